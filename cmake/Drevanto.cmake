@@ -1,0 +1,55 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# Warnings for our own code.
+function(drevanto_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Targets that keep the single-precision arithmetic of the console programs:
+# no fast-math and no fused multiply-add contraction.
+function(drevanto_strict_float target)
+  target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off)
+endfunction()
+
+# drevanto_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
+# One GoogleTest executable; its tests are discovered when CTest runs.
+# Label slow tests "slow" and display-needing tests "gui".
+function(drevanto_add_test name)
+  if(NOT DREVANTO_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  drevanto_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    DREVANTO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    DREVANTO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    DREVANTO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  if(NOT T_WORKING_DIRECTORY)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  if(T_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
+      PROPERTIES LABELS "${T_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+  endif()
+endfunction()
+
+# drevanto_add_fuzzer(<name> SOURCES ... [LIBS ...]): a libFuzzer target,
+# built only with -DDREVANTO_FUZZ=ON under clang.
+function(drevanto_add_fuzzer name)
+  if(NOT DREVANTO_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set_property(GLOBAL APPEND PROPERTY DREVANTO_FUZZERS ${name})
+endfunction()
