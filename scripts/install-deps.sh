@@ -9,7 +9,7 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libocct-data-exchange-dev libocct-modeling-algorithms-dev
   libocct-modeling-data-dev libocct-foundation-dev
-  libtiff-dev libjpeg62-turbo-dev libpolyclipping-dev
+  libtbb-dev libtiff-dev libjpeg62-turbo-dev libpolyclipping-dev
   libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
   xvfb xauth gmsh python3 python3-ezdxf python3-meshio python3-gmsh python3-numpy
 )
