@@ -1,0 +1,404 @@
+#include "LinFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace lin {
+
+namespace {
+
+std::string describe_record(int record) { return "record " + std::to_string(record); }
+
+// Reads records line by line; CRLF and LF both end a record.
+class RecordReader {
+public:
+    explicit RecordReader(std::FILE* file) : m_file(file) {}
+    // False at the end of the file.
+    bool Next(std::string& out) {
+        out.clear();
+        int c = std::fgetc(m_file);
+        if (c == EOF) return false;
+        ++m_record;
+        while (c != EOF && c != '\n') {
+            out.push_back(char(c));
+            if (out.size() > size_t(kMaxRecordLength) + 1)
+                throw ParseError(m_record, "record longer than " + std::to_string(kMaxRecordLength) +
+                                               " characters");
+            c = std::fgetc(m_file);
+        }
+        if (!out.empty() && out.back() == '\r') out.pop_back();
+        if (out.size() > size_t(kMaxRecordLength))
+            throw ParseError(m_record,
+                             "record longer than " + std::to_string(kMaxRecordLength) + " characters");
+        if (std::ferror(m_file)) throw ParseError(m_record, "read error");
+        return true;
+    }
+    int Record() const { return m_record; }
+
+private:
+    std::FILE* m_file;
+    int m_record = 0;
+};
+
+std::string field(const std::string& rec, size_t start, size_t width) {
+    if (start >= rec.size()) return std::string();
+    return rec.substr(start, width);
+}
+
+// A fixed-field real: blanks are ignored, an empty field is 0, D stands for E.
+bool parse_real(const std::string& text, double* value) {
+    std::string s;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') continue;
+        s.push_back(c == 'D' || c == 'd' ? 'E' : c);
+    }
+    if (s.empty()) {
+        *value = 0.0;
+        return true;
+    }
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    if (*b == '+') ++b;
+    if (b == e || !(std::isdigit((unsigned char)*b) || *b == '.' || *b == '-')) return false;
+    double v = 0.0;
+    auto r = std::from_chars(b, e, v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+// A fixed-field integer: blanks ignored, empty is 0.
+bool parse_int(const std::string& text, int* value) {
+    std::string s;
+    for (char c : text)
+        if (c != ' ' && c != '\t') s.push_back(c);
+    if (s.empty()) {
+        *value = 0;
+        return true;
+    }
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    if (*b == '+') ++b;
+    int v = 0;
+    auto r = std::from_chars(b, e, v);
+    if (r.ec != std::errc() || r.ptr != e) return false;
+    *value = v;
+    return true;
+}
+
+bool read_point(const std::string& rec, size_t width, Xyz* p) {
+    for (size_t k = 0; k < 3; ++k)
+        if (!parse_real(field(rec, k * width, width), &(*p)[k])) return false;
+    return true;
+}
+
+std::string keyword(const std::string& rec) { return rec.substr(0, std::min<size_t>(4, rec.size())); }
+
+// The whole integer after the four-letter keyword, whatever its width.
+int id_after_keyword(const std::string& rec, int record) {
+    size_t pos = 4;
+    while (pos < rec.size() && (rec[pos] == ' ' || rec[pos] == '\t')) ++pos;
+    size_t end = pos;
+    if (end < rec.size() && (rec[end] == '-' || rec[end] == '+')) ++end;
+    while (end < rec.size() && std::isdigit((unsigned char)rec[end])) ++end;
+    if (end == pos) return 0;
+    const char* b = rec.data() + pos;
+    if (*b == '+') ++b;
+    int v = 0;
+    auto r = std::from_chars(b, rec.data() + end, v);
+    if (r.ec != std::errc()) throw ParseError(record, "id out of range in \"" + keyword(rec) + "\" record");
+    return v;
+}
+
+std::string part_name(const std::string& rec) {
+    std::string name = field(rec, 5, 8);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    return name;
+}
+
+class Parser {
+public:
+    explicit Parser(std::FILE* file) : m_in(file) {}
+
+    Document Run() {
+        Document doc;
+        std::string rec;
+        bool have = m_in.Next(rec);
+        if (!have) throw ParseError(0, "the file is empty");
+        if (rec.compare(0, 9, "VELT DATA") == 0 || rec.compare(0, 8, "QRN DATA") == 0) {
+            doc.format = field(rec, 11, 5) == "LARGE" ? 2 : 1;
+            have = m_in.Next(rec);
+        }
+        m_width = doc.format == 2 ? 20 : 10;
+        std::string part;
+        long current = -1;  // index of the model line being filled
+        auto close_line = [&] {
+            if (current >= 0 && doc.lines[size_t(current)].line.points.empty())
+                doc.lines.erase(doc.lines.begin() + current);
+            current = -1;
+        };
+        while (have) {
+            Xyz p;
+            if (read_point(rec, m_width, &p)) {
+                // Points before the first LINE record belong to no line and are ignored.
+                if (current >= 0) {
+                    CountPoint();
+                    doc.lines[size_t(current)].line.points.push_back(p);
+                }
+                have = m_in.Next(rec);
+                continue;
+            }
+            const std::string kw = keyword(rec);
+            if (kw == "PART") {
+                close_line();
+                part = part_name(rec);
+                if (std::find(doc.parts.begin(), doc.parts.end(), part) == doc.parts.end())
+                    doc.parts.push_back(part);
+                have = m_in.Next(rec);
+            } else if (kw == "LINE") {
+                close_line();
+                if (++m_lineCount > kMaxLines)
+                    throw ParseError(m_in.Record(), "more than " + std::to_string(kMaxLines) + " lines");
+                FreeLine line;
+                line.line.id = id_after_keyword(rec, m_in.Record());
+                line.part = part;
+                doc.lines.push_back(std::move(line));
+                current = long(doc.lines.size()) - 1;
+                have = m_in.Next(rec);
+            } else if (kw == "SURF") {
+                close_line();
+                have = ReadSurface(rec, part, doc);
+            } else {
+                have = m_in.Next(rec);
+            }
+        }
+        close_line();
+        return doc;
+    }
+
+private:
+    void CountPoint() {
+        if (++m_points > kMaxPoints)
+            throw ParseError(m_in.Record(), "more than " + std::to_string(kMaxPoints) + " points");
+    }
+
+    void NextRequired(std::string& rec, const std::string& what) {
+        if (!m_in.Next(rec))
+            throw ParseError(m_in.Record(), "unexpected end of file in " + what);
+    }
+
+    std::vector<double> ReadReals(size_t count, const std::string& what) {
+        std::vector<double> values;
+        std::string rec;
+        while (values.size() < count) {
+            NextRequired(rec, what);
+            const size_t n = std::min<size_t>(3, count - values.size());
+            for (size_t k = 0; k < n; ++k) {
+                double v = 0;
+                if (!parse_real(field(rec, k * m_width, m_width), &v))
+                    throw ParseError(m_in.Record(), "unreadable value in " + what);
+                values.push_back(v);
+            }
+        }
+        return values;
+    }
+
+    void ReadBSpline(Surface& s, const std::string& what) {
+        std::string rec;
+        NextRequired(rec, what);
+        int* ints[5] = {&s.k1, &s.k2, &s.m1, &s.m2, &s.kind};
+        for (size_t k = 0; k < 5; ++k)
+            if (!parse_int(field(rec, k * 5, 5), ints[k]))
+                throw ParseError(m_in.Record(), "unreadable B-spline header in " + what);
+        if (s.m1 < 1 || s.m2 < 1 || s.m1 > kMaxDegree || s.m2 > kMaxDegree)
+            throw ParseError(m_in.Record(), "degree outside 1 to " + std::to_string(kMaxDegree) + " in " + what);
+        if (s.k1 < s.m1 || s.k2 < s.m2)
+            throw ParseError(m_in.Record(), "too few control points for the degree in " + what);
+        const int units = s.kind % 10;
+        if (s.kind < 1 || s.kind > 14 || units < 1 || units > 4)
+            throw ParseError(m_in.Record(), "unknown surface kind " + std::to_string(s.kind) + " in " + what);
+        const long long count = (long long)(s.k1 + 1) * (s.k2 + 1);
+        if (count > kMaxControlPoints)
+            throw ParseError(m_in.Record(), "more than " + std::to_string(kMaxControlPoints) +
+                                                " control points in " + what);
+        s.knotsU = ReadReals(size_t(s.k1) + s.m1 + 2, what);
+        s.knotsV = ReadReals(size_t(s.k2) + s.m2 + 2, what);
+        for (const auto* knots : {&s.knotsU, &s.knotsV})
+            for (size_t i = 1; i < knots->size(); ++i)
+                if ((*knots)[i] < (*knots)[i - 1])
+                    throw ParseError(m_in.Record(), "descending knots in " + what);
+        if ((s.knotsU.front() == s.knotsU.back()) || (s.knotsV.front() == s.knotsV.back()))
+            throw ParseError(m_in.Record(), "empty knot range in " + what);
+        if (s.kind > 10) {
+            s.weights = ReadReals(size_t(count), what);
+            for (double w : s.weights)
+                if (!(w > 0.0)) throw ParseError(m_in.Record(), "weight not above 0 in " + what);
+        }
+        for (long long i = 0; i < count; ++i) {
+            NextRequired(rec, what);
+            Xyz p;
+            if (!read_point(rec, m_width, &p))
+                throw ParseError(m_in.Record(), "unreadable control point in " + what);
+            s.controlPoints.push_back(p);
+        }
+        const auto u = ReadReals(2, what);
+        const auto v = ReadReals(2, what);
+        s.u0 = u[0];
+        s.u1 = u[1];
+        s.v0 = v[0];
+        s.v1 = v[1];
+    }
+
+    // Reads one surface from its SURF record; returns whether rec holds the next
+    // record still to be handled.
+    bool ReadSurface(std::string& rec, const std::string& part, Document& doc) {
+        Surface s;
+        s.id = id_after_keyword(rec, m_in.Record());
+        s.part = part;
+        if (++m_surfaceCount > kMaxSurfaces)
+            throw ParseError(m_in.Record(), "more than " + std::to_string(kMaxSurfaces) + " surfaces");
+        const std::string what = "surface " + std::to_string(s.id) + " (" + describe_record(m_in.Record()) + ")";
+        NextRequired(rec, what);
+        static const size_t starts[4] = {0, 5, 10, 15}, widths[4] = {5, 5, 5, 6};
+        int* ints[4] = {&s.type, &s.paramFlag, &s.boundaryCount, &s.reserved};
+        for (size_t k = 0; k < 4; ++k)
+            if (!parse_int(field(rec, starts[k], widths[k]), ints[k]))
+                throw ParseError(m_in.Record(), "unreadable surface header in " + what);
+        if (s.boundaryCount < 0 || s.boundaryCount > kMaxBoundaryLines)
+            throw ParseError(m_in.Record(), "boundary-line count out of range in " + what);
+        if (s.type == 1) ReadBSpline(s, what);
+        int skipped = 0;
+        bool have = m_in.Next(rec);
+        while (have) {
+            Xyz p;
+            if (read_point(rec, m_width, &p)) {
+                if (s.boundary.empty())
+                    throw ParseError(m_in.Record(), "point before the first boundary line of " + what);
+                CountPoint();
+                s.boundary.back().points.push_back(p);
+            } else {
+                const std::string kw = keyword(rec);
+                if (kw == "LINE") {
+                    if (int(s.boundary.size()) >= s.boundaryCount) break;  // starts a model line
+                    if (++m_boundaryLines > kMaxBoundaryLines * 10)
+                        throw ParseError(m_in.Record(), "too many boundary lines");
+                    Line line;
+                    line.id = id_after_keyword(rec, m_in.Record());
+                    s.boundary.push_back(std::move(line));
+                } else if (kw == "SURF" || kw == "PART") {
+                    break;
+                } else if (++skipped > 50) {
+                    throw ParseError(m_in.Record(), "unreadable records in " + what);
+                }
+            }
+            have = m_in.Next(rec);
+        }
+        const bool complete = !s.boundary.empty() && int(s.boundary.size()) >= s.boundaryCount;
+        if (!have && !complete && s.boundaryCount > 0)
+            throw ParseError(m_in.Record(), "unexpected end of file in " + what);
+        if (complete)
+            doc.surfaces.push_back(std::move(s));
+        else
+            ++doc.droppedSurfaces;
+        return have;
+    }
+
+    RecordReader m_in;
+    size_t m_width = 10;
+    long m_points = 0;
+    int m_lineCount = 0;
+    int m_surfaceCount = 0;
+    int m_boundaryLines = 0;
+};
+
+}  // namespace
+
+int Surface::ThreeDLineCount() const {
+    if (paramFlag <= 0) return boundaryCount;
+    return (boundaryCount + 1) / 2;
+}
+
+ParseError::ParseError(int rec, const std::string& message)
+    : std::runtime_error(rec > 0 ? describe_record(rec) + ": " + message : message), record(rec) {}
+
+Document Parse(std::FILE* file) {
+    if (!file) throw ParseError(0, "no file");
+    Parser parser(file);
+    return parser.Run();
+}
+
+std::string FormatReal(double value) {
+    if (!std::isfinite(value)) value = 0.0;
+    if (value == 0.0) return " .000000000E+00";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.8e", std::fabs(value));  // d.dddddddde+XX
+    std::string digits;
+    digits.push_back(buf[0]);
+    digits.append(buf + 2, 8);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1) + 1;
+    char out[40];
+    std::snprintf(out, sizeof out, "%c.%sE%c%02d", value < 0 ? '-' : ' ', digits.c_str(),
+                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    return out;
+}
+
+void Writer::Put(const std::string& text) {
+    if (!m_file || std::fputs(text.c_str(), m_file) < 0) m_ok = false;
+}
+
+void Writer::Header() { Put("VELT DATA (LARGE FORMAT) \n"); }
+
+void Writer::Part(const std::string& name) { Put("PART " + name + " \n"); }
+
+void Writer::LineRecord(int id) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "LINE%7d \n", id);
+    Put(buf);
+}
+
+void Writer::SurfRecord(int id) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "SURF%7d \n", id);
+    Put(buf);
+}
+
+void Writer::Counts(int type, int paramFlag, int boundaryCount, int reserved) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%5d%5d%5d%6d \n", type, paramFlag, boundaryCount, reserved);
+    Put(buf);
+}
+
+void Writer::BSplineHeader(int k1, int k2, int m1, int m2, int kind) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%5d%5d%5d%5d%5d \n", k1, k2, m1, m2, kind);
+    Put(buf);
+}
+
+namespace {
+std::string value_field(double v) {
+    const std::string text = FormatReal(v);
+    return std::string(text.size() > 15 ? 4 : 5, ' ') + text;
+}
+}  // namespace
+
+void Writer::Point(double x, double y, double z) {
+    Put(value_field(x) + value_field(y) + value_field(z) + "\n");
+}
+
+void Writer::Pair(double a, double b) { Put(value_field(a) + value_field(b) + "\n"); }
+
+void Writer::Reals(const double* values, size_t count) {
+    std::string row;
+    for (size_t i = 0; i < count; ++i) {
+        row += value_field(values[i]);
+        if (i % 3 == 2 || i + 1 == count) {
+            Put(row + "\n");
+            row.clear();
+        }
+    }
+}
+
+}  // namespace lin

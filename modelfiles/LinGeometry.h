@@ -1,0 +1,35 @@
+#pragma once
+
+// Reading and writing LIN geometry ("VELT DATA") into and from the desktop
+// program's surface model. The surface model holds millimetres; unit state 1
+// (inch) scales 3-D values by 25.4 on reading and back on writing, unit state 2
+// (millimetre) leaves them.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+class SurfaceModel;
+
+// Reads an open LIN file into the (empty) surface model: B-spline surfaces with
+// their trim loops and, when readFreeItems is 1, the free curves and points.
+// Afterwards the trim loops of every surface are refined and the bounds set.
+// 0 when it succeeded; non-zero on error (the model is then left empty), with a
+// description in *error when given.
+int read_lin_file(std::FILE* file, int readFreeItems, int unitState, SurfaceModel* model,
+                  std::string* error = nullptr);
+int read_lin_file(const std::filesystem::path& path, int readFreeItems, int unitState,
+                  SurfaceModel* model, std::string* error = nullptr);
+
+// Writes the surface model as LIN geometry in the units of the unit state: the
+// header, the part "GEOMET", the free points and curves when freeItems is 1, and
+// one SURF record per surface with its trim loops. 1 when the file is null or
+// writing fails, else 0.
+int write_lin_file(std::FILE* file, int unitState, int freeItems, const SurfaceModel* model);
+// The same to a path; a failure leaves an older file of that name untouched.
+int write_lin_file(const std::filesystem::path& path, int unitState, int freeItems,
+                   const SurfaceModel* model);
+
+// The factor from the unit state's length unit to millimetres: 25.4 for 1, 1 for 2,
+// 0 for any other state.
+double lin_unit_factor(int unitState);

@@ -1,0 +1,305 @@
+#include "BSplineEval.h"
+#include "BSplineSurface.h"
+#include "GeomTestUtil.h"
+#include "LinFormat.h"
+#include "LinGeometry.h"
+#include "ModelCurve.h"
+#include "ModelPoint.h"
+#include "SurfaceModel.h"
+
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Pnt.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using geomtest::ReadText;
+using geomtest::ScratchDir;
+using geomtest::WriteText;
+
+namespace {
+
+void to_occt_knots(const std::vector<float>& flat, TColStd_Array1OfReal*& knots, TColStd_Array1OfInteger*& mults) {
+    std::vector<double> k;
+    std::vector<int> m;
+    for (float f : flat) {
+        if (!k.empty() && k.back() == double(f))
+            ++m.back();
+        else {
+            k.push_back(f);
+            m.push_back(1);
+        }
+    }
+    knots = new TColStd_Array1OfReal(1, int(k.size()));
+    mults = new TColStd_Array1OfInteger(1, int(k.size()));
+    for (size_t i = 0; i < k.size(); ++i) {
+        knots->SetValue(int(i) + 1, k[i]);
+        mults->SetValue(int(i) + 1, m[i]);
+    }
+}
+
+Handle(Geom_BSplineSurface) to_occt(const BSplineSurface* s) {
+    TColgp_Array2OfPnt poles(1, s->nu, 1, s->nv);
+    TColStd_Array2OfReal weights(1, s->nu, 1, s->nv);
+    for (int j = 0; j < s->nv; ++j)
+        for (int i = 0; i < s->nu; ++i) {
+            const float* p = s->ControlPoint(i, j);
+            poles.SetValue(i + 1, j + 1, gp_Pnt(p[0], p[1], p[2]));
+            weights.SetValue(i + 1, j + 1, s->typeCode > 10 ? double(s->weights[size_t(i + j * s->nu)]) : 1.0);
+        }
+    TColStd_Array1OfReal *ku, *kv;
+    TColStd_Array1OfInteger *mu, *mv;
+    to_occt_knots(s->knotsU, ku, mu);
+    to_occt_knots(s->knotsV, kv, mv);
+    Handle(Geom_BSplineSurface) g =
+        new Geom_BSplineSurface(poles, weights, *ku, *kv, *mu, *mv, s->degreeU, s->degreeV);
+    delete ku;
+    delete kv;
+    delete mu;
+    delete mv;
+    return g;
+}
+
+int count_loops(const BSplineSurface* s) {
+    int n = 0;
+    for (const ModelCurve* c = s->firstLoop; c; c = c->next) ++n;
+    return n;
+}
+
+// Everything the LIN file carries must come back equal.
+void expect_same_models(const SurfaceModel& a, const SurfaceModel& b) {
+    ASSERT_EQ(a.surfaceCount, b.surfaceCount);
+    ASSERT_EQ(a.curveCount, b.curveCount);
+    ASSERT_EQ(a.pointCount, b.pointCount);
+    for (const BSplineSurface *s = a.firstSurface, *t = b.firstSurface; s && t; s = s->next, t = t->next) {
+        EXPECT_EQ(s->id, t->id);
+        EXPECT_EQ(s->trimmed, t->trimmed);
+        EXPECT_EQ(s->boundaryWord, t->boundaryWord);
+        EXPECT_EQ(s->typeCode, t->typeCode);
+        EXPECT_EQ(s->knotsU, t->knotsU);
+        EXPECT_EQ(s->knotsV, t->knotsV);
+        EXPECT_EQ(s->weights, t->weights);
+        EXPECT_EQ(s->controlPoints, t->controlPoints);
+        ASSERT_EQ(count_loops(s), count_loops(t));
+        for (const ModelCurve *c = s->firstLoop, *d = t->firstLoop; c; c = c->next, d = d->next) {
+            ASSERT_EQ(c->pointCount, d->pointCount);
+            for (const ModelPoint *p = c->first, *q = d->first; p; p = p->next, q = q->next) {
+                EXPECT_EQ(p->u, q->u);
+                EXPECT_EQ(p->v, q->v);
+                EXPECT_EQ(p->x, q->x);
+            }
+        }
+    }
+    for (const ModelCurve *c = a.firstCurve, *d = b.firstCurve; c && d; c = c->next, d = d->next) {
+        ASSERT_EQ(c->pointCount, d->pointCount);
+        for (const ModelPoint *p = c->first, *q = d->first; p; p = p->next, q = q->next) {
+            EXPECT_EQ(p->x, q->x);
+            EXPECT_EQ(p->y, q->y);
+            EXPECT_EQ(p->z, q->z);
+        }
+    }
+    EXPECT_EQ(a.firstPoint->x, b.firstPoint->x);
+    EXPECT_EQ(a.firstPoint->z, b.firstPoint->z);
+}
+
+}  // namespace
+
+TEST(LinFormat, RealFieldText) {
+    EXPECT_EQ(lin::FormatReal(1.5), " .150000000E+01");
+    EXPECT_EQ(lin::FormatReal(-0.25), "-.250000000E+00");
+    EXPECT_EQ(lin::FormatReal(0.001), " .100000000E-02");
+    EXPECT_EQ(lin::FormatReal(0.0), " .000000000E+00");
+    // Nine significant digits give every float back exactly.
+    for (float f : {1.0f / 3.0f, 123456.78f, -7.0e-12f, 3.4e38f}) {
+        double back = 0;
+        sscanf(lin::FormatReal(f).c_str(), "%lf", &back);
+        EXPECT_EQ(float(back), f);
+    }
+}
+
+TEST(LinGeometry, RoundTripKeepsSurfacesLoopsAndFreeItems) {
+    const auto dir = ScratchDir("lin-roundtrip");
+    std::unique_ptr<SurfaceModel> source(geomtest::MakeSampleModel());
+    ASSERT_EQ(write_lin_file(dir / "a.lin", 2, 1, source.get()), 0);
+
+    SurfaceModel first, second;
+    std::string error;
+    ASSERT_EQ(read_lin_file(dir / "a.lin", 1, 2, &first, &error), 0) << error;
+    ASSERT_EQ(write_lin_file(dir / "b.lin", 2, 1, &first), 0);
+    ASSERT_EQ(read_lin_file(dir / "b.lin", 1, 2, &second, &error), 0) << error;
+    expect_same_models(first, second);
+    EXPECT_EQ(ReadText(dir / "a.lin").substr(0, 39), "VELT DATA (LARGE FORMAT) \nPART GEOMET \n");
+
+    ASSERT_EQ(first.surfaceCount, 3);
+    EXPECT_EQ(first.curveCount, 2);
+    EXPECT_EQ(first.pointCount, 1);
+    // The trimmed bicubic keeps its outer loop and its hole; the rational surface gets
+    // its natural boundary back plus the hole; the plane is untrimmed.
+    const BSplineSurface* s1 = first.firstSurface;
+    EXPECT_EQ(count_loops(s1), 2);
+    EXPECT_EQ(count_loops(s1->next), 2);
+    EXPECT_EQ(s1->next->firstLoop->pointCount >= 49, true);
+    EXPECT_EQ(s1->next->boundaryWord, 3);
+    EXPECT_EQ(count_loops(first.lastSurface), 1);
+    EXPECT_EQ(first.lastSurface->trimmed, 0);
+
+    // Same float data as the source, so the evaluation matches Open CASCADE's.
+    for (const BSplineSurface *s = source->firstSurface, *t = first.firstSurface; s; s = s->next, t = t->next) {
+        EXPECT_EQ(s->controlPoints, t->controlPoints);
+        Handle(Geom_BSplineSurface) g = to_occt(s);
+        const double u0 = s->knotsU.front(), u1 = s->knotsU.back();
+        const double v0 = s->knotsV.front(), v1 = s->knotsV.back();
+        for (int i = 0; i <= 10; ++i)
+            for (int j = 0; j <= 10; ++j) {
+                const double u = u0 + (u1 - u0) * i / 10, v = v0 + (v1 - v0) * j / 10;
+                double ours[3];
+                bspline_surface_point_d(u, v, ours, t);
+                const gp_Pnt ref = g->Value(u, v);
+                const double scale = std::max(1.0, std::hypot(ref.X(), ref.Y(), ref.Z()));
+                EXPECT_NEAR(ours[0], ref.X(), 1e-9 * scale);
+                EXPECT_NEAR(ours[1], ref.Y(), 1e-9 * scale);
+                EXPECT_NEAR(ours[2], ref.Z(), 1e-9 * scale);
+                float single[3];
+                bspline_surface_eval(float(u), float(v), single, t);
+                EXPECT_NEAR(single[2], ref.Z(), 1e-4 * scale);
+            }
+    }
+    // Trim loop points lie on the surface.
+    for (const BSplineSurface* t = first.firstSurface; t; t = t->next)
+        for (const ModelCurve* c = t->firstLoop; c; c = c->next)
+            for (const ModelPoint* p = c->first; p; p = p->next) {
+                double S[3];
+                bspline_surface_point_d(p->u, p->v, S, t);
+                EXPECT_NEAR(p->z, S[2], 1e-4);
+            }
+}
+
+TEST(LinGeometry, InchFilesAreScaledBy25_4) {
+    const auto dir = ScratchDir("lin-inch");
+    // Small format, no header: a free line, then a plane of 2 x 2 control points in inch.
+    WriteText(dir / "inch.lin",
+              "LINE     7\r\n"
+              "       1.0       2.0       3.0\r\n"
+              "       4.0       5.0       6.0\r\n"
+              "SURF    12\r\n"
+              "    1    0    1     0\r\n"
+              "    1    1    1    1    1\r\n"
+              "       0.0       0.0       2.0\r\n"
+              "       2.0\r\n"
+              "       0.0       0.0       2.0\r\n"
+              "       2.0\r\n"
+              "       0.0       0.0       0.0\r\n"
+              "      10.0       0.0       0.0\r\n"
+              "       0.0      10.0       0.0\r\n"
+              "      10.0      10.0       0.0\r\n"
+              "       0.0       2.0\r\n"
+              "       0.0       2.0\r\n"
+              "LINE     8\r\n"
+              "       0.0       0.0       0.0\r\n");
+    SurfaceModel model;
+    std::string error;
+    ASSERT_EQ(read_lin_file(dir / "inch.lin", 1, 1, &model, &error), 0) << error;
+    ASSERT_EQ(model.curveCount, 1);
+    EXPECT_EQ(model.firstCurve->first->x, float(1.0 * 25.4));
+    EXPECT_EQ(model.firstCurve->first->y, float(2.0 * 25.4));
+    EXPECT_EQ(model.firstCurve->first->z, float(3.0 * 25.4));
+    ASSERT_EQ(model.surfaceCount, 1);
+    const BSplineSurface* s = model.firstSurface;
+    EXPECT_EQ(s->knotsU.back(), 2.0f);  // knots are not scaled
+    EXPECT_EQ(s->controlPoints[3], 254.0f);
+    EXPECT_EQ(s->umax, 2.0);
+    EXPECT_EQ(s->firstLoop->pointCount, 49);
+
+    // Written back in inch and read again, the values agree to single precision.
+    ASSERT_EQ(write_lin_file(dir / "back.lin", 1, 1, &model), 0);
+    EXPECT_NE(ReadText(dir / "back.lin").find("      .100000000E+01      .200000000E+01"), std::string::npos);
+    SurfaceModel again;
+    ASSERT_EQ(read_lin_file(dir / "back.lin", 1, 1, &again, &error), 0) << error;
+    for (const ModelPoint *p = model.firstCurve->first, *q = again.firstCurve->first; p; p = p->next, q = q->next) {
+        EXPECT_FLOAT_EQ(p->x, q->x);
+        EXPECT_FLOAT_EQ(p->z, q->z);
+    }
+    for (size_t i = 0; i < s->controlPoints.size(); ++i)
+        EXPECT_FLOAT_EQ(s->controlPoints[i], again.firstSurface->controlPoints[i]);
+}
+
+TEST(LinGeometry, IdsOfAnyWidthAndBlankPart) {
+    const auto dir = ScratchDir("lin-ids");
+    // The translators' "SURF" + I8 and "LINE" + I8 ids; a BLANKPAR part stays out.
+    const std::string v = "     .100000000E+01";
+    std::string text = "VELT DATA (LARGE FORMAT)\nPART BLANKPAR\nLINE       1\n" + v + v + v + "\n" + v + v + v + "\n" +
+                       "PART C001V001\nLINE12345678\n" + v + v + v + "\n     .200000000E+01" + v + v + "\n";
+    WriteText(dir / "ids.lin", text);
+    SurfaceModel model;
+    std::string error;
+    ASSERT_EQ(read_lin_file(dir / "ids.lin", 1, 2, &model, &error), 0) << error;
+    EXPECT_EQ(model.curveCount, 1);
+    EXPECT_EQ(model.firstCurve->last->x, 2.0f);
+    FILE* f = fopen((dir / "ids.lin").c_str(), "rb");
+    const lin::Document doc = lin::Parse(f);
+    fclose(f);
+    ASSERT_EQ(doc.lines.size(), 2u);
+    EXPECT_EQ(doc.lines[1].line.id, 12345678);
+}
+
+TEST(LinGeometry, BadInputGivesAnErrorAndAnEmptyModel) {
+    const auto dir = ScratchDir("lin-bad");
+    std::unique_ptr<SurfaceModel> source(geomtest::MakeSampleModel());
+    ASSERT_EQ(write_lin_file(dir / "good.lin", 2, 1, source.get()), 0);
+    const std::string good = ReadText(dir / "good.lin");
+    const size_t bspline = good.find("    4    3    3    3    1");
+    ASSERT_NE(bspline, std::string::npos);
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"garbage", "hello world\nthis is no geometry\n"},
+        {"binary", std::string("\0\1\2\3VELT", 8)},
+        {"truncated in knots", good.substr(0, bspline + 60)},
+        {"truncated after SURF", "VELT DATA (LARGE FORMAT)\nPART X\nSURF      1\n"},
+        {"bad counts", "VELT DATA (LARGE FORMAT)\nSURF      1\n    a    b\n"},
+        {"degree too high", "VELT DATA\nSURF 1\n    1    1    1     0\n  100  100   99   99    1\n"},
+        {"too many control points", "VELT DATA\nSURF 1\n    1    1    1     0\n 9999 9999    3    3    1\n"},
+        {"unknown kind", "VELT DATA\nSURF 1\n    1    1    1     0\n    3    3    3    3    7\n"},
+        {"record too long", "VELT DATA\nLINE 1\n" + std::string(300, '1') + "\n"},
+        {"bad knot", good.substr(0, bspline + 26) + "     xx\n"},
+        {"id overflow", "VELT DATA\nLINE 99999999999999\n1\n"},
+    };
+    for (const Case& c : cases) {
+        WriteText(dir / "bad.lin", c.text);
+        SurfaceModel model;
+        std::string error;
+        EXPECT_NE(read_lin_file(dir / "bad.lin", 1, 2, &model, &error), 0) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_EQ(model.firstSurface, nullptr) << c.name;
+        EXPECT_EQ(model.firstCurve, nullptr) << c.name;
+    }
+    SurfaceModel model;
+    EXPECT_NE(read_lin_file(dir / "missing.lin", 1, 2, &model), 0);
+    EXPECT_NE(read_lin_file(dir / "good.lin", 1, 7, &model), 0);  // unknown unit state
+}
+
+TEST(LinGeometry, FailedWriteLeavesTheOldFile) {
+    const auto dir = ScratchDir("lin-write");
+    std::unique_ptr<SurfaceModel> source(geomtest::MakeSampleModel());
+    WriteText(dir / "keep.lin", "old contents\n");
+    EXPECT_NE(write_lin_file(dir / "keep.lin", 9, 1, source.get()), 0);
+    EXPECT_EQ(ReadText(dir / "keep.lin"), "old contents\n");
+    EXPECT_NE(write_lin_file(dir / "no-such-folder" / "x.lin", 2, 1, source.get()), 0);
+    EXPECT_EQ(write_lin_file(static_cast<FILE*>(nullptr), 2, 1, source.get()), 1);
+    FILE* full = fopen("/dev/full", "w");
+    if (full) {
+        EXPECT_EQ(write_lin_file(full, 2, 1, source.get()), 1);
+        fclose(full);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "keep.lin.tmp"));
+}
