@@ -14,6 +14,7 @@ drevanto_add_test(modelfiles_geometry_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/GeomTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/LinGeometryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/BinderLinTest.cpp
   LIBS modelfiles TKernel TKMath TKG3d)
 if(TARGET modelfiles_geometry_test)
   target_include_directories(modelfiles_geometry_test PRIVATE ${OpenCASCADE_INCLUDE_DIR})
