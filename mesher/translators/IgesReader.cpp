@@ -1,0 +1,713 @@
+// The IGES translation driver: pass 1 splits the directory and parameter
+// sections into the work files, passes 2 and 3 process the dependent and the
+// independent entities from them; each entity is skipped, deferred or handed
+// to its routine.
+#include "IgesCurves.h"
+#include "IgesFields.h"
+#include "IgesRecords.h"
+#include "IgesState.h"
+#include "IgesTransform.h"
+#include "IgesTranslator.h"
+#include "LinOutput.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+namespace translators {
+
+namespace {
+
+const int supportedTypes[] = {0,   100, 102, 104, 106, 108, 110, 112, 114, 116, 118,
+                              120, 122, 124, 126, 128, 140, 141, 142, 143, 144, 186,
+                              308, 402, 406, 408, 502, 504, 508, 510, 514};
+const int structuredTypes[] = {102, 108, 118, 120, 122, 124, 140, 141, 142, 143,
+                               144, 186, 308, 402, 408, 504, 508, 510, 514};
+const int checkedPass1[] = {108, 118, 120, 122, 140, 142, 143, 144, 186, 408, 510};
+const int checkedPass2[] = {108, 118, 120, 122, 140, 142, 143, 144, 186, 408, 510, 514};
+const int ancestorTypes[] = {120, 122, 140, 143, 144, 308, 408, 118, 504, 508, 510, 514, 186, 142};
+const int neverPass2[] = {102, 141, 308, 504, 508, 514};
+const int neverPass3[] = {141, 308, 504, 508, 514};
+const int skipped106Forms[] = {3, 13, 20, 21, 31, 32, 33, 34, 35, 36, 37, 38, 40};
+
+template <size_t N>
+bool inList(int v, const int (&list)[N]) {
+  return FINDTYPE(v, list, static_cast<int>(N)) == 1;
+}
+
+// An integer field of fixed columns (Fortran I edit, blanks ignored); a field
+// that cannot be read gives 0 and ok = false.
+int intColumns(const IgesLine& line, int from, int to, bool* ok = nullptr) {
+  long v = 0;
+  int sign = 1;
+  bool digits = false, bad = false, signSeen = false;
+  for (int c = from; c <= to; ++c) {
+    const char ch = col(line, c);
+    if (ch == ' ') continue;
+    if ((ch == '+' || ch == '-') && !digits && !signSeen) {
+      signSeen = true;
+      if (ch == '-') sign = -1;
+    } else if (ch >= '0' && ch <= '9') {
+      digits = true;
+      v = v * 10 + (ch - '0');
+    } else {
+      bad = true;
+    }
+  }
+  if (ok != nullptr) *ok = !bad;
+  return bad ? 0 : static_cast<int>(sign * v);
+}
+
+bool hasSemicolon(const IgesLine& line) {
+  return std::memchr(line.data(), ';', 64) != nullptr;
+}
+
+std::string fmt(const char* format, int v) {
+  char b[96];
+  std::snprintf(b, sizeof b, format, v);
+  return b;
+}
+
+class IgesReader {
+ public:
+  IgesReader(IgesState& s, int& IFAIL, int& IERR) : s_(s), IFAIL_(IFAIL), IERR_(IERR) {}
+
+  void run(const std::filesystem::path& linFile);
+
+ private:
+  enum Disposition { Handle = 0, Defer = 1, Skip = 2 };
+
+  void fatal(const std::string& text) {
+    s_.MSGOUT(text);
+    s_.log(text);
+    fatal_ = true;
+  }
+  bool openFiles(const std::filesystem::path& linFile);
+  void closeFiles();
+
+  void pass1();
+  void listPass(int pass);
+  void directoryEntry();
+  void parameterEntity();
+  Disposition disposition();
+  void handle();
+  void afterHandler(int istat, int ieof, const std::function<void()>& success);
+  void driverFields();
+  void defer(bool list);
+  void skipToEnd();
+  void dataError(const std::string& text, const std::string& conversion = {});
+  void report();
+
+  IgesState& s_;
+  int& IFAIL_;
+  int& IERR_;
+  bool fatal_ = false;
+  bool endPass_ = false;
+  bool paramBanner_ = false;
+  int linkDone_ = 0;
+  LinkRec link_{};
+  bool linkOk_ = false;
+  int typeColumn_ = 1;  // column after the type field of the current line
+};
+
+bool IgesReader::openFiles(const std::filesystem::path& linFile) {
+  s_.lin = std::fopen(linFile.c_str(), "w");
+  if (s_.lin == nullptr) return false;
+  std::fputs("VELT DATA (LARGE FORMAT)\n", s_.lin);
+  const auto& d = s_.workDir;
+  std::error_code ec;
+  std::filesystem::remove(d / "trans.msg", ec);
+  s_.msg = std::fopen((d / "trans.msg").c_str(), "w");
+  s_.sc4 = std::fopen((d / "iges.sc4").c_str(), "w+");
+  return s_.msg != nullptr && s_.sc4 != nullptr && s_.sc2.open(d / "iges.sc2", sizeof(DeRec)) &&
+         s_.sc3.open(d / "iges.sc3", sizeof(DataRec)) && s_.sc5.open(d / "iges.sc5", sizeof(IdxRec)) &&
+         s_.sc7.open(d / "iges.sc7", sizeof(LinkRec)) && s_.sc8.open(d / "iges.sc8", 81);
+}
+
+void IgesReader::closeFiles() {
+  if (s_.lin != nullptr) std::fclose(s_.lin);
+  s_.lin = nullptr;
+  if (s_.sc4 != nullptr) {
+    std::fclose(s_.sc4);
+    std::error_code ec;
+    std::filesystem::remove(s_.workDir / "iges.sc4", ec);
+  }
+  s_.sc4 = nullptr;
+  s_.sc2.closeDelete();
+  s_.sc3.closeDelete();
+  s_.sc5.closeDelete();
+  s_.sc7.closeDelete();
+  s_.sc8.closeDelete();
+}
+
+void IgesReader::run(const std::filesystem::path& linFile) {
+  IFAIL_ = 0;
+  if (s_.igs != nullptr) std::rewind(s_.igs);
+  if (!openFiles(linFile)) {
+    s_.MSGOUT(" CANNOT CREATE THE LIN FILE OR THE WORK FILES");
+    IERR_ = IGES_NO_OUTPUT;
+    IFAIL_ = 1;
+    closeFiles();
+    if (s_.msg != nullptr) std::fclose(s_.msg);
+    s_.msg = nullptr;
+    return;
+  }
+  s_.IPASS = 1;
+  pass1();
+  // Group names (402 forms 1, 7, 14, 15) are formed by the group processing
+  // of the surface entities; without it the members keep generated names.
+  if (!fatal_) listPass(2);
+  if (!fatal_) listPass(3);
+  if (!fatal_) report();
+
+  closeFiles();
+  if (fatal_) {
+    IFAIL_ = 1;
+  } else {
+    if (!s_.TYPOK.empty()) {
+      s_.log(Rec() << " The following data types translated to the" << " output file");
+      for (int t : s_.TYPOK) s_.log(Rec() << " TYPE= " << t);
+    }
+    if (!s_.TYPBAD.empty()) {
+      s_.log(Rec() << "THE FOLLOWING ENTITY TYPES ARE NOT SUPPORTED" << " BY THIS PROGRAM");
+      for (int t : s_.TYPBAD) s_.log(Rec() << " TYPE= " << t);
+    }
+  }
+  std::fclose(s_.msg);
+  s_.msg = nullptr;
+}
+
+void IgesReader::pass1() {
+  endPass_ = false;
+  while (!fatal_ && !endPass_) {
+    ++s_.lineCount;
+    const int r = readTextLine(s_.igs, s_.IGLINE);
+    if (r == -1) break;
+    if (r == 1) {
+      fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
+      break;
+    }
+    const char c = col(s_.IGLINE, 73);
+    if (c == 'T') break;
+    if (std::all_of(s_.IGLINE.begin(), s_.IGLINE.begin() + 80, [](char ch) { return ch == ' '; })) continue;
+    if (c == 'B' || c == 'b') {
+      fatal("IGES FILE IS A BINARY FILE");
+      fatal("TRANSLATOR DOES NOT SUPPORT BINARY FILES");
+      IERR_ = IGES_BINARY;
+      break;
+    }
+    if (c == 'C' || c == 'c') {
+      fatal("IGES FILE IS A COMPRESSED ASCII FILE ");
+      fatal("TRANSLATOR DOES NOT SUPPORT COMPRESSED ASCII FILE");
+      IERR_ = IGES_COMPRESSED;
+      break;
+    }
+    if (std::strchr("SsGgDdPpTt", c) == nullptr || c == '\0') {
+      fatal(fmt(" LETTER CODE MISSING IN COL. 73 AT LINE %8d", s_.lineCount));
+      IERR_ = IGES_NO_SECTION_LETTER;
+      break;
+    }
+    if (c == 'P') parameterEntity();
+    else if (c == 'D') directoryEntry();
+  }
+}
+
+void IgesReader::directoryEntry() {
+  ++s_.nDirEntries;
+  if (s_.nDirEntries == 1) s_.MSGOUT(" READING IGES DIRECTORY SECTION");
+  const IgesLine l1 = s_.IGLINE;
+  const int type = intColumns(l1, 6, 8);
+  const int prec = intColumns(l1, 9, 16);
+  const int seq = intColumns(l1, 74, 80);
+  const int view = intColumns(l1, 41, 48);
+  const int xform = intColumns(l1, 49, 56);
+  const int blank = intColumns(l1, 65, 66);
+  const int subord = intColumns(l1, 67, 68);
+  const int use = intColumns(l1, 69, 70);
+  const LinkRec zero{};
+  s_.sc7.write(seq, &zero);
+  auto incomplete = [](const IgesLine& l) {
+    const char a = col(l, 6), b = col(l, 7), c = col(l, 8);
+    return (a == ' ' || b == ' ' || c == ' ') && !(a == ' ' && b == ' ' && c == '0');
+  };
+  auto complain = [&](int lineNo) {
+    s_.MSGOUT(fmt(" INCOMPLETE DATA IN DIR SECTION AT LINE%8d", lineNo));
+    std::printf("Incomplete data in dir section at line %d\n", lineNo);
+  };
+  const bool bad1 = incomplete(l1);
+  if (bad1) complain(s_.lineCount);
+  ++s_.lineCount;
+  IgesLine l2;
+  const int r = readTextLine(s_.igs, l2);
+  if (r == -1) {
+    endPass_ = true;
+    return;
+  }
+  if (r == 1) {
+    fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
+    return;
+  }
+  s_.IGLINE = l2;
+  const bool bad2 = incomplete(l2);
+  if (bad2) complain(s_.lineCount);
+  if (bad1 || bad2) return;
+  const int colour = intColumns(l2, 17, 24);
+  const int form = intColumns(l2, 33, 40);
+  if (prec > 0 && seq > 0) {
+    const DeRec de{seq, view, xform, blank, colour, form, subord, use};
+    const IdxRec idx{prec, type, 0};
+    if (s_.sc2.write(prec, &de) && s_.sc5.write(seq, &idx)) return;
+  }
+  s_.log(Rec() << "data error at line " << s_.lineCount);
+  s_.log(Rec() << "idrec = " << seq << " iprec = " << prec);
+}
+
+void IgesReader::dataError(const std::string& text, const std::string& conversion) {
+  s_.MSGOUT(text);
+  s_.log(text);
+  if (!conversion.empty()) s_.log(conversion);
+  s_.log(Rec() << "P REAORD: " << s_.IPREC << "  D RECORD: " << s_.IDREC);
+  s_.log(Rec() << " STRIN : " << std::string_view(s_.IGLINE.data(), s_.IGLINE.size()));
+  ++s_.NERRS;
+  if (s_.NERRS > MAXERRS) {
+    fatal(" TOO MANY ERRORS. EXIT FROM THE PROGRAM");
+    IERR_ = IGES_TOO_MANY_ERRORS;
+    return;
+  }
+  skipToEnd();
+}
+
+void IgesReader::skipToEnd() {
+  // In the later passes every entity is fetched by its own record number, so
+  // only the IGES file itself has to be read past the rest of an entity.
+  if (s_.IPASS != 1) return;
+  while (!hasSemicolon(s_.IGLINE)) {
+    ++s_.lineCount;
+    const int r = readTextLine(s_.igs, s_.IGLINE);
+    if (r == -1) {
+      endPass_ = true;
+      return;
+    }
+    if (r == 1) {
+      fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
+      return;
+    }
+  }
+}
+
+void IgesReader::defer(bool list) {
+  if (list) std::fprintf(s_.sc4, "%7d%7d\n", s_.IPREC, s_.IDREC);
+  int rec = s_.IPREC;
+  s_.sc8.write(rec, s_.IGLINE.data());
+  while (!hasSemicolon(s_.IGLINE)) {
+    ++s_.lineCount;
+    const int r = readTextLine(s_.igs, s_.IGLINE);
+    if (r == -1) {
+      endPass_ = true;
+      return;
+    }
+    if (r == 1) {
+      fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
+      return;
+    }
+    s_.sc8.write(++rec, s_.IGLINE.data());
+  }
+}
+
+void IgesReader::parameterEntity() {
+  IgesState& s = s_;
+  if (s.IPASS == 1) {
+    ++s.NREC;
+    if (!paramBanner_) {
+      paramBanner_ = true;
+      s.MSGOUT(" READING IGES PARAMETER SECTION");
+    }
+    bool ok = true;
+    const int seq = intColumns(s.IGLINE, 74, 80, &ok);
+    s.IPREC = seq;
+    s.IDREC = 0;
+    if (!ok || seq <= 0) {
+      dataError(fmt(" DATA ERRON ON LINE %8d", s.lineCount));
+      return;
+    }
+  }
+  // The entity type: the first field of the line.
+  std::string text;
+  int c = 1;
+  for (; c <= 64; ++c) {
+    const char ch = col(s.IGLINE, c);
+    if (ch == ',' || ch == ';') break;
+    if (ch != ' ' && text.size() < 81) text += ch;
+  }
+  typeColumn_ = c + 1;
+  int type = 0, st = 0;
+  FLD2INT(std::string_view(text).substr(0, 3), type, st);
+  if (text.empty()) st = 1;
+  if (st != 0) {
+    dataError(fmt(" READING ERROR ON P RECORD%8d", s.IPREC),
+              (Rec() << "READING ERROR , IOSTAT= " << st << " Field #K= " << 1 << " ITYPE= " << 0
+                     << " J=" << c)
+                  .str());
+    return;
+  }
+  s.ITYPE = type;
+  if (s.IPASS == 1) {
+    if (type == 0 || !inList(type, supportedTypes)) {
+      if (type != 0 && std::find(s.TYPBAD.begin(), s.TYPBAD.end(), type) == s.TYPBAD.end() &&
+          static_cast<int>(s.TYPBAD.size()) < MAXTYPBAD)
+        s.TYPBAD.push_back(type);
+      --s.NREC;
+      skipToEnd();
+      return;
+    }
+    if (std::find(s.TYPOK.begin(), s.TYPOK.end(), type) == s.TYPOK.end() &&
+        static_cast<int>(s.TYPOK.size()) < MAXTYPOK)
+      s.TYPOK.push_back(type);
+  }
+  if (s.IPREC <= 0) {
+    dataError(fmt(" DATA ERRON ON LINE %8d", s.lineCount));
+    return;
+  }
+  DeRec de{};
+  if (!s.sc2.read(s.IPREC, &de)) {
+    dataError(fmt(" READING ERROR ON P RECORD%8d", s.IPREC));
+    return;
+  }
+  s.IDREC = de.idrec;
+  s.IVIEW = de.view;
+  s.IXFORM = de.xform;
+  s.IBLANK = de.blank;
+  s.ICOLOR = de.color;
+  s.IFORM = de.form;
+  s.ISUBORD = de.subord;
+  s.IUSE = de.use;
+  if (s.IDREC <= 0) {
+    // No directory entry points to this line: reported and passed over.
+    s.log(Rec() << "WARNNING: DATA ERROR ON P RECORD " << s.IPREC);
+    s.log(Rec() << "   THE SEQUENCE NUMBER IN D SECTION DOES NOT" << " MATCH THAT IN P SECTION");
+    s.log(Rec() << "   IDREC = " << s.IDREC);
+    s.log(Rec() << "   STRIN : " << std::string_view(s.IGLINE.data(), s.IGLINE.size()));
+    skipToEnd();
+    return;
+  }
+  switch (disposition()) {
+    case Defer:
+      defer(type != 402 && type != 406);
+      break;
+    case Skip:
+      if (s.IPASS == 1) skipToEnd();
+      else --s.NREC;
+      break;
+    case Handle:
+      handle();
+      break;
+  }
+}
+
+IgesReader::Disposition IgesReader::disposition() {
+  IgesState& s = s_;
+  const int t = s.ITYPE;
+  const bool dependent = s.ISUBORD == 1 || s.ISUBORD == 3;
+  if (s.IPASS == 1) {
+    if (!inList(t, structuredTypes)) return Defer;
+    if (inList(t, checkedPass1) && dependent) {
+      int found = 0;
+      HASANCESTOR(s, s.IDREC, ancestorTypes, static_cast<int>(std::size(ancestorTypes)), found);
+      if (found == 1) return Defer;
+    }
+    return Handle;
+  }
+  const bool hidden = (s.IBLANK == 1 || s.IUSE == 1) && s.SOLIDSEEN == 1;
+  if (s.IPASS == 2) {
+    if (inList(t, neverPass2) || s.IUSE == 5) return Skip;
+    if (hidden) return Skip;
+    if (inList(t, checkedPass2)) {
+      if (!dependent) return Handle;
+      int found = 0;
+      ANCESTOR_IN(s, s.IDREC, ancestorTypes, static_cast<int>(std::size(ancestorTypes)), found, t);
+      return found == 1 ? Skip : Handle;
+    }
+    return Skip;
+  }
+  if (inList(t, neverPass3) || s.IUSE == 5 || hidden) return Skip;
+  if (linkDone_ == 1) return Skip;
+  if (!linkOk_ || link_.ptype < 1 || link_.pidrec < 1 || link_.ptype == 102 || link_.ptype == 230)
+    return Handle;
+  return dependent ? Skip : Handle;
+}
+
+void IgesReader::afterHandler(int istat, int ieof, const std::function<void()>& success) {
+  IgesState& s = s_;
+  if (ieof == 1) {
+    endPass_ = true;
+    return;
+  }
+  if (s.ITYPE != 106 && s.IBLANK == 1 && s.SOLIDSEEN == 1) return;
+  switch (istat) {
+    case 0:
+      success();
+      break;
+    case 1:
+      fatal(fmt(" READING ERROR ON P RECORD%8d", s.IPREC));
+      break;
+    case 2:
+      break;
+    default:
+      skipToEnd();
+      break;
+  }
+}
+
+void IgesReader::handle() {
+  IgesState& s = s_;
+  PROGRESS_REC(s, s.IPASS, s.NREC, s.IPREC);
+  s.chainFault = false;
+  int prec = s.IPREC;
+  int istat = 0, ieof = 0;
+  auto partName = [&] {
+    std::string name;
+    int colour = s.ICOLOR;
+    PARTNAME(s, colour, s.IVIEW, name, s.IDREC);
+    s.CURPART = name;
+  };
+  switch (s.ITYPE) {
+    case 100:
+    case 104: {
+      int nf = 0, type = 0;
+      READPFLD(s, prec, nf, type, s.lineCount, s.IGLINE, istat, ieof, s.IPASS);
+      afterHandler(istat, ieof, [&] {
+        if (nf < (s.ITYPE == 100 ? 7 : 11)) return;
+        partName();
+        int st = 0, end = 0;
+        if (s.ITYPE == 100) CIRCLE100(s, s.IPREC, s.IDREC, s.IXFORM, st, 1, end, 0, s.IPASS);
+        else conic104(s, s.IPREC, s.IDREC, s.IXFORM, st, 1, end, 0, s.IPASS);
+      });
+      return;
+    }
+    case 106:
+      if (inList(s.IFORM, skipped106Forms)) {
+        skipToEnd();
+        return;
+      }
+      PROC106(s, prec, s.IGLINE, s.IPASS, s.IXFORM, s.IDREC, s.IFORM, s.ICOLOR, s.IVIEW, s.IBLANK,
+              istat, ieof, s.lineCount);
+      afterHandler(istat, ieof, [] {});
+      return;
+    case 110: {
+      float p[6];
+      LINE110(s, prec, s.IGLINE, p[0], p[1], p[2], p[3], p[4], p[5], s.IXFORM, s.IDREC, s.IPASS,
+              istat, ieof, s.lineCount);
+      afterHandler(istat, ieof, [&] {
+        partName();
+        LINE_HDR(s);
+        WRITE_PT(s, p[0], p[1], p[2], 3);
+        WRITE_PT(s, p[3], p[4], p[5], 3);
+      });
+      return;
+    }
+    case 112: {
+      int ctype = 0, cont = 0, ndim = 0, n = 0;
+      std::vector<float> bp;
+      READT112(s, prec, ctype, cont, ndim, n, bp, s.IPASS, s.IGLINE, istat, ieof, s.lineCount);
+      afterHandler(istat, ieof, [&] {
+        partName();
+        int ilast = 0, st = 0;
+        CUR112(s, n, bp, 1, ilast, 0, s.IDREC, s.IXFORM, s.IPREC, st, s.IPASS, 500, 0);
+      });
+      return;
+    }
+    case 126: {
+      int count = 0, density = 1;
+      CUR126(s, s.IGLINE, s.IDREC, s.IXFORM, s.IPASS, prec, istat, ieof, count, 1, s.lineCount, 200,
+             density);
+      afterHandler(istat, ieof, [&] {
+        if (count <= 0) return;
+        partName();
+        LINE_HDR(s);
+        for (int i = 1; i <= count; ++i) WRITE_PT(s, s.PX[i], s.PY[i], s.PZ[i], 3);
+      });
+      return;
+    }
+    case 116:
+    case 124:
+      driverFields();
+      return;
+    case 402:
+      if (s.IPASS == 1 && (s.IFORM == 1 || s.IFORM == 7 || s.IFORM == 14 || s.IFORM == 15)) {
+        if (static_cast<int>(s.GRPLIST.size()) < MAXGRPLIST) s.GRPLIST.push_back(s.IPREC);
+        defer(false);
+        return;
+      }
+      if (s.IFORM != 9) {
+        skipToEnd();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  // Surface, trimming, solid and subfigure entities: kept for the later passes
+  // in pass 1 and not translated.
+  if (s.IPASS == 1) defer(s.ITYPE != 406);
+}
+
+void IgesReader::driverFields() {
+  IgesState& s = s_;
+  int prec = s.IPREC;
+  FieldScanner sc(s, s.IGLINE, s.IPASS, prec, s.lineCount);
+  sc.startAt(typeColumn_);
+  // The ";" may already have ended the type field.
+  const bool ended = typeColumn_ >= 2 && typeColumn_ <= 65 && col(s.IGLINE, typeColumn_ - 1) == ';';
+  int nf = 1;
+  bool overflow = false;
+  for (int k = 2; k <= 13; ++k) s.FIELDS[static_cast<size_t>(k)] = 0.0f;
+  std::string tok;
+  char delim = ended ? ';' : ',';
+  bool over;
+  while (delim != ';') {
+    const auto r = sc.next(tok, delim, over);
+    if (r == FieldScanner::EndOfFile) {
+      endPass_ = true;
+      return;
+    }
+    if (r == FieldScanner::ReadError) {
+      fatal(fmt(" READING ERROR ON LINE %8d", s.lineCount));
+      return;
+    }
+    if (r == FieldScanner::WorkError) {
+      fatal(fmt(" READING ERROR ON P RECORD%8d", prec));
+      return;
+    }
+    ++nf;
+    if (nf > MAXFIELDS) {
+      overflow = true;
+      continue;
+    }
+    float v = 0;
+    int st = 0;
+    FLD2REAL(tok, v, st);
+    if (st != 0) {
+      dataError(fmt(" READING ERROR ON P RECORD%8d", s.IPREC),
+                (Rec() << "READING ERROR , IOSTAT= " << st << " Field #K= " << nf << " ITYPE= " << s.ITYPE
+                       << " J=" << 0)
+                    .str());
+      return;
+    }
+    s.FIELDS[static_cast<size_t>(nf)] = v;
+  }
+  if (overflow) {
+    s.log(fmt("Number of fields=%6d", nf) + " exceeded limit of 100000");
+    s.log(fmt("entity %6d", s.IDREC) + "ignored");
+    return;
+  }
+  if (s.ITYPE == 124) {
+    DataRec rec{};
+    for (int k = 0; k < 12; ++k) rec.m[k] = s.FIELDS[static_cast<size_t>(k + 2)];
+    rec.next = s.IXFORM;
+    rec.valid = 1;
+    s.sc3.write(s.IDREC, &rec);
+    return;
+  }
+  std::string name;
+  int colour = s.ICOLOR;
+  PARTNAME(s, colour, s.IVIEW, name, s.IDREC);
+  s.CURPART = name;
+  if (s.ITYPE != 116) return;
+  if (s.IBLANK == 1 && s.SOLIDSEEN == 1) return;
+  float x = s.FIELDS[2], y = s.FIELDS[3], z = s.FIELDS[4];
+  if (s.IXFORM > 0) {
+    READT124(s, s.IXFORM);
+    XFORM_PT(x, y, z, s.XFCUR.XFROT, s.XFCUR.XFTRN, x, y, z);
+  }
+  int n = 0;
+  XFORM_CHAIN(s, s.IDREC, 1, n);
+  if (n > 0) XFORM_PT(x, y, z, s.XFCUR.XFROT, s.XFCUR.XFTRN, x, y, z);
+  if (s.chainFault) return;
+  LINE_HDR(s);
+  WRITE_PT(s, x, y, z, 3);
+}
+
+void IgesReader::listPass(int pass) {
+  IgesState& s = s_;
+  if (pass == 3) s.MSGOUT(fmt("%7d DEPENDENT RECORDS PROCESSED", s.NREC));
+  s.IPASS = pass;
+  s.lineCount = 0;
+  s.NREC = 0;
+  s.IOFFSET = 0;
+  s.SUBFIG.ISUBFIG = 0;
+  paramBanner_ = false;
+  s.MSGOUT(pass == 2 ? " PROCESSING DEPENDENT RECORDS" : " PROCESSING INDEPENDENT RECORDS");
+  std::fflush(s.sc4);
+  std::rewind(s.sc4);
+  endPass_ = false;
+  char buf[256];
+  while (!fatal_ && !endPass_) {
+    ++s.NREC;
+    if (std::fgets(buf, sizeof buf, s.sc4) == nullptr) break;
+    IgesLine l = blankLine();
+    for (size_t i = 0; i < 14 && buf[i] != '\0' && buf[i] != '\n'; ++i) l[i] = buf[i];
+    bool ok1 = true, ok2 = true;
+    s.IPREC = intColumns(l, 1, 7, &ok1);
+    s.IDREC = intColumns(l, 8, 14, &ok2);
+    if (!ok1 || !ok2) {
+      dataError(" READING ERROR ON FILE UNTSC4");
+      continue;
+    }
+    s.chainFault = false;
+    linkOk_ = s.sc7.read(s.IDREC, &link_);
+    linkDone_ = 0;
+    if (pass == 3 && linkOk_ && link_.ptype >= 1 && link_.pidrec >= 1) {
+      linkDone_ = link_.done;
+      if (linkDone_ < 1 && CHK_PARENT144(s, s.IDREC) > 0) linkDone_ = 1;
+      if (linkDone_ == 1) {
+        --s.NREC;
+        continue;
+      }
+    }
+    if (pass == 3 && linkOk_ && link_.done >= 1) linkDone_ = 1;
+    if (!s.sc8.read(s.IPREC, s.IGLINE.data())) {
+      fatal(fmt(" READING ERROR ON P RECORD%8d", s.IPREC));
+      break;
+    }
+    if (col(s.IGLINE, 73) == 'T') break;
+    parameterEntity();
+  }
+}
+
+void IgesReader::report() {
+  IgesState& s = s_;
+  s.MSGOUT(fmt("%7d INDEPENDEND RECORDS PROCESSED", s.NREC));
+  const int nlines = std::max(s.LINEID - s.NBDYLN, 0);
+  s.log("        ");
+  s.log(Rec() << " Number of lines    : " << nlines);
+  s.log(Rec() << " Number of surfaces : " << s.NSURFS);
+  s.log(Rec() << " Number of parts    : " << s.NPARTS);
+  s.MSGOUT(" SORTING LINES/SURFACES BY PART");
+  IERR_ = IGES_OK;
+}
+
+}  // namespace
+
+void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
+              const std::filesystem::path& linFile, const IgesEnv& env) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(igesFile, ec)) {
+    IERR = IGES_NO_FILE;
+    return;
+  }
+  IgesState s;
+  s.workDir = env.workDir.empty() ? std::filesystem::current_path(ec) : env.workDir;
+  s.msgout = env.msgout;
+  s.igs = std::fopen(igesFile.c_str(), "rb");
+  if (s.igs == nullptr) {
+    IERR = IGES_NO_FILE;
+    return;
+  }
+  IERR = IGES_OK;
+  IgesReader reader(s, IFAIL, IERR);
+  reader.run(linFile);
+  std::fclose(s.igs);
+  s.igs = nullptr;
+}
+
+}  // namespace translators

@@ -1,0 +1,176 @@
+// Shared state of one IGES translation: the work files, the current entity,
+// the parameter field table, the point buffer, the current transformation and
+// the output counters. One translation at a time owns one IgesState; every
+// routine of the IGES translator takes it explicitly.
+#pragma once
+
+#include "WorkFile.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace translators {
+
+// One IGES line as the translator holds it: columns 1-80 and one trailing
+// character, blank padded. Column n is line[n - 1].
+using IgesLine = std::array<char, 81>;
+
+IgesLine blankLine();
+inline char col(const IgesLine& line, int n) { return line[static_cast<size_t>(n - 1)]; }
+
+// Capacities of the translator's fixed tables.
+constexpr int MAXFIELDS = 100000;   // real parameter fields (FIELDS)
+constexpr int MAXIFIELDS = 10000;   // integer parameter fields (READIPFLD)
+constexpr int MAXPTBUF = 12000;     // point buffer PTBUF
+constexpr int MAXCRVSLOT = 5000;    // highest slot the 106 and 112 readers fill
+constexpr int MAXPARTS = 200;       // PARTLST
+constexpr int MAXGRPNAME = 200;     // GRPNAME
+constexpr int MAXGRPLIST = 1000;    // GRPLIST
+constexpr int MAXTYPOK = 31;
+constexpr int MAXTYPBAD = 1000;
+constexpr int MAXCRV126 = 12000;    // knots, weights, control points of CRV126
+constexpr int MAXDEG126 = 50;       // degree limit of B-spline curves
+constexpr int MAXBSPBAS = 2002;     // basis values per order of IGBSPLBAS
+constexpr int MAXERRS = 1000;       // data errors tolerated
+constexpr int MAXCHAIN = 1000;      // steps of any pointer walk (cycle guard)
+
+// Work-file records.
+struct DeRec {      // "iges.sc2", by parameter pointer
+  int idrec, view, xform, blank, color, form, subord, use;
+};
+struct DataRec {    // "iges.sc3", by IDREC: a 124 matrix and its next-matrix pointer
+  float m[12];
+  int next;
+  int valid;   // 1 in every record written; a never-written record reads 0
+};
+struct IdxRec {     // "iges.sc5", by IDREC
+  int prec, type, grp;
+};
+struct LinkRec {    // "iges.sc7", by IDREC of the child
+  int pidrec, ptype, pxform, psub, done;
+};
+
+// The current transformation XFCUR: XFROT is stored column after column,
+// element (i, j) at XFROT[(j - 1) * 3 + (i - 1)].
+struct XfCur {
+  float XFWRK[3] = {0, 0, 0};
+  float XFROT[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  float XFTRN[3] = {0, 0, 0};
+};
+
+// Placement state of the members of a singular subfigure instance.
+struct SubFig {
+  int ISUBFIG = 0;
+  int IDEFXF = 0;
+  int INSTXF = 0;
+  float SUBSCL = 1;
+  float SUBORG[3] = {0, 0, 0};
+};
+
+// The rational B-spline curve record that CUR126 fills and CURPTS126 samples.
+// Arrays are one-based.
+struct Crv126 {
+  int K = 0, M = 0, closed = 0;
+  float V0 = 0, V1 = 0;
+  std::vector<float> T, W, X, Y, Z;
+};
+
+// The directory entry block that READDIR fills.
+struct DirEnt {
+  int idrec = 0, view = 0, xform = 0, blank = 0, color = 0, form = 0, subord = 0, use = 0;
+  LinkRec link{};
+  int status = 0;
+};
+
+// Boundary block of a trimmed surface (filled by SET_OUTERBND).
+struct TrimBnd {
+  int N1 = 0, N2 = 0, PTO = 0;
+  std::array<int, 102> PTI{};
+};
+
+// Builds one list-directed record of the translation log: texts as they
+// stand, numbers separated from what precedes them by a blank.
+class Rec {
+ public:
+  Rec& operator<<(std::string_view text);
+  Rec& operator<<(int value);
+  Rec& operator<<(float value);
+  const std::string& str() const { return text_; }
+
+ private:
+  void gap();
+  std::string text_;
+};
+
+struct IgesState {
+  IgesState();
+
+  // Where the work files and "trans.msg" are kept (the current folder).
+  std::filesystem::path workDir;
+  // The mesher's message writer (banners and one-line errors).
+  std::function<void(std::string_view)> msgout;
+  void MSGOUT(std::string_view text) const;
+
+  // Files.
+  std::FILE* igs = nullptr;   // the IGES file (UNTIGS)
+  std::FILE* lin = nullptr;   // the LIN output (UNTLIN)
+  std::FILE* msg = nullptr;   // "trans.msg" (UNTMSG)
+  std::FILE* sc4 = nullptr;   // "iges.sc4" processing list
+  RecordFile sc2, sc3, sc5, sc7, sc8;
+
+  // Writes one list-directed record to "trans.msg".
+  void log(std::string_view text) const;
+  void log(const Rec& rec) const { log(rec.str()); }
+
+  // Pass and current line.
+  int IPASS = 1;
+  IgesLine IGLINE{};
+
+  // The current entity.
+  int IDREC = 0, IPREC = 0, ITYPE = 0, IFORM = 0, ICOLOR = 0, IVIEW = 0, IXFORM = 0;
+  int IBLANK = 0, ISUBORD = 0, IUSE = 0;
+
+  // Parameter fields as reals, one-based (slot 1 unused for the type).
+  std::vector<float> FIELDS;
+
+  // Output counters and part names.
+  int LINEID = 0, NLINES = 0, NSURFS = 0, NBDYLN = 0;
+  int NPARTS = 0;
+  std::vector<std::string> PARTLST;
+  std::string CURPART = "C   V   ";
+  std::string LASTPART = "IGES    ";
+  std::vector<std::string> GRPNAME;
+  std::vector<int> GRPLIST;
+  std::vector<int> TYPOK, TYPBAD;
+  int SOLIDSEEN = 0;
+  int IOFFSET = 0;
+  int subordWarnings = 0;
+
+  // Run counters.
+  int lineCount = 0;
+  int nDirEntries = 0;
+  int NREC = 0;
+  int NERRS = 0;
+
+  XfCur XFCUR;
+  SubFig SUBFIG;
+  TrimBnd TRIMBND;
+  DirEnt DIRENT;
+
+  // The point buffer PTBUF, one-based.
+  std::vector<float> PX, PY, PZ, PPAR;
+
+  // Basis table of IGBSPLBAS: B(k, i) at BSPBAS[k * (MAXBSPBAS + 1) + i].
+  std::vector<float> BSPBAS;
+  Crv126 CRV126;
+
+  // Set by a pointer walk that met a cycle; the entity's routine gives it up.
+  bool chainFault = false;
+};
+
+}  // namespace translators

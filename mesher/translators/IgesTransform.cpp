@@ -1,0 +1,204 @@
+#include "IgesTransform.h"
+
+#include "IgesFields.h"
+#include "LinOutput.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace translators {
+
+namespace {
+
+void setIdentity(float A[9], float a[3]) {
+  const float I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::memcpy(A, I, sizeof I);
+  a[0] = a[1] = a[2] = 0;
+}
+
+bool seen(const std::vector<int>& visited, int rec) {
+  return std::find(visited.begin(), visited.end(), rec) != visited.end();
+}
+
+void reportParentCycle(IgesState& s, int irec) {
+  s.log(Rec() << "CYCLIC PARENT POINTERS AT D RECORD " << irec);
+  s.chainFault = true;
+}
+
+}  // namespace
+
+void XFORM_COMPOSE(float A[9], float a[3], const float B[9], const float b[3]) {
+  float C[9], d[3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      float sum = 0;
+      for (int k = 0; k < 3; ++k) sum += B[k * 3 + i] * A[j * 3 + k];
+      C[j * 3 + i] = sum;
+    }
+    float sum = b[i];
+    for (int k = 0; k < 3; ++k) sum += B[k * 3 + i] * a[k];
+    d[i] = sum;
+  }
+  std::memcpy(A, C, sizeof C);
+  std::memcpy(a, d, sizeof d);
+}
+
+void READT124(IgesState& s, int irec) {
+  float A[9], a[3];
+  setIdentity(A, a);
+  std::vector<int> visited;
+  const int start = irec;
+  while (true) {
+    if (seen(visited, irec) || static_cast<int>(visited.size()) >= MAXCHAIN) {
+      s.log(Rec() << "CYCLIC TRANSFORMATION CHAIN AT D RECORD " << start);
+      s.chainFault = true;
+      break;
+    }
+    visited.push_back(irec);
+    DataRec rec{};
+    if (!s.sc3.read(irec, &rec) || rec.valid != 1) {
+      // A pointer to an entity that holds no matrix: the points cannot be
+      // placed, and the entity is given up.
+      if (irec > 0) {
+        s.log(Rec() << "TRANSFORMATION MATRIX MISSING AT D RECORD " << irec);
+        s.chainFault = true;
+      }
+      break;
+    }
+    // The record holds the matrix by rows: R11 R12 R13 T1 R21 ...
+    float B[9], b[3];
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) B[j * 3 + i] = rec.m[i * 4 + j];
+      b[i] = rec.m[i * 4 + 3];
+    }
+    XFORM_COMPOSE(A, a, B, b);
+    if (rec.next < 1) break;
+    irec = rec.next;
+  }
+  std::memcpy(s.XFCUR.XFROT, A, sizeof A);
+  std::memcpy(s.XFCUR.XFTRN, a, sizeof a);
+}
+
+void XFORM_CHAIN(IgesState& s, int irec, int mode, int& n) {
+  static const int stopTypes[] = {143, 118, 408, 308, 140, 122, 120, 144};
+  std::vector<int> pointers;
+  std::vector<int> visited;
+  int cur = irec;
+  while (true) {
+    if (seen(visited, cur) || static_cast<int>(visited.size()) >= MAXCHAIN) {
+      reportParentCycle(s, irec);
+      break;
+    }
+    visited.push_back(cur);
+    LinkRec link{};
+    if (!s.sc7.read(cur, &link)) break;
+    if (mode == 1 && std::find(std::begin(stopTypes), std::end(stopTypes), link.ptype) != std::end(stopTypes))
+      break;
+    if (link.pxform > 0) pointers.push_back(link.pxform);
+    if (link.psub != 1) break;
+    cur = link.pidrec;
+  }
+  n = static_cast<int>(pointers.size());
+  float A[9], a[3];
+  setIdentity(A, a);
+  for (size_t i = 0; i < pointers.size(); ++i) {
+    READT124(s, pointers[i]);
+    if (i == 0) {
+      std::memcpy(A, s.XFCUR.XFROT, sizeof A);
+      std::memcpy(a, s.XFCUR.XFTRN, sizeof a);
+    } else {
+      XFORM_COMPOSE(A, a, s.XFCUR.XFROT, s.XFCUR.XFTRN);
+    }
+  }
+  std::memcpy(s.XFCUR.XFROT, A, sizeof A);
+  std::memcpy(s.XFCUR.XFTRN, a, sizeof a);
+}
+
+namespace {
+
+void ancestorWalk(IgesState& s, int irec, const int* list, int nlist, int& found, int ityp, bool messages) {
+  found = 0;
+  std::vector<int> visited;
+  int cur = irec;
+  int lastType = 0, lastParent = 0, lastSwitch = 0;
+  while (true) {
+    if (seen(visited, cur) || static_cast<int>(visited.size()) >= MAXCHAIN) {
+      reportParentCycle(s, irec);
+      return;
+    }
+    visited.push_back(cur);
+    LinkRec link{};
+    if (!s.sc7.read(cur, &link)) return;
+    if (link.pidrec < 1 || link.ptype < 1) {
+      if (messages) s.log(Rec() << "no parent points to indep record d " << irec << " type " << ityp);
+      return;
+    }
+    if (FINDTYPE(link.ptype, list, nlist)) {
+      found = 1;
+      return;
+    }
+    lastType = link.ptype;
+    lastParent = link.pidrec;
+    lastSwitch = link.psub;
+    cur = link.pidrec;
+    if (link.psub != 1 && link.psub != 3) break;
+  }
+  if (messages && lastType == 142)
+    s.log(Rec() << "no type 144 points to 142 record " << lastParent << " ndep1 = " << lastSwitch);
+}
+
+}  // namespace
+
+void ANCESTOR_IN(IgesState& s, int irec, const int* list, int nlist, int& found, int ityp) {
+  ancestorWalk(s, irec, list, nlist, found, ityp, true);
+}
+
+void HASANCESTOR(IgesState& s, int irec, const int* list, int nlist, int& found) {
+  ancestorWalk(s, irec, list, nlist, found, 0, false);
+}
+
+void xformBuffer(IgesState& s, int is, int ilast) {
+  for (int i = is; i <= ilast; ++i)
+    XFORM_PT(s.PX[i], s.PY[i], s.PZ[i], s.XFCUR.XFROT, s.XFCUR.XFTRN, s.PX[i], s.PY[i], s.PZ[i]);
+}
+
+void applyOwnMatrix(IgesState& s, int xform, int is, int ilast) {
+  if (xform <= 0) return;
+  READT124(s, xform);
+  xformBuffer(s, is, ilast);
+}
+
+void applySubfig(IgesState& s, int is, int ilast) {
+  const SubFig sf = s.SUBFIG;
+  if (sf.IDEFXF > 0) {
+    READT124(s, sf.IDEFXF);
+    xformBuffer(s, is, ilast);
+  }
+  for (int i = is; i <= ilast; ++i) {
+    s.PX[i] *= sf.SUBSCL;
+    s.PY[i] *= sf.SUBSCL;
+    s.PZ[i] *= sf.SUBSCL;
+  }
+  if (sf.INSTXF > 0) {
+    READT124(s, sf.INSTXF);
+    xformBuffer(s, is, ilast);
+  }
+  for (int i = is; i <= ilast; ++i) {
+    s.PX[i] += sf.SUBORG[0];
+    s.PY[i] += sf.SUBORG[1];
+    s.PZ[i] += sf.SUBORG[2];
+  }
+}
+
+void placePoints(IgesState& s, int idrec, int is, int ilast) {
+  if (s.SUBFIG.ISUBFIG == 0) {
+    int n = 0;
+    XFORM_CHAIN(s, idrec, 1, n);
+    if (n > 0) xformBuffer(s, is, ilast);
+  } else {
+    applySubfig(s, is, ilast);
+  }
+}
+
+}  // namespace translators

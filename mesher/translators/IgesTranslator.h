@@ -1,0 +1,36 @@
+// Entry of the IGES translation: turns an IGES file into a LIN geometry file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace translators {
+
+// Where the translation keeps its work files and "trans.msg", and the
+// mesher's message writer for banners and one-line errors.
+struct IgesEnv {
+  std::filesystem::path workDir;                   // empty: the current folder
+  std::function<void(std::string_view)> msgout;    // empty: messages dropped
+};
+
+// IERR values of a translation.
+enum IgesError {
+  IGES_OK = 0,
+  IGES_BINARY = 1,
+  IGES_COMPRESSED = 2,
+  IGES_NO_SECTION_LETTER = 3,
+  IGES_TOO_MANY_ERRORS = 4,
+  IGES_NO_FILE = 5,
+  IGES_NO_OUTPUT = 6,   // the LIN file or a work file could not be created
+};
+
+// Translates the IGES file into the LIN file. IFAIL is 1 when a fatal error
+// ended the run; IERR as above (a fatal read error leaves it 0).
+void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
+              const std::filesystem::path& linFile, const IgesEnv& env = {});
+
+// One status for callers: IERR when set, 9 for any other fatal end, else 0.
+inline int igesStatus(int IFAIL, int IERR) { return IERR != 0 ? IERR : (IFAIL != 0 ? 9 : 0); }
+
+}  // namespace translators

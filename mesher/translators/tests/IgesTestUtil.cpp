@@ -1,0 +1,142 @@
+#include "IgesTestUtil.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace igestest {
+
+int IgesBuilder::add(const Entity& e) {
+  entities_.push_back(e);
+  return static_cast<int>(entities_.size()) * 2 - 1;
+}
+
+namespace {
+
+std::string field8(int v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%8d", v);
+  return b;
+}
+
+std::string sectionLine(const std::string& data, char letter, int seq) {
+  std::string l = data;
+  l.resize(72, ' ');
+  char b[16];
+  std::snprintf(b, sizeof b, "%c%7d", letter, seq);
+  return l + b + "\n";
+}
+
+}  // namespace
+
+std::string IgesBuilder::text() const {
+  std::string out;
+  out += sectionLine("Drevanto test fixture", 'S', 1);
+  out += sectionLine("1H,,1H;,4HTEST,8Htest.igs,4HTEST,4HTEST,32,38,6,308,15,4HTEST,1.,2,2HMM,1,1.;",
+                     'G', 1);
+  // Parameter lines first, to know the pointers and line counts.
+  std::vector<int> pstart, pcount;
+  std::string psec;
+  int pseq = 1;
+  for (size_t i = 0; i < entities_.size(); ++i) {
+    const Entity& e = entities_[i];
+    std::string data = std::to_string(e.type);
+    if (!e.params.empty()) data += "," + e.params;
+    data += ";";
+    pstart.push_back(pseq);
+    int n = 0;
+    for (size_t at = 0; at < data.size(); at += 64) {
+      std::string chunk = data.substr(at, 64);
+      chunk.resize(64, ' ');
+      psec += sectionLine(chunk + field8(static_cast<int>(2 * i + 1)), 'P', pseq++);
+      ++n;
+    }
+    pcount.push_back(n);
+  }
+  int dseq = 1;
+  for (size_t i = 0; i < entities_.size(); ++i) {
+    const Entity& e = entities_[i];
+    char status[16];
+    std::snprintf(status, sizeof status, "%02d%02d%02d00", e.blank, e.subord, e.use);
+    std::string l1 = field8(e.type) + field8(pstart[i]) + field8(0) + field8(0) + field8(0) +
+                     field8(e.view) + field8(e.xform) + field8(0) + status;
+    out += sectionLine(l1, 'D', dseq++);
+    std::string l2 = field8(e.type) + field8(0) + field8(e.colour) + field8(pcount[i]) + field8(e.form) +
+                     std::string(8, ' ') + std::string(8, ' ') + std::string(8, ' ') + field8(0);
+    out += sectionLine(l2, 'D', dseq++);
+  }
+  out += psec;
+  char t[64];
+  std::snprintf(t, sizeof t, "S%7dG%7dD%7dP%7d", 1, 1, dseq - 1, pseq - 1);
+  out += sectionLine(t, 'T', 1);
+  return out;
+}
+
+void IgesBuilder::write(const std::filesystem::path& file) const {
+  std::ofstream(file, std::ios::binary) << text();
+}
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+LinFile readLin(const std::filesystem::path& file) {
+  LinFile lf;
+  std::ifstream in(file);
+  if (!in) return lf;
+  std::string line;
+  if (!std::getline(in, lf.header)) return lf;
+  std::string part;
+  while (std::getline(in, line)) {
+    if (line.rfind("PART ", 0) == 0) {
+      part = line.substr(5);
+      lf.parts.push_back(part);
+    } else if (line.rfind("LINE", 0) == 0) {
+      LinLine l;
+      l.id = std::stoi(line.substr(4));
+      l.part = part;
+      lf.lines.push_back(l);
+    } else if (!lf.lines.empty() && line.size() >= 60) {
+      std::array<double, 3> p{};
+      for (int k = 0; k < 3; ++k) p[k] = std::stod(line.substr(static_cast<size_t>(20 * k), 20));
+      lf.lines.back().pts.push_back(p);
+    }
+  }
+  lf.ok = true;
+  return lf;
+}
+
+ScratchDir::ScratchDir(const std::string& name) {
+  dir_ = std::filesystem::temp_directory_path() /
+         ("drevanto-iges-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+bool Run::msgHas(const std::string& text) const {
+  for (const auto& m : msgs)
+    if (m.find(text) != std::string::npos) return true;
+  return false;
+}
+
+Run translate(const ScratchDir& dir, const std::filesystem::path& iges) {
+  Run r;
+  translators::IgesEnv env;
+  env.workDir = dir.path();
+  env.msgout = [&r](std::string_view m) { r.msgs.emplace_back(m); };
+  translators::IGESTRAN(r.IFAIL, r.IERR, iges, dir / "out.lin", env);
+  r.lin = readLin(dir / "out.lin");
+  r.trans = slurp(dir / "trans.msg");
+  return r;
+}
+
+}  // namespace igestest

@@ -1,0 +1,85 @@
+// Helpers of the translator tests: an IGES text builder for hand-written
+// fixtures, a LIN file reader for the translator's output and a scratch folder.
+#pragma once
+
+#include "IgesTranslator.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace igestest {
+
+struct Entity {
+  int type = 0;
+  std::string params;  // parameter data without the type and the final ";"
+  int form = 0;
+  int xform = 0;       // DE number of a 124, 0 = none
+  int colour = 0;
+  int view = 0;
+  int blank = 0, subord = 0, use = 0;
+};
+
+// Builds a fixed-format IGES file: entities get DE numbers 1, 3, 5, ...
+class IgesBuilder {
+ public:
+  // Adds an entity and returns its DE number.
+  int add(const Entity& e);
+  int add(int type, const std::string& params, int form = 0, int xform = 0) {
+    Entity e;
+    e.type = type;
+    e.params = params;
+    e.form = form;
+    e.xform = xform;
+    return add(e);
+  }
+  std::string text() const;
+  void write(const std::filesystem::path& file) const;
+
+ private:
+  std::vector<Entity> entities_;
+};
+
+struct LinLine {
+  int id = 0;
+  std::string part;
+  std::vector<std::array<double, 3>> pts;
+};
+
+struct LinFile {
+  std::string header;
+  std::vector<std::string> parts;    // PART records in order
+  std::vector<LinLine> lines;
+  bool ok = false;
+};
+
+// Reads the translator's LIN output (PART, LINE and point records).
+LinFile readLin(const std::filesystem::path& file);
+
+std::string slurp(const std::filesystem::path& file);
+
+// A fresh scratch folder per test, removed afterwards.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& name);
+  ~ScratchDir();
+  const std::filesystem::path& path() const { return dir_; }
+  std::filesystem::path operator/(const std::string& f) const { return dir_ / f; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// Runs the translation of iges (in dir) into dir/"out.lin"; messages of the
+// mesher's writer are collected in msgs.
+struct Run {
+  int IFAIL = 0, IERR = 0;
+  std::vector<std::string> msgs;
+  LinFile lin;
+  std::string trans;   // "trans.msg"
+  bool msgHas(const std::string& text) const;
+};
+Run translate(const ScratchDir& dir, const std::filesystem::path& iges);
+
+}  // namespace igestest
