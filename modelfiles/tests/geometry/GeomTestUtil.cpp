@@ -15,7 +15,7 @@
 namespace geomtest {
 
 std::filesystem::path ScratchDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("drevanto-geom-" + name + "-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() / ("drevanto-geom-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
