@@ -5,7 +5,9 @@ target_sources(modelfiles PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LinFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LinGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BinderModel.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/QZVLINBinder.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/QZVLINBinder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutlineChain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DxfWriter.cpp)
 target_link_libraries(modelfiles PUBLIC surfaces core)
 
 find_package(OpenCASCADE REQUIRED)
@@ -15,6 +17,7 @@ drevanto_add_test(modelfiles_geometry_test
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/GeomTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/LinGeometryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/BinderLinTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/DxfWriterTest.cpp
   LIBS modelfiles TKernel TKMath TKG3d)
 if(TARGET modelfiles_geometry_test)
   target_include_directories(modelfiles_geometry_test PRIVATE ${OpenCASCADE_INCLUDE_DIR})
