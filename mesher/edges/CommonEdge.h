@@ -1,0 +1,22 @@
+// The common-edge step: boundary node chains of all selected surfaces, so that
+// neighbouring surfaces share one set of nodes along their common edges.
+//
+// Results go to the driver's tables: for selected surface i its chains are the lines
+// SLLAST(i-1)+2 .. SLLAST(i)+1 (from line 1 for i = 1); line L holds the nodes
+// CELEND(L-1)+1 .. CELEND(L), each with its id in CENID and its (u,v) in CEU/CEV, every
+// line closed by repeating its first node.  The model-line point table PTS is the
+// work space for the boundary points.
+#pragma once
+
+namespace pellum {
+
+struct Mesher;
+
+// Error code: 0 done, 1 a record could not be had, 10 a table bound was reached.
+// Status: 0, or 2 when the node table is full or a bound was reached.
+// Uniform element size ESIZE (size mode 0).
+void edge_nodes_uniform(Mesher& m, int nsel, int& err, int& status);
+// Graded sizes ESIZEMAX, SIZEMIN and CHORD (size mode 1; the driver sets ESIZE).
+void edge_nodes_graded(Mesher& m, int nsel, int& err, int& status);
+
+}  // namespace pellum

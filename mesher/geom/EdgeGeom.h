@@ -1,0 +1,43 @@
+// Geometry of one surface for the common-edge step: the surface's edges as polylines
+// with (u,v), cut at corners; the sides of its parameter box; corner search; equal-length
+// division of a polyline; nearest parameter point on a straight parameter segment.
+#pragma once
+
+#include <vector>
+
+namespace pellum {
+
+struct Mesher;
+
+// A set of polylines: points (x, y, z), u, v counted from 0; end[k] is the running
+// point count up to and including polyline k (polyline k holds the points end[k-1] ..
+// end[k]-1, from 0 for k = 0).
+struct EdgeLines {
+  std::vector<float> xyz, u, v;
+  std::vector<int> end, type, group;
+  int spike = 0;
+  int count() const { return static_cast<int>(end.size()); }
+  int points() const { return static_cast<int>(u.size()); }
+  void clear() {
+    xyz.clear(), u.clear(), v.clear(), end.clear(), type.clear(), group.clear();
+    spike = 0;
+  }
+};
+
+// SURF_EDGE_LINES: the boundary of surface ns as pieces cut at corners, with TYPE and
+// GROUP (1 for the outer loop).  Makes ns the current surface.
+void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out);
+// SURF_BOX_EDGES: the four sides of the current surface's parameter box (nu, nv points;
+// below 1 replaced by 3*K+3 and written back).  Appends points and ends to `out`.
+void SURF_BOX_EDGES(Mesher& m, int ns, int& nu, int& nv, EdgeLines& out);
+// EDGE_CORNERS: corners of the polylines of `lines` as (polyline, point index) pairs
+// in order, and the spike flag.
+void EDGE_CORNERS(const EdgeLines& lines, std::vector<std::pair<int, int>>& corners, int& spike);
+// DIVIDE_POLY: n points (3 floats each) with one value t per point; out receives
+// mpieces + 1 values.  status 0, or 1 for too few points, no pieces or no length.
+void DIVIDE_POLY(const float* pts, const float* t, int n, int mpieces, float* out, int& status);
+// NEAREST_UV_SEG: the (u,v) between (u1,v1) and (u2,v2) whose surface point is nearest q.
+void NEAREST_UV_SEG(Mesher& m, int ns, const float* p1, const float* p2, float u1, float v1,
+                    float u2, float v2, const float* q, float& u, float& v, int nseg);
+
+}  // namespace pellum

@@ -1,0 +1,346 @@
+#include "run/MeshDriver.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "edges/CommonEdge.h"
+#include "quality/Quality.h"
+#include "run/Messages.h"
+#include "run/MesherState.h"
+#include "store/NodeStore.h"
+#include "geom/BSpline.h"
+#include "geom/Orient.h"
+#include "surfmesh/MeshSurf.h"
+
+namespace pellum {
+
+void SELECT_SURFS(Mesher& m, int& count) {
+  count = 0;
+  if (m.srf.NSURF == 0) return;
+  for (int ns = 1; ns <= m.srf.NSURF; ++ns) {
+    int part = m.srf.SURF[ns][2];
+    if (part > 0 && part <= m.lin.NPART && m.lin.PARTMESH[part] > 0) m.drv.SELSURF[++count] = ns;
+  }
+  MSGOUT(m, " NUMBER OF SURFACES SELECTED :" + ldInt(count), 60);
+}
+
+bool GET_BDYUV(Mesher& m, int ns) {
+  DriverWork& d = m.drv;
+  d.NBDYL = 0;
+  const auto& rec = m.srf.SURF[ns];
+  if (rec[10] <= 0) return true;
+  int nbl = rec[7], f = rec[8];
+  int k0;
+  if (nbl % 2 == 1) {
+    k0 = (nbl + 1) / 2 + 1;
+    d.BDYPC = 0;
+  } else {
+    k0 = nbl / 2 + 1;
+    d.BDYPC = 1;
+  }
+  int np = 0;
+  for (int k = k0; k <= nbl; ++k) {
+    int l = f + k - 1;
+    int a = l <= 1 ? 1 : m.lin.BLPT[l - 1] + 1, b = m.lin.BLPT[l];
+    if (d.NBDYL + 1 > kMaxBdyLoops || np + (b - a + 1) > kMaxBdyUV) {
+      d.NBDYL = 0;
+      return false;
+    }
+    for (int p = a; p <= b; ++p) {
+      ++np;
+      d.BDYU[np] = m.lin.BPT[p][0];
+      d.BDYV[np] = m.lin.BPT[p][1];
+    }
+    d.NBDYL += 1;
+    d.BDYLEND[d.NBDYL] = np;
+  }
+  return true;
+}
+
+void BOX6(const float* pts, int n, float* box) {
+  box[0] = box[2] = box[4] = 1000000.0f;
+  box[1] = box[3] = box[5] = -1000000.0f;
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) {
+      float c = pts[3 * i + k];
+      if (c < box[2 * k]) box[2 * k] = c;
+      if (c > box[2 * k + 1]) box[2 * k + 1] = c;
+    }
+}
+
+void HSORT_BOX(Mesher& m, int n, int key) {
+  if (n <= 1) return;
+  auto& B = m.drv.BOXES;
+  auto& L = m.drv.SELSURF;
+  const int k = key - 1;
+  int l = n / 2 + 1, r = n;
+  for (;;) {
+    std::array<float, 6> t;
+    int tl;
+    if (l > 1) {
+      --l;
+      t = B[l];
+      tl = L[l];
+    } else {
+      t = B[r];
+      tl = L[r];
+      B[r] = B[1];
+      L[r] = L[1];
+      --r;
+      if (r == 1) {
+        B[1] = t;
+        L[1] = tl;
+        return;
+      }
+    }
+    int i = l, j = 2 * l;
+    while (j <= r) {
+      if (j < r && B[j][k] < B[j + 1][k]) ++j;
+      if (t[k] < B[j][k]) {
+        B[i] = B[j];
+        L[i] = L[j];
+        i = j;
+        j = 2 * j;
+      } else {
+        j = r + 1;
+      }
+    }
+    B[i] = t;
+    L[i] = tl;
+  }
+}
+
+namespace {
+
+bool meshedBspline(Mesher& m, int ns) {
+  if (ns <= 0 || ns > m.srf.NSURF) return false;
+  int part = m.srf.SURF[ns][2];
+  return part > 0 && part <= m.lin.NPART && m.lin.PARTMESH[part] > 0 && m.srf.SURF[ns][3] == 1;
+}
+
+// Size checks of the start; false with a status when the run cannot go on.
+bool sizeChecks(Mesher& m, int nsel, int& status) {
+  MeshCtl& c = m.ctl;
+  auto fail = [&](const char* text, int st) {
+    MSGHOOK();
+    MSGOUT(m, text);
+    status = st;
+    return false;
+  };
+  if (c.MODE == 0) {
+    if (c.ESIZE < 0.00001f && nsel > 1) return fail("ELEMENT SIZE ERROR!", 2);
+  } else if (c.MODE == 1) {
+    if (c.ESIZEMAX < -0.5f) return fail("ELEMENT MAX SIZE ERROR!", 3);
+    if (c.ESIZEMAX < 0.00001f) c.ESIZEMAX = 40.0f;
+    if (c.SIZEMIN < -0.5f) return fail("ELEMENT MIN SIZE ERROR!", 3);
+    if (c.SIZEMIN > c.ESIZEMAX) return fail("minimal size > maximal size, aborted", 4);
+    if (c.SIZEMIN < 0.00001f) c.SIZEMIN = 2.0f;
+    if (c.CHORD < -0.5f) return fail("ELEMENT RAT SIZE ERROR!", 5);
+    if (c.CHORD < 0.00001f) c.CHORD = 0.05f;
+  }
+  return true;
+}
+
+}  // namespace
+
+int MESH_DRIVER_EDGES(Mesher& m, int& status, bool& stopped) {
+  status = 0;
+  stopped = false;
+  MeshCtl& c = m.ctl;
+  DriverWork& d = m.drv;
+  int nsel = 0;
+  SELECT_SURFS(m, nsel);
+  if (nsel == 0) {
+    status = 1;
+    MSGHOOK();
+    MSGOUT(m, " NO SURFACE SELECTED");
+    return 0;
+  }
+  c.CLNTRACE = 0;
+  if (!sizeChecks(m, nsel, status)) return 0;
+
+  // The part that receives the mesh.
+  LinMod& l = m.lin;
+  if (l.NPART + 1 > l.MAXPART) {
+    MSGHOOK();
+    MSGOUT(m, "NUMBER OF PARTS EXCEEDS LIMIT");
+    stopped = true;
+    return 0;
+  }
+  l.NPART += 1;
+  l.PARTSEQ[l.NPART] = l.NPART;
+  l.PARTMESH[l.NPART] = 1;
+  std::memcpy(l.PARTNM[l.NPART].data(), "MESH    ", 8);
+  l.PARTX[l.NPART] = 4;
+  l.CURPART = l.NPART;
+
+  if (c.MODE > 0) {
+    float emax0 = c.ESIZEMAX, smin0 = c.SIZEMIN;
+    c.ESIZEMAX = 0.9f * c.ESIZEMAX;
+    c.SIZEMIN = 1.1f * c.SIZEMIN;
+    if (c.ESIZEMAX < c.SIZEMIN) {
+      c.SIZEMIN = smin0;
+      if (c.ESIZEMAX < c.SIZEMIN) c.ESIZEMAX = emax0;
+    }
+  }
+
+  MSGOUT(m, "SORTING SURFACES AND CHECKING BOUNDARY ORIENTATION...");
+  for (int i = 1; i <= nsel; ++i) {
+    d.BOXES[i] = {0, 0, 0, 0, 0, 0};
+    int ns = d.SELSURF[i];
+    if (!meshedBspline(m, ns)) continue;
+    int flipped = 0;
+    ORIENT_BDY(m, ns, flipped);
+    const auto& rec = m.srf.SURF[ns];
+    int nbl = rec[7];
+    int n3d = (rec[10] < 1 || nbl == 1) ? 1 : (nbl + 1) / 2;
+    int first = rec[8];
+    int a = first <= 1 ? 1 : l.BLPT[first - 1] + 1;
+    int b = l.BLPT[first + n3d - 1];
+    float box[6];
+    BOX6(l.BPT.at(a)->data(), b - a + 1, box);
+    for (int k = 0; k < 6; ++k) d.BOXES[i][k] = box[k];
+  }
+  HSORT_BOX(m, nsel, 1);
+  if (!PTL_WRITE(m)) {
+    MSGOUT(m, "WRITE FILE velt.ptl FAILED");
+    stopped = true;
+    return 0;
+  }
+
+  MSGOUT(m, "FINDING COMMON EDGE NODES OF SELECTED SURFACES...");
+  int err = 0, st = 0;
+  if (c.MODE == 0) {
+    edge_nodes_uniform(m, nsel, err, st);
+  } else {
+    c.ESIZE = 0.5f * c.ESIZEMAX;
+    edge_nodes_graded(m, nsel, err, st);
+  }
+  PTL_READ(m);
+  if (err != 0 || st != 0) {
+    if (err == 10) MSGOUT(m, "ARRAY BOUND VIOLATIONS, ERROR CODE = 103");
+    stopped = true;
+    return 0;
+  }
+  int next = -1;
+  WORK_PROGRESS(m, nsel, nsel, next, 1);
+  return nsel;
+}
+
+void MESH_DRIVER(Mesher& m, int& status) {
+  MeshCtl& c = m.ctl;
+  DriverWork& d = m.drv;
+  const int n0 = c.NNODE, e0 = c.NELEM;
+  bool stopped = false;
+  int nsel = MESH_DRIVER_EDGES(m, status, stopped);
+  if (nsel == 0) return;
+  const int edgeFlag = c.MODE == 0 ? 0 : 3;
+  const int single = nsel == 1 ? 1 : 0;
+
+  MSGOUT(m, "CREATING MESH ON SELECTED SURFACES...");
+  for (int i = 1; i <= nsel; ++i) d.SURFORI[i] = 0;
+  int counter = 1, meshed = 0;
+  std::vector<int> ids(kMaxBndNode + 1), loopEnd(101);
+  std::vector<float> bu(kMaxBndNode + 1), bv(kMaxBndNode + 1);
+  for (int i = 1; i <= nsel; ++i) {
+    WORK_PROGRESS(m, nsel, i - 1, counter, 2);
+    int ns = d.SELSURF[i];
+    d.CURNS = ns;
+    d.SELNEL[i] = c.NELEM;
+    if (!meshedBspline(m, ns)) continue;
+    LOAD_SURF(m, ns);
+    int e1 = c.NELEM;
+    if (!GET_BDYUV(m, ns)) {
+      MSGOUT(m, "NO. OF BDY (U,V) POINTS EXCEEDS THE LIMIT. SKIP SURFACE " + fmtI(ns, 6));
+      continue;
+    }
+    m.uv.NODOFF = c.NNODE;
+    m.uv.NBNODE = 0;
+    int nlist = 0, nloops = 0;
+    bool skip = false;
+    int firstLine = (i == 1) ? 1 : d.SLLAST[i - 1] + 2;
+    int lastLine = d.SLLAST[i] + 1;
+    for (int L = firstLine; L <= lastLine && !skip; ++L) {
+      int a = (L == 1) ? 1 : d.CELEND[L - 1] + 1, b = d.CELEND[L];
+      if (!(b - a + 1 > 4 || L == firstLine)) continue;
+      if (nlist + (b - a + 1) > kMaxBndNode || nloops + 1 > 100) {
+        MSGHOOK();
+        MSGOUT(m, "NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + fmtI(ns, 6));
+        skip = true;
+        break;
+      }
+      for (int k = a; k <= b; ++k) {
+        ++nlist;
+        ids[nlist] = d.CENID[k];
+        bu[nlist] = d.CEU[k];
+        bv[nlist] = d.CEV[k];
+        int nb = ++m.uv.NBNODE;
+        m.uv.IDBND[nb] = d.CENID[k];
+        m.uv.UBND[nb] = d.CEU[k];
+        m.uv.VBND[nb] = d.CEV[k];
+        m.uv.ELMBND[nb][0] = 0;
+        if (d.CENID[k] >= 1 && d.CENID[k] <= c.NNODE) m.nod.NODATTR[d.CENID[k]] = 1;
+      }
+      loopEnd[++nloops] = nlist;
+    }
+    if (skip) continue;
+    float sizes[4] = {c.ESIZE, c.ESIZE, c.ESIZE, c.ESIZE};
+    int st = 0, word15 = single;
+
+    m.lin.PARTX[m.lin.CURPART] = 4;
+    MESH_SURF(m, ns, ids.data(), loopEnd.data(), nloops, bu.data(), bv.data(), sizes, 1,
+              m.lin.CURPART, word15, edgeFlag, st);
+    for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) m.nod.NODATTR[n] = 0;
+    if (st == 2) break;
+    if (st != 1) {
+      SMOOTH_RANGE(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
+      SMOOTH_RANGE(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
+    }
+    ++meshed;
+    for (int e = e1 + 1; e <= c.NELEM; ++e) m.nod.ELM[e].srf = ns;
+  }
+  if (meshed == 0) return;
+  WORK_PROGRESS(m, nsel, nsel, counter, 2);
+
+  MSGOUT(m, "CHECKING AND IMPROVING MESH QUALITY...");
+  for (int& q : m.nod.QCHECK) q = 0;
+  for (int& q : d.QSTATS) q = 0;
+  int progress = nsel > 100 ? 1 : 0;
+  improve_mesh_quality(m, e0 + 1, c.NELEM, c.MODE != 0 ? 1 : 0, progress);
+  if (progress == 1) {
+    int nx = 5;
+    WORK_PROGRESS(m, 6, 6, nx, 3);
+  }
+  COMPRESS_NODES(m, n0 + 1, e0 + 1);
+  MESH_STATS(m);
+  status = 0;
+}
+
+void MESH_STATS(Mesher& m) {
+  const int* q = m.nod.QCHECK;
+  auto out = [&](const std::string& s) { MSGOUT(m, s, 60); };
+  out(std::string(60, ' '));
+  out(" MESH QUALITY CHECK STATISTICS");
+  out(" NO. OF ELM  :" + ldInt(q[1]));
+  out(" NO. OF TRIA :" + ldInt(q[2]));
+  int t = 0;
+  if (q[1] >= 1) {
+    volatile float r = static_cast<float>(q[2]) / static_cast<float>(q[1]) * 1000.0f + 0.5f;
+    t = static_cast<int>(r);
+    out(" % OF TRIA   :" + ldReal(static_cast<float>(t) / 10.0f));
+  }
+  out(" NO. OF QUAD :" + ldInt(q[3]));
+  if (q[1] >= 1) out(" % OF QUAD   :" + ldReal(static_cast<float>(1000 - t) / 10.0f));
+  out(" NO. OF ELM FAILED --");
+  out(" TOTAL       :" + ldInt(q[4]));
+  if (q[1] >= 1)
+    out(" %           :" + ldReal(static_cast<float>(q[4]) / static_cast<float>(q[1]) * 100.0f));
+  static const char* labels[] = {"WARPAGE     :", "SIZE < MIN  :", "SIZE > MAX  :",
+                                 "ASPECT RATIO:", "ANG<MIN(TRI):", "ANG>MAX(TRI):",
+                                 "ANG<MIN(QUA):", "ANG>MAX(QUA):", "DISTORTED   :",
+                                 "DUPLICA NODE:", "DUPLICA ELM :", "OVERLAP     :"};
+  for (int k = 5; k <= 16; ++k) out(std::string(" ") + labels[k - 5] + ldInt(q[k]));
+}
+
+}  // namespace pellum

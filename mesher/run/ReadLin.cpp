@@ -1,0 +1,564 @@
+#include "run/ReadLin.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "run/Messages.h"
+#include "run/MesherState.h"
+
+namespace pellum {
+
+bool readRealField(const char* s, int w, float& out) {
+  char buf[64];
+  int n = 0;
+  for (int i = 0; i < w; ++i) {
+    char c = s[i];
+    if (c == ' ' || c == '\t') continue;
+    if (n >= 60) return false;
+    buf[n++] = c;
+  }
+  if (n == 0) {
+    out = 0;
+    return true;
+  }
+  // Grammar: [sign] digits [. digits] [exponent]; exponent = (E|D) [sign] digits, or a
+  // sign followed by digits.
+  char norm[72];
+  int k = 0, i = 0;
+  if (buf[i] == '+' || buf[i] == '-') norm[k++] = buf[i++];
+  int digits = 0;
+  while (i < n && buf[i] >= '0' && buf[i] <= '9') norm[k++] = buf[i++], ++digits;
+  if (i < n && buf[i] == '.') {
+    norm[k++] = buf[i++];
+    while (i < n && buf[i] >= '0' && buf[i] <= '9') norm[k++] = buf[i++], ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n) {
+    char c = buf[i];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+      ++i;
+    } else if (c != '+' && c != '-') {
+      return false;
+    }
+    norm[k++] = 'E';
+    if (i < n && (buf[i] == '+' || buf[i] == '-')) norm[k++] = buf[i++];
+    int ed = 0;
+    while (i < n && buf[i] >= '0' && buf[i] <= '9') norm[k++] = buf[i++], ++ed;
+    if (ed == 0 || i < n) return false;
+  }
+  norm[k] = '\0';
+  errno = 0;
+  double d = std::strtod(norm, nullptr);
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool readIntField(const char* s, int w, int& out) {
+  long v = 0;
+  int i = 0, sign = 1, digits = 0;
+  bool started = false;
+  for (; i < w; ++i) {
+    char c = s[i];
+    if (c == ' ' || c == '\t') continue;
+    if (!started && (c == '+' || c == '-')) {
+      sign = c == '-' ? -1 : 1;
+      started = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    started = true;
+    v = v * 10 + (c - '0');
+    ++digits;
+    if (v > INT_MAX) return false;
+  }
+  if (started && digits == 0) return false;
+  out = static_cast<int>(sign * v);
+  return true;
+}
+
+namespace {
+
+constexpr int kRec = 80;
+
+class LinReader {
+ public:
+  LinReader(Mesher& m, std::FILE* f, int source) : m_(m), f_(f), source_(source) {}
+  void run();
+
+ private:
+  // One record, blank padded to 80 characters.  False at the end of the file.
+  bool next() {
+    if (havePending_) {
+      havePending_ = false;
+      return true;
+    }
+    std::string line;
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(f_)) != EOF) {
+      any = true;
+      if (c == '\n') break;
+      if (line.size() < 4096) line.push_back(static_cast<char>(c));
+    }
+    if (!any) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::memset(rec_, ' ', kRec);
+    std::memcpy(rec_, line.data(), line.size() < kRec ? line.size() : kRec);
+    rec_[kRec] = '\0';
+    return true;
+  }
+  void pushBack() { havePending_ = true; }
+
+  bool isPoint(float* p) const {
+    int w = format_ == 2 ? 20 : 10;
+    for (int k = 0; k < 3; ++k)
+      if (!readRealField(rec_ + k * w, w, p[k])) return false;
+    return true;
+  }
+  bool keywordIs(const char* kw) const { return std::memcmp(rec_, kw, 4) == 0; }
+
+  void msg(const std::string& text) {
+    MSGHOOK();
+    MSGOUT(m_, text);
+  }
+  void countItem() {
+    ++nItems_;
+    if (nItems_ % 200 == 0) progress();
+  }
+  void progress() {
+    std::string t = fmtI(nItems_, 6);
+    if (source_ == 1) {
+      t += readSurface_ ? " LINES AND SURFACES TRANSLATED FROM IGES DATA"
+                        : " LINES TRANSLATED FROM IGES DATA";
+    } else {
+      t += readSurface_ ? " LINES AND SURFACES READ" : " LINES READ";
+    }
+    MSGOUT(m_, t);
+  }
+
+  // Closes the model line being read: an empty one is dropped, one with points gets
+  // its end and part.  A line of more than 3000 points keeps its first 3000.
+  void closeLine() {
+    LinMod& l = m_.lin;
+    if (state_ == 2) {
+      l.NLINE -= 1;
+    } else if (state_ == 4) {
+      int n = l.NPT - lineStart_;
+      if (n > kMaxLinePoints) {
+        msg("MORE THAN " + fmtI(kMaxLinePoints, 5) + " POINTS ON LINE " + fmtI(nLineRec_, 5));
+        l.NPT = lineStart_ + kMaxLinePoints;
+      }
+      l.LPTEND[l.NLINE] = l.NPT;
+      l.LPTPART[l.NLINE] = part_;
+    }
+  }
+
+  void onPart();
+  void onLine();
+  // Returns false when reading has to stop.
+  bool onSurf();
+  int readBspl(int& status);
+  void dropSurface(bool giveBack);
+
+  Mesher& m_;
+  std::FILE* f_;
+  int source_;
+  char rec_[kRec + 1] = {};
+  bool havePending_ = false;
+  int state_ = 0, part_ = 0, format_ = 0;
+  int nItems_ = 0, nLineRec_ = 0, nSurfRec_ = 0;
+  bool readSurface_ = false;
+  bool lastWasNewPart_ = false;
+  int lineStart_ = 0;
+  int npart0_ = 0;
+  bool stopped_ = false;
+  // Store counters at the start of the surface being read.
+  int s0spari_ = 0, s0sparr_ = 0, s0cpt_ = 0, s0bpt_ = 0, s0bline_ = 0;
+};
+
+void LinReader::onPart() {
+  LinMod& l = m_.lin;
+  if (lastWasNewPart_) {
+    l.NPART -= 1;
+    l.NPARTSEQ -= 1;
+  }
+  std::array<char, 8> name;
+  std::memcpy(name.data(), rec_ + 5, 8);
+  int found = 0;
+  for (int p = npart0_ + 1; p <= l.NPART; ++p)
+    if (l.PARTNM[p] == name) {
+      found = p;
+      break;
+    }
+  int prevPart = part_;
+  bool created = false;
+  if (found) {
+    part_ = found;
+  } else {
+    if (l.NPART + 1 > l.MAXPART) {
+      part_ = prevPart;
+      closeLine();
+      state_ = 1;
+      msg("NUMBER OF PARTS EXCEEDS LIMIT");
+      stopped_ = true;
+      return;
+    }
+    l.NPART += 1;
+    l.PARTNM[l.NPART] = name;
+    l.NPARTSEQ += 1;
+    l.PARTSEQ[l.NPART] = l.NPARTSEQ;
+    l.PARTMESH[l.NPART] = std::memcmp(name.data(), "BLANKPAR", 8) == 0 ? 0 : 1;
+    l.PARTX[l.NPART] = 0;
+    part_ = l.NPART;
+    created = true;
+  }
+  // The line being read belongs to the part that was current before this record.
+  int newPart = part_;
+  part_ = prevPart;
+  closeLine();
+  part_ = newPart;
+  state_ = 1;
+  lastWasNewPart_ = created;
+}
+
+void LinReader::onLine() {
+  LinMod& l = m_.lin;
+  nLineRec_ += 1;
+  if (state_ == 2) return;  // the empty line is reused
+  closeLine();
+  if (l.NLINE + 1 > l.MAXLINE) {
+    state_ = 1;
+    msg("NUMBER OF LINES EXCEEDS LIMIT");
+    stopped_ = true;
+    return;
+  }
+  l.NLINE += 1;
+  lineStart_ = l.NPT;
+  countItem();
+  state_ = 2;
+}
+
+void LinReader::dropSurface(bool giveBack) {
+  SurfTab& s = m_.srf;
+  s.NSURF -= 1;
+  s.NSEQ -= 1;
+  nItems_ -= 1;
+  if (giveBack) {
+    s.NSPARI = s0spari_;
+    s.NSPARR = s0sparr_;
+    s.NCPT = s0cpt_;
+    m_.lin.NBPT = s0bpt_;
+    m_.lin.NBLINE = s0bline_;
+  }
+}
+
+int LinReader::readBspl(int& status) {
+  SurfTab& s = m_.srf;
+  status = 0;
+  const int ns = s.NSURF;
+  auto fail = [&](int st) {
+    status = st;
+    if (st == 1) {
+      msg(" ERROR IN READING B-SPLINE SURFACE");
+    } else {
+      msg(" NO. OF SURFACE PARAMETER EXCEEDS LIMIT");
+    }
+    return status;
+  };
+  if (!next()) return status;
+  int v[5];
+  for (int k = 0; k < 5; ++k)
+    if (!readIntField(rec_ + 5 * k, 5, v[k])) return fail(1);
+  int k1 = v[0], k2 = v[1], m1 = v[2], m2 = v[3], kind = v[4];
+  // Counts the evaluation can hold: degree within the control-point count, knot vectors
+  // within their tables.
+  if (k1 < 0 || k2 < 0 || m1 < 0 || m2 < 0 || m1 > k1 || m2 > k2 || m1 > kMaxDegree ||
+      m2 > kMaxDegree || k1 + m1 + 2 > kMaxKnots || k2 + m2 + 2 > kMaxKnots)
+    return fail(1);
+  if (s.NSPARI + 5 > s.MAXSPARI) return fail(2);
+  s.SURF[ns][4] = s.NSPARI + 1;
+  for (int k = 0; k < 5; ++k) s.SPARI[++s.NSPARI] = v[k];
+  s.SURF[ns][5] = s.NSPARR + 1;
+  const int w = format_ == 2 ? 20 : 10;
+  long long ncp = static_cast<long long>(k1 + 1) * (k2 + 1);
+  long long counts[3] = {k1 + m1 + 2, k2 + m2 + 2, kind > 10 ? ncp : 0};
+  for (long long cnt : counts) {
+    long long left = cnt;
+    while (left > 0) {
+      if (!next()) return status;
+      int inRec = left < 3 ? static_cast<int>(left) : 3;
+      if (s.NSPARR + inRec > s.MAXSPARR) return fail(2);
+      for (int k = 0; k < inRec; ++k) {
+        float x;
+        if (!readRealField(rec_ + k * w, w, x)) return fail(1);
+        s.SPARR[++s.NSPARR] = x;
+      }
+      left -= inRec;
+    }
+  }
+  s.SURF[ns][6] = s.NCPT + 1;
+  if (s.NCPT + ncp > s.MAXCPT) return fail(2);
+  for (long long i = 0; i < ncp; ++i) {
+    if (!next()) return status;
+    float p[3];
+    for (int k = 0; k < 3; ++k)
+      if (!readRealField(rec_ + k * w, w, p[k])) return fail(1);
+    s.NCPT += 1;
+    const float f = m_.nod.UNITF;
+    s.CPT[s.NCPT] = {p[0] * f, p[1] * f, p[2] * f};
+  }
+  if (s.NSPARR + 4 > s.MAXSPARR) return fail(2);
+  for (int r = 0; r < 2; ++r) {
+    if (!next()) return status;
+    for (int k = 0; k < 2; ++k) {
+      float x;
+      if (!readRealField(rec_ + k * w, w, x)) return fail(1);
+      s.SPARR[++s.NSPARR] = x;
+    }
+  }
+  return status;
+}
+
+bool LinReader::onSurf() {
+  SurfTab& s = m_.srf;
+  LinMod& l = m_.lin;
+  nSurfRec_ += 1;
+  s0spari_ = s.NSPARI;
+  s0sparr_ = s.NSPARR;
+  s0cpt_ = s.NCPT;
+  s0bpt_ = l.NBPT;
+  s0bline_ = l.NBLINE;
+  closeLine();
+  state_ = 3;
+  if (s.NSURF + 1 > s.MAXSURF) {
+    msg("NUMBER OF SURFACES EXCEEDS LIMIT");
+    return false;
+  }
+  s.NSURF += 1;
+  readSurface_ = true;
+  countItem();
+  const int ns = s.NSURF;
+  s.NSEQ += 1;
+  auto& rec = s.SURF[ns];
+  rec = {};
+  rec[1] = s.NSEQ;
+  rec[2] = part_;
+  int id = 0;
+  rec[11] = readIntField(rec_ + 4, 7, id) ? id : 0;
+  if (!next()) {
+    msg("NO BOUNDARY SPECIFIED ON SURFACE");
+    dropSurface(true);
+    return true;
+  }
+  int hdr[4];
+  bool ok = readIntField(rec_, 5, hdr[0]) && readIntField(rec_ + 5, 5, hdr[1]) &&
+            readIntField(rec_ + 10, 5, hdr[2]) && readIntField(rec_ + 15, 6, hdr[3]);
+  if (!ok) {
+    msg("ERROR IN READING SURFACE RECORD ON SURFACE " + fmtI(nSurfRec_, 5));
+    dropSurface(true);
+    while (next())
+      if (keywordIs("PART") || keywordIs("LINE") || keywordIs("SURF")) {
+        pushBack();
+        break;
+      }
+    return true;
+  }
+  const int type = hdr[0], pcf = hdr[1], nbl = hdr[2];
+  rec[3] = type;
+  rec[7] = nbl;
+  rec[8] = l.NBLINE + 1;
+  rec[9] = 0;
+  rec[10] = pcf;
+  if (type == 1) {
+    int st = 0;
+    readBspl(st);
+    if (st == 1) {
+      dropSurface(true);
+      while (next())
+        if (keywordIs("PART") || keywordIs("LINE") || keywordIs("SURF")) {
+          pushBack();
+          break;
+        }
+      return true;
+    }
+    if (st == 2) {
+      dropSurface(true);
+      msg("THE SIZE OF SURFACE EXCEEDS LIMIT");
+      return false;
+    }
+  }
+  const int n3d = pcf > 0 ? (nbl + 1) / 2 : 1;
+  int b = 0;        // LINE records of this surface
+  int stored = 0;   // boundary lines opened
+  int lineFirst = l.NBPT;
+  int tooLong = 0;  // point count of a boundary line above the limit
+  int unknown = 0;
+  auto closeBLine = [&]() {
+    l.BLPT[l.NBLINE] = l.NBPT;
+    int n = l.NBPT - lineFirst;
+    if (n > kMaxLinePoints && tooLong == 0) tooLong = n;
+  };
+  auto finish = [&]() {
+    if (stored > 0 && stored >= nbl) {
+      closeBLine();
+      if (tooLong > 0) {
+        msg("MORE THAN " + fmtI(kMaxLinePoints, 5) + " BOUNDARY POINTS ON SURFACE " +
+            fmtI(nSurfRec_, 5) + fmtI(tooLong, 5));
+        dropSurface(true);
+      }
+    } else {
+      if (stored == 0) {
+        msg("NO BOUNDARY SPECIFIED ON SURFACE");
+      } else {
+        msg("LESS BOUNDARY LINES THAN SPECIFIED ON SURFACE " + fmtI(nSurfRec_, 5));
+      }
+      dropSurface(true);
+    }
+  };
+  float p[3];
+  while (next()) {
+    if (isPoint(p)) {
+      if (l.NBPT + 1 > l.MAXBPT) {
+        msg("NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT");
+        dropSurface(true);
+        return false;
+      }
+      l.NBPT += 1;
+      bool scale = pcf <= 0 || b <= n3d;
+      float f = scale ? m_.nod.UNITF : 1.0f;
+      l.BPT[l.NBPT] = {p[0] * f, p[1] * f, p[2] * f};
+      continue;
+    }
+    if (keywordIs("LINE")) {
+      b += 1;
+      if (b > 1 && stored >= 1 && b - 1 <= nbl) closeBLine();
+      if (b <= nbl) {
+        nLineRec_ += 1;
+        if (l.NBLINE + 1 > l.MAXBLINE) {
+          msg("NUMBER OF BOUNDARY LINES EXCEEDED LIMIT");
+          dropSurface(true);
+          return false;
+        }
+        l.NBLINE += 1;
+        stored += 1;
+        lineFirst = l.NBPT;
+        continue;
+      }
+      // A LINE beyond the declared count ends the surface and starts a model line.
+      finish();
+      pushBack();
+      state_ = 0;
+      return true;
+    }
+    if (keywordIs("SURF") || keywordIs("PART")) {
+      finish();
+      pushBack();
+      state_ = 0;
+      return true;
+    }
+    if (++unknown >= 51) {
+      msg("ERROR IN READING INPUT DATA FILE");
+      dropSurface(true);
+      return false;
+    }
+  }
+  finish();
+  state_ = 0;
+  return true;
+}
+
+void LinReader::run() {
+  Mesher& m = m_;
+  npart0_ = m.lin.NPART;
+  int npartStart = m.lin.NPART;
+  // Header record.
+  if (!next()) {
+    format_ = 0;
+  } else if (std::memcmp(rec_, "VELT DATA", 9) == 0 || std::memcmp(rec_, "QRN DATA", 8) == 0) {
+    format_ = std::memcmp(rec_ + 11, "LARGE", 5) == 0 ? 2 : 1;
+  } else {
+    format_ = 0;
+    pushBack();
+  }
+  float p[3];
+  while (!stopped_ && next()) {
+    if (isPoint(p)) {
+      lastWasNewPart_ = false;
+      // Points outside a model line belong to nothing and are passed over.
+      if (state_ != 2 && state_ != 4) continue;
+      if (m.lin.NPT + 1 > m.lin.MAXPT) {
+        msg("NUMBER OF POINTS EXCEEDS LIMIT");
+        closeLine();
+        stopped_ = true;
+        break;
+      }
+      m.lin.NPT += 1;
+      const float f = m.nod.UNITF;
+      m.lin.PTS[m.lin.NPT] = {p[0] * f, p[1] * f, p[2] * f};
+      state_ = 4;
+      continue;
+    }
+    if (keywordIs("PART")) {
+      onPart();
+      continue;
+    }
+    lastWasNewPart_ = false;
+    if (keywordIs("LINE")) {
+      onLine();
+    } else if (keywordIs("SURF")) {
+      if (!onSurf()) stopped_ = true;
+    } else if (state_ == 4 || state_ == 2) {
+      // Any other keyword is skipped; the line being read stays open.
+    }
+  }
+  if (!stopped_) {
+    if (lastWasNewPart_) {
+      m.lin.NPART -= 1;
+      m.lin.NPARTSEQ -= 1;
+    }
+    closeLine();
+    progress();
+  }
+  if (m.lin.CURPART <= 0) {
+    int cur = 0;
+    for (int q = m.lin.NPART; q > npartStart; --q)
+      if (m.lin.PARTMESH[q] == 1) {
+        cur = q;
+        break;
+      }
+    m.lin.CURPART = cur > 0 ? cur : m.lin.NPART;
+  }
+}
+
+}  // namespace
+
+void READ_LIN_STREAM(Mesher& m, std::FILE* f, int& status, int source) {
+  LinReader r(m, f, source);
+  r.run();
+  status = 1;
+}
+
+void READ_LIN(Mesher& m, const std::string& path, int& status, int source) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    if (source == 1) {
+      status = -1;
+      return;
+    }
+    // A missing input file reads as an empty one.
+    LinReader r(m, nullptr, source);
+    (void)r;
+    status = 1;
+    return;
+  }
+  READ_LIN_STREAM(m, f, status, source);
+  std::fclose(f);
+}
+
+}  // namespace pellum

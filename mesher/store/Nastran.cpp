@@ -1,0 +1,149 @@
+#include "store/Nastran.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run/Messages.h"
+#include "run/MesherState.h"
+#include "store/NodeStore.h"
+#include "store/VecUtil.h"
+
+namespace pellum {
+
+std::string fmtF83(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%8.3f", static_cast<double>(v));
+  std::string s(buf);
+  if (s.size() > 8) s.assign(8, '*');
+  return s;
+}
+
+std::string fmtE169(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.9E", static_cast<double>(v));
+  std::string s(buf);
+  if (s.size() < 16) s.insert(0, 16 - s.size(), ' ');
+  if (s.size() > 16) s.assign(16, '*');
+  return s;
+}
+
+namespace {
+
+std::string I8(long v) { return fmtI(v, 8); }
+
+}  // namespace
+
+void WRITE_NASTRAN(Mesher& m, const std::string& folder) {
+  namespace fs = std::filesystem;
+  fs::path target = folder.empty() ? fs::path("velt.dat") : fs::path(folder) / "velt.dat";
+  fs::path tmp = target;
+  tmp += ".tmp";
+  std::error_code ec;
+  fs::remove(target, ec);
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    conLine(m, " OPEN FILE velt.dat FAILED");
+    return;
+  }
+  std::string out;
+  out.reserve(1 << 16);
+  auto flush = [&]() {
+    if (!out.empty()) std::fwrite(out.data(), 1, out.size(), f);
+    out.clear();
+  };
+  auto line = [&](const std::string& s) {
+    out += s;
+    out += '\n';
+    if (out.size() > (1 << 15)) flush();
+  };
+  line("$NASTRAN INPUT FILE BY TESSELOR/ZMB");
+  line("BEGIN BULK");
+  const LinMod& l = m.lin;
+  for (int i = 1; i <= l.NPART; ++i) {
+    if (l.PARTMESH[i] != 1 || l.PARTX[i] == 0) continue;
+    int seq = l.PARTSEQ[i];
+    std::string name(l.PARTNM[i].data(), 8);
+    for (char& c : name)
+      if (c == '\0') c = ' ';
+    line("PSHELL  " + I8(seq) + I8(seq) + fmtF83(static_cast<float>(i)) + I8(seq) +
+         fmtF83(1.0f) + I8(seq) + fmtF83(0.83333f) + fmtF83(0.0f) + name);
+  }
+  auto label = [&](int id) { return (id >= 1 && id <= m.ctl.NNODE) ? IDIV100(m.nod.NODLBL[id]) : 0; };
+  for (int e = 1; e <= m.ctl.NELEM; ++e) {
+    const ElmRec& r = m.nod.ELM[e];
+    if (r.lbl == 0) continue;
+    const ElmDsc& d = m.nod.ELMDSC[e];
+    int part = ELM7_PART(d);
+    if (part < 1 || part > l.NPART || l.PARTMESH[part] != 1) continue;
+    int kind = ELM7_KIND(d), n = ELM7_NNOD(d);
+    if (n > 8) n = 8;
+    for (int i = 0; i < 8; ++i) m.ctl.ENODES[i] = r.n[i];
+    m.ctl.ENNOD = n;
+    if (kind != 4) continue;
+    int* nd = m.ctl.ENODES;
+    for (int i = 0; i < n; ++i) {
+      int j = (i + 1) % n;
+      if (nd[i] == nd[j]) {
+        int drop = (j == 0) ? n - 1 : j;
+        for (int k = drop; k < n - 1; ++k) nd[k] = nd[k + 1];
+        n -= 1;
+        break;
+      }
+    }
+    if (n < 3 || n > 4) continue;
+    int pid = (r.srf >= 1 && r.srf <= m.srf.NSURF) ? m.srf.SURF[r.srf][11] : 0;
+    std::string s = (n == 3 ? "CTRIA3  " : "CQUAD4  ") + I8(r.lbl) + I8(pid);
+    for (int i = 0; i < n; ++i) s += I8(label(nd[i]));
+    line(s);
+  }
+  int nn = m.ctl.NNODE;
+  std::vector<float> key(static_cast<std::size_t>(nn));
+  std::vector<int> idx(static_cast<std::size_t>(nn));
+  for (int i = 1; i <= nn; ++i) {
+    key[static_cast<std::size_t>(i - 1)] = static_cast<float>(IDIV100(m.nod.NODLBL[i]));
+    idx[static_cast<std::size_t>(i - 1)] = i;
+  }
+  HSORT_RI(key.data(), idx.data(), nn);
+  int cont = 0;
+  const float uf = m.nod.UNITF;
+  for (int k = 0; k < nn; ++k) {
+    int id = idx[static_cast<std::size_t>(k)];
+    int w = m.nod.NODLBL[id];
+    if (IMOD100(w) == 10) continue;
+    const P3& p = m.nod.XYZ[id];
+    bool small = true;
+    for (float c : p)
+      if (!(c >= -999.0f && c <= 9999.0f)) small = false;
+    if (small) {
+      line("GRID    " + I8(IDIV100(w)) + std::string(8, ' ') + fmtF83(p[0] / uf) +
+           fmtF83(p[1] / uf) + fmtF83(p[2] / uf));
+    } else {
+      ++cont;
+      char c6[16];
+      std::snprintf(c6, sizeof c6, "%06d", cont % 1000000);
+      line("GRID*   " + std::string(8, ' ') + I8(IDIV100(w)) + std::string(16, ' ') +
+           fmtE169(p[0] / uf) + fmtE169(p[1] / uf) + "*G" + c6);
+      line(std::string("*G") + c6 + fmtE169(p[2] / uf));
+    }
+  }
+  line("ENDDATA");
+  flush();
+  bool ok = std::ferror(f) == 0;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok) {
+    fs::remove(tmp, ec);
+    conLine(m, " OPEN FILE velt.dat FAILED");
+    return;
+  }
+  fs::rename(tmp, target, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    conLine(m, " OPEN FILE velt.dat FAILED");
+    return;
+  }
+  m.meshWritten = true;
+}
+
+}  // namespace pellum

@@ -1,0 +1,153 @@
+#include "MesherFixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "run/RunMesher.h"
+
+namespace pellum::test {
+
+ScratchDir::ScratchDir(const std::string& tag) {
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() /
+          ("pellum-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
+  std::filesystem::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+CapturedMesher::CapturedMesher() : m(std::make_unique<Mesher>()) {
+  m->con = open_memstream(&buf, &size);
+}
+
+CapturedMesher::~CapturedMesher() {
+  m.reset();
+  std::free(buf);
+}
+
+std::string CapturedMesher::console() {
+  std::fflush(m->con);
+  return std::string(buf, size);
+}
+
+std::string linPoint(double x, double y, double z) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%10.5f%10.5f%10.5f\n", x, y, z);
+  return b;
+}
+
+std::string linValues(const std::vector<double>& v) {
+  std::string s;
+  for (std::size_t i = 0; i < v.size(); i += 3) {
+    char b[16];
+    for (std::size_t k = i; k < v.size() && k < i + 3; ++k) {
+      std::snprintf(b, sizeof b, "%10.6f", v[k]);
+      s += b;
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+std::string linSurface(const LinSurface& s) {
+  char b[96];
+  std::string t;
+  std::snprintf(b, sizeof b, "SURF%7d\n", s.id);
+  t += b;
+  std::snprintf(b, sizeof b, "%5d%5d%5d%6d\n", 1, s.pcf, static_cast<int>(s.lines.size()), 0);
+  t += b;
+  std::snprintf(b, sizeof b, "%5d%5d%5d%5d%5d\n", s.k1, s.k2, s.m1, s.m2, s.kind);
+  t += b;
+  t += linValues(s.uknots);
+  t += linValues(s.vknots);
+  if (s.kind > 10) t += linValues(s.weights);
+  for (const auto& c : s.cps) t += linPoint(c[0], c[1], c[2]);
+  std::snprintf(b, sizeof b, "%10.6f%10.6f\n", s.u0, s.u1);
+  t += b;
+  std::snprintf(b, sizeof b, "%10.6f%10.6f\n", s.v0, s.v1);
+  t += b;
+  for (const auto& l : s.lines) {
+    t += "LINE\n";
+    for (const auto& p : l) t += linPoint(p[0], p[1], p[2]);
+  }
+  return t;
+}
+
+LinSurface plate(int id, double x0, double x1, double y0, double y1, double z, bool uvCurves) {
+  LinSurface s;
+  s.id = id;
+  s.uknots = {0, 0, 1, 1};
+  s.vknots = {0, 0, 1, 1};
+  s.cps = {{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}};
+  std::vector<std::array<double, 3>> l3 = {
+      {x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, {x0, y0, z}};
+  s.lines.push_back(l3);
+  if (uvCurves) {
+    s.pcf = 1;
+    s.lines.push_back({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}});
+  }
+  return s;
+}
+
+LinSurface quarterCylinder(int id, double r, double len, bool uvCurves) {
+  LinSurface s;
+  s.id = id;
+  s.k1 = 2, s.k2 = 1, s.m1 = 2, s.m2 = 1, s.kind = 11;
+  s.uknots = {0, 0, 0, 1, 1, 1};
+  s.vknots = {0, 0, 1, 1};
+  const double w = std::sqrt(0.5);
+  s.weights = {1, w, 1, 1, w, 1};
+  s.cps = {{r, 0, 0}, {r, r, 0}, {0, r, 0}, {r, 0, len}, {r, r, len}, {0, r, len}};
+  const int n = 30;
+  std::vector<std::array<double, 3>> l3, luv;
+  auto arc = [&](double t) { return std::array<double, 2>{r * std::cos(t * M_PI / 2), r * std::sin(t * M_PI / 2)}; };
+  // The parameter of the rational quarter circle at angle a is tan(a/2) / (tan(a/2) + ...);
+  // the 3-D boundary only needs points on the arc, the (u,v) curve only its corners.
+  for (int i = 0; i <= n; ++i) {
+    auto p = arc(static_cast<double>(i) / n);
+    l3.push_back({p[0], p[1], 0});
+  }
+  l3.push_back({0, r, len});
+  for (int i = n - 1; i >= 0; --i) {
+    auto p = arc(static_cast<double>(i) / n);
+    l3.push_back({p[0], p[1], len});
+  }
+  l3.push_back({r, 0, 0});
+  s.lines.push_back(l3);
+  if (uvCurves) {
+    s.pcf = 1;
+    s.lines.push_back({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}});
+  }
+  return s;
+}
+
+int runPellum(const std::vector<std::string>& args, std::string& console) {
+  char* buf = nullptr;
+  std::size_t size = 0;
+  std::FILE* f = open_memstream(&buf, &size);
+  int rc = pellumMain(args, f);
+  std::fclose(f);
+  console.assign(buf, size);
+  std::free(buf);
+  return rc;
+}
+
+}  // namespace pellum::test

@@ -1,0 +1,60 @@
+// Shared helpers of the mesher tests: a scratch folder per test, LIN fixtures written
+// from the format, and a state object with captured console output.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run/MesherState.h"
+
+namespace pellum::test {
+
+// A fresh folder under the system's temporary folder, removed at the end of the test.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& tag);
+  ~ScratchDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& p);
+void writeFile(const std::filesystem::path& p, const std::string& text);
+
+// A state object whose console output goes to a memory buffer.
+struct CapturedMesher {
+  CapturedMesher();
+  ~CapturedMesher();
+  std::string console();
+  std::unique_ptr<Mesher> m;
+  char* buf = nullptr;
+  std::size_t size = 0;
+};
+
+// LIN writing: small-format point records and keyword records.
+std::string linPoint(double x, double y, double z);
+std::string linValues(const std::vector<double>& v);  // 3 a record
+struct LinSurface {
+  int id = 1;
+  int k1 = 1, k2 = 1, m1 = 1, m2 = 1, kind = 1;
+  std::vector<double> uknots, vknots, weights;
+  std::vector<std::array<double, 3>> cps;  // u index fastest
+  double u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+  int pcf = 0;
+  std::vector<std::vector<std::array<double, 3>>> lines;  // boundary lines
+};
+std::string linSurface(const LinSurface& s);
+// A flat bilinear plate x0..x1 by y0..y1 at z, with its 3-D boundary and (u,v) curve.
+LinSurface plate(int id, double x0, double x1, double y0, double y1, double z, bool uvCurves);
+// A rational quarter cylinder of radius r about the z axis, length len along z.
+LinSurface quarterCylinder(int id, double r, double len, bool uvCurves);
+
+// Runs the program's entry on the arguments with the console captured.
+int runPellum(const std::vector<std::string>& args, std::string& console);
+
+}  // namespace pellum::test
