@@ -292,8 +292,12 @@ void scanCoordinates(IgesState& s, int& prec, IgesLine& line, int pass, int type
     int st = 0;
     if (nf <= required && tok.empty()) st = 1;
     else if (nf >= 2 && nf <= ncoord + 1) {
-      if (over) st = 1;
-      else FLD2REAL(tok, c[nf - 2], st);
+      if (over) {
+        s.log(Rec() << "FIELD LONGER THAN 81 CHARACTERS, FIELD NO. " << nf);
+        st = 1;
+      } else {
+        FLD2REAL(tok, c[nf - 2], st);
+      }
     }
     if (st != 0) {
       istat = 3;

@@ -122,14 +122,43 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-bool Run::msgHas(const std::string& text) const {
+void openWorkFiles(translators::IgesState& s, const ScratchDir& dir) {
+  using namespace translators;
+  s.workDir = dir.path();
+  s.sc2.open(dir / "iges.sc2", sizeof(DeRec));
+  s.sc3.open(dir / "iges.sc3", sizeof(DataRec));
+  s.sc5.open(dir / "iges.sc5", sizeof(IdxRec));
+  s.sc7.open(dir / "iges.sc7", sizeof(LinkRec));
+  s.sc8.open(dir / "iges.sc8", 81);
+  s.msg = std::fopen((dir / "trans.msg").c_str(), "w");
+  s.lin = std::fopen((dir / "out.lin").c_str(), "w");
+}
+
+void closeWorkFiles(translators::IgesState& s) {
+  if (s.msg != nullptr) std::fclose(s.msg);
+  if (s.lin != nullptr) std::fclose(s.lin);
+  s.msg = s.lin = nullptr;
+}
+
+void storeLines(translators::IgesState& s, int first, const std::vector<std::string>& lines,
+                translators::IgesLine& line) {
+  int rec = first;
+  for (const auto& text : lines) {
+    translators::IgesLine l = translators::blankLine();
+    for (size_t i = 0; i < text.size() && i < 80; ++i) l[i] = text[i];
+    s.sc8.write(rec++, l.data());
+    if (rec - 1 == first) line = l;
+  }
+}
+
+bool Result::msgHas(const std::string& text) const {
   for (const auto& m : msgs)
     if (m.find(text) != std::string::npos) return true;
   return false;
 }
 
-Run translate(const ScratchDir& dir, const std::filesystem::path& iges) {
-  Run r;
+Result translate(const ScratchDir& dir, const std::filesystem::path& iges) {
+  Result r;
   translators::IgesEnv env;
   env.workDir = dir.path();
   env.msgout = [&r](std::string_view m) { r.msgs.emplace_back(m); };

@@ -2,6 +2,7 @@
 // fixtures, a LIN file reader for the translator's output and a scratch folder.
 #pragma once
 
+#include "IgesState.h"
 #include "IgesTranslator.h"
 
 #include <array>
@@ -71,15 +72,24 @@ class ScratchDir {
   std::filesystem::path dir_;
 };
 
+// Opens the work files and "trans.msg" of a state in the scratch folder, for
+// tests of single routines.
+void openWorkFiles(translators::IgesState& s, const ScratchDir& dir);
+void closeWorkFiles(translators::IgesState& s);
+// Stores parameter lines (padded to 80 columns) in "iges.sc8" from record
+// first on and puts the first one into line.
+void storeLines(translators::IgesState& s, int first, const std::vector<std::string>& lines,
+                translators::IgesLine& line);
+
 // Runs the translation of iges (in dir) into dir/"out.lin"; messages of the
 // mesher's writer are collected in msgs.
-struct Run {
+struct Result {
   int IFAIL = 0, IERR = 0;
   std::vector<std::string> msgs;
   LinFile lin;
   std::string trans;   // "trans.msg"
   bool msgHas(const std::string& text) const;
 };
-Run translate(const ScratchDir& dir, const std::filesystem::path& iges);
+Result translate(const ScratchDir& dir, const std::filesystem::path& iges);
 
 }  // namespace igestest
