@@ -124,7 +124,7 @@ std::vector<FreeSide> CollectFreeSides(const std::vector<QZVElement*>& elements,
             int accepted = 0;
             for (QZVElement* other : edge->GetElements())
                 accepted += accept(other) ? 1 : 0;
-            if (accepted == 1)
+            if (accepted == 1 && element->GetNode(k) != element->GetNode((k + 1) % count))
                 sides.push_back({element->GetNode(k), element->GetNode((k + 1) % count), edge, element});
         }
     }
