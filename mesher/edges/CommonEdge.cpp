@@ -431,15 +431,14 @@ void CommonEdges::matchEdgeNodes(int K, int x, int e2, int pairClass, int single
             current = P(snap).pt_id;
           } else {
             int former = P(snap).pt_id;
-            P(snap).pt_id = n;
-            P(snap).dist = d;
-            if (xs != kNil) {
-              float uu = P(snap).u, vv = P(snap).v;
+            float uu = P(snap).u, vv = P(snap).v;
+            if (xs != kNil)
               NEAREST_UV_SEG(m_, m_.drv.SELSURF[K + 1], coordOf(s), coordOf(xs), P(s).u, P(s).v,
                              P(xs).u, P(xs).v, coord(n), uu, vv, 10);
-              P(snap).u = uu;
-              P(snap).v = vv;
-            }
+            P(snap).pt_id = n;
+            P(snap).dist = d;
+            P(snap).u = uu;
+            P(snap).v = vv;
             current = n;
             auto it = former < 0 ? std::find(nodes.begin(), nodes.end(), former) : nodes.end();
             if (it != nodes.end()) {

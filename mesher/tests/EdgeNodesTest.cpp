@@ -1,0 +1,181 @@
+// The common edge nodes: closed chains, shared nodes on common edges, nodes on their
+// surfaces, and the segment counts of the graded sizes on a cylinder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "MesherFixture.h"
+#include "geom/BSpline.h"
+#include "run/MeshDriver.h"
+#include "run/MesherState.h"
+#include "run/ReadLin.h"
+
+using namespace pellum;
+using namespace pellum::test;
+
+namespace {
+
+struct Chain {
+  int ns;
+  std::vector<int> ids;
+  std::vector<float> u, v;
+};
+
+// Reads LIN text into a fresh state with the given sizes and runs the driver up to the
+// common edge nodes.
+struct EdgeRun {
+  CapturedMesher cm;
+  ScratchDir dir{"edges"};
+  int nsel = 0, status = 0;
+  bool stopped = false;
+  EdgeRun(const std::string& lin, int mode, float size, float smin, float smax, float chord) {
+    Mesher& m = *cm.m;
+    INIT_MESHER(m);
+    m.scratchDir = dir.path().string();
+    std::FILE* f = fmemopen(const_cast<char*>(lin.data()), lin.size(), "r");
+    int st = 0;
+    READ_LIN_STREAM(m, f, st, 0);
+    std::fclose(f);
+    m.ctl.MODE = mode;
+    m.ctl.ESIZE = size;
+    m.ctl.SIZEMIN = smin;
+    m.ctl.ESIZEMAX = smax;
+    m.ctl.CHORD = chord;
+    nsel = MESH_DRIVER_EDGES(m, status, stopped);
+  }
+  std::vector<Chain> chains() {
+    Mesher& m = *cm.m;
+    std::vector<Chain> out;
+    for (int i = 1; i <= nsel; ++i) {
+      int first = i == 1 ? 1 : m.drv.SLLAST[i - 1] + 2, last = m.drv.SLLAST[i] + 1;
+      for (int L = first; L <= last; ++L) {
+        Chain c;
+        c.ns = m.drv.SELSURF[i];
+        for (int k = L == 1 ? 1 : m.drv.CELEND[L - 1] + 1; k <= m.drv.CELEND[L]; ++k) {
+          c.ids.push_back(m.drv.CENID[k]);
+          c.u.push_back(m.drv.CEU[k]);
+          c.v.push_back(m.drv.CEV[k]);
+        }
+        out.push_back(c);
+      }
+    }
+    return out;
+  }
+  // Largest distance between a chain node and the surface point at its (u,v).
+  double uvError(const Chain& c) {
+    Mesher& m = *cm.m;
+    LOAD_SURF(m, c.ns);
+    double worst = 0;
+    for (std::size_t k = 0; k < c.ids.size(); ++k) {
+      float p[3];
+      EVAL_SURF(m, c.ns, 1, c.u[k], c.v[k], p);
+      const P3& x = m.nod.XYZ[c.ids[k]];
+      double e = std::hypot(p[0] - x[0], p[1] - x[1], p[2] - x[2]);
+      if (e > 1e-4 && std::getenv("PELLUM_DEBUG"))
+        std::printf("ns %d node %d uv %g %g xyz %g %g %g eval %g %g %g\n", c.ns, c.ids[k], c.u[k], c.v[k], x[0], x[1], x[2], p[0], p[1], p[2]);
+      worst = std::max(worst, e);
+    }
+    return worst;
+  }
+};
+
+std::vector<int> idsOnLine(Mesher& m, const Chain& c, double x) {
+  std::vector<int> ids;
+  for (std::size_t k = 0; k + 1 < c.ids.size(); ++k)
+    if (std::fabs(m.nod.XYZ[c.ids[k]][0] - x) < 1e-3) ids.push_back(c.ids[k]);
+  return ids;
+}
+
+}  // namespace
+
+TEST(EdgeNodes, TwoPlatesShareTheirEdge) {
+  for (bool uvCurves : {true, false}) {
+    SCOPED_TRACE(uvCurves ? "with (u,v) curves" : "3-D boundary only");
+    std::string lin = "VELT DATA\nPART  P1\n" + linSurface(plate(11, 0, 100, 0, 50, 0, uvCurves)) +
+                      linSurface(plate(12, 100, 200, 0, 50, 0, uvCurves));
+    EdgeRun r(lin, 0, 10, 2, 15, 0.05f);
+    ASSERT_EQ(r.nsel, 2);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    auto chains = r.chains();
+    ASSERT_EQ(chains.size(), 2u);
+    for (const Chain& c : chains) {
+      ASSERT_GE(c.ids.size(), 4u);
+      EXPECT_EQ(c.ids.front(), c.ids.back()) << "chain not closed";
+      EXPECT_LT(r.uvError(c), 1e-4);
+      // 10 segments on each long side, 5 on each short side.
+      EXPECT_EQ(c.ids.size(), 31u);
+    }
+    const Chain& a = chains[0].ns == 1 ? chains[0] : chains[1];
+    const Chain& b = chains[0].ns == 1 ? chains[1] : chains[0];
+    std::vector<int> ea = idsOnLine(m, a, 100), eb = idsOnLine(m, b, 100);
+    // The chain of A meets x = 100 in one run; B's in one run wrapping over its start.
+    ASSERT_EQ(ea.size(), 6u);
+    ASSERT_EQ(eb.size(), 6u);
+    std::vector<int> sa = ea, sb = eb;
+    std::sort(sa.begin(), sa.end());
+    std::sort(sb.begin(), sb.end());
+    EXPECT_EQ(sa, sb);
+    // Order along y: A runs up the shared edge, B runs down it.
+    auto byY = [&](std::vector<int> ids, const Chain& c) {
+      std::vector<std::pair<std::size_t, int>> pos;
+      for (int id : ids) pos.emplace_back(std::find(c.ids.begin(), c.ids.end(), id) - c.ids.begin(), id);
+      std::sort(pos.begin(), pos.end());
+      std::vector<float> ys;
+      for (auto& p : pos) ys.push_back(m.nod.XYZ[p.second][1]);
+      return ys;
+    };
+    auto ya = byY(ea, a);
+    EXPECT_TRUE(std::is_sorted(ya.begin(), ya.end()));
+    // B's run starts at its first node (100, 0) and continues from (100, 50) downwards.
+    auto yb = byY(eb, b);
+    EXPECT_FLOAT_EQ(yb.front(), 0.0f);
+    EXPECT_TRUE(std::is_sorted(yb.begin() + 1, yb.end(), std::greater<float>()));
+  }
+}
+
+// Segment count of a circular arc of radius r and angle a under the graded rules:
+// halved while its chord is above 1.1 emax or its sagitta is too large.
+static int arcSegments(double r, double a, double emax, double smin, double chord) {
+  double xl = 2 * r * std::sin(a / 2);
+  double s = r * (1 - std::cos(a / 2));
+  bool split;
+  if (xl > 1.1 * emax) split = true;
+  else if (xl < 2 * smin) split = false;
+  else split = (s > 0.7 && xl < 50) || (s > 1.2 && xl < 100) || s / xl > chord;
+  if (!split) return 1;
+  return 2 * arcSegments(r, a / 2, emax, smin, chord);
+}
+
+TEST(EdgeNodes, QuarterCylinderArcsFollowTheSagittaRules) {
+  const double R = 50, len = 30;
+  std::string lin = "VELT DATA\nPART  P1\n" + linSurface(quarterCylinder(5, R, len, true));
+  // -v 2,40,0.05 after the driver's scaling: maximum 36, minimum 2.2.
+  EdgeRun r(lin, 1, 0, 2, 40, 0.05f);
+  ASSERT_EQ(r.nsel, 1);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  Mesher& m = *r.cm.m;
+  EXPECT_FLOAT_EQ(m.ctl.ESIZEMAX, 36.0f);
+  EXPECT_FLOAT_EQ(m.ctl.SIZEMIN, 2.2f);
+  auto chains = r.chains();
+  ASSERT_EQ(chains.size(), 1u);
+  const Chain& c = chains[0];
+  EXPECT_EQ(c.ids.front(), c.ids.back());
+  EXPECT_LT(r.uvError(c), 1e-4);
+  // The first arc is the (u,v) side v = 0 at z = 0, the second v = 1 at z = len.
+  int expected = arcSegments(R, M_PI / 2, 36, 2.2, 0.05);
+  EXPECT_EQ(expected, 8);
+  for (float z : {0.0f, static_cast<float>(len)}) {
+    int nodes = 0;
+    for (std::size_t k = 0; k + 1 < c.ids.size(); ++k) {
+      const P3& p = m.nod.XYZ[c.ids[k]];
+      if (std::fabs(p[2] - z) > 1e-3) continue;
+      ++nodes;
+      EXPECT_NEAR(std::hypot(p[0], p[1]), R, 0.01);
+    }
+    EXPECT_EQ(nodes, expected + 1) << "arc at z = " << z;
+  }
+}
