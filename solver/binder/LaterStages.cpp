@@ -1,0 +1,54 @@
+// Stages of the analysis that come with the curved binder, the user-defined
+// blank, the equation solver and the results output. Until they are built a
+// run that needs one of them ends with its own message; a run that does not
+// need them passes through.
+#include "run/RunFiles.h"
+#include "run/SolverIo.h"
+#include "run/Stages.h"
+
+namespace kolvex {
+
+void stage_missing(Solver& s, int& merror, const char* stage) {
+  s.sum.empty();
+  s.sum.free(std::string(stage) + " is not available in this version of Kolvex");
+  s.sum.free(" merror =" + freeI(kErrStageMissing));
+  s.sum.empty();
+  stop_console(s);
+  merror = kErrStageMissing;
+}
+
+void binder_analysis(Solver& s, int& merror) { stage_missing(s, merror, "The curved-binder analysis"); }
+
+void mapping_to_binder(Solver& s, int& merror) { stage_missing(s, merror, "The mapping onto the curved binder"); }
+
+void mapping_to_unfolded_binder(Solver& s, int& merror) {
+  stage_missing(s, merror, "The mapping onto the developed binder");
+}
+
+void read_udb(Solver& s, int& merror) { stage_missing(s, merror, "The user-defined blank analysis"); }
+
+void udb_main(Solver& s, int /*nstep*/, int& merror) {
+  stage_missing(s, merror, "The user-defined blank analysis");
+}
+
+void auto_boundary_conditions(Solver& s, int& merror) {
+  stage_missing(s, merror, "The automatic boundary conditions");
+}
+
+void read_reference_result(Solver& s, int& merror, Table<double>& /*positions*/) {
+  stage_missing(s, merror, "Reading the reference result");
+}
+
+// The equation solver leaves the step's in-plane increments in dplan.
+void INTERF(Solver& s, int& merror) {
+  merror = 0;
+  s.dplan.fill(0.0);
+}
+
+void build_sliding_table(Solver& s, int& merror) { stage_missing(s, merror, "Sliding constraints"); }
+
+void outfrm(Solver& /*s*/, int& merror) { merror = 0; }
+
+void write_result_header(Solver& /*s*/, int /*status*/) {}
+
+}  // namespace kolvex

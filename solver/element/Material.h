@@ -1,0 +1,28 @@
+// The material law: flow stress over equivalent true strain (power law with a
+// straight start and a straight continuation, or a user curve) and the
+// operations around it.
+#pragma once
+
+#include "model/Solver.h"
+
+namespace kolvex {
+
+constexpr int kErrCurveNotMonotonic = 40;
+
+double effstrain(const double c[3], const double e[3]);
+double flowstress(const Solver& s, double k, double eps, double n);
+double hardslope(const Solver& s, double k, double eps, double n);
+double flowstrain(Solver& s, int& ierr, double k, double sig, double n);
+double secmod(const Solver& s, double k, double eps, double n);
+double plaswork(const Solver& s, double sig, double eps, double n);
+double unitstress(const Solver& s, double k);
+double unifstrain(const Solver& s, double n);
+double bendfac(double a, double n, double r, double d, double e);
+void pntstrength(const Solver& s, PntWork& pnt, const double c[3], int m);
+int segstrain(const Solver& s, double eps);
+int segstress(const Solver& s, double sig);
+double segslope(const Solver& s, int k);
+// Sets the active curve for material m (0 when m has no curve).
+void select_curve(Solver& s, int m);
+
+}  // namespace kolvex

@@ -1,0 +1,269 @@
+#include "model/Checks.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "run/RunFiles.h"
+#include "run/SolverIo.h"
+#include "run/Stages.h"
+
+namespace kolvex {
+
+namespace {
+
+void checkError(Solver& s, int number, const char* text) {
+  s.sum.line(fmtX(5) + "error no:" + fmtI(number, 3));
+  s.sum.empty();
+  s.sum.empty();
+  s.sum.line(fmtX(5) + text);
+  s.sum.empty();
+  s.sum.line("**********");
+  s.sum.empty();
+  s.ichk[number] = 1;
+}
+
+}  // namespace
+
+void data_card_listing(Solver& s) {
+  s.dbg.empty();
+  s.dbg.empty();
+  s.dbg.line(" listing of data cards after the error ");
+  s.dbg.empty();
+  std::string text;
+  while (s.deck.next(text)) s.dbg.line(" " + record80(text));
+}
+
+void check1(Solver& s, int& merror, int ndofn, int nmats, int nnode, int npoin, int /*nvfix*/) {
+  if (npoin <= 0) checkError(s, 1, "zero or illegal number of nodes");
+  if (nnode < 2 || nnode > 9) checkError(s, 6, "wrong no of nodes per element");
+  if (ndofn < 2 || ndofn > 6) checkError(s, 7, "wrong no of degrees of freedom per element");
+  if (nmats < 2) checkError(s, 8, "wrong no of materials lists");
+  bool any = false;
+  for (int k = 1; k <= 12; ++k) {
+    if (s.ichk[k] == 0) continue;
+    any = true;
+    s.dbg.empty();
+    s.dbg.empty();
+    s.dbg.line(" diagnosis by check1, error" + fmtI(k, 3));
+  }
+  if (any) {
+    data_card_listing(s);
+    merror = kErrCheck1;
+  }
+}
+
+void check4(Solver& s, int& merror, int allowedFront, int ndofn, int nelem, int /*nnode*/, int npoin, int nvfix,
+            int& mxfron) {
+  // Per node: its first element, and local position, element and order position of its last one.
+  std::vector<int> firstElement, lastSlot, lastElement, lastPos;
+  try {
+    firstElement.assign(static_cast<std::size_t>(npoin) + 1, 0);
+    lastSlot.assign(static_cast<std::size_t>(npoin) + 1, 0);
+    lastElement.assign(static_cast<std::size_t>(npoin) + 1, 0);
+    lastPos.assign(static_cast<std::size_t>(npoin) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    s.sum.empty();
+    s.sum.free("error in memory allocation in check4");
+    s.sum.empty();
+    merror = 231;
+    return;
+  }
+  for (int e = 1; e <= nelem; ++e) s.kfrinc(e) = 0;
+
+  // Repeated nodes.
+  bool firstRepeat = true;
+  for (int e = 1; e <= nelem; ++e) {
+    if (s.ltype(e) == 0) continue;
+    const int n = s.nnodel(e);
+    for (int a = 1; a <= n; ++a) {
+      for (int b = a + 1; b <= n; ++b) {
+        const int na = std::abs(s.lnods(a, e));
+        if (na != std::abs(s.lnods(b, e))) continue;
+        s.dbg.free("node with same number in el" + freeI(e));
+        ++s.ichk[17];
+        if (firstRepeat) {
+          s.sum.line(fmtX(5) + "error: 17");
+          s.sum.empty();
+          s.sum.empty();
+          firstRepeat = false;
+        }
+        const int label = na >= 1 && na <= npoin ? s.nodlab(na) : na;
+        s.sum.line(fmtX(5) + "repeated node number " + fmtI(label, 9) + " in element:" + fmtI(e, 6));
+        s.sum.empty();
+      }
+    }
+  }
+
+  // Front bookkeeping in the element order.
+  for (int p = 1; p <= nelem; ++p) {
+    const int e = s.nfront(p);
+    for (int k = 1; k <= s.nnodel(e); ++k) {
+      const int n = std::abs(s.lnods(k, e));
+      if (n < 1 || n > npoin) continue;
+      if (firstElement[static_cast<std::size_t>(n)] == 0) {
+        firstElement[static_cast<std::size_t>(n)] = e;
+        s.kfrinc(e) += ndofn;
+      }
+      lastSlot[static_cast<std::size_t>(n)] = k;
+      lastElement[static_cast<std::size_t>(n)] = e;
+      lastPos[static_cast<std::size_t>(n)] = p;
+    }
+  }
+
+  // Unused nodes, and the marks of every used node's last entry.
+  int unused = 0;
+  std::vector<char> mark(static_cast<std::size_t>(nelem + 1) * 9, 0);
+  for (int n = 1; n <= npoin; ++n) {
+    if (lastElement[static_cast<std::size_t>(n)] == 0) {
+      if (unused == 0) {
+        s.dbg.empty();
+        s.dbg.free("warning:check why these nodes never appeared");
+        s.dbg.free(" in any element connectivity");
+      }
+      ++unused;
+      s.dbg.line(fmtX(1) + fmtI(s.nodlab(n), 9));
+      continue;
+    }
+    mark[static_cast<std::size_t>(lastElement[static_cast<std::size_t>(n)]) * 9 +
+         static_cast<std::size_t>(lastSlot[static_cast<std::size_t>(n)]) - 1] = 1;
+  }
+  for (int p = 1; p <= nelem; ++p) {
+    const int e = s.nfront(p);
+    for (int k = 1; k <= s.nnodel(e) && k <= 9; ++k) {
+      char& m = mark[static_cast<std::size_t>(e) * 9 + static_cast<std::size_t>(k) - 1];
+      if (m == 0) continue;
+      if (p < nelem) s.kfrinc(s.nfront(p + 1)) -= ndofn;
+      m = 0;
+    }
+  }
+
+  for (int k = 1; k <= nvfix && s.nofix.allocated() && k <= s.nofix.size(); ++k) {
+    const int n = s.nofix(k);
+    if (n == 0 || n < 1 || n > npoin || lastElement[static_cast<std::size_t>(n)] != 0) continue;
+    s.dbg.free("warning: fixed point is the unused node:" + freeI(k) + freeI(n) + freeI(s.nodlab(n)));
+    s.sum.free("warning: prescribed displacement on free node " + std::to_string(s.nodlab(n)) + " is ignored");
+  }
+
+  if (unused > 0) {
+    s.sum.empty();
+    s.sum.free("there are " + std::to_string(unused) + " free nodes in this mesh");
+    s.sum.free("these nodes can be automatically removed using");
+    s.sum.free("mesh editing capabilities in the Graphic User Interface");
+    s.sum.empty();
+    if (s.ctl[8] == 1) {
+      merror = 100;
+      return;
+    }
+  }
+
+  long running = 0, largest = 0;
+  int where = 0;
+  for (int p = 1; p <= nelem; ++p) {
+    const int e = s.nfront(p);
+    if (s.ltype(e) <= 0) continue;
+    running += s.kfrinc(e);
+    if (where == 0 || running > largest) {
+      largest = running;
+      where = e;
+    }
+  }
+  mxfron = static_cast<int>(std::min(largest, 2147483647L));
+  s.dbg.free("ele with max kfron :" + freeI(where) + "mx kfron:" + freeI(mxfron));
+  s.dbg.empty();
+  s.dbg.free("maximum frontwidth encountered =" + fmtI(mxfron, 5));
+
+  if (mxfron > allowedFront) {
+    s.ichk[21] = 1;
+    s.sum.line(fmtX(5) + "error: 21");
+    s.sum.empty();
+    s.sum.empty();
+    s.sum.line(fmtX(5) + "too large front width" + fmtI(mxfron, 5));
+    s.sum.empty();
+    s.sum.line("**********");
+    s.sum.empty();
+  }
+
+  bool any = false;
+  for (int k = 13; k <= 24; ++k) {
+    if (s.ichk[k] == 0) continue;
+    any = true;
+    s.dbg.empty();
+    s.dbg.empty();
+    s.dbg.line(" diagnosis by check4, error" + fmtI(k, 3) + fmtX(6) + "associated number" + fmtI(s.ichk[k], 5));
+  }
+  if (any) {
+    merror = kErrCheck4;
+    data_card_listing(s);
+  }
+}
+
+void disp_bc(Solver& s, int& merror, int& nvfix, int ndofn) {
+  const long m = static_cast<long>(s.nlock) + nvfix;
+  if (m <= 0) return;
+  std::vector<int> nodes;
+  std::vector<double> values;
+  std::vector<int> entryOf;
+  try {
+    nodes.reserve(static_cast<std::size_t>(std::min<long>(m, s.npoin)));
+  } catch (const std::bad_alloc&) {
+    s.sum.empty();
+    s.sum.free(" error in allocation of memory in disp_bc");
+    s.sum.free(" error =" + freeI(25));
+    s.sum.empty();
+    stop_console(s);
+    merror = 25;
+    return;
+  }
+  entryOf.assign(static_cast<std::size_t>(s.npoin) + 1, 0);
+  for (int n = 1; n <= s.npoin; ++n) {
+    if (s.ifpre(2 * n - 1) == 0 && s.ifpre(2 * n) == 0) continue;
+    nodes.push_back(n);
+    entryOf[static_cast<std::size_t>(n)] = static_cast<int>(nodes.size());
+  }
+  values.assign(static_cast<std::size_t>(ndofn) * nodes.size(), 0.0);
+  for (int j = 1; j <= nvfix && s.nofix.allocated() && j <= s.nofix.size(); ++j) {
+    const int n = s.nofix(j);
+    if (n < 1 || n > s.npoin || entryOf[static_cast<std::size_t>(n)] == 0) continue;
+    if (std::fabs(s.presc(1, j)) + std::fabs(s.presc(2, j)) == 0.0) continue;
+    const std::size_t at = static_cast<std::size_t>(entryOf[static_cast<std::size_t>(n)] - 1) * ndofn;
+    values[at] += s.presc(1, j);
+    values[at + 1] += s.presc(2, j);
+  }
+  for (const LockRec& lock : s.lockrec) {
+    if (lock.node < 1 || lock.node > s.npoin || entryOf[static_cast<std::size_t>(lock.node)] == 0) continue;
+    const std::size_t at = static_cast<std::size_t>(entryOf[static_cast<std::size_t>(lock.node)] - 1) * ndofn;
+    values[at] = lock.offset[0];
+    values[at + 1] = lock.offset[1];
+  }
+  if (nodes.empty()) {
+    nvfix = 0;
+    return;
+  }
+  nvfix = static_cast<int>(nodes.size());
+  if (!s.nofix.allocate(nvfix) || !s.presc.allocate(5, nvfix)) {
+    s.sum.empty();
+    s.sum.free(" error in allocation of memory in disp_bc");
+    s.sum.free(" error =" + freeI(27));
+    s.sum.empty();
+    stop_console(s);
+    merror = 27;
+    return;
+  }
+  if (!s.pcomp.allocate(2, nvfix)) {
+    s.sum.empty();
+    s.sum.free(" error in allocation of memory in disp_bc");
+    s.sum.free(" error =" + freeI(28));
+    s.sum.empty();
+    stop_console(s);
+    merror = 28;
+    return;
+  }
+  for (int k = 1; k <= nvfix; ++k) {
+    s.nofix(k) = nodes[static_cast<std::size_t>(k) - 1];
+    s.presc(1, k) = values[static_cast<std::size_t>(k - 1) * ndofn];
+    s.presc(2, k) = values[static_cast<std::size_t>(k - 1) * ndofn + 1];
+  }
+}
+
+}  // namespace kolvex

@@ -1,0 +1,485 @@
+// Deck input reader: nodes, elements, materials, the reference line, the nodal
+// displacement tables and the pressure pads; start positions of the unfolding;
+// model checks, element order and orientation estimate.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "element/Orientation.h"
+#include "element/Renumber.h"
+#include "element/Shape.h"
+#include "model/Checks.h"
+#include "run/DeckRecords.h"
+#include "run/RunFiles.h"
+#include "run/Stages.h"
+
+namespace kolvex {
+
+// Codes of the checks on numbers that the deck gives.
+constexpr int kErrElementData = 53;
+constexpr int kErrMaterialData = 55;
+constexpr int kErrDisplacementData = 56;
+constexpr int kErrPadData = 57;
+constexpr int kErrUdbMarkers = 183;
+
+namespace {
+
+void wrongData(Solver& s, int& merror, int code, const std::string& text) {
+  s.sum.empty();
+  s.sum.free(text);
+  s.sum.free(" merror =" + freeI(code));
+  s.sum.empty();
+  stop_console(s);
+  merror = code;
+}
+
+void inputAllocationFailure(Solver& s, int& merror, int code) {
+  s.sum.empty();
+  s.sum.free(" error in allocation of memory in routine - input");
+  s.sum.free(" merror =" + freeI(code));
+  s.sum.empty();
+  stop_console(s);
+  merror = code;
+}
+
+// Echo of an element: values written three a record as I6, I3, I6.
+void echoElement(Solver& s, const std::vector<int>& values) {
+  static const int widths[3] = {6, 3, 6};
+  std::string line;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    line += fmtI(values[i], widths[i % 3]);
+    if (i % 3 == 2 || i + 1 == values.size()) {
+      s.dbg.line(line);
+      line.clear();
+    }
+  }
+}
+
+bool readNodes(Solver& s, int& merror) {
+  std::string record;
+  read_deck_line(s, s.deck, s.dbg, 0, record, 1);
+  if (s.deckReadStatus != 0) {
+    deck_read_failure(s, s.deck, kErrDeckEnd, "the deck ends before the nodes (block III)");
+    merror = s.merror;
+    return false;
+  }
+  for (int i = 1; i <= s.npoin; ++i) {
+    FreeRead r(s, s.deck, "the nodes (block III)");
+    double x = 0, y = 0, z = 0;
+    r >> s.nodlab(i) >> x >> y >> z;
+    if (!r) return false;
+    s.coord(1, i) = x;
+    s.coord(2, i) = y;
+    s.coord(3, i) = z;
+    const double v[3] = {x, y, z};
+    for (int k = 0; k < 3; ++k) {
+      if (i == 1 || v[k] < s.bbox[2 * k]) s.bbox[2 * k] = v[k];
+      if (i == 1 || v[k] > s.bbox[2 * k + 1]) s.bbox[2 * k + 1] = v[k];
+    }
+  }
+  return true;
+}
+
+void startPositions(Solver& s, int& merror) {
+  if (s.ctl[7] != 0) {
+    Table<double> positions;
+    read_reference_result(s, merror, positions);
+    if (merror != 0) return;
+    for (int i = 1; i <= s.npoin; ++i) {
+      if (s.ctl[7] == 1) {
+        for (int k = 1; k <= 3; ++k) s.cflat(k, i) = positions(k, i);
+      } else {
+        s.cflat(1, i) = s.coord(1, i);
+        s.cflat(2, i) = s.coord(2, i);
+        s.cflat(3, i) = 0.0;
+      }
+      for (int k = 1; k <= 3; ++k) s.cbind(k, i) = s.cflat(k, i);
+    }
+  } else if (s.ctl[10] == 2) {
+    tubeflat(s);
+    tubebind(s);
+  } else {
+    for (int i = 1; i <= s.npoin; ++i) {
+      s.cflat(1, i) = s.coord(1, i);
+      s.cflat(2, i) = s.coord(2, i);
+      s.cflat(3, i) = 0.0;
+      for (int k = 1; k <= 3; ++k) s.cbind(k, i) = s.cflat(k, i);
+    }
+  }
+  for (int i = 1; i <= s.npoin; ++i) {
+    s.cplan(1, i) = s.coord(1, i);
+    s.cplan(2, i) = s.coord(2, i);
+  }
+}
+
+bool readElements(Solver& s, int& merror, int echo) {
+  if (!next_block(s, "the elements (block IV)")) {
+    merror = s.merror;
+    return false;
+  }
+  const long lines = static_cast<long>(s.nelem) + s.iterm27;
+  if (s.ctl[8] == 1) {
+    if (!s.ludb.allocate(lines)) {
+      inputAllocationFailure(s, merror, kErrUdbMarkers);
+      return false;
+    }
+    s.ludb.fill(1);
+  }
+  if (!(s.elmlab.allocate(s.nelem) && s.ltype.allocate(s.nelem) && s.lprop.allocate(s.nelem))) {
+    merror = 52;
+    return false;
+  }
+  s.nelnod.fill(0);
+  int e = 0;
+  for (long line = 1; line <= lines; ++line) {
+    FreeRead r(s, s.deck, "the elements (block IV)");
+    int label = 0, set = 0, marker = 1, fourth = 0, kind = 0;
+    r >> label >> set >> marker >> fourth >> kind;
+    if (!r) return false;
+    if (kind < 1 || kind > 6) {
+      wrongData(s, merror, kErrElementData,
+                "Wrong element data: element " + std::to_string(label) + " has the kind " + std::to_string(kind));
+      return false;
+    }
+    const int nnode = element_type(kind).nnode;
+    int nodes[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < nnode; ++k) r >> nodes[k];
+    if (!r) return false;
+    if (s.ctl[8] == 1) {
+      if (kind > 2) {
+        s.sum.free("ERROR: Quadratic Elements are not supported");
+        s.sum.free("       by the User Defined Blank Analysis");
+        merror = 100;
+        return false;
+      }
+      s.ludb(line) = marker;
+    }
+    if (set == 0) continue;
+    for (int k = 0; k < nnode; ++k) {
+      if (nodes[k] < 1 || nodes[k] > s.npoin) {
+        wrongData(s, merror, kErrElementData,
+                  "Wrong element data: node number " + std::to_string(nodes[k]) + " of element " +
+                      std::to_string(label) + " is not between 1 and " + std::to_string(s.npoin));
+        return false;
+      }
+    }
+    ++e;
+    s.lsign(e) = set;
+    s.lprop(e) = set > s.ngeos ? s.ngeos : set;
+    s.ltype(e) = kind;
+    s.nnodel(e) = nnode;
+    s.elmlab(e) = label;
+    for (int k = 0; k < nnode; ++k) {
+      s.lnods(k + 1, e) = nodes[k];
+      ++s.nelnod(nodes[k]);
+    }
+    if (set < 0) ++s.nwelded;
+    s.elreal(e) = fourth / 1000.0;
+    if (echo == 1) {
+      std::vector<int> values = {label, set, s.lprop(e), nnode, kind};
+      values.insert(values.end(), nodes, nodes + nnode);
+      echoElement(s, values);
+    }
+  }
+  return true;
+}
+
+bool readMaterials(Solver& s, int& merror) {
+  if (!next_block(s, "the materials (block V)")) {
+    merror = s.merror;
+    return false;
+  }
+  for (int i = 1; i <= s.nmats; ++i) {
+    double values[22] = {};
+    int m = 0;
+    FreeRead r1(s, s.deck, "the materials (block V)");
+    r1 >> m;
+    for (int k = 1; k <= 7; ++k) r1 >> values[k];
+    if (!r1) return false;
+    FreeRead r2(s, s.deck, "the materials (block V)");
+    r2.skip();
+    for (int k = 8; k <= 14; ++k) r2 >> values[k];
+    if (!r2) return false;
+    FreeRead r3(s, s.deck, "the materials (block V)");
+    r3.skip();
+    for (int k = 15; k <= 21; ++k) r3 >> values[k];
+    if (!r3) return false;
+    if (m < 1 || m > s.nmats) {
+      wrongData(s, merror, kErrMaterialData,
+                "Wrong material data: material number " + std::to_string(m) + " is not between 1 and " +
+                    std::to_string(s.nmats));
+      return false;
+    }
+    for (int k = 1; k <= 21; ++k) s.props(m, k) = values[k];
+  }
+  return true;
+}
+
+bool readReferenceLine(Solver& s, int& merror) {
+  if (!next_block(s, "the reference line (block VI)")) {
+    merror = s.merror;
+    return false;
+  }
+  if (s.ctl[23] != 1) return true;
+  FreeRead r(s, s.deck, "the reference line (block VI)");
+  r.skip(2) >> s.refNode >> s.cxx >> s.cyy >> s.cxy >> s.refPath >> s.refFlag;
+  if (!r) return false;
+  if (s.refPath.size() > 256) s.refPath.resize(256);
+  return true;
+}
+
+bool readDisplacementTables(Solver& s, int& merror) {
+  if (!(s.nodtag.allocate(s.npoin) && s.nslnod.allocate(s.npoin))) {
+    merror = 12;
+    return false;
+  }
+  s.nslide = 0;
+  bool clearCxy = false;
+  for (int t = 1; t <= s.ntabd; ++t) {
+    int h[7] = {};
+    FreeRead r(s, s.deck, "the nodal displacement tables (block VIII)");
+    for (int v = 1; v <= 6; ++v) r >> h[v];
+    if (!r) return false;
+    s.dbg.free(freeI(h[1]) + freeI(h[2]) + freeI(h[3]) + freeI(h[4]) + freeI(h[5]) + freeI(h[6]));
+    s.ltabd(1, t) = h[2];
+    s.ltabd(2, t) = h[5];
+    s.ltabd(3, t) = h[3];
+    if (h[5] == 1 && h[4] < -9999) clearCxy = true;
+  }
+  int k = 0;
+  for (int t = 1; t <= s.ntabd; ++t) {
+    const int lines = s.ltabd(1, t), kind = s.ltabd(2, t), direction = s.ltabd(3, t);
+    for (int line = 1; line <= lines; ++line) {
+      FreeRead r(s, s.deck, "the nodal displacement tables (block VIII)");
+      if (kind == 0) {
+        r.skip(4);
+        if (!r) return false;
+        continue;
+      }
+      int n = 0, code = 0;
+      double a = 0, b = 0, g = 0, hv = 0;
+      r >> n >> code >> a >> b;
+      r.skip(3) >> g >> hv;
+      if (!r) return false;
+      ++k;
+      if (k > s.nvfix) {
+        wrongData(s, merror, kErrDisplacementData,
+                  "Wrong displacement table data: more lines than the " + std::to_string(s.nvfix) +
+                      " prescribed-displacement entries of the control line");
+        return false;
+      }
+      if (n < 1 || n > s.npoin) {
+        wrongData(s, merror, kErrDisplacementData,
+                  "Wrong displacement table data: node number " + std::to_string(n) + " is not between 1 and " +
+                      std::to_string(s.npoin));
+        return false;
+      }
+      if (s.ctl[23] == 1) s.nodtag(n) = static_cast<int>(std::clamp(std::trunc(hv), -2147483648.0, 2147483647.0));
+      if (direction < 6) {
+        s.nofix(k) = n;
+        s.presc(1, k) = a;
+        s.presc(2, k) = b;
+        int c = code / 10000;
+        if (c >= 10) {
+          s.ifpre(2 * n - 1) = 1;
+          c -= 10;
+        }
+        if (c >= 1) s.ifpre(2 * n) = 1;
+      } else {
+        if (s.nslnod(n) != 0) {
+          s.sum.free("TWO OR MORE SLIDING DIRECTIONS SPECIFIED AT A NODE" + fmtI(n, 6));
+          s.sum.free("  KOLVEX WAS STOPPED");
+          s.con.free("KOLVEX WAS STOPPED:");
+          s.con.free("            PLEASE CHECK THE SUMMARY FILE");
+          merror = 123;
+          return false;
+        }
+        ++s.nslide;
+        s.nslnod(n) = k;
+        s.presc(3, k) = a;
+        s.presc(4, k) = g;
+        s.presc(5, k) = 1.0;
+      }
+    }
+  }
+  if (clearCxy) s.cxy = 0.0;
+  return true;
+}
+
+}  // namespace
+
+void tubeflat(Solver& s) {
+  const double radius = s.tubeParam;
+  for (int i = 1; i <= s.npoin; ++i) {
+    const double y = s.coord(2, i), z = s.coord(3, i);
+    double t;
+    if (y != 0.0) {
+      t = std::atan(-z / y);
+      if (y < 0.0 && t <= 0.0) {
+        t += 3.1415926;
+      } else if (y < 0.0 && t > 0.0) {
+        t -= 3.1415926;
+      }
+    } else {
+      t = z < 0.0 ? 1.5707963 : -1.5707963;
+    }
+    s.cflat(1, i) = s.coord(1, i);
+    s.cflat(2, i) = t * radius;
+    s.cflat(3, i) = 0.0;
+  }
+}
+
+void tubebind(Solver& s) {
+  const double radius = s.tubeParam;
+  for (int i = 1; i <= s.npoin; ++i) {
+    s.cbind(1, i) = s.cflat(1, i);
+    const double p = radius != 0.0 ? -s.cflat(2, i) / radius : 0.0;
+    s.cbind(2, i) = radius * std::cos(p);
+    s.cbind(3, i) = radius * std::sin(p);
+  }
+}
+
+void input(Solver& s, int& merror, int allowedFront, int ndofn, int nelem, int nmats, int nnode, int /*nprop*/,
+           int estimateOption, int /*ngeos*/, int echo) {
+  for (int& flag : s.ichk) flag = 0;
+  s.nwelded = 0;
+  check1(s, merror, ndofn, nmats, nnode, s.npoin, s.nvfix);
+  if (merror != 0) return;
+
+  if (!(s.coord.allocate(3, s.npoin) && s.dplan.allocate(2, s.npoin) && s.cflat.allocate(3, s.npoin) &&
+        s.cbind.allocate(3, s.npoin) && s.cplan.allocate(2, s.npoin))) {
+    return inputAllocationFailure(s, merror, 50);
+  }
+
+  if (!readNodes(s, merror)) return;
+  startPositions(s, merror);
+  if (merror != 0) return;
+
+  if (s.ctl[5] == 1) {
+    if (!s.noutb.allocate(s.npoin)) {
+      merror = 181;
+      return;
+    }
+    if (s.ctl[9] != 1) {
+      mapping_to_unfolded_binder(s, merror);
+      if (merror != 0) {
+        s.sum.free("Failure in projecting Part onto Binder");
+        s.sum.free("The Binder is too small to cover the Part");
+        merror = 511;
+        return;
+      }
+    }
+  }
+
+  const double l = std::max(s.bbox[1] - s.bbox[0], s.bbox[3] - s.bbox[2]);
+  const double h = s.bbox[5] - s.bbox[4];
+  const double v = (std::sqrt(l * l + h * h) - l) * 3.1414999961853027;
+  s.depthf = v == 0.0 ? 1.0 : 0.5 / v;
+
+  if (!readElements(s, merror, echo)) return;
+
+  int fold = 0, fnew = 0, ierr = 0;
+  renumber(s.lnods, s.nnodel, nelem, s.npoin, s.nfront, fold, fnew, ierr);
+  if (ierr != 0 || fold < fnew) {
+    for (int i = 1; i <= nelem; ++i) s.nfront(i) = i;
+  }
+
+  if (!readMaterials(s, merror)) return;
+  if (!readReferenceLine(s, merror)) return;
+  if (!next_block(s, "the beam tables (block VII)") || !next_block(s, "the nodal displacement tables (block VIII)")) {
+    merror = s.merror;
+    return;
+  }
+  if (!readDisplacementTables(s, merror)) return;
+
+  if (!s.slide.allocate(s.nslide, 8)) {
+    merror = 1234;
+    return;
+  }
+  if (s.nslide > 0) {
+    build_sliding_table(s, merror);
+    if (merror != 0) return;
+  }
+
+  // Block IX: pads follow only behind the title "block IX PRESSURE PAD".
+  std::string title;
+  read_deck_line(s, s.deck, s.dbg, 1, title, 1);
+  if (s.deckReadStatus == 0) read_deck_line(s, s.deck, s.dbg, 0, title, 1);
+  if (s.deckReadStatus != 0) {
+    deck_read_failure(s, s.deck, kErrDeckEnd, "the deck ends before the pressure pads (block IX)");
+    merror = s.merror;
+    return;
+  }
+  if (title[9] == 'P') {
+    int npad = 0;
+    FreeRead head(s, s.deck, "the pressure pads (block IX)");
+    head.skip() >> npad;
+    if (!head) {
+      merror = s.merror;
+      return;
+    }
+    for (int pad = 1; pad <= npad; ++pad) {
+      int lines = 0;
+      double pressure = 0.0;
+      FreeRead r(s, s.deck, "the pressure pads (block IX)");
+      r.skip() >> lines >> pressure;
+      r.skip(2);
+      if (!r) {
+        merror = s.merror;
+        return;
+      }
+      for (int line = 1; line <= lines; ++line) {
+        int e = 0, on = 0, f[4] = {0, 0, 0, 0};
+        double p = 0.0;
+        FreeRead q(s, s.deck, "the pressure pads (block IX)");
+        q >> e >> on >> p >> f[0] >> f[1] >> f[2] >> f[3];
+        if (!q) {
+          merror = s.merror;
+          return;
+        }
+        if (e < 1 || e > nelem) {
+          wrongData(s, merror, kErrPadData,
+                    "Wrong pressure pad data: element number " + std::to_string(e) + " is not between 1 and " +
+                        std::to_string(nelem));
+          return;
+        }
+        if (on == 0) continue;
+        const int ngaum = element_type(s.ltype(e)).ngaum;
+        for (int j = 1; j <= ngaum && j <= 9; ++j) s.ppad(j, e) = j <= 4 ? f[j - 1] * p : 0.0;
+      }
+    }
+  }
+
+  // Block X is passed over; the deck then stands behind the separator of block XI.
+  std::string record;
+  if (!next_block(s, "the constraint equations (block X)")) {
+    merror = s.merror;
+    return;
+  }
+  read_deck_line(s, s.deck, s.dbg, 1, record, 1);
+  if (s.deckReadStatus != 0) {
+    deck_read_failure(s, s.deck, kErrDeckEnd, "the deck ends before the force boundary conditions (block XI)");
+    merror = s.merror;
+    return;
+  }
+
+  check4(s, merror, allowedFront, ndofn, nelem, nnode, s.npoin, s.nvfix, s.mxfron);
+  s.sum.line(fmtX(1) + "Maximum front width:         " + fmtI(s.mxfron, 9));
+  s.sum.empty();
+  if (s.mxfron > allowedFront) {
+    s.ichk[21] = 1;
+    s.sum.line(fmtX(5) + "error: 21");
+    s.sum.empty();
+    s.sum.empty();
+    s.sum.line(fmtX(5) + "too large front width" + fmtI(s.mxfron, 5));
+    s.sum.empty();
+    s.sum.line("**********");
+    s.sum.empty();
+  }
+  if (merror != 0) return;
+  int ierr2 = 0;
+  rotest(s, ierr2, estimateOption, 2, nelem, 9);
+  merror = ierr2;
+}
+
+}  // namespace kolvex

@@ -1,0 +1,210 @@
+// The state of one solver run: run files, control line, model counts and the
+// model arrays, the tables of the deck's process blocks and the element
+// working records. Every routine takes it explicitly, so several runs can
+// share one process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/Table.h"
+#include "run/SolverIo.h"
+
+namespace kolvex {
+
+// Date and time of day as the run time gives it.
+struct DateTime {
+  int year = 0, month = 0, day = 0, zone = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// One bead segment of block XVII.
+struct BeadRec {
+  int element = 0;
+  double xi1 = 0, eta1 = 0, xi2 = 0, eta2 = 0;
+  double p1[3] = {0, 0, 0};
+  double p2[3] = {0, 0, 0};
+  double force = 0;   // restraining force per unit length
+  double offset = 0;  // strain offset (last value, sign reversed)
+};
+
+// One locked-bead node of block XVIII.
+struct LockRec {
+  int node = 0;
+  double offset[3] = {0, 0, 0};
+};
+
+// One bend line of block XV.
+struct BendRec {
+  int element = 0;
+  int near[3] = {0, 0, 0};
+  double xi1 = 0, eta1 = 0, xi2 = 0, eta2 = 0;
+  double dir[2] = {0, 0};
+  double normals[6] = {0, 0, 0, 0, 0, 0};
+  double p1[3] = {0, 0, 0};
+  double p2[3] = {0, 0, 0};
+  double vec[3] = {0, 0, 0};
+  double length = 0;
+  double radius = 0;
+  double mu = 0;
+  double frictionFactor = 0;
+};
+
+// Orientation record of one element.
+struct ElRot {
+  int known = 0;
+  int level = 0;
+  double angle = 0;
+  double own = 0;
+};
+
+// One free side of the mesh.
+struct FreeSide {
+  int iel = 0, nfrom = 0, nto = 0, k1 = 0, k2 = 0;
+  int igp[3] = {0, 0, 0};
+  int prev = 0, next = 0;
+  double snorm[3][2] = {{0, 0}, {0, 0}, {0, 0}};
+  double st1[2] = {0, 0};
+  double st2[2] = {0, 0};
+  double section = 0;
+};
+
+// Work record of one element.
+struct ElmWork {
+  int ltype = 0, ielem = 0, label = 0, nnode = 0, nedge = 0;
+  int lnods[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+  int neigh[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  double xpart[9][3] = {};
+  double xflat[9][3] = {};
+  double xbind[9][3] = {};
+  double xref[9][2] = {};
+  double dflat[9][2] = {};
+  double dbind[9][2] = {};
+  double g1[3] = {0, 0, 0};
+  double g2[3] = {0, 0, 0};
+};
+
+// Values at one point of an element.
+struct PntWork {
+  int ielem = 0;
+  double xpart[3] = {0, 0, 0};
+  double xbind[3] = {0, 0, 0};
+  double mdflat[2] = {0, 0};
+  double dpb[2] = {0, 0};
+  double thick = 0;
+  double friction = 0;
+  double strength = 0;
+  double r = 0;
+  double unifStrain = 0;
+  double aniso[16] = {};  // 4 x 4, by columns
+  double c[3] = {0, 0, 0};
+  double prior[3] = {0, 0, 0};
+  double stress[3] = {0, 0, 0};
+};
+
+// Working arrays of one element evaluation (capacity 9 nodes).
+struct ElementArrays {
+  double shape[9] = {};
+  double deriv[9][2] = {};  // deriv[k][0] = dN/dxi, deriv[k][1] = dN/deta
+  double jac[3][3] = {};    // jac[i][j] = J(i+1, j+1)
+  double djacb = 0;
+  double jinv[3][3] = {};
+  double cartd[9][3] = {};  // cartd[k][0] = dN/dx, cartd[k][1] = dN/dy
+  double bmat[18][3] = {};  // bmat[col][row]
+  double centroid[3] = {0, 0, 0};
+  double normal[3] = {0, 0, 0};
+  double t1[3] = {0, 0, 0};
+  double t2[3] = {0, 0, 0};
+  double tmat[3][3] = {};   // tmat[col][row]: after elmframe rows t1, t2, n
+  double a0 = 0;
+  double rot[3][3] = {};
+  double pmat[3][3] = {};
+  double rel[9][3] = {};
+  int frameAngleSource = 0;
+};
+
+struct Solver {
+  // Run files.
+  RunFile con;  // console (standard output)
+  RunFile sum, jad, dbg, res;
+  RunFile step[5];  // Step1 .. Step4 files
+  DeckFile deck;
+  DeckFile bdeck;  // binder deck
+  DeckFile bres;   // binder result file
+  int deckReadStatus = 0;
+  long lastDeckRecord = 0;
+
+  // Run values.
+  int merror = 0;
+  int ram = 16384;
+  int reclFlag = 1;
+  std::string deckPath, baseName, resultPath, solverFolder, versionText, versionField, scratchPrefix;
+  DateTime start;
+  int istep = 0, nstep = 0, istep0 = 0;
+  double friction = 0.10000000149011612;
+  double dnorm = 0, dnormPrev = 0, dtol = 0;
+  int converged = 0;
+  bool stopBeforeSteps = false;  // read and check the deck only (fuzzing)
+
+  // Control line (1-based slots) and continuation values.
+  int ctl[31] = {};
+  int cont[41][7] = {};
+  int ncont = 0;
+  int formatVersion = 0;
+  int blockCount = 0;
+  int advUndercut = 0;
+  int autoBend = 0;
+  double tubeParam = 0;
+
+  // Model counts.
+  int npoin = 0, nelem = 0, nmats = 0, ngeos = 0, nvfix = 0, ntabd = 0, ntrzon = 0, iterm27 = 0;
+  int ntotv = 0, nevab = 18, nslide = 0, nwelded = 0, mxfron = 0;
+  int nbpoin = 0, nbelem = 0;
+
+  // Model arrays.
+  Table<int> lnods, lsign, ifpre, nodlab, ltabd, nelnod, nfront, nnodel, nofix;
+  Table<int> elmlab, ltype, lprop, ludb, nodtag, nslnod, noutb, kfrinc;
+  Table<double> elreal, ppad, props, eload, trzhead, presc, pcomp;
+  Table<double> coord, dplan, cflat, cbind, cplan, slide;
+  Table<double> eloadSaved, estif, elang, prior;
+  Table<int> lnodt;
+  double bbox[6] = {0, 0, 0, 0, 0, 0};
+  double depthf = 1.0;
+  int ichk[25] = {};
+
+  // Block VI.
+  int refNode = 0;
+  double cxx = 0, cyy = 0, cxy = 0;
+  std::string refPath;
+  int refFlag = 0;
+
+  // Loads (blocks XII, XV, XVII, XVIII).
+  int mxtrl = 0;
+  Table<int> ltrel, ltrnd;
+  Table<double> trlen, trload;
+  Table<int> lbead, lbend;
+  int nbead = 0, nlock = 0, nbend = 0;
+  std::vector<BeadRec> beadrec;
+  std::vector<LockRec> lockrec;
+  std::vector<BendRec> bendrec;
+
+  // User stress-strain curves and welded blanks.
+  Table<int> npts;
+  Table<double> sscx, sscy;
+  int nucurv = 0;
+  int icurve = 0;
+  Table<int> twbtab;
+
+  // Orientation estimate and boundary tables.
+  Table<int> neigh, nodel, bndflag, bndlist;
+  Table<double> elzdir;
+  std::vector<ElRot> elrot;
+  std::vector<FreeSide> fside;
+  int nbnd = 0;
+  int largeRotations = 0;
+
+  // Element working records.
+  ElementArrays ea;
+  ElmWork elm;
+};
+
+}  // namespace kolvex

@@ -1,0 +1,13 @@
+// The deck's control line (block II) and the model counts derived from it.
+#pragma once
+
+#include "model/Solver.h"
+
+namespace kolvex {
+
+constexpr int kErrOldDeck = 711;
+constexpr int kMaxContinuationLines = 40;
+
+void read_control_line(Solver& s, int& merror);
+
+}  // namespace kolvex

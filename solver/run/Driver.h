@@ -1,0 +1,21 @@
+// The analysis driver: run start, deck reading stages, step loop, run end.
+#pragma once
+
+#include <string>
+
+#include "model/Solver.h"
+
+namespace kolvex {
+
+struct RunArguments {
+  int ram = 16384;
+  std::string deckPath, baseName, resultPath, solverFolder, version;
+  int reclFlag = 1;
+};
+
+constexpr int kErrFriction = 705;
+
+// Runs one analysis; merror ends as 0 or the code of the failure.
+void main(Solver& s, int& merror, const RunArguments& args);
+
+}  // namespace kolvex

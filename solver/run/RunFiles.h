@@ -1,0 +1,35 @@
+// Run files beside the deck, status lines with their console copies, the
+// progress line and the elapsed time.
+#pragma once
+
+#include <string>
+
+#include "model/Solver.h"
+
+namespace kolvex {
+
+constexpr int kErrReadOnlyResult = 2713;
+
+// Run-file names derived from the deck path.
+std::string summary_path(const std::string& deckPath);
+std::string replace_ending(const std::string& deckPath, const char* ending);
+std::string deck_stem(const std::string& deckPath);  // the deck path without its last four characters
+
+void open_run_files(Solver& s, int& merror);
+void open_binder_files(Solver& s, int& merror, const std::string& deckPath);
+void close_run_files(Solver& s);
+
+// A status line "L CCCC text" with, when asked, its console copy.
+void status_line(Solver& s, int level, int code, const std::string& text, bool consoleCopy);
+// The console line that sends the user to the summary file.
+void stop_console(Solver& s);
+
+DateTime now_datetime();
+// Whole seconds from start to current; overwrites the current record's hour,
+// minute and second with the difference.
+void elapsed_time(const DateTime& start, DateTime& current, int& seconds);
+// Percentage of the progress line (normal mode and step convergence mode).
+int progress_percent(int counter, int total, int step, int steps, bool convergenceMode);
+void report_progress(Solver& s, int counter, int total, int step, int steps);
+
+}  // namespace kolvex

@@ -1,0 +1,32 @@
+// A hand-written solver deck of a flat plate of n x n four-node elements, one
+// inch each, and helpers that run the solver on it and read its run files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kolvex::test {
+
+struct PlateOptions {
+  int n = 2;           // elements per side
+  int extraSteps = -3;  // control-line slot 26: -3 gives zero steps
+  int formatVersion = 5;
+  int nmats = 2;
+  bool scramble = false;  // elements in a scattered order
+};
+
+std::string plate_deck(const PlateOptions& options = {});
+// Replaces the first line that equals from (exactly) by to; fails the test when absent.
+std::string replace_line(const std::string& deck, const std::string& from, const std::string& to);
+
+// A fresh folder for one test.
+std::filesystem::path test_folder(const std::string& name);
+void write_text(const std::filesystem::path& path, const std::string& text);
+std::string read_text(const std::filesystem::path& path);
+std::vector<std::string> read_lines(const std::filesystem::path& path);
+
+// Runs the analysis driver in this process on folder/name.zvi; returns merror.
+int run_deck(const std::filesystem::path& folder, const std::string& name, const std::string& deck);
+
+}  // namespace kolvex::test

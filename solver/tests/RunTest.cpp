@@ -1,0 +1,228 @@
+// Whole runs of the solver on hand-written decks: the run files of a
+// successful run, the model checks on one-line edits of the deck, bad input,
+// and the command line of the program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "PlateDeck.h"
+
+namespace fs = std::filesystem;
+using namespace kolvex::test;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(SolverRun, FlatPlateWithZeroStepsRunsToCompletion) {
+  fs::path dir = test_folder("plate");
+  ASSERT_EQ(run_deck(dir, "plate", plate_deck()), 0);
+
+  std::vector<std::string> status = read_lines(dir / "plate.jad");
+  const std::vector<std::string> expected = {
+      "0 1788 Welcome to Kolvex",
+      "0 1789 Version 8.2 for TORSANE",
+      "0 1804 The number of Elements for this problem  =        4",
+      "0 1805 The number of Nodes used in this problem =        9",
+      "0 1811 The current computation time is    0 seconds -  0% complete",
+      "0 1806 The number of steps is   0 and the number of stages is 1.",
+  };
+  ASSERT_GE(status.size(), expected.size() + 3);
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(status[i], expected[i]);
+  EXPECT_TRUE(contains(status[status.size() - 3], "0 1811 The current computation time is "));
+  EXPECT_TRUE(contains(status[status.size() - 3], " seconds - 100% complete"));
+  EXPECT_EQ(status[status.size() - 2], "0 1808 ***** Completed Analysis on plate *****");
+  EXPECT_EQ(status.back(), "9 9999 ##### Completion of Status File. #####");
+
+  std::string summary = read_text(dir / "plate.sum");
+  EXPECT_TRUE(contains(summary, " Kolv_3D version number:  8.2 for TORSANE - November 2000\n"));
+  EXPECT_TRUE(contains(summary, " Maximum number of nodes:           9\n"));
+  EXPECT_TRUE(contains(summary, " Maximum number of elements:        4\n"));
+  EXPECT_TRUE(contains(summary, " Maximum front width:                10\n"));
+  EXPECT_TRUE(contains(summary, " Auto bending is OFF\n"));
+  EXPECT_FALSE(contains(summary, "merror="));
+  EXPECT_FALSE(fs::exists(dir / "plate.dbg"));
+  EXPECT_TRUE(fs::exists(dir / "plate.zvo"));
+}
+
+TEST(SolverRun, StepsRunThroughTheStepLoop) {
+  fs::path dir = test_folder("steps");
+  PlateOptions o;
+  o.extraSteps = 0;  // three steps
+  ASSERT_EQ(run_deck(dir, "plate", plate_deck(o)), 0);
+  std::string status = read_text(dir / "plate.jad");
+  EXPECT_TRUE(contains(status, "0 1806 The number of steps is   3 and the number of stages is 1.\n"));
+  EXPECT_TRUE(contains(status, "0 1803 *** Now Starting step   1 of stage 1\n"));
+  EXPECT_TRUE(contains(status, "0 1803 *** Now Starting step   3 of stage 1\n"));
+  EXPECT_FALSE(contains(status, "step   4"));
+}
+
+struct CheckCase {
+  const char* name;
+  int merror;
+  const char* summaryText;
+  std::string (*edit)(const std::string&);
+};
+
+std::string slidingDeck(const std::string&) {
+  PlateOptions o;
+  std::string d = plate_deck(o);
+  // Two entries, one table of kind 1 with sliding direction 6, both lines on node 1.
+  d = replace_line(d, "9 4 2 1 0 0 0 0 0 0", "9 4 2 1 0 2 0 0 0 0");
+  d = replace_line(d, "0 0 0 0 0 1", "0 0 0 1 0 1");  // continuation line 2: ntabd = 1
+  d = replace_line(d, "block VIII - Nodal Displacement Tables",
+                   "block VIII - Nodal Displacement Tables\n1 2 6 0 1 0\n1 0 0.0 1.0 0 0 0 0.0 0.0\n"
+                   "1 0 1.0 0.0 0 0 0 0.0 0.0");
+  return d;
+}
+
+const CheckCase kChecks[] = {
+    {"OldDeckVersion", 711, "Please update input file with Vistane, version 5.1.1",
+     [](const std::string& d) { return replace_line(d, "5 0 0 0 0 1", "3 0 0 0 0 1"); }},
+    {"WrongMaterialCount", 20, "wrong no of materials lists",
+     [](const std::string& d) { return replace_line(d, "9 4 2 1 0 0 0 0 0 0", "9 4 1 1 0 0 0 0 0 0"); }},
+    {"RepeatedNodeInElement", 24, "repeated node number         2 in element:     1",
+     [](const std::string& d) { return replace_line(d, "1 1 1 0 1 1 2 5 4", "1 1 1 0 1 1 2 2 4"); }},
+    {"EmptyFrictionTable", 705, "Fatal error: Friction table should not be empty",
+     [](const std::string& d) { return replace_line(d, "0.12", ""); }},
+    {"TwoSlidingDirections", 123, "TWO OR MORE SLIDING DIRECTIONS SPECIFIED AT A NODE     1", slidingDeck},
+    {"NodeNumberOutOfRange", 53, "Wrong element data: node number 10 of element 4",
+     [](const std::string& d) { return replace_line(d, "4 1 1 0 1 5 6 9 8", "4 1 1 0 1 5 6 10 8"); }},
+    {"MaterialNumberOutOfRange", 55, "Wrong material data: material number 7",
+     [](const std::string& d) { return replace_line(d, "2 0.0 0.0 30000.0 0.22 1.6 80000.0 0.0", "7 0.0 0.0 30000.0 0.22 1.6 80000.0 0.0"); }},
+    {"PadElementOutOfRange", 57, "Wrong pressure pad data: element number 5",
+     [](const std::string& d) {
+       return replace_line(d, "block IX - PRESSURE PAD", "block IX PRESSURE PAD\n0 1\n0 1 10.0 0 0\n5 1 10.0 1 1 1 1");
+     }},
+    {"NotANumber", 91, "'x1.0' is no number",
+     [](const std::string& d) { return replace_line(d, "5 1.0 1.0 0.0", "5 x1.0 1.0 0.0"); }},
+    {"TruncatedNodeBlock", 90, "the deck ends inside the nodes (block III)",
+     [](const std::string& d) { return d.substr(0, d.find("5 1.0 1.0 0.0")); }},
+    {"TruncatedAfterElements", 90, "the deck ends before the materials (block V)",
+     [](const std::string& d) { return d.substr(0, d.find("**********\nblock V -")); }},
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class ModelCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(ModelCheck, FailsWithItsCodeTextAndStatus) {
+  const CheckCase& c = GetParam();
+  fs::path dir = test_folder(std::string("check_") + c.name);
+  EXPECT_EQ(run_deck(dir, "plate", c.edit(plate_deck())), c.merror);
+  std::string summary = read_text(dir / "plate.sum");
+  EXPECT_TRUE(contains(summary, c.summaryText)) << summary;
+  EXPECT_TRUE(contains(summary, " merror= " + std::to_string(c.merror) + "\n")) << summary;
+  std::vector<std::string> status = read_lines(dir / "plate.jad");
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.back(), " 3 3001 Error");
+  EXPECT_TRUE(fs::exists(dir / "plate.dbg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deck, ModelCheck, ::testing::ValuesIn(kChecks),
+                         [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+
+TEST(SolverRun, RepeatedNodeListsTheRemainingDeckInTheDebugFile) {
+  fs::path dir = test_folder("listing");
+  run_deck(dir, "plate", replace_line(plate_deck(), "1 1 1 0 1 1 2 5 4", "1 1 1 0 1 1 2 2 4"));
+  std::string debug = read_text(dir / "plate.dbg");
+  EXPECT_TRUE(contains(debug, " listing of data cards after the error "));
+  EXPECT_TRUE(contains(debug, " diagnosis by check4, error 17      associated number    1"));
+  EXPECT_TRUE(contains(debug, " block XXIX - Friction Table"));
+}
+
+TEST(SolverRun, ReadOnlyResultFileStopsTheRun) {
+  fs::path dir = test_folder("readonly");
+  write_text(dir / "plate.zvo", "old result\n");
+  fs::permissions(dir / "plate.zvo", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(run_deck(dir, "plate", plate_deck()), 2713);
+  std::string summary = read_text(dir / "plate.sum");
+  EXPECT_TRUE(contains(summary, " Error: output file already exists as READ-ONLY.\n"));
+  EXPECT_TRUE(contains(summary, " Please rename the file or change file properties.\n"));
+  EXPECT_TRUE(contains(summary, " merror= 2713\n"));
+  EXPECT_EQ(read_text(dir / "plate.zvo"), "old result\n");
+  EXPECT_EQ(read_lines(dir / "plate.jad").back(), " 3 3001 Error");
+}
+
+TEST(SolverRun, SecondRunOverwritesTheRunFiles) {
+  fs::path dir = test_folder("twice");
+  run_deck(dir, "plate", replace_line(plate_deck(), "1 1 1 0 1 1 2 5 4", "1 1 1 0 1 1 2 2 4"));
+  ASSERT_EQ(run_deck(dir, "plate", plate_deck()), 0);
+  EXPECT_FALSE(contains(read_text(dir / "plate.sum"), "merror="));
+  EXPECT_FALSE(fs::exists(dir / "plate.dbg"));
+}
+
+TEST(SolverRun, WeldedBlankDeckReadsItsIntegrationPointBlock) {
+  fs::path dir = test_folder("welded");
+  std::string d = replace_line(plate_deck(), "1 1 1 0 1 1 2 5 4", "1 -1 1 0 1 1 2 5 4");
+  d = replace_line(d, "block XXVIII - Integration Point Information",
+                   "block XXVIII - Integration Point Information\n1 0 0 0.0 0.0\n1 4 1 1 2 2");
+  EXPECT_EQ(run_deck(dir, "plate", d), 0);
+  std::string bad = replace_line(d, "1 4 1 1 2 2", "1 4 1 1 2 9");
+  EXPECT_EQ(run_deck(dir, "plate", bad), 59);
+}
+
+// The program itself, started as a child process.
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+ProgramRun runKolvex(const fs::path& dir, const std::string& arguments) {
+  const std::string command = "cd '" + dir.string() + "' && '" + std::string(DREVANTO_BIN_DIR) + "/kolvex' " +
+                              arguments + " >out.txt 2>err.txt";
+  ProgramRun r;
+  int status = std::system(command.c_str());
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = read_text(dir / "out.txt");
+  r.err = read_text(dir / "err.txt");
+  return r;
+}
+
+TEST(SolverProgram, CommandLineCases) {
+  fs::path dir = test_folder("program");
+  write_text(dir / "plate.zvi", plate_deck());
+
+  ProgramRun none = runKolvex(dir, "");
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_TRUE(contains(none.out, "Kolv-3D  version 8.2 for TORSANE\n")) << none.out;
+  EXPECT_EQ(none.err, "1, 'exit'.\n");
+
+  ProgramRun missing = runKolvex(dir, "-pzvi missing");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(contains(missing.out, "Could not find file missing.zvi\n"
+                                    "If you are running Kolv-3D from a UNIX system please ensure that\n"
+                                    "the ZVI file extension is in all lowercase characters.\n"))
+      << missing.out;
+
+  ProgramRun upper = runKolvex(dir, "-pzvi plate.ZVI");
+  EXPECT_TRUE(contains(upper.out, "Could not find file plate.ZVI.zvi\n")) << upper.out;
+
+  ProgramRun badRam = runKolvex(dir, "-pzvi plate -ram 0 -sd scratch/");
+  EXPECT_EQ(badRam.exitCode, 0) << badRam.out;
+  EXPECT_TRUE(contains(badRam.out, "invalid command line value for ram\n"));
+  EXPECT_TRUE(contains(badRam.out, "invalid command line value for solver directory\n"));
+  EXPECT_TRUE(contains(badRam.out, " Welcome to Kolvex\n"));
+  EXPECT_TRUE(contains(badRam.out, " ***** Completed Analysis on plate *****\n"));
+  EXPECT_EQ(badRam.err, "");
+  EXPECT_TRUE(fs::exists(dir / "plate.zvo"));
+
+  ProgramRun text = runKolvex(dir, "-pzvi plate.zvi -pzvo other -ram many");
+  EXPECT_EQ(text.exitCode, 0);
+  EXPECT_TRUE(contains(text.out, "invalid command line value for ram\n"));
+  EXPECT_TRUE(fs::exists(dir / "other.zvo"));
+
+  // A failed run: the summary's code is the authority; the exit code carries it modulo 256.
+  write_text(dir / "old.zvi", replace_line(plate_deck(), "5 0 0 0 0 1", "3 0 0 0 0 1"));
+  ProgramRun old = runKolvex(dir, "-pzvi old");
+  EXPECT_EQ(old.exitCode, 711 % 256);
+  EXPECT_TRUE(contains(old.out, " Error\n"));
+  EXPECT_EQ(old.err, "711, 'exit'.\n");
+  EXPECT_TRUE(contains(read_text(dir / "old.sum"), " merror= 711\n"));
+}
+
+}  // namespace
