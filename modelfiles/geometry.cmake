@@ -7,10 +7,19 @@ target_sources(modelfiles PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BinderModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QZVLINBinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutlineChain.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DxfWriter.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/DxfWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IgesFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IgesWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZVIgesBlankWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StepToIges.cpp)
 target_link_libraries(modelfiles PUBLIC surfaces core)
 
+# Open CASCADE only behind the STEP conversion; its headers stay out of our headers.
 find_package(OpenCASCADE REQUIRED)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/StepToIges.cpp PROPERTIES
+  INCLUDE_DIRECTORIES "${OpenCASCADE_INCLUDE_DIR}"
+  COMPILE_OPTIONS "-Wno-deprecated-declarations")
+target_link_libraries(modelfiles PRIVATE TKSTEP TKIGES TKXSBase TKBRep TKG3d TKMath TKernel)
 
 drevanto_add_test(modelfiles_geometry_test
   SOURCES
@@ -18,7 +27,9 @@ drevanto_add_test(modelfiles_geometry_test
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/LinGeometryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/BinderLinTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/DxfWriterTest.cpp
-  LIBS modelfiles TKernel TKMath TKG3d)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/IgesWriterTest.cpp
+  LIBS modelfiles TKIGES TKXSBase TKTopAlgo TKGeomBase TKBRep TKG3d TKG2d TKMath TKernel)
 if(TARGET modelfiles_geometry_test)
   target_include_directories(modelfiles_geometry_test PRIVATE ${OpenCASCADE_INCLUDE_DIR})
+  target_compile_options(modelfiles_geometry_test PRIVATE -Wno-deprecated-declarations)
 endif()

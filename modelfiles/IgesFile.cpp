@@ -1,0 +1,139 @@
+#include "IgesFile.h"
+
+#include "GeomAtomicFile.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+std::string record(const std::string& data, size_t width, char section, int sequence, const std::string& middle = "") {
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "%c%07d", section, sequence);
+    std::string line = data;
+    line.resize(width, ' ');
+    line += middle;
+    line.resize(72, ' ');
+    return line + tail + "\n";
+}
+
+// Cuts a parameter text into pieces of at most 'width' characters, each ending after
+// a delimiter where one lies within the width.
+std::vector<std::string> split(const std::string& text, size_t width) {
+    std::vector<std::string> pieces;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (text.size() - pos <= width) {
+            pieces.push_back(text.substr(pos));
+            break;
+        }
+        size_t cut = std::string::npos;
+        for (size_t i = pos + width; i > pos; --i) {
+            const char c = text[i - 1];
+            if ((c == ',' || c == ';') && i - 1 > pos) {
+                cut = i;
+                break;
+            }
+        }
+        if (cut == std::string::npos) cut = pos + width;
+        pieces.push_back(text.substr(pos, cut - pos));
+        pos = cut;
+    }
+    return pieces;
+}
+
+}  // namespace
+
+IgesFile::IgesFile(int unitState) : m_unitState(unitState) {}
+
+int IgesFile::Add(int type, int form, const std::vector<std::string>& params, int subordinate, int entityUse,
+                  int transform) {
+    m_entities.push_back({type, form, subordinate, entityUse, transform, params});
+    return 2 * int(m_entities.size()) - 1;
+}
+
+std::string IgesFile::Real(double value) {
+    if (value == 0.0) return "0.";
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    std::string s(buf, r.ptr);
+    const size_t e = s.find('e');
+    std::string mantissa = e == std::string::npos ? s : s.substr(0, e);
+    std::string exponent = e == std::string::npos ? "" : "E" + s.substr(e + 1);
+    if (mantissa.find('.') == std::string::npos) mantissa += '.';
+    return mantissa + exponent;
+}
+
+std::string IgesFile::Int(long value) { return std::to_string(value); }
+
+std::string IgesFile::Text(const std::string& text) { return std::to_string(text.size()) + "H" + text; }
+
+std::string IgesFile::Compose(const std::string& fileName, const std::string& productText) const {
+    const bool inch = m_unitState == 1;
+    char date[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    std::strftime(date, sizeof date, "%Y%m%d.%H%M%S", &tm);
+
+    // Parameters 1 to 15 stay on the first global record, so that the unit name sits
+    // on the file's fourth line; the file name is left out when it would not fit.
+    auto head = [&](const std::string& name) {
+        return ",," + Text("Drevanto") + "," + name + ",," + Text("5.0") + ",32,38,6,308,15,," + "1.," +
+               (inch ? "1," : "2,") + Text(inch ? "INCH" : "MM") + ",";
+    };
+    std::string global = head(Text(fileName));
+    if (global.size() > 72) global = head("");
+    global += "1,1.," + Text(date) + "," + Real(inch ? 1e-6 / 25.4 : 1e-6) + ",0.,,";
+    global += Text(productText) + ",11,0," + Text(date) + ";";
+
+    std::string out;
+    int s = 0, g = 0, d = 0, p = 0;
+    const char* startLines[3] = {"Drevanto blank and geometry export", "", ""};
+    std::string product = productText.substr(0, 72);
+    std::string name = fileName.substr(0, 72);
+    startLines[1] = product.c_str();
+    startLines[2] = name.c_str();
+    for (const char* line : startLines) out += record(line, 72, 'S', ++s);
+    for (const std::string& piece : split(global, 72)) out += record(piece, 72, 'G', ++g);
+
+    // Parameter records first (they give each entity its pointer and line count).
+    std::vector<std::string> paramText;
+    std::vector<int> paramStart, paramCount;
+    for (size_t i = 0; i < m_entities.size(); ++i) {
+        const Entity& e = m_entities[i];
+        std::string text = Int(e.type);
+        for (const std::string& value : e.params) text += "," + value;
+        text += ";";
+        char de[16];
+        std::snprintf(de, sizeof de, "%8d", int(2 * i + 1));
+        paramStart.push_back(p + 1);
+        const auto pieces = split(text, 64);
+        for (const std::string& piece : pieces) paramText.push_back(record(piece, 64, 'P', ++p, de));
+        paramCount.push_back(int(pieces.size()));
+    }
+    for (size_t i = 0; i < m_entities.size(); ++i) {
+        const Entity& e = m_entities[i];
+        char line1[80], line2[80];
+        std::snprintf(line1, sizeof line1, "%8d%8d%8d%8d%8d%8d%8d%8d%02d%02d%02d%02d", e.type, paramStart[i], 0, 0, 0, 0,
+                      e.transform, 0, 0, e.subordinate, e.use, 0);
+        std::snprintf(line2, sizeof line2, "%8d%8d%8d%8d%8d%8s%8s%8s%8d", e.type, 0, 0, paramCount[i], e.form, "", "",
+                      "", 0);
+        out += record(line1, 72, 'D', ++d);
+        out += record(line2, 72, 'D', ++d);
+    }
+    for (const std::string& line : paramText) out += line;
+    char term[80];
+    std::snprintf(term, sizeof term, "S%07dG%07dD%07dP%07d", s, g, d, p);
+    out += record(term, 72, 'T', 1);
+    return out;
+}
+
+bool IgesFile::Save(const std::filesystem::path& path, const std::string& productText) const {
+    geomfile::AtomicFile out(path);
+    if (!out.File()) return false;
+    const std::string text = Compose(path.filename().string(), productText);
+    if (std::fwrite(text.data(), 1, text.size(), out.File()) != text.size()) return false;
+    return out.Commit();
+}
