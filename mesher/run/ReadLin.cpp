@@ -115,6 +115,22 @@ class LinReader {
   }
   void pushBack() { havePending_ = true; }
 
+  // The id after a keyword: the whole integer after it, whatever its width.
+  int idAfterKeyword() const {
+    int i = 4;
+    while (i < kRec && (rec_[i] == ' ' || rec_[i] == '\t')) ++i;
+    long v = 0;
+    int sign = 1;
+    if (i < kRec && (rec_[i] == '-' || rec_[i] == '+')) sign = rec_[i++] == '-' ? -1 : 1;
+    int digits = 0;
+    while (i < kRec && rec_[i] >= '0' && rec_[i] <= '9') {
+      v = v * 10 + (rec_[i++] - '0');
+      if (v > 2147483647L) return 0;
+      ++digits;
+    }
+    return digits > 0 ? static_cast<int>(sign * v) : 0;
+  }
+
   bool isPoint(float* p) const {
     int w = format_ == 2 ? 20 : 10;
     for (int k = 0; k < 3; ++k)
@@ -229,9 +245,12 @@ void LinReader::onPart() {
 
 void LinReader::onLine() {
   LinMod& l = m_.lin;
-  nLineRec_ += 1;
-  if (state_ == 2) return;  // the empty line is reused
+  if (state_ == 2) {
+    nLineRec_ += 1;
+    return;  // the empty line is reused
+  }
   closeLine();
+  nLineRec_ += 1;
   if (l.NLINE + 1 > l.MAXLINE) {
     state_ = 1;
     msg("NUMBER OF LINES EXCEEDS LIMIT");
@@ -349,8 +368,7 @@ bool LinReader::onSurf() {
   rec = {};
   rec[1] = s.NSEQ;
   rec[2] = part_;
-  int id = 0;
-  rec[11] = readIntField(rec_ + 4, 7, id) ? id : 0;
+  rec[11] = idAfterKeyword();
   if (!next()) {
     msg("NO BOUNDARY SPECIFIED ON SURFACE");
     dropSurface(true);

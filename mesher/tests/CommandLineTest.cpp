@@ -101,7 +101,7 @@ TEST(RunDriver, QualityCriteria) {
 TEST(RunDriver, Outcomes) {
   ScratchDir dir("outcomes");
   const std::string lin = (dir / "part.lin").string();
-  writeFile(dir / "part.lin", "VELT DATA\nPART  P1\n" + linSurface(plate(1, 0, 100, 0, 50, 0, true)));
+  writeFile(dir / "part.lin", "VELT DATA\nPART P1\n" + linSurface(plate(1, 0, 100, 0, 50, 0, true)));
   struct Case {
     std::vector<std::string> args;
     std::string console;  // expected console line
@@ -141,7 +141,7 @@ TEST(RunDriver, Outcomes) {
 
 TEST(RunDriver, StepLinesInTheMessageFile) {
   ScratchDir dir("steps");
-  writeFile(dir / "part.lin", "VELT DATA\nPART  P1\n" + linSurface(plate(1, 0, 100, 0, 50, 0, true)));
+  writeFile(dir / "part.lin", "VELT DATA\nPART P1\n" + linSurface(plate(1, 0, 100, 0, 50, 0, true)));
   std::string out;
   std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());

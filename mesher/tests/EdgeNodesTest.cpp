@@ -33,12 +33,8 @@ struct EdgeRun {
   bool stopped = false;
   EdgeRun(const std::string& lin, int mode, float size, float smin, float smax, float chord) {
     Mesher& m = *cm.m;
-    INIT_MESHER(m);
     m.scratchDir = dir.path().string();
-    std::FILE* f = fmemopen(const_cast<char*>(lin.data()), lin.size(), "r");
-    int st = 0;
-    READ_LIN_STREAM(m, f, st, 0);
-    std::fclose(f);
+    readLinText(m, lin);
     m.ctl.MODE = mode;
     m.ctl.ESIZE = size;
     m.ctl.SIZEMIN = smin;
@@ -94,7 +90,7 @@ std::vector<int> idsOnLine(Mesher& m, const Chain& c, double x) {
 TEST(EdgeNodes, TwoPlatesShareTheirEdge) {
   for (bool uvCurves : {true, false}) {
     SCOPED_TRACE(uvCurves ? "with (u,v) curves" : "3-D boundary only");
-    std::string lin = "VELT DATA\nPART  P1\n" + linSurface(plate(11, 0, 100, 0, 50, 0, uvCurves)) +
+    std::string lin = "VELT DATA\nPART P1\n" + linSurface(plate(11, 0, 100, 0, 50, 0, uvCurves)) +
                       linSurface(plate(12, 100, 200, 0, 50, 0, uvCurves));
     EdgeRun r(lin, 0, 10, 2, 15, 0.05f);
     ASSERT_EQ(r.nsel, 2);
@@ -152,7 +148,7 @@ static int arcSegments(double r, double a, double emax, double smin, double chor
 
 TEST(EdgeNodes, QuarterCylinderArcsFollowTheSagittaRules) {
   const double R = 50, len = 30;
-  std::string lin = "VELT DATA\nPART  P1\n" + linSurface(quarterCylinder(5, R, len, true));
+  std::string lin = "VELT DATA\nPART P1\n" + linSurface(quarterCylinder(5, R, len, true));
   // -v 2,40,0.05 after the driver's scaling: maximum 36, minimum 2.2.
   EdgeRun r(lin, 1, 0, 2, 40, 0.05f);
   ASSERT_EQ(r.nsel, 1);

@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "run/ReadLin.h"
 #include "run/RunMesher.h"
 
 namespace pellum::test {
@@ -36,11 +37,32 @@ void writeFile(const std::filesystem::path& p, const std::string& text) {
 
 CapturedMesher::CapturedMesher() : m(std::make_unique<Mesher>()) {
   m->con = open_memstream(&buf, &size);
+  m->msgFile = open_memstream(&mbuf, &msize);
+  m->nod.ECHO = 0;
+  INIT_MESHER(*m);
 }
 
 CapturedMesher::~CapturedMesher() {
-  m.reset();
+  std::fclose(m->con);
+  m.reset();  // closes the message file
   std::free(buf);
+  std::free(mbuf);
+}
+
+std::string CapturedMesher::messages() {
+  std::fflush(m->msgFile);
+  return std::string(mbuf, msize);
+}
+
+void readLinText(Mesher& m, const std::string& text) {
+  std::string copy = text;
+  std::FILE* f = fmemopen(copy.data(), copy.size(), "r");
+  int st = 0;
+  if (copy.empty()) {
+    f = std::tmpfile();
+  }
+  READ_LIN_STREAM(m, f, st, 0);
+  std::fclose(f);
 }
 
 std::string CapturedMesher::console() {

@@ -31,10 +31,16 @@ struct CapturedMesher {
   CapturedMesher();
   ~CapturedMesher();
   std::string console();
+  std::string messages();  // what went to the message file
   std::unique_ptr<Mesher> m;
   char* buf = nullptr;
   std::size_t size = 0;
+  char* mbuf = nullptr;
+  std::size_t msize = 0;
 };
+
+// Reads LIN text into the state (after INIT_MESHER) as the "-l" input.
+void readLinText(Mesher& m, const std::string& text);
 
 // LIN writing: small-format point records and keyword records.
 std::string linPoint(double x, double y, double z);

@@ -1,0 +1,228 @@
+// The LIN reader: records, formats, parts, surfaces, limits and their messages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "MesherFixture.h"
+#include "run/MesherState.h"
+#include "run/ReadLin.h"
+#include "run/RunMesher.h"
+
+using namespace pellum;
+using namespace pellum::test;
+
+namespace {
+
+std::string twoLines() {
+  return "PART P1\nLINE\n" + linPoint(1, 2, 3) + linPoint(4, 5, 6) + "LINE\n" + linPoint(7, 8, 9);
+}
+
+}  // namespace
+
+TEST(ReadLin, Fields) {
+  float f = -1;
+  EXPECT_TRUE(readRealField("          ", 10, f));
+  EXPECT_EQ(f, 0.0f);
+  EXPECT_TRUE(readRealField("  1 2.5   ", 10, f));
+  EXPECT_FLOAT_EQ(f, 12.5f);
+  EXPECT_TRUE(readRealField("-1.5D+02  ", 10, f));
+  EXPECT_FLOAT_EQ(f, -150.0f);
+  EXPECT_TRUE(readRealField("  2.0-01  ", 10, f));
+  EXPECT_FLOAT_EQ(f, 0.2f);
+  for (const char* bad : {"PART NAME", "1.0.0     ", "1e400     ", "nan       ", "1E        ", "--1       "})
+    EXPECT_FALSE(readRealField(bad, 10, f)) << bad;
+  int i = -1;
+  EXPECT_TRUE(readIntField("   12", 5, i));
+  EXPECT_EQ(i, 12);
+  EXPECT_TRUE(readIntField("     ", 5, i));
+  EXPECT_EQ(i, 0);
+  EXPECT_FALSE(readIntField("  1.5", 5, i));
+  EXPECT_FALSE(readIntField("99999999999", 11, i));
+}
+
+TEST(ReadLin, RecordsPartsAndLines) {
+  CapturedMesher cm;
+  Mesher& m = *cm.m;
+  // No header: small format from the first record; a blank record is the point (0,0,0).
+  // A PART record right after another drops the empty part; so does one at the end.
+  readLinText(m, twoLines() + "\n" + "PART DROPPED\nPART P2\nLINE\n" + linPoint(1, 1, 1) +
+                     "PART P1\nLINE\n" + linPoint(2, 2, 2) + "PART BLANKPAR\nLINE\n" +
+                     linPoint(3, 3, 3) + "PART EMPTY\n");
+  ASSERT_EQ(m.lin.NPART, 3);
+  EXPECT_EQ(partName(m, 1), "P1");
+  EXPECT_EQ(partName(m, 2), "P2");
+  EXPECT_EQ(partName(m, 3), "BLANKPAR");
+  EXPECT_EQ(m.lin.PARTSEQ[3], 3);
+  EXPECT_EQ(m.lin.PARTMESH[3], 0);
+  EXPECT_EQ(m.lin.PARTMESH[1], 1);
+  ASSERT_EQ(m.lin.NLINE, 5);
+  EXPECT_EQ(m.lin.NPT, 7);
+  EXPECT_EQ(m.lin.LPTEND[1], 2);
+  EXPECT_EQ(m.lin.LPTEND[2], 4);  // includes the blank record (0,0,0)
+  EXPECT_EQ(m.lin.PTS[4][0], 0.0f);
+  const int parts[] = {0, 1, 1, 2, 1, 3};
+  for (int l = 1; l <= 5; ++l) EXPECT_EQ(m.lin.LPTPART[l], parts[l]) << l;
+  EXPECT_EQ(m.lin.CURPART, 2);  // highest-numbered meshed part
+  EXPECT_NE(cm.messages().find("     5 LINES READ"), std::string::npos) << cm.messages();
+}
+
+TEST(ReadLin, LargeFormatAndInchScaling) {
+  CapturedMesher cm;
+  Mesher& m = *cm.m;
+  m.nod.UNITF = 25.4f;
+  char rec[80];
+  std::snprintf(rec, sizeof rec, "%20.6f%20.6f%20.6f\n", 1.0, 2.0, 3.0);
+  readLinText(m, std::string("VELT DATA (LARGE FORMAT)\nPART P1\nLINE\n") + rec);
+  ASSERT_EQ(m.lin.NPT, 1);
+  EXPECT_FLOAT_EQ(m.lin.PTS[1][0], 25.4f);
+  EXPECT_FLOAT_EQ(m.lin.PTS[1][1], 50.8f);
+  EXPECT_FLOAT_EQ(m.lin.PTS[1][2], 76.2f);
+}
+
+TEST(ReadLin, SurfaceStores) {
+  CapturedMesher cm;
+  Mesher& m = *cm.m;
+  m.nod.UNITF = 25.4f;
+  LinSurface s = plate(77, 0, 1, 0, 2, 0, true);
+  // Four boundary lines with (u,v) curves: two 3-D lines and their two curves.
+  s.lines.push_back(s.lines[0]);
+  s.lines.push_back(s.lines[1]);
+  std::swap(s.lines[1], s.lines[2]);
+  readLinText(m, "VELT DATA\n" + linSurface(plate(5, 0, 1, 0, 1, 0, false)) + "PART P1\n" + linSurface(s));
+  ASSERT_EQ(m.srf.NSURF, 2);
+  EXPECT_EQ(m.srf.SURF[1][2], 0);  // before any PART record: part 0, never meshed
+  const auto& r = m.srf.SURF[2];
+  EXPECT_EQ(r[1], 2);
+  EXPECT_EQ(r[2], 1);
+  EXPECT_EQ(r[3], 1);
+  EXPECT_EQ(r[7], 4);
+  EXPECT_EQ(r[10], 1);
+  EXPECT_EQ(r[11], 77);
+  int first = r[8];
+  // 3-D lines scaled, (u,v) curves as read.
+  EXPECT_FLOAT_EQ(m.lin.BPT[m.lin.BLPT[first - 1] + 3][1], 2 * 25.4f);
+  EXPECT_FLOAT_EQ(m.lin.BPT[m.lin.BLPT[first + 1] + 3][1], 1.0f);
+  EXPECT_FLOAT_EQ(m.srf.CPT[r[6] + 3][0], 25.4f);
+  EXPECT_FLOAT_EQ(m.srf.SPARR[r[5] + 8 + 1], 1.0f);  // U1 after 8 knots, unscaled
+  EXPECT_NE(cm.messages().find("     2 LINES AND SURFACES READ"), std::string::npos);
+}
+
+// Bad input: every case gives its message, keeps what was read before and drops the
+// broken surface.
+TEST(ReadLin, BadInput) {
+  const std::string good = linSurface(plate(1, 0, 10, 0, 10, 0, true));
+  std::string bsplNonNumber = good;
+  bsplNonNumber.replace(bsplNonNumber.find("  0.000000  0.000000  1.000000"), 10, "  zero    ");
+  std::string wrongCounts = good;
+  wrongCounts.replace(wrongCounts.find("    1    1    1    1    1"), 25, "    1    1    3    1    1");
+  std::string truncated = good.substr(0, good.find("LINE") - 25);
+  std::string noise = "SURF      2\n    1    1    2     0\n" +
+                      good.substr(good.find('\n', good.find('\n') + 1) + 1);
+  noise = noise.substr(0, noise.find("LINE"));
+  for (int i = 0; i < 51; ++i) noise += "NOISE\n";
+  struct Case {
+    std::string name, text, message;
+    int surfaces;
+  };
+  const Case cases[] = {
+      {"b-spline non-number", "PART P1\n" + bsplNonNumber + good, "ERROR IN READING B-SPLINE SURFACE", 1},
+      {"degree above count", "PART P1\n" + wrongCounts + good, "ERROR IN READING B-SPLINE SURFACE", 1},
+      {"ends in b-spline", "PART P1\n" + good + truncated, "NO BOUNDARY SPECIFIED ON SURFACE", 1},
+      {"ends mid-record", "PART P1\n" + good + truncated.substr(0, truncated.size() - 7),
+       "NO BOUNDARY SPECIFIED ON SURFACE", 1},
+      {"surface header", "PART P1\n" + good + "SURF      3\n    x    0    1     0\nLINE\n",
+       "ERROR IN READING SURFACE RECORD", 1},
+      {"fewer lines", "PART P1\n" + good + "SURF      4\n    2    0    3     0\nLINE\n" + linPoint(0, 0, 0),
+       "LESS BOUNDARY LINES THAN SPECIFIED", 1},
+      {"unknown records", "PART P1\n" + good + noise, "ERROR IN READING INPUT DATA FILE", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapturedMesher cm;
+    readLinText(*cm.m, c.text);
+    EXPECT_EQ(cm.m->srf.NSURF, c.surfaces);
+    EXPECT_NE(cm.messages().find(c.message), std::string::npos) << cm.messages();
+    // The kept surface's stores end where the dropped one began.
+    EXPECT_EQ(cm.m->srf.NCPT, 4);
+    EXPECT_EQ(cm.m->lin.NBLINE, 2);
+  }
+}
+
+TEST(ReadLin, Limits) {
+  const std::string s1 = linSurface(plate(1, 0, 10, 0, 10, 0, true));
+  std::string lines;
+  for (int i = 0; i < 5; ++i) lines += "LINE\n" + linPoint(i, 0, 0) + linPoint(i, 1, 0);
+  struct Case {
+    std::string name, text, message;
+    void (*lower)(Mesher&);
+  };
+  const Case cases[] = {
+      {"surfaces", "PART P1\n" + s1 + s1 + s1, "NUMBER OF SURFACES EXCEEDS LIMIT",
+       [](Mesher& m) { m.srf.MAXSURF = 2; }},
+      {"lines", "PART P1\n" + lines, "NUMBER OF LINES EXCEEDS LIMIT",
+       [](Mesher& m) { m.lin.MAXLINE = 3; }},
+      {"points", "PART P1\n" + lines, "NUMBER OF POINTS EXCEEDS LIMIT",
+       [](Mesher& m) { m.lin.MAXPT = 7; }},
+      {"boundary points", "PART P1\n" + s1 + s1, "NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT",
+       [](Mesher& m) { m.lin.MAXBPT = 12; }},
+      {"boundary lines", "PART P1\n" + s1 + s1, "NUMBER OF BOUNDARY LINES EXCEEDED LIMIT",
+       [](Mesher& m) { m.lin.MAXBLINE = 3; }},
+      {"b-spline store", "PART P1\n" + s1 + s1, "THE SIZE OF SURFACE EXCEEDS LIMIT",
+       [](Mesher& m) { m.srf.MAXCPT = 6; }},
+      {"parts", "PART P1\nLINE\n" + linPoint(0, 0, 0) + "PART P2\nLINE\n" + linPoint(0, 0, 0) +
+                    "PART P3\n", "NUMBER OF PARTS EXCEEDS LIMIT",
+       [](Mesher& m) { m.lin.MAXPART = 2; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapturedMesher cm;
+    c.lower(*cm.m);
+    readLinText(*cm.m, c.text);
+    std::string msg = cm.messages();
+    EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("LINES READ"), std::string::npos);  // a stop skips the final count
+    EXPECT_LE(cm.m->srf.NSURF, cm.m->srf.MAXSURF);
+    EXPECT_LE(cm.m->lin.NPT, cm.m->lin.MAXPT);
+    EXPECT_LE(cm.m->lin.NBPT, cm.m->lin.MAXBPT);
+    EXPECT_LE(cm.m->lin.NLINE, cm.m->lin.MAXLINE);
+    EXPECT_LE(cm.m->lin.NPART, cm.m->lin.MAXPART);
+  }
+}
+
+TEST(ReadLin, LongModelLineKeepsItsFirst3000Points) {
+  CapturedMesher cm;
+  std::string text = "PART P1\nLINE\n";
+  for (int i = 0; i < 3005; ++i) text += linPoint(i, 0, 0);
+  text += "LINE\n" + linPoint(0, 1, 0);
+  readLinText(*cm.m, text);
+  EXPECT_EQ(cm.m->lin.LPTEND[1], 3000);
+  EXPECT_EQ(cm.m->lin.NPT, 3001);
+  EXPECT_NE(cm.messages().find("MORE THAN  3000 POINTS ON LINE     1"), std::string::npos)
+      << cm.messages();
+}
+
+// Whole runs on bad files: the message in "velt.msg", a failure status, no mesh.
+TEST(ReadLin, ProgramOnBadFiles) {
+  ScratchDir dir("badlin");
+  std::string many;
+  for (int i = 0; i < 150001; ++i) many += "LINE\n         1         2         3\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"PART P1\n" + linSurface(plate(1, 0, 10, 0, 10, 0, true)).substr(0, 120),
+       "NO BOUNDARY SPECIFIED ON SURFACE"},
+      {"PART P1\n" + many, "NUMBER OF LINES EXCEEDS LIMIT"},
+      {std::string("PART P1\nSURF      1\n    1    0    1     0\n    1    1    1    1    1\n") +
+           "  a\n", "ERROR IN READING B-SPLINE SURFACE"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(message);
+    writeFile(dir / "bad.lin", text);
+    std::string out;
+    std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    int rc = runPellum({"-q", "-l", (dir / "bad.lin").string(), "-u", "10"}, out);
+    std::filesystem::current_path(cwd);
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(readFile(dir / "velt.msg").find(message), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "velt.dat"));
+  }
+}

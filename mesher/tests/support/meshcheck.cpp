@@ -1,0 +1,218 @@
+#include "meshcheck.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace pellum::testing {
+
+namespace {
+
+double triArea(const std::array<double, 3>& a, const std::array<double, 3>& b,
+               const std::array<double, 3>& c)
+{
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2],
+                 z = u[0] * v[1] - u[1] * v[0];
+    return 0.5 * std::sqrt(x * x + y * y + z * z);
+}
+
+}  // namespace
+
+MeshReport checkMesh(const MeshData& m,
+                     const std::function<double(const std::array<double, 3>&)>& surfDist)
+{
+    MeshReport r;
+    // Directed edge uses: (a, b) -> count.
+    std::map<std::pair<int, int>, int> directed;
+    std::set<int> used;
+    std::vector<double> uvArea;
+    for (const auto& e : m.elems) {
+        const int n = int(e.size());
+        if (n == 3)
+            ++r.triangles;
+        else if (n == 4)
+            ++r.quads;
+        else
+            ++r.others;
+        std::set<int> distinct(e.begin(), e.end());
+        if (int(distinct.size()) != n) ++r.degenerate;
+        for (int k = 0; k < n; ++k) {
+            used.insert(e[k]);
+            ++directed[{e[k], e[(k + 1) % n]}];
+        }
+        for (int k = 1; k + 1 < n; ++k) r.area += triArea(m.xyz[e[0]], m.xyz[e[k]], m.xyz[e[k + 1]]);
+        if (!m.uv.empty()) {
+            double a = 0.0;
+            for (int k = 0; k < n; ++k) {
+                const auto& p = m.uv[e[k]];
+                const auto& q = m.uv[e[(k + 1) % n]];
+                a += p[0] * q[1] - q[0] * p[1];
+            }
+            uvArea.push_back(0.5 * a);
+        }
+    }
+    r.nodesUsed = int(used.size());
+    if (!uvArea.empty()) {
+        int pos = 0, neg = 0;
+        for (double a : uvArea) pos += a > 0, neg += a < 0;
+        const int sign = pos >= neg ? 1 : -1;
+        for (double a : uvArea)
+            if (a * sign <= 0.0) ++r.invertedUV;
+    }
+    // Undirected edges: uses and directions.
+    std::map<std::pair<int, int>, std::pair<int, int>> undirected;  // (fwd, bwd)
+    for (const auto& [k, c] : directed) {
+        if (k.first < k.second)
+            undirected[{k.first, k.second}].first += c;
+        else
+            undirected[{k.second, k.first}].second += c;
+    }
+    std::map<int, std::vector<int>> freeNext;  // free directed edges a -> b
+    int nfree = 0;
+    for (const auto& [k, c] : undirected) {
+        const int total = c.first + c.second;
+        if (total > 2) ++r.nonManifold;
+        if (total == 2 && (c.first == 2 || c.second == 2)) ++r.misoriented;
+        if (total == 1) {
+            if (c.first == 1)
+                freeNext[k.first].push_back(k.second);
+            else
+                freeNext[k.second].push_back(k.first);
+            ++nfree;
+        }
+    }
+    // Walk the free edges into loops.
+    std::set<std::pair<int, int>> done;
+    int inLoops = 0;
+    for (const auto& [a0, outs] : freeNext) {
+        for (int b0 : outs) {
+            if (done.count({a0, b0})) continue;
+            int a = a0, b = b0, len = 0;
+            bool closed = false;
+            std::vector<std::pair<int, int>> walk;
+            while (true) {
+                walk.push_back({a, b});
+                ++len;
+                if (b == a0) {
+                    closed = true;
+                    break;
+                }
+                auto it = freeNext.find(b);
+                if (it == freeNext.end()) break;
+                int nb = -1;
+                for (int c : it->second)
+                    if (!done.count({b, c})) {
+                        bool inWalk = false;
+                        for (auto& w : walk) inWalk = inWalk || (w.first == b && w.second == c);
+                        if (!inWalk) nb = c;
+                    }
+                if (nb < 0) break;
+                a = b;
+                b = nb;
+                if (len > nfree) break;
+            }
+            for (auto& w : walk) done.insert(w);
+            if (closed) {
+                r.freeLoops.push_back(len);
+                inLoops += len;
+            }
+        }
+    }
+    r.openFreeEdges = nfree - inLoops;
+    if (surfDist)
+        for (int id : used) r.maxSurfDist = std::max(r.maxSurfDist, surfDist(m.xyz[id]));
+    return r;
+}
+
+std::string MeshReport::summary() const
+{
+    std::ostringstream s;
+    s << "tria " << triangles << ", quad " << quads << ", other " << others << ", nodes "
+      << nodesUsed << ", free loops [";
+    for (std::size_t k = 0; k < freeLoops.size(); ++k) s << (k ? " " : "") << freeLoops[k];
+    s << "], open free edges " << openFreeEdges << ", non-manifold " << nonManifold
+      << ", misoriented " << misoriented << ", inverted (u,v) " << invertedUV << ", degenerate "
+      << degenerate << ", area " << area << ", max surface distance " << maxSurfDist;
+    return s.str();
+}
+
+namespace {
+
+std::string field(const std::string& line, std::size_t from, std::size_t len)
+{
+    if (line.size() <= from) return {};
+    return line.substr(from, len);
+}
+
+double num(const std::string& s)
+{
+    std::string t;
+    for (char c : s)
+        if (c != ' ') t += c;
+    if (t.empty()) return 0.0;
+    // NASTRAN short exponents: 1.5-3 stands for 1.5e-3.
+    for (std::size_t k = 1; k < t.size(); ++k)
+        if ((t[k] == '-' || t[k] == '+') && t[k - 1] != 'E' && t[k - 1] != 'e') {
+            t.insert(k, "E");
+            break;
+        }
+    return std::stod(t);
+}
+
+}  // namespace
+
+bool readNastran(const std::filesystem::path& file, MeshData& m, std::string& error)
+{
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot open " + file.string();
+        return false;
+    }
+    std::map<int, std::array<double, 3>> grid;
+    std::vector<std::vector<int>> elemsByLabel;
+    std::string line;
+    try {
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind("GRID*", 0) == 0) {
+                const int id = int(num(field(line, 8, 16)));
+                const double x = num(field(line, 40, 16)), y = num(field(line, 56, 16));
+                std::string l2;
+                if (!std::getline(in, l2)) {
+                    error = "GRID* without its second line";
+                    return false;
+                }
+                grid[id] = {x, y, num(field(l2, 8, 16))};
+            } else if (line.rfind("GRID", 0) == 0) {
+                const int id = int(num(field(line, 8, 8)));
+                grid[id] = {num(field(line, 24, 8)), num(field(line, 32, 8)), num(field(line, 40, 8))};
+            } else if (line.rfind("CQUAD4", 0) == 0 || line.rfind("CTRIA3", 0) == 0) {
+                const int n = line[1] == 'Q' ? 4 : 3;
+                std::vector<int> e;
+                for (int k = 0; k < n; ++k) e.push_back(int(num(field(line, 24 + 8 * k, 8))));
+                elemsByLabel.push_back(e);
+            }
+        }
+    } catch (const std::exception&) {
+        error = std::string("bad number in ") + file.string() + ": " + line;
+        return false;
+    }
+    int maxId = 0;
+    for (auto& [id, p] : grid) maxId = std::max(maxId, id);
+    m.xyz.assign(maxId + 1, {0, 0, 0});
+    for (auto& [id, p] : grid) m.xyz[id] = p;
+    for (auto& e : elemsByLabel)
+        for (int id : e)
+            if (id <= 0 || id > maxId || !grid.count(id)) {
+                error = "element refers to a missing GRID";
+                return false;
+            }
+    m.elems = std::move(elemsByLabel);
+    return true;
+}
+
+}  // namespace pellum::testing
