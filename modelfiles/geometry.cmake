@@ -28,7 +28,9 @@ drevanto_add_test(modelfiles_geometry_test
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/BinderLinTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/DxfWriterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/IgesWriterTest.cpp
-  LIBS modelfiles TKIGES TKXSBase TKTopAlgo TKGeomBase TKBRep TKG3d TKG2d TKMath TKernel)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/StepToIgesTest.cpp
+  LIBS modelfiles TKSTEP TKIGES TKXSBase TKFillet TKBO TKPrim TKTopAlgo TKGeomAlgo TKGeomBase TKBRep TKG3d TKG2d
+    TKMath TKernel)
 if(TARGET modelfiles_geometry_test)
   target_include_directories(modelfiles_geometry_test PRIVATE ${OpenCASCADE_INCLUDE_DIR})
   target_compile_options(modelfiles_geometry_test PRIVATE -Wno-deprecated-declarations)
