@@ -1,0 +1,45 @@
+// libFuzzer target: the mesher's LIN reader, and the loading and evaluation of every
+// surface it accepts.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "geom/BSpline.h"
+#include "run/MeshDriver.h"
+#include "run/MesherState.h"
+#include "run/ReadLin.h"
+
+using namespace pellum;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Mesher* m = new Mesher();
+  resetCounts(*m);
+  INIT_MESHER(*m);
+  m->con = nullptr;
+  m->msgFile = nullptr;
+  // Small limits so that the limit paths are reached with small inputs.
+  m->srf.MAXSURF = 20;
+  m->lin.MAXLINE = 50;
+  m->lin.MAXPT = 400;
+  m->lin.MAXBPT = 400;
+  m->lin.MAXBLINE = 40;
+  m->srf.MAXCPT = 2000;
+  m->srf.MAXSPARR = 4000;
+  std::string text(reinterpret_cast<const char*>(data), size);
+  std::FILE* f = text.empty() ? std::tmpfile() : fmemopen(text.data(), text.size(), "r");
+  if (!f) return 0;
+  int st = 0;
+  READ_LIN_STREAM(*m, f, st, 0);
+  std::fclose(f);
+  for (int ns = 1; ns <= m->srf.NSURF; ++ns) {
+    if (m->srf.SURF[ns][3] != 1) continue;
+    LOAD_SURF(*m, ns);
+    float p[3 * 5];
+    EVAL_SURF(*m, ns, 1, m->cur.UMIN, m->cur.VMIN, p);
+    EVAL_SURF(*m, ns, 5, 0, m->cur.VMAX, p);
+    EVAL_SURF(*m, ns, -5, m->cur.UMAX, 0, p);
+    GET_BDYUV(*m, ns);
+  }
+  return 0;
+}
