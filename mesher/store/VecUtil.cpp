@@ -176,7 +176,7 @@ void heapSort(int n, Get get, Put put, Move move, KeyOf keyOf) {
       t = get(l);
     } else {
       t = get(r);
-      move(r, 1);
+      move(1, r);
       --r;
       if (r == 1) {
         put(1, t);

@@ -10,14 +10,22 @@ namespace pellum::testing {
 
 namespace {
 
-double triArea(const std::array<double, 3>& a, const std::array<double, 3>& b,
-               const std::array<double, 3>& c)
+// Vector area of an element (half the sum of the fan's cross products), so
+// that a non-convex quad counts with the area it covers.
+double elemArea(const MeshData& m, const std::vector<int>& e)
 {
-    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const double x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2],
-                 z = u[0] * v[1] - u[1] * v[0];
-    return 0.5 * std::sqrt(x * x + y * y + z * z);
+    double s[3] = {0, 0, 0};
+    const auto& a = m.xyz[e[0]];
+    for (std::size_t k = 1; k + 1 < e.size(); ++k) {
+        const auto& b = m.xyz[e[k]];
+        const auto& c = m.xyz[e[k + 1]];
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        s[0] += u[1] * v[2] - u[2] * v[1];
+        s[1] += u[2] * v[0] - u[0] * v[2];
+        s[2] += u[0] * v[1] - u[1] * v[0];
+    }
+    return 0.5 * std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
 }
 
 }  // namespace
@@ -44,7 +52,7 @@ MeshReport checkMesh(const MeshData& m,
             used.insert(e[k]);
             ++directed[{e[k], e[(k + 1) % n]}];
         }
-        for (int k = 1; k + 1 < n; ++k) r.area += triArea(m.xyz[e[0]], m.xyz[e[k]], m.xyz[e[k + 1]]);
+        r.area += elemArea(m, e);
         if (!m.uv.empty()) {
             double a = 0.0;
             for (int k = 0; k < n; ++k) {
