@@ -1,0 +1,301 @@
+// The structured patch mesher and its finishing meshers on test surfaces,
+// judged by the mesh checker; the grid mesher against gmsh's transfinite mesh.
+#include "LoopBuilder.h"
+#include "PatchMesh.h"
+#include "PatchMeshers.h"
+#include "meshcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+using namespace pellum;
+using namespace pellum::patch;
+using namespace pellum::testing;
+
+namespace {
+
+MeshData meshOf(TestHost& h)
+{
+    MeshData m;
+    m.xyz.resize(h.nodeCount() + 1);
+    m.uv.resize(h.nodeCount() + 1);
+    for (int n = 1; n <= h.nodeCount(); ++n) {
+        const float* x = h.xyz(n);
+        m.xyz[n] = {x[0], x[1], x[2]};
+        float u = 0, v = 0;
+        h.getNodeUV(n, u, v);
+        m.uv[n] = {u, v};
+    }
+    m.elems = h.liveElements();
+    return m;
+}
+
+// Meshes one loop with PATCH_MESH as the per-surface mesher hands it over.
+struct PatchRunResult {
+    int giveup = 0, err = 0;
+    MeshReport report;
+};
+
+PatchRunResult runPatch(TestHost& h, const std::vector<Corner2>& corners,
+                        const std::vector<int>& counts, float size)
+{
+    auto a = std::make_unique<LoopArrays>();
+    const int end0 = buildLoop(h, *a, 1, corners, counts);
+    h.startSurface();
+    int end = prepareLoop(h, *a, 1, end0, size);
+    float sizes[4] = {size, size, size, size};
+    PatchRunResult r;
+    PATCH_MESH(h, 1, 1, end, *a, sizes, 1, 1, 0, h.nodeOffset(), r.giveup, r.err);
+    r.report = checkMesh(meshOf(h));
+    return r;
+}
+
+TEST(PatchMesh, RectangleIsOneGrid)
+{
+    TestHost h(planeXY());
+    const auto r = runPatch(h, {{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {10, 5, 10, 5}, 10.0f);
+    EXPECT_EQ(r.err, 0);
+    EXPECT_EQ(r.giveup, 0);
+    EXPECT_EQ(r.report.quads, 50) << r.report.summary();
+    EXPECT_EQ(r.report.triangles, 0);
+    EXPECT_EQ(r.report.nodesUsed, 66);
+    EXPECT_TRUE(r.report.conforming()) << r.report.summary();
+    ASSERT_EQ(r.report.freeLoops.size(), 1u);
+    EXPECT_EQ(r.report.freeLoops[0], 30);
+    EXPECT_EQ(r.report.invertedUV, 0);
+    EXPECT_NEAR(r.report.area, 5000.0, 1e-3);
+}
+
+TEST(PatchMesh, TrapezoidWithTwoRowTransitions)
+{
+    TestHost h(planeXY());
+    const auto r = runPatch(h, {{0, 0}, {100, 0}, {80, 50}, {20, 50}}, {10, 5, 6, 5}, 10.0f);
+    EXPECT_EQ(r.err, 0);
+    EXPECT_EQ(r.giveup, 0);
+    EXPECT_EQ(r.report.triangles, 0) << r.report.summary();
+    EXPECT_GT(r.report.quads, 0);
+    EXPECT_TRUE(r.report.conforming()) << r.report.summary();
+    EXPECT_EQ(r.report.invertedUV, 0) << r.report.summary();
+    EXPECT_NEAR(r.report.area, 4000.0, 4.0) << r.report.summary();
+}
+
+TEST(PatchMesh, UnequalSidesOfManyKindsCoverTheirArea)
+{
+    // Side counts that take the plans' layer, corner, row-peel and strip
+    // steps; every patch must be covered exactly and consistently.
+    struct Case {
+        std::vector<int> counts;
+    };
+    const Case cases[] = {{{8, 5, 4, 5}}, {{3, 3, 5, 3}}, {{6, 8, 8, 8}}, {{1, 4, 3, 2}},
+                          {{2, 6, 5, 2}}, {{7, 3, 4, 3}}, {{5, 1, 3, 1}}, {{12, 9, 6, 7}},
+                          {{4, 4, 6, 6}}, {{3, 3, 2, 2}}, {{9, 2, 5, 2}}, {{20, 3, 12, 3}},
+                          {{15, 10, 4, 12}}, {{6, 6, 2, 3}}};
+    for (const auto& c : cases) {
+        TestHost h(planeXY());
+        const auto r = runPatch(h, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, c.counts, 8.0f);
+        const std::string tag = "sides " + std::to_string(c.counts[0]) + "," +
+                                std::to_string(c.counts[1]) + "," + std::to_string(c.counts[2]) +
+                                "," + std::to_string(c.counts[3]);
+        EXPECT_EQ(r.err, 0) << tag;
+        EXPECT_EQ(r.giveup, 0) << tag;
+        EXPECT_TRUE(r.report.conforming()) << tag << ": " << r.report.summary();
+        EXPECT_EQ(r.report.invertedUV, 0) << tag << ": " << r.report.summary();
+        EXPECT_NEAR(r.report.area, 2400.0, 0.5) << tag << ": " << r.report.summary();
+    }
+}
+
+TEST(PatchMesh, ElementTableFullEndsThePatchWithAFailure)
+{
+    TestHost h(planeXY());
+    h.elemCap = 7;
+    const auto r = runPatch(h, {{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {10, 5, 10, 5}, 10.0f);
+    EXPECT_GT(r.err, 0);
+    ASSERT_FALSE(h.messages.empty());
+    EXPECT_EQ(h.messages.back(), "No. of elems exceeds the limit");
+    EXPECT_EQ(r.report.quads, 7);
+}
+
+TEST(PatchMesh, NewNodeTableFullEndsThePatchWithAFailure)
+{
+    TestHost h(planeXY());
+    h.newNodeCap = 3;
+    const auto r = runPatch(h, {{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {10, 5, 10, 5}, 10.0f);
+    EXPECT_EQ(r.err, 1);
+}
+
+// A patch loop of given (u, v) corner points with single segments.
+PatchLoop loopOf(TestHost& h, const std::vector<Corner2>& pts, const std::vector<int>& corners)
+{
+    PatchLoop l;
+    for (const auto& p : pts) l.push(h.boundaryNode(p.u, p.v), p.u, p.v);
+    l.ncorner = int(corners.size());
+    for (std::size_t k = 0; k < corners.size(); ++k) l.corners[k + 1] = corners[k];
+    l.close();
+    return l;
+}
+
+TEST(MeshCap, CapShapes)
+{
+    struct Case {
+        std::vector<Corner2> pts;
+        std::vector<int> corners;
+        int quads, tris, fresh;
+    };
+    const Case cases[] = {
+        // Four points: one quad.
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 3, 4}, 1, 0, 0},
+        // Pentagon with its fifth point on side 2: rotated, a quad and a triangle.
+        {{{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}}, {1, 2, 4, 5}, 1, 1, 0},
+        // Side 4 of three segments: two new nodes, four quads.
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 6.67f}, {0, 3.33f}}, {1, 2, 3, 4}, 4, 0, 2},
+        // Side 4 of four segments: two new nodes, four quads and a triangle.
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 7.5f}, {0, 5}, {0, 2.5f}}, {1, 2, 3, 4}, 4, 1, 2},
+    };
+    for (const auto& c : cases) {
+        TestHost h(planeXY());
+        PatchLoop l = loopOf(h, c.pts, c.corners);
+        h.startSurface();
+        PatchCtx ctx{h, 1, 1, 5.0f, 0};
+        EXPECT_EQ(MESH_CAP(ctx, l), 0);
+        const auto r = checkMesh(meshOf(h));
+        EXPECT_EQ(r.quads, c.quads) << r.summary();
+        EXPECT_EQ(r.triangles, c.tris) << r.summary();
+        EXPECT_EQ(h.nodeCount() - h.nodeOffset(), c.fresh);
+        EXPECT_TRUE(r.conforming()) << r.summary();
+        EXPECT_EQ(r.invertedUV, 0) << r.summary();
+    }
+}
+
+TEST(MeshCap, TwoLongSidesAreLeftAlone)
+{
+    TestHost h(planeXY());
+    PatchLoop l = loopOf(h, {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}}, {1, 3, 4, 6});
+    PatchCtx ctx{h, 1, 1, 5.0f, 0};
+    EXPECT_EQ(MESH_CAP(ctx, l), 0);
+    EXPECT_EQ(h.elemCount(), 0);
+}
+
+TEST(MeshSmallLoop, HexagonSplits)
+{
+    // A rectangle with one extra node on each long side: two quads through them.
+    TestHost h(planeXY());
+    PatchLoop r = loopOf(h, {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}}, {});
+    h.startSurface();
+    PatchCtx ctx{h, 1, 1, 10.0f, 0};
+    EXPECT_EQ(MESH_SMALL_LOOP(ctx, r), 0);
+    auto rep = checkMesh(meshOf(h));
+    EXPECT_EQ(rep.quads, 2) << rep.summary();
+    EXPECT_TRUE(rep.conforming());
+    EXPECT_EQ(h.nodeCount() - h.nodeOffset(), 0);
+    EXPECT_EQ(rep.invertedUV, 0);
+}
+
+TEST(MeshStrip, TrianglesSpreadAlongTheRow)
+{
+    // Side 1 of 5 segments against side 3 of 3: triangle, quad, triangle,
+    // quad, quad.
+    TestHost h(planeXY());
+    std::vector<Corner2> pts;
+    for (int i = 0; i <= 5; ++i) pts.push_back({float(4 * i), 0});
+    pts.push_back({20, 4});
+    pts.push_back({13.33f, 4});
+    pts.push_back({6.67f, 4});
+    pts.push_back({0, 4});
+    PatchLoop l = loopOf(h, pts, {1, 6, 7, 10});
+    h.startSurface();
+    PatchCtx ctx{h, 1, 1, 4.0f, 0};
+    int nofit = 0;
+    EXPECT_EQ(MESH_STRIP(ctx, l, 1, nofit), 0);
+    EXPECT_EQ(nofit, 0);
+    auto rep = checkMesh(meshOf(h));
+    EXPECT_EQ(rep.quads, 3) << rep.summary();
+    EXPECT_EQ(rep.triangles, 2);
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0);
+    const auto el = h.liveElements();
+    ASSERT_EQ(el.size(), 5u);
+    EXPECT_EQ(el[0].size(), 3u);
+    EXPECT_EQ(el[1].size(), 4u);
+    EXPECT_EQ(el[2].size(), 3u);
+}
+
+// gmsh's transfinite mesh of a rectangle with graded sides; our grid mesher
+// gets the same boundary nodes and must put the interior nodes where gmsh does.
+TEST(MeshGrid, MatchesGmshTransfinite)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "pellum_grid_gmsh";
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "tfi.py";
+    {
+        std::ofstream s(script);
+        s << "import gmsh\n"
+             "gmsh.initialize()\n"
+             "gmsh.option.setNumber('General.Terminal', 0)\n"
+             "W, H = 1.0, 0.6\n"
+             "g = gmsh.model.geo\n"
+             "p = [g.addPoint(0,0,0), g.addPoint(W,0,0), g.addPoint(W,H,0), g.addPoint(0,H,0)]\n"
+             "b = g.addLine(p[0], p[1]); r = g.addLine(p[1], p[2])\n"
+             "t = g.addLine(p[3], p[2]); l = g.addLine(p[0], p[3])\n"
+             "s = g.addPlaneSurface([g.addCurveLoop([b, r, -t, -l])])\n"
+             "g.mesh.setTransfiniteCurve(b, 8, 'Progression', 1.2)\n"
+             "g.mesh.setTransfiniteCurve(t, 8, 'Progression', 1.2)\n"
+             "g.mesh.setTransfiniteCurve(r, 5, 'Progression', 1.3)\n"
+             "g.mesh.setTransfiniteCurve(l, 5, 'Progression', 1.3)\n"
+             "g.mesh.setTransfiniteSurface(s, 'Left', p)\n"
+             "g.mesh.setRecombine(2, s)\n"
+             "g.synchronize()\n"
+             "gmsh.model.mesh.generate(2)\n"
+             "tags, xyz, _ = gmsh.model.mesh.getNodes()\n"
+             "for i in range(len(tags)):\n"
+             "    print('%.9f %.9f' % (xyz[3*i], xyz[3*i+1]))\n"
+             "gmsh.finalize()\n";
+    }
+    const auto out = dir / "nodes.txt";
+    const std::string cmd = "/usr/bin/python3 " + script.string() + " > " + out.string();
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "gmsh for python3 is not available";
+    std::vector<std::pair<double, double>> gm;
+    {
+        std::ifstream in(out);
+        double x, y;
+        while (in >> x >> y) gm.push_back({x, y});
+    }
+    ASSERT_EQ(gm.size(), 40u);
+    const double W = 1.0, H = 0.6, eps = 1e-9;
+    std::vector<double> xs, ys;
+    for (auto& p : gm) {
+        if (std::fabs(p.second) < eps) xs.push_back(p.first);
+        if (std::fabs(p.first) < eps) ys.push_back(p.second);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ASSERT_EQ(xs.size(), 8u);
+    ASSERT_EQ(ys.size(), 5u);
+    TestHost h(planeXY());
+    std::vector<Corner2> pts;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) pts.push_back({float(xs[i]), 0});
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) pts.push_back({float(W), float(ys[j])});
+    for (std::size_t i = xs.size() - 1; i > 0; --i) pts.push_back({float(xs[i]), float(H)});
+    for (std::size_t j = ys.size() - 1; j > 0; --j) pts.push_back({0, float(ys[j])});
+    PatchLoop l = loopOf(h, pts, {1, 8, 12, 19});
+    h.startSurface();
+    PatchCtx ctx{h, 1, 1, 0.1f, 0};
+    ASSERT_EQ(MESH_GRID(ctx, l, 7, 4), 0);
+    EXPECT_EQ(h.nodeCount() - h.nodeOffset(), 6 * 3);
+    for (int n = h.nodeOffset() + 1; n <= h.nodeCount(); ++n) {
+        const float* x = h.xyz(n);
+        double best = 1e9;
+        for (auto& p : gm) best = std::min(best, std::hypot(p.first - x[0], p.second - x[1]));
+        EXPECT_LT(best, 1e-6) << "node at " << x[0] << ", " << x[1];
+    }
+    const auto rep = checkMesh(meshOf(h));
+    EXPECT_EQ(rep.quads, 28);
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+}
+
+}  // namespace
