@@ -148,6 +148,16 @@ struct ZviLine {
     bool operator==(const ZviLine&) const = default;
 };
 
+// Block XXX: the desktop's own record of a process entity (its settings and
+// mesh references in the entity's own packing); the solver skips the block.
+struct ZviEntityRecord {
+    int type = 0;
+    int active = 1;
+    std::vector<double> reals;
+    std::vector<int> ints;
+    bool operator==(const ZviEntityRecord&) const = default;
+};
+
 // Block XXXIV: mesh generation record.
 struct ZviMeshGeneration {
     int state = -1;
@@ -178,6 +188,7 @@ public:
     std::vector<ZviWeld> welds;
     double friction = 0.1;
     bool hasFriction = false;
+    std::vector<ZviEntityRecord> entities;
     std::vector<ZviLine> lines;
     std::array<double, 16> matrix{};  // row by row
     bool hasMeshGeneration = false;

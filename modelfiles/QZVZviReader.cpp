@@ -154,6 +154,7 @@ void QZVZviReader::ReadSource(const TextSource& src, bool controlOnly)
         case 27: ReadBlockXXVII(in); break;
         case 28: ReadBlockXXVIII(in); break;
         case 29: ReadBlockXXIX(in); break;
+        case 30: ReadBlockXXX(in); break;
         case 32: ReadBlockXXXII(in); break;
         case 33: ReadBlockXXXIII(in); break;
         case 34: ReadBlockXXXIV(in); break;
@@ -531,6 +532,29 @@ void QZVZviReader::ReadBlockXXIX(FreeReader& in)
     std::vector<Token> t = in.Read(1, "friction coefficient");
     m_data.friction = in.Real(t[0], "friction coefficient");
     m_data.hasFriction = true;
+}
+
+void QZVZviReader::ReadBlockXXX(FreeReader& in)
+{
+    if (in.OnlyBlankLeft()) return;
+    std::vector<Token> t = in.Read(1, "entity record count");
+    const int count = in.Int(t[0], "entity record count");
+    if (count < 0) in.Fail(t[0].line, "negative entity record count");
+    for (int i = 0; i < count; ++i) {
+        std::vector<Token> h = in.Read(4, "entity record");
+        ZviEntityRecord r;
+        r.type = in.Int(h[0], "entity type");
+        r.active = in.Int(h[1], "entity flag");
+        const int nreal = in.Int(h[2], "entity value count");
+        const int nint = in.Int(h[3], "entity value count");
+        if (nreal < 0 || nint < 0) in.Fail(h[2].line, "negative entity value count");
+        in.Begin();
+        for (int k = 0; k < nreal; ++k) r.reals.push_back(in.Real(in.Next("entity values"), "entity value"));
+        in.Begin();
+        for (int k = 0; k < nint; ++k) r.ints.push_back(in.Int(in.Next("entity values"), "entity value"));
+        m_data.entities.push_back(std::move(r));
+    }
+    in.Begin();
 }
 
 void QZVZviReader::ReadBlockXXXII(FreeReader& in)

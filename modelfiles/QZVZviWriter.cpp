@@ -342,7 +342,25 @@ void QZVZviWriter::WriteBlockXXIX(RecordWriter& out)
     out.End();
 }
 
-void QZVZviWriter::WriteBlockXXX(RecordWriter& out) { BeginBlock(out, "block XXX"); }
+void QZVZviWriter::WriteBlockXXX(RecordWriter& out)
+{
+    BeginBlock(out, "block XXX - Process Entities");
+    out.Int(static_cast<long long>(m_data.entities.size()));
+    out.End();
+    for (const ZviEntityRecord& e : m_data.entities) {
+        out.Int(e.type).Int(e.active).Int(static_cast<long long>(e.reals.size()))
+            .Int(static_cast<long long>(e.ints.size()));
+        out.End();
+        if (!e.reals.empty()) {
+            for (double v : e.reals) out.Real(v);
+            out.End();
+        }
+        if (!e.ints.empty()) {
+            for (int v : e.ints) out.Int(v);
+            out.End();
+        }
+    }
+}
 void QZVZviWriter::WriteBlockXXXI(RecordWriter& out) { BeginBlock(out, "block XXXI"); }
 
 void QZVZviWriter::WriteBlockXXXII(RecordWriter& out)

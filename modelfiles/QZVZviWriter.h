@@ -52,7 +52,7 @@ protected:
     virtual void WriteBlockXXVII(fetext::RecordWriter& out);  // the desktop's material records
     virtual void WriteBlockXXVIII(fetext::RecordWriter& out); // welded-blank integration points
     virtual void WriteBlockXXIX(fetext::RecordWriter& out);   // friction
-    virtual void WriteBlockXXX(fetext::RecordWriter& out);
+    virtual void WriteBlockXXX(fetext::RecordWriter& out);    // the desktop's entity records
     virtual void WriteBlockXXXI(fetext::RecordWriter& out);
     virtual void WriteBlockXXXII(fetext::RecordWriter& out);  // boundary-condition lines
     virtual void WriteBlockXXXIII(fetext::RecordWriter& out); // orientation matrix

@@ -7,10 +7,25 @@ target_sources(modelfiles PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/QZVZviData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QZVZviWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QZVZviReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZVZvoData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZVZvoReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZVNastranMeshReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZVNastranWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZVLsDynaWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MeshRepairSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZVMeshRepairSettingsIO.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZVFileErrorReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZVZviBasicBC.cpp
 )
 target_link_libraries(modelfiles PUBLIC core)
 
 drevanto_add_test(modelfiles_fe_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/fe/ZviDeckTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/fe/ZvoResultTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/fe/NastranTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/fe/ZviModelTest.cpp
   LIBS modelfiles)
+if(TARGET modelfiles_fe_tests)
+  target_compile_definitions(modelfiles_fe_tests PRIVATE FE_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/tests/fe/data")
+endif()

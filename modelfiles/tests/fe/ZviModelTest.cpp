@@ -1,0 +1,293 @@
+// The deck from and into the kernel objects: a part with quadrilaterals and
+// triangles, two materials, a blank holder, a draw bead, a trim area, a welded
+// blank, a constraint, bend lines and a user-defined blank outline reads back
+// into an equal model, and writing it again gives the same bytes.
+
+#include "QZVBlankHolder.h"
+#include "QZVConstraint.h"
+#include "QZVDrawBead.h"
+#include "QZVElement.h"
+#include "QZVElementLinePoint.h"
+#include "QZVException.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "QZVNodalConstraint.h"
+#include "QZVNode.h"
+#include "QZVProcessEntityList.h"
+#include "QZVTrimArea.h"
+#include "QZVWeldedBlank.h"
+#include "QZVZviBasicBCReader.h"
+#include "QZVZviBasicBCWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// A line object as the tests' stand-in for the desktop's polylines.
+struct TestLine : public QZVObject {
+    ZviLine line;
+};
+
+class TestLineAdapter : public ZviLineAdapter {
+public:
+    ZviLine ToDeck(const QZVObject* line) const override { return static_cast<const TestLine*>(line)->line; }
+    QZVObject* FromDeck(const ZviLine& line) const override
+    {
+        auto* t = new TestLine;
+        t->line = line;
+        t->line.entity = 0;
+        return t;
+    }
+};
+
+struct Model {
+    std::unique_ptr<QZVFEModel> part{QZVFEModel::Create()};
+    std::vector<QZVMaterial*> materials;
+    std::unique_ptr<QZVProcessEntityList> entities;
+    std::vector<QZVObject*> lines;
+    std::array<double, 16> orientation{};
+    ~Model()
+    {
+        entities.reset();
+        for (QZVMaterial* m : materials) delete m;
+        for (QZVObject* l : lines) delete l;
+    }
+};
+
+QZVMaterial* MakeMaterial(const char* name, double thickness, int kind)
+{
+    QZVMaterial* m = QZVMaterial::Create();
+    m->m_name = QZVString(name);
+    m->m_secondName = QZVString("Steel - mild");
+    m->m_kind = kind;
+    m->m_yieldStress = 21755.75;
+    m->m_n = 0.22;
+    m->m_r = 1.65;
+    m->m_K = 78000.5;
+    m->m_thickness = thickness;
+    m->m_modulusE = 30.0e6;
+    m->m_poisson = 0.3;
+    m->m_friction = 0.125;
+    m->m_density = 0.283;
+    m->m_tensileStrength = 45000.0;
+    m->m_fld0 = 32.5;
+    m->m_maxThinning = 23.0;
+    m->m_maxShear = 65.0;
+    if (kind == 1) {
+        m->AddStressStrainPoint(0.0, 21755.75);
+        m->AddStressStrainPoint(0.2, 50000.125);
+    }
+    m->AddFlcPoint(-20.0, 45.0);
+    m->AddFlcPoint(0.0, 30.0);
+    return m;
+}
+
+// 3 x 3 nodes; three quadrilaterals and two triangles.
+void BuildModel(Model& m)
+{
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) m.part->CreateNode(101 + 3 * j + i, 10.0 * i, 10.0 * j, 0.125 * i * j);
+    const int q[3][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}, {4, 5, 8, 7}};
+    for (int e = 0; e < 3; ++e) m.part->CreateElement(1, 11 + e, q[e]);
+    const int t1[3] = {5, 6, 9}, t2[3] = {5, 9, 8};
+    m.part->CreateElement(2, 14, t1);
+    m.part->CreateElement(2, 15, t2);
+    m.materials = {MakeMaterial("DC04", 0.03937, 1), MakeMaterial("DC06", 0.059055, 0)};
+    m.part->SetMaterial(m.materials[0]);
+    m.part->GetElement(3)->SetMaterial(m.materials[1]);
+    m.part->GetElement(4)->SetMaterial(m.materials[1]);
+
+    m.entities.reset(new QZVProcessEntityList(m.part.get()));
+    auto line = [&](int kind, std::vector<ZviLinePoint> pts) {
+        auto* t = new TestLine;
+        t->line.kind = kind;
+        t->line.flags = 2;
+        t->line.points = std::move(pts);
+        m.lines.push_back(t);
+        return t;
+    };
+    auto* holder = static_cast<QZVBlankHolder*>(CreateProcessEntity(QZV_ENTITY_BLANK_HOLDER, m.part.get()));
+    holder->SetNodes({m.part->GetNode(0), m.part->GetNode(1), m.part->GetNode(2)});
+    holder->m_force = 2248.5;
+    holder->m_edgeForce = 350.25;
+    holder->Attach(line(4, {{1, 0, 0, 0}, {1, 20, 0, 0}}));
+    m.entities->Append(holder);
+
+    auto* bead = static_cast<QZVDrawBead*>(CreateProcessEntity(QZV_ENTITY_DRAW_BEAD, m.part.get()));
+    auto* p1 = new QZVElementLinePoint(m.part->GetElement(0));
+    p1->SetLocal1(-1.0, -0.5);
+    p1->SetLocal2(1.0, -0.5);
+    auto* p2 = new QZVElementLinePoint(m.part->GetElement(1));
+    p2->SetLocal1(-1.0, -0.5);
+    p2->SetLocal2(1.0, -0.25);
+    bead->SetLinePoints({p1, p2});
+    bead->m_restrainingForce = 120.5;
+    bead->m_strain = 0.05;
+    bead->Attach(line(1, {{1, 0, 2.5, 0}, {0, 10, 2.5, 0}, {1, 20, 2.5, 0}}));
+    m.entities->Append(bead);
+
+    auto* weld = static_cast<QZVWeldedBlank*>(CreateProcessEntity(QZV_ENTITY_WELDED_BLANK, m.part.get()));
+    weld->SetMaterial(m.materials[1]);
+    weld->SetElements({m.part->GetElement(3), m.part->GetElement(4)});
+    weld->Attach(line(6, {{1, 10, 10, 0}, {1, 20, 10, 0}, {1, 20, 20, 0}}));
+    m.entities->Append(weld);
+
+    auto* trim = static_cast<QZVTrimArea*>(CreateProcessEntity(QZV_ENTITY_TRIM_AREA, m.part.get()));
+    trim->SetElements({m.part->GetElement(2)});
+    trim->m_trimFlag = 1;
+    trim->Attach(line(7, {{1, 1, 11, 0}, {1, 9, 11, 0}, {1, 9, 19, 0}}));
+    m.entities->Append(trim);
+
+    auto* fix = static_cast<QZVConstraint*>(CreateProcessEntity(QZV_ENTITY_CONSTRAINT, m.part.get()));
+    auto* nc = new QZVNodalConstraint(m.part->GetNode(6));
+    nc->Set(0, 0.5, true);
+    nc->Set(1, 0.0, false);
+    fix->SetConstraints({nc});
+    fix->m_mode = 8;
+    fix->m_direction = 0.75;
+    fix->Attach(line(11, {{1, 0, 20, 0}, {1, 0.5, 20, 0}}));
+    m.entities->Append(fix);
+
+    line(10, {{1, -5, -5, 0}, {1, 25, -5, 0}, {1, 25, 25, 0}, {1, -5, 25, 0}});  // user-defined blank outline
+    m.orientation = {0, -1, 0, 10.5, 1, 0, 0, -2.25, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+std::vector<const QZVObject*> ConstLines(const Model& m) { return {m.lines.begin(), m.lines.end()}; }
+
+const std::vector<ZviBendLine> kBends = {{3, 1, -1.0, 0.0, 1.0, 0.0, 0.2, 0.1, 90.0}};
+
+std::string WriteSpringback(const Model& m, const TestLineAdapter& adapter)
+{
+    QZVZviSpringbackBCWriter w(m.part.get(), m.materials, m.entities.get(), ConstLines(m), m.orientation, &adapter);
+    AnalysisControl c;
+    c.SetValue(8, 1);
+    c.SetValue(26, 2);
+    w.SetAnalysisControl(c);
+    w.SetBinderPresent(true);
+    w.SetAnalysisValues(0, 1, {5.0, 10.0, 0.05, 5.0, 0.0});
+    w.SetBendLines(kBends);
+    return w.WriteToText();
+}
+
+}  // namespace
+
+TEST(ZviModel, DeckReadsBackIntoAnEqualModelAndTheSameBytes)
+{
+    TestLineAdapter adapter;
+    Model m;
+    BuildModel(m);
+    const std::string first = WriteSpringback(m, adapter);
+
+    const auto path = std::filesystem::temp_directory_path() / ("drevanto_model_" + std::to_string(::getpid()) + ".spi");
+    std::ofstream(path) << first;
+    Model r;
+    r.entities.reset(new QZVProcessEntityList(r.part.get()));
+    QZVZviBasicBCReader reader(r.part.get(), &r.materials, r.entities.get(), &r.lines, &r.orientation, &adapter);
+    reader.Read(path);
+    std::filesystem::remove(path);
+
+    EXPECT_TRUE(reader.IsBinderPresent());
+    EXPECT_EQ(reader.GetAnalysisControl().GetValue(26), 2);
+    EXPECT_EQ(reader.GetAnalysisValues().maxElementSize, 10.0);
+    EXPECT_EQ(reader.GetData().bendLines, kBends);
+    // Mesh.
+    ASSERT_EQ(r.part->GetNodeCount(), 9);
+    ASSERT_EQ(r.part->GetElementCount(), 5);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(r.part->GetNode(i)->GetLabel(), m.part->GetNode(i)->GetLabel());
+        EXPECT_EQ(r.part->GetNode(i)->GetZ(), m.part->GetNode(i)->GetZ());
+    }
+    for (int e = 0; e < 5; ++e) {
+        const QZVElement* a = m.part->GetElement(e);
+        const QZVElement* b = r.part->GetElement(e);
+        EXPECT_EQ(b->GetLabel(), a->GetLabel());
+        EXPECT_EQ(b->GetType(), a->GetType());
+        for (int k = 0; k < a->GetNodeCount(); ++k) EXPECT_EQ(b->GetNode(k)->GetID(), a->GetNode(k)->GetID());
+        EXPECT_EQ(b->GetMaterial(), r.materials[e < 3 ? 0 : 1]);
+    }
+    // Materials.
+    ASSERT_EQ(r.materials.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const QZVMaterial& a = *m.materials[i];
+        const QZVMaterial& b = *r.materials[i];
+        EXPECT_STREQ(b.m_name.GetData(), a.m_name.GetData());
+        EXPECT_STREQ(b.m_secondName.GetData(), a.m_secondName.GetData());
+        EXPECT_EQ(b.m_kind, a.m_kind);
+        EXPECT_EQ(b.m_thickness, a.m_thickness);
+        EXPECT_EQ(b.m_K, a.m_K);
+        EXPECT_EQ(b.m_friction, a.m_friction);
+        EXPECT_EQ(b.m_stressStrain.size(), a.m_stressStrain.size());
+        EXPECT_EQ(b.m_flcPoints.size(), a.m_flcPoints.size());
+    }
+    // Entities.
+    ASSERT_EQ(r.entities->GetCount(), 5);
+    auto* holder = dynamic_cast<QZVBlankHolder*>(r.entities->GetAt(0));
+    ASSERT_TRUE(holder);
+    ASSERT_EQ(holder->GetNodes().size(), 3u);
+    EXPECT_EQ(holder->GetNodes()[2]->GetLabel(), 103);
+    EXPECT_EQ(holder->GetForce(), 2248.5);
+    EXPECT_EQ(holder->GetEdgeForce(), 350.25);
+    auto* bead = dynamic_cast<QZVDrawBead*>(r.entities->GetAt(1));
+    ASSERT_TRUE(bead);
+    ASSERT_EQ(bead->GetLinePoints().size(), 2u);
+    EXPECT_EQ(bead->GetLinePoints()[1]->GetLocal2().GetY(), -0.25);
+    EXPECT_EQ(bead->GetRestrainingForce(), 120.5);
+    auto* weld = dynamic_cast<QZVWeldedBlank*>(r.entities->GetAt(2));
+    ASSERT_TRUE(weld);
+    EXPECT_EQ(weld->GetMaterial(), r.materials[1]);
+    EXPECT_EQ(weld->GetElementList().size(), 2u);
+    auto* trim = dynamic_cast<QZVTrimArea*>(r.entities->GetAt(3));
+    ASSERT_TRUE(trim);
+    EXPECT_EQ(trim->m_trimFlag, 1);
+    auto* fix = dynamic_cast<QZVConstraint*>(r.entities->GetAt(4));
+    ASSERT_TRUE(fix);
+    ASSERT_EQ(fix->GetConstraints().size(), 1u);
+    EXPECT_EQ(fix->GetConstraints()[0]->GetNode()->GetLabel(), 107);
+    EXPECT_TRUE(fix->GetConstraints()[0]->IsFixed(0));
+    EXPECT_EQ(fix->GetConstraints()[0]->GetValue(0), 0.5);
+    EXPECT_EQ(fix->m_mode, 8);
+    // Lines: every entity's line attached, the outline free.
+    ASSERT_EQ(r.lines.size(), 6u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(r.entities->GetAt(i)->GetLineObject(), r.lines[i]);
+    EXPECT_EQ(static_cast<TestLine*>(r.lines[5])->line.kind, 10);
+    EXPECT_EQ(r.orientation, m.orientation);
+    // The deck the solver reads: welded elements carry negative sets.
+    EXPECT_EQ(reader.GetData().elements[3].set, -2);
+    EXPECT_EQ(reader.GetData().welds.size(), 2u);
+    EXPECT_EQ(reader.GetData().control.Get(28), 1);
+    EXPECT_EQ(reader.GetData().control.Get(12), 2);
+
+    QZVZviSpringbackBCWriter again(r.part.get(), r.materials, r.entities.get(), ConstLines(r), r.orientation, &adapter);
+    again.SetAnalysisControl(reader.GetAnalysisControl());
+    again.SetBinderPresent(reader.IsBinderPresent());
+    const ZviMeshGeneration& g = reader.GetAnalysisValues();
+    again.SetAnalysisValues(g.state, g.uniform, {g.elementSize, g.maxElementSize, g.chordalRatio, g.uniformSize, g.offset});
+    again.SetBendLines(reader.GetData().bendLines);
+    EXPECT_EQ(again.WriteToText(), first);
+}
+
+TEST(ZviModel, FormingDeckLeavesOutTrimAreasAndKeepsTheCadThicknessLine)
+{
+    TestLineAdapter adapter;
+    Model m;
+    BuildModel(m);
+    QZVZviBasicBCWriter w(m.part.get(), m.materials, m.entities.get(), ConstLines(m), m.orientation, &adapter);
+    const std::string text = w.WriteToText();
+    EXPECT_EQ(w.GetData().entities.size(), 4u);
+    // The CAD add-on takes the sixth field of the second record behind "block V".
+    const std::size_t at = text.find("block V");
+    std::istringstream in(text.substr(at));
+    std::string header, first, second;
+    std::getline(in, header);
+    std::getline(in, first);
+    std::getline(in, second);
+    std::istringstream f(second);
+    std::string field;
+    for (int k = 0; k < 6; ++k) f >> field;
+    EXPECT_EQ(field, "0.039370");
+    EXPECT_EQ(ZviBinderDeckPath("/x/part.zvi"), std::filesystem::path("/x/part-binder.zvi"));
+}
