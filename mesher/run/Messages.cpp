@@ -75,7 +75,7 @@ std::string ldInt(long v) { return fmtI(v, 12); }
 
 std::string ldReal(float v) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, " %.9g", static_cast<double>(v));
+  std::snprintf(buf, sizeof buf, " %.7g", static_cast<double>(v));
   return buf;
 }
 

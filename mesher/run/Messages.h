@@ -27,7 +27,7 @@ void WORK_PROGRESS(Mesher& m, int total, int done, int& next, int kind);
 void conLine(Mesher& m, std::string_view text);
 
 // List-directed fields: an integer right-aligned in 12 columns, a real in the
-// run-time's default form (a blank and up to 9 significant digits).
+// run-time's default form (a blank and up to 7 significant digits).
 std::string ldInt(long v);
 std::string ldReal(float v);
 // Fixed-width integer (Iw) and blank padding to a length.
