@@ -247,6 +247,7 @@ void rotest(Solver& s, int& ierr, int ndim3, int ndim2, int nelem, int nslot) {
 
   for (int level = 1; level <= nelem; ++level) {
     bool waited = false;
+    bool progress = false;
     for (int e = 1; e <= nelem; ++e) {
       ElRot& r = s.elrot[static_cast<std::size_t>(e) - 1];
       if (r.known != 0) continue;
@@ -268,11 +269,13 @@ void rotest(Solver& s, int& ierr, int ndim3, int ndim2, int nelem, int nslot) {
         r.angle = mean;
         r.level = level;
         r.known = 1;
+        progress = true;
       } else {
         waited = true;
       }
     }
-    if (!waited) break;
+    // A pass that sets no angle leaves every later pass the same.
+    if (!waited || !progress) break;
   }
 
   if (s.advUndercut != 0) {

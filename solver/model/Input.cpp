@@ -274,7 +274,7 @@ bool readDisplacementTables(Solver& s, int& merror) {
                       std::to_string(s.npoin));
         return false;
       }
-      if (s.ctl[23] == 1) s.nodtag(n) = static_cast<int>(std::clamp(std::trunc(hv), -2147483648.0, 2147483647.0));
+      if (s.ctl[23] == 1) s.nodtag(n) = real_to_int(hv);
       if (direction < 6) {
         s.nofix(k) = n;
         s.presc(1, k) = a;

@@ -1,5 +1,6 @@
 // Loads input: traction zones (block XII), bend lines (block XV), draw beads
 // (block XVII) and locked beads (block XVIII).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -72,8 +73,7 @@ void trzread(Solver& s, int& merror) {
     }
     s.trzhead(1, z) = lineCount;
     s.trzhead(2, z) = active;
-    const double lines = std::trunc(lineCount);
-    if (lines > s.mxtrl) s.mxtrl = lines > 1e9 ? 1000000000 : static_cast<int>(lines);
+    s.mxtrl = std::max(s.mxtrl, real_to_int(lineCount));
   }
   if (!(s.trload.allocate(3, 2, s.mxtrl, s.ntrzon) && s.ltrnd.allocate(3, s.mxtrl, s.ntrzon) &&
         s.ltrel.allocate(s.mxtrl, s.ntrzon) && s.trlen.allocate(s.mxtrl, s.ntrzon))) {
@@ -94,8 +94,8 @@ void trzread(Solver& s, int& merror) {
   s.dbg.empty();
   s.dbg.empty();
   for (int z = 1; z <= s.ntrzon; ++z) {
-    const int lines = static_cast<int>(std::trunc(s.trzhead(1, z)));
-    const bool isActive = static_cast<int>(std::trunc(s.trzhead(2, z))) != 0;
+    const int lines = real_to_int(s.trzhead(1, z));
+    const bool isActive = real_to_int(s.trzhead(2, z)) != 0;
     for (int j = 1; j <= lines; ++j) {
       int e = 0, n[3] = {0, 0, 0};
       FreeRead r(s, s.deck, "the blank holder zones (block XII)");

@@ -159,6 +159,13 @@ std::string fmtE(double value, int w, int d, char letter) {
 
 std::string fmtX(int n) { return std::string(static_cast<std::size_t>(n < 0 ? 0 : n), ' '); }
 
+int real_to_int(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
 std::string freeI(long value) { return " " + std::to_string(value); }
 
 std::string freeD(double value) {

@@ -76,6 +76,9 @@ std::string fmtI(long value, int w);
 std::string fmtF(double value, int w, int d);
 std::string fmtE(double value, int w, int d, char letter = 'E');
 std::string fmtX(int n);
+// A real truncated toward zero into the integer range (NaN gives 0).
+int real_to_int(double value);
+
 // Free-format numbers: one blank, then the value.
 std::string freeI(long value);
 std::string freeD(double value);

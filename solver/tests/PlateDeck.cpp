@@ -126,6 +126,11 @@ std::vector<std::string> read_lines(const fs::path& path) {
 }
 
 int run_deck(const fs::path& folder, const std::string& name, const std::string& deck) {
+  Solver s;
+  return run_deck(folder, name, deck, s);
+}
+
+int run_deck(const fs::path& folder, const std::string& name, const std::string& deck, Solver& s) {
   const fs::path deckPath = folder / (name + ".zvi");
   write_text(deckPath, deck);
   RunArguments args;
@@ -134,7 +139,6 @@ int run_deck(const fs::path& folder, const std::string& name, const std::string&
   args.resultPath = (folder / (name + ".zvo")).string();
   args.solverFolder = folder.string() + "/";
   args.version = "8.2 for TORSANE";
-  Solver s;
   int merror = 1;
   main(s, merror, args);
   return merror;

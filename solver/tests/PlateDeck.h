@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Solver.h"
+
 namespace kolvex::test {
 
 struct PlateOptions {
@@ -28,5 +30,7 @@ std::vector<std::string> read_lines(const std::filesystem::path& path);
 
 // Runs the analysis driver in this process on folder/name.zvi; returns merror.
 int run_deck(const std::filesystem::path& folder, const std::string& name, const std::string& deck);
+// The same on a solver state that the caller keeps for inspection.
+int run_deck(const std::filesystem::path& folder, const std::string& name, const std::string& deck, Solver& s);
 
 }  // namespace kolvex::test

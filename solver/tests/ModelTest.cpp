@@ -1,0 +1,257 @@
+// What the deck readers leave in the model: control-line switches, displacement
+// tables, loads, user curves, and the mesh tables of the orientation estimate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "PlateDeck.h"
+#include "element/Orientation.h"
+
+namespace fs = std::filesystem;
+using namespace kolvex;
+using namespace kolvex::test;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+const std::string kCtl1 = "9 4 2 1 0 0 0 0 0 0";
+const std::string kCtl3 = "0 0 0 0 0 -3 0 0 0 1";
+const std::string kCont2 = "0 0 0 0 0 1";  // first line with this text: continuation line 2
+
+TEST(ControlLine, SwitchesAndCounts) {
+  struct Case {
+    std::string line1, line3;
+    int slot7, slot10;
+    double tube;
+    const char* summary;
+  } cases[] = {
+      {"9 4 2 1 0 0 0 0 0 100", kCtl3, 0, 1, 0.0, ">>>Special Unfolding for Hydroforming is ON"},
+      {"9 4 2 1 0 0 0 0 0 101", kCtl3, 0, 2, 0.101, ">>> Unfolding on Tube for Hydroforming is ON"},
+      {"9 4 2 1 0 0 1 0 0 0", "0 0 1 0 0 -3 0 0 0 1", 0, 0, 0.0, ""},  // slot 23 clears slot 7
+  };
+  for (const Case& c : cases) {
+    fs::path dir = test_folder("control");
+    std::string d = replace_line(plate_deck(), kCtl1, c.line1);
+    d = replace_line(d, kCtl3, c.line3);
+    Solver s;
+    run_deck(dir, "plate", d, s);
+    EXPECT_EQ(s.ctl[7], c.slot7);
+    EXPECT_EQ(s.ctl[10], c.slot10);
+    EXPECT_DOUBLE_EQ(s.tubeParam, c.tube);
+    EXPECT_TRUE(contains(read_text(dir / "plate.sum"), c.summary)) << c.summary;
+  }
+}
+
+TEST(ControlLine, StepCountsAndContinuationLimit) {
+  for (auto [extra, steps] : {std::pair{0, 3}, std::pair{-3, 0}, std::pair{-5, 0}, std::pair{4, 7}}) {
+    PlateOptions o;
+    o.extraSteps = extra;
+    fs::path dir = test_folder("stepcount");
+    Solver s;
+    ASSERT_EQ(run_deck(dir, "plate", plate_deck(o), s), 0);
+    EXPECT_TRUE(contains(read_text(dir / "plate.jad"), "The number of steps is " + fmtI(steps, 3))) << extra;
+  }
+  // Continuation flags that stay 1 stop after 40 lines; the next record must then end block II.
+  std::string d = plate_deck();
+  std::string many;
+  for (int k = 0; k < 45; ++k) many += (k == 0 ? "5 0 0 0 0 1" : "0 0 0 0 0 1") + std::string("\n");
+  d = replace_line(d, "5 0 0 0 0 1", many.substr(0, many.size() - 1));
+  fs::path dir = test_folder("continuation");
+  Solver s;
+  run_deck(dir, "plate", d, s);
+  EXPECT_EQ(s.ncont, 40);
+}
+
+TEST(DeckInput, DisplacementTablesBecomeOneEntryPerNode) {
+  std::string d = replace_line(plate_deck(), kCtl1, "9 4 2 1 0 3 0 0 0 0");
+  d = replace_line(d, kCont2, "0 0 0 1 0 1");
+  d = replace_line(d, "block VIII - Nodal Displacement Tables",
+                   "block VIII - Nodal Displacement Tables\n1 3 0 0 1 0\n"
+                   "1 100000 0.5 0.0 0 0 0 0.0 0.0\n1 10000 0.0 0.25 0 0 0 0.0 0.0\n"
+                   "3 1000 0.0 0.0 0 0 0 0.0 0.0");
+  fs::path dir = test_folder("displacements");
+  Solver s;
+  ASSERT_EQ(run_deck(dir, "plate", d, s), 0);
+  // Node 1: x by the first line, y by the second; node 3's code 001000 fixes nothing.
+  EXPECT_EQ(s.ifpre(1), 1);
+  EXPECT_EQ(s.ifpre(2), 1);
+  EXPECT_EQ(s.ifpre(5), 0);
+  EXPECT_EQ(s.ifpre(6), 0);
+  ASSERT_EQ(s.nvfix, 1);
+  EXPECT_EQ(s.nofix(1), 1);
+  EXPECT_EQ(s.presc(1, 1), 0.5);
+  EXPECT_EQ(s.presc(2, 1), 0.25);
+
+  // nvfix = 3 without tables: one table is expected (and its header is missing).
+  std::string noTables = replace_line(plate_deck(), kCtl1, "9 4 2 1 0 3 0 0 0 0");
+  Solver t;
+  EXPECT_EQ(run_deck(dir, "plate", noTables, t), 91);
+  EXPECT_EQ(t.ntabd, 1);
+}
+
+TEST(DeckInput, PressurePadsOnlyBehindTheTitleWithP) {
+  const std::string pads = "0 1\n0 1 10.0 0 0\n2 1 20.0 1 0 1 1";
+  fs::path dir = test_folder("pads");
+  Solver s;
+  ASSERT_EQ(run_deck(dir, "plate", replace_line(plate_deck(), "block IX - PRESSURE PAD", "block IX PRESSURE PAD\n" + pads), s),
+            0);
+  EXPECT_EQ(s.ppad(1, 2), 20.0);
+  EXPECT_EQ(s.ppad(2, 2), 0.0);
+  EXPECT_EQ(s.ppad(4, 2), 20.0);
+  Solver t;
+  ASSERT_EQ(run_deck(dir, "plate", replace_line(plate_deck(), "block IX - PRESSURE PAD", "block IX - PRESSURE PAD\n" + pads), t),
+            0);
+  EXPECT_EQ(t.ppad(1, 2), 0.0);
+}
+
+TEST(DeckInput, SkippedElementLinesTakeNoNumber) {
+  std::string d = replace_line(plate_deck(), "1 1 1 0 1 1 2 5 4", "1 0 1 0 1 1 2 5 4");
+  fs::path dir = test_folder("skipped");
+  Solver s;
+  EXPECT_EQ(run_deck(dir, "plate", d, s), 22);  // the last element number stays without a kind
+  EXPECT_EQ(s.elmlab(1), 2);
+  EXPECT_EQ(s.ltype(4), 0);
+}
+
+std::string replace_text(std::string d, const std::string& from, const std::string& to) {
+  const std::size_t at = d.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) d.replace(at, from.size(), to);
+  return d;
+}
+
+TEST(Loads, ZonesBeadsBendsAndLockedNodes) {
+  std::string d = replace_line(plate_deck(), "0 0 0 0 0 -3 0 0 0 1", "0 0 0 0 0 -3 0 2 0 1");
+  d = replace_line(d, "block XII - Blankholder Force",
+                   "block XII - Blankholder Force\n1 1 0.0 0 0.0 0.0 1 0 0 0.0 0\n2 1 0.0 0 0.0 0.0 0 0 0 0.0 0\n"
+                   "1 1 0 2\n100.0 0.5 120.0 0.25\n3 4 0 7\n1.0 1.0 1.0 1.0");
+  d = replace_text(d, "block XV - Bendline Tables\n0 0 0",
+                   "block XV - Bendline Tables\n1 2 1\ncomment\n"
+                   "3 0 0 0 0 0 0 0 0\n3 1 -1.0 0.0 1.0 0.0 0.2 0.1 90.0");
+  d = replace_text(d, "block XVII - Drawbead Tables\n0 0 0",
+                   "block XVII - Drawbead Tables\n0 1 1\n4 1 0.0 -1.0 0.0 1.0 150.0 0.01");
+  d = replace_text(d, "block XVIII - Lockbead Tables\n0 0 0", "block XVIII - Lockbead Tables\n0 2 1\n5 1\n6 0");
+  fs::path dir = test_folder("loads");
+  Solver s;
+  ASSERT_EQ(run_deck(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
+  EXPECT_EQ(s.ltrel(1, 1), 1);
+  EXPECT_EQ(s.ltrnd(2, 1, 1), 2);  // first and third node number of a linear element
+  EXPECT_EQ(s.trlen(1, 1), 1.0);
+  EXPECT_EQ(s.trload(1, 2, 1, 1), 120.0);
+  EXPECT_EQ(s.trload(2, 2, 1, 1), 0.25);
+  EXPECT_EQ(s.ltrel(1, 2), 0);  // inactive zone: read, not stored
+  ASSERT_EQ(s.nbend, 1);
+  EXPECT_EQ(s.lbend(3), 1);
+  EXPECT_NEAR(s.bendrec[0].p1[0], 0.0, 1e-15);  // element 3 spans x 0..1, y 1..2
+  EXPECT_NEAR(s.bendrec[0].p2[0], 1.0, 1e-15);
+  EXPECT_NEAR(s.bendrec[0].p1[1], 1.5, 1e-15);
+  EXPECT_NEAR(s.bendrec[0].length, 1.0, 1e-15);
+  EXPECT_NEAR(s.bendrec[0].frictionFactor, std::exp(0.1 * 90 * 0.017453299835324287) - 1.0, 1e-15);
+  EXPECT_EQ(s.lbead(4), -1);
+  EXPECT_EQ(s.lbead(1), 1);
+  EXPECT_EQ(s.beadrec[0].offset, -0.01);
+  ASSERT_EQ(s.nlock, 1);
+  EXPECT_EQ(s.lockrec[0].node, 5);
+  EXPECT_EQ(s.ifpre(9), 1);
+  EXPECT_EQ(s.ifpre(10), 1);
+  ASSERT_EQ(s.nvfix, 1);  // the locked node became a prescribed entry
+  EXPECT_EQ(s.nofix(1), 5);
+}
+
+TEST(Loads, WrongCountsStopTheReader) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int merror;
+    const char* text;
+  } cases[] = {
+      {"block XVII - Drawbead Tables\n0 0 0", "block XVII - Drawbead Tables\n0 1 0\n4 1 0.0 -1.0 0.0 1.0 150.0 0.01", 63,
+       "Wrong drawbead data"},
+      {"block XV - Bendline Tables\n0 0 0", "block XV - Bendline Tables\n0 1 1\n9 1 -1.0 0.0 1.0 0.0 0.2 0.1 90.0", 69,
+       "Wrong bendline data"},
+      {"block XV - Bendline Tables\n0 0 0", "block XV - Bendline Tables\n0 1 1\n3 1 -1.0 0.0 1.0 0.0 0.00001 0.1 90.0",
+       691, "too small bending radius, element 3"},
+      {"block XVIII - Lockbead Tables\n0 0 0", "block XVIII - Lockbead Tables\n0 2 1\n5 1\n6 1", 65,
+       "Wrong LockedBead data"},
+  };
+  for (const Case& c : cases) {
+    std::string d = plate_deck();
+    const std::size_t at = d.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    d.replace(at, std::string(c.from).size(), c.to);
+    fs::path dir = test_folder("loads_wrong");
+    EXPECT_EQ(run_deck(dir, "plate", d), c.merror) << c.text;
+    EXPECT_TRUE(contains(read_text(dir / "plate.sum"), c.text)) << c.text;
+  }
+}
+
+TEST(UserCurves, ResampledOnTheFixedGrid) {
+  PlateOptions o;
+  o.nmats = 3;
+  std::string d = plate_deck(o);
+  d = replace_line(d, "1 0 0 0 0 0.0 0.0 'steel'", "1 3 0 0 0 0.0 0.0 'dc04, soft'");
+  d = replace_line(d, "2 0 0 0 0 0.0 0.0 'steel'", "2 0 0 0 0 0.0 0.0 'none'\n0.0 0.0\n0.1 40000.0\n0.3 60000.0");
+  fs::path dir = test_folder("curves");
+  Solver s;
+  ASSERT_EQ(run_deck(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
+  EXPECT_EQ(s.nucurv, 1);
+  EXPECT_EQ(s.npts(1), 200);
+  EXPECT_EQ(s.npts(2), 0);
+  EXPECT_EQ(s.sscx(2, 1), 0.02);
+  EXPECT_NEAR(s.sscx(200, 1), 1.01, 1e-12);
+  EXPECT_EQ(s.sscy(1, 1), 0.0);
+  EXPECT_NEAR(s.sscy(2, 1), 8000.0, 1e-9);
+  EXPECT_NEAR(s.sscy(200, 1), 60000.0 + 100000.0 * 0.71, 1e-6);  // extended along the last segment
+}
+
+TEST(Orientation, MeshTablesOfAPlate) {
+  PlateOptions o;
+  o.n = 3;
+  fs::path dir = test_folder("orientation");
+  Solver s;
+  ASSERT_EQ(run_deck(dir, "plate", plate_deck(o), s), 0);
+  // Element 5 is the centre of the 3 x 3 plate: four neighbours.
+  std::set<int> around;
+  for (int j = 1; j <= 4; ++j) around.insert(s.neigh(5, j));
+  EXPECT_EQ(around, (std::set<int>{2, 4, 6, 8}));
+  EXPECT_EQ(s.neigh(1, 1), 0);  // the bottom side of the corner element is free
+  ASSERT_EQ(s.fside.size(), 12u);
+  EXPECT_EQ(s.nbnd, 12);
+  EXPECT_EQ(s.bndflag(6), 0);  // interior nodes
+  EXPECT_EQ(s.bndflag(7), 0);
+  // The free sides form one closed chain.
+  int at = 1, count = 0;
+  do {
+    const FreeSide& f = s.fside[static_cast<std::size_t>(at) - 1];
+    EXPECT_EQ(s.fside[static_cast<std::size_t>(f.next) - 1].nfrom, f.nto);
+    EXPECT_EQ(s.fside[static_cast<std::size_t>(f.next) - 1].prev, at);
+    at = f.next;
+    ++count;
+  } while (at != 1 && count < 20);
+  EXPECT_EQ(count, 12);
+  for (const ElRot& r : s.elrot) {
+    EXPECT_EQ(r.known, 1);
+    EXPECT_EQ(r.angle, 0.0);
+  }
+  EXPECT_EQ(s.elzdir(3, 1), 1.0);
+  // Outward normals of the free sides in the flat.
+  sidenorm(s);
+  const FreeSide& bottom = s.fside[0];
+  EXPECT_EQ(bottom.iel, 1);
+  EXPECT_NEAR(bottom.snorm[0][0], 0.0, 1e-15);
+  EXPECT_NEAR(bottom.snorm[0][1], -1.0, 1e-15);
+}
+
+TEST(Orientation, SignedAngle) {
+  double a[3] = {2, 0, 0}, b[3] = {0, 3, 0};
+  const double up[3] = {0, 0, 1};
+  EXPECT_NEAR(sangle(a, b, up), -1.5707963267948966, 1e-15);
+  double c[3] = {1, 0, 0}, d[3] = {0, 1, 0};
+  const double down[3] = {0, 0, -1};
+  EXPECT_NEAR(sangle(c, d, down), 1.5707963267948966, 1e-15);
+  EXPECT_EQ(a[0], 1.0);  // normalised in place
+}
+
+}  // namespace
