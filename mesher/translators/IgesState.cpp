@@ -1,6 +1,8 @@
 #include "IgesState.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 namespace translators {
 
@@ -33,14 +35,20 @@ Rec& Rec::operator<<(float value) {
   return *this;
 }
 
+FloatTable::FloatTable(size_t n) : p_(static_cast<float*>(std::calloc(n, sizeof(float)))), n_(n) {
+  if (p_ == nullptr) throw std::bad_alloc();
+}
+
+FloatTable::~FloatTable() { std::free(p_); }
+
 IgesState::IgesState()
     : IGLINE(blankLine()),
-      FIELDS(MAXFIELDS + 1, 0.0f),
-      PX(MAXPTBUF + 1, 0.0f),
-      PY(MAXPTBUF + 1, 0.0f),
-      PZ(MAXPTBUF + 1, 0.0f),
-      PPAR(MAXPTBUF + 1, 0.0f),
-      BSPBAS(static_cast<size_t>(MAXDEG126 + 1) * (MAXBSPBAS + 1), 0.0f) {}
+      FIELDS(MAXFIELDS + 1),
+      PX(MAXPTBUF + 1),
+      PY(MAXPTBUF + 1),
+      PZ(MAXPTBUF + 1),
+      PPAR(MAXPTBUF + 1),
+      BSPBAS(static_cast<size_t>(MAXDEG126 + 1) * (MAXBSPBAS + 1)) {}
 
 void IgesState::MSGOUT(std::string_view text) const {
   if (msgout) msgout(text);

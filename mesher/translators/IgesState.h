@@ -23,6 +23,25 @@ using IgesLine = std::array<char, 81>;
 IgesLine blankLine();
 inline char col(const IgesLine& line, int n) { return line[static_cast<size_t>(n - 1)]; }
 
+// A fixed table of reals, zero at the start (calloc: large tables cost no
+// time until they are touched).
+class FloatTable {
+ public:
+  explicit FloatTable(size_t n);
+  ~FloatTable();
+  FloatTable(const FloatTable&) = delete;
+  FloatTable& operator=(const FloatTable&) = delete;
+  float& operator[](size_t i) { return p_[i]; }
+  const float& operator[](size_t i) const { return p_[i]; }
+  float* data() { return p_; }
+  const float* data() const { return p_; }
+  size_t size() const { return n_; }
+
+ private:
+  float* p_;
+  size_t n_;
+};
+
 // Capacities of the translator's fixed tables.
 constexpr int MAXFIELDS = 100000;   // real parameter fields (FIELDS)
 constexpr int MAXIFIELDS = 10000;   // integer parameter fields (READIPFLD)
@@ -136,7 +155,7 @@ struct IgesState {
   int IBLANK = 0, ISUBORD = 0, IUSE = 0;
 
   // Parameter fields as reals, one-based (slot 1 unused for the type).
-  std::vector<float> FIELDS;
+  FloatTable FIELDS;
 
   // Output counters and part names.
   int LINEID = 0, NLINES = 0, NSURFS = 0, NBDYLN = 0;
@@ -163,10 +182,10 @@ struct IgesState {
   DirEnt DIRENT;
 
   // The point buffer PTBUF, one-based.
-  std::vector<float> PX, PY, PZ, PPAR;
+  FloatTable PX, PY, PZ, PPAR;
 
   // Basis table of IGBSPLBAS: B(k, i) at BSPBAS[k * (MAXBSPBAS + 1) + i].
-  std::vector<float> BSPBAS;
+  FloatTable BSPBAS;
   Crv126 CRV126;
 
   // Set by a pointer walk that met a cycle; the entity's routine gives it up.

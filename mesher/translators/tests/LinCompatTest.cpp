@@ -1,0 +1,81 @@
+// The translator's LIN files read by the system's two LIN readers: the mesher's
+// and the desktop program's.
+#include "IgesFixtureGen.h"
+#include "IgesTestUtil.h"
+
+#include "LinGeometry.h"
+#include "ModelCurve.h"
+#include "ModelPoint.h"
+#include "SurfaceModel.h"
+#include "run/MesherState.h"
+#include "run/ReadLin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using igestest::IgesBuilder;
+
+namespace {
+
+// A file of every curve entity the translator writes: lines over several LIN
+// records (106), arcs, conics, splines, B-spline curves and a point.
+std::filesystem::path writeAllCurves(const igestest::ScratchDir& dir) {
+  IgesBuilder b;
+  b.add(110, "0.,0.,0.,10.,0.,0.");
+  b.add(100, "2.,0.,0.,1.,0.,0.,1.");
+  b.add(104, "1.,0.,4.,0.,0.,-4.,0.,2.,0.,0.,1.", 1);
+  std::string pts = "2,700";
+  for (int i = 0; i < 700; ++i) pts += "," + std::to_string(i) + ".,1.,2.";
+  b.add(106, pts, 12);
+  b.add(112, "6,1,3,1,0.,1.,0.,1.,0.,0.,0.,0.,1.,0.,0.,0.,0.,0.,1.,1.,0.,0.,0.,1.,0.,0.,0.,0.,0.,0.");
+  b.add(116, "5.,6.,7.,0");
+  const auto file = dir / "curves.igs";
+  b.write(file);
+  return file;
+}
+
+}  // namespace
+
+TEST(LinCompat, MesherReadsTheTranslation) {
+  igestest::ScratchDir dir("compat-mesher");
+  const auto r = igestest::translate(dir, writeAllCurves(dir));
+  ASSERT_EQ(r.IFAIL, 0);
+  // LINE records: 1 + 1 + 1 + 2 (106 of 700 points) + 1 + 1.
+  ASSERT_EQ(r.lin.lines.size(), 7u);
+
+  auto m = std::make_unique<pellum::Mesher>();
+  pellum::INIT_MESHER(*m);
+  m->con = nullptr;
+  int status = 0;
+  pellum::READ_LIN(*m, (dir / "out.lin").string(), status, 1);
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(m->lin.NLINE, 7);
+  EXPECT_EQ(m->lin.NPT, 2 + 41 + 31 + 701 + 6 + 1);
+  EXPECT_EQ(pellum::partName(*m, m->lin.LPTPART[1]), "C000V000");
+  // The last point of the file is the point entity.
+  const auto& p = m->lin.PTS[m->lin.NPT];
+  EXPECT_FLOAT_EQ(p[0], 5);
+  EXPECT_FLOAT_EQ(p[1], 6);
+  EXPECT_FLOAT_EQ(p[2], 7);
+}
+
+TEST(LinCompat, DesktopReadsTheTranslation) {
+  igestest::ScratchDir dir("compat-desktop");
+  igesfixtures::writeMixedCurves(dir / "mixed.igs");
+  const auto r = igestest::translate(dir, writeAllCurves(dir));
+  ASSERT_EQ(r.IFAIL, 0);
+  SurfaceModel model;
+  std::string error;
+  ASSERT_EQ(read_lin_file(dir / "out.lin", 1, 2, &model, &error), 0) << error;
+  EXPECT_EQ(model.curveCount, 6);
+  EXPECT_EQ(model.pointCount, 1);
+  ASSERT_NE(model.firstPoint, nullptr);
+  EXPECT_FLOAT_EQ(model.firstPoint->x, 5);
+  // The translation of an Open CASCADE file reads the same way.
+  const auto r2 = igestest::translate(dir, dir / "mixed.igs");
+  ASSERT_EQ(r2.IFAIL, 0);
+  SurfaceModel mixed;
+  ASSERT_EQ(read_lin_file(dir / "out.lin", 1, 2, &mixed, &error), 0) << error;
+  EXPECT_EQ(mixed.curveCount, 3);
+}
