@@ -16,6 +16,7 @@ target_sources(modelfiles PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/QZVMeshRepairSettingsIO.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QZVFileErrorReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QZVZviBasicBC.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZVSpringbackResultReader.cpp
 )
 target_link_libraries(modelfiles PUBLIC core)
 
@@ -25,6 +26,8 @@ drevanto_add_test(modelfiles_fe_tests
     ${CMAKE_CURRENT_LIST_DIR}/tests/fe/ZvoResultTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/fe/NastranTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/fe/ZviModelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/fe/MeshRepairSettingsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/fe/ExportTest.cpp
   LIBS modelfiles)
 if(TARGET modelfiles_fe_tests)
   target_compile_definitions(modelfiles_fe_tests PRIVATE FE_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/tests/fe/data")
