@@ -35,3 +35,12 @@ if(TARGET modelfiles_geometry_test)
   target_include_directories(modelfiles_geometry_test PRIVATE ${OpenCASCADE_INCLUDE_DIR})
   target_compile_options(modelfiles_geometry_test PRIVATE -Wno-deprecated-declarations)
 endif()
+
+# The mesher's LIN reader on files of these writers: one format for both sides.
+if(EXISTS ${CMAKE_SOURCE_DIR}/mesher/run/ReadLin.h)
+  drevanto_add_test(modelfiles_geometry_mesher_test
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/GeomTestUtil.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/tests/geometry/MesherLinCompatTest.cpp
+    LIBS modelfiles mesherlib)
+endif()
