@@ -12,8 +12,8 @@ void FILTERLNS2(Mesher& m, float* u, float* v, float* w, float* xyz, int* lend, 
                 float& tol, int level);
 void THIN_LINES_ANGLE(Mesher& m, float* u, float* v, float* w, float* xyz, int* lend,
                       int nlines, float& tol, int level);
-// p1, p2: n points of 3 floats; keep receives the kept indices (from 0); work arrays are
-// not needed.  err 1 when the list would grow beyond n.
+// p1, p2: n points of 3 floats (p2 may be null: one representation); keep receives the
+// kept indices (from 0).  err 1 when the list would grow beyond n.
 void filter_points(const float* p1, const float* p2, int n, int* keep, int& nkeep,
                    float tol1, float tol2, int& err);
 // Variants on the model points alone.
