@@ -1,5 +1,6 @@
 #include "QZVFEModel.h"
 
+#include "BoundingBox.h"
 #include "QZVBoundary.h"
 #include "QZVEdge.h"
 #include "QZVElement.h"
@@ -425,38 +426,28 @@ void QZVFEModel::ReplaceElementMaterial(const QZVMaterial* oldMaterial, QZVMater
     }
 }
 
-QZVPoint3D QZVFEModel::GetBoundingBoxMin() const
+BoundingBox QZVFEModel::GetBoundingBox() const
 {
-    const double big = std::numeric_limits<double>::max();
-    QZVPoint3D lo(big, big, big);
-    bool any = false;
+    BoundingBox box;
     for (const QZVElement* element : m_elements) {
         for (const QZVNode* node : element->GetNodes()) {
-            if (node == nullptr)
-                continue;
-            any = true;
-            lo.Set(std::min(lo.GetX(), node->GetX()), std::min(lo.GetY(), node->GetY()),
-                   std::min(lo.GetZ(), node->GetZ()));
+            if (node != nullptr)
+                box.Add(*node);
         }
     }
-    return any ? lo : QZVPoint3D();
+    return box;
+}
+
+QZVPoint3D QZVFEModel::GetBoundingBoxMin() const
+{
+    const BoundingBox box = GetBoundingBox();
+    return box.IsEmpty() ? QZVPoint3D() : box.GetMin();
 }
 
 QZVPoint3D QZVFEModel::GetBoundingBoxMax() const
 {
-    const double big = std::numeric_limits<double>::max();
-    QZVPoint3D hi(-big, -big, -big);
-    bool any = false;
-    for (const QZVElement* element : m_elements) {
-        for (const QZVNode* node : element->GetNodes()) {
-            if (node == nullptr)
-                continue;
-            any = true;
-            hi.Set(std::max(hi.GetX(), node->GetX()), std::max(hi.GetY(), node->GetY()),
-                   std::max(hi.GetZ(), node->GetZ()));
-        }
-    }
-    return any ? hi : QZVPoint3D();
+    const BoundingBox box = GetBoundingBox();
+    return box.IsEmpty() ? QZVPoint3D() : box.GetMax();
 }
 
 double QZVFEModel::GetDiagonalLength() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundingBox.h"
 #include "QZVObject.h"
 #include "QZVPoint3D.h"
 
@@ -81,6 +82,9 @@ public:
     void ReplaceElementMaterial(const QZVMaterial* oldMaterial, QZVMaterial* newMaterial);
 
     // ---- geometry ----
+    // Box over the nodes of all elements (empty without elements).
+    BoundingBox GetBoundingBox() const;
+    // Its corners; (0, 0, 0) for a model without elements.
     QZVPoint3D GetBoundingBoxMin() const;
     QZVPoint3D GetBoundingBoxMax() const;
     double GetDiagonalLength() const;
