@@ -121,7 +121,7 @@ bool IgesReader::openFiles(const std::filesystem::path& linFile) {
   s_.sc4 = std::fopen((d / "iges.sc4").c_str(), "w+");
   return s_.msg != nullptr && s_.sc4 != nullptr && s_.sc2.open(d / "iges.sc2", sizeof(DeRec)) &&
          s_.sc3.open(d / "iges.sc3", sizeof(DataRec)) && s_.sc5.open(d / "iges.sc5", sizeof(IdxRec)) &&
-         s_.sc7.open(d / "iges.sc7", sizeof(LinkRec)) && s_.sc8.open(d / "iges.sc8", 81);
+         s_.sc7.open(d / "iges.sc7", sizeof(LinkRec)) && s_.sc8.open(d / "iges.sc8", IgesState::SC8REC);
 }
 
 void IgesReader::closeFiles() {
@@ -298,7 +298,7 @@ void IgesReader::skipToEnd() {
 void IgesReader::defer(bool list) {
   if (list) std::fprintf(s_.sc4, "%7d%7d\n", s_.IPREC, s_.IDREC);
   int rec = s_.IPREC;
-  s_.sc8.write(rec, s_.IGLINE.data());
+  s_.putLine(rec, s_.IGLINE);
   while (!hasSemicolon(s_.IGLINE)) {
     ++s_.lineCount;
     const int r = readTextLine(s_.igs, s_.IGLINE);
@@ -310,7 +310,7 @@ void IgesReader::defer(bool list) {
       fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
       return;
     }
-    s_.sc8.write(++rec, s_.IGLINE.data());
+    s_.putLine(++rec, s_.IGLINE);
   }
 }
 
@@ -643,7 +643,10 @@ void IgesReader::listPass(int pass) {
   char buf[256];
   while (!fatal_ && !endPass_) {
     ++s.NREC;
-    if (std::fgets(buf, sizeof buf, s.sc4) == nullptr) break;
+    if (std::fgets(buf, sizeof buf, s.sc4) == nullptr) {
+      --s.NREC;
+      break;
+    }
     IgesLine l = blankLine();
     for (size_t i = 0; i < 14 && buf[i] != '\0' && buf[i] != '\n'; ++i) l[i] = buf[i];
     bool ok1 = true, ok2 = true;
@@ -655,17 +658,16 @@ void IgesReader::listPass(int pass) {
     }
     s.chainFault = false;
     linkOk_ = s.sc7.read(s.IDREC, &link_);
-    linkDone_ = 0;
+    linkDone_ = linkOk_ ? link_.done : 0;
     if (pass == 3 && linkOk_ && link_.ptype >= 1 && link_.pidrec >= 1) {
-      linkDone_ = link_.done;
+      // An entity that a written trimmed surface owns is done too.
       if (linkDone_ < 1 && CHK_PARENT144(s, s.IDREC) > 0) linkDone_ = 1;
       if (linkDone_ == 1) {
         --s.NREC;
         continue;
       }
     }
-    if (pass == 3 && linkOk_ && link_.done >= 1) linkDone_ = 1;
-    if (!s.sc8.read(s.IPREC, s.IGLINE.data())) {
+    if (!s.getLine(s.IPREC, s.IGLINE)) {
       fatal(fmt(" READING ERROR ON P RECORD%8d", s.IPREC));
       break;
     }

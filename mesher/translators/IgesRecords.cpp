@@ -32,7 +32,7 @@ int nextParamLine(IgesState& s, int pass, int& prec, int& lineCount, IgesLine& l
     return readTextLine(s.igs, line);
   }
   ++prec;
-  if (!s.sc8.read(prec, line.data())) return 3;
+  if (!s.getLine(prec, line)) return 3;
   return 0;
 }
 
@@ -48,7 +48,7 @@ FieldScanner::Result FieldScanner::next(std::string& text, char& delim, bool& ov
         st = readTextLine(s_.igs, line_);
         if (st == 0) {
           ++prec_;
-          if (save_ && !s_.sc8.write(prec_, line_.data())) st = 3;
+          if (save_ && !s_.putLine(prec_, line_)) st = 3;
         }
       } else {
         st = nextParamLine(s_, pass_, prec_, lineCount_, line_);

@@ -1,5 +1,6 @@
 #include "IgesState.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -49,6 +50,20 @@ IgesState::IgesState()
       PZ(MAXPTBUF + 1),
       PPAR(MAXPTBUF + 1),
       BSPBAS(static_cast<size_t>(MAXDEG126 + 1) * (MAXBSPBAS + 1)) {}
+
+bool IgesState::putLine(int rec, const IgesLine& line) {
+  char buf[SC8REC];
+  std::copy(line.begin(), line.end(), buf);
+  buf[81] = 1;
+  return sc8.write(rec, buf);
+}
+
+bool IgesState::getLine(int rec, IgesLine& line) const {
+  char buf[SC8REC];
+  if (!sc8.read(rec, buf) || buf[81] != 1) return false;
+  std::copy(buf, buf + 81, line.begin());
+  return true;
+}
 
 void IgesState::MSGOUT(std::string_view text) const {
   if (msgout) msgout(text);

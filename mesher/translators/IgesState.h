@@ -142,6 +142,12 @@ struct IgesState {
   std::FILE* sc4 = nullptr;   // "iges.sc4" processing list
   RecordFile sc2, sc3, sc5, sc7, sc8;
 
+  // Parameter lines in "iges.sc8": a record that was never written does not
+  // read (a flag byte follows the 81 characters).
+  static constexpr int SC8REC = 82;
+  bool putLine(int rec, const IgesLine& line);
+  bool getLine(int rec, IgesLine& line) const;
+
   // Writes one list-directed record to "trans.msg".
   void log(std::string_view text) const;
   void log(const Rec& rec) const { log(rec.str()); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -365,6 +366,24 @@ TEST_F(Reader, OverlongFieldsAndTooManyPoints) {
   EXPECT_NE(r.trans.find("NUM OF PTS ON THE CURVE>MAX ON P RECORD"), std::string::npos);
   ASSERT_EQ(r.lin.lines.size(), 1u);
   expectPoint(r.lin.lines[0].pts[1], 3, 3, 3);
+}
+
+TEST_F(Reader, ScansStopAtUnwrittenRecords) {
+  // The line's ";" closes its third field, so its reader reads on; the next
+  // parameter line in the work file is far away.
+  IgesBuilder b;
+  b.add(110, "1.,2.");
+  b.add(110, list({0, 0, 0, 4, 4, 4}));
+  std::string text = b.text();
+  text.replace(text.find("       3P      2"), 15, "       3P9999999");
+  text.replace(text.find("     110       2"), 16, "     110 9999999");
+  const auto start = std::chrono::steady_clock::now();
+  const Result r = runText(text);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(r.IFAIL, 0);
+  EXPECT_NE(r.trans.find("READING ERROR ON P RECORD 1 TYPE 110"), std::string::npos);
+  ASSERT_EQ(r.lin.lines.size(), 1u);
+  expectPoint(r.lin.lines[0].pts[1], 4, 4, 4);
 }
 
 TEST_F(Reader, MissingFile) {

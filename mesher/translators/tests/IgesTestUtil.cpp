@@ -129,7 +129,7 @@ void openWorkFiles(translators::IgesState& s, const ScratchDir& dir) {
   s.sc3.open(dir / "iges.sc3", sizeof(DataRec));
   s.sc5.open(dir / "iges.sc5", sizeof(IdxRec));
   s.sc7.open(dir / "iges.sc7", sizeof(LinkRec));
-  s.sc8.open(dir / "iges.sc8", 81);
+  s.sc8.open(dir / "iges.sc8", IgesState::SC8REC);
   s.msg = std::fopen((dir / "trans.msg").c_str(), "w");
   s.lin = std::fopen((dir / "out.lin").c_str(), "w");
 }
@@ -146,7 +146,7 @@ void storeLines(translators::IgesState& s, int first, const std::vector<std::str
   for (const auto& text : lines) {
     translators::IgesLine l = translators::blankLine();
     for (size_t i = 0; i < text.size() && i < 80; ++i) l[i] = text[i];
-    s.sc8.write(rec++, l.data());
+    s.putLine(rec++, l);
     if (rec - 1 == first) line = l;
   }
 }
