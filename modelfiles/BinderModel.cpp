@@ -1,7 +1,10 @@
 #include "BinderModel.h"
 
+#include "QZVException.h"
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -18,6 +21,12 @@ void widen(QZVPoint3D& lo, QZVPoint3D& hi, const QZVPoint3D& p, bool& any) {
 void move(QZVPoint3D& p, double dx, double dy, double dz) { p.Set(p.x() + dx, p.y() + dy, p.z() + dz); }
 
 }  // namespace
+
+BinderPoint* BinderPoint::Create(int number, double s, const QZVPoint3D& position, const QZVPoint2D& parameters) {
+    BinderPoint* point = new (std::nothrow) BinderPoint(number, s, position, parameters);
+    if (!point) throw QZVExceptionMemory("BinderPoint");
+    return point;
+}
 
 BinderCurve::BinderCurve(const BinderCurve& other) : QZVObject(other), number(other.number) {
     for (const auto& p : other.m_points) m_points.emplace_back(new BinderPoint(*p));

@@ -12,6 +12,9 @@ public:
     BinderPoint(int number, double s, const QZVPoint3D& position, const QZVPoint2D& parameters)
         : number(number), s(s), position(position), parameters(parameters) {}
 
+    // A new point owned by the caller; QZVExceptionMemory when it cannot be made.
+    static BinderPoint* Create(int number, double s, const QZVPoint3D& position, const QZVPoint2D& parameters);
+
     int number = 0;
     double s = 0.0;
     QZVPoint3D position;
