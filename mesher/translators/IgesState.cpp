@@ -18,6 +18,7 @@ void Rec::gap() {
 }
 
 Rec& Rec::operator<<(std::string_view text) {
+  if (!text.empty() && text.front() != ' ') gap();
   text_ += text;
   return *this;
 }

@@ -209,6 +209,63 @@ TEST_F(Reader, ParametricSplineCurves) {
   expectPoint(r.lin.lines[1].pts[45], 15, 0, 0);
 }
 
+TEST_F(Reader, ParametricSplineWithMissingCoefficients) {
+  IgesBuilder b;
+  // Two segments; the record stops after the first segment's coefficients.
+  b.add(112, "6,3,3,2,0.,1.,2.," + list({1, 1, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}));
+  const Result r = run(b);
+  ASSERT_EQ(r.lin.lines.size(), 1u);
+  const auto& c = r.lin.lines[0].pts;
+  ASSERT_EQ(c.size(), 11u);
+  expectPoint(c[0], 1, 2, 3);
+  expectPoint(c[4], 1.8, 2, 3);
+  expectPoint(c[5], 0, 0, 0);   // the second segment has no coefficients
+  expectPoint(c[10], 0, 0, 0);
+}
+
+TEST_F(Reader, CopiousDataCounts) {
+  IgesBuilder b;
+  b.add(106, "2,-3," + list({0, 0, 0, 1, 0, 0, 1, 1, 0}), 12);        // negative count
+  b.add(106, "2,2," + list({0, 0, 0, 1, 0, 0, 1, 1, 0}), 12);         // one point too many
+  b.add(106, "2,3,,1.,1.,1.", 12);                                    // empty field
+  const Result r = run(b);
+  ASSERT_EQ(r.lin.lines.size(), 2u);
+  EXPECT_EQ(r.lin.lines[0].pts.size(), 3u);
+  EXPECT_EQ(r.lin.lines[1].pts.size(), 2u);
+  EXPECT_NE(r.trans.find("WARNING: # of points less than 0 ON P RECORD 1"), std::string::npos);
+  EXPECT_NE(r.trans.find("READING ERROR ON P RECORD 3 TYPE 106"), std::string::npos);
+}
+
+TEST_F(Reader, RationalBSplineChecks) {
+  // Quadratic Bezier arcs of (0,0,0), (1,2,0), (2,0,0) with their knots,
+  // weights, control points and parameter range.
+  auto curve = [](const std::string& knots, const std::string& weights, double v0, double v1) {
+    return "2,2,0,0,0,0," + knots + "," + weights + ",0.,0.,0.,1.,2.,0.,2.,0.,0.," + num(v0) + "," + num(v1);
+  };
+  IgesBuilder b;
+  b.add(126, curve("0.,0.,0.,1.,1.,1.", "1.,1.,1.", -0.005, 1));          // 1: quietly clamped
+  b.add(126, curve("0.,0.,0.,1.,1.,1.", "1.,1.,1.", -0.02, 1));           // 2: clamped with a record
+  b.add(126, curve("0.,0.,0.,1.E-5,1.E-5,1.E-5", "1.,1.,1.", 0, 1e-5));  // 3: rescaled knots
+  b.add(126, curve("0.,0.,0.,1.,1.,1.", "1.,0.,1.", 0, 1));               // 4: zero weight
+  b.add(126, curve("0.,0.,1.,0.,1.,1.", "1.,1.,1.", 0, 1));               // 5: knots decrease
+  b.add(126, "2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,1.,2.,0.,2.,0.,0.,0.,1.");  // 6: planar, no normal
+  const Result r = run(b);
+  ASSERT_EQ(r.lin.lines.size(), 3u);
+  for (const auto& l : r.lin.lines) {
+    EXPECT_GE(l.pts.size(), 3u);
+    expectPoint(l.pts.front(), 0, 0, 0);
+    expectPoint(l.pts.back(), 2, 0, 0);
+    for (const auto& p : l.pts) EXPECT_NEAR(p[1], p[0] * (2 - p[0]), 1e-6);  // y = x (2 - x)
+  }
+  EXPECT_EQ(r.trans.find("P_START -0.00499999989"), std::string::npos);
+  EXPECT_NE(r.trans.find("P_START -0.0199999996 LESS THAN PNOT(NDEG+1) 0"), std::string::npos);
+  EXPECT_NE(r.trans.find("WEIGHT FUNCTION <= 0"), std::string::npos);
+  EXPECT_NE(r.trans.find("WEI1( 2 ) = 0"), std::string::npos);
+  EXPECT_NE(r.trans.find("KNOT SEQUENCE IS NOT NONDECREASING"), std::string::npos);
+  EXPECT_NE(r.trans.find("INCOMPLETE DATA"), std::string::npos);
+  EXPECT_NE(r.trans.find("IDREC = 7 ITYPE = 126"), std::string::npos);
+}
+
 TEST_F(Reader, UnsupportedTypesAreListedOnce) {
   IgesBuilder b;
   b.add(212, "1,4,1.,1.,1,0.,0.,0.,0.,4HTEXT");
