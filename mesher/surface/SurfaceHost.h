@@ -69,6 +69,10 @@ public:
     virtual int dividePoly(const float* pts, const float* par, int n, int m, float* out) = 0;
     virtual void msgout(const std::string& text) = 0;  // MSGOUT to "velt.msg"
 
+    // CLEAN_ELMS in its acceptance mode: 1 when element e is not acceptable.
+    // 0 while the element clean-up is not part of the program.
+    virtual int cleanElm(int /*ns*/, int /*e*/, float /*size*/) { return 0; }
+
     // OFFSET_POINT of the row placement: the (u, v) and point of a new point
     // inside the surface opposite loop point j at distance d (u, v, ids of the
     // loop 1-based).  Returns its error flag; 1 while the row placement is
