@@ -61,6 +61,24 @@ TEST(SolverRun, StepsRunThroughTheStepLoop) {
   EXPECT_FALSE(contains(status, "step   4"));
 }
 
+TEST(SolverRun, ConvergenceModeWritesStepLinesInPlaceOfStatusCopies) {
+  fs::path dir = test_folder("convergence");
+  std::string d = replace_line(plate_deck(), "0 0 0 0 0 0 0 0 0 0", "0 0 1 0 0 0 0 0 0 0");  // slot 13
+  d = replace_line(d, "0 0 0 0 0 -3 0 0 0 1", "0 0 0 0 0 0 0 0 0 1");                      // three steps
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(run_deck(dir, "plate", d), 0);
+  std::string console = testing::internal::GetCapturedStdout();
+  // Without displacements the norm stays 0 and the first step converges (tolerance 0.01 x 2 inch).
+  EXPECT_TRUE(contains(console, "step:  1  Dsip. Norm:  0.0000000E+00  Tol.:  0.2000000E-01\n")) << console;
+  EXPECT_FALSE(contains(console, "Now Starting step"));
+  EXPECT_FALSE(contains(console, "The number of steps is"));
+  std::string status = read_text(dir / "plate.jad");
+  EXPECT_TRUE(contains(status, "0 1806 The number of steps is   3 and the number of stages is 1.\n"));
+  EXPECT_TRUE(contains(status, "0 1803 *** Now Starting step   1 of stage 1\n"));
+  EXPECT_FALSE(contains(status, "step   2"));
+  EXPECT_TRUE(contains(read_text(dir / "plate.sum"), " Step  1  displ norm: 0  tolerance: 0.0199999996\n"));
+}
+
 struct CheckCase {
   const char* name;
   int merror;

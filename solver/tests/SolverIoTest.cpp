@@ -178,3 +178,19 @@ TEST(SolverIo, ProgressAndElapsedTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeckFixture, CopyDeckLinesCopiesTheTailBehindTheModelBlocks) {
+  open(test::plate_deck());
+  RunFile target;
+  target.create((dir / "tail.txt").string());
+  copy_deck_lines(s, s.deck, target);
+  target.close();
+  std::vector<std::string> lines = test::read_lines(dir / "tail.txt");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), record80("block V - Material Properties"));
+  EXPECT_EQ(lines.back(), record80("**********"));
+}
+
+}  // namespace
