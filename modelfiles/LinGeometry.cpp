@@ -27,14 +27,6 @@ ModelPoint* loop_point(BSplineSurface* s, float u, float v) {
     return p;
 }
 
-void link_loop(BSplineSurface* s, ModelCurve* loop) {
-    loop->prev = s->lastLoop;
-    if (s->lastLoop)
-        s->lastLoop->next = loop;
-    else
-        s->firstLoop = loop;
-    s->lastLoop = loop;
-}
 
 // A trim loop from a (u, v) curve, with the 3-D points of its partner line when
 // both have the same number of points; closed if the file left it open.
@@ -94,18 +86,18 @@ BSplineSurface* build_surface(const lin::Surface& in, double factor) {
             const int nuv = count - n3d;
             const int natural = n3d > nuv ? 1 : 0;  // odd count: the first 3-D line is the natural boundary
             if (natural)
-                link_loop(s, natural_boundary_loop(s->umin, s->vmin, s->umax, s->vmax, kNaturalSteps,
+                s->AppendLoop(natural_boundary_loop(s->umin, s->vmin, s->umax, s->vmax, kNaturalSteps,
                                                    kNaturalSteps, s));
             for (int k = 0; k < nuv; ++k) {
                 const lin::Line& uv = in.boundary[size_t(n3d + k)];
                 if (uv.points.size() < 2) continue;
                 const int partner = natural + k;
-                link_loop(s, trim_loop(s, uv, partner < n3d ? &in.boundary[size_t(partner)] : nullptr, factor));
+                s->AppendLoop(trim_loop(s, uv, partner < n3d ? &in.boundary[size_t(partner)] : nullptr, factor));
             }
         }
         // Untrimmed (or no usable trim curve): the parameter rectangle is the boundary.
         if (!s->firstLoop)
-            link_loop(s, natural_boundary_loop(s->umin, s->vmin, s->umax, s->vmax, kNaturalSteps,
+            s->AppendLoop(natural_boundary_loop(s->umin, s->vmin, s->umax, s->vmax, kNaturalSteps,
                                                kNaturalSteps, s));
         build_display_curves(s);
         evaluate_loop_points(s);

@@ -69,6 +69,17 @@ BSplineSurface::BSplineSurface(const BSplineSurface& other)
 
 BSplineSurface::~BSplineSurface() { ClearLoops(); }
 
+void BSplineSurface::AppendLoop(ModelCurve* loop) {
+    if (!loop) return;
+    loop->next = nullptr;
+    loop->prev = lastLoop;
+    if (lastLoop)
+        lastLoop->next = loop;
+    else
+        firstLoop = loop;
+    lastLoop = loop;
+}
+
 void BSplineSurface::ClearLoops() {
     delete_curve_list(firstLoop, lastLoop);
     delete_curve_list(firstDisplay, lastDisplay);

@@ -18,6 +18,8 @@ public:
     BSplineSurface& operator=(const BSplineSurface&) = delete;
     ~BSplineSurface() override;
 
+    // Links the loop at the end of the trim-loop list (the surface owns it from now on).
+    void AppendLoop(ModelCurve* loop);
     // Deletes both loop lists.
     void ClearLoops();
     // Box of every loop of both lists, surface box = their union.

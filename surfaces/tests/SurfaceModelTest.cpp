@@ -45,14 +45,6 @@ BSplineSurface* make_dome(bool rational) {
     return s;
 }
 
-void add_loop(BSplineSurface* s, ModelCurve* loop) {
-    loop->prev = s->lastLoop;
-    if (s->lastLoop)
-        s->lastLoop->next = loop;
-    else
-        s->firstLoop = loop;
-    s->lastLoop = loop;
-}
 
 int count_points(const ModelCurve* c) {
     int n = 0;
@@ -107,7 +99,7 @@ TEST(SurfaceModel, SuggestElementSize) {
 
     SurfaceModel model;
     auto* s = make_plane(100, 100);
-    add_loop(s, natural_boundary_loop(0, 0, 1, 1, 12, 12, s));
+    s->AppendLoop(natural_boundary_loop(0, 0, 1, 1, 12, 12, s));
     evaluate_loop_points(s);
     surface_model_append_surface(s, &model);
     model.UpdateBounds();
@@ -119,7 +111,7 @@ TEST(SurfaceModel, SuggestElementSize) {
 TEST(SurfaceModel, NaturalLoopAndNumbering) {
     std::unique_ptr<BSplineSurface> s(make_plane(10, 10));
     ModelCurve* loop = natural_boundary_loop(0, 0, 1, 2, 12, 12, s.get());
-    add_loop(s.get(), loop);
+    s->AppendLoop(loop);
     EXPECT_EQ(loop->pointCount, 49);
     EXPECT_EQ(count_points(loop), 49);
     EXPECT_EQ(loop->first->u, loop->last->u);
@@ -147,7 +139,7 @@ TEST(SurfaceModel, CopyIsDeepAndIndependent) {
     auto* model = new SurfaceModel;
     for (int k = 0; k < 2; ++k) {
         auto* s = make_dome(k == 1);
-        add_loop(s, natural_boundary_loop(0, 0, 1, 1, 4, 4, s));
+        s->AppendLoop(natural_boundary_loop(0, 0, 1, 1, 4, 4, s));
         evaluate_loop_points(s);
         surface_model_append_surface(s, model);
     }
@@ -203,12 +195,12 @@ TEST(ModelCurve, InsertFindAndLength) {
 
 TEST(Refinement, PlaneInsertsNothingAndLoopsAreCapped) {
     std::unique_ptr<BSplineSurface> plane(make_plane(100, 100));
-    add_loop(plane.get(), natural_boundary_loop(0, 0, 1, 1, 2, 2, plane.get()));
+    plane->AppendLoop(natural_boundary_loop(0, 0, 1, 1, 2, 2, plane.get()));
     evaluate_loop_points(plane.get());
     EXPECT_EQ(bspline_surface_refine_loops(plane.get()), 0);
 
     std::unique_ptr<BSplineSurface> dome(make_dome(false));
-    add_loop(dome.get(), natural_boundary_loop(0.2, 0.2, 0.8, 0.8, 1, 1, dome.get()));
+    dome->AppendLoop(natural_boundary_loop(0.2, 0.2, 0.8, 0.8, 1, 1, dome.get()));
     evaluate_loop_points(dome.get());
     const int inserted = bspline_surface_refine_loops(dome.get());
     EXPECT_GT(inserted, 0);
@@ -224,7 +216,7 @@ TEST(Refinement, PlaneInsertsNothingAndLoopsAreCapped) {
     // A loop of 495 points grows at most once more.
     std::unique_ptr<BSplineSurface> full(make_dome(false));
     ModelCurve* loop = natural_boundary_loop(0.2, 0.2, 0.8, 0.8, 1, 1, full.get());
-    add_loop(full.get(), loop);
+    full->AppendLoop(loop);
     while (loop->pointCount < 495) {
         auto* p = new ModelPoint(*loop->last);
         model_curve_append_point(p, loop);
@@ -237,9 +229,9 @@ TEST(Refinement, PlaneInsertsNothingAndLoopsAreCapped) {
 
 TEST(DisplayCurves, IsoLinesClippedByHole) {
     std::unique_ptr<BSplineSurface> s(make_plane(90, 90));
-    add_loop(s.get(), natural_boundary_loop(0, 0, 1, 1, 3, 3, s.get()));
+    s->AppendLoop(natural_boundary_loop(0, 0, 1, 1, 3, 3, s.get()));
     // A hole around the middle cuts the iso-line u = 1/3 ... no: hole spans u in [0.2, 0.5].
-    add_loop(s.get(), natural_boundary_loop(0.2, 0.4, 0.5, 0.6, 1, 1, s.get()));
+    s->AppendLoop(natural_boundary_loop(0.2, 0.4, 0.5, 0.6, 1, 1, s.get()));
     build_display_curves(s.get());
     int curves = 0;
     for (ModelCurve* c = s->firstDisplay; c; c = c->next) {

@@ -35,14 +35,6 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 
 namespace {
 
-void link_loop(BSplineSurface* s, ModelCurve* loop) {
-    loop->prev = s->lastLoop;
-    if (s->lastLoop)
-        s->lastLoop->next = loop;
-    else
-        s->firstLoop = loop;
-    s->lastLoop = loop;
-}
 
 // A closed polygon loop in parameter space.
 ModelCurve* uv_circle(BSplineSurface* s, float cu, float cv, float r, int n) {
@@ -77,8 +69,8 @@ BSplineSurface* bicubic() {
                                     {12.5f * i + 0.1f * j, 20.0f * j, float(3.3 * std::sin(i + 2.0 * j))});
     s->umax = s->vmax = 1.0;
     // Outer loop along the rectangle, a round hole inside.
-    link_loop(s, natural_boundary_loop(0, 0, 1, 1, 4, 4, s));
-    link_loop(s, uv_circle(s, 0.5f, 0.5f, 0.2f, 16));
+    s->AppendLoop(natural_boundary_loop(0, 0, 1, 1, 4, 4, s));
+    s->AppendLoop(uv_circle(s, 0.5f, 0.5f, 0.2f, 16));
     s->boundaryWord = 4;
     evaluate_loop_points(s);
     return s;
@@ -99,8 +91,8 @@ BSplineSurface* rational() {
             s->weights.push_back(i == 1 ? 0.70710678f : 1.0f);
         }
     s->umax = s->vmax = 2.0;
-    link_loop(s, natural_boundary_loop(0, 0, 2, 2, 12, 12, s));
-    link_loop(s, uv_circle(s, 1.0f, 1.0f, 0.5f, 12));
+    s->AppendLoop(natural_boundary_loop(0, 0, 2, 2, 12, 12, s));
+    s->AppendLoop(uv_circle(s, 1.0f, 1.0f, 0.5f, 12));
     s->boundaryWord = 3;  // natural outer boundary + one hole
     evaluate_loop_points(s);
     return s;
@@ -115,7 +107,7 @@ BSplineSurface* plane() {
     s->knotCountU = s->knotCountV = 4;
     s->controlPoints = {-50, -50, 5, 50, -50, 5, -50, 50, 5, 50, 50, 5};
     s->umax = s->vmax = 1.0;
-    link_loop(s, natural_boundary_loop(0, 0, 1, 1, 12, 12, s));
+    s->AppendLoop(natural_boundary_loop(0, 0, 1, 1, 12, 12, s));
     s->boundaryWord = 1;
     evaluate_loop_points(s);
     return s;
