@@ -6,6 +6,7 @@
 
 #include "edges/CommonEdge.h"
 #include "quality/Quality.h"
+#include "run/Hooks.h"
 #include "run/Messages.h"
 #include "run/MesherState.h"
 #include "store/NodeStore.h"
@@ -289,13 +290,15 @@ void MESH_DRIVER(Mesher& m, int& status) {
     int st = 0, word15 = single;
 
     m.lin.PARTX[m.lin.CURPART] = 4;
-    MESH_SURF(m, ns, ids.data(), loopEnd.data(), nloops, bu.data(), bv.data(), sizes, 1,
-              m.lin.CURPART, word15, edgeFlag, st);
+    SurfaceMesherFn mesher = surfaceMesher() ? surfaceMesher() : &MESH_SURF;
+    mesher(m, ns, ids.data(), loopEnd.data(), nloops, bu.data(), bv.data(), sizes, 1,
+           m.lin.CURPART, word15, edgeFlag, st);
     for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) m.nod.NODATTR[n] = 0;
     if (st == 2) break;
     if (st != 1) {
-      SMOOTH_RANGE(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
-      SMOOTH_RANGE(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
+      SmootherFn smooth = smoother() ? smoother() : &SMOOTH_RANGE;
+      smooth(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
+      smooth(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
     }
     ++meshed;
     for (int e = e1 + 1; e <= c.NELEM; ++e) m.nod.ELM[e].srf = ns;

@@ -1,6 +1,23 @@
 #include "run/MesherState.h"
 
+#include "run/Hooks.h"
+
 namespace pellum {
+
+namespace {
+SurfaceMesherFn gSurfaceMesher = nullptr;
+SmootherFn gSmoother = nullptr;
+IgesTranslatorFn gIges = nullptr;
+}  // namespace
+
+void setSurfaceMesher(SurfaceMesherFn mesher, SmootherFn smoother) {
+  gSurfaceMesher = mesher;
+  gSmoother = smoother;
+}
+void setIgesTranslator(IgesTranslatorFn translator) { gIges = translator; }
+SurfaceMesherFn surfaceMesher() { return gSurfaceMesher; }
+SmootherFn smoother() { return gSmoother; }
+IgesTranslatorFn igesTranslator() { return gIges; }
 
 Mesher::~Mesher() {
   if (msgFile) std::fclose(msgFile);
