@@ -9,11 +9,8 @@
 namespace kolvex {
 
 void stage_missing(Solver& s, int& merror, const char* stage) {
-  s.sum.empty();
-  s.sum.free(std::string(stage) + " is not available in this version of Kolvex");
-  s.sum.free(" merror =" + freeI(kErrStageMissing));
-  s.sum.empty();
-  stop_console(s);
+  report_failure(s, {std::string(stage) + " is not available in this version of Kolvex"}, " merror =",
+                 kErrStageMissing);
   merror = kErrStageMissing;
 }
 

@@ -16,13 +16,7 @@ namespace kolvex {
 
 namespace {
 
-void memoryFailure(Solver& s, int code) {
-  s.sum.empty();
-  s.sum.free(" error in memory allocation");
-  s.sum.free(" error =" + freeI(code));
-  s.sum.empty();
-  stop_console(s);
-}
+void memoryFailure(Solver& s, int code) { report_failure(s, {" error in memory allocation"}, " error =", code); }
 
 int nextSlot(int j, int nperim) { return j + 1 > nperim ? 1 : j + 1; }
 
@@ -33,11 +27,7 @@ void adjacency(Solver& s, int nelem, int npoin, int nslot, int& ierr) {
   for (int p = 1; p <= npoin; ++p) mx = std::max(mx, s.nelnod(p));
   if (!s.neigh.allocate(nelem, 8) || !s.nodel.allocate(npoin, static_cast<long>(mx) + 1)) {
     ierr = 210;
-    s.sum.empty();
-    s.sum.free("error in allocation of memory in routine adjacency");
-    s.sum.free(" error =" + freeI(ierr));
-    s.sum.empty();
-    stop_console(s);
+    report_failure(s, {"error in allocation of memory in routine adjacency"}, " error =", ierr);
     return;
   }
   for (int e = 1; e <= nelem; ++e) {

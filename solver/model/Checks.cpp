@@ -207,11 +207,7 @@ void disp_bc(Solver& s, int& merror, int& nvfix, int ndofn) {
   try {
     nodes.reserve(static_cast<std::size_t>(std::min<long>(m, s.npoin)));
   } catch (const std::bad_alloc&) {
-    s.sum.empty();
-    s.sum.free(" error in allocation of memory in disp_bc");
-    s.sum.free(" error =" + freeI(25));
-    s.sum.empty();
-    stop_console(s);
+    report_failure(s, {" error in allocation of memory in disp_bc"}, " error =", 25);
     merror = 25;
     return;
   }
@@ -242,20 +238,12 @@ void disp_bc(Solver& s, int& merror, int& nvfix, int ndofn) {
   }
   nvfix = static_cast<int>(nodes.size());
   if (!s.nofix.allocate(nvfix) || !s.presc.allocate(5, nvfix)) {
-    s.sum.empty();
-    s.sum.free(" error in allocation of memory in disp_bc");
-    s.sum.free(" error =" + freeI(27));
-    s.sum.empty();
-    stop_console(s);
+    report_failure(s, {" error in allocation of memory in disp_bc"}, " error =", 27);
     merror = 27;
     return;
   }
   if (!s.pcomp.allocate(2, nvfix)) {
-    s.sum.empty();
-    s.sum.free(" error in allocation of memory in disp_bc");
-    s.sum.free(" error =" + freeI(28));
-    s.sum.empty();
-    stop_console(s);
+    report_failure(s, {" error in allocation of memory in disp_bc"}, " error =", 28);
     merror = 28;
     return;
   }

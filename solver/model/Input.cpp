@@ -25,20 +25,12 @@ constexpr int kErrUdbMarkers = 183;
 namespace {
 
 void wrongData(Solver& s, int& merror, int code, const std::string& text) {
-  s.sum.empty();
-  s.sum.free(text);
-  s.sum.free(" merror =" + freeI(code));
-  s.sum.empty();
-  stop_console(s);
+  report_failure(s, {text}, " merror =", code);
   merror = code;
 }
 
 void inputAllocationFailure(Solver& s, int& merror, int code) {
-  s.sum.empty();
-  s.sum.free(" error in allocation of memory in routine - input");
-  s.sum.free(" merror =" + freeI(code));
-  s.sum.empty();
-  stop_console(s);
+  report_failure(s, {" error in allocation of memory in routine - input"}, " merror =", code);
   merror = code;
 }
 
@@ -56,10 +48,7 @@ void echoElement(Solver& s, const std::vector<int>& values) {
 }
 
 bool readNodes(Solver& s, int& merror) {
-  std::string record;
-  read_deck_line(s, s.deck, s.dbg, 0, record, 1);
-  if (s.deckReadStatus != 0) {
-    deck_read_failure(s, s.deck, kErrDeckEnd, "the deck ends before the nodes (block III)");
+  if (!read_title(s, "the nodes (block III)")) {
     merror = s.merror;
     return false;
   }
@@ -402,15 +391,11 @@ void input(Solver& s, int& merror, int allowedFront, int ndofn, int nelem, int n
   }
 
   // Block IX: pads follow only behind the title "block IX PRESSURE PAD".
-  std::string title;
-  read_deck_line(s, s.deck, s.dbg, 1, title, 1);
-  if (s.deckReadStatus == 0) read_deck_line(s, s.deck, s.dbg, 0, title, 1);
-  if (s.deckReadStatus != 0) {
-    deck_read_failure(s, s.deck, kErrDeckEnd, "the deck ends before the pressure pads (block IX)");
+  if (!next_block(s, "the pressure pads (block IX)")) {
     merror = s.merror;
     return;
   }
-  if (title[9] == 'P') {
+  if (s.deckTitle[9] == 'P') {
     int npad = 0;
     FreeRead head(s, s.deck, "the pressure pads (block IX)");
     head.skip() >> npad;
@@ -451,14 +436,8 @@ void input(Solver& s, int& merror, int allowedFront, int ndofn, int nelem, int n
   }
 
   // Block X is passed over; the deck then stands behind the separator of block XI.
-  std::string record;
-  if (!next_block(s, "the constraint equations (block X)")) {
-    merror = s.merror;
-    return;
-  }
-  read_deck_line(s, s.deck, s.dbg, 1, record, 1);
-  if (s.deckReadStatus != 0) {
-    deck_read_failure(s, s.deck, kErrDeckEnd, "the deck ends before the force boundary conditions (block XI)");
+  if (!next_block(s, "the constraint equations (block X)") ||
+      !skip_to_separator(s, "the constraint equations (block X)")) {
     merror = s.merror;
     return;
   }

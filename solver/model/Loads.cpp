@@ -17,25 +17,15 @@ constexpr int kErrTractionData = 58;
 namespace {
 
 bool title(Solver& s, int& merror, const char* block) {
-  std::string record;
-  read_deck_line(s, s.deck, s.dbg, 0, record, 1);
-  if (s.deckReadStatus != 0) {
-    deck_read_failure(s, s.deck, kErrDeckEnd, std::string("the deck ends before ") + block);
-    merror = s.merror;
-    return false;
-  }
-  return true;
+  if (read_title(s, block)) return true;
+  merror = s.merror;
+  return false;
 }
 
 bool skipToSeparator(Solver& s, int& merror, const char* block) {
-  std::string record;
-  read_deck_line(s, s.deck, s.dbg, 1, record, 1);
-  if (s.deckReadStatus != 0) {
-    deck_read_failure(s, s.deck, kErrDeckEnd, std::string("the deck ends inside ") + block);
-    merror = s.merror;
-    return false;
-  }
-  return true;
+  if (skip_to_separator(s, block)) return true;
+  merror = s.merror;
+  return false;
 }
 
 bool skipLines(Solver& s, int& merror, int count, const char* block) {
@@ -77,11 +67,7 @@ void trzread(Solver& s, int& merror) {
   }
   if (!(s.trload.allocate(3, 2, s.mxtrl, s.ntrzon) && s.ltrnd.allocate(3, s.mxtrl, s.ntrzon) &&
         s.ltrel.allocate(s.mxtrl, s.ntrzon) && s.trlen.allocate(s.mxtrl, s.ntrzon))) {
-    s.sum.empty();
-    s.sum.free("ERROR IN ALLOCATION OF MEMORY");
-    s.sum.free(" MERROR =" + freeI(60));
-    s.sum.empty();
-    stop_console(s);
+    report_failure(s, {"ERROR IN ALLOCATION OF MEMORY"}, " MERROR =", 60);
     merror = 60;
     return;
   }
@@ -105,12 +91,10 @@ void trzread(Solver& s, int& merror) {
         return;
       }
       if (e < 1 || e > s.nelem) {
-        s.sum.empty();
-        s.sum.free("Wrong blank holder zone data: element number " + std::to_string(e) + " is not between 1 and " +
-                   std::to_string(s.nelem));
-        s.sum.free(" merror =" + freeI(kErrTractionData));
-        s.sum.empty();
-        stop_console(s);
+        report_failure(s,
+                       {"Wrong blank holder zone data: element number " + std::to_string(e) +
+                        " is not between 1 and " + std::to_string(s.nelem)},
+                       " merror =", kErrTractionData);
         merror = kErrTractionData;
         return;
       }
@@ -129,12 +113,10 @@ void trzread(Solver& s, int& merror) {
       }
       for (int k = 0; k < count; ++k) {
         if (sel[k] < 1 || sel[k] > s.npoin) {
-          s.sum.empty();
-          s.sum.free("Wrong blank holder zone data: node number " + std::to_string(sel[k]) +
-                     " is not between 1 and " + std::to_string(s.npoin));
-          s.sum.free(" merror =" + freeI(kErrTractionData));
-          s.sum.empty();
-          stop_console(s);
+          report_failure(s,
+                         {"Wrong blank holder zone data: node number " + std::to_string(sel[k]) +
+                          " is not between 1 and " + std::to_string(s.npoin)},
+                         " merror =", kErrTractionData);
           merror = kErrTractionData;
           return;
         }

@@ -131,6 +131,7 @@ struct Solver {
   DeckFile bdeck;  // binder deck
   DeckFile bres;   // binder result file
   int deckReadStatus = 0;
+  std::string deckTitle;  // the title record read last by read_title
   long lastDeckRecord = 0;
 
   // Run values.

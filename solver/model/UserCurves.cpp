@@ -171,11 +171,8 @@ void twbread(Solver& s, int& merror, int npoints, int nelem) {
     bool good = fits;
     for (int k = 0; good && k < n; ++k) good = sets[k] >= 0 && sets[k] <= s.nmats;
     if (!good) {
-      s.sum.empty();
-      s.sum.free("Wrong integration point data in block XXVIII, line " + std::to_string(i));
-      s.sum.free(" merror =" + freeI(kErrWeldData));
-      s.sum.empty();
-      stop_console(s);
+      report_failure(s, {"Wrong integration point data in block XXVIII, line " + std::to_string(i)}, " merror =",
+                     kErrWeldData);
       merror = kErrWeldData;
       return;
     }

@@ -47,12 +47,8 @@ void debugCounts(Solver& s, int slot4) {
 
 void read_control_line(Solver& s, int& merror) {
   merror = 0;
-  std::string record;
   s.deck.rewind();
-  read_deck_line(s, s.deck, s.dbg, 1, record, 1);
-  if (s.deckReadStatus == 0) read_deck_line(s, s.deck, s.dbg, 0, record, 1);
-  if (s.deckReadStatus != 0) {
-    deck_read_failure(s, s.deck, kErrDeckEnd, "the deck ends before the control line (block II)");
+  if (!next_block(s, "the control line (block II)")) {
     merror = s.merror;
     return;
   }
@@ -129,9 +125,7 @@ void read_control_line(Solver& s, int& merror) {
     return;
   }
 
-  read_deck_line(s, s.deck, s.dbg, 1, record, 1);
-  if (s.deckReadStatus != 0) {
-    deck_read_failure(s, s.deck, kErrDeckEnd, "the deck ends inside the control line (block II)");
+  if (!skip_to_separator(s, "the control line (block II)")) {
     merror = s.merror;
     return;
   }

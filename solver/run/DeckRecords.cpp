@@ -47,24 +47,34 @@ std::string copy_text_field(const std::string& source, std::size_t fieldLength, 
 }
 
 void deck_read_failure(Solver& s, DeckFile& deck, int code, const std::string& detail) {
-  s.sum.empty();
-  s.sum.free("Error while reading the input file " + trimRight(deck.path()));
-  s.sum.free(detail);
-  s.sum.free(" merror =" + freeI(code));
-  s.sum.empty();
-  s.con.free("Kolvex was stopped: Please check the summary file");
+  report_failure(s, {"Error while reading the input file " + trimRight(deck.path()), detail}, " merror =", code);
   s.merror = code;
+}
+
+bool skip_to_separator(Solver& s, const char* block) {
+  std::string record;
+  read_deck_line(s, s.deck, s.dbg, 1, record, 1);
+  if (s.deckReadStatus == 0) return true;
+  deck_read_failure(s, s.deck, kErrDeckEnd, std::string("the deck ends inside ") + block);
+  return false;
+}
+
+bool read_title(Solver& s, const char* block) {
+  s.deckTitle = std::string(80, ' ');
+  read_deck_line(s, s.deck, s.dbg, 0, s.deckTitle, 1);
+  if (s.deckReadStatus == 0) return true;
+  deck_read_failure(s, s.deck, kErrDeckEnd, std::string("the deck ends before ") + block);
+  return false;
 }
 
 bool next_block(Solver& s, const char* block) {
   std::string record;
   read_deck_line(s, s.deck, s.dbg, 1, record, 1);
-  if (s.deckReadStatus == 0) read_deck_line(s, s.deck, s.dbg, 0, record, 1);
   if (s.deckReadStatus != 0) {
     deck_read_failure(s, s.deck, kErrDeckEnd, std::string("the deck ends before ") + block);
     return false;
   }
-  return true;
+  return read_title(s, block);
 }
 
 bool skip_record(Solver& s, DeckFile& deck, const char* what) {

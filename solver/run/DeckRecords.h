@@ -30,6 +30,11 @@ std::string copy_text_field(const std::string& source, std::size_t fieldLength, 
 // returns false.
 bool next_block(Solver& s, const char* block);
 
+// Skips to and including the next separator / reads one title record (echo to
+// the debug file); at the end of the deck reports kErrDeckEnd and returns false.
+bool skip_to_separator(Solver& s, const char* block);
+bool read_title(Solver& s, const char* block);
+
 // Reports a failed deck read in the summary and on the console and sets merror.
 void deck_read_failure(Solver& s, DeckFile& deck, int code, const std::string& detail);
 

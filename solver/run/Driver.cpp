@@ -20,11 +20,7 @@ std::string twoDigits(int v) {
 }
 
 void allocationFailure(Solver& s, int code) {
-  s.sum.empty();
-  s.sum.free(" error in allocation of memory in main");
-  s.sum.free(" error =" + freeI(code));
-  s.sum.empty();
-  stop_console(s);
+  report_failure(s, {" error in allocation of memory in main"}, " error =", code);
 }
 
 // First batch of model arrays, sized from the control line.

@@ -134,6 +134,14 @@ void status_line(Solver& s, int level, int code, const std::string& text, bool c
 
 void stop_console(Solver& s) { s.con.free("Kolvex was stopped: Please check the summary file"); }
 
+void report_failure(Solver& s, std::initializer_list<std::string> lines, const char* codeLabel, int code) {
+  s.sum.empty();
+  for (const std::string& line : lines) s.sum.free(line);
+  s.sum.free(codeLabel + freeI(code));
+  s.sum.empty();
+  stop_console(s);
+}
+
 DateTime now_datetime() {
   struct timeval tv {};
   gettimeofday(&tv, nullptr);

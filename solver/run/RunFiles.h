@@ -2,6 +2,7 @@
 // progress line and the elapsed time.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "model/Solver.h"
@@ -23,6 +24,9 @@ void close_run_files(Solver& s);
 void status_line(Solver& s, int level, int code, const std::string& text, bool consoleCopy);
 // The console line that sends the user to the summary file.
 void stop_console(Solver& s);
+// A failure in the summary: an empty line, the lines, the code label with the
+// code, an empty line; then the console line.
+void report_failure(Solver& s, std::initializer_list<std::string> lines, const char* codeLabel, int code);
 
 DateTime now_datetime();
 // Whole seconds from start to current; overwrites the current record's hour,
