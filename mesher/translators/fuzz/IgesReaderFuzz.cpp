@@ -9,12 +9,25 @@
 #include <filesystem>
 #include <string>
 
+namespace {
+
+// The scratch folder of this process, removed when the fuzzer exits.
+struct Scratch {
+  std::filesystem::path dir;
+  Scratch() : dir(std::filesystem::temp_directory_path() / ("iges-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("iges-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
+  static const Scratch scratch;
+  const std::filesystem::path& dir = scratch.dir;
   const auto input = dir / "in.igs";
   std::FILE* f = std::fopen(input.c_str(), "wb");
   if (f == nullptr) return 0;
