@@ -2,7 +2,9 @@
 
 #include "QZVException.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -116,9 +118,10 @@ bool ParseReal(const std::string& text, double& value)
     const char* e = b + t.size();
     if (*b == '+') ++b;
     if (b == e) return false;
+    if (!std::isdigit(static_cast<unsigned char>(*b)) && *b != '.' && *b != '-') return false;
     auto r = std::from_chars(b, e, value, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) return false;
-    return r.ec == std::errc() && r.ptr == e;
+    if (r.ec != std::errc() || r.ptr != e) return false;
+    return std::isfinite(value);
 }
 
 std::string FormatReal(double value)

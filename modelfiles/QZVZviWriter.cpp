@@ -253,9 +253,9 @@ void QZVZviWriter::WriteBlockXVIII(RecordWriter& out)
     long long locked = 0;
     for (const ZviLock& l : m_data.locks)
         if (l.flag == 1) ++locked;
-    out.Int(0).Int(static_cast<long long>(m_data.locks.size())).Int(locked);
-    out.End();
     // The solver reads the lines only when some node is locked.
+    out.Int(0).Int(locked == 0 ? 0 : static_cast<long long>(m_data.locks.size())).Int(locked);
+    out.End();
     if (locked == 0) return;
     for (const ZviLock& l : m_data.locks) {
         out.Int(l.node).Int(l.flag);
