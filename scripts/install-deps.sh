@@ -11,6 +11,7 @@ PACKAGES=(
   libocct-modeling-data-dev libocct-foundation-dev
   libtbb-dev libtiff-dev libjpeg62-turbo-dev libpolyclipping-dev
   libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
+  fonts-dejavu-core
   xvfb xauth gmsh python3 python3-ezdxf python3-meshio python3-gmsh python3-numpy
 )
 

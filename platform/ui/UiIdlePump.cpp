@@ -1,0 +1,149 @@
+#include "UiIdlePump.h"
+
+#include "UiDialog.h"
+#include "UiDocView.h"
+#include "UiMessageBox.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+
+// Events after which the program's state may have changed, as opposed to painting,
+// layout and the toolkit's own timers.
+bool ArmsIdle(QObject* receiver, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::FocusIn:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Close:
+    case QEvent::WindowActivate:
+    case QEvent::MetaCall:
+        return true;
+    case QEvent::Timer:
+        return dynamic_cast<QTimer*>(receiver) != nullptr;
+    default:
+        return e->type() >= QEvent::User;
+    }
+}
+
+class Arming : public QObject {
+public:
+    explicit Arming(bool* armed) : armed_(armed) {}
+    bool eventFilter(QObject* receiver, QEvent* e) override
+    {
+        if (!*armed_ && ArmsIdle(receiver, e))
+            *armed_ = true;
+        return false;
+    }
+
+private:
+    bool* armed_;
+};
+
+}  // namespace
+
+IdlePump& IdlePump::Instance()
+{
+    static IdlePump pump;
+    return pump;
+}
+
+void IdlePump::Install()
+{
+    if (installed_ || !QCoreApplication::instance())
+        return;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    installed_ = true;
+    QCoreApplication::instance()->installEventFilter(new Arming(&armed_));
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+        if (!armed_ || scheduled_ || running_)
+            return;
+        armed_ = false;
+        scheduled_ = true;
+        QTimer::singleShot(0, [this] {
+            scheduled_ = false;
+            RunIdle();
+        });
+    });
+}
+
+void IdlePump::Kick()
+{
+    armed_ = true;
+    if (auto d = QAbstractEventDispatcher::instance())
+        d->wakeUp();
+}
+
+void IdlePump::UpdateTree(QWidget* root)
+{
+    if (!root)
+        return;
+    if (auto wnd = dynamic_cast<Wnd*>(root)) {
+        try {
+            wnd->OnIdleUpdateCmdUI();
+        } catch (const std::exception& e) {
+            ReportException(e);
+        }
+    } else if (auto frame = dynamic_cast<FrameWnd*>(root)) {
+        frame->OnIdleUpdateCmdUI();
+    }
+    // Copy: an update may create or destroy children.
+    const QObjectList children = root->children();
+    for (QObject* child : children)
+        if (auto w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+            UpdateTree(w);
+}
+
+void IdlePump::RunIdle()
+{
+    if (running_)
+        return;
+    running_ = true;
+    ++passes_;
+    try {
+        if (Dialog* modal = ActiveModal()) {
+            modal->OnKickIdle(passes_);
+            UpdateTree(modal);
+        } else {
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            for (QWidget* top : tops)
+                if (top->isVisible())
+                    UpdateTree(top);
+            if (App* app = App::Get())
+                app->OnIdle(passes_);
+        }
+    } catch (const std::exception& e) {
+        ReportException(e);
+    }
+    running_ = false;
+    if (onPass)
+        onPass(passes_);
+}
+
+void IdlePump::PushModal(Dialog* dialog) { modal_.push_back(dialog); }
+
+void IdlePump::PopModal(Dialog* dialog)
+{
+    for (auto it = modal_.begin(); it != modal_.end(); ++it)
+        if (*it == dialog) {
+            modal_.erase(it);
+            return;
+        }
+}
+
+Dialog* IdlePump::ActiveModal() const { return modal_.empty() ? nullptr : modal_.back(); }
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+// The idle pump: once the event queue has emptied after real work (input, focus,
+// window changes, timers of the program, queued calls), one idle pass runs. Outside
+// modal loops it gives every top-level window tree its idle update (parents before
+// children) and the application its OnIdle; while a modal dialog runs, the dialog gets
+// its kick-idle and its own tree the idle update.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace ui {
+
+class Dialog;
+
+class IdlePump {
+public:
+    static IdlePump& Instance();
+
+    // Hooks the pump into the running application (done by App and by DoModal).
+    void Install();
+    // Runs one idle pass now.
+    void RunIdle();
+    // Asks for an idle pass once the queue is empty.
+    void Kick();
+    int PassCount() const { return passes_; }
+    // Called after every pass (tests watch the passes through it).
+    std::function<void(int pass)> onPass;
+
+    void PushModal(Dialog* dialog);
+    void PopModal(Dialog* dialog);
+    Dialog* ActiveModal() const;
+
+    // The idle update of one window tree, parents before children.
+    static void UpdateTree(QWidget* root);
+
+private:
+    IdlePump() = default;
+    bool installed_ = false;
+    bool armed_ = true;
+    bool running_ = false;
+    bool scheduled_ = false;
+    int passes_ = 0;
+    std::vector<Dialog*> modal_;
+};
+
+}  // namespace ui

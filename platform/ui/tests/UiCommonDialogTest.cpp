@@ -1,0 +1,160 @@
+// Common dialogs (filters, default extension, overwrite question) and printing to PDF.
+#include "UiTestEnvironment.h"
+
+#include "UiDocView.h"
+#include "UiFileDialog.h"
+#include "UiMessageBox.h"
+#include "UiPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+using namespace ui;
+
+namespace {
+
+TEST(FileDialogTest, FilterListsAreConvertedForTheToolkit)
+{
+    auto one = ParseFilterList(QStringLiteral("LIN Files (*.lin)|*.lin||"));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(ToToolkitFilter(one[0]), QStringLiteral("LIN Files (*.lin *.LIN)"));
+
+    auto list = ParseFilterList(QStringLiteral("Bilder|*.tif;*.JPG|Alle Dateien (*.*)|*.*||"));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].patterns, QStringList({QStringLiteral("*.tif"), QStringLiteral("*.JPG")}));
+    EXPECT_EQ(ToToolkitFilter(list[0]), QStringLiteral("Bilder (*.tif *.TIF *.JPG *.jpg)"));
+    EXPECT_EQ(ToToolkitFilter(list[1]), QStringLiteral("Alle Dateien (*.*)"));
+    EXPECT_TRUE(ParseFilterList(QString()).empty());
+}
+
+TEST(FileDialogTest, DefaultExtensionIsAddedOnlyToNamesWithout)
+{
+    const FilterEntry lin{QStringLiteral("LIN"), {QStringLiteral("*.lin")}};
+    const FilterEntry all{QStringLiteral("Alle"), {QStringLiteral("*.*")}};
+    const struct {
+        const char* path;
+        const char* ext;
+        const FilterEntry* filter;
+        const char* expected;
+    } cases[] = {
+        {"/tmp/part", "zvi", nullptr, "/tmp/part.zvi"},
+        {"/tmp/part", "zvi", &lin, "/tmp/part.lin"},
+        {"/tmp/part", "zvi", &all, "/tmp/part.zvi"},
+        {"/tmp/part.igs", "zvi", &lin, "/tmp/part.igs"},
+        {"/tmp/part", "", nullptr, "/tmp/part"},
+        {"/tmp/part", ".csv", nullptr, "/tmp/part.csv"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AddDefaultExtension(QString::fromUtf8(c.path), QString::fromUtf8(c.ext), c.filter),
+                  QString::fromUtf8(c.expected))
+            << c.path << " " << c.ext;
+}
+
+TEST(FileDialogTest, SaveAsksBeforeReplacingAnExistingFile)
+{
+    uitest::App();
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("part.csv"));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+
+    CommonDialogScript script;
+    MessageBoxRecorder boxes;
+    // Refuse to replace, then choose a new name without extension.
+    script.AnswerFile(existing);
+    boxes.Answer(IDNO);
+    script.AnswerFile(dir.filePath(QStringLiteral("neu")));
+    FileDialog save(false, QStringLiteral("csv"), QStringLiteral("part"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
+                    QStringLiteral("csv Files (*.csv)|*.csv|"));
+    EXPECT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetPathName(), dir.filePath(QStringLiteral("neu.csv")));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().type, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("part.csv ist bereits vorhanden.")));
+    ASSERT_EQ(script.FileRequests().size(), 2u);
+    EXPECT_FALSE(script.FileRequests()[0].open);
+    EXPECT_EQ(script.FileRequests()[0].title, QStringLiteral("Speichern unter"));
+
+    // Yes replaces; a cancel leaves the proposal as it was.
+    script.AnswerFile(existing);
+    boxes.Answer(IDYES);
+    FileDialog again(false, QStringLiteral("csv"), QString(), OFN_OVERWRITEPROMPT, QString());
+    EXPECT_EQ(again.DoModal(), IDOK);
+    EXPECT_EQ(again.GetPathName(), existing);
+    FileDialog cancelled(true, QString(), QStringLiteral("vorher.lin"), OFN_FILEMUSTEXIST, QString());
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(cancelled.GetPathName(), QStringLiteral("vorher.lin"));
+}
+
+TEST(FileDialogTest, FolderAndColourDialogsAreScriptable)
+{
+    uitest::App();
+    CommonDialogScript script;
+    script.AnswerFolder(QStringLiteral("/tmp/materials"));
+    FolderDialog folder;
+    EXPECT_EQ(folder.DoModal(), IDOK);
+    EXPECT_EQ(folder.GetFolderPath(), QStringLiteral("/tmp/materials"));
+    script.AnswerColor(RGB(10, 20, 30));
+    ColorDialog colour(RGB(1, 2, 3));
+    EXPECT_EQ(colour.DoModal(), IDOK);
+    EXPECT_EQ(colour.GetColor(), RGB(10, 20, 30));
+    ColorDialog none(RGB(1, 2, 3));
+    EXPECT_EQ(none.DoModal(), IDCANCEL);
+    EXPECT_EQ(none.GetColor(), RGB(1, 2, 3));
+}
+
+// A view that prints a frame per page and counts its hooks.
+class PrintedView : public View {
+public:
+    bool OnPreparePrinting(PrintInfo& info) override
+    {
+        info.SetMaxPage(2);
+        return DoPreparePrinting(info);
+    }
+    void OnBeginPrinting(QPainter&, PrintInfo& info) override
+    {
+        ++begun;
+        dpi = GetDeviceCaps(info.m_pPrinter, LOGPIXELSX);
+        width = GetDeviceCaps(info.m_pPrinter, HORZRES);
+    }
+    void OnPrint(QPainter& painter, PrintInfo& info) override
+    {
+        pages.push_back(info.m_nCurPage);
+        painter.drawRect(info.m_rectDraw.adjusted(100, 100, -100, -100));
+        painter.drawText(200, 200, QStringLiteral("Seite %1").arg(info.m_nCurPage));
+    }
+    void OnEndPrinting(QPainter&, PrintInfo&) override { ++ended; }
+    int begun = 0, ended = 0, dpi = 0, width = 0;
+    std::vector<int> pages;
+};
+
+TEST(PrintJobTest, ViewHooksPrintToPdfWithoutADisplay)
+{
+    uitest::App();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    PrintedView view;
+    PrintJob::SetDefaultPrinter(&printer);
+    view.OnFilePrint();
+    PrintJob::SetDefaultPrinter(nullptr);
+    EXPECT_EQ(view.begun, 1);
+    EXPECT_EQ(view.ended, 1);
+    EXPECT_EQ(view.pages, (std::vector<int>{1, 2}));
+    EXPECT_EQ(view.dpi, printer.logicalDpiX());
+    EXPECT_EQ(view.width, printer.width());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    EXPECT_GT(file.size(), 500);
+}
+
+}  // namespace
