@@ -143,3 +143,7 @@ SurfaceModel* MakeSampleModel() {
 }
 
 }  // namespace geomtest
+
+// Open CASCADE keeps translator sessions and static tables alive until the process
+// ends; a sanitizer build reports them as leaks. Only its own libraries are excused.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libTK\n"; }
