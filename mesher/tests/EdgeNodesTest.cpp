@@ -175,3 +175,61 @@ TEST(EdgeNodes, QuarterCylinderArcsFollowTheSagittaRules) {
     EXPECT_EQ(nodes, expected + 1) << "arc at z = " << z;
   }
 }
+
+// Two cylinder quarters meet along a straight line; the graded sizes give both the same
+// nodes there.
+TEST(EdgeNodes, GradedNeighboursShareTheirEdge) {
+  LinSurface a = quarterCylinder(1, 50, 40, true);
+  LinSurface b = quarterCylinder(2, 50, 40, true);
+  // b is a turned by 90 degrees about z: it starts where a ends (x = 0, y = 50).
+  for (auto& c : b.cps) c = {-c[1], c[0], c[2]};
+  for (auto& p : b.lines[0]) p = {-p[1], p[0], p[2]};
+  EdgeRun r("VELT DATA\nPART P1\n" + linSurface(a) + linSurface(b), 1, 0, 2, 40, 0.05f);
+  ASSERT_EQ(r.nsel, 2);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  Mesher& m = *r.cm.m;
+  auto chains = r.chains();
+  ASSERT_EQ(chains.size(), 2u);
+  std::vector<std::vector<int>> onLine;
+  for (const Chain& c : chains) {
+    EXPECT_EQ(c.ids.front(), c.ids.back());
+    EXPECT_LT(r.uvError(c), 1e-4);
+    std::vector<int> ids;
+    for (std::size_t k = 0; k + 1 < c.ids.size(); ++k) {
+      const P3& p = m.nod.XYZ[c.ids[k]];
+      if (std::fabs(p[0]) < 1e-3 && std::fabs(p[1] - 50) < 1e-3) ids.push_back(c.ids[k]);
+    }
+    std::sort(ids.begin(), ids.end());
+    onLine.push_back(ids);
+  }
+  EXPECT_GE(onLine[0].size(), 2u);
+  EXPECT_EQ(onLine[0], onLine[1]);
+  EXPECT_NE(r.cm.console().find("ite=2, ndone =2, num_sur=2"), std::string::npos);
+}
+
+// A plate with a round hole: the hole is a chain of its own, on the circle.
+TEST(EdgeNodes, HoleIsAClosedChainOfItsOwn) {
+  LinSurface s = plate(1, 0, 100, 0, 100, 0, true);
+  std::vector<std::array<double, 3>> h3, huv;
+  const int n = 36;
+  for (int i = 0; i <= n; ++i) {
+    double t = -2 * M_PI * (i % n) / n;  // clockwise, as a hole runs
+    h3.push_back({50 + 10 * std::cos(t), 50 + 10 * std::sin(t), 0});
+    huv.push_back({0.5 + 0.1 * std::cos(t), 0.5 + 0.1 * std::sin(t), 0});
+  }
+  s.lines = {s.lines[0], h3, s.lines[1], huv};
+  EdgeRun r("VELT DATA\nPART P1\n" + linSurface(s), 0, 10, 2, 15, 0.05f);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  Mesher& m = *r.cm.m;
+  auto chains = r.chains();
+  ASSERT_EQ(chains.size(), 2u);
+  const Chain& hole = chains[1];
+  EXPECT_EQ(hole.ids.front(), hole.ids.back());
+  // Circumference 62.8 with size 10: int(6.28 + 0.5) = 6 segments.
+  EXPECT_EQ(hole.ids.size(), 7u);
+  for (int id : hole.ids) {
+    const P3& p = m.nod.XYZ[id];
+    EXPECT_NEAR(std::hypot(p[0] - 50, p[1] - 50), 10, 0.05);
+  }
+  EXPECT_LT(r.uvError(hole), 1e-4);
+}
