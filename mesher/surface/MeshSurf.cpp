@@ -2,36 +2,375 @@
 #include "LoopRoutines.h"
 #include "PatchMesh.h"
 #include "PatchMeshers.h"
+#include "SharpCorners.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace pellum::surf {
 
+namespace {
+
+std::string surfLine(int ns, const char* text)
+{
+    char line[80];
+    std::snprintf(line, sizeof line, "SKIP SURFACE %5d%s", ns, text);
+    std::string s = line;
+    if (s.size() < 60) s.resize(60, ' ');
+    return s;
+}
+
+// The general route of MESH_SURF: passes of trimmed fronts and rows.
+class GeneralRoute {
+public:
+    GeneralRoute(SurfaceHost& h, FrontLists& f, FrontSteps* steps, int& status)
+        : h_(h), f_(f), steps_(steps), status_(status)
+    {
+    }
+
+    void run(const LoopArrays& a, const int* loopEnd, int nloop);
+
+private:
+    SurfaceHost& h_;
+    FrontLists& f_;
+    FrontSteps* steps_;
+    int& status_;
+    std::vector<int> snapEnd_, snapId_;
+    int nsnap_ = 0;
+
+    bool full()
+    {
+        h_.msgout(surfLine(f_.ns, " WORK LIST FULL IN MESH_SURF"));
+        status_ = patch::kErrListFull;
+        return false;
+    }
+    int first(int k) const { return k == 1 ? 1 : f_.frontEnd[k - 1] + 1; }
+    int closeSmall(const LoopArrays& a, int from, int to);
+    bool appendNew(const LoopArrays& a, int from, int to, int tag);
+    int derivedTag(int tag);
+    bool patchLoop(int k, int lineMode, int& remains);
+    bool unchanged() const;
+    void snapshot();
+    void refit(int k, int oldLast, int newLast);
+};
+
+int GeneralRoute::closeSmall(const LoopArrays& a, int from, int to)
+{
+    patch::PatchCtx c{h_, f_.ns, f_.part, f_.hsurf, 0};
+    patch::PatchLoop l;
+    for (int p = from; p <= to; ++p) l.push(a.ids[p], a.u[p], a.v[p]);
+    return patch::MESH_SMALL_LOOP(c, l);
+}
+
+// A completed new loop (closing entry included) at the end of the new lists.
+bool GeneralRoute::appendNew(const LoopArrays& a, int from, int to, int tag)
+{
+    if (f_.nnewf >= kFrontLoops || f_.newfcnt + (to - from + 1) > kLoopPositions) return full();
+    for (int p = from; p <= to; ++p) {
+        ++f_.newfcnt;
+        f_.newf.ids[f_.newfcnt] = a.ids[p];
+        f_.newf.u[f_.newfcnt] = a.u[p];
+        f_.newf.v[f_.newfcnt] = a.v[p];
+    }
+    f_.newfEnd[++f_.nnewf] = f_.newfcnt;
+    f_.nfgroup[f_.nnewf] = tag;
+    return true;
+}
+
+int GeneralRoute::derivedTag(int tag)
+{
+    if (tag == 0) return 0;
+    if (tag == -1) {
+        f_.gleader = f_.nnewf + 1;
+        return -1;
+    }
+    return f_.gleader;
+}
+
+// Front loop k lost positions: close it again and move the later loops down.
+void GeneralRoute::refit(int k, int oldLast, int newLast)
+{
+    LoopArrays& a = f_.front;
+    const int shift = oldLast - newLast;
+    a.copy(first(k), newLast + 1);
+    if (shift > 0) {
+        const int from = oldLast + 2, to = f_.frontEnd[f_.nfront];
+        for (int p = from; p <= to; ++p) a.copy(p, p - shift);
+        for (int q = k + 1; q <= f_.nfront; ++q) f_.frontEnd[q] -= shift;
+    }
+    f_.frontEnd[k] = newLast + 1;
+}
+
+bool GeneralRoute::patchLoop(int k, int lineMode, int& remains)
+{
+    float sizes[4] = {f_.hsurf, f_.hsurf, f_.hsurf, f_.hsurf};
+    int last = f_.frontEnd[k], giveup = 0, err = 0;
+    patch::PATCH_MESH(h_, f_.ns, first(k), last, f_.front, sizes, 1, f_.part, lineMode,
+                      h_.nodeOffset(), giveup, err);
+    if (err > 0) {
+        status_ = err;
+        return false;
+    }
+    remains = giveup;
+    if (giveup) {
+        // The remainder stays in the loop's positions; drop the rest.
+        for (int p = last + 1; p <= f_.frontEnd[k]; ++p) f_.front.cls[p] = 0;
+        f_.loopLast = last - 1;
+    }
+    return true;
+}
+
+bool GeneralRoute::unchanged() const
+{
+    if (f_.nfront != nsnap_) return false;
+    for (int k = 1; k <= f_.nfront; ++k) {
+        if (f_.frontEnd[k] != snapEnd_[k]) return false;
+        const int a = first(k), b = f_.frontEnd[k] - 1;
+        int start = -1;
+        for (int p = a; p <= b; ++p)
+            if (snapId_[p] == f_.front.ids[a]) {
+                start = p;
+                break;
+            }
+        if (start < 0) return false;
+        for (int i = 0; i <= b - a; ++i) {
+            const int q = a + (start - a + i) % (b - a + 1);
+            if (snapId_[q] != f_.front.ids[a + i]) return false;
+        }
+    }
+    return true;
+}
+
+void GeneralRoute::snapshot()
+{
+    snapEnd_.assign(f_.nfront + 1, 0);
+    const int n = f_.nfront >= 1 ? f_.frontEnd[f_.nfront] : 0;
+    snapId_.assign(n + 1, 0);
+    for (int k = 1; k <= f_.nfront; ++k) snapEnd_[k] = f_.frontEnd[k];
+    for (int p = 1; p <= n; ++p) snapId_[p] = f_.front.ids[p];
+    nsnap_ = f_.nfront;
+}
+
+void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
+{
+    const int npos = loopEnd[nloop];
+    for (int p = 1; p <= npos; ++p) {
+        f_.front.ids[p] = a.ids[p], f_.front.u[p] = a.u[p], f_.front.v[p] = a.v[p];
+        f_.front.cls[p] = a.cls[p], f_.front.cosv[p] = a.cosv[p], f_.front.seg[p] = a.seg[p];
+    }
+    f_.nfront = nloop;
+    for (int k = 1; k <= nloop; ++k) {
+        f_.frontEnd[k] = loopEnd[k];
+        f_.fgroup[k] = k == 1 ? (nloop == 1 ? 0 : -1) : 1;
+    }
+    int nstall = 0;
+    for (int pass = 1;; ++pass) {
+        if (pass >= 11) {
+            nstall = unchanged() ? nstall + 1 : 0;
+            if (nstall > 10) {
+                status_ = 1;
+                h_.msgout(surfLine(f_.ns, " ERROR CODE = 101"));
+                h_.console(" " + std::to_string(nstall));
+                return;
+            }
+        }
+        if (pass >= 10) {
+            if (f_.nfront > kSnapLoops) {
+                full();
+                return;
+            }
+            snapshot();
+        }
+        f_.nnewf = 0, f_.newfcnt = 0, f_.gleader = 0, f_.rowResult = 0, f_.hrow = f_.hsurf;
+
+        int k = 1;
+        for (; k <= f_.nfront; ++k) {
+            f_.ifront = k;
+            f_.loopFirst = first(k);
+            f_.loopLast = f_.frontEnd[k] - 1;
+            const int nv = f_.loopLast - f_.loopFirst + 1;
+            if (nv <= 6 && f_.fgroup[k] == 0) {
+                if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return;
+                continue;
+            }
+            if (steps_) {
+                int last = f_.loopLast;
+                if ((status_ = steps_->cutEars(f_, f_.loopFirst, last)) > 0) return;
+                if (last < f_.loopLast) refit(k, f_.loopLast, last), f_.loopLast = last;
+                int result = 0;
+                last = f_.loopLast;
+                if ((status_ = steps_->closeCornerPair(f_, f_.front, f_.loopFirst, last, 0, result)) > 0)
+                    return;
+                if (last < f_.loopLast) refit(k, f_.loopLast, last), f_.loopLast = last;
+            }
+            const int nv2 = f_.loopLast - f_.loopFirst + 1;
+            if (nv2 <= 6 && f_.fgroup[k] == 0) {
+                if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return;
+                continue;
+            }
+            f_.ncorner = 0;
+            for (int p = f_.loopFirst; p <= f_.loopLast; ++p)
+                if (f_.front.cls[p] < 5) {
+                    if (f_.ncorner >= kCornerPositions) {
+                        full();
+                        return;
+                    }
+                    f_.cornerPos[++f_.ncorner] = p;
+                }
+            // A loop that leads a group has holes inside: no patch over them.
+            if (nv2 < 10 && f_.ncorner == 4 && f_.fgroup[k] != -1) {
+                int remains = 0;
+                if (!patchLoop(k, 1, remains)) return;
+                if (remains && !appendNew(f_.front, f_.loopFirst, f_.loopLast + 1,
+                                          derivedTag(f_.fgroup[k])))
+                    return;
+                continue;
+            }
+            if (!steps_) {
+                h_.msgout(surfLine(f_.ns, " NOT MESHED"));
+                status_ = 1;
+                return;
+            }
+            f_.nlFirst = f_.newfcnt + 1;
+            if ((status_ = steps_->layRows(f_)) > 0) return;
+            if (f_.rowResult <= -10) return;
+            if (f_.rowResult != 0) break;
+        }
+        if (f_.rowResult != 0) {
+            // The loops after the split or merged one are carried over.
+            const int lead = f_.fgroup[f_.ifront] == -1 ? f_.ifront : f_.fgroup[f_.ifront];
+            for (int q = f_.ifront + 1; q <= f_.nfront; ++q) {
+                if (f_.rowResult == 1 && f_.fgroup[q] == -10) continue;
+                if (f_.rowResult == -1 && f_.fgroup[q] == lead) continue;
+                if (!appendNew(f_.front, first(q), f_.frontEnd[q], f_.fgroup[q])) return;
+            }
+            f_.rowResult = 0;
+        }
+        if (f_.nnewf == 0) return;
+
+        // Rebuild the fronts from the new loops.
+        f_.nfront = 0;
+        int used = 0;
+        for (int q = 1; q <= f_.nnewf; ++q) {
+            const int from = q == 1 ? 1 : f_.newfEnd[q - 1] + 1, to = f_.newfEnd[q];
+            const int distinct = to - from;
+            const int tag = f_.nfgroup[q];
+            if (distinct <= 6 && tag == 0) {
+                if ((status_ = closeSmall(f_.newf, from, to - 1)) > 0) return;
+                continue;
+            }
+            if (f_.nfront >= kFrontLoops || used + (to - from + 1) > kLoopPositions) {
+                full();
+                return;
+            }
+            const int fa = used + 1;
+            for (int p = from; p <= to; ++p) {
+                ++used;
+                f_.front.ids[used] = f_.newf.ids[p];
+                f_.front.u[used] = f_.newf.u[p];
+                f_.front.v[used] = f_.newf.v[p];
+            }
+            int last = used - 1, sharp = 0;
+            float longest = 0, total = 0;
+            PREP_LOOP(h_, f_.front, fa, last, sharp, f_.hsurf, f_.pcflag, f_.ns, 0, longest, total);
+            int result = 0;
+            if (sharp == 1) {
+                int st = 0;
+                SHARP_CORNERS(h_, f_.ns, f_.front, fa, last, f_.part, f_.hsurf, 0, 1, result, st);
+                if (st > 0) {
+                    status_ = st;
+                    return;
+                }
+            }
+            if (steps_ && result != 1 && result != -1) {
+                if ((status_ = steps_->closeCornerPair(f_, f_.front, fa, last, 1, result)) > 0) return;
+            }
+            if (result < -10) return;
+            if (last - fa + 1 >= 3) {
+                f_.front.copy(fa, last + 1);
+                used = last + 1;
+                f_.frontEnd[++f_.nfront] = used;
+                f_.fgroup[f_.nfront] = tag > 0 ? f_.gleader : tag;
+            } else {
+                used = fa - 1;
+            }
+        }
+        if (f_.nfront == 0 || used < 3) return;
+
+        // Patch pass over the loops that stand alone.
+        bool tagged = false;
+        for (int q = 1; q <= f_.nfront; ++q) {
+            if (f_.fgroup[q] != 0) continue;
+            const int fa = first(q), la = f_.frontEnd[q] - 1;
+            int nc = 0;
+            for (int p = fa; p <= la; ++p) nc += f_.front.cls[p] <= 4;
+            if (nc != 4) continue;
+            int lineMode = 1;
+            if (la - fa + 1 >= 10) {
+                int sides = 0, corners = 0;
+                PATCH_SIDES(f_.front, fa, la + 1, sides, corners);
+                if (sides != 4) continue;
+                lineMode = f_.pcflag > 0 ? 1 : 0;
+            }
+            f_.loopLast = la;
+            int remains = 0;
+            if (!patchLoop(q, lineMode, remains)) return;
+            f_.fgroup[q] = remains ? -20 : -10;
+            tagged = true;
+            if (f_.nfront == 1 && !remains) return;
+        }
+        if (tagged) {
+            // Compact: drop loops taken whole and used-up vertices.
+            LoopArrays& fr = f_.front;
+            int w = 0, nk = 0;
+            for (int q = 1; q <= f_.nfront; ++q) {
+                const int fa = first(q), la = f_.frontEnd[q] - 1;
+                const int tag = f_.fgroup[q];
+                if (tag == -10) continue;
+                const int start = w + 1;
+                for (int p = fa; p <= la; ++p) {
+                    if (tag == -20 && fr.cls[p] < 1) continue;
+                    fr.copy(p, ++w);
+                }
+                if (w - start + 1 < 3) {
+                    w = start - 1;
+                    continue;
+                }
+                fr.copy(start, ++w);
+                f_.frontEnd[++nk] = w;
+                f_.fgroup[nk] = tag == -20 ? f_.gleader : tag;
+            }
+            f_.nfront = nk;
+            if (nk == 0) return;
+        }
+    }
+}
+
+}  // namespace
+
 void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
                const float sizes[4], int sizeSwitch, int part, int& word15, int nodeMode,
-               int& status, FrontRoute* route)
+               int& status, FrontSteps* steps)
 {
     status = 0;
     word15 = 0;
     if (ns <= 0) return;
     const float hsurf = sizeSwitch == 1 ? sizes[0] : 0.25f * (sizes[0] + sizes[1] + sizes[2] + sizes[3]);
     const int pcflag = h.surfFlag(ns);
-    auto skip = [&](const char* why) {
-        char line[80];
-        std::snprintf(line, sizeof line, "SKIP SURFACE %5d %s", ns, why);
-        h.msgout(line);
-        status = 1;
-    };
-    if (nloop < 1 || nloop > 300) return skip("TOO MANY BOUNDARY LOOPS");
+    if (nloop < 1 || nloop > kFrontLoops) {
+        h.msgout(surfLine(ns, " WORK LIST FULL IN MESH_SURF"));
+        status = patch::kErrListFull;
+        return;
+    }
 
     // Prepare every boundary loop; later loops move down behind a shortened one.
-    float totalLen = 0.0f;
+    float totalLen = 0.0f, segmax = 0.0f;
     int count = 0;
-    float segmax = 0.0f;
     for (int k = 1; k <= nloop; ++k) {
         const int first = k == 1 ? 1 : loopEnd[k - 1] + 1;
         int last = loopEnd[k] - 1;
-        if (last > kLoopPositions - 1) return skip("BOUNDARY LIST FULL");
         const int oldEnd = loopEnd[k];
         int sharp = 0;
         float longest = 0.0f;
@@ -59,26 +398,13 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
 
     if (nloop == 1) {
         const int end = loopEnd[1];
-        const int nv = end - 1;
-        // A loop of at most six vertices is closed directly.
-        if (nv <= 6) {
-            patch::PatchCtx c{h, ns, part, hsurf, 0};
-            patch::PatchLoop l;
-            for (int p = 1; p <= nv; ++p) l.push(a.ids[p], a.u[p], a.v[p]);
-            status = patch::MESH_SMALL_LOOP(c, l);
-            return;
-        }
         int sides = 0, nc0 = 0;
         PATCH_SIDES(a, 1, end, sides, nc0);
         if (sides == 2 && nc0 == 3) sides = 3;
-        int ncorner = 0;
-        for (int p = 1; p < end; ++p) ncorner += a.cls[p] <= 4;
-        const bool small4 = nv < 10 && ncorner == 4;
-        if ((pcflag == 0 && sides == 4) || small4) {
+        if (pcflag == 0 && sides == 4) {
             float sz[4] = {sizes[0], sizes[1], sizes[2], sizes[3]};
             int last = end, giveup = 0, err = 0;
-            patch::PATCH_MESH(h, ns, 1, last, a, sz, sizeSwitch, part, small4 && sides != 4 ? 1 : 0,
-                              h.nodeOffset(), giveup, err);
+            patch::PATCH_MESH(h, ns, 1, last, a, sz, sizeSwitch, part, 0, h.nodeOffset(), giveup, err);
             if (err > 0) {
                 status = err;
                 return;
@@ -87,11 +413,16 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
             loopEnd[1] = last;
         }
     }
-    if (route) {
-        status = route->meshFronts(h, ns, a, loopEnd, nloop, hsurf, part, nodeMode);
-        return;
-    }
-    skip("NOT MESHED");
+
+    auto lists = std::make_unique<FrontLists>();
+    lists->hsurf = hsurf;
+    lists->gapUnit = h.sizeMode() == 0 ? hsurf : 1.0f;
+    lists->hlocal = hsurf;
+    lists->pcflag = pcflag;
+    lists->ns = ns;
+    lists->part = part;
+    lists->nodeMode = nodeMode;
+    GeneralRoute(h, *lists, steps, status).run(a, loopEnd, nloop);
 }
 
 }  // namespace pellum::surf

@@ -4,23 +4,54 @@
 #include "LoopPrep.h"
 #include "SurfaceHost.h"
 
+#include <array>
+
 namespace pellum::surf {
 
-// The steps of the general (advancing-front) route that MESH_SURF drives:
-// trimming of a front loop at its sharp corners and at adjacent corners, and
-// the rows laid along its sides.  Without them MESH_SURF meshes what the
-// small-loop closing and the patch meshers can take and reports the rest.
-class FrontRoute {
+constexpr int kFrontLoops = 300;    // loops of the front and new-loop lists
+constexpr int kSnapLoops = 100;     // loops of the stall snapshot
+constexpr int kCornerPositions = 200;
+
+// The work lists of the general route: the front loops of a pass, the new
+// loops they leave, their group tags and the state of the loop being served.
+struct FrontLists {
+    LoopArrays front;                               // FRONT, FRONTU, FRONTV and classes
+    std::array<int, kFrontLoops + 1> frontEnd{};    // FRONTEND
+    std::array<int, kFrontLoops + 1> fgroup{};      // FGROUP
+    int nfront = 0;                                 // NFRONT
+    LoopArrays newf;                                // NEWF, NEWFU, NEWFV
+    int newfcnt = 0;                                // NEWFCNT
+    std::array<int, kFrontLoops + 1> newfEnd{};     // NEWFEND
+    std::array<int, kFrontLoops + 1> nfgroup{};     // NFGROUP
+    int nnewf = 0;                                  // NNEWF
+    int gleader = 0;                                // GLEADER
+    int ifront = 0, loopFirst = 0, loopLast = 0, frontFirst = 0;
+    int ncorner = 0;
+    std::array<int, kCornerPositions + 1> cornerPos{};
+    int nlFirst = 0;                                // NLFIRST
+    int rowResult = 0;                              // ROWRESULT
+    float hsurf = 0, gapUnit = 0, hlocal = 0, hrow = 0;
+    int pcflag = 0, ns = 0, part = 0, nodeMode = 0;
+};
+
+// The steps of the general route that trim a front loop and lay its rows.
+class FrontSteps {
 public:
-    virtual ~FrontRoute() = default;
-    virtual int meshFronts(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
-                           float hsurf, int part, int nodeMode) = 0;
+    virtual ~FrontSteps() = default;
+    // CUT_EARS on the front loop first .. last (last may shrink).
+    virtual int cutEars(FrontLists& f, int first, int& last) = 0;
+    // CLOSE_CORNER_PAIR on the front loop; result 1 split, -1 merge, <= -10 give up.
+    virtual int closeCornerPair(FrontLists& f, LoopArrays& a, int first, int& last,
+                                int edgeCheck, int& result) = 0;
+    // The row placement of every side of front loop f.ifront: closes its new
+    // loop in the new-loop lists, or hands it to a split or merge (rowResult).
+    virtual int layRows(FrontLists& f) = 0;
 };
 
 // ids/u/v: the boundary loops, loop after loop, each closed by repeating its
 // first point at loopEnd[k] (1-based).  Status 0 done, above 0 failure.
 void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
                const float sizes[4], int sizeSwitch, int part, int& word15, int nodeMode,
-               int& status, FrontRoute* route = nullptr);
+               int& status, FrontSteps* steps = nullptr);
 
 }  // namespace pellum::surf

@@ -145,6 +145,7 @@ public:
         return status;
     }
     void msgout(const std::string& text) override { MSGOUT(m_, text); }
+    void console(const std::string& line) override { conLine(m_, line); }
 
 private:
     Mesher& m_;

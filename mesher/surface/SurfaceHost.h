@@ -68,6 +68,7 @@ public:
     // writes the m + 1 division parameters to out[0 .. m]; 0 done, 1 nothing written.
     virtual int dividePoly(const float* pts, const float* par, int n, int m, float* out) = 0;
     virtual void msgout(const std::string& text) = 0;  // MSGOUT to "velt.msg"
+    virtual void console(const std::string& /*line*/) {}  // a list-directed console line
 
     // CLEAN_ELMS in its acceptance mode: 1 when element e is not acceptable.
     // 0 while the element clean-up is not part of the program.

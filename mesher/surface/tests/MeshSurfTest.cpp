@@ -1,0 +1,89 @@
+// MESH_SURF: the entry, the small-loop and patch routes, and what it reports
+// for loops that need the rows of the general route.
+#include "LoopBuilder.h"
+#include "MeshSurf.h"
+#include "meshcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace pellum;
+using namespace pellum::testing;
+
+namespace {
+
+MeshReport reportOf(TestHost& h)
+{
+    MeshData m;
+    m.xyz.resize(h.nodeCount() + 1);
+    for (int n = 1; n <= h.nodeCount(); ++n) m.xyz[n] = {h.xyz(n)[0], h.xyz(n)[1], h.xyz(n)[2]};
+    m.elems = h.liveElements();
+    return checkMesh(m);
+}
+
+struct Surface {
+    TestHost h{planeXY()};
+    std::unique_ptr<LoopArrays> a = std::make_unique<LoopArrays>();
+    int loopEnd[10] = {};
+    int nloop = 0;
+    void loop(const std::vector<Corner2>& corners, const std::vector<int>& counts)
+    {
+        const int first = nloop == 0 ? 1 : loopEnd[nloop] + 1;
+        loopEnd[++nloop] = buildLoop(h, *a, first, corners, counts);
+    }
+    int mesh(int ns = 1)
+    {
+        h.startSurface();
+        const float sizes[4] = {10, 10, 10, 10};
+        int word15 = -1, status = -1;
+        surf::MESH_SURF(h, ns, *a, loopEnd, nloop, sizes, 1, 3, word15, 0, status);
+        return status;
+    }
+};
+
+TEST(MeshSurf, SurfaceNumberZeroDoesNothing)
+{
+    Surface s;
+    s.loop({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1});
+    EXPECT_EQ(s.mesh(0), 0);
+    EXPECT_EQ(s.h.elemCount(), 0);
+}
+
+TEST(MeshSurf, SmallLoopIsClosedDirectly)
+{
+    Surface s;
+    s.loop({{0, 0}, {20, 0}, {20, 10}, {10, 15}, {0, 10}}, {1, 1, 1, 1, 1});
+    EXPECT_EQ(s.mesh(), 0);
+    const auto r = reportOf(s.h);
+    EXPECT_EQ(r.quads, 1) << r.summary();
+    EXPECT_EQ(r.triangles, 1);
+    EXPECT_TRUE(r.conforming());
+    EXPECT_NEAR(r.area, 250.0, 1e-3);
+}
+
+TEST(MeshSurf, FourSidedSurfaceTakesThePatchRoute)
+{
+    Surface s;
+    s.loop({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {10, 5, 10, 5});
+    EXPECT_EQ(s.mesh(), 0);
+    const auto r = reportOf(s.h);
+    EXPECT_EQ(r.quads, 50);
+    EXPECT_TRUE(r.conforming());
+    EXPECT_GT(s.h.segMax(), 9.99f);
+}
+
+TEST(MeshSurf, SurfaceWithAHoleIsReportedWithoutTheRowSteps)
+{
+    // The rows of the general route are not part of the program yet: the
+    // surface is refused with a message, and no element covers the hole.
+    Surface s;
+    s.loop({{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {2, 2, 2, 2});
+    s.loop({{10, 10}, {10, 20}, {20, 20}, {20, 10}}, {1, 1, 1, 1});
+    EXPECT_EQ(s.mesh(), 1);
+    ASSERT_FALSE(s.h.messages.empty());
+    EXPECT_EQ(s.h.messages.back().substr(0, 29), "SKIP SURFACE     1 NOT MESHED");
+    EXPECT_EQ(s.h.elemCount(), 0);
+}
+
+}  // namespace
