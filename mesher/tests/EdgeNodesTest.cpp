@@ -233,3 +233,21 @@ TEST(EdgeNodes, HoleIsAClosedChainOfItsOwn) {
   }
   EXPECT_LT(r.uvError(hole), 1e-4);
 }
+
+// A grid of 30 x 30 plates (more than 800 surfaces, so the boundary lines are thinned):
+// every grid line carries one set of nodes, corners shared by four surfaces.
+TEST(EdgeNodes, GridOfPlatesSharesEveryNode) {
+  std::string lin = "VELT DATA\nPART P1\n";
+  int id = 0;
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 30; ++j) lin += linSurface(plate(++id, 10 * i, 10 * i + 10, 10 * j, 10 * j + 10, 0, true));
+  EdgeRun r(lin, 0, 2, 0.4f, 3, 0.05f);
+  ASSERT_EQ(r.nsel, 900);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  // 31 grid lines each way with 151 nodes, crossings counted once.
+  EXPECT_EQ(r.cm.m->ctl.NNODE, 2 * 31 * 151 - 31 * 31);
+  for (const Chain& c : r.chains()) {
+    ASSERT_EQ(c.ids.size(), 21u);
+    EXPECT_EQ(c.ids.front(), c.ids.back());
+  }
+}
