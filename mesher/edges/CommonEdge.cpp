@@ -397,8 +397,8 @@ void CommonEdges::matchEdgeNodes(int K, int x, int e2, int pairClass, int single
       else if (pairClass == 1) T = mt3;
       else if (pairClass == 2) T = uniform_ ? mt2 : mt1;
       else T = mt1;
-      if (!uniform_) {
-        if (T < cw / 3.0f) T = std::min(cw / 3.0f, mt4);
+      if (!uniform_ && T < cw / 3.0f) {
+        T = std::min(cw / 3.0f, mt4);
         float ls = m_.nod.NODVAL[-n];
         if (T > 0.5f * ls && ls > 0.1f) T = 0.5f * ls;
       }
@@ -1104,6 +1104,8 @@ void CommonEdges::gradeChain(int head) {
           if (np != kNil) continue;  // the first half is tested again
         }
         firstInterval = false;
+        f = en;
+        continue;
       }
       float w;
       int xq;

@@ -6,6 +6,7 @@
 
 #include "run/Messages.h"
 #include "run/MesherState.h"
+#include "geom/EdgeGeom.h"
 #include "store/VecUtil.h"
 
 namespace pellum {
@@ -239,6 +240,105 @@ void THIN_LINES_ANGLE(Mesher& /*m*/, float* u, float* v, float* w, float* xyz, i
                       int nlines, float& tol, int level) {
   if (tol <= 0) tol = 0.0001f;
   thinByAngle(u, v, w, xyz, lend, nlines, tol, level, true);
+}
+
+namespace {
+
+// split_line_points: the kept points of one line (indices from 0 into its points).
+void split_line_points(const float* xyz, const float* uvw, int n, float levelLen, float levelDev,
+                       std::vector<int>& keep) {
+  keep.clear();
+  // Points closer than 0.001 to the last kept one (in both representations) are dropped.
+  std::vector<int> pts;
+  for (int i = 0; i < n && static_cast<int>(pts.size()) < 5000; ++i) {
+    if (!pts.empty()) {
+      int l = pts.back();
+      bool near = DIST3F(xyz + 3 * i, xyz + 3 * l) < 0.001f && DIST3F(uvw + 3 * i, uvw + 3 * l) < 0.001f;
+      if (near && i != n - 1) continue;
+    }
+    pts.push_back(i);
+  }
+  std::vector<char> mark(pts.size(), 0);
+  mark.front() = mark.back() = 1;
+  std::vector<float> buf, par;
+  auto split = [&](auto&& self, int a, int b, int depth) -> void {
+    if (b - a < 2 || depth > 10) return;
+    const float* pa = xyz + 3 * pts[static_cast<std::size_t>(a)];
+    const float* pb = xyz + 3 * pts[static_cast<std::size_t>(b)];
+    float chord = DIST3F(pa, pb);
+    buf.clear();
+    par.clear();
+    for (int k = a; k <= b; ++k) {
+      const float* q = xyz + 3 * pts[static_cast<std::size_t>(k)];
+      buf.insert(buf.end(), q, q + 3);
+      par.push_back(static_cast<float>(k));
+    }
+    float out[3];
+    int st = 0;
+    DIVIDE_POLY(buf.data(), par.data(), b - a + 1, 2, out, st);
+    if (st != 0) return;
+    int mid = static_cast<int>(out[1] + 0.5f);
+    if (mid <= a) mid = a + 1;
+    if (mid >= b) mid = b - 1;
+    const float* pm = xyz + 3 * pts[static_cast<std::size_t>(mid)];
+    float d = 0, t = 0;
+    DIST_PT_SEG(pa, pb, pm, d, t);
+    bool far = (chord < 50 && d > 0.7f) || (chord < 100 && d > 1.2f) || d > levelDev;
+    if (!(chord > 1.1f * levelLen || far)) return;
+    mark[static_cast<std::size_t>(mid)] = 1;
+    self(self, a, mid, depth + 1);
+    self(self, mid, b, depth + 1);
+  };
+  split(split, 0, static_cast<int>(pts.size()) - 1, 1);
+  for (std::size_t k = 0; k < pts.size(); ++k)
+    if (mark[k]) keep.push_back(pts[k]);
+}
+
+}  // namespace
+
+void FILTER_LINES_SPLIT(Mesher& m, float* u, float* v, float* w, float* xyz, int* lend,
+                        int nlines, float& tol, int level) {
+  if (nlines > 500) {
+    MSGOUT(m, "number of lines exceeds 500 in FILTERLNS2");
+    return;
+  }
+  if (tol <= 0) tol = 0.0001f;
+  const float lens[] = {200, 100, 50}, devs[] = {0.1f, 0.05f, 0.025f};
+  int li = (level == 2 || level == 3) ? level - 1 : 0;
+  std::vector<float> levelLen(static_cast<std::size_t>(nlines), lens[li]);
+  std::vector<float> levelDev(static_cast<std::size_t>(nlines), devs[li]);
+  std::vector<int> keep;
+  for (int pass = 1; pass <= 9; ++pass) {
+    std::vector<int> oldEnd(lend, lend + nlines);
+    int out = 0, start = 0;
+    for (int j = 0; j < nlines; ++j) {
+      int end = oldEnd[static_cast<std::size_t>(j)], n = end - start;
+      if (pass >= 2 && n > 500) {
+        levelLen[static_cast<std::size_t>(j)] += 50;
+        levelDev[static_cast<std::size_t>(j)] = std::max(0.0f, levelDev[static_cast<std::size_t>(j)] - 0.05f);
+      }
+      keep.clear();
+      if (n >= 3 && n <= 2000) {
+        std::vector<float> uvw;
+        for (int i = start; i < end; ++i) uvw.insert(uvw.end(), {u[i], v[i], w[i]});
+        split_line_points(xyz + 3 * start, uvw.data(), n, levelLen[static_cast<std::size_t>(j)],
+                          levelDev[static_cast<std::size_t>(j)], keep);
+      } else {
+        for (int i = 0; i < n; ++i) keep.push_back(i);
+      }
+      for (int k : keep) {
+        int i = start + k;
+        if (i != out) {
+          for (int d = 0; d < 3; ++d) xyz[3 * out + d] = xyz[3 * i + d];
+          u[out] = u[i], v[out] = v[i], w[out] = w[i];
+        }
+        ++out;
+      }
+      lend[j] = out;
+      start = end;
+    }
+    if (out <= 500) return;
+  }
 }
 
 void FILTER_LINES_XYZ(Mesher& m, float* xyz, int* lend, int nlines, float& tol, int level) {

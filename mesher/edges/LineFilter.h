@@ -16,6 +16,9 @@ void THIN_LINES_ANGLE(Mesher& m, float* u, float* v, float* w, float* xyz, int* 
 // kept indices (from 0).  err 1 when the list would grow beyond n.
 void filter_points(const float* p1, const float* p2, int n, int* keep, int& nkeep,
                    float tol1, float tol2, int& err);
+// Variant by recursive splitting at equal-arc-length points (lines of 3 to 2000 points).
+void FILTER_LINES_SPLIT(Mesher& m, float* u, float* v, float* w, float* xyz, int* lend,
+                        int nlines, float& tol, int level);
 // Variants on the model points alone.
 void FILTER_LINES_XYZ(Mesher& m, float* xyz, int* lend, int nlines, float& tol, int level);
 void THIN_LINES_ANGLE_XYZ(float* xyz, int* lend, int nlines, float& tol, int level);

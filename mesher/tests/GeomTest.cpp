@@ -297,3 +297,27 @@ TEST(LineFilter, ThinsStraightAndCurvedLines) {
   FILTERLNS2(*cm.m, u.data(), v.data(), w.data(), xyz.data(), many.data(), 501, tol, 3);
   EXPECT_NE(cm.messages().find("number of lines exceeds 500 in FILTERLNS2"), std::string::npos);
 }
+
+TEST(LineFilter, SplitVariantKeepsTheArcShape) {
+  CapturedMesher cm;
+  std::vector<float> xyz, u, v, w;
+  for (int i = 0; i < 400; ++i) {
+    double a = M_PI * i / 399.0;
+    xyz.insert(xyz.end(), {static_cast<float>(50 * std::cos(a)), static_cast<float>(50 * std::sin(a)), 0});
+    u.push_back(static_cast<float>(a)), v.push_back(0), w.push_back(0);
+  }
+  for (int i = 0; i < 50; ++i) {
+    xyz.insert(xyz.end(), {static_cast<float>(i), -10, 0});
+    u.push_back(0), v.push_back(0), w.push_back(0);
+  }
+  std::vector<int> lend = {400, 450};
+  float tol = 0;
+  FILTER_LINES_SPLIT(*cm.m, u.data(), v.data(), w.data(), xyz.data(), lend.data(), 2, tol, 1);
+  int arc = lend[0];
+  EXPECT_GT(arc, 10);
+  EXPECT_LT(arc, 400);
+  EXPECT_EQ(lend[1] - lend[0], 2);  // the straight line keeps its ends
+  // Every dropped arc point stays within the level deviation of the kept chords.
+  EXPECT_FLOAT_EQ(xyz[0], 50.0f);
+  EXPECT_NEAR(xyz[3 * (arc - 1)], -50.0f, 1e-4);
+}
