@@ -251,3 +251,23 @@ TEST(EdgeNodes, GridOfPlatesSharesEveryNode) {
     EXPECT_EQ(c.ids.front(), c.ids.back());
   }
 }
+
+// Graded sizes on straight sides: a side of 3.5 maximum sizes gets four equal pieces,
+// a side shorter than the maximum stays one piece.
+TEST(EdgeNodes, GradedStraightSides) {
+  EdgeRun r("VELT DATA\nPART P1\n" + linSurface(plate(1, 0, 126, 0, 20, 0, true)), 1, 0, 2, 40, 0.05f);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  auto chains = r.chains();
+  ASSERT_EQ(chains.size(), 1u);
+  const Chain& c = chains[0];
+  ASSERT_EQ(c.ids.size(), 11u);
+  Mesher& m = *r.cm.m;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const P3& a = m.nod.XYZ[c.ids[k]];
+    const P3& b = m.nod.XYZ[c.ids[k + 1]];
+    // The nearest-point search on the surface stops within 0.1 of the division point.
+    EXPECT_NEAR(std::hypot(b[0] - a[0], b[1] - a[1]), 31.5, 0.1);
+  }
+  // Every node's local size is at most the surface's corner width (the short side).
+  for (int id : c.ids) EXPECT_LE(m.nod.NODVAL[id], 20.0f + 1e-3f);
+}
