@@ -47,6 +47,8 @@ int tri(PatchCtx& c, int a, int b, int d)
 
 void moveNode(PatchCtx& c, int node, float u, float v)
 {
+    // Boundary nodes are shared with the neighbouring surfaces and never move.
+    if (node <= c.host.nodeOffset()) return;
     float p[3];
     c.host.evalSurf(c.ns, u, v, p);
     float* x = c.host.xyz(node);

@@ -81,7 +81,7 @@ int addElement(PatchCtx& c, const int* nodes, int nn);
 int quad(PatchCtx& c, int a, int b, int d, int e);
 int tri(PatchCtx& c, int a, int b, int d);
 
-// Moves a node to (u, v) on the surface; only new nodes keep their (u, v).
+// Moves a new node of the surface to (u, v); other nodes stay where they are.
 void moveNode(PatchCtx& c, int node, float u, float v);
 
 // SEGINT2D: seg = start1 u, v, end1 u, v, start2 u, v, end2 u, v.

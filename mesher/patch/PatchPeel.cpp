@@ -481,6 +481,7 @@ int PEEL_CORNER(PatchCtx& c, PatchLoop& l, int K, int& cnt1, int& cnt2, int& nof
         return e;
     for (int pair = 0; pair < 2; ++pair) {
         const int from = pair == 0 ? pm1 : pp1, to = pair == 0 ? pm2 : pp2;
+        if (I[from] <= c.host.nodeOffset()) continue;
         const float u = l.u[from] + 0.2f * (l.u[to] - l.u[from]);
         const float v = l.v[from] + 0.2f * (l.v[to] - l.v[from]);
         moveNode(c, I[from], u, v);

@@ -1,4 +1,5 @@
 #include "LoopRoutines.h"
+#include "NodeMerge.h"
 #include "VecUtil.h"
 
 #include <cmath>
@@ -169,6 +170,58 @@ void STRAIGHTEN_NODE(SurfaceHost& h, int ns, int r, int s, int x)
         }
     }
     if (best > 0 && bestVal <= 1.0f - 0.8191519f) BALANCE_NODE(h, ns, s, r, best);
+}
+
+void BALANCE_LOOP_NODE(SurfaceHost& h, int ns, int fa, int fb, LoopArrays& nl, int a, int b,
+                       int mode, int extra)
+{
+    if (b < a + 1) return;
+    int P, M, N = 0;
+    int third;
+    if (mode == 0 && b == a + 1) {
+        if (extra <= 0) return;
+        P = b, M = a;
+        third = extra;
+    } else if (mode == 0) {
+        P = b, M = b - 1, N = b - 2;
+        third = nl.ids[N];
+    } else if (fa == fb) {
+        P = a, M = b, N = b - 1;
+        third = nl.ids[N];
+    } else {
+        P = a + 1, M = a, N = b;
+        third = nl.ids[N];
+    }
+    if (nl.ids[M] <= h.nodeOffset()) return;
+    BALANCE_NODE(h, ns, nl.ids[P], nl.ids[M], third);
+    h.getNodeUV(nl.ids[M], nl.u[M], nl.v[M]);
+}
+
+int CLOSE_NOTCH(SurfaceHost& h, int ns, LoopArrays& loop, int n, LoopArrays& target, int t,
+                int part)
+{
+    if (t <= 0 || n <= 2) return 0;
+    const float tu = target.u[t], tv = target.v[t];
+    const int order[3] = {n - 1, n - 2, n};
+    for (int k : order) {
+        // Only new nodes of the surface move: a boundary node keeps the place
+        // it shares with the neighbouring surface.
+        if (loop.ids[k] <= h.nodeOffset()) continue;
+        const float f = k == n - 1 ? -0.3f : 0.2f;
+        loop.u[k] += f * (tu - loop.u[k]);
+        loop.v[k] += f * (tv - loop.v[k]);
+        float p[3];
+        h.evalSurf(ns, loop.u[k], loop.v[k], p);
+        float* x = h.xyz(loop.ids[k]);
+        x[0] = p[0], x[1] = p[1], x[2] = p[2];
+        h.setNodeUV(loop.ids[k], loop.u[k], loop.v[k]);
+    }
+    const int q[4] = {loop.ids[n - 2], loop.ids[n - 1], loop.ids[n], target.ids[t]};
+    const int e = h.addElm(q, 4, part);
+    if (e <= 0) return 3;
+    h.linkElm(q, 4, e, 0);
+    RELAX_NODE3(h, ns, loop.ids[n - 1]);
+    return 0;
 }
 
 float LOOP_LEN(const float* xyz, int i1, int i2, int first, int last)
