@@ -291,3 +291,39 @@ TEST(ZviModel, FormingDeckLeavesOutTrimAreasAndKeepsTheCadThicknessLine)
     EXPECT_EQ(field, "0.039370");
     EXPECT_EQ(ZviBinderDeckPath("/x/part.zvi"), std::filesystem::path("/x/part-binder.zvi"));
 }
+
+// The binder deck as the curved-binder stage reads it: behind the first
+// separator one record, then the node and element counts; behind the next
+// separator one record and the node lines; two records, then the elements.
+TEST(ZviModel, BinderDeckLayout)
+{
+    Model m;
+    BuildModel(m);
+    const std::string text = QZVZviModelWriter(m.part.get(), m.materials).WriteToText();
+    std::vector<std::string> l;
+    std::istringstream in(text);
+    for (std::string s; std::getline(in, s);) l.push_back(s);
+    std::size_t p = 0;
+    auto skip = [&] {
+        while (l[p].compare(0, 10, "**********") != 0) ++p;
+        ++p;
+    };
+    skip();
+    ++p;
+    std::istringstream counts(l[p]);
+    int nodes = 0, elements = 0;
+    counts >> nodes >> elements;
+    EXPECT_EQ(nodes, 9);
+    EXPECT_EQ(elements, 5);
+    skip();
+    ++p;
+    EXPECT_EQ(l[p].substr(0, 4), "101 ");
+    p += 9;
+    p += 2;
+    std::istringstream first(l[p]);
+    int label, a, b, c, kind, n1;
+    first >> label >> a >> b >> c >> kind >> n1;
+    EXPECT_EQ(label, 11);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(n1, 1);  // node numbers are positions 1..n
+}

@@ -1,0 +1,86 @@
+// The solver reads what the deck writer writes: kolvex runs on written decks
+// (a plain part, and one with two materials, a welded blank, blank holder
+// zones, draw beads, a bend line, pressure pads and locked beads) and ends
+// without an error; a result file it leaves is read back against the deck.
+
+#include "QZVFeText.h"
+#include "QZVZvoData.h"
+#include "QZVZviWriter.h"
+#include "ZviTestDecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The solver of this build cannot run sliding constraints or the user-defined
+// blank yet; the decks leave those out.
+QZVZviData SolverDeck(bool plain)
+{
+    QZVZviData d = ziv_test::FullDeck();
+    d.dispTables.resize(1);
+    d.lines.pop_back();
+    d.control.Set(8, 0);
+    if (plain) {
+        d.welds.clear();
+        for (ZviElement& e : d.elements) e.set = std::abs(e.set);
+        d.materials.resize(1);
+        d.pads.clear();
+        d.locks.clear();
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST(ZviSolver, KolvexReadsTheWrittenDecks)
+{
+    const fs::path kolvex = fs::path(DREVANTO_BIN_DIR) / "kolvex";
+    if (!fs::exists(kolvex)) GTEST_SKIP() << "kolvex not built";
+    const fs::path dir = fs::temp_directory_path() / ("drevanto_kolvex_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain" : "welded");
+        const QZVZviData deck = SolverDeck(plain);
+        const fs::path zvi = dir / (plain ? "plain.zvi" : "welded.zvi");
+        QZVZviWriter(deck).Write(zvi);
+        const std::string command = "cd '" + dir.string() + "' && '" + kolvex.string() + "' -pzvi '" + zvi.string() +
+                                    "' -sd '" + dir.string() + "/' > kolvex.out 2>&1";
+        const int rc = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(rc));
+        EXPECT_EQ(WEXITSTATUS(rc), 0) << ReadAll(dir / "kolvex.out");
+        fs::path sum = zvi;
+        sum.replace_extension(".sum");
+        EXPECT_EQ(ReadAll(sum).find("merror="), std::string::npos) << ReadAll(sum);
+        fs::path zvo = zvi;
+        zvo.replace_extension(".zvo");
+        if (fs::exists(zvo) && fs::file_size(zvo) > 0) {
+            ZvoMesh mesh;
+            for (const ZviNode& n : deck.nodes) mesh.nodeLabels.push_back(n.label);
+            for (const ZviElement& e : deck.elements) {
+                mesh.elementLabels.push_back(e.label);
+                mesh.elementKinds.push_back(e.kind);
+            }
+            QZVZvoData result;
+            result.Parse(fetext::TextSource::FromFile(zvo, 512), mesh, 0);
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.deckControl.NodeCount(), deck.GetNodeCount());
+        }
+    }
+    fs::remove_all(dir);
+}
