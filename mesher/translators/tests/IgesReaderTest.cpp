@@ -278,6 +278,28 @@ TEST_F(Reader, UnsupportedTypesAreListedOnce) {
   EXPECT_EQ(r.trans.find(" TYPE= 212", at), r.trans.rfind(" TYPE= 212"));
 }
 
+TEST_F(Reader, DirectoryFieldsAndDependentMembers) {
+  IgesBuilder b;
+  b.add(0, "");                                            // the null entity
+  Entity member;
+  member.type = 110;
+  member.params = list({0, 0, 0, 1, 2, 3});
+  member.subord = 1;                                       // physically dependent
+  member.colour = 4;
+  const int de = b.add(member);
+  b.add(102, "1," + std::to_string(de));                   // its composite curve
+  std::string text = b.text();
+  // A colour field that holds letters reads as 0.
+  const size_t d4 = text.find("D      4");
+  text.replace(d4 - 72 + 16, 8, "     ABC");
+  const Result r = runText(text);
+  EXPECT_EQ(r.IFAIL, 0);
+  EXPECT_FALSE(r.msgHas("INCOMPLETE DATA"));
+  ASSERT_EQ(r.lin.lines.size(), 1u);
+  EXPECT_EQ(r.lin.lines[0].part, "C000V000");
+  expectPoint(r.lin.lines[0].pts[1], 1, 2, 3);
+}
+
 TEST_F(Reader, FileWithoutTerminateLine) {
   IgesBuilder b;
   b.add(110, list({0, 0, 0, 1, 1, 1}));

@@ -1,4 +1,5 @@
 // Parameter and directory record access, and the transformation chains.
+#include "IgesCurves.h"
 #include "IgesRecords.h"
 #include "IgesTestUtil.h"
 #include "IgesTransform.h"
@@ -267,4 +268,68 @@ TEST_F(Records, SubfigurePlacement) {
   EXPECT_FLOAT_EQ(s.PX[1], 3);
   EXPECT_FLOAT_EQ(s.PY[1], 2);
   EXPECT_FLOAT_EQ(s.PZ[1], 2);
+}
+
+// ---------------------------------------------------------------------------
+// Curve readers that the composite-curve and surface routines call.
+
+TEST_F(Records, CopiousDataIntoCurveSlots) {
+  IgesLine line = blankLine();
+  auto read106 = [&](const std::string& data, int form, int start, int& n) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < data.size(); at += 64) lines.push_back(data.substr(at, 64));
+    igestest::storeLines(s, 1, lines, line);
+    int prec = 1, lc = 0, ip = 0, istat = -1, ieof = -1;
+    READT106(s, prec, line, 3, 0, 1, form, ip, n, istat, ieof, start, lc);
+    return istat;
+  };
+  int n = 0;
+  EXPECT_EQ(read106("106,1,3,5.,0.,0.,1.,0.,1.,1.;", 11, 1, n), 0);
+  EXPECT_EQ(n, 3);
+  EXPECT_FLOAT_EQ(s.PX[3], 1);
+  EXPECT_FLOAT_EQ(s.PY[3], 1);
+  EXPECT_FLOAT_EQ(s.PZ[3], 5);
+  // Form 63 closes the curve on its first point.
+  EXPECT_EQ(read106("106,2,4,0.,0.,0.,1.,0.,0.,1.,1.,0.,0.01,0.,0.;", 63, 1, n), 0);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(s.PX[4], s.PX[1]);
+  // The curve slots end at 5000.
+  std::string eleven = "106,2,11";
+  for (int i = 0; i < 11; ++i) eleven += ",1.,2.,3.";
+  EXPECT_EQ(read106(eleven + ";", 12, 4990, n), 0);
+  EXPECT_FLOAT_EQ(s.PZ[5000], 3);
+  EXPECT_EQ(read106(eleven + ",7.,8.,9.;", 12, 4990, n), 0);   // a point beyond the count
+  EXPECT_FLOAT_EQ(s.PZ[5000], 3);
+  std::string twelve = "106,2,12";
+  for (int i = 0; i < 12; ++i) twelve += ",1.,2.,3.";
+  EXPECT_EQ(read106(twelve + ";", 12, 4990, n), 2);
+  EXPECT_NE(trans().find("NUM OF PT ON THE CURVE > MAX ON P RECORD 1"), std::string::npos);
+  // Fewer coordinates than declared.
+  EXPECT_EQ(read106("106,2,3,0.,0.,0.;", 12, 1, n), 3);
+}
+
+TEST_F(Records, LineAndPointReaders) {
+  IgesLine line = blankLine();
+  igestest::storeLines(s, 1, {pad64("110,0.,0.,0.,"), "10.,0.,0.,0,0;"}, line);
+  int prec = 1, lc = 0, istat = -1, ieof = -1;
+  float x1, y1, z1, x2, y2, z2;
+  LINE110(s, prec, line, x1, y1, z1, x2, y2, z2, 0, 1, 3, istat, ieof, lc);
+  EXPECT_EQ(istat, 0);
+  EXPECT_FLOAT_EQ(x2, 10);
+  EXPECT_EQ(prec, 2);
+  igestest::storeLines(s, 1, {"110,0.,0.,0.,,0.,0.;"}, line);
+  prec = 1;
+  LINE110(s, prec, line, x1, y1, z1, x2, y2, z2, 0, 1, 3, istat, ieof, lc);
+  EXPECT_EQ(istat, 3);
+  EXPECT_NE(trans().find("READING ERROR ON P RECORD 1 TYPE 110"), std::string::npos);
+  // A point is returned as read, whatever its matrix.
+  putMatrix(11, translate123, 0);
+  igestest::storeLines(s, 1, {"116,1.,2.,3.,0;"}, line);
+  prec = 1;
+  float x, y, z;
+  READT116(s, prec, line, x, y, z, 1, 3, istat, ieof, lc);
+  EXPECT_EQ(istat, 0);
+  EXPECT_FLOAT_EQ(x, 1);
+  EXPECT_FLOAT_EQ(y, 2);
+  EXPECT_FLOAT_EQ(z, 3);
 }
