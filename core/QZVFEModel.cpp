@@ -277,6 +277,7 @@ void QZVFEModel::AddNode(QZVNode* node)
         throw QZVExceptionNullPointer("node");
     m_nodes.push_back(node);
     m_boundariesBuilt = false;
+    m_edgesStale = true;
 }
 
 void QZVFEModel::AddElement(QZVElement* element)
@@ -285,6 +286,7 @@ void QZVFEModel::AddElement(QZVElement* element)
         throw QZVExceptionNullPointer("element");
     m_elements.push_back(element);
     m_boundariesBuilt = false;
+    m_edgesStale = true;
 }
 
 QZVNode* QZVFEModel::CreateNode(int label, double x, double y, double z)
@@ -535,6 +537,7 @@ void QZVFEModel::Translate(double dx, double dy, double dz)
 void QZVFEModel::BuildEdges()
 {
     ClearTopology();
+    m_edgesStale = false;
     std::map<std::pair<int, int>, QZVEdge*> byNodes;
     std::unordered_map<const QZVNode*, int> index;
     for (size_t i = 0; i < m_nodes.size(); ++i) {
@@ -576,8 +579,15 @@ void QZVFEModel::BuildEdges()
 
 void QZVFEModel::BuildBoundaries()
 {
-    if (m_edges.empty() || !m_boundariesBuilt)
+    if (m_edges.empty() || m_edgesStale) {
         BuildEdges();
+    } else {
+        for (QZVBoundary* loop : m_boundaries)
+            delete loop;
+        m_boundaries.clear();
+        m_boundaryNodes.clear();
+        m_boundaryNormals.clear();
+    }
     std::vector<FreeSide> sides = CollectFreeSides(m_elements, [](const QZVElement*) { return true; });
     m_boundaries = ChainLoops(sides);
     if (!m_boundaries.empty())
@@ -685,7 +695,7 @@ void QZVFEModel::GetRegionBoundaries(int propertyId, std::vector<QZVBoundary*>& 
     for (QZVBoundary* loop : loops)
         delete loop;
     loops.clear();
-    if (m_edges.empty())
+    if (m_edges.empty() || m_edgesStale)
         BuildEdges();
     std::vector<FreeSide> sides = CollectFreeSides(
         m_elements, [propertyId](const QZVElement* e) { return e->GetPropertyID() == propertyId; });

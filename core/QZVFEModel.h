@@ -103,12 +103,15 @@ public:
     void Translate(double dx, double dy, double dz);
 
     // ---- topology ----
-    // One QZVEdge per distinct element side; nodes and elements get their edge lists.
+    // One QZVEdge per distinct element side; nodes and elements get their edge
+    // lists. Rebuilding deletes the old edges and boundaries. Call it after
+    // changing element nodes in place (QZVElement::SetNode).
     void BuildEdges();
     bool HasEdges() const { return !m_edges.empty(); }
-    // Builds edges when missing and chains the free edges into closed boundary
-    // loops (outer loop, the one of largest perimeter, first; then the others
-    // in the order found), the ordered boundary-node list and the boundary normals.
+    // Builds edges when missing (or when nodes or elements were added since)
+    // and chains the free edges into closed boundary loops (outer loop, the
+    // one of largest perimeter, first; then the others in the order found),
+    // the ordered boundary-node list and the boundary normals.
     void BuildBoundaries();
     bool HasBoundaries() const { return m_boundariesBuilt; }
     int GetBoundaryCount() const { return static_cast<int>(m_boundaries.size()); }
@@ -147,4 +150,5 @@ protected:
     std::vector<QZVNode*> m_boundaryNodes;
     std::unordered_map<const QZVNode*, QZVPoint3D> m_boundaryNormals;
     bool m_boundariesBuilt = false;
+    bool m_edgesStale = false; // nodes or elements were added since the edges were built
 };

@@ -386,3 +386,23 @@ TEST(PartModel, SetNodeRelinksIncidence)
     EXPECT_EQ(other->GetElementCount(), 2);
     EXPECT_EQ(other->GetFirstElement(), model->GetElement(1));
 }
+
+TEST(PartModel, RegionLoopsStayValidWhenTheBoundariesAreBuilt)
+{
+    auto model = fixtures::ToModel(fixtures::GridPlate(3, 3));
+    std::vector<QZVBoundary*> region;
+    model->GetRegionBoundaries(1, region);
+    ASSERT_EQ(region.size(), 1u);
+    const QZVEdge* first = region[0]->GetEdges().front();
+    model->BuildBoundaries(); // must not rebuild the edges the region loops point to
+    EXPECT_EQ(first, model->GetEdge(first->GetID() - 1));
+    EXPECT_TRUE(first->IsFree());
+    // Adding an element makes the next build start from fresh edges.
+    model->CreateNode(17, 4, -1, 0);
+    const int triangle[] = {4, 17, 3};
+    model->CreateElement(QZV_ELEMENT_TRI3, 10, triangle);
+    model->BuildBoundaries();
+    EXPECT_EQ(model->GetBoundary(0)->GetNodeCount(), 13);
+    for (QZVBoundary* loop : region)
+        delete loop;
+}
