@@ -94,7 +94,8 @@ public:
     // Element normals, then every node normal as the normalised sum of its
     // elements' normals; returns the node count.
     int ComputeNodeNormals();
-    // Flips every element when the normalised sum of the element normals points to -z.
+    // Flips every element when the normalised sum of the element normals points
+    // to -z; edges and boundaries built before are then built anew.
     void OrientNormalsUp();
     // Moves every node by length times its node normal (node normals computed
     // first); nothing for an empty model or length 0.
