@@ -2,6 +2,7 @@
 // surface it accepts.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EVAL_SURF(*m, ns, 5, 0, m->cur.VMAX, p);
     EVAL_SURF(*m, ns, -5, m->cur.UMAX, 0, p);
     GET_BDYUV(*m, ns);
+  }
+  // The driver up to the common edge nodes on small models, in both size modes.
+  if (m->srf.NSURF >= 1 && m->srf.NSURF <= 4 && m->srf.NCPT <= 200) {
+    static const std::string dir = [] {
+      char tmpl[] = "/tmp/pellum-fuzz-XXXXXX";
+      const char* d = mkdtemp(tmpl);
+      return std::string(d ? d : "/tmp");
+    }();
+    m->scratchDir = dir;
+    m->ctl.MODE = (size % 2 == 0) ? 0 : 1;
+    m->ctl.ESIZE = 10;
+    m->ctl.ESIZEMAX = 20;
+    m->ctl.SIZEMIN = 2;
+    m->ctl.CHORD = 0.05f;
+    int status = 0;
+    bool stopped = false;
+    MESH_DRIVER_EDGES(*m, status, stopped);
   }
   return 0;
 }
