@@ -10,6 +10,8 @@
 #include "QZVException.h"
 #include "QZVFEModel.h"
 #include "QZVFeText.h"
+#include "QZVMappedPoint.h"
+#include "QZVMappedPointTable.h"
 #include "QZVMaterial.h"
 #include "QZVNodalConstraint.h"
 #include "QZVNode.h"
@@ -316,6 +318,16 @@ void QZVZviBasicBCWriter::Prepare()
             m_data.lines.push_back(std::move(l));
         }
     }
+    for (const QZVMappedPointTable* t : m_mapped) {
+        if (!t) continue;
+        std::vector<ZviMappedPoint> table;
+        for (int i = 0; i < t->GetCount(); ++i) {
+            const QZVMappedPoint& p = t->GetPoint(i);
+            table.push_back({p.m_position.GetX(), p.m_position.GetY(), p.m_position.GetZ(), p.m_element, p.m_xi,
+                             p.m_eta});
+        }
+        m_data.mapped.push_back(std::move(table));
+    }
     m_data.matrix = m_orientation;
     if (m_hasValues) {
         m_data.hasMeshGeneration = true;
@@ -495,6 +507,22 @@ void QZVZviBasicBCReader::Finish(const fetext::TextSource& src)
         for (QZVProcessEntity* e : made) {
             list->Take(e);
             m_entities->Append(e);
+        }
+    }
+    if (m_mapped) {
+        for (const auto& table : m_data.mapped) {
+            std::unique_ptr<QZVMappedPointTable> t(QZVMappedPointTable::Create());
+            if (!table.empty()) {
+                QZVMappedPoint* points = QZVMappedPoint::CreateArray(static_cast<int>(table.size()));
+                for (std::size_t i = 0; i < table.size(); ++i) {
+                    points[i].m_position = QZVPoint3D(table[i].x, table[i].y, table[i].z);
+                    points[i].m_element = table[i].element;
+                    points[i].m_xi = table[i].xi;
+                    points[i].m_eta = table[i].eta;
+                }
+                t->SetPoints(static_cast<int>(table.size()), points);
+            }
+            m_mapped->push_back(t.release());
         }
     }
     if (m_lines && m_adapter) {

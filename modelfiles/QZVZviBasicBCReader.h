@@ -10,6 +10,7 @@ class QZVFEModel;
 class QZVMaterial;
 class QZVObject;
 class QZVProcessEntityList;
+class QZVMappedPointTable;
 class ZviLineAdapter;
 
 // Reader of a deck's mesh and materials into a finite-element part: the part
@@ -43,6 +44,8 @@ public:
     AnalysisControl GetAnalysisControl() const { return AnalysisControl::FromControlLine(m_data.control); }
     bool HasAnalysisValues() const { return m_data.hasMeshGeneration; }
     const ZviMeshGeneration& GetAnalysisValues() const { return m_data.meshGeneration; }
+    // Where the mapped point tables of block XXXI go (new tables, the caller owns them).
+    void SetMappedOutput(std::vector<QZVMappedPointTable*>* tables) { m_mapped = tables; }
 
 protected:
     void Finish(const fetext::TextSource& source) override;
@@ -52,4 +55,5 @@ private:
     std::vector<QZVObject*>* m_lines;
     std::array<double, 16>* m_orientation;
     const ZviLineAdapter* m_adapter;
+    std::vector<QZVMappedPointTable*>* m_mapped = nullptr;
 };

@@ -11,6 +11,7 @@ class QZVMaterial;
 class QZVObject;
 class QZVProcessEntity;
 class QZVProcessEntityList;
+class QZVMappedPointTable;
 
 // Turns the line objects of the desktop program (its polylines) into deck
 // lines and back. The deck readers and writers know the lines only through it.
@@ -61,6 +62,8 @@ public:
     void SetAnalysisValues(int state, int uniform, const std::array<double, 5>& values);
     // Bend lines have no process entity; they go to block XV as given.
     void SetBendLines(const std::vector<ZviBendLine>& lines) { m_bendLines = lines; }
+    // The geometry points mapped onto the part (block XXXI).
+    void SetMappedPoints(const std::vector<QZVMappedPointTable*>& tables) { m_mapped = tables; }
 
 protected:
     void Prepare() override;
@@ -77,6 +80,7 @@ protected:
     bool m_hasValues = false;
     ZviMeshGeneration m_values;
     std::vector<ZviBendLine> m_bendLines;
+    std::vector<QZVMappedPointTable*> m_mapped;
     std::vector<const QZVProcessEntity*> m_written;
 };
 

@@ -158,6 +158,14 @@ struct ZviEntityRecord {
     bool operator==(const ZviEntityRecord&) const = default;
 };
 
+// Block XXXI: a geometry point mapped onto the part (element number 1-based).
+struct ZviMappedPoint {
+    double x = 0.0, y = 0.0, z = 0.0;
+    int element = 0;
+    double xi = 0.0, eta = 0.0;
+    bool operator==(const ZviMappedPoint&) const = default;
+};
+
 // Block XXXIV: mesh generation record.
 struct ZviMeshGeneration {
     int state = -1;
@@ -189,6 +197,7 @@ public:
     double friction = 0.1;
     bool hasFriction = false;
     std::vector<ZviEntityRecord> entities;
+    std::vector<std::vector<ZviMappedPoint>> mapped;
     std::vector<ZviLine> lines;
     std::array<double, 16> matrix{};  // row by row
     bool hasMeshGeneration = false;

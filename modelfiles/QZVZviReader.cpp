@@ -155,6 +155,7 @@ void QZVZviReader::ReadSource(const TextSource& src, bool controlOnly)
         case 28: ReadBlockXXVIII(in); break;
         case 29: ReadBlockXXIX(in); break;
         case 30: ReadBlockXXX(in); break;
+        case 31: ReadBlockXXXI(in); break;
         case 32: ReadBlockXXXII(in); break;
         case 33: ReadBlockXXXIII(in); break;
         case 34: ReadBlockXXXIV(in); break;
@@ -555,6 +556,33 @@ void QZVZviReader::ReadBlockXXX(FreeReader& in)
         m_data.entities.push_back(std::move(r));
     }
     in.Begin();
+}
+
+void QZVZviReader::ReadBlockXXXI(FreeReader& in)
+{
+    if (in.OnlyBlankLeft()) return;
+    std::vector<Token> t = in.Read(1, "mapped point table count");
+    const int tables = in.Int(t[0], "mapped point table count");
+    if (tables < 0) in.Fail(t[0].line, "negative mapped point table count");
+    for (int i = 0; i < tables; ++i) {
+        t = in.Read(1, "mapped point count");
+        const int count = in.Int(t[0], "mapped point count");
+        if (count < 0) in.Fail(t[0].line, "negative mapped point count");
+        std::vector<ZviMappedPoint> table;
+        for (int k = 0; k < count; ++k) {
+            std::vector<Token> p = in.Read(6, "mapped point");
+            ZviMappedPoint m;
+            m.x = in.Real(p[0], "mapped point x");
+            m.y = in.Real(p[1], "mapped point y");
+            m.z = in.Real(p[2], "mapped point z");
+            m.element = in.Int(p[3], "mapped point element");
+            if (m.element != 0) CheckElement(in, p[3].line, m.element, "mapped point");
+            m.xi = in.Real(p[4], "mapped point xi");
+            m.eta = in.Real(p[5], "mapped point eta");
+            table.push_back(m);
+        }
+        m_data.mapped.push_back(std::move(table));
+    }
 }
 
 void QZVZviReader::ReadBlockXXXII(FreeReader& in)

@@ -48,6 +48,7 @@ protected:
     virtual void ReadBlockXXVIII(fetext::FreeReader& in);
     virtual void ReadBlockXXIX(fetext::FreeReader& in);
     virtual void ReadBlockXXX(fetext::FreeReader& in);
+    virtual void ReadBlockXXXI(fetext::FreeReader& in);
     virtual void ReadBlockXXXII(fetext::FreeReader& in);
     virtual void ReadBlockXXXIII(fetext::FreeReader& in);
     virtual void ReadBlockXXXIV(fetext::FreeReader& in);

@@ -361,7 +361,20 @@ void QZVZviWriter::WriteBlockXXX(RecordWriter& out)
         }
     }
 }
-void QZVZviWriter::WriteBlockXXXI(RecordWriter& out) { BeginBlock(out, "block XXXI"); }
+void QZVZviWriter::WriteBlockXXXI(RecordWriter& out)
+{
+    BeginBlock(out, "block XXXI - Mapped Points");
+    out.Int(static_cast<long long>(m_data.mapped.size()));
+    out.End();
+    for (const auto& table : m_data.mapped) {
+        out.Int(static_cast<long long>(table.size()));
+        out.End();
+        for (const ZviMappedPoint& p : table) {
+            out.Real(p.x).Real(p.y).Real(p.z).Int(p.element).Real(p.xi).Real(p.eta);
+            out.End();
+        }
+    }
+}
 
 void QZVZviWriter::WriteBlockXXXII(RecordWriter& out)
 {

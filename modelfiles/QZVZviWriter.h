@@ -53,7 +53,7 @@ protected:
     virtual void WriteBlockXXVIII(fetext::RecordWriter& out); // welded-blank integration points
     virtual void WriteBlockXXIX(fetext::RecordWriter& out);   // friction
     virtual void WriteBlockXXX(fetext::RecordWriter& out);    // the desktop's entity records
-    virtual void WriteBlockXXXI(fetext::RecordWriter& out);
+    virtual void WriteBlockXXXI(fetext::RecordWriter& out);   // the desktop's mapped points
     virtual void WriteBlockXXXII(fetext::RecordWriter& out);  // boundary-condition lines
     virtual void WriteBlockXXXIII(fetext::RecordWriter& out); // orientation matrix
     virtual void WriteBlockXXXIV(fetext::RecordWriter& out);  // mesh generation

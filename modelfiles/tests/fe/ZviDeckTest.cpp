@@ -163,6 +163,8 @@ TEST(ZviDeck, RoundTripGivesEqualDataAndTheSameBytes)
     EXPECT_EQ(back.locks, data.locks);
     EXPECT_EQ(back.welds, data.welds);
     EXPECT_EQ(back.lines, data.lines);
+    EXPECT_EQ(back.mapped, data.mapped);
+    EXPECT_EQ(back.entities, data.entities);
     EXPECT_EQ(back.matrix, data.matrix);
     EXPECT_EQ(back.meshGeneration, data.meshGeneration);
     EXPECT_DOUBLE_EQ(back.friction, data.friction);

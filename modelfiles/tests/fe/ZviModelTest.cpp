@@ -10,6 +10,8 @@
 #include "QZVElementLinePoint.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"
+#include "QZVMappedPoint.h"
+#include "QZVMappedPointTable.h"
 #include "QZVMaterial.h"
 #include "QZVNodalConstraint.h"
 #include "QZVNode.h"
@@ -50,8 +52,10 @@ struct Model {
     std::unique_ptr<QZVProcessEntityList> entities;
     std::vector<QZVObject*> lines;
     std::array<double, 16> orientation{};
+    std::vector<QZVMappedPointTable*> mapped;
     ~Model()
     {
+        for (QZVMappedPointTable* t : mapped) delete t;
         entities.reset();
         for (QZVMaterial* m : materials) delete m;
         for (QZVObject* l : lines) delete l;
@@ -153,6 +157,16 @@ void BuildModel(Model& m)
     m.entities->Append(fix);
 
     line(10, {{1, -5, -5, 0}, {1, 25, -5, 0}, {1, 25, 25, 0}, {1, -5, 25, 0}});  // user-defined blank outline
+    QZVMappedPointTable* table = QZVMappedPointTable::Create();
+    QZVMappedPoint* points = QZVMappedPoint::CreateArray(2);
+    points[0].m_position = QZVPoint3D(1.5, 2.5, 0.0);
+    points[0].m_element = 1;
+    points[0].m_xi = -0.5;
+    points[1].m_position = QZVPoint3D(12.0, 3.0, 0.125);
+    points[1].m_element = 2;
+    points[1].m_eta = 0.75;
+    table->SetPoints(2, points);
+    m.mapped.push_back(table);
     m.orientation = {0, -1, 0, 10.5, 1, 0, 0, -2.25, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
@@ -170,6 +184,7 @@ std::string WriteSpringback(const Model& m, const TestLineAdapter& adapter)
     w.SetBinderPresent(true);
     w.SetAnalysisValues(0, 1, {5.0, 10.0, 0.05, 5.0, 0.0});
     w.SetBendLines(kBends);
+    w.SetMappedPoints(m.mapped);
     return w.WriteToText();
 }
 
@@ -187,6 +202,7 @@ TEST(ZviModel, DeckReadsBackIntoAnEqualModelAndTheSameBytes)
     Model r;
     r.entities.reset(new QZVProcessEntityList(r.part.get()));
     QZVZviBasicBCReader reader(r.part.get(), &r.materials, r.entities.get(), &r.lines, &r.orientation, &adapter);
+    reader.SetMappedOutput(&r.mapped);
     reader.Read(path);
     std::filesystem::remove(path);
 
@@ -255,6 +271,11 @@ TEST(ZviModel, DeckReadsBackIntoAnEqualModelAndTheSameBytes)
     for (int i = 0; i < 5; ++i) EXPECT_EQ(r.entities->GetAt(i)->GetLineObject(), r.lines[i]);
     EXPECT_EQ(static_cast<TestLine*>(r.lines[5])->line.kind, 10);
     EXPECT_EQ(r.orientation, m.orientation);
+    ASSERT_EQ(r.mapped.size(), 1u);
+    ASSERT_EQ(r.mapped[0]->GetCount(), 2);
+    EXPECT_EQ(r.mapped[0]->GetPoint(1).m_element, 2);
+    EXPECT_EQ(r.mapped[0]->GetPoint(1).m_eta, 0.75);
+    EXPECT_EQ(r.mapped[0]->GetPoint(1).m_position.GetZ(), 0.125);
     // The deck the solver reads: welded elements carry negative sets.
     EXPECT_EQ(reader.GetData().elements[3].set, -2);
     EXPECT_EQ(reader.GetData().welds.size(), 2u);
@@ -267,6 +288,7 @@ TEST(ZviModel, DeckReadsBackIntoAnEqualModelAndTheSameBytes)
     const ZviMeshGeneration& g = reader.GetAnalysisValues();
     again.SetAnalysisValues(g.state, g.uniform, {g.elementSize, g.maxElementSize, g.chordalRatio, g.uniformSize, g.offset});
     again.SetBendLines(reader.GetData().bendLines);
+    again.SetMappedPoints(r.mapped);
     EXPECT_EQ(again.WriteToText(), first);
 }
 

@@ -101,6 +101,7 @@ inline QZVZviData FullDeck()
     outline.points = {{1, -5, -5, 0}, {1, 25, -5, 0}, {1, 25, 25, 0}, {1, -5, 25, 0}};
     d.lines = {bead, trim, outline};
 
+    d.mapped = {{{1.5, 2.5, 0.0, 1, -0.5, 0.25}, {12.0, 3.0, 0.1, 2, 0.0, 0.0}}, {}};
     d.matrix = {0, -1, 0, 10.5, 1, 0, 0, -2.25, 0, 0, 1, 0, 0, 0, 0, 1};
     d.hasMeshGeneration = true;
     d.meshGeneration = {0, 1, 5.0, 10.0, 0.05, 5.0, 0.0};
