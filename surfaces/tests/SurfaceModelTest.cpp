@@ -230,7 +230,7 @@ TEST(Refinement, PlaneInsertsNothingAndLoopsAreCapped) {
 TEST(DisplayCurves, IsoLinesClippedByHole) {
     std::unique_ptr<BSplineSurface> s(make_plane(90, 90));
     s->AppendLoop(natural_boundary_loop(0, 0, 1, 1, 3, 3, s.get()));
-    // A hole around the middle cuts the iso-line u = 1/3 ... no: hole spans u in [0.2, 0.5].
+    // A hole over u in [0.2, 0.5] and v in [0.4, 0.6].
     s->AppendLoop(natural_boundary_loop(0.2, 0.4, 0.5, 0.6, 1, 1, s.get()));
     build_display_curves(s.get());
     int curves = 0;
