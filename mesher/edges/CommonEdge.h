@@ -8,9 +8,23 @@
 // work space for the boundary points.
 #pragma once
 
+#include <vector>
+
+#include "run/MesherState.h"
+
 namespace pellum {
 
 struct Mesher;
+
+// Fixed points the step may be given: list A holds node ids ordered by increasing x;
+// list B holds tags (negative: a point to insert) with coordinates and (u,v).  The mesh
+// driver passes both lists empty.
+struct FixedPoints {
+  std::vector<int> a;
+  std::vector<int> btag;
+  std::vector<P3> bxyz;
+  std::vector<float> bu, bv;
+};
 
 // Error code: 0 done, 1 a record could not be had, 10 a table bound was reached.
 // Status: 0, or 2 when the node table is full or a bound was reached.
@@ -18,5 +32,8 @@ struct Mesher;
 void edge_nodes_uniform(Mesher& m, int nsel, int& err, int& status);
 // Graded sizes ESIZEMAX, SIZEMIN and CHORD (size mode 1; the driver sets ESIZE).
 void edge_nodes_graded(Mesher& m, int nsel, int& err, int& status);
+// Either version with fixed points.
+void edge_nodes_fixed(Mesher& m, int nsel, bool uniform, FixedPoints& fixed, int& err,
+                      int& status);
 
 }  // namespace pellum

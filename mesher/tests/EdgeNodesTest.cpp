@@ -9,6 +9,7 @@
 
 #include "MesherFixture.h"
 #include "geom/BSpline.h"
+#include "edges/CommonEdge.h"
 #include "run/MeshDriver.h"
 #include "run/MesherState.h"
 #include "run/ReadLin.h"
@@ -270,4 +271,39 @@ TEST(EdgeNodes, GradedStraightSides) {
   }
   // Every node's local size is at most the surface's corner width (the short side).
   for (int id : c.ids) EXPECT_LE(m.nod.NODVAL[id], 20.0f + 1e-3f);
+}
+
+// A fixed point given to the step becomes a node of the edge it lies on, and the edge is
+// divided on both sides of it.
+TEST(EdgeNodes, FixedPointsBecomeNodes) {
+  for (bool uniform : {true, false}) {
+    SCOPED_TRACE(uniform ? "uniform" : "graded");
+    CapturedMesher cm;
+    Mesher& m = *cm.m;
+    ScratchDir dir("fixed");
+    m.scratchDir = dir.path().string();
+    readLinText(m, "VELT DATA\nPART P1\n" + linSurface(plate(1, 0, 100, 0, 50, 0, true)));
+    m.ctl.MODE = uniform ? 0 : 1;
+    m.ctl.ESIZE = 10, m.ctl.ESIZEMAX = 20, m.ctl.SIZEMIN = 2, m.ctl.CHORD = 0.05f;
+    int n = 0;
+    SELECT_SURFS(m, n);
+    ASSERT_EQ(n, 1);
+    m.drv.BOXES[1] = {0, 100, 0, 50, 0, 0};
+    FixedPoints fixed;
+    fixed.btag = {-1};
+    fixed.bxyz = {{33, 0, 0}};
+    fixed.bu = {0.33f};
+    fixed.bv = {0};
+    int err = 0, st = 0;
+    edge_nodes_fixed(m, 1, uniform, fixed, err, st);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(fixed.btag[0], 0);  // taken
+    bool found = false;
+    for (int k = 1; k <= m.drv.CELEND[1]; ++k) {
+      const P3& p = m.nod.XYZ[m.drv.CENID[k]];
+      if (std::fabs(p[0] - 33) < 1e-3 && std::fabs(p[1]) < 1e-3) found = true;
+    }
+    EXPECT_TRUE(found);
+  }
 }
