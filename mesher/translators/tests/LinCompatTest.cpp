@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 using igestest::IgesBuilder;
 
@@ -78,4 +80,30 @@ TEST(LinCompat, DesktopReadsTheTranslation) {
   SurfaceModel mixed;
   ASSERT_EQ(read_lin_file(dir / "out.lin", 1, 2, &mixed, &error), 0) << error;
   EXPECT_EQ(mixed.curveCount, 3);
+}
+
+// The mesher program translates an IGES file given with "-i" before it meshes.
+TEST(LinCompat, PellumTranslatesIges) {
+  const std::filesystem::path pellum = std::filesystem::path(DREVANTO_BIN_DIR) / "pellum";
+  if (!std::filesystem::exists(pellum)) GTEST_SKIP() << "pellum not built";
+  igestest::ScratchDir dir("compat-pellum");
+  writeAllCurves(dir);
+  const std::string cmd = "cd '" + dir.path().string() + "' && '" + pellum.string() +
+                          "' -q -i curves.igs -u 10 -s 0 > console.txt 2>&1";
+  std::system(cmd.c_str());
+  const auto lin = igestest::readLin(dir / "velt.lin");
+  ASSERT_TRUE(lin.ok);
+  EXPECT_EQ(lin.header, "VELT DATA (LARGE FORMAT)");
+  EXPECT_EQ(lin.lines.size(), 7u);
+  const std::string msg = igestest::slurp(dir / "velt.msg");
+  EXPECT_NE(msg.find(" READING IGES DIRECTORY SECTION"), std::string::npos);
+  EXPECT_NE(igestest::slurp(dir / "trans.msg").find(" Number of lines    : 7"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "iges.sc8"));
+  // A compressed file ends the run with the mesher's message.
+  std::string text = igestest::slurp(dir / "curves.igs");
+  text[72] = 'C';
+  std::ofstream(dir / "curves.igs", std::ios::binary) << text;
+  std::system(cmd.c_str());
+  EXPECT_NE(igestest::slurp(dir / "velt.msg").find("THE IGES FILE IS A COMPRESSED ASCII FILE"),
+            std::string::npos);
 }
