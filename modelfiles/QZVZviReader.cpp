@@ -130,7 +130,7 @@ void QZVZviReader::ReadSource(const TextSource& src, bool controlOnly)
             if (b.number == number) return &b;
         return nullptr;
     };
-    const int required[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 26, 29};
+    const int required[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 26};
     for (int number : required) {
         if (controlOnly && number > 2) break;
         if (!find(number)) src.Fail(src.Count(), "block " + ZviRoman(number) + " is missing");
@@ -371,14 +371,34 @@ void QZVZviReader::ReadBlockXII(FreeReader& in)
     }
 }
 
+namespace {
+
+// The header of the bend-line, draw-bead and locked-bead tables: comment
+// lines, line count and the count of lines in use (all three not negative).
+struct TableHeader {
+    int comments, count, used;
+};
+
+TableHeader ReadTableHeader(FreeReader& in, const char* what)
+{
+    std::vector<Token> t = in.Read(3, what);
+    TableHeader h{in.Int(t[0], what), in.Int(t[1], what), in.Int(t[2], what)};
+    if (h.comments < 0 || h.count < 0 || h.used < 0) in.Fail(t[0].line, std::string(what) + ": negative count");
+    return h;
+}
+
+void SkipComments(FreeReader& in, int comments)
+{
+    for (int c = 0; c < comments; ++c) in.SkipRecord("comment line");
+}
+
+}  // namespace
+
 void QZVZviReader::ReadBlockXV(FreeReader& in)
 {
-    std::vector<Token> t = in.Read(3, "bend line header");
-    const int comments = in.Int(t[0], "bend line comments");
-    const int count = in.Int(t[1], "bend line count");
-    const int nbend = in.Int(t[2], "bend line count");
-    if (comments < 0 || count < 0 || nbend < 0) in.Fail(t[0].line, "negative bend line count");
-    for (int c = 0; c < comments; ++c) in.SkipRecord("bend line comment");
+    const TableHeader h = ReadTableHeader(in, "bend line header");
+    const int count = h.count, nbend = h.used;
+    SkipComments(in, h.comments);
     int active = 0;
     for (int i = 0; i < count; ++i) {
         std::vector<Token> u = in.Read(9, "bend line");
@@ -402,12 +422,9 @@ void QZVZviReader::ReadBlockXV(FreeReader& in)
 
 void QZVZviReader::ReadBlockXVII(FreeReader& in)
 {
-    std::vector<Token> t = in.Read(3, "draw bead header");
-    const int comments = in.Int(t[0], "draw bead comments");
-    const int count = in.Int(t[1], "draw bead count");
-    const int nbead = in.Int(t[2], "draw bead count");
-    if (comments < 0 || count < 0 || nbead < 0) in.Fail(t[0].line, "negative draw bead count");
-    for (int c = 0; c < comments; ++c) in.SkipRecord("draw bead comment");
+    const TableHeader h = ReadTableHeader(in, "draw bead header");
+    const int count = h.count, nbead = h.used;
+    SkipComments(in, h.comments);
     int active = 0;
     for (int i = 0; i < count; ++i) {
         std::vector<Token> u = in.Read(8, "draw bead");
@@ -430,13 +447,10 @@ void QZVZviReader::ReadBlockXVII(FreeReader& in)
 
 void QZVZviReader::ReadBlockXVIII(FreeReader& in)
 {
-    std::vector<Token> t = in.Read(3, "locked bead header");
-    const int comments = in.Int(t[0], "locked bead comments");
-    const int count = in.Int(t[1], "locked bead count");
-    const int nlock = in.Int(t[2], "locked bead count");
-    if (comments < 0 || count < 0 || nlock < 0) in.Fail(t[0].line, "negative locked bead count");
+    const TableHeader h = ReadTableHeader(in, "locked bead header");
+    const int count = h.count, nlock = h.used;
     if (nlock == 0) return;
-    for (int c = 0; c < comments; ++c) in.SkipRecord("locked bead comment");
+    SkipComments(in, h.comments);
     int locked = 0;
     for (int i = 0; i < count; ++i) {
         std::vector<Token> u = in.Read(2, "locked bead");

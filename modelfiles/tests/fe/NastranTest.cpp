@@ -10,6 +10,8 @@
 #include "QZVNode.h"
 #include "ResultFEModel.h"
 
+#include "FeTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,24 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
-}
+using fe_test::ReadAll;
+using fe_test::Shell;
 
 // What gmsh says of its mesh in msh 2 form: node coordinates by id, and the
 // shell elements by their corner ids.

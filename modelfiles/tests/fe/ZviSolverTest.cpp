@@ -8,6 +8,8 @@
 #include "QZVZviWriter.h"
 #include "ZviTestDecks.h"
 
+#include "FeTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,13 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using fe_test::ReadAll;
 
 // The solver of this build cannot run sliding constraints or the user-defined
 // blank yet; the decks leave those out.

@@ -8,6 +8,8 @@
 #include "QZVZvoReader.h"
 #include "ResultFEModel.h"
 
+#include "FeTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,15 +18,9 @@
 
 namespace {
 
-const std::filesystem::path kPlate = std::filesystem::path(FE_TEST_DATA) / "plate2x2.zvo";
+using fe_test::ReadAll;
 
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+const std::filesystem::path kPlate = std::filesystem::path(FE_TEST_DATA) / "plate2x2.zvo";
 
 // The deck's part: 3 x 3 nodes labelled 101.., four quadrilaterals 11..14; the
 // middle node stands 5 above the binder plane.
