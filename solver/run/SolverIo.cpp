@@ -134,7 +134,6 @@ std::string fmtE(double value, int w, int d, char letter) {
   if (!std::isfinite(value)) return fit(std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"), w);
   // 0.dddE+xx: the mantissa below one, d digits.
   int exponent = 0;
-  double mantissa = 0.0;
   if (value != 0.0) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*e", d - 1 < 0 ? 0 : d - 1, std::fabs(value));
@@ -147,13 +146,12 @@ std::string fmtE(double value, int w, int d, char letter) {
       if (t[i] != '.') digits.push_back(t[i]);
     }
     digits.resize(static_cast<std::size_t>(d), '0');
+    if (std::abs(exponent) > 99) return std::string(static_cast<std::size_t>(w), '*');
     std::string text = std::string(value < 0 ? "-" : "") + "0." + digits + letter + (exponent < 0 ? '-' : '+');
     char exp[16];
     std::snprintf(exp, sizeof exp, "%02d", std::abs(exponent));
-    if (std::abs(exponent) > 99) return std::string(static_cast<std::size_t>(w), '*');
     return fit(text + exp, w);
   }
-  (void)mantissa;
   return fit("0." + std::string(static_cast<std::size_t>(d), '0') + letter + "+00", w);
 }
 
