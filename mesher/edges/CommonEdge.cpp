@@ -23,6 +23,10 @@ namespace {
 
 constexpr int kNil = -1;
 constexpr int kMaxChains = 10000;
+// Working capacities of one edge: section points, the nodes a section makes, candidates.
+constexpr int kMaxSectionNodes = 5000;
+constexpr int kMaxSectionPoints = 5000;
+constexpr int kMaxCandidates = 5000;
 
 // One point of an edge: pt_id >= 0 is a boundary point (index into the point table),
 // a negative value is minus a node id.
@@ -596,6 +600,12 @@ void CommonEdges::candidates(int K, int x, int pass, float M) {
         if (!inside) continue;
         float t = 0;
         if (ptEdgeDist(q, x, t) < Tq) {
+          if (static_cast<int>(cands.size()) >= kMaxCandidates) {
+            conLine(m_, "THE CANDIDATES OF AN EDGE OUT OF LIMIT(" + std::to_string(kMaxCandidates) + ")");
+            err_ = 10;
+            status_ = 2;
+            return;
+          }
           cands.push_back({t, P(qpt).pt_id});
           prevRecorded = true;
         }
@@ -675,7 +685,7 @@ void CommonEdges::sectionPts(int ns, std::vector<float>& xyz, std::vector<float>
   const int n = static_cast<int>(u.size());
   const float S = smin_, EM = emax_;
   const float o = std::min(0.3f, 0.3f * S);
-  if (n <= 1 || status_ == 2) {
+  if (n <= 1 || status_ == 2 || err_ != 0) {
     --depth_;
     return;
   }
@@ -778,13 +788,20 @@ void CommonEdges::sectionPts(int ns, std::vector<float>& xyz, std::vector<float>
         bs.push_back(size[static_cast<std::size_t>(i)]);
       }
       sectionPts(ns, ax, au, av, as, false, outIds, outU, outV);
-      if (status_ != 2) sectionPts(ns, bx, bu, bv, bs, final, outIds, outU, outV);
+      if (status_ != 2 && err_ == 0) sectionPts(ns, bx, bu, bv, bs, final, outIds, outU, outV);
       --depth_;
       return;
     }
   }
   // Leaf: the last point becomes a node unless the piece is the final one.
   if (!final) {
+    if (static_cast<int>(outIds.size()) >= kMaxSectionNodes) {
+      conLine(m_, "THE NODES OF A SECTION OUT OF LIMIT(" + std::to_string(kMaxSectionNodes) + ")");
+      err_ = 10;
+      status_ = 2;
+      --depth_;
+      return;
+    }
     float c[3] = {pt(n - 1)[0], pt(n - 1)[1], pt(n - 1)[2]};
     int id = addNodeChk(c);
     if (status_ != 2) {
@@ -901,7 +918,7 @@ void CommonEdges::placeSection(int K, int x, int S, int p, std::vector<int>& buf
       }
       depth_ = 0;
       sectionPts(ns, px, pu, pv, ps, final, newIds, newU, newV);
-      if (status_ != 0) return;
+      if (status_ != 0 || err_ != 0) return;
     }
   }
   // The new nodes replace the inner points of the section.
@@ -951,6 +968,12 @@ void CommonEdges::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges,
       prevNode_ = -P(p).pt_id;
     }
     buf.push_back(p);
+    if (static_cast<int>(buf.size()) > kMaxSectionPoints) {
+      conLine(m_, "THE POINTS OF A SECTION OUT OF LIMIT(" + std::to_string(kMaxSectionPoints) + ")");
+      err_ = 10;
+      status_ = 2;
+      return;
+    }
     bool endsSection = false;
     if (isNode(p)) {
       if (buf.size() == 1) ++nn;

@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m->lin.MAXBLINE = 40;
   m->srf.MAXCPT = 2000;
   m->srf.MAXSPARR = 4000;
+  m->ctl.maxNode = 20000;
+  m->ctl.maxElem = 20000;
   std::string text(reinterpret_cast<const char*>(data), size);
   std::FILE* f = text.empty() ? std::tmpfile() : fmemopen(text.data(), text.size(), "r");
   if (!f) return 0;
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GET_BDYUV(*m, ns);
   }
   // The driver up to the common edge nodes on small models, in both size modes.
-  if (m->srf.NSURF >= 1 && m->srf.NSURF <= 4 && m->srf.NCPT <= 200) {
+  if (m->srf.NSURF >= 1 && m->srf.NSURF <= 4 && m->srf.NCPT <= 200 && m->srf.NSPARR <= 300) {
     static const std::string dir = [] {
       char tmpl[] = "/tmp/pellum-fuzz-XXXXXX";
       const char* d = mkdtemp(tmpl);

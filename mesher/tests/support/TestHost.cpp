@@ -230,4 +230,20 @@ std::vector<std::vector<int>> TestHost::liveElements() const
     return out;
 }
 
+MeshData meshOf(TestHost& h)
+{
+    MeshData m;
+    m.xyz.resize(h.nodeCount() + 1);
+    m.uv.resize(h.nodeCount() + 1);
+    for (int n = 1; n <= h.nodeCount(); ++n) {
+        const float* x = h.xyz(n);
+        m.xyz[n] = {x[0], x[1], x[2]};
+        float u = 0, v = 0;
+        h.getNodeUV(n, u, v);
+        m.uv[n] = {u, v};
+    }
+    m.elems = h.liveElements();
+    return m;
+}
+
 }  // namespace pellum::testing

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SurfaceHost.h"
+#include "meshcheck.h"
 
 #include <array>
 #include <functional>
@@ -89,5 +90,8 @@ private:
     std::vector<std::array<int, 10>> elm_{{}};
     std::vector<int> nnod_{0}, part_{0};
 };
+
+// The live nodes and elements of the host, with the nodes' (u, v), for the mesh checker.
+MeshData meshOf(TestHost& h);
 
 }  // namespace pellum::testing
