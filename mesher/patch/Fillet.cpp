@@ -47,29 +47,6 @@ void advance(const Spread& s, int& c)
         c = c < -s.step ? c + 1 : 0;
 }
 
-int wrap4(int k) { return ((k - 1) % 4 + 4) % 4 + 1; }
-
-// Loop position p of a closed loop, wrapping over its closing point.
-int at(const PatchLoop& l, int p) { return ((p - 1) % l.n + l.n) % l.n + 1; }
-
-// Rotates the loop so that position start comes first; corners follow.
-void rotate(PatchLoop& l, int start)
-{
-    if (start == 1) return;
-    PatchLoop r;
-    for (int k = 0; k < l.n; ++k) {
-        const int p = at(l, start + k);
-        r.push(l.ids[p], l.u[p], l.v[p]);
-    }
-    r.ncorner = l.ncorner;
-    for (int k = 1; k <= l.ncorner; ++k) r.corners[k] = at(l, l.corners[k] - start + 1);
-    for (int a = 1; a <= r.ncorner; ++a)
-        for (int b = a + 1; b <= r.ncorner; ++b)
-            if (r.corners[b] < r.corners[a]) std::swap(r.corners[a], r.corners[b]);
-    r.close();
-    l = r;
-}
-
 }  // namespace
 
 void arrange_n_in_m(int n, int m, int* out)
@@ -297,14 +274,14 @@ void strip_loop(const PatchLoop& l, const PatchLoop& lower, const PatchLoop& upp
     out.pushCorner(1);
     out.pushCorner(out.n);
     for (int p = rlow + 1; p < rhigh; ++p) {
-        const int q = at(l, p);
+        const int q = wrapPos(l, p);
         out.push(l.ids[q], l.u[q], l.v[q]);
     }
     out.pushCorner(out.n + 1);
     for (int k = upper.n; k >= 1; --k) out.push(upper.ids[k], upper.u[k], upper.v[k]);
     out.pushCorner(out.n);
     for (int p = lhigh + 1; p < llow; ++p) {
-        const int q = at(l, p);
+        const int q = wrapPos(l, p);
         out.push(l.ids[q], l.u[q], l.v[q]);
     }
     out.close();
@@ -321,7 +298,7 @@ int fillet_mesh(PatchCtx& c, PatchLoop& lin, const float sidemean[5], int start,
         for (int k = 2; k <= 4; ++k)
             if (sidemean[k] < sidemean[c0 + 1]) c0 = k - 1;
     }
-    rotate(l, l.corners[c0 + 1]);
+    rotateLoop(l, l.corners[c0 + 1]);
     const int N = l.n;
     const int b1 = l.corners[2], b2 = l.corners[3], b3 = l.corners[4];
     const int RIGHT1 = b1, RIGHT2 = b2, LEFT2 = b3, LEFT1 = N + 1;
@@ -332,7 +309,7 @@ int fillet_mesh(PatchCtx& c, PatchLoop& lin, const float sidemean[5], int start,
         int nofit = 0;
         return MESH_STRIP(c, l, num1 >= num2 ? 1 : 3, nofit);
     }
-    auto X = [&](int p) { return c.host.xyz(l.ids[at(l, p)]); };
+    auto X = [&](int p) { return c.host.xyz(l.ids[wrapPos(l, p)]); };
     struct Layer {
         int left, right, count;
     };
@@ -428,7 +405,7 @@ int fillet_mesh(PatchCtx& c, PatchLoop& lin, const float sidemean[5], int start,
             for (int p = b3; p >= b2; --p) line.push(l.ids[p], l.u[p], l.v[p]);
         } else {
             const int K = std::max(2, ly.count);
-            const int a = at(l, ly.left), b = at(l, ly.right);
+            const int a = wrapPos(l, ly.left), b = wrapPos(l, ly.right);
             int nstep = std::min(std::max(10 * K, 30), 4999);
             std::vector<float> pts(3 * (nstep + 1)), par(nstep + 1), su(nstep + 1), sv(nstep + 1);
             for (int k = 0; k <= nstep; ++k) {
@@ -590,8 +567,8 @@ int tri_fan_mesh(PatchCtx& c, PatchLoop& l)
     const int* I = l.ids.data();
     if (ones == 3) return tri(c, I[1], I[2], I[3]);
     const int a = l.corners[L], b = L == 3 ? N + 1 : l.corners[L + 1];
-    const int T = at(l, b + 1);
-    auto P = [&](int p) { return I[at(l, p)]; };
+    const int T = wrapPos(l, b + 1);
+    auto P = [&](int p) { return I[wrapPos(l, p)]; };
     float ea[3], eb[3];
     const bool okA = unitFrom(c.host, I[T], P(a), ea), okB = unitFrom(c.host, I[T], P(b), eb);
     if (!okA || !okB || dot3(ea, eb) >= 0.0f) {
@@ -600,10 +577,10 @@ int tri_fan_mesh(PatchCtx& c, PatchLoop& l)
         return 0;
     }
     const int H = (b - a) / 2, R = (b - a) % 2;
-    float tu = l.u[at(l, a + H)], tv = l.v[at(l, a + H)];
+    float tu = l.u[wrapPos(l, a + H)], tv = l.v[wrapPos(l, a + H)];
     if (R == 1) {
-        tu = 0.5f * (tu + l.u[at(l, a + H + 1)]);
-        tv = 0.5f * (tv + l.v[at(l, a + H + 1)]);
+        tu = 0.5f * (tu + l.u[wrapPos(l, a + H + 1)]);
+        tv = 0.5f * (tv + l.v[wrapPos(l, a + H + 1)]);
     }
     int column = I[T], left = a, right = b;
     for (int i = 1; i <= H; ++i) {
@@ -659,7 +636,7 @@ int tri_fillet_mesh(PatchCtx& c, PatchLoop& lin, const float sidemean[5], int st
     }
     const int Pc = (B + 2) % 3;  // the corner before B
     const int bId = l.ids[l.corners[B + 1]], cId = l.ids[l.corners[(B + 1) % 3 + 1]];
-    rotate(l, l.corners[Pc + 1]);
+    rotateLoop(l, l.corners[Pc + 1]);
     int bpos = 0, cpos = 0;
     for (int p = 1; p <= l.n; ++p) {
         if (l.ids[p] == bId) bpos = p;
@@ -702,7 +679,7 @@ int tri_single_side_mesh(PatchCtx& c, PatchLoop& lin, const float* /*sidemean*/)
     const int startId = l.ids[l.corners[single]];
     const int endId = l.ids[l.corners[single % 3 + 1]];
     const int Pc = (single + 1) % 3 + 1;
-    rotate(l, l.corners[Pc]);
+    rotateLoop(l, l.corners[Pc]);
     int spos = 0, epos = 0;
     for (int p = 1; p <= l.n; ++p) {
         if (l.ids[p] == startId) spos = p;

@@ -15,29 +15,6 @@ namespace {
 
 constexpr int kCapList = 200;
 
-// Rotates the loop so that it starts at position start; the corners follow.
-void rotateLoop(PatchLoop& l, int start)
-{
-    if (start == 1) return;
-    PatchLoop r;
-    for (int k = 0; k < l.n; ++k) {
-        const int p = (start - 1 + k) % l.n + 1;
-        r.push(l.ids[p], l.u[p], l.v[p]);
-    }
-    for (int k = 1; k <= l.ncorner; ++k) {
-        const int p = l.corners[k];
-        r.corners[k] = p >= start ? p - start + 1 : p + l.n - start + 1;
-    }
-    r.ncorner = l.ncorner;
-    // Corners in loop order from the new start.
-    for (int a = 1; a <= r.ncorner; ++a)
-        for (int b = a + 1; b <= r.ncorner; ++b)
-            if (r.corners[b] < r.corners[a]) std::swap(r.corners[a], r.corners[b]);
-    l.n = r.n;
-    for (int k = 1; k <= l.n; ++k) l.ids[k] = r.ids[k], l.u[k] = r.u[k], l.v[k] = r.v[k];
-    for (int k = 1; k <= l.ncorner; ++k) l.corners[k] = r.corners[k];
-}
-
 // Cosine of the angle at b between the directions to a and d; `ok` false
 // when a direction has no length.
 float cosAt(SurfaceHost& h, int a, int b, int d, bool& okA, bool& okD)

@@ -10,31 +10,6 @@ namespace {
 
 constexpr int kSubLoop = 200;
 
-// Rotates the loop to start at position start; corners follow in loop order.
-void rotateTo(PatchLoop& l, int start)
-{
-    if (start == 1) return;
-    std::vector<int> ids(l.n + 1);
-    std::vector<float> u(l.n + 1), v(l.n + 1);
-    for (int k = 0; k < l.n; ++k) {
-        const int p = (start - 1 + k) % l.n + 1;
-        ids[k + 1] = l.ids[p], u[k + 1] = l.u[p], v[k + 1] = l.v[p];
-    }
-    int nc[kCornerCap + 1];
-    for (int k = 1; k <= l.ncorner; ++k) {
-        const int p = l.corners[k];
-        nc[k] = p >= start ? p - start + 1 : p + l.n - start + 1;
-    }
-    for (int a = 1; a <= l.ncorner; ++a)
-        for (int b = a + 1; b <= l.ncorner; ++b)
-            if (nc[b] < nc[a]) std::swap(nc[a], nc[b]);
-    for (int k = 1; k <= l.n; ++k) l.ids[k] = ids[k], l.u[k] = u[k], l.v[k] = v[k];
-    for (int k = 1; k <= l.ncorner; ++k) l.corners[k] = nc[k];
-    l.close();
-}
-
-int wrap(int k) { return k > 4 ? k - 4 : (k < 1 ? k + 4 : k); }
-
 // A sub-loop of positions of l (plus free node ids) handed to MESH_CAP.
 struct SubLoop {
     PatchLoop l;
@@ -58,7 +33,7 @@ int MESH_CORNER(PatchCtx& c, PatchLoop& l)
     const int J = K + 1 > 4 ? 1 : K + 1;
     if (K == 0 || s[J] != 1) return 0;
     if (K > 1) {
-        rotateTo(l, l.corners[K]);
+        rotateLoop(l, l.corners[K]);
         l.sideCounts(s);
     }
     l.close();
@@ -165,7 +140,7 @@ int MESH_CORNER22(PatchCtx& c, PatchLoop& l)
             K = k;
     }
     if (c1 != 1 || c2 != 2 || K == 0) return 0;
-    const int Kp = wrap(K - 1), Kn = wrap(K + 1), Ko = wrap(Kn + 1);
+    const int Kp = wrap4(K - 1), Kn = wrap4(K + 1), Ko = wrap4(Kn + 1);
     if (s[Ko] != 2) return 0;
     l.close();
     const int N = l.n;
@@ -224,7 +199,7 @@ int MESH_STRIP(PatchCtx& c, PatchLoop& l, int K, int& nofit)
     if (c.ns <= 0) return 0;
     int s[5];
     l.sideCounts(s);
-    int K2 = wrap(K + 2), Kp = wrap(K - 1), Kn = wrap(K + 1);
+    int K2 = wrap4(K + 2), Kp = wrap4(K - 1), Kn = wrap4(K + 1);
     if (s[Kp] != 1 || s[Kn] != 1) {
         nofit = 1;
         return 0;
@@ -281,7 +256,7 @@ int MESH_HEX_STRIP(PatchCtx& c, PatchLoop& l, int K, int& nofit)
     int s[5];
     l.sideCounts(s);
     l.close();
-    const int K2 = wrap(K + 2), Kp = wrap(K - 1), Kn = wrap(K + 1);
+    const int K2 = wrap4(K + 2), Kp = wrap4(K - 1), Kn = wrap4(K + 1);
     const bool varA = s[Kp] == 2 && s[Kn] == 1;
     const bool varB = s[Kp] == 1 && s[Kn] == 2;
     if ((!varA && !varB) || s[K2] < 1 || s[K] < 2) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace pellum::patch {
 
@@ -11,6 +12,24 @@ int listFull(PatchCtx& c, const char* routine)
     std::snprintf(line, sizeof line, "WORK LIST FULL IN %s, SKIP SURFACE %5d", routine, c.ns);
     c.host.msgout(line);
     return kErrListFull;
+}
+
+void rotateLoop(PatchLoop& l, int start)
+{
+    if (start != 1) {
+        PatchLoop r;
+        for (int k = 0; k < l.n; ++k) {
+            const int p = wrapPos(l, start + k);
+            r.push(l.ids[p], l.u[p], l.v[p]);
+        }
+        r.ncorner = l.ncorner;
+        for (int k = 1; k <= l.ncorner; ++k) r.corners[k] = wrapPos(l, l.corners[k] - start + 1);
+        for (int a = 1; a <= r.ncorner; ++a)
+            for (int b = a + 1; b <= r.ncorner; ++b)
+                if (r.corners[b] < r.corners[a]) std::swap(r.corners[a], r.corners[b]);
+        l = r;
+    }
+    l.close();
 }
 
 int newNode(PatchCtx& c, float u, float v, int& id)

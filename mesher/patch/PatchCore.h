@@ -69,6 +69,14 @@ struct PatchLoop {
     }
 };
 
+// Side k of a four-cornered loop, wrapped into 1 .. 4.
+inline int wrap4(int k) { return ((k - 1) % 4 + 4) % 4 + 1; }
+// Loop position p of a closed loop, wrapped over its closing point.
+inline int wrapPos(const PatchLoop& l, int p) { return ((p - 1) % l.n + l.n) % l.n + 1; }
+// Rotates the loop so that position start comes first; the corners follow,
+// in loop order from the new start, and the loop is closed again.
+void rotateLoop(PatchLoop& l, int start);
+
 // Writes the overflow message of a work list and returns kErrListFull.
 int listFull(PatchCtx& c, const char* routine);
 

@@ -9,10 +9,6 @@ namespace pellum::patch {
 
 using namespace pellum::vec;
 
-namespace {
-int wrap(int k) { return k > 4 ? k - 4 : (k < 1 ? k + 4 : k); }
-}  // namespace
-
 bool buildPlan(const int s[5], std::vector<PlanEntry>& plan, PlanSides& ps)
 {
     plan.clear();
@@ -31,7 +27,7 @@ bool buildPlan(const int s[5], std::vector<PlanEntry>& plan, PlanSides& ps)
         ps.M = S1 == S3 ? 1 : (S1 < S3 ? 1 : 3);
         ps.Mo = ps.M == 1 ? 3 : 1;
     }
-    ps.Y = wrap(ps.L - 1) == ps.Mo ? ps.Mo : ps.L;
+    ps.Y = wrap4(ps.L - 1) == ps.Mo ? ps.Mo : ps.L;
     const int DD = Dmax - Dmin, H = DD / 2, ODD = DD % 2, G = Dmin + H + ODD;
     const int RA = std::min(Dmin, H), RB = std::abs(Dmin - H);
     auto add = [&](int k, int sd, int cn) {
@@ -220,8 +216,8 @@ void ADJUST_PLAN(SurfaceHost& h, std::vector<PlanEntry>& plan, int it, const Pat
     l.sideCounts(s);
     const float T = h.sizeMode() == 0 ? size : st.sidemean[K];
     if (!(kind == 5 || (s[K] > 1 && s[K] < 5))) return;
-    if (!(s[wrap(K + 2)] == 1 || kind == 5)) return;
-    if (!(s[wrap(K - 1)] > 2 && s[wrap(K + 1)] > 2)) return;
+    if (!(s[wrap4(K + 2)] == 1 || kind == 5)) return;
+    if (!(s[wrap4(K - 1)] > 2 && s[wrap4(K + 1)] > 2)) return;
     float len = 0.0f;
     const int from = l.corners[K], to = K == 4 ? l.n + 1 : l.corners[K + 1];
     for (int j = from; j < to; ++j) {
@@ -453,7 +449,7 @@ void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, flo
             err = MESH_CAP(c, l);
             return;
         }
-        if (ones == 2 && (s[wrap(lastOne - 1)] == 1 || s[wrap(lastOne + 1)] == 1)) {
+        if (ones == 2 && (s[wrap4(lastOne - 1)] == 1 || s[wrap4(lastOne + 1)] == 1)) {
             err = MESH_CORNER(c, l);
             return;
         }
@@ -481,7 +477,7 @@ void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, flo
                     mode = 1;
                     K = ps.Y;
                     cnt1 = s[K] - 2;
-                    cnt2 = s[wrap(K + 1)] - 2;
+                    cnt2 = s[wrap4(K + 1)] - 2;
                 } else if (s[ps.M] == 1 && s[ps.Mo] == 2) {
                     err = MESH_HEX_STRIP(c, l, ps.L, nofit);
                     return;
@@ -491,7 +487,7 @@ void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, flo
                 } else {
                     mode = 2;
                     K = side;
-                    sub = wrap(side - 1) == ps.Mo ? 2 : 3;
+                    sub = wrap4(side - 1) == ps.Mo ? 2 : 3;
                 }
                 break;
             case 3:
@@ -568,16 +564,16 @@ void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, flo
                 for (int k = 1; k <= 4; ++k)
                     if (s[k] < 3) shorts[++shortN] = k, singles += s[k] == 1;
                 if (shortN == 1) {
-                    K = wrap(shorts[1] + 2);
+                    K = wrap4(shorts[1] + 2);
                     mode = 2;
-                    sub = s[wrap(K + 1)] < s[wrap(K - 1)] ? 2 : 3;
+                    sub = s[wrap4(K + 1)] < s[wrap4(K - 1)] ? 2 : 3;
                 } else if (shortN == 2 && singles <= 1) {
                     int J1 = shorts[1], J2 = shorts[2];
                     if (s[J2] == 1) std::swap(J1, J2);
-                    if (wrap(J1 + 1) == J2 || wrap(J1 - 1) == J2) {
-                        K = wrap(J1 + 2);
+                    if (wrap4(J1 + 1) == J2 || wrap4(J1 - 1) == J2) {
+                        K = wrap4(J1 + 2);
                         mode = 2;
-                        sub = wrap(K - 1) == J2 ? 3 : 2;
+                        sub = wrap4(K - 1) == J2 ? 3 : 2;
                     } else {
                         mode = 0;
                         flag[J2] = 1;
@@ -597,7 +593,7 @@ void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, flo
                     else
                         K = 1;
                     cnt1 = s[K] - 2;
-                    cnt2 = s[wrap(K + 1)] - 2;
+                    cnt2 = s[wrap4(K + 1)] - 2;
                 } else {
                     return giveUp();
                 }

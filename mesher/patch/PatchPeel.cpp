@@ -9,8 +9,6 @@ namespace pellum::patch {
 
 namespace {
 
-int wrap(int k) { return k > 4 ? k - 4 : (k < 1 ? k + 4 : k); }
-
 // A construction line in (u, v) divided into m equal-length pieces: the m + 1
 // division points.
 struct Line {
@@ -72,14 +70,6 @@ int buildLine(PatchCtx& c, const PatchLoop& l, int i1, int i2, int a, float ua, 
     return 0;
 }
 
-// Loop point j of a closed loop, wrapping over the closing point.
-int wrapPos(const PatchLoop& l, int j)
-{
-    while (j < 1) j += l.n;
-    while (j > l.n) j -= l.n;
-    return j;
-}
-
 }  // namespace
 
 int PEEL_ROW(PatchCtx& c, PatchLoop& l, int K, NewLoop& in, int sub, int node0, int& nofit)
@@ -91,7 +81,7 @@ int PEEL_ROW(PatchCtx& c, PatchLoop& l, int K, NewLoop& in, int sub, int node0, 
     }
     int s[5];
     l.sideCounts(s);
-    const int Kp = wrap(K - 1), Kn = wrap(K + 1);
+    const int Kp = wrap4(K - 1), Kn = wrap4(K + 1);
     const int SK = s[K];
     // The transition at corner K needs a side Kp of three segments once the
     // row has nodes of its own.
@@ -227,7 +217,7 @@ int PEEL_TWO_ROWS(PatchCtx& c, PatchLoop& l, int K, NewLoop& in, int& nseg, int&
     }
     int s[5];
     l.sideCounts(s);
-    const int Kp = wrap(K - 1), Kn = wrap(K + 1);
+    const int Kp = wrap4(K - 1), Kn = wrap4(K + 1);
     const int SK = s[K];
     if (SK < 3 || s[Kp] < 2 || s[Kn] < 2) {
         nofit = 1;
@@ -390,7 +380,7 @@ int PEEL_CORNER(PatchCtx& c, PatchLoop& l, int K, int& cnt1, int& cnt2, int& nof
     if (c.ns <= 0 || K < 1 || K > 4) return 0;
     int s[5];
     l.sideCounts(s);
-    const int K2 = wrap(K + 1);
+    const int K2 = wrap4(K + 1);
     const int A = s[K], B = s[K2];
     if (cnt1 <= 0) cnt1 = A - 2;
     if (cnt2 <= 0) cnt2 = B - 2;
@@ -402,7 +392,7 @@ int PEEL_CORNER(PatchCtx& c, PatchLoop& l, int K, int& cnt1, int& cnt2, int& nof
     const int cc = K == 4 ? 1 : l.corners[K2];
     const int pm1 = P(cc - 1), pm2 = P(cc - 2), pp1 = P(cc + 1), pp2 = P(cc + 2);
     const int cK = l.corners[K];                         // first corner of side K
-    const int cEnd = K2 == 4 ? N + 1 : l.corners[wrap(K2 + 1)];  // last corner of side K2
+    const int cEnd = K2 == 4 ? N + 1 : l.corners[wrap4(K2 + 1)];  // last corner of side K2
     const int pa = P(cK - 1), pb = P(cEnd + 1);
     PatchLoop r;
     bool ok = true;
@@ -410,7 +400,7 @@ int PEEL_CORNER(PatchCtx& c, PatchLoop& l, int K, int& cnt1, int& cnt2, int& nof
     // Old corners by node id, to find their new places.
     int oldCorner[5];
     for (int k = 1; k <= 4; ++k) oldCorner[k] = I[l.corners[k]];
-    const int kFirst = K, kEnd = wrap(K2 + 1);  // corners: first of side K, last of side K2
+    const int kFirst = K, kEnd = wrap4(K2 + 1);  // corners: first of side K, last of side K2
 
     if (A == 2 || B == 2) {
         const int px = A == 2 ? pa : pb;
@@ -546,7 +536,7 @@ int MESH_SMALL_FILL(PatchCtx& c, PatchLoop& l)
         for (int k = 1; k <= 4; ++k)
             if (s[k] == 2) start = k;
     }
-    const int n2 = wrap(start + 1), n3 = wrap(start + 2), n4 = wrap(start + 3);
+    const int n2 = wrap4(start + 1), n3 = wrap4(start + 2), n4 = wrap4(start + 3);
     if (l.n != 10 || s[start] != 2 || s[n2] != 3 || s[n3] != 3 || s[n4] != 2) return 0;
     int R[11];
     float Ru[11], Rv[11];

@@ -14,21 +14,6 @@ using namespace pellum::testing;
 
 namespace {
 
-MeshReport reportOf(TestHost& h)
-{
-    MeshData m;
-    m.xyz.resize(h.nodeCount() + 1);
-    m.uv.resize(h.nodeCount() + 1);
-    for (int n = 1; n <= h.nodeCount(); ++n) {
-        m.xyz[n] = {h.xyz(n)[0], h.xyz(n)[1], h.xyz(n)[2]};
-        float u = 0, v = 0;
-        h.getNodeUV(n, u, v);
-        m.uv[n] = {u, v};
-    }
-    m.elems = h.liveElements();
-    return checkMesh(m);
-}
-
 // A polygon loop with straight sides between corners, counts[k] segments each.
 PatchLoop polygon(TestHost& h, const std::vector<std::array<float, 2>>& corners,
                   const std::vector<int>& counts)
@@ -76,7 +61,7 @@ TEST(QuadPatch, PatchesCoverTheirArea)
         h.startSurface();
         PatchCtx c{h, 1, 1, 10.0f, 0};
         EXPECT_EQ(quad_patch_mesh(c, l), 0);
-        const auto r = reportOf(h);
+        const auto r = checkMesh(meshOf(h));
         EXPECT_TRUE(r.conforming()) << r.summary();
         EXPECT_EQ(r.invertedUV, 0) << r.summary();
         EXPECT_NEAR(r.area, 1800.0, 0.1) << counts[0] << "," << counts[1] << "," << counts[2]
@@ -93,7 +78,7 @@ TEST(FilletMesh, NarrowingFilletInGradedLayers)
     PatchCtx c{h, 1, 1, 10.0f, 0};
     const float means[5] = {0, 5.0f, 10.3f, 8.3f, 10.3f};
     EXPECT_EQ(fillet_mesh(c, l, means, 0, 0), 0);
-    const auto r = reportOf(h);
+    const auto r = checkMesh(meshOf(h));
     EXPECT_TRUE(r.conforming()) << r.summary();
     EXPECT_EQ(r.invertedUV, 0) << r.summary();
     EXPECT_NEAR(r.area, 0.5 * (10 + 50) * 80, 0.5) << r.summary();
@@ -107,7 +92,7 @@ TEST(FilletMesh, SingleSegmentRailsAreOneStrip)
     PatchCtx c{h, 1, 1, 10.0f, 0};
     const float means[5] = {0, 10, 12, 10, 12};
     EXPECT_EQ(fillet_mesh(c, l, means, 1, 0), 0);
-    const auto r = reportOf(h);
+    const auto r = checkMesh(meshOf(h));
     EXPECT_EQ(r.quads + r.triangles, 5) << r.summary();
     EXPECT_TRUE(r.conforming()) << r.summary();
 }
@@ -124,7 +109,7 @@ TEST(TriFan, AcuteAndObtuseApex)
         h.startSurface();
         PatchCtx c{h, 1, 1, 10.0f, 0};
         EXPECT_EQ(tri_fan_mesh(c, l), 0);
-        const auto r = reportOf(h);
+        const auto r = checkMesh(meshOf(h));
         EXPECT_EQ(r.triangles, 6) << r.summary();
         EXPECT_TRUE(r.conforming()) << r.summary();
     }
@@ -137,7 +122,7 @@ TEST(TriFan, AcuteAndObtuseApex)
         h.startSurface();
         PatchCtx c{h, 1, 1, 10.0f, 0};
         EXPECT_EQ(tri_fan_mesh(c, l), 0);
-        const auto r = reportOf(h);
+        const auto r = checkMesh(meshOf(h));
         EXPECT_EQ(r.quads, 4) << r.summary();
         EXPECT_EQ(r.triangles, 2) << r.summary();
         EXPECT_EQ(h.nodeCount() - h.nodeOffset(), 2);
@@ -154,7 +139,7 @@ TEST(TriFillet, ThreeSidedLoopIsCovered)
     PatchCtx c{h, 1, 1, 10.0f, 0};
     const float means[5] = {0, 10.0f, 10.6f, 10.5f, 0};
     EXPECT_EQ(tri_fillet_mesh(c, l, means, 0), 0);
-    const auto r = reportOf(h);
+    const auto r = checkMesh(meshOf(h));
     EXPECT_TRUE(r.conforming()) << r.summary();
     EXPECT_EQ(r.invertedUV, 0) << r.summary();
     EXPECT_NEAR(r.area, 2400.0, 0.5) << r.summary();

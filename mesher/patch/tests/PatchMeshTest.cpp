@@ -20,26 +20,11 @@ using namespace pellum::testing;
 
 namespace {
 
-MeshData meshOf(TestHost& h)
-{
-    MeshData m;
-    m.xyz.resize(h.nodeCount() + 1);
-    m.uv.resize(h.nodeCount() + 1);
-    for (int n = 1; n <= h.nodeCount(); ++n) {
-        const float* x = h.xyz(n);
-        m.xyz[n] = {x[0], x[1], x[2]};
-        float u = 0, v = 0;
-        h.getNodeUV(n, u, v);
-        m.uv[n] = {u, v};
-    }
-    m.elems = h.liveElements();
-    return m;
-}
-
 // Meshes one loop with PATCH_MESH as the per-surface mesher hands it over.
 struct PatchRunResult {
     int giveup = 0, err = 0;
     MeshReport report;
+    bool boundaryKept = true;  // no boundary node moved
 };
 
 PatchRunResult runPatch(TestHost& h, const std::vector<Corner2>& corners,
@@ -48,11 +33,15 @@ PatchRunResult runPatch(TestHost& h, const std::vector<Corner2>& corners,
     auto a = std::make_unique<LoopArrays>();
     const int end0 = buildLoop(h, *a, 1, corners, counts);
     h.startSurface();
+    std::vector<std::array<float, 3>> before;
+    for (int n = 1; n <= h.nodeCount(); ++n) before.push_back({h.xyz(n)[0], h.xyz(n)[1], h.xyz(n)[2]});
     int end = prepareLoop(h, *a, 1, end0, size);
     float sizes[4] = {size, size, size, size};
     PatchRunResult r;
     PATCH_MESH(h, 1, 1, end, *a, sizes, 1, 1, 0, h.nodeOffset(), r.giveup, r.err);
     r.report = checkMesh(meshOf(h));
+    for (std::size_t n = 1; n <= before.size(); ++n)
+        for (int k = 0; k < 3; ++k) r.boundaryKept = r.boundaryKept && h.xyz(int(n))[k] == before[n - 1][k];
     return r;
 }
 
@@ -104,10 +93,28 @@ TEST(PatchMesh, UnequalSidesOfManyKindsCoverTheirArea)
                                 "," + std::to_string(c.counts[3]);
         EXPECT_EQ(r.err, 0) << tag;
         EXPECT_EQ(r.giveup, 0) << tag;
+        EXPECT_TRUE(r.boundaryKept) << tag;
         EXPECT_TRUE(r.report.conforming()) << tag << ": " << r.report.summary();
         EXPECT_EQ(r.report.invertedUV, 0) << tag << ": " << r.report.summary();
         EXPECT_NEAR(r.report.area, 2400.0, 0.5) << tag << ": " << r.report.summary();
     }
+}
+
+TEST(PatchMesh, UnequalSidesOnACylinderKeepTheNodesOnIt)
+{
+    // (u, v) = (angle, height) on a cylinder of radius 50: every node, moved
+    // by the peel steps and the smoothing, stays on the surface.
+    TestHost h(cylinder(50.0f), 0.0f, 1.5708f, 0.0f, 100.0f);
+    const auto r = runPatch(h, {{0, 0}, {1.5708f, 0}, {1.5708f, 100}, {0, 100}}, {8, 12, 5, 10}, 10.0f);
+    EXPECT_EQ(r.err, 0);
+    EXPECT_EQ(r.giveup, 0);
+    EXPECT_TRUE(r.report.conforming()) << r.report.summary();
+    MeshData m = meshOf(h);
+    const auto rep = checkMesh(m, [](const std::array<double, 3>& p) {
+        return std::fabs(std::hypot(p[0], p[1]) - 50.0);
+    });
+    EXPECT_LT(rep.maxSurfDist, 0.002) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
 }
 
 TEST(PatchMesh, ElementTableFullEndsThePatchWithAFailure)
@@ -119,6 +126,18 @@ TEST(PatchMesh, ElementTableFullEndsThePatchWithAFailure)
     ASSERT_FALSE(h.messages.empty());
     EXPECT_EQ(h.messages.back(), "No. of elems exceeds the limit");
     EXPECT_EQ(r.report.quads, 7);
+}
+
+TEST(MeshGrid, RowLongerThanItsListIsRefused)
+{
+    TestHost h(planeXY());
+    PatchLoop l;
+    l.n = 2002;
+    PatchCtx c{h, 1, 1, 1.0f, 0};
+    EXPECT_EQ(MESH_GRID(c, l, 1000, 1), kErrListFull);
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_EQ(h.messages[0], "WORK LIST FULL IN MESH_GRID, SKIP SURFACE     1");
+    EXPECT_EQ(h.elemCount(), 0);
 }
 
 TEST(PatchMesh, NewNodeTableFullEndsThePatchWithAFailure)

@@ -14,15 +14,6 @@ using namespace pellum::testing;
 
 namespace {
 
-MeshReport reportOf(TestHost& h)
-{
-    MeshData m;
-    m.xyz.resize(h.nodeCount() + 1);
-    for (int n = 1; n <= h.nodeCount(); ++n) m.xyz[n] = {h.xyz(n)[0], h.xyz(n)[1], h.xyz(n)[2]};
-    m.elems = h.liveElements();
-    return checkMesh(m);
-}
-
 PatchLoop rectangle(TestHost& h, float w, float ht, const std::vector<int>& counts)
 {
     const float c[4][2] = {{0, 0}, {w, 0}, {w, ht}, {0, ht}};
@@ -60,7 +51,7 @@ TEST(PeelCorner, LegsTakeTheirCountsAndTheLoopShrinks)
     EXPECT_EQ(cnt1, 3);
     EXPECT_EQ(cnt2, 2);
     EXPECT_EQ(sidesOf(l), (std::vector<int>{3, 2, 4, 3}));
-    const auto r = reportOf(h);
+    const auto r = checkMesh(meshOf(h));
     EXPECT_TRUE(r.nonManifold == 0 && r.misoriented == 0) << r.summary();
     EXPECT_NEAR(r.area + loopArea(l), 2000.0, 0.01) << r.summary();
 }
@@ -75,7 +66,7 @@ TEST(PeelCorner, SmallCornerReplacesTheFirstCorner)
     ASSERT_EQ(PEEL_CORNER(c, l, 1, cnt1, cnt2, nofit), 0);
     EXPECT_EQ(l.ncorner, 4);
     EXPECT_EQ(h.nodeCount() - h.nodeOffset(), 1);
-    const auto r = reportOf(h);
+    const auto r = checkMesh(meshOf(h));
     EXPECT_EQ(r.quads, 3);
     EXPECT_NEAR(r.area + loopArea(l), 2000.0, 0.01);
 }
@@ -95,7 +86,7 @@ TEST(PeelRow, RowLosesOneSegmentAtTheTransition)
         // The transition takes one more segment off the side at its corner.
         const std::vector<int> want = sub == 2 ? std::vector<int>{5, 3, 5, 2} : std::vector<int>{5, 2, 5, 3};
         EXPECT_EQ(sidesOf(in), want) << "sub-mode " << sub;
-        const auto r = reportOf(h);
+        const auto r = checkMesh(meshOf(h));
         EXPECT_EQ(r.quads, 7) << r.summary();
         EXPECT_NEAR(r.area + loopArea(in), 2400.0, 0.01) << "sub-mode " << sub;
     }
@@ -125,7 +116,7 @@ TEST(PeelTwoRows, TwoSegmentsFewerInOneBump)
     EXPECT_EQ(pos, 4);
     ASSERT_EQ(in.ncorner, 4);
     EXPECT_EQ(sidesOf(in), (std::vector<int>{6, 3, 6, 3}));
-    const auto r = reportOf(h);
+    const auto r = checkMesh(meshOf(h));
     EXPECT_EQ(r.triangles, 0);
     EXPECT_NEAR(r.area + loopArea(in), 4000.0, 0.01) << r.summary();
 }
@@ -141,7 +132,7 @@ TEST(PeelTwoRows, BothNeighboursOfTwoFinishThePatch)
     ASSERT_EQ(PEEL_TWO_ROWS(c, l, 1, in, nseg, pos, nofit), 0);
     EXPECT_EQ(pos, 2);
     EXPECT_EQ(in.n, 0);
-    const auto r = reportOf(h);
+    const auto r = checkMesh(meshOf(h));
     EXPECT_TRUE(r.conforming()) << r.summary();
     EXPECT_NEAR(r.area, 800.0, 0.01) << r.summary();
 }
@@ -154,7 +145,7 @@ TEST(MeshCorner, MarchMeetsAtCornerFour)
     h.startSurface();
     PatchCtx c{h, 1, 1, 10.0f, 0};
     ASSERT_EQ(MESH_CORNER(c, l), 0);
-    const auto r = reportOf(h);
+    const auto r = checkMesh(meshOf(h));
     EXPECT_TRUE(r.conforming()) << r.summary();
     EXPECT_EQ(h.nodeCount() - h.nodeOffset(), 2);
     EXPECT_NEAR(r.area, 900.0, 0.01) << r.summary();
@@ -168,7 +159,7 @@ TEST(MeshSmall, TemplateOfSixQuads)
         h.startSurface();
         PatchCtx c{h, 1, 1, 10.0f, 0};
         ASSERT_EQ(MESH_SMALL(c, l), 0);
-        const auto r = reportOf(h);
+        const auto r = checkMesh(meshOf(h));
         EXPECT_EQ(r.quads, 6) << r.summary();
         EXPECT_EQ(h.nodeCount() - h.nodeOffset(), 2);
         EXPECT_TRUE(r.conforming()) << r.summary();
@@ -187,7 +178,7 @@ TEST(MeshHexStrip, ThreeQuadsAroundOneNode)
     ASSERT_EQ(MESH_HEX_STRIP(c, l, 1, nofit), 0);
     EXPECT_EQ(nofit, 0);
     EXPECT_EQ(l.n, 0);
-    const auto r = reportOf(h);
+    const auto r = checkMesh(meshOf(h));
     EXPECT_EQ(r.quads, 3) << r.summary();
     EXPECT_EQ(h.nodeCount() - h.nodeOffset(), 1);
     EXPECT_NEAR(r.area, 400.0, 0.01);

@@ -13,15 +13,6 @@ using namespace pellum::testing;
 
 namespace {
 
-MeshReport reportOf(TestHost& h)
-{
-    MeshData m;
-    m.xyz.resize(h.nodeCount() + 1);
-    for (int n = 1; n <= h.nodeCount(); ++n) m.xyz[n] = {h.xyz(n)[0], h.xyz(n)[1], h.xyz(n)[2]};
-    m.elems = h.liveElements();
-    return checkMesh(m);
-}
-
 struct Surface {
     TestHost h{planeXY()};
     std::unique_ptr<LoopArrays> a = std::make_unique<LoopArrays>();
@@ -55,7 +46,7 @@ TEST(MeshSurf, SmallLoopIsClosedDirectly)
     Surface s;
     s.loop({{0, 0}, {20, 0}, {20, 10}, {10, 15}, {0, 10}}, {1, 1, 1, 1, 1});
     EXPECT_EQ(s.mesh(), 0);
-    const auto r = reportOf(s.h);
+    const auto r = checkMesh(meshOf(s.h));
     EXPECT_EQ(r.quads, 1) << r.summary();
     EXPECT_EQ(r.triangles, 1);
     EXPECT_TRUE(r.conforming());
@@ -67,7 +58,7 @@ TEST(MeshSurf, FourSidedSurfaceTakesThePatchRoute)
     Surface s;
     s.loop({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {10, 5, 10, 5});
     EXPECT_EQ(s.mesh(), 0);
-    const auto r = reportOf(s.h);
+    const auto r = checkMesh(meshOf(s.h));
     EXPECT_EQ(r.quads, 50);
     EXPECT_TRUE(r.conforming());
     EXPECT_GT(s.h.segMax(), 9.99f);
