@@ -30,7 +30,7 @@ constexpr int kMaxCandidates = 5000;
 
 // One point of an edge: pt_id >= 0 is a boundary point (index into the point table),
 // a negative value is minus a node id.
-struct EdgePt {
+struct edge_pt {
   int pt_id = 0;
   float u = 0, v = 0, dist = 0;
   int connect = 0;
@@ -38,7 +38,7 @@ struct EdgePt {
 };
 
 // One edge: a kept boundary piece, linked into its chain.
-struct EdgeList {
+struct edge_list {
   float box[6] = {};  // xmin, xmax, ymin, ymax, zmin, zmax
   int head = kNil, tail = kNil;
   int next = kNil;
@@ -58,11 +58,11 @@ class CommonEdges {
  private:
   // ---- records ----
   int newPt(int pt_id, float u, float v, float dist = 0, int connect = 0) {
-    pts_.push_back(EdgePt{pt_id, u, v, dist, connect, kNil});
+    pts_.push_back(edge_pt{pt_id, u, v, dist, connect, kNil});
     return static_cast<int>(pts_.size()) - 1;
   }
   int newEdge() {
-    edges_.push_back(EdgeList{});
+    edges_.push_back(edge_list{});
     return static_cast<int>(edges_.size()) - 1;
   }
   const float* coord(int pt_id) {
@@ -70,8 +70,8 @@ class CommonEdges {
     return m_.nod.XYZ[-pt_id].data();
   }
   const float* coordOf(int p) { return coord(pts_[static_cast<std::size_t>(p)].pt_id); }
-  EdgePt& P(int p) { return pts_[static_cast<std::size_t>(p)]; }
-  EdgeList& E(int e) { return edges_[static_cast<std::size_t>(e)]; }
+  edge_pt& P(int p) { return pts_[static_cast<std::size_t>(p)]; }
+  edge_list& E(int e) { return edges_[static_cast<std::size_t>(e)]; }
   bool isNode(int p) { return P(p).pt_id < 0; }
   int pointAt(int e, int s) {
     int p = E(e).head;
@@ -87,21 +87,21 @@ class CommonEdges {
 
   // ---- phase 1 ----
   bool buildEdges();  // false on overflow
-  float narrowWidth(const EdgeLines& e, int k, float reach);
+  float narrow_piece_width(const EdgeLines& e, int k, float reach);
 
   // ---- phase 2 ----
   void processSurface(int K, int pass);
-  void matchEdgeNodes(int K, int x, int e2, int pairClass, int single, float cw, int chainHead);
+  void match_edge_nodes(int K, int x, int e2, int pairClass, int single, float cw, int chainHead);
   void candidates(int K, int x, int pass, float M);
   void placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
                   bool firstChainOfSurface);
   void placeSection(int K, int x, int S, int p, std::vector<int>& buf, float Ls, bool singleHole);
-  void gradeChain(int chainHead);
+  void grade_edge_nodes(int chainHead);
   void cornerWidth(int K);
-  float ptEdgeDist(const float* q, int e, float& t);
+  float pt_edge_dist(const float* q, int e, float& t);
   int classOfPair(int a, int b) { return std::max(fine_[static_cast<std::size_t>(a)], fine_[static_cast<std::size_t>(b)]); }
   float classTol(int cls);
-  void sectionPts(int ns, std::vector<float>& xyz, std::vector<float>& u, std::vector<float>& v,
+  void toolmesh_section_pts(int ns, std::vector<float>& xyz, std::vector<float>& u, std::vector<float>& v,
                   std::vector<float>& size, bool final, std::vector<int>& outIds,
                   std::vector<float>& outU, std::vector<float>& outV);
   int addNodeChk(const float* xyz) {
@@ -116,8 +116,8 @@ class CommonEdges {
 
   // ---- fixed points ----
   void moveCursors(int K);
-  void insertFixedPoints(int chainHead);
-  void addSmallPatchPoints();
+  void insert_fixed_points(int chainHead);
+  void add_small_patch_points();
   float polyLength(int e) {
     float L = 0;
     for (int p = E(e).head; p != kNil && P(p).next != kNil; p = P(p).next)
@@ -125,8 +125,8 @@ class CommonEdges {
     return L;
   }
   // Trace output, printed only while the trace switch is 1.
-  void printEdge(int e);
-  void printBdy(int head, int loop);
+  void print_edge(int e);
+  void print_bdy(int head, int loop);
 
   // ---- phase 3/4 ----
   bool writeOutput();
@@ -138,8 +138,8 @@ class CommonEdges {
   std::size_t curA_ = 0, curB_ = 0, curSmall_ = 0;
   std::size_t usedFixed_ = 0;
   int err_ = 0, status_ = 0;
-  std::vector<EdgePt> pts_;
-  std::vector<EdgeList> edges_;
+  std::vector<edge_pt> pts_;
+  std::vector<edge_list> edges_;
   std::vector<int> chainHead_, chainSurface_;
   std::vector<int> lastChain_, fine_;
   std::vector<float> cornerW_, shortest_;
@@ -169,7 +169,7 @@ float CommonEdges::classTol(int cls) {
   return tol1_;
 }
 
-float CommonEdges::ptEdgeDist(const float* q, int e, float& t) {
+float CommonEdges::pt_edge_dist(const float* q, int e, float& t) {
   t = 0;
   if (e == kNil) return 0;
   int p = E(e).head;
@@ -187,7 +187,7 @@ float CommonEdges::ptEdgeDist(const float* q, int e, float& t) {
   return best;
 }
 
-float CommonEdges::narrowWidth(const EdgeLines& e, int k, float reach) {
+float CommonEdges::narrow_piece_width(const EdgeLines& e, int k, float reach) {
   const int kln = e.count();
   int prev = k == 0 ? kln - 1 : k - 1, next = k == kln - 1 ? 0 : k + 1;
   if (prev == next || prev == k || next == k) return 0;
@@ -294,7 +294,7 @@ bool CommonEdges::buildEdges() {
       int g = e.group[static_cast<std::size_t>(k)];
       bool tooShort = uniform_ ? (L < 0.7f && L < h_) : (L < smin_);
       if (tooShort) {
-        float w = narrowWidth(e, k, uniform_ ? h_ : smin_);
+        float w = narrow_piece_width(e, k, uniform_ ? h_ : smin_);
         if (w < Pmin) Pmin = w;
         continue;
       }
@@ -347,7 +347,7 @@ bool CommonEdges::buildEdges() {
   return true;
 }
 
-void CommonEdges::matchEdgeNodes(int K, int x, int e2, int pairClass, int single, float cw,
+void CommonEdges::match_edge_nodes(int K, int x, int e2, int pairClass, int single, float cw,
                                  int chainHead) {
   (void)K;
   if (x == kNil || e2 == kNil) return;
@@ -402,12 +402,12 @@ void CommonEdges::matchEdgeNodes(int K, int x, int e2, int pairClass, int single
       d = 100000.0f;
       current = n;
     } else {
-      d = ptEdgeDist(coord(n), x, t);
+      d = pt_edge_dist(coord(n), x, t);
       if (d < 10) {
         for (int o = chainHead; o != kNil; o = E(o).next) {
           if (o == x) continue;
           float to = 0;
-          if (ptEdgeDist(coord(n), o, to) < d - 0.5f) {
+          if (pt_edge_dist(coord(n), o, to) < d - 0.5f) {
             d = 100000.0f;
             break;
           }
@@ -599,7 +599,7 @@ void CommonEdges::candidates(int K, int x, int pass, float M) {
         prevRecorded = false;
         if (!inside) continue;
         float t = 0;
-        if (ptEdgeDist(q, x, t) < Tq) {
+        if (pt_edge_dist(q, x, t) < Tq) {
           if (static_cast<int>(cands.size()) >= kMaxCandidates) {
             conLine(m_, "THE CANDIDATES OF AN EDGE OUT OF LIMIT(" + std::to_string(kMaxCandidates) + ")");
             err_ = 10;
@@ -677,7 +677,7 @@ void CommonEdges::candidates(int K, int x, int pass, float M) {
 }
 
 // Turns one piece of boundary polyline into nodes by recursive bisection.
-void CommonEdges::sectionPts(int ns, std::vector<float>& xyz, std::vector<float>& u,
+void CommonEdges::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::vector<float>& u,
                              std::vector<float>& v, std::vector<float>& size, bool final,
                              std::vector<int>& outIds, std::vector<float>& outU,
                              std::vector<float>& outV) {
@@ -787,8 +787,8 @@ void CommonEdges::sectionPts(int ns, std::vector<float>& xyz, std::vector<float>
         bv.push_back(v[static_cast<std::size_t>(i)]);
         bs.push_back(size[static_cast<std::size_t>(i)]);
       }
-      sectionPts(ns, ax, au, av, as, false, outIds, outU, outV);
-      if (status_ != 2 && err_ == 0) sectionPts(ns, bx, bu, bv, bs, final, outIds, outU, outV);
+      toolmesh_section_pts(ns, ax, au, av, as, false, outIds, outU, outV);
+      if (status_ != 2 && err_ == 0) toolmesh_section_pts(ns, bx, bu, bv, bs, final, outIds, outU, outV);
       --depth_;
       return;
     }
@@ -917,7 +917,7 @@ void CommonEdges::placeSection(int K, int x, int S, int p, std::vector<int>& buf
         from = upto + 1;
       }
       depth_ = 0;
-      sectionPts(ns, px, pu, pv, ps, final, newIds, newU, newV);
+      toolmesh_section_pts(ns, px, pu, pv, ps, final, newIds, newU, newV);
       if (status_ != 0 || err_ != 0) return;
     }
   }
@@ -1074,7 +1074,7 @@ void CommonEdges::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges,
   }
 }
 
-void CommonEdges::gradeChain(int head) {
+void CommonEdges::grade_edge_nodes(int head) {
   int k = 0;
   for (int e = head; e != kNil; e = E(e).next) ++k;
   const float S = smin_;
@@ -1248,7 +1248,7 @@ void CommonEdges::moveCursors(int K) {
     }
 }
 
-void CommonEdges::insertFixedPoints(int head) {
+void CommonEdges::insert_fixed_points(int head) {
   const std::size_t total = fix_.a.size() + fix_.btag.size();
   if (usedFixed_ >= total) return;
   const float S = uniform_ ? h_ : smin_;
@@ -1270,7 +1270,7 @@ void CommonEdges::insertFixedPoints(int head) {
       if (px > hi) break;
       if (px < lo) continue;
       float t = 0;
-      if (ptEdgeDist(m_.nod.XYZ[id].data(), x, t) < e) {
+      if (pt_edge_dist(m_.nod.XYZ[id].data(), x, t) < e) {
         found.push_back({t, true, i, id});
         fix_.a[i] = 0;
         ++usedFixed_;
@@ -1282,7 +1282,7 @@ void CommonEdges::insertFixedPoints(int head) {
       if (px > hi) break;
       if (px < lo) continue;
       float t = 0;
-      if (ptEdgeDist(fix_.bxyz[i].data(), x, t) < e) {
+      if (pt_edge_dist(fix_.bxyz[i].data(), x, t) < e) {
         found.push_back({t, false, i, 0});
         fix_.btag[i] = 0;
         ++usedFixed_;
@@ -1327,7 +1327,7 @@ void CommonEdges::insertFixedPoints(int head) {
   }
 }
 
-void CommonEdges::addSmallPatchPoints() {
+void CommonEdges::add_small_patch_points() {
   if (fix_.btag.empty()) return;
   const float h = h_;
   bool added = false;
@@ -1389,7 +1389,7 @@ void CommonEdges::addSmallPatchPoints() {
       } else {
         for (std::size_t i : mine) {
           float t = 0;
-          ptEdgeDist(fix_.bxyz[i].data(), e, t);
+          pt_edge_dist(fix_.bxyz[i].data(), e, t);
           propose(e, t);
         }
       }
@@ -1414,7 +1414,7 @@ void CommonEdges::addSmallPatchPoints() {
   }
 }
 
-void CommonEdges::printEdge(int e) {
+void CommonEdges::print_edge(int e) {
   std::printf("edge :");
   if (e == kNil) {
     std::printf("\n");
@@ -1430,9 +1430,9 @@ void CommonEdges::printEdge(int e) {
   }
 }
 
-void CommonEdges::printBdy(int head, int loop) {
+void CommonEdges::print_bdy(int head, int loop) {
   std::printf(" \n bdy = %d\n", loop);
-  for (int e = head; e != kNil; e = E(e).next) printEdge(e);
+  for (int e = head; e != kNil; e = E(e).next) print_edge(e);
 }
 
 void CommonEdges::processSurface(int K, int pass) {
@@ -1450,7 +1450,7 @@ void CommonEdges::processSurface(int K, int pass) {
     prevNode_ = 0;
     prevSpacing_ = 100000.0f;
     if (curA_ < fix_.a.size() || curB_ < fix_.btag.size()) {
-      insertFixedPoints(head);
+      insert_fixed_points(head);
       if (status_ != 0 || err_ != 0) return;
     }
     int edgeNo = 0;
@@ -1487,7 +1487,7 @@ void CommonEdges::processSurface(int K, int pass) {
         int j0 = j == 0 ? 0 : lastChain_[static_cast<std::size_t>(j - 1)] + 1;
         for (int cj = j0; cj <= lastChain_[static_cast<std::size_t>(j)]; ++cj)
           for (int e2 = chainHead_[static_cast<std::size_t>(cj)]; e2 != kNil; e2 = E(e2).next)
-            matchEdgeNodes(K, x, e2, pc, single, uniform_ ? 0.0f : cornerW_[static_cast<std::size_t>(j)], head);
+            match_edge_nodes(K, x, e2, pc, single, uniform_ ? 0.0f : cornerW_[static_cast<std::size_t>(j)], head);
       }
       float M = mxmax_;
       candidates(K, x, pass, M);
@@ -1496,10 +1496,10 @@ void CommonEdges::processSurface(int K, int pass) {
       if (status_ != 0 || err_ != 0) return;
     }
     if (!uniform_) {
-      gradeChain(head);
+      grade_edge_nodes(head);
       if (err_ != 0) return;
     }
-    if (m_.drv.CDEBUG == 1) printBdy(head, c);
+    if (m_.drv.CDEBUG == 1) print_bdy(head, c);
   }
   if (!uniform_) cornerWidth(K);
 }
@@ -1571,7 +1571,7 @@ void CommonEdges::run(int& err, int& status) {
     }
     --level_;
   }
-  if (uniform_) addSmallPatchPoints();
+  if (uniform_) add_small_patch_points();
   int passes = uniform_ ? 1 : 2;
   for (int pass = 1; pass <= passes; ++pass) {
     mxmax_ = uniform_ ? m_.drv.BOXES[1][1] : -1000000.0f;

@@ -179,7 +179,7 @@ class LinReader {
   void onLine();
   // Returns false when reading has to stop.
   bool onSurf();
-  int readBspl(int& status);
+  int READ_BSPL(int& status);
   void dropSurface(bool giveBack);
 
   Mesher& m_;
@@ -277,7 +277,7 @@ void LinReader::dropSurface(bool giveBack) {
   }
 }
 
-int LinReader::readBspl(int& status) {
+int LinReader::READ_BSPL(int& status) {
   SurfTab& s = m_.srf;
   status = 0;
   const int ns = s.NSURF;
@@ -395,7 +395,7 @@ bool LinReader::onSurf() {
   rec[10] = pcf;
   if (type == 1) {
     int st = 0;
-    readBspl(st);
+    READ_BSPL(st);
     if (st == 1) {
       dropSurface(true);
       while (next())
