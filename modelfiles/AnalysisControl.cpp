@@ -16,4 +16,12 @@ AnalysisControl AnalysisControl::FromControlLine(const ZviControlLine& line)
     return c;
 }
 
+AnalysisControl AnalysisControl::FromControlLine(const int* values)
+{
+    ZviControlLine line;
+    if (values)
+        for (int k = 1; k <= ZviControlLine::kValues; ++k) line.Set(k, values[k - 1]);
+    return FromControlLine(line);
+}
+
 ZviControlLine AnalysisControl::ToControlLine() const { return m_line; }

@@ -12,6 +12,8 @@ public:
     AnalysisControl();
 
     static AnalysisControl FromControlLine(const ZviControlLine& line);
+    // From the 66 values of a control-line record (value 1 first).
+    static AnalysisControl FromControlLine(const int* values);
     ZviControlLine ToControlLine() const;
 
     int GetValue(int k) const { return m_line.Get(k); }

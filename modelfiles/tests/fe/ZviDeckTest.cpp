@@ -1,5 +1,6 @@
 // Solver deck: block layout as the solver counts it, round trip, bad input.
 
+#include "AnalysisControl.h"
 #include "QZVException.h"
 #include "QZVFeText.h"
 #include "QZVZviReader.h"
@@ -308,4 +309,18 @@ TEST(ZviDeck, VersionBelowFourIsRefused)
     } catch (const QZVException& e) {
         EXPECT_NE(std::string(e.what()).find("Vistane"), std::string::npos) << e.what();
     }
+}
+
+TEST(ZviDeck, AnalysisControlDefaultsAndTheControlRecord)
+{
+    const AnalysisControl c;
+    const int expected[][2] = {{30, 1}, {31, 5}, {35, 2}, {36, 1}, {43, 22}, {45, 1}, {47, 1}, {60, 1}, {66, 0}, {8, 0}};
+    for (const auto& [k, v] : expected) EXPECT_EQ(c.GetValue(k), v) << "value " << k;
+    int record[66] = {};
+    record[58] = 5;  // value 59, the auto-bending flag
+    const AnalysisControl r = AnalysisControl::FromControlLine(record);
+    EXPECT_EQ(r.GetValue(59), 5);
+    EXPECT_EQ(r.GetValue(31), 0);
+    EXPECT_EQ(r.GetValue(0), 0);
+    EXPECT_EQ(r.GetValue(67), 0);
 }
