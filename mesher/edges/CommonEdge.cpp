@@ -33,7 +33,7 @@ constexpr int kMaxCandidates = 5000;
 struct edge_pt {
   int pt_id = 0;
   float u = 0, v = 0, dist = 0;
-  int connect = 0;
+  int connect_flag = 0;
   int next = kNil;
 };
 
@@ -497,7 +497,7 @@ void CommonEdges::match_edge_nodes(int K, int x, int e2, int pairClass, int sing
           if (P(p).pt_id == prevMatched || P(p).pt_id == current) break;
         if (p != kNil) {
           int other = P(p).pt_id == prevMatched ? current : prevMatched;
-          P(p).connect = 1;
+          P(p).connect_flag = 1;
           int r = P(p).next;
           bool found = false;
           for (int z = r; z != kNil; z = P(z).next)
@@ -537,7 +537,7 @@ void CommonEdges::match_edge_nodes(int K, int x, int e2, int pairClass, int sing
           if (fwd < total - fwd) {
             int p = segLen[static_cast<std::size_t>(start)].first;
             int endP = segLen[static_cast<std::size_t>(stop)].first;
-            P(p).connect = 1;
+            P(p).connect_flag = 1;
             for (int i = start + 1; i < stop; ++i) {
               int r = segLen[static_cast<std::size_t>(i)].first;
               if (isNode(r)) {
@@ -551,7 +551,7 @@ void CommonEdges::match_edge_nodes(int K, int x, int e2, int pairClass, int sing
           }
         }
       }
-      P(q).connect = 1;
+      P(q).connect_flag = 1;
     }
     prevMatched = current;
   }
@@ -930,7 +930,7 @@ void CommonEdges::placeSection(int K, int x, int S, int p, std::vector<int>& buf
     P(r).u = newU[k];
     P(r).v = newV[k];
     P(r).dist = 0;
-    P(r).connect = 0;
+    P(r).connect_flag = 0;
     prev = r;
     r = P(r).next;
     ++k;
@@ -1033,7 +1033,7 @@ void CommonEdges::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges,
       }
       place = true;
     }
-    if (!uniform_ && P(S).connect > 0) place = false;
+    if (!uniform_ && P(S).connect_flag > 0) place = false;
     if (place && buf.size() >= 2) {
       placeSection(K, x, S, p, buf, Ls, singleHole);
       if (status_ != 0) return;
@@ -1138,7 +1138,7 @@ void CommonEdges::grade_edge_nodes(int head) {
       }
       float B = DIST3F(coordOf(f), coordOf(en));
       if (edgeNo == 0 && firstInterval && k != 4) {
-        if (B >= 2 * S && B >= 2 * P(f).dist && B >= 2 * P(en).dist && P(f).connect <= 0 &&
+        if (B >= 2 * S && B >= 2 * P(f).dist && B >= 2 * P(en).dist && P(f).connect_flag <= 0 &&
             B > 2.5f * s) {
           int np = halve(f, en);
           if (err_ != 0) return;
@@ -1164,7 +1164,7 @@ void CommonEdges::grade_edge_nodes(int head) {
       }
       firstInterval = false;
       if (xq != kNil && B >= 2 * S && B >= 2 * P(en).dist && B >= 2 * P(xq).dist &&
-          P(f).connect <= 0 && B > 2.5f * w) {
+          P(f).connect_flag <= 0 && B > 2.5f * w) {
         int np = halve(f, en);
         if (err_ != 0) return;
         if (np != kNil) {
@@ -1425,7 +1425,7 @@ void CommonEdges::print_edge(int e) {
   for (int p = E(e).head; p != kNil; p = P(p).next) {
     const float* c = coordOf(p);
     std::printf("pt_id=%d,u=%f,v=%f,dist=%f,connect_flag=%d", P(p).pt_id, P(p).u, P(p).v, P(p).dist,
-                P(p).connect);
+                P(p).connect_flag);
     std::printf(" x=%8.2f,y=%8.2f,z=%8.2f\n", c[0], c[1], c[2]);
   }
 }
