@@ -34,10 +34,3 @@ if(TARGET modelfiles_fe_tests)
   target_compile_definitions(modelfiles_fe_tests PRIVATE FE_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/tests/fe/data")
 endif()
 
-# The deck tests also run the solver on written decks when it is built.
-function(_fe_tests_need_kolvex)
-  if(TARGET modelfiles_fe_tests AND TARGET kolvex)
-    add_dependencies(modelfiles_fe_tests kolvex)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _fe_tests_need_kolvex)
