@@ -44,14 +44,8 @@ void READT106(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int 
   bool over;
   int nf = 0;
   while (true) {
-    const auto r = sc.next(tok, delim, over);
-    if (r == FieldScanner::EndOfFile) {
-      ieof = 1;
-      return;
-    }
-    if (r != FieldScanner::Field) {
-      istat = (r == FieldScanner::ReadError) ? 1 : 3;
-      reportTyped(s, startPrec, 106, line);
+    if (!sc.field(tok, delim, over, istat, ieof)) {
+      if (istat != 0) reportTyped(s, startPrec, 106, line);
       return;
     }
     ++nf;
@@ -207,14 +201,8 @@ void PROC106(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int i
   float* buf = s.FIELDS.data();
   auto pointsHeld = [&] { return w.ip == 1 ? nv / 2 : (w.ip == 2 ? nv / 3 : 0); };
   while (true) {
-    const auto r = sc.next(tok, delim, over);
-    if (r == FieldScanner::EndOfFile) {
-      ieof = 1;
-      return;
-    }
-    if (r != FieldScanner::Field) {
-      istat = (r == FieldScanner::ReadError) ? 1 : 3;
-      reportTyped(s, startPrec, 106, line);
+    if (!sc.field(tok, delim, over, istat, ieof)) {
+      if (istat != 0) reportTyped(s, startPrec, 106, line);
       return;
     }
     ++nf;
@@ -279,13 +267,8 @@ void scanCoordinates(IgesState& s, int& prec, IgesLine& line, int pass, int type
   bool over;
   int nf = 0;
   while (true) {
-    const auto r = sc.next(tok, delim, over);
-    if (r == FieldScanner::EndOfFile) {
-      ieof = 1;
-      return;
-    }
-    if (r != FieldScanner::Field) {
-      istat = (r == FieldScanner::ReadError) ? 1 : 3;
+    if (!sc.field(tok, delim, over, istat, ieof)) {
+      if (ieof == 1) return;
       break;
     }
     ++nf;

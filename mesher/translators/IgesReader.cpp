@@ -95,6 +95,9 @@ class IgesReader {
   void driverFields();
   void defer(bool list);
   void skipToEnd();
+  // Reads the next line of the IGES file into IGLINE; false at its end (the
+  // pass ends) or on a read error (fatal).
+  bool nextIgesLine();
   void dataError(const std::string& text, const std::string& conversion = {});
   void report();
 
@@ -277,22 +280,20 @@ void IgesReader::dataError(const std::string& text, const std::string& conversio
   skipToEnd();
 }
 
+bool IgesReader::nextIgesLine() {
+  ++s_.lineCount;
+  const int r = readTextLine(s_.igs, s_.IGLINE);
+  if (r == -1) endPass_ = true;
+  if (r == 1) fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
+  return r == 0;
+}
+
 void IgesReader::skipToEnd() {
   // In the later passes every entity is fetched by its own record number, so
   // only the IGES file itself has to be read past the rest of an entity.
   if (s_.IPASS != 1) return;
-  while (!hasSemicolon(s_.IGLINE)) {
-    ++s_.lineCount;
-    const int r = readTextLine(s_.igs, s_.IGLINE);
-    if (r == -1) {
-      endPass_ = true;
-      return;
-    }
-    if (r == 1) {
-      fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
-      return;
-    }
-  }
+  while (!hasSemicolon(s_.IGLINE))
+    if (!nextIgesLine()) return;
 }
 
 void IgesReader::defer(bool list) {
@@ -300,16 +301,7 @@ void IgesReader::defer(bool list) {
   int rec = s_.IPREC;
   s_.putLine(rec, s_.IGLINE);
   while (!hasSemicolon(s_.IGLINE)) {
-    ++s_.lineCount;
-    const int r = readTextLine(s_.igs, s_.IGLINE);
-    if (r == -1) {
-      endPass_ = true;
-      return;
-    }
-    if (r == 1) {
-      fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
-      return;
-    }
+    if (!nextIgesLine()) return;
     s_.putLine(++rec, s_.IGLINE);
   }
 }

@@ -69,6 +69,22 @@ FieldScanner::Result FieldScanner::next(std::string& text, char& delim, bool& ov
   }
 }
 
+bool FieldScanner::field(std::string& text, char& delim, bool& overlong, int& istat, int& ieof) {
+  switch (next(text, delim, overlong)) {
+    case Field:
+      return true;
+    case EndOfFile:
+      ieof = 1;
+      return false;
+    case ReadError:
+      istat = 1;
+      return false;
+    default:
+      istat = 3;
+      return false;
+  }
+}
+
 void reportReadError(IgesState& s, int prec, int type, const IgesLine& line) {
   s.log(Rec() << "READING ERROR ON P RECORD " << prec << " TYPE " << type);
   s.log(Rec() << "STRIN : " << std::string_view(line.data(), line.size()));
@@ -125,13 +141,8 @@ void READPFLD(IgesState& s, int& prec, int& nf, int& type, int& lineCount, IgesL
   char delim;
   bool over;
   while (true) {
-    const auto r = sc.next(tok, delim, over);
-    if (r == FieldScanner::EndOfFile) {
-      ieof = 1;
-      return;
-    }
-    if (r != FieldScanner::Field) {
-      istat = (r == FieldScanner::ReadError) ? 1 : 3;
+    if (!sc.field(tok, delim, over, istat, ieof)) {
+      if (ieof == 1) return;
       break;
     }
     ++nf;
@@ -193,13 +204,8 @@ void READIPFLD(IgesState& s, int* table, int& prec, int& nf, int& lineCount, Ige
   char delim;
   bool over;
   while (true) {
-    const auto r = sc.next(tok, delim, over);
-    if (r == FieldScanner::EndOfFile) {
-      ieof = 1;
-      return;
-    }
-    if (r != FieldScanner::Field) {
-      istat = (r == FieldScanner::ReadError) ? 1 : 3;
+    if (!sc.field(tok, delim, over, istat, ieof)) {
+      if (ieof == 1) return;
       break;
     }
     ++nf;

@@ -41,6 +41,9 @@ class FieldScanner {
   // Next field: text (at most 81 characters), the delimiter that ended it and
   // whether it was longer than 81 characters.
   Result next(std::string& text, char& delim, bool& overlong);
+  // The same for the entity readers: false at the end of the IGES file (ieof
+  // 1) and on a read error (istat 1 for the IGES file, 3 for a work file).
+  bool field(std::string& text, char& delim, bool& overlong, int& istat, int& ieof);
 
  private:
   IgesState& s_;

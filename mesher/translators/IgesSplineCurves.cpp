@@ -38,17 +38,8 @@ void CUR126(IgesState& s, IgesLine& line, int IDREC, int xform, int pass, int& p
   int nf = 0;
   auto needed = [&] { return 5L * K + M + 8; };
   while (true) {
-    const auto r = sc.next(tok, delim, over);
-    if (r == FieldScanner::EndOfFile) {
-      ieof = 1;
-      return;
-    }
-    if (r == FieldScanner::ReadError) {
-      istat = 1;
-      break;
-    }
-    if (r == FieldScanner::WorkError) {
-      istat = 3;
+    if (!sc.field(tok, delim, over, istat, ieof)) {
+      if (ieof == 1) return;
       break;
     }
     ++nf;
@@ -250,14 +241,8 @@ void READT112(IgesState& s, int& prec, int& ctype, int& cont, int& ndim, int& N,
     s.log(Rec() << "STRIN : " << std::string_view(line.data(), line.size()));
   };
   while (true) {
-    const auto r = sc.next(tok, delim, over);
-    if (r == FieldScanner::EndOfFile) {
-      ieof = 1;
-      return;
-    }
-    if (r != FieldScanner::Field) {
-      istat = (r == FieldScanner::ReadError) ? 1 : 3;
-      report();
+    if (!sc.field(tok, delim, over, istat, ieof)) {
+      if (istat != 0) report();
       return;
     }
     ++nf;
