@@ -244,6 +244,51 @@ TEST(Orientation, MeshTablesOfAPlate) {
   EXPECT_NEAR(bottom.snorm[0][1], -1.0, 1e-15);
 }
 
+TEST(Orientation, AdvancedUndercutNeedsElementsFacingTheDrawDirection) {
+  for (bool vertical : {false, true}) {
+    PlateOptions o;
+    o.vertical = vertical;
+    const std::string d = replace_line(plate_deck(o), "22 0 0 0 0 1", "22 0 1 0 0 1");
+    fs::path dir = test_folder("undercut");
+    Solver s;
+    testing::internal::CaptureStdout();
+    const int merror = run_deck(dir, "plate", d, s);
+    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string summary = read_text(dir / "plate.sum");
+    EXPECT_TRUE(contains(summary, ">>>Advanced Undercut Analysis"));
+    if (vertical) {
+      EXPECT_EQ(merror, 100);
+      EXPECT_TRUE(contains(summary, " Cannot process this part with this tip angle\n"));
+      EXPECT_TRUE(contains(console, " Cannot process this part with this tip angle\n"));
+    } else {
+      EXPECT_EQ(merror, 0);
+      EXPECT_EQ(s.elrot[0].known, 1);
+    }
+  }
+}
+
+TEST(Orientation, AWallTakesItsAngleFromTheFlatNeighbour) {
+  PlateOptions o;
+  o.n = 1;
+  std::string d = replace_line(plate_deck(o), "4 1 2 1 0 0 0 0 0 0", "6 2 2 1 0 0 0 0 0 0");
+  d = replace_line(d, "22 0 0 0 0 1", "22 0 1 0 0 1");
+  d = replace_line(d, "4 1.0 1.0 0.0", "4 1.0 1.0 0.0\n5 1.0 0.0 1.0\n6 1.0 1.0 1.0");
+  d = replace_line(d, "1 1 1 0 1 1 2 4 3", "1 1 1 0 1 1 2 4 3\n2 1 1 0 1 2 4 6 5");
+  fs::path dir = test_folder("wall");
+  Solver s;
+  ASSERT_EQ(run_deck(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
+  EXPECT_EQ(s.neigh(2, 1), 1);
+  const ElRot& flat = s.elrot[0];
+  const ElRot& wall = s.elrot[1];
+  EXPECT_EQ(flat.level, 0);
+  EXPECT_EQ(wall.known, 1);
+  EXPECT_EQ(wall.level, 1);
+  EXPECT_NEAR(s.elzdir(3, 2), 0.0, 1e-15);  // the wall's normal is horizontal
+  // The shared edge runs along y: at 90 degrees to the flat's axis (angle 0) and along the
+  // wall's own axis, so the carried angle is a quarter turn.
+  EXPECT_NEAR(wall.angle, 1.5707963267948966, 1e-12);
+}
+
 TEST(Orientation, SignedAngle) {
   double a[3] = {2, 0, 0}, b[3] = {0, 3, 0};
   const double up[3] = {0, 0, 1};

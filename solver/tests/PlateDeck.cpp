@@ -53,7 +53,10 @@ std::string plate_deck(const PlateOptions& o) {
   }
   d << "**********\nblock III - Nodal Coordinates\n";
   for (int j = 0; j <= n; ++j) {
-    for (int i = 0; i <= n; ++i) d << (j * (n + 1) + i + 1) << " " << i << ".0 " << j << ".0 0.0\n";
+    for (int i = 0; i <= n; ++i) {
+      d << (j * (n + 1) + i + 1) << " " << i << ".0 " << (o.vertical ? 0 : j) << ".0 " << (o.vertical ? j : 0)
+        << ".0\n";
+    }
   }
   d << "**********\nblock IV - Element Connectivities\n";
   std::vector<int> order(static_cast<std::size_t>(nelem));

@@ -16,6 +16,7 @@ struct PlateOptions {
   int formatVersion = 5;
   int nmats = 2;
   bool scramble = false;  // elements in a scattered order
+  bool vertical = false;  // the plate stands in the x-z plane
 };
 
 std::string plate_deck(const PlateOptions& options = {});

@@ -1,0 +1,162 @@
+#include "element/Stiffness.h"
+
+#include <cmath>
+
+#include "element/Material.h"
+#include "element/Shape.h"
+#include "element/WorkRecord.h"
+#include "results/PointStrain.h"
+#include "run/Stages.h"
+
+namespace kolvex {
+
+namespace {
+
+constexpr double kSmallStrain = 0.02;
+constexpr double kThinningShare = 0.8999999761581421;
+constexpr double kRestraint = 0.10000000149011612;
+constexpr double kSpring = 9.999999747378752e-06;
+
+void isoMatrix(double d[3][3], double scale, const double c[3]) {
+  const double h[3][3] = {{1.0, c[1], 0.0}, {c[1], 1.0, 0.0}, {0.0, 0.0, c[2]}};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) d[i][j] = scale * h[i][j];
+  }
+}
+
+void times(double out[3], const double d[3][3], const double e[3]) {
+  for (int i = 0; i < 3; ++i) out[i] = d[i][0] * e[0] + d[i][1] * e[1] + d[i][2] * e[2];
+}
+
+}  // namespace
+
+void rotstrain2(double v[3], double theta) {
+  const double c = std::cos(theta), sn = std::sin(theta);
+  const double e11 = v[0], e22 = v[1], e12 = 0.5 * v[2];
+  // E' = Q^T E Q with Q = [[c, s], [-s, c]].
+  const double a11 = c * e11 - sn * e12, a12 = sn * e11 + c * e12;  // (Q^T E) row 1
+  const double a21 = c * e12 - sn * e22, a22 = sn * e12 + c * e22;  // (Q^T E) row 2
+  const double r11 = a11 * c - a12 * sn;
+  const double r12 = a11 * sn + a12 * c;
+  const double r22 = a21 * sn + a22 * c;
+  v[0] = r11;
+  v[1] = r22;
+  v[2] = 2.0 * r12;
+}
+
+void priorstrain(Solver& s, ElementScratch& w, int ielem, int igaus) {
+  PntWork& p = w.pnt;
+  if (s.istep < 2) {
+    p.prior[0] = p.prior[1] = p.prior[2] = 0.0;
+    return;
+  }
+  double v[3];
+  for (int i = 0; i < 3; ++i) v[i] = s.prior(i + 1, 1, igaus, ielem);
+  rotstrain2(v, w.alpha);
+  for (int i = 0; i < 3; ++i) p.prior[i] = v[i];
+}
+
+void matstate(Solver& s, ElementScratch& w, double& tr) {
+  PntWork& p = w.pnt;
+  double c[3];
+  anisocoef(s, w.imat, c);
+  pntstrength(s, p, c, w.imat);
+  const double k = p.strength, n = p.unifStrain;
+  const double* e = p.prior;
+  if (s.istep == 1) {
+    isoMatrix(w.dmat, secmod(s, k, n, n) * c[0], c);
+    p.stress[0] = p.stress[1] = p.stress[2] = 0.0;
+    return;
+  }
+  const double ebar = effstrain(c, e);
+  double g = 1.0;
+  if (s.ctl[22] == 0 && ebar >= kThinningShare * n && ebar > 0.0) g = n / ebar;
+  tr = std::exp(g * (e[0] + e[1]));
+  if (ebar >= kSmallStrain) {
+    isoMatrix(w.dmat, flowstress(s, k, ebar, n) / ebar * c[0], c);
+  } else {
+    isoMatrix(w.dmat, secmod(s, k, kSmallStrain, n) * c[0], c);
+  }
+  times(p.stress, w.dmat, e);
+}
+
+void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
+  ElementArrays& a = s.ea;
+  const ElementType& type = element_type(s.elm.ltype);
+  const int nnode = type.nnode;
+  const double xi = type.gp[igaus - 1][0], eta = type.gp[igaus - 1][1], weight = type.gp[igaus - 1][2];
+  if (s.nwelded != 0) {
+    w.imat = twbval(s, ielem, igaus, 0);
+    w.t0 = s.props(w.imat, 12) == 0.0 ? 1.0 : s.props(w.imat, 12);
+  }
+  select_curve(s, w.imat);
+  shapfn(a.deriv, eta, xi, nnode, a.shape);
+  priorstrain(s, w, ielem, igaus);
+  elmpoint(w.pnt, s.elm, a.shape);
+  const double bendStress = 0.0;  // auto bending is not part of this build
+
+  double tr = 1.0;
+  matstate(s, w, tr);
+  w.pnt.thick = w.t0;
+
+  jacobm(s, w.elcod, ielem, ierr, 2, nnode);
+  if (ierr > 0) {
+    s.dbg.free("stops in stifrm. problem with part geometry");
+    return;
+  }
+  double omega = 0.0;
+  stiffstrain(s, w.disp2, omega, w.eps, nnode);
+
+  const double dA = a.djacb * weight;
+  w.dvolu = tr * w.t0 == 0.0 ? dA : dA * tr * w.t0;
+
+  bmatrix(s, nnode);
+  const int nv = 2 * nnode;
+  double db[18][3];
+  for (int j = 0; j < nv; ++j) times(db[j], w.dmat, a.bmat[j]);
+  for (int i = 1; i <= nv; ++i) {
+    for (int j = i; j <= nv; ++j) {
+      const double* bi = a.bmat[i - 1];
+      const double* dbj = db[j - 1];
+      s.estif(i, j) += (bi[0] * dbj[0] + bi[1] * dbj[1] + bi[2] * dbj[2]) * w.dvolu;
+    }
+  }
+
+  // Restraint: a weak spring and the pad friction along the flat displacement,
+  // and an area term against folding.
+  const double f1 = unitstress(s, s.props(w.imat, 7)) * kRestraint * w.dvolu;
+  double c = f1 * kSpring + s.friction * s.ppad(igaus, ielem) * 2.0 * dA;
+  const double* d = w.pnt.mdflat;
+  const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+  if (s.istep <= 1) {
+    c *= s.depthf;
+  } else if (dl != 0.0) {
+    c /= dl;
+  }
+  double total = bendStress * w.dvolu + c;
+  if (s.ctl[10] != 0) total *= 0.001;
+  for (int k = 1; k <= nnode; ++k) {
+    const double sk = total * a.shape[k - 1];
+    s.eload(2 * k - 1, ielem) += sk * d[0];
+    s.eload(2 * k, ielem) += sk * d[1];
+    for (int j = 1; j <= nnode; ++j) {
+      s.estif(2 * k - 1, 2 * j - 1) += sk * a.shape[j - 1];
+      s.estif(2 * j, 2 * k) += sk * a.shape[j - 1];
+      const double akj = a.cartd[k - 1][0] * a.cartd[j - 1][1] - a.cartd[k - 1][1] * a.cartd[j - 1][0];
+      s.estif(2 * k - 1, 2 * j) += f1 * akj;
+      s.estif(2 * j, 2 * k - 1) += f1 * akj;
+    }
+  }
+}
+
+void intforce(Solver& s, ElementScratch& w, int ielem, int nnode) {
+  double sig[3];
+  times(sig, w.dmat, w.eps);
+  for (double& v : sig) v *= w.dvolu;
+  for (int col = 0; col < 2 * nnode; ++col) {
+    const double* b = s.ea.bmat[col];
+    s.eload(col + 1, ielem) += b[0] * sig[0] + b[1] * sig[1] + b[2] * sig[2];
+  }
+}
+
+}  // namespace kolvex

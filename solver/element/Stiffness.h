@@ -1,0 +1,36 @@
+// The membrane stiffness, restraint terms and internal force of one area
+// integration point of the current element.
+#pragma once
+
+#include "model/Solver.h"
+
+namespace kolvex {
+
+// What the element driver keeps between the integration points of one element.
+struct ElementScratch {
+  int imat = 0;
+  double t0 = 1.0;
+  double dvolu = 0.0;
+  double alpha = 0.0;
+  double disp2[9][2] = {};
+  double elcod[9][3] = {};
+  double dmat[3][3] = {};  // secant material matrix D
+  double eps[3] = {0, 0, 0};
+  double sigma[3] = {0, 0, 0};
+  PntWork pnt;
+};
+
+// One area point: adds the membrane stiffness (upper triangle) and the
+// restraint terms to s.estif and column ielem of s.eload; ierr 712 on a
+// degenerate element.
+void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr);
+// Material state of the point: thickness ratio, D and the point record.
+void matstate(Solver& s, ElementScratch& w, double& tr);
+// The prior strain of the point, turned by the element angle, into w.pnt.prior.
+void priorstrain(Solver& s, ElementScratch& w, int ielem, int igaus);
+// Turns a strain vector (ex, ey, gamma) by the angle theta.
+void rotstrain2(double v[3], double theta);
+// sigma = D eps; eload(:, ielem) += B^T sigma dvolu.
+void intforce(Solver& s, ElementScratch& w, int ielem, int nnode);
+
+}  // namespace kolvex

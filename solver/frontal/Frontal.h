@@ -1,0 +1,80 @@
+// The out-of-core frontal solver of one step: element assembly into scratch
+// files (TRANSF), sliding constraints (PROMPC), the prefront pass (PREFR), the
+// elimination (SFRONT), the reduction and back-substitution (RESOL) and the
+// gathering of nodal results (GLORES), driven by INTERF.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontal/Scratch.h"
+#include "model/Solver.h"
+
+namespace kolvex {
+
+// Error codes of the frontal solver that the Parts leave to the implementation.
+constexpr int kErrPrefrontList = 831;
+constexpr int kErrPrefrontWidth = 832;
+constexpr int kErrFrontBuffer = 833;
+constexpr int kErrFrontPartitions = 834;
+constexpr int kErrFrontWidth = 835;
+constexpr int kErrZeroPivot = 829;
+constexpr int kErrNegativePivot = 830;
+constexpr int kErrResolBuffer = 842;
+constexpr int kErrResolPrescribed = 843;
+constexpr int kErrScratchIo = 849;
+constexpr int kErrUnknownKind = 916;
+constexpr int kErrConstraint = 802;
+
+// Control values, flag lists and scratch files shared by the passes of one step
+// (the destination records of file 9 serve every step).
+struct FrontState {
+  int nelem = 0, ndofn = 2, mnode = 9, mevab = 18, npage = kPage;
+  int maxfr = 0, neqns = 0, npgeq = 0, nrhs = 1, nmpc = 0, neqLast = 0;
+  int destLength = 20, nodeLength = 22, rowLength = 8, maxterms = 1;
+  long buflen = 0;
+  int mxfron = 0;  // working copy of the front-width estimate
+
+  std::string names[13];
+  DirectFile file[13];       // 2, 3 and 5 to 12
+  std::FILE* rows = nullptr;  // file 4, the constraint lines (text)
+
+  // Element-node codes (element first, 9 slots) and the per-element flags.
+  std::vector<int> codes;
+  std::vector<int> loadFlag, prescFlag, constrFlag;
+  int& code(int e, int j) { return codes[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(j - 1)]; }
+
+  // Tests: the element routine (default elmloop) and a forced work-buffer length.
+  std::function<void(Solver&, int, int&)> former;
+  long forcedBuffer = 0;
+  // Figures of the last step (tests and benchmarks): partitions used, pages of file 11 written.
+  int npart = 0;
+  long partitionWrites = 0;
+
+  ~FrontState();
+  void closeStep(bool keepDestinations);
+  void closeAll();
+};
+
+// Work-buffer length from the element size, the front estimate and -ram.
+long front_buffer_length(int mevab, int mxfron, int ram);
+// Partition boundaries B(0..npart) of a front area of F doubles for maxfr columns;
+// false when 50 partitions do not reach maxfr.
+bool front_partitions(long areaF, int maxfr, std::vector<int>& bounds);
+
+void TRANSF(Solver& s, FrontState& f, int& merror, int istep);
+void PROMPC(Solver& s, FrontState& f, int& merror);
+void PREFR(Solver& s, FrontState& f, int& merror);
+void SFRONT(Solver& s, FrontState& f, int& merror);
+void RESOL(Solver& s, FrontState& f, int& merror);
+void GLORES(Solver& s, FrontState& f, int& merror);
+void REW_FLAGS(Solver& s, FrontState& f, int& merror);
+
+// One step of the frontal solver on the state f (INTERF on s's own state).
+void interf_step(Solver& s, FrontState& f, int& merror);
+// The sliding-constraint table from the sliding entries of the deck.
+void slide_build(Solver& s, int& merror);
+
+}  // namespace kolvex
