@@ -266,25 +266,27 @@ int quad_patch_mesh(PatchCtx& c, PatchLoop& l)
     return 0;
 }
 
-void strip_loop(const PatchLoop& l, const PatchLoop& lower, const PatchLoop& upper, int rlow,
+bool strip_loop(const PatchLoop& l, const PatchLoop& lower, const PatchLoop& upper, int rlow,
                 int rhigh, int llow, int lhigh, PatchLoop& out)
 {
     out = PatchLoop();
-    for (int k = 1; k <= lower.n; ++k) out.push(lower.ids[k], lower.u[k], lower.v[k]);
+    bool ok = true;
+    for (int k = 1; k <= lower.n; ++k) ok = ok && out.push(lower.ids[k], lower.u[k], lower.v[k]);
     out.pushCorner(1);
     out.pushCorner(out.n);
     for (int p = rlow + 1; p < rhigh; ++p) {
         const int q = wrapPos(l, p);
-        out.push(l.ids[q], l.u[q], l.v[q]);
+        ok = ok && out.push(l.ids[q], l.u[q], l.v[q]);
     }
     out.pushCorner(out.n + 1);
-    for (int k = upper.n; k >= 1; --k) out.push(upper.ids[k], upper.u[k], upper.v[k]);
+    for (int k = upper.n; k >= 1; --k) ok = ok && out.push(upper.ids[k], upper.u[k], upper.v[k]);
     out.pushCorner(out.n);
     for (int p = lhigh + 1; p < llow; ++p) {
         const int q = wrapPos(l, p);
-        out.push(l.ids[q], l.u[q], l.v[q]);
+        ok = ok && out.push(l.ids[q], l.u[q], l.v[q]);
     }
     out.close();
+    return ok;
 }
 
 int fillet_mesh(PatchCtx& c, PatchLoop& lin, const float sidemean[5], int start, int crit)
@@ -439,7 +441,8 @@ int fillet_mesh(PatchCtx& c, PatchLoop& lin, const float sidemean[5], int start,
             line.push(l.ids[b], l.u[b], l.v[b]);
         }
         PatchLoop strip;
-        strip_loop(l, prev, line, rlow, ly.right, llow, ly.left, strip);
+        if (!strip_loop(l, prev, line, rlow, ly.right, llow, ly.left, strip))
+            return listFull(c, "fillet_mesh");
         if (int err = quad_patch_mesh(c, strip)) return err;
         prev = line;
         rlow = ly.right;

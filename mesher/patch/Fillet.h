@@ -20,8 +20,9 @@ int quad_patch_mesh(PatchCtx& c, PatchLoop& l);
 // start 0 or less: the corner with the smallest mean; crit 0 shortest cross lines.
 int fillet_mesh(PatchCtx& c, PatchLoop& l, const float sidemean[5], int start, int crit);
 
-// strip_loop: the loop of a strip between a lower and an upper line.
-void strip_loop(const PatchLoop& l, const PatchLoop& lower, const PatchLoop& upper, int rlow,
+// strip_loop: the loop of a strip between a lower and an upper line; false
+// when it does not fit the loop arrays.
+bool strip_loop(const PatchLoop& l, const PatchLoop& lower, const PatchLoop& upper, int rlow,
                 int rhigh, int llow, int lhigh, PatchLoop& out);
 
 // The three-cornered meshers.

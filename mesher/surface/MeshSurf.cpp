@@ -359,7 +359,7 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     if (ns <= 0) return;
     const float hsurf = sizeSwitch == 1 ? sizes[0] : 0.25f * (sizes[0] + sizes[1] + sizes[2] + sizes[3]);
     const int pcflag = h.surfFlag(ns);
-    if (nloop < 1 || nloop > kFrontLoops) {
+    if (nloop < 1 || nloop > kFrontLoops || loopEnd[nloop] > kLoopPositions) {
         h.msgout(surfLine(ns, " WORK LIST FULL IN MESH_SURF"));
         status = patch::kErrListFull;
         return;
