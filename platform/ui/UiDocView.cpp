@@ -667,6 +667,7 @@ int StatusBar::GetItemID(int index) const { return index >= 0 && index < GetCoun
 
 QRect StatusBar::GetItemRect(int index) const
 {
+    const_cast<StatusBar*>(this)->Layout();
     return index >= 0 && index < GetCount() ? panes_[index].rect : QRect();
 }
 
@@ -769,6 +770,7 @@ void StatusBar::PaintBar(QPainter& p)
 
 void StatusBar::paintEvent(QPaintEvent*)
 {
+    Layout();
     QPainter p(this);
     PaintBar(p);
 }
