@@ -81,6 +81,35 @@ std::array<int, 4> QZVZviData::GetElementHeader(int i) const
     return {e.set, e.marker, e.fourth, e.kind};
 }
 
+ZviMeshArrays QZVZviData::MakeMeshArrays() const
+{
+    ZviMeshArrays a;
+    a.nodeCount = GetNodeCount();
+    a.elementCount = GetElementCount();
+    a.maxNodeId = GetMaxNodeId();
+    a.maxElementId = GetMaxElementId();
+    a.nodeIds.assign(1, 0);
+    a.coordinates.assign(3, 0.0);
+    for (const ZviNode& n : nodes) {
+        a.nodeIds.push_back(n.label);
+        a.coordinates.insert(a.coordinates.end(), {n.x, n.y, n.z});
+    }
+    a.elementIds.assign(1, 0);
+    a.propertyIds.assign(1, 0);
+    a.connectivity.assign(4, 0);
+    a.headers.assign(4, 0);
+    for (int i = 0; i < GetElementCount(); ++i) {
+        const ZviElement& e = elements[static_cast<std::size_t>(i)];
+        a.elementIds.push_back(e.label);
+        a.propertyIds.push_back(e.set < 0 ? -e.set : e.set);
+        const std::array<int, 4> c = GetCornerNodes(i);
+        a.connectivity.insert(a.connectivity.end(), c.begin(), c.end());
+        const std::array<int, 4> h = GetElementHeader(i);
+        a.headers.insert(a.headers.end(), h.begin(), h.end());
+    }
+    return a;
+}
+
 ZviControlLine QZVZviData::CompleteControl() const
 {
     ZviControlLine c = control;

@@ -174,6 +174,17 @@ struct ZviMeshGeneration {
     bool operator==(const ZviMeshGeneration&) const = default;
 };
 
+// The deck's mesh as 1-based tables with slot 0 allocated, as the display
+// mesh takes them: node ids and coordinates (three a node), element ids,
+// property ids (the material number), four corner nodes (positions; a
+// triangle repeats its first node) and four attributes (set, marker, fourth
+// value, kind) per element.
+struct ZviMeshArrays {
+    int nodeCount = 0, elementCount = 0, maxNodeId = 0, maxElementId = 0;
+    std::vector<int> nodeIds, elementIds, propertyIds, connectivity, headers;
+    std::vector<double> coordinates;
+};
+
 class QZVZviData {
 public:
     QZVZviData();
@@ -214,6 +225,8 @@ public:
     std::array<int, 4> GetCornerNodes(int i) const;
     // Element attributes: set, marker, fourth value, kind.
     std::array<int, 4> GetElementHeader(int i) const;
+
+    ZviMeshArrays MakeMeshArrays() const;
 
     // The control line as the deck carries it: the counts taken from the data.
     ZviControlLine CompleteControl() const;

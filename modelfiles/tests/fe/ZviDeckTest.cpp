@@ -172,6 +172,14 @@ TEST(ZviDeck, RoundTripGivesEqualDataAndTheSameBytes)
     EXPECT_EQ(back.control, data.CompleteControl());
     const std::string second = QZVZviWriter(back).WriteToText();
     EXPECT_EQ(first, second);
+
+    const ZviMeshArrays a = back.MakeMeshArrays();
+    EXPECT_EQ(a.maxNodeId, 109);
+    EXPECT_EQ(a.nodeIds[9], 109);
+    EXPECT_EQ(a.coordinates[3 * 9], 20.0);
+    EXPECT_EQ(a.propertyIds[4], 2);  // the welded triangle's material
+    EXPECT_EQ(a.connectivity[4 * 5 + 3], a.connectivity[4 * 5]);  // triangle repeats its first node
+    EXPECT_EQ(a.headers[4 * 4 + 3], 2);
 }
 
 TEST(ZviDeck, WriteReplacesTheFileAndAFailedWriteKeepsTheOldOne)

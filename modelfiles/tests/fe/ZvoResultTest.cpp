@@ -151,6 +151,7 @@ TEST(ZvoResult, MissingOrForeignSectionsAreRefused)
         {"overflow", replace("     35300.0000", "***************"), "does not fit its field"},
         {"not a number", replace("1234.567", "12x4.567"), "not a number"},
         {"empty", std::string(), "comment lines"},
+        {"long line", replace(" input", " input" + std::string(600, ' ') + "x"), "longer than 512"},
     };
     for (const Case& c : cases) {
         QZVZvoData d;
