@@ -446,8 +446,8 @@ void conic104(IgesState& s, int prec, int idrec, int xform, int& istat, int star
       py[k] = b * std::sin(t);
     }
   } else {
-    std::printf(" THE ENTITY %d IS NOT IN STANDARD POSITION \n ENTITY D %d IGNORED \n", idrec, idrec);
-    std::fflush(stdout);
+    s.console((Rec() << " THE ENTITY " << idrec << "IS NOT IN STANDARD POSITION ").str());
+    s.console((Rec() << " ENTITY D " << idrec << " IGNORED ").str());
     return failed();
   }
   for (int k = 0; k <= 30; ++k) {

@@ -235,7 +235,7 @@ void IgesReader::directoryEntry() {
   };
   auto complain = [&](int lineNo) {
     s_.MSGOUT(fmt(" INCOMPLETE DATA IN DIR SECTION AT LINE%8d", lineNo));
-    std::printf("Incomplete data in dir section at line %d\n", lineNo);
+    s_.console((Rec() << "Incomplete data in dir section at line" << lineNo).str());
   };
   const bool bad1 = incomplete(l1);
   if (bad1) complain(s_.lineCount);
@@ -692,6 +692,7 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
   IgesState s;
   s.workDir = env.workDir.empty() ? std::filesystem::current_path(ec) : env.workDir;
   s.msgout = env.msgout;
+  s.conout = env.conout;
   s.igs = std::fopen(igesFile.c_str(), "rb");
   if (s.igs == nullptr) {
     IERR = IGES_NO_FILE;

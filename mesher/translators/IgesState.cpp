@@ -70,6 +70,16 @@ void IgesState::MSGOUT(std::string_view text) const {
   if (msgout) msgout(text);
 }
 
+void IgesState::console(std::string_view text) const {
+  if (conout) {
+    conout(text);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
 void IgesState::log(std::string_view text) const {
   if (msg == nullptr) return;
   std::fputc(' ', msg);

@@ -134,6 +134,9 @@ struct IgesState {
   // The mesher's message writer (banners and one-line errors).
   std::function<void(std::string_view)> msgout;
   void MSGOUT(std::string_view text) const;
+  // The console (standard output unless a writer is set).
+  std::function<void(std::string_view)> conout;
+  void console(std::string_view text) const;
 
   // Files.
   std::FILE* igs = nullptr;   // the IGES file (UNTIGS)

@@ -12,6 +12,7 @@ namespace translators {
 struct IgesEnv {
   std::filesystem::path workDir;                   // empty: the current folder
   std::function<void(std::string_view)> msgout;    // empty: messages dropped
+  std::function<void(std::string_view)> conout;    // console lines; empty: standard output
 };
 
 // IERR values of a translation.

@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   translators::IgesEnv env;
   env.workDir = dir;
+  env.conout = [](std::string_view) {};
   int ifail = 0, ierr = 0;
   translators::IGESTRAN(ifail, ierr, input, dir / "out.lin", env);
   return 0;

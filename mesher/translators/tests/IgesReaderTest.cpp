@@ -164,6 +164,9 @@ TEST_F(Reader, ConicArcs) {
   for (const auto& p : r.lin.lines[3].pts) EXPECT_NEAR(p[0] * p[0] - p[1] * p[1], 1.0, 1e-5);
   EXPECT_NEAR(r.lin.lines[3].pts[30][1], 1.0, 1e-6);
   EXPECT_NE(r.trans.find("Error in conics data on p record"), std::string::npos);
+  ASSERT_EQ(r.console.size(), 2u);
+  EXPECT_EQ(r.console[0], " THE ENTITY 9 IS NOT IN STANDARD POSITION ");
+  EXPECT_EQ(r.console[1], " ENTITY D 9 IGNORED ");
   EXPECT_EQ(r.IFAIL, 0);
 }
 

@@ -86,6 +86,7 @@ void storeLines(translators::IgesState& s, int first, const std::vector<std::str
 struct Result {
   int IFAIL = 0, IERR = 0;
   std::vector<std::string> msgs;
+  std::vector<std::string> console;
   LinFile lin;
   std::string trans;   // "trans.msg"
   bool msgHas(const std::string& text) const;
