@@ -216,6 +216,8 @@ void QZVZvoData::Parse(const TextSource& src, const ZvoMesh& mesh, int onePoint)
     const std::size_t edges = FindSection(src, i, "**********element node1 node2", "edge stresses");
     if (edges != i) src.Fail(i, "edge stress section expected");
     for (i = edges + 1; i < src.Count() && !IsSection(src.Line(i)); ++i) ++edgeLines;
+    // A run whose punch force could not be computed ends here; its results stand.
+    if (i >= src.Count()) return;
     const std::size_t energyHeader =
         FindSection(src, i, "**********Total Energy & Punch Force", "Total Energy & Punch Force");
     if (energyHeader + 1 >= src.Count()) src.Fail(energyHeader + 1, "energy line missing");

@@ -72,7 +72,7 @@ public:
     float energy = 0.0f;
     float energy2 = 0.0f;
     double punchForce = 0.0;
-    bool hasEnergy = false;
+    bool hasEnergy = false;  // false when the file ends after the edge stresses
 
     const std::string& GetMessage() const { return m_message; }
     void Release();

@@ -144,7 +144,6 @@ TEST(ZvoResult, MissingOrForeignSectionsAreRefused)
         {"no zvi control", without("*************** zvi control lines", "**********node"), "zvi control lines"},
         {"no elements", without("**********elem", "**********element node1"), "\"elem\" is missing"},
         {"truncated", good.substr(0, good.find("      13 ")), "element section ends at element 3"},
-        {"no energy", without("**********Total Energy", ""), "Total Energy & Punch Force"},
         {"foreign deck", replace("9 4 2 1 0 0 0 0 0 0", "8 4 2 1 0 0 0 0 0 0"), "does not match"},
         {"other label", replace("     104 ", "     204 "), "node label 204 does not match"},
         {"failed run", replace("\n 0\n", "\n 7\n"), "solver stopped with error 7"},
@@ -164,6 +163,17 @@ TEST(ZvoResult, MissingOrForeignSectionsAreRefused)
             EXPECT_NE(what.find(c.expect), std::string::npos) << c.name << ": " << what;
         }
     }
+}
+
+TEST(ZvoResult, ResultWithoutPunchForceStillReads)
+{
+    // The solver ends the file after the edge stresses when the punch force fails.
+    const std::string good = ReadAll(kPlate);
+    QZVZvoData d;
+    d.Parse(fetext::TextSource::FromText(good.substr(0, good.find("**********Total Energy")), "run.zvo", 512),
+            PlateMesh(), 0);
+    EXPECT_FALSE(d.hasEnergy);
+    EXPECT_EQ(d.points.size(), 4u);
 }
 
 TEST(ZvoResult, BulkReaderReportsStatuses)
