@@ -104,47 +104,8 @@ std::filesystem::path ZviBinderDeckPath(const std::filesystem::path& deck)
 // ---------------------------------------------------------------- writers
 
 QZVZviModelWriter::QZVZviModelWriter(const QZVFEModel* part, const std::vector<QZVMaterial*>& materials)
-    : m_part(part), m_materials(materials)
+    : QZVZviWriter(part, materials)
 {
-}
-
-int QZVZviModelWriter::MaterialNumber(const QZVMaterial* m) const
-{
-    if (!m) return 0;
-    for (std::size_t i = 0; i < m_materials.size(); ++i)
-        if (m_materials[i] == m) return static_cast<int>(i) + 1;
-    return 1;  // a material outside the deck list counts as the part material
-}
-
-void QZVZviModelWriter::Prepare()
-{
-    if (!m_part) throw QZVExceptionNullPointer("deck writer without a part");
-    if (m_materials.empty() || !m_materials.front()) throw QZVExceptionInput("deck writer without a material");
-    QZVZviData d;
-    d.control = m_data.control;
-    d.bendLines = m_data.bendLines;
-    for (const QZVNode* n : m_part->GetNodes()) d.nodes.push_back({n->GetLabel(), n->GetX(), n->GetY(), n->GetZ()});
-    for (const QZVElement* e : m_part->GetElements()) {
-        ZviElement z;
-        z.label = e->GetLabel();
-        z.kind = e->GetType();
-        const int set = MaterialNumber(e->GetMaterial());
-        z.set = set > 1 ? -set : set;
-        for (const QZVNode* n : e->GetNodes()) {
-            if (!n) throw QZVExceptionNullPointer(Format("element %d without node", e->GetLabel()));
-            z.nodes.push_back(n->GetID());
-        }
-        if (set > 1) d.welds.push_back({static_cast<int>(d.elements.size()) + 1,
-                                        std::vector<int>(static_cast<std::size_t>(e->GetIntegrationPointCount()), set)});
-        d.elements.push_back(std::move(z));
-    }
-    for (std::size_t i = 0; i < m_materials.size(); ++i) {
-        if (!m_materials[i]) throw QZVExceptionNullPointer("null material in the deck list");
-        d.materials.push_back(ZviMaterialFromKernel(*m_materials[i], static_cast<int>(i) + 1));
-    }
-    d.friction = m_materials.front()->m_friction;
-    d.hasFriction = true;
-    m_data = std::move(d);
 }
 
 QZVZviBasicBCWriter::QZVZviBasicBCWriter(const QZVFEModel* part, const std::vector<QZVMaterial*>& materials,
@@ -226,7 +187,8 @@ int ElementOfSide(const QZVNode* a, const QZVNode* b)
 
 void QZVZviBasicBCWriter::Prepare()
 {
-    QZVZviModelWriter::Prepare();
+    m_fromPart = true;
+    QZVZviWriter::Prepare();
     m_data.bendLines = m_bendLines;
     m_written.clear();
     if (m_entities) {

@@ -29,19 +29,11 @@ ZviMaterial ZviMaterialFromKernel(const QZVMaterial& m, int number);
 void ZviMaterialToKernel(const ZviMaterial& z, QZVMaterial& m);
 
 // Writer of a part's deck: the mesh and the deck materials (part material
-// first, then one per welded blank) of a finite-element part; elements without
-// material are written with set 0.
+// first, then one per welded blank) of a finite-element part, as the base
+// writer built on a part writes it; the base of the condition-deck writers.
 class QZVZviModelWriter : public QZVZviWriter {
 public:
     QZVZviModelWriter(const QZVFEModel* part, const std::vector<QZVMaterial*>& materials);
-
-protected:
-    void Prepare() override;
-    // Deck set number of an element: the material's position (1-based), 0 without material.
-    int MaterialNumber(const QZVMaterial* m) const;
-
-    const QZVFEModel* m_part;
-    std::vector<QZVMaterial*> m_materials;
 };
 
 // Writer of the forming deck: the part, its materials, the process entities

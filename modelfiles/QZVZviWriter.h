@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+class QZVFEModel;
+class QZVMaterial;
 
 namespace fetext {
 class RecordWriter;
@@ -16,6 +20,12 @@ class QZVZviWriter {
 public:
     QZVZviWriter() = default;
     explicit QZVZviWriter(const QZVZviData& data) : m_data(data) {}
+    // A deck of a part's mesh and its deck materials (part material first,
+    // then one per welded blank); elements without material get set 0.
+    QZVZviWriter(const QZVFEModel* part, const std::vector<QZVMaterial*>& materials)
+        : m_part(part), m_materials(materials), m_fromPart(true)
+    {
+    }
     virtual ~QZVZviWriter() = default;
 
     // Writes the deck to a temporary file beside the path and renames it over
@@ -28,7 +38,11 @@ public:
     QZVZviData& Data() { return m_data; }
 
 protected:
-    virtual void Prepare() {}
+    // Fills the deck data from the part when the writer was built on one.
+    virtual void Prepare();
+    // Deck set number of an element's material: its position (1-based) in the
+    // deck list, 1 for a material outside the list, 0 without material.
+    int MaterialNumber(const QZVMaterial* m) const;
 
     virtual void WriteHeader(fetext::RecordWriter& out);
     virtual void WriteBlockII(fetext::RecordWriter& out);     // control line
@@ -63,4 +77,7 @@ protected:
     static void BeginBlock(fetext::RecordWriter& out, const char* title);
 
     QZVZviData m_data;
+    const QZVFEModel* m_part = nullptr;
+    std::vector<QZVMaterial*> m_materials;
+    bool m_fromPart = false;
 };

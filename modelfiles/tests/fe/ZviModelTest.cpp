@@ -321,7 +321,7 @@ TEST(ZviModel, BinderDeckLayout)
 {
     Model m;
     BuildModel(m);
-    const std::string text = QZVZviModelWriter(m.part.get(), m.materials).WriteToText();
+    const std::string text = QZVZviWriter(m.part.get(), m.materials).WriteToText();
     std::vector<std::string> l;
     std::istringstream in(text);
     for (std::string s; std::getline(in, s);) l.push_back(s);
