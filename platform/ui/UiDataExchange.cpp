@@ -194,11 +194,21 @@ void DDX_Radio(DataExchange& dx, int id, int& value)
     }
 }
 
+namespace {
+// The control of an id as the kind the exchange needs; a clear error otherwise.
+template <class T>
+T* PrepareAs(DataExchange& dx, int id, const char* kind)
+{
+    auto control = dynamic_cast<T*>(dx.PrepareCtrl(id));
+    if (!control)
+        throw UiError("data exchange: control " + std::to_string(id) + " is no " + kind);
+    return control;
+}
+}  // namespace
+
 void DDX_CBString(DataExchange& dx, int id, QString& value)
 {
-    auto combo = dynamic_cast<ComboBox*>(dx.PrepareCtrl(id));
-    if (!combo)
-        throw UiError("data exchange: control " + std::to_string(id) + " is no combo box");
+    auto combo = PrepareAs<ComboBox>(dx, id, "combo box");
     if (dx.m_bSaveAndValidate) {
         value = combo->currentText();
     } else if (combo->isEditable()) {
@@ -213,9 +223,7 @@ void DDX_CBString(DataExchange& dx, int id, QString& value)
 
 void DDX_CBStringExact(DataExchange& dx, int id, QString& value)
 {
-    auto combo = dynamic_cast<ComboBox*>(dx.PrepareCtrl(id));
-    if (!combo)
-        throw UiError("data exchange: control " + std::to_string(id) + " is no combo box");
+    auto combo = PrepareAs<ComboBox>(dx, id, "combo box");
     if (dx.m_bSaveAndValidate) {
         value = combo->currentText();
     } else {
@@ -229,9 +237,7 @@ void DDX_CBStringExact(DataExchange& dx, int id, QString& value)
 
 void DDX_CBIndex(DataExchange& dx, int id, int& value)
 {
-    auto combo = dynamic_cast<ComboBox*>(dx.PrepareCtrl(id));
-    if (!combo)
-        throw UiError("data exchange: control " + std::to_string(id) + " is no combo box");
+    auto combo = PrepareAs<ComboBox>(dx, id, "combo box");
     if (dx.m_bSaveAndValidate)
         value = combo->GetCurSel();
     else
@@ -240,9 +246,7 @@ void DDX_CBIndex(DataExchange& dx, int id, int& value)
 
 void DDX_LBString(DataExchange& dx, int id, QString& value)
 {
-    auto list = dynamic_cast<ListBox*>(dx.PrepareCtrl(id));
-    if (!list)
-        throw UiError("data exchange: control " + std::to_string(id) + " is no list box");
+    auto list = PrepareAs<ListBox>(dx, id, "list box");
     if (dx.m_bSaveAndValidate)
         value = list->GetCurSel() >= 0 ? list->GetText(list->GetCurSel()) : QString();
     else
@@ -251,9 +255,7 @@ void DDX_LBString(DataExchange& dx, int id, QString& value)
 
 void DDX_LBIndex(DataExchange& dx, int id, int& value)
 {
-    auto list = dynamic_cast<ListBox*>(dx.PrepareCtrl(id));
-    if (!list)
-        throw UiError("data exchange: control " + std::to_string(id) + " is no list box");
+    auto list = PrepareAs<ListBox>(dx, id, "list box");
     if (dx.m_bSaveAndValidate)
         value = list->GetCurSel();
     else
@@ -262,9 +264,7 @@ void DDX_LBIndex(DataExchange& dx, int id, int& value)
 
 void DDX_Slider(DataExchange& dx, int id, int& value)
 {
-    auto slider = dynamic_cast<SliderCtrl*>(dx.PrepareCtrl(id));
-    if (!slider)
-        throw UiError("data exchange: control " + std::to_string(id) + " is no slider");
+    auto slider = PrepareAs<SliderCtrl>(dx, id, "slider");
     if (dx.m_bSaveAndValidate)
         value = slider->GetPos();
     else

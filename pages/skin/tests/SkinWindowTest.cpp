@@ -7,6 +7,7 @@
 #include "SkinColor.h"
 #include "SkinDialog.h"
 #include "SkinFormView.h"
+#include "SkinFormViewWithSheet.h"
 #include "SkinGroupBox.h"
 #include "SkinPropertyPage.h"
 #include "SkinResources.h"
@@ -334,6 +335,54 @@ TEST_F(SkinTest, TabControlPaintsFrameAndTabs)
     EXPECT_EQ(sheet.tab.CopyDataCount(), 1);
     EXPECT_TRUE(sheet.second.HasWindow());
     EXPECT_FALSE(sheet.third.HasWindow());
+}
+
+TEST_F(SkinTest, PlaceSheetLaysOutEveryPageAndKeepsTheActiveOne)
+{
+    RegisterDialogTemplate({953, "Ja/Nein", QSize(200, 120), {}});
+    RegisterDialogTemplate({954, "Verhältnisse", QSize(200, 120), {}});
+    RegisterDialogTemplate({955, "Winkel", QSize(200, 120), {}});
+    RegisterDialogTemplate({959, "Panel", QSize(240, 300), {rc::Frame(1422, QRect(5, 40, 229, 200))}});
+    SkinFormViewWithSheet form(959);
+    form.CreateView(nullptr);
+    form.resize(240, 300);
+    SkinnedSheet sheet;
+    ASSERT_TRUE(form.CreateSheet(&form, &sheet));
+    EXPECT_TRUE(ControlExStyle(&form) & WS_EX_CONTROLPARENT);
+    sheet.SetActivePage(1);
+    EXPECT_FALSE(sheet.third.HasWindow());
+    form.PlaceSheet(&sheet, 1422);
+    EXPECT_EQ(sheet.geometry(), form.GetDlgItemRect(1422));
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    for (SkinPropertyPage* page : {static_cast<SkinPropertyPage*>(&sheet.first), static_cast<SkinPropertyPage*>(&sheet.second),
+                                   static_cast<SkinPropertyPage*>(&sheet.third)}) {
+        EXPECT_TRUE(page->HasWindow());
+        EXPECT_EQ(page->geometry(), sheet.PageRect());
+    }
+    form.PlaceSheet(&sheet, 9999);  // no such placeholder: nothing happens
+    EXPECT_EQ(sheet.geometry(), form.GetDlgItemRect(1422));
+}
+
+TEST_F(SkinTest, CheckNumericTextTakesDigitsPointsAndMinus)
+{
+    RegisterDialogTemplate({949, "Zahl", QSize(200, 100), {rc::EditText(5, QRect(5, 5, 60, 20))}});
+    SkinDialog dialog(949);
+    dialog.Create();
+    float value = -1.0f;
+    EXPECT_TRUE(dialog.CheckNumericText(QStringLiteral("12.5"), QStringLiteral("1"), value, 5));
+    EXPECT_FLOAT_EQ(value, 12.5f);
+    dialog.SetDlgItemText(5, QStringLiteral("12a"));
+    EXPECT_FALSE(dialog.CheckNumericText(QStringLiteral("12a"), QStringLiteral("12"), value, 5));
+    EXPECT_EQ(dialog.GetDlgItemText(5), QStringLiteral("12"));
+    EXPECT_FLOAT_EQ(value, 12.5f);
+    dialog.SetDlgItemText(5, QString());
+    EXPECT_FALSE(dialog.CheckNumericText(QString(), QStringLiteral("12"), value, 5));
+    EXPECT_EQ(dialog.GetDlgItemText(5), QString());
+    // The character test alone: a lone minus converts to 0, "1.2.3" to 1.2.
+    EXPECT_TRUE(dialog.CheckNumericText(QStringLiteral("-"), QString(), value, 5));
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_TRUE(dialog.CheckNumericText(QStringLiteral("1.2.3"), QString(), value, 5));
+    EXPECT_FLOAT_EQ(value, 1.2f);
 }
 
 TEST_F(SkinTest, SliderChannelShowsTheTileAndKeepsItsCopy)
