@@ -56,6 +56,11 @@ public:
     double m_additionalCost = 0.0;
     double m_consumables = 0.0;
     double m_tensileStrength = 0.0;
+    // Three further values of the material record (deck positions 9, 10 and
+    // 21 of its 24 values), kept so that a deck passes through unchanged.
+    double m_furtherA = 0.0;
+    double m_furtherB = 0.0;
+    double m_furtherC = 0.1;
     double m_fld0 = 0.0;
     int m_fld0FromCurve = 0;     // 1: FLD0 computed by FldGetFLC0, 0: given by the material file
     unsigned char m_userFlc = 0; // 1: the material brings its own forming-limit curve
