@@ -119,7 +119,7 @@ public:
         for (int i = 0; i < nu && i < 201; ++i) uv[i + 1] = uvals[i];
         for (int j = 0; j < nv && j < 201; ++j) vv[j + 1] = vvals[j];
         int iu = nu - 1, iv = nv - 1;
-        SURF_GRID(m_, ns, iu, iv, gx_.data(), gy_.data(), gz_.data(), 1, uv, vv);
+        SURF_GRID(m_, ns, iu, iv, gx_.data(), gy_.data(), gz_.data(), 3, uv, vv);
         for (int i = 0; i < nu; ++i)
             for (int j = 0; j < nv; ++j) {
                 const int k = j * 200 + i;

@@ -71,7 +71,7 @@ struct Run {
     std::string error;
 };
 
-Run runPellum(const std::string& name, const std::string& lin)
+Run runPellum(const std::string& name, const std::string& lin, const std::string& size = "10")
 {
     Run r;
     const fs::path dir = fs::temp_directory_path() / ("pellum_patch_" + name);
@@ -79,7 +79,7 @@ Run runPellum(const std::string& name, const std::string& lin)
     fs::create_directories(dir);
     std::ofstream(dir / (name + ".lin")) << lin;
     const std::string cmd = "cd '" + dir.string() + "' && '" DREVANTO_BIN_DIR "/pellum' -q -l " +
-                            name + ".lin -u 10 -s 0 > console.txt 2>&1";
+                            name + ".lin -u " + size + " -s 0 > console.txt 2>&1";
     r.rc = std::system(cmd.c_str());
     if (!readNastran(dir / "velt.dat", r.mesh, r.error)) r.mesh = {};
     return r;
@@ -149,6 +149,19 @@ TEST_F(PellumPatch, QuarterCylinderNodesStayOnTheRadius)
     EXPECT_EQ(rep.triangles, 0);
     EXPECT_TRUE(rep.conforming()) << rep.summary();
     EXPECT_LT(rep.maxSurfDist, 0.002) << rep.summary();
+    // Eight chords of the quarter circle times the length: the smoothed nodes
+    // went back to their own places on the surface.
+    EXPECT_NEAR(rep.area, 8 * 2 * R * std::sin(M_PI / 32) * L, 1.0) << rep.summary();
+}
+
+TEST_F(PellumPatch, SmoothedPlateKeepsItsArea)
+{
+    const auto r = runPellum("plate_7", bilinear({P{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}}), "7");
+    ASSERT_EQ(r.rc, 0);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const auto rep = checkMesh(r.mesh);
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_NEAR(rep.area, 5000.0, 0.5) << rep.summary();
 }
 
 }  // namespace
