@@ -1,7 +1,6 @@
 // Stages of the analysis that come with the curved binder, the user-defined
-// blank, the equation solver and the results output. Until they are built a
-// run that needs one of them ends with its own message; a run that does not
-// need them passes through.
+// blank and the reference result. Until they are built a run that needs one of
+// them ends with its own message; a run that does not need them passes through.
 #include "run/RunFiles.h"
 #include "run/SolverIo.h"
 #include "run/Stages.h"
@@ -35,17 +34,5 @@ void auto_boundary_conditions(Solver& s, int& merror) {
 void read_reference_result(Solver& s, int& merror, Table<double>& /*positions*/) {
   stage_missing(s, merror, "Reading the reference result");
 }
-
-// The equation solver leaves the step's in-plane increments in dplan.
-void INTERF(Solver& s, int& merror) {
-  merror = 0;
-  s.dplan.fill(0.0);
-}
-
-void build_sliding_table(Solver& s, int& merror) { stage_missing(s, merror, "Sliding constraints"); }
-
-void outfrm(Solver& /*s*/, int& merror) { merror = 0; }
-
-void write_result_header(Solver& /*s*/, int /*status*/) {}
 
 }  // namespace kolvex

@@ -4,6 +4,7 @@
 // share one process.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "run/SolverIo.h"
 
 namespace kolvex {
+
+struct FrontState;  // frontal solver scratch files and step data (frontal/)
 
 // Date and time of day as the run time gives it.
 struct DateTime {
@@ -206,6 +209,8 @@ struct Solver {
   // Element working records.
   ElementArrays ea;
   ElmWork elm;
+
+  std::shared_ptr<FrontState> front;  // frontal solver scratch files and step data (frontal/)
 };
 
 }  // namespace kolvex

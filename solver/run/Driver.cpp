@@ -57,6 +57,7 @@ std::string clockLine(const char* label, const DateTime& t) {
 }
 
 void errorExit(Solver& s, int& merror) {
+  release_scratch(s);
   if (merror != 0) {
     s.sum.free("merror=" + freeI(merror));
     s.jad.free("3 3001 Error");

@@ -33,6 +33,8 @@ void auto_boundary_conditions(Solver& s, int& merror);
 // Equation solver (frontal/).
 void INTERF(Solver& s, int& merror);
 void build_sliding_table(Solver& s, int& merror);
+// Closes and removes every scratch file of the frontal solver.
+void release_scratch(Solver& s);
 
 // Results (results/).
 void outfrm(Solver& s, int& merror);
