@@ -23,12 +23,12 @@ struct Surface {
         const int first = nloop == 0 ? 1 : loopEnd[nloop] + 1;
         loopEnd[++nloop] = buildLoop(h, *a, first, corners, counts);
     }
-    int mesh(int ns = 1)
+    int mesh(int ns = 1, surf::FrontSteps* steps = nullptr)
     {
         h.startSurface();
         const float sizes[4] = {10, 10, 10, 10};
         int word15 = -1, status = -1;
-        surf::MESH_SURF(h, ns, *a, loopEnd, nloop, sizes, 1, 3, word15, 0, status);
+        surf::MESH_SURF(h, ns, *a, loopEnd, nloop, sizes, 1, 3, word15, 0, status, steps);
         return status;
     }
 };
@@ -75,6 +75,47 @@ TEST(MeshSurf, SurfaceWithAHoleIsReportedWithoutTheRowSteps)
     ASSERT_FALSE(s.h.messages.empty());
     EXPECT_EQ(s.h.messages.back().substr(0, 29), "SKIP SURFACE     1 NOT MESHED");
     EXPECT_EQ(s.h.elemCount(), 0);
+}
+
+// Row steps that hand every front loop on unchanged as its new loop.
+class IdleRows : public surf::FrontSteps {
+public:
+    int cutEars(surf::FrontLists&, int, int&) override { return 0; }
+    int closeCornerPair(surf::FrontLists&, LoopArrays&, int, int&, int, int& result) override
+    {
+        result = 0;
+        return 0;
+    }
+    int layRows(surf::FrontLists& f) override
+    {
+        ++calls;
+        const int tag = f.fgroup[f.ifront];
+        for (int p = f.loopFirst; p <= f.loopLast + 1; ++p) {
+            ++f.newfcnt;
+            f.newf.ids[f.newfcnt] = f.front.ids[p];
+            f.newf.u[f.newfcnt] = f.front.u[p];
+            f.newf.v[f.newfcnt] = f.front.v[p];
+        }
+        f.newfEnd[++f.nnewf] = f.newfcnt;
+        f.nfgroup[f.nnewf] = tag == 0 ? 0 : (tag == -1 ? -1 : f.gleader);
+        if (tag == -1) f.gleader = f.nnewf;
+        return 0;
+    }
+    int calls = 0;
+};
+
+TEST(MeshSurf, FrontsThatStopChangingEndTheSurface)
+{
+    Surface s;
+    s.loop({{0, 0}, {60, 0}, {60, 60}, {0, 60}}, {3, 3, 3, 3});
+    s.loop({{20, 20}, {20, 40}, {40, 40}, {40, 20}}, {2, 2, 2, 2});
+    IdleRows rows;
+    EXPECT_EQ(s.mesh(1, &rows), 1);
+    ASSERT_FALSE(s.h.messages.empty());
+    EXPECT_EQ(s.h.messages.back(), std::string("SKIP SURFACE     1 ERROR CODE = 101").append(25, ' '));
+    // Passes 11 to 21 find the fronts unchanged; pass 21 ends the surface
+    // before its rows: 20 passes of two loops.
+    EXPECT_EQ(rows.calls, 40);
 }
 
 }  // namespace
