@@ -2,6 +2,7 @@
 
 #include "SkinColor.h"
 #include "UiControls.h"
+#include "UiStringTable.h"
 
 #include <QAction>
 #include <QMenu>
@@ -291,4 +292,30 @@ void SkinDropDownToolBar::SelectItem(int buttonIndex, int itemIndex)
     const int palette = PaletteOf(GetItemID(buttonIndex));
     if (palette != 0)
         ApplyItem(buttonIndex, palette, itemIndex);
+}
+
+bool SkinDropDownToolBar::OnDropDown(int index)
+{
+    const int palette = PaletteOf(GetItemID(index));
+    std::vector<int> commands;
+    if (palette == 0 || !FindToolBarResource(palette, commands))
+        return false;
+    QMenu menu(this);
+    int item = 0;
+    for (int command : commands) {
+        if (command == 0)
+            continue;
+        QAction* action = menu.addAction(QString());
+        if (normal_)
+            action->setIcon(QIcon(QPixmap::fromImage(normal_->Image(item))));
+        QString tip;
+        TryLoadString(command, tip);
+        action->setText(tip.section(u'\n', -1));
+        action->setData(item++);
+    }
+    const QRect r = GetItemRect(index);
+    QAction* chosen = menu.exec(ButtonArea()->mapToGlobal(r.bottomLeft()));
+    if (chosen && ApplyItem(index, palette, chosen->data().toInt()) && onChoice)
+        onChoice(choiceMessage_, GetItemID(index));
+    return true;
 }

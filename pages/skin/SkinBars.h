@@ -67,6 +67,9 @@ public:
     std::function<void(int message, int command)> onChoice;
     // The palette toolbar resource of a drop-down button's command (0 when none).
     int PaletteOf(int command) const;
+    // A click on the arrow of a drop-down button opens its palette; choosing an item puts
+    // its picture and command on the button and reports the choice.
+    bool OnDropDown(int index) override;
 
 private:
     bool ApplyItem(int buttonIndex, int paletteId, int itemIndex);

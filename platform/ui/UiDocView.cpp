@@ -50,6 +50,8 @@ App::~App()
 }
 
 App* App::Get() { return g_app; }
+App* AfxGetApp() { return g_app; }
+QWidget* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
 
 QWidget* App::GetMainWnd() const { return mainWnd_; }
 

@@ -65,6 +65,10 @@ private:
     int recentLimit_ = 4;
 };
 
+// The application object and its main window (null when there is none).
+App* AfxGetApp();
+QWidget* AfxGetMainWnd();
+
 class Document : public QObject, public CmdTarget {
 public:
     Document();

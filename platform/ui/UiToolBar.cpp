@@ -358,7 +358,16 @@ void ToolBar::RunCommand(int command)
         }
 }
 
-bool ToolBar::OnDropDown(int) { return false; }
+bool ToolBar::OnDropDown(int index)
+{
+    // The frame hears of the arrow as the command with the negated id; when nobody
+    // handles it, the click counts as a press of the button.
+    const int negated = (-GetItemID(index)) & 0xFFFF;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto target = dynamic_cast<CmdTarget*>(w))
+            return target->SendCommand(negated);
+    return false;
+}
 
 void ToolBar::OnButtonPress(int index, QPoint)
 {

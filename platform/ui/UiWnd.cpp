@@ -305,6 +305,40 @@ void Wnd::UpdateDialogControls(CmdTarget* target, bool disableIfNoHandler)
     }
 }
 
+void Wnd::SetTimer(int id, int milliseconds)
+{
+    KillTimer(id);
+    timers_[id] = startTimer(milliseconds);
+}
+
+void Wnd::KillTimer(int id)
+{
+    auto it = timers_.find(id);
+    if (it == timers_.end())
+        return;
+    killTimer(it->second);
+    timers_.erase(it);
+}
+
+void Wnd::OnTimer(int) {}
+
+void Wnd::timerEvent(QTimerEvent* e)
+{
+    for (const auto& [id, toolkitId] : timers_)
+        if (toolkitId == e->timerId()) {
+            const int programId = id;
+            Guarded([&] {
+                OnTimer(programId);
+                return true;
+            });
+            return;
+        }
+    QWidget::timerEvent(e);
+}
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
 void Wnd::OnSize(int, int) {}
 void Wnd::OnEnable(bool) {}
 bool Wnd::PreTranslateKey(QKeyEvent*) { return false; }

@@ -84,6 +84,10 @@ public:
     virtual bool OnEraseBkgnd(QPainter& painter);
     virtual void OnPaint(QPainter& painter);
     virtual void OnSetFocus() {}
+    // Timers by id on the user-interface thread; OnTimer is called with the id.
+    void SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+    virtual void OnTimer(int id);
     virtual void OnKillFocus() {}
     virtual void OnLButtonDown(QPoint point);
 
@@ -108,6 +112,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
 
     int templateId_ = 0;
 
@@ -122,7 +127,17 @@ private:
         bool group;
     };
     std::vector<Slot> controls_;
+    std::map<int, int> timers_;  // program id -> toolkit id
     int lockNotify_ = 0;
+};
+
+// Shows the wait cursor while it exists.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 // Reports an exception that escaped a handler with an error box (the framework's

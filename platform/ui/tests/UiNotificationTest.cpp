@@ -41,6 +41,12 @@ public:
             log.push_back("scroll " + std::to_string(pos));
     }
     void OnSize(int cx, int) override { lastWidth = cx; }
+    void OnTimer(int id) override
+    {
+        timerFired = id;
+        KillTimer(id);
+    }
+    int timerFired = 0;
     void DoDataExchange(DataExchange& dx) override { DDX_Text(dx, 1, text); }
     bool PreTranslateKey(QKeyEvent* e) override
     {
@@ -103,6 +109,9 @@ TEST(NotificationTest, ControlsReachTheirHandlers)
     panel.resize(300, 160);
     panel.show();
     EXPECT_EQ(panel.lastWidth, 300);
+
+    panel.SetTimer(7, 5);
+    EXPECT_TRUE(uitest::RunUntil([&] { return panel.timerFired == 7; }));
 
     MessageBoxRecorder boxes;
     dynamic_cast<QAbstractButton*>(panel.GetDlgItem(5))->click();
