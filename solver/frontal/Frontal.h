@@ -35,6 +35,7 @@ struct FrontState {
   int maxfr = 0, neqns = 0, npgeq = 0, nrhs = 1, nmpc = 0, neqLast = 0;
   int destLength = 20, nodeLength = 22, rowLength = 8, maxterms = 1;
   long buflen = 0;
+  long eqWords = 0;  // doubles of the equation stream in file 10
   int mxfron = 0;  // working copy of the front-width estimate
 
   std::string names[13];

@@ -1,0 +1,163 @@
+// One step of the frontal solver: scratch files, element assembly, sliding
+// constraints, the prefront pass in the first step, elimination, reduction
+// and back-substitution and the gathering of the nodal increments.
+#include <algorithm>
+#include <cstdlib>
+
+#include "frontal/Frontal.h"
+#include "run/RunFiles.h"
+
+namespace kolvex {
+
+FrontState::~FrontState() { closeAll(); }
+
+void FrontState::closeStep(bool keepDestinations) {
+  for (int i = 2; i <= 12; ++i) {
+    if (i == 9 && keepDestinations) continue;
+    file[i].remove();
+  }
+  if (rows != nullptr) {
+    std::fclose(rows);
+    rows = nullptr;
+    std::remove(names[4].c_str());
+  }
+}
+
+void FrontState::closeAll() { closeStep(false); }
+
+long front_buffer_length(int mevab, int mxfron, int ram) {
+  const long f = mxfron;
+  long n = static_cast<long>(mevab) * (mevab + 1) / 2 + f * (f + 1) / 2 + 2 * f;
+  if (f <= 500) {
+    n *= 20;
+  } else if (f <= 1000) {
+    n *= 10;
+  } else if (f <= 1500) {
+    n *= 5;
+  }
+  return std::max({128L * ram, n, 300000L});
+}
+
+void REW_FLAGS(Solver& s, FrontState& f, int& merror) {
+  merror = 0;
+  std::vector<int> work(static_cast<std::size_t>(f.nelem));
+  for (std::vector<int>* list : {&f.prescFlag, &f.loadFlag, &f.constrFlag}) {
+    work = *list;
+    for (int k = 1; k <= f.nelem; ++k) (*list)[static_cast<std::size_t>(k - 1)] = work[static_cast<std::size_t>(s.nfront(k) - 1)];
+  }
+}
+
+namespace {
+
+bool openGroup(FrontState& f, std::initializer_list<std::pair<int, long>> files, int firstCode, int& merror) {
+  bool ok = true;
+  for (const auto& [number, bytes] : files) {
+    if (!f.file[number].create(f.names[number], bytes)) {
+      ok = false;
+      merror = firstCode + (number <= 4 ? number - 2 : number <= 8 ? number - 5 : number <= 9 ? 0 : number - 10);
+    }
+  }
+  return ok;
+}
+
+void openFailure(Solver& s, int merror, bool upper) {
+  s.sum.empty();
+  s.sum.line(upper ? "ERROR WHILE ATTEMPTING TO OPEN A FILE" : "ERROR while attempting to open a file");
+  s.sum.line((upper ? " FILE # " : " file # ") + std::to_string(merror));
+  s.sum.empty();
+  if (upper) {
+    s.con.free("KOLVEX WAS STOPPED: PLEASE CHECK THE SUMMARY FILE");
+  } else {
+    stop_console(s);
+  }
+}
+
+}  // namespace
+
+void interf_step(Solver& s, FrontState& f, int& merror) {
+  merror = 0;
+  const int istep = s.istep;
+  for (int i = 2; i <= 12; ++i) f.names[i] = trimRight(s.scratchPrefix) + std::to_string(i);
+  f.nelem = s.nelem;
+  f.ndofn = 2;
+  f.mnode = 9;
+  f.mevab = f.ndofn * f.mnode;
+  f.nmpc = s.nslide;
+  f.nrhs = 1;
+  f.maxterms = 1;
+  f.codes.assign(static_cast<std::size_t>(f.nelem) * 9, 0);
+  f.loadFlag.assign(static_cast<std::size_t>(f.nelem), 0);
+  f.prescFlag.assign(static_cast<std::size_t>(f.nelem), 0);
+  f.constrFlag.assign(static_cast<std::size_t>(f.nelem), 0);
+
+  auto fail = [&]() { f.closeAll(); };
+  const long n18 = 18;
+  if (!openGroup(f, {{2, 8 * n18 * (n18 + 1) / 2}, {3, 8 * n18}}, 811, merror) ||
+      (f.rows = std::fopen(f.names[4].c_str(), "w+")) == nullptr) {
+    if (f.rows == nullptr && merror == 0) merror = 813;
+    if (f.rows == nullptr) merror = 813;
+    openFailure(s, merror, true);
+    return fail();
+  }
+
+  if (istep == 1) {
+    for (int e = 1; e <= s.nelem; ++e) {
+      for (int i = 1; i <= s.nevab; ++i) s.eloadSaved(i, e) = s.eload(i, e);
+      for (int j = 1; j <= 9; ++j) s.lnodt(e, j) = std::abs(s.lnods(j, e));
+    }
+  } else {
+    for (int e = 1; e <= s.nelem; ++e) {
+      for (int i = 1; i <= s.nevab; ++i) s.eload(i, e) = s.eloadSaved(i, e);
+    }
+  }
+
+  TRANSF(s, f, merror, istep);
+  if (merror != 0) return fail();
+  f.npage = kPage;
+  f.destLength = f.ndofn * f.mnode + 2;
+  f.mxfron = s.mxfron;
+  if (f.nmpc > 0) {
+    const long w = (f.mnode + 20) * f.ndofn;
+    if (!openGroup(f, {{5, 8 * f.mnode + 176}, {6, 8 * w * (w + 1) / 2}, {7, 8 * w * f.nrhs}, {8, 8 * w * f.nrhs}}, 815,
+                   merror)) {
+      openFailure(s, merror, false);
+      return fail();
+    }
+    f.rowLength = 4 * f.maxterms + 4;
+    PROMPC(s, f, merror);
+    if (merror != 0) return fail();
+    f.nodeLength = 2 * f.mnode + 4;
+    f.destLength = f.mnode * f.ndofn + 2;
+    REW_FLAGS(s, f, merror);
+    if (merror != 0) return fail();
+  }
+  f.mevab = f.mnode * f.ndofn;
+  f.buflen = f.forcedBuffer > 0 ? f.forcedBuffer : front_buffer_length(f.mevab, f.mxfron, s.ram);
+  if (istep == 1 && !f.file[9].create(f.names[9], 4L * f.mevab + 8)) {
+    merror = 819;
+    openFailure(s, merror, true);
+    return fail();
+  }
+  if (!f.file[9].isOpen()) {
+    merror = 819;
+    openFailure(s, merror, true);
+    return fail();
+  }
+  if (!openGroup(f, {{10, 4096}, {11, 4096}, {12, 8L * f.mevab * f.nrhs}}, 820, merror)) {
+    openFailure(s, merror, true);
+    return fail();
+  }
+  if (istep == 1) {
+    PREFR(s, f, merror);
+    if (merror != 0) return fail();
+  }
+  SFRONT(s, f, merror);
+  if (merror != 0) return fail();
+  RESOL(s, f, merror);
+  if (merror != 0) return fail();
+  GLORES(s, f, merror);
+  if (merror != 0) return fail();
+  f.closeStep(istep < s.nstep);
+}
+
+}  // namespace kolvex

@@ -1,0 +1,291 @@
+// Forward reduction and back-substitution of the right-hand sides with the
+// equations of scratch file 10, and the gathering of the element solutions
+// into nodal values.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "frontal/Frontal.h"
+#include "run/RunFiles.h"
+
+namespace kolvex {
+
+namespace {
+
+// A window of consecutive pages of the equation stream.
+class EquationReader {
+ public:
+  EquationReader(DirectFile& in, long pagesInWindow, long totalPages)
+      : file_(in), window_(static_cast<std::size_t>(pagesInWindow * kPage), 0.0), npages_(pagesInWindow),
+        total_(totalPages) {}
+  // Makes the stream values lo..hi (0-based, hi - lo < window) available.
+  bool ensure(long lo, long hi, bool forward) {
+    const long first = lo / kPage, last = hi / kPage;
+    if (first >= base_ && last < base_ + loaded_) return true;
+    long b = forward ? first : std::max(0L, last - npages_ + 1);
+    long count = std::min(npages_, total_ - b);
+    if (count <= 0 || last >= b + count) return false;
+    if (!file_.pages(1, b + 1, count, window_.data())) return false;
+    base_ = b;
+    loaded_ = count;
+    return true;
+  }
+  double at(long i) const { return window_[static_cast<std::size_t>(i - base_ * kPage)]; }
+  const double* ptr(long i) const { return window_.data() + (i - base_ * kPage); }
+
+ private:
+  DirectFile& file_;
+  std::vector<double> window_;
+  long npages_, total_;
+  long base_ = 0, loaded_ = 0;
+};
+
+void resolIo(Solver& s, int& merror) {
+  merror = kErrScratchIo;
+  s.sum.empty();
+  s.sum.line(" ERROR WHILE READING OR WRITING A SCRATCH FILE OF THE SOLVER - RESOL");
+  s.sum.empty();
+  stop_console(s);
+}
+
+int positionOf(int t) { return t <= -10001 ? -(t + 10000) : std::abs(t); }
+
+}  // namespace
+
+void RESOL(Solver& s, FrontState& f, int& merror) {
+  merror = 0;
+  const long P = kPage, n = f.nrhs, m = f.maxfr;
+  const long Ev = static_cast<long>(f.mevab) * n;
+  const long z = Ev + m * n;
+  const long a = (f.buflen - z) / P;
+  const long h = m + 2 < P ? 2 * P : m + 2;
+  const long g = n >= P ? n : 2 * P;
+  long need = 0;
+  long sPages = 0, wPages = 0;
+  if (P * a < g + h) {
+    need = g + h + z;
+  } else {
+    if (P * a < static_cast<long>(f.neqns) * n) {
+      sPages = (a - 1) / 2;
+      wPages = sPages + 1;
+    } else {
+      sPages = (static_cast<long>(f.neqns) * n - 1) / P + 1;
+      wPages = a - sPages;
+    }
+    if (z + sPages * P + wPages * P > f.buflen) need = z + sPages * P + wPages * P;
+  }
+  if (need > 0) {
+    merror = kErrResolBuffer;
+    s.sum.line(" *** ERROR IN RESOL:");
+    s.sum.line(" BUFFER SPACE ECCEEDED ; NEED" + fmtI(need, 5) + " AVAIL." + fmtI(f.buflen, 5));
+    stop_console(s);
+    return;
+  }
+  // The window holds at least one whole equation.
+  const long window = std::max(wPages, (m + 2) / P + 2);
+  EquationReader reader(f.file[10], window, f.npgeq);
+
+  std::vector<int> poscode(static_cast<std::size_t>(std::max(f.mxfron, f.maxfr)) + 1, 0);
+  std::vector<double> x(static_cast<std::size_t>(m) + 1, 0.0), vec(static_cast<std::size_t>(f.mevab), 0.0),
+      pv(static_cast<std::size_t>(f.mevab), 0.0), saved(static_cast<std::size_t>(f.neqns) + 1, 0.0);
+  std::vector<int> dest(static_cast<std::size_t>(f.mevab) + 2, 0);
+
+  auto readDest = [&](int e, int& v) {
+    if (!f.file[9].readInts(e, dest.data(), 2)) return false;
+    v = std::clamp(dest[1], 0, f.mevab);
+    return f.file[9].readInts(e, dest.data(), v + 2);
+  };
+
+  // Forward reduction.
+  long at = 0;
+  int neq = 0, L = 0;
+  for (int k = 1; k <= f.nelem; ++k) {
+    const int e = s.nfront(k);
+    int v = 0;
+    if (!readDest(e, v)) return resolIo(s, merror);
+    for (int b = 1; b <= v; ++b) {
+      const int t = dest[static_cast<std::size_t>(b + 1)];
+      if (t == 0) continue;
+      const int p = positionOf(t);
+      poscode[static_cast<std::size_t>(p)] = t <= -10001 ? -(10000 + b) : t;
+      L = std::max(L, p);
+    }
+    const int cflag = f.constrFlag[static_cast<std::size_t>(k - 1)];
+    const int pflag = f.prescFlag[static_cast<std::size_t>(k - 1)];
+    bool havePv = false;
+    if (cflag != 0 || f.loadFlag[static_cast<std::size_t>(k - 1)] < 1) {
+      DirectFile& vf = cflag == -1 ? f.file[7] : f.file[3];
+      if (!vf.readReals(e, vec.data(), v)) return resolIo(s, merror);
+      if (cflag == -1 && pflag == -1) {
+        if (!f.file[8].readReals(e, pv.data(), v)) return resolIo(s, merror);
+        havePv = true;
+      }
+      for (int b = 1; b <= v; ++b) {
+        const int t = dest[static_cast<std::size_t>(b + 1)];
+        if (t == 0 || (cflag == 0 && t <= -10001)) continue;
+        x[static_cast<std::size_t>(positionOf(t))] += vec[static_cast<std::size_t>(b - 1)];
+      }
+    }
+    for (int q = L; q >= 1; --q) {
+      const int code = poscode[static_cast<std::size_t>(q)];
+      if (code >= 0) continue;
+      if (!reader.ensure(at, at + L + 1, true)) return resolIo(s, merror);
+      const double* eqv = reader.ptr(at);  // eqv[i - 1] = entry i
+      const double d = eqv[q - 1];
+      saved[static_cast<std::size_t>(++neq)] = x[static_cast<std::size_t>(q)];
+      double value = x[static_cast<std::size_t>(q)];
+      bool prescribed = code <= -10001;
+      if (prescribed) {
+        const int b = -code - 10000;
+        value = havePv ? pv[static_cast<std::size_t>(b - 1)] : vec[static_cast<std::size_t>(b - 1)];
+      }
+      if (value != 0.0) {
+        const double factor = prescribed ? value : value / d;
+        for (int i = 1; i <= L; ++i) {
+          if (i != q) x[static_cast<std::size_t>(i)] -= factor * eqv[i - 1];
+        }
+      }
+      x[static_cast<std::size_t>(q)] = 0.0;
+      at += L + 2;
+      poscode[static_cast<std::size_t>(q)] = 0;
+      if (q == L) {
+        while (L > 0 && poscode[static_cast<std::size_t>(L)] == 0) --L;
+      }
+    }
+  }
+
+  // Back-substitution, last element first.
+  long end = at;
+  std::fill(poscode.begin(), poscode.end(), 0);
+  std::vector<double> sol(static_cast<std::size_t>(f.mevab), 0.0);
+  for (int k = f.nelem; k >= 1; --k) {
+    const int e = s.nfront(k);
+    int v = 0;
+    if (!readDest(e, v)) return resolIo(s, merror);
+    const int cflag = f.constrFlag[static_cast<std::size_t>(k - 1)];
+    const int pflag = f.prescFlag[static_cast<std::size_t>(k - 1)];
+    if (pflag != 0) {
+      DirectFile& vf = cflag == -1 ? f.file[8] : f.file[3];
+      if (!vf.readReals(e, pv.data(), v)) return resolIo(s, merror);
+    }
+    for (int b = 1; b <= v; ++b) {
+      const int t = dest[static_cast<std::size_t>(b + 1)];
+      if (t <= -10001) poscode[static_cast<std::size_t>(positionOf(t))] = b;
+    }
+    for (int eqn = neq; eqn > dest[0]; --eqn) {
+      if (!reader.ensure(end - 1, end - 1, false)) return resolIo(s, merror);
+      const int width = static_cast<int>(reader.at(end - 1));
+      if (width < 1 || width > m || !reader.ensure(end - width - 2, end - 1, false)) return resolIo(s, merror);
+      const long startAt = end - width - 2;
+      const double* eqv = reader.ptr(startAt);
+      const int r = static_cast<int>(eqv[width]);
+      if (r < 1 || r > width) return resolIo(s, merror);
+      const int b = poscode[static_cast<std::size_t>(r)];
+      if (b != 0) {
+        poscode[static_cast<std::size_t>(r)] = 0;
+        if (pflag != -1) {
+          merror = kErrResolPrescribed;
+          s.sum.empty();
+          s.sum.line(" ERROR IN RESOL - 2 -");
+          s.sum.empty();
+          s.sum.line(fmtX(1) + "ERROR IN RESOL: PRESCRIBED DISPLACEMENT" + "INCONSISTENT,STOP!");
+          stop_console(s);
+          return;
+        }
+        x[static_cast<std::size_t>(r)] = pv[static_cast<std::size_t>(b - 1)];
+      } else {
+        double sum = saved[static_cast<std::size_t>(eqn)];
+        for (int i = 1; i <= width; ++i) {
+          if (i != r) sum -= eqv[i - 1] * x[static_cast<std::size_t>(i)];
+        }
+        x[static_cast<std::size_t>(r)] = sum / eqv[r - 1];
+      }
+      end = startAt;
+    }
+    neq = dest[0];
+    for (int bb = 1; bb <= v; ++bb) {
+      const int t = dest[static_cast<std::size_t>(bb + 1)];
+      sol[static_cast<std::size_t>(bb - 1)] = t == 0 ? 0.0 : x[static_cast<std::size_t>(positionOf(t))];
+    }
+    if (!f.file[12].writeReals(e, sol.data(), v)) return resolIo(s, merror);
+  }
+}
+
+void GLORES(Solver& s, FrontState& f, int& merror) {
+  merror = 0;
+  const int npoin = s.npoin, ndofn = f.ndofn;
+  struct Row {
+    int node = 0, dof = 0, nst = 0;
+    std::vector<int> mnode, mdof;
+    std::vector<double> coef;
+    double cst = 0.0;
+  };
+  std::vector<Row> rows;
+  if (f.nmpc != 0) {
+    std::rewind(f.rows);
+    for (int r = 0; r < f.nmpc; ++r) {
+      double vals[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+      for (double& v : vals) {
+        if (std::fscanf(f.rows, "%lf", &v) != 1) {
+          merror = kErrScratchIo;
+          return;
+        }
+      }
+      Row row;
+      row.node = real_to_int(vals[0]);
+      row.dof = real_to_int(vals[1]);
+      row.nst = std::clamp(real_to_int(vals[2]), 0, 1);
+      for (int t = 0; t < row.nst; ++t) {
+        row.mnode.push_back(real_to_int(vals[3]));
+        row.mdof.push_back(real_to_int(vals[4]));
+        row.coef.push_back(vals[6]);
+      }
+      row.cst = vals[7];
+      rows.push_back(row);
+    }
+  }
+  std::vector<double> u(static_cast<std::size_t>(npoin + 1) * ndofn, 0.0);
+  auto U = [&](int node, int d) -> double& { return u[static_cast<std::size_t>(node) * ndofn + static_cast<std::size_t>(d - 1)]; };
+  std::vector<double> sol(static_cast<std::size_t>(std::max(f.mevab, 2 * 40)), 0.0);
+  std::vector<int> rec(static_cast<std::size_t>(f.nodeLength) + 4, 0);
+  for (int k = 1; k <= f.nelem; ++k) {
+    const int e = s.nfront(k);
+    int n = 0;
+    int nodes[40];
+    if (f.constrFlag[static_cast<std::size_t>(k - 1)] == -1) {
+      if (!f.file[5].readInts(e, rec.data(), f.nodeLength)) {
+        merror = kErrScratchIo;
+        return;
+      }
+      n = std::clamp(rec[1], 0, 40);
+      for (int i = 1; i <= n; ++i) nodes[i - 1] = rec[static_cast<std::size_t>(3 + i)];
+    } else {
+      n = s.nnodel(e);
+      for (int i = 1; i <= n; ++i) nodes[i - 1] = s.lnodt(e, i);
+    }
+    if (!f.file[12].readReals(e, sol.data(), static_cast<long>(n) * ndofn)) {
+      merror = kErrScratchIo;
+      return;
+    }
+    for (int i = 1; i <= n; ++i) {
+      const int p = nodes[i - 1];
+      if (p < 1 || p > npoin) continue;
+      for (int d = 1; d <= ndofn; ++d) U(p, d) = sol[static_cast<std::size_t>(i + n * (d - 1) - 1)];
+    }
+  }
+  for (const Row& r : rows) {
+    if (r.node < 1 || r.node > npoin || r.dof < 1 || r.dof > ndofn) continue;
+    double v = r.cst;
+    for (int t = 0; t < r.nst; ++t) {
+      if (r.mnode[static_cast<std::size_t>(t)] >= 1 && r.mnode[static_cast<std::size_t>(t)] <= npoin)
+        v += r.coef[static_cast<std::size_t>(t)] * U(r.mnode[static_cast<std::size_t>(t)], r.mdof[static_cast<std::size_t>(t)]);
+    }
+    U(r.node, r.dof) = v;
+  }
+  for (int i = 1; i <= npoin; ++i) {
+    s.dplan(1, i) = U(i, 1);
+    s.dplan(2, i) = U(i, 2);
+  }
+}
+
+}  // namespace kolvex

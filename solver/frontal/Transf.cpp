@@ -1,0 +1,260 @@
+// Element assembly for the frontal solver: every element is formed, brought
+// into the solver's degree-of-freedom order, packed and written to scratch
+// files 2 and 3, with the prescribed values put in at their imposing element.
+#include <cmath>
+#include <cstdlib>
+
+#include "element/ElementLoop.h"
+#include "frontal/Frontal.h"
+#include "run/RunFiles.h"
+
+namespace kolvex {
+
+namespace {
+
+// Element-routine position of each solver position, by element kind.
+bool kindList(int kind, int list[18], int& n) {
+  switch (kind) {
+    case 1: n = 4; break;
+    case 2: n = 3; break;
+    case 4: n = 9; break;
+    case 5: n = 6; break;
+    default: return false;
+  }
+  for (int p = 1; p <= 2 * n; ++p) list[p - 1] = p <= n ? 2 * p - 1 : 2 * (p - n);
+  return true;
+}
+
+void slidingWarning(Solver& s, int node) {
+  s.sum.line("WARNING!!!");
+  s.sum.line(" TO SATISFY THE SLIDING AND PRESCRIBED BC AT NODE" + fmtI(node, 6));
+  s.sum.line("   MAY CAUSE ZERO OR NEGATIVE AREA OF ELEMENTS");
+}
+
+}  // namespace
+
+void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
+  merror = 0;
+  const int nelem = f.nelem, ndofn = f.ndofn, mnode = 9, nvfix = s.nvfix;
+  const int mevab = ndofn * mnode;
+  const int nmpcIn = f.nmpc;
+  const long packed = static_cast<long>(mevab) * (mevab + 1) / 2;
+
+  std::vector<double> estpk(static_cast<std::size_t>(packed), 0.0);
+  std::vector<double> estfl(static_cast<std::size_t>(mevab * mevab), 0.0);
+  std::vector<int> nfcode(static_cast<std::size_t>(nvfix > 0 ? nvfix : 0));
+  std::vector<double> prval(static_cast<std::size_t>(nvfix > 0 ? nvfix : 0) * 6, 0.0);
+  std::vector<int> nfxat(static_cast<std::size_t>(nelem) * 9, 0);
+  std::vector<double> erhs(static_cast<std::size_t>(mevab), 0.0), eldv(static_cast<std::size_t>(mevab), 0.0);
+  std::vector<int> status(static_cast<std::size_t>(nmpcIn > 0 ? nmpcIn : 0), 0);
+
+  // Constants act in the first step only.
+  if (nmpcIn > 0 && istep > 1) {
+    for (int m = 1; m <= nmpcIn; ++m) s.slide(m, 8) = 0.0;
+  }
+
+  // A sliding node that is also prescribed becomes fully prescribed.
+  if (nmpcIn > 0) {
+    for (int i = 1; i <= nvfix; ++i) {
+      const int k = s.nofix(i);
+      int m = 0;
+      for (int r = 1; r <= nmpcIn && m == 0; ++r) {
+        if (real_to_int(s.slide(r, 1)) == k) m = r;
+      }
+      if (m == 0) continue;
+      status[static_cast<std::size_t>(m - 1)] = -1;
+      const int sd = real_to_int(s.slide(m, 2));
+      const double a = s.slide(m, 6), b = s.slide(m, 8);
+      int& fx = s.ifpre(2 * k - 1);
+      int& fy = s.ifpre(2 * k);
+      if (fx == 1 && fy == 1) continue;
+      bool changed = false;
+      if (fx != 1) {
+        if (sd == 1) {
+          s.presc(1, i) = s.presc(2, i) * a + b;
+          changed = true;
+        } else if (std::fabs(a) >= 1e-5) {
+          s.presc(1, i) = s.presc(2, i) / a - b / a;
+          if (std::fabs(a) < 0.01) slidingWarning(s, k);
+          changed = true;
+        }
+      } else {
+        if (sd == 1) {
+          if (std::fabs(a) >= 1e-5) {
+            s.presc(2, i) = s.presc(1, i) / a - b / a;
+            if (std::fabs(a) < 0.01) slidingWarning(s, k);
+            changed = true;
+          }
+        } else {
+          s.presc(2, i) = s.presc(1, i) * a + b;
+          changed = true;
+        }
+      }
+      if (changed) fx = fy = 1;
+    }
+  }
+
+  for (int i = 1; i <= nvfix; ++i) {
+    const int k = s.nofix(i);
+    nfcode[static_cast<std::size_t>(i - 1)] = (10 * s.ifpre(2 * k - 1) + s.ifpre(2 * k)) * 10000;
+    prval[static_cast<std::size_t>(i - 1) * 6 + 0] = s.presc(1, i);
+    prval[static_cast<std::size_t>(i - 1) * 6 + 1] = s.presc(2, i);
+  }
+  for (int e = 1; e <= nelem; ++e) {
+    f.prescFlag[static_cast<std::size_t>(e - 1)] = 0;
+    f.loadFlag[static_cast<std::size_t>(e - 1)] = -1;
+  }
+
+  // Imposing element: the last in elimination order that holds the node.
+  {
+    std::vector<int> lastPos(static_cast<std::size_t>(s.npoin) + 1, 0), lastSlot(static_cast<std::size_t>(s.npoin) + 1, 0);
+    for (int k = 1; k <= nelem; ++k) {
+      const int e = s.nfront(k);
+      for (int j = s.nnodel(e); j >= 1; --j) {
+        const int p = s.lnodt(e, j);
+        if (p < 1 || p > s.npoin) continue;
+        lastPos[static_cast<std::size_t>(p)] = k;
+        lastSlot[static_cast<std::size_t>(p)] = j;
+      }
+    }
+    for (int i = 1; i <= nvfix; ++i) {
+      const int p = s.nofix(i);
+      if (p < 1 || p > s.npoin || lastPos[static_cast<std::size_t>(p)] == 0) continue;
+      const int e = s.nfront(lastPos[static_cast<std::size_t>(p)]);
+      f.loadFlag[static_cast<std::size_t>(e - 1)] = -1;
+      f.prescFlag[static_cast<std::size_t>(e - 1)] = -1;
+      nfxat[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(lastSlot[static_cast<std::size_t>(p)] - 1)] = i;
+    }
+  }
+
+  const auto& former = f.former ? f.former : [](Solver& so, int e, int& err) { elmloop(so, e, err); };
+  for (int e = 1; e <= nelem; ++e) {
+    former(s, e, merror);
+    if (merror != 0) return;
+    std::fill(erhs.begin(), erhs.end(), 0.0);
+    int list[18], n = 0;
+    if (!kindList(s.ltype(e), list, n)) {
+      merror = kErrUnknownKind;
+      return;
+    }
+    for (int p = 1; p <= 2 * n; ++p) {
+      eldv[static_cast<std::size_t>(p - 1)] = s.eload(list[p - 1], e);
+      for (int q = 1; q <= p; ++q) {
+        const double v = s.estif(list[p - 1], list[q - 1]);
+        estfl[static_cast<std::size_t>((p - 1) * mevab + (q - 1))] = v;
+        estfl[static_cast<std::size_t>((q - 1) * mevab + (p - 1))] = v;
+      }
+    }
+    long at = 0;
+    for (int p = 1; p <= 2 * n; ++p) {
+      for (int q = 1; q <= p; ++q) estpk[static_cast<std::size_t>(at++)] = estfl[static_cast<std::size_t>((p - 1) * mevab + (q - 1))];
+    }
+    for (; at < packed; ++at) estpk[static_cast<std::size_t>(at)] = 0.0;
+    bool ok = f.file[2].writeReals(e, estpk.data(), packed);
+    if (f.prescFlag[static_cast<std::size_t>(e - 1)] == -1) {
+      for (int j = 1; j <= n; ++j) {
+        for (int d = 1; d <= ndofn; ++d) erhs[static_cast<std::size_t>(j + (d - 1) * n - 1)] += eldv[static_cast<std::size_t>(j + (d - 1) * n - 1)];
+        const int i = nfxat[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(j - 1)];
+        if (i == 0) continue;
+        int digits[6], c = nfcode[static_cast<std::size_t>(i - 1)];
+        six_digits(digits, c);
+        for (int d = 1; d <= ndofn; ++d) {
+          if (digits[d - 1] > 0) erhs[static_cast<std::size_t>(j + (d - 1) * n - 1)] = prval[static_cast<std::size_t>(i - 1) * 6 + static_cast<std::size_t>(d - 1)];
+        }
+      }
+    } else {
+      for (int p = 0; p < n * ndofn; ++p) erhs[static_cast<std::size_t>(p)] = eldv[static_cast<std::size_t>(p)];
+    }
+    ok = ok && f.file[3].writeReals(e, erhs.data(), n * ndofn);
+    if (!ok) {
+      merror = kErrScratchIo;
+      s.sum.empty();
+      s.sum.line(" ERROR WHILE WRITING A SCRATCH FILE OF THE SOLVER - TRANSF");
+      s.sum.empty();
+      stop_console(s);
+      return;
+    }
+  }
+
+  // Active constraint lines.
+  struct Row {
+    int nsn, nssd, nst, node, dof, code;
+    double cm, cst;
+  };
+  std::vector<Row> rows;
+  for (int m = 1; m <= nmpcIn; ++m) {
+    if (status[static_cast<std::size_t>(m - 1)] == -1) continue;
+    Row r{};
+    r.nsn = real_to_int(s.slide(m, 1));
+    r.nssd = real_to_int(s.slide(m, 2));
+    r.nst = real_to_int(s.slide(m, 3));
+    r.node = real_to_int(s.slide(m, 4));
+    r.dof = real_to_int(s.slide(m, 5));
+    r.cm = s.slide(m, 6);
+    r.cst = s.slide(m, 8);
+    rows.push_back(r);
+  }
+  const int cnt = static_cast<int>(rows.size());
+
+  // Element-node codes.
+  std::vector<int> entryOf(static_cast<std::size_t>(s.npoin) + 1, 0);
+  for (int i = 1; i <= nvfix; ++i) {
+    const int p = s.nofix(i);
+    if (p >= 1 && p <= s.npoin) entryOf[static_cast<std::size_t>(p)] = i;  // a later entry wins
+  }
+  std::vector<int> slaveDofs(static_cast<std::size_t>(s.npoin) + 1, 0);
+  for (const Row& r : rows) {
+    if (r.nsn >= 1 && r.nsn <= s.npoin && r.nssd >= 1 && r.nssd <= ndofn) slaveDofs[static_cast<std::size_t>(r.nsn)] |= 1 << (r.nssd - 1);
+  }
+  const int base = ndofn == 2 ? 11 : 1;
+  for (int e = 1; e <= nelem; ++e) {
+    for (int j = 1; j <= 9; ++j) f.code(e, j) = 0;
+    for (int j = 1; j <= s.nnodel(e); ++j) {
+      const int k = s.lnodt(e, j);
+      int code = base;
+      if (k >= 1 && k <= s.npoin) {
+        const int i = entryOf[static_cast<std::size_t>(k)];
+        if (i != 0) {
+          int digits[6], c = nfcode[static_cast<std::size_t>(i - 1)];
+          six_digits(digits, c);
+          code = 0;
+          for (int d = 1; d <= ndofn; ++d) code = code * 10 + (digits[d - 1] == 0 ? 1 : 2);
+        }
+        const int sl = slaveDofs[static_cast<std::size_t>(k)];
+        for (int d = 1; d <= ndofn; ++d) {
+          if (sl & (1 << (d - 1))) {
+            int place = 1;
+            for (int q = d; q < ndofn; ++q) place *= 10;
+            code -= place * ((code / place) % 10);
+          }
+        }
+      }
+      f.code(e, j) = code;
+    }
+  }
+
+  if (cnt == 0) {
+    std::vector<int> tmp(static_cast<std::size_t>(nelem));
+    for (std::vector<int>* list : {&f.prescFlag, &f.loadFlag}) {
+      tmp = *list;
+      for (int k = 1; k <= nelem; ++k) (*list)[static_cast<std::size_t>(k - 1)] = tmp[static_cast<std::size_t>(s.nfront(k) - 1)];
+    }
+  } else {
+    std::vector<int> firstCode(static_cast<std::size_t>(s.npoin) + 1, -1);
+    for (int e = 1; e <= nelem; ++e) {
+      for (int j = 1; j <= s.nnodel(e); ++j) {
+        const int k = s.lnodt(e, j);
+        if (k >= 1 && k <= s.npoin && firstCode[static_cast<std::size_t>(k)] < 0) firstCode[static_cast<std::size_t>(k)] = f.code(e, j);
+      }
+    }
+    std::rewind(f.rows);
+    for (Row& r : rows) {
+      if (r.node >= 1 && r.node <= s.npoin && firstCode[static_cast<std::size_t>(r.node)] >= 0) r.code = firstCode[static_cast<std::size_t>(r.node)];
+      std::fprintf(f.rows, " %d %d %d %d %d %d %.17g %.17g\n", r.nsn, r.nssd, r.nst, r.node, r.dof, r.code, r.cm, r.cst);
+    }
+    std::fflush(f.rows);
+  }
+  f.nmpc = cnt;
+}
+
+}  // namespace kolvex

@@ -1,0 +1,365 @@
+// The frontal solver against Eigen's sparse LDLT on random symmetric
+// positive-definite element matrices, in core and paged through several
+// partitions, and the worked examples of its passes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <Eigen/Sparse>
+#include <Eigen/SparseCholesky>
+#include <filesystem>
+#include <random>
+
+#include "frontal/Frontal.h"
+
+namespace fs = std::filesystem;
+
+namespace kolvex::test {
+
+namespace {
+
+fs::path scratchFolder(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("kolvex_front_" + std::to_string(getpid())) / name;
+  fs::create_directories(p);
+  return p;
+}
+
+// A structured nx x ny mesh of four-node elements (or two triangles per cell).
+struct Mesh {
+  int npoin = 0, nelem = 0;
+  std::vector<int> kind;
+  std::vector<std::array<int, 4>> nodes;
+};
+
+Mesh structured(int nx, int ny, bool triangles) {
+  Mesh m;
+  m.npoin = (nx + 1) * (ny + 1);
+  auto id = [&](int i, int j) { return j * (nx + 1) + i + 1; };
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) {
+      const int a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+      if (triangles && (i + j) % 3 == 0) {
+        m.kind.push_back(2);
+        m.nodes.push_back({a, b, c, 0});
+        m.kind.push_back(2);
+        m.nodes.push_back({a, c, d, 0});
+      } else {
+        m.kind.push_back(1);
+        m.nodes.push_back({a, b, c, d});
+      }
+    }
+  }
+  m.nelem = static_cast<int>(m.kind.size());
+  return m;
+}
+
+// Solver state of the mesh with the model arrays the frontal solver reads.
+void setUp(Solver& s, const Mesh& m, const fs::path& folder) {
+  s.npoin = m.npoin;
+  s.nelem = m.nelem;
+  s.ltype.allocate(m.nelem);
+  s.lnods.allocate(9, m.nelem);
+  s.nnodel.allocate(m.nelem);
+  s.nfront.allocate(m.nelem);
+  s.lnodt.allocate(m.nelem, 9);
+  s.eload.allocate(18, m.nelem);
+  s.eloadSaved.allocate(18, m.nelem);
+  s.estif.allocate(18, 18);
+  s.dplan.allocate(2, m.npoin);
+  s.ifpre.allocate(2 * m.npoin);
+  for (int e = 1; e <= m.nelem; ++e) {
+    s.ltype(e) = m.kind[e - 1];
+    s.nnodel(e) = m.kind[e - 1] == 1 ? 4 : 3;
+    for (int j = 1; j <= s.nnodel(e); ++j) s.lnods(j, e) = m.nodes[e - 1][j - 1];
+    s.nfront(e) = e;
+  }
+  s.scratchPrefix = (folder / "zz_test_").string();
+  s.ram = 16384;
+  s.nstep = 1;
+  s.istep = 1;
+}
+
+struct Problem {
+  std::vector<Eigen::MatrixXd> ke;
+  std::vector<Eigen::VectorXd> fe;
+  std::vector<std::pair<int, double>> fixed;  // global dof (node-interleaved, 0-based), value
+};
+
+Problem randomProblem(const Mesh& m, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  Problem p;
+  for (int e = 0; e < m.nelem; ++e) {
+    const int nv = m.kind[e] == 1 ? 8 : 6;
+    Eigen::MatrixXd a(nv, nv);
+    for (int i = 0; i < nv; ++i) {
+      for (int j = 0; j < nv; ++j) a(i, j) = u(gen);
+    }
+    p.ke.push_back(a.transpose() * a + 0.5 * Eigen::MatrixXd::Identity(nv, nv));
+    Eigen::VectorXd f(nv);
+    for (int i = 0; i < nv; ++i) f(i) = u(gen);
+    p.fe.push_back(f);
+  }
+  return p;
+}
+
+// Prescribes both directions on the nodes of the first column and x alone on
+// every seventh node.
+void prescribe(Solver& s, Problem& p, const Mesh& m, int nx) {
+  std::vector<std::pair<int, std::array<double, 2>>> entries;
+  std::vector<std::array<int, 2>> flags;
+  for (int n = 1; n <= m.npoin; ++n) {
+    const bool left = (n - 1) % (nx + 1) == 0;
+    const bool seventh = n % 7 == 3;
+    if (!left && !seventh) continue;
+    entries.push_back({n, {0.01 * n, left ? -0.02 * n : 0.0}});
+    flags.push_back({1, left ? 1 : 0});
+  }
+  s.nvfix = static_cast<int>(entries.size());
+  s.nofix.allocate(s.nvfix);
+  s.presc.allocate(5, s.nvfix);
+  for (int i = 1; i <= s.nvfix; ++i) {
+    const int n = entries[i - 1].first;
+    s.nofix(i) = n;
+    s.presc(1, i) = entries[i - 1].second[0];
+    s.presc(2, i) = entries[i - 1].second[1];
+    s.ifpre(2 * n - 1) = flags[i - 1][0];
+    s.ifpre(2 * n) = flags[i - 1][1];
+    for (int d = 0; d < 2; ++d) {
+      if (flags[i - 1][d] == 1) p.fixed.push_back({2 * (n - 1) + d, entries[i - 1].second[d]});
+    }
+  }
+}
+
+// The reference: assembled system with the prescribed values eliminated.
+Eigen::VectorXd reference(const Mesh& m, const Problem& p) {
+  const int n = 2 * m.npoin;
+  std::vector<Eigen::Triplet<double>> t;
+  Eigen::VectorXd f = Eigen::VectorXd::Zero(n);
+  for (int e = 0; e < m.nelem; ++e) {
+    const int nn = m.kind[e] == 1 ? 4 : 3;
+    for (int a = 0; a < 2 * nn; ++a) {
+      const int ga = 2 * (m.nodes[e][a / 2] - 1) + a % 2;
+      f(ga) += p.fe[e](a);
+      for (int b = 0; b < 2 * nn; ++b) t.emplace_back(ga, 2 * (m.nodes[e][b / 2] - 1) + b % 2, p.ke[e](a, b));
+    }
+  }
+  Eigen::SparseMatrix<double> k(n, n);
+  k.setFromTriplets(t.begin(), t.end());
+  std::vector<int> map(n, 0);
+  Eigen::VectorXd x = Eigen::VectorXd::Zero(n);
+  for (const auto& [dof, value] : p.fixed) {
+    map[dof] = -1;
+    x(dof) = value;
+  }
+  int nf = 0;
+  for (int i = 0; i < n; ++i) map[i] = map[i] < 0 ? -1 : nf++;
+  const Eigen::VectorXd r = f - k * x;
+  std::vector<Eigen::Triplet<double>> tf;
+  for (int c = 0; c < k.outerSize(); ++c) {
+    for (Eigen::SparseMatrix<double>::InnerIterator it(k, c); it; ++it) {
+      if (map[it.row()] >= 0 && map[it.col()] >= 0) tf.emplace_back(map[it.row()], map[it.col()], it.value());
+    }
+  }
+  Eigen::SparseMatrix<double> kf(nf, nf);
+  kf.setFromTriplets(tf.begin(), tf.end());
+  Eigen::VectorXd rf(nf);
+  for (int i = 0; i < n; ++i) {
+    if (map[i] >= 0) rf(map[i]) = r(i);
+  }
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt(kf);
+  EXPECT_EQ(ldlt.info(), Eigen::Success);
+  const Eigen::VectorXd xf = ldlt.solve(rf);
+  for (int i = 0; i < n; ++i) {
+    if (map[i] >= 0) x(i) = xf(map[i]);
+  }
+  return x;
+}
+
+// Runs one frontal step with the given element matrices; returns the nodal result.
+Eigen::VectorXd frontal(Solver& s, const Problem& p, long forcedBuffer, FrontState& f, int& merror) {
+  f.forcedBuffer = forcedBuffer;
+  f.former = [&p](Solver& so, int e, int& err) {
+    err = 0;
+    so.estif.fill(0.0);
+    const Eigen::MatrixXd& k = p.ke[e - 1];
+    for (int a = 0; a < k.rows(); ++a) {
+      so.eload(a + 1, e) = p.fe[e - 1](a);
+      for (int b = 0; b < k.cols(); ++b) so.estif(a + 1, b + 1) = k(a, b);
+    }
+  };
+  interf_step(s, f, merror);
+  Eigen::VectorXd x(2 * s.npoin);
+  for (int n = 1; n <= s.npoin; ++n) {
+    x(2 * n - 2) = s.dplan(1, n);
+    x(2 * n - 1) = s.dplan(2, n);
+  }
+  return x;
+}
+
+double relError(const Eigen::VectorXd& a, const Eigen::VectorXd& b) { return (a - b).norm() / b.norm(); }
+
+}  // namespace
+
+TEST(FrontalSolver, AgreesWithSparseLdltInCoreAndPaged) {
+  struct Case {
+    int nx, ny;
+    bool triangles, scramble;
+    long buffer;  // 0: from -ram
+    int minPartitions;
+  };
+  const Case cases[] = {{12, 9, false, false, 0, 1},
+                        {10, 14, true, true, 0, 1},
+                        {40, 12, true, false, 2400, 4},
+                        {30, 8, false, true, 2400, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nx) + "x" + std::to_string(c.ny) + " buffer " + std::to_string(c.buffer));
+    const fs::path folder = scratchFolder("ldlt" + std::to_string(c.nx) + "_" + std::to_string(c.buffer));
+    Solver s;
+    const Mesh m = structured(c.nx, c.ny, c.triangles);
+    setUp(s, m, folder);
+    if (c.scramble) {
+      std::mt19937 gen(7);
+      std::vector<int> order(m.nelem);
+      for (int e = 0; e < m.nelem; ++e) order[e] = e + 1;
+      // Neighbouring elements stay near each other: shuffle within short runs.
+      for (int k = 0; k + 4 <= m.nelem; k += 4) std::shuffle(order.begin() + k, order.begin() + k + 4, gen);
+      for (int k = 1; k <= m.nelem; ++k) s.nfront(k) = order[k - 1];
+    }
+    s.mxfron = 4 * (std::min(c.nx, c.ny) + 12);
+    Problem p = randomProblem(m, 11u + static_cast<unsigned>(c.nx));
+    prescribe(s, p, m, c.nx);
+    FrontState f;
+    int merror = 0;
+    const Eigen::VectorXd x = frontal(s, p, c.buffer, f, merror);
+    ASSERT_EQ(merror, 0);
+    EXPECT_LT(relError(x, reference(m, p)), 1e-10);
+    EXPECT_GE(f.npart, c.minPartitions);
+    if (c.minPartitions > 1) {
+      EXPECT_GT(f.partitionWrites, 0);
+    }
+    // Prescribed values land exactly.
+    for (const auto& [dof, value] : p.fixed) {
+      EXPECT_DOUBLE_EQ(x(dof), value);
+    }
+    EXPECT_TRUE(fs::is_empty(folder)) << "scratch files left behind";
+  }
+}
+
+TEST(FrontalSolver, LaterStepsReuseTheDestinationRecords) {
+  const fs::path folder = scratchFolder("steps");
+  Solver s;
+  const Mesh m = structured(8, 6, true);
+  setUp(s, m, folder);
+  s.mxfron = 60;
+  s.nstep = 2;
+  Problem p = randomProblem(m, 3u);
+  prescribe(s, p, m, 8);
+  FrontState f;
+  int merror = 0;
+  const Eigen::VectorXd first = frontal(s, p, 0, f, merror);
+  ASSERT_EQ(merror, 0);
+  EXPECT_TRUE(fs::exists(f.names[9]));
+  // The second step: new matrices, the same destination records.
+  Problem q = randomProblem(m, 4u);
+  q.fixed = p.fixed;
+  s.istep = 2;
+  const Eigen::VectorXd second = frontal(s, q, 0, f, merror);
+  ASSERT_EQ(merror, 0);
+  EXPECT_LT(relError(second, reference(m, q)), 1e-10);
+  EXPECT_LT(relError(first, reference(m, p)), 1e-10);
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST(FrontalSolver, SingularModelStopsWithZeroPivot) {
+  const fs::path folder = scratchFolder("singular");
+  Solver s;
+  const Mesh m = structured(3, 3, false);
+  setUp(s, m, folder);
+  s.mxfron = 40;
+  Problem p = randomProblem(m, 5u);
+  for (auto& k : p.ke) k.setZero();
+  FrontState f;
+  int merror = 0;
+  frontal(s, p, 0, f, merror);
+  EXPECT_EQ(merror, kErrZeroPivot);
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST(FrontalSolver, TwoTrianglePrefrontRecords) {
+  const fs::path folder = scratchFolder("prefront");
+  Solver s;
+  Mesh m;
+  m.npoin = 4;
+  m.nelem = 2;
+  m.kind = {2, 2};
+  m.nodes = {std::array<int, 4>{1, 2, 3, 0}, std::array<int, 4>{2, 4, 3, 0}};
+  setUp(s, m, folder);
+  for (int e = 1; e <= 2; ++e) {
+    for (int j = 1; j <= 9; ++j) s.lnodt(e, j) = s.lnods(j, e);
+  }
+  FrontState f;
+  f.nelem = 2;
+  f.mxfron = 10;
+  f.codes.assign(18, 11);
+  f.constrFlag.assign(2, 0);
+  f.names[9] = (folder / "dest").string();
+  ASSERT_TRUE(f.file[9].create(f.names[9], 4 * 18 + 8));
+  int merror = 0;
+  PREFR(s, f, merror);
+  ASSERT_EQ(merror, 0);
+  int rec[8];
+  ASSERT_TRUE(f.file[9].readInts(1, rec, 8));
+  EXPECT_EQ(std::vector<int>(rec, rec + 8), (std::vector<int>{0, 6, -5, 3, 1, -6, 4, 2}));
+  ASSERT_TRUE(f.file[9].readInts(2, rec, 8));
+  EXPECT_EQ(std::vector<int>(rec, rec + 8), (std::vector<int>{2, 6, -3, -5, -1, -4, -6, -2}));
+  EXPECT_EQ(f.maxfr, 6);
+  EXPECT_EQ(f.neqns, 8);
+
+  // A node with code 21 eliminates x as prescribed, y as free.
+  f.codes.assign(18, 11);
+  f.code(2, 3) = 21;
+  f.code(1, 3) = 21;
+  PREFR(s, f, merror);
+  ASSERT_TRUE(f.file[9].readInts(2, rec, 8));
+  EXPECT_EQ(rec[4], -10001);
+  EXPECT_EQ(rec[7], -2);
+  f.closeAll();
+}
+
+TEST(FrontalSolver, BufferSizesAndPartitions) {
+  EXPECT_EQ(front_buffer_length(18, 100, 16384), 2097152);
+  EXPECT_EQ(front_buffer_length(18, 10, 1), 300000);
+  const long n1200 = (171 + 1200L * 1201 / 2 + 2400) * 5;
+  EXPECT_EQ(front_buffer_length(18, 1200, 1), std::max(n1200, 300000L));
+  const long n1501 = 171 + 1501L * 1502 / 2 + 3002;
+  EXPECT_EQ(front_buffer_length(18, 1501, 1), n1501);
+  std::vector<int> b;
+  ASSERT_TRUE(front_partitions(512, 6, b));
+  EXPECT_EQ(b, (std::vector<int>{0, 6}));
+  ASSERT_TRUE(front_partitions(512, 60, b));
+  EXPECT_EQ(b[1], 31);
+  EXPECT_EQ(b.back(), 60);
+  EXPECT_GE(b.size(), 4u);
+  EXPECT_FALSE(front_partitions(512, 5000, b));
+}
+
+TEST(FrontalSolver, CodeDigits) {
+  struct Case {
+    int code, ndofn;
+    std::vector<int> digits;
+  };
+  const Case cases[] = {{21, 2, {2, 1}}, {10, 2, {1, 0}}, {0, 2, {0, 0}}, {120000, 6, {1, 2, 0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    int d[6] = {9, 9, 9, 9, 9, 9};
+    int code = c.code;
+    if (c.ndofn == 6) {
+      six_digits(d, code);
+    } else {
+      dof_digits(d, code, c.ndofn);
+    }
+    EXPECT_EQ(std::vector<int>(d, d + c.ndofn), c.digits) << c.code;
+    EXPECT_EQ(code, 0);
+  }
+}
+
+}  // namespace kolvex::test

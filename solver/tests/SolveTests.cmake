@@ -1,0 +1,7 @@
+# Tests of the element loop, the frontal solver and the result files.
+find_package(Eigen3 QUIET NO_MODULE)
+if(TARGET Eigen3::Eigen)
+  drevanto_add_test(solver_front_tests
+    SOURCES FrontalTest.cpp
+    LIBS solverlib Eigen3::Eigen)
+endif()
