@@ -288,6 +288,29 @@ TEST_F(PropertySheetTest, UnshownPageIsNotAppliedAndInvalidPageKeepsTheFocus)
     EXPECT_FLOAT_EQ(model.second, 2.0f);
 }
 
+TEST_F(PropertySheetTest, RemovingTheActivePageActivatesItsNeighbour)
+{
+    Model model;
+    float third = 3.0f;
+    ValuePage a(921, &model.first), b(922, &model.second), c(921, &third);
+    PropertySheet sheet(0);
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    sheet.Create(nullptr);
+    sheet.AddPage(&c);
+    EXPECT_EQ(sheet.GetTabControl()->GetItemCount(), 3);
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    sheet.RemovePage(1);
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    EXPECT_EQ(sheet.GetActivePage(), &c);
+    EXPECT_EQ(sheet.GetTabControl()->GetCurSel(), 1);
+    EXPECT_EQ(b.GetParentSheet(), nullptr);
+    sheet.RemovePage(&a);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(sheet.GetActivePage(), &c);
+    EXPECT_FALSE(sheet.SetActivePage(5));
+}
+
 TEST_F(PropertySheetTest, ModalSheetAppliesAndCancels)
 {
     Model model;
