@@ -9,25 +9,23 @@
 #include <QImage>
 #include <QPainter>
 
-using ui::COLORREF;
-
 // Packed HLS: hue in the low byte (0..255 for 0..360 degrees), luminance in the second,
 // saturation in the third (0..255 each for 0..1).
-COLORREF RgbToHls(COLORREF rgb);
-COLORREF HlsToRgb(COLORREF hls);
-COLORREF AdjustHls(COLORREF rgb, int luminancePercent, int saturationPercent);
-COLORREF DarkenColor(COLORREF rgb, double factor);
-COLORREF LightenColor(COLORREF rgb, double factor);
+ui::COLORREF RgbToHls(ui::COLORREF rgb);
+ui::COLORREF HlsToRgb(ui::COLORREF hls);
+ui::COLORREF AdjustHls(ui::COLORREF rgb, int luminancePercent, int saturationPercent);
+ui::COLORREF DarkenColor(ui::COLORREF rgb, double factor);
+ui::COLORREF LightenColor(ui::COLORREF rgb, double factor);
 
-inline QColor ToQColor(COLORREF c) { return QColor(ui::GetRValue(c), ui::GetGValue(c), ui::GetBValue(c)); }
-inline COLORREF FromQColor(const QColor& c) { return ui::RGB(c.red(), c.green(), c.blue()); }
+inline QColor ToQColor(ui::COLORREF c) { return QColor(ui::GetRValue(c), ui::GetGValue(c), ui::GetBValue(c)); }
+inline ui::COLORREF FromQColor(const QColor& c) { return ui::RGB(c.red(), c.green(), c.blue()); }
 
 // Grey copy of an icon: every pixel that is not black gets the grey level
 // 0.299 r + 0.587 g + 0.114 b (cut toward zero); black pixels and the mask (alpha) stay.
 QImage GreyIconCopy(const QImage& icon);
 // Monochrome mask of a bitmap's key-coloured pixels (set = key colour, as 0xFF in a
 // grey image); those pixels become black in the bitmap.
-QImage MakeKeyMask(QImage& bitmap, COLORREF key);
+QImage MakeKeyMask(QImage& bitmap, ui::COLORREF key);
 // The bitmap with its key-coloured pixels transparent, ready to draw.
 QImage TransparentCopy(const QImage& bitmap, const QImage& mask);
 
@@ -51,27 +49,27 @@ private:
 
 class SkinPenSelector {
 public:
-    SkinPenSelector(QPainter& dc, COLORREF color);
+    SkinPenSelector(QPainter& dc, ui::COLORREF color);
     ~SkinPenSelector();
-    void ChangeColor(COLORREF color);
-    COLORREF GetColor() const { return color_; }
+    void ChangeColor(ui::COLORREF color);
+    ui::COLORREF GetColor() const { return color_; }
 
 private:
     QPainter& dc_;
     QPen old_;
-    COLORREF color_;
+    ui::COLORREF color_;
 };
 
 class SkinBrushSelector {
 public:
     // Colour 0xFFFFFFFF selects the hollow brush.
-    SkinBrushSelector(QPainter& dc, COLORREF color);
+    SkinBrushSelector(QPainter& dc, ui::COLORREF color);
     ~SkinBrushSelector();
-    void ChangeColor(COLORREF color);
-    COLORREF GetColor() const { return color_; }
+    void ChangeColor(ui::COLORREF color);
+    ui::COLORREF GetColor() const { return color_; }
 
 private:
     QPainter& dc_;
     QBrush old_;
-    COLORREF color_;
+    ui::COLORREF color_;
 };
