@@ -43,6 +43,8 @@ ZviMaterial ZviMaterialFromKernel(const QZVMaterial& m, int number)
     v[5] = m.m_n;
     v[6] = m.m_r;
     v[7] = m.m_K;
+    v[9] = m.m_furtherA;
+    v[10] = m.m_furtherB;
     v[11] = m.m_maxThinning;
     v[12] = m.m_maxShear;
     v[13] = m.m_thickness;
@@ -52,7 +54,7 @@ ZviMaterial ZviMaterialFromKernel(const QZVMaterial& m, int number)
     v[18] = m.m_baseCost;
     v[19] = m.m_scrapCost;
     v[20] = m.m_additionalCost;
-    v[21] = 0.1;  // further value C: not held by the kernel material
+    v[21] = m.m_furtherC;
     v[22] = m.m_density;
     v[23] = m.m_consumables;
     for (const QZVPoint2D& p : m.m_stressStrain) z.points.emplace_back(p.GetX(), p.GetY());
@@ -75,6 +77,8 @@ void ZviMaterialToKernel(const ZviMaterial& z, QZVMaterial& m)
     m.m_n = v[5];
     m.m_r = v[6];
     m.m_K = v[7];
+    m.m_furtherA = v[9];
+    m.m_furtherB = v[10];
     m.m_maxThinning = v[11];
     m.m_maxShear = v[12];
     m.m_thickness = v[13];
@@ -84,6 +88,7 @@ void ZviMaterialToKernel(const ZviMaterial& z, QZVMaterial& m)
     m.m_baseCost = v[18];
     m.m_scrapCost = v[19];
     m.m_additionalCost = v[20];
+    m.m_furtherC = v[21];
     m.m_density = v[22];
     m.m_consumables = v[23];
     m.m_stressStrain.clear();
@@ -353,6 +358,15 @@ QZVZviBasicBCReader::QZVZviBasicBCReader(QZVFEModel* part, std::vector<QZVMateri
 
 namespace {
 
+// Hands owned records over as the raw pointers the entities take.
+template <class T>
+std::vector<T*> Release(std::vector<std::unique_ptr<T>>& owned)
+{
+    std::vector<T*> raw;
+    for (auto& p : owned) raw.push_back(p.release());
+    return raw;
+}
+
 QZVElement* ElementAt(QZVFEModel* part, const fetext::TextSource& src, int id)
 {
     if (id < 1 || id > part->GetElementCount()) src.Fail(src.Count(), Format("entity refers to element %d", id));
@@ -392,17 +406,17 @@ void QZVZviBasicBCReader::Finish(const fetext::TextSource& src)
                 b->m_edgeForce = re[1];
             } else if (auto* d = dynamic_cast<QZVDrawBead*>(e.get())) {
                 need(2, 0);
-                std::vector<QZVElementLinePoint*> points;
+                std::vector<std::unique_ptr<QZVElementLinePoint>> points;
                 for (int k : in) {
                     if (k < 1 || k > static_cast<int>(m_data.beads.size()))
                         src.Fail(src.Count(), Format("draw bead refers to segment %d", k));
                     const ZviBead& s = m_data.beads[static_cast<std::size_t>(k - 1)];
-                    auto* p = new QZVElementLinePoint(ElementAt(m_part, src, s.element));
+                    auto p = std::make_unique<QZVElementLinePoint>(ElementAt(m_part, src, s.element));
                     p->SetLocal1(s.xi1, s.eta1);
                     p->SetLocal2(s.xi2, s.eta2);
-                    points.push_back(p);
+                    points.push_back(std::move(p));
                 }
-                d->SetLinePoints(points);
+                d->SetLinePoints(Release(points));
                 d->m_strain = re[0];
                 d->m_restrainingForce = re[1];
             } else if (auto* w = dynamic_cast<QZVWeldedBlank*>(e.get())) {
@@ -434,30 +448,30 @@ void QZVZviBasicBCReader::Finish(const fetext::TextSource& src)
                 const std::size_t records = (in.size() - headInts) / 7;
                 if ((in.size() - headInts) % 7 != 0 || re.size() != headReals + 6 * records)
                     src.Fail(src.Count(), "constraint record with incomplete node records");
-                std::vector<QZVNodalConstraint*> ncs;
+                std::vector<std::unique_ptr<QZVNodalConstraint>> ncs;
                 for (std::size_t k = 0; k < records; ++k) {
-                    auto* nc = new QZVNodalConstraint(NodeAt(m_part, src, in[headInts + 7 * k]));
+                    auto nc = std::make_unique<QZVNodalConstraint>(NodeAt(m_part, src, in[headInts + 7 * k]));
                     for (int j = 0; j < 6; ++j) {
                         nc->m_flags[j] = static_cast<unsigned char>(in[headInts + 7 * k + 1 + j]);
                         nc->m_values[j] = re[headReals + 6 * k + j];
                     }
-                    ncs.push_back(nc);
+                    ncs.push_back(std::move(nc));
                 }
-                s->SetConstraints(ncs);
+                s->SetConstraints(Release(ncs));
             } else if (auto* p = dynamic_cast<QZVPressurePad*>(e.get())) {
                 need(3, 0);
-                std::vector<QZVElementPointValues*> values;
+                std::vector<std::unique_ptr<QZVElementPointValues>> values;
                 for (std::size_t k = 0; k < in.size();) {
                     if (k + 2 > in.size()) src.Fail(src.Count(), "pressure pad record is too short");
-                    auto* v = new QZVElementPointValues(ElementAt(m_part, src, in[k]));
+                    auto v = std::make_unique<QZVElementPointValues>(ElementAt(m_part, src, in[k]));
                     const int n = in[k + 1];
                     if (n < 0 || k + 2 + static_cast<std::size_t>(n) > in.size())
                         src.Fail(src.Count(), "pressure pad record is too short");
                     v->m_values.assign(in.begin() + static_cast<long>(k + 2), in.begin() + static_cast<long>(k + 2 + n));
-                    values.push_back(v);
+                    values.push_back(std::move(v));
                     k += 2 + static_cast<std::size_t>(n);
                 }
-                p->SetElementValues(values);
+                p->SetElementValues(Release(values));
                 p->m_pressure = re[0];
                 p->m_force = re[1];
                 p->m_area = re[2];

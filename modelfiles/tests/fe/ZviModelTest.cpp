@@ -81,6 +81,8 @@ QZVMaterial* MakeMaterial(const char* name, double thickness, int kind)
     m->m_fld0 = 32.5;
     m->m_maxThinning = 23.0;
     m->m_maxShear = 65.0;
+    m->m_furtherA = 1.25;
+    m->m_furtherC = 0.375;
     if (kind == 1) {
         m->AddStressStrainPoint(0.0, 21755.75);
         m->AddStressStrainPoint(0.2, 50000.125);
@@ -236,6 +238,8 @@ TEST(ZviModel, DeckReadsBackIntoAnEqualModelAndTheSameBytes)
         EXPECT_EQ(b.m_thickness, a.m_thickness);
         EXPECT_EQ(b.m_K, a.m_K);
         EXPECT_EQ(b.m_friction, a.m_friction);
+        EXPECT_EQ(b.m_furtherA, a.m_furtherA);
+        EXPECT_EQ(b.m_furtherC, a.m_furtherC);
         EXPECT_EQ(b.m_stressStrain.size(), a.m_stressStrain.size());
         EXPECT_EQ(b.m_flcPoints.size(), a.m_flcPoints.size());
     }
