@@ -18,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -383,9 +384,52 @@ bool FrameWnd::OnCreateClient(CreateContext* context)
     if (!context || context->viewClass.empty())
         return true;
     View* view = CreateView(context, this);
-    setCentralWidget(view);
+    SetClientWidget(view);
     SetActiveView(view, false);
     return true;
+}
+
+QWidget* FrameWnd::EnsureContainer()
+{
+    if (!container_) {
+        container_ = new QWidget(this);
+        auto layout = new QVBoxLayout(container_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        setCentralWidget(container_);
+    }
+    return container_;
+}
+
+void FrameWnd::SetClientWidget(QWidget* client)
+{
+    auto layout = static_cast<QVBoxLayout*>(EnsureContainer()->layout());
+    if (client_ && client_ != client) {
+        layout->removeWidget(client_);
+        client_->hide();
+    }
+    client_ = client;
+    if (client) {
+        client->setParent(container_);
+        layout->insertWidget(0, client, 1);
+        client->show();
+    }
+}
+
+void FrameWnd::AddStatusBar(StatusBar* bar)
+{
+    auto layout = static_cast<QVBoxLayout*>(EnsureContainer()->layout());
+    bar->setParent(container_);
+    layout->addWidget(bar, 0);
+    if (!messageBar_)
+        messageBar_ = bar;
+    bar->show();
+}
+
+void FrameWnd::ShowControlBar(QWidget* bar, bool show)
+{
+    if (bar)
+        bar->setVisible(show);
 }
 
 View* FrameWnd::CreateView(CreateContext* context, QWidget* parent)

@@ -218,6 +218,14 @@ public:
 
     bool OnCmdMsg(CmdMsg& msg) override;
 
+    // The client area: the view or splitter, with the status bars below it in the order
+    // they are added.
+    void SetClientWidget(QWidget* client);
+    QWidget* ClientWidget() const { return client_; }
+    void AddStatusBar(StatusBar* bar);
+    // Shows or hides a toolbar or status bar (the View menu's bar commands).
+    void ShowControlBar(QWidget* bar, bool show);
+
     void SetMenu(const std::vector<MenuItem>& menu);
     QAction* FindMenuAction(int id) const;
     // The message pane (pane 0 of the status bar given by SetMessageBar).
@@ -239,8 +247,11 @@ protected:
 
 private:
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
+    QWidget* EnsureContainer();
     View* activeView_ = nullptr;
     StatusBar* messageBar_ = nullptr;
+    QWidget* container_ = nullptr;
+    QWidget* client_ = nullptr;
     bool closing_ = false;
 };
 

@@ -146,6 +146,17 @@ TEST(NotificationTest, MenusAndToolbarsFollowTheFramesHandlers)
     EXPECT_TRUE(open->isChecked());
     EXPECT_FALSE(frame.FindMenuAction(301)->isEnabled());  // no handler: disabled
 
+    auto client = new QWidget;
+    frame.SetClientWidget(client);
+    auto status = new StatusBar, prompt = new StatusBar;
+    const int ids[] = {ID_SEPARATOR};
+    status->SetIndicators(ids, 1);
+    prompt->SetIndicators(ids, 1);
+    frame.AddStatusBar(status);
+    frame.AddStatusBar(prompt);
+    frame.SetMessageText(QStringLiteral("Bereit"));
+    EXPECT_EQ(status->GetPaneText(0), QStringLiteral("Bereit"));
+
     auto bar = new ToolBar;
     bar->SetButtons({300, 0, 301});
     frame.addToolBar(bar);
@@ -156,6 +167,11 @@ TEST(NotificationTest, MenusAndToolbarsFollowTheFramesHandlers)
     EXPECT_FALSE(bar->GetState(2) & TBSTATE_ENABLED);
     bar->RunCommand(300);
     EXPECT_EQ(frame.runs, 2);
+    // Client on top, then the two status bars in their order.
+    EXPECT_LT(client->geometry().bottom(), status->geometry().top());
+    EXPECT_LT(status->geometry().bottom(), prompt->geometry().top() + 1);
+    frame.ShowControlBar(prompt, false);
+    EXPECT_TRUE(prompt->isHidden());
     frame.hide();
 }
 
