@@ -299,7 +299,7 @@ bool SkinDropDownToolBar::OnDropDown(int index)
     const int palette = PaletteOf(GetItemID(index));
     std::vector<int> commands;
     if (palette == 0 || !FindToolBarResource(palette, commands))
-        return false;
+        return SkinToolBar::OnDropDown(index);
     QMenu menu(this);
     int item = 0;
     for (int command : commands) {

@@ -269,6 +269,8 @@ void PropertySheet::BuildWindow(bool modal)
             current->hide();
         active_ = -1;
         SetActivePage(index);
+        // Derived sheets hear of the change through their command table.
+        NotifyFromControl(t, TCN_SELCHANGE);
     };
     QSize size = SheetSizeForPages();
     if (modal) {

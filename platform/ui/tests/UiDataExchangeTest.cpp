@@ -294,9 +294,13 @@ TEST_F(PropertySheetTest, RemovingTheActivePageActivatesItsNeighbour)
     float third = 3.0f;
     ValuePage a(921, &model.first), b(922, &model.second), c(921, &third);
     PropertySheet sheet(0);
+    int changes = 0;
+    sheet.OnNotify(TCN_SELCHANGE, 0x3020, [&](Notify&) { ++changes; });
     sheet.AddPage(&a);
     sheet.AddPage(&b);
     sheet.Create(nullptr);
+    sheet.GetTabControl()->SelectByUser(1);
+    EXPECT_EQ(changes, 1);
     sheet.AddPage(&c);
     EXPECT_EQ(sheet.GetTabControl()->GetItemCount(), 3);
     ASSERT_TRUE(sheet.SetActivePage(1));
