@@ -149,6 +149,10 @@ int MESH_ROW(PatchCtx& c, const PatchLoop& l, int from, int to, int sid, float s
         }
         prevInner = inner;
     }
+    // Outer segments that the inner chain had no place for are closed with
+    // triangles to its end, so that the row leaves no gap.
+    for (; o < to; ++o)
+        if (int err = tri(c, l.ids[o], l.ids[o + 1], eid)) return err;
     return 0;
 }
 

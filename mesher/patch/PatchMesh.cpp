@@ -358,6 +358,45 @@ struct PatchRun {
     }
 };
 
+// Drops nodes that repeat their predecessor (over the closing point too);
+// corners at dropped positions merge into the kept one.  True when any went.
+bool dropRepeats(PatchLoop& l)
+{
+    if (l.n < 2) return false;
+    std::vector<int> keep = {1};
+    for (int p = 2; p <= l.n; ++p)
+        if (l.ids[p] != l.ids[keep.back()]) keep.push_back(p);
+    while (keep.size() > 1 && l.ids[keep.back()] == l.ids[1]) keep.pop_back();
+    if (int(keep.size()) == l.n) return false;
+    std::vector<int> newPos(l.n + 2, 0);
+    PatchLoop r;
+    for (std::size_t k = 0; k < keep.size(); ++k) {
+        r.push(l.ids[keep[k]], l.u[keep[k]], l.v[keep[k]]);
+        newPos[keep[k]] = int(k) + 1;
+    }
+    // A dropped position maps to the kept node it repeats: the one before
+    // it, or position 1 for the repeats at the end of the loop.
+    int lastKept = 1;
+    for (int p = 1; p <= l.n; ++p) {
+        if (newPos[p] != 0)
+            lastKept = newPos[p];
+        else
+            newPos[p] = l.ids[p] == l.ids[1] ? 1 : lastKept;
+    }
+    for (int k = 1; k <= l.ncorner; ++k) {
+        const int q = newPos[l.corners[k]];
+        bool dup = false;
+        for (int j = 1; j <= r.ncorner; ++j) dup = dup || r.corners[j] == q;
+        if (!dup) r.pushCorner(q);
+    }
+    for (int a = 1; a <= r.ncorner; ++a)
+        for (int b = a + 1; b <= r.ncorner; ++b)
+            if (r.corners[b] < r.corners[a]) std::swap(r.corners[a], r.corners[b]);
+    l = r;
+    l.close();
+    return true;
+}
+
 }  // namespace
 
 void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, float sizes[4],
@@ -437,6 +476,13 @@ void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, flo
     for (int guard = 0; guard < 4 * kLoopCap; ++guard) {
         ++it;
         int replan = 0;
+        // A step that used up a whole side leaves a node twice in a row: drop
+        // the repeat (its corners become one), and close a loop of at most six
+        // points as the small-loop closing of the per-surface mesher would.
+        if (dropRepeats(l) && l.n <= 6) {
+            err = MESH_SMALL_LOOP(c, l);
+            return;
+        }
         if (l.ncorner != 4) return giveUp();
         l.sideCounts(s);
         for (int k = 1; k <= 4; ++k)

@@ -158,6 +158,25 @@ void SURF_NEAREST(SurfaceHost& h, int ns, int node, const float t1[3], const flo
     }
 }
 
+namespace {
+
+// Normal of an element (unnormalised): the cross product of its diagonals,
+// or of two edges for a triangle.
+void elementNormal(SurfaceHost& h, const int* nodes, int n, float* nrm)
+{
+    float a[3], b[3];
+    if (n >= 4) {
+        sub3(h.xyz(nodes[2]), h.xyz(nodes[0]), a);
+        sub3(h.xyz(nodes[3]), h.xyz(nodes[1]), b);
+    } else {
+        sub3(h.xyz(nodes[1]), h.xyz(nodes[0]), a);
+        sub3(h.xyz(nodes[2]), h.xyz(nodes[0]), b);
+    }
+    cross3(a, b, nrm);
+}
+
+}  // namespace
+
 void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag)
 {
     if (node <= h.nodeOffset() || h.nodeAttr(node) > 0 || h.nodeStatus(node) <= 0) return;
@@ -260,10 +279,22 @@ void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag)
     int found = 0;
     float u = 0, v = 0;
     SURF_NEAREST(h, ns, node, T1, T2, N, found, box, u, v, avg);
-    if (found == 1)
-        h.setNodeUV(node, u, v);
-    else
-        restore();
+    if (found != 1) return restore();
+    // A move that would turn one of the node's elements over is refused: the
+    // weighted average can fall outside a strongly graded ring.
+    const float moved[3] = {x[0], x[1], x[2]};
+    for (int k = 0; k < ne; ++k) {
+        const int* w = h.elm(elms[k]);
+        if (w[0] <= 0) continue;
+        const int n = h.elmNodeCount(elms[k]);
+        float before[3], after[3];
+        x[0] = old[0], x[1] = old[1], x[2] = old[2];
+        elementNormal(h, w + 2, n, before);
+        x[0] = moved[0], x[1] = moved[1], x[2] = moved[2];
+        elementNormal(h, w + 2, n, after);
+        if (dot3(before, after) <= 0.0f) return restore();
+    }
+    h.setNodeUV(node, u, v);
 }
 
 void SMOOTH_RANGE(SurfaceHost& h, int ns, int first, int elmFirst, int flag)

@@ -100,6 +100,41 @@ TEST(PatchMesh, UnequalSidesOfManyKindsCoverTheirArea)
     }
 }
 
+TEST(PatchMesh, ConvexQuadsOfManySideCountsAreMeshedOrHandedBack)
+{
+    // Skewed quadrilaterals with side counts 1 to 14: every patch is either
+    // handed back whole or covered exactly, conforming and without an
+    // element turned over.
+    unsigned seed = 12345u;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    int meshed = 0;
+    for (int it = 0; it < 150; ++it) {
+        const std::vector<int> counts = {1 + next(14), 1 + next(14), 1 + next(14), 1 + next(14)};
+        const std::vector<Corner2> q = {{float(next(10)), 0},
+                                        {float(95 + next(10)), float(next(6))},
+                                        {float(90 + next(20)), float(55 + next(10))},
+                                        {float(next(15) - 5), float(58 + next(5))}};
+        TestHost h(planeXY());
+        const auto r = runPatch(h, q, counts, 8.0f);
+        ASSERT_EQ(r.err, 0);
+        if (r.giveup) continue;
+        ++meshed;
+        double area = 0;
+        for (int k = 0; k < 4; ++k) area += q[k].u * q[(k + 1) % 4].v - q[(k + 1) % 4].u * q[k].v;
+        const std::string tag = "sides " + std::to_string(counts[0]) + "," + std::to_string(counts[1]) +
+                                "," + std::to_string(counts[2]) + "," + std::to_string(counts[3]);
+        EXPECT_TRUE(r.boundaryKept) << tag;
+        EXPECT_TRUE(r.report.conforming()) << tag << ": " << r.report.summary();
+        EXPECT_EQ(r.report.invertedUV, 0) << tag << ": " << r.report.summary();
+        EXPECT_EQ(r.report.freeLoops.size(), 1u) << tag << ": " << r.report.summary();
+        EXPECT_NEAR(r.report.area, 0.5 * area, 1e-3 * area) << tag << ": " << r.report.summary();
+    }
+    EXPECT_GT(meshed, 120);
+}
+
 TEST(PatchMesh, UnequalSidesOnACylinderKeepTheNodesOnIt)
 {
     // (u, v) = (angle, height) on a cylinder of radius 50: every node, moved
