@@ -112,6 +112,10 @@ private:
     bool m_open = false;
 };
 
+// A text field as UTF-8: valid UTF-8 stays as it is; otherwise every byte
+// above 127 is taken as Windows-1252 (older decks carry umlauts that way).
+std::string TextToUtf8(const std::string& text);
+
 // Quotes a text for a free-format record: 'text' with inner quotes doubled.
 std::string QuoteText(const std::string& text);
 

@@ -504,8 +504,8 @@ void QZVZviReader::ReadBlockXXVII(FreeReader& in)
         mat.fld0FromCurve = in.Int(h[4], "material flag");
         std::vector<Token> title = in.Read(1, "material title");
         std::vector<Token> name = in.Read(1, "material name");
-        mat.title = title[0].text;
-        mat.name = name[0].text;
+        mat.title = fetext::TextToUtf8(title[0].text);
+        mat.name = fetext::TextToUtf8(name[0].text);
         std::vector<Token> v = in.Read(24, "material values");
         for (int k = 0; k < 24; ++k) mat.values[k] = in.Real(v[k], "material value");
         for (int k = 0; k < points; ++k) {

@@ -296,6 +296,17 @@ TEST(ZviDeck, OlderDeckWithBlockXVIIsReadAndWrittenWithoutIt)
     EXPECT_EQ(QZVZviWriter(reader.GetData()).WriteToText(), good);
 }
 
+TEST(ZviDeck, MaterialNamesInWindows1252AreReadAsUtf8)
+{
+    std::string text = QZVZviWriter(ziv_test::FullDeck()).WriteToText();
+    const std::string name = "'Steel - mild'";
+    text.replace(text.rfind(name), name.size(), "'Stahl f\xFCr Tiefziehen \x80'");
+    QZVZviReader reader;
+    reader.ReadText(text, "old.zvi");
+    EXPECT_EQ(reader.GetData().materials[0].name, "Stahl f\u00fcr Tiefziehen \u20ac");
+    EXPECT_EQ(fetext::TextToUtf8("gr\xC3\xB6\xC3\x9F" "er"), "gr\xC3\xB6\xC3\x9F" "er");  // already UTF-8
+}
+
 TEST(ZviDeck, VersionBelowFourIsRefused)
 {
     QZVZviData data = ziv_test::FullDeck();
