@@ -250,6 +250,36 @@ TEST(MeshSmallLoop, HexagonSplits)
     EXPECT_EQ(rep.invertedUV, 0);
 }
 
+TEST(MeshSmallLoop, HexagonWithSidesThreeOneOneOne)
+{
+    // Corners at 1, 4, 5, 6: two new nodes and four quads.
+    TestHost h(planeXY());
+    PatchLoop l = loopOf(h, {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {30, 10}, {0, 10}}, {});
+    h.startSurface();
+    PatchCtx ctx{h, 1, 1, 10.0f, 0};
+    EXPECT_EQ(MESH_SMALL_LOOP(ctx, l), 0);
+    const auto rep = checkMesh(meshOf(h));
+    EXPECT_EQ(rep.quads, 4) << rep.summary();
+    EXPECT_EQ(h.nodeCount() - h.nodeOffset(), 2);
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+    EXPECT_NEAR(rep.area, 300.0, 1e-3);
+}
+
+TEST(MeshSmallLoop, PentagonSplitsAtItsLargestAngle)
+{
+    TestHost h(planeXY());
+    PatchLoop l = loopOf(h, {{0, 0}, {20, 0}, {20, 10}, {10, 16}, {0, 10}}, {});
+    h.startSurface();
+    PatchCtx ctx{h, 1, 1, 10.0f, 0};
+    EXPECT_EQ(MESH_SMALL_LOOP(ctx, l), 0);
+    const auto rep = checkMesh(meshOf(h));
+    EXPECT_EQ(rep.quads, 1);
+    EXPECT_EQ(rep.triangles, 1);
+    EXPECT_TRUE(rep.conforming());
+    EXPECT_NEAR(rep.area, 260.0, 1e-3);
+}
+
 TEST(MeshStrip, TrianglesSpreadAlongTheRow)
 {
     // Side 1 of 5 segments against side 3 of 3: triangle, quad, triangle,
