@@ -6,6 +6,7 @@
 #include "IgesFields.h"
 #include "IgesRecords.h"
 #include "IgesState.h"
+#include "IgesSurfaces.h"
 #include "IgesTransform.h"
 #include "IgesTranslator.h"
 #include "LinOutput.h"
@@ -394,6 +395,10 @@ void IgesReader::parameterEntity() {
       handle();
       break;
   }
+  // Entities that point to others record themselves as their parent, so that
+  // the curves and surfaces they own are not translated on their own.
+  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 142 || type == 144))
+    linkChildren(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
 }
 
 IgesReader::Disposition IgesReader::disposition() {
@@ -523,6 +528,16 @@ void IgesReader::handle() {
     case 116:
     case 124:
       driverFields();
+      return;
+    case 128:
+    case 144:
+    case 108:
+      if (s.IPASS == 1) break;
+      if (s.ITYPE == 128) processSurface128(s, prec, s.IGLINE, istat, ieof);
+      else if (s.ITYPE == 144) processTrimmed(s, prec, s.IGLINE, istat, ieof);
+      else processPlane(s, prec, s.IGLINE, istat, ieof);
+      if (istat == 1) istat = 2;  // the entity's own fault: skipped, the run goes on
+      afterHandler(istat, ieof, [] {});
       return;
     case 402:
       if (s.IPASS == 1 && (s.IFORM == 1 || s.IFORM == 7 || s.IFORM == 14 || s.IFORM == 15)) {
@@ -701,6 +716,7 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
   IERR = IGES_OK;
   IgesReader reader(s, IFAIL, IERR);
   reader.run(linFile);
+  if (env.skippedSurfaces != nullptr) *env.skippedSurfaces = s.surfaceErrors;
   std::fclose(s.igs);
   s.igs = nullptr;
 }

@@ -112,6 +112,43 @@ struct TrimBnd {
   std::array<int, 102> PTI{};
 };
 
+// The current B-spline surface (BSPSRF). Arrays are one-based: knots S(1 ..
+// K1+M1+2), T(1 .. K2+M2+2), weights and control points 1 .. (K1+1)(K2+1),
+// u index running fastest.
+struct BspSrf {
+  int K1 = 0, K2 = 0, M1 = 0, M2 = 0;
+  int PROP1 = 0, PROP2 = 0, PROP3 = 0, PROP4 = 0, PROP5 = 0;
+  int KIND = 0;   // surface kind code of the SURF record
+  float U0 = 0, U1 = 0, V0 = 0, V1 = 0;
+  std::vector<float> S, T, W, X, Y, Z;
+  // Knot rescaling of the last READT128 (original ends of each direction).
+  int SRESCALED = 0, TRESCALED = 0;
+  float S_ORIG_LO = 0, S_ORIG_HI = 0, T_ORIG_LO = 0, T_ORIG_HI = 0;
+};
+
+// Capacities of a boundary set.
+constexpr int MAXLOOPS = 300;    // boundary end list
+constexpr int MAXPIECES = 500;   // piece list
+constexpr int MAXLOOPPTS = 500;  // points a loop may grow to by refinement
+
+// A boundary set: loops in PTBUF slots 1 .. E[n], E one-based; the first
+// slot of every piece.
+struct BndSet {
+  std::array<int, MAXLOOPS + 1> E{};
+  int n = 0;
+  std::array<int, MAXPIECES + 1> piece{};
+  std::array<int, MAXPIECES + 1> pieceEnd{};
+  int npiece = 0;
+  int last() const { return n > 0 ? E[static_cast<size_t>(n)] : 0; }
+};
+
+// Sample grid of a surface (SURF_EDGES in its sampling-only mode).
+struct SrfGrid {
+  int nu = 0, nv = 0;
+  std::vector<float> u, v;          // nu column values, nv row values
+  std::vector<float> x, y, z;       // nu * nv points, u fastest
+};
+
 // Builds one list-directed record of the translation log: texts as they
 // stand, numbers separated from what precedes them by a blank.
 class Rec {
@@ -196,6 +233,15 @@ struct IgesState {
   // Basis table of IGBSPLBAS: B(k, i) at BSPBAS[k * (MAXBSPBAS + 1) + i].
   FloatTable BSPBAS;
   Crv126 CRV126;
+
+  // Surfaces: the current B-spline surface, its sample grid, scratch basis
+  // tables, the sampling level and the boundary space word.
+  BspSrf BSPSRF;
+  SrfGrid GRID;
+  std::vector<float> BASU, BASV;
+  int SAMPLEVEL = 1;
+  int BNDSPACE = 0;
+  int surfaceErrors = 0;   // surfaces skipped after a message
 
   // Set by a pointer walk that met a cycle; the entity's routine gives it up.
   bool chainFault = false;

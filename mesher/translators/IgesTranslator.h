@@ -13,6 +13,7 @@ struct IgesEnv {
   std::filesystem::path workDir;                   // empty: the current folder
   std::function<void(std::string_view)> msgout;    // empty: messages dropped
   std::function<void(std::string_view)> conout;    // console lines; empty: standard output
+  int* skippedSurfaces = nullptr;                  // receives the number of surfaces left out
 };
 
 // IERR values of a translation.

@@ -1,0 +1,281 @@
+// Model-space boundary loops of a surface: thinning, projection onto the
+// current B-spline surface and the surface-with-boundary writer.
+#include "IgesRecords.h"
+#include "IgesSurfaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace translators {
+
+namespace {
+
+float len3(const float* a, const float* b) {
+  const float dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Keeps the unmarked points of every loop (first and last always), in
+// place, and rewrites the loop ends; extra arrays are kept in step.
+void compact(std::vector<float>& P, BndSet& b, const std::vector<char>& drop, IgesState* s) {
+  int out = 0, first = 1;
+  for (int l = 1; l <= b.n; ++l) {
+    const int last = b.E[static_cast<size_t>(l)];
+    for (int i = first; i <= last; ++i) {
+      if (drop[static_cast<size_t>(i)] && i != first && i != last) continue;
+      ++out;
+      for (int k = 0; k < 3; ++k) P[static_cast<size_t>(3 * (out - 1) + k)] = P[static_cast<size_t>(3 * (i - 1) + k)];
+      if (s != nullptr) {
+        s->PX[static_cast<size_t>(out)] = s->PX[static_cast<size_t>(i)];
+        s->PY[static_cast<size_t>(out)] = s->PY[static_cast<size_t>(i)];
+        s->PZ[static_cast<size_t>(out)] = s->PZ[static_cast<size_t>(i)];
+      }
+    }
+    first = last + 1;
+    b.E[static_cast<size_t>(l)] = out;
+  }
+  P.resize(static_cast<size_t>(3 * out));
+}
+
+}  // namespace
+
+void THIN_LOOPS(std::vector<float>& P, BndSet& b, float& tol, int& mode) {
+  if (tol <= 0) tol = 0.00001f;
+  if (mode != 2 && mode != 3) mode = 1;
+  constexpr float PI = 3.1415927f;
+  float A1 = mode == 1 ? 4.0f : (mode == 2 ? 3.0f : 2.0f);
+  float A2 = mode == 1 ? 3.0f : (mode == 2 ? 2.0f : 1.0f);
+  const float div1 = mode == 1 ? 40.0f : (mode == 2 ? 80.0f : 120.0f);
+  const float minSeg = 0.00001f;
+  for (int pass = 1; pass <= 9; ++pass) {
+    std::vector<char> drop(static_cast<size_t>(b.last()) + 2, 0);
+    bool anyBig = false;
+    int first = 1;
+    for (int l = 1; l <= b.n; ++l) {
+      const int last = b.E[static_cast<size_t>(l)];
+      const int m = last - first + 1;
+      const int S = first;
+      first = last + 1;
+      if (m < 3) continue;
+      if (pass >= 2) {
+        if (m <= MAXLOOPPTS) continue;
+        A1 += 5;
+        A2 += 5;
+      }
+      auto pt = [&](int i) { return &P[static_cast<size_t>(3 * (i - 1))]; };
+      float L = 0;
+      for (int i = S; i < last; ++i) {
+        for (int k = 0; k < 3; ++k)
+          if (std::fabs(pt(i + 1)[k] - pt(i)[k]) > 100000.0f) return;
+        L += len3(pt(i), pt(i + 1));
+      }
+      const float D1 = L / div1, D2 = 2.0f * L / div1;
+      int q = S, p = S + 1;
+      while (p < last && len3(pt(q), pt(p)) < minSeg) {
+        drop[static_cast<size_t>(p)] = 1;
+        ++p;
+      }
+      float turn = 0;
+      while (p < last) {
+        int r = p + 1;
+        while (r < last && len3(pt(p), pt(r)) < minSeg) {
+          if (len3(pt(p), pt(r)) < D1) drop[static_cast<size_t>(r)] = 1;
+          ++r;
+        }
+        const float a = len3(pt(q), pt(p)), c = len3(pt(p), pt(r));
+        float ang = 0;
+        if (a > 0 && c > 0) {
+          float dot = 0;
+          for (int k = 0; k < 3; ++k) dot += (pt(p)[k] - pt(q)[k]) * (pt(r)[k] - pt(p)[k]);
+          ang = std::acos(std::min(std::fabs(dot / (a * c)), 1.0f)) * 180.0f / PI;
+        }
+        turn += ang;
+        const float sum = a + c;
+        if ((turn < A1 && sum <= D1) || (turn < A2 && sum <= D2)) {
+          drop[static_cast<size_t>(p)] = 1;
+        } else {
+          turn = 0;
+          q = p;
+        }
+        p = r;
+      }
+    }
+    compact(P, b, drop, nullptr);
+    int first2 = 1;
+    for (int l = 1; l <= b.n; ++l) {
+      if (b.E[static_cast<size_t>(l)] - first2 + 1 > MAXLOOPPTS) anyBig = true;
+      first2 = b.E[static_cast<size_t>(l)] + 1;
+    }
+    if (!anyBig) return;
+  }
+}
+
+void FILTERLNS2(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
+  if (tol <= 0) tol = 0.0001f;
+  if (b.n > 500) {
+    s.MSGOUT("number of lines exceeds 500 in FILTERLNS2");
+    return;
+  }
+  std::vector<char> drop(static_cast<size_t>(b.last()) + 2, 0);
+  int first = 1;
+  for (int l = 1; l <= b.n; ++l) {
+    const int last = b.E[static_cast<size_t>(l)];
+    if (last - first + 1 >= 3) {
+      int keep = first;
+      for (int i = first + 1; i < last; ++i) {
+        const float* A = &P[static_cast<size_t>(3 * (keep - 1))];
+        const float* M = &P[static_cast<size_t>(3 * (i - 1))];
+        const float* B = &P[static_cast<size_t>(3 * i)];
+        // Coincident with the kept point, or on the chord to the next one.
+        float ab[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+        const float l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+        float d;
+        if (len3(A, M) < tol) {
+          d = 0;
+        } else if (l2 <= 0) {
+          d = len3(A, M);
+        } else {
+          const float t = ((M[0] - A[0]) * ab[0] + (M[1] - A[1]) * ab[1] + (M[2] - A[2]) * ab[2]) / l2;
+          if (t <= 0 || t >= 1) d = tol;
+          else {
+            const float F[3] = {A[0] + t * ab[0], A[1] + t * ab[1], A[2] + t * ab[2]};
+            d = len3(F, M);
+          }
+        }
+        if (d < tol) drop[static_cast<size_t>(i)] = 1;
+        else keep = i;
+      }
+    }
+    first = last + 1;
+  }
+  compact(P, b, drop, &s);
+}
+
+void PROJ_UV(IgesState& s, int count, float* X, float* Y, float* Z, int& istat) {
+  istat = 0;
+  const BspSrf& f = s.BSPSRF;
+  const SrfGrid& g = s.GRID;
+  if (g.nu < 2 || g.nv < 2 || count < 1) return;
+  const int ng = g.nu * g.nv;
+  std::vector<int> gi(static_cast<size_t>(ng)), bi(static_cast<size_t>(count));
+  std::iota(gi.begin(), gi.end(), 0);
+  std::iota(bi.begin(), bi.end(), 1);
+  std::sort(gi.begin(), gi.end(), [&](int a, int b) { return g.x[static_cast<size_t>(a)] < g.x[static_cast<size_t>(b)]; });
+  std::sort(bi.begin(), bi.end(), [&](int a, int b) { return X[a] < X[b]; });
+  const float du0 = g.u[1] - g.u[0], dv0 = g.v[1] - g.v[0];
+  std::vector<float> bu(static_cast<size_t>(count) + 1), bv(static_cast<size_t>(count) + 1);
+  size_t start = 0;
+  for (int idx : bi) {
+    const float P[3] = {X[idx], Y[idx], Z[idx]};
+    float best = 100000.0f, ub = f.U0, vb = f.V0;
+    size_t bestPos = start;
+    auto consider = [&](size_t pos) {
+      const int k = gi[pos];
+      const float q[3] = {g.x[static_cast<size_t>(k)], g.y[static_cast<size_t>(k)], g.z[static_cast<size_t>(k)]};
+      const float d = len3(P, q);
+      if (d < best) {
+        best = d;
+        bestPos = pos;
+        ub = g.u[static_cast<size_t>(k % g.nu)];
+        vb = g.v[static_cast<size_t>(k / g.nu)];
+      }
+    };
+    for (size_t pos = start; pos < gi.size() && g.x[static_cast<size_t>(gi[pos])] - P[0] <= best + 0.0001f; ++pos)
+      if (std::fabs(g.x[static_cast<size_t>(gi[pos])] - P[0]) <= best + 0.0001f) consider(pos);
+    for (size_t pos = start; pos-- > 0 && P[0] - g.x[static_cast<size_t>(gi[pos])] <= best + 0.0001f;) consider(pos);
+    start = bestPos;
+    float du = du0, dv = dv0;
+    if (best >= 0.0001f) {
+      for (int it = 1; it <= 25; ++it) {
+        const float ua = std::max(ub - du, f.U0), ue = std::min(ub + du, f.U1);
+        const float va = std::max(vb - dv, f.V0), ve = std::min(vb + dv, f.V1);
+        du = (ue - ua) / 4.0f;
+        dv = (ve - va) / 4.0f;
+        for (int j = 0; j <= 4; ++j)
+          for (int i = 0; i <= 4; ++i) {
+            const float u = i == 4 ? ue : ua + du * static_cast<float>(i);
+            const float v = j == 4 ? ve : va + dv * static_cast<float>(j);
+            float q[3];
+            int st = 0;
+            SPOINTW128(s, u, v, q, st);
+            if (st != 0) istat = st;
+            const float d = len3(P, q);
+            if (d < best) {
+              best = d;
+              ub = u;
+              vb = v;
+            }
+          }
+        if (best < 0.0001f || (it >= 20 && best < 0.01f) || (du < 0.000005f && dv < 0.000005f)) break;
+      }
+    }
+    bu[static_cast<size_t>(idx)] = ub;
+    bv[static_cast<size_t>(idx)] = vb;
+  }
+  for (int i = 1; i <= count; ++i) {
+    X[i] = bu[static_cast<size_t>(i)];
+    Y[i] = bv[static_cast<size_t>(i)];
+    Z[i] = 0;
+  }
+  // Points on the seam of a surface closed in one direction stay on the side
+  // of their neighbours.
+  auto seam = [&](float* A, float lo, float hi) {
+    const float tenth = (hi - lo) / 10.0f;
+    int ref = 1;
+    for (int i = 2; i <= count; ++i)
+      if (std::fabs(A[i] - lo) > tenth && std::fabs(A[i] - hi) > tenth) {
+        ref = i;
+        break;
+      }
+    for (int i = 1; i <= count; ++i) {
+      const float prev = i == 1 ? A[ref] : A[i - 1];
+      if (std::fabs(A[i] - lo) <= 0.00005f || std::fabs(A[i] - hi) <= 0.00005f) {
+        A[i] = std::fabs(prev - lo) < std::fabs(prev - hi) ? lo : hi;
+      }
+    }
+  };
+  if (f.PROP1 == 1 && f.PROP2 == 0) seam(X, f.U0, f.U1);
+  if (f.PROP2 == 1 && f.PROP1 == 0) seam(Y, f.V0, f.V1);
+}
+
+void SURF_MSBND(IgesState& s, BndSet& b, int prec, int type, int& istat) {
+  istat = 0;
+  const int n = b.last();
+  std::vector<float> P(static_cast<size_t>(3 * n));
+  for (int i = 1; i <= n; ++i) {
+    P[static_cast<size_t>(3 * (i - 1))] = s.PX[static_cast<size_t>(i)];
+    P[static_cast<size_t>(3 * (i - 1) + 1)] = s.PY[static_cast<size_t>(i)];
+    P[static_cast<size_t>(3 * (i - 1) + 2)] = s.PZ[static_cast<size_t>(i)];
+  }
+  float tol = 0.00005f;
+  int mode = s.SAMPLEVEL;
+  THIN_LOOPS(P, b, tol, mode);
+  const int m = b.last();
+  for (int i = 1; i <= m; ++i) {
+    s.PX[static_cast<size_t>(i)] = P[static_cast<size_t>(3 * (i - 1))];
+    s.PY[static_cast<size_t>(i)] = P[static_cast<size_t>(3 * (i - 1) + 1)];
+    s.PZ[static_cast<size_t>(i)] = P[static_cast<size_t>(3 * (i - 1) + 2)];
+  }
+  sampleGrid(s);
+  int st = 0;
+  PROJ_UV(s, m, s.PX.data(), s.PY.data(), s.PZ.data(), st);
+  const BspSrf& f = s.BSPSRF;
+  CHK_DOMAIN(s, m, s.PX.data(), s.PY.data(), f.U0, f.U1, f.V0, f.V1, st, prec, type);
+  if (st != 0) {
+    istat = SURF_DOMAIN;
+    return;
+  }
+  int first = 1;
+  for (int l = 1; l <= b.n; ++l) {
+    const int last = b.E[static_cast<size_t>(l)];
+    s.PX[static_cast<size_t>(last)] = s.PX[static_cast<size_t>(first)];
+    s.PY[static_cast<size_t>(last)] = s.PY[static_cast<size_t>(first)];
+    s.PZ[static_cast<size_t>(last)] = s.PZ[static_cast<size_t>(first)];
+    first = last + 1;
+  }
+  int C = s.TRIMBND.N1 == 0 ? 2 * b.n + 1 : 2 * b.n;
+  WRITE_SURF(s, C);
+}
+
+}  // namespace translators

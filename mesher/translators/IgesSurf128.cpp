@@ -1,0 +1,697 @@
+// Rational B-spline surface (128): reading, checks and clamping, evaluation,
+// boundary refinement on the surface, domain checks, the natural boundary and
+// the SURF record writer.
+#include "IgesCurves.h"
+#include "IgesFields.h"
+#include "IgesRecords.h"
+#include "IgesSurfaces.h"
+#include "IgesTransform.h"
+#include "LinOutput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace translators {
+
+namespace {
+
+constexpr int MAXDEGSRF = 49;
+constexpr long MAXCTLSRF = 500000;
+constexpr int MAXKNOTSUM = 2000;
+
+void readingError(IgesState& s, int prec, const IgesLine& line) {
+  s.log(Rec() << "READING ERROR ON P RECORD" << prec);
+  s.log(Rec() << "ITYPE = " << 128);
+  s.log(Rec() << "STRIN : " << std::string_view(line.data(), line.size()));
+}
+
+int kindCode(int prop1, int prop2, int prop3) {
+  int base;
+  if (prop3 == 1) base = 0;
+  else if (prop3 == 0) base = 10;
+  else return 0;
+  if (prop1 == 0 && prop2 == 0) return base + 1;
+  if (prop1 == 1 && prop2 == 0) return base + 2;
+  if (prop1 == 0 && prop2 == 1) return base + 3;
+  return base + 4;
+}
+
+// The limits every evaluation tests first; false after its message.
+bool limitsOk(IgesState& s, const BspSrf& b, int& istat) {
+  if (b.M1 > MAXDEGSRF || b.M2 > MAXDEGSRF) {
+    s.log("THE DEG OF B-SPLINE>MAX ON P RECORD");
+    istat = 2;
+    return false;
+  }
+  if (static_cast<long>(b.K1 + 1) * (b.K2 + 1) > MAXCTLSRF) {
+    s.log("THE SEG OF B-SPLINE>MAX ON P RECORD");
+    istat = 2;
+    return false;
+  }
+  if (b.K1 + b.M1 > MAXKNOTSUM) {
+    s.log("(NSEGS+NDEGS).GT.2000 ");
+    istat = 2;
+    return false;
+  }
+  if (b.K2 + b.M2 > MAXKNOTSUM) {
+    s.log("(NSEGT+NDEGT).GT.2000 ");
+    istat = 2;
+    return false;
+  }
+  if (b.K1 < 1 || b.K2 < 1 || b.M1 < 0 || b.M2 < 0 ||
+      static_cast<long>(b.X.size()) < static_cast<long>(b.K1 + 1) * (b.K2 + 1) + 1) {
+    istat = 2;
+    return false;
+  }
+  return true;
+}
+
+void evaluate(IgesState& s, float u, float v, float P[3]) {
+  BspSrf& b = s.BSPSRF;
+  const int su = b.K1 + b.M1 + 3, sv = b.K2 + b.M2 + 3;
+  if (static_cast<int>(s.BASU.size()) < (b.M1 + 2) * su) s.BASU.resize(static_cast<size_t>((b.M1 + 2) * su));
+  if (static_cast<int>(s.BASV.size()) < (b.M2 + 2) * sv) s.BASV.resize(static_cast<size_t>((b.M2 + 2) * sv));
+  int a = 0, c = 0;
+  bsplineBasis(b.K1, b.M1, u, b.S.data(), s.BASU.data(), su, a);
+  bsplineBasis(b.K2, b.M2, v, b.T.data(), s.BASV.data(), sv, c);
+  const float* Nu = s.BASU.data() + (b.M1 + 1) * su;
+  const float* Nv = s.BASV.data() + (b.M2 + 1) * sv;
+  float x = 0, y = 0, z = 0, w = 0;
+  for (int j = std::max(c - b.M2, 1); j <= c; ++j) {
+    for (int i = std::max(a - b.M1, 1); i <= a; ++i) {
+      const size_t k = static_cast<size_t>(GRID_INDEX(b.K1, b.K2, i, j));
+      float f = Nu[i] * Nv[j];
+      if (b.PROP3 != 1) f *= b.W[k];
+      x += f * b.X[k];
+      y += f * b.Y[k];
+      z += f * b.Z[k];
+      w += f;
+    }
+  }
+  if (b.PROP3 == 0 && w > 0) {
+    x /= w;
+    y /= w;
+    z /= w;
+  }
+  P[0] = x;
+  P[1] = y;
+  P[2] = z;
+}
+
+float dist3(const float* a, const float* b) {
+  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Distance of P from the segment AB (the foot clamped to the segment).
+float distPtSeg(const float* A, const float* B, const float* P) {
+  float ab[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+  const float l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+  if (std::sqrt(l2) < 0.001f) return dist3(A, P);
+  float t = ((P[0] - A[0]) * ab[0] + (P[1] - A[1]) * ab[1] + (P[2] - A[2]) * ab[2]) / l2;
+  if (t < 0.001f) return dist3(A, P);
+  if (t > 0.999f) return dist3(B, P);
+  const float F[3] = {A[0] + t * ab[0], A[1] + t * ab[1], A[2] + t * ab[2]};
+  return dist3(F, P);
+}
+
+// Knot rescaling of one direction onto 0..10; false when the range is too small.
+bool rescale(IgesState& s, std::vector<float>& K, int n, float& lo, float& hi, int& flag,
+             float& origLo, float& origHi, const char* name, int idrec) {
+  const float d = std::fabs(K[static_cast<size_t>(n)] - K[1]);
+  flag = 0;
+  if (d >= 1.0f) return true;
+  if (d < 1e-6f) {
+    s.log(Rec() << name << " KNOT INTERVAL OF TYPE 128 TOO SMALL");
+    s.log(Rec() << "D RECORD = " << idrec);
+    return false;
+  }
+  const float k1 = K[1];
+  auto map = [&](float v) { return std::clamp((v - k1) * 10.0f / d, 0.0f, 10.0f); };
+  origLo = k1;
+  origHi = K[static_cast<size_t>(n)];
+  for (int i = 1; i <= n; ++i) K[static_cast<size_t>(i)] = map(K[static_cast<size_t>(i)]);
+  lo = map(lo);
+  hi = map(hi);
+  flag = 1;
+  return true;
+}
+
+}  // namespace
+
+float levelTolerance(int level) { return level == 1 ? 0.3f : (level == 2 ? 0.2f : 0.1f); }
+
+void READT128(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int xform, int& C,
+              int npts, int checkOnly, int& istat, int& ieof) {
+  istat = 0;
+  ieof = 0;
+  const int startPrec = prec;
+  if (pass >= 2) READDIR(s, idrec, prec);
+  BspSrf& b = s.BSPSRF;
+  int lineCount = 0;
+  FieldScanner sc(s, line, pass, prec, lineCount);
+  std::string tok;
+  char delim = ',';
+  bool over = false;
+  int nf = 0;
+  int ints[11] = {0};
+  long nS = 0, nT = 0, nC = 0, iP = 0;
+  std::vector<float> reals;
+  bool complete = false;
+  auto fail = [&](int st) {
+    istat = st;
+    readingError(s, startPrec, line);
+  };
+  while (!complete) {
+    if (!sc.field(tok, delim, over, istat, ieof)) {
+      if (ieof == 1) {
+        istat = 0;
+        return;
+      }
+      readingError(s, startPrec, line);
+      return;
+    }
+    ++nf;
+    const long at = nf;
+    if (over || (nf >= 2 && tok.empty() && (iP == 0 || at <= iP + 14))) {
+      fail(SURF_DATA);
+      return;
+    }
+    if (nf >= 2 && nf <= 10) {
+      int v = 0, st = 0;
+      FLD2INT(std::string_view(tok).substr(0, std::min<size_t>(6, tok.size())), v, st);
+      if (st != 0) {
+        fail(SURF_DATA);
+        return;
+      }
+      ints[nf] = v;
+      if (nf == 2 && v < 1) {
+        fail(SURF_DATA);
+        return;
+      }
+      if (nf == 3) {
+        const long prod = static_cast<long>(ints[2] + 1) * (v + 1);
+        if (v < 1) {
+          fail(SURF_DATA);
+          return;
+        }
+        if (prod > MAXCTLSRF) {
+          s.log(Rec() << "Number of segments on u,v : " << ints[2] << ints[3]);
+          s.log(Rec() << "Degrees on u, v : " << ints[4] << ints[5]);
+          s.log(Rec() << "THE SEG OF B-SPLINE>MAX ON P RECORD" << startPrec);
+          istat = SURF_DATA;
+          return;
+        }
+      }
+      if (nf == 5) {
+        if (ints[2] + ints[4] > MAXKNOTSUM || ints[3] + ints[5] > MAXKNOTSUM || ints[4] < 0 ||
+            ints[5] < 0) {
+          s.log(Rec() << "Number of segments on u,v : " << ints[2] << ints[3]);
+          s.log(Rec() << "Degrees on u, v : " << ints[4] << ints[5]);
+          s.log(Rec() << "THE SEG OF B-SPLINE>MAX ON P RECORD" << startPrec);
+          istat = SURF_DATA;
+          return;
+        }
+      }
+      if (nf == 10) {
+        nS = ints[2] + ints[4] + 2;
+        nT = ints[3] + ints[5] + 2;
+        nC = static_cast<long>(ints[2] + 1) * (ints[3] + 1);
+        iP = nS + nT + 4 * nC;
+        reals.reserve(static_cast<size_t>(iP + 4));
+      }
+    } else if (nf > 10 && at <= iP + 14) {
+      float v = 0;
+      int st = 0;
+      FLD2REAL(tok, v, st);
+      if (st != 0) {
+        fail(SURF_DATA);
+        return;
+      }
+      const long k = at - 10;  // 1-based position among the reals
+      if ((k > 1 && k <= nS && v < reals.back()) || (k > nS + 1 && k <= nS + nT && v < reals.back())) {
+        s.log(Rec() << "DATA ERROR IN KNOT SEQUENCE ON " << "PARAMETER RECORD" << startPrec);
+        if (k <= nS) s.log(Rec() << "P RECORD " << startPrec << " SKIPPED ");
+        fail(SURF_DATA);
+        return;
+      }
+      reals.push_back(v);
+      if (at == iP + 14) complete = true;
+    }
+    if (delim == ';') break;
+  }
+  if (!complete) {
+    fail(SURF_DATA);
+    return;
+  }
+  // The rest of the entity (back pointers, properties) up to its ";".
+  while (delim != ';') {
+    if (!sc.field(tok, delim, over, istat, ieof)) {
+      if (ieof == 1) istat = 0;
+      else readingError(s, startPrec, line);
+      return;
+    }
+  }
+
+  b.K1 = ints[2];
+  b.K2 = ints[3];
+  b.M1 = ints[4];
+  b.M2 = ints[5];
+  b.PROP1 = ints[6];
+  b.PROP2 = ints[7];
+  b.PROP3 = ints[8];
+  b.PROP4 = ints[9];
+  b.PROP5 = ints[10];
+  b.KIND = kindCode(b.PROP1, b.PROP2, b.PROP3);
+  b.S.assign(static_cast<size_t>(nS + 1), 0.0f);
+  b.T.assign(static_cast<size_t>(nT + 1), 0.0f);
+  b.W.assign(static_cast<size_t>(nC + 1), 0.0f);
+  b.X.assign(static_cast<size_t>(nC + 1), 0.0f);
+  b.Y = b.X;
+  b.Z = b.X;
+  size_t r = 0;
+  for (long i = 1; i <= nS; ++i) b.S[static_cast<size_t>(i)] = reals[r++];
+  for (long i = 1; i <= nT; ++i) b.T[static_cast<size_t>(i)] = reals[r++];
+  for (long i = 1; i <= nC; ++i) b.W[static_cast<size_t>(i)] = reals[r++];
+  for (long i = 1; i <= nC; ++i) {
+    b.X[static_cast<size_t>(i)] = reals[r++];
+    b.Y[static_cast<size_t>(i)] = reals[r++];
+    b.Z[static_cast<size_t>(i)] = reals[r++];
+  }
+  b.U0 = reals[r++];
+  b.U1 = reals[r++];
+  b.V0 = reals[r++];
+  b.V1 = reals[r++];
+
+  // Clamp the knot vectors to the ends of the parameter range.
+  auto& S = b.S;
+  auto& T = b.T;
+  for (int i = 1; i <= b.M1; ++i) {
+    S[static_cast<size_t>(i)] = S[static_cast<size_t>(b.M1 + 1)];
+    S[static_cast<size_t>(nS - i + 1)] = S[static_cast<size_t>(b.K1 + 2)];
+  }
+  for (int i = 1; i <= b.M2; ++i) {
+    T[static_cast<size_t>(i)] = T[static_cast<size_t>(b.M2 + 1)];
+    T[static_cast<size_t>(nT - i + 1)] = T[static_cast<size_t>(b.K2 + 2)];
+  }
+  const float slo = S[static_cast<size_t>(b.M1 + 1)], shi = S[static_cast<size_t>(b.K1 + 2)];
+  const float tlo = T[static_cast<size_t>(b.M2 + 1)], thi = T[static_cast<size_t>(b.K2 + 2)];
+  if (b.U1 < b.U0 || b.V1 < b.V0) {
+    s.log(Rec() << "WARNNING: ERROR IN START AND END " << "POINTS ON P RECORD" << startPrec);
+    s.log(Rec() << "start and end pts in u" << b.U0 << b.U1);
+    s.log(Rec() << "start and end pts in v" << b.V0 << b.V1);
+    if (b.U1 < b.U0) {
+      b.U0 = S[1];
+      b.U1 = S[static_cast<size_t>(nS)];
+    }
+    if (b.V1 < b.V0) {
+      b.V0 = T[1];
+      b.V1 = T[static_cast<size_t>(nT)];
+    }
+  }
+  if (b.V1 > thi || b.V0 < tlo || b.U0 < slo || b.U1 > shi) {
+    s.log(Rec() << "WARNING: ERROR IN START AND END " << "POINTS ON P RECORD" << startPrec);
+    b.U0 = std::clamp(b.U0, slo, shi);
+    b.U1 = std::clamp(b.U1, slo, shi);
+    b.V0 = std::clamp(b.V0, tlo, thi);
+    b.V1 = std::clamp(b.V1, tlo, thi);
+  }
+  if (!rescale(s, S, static_cast<int>(nS), b.U0, b.U1, b.SRESCALED, b.S_ORIG_LO, b.S_ORIG_HI, "S", idrec) ||
+      !rescale(s, T, static_cast<int>(nT), b.V0, b.V1, b.TRESCALED, b.T_ORIG_LO, b.T_ORIG_HI, "T", idrec)) {
+    istat = SURF_REJECT;
+    return;
+  }
+
+  // Corners and the closure check.
+  float P[4][3];
+  const float cu[4] = {b.U0, b.U1, b.U0, b.U1}, cv[4] = {b.V0, b.V0, b.V1, b.V1};
+  for (int k = 0; k < 4; ++k) {
+    int st = 0;
+    SPOINT128(s, cu[k], cv[k], P[k], st);
+    if (st != 0) {
+      s.log(Rec() << "ERROR IN FINDING CORNERS: P" << startPrec);
+      istat = SURF_READ;
+      return;
+    }
+  }
+  bool reset = false;
+  if (b.PROP1 == 1 && (dist3(P[0], P[1]) > 0.01f || dist3(P[2], P[3]) > 0.01f)) {
+    b.PROP1 = 0;
+    reset = true;
+  }
+  if (b.PROP2 == 1 && (dist3(P[0], P[2]) > 0.01f || dist3(P[1], P[3]) > 0.01f)) {
+    b.PROP2 = 0;
+    reset = true;
+  }
+  if (reset) {
+    s.log(Rec() << "WARNING: ERROR IN THE OPEN_CLOSE INDICATOR " << "IN U /V DIRECTION" << startPrec);
+    b.KIND = kindCode(b.PROP1, b.PROP2, b.PROP3);
+  }
+
+  // Boundary parameter points: into the rescaled range, then the domain check.
+  if (C >= 2 && npts > 0) {
+    for (int i = 1; i <= npts; ++i) {
+      float& u = s.PX[static_cast<size_t>(i)];
+      float& v = s.PY[static_cast<size_t>(i)];
+      if (b.SRESCALED == 1) u = (u - b.S_ORIG_LO) * 10.0f / std::fabs(b.S_ORIG_HI - b.S_ORIG_LO);
+      if (b.TRESCALED == 1) v = (v - b.T_ORIG_LO) * 10.0f / std::fabs(b.T_ORIG_HI - b.T_ORIG_LO);
+    }
+    int st = 0;
+    CHK_DOMAIN(s, npts, s.PX.data(), s.PY.data(), b.U0, b.U1, b.V0, b.V1, st, startPrec, 128);
+    if (st != 0) {
+      istat = SURF_DOMAIN;
+      return;
+    }
+    for (int i = 1; i <= npts; ++i) {
+      float& u = s.PX[static_cast<size_t>(i)];
+      float& v = s.PY[static_cast<size_t>(i)];
+      u = std::clamp(u, b.U0, b.U1);
+      v = std::clamp(v, b.V0, b.V1);
+    }
+  }
+
+  // Model space: the entity's own matrix, then its parents'.
+  if (xform >= 1) {
+    READT124(s, xform);
+    for (long i = 1; i <= nC; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      XFORM_PT(b.X[k], b.Y[k], b.Z[k], s.XFCUR.XFROT, s.XFCUR.XFTRN, b.X[k], b.Y[k], b.Z[k]);
+    }
+  }
+  int nchain = 0;
+  XFORM_CHAIN(s, idrec, 0, nchain);
+  if (nchain > 0)
+    for (long i = 1; i <= nC; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      XFORM_PT(b.X[k], b.Y[k], b.Z[k], s.XFCUR.XFROT, s.XFCUR.XFTRN, b.X[k], b.Y[k], b.Z[k]);
+    }
+  if (s.chainFault) {
+    istat = SURF_REJECT;
+    return;
+  }
+  if (checkOnly != 1) WRITE_SURF(s, C);
+}
+
+void SPOINT128(IgesState& s, float u, float v, float P[3], int& istat) {
+  istat = 0;
+  const BspSrf& b = s.BSPSRF;
+  if (!limitsOk(s, b, istat)) return;
+  u = u <= b.U0 ? b.U0 : (u >= b.U1 ? b.U1 : u);
+  v = v <= b.V0 ? b.V0 : (v >= b.V1 ? b.V1 : v);
+  evaluate(s, u, v, P);
+}
+
+void SPOINTW128(IgesState& s, float u, float v, float P[3], int& istat) {
+  istat = 0;
+  const BspSrf& b = s.BSPSRF;
+  if (!limitsOk(s, b, istat)) return;
+  u = u <= b.U0 ? b.U0 : (u >= b.U1 ? (b.PROP1 == 1 ? b.U0 : b.U1) : u);
+  v = v <= b.V0 ? b.V0 : (v >= b.V1 ? (b.PROP2 == 1 ? b.V0 : b.V1) : v);
+  evaluate(s, u, v, P);
+}
+
+void SNORM128(IgesState& s, float& u, float& v, float N[3], int& istat) {
+  const BspSrf& b = s.BSPSRF;
+  istat = 0;
+  if (b.K1 < 1 || b.K2 < 1) {
+    istat = 1;
+    return;
+  }
+  u = std::clamp(u, b.U0, b.U1);
+  v = std::clamp(v, b.V0, b.V1);
+  auto diff = [&](bool first, float d[3]) {
+    float n = std::max(2.0f * static_cast<float>(first ? b.M1 * b.K1 : b.M2 * b.K2), 100.0f);
+    for (int tries = 0; tries < 6; ++tries) {
+      const float range = first ? b.U1 - b.U0 : b.V1 - b.V0;
+      const float h = std::max(range / n, 0.001f);
+      float Pm[3], Pp[3];
+      int st = 0;
+      if (first) {
+        SPOINTW128(s, std::max(u - h, b.U0), v, Pm, st);
+        if (st == 0) SPOINTW128(s, std::min(u + h, b.U1), v, Pp, st);
+      } else {
+        SPOINTW128(s, u, std::max(v - h, b.V0), Pm, st);
+        if (st == 0) SPOINTW128(s, u, std::min(v + h, b.V1), Pp, st);
+      }
+      if (st != 0) return false;
+      for (int k = 0; k < 3; ++k) d[k] = Pp[k] - Pm[k];
+      const float q = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+      if (q > 1e-5f) {
+        const float l = std::sqrt(q);
+        for (int k = 0; k < 3; ++k) d[k] /= l;
+        return true;
+      }
+      n = std::max(n / 2.0f, 2.0f);
+    }
+    return false;
+  };
+  float du[3], dv[3];
+  if (!diff(true, du) || !diff(false, dv)) {
+    istat = 1;
+    return;
+  }
+  N[0] = du[1] * dv[2] - du[2] * dv[1];
+  N[1] = du[2] * dv[0] - du[0] * dv[2];
+  N[2] = du[0] * dv[1] - du[1] * dv[0];
+  const float q = N[0] * N[0] + N[1] * N[1] + N[2] * N[2];
+  if (q <= 1e-5f) {
+    istat = 1;
+    return;
+  }
+  const float l = std::sqrt(q);
+  for (int k = 0; k < 3; ++k) N[k] /= l;
+}
+
+void UVPTS_OFS(IgesState& s, int count, float* P, int& istat) {
+  istat = 0;
+  if (!limitsOk(s, s.BSPSRF, istat)) return;
+  for (int i = 1; i <= count; ++i) {
+    int st = 0;
+    SPOINTW128(s, s.PX[static_cast<size_t>(i)], s.PY[static_cast<size_t>(i)], P + 3 * (i - 1), st);
+  }
+}
+
+void CHECK_BSPL_SEG(IgesState& s, std::vector<float>& P, BndSet& b, float tol, int& istat) {
+  istat = 0;
+  if (!limitsOk(s, s.BSPSRF, istat)) return;
+  if (b.n < 1 || b.last() > MAXPTBUF) return;
+  std::vector<float> ou, ov, op;
+  ou.reserve(static_cast<size_t>(b.last()) + 64);
+  ov.reserve(ou.capacity());
+  op.reserve(3 * ou.capacity());
+  std::array<int, MAXLOOPS + 1> ends{};
+  int inserted = 0;
+  struct Item {
+    float u, v, p[3];
+  };
+  std::vector<Item> stack;
+  stack.reserve(300);
+  auto push = [&](float u, float v, const float* p) {
+    ou.push_back(u);
+    ov.push_back(v);
+    op.insert(op.end(), p, p + 3);
+  };
+  for (int l = 1; l <= b.n; ++l) {
+    const int first = l == 1 ? 1 : b.E[static_cast<size_t>(l - 1)] + 1;
+    const int last = b.E[static_cast<size_t>(l)];
+    int loopCount = last - first + 1;
+    if (first > last) {
+      ends[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+      continue;
+    }
+    push(s.PX[static_cast<size_t>(first)], s.PY[static_cast<size_t>(first)], &P[3 * (first - 1)]);
+    for (int k = first + 1; k <= last; ++k) {
+      const bool refine = loopCount < MAXLOOPPTS && static_cast<int>(ou.size()) + (last - k) < MAXPTBUF;
+      if (refine) {
+        Item a{s.PX[static_cast<size_t>(k - 1)], s.PY[static_cast<size_t>(k - 1)], {}};
+        std::copy_n(&P[3 * (k - 2)], 3, a.p);
+        Item e{s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], {}};
+        std::copy_n(&P[3 * (k - 1)], 3, e.p);
+        Item end = e;
+        stack.clear();
+        while (true) {
+          Item m{(a.u + end.u) * 0.5f, (a.v + end.v) * 0.5f, {}};
+          int st = 0;
+          SPOINTW128(s, m.u, m.v, m.p, st);
+          const float err = distPtSeg(a.p, end.p, m.p);
+          const bool room = stack.size() < 300 && loopCount < MAXLOOPPTS &&
+                            static_cast<int>(ou.size()) + (last - k) + 1 < MAXPTBUF;
+          if (err >= tol && room) {
+            stack.push_back(m);
+            end = m;
+            continue;
+          }
+          if (stack.empty()) break;
+          const Item top = stack.back();
+          stack.pop_back();
+          push(top.u, top.v, top.p);
+          ++inserted;
+          ++loopCount;
+          a = top;
+          end = stack.empty() ? e : stack.back();
+        }
+      }
+      push(s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], &P[3 * (k - 1)]);
+    }
+    ends[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+  }
+  if (inserted == 0) return;
+  const int total = static_cast<int>(ou.size());
+  for (int i = 1; i <= total; ++i) {
+    s.PX[static_cast<size_t>(i)] = ou[static_cast<size_t>(i - 1)];
+    s.PY[static_cast<size_t>(i)] = ov[static_cast<size_t>(i - 1)];
+    s.PZ[static_cast<size_t>(i)] = 0;
+  }
+  P = std::move(op);
+  for (int l = 1; l <= b.n; ++l) b.E[static_cast<size_t>(l)] = ends[static_cast<size_t>(l)];
+}
+
+void CHK_DOMAIN(IgesState& s, int n, float* U, float* V, float U0, float U1, float V0, float V1,
+                int& istat, int prec, int type) {
+  istat = 0;
+  const float du = std::max((U1 - U0) / 5.0f, 0.2f), dv = std::max((V1 - V0) / 5.0f, 0.2f);
+  for (int i = 1; i <= n; ++i) {
+    float& u = U[i];
+    float& v = V[i];
+    bool bad = !(u >= U0 - du && u <= U1 + du) || !(v >= V0 - dv && v <= V1 + dv);
+    if (!bad) {
+      if (u < U0) u = U0;
+      if (u > U1) u = U1;
+      if (v < V0) v = V0;
+      if (v > V1) v = V1;
+      continue;
+    }
+    s.log(Rec() << "WARNNING: " << i << "th point on boundary:" << u << v);
+    s.log(Rec() << "outside the domain of p record " << prec << " surface type " << type);
+    s.log(Rec() << "START AND END POINTS IN S :" << U0 << U1);
+    s.log(Rec() << "START AND END POINTS IN T :" << V0 << V1);
+    istat = SURF_DOMAIN;
+    return;
+  }
+}
+
+void WRITE_SURF(IgesState& s, int& C) {
+  const BspSrf& b = s.BSPSRF;
+  ++s.NSURFS;
+  int F = 0, B = 1;
+  if (C == 1) C = 0;
+  else if (C > 1) {
+    F = 1;
+    B = C;
+    C = 1;
+  }
+  s.NBDYLN += B;
+  if (s.lin == nullptr) return;
+  std::fprintf(s.lin, "SURF  %5d\n", s.NSURFS);
+  std::fprintf(s.lin, "%5d%5d%5d%6d\n", 1, F, B, 0);
+  std::fprintf(s.lin, "%5d%5d%5d%5d%5d\n", b.K1, b.K2, b.M1, b.M2, b.KIND);
+  auto packed = [&](const std::vector<float>& a, int n) {
+    int i = 1;
+    for (; i + 2 <= n; i += 3)
+      WRITE_PT(s, a[static_cast<size_t>(i)], a[static_cast<size_t>(i + 1)], a[static_cast<size_t>(i + 2)], 3);
+    if (n - i + 1 == 2) WRITE_PT(s, a[static_cast<size_t>(i)], a[static_cast<size_t>(i + 1)], 0, 2);
+    else if (n - i + 1 == 1) WRITE_PT(s, a[static_cast<size_t>(i)], 0, 0, 1);
+  };
+  const int nC = (b.K1 + 1) * (b.K2 + 1);
+  packed(b.S, b.K1 + b.M1 + 2);
+  packed(b.T, b.K2 + b.M2 + 2);
+  if (b.KIND > 10) packed(b.W, nC);
+  for (int i = 1; i <= nC; ++i)
+    WRITE_PT(s, b.X[static_cast<size_t>(i)], b.Y[static_cast<size_t>(i)], b.Z[static_cast<size_t>(i)], 3);
+  WRITE_PT(s, b.U0, b.U1, 0, 2);
+  WRITE_PT(s, b.V0, b.V1, 0, 2);
+}
+
+namespace {
+
+// Parameter values of one direction: the distinct knots inside the range and
+// further values in every span, enough for a curve of the direction's degree.
+std::vector<float> directionSamples(const std::vector<float>& K, int nk, int deg, float lo, float hi,
+                                    int perSpan, int cap) {
+  std::vector<float> out{lo};
+  std::vector<float> knots;
+  for (int i = 1; i <= nk; ++i) {
+    const float k = K[static_cast<size_t>(i)];
+    if (k > lo && k < hi && (knots.empty() || k > knots.back())) knots.push_back(k);
+  }
+  knots.push_back(hi);
+  const int spans = static_cast<int>(knots.size());
+  int per = deg <= 1 ? 1 : perSpan;
+  if (spans * per > cap) per = std::max(1, cap / spans);
+  float a = lo;
+  for (float k : knots) {
+    for (int j = 1; j <= per; ++j) out.push_back(a + (k - a) * static_cast<float>(j) / static_cast<float>(per));
+    out.back() = k;
+    a = k;
+  }
+  return out;
+}
+
+}  // namespace
+
+void edgeLoop(IgesState& s, float tol, std::vector<float>& P) {
+  const BspSrf& b = s.BSPSRF;
+  P.clear();
+  std::vector<float> us = directionSamples(b.S, b.K1 + b.M1 + 2, b.M1, b.U0, b.U1, 8, 400);
+  std::vector<float> vs = directionSamples(b.T, b.K2 + b.M2 + 2, b.M2, b.V0, b.V1, 8, 400);
+  // Walk the four edges: v = V0 forward, u = U1 forward, v = V1 back, u = U0 back.
+  std::vector<std::array<float, 2>> uv;
+  for (float u : us) uv.push_back({u, b.V0});
+  for (size_t j = 1; j < vs.size(); ++j) uv.push_back({b.U1, vs[j]});
+  for (size_t i = us.size() - 1; i-- > 0;) uv.push_back({us[i], b.V1});
+  for (size_t j = vs.size() - 1; j-- > 0;) uv.push_back({b.U0, vs[j]});
+  // Points of the edges, then samples of no use for the chordal tolerance
+  // dropped (within a tenth of the tolerance of their neighbours' chord).
+  std::vector<std::array<float, 3>> pts(uv.size());
+  for (size_t i = 0; i < uv.size(); ++i) {
+    int st = 0;
+    SPOINT128(s, uv[i][0], uv[i][1], pts[i].data(), st);
+  }
+  std::vector<std::array<float, 3>> kept;
+  kept.push_back(pts[0]);
+  for (size_t i = 1; i + 1 < pts.size(); ++i) {
+    if (distPtSeg(kept.back().data(), pts[i + 1].data(), pts[i].data()) < 0.1f * tol &&
+        dist3(kept.back().data(), pts[i + 1].data()) < 50.0f * tol)
+      continue;
+    kept.push_back(pts[i]);
+  }
+  kept.push_back(pts.back());
+  for (const auto& p : kept) P.insert(P.end(), p.begin(), p.end());
+}
+
+void SURF_EDGES(IgesState& s, float tol) {
+  std::vector<float> P;
+  edgeLoop(s, tol, P);
+  LINE_HDR(s);
+  for (size_t i = 0; i + 2 < P.size(); i += 3) WRITE_PT(s, P[i], P[i + 1], P[i + 2], 3);
+}
+
+void sampleGrid(IgesState& s) {
+  const BspSrf& b = s.BSPSRF;
+  SrfGrid& g = s.GRID;
+  auto even = [](float lo, float hi, int n) {
+    std::vector<float> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n - 1);
+    return v;
+  };
+  g.nu = std::clamp(4 * b.K1 * std::max(b.M1, 1) + 1, 9, 81);
+  g.nv = std::clamp(4 * b.K2 * std::max(b.M2, 1) + 1, 9, 81);
+  g.u = even(b.U0, b.U1, g.nu);
+  g.v = even(b.V0, b.V1, g.nv);
+  const size_t n = static_cast<size_t>(g.nu * g.nv);
+  g.x.resize(n);
+  g.y.resize(n);
+  g.z.resize(n);
+  for (int j = 0; j < g.nv; ++j)
+    for (int i = 0; i < g.nu; ++i) {
+      float p[3];
+      int st = 0;
+      SPOINT128(s, g.u[static_cast<size_t>(i)], g.v[static_cast<size_t>(j)], p, st);
+      const size_t k = static_cast<size_t>(j * g.nu + i);
+      g.x[k] = p[0];
+      g.y[k] = p[1];
+      g.z[k] = p[2];
+    }
+}
+
+}  // namespace translators

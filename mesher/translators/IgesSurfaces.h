@@ -1,0 +1,121 @@
+// The surface entities of the IGES translator: the rational B-spline surface
+// (128) with its evaluation, iso-parameter sampling and domain checks; the
+// plane (108); the trimmed surface (144) with its curves on the surface (142)
+// and composite boundaries (102); boundary loop thinning and projection; and
+// the SURF record writers. The surface in hand is always s.BSPSRF; boundary
+// loops live in PTBUF (PX, PY, PZ) slots 1 .. E(n).
+#pragma once
+
+#include "IgesState.h"
+
+#include <vector>
+
+namespace translators {
+
+// Statuses of the surface routines.
+enum SurfStatus { SURF_OK = 0, SURF_READ = 1, SURF_REJECT = 2, SURF_DATA = 3, SURF_DOMAIN = 10 };
+
+// Index of control point i (1..K1+1) in row j (1..K2+1).
+inline int GRID_INDEX(int K1, int /*K2*/, int i, int j) { return (K1 + 1) * (j - 1) + i; }
+
+// Reads a 128 from its first parameter line (in pass 1 from the IGES file,
+// else from "iges.sc8"), checks, clamps and rescales it into BSPSRF, checks
+// the boundary parameter points 1..npts of PTBUF against its domain when
+// C >= 2, and unless checkOnly writes the SURF group with the boundary-line
+// count C (C is left 0 or 1 as WRITE_SURF leaves it). The control points are
+// placed in model space in every case.
+void READT128(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int xform, int& C,
+              int npts, int checkOnly, int& istat, int& ieof);
+
+// Point of the surface at (u, v): SPOINT128 clamps into the range,
+// SPOINTW128 also wraps the end of a closed direction to its start. Status
+// 0, or 2 after a limit message.
+void SPOINT128(IgesState& s, float u, float v, float P[3], int& istat);
+void SPOINTW128(IgesState& s, float u, float v, float P[3], int& istat);
+
+// Unit normal at (u, v) by central differences; status 0 or 1.
+void SNORM128(IgesState& s, float& u, float& v, float N[3], int& istat);
+
+// 3-D points of the parameter points 1..count of PTBUF (u in PX, v in PY)
+// into P (three values a point).
+void UVPTS_OFS(IgesState& s, int count, float* P, int& istat);
+
+// Chordal refinement of every loop of the boundary set on the surface.
+void CHECK_BSPL_SEG(IgesState& s, std::vector<float>& P, BndSet& b, float tol, int& istat);
+
+// Checks points 1..n of (U, V) against the domain; points just outside are
+// clamped. Status 0 or 10 (after four lines to "trans.msg").
+void CHK_DOMAIN(IgesState& s, int n, float* U, float* V, float U0, float U1, float V0, float V1,
+                int& istat, int prec, int type);
+
+// Writes the SURF group of BSPSRF with the boundary-line count C.
+void WRITE_SURF(IgesState& s, int& C);
+
+// Natural boundary of BSPSRF: the four parameter edges joined into one closed
+// loop of 3-D points (into P, three values a point), sampled to the chordal
+// tolerance. SURF_EDGES writes it as one LINE record.
+void edgeLoop(IgesState& s, float tol, std::vector<float>& P);
+void SURF_EDGES(IgesState& s, float tol);
+// Samples BSPSRF into s.GRID.
+void sampleGrid(IgesState& s);
+
+// Chordal tolerance of a sampling level.
+float levelTolerance(int level);
+
+// Boundary loops in model space: thinning and projection onto BSPSRF.
+void THIN_LOOPS(std::vector<float>& P, BndSet& b, float& tol, int& mode);
+void PROJ_UV(IgesState& s, int count, float* X, float* Y, float* Z, int& istat);
+// Removes nearly collinear and coincident points of every loop, keeping the
+// (u, v) slots of PTBUF and the 3-D list in step.
+void FILTERLNS2(IgesState& s, std::vector<float>& P, BndSet& b, float tol);
+
+// Model-space boundary: thins, projects, checks, closes and writes the
+// surface. Status 0 or 10 (nothing written).
+void SURF_MSBND(IgesState& s, BndSet& b, int prec, int type, int& istat);
+
+// Plane (108): the fields A, B, C, D, PTR, X, Y, Z, SIZE; the end indicator
+// tells where the record ended (1 after D, 2 after PTR, else 0).
+struct Plane108 {
+  float A = 0, B = 0, C = 0, D = 0;
+  int PTR = 0;
+  float X = 0, Y = 0, Z = 0, SIZE = 0;
+  int endIndicator = 0;
+};
+void READT108(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int xform, int subord,
+              Plane108& p, int& istat, int& ieof);
+// An unbounded plane as a square bilinear patch with its outline and diagonals.
+void SURF108(IgesState& s, Plane108& p, int prec, int idrec, int xform, int& istat);
+// The bilinear patch of a plane enclosing the boundary points 1..E(n) of X, Y,
+// Z, written with its boundary (model-space loops projected when BNDSPACE 2).
+void PLANESURF(IgesState& s, const Plane108& p, int prec, int idrec, int xform, int& C, float* X,
+               float* Y, float* Z, BndSet& b, int& istat);
+
+// Trimmed surface (144): the integer parameters into TRIMBND; in pass 1 the
+// back-reference records of the surface and the boundary curves.
+void PARSE144(IgesState& s, int& prec, IgesLine& line, int& pts, int idrec, int xform, int subord,
+              int pass, int& istat, int& ieof);
+// Collects the boundary loops of the trimmed surface in hand.
+void PROC144BD(IgesState& s, int pts, int prec144, int idrec144, BndSet& b, int& istat);
+// Collects the loops of a bounded plane (model space, BNDSPACE 2 after).
+void PROCPLANEBD(IgesState& s, int prec, int idrec, BndSet& b, int& istat);
+// The two lines of a surface's data error, on the console and in "trans.msg".
+void surfaceDataError(IgesState& s, int prec, int code);
+// The boundary lines of the surface just written: the natural boundary when
+// asked, then the loops as 3-D lines (refined on the surface) and as (u, v, 0)
+// lines.
+void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec);
+// Writes the base surface pts with the loops of b and its boundary lines.
+void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int prec);
+
+// The trimmed surface entity as the reader meets it in passes 2 and 3.
+void processTrimmed(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+// A 128 standing alone: the surface and its natural boundary.
+void processSurface128(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+// A plane standing alone: bounded planes with their holes, unbounded ones as patches.
+void processPlane(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+
+// Pass 1: writes the back-reference records of an entity that points to
+// others (142, 102, 108, 141, 143) from its stored parameter lines.
+void linkChildren(IgesState& s, int type, int prec, int idrec, int xform, int subord);
+
+}  // namespace translators

@@ -1,0 +1,834 @@
+// Trimmed surfaces (144) and their boundary curves: the curve on a surface
+// (142), composite curves (102), the boundary collectors of trimmed surfaces
+// and bounded planes, and the surface processor that writes a base surface
+// with its loops.
+#include "IgesCurves.h"
+#include "IgesFields.h"
+#include "IgesRecords.h"
+#include "IgesSurfaces.h"
+#include "IgesTransform.h"
+#include "LinOutput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace translators {
+
+namespace {
+
+// The work-file records of an entity found by its DE number.
+struct Found {
+  IdxRec idx{};
+  DeRec de{};
+  IgesLine line{};
+};
+
+// 0 found; 1 no type record, 2 no index record, 3 no parameter line (each
+// after its two lines to "trans.msg").
+int lookup(IgesState& s, int de, Found& f, bool quiet = false) {
+  auto fail = [&](int code, const char* file) {
+    if (!quiet) {
+      s.log(Rec() << (code == 1 ? "" : " ") << "READING ERROR ON FILE " << file << ", TYPE 144 ");
+      s.log(Rec() << (code == 1 ? "idrec : " : " idrec : ") << de);
+    }
+    return code;
+  };
+  if (de < 1 || !s.sc5.read(de, &f.idx) || f.idx.prec < 1) return fail(1, "UNTSC5");
+  if (!s.sc2.read(f.idx.prec, &f.de)) return fail(2, "UNTSC2");
+  if (f.de.subord != 1 && f.de.subord != 3) warnSubordinate(s);
+  if (!s.getLine(f.idx.prec, f.line)) return fail(3, "UNTSC8");
+  return 0;
+}
+
+void progress(IgesState& s, int prec) {
+  ++s.NREC;
+  PROGRESS_REC(s, s.IPASS, s.NREC, prec);
+}
+
+}  // namespace
+
+void surfaceDataError(IgesState& s, int prec, int code) {
+  const std::string l1 = (Rec() << "DATA ERROR ON P RECORD " << prec << " TYPE 144 ").str();
+  const std::string l2 = (Rec() << "ERROR CODE = " << code).str();
+  s.MSGOUT(l1);
+  s.MSGOUT(l2);
+  s.log(l1);
+  s.log(l2);
+}
+
+namespace {
+
+// A surface left out after its message: counted for the run's summary.
+void skipped(IgesState& s, int prec, const char* why) {
+  ++s.surfaceErrors;
+  s.log(Rec() << "SURFACE OF P RECORD " << prec << " SKIPPED: " << why);
+}
+
+float gapXY(const IgesState& s, int i, int j) {
+  return std::max(std::fabs(s.PX[static_cast<size_t>(i)] - s.PX[static_cast<size_t>(j)]),
+                  std::fabs(s.PY[static_cast<size_t>(i)] - s.PY[static_cast<size_t>(j)]));
+}
+float gapXYZ(const IgesState& s, int i, int j) {
+  return std::max(gapXY(s, i, j), std::fabs(s.PZ[static_cast<size_t>(i)] - s.PZ[static_cast<size_t>(j)]));
+}
+float distance(const IgesState& s, int i, int j, bool space) {
+  const float dx = s.PX[static_cast<size_t>(i)] - s.PX[static_cast<size_t>(j)];
+  const float dy = s.PY[static_cast<size_t>(i)] - s.PY[static_cast<size_t>(j)];
+  const float dz = space ? s.PZ[static_cast<size_t>(i)] - s.PZ[static_cast<size_t>(j)] : 0.0f;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+void copySlot(IgesState& s, int to, int from) {
+  s.PX[static_cast<size_t>(to)] = s.PX[static_cast<size_t>(from)];
+  s.PY[static_cast<size_t>(to)] = s.PY[static_cast<size_t>(from)];
+  s.PZ[static_cast<size_t>(to)] = s.PZ[static_cast<size_t>(from)];
+  s.PPAR[static_cast<size_t>(to)] = s.PPAR[static_cast<size_t>(from)];
+}
+void reverseSlots(IgesState& s, int a, int b) {
+  for (; a < b; ++a, --b) {
+    std::swap(s.PX[static_cast<size_t>(a)], s.PX[static_cast<size_t>(b)]);
+    std::swap(s.PY[static_cast<size_t>(a)], s.PY[static_cast<size_t>(b)]);
+    std::swap(s.PZ[static_cast<size_t>(a)], s.PZ[static_cast<size_t>(b)]);
+    std::swap(s.PPAR[static_cast<size_t>(a)], s.PPAR[static_cast<size_t>(b)]);
+  }
+}
+// Moves slots q..q+k-1 up by one.
+void shiftUp(IgesState& s, int q, int k) {
+  for (int i = q + k - 1; i >= q; --i) copySlot(s, i + 1, i);
+}
+
+// Integer fields of the entity whose first line is in hand (from "iges.sc8").
+bool intFields(IgesState& s, int prec, IgesLine line, std::vector<int>& f, int pass) {
+  f.assign(MAXIFIELDS + 1, 0);
+  int nf = 0, istat = 0, ieof = 0, lc = 0;
+  READIPFLD(s, f.data(), prec, nf, lc, line, istat, ieof, pass == 1 ? 2 : pass, 0);
+  if (istat != 0 || ieof != 0) return false;
+  f.resize(static_cast<size_t>(nf) + 1);
+  return true;
+}
+
+void writeLink(IgesState& s, int child, int parent, int type, int xform, int subord) {
+  if (child < 1) return;
+  const LinkRec l{parent, type, xform, subord, 0};
+  s.sc7.write(child, &l);
+}
+
+// Boundary collection of one trimmed surface or bounded plane.
+class Collector {
+ public:
+  Collector(IgesState& s, BndSet& b, int prec, int idrec, bool plane)
+      : s_(s), b_(b), prec_(prec), idrec_(idrec), plane_(plane) {}
+
+  void run(int pts, int& istat);
+
+ private:
+  enum Outcome { Done, Fallback, Stop };
+  Outcome boundary(int de142, int pts);
+  // Converts curve de into slots Q.. ; k points; isLine for a 110.
+  Outcome convert(int de, bool member, int budget, int& k, bool& isLine, int& type);
+  bool room(int k) const { return Q_ + k + 2 <= MAXPTBUF; }
+  void piece(int first, int last);
+  void overflow(const char* what);
+  void stopWith(const std::string& l1, const std::string& l2 = {});
+
+  IgesState& s_;
+  BndSet& b_;
+  int prec_, idrec_;
+  bool plane_;
+  int F_ = 0, R_ = 0, E_ = 0, Q_ = 1;
+  int capParam_ = 150, capModel_ = 80, capWhole_ = 500;
+  int N2_ = 0;
+  int status_ = 0;
+  bool stopped_ = false;
+};
+
+void Collector::overflow(const char* what) {
+  s_.log(Rec() << "BOUNDARY OF P RECORD " << prec_ << " EXCEEDS THE LIMIT OF " << what);
+  status_ = 2;
+  s_.log(Rec() << "P SEQUENCE NUMBER : " << prec_);
+}
+
+void Collector::stopWith(const std::string& l1, const std::string& l2) {
+  if (!l1.empty()) s_.log(l1);
+  if (!l2.empty()) s_.log(l2);
+  s_.log(Rec() << "P SEQUENCE NUMBER : " << prec_);
+  status_ = 2;
+}
+
+void Collector::piece(int first, int last) {
+  if (b_.npiece >= MAXPIECES) {
+    overflow("500 PIECES");
+    return;
+  }
+  ++b_.npiece;
+  b_.piece[static_cast<size_t>(b_.npiece)] = first;
+  b_.pieceEnd[static_cast<size_t>(b_.npiece)] = last;
+  Q_ = last + 1;
+}
+
+Collector::Outcome Collector::convert(int de, bool member, int budget, int& k, bool& isLine, int& type) {
+  IgesState& s = s_;
+  k = 0;
+  isLine = false;
+  Found f;
+  if (lookup(s, de, f) != 0) {
+    stopWith("");
+    return Stop;
+  }
+  progress(s, prec_);
+  type = f.idx.type;
+  int prec = f.idx.prec;
+  const int xform = f.de.xform;
+  const int pass = s.IPASS;
+  int istat = 0, ieof = 0, lc = 0;
+  IgesLine line = f.line;
+  auto failed = [&](const char* name) {
+    stopWith((Rec() << "ERROR ON CALLING " << name << " FROM TYPE 144").str());
+    return Stop;
+  };
+  switch (type) {
+    case 126: {
+      if (!room(budget < 70 ? 70 : budget)) {
+        overflow("12000 POINTS");
+        return Stop;
+      }
+      int count = 0;
+      CUR126(s, line, de, xform, pass, prec, istat, ieof, count, Q_, lc, budget, s.SAMPLEVEL);
+      if (istat != 0 || ieof != 0 || count < 1) return failed("CUR126");
+      k = count;
+      return Done;
+    }
+    case 110: {
+      float p[6];
+      LINE110(s, prec, line, p[0], p[1], p[2], p[3], p[4], p[5], xform, de, pass, istat, ieof, lc);
+      if (istat != 0 || ieof != 0) return failed("LINE110");
+      if (!member) return Fallback;
+      const float d = std::sqrt((p[3] - p[0]) * (p[3] - p[0]) + (p[4] - p[1]) * (p[4] - p[1]) +
+                                (p[5] - p[2]) * (p[5] - p[2]));
+      k = (F_ == 1 && d >= 1.0f) ? 21 : 2;
+      if (!room(k)) {
+        overflow("12000 POINTS");
+        return Stop;
+      }
+      for (int i = 1; i <= k; ++i) {
+        const float t = static_cast<float>(i - 1) / static_cast<float>(k - 1);
+        const size_t at = static_cast<size_t>(Q_ + i - 1);
+        s.PX[at] = i == k ? p[3] : p[0] + (p[3] - p[0]) * t;
+        s.PY[at] = i == k ? p[4] : p[1] + (p[4] - p[1]) * t;
+        s.PZ[at] = i == k ? p[5] : p[2] + (p[5] - p[2]) * t;
+        s.PPAR[at] = t;
+      }
+      isLine = true;
+      return Done;
+    }
+    case 100:
+    case 104: {
+      if (!room(45)) {
+        overflow("12000 POINTS");
+        return Stop;
+      }
+      int nf = 0, t = 0;
+      READPFLD(s, prec, nf, t, lc, line, istat, ieof, pass);
+      const int need = type == 100 ? 7 : (member ? 11 : 0);
+      if (istat != 0 || ieof != 0 || nf < need) return failed(type == 100 ? "CIRCLE100" : "conic104");
+      int end = 0, st = 0;
+      if (type == 100) CIRCLE100(s, f.idx.prec, de, xform, st, Q_, end, 1, pass);
+      else conic104(s, f.idx.prec, de, xform, st, Q_, end, 1, pass);
+      if (st != 0 || end < Q_) return failed(type == 100 ? "CIRCLE100" : "conic104");
+      k = end - Q_ + 1;
+      return Done;
+    }
+    case 112: {
+      int ctype = 0, cont = 0, ndim = 0, n = 0;
+      std::vector<float> bp;
+      READT112(s, prec, ctype, cont, ndim, n, bp, pass, line, istat, ieof, lc);
+      const int b112 = member ? 300 : 1000;
+      if (istat != 0 || ieof != 0) return failed("READT112");
+      if (!room(b112 + 2 * (n + 1))) {
+        overflow("12000 POINTS");
+        return Stop;
+      }
+      int ilast = 0, st = 0;
+      CUR112(s, n, bp, Q_, ilast, 1, de, xform, f.idx.prec, st, pass, b112, member ? 0 : 1);
+      if (st != 0 || ilast < Q_) return failed("READT112");
+      k = ilast - Q_ + 1;
+      return Done;
+    }
+    case 106: {
+      static const int refused[] = {3, 13, 20, 21, 31, 32, 33, 34, 35, 36, 37, 38, 40};
+      if (std::find(std::begin(refused), std::end(refused), f.de.form) != std::end(refused)) {
+        stopWith((Rec() << "DATA ERROR ON P RECORD " << prec_ << " TYPE 144 ").str());
+        return Stop;
+      }
+      int ip = 0, n = 0;
+      READT106(s, prec, line, pass, xform, de, f.de.form, ip, n, istat, ieof, Q_, lc);
+      if (istat != 0 || ieof != 0 || n < 1) return failed("READT106");
+      if (!room(n)) {
+        overflow("12000 POINTS");
+        return Stop;
+      }
+      k = n;
+      return Done;
+    }
+    default:
+      return Fallback;
+  }
+}
+
+Collector::Outcome Collector::boundary(int de, int pts) {
+  IgesState& s = s_;
+  int curve = de;
+  if (!plane_) {
+    Found f;
+    if (lookup(s, de, f) != 0) {
+      stopWith("");
+      return Stop;
+    }
+    progress(s, prec_);
+    if (f.idx.type != 142) {
+      stopWith(" the curve on the surface is not type 142",
+               (Rec() << "DATA ERROR ON P RECORD " << prec_ << " TYPE 144 ").str());
+      return Stop;
+    }
+    std::vector<int> fl;
+    if (!intFields(s, f.idx.prec, f.line, fl, s.IPASS) || fl.size() < 6) {
+      stopWith("ERROR ON CALLING READT142 FROM TYPE 144", (Rec() << " ndrec : " << idrec_).str());
+      return Stop;
+    }
+    if (s.IPASS == 2) {
+      int d = de;
+      READDIR(s, d, f.idx.prec);
+    }
+    const int SPTR = fl[3], BPTR = fl[4], CPTR = fl[5];
+    if (BPTR < 1 && CPTR < 1) {
+      stopWith("ERROR ON CALLING READT142 FROM TYPE 144", (Rec() << " ndrec : " << idrec_).str());
+      return Stop;
+    }
+    const int pref = (CPTR > 0 && (SPTR < 1 || BPTR < 1)) ? 2 : 1;
+    Found fs;
+    if (lookup(s, pts, fs, true) != 0) {
+      stopWith("READING ERROR ON FILE UNTSC5, TYPE 144 ", (Rec() << "idrec : " << pts).str());
+      return Stop;
+    }
+    const int ST = fs.idx.type;
+    auto among = [&](std::initializer_list<int> l) { return std::find(l.begin(), l.end(), ST) != l.end(); };
+    if (pref == 2) {
+      if (E_ == 0 && among({108, 114, 118, 120, 122, 128})) {
+        F_ = 2;
+        R_ = 2;
+      } else {
+        F_ = 1;
+        if (R_ == 0) R_ = 1;
+      }
+    } else if (E_ == 0 && CPTR > 0 && among({108, 114, 118, 120, 122, 140})) {
+      F_ = 1;
+      R_ = 2;
+    }
+    if (ST == 108) {
+      if (CPTR < 1) {
+        status_ = 1;
+        return Stop;
+      }
+      if (s.TRIMBND.N1 != 1) {
+        R_ = 1;
+        F_ = 1;
+      }
+    }
+    if (SPTR > 0 && SPTR != pts) {
+      stopWith("THE SURF IN 142 IS NOT THE SURF IN 144",
+               (Rec() << "DATA ERROR ON P RECORD " << prec_ << " TYPE 144 ").str());
+      return Stop;
+    }
+    curve = F_ != 0 ? CPTR : BPTR;
+  }
+  Found fc;
+  if (lookup(s, curve, fc) != 0) {
+    stopWith("");
+    return Stop;
+  }
+  const int S = Q_;
+  const bool space = F_ != 0;
+  if (fc.idx.type == 102) {
+    progress(s, prec_);
+    std::vector<int> fl;
+    int nmem = 0;
+    if (intFields(s, fc.idx.prec, fc.line, fl, s.IPASS) && fl.size() >= 3) nmem = fl[2];
+    if (nmem < 1 || static_cast<int>(fl.size()) < nmem + 3) {
+      stopWith("ERROR ON CALLING READ102 FROM TYPE 144");
+      return Stop;
+    }
+    if (s.IPASS == 2) {
+      int d = curve;
+      READDIR(s, d, fc.idx.prec);
+    }
+    const int div = (N2_ + 1) * nmem;
+    int B = (nmem < 50 ? 2000 : (nmem < 100 ? 4000 : 6000)) / div;
+    if (F_ == 0) B = std::min(B, capParam_);
+    else if (F_ == 1) B = std::min(B, capModel_);
+    for (int j = 1; j <= nmem; ++j) {
+      int k = 0, type = 0;
+      bool isLine = false;
+      const Outcome o = convert(fl[static_cast<size_t>(j + 2)], true, B, k, isLine, type);
+      if (o == Stop) return Stop;
+      if (o == Fallback) {
+        s.log(Rec() << "the curve of t102 is type " << type);
+        s.log(Rec() << "jrow = " << fl[static_cast<size_t>(j + 2)]);
+        if (F_ == 0) return Fallback;
+        continue;
+      }
+      if (j >= 2 && Q_ > S) {
+        const int L = Q_ + k - 1;
+        const float d1 = distance(s, Q_, Q_ - 1, space), d2 = distance(s, L, Q_ - 1, space);
+        const float d3 = distance(s, Q_, S, space), d4 = distance(s, L, S, space);
+        if (d2 <= d4 && d2 <= d3 && d2 < d1 - 0.01f) {
+          reverseSlots(s, Q_, L);
+        } else if (d3 <= d4 && d3 <= d2 && d3 < d1 - 0.01f) {
+          reverseSlots(s, S, Q_ - 1);
+        } else if (d4 <= d3 && d4 <= d2 && d4 < d1 - 0.01f) {
+          reverseSlots(s, Q_, L);
+          reverseSlots(s, S, Q_ - 1);
+        }
+        const int G = Q_ - 1, H = Q_;
+        const bool wide = F_ == 1 ? gapXYZ(s, G, H) > 0.2f : gapXY(s, G, H) > 0.001f;
+        if (wide) {
+          shiftUp(s, Q_, k);
+          copySlot(s, Q_, G);
+          ++k;
+        } else if (F_ == 1 && !isLine) {
+          copySlot(s, H, G);
+        } else {
+          copySlot(s, G, H);
+        }
+      }
+      if (j == nmem && nmem >= 2) {
+        const int L = Q_ + k - 1;
+        if (F_ == 1) {
+          if (isLine) copySlot(s, S, L);
+          else copySlot(s, L, S);
+        } else if (gapXY(s, L, S) > 0.0001f) {
+          copySlot(s, L + 1, S);
+          ++k;
+        } else {
+          copySlot(s, L, S);
+        }
+      }
+      piece(Q_, Q_ + k - 1);
+      if (status_ != 0) return Stop;
+    }
+  } else {
+    int budget = 6000 / (N2_ + 1);
+    budget = std::min(budget, capWhole_);
+    int k = 0, type = 0;
+    bool isLine = false;
+    const Outcome o = convert(curve, false, budget, k, isLine, type);
+    if (o == Stop) return Stop;
+    if (o == Fallback) {
+      if (F_ == 0) return Fallback;
+      s.log(Rec() << "the curve on surface is type " << type);
+      s.log(Rec() << "p record " << prec_ << " of type 144 skipped");
+      status_ = 0;
+      stopped_ = true;
+      return Stop;
+    }
+    if (F_ != 1) {
+      const int L = Q_ + k - 1;
+      if (gapXY(s, L, S) > 0.001f) {
+        copySlot(s, L + 1, S);
+        ++k;
+      } else {
+        copySlot(s, L, S);
+      }
+    }
+    piece(Q_, Q_ + k - 1);
+    if (status_ != 0) return Stop;
+  }
+  if (b_.npiece == 0 || Q_ == S) return Done;
+  if (b_.n >= MAXLOOPS) {
+    overflow("300 LOOPS");
+    return Stop;
+  }
+  ++b_.n;
+  b_.E[static_cast<size_t>(b_.n)] = Q_ - 1;
+  return Done;
+}
+
+void Collector::run(int pts, int& istat) {
+  IgesState& s = s_;
+  if (s.SAMPLEVEL != 2 && s.SAMPLEVEL != 3) s.SAMPLEVEL = 1;
+  static const int caps[3][3] = {{150, 80, 500}, {220, 120, 700}, {260, 150, 1000}};
+  capParam_ = caps[s.SAMPLEVEL - 1][0];
+  capModel_ = caps[s.SAMPLEVEL - 1][1];
+  capWhole_ = caps[s.SAMPLEVEL - 1][2];
+  E_ = s.BNDSPACE;
+  F_ = plane_ ? 1 : E_;
+  R_ = 0;
+  if (plane_) s.TRIMBND.N1 = 1;
+  const int savedProgress = s.NREC;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    status_ = 0;
+    stopped_ = false;
+    b_.n = 0;
+    b_.npiece = 0;
+    Q_ = 1;
+    N2_ = std::max(s.TRIMBND.N2, 0);
+    std::vector<int> list;
+    if (s.TRIMBND.N1 == 1) list.push_back(s.TRIMBND.PTO);
+    for (int i = 1; i <= N2_; ++i) list.push_back(s.TRIMBND.PTI[static_cast<size_t>(i)]);
+    Outcome o = Done;
+    for (int de : list) {
+      o = boundary(de, pts);
+      if (o != Done) break;
+    }
+    if (o == Fallback && !plane_ && attempt == 0) {
+      // A parameter-space curve that cannot be converted: collect everything
+      // again from the model-space curves.
+      F_ = 1;
+      R_ = 2;
+      s.NREC = savedProgress;
+      continue;
+    }
+    if (o == Fallback) {
+      stopWith("");
+      o = Stop;
+    }
+    if (o == Stop) {
+      istat = status_;
+      if (stopped_) s.BNDSPACE = F_;
+      return;
+    }
+    break;
+  }
+  istat = 0;
+  if (plane_) {
+    s.BNDSPACE = 2;
+    return;
+  }
+  if (R_ == 1 && b_.n > 0) {
+    if (s.IPASS == 2) {
+      int d = idrec_;
+      READDIR(s, d, prec_);
+    }
+    for (int p = 1; p <= b_.npiece; ++p) {
+      LINE_HDR(s);
+      for (int i = b_.piece[static_cast<size_t>(p)]; i <= b_.pieceEnd[static_cast<size_t>(p)]; ++i)
+        WRITE_PT(s, s.PX[static_cast<size_t>(i)], s.PY[static_cast<size_t>(i)], s.PZ[static_cast<size_t>(i)], 3);
+    }
+  }
+  s.BNDSPACE = R_;
+}
+
+// Signed area of a closed (u, v) polygon of slots a..b.
+double loopArea(const IgesState& s, int a, int b) {
+  double area = 0;
+  for (int i = a; i < b; ++i)
+    area += static_cast<double>(s.PX[static_cast<size_t>(i)]) * s.PY[static_cast<size_t>(i + 1)] -
+            static_cast<double>(s.PX[static_cast<size_t>(i + 1)]) * s.PY[static_cast<size_t>(i)];
+  area += static_cast<double>(s.PX[static_cast<size_t>(b)]) * s.PY[static_cast<size_t>(a)] -
+          static_cast<double>(s.PX[static_cast<size_t>(a)]) * s.PY[static_cast<size_t>(b)];
+  return 0.5 * area;
+}
+
+// The 3-D extent of the control points of BSPSRF.
+float controlExtent(const BspSrf& b) {
+  const int n = (b.K1 + 1) * (b.K2 + 1);
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  for (int i = 1; i <= n; ++i) {
+    const float p[3] = {b.X[static_cast<size_t>(i)], b.Y[static_cast<size_t>(i)], b.Z[static_cast<size_t>(i)]};
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], p[k]);
+      hi[k] = std::max(hi[k], p[k]);
+    }
+  }
+  float d = 0;
+  for (int k = 0; k < 3; ++k) d += (hi[k] - lo[k]) * (hi[k] - lo[k]);
+  return std::sqrt(d);
+}
+
+// Degenerate boundaries: a loop of fewer than three points or of no area
+// (in the parameter plane when the loops are there). False after a message.
+bool loopsSound(IgesState& s, const BndSet& b, int prec) {
+  for (int l = 1; l <= b.n; ++l) {
+    const int first = l == 1 ? 1 : b.E[static_cast<size_t>(l - 1)] + 1;
+    const int last = b.E[static_cast<size_t>(l)];
+    if (last - first + 1 < 3) {
+      s.log(Rec() << "DEGENERATE BOUNDARY LOOP " << l << " OF P RECORD " << prec << ": FEWER THAN 3 POINTS");
+      return false;
+    }
+    if (s.BNDSPACE == 0) {
+      const BspSrf& f = s.BSPSRF;
+      const double domain = static_cast<double>(f.U1 - f.U0) * (f.V1 - f.V0);
+      if (std::fabs(loopArea(s, first, last)) <= 1e-9 * std::max(domain, 1e-12)) {
+        s.log(Rec() << "DEGENERATE BOUNDARY LOOP " << l << " OF P RECORD " << prec << ": NO AREA");
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec) {
+  const float tol = levelTolerance(s.SAMPLEVEL);
+  if (natural) SURF_EDGES(s, tol);
+  if (b.n == 0) return;
+  std::vector<float> P(static_cast<size_t>(3 * b.last()));
+  int st = 0;
+  UVPTS_OFS(s, b.last(), P.data(), st);
+  if (st != 0) {
+    surfaceDataError(s, prec, 14411);
+    return;
+  }
+  if (s.BNDSPACE != 2) FILTERLNS2(s, P, b, 0.000005f);
+  CHECK_BSPL_SEG(s, P, b, tol, st);
+  for (int l = 1; l <= b.n; ++l) {
+    LINE_HDR(s);
+    const int first = l == 1 ? 1 : b.E[static_cast<size_t>(l - 1)] + 1;
+    for (int i = first; i <= b.E[static_cast<size_t>(l)]; ++i)
+      WRITE_PT(s, P[static_cast<size_t>(3 * (i - 1))], P[static_cast<size_t>(3 * (i - 1) + 1)],
+               P[static_cast<size_t>(3 * (i - 1) + 2)], 3);
+  }
+  for (int l = 1; l <= b.n; ++l) {
+    LINE_HDR(s);
+    const int first = l == 1 ? 1 : b.E[static_cast<size_t>(l - 1)] + 1;
+    for (int i = first; i <= b.E[static_cast<size_t>(l)]; ++i)
+      WRITE_PT(s, s.PX[static_cast<size_t>(i)], s.PY[static_cast<size_t>(i)], 0.0f, 3);
+  }
+}
+
+void PROC144BD(IgesState& s, int pts, int prec144, int idrec144, BndSet& b, int& istat) {
+  Collector c(s, b, prec144, idrec144, false);
+  c.run(pts, istat);
+}
+
+void PROCPLANEBD(IgesState& s, int prec, int idrec, BndSet& b, int& istat) {
+  Collector c(s, b, prec, idrec, true);
+  c.run(0, istat);
+}
+
+void PARSE144(IgesState& s, int& prec, IgesLine& line, int& pts, int idrec, int xform, int subord,
+              int pass, int& istat, int& ieof) {
+  istat = 0;
+  ieof = 0;
+  const int startPrec = prec;
+  std::vector<int> f(MAXIFIELDS + 1, 0);
+  int nf = 0, lc = 0;
+  READIPFLD(s, f.data(), prec, nf, lc, line, istat, ieof, pass == 1 ? 2 : pass, 1);
+  if (istat != 0 || ieof != 0) return;
+  auto reject = [&] {
+    istat = 2;
+    s.log(Rec() << "READING ERROR ON P RECORD" << startPrec);
+    s.log(Rec() << "IDREC =" << idrec << "ITYPE = " << 144);
+  };
+  if (nf < 4) {
+    s.log(Rec() << "THE NO. OF INT PARAMETERS IN TYPE 144 IS " << nf);
+    reject();
+    return;
+  }
+  if (f[1] != 144) {
+    reject();
+    return;
+  }
+  pts = f[2];
+  if (pts < 1) s.log(Rec() << "WARNING: THE DRC NO. OF THE SURFACE " << "IN TYPE 144 IS " << pts);
+  else if (pass == 1) writeLink(s, pts, idrec, 144, xform, subord);
+  s.TRIMBND.N1 = f[3];
+  s.TRIMBND.N2 = f[4];
+  if (s.TRIMBND.N2 > 101 || s.TRIMBND.N2 < 0) {
+    s.log(Rec() << "THE NO. OF INNER BOUNDARIES IN TYPE 144 IS " << s.TRIMBND.N2 << " (0 TO 101 ALLOWED)");
+    reject();
+    return;
+  }
+  if (nf < s.TRIMBND.N2 + 5) {
+    s.log(Rec() << "THE NO. OF INT PARAMETERS IN TYPE 144 IS " << nf);
+    reject();
+    return;
+  }
+  s.TRIMBND.PTO = f[5];
+  if (pass == 1 && s.TRIMBND.PTO > 0) writeLink(s, s.TRIMBND.PTO, idrec, 144, xform, subord);
+  for (int i = 1; i <= s.TRIMBND.N2; ++i) {
+    const int p = f[static_cast<size_t>(5 + i)];
+    s.TRIMBND.PTI[static_cast<size_t>(i)] = p;
+    if (p < 1) {
+      s.log(Rec() << "THE DE NO. OF THE " << i << "TH INNER CURVE : " << p);
+      reject();
+      return;
+    }
+    if (pass == 1) writeLink(s, p, idrec, 144, xform, subord);
+  }
+}
+
+void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int prec) {
+  if (s.IPASS == 2) {
+    int d = idrec;
+    READDIR(s, d, prec);
+  }
+  Found f;
+  if (lookup(s, pts, f) != 0) {
+    skipped(s, prec, "BASE SURFACE NOT FOUND");
+    return;
+  }
+  progress(s, prec);
+  const int N1 = s.TRIMBND.N1;
+  int C = N1 == 0 ? 2 * b.n + 1 : 2 * b.n;
+  const int npts = b.last();
+  if (N1 != 0 && b.n == 0) {
+    skipped(s, prec, "NO BOUNDARY LOOP");
+    return;
+  }
+  auto retry = [&] {
+    s.log(Rec() << "BOUNDARY OUTSIDE THE DOMAIN: P RECORD " << prec << " WRITTEN AS LINES ONLY");
+    ++s.surfaceErrors;
+    s.BNDSPACE = 1;
+    b.n = 0;
+    b.npiece = 0;
+    int st = 0;
+    if (callerType == 144) PROC144BD(s, pts, prec, idrec, b, st);
+  };
+  const int type = f.idx.type;
+  if (type == 128) {
+    int bprec = f.idx.prec;
+    IgesLine line = f.line;
+    int st = 0, ieof = 0;
+    int Cr = s.BNDSPACE == 2 ? 0 : C;
+    READT128(s, bprec, line, s.IPASS, pts, f.de.xform, Cr, npts, 1, st, ieof);
+    if (st == SURF_DOMAIN) {
+      retry();
+      return;
+    }
+    if (st != 0 || ieof != 0) {
+      surfaceDataError(s, prec, 14401);
+      ++s.surfaceErrors;
+      return;
+    }
+    const BspSrf& bs = s.BSPSRF;
+    if (bs.U1 - bs.U0 <= 0 || bs.V1 - bs.V0 <= 0 || controlExtent(bs) < 1e-5f) {
+      skipped(s, prec, "ZERO AREA");
+      return;
+    }
+    if (s.BNDSPACE != 2 && !loopsSound(s, b, prec)) {
+      skipped(s, prec, "DEGENERATE BOUNDARY");
+      return;
+    }
+    if (s.BNDSPACE == 2) {
+      SURF_MSBND(s, b, f.idx.prec, 128, st);
+      if (st == SURF_DOMAIN) {
+        retry();
+        return;
+      }
+    } else {
+      WRITE_SURF(s, C);
+    }
+    writeBoundaryLines(s, b, N1 == 0, prec);
+    return;
+  }
+  if (type == 108) {
+    std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
+        Z(s.PZ.data(), s.PZ.data() + npts + 1);
+    Plane108 p;
+    int bprec = f.idx.prec, st = 0, ieof = 0;
+    IgesLine line = f.line;
+    READT108(s, bprec, line, s.IPASS, pts, f.de.xform, f.de.subord, p, st, ieof);
+    if (st != 0 || ieof != 0) {
+      surfaceDataError(s, prec, 14412);
+      ++s.surfaceErrors;
+      return;
+    }
+    PLANESURF(s, p, prec, pts, f.de.xform, C, X.data(), Y.data(), Z.data(), b, st);
+    if (st == SURF_DOMAIN) {
+      retry();
+      return;
+    }
+    if (st != 0) {
+      surfaceDataError(s, prec, 14413);
+      ++s.surfaceErrors;
+      return;
+    }
+    for (int i = 1; i <= b.last(); ++i) {
+      s.PX[static_cast<size_t>(i)] = X[static_cast<size_t>(i)];
+      s.PY[static_cast<size_t>(i)] = Y[static_cast<size_t>(i)];
+      s.PZ[static_cast<size_t>(i)] = 0;
+    }
+    writeBoundaryLines(s, b, false, prec);
+    return;
+  }
+  s.log(Rec() << "the surface of 144 is type " << type);
+  s.log(Rec() << "p record " << prec << " of type 144 skipped");
+  ++s.surfaceErrors;
+}
+
+void processTrimmed(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
+  int pts = 0;
+  const int idrec = s.IDREC, prec144 = s.IPREC;
+  PARSE144(s, prec, line, pts, idrec, s.IXFORM, s.ISUBORD, s.IPASS, istat, ieof);
+  if (istat != 0 || ieof != 0 || s.IPASS == 1) {
+    if (istat == 2) ++s.surfaceErrors;
+    return;
+  }
+  std::string name;
+  int colour = s.ICOLOR;
+  PARTNAME(s, colour, s.IVIEW, name, idrec);
+  s.CURPART = name;
+  if (s.IPASS == 2) {
+    int d = idrec;
+    READDIR(s, d, prec144);
+  }
+  s.BNDSPACE = 0;
+  BndSet b;
+  int st = 0;
+  PROC144BD(s, pts, prec144, idrec, b, st);
+  if (st != 0) {
+    ++s.surfaceErrors;
+    istat = 0;
+    return;
+  }
+  if (pts > 0 && (s.BNDSPACE == 0 || s.BNDSPACE == 2)) PROCSURF(s, pts, 144, b, idrec, prec144);
+  istat = 0;
+}
+
+void processSurface128(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
+  if (s.IPASS == 1) return;
+  std::string name;
+  int colour = s.ICOLOR;
+  PARTNAME(s, colour, s.IVIEW, name, s.IDREC);
+  s.CURPART = name;
+  int C = 0;
+  READT128(s, prec, line, s.IPASS, s.IDREC, s.IXFORM, C, 0, 1, istat, ieof);
+  if (istat != 0 || ieof != 0) {
+    ++s.surfaceErrors;
+    if (istat == SURF_REJECT) istat = 0;
+    return;
+  }
+  const BspSrf& b = s.BSPSRF;
+  if (b.U1 - b.U0 <= 0 || b.V1 - b.V0 <= 0 || controlExtent(b) < 1e-5f) {
+    skipped(s, s.IPREC, "ZERO AREA");
+    return;
+  }
+  WRITE_SURF(s, C);
+  SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
+}
+
+void linkChildren(IgesState& s, int type, int prec, int idrec, int xform, int subord) {
+  IgesLine line;
+  if (!s.getLine(prec, line)) return;
+  if (type == 108) {
+    Plane108 p;
+    int st = 0, ieof = 0, pr = prec;
+    READT108(s, pr, line, 2, idrec, xform, subord, p, st, ieof);
+    if (st == 0 && p.PTR > 0) writeLink(s, p.PTR, idrec, 108, xform, subord);
+    return;
+  }
+  std::vector<int> f;
+  if (!intFields(s, prec, line, f, 2)) return;
+  const int nf = static_cast<int>(f.size()) - 1;
+  if (type == 144) {
+    int pts = 0, st = 0, ieof = 0, pr = prec;
+    PARSE144(s, pr, line, pts, idrec, xform, subord, 1, st, ieof);
+  } else if (type == 142 && nf >= 5) {
+    for (int k = 3; k <= 5; ++k) writeLink(s, f[static_cast<size_t>(k)], idrec, 142, xform, subord);
+  } else if (type == 102 && nf >= 2) {
+    const int n = std::min(f[2], nf - 2);
+    for (int k = 1; k <= n; ++k) writeLink(s, f[static_cast<size_t>(k + 2)], idrec, 102, xform, subord);
+  }
+}
+
+}  // namespace translators

@@ -1,0 +1,104 @@
+// VELQUOR, the geometry translator program: turns an IGES part ("-i") into
+// the LIN geometry file "<stem>.lin" beside it. Prints its progress as
+// "NN %" lines; exits with 0 only when the LIN file was written.
+#include "IgesTranslator.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+void usage() {
+  std::puts("usage: VELQUOR -i <file.igs>   translate an IGES part into <file>.lin");
+  std::puts("       VELQUOR -d <file.vda>   translate a VDA-FS part (not supported yet)");
+}
+
+void progress(int percent) {
+  std::printf("Translating: %d %%\n", percent);
+  std::fflush(stdout);
+}
+
+// The stages of the translation, told by the translator's banners.
+int stagePercent(std::string_view text) {
+  struct Stage {
+    const char* banner;
+    int percent;
+  };
+  static const Stage stages[] = {
+      {"READING IGES DIRECTORY SECTION", 10}, {"READING IGES PARAMETER SECTION", 25},
+      {"PROCESSING DEPENDENT RECORDS", 40},   {"PROCESSING INDEPENDENT RECORDS", 70},
+      {"SORTING LINES/SURFACES BY PART", 95},
+  };
+  for (const Stage& st : stages)
+    if (text.find(st.banner) != std::string_view::npos) return st.percent;
+  return -1;
+}
+
+const char* statusText(int status) {
+  switch (status) {
+    case 1: return "the IGES file is a binary file, which is not supported";
+    case 2: return "the IGES file is a compressed ASCII file, which is not supported";
+    case 3: return "a line of the IGES file has no section letter in column 73";
+    case 4: return "the IGES file has more than 1000 data errors";
+    case 5: return "no such IGES file";
+    case 6: return "the LIN file or a work file cannot be created";
+    default: return "the IGES file could not be read (see trans.msg)";
+  }
+}
+
+int translateIges(const std::filesystem::path& input) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path in = fs::absolute(input, ec);
+  fs::path lin = in;
+  lin.replace_extension(".lin");
+  translators::IgesEnv env;
+  env.workDir = in.parent_path();
+  int last = 0;
+  env.msgout = [&](std::string_view text) {
+    const int p = stagePercent(text);
+    if (p > last) {
+      last = p;
+      progress(p);
+    }
+  };
+  env.conout = [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+  };
+  int skipped = 0;
+  env.skippedSurfaces = &skipped;
+  progress(5);
+  int IFAIL = 0, IERR = 0;
+  translators::IGESTRAN(IFAIL, IERR, in, lin, env);
+  const int status = translators::igesStatus(IFAIL, IERR);
+  if (status != 0) {
+    std::fprintf(stdout, "VELQUOR failed: %s: %s\n", input.c_str(), statusText(status));
+    // A failed translation leaves no LIN file that could pass for a result.
+    fs::remove(lin, ec);
+    return 1;
+  }
+  if (skipped > 0)
+    std::printf("%d surface(s) could not be translated and were left out (see trans.msg)\n", skipped);
+  progress(100);
+  std::printf("VELQUOR finished: %s\n", lin.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 || (std::strcmp(argv[1], "-i") != 0 && std::strcmp(argv[1], "-d") != 0)) {
+    usage();
+    return 2;
+  }
+  if (std::strcmp(argv[1], "-d") == 0) {
+    std::printf("VELQUOR failed: %s: VDA-FS translation is not supported yet\n", argv[2]);
+    return 1;
+  }
+  return translateIges(argv[2]);
+}
