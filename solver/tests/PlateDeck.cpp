@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <numeric>
 #include <random>
@@ -54,8 +55,16 @@ std::string plate_deck(const PlateOptions& o) {
   d << "**********\nblock III - Nodal Coordinates\n";
   for (int j = 0; j <= n; ++j) {
     for (int i = 0; i <= n; ++i) {
-      d << (j * (n + 1) + i + 1) << " " << i << ".0 " << (o.vertical ? 0 : j) << ".0 " << (o.vertical ? j : 0)
-        << ".0\n";
+      const double x = i * o.size, y = j * o.size;
+      auto num = [](double v) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%.10g", v);
+        std::string text = b;
+        if (text.find_first_of(".e") == std::string::npos) text += ".0";
+        return text;
+      };
+      d << (j * (n + 1) + i + 1) << " " << num(x) << " " << num(o.vertical ? 0.0 : y) << " " << num(o.vertical ? y : 0.0)
+        << "\n";
     }
   }
   d << "**********\nblock IV - Element Connectivities\n";
@@ -70,7 +79,7 @@ std::string plate_deck(const PlateOptions& o) {
   }
   d << "**********\nblock V - Material Properties\n";
   for (int m = 1; m <= o.nmats; ++m) {
-    d << m << " 0.0 0.0 30000.0 0.22 1.6 80000.0 0.0\n";
+    d << m << " 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0\n";
     d << "0 0.0 0.0 0.0 0.0 0.039 0.0 0.0\n";
     d << "0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
   }

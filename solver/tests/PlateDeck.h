@@ -17,6 +17,7 @@ struct PlateOptions {
   int nmats = 2;
   bool scramble = false;  // elements in a scattered order
   bool vertical = false;  // the plate stands in the x-z plane
+  double size = 1.0;      // element side (inch)
 };
 
 std::string plate_deck(const PlateOptions& options = {});

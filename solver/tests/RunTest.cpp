@@ -111,7 +111,7 @@ const CheckCase kChecks[] = {
     {"NodeNumberOutOfRange", 53, "Wrong element data: node number 10 of element 4",
      [](const std::string& d) { return replace_line(d, "4 1 1 0 1 5 6 9 8", "4 1 1 0 1 5 6 10 8"); }},
     {"MaterialNumberOutOfRange", 55, "Wrong material data: material number 7",
-     [](const std::string& d) { return replace_line(d, "2 0.0 0.0 30000.0 0.22 1.6 80000.0 0.0", "7 0.0 0.0 30000.0 0.22 1.6 80000.0 0.0"); }},
+     [](const std::string& d) { return replace_line(d, "2 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "7 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0"); }},
     {"PadElementOutOfRange", 57, "Wrong pressure pad data: element number 5",
      [](const std::string& d) {
        return replace_line(d, "block IX - PRESSURE PAD", "block IX PRESSURE PAD\n0 1\n0 1 10.0 0 0\n5 1 10.0 1 1 1 1");

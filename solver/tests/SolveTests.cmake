@@ -5,3 +5,6 @@ if(TARGET Eigen3::Eigen)
     SOURCES FrontalTest.cpp
     LIBS solverlib Eigen3::Eigen)
 endif()
+drevanto_add_test(solver_result_tests
+  SOURCES ResultTest.cpp PlateDeck.cpp
+  LIBS solverlib modelfiles)

@@ -1,0 +1,269 @@
+// The results output driver: after every step the strain of every point of the
+// flat shape against the part, the element lines of the result file, the prior
+// strains of the next step, areas, energy, edge stresses and punch force.
+#include <cmath>
+#include <vector>
+
+#include "element/Material.h"
+#include "element/Shape.h"
+#include "element/WorkRecord.h"
+#include "results/PointStrain.h"
+#include "results/Results.h"
+#include "run/DeckRecords.h"
+#include "run/Stages.h"
+
+namespace kolvex {
+
+namespace {
+
+constexpr double kHalfPi = 1.570796251296997;
+
+// The unit the results of this call go to (the Step files between steps).
+RunFile& resultUnit(Solver& s) {
+  if (s.ctl[29] == 1 && s.istep >= 1 && s.istep < s.nstep) {
+    const int last = s.ctl[8] == 1 ? 4 : 2;
+    if (s.istep <= last && s.step[s.istep].isOpen()) return s.step[s.istep];
+  }
+  return s.res;
+}
+
+// Starts a unit afresh (the file is rewritten from its start).
+void restart(RunFile& unit) {
+  if (unit.isOpen() && !unit.path().empty()) {
+    const std::string path = unit.path();
+    unit.create(path);
+  }
+}
+
+double corrfun(Solver& s, double x, double s1, double s2, double sigl, double k, double e0, double f0) {
+  const double cf = x < s2 ? 0.75 : 5.539999961853027 * std::exp(-2.0 * x / s2);
+  return (sigl - cf * flowstress(s, s1, x, s2) - (1.0 - cf) * (k * (x - e0) + f0)) / unitstress(s, s1);
+}
+
+// Correction of the point strain between steps (advanced iteration).
+void stepcorr(Solver& s, int& merror, double eps[3], int ielem, int igaus, const PntWork& pnt) {
+  const double s1 = pnt.strength, s2 = pnt.unifStrain;
+  double c[3] = {pnt.c[0], pnt.c[1], pnt.c[2]};
+  double e0 = 0.0;
+  if (s.istep >= 2) {
+    double prev[3];
+    for (int i = 0; i < 3; ++i) prev[i] = s.prior(i + 1, 1, igaus, ielem);
+    e0 = effstrain(c, prev);
+  }
+  double k = 0.0, f0 = 0.0;
+  if (s.istep == 1) {
+    k = flowstress(s, s1, s2, s2) / s2;
+    e0 = 0.0;
+  } else if (e0 >= 0.02) {
+    k = hardslope(s, s1, e0, s2);
+    f0 = flowstress(s, s1, e0, s2);
+  } else {
+    k = hardslope(s, s1, 0.02, s2);
+    e0 = 0.0;
+  }
+  const double ebar = effstrain(c, eps);
+  const double sigl = (ebar - e0) * k + f0;
+  const double es = flowstrain(s, merror, s1, sigl, s2);
+  if (merror != 0) return;
+  double estar = 0.0;
+  if (ebar >= s2) {
+    estar = std::log(1.0 + ebar);
+    if (ebar < 2.0 * s2) {
+      const double g = s2 / std::log(1.0 + s2);
+      estar = ((1.0 - g) / s2 * (ebar - s2) + g) * estar;
+    }
+  } else {
+    double xa = es, xb = ebar;
+    double fa = corrfun(s, xa, s1, s2, sigl, k, e0, f0), fb = corrfun(s, xb, s1, s2, sigl, k, e0, f0);
+    if (fb < fa) {
+      std::swap(xa, xb);
+      std::swap(fa, fb);
+    }
+    const double start = 0.5 * (xa + xb);
+    estar = start;
+    bool met = false;
+    for (int it = 0; it < 30 && !met; ++it) {
+      const double d = fa - fb;
+      double x = estar, fx = 1.0;
+      if (d != 0.0) {
+        x = xa - fa / d * (xa - xb);
+        fx = corrfun(s, x, s1, s2, sigl, k, e0, f0);
+      }
+      if (std::fabs(fx) < 9.999999747378752e-06 || std::fabs(d) < 9.999999747378752e-06) {
+        estar = x;
+        met = true;
+      } else if (fx > 0.0) {
+        xb = x;
+        fb = fx;
+      } else {
+        xa = x;
+        fa = fx;
+      }
+    }
+    if (!met) estar = start;
+  }
+  const double ratio = ebar == 0.0 ? 1.0 : estar / ebar;
+  for (int i = 0; i < 3; ++i) eps[i] *= ratio;
+}
+
+}  // namespace
+
+void write_result_header(Solver& s, int status) {
+  restart(s.res);
+  write_result_sections(s, s.res, status);
+}
+
+double refangle(const ElmWork& rec) {
+  const double dx = rec.xflat[1][0] - rec.xflat[0][0], dy = rec.xflat[1][1] - rec.xflat[0][1];
+  if (std::fabs(dx) >= 9.999999747378752e-06) return angle2(dy, dx);
+  return dy > 0.0 ? 1.5707963 : -1.5707963;
+}
+
+void storestrain(Solver& s, const double eps[3], int ielem, int igaus) {
+  for (int i = 0; i < 3; ++i) s.prior(i + 1, 1, igaus, ielem) = eps[i];
+}
+
+void elmresult(Solver& s, RunFile* out, int ielem, int imat, const double eps[3], double t0, double aref, int igaus,
+               int ngaus, double acc[3], double& t, double& wdens) {
+  t = std::exp(eps[0] + eps[1]) * t0;
+  double c[3];
+  anisocoef(s, imat, c);
+  const double ebar = effstrain(c, eps);
+  const double n = s.props(imat, 5);
+  const double sig = flowstress(s, s.props(imat, 7), ebar, n);
+  wdens = plaswork(s, sig, ebar, n);
+  const double eqs = std::max(sig, s.props(imat, 4));
+  double outv[3] = {eps[0], eps[1], eps[2]};
+  const int type = s.ltype(ielem);
+  double thetaM = 0.0;
+  if (type == 1) {
+    if (igaus == 1) acc[0] = acc[1] = acc[2] = 0.0;
+    for (int i = 0; i < 3; ++i) acc[i] += eps[i];
+    if (igaus == ngaus) {
+      double mean[3] = {acc[0] / ngaus, acc[1] / ngaus, acc[2] / ngaus};
+      if (s.ctl[24] == 1) {
+        for (int i = 0; i < 3; ++i) outv[i] = mean[i];
+      }
+      double pm[3];
+      princ2d(pm, mean);
+      const double ea = (std::exp(-pm[0]) - 1.0) * 100.0, eb = (std::exp(-pm[1]) - 1.0) * 100.0;
+      thetaM = eb > ea ? pm[2] + kHalfPi : pm[2];
+    }
+  }
+  double p[3];
+  princ2d(p, outv);
+  double ea = (std::exp(-p[0]) - 1.0) * 100.0, eb = (std::exp(-p[1]) - 1.0) * 100.0;
+  double phi = p[2];
+  if (eb > ea) {
+    std::swap(ea, eb);
+    phi += kHalfPi;
+  }
+  double theta = type == 1 ? (igaus == ngaus ? thetaM - aref : 0.0) : phi - aref;
+  if (out == nullptr) return;
+  if (s.ctl[24] == 1 && type == 1 && igaus < ngaus) return;
+  out->line(fmtI(s.elmlab(ielem), 8) + fmtF(t, 15, 4) + fmtF(eb, 15, 4) + fmtF(ea, 15, 4) + fmtF(eqs, 15, 4) +
+            fmtF(ebar, 15, 4) + fmtF(theta, 15, 4) + fmtE(outv[0], 11, 3, 'D') + fmtE(outv[1], 11, 3, 'D') +
+            fmtE(outv[2], 11, 3, 'D'));
+}
+
+void outfrm(Solver& s, int& merror) {
+  merror = 0;
+  RunFile& out = resultUnit(s);
+  restart(out);
+  const bool last = s.istep == s.nstep;
+  const bool full = last || s.ctl[29] == 1;
+  std::vector<double> thkip;
+  if (last) thkip.assign(static_cast<std::size_t>(s.nelem) * 9, 0.0);
+  if (full) write_result_sections(s, out, merror);
+
+  double ap = 0.0, ab = 0.0, work = 0.0;
+  PntWork pnt;
+  for (int e = 1; e <= s.nelem; ++e) {
+    elmgather(s, s.elm, e);
+    const int type = s.elm.ltype;
+    if (type <= 0) continue;
+    const ElementType& t = element_type(type);
+    const int n = t.nnode, g = t.ngaum;
+    int imat = s.lsign(e);
+    double t0 = 1.0;
+    if (s.nwelded == 0) t0 = s.props(imat, 12) == 0.0 ? 1.0 : s.props(imat, 12);
+    double disp2[9][2], elcod[9][3];
+    const double alpha = s.elang(e);
+    elmframe(s, disp2, elcod, 3, n, alpha);
+    const double aref = refangle(s.elm);
+    double u[9][2] = {};
+    for (int k = 0; k < n; ++k) {
+      u[k][0] = s.elm.xflat[k][0] - elcod[k][0];
+      u[k][1] = s.elm.xflat[k][1] - elcod[k][1];
+    }
+    double ape = 0.0, abe = 0.0, rot = 0.0, acc[3] = {0, 0, 0};
+    for (int i = 1; i <= g; ++i) {
+      if (s.nwelded != 0) {
+        imat = twbval(s, e, i, 0);
+        t0 = s.props(imat, 12) == 0.0 ? 1.0 : s.props(imat, 12);
+      }
+      select_curve(s, imat);
+      const double xi = t.gp[i - 1][0], eta = t.gp[i - 1][1], w = t.gp[i - 1][2];
+      shapfn(s.ea.deriv, eta, xi, n, s.ea.shape);
+      elmpoint(pnt, s.elm, s.ea.shape);
+      int ierr = 0;
+      jacobm(s, elcod, e, ierr, 2, n);
+      if (ierr != 0) {
+        s.sum.line(fmtX(5) + "***********");
+        s.sum.line(fmtX(5) + "error 26");
+        s.sum.line(fmtX(5) + "twisting or connectivity on el:" + fmtI(e, 6) + "   after step" +
+                   fmtI(static_cast<long>(s.istep) + s.istep0, 6));
+        merror = ierr;
+        return;
+      }
+      const double dv = s.ea.djacb * w;
+      ape += dv;
+      double omega = 0.0, eps[3];
+      outstrain(s, u, omega, eps, n);
+      rot += omega;
+      if (full) {
+        double th = 0.0, wd = 0.0;
+        elmresult(s, &out, e, imat, eps, t0, aref, i, g, acc, th, wd);
+        work += wd * dv * t0;
+        if (last) thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)] = th;
+      }
+      int flatErr = 0;
+      jacobm(s, s.elm.xflat, e, flatErr, 2, n);
+      abe += s.ea.djacb * w;
+      if (s.ctl[11] == 1 && s.istep < s.nstep) {
+        double c[3];
+        anisocoef(s, imat, c);
+        pntstrength(s, pnt, c, imat);
+        stepcorr(s, merror, eps, e, i, pnt);
+        if (merror != 0) return;
+      }
+      storestrain(s, eps, e, i);
+    }
+    s.elang(e) += rot / g;
+    ap += ape;
+    ab += abe;
+  }
+  s.dbg.line(" the calculated part surface area  is" + fmtF(ap, 13, 4));
+  s.dbg.line("                     blank   size  is" + fmtF(ab, 13, 4));
+
+  if ((s.ctl[29] == 1 && s.istep > 0) || last) arearep(s, out, ap, ab, work);
+
+  double punch = 0.0;
+  bool energySection = true;
+  if (last) {
+    std::vector<double> pnorm, pframe;
+    if (works(s, pnorm, pframe) != 0) {
+      s.sum.free("ERROR:Failure in the calculation of the nodal");
+      s.sum.free("orthogonal coord. system for punch force cal.");
+      energySection = false;
+    } else if (outpu_of_punch_force(s, thkip, pnorm, pframe, punch) != 0) {
+      s.sum.free("ERROR: Failure in punch force calculation");
+      energySection = false;
+    }
+  }
+  if (!energySection) return;
+  energyrep(s, out, ap, ab, work, s.istep, punch);
+  copy_deck_lines(s, s.deck, out);
+}
+
+}  // namespace kolvex

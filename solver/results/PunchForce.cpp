@@ -1,0 +1,269 @@
+// The punch force: the formed part as a thin shell, the nodal forces of the
+// stresses at every point summed, and the positive z components added up; and
+// the energy section and the summary's result lines.
+#include <cmath>
+#include <vector>
+
+#include "element/Material.h"
+#include "element/Shape.h"
+#include "element/WorkRecord.h"
+#include "results/Results.h"
+#include "run/Stages.h"
+
+namespace kolvex {
+
+namespace {
+
+constexpr double kTiny = 9.999999974752427e-07;
+
+void cross_product(Solver& s, const double a[3], const double b[3], double c[3]) {
+  vcross(c, a, b);
+  const double l = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  if (l >= kTiny) {
+    for (int i = 0; i < 3; ++i) c[i] /= l;
+  } else {
+    s.sum.free("Zero Vector is produced in -cross_product-");
+    c[0] = c[1] = c[2] = 0.0;
+  }
+}
+
+void tangents(const double deriv[9][2], const double x[9][3], int n, double g1[3], double g2[3]) {
+  for (int i = 0; i < 3; ++i) {
+    g1[i] = g2[i] = 0.0;
+    for (int k = 0; k < n; ++k) {
+      g1[i] += deriv[k][0] * x[k][i];
+      g2[i] += deriv[k][1] * x[k][i];
+    }
+  }
+}
+
+// The point strain turned into the point's frame on the flat.
+void strainframe(Solver& s, int n, double eps[3]) {
+  double g1[3], g2[3], nf[3], e1[3], e2[3];
+  tangents(s.ea.deriv, s.elm.xflat, n, g1, g2);
+  cross_product(s, g1, g2, nf);
+  cross_product(s, g2, nf, e1);
+  cross_product(s, nf, e1, e2);
+  const double sm[3][3] = {{eps[0], 0.5 * eps[2], 0}, {0.5 * eps[2], eps[1], 0}, {0, 0, 1}};
+  const double* r[3] = {e1, e2, nf};  // columns of R
+  double e[3][3];
+  for (int a = 0; a < 2; ++a) {
+    for (int b = 0; b < 2; ++b) {
+      double sum = 0.0;
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) sum += r[a][i] * sm[i][j] * r[b][j];
+      }
+      e[a][b] = sum;
+    }
+  }
+  eps[0] = e[0][0];
+  eps[1] = e[1][1];
+  eps[2] = 2.0 * e[0][1];
+}
+
+void strainrot(const double l[3], const double m[3], const double q[3], double t[6][6]) {
+  const double* axes[3] = {l, m, q};
+  for (int r = 0; r < 3; ++r) {
+    const double* a = axes[r];
+    const double row[6] = {a[0] * a[0], a[1] * a[1], a[2] * a[2], a[0] * a[1], a[1] * a[2], a[2] * a[0]};
+    for (int c = 0; c < 6; ++c) t[r][c] = row[c];
+  }
+  const int pairs[3][2] = {{0, 1}, {1, 2}, {2, 0}};
+  for (int r = 0; r < 3; ++r) {
+    const double* a = axes[pairs[r][0]];
+    const double* b = axes[pairs[r][1]];
+    const double row[6] = {2 * a[0] * b[0], 2 * a[1] * b[1], 2 * a[2] * b[2], a[0] * b[1] + b[0] * a[1],
+                           a[1] * b[2] + b[1] * a[2], a[2] * b[0] + b[2] * a[0]};
+    for (int c = 0; c < 6; ++c) t[3 + r][c] = row[c];
+  }
+}
+
+}  // namespace
+
+int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe) {
+  pnorm.assign(static_cast<std::size_t>(s.npoin) * 3, 0.0);
+  pframe.assign(static_cast<std::size_t>(s.npoin) * 6, 0.0);
+  std::vector<int> marker(static_cast<std::size_t>(s.npoin) + 1, 0);
+  for (int e = 1; e <= s.nelem; ++e) {
+    const ElementType& t = element_type(s.ltype(e));
+    if (t.nnode == 0) continue;
+    elmgather(s, s.elm, e);
+    for (int j = 1; j <= t.nnode; ++j) {
+      const int p = std::abs(s.lnods(j, e));
+      if (p < 1 || p > s.npoin) continue;
+      marker[static_cast<std::size_t>(p)] = p;
+      double deriv[9][2], shape[9];
+      shapfn(deriv, t.node[j - 1][1], t.node[j - 1][0], t.nnode, shape);
+      double g1[3], g2[3], m[3];
+      tangents(deriv, s.elm.xpart, t.nnode, g1, g2);
+      vcross(m, g1, g2);
+      const double l = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+      if (l < kTiny) {
+        s.sum.free("Error: Zero Length Normal Vector");
+        s.sum.free("detected during punch force calculations");
+        s.sum.free("Check element no." + freeI(s.elmlab(e)));
+        return 1;
+      }
+      for (int i = 0; i < 3; ++i) pnorm[static_cast<std::size_t>(p - 1) * 3 + static_cast<std::size_t>(i)] += m[i] / l;
+    }
+  }
+  const double ez[3] = {0, 0, 1};
+  for (int p = 1; p <= s.npoin; ++p) {
+    if (marker[static_cast<std::size_t>(p)] == 0) continue;
+    double* n = &pnorm[static_cast<std::size_t>(p - 1) * 3];
+    const double sq = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    if (sq < kTiny) {
+      s.sum.free("Error: Zero Normal Vector is detected in -works-");
+      s.sum.free("Node No." + freeI(s.nodlab(p)));
+      return 1;
+    }
+    for (int i = 0; i < 3; ++i) n[i] /= std::sqrt(sq);
+    double v1[3], v2[3];
+    if (std::fabs(n[0]) > 1e-06 || std::fabs(n[1]) > 1e-06) {
+      cross_product(s, ez, n, v1);
+      cross_product(s, n, v1, v2);
+    } else {
+      v1[0] = 1, v1[1] = 0, v1[2] = 0;
+      if (n[2] > 0) {
+        v2[0] = 0, v2[1] = 1, v2[2] = 0;
+      } else {
+        v2[0] = -0.0, v2[1] = -1, v2[2] = -0.0;
+      }
+    }
+    double* f = &pframe[static_cast<std::size_t>(p - 1) * 6];
+    for (int i = 0; i < 3; ++i) {
+      f[i] = v1[i];
+      f[3 + i] = v2[i];
+    }
+  }
+  return 0;
+}
+
+int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std::vector<double>& pnorm,
+                         const std::vector<double>& /*pframe*/, double& punch) {
+  punch = 0.0;
+  std::vector<double> pforce(static_cast<std::size_t>(s.npoin) * 3, 0.0);
+  PntWork pnt;
+  for (int e = 1; e <= s.nelem; ++e) {
+    const ElementType& t = element_type(s.ltype(e));
+    const int n = t.nnode;
+    if (n == 0) continue;
+    elmgather(s, s.elm, e);
+    double fe[9][3] = {};
+    for (int i = 1; i <= t.ngaum; ++i) {
+      const int imat = s.nwelded != 0 ? twbval(s, e, i, 0) : s.lsign(e);
+      select_curve(s, imat);
+      double eps[3];
+      for (int c = 0; c < 3; ++c) eps[c] = -(s.prior(c + 1, 1, i, e) + s.prior(c + 1, 2, i, e));
+      const double th = thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)];
+      const double xi = t.gp[i - 1][0], eta = t.gp[i - 1][1], w = t.gp[i - 1][2];
+      shapfn(s.ea.deriv, eta, xi, n, s.ea.shape);
+      strainframe(s, n, eps);
+      double cf[3];
+      anisocoef(s, imat, cf);
+      const double ebar = effstrain(cf, eps);
+      pntstrength(s, pnt, cf, imat);
+      const double es = secmod(s, pnt.strength, ebar, pnt.unifStrain);
+      double sig[3];
+      for (int r = 0; r < 3; ++r) {
+        sig[r] = 0.0;
+        for (int c = 0; c < 3; ++c) sig[r] += es * pnt.c[0] * pnt.aniso[r + 4 * c] * eps[c];
+      }
+      // Shell Jacobian at the mid-surface.
+      double jac[3][3] = {};
+      for (int k = 0; k < n; ++k) {
+        const int p = std::abs(s.lnods(k + 1, e));
+        const double* v3 = &pnorm[static_cast<std::size_t>(p - 1) * 3];
+        for (int c = 0; c < 3; ++c) {
+          jac[0][c] += s.ea.deriv[k][0] * s.elm.xpart[k][c];
+          jac[1][c] += s.ea.deriv[k][1] * s.elm.xpart[k][c];
+          jac[2][c] += s.ea.shape[k] * 0.5 * th * v3[c];
+        }
+      }
+      const double det = jac[0][0] * (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) -
+                         jac[0][1] * (jac[1][0] * jac[2][2] - jac[1][2] * jac[2][0]) +
+                         jac[0][2] * (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0]);
+      if (!(det > 0.0)) {
+        s.sum.empty();
+        s.sum.empty();
+        s.sum.line(" zero or negative area for element number  " + fmtI(s.elmlab(e), 5));
+        s.sum.line("value of the jacobian determinant  " + fmtF(det, 12, 6));
+        s.dbg.empty();
+        s.dbg.empty();
+        s.dbg.line(" program stopped in subroutine jacobm, ");
+        s.dbg.empty();
+        s.dbg.line(" zero or negative area for element number  " + fmtI(s.elmlab(e), 5));
+        s.dbg.line("value of the jacobian determinant  " + fmtF(det, 12, 6));
+        s.dbg.line("value of the jacobian matrix " + fmtF(jac[0][0], 12, 4) + fmtF(jac[0][1], 12, 4) +
+                   fmtF(jac[1][0], 12, 4) + fmtF(jac[1][1], 12, 4));
+        return 1;
+      }
+      double inv[3][3];
+      inv[0][0] = (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) / det;
+      inv[0][1] = (jac[0][2] * jac[2][1] - jac[0][1] * jac[2][2]) / det;
+      inv[0][2] = (jac[0][1] * jac[1][2] - jac[0][2] * jac[1][1]) / det;
+      inv[1][0] = (jac[1][2] * jac[2][0] - jac[1][0] * jac[2][2]) / det;
+      inv[1][1] = (jac[0][0] * jac[2][2] - jac[0][2] * jac[2][0]) / det;
+      inv[1][2] = (jac[0][2] * jac[1][0] - jac[0][0] * jac[1][2]) / det;
+      inv[2][0] = (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0]) / det;
+      inv[2][1] = (jac[0][1] * jac[2][0] - jac[0][0] * jac[2][1]) / det;
+      inv[2][2] = (jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0]) / det;
+      const double f = 2.0 * det * w;
+      // Local axes of the part at the point.
+      double g1[3], g2[3], nn[3], e1[3], e2[3];
+      tangents(s.ea.deriv, s.elm.xpart, n, g1, g2);
+      cross_product(s, g1, g2, nn);
+      cross_product(s, g2, nn, e1);
+      cross_product(s, nn, e1, e2);
+      double tm[6][6];
+      strainrot(e1, e2, nn, tm);
+      for (int k = 0; k < n; ++k) {
+        double cd[3];
+        for (int i3 = 0; i3 < 3; ++i3) cd[i3] = inv[i3][0] * s.ea.deriv[k][0] + inv[i3][1] * s.ea.deriv[k][1];
+        // Global strain rows of the translations u, v, w of node k.
+        const double bcol[3][6] = {{cd[0], 0, 0, cd[1], 0, cd[2]},
+                                   {0, cd[1], 0, cd[0], cd[2], 0},
+                                   {0, 0, cd[2], 0, cd[1], cd[0]}};
+        for (int a = 0; a < 3; ++a) {
+          double bl[6];
+          for (int r = 0; r < 6; ++r) {
+            bl[r] = 0.0;
+            for (int c = 0; c < 6; ++c) bl[r] += tm[r][c] * bcol[a][c];
+          }
+          fe[k][a] += f * (bl[0] * sig[0] + bl[1] * sig[1] + bl[3] * sig[2]);
+        }
+      }
+    }
+    for (int k = 0; k < n; ++k) {
+      const int p = std::abs(s.lnods(k + 1, e));
+      for (int a = 0; a < 3; ++a) pforce[static_cast<std::size_t>(p - 1) * 3 + static_cast<std::size_t>(a)] += fe[k][a];
+    }
+  }
+  for (int p = 1; p <= s.npoin; ++p) {
+    const double fz = pforce[static_cast<std::size_t>(p - 1) * 3 + 2];
+    if (fz > 0.0) punch += fz;
+  }
+  return 0;
+}
+
+void energyrep(Solver& s, RunFile& out, double ap, double ab, double w, int istep, double& punch) {
+  out.line("**********Total Energy & Punch Force********");
+  out.line(fmtF(w, 20, 3) + fmtF(0.0, 20, 3) + fmtF(punch, 20, 3));
+  out.line("***********3d nodal forces");
+  out.line(std::string("************mapped coord of user defined blank") + " on part");
+  if (s.ctl[29] == 1 || istep == s.nstep) {
+    s.sum.empty();
+    s.sum.line(fmtX(1) + "The calculated part surface area  is:  " + fmtF(ap, 13, 4) + " sq. in.");
+    s.sum.line(fmtX(1) + "The calculated blank  size  is: .....  " + fmtF(ab, 13, 4) + " sq. in.");
+    s.sum.line(fmtX(1) + "The calculated total energy is: .....  " + fmtF(w, 13, 4) + " in.lbs.");
+  }
+  if (istep == s.nstep) {
+    s.sum.empty();
+    s.sum.line(fmtX(1) + "--->Estimated Punch Force: " + fmtF(punch, 10, 3) + " lb");
+    punch *= 0.0044479998759925365;
+    s.sum.line(fmtX(1) + "--->Estimated Punch Force: " + fmtF(punch, 10, 3) + " KN");
+    s.sum.empty();
+  }
+}
+
+}  // namespace kolvex

@@ -1,0 +1,70 @@
+// The head of the result file: run stamp, status, counts, the copied control
+// records of the deck and the node section.
+#include "results/Results.h"
+
+#include "element/Shape.h"
+#include "run/DeckRecords.h"
+
+namespace kolvex {
+
+namespace {
+
+int pointsOfType(int type) {
+  switch (type) {
+    case 1: return 4;
+    case 2: return 1;
+    case 4: return 9;
+    case 5: return 7;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void write_result_sections(Solver& s, RunFile& out, int status) {
+  out.free("comment lines");
+  out.empty();
+  out.free("Kolv_3D version number:  " + trimRight(s.versionField));
+  out.empty();
+  out.line(fmtX(1) + "Kolv_3D was run on:... " + fmtI(s.start.day, 2) + " - " + fmtI(s.start.month, 2) + " - " +
+           fmtI(s.start.year, 4));
+  out.line(fmtX(1) + "starting at: ......... " + fmtI(s.start.hour, 2) + " H" + fmtI(s.start.minute, 3) + " Min" +
+           fmtI(s.start.second, 3) + " Sec");
+  out.empty();
+  out.line(freeI(status));
+  out.line("************* zvo control lines");
+  out.free("input");
+  long lines = 0;
+  for (int e = 1; e <= s.nelem; ++e) lines += pointsOfType(s.ltype(e));
+  out.line(fmtI(s.npoin, 8) + fmtI(lines, 8) + fmtI(1, 8) + fmtI(static_cast<long>(s.istep) + s.istep0, 8) +
+           fmtI(8, 8) + fmtI(0, 8));
+
+  // The deck's control records: behind its second separator up to the next one.
+  out.line("*************** zvi control lines");
+  s.deck.rewind();
+  std::string record;
+  int separators = 0;
+  while (separators < 2 && s.deck.next(record)) {
+    if (isSeparator(record)) ++separators;
+  }
+  while (s.deck.next(record) && !isSeparator(record)) out.line(record80(record));
+
+  const bool udb = s.ctl[8] == 1;
+  std::string head = std::string("**********node") + " x-on binder" + "   y-on binder" + "    z-on binder" +
+                     "     x-on flat" + "      y-on flat" + "      z-on flat";
+  if (udb) head += std::string("      x-new    ") + "        y-new   " + "       z-new    ";
+  out.line(head);
+  for (int i = 1; i <= s.npoin; ++i) {
+    std::string l = fmtI(s.nodlab(i), 8);
+    for (int k = 1; k <= 3; ++k) l += fmtF(s.cbind(k, i), 15, 6);
+    l += fmtF(s.cflat(1, i), 15, 6) + fmtF(s.cflat(2, i), 15, 6) + fmtF(0.0, 15, 6);
+    if (udb) {
+      for (int k = 1; k <= 3; ++k) l += fmtF(s.coord(k, i), 15, 6);
+    }
+    out.line(l);
+  }
+  out.line(std::string("**********elem") + " thickness" + "   minor strain" + "   major strain" + " equ-stress" +
+           "      equ-strain " + "      theta" + "    eps-x" + "     eps-y" + "   gamma ");
+}
+
+}  // namespace kolvex
