@@ -1,7 +1,7 @@
 // The solver reads what the deck writer writes: kolvex runs on written decks
 // (a plain part, and one with two materials, a welded blank, blank holder
 // zones, draw beads, a bend line, pressure pads and locked beads) and ends
-// without an error; a result file it leaves is read back against the deck.
+// without an error; the result file it leaves is read back against the deck.
 
 #include "QZVFeText.h"
 #include "QZVZvoData.h"
@@ -65,18 +65,22 @@ TEST(ZviSolver, KolvexReadsTheWrittenDecks)
         EXPECT_EQ(ReadAll(sum).find("merror="), std::string::npos) << ReadAll(sum);
         fs::path zvo = zvi;
         zvo.replace_extension(".zvo");
-        if (fs::exists(zvo) && fs::file_size(zvo) > 0) {
-            ZvoMesh mesh;
-            for (const ZviNode& n : deck.nodes) mesh.nodeLabels.push_back(n.label);
-            for (const ZviElement& e : deck.elements) {
-                mesh.elementLabels.push_back(e.label);
-                mesh.elementKinds.push_back(e.kind);
-            }
-            QZVZvoData result;
-            result.Parse(fetext::TextSource::FromFile(zvo, 512), mesh, 0);
-            EXPECT_EQ(result.status, 0);
-            EXPECT_EQ(result.deckControl.NodeCount(), deck.GetNodeCount());
+        ASSERT_TRUE(fs::exists(zvo) && fs::file_size(zvo) > 0) << ReadAll(sum);
+        ZvoMesh mesh;
+        for (const ZviNode& n : deck.nodes) mesh.nodeLabels.push_back(n.label);
+        for (const ZviElement& e : deck.elements) {
+            mesh.elementLabels.push_back(e.label);
+            mesh.elementKinds.push_back(e.kind);
         }
+        QZVZvoData result;
+        result.Parse(fetext::TextSource::FromFile(zvo, 512), mesh, 0);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.deckControl.NodeCount(), deck.GetNodeCount());
+        EXPECT_EQ(result.counts[1], 3 * 4 + 2 * 1);  // three quadrilaterals, two triangles
+        ASSERT_EQ(result.points.size(), deck.elements.size());
+        for (const auto& element : result.points)
+            for (const auto& point : element) EXPECT_GT(point[0], 0.0f);  // a thickness at every point
+        EXPECT_TRUE(result.hasEnergy);
     }
     fs::remove_all(dir);
 }
