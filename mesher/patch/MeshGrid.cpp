@@ -135,9 +135,6 @@ int OFFSET_LINE(PatchCtx& c, const PatchLoop& l, int i1, int i2, int a, float ua
     return h.dividePoly(out.xyz.data(), par.data() + 1, np, ndiv, out.divs.data() + 1);
 }
 
-namespace {
-
-// (u, v) of the polyline point at division parameter t.
 void polyAt(const OffsetPolyline& pl, float t, float& u, float& v)
 {
     const int k = int(std::floor(t)) + 1;
@@ -150,8 +147,6 @@ void polyAt(const OffsetPolyline& pl, float t, float& u, float& v)
         v = pl.v[pl.np];
     }
 }
-
-}  // namespace
 
 int MESH_GRID(PatchCtx& c, const PatchLoop& l, int n1, int n2)
 {

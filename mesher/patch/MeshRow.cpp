@@ -115,17 +115,8 @@ int MESH_ROW(PatchCtx& c, const PatchLoop& l, int from, int to, int sid, float s
     for (int j = 2; j <= m + 1; ++j) {
         int inner = eid;
         if (j <= m) {
-            const float t = pl.divs[j];
-            const int s = int(std::floor(t)) + 1;
-            const float f = t - std::floor(t);
             float u, v;
-            if (s < pl.np) {
-                u = pl.u[s] + f * (pl.u[s + 1] - pl.u[s]);
-                v = pl.v[s] + f * (pl.v[s + 1] - pl.v[s]);
-            } else {
-                u = pl.u[pl.np];
-                v = pl.v[pl.np];
-            }
+            polyAt(pl, pl.divs[j], u, v);
             if (int err = newNode(c, u, v, inner)) return err;
             if (!out.push(inner, u, v)) return listFull(c, "MESH_ROW");
         }

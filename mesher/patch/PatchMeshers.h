@@ -24,6 +24,10 @@ struct OffsetPolyline {
 int OFFSET_LINE(PatchCtx& c, const PatchLoop& l, int i1, int i2, int a, float ua, float va,
                 int b, float ub, float vb, int& ndiv, OffsetPolyline& out, int keepDiv);
 
+// The (u, v) of the polyline point at division parameter t (the last point
+// at or beyond its end).
+void polyAt(const OffsetPolyline& pl, float t, float& u, float& v);
+
 // MESH_GRID: n1 x n2 quadrilaterals from side 1 towards side 3.
 int MESH_GRID(PatchCtx& c, const PatchLoop& l, int n1, int n2);
 

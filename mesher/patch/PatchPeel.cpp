@@ -55,19 +55,44 @@ int buildLine(PatchCtx& c, const PatchLoop& l, int i1, int i2, int a, float ua, 
     out.u.assign(m + 2, 0.0f);
     out.v.assign(m + 2, 0.0f);
     out.u[1] = ua, out.v[1] = va, out.u[m + 1] = ub, out.v[m + 1] = vb;
-    for (int i = 2; i <= m; ++i) {
-        const float t = pl.divs[i];
-        const int k = int(std::floor(t)) + 1;
-        const float f = t - std::floor(t);
-        if (k < pl.np) {
-            out.u[i] = pl.u[k] + f * (pl.u[k + 1] - pl.u[k]);
-            out.v[i] = pl.v[k] + f * (pl.v[k + 1] - pl.v[k]);
-        } else {
-            out.u[i] = pl.u[pl.np];
-            out.v[i] = pl.v[pl.np];
-        }
-    }
+    for (int i = 2; i <= m; ++i) polyAt(pl, pl.divs[i], out.u[i], out.v[i]);
     return 0;
+}
+
+// The inner loop of a row step starts with the part of the loop before
+// side K: on side 1 from `start1` points after corner 1 when K is the last
+// side, up to `endBack` points before corner K.  Its corners are recorded.
+bool innerHead(const PatchLoop& l, int K, int start1, int endBack, NewLoop& in)
+{
+    auto add = [&](int p) { return in.push(l.ids[p], l.u[p], l.v[p]); };
+    if (K == 1) return add(l.n + 1 - endBack) && in.pushCorner(in.n);
+    bool ok = true;
+    for (int i = 1; i <= K - 1 && ok; ++i) {
+        int from = l.corners[i] + 1, to = l.corners[i + 1];
+        if (i == 1) from = K == 4 ? l.corners[1] + start1 : l.corners[1];
+        if (i == K - 1) to = l.corners[K] - endBack;
+        for (int j = from; j <= to && ok; ++j) ok = add(j);
+        if (i == 1) ok = ok && in.pushCorner(1);
+        ok = ok && in.pushCorner(in.n);
+    }
+    return ok;
+}
+
+// ... and ends, unless K is the last side, with the point fp (a corner) and
+// the part after side K: from `skip` points after corner Kn, up to the
+// loop's end (`endBack` points before it when K is 1).
+bool innerTail(const PatchLoop& l, int K, int fp, int skip, int endBack, NewLoop& in)
+{
+    if (K == 4) return true;
+    auto add = [&](int p) { return in.push(l.ids[p], l.u[p], l.v[p]); };
+    bool ok = add(fp) && in.pushCorner(in.n);
+    for (int i = K + 1; i <= l.ncorner && ok; ++i) {
+        const int from = i == K + 1 ? l.corners[i] + skip : l.corners[i] + 1;
+        const int to = i == l.ncorner ? (K == 1 ? l.n - endBack : l.n) : l.corners[i + 1];
+        for (int j = from; j <= to && ok; ++j) ok = add(j);
+        if (i != l.ncorner) ok = ok && in.pushCorner(in.n);
+    }
+    return ok;
 }
 
 }  // namespace
@@ -97,22 +122,8 @@ int PEEL_ROW(PatchCtx& c, PatchLoop& l, int K, NewLoop& in, int sub, int node0, 
     auto P = [&](int j) { return wrapPos(l, j); };
     const int ps = P(cK - 1), ps2 = P(cK - 2), pe = P(cKn + 1), pe2 = P(cKn + 2);
     const int* I = l.ids.data();
-    auto add = [&](int pos) { return in.push(I[pos], l.u[pos], l.v[pos]); };
-    bool ok = true;
-
     // The inner loop starts with the part of the loop before side K.
-    if (K == 1) {
-        ok = add(sub == 2 ? N - 1 : N) && in.pushCorner(in.n);
-    } else {
-        for (int i = 1; i <= K - 1 && ok; ++i) {
-            int from = l.corners[i] + 1, to = l.corners[i + 1];
-            if (i == 1) from = K == 4 ? (sub == 2 ? l.corners[1] + 1 : l.corners[1] + 2) : l.corners[1];
-            if (i == K - 1) to = sub == 2 ? l.corners[K] - 2 : l.corners[K] - 1;
-            for (int j = from; j <= to && ok; ++j) ok = add(j);
-            if (i == 1) ok = ok && in.pushCorner(1);
-            ok = ok && in.pushCorner(in.n);
-        }
-    }
+    bool ok = innerHead(l, K, sub == 2 ? 1 : 2, sub == 2 ? 2 : 1, in);
     if (!ok) return listFull(c, "PEEL_ROW");
 
     Line r1, r2;
@@ -193,17 +204,7 @@ int PEEL_ROW(PatchCtx& c, PatchLoop& l, int K, NewLoop& in, int sub, int node0, 
     }
 
     // The inner loop ends with the part of the loop after side K.
-    if (K != 4) {
-        ok = add(sub == 2 ? pe : pe2) && in.pushCorner(in.n);
-        for (int i = Kn; i <= l.ncorner && ok; ++i) {
-            int from = l.corners[i] + 1;
-            int to = i == l.ncorner ? N : l.corners[i + 1];
-            if (i == Kn) from = l.corners[Kn] + (sub == 2 ? 2 : 3);
-            if (i == l.ncorner && K == 1) to = sub == 2 ? N - 2 : N - 1;
-            for (int j = from; j <= to && ok; ++j) ok = add(j);
-            if (i != l.ncorner) ok = ok && in.pushCorner(in.n);
-        }
-    }
+    ok = innerTail(l, K, sub == 2 ? pe : pe2, sub == 2 ? 2 : 3, sub == 2 ? 2 : 1, in);
     if (!ok) return listFull(c, "PEEL_ROW");
     return 0;
 }
@@ -234,23 +235,8 @@ int PEEL_TWO_ROWS(PatchCtx& c, PatchLoop& l, int K, NewLoop& in, int& nseg, int&
     const int ps = P(cK - 1), ps2 = P(cK - 2), pe = P(cKn + 1), pe2 = P(cKn + 2);
     const int M1 = SK - 1, M2 = SK - 2;
     bool ok = true;
-    auto add = [&](int p) { return in.push(I[p], l.u[p], l.v[p]); };
 
-    if (!two) {
-        if (K == 1) {
-            ok = add(N - 1) && in.pushCorner(in.n);
-        } else {
-            for (int i = 1; i <= K - 1 && ok; ++i) {
-                int from = l.corners[i] + 1, to = l.corners[i + 1];
-                if (i == 1) from = K == 4 ? 3 : 1;
-                if (i == K - 1) to = l.corners[K] - 2;
-                for (int j = from; j <= to && ok; ++j) ok = add(j);
-                if (i == 1) ok = ok && in.pushCorner(1);
-                ok = ok && in.pushCorner(in.n);
-            }
-        }
-        if (!ok) return listFull(c, "PEEL_TWO_ROWS");
-    }
+    if (!two && !innerHead(l, K, 2, 2, in)) return listFull(c, "PEEL_TWO_ROWS");
     if (pos < 1 || pos > M1) pos = SK / 2;
     if (pos < 1) pos = 1;
     if (pos > M1) pos = M1;
@@ -359,17 +345,7 @@ int PEEL_TWO_ROWS(PatchCtx& c, PatchLoop& l, int K, NewLoop& in, int& nseg, int&
         in.ncorner = 0;
         return 0;
     }
-    if (K != 4) {
-        ok = add(pe2) && in.pushCorner(in.n);
-        for (int i = Kn; i <= l.ncorner && ok; ++i) {
-            int from = l.corners[i] + 1;
-            int to = i == l.ncorner ? N : l.corners[i + 1];
-            if (i == Kn) from = l.corners[Kn] + 3;
-            if (i == l.ncorner && K == 1) to = N - 2;
-            for (int j = from; j <= to && ok; ++j) ok = add(j);
-            if (i != l.ncorner) ok = ok && in.pushCorner(in.n);
-        }
-    }
+    ok = innerTail(l, K, pe2, 3, 2, in);
     if (!ok) return listFull(c, "PEEL_TWO_ROWS");
     return 0;
 }

@@ -97,6 +97,19 @@ Corner cornerAt(const float* pk, const float* pp, const float* pn, const float* 
 
 namespace {
 
+// The nodes q[1..4] of quad e, the cross product N of its unit diagonals and
+// the diagonals' lengths.
+void quadFrame(SurfaceHost& h, int e, int q[5], float N[3], float& l1, float& l2)
+{
+    for (int k = 1; k <= 4; ++k) q[k] = h.elm(e)[1 + k];
+    float d1[3], d2[3];
+    sub3(h.xyz(q[3]), h.xyz(q[1]), d1);
+    sub3(h.xyz(q[4]), h.xyz(q[2]), d2);
+    unitv3(d1, l1);
+    unitv3(d2, l2);
+    cross3(d1, d2, N);
+}
+
 // The corner step of CHECK_QUAD; fixOnly (FIX_QUAD_CORNER) moves the first
 // corner that is not fine and never merges.
 void quadCorners(SurfaceHost& h, int ns, int e, const int q[5], const float N[3], bool fixOnly,
@@ -160,13 +173,8 @@ void FIX_QUAD_CORNER(SurfaceHost& h, int ns, int nn, int e, int& result)
     result = 0;
     if (e <= 0 || nn != 4) return;
     int q[5];
-    for (int k = 1; k <= 4; ++k) q[k] = h.elm(e)[1 + k];
-    float d1[3], d2[3], l1, l2, N[3];
-    sub3(h.xyz(q[3]), h.xyz(q[1]), d1);
-    sub3(h.xyz(q[4]), h.xyz(q[2]), d2);
-    unitv3(d1, l1);
-    unitv3(d2, l2);
-    cross3(d1, d2, N);
+    float N[3], l1, l2;
+    quadFrame(h, e, q, N, l1, l2);
     int dummy = 0;
     quadCorners(h, ns, e, q, N, true, dummy);
 }
@@ -177,13 +185,8 @@ void CHECK_QUAD(SurfaceHost& h, int ns, int nn, int e, float size, int& result)
     if (e <= 0 || nn != 4) return;
     const float tq = h.sizeMode() == 0 ? 0.3f * size : 1.5f * h.sizeMin();
     int q[5];
-    for (int k = 1; k <= 4; ++k) q[k] = h.elm(e)[1 + k];
-    float d1[3], d2[3], l1, l2, N[3];
-    sub3(h.xyz(q[3]), h.xyz(q[1]), d1);
-    sub3(h.xyz(q[4]), h.xyz(q[2]), d2);
-    unitv3(d1, l1);
-    unitv3(d2, l2);
-    cross3(d1, d2, N);
+    float N[3], l1, l2;
+    quadFrame(h, e, q, N, l1, l2);
 
     auto diagonal = [&](int i, int j, int codeKeepI, int codeKeepJ) {
         const bool ni = isNew(h, q[i]), nj = isNew(h, q[j]);
