@@ -2,6 +2,7 @@
 // inch each, and helpers that run the solver on it and read its run files.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,28 @@ struct PlateOptions {
 };
 
 std::string plate_deck(const PlateOptions& options = {});
+
+// Any mesh of three- and four-node elements as a deck, with displacement and
+// sliding entries in block VIII (one table each).
+struct DeckMesh {
+  struct Entry {
+    int node = 0;
+    int code = 110000;  // six-digit fixity code (x, y, then four zeros)
+    double a = 0.0;     // x displacement, or the sliding offset
+    double b = 0.0;     // y displacement
+    double g = 0.0;     // sliding angle (radians)
+    bool sliding = false;
+  };
+  std::vector<std::array<double, 3>> nodes;
+  std::vector<std::vector<int>> elements;  // 3 or 4 node numbers each
+  std::vector<Entry> entries;
+  std::vector<int> order;  // element written at each position (0-based), empty: in order
+  int extraSteps = 0;
+  int formatVersion = 5;
+  int nmats = 2;
+  int ctl13 = 0;  // step convergence mode
+};
+std::string mesh_deck(const DeckMesh& mesh);
 // Replaces the first line that equals from (exactly) by to; fails the test when absent.
 std::string replace_line(const std::string& deck, const std::string& from, const std::string& to);
 

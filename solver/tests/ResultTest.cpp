@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "PlateDeck.h"
 #include "QZVZvoData.h"
@@ -81,6 +83,146 @@ TEST(SolverResults, FlatPlateDevelopsIntoItself) {
   EXPECT_EQ(data.energy, 0.0f);
   EXPECT_EQ(data.punchForce, 0.0);
   EXPECT_EQ(data.edgeLines, 16);
+}
+
+namespace {
+
+// A cylindrical panel of radius r over the angle phi (radians) and width w,
+// nu x nv cells; every third cell of the first row split into two triangles.
+DeckMesh cylinder(double r, double phi, double w, int nu, int nv, bool triangles) {
+  DeckMesh m;
+  for (int j = 0; j <= nv; ++j) {
+    for (int i = 0; i <= nu; ++i) {
+      const double a = -0.5 * phi + phi * i / nu;
+      m.nodes.push_back({r * std::sin(a), w * j / nv, r * std::cos(a)});
+    }
+  }
+  for (int j = 0; j < nv; ++j) {
+    for (int i = 0; i < nu; ++i) {
+      const int a = j * (nu + 1) + i + 1, b = a + 1, c = a + nu + 2, d = a + nu + 1;
+      if (triangles && j == 0 && i % 3 == 0) {
+        m.elements.push_back({a, b, c});
+        m.elements.push_back({a, c, d});
+      } else {
+        m.elements.push_back({a, b, c, d});
+      }
+    }
+  }
+  return m;
+}
+
+double summaryValue(const std::vector<std::string>& sum, const std::string& text) {
+  const std::string l = lineWith(sum, text);
+  return l.size() >= 53 ? std::stod(l.substr(40, 13)) : -1.0;
+}
+
+}  // namespace
+
+TEST(SolverResults, CylindricalPanelDevelopsWithoutStrain) {
+  struct Case {
+    double r, phiDegrees, w;
+    int nu, nv;
+    bool triangles;
+  };
+  const Case cases[] = {{5.0, 60.0, 3.0, 12, 4, false}, {2.0, 120.0, 2.5, 16, 4, true}, {40.0, 25.0, 6.0, 10, 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("r " + std::to_string(c.r) + " angle " + std::to_string(c.phiDegrees));
+    const fs::path dir = test_folder("cylinder");
+    const double phi = c.phiDegrees * 3.14159265358979 / 180.0;
+    DeckMesh m = cylinder(c.r, phi, c.w, c.nu, c.nv, c.triangles);
+    m.extraSteps = 2;
+    Solver s;
+    ASSERT_EQ(run_deck(dir, "panel", mesh_deck(m), s), 0);
+    EXPECT_FALSE(hasScratch(dir));
+    const double faceted = 2.0 * c.r * std::sin(0.5 * phi / c.nu) * c.nu * c.w;
+    const auto sum = read_lines(dir / "panel.sum");
+    const double part = summaryValue(sum, "part surface area"), blank = summaryValue(sum, "blank  size");
+    EXPECT_NEAR(part, faceted, 1e-3 * faceted);
+    EXPECT_LT(std::fabs(blank - faceted), 0.005 * faceted);
+
+    std::vector<int> ids(static_cast<std::size_t>(s.nelem) + 1), nodeIds(static_cast<std::size_t>(s.npoin) + 1);
+    std::vector<int> conn(4 * (static_cast<std::size_t>(s.nelem) + 1), 0);
+    for (int e = 1; e <= s.nelem; ++e) {
+      ids[static_cast<std::size_t>(e)] = s.elmlab(e);
+      const auto& el = m.elements[static_cast<std::size_t>(e - 1)];
+      for (int k = 0; k < 4; ++k) conn[4 * static_cast<std::size_t>(e) + k] = el[k < static_cast<int>(el.size()) ? k : 0];
+    }
+    for (int i = 1; i <= s.npoin; ++i) nodeIds[static_cast<std::size_t>(i)] = s.nodlab(i);
+    int status = -1;
+    QZVZvoData data(dir / "panel.zvo", s.nelem, ids.data(), s.npoin, nodeIds.data(), conn.data(), 0, status);
+    ASSERT_EQ(status, 0) << data.GetMessage();
+    double worst = 0.0;
+    for (const auto& element : data.points) {
+      for (const auto& p : element) worst = std::max({worst, std::fabs(double(p[1])), std::fabs(double(p[2]))});
+    }
+    EXPECT_LT(worst, 1.0);  // per cent
+  }
+}
+
+TEST(SolverResults, PrescribedBoundaryMovesEveryNode) {
+  const fs::path dir = test_folder("prescribed");
+  PlateOptions o;
+  o.n = 3;
+  DeckMesh m;
+  for (int j = 0; j <= 3; ++j) {
+    for (int i = 0; i <= 3; ++i) m.nodes.push_back({1.0 * i, 1.0 * j, 0.0});
+  }
+  for (int e = 0; e < 9; ++e) {
+    const int a = (e / 3) * 4 + e % 3 + 1;
+    m.elements.push_back({a, a + 1, a + 5, a + 4});
+  }
+  const double dx = 0.125, dy = -0.0625;
+  for (int n = 1; n <= 16; ++n) {
+    const int i = (n - 1) % 4, j = (n - 1) / 4;
+    if (i == 0 || i == 3 || j == 0 || j == 3) m.entries.push_back({n, 110000, dx, dy, 0.0, false});
+  }
+  Solver s;
+  ASSERT_EQ(run_deck(dir, "moved", mesh_deck(m), s), 0);
+  for (int n = 1; n <= 16; ++n) {
+    const int i = (n - 1) % 4, j = (n - 1) / 4;
+    const bool boundary = i == 0 || i == 3 || j == 0 || j == 3;
+    const double tol = boundary ? 1e-12 : 1e-6;
+    EXPECT_NEAR(s.cflat(1, n), s.coord(1, n) + dx, tol) << n;
+    EXPECT_NEAR(s.cflat(2, n), s.coord(2, n) + dy, tol) << n;
+  }
+  EXPECT_FALSE(hasScratch(dir));
+}
+
+TEST(SolverResults, BadModelsEndWithTheirMessage) {
+  struct Case {
+    const char* name;
+    int merror;
+    const char* summary;
+    std::function<std::string()> deck;
+  };
+  const Case cases[] = {
+      {"no stiffness", 829, "SINGULARITY: THE SOLUTION IS STOPPED IN SFRONT -",
+       [] {
+         std::string d = plate_deck(PlateOptions{2, 0});
+         return replace_line(d, "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "1 0.0 0.0 0.0 30000.0 0.22 1.6 0.0");
+       }},
+      {"degenerate element", 712, "merror= 712",
+       [] {
+         std::string d = plate_deck(PlateOptions{2, 0});
+         return replace_line(d, "5 1.0 1.0 0.0", "5 0.0 0.0 0.0");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test_folder("bad");
+    EXPECT_EQ(run_deck(dir, "bad", c.deck()), c.merror);
+    const auto sum = read_lines(dir / "bad.sum");
+    EXPECT_NE(lineWith(sum, c.summary), "");
+    EXPECT_EQ(lineWith(sum, "merror="), " merror= " + std::to_string(c.merror));
+    EXPECT_EQ(read_lines(dir / "bad.jad").back(), " 3 3001 Error");
+    EXPECT_FALSE(hasScratch(dir));
+    // No result file that looks valid.
+    const int ids[5] = {0, 1, 2, 3, 4}, nodeIds[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const int conn[20] = {0, 0, 0, 0, 1, 2, 5, 4, 2, 3, 6, 5, 4, 5, 8, 7, 5, 6, 9, 8};
+    int status = 0;
+    QZVZvoData data(dir / "bad.zvo", 4, ids, 9, nodeIds, conn, 0, status);
+    EXPECT_NE(status, 0);
+  }
 }
 
 }  // namespace kolvex::test
