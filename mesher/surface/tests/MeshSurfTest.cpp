@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace pellum;
@@ -62,6 +63,32 @@ TEST(MeshSurf, FourSidedSurfaceTakesThePatchRoute)
     EXPECT_EQ(r.quads, 50);
     EXPECT_TRUE(r.conforming());
     EXPECT_GT(s.h.segMax(), 9.99f);
+}
+
+TEST(MeshSurf, RectanglesOfAllSideCountsAreMeshedOrReported)
+{
+    // Every rectangle with sides of 1 to 8 segments ends either meshed (the
+    // patch route, a remainder closed as a small loop or a small patch) and
+    // covered exactly, or reported with a status: never partly covered.
+    int meshed = 0;
+    for (int a1 = 1; a1 <= 8; ++a1)
+        for (int a2 = 1; a2 <= 8; ++a2)
+            for (int a3 = 1; a3 <= 8; ++a3)
+                for (int a4 = 1; a4 <= 8; ++a4) {
+                    Surface s;
+                    s.loop({{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {a1, a2, a3, a4});
+                    const int status = s.mesh();
+                    if (status != 0) {
+                        EXPECT_EQ(s.h.messages.size(), 1u);
+                        continue;
+                    }
+                    ++meshed;
+                    const auto r = checkMesh(meshOf(s.h));
+                    const bool good = r.conforming() && r.invertedUV == 0 && r.freeLoops.size() == 1 &&
+                                      std::fabs(r.area - 6000.0) < 0.5;
+                    EXPECT_TRUE(good) << a1 << "," << a2 << "," << a3 << "," << a4 << ": " << r.summary();
+                }
+    EXPECT_GT(meshed, 3800);
 }
 
 TEST(MeshSurf, SurfaceWithAHoleIsReportedWithoutTheRowSteps)
