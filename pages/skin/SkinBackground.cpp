@@ -2,6 +2,7 @@
 
 #include "UiResources.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 
@@ -84,4 +85,22 @@ QImage SkinTile::Picture(const QSize& area) const
     QPainter p(&picture);
     TileBackground(p, bitmap, area);
     return picture;
+}
+
+void ShowPictureBehindStatics(QWidget* window)
+{
+    if (!window)
+        return;
+    for (QObject* child : window->children()) {
+        auto edit = qobject_cast<QLineEdit*>(child);
+        if (!edit)
+            continue;
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Base, Qt::transparent);
+        if (edit->isReadOnly()) {
+            palette.setColor(QPalette::Active, QPalette::Base, Qt::transparent);
+            palette.setColor(QPalette::Inactive, QPalette::Base, Qt::transparent);
+        }
+        edit->setPalette(palette);
+    }
 }

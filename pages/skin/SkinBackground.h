@@ -28,6 +28,10 @@ public:
 // parent has no picture).
 QImage CaptureParentBackground(const QWidget* child);
 
+// Read-only and disabled edit fields of a skinned window show the picture behind their
+// text, as its static texts do.
+void ShowPictureBehindStatics(QWidget* window);
+
 // Standard resources of the skinned look.
 constexpr int IDB_SKIN_TILE = 253;
 

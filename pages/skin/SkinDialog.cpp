@@ -11,6 +11,8 @@ SkinDialog::SkinDialog(int templateId, QWidget* parent) : ui::Dialog(templateId,
 int SkinDialog::SetBackgroundBitmap(int bitmapId)
 {
     const int result = tile_.Set(bitmapId, true);
+    if (tile_.Loaded())
+        ShowPictureBehindStatics(this);
     update();
     return result;
 }

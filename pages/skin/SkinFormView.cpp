@@ -10,6 +10,8 @@ SkinFormView::SkinFormView(int templateId, QWidget* parent) : ui::FormView(templ
 int SkinFormView::SetBackgroundBitmap(int bitmapId)
 {
     brushTile_ = ui::LoadBitmapResource(bitmapId);
+    if (!brushTile_.isNull())
+        ShowPictureBehindStatics(this);
     return SetBackgroundImage(ui::LoadBitmapResource(bitmapId));
 }
 

@@ -7,6 +7,8 @@ SkinPropertyPage::SkinPropertyPage(int templateId, int captionId) : ui::Property
 int SkinPropertyPage::SetBackgroundBitmap(int bitmapId)
 {
     const int result = tile_.Set(bitmapId, true);
+    if (tile_.Loaded())
+        ShowPictureBehindStatics(this);
     update();
     return result;
 }

@@ -62,6 +62,21 @@ TEST_F(SkinTest, DialogTilesItsBackgroundAndCutsTheLastTiles)
     }
 }
 
+TEST_F(SkinTest, ReadOnlyAndDisabledEditsShowTheTile)
+{
+    RegisterDialogTemplate({948, "Werte", QSize(200, 100),
+                            {rc::EditText(5, QRect(10, 10, 80, 22), WS_DISABLED),
+                             rc::EditText(6, QRect(10, 40, 80, 22), ES_READONLY),
+                             rc::EditText(7, QRect(10, 70, 80, 22))}});
+    SkinDialog dialog(948);
+    dialog.Create();
+    dialog.SetBackgroundBitmap(IDB_SKIN_TILE);
+    const QImage picture = dialog.grab().toImage();
+    EXPECT_EQ(PixelAt(picture, 60, 21), TileAt(60, 21));
+    EXPECT_EQ(PixelAt(picture, 60, 51), TileAt(60, 51));
+    EXPECT_EQ(PixelAt(picture, 60, 81), (Rgb{255, 255, 255}));
+}
+
 TEST_F(SkinTest, FormViewPlacesItsImage)
 {
     RegisterDialogTemplate({951, "Form", QSize(120, 80), {}});
