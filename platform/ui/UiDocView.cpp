@@ -5,6 +5,7 @@
 #include "UiIdlePump.h"
 #include "UiMessageBox.h"
 #include "UiPrint.h"
+#include "UiResources.h"
 #include "UiRuntimeClass.h"
 #include "UiStringTable.h"
 #include "UiToolBar.h"
@@ -496,6 +497,9 @@ void FrameWnd::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
         } else {
             QAction* action = menu->addAction(text);
             action->setData(item.id);
+            if (item.iconId != 0)
+                if (const QImage icon = Resources::Instance().LoadIcon(item.iconId); !icon.isNull())
+                    action->setIcon(QIcon(QPixmap::fromImage(icon)));
             if (!accel.isEmpty())
                 action->setShortcut(QKeySequence(accel));
             const int id = item.id;

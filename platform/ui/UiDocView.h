@@ -195,6 +195,7 @@ struct MenuItem {
     int id = 0;
     QString text;
     std::vector<MenuItem> popup;
+    int iconId = 0;  // icon resource shown beside the item (owner-drawn menus)
 };
 
 class StatusBar;
