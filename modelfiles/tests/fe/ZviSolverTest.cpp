@@ -29,6 +29,20 @@ using fe_test::ReadAll;
 QZVZviData SolverDeck(bool plain)
 {
     QZVZviData d = ziv_test::FullDeck();
+    // A mild steel: E, Poisson's ratio, yield stress, n, r, K, thickness, friction in deck positions.
+    for (ZviMaterial& m : d.materials) {
+        const double number = m.values[0], thickness = m.values[13];
+        m.values.fill(0.0);
+        m.values[0] = number;
+        m.values[1] = 30.0e6;
+        m.values[2] = 0.3;
+        m.values[4] = 21755.0;
+        m.values[5] = 0.22;
+        m.values[6] = 1.65;
+        m.values[7] = 78000.0;
+        m.values[13] = thickness;
+        m.values[17] = 0.1;
+    }
     d.dispTables.resize(1);
     d.lines.pop_back();
     d.control.Set(8, 0);
