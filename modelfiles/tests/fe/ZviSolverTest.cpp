@@ -3,7 +3,10 @@
 // zones, draw beads, a bend line, pressure pads and locked beads) and ends
 // without an error; the result file it leaves is read back against the deck.
 
+#include "QZVFEModel.h"
 #include "QZVFeText.h"
+#include "QZVMaterial.h"
+#include "QZVZviBasicBCWriter.h"
 #include "QZVZvoData.h"
 #include "QZVZviWriter.h"
 #include "ZviTestDecks.h"
@@ -14,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -96,5 +100,53 @@ TEST(ZviSolver, KolvexReadsTheWrittenDecks)
             for (const auto& point : element) EXPECT_GT(point[0], 0.0f);  // a thickness at every point
         EXPECT_TRUE(result.hasEnergy);
     }
+    fs::remove_all(dir);
+}
+
+// The binder deck of a kernel model ("-binder.zvi" beside the part's deck) runs
+// and leaves "-binder.zvo", whose node section the curved-binder stage reads.
+TEST(ZviSolver, KolvexRunsTheBinderDeck)
+{
+    const fs::path kolvex = fs::path(DREVANTO_BIN_DIR) / "kolvex";
+    if (!fs::exists(kolvex)) GTEST_SKIP() << "kolvex not built";
+    const fs::path dir = fs::temp_directory_path() / ("drevanto_binder_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::unique_ptr<QZVFEModel> binder(QZVFEModel::Create());
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) binder->CreateNode(1 + 5 * j + i, -10.0 + 10 * i, -10.0 + 10 * j, 0.02 * i * j);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            const int a = 5 * j + i + 1;
+            const int q[4] = {a, a + 1, a + 6, a + 5};
+            binder->CreateElement(1, 4 * j + i + 1, q);
+        }
+    std::unique_ptr<QZVMaterial> steel(QZVMaterial::Create());
+    steel->m_modulusE = 30.0e6;
+    steel->m_poisson = 0.3;
+    steel->m_yieldStress = 21755.0;
+    steel->m_n = 0.22;
+    steel->m_r = 1.65;
+    steel->m_K = 78000.0;
+    steel->m_thickness = 0.04;
+    steel->m_friction = 0.1;
+    binder->SetMaterial(steel.get());
+    const fs::path deck = ZviBinderDeckPath(dir / "part.zvi");
+    QZVZviWriter(binder.get(), {steel.get()}).Write(deck);
+    const std::string command = "cd '" + dir.string() + "' && '" + kolvex.string() + "' -pzvi '" + deck.string() +
+                                "' -sd '" + dir.string() + "/' > kolvex.out 2>&1";
+    const int rc = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << ReadAll(dir / "kolvex.out");
+    const fs::path zvo = dir / "part-binder.zvo";
+    ASSERT_TRUE(fs::exists(zvo) && fs::file_size(zvo) > 0);
+    ZvoMesh mesh;
+    for (int i = 1; i <= 25; ++i) mesh.nodeLabels.push_back(i);
+    for (int e = 1; e <= 16; ++e) {
+        mesh.elementLabels.push_back(e);
+        mesh.elementKinds.push_back(1);
+    }
+    QZVZvoData result;
+    result.Parse(fetext::TextSource::FromFile(zvo, 512), mesh, 0);
+    EXPECT_EQ(result.blank.size(), 25u);
     fs::remove_all(dir);
 }
