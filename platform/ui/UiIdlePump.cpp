@@ -111,11 +111,15 @@ void IdlePump::RunIdle()
 {
     if (running_)
         return;
+    QWidget* modal = ActiveModal();
+    if (QWidget* other = QApplication::activeModalWidget(); other && other != modal)
+        return;
     running_ = true;
     ++passes_;
     try {
-        if (Dialog* modal = ActiveModal()) {
-            modal->OnKickIdle(passes_);
+        if (modal) {
+            if (auto dialog = dynamic_cast<Dialog*>(modal))
+                dialog->OnKickIdle(passes_);
             UpdateTree(modal);
         } else {
             const QWidgetList tops = QApplication::topLevelWidgets();
@@ -133,17 +137,17 @@ void IdlePump::RunIdle()
         onPass(passes_);
 }
 
-void IdlePump::PushModal(Dialog* dialog) { modal_.push_back(dialog); }
+void IdlePump::PushModal(QWidget* window) { modal_.push_back(window); }
 
-void IdlePump::PopModal(Dialog* dialog)
+void IdlePump::PopModal(QWidget* window)
 {
     for (auto it = modal_.begin(); it != modal_.end(); ++it)
-        if (*it == dialog) {
+        if (*it == window) {
             modal_.erase(it);
             return;
         }
 }
 
-Dialog* IdlePump::ActiveModal() const { return modal_.empty() ? nullptr : modal_.back(); }
+QWidget* IdlePump::ActiveModal() const { return modal_.empty() ? nullptr : modal_.back(); }
 
 }  // namespace ui

@@ -2,7 +2,8 @@
 // window changes, timers of the program, queued calls), one idle pass runs. Outside
 // modal loops it gives every top-level window tree its idle update (parents before
 // children) and the application its OnIdle; while a modal dialog runs, the dialog gets
-// its kick-idle and its own tree the idle update.
+// its kick-idle and its own tree the idle update. While another modal window runs (a
+// message box, a common dialog) no idle pass runs, as with the system's own loops.
 #pragma once
 
 #include <functional>
@@ -28,9 +29,10 @@ public:
     // Called after every pass (tests watch the passes through it).
     std::function<void(int pass)> onPass;
 
-    void PushModal(Dialog* dialog);
-    void PopModal(Dialog* dialog);
-    Dialog* ActiveModal() const;
+    // Modal windows of the layer (dialogs and property sheets) while their loop runs.
+    void PushModal(QWidget* window);
+    void PopModal(QWidget* window);
+    QWidget* ActiveModal() const;
 
     // The idle update of one window tree, parents before children.
     static void UpdateTree(QWidget* root);
@@ -42,7 +44,7 @@ private:
     bool running_ = false;
     bool scheduled_ = false;
     int passes_ = 0;
-    std::vector<Dialog*> modal_;
+    std::vector<QWidget*> modal_;
 };
 
 }  // namespace ui

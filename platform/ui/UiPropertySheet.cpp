@@ -320,7 +320,10 @@ int PropertySheet::DoModal()
     show();
     QEventLoop loop;
     loop_ = &loop;
+    IdlePump::Instance().PushModal(this);
+    IdlePump::Instance().Kick();
     loop.exec(QEventLoop::DialogExec);
+    IdlePump::Instance().PopModal(this);
     loop_ = nullptr;
     hide();
     return result_;

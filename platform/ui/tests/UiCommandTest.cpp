@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <string>
 #include <vector>
 
@@ -188,6 +190,23 @@ TEST_F(IdleTest, UpdateHandlerRunsWhileModalDialogRuns)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_GE(setAt, 0);
     EXPECT_LE(seenAt - setAt, 2);
+}
+
+TEST_F(IdleTest, NoIdlePassWhileAnotherModalWindowRuns)
+{
+    QDialog foreign;
+    int before = -1, during = -1;
+    QTimer::singleShot(0, [&] {
+        before = IdlePump::Instance().PassCount();
+        IdlePump::Instance().Kick();
+    });
+    QTimer::singleShot(80, [&] {
+        during = IdlePump::Instance().PassCount();
+        foreign.accept();
+    });
+    foreign.exec();
+    EXPECT_GE(before, 0);
+    EXPECT_EQ(during, before);
 }
 
 TEST_F(IdleTest, ParentsAreUpdatedBeforeChildren)
