@@ -225,4 +225,34 @@ TEST(SolverResults, BadModelsEndWithTheirMessage) {
   }
 }
 
+TEST(SolverResults, SlidingNodesKeepTheirDisplacementAlongTheirDirection) {
+  const double angles[] = {0.0, 0.5, 1.5707963};
+  for (double theta : angles) {
+    SCOPED_TRACE("angle " + std::to_string(theta));
+    const fs::path dir = test_folder("sliding");
+    DeckMesh m;
+    for (int j = 0; j <= 3; ++j) {
+      for (int i = 0; i <= 3; ++i) m.nodes.push_back({1.0 * i, 1.0 * j, 0.0});
+    }
+    for (int e = 0; e < 9; ++e) {
+      const int a = (e / 3) * 4 + e % 3 + 1;
+      m.elements.push_back({a, a + 1, a + 5, a + 4});
+    }
+    const double offset = 0.1;
+    for (int j = 0; j <= 3; ++j) {
+      m.entries.push_back({4 * j + 1, 110000, 0.0, 0.0, 0.0, false});  // left edge held
+      m.entries.push_back({4 * j + 4, 0, offset, 0.0, theta, true});   // right edge slides
+    }
+    Solver s;
+    ASSERT_EQ(run_deck(dir, "slide", mesh_deck(m), s), 0);
+    for (int j = 0; j <= 3; ++j) {
+      const int n = 4 * j + 4;
+      const double ux = s.cflat(1, n) - s.coord(1, n), uy = s.cflat(2, n) - s.coord(2, n);
+      EXPECT_NEAR(std::cos(theta) * ux + std::sin(theta) * uy, offset, 1e-6) << n;
+      EXPECT_NEAR(s.cflat(1, 4 * j + 1), s.coord(1, 4 * j + 1), 1e-12);
+    }
+    EXPECT_FALSE(hasScratch(dir));
+  }
+}
+
 }  // namespace kolvex::test
