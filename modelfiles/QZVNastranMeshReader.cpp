@@ -94,6 +94,7 @@ std::vector<Card> ReadCards(const TextSource& src)
             break;
         }
     std::vector<Card> cards;
+    cards.reserve(src.Count() - first);
     bool large = false;
     for (std::size_t i = first; i < src.Count(); ++i) {
         const std::string& line = src.Line(i);
@@ -101,6 +102,7 @@ std::vector<Card> ReadCards(const TextSource& src)
         if (t.empty() || t[0] == '$') continue;
         if (Upper(t).rfind("ENDDATA", 0) == 0) break;
         std::vector<std::string> f;
+        f.reserve(10);
         if (IsContinuation(line) && !cards.empty()) {
             SplitLine(line, large, f);
             Card& c = cards.back();
