@@ -519,6 +519,24 @@ TEST_F(SkinTest, DropDownToolBarTakesTheChosenItem)
     // The drop-down button is wider by its arrow part.
     EXPECT_EQ(bar.GetItemRect(1).width(), bar.GetItemRect(0).width() + 14);
 
+    // Painting: hot frame, lifted image, separator line, drop-down arrow and split line.
+    bar.resize(200, 40);
+    bar.SetHotItem(0);
+    const QImage shot = bar.ButtonArea()->grab().toImage();
+    const QRect r0 = bar.GetItemRect(0), r1 = bar.GetItemRect(1);
+    EXPECT_EQ(PixelAt(shot, r0.left(), r0.top()), (Rgb{128, 128, 128}));
+    EXPECT_EQ(PixelAt(shot, r0.left() + 3, r0.top() + 3), TileAt(r0.left() + 3, r0.top() + 3));
+    EXPECT_EQ(PixelAt(shot, r0.left() + 4, r0.top() + 4), (Rgb{160, 160, 164}));  // Qt::gray, lifted
+    const QRect sep = bar.GetItemRect(2);
+    EXPECT_EQ(PixelAt(shot, (sep.left() + sep.right() + 1) / 2 - 1, sep.top() + 5),
+              ToRgb(AdjustHls(GetSysColor(COLOR_BTNFACE), -15, 0)));
+    const int right = r1.left() + r1.width(), mid = (r1.top() + r1.top() + r1.height()) / 2;
+    EXPECT_EQ(PixelAt(shot, right - 7, mid + 1), (Rgb{0, 0, 0}));
+    EXPECT_EQ(PixelAt(shot, right - 7, mid - 1), (Rgb{0, 0, 0}));
+    bar.SetHotItem(1);
+    const QImage hotShot = bar.ButtonArea()->grab().toImage();
+    EXPECT_EQ(PixelAt(hotShot, right - 14, mid + 3), (Rgb{128, 128, 128}));
+
     SkinDockBar top(IDB_SKIN_TILE, true);
     EXPECT_GE(top.sizeHint().height(), 32);
 }
