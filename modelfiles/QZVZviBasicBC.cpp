@@ -310,8 +310,6 @@ void QZVZviBasicBCWriter::Prepare()
     m_data.control = c;
 }
 
-void QZVZviBasicBCWriter::WriteBlockXXX(fetext::RecordWriter& out) { QZVZviWriter::WriteBlockXXX(out); }
-
 // ---------------------------------------------------------------- readers
 
 QZVZviModelReader::QZVZviModelReader(QZVFEModel* part, std::vector<QZVMaterial*>* materials)

@@ -59,7 +59,6 @@ public:
 
 protected:
     void Prepare() override;
-    void WriteBlockXXX(fetext::RecordWriter& out) override;
     // Which entities the deck carries.
     virtual bool Writes(const QZVProcessEntity& e) const;
 
