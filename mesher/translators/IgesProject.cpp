@@ -30,6 +30,7 @@ void compact(std::vector<float>& P, BndSet& b, const std::vector<char>& drop, Ig
         s->PX[static_cast<size_t>(out)] = s->PX[static_cast<size_t>(i)];
         s->PY[static_cast<size_t>(out)] = s->PY[static_cast<size_t>(i)];
         s->PZ[static_cast<size_t>(out)] = s->PZ[static_cast<size_t>(i)];
+        s->PPAR[static_cast<size_t>(out)] = s->PPAR[static_cast<size_t>(i)];
       }
     }
     first = last + 1;

@@ -139,6 +139,9 @@ struct BndSet {
   std::array<int, MAXPIECES + 1> piece{};
   std::array<int, MAXPIECES + 1> pieceEnd{};
   int npiece = 0;
+  // Parameter-space B-spline curves the loops were sampled from, for the
+  // refinement of their chords (slot parameters in PPAR).
+  std::vector<Crv126> curves;
   int last() const { return n > 0 ? E[static_cast<size_t>(n)] : 0; }
 };
 

@@ -83,6 +83,13 @@ void copySlot(IgesState& s, int to, int from) {
   s.PZ[static_cast<size_t>(to)] = s.PZ[static_cast<size_t>(from)];
   s.PPAR[static_cast<size_t>(to)] = s.PPAR[static_cast<size_t>(from)];
 }
+// Snaps slot to onto slot from: the coordinates only, the curve parameter of
+// the slot stays with its own curve.
+void snapSlot(IgesState& s, int to, int from) {
+  s.PX[static_cast<size_t>(to)] = s.PX[static_cast<size_t>(from)];
+  s.PY[static_cast<size_t>(to)] = s.PY[static_cast<size_t>(from)];
+  s.PZ[static_cast<size_t>(to)] = s.PZ[static_cast<size_t>(from)];
+}
 void reverseSlots(IgesState& s, int a, int b) {
   for (; a < b; ++a, --b) {
     std::swap(s.PX[static_cast<size_t>(a)], s.PX[static_cast<size_t>(b)]);
@@ -195,6 +202,7 @@ Collector::Outcome Collector::convert(int de, bool member, int budget, int& k, b
       CUR126(s, line, de, xform, pass, prec, istat, ieof, count, Q_, lc, budget, s.SAMPLEVEL);
       if (istat != 0 || ieof != 0 || count < 1) return failed("CUR126");
       k = count;
+      if (F_ == 0 && b_.curves.size() < MAXPIECES) b_.curves.push_back(s.CRV126);
       return Done;
     }
     case 110: {
@@ -394,21 +402,21 @@ Collector::Outcome Collector::boundary(int de, int pts) {
           copySlot(s, Q_, G);
           ++k;
         } else if (F_ == 1 && !isLine) {
-          copySlot(s, H, G);
+          snapSlot(s, H, G);
         } else {
-          copySlot(s, G, H);
+          snapSlot(s, G, H);
         }
       }
       if (j == nmem && nmem >= 2) {
         const int L = Q_ + k - 1;
         if (F_ == 1) {
-          if (isLine) copySlot(s, S, L);
-          else copySlot(s, L, S);
+          if (isLine) snapSlot(s, S, L);
+          else snapSlot(s, L, S);
         } else if (gapXY(s, L, S) > 0.0001f) {
           copySlot(s, L + 1, S);
           ++k;
         } else {
-          copySlot(s, L, S);
+          snapSlot(s, L, S);
         }
       }
       piece(Q_, Q_ + k - 1);
@@ -435,7 +443,7 @@ Collector::Outcome Collector::boundary(int de, int pts) {
         copySlot(s, L + 1, S);
         ++k;
       } else {
-        copySlot(s, L, S);
+        snapSlot(s, L, S);
       }
     }
     piece(Q_, Q_ + k - 1);
@@ -468,6 +476,7 @@ void Collector::run(int pts, int& istat) {
     stopped_ = false;
     b_.n = 0;
     b_.npiece = 0;
+    b_.curves.clear();
     Q_ = 1;
     N2_ = std::max(s.TRIMBND.N2, 0);
     std::vector<int> list;
@@ -565,6 +574,141 @@ bool loopsSound(IgesState& s, const BndSet& b, int prec) {
   return true;
 }
 
+// A point of a rational B-spline curve.
+void curvePoint(const Crv126& c, float t, std::vector<float>& B, float& x, float& y) {
+  const int stride = c.K + c.M + 4;
+  B.resize(static_cast<size_t>((c.M + 2) * stride));
+  int span = 0;
+  bsplineBasis(c.K, c.M, std::clamp(t, c.T[static_cast<size_t>(c.M + 1)], c.T[static_cast<size_t>(c.K + 2)]),
+               c.T.data(), B.data(), stride, span);
+  float sx = 0, sy = 0, sw = 0;
+  for (int j = std::max(span - c.M, 1); j <= span; ++j) {
+    const float f = c.W[static_cast<size_t>(j)] * B[static_cast<size_t>((c.M + 1) * stride + j)];
+    sx += f * c.X[static_cast<size_t>(j)];
+    sy += f * c.Y[static_cast<size_t>(j)];
+    sw += f;
+  }
+  x = sw > 0 ? sx / sw : 0;
+  y = sw > 0 ? sy / sw : 0;
+}
+
+// The (u, v) of a curve point in the surface's parameters as READT128 left them.
+void toSurfaceParams(const BspSrf& f, float& u, float& v) {
+  if (f.SRESCALED == 1) u = (u - f.S_ORIG_LO) * 10.0f / std::fabs(f.S_ORIG_HI - f.S_ORIG_LO);
+  if (f.TRESCALED == 1) v = (v - f.T_ORIG_LO) * 10.0f / std::fabs(f.T_ORIG_HI - f.T_ORIG_LO);
+  u = std::clamp(u, f.U0, f.U1);
+  v = std::clamp(v, f.V0, f.V1);
+}
+
+float segDist3(const float* A, const float* B, const float* P) {
+  float ab[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+  const float l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+  float t = 0;
+  if (l2 > 0) t = std::clamp(((P[0] - A[0]) * ab[0] + (P[1] - A[1]) * ab[1] + (P[2] - A[2]) * ab[2]) / l2, 0.0f, 1.0f);
+  const float d[3] = {A[0] + t * ab[0] - P[0], A[1] + t * ab[1] - P[1], A[2] + t * ab[2] - P[2]};
+  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+// Refines the chords of loop segments that were sampled from a parameter-space
+// B-spline curve: a segment whose ends lie on one of the boundary's curves
+// (at the parameters kept in PPAR) is split at the curve's middle parameter
+// while the surface point there strays from the chord by the tolerance or more.
+void refineOnCurves(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
+  if (b.curves.empty() || b.n < 1) return;
+  const BspSrf& f = s.BSPSRF;
+  const float match = 1e-4f * std::max({f.U1 - f.U0, f.V1 - f.V0, 1e-3f});
+  std::vector<float> B, ou, ov, ot, op;
+  std::array<int, MAXLOOPS + 1> ends{};
+  int inserted = 0, last = 0;
+  size_t hint = 0;
+  auto onCurve = [&](const Crv126& c, int i) {
+    float u, v;
+    curvePoint(c, s.PPAR[static_cast<size_t>(i)], B, u, v);
+    toSurfaceParams(f, u, v);
+    return std::fabs(u - s.PX[static_cast<size_t>(i)]) <= match && std::fabs(v - s.PY[static_cast<size_t>(i)]) <= match;
+  };
+  auto push = [&](float u, float v, float t, const float* p) {
+    ou.push_back(u);
+    ov.push_back(v);
+    ot.push_back(t);
+    op.insert(op.end(), p, p + 3);
+  };
+  for (int l = 1; l <= b.n; ++l) {
+    const int first = last + 1;
+    last = b.E[static_cast<size_t>(l)];
+    int loopCount = last - first + 1;
+    for (int i = first; i <= last; ++i) {
+      if (i > first) {
+        const Crv126* c = nullptr;
+        for (size_t k = 0; k < b.curves.size() && c == nullptr; ++k) {
+          const size_t at = (hint + k) % b.curves.size();
+          if (onCurve(b.curves[at], i - 1) && onCurve(b.curves[at], i)) {
+            c = &b.curves[at];
+            hint = at;
+          }
+        }
+        const float ta = s.PPAR[static_cast<size_t>(i - 1)], tb = s.PPAR[static_cast<size_t>(i)];
+        // The curve between the two parameters must be the piece between the
+        // two points, not the rest of a closed curve: its middle stays near
+        // the chord.
+        if (c != nullptr && ta != tb) {
+          float um, vm;
+          curvePoint(*c, (ta + tb) * 0.5f, B, um, vm);
+          toSurfaceParams(f, um, vm);
+          const float ua = s.PX[static_cast<size_t>(i - 1)], va = s.PY[static_cast<size_t>(i - 1)];
+          const float ub = s.PX[static_cast<size_t>(i)], vb = s.PY[static_cast<size_t>(i)];
+          const float chord = std::hypot(ub - ua, vb - va);
+          if (std::hypot(um - 0.5f * (ua + ub), vm - 0.5f * (va + vb)) > 0.5f * chord) c = nullptr;
+        }
+        if (c != nullptr && ta != tb) {
+          // Depth-first bisection of the parameter interval.
+          struct Node {
+            float t, u, v, p[3];
+          };
+          Node a{ta, s.PX[static_cast<size_t>(i - 1)], s.PY[static_cast<size_t>(i - 1)], {}};
+          std::copy_n(&P[static_cast<size_t>(3 * (i - 2))], 3, a.p);
+          Node e{tb, s.PX[static_cast<size_t>(i)], s.PY[static_cast<size_t>(i)], {}};
+          std::copy_n(&P[static_cast<size_t>(3 * (i - 1))], 3, e.p);
+          std::vector<Node> stack{e};
+          while (!stack.empty()) {
+            const Node end = stack.back();
+            Node m{(a.t + end.t) * 0.5f, 0, 0, {}};
+            curvePoint(*c, m.t, B, m.u, m.v);
+            toSurfaceParams(f, m.u, m.v);
+            int st = 0;
+            SPOINTW128(s, m.u, m.v, m.p, st);
+            const bool room = stack.size() < 20 && loopCount < 2 * MAXLOOPPTS &&
+                              static_cast<int>(ou.size()) + (last - i) + 2 < MAXPTBUF;
+            if (st == 0 && room && segDist3(a.p, end.p, m.p) >= tol) {
+              stack.push_back(m);
+              continue;
+            }
+            stack.pop_back();
+            if (!stack.empty()) {
+              push(end.u, end.v, end.t, end.p);
+              ++inserted;
+              ++loopCount;
+              a = end;
+            }
+          }
+        }
+      }
+      push(s.PX[static_cast<size_t>(i)], s.PY[static_cast<size_t>(i)], s.PPAR[static_cast<size_t>(i)],
+           &P[static_cast<size_t>(3 * (i - 1))]);
+    }
+    ends[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+  }
+  if (inserted == 0) return;
+  for (size_t i = 0; i < ou.size(); ++i) {
+    s.PX[i + 1] = ou[i];
+    s.PY[i + 1] = ov[i];
+    s.PZ[i + 1] = 0;
+    s.PPAR[i + 1] = ot[i];
+  }
+  P = std::move(op);
+  for (int l = 1; l <= b.n; ++l) b.E[static_cast<size_t>(l)] = ends[static_cast<size_t>(l)];
+}
+
 }  // namespace
 
 void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec) {
@@ -579,6 +723,7 @@ void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec) {
     return;
   }
   if (s.BNDSPACE != 2) FILTERLNS2(s, P, b, 0.000005f);
+  if (s.BNDSPACE == 0) refineOnCurves(s, P, b, tol);
   CHECK_BSPL_SEG(s, P, b, tol, st);
   for (int l = 1; l <= b.n; ++l) {
     LINE_HDR(s);

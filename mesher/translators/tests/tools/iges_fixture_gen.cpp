@@ -1,5 +1,6 @@
 // Writes the Open CASCADE IGES fixtures of the translator tests into a folder.
 #include "IgesFixtureGen.h"
+#include "SheetParts.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   igesfixtures::writeBSplineCurve(dir / "bspline126.igs");
   igesfixtures::writeMixedCurves(dir / "mixed.igs");
+  sheetparts::writePlateWithHole(dir / "plate.igs");
+  sheetparts::writeCylinderCup(dir / "cylcup.igs");
+  sheetparts::writeDome(dir / "dome.igs");
   return 0;
 }

@@ -1,0 +1,266 @@
+// Surface entities: B-spline surfaces (128) and their checks, trimmed
+// surfaces (144) with their boundaries, planes (108), and the translation of
+// Open CASCADE's sheet-metal parts compared with Open CASCADE's own reading.
+#include "IgesCompare.h"
+#include "IgesTestUtil.h"
+#include "SheetParts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+using igestest::IgesBuilder;
+
+namespace {
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The records that follow the first SURF record, up to the control points.
+std::vector<std::string> surfRecords(const std::string& lin, int n) {
+  std::istringstream in(lin);
+  std::vector<std::string> out;
+  std::string l;
+  bool on = false;
+  while (std::getline(in, l) && static_cast<int>(out.size()) < n) {
+    if (l.rfind("SURF", 0) == 0) on = true;
+    if (on) out.push_back(l);
+  }
+  return out;
+}
+
+// A bilinear 128 over the square 0..10 with the given knot vectors and range.
+std::string bilinear(const std::string& s, const std::string& t, const std::string& range,
+                     const std::string& props = "0,0,1,0,0") {
+  return "1,1,1,1," + props + "," + s + "," + t + ",1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,0.,10.,10.,0.," + range;
+}
+
+struct Output {
+  igestest::Result r;
+  std::string lin;
+};
+
+Output translateText(const igestest::ScratchDir& dir, const IgesBuilder& b) {
+  const auto file = dir / "in.igs";
+  b.write(file);
+  Output out{igestest::translate(dir, file), {}};
+  out.lin = igestest::slurp(dir / "out.lin");
+  return out;
+}
+
+}  // namespace
+
+// Knot vectors and ranges of a B-spline surface as they are checked, clamped
+// and rescaled; each case a surface standing alone.
+TEST(IgesSurface128, KnotAndRangeCases) {
+  struct Case {
+    const char* name;
+    std::string params;
+    int surfaces;
+    const char* message;   // in "trans.msg", or empty
+    const char* uKnots;    // the first knot record, or empty
+  };
+  const Case cases[] = {
+      {"range 1 kept", bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1."), 1, "", "     0.000000000E+00     0.000000000E+00     0.100000000E+01"},
+      {"range 0.5 rescaled", bilinear("0.,0.,.5,.5", "0.,0.,1.,1.", "0.,.5,0.,1."), 1, "",
+       "     0.000000000E+00     0.000000000E+00     0.100000000E+02"},
+      {"range 1e-7 too small", bilinear("0.,0.,1.E-7,1.E-7", "0.,0.,1.,1.", "0.,1.E-7,0.,1."), 0,
+       "S KNOT INTERVAL OF TYPE 128 TOO SMALL", ""},
+      {"decreasing knot", bilinear("0.,0.,1.,.999", "0.,0.,1.,1.", "0.,1.,0.,1."), 0,
+       "DATA ERROR IN KNOT SEQUENCE ON", ""},
+      {"unclamped knots clamped", bilinear("-1.,0.,1.,2.", "-1.,0.,1.,2.", "0.,1.,0.,1."), 1, "",
+       "     0.000000000E+00     0.000000000E+00     0.100000000E+01"},
+      {"reversed range", bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "1.,0.,0.,1."), 1,
+       "WARNNING: ERROR IN START AND END", ""},
+      {"closed flag contradicted", bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.", "1,0,1,0,0"), 1,
+       "ERROR IN THE OPEN_CLOSE INDICATOR", ""},
+      {"too many knots", "1,2000,1,1,0,0,1,0,0,0.,0.,1.,1.", 0, "THE SEG OF B-SPLINE>MAX ON P RECORD", ""},
+      {"empty field", "1,1,1,1,0,0,1,0,0,,0.,1.,1.", 0, "READING ERROR ON P RECORD", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::ScratchDir dir("srf128");
+    IgesBuilder b;
+    b.add(128, c.params);
+    const Output r = translateText(dir, b);
+    EXPECT_EQ(r.r.IFAIL, 0);
+    EXPECT_EQ(count(r.lin, "SURF"), c.surfaces);
+    if (*c.message != 0) EXPECT_NE(r.r.trans.find(c.message), std::string::npos) << r.r.trans;
+    if (c.surfaces == 1) {
+      const auto rec = surfRecords(r.lin, 4);
+      ASSERT_EQ(rec.size(), 4u);
+      // Alone, a surface has its natural boundary: one 3-D line.
+      EXPECT_EQ(rec[1], "    1    0    1     0");
+      EXPECT_EQ(count(r.lin, "LINE"), 1);
+      if (*c.uKnots != 0) EXPECT_EQ(rec[3], c.uKnots);
+    }
+  }
+}
+
+TEST(IgesSurface128, KindCodeAndWeights) {
+  igestest::ScratchDir dir("srf128kind");
+  IgesBuilder b;
+  b.add(128, bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.", "0,0,0,0,0"));  // rational
+  b.add(128, bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.", "0,0,2,0,0"));  // neither
+  const Output r = translateText(dir, b);
+  std::istringstream in(r.lin);
+  std::vector<std::vector<std::string>> groups;
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("SURF", 0) == 0) groups.emplace_back();
+    if (!groups.empty()) groups.back().push_back(l);
+  }
+  ASSERT_EQ(groups.size(), 2u);
+  ASSERT_GE(groups[1].size(), 8u);
+  EXPECT_EQ(groups[0][2], "    1    1    1    1   11");
+  EXPECT_EQ(groups[1][2], "    1    1    1    1    0");
+  // After the knots (two records a direction): the weights only for kind 11.
+  const std::string ones = "     0.100000000E+01     0.100000000E+01     0.100000000E+01";
+  EXPECT_EQ(groups[0][7], ones);
+  EXPECT_EQ(groups[1][7], "     0.000000000E+00     0.000000000E+00     0.000000000E+00");
+}
+
+namespace {
+
+// A trimmed surface on the bilinear square 0..10 x 0..10 (parameters 0..1):
+// an outer loop and one hole, each a composite of lines in parameter space
+// (BPTR) with its model-space copy (CPTR).
+IgesBuilder trimmed(const std::vector<std::array<float, 2>>& outer, const std::vector<std::array<float, 2>>& hole) {
+  IgesBuilder b;
+  igestest::Entity srf;
+  srf.type = 128;
+  srf.params = bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.");
+  srf.subord = 1;
+  auto loop = [&](const std::vector<std::array<float, 2>>& p, float scale) {
+    std::string members;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const auto& a = p[i];
+      const auto& c = p[(i + 1) % p.size()];
+      igestest::Entity l;
+      l.type = 110;
+      l.subord = 1;
+      std::ostringstream o;
+      o << a[0] * scale << "," << a[1] * scale << ",0.," << c[0] * scale << "," << c[1] * scale << ",0.";
+      l.params = o.str();
+      members += "," + std::to_string(b.add(l));
+    }
+    igestest::Entity cc;
+    cc.type = 102;
+    cc.subord = 1;
+    cc.params = std::to_string(p.size()) + members;
+    return b.add(cc);
+  };
+  const int sde = b.add(srf);
+  auto curveOn = [&](const std::vector<std::array<float, 2>>& p) {
+    const int bp = loop(p, 1.0f), cp = loop(p, 10.0f);
+    igestest::Entity c;
+    c.type = 142;
+    c.subord = 1;
+    c.params = "1," + std::to_string(sde) + "," + std::to_string(bp) + "," + std::to_string(cp) + ",1";
+    return b.add(c);
+  };
+  const int o = curveOn(outer);
+  std::string params = std::to_string(sde) + ",1," + (hole.empty() ? "0" : "1") + "," + std::to_string(o);
+  if (!hole.empty()) params += "," + std::to_string(curveOn(hole));
+  b.add(144, params);
+  return b;
+}
+
+}  // namespace
+
+TEST(IgesSurface144, LoopsInParameterSpace) {
+  igestest::ScratchDir dir("srf144");
+  const Output r = translateText(dir, trimmed({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{.4f, .4f}, {.6f, .4f}, {.6f, .6f}, {.4f, .6f}}));
+  ASSERT_EQ(r.r.IFAIL, 0);
+  EXPECT_EQ(count(r.lin, "SURF"), 1);
+  const auto rec = surfRecords(r.lin, 2);
+  EXPECT_EQ(rec[1], "    1    1    4     0");
+  // Two 3-D loops and two (u, v) loops, nothing else: the curves and the
+  // surface are owned by the trimmed surface.
+  EXPECT_EQ(r.r.lin.lines.size(), 4u);
+  ASSERT_GE(r.r.lin.lines.size(), 4u);
+  const auto& hole3d = r.r.lin.lines[1].pts;
+  ASSERT_EQ(hole3d.size(), 5u);
+  EXPECT_NEAR(hole3d[0][0], 4.0, 1e-5);
+  EXPECT_NEAR(hole3d[2][1], 6.0, 1e-5);
+  const auto& holeUv = r.r.lin.lines[3].pts;
+  EXPECT_NEAR(holeUv[2][0], 0.6, 1e-6);
+  EXPECT_EQ(holeUv.front(), holeUv.back());
+}
+
+TEST(IgesSurface144, BadBoundariesSkipTheSurface) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<float, 2>> outer;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"outside the domain", {{0, 0}, {2, 0}, {2, 1}, {0, 1}}, "outside the domain of p record"},
+      {"degenerate loop", {{0, 0}, {1, 0}, {0.5f, 0}}, "DEGENERATE BOUNDARY LOOP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::ScratchDir dir("srf144bad");
+    std::vector<std::string> console;
+    const Output r = translateText(dir, trimmed(c.outer, {}));
+    EXPECT_EQ(r.r.IFAIL, 0);
+    EXPECT_EQ(count(r.lin, "SURF"), 0);
+    EXPECT_NE(r.r.trans.find(c.message), std::string::npos) << r.r.trans;
+  }
+}
+
+TEST(IgesSurface144, ZeroAreaSurfaceSkipped) {
+  igestest::ScratchDir dir("srf144zero");
+  IgesBuilder b;
+  b.add(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
+             "5.,5.,5.,5.,5.,5.,5.,5.,5.,5.,5.,5.,0.,1.,0.,1.");
+  const Output r = translateText(dir, b);
+  EXPECT_EQ(count(r.lin, "SURF"), 0);
+  EXPECT_NE(r.r.trans.find("SKIPPED: ZERO AREA"), std::string::npos);
+}
+
+TEST(IgesPlane108, UnboundedPlaneIsASquarePatch) {
+  igestest::ScratchDir dir("plane108");
+  IgesBuilder b;
+  b.add(108, "0.,0.,1.,5.,0,1.,2.,0.,1.");
+  b.add(108, "0.,0.,0.,5.,0,1.,2.,0.,1.");  // degenerate: skipped
+  const Output r = translateText(dir, b);
+  EXPECT_EQ(count(r.lin, "SURF"), 1);
+  ASSERT_EQ(r.r.lin.lines.size(), 3u);
+  const auto& outline = r.r.lin.lines[0].pts;
+  ASSERT_EQ(outline.size(), 5u);
+  const double h = 1000.1 * std::sqrt(2.0);
+  EXPECT_NEAR(outline[0][0], 1.0, 1e-2);
+  EXPECT_NEAR(outline[0][1], 2.0 - h, 1e-2);
+  EXPECT_NEAR(outline[0][2], 5.0, 1e-4);
+  EXPECT_EQ(r.r.lin.lines[1].pts.size(), 2u);
+}
+
+// Open CASCADE's sheet-metal parts: the translation agrees with Open
+// CASCADE's reading face by face (surface points, boundaries, trimmed areas).
+TEST(IgesSurfaceOcct, SheetPartsAgreeWithOpenCascade) {
+  struct Part {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> write;
+  };
+  const Part parts[] = {
+      {"plate.igs", sheetparts::writePlateWithHole},
+      {"cylcup.igs", sheetparts::writeCylinderCup},
+      {"dome.igs", sheetparts::writeDome},
+      {"square_cup.igs", [](const std::filesystem::path& f) {
+         std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.igs", f);
+       }},
+  };
+  for (const Part& p : parts) {
+    SCOPED_TRACE(p.name);
+    igestest::ScratchDir dir("occt-compare");
+    p.write(dir / p.name);
+    const auto rep = igescompare::compare(dir / p.name, dir.path());
+    EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+    EXPECT_GT(rep.surfaces, 0);
+  }
+}
