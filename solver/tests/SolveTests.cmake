@@ -6,5 +6,5 @@ if(TARGET Eigen3::Eigen)
     LIBS solverlib Eigen3::Eigen)
 endif()
 drevanto_add_test(solver_result_tests
-  SOURCES ResultTest.cpp PlateDeck.cpp
+  SOURCES ResultTest.cpp PlateDeck.cpp MeshDeck.cpp
   LIBS solverlib modelfiles)
