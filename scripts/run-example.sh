@@ -12,6 +12,39 @@ cp -r "$ROOT/examples/." "$WORK/"
 echo "example files copied to $WORK"
 ran=0
 # Stages are added here as their programs land.
+
+# Geometry: the IGES part becomes LIN geometry beside it.
+PART="$WORK/square_cup.igs"
+LIN="$WORK/square_cup.lin"
+if [ -x "$BIN/VELQUOR" ]; then
+  ran=1
+  echo "== VELQUOR -i square_cup.igs"
+  if (cd "$WORK" && "$BIN/VELQUOR" -i "$PART" > velquor.log 2>&1); then
+    grep -v '%' "$WORK/velquor.log" || true
+    echo "surfaces: $(grep -c '^SURF' "$LIN")"
+  else
+    echo "VELQUOR failed:"
+    cat "$WORK/velquor.log"
+  fi
+fi
+
+# Mesh: the mesher meshes the LIN geometry (only when there is one).
+if [ -x "$BIN/pellum" ] && [ -s "$LIN" ]; then
+  ran=1
+  echo "== pellum -q -l square_cup.lin -u 5"
+  set +e
+  (cd "$WORK" && "$BIN/pellum" -q -l square_cup.lin -u 5 > pellum.log 2>&1)
+  status=$?
+  set -e
+  elements="$(grep -m1 'NO. OF ELM  :' "$WORK/velt.msg" 2>/dev/null | awk '{print $NF}')"
+  if [ "$status" -eq 0 ] && [ -s "$WORK/velt.dat" ]; then
+    echo "elements: ${elements:-unknown}"
+  else
+    echo "pellum wrote no mesh (exit status $status):"
+    echo "  surfaces not meshed: $(grep -c 'NOT MESHED' "$WORK/velt.msg" 2>/dev/null || true)"
+    grep -E 'NO ELEMENTS|ERROR' "$WORK/velt.msg" 2>/dev/null | sort -u | head -5 || true
+  fi
+fi
 if [ "$ran" -eq 0 ]; then
   echo "no pipeline stage is built yet"
 fi
