@@ -254,6 +254,7 @@ void MESH_DRIVER(Mesher& m, int& status) {
     int e1 = c.NELEM;
     if (!GET_BDYUV(m, ns)) {
       MSGOUT(m, "NO. OF BDY (U,V) POINTS EXCEEDS THE LIMIT. SKIP SURFACE " + fmtI(ns, 6));
+      ++m.surfacesFailed;
       continue;
     }
     m.uv.NODOFF = c.NNODE;
@@ -285,7 +286,10 @@ void MESH_DRIVER(Mesher& m, int& status) {
       }
       loopEnd[++nloops] = nlist;
     }
-    if (skip) continue;
+    if (skip) {
+      ++m.surfacesFailed;
+      continue;
+    }
     float sizes[4] = {c.ESIZE, c.ESIZE, c.ESIZE, c.ESIZE};
     int st = 0, word15 = single;
 
@@ -294,6 +298,8 @@ void MESH_DRIVER(Mesher& m, int& status) {
     mesher(m, ns, ids.data(), loopEnd.data(), nloops, bu.data(), bv.data(), sizes, 1,
            m.lin.CURPART, word15, edgeFlag, st);
     for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) m.nod.NODATTR[n] = 0;
+    // 1: not meshed, 2: node table full, 3: element table full, 4: a work list full.
+    if (st != 0) ++m.surfacesFailed;
     if (st == 2) break;
     if (st != 1) {
       SmootherFn smooth = smoother() ? smoother() : &SMOOTH_RANGE;

@@ -195,6 +195,8 @@ struct Mesher {
   std::string scratchDir;
   // Set by the bulk-data writer when it has written "velt.dat".
   bool meshWritten = false;
+  // Surfaces of the run left without a complete mesh (skipped, or ended by a full table).
+  int surfacesFailed = 0;
 
   Mesher() = default;
   ~Mesher();

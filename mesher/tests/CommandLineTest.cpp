@@ -5,7 +5,9 @@
 
 #include "MesherFixture.h"
 #include "run/MesherState.h"
+#include "run/Hooks.h"
 #include "run/RunMesher.h"
+#include "store/NodeStore.h"
 
 using namespace pellum;
 using namespace pellum::test;
@@ -160,4 +162,42 @@ TEST(RunDriver, StepLinesInTheMessageFile) {
   EXPECT_NE(msg.find(" NUMBER OF SURFACES SELECTED :           1"), std::string::npos) << msg;
   // Console lines are the same lines, echoed.
   EXPECT_NE(out.find("FINDING COMMON EDGE NODES OF SELECTED SURFACES..."), std::string::npos);
+}
+
+namespace {
+
+// A stand-in per-surface mesher: the first surface gets one triangle on its boundary
+// nodes, every other surface ends as if a work list had run full.
+int g_surfacesSeen = 0;
+void oneTriangleThenFull(Mesher& m, int, int* ids, int*, int, float*, float*, const float*, int,
+                         int part, int&, int, int& status) {
+  if (g_surfacesSeen++ == 0) {
+    const int nodes[3] = {ids[1], ids[2], ids[3]};
+    ADD_ELM(m, nodes, 2, part, 3, 0);
+    status = 0;
+  } else {
+    status = 4;
+  }
+}
+
+}  // namespace
+
+TEST(RunDriver, IncompleteMeshIsWrittenButFailsTheRun) {
+  ScratchDir dir("incomplete");
+  writeFile(dir / "part.lin", "VELT DATA\nPART P1\n" + linSurface(plate(1, 0, 100, 0, 50, 0, true)) +
+                                  linSurface(plate(2, 100, 200, 0, 50, 0, true)));
+  g_surfacesSeen = 0;
+  setSurfaceMesher(&oneTriangleThenFull, nullptr);
+  std::string out;
+  std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  int rc = runPellum({"-q", "-l", (dir / "part.lin").string(), "-u", "10"}, out);
+  std::filesystem::current_path(cwd);
+  setSurfaceMesher(nullptr, nullptr);
+  EXPECT_EQ(g_surfacesSeen, 2);
+  // The mesh of the surfaces that meshed is there, and the run says it is incomplete.
+  EXPECT_EQ(rc, 3) << out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "velt.dat"));
+  EXPECT_NE(out.find(" SURFACES NOT MESHED:"), std::string::npos) << out;
+  EXPECT_NE(readFile(dir / "velt.msg").find(" SURFACES NOT MESHED:"), std::string::npos);
 }
