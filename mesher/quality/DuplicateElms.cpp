@@ -1,0 +1,231 @@
+#include "quality/DuplicateElms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "quality/ElmShape.h"
+#include "quality/NodeElmMap.h"
+#include "run/MesherState.h"
+#include "store/NodeStore.h"
+
+namespace pellum {
+
+void fix_duplicate_elms(Mesher& m, int first, int last, int mode, int pair[2], int& created,
+                        NodeElmMap& map) {
+  pair[0] = pair[1] = 0;
+  created = 0;
+  for (int e = first; e <= last; ++e) {
+    if (e < 1 || e > m.ctl.NELEM || m.nod.ELM[e].lbl <= 0) continue;
+    int code = 0, made = 0;
+    fix_duplicate_elm(m, e, mode, made, code, map);
+    if (code > 0) ++pair[0];
+    if (code == 2 || code == 4) ++pair[1];
+    created += made;
+  }
+}
+
+void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, NodeElmMap& map) {
+  code = 0;
+  created = 0;
+  int n = 0, part = 0;
+  if (!shellElm(m, e, n, part)) return;
+  std::vector<NbrRec> recs;
+  find_elm_neighbours_mapped(m, e, n, recs, map);
+  for (const NbrRec& r : recs) {
+    int nf = 0, fpart = 0;
+    if (r.count < 3 || !shellElm(m, r.elm, nf, fpart)) continue;
+    const int f = r.elm;
+    // The record may describe e before an earlier change; take e's node count anew.
+    int ne = n, epart = part;
+    bool eLive = shellElm(m, e, ne, epart);
+    if (!eLive) ne = n;
+    if (mode == 0) {
+      code = 3;
+    } else if (ne == 3 && nf == 3) {
+      delete_elm_mapped(m, f, 1, map);
+      code = 2;
+    } else if (ne == 4 && nf == 3) {
+      delete_elm_mapped(m, f, 1, map);
+      code = 4;
+    } else if (ne == 3 && nf == 4) {
+      delete_elm_mapped(m, e, 1, map);
+      code = 4;
+    } else if (r.count >= 4) {
+      delete_elm_mapped(m, f, 1, map);
+      code = 2;
+    } else if (mode == 1) {
+      code = 3;
+      if (!eLive) continue;
+      int en[4], fn[4], res = 0, made = 0;
+      std::copy_n(m.nod.ELM[e].n, 4, en);
+      std::copy_n(m.nod.ELM[f].n, 4, fn);
+      fix_overlapping_quads(m, e, en, epart, f, fn, res, made, map);
+      created += made;
+      if (res == 1) code = 4;
+    } else {
+      code = 3;
+    }
+  }
+}
+
+bool movable(Mesher& m, int node) { return m.nod.NODATTR[node] <= 1; }
+
+void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map) {
+  result = 0;
+  if (a == b) return;
+  bool ma = movable(m, a), mb = movable(m, b);
+  if (ma && mb) {
+    merge_node_mapped(m, a, b, map, 1);
+    result = 1;
+  } else if (!ma && mb) {
+    merge_node_mapped(m, a, b, map, 0);
+    result = 1;
+  } else if (ma && !mb) {
+    merge_node_mapped(m, b, a, map, 0);
+    result = 2;
+  }
+}
+
+void split_elms_at_edge_node(Mesher& m, int a, int b, int c, int& created, int& status,
+                             NodeElmMap& map) {
+  created = 0;
+  status = 0;
+  if (a == b || c == a || c == b) return;
+  std::vector<int> la, lb;
+  get_node_elms_mapped(a, la, map);
+  get_node_elms_mapped(b, lb, map);
+  if (la.empty() || lb.empty()) return;
+  for (int e : la) {
+    if (std::find(lb.begin(), lb.end(), e) == lb.end()) continue;
+    int n = 0, part = 0;
+    if (!shellElm(m, e, n, part)) continue;
+    const int* nd = m.nod.ELM[e].n;
+    const int word2 = m.nod.ELM[e].srf;
+    int pa = -1, pb = -1;
+    for (int i = 0; i < n; ++i) {
+      if (nd[i] == a) pa = i;
+      if (nd[i] == b) pb = i;
+    }
+    if (pa < 0 || pb < 0) continue;
+    int fresh[4], oldShape[4], made = 0;
+    if (n == 3) {
+      int x = nd[3 - pa - pb];
+      int t[3] = {a, x, c};
+      make_elm_mapped(m, t, 4, part, 3, made, status, 1, map, word2);
+      if (status != 0) return;
+      fresh[0] = b, fresh[1] = c, fresh[2] = x;
+      update_elm_mapped(m, fresh, e, 3, 3, part, 4, 1, map);
+      ++created;
+      continue;
+    }
+    int d = (pb - pa + 4) % 4;
+    if (d == 2) continue;  // a and b opposite: not a side of this quad
+    // M the other neighbour of a, W the other neighbour of b.
+    int mIdx = (d == 1) ? (pa + 3) % 4 : (pa + 1) % 4;
+    int wIdx = (d == 1) ? (pb + 1) % 4 : (pb + 3) % 4;
+    int M = nd[mIdx], W = nd[wIdx];
+    std::copy_n(nd, 4, oldShape);
+    const P3 &pB = m.nod.XYZ[b], &pA = m.nod.XYZ[a], &pM = m.nod.XYZ[M], &pW = m.nod.XYZ[W];
+    float cw = 0, cm = 0;
+    bool okW = cornerCos(pW.data(), pB.data(), pM.data(), cw);
+    bool okM = cornerCos(pM.data(), pA.data(), pW.data(), cm);
+    // A bigger angle has the smaller cosine.
+    if (!okW || !okM || cm <= cw) {
+      int t[3] = {c, a, M};
+      make_elm_mapped(m, t, 4, part, 3, made, status, 1, map, word2);
+      if (status != 0) return;
+      fresh[0] = c, fresh[1] = M, fresh[2] = W, fresh[3] = b;
+    } else {
+      int t[3] = {b, c, W};
+      make_elm_mapped(m, t, 4, part, 3, made, status, 1, map, word2);
+      if (status != 0) return;
+      fresh[0] = c, fresh[1] = a, fresh[2] = M, fresh[3] = W;
+    }
+    (void)oldShape;
+    update_elm_mapped(m, fresh, e, 4, 4, part, 4, 1, map);
+    ++created;
+  }
+}
+
+namespace {
+
+bool isSide(int pi, int pj, int n) {
+  int d = std::abs(pi - pj);
+  return d == 1 || d == n - 1;
+}
+
+int posIn(const int* nd, int n, int id) {
+  for (int i = 0; i < n; ++i)
+    if (nd[i] == id) return i;
+  return -1;
+}
+
+}  // namespace
+
+void fix_overlapping_quads(Mesher& m, int e, const int* en, int epart, int f, const int* fn,
+                           int& result, int& created, NodeElmMap& map) {
+  result = 0;
+  created = 0;
+  int shared[4], ns = 0;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (en[i] == fn[j] && ns < 4) shared[ns++] = en[i];
+  if (ns >= 4) {
+    delete_elm_mapped(m, f, 1, map);
+    result = 1;
+    return;
+  }
+  if (ns != 3) return;
+  int fpart = 0, fnn = 0;
+  shellElm(m, f, fnn, fpart);
+  int e4 = 0, f4 = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (posIn(shared, 3, en[i]) < 0) e4 = en[i];
+    if (posIn(shared, 3, fn[i]) < 0) f4 = fn[i];
+  }
+  const int pairs[3][2] = {{0, 1}, {1, 2}, {2, 0}};
+  bool sideE[3], sideF[3];
+  int common = 0, which = -1;
+  for (int k = 0; k < 3; ++k) {
+    int s = shared[pairs[k][0]], t = shared[pairs[k][1]];
+    sideE[k] = isSide(posIn(en, 4, s), posIn(en, 4, t), 4);
+    sideF[k] = isSide(posIn(fn, 4, s), posIn(fn, 4, t), 4);
+    if (sideE[k] && sideF[k]) {
+      ++common;
+      which = k;
+    }
+  }
+  if (common == 2) {
+    int res = 0;
+    merge_node_pair(m, e4, f4, res, map);
+    if (res == 1) {
+      delete_elm_mapped(m, f, 1, map);
+      result = 1;
+    } else if (res == 2) {
+      delete_elm_mapped(m, e, 1, map);
+      result = 1;
+    }
+    return;
+  }
+  if (common != 1) return;
+  int mm = shared[pairs[which][0]], o = shared[pairs[which][1]];
+  int l = shared[3 - pairs[which][0] - pairs[which][1]];
+  int t[3] = {mm, o, l}, made = 0, st = 0;
+  make_elm_mapped(m, t, 4, epart, 3, made, st, 1, map, m.nod.ELM[e].srf);
+  if (st != 0) return;
+  int ne[3], nf[3];
+  if (isSide(posIn(en, 4, o), posIn(en, 4, l), 4)) {
+    ne[0] = mm, ne[1] = l, ne[2] = e4;
+    nf[0] = o, nf[1] = f4, nf[2] = l;
+  } else {
+    ne[0] = o, ne[1] = e4, ne[2] = l;
+    nf[0] = mm, nf[1] = l, nf[2] = f4;
+  }
+  update_elm_mapped(m, ne, e, 4, 3, epart, 4, 1, map);
+  update_elm_mapped(m, nf, f, 4, 3, fpart, 4, 1, map);
+  result = 1;
+  ++created;
+}
+
+}  // namespace pellum

@@ -1,0 +1,26 @@
+// Duplicate and overlapping elements, and the operations that every quality repair
+// shares: merging two nodes by their attributes and splitting the elements of a side at
+// a node on it.  Everything works through the node-to-element map.
+#pragma once
+
+namespace pellum {
+
+struct Mesher;
+struct NodeElmMap;
+
+// Result codes of fix_duplicate_elm: 0 nothing found; 2 found and removed; 3 found and
+// not changed; 4 found and repaired.
+void fix_duplicate_elms(Mesher& m, int first, int last, int mode, int pair[2], int& created,
+                        NodeElmMap& map);
+void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, NodeElmMap& map);
+
+// A node is movable when its attribute is at most 1.
+bool movable(Mesher& m, int node);
+// result 1 A survives, 2 B survives, 0 nothing merged.
+void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map);
+void split_elms_at_edge_node(Mesher& m, int a, int b, int c, int& created, int& status,
+                             NodeElmMap& map);
+void fix_overlapping_quads(Mesher& m, int e, const int* en, int epart, int f, const int* fn,
+                           int& result, int& created, NodeElmMap& map);
+
+}  // namespace pellum

@@ -1,0 +1,29 @@
+// Repairs of single triangles and quads against the quality criteria: merging short
+// sides, collapsing needles, joining or re-splitting triangle pairs and splitting bad
+// quads.  Every change goes through the node-to-element map.
+#pragma once
+
+namespace pellum {
+
+struct Mesher;
+struct NodeElmMap;
+
+// Codes: 0 nothing wrong; 1 small angle found; 2 repaired; 3 short side found; 4 repaired.
+void improve_tri(Mesher& m, int e, int nnod, int part, NodeElmMap& map, int& code,
+                 int& created, int& status);
+// Codes: 0; 1/2 small angle found/repaired; 3/4 short side; 5/6 big angle; 7/8 warpage.
+void improve_quad(Mesher& m, int e, int nnod, int part, int shortSwitch, NodeElmMap& map,
+                  int& code, int& created, int& status);
+
+// Triangle e = (D, F, E), F opposite the side shared with triangle f whose apex is C.
+void improve_tri_pair(Mesher& m, int e, int D, int F, int E, int f, int C, NodeElmMap& map,
+                      int& result);
+// Triangle e with corners (T0, T1, T2), T0 the biggest angle.
+void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& map,
+                         int& result);
+void collapse_needle_quad(Mesher& m, int e, NodeElmMap& map, int& result, int& created);
+// Quad e with nodes rotated to (A, B, C, D), big angles at A and B.
+void fix_quad_two_big_angles(Mesher& m, int e, const int* abcd, int shortSwitch,
+                             NodeElmMap& map, int& done, int& created);
+
+}  // namespace pellum

@@ -1,0 +1,42 @@
+// Shape checks shared by every quality repair: edge vectors, corner cosines, normals and
+// the corner flags of a quad, with a status naming the first degeneracy found.
+#pragma once
+
+namespace pellum {
+
+struct Mesher;
+
+// Quad: status 0 good; 1-4 zero edge i; 5, 6 zero diagonal 1, 2; 7 parallel diagonals
+// (no normal); 8 a corner with collinear edges.
+struct QuadShape {
+  float edge[4][3] = {};   // unit edge i, corner i to corner i+1
+  float len[4] = {};
+  float cosv[4] = {};      // cosine of the interior angle at corner i
+  float diag[2][3] = {};   // unit diagonals 3-1 and 4-2
+  float dlen[2] = {};
+  float normal[3] = {};
+  float cnorm[4][3] = {};  // unit corner normals
+  int flag[4] = {};        // 1 corner turns against the element, -1 collinear edges
+  int status = 0;
+};
+
+// Triangle: status 0 good; 1-3 zero edge i; 4 no normal.
+struct TriShape {
+  float edge[3][3] = {};
+  float len[3] = {};
+  float cosv[3] = {};
+  float normal[3] = {};
+  int status = 0;
+};
+
+void check_quad_shape(Mesher& m, const int* nodes, QuadShape& q);
+void check_tri_shape(Mesher& m, const int* nodes, TriShape& t);
+
+// Small vector helpers of the repairs.
+void sub3(const float* a, const float* b, float* c);  // c = a - b
+float dist3(Mesher& m, int a, int b);
+// Cosine of the angle at p between the directions to a and to b; false when a side is
+// zero.
+bool cornerCos(const float* p, const float* a, const float* b, float& c);
+
+}  // namespace pellum

@@ -1,0 +1,304 @@
+// The repairs on hand-made meshes: duplicates and overlaps, merging and splitting,
+// crossed quads, triangle and quad repairs and the long-edge refinement.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "QualityFixture.h"
+#include "quality/DuplicateElms.h"
+#include "quality/ElmRepair.h"
+#include "quality/ImproveMesh.h"
+#include "quality/RefineEdges.h"
+
+namespace pellum::test {
+namespace {
+
+struct DupCase {
+  const char* name;
+  std::vector<int> e, f;  // node positions 0..3 of a unit square
+  int mode;
+  int code;
+  bool eLives, fLives;
+};
+
+TEST(DuplicateElms, TableOfCases) {
+  const DupCase cases[] = {
+      {"identical triangles mode 1", {0, 1, 2}, {0, 1, 2}, 1, 2, true, false},
+      {"identical triangles mode 2", {0, 1, 2}, {1, 2, 0}, 2, 2, true, false},
+      {"identical triangles mode 0", {0, 1, 2}, {2, 1, 0}, 0, 3, true, true},
+      {"triangle on a quad, quad first", {0, 1, 2, 3}, {0, 1, 2}, 1, 4, true, false},
+      {"triangle on a quad, triangle first", {0, 1, 2}, {0, 1, 2, 3}, 1, 4, false, true},
+      {"quads on the same four nodes", {0, 1, 2, 3}, {2, 3, 0, 1}, 1, 2, true, false},
+      {"quads on the same four nodes mode 0", {0, 1, 2, 3}, {3, 2, 1, 0}, 0, 3, true, true},
+  };
+  for (const DupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMesh q;
+    int n[4] = {q.node(0, 0), q.node(1, 0), q.node(1, 1), q.node(0, 1)};
+    std::vector<int> en, fn;
+    for (int i : c.e) en.push_back(n[i]);
+    for (int i : c.f) fn.push_back(n[i]);
+    int e = q.elm(en), f = q.elm(fn);
+    q.buildMap();
+    int code = -1, created = -1;
+    fix_duplicate_elm(*q.m, e, c.mode, created, code, q.map);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(q.live(e), c.eLives);
+    EXPECT_EQ(q.live(f), c.fLives);
+  }
+}
+
+TEST(DuplicateElms, QuadsOverlappingOnThreeNodesShareOneSide) {
+  // Quads sharing three nodes with one common side: a triangle fills the shared part and
+  // both quads become triangles.
+  QMesh q;
+  int a = q.node(0, 0), b = q.node(2, 0), c = q.node(2, 2), d = q.node(0, 2);
+  int x = q.node(3, 1);
+  int e = q.elm({a, b, c, d});
+  int f = q.elm({a, x, b, c});
+  q.buildMap();
+  int pair[2] = {0, 0}, created = 0;
+  fix_duplicate_elms(*q.m, e, e, 1, pair, created, q.map);
+  EXPECT_EQ(pair[0], 1);
+  EXPECT_EQ(pair[1], 1);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(q.nodes(3), (std::vector<int>{b, c, a}));
+  EXPECT_EQ(q.nodes(e), (std::vector<int>{c, d, a}));
+  EXPECT_EQ(q.nodes(f), (std::vector<int>{b, a, x}));
+}
+
+TEST(SharedRepairs, MergeNodePairFollowsTheAttributes) {
+  QMesh q;
+  int fixedA = q.node(0, 0, 0, 2), fixedB = q.node(1, 0, 0, 5);
+  int a = q.node(0, 1), b = q.node(1, 1);
+  int t1 = q.elm({fixedA, fixedB, a});
+  int t2 = q.elm({fixedB, b, a});
+  q.buildMap();
+  int r = -1;
+  merge_node_pair(*q.m, fixedA, fixedB, r, q.map);
+  EXPECT_EQ(r, 0);
+  EXPECT_TRUE(q.live(t1));
+  merge_node_pair(*q.m, a, b, r, q.map);
+  EXPECT_EQ(r, 1);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][0], 0.5f);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][1], 1.0f);
+  EXPECT_FALSE(q.live(t2));
+  // A movable node merged with a fixed one: the fixed one stays where it is.
+  merge_node_pair(*q.m, a, fixedA, r, q.map);
+  EXPECT_EQ(r, 2);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[fixedA][0], 0.0f);
+  EXPECT_FALSE(q.live(t1));
+}
+
+TEST(SharedRepairs, SplitAtAnEdgeNode) {
+  QMesh q;
+  int a = q.node(0, 0), b = q.node(2, 0), x = q.node(1, 2), c = q.node(1, 0);
+  int y = q.node(2, -2), z = q.node(0, -2);
+  int tri = q.elm({a, b, x});
+  int quad = q.elm({b, a, z, y});
+  int opposite = q.elm({a, y, b, x});  // a and b opposite: left alone
+  q.buildMap();
+  int created = 0, st = 0;
+  split_elms_at_edge_node(*q.m, a, b, c, created, st, q.map);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(created, 2);
+  EXPECT_EQ(q.nodes(tri), (std::vector<int>{b, c, x}));
+  EXPECT_EQ(q.nodes(q.m->ctl.NELEM - 1), (std::vector<int>{a, x, c}));
+  EXPECT_EQ(q.nodes(opposite), (std::vector<int>{a, y, b, x}));
+  // The quad (b a z y): angles at z and y are both 90 degrees, so the triangle goes at a.
+  EXPECT_EQ(q.nodes(q.m->ctl.NELEM), (std::vector<int>{c, a, z}));
+  EXPECT_EQ(q.nodes(quad), (std::vector<int>{c, z, y, b}));
+}
+
+TEST(TwistedQuads, BowTiesAreUntwisted) {
+  struct Case {
+    float p[4][2];
+    int swapWith;
+  } cases[] = {
+      {{{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 2},  // diagonals point the same way
+      {{{0, 0}, {1, 1}, {1, 0}, {0, 1}}, 4},
+  };
+  for (const Case& c : cases) {
+    QMesh q;
+    int n[4];
+    for (int i = 0; i < 4; ++i) n[i] = q.node(c.p[i][0], c.p[i][1]);
+    int e = q.elm({n[0], n[1], n[2], n[3]});
+    q.buildMap();
+    int pair[2] = {0, 0};
+    fix_twisted_quads(*q.m, 1, 1, pair, q.map);
+    EXPECT_EQ(pair[0], 1);
+    EXPECT_EQ(pair[1], 1);
+    std::vector<int> want = {n[0], n[1], n[2], n[3]};
+    std::swap(want[0], want[c.swapWith - 1]);
+    EXPECT_EQ(q.nodes(e), want);
+  }
+}
+
+TEST(TwistedQuads, ANeedleBowTieIsCountedButKept) {
+  QMesh q;
+  int n1 = q.node(0, 0), n2 = q.node(10, 0), n3 = q.node(0, 0.2f), n4 = q.node(10, 0.2f);
+  int e = q.elm({n1, n2, n3, n4});
+  q.buildMap();
+  int pair[2] = {0, 0};
+  fix_twisted_quads(*q.m, 1, 1, pair, q.map);
+  EXPECT_EQ(pair[0], 1);
+  EXPECT_EQ(pair[1], 0);
+  EXPECT_EQ(q.nodes(e), (std::vector<int>{n1, n2, n3, n4}));
+}
+
+TEST(QuadRepairs, ConcaveAndWarpedQuadsAreSplit) {
+  {
+    QMesh q;
+    int n1 = q.node(0, 0), n2 = q.node(4, 0), n3 = q.node(1, 1), n4 = q.node(0, 4);
+    int e = q.elm({n1, n2, n3, n4});
+    q.buildMap();
+    int code = 0, created = 0, st = 0;
+    improve_quad(*q.m, e, 4, 1, 0, q.map, code, created, st);
+    EXPECT_EQ(code, 6);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(q.nodes(e), (std::vector<int>{n3, n4, n1}));
+    EXPECT_EQ(q.nodes(2), (std::vector<int>{n1, n2, n3}));
+  }
+  {
+    QMesh q;
+    int n1 = q.node(0, 0), n2 = q.node(1, 0), n3 = q.node(1, 1, 0.4f), n4 = q.node(0, 1);
+    int e = q.elm({n1, n2, n3, n4});
+    q.buildMap();
+    int code = 0, created = 0, st = 0;
+    improve_quad(*q.m, e, 4, 1, 0, q.map, code, created, st);
+    EXPECT_EQ(code, 8);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(q.nodes(e).size(), 3u);
+    EXPECT_EQ(q.nodes(2).size(), 3u);
+  }
+}
+
+TEST(QuadRepairs, SmallAnglesOnlyAreReportedOrLeftWithTheShortSideSwitch) {
+  for (int sw : {0, 1}) {
+    QMesh q;
+    const float s = std::sin(12.5f * 3.14159265f / 180), c = std::cos(12.5f * 3.14159265f / 180);
+    int a = q.node(0, 0), b = q.node(4 * c, -4 * s), cc = q.node(5, 0), d = q.node(4 * c, 4 * s);
+    int e = q.elm({a, b, cc, d});
+    q.buildMap();
+    int code = -1, created = 0, st = 0;
+    improve_quad(*q.m, e, 4, 1, sw, q.map, code, created, st);
+    EXPECT_EQ(code, sw == 0 ? 1 : 0);
+    EXPECT_EQ(q.nodes(e), (std::vector<int>{a, b, cc, d}));
+  }
+}
+
+TEST(QuadRepairs, AShortSideIsMerged) {
+  QMesh q(0.5f);
+  int n1 = q.node(0, 0), n2 = q.node(2, 0), n3 = q.node(2, 0.2f), n4 = q.node(0, 2);
+  int e = q.elm({n1, n2, n3, n4});
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_quad(*q.m, e, 4, 1, 0, q.map, code, created, st);
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(q.nodes(e), (std::vector<int>{n1, n2, n4}));
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[n2][1], 0.1f);
+}
+
+TEST(TriRepairs, NeedleTriangleIsCollapsedOntoItsLongSide) {
+  QMesh q;
+  const float h = 0.5f / std::tan(2.0f * 3.14159265f / 180);
+  int A = q.node(-0.5f, 0), B = q.node(0.5f, 0), C = q.node(-0.05f, h), D = q.node(5, 7);
+  int e = q.elm({A, B, C});
+  int nb = q.elm({B, D, C});
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+  EXPECT_EQ(code, 2);
+  EXPECT_FALSE(q.live(e));
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[A][0], 0.225f);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[A][1], 0.5f * h);
+  EXPECT_EQ(q.nodes(nb), (std::vector<int>{C, A, D}));
+  EXPECT_EQ(q.nodes(q.m->ctl.NELEM), (std::vector<int>{B, D, A}));
+}
+
+TEST(TriRepairs, SmallAngleTriangleIsJoinedWithItsNeighbour) {
+  QMesh q;
+  int p1 = q.node(0, 0), p2 = q.node(4, 0), p3 = q.node(4, 1), p4 = q.node(0, 1);
+  int e = q.elm({p1, p2, p3});
+  int f = q.elm({p1, p3, p4});
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+  EXPECT_EQ(code, 2);
+  EXPECT_FALSE(q.live(f));
+  EXPECT_TRUE(sameNodes(q.nodes(e), {p1, p2, p3, p4}));
+  EXPECT_EQ(q.nodes(e), (std::vector<int>{p1, p2, p3, p4}));
+}
+
+TEST(TriRepairs, AShortSideBetweenFixedNodesIsOnlyReported) {
+  QMesh q(0.5f);
+  int a = q.node(0, 0, 0, 2), b = q.node(0.2f, 0, 0, 2), c = q.node(0.1f, 3);
+  int e = q.elm({a, b, c});
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(q.nodes(e), (std::vector<int>{a, b, c}));
+}
+
+TEST(LongEdges, ALongQuadIsSplitIntoTwo) {
+  QMesh q(0.5f, 1000.0f);
+  int n1 = q.node(0, 0), n2 = q.node(8, 0), n3 = q.node(8, 1), n4 = q.node(0, 1);
+  int e = q.elm({n1, n2, n3, n4});
+  q.buildMap();
+  int created = 0, st = 0, pair[2] = {0, 0};
+  refine_long_edges(*q.m, 1, 1, created, st, q.map, pair);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(pair[0], 1);
+  EXPECT_EQ(pair[1], 1);
+  ASSERT_EQ(q.m->ctl.NNODE, 6);
+  for (int el : {e, 2}) {
+    auto nd = q.nodes(el);
+    ASSERT_EQ(nd.size(), 4u);
+    float xmin = 1e9f, xmax = -1e9f;
+    for (int n : nd) {
+      xmin = std::min(xmin, q.m->nod.XYZ[n][0]);
+      xmax = std::max(xmax, q.m->nod.XYZ[n][0]);
+    }
+    EXPECT_FLOAT_EQ(xmax - xmin, 4.0f);
+  }
+}
+
+TEST(LongEdges, MarksSpreadToTheNeighbourAcrossTheSide) {
+  // Two triangles on the long side of a 1 x 8 strip: the neighbour of a split side takes
+  // the same node and both stay conforming.
+  QMesh q(0.5f, 6.0f);
+  int a = q.node(0, 0), b = q.node(8, 0), c = q.node(4, 5), d = q.node(4, -5);
+  int t1 = q.elm({a, b, c});
+  int t2 = q.elm({b, a, d});
+  q.buildMap();
+  int created = 0, st = 0, pair[2] = {0, 0};
+  refine_long_edges(*q.m, 1, 2, created, st, q.map, pair);
+  EXPECT_EQ(pair[0], 2);
+  // Every side of 8 got its midpoint; the shared side a-b holds one node for both.
+  int mid = 0;
+  for (int n = 1; n <= q.m->ctl.NNODE; ++n)
+    if (q.m->nod.XYZ[n][0] == 4.0f && q.m->nod.XYZ[n][1] == 0.0f) mid = n;
+  ASSERT_GT(mid, 0);
+  int users = 0;
+  for (int el = 1; el <= q.m->ctl.NELEM; ++el)
+    for (int n : q.nodes(el)) users += n == mid;
+  EXPECT_GE(users, 4);
+  (void)t1;
+  (void)t2;
+}
+
+TEST(LongEdges, SmallTrianglesAreNeverRefined) {
+  QMesh q(1.0f, 1.5f);
+  int a = q.node(0, 0), b = q.node(1.9f, 0), c = q.node(0.95f, 1.6f);
+  q.elm({a, b, c});
+  q.buildMap();
+  int created = 0, st = 0, pair[2] = {0, 0};
+  refine_long_edges(*q.m, 1, 1, created, st, q.map, pair);
+  EXPECT_EQ(created, 0);
+  EXPECT_EQ(pair[0], 0);
+}
+
+}  // namespace
+}  // namespace pellum::test
