@@ -107,3 +107,66 @@ TEST(LinCompat, PellumTranslatesIges) {
   EXPECT_NE(igestest::slurp(dir / "velt.msg").find("THE IGES FILE IS A COMPRESSED ASCII FILE"),
             std::string::npos);
 }
+
+namespace {
+
+// Surfaces of every kind the translator writes: the trimmed B-spline surfaces
+// of the bundled example (a hole in one of them), a B-spline surface standing
+// alone with its natural boundary, and an unbounded plane with its diagonals.
+struct SurfaceFiles {
+  std::filesystem::path cup, single;
+};
+
+SurfaceFiles writeSurfaces(const igestest::ScratchDir& dir) {
+  SurfaceFiles f{dir / "cup.igs", dir / "single.igs"};
+  std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.igs", f.cup);
+  IgesBuilder b;
+  b.add(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,0.,10.,10.,0.,"
+             "0.,1.,0.,1.");
+  b.add(108, "0.,0.,1.,5.,0,1.,2.,0.,1.");
+  b.write(f.single);
+  return f;
+}
+
+}  // namespace
+
+TEST(LinCompat, MesherReadsTranslatedSurfaces) {
+  igestest::ScratchDir dir("compat-surf-mesher");
+  const auto files = writeSurfaces(dir);
+  struct Case {
+    std::filesystem::path file;
+    int surfaces;
+  };
+  for (const Case& c : {Case{files.cup, 18}, Case{files.single, 2}}) {
+    SCOPED_TRACE(c.file.filename().string());
+    const auto r = igestest::translate(dir, c.file);
+    ASSERT_EQ(r.IFAIL, 0);
+    auto m = std::make_unique<pellum::Mesher>();
+    pellum::INIT_MESHER(*m);
+    m->con = nullptr;
+    int status = 0;
+    pellum::READ_LIN(*m, (dir / "out.lin").string(), status, 1);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(m->srf.NSURF, c.surfaces);
+  }
+}
+
+TEST(LinCompat, DesktopReadsTranslatedSurfaces) {
+  igestest::ScratchDir dir("compat-surf-desktop");
+  const auto files = writeSurfaces(dir);
+  struct Case {
+    std::filesystem::path file;
+    int surfaces, curves;
+  };
+  // The plane's two diagonals are free lines; every boundary belongs to its surface.
+  for (const Case& c : {Case{files.cup, 18, 0}, Case{files.single, 2, 2}}) {
+    SCOPED_TRACE(c.file.filename().string());
+    const auto r = igestest::translate(dir, c.file);
+    ASSERT_EQ(r.IFAIL, 0);
+    SurfaceModel model;
+    std::string error;
+    ASSERT_EQ(read_lin_file(dir / "out.lin", 1, 2, &model, &error), 0) << error;
+    EXPECT_EQ(model.surfaceCount, c.surfaces);
+    EXPECT_EQ(model.curveCount, c.curves);
+  }
+}
