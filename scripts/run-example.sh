@@ -36,7 +36,7 @@ if [ -x "$BIN/pellum" ] && [ -s "$LIN" ]; then
   (cd "$WORK" && "$BIN/pellum" -q -l square_cup.lin -u 5 > pellum.log 2>&1)
   status=$?
   set -e
-  elements="$(grep -m1 'NO. OF ELM  :' "$WORK/velt.msg" 2>/dev/null | awk '{print $NF}')"
+  elements="$(grep -m1 'NUMBER OF ELEMENTS:' "$WORK/pellum.log" 2>/dev/null | awk '{print $NF}')"
   if [ "$status" -eq 0 ] && [ -s "$WORK/velt.dat" ]; then
     echo "elements: ${elements:-unknown}"
   else

@@ -1,0 +1,86 @@
+// The geometry translator program as the desktop program runs it: the LIN
+// file beside the input, the per-cent progress lines, the exit status.
+#include "IgesTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct Exit {
+  int status = -1;
+  std::string out;
+};
+
+// Runs VELQUOR with the arguments as given (no shell between).
+Exit velquor(const std::vector<std::string>& args) {
+  const std::string prog = std::string(DREVANTO_BIN_DIR) + "/VELQUOR";
+  int fd[2];
+  if (pipe(fd) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fd[1], 1);
+    dup2(fd[1], 2);
+    close(fd[0]);
+    std::vector<char*> argv{const_cast<char*>(prog.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(prog.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fd[1]);
+  Exit e;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd[0], buf, sizeof buf)) > 0;) e.out.append(buf, static_cast<size_t>(n));
+  close(fd[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  e.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return e;
+}
+
+}  // namespace
+
+TEST(Velquor, TranslatesBesideTheInput) {
+  igestest::ScratchDir dir("velquor ok");  // a blank in the folder name
+  const auto part = dir / "square cup.igs";
+  std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.igs", part);
+  const Exit e = velquor({"-i", part.string()});
+  EXPECT_EQ(e.status, 0) << e.out;
+  const std::string lin = igestest::slurp(dir / "square cup.lin");
+  EXPECT_EQ(lin.rfind("VELT DATA (LARGE FORMAT)", 0), 0u);
+  int surfaces = 0;
+  for (size_t at = lin.find("\nSURF"); at != std::string::npos; at = lin.find("\nSURF", at + 1)) ++surfaces;
+  EXPECT_EQ(surfaces, 18);
+  // The desktop program's progress parser reads the per-cent figures.
+  for (const char* p : {"10 %", "40 %", "70 %", "95 %", "100 %"}) EXPECT_NE(e.out.find(p), std::string::npos) << p;
+  EXPECT_EQ(e.out.find("Error"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "iges.sc8"));
+}
+
+TEST(Velquor, FailuresExitNonZero) {
+  igestest::ScratchDir dir("velquor-bad");
+  std::ofstream(dir / "binary.igs") << std::string(72, ' ') << "B0000001\n";
+  struct Case {
+    std::vector<std::string> args;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"-i", (dir / "missing.igs").string()}, "no such IGES file"},
+      {{"-i", (dir / "binary.igs").string()}, "binary"},
+      {{"-d", (dir / "part.vda").string()}, "not supported yet"},
+      {{"-x", "part.igs"}, "usage"},
+      {{"-i"}, "usage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Exit e = velquor(c.args);
+    EXPECT_NE(e.status, 0);
+    EXPECT_NE(e.out.find(c.text), std::string::npos) << e.out;
+  }
+  // A failed translation leaves no LIN file.
+  EXPECT_FALSE(std::filesystem::exists(dir / "binary.lin"));
+}
