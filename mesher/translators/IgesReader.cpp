@@ -397,7 +397,7 @@ void IgesReader::parameterEntity() {
   }
   // Entities that point to others record themselves as their parent, so that
   // the curves and surfaces they own are not translated on their own.
-  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 142 || type == 144))
+  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 141 || type == 142 || type == 143 || type == 144))
     linkChildren(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
 }
 
@@ -530,10 +530,12 @@ void IgesReader::handle() {
       driverFields();
       return;
     case 128:
+    case 143:
     case 144:
     case 108:
       if (s.IPASS == 1) break;
       if (s.ITYPE == 128) processSurface128(s, prec, s.IGLINE, istat, ieof);
+      else if (s.ITYPE == 143) processBounded(s, prec, s.IGLINE, istat, ieof);
       else if (s.ITYPE == 144) processTrimmed(s, prec, s.IGLINE, istat, ieof);
       else processPlane(s, prec, s.IGLINE, istat, ieof);
       if (istat == 1) istat = 2;  // the entity's own fault: skipped, the run goes on

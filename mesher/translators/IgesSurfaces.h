@@ -109,13 +109,15 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
 
 // The trimmed surface entity as the reader meets it in passes 2 and 3.
 void processTrimmed(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+// The bounded surface entity (143) with its boundaries (141).
+void processBounded(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 // A 128 standing alone: the surface and its natural boundary.
 void processSurface128(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 // A plane standing alone: bounded planes with their holes, unbounded ones as patches.
 void processPlane(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 
 // Pass 1: writes the back-reference records of an entity that points to
-// others (142, 102, 108, 141, 143) from its stored parameter lines.
+// others (142, 102, 108, 141, 143, 144) from its stored parameter lines.
 void linkChildren(IgesState& s, int type, int prec, int idrec, int xform, int subord);
 
 }  // namespace translators

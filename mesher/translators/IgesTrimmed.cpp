@@ -126,8 +126,11 @@ class Collector {
       : s_(s), b_(b), prec_(prec), idrec_(idrec), plane_(plane) {}
 
   void run(int pts, int& istat);
+  // The boundaries (141) of a bounded surface (143).
+  void runBounded(int type143, int sptr, const std::vector<int>& bdpt, int& istat);
 
  private:
+  bool boundedCurve(int d, int budget);
   enum Outcome { Done, Fallback, Stop };
   Outcome boundary(int de142, int pts);
   // Converts curve de into slots Q.. ; k points; isLine for a 110.
@@ -525,6 +528,172 @@ void Collector::run(int pts, int& istat) {
   s.BNDSPACE = R_;
 }
 
+// One curve of a boundary of a bounded surface, appended from Q on; false
+// when the bounded surface fails.
+bool Collector::boundedCurve(int d, int budget) {
+  IgesState& s = s_;
+  Found f;
+  if (lookup(s, d, f, true) != 0) {
+    stopWith(" READING ERROR ON FILE UNTSC5 ");
+    return false;
+  }
+  progress(s, prec_);
+  std::vector<int> members{d};
+  if (f.idx.type == 102) {
+    std::vector<int> fl;
+    if (!intFields(s, f.idx.prec, f.line, fl, s.IPASS) || fl.size() < 3 || fl[2] < 1 ||
+        static_cast<int>(fl.size()) < fl[2] + 3) {
+      stopWith("READING ERROR ON CALLING READT102");
+      return false;
+    }
+    if (s.IPASS == 2) {
+      int dd = d;
+      READDIR(s, dd, f.idx.prec);
+    }
+    members.assign(fl.begin() + 3, fl.begin() + 3 + fl[2]);
+  }
+  for (int m : members) {
+    Found fm;
+    if (m != d && lookup(s, m, fm, true) != 0) {
+      stopWith(" READING ERROR ON FILE UNTSC5 ");
+      return false;
+    }
+    const int type = m == d ? f.idx.type : fm.idx.type;
+    if (type != 126 && type != 110 && type != 106 && type != 112) {
+      s.log(Rec() << "the curve on bounded surface is type " << type);
+      s.log(Rec() << "p record " << prec_ << " of type 143 skipped");
+      continue;
+    }
+    int k = 0, t = 0;
+    bool isLine = false;
+    const Outcome o = convert(m, true, budget, k, isLine, t);
+    if (o != Done) {
+      if (status_ == 0) stopWith("");
+      return false;
+    }
+    // Pieces of one chain: the start snaps onto the end of the chain so far.
+    if (Q_ > 1 && b_.npiece > 0 && b_.pieceEnd[static_cast<size_t>(b_.npiece)] == Q_ - 1) {
+      const bool space = F_ != 0;
+      const float d1 = distance(s, Q_, Q_ - 1, space), d2 = distance(s, Q_ + k - 1, Q_ - 1, space);
+      if (members.size() > 1 && d2 < d1 - 0.01f) reverseSlots(s, Q_, Q_ + k - 1);
+    }
+    piece(Q_, Q_ + k - 1);
+    if (status_ != 0) return false;
+  }
+  return true;
+}
+
+void Collector::runBounded(int type143, int sptr, const std::vector<int>& bdpt, int& istat) {
+  IgesState& s = s_;
+  istat = 0;
+  s.TRIMBND.N1 = 1;
+  F_ = type143 == 0 ? 2 : 0;
+  b_.n = 0;
+  b_.npiece = 0;
+  b_.curves.clear();
+  Q_ = 1;
+  auto fail = [&] {
+    s.log(Rec() << " NPREC = " << prec_ << "IDREC = " << idrec_);
+    s.log(" ENTITY TYPE = 143 ");
+    istat = 2;
+  };
+  if (sptr <= 0 || bdpt.empty()) {
+    s.log(Rec() << "THE DE NO. OF UNTRIMMED SURFACE = " << sptr);
+    fail();
+    return;
+  }
+  const int nb = static_cast<int>(bdpt.size());
+  for (int i = 1; i <= nb; ++i) {
+    const int S = Q_;
+    Found f;
+    if (lookup(s, bdpt[static_cast<size_t>(i - 1)], f, true) != 0 || f.idx.type != 141) {
+      s.log(Rec() << "THE TYPE OF THE BOUNDARY " << i << " OF BOUNDED SURFACE IS NOT 141 ");
+      fail();
+      return;
+    }
+    progress(s, prec_);
+    std::vector<int> fl;
+    if (!intFields(s, f.idx.prec, f.line, fl, s.IPASS) || fl.size() < 6) {
+      fail();
+      return;
+    }
+    const int nf = static_cast<int>(fl.size()) - 1;
+    if (fl[2] == 0) F_ = 2;
+    if (fl[4] != sptr) {
+      s.log("THE SURF IN 143 IS NOT THE SURF IN 141 ");
+      fail();
+      return;
+    }
+    const int nc = fl[5];
+    if (nc < 1 || nc > 200) {
+      s.log(Rec() << "THE NO. OF THE CURVES IN TYPE 141 IS " << nc);
+      fail();
+      return;
+    }
+    int at = 5;
+    for (int j = 1; j <= nc; ++j) {
+      if (at + 3 > nf) {
+        s.log(Rec() << "THE NO. OF INT PARAMETERS IN TYPE 141 IS " << nf);
+        fail();
+        return;
+      }
+      const int crv = fl[static_cast<size_t>(at + 1)], sense = fl[static_cast<size_t>(at + 2)];
+      const int K = fl[static_cast<size_t>(at + 3)];
+      at += 3;
+      if (K > 0 && at + K > nf) {
+        s.log(Rec() << "THE NO. OF INT PARAMETERS IN TYPE 141 IS " << nf);
+        fail();
+        return;
+      }
+      std::vector<int> ptrs;
+      if (F_ == 2) ptrs.push_back(crv);
+      else
+        for (int q = 1; q <= K; ++q) ptrs.push_back(fl[static_cast<size_t>(at + q)]);
+      at += std::max(K, 0);
+      const int C = Q_;
+      const int budget = std::min(2000 / std::max(nb * nc * static_cast<int>(std::max<size_t>(ptrs.size(), 1)), 1), 200);
+      for (size_t q = 0; q < ptrs.size(); ++q) {
+        if (ptrs[q] < 1) {
+          s.log(Rec() << "WARNING : THE DE NO. OF " << static_cast<int>(q + 1) << "TH PARAMETER CURVES = " << ptrs[q]);
+          continue;
+        }
+        if (!boundedCurve(ptrs[q], budget)) {
+          fail();
+          return;
+        }
+      }
+      if (F_ == 2 && sense == 2 && Q_ - C > 1) reverseSlots(s, C, Q_ - 1);
+    }
+    if (Q_ == S) {
+      s.log(Rec() << "BOUNDARY " << i << " OF BOUNDED SURFACE HAS NO POINTS");
+      fail();
+      return;
+    }
+    int L = Q_ - 1;
+    if (gapXY(s, L, S) > 0.001f) {
+      if (L + 1 > MAXPTBUF) {
+        s.log(Rec() << " NUM OF PT ON THE BOUNDARY " << " > MAX ON P RECORD" << prec_);
+        fail();
+        return;
+      }
+      copySlot(s, L + 1, S);
+      ++L;
+      ++Q_;
+    } else {
+      s.PX[static_cast<size_t>(L)] = s.PX[static_cast<size_t>(S)];
+      s.PY[static_cast<size_t>(L)] = s.PY[static_cast<size_t>(S)];
+    }
+    if (b_.n >= MAXLOOPS) {
+      overflow("300 LOOPS");
+      fail();
+      return;
+    }
+    ++b_.n;
+    b_.E[static_cast<size_t>(b_.n)] = L;
+  }
+  s.BNDSPACE = F_ == 2 ? 2 : 0;
+}
+
 // Signed area of a closed (u, v) polygon of slots a..b.
 double loopArea(const IgesState& s, int a, int b) {
   double area = 0;
@@ -821,7 +990,7 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     return;
   }
   auto retry = [&] {
-    s.log(Rec() << "BOUNDARY OUTSIDE THE DOMAIN: P RECORD " << prec << " WRITTEN AS LINES ONLY");
+    s.log(Rec() << "SURFACE OF P RECORD " << prec << " SKIPPED: BOUNDARY OUTSIDE THE DOMAIN");
     ++s.surfaceErrors;
     s.BNDSPACE = 1;
     b.n = 0;
@@ -930,6 +1099,64 @@ void processTrimmed(IgesState& s, int& prec, IgesLine& line, int& istat, int& ie
   istat = 0;
 }
 
+void processBounded(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
+  const int idrec = s.IDREC, prec143 = s.IPREC;
+  std::vector<int> f;
+  int nf = 0, lc = 0;
+  f.assign(MAXIFIELDS + 1, 0);
+  READIPFLD(s, f.data(), prec, nf, lc, line, istat, ieof, s.IPASS, 0);
+  if (istat != 0 || ieof != 0) return;
+  auto reject = [&] {
+    istat = 2;
+    ++s.surfaceErrors;
+    s.log(Rec() << "READING ERROR ON P RECORD" << prec143);
+    s.log(Rec() << "IDREC =" << idrec << "ITYPE = " << 143);
+  };
+  if (nf < 4 || f[1] != 143) {
+    if (nf < 4) s.log(Rec() << "THE NO. OF INT PARAMETERS IN TYPE 143 IS " << nf);
+    reject();
+    return;
+  }
+  const int type = f[2], sptr = f[3], n = f[4];
+  if (sptr <= 0) {
+    s.log(Rec() << "THE DE NO. OF THE SURFACE IN TYPE 143 IS " << sptr);
+    reject();
+    return;
+  }
+  if (n <= 0 || n > MAXLOOPS || n + 4 > nf) {
+    s.log(Rec() << (n <= 0 || n > MAXLOOPS ? "THE NO. OF THE BOUNDARIES IN TYPE 143 IS " : "THE NO. OF INT PARAMETERS IN TYPE 143 IS ")
+                << (n <= 0 || n > MAXLOOPS ? n : nf));
+    reject();
+    return;
+  }
+  std::vector<int> bdpt(f.begin() + 5, f.begin() + 5 + n);
+  for (int i = 0; i < n; ++i)
+    if (bdpt[static_cast<size_t>(i)] <= 0) {
+      s.log(Rec() << "THE DE NO. OF THE " << i + 1 << " BOUNDARY : " << bdpt[static_cast<size_t>(i)]);
+      reject();
+      return;
+    }
+  std::string name;
+  int colour = s.ICOLOR;
+  PARTNAME(s, colour, s.IVIEW, name, idrec);
+  s.CURPART = name;
+  if (s.IPASS == 2) {
+    int d = idrec;
+    READDIR(s, d, prec143);
+  }
+  s.BNDSPACE = 0;
+  BndSet b;
+  int st = 0;
+  Collector c(s, b, prec143, idrec, false);
+  c.runBounded(type, sptr, bdpt, st);
+  istat = 0;
+  if (st != 0) {
+    ++s.surfaceErrors;
+    return;
+  }
+  PROCSURF(s, sptr, 143, b, idrec, prec143);
+}
+
 void processSurface128(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
   if (s.IPASS == 1) return;
   std::string name;
@@ -970,6 +1197,19 @@ void linkChildren(IgesState& s, int type, int prec, int idrec, int xform, int su
     PARSE144(s, pr, line, pts, idrec, xform, subord, 1, st, ieof);
   } else if (type == 142 && nf >= 5) {
     for (int k = 3; k <= 5; ++k) writeLink(s, f[static_cast<size_t>(k)], idrec, 142, xform, subord);
+  } else if (type == 143 && nf >= 4) {
+    writeLink(s, f[3], idrec, 143, xform, subord);
+    for (int k = 5; k <= std::min(nf, 4 + f[4]); ++k) writeLink(s, f[static_cast<size_t>(k)], idrec, 143, xform, subord);
+  } else if (type == 141 && nf >= 5) {
+    writeLink(s, f[4], idrec, 141, xform, subord);
+    int at = 5;
+    for (int j = 1; j <= f[5] && at + 3 <= nf; ++j) {
+      writeLink(s, f[static_cast<size_t>(at + 1)], idrec, 141, xform, subord);
+      const int K = f[static_cast<size_t>(at + 3)];
+      at += 3;
+      for (int q = 1; q <= K && at + q <= nf; ++q) writeLink(s, f[static_cast<size_t>(at + q)], idrec, 141, xform, subord);
+      at += std::max(K, 0);
+    }
   } else if (type == 102 && nf >= 2) {
     const int n = std::min(f[2], nf - 2);
     for (int k = 1; k <= n; ++k) writeLink(s, f[static_cast<size_t>(k + 2)], idrec, 102, xform, subord);

@@ -264,3 +264,60 @@ TEST(IgesSurfaceOcct, SheetPartsAgreeWithOpenCascade) {
     EXPECT_GT(rep.surfaces, 0);
   }
 }
+
+// A bounded surface (143) on the bilinear square: one boundary (141) of four
+// model-space lines, each with its parameter-space line; TYPE 1 follows the
+// parameter-space curves, TYPE 0 the model-space ones (the second of them
+// given against the boundary's sense).
+TEST(IgesSurface143, BoundedSurfaceInBothSpaces) {
+  for (int type : {1, 0}) {
+    SCOPED_TRACE(type);
+    igestest::ScratchDir dir("srf143");
+    IgesBuilder b;
+    igestest::Entity srf;
+    srf.type = 128;
+    srf.subord = 1;
+    srf.params = bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.");
+    const int sde = b.add(srf);
+    const float c[5][2] = {{.2f, .2f}, {.8f, .2f}, {.8f, .8f}, {.2f, .8f}, {.2f, .2f}};
+    std::string curves;
+    for (int i = 0; i < 4; ++i) {
+      auto line = [&](float scale, bool reversed) {
+        igestest::Entity l;
+        l.type = 110;
+        l.subord = 1;
+        const float* a = c[reversed ? i + 1 : i];
+        const float* e = c[reversed ? i : i + 1];
+        std::ostringstream o;
+        o << a[0] * scale << "," << a[1] * scale << ",0.," << e[0] * scale << "," << e[1] * scale << ",0.";
+        l.params = o.str();
+        return b.add(l);
+      };
+      const int model = line(10.0f, i == 1), param = line(1.0f, false);
+      curves += "," + std::to_string(model) + "," + (i == 1 ? "2" : "1") + ",1," + std::to_string(param);
+    }
+    igestest::Entity bd;
+    bd.type = 141;
+    bd.subord = 1;
+    bd.params = std::to_string(type) + ",1," + std::to_string(sde) + ",4" + curves;
+    const int bde = b.add(bd);
+    b.add(143, std::to_string(type) + "," + std::to_string(sde) + ",1," + std::to_string(bde));
+    const Output r = translateText(dir, b);
+    ASSERT_EQ(r.r.IFAIL, 0);
+    EXPECT_EQ(count(r.lin, "SURF"), 1) << r.r.trans;
+    const auto rec = surfRecords(r.lin, 2);
+    ASSERT_EQ(rec.size(), 2u);
+    EXPECT_EQ(rec[1], "    1    1    2     0");
+    ASSERT_EQ(r.r.lin.lines.size(), 2u);
+    // The (u, v) loop runs round the square 0.2 .. 0.8 and is closed.
+    const auto& uv = r.r.lin.lines[1].pts;
+    ASSERT_GE(uv.size(), 5u);
+    EXPECT_EQ(uv.front(), uv.back());
+    for (const auto& p : uv) {
+      EXPECT_NEAR(std::min(std::fabs(p[0] - 0.2), std::fabs(p[0] - 0.8)) *
+                      std::min(std::fabs(p[1] - 0.2), std::fabs(p[1] - 0.8)), 0.0, 1e-5);
+    }
+    EXPECT_NEAR(uv[2][0], 0.8, 1e-4);
+    EXPECT_NEAR(uv[2][1], 0.8, 1e-4);
+  }
+}
