@@ -45,6 +45,23 @@ if [ -x "$BIN/pellum" ] && [ -s "$LIN" ]; then
     grep -E 'NO ELEMENTS|ERROR' "$WORK/velt.msg" 2>/dev/null | sort -u | head -5 || true
   fi
 fi
+# Solve: the forming solver develops the blank of the square cup's deck.
+DECK="$WORK/square_cup.zvi"
+if [ -x "$BIN/kolvex" ] && [ -s "$DECK" ]; then
+  ran=1
+  echo "== kolvex -pzvi square_cup.zvi"
+  set +e
+  (cd "$WORK" && "$BIN/kolvex" -pzvi "$DECK" -sd "$WORK/" > kolvex.log 2>&1)
+  set -e
+  SUM="$WORK/square_cup.sum"
+  if [ -s "$SUM" ] && ! grep -q 'merror=' "$SUM"; then
+    grep -E 'part surface area|blank  size|total energy|Estimated Punch Force' "$SUM" | sed 's/^ */  /'
+    echo "result files: $WORK/square_cup.zvo, $SUM, $WORK/square_cup.jad"
+  else
+    echo "kolvex failed; see $SUM:"
+    grep -E 'merror=|ERROR|Error' "$SUM" 2>/dev/null | head -5 || true
+  fi
+fi
 if [ "$ran" -eq 0 ]; then
   echo "no pipeline stage is built yet"
 fi

@@ -255,4 +255,18 @@ TEST(SolverResults, SlidingNodesKeepTheirDisplacementAlongTheirDirection) {
   }
 }
 
+TEST(SolverResults, BundledSquareCupDevelopsItsBlank) {
+  const fs::path dir = test_folder("square_cup");
+  const std::string deck = read_text(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi");
+  ASSERT_FALSE(deck.empty());
+  Solver s;
+  ASSERT_EQ(run_deck(dir, "square_cup", deck, s), 0);
+  const auto sum = read_lines(dir / "square_cup.sum");
+  const double part = summaryValue(sum, "part surface area"), blank = summaryValue(sum, "blank  size");
+  EXPECT_NEAR(part, 39.50, 0.01);
+  EXPECT_NEAR(blank, part, 0.02 * part);  // a drawn cup keeps about its area
+  EXPECT_NE(lineWith(sum, "Punch Force: "), "");
+  EXPECT_FALSE(hasScratch(dir));
+}
+
 }  // namespace kolvex::test

@@ -8,3 +8,11 @@ endif()
 drevanto_add_test(solver_result_tests
   SOURCES ResultTest.cpp PlateDeck.cpp MeshDeck.cpp
   LIBS solverlib modelfiles)
+
+# Test tool that makes the example deck of a square cup (examples/square_cup.zvi).
+if(DREVANTO_TESTS)
+  add_executable(make_square_cup_deck SquareCupDeck.cpp)
+  target_link_libraries(make_square_cup_deck PRIVATE modelfiles)
+  drevanto_warnings(make_square_cup_deck)
+  set_target_properties(make_square_cup_deck PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endif()
