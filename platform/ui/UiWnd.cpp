@@ -145,6 +145,23 @@ void Wnd::SetDlgItemInt(int id, int value)
     SetDlgItemText(id, QString::number(value));
 }
 
+int Wnd::GetDlgItemInt(int id, bool* ok) const
+{
+    long value = 0;
+    const bool parsed = SimpleIntParse(GetDlgItemText(id), value);
+    if (ok)
+        *ok = parsed;
+    return parsed ? static_cast<int>(value) : 0;
+}
+
+int Wnd::GetCheckedRadioButton(int firstId, int lastId) const
+{
+    for (int id = firstId; id <= lastId; ++id)
+        if (IsDlgButtonChecked(id))
+            return id;
+    return 0;
+}
+
 void Wnd::CheckDlgButton(int id, int check)
 {
     if (QWidget* w = GetDlgItem(id))

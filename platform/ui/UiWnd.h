@@ -44,6 +44,10 @@ public:
     void SetDlgItemText(int id, const QString& text);  // only when it differs
     QString GetDlgItemText(int id) const;
     void SetDlgItemInt(int id, int value);
+    // The control's text as a whole number (the framework's parsing); ok tells whether it was one.
+    int GetDlgItemInt(int id, bool* ok = nullptr) const;
+    // The checked one of the buttons firstId..lastId, 0 when none is checked.
+    int GetCheckedRadioButton(int firstId, int lastId) const;
     void CheckDlgButton(int id, int check);
     int IsDlgButtonChecked(int id) const;
     void CheckRadioButton(int firstId, int lastId, int checkId);

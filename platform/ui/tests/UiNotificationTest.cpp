@@ -99,6 +99,12 @@ TEST(NotificationTest, ControlsReachTheirHandlers)
     EXPECT_EQ(spin->GetPos(), 1);
     EXPECT_EQ(panel.log, (std::vector<std::string>{"change", "killfocus", "selchange", "scroll 40", "spin 1", "spin 1"}));
 
+    bool ok = false;
+    EXPECT_EQ(panel.GetDlgItemInt(1, &ok), 13);
+    EXPECT_TRUE(ok);
+    panel.GetDlgItemInt(4, &ok);
+    EXPECT_FALSE(ok);
+
     // Texts set by data exchange do not notify.
     panel.log.clear();
     panel.text = QStringLiteral("99");
