@@ -8,3 +8,12 @@ if(TARGET mesherlib AND NOT TARGET mesher_quality
    AND EXISTS ${CMAKE_SOURCE_DIR}/mesher/quality/CMakeLists.txt)
   add_subdirectory(${CMAKE_SOURCE_DIR}/mesher/quality ${CMAKE_BINARY_DIR}/mesher/quality)
 endif()
+
+# The probe reads gmsh's and pellum's meshes with the quality tests' loaders.
+if(TARGET mesher_quality AND TARGET mesher_gmsh_load AND TARGET mesher_meshcheck)
+  add_executable(mesher_quality_probe ${CMAKE_CURRENT_LIST_DIR}/mesher_quality_probe.cpp)
+  target_link_libraries(mesher_quality_probe PRIVATE mesher_quality mesher_gmsh_load
+                        mesher_meshcheck)
+  drevanto_warnings(mesher_quality_probe)
+  drevanto_strict_float(mesher_quality_probe)
+endif()
