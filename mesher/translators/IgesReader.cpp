@@ -529,12 +529,14 @@ void IgesReader::handle() {
     case 124:
       driverFields();
       return;
+    case 114:
     case 128:
     case 143:
     case 144:
     case 108:
       if (s.IPASS == 1) break;
       if (s.ITYPE == 128) processSurface128(s, prec, s.IGLINE, istat, ieof);
+      else if (s.ITYPE == 114) processSpline114(s, prec, s.IGLINE, istat, ieof);
       else if (s.ITYPE == 143) processBounded(s, prec, s.IGLINE, istat, ieof);
       else if (s.ITYPE == 144) processTrimmed(s, prec, s.IGLINE, istat, ieof);
       else processPlane(s, prec, s.IGLINE, istat, ieof);

@@ -90,6 +90,22 @@ void SURF108(IgesState& s, Plane108& p, int prec, int idrec, int xform, int& ist
 void PLANESURF(IgesState& s, const Plane108& p, int prec, int idrec, int xform, int& C, float* X,
                float* Y, float* Z, BndSet& b, int& istat);
 
+// Parametric spline surface (114): M x N bicubic patches in power form,
+// breakpoints TU(0..M), TV(0..N), 48 coefficients a patch (patch (i, j) at
+// ((i-1)(N+1) + j-1) x 48: x, y, z blocks, c_pq at p + 4q).
+struct Spline114 {
+  int M = 0, N = 0;
+  std::vector<float> TU, TV, C;
+};
+void READT114(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, Spline114& sp, int& istat, int& ieof);
+// Lowest degree (0 to 3) that carries every patch.
+int DEG114(int M, int N, const std::vector<float>& C);
+// The patches as one polynomial B-spline surface of that degree in BSPSRF,
+// placed in model space. Status 0 or 2.
+void CONV114(IgesState& s, const Spline114& sp, int idrec, int xform, int prec, int& istat);
+// A 114 standing alone: the surface and its natural boundary.
+void processSpline114(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+
 // Trimmed surface (144): the integer parameters into TRIMBND; in pass 1 the
 // back-reference records of the surface and the boundary curves.
 void PARSE144(IgesState& s, int& prec, IgesLine& line, int& pts, int idrec, int xform, int subord,

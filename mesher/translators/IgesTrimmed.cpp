@@ -1035,6 +1035,45 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     writeBoundaryLines(s, b, N1 == 0, prec);
     return;
   }
+  if (type == 114) {
+    Spline114 sp;
+    int bprec = f.idx.prec, st = 0, ieof = 0;
+    IgesLine line = f.line;
+    READT114(s, bprec, line, s.IPASS, pts, sp, st, ieof);
+    if (st != 0 || ieof != 0) {
+      s.log("ERROR ON CALLING READT114 FROM TYPE 144");
+      s.log(Rec() << " idrec : " << pts);
+      ++s.surfaceErrors;
+      return;
+    }
+    CONV114(s, sp, pts, f.de.xform, prec, st);
+    if (st != 0) {
+      surfaceDataError(s, prec, 14427);
+      ++s.surfaceErrors;
+      return;
+    }
+    if (s.BNDSPACE == 2) {
+      SURF_MSBND(s, b, f.idx.prec, 114, st);
+      if (st == SURF_DOMAIN) {
+        retry();
+        return;
+      }
+    } else {
+      const BspSrf& bs = s.BSPSRF;
+      CHK_DOMAIN(s, npts, s.PX.data(), s.PY.data(), bs.U0, bs.U1, bs.V0, bs.V1, st, f.idx.prec, 114);
+      if (st != 0) {
+        retry();
+        return;
+      }
+      if (!loopsSound(s, b, prec)) {
+        skipped(s, prec, "DEGENERATE BOUNDARY");
+        return;
+      }
+      WRITE_SURF(s, C);
+    }
+    writeBoundaryLines(s, b, N1 == 0, prec);
+    return;
+  }
   if (type == 108) {
     std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
         Z(s.PZ.data(), s.PZ.data() + npts + 1);

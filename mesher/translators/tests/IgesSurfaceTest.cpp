@@ -321,3 +321,36 @@ TEST(IgesSurface143, BoundedSurfaceInBothSpaces) {
     EXPECT_NEAR(uv[2][1], 0.8, 1e-4);
   }
 }
+
+// A parametric spline surface (114) of one bicubic patch over 0..2 x 0..3:
+// x = s, y = t, z = 0.1 s^3 + 0.2 s t^2 + 0.05 t^3. Its natural boundary,
+// evaluated on the converted B-spline surface, lies on the polynomial.
+TEST(IgesSurface114, BicubicPatchConverted) {
+  igestest::ScratchDir dir("srf114");
+  float c[96] = {0};
+  c[1] = 1;                      // x: c10
+  c[16 + 4] = 1;                 // y: c01
+  c[32 + 3] = 0.1f;              // z: c30
+  c[32 + 1 + 8] = 0.2f;          // z: c12
+  c[32 + 12] = 0.05f;            // z: c03
+  std::ostringstream o;
+  o << "0,0,1,1,0.,2.,0.,3.";
+  for (float v : c) o << "," << v;
+  IgesBuilder b;
+  b.add(114, o.str());
+  const Output r = translateText(dir, b);
+  ASSERT_EQ(r.r.IFAIL, 0);
+  EXPECT_EQ(count(r.lin, "SURF"), 1) << r.r.trans;
+  const auto rec = surfRecords(r.lin, 3);
+  ASSERT_EQ(rec.size(), 3u);
+  EXPECT_EQ(rec[2], "    3    3    3    3    1");
+  ASSERT_EQ(r.r.lin.lines.size(), 1u);
+  const auto& edge = r.r.lin.lines[0].pts;
+  ASSERT_GE(edge.size(), 8u);
+  for (const auto& p : edge) {
+    const double x = p[0], y = p[1];
+    EXPECT_NEAR(p[2], 0.1 * x * x * x + 0.2 * x * y * y + 0.05 * y * y * y, 1e-4) << x << " " << y;
+    // On the boundary of the domain.
+    EXPECT_NEAR(std::min({std::fabs(x), std::fabs(x - 2), std::fabs(y), std::fabs(y - 3)}), 0.0, 1e-5);
+  }
+}
