@@ -6,8 +6,11 @@
 
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "frontal/Frontal.h"
 
@@ -359,6 +362,154 @@ TEST(FrontalSolver, CodeDigits) {
     }
     EXPECT_EQ(std::vector<int>(d, d + c.ndofn), c.digits) << c.code;
     EXPECT_EQ(code, 0);
+  }
+}
+
+TEST(SlidingConstraints, TableFromTheSlidingEntries) {
+  struct Case {
+    double theta, p;
+    int slave, master;
+    double a, b;
+  };
+  const Case cases[] = {{0.0, 0.1, 1, 2, 2.68e-8, 0.1},
+                        {1.5707963, 0.1, 2, 1, -5.36e-8, 0.1},
+                        {0.5, 0.1, 1, 2, -0.546302, 0.113949}};
+  for (const Case& c : cases) {
+    Solver s;
+    s.npoin = 3;
+    s.nslide = 1;
+    s.nslnod.allocate(3);
+    s.nslnod(2) = 1;
+    s.presc.allocate(5, 1);
+    s.presc(3, 1) = c.p;
+    s.presc(4, 1) = c.theta;
+    s.slide.allocate(1, 8);
+    int merror = 0;
+    slide_build(s, merror);
+    ASSERT_EQ(merror, 0);
+    EXPECT_EQ(s.slide(1, 1), 2);
+    EXPECT_EQ(s.slide(1, 2), c.slave);
+    EXPECT_EQ(s.slide(1, 5), c.master);
+    EXPECT_NEAR(s.slide(1, 6), c.a, std::max(1e-9, 1e-5 * std::fabs(c.a)));
+    EXPECT_NEAR(s.slide(1, 8), c.b, 1e-6);
+  }
+}
+
+TEST(SlidingConstraints, APrescribedSlidingNodeBecomesFullyPrescribed) {
+  struct Case {
+    int slave;
+    double a;
+    bool changed, warned;
+    double presc2;
+  };
+  const Case cases[] = {{2, 0.5, true, false, 0.2}, {1, 0.005, true, true, 20.0}, {1, 0.000001, false, false, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("slave " + std::to_string(c.slave) + " a " + std::to_string(c.a));
+    const fs::path folder = scratchFolder("slidefix");
+    Solver s;
+    const Mesh m = structured(2, 2, false);
+    setUp(s, m, folder);
+    s.mxfron = 40;
+    s.sum.create((folder / "summary").string());
+    Problem p = randomProblem(m, 9u);
+    s.nvfix = 1;
+    s.nofix.allocate(1);
+    s.presc.allocate(5, 1);
+    s.nofix(1) = 1;
+    s.presc(1, 1) = 0.2;
+    s.ifpre(1) = 1;
+    s.nslide = 1;
+    s.slide.allocate(1, 8);
+    const double row[8] = {1, double(c.slave), 1, 1, double(3 - c.slave), c.a, 0, 0.1};
+    for (int k = 0; k < 8; ++k) s.slide(1, k + 1) = row[k];
+    FrontState f;
+    int merror = 0;
+    frontal(s, p, 0, f, merror);
+    ASSERT_EQ(merror, 0);
+    EXPECT_NEAR(s.presc(2, 1), c.presc2, 1e-12);
+    EXPECT_EQ(s.ifpre(2), c.changed ? 1 : 0);
+    s.sum.close();
+    const std::string text = [&] {
+      std::ifstream in(folder / "summary");
+      std::stringstream ss;
+      ss << in.rdbuf();
+      return ss.str();
+    }();
+    EXPECT_EQ(text.find("TO SATISFY THE SLIDING AND PRESCRIBED BC AT NODE     1") != std::string::npos, c.warned);
+    fs::remove(folder / "summary");
+    EXPECT_TRUE(fs::is_empty(folder));
+  }
+}
+
+TEST(SlidingConstraints, ConstrainedSystemAgreesWithSparseLdlt) {
+  for (long buffer : {0L, 2400L}) {
+    SCOPED_TRACE("buffer " + std::to_string(buffer));
+    const fs::path folder = scratchFolder("mpc" + std::to_string(buffer));
+    Solver s;
+    const int nx = 14, ny = 10;
+    const Mesh m = structured(nx, ny, true);
+    setUp(s, m, folder);
+    s.mxfron = 4 * (ny + 12);
+    Problem p = randomProblem(m, 21u);
+    prescribe(s, p, m, nx);
+    // Sliding rows on nodes that are not prescribed: u(slave) = a u(master) + b.
+    std::vector<std::array<double, 8>> rows;
+    std::vector<char> isFixed(2 * m.npoin, 0);
+    for (const auto& fx : p.fixed) isFixed[fx.first] = 1;
+    for (int n = 2; n <= m.npoin; n += 5) {
+      if (isFixed[2 * (n - 1)] || isFixed[2 * (n - 1) + 1]) continue;
+      const int slave = n % 2 == 0 ? 1 : 2;
+      rows.push_back({double(n), double(slave), 1, double(n), double(3 - slave), 0.3 - 0.01 * (n % 7), 0, 0.05});
+    }
+    s.nslide = static_cast<int>(rows.size());
+    s.slide.allocate(s.nslide, 8);
+    for (int r = 1; r <= s.nslide; ++r) {
+      for (int k = 1; k <= 8; ++k) s.slide(r, k) = rows[r - 1][k - 1];
+    }
+    FrontState f;
+    int merror = 0;
+    const Eigen::VectorXd x = frontal(s, p, buffer, f, merror);
+    ASSERT_EQ(merror, 0);
+
+    // Reference: u = T v + c over the dofs that are neither prescribed nor slaves.
+    const int n = 2 * m.npoin;
+    std::vector<int> col(n, -1);
+    std::vector<char> slaveOf(n, 0);
+    for (const auto& r : rows) slaveOf[2 * (int(r[0]) - 1) + int(r[1]) - 1] = 1;
+    int nv = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!isFixed[i] && !slaveOf[i]) col[i] = nv++;
+    }
+    std::vector<Eigen::Triplet<double>> tt;
+    Eigen::VectorXd c = Eigen::VectorXd::Zero(n);
+    for (int i = 0; i < n; ++i) {
+      if (col[i] >= 0) tt.emplace_back(i, col[i], 1.0);
+    }
+    for (const auto& fx : p.fixed) c(fx.first) = fx.second;
+    for (const auto& r : rows) {
+      const int sdof = 2 * (int(r[0]) - 1) + int(r[1]) - 1, mdof = 2 * (int(r[3]) - 1) + int(r[4]) - 1;
+      tt.emplace_back(sdof, col[mdof], r[5]);
+      c(sdof) = r[7];
+    }
+    Eigen::SparseMatrix<double> tm(n, nv), k(n, n);
+    tm.setFromTriplets(tt.begin(), tt.end());
+    std::vector<Eigen::Triplet<double>> kt;
+    Eigen::VectorXd fv = Eigen::VectorXd::Zero(n);
+    for (int e = 0; e < m.nelem; ++e) {
+      const int nn = m.kind[e] == 1 ? 4 : 3;
+      for (int a = 0; a < 2 * nn; ++a) {
+        const int ga = 2 * (m.nodes[e][a / 2] - 1) + a % 2;
+        fv(ga) += p.fe[e](a);
+        for (int b = 0; b < 2 * nn; ++b) kt.emplace_back(ga, 2 * (m.nodes[e][b / 2] - 1) + b % 2, p.ke[e](a, b));
+      }
+    }
+    k.setFromTriplets(kt.begin(), kt.end());
+    Eigen::SparseMatrix<double> kr = tm.transpose() * k * tm;
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt(kr);
+    const Eigen::VectorXd v = ldlt.solve(tm.transpose() * (fv - k * c));
+    const Eigen::VectorXd ref = tm * v + c;
+    EXPECT_LT(relError(x, ref), 1e-10);
+    EXPECT_TRUE(fs::is_empty(folder));
   }
 }
 
