@@ -191,6 +191,8 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             f_.loopFirst = first(k);
             f_.loopLast = f_.frontEnd[k] - 1;
             const int nv = f_.loopLast - f_.loopFirst + 1;
+            // A hole of a group gets its row together with the group's outer loop.
+            if (steps_ && f_.fgroup[k] > 0) continue;
             if (nv <= 6 && f_.fgroup[k] == 0) {
                 if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return;
                 continue;
@@ -220,7 +222,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                     f_.cornerPos[++f_.ncorner] = p;
                 }
             // A loop that leads a group has holes inside: no patch over them.
-            if (nv2 < 10 && f_.ncorner == 4 && f_.fgroup[k] != -1) {
+            if (nv2 < 10 && f_.ncorner == 4 && f_.fgroup[k] == 0) {
                 int remains = 0;
                 if (!patchLoop(k, 1, remains)) return;
                 if (remains && !appendNew(f_.front, f_.loopFirst, f_.loopLast + 1,
@@ -250,9 +252,11 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
         }
         if (f_.nnewf == 0) return;
 
-        // Rebuild the fronts from the new loops.
+        // Rebuild the fronts from the new loops; a group's members follow
+        // their leader's new place in the fronts.
         f_.nfront = 0;
         int used = 0;
+        std::vector<int> leaderAt(f_.nnewf + 1, 0);
         for (int q = 1; q <= f_.nnewf; ++q) {
             const int from = q == 1 ? 1 : f_.newfEnd[q - 1] + 1, to = f_.newfEnd[q];
             const int distinct = to - from;
@@ -276,7 +280,9 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             float longest = 0, total = 0;
             PREP_LOOP(h_, f_.front, fa, last, sharp, f_.hsurf, f_.pcflag, f_.ns, 0, longest, total);
             int result = 0;
-            if (sharp == 1) {
+            // Corners of a group's loops are cut by the rows' own ear cutting,
+            // which looks at the other loops of the group.
+            if (sharp == 1 && (tag == 0 || !steps_)) {
                 int st = 0;
                 SHARP_CORNERS(h_, f_.ns, f_.front, fa, last, f_.part, f_.hsurf, 0, 1, result, st);
                 if (st > 0) {
@@ -284,7 +290,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                     return;
                 }
             }
-            if (steps_ && result != 1 && result != -1) {
+            if (steps_ && tag == 0 && result != 1 && result != -1) {
                 if ((status_ = steps_->closeCornerPair(f_, f_.front, fa, last, 1, result)) > 0) return;
             }
             if (result < -10) return;
@@ -292,7 +298,8 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                 f_.front.copy(fa, last + 1);
                 used = last + 1;
                 f_.frontEnd[++f_.nfront] = used;
-                f_.fgroup[f_.nfront] = tag > 0 ? f_.gleader : tag;
+                if (tag == -1) leaderAt[q] = f_.nfront;
+                f_.fgroup[f_.nfront] = tag > 0 ? (tag <= f_.nnewf && leaderAt[tag] > 0 ? leaderAt[tag] : f_.gleader) : tag;
             } else {
                 used = fa - 1;
             }

@@ -2,6 +2,7 @@
 // state object, so that its routines work on the one set of tables.
 #include "MesherHost.h"
 
+#include "FrontRows.h"
 #include "LoopPrep.h"
 #include "MeshSurf.h"
 #include "SmoothNode.h"
@@ -200,8 +201,9 @@ void meshSurfaceOn(Mesher& m, int ns, int* ids, int* loopEnd, int nloops, float*
         status = 1;
         return;
     }
+    front::GeneralFront rows(host);
     surf::MESH_SURF(host, ns, *b, ends.data(), nloops, sizes, sizeSwitch, part, word15, nodeMode,
-                    status);
+                    status, &rows);
 }
 
 void smoothRangeOn(Mesher& m, int ns, int firstNode, int firstElem, int flag)

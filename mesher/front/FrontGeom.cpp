@@ -1,0 +1,97 @@
+#include "FrontGeom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pellum::front {
+
+namespace {
+
+// Orientation of c against the line a-b, with a tolerance relative to the
+// segment sizes: 1 left, -1 right, 0 on the line.
+int orient(double au, double av, double bu, double bv, double cu, double cv)
+{
+    const double d = (bu - au) * (cv - av) - (bv - av) * (cu - au);
+    const double l1 = std::hypot(bu - au, bv - av), l2 = std::hypot(cu - au, cv - av);
+    const double tol = 1e-6 * l1 * std::max(l1, l2);
+    if (d > tol) return 1;
+    if (d < -tol) return -1;
+    return 0;
+}
+
+bool onSegment(double au, double av, double bu, double bv, double pu, double pv)
+{
+    const double t = 1e-7 * (std::fabs(bu - au) + std::fabs(bv - av));
+    return pu >= std::min(au, bu) - t && pu <= std::max(au, bu) + t && pv >= std::min(av, bv) - t &&
+           pv <= std::max(av, bv) + t;
+}
+
+}  // namespace
+
+float signedArea(const std::vector<FrontPt>& p)
+{
+    double a = 0;
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const FrontPt& s = p[i];
+        const FrontPt& t = p[(i + 1) % n];
+        a += double(s.u) * t.v - double(t.u) * s.v;
+    }
+    return float(a);
+}
+
+bool segmentsCross(float au0, float av0, float au1, float av1, float bu0, float bv0, float bu1,
+                   float bv1)
+{
+    if (std::max(au0, au1) < std::min(bu0, bu1) || std::max(bu0, bu1) < std::min(au0, au1) ||
+        std::max(av0, av1) < std::min(bv0, bv1) || std::max(bv0, bv1) < std::min(av0, av1))
+        return false;
+    const int o1 = orient(au0, av0, au1, av1, bu0, bv0);
+    const int o2 = orient(au0, av0, au1, av1, bu1, bv1);
+    const int o3 = orient(bu0, bv0, bu1, bv1, au0, av0);
+    const int o4 = orient(bu0, bv0, bu1, bv1, au1, av1);
+    if (o1 * o2 < 0 && o3 * o4 < 0) return true;
+    if (o1 == 0 && onSegment(au0, av0, au1, av1, bu0, bv0)) return true;
+    if (o2 == 0 && onSegment(au0, av0, au1, av1, bu1, bv1)) return true;
+    if (o3 == 0 && onSegment(bu0, bv0, bu1, bv1, au0, av0)) return true;
+    if (o4 == 0 && onSegment(bu0, bv0, bu1, bv1, au1, av1)) return true;
+    return false;
+}
+
+float pointSegDist(float pu, float pv, float au, float av, float bu, float bv)
+{
+    const double du = double(bu) - au, dv = double(bv) - av;
+    const double l2 = du * du + dv * dv;
+    double t = l2 > 0 ? ((double(pu) - au) * du + (double(pv) - av) * dv) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return float(std::hypot(au + t * du - pu, av + t * dv - pv));
+}
+
+bool pointInTriangle(float pu, float pv, float au, float av, float bu, float bv, float cu,
+                     float cv)
+{
+    const int o1 = orient(au, av, bu, bv, pu, pv);
+    const int o2 = orient(bu, bv, cu, cv, pu, pv);
+    const int o3 = orient(cu, cv, au, av, pu, pv);
+    const bool neg = o1 < 0 || o2 < 0 || o3 < 0;
+    const bool pos = o1 > 0 || o2 > 0 || o3 > 0;
+    return !(neg && pos);
+}
+
+bool elementFits(const float* u, const float* v, int n, float minArea)
+{
+    double area = 0;
+    for (int k = 0; k < n; ++k) {
+        const int a = (k + n - 1) % n, c = (k + 1) % n;
+        const double cr = (double(u[k]) - u[a]) * (double(v[c]) - v[k]) -
+                          (double(v[k]) - v[a]) * (double(u[c]) - u[k]);
+        const double la = std::hypot(double(u[k]) - u[a], double(v[k]) - v[a]);
+        const double lc = std::hypot(double(u[c]) - u[k], double(v[c]) - v[k]);
+        // Every corner turns left by a visible angle (sin > 0.05).
+        if (la <= 0 || lc <= 0 || cr <= 0.05 * la * lc) return false;
+        area += double(u[k]) * v[c] - double(u[c]) * v[k];
+    }
+    return 0.5 * area >= minArea;
+}
+
+}  // namespace pellum::front

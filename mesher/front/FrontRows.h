@@ -1,0 +1,55 @@
+// The rows of the general route of the per-surface mesher: ear cutting at
+// sharp front points, one row of elements laid inward along every loop of a
+// front group, and the filling of what rows cannot reach.
+#pragma once
+
+#include "MeshSurf.h"
+#include "SurfaceHost.h"
+
+#include <array>
+#include <vector>
+
+namespace pellum::front {
+
+// A node of a front loop in the working plane: (u, v) with v mirrored when
+// the outer loop of the group runs clockwise, so that the region always lies
+// on the left of every loop.
+struct FrontPt {
+    int id = 0;
+    float u = 0, v = 0;
+};
+
+class GeneralFront final : public surf::FrontSteps {
+public:
+    explicit GeneralFront(SurfaceHost& h) : h_(h) {}
+
+    int cutEars(surf::FrontLists& f, int first, int& last) override;
+    int closeCornerPair(surf::FrontLists& f, LoopArrays& a, int first, int& last, int edgeCheck,
+                        int& result) override;
+    int layRows(surf::FrontLists& f) override;
+
+    // Rows laid so far on this surface (after this many the rest is filled).
+    int rows() const { return rows_; }
+
+private:
+    SurfaceHost& h_;
+    int rows_ = 0;
+};
+
+// Covers the region inside outer (counter-clockwise in the working plane)
+// and outside the holes (clockwise) with triangles: the holes are bridged
+// into the outer loop at their nearest free pair of points and the polygon
+// is cut ear by ear, the best-shaped ear first.  Node ids are existing nodes.
+// Returns 0 done, 1 no ear could be cut (nothing is stored then),
+// 3 the element table is full.
+int FILL_REGION(SurfaceHost& h, int part, const std::vector<FrontPt>& outer,
+                const std::vector<std::vector<FrontPt>>& holes);
+
+// The bridged polygon of FILL_REGION without storing elements: the triangles
+// as node-id triples, in the working plane's counter-clockwise order.
+// Returns false when the polygon could not be cut completely.
+bool triangulateRegion(const std::vector<FrontPt>& outer,
+                       const std::vector<std::vector<FrontPt>>& holes,
+                       std::vector<std::array<int, 3>>& tris);
+
+}  // namespace pellum::front

@@ -1,0 +1,221 @@
+// pellum end to end on trimmed planes with holes, a disc and a sharp tip:
+// the general route of the per-surface mesher from the LIN file to
+// "velt.dat", judged by the mesh checker.
+#include "meshcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace pellum::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+using P = std::array<double, 3>;
+using Line = std::vector<P>;
+
+std::string pt(const P& p)
+{
+    char b[48];
+    std::snprintf(b, sizeof b, "%10.6f%10.6f%10.6f\n", p[0], p[1], p[2]);
+    return b;
+}
+
+// A plane z = 0 over [x0, x1] x [y0, y1] trimmed by closed boundary lines,
+// each given in 3-D and as its (u, v) curve.
+std::string planeLin(double x0, double x1, double y0, double y1, const std::vector<Line>& lines)
+{
+    std::string t = "VELT DATA\nPART PLATE\n";
+    char b[96];
+    std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", 1, 1, 1,
+                  2 * int(lines.size()), 0, 1, 1, 1, 1, 1);
+    t += b;
+    t += "  0.000000  0.000000  1.000000\n  1.000000\n";
+    t += "  0.000000  0.000000  1.000000\n  1.000000\n";
+    t += pt({x0, y0, 0}) + pt({x1, y0, 0}) + pt({x0, y1, 0}) + pt({x1, y1, 0});
+    t += "  0.000000  1.000000\n  0.000000  1.000000\n";
+    // The 3-D lines, then their (u, v) curves.
+    for (const auto& l : lines) {
+        t += "LINE\n";
+        for (const auto& p : l) t += pt(p);
+    }
+    for (const auto& l : lines) {
+        t += "LINE\n";
+        for (const auto& p : l) t += pt({(p[0] - x0) / (x1 - x0), (p[1] - y0) / (y1 - y0), 0});
+    }
+    return t;
+}
+
+Line rectangle(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}};
+}
+
+// A circle of n chords (closed), counter-clockwise.
+Line circle(double cx, double cy, double r, int n)
+{
+    Line l;
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * M_PI * (i % n) / n;
+        l.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
+    }
+    return l;
+}
+
+double polyArea(const std::vector<std::array<double, 3>>& xyz, const std::vector<int>& ids)
+{
+    double a = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto& p = xyz[ids[i]];
+        const auto& q = xyz[ids[(i + 1) % ids.size()]];
+        a += p[0] * q[1] - q[0] * p[1];
+    }
+    return 0.5 * std::fabs(a);
+}
+
+struct Run {
+    int rc = -1;
+    MeshData mesh;
+    std::string error, msg;
+};
+
+Run runPellum(const std::string& name, const std::string& lin, const std::string& size)
+{
+    Run r;
+    const fs::path dir = fs::temp_directory_path() / ("pellum_front_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / (name + ".lin")) << lin;
+    const std::string cmd = "cd '" + dir.string() + "' && '" DREVANTO_BIN_DIR "/pellum' -q -l " +
+                            name + ".lin " + size + " -s 0 > console.txt 2>&1";
+    const int st = std::system(cmd.c_str());
+    r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    if (!readNastran(dir / "velt.dat", r.mesh, r.error)) r.mesh = {};
+    std::ifstream in(dir / "velt.msg");
+    r.msg.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+}
+
+// Conforming, one orientation, the free-edge loops expected, no skipped surface.
+void expectSound(const Run& r, std::size_t loops, const MeshReport& rep)
+{
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.msg.find("SKIP SURFACE"), std::string::npos) << r.msg;
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), loops) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+}
+
+// The areas (x, y plane) of the polygons that the mesh's free edges close,
+// largest first: the outer boundary, then the holes.
+std::vector<double> freeLoopAreas(const MeshData& m)
+{
+    std::map<std::pair<int, int>, int> count;
+    for (const auto& e : m.elems)
+        for (std::size_t k = 0; k < e.size(); ++k) {
+            const int a = e[k], b = e[(k + 1) % e.size()];
+            ++count[{std::min(a, b), std::max(a, b)}];
+        }
+    std::map<int, std::vector<int>> nbr;
+    for (const auto& [edge, c] : count)
+        if (c == 1) nbr[edge.first].push_back(edge.second), nbr[edge.second].push_back(edge.first);
+    std::set<int> seen;
+    std::vector<double> areas;
+    for (const auto& [start, list] : nbr) {
+        if (seen.count(start)) continue;
+        std::vector<int> ids{start};
+        seen.insert(start);
+        int prev = start, cur = list.front();
+        while (cur != start && !seen.count(cur)) {
+            ids.push_back(cur);
+            seen.insert(cur);
+            const auto& n = nbr[cur];
+            const int next = n[0] == prev ? n[1] : n[0];
+            prev = cur, cur = next;
+        }
+        areas.push_back(polyArea(m.xyz, ids));
+    }
+    std::sort(areas.rbegin(), areas.rend());
+    return areas;
+}
+
+// The region's area: the outer polygon less the hole polygons.
+double regionArea(const MeshData& m)
+{
+    const auto a = freeLoopAreas(m);
+    double r = a.empty() ? 0.0 : a[0];
+    for (std::size_t k = 1; k < a.size(); ++k) r -= a[k];
+    return r;
+}
+
+TEST(PellumFront, PlateWithHole)
+{
+    const auto r = runPellum("plate_hole",
+                             planeLin(0, 200, 0, 100, {rectangle(0, 0, 200, 100), circle(100, 50, 20, 64)}),
+                             "-u 5");
+    ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
+    const auto rep = checkMesh(r.mesh);
+    expectSound(r, 2, rep);
+    const auto loops = freeLoopAreas(r.mesh);
+    ASSERT_EQ(loops.size(), 2u);
+    EXPECT_NEAR(loops[0], 20000.0, 1e-6 * 20000.0);
+    const double expect = 20000.0 - loops[1];
+    EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
+    EXPECT_GT(rep.quads, rep.triangles) << rep.summary();
+}
+
+TEST(PellumFront, Disc)
+{
+    const auto r = runPellum("disc", planeLin(-50, 50, -50, 50, {circle(0, 0, 40, 96)}), "-u 5");
+    ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
+    const auto rep = checkMesh(r.mesh);
+    expectSound(r, 1, rep);
+    const double expect = regionArea(r.mesh);
+    EXPECT_GT(expect, 0.97 * M_PI * 40 * 40);
+    EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
+}
+
+TEST(PellumFront, FiveCloseHoles)
+{
+    // Holes 6 apart from each other and from the border at size 4.
+    std::vector<Line> lines{rectangle(0, 0, 80, 40)};
+    for (int i = 0; i < 5; ++i) lines.push_back(circle(10 + 15 * i, i % 2 ? 26 : 14, 4.5, 12));
+    const auto r = runPellum("five_holes", planeLin(0, 80, 0, 40, lines), "-u 4");
+    ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
+    const auto rep = checkMesh(r.mesh);
+    expectSound(r, 6, rep);
+    const double expect = regionArea(r.mesh);
+    EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
+}
+
+TEST(PellumFront, TwentyDegreeTip)
+{
+    // A pointed plate: the tip at the origin, sides at +-10 degrees, closed by an arc.
+    Line l{{0, 0, 0}};
+    const double R = 100, a = 10 * M_PI / 180;
+    for (int i = 0; i <= 8; ++i) {
+        const double t = -a + 2 * a * i / 8;
+        l.push_back({R * std::cos(t), R * std::sin(t), 0});
+    }
+    l.push_back({0, 0, 0});
+    const auto r = runPellum("tip20", planeLin(0, 100, -20, 20, {l}), "-v 1,10,0.05");
+    ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
+    const auto rep = checkMesh(r.mesh);
+    expectSound(r, 1, rep);
+    double area = 0;
+    for (int i = 0; i < 8; ++i) area += 0.5 * R * R * std::sin(2 * a / 8);
+    EXPECT_NEAR(rep.area, area, 0.005 * area) << rep.summary();
+}
+
+}  // namespace
