@@ -188,6 +188,26 @@ TEST(QuadRepairs, SmallAnglesOnlyAreReportedOrLeftWithTheShortSideSwitch) {
   }
 }
 
+TEST(QuadRepairs, TwoNeighbouringBigAnglesGetANodeOnTheOppositeSide) {
+  // Big angles (153 degrees) at A and B, 27 degrees at C and D: a node at the middle of
+  // C-D and three triangles.
+  QMesh q;
+  int A = q.node(0, 0), B = q.node(4, 0), C = q.node(8, 2), D = q.node(-4, 2);
+  int e = q.elm({A, B, C, D});
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_quad(*q.m, e, 4, 1, 0, q.map, code, created, st);
+  EXPECT_EQ(code, 6);
+  EXPECT_EQ(created, 2);
+  ASSERT_EQ(q.m->ctl.NNODE, 5);
+  const int N = 5;
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[N][0], 2.0f);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[N][1], 2.0f);
+  EXPECT_EQ(q.nodes(e), (std::vector<int>{B, C, N}));
+  EXPECT_EQ(q.nodes(2), (std::vector<int>{A, N, D}));
+  EXPECT_EQ(q.nodes(3), (std::vector<int>{A, B, N}));
+}
+
 TEST(QuadRepairs, AShortSideIsMerged) {
   QMesh q(0.5f);
   int n1 = q.node(0, 0), n2 = q.node(2, 0), n3 = q.node(2, 0.2f), n4 = q.node(0, 2);
@@ -229,6 +249,21 @@ TEST(TriRepairs, SmallAngleTriangleIsJoinedWithItsNeighbour) {
   EXPECT_FALSE(q.live(f));
   EXPECT_TRUE(sameNodes(q.nodes(e), {p1, p2, p3, p4}));
   EXPECT_EQ(q.nodes(e), (std::vector<int>{p1, p2, p3, p4}));
+}
+
+TEST(TriRepairs, AFlatTriangleSwapsItsLongSideWithTheNeighbour) {
+  // e has 11 degree corners at D and E and 157 degrees at F; the pair makes no quad with
+  // angles up to 150 degrees, but the other diagonal F-C gives two good triangles.
+  QMesh q;
+  int D = q.node(0, 0), F = q.node(5, 1), E = q.node(10, 0), C = q.node(5, -6);
+  int e = q.elm({D, F, E});
+  int f = q.elm({D, E, C});
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(q.nodes(e), (std::vector<int>{D, F, C}));
+  EXPECT_EQ(q.nodes(f), (std::vector<int>{F, E, C}));
 }
 
 TEST(TriRepairs, AShortSideBetweenFixedNodesIsOnlyReported) {
