@@ -65,6 +65,11 @@ long front_buffer_length(int mevab, int mxfron, int ram);
 // false when 50 partitions do not reach maxfr.
 bool front_partitions(long areaF, int maxfr, std::vector<int>& bounds);
 
+// The split of the reduction's buffer: pages of saved right-hand sides and of
+// the equation window; need > 0 when the buffer cannot hold the least areas.
+void resol_buffer_split(int mevab, int maxfr, int nrhs, int neqns, long buflen, long& sPages, long& wPages,
+                        long& need);
+
 void TRANSF(Solver& s, FrontState& f, int& merror, int istep);
 void PROMPC(Solver& s, FrontState& f, int& merror);
 void PREFR(Solver& s, FrontState& f, int& merror);

@@ -52,28 +52,35 @@ int positionOf(int t) { return t <= -10001 ? -(t + 10000) : std::abs(t); }
 
 }  // namespace
 
-void RESOL(Solver& s, FrontState& f, int& merror) {
-  merror = 0;
-  const long P = kPage, n = f.nrhs, m = f.maxfr;
-  const long Ev = static_cast<long>(f.mevab) * n;
-  const long z = Ev + m * n;
-  const long a = (f.buflen - z) / P;
+void resol_buffer_split(int mevab, int maxfr, int nrhs, int neqns, long buflen, long& sPages, long& wPages,
+                        long& need) {
+  const long P = kPage, n = nrhs, m = maxfr;
+  const long ev = static_cast<long>(mevab) * n;
+  const long z = ev + m * n;
+  const long a = (buflen - z) / P;
   const long h = m + 2 < P ? 2 * P : m + 2;
   const long g = n >= P ? n : 2 * P;
-  long need = 0;
-  long sPages = 0, wPages = 0;
+  need = 0;
+  sPages = wPages = 0;
   if (P * a < g + h) {
     need = g + h + z;
-  } else {
-    if (P * a < static_cast<long>(f.neqns) * n) {
-      sPages = (a - 1) / 2;
-      wPages = sPages + 1;
-    } else {
-      sPages = (static_cast<long>(f.neqns) * n - 1) / P + 1;
-      wPages = a - sPages;
-    }
-    if (z + sPages * P + wPages * P > f.buflen) need = z + sPages * P + wPages * P;
+    return;
   }
+  if (P * a < static_cast<long>(neqns) * n) {
+    sPages = (a - 1) / 2;
+    wPages = sPages + 1;
+  } else {
+    sPages = (static_cast<long>(neqns) * n - 1) / P + 1;
+    wPages = a - sPages;
+  }
+  if (z + sPages * P + wPages * P > buflen) need = z + sPages * P + wPages * P;
+}
+
+void RESOL(Solver& s, FrontState& f, int& merror) {
+  merror = 0;
+  const long m = f.maxfr;
+  long sPages = 0, wPages = 0, need = 0;
+  resol_buffer_split(f.mevab, f.maxfr, f.nrhs, f.neqns, f.buflen, sPages, wPages, need);
   if (need > 0) {
     merror = kErrResolBuffer;
     s.sum.line(" *** ERROR IN RESOL:");
@@ -82,7 +89,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
     return;
   }
   // The window holds at least one whole equation.
-  const long window = std::max(wPages, (m + 2) / P + 2);
+  const long window = std::max(wPages, (m + 2) / kPage + 2);
   EquationReader reader(f.file[10], window, f.npgeq);
 
   std::vector<int> poscode(static_cast<std::size_t>(std::max(f.mxfron, f.maxfr)) + 1, 0);

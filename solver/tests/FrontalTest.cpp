@@ -513,4 +513,43 @@ TEST(SlidingConstraints, ConstrainedSystemAgreesWithSparseLdlt) {
   }
 }
 
+TEST(FrontalSolver, ReductionBufferSplit) {
+  long sp = 0, wp = 0, need = 0;
+  resol_buffer_split(18, 6, 1, 299520, 300000, sp, wp, need);  // a = 585: every saved value fits
+  EXPECT_EQ(need, 0);
+  EXPECT_EQ(sp, 585);
+  resol_buffer_split(18, 6, 1, 299521, 300000, sp, wp, need);
+  EXPECT_EQ(need, 0);
+  EXPECT_EQ(sp, 292);
+  EXPECT_EQ(wp, 293);
+  resol_buffer_split(18, 60, 1, 1000, 2000, sp, wp, need);  // three pages cannot hold four
+  EXPECT_EQ(need, 2048 + 78);
+}
+
+TEST(FrontalSolver, ZeroPivotThreshold) {
+  for (double d : {1.0e-20, 9.9e-21}) {
+    const fs::path folder = scratchFolder("pivot");
+    Solver s;
+    Mesh m;
+    m.npoin = 3;
+    m.nelem = 1;
+    m.kind = {2};
+    m.nodes = {std::array<int, 4>{1, 2, 3, 0}};
+    setUp(s, m, folder);
+    s.mxfron = 10;
+    Problem p;
+    p.ke.push_back(d * Eigen::MatrixXd::Identity(6, 6));
+    p.fe.push_back(Eigen::VectorXd::Constant(6, d));
+    FrontState f;
+    int merror = 0;
+    const Eigen::VectorXd x = frontal(s, p, 0, f, merror);
+    if (d == 1.0e-20) {
+      EXPECT_EQ(merror, 0);
+      EXPECT_NEAR(x(0), 1.0, 1e-12);
+    } else {
+      EXPECT_EQ(merror, kErrZeroPivot);
+    }
+  }
+}
+
 }  // namespace kolvex::test
