@@ -82,6 +82,13 @@ public:
         ADD_ELM_CHK(m_, nodes, 4, part, nn, m_.ctl.QSPLIT, status);
         return status == 0 ? m_.ctl.NELEM : 0;
     }
+    int addElmWhole(const int* nodes, int nn, int part) override
+    {
+        int status = 0;
+        m_.ctl.EKIND = 4;
+        ADD_ELM_CHK(m_, nodes, 4, part, nn, 0, status);
+        return status == 0 ? m_.ctl.NELEM : 0;
+    }
     int* elm(int e) override { return &m_.nod.ELM[e].lbl; }
     int elmNodeCount(int e) override { return ELM7_NNOD(m_.nod.ELMDSC[e]); }
     int elmPart(int e) override { return ELM7_PART(m_.nod.ELMDSC[e]); }

@@ -41,6 +41,8 @@ public:
     // ADD_ELM of a kind-4 element with the run's quad-split flag; returns the
     // number of the (last) element stored, 0 when the element table is full.
     virtual int addElm(const int* nodes, int nn, int part) = 0;
+    // ADD_ELM of a kind-4 element that a quad-split flag never splits.
+    virtual int addElmWhole(const int* nodes, int nn, int part) { return addElm(nodes, nn, part); }
     virtual int* elm(int elem) = 0;            // ten words: label, second word, nodes
     virtual int elmNodeCount(int elem) = 0;    // ELM7_NNOD
     virtual int elmPart(int elem) = 0;         // ELM7_PART
