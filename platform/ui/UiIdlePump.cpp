@@ -13,9 +13,11 @@ namespace ui {
 namespace {
 
 // Events after which the program's state may have changed, as opposed to painting,
-// layout and the toolkit's own timers.
-bool ArmsIdle(QObject* receiver, QEvent* e)
+// layout, the toolkit's own timers and the pump's own scheduling.
+bool ArmsIdle(QObject* receiver, QEvent* e, const QObject* scheduler)
 {
+    if (receiver == scheduler)
+        return false;
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -39,16 +41,17 @@ bool ArmsIdle(QObject* receiver, QEvent* e)
 
 class Arming : public QObject {
 public:
-    explicit Arming(bool* armed) : armed_(armed) {}
+    Arming(bool* armed, const QObject* scheduler) : armed_(armed), scheduler_(scheduler) {}
     bool eventFilter(QObject* receiver, QEvent* e) override
     {
-        if (!*armed_ && ArmsIdle(receiver, e))
+        if (!*armed_ && ArmsIdle(receiver, e, scheduler_))
             *armed_ = true;
         return false;
     }
 
 private:
     bool* armed_;
+    const QObject* scheduler_;
 };
 
 }  // namespace
@@ -67,16 +70,21 @@ void IdlePump::Install()
     if (!dispatcher)
         return;
     installed_ = true;
-    QCoreApplication::instance()->installEventFilter(new Arming(&armed_));
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+    auto timer = new QTimer(QCoreApplication::instance());
+    timer->setSingleShot(true);
+    timer->setInterval(0);
+    scheduler_ = timer;
+    QObject::connect(timer, &QTimer::timeout, [this] {
+        scheduled_ = false;
+        RunIdle();
+    });
+    QCoreApplication::instance()->installEventFilter(new Arming(&armed_, scheduler_));
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this, timer] {
         if (!armed_ || scheduled_ || running_)
             return;
         armed_ = false;
         scheduled_ = true;
-        QTimer::singleShot(0, [this] {
-            scheduled_ = false;
-            RunIdle();
-        });
+        timer->start();
     });
 }
 

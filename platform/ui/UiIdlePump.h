@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -39,6 +40,7 @@ public:
 
 private:
     IdlePump() = default;
+    QObject* scheduler_ = nullptr;  // the single-shot timer that starts a pass
     bool installed_ = false;
     bool armed_ = true;
     bool running_ = false;

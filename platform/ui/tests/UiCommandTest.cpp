@@ -192,6 +192,19 @@ TEST_F(IdleTest, UpdateHandlerRunsWhileModalDialogRuns)
     EXPECT_LE(seenAt - setAt, 2);
 }
 
+TEST_F(IdleTest, AnIdleApplicationDoesNotSpin)
+{
+    IdlePump::Instance().Kick();
+    QEventLoop settle;
+    QTimer::singleShot(20, &settle, &QEventLoop::quit);
+    settle.exec();
+    const int start = IdlePump::Instance().PassCount();
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_LE(IdlePump::Instance().PassCount() - start, 2);
+}
+
 TEST_F(IdleTest, NoIdlePassWhileAnotherModalWindowRuns)
 {
     QDialog foreign;
