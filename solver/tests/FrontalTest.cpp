@@ -239,6 +239,8 @@ TEST(FrontalSolver, AgreesWithSparseLdltInCoreAndPaged) {
     EXPECT_GE(f.npart, c.minPartitions);
     if (c.minPartitions > 1) {
       EXPECT_GT(f.partitionWrites, 0);
+    } else {
+      EXPECT_EQ(f.partitionWrites, 0);  // a front in core never touches its paging file
     }
     // Prescribed values land exactly.
     for (const auto& [dof, value] : p.fixed) {
@@ -550,6 +552,27 @@ TEST(FrontalSolver, ZeroPivotThreshold) {
       EXPECT_EQ(merror, kErrZeroPivot);
     }
   }
+}
+
+TEST(FrontalSolver, TwoTriangleEquationStream) {
+  const fs::path folder = scratchFolder("stream");
+  Solver s;
+  Mesh m;
+  m.npoin = 4;
+  m.nelem = 2;
+  m.kind = {2, 2};
+  m.nodes = {std::array<int, 4>{1, 2, 3, 0}, std::array<int, 4>{2, 4, 3, 0}};
+  setUp(s, m, folder);
+  s.mxfron = 10;
+  Problem p = randomProblem(m, 1u);
+  FrontState f;
+  int merror = 0;
+  const Eigen::VectorXd x = frontal(s, p, 0, f, merror);
+  ASSERT_EQ(merror, 0);
+  // Element 1 stores widths 6 and 5, element 2 widths 6, 5, 4, 3, 2, 1 (each plus 2).
+  EXPECT_EQ(f.eqWords, (8 + 7) + (8 + 7 + 6 + 5 + 4 + 3));
+  EXPECT_EQ(f.npgeq, 1);
+  EXPECT_LT(relError(x, reference(m, p)), 1e-12);
 }
 
 }  // namespace kolvex::test

@@ -269,4 +269,30 @@ TEST(SolverResults, BundledSquareCupDevelopsItsBlank) {
   EXPECT_FALSE(hasScratch(dir));
 }
 
+TEST(SolverResults, StepFilesAndOnePointOutput) {
+  const fs::path dir = test_folder("step_files");
+  PlateOptions o;
+  o.n = 2;
+  o.size = 2.0;
+  o.extraSteps = 0;
+  // Control slots 24 (one line per quadrilateral) and 29 (Step files).
+  const std::string deck = replace_line(plate_deck(o), "0 0 0 0 0 0 0 0 0 1", "0 0 0 1 0 0 0 0 1 1");
+  ASSERT_EQ(run_deck(dir, "plate", deck), 0);
+  const int ids[5] = {0, 1, 2, 3, 4}, nodeIds[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const int conn[20] = {0, 0, 0, 0, 1, 2, 5, 4, 2, 3, 6, 5, 4, 5, 8, 7, 5, 6, 9, 8};
+  for (const char* name : {"plateStep1.zvo", "plateStep2.zvo", "plate.zvo"}) {
+    SCOPED_TRACE(name);
+    int status = -1;
+    QZVZvoData data(dir / name, 4, ids, 9, nodeIds, conn, 1, status);
+    ASSERT_EQ(status, 0) << data.GetMessage();
+    EXPECT_EQ(data.counts[1], 16);  // the count line still counts four points a quadrilateral
+    for (const auto& element : data.points) EXPECT_EQ(element.size(), 1u);
+    EXPECT_TRUE(data.hasEnergy);
+  }
+  // Every step reports its areas in the summary.
+  int reports = 0;
+  for (const std::string& l : read_lines(dir / "plate.sum")) reports += l.find("blank  size") != std::string::npos;
+  EXPECT_EQ(reports, 3);
+}
+
 }  // namespace kolvex::test
