@@ -89,7 +89,7 @@ void trace(Mesher& m, const char* fmt, int a, int b = 0, int c = 0, int d = 0, i
 }  // namespace
 
 void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& map,
-                         int& result) {
+                         int& result, int& created) {
   result = 0;
   if (!movable(m, T1) && !movable(m, T2)) return;
   float p[3];
@@ -97,8 +97,7 @@ void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& m
   moveTo(m, T0, p);
   delete_elm_mapped(m, e, 1, map);
   result = 1;
-  int made = 0;
-  split(m, T1, T2, T0, map, made);
+  split(m, T1, T2, T0, map, created);
 }
 
 void improve_tri_pair(Mesher& m, int e, int D, int F, int E, int f, int C, NodeElmMap& map,
@@ -238,7 +237,7 @@ void improve_tri(Mesher& m, int e, int nnod, int part, NodeElmMap& map, int& cod
   code = 1;
   if (tiny) {
     int r = 0;
-    collapse_needle_tri(m, e, T[big], T[(big + 1) % 3], T[(big + 2) % 3], map, r);
+    collapse_needle_tri(m, e, T[big], T[(big + 1) % 3], T[(big + 2) % 3], map, r, created);
     if (r == 1) {
       code = 2;
       return;

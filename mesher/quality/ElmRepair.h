@@ -18,9 +18,10 @@ void improve_quad(Mesher& m, int e, int nnod, int part, int shortSwitch, NodeElm
 // Triangle e = (D, F, E), F opposite the side shared with triangle f whose apex is C.
 void improve_tri_pair(Mesher& m, int e, int D, int F, int E, int f, int C, NodeElmMap& map,
                       int& result);
-// Triangle e with corners (T0, T1, T2), T0 the biggest angle.
+// Triangle e with corners (T0, T1, T2), T0 the biggest angle.  created: the elements
+// that splitting the neighbours made.
 void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& map,
-                         int& result);
+                         int& result, int& created);
 void collapse_needle_quad(Mesher& m, int e, NodeElmMap& map, int& result, int& created);
 // Quad e with nodes rotated to (A, B, C, D), big angles at A and B.
 void fix_quad_two_big_angles(Mesher& m, int e, const int* abcd, int shortSwitch,

@@ -230,6 +230,7 @@ TEST(TriRepairs, NeedleTriangleIsCollapsedOntoItsLongSide) {
   int code = 0, created = 0, st = 0;
   improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
   EXPECT_EQ(code, 2);
+  EXPECT_EQ(created, 1);
   EXPECT_FALSE(q.live(e));
   EXPECT_FLOAT_EQ(q.m->nod.XYZ[A][0], 0.225f);
   EXPECT_FLOAT_EQ(q.m->nod.XYZ[A][1], 0.5f * h);
