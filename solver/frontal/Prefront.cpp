@@ -65,6 +65,23 @@ void PREFR(Solver& s, FrontState& f, int& merror) {
     nodeList[static_cast<std::size_t>(c - k + 1)] = n;
   }
   const long send = sp;
+  // Where each node occurs in the sequence, in sequence order (the scans below
+  // visit exactly these positions).
+  std::vector<long> first(static_cast<std::size_t>(s.npoin) + 2, 0), where(static_cast<std::size_t>(send) + 1, 0);
+  for (long q = 1; q <= send; ++q) {
+    const int node = nodeList[static_cast<std::size_t>(q)];
+    if (node >= 1 && node <= s.npoin) ++first[static_cast<std::size_t>(node) + 1];
+  }
+  for (int node = 1; node <= s.npoin + 1 && node < static_cast<int>(first.size()); ++node) {
+    first[static_cast<std::size_t>(node)] += first[static_cast<std::size_t>(node) - 1];
+  }
+  {
+    std::vector<long> fill(first.begin(), first.end());
+    for (long q = 1; q <= send; ++q) {
+      const int node = nodeList[static_cast<std::size_t>(q)];
+      if (node >= 1 && node <= s.npoin) where[static_cast<std::size_t>(fill[static_cast<std::size_t>(node)]++)] = q;
+    }
+  }
 
   f.maxfr = 0;
   f.neqns = 0;
@@ -85,8 +102,11 @@ void PREFR(Solver& s, FrontState& f, int& merror) {
       long last = 0;
       if (m > 0 && x >= 0) {
         bool reported = false;
-        for (long q = sp; q <= send; ++q) {
-          if (nodeList[static_cast<std::size_t>(q)] != m) continue;
+        const long from = m <= s.npoin ? first[static_cast<std::size_t>(m)] : 0;
+        const long to = m <= s.npoin ? first[static_cast<std::size_t>(m) + 1] : 0;
+        for (long at = from; at < to; ++at) {
+          const long q = where[static_cast<std::size_t>(at)];
+          if (q < sp) continue;
           last = q;
           if (codeList[static_cast<std::size_t>(q)] != x && !reported) {
             reported = true;
