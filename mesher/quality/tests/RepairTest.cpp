@@ -301,6 +301,28 @@ TEST(LongEdges, ALongQuadIsSplitIntoTwo) {
   }
 }
 
+TEST(FullElementTable, RefinementAndSplitStopWithTheElementAsItWas) {
+  QMesh q(0.5f, 1000.0f);
+  int n1 = q.node(0, 0), n2 = q.node(8, 0), n3 = q.node(8, 1), n4 = q.node(0, 1);
+  int e = q.elm({n1, n2, n3, n4});
+  int c1 = q.node(20, 0), c2 = q.node(24, 0), c3 = q.node(21, 1), c4 = q.node(20, 4);
+  int concave = q.elm({c1, c2, c3, c4});
+  q.buildMap();
+  q.m->ctl.maxElem = q.m->ctl.NELEM;
+  int created = 0, st = 0, pair[2] = {0, 0};
+  refine_long_edges(*q.m, 1, 1, created, st, q.map, pair);
+  EXPECT_EQ(created, 0);
+  EXPECT_EQ(pair[1], 0);
+  EXPECT_EQ(q.nodes(e), (std::vector<int>{n1, n2, n3, n4}));
+  int code = 0;
+  improve_quad(*q.m, concave, 4, 1, 0, q.map, code, created, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(created, 0);
+  EXPECT_EQ(q.nodes(concave), (std::vector<int>{c1, c2, c3, c4}));
+  EXPECT_EQ(q.m->ctl.NELEM, 2);
+}
+
 TEST(LongEdges, MarksSpreadToTheNeighbourAcrossTheSide) {
   // Two triangles on the long side of a 1 x 8 strip: the neighbour of a split side takes
   // the same node and both stay conforming.
