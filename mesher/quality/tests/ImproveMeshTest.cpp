@@ -99,6 +99,18 @@ TEST(ImproveMesh, VariableSizeLeavesTrianglesAlone) {
   }
 }
 
+TEST(ImproveMesh, ProgressLinesOnlyWithTheProgressFlag) {
+  for (int progress : {0, 1}) {
+    QMesh q(0.1f, 2.0f);
+    grid(q, 2, 2, false);
+    int qs[25] = {}, qc[21] = {}, st = 0;
+    improve_mesh_quality(*q.m, 1, q.m->ctl.NELEM, st, qs, q.m->ctl.NNODE, 0, qc, progress);
+    int count = 0;
+    for (const auto& l : lines(q.messages())) count += l.find("% WORK COMPLETE") != std::string::npos;
+    EXPECT_EQ(count, progress == 1 ? 5 : 0);
+  }
+}
+
 TEST(MeshStats, TheBlockOfASmallKnownMesh) {
   // 3 triangles and 4 quads, of which two quads fail: one by its aspect ratio, one by
   // a small angle.
