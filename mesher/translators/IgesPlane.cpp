@@ -262,10 +262,7 @@ void processPlane(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof
   Plane108 p;
   READT108(s, prec, line, s.IPASS, idrec, s.IXFORM, s.ISUBORD, p, istat, ieof);
   if (istat != 0 || ieof != 0) return;
-  std::string name;
-  int colour = s.ICOLOR;
-  PARTNAME(s, colour, s.IVIEW, name, idrec);
-  s.CURPART = name;
+  startSurfaceEntity(s, idrec, 0);
   if (p.PTR <= 0) {
     int st = 0;
     SURF108(s, p, s.IPREC, idrec, s.IXFORM, st);

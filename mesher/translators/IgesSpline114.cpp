@@ -256,10 +256,7 @@ void CONV114(IgesState& s, const Spline114& sp, int idrec, int xform, int prec, 
 
 void processSpline114(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
   if (s.IPASS == 1) return;
-  std::string name;
-  int colour = s.ICOLOR;
-  PARTNAME(s, colour, s.IVIEW, name, s.IDREC);
-  s.CURPART = name;
+  startSurfaceEntity(s, s.IDREC, 0);
   Spline114 sp;
   READT114(s, prec, line, s.IPASS, s.IDREC, sp, istat, ieof);
   if (istat != 0 || ieof != 0) {

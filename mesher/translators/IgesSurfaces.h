@@ -123,6 +123,10 @@ void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec);
 // Writes the base surface pts with the loops of b and its boundary lines.
 void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int prec);
 
+// The part name of a surface entity the reader hands over and, in pass 2
+// with its P pointer given, its mark as consumed.
+void startSurfaceEntity(IgesState& s, int idrec, int prec);
+
 // The trimmed surface entity as the reader meets it in passes 2 and 3.
 void processTrimmed(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 // The bounded surface entity (143) with its boundaries (141).

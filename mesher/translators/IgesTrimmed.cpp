@@ -1117,14 +1117,7 @@ void processTrimmed(IgesState& s, int& prec, IgesLine& line, int& istat, int& ie
     if (istat == 2) ++s.surfaceErrors;
     return;
   }
-  std::string name;
-  int colour = s.ICOLOR;
-  PARTNAME(s, colour, s.IVIEW, name, idrec);
-  s.CURPART = name;
-  if (s.IPASS == 2) {
-    int d = idrec;
-    READDIR(s, d, prec144);
-  }
+  startSurfaceEntity(s, idrec, prec144);
   s.BNDSPACE = 0;
   BndSet b;
   int st = 0;
@@ -1136,6 +1129,17 @@ void processTrimmed(IgesState& s, int& prec, IgesLine& line, int& istat, int& ie
   }
   if (pts > 0 && (s.BNDSPACE == 0 || s.BNDSPACE == 2)) PROCSURF(s, pts, 144, b, idrec, prec144);
   istat = 0;
+}
+
+void startSurfaceEntity(IgesState& s, int idrec, int prec) {
+  std::string name;
+  int colour = s.ICOLOR;
+  PARTNAME(s, colour, s.IVIEW, name, idrec);
+  s.CURPART = name;
+  if (s.IPASS == 2 && prec > 0) {
+    int d = idrec;
+    READDIR(s, d, prec);
+  }
 }
 
 void processBounded(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
@@ -1175,14 +1179,7 @@ void processBounded(IgesState& s, int& prec, IgesLine& line, int& istat, int& ie
       reject();
       return;
     }
-  std::string name;
-  int colour = s.ICOLOR;
-  PARTNAME(s, colour, s.IVIEW, name, idrec);
-  s.CURPART = name;
-  if (s.IPASS == 2) {
-    int d = idrec;
-    READDIR(s, d, prec143);
-  }
+  startSurfaceEntity(s, idrec, prec143);
   s.BNDSPACE = 0;
   BndSet b;
   int st = 0;
@@ -1198,10 +1195,7 @@ void processBounded(IgesState& s, int& prec, IgesLine& line, int& istat, int& ie
 
 void processSurface128(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
   if (s.IPASS == 1) return;
-  std::string name;
-  int colour = s.ICOLOR;
-  PARTNAME(s, colour, s.IVIEW, name, s.IDREC);
-  s.CURPART = name;
+  startSurfaceEntity(s, s.IDREC, 0);
   int C = 0;
   READT128(s, prec, line, s.IPASS, s.IDREC, s.IXFORM, C, 0, 1, istat, ieof);
   if (istat != 0 || ieof != 0) {
