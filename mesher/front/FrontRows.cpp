@@ -31,6 +31,17 @@ float dist3(SurfaceHost& h, int a, int b)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// The working plane of a group: (u, v) stretched by the surface's mean
+// lengths per parameter unit, v mirrored when the outer loop runs clockwise.
+struct Plane {
+    bool flip = false;
+    float su = 1, sv = 1;
+    float x(float u) const { return u * su; }
+    float y(float v) const { return (flip ? -v : v) * sv; }
+    float u(float x) const { return x / su; }
+    float v(float y) const { return (flip ? -y : y) / sv; }
+};
+
 // One loop of a front group in the working plane, region on its left.
 struct Ring {
     int loop = 0;            // front loop number
@@ -55,8 +66,8 @@ struct Key {
 
 class GroupRow {
 public:
-    GroupRow(SurfaceHost& h, surf::FrontLists& f, std::vector<Ring>& rings, bool flip)
-        : h_(h), f_(f), rings_(rings), flip_(flip)
+    GroupRow(SurfaceHost& h, surf::FrontLists& f, std::vector<Ring>& rings, const Plane& pl)
+        : h_(h), f_(f), rings_(rings), pl_(pl)
     {
     }
 
@@ -69,7 +80,7 @@ private:
     SurfaceHost& h_;
     surf::FrontLists& f_;
     std::vector<Ring>& rings_;
-    bool flip_;
+    Plane pl_;
     std::vector<NewPt> np_;
     // Per ring and point: the new points of the point (-1 alone: stays), and
     // per ring and side: an extra point in the middle of a long new side.
@@ -353,8 +364,7 @@ bool GroupRow::sweep()
         for (std::size_t i = 0; i < off_[r].size(); ++i)
             for (int o : off_[r][i]) {
                 if (o < 0) continue;
-                const float ov = flip_ ? -np_[o].v : np_[o].v;
-                if (!h_.insideTrimmed(np_[o].u, ov, 1e-4f)) {
+                if (!h_.insideTrimmed(pl_.u(np_[o].u), pl_.v(np_[o].v), 1e-4f)) {
                     freezeNew(o);
                     return true;
                 }
@@ -390,10 +400,10 @@ int GroupRow::store()
         }
         NewPt& q = np_[k.nw];
         if (q.id == 0) {
-            const float v = flip_ ? -q.v : q.v;
+            const float u = pl_.u(q.u), v = pl_.v(q.v);
             float p[3];
-            h_.evalSurf(f_.ns, q.u, v, p);
-            const int err = h_.addNode(f_.ns, p, q.u, v, 0, q.id);
+            h_.evalSurf(f_.ns, u, v, p);
+            const int err = h_.addNode(f_.ns, p, u, v, 0, q.id);
             if (err != 0) return err;
         }
         id = q.id;
@@ -426,11 +436,15 @@ int GroupRow::store()
             int id = 0;
             if (const int err = nodeOf(key, id); err != 0) return err;
             float u, v;
-            keyUV(key, u, v);
+            if (key.old >= 0) {
+                u = oldPt(key.old).ou, v = oldPt(key.old).ov;
+            } else {
+                u = pl_.u(np_[key.nw].u), v = pl_.v(np_[key.nw].v);
+            }
             ++f_.newfcnt;
             f_.newf.ids[f_.newfcnt] = id;
             f_.newf.u[f_.newfcnt] = u;
-            f_.newf.v[f_.newfcnt] = flip_ ? -v : v;
+            f_.newf.v[f_.newfcnt] = v;
         }
         f_.newfEnd[++f_.nnewf] = f_.newfcnt;
         if (rings_.size() == 1) {
@@ -447,14 +461,42 @@ int GroupRow::store()
     return 0;
 }
 
+// The surface's lengths per unit of u and of v, fitted to the sides of the
+// loops (side length squared = su^2 du^2 + sv^2 dv^2); one mean scale for
+// both where the sides cannot tell them apart.
+void parameterScales(SurfaceHost& h, const surf::FrontLists& f, const std::vector<int>& loops,
+                     float& su, float& sv)
+{
+    double aa = 0, ab = 0, bb = 0, ac = 0, bc = 0, sum = 0;
+    int cnt = 0;
+    for (int k : loops) {
+        const int first = k == 1 ? 1 : f.frontEnd[k - 1] + 1, end = f.frontEnd[k];
+        for (int p = first; p < end; ++p) {
+            const double du = f.front.u[p + 1] - f.front.u[p], dv = f.front.v[p + 1] - f.front.v[p];
+            const double l = dist3(h, f.front.ids[p], f.front.ids[p + 1]);
+            const double a = du * du, b = dv * dv, c = l * l;
+            if (a + b <= 0) continue;
+            aa += a * a, ab += a * b, bb += b * b, ac += a * c, bc += b * c;
+            sum += l / std::sqrt(a + b), ++cnt;
+        }
+    }
+    const float mean = cnt > 0 && sum > 0 ? float(sum / cnt) : 1.0f;
+    su = sv = mean;
+    const double det = aa * bb - ab * ab;
+    if (det <= 1e-9 * aa * bb) return;
+    const double x = (ac * bb - ab * bc) / det, y = (aa * bc - ab * ac) / det;
+    if (x <= 0 || y <= 0) return;
+    su = float(std::sqrt(x)), sv = float(std::sqrt(y));
+}
+
 // Reads front loop k into a ring in the working plane.
-Ring readRing(const surf::FrontLists& f, int k, bool flip)
+Ring readRing(const surf::FrontLists& f, int k, const Plane& pl)
 {
     Ring g;
     g.loop = k;
     const int first = k == 1 ? 1 : f.frontEnd[k - 1] + 1, last = f.frontEnd[k] - 1;
     for (int p = first; p <= last; ++p) {
-        FrontPt q{f.front.ids[p], f.front.u[p], flip ? -f.front.v[p] : f.front.v[p]};
+        FrontPt q{f.front.ids[p], pl.x(f.front.u[p]), pl.y(f.front.v[p]), f.front.u[p], f.front.v[p]};
         if (!g.p.empty() && g.p.back().id == q.id) continue;
         g.p.push_back(q);
     }
@@ -505,6 +547,9 @@ int GeneralFront::cutEars(surf::FrontLists& f, int first, int& last)
         area += f.front.u[p] * f.front.v[q] - f.front.u[q] * f.front.v[p];
     }
     const bool outer = f.fgroup[k] <= 0;
+    // Angles as on the surface.
+    float su = 1, sv = 1;
+    parameterScales(h_, f, {k}, su, sv);
     const float sense = (area >= 0) == outer ? 1.0f : -1.0f;
     const int endAll = f.frontEnd[f.nfront];
     const float cos60 = 0.5f;
@@ -513,8 +558,8 @@ int GeneralFront::cutEars(surf::FrontLists& f, int first, int& last)
         cut = false;
         for (int p = first; p <= last && last - first + 1 > 4; ++p) {
             const int a = p == first ? last : p - 1, c = p == last ? first : p + 1;
-            const float au = f.front.u[a] - f.front.u[p], av = f.front.v[a] - f.front.v[p];
-            const float cu = f.front.u[c] - f.front.u[p], cv = f.front.v[c] - f.front.v[p];
+            const float au = (f.front.u[a] - f.front.u[p]) * su, av = (f.front.v[a] - f.front.v[p]) * sv;
+            const float cu = (f.front.u[c] - f.front.u[p]) * su, cv = (f.front.v[c] - f.front.v[p]) * sv;
             const float la = std::hypot(au, av), lc = std::hypot(cu, cv);
             if (la <= 0 || lc <= 0) continue;
             const float cosv = (au * cu + av * cv) / (la * lc);
@@ -565,11 +610,12 @@ int GeneralFront::layRows(surf::FrontLists& f)
             if (q != k && f.fgroup[q] == k) loops.push_back(q);
 
     // The working plane: the outer loop counter-clockwise.
-    Ring outer0 = readRing(f, k, false);
-    const bool flip = signedArea(outer0.p) < 0;
+    Plane pl;
+    parameterScales(h_, f, loops, pl.su, pl.sv);
+    pl.flip = signedArea(readRing(f, k, pl).p) < 0;
     std::vector<Ring> rings;
     for (int q : loops) {
-        Ring g = readRing(f, q, flip);
+        Ring g = readRing(f, q, pl);
         const float a = signedArea(g.p);
         if ((q == k && a < 0) || (q != k && a > 0)) {
             std::reverse(g.p.begin(), g.p.end());
@@ -585,7 +631,7 @@ int GeneralFront::layRows(surf::FrontLists& f)
     bool laid = false;
     int status = 0;
     if (rows_ <= kMaxRows && rings[0].p.size() > 6) {
-        GroupRow row(h_, f, rings, flip);
+        GroupRow row(h_, f, rings, pl);
         if (row.plan()) {
             status = row.store();
             laid = true;

@@ -17,6 +17,7 @@ namespace pellum::front {
 struct FrontPt {
     int id = 0;
     float u = 0, v = 0;
+    float ou = 0, ov = 0;  // the point's own (u, v) on the surface
 };
 
 class GeneralFront final : public surf::FrontSteps {
