@@ -40,6 +40,20 @@ std::string bilinear(const std::string& s, const std::string& t, const std::stri
   return "1,1,1,1," + props + "," + s + "," + t + ",1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,0.,10.,10.,0.," + range;
 }
 
+// A surface of degree d (d + 1 control points) in u and 1 in v.
+std::string highDegree(int d) {
+  std::ostringstream o;
+  o << d << ",1," << d << ",1,0,0,1,0,0";
+  for (int i = 0; i <= d; ++i) o << ",0.";
+  for (int i = 0; i <= d; ++i) o << ",1.";
+  o << ",0.,0.,1.,1.";
+  for (int i = 0; i < 2 * (d + 1); ++i) o << ",1.";
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i <= d; ++i) o << "," << i << ".," << 5 * j << ".," << (i % 2) << ".";
+  o << ",0.,1.,0.,1.";
+  return o.str();
+}
+
 struct Output {
   igestest::Result r;
   std::string lin;
@@ -81,6 +95,9 @@ TEST(IgesSurface128, KnotAndRangeCases) {
        "ERROR IN THE OPEN_CLOSE INDICATOR", ""},
       {"too many knots", "1,2000,1,1,0,0,1,0,0,0.,0.,1.,1.", 0, "THE SEG OF B-SPLINE>MAX ON P RECORD", ""},
       {"empty field", "1,1,1,1,0,0,1,0,0,,0.,1.,1.", 0, "READING ERROR ON P RECORD", ""},
+      {"too many control points", "1000,499,1,1,0,0,1,0,0,0.", 0, "THE SEG OF B-SPLINE>MAX ON P RECORD", ""},
+      {"degree 49", highDegree(49), 1, "", ""},
+      {"degree 50", highDegree(50), 0, "ERROR IN FINDING CORNERS: P", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,7 +146,8 @@ namespace {
 // A trimmed surface on the bilinear square 0..10 x 0..10 (parameters 0..1):
 // an outer loop and one hole, each a composite of lines in parameter space
 // (BPTR) with its model-space copy (CPTR).
-IgesBuilder trimmed(const std::vector<std::array<float, 2>>& outer, const std::vector<std::array<float, 2>>& hole) {
+IgesBuilder trimmed(const std::vector<std::array<float, 2>>& outer, const std::vector<std::array<float, 2>>& hole,
+                    bool modelOnly = false) {
   IgesBuilder b;
   igestest::Entity srf;
   srf.type = 128;
@@ -156,7 +174,7 @@ IgesBuilder trimmed(const std::vector<std::array<float, 2>>& outer, const std::v
   };
   const int sde = b.add(srf);
   auto curveOn = [&](const std::vector<std::array<float, 2>>& p) {
-    const int bp = loop(p, 1.0f), cp = loop(p, 10.0f);
+    const int bp = modelOnly ? 0 : loop(p, 1.0f), cp = loop(p, 10.0f);
     igestest::Entity c;
     c.type = 142;
     c.subord = 1;
@@ -189,6 +207,27 @@ TEST(IgesSurface144, LoopsInParameterSpace) {
   EXPECT_NEAR(hole3d[2][1], 6.0, 1e-5);
   const auto& holeUv = r.r.lin.lines[3].pts;
   EXPECT_NEAR(holeUv[2][0], 0.6, 1e-6);
+  EXPECT_EQ(holeUv.front(), holeUv.back());
+}
+
+// Only model-space curves (no BPTR): the loops are projected onto the surface.
+TEST(IgesSurface144, LoopsInModelSpaceProjected) {
+  igestest::ScratchDir dir("srf144ms");
+  const Output r = translateText(dir, trimmed({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{.4f, .4f}, {.6f, .4f}, {.6f, .6f}, {.4f, .6f}}, true));
+  ASSERT_EQ(r.r.IFAIL, 0);
+  EXPECT_EQ(count(r.lin, "SURF"), 1) << r.r.trans;
+  const auto rec = surfRecords(r.lin, 2);
+  ASSERT_EQ(rec.size(), 2u);
+  EXPECT_EQ(rec[1], "    1    1    4     0");
+  ASSERT_EQ(r.r.lin.lines.size(), 4u);
+  // The hole's model points (4..6) found their parameters (0.4..0.6).
+  const auto& hole3d = r.r.lin.lines[1].pts;
+  const auto& holeUv = r.r.lin.lines[3].pts;
+  ASSERT_EQ(hole3d.size(), holeUv.size());
+  for (size_t i = 0; i < holeUv.size(); ++i) {
+    EXPECT_NEAR(holeUv[i][0] * 10.0, hole3d[i][0], 1e-3);
+    EXPECT_NEAR(holeUv[i][1] * 10.0, hole3d[i][1], 1e-3);
+  }
   EXPECT_EQ(holeUv.front(), holeUv.back());
 }
 
