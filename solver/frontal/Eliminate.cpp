@@ -184,9 +184,8 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
   for (int k = 1; k <= f.nelem; ++k) {
     const int e = s.nfront(k);
     report_progress(s, k, f.nelem, s.istep, s.nstep);
-    if (!f.file[9].readInts(e, dest.data(), 2)) return ioError(s, merror);
+    if (!f.file[9].readInts(e, dest.data(), f.mevab + 2)) return ioError(s, merror);
     const int v = std::clamp(dest[1], 0, f.mevab);
-    if (!f.file[9].readInts(e, dest.data(), v + 2)) return ioError(s, merror);
     DirectFile& mfile = f.constrFlag[static_cast<std::size_t>(k - 1)] != 0 ? f.file[6] : f.file[2];
     if (!mfile.readReals(e, emat.data(), static_cast<long>(v) * (v + 1) / 2)) return ioError(s, merror);
 
@@ -300,8 +299,9 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
             const double ec = eq[static_cast<std::size_t>(c)];
             if (ec == 0.0) continue;
             const double factor = ec / pivot;
-            double* col = front.column(c);
-            const double* er = eq.data() + 1;
+            double* __restrict col = front.column(c);
+            const double* __restrict er = eq.data() + 1;
+#pragma GCC ivdep
             for (int i = 0; i < c; ++i) col[i] -= factor * er[i];
           }
         }
