@@ -720,7 +720,7 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
   IERR = IGES_OK;
   IgesReader reader(s, IFAIL, IERR);
   reader.run(linFile);
-  if (env.skippedSurfaces != nullptr) *env.skippedSurfaces = s.surfaceErrors;
+  if (env.summary != nullptr) *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors};
   std::fclose(s.igs);
   s.igs = nullptr;
 }

@@ -7,13 +7,19 @@
 
 namespace translators {
 
+// What a translation wrote: SURF records, LINE records (boundary lines
+// included) and the surfaces left out after their messages.
+struct IgesSummary {
+  int surfaces = 0, lines = 0, skippedSurfaces = 0;
+};
+
 // Where the translation keeps its work files and "trans.msg", and the
 // mesher's message writer for banners and one-line errors.
 struct IgesEnv {
   std::filesystem::path workDir;                   // empty: the current folder
   std::function<void(std::string_view)> msgout;    // empty: messages dropped
   std::function<void(std::string_view)> conout;    // console lines; empty: standard output
-  int* skippedSurfaces = nullptr;                  // receives the number of surfaces left out
+  IgesSummary* summary = nullptr;                  // receives what was written
 };
 
 // IERR values of a translation.

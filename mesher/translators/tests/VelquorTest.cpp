@@ -58,12 +58,18 @@ TEST(Velquor, TranslatesBesideTheInput) {
   // The desktop program's progress parser reads the per-cent figures.
   for (const char* p : {"10 %", "40 %", "70 %", "95 %", "100 %"}) EXPECT_NE(e.out.find(p), std::string::npos) << p;
   EXPECT_EQ(e.out.find("Error"), std::string::npos);
+  EXPECT_NE(e.out.find("18 surface(s) and 38 line(s) written"), std::string::npos) << e.out;
   EXPECT_FALSE(std::filesystem::exists(dir / "iges.sc8"));
 }
 
 TEST(Velquor, FailuresExitNonZero) {
   igestest::ScratchDir dir("velquor-bad");
   std::ofstream(dir / "binary.igs") << std::string(72, ' ') << "B0000001\n";
+  // A file whose only surface cannot be translated (a knot range of 1e-7).
+  igestest::IgesBuilder b;
+  b.add(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.E-7,1.E-7,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,1.,0.,0.,0.,1.,0.,1.,1.,0.,"
+             "0.,1.E-7,0.,1.");
+  b.write(dir / "empty.igs");
   struct Case {
     std::vector<std::string> args;
     const char* text;
@@ -71,6 +77,7 @@ TEST(Velquor, FailuresExitNonZero) {
   const Case cases[] = {
       {{"-i", (dir / "missing.igs").string()}, "no such IGES file"},
       {{"-i", (dir / "binary.igs").string()}, "binary"},
+      {{"-i", (dir / "empty.igs").string()}, "no surface or curve could be translated"},
       {{"-d", (dir / "part.vda").string()}, "not supported yet"},
       {{"-x", "part.igs"}, "usage"},
       {{"-i"}, "usage"},
@@ -83,4 +90,5 @@ TEST(Velquor, FailuresExitNonZero) {
   }
   // A failed translation leaves no LIN file.
   EXPECT_FALSE(std::filesystem::exists(dir / "binary.lin"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "empty.lin"));
 }

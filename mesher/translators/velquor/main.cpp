@@ -70,8 +70,8 @@ int translateIges(const std::filesystem::path& input) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
   };
-  int skipped = 0;
-  env.skippedSurfaces = &skipped;
+  translators::IgesSummary summary;
+  env.summary = &summary;
   progress(5);
   int IFAIL = 0, IERR = 0;
   translators::IGESTRAN(IFAIL, IERR, in, lin, env);
@@ -82,8 +82,15 @@ int translateIges(const std::filesystem::path& input) {
     fs::remove(lin, ec);
     return 1;
   }
-  if (skipped > 0)
-    std::printf("%d surface(s) could not be translated and were left out (see trans.msg)\n", skipped);
+  if (summary.surfaces == 0 && summary.lines == 0) {
+    std::printf("VELQUOR failed: %s: no surface or curve could be translated (see trans.msg)\n", input.c_str());
+    fs::remove(lin, ec);
+    return 1;
+  }
+  if (summary.skippedSurfaces > 0)
+    std::printf("%d surface(s) could not be translated and were left out (see trans.msg)\n",
+                summary.skippedSurfaces);
+  std::printf("%d surface(s) and %d line(s) written\n", summary.surfaces, summary.lines);
   progress(100);
   std::printf("VELQUOR finished: %s\n", lin.c_str());
   return 0;
