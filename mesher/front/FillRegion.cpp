@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace pellum::front {
 
@@ -43,6 +45,64 @@ float shape(const FrontPt& a, const FrontPt& b, const FrontPt& c)
                     (c.u - b.u) * (c.u - b.u) + (c.v - b.v) * (c.v - b.v) +
                     (a.u - c.u) * (a.u - c.u) + (a.v - c.v) * (a.v - c.v);
     return s > 0 ? 2.0f * std::sqrt(3.0f) * cross3(a, b, c) / s : 0.0f;
+}
+
+
+using Tri = std::array<int, 3>;
+using PtMap = std::map<int, FrontPt>;
+
+double orient(const FrontPt& a, const FrontPt& b, const FrontPt& c)
+{
+    return (double(b.u) - a.u) * (double(c.v) - a.v) - (double(b.v) - a.v) * (double(c.u) - a.u);
+}
+
+// d strictly inside the circle through the counter-clockwise a, b, c.
+bool inCircle(const FrontPt& a, const FrontPt& b, const FrontPt& c, const FrontPt& d)
+{
+    const double ax = a.u - d.u, ay = a.v - d.v, bx = b.u - d.u, by = b.v - d.v;
+    const double cx = c.u - d.u, cy = c.v - d.v;
+    const double det = (ax * ax + ay * ay) * (bx * cy - cx * by) - (bx * bx + by * by) * (ax * cy - cx * ay) +
+                       (cx * cx + cy * cy) * (ax * by - bx * ay);
+    const double scale = (ax * ax + ay * ay + bx * bx + by * by + cx * cx + cy * cy);
+    return det > 1e-9 * scale * scale;
+}
+
+std::pair<int, int> edgeKey(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
+
+// Flips the diagonals of convex pairs of triangles towards the empty-circle
+// rule; edges in fixed stay.
+void flipTowardsDelaunay(std::vector<Tri>& tris, const PtMap& pts,
+                         const std::set<std::pair<int, int>>& fixed)
+{
+    for (int sweep = 0; sweep < 100; ++sweep) {
+        std::map<std::pair<int, int>, std::vector<int>> owners;
+        for (std::size_t t = 0; t < tris.size(); ++t)
+            for (int k = 0; k < 3; ++k) owners[edgeKey(tris[t][k], tris[t][(k + 1) % 3])].push_back(int(t));
+        bool flipped = false;
+        std::vector<char> touched(tris.size(), 0);
+        for (const auto& [edge, list] : owners) {
+            if (list.size() != 2 || fixed.count(edge) || touched[list[0]] || touched[list[1]]) continue;
+            Tri& t1 = tris[list[0]];
+            Tri& t2 = tris[list[1]];
+            // t1 = (a, b, c) with the edge a-b, t2 holds b, a, d.
+            int k1 = 0;
+            while (!((t1[k1] == edge.first || t1[k1] == edge.second) &&
+                     (t1[(k1 + 1) % 3] == edge.first || t1[(k1 + 1) % 3] == edge.second)))
+                ++k1;
+            const int a = t1[k1], b = t1[(k1 + 1) % 3], c = t1[(k1 + 2) % 3];
+            int d = 0;
+            for (int k = 0; k < 3; ++k)
+                if (t2[k] != a && t2[k] != b) d = t2[k];
+            const FrontPt &A = pts.at(a), &B = pts.at(b), &C = pts.at(c), &D = pts.at(d);
+            if (!inCircle(A, B, C, D)) continue;
+            if (orient(A, D, C) <= 0 || orient(D, B, C) <= 0) continue;
+            t1 = {a, d, c};
+            t2 = {d, b, c};
+            touched[list[0]] = touched[list[1]] = 1;
+            flipped = true;
+        }
+        if (!flipped) return;
+    }
 }
 
 }  // namespace
@@ -129,14 +189,72 @@ bool triangulateRegion(const std::vector<FrontPt>& outer,
         if (cross3(poly[0], poly[1], poly[2]) <= 0) return false;
         tris.push_back({poly[0].id, poly[1].id, poly[2].id});
     }
+    // The loops' sides stay; the inner diagonals turn towards rounder triangles.
+    PtMap pts;
+    std::set<std::pair<int, int>> fixed;
+    auto note = [&](const std::vector<FrontPt>& l) {
+        for (std::size_t k = 0; k < l.size(); ++k) {
+            pts[l[k].id] = l[k];
+            fixed.insert(edgeKey(l[k].id, l[(k + 1) % l.size()].id));
+        }
+    };
+    note(outer);
+    for (const auto& h : holes) note(h);
+    flipTowardsDelaunay(tris, pts, fixed);
+    return true;
+}
+
+bool refineRegion(std::vector<std::array<int, 3>>& tris, std::vector<FrontPt>& pts,
+                  const std::vector<std::pair<int, int>>& fixedEdges, float size,
+                  const std::function<int(float, float)>& newPoint)
+{
+    PtMap map;
+    for (const auto& p : pts) map[p.id] = p;
+    std::set<std::pair<int, int>> fixed;
+    for (const auto& e : fixedEdges) fixed.insert(edgeKey(e.first, e.second));
+    const double big = 1.0 * double(size) * size;
+    for (int round = 0; round < 50; ++round) {
+        bool added = false;
+        const std::size_t n = tris.size();
+        for (std::size_t t = 0; t < n; ++t) {
+            const Tri tr = tris[t];
+            const FrontPt &a = map.at(tr[0]), &b = map.at(tr[1]), &c = map.at(tr[2]);
+            if (0.5 * orient(a, b, c) <= big) continue;
+            const float x = (a.u + b.u + c.u) / 3.0f, y = (a.v + b.v + c.v) / 3.0f;
+            const int id = newPoint(x, y);
+            if (id <= 0) return false;
+            map[id] = FrontPt{id, x, y};
+            pts.push_back(map[id]);
+            tris[t] = {tr[0], tr[1], id};
+            tris.push_back({tr[1], tr[2], id});
+            tris.push_back({tr[2], tr[0], id});
+            added = true;
+        }
+        flipTowardsDelaunay(tris, map, fixed);
+        if (!added) break;
+    }
     return true;
 }
 
 int FILL_REGION(SurfaceHost& h, int part, const std::vector<FrontPt>& outer,
-                const std::vector<std::vector<FrontPt>>& holes)
+                const std::vector<std::vector<FrontPt>>& holes, float size,
+                const std::function<int(float, float)>& newPoint)
 {
     std::vector<std::array<int, 3>> tris;
     if (!triangulateRegion(outer, holes, tris)) return 1;
+    if (newPoint) {
+        std::vector<FrontPt> pts = outer;
+        std::vector<std::pair<int, int>> fixed;
+        auto note = [&](const std::vector<FrontPt>& l) {
+            for (std::size_t k = 0; k < l.size(); ++k) fixed.push_back({l[k].id, l[(k + 1) % l.size()].id});
+        };
+        note(outer);
+        for (const auto& hl : holes) {
+            pts.insert(pts.end(), hl.begin(), hl.end());
+            note(hl);
+        }
+        if (!refineRegion(tris, pts, fixed, size, newPoint)) return 2;
+    }
     for (auto& t : tris) {
         const int el = h.addElm(t.data(), 3, part);
         if (el == 0) return 3;

@@ -642,7 +642,17 @@ int GeneralFront::layRows(surf::FrontLists& f)
     // Nothing could advance: cover the rest of the region at once.
     std::vector<std::vector<FrontPt>> holes;
     for (std::size_t r = 1; r < rings.size(); ++r) holes.push_back(rings[r].p);
-    status = FILL_REGION(h_, f.part, rings[0].p, holes);
+    int nodeErr = 0;
+    auto newPoint = [&](float x, float y) {
+        const float u = pl.u(x), v = pl.v(y);
+        float p[3];
+        h_.evalSurf(f.ns, u, v, p);
+        int id = 0;
+        nodeErr = h_.addNode(f.ns, p, u, v, 0, id);
+        return nodeErr == 0 ? id : 0;
+    };
+    status = FILL_REGION(h_, f.part, rings[0].p, holes, f.hsurf, newPoint);
+    if (status == 2) return nodeErr > 0 ? nodeErr : 2;
     if (status == 1) {
         char b[80];
         std::snprintf(b, sizeof b, "SKIP SURFACE %5d NOT MESHED", f.ns);

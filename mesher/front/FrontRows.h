@@ -7,6 +7,7 @@
 #include "SurfaceHost.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace pellum::front {
@@ -41,10 +42,20 @@ private:
 // and outside the holes (clockwise) with triangles: the holes are bridged
 // into the outer loop at their nearest free pair of points and the polygon
 // is cut ear by ear, the best-shaped ear first.  Node ids are existing nodes.
-// Returns 0 done, 1 no ear could be cut (nothing is stored then),
-// 3 the element table is full.
+// Triangles larger than size squared get a new point at their centre
+// (newPoint makes its node and returns its id, 0 when it cannot); the inner
+// diagonals are flipped towards rounder triangles.
+// Returns 0 done, 1 no ear could be cut (nothing is stored then), 2 a new
+// node could not be made, 3 the element table is full.
 int FILL_REGION(SurfaceHost& h, int part, const std::vector<FrontPt>& outer,
-                const std::vector<std::vector<FrontPt>>& holes);
+                const std::vector<std::vector<FrontPt>>& holes, float size = 0,
+                const std::function<int(float, float)>& newPoint = {});
+
+// The centre refinement of FILL_REGION on a triangulation of pts whose
+// fixedEdges stay; false when newPoint failed.
+bool refineRegion(std::vector<std::array<int, 3>>& tris, std::vector<FrontPt>& pts,
+                  const std::vector<std::pair<int, int>>& fixedEdges, float size,
+                  const std::function<int(float, float)>& newPoint);
 
 // The bridged polygon of FILL_REGION without storing elements: the triangles
 // as node-id triples, in the working plane's counter-clockwise order.
