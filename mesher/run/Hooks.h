@@ -19,7 +19,12 @@ using SmootherFn = void (*)(Mesher& m, int ns, int firstNode, int firstElem, int
 // errors, other values failed).
 using IgesTranslatorFn = int (*)(Mesher& m, const std::string& input);
 
+// Quality improvement of the elements first..last of the run (fills QSTATS and QCHECK).
+using QualityFn = void (*)(Mesher& m, int first, int last, int variableSize, int progress);
+
 void setSurfaceMesher(SurfaceMesherFn mesher, SmootherFn smoother);
+void setQualityImprover(QualityFn improver);
+QualityFn qualityImprover();
 void setIgesTranslator(IgesTranslatorFn translator);
 SurfaceMesherFn surfaceMesher();
 SmootherFn smoother();

@@ -316,7 +316,8 @@ void MESH_DRIVER(Mesher& m, int& status) {
   for (int& q : m.nod.QCHECK) q = 0;
   for (int& q : d.QSTATS) q = 0;
   int progress = nsel > 100 ? 1 : 0;
-  improve_mesh_quality(m, e0 + 1, c.NELEM, c.MODE != 0 ? 1 : 0, progress);
+  QualityFn improve = qualityImprover() ? qualityImprover() : &improve_mesh_quality;
+  improve(m, e0 + 1, c.NELEM, c.MODE != 0 ? 1 : 0, progress);
   if (progress == 1) {
     int nx = 5;
     WORK_PROGRESS(m, 6, 6, nx, 3);

@@ -8,6 +8,7 @@ namespace {
 SurfaceMesherFn gSurfaceMesher = nullptr;
 SmootherFn gSmoother = nullptr;
 IgesTranslatorFn gIges = nullptr;
+QualityFn gQuality = nullptr;
 }  // namespace
 
 void setSurfaceMesher(SurfaceMesherFn mesher, SmootherFn smoother) {
@@ -15,6 +16,8 @@ void setSurfaceMesher(SurfaceMesherFn mesher, SmootherFn smoother) {
   gSmoother = smoother;
 }
 void setIgesTranslator(IgesTranslatorFn translator) { gIges = translator; }
+void setQualityImprover(QualityFn improver) { gQuality = improver; }
+QualityFn qualityImprover() { return gQuality; }
 SurfaceMesherFn surfaceMesher() { return gSurfaceMesher; }
 SmootherFn smoother() { return gSmoother; }
 IgesTranslatorFn igesTranslator() { return gIges; }
