@@ -107,14 +107,18 @@ TEST(IgesSurface128, KnotAndRangeCases) {
     const Output r = translateText(dir, b);
     EXPECT_EQ(r.r.IFAIL, 0);
     EXPECT_EQ(count(r.lin, "SURF"), c.surfaces);
-    if (*c.message != 0) EXPECT_NE(r.r.trans.find(c.message), std::string::npos) << r.r.trans;
+    if (*c.message != 0) {
+      EXPECT_NE(r.r.trans.find(c.message), std::string::npos) << r.r.trans;
+    }
     if (c.surfaces == 1) {
       const auto rec = surfRecords(r.lin, 4);
       ASSERT_EQ(rec.size(), 4u);
       // Alone, a surface has its natural boundary: one 3-D line.
       EXPECT_EQ(rec[1], "    1    0    1     0");
       EXPECT_EQ(count(r.lin, "LINE"), 1);
-      if (*c.uKnots != 0) EXPECT_EQ(rec[3], c.uKnots);
+      if (*c.uKnots != 0) {
+        EXPECT_EQ(rec[3], c.uKnots);
+      }
     }
   }
 }
