@@ -148,6 +148,7 @@ struct Solver {
   double dnorm = 0, dnormPrev = 0, dtol = 0;
   int converged = 0;
   bool stopBeforeSteps = false;  // read and check the deck only (fuzzing)
+  int stepLimit = 0;              // at most this many steps when above 0 (fuzzing)
 
   // Control line (1-based slots) and continuation values.
   int ctl[31] = {};

@@ -238,6 +238,7 @@ void run(Solver& s, const RunArguments& args) {
     s.dtol = 0.009999999776482582 * std::min(std::fabs(s.bbox[1] - s.bbox[0]), std::fabs(s.bbox[3] - s.bbox[2]));
   }
 
+  if (s.stepLimit > 0 && s.nstep > s.stepLimit) s.nstep = s.stepLimit;
   for (s.istep = 1; s.istep <= s.nstep; ++s.istep) {
     status_line(s, 0, 1803, "*** Now Starting step " + fmtI(s.istep + s.istep0, 3) + " of stage 1",
                 !convergenceMode);
