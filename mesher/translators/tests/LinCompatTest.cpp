@@ -2,6 +2,7 @@
 // and the desktop program's.
 #include "IgesFixtureGen.h"
 #include "IgesTestUtil.h"
+#include "SheetParts.h"
 
 #include "LinGeometry.h"
 #include "ModelCurve.h"
@@ -114,11 +115,13 @@ namespace {
 // of the bundled example (a hole in one of them), a B-spline surface standing
 // alone with its natural boundary, and an unbounded plane with its diagonals.
 struct SurfaceFiles {
-  std::filesystem::path cup, single;
+  std::filesystem::path cup, single, cylcup, dome;
 };
 
 SurfaceFiles writeSurfaces(const igestest::ScratchDir& dir) {
-  SurfaceFiles f{dir / "cup.igs", dir / "single.igs"};
+  SurfaceFiles f{dir / "cup.igs", dir / "single.igs", dir / "cylcup.igs", dir / "dome.igs"};
+  sheetparts::writeCylinderCup(f.cylcup);
+  sheetparts::writeDome(f.dome);
   std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.igs", f.cup);
   IgesBuilder b;
   b.add(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,0.,10.,10.,0.,"
@@ -137,7 +140,7 @@ TEST(LinCompat, MesherReadsTranslatedSurfaces) {
     std::filesystem::path file;
     int surfaces;
   };
-  for (const Case& c : {Case{files.cup, 18}, Case{files.single, 2}}) {
+  for (const Case& c : {Case{files.cup, 18}, Case{files.single, 2}, Case{files.cylcup, 5}, Case{files.dome, 1}}) {
     SCOPED_TRACE(c.file.filename().string());
     const auto r = igestest::translate(dir, c.file);
     ASSERT_EQ(r.IFAIL, 0);
@@ -159,7 +162,8 @@ TEST(LinCompat, DesktopReadsTranslatedSurfaces) {
     int surfaces, curves;
   };
   // The plane's two diagonals are free lines; every boundary belongs to its surface.
-  for (const Case& c : {Case{files.cup, 18, 0}, Case{files.single, 2, 2}}) {
+  for (const Case& c : {Case{files.cup, 18, 0}, Case{files.single, 2, 2}, Case{files.cylcup, 5, 0},
+                        Case{files.dome, 1, 0}}) {
     SCOPED_TRACE(c.file.filename().string());
     const auto r = igestest::translate(dir, c.file);
     ASSERT_EQ(r.IFAIL, 0);
