@@ -236,12 +236,78 @@ bool refineRegion(std::vector<std::array<int, 3>>& tris, std::vector<FrontPt>& p
     return true;
 }
 
+static void pairTriangles(std::vector<std::array<int, 3>>& tris, std::vector<std::array<int, 4>>& quads,
+                          const std::vector<FrontPt>& outer,
+                          const std::vector<std::vector<FrontPt>>& holes,
+                          const std::vector<FrontPt>* added)
+{
+    PtMap pts;
+    std::set<std::pair<int, int>> fixed;
+    auto note = [&](const std::vector<FrontPt>& l) {
+        for (std::size_t k = 0; k < l.size(); ++k) {
+            pts[l[k].id] = l[k];
+            fixed.insert(edgeKey(l[k].id, l[(k + 1) % l.size()].id));
+        }
+    };
+    note(outer);
+    for (const auto& hl : holes) note(hl);
+    if (added)
+        for (const auto& p : *added) pts[p.id] = p;
+    std::map<std::pair<int, int>, std::vector<int>> owners;
+    for (std::size_t t = 0; t < tris.size(); ++t)
+        for (int k = 0; k < 3; ++k) owners[edgeKey(tris[t][k], tris[t][(k + 1) % 3])].push_back(int(t));
+    struct Cand {
+        float worst;
+        int t1, t2;
+        std::array<int, 4> q;
+    };
+    std::vector<Cand> cands;
+    for (const auto& [edge, list] : owners) {
+        if (list.size() != 2 || fixed.count(edge)) continue;
+        const Tri& t1 = tris[list[0]];
+        const Tri& t2 = tris[list[1]];
+        int k1 = 0;
+        while (!((t1[k1] == edge.first || t1[k1] == edge.second) &&
+                 (t1[(k1 + 1) % 3] == edge.first || t1[(k1 + 1) % 3] == edge.second)))
+            ++k1;
+        const int a = t1[k1], b = t1[(k1 + 1) % 3], c = t1[(k1 + 2) % 3];
+        int d = 0;
+        for (int k = 0; k < 3; ++k)
+            if (t2[k] != a && t2[k] != b) d = t2[k];
+        const std::array<int, 4> q{a, d, b, c};
+        // Corner angles of the quad: the further from a right angle, the worse.
+        float worst = 0;
+        bool ok = true;
+        for (int k = 0; k < 4 && ok; ++k) {
+            const FrontPt &p = pts.at(q[(k + 3) % 4]), &m = pts.at(q[k]), &n = pts.at(q[(k + 1) % 4]);
+            const double x1 = p.u - m.u, y1 = p.v - m.v, x2 = n.u - m.u, y2 = n.v - m.v;
+            const double cr = x2 * y1 - y2 * x1;  // > 0 for a left turn at m
+            const double l = std::hypot(x1, y1) * std::hypot(x2, y2);
+            if (cr <= 0 || l <= 0) ok = false;
+            else worst = std::max(worst, float(std::fabs(std::acos(std::clamp((x1 * x2 + y1 * y2) / l, -1.0, 1.0)) - 1.5707963)));
+        }
+        if (ok && worst < 0.7854f) cands.push_back({worst, list[0], list[1], q});
+    }
+    std::sort(cands.begin(), cands.end(), [](const Cand& x, const Cand& y) { return x.worst < y.worst; });
+    std::vector<char> used(tris.size(), 0);
+    for (const auto& c : cands) {
+        if (used[c.t1] || used[c.t2]) continue;
+        used[c.t1] = used[c.t2] = 1;
+        quads.push_back(c.q);
+    }
+    std::vector<std::array<int, 3>> rest;
+    for (std::size_t t = 0; t < tris.size(); ++t)
+        if (!used[t]) rest.push_back(tris[t]);
+    tris.swap(rest);
+}
+
 int FILL_REGION(SurfaceHost& h, int part, const std::vector<FrontPt>& outer,
                 const std::vector<std::vector<FrontPt>>& holes, float size,
                 const std::function<int(float, float)>& newPoint)
 {
     std::vector<std::array<int, 3>> tris;
     if (!triangulateRegion(outer, holes, tris)) return 1;
+    std::vector<FrontPt> added;
     if (newPoint) {
         std::vector<FrontPt> pts = outer;
         std::vector<std::pair<int, int>> fixed;
@@ -253,7 +319,16 @@ int FILL_REGION(SurfaceHost& h, int part, const std::vector<FrontPt>& outer,
             pts.insert(pts.end(), hl.begin(), hl.end());
             note(hl);
         }
+        const std::size_t before = pts.size();
         if (!refineRegion(tris, pts, fixed, size, newPoint)) return 2;
+        added.assign(pts.begin() + before, pts.end());
+    }
+    std::vector<std::array<int, 4>> quads;
+    pairTriangles(tris, quads, outer, holes, newPoint ? &added : nullptr);
+    for (auto& q : quads) {
+        const int el = h.addElm(q.data(), 4, part);
+        if (el == 0) return 3;
+        h.linkElm(q.data(), 4, el, 0);
     }
     for (auto& t : tris) {
         const int el = h.addElm(t.data(), 3, part);

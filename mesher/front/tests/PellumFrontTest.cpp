@@ -84,15 +84,15 @@ double polyArea(const std::vector<std::array<double, 3>>& xyz, const std::vector
     return 0.5 * std::fabs(a);
 }
 
-struct Run {
+struct PellumRun {
     int rc = -1;
     MeshData mesh;
     std::string error, msg;
 };
 
-Run runPellum(const std::string& name, const std::string& lin, const std::string& size)
+PellumRun runPellum(const std::string& name, const std::string& lin, const std::string& size)
 {
-    Run r;
+    PellumRun r;
     const fs::path dir = fs::temp_directory_path() / ("pellum_front_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -108,7 +108,7 @@ Run runPellum(const std::string& name, const std::string& lin, const std::string
 }
 
 // Conforming, one orientation, the free-edge loops expected, no skipped surface.
-void expectSound(const Run& r, std::size_t loops, const MeshReport& rep)
+void expectSound(const PellumRun& r, std::size_t loops, const MeshReport& rep)
 {
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.msg.find("SKIP SURFACE"), std::string::npos) << r.msg;
@@ -216,6 +216,76 @@ TEST(PellumFront, TwentyDegreeTip)
     double area = 0;
     for (int i = 0; i < 8; ++i) area += 0.5 * R * R * std::sin(2 * a / 8);
     EXPECT_NEAR(rep.area, area, 0.005 * area) << rep.summary();
+}
+
+Line polyline(std::vector<P> pts)
+{
+    pts.push_back(pts.front());
+    return pts;
+}
+
+TEST(PellumFront, ShapesTable)
+{
+    struct Case {
+        const char* name;
+        double x1, y1;  // the plane's extent from the origin
+        std::vector<Line> lines;
+        const char* size;
+    };
+    std::vector<P> star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 ? 17.5 : 50, a = 2 * M_PI * i / 10;
+        star.push_back({60 + r * std::cos(a), 60 + r * std::sin(a), 0});
+    }
+    const Case cases[] = {
+        {"lshape_holes", 100, 100,
+         {polyline({{0, 0, 0}, {100, 0, 0}, {100, 40, 0}, {40, 40, 0}, {40, 100, 0}, {0, 100, 0}}),
+          circle(20, 20, 8, 16), circle(70, 20, 6, 12), circle(20, 70, 10, 20)},
+         "-u 4"},
+        // (u, v) ten times more stretched along x than along y.
+        {"strip_hole", 200, 20, {rectangle(0, 0, 200, 20), circle(100, 10, 5, 16)}, "-u 3"},
+        {"star", 120, 120, {polyline(star)}, "-u 3"},
+        {"slot", 100, 50, {rectangle(0, 0, 100, 50), polyline({{20, 20, 0}, {20, 30, 0}, {80, 30, 0}, {80, 20, 0}})}, "-u 4"},
+        {"comb", 100, 60,
+         {polyline({{0, 0, 0}, {100, 0, 0}, {100, 60, 0}, {90, 60, 0}, {90, 20, 0}, {70, 20, 0},
+                    {70, 60, 0}, {60, 60, 0}, {60, 20, 0}, {40, 20, 0}, {40, 60, 0}, {30, 60, 0},
+                    {30, 20, 0}, {10, 20, 0}, {10, 60, 0}, {0, 60, 0}})},
+         "-u 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = runPellum(c.name, planeLin(0, c.x1, 0, c.y1, c.lines), c.size);
+        ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
+        const auto rep = checkMesh(r.mesh);
+        expectSound(r, c.lines.size(), rep);
+        const double expect = regionArea(r.mesh);
+        EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
+    }
+}
+
+// The bundled cup's trimmed B-spline faces through the IGES translator.
+TEST(PellumFront, SquareCupFromIges)
+{
+    const fs::path velquor = DREVANTO_BIN_DIR "/VELQUOR";
+    const fs::path igs = DREVANTO_SOURCE_DIR "/examples/square_cup.igs";
+    if (!fs::exists(velquor) || !fs::exists(igs)) GTEST_SKIP() << "no IGES translator";
+    const fs::path dir = fs::temp_directory_path() / "pellum_front_cup";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(igs, dir / "square_cup.igs");
+    const std::string cmd = "cd '" + dir.string() + "' && '" + velquor.string() +
+                            "' -i square_cup.igs > velquor.txt 2>&1 && '" DREVANTO_BIN_DIR
+                            "/pellum' -q -l square_cup.lin -u 5 > console.txt 2>&1";
+    const int st = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    PellumRun r;
+    r.rc = 0;
+    ASSERT_TRUE(readNastran(dir / "velt.dat", r.mesh, r.error)) << r.error;
+    std::ifstream in(dir / "velt.msg");
+    r.msg.assign(std::istreambuf_iterator<char>(in), {});
+    const auto rep = checkMesh(r.mesh);
+    expectSound(r, 1, rep);
+    EXPECT_GT(rep.quads, rep.triangles) << rep.summary();
 }
 
 }  // namespace
