@@ -621,7 +621,10 @@ int GeneralFront::layRows(surf::FrontLists& f)
             std::reverse(g.p.begin(), g.p.end());
             g.reversed = true;
         }
-        if (g.p.size() < 3) continue;
+        if (g.p.size() < 3) {
+            if (q == k) return 0;  // an outer loop without area
+            continue;
+        }
         ringScales(h_, g);
         rings.push_back(std::move(g));
     }

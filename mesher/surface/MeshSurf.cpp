@@ -47,6 +47,12 @@ private:
         return false;
     }
     int first(int k) const { return k == 1 ? 1 : f_.frontEnd[k - 1] + 1; }
+    // A route gave the surface up with part of it left without elements.
+    void notMeshed()
+    {
+        h_.msgout(surfLine(f_.ns, " NOT MESHED"));
+        status_ = 1;
+    }
     int closeSmall(const LoopArrays& a, int from, int to);
     bool appendNew(const LoopArrays& a, int from, int to, int tag);
     int derivedTag(int tag);
@@ -237,7 +243,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             }
             f_.nlFirst = f_.newfcnt + 1;
             if ((status_ = steps_->layRows(f_)) > 0) return;
-            if (f_.rowResult <= -10) return;
+            if (f_.rowResult <= -10) return notMeshed();
             if (f_.rowResult != 0) break;
         }
         if (f_.rowResult != 0) {
@@ -293,7 +299,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             if (steps_ && tag == 0 && result != 1 && result != -1) {
                 if ((status_ = steps_->closeCornerPair(f_, f_.front, fa, last, 1, result)) > 0) return;
             }
-            if (result < -10) return;
+            if (result < -10) return notMeshed();
             if (last - fa + 1 >= 3) {
                 f_.front.copy(fa, last + 1);
                 used = last + 1;
