@@ -135,6 +135,7 @@ class Collector {
   Outcome boundary(int de142, int pts);
   // Converts curve de into slots Q.. ; k points; isLine for a 110.
   Outcome convert(int de, bool member, int budget, int& k, bool& isLine, int& type);
+  Outcome convertCurve(int de, bool member, int budget, int& k, bool& isLine, int& type);
   bool room(int k) const { return Q_ + k + 2 <= MAXPTBUF; }
   void piece(int first, int last);
   void overflow(const char* what);
@@ -176,6 +177,16 @@ void Collector::piece(int first, int last) {
 }
 
 Collector::Outcome Collector::convert(int de, bool member, int budget, int& k, bool& isLine, int& type) {
+  const Outcome o = convertCurve(de, member, budget, k, isLine, type);
+  // Room for the points and the two slots that chaining and closing may add.
+  if (o == Done && Q_ + k + 2 > MAXPTBUF) {
+    overflow("12000 POINTS");
+    return Stop;
+  }
+  return o;
+}
+
+Collector::Outcome Collector::convertCurve(int de, bool member, int budget, int& k, bool& isLine, int& type) {
   IgesState& s = s_;
   k = 0;
   isLine = false;
@@ -197,7 +208,7 @@ Collector::Outcome Collector::convert(int de, bool member, int budget, int& k, b
   };
   switch (type) {
     case 126: {
-      if (!room(budget < 70 ? 70 : budget)) {
+      if (!room(budget < 1 ? 500 : (budget < 70 ? 70 : budget))) {
         overflow("12000 POINTS");
         return Stop;
       }

@@ -397,3 +397,42 @@ TEST(IgesSurface114, BicubicPatchConverted) {
     EXPECT_NEAR(std::min({std::fabs(x), std::fabs(x - 2), std::fabs(y), std::fabs(y - 3)}), 0.0, 1e-5);
   }
 }
+
+// A boundary of more points than the point arrays hold (three copious-data
+// members of 4500 points each): the surface is left out with its message.
+TEST(IgesSurface144, BoundaryBeyondThePointArrays) {
+  igestest::ScratchDir dir("srf144big");
+  IgesBuilder b;
+  igestest::Entity srf;
+  srf.type = 128;
+  srf.subord = 1;
+  srf.params = bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.");
+  const int sde = b.add(srf);
+  std::string members;
+  for (int m = 0; m < 3; ++m) {
+    igestest::Entity cd;
+    cd.type = 106;
+    cd.form = 11;
+    cd.subord = 1;
+    std::ostringstream o;
+    o << "1,4500,0.";
+    for (int i = 0; i < 4500; ++i) o << "," << (m + i / 4500.0) / 3.0 << "," << (m == 1 ? 1.0 : 0.0);
+    cd.params = o.str();
+    members += "," + std::to_string(b.add(cd));
+  }
+  igestest::Entity cc;
+  cc.type = 102;
+  cc.subord = 1;
+  cc.params = "3" + members;
+  const int cde = b.add(cc);
+  igestest::Entity c142;
+  c142.type = 142;
+  c142.subord = 1;
+  c142.params = "1," + std::to_string(sde) + "," + std::to_string(cde) + ",0,1";
+  const int o = b.add(c142);
+  b.add(144, std::to_string(sde) + ",1,0," + std::to_string(o));
+  const Output r = translateText(dir, b);
+  EXPECT_EQ(r.r.IFAIL, 0);
+  EXPECT_EQ(count(r.lin, "SURF"), 0);
+  EXPECT_NE(r.r.trans.find("P SEQUENCE NUMBER"), std::string::npos) << r.r.trans.substr(0, 2000);
+}
