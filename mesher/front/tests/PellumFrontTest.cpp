@@ -288,4 +288,19 @@ TEST(PellumFront, SquareCupFromIges)
     EXPECT_GT(rep.quads, rep.triangles) << rep.summary();
 }
 
+// Boundaries no region lies within: the surface is reported and the run fails.
+TEST(PellumFront, UnmeshableRegionFailsTheRun)
+{
+    const std::vector<std::pair<const char*, std::vector<Line>>> cases{
+        {"bowtie", {polyline({{0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}})}},
+        {"overlapping_holes", {rectangle(0, 0, 100, 50), circle(40, 25, 10, 16), circle(50, 25, 10, 16)}},
+    };
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        const auto r = runPellum(name, planeLin(0, 100, 0, 50, lines), "-u 5");
+        EXPECT_NE(r.rc, 0);
+        EXPECT_NE(r.msg.find("SKIP SURFACE     1 NOT MESHED"), std::string::npos) << r.msg;
+    }
+}
+
 }  // namespace
