@@ -182,7 +182,8 @@ void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag)
     if (node <= h.nodeOffset() || h.nodeAttr(node) > 0 || h.nodeStatus(node) <= 0) return;
     int elms[10];
     const int ne = h.getNodeElms(node, elms);
-    if (ne == 0 || ne > 10) return;
+    // A full list may not hold all of the node's elements: such a node stays.
+    if (ne == 0 || ne >= 10) return;
     if (flag == 1 && (ne == 4 || ne == 5)) {
         int tris = 0;
         for (int k = 0; k < ne; ++k) tris += h.elmNodeCount(elms[k]) == 3;
