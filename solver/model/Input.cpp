@@ -144,6 +144,12 @@ bool readElements(Solver& s, int& merror, int echo) {
       s.ludb(line) = marker;
     }
     if (set == 0) continue;
+    if (set > s.nmats || set < -s.nmats) {
+      wrongData(s, merror, kErrElementData,
+                "Wrong element data: material set " + std::to_string(set) + " of element " + std::to_string(label) +
+                    " is not between 1 and " + std::to_string(s.nmats));
+      return false;
+    }
     for (int k = 0; k < nnode; ++k) {
       if (nodes[k] < 1 || nodes[k] > s.npoin) {
         wrongData(s, merror, kErrElementData,

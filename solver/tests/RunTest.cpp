@@ -110,6 +110,8 @@ const CheckCase kChecks[] = {
     {"TwoSlidingDirections", 123, "TWO OR MORE SLIDING DIRECTIONS SPECIFIED AT A NODE     1", slidingDeck},
     {"NodeNumberOutOfRange", 53, "Wrong element data: node number 10 of element 4",
      [](const std::string& d) { return replace_line(d, "4 1 1 0 1 5 6 9 8", "4 1 1 0 1 5 6 10 8"); }},
+    {"ElementSetOutOfRange", 53, "Wrong element data: material set 5 of element 4 is not between 1 and 2",
+     [](const std::string& d) { return replace_line(d, "4 1 1 0 1 5 6 9 8", "4 5 1 0 1 5 6 9 8"); }},
     {"MaterialNumberOutOfRange", 55, "Wrong material data: material number 7",
      [](const std::string& d) { return replace_line(d, "2 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "7 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0"); }},
     {"PadElementOutOfRange", 57, "Wrong pressure pad data: element number 5",
