@@ -258,7 +258,7 @@ Report compare(const std::filesystem::path& iges, const std::filesystem::path& w
   for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) faces.push_back(TopoDS::Face(ex.Current()));
   r.occtFaces = static_cast<int>(faces.size());
   Bnd_Box box;
-  BRepBndLib::Add(shape, box);
+  BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
   r.diagonal = box.IsVoid() ? 0 : std::sqrt(box.SquareExtent());
   r.surfaceTol = 1e-4 * r.diagonal;
   r.chordTol = 0.3;
