@@ -281,11 +281,12 @@ bool GroupRow::sweep()
     const float hh = h();
     bool changed = false;
     // Elements: turned the right way and not too thin.
-    for (std::size_t r = 0; r < rings_.size() && !changed; ++r) {
+    for (std::size_t r = 0; r < rings_.size(); ++r) {
         const int n = int(rings_[r].p.size());
-        for (int i = 0; i < n && !changed; ++i) {
+        for (int i = 0; i < n; ++i) {
             const float minArea = 0.02f * (hh / rings_[r].scale[i]) * (hh / rings_[r].scale[i]);
-            for (int fan = 0; fan < 2 && !changed; ++fan)
+            bool bad = false;
+            for (int fan = 0; fan < 2 && !bad; ++fan)
                 for (const auto& e : elements(int(r), i, fan == 1)) {
                     float u[4], v[4];
                     for (std::size_t k = 0; k < e.size(); ++k) keyUV(e[k], u[k], v[k]);
@@ -298,7 +299,7 @@ bool GroupRow::sweep()
                         freeze(int(r), i);
                         freeze(int(r), (i + 1) % n);
                     }
-                    changed = true;
+                    changed = bad = true;
                     break;
                 }
         }
@@ -342,6 +343,15 @@ bool GroupRow::sweep()
     auto shares = [](const Seg& x, const Seg& y) {
         return x.a == y.a || x.a == y.b || x.b == y.a || x.b == y.b;
     };
+    // Every pair found in this sweep is given up at once.
+    std::vector<char> dropped(np_.size(), 0);
+    auto drop = [&](int nw) {
+        if (nw >= 0 && !dropped[nw]) {
+            dropped[nw] = 1;
+            freezeNew(nw);
+            changed = true;
+        }
+    };
     for (std::size_t x = 0; x < segs.size(); ++x) {
         if (!segs[x].isNew) continue;
         for (std::size_t y = 0; y < segs.size(); ++y) {
@@ -349,24 +359,26 @@ bool GroupRow::sweep()
             const Seg& s = segs[x];
             const Seg& t = segs[y];
             if (segmentsCross(s.u0, s.v0, s.u1, s.v1, t.u0, t.v0, t.u1, t.v1)) {
-                freezeNew(s.a.nw);
-                freezeNew(s.b.nw);
+                drop(s.a.nw);
+                drop(s.b.nw);
                 if (t.isNew) {
-                    freezeNew(t.a.nw);
-                    freezeNew(t.b.nw);
+                    drop(t.a.nw);
+                    drop(t.b.nw);
                 }
-                return true;
             }
         }
     }
+    if (changed) return true;
     // New points: inside the trimmed region and not too close to another front.
     for (std::size_t r = 0; r < rings_.size(); ++r)
-        for (std::size_t i = 0; i < off_[r].size(); ++i)
-            for (int o : off_[r][i]) {
+        for (std::size_t i = 0; i < off_[r].size(); ++i) {
+            const std::vector<int> offs = off_[r][i];  // a drop rewrites the list
+            for (int o : offs) {
                 if (o < 0) continue;
+                if (dropped[o]) continue;
                 if (!h_.insideTrimmed(pl_.u(np_[o].u), pl_.v(np_[o].v), 1e-4f)) {
-                    freezeNew(o);
-                    return true;
+                    drop(o);
+                    continue;
                 }
                 const float s = rings_[r].scale[i];
                 const float lim = 0.45f * hh / s;
@@ -378,16 +390,17 @@ bool GroupRow::sweep()
                         continue;
                     if (t.a.old == oldIndex(int(r), int(i)) || t.b.old == oldIndex(int(r), int(i))) continue;
                     if (pointSegDist(np_[o].u, np_[o].v, t.u0, t.v0, t.u1, t.v1) < lim) {
-                        freezeNew(o);
+                        drop(o);
                         if (t.isNew) {
-                            freezeNew(t.a.nw);
-                            freezeNew(t.b.nw);
+                            drop(t.a.nw);
+                            drop(t.b.nw);
                         }
-                        return true;
+                        break;
                     }
                 }
             }
-    return false;
+        }
+    return changed;
 }
 
 int GroupRow::store()
