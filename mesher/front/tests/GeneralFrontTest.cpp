@@ -1,0 +1,63 @@
+// The rows of the general route on the test stand-in: a cylinder panel with
+// a hole, whose (u, v) are far from lengths, meshed through MESH_SURF.
+#include "FrontRows.h"
+#include "LoopBuilder.h"
+#include "MeshSurf.h"
+#include "meshcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace pellum;
+using namespace pellum::testing;
+
+namespace {
+
+TEST(GeneralFront, CylinderPanelWithHole)
+{
+    const float R = 50, L = 100, half = 0.25f * 3.14159265f;
+    TestHost h(cylinder(R));
+    auto a = std::make_unique<LoopArrays>();
+    int loopEnd[3] = {};
+    // The panel: a quarter turn by 100, 8 elements of about 10 along each side.
+    loopEnd[1] = buildLoop(h, *a, 1, {{0, 0}, {2 * half, 0}, {2 * half, L}, {0, L}}, {8, 10, 8, 10});
+    // A hole of radius 15 in the developed panel, running the other way.
+    const int n = 12;
+    int p = loopEnd[1];
+    const int first = p + 1;
+    for (int i = 0; i < n; ++i) {
+        const float t = -2.0f * 3.14159265f * float(i) / float(n);
+        const float u = half + 15.0f * std::cos(t) / R, v = 0.5f * L + 15.0f * std::sin(t);
+        ++p;
+        a->ids[p] = h.boundaryNode(u, v), a->u[p] = u, a->v[p] = v;
+    }
+    ++p;
+    a->copy(first, p);
+    loopEnd[2] = p;
+    h.startSurface();
+    front::GeneralFront rows(h);
+    const float sizes[4] = {10, 10, 10, 10};
+    int word15 = 0, status = -1;
+    surf::MESH_SURF(h, 1, *a, loopEnd, 2, sizes, 1, 1, word15, 0, status, &rows);
+    ASSERT_EQ(status, 0);
+    const auto rep = checkMesh(meshOf(h), [R](const std::array<double, 3>& x) {
+        return std::fabs(std::hypot(x[0], x[1]) - R);
+    });
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 2u) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+    EXPECT_LT(rep.maxSurfDist, 1e-3) << rep.summary();
+    // Flat elements on the curved panel: the area lies a little below the
+    // developed panel less the hole's polygon.
+    const double hole = 0.5 * n * 15.0 * 15.0 * std::sin(2 * M_PI / n);
+    const double developed = 2 * half * R * L - hole;
+    EXPECT_LT(rep.area, developed) << rep.summary();
+    EXPECT_GT(rep.area, 0.99 * developed) << rep.summary();
+    // Rows were laid, and quads make a good part of the mesh.
+    EXPECT_GT(rows.rows(), 0);
+    EXPECT_GT(2 * rep.quads, rep.triangles) << rep.summary();
+}
+
+}  // namespace
