@@ -69,6 +69,24 @@ bool inCircle(const FrontPt& a, const FrontPt& b, const FrontPt& c, const FrontP
 
 std::pair<int, int> edgeKey(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
 
+// The points of a region by node id and the loops' sides, which stay.
+struct Region {
+    PtMap pts;
+    std::set<std::pair<int, int>> fixed;
+    Region(const std::vector<FrontPt>& outer, const std::vector<std::vector<FrontPt>>& holes)
+    {
+        note(outer);
+        for (const auto& h : holes) note(h);
+    }
+    void note(const std::vector<FrontPt>& l)
+    {
+        for (std::size_t k = 0; k < l.size(); ++k) {
+            pts[l[k].id] = l[k];
+            fixed.insert(edgeKey(l[k].id, l[(k + 1) % l.size()].id));
+        }
+    }
+};
+
 // Flips the diagonals of convex pairs of triangles towards the empty-circle
 // rule; edges in fixed stay.
 void flipTowardsDelaunay(std::vector<Tri>& tris, const PtMap& pts,
@@ -86,13 +104,14 @@ void flipTowardsDelaunay(std::vector<Tri>& tris, const PtMap& pts,
             Tri& t2 = tris[list[1]];
             // t1 = (a, b, c) with the edge a-b, t2 holds b, a, d.
             int k1 = 0;
-            while (!((t1[k1] == edge.first || t1[k1] == edge.second) &&
+            while (k1 < 2 && !((t1[k1] == edge.first || t1[k1] == edge.second) &&
                      (t1[(k1 + 1) % 3] == edge.first || t1[(k1 + 1) % 3] == edge.second)))
                 ++k1;
             const int a = t1[k1], b = t1[(k1 + 1) % 3], c = t1[(k1 + 2) % 3];
             int d = 0;
             for (int k = 0; k < 3; ++k)
                 if (t2[k] != a && t2[k] != b) d = t2[k];
+            if (d == 0 || !pts.count(a) || !pts.count(b) || !pts.count(c) || !pts.count(d)) continue;
             const FrontPt &A = pts.at(a), &B = pts.at(b), &C = pts.at(c), &D = pts.at(d);
             if (!inCircle(A, B, C, D)) continue;
             if (orient(A, D, C) <= 0 || orient(D, B, C) <= 0) continue;
@@ -190,69 +209,45 @@ bool triangulateRegion(const std::vector<FrontPt>& outer,
         tris.push_back({poly[0].id, poly[1].id, poly[2].id});
     }
     // The loops' sides stay; the inner diagonals turn towards rounder triangles.
-    PtMap pts;
-    std::set<std::pair<int, int>> fixed;
-    auto note = [&](const std::vector<FrontPt>& l) {
-        for (std::size_t k = 0; k < l.size(); ++k) {
-            pts[l[k].id] = l[k];
-            fixed.insert(edgeKey(l[k].id, l[(k + 1) % l.size()].id));
-        }
-    };
-    note(outer);
-    for (const auto& h : holes) note(h);
-    flipTowardsDelaunay(tris, pts, fixed);
+    const Region region(outer, holes);
+    flipTowardsDelaunay(tris, region.pts, region.fixed);
     return true;
 }
 
-bool refineRegion(std::vector<std::array<int, 3>>& tris, std::vector<FrontPt>& pts,
-                  const std::vector<std::pair<int, int>>& fixedEdges, float size,
-                  const std::function<int(float, float)>& newPoint)
+// Triangles larger than size squared get a new point at their centre.
+static bool refineRegion(std::vector<std::array<int, 3>>& tris, Region& region, float size,
+                         const std::function<int(float, float)>& newPoint)
 {
-    PtMap map;
-    for (const auto& p : pts) map[p.id] = p;
-    std::set<std::pair<int, int>> fixed;
-    for (const auto& e : fixedEdges) fixed.insert(edgeKey(e.first, e.second));
     const double big = 1.0 * double(size) * size;
     for (int round = 0; round < 50; ++round) {
         bool added = false;
         const std::size_t n = tris.size();
         for (std::size_t t = 0; t < n; ++t) {
             const Tri tr = tris[t];
-            const FrontPt &a = map.at(tr[0]), &b = map.at(tr[1]), &c = map.at(tr[2]);
+            const FrontPt &a = region.pts.at(tr[0]), &b = region.pts.at(tr[1]), &c = region.pts.at(tr[2]);
             if (0.5 * orient(a, b, c) <= big) continue;
             const float x = (a.u + b.u + c.u) / 3.0f, y = (a.v + b.v + c.v) / 3.0f;
             const int id = newPoint(x, y);
             if (id <= 0) return false;
-            map[id] = FrontPt{id, x, y};
-            pts.push_back(map[id]);
+            region.pts[id] = FrontPt{id, x, y};
             tris[t] = {tr[0], tr[1], id};
             tris.push_back({tr[1], tr[2], id});
             tris.push_back({tr[2], tr[0], id});
             added = true;
         }
-        flipTowardsDelaunay(tris, map, fixed);
+        flipTowardsDelaunay(tris, region.pts, region.fixed);
         if (!added) break;
     }
     return true;
 }
 
+// Joins pairs of triangles into quads whose corners stay within 45 degrees
+// of a right angle, the best-shaped first.
 static void pairTriangles(std::vector<std::array<int, 3>>& tris, std::vector<std::array<int, 4>>& quads,
-                          const std::vector<FrontPt>& outer,
-                          const std::vector<std::vector<FrontPt>>& holes,
-                          const std::vector<FrontPt>* added)
+                          const Region& region)
 {
-    PtMap pts;
-    std::set<std::pair<int, int>> fixed;
-    auto note = [&](const std::vector<FrontPt>& l) {
-        for (std::size_t k = 0; k < l.size(); ++k) {
-            pts[l[k].id] = l[k];
-            fixed.insert(edgeKey(l[k].id, l[(k + 1) % l.size()].id));
-        }
-    };
-    note(outer);
-    for (const auto& hl : holes) note(hl);
-    if (added)
-        for (const auto& p : *added) pts[p.id] = p;
+    const PtMap& pts = region.pts;
+    const auto& fixed = region.fixed;
     std::map<std::pair<int, int>, std::vector<int>> owners;
     for (std::size_t t = 0; t < tris.size(); ++t)
         for (int k = 0; k < 3; ++k) owners[edgeKey(tris[t][k], tris[t][(k + 1) % 3])].push_back(int(t));
@@ -267,13 +262,14 @@ static void pairTriangles(std::vector<std::array<int, 3>>& tris, std::vector<std
         const Tri& t1 = tris[list[0]];
         const Tri& t2 = tris[list[1]];
         int k1 = 0;
-        while (!((t1[k1] == edge.first || t1[k1] == edge.second) &&
+        while (k1 < 2 && !((t1[k1] == edge.first || t1[k1] == edge.second) &&
                  (t1[(k1 + 1) % 3] == edge.first || t1[(k1 + 1) % 3] == edge.second)))
             ++k1;
         const int a = t1[k1], b = t1[(k1 + 1) % 3], c = t1[(k1 + 2) % 3];
         int d = 0;
         for (int k = 0; k < 3; ++k)
             if (t2[k] != a && t2[k] != b) d = t2[k];
+        if (d == 0 || !pts.count(a) || !pts.count(b) || !pts.count(c) || !pts.count(d)) continue;
         const std::array<int, 4> q{a, d, b, c};
         // Corner angles of the quad: the further from a right angle, the worse.
         float worst = 0;
@@ -307,24 +303,10 @@ int FILL_REGION(SurfaceHost& h, int part, const std::vector<FrontPt>& outer,
 {
     std::vector<std::array<int, 3>> tris;
     if (!triangulateRegion(outer, holes, tris)) return 1;
-    std::vector<FrontPt> added;
-    if (newPoint) {
-        std::vector<FrontPt> pts = outer;
-        std::vector<std::pair<int, int>> fixed;
-        auto note = [&](const std::vector<FrontPt>& l) {
-            for (std::size_t k = 0; k < l.size(); ++k) fixed.push_back({l[k].id, l[(k + 1) % l.size()].id});
-        };
-        note(outer);
-        for (const auto& hl : holes) {
-            pts.insert(pts.end(), hl.begin(), hl.end());
-            note(hl);
-        }
-        const std::size_t before = pts.size();
-        if (!refineRegion(tris, pts, fixed, size, newPoint)) return 2;
-        added.assign(pts.begin() + before, pts.end());
-    }
+    Region region(outer, holes);
+    if (newPoint && !refineRegion(tris, region, size, newPoint)) return 2;
     std::vector<std::array<int, 4>> quads;
-    pairTriangles(tris, quads, outer, holes, newPoint ? &added : nullptr);
+    pairTriangles(tris, quads, region);
     for (auto& q : quads) {
         const int el = h.addElm(q.data(), 4, part);
         if (el == 0) return 3;

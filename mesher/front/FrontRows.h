@@ -51,12 +51,6 @@ int FILL_REGION(SurfaceHost& h, int part, const std::vector<FrontPt>& outer,
                 const std::vector<std::vector<FrontPt>>& holes, float size = 0,
                 const std::function<int(float, float)>& newPoint = {});
 
-// The centre refinement of FILL_REGION on a triangulation of pts whose
-// fixedEdges stay; false when newPoint failed.
-bool refineRegion(std::vector<std::array<int, 3>>& tris, std::vector<FrontPt>& pts,
-                  const std::vector<std::pair<int, int>>& fixedEdges, float size,
-                  const std::function<int(float, float)>& newPoint);
-
 // The bridged polygon of FILL_REGION without storing elements: the triangles
 // as node-id triples, in the working plane's counter-clockwise order.
 // Returns false when the polygon could not be cut completely.
