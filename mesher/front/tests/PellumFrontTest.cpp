@@ -102,6 +102,10 @@ PellumRun runPellum(const std::string& name, const std::string& lin, const std::
     const int st = std::system(cmd.c_str());
     r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     if (!readNastran(dir / "velt.dat", r.mesh, r.error)) r.mesh = {};
+    // The planes' (u, v) are x and y scaled by positive factors: the turn of
+    // an element in (u, v) is its turn in x, y.
+    r.mesh.uv.clear();
+    for (const auto& p : r.mesh.xyz) r.mesh.uv.push_back({p[0], p[1]});
     std::ifstream in(dir / "velt.msg");
     r.msg.assign(std::istreambuf_iterator<char>(in), {});
     return r;
