@@ -129,10 +129,15 @@ int SUBLOOP_CCW(SurfaceHost& h, const std::vector<int>& list, int n, int a, int 
     return sum < 0 ? 0 : 1;
 }
 
-int CHECK_CHORD(SurfaceHost& h, int ns, ChordLoops& l, int pa, int pb,
-                const std::vector<std::array<int, 2>>& seg, float size, int s, int e)
+// The crossing search of the chord check: status 0, or 1 (current loop),
+// 3 (another primary loop of the region), 4 (a secondary loop) with the
+// crossed edge's first point k and its loop j.
+static int findCrossing(SurfaceHost& h, const ChordLoops& l, int pa, int pb,
+                        const std::vector<std::array<int, 2>>& seg, int s, int e, int& hitK,
+                        int& hitJ)
 {
     const float tol = 0.0001f;
+    hitK = hitJ = 0;
     if (seg.empty() || s >= e) return 0;
     struct Box {
         float u0, v0, u1, v1, umin, umax, vmin, vmax;
@@ -163,7 +168,7 @@ int CHECK_CHORD(SurfaceHost& h, int ns, ChordLoops& l, int pa, int pb,
         if (pa > pb) return k >= pa || k < pb;
         return false;
     };
-    int status = 0, hitK = 0, hitJ = 0;
+    int status = 0;
     for (int k = s; k <= e && status == 0; ++k) {
         if (skipped(k) || l.act[k] <= 0) continue;
         const int k1 = k == e ? s : k + 1;
@@ -171,7 +176,7 @@ int CHECK_CHORD(SurfaceHost& h, int ns, ChordLoops& l, int pa, int pb,
         if (hits(l.pid[k], l.pu[k], l.pv[k], l.pid[k1], l.pu[k1], l.pv[k1])) status = 1, hitK = k;
     }
     const int tag = l.ptag[l.f];
-    if (status == 0 && tag == 0) return 0;
+    if (status != 0 || tag == 0) return status;
     if (status == 0 && tag > 0 && l.f > 1) {
         for (int j = 1; j <= l.f - 1 && status == 0; ++j) {
             if (!(j == l.uenc || l.ptag[j] == l.uenc)) continue;
@@ -197,6 +202,21 @@ int CHECK_CHORD(SurfaceHost& h, int ns, ChordLoops& l, int pa, int pb,
             }
         }
     }
+    return status;
+}
+
+int SEG_CROSS_CHECK(SurfaceHost& h, const ChordLoops& l, int pa, int pb,
+                    const std::vector<std::array<int, 2>>& seg, int s, int e)
+{
+    int k = 0, j = 0;
+    return findCrossing(h, l, pa, pb, seg, s, e, k, j);
+}
+
+int CHECK_CHORD(SurfaceHost& h, int ns, ChordLoops& l, int pa, int pb,
+                const std::vector<std::array<int, 2>>& seg, float size, int s, int e)
+{
+    int hitK = 0, hitJ = 0;
+    const int status = findCrossing(h, l, pa, pb, seg, s, e, hitK, hitJ);
     if (status == 0) return 0;
 
     // An active point must lie between the chord's ends.

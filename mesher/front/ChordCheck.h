@@ -42,6 +42,12 @@ int SUBLOOP_CCW(SurfaceHost& h, const std::vector<int>& list, int n, int a, int 
 int CHECK_CHORD(SurfaceHost& h, int ns, ChordLoops& l, int pa, int pb,
                 const std::vector<std::array<int, 2>>& seg, float size, int s, int e);
 
+// SEG_CROSS_CHECK: the crossing search of CHECK_CHORD alone, changing
+// nothing: 0 none, 1 the current loop, 3 another primary loop of the
+// region, 4 a secondary loop.
+int SEG_CROSS_CHECK(SurfaceHost& h, const ChordLoops& l, int pa, int pb,
+                    const std::vector<std::array<int, 2>>& seg, int s, int e);
+
 // SPLIT_LOOP: the current loop, given by its position list, is cut along
 // the diagonal between positions m and apex.
 void SPLIT_LOOP(SurfaceHost& h, int ns, const std::vector<int>& list, int n, int m, int apex,

@@ -11,6 +11,7 @@
 using namespace pellum;
 using namespace pellum::testing;
 using front::CHECK_CHORD;
+using front::SEG_CROSS_CHECK;
 using front::ChordLoops;
 
 namespace {
@@ -131,6 +132,45 @@ TEST(ChordCheck, BridgedHoleWalksTheBridgeInAndOut)
     // One loop bounds the region: the outer area less the hole's.
     EXPECT_NEAR(f.loopArea(1), 900.0 - 100.0, 1e-3);
     EXPECT_EQ(f.l.ptag[1], 0);
+}
+
+TEST(SegCrossCheck, ReportsWithoutChangingTheLoops)
+{
+    struct Case {
+        const Pts* outer;
+        int tag;
+        int hole;  // 0 none, 3 a primary hole loop, 4 a secondary loop
+        int pa, pb;
+        int status;
+    } cases[] = {
+        {&kSquare, 0, 0, 1, 3, 0}, {&kSquare, 0, 4, 1, 3, 0}, {&kSquare, -1, 4, 1, 3, 4},
+        {&kU, 0, 0, 8, 3, 1},      {&kU, 0, 0, 3, 8, 0},      {&kSquare, 1, 3, 1, 3, 3},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.l.uenc = 1;
+        if (c.hole == 3) {
+            // The outer loop 1 leads; the current loop is a hole of it, the
+            // hole crossed is another of its holes.
+            f.primary({{-10, -10}, {40, -10}, {40, 40}, {-10, 40}}, -1);
+            f.primary(kHole, 1);
+            f.primary({{0, 0}, {0, 30}, {30, 30}, {30, 0}}, c.tag);
+        } else {
+            f.primary(*c.outer, c.tag);
+            if (c.hole == 4) f.secondary(kHole, 1);
+        }
+        const auto before = f.l.pid;
+        f.h.startSurface();
+        const int s = f.l.first(f.l.f), e = f.l.pend[f.l.f] - 1;
+        EXPECT_EQ(SEG_CROSS_CHECK(f.h, f.l, s - 1 + c.pa, s - 1 + c.pb, {{f.ids[c.pa], f.ids[c.pb]}}, s, e),
+                  c.status);
+        EXPECT_EQ(f.l.pid, before);
+    }
+    // No segments, or a loop without two points: nothing is crossed.
+    Fixture f;
+    f.primary(kU, 0);
+    EXPECT_EQ(SEG_CROSS_CHECK(f.h, f.l, 8, 3, {}, 1, 8), 0);
+    EXPECT_EQ(SEG_CROSS_CHECK(f.h, f.l, 8, 3, {{f.ids[8], f.ids[3]}}, 8, 8), 0);
 }
 
 }  // namespace
