@@ -96,6 +96,10 @@ void split_elms_at_edge_node(Mesher& m, int a, int b, int c, int& created, int& 
   get_node_elms_mapped(a, la, map);
   get_node_elms_mapped(b, lb, map);
   if (la.empty() || lb.empty()) return;
+  // A triangle (a, b, c) is the element that c was taken from: splitting it at its own
+  // node would repeat c.  Once a neighbour on a-b is split at c, it lies on the pieces of
+  // that neighbour and goes; with no neighbour split, it stays as it is.
+  std::vector<int> onSide;
   for (int e : la) {
     if (std::find(lb.begin(), lb.end(), e) == lb.end()) continue;
     int n = 0, part = 0;
@@ -108,13 +112,25 @@ void split_elms_at_edge_node(Mesher& m, int a, int b, int c, int& created, int& 
       if (nd[i] == b) pb = i;
     }
     if (pa < 0 || pb < 0) continue;
+    if (std::find(nd, nd + n, c) != nd + n) {
+      if (n == 3) onSide.push_back(e);
+      continue;  // a quad holding c is not split either
+    }
+    // The pieces are listed for an element that runs from b to a; one that runs from a
+    // to b gets them reversed, so that they keep its orientation.
+    const bool aToB = nd[(pa + 1) % n] == b;
+    auto keepTurn = [aToB](int* list, int k) {
+      if (aToB) std::reverse(list + 1, list + k);
+    };
     int fresh[4], oldShape[4], made = 0;
     if (n == 3) {
       int x = nd[3 - pa - pb];
       int t[3] = {a, x, c};
+      keepTurn(t, 3);
       make_elm_mapped(m, t, 4, part, 3, made, status, 1, map, word2);
       if (status != 0) return;
       fresh[0] = b, fresh[1] = c, fresh[2] = x;
+      keepTurn(fresh, 3);
       update_elm_mapped(m, fresh, e, 3, 3, part, 4, 1, map);
       ++created;
       continue;
@@ -133,19 +149,24 @@ void split_elms_at_edge_node(Mesher& m, int a, int b, int c, int& created, int& 
     // A bigger angle has the smaller cosine.
     if (!okW || !okM || cm <= cw) {
       int t[3] = {c, a, M};
+      keepTurn(t, 3);
       make_elm_mapped(m, t, 4, part, 3, made, status, 1, map, word2);
       if (status != 0) return;
       fresh[0] = c, fresh[1] = M, fresh[2] = W, fresh[3] = b;
     } else {
       int t[3] = {b, c, W};
+      keepTurn(t, 3);
       make_elm_mapped(m, t, 4, part, 3, made, status, 1, map, word2);
       if (status != 0) return;
       fresh[0] = c, fresh[1] = a, fresh[2] = M, fresh[3] = W;
     }
+    keepTurn(fresh, 4);
     (void)oldShape;
     update_elm_mapped(m, fresh, e, 4, 4, part, 4, 1, map);
     ++created;
   }
+  if (created > 0)
+    for (int e : onSide) delete_elm_mapped(m, e, 1, map);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "QualityFixture.h"
+#include "meshcheck.h"
 #include "quality/DuplicateElms.h"
 #include "quality/ElmRepair.h"
 #include "quality/ImproveMesh.h"
@@ -103,12 +104,47 @@ TEST(SharedRepairs, SplitAtAnEdgeNode) {
   split_elms_at_edge_node(*q.m, a, b, c, created, st, q.map);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(created, 2);
-  EXPECT_EQ(q.nodes(tri), (std::vector<int>{b, c, x}));
-  EXPECT_EQ(q.nodes(q.m->ctl.NELEM - 1), (std::vector<int>{a, x, c}));
+  // The triangle runs from a to b: its pieces keep that turn.
+  EXPECT_EQ(q.nodes(tri), (std::vector<int>{b, x, c}));
+  EXPECT_EQ(q.nodes(q.m->ctl.NELEM - 1), (std::vector<int>{a, c, x}));
   EXPECT_EQ(q.nodes(opposite), (std::vector<int>{a, y, b, x}));
   // The quad (b a z y): angles at z and y are both 90 degrees, so the triangle goes at a.
   EXPECT_EQ(q.nodes(q.m->ctl.NELEM), (std::vector<int>{c, a, z}));
   EXPECT_EQ(q.nodes(quad), (std::vector<int>{c, z, y, b}));
+}
+
+// The live elements of the fixture as the mesh checker reads them.
+pellum::testing::MeshReport checkLive(QMesh& q) {
+  pellum::testing::MeshData d;
+  d.xyz.resize(q.m->ctl.NNODE + 1);
+  for (int i = 1; i <= q.m->ctl.NNODE; ++i)
+    d.xyz[i] = {q.m->nod.XYZ[i][0], q.m->nod.XYZ[i][1], q.m->nod.XYZ[i][2]};
+  for (int e = 1; e <= q.m->ctl.NELEM; ++e)
+    if (q.live(e)) d.elems.push_back(q.nodes(e));
+  return pellum::testing::checkMesh(d);
+}
+
+TEST(SharedRepairs, SplitPiecesKeepTheTurnOfTheElementSplit) {
+  // Both ways round: the side a-b runs forward in one element and backward in the
+  // other; either way the split mesh stays conforming and consistently oriented.
+  for (bool flip : {false, true}) {
+    QMesh q;
+    int a = q.node(0, 0), b = q.node(2, 0), x = q.node(1, 2), c = q.node(1, 0);
+    int y = q.node(2.5f, -2), z = q.node(0, -1.5f);
+    // Counter-clockwise, or both clockwise.
+    q.elm(flip ? std::vector<int>{a, x, b} : std::vector<int>{a, b, x});
+    q.elm(flip ? std::vector<int>{b, y, z, a} : std::vector<int>{b, a, z, y});
+    ASSERT_TRUE(checkLive(q).conforming());
+    q.buildMap();
+    int created = 0, st = 0;
+    split_elms_at_edge_node(*q.m, a, b, c, created, st, q.map);
+    EXPECT_EQ(created, 2);
+    const auto rep = checkLive(q);
+    EXPECT_TRUE(rep.conforming()) << "flip " << flip << ": " << rep.summary();
+    EXPECT_EQ(rep.triangles, 3);
+    EXPECT_EQ(rep.quads, 1);
+    EXPECT_NEAR(rep.area, 2.0 + 3.875, 1e-5);
+  }
 }
 
 TEST(TwistedQuads, BowTiesAreUntwisted) {
@@ -206,6 +242,29 @@ TEST(QuadRepairs, TwoNeighbouringBigAnglesGetANodeOnTheOppositeSide) {
   EXPECT_EQ(q.nodes(e), (std::vector<int>{B, C, N}));
   EXPECT_EQ(q.nodes(2), (std::vector<int>{A, N, D}));
   EXPECT_EQ(q.nodes(3), (std::vector<int>{A, B, N}));
+}
+
+TEST(QuadRepairs, TwoBigAnglesMergedOntoTheOppositeSideLeaveNoFlatTriangle) {
+  // Big angles (166 degrees) at A and B, 14 degrees at C and D: A and B merge onto the
+  // middle of C-D.  The quad, now a flat triangle on C-D, goes when the neighbour across
+  // C-D is split there; without a neighbour it stays.
+  for (bool neighbour : {true, false}) {
+    QMesh q;
+    int A = q.node(0, 0), B = q.node(4, 0), C = q.node(8, 1), D = q.node(-4, 1);
+    int e = q.elm({A, B, C, D});
+    if (neighbour) q.elm({D, C, q.node(2, 5)});
+    q.buildMap();
+    int code = 0, created = 0, st = 0;
+    improve_quad(*q.m, e, 4, 1, 0, q.map, code, created, st);
+    EXPECT_EQ(code, 6);
+    EXPECT_FLOAT_EQ(q.m->nod.XYZ[A][0], 2.0f);
+    EXPECT_FLOAT_EQ(q.m->nod.XYZ[A][1], 1.0f);
+    const auto rep = checkLive(q);
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(q.live(e), !neighbour);
+    EXPECT_EQ(rep.triangles, neighbour ? 2 : 1);
+    EXPECT_NEAR(rep.area, neighbour ? 24.0 : 0.0, 1e-5);
+  }
 }
 
 TEST(QuadRepairs, AShortSideIsMerged) {

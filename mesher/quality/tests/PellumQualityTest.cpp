@@ -1,0 +1,121 @@
+// The quality improvement on meshes that pellum itself makes: the program runs in this
+// process with a quality entry of the test's own that takes the driver's steps one by
+// one and checks the whole mesh after each.  No step may turn a conforming, consistently
+// oriented mesh into one that is not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MesherHost.h"
+#include "QualitySteps.h"
+#include "meshcheck.h"
+#include "run/Hooks.h"
+#include "run/RunMesher.h"
+
+namespace pellum::test {
+namespace {
+
+namespace fs = std::filesystem;
+using pellum::testing::checkMesh;
+using pellum::testing::MeshData;
+using P = std::array<double, 3>;
+using Line = std::vector<P>;
+
+std::string pt(const P& p) {
+  char b[48];
+  std::snprintf(b, sizeof b, "%10.6f%10.6f%10.6f\n", p[0], p[1], p[2]);
+  return b;
+}
+
+// A plane z = 0 over [x0, x1] x [y0, y1] trimmed by closed lines (3-D and (u, v)).
+std::string planeLin(double x0, double x1, double y0, double y1, const std::vector<Line>& lines) {
+  std::string t = "VELT DATA\nPART PLATE\n";
+  char b[96];
+  std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", 1, 1, 1,
+                2 * int(lines.size()), 0, 1, 1, 1, 1, 1);
+  t += b;
+  t += "  0.000000  0.000000  1.000000\n  1.000000\n";
+  t += "  0.000000  0.000000  1.000000\n  1.000000\n";
+  t += pt({x0, y0, 0}) + pt({x1, y0, 0}) + pt({x0, y1, 0}) + pt({x1, y1, 0});
+  t += "  0.000000  1.000000\n  0.000000  1.000000\n";
+  for (const auto& l : lines) {
+    t += "LINE\n";
+    for (const auto& p : l) t += pt(p);
+  }
+  for (const auto& l : lines) {
+    t += "LINE\n";
+    for (const auto& p : l) t += pt({(p[0] - x0) / (x1 - x0), (p[1] - y0) / (y1 - y0), 0});
+  }
+  return t;
+}
+
+Line rectangle(double x0, double y0, double x1, double y1) {
+  return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}};
+}
+
+Line circle(double cx, double cy, double r, int n) {
+  Line l;
+  for (int i = 0; i <= n; ++i) {
+    const double a = 2 * M_PI * (i % n) / n;
+    l.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
+  }
+  return l;
+}
+
+StepLog* gLog = nullptr;
+
+void stagedImprover(Mesher& m, int first, int last, int var, int /*progress*/) {
+  runQualitySteps(m, first, last, var, *gLog);
+}
+
+struct PellumRun {
+  int rc = -1;
+  StepLog log;
+  MeshData mesh;  // velt.dat
+  std::string error;
+};
+
+PellumRun runStaged(const std::string& name, const std::string& lin, std::vector<std::string> args) {
+  PellumRun r;
+  const fs::path dir = fs::temp_directory_path() / ("pellum_quality_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / (name + ".lin")) << lin;
+  const fs::path here = fs::current_path();
+  fs::current_path(dir);
+  setSurfaceMesher(&meshSurfaceOn, &smoothRangeOn);
+  setQualityImprover(&stagedImprover);
+  gLog = &r.log;
+  std::vector<std::string> a{"-q", "-l", name + ".lin"};
+  a.insert(a.end(), args.begin(), args.end());
+  std::FILE* con = std::fopen("console.txt", "w");
+  r.rc = pellumMain(a, con);
+  std::fclose(con);
+  setQualityImprover(nullptr);
+  gLog = nullptr;
+  fs::current_path(here);
+  if (!pellum::testing::readNastran(dir / "velt.dat", r.mesh, r.error)) r.mesh = {};
+  return r;
+}
+
+TEST(PellumQuality, FiveCloseHolesStayConformingStepByStep) {
+  // Holes 6 apart from each other and from the border at size 4.
+  std::vector<Line> lines{rectangle(0, 0, 80, 40)};
+  for (int i = 0; i < 5; ++i) lines.push_back(circle(10 + 15 * i, i % 2 ? 26 : 14, 4.5, 12));
+  const PellumRun r = runStaged("five_holes", planeLin(0, 80, 0, 40, lines), {"-u", "4", "-s", "0"});
+  ASSERT_EQ(r.rc, 0);
+  expectEveryStepSound(r.log);
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_TRUE(checkMesh(r.mesh).conforming()) << checkMesh(r.mesh).summary();
+}
+
+}  // namespace
+}  // namespace pellum::test
