@@ -111,6 +111,12 @@ void trzread(Solver& s, int& merror) {
         sel[2] = n[2];
         count = 3;
       }
+      if (count == 0) {
+        report_failure(s, {"Wrong blank holder zone data: element number " + std::to_string(e) + " has no element kind"},
+                       " merror =", kErrTractionData);
+        merror = kErrTractionData;
+        return;
+      }
       for (int k = 0; k < count; ++k) {
         if (sel[k] < 1 || sel[k] > s.npoin) {
           report_failure(s,
