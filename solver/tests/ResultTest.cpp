@@ -295,4 +295,18 @@ TEST(SolverResults, StepFilesAndOnePointOutput) {
   EXPECT_EQ(reports, 3);
 }
 
+TEST(SolverResults, AdvancedIterationStillDevelopsThePanel) {
+  const fs::path dir = test_folder("advanced");
+  const double phi = 90.0 * 3.14159265358979 / 180.0;
+  DeckMesh m = cylinder(3.0, phi, 2.0, 12, 3, false);
+  m.extraSteps = 2;
+  // Control slot 11: the strain correction between steps.
+  const std::string deck = replace_line(mesh_deck(m), "0 0 0 0 0 0 0 0 0 0", "1 0 0 0 0 0 0 0 0 0");
+  ASSERT_EQ(run_deck(dir, "panel", deck), 0);
+  const auto sum = read_lines(dir / "panel.sum");
+  EXPECT_NE(lineWith(sum, "Advanced stress-strain iteration scheme"), "");
+  const double faceted = 2.0 * 3.0 * std::sin(0.5 * phi / 12) * 12 * 2.0;
+  EXPECT_LT(std::fabs(summaryValue(sum, "blank  size") - faceted), 0.005 * faceted);
+}
+
 }  // namespace kolvex::test
