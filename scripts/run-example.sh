@@ -40,7 +40,8 @@ if [ -x "$BIN/pellum" ] && [ -s "$LIN" ]; then
   if [ "$status" -eq 0 ] && [ -s "$WORK/velt.dat" ]; then
     echo "elements: ${elements:-unknown}"
   else
-    echo "pellum wrote no mesh (exit status $status):"
+    echo "pellum failed (exit status $status):"
+    if [ -s "$WORK/velt.dat" ]; then echo "  incomplete mesh: ${elements:-unknown} elements"; fi
     echo "  surfaces not meshed: $(grep -c 'NOT MESHED' "$WORK/velt.msg" 2>/dev/null || true)"
     grep -E 'NO ELEMENTS|ERROR' "$WORK/velt.msg" 2>/dev/null | sort -u | head -5 || true
   fi
