@@ -76,7 +76,8 @@ std::string mesh_deck(const DeckMesh& m) {
   for (int k = 0; k < nelem; ++k) {
     const int e = m.order.empty() ? k : m.order[static_cast<std::size_t>(k)];
     const auto& el = m.elements[static_cast<std::size_t>(e)];
-    d << (e + 1) << " 1 1 0 " << (el.size() == 3 ? 2 : 1);
+    const int kind = el.size() == 3 ? 2 : el.size() == 4 ? 1 : el.size() == 9 ? 4 : 5;
+    d << (e + 1) << " 1 1 0 " << kind;
     for (int node : el) d << " " << node;
     d << "\n";
   }

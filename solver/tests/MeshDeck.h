@@ -33,7 +33,7 @@ struct DeckMesh {
     bool sliding = false;
   };
   std::vector<std::array<double, 3>> nodes;
-  std::vector<std::vector<int>> elements;  // 3 or 4 node numbers each
+  std::vector<std::vector<int>> elements;  // 3, 4, 6 or 9 node numbers each (kinds 2, 1, 5, 4)
   std::vector<Entry> entries;
   std::vector<int> order;  // element written at each position (0-based), empty: in order
   int extraSteps = 0;

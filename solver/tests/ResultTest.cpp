@@ -309,4 +309,45 @@ TEST(SolverResults, AdvancedIterationStillDevelopsThePanel) {
   EXPECT_LT(std::fabs(summaryValue(sum, "blank  size") - faceted), 0.005 * faceted);
 }
 
+TEST(SolverResults, QuadraticElementsDevelopAPanel) {
+  // A cylindrical panel of nine-node quadrilaterals and six-node triangles on a
+  // (2 nu + 1) x (2 nv + 1) node grid.
+  for (bool triangles : {false, true}) {
+    SCOPED_TRACE(triangles ? "six-node triangles" : "nine-node quadrilaterals");
+    const fs::path dir = test_folder("quadratic");
+    const int nu = 6, nv = 2;
+    const double r = 4.0, phi = 1.2, w = 2.0;
+    DeckMesh m;
+    const int cols = 2 * nu + 1;
+    for (int j = 0; j <= 2 * nv; ++j) {
+      for (int i = 0; i < cols; ++i) {
+        const double a = -0.5 * phi + phi * i / (2 * nu);
+        m.nodes.push_back({r * std::sin(a), w * j / (2 * nv), r * std::cos(a)});
+      }
+    }
+    auto id = [&](int i, int j) { return j * cols + i + 1; };
+    for (int j = 0; j < nv; ++j) {
+      for (int i = 0; i < nu; ++i) {
+        const int x = 2 * i, y = 2 * j;
+        if (triangles) {
+          m.elements.push_back({id(x, y), id(x + 1, y), id(x + 2, y), id(x + 1, y + 1), id(x, y + 2), id(x, y + 1)});
+          m.elements.push_back({id(x + 2, y), id(x + 2, y + 1), id(x + 2, y + 2), id(x + 1, y + 2), id(x, y + 2),
+                                id(x + 1, y + 1)});
+        } else {
+          m.elements.push_back({id(x, y), id(x + 1, y), id(x + 2, y), id(x + 2, y + 1), id(x + 2, y + 2),
+                                id(x + 1, y + 2), id(x, y + 2), id(x, y + 1), id(x + 1, y + 1)});
+        }
+      }
+    }
+    m.extraSteps = 2;
+    ASSERT_EQ(run_deck(dir, "panel", mesh_deck(m)), 0);
+    const auto sum = read_lines(dir / "panel.sum");
+    const double part = summaryValue(sum, "part surface area"), blank = summaryValue(sum, "blank  size");
+    const double arc = r * phi * w;
+    EXPECT_NEAR(part, arc, 0.005 * arc);
+    EXPECT_NEAR(blank, part, 0.005 * part);
+    EXPECT_FALSE(hasScratch(dir));
+  }
+}
+
 }  // namespace kolvex::test
