@@ -130,4 +130,41 @@ void SPLIT_EDGE_MID(SurfaceHost& h, int ns, int part, float size, int a, int b, 
     if (patch::MESH_CAP(ctx, l) != 0) status = 1;
 }
 
+void SPLIT_EDGE_PULL(SurfaceHost& h, int ns, int part, int a, int b, int& node, int mode, int& err)
+{
+    err = 0;
+    node = 0;
+    const Owner o = owner(h, a, b);
+    float ua, va, ub, vb;
+    h.getNodeUV(a, ua, va);
+    h.getNodeUV(b, ub, vb);
+    float u = 0.5f * (ua + ub), v = 0.5f * (va + vb);
+    if (o.e != 0 && o.nn == 3 && mode == 2) {
+        u += 0.333333f * (ub - u), v += 0.333333f * (vb - v);
+    } else if (o.e != 0 && o.nn == 4 && (mode == 1 || mode == 2)) {
+        float ux, vx, uy, vy;
+        h.getNodeUV(o.x, ux, vx);
+        h.getNodeUV(o.y, uy, vy);
+        if (mode == 1)
+            u = ua + 0.333333f * (uy - ua), v = va + 0.333333f * (vy - va);
+        else
+            u = ub + 0.333333f * (ux - ub), v = vb + 0.333333f * (vx - vb);
+    }
+    float p[3];
+    h.evalSurf(ns, u, v, p);
+    if (h.addNode(ns, p, u, v, 0, node) != 0) {
+        node = 0;
+        err = 1;
+        return;
+    }
+    if (o.e == 0 || (o.nn != 3 && o.nn != 4)) return;
+    deleteElement(h, o.e);
+    if (o.nn == 3)
+        put(h, {a, o.x, node}, part) && put(h, {o.x, b, node}, part);
+    else if (mode == 2)
+        put(h, {b, node, o.y}, part) && put(h, {a, o.x, o.y, node}, part);
+    else
+        put(h, {a, o.x, node}, part) && put(h, {o.x, o.y, b, node}, part);
+}
+
 }  // namespace pellum::front

@@ -18,4 +18,11 @@ void SPLIT_EDGE(SurfaceHost& h, int ns, int part, int a, int b, float u, float v
 void SPLIT_EDGE_MID(SurfaceHost& h, int ns, int part, float size, int a, int b, float u, float v,
                     const float p[3], int& p1, int& p2, int& status, int mode);
 
+// SPLIT_EDGE_PULL: one new node for the edge a-b placed from its element:
+// the middle of a-b (mode 0), or a third of the way from a (mode 1) or b
+// (mode 2) towards the opposite corner of a quad (on a triangle, mode 2 two
+// thirds along a-b); the element is re-meshed with it.  err 1 when the node
+// could not be made (nothing changes then).
+void SPLIT_EDGE_PULL(SurfaceHost& h, int ns, int part, int a, int b, int& node, int mode, int& err);
+
 }  // namespace pellum::front

@@ -8,6 +8,7 @@ using namespace pellum;
 using namespace pellum::testing;
 using front::SPLIT_EDGE;
 using front::SPLIT_EDGE_MID;
+using front::SPLIT_EDGE_PULL;
 
 namespace {
 
@@ -74,6 +75,55 @@ TEST(SplitEdge, MidNodesSitAtQuarters)
             EXPECT_EQ(rep.freeLoops[0], nn + 2);
         }
     }
+}
+
+TEST(SplitEdge, PulledNodeTable)
+{
+    struct Case {
+        int nn, mode;
+        float u, v;   // where the new node goes
+        int tris, quads;
+    } cases[] = {
+        {3, 0, 5, 0, 2, 0},    {3, 1, 5, 0, 2, 0},          {3, 2, 6.66666f, 0, 2, 0},
+        {4, 0, 5, 0, 1, 1},    {4, 1, 3.33333f, 3.33333f, 1, 1},  // a third from a towards c
+        {4, 2, 6.66666f, 3.33333f, 1, 1},                          // a third from b towards d
+    };
+    for (const auto& c : cases) {
+        TestHost h(planeXY());
+        const int a = h.boundaryNode(0, 0), b = h.boundaryNode(10, 0);
+        const int x = h.boundaryNode(10, 10), y = h.boundaryNode(0, 10);
+        h.startSurface();
+        // The element holds b just before a; from a it runs a, y, x, b.
+        if (c.nn == 3) addElem(h, {b, a, x});
+        else addElem(h, {b, a, y, x});
+        int node = 0, err = -1;
+        SPLIT_EDGE_PULL(h, 1, 1, a, b, node, c.mode, err);
+        ASSERT_EQ(err, 0);
+        float u, v;
+        h.getNodeUV(node, u, v);
+        EXPECT_NEAR(u, c.u, 1e-4f) << c.nn << " " << c.mode;
+        EXPECT_NEAR(v, c.v, 1e-4f) << c.nn << " " << c.mode;
+        const auto rep = checkMesh(meshOf(h));
+        EXPECT_EQ(rep.triangles, c.tris);
+        EXPECT_EQ(rep.quads, c.quads);
+        EXPECT_TRUE(rep.conforming()) << rep.summary();
+        EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+        // A pulled node leaves the triangle a, N, b open for the caller's front.
+        EXPECT_NEAR(rep.area, (c.nn == 3 ? 50.0 : 100.0) - 5.0 * c.v, 1e-3) << rep.summary();
+    }
+}
+
+TEST(SplitEdge, RefusedNodeLeavesTheElement)
+{
+    TestHost h(planeXY());
+    const int a = h.boundaryNode(0, 0), b = h.boundaryNode(10, 0), x = h.boundaryNode(10, 10);
+    h.startSurface();
+    h.newNodeCap = 0;
+    addElem(h, {b, a, x});
+    int node = -1, err = 0;
+    SPLIT_EDGE_PULL(h, 1, 1, a, b, node, 1, err);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(h.liveElements(), (std::vector<std::vector<int>>{{b, a, x}}));
 }
 
 }  // namespace
