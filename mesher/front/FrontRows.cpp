@@ -244,7 +244,6 @@ bool GroupRow::plan()
             const int j = (i + 1) % n;
             const int a = off_[r][i].back(), b = off_[r][j].front();
             if (a < 0 || b < 0 || a == b || merged[a] || merged[b]) continue;
-            if (j == 0 && off_[r][j].size() == 1 && merged.size() > std::size_t(b) && merged[b]) continue;
             const float s = 0.5f * (g.scale[i] + g.scale[j]);
             const float d = std::hypot(np_[a].u - np_[b].u, np_[a].v - np_[b].v) * s;
             if (d < 0.5f * hh) {
