@@ -53,6 +53,7 @@ struct FrontState {
   // Figures of the last step (tests and benchmarks): partitions used, pages of file 11 written.
   int npart = 0;
   long partitionWrites = 0;
+  long savedPageWrites = 0;  // pages of saved right-hand sides written by the reduction
 
   ~FrontState();
   void closeStep(bool keepDestinations);

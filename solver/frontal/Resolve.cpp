@@ -94,7 +94,34 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
 
   std::vector<int> poscode(static_cast<std::size_t>(std::max(f.mxfron, f.maxfr)) + 1, 0);
   std::vector<double> x(static_cast<std::size_t>(m) + 1, 0.0), vec(static_cast<std::size_t>(f.mevab), 0.0),
-      pv(static_cast<std::size_t>(f.mevab), 0.0), saved(static_cast<std::size_t>(f.neqns) + 1, 0.0);
+      pv(static_cast<std::size_t>(f.mevab), 0.0);
+  // Saved right-hand sides: sPages pages in memory, full blocks paged to file 10
+  // behind the equations, read back block by block in the backward pass.
+  const long savedLength = std::max(1L, sPages) * kPage;
+  std::vector<double> saved(static_cast<std::size_t>(savedLength), 0.0);
+  long savedFill = 0, savedBlocks = 0;
+  f.savedPageWrites = 0;
+  auto savedRecord = [&](long block) { return static_cast<long>(f.npgeq) + 1 + block * (savedLength / kPage); };
+  auto pushSaved = [&](double value) {
+    if (savedFill == savedLength) {
+      if (!f.file[10].pages(2, savedRecord(savedBlocks), savedLength / kPage, saved.data())) return false;
+      f.savedPageWrites += savedLength / kPage;
+      ++savedBlocks;
+      savedFill = 0;
+    }
+    saved[static_cast<std::size_t>(savedFill++)] = value;
+    return true;
+  };
+  auto popSaved = [&](double& value) {
+    if (savedFill == 0) {
+      if (savedBlocks == 0) return false;
+      --savedBlocks;
+      if (!f.file[10].pages(1, savedRecord(savedBlocks), savedLength / kPage, saved.data())) return false;
+      savedFill = savedLength;
+    }
+    value = saved[static_cast<std::size_t>(--savedFill)];
+    return true;
+  };
   std::vector<int> dest(static_cast<std::size_t>(f.mevab) + 2, 0);
 
   auto readDest = [&](int e, int& v) {
@@ -139,7 +166,8 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
       if (!reader.ensure(at, at + L + 1, true)) return resolIo(s, merror);
       const double* eqv = reader.ptr(at);  // eqv[i - 1] = entry i
       const double d = eqv[q - 1];
-      saved[static_cast<std::size_t>(++neq)] = x[static_cast<std::size_t>(q)];
+      ++neq;
+      if (!pushSaved(x[static_cast<std::size_t>(q)])) return resolIo(s, merror);
       double value = x[static_cast<std::size_t>(q)];
       bool prescribed = code <= -10001;
       if (prescribed) {
@@ -188,6 +216,8 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
       const int r = static_cast<int>(eqv[width]);
       if (r < 1 || r > width) return resolIo(s, merror);
       const int b = poscode[static_cast<std::size_t>(r)];
+      double rhs = 0.0;
+      if (!popSaved(rhs)) return resolIo(s, merror);
       if (b != 0) {
         poscode[static_cast<std::size_t>(r)] = 0;
         if (pflag != -1) {
@@ -201,7 +231,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
         }
         x[static_cast<std::size_t>(r)] = pv[static_cast<std::size_t>(b - 1)];
       } else {
-        double sum = saved[static_cast<std::size_t>(eqn)];
+        double sum = rhs;
         for (int i = 1; i <= width; ++i) {
           if (i != r) sum -= eqv[i - 1] * x[static_cast<std::size_t>(i)];
         }

@@ -213,7 +213,8 @@ TEST(FrontalSolver, AgreesWithSparseLdltInCoreAndPaged) {
   const Case cases[] = {{12, 9, false, false, 0, 1},
                         {10, 14, true, true, 0, 1},
                         {40, 12, true, false, 2400, 4},
-                        {30, 8, false, true, 2400, 2}};
+                        {30, 8, false, true, 2400, 2},
+                        {40, 30, false, false, 2400, 3}};  // more equations than the reduction keeps in core
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.nx) + "x" + std::to_string(c.ny) + " buffer " + std::to_string(c.buffer));
     const fs::path folder = scratchFolder("ldlt" + std::to_string(c.nx) + "_" + std::to_string(c.buffer));
@@ -241,6 +242,10 @@ TEST(FrontalSolver, AgreesWithSparseLdltInCoreAndPaged) {
       EXPECT_GT(f.partitionWrites, 0);
     } else {
       EXPECT_EQ(f.partitionWrites, 0);  // a front in core never touches its paging file
+    }
+    const long unknowns = 2L * m.npoin;
+    if (c.buffer > 0 && unknowns > 2048) {
+      EXPECT_GT(f.savedPageWrites, 0);
     }
     // Prescribed values land exactly.
     for (const auto& [dof, value] : p.fixed) {
