@@ -9,6 +9,7 @@
 #include "SurfaceHost.h"
 
 #include "geom/BSpline.h"
+#include "quality/CleanElms.h"
 #include "geom/EdgeGeom.h"
 #include "geom/UvRegion.h"
 #include "run/Messages.h"
@@ -150,6 +151,13 @@ public:
     {
         int status = 0;
         DIVIDE_POLY(pts, par, n, mp, out, status);
+        return status;
+    }
+    // The clean-up's acceptance test: 1 when quad e is not acceptable.
+    int cleanElm(int ns, int e, float size) override
+    {
+        int status = 0;
+        CLEAN_ELMS(*this, ns, e, size, 4, status, m_.ctl.QSPLIT);
         return status;
     }
     void msgout(const std::string& text) override { MSGOUT(m_, text); }
