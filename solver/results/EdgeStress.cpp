@@ -1,5 +1,6 @@
 // Status lines of part area, blank size and energy, and the stresses along
 // the free edge of the developed blank.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -123,7 +124,7 @@ void edgestress(Solver& s, RunFile& out) {
   // Cross-sections and normals of the free sides.
   for (FreeSide& f : s.fside) {
     const double dx = s.cflat(1, f.nto) - s.cflat(1, f.nfrom), dy = s.cflat(2, f.nto) - s.cflat(2, f.nfrom);
-    const int imat = s.nwelded != 0 ? twbval(s, f.iel, f.igp[0], 0) : s.lsign(f.iel);
+    const int imat = s.nwelded != 0 ? twbval(s, f.iel, std::max(1, f.igp[0]), 0) : s.lsign(f.iel);
     f.section = std::sqrt(dx * dx + dy * dy) * s.props(imat, 12);
   }
   sidenorm(s);
