@@ -162,47 +162,63 @@ bool triangulateRegion(const std::vector<FrontPt>& outer,
         poly.swap(joined);
     }
 
+    // The shape of the ear at each point (-1 where no ear can be cut); a cut
+    // leaves the other ears as they were, so only its neighbours are looked
+    // at again, and all of them only when no ear is left.
+    constexpr float kNoEar = -1.0f, kSpike = 2.0f;
+    auto ear = [&poly](int i) {
+        const int n = int(poly.size());
+        const FrontPt& a = poly[(i + n - 1) % n];
+        const FrontPt& b = poly[i];
+        const FrontPt& c = poly[(i + 1) % n];
+        if (a.id == c.id) return kSpike;  // the far end of a bridge left alone
+        const float l = std::hypot(c.u - a.u, c.v - a.v) + std::hypot(b.u - a.u, b.v - a.v);
+        if (cross3(a, b, c) <= 1e-6f * l * l) return kNoEar;
+        for (int k = 0; k < n; ++k) {
+            const FrontPt& p = poly[k];
+            if (p.id == a.id || p.id == b.id || p.id == c.id) continue;
+            if (pointInTriangle(p.u, p.v, a.u, a.v, b.u, b.v, c.u, c.v)) return kNoEar;
+        }
+        for (int k = 0; k < n; ++k) {
+            const FrontPt& s = poly[k];
+            const FrontPt& t = poly[(k + 1) % n];
+            if (s.id == a.id || s.id == c.id || t.id == a.id || t.id == c.id) continue;
+            if (segmentsCross(a.u, a.v, c.u, c.v, s.u, s.v, t.u, t.v)) return kNoEar;
+        }
+        return shape(a, b, c);
+    };
+    std::vector<float> q(poly.size());
+    for (std::size_t i = 0; i < poly.size(); ++i) q[i] = ear(int(i));
+    bool fresh = true;
     while (poly.size() > 3) {
         const int n = int(poly.size());
         int bestI = -1;
-        float bestQ = -1e30f;
-        for (int i = 0; i < n; ++i) {
-            const FrontPt& a = poly[(i + n - 1) % n];
-            const FrontPt& b = poly[i];
-            const FrontPt& c = poly[(i + 1) % n];
-            if (a.id == c.id) {  // the far end of a bridge left alone
-                bestI = i, bestQ = 2.0f;
-                break;
-            }
-            const float l = std::hypot(c.u - a.u, c.v - a.v) + std::hypot(b.u - a.u, b.v - a.v);
-            if (cross3(a, b, c) <= 1e-6f * l * l) continue;
-            const float q = shape(a, b, c);
-            if (q <= bestQ) continue;
-            bool ok = true;
-            for (int k = 0; k < n && ok; ++k) {
-                const FrontPt& p = poly[k];
-                if (p.id == a.id || p.id == b.id || p.id == c.id) continue;
-                if (pointInTriangle(p.u, p.v, a.u, a.v, b.u, b.v, c.u, c.v)) ok = false;
-            }
-            for (int k = 0; k < n && ok; ++k) {
-                const FrontPt& s = poly[k];
-                const FrontPt& t = poly[(k + 1) % n];
-                if (s.id == a.id || s.id == c.id || t.id == a.id || t.id == c.id) continue;
-                if (segmentsCross(a.u, a.v, c.u, c.v, s.u, s.v, t.u, t.v)) ok = false;
-            }
-            if (ok) bestI = i, bestQ = q;
+        for (int i = 0; i < n; ++i)
+            if (q[i] > kNoEar && (bestI < 0 || q[i] > q[bestI])) bestI = i;
+        if (bestI < 0) {
+            if (fresh) return false;
+            for (int i = 0; i < n; ++i) q[i] = ear(i);
+            fresh = true;
+            continue;
         }
-        if (bestI < 0) return false;
+        fresh = false;
         const FrontPt a = poly[(bestI + n - 1) % n], b = poly[bestI], c = poly[(bestI + 1) % n];
         if (a.id == c.id) {
             // Drop the spike b and one copy of its base.
             const int ci = (bestI + 1) % n;
-            poly.erase(poly.begin() + std::max(bestI, ci));
-            poly.erase(poly.begin() + std::min(bestI, ci));
-            continue;
+            for (int k : {std::max(bestI, ci), std::min(bestI, ci)}) {
+                poly.erase(poly.begin() + k);
+                q.erase(q.begin() + k);
+            }
+        } else {
+            tris.push_back({a.id, b.id, c.id});
+            poly.erase(poly.begin() + bestI);
+            q.erase(q.begin() + bestI);
         }
-        tris.push_back({a.id, b.id, c.id});
-        poly.erase(poly.begin() + bestI);
+        const int m = int(poly.size());
+        if (m <= 3) break;
+        const int at = std::min(bestI, m - 1);
+        for (int k : {(at + m - 1) % m, at, (at + m - 2) % m, (at + 1) % m}) q[k] = ear(k);
     }
     if (poly.size() == 3) {
         if (cross3(poly[0], poly[1], poly[2]) <= 0) return false;
