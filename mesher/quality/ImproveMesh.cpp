@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "quality/DuplicateElms.h"
 #include "quality/ElmRepair.h"
@@ -50,9 +51,55 @@ int coincidentPass(Mesher& m, int first, int last, NodeElmMap& map) {
   return count;
 }
 
+// The live shell elements other than e with the side a-b: `same` run it from a to b,
+// `other` from b to a.
+void sideUsers(Mesher& m, const NodeElmMap& map, int e, int a, int b, int& same, int& other) {
+  same = other = 0;
+  std::vector<int> list;
+  get_node_elms_mapped(a, list, map);
+  for (int f : list) {
+    int n = 0, part = 0;
+    if (f == e || !shellElm(m, f, n, part)) continue;
+    const int* nd = m.nod.ELM[f].n;
+    for (int i = 0; i < n; ++i) {
+      if (nd[i] == a && nd[(i + 1) % n] == b) ++same;
+      if (nd[i] == b && nd[(i + 1) % n] == a) ++other;
+    }
+  }
+}
+
+bool isSideOf(const int* nd, int a, int b) {
+  for (int i = 0; i < 4; ++i) {
+    const int p = nd[i], q = nd[(i + 1) % 4];
+    if ((p == a && q == b) || (p == b && q == a)) return true;
+  }
+  return false;
+}
+
+// Reordering a quad's nodes changes its sides.  The new order keeps the mesh conforming
+// and consistently oriented only when no other element uses a side that the quad gives
+// up, and every side of the new order is free or met by one element running the other
+// way.
+bool reorderConforms(Mesher& m, const NodeElmMap& map, int e, const int* oldN,
+                     const int* newN) {
+  for (int i = 0; i < 4; ++i)
+    if (!map.hasHead(oldN[i])) return false;
+  int same = 0, other = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int a = newN[i], b = newN[(i + 1) % 4];
+    sideUsers(m, map, e, a, b, same, other);
+    if (same > 0 || other > 1) return false;
+    const int p = oldN[i], q = oldN[(i + 1) % 4];
+    if (isSideOf(newN, p, q)) continue;
+    sideUsers(m, map, e, p, q, same, other);
+    if (same + other > 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-void fix_twisted_quads(Mesher& m, int first, int last, int pair[2], NodeElmMap& /*map*/) {
+void fix_twisted_quads(Mesher& m, int first, int last, int pair[2], NodeElmMap& map) {
   if (last < first) return;
   pair[0] = pair[1] = 0;
   for (int e = first; e <= last; ++e) {
@@ -77,7 +124,10 @@ void fix_twisted_quads(Mesher& m, int first, int last, int pair[2], NodeElmMap& 
     int sw;
     if (s.status == 7) sw = DOT3(s.diag[0], s.diag[1]) > 0 ? 2 : 4;
     else sw = s.flag[0] == s.flag[1] ? 2 : 4;
-    std::swap(nd[0], nd[sw - 1]);
+    int untwisted[4] = {nd[0], nd[1], nd[2], nd[3]};
+    std::swap(untwisted[0], untwisted[sw - 1]);
+    if (!reorderConforms(m, map, e, nd, untwisted)) continue;
+    std::copy_n(untwisted, 4, nd);
     ++pair[1];
   }
 }

@@ -1,6 +1,6 @@
 // The quality improvement, step by step, on a mesh that the program made of a plate with
-// five holes closer to each other and to the border than two element sizes (size 4): many
-// small triangles and quads squeezed between the holes, the nodes of the border fixed.
+// five holes closer to each other and to the border than two element sizes: many
+// small triangles and quads squeezed between the holes.
 // No step may turn the conforming mesh into one that is not.
 #include <gtest/gtest.h>
 
@@ -42,15 +42,26 @@ bool loadMesh(const std::string& file, QMesh& q) {
 }
 
 TEST(MeshQualitySteps, FiveCloseHolesStayConforming) {
-  QMesh q(0.8f, 6.0f);
-  q.m->ctl.ESIZE = 4.0f;
-  ASSERT_TRUE(loadMesh(DREVANTO_TEST_DATA "/five_close_holes.mesh", q));
-  ASSERT_EQ(q.m->ctl.NELEM, 257);
-  StepLog log;
-  runQualitySteps(*q.m, 1, q.m->ctl.NELEM, 0, log);
-  expectEveryStepSound(log);
-  // Every element is still checked, and the repairs left the plate's area.
-  EXPECT_EQ(q.m->nod.QCHECK[1], log.reports.back().triangles + log.reports.back().quads);
+  // Two meshes of the plate, at size 4 and at size 3; the second has a bow-tie quad whose
+  // neighbours hold its crossing sides.
+  struct Case {
+    const char* file;
+    float sizeMin, sizeMax, size;
+    int elements;
+  } cases[] = {{"five_close_holes.mesh", 0.8f, 6.0f, 4.0f, 257},
+               {"five_close_holes_size3.mesh", 0.6f, 4.5f, 3.0f, 406}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    QMesh q(c.sizeMin, c.sizeMax);
+    q.m->ctl.ESIZE = c.size;
+    ASSERT_TRUE(loadMesh(std::string(DREVANTO_TEST_DATA "/") + c.file, q));
+    ASSERT_EQ(q.m->ctl.NELEM, c.elements);
+    StepLog log;
+    runQualitySteps(*q.m, 1, q.m->ctl.NELEM, 0, log);
+    expectEveryStepSound(log);
+    // The final check saw every element that is left.
+    EXPECT_EQ(q.m->nod.QCHECK[1], log.reports.back().triangles + log.reports.back().quads);
+  }
 }
 
 }  // namespace

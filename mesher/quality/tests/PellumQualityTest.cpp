@@ -117,5 +117,45 @@ TEST(PellumQuality, FiveCloseHolesStayConformingStepByStep) {
   EXPECT_TRUE(checkMesh(r.mesh).conforming()) << checkMesh(r.mesh).summary();
 }
 
+
+Line polyline(std::vector<P> pts) {
+  pts.push_back(pts.front());
+  return pts;
+}
+
+TEST(PellumQuality, PlatesStayConformingStepByStep) {
+  struct Case {
+    const char* name;
+    double x1, y1;
+    std::vector<Line> lines;
+    const char* size;
+  };
+  std::vector<Line> holes{rectangle(0, 0, 80, 40)};
+  for (int i = 0; i < 5; ++i) holes.push_back(circle(10 + 15 * i, i % 2 ? 26 : 14, 4.5, 12));
+  std::vector<P> star;
+  for (int i = 0; i < 10; ++i) {
+    const double r = i % 2 ? 17.5 : 50, a = 2 * M_PI * i / 10;
+    star.push_back({60 + r * std::cos(a), 60 + r * std::sin(a), 0});
+  }
+  const Case cases[] = {
+      {"holes_3", 80, 40, holes, "3"},
+      {"holes_5", 80, 40, holes, "5"},
+      {"holes_6", 80, 40, holes, "6"},
+      {"lshape_holes", 100, 100,
+       {polyline({{0, 0, 0}, {100, 0, 0}, {100, 40, 0}, {40, 40, 0}, {40, 100, 0}, {0, 100, 0}}),
+        circle(20, 20, 8, 16), circle(70, 20, 6, 12), circle(20, 70, 10, 20)},
+       "4"},
+      {"strip_hole", 200, 20, {rectangle(0, 0, 200, 20), circle(100, 10, 5, 16)}, "3"},
+      {"star", 120, 120, {polyline(star)}, "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PellumRun r = runStaged(c.name, planeLin(0, c.x1, 0, c.y1, c.lines), {"-u", c.size, "-s", "0"});
+    ASSERT_EQ(r.rc, 0);
+    // The repairs may merge border nodes, which moves the border: only conformity counts.
+    expectEveryStepSound(r.log, false);
+  }
+}
+
 }  // namespace
 }  // namespace pellum::test

@@ -98,7 +98,7 @@ void runQualitySteps(Mesher& m, int first, int last, int var, StepLog& log) {
   for (int id = 1; id <= std::min(m.ctl.NNODE, kMapNodes); ++id) free_node_map_entry(id, map);
 }
 
-void expectEveryStepSound(const StepLog& log) {
+void expectEveryStepSound(const StepLog& log, bool shape) {
   ASSERT_FALSE(log.reports.empty());
   if (std::getenv("PELLUM_QUALITY_TRACE"))
     for (std::size_t i = 0; i < log.reports.size(); ++i)
@@ -108,6 +108,7 @@ void expectEveryStepSound(const StepLog& log) {
   for (std::size_t i = 1; i < log.reports.size(); ++i) {
     const MeshReport& rep = log.reports[i];
     EXPECT_TRUE(rep.conforming()) << "after " << log.steps[i] << ": " << rep.summary();
+    if (!shape) continue;
     EXPECT_EQ(rep.freeLoops.size(), start.freeLoops.size())
         << "after " << log.steps[i] << ": " << rep.summary();
     EXPECT_NEAR(rep.area, start.area, 0.005 * start.area)

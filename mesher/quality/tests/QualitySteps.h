@@ -24,7 +24,8 @@ pellum::testing::MeshData snapshot(Mesher& m, int first, int last);
 // The driver's sequence over first..last; fills QCHECK as the driver does.
 void runQualitySteps(Mesher& m, int first, int last, int variableSize, StepLog& log);
 
-// Every step keeps the mesh conforming, its free loops and its area (within 0.5 %).
-void expectEveryStepSound(const StepLog& log);
+// Every step keeps the mesh conforming and consistently oriented; with `shape` also its
+// number of free loops and its area (within 0.5 %).
+void expectEveryStepSound(const StepLog& log, bool shape = true);
 
 }  // namespace pellum::test

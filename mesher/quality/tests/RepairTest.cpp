@@ -171,6 +171,32 @@ TEST(TwistedQuads, BowTiesAreUntwisted) {
   }
 }
 
+TEST(TwistedQuads, AReorderThatWouldBreakTheMeshIsNotMade) {
+  // The bow-tie (0,0) (1,1) (1,0) (0,1) untwists by exchanging nodes 1 and 4, which keeps
+  // the side 2-3 and gives up the sides 1-2 and 3-4.  A neighbour on 2-3 stays matched;
+  // a neighbour on 1-2 would lose its partner, so the quad is left as it is.
+  struct Case {
+    int side;  // the quad's side (0-based start corner) the neighbour triangle shares
+    int fixed;
+  } cases[] = {{1, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    QMesh q;
+    int n[4] = {q.node(0, 0), q.node(1, 1), q.node(1, 0), q.node(0, 1)};
+    const float far[4][2] = {{0.5f, 2.0f}, {2.0f, 0.5f}, {0.5f, -1.0f}, {-1.0f, 0.5f}};
+    int e = q.elm({n[0], n[1], n[2], n[3]});
+    const int a = n[c.side], b = n[(c.side + 1) % 4];
+    q.elm({b, a, q.node(far[c.side][0], far[c.side][1])});
+    ASSERT_TRUE(checkLive(q).conforming());
+    q.buildMap();
+    int pair[2] = {0, 0};
+    fix_twisted_quads(*q.m, 1, 2, pair, q.map);
+    EXPECT_EQ(pair[0], 1);
+    EXPECT_EQ(pair[1], c.fixed);
+    EXPECT_TRUE(checkLive(q).conforming()) << "side " << c.side << ": " << checkLive(q).summary();
+    if (c.fixed == 0) EXPECT_EQ(q.nodes(e), (std::vector<int>{n[0], n[1], n[2], n[3]}));
+  }
+}
+
 TEST(TwistedQuads, ANeedleBowTieIsCountedButKept) {
   QMesh q;
   int n1 = q.node(0, 0), n2 = q.node(10, 0), n3 = q.node(0, 0.2f), n4 = q.node(10, 0.2f);
