@@ -20,11 +20,24 @@ namespace kolvex::test {
 
 namespace {
 
+fs::path rootFolder() { return fs::temp_directory_path() / ("kolvex_front_" + std::to_string(getpid())); }
+
 fs::path scratchFolder(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("kolvex_front_" + std::to_string(getpid())) / name;
+  fs::path p = rootFolder() / name;
   fs::create_directories(p);
   return p;
 }
+
+// Removes the scratch folders when the tests end.
+class CleanUp : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(rootFolder(), ec);
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const kCleanUp = ::testing::AddGlobalTestEnvironment(new CleanUp);
 
 // A structured nx x ny mesh of four-node elements (or two triangles per cell).
 struct Mesh {
