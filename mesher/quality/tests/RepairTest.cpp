@@ -352,6 +352,23 @@ TEST(TriRepairs, AFlatTriangleSwapsItsLongSideWithTheNeighbour) {
   EXPECT_EQ(q.nodes(f), (std::vector<int>{F, E, C}));
 }
 
+TEST(TriRepairs, NoSwapOntoASideThatIsAlreadyThere) {
+  // As above, but F and C are already joined by a side of a third triangle: the swap would
+  // give F-C three elements, so the pair is left as it is.
+  QMesh q;
+  int D = q.node(0, 0), F = q.node(5, 1), E = q.node(10, 0), C = q.node(5, -6);
+  int e = q.elm({D, F, E});
+  int f = q.elm({D, E, C});
+  q.elm({F, C, q.node(-5, -3)});
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(q.nodes(e), (std::vector<int>{D, F, E}));
+  EXPECT_EQ(q.nodes(f), (std::vector<int>{D, E, C}));
+  EXPECT_EQ(checkLive(q).nonManifold, 0);
+}
+
 TEST(TriRepairs, AShortSideBetweenFixedNodesIsOnlyReported) {
   QMesh q(0.5f);
   int a = q.node(0, 0, 0, 2), b = q.node(0.2f, 0, 0, 2), c = q.node(0.1f, 3);
