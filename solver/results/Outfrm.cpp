@@ -184,6 +184,7 @@ void outfrm(Solver& s, int& merror) {
     if (type <= 0) continue;
     const ElementType& t = element_type(type);
     const int n = t.nnode, g = t.ngaum;
+    if (n == 0 || g == 0) continue;  // a kind without an element
     int imat = s.lsign(e);
     double t0 = 1.0;
     if (s.nwelded == 0) t0 = s.props(imat, 12) == 0.0 ? 1.0 : s.props(imat, 12);
