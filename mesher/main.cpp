@@ -15,6 +15,9 @@
 #ifdef PELLUM_HAVE_TRANSLATORS
 #include "IgesTranslator.h"
 #endif
+#ifdef PELLUM_HAVE_QUALITY
+#include "quality/ImproveMesh.h"
+#endif
 
 namespace {
 
@@ -37,6 +40,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef PELLUM_HAVE_TRANSLATORS
   pellum::setIgesTranslator(&translateIges);
+#endif
+#ifdef PELLUM_HAVE_QUALITY
+  pellum::setQualityImprover(&pellum::improveMeshQualityOn);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
   return pellum::pellumMain(args);
