@@ -39,6 +39,9 @@ if [ -x "$BIN/pellum" ] && [ -s "$LIN" ]; then
   elements="$(grep -m1 'NUMBER OF ELEMENTS:' "$WORK/pellum.log" 2>/dev/null | awk '{print $NF}')"
   if [ "$status" -eq 0 ] && [ -s "$WORK/velt.dat" ]; then
     echo "elements: ${elements:-unknown}"
+  elif [ "$status" -eq 3 ] && [ -s "$WORK/velt.dat" ]; then
+    echo "elements: ${elements:-unknown} (mesh incomplete, exit status 3)"
+    grep -m1 'SURFACES NOT MESHED' "$WORK/pellum.log" || true
   else
     echo "pellum failed (exit status $status):"
     if [ -s "$WORK/velt.dat" ]; then echo "  incomplete mesh: ${elements:-unknown} elements"; fi
