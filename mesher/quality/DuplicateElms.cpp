@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "quality/ElmShape.h"
@@ -71,9 +72,66 @@ void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, Node
 
 bool movable(Mesher& m, int node) { return m.nod.NODATTR[node] <= 1; }
 
+namespace {
+
+// The nodes joined to `a` by a side of a live shell element.
+std::vector<int> sideNeighbours(Mesher& m, const NodeElmMap& map, int a) {
+  std::vector<int> list, out;
+  get_node_elms_mapped(a, list, map);
+  for (int e : list) {
+    int n = 0, part = 0;
+    if (!shellElm(m, e, n, part)) continue;
+    const int* nd = m.nod.ELM[e].n;
+    for (int i = 0; i < n; ++i)
+      if (nd[i] == a) {
+        out.push_back(nd[(i + 1) % n]);
+        out.push_back(nd[(i + n - 1) % n]);
+      }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// Merging a and b keeps the mesh conforming only when every node joined by a side to
+// both of them belongs to an element that the merge collapses: the third corner of a
+// triangle holding a and b, or a corner of a quad in which a and b are opposite.  Any
+// other common neighbour would end up with two sides to the merged node on top of each
+// other.
+bool mergeKeepsConformity(Mesher& m, const NodeElmMap& map, int a, int b) {
+  const std::vector<int> na = sideNeighbours(m, map, a), nb = sideNeighbours(m, map, b);
+  std::vector<int> common;
+  std::set_intersection(na.begin(), na.end(), nb.begin(), nb.end(),
+                        std::back_inserter(common));
+  if (common.empty()) return true;
+  std::vector<int> list, collapsing;
+  get_node_elms_mapped(a, list, map);
+  for (int e : list) {
+    int n = 0, part = 0;
+    if (!shellElm(m, e, n, part)) continue;
+    const int* nd = m.nod.ELM[e].n;
+    int pa = -1, pb = -1;
+    for (int i = 0; i < n; ++i) {
+      if (nd[i] == a) pa = i;
+      if (nd[i] == b) pb = i;
+    }
+    if (pa < 0 || pb < 0) continue;
+    if (n == 3 || (pa + 2) % 4 == pb)
+      for (int i = 0; i < n; ++i)
+        if (i != pa && i != pb) collapsing.push_back(nd[i]);
+  }
+  for (int c : common)
+    if (c != a && c != b && std::find(collapsing.begin(), collapsing.end(), c) == collapsing.end())
+      return false;
+  return true;
+}
+
+}  // namespace
+
 void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map) {
   result = 0;
   if (a == b) return;
+  if (!mergeKeepsConformity(m, map, a, b)) return;
   bool ma = movable(m, a), mb = movable(m, b);
   if (ma && mb) {
     merge_node_mapped(m, a, b, map, 1);
@@ -85,6 +143,42 @@ void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map) {
     merge_node_mapped(m, b, a, map, 0);
     result = 2;
   }
+}
+
+bool split_keeps_conformity(Mesher& m, int a, int b, int c, int skip, const NodeElmMap& map) {
+  std::vector<int> la, lc;
+  get_node_elms_mapped(a, la, map);
+  get_node_elms_mapped(c, lc, map);
+  // c and x already together in an element other than `skip`.
+  auto together = [&](int x) {
+    for (int f : lc) {
+      int n = 0, part = 0;
+      if (f == skip || !shellElm(m, f, n, part)) continue;
+      const int* nd = m.nod.ELM[f].n;
+      if (std::find(nd, nd + n, x) != nd + n) return true;
+    }
+    return false;
+  };
+  for (int e : la) {
+    int n = 0, part = 0;
+    if (e == skip || !shellElm(m, e, n, part)) continue;
+    const int* nd = m.nod.ELM[e].n;
+    int pa = -1, pb = -1;
+    for (int i = 0; i < n; ++i) {
+      if (nd[i] == a) pa = i;
+      if (nd[i] == b) pb = i;
+    }
+    if (pa < 0 || pb < 0 || std::find(nd, nd + n, c) != nd + n) continue;
+    if (n == 3) {
+      if (together(nd[3 - pa - pb])) return false;
+    } else if ((pb - pa + 4) % 4 != 2) {
+      const int d = (pb - pa + 4) % 4;
+      const int M = nd[d == 1 ? (pa + 3) % 4 : (pa + 1) % 4];
+      const int W = nd[d == 1 ? (pb + 1) % 4 : (pb + 3) % 4];
+      if (together(M) || together(W)) return false;
+    }
+  }
+  return true;
 }
 
 void split_elms_at_edge_node(Mesher& m, int a, int b, int c, int& created, int& status,

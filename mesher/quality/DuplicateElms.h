@@ -18,6 +18,10 @@ void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, Node
 bool movable(Mesher& m, int node);
 // result 1 A survives, 2 B survives, 0 nothing merged.
 void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map);
+// Whether splitting the elements on side a-b at node c (elements other than `skip`) keeps
+// the mesh conforming: the new side from c to the far corner of each element split must
+// not join two nodes that already share an element.
+bool split_keeps_conformity(Mesher& m, int a, int b, int c, int skip, const NodeElmMap& map);
 void split_elms_at_edge_node(Mesher& m, int a, int b, int c, int& created, int& status,
                              NodeElmMap& map);
 void fix_overlapping_quads(Mesher& m, int e, const int* en, int epart, int f, const int* fn,

@@ -108,6 +108,8 @@ void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& m
                          int& result, int& created) {
   result = 0;
   if (!movable(m, T1) && !movable(m, T2)) return;
+  // T0 must be able to join the far corners of the elements across T1-T2.
+  if (!split_keeps_conformity(m, T1, T2, T0, e, map)) return;
   float p[3];
   midpoint(m, T1, T2, p);
   moveTo(m, T0, p);
