@@ -74,32 +74,29 @@ bool movable(Mesher& m, int node) { return m.nod.NODATTR[node] <= 1; }
 
 namespace {
 
-// The nodes joined to `a` by a side of a live shell element.
-std::vector<int> sideNeighbours(Mesher& m, const NodeElmMap& map, int a) {
+// The nodes that share a live shell element with `a`.
+std::vector<int> elementNeighbours(Mesher& m, const NodeElmMap& map, int a) {
   std::vector<int> list, out;
   get_node_elms_mapped(a, list, map);
   for (int e : list) {
     int n = 0, part = 0;
     if (!shellElm(m, e, n, part)) continue;
     const int* nd = m.nod.ELM[e].n;
+    if (std::find(nd, nd + n, a) == nd + n) continue;
     for (int i = 0; i < n; ++i)
-      if (nd[i] == a) {
-        out.push_back(nd[(i + 1) % n]);
-        out.push_back(nd[(i + n - 1) % n]);
-      }
+      if (nd[i] != a) out.push_back(nd[i]);
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
-// Merging a and b keeps the mesh conforming only when every node joined by a side to
-// both of them belongs to an element that the merge collapses: the third corner of a
-// triangle holding a and b, or a corner of a quad in which a and b are opposite.  Any
-// other common neighbour would end up with two sides to the merged node on top of each
-// other.
+// Merging a and b keeps the mesh conforming only when every node that shares an element
+// with both of them lies in an element holding a and b together (those collapse with the
+// merge).  Any other such node would be joined to the merged node by two elements that
+// lie on top of each other.
 bool mergeKeepsConformity(Mesher& m, const NodeElmMap& map, int a, int b) {
-  const std::vector<int> na = sideNeighbours(m, map, a), nb = sideNeighbours(m, map, b);
+  const std::vector<int> na = elementNeighbours(m, map, a), nb = elementNeighbours(m, map, b);
   std::vector<int> common;
   std::set_intersection(na.begin(), na.end(), nb.begin(), nb.end(),
                         std::back_inserter(common));
@@ -110,15 +107,8 @@ bool mergeKeepsConformity(Mesher& m, const NodeElmMap& map, int a, int b) {
     int n = 0, part = 0;
     if (!shellElm(m, e, n, part)) continue;
     const int* nd = m.nod.ELM[e].n;
-    int pa = -1, pb = -1;
-    for (int i = 0; i < n; ++i) {
-      if (nd[i] == a) pa = i;
-      if (nd[i] == b) pb = i;
-    }
-    if (pa < 0 || pb < 0) continue;
-    if (n == 3 || (pa + 2) % 4 == pb)
-      for (int i = 0; i < n; ++i)
-        if (i != pa && i != pb) collapsing.push_back(nd[i]);
+    if (std::find(nd, nd + n, a) != nd + n && std::find(nd, nd + n, b) != nd + n)
+      collapsing.insert(collapsing.end(), nd, nd + n);
   }
   for (int c : common)
     if (c != a && c != b && std::find(collapsing.begin(), collapsing.end(), c) == collapsing.end())

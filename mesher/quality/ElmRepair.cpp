@@ -61,18 +61,15 @@ float angleCos(Mesher& m, int at, int a, int b) {
   return c;
 }
 
-// True when a live shell element has the side a-b.
-bool sideExists(Mesher& m, const NodeElmMap& map, int a, int b) {
+// True when a live shell element holds both a and b.
+bool sameElement(Mesher& m, const NodeElmMap& map, int a, int b) {
   std::vector<int> list;
   get_node_elms_mapped(a, list, map);
   for (int f : list) {
     int n = 0, part = 0;
     if (!shellElm(m, f, n, part)) continue;
     const int* nd = m.nod.ELM[f].n;
-    for (int i = 0; i < n; ++i) {
-      const int p = nd[i], q = nd[(i + 1) % n];
-      if ((p == a && q == b) || (p == b && q == a)) return true;
-    }
+    if (std::find(nd, nd + n, a) != nd + n && std::find(nd, nd + n, b) != nd + n) return true;
   }
   return false;
 }
@@ -181,9 +178,9 @@ void improve_tri_pair(Mesher& m, int e, int D, int F, int E, int f, int C, NodeE
   const float b1 = angleCos(m, F, E, C), b2 = angleCos(m, E, C, F), b3 = angleCos(m, C, F, E);
   if (!backD && !backE && inRange(a1) && inRange(a2) && inRange(a3) && inRange(b1) &&
       inRange(b2) && inRange(b3)) {
-    // F and C already joined by a side elsewhere: the swap would give that side a third
-    // element, so the pair stays as it is.
-    if (sideExists(m, map, F, C)) return;
+    // F and C already together in an element: the new side F-C would lie on top of it,
+    // so the pair stays as it is.
+    if (sameElement(m, map, F, C)) return;
     int te[3] = {D, F, C}, tf[3] = {F, E, C}, nn = 0, pe = 0, pf = 0;
     shellElm(m, e, nn, pe);
     shellElm(m, f, nn, pf);
