@@ -42,14 +42,19 @@ bool loadMesh(const std::string& file, QMesh& q) {
 }
 
 TEST(MeshQualitySteps, FiveCloseHolesStayConforming) {
-  // Two meshes of the plate, at size 4 and at size 3; the second has a bow-tie quad whose
-  // neighbours hold its crossing sides.
+  // Meshes of the plate at size 4 and at size 3 (the second has a bow-tie quad whose
+  // neighbours hold its crossing sides), and of other plates with holes.
   struct Case {
     const char* file;
     float sizeMin, sizeMax, size;
     int elements;
   } cases[] = {{"five_close_holes.mesh", 0.8f, 6.0f, 4.0f, 257},
-               {"five_close_holes_size3.mesh", 0.6f, 4.5f, 3.0f, 406}};
+               {"five_close_holes_size3.mesh", 0.6f, 4.5f, 3.0f, 406},
+               // Plates with three or four holes of other sizes and chord counts, where
+               // needles, merges and swaps meet quads from both sides.
+               {"plate_holes_size2.mesh", 0.4f, 3.0f, 2.0f, 888},
+               {"plate_holes_size3.mesh", 0.6f, 4.5f, 3.0f, 389},
+               {"plate_holes_size4.mesh", 0.8f, 6.0f, 4.0f, 242}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     QMesh q(c.sizeMin, c.sizeMax);

@@ -147,6 +147,24 @@ TEST(SharedRepairs, SplitPiecesKeepTheTurnOfTheElementSplit) {
   }
 }
 
+TEST(SharedRepairs, AMergeThatWouldStackTwoElementsIsNotMade) {
+  // a and b share the triangle (a b y); x shares an element with each of them but none
+  // with both, so merging a and b would leave two elements on top of each other at x.
+  for (bool ring : {false, true}) {
+    QMesh q;
+    int a = q.node(0, 0), b = q.node(0.1f, 0), y = q.node(0.05f, -1), x = q.node(0.05f, 1);
+    q.elm({a, b, y});
+    q.elm({a, x, q.node(-1, 1)});
+    if (ring) q.elm({x, b, q.node(1, 1)});
+    q.buildMap();
+    int r = -1;
+    merge_node_pair(*q.m, a, b, r, q.map);
+    EXPECT_EQ(r, ring ? 0 : 1);
+    EXPECT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
+    EXPECT_EQ(q.liveCount(), ring ? 3 : 1);
+  }
+}
+
 TEST(TwistedQuads, BowTiesAreUntwisted) {
   struct Case {
     float p[4][2];
