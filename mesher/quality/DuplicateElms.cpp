@@ -185,6 +185,17 @@ void split_elms_at_edge_node(Mesher& m, int a, int b, int c, int& created, int& 
   // that neighbour and goes; with no neighbour split, it stays as it is.
   std::vector<int> onSide;
   for (int e : la) {
+    int n = 0, part = 0;
+    if (!shellElm(m, e, n, part) || n != 3) continue;
+    const int* nd = m.nod.ELM[e].n;
+    if (std::find(nd, nd + 3, b) != nd + 3 && std::find(nd, nd + 3, c) != nd + 3) {
+      // That triangle still covers a-b: when splitting the neighbours would stack an
+      // element on another, nothing is split and the triangle stays.
+      if (!split_keeps_conformity(m, a, b, c, e, map)) return;
+      break;
+    }
+  }
+  for (int e : la) {
     if (std::find(lb.begin(), lb.end(), e) == lb.end()) continue;
     int n = 0, part = 0;
     if (!shellElm(m, e, n, part)) continue;
