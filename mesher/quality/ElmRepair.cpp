@@ -426,12 +426,14 @@ void fix_quad_two_big_angles(Mesher& m, int e, const int* abcd, int sw, NodeElmM
     placed = mergeSurvivor(m, A, B, map);
     if (placed == 0) return;
     moveTo(m, placed, M);
-  } else if (sw == 0 && cC >= q[3] && movable(m, C)) {
+  } else if (sw == 0 && cC >= q[3] && movable(m, C) &&
+             split_keeps_conformity(m, C, D, B, e, map)) {
     moveTo(m, B, M);
     int t[3] = {A, B, D};
     update_elm_mapped(m, t, e, 4, 3, part, 4, 1, map);
     placed = B;
-  } else if (sw == 0 && cD >= q[3] && movable(m, D)) {
+  } else if (sw == 0 && cD >= q[3] && movable(m, D) &&
+             split_keeps_conformity(m, C, D, A, e, map)) {
     moveTo(m, A, M);
     int t[3] = {A, B, C};
     update_elm_mapped(m, t, e, 4, 3, part, 4, 1, map);
