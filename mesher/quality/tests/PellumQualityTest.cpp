@@ -36,7 +36,8 @@ std::string pt(const P& p) {
 }
 
 // A plane z = 0 over [x0, x1] x [y0, y1] trimmed by closed lines (3-D and (u, v)).
-std::string planeLin(double x0, double x1, double y0, double y1, const std::vector<Line>& lines) {
+std::string planeLin(double x0, double x1, double y0, double y1,
+                     const std::vector<Line>& lines) {
   std::string t = "VELT DATA\nPART PLATE\n";
   char b[96];
   std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", 1, 1, 1,
@@ -83,7 +84,8 @@ struct PellumRun {
   std::string error;
 };
 
-PellumRun runStaged(const std::string& name, const std::string& lin, std::vector<std::string> args) {
+PellumRun runStaged(const std::string& name, const std::string& lin,
+                    std::vector<std::string> args) {
   PellumRun r;
   const fs::path dir = fs::temp_directory_path() / ("pellum_quality_" + name);
   fs::remove_all(dir);
@@ -110,7 +112,8 @@ TEST(PellumQuality, FiveCloseHolesStayConformingStepByStep) {
   // Holes 6 apart from each other and from the border at size 4.
   std::vector<Line> lines{rectangle(0, 0, 80, 40)};
   for (int i = 0; i < 5; ++i) lines.push_back(circle(10 + 15 * i, i % 2 ? 26 : 14, 4.5, 12));
-  const PellumRun r = runStaged("five_holes", planeLin(0, 80, 0, 40, lines), {"-u", "4", "-s", "0"});
+  const PellumRun r =
+      runStaged("five_holes", planeLin(0, 80, 0, 40, lines), {"-u", "4", "-s", "0"});
   ASSERT_EQ(r.rc, 0);
   expectEveryStepSound(r.log);
   ASSERT_TRUE(r.error.empty()) << r.error;
@@ -150,7 +153,8 @@ TEST(PellumQuality, PlatesStayConformingStepByStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PellumRun r = runStaged(c.name, planeLin(0, c.x1, 0, c.y1, c.lines), {"-u", c.size, "-s", "0"});
+    const PellumRun r =
+        runStaged(c.name, planeLin(0, c.x1, 0, c.y1, c.lines), {"-u", c.size, "-s", "0"});
     ASSERT_EQ(r.rc, 0);
     // The repairs may merge border nodes, which moves the border: only conformity counts.
     expectEveryStepSound(r.log, false);
