@@ -14,7 +14,7 @@
 
 namespace kolvex {
 
-// Error codes of the frontal solver that the Parts leave to the implementation.
+// Error codes of the frontal solver of our own choosing (not fixed by older decks or tools).
 constexpr int kErrPrefrontList = 831;
 constexpr int kErrPrefrontWidth = 832;
 constexpr int kErrFrontBuffer = 833;
