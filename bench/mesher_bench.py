@@ -6,8 +6,7 @@ same shape in gmsh (python3-gmsh), meshes it with both in one run and judges bot
 with the mesher's own final quality check (mesher_quality_probe).  It prints, per
 geometry and mesher: wall time, elements, quad share, smallest corner angle, worst aspect
 ratio and the share of elements failing the quality check.  A surface that pellum does not
-mesh is counted from its "velt.msg".  While pellum does not yet run the quality improvement
-of the whole mesh, a third row shows pellum's mesh after it (run by the probe).
+mesh is counted from its "velt.msg".  pellum's time includes its quality improvement.
 
     /usr/bin/python3 bench/mesher_bench.py [--bin <build>/bin] [--keep <folder>]
 """
@@ -230,8 +229,8 @@ GEOMETRIES = [
 
 
 # ---------------------------------------------------------------- runs
-def probe(probe_exe, mesh, size, improve=False):
-    r = subprocess.run([probe_exe] + (["--improve"] if improve else []) + [mesh, "%g" % size],
+def probe(probe_exe, mesh, size):
+    r = subprocess.run([probe_exe, mesh, "%g" % size],
                        capture_output=True, text=True)
     if r.returncode != 0:
         return None, (r.stderr or r.stdout).strip()
@@ -313,13 +312,6 @@ def main():
         if err:
             note += ", " + err
         print(row(title, "pellum", size, secs, stats, note), flush=True)
-        # The quality improvement of the whole mesh on pellum's output, while the
-        # program does not run it yet; its time is added to pellum's.
-        if dat:
-            stats, err = probe(probe_exe, dat, size, improve=True)
-            if stats:
-                print(row(title, "pellum + quality improvement", size,
-                          secs + float(stats["improve_s"]), stats, err), flush=True)
         secs, msh = run_gmsh(folder, stem, build, size)
         stats, err = probe(probe_exe, msh, size)
         print(row(title, "gmsh " + gmsh.__version__, size, secs, stats, err), flush=True)

@@ -3,12 +3,8 @@
 // line of key=value pairs, the element and quad counts, the smallest corner angle, the
 // worst aspect ratio and the number of elements failing the check at the uniform size.
 //
-//   mesher_quality_probe [--improve] <mesh file> <element size>
-//
-// With --improve the mesher's quality improvement runs on the mesh first (as pellum runs
-// it after the last surface) and its time is printed as improve_s.
+//   mesher_quality_probe <mesh file> <element size>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,14 +46,12 @@ bool loadNastran(pellum::Mesher& m, const std::string& file, std::string& error)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool improve = argc == 4 && std::string(argv[1]) == "--improve";
-  if (argc != 3 && !improve) {
-    std::fprintf(stderr,
-                 "usage: mesher_quality_probe [--improve] <mesh.msh|velt.dat> <element size>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: mesher_quality_probe <mesh.msh|velt.dat> <element size>\n");
     return 2;
   }
-  const std::string file = argv[improve ? 2 : 1];
-  const float size = std::strtof(argv[improve ? 3 : 2], nullptr);
+  const std::string file = argv[1];
+  const float size = std::strtof(argv[2], nullptr);
   auto m = std::make_unique<pellum::Mesher>();
   pellum::INIT_MESHER(*m);
   m->con = nullptr;
@@ -72,17 +66,6 @@ int main(int argc, char** argv) {
   if (!(msh ? pellum::loadGmshMesh(*m, file, error) : loadNastran(*m, file, error))) {
     std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
     return 1;
-  }
-  double improveSeconds = 0.0;
-  if (improve) {
-    int qs[25] = {}, qc[21] = {}, st = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    pellum::improve_mesh_quality(*m, 1, m->ctl.NELEM, st, qs, m->ctl.NNODE, 0, qc, 0);
-    improveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (st != 0) {
-      std::fprintf(stderr, "%s: the quality improvement could not build its map\n", file.c_str());
-      return 1;
-    }
   }
   double minAngle = 180.0, worstAspect = 0.0;
   int quads = 0;
@@ -114,7 +97,7 @@ int main(int argc, char** argv) {
   pellum::build_node_elm_map(*m, 1, ne, *map, st);
   int qc[21] = {};
   pellum::check_mesh_quality(*m, 1, ne, qc, *map);
-  std::printf("elements=%d quads=%d minangle=%.2f maxaspect=%.2f failed=%d improve_s=%.4f\n",
-              qc[1], quads, ne > 0 ? minAngle : 0.0, worstAspect, qc[4], improveSeconds);
+  std::printf("elements=%d quads=%d minangle=%.2f maxaspect=%.2f failed=%d\n",
+              qc[1], quads, ne > 0 ? minAngle : 0.0, worstAspect, qc[4]);
   return 0;
 }

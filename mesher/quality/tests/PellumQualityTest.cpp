@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MesherHost.h"
+#include "PlaneLin.h"
 #include "QualitySteps.h"
 #include "meshcheck.h"
 #include "run/Hooks.h"
@@ -26,50 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 using pellum::testing::checkMesh;
 using pellum::testing::MeshData;
-using P = std::array<double, 3>;
-using Line = std::vector<P>;
-
-std::string pt(const P& p) {
-  char b[48];
-  std::snprintf(b, sizeof b, "%10.6f%10.6f%10.6f\n", p[0], p[1], p[2]);
-  return b;
-}
-
-// A plane z = 0 over [x0, x1] x [y0, y1] trimmed by closed lines (3-D and (u, v)).
-std::string planeLin(double x0, double x1, double y0, double y1,
-                     const std::vector<Line>& lines) {
-  std::string t = "VELT DATA\nPART PLATE\n";
-  char b[96];
-  std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", 1, 1, 1,
-                2 * int(lines.size()), 0, 1, 1, 1, 1, 1);
-  t += b;
-  t += "  0.000000  0.000000  1.000000\n  1.000000\n";
-  t += "  0.000000  0.000000  1.000000\n  1.000000\n";
-  t += pt({x0, y0, 0}) + pt({x1, y0, 0}) + pt({x0, y1, 0}) + pt({x1, y1, 0});
-  t += "  0.000000  1.000000\n  0.000000  1.000000\n";
-  for (const auto& l : lines) {
-    t += "LINE\n";
-    for (const auto& p : l) t += pt(p);
-  }
-  for (const auto& l : lines) {
-    t += "LINE\n";
-    for (const auto& p : l) t += pt({(p[0] - x0) / (x1 - x0), (p[1] - y0) / (y1 - y0), 0});
-  }
-  return t;
-}
-
-Line rectangle(double x0, double y0, double x1, double y1) {
-  return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}};
-}
-
-Line circle(double cx, double cy, double r, int n) {
-  Line l;
-  for (int i = 0; i <= n; ++i) {
-    const double a = 2 * M_PI * (i % n) / n;
-    l.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
-  }
-  return l;
-}
+using pellum::testing::circle;
+using pellum::testing::planeLin;
+using pellum::testing::rectangle;
+using P = pellum::testing::PlanePoint;
+using Line = pellum::testing::PlaneLine;
 
 StepLog* gLog = nullptr;
 
