@@ -476,30 +476,6 @@ int GroupRow::store()
 // The surface's lengths per unit of u and of v, fitted to the sides of the
 // loops (side length squared = su^2 du^2 + sv^2 dv^2); one mean scale for
 // both where the sides cannot tell them apart.
-void parameterScales(SurfaceHost& h, const surf::FrontLists& f, const std::vector<int>& loops,
-                     float& su, float& sv)
-{
-    double aa = 0, ab = 0, bb = 0, ac = 0, bc = 0, sum = 0;
-    int cnt = 0;
-    for (int k : loops) {
-        const int first = k == 1 ? 1 : f.frontEnd[k - 1] + 1, end = f.frontEnd[k];
-        for (int p = first; p < end; ++p) {
-            const double du = f.front.u[p + 1] - f.front.u[p], dv = f.front.v[p + 1] - f.front.v[p];
-            const double l = dist3(h, f.front.ids[p], f.front.ids[p + 1]);
-            const double a = du * du, b = dv * dv, c = l * l;
-            if (a + b <= 0) continue;
-            aa += a * a, ab += a * b, bb += b * b, ac += a * c, bc += b * c;
-            sum += l / std::sqrt(a + b), ++cnt;
-        }
-    }
-    const float mean = cnt > 0 && sum > 0 ? float(sum / cnt) : 1.0f;
-    su = sv = mean;
-    const double det = aa * bb - ab * ab;
-    if (det <= 1e-9 * aa * bb) return;
-    const double x = (ac * bb - ab * bc) / det, y = (aa * bc - ab * ac) / det;
-    if (x <= 0 || y <= 0) return;
-    su = float(std::sqrt(x)), sv = float(std::sqrt(y));
-}
 
 // Reads front loop k into a ring in the working plane.
 Ring readRing(const surf::FrontLists& f, int k, const Plane& pl)
@@ -542,74 +518,29 @@ void ringScales(SurfaceHost& h, Ring& g)
 
 }  // namespace
 
-int GeneralFront::closeCornerPair(surf::FrontLists&, LoopArrays&, int, int&, int, int& result)
+void parameterScales(SurfaceHost& h, const surf::FrontLists& f, const std::vector<int>& loops,
+                     float& su, float& sv)
 {
-    result = 0;
-    return 0;
-}
-
-int GeneralFront::cutEars(surf::FrontLists& f, int first, int& last)
-{
-    const int k = f.ifront;
-    // The region lies left of a loop running counter-clockwise; holes run
-    // the other way round.
-    float area = 0;
-    for (int p = first; p <= last; ++p) {
-        const int q = p == last ? first : p + 1;
-        area += f.front.u[p] * f.front.v[q] - f.front.u[q] * f.front.v[p];
-    }
-    const bool outer = f.fgroup[k] <= 0;
-    // Angles as on the surface.
-    float su = 1, sv = 1;
-    parameterScales(h_, f, {k}, su, sv);
-    const float sense = (area >= 0) == outer ? 1.0f : -1.0f;
-    const int endAll = f.frontEnd[f.nfront];
-    const float cos60 = 0.5f;
-    bool cut = true;
-    while (cut && last - first + 1 > 4) {
-        cut = false;
-        for (int p = first; p <= last && last - first + 1 > 4; ++p) {
-            const int a = p == first ? last : p - 1, c = p == last ? first : p + 1;
-            const float au = (f.front.u[a] - f.front.u[p]) * su, av = (f.front.v[a] - f.front.v[p]) * sv;
-            const float cu = (f.front.u[c] - f.front.u[p]) * su, cv = (f.front.v[c] - f.front.v[p]) * sv;
-            const float la = std::hypot(au, av), lc = std::hypot(cu, cv);
-            if (la <= 0 || lc <= 0) continue;
-            const float cosv = (au * cu + av * cv) / (la * lc);
-            const float turn = sense * (cu * av - cv * au);  // > 0: the region's angle is below 180
-            if (cosv < cos60 || turn <= 0) continue;
-            // The ear may hold no other front point and its new side may cross no front side.
-            bool free = true;
-            for (int q = 1; q <= endAll && free; ++q) {
-                const int id = f.front.ids[q];
-                if (id == f.front.ids[a] || id == f.front.ids[p] || id == f.front.ids[c]) continue;
-                if (pointInTriangle(f.front.u[q], f.front.v[q], f.front.u[a], f.front.v[a],
-                                    f.front.u[p], f.front.v[p], f.front.u[c], f.front.v[c]))
-                    free = false;
-            }
-            for (int kk = 1; kk <= f.nfront && free; ++kk) {
-                const int fa = kk == 1 ? 1 : f.frontEnd[kk - 1] + 1, fe = f.frontEnd[kk];
-                for (int q = fa; q < fe && free; ++q) {
-                    const int i0 = f.front.ids[q], i1 = f.front.ids[q + 1];
-                    const int ia = f.front.ids[a], ic = f.front.ids[c];
-                    if (i0 == ia || i0 == ic || i1 == ia || i1 == ic) continue;
-                    if (segmentsCross(f.front.u[a], f.front.v[a], f.front.u[c], f.front.v[c],
-                                      f.front.u[q], f.front.v[q], f.front.u[q + 1], f.front.v[q + 1]))
-                        free = false;
-                }
-            }
-            if (!free) continue;
-            int nodes[3] = {f.front.ids[a], f.front.ids[p], f.front.ids[c]};
-            if (!outer) std::swap(nodes[1], nodes[2]);
-            // Elements run the way of the group's outer loop.
-            const int el = h_.addElm(nodes, 3, f.part);
-            if (el == 0) return 3;
-            h_.linkElm(nodes, 3, el, 0);
-            for (int q = p; q < last; ++q) f.front.copy(q + 1, q);
-            --last;
-            cut = true;
+    double aa = 0, ab = 0, bb = 0, ac = 0, bc = 0, sum = 0;
+    int cnt = 0;
+    for (int k : loops) {
+        const int first = k == 1 ? 1 : f.frontEnd[k - 1] + 1, end = f.frontEnd[k];
+        for (int p = first; p < end; ++p) {
+            const double du = f.front.u[p + 1] - f.front.u[p], dv = f.front.v[p + 1] - f.front.v[p];
+            const double l = dist3(h, f.front.ids[p], f.front.ids[p + 1]);
+            const double a = du * du, b = dv * dv, c = l * l;
+            if (a + b <= 0) continue;
+            aa += a * a, ab += a * b, bb += b * b, ac += a * c, bc += b * c;
+            sum += l / std::sqrt(a + b), ++cnt;
         }
     }
-    return 0;
+    const float mean = cnt > 0 && sum > 0 ? float(sum / cnt) : 1.0f;
+    su = sv = mean;
+    const double det = aa * bb - ab * ab;
+    if (det <= 1e-9 * aa * bb) return;
+    const double x = (ac * bb - ab * bc) / det, y = (aa * bc - ab * ac) / det;
+    if (x <= 0 || y <= 0) return;
+    su = float(std::sqrt(x)), sv = float(std::sqrt(y));
 }
 
 int GeneralFront::layRows(surf::FrontLists& f)

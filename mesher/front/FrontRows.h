@@ -38,6 +38,11 @@ private:
     int rows_ = 0;
 };
 
+// The scales of u and v that make the working plane of the loops of f
+// (front loop numbers) look like the surface.
+void parameterScales(SurfaceHost& h, const surf::FrontLists& f, const std::vector<int>& loops,
+                     float& su, float& sv);
+
 // Covers the region inside outer (counter-clockwise in the working plane)
 // and outside the holes (clockwise) with triangles: the holes are bridged
 // into the outer loop at their nearest free pair of points and the polygon
