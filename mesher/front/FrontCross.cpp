@@ -8,55 +8,61 @@ namespace pellum::front {
 
 namespace {
 
-struct Hit {
-    int kind = 0, pos = 0, loop = 0;
-    float dist = 1.0e6f;
-    float u = 0, v = 0;
-};
-
 class Search {
 public:
-    explicit Search(const CrossLists& c) : c_(c)
+    Search(const CrossLists& c, int mode) : c_(c), mode_(mode)
     {
         qlo_ = (c.nr > 0 ? c.R[c.nr] : 0) + 1;
         lo_ = (c.lp > 1 ? c.E[c.lp - 1] : 0) + 1;
         hi_ = c.E[c.lp] - 1;
-        if (c.nq >= qlo_) {
+        if (mode == 1) {
+            // The rung starts at the side's front node.
+            const int p = c.t == 0 ? c.r + 1 : c.r;
+            if (p >= 1 && p <= hi_ + 1) gid_ = c.fid[p], gu_ = c.fu[p], gv_ = c.fv[p];
+        } else if (c.nq >= qlo_) {
             gid_ = c.qid[c.nq], gu_ = c.qu[c.nq], gv_ = c.qv[c.nq];
         } else {
             gid_ = c.fid[hi_], gu_ = c.fu[hi_], gv_ = c.fv[hi_];
         }
     }
 
-    bool first(Hit best[5]);
-    bool next(const Hit& h, Hit& out);
+    bool first(CrossHit best[5]);
+    bool next(const CrossHit& h, CrossHit& out);
     // The (u, v) of the start node of a crossed segment.
-    void startUV(const Hit& h, float& u, float& v) const;
+    void startUV(const CrossHit& h, float& u, float& v) const;
     float gu() const { return gu_; }
     float gv() const { return gv_; }
+    int gid() const { return gid_; }
 
 private:
     const CrossLists& c_;
+    int mode_ = 2;
     int qlo_ = 0, lo_ = 0, hi_ = 0;
     int gid_ = 0;
     float gu_ = 0, gv_ = 0;
 
-    // Tests segment (bid, bu, bv)-(cid, cu, cv) against G-N.
-    bool test(int bid, float bu, float bv, int cid, float cu, float cv, Hit& h) const;
+    // Tests segment (bid, bu, bv)-(cid, cu, cv) against the tested segment;
+    // shared skips segments that share a node with it.
+    bool test(int bid, float bu, float bv, int cid, float cu, float cv, CrossHit& h,
+              bool shared = true) const;
+    int row1Last() const { return mode_ == 1 ? c_.nq : c_.nq - 2; }
+    bool row1Seg(int k, CrossHit& h) const;
     bool kind2Seg(int k, int& bid, float& bu, float& bv, int& cid, float& cu, float& cv) const;
+    int kind2First() const { return c_.t < 1 ? c_.r + 1 : c_.r; }
     bool linkAdmits(int j) const;
     bool rowAdmits(int j) const;
     bool closedSeg(const int* id, const float* u, const float* v, int from, int to, int k,
-                   Hit& h) const
+                   CrossHit& h) const
     {
         const int k1 = k == to ? from : k + 1;
-        return test(id[k], u[k], v[k], id[k1], u[k1], v[k1], h);
+        return test(id[k], u[k], v[k], id[k1], u[k1], v[k1], h, c_.skipSharedOther);
     }
 };
 
-bool Search::test(int bid, float bu, float bv, int cid, float cu, float cv, Hit& h) const
+bool Search::test(int bid, float bu, float bv, int cid, float cu, float cv, CrossHit& h,
+                  bool shared) const
 {
-    if (bid == c_.nid || bid == gid_ || cid == c_.nid || cid == gid_) return false;
+    if (shared && (bid == c_.nid || bid == gid_ || cid == c_.nid || cid == gid_)) return false;
     const float t = 0.0001f;
     if (std::max(bu, cu) + t < std::min(gu_, c_.nu) - t || std::max(gu_, c_.nu) + t < std::min(bu, cu) - t ||
         std::max(bv, cv) + t < std::min(gv_, c_.nv) - t || std::max(gv_, c_.nv) + t < std::min(bv, cv) - t)
@@ -71,16 +77,31 @@ bool Search::test(int bid, float bu, float bv, int cid, float cu, float cv, Hit&
     return true;
 }
 
+bool Search::row1Seg(int k, CrossHit& h) const
+{
+    if (k < qlo_ || k > row1Last()) return false;
+    if (k < c_.nq) return test(c_.qid[k], c_.qu[k], c_.qv[k], c_.qid[k + 1], c_.qu[k + 1], c_.qv[k + 1], h);
+    // The rung: the row's last edge runs back to the front node r.
+    if (c_.t > 0 || c_.r < 1) return false;
+    return test(c_.qid[k], c_.qu[k], c_.qv[k], c_.fid[c_.r], c_.fu[c_.r], c_.fv[c_.r], h);
+}
+
 bool Search::kind2Seg(int k, int& bid, float& bu, float& bv, int& cid, float& cu, float& cv) const
 {
     const bool rowEmpty = c_.nq < qlo_;
     if (c_.H >= 1 && k == hi_ + 1) return false;
     if (k == hi_ && lo_ > c_.r) return false;
     if (qlo_ + 2 >= c_.nq && c_.t >= 1 && c_.H == 0 && k >= hi_) return false;
-    if (!(k != hi_ || qlo_ < c_.nq)) return false;
-    if (!(k != hi_ - 1 || qlo_ <= c_.nq)) return false;
-    if (!(k != hi_ + 1 || c_.nq != qlo_)) return false;
-    if (!(c_.H > 0 || qlo_ <= c_.nq)) return false;
+    if (mode_ == 1) {
+        // The rung's first front edge holds its own start.
+        if (k == kind2First()) return false;
+    } else {
+        // The row edge never meets the front edges next to the row's ends.
+        if (!(k != hi_ || qlo_ < c_.nq)) return false;
+        if (!(k != hi_ - 1 || qlo_ <= c_.nq)) return false;
+        if (!(k != hi_ + 1 || c_.nq != qlo_)) return false;
+        if (!(c_.H > 0 || qlo_ <= c_.nq)) return false;
+    }
     const int b = k == hi_ + 1 ? lo_ : k;
     bid = c_.fid[b], bu = c_.fu[b], bv = c_.fv[b];
     auto row1 = [&]() {
@@ -116,26 +137,25 @@ bool Search::linkAdmits(int j) const
 
 bool Search::rowAdmits(int j) const { return j == c_.w || c_.rowLink[j] == c_.w; }
 
-bool Search::first(Hit best[5])
+bool Search::first(CrossHit best[5])
 {
-    for (int k = 1; k <= 4; ++k) best[k] = Hit{};
+    for (int k = 1; k <= 4; ++k) best[k] = CrossHit{};
     if (c_.r >= hi_ || (c_.t >= 1 && c_.r <= 0)) return false;
     // Set 1: the row being built.
-    for (int k = qlo_; k <= c_.nq - 2; ++k) {
-        Hit h;
-        if (test(c_.qid[k], c_.qu[k], c_.qv[k], c_.qid[k + 1], c_.qu[k + 1], c_.qv[k + 1], h)) {
+    for (int k = qlo_; k <= row1Last(); ++k) {
+        CrossHit h;
+        if (row1Seg(k, h)) {
             h.kind = 1, h.pos = k, h.loop = c_.lp;
             best[1] = h;
             break;
         }
     }
     // Set 2: the current front loop.
-    const int k0 = c_.t < 1 ? c_.r + 1 : c_.r;
-    for (int k = k0; k <= hi_ + 1; ++k) {
+    for (int k = kind2First(); k <= hi_ + 1; ++k) {
         int bid, cid;
         float bu, bv, cu, cv;
         if (!kind2Seg(k, bid, bu, bv, cid, cu, cv)) continue;
-        Hit h;
+        CrossHit h;
         if (test(bid, bu, bv, cid, cu, cv, h)) {
             h.kind = 2, h.pos = k, h.loop = c_.lp;
             best[2] = h;
@@ -150,7 +170,7 @@ bool Search::first(Hit best[5])
                 const int from = (j > 1 ? c_.R[j - 1] : 0) + 1, to = c_.R[j] - 1;
                 if (!rowAdmits(j) || to - from + 1 < 2) continue;
                 for (int k = from; k <= to; ++k) {
-                    Hit h;
+                    CrossHit h;
                     if (closedSeg(c_.qid, c_.qu, c_.qv, from, to, k, h)) {
                         h.kind = 3, h.pos = k, h.loop = j;
                         best[3] = h;
@@ -164,7 +184,7 @@ bool Search::first(Hit best[5])
             const int from = c_.E[j - 1] + 1, to = c_.E[j] - 1;
             if (!linkAdmits(j) || to - from + 1 < 2) continue;
             for (int k = from; k <= to; ++k) {
-                Hit h;
+                CrossHit h;
                 if (closedSeg(c_.fid, c_.fu, c_.fv, from, to, k, h)) {
                     h.kind = 4, h.pos = k, h.loop = j;
                     best[4] = h;
@@ -176,16 +196,17 @@ bool Search::first(Hit best[5])
     return true;
 }
 
-bool Search::next(const Hit& given, Hit& out)
+bool Search::next(const CrossHit& given, CrossHit& out)
 {
-    out = Hit{};
+    out = CrossHit{};
     switch (given.kind) {
     case 1:
-        for (int k = given.pos + 1; k <= c_.nq - 1; ++k)
-            if (test(c_.qid[k], c_.qu[k], c_.qv[k], c_.qid[k + 1], c_.qu[k + 1], c_.qv[k + 1], out)) {
+        for (int k = given.pos + 1; k <= row1Last(); ++k)
+            if (row1Seg(k, out)) {
                 out.kind = 1, out.pos = k, out.loop = given.loop;
                 return true;
             }
+        out = CrossHit{};
         return false;
     case 2:
         for (int k = given.pos + 1; k <= hi_ + 1; ++k) {
@@ -197,10 +218,11 @@ bool Search::next(const Hit& given, Hit& out)
                 return true;
             }
         }
+        out = CrossHit{};
         return false;
     case 3: {
         const int j = given.loop;
-        if (c_.loopLink[c_.lp] <= 0 || c_.nr <= 0 || !rowAdmits(j)) return false;
+        if (c_.loopLink[c_.lp] <= 0 || c_.nr <= 0 || j < 1 || j > c_.nr || !rowAdmits(j)) return false;
         const int from = (j > 1 ? c_.R[j - 1] : 0) + 1, to = c_.R[j] - 1;
         if (to - (given.pos + 1) + 1 < 2) return false;
         for (int k = given.pos + 1; k <= to; ++k)
@@ -208,11 +230,13 @@ bool Search::next(const Hit& given, Hit& out)
                 out.kind = 3, out.pos = k, out.loop = j;
                 return true;
             }
+        out = CrossHit{};
         return false;
     }
     case 4: {
         const int j = given.loop;
-        if (c_.loopLink[c_.lp] == 0 || c_.lp >= c_.nl || !linkAdmits(j)) return false;
+        if (c_.loopLink[c_.lp] == 0 || c_.lp >= c_.nl || j <= c_.lp || j > c_.nl || !linkAdmits(j))
+            return false;
         const int from = c_.E[j - 1] + 1, to = c_.E[j] - 1;
         if (to - (given.pos + 1) + 1 < 2) return false;
         for (int k = given.pos + 1; k <= to; ++k)
@@ -220,6 +244,7 @@ bool Search::next(const Hit& given, Hit& out)
                 out.kind = 4, out.pos = k, out.loop = j;
                 return true;
             }
+        out = CrossHit{};
         return false;
     }
     default:
@@ -227,7 +252,7 @@ bool Search::next(const Hit& given, Hit& out)
     }
 }
 
-void Search::startUV(const Hit& h, float& u, float& v) const
+void Search::startUV(const CrossHit& h, float& u, float& v) const
 {
     if (h.kind == 1 || h.kind == 3) {
         u = c_.qu[h.pos], v = c_.qv[h.pos];
@@ -239,26 +264,50 @@ void Search::startUV(const Hit& h, float& u, float& v) const
 
 }  // namespace
 
+bool FIRST_CROSSING(const CrossLists& c, int mode, CrossHit best[5])
+{
+    Search s(c, mode);
+    return s.first(best);
+}
+
+bool NEXT_CROSSING(const CrossLists& c, int mode, const CrossHit& given, CrossHit& out)
+{
+    Search s(c, mode);
+    return s.next(given, out);
+}
+
+bool NEARER_HIT(const CrossLists& c, int mode, const CrossHit& first, const CrossHit& second)
+{
+    Search s(c, mode);
+    float u1, v1, u2, v2;
+    s.startUV(first, u1, v1);
+    s.startUV(second, u2, v2);
+    const float d1 = (u1 - s.gu()) * (u1 - s.gu()) + (v1 - s.gv()) * (v1 - s.gv());
+    const float d2 = (u2 - s.gu()) * (u2 - s.gu()) + (v2 - s.gv()) * (v2 - s.gv());
+    return d2 <= d1;
+}
+
+int CROSS_START(const CrossLists& c, int mode)
+{
+    Search s(c, mode);
+    return s.gid();
+}
+
 void FIND_EDGE_CROSSING(const CrossLists& c, EdgeCrossing& out)
 {
     out = EdgeCrossing{};
-    Search s(c);
-    Hit best[5];
-    if (!s.first(best)) return;
+    CrossHit best[5];
+    if (!FIRST_CROSSING(c, 2, best)) return;
     int k = 4;
     while (k >= 1 && !(best[k].kind != 0 && best[k].dist < 999999.9f)) --k;
     if (k == 0) return;
-    const Hit& h1 = best[k];
+    const CrossHit& h1 = best[k];
     out.kind = h1.kind, out.pos = h1.pos, out.loop = h1.loop;
-    Hit h2;
-    if (!s.next(h1, h2)) return;
+    out.firstU = h1.u, out.firstV = h1.v;
+    CrossHit h2;
+    if (!NEXT_CROSSING(c, 2, h1, h2)) return;
     // The crossed segment whose start node is nearer to G; the second on a tie.
-    float u1, v1, u2, v2;
-    s.startUV(h1, u1, v1);
-    s.startUV(h2, u2, v2);
-    const float d1 = (u1 - s.gu()) * (u1 - s.gu()) + (v1 - s.gv()) * (v1 - s.gv());
-    const float d2 = (u2 - s.gu()) * (u2 - s.gu()) + (v2 - s.gv()) * (v2 - s.gv());
-    if (d2 <= d1) {
+    if (NEARER_HIT(c, 2, h1, h2)) {
         out.pos = h2.pos;
         out.u = h2.u, out.v = h2.v;
         out.pointSet = true;

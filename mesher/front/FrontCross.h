@@ -29,6 +29,9 @@ struct CrossLists {
     const int* loopLink = nullptr;
     const int* rowLink = nullptr;
     int w = 0;  // link of the current layer
+    // Whether segments of sets 3 and 4 that share a node with the tested
+    // segment are skipped (the row tests of new points test them all).
+    bool skipSharedOther = true;
 };
 
 // Kind 0 none, 1 the row being built, 2 the current loop, 3 a finished row,
@@ -38,8 +41,33 @@ struct EdgeCrossing {
     int kind = 0, pos = 0, loop = 0;
     float u = 0, v = 0;
     bool pointSet = false;
+    float firstU = 0, firstV = 0;  // the first crossing's point (kind > 0)
 };
 
 void FIND_EDGE_CROSSING(const CrossLists& c, EdgeCrossing& out);
+
+// The steps of the search, shared with the crossing tests of new row points.
+// The tested segment runs to N = (nu, nv): in mode 2 the row edge from G (the
+// row's last node, front(hi) while the row is empty), in mode 1 the rung
+// from the side's front node P = front(r + 1) (front(r) when t > 0).  In
+// mode 1 set 1 includes the row's last edge back to front(r) (not when
+// t > 0) and set 2 skips its first edge, in place of the row edge's skips.
+struct CrossHit {
+    int kind = 0, pos = 0, loop = 0;
+    float dist = 1.0e6f;  // squared (u, v) distance from the tested segment's start
+    float u = 0, v = 0;   // the crossing point
+};
+
+// FIRST_CROSSING: the first crossing of each set k into best[k] (kind 0
+// none); false when nothing is searched (r at the loop's end).
+bool FIRST_CROSSING(const CrossLists& c, int mode, CrossHit best[5]);
+// NEXT_CROSSING: the first crossing of the set (and loop) of given after
+// its segment.
+bool NEXT_CROSSING(const CrossLists& c, int mode, const CrossHit& given, CrossHit& out);
+// NEARER_HIT: true when the start node of second's segment is at most as far
+// from the tested segment's start as that of first's.
+bool NEARER_HIT(const CrossLists& c, int mode, const CrossHit& first, const CrossHit& second);
+// The node id of the tested segment's start.
+int CROSS_START(const CrossLists& c, int mode);
 
 }  // namespace pellum::front

@@ -113,3 +113,68 @@ TEST(FrontCross, TwoCrossingsOfOneLoopTakeTheNearerStart)
 }
 
 }  // namespace
+
+namespace {
+
+// The rung from the side's front node P = front(r + 1) (front(r) at a
+// corner's middle point) tests the row's last edge back to front(r) and
+// leaves the row edge's skips out.
+TEST(FrontCross, RungOfModeOne)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, float>> row;
+        float nu, nv;
+        int t;
+        int kind, pos;
+    } cases[] = {
+        {"touches the front only at P", {{5, 10}}, 25, 10, 0, 0, 0},
+        {"crosses the row's edge back to front(r)", {{5, 10}}, 2, 8, 0, 1, 1},
+        {"that edge is no rung edge at a corner", {{5, 10}}, 2, 8, 1, 0, 0},
+        {"crosses the row being built", {{5, 10}, {30, 10}, {55, 10}}, 40, 20, 0, 1, 2},
+        {"crosses the hole of the group", {{5, 10}}, 50, 60, 0, 4, 0},
+    };
+    for (const auto& c : cases) {
+        Lists l = square(-1);
+        l.loop({{40, 40}, {40, 60}, {60, 60}, {60, 40}}, 1);
+        l.row(c.row);
+        CrossLists cl = l.lists(c.nu, c.nv, 1);
+        cl.nid = 0;
+        cl.t = c.t;
+        CrossHit best[5];
+        ASSERT_TRUE(FIRST_CROSSING(cl, 1, best)) << c.what;
+        int kind = 0, pos = 0;
+        for (int k = 1; k <= 4 && kind == 0; ++k)
+            if (best[k].kind != 0) kind = best[k].kind, pos = best[k].pos;
+        EXPECT_EQ(kind, c.kind) << c.what;
+        if (c.kind == 1) {
+            EXPECT_EQ(pos, c.pos) << c.what;
+        }
+        EXPECT_EQ(CROSS_START(cl, 1), l.fid[c.t == 0 ? 2 : 1]) << c.what;
+    }
+}
+
+// The next crossing of the same set, and the point of the first one.
+TEST(FrontCross, NextCrossingAndFirstPoint)
+{
+    Lists l = square(-1);
+    l.loop({{40, 40}, {40, 60}, {60, 60}, {60, 40}}, 1);
+    l.row({{5, 10}, {25, 50}});
+    const CrossLists cl = l.lists(80, 50, 1);
+    CrossHit best[5];
+    ASSERT_TRUE(FIRST_CROSSING(cl, 2, best));
+    ASSERT_EQ(best[4].kind, 4);
+    EXPECT_NEAR(best[4].u, 40.0f, 1e-3f);
+    EXPECT_NEAR(best[4].dist, 225.0f, 1e-2f);
+    CrossHit next;
+    ASSERT_TRUE(NEXT_CROSSING(cl, 2, best[4], next));
+    EXPECT_EQ(next.pos, l.E[1] + 3);
+    EXPECT_NEAR(next.u, 60.0f, 1e-3f);
+    EXPECT_FALSE(NEARER_HIT(cl, 2, best[4], next));
+    EdgeCrossing x;
+    FIND_EDGE_CROSSING(cl, x);
+    EXPECT_NEAR(x.firstU, 40.0f, 1e-3f);
+    EXPECT_NEAR(x.firstV, 50.0f, 1e-3f);
+}
+
+}  // namespace

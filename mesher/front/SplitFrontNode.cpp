@@ -1,0 +1,182 @@
+#include "SplitFrontNode.h"
+
+#include "NodeMerge.h"
+
+namespace pellum::front {
+
+int addLinked(SurfaceHost& h, const int* nodes, int nn, int part)
+{
+    const int e = h.addElm(nodes, nn, part);
+    if (e <= 0) return 0;
+    const int first = h.elmNodeCount(e) == nn ? e : e - 1;
+    for (int k = first; k <= e; ++k) h.linkElm(h.elm(k) + 2, h.elmNodeCount(k), k, 0);
+    return e;
+}
+
+namespace {
+
+struct UV {
+    float u = 0, v = 0;
+};
+
+UV lerp(UV a, UV b, float t) { return {a.u + t * (b.u - a.u), a.v + t * (b.v - a.v)}; }
+
+// Position (0-based) of node n in element e, -1 when it is not there.
+int posIn(SurfaceHost& h, int e, int n)
+{
+    const int* w = h.elm(e) + 2;
+    for (int p = 0; p < h.elmNodeCount(e); ++p)
+        if (w[p] == n) return p;
+    return -1;
+}
+
+// The node `steps` places after position p of element e.
+int nodeAfter(SurfaceHost& h, int e, int p, int steps)
+{
+    const int nn = h.elmNodeCount(e);
+    return h.elm(e)[2 + (p + steps) % nn];
+}
+
+// Replaces node from by node to in element e, with the element lists.
+void replaceIn(SurfaceHost& h, int e, int from, int to)
+{
+    const int p = posIn(h, e, from);
+    if (p < 0) return;
+    h.elm(e)[2 + p] = to;
+    h.linkElm(&from, 1, e, 1);
+    h.linkElm(&to, 1, e, 0);
+}
+
+}  // namespace
+
+void SPLIT_FRONT_NODE(SurfaceHost& h, surf::FrontLists& f, int k, int a, int b, int quadSplit,
+                      int& collapse, int& status)
+{
+    collapse = 0;
+    status = 0;
+    if (f.newfcnt <= 2 || k < 1) return;
+    const int ns = f.ns, part = f.part;
+    const int lastIdx = f.frontEnd[f.ifront] - 1;
+    // N: the front vertex after segment k (the loop's first vertex after its last).
+    const int nIdx = k + 1 > lastIdx ? f.frontFirst : k + 1;
+    const int fk = f.front.ids[k], n = f.front.ids[nIdx];
+    const int cnt = f.newfcnt;
+    const int x1 = f.newf.ids[cnt - 2], x2 = f.newf.ids[cnt - 1], x3 = f.newf.ids[cnt];
+    const UV uvFk{f.front.u[k], f.front.v[k]}, uvN{f.front.u[nIdx], f.front.v[nIdx]};
+    UV uvB;
+    if (h.getNodeUV(b, uvB.u, uvB.v) != 0) {
+        const int bIdx = nIdx + 1 > lastIdx ? f.frontFirst : nIdx + 1;
+        uvB = {f.front.u[bIdx], f.front.v[bIdx]};
+    }
+    int elems[10] = {};
+    const int ne = h.getNodeElms(n, elems);
+
+    auto add = [&](std::initializer_list<int> q) {
+        if (status != 0) return;
+        if (addLinked(h, q.begin(), int(q.size()), part) <= 0) status = 3;
+    };
+
+    if (quadSplit == 1) {
+        add({a, fk, n, x1});
+        add({x1, n, x2});
+        add({x2, n, x3});
+        return;
+    }
+    int o = 0, eK = 0, eB = 0, eM = 0;
+    bool split = ne == 2 || ne == 3;
+    if (ne == 2) {
+        o = h.otherNbr(n, fk);
+        split = o == h.otherNbr(n, b);
+    } else if (ne == 3) {
+        // The element holding front(k), the one holding B and the one between.
+        for (int j = 0; j < 3; ++j) {
+            const int e = elems[j];
+            if (posIn(h, e, fk) >= 0) eK = e;
+            else if (posIn(h, e, b) >= 0) eB = e;
+            else eM = e;
+        }
+        split = eK != 0 && eB != 0 && eM != 0;
+    }
+    if (!split) {
+        // Abandon the widening: X2 alone takes the segment.
+        collapse = 1;
+        h.delNode(x1, 0);
+        h.delNode(x3, 0);
+        f.newf.ids[cnt - 2] = x2;
+        f.newf.u[cnt - 2] = f.newf.u[cnt - 1];
+        f.newf.v[cnt - 2] = f.newf.v[cnt - 1];
+        f.newfcnt = cnt - 2;
+        add({a, fk, n, x2});
+        return;
+    }
+
+    auto newNode = [&](UV y, int& id) {
+        float p[3];
+        h.evalSurf(ns, y.u, y.v, p);
+        status = h.addNode(ns, p, y.u, y.v, 0, id);
+        return status == 0;
+    };
+    const UV uvX1{f.newf.u[cnt - 2], f.newf.v[cnt - 2]}, uvX2{f.newf.u[cnt - 1], f.newf.v[cnt - 1]};
+    const UV uvX3{f.newf.u[cnt], f.newf.v[cnt]};
+    UV y = lerp(uvN, uvFk, 0.4f);
+    y = lerp(y, uvX1, -0.2f);
+    int n1 = 0, n2 = 0;
+    if (!newNode(y, n1)) return;
+    y = lerp(uvN, uvB, 0.4f);
+    y = lerp(y, uvX3, -0.2f);
+    if (!newNode(y, n2)) return;
+
+    // N moves a fifth of the way towards X2.
+    const UV m = lerp(uvN, uvX2, 0.2f);
+    f.front.u[nIdx] = m.u, f.front.v[nIdx] = m.v;
+    h.evalSurf(ns, m.u, m.v, h.xyz(n));
+    h.setNodeUV(n, m.u, m.v);
+
+    add({a, fk, n1, x1});
+    add({x1, n1, n, x2});
+    add({x2, n, n2, x3});
+    if (status != 0) return;
+
+    if (ne == 2) {
+        for (int j = 0; j < 2; ++j) {
+            const int e = elems[j];
+            int mark = 0;
+            for (int p = 0; p < h.elmNodeCount(e); ++p) {
+                const int w = h.elm(e)[2 + p];
+                if (w == fk) mark = 1;
+                else if (w == b) mark = 2;
+            }
+            if (mark == 1) replaceIn(h, e, n, n1);
+            if (mark == 2) replaceIn(h, e, n, n2);
+        }
+        add({n1, o, n2, n});
+        if (status != 0) return;
+        RELAX_NODE3(h, ns, n);
+    } else {
+        {
+            const int p = nodeAfter(h, eK, posIn(h, eK, fk), 2);
+            const int q = nodeAfter(h, eB, posIn(h, eB, b), 2);
+            const int mm = nodeAfter(h, eM, posIn(h, eM, n), 2);
+            replaceIn(h, eK, n, n1);
+            replaceIn(h, eB, n, n2);
+            const int nn = h.elmNodeCount(eM);
+            int* w = h.elm(eM) + 2;
+            w[0] = p, w[1] = mm, w[2] = n, w[3] = n1;
+            for (int j = 4; j < nn; ++j) w[j] = 0;
+            if (nn != 4) h.packElm(eM, 4, h.elmPart(eM), 4);
+            h.linkElm(&n1, 1, eM, 0);
+            h.linkElm(&q, 1, eM, 1);
+            add({mm, q, n2, n});
+            if (status != 0) return;
+        }
+    }
+    f.front.ids[nIdx] = n2;
+    h.getNodeUV(n2, f.front.u[nIdx], f.front.v[nIdx]);
+    if (nIdx == f.frontFirst) {
+        // The loop's closing entry repeats its first vertex.
+        f.front.ids[lastIdx + 1] = n2;
+        f.front.u[lastIdx + 1] = f.front.u[nIdx], f.front.v[lastIdx + 1] = f.front.v[nIdx];
+    }
+}
+
+}  // namespace pellum::front
