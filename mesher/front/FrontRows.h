@@ -23,19 +23,25 @@ struct FrontPt {
 
 class GeneralFront final : public surf::FrontSteps {
 public:
-    explicit GeneralFront(SurfaceHost& h) : h_(h) {}
+    explicit GeneralFront(SurfaceHost& h, bool specified = false) : h_(h), specified_(specified) {}
 
     int cutEars(surf::FrontLists& f, int first, int& last) override;
     int closeCornerPair(surf::FrontLists& f, LoopArrays& a, int first, int& last, int edgeCheck,
                         int& result) override;
     int layRows(surf::FrontLists& f) override;
+    int fillOpen(surf::FrontLists& f, const std::vector<surf::OpenLoop>& loops) override;
+    bool holesWithLeader() const override { return !specified_; }
 
-    // Rows laid so far on this surface (after this many the rest is filled).
+    // Front loops served by the rows so far.
     int rows() const { return rows_; }
+    // Times the open regions of a surface were filled after the rows gave it up.
+    int fills() const { return fills_; }
 
 private:
     SurfaceHost& h_;
-    int rows_ = 0;
+    bool specified_;
+    int rows_ = 0, fills_ = 0;
+    int failFlag_ = 0;  // the row's end-step failure flag
 };
 
 // The scales of u and v that make the working plane of the loops of f

@@ -54,6 +54,8 @@ private:
         status_ = 1;
     }
     int closeSmall(const LoopArrays& a, int from, int to);
+    void openLoop(std::vector<OpenLoop>& out, const LoopArrays& a, int from, int to);
+    void fillOrReport(std::vector<OpenLoop>& open);
     bool appendNew(const LoopArrays& a, int from, int to, int tag);
     int derivedTag(int tag);
     bool patchLoop(int k, int lineMode, int& remains);
@@ -68,6 +70,27 @@ int GeneralRoute::closeSmall(const LoopArrays& a, int from, int to)
     patch::PatchLoop l;
     for (int p = from; p <= to; ++p) l.push(a.ids[p], a.u[p], a.v[p]);
     return patch::MESH_SMALL_LOOP(c, l);
+}
+
+// Loop positions from .. to (closing entry excluded) as an open loop.
+void GeneralRoute::openLoop(std::vector<OpenLoop>& out, const LoopArrays& a, int from, int to)
+{
+    OpenLoop l;
+    for (int p = from; p <= to; ++p) {
+        if (!l.ids.empty() && (l.ids.back() == a.ids[p] || (p == to && l.ids.front() == a.ids[p])))
+            continue;
+        l.ids.push_back(a.ids[p]), l.u.push_back(a.u[p]), l.v.push_back(a.v[p]);
+    }
+    if (l.ids.size() >= 3) out.push_back(std::move(l));
+}
+
+// A route gave the surface up: the regions still open are filled, and the
+// surface is reported only when that fails.
+void GeneralRoute::fillOrReport(std::vector<OpenLoop>& open)
+{
+    const int st = open.empty() ? 0 : steps_->fillOpen(f_, open);
+    if (st == 1) return notMeshed();
+    if (st > 1) status_ = st;
 }
 
 // A completed new loop (closing entry included) at the end of the new lists.
@@ -190,6 +213,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             snapshot();
         }
         f_.nnewf = 0, f_.newfcnt = 0, f_.gleader = 0, f_.rowResult = 0, f_.hrow = f_.hsurf;
+        f_.passNo = pass;
 
         int k = 1;
         for (; k <= f_.nfront; ++k) {
@@ -198,7 +222,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             f_.loopLast = f_.frontEnd[k] - 1;
             const int nv = f_.loopLast - f_.loopFirst + 1;
             // A hole of a group gets its row together with the group's outer loop.
-            if (steps_ && f_.fgroup[k] > 0) continue;
+            if (steps_ && steps_->holesWithLeader() && f_.fgroup[k] > 0) continue;
             if (nv <= 6 && f_.fgroup[k] == 0) {
                 if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return;
                 continue;
@@ -243,7 +267,16 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             }
             f_.nlFirst = f_.newfcnt + 1;
             if ((status_ = steps_->layRows(f_)) > 0) return;
-            if (f_.rowResult <= -10) return notMeshed();
+            if (f_.rowResult <= -10) {
+                // The open regions: the new loops so far (the given-up loop's
+                // among them) and the front loops not yet served.
+                std::vector<OpenLoop> open;
+                for (int q = 1; q <= f_.nnewf; ++q)
+                    openLoop(open, f_.newf, q == 1 ? 1 : f_.newfEnd[q - 1] + 1, f_.newfEnd[q] - 1);
+                for (int q = k + 1; q <= f_.nfront; ++q)
+                    if (f_.fgroup[q] != -10) openLoop(open, f_.front, first(q), f_.frontEnd[q] - 1);
+                return fillOrReport(open);
+            }
             if (f_.rowResult != 0) break;
         }
         if (f_.rowResult != 0) {
@@ -299,7 +332,17 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             if (steps_ && tag == 0 && result != 1 && result != -1) {
                 if ((status_ = steps_->closeCornerPair(f_, f_.front, fa, last, 1, result)) > 0) return;
             }
-            if (result < -10) return notMeshed();
+            if (result < -10) {
+                // The open regions: the fronts built so far, this loop as
+                // it stands and the new loops still to come.
+                if (!steps_) return notMeshed();
+                std::vector<OpenLoop> open;
+                for (int m = 1; m <= f_.nfront; ++m) openLoop(open, f_.front, first(m), f_.frontEnd[m] - 1);
+                openLoop(open, f_.front, fa, last);
+                for (int m = q + 1; m <= f_.nnewf; ++m)
+                    if (f_.nfgroup[m] != -10) openLoop(open, f_.newf, f_.newfEnd[m - 1] + 1, f_.newfEnd[m] - 1);
+                return fillOrReport(open);
+            }
             if (last - fa + 1 >= 3) {
                 f_.front.copy(fa, last + 1);
                 used = last + 1;

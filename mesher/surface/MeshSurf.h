@@ -5,6 +5,7 @@
 #include "SurfaceHost.h"
 
 #include <array>
+#include <vector>
 
 namespace pellum::surf {
 
@@ -32,6 +33,14 @@ struct FrontLists {
     int rowResult = 0;                              // ROWRESULT
     float hsurf = 0, gapUnit = 0, hlocal = 0, hrow = 0;
     int pcflag = 0, ns = 0, part = 0, nodeMode = 0;
+    int passNo = 0;                                 // PASSNO
+};
+
+// A loop of a region that the general route left open: node ids with their
+// (u, v), not closed by a repeated node.
+struct OpenLoop {
+    std::vector<int> ids;
+    std::vector<float> u, v;
 };
 
 // The steps of the general route that trim a front loop and lay its rows.
@@ -46,6 +55,12 @@ public:
     // The row placement of every side of front loop f.ifront: closes its new
     // loop in the new-loop lists, or hands it to a split or merge (rowResult).
     virtual int layRows(FrontLists& f) = 0;
+    // Covers the regions that the open loops bound when the rows give a
+    // surface up (outer loops run the way of the surface's outer boundary,
+    // holes the other way).  0 covered, 1 not covered, above 1 a status.
+    virtual int fillOpen(FrontLists&, const std::vector<OpenLoop>&) { return 1; }
+    // Whether the rows of a group's holes are laid with its leading loop.
+    virtual bool holesWithLeader() const { return false; }
 };
 
 // ids/u/v: the boundary loops, loop after loop, each closed by repeating its

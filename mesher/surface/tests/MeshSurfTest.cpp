@@ -108,6 +108,7 @@ TEST(MeshSurf, SurfaceWithAHoleIsReportedWithoutTheRowSteps)
 // holes of a group go with their outer loop, as the real rows lay them.
 class IdleRows : public surf::FrontSteps {
 public:
+    bool holesWithLeader() const override { return true; }
     int cutEars(surf::FrontLists&, int, int&) override { return 0; }
     int closeCornerPair(surf::FrontLists&, LoopArrays&, int, int&, int, int& result) override
     {
@@ -149,6 +150,64 @@ TEST(MeshSurf, FrontsThatStopChangingEndTheSurface)
     // Passes 11 to 21 find the fronts unchanged; pass 21 ends the surface
     // before its rows: 20 passes of one group.
     EXPECT_EQ(rows.calls, 20);
+}
+
+// Rows that give the surface up at once, leaving the front loop as the
+// open region; the fill behind them covers it or not.
+class GivingUpRows : public surf::FrontSteps {
+public:
+    explicit GivingUpRows(int fillResult) : fillResult_(fillResult) {}
+    int cutEars(surf::FrontLists&, int, int&) override { return 0; }
+    int closeCornerPair(surf::FrontLists&, LoopArrays&, int, int&, int, int& result) override
+    {
+        result = 0;
+        return 0;
+    }
+    int layRows(surf::FrontLists& f) override
+    {
+        for (int p = f.loopFirst; p <= f.loopLast + 1; ++p) {
+            ++f.newfcnt;
+            f.newf.ids[f.newfcnt] = f.front.ids[p];
+            f.newf.u[f.newfcnt] = f.front.u[p];
+            f.newf.v[f.newfcnt] = f.front.v[p];
+        }
+        f.newfEnd[++f.nnewf] = f.newfcnt;
+        f.nfgroup[f.nnewf] = f.fgroup[f.ifront];
+        f.rowResult = -10;
+        return 0;
+    }
+    int fillOpen(surf::FrontLists&, const std::vector<surf::OpenLoop>& loops) override
+    {
+        open = loops;
+        return fillResult_;
+    }
+    std::vector<surf::OpenLoop> open;
+
+private:
+    int fillResult_;
+};
+
+TEST(MeshSurf, GivenUpSurfaceIsFilledOrReported)
+{
+    for (const int fill : {0, 1}) {
+        Surface s;
+        s.loop({{0, 0}, {60, 0}, {60, 60}, {0, 60}}, {6, 6, 6, 6});
+        s.loop({{20, 20}, {20, 40}, {40, 40}, {40, 20}}, {2, 2, 2, 2});
+        GivingUpRows rows(fill);
+        const int status = s.mesh(1, &rows);
+        // The outer loop was given up: it and the hole not yet served are open.
+        ASSERT_EQ(rows.open.size(), 2u);
+        EXPECT_EQ(rows.open[0].ids.size(), 24u);
+        EXPECT_EQ(rows.open[1].ids.size(), 8u);
+        if (fill == 0) {
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(s.h.messages.empty());
+        } else {
+            EXPECT_EQ(status, 1);
+            ASSERT_FALSE(s.h.messages.empty());
+            EXPECT_EQ(s.h.messages.back().substr(0, 29), "SKIP SURFACE     1 NOT MESHED");
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// Row placement along the sides of a front loop, on plane fixtures: the
+// candidate rows that reach the row mesher, their marks, and the closing of
+// small remainders.
+#include "LoopBuilder.h"
+#include "MeshSurf.h"
+#include "RowPlace.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace pellum;
+using namespace pellum::testing;
+
+namespace {
+
+struct Pt {
+    float x, y, u, v;
+    int flag;
+};
+
+// The row placement with a stand-in row mesher: every row point becomes a
+// node of the new loop, and each side's row is kept.
+class RecordingRows : public front::RowPlace {
+public:
+    RecordingRows(TestHost& h, surf::FrontLists& f, int& fail) : RowPlace(h, f, fail), h_(h), f_(f) {}
+    std::vector<std::vector<Pt>> rows;
+
+protected:
+    void meshRow(front::RowPoints& row, front::RowSide&, float, int& status) override
+    {
+        status = 0;
+        f_.rowResult = 0;
+        std::vector<Pt> r;
+        for (int i = 1; i <= row.n; ++i) {
+            r.push_back({row.p(i)[0], row.p(i)[1], row.u[i], row.v[i], row.flag[i]});
+            int id = 0;
+            h_.addNode(1, row.p(i), row.u[i], row.v[i], 0, id);
+            ++f_.newfcnt;
+            f_.newf.ids[f_.newfcnt] = id;
+            f_.newf.u[f_.newfcnt] = row.u[i];
+            f_.newf.v[f_.newfcnt] = row.v[i];
+        }
+        rows.push_back(r);
+    }
+
+private:
+    TestHost& h_;
+    surf::FrontLists& f_;
+};
+
+// One front loop of a plane, prepared as the general route prepares it.
+struct OneLoop {
+    TestHost h{planeXY()};
+    std::unique_ptr<surf::FrontLists> f = std::make_unique<surf::FrontLists>();
+    int fail = 0;
+
+    OneLoop(const std::vector<Corner2>& corners, const std::vector<int>& counts, float size)
+    {
+        auto& a = f->front;
+        int end = buildLoop(h, a, 1, corners, counts);
+        h.startSurface();
+        end = prepareLoop(h, a, 1, end, size);
+        f->nfront = 1, f->frontEnd[1] = end, f->fgroup[1] = 0, f->ifront = 1;
+        f->loopFirst = 1, f->loopLast = end - 1;
+        f->hsurf = f->hlocal = f->hrow = f->gapUnit = size;
+        f->ns = 1, f->part = 1, f->nodeMode = 1, f->passNo = 1;
+        for (int p = 1; p < end; ++p)
+            if (a.cls[p] < 5) f->cornerPos[++f->ncorner] = p;
+        h.segMax() = size, h.segRef() = size;
+    }
+};
+
+TEST(RowPlace, ReflexVertexGetsAFanAndTheFirstPassNoMarks)
+{
+    // An L: the reflex vertex (20, 20) lies in the middle of the side from
+    // (40, 20) to (20, 40).
+    const float hs = 5;
+    OneLoop l({{0, 0}, {40, 0}, {40, 20}, {20, 20}, {20, 40}, {0, 40}}, {8, 4, 4, 4, 4, 8}, hs);
+    RecordingRows rows(l.h, *l.f, l.fail);
+    ASSERT_EQ(rows.run(), 0);
+    ASSERT_EQ(l.f->nnewf, 1);
+    int fans = 0;
+    for (const auto& r : rows.rows)
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            EXPECT_TRUE(r[k].flag == 0 || r[k].flag == 2) << r[k].flag;
+            if (r[k].flag != 2) continue;
+            ++fans;
+            ASSERT_TRUE(k >= 1 && k + 1 < r.size());
+            EXPECT_EQ(r[k - 1].flag, 0);
+            EXPECT_EQ(r[k + 1].flag, 0);
+            // Distances h, 1.4142 h, h from the vertex, at a third, half
+            // and two thirds of its 270-degree angle: due -y, the diagonal
+            // and due -x... seen from the region, turned from the incoming side.
+            const float d[3] = {std::hypot(r[k - 1].x - 20, r[k - 1].y - 20),
+                                std::hypot(r[k].x - 20, r[k].y - 20),
+                                std::hypot(r[k + 1].x - 20, r[k + 1].y - 20)};
+            EXPECT_NEAR(d[0], hs, 0.06f * hs);
+            EXPECT_NEAR(d[1], 1.4142f * hs, 0.06f * 1.4142f * hs);
+            EXPECT_NEAR(d[2], hs, 0.06f * hs);
+            const float deg = 180.0f / 3.14159265f;
+            const float a0 = std::atan2(r[k - 1].y - 20, r[k - 1].x - 20) * deg;
+            const float a1 = std::atan2(r[k].y - 20, r[k].x - 20) * deg;
+            const float a2 = std::atan2(r[k + 1].y - 20, r[k + 1].x - 20) * deg;
+            // The loop runs counter-clockwise: in from (40, 20), out to (20, 40).
+            EXPECT_NEAR(a0, -90.0f, 6.0f);
+            EXPECT_NEAR(a1, -135.0f, 6.0f);
+            EXPECT_NEAR(std::fabs(a2), 180.0f, 6.0f);
+        }
+    EXPECT_EQ(fans, 1);
+}
+
+TEST(RowPlace, WideningMarkBesideAFanMovesTwoPlaces)
+{
+    struct Case {
+        std::vector<int> in, out;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 2, 0, 0, 0}, {0, 1, 0, 2, 0, 0, 0}},
+        {{0, 0, 0, 2, 1, 0, 0, 0}, {0, 0, 0, 2, 0, 1, 0, 0}},
+        {{0, -1, 1, 2, 0}, {0, -1, 0, 2, 0}},     // the place is taken: dropped
+        {{0, 1, 2, 0, 0}, {0, 0, 2, 0, 0}},       // no place before the fan
+        {{2, 0, 1, 2, 0, 0, 0}, {2, 0, 0, 2, 0, 0, 0}},  // next to another fan
+        {{0, 0, 2, 1, 0}, {0, 0, 2, 0, 0}},       // no place after the fan
+    };
+    for (const auto& c : cases) {
+        auto row = std::make_unique<front::RowPoints>();
+        row->n = int(c.in.size());
+        for (int i = 1; i <= row->n; ++i) row->flag[i] = c.in[i - 1];
+        row->flag[row->n + 1] = 7;
+        front::moveFanMarks(*row);
+        std::vector<int> got(row->flag.begin() + 1, row->flag.begin() + 1 + row->n);
+        EXPECT_EQ(got, c.out);
+        EXPECT_EQ(row->flag[row->n + 1], 0);
+    }
+}
+
+TEST(RowPlace, RemainderOfSixIsClosedOfSevenNot)
+{
+    // After the first side (one row point) the remainder is the corner
+    // before the loop's start, that point and the front behind the side.
+    struct Case {
+        std::vector<int> counts;
+        bool closed;
+    };
+    for (const Case& c : {Case{{2, 3, 2, 1}, true}, Case{{2, 3, 3, 1}, false}}) {
+        OneLoop l({{0, 0}, {40, 0}, {40, 30}, {0, 30}}, c.counts, 10);
+        ASSERT_EQ(l.f->ncorner, 4);
+        RecordingRows rows(l.h, *l.f, l.fail);
+        ASSERT_EQ(rows.run(), 0);
+        if (c.closed) {
+            EXPECT_EQ(rows.rows.size(), 1u);
+            EXPECT_EQ(l.f->nnewf, 0);
+            EXPECT_EQ(l.f->newfcnt, 0);
+            EXPECT_GE(l.h.elemCount(), 2);
+        } else {
+            EXPECT_GT(rows.rows.size(), 1u);
+        }
+    }
+}
+
+}  // namespace
