@@ -1,13 +1,529 @@
 // Joining the row end to another loop of its group that the row crossed.
-#include "RowHandover.h"
+#include "JoinLoop.h"
+#include "EdgeSplit.h"
+#include "MergeCross.h"
+#include "NodeMerge.h"
+#include "PatchCore.h"
+#include "VecUtil.h"
+
+#include <cmath>
 
 namespace pellum::front {
 
-void FRONT_MERGE(SurfaceHost&, surf::FrontLists&, RowHandover&) {}
+namespace {
 
-void FRONT_MERGE_ALT(SurfaceHost&, surf::FrontLists&, RowHandover&, int& failFlag)
+// The row end in the closed front list.
+struct RowEndAt {
+    std::vector<int>& l;
+    int n, i1;
+    int at(int q) const { return l[q < 1 ? q + n : (q > n ? q - n : q)]; }
+    int sI() const { return l[i1]; }
+    int prev() const { return at(i1 - 1); }
+    int next() const { return at(i1 + 1); }
+};
+
+bool validEnd(const RowHandover& ho)
 {
-    failFlag = 1;
+    return ho.n >= 3 && ho.split >= 1 && ho.split <= ho.n && int(ho.list.size()) > ho.n;
+}
+
+// The crossed loop: its set, first and last distinct entry.
+struct Crossed {
+    int kind = 0, loop = 0, first = 0, last = 0;
+    LoopArrays* set = nullptr;
+    int id(int q) const { return set->ids[q]; }
+    int after(int q) const { return q >= last ? first : q + 1; }
+    int before(int q) const { return q <= first ? last : q - 1; }
+    bool has(int q) const { return q >= first && q <= last; }
+};
+
+bool crossed(surf::FrontLists& f, int kind, int loop, Crossed& x)
+{
+    if (kind < 3) return false;
+    x.kind = kind, x.loop = loop, x.set = &loopSet(f, kind);
+    return loopRange(f, kind, loop, x.first, x.last);
+}
+
+float dist2(SurfaceHost& h, int a, int b)
+{
+    const float* p = h.xyz(a);
+    const float* q = h.xyz(b);
+    const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// The last node of element e that is none of a, b, c (0 when none).
+int otherCorner(SurfaceHost& h, int e, int a, int b, int c)
+{
+    const int* w = h.elm(e);
+    int m = 0;
+    for (int q = 1; q <= h.elmNodeCount(e); ++q) {
+        const int id = w[1 + q];
+        if (id != a && id != b && id != c) m = id;
+    }
+    return m;
+}
+
+// The only element of node s, 0 when it has none or several.
+int onlyElement(SurfaceHost& h, int s)
+{
+    int list[10];
+    if (h.getNodeElms(s, list) != 1) return 0;
+    return h.elm(list[0])[0] > 0 ? list[0] : 0;
+}
+
+// Foot of point p on the 3-D segment a-b: status 0 inside, 1 at a, 2 at b,
+// -1 segment too short, -2 beyond b, -3 before a (dist set for 0 to 2).
+void projPtSeg(const float* p, const float* a, const float* b, float& dist, int& status)
+{
+    float d[3], e[3];
+    vec::sub3(p, a, d);
+    vec::sub3(b, a, e);
+    const float len = std::sqrt(vec::dot3(e, e));
+    if (len < 1e-10f) {
+        status = -1;
+        return;
+    }
+    for (float& c : e) c /= len;
+    const float tol = std::fmin(0.0001f * len, 0.00001f);
+    const float t = vec::dot3(d, e);
+    if (std::fabs(t) <= tol) {
+        dist = vec::dist3(p, a), status = 1;
+    } else if (std::fabs(t - len) <= tol) {
+        dist = vec::dist3(p, b), status = 2;
+    } else if (t > len) {
+        status = -2;
+    } else if (t < 0) {
+        status = -3;
+    } else {
+        float foot[3];
+        for (int k = 0; k < 3; ++k) foot[k] = a[k] + t * e[k];
+        dist = vec::dist3(p, foot), status = 0;
+    }
+}
+
+// The point of the crossed run from p1 to p2 (wrapping from LAST to FIRST)
+// whose node lies nearest to segment a-b with a foot on it; 0 when none.
+int nearestOnRun(SurfaceHost& h, const Crossed& x, int p1, int p2, int a, int b)
+{
+    int best = 0;
+    float dmin = 1000000.0f;
+    for (int q = p1, guard = 0; guard <= x.last - x.first + 1; q = x.after(q), ++guard) {
+        float d = 0;
+        int st = 0;
+        projPtSeg(h.xyz(x.id(q)), h.xyz(a), h.xyz(b), d, st);
+        if (st >= 0 && d < dmin) dmin = d, best = q;
+        if (q == p2) break;
+    }
+    return best;
+}
+
+// Of crossing position p and the next one, the one whose node is nearer to
+// node from (p on a tie).
+int nearerEnd(SurfaceHost& h, const Crossed& x, int p, int from)
+{
+    const int q = x.after(p);
+    return dist2(h, from, x.id(p)) <= dist2(h, from, x.id(q)) ? p : q;
+}
+
+void addFront(std::vector<int>& w, const RowEndAt& r, int from, int to)
+{
+    for (int q = from; q <= to; ++q) w.push_back(r.l[q]);
+}
+
+// The crossed loop from `from` to its LAST, then from FIRST to `to`.
+void addAround(std::vector<int>& w, const Crossed& x, int from, int to)
+{
+    for (int q = from; q <= x.last; ++q) w.push_back(x.id(q));
+    for (int q = x.first; q <= to; ++q) w.push_back(x.id(q));
+}
+
+int store(SurfaceHost& h, surf::FrontLists& f, const Crossed& x, const std::vector<int>& w,
+          const char* routine)
+{
+    return STORE_JOINED_LOOP(h, f, x.kind, x.loop, w, routine) == 0 ? 0 : 2;
+}
+
+bool uvOf(SurfaceHost& h, int node, float p[2]) { return h.getNodeUV(node, p[0], p[1]) == 0; }
+
+int turnOf(SurfaceHost& h, int a, int b, int c, int factor)
+{
+    float pa[2], pb[2], pc[2];
+    if (!uvOf(h, a, pa) || !uvOf(h, b, pb) || !uvOf(h, c, pc)) return 0;
+    return UV_TURN_SIGN(pa, pb, pc, factor);
+}
+
+// The choice of the near case: TARGET and STATE, the midpoint and its point.
+struct NearChoice {
+    int target = 0, state = 0;
+    float mid[2] = {0, 0}, pm[3] = {0, 0, 0};
+};
+
+// The near case after the row end's element exists: sI merged into the
+// chosen node of X (or into a new node on the crossed segment), the joined
+// list stored.  prev/next/m: the row end's neighbours and opposite corner;
+// whole: the front part is positions i1 .. n only.
+int joinNear(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done, const float uv[4],
+             int sI, int prev, int next, int m, int factor, bool whole, const char* routine)
+{
+    RowEndAt r{ho.list, ho.n, ho.split};
+    const RowCrossing& c1 = ho.rung;
+    const RowCrossing& c2 = ho.edge;
+    Crossed x;
+    if (!crossed(f, c2.kind, c2.loop, x) || !x.has(c1.index) || !x.has(c2.index)) {
+        done = 1;
+        return 0;
+    }
+    const int p1 = c1.index, p2 = c2.index;
+    const int gap = std::abs(p1 - p2);
+    NearChoice ch;
+    ch.mid[0] = 0.5f * (uv[0] + uv[2]);
+    ch.mid[1] = 0.5f * (uv[1] + uv[3]);
+    auto evalMid = [&] { h.evalSurf(f.ns, ch.mid[0], ch.mid[1], ch.pm); };
+    if (gap == 1) {
+        ch.target = p2;
+    } else if (gap == 2) {
+        const int pb = x.before(p2);
+        if (dist2(h, m, x.id(p2)) < dist2(h, m, x.id(pb))) {
+            ch.target = p2;
+            float seg[8], ui, vi, t, s;
+            int flag = 1;
+            if (uvOf(h, next, seg) && uvOf(h, x.id(p2), seg + 2) && uvOf(h, x.id(pb), seg + 4) &&
+                uvOf(h, x.id(p1), seg + 6)) {
+                patch::SEGINT2D(seg, ui, vi, t, s, flag);
+            }
+            if (flag == 0) ch.target = pb;
+        } else {
+            ch.target = pb;
+        }
+    } else if (gap == 0) {
+        const int a = x.id(p2), b = x.id(x.after(p2));
+        const float len = vec::dist3(h.xyz(a), h.xyz(b));
+        const float avg = 0.5f * (vec::dist3(h.xyz(m), h.xyz(next)) + vec::dist3(h.xyz(m), h.xyz(prev)));
+        if (1.5f * avg < len) {
+            evalMid();
+            const float da = vec::dist3(ch.pm, h.xyz(a)), db = vec::dist3(ch.pm, h.xyz(b));
+            const bool nearA = da < db;
+            const float ratio = std::fmin(da, db) / std::fmax(std::fmax(da, db), 1e-30f);
+            if (ratio > 0.3333f) {
+                ch.state = 1;
+            } else if (nearA && turnOf(h, a, m, next, factor) == 1) {
+                ch.target = p2;
+            } else if (!nearA && turnOf(h, b, prev, m, factor) == 1) {
+                ch.target = x.after(p2);
+            } else {
+                ch.state = nearA ? 2 : 3;
+            }
+        } else if (turnOf(h, a, m, next, factor) == 1) {
+            ch.target = p2;
+        } else if (turnOf(h, b, prev, m, factor) == 1) {
+            ch.target = x.after(p2);
+        } else {
+            evalMid();
+            ch.state = 1;
+        }
+    } else {
+        done = 1;
+        return 0;
+    }
+
+    int z1 = 0, z2 = 0;
+    if (ch.state == 0) {
+        MERGE_NODE(h, x.id(ch.target), sI, f.ns, 0);
+    } else {
+        const int a = x.id(p2), b = x.id(x.after(p2));
+        int st = 0;
+        if (ch.state == 1) {
+            SPLIT_EDGE(h, f.ns, f.part, a, b, ch.mid[0], ch.mid[1], ch.pm, z1, st);
+        } else {
+            SPLIT_EDGE_MID(h, f.ns, f.part, mergeSize(f, ho), a, b, ch.mid[0], ch.mid[1], ch.pm, z1,
+                           z2, st, ch.state == 2 ? 1 : 0);
+        }
+        if (st != 0) {
+            done = 1;
+            return 0;
+        }
+        MERGE_NODE(h, ch.state == 3 ? z2 : z1, sI, f.ns, 0);
+        ch.target = p2;
+    }
+
+    std::vector<int> w;
+    if (whole) addFront(w, r, r.i1, r.n);
+    else addFront(w, r, 1, r.i1 - 1);
+    const int after = ch.target == x.last ? x.last + 1 : ch.target + 1;
+    switch (ch.state) {
+    case 0: addAround(w, x, ch.target, ch.target); break;
+    case 1:
+        w.push_back(z1);
+        addAround(w, x, after, ch.target);
+        w.push_back(z1);
+        break;
+    case 2:
+        w.insert(w.end(), {z1, z2});
+        addAround(w, x, after, ch.target);
+        w.push_back(z1);
+        break;
+    default:
+        w.push_back(z2);
+        addAround(w, x, after, ch.target);
+        w.insert(w.end(), {z1, z2});
+        break;
+    }
+    if (whole) {
+        // The joint replaces the row's newest node at the head of the list.
+        if (!w.empty() && w.front() == sI) w.erase(w.begin());
+    } else {
+        addFront(w, r, r.i1 + 1, r.n);
+    }
+    return store(h, f, x, w, routine);
+}
+
+}  // namespace
+
+int UV_TURN_SIGN(const float a[2], const float b[2], const float c[2], int factor)
+{
+    const float z = (b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]);
+    const int sign = z > 0 ? 1 : (z < 0 ? -1 : 0);
+    return factor != 0 ? sign * factor : sign;
+}
+
+int elementTurn(SurfaceHost& h, int e)
+{
+    if (e <= 0 || h.elm(e)[0] <= 0 || h.elmNodeCount(e) < 3) return 0;
+    const int* w = h.elm(e);
+    return turnOf(h, w[2], w[3], w[4], 0);
+}
+
+int JOIN_LOOP_FAR(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done)
+{
+    done = 0;
+    if (f.ns <= 0) return 0;
+    if (!validEnd(ho)) {
+        done = 1;
+        return 0;
+    }
+    RowEndAt r{ho.list, ho.n, ho.split};
+    const int sI = r.sI(), prev = r.prev(), next = r.next();
+    const int e0 = onlyElement(h, sI);
+    const int m = e0 ? otherCorner(h, e0, sI, next, prev) : 0;
+    if (m == 0) {
+        done = 1;
+        return 0;
+    }
+    const RowCrossing& c1 = ho.rung;
+    const RowCrossing& c2 = ho.edge;
+    Crossed x;
+    int best = 0, mode = 0;
+    if (c1.kind == c2.kind && c2.kind > 0) {
+        if (crossed(f, c2.kind, c2.loop, x) && x.has(c1.index) && x.has(c2.index)) {
+            best = nearestOnRun(h, x, c1.index, c2.index, prev, m);
+            if (best == 0) best = c2.index;
+            mode = 1;
+        }
+    } else if (c1.kind == 0 && c2.kind > 0) {
+        if (crossed(f, c2.kind, c2.loop, x) && x.has(c2.index))
+            best = nearerEnd(h, x, c2.index, m), mode = 3;
+    } else if (c1.kind > 0 && c2.kind == 0) {
+        if (crossed(f, c1.kind, c1.loop, x) && x.has(c1.index))
+            best = nearerEnd(h, x, c1.index, m), mode = 2;
+    }
+    // Crossings of two different kinds choose no point: the closing step.
+    if (mode == 0) {
+        done = 1;
+        return 0;
+    }
+    const int t = x.id(best);
+    const int drop = mode == 2 ? prev : next;
+    int* w0 = h.elm(e0);
+    const int nn = h.elmNodeCount(e0);
+    int keep[8], k = 0;
+    for (int q = 1; q <= nn; ++q)
+        if (w0[1 + q] != drop) keep[k++] = w0[1 + q];
+    // A triangle holding the dropped corner, or a quad without it: the
+    // element stays and the closing step takes the row end.
+    if (k != 3) {
+        done = 1;
+        return 0;
+    }
+    for (int q = 0; q < 3; ++q) w0[2 + q] = keep[q];
+    w0[5] = 0;
+    h.packElm(e0, 4, f.part, 3);
+    h.linkElm(&drop, 1, e0, 1);
+    MERGE_NODE(h, t, sI, f.ns, 0);
+
+    std::vector<int> w;
+    addFront(w, r, 1, r.i1 - 1);
+    if (mode == 2) w.push_back(m);
+    addAround(w, x, best, best);
+    if (mode != 2) w.push_back(m);
+    addFront(w, r, r.i1 + 1, r.n);
+    return store(h, f, x, w, "JOIN_LOOP_FAR");
+}
+
+int JOIN_LOOP_FAR_TRI(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done, int g1,
+                      int g2, int g3)
+{
+    done = 0;
+    if (f.ns <= 0) return 0;
+    if (!validEnd(ho) || g1 <= 0 || g2 <= 0 || g3 <= 0) {
+        done = 1;
+        return 0;
+    }
+    RowEndAt r{ho.list, ho.n, ho.split};
+    const RowCrossing& c1 = ho.rung;
+    const RowCrossing& c2 = ho.edge;
+    Crossed x;
+    int best = 0, mode = 0;
+    if (c1.kind == c2.kind && c2.kind > 0) {
+        if (crossed(f, c2.kind, c2.loop, x) && x.has(c1.index) && x.has(c2.index)) {
+            best = nearestOnRun(h, x, c1.index, c2.index, g2, g3);
+            if (best != 0) mode = 1;
+        }
+    } else if (c1.kind == 0 && c2.kind > 0) {
+        if (crossed(f, c2.kind, c2.loop, x) && x.has(c2.index))
+            best = nearerEnd(h, x, c2.index, g3), mode = 3;
+    } else if (c1.kind > 0 && c2.kind == 0) {
+        if (crossed(f, c1.kind, c1.loop, x) && x.has(c1.index))
+            best = nearerEnd(h, x, c1.index, g3), mode = 2;
+    }
+    if (mode == 0) {
+        done = 1;
+        return 0;
+    }
+    const int t = x.id(best);
+    const int tri[3] = {t, mode == 2 ? g3 : g2, mode == 2 ? g1 : g3};
+    const int e = h.addElm(tri, 3, f.part);
+    if (e == 0) {
+        done = 1;
+        return 0;
+    }
+    h.linkElm(tri, 3, e, 0);
+
+    std::vector<int> w;
+    if (mode == 2) {
+        addFront(w, r, 2, r.n);
+        w.push_back(g3);
+    } else {
+        addFront(w, r, 1, r.n);
+    }
+    addAround(w, x, best, best);
+    return store(h, f, x, w, "JOIN_LOOP_FAR_TRI");
+}
+
+int JOIN_LOOP_NEAR(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done,
+                   const float uv[4])
+{
+    done = 0;
+    if (f.ns <= 0) return 0;
+    if (!validEnd(ho)) {
+        done = 1;
+        return 0;
+    }
+    RowEndAt r{ho.list, ho.n, ho.split};
+    const int sI = r.sI(), prev = r.prev(), next = r.next();
+    const int e0 = onlyElement(h, sI);
+    const int m = e0 ? otherCorner(h, e0, sI, next, prev) : 0;
+    if (m == 0) {
+        done = 1;
+        return 0;
+    }
+    return joinNear(h, f, ho, done, uv, sI, prev, next, m, elementTurn(h, e0), false,
+                    "JOIN_LOOP_NEAR");
+}
+
+int JOIN_LOOP_NEAR_QUAD(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done,
+                        const float uv[4], int g1, int g2, int g3)
+{
+    done = 0;
+    if (f.ns <= 0) return 0;
+    const int s = ho.newNode;
+    if (!validEnd(ho) || g1 <= 0 || g2 <= 0 || g3 <= 0 || s <= 0) {
+        done = 1;
+        return 0;
+    }
+    // The row end's quad, turned like the row's quads (g2, g3, g1 run
+    // along the front before the new node).
+    const int q[4] = {g2, g3, g1, s};
+    const int e = h.addElm(q, 4, f.part);
+    if (e == 0) {
+        done = 1;
+        return 0;
+    }
+    h.linkElm(q, 4, e, 0);
+    return joinNear(h, f, ho, done, uv, s, g2, g1, g3, elementTurn(h, e), true,
+                    "JOIN_LOOP_NEAR_QUAD");
+}
+
+int JOIN_CROSSED_LOOP(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int g1, int g2,
+                      int g3, int variant, const float uv[4])
+{
+    int done = 0;
+    const RowCrossing& c1 = ho.rung;
+    const RowCrossing& c2 = ho.edge;
+    if (c2.kind == 0 && ho.kind >= 3 && c1.kind == 0) return CLOSE_ROW_END(h, f, ho);
+    int st = 0;
+    const bool near = c1.kind == c2.kind && std::abs(c1.index - c2.index) <= 2;
+    if (variant == 0) {
+        st = near ? JOIN_LOOP_NEAR(h, f, ho, done, uv) : JOIN_LOOP_FAR(h, f, ho, done);
+    } else if (variant == 1) {
+        st = near ? JOIN_LOOP_NEAR_QUAD(h, f, ho, done, uv, g1, g2, g3)
+                  : JOIN_LOOP_FAR_TRI(h, f, ho, done, g1, g2, g3);
+    }
+    if (st != 0) return st;
+    if (done == 1) return CLOSE_ROW_END(h, f, ho);
+    return 0;
+}
+
+namespace {
+
+bool inList(const RowHandover& ho, int node)
+{
+    for (int q = 1; q <= ho.n && q < int(ho.list.size()); ++q)
+        if (ho.list[q] == node) return true;
+    return false;
+}
+
+// Runs the merge of a hand-over; returns JOIN_CROSSED_LOOP's status.
+int frontMerge(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, const float uv[4])
+{
+    if (ho.rung.kind == 0 && ho.edge.kind == 0) return CLOSE_ROW_END(h, f, ho);
+    const int s = ho.newNode;
+    int variant = -1;
+    int elms[10];
+    const int cnt = s > 0 ? h.getNodeElms(s, elms) : 0;
+    if (validEnd(ho) && ho.list[ho.split] == s && cnt == 1) {
+        variant = 0;
+    } else if (ho.closing == 1 && cnt == 0 && validEnd(ho) && ho.split == 2 && !inList(ho, s)) {
+        // The row's first node, its element not yet made: the list runs
+        // from the anchor corner on, the row edge's start closing it.
+        const int g1 = ho.rung.start, g2 = ho.edge.start, g3 = ho.anchor;
+        if (ho.list[1] == g3 && ho.list[2] == g1 && ho.list[ho.n] == g2 && g1 != g2)
+            variant = 1;
+    }
+    int st = 0;
+    if (variant < 0) {
+        st = CLOSE_ROW_END(h, f, ho);
+    } else {
+        st = JOIN_CROSSED_LOOP(h, f, ho, ho.rung.start, ho.edge.start, ho.anchor, variant, uv);
+    }
+    // A new node that no element and no list took is not kept.
+    if (s > h.nodeOffset() && h.nodeStatus(s) != 0 && h.getNodeElms(s, elms) == 0 && !inList(ho, s))
+        h.delNode(s, 0);
+    return st;
+}
+
+}  // namespace
+
+void FRONT_MERGE(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho)
+{
+    const float uv[4] = {ho.rung.u, ho.rung.v, ho.edge.u, ho.edge.v};
+    frontMerge(h, f, ho, uv);
+}
+
+void FRONT_MERGE_ALT(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& failFlag)
+{
+    const float uv[4] = {ho.edge.u, ho.edge.v, ho.edge.u, ho.edge.v};
+    if (frontMerge(h, f, ho, uv) != 0) failFlag = 1;
 }
 
 }  // namespace pellum::front

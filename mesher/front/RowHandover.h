@@ -63,6 +63,7 @@ struct RowHandover {
     RowCrossing rung, edge;
     int anchor = 0;   // the row node before the new one, or FRONT(SIDEBEG)
     int closing = 0;  // 1 when the crossing was met at the row's first node
+    float size = 0;   // element size of the side (0: HROW of the lists)
 };
 
 // The state of MESH_ROW at the row's closing edge, for ROW_END_SPLIT and

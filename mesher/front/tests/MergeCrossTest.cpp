@@ -1,0 +1,91 @@
+// The merge of a row with a crossed loop at the crossed edge: the joined
+// loop, its group tags and the overflow of the new-loop lists.
+#include "MergeFixture.h"
+
+using namespace pellum;
+using namespace pellum::front;
+using testfix::Scene;
+
+namespace {
+
+using Pts = std::vector<std::array<float, 2>>;
+const Pts kHole{{6, 3}, {3, 3}, {3, 5}, {6, 5}};  // clockwise, bottom edge first
+
+TEST(MergeAtCrossing, RowJoinsHoleFrontLoop)
+{
+    Scene sc(kHole);
+    auto& ho = sc.ho;
+    int n = ho.n, p = ho.split, c = ho.newNode;
+    ASSERT_EQ(MERGE_AT_CROSSING(sc.h, *sc.f, ho.list, n, p, c, 4, 2, sc.holeAt(0), 2.0f), 0);
+    // s goes into the nearer end B of the crossed edge; the loop runs from the
+    // row into the hole at B, once round it and back out at B.
+    EXPECT_EQ(sc.h.nodeStatus(sc.s), 0);
+    const int a = sc.hole[0], b = sc.hole[1];
+    EXPECT_EQ(sc.newLoop(1), (std::vector<int>{sc.r0, sc.r1, b, sc.hole[2], sc.hole[3], a, b, sc.b2,
+                                               sc.b3, sc.b4, sc.b5}));
+    // The joined loop leads the group; the far hole follows as its member.
+    EXPECT_EQ(sc.f->nfgroup[1], -1);
+    EXPECT_EQ(sc.f->gleader, 1);
+    sc.fillAndCheck(1, 6.0);
+}
+
+TEST(MergeAtCrossing, RowJoinsCompletedNewLoop)
+{
+    // The hole's own row is done: it is new loop 1 (leading the group), the
+    // far hole new loop 2; the row under construction follows them.
+    Scene sc(kHole);
+    surf::FrontLists& f = *sc.f;
+    f.nfront = 1;
+    f.nnewf = 0;
+    int used = 0;
+    testfix::pushLoop(sc.h, f.newf, f.newfEnd.data(), f.nnewf, used, sc.hole, f.nfgroup.data(), -1);
+    testfix::pushLoop(sc.h, f.newf, f.newfEnd.data(), f.nnewf, used, sc.far, f.nfgroup.data(), 1);
+    f.gleader = 1;
+    f.newf.ids[used + 1] = sc.r1, f.newf.ids[used + 2] = sc.s;
+    f.newfcnt = used + 2;
+    auto& ho = sc.ho;
+    int n = ho.n, p = ho.split, c = ho.newNode;
+    ASSERT_EQ(MERGE_AT_CROSSING(sc.h, f, ho.list, n, p, c, 3, 1, 1, 2.0f), 0);
+    const int a = sc.hole[0], b = sc.hole[1];
+    EXPECT_EQ(sc.newLoop(1), (std::vector<int>{sc.r0, sc.r1, b, sc.hole[2], sc.hole[3], a, b, sc.b2,
+                                               sc.b3, sc.b4, sc.b5}));
+    EXPECT_EQ(f.nfgroup[1], -1);
+    EXPECT_EQ(f.gleader, 1);
+    sc.fillAndCheck(1, 6.0);
+}
+
+TEST(MergeAtCrossing, FullNewLoopListsGiveTheSurfaceUp)
+{
+    struct Case {
+        int ends, loops;
+    } cases[] = {{2995, 1}, {20, surf::kFrontLoops}};
+    for (const auto& k : cases) {
+        Scene sc(kHole);
+        surf::FrontLists& f = *sc.f;
+        f.nnewf = k.loops;
+        for (int q = 1; q <= k.loops; ++q) f.newfEnd[q] = k.ends;
+        f.newfcnt = k.ends;
+        f.rowResult = -1;
+        auto& ho = sc.ho;
+        int n = ho.n, p = ho.split, c = ho.newNode;
+        EXPECT_EQ(MERGE_AT_CROSSING(sc.h, f, ho.list, n, p, c, 4, 2, sc.holeAt(0), 2.0f), 2);
+        ASSERT_EQ(sc.h.messages.size(), 1u);
+        EXPECT_EQ(sc.h.messages[0], "WORK LIST FULL IN MERGE_AT_CROSSING, SKIP SURFACE     1");
+        EXPECT_EQ(f.rowResult, -10);
+    }
+}
+
+TEST(MergeAtCrossing, NodeOfSeveralElementsChangesNothing)
+{
+    Scene sc(kHole);
+    testfix::addElem(sc.h, {sc.s, sc.b2, sc.b3});
+    const auto before = sc.h.liveElements();
+    auto& ho = sc.ho;
+    int n = ho.n, p = ho.split, c = ho.newNode;
+    EXPECT_EQ(MERGE_AT_CROSSING(sc.h, *sc.f, ho.list, n, p, c, 4, 2, sc.holeAt(0), 2.0f), 1);
+    EXPECT_EQ(sc.h.liveElements(), before);
+    EXPECT_EQ(sc.f->nnewf, 0);
+    EXPECT_EQ(sc.f->newfcnt, 2);
+}
+
+}  // namespace
