@@ -89,6 +89,10 @@ int listFull(SurfaceHost& h, surf::FrontLists& fl, const char* routine)
     return 2;
 }
 
+int joinFront(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>& list, int n, int i1,
+              int& s, int kind, int i2, int f, int g, int hk, int l, bool hasPoint, float pu,
+              float pv, int ne, const char* routine);
+
 // Appends entries from .. to of `src` (ids, u, v) to the new-loop lists.
 void appendEntries(surf::FrontLists& fl, const LoopArrays& src, int from, int to)
 {
@@ -235,9 +239,41 @@ int JOIN_FRONT_NODE(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>
         return 1;
     const char* routine = "JOIN_FRONT_NODE";
 
-    // 1. The target: the end of the crossed edge nearer to s.
     int elms[10];
     const int ne = h.getNodeElms(s, elms);
+    // A row of one node hands over the front as it was before the row: the
+    // front entry before i1 is then covered by s's element (which holds the
+    // two entries around it), and s takes its place in the list.
+    std::vector<int> own;
+    if (list[i1] != s && ne == 1) {
+        const int pm = wrapPos(i1 - 1, n), pmm = wrapPos(i1 - 2, n);
+        const int* w = h.elm(elms[0]);
+        const int nn = h.elmNodeCount(elms[0]);
+        int found = 0;
+        for (int p = 1; p <= nn; ++p)
+            for (int x : {list[pmm], list[pm], list[i1]}) found += w[1 + p] == x;
+        bool inList = false;
+        for (int p = 1; p <= n; ++p) inList = inList || list[p] == s;
+        if (found == 3 && nn == 4 && !inList) {
+            own = list;
+            own[pm] = s;
+            i1 = pm;
+        }
+    }
+    const std::vector<int>& lst = own.empty() ? list : own;
+    return joinFront(h, fl, lst, n, i1, s, kind, i2, f, g, hk, l, hasPoint, pu, pv, ne, routine);
+}
+
+namespace {
+
+int joinFront(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>& list, int n, int i1,
+              int& s, int kind, int i2, int f, int g, int hk, int l, bool hasPoint, float pu,
+              float pv, int ne, const char* routine)
+{
+    const int ns = fl.ns;
+    int elms[10];
+
+    // 1. The target: the end of the crossed edge nearer to s.
     const int e = i2 == n ? 1 : i2 + 1;
     float d1 = 0, d2 = 0;
     if (hasPoint) {
@@ -435,6 +471,8 @@ int JOIN_FRONT_NODE(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>
     if (hasSecond && storeFrontLoop(h, fl, second, routine) != 0) return 2;
     return 0;
 }
+
+}  // namespace
 
 void FRONT_SPLIT(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho)
 {

@@ -133,26 +133,101 @@ struct Plate : Fixture {
     int s() const { return row.back(); }
 };
 
+// The list started r entries later, and where position p went.
+std::vector<int> rotated(const std::vector<int>& list, int r)
+{
+    const int n = int(list.size()) - 1;
+    std::vector<int> out{0};
+    for (int k = 1; k <= n; ++k) out.push_back(list[(k - 1 + r) % n + 1]);
+    return out;
+}
+int movedPos(int p, int r, int n) { return ((p - 1 - r) % n + n) % n + 1; }
+
 TEST(JoinFront, ThreeEdgeGapClosedByQuadWhenTheNodeOvershoots)
 {
     // s = (42, 9) lies beyond the front side B4-C1: it moves back along its
-    // row edge, C1 moves toward E1, and a quad closes s, B3, B4, C1.
-    Plate p(3, 42, 9);
+    // row edge, C1 moves toward E1, and a quad closes s, B3, B4, C1.  With
+    // the list started at C1 the gap runs across the list's end.
+    for (int r : {0, 6}) {
+        Plate p(3, 42, 9);
+        const int n = p.n();
+        const auto list = rotated(p.list, r);
+        int s = p.s();
+        const int before = p.h.elemCount();
+        ASSERT_EQ(JOIN_FRONT_NODE(p.h, *p.fl, list, n, movedPos(4, r, n), s, 2, movedPos(6, r, n), 2,
+                                  movedPos(6, r, n), 2, movedPos(6, r, n)),
+                  0);
+        ASSERT_EQ(p.h.elemCount(), before + 1);
+        EXPECT_EQ(p.h.elmNodeCount(p.h.elemCount()), 4);
+        float u, v;
+        p.h.getNodeUV(s, u, v);
+        EXPECT_NEAR(u, 42.0f - (2.0f / 22.0f + 0.2f) * 22.0f, 1e-3f);
+        p.h.getNodeUV(p.C1, u, v);
+        EXPECT_NEAR(u, 42.0f, 1e-4f);
+        ASSERT_EQ(p.fl->nnewf, 1);
+        EXPECT_EQ(p.fl->newfcnt, p.fl->newfEnd[1]);
+        if (r == 0) {
+            const std::vector<int> want{p.A1, p.row[0], p.row[1], s, p.C1, p.C2, p.D[3], p.D[2], p.D[1], p.D[0]};
+            EXPECT_EQ(p.loopIds(1), want);
+        } else {
+            const std::vector<int> want{p.C1, p.C2, p.D[3], p.D[2], p.D[1], p.D[0], p.A1, p.row[0], p.row[1], s};
+            EXPECT_EQ(p.loopIds(1), want);
+        }
+        const auto rep = p.fillAndCheck();
+        EXPECT_TRUE(rep.conforming()) << rep.summary();
+        EXPECT_EQ(rep.freeLoops.size(), 1u);
+        EXPECT_EQ(rep.invertedUV, 0) << "rotation " << r;
+        EXPECT_NEAR(rep.area, 1000.0, 1e-2);
+    }
+}
+
+TEST(JoinFront, ThreeEdgeGapMergedAndClosedByTriangle)
+{
+    // s = (38, 9): its row edge does not cross B4-C1, so s and the new node
+    // C1 merge (s kept, at their midpoint) and a triangle closes the gap.
+    for (int r : {0, 6}) {
+        Plate p(3, 38, 9);
+        const int n = p.n();
+        const auto list = rotated(p.list, r);
+        int s = p.s();
+        const int before = p.h.elemCount();
+        ASSERT_EQ(JOIN_FRONT_NODE(p.h, *p.fl, list, n, movedPos(4, r, n), s, 2, movedPos(6, r, n), 2,
+                                  movedPos(6, r, n), 2, movedPos(6, r, n)),
+                  0);
+        ASSERT_EQ(p.h.elemCount(), before + 1);
+        EXPECT_EQ(p.h.elmNodeCount(p.h.elemCount()), 3);
+        EXPECT_EQ(p.h.nodeStatus(p.C1), 0);
+        float u, v;
+        p.h.getNodeUV(s, u, v);
+        EXPECT_NEAR(u, 39.0f, 1e-4f);
+        EXPECT_NEAR(v, 9.5f, 1e-4f);
+        ASSERT_EQ(p.fl->nnewf, 1);
+        if (r == 0) {
+            const std::vector<int> want{p.A1, p.row[0], p.row[1], s, p.C2, p.D[3], p.D[2], p.D[1], p.D[0]};
+            EXPECT_EQ(p.loopIds(1), want);
+        }
+        const auto rep = p.fillAndCheck();
+        EXPECT_TRUE(rep.conforming()) << rep.summary();
+        EXPECT_EQ(rep.freeLoops.size(), 1u);
+        EXPECT_EQ(rep.invertedUV, 0) << "rotation " << r;
+        EXPECT_NEAR(rep.area, 1000.0, 1e-2);
+    }
+}
+
+TEST(JoinFront, RowOfOneNodeTakesTheCoveredCornersPlace)
+{
+    // The row holds s = (8, 17) alone, its quad (A1, B0, B1, s) covering B0,
+    // and the list is the front before the row: B0, B1, ..., D0, A1 with s
+    // after B0.  s is joined to the boundary node D1 three edges away
+    // across A1 and D0: D1 takes s's place and a triangle closes the gap.
+    Plate p(1, 8, 17);
+    std::vector<int> list{0, p.B[0], p.B[1], p.B[2], p.B[3], p.B[4], p.C1, p.C2, p.D[3], p.D[2], p.D[1], p.D[0], p.A1};
     int s = p.s();
-    const int before = p.h.elemCount();
-    ASSERT_EQ(JOIN_FRONT_NODE(p.h, *p.fl, p.list, p.n(), 4, s, 2, 6, 2, 6, 2, 6), 0);
-    ASSERT_EQ(p.h.elemCount(), before + 1);
-    EXPECT_EQ(p.h.elmNodeCount(p.h.elemCount()), 4);
-    float u, v;
-    p.h.getNodeUV(s, u, v);
-    EXPECT_NEAR(u, 42.0f - (2.0f / 22.0f + 0.2f) * 22.0f, 1e-3f);
-    EXPECT_LT(u, 40.0f);
-    p.h.getNodeUV(p.C1, u, v);
-    EXPECT_NEAR(u, 42.0f, 1e-4f);
+    ASSERT_EQ(JOIN_FRONT_NODE(p.h, *p.fl, list, 12, 2, s, 2, 10, 2, 10, 2, 10), 0);
+    EXPECT_EQ(p.h.nodeStatus(p.row[0]), 0);
     ASSERT_EQ(p.fl->nnewf, 1);
-    const std::vector<int> want{p.A1, p.row[0], p.row[1], s, p.C1, p.C2, p.D[3], p.D[2], p.D[1], p.D[0]};
+    const std::vector<int> want{p.D[1], p.B[1], p.B[2], p.B[3], p.B[4], p.C1, p.C2, p.D[3], p.D[2]};
     EXPECT_EQ(p.loopIds(1), want);
-    EXPECT_EQ(p.fl->newfcnt, p.fl->newfEnd[1]);
     const auto rep = p.fillAndCheck();
     EXPECT_TRUE(rep.conforming()) << rep.summary();
     EXPECT_EQ(rep.freeLoops.size(), 1u);
@@ -160,23 +235,20 @@ TEST(JoinFront, ThreeEdgeGapClosedByQuadWhenTheNodeOvershoots)
     EXPECT_NEAR(rep.area, 1000.0, 1e-2);
 }
 
-TEST(JoinFront, ThreeEdgeGapMergedAndClosedByTriangle)
+TEST(JoinFront, DisagreeingFindingsCollapseTheRowEnd)
 {
-    // s = (38, 9): its row edge does not cross B4-C1, so s and the new node
-    // C1 merge (s kept, at their midpoint) and a triangle closes the gap.
-    Plate p(3, 38, 9);
+    // Only the row edge found the front (at C1): s's quad (R3, B3, B4, s)
+    // loses R3, since s lies in the triangle (R3, B3, C1), and s goes into C1.
+    Plate p(4, 38, 8.5f);
     int s = p.s();
-    const int before = p.h.elemCount();
-    ASSERT_EQ(JOIN_FRONT_NODE(p.h, *p.fl, p.list, p.n(), 4, s, 2, 6, 2, 6, 2, 6), 0);
-    ASSERT_EQ(p.h.elemCount(), before + 1);
-    EXPECT_EQ(p.h.elmNodeCount(p.h.elemCount()), 3);
-    EXPECT_EQ(p.h.nodeStatus(p.C1), 0);
-    float u, v;
-    p.h.getNodeUV(s, u, v);
-    EXPECT_NEAR(u, 39.0f, 1e-4f);
-    EXPECT_NEAR(v, 9.5f, 1e-4f);
+    const int e0 = p.h.elemCount() ;
+    ASSERT_EQ(JOIN_FRONT_NODE(p.h, *p.fl, p.list, p.n(), 5, s, 2, 7, 0, 0, 2, 7), 0);
+    EXPECT_EQ(p.h.nodeStatus(p.row[3]), 0);
+    EXPECT_EQ(p.h.elmNodeCount(e0), 3);
+    const int* w = p.h.elm(e0);
+    EXPECT_EQ(std::vector<int>(w + 2, w + 5), (std::vector<int>{p.B[3], p.B[4], p.C1}));
     ASSERT_EQ(p.fl->nnewf, 1);
-    const std::vector<int> want{p.A1, p.row[0], p.row[1], s, p.C2, p.D[3], p.D[2], p.D[1], p.D[0]};
+    const std::vector<int> want{p.A1, p.row[0], p.row[1], p.row[2], p.B[3], p.C1, p.C2, p.D[3], p.D[2], p.D[1], p.D[0]};
     EXPECT_EQ(p.loopIds(1), want);
     const auto rep = p.fillAndCheck();
     EXPECT_TRUE(rep.conforming()) << rep.summary();
