@@ -5,6 +5,7 @@
 #include "VecUtil.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 namespace pellum::front {
@@ -393,8 +394,182 @@ int CLOSE_ROW_END(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho)
     return 1;
 }
 
-int SPLIT_AT_CROSSING(SurfaceHost&, surf::FrontLists&, std::vector<int>&, int&, int&, int&, int, float)
+namespace {
+
+// Moves a new node of the surface a fraction of the way towards node to.
+void pullNode(SurfaceHost& h, int ns, int node, int to, float frac)
 {
+    float u0, v0, u1, v1;
+    if (node <= h.nodeOffset() || to <= 0 || h.getNodeUV(node, u0, v0) != 0 ||
+        h.getNodeUV(to, u1, v1) != 0)
+        return;
+    const float u = u0 + frac * (u1 - u0), v = v0 + frac * (v1 - v0);
+    h.evalSurf(ns, u, v, h.xyz(node));
+    h.setNodeUV(node, u, v);
+}
+
+// Whether (x, y) lies inside the closed loop ids (by its nodes' (u, v)).
+bool insideLoop(SurfaceHost& h, const std::vector<int>& ids, float x, float y)
+{
+    bool in = false;
+    for (size_t k = 0; k + 1 < ids.size(); ++k) {
+        float x0, y0, x1, y1;
+        h.getNodeUV(ids[k], x0, y0);
+        h.getNodeUV(ids[k + 1], x1, y1);
+        if ((y0 > y) != (y1 > y) && x < x0 + (y - y0) / (y1 - y0) * (x1 - x0)) in = !in;
+    }
+    return in;
+}
+
+// Writes one half of a split front as a new loop, tagged like the loop
+// IFRONT it came from; holes of IFRONT inside it are handed on with it.
+bool appendHalf(SurfaceHost& h, surf::FrontLists& f, const std::vector<int>& half)
+{
+    const Loop l = closedLoop(h, half);
+    if (l.ids.size() < 4) return true;
+    const int c = f.ifront;
+    const int t0 = c >= 1 && c <= f.nfront ? f.fgroup[c] : 0;
+    if (!appendLoop(h, f, l, t0 > 0 ? f.gleader : 0)) return false;
+    if (t0 != -1 || c >= f.nfront) return true;
+    const int me = f.nnewf;
+    f.gleader = me;
+    for (int k = c + 1; k <= f.nfront; ++k) {
+        if (f.fgroup[k] != c) continue;
+        const Loop hole = frontLoop(f, k);
+        float x = 0, y = 0;
+        h.getNodeUV(hole.ids.back(), x, y);
+        if (!insideLoop(h, l.ids, x, y)) continue;
+        f.nfgroup[me] = -1;
+        if (!appendLoop(h, f, hole, f.gleader)) return false;
+        f.fgroup[k] = -10;
+    }
+    return true;
+}
+
+}  // namespace
+
+int SPLIT_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, int& n, int& p,
+                      int& c, int j, float /*size*/)
+{
+    const int ns = f.ns;
+    if (ns < 1 || n < 3 || p < 1 || p > n || j < 1 || j > n || int(l.size()) < n + 1) return 0;
+    auto wrap = [&](int q) { return ((q - 1) % n + n) % n + 1; };
+    int elms[10];
+    const int cnt = h.getNodeElms(c, elms);
+
+    // The target end of the crossed edge and the gap to it along the list.
+    const int jn = wrap(j + 1);
+    int t = dist(h, c, l[j]) > dist(h, c, l[jn]) ? jn : j;
+    auto gapTo = [&](int to, int& side) {
+        const int fwd = wrap(to - p + 1) - 1, back = wrap(p - to + 1) - 1;
+        side = fwd <= back ? 1 : 2;
+        return std::min(fwd, back);
+    };
+    int side = 1;
+    int g = gapTo(t, side);
+    if (g == 0) {
+        t = t == j ? jn : j;
+        g = gapTo(t, side);
+    }
+    if (g == 1) {
+        t = j;
+        int sd = 1;
+        gapTo(t, sd);
+        side = sd;
+        g = 2;
+    }
+    const int step = side == 1 ? 1 : -1;
+    int keep = 0, gone = 0;   // the joined pair
+    bool shortClosed = false; // the gap side is covered by the fill
+    bool joinStep = true;
+
+    if (g == 3 && cnt > 0) {
+        const int q1 = l[wrap(p + step)], q2 = l[wrap(p + 2 * step)];
+        float a[3], b[3];
+        dirTo(h, q2, l[t], a);
+        dirTo(h, q2, q1, b);
+        const float c1 = vec::dot3(a, b);
+        dirTo(h, q1, q2, a);
+        dirTo(h, q1, c, b);
+        const float c2 = vec::dot3(a, b);
+        const bool obtuseQ1 = c2 < c1;
+        if ((c1 < -0.5f && c2 > kCos30) || (c2 < -0.5f && c1 > kCos30)) {
+            if (obtuseQ1) p = wrap(p + step), c = l[p];
+            else t = wrap(t - step);
+        } else {
+            joinStep = false;
+            shortClosed = true;
+            const int fa = h.otherNbr(c, q1);
+            float tc = 2.0f;
+            if (fa > 0) {
+                float seg[8], ui, vi, sp;
+                int flag = 1;
+                h.getNodeUV(c, seg[0], seg[1]);
+                h.getNodeUV(fa, seg[2], seg[3]);
+                h.getNodeUV(l[j], seg[4], seg[5]);
+                h.getNodeUV(l[jn], seg[6], seg[7]);
+                patch::SEGINT2D(seg, ui, vi, tc, sp, flag);
+            }
+            const int lt = l[t];
+            if (fa > 0 && tc <= 0.5f) {
+                pullNode(h, ns, c, fa, tc + 0.2f);
+                pullNode(h, ns, lt, h.otherNbr(lt, q2), 0.2f);
+                if (obtuseQ1) pullNode(h, ns, q1, h.otherNbr(q1, c), 0.2f);
+                else pullNode(h, ns, q2, h.otherNbr(q2, lt), 0.2f);
+                const int q[4] = {lt, q2, q1, c};
+                const int r[4] = {c, q1, q2, lt};
+                const int* e = t < p ? q : r;
+                if (const int el = h.addElm(e, 4, f.part)) h.linkElm(e, 4, el, 0);
+            } else {
+                keep = isNew(h, lt) ? c : lt, gone = keep == c ? lt : c;
+                MERGE_NODE(h, keep, gone, ns, 1);
+                const int q[3] = {keep, q2, q1};
+                const int r[3] = {keep, q1, q2};
+                const int* e = t < p ? q : r;
+                if (const int el = h.addElm(e, 3, f.part)) h.linkElm(e, 3, el, 0);
+            }
+        }
+    }
+    if (joinStep) {
+        if (h.getNodeElms(c, elms) == 0) {
+            // A node without element is dropped; the front splits along the
+            // chord between its neighbour and the target.
+            h.delNode(c, 0);
+            l.erase(l.begin() + p);
+            --n;
+            if (t > p) --t;
+            if (p > n) p = n;
+            c = l[p];
+        } else {
+            const int s0 = f.nnewf == 0 ? 1 : f.newfEnd[f.nnewf] + 1;
+            if (t == n && p == 2 && f.newfcnt - s0 + 1 == 1 && h.getNodeElms(c, elms) == 1) {
+                deleteElement(h, elms[0]);
+                h.delNode(c, 0);
+                l.erase(l.begin() + p);
+                --n, --t;
+                c = l[p];
+            }
+            const int lt = l[t];
+            keep = isNew(h, lt) ? c : lt, gone = keep == c ? lt : c;
+            MERGE_NODE(h, keep, gone, ns, 1);
+            const int nb = l[wrap(p + step)];
+            if (nb != c && nb != gone) RELAX_NODE3(h, ns, nb);
+        }
+    }
+
+    // The row under construction is dropped; the halves become new loops.
+    f.newfcnt = f.nnewf == 0 ? 0 : f.newfEnd[f.nnewf];
+    for (int q = 1; q <= n; ++q)
+        if (gone != 0 && l[q] == gone) l[q] = keep;
+    const int lo = std::min(p, t), hi = std::max(p, t);
+    std::vector<int> a, b;
+    for (int q = 1; q <= lo; ++q) a.push_back(l[q]);
+    for (int q = hi; q <= n; ++q) a.push_back(l[q]);
+    for (int q = lo; q <= hi; ++q) b.push_back(l[q]);
+    // Which half holds the gap: the one between p and t the short way.
+    const bool gapInB = (side == 1) == (t >= p);
+    if (!(shortClosed && !gapInB) && !appendHalf(h, f, a)) return listFull(h, f, "SPLIT_AT_CROSSING"), 2;
+    if (!(shortClosed && gapInB) && !appendHalf(h, f, b)) return listFull(h, f, "SPLIT_AT_CROSSING"), 2;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 using namespace pellum;
 using namespace pellum::front;
 using testfix::Scene;
+using testfix::TestHost;
 
 namespace {
 
@@ -86,6 +87,40 @@ TEST(MergeAtCrossing, NodeOfSeveralElementsChangesNothing)
     EXPECT_EQ(sc.h.liveElements(), before);
     EXPECT_EQ(sc.f->nnewf, 0);
     EXPECT_EQ(sc.f->newfcnt, 2);
+}
+
+TEST(SplitAtCrossing, GapOfThreeClosedByTriangleAfterJoin)
+{
+    // The rectangle 0..8 x 0..2 with the new node C = (4, 1.8) in place of
+    // its bottom middle node; C's quad lies below.  C crossed the top edge
+    // (8, 2)-(4, 2) and joins its nearer end (4, 2); the two front nodes
+    // between them are closed by a triangle and the rest stays one loop.
+    TestHost h(pellum::testing::planeXY());
+    const int b0 = h.boundaryNode(0, 0), x = h.boundaryNode(4, -1), b2 = h.boundaryNode(8, 0);
+    const int b3 = h.boundaryNode(8, 2), b4 = h.boundaryNode(4, 2), b5 = h.boundaryNode(0, 2);
+    h.startSurface();
+    const float pc[3] = {4, 1.8f, 0};
+    int c = 0;
+    h.addNode(1, pc, 4, 1.8f, 0, c);
+    testfix::addElem(h, {b0, x, b2, c});
+    auto f = std::make_unique<surf::FrontLists>();
+    f->ns = 1, f->part = 1, f->hrow = 2;
+    std::vector<int> l{0, b0, c, b2, b3, b4, b5};
+    int n = 6, p = 2;
+    ASSERT_EQ(SPLIT_AT_CROSSING(h, *f, l, n, p, c, 4, 2.0f), 0);
+    EXPECT_EQ(h.nodeStatus(c), 0);
+    ASSERT_EQ(f->nnewf, 1);
+    EXPECT_EQ(f->newfEnd[1], 4);
+    EXPECT_EQ((std::vector<int>{f->newf.ids[1], f->newf.ids[2], f->newf.ids[3], f->newf.ids[4]}),
+              (std::vector<int>{b0, b4, b5, b0}));
+    EXPECT_EQ(f->nfgroup[1], 0);
+    std::vector<FrontPt> rest{{b0, 0, 0, 0, 0}, {b4, 4, 2, 4, 2}, {b5, 0, 2, 0, 2}};
+    ASSERT_EQ(FILL_REGION(h, 1, rest, {}), 0);
+    const auto rep = pellum::testing::checkMesh(pellum::testing::meshOf(h));
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 1u) << rep.summary();
+    EXPECT_NEAR(rep.area, 20.0, 1e-4);
 }
 
 }  // namespace
