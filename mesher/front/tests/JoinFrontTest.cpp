@@ -330,6 +330,47 @@ TEST(JoinFront, LargerGapCutsTwoLoopsAndTakesTheHoleAlong)
     EXPECT_NEAR(rep.area, 60.0 * 30.0 - 10.0 * 18.0 - 36.0, 1e-2);
 }
 
+TEST(JoinFront, FirstNodeOfALoopWithoutCornersSplitsTheLoopAlongAChord)
+{
+    // The alternative step: the row's first node s = (30, 6) has no element
+    // yet and the list is the front from B3 on.  Its row edge crossed the
+    // notch's bottom near N2 = (30, 12): s goes and the front is cut along
+    // the chord B3-N2 into the left and the right part.
+    Fixture f;
+    int B[7];
+    for (int k = 0; k < 7; ++k) B[k] = f.bnd(10.0f * float(k), 0);
+    const int C1 = f.bnd(60, 10), C2 = f.bnd(60, 20), C3 = f.bnd(60, 30);
+    const int D5 = f.bnd(50, 30), D4 = f.bnd(40, 30), N4 = f.bnd(40, 20), N1 = f.bnd(40, 12);
+    const int N2 = f.bnd(30, 12), N3 = f.bnd(30, 20), D3 = f.bnd(30, 30), D2 = f.bnd(20, 30);
+    const int D1 = f.bnd(10, 30), D0 = f.bnd(0, 30), A2 = f.bnd(0, 20), A1 = f.bnd(0, 10);
+    f.frontLoop({B[0], B[1], B[2], B[3], B[4], B[5], B[6], C1, C2, C3, D5, D4, N4, N1, N2, N3, D3,
+                 D2, D1, D0, A2, A1},
+                0);
+    f.h.startSurface();
+    const int s = f.node(30, 6);
+    RowHandover ho;
+    ho.list = {0, B[3], B[4], B[5], B[6], C1, C2, C3, D5, D4, N4, N1, N2, N3, D3, D2, D1, D0, A2,
+               A1, B[0], B[1], B[2]};
+    ho.n = 22, ho.split = 1, ho.newNode = s, ho.kind = 2, ho.pos = 11;
+    ho.rung = {0, 0, 0, 0, 0, 0};
+    ho.edge = {2, 11, 1, 31.0f, 12.0f, 0};
+    f.fl->ifront = 1;
+    f.fl->rowResult = 1;
+    int failFlag = 0;
+    FRONT_SPLIT_ALT(f.h, *f.fl, ho, failFlag);
+    EXPECT_EQ(failFlag, 0);
+    EXPECT_EQ(f.fl->rowResult, 1);
+    EXPECT_EQ(f.h.nodeStatus(s), 0);
+    ASSERT_EQ(f.fl->nnewf, 2);
+    EXPECT_EQ(f.loopIds(1), (std::vector<int>{B[3], N2, N3, D3, D2, D1, D0, A2, A1, B[0], B[1], B[2]}));
+    EXPECT_EQ(f.loopIds(2), (std::vector<int>{B[3], B[4], B[5], B[6], C1, C2, C3, D5, D4, N4, N1, N2}));
+    const auto rep = f.fillAndCheck();
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 1u);
+    EXPECT_EQ(rep.invertedUV, 0);
+    EXPECT_NEAR(rep.area, 60.0 * 30.0 - 10.0 * 18.0, 1e-2);
+}
+
 TEST(JoinFront, FullNewLoopListIsReportedAndGivesTheSurfaceUp)
 {
     Plate p(4, 38, 8.5f);
