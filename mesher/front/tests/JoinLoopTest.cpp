@@ -2,6 +2,7 @@
 // that make the row's last element first, and the merge step's dispatch.
 #include "JoinLoop.h"
 #include "MergeFixture.h"
+#include "MeshRow.h"
 
 #include <algorithm>
 
@@ -230,6 +231,57 @@ TEST(FrontMerge, ChoosesTheVariantAndDropsAnUnusedNewNode)
     EXPECT_EQ(sc2.f->gleader, 1);
     EXPECT_EQ(sc2.f->nfgroup[2], 1);
     EXPECT_EQ(sc2.f->nfgroup[3], 1);
+}
+
+// The row mesher's own hand-over: a row along the bottom of a 40 x 40
+// square whose second row edge runs into a small hole.  The merge stores
+// one loop through the hole's nodes that, filled, meshes the square less
+// the hole conformingly.
+TEST(FrontMerge, RowOfTheRowMesherJoinsAHole)
+{
+    testfix::TestHost h(pellum::testing::planeXY());
+    auto f = std::make_unique<surf::FrontLists>();
+    f->ns = 1, f->part = 1, f->ifront = 1, f->frontFirst = 1, f->nlFirst = 1, f->hrow = 10;
+    const std::vector<std::array<float, 2>> outer{
+        {0, 0},   {10, 0},  {20, 0},  {30, 0},  {40, 0},  {40, 10}, {40, 20}, {40, 30},
+        {40, 40}, {30, 40}, {20, 40}, {10, 40}, {0, 40},  {0, 30},  {0, 20},  {0, 10}};
+    const std::vector<std::array<float, 2>> hole{{14, 9.5f}, {14, 10.5f}, {16, 10.5f}, {16, 9.5f}};
+    std::vector<int> ids, hids;
+    for (const auto& p : outer) ids.push_back(h.boundaryNode(p[0], p[1]));
+    for (const auto& p : hole) hids.push_back(h.boundaryNode(p[0], p[1]));
+    h.startSurface();
+    int used = 0;
+    testfix::pushLoop(h, f->front, f->frontEnd.data(), f->nfront, used, ids, f->fgroup.data(), -1);
+    testfix::pushLoop(h, f->front, f->frontEnd.data(), f->nfront, used, hids, f->fgroup.data(), 1);
+    f->ncorner = 4;
+    RowSide side;
+    side.sideBeg = 1, side.sideEnd = 5, side.sideNo = 1;
+    side.rowFirst = ids.back(), side.rowLast = ids[5];
+    auto row = std::make_unique<RowPoints>();
+    row->n = 3;
+    for (int i = 1; i <= 3; ++i) {
+        row->u[i] = 10.0f * float(i), row->v[i] = 10, row->flag[i] = 0;
+        row->p(i)[0] = row->u[i], row->p(i)[1] = 10, row->p(i)[2] = 0;
+    }
+    int fail = 0, status = -1;
+    MESH_ROW(h, *f, *row, side, 10, fail, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(f->rowResult, -1);
+    ASSERT_EQ(f->nnewf, 1);
+    const int from = 1, to = f->newfEnd[1] - 1;
+    std::vector<FrontPt> pts;
+    std::vector<int> loop;
+    for (int p = from; p <= to; ++p) {
+        loop.push_back(f->newf.ids[p]);
+        pts.push_back({f->newf.ids[p], f->newf.u[p], f->newf.v[p], f->newf.u[p], f->newf.v[p]});
+    }
+    for (int c : hids) EXPECT_GE(std::count(loop.begin(), loop.end(), c), 1);
+    ASSERT_EQ(FILL_REGION(h, 1, pts, {}), 0);
+    const auto rep = pellum::testing::checkMesh(pellum::testing::meshOf(h));
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 2u) << rep.summary();
+    EXPECT_NEAR(rep.area, 1600.0 - 2.0, 1e-2) << rep.summary();
 }
 
 }  // namespace

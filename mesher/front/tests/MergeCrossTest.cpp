@@ -123,4 +123,39 @@ TEST(SplitAtCrossing, GapOfThreeClosedByTriangleAfterJoin)
     EXPECT_NEAR(rep.area, 20.0, 1e-4);
 }
 
+TEST(MergeAtCrossing, TieAndZipTable)
+{
+    struct Case {
+        const char* what;
+        Pts hole;
+        int j;                   // hole corner starting the crossed edge
+        float size;
+        std::vector<int> loop;   // expected new loop 1: -1..-7 r0, r1, b2 .. b5; k >= 0 hole corner k
+        bool r1Gone;
+    } cases[] = {
+        // s = (4, 2) lies as far from A = (5, 3) as from B = (3, 3): A (B lies
+        // along r1's direction from A but not nearer r1 than the size 1).
+        {"tie joins A", {{5, 3}, {3, 3}, {3, 5}, {5, 5}}, 0, 1.0f,
+         {-1, -2, 0, 1, 2, 3, 0, -3, -4, -5, -6}, false},
+        // After s joined (3.5, 2.6) the hole's next corner (2.2, 2.4) lies
+        // along the row's previous edge and nearer than the size: r1 is
+        // zipped onto it and the hole's bottom edge is closed.
+        {"zip on the previous side", {{3.5f, 2.6f}, {2.2f, 2.4f}, {2.2f, 5}, {3.5f, 5}}, 3, 2.0f,
+         {-1, 1, 2, 3, 0, -3, -4, -5, -6}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Scene sc(k.hole);
+        auto& ho = sc.ho;
+        int n = ho.n, p = ho.split, c = ho.newNode;
+        ASSERT_EQ(MERGE_AT_CROSSING(sc.h, *sc.f, ho.list, n, p, c, 4, 2, sc.holeAt(k.j), k.size), 0);
+        const int fixed[] = {sc.r0, sc.r1, sc.b2, sc.b3, sc.b4, sc.b5};
+        std::vector<int> want;
+        for (int q : k.loop) want.push_back(q >= 0 ? sc.hole[q] : fixed[q == -1 ? 0 : q == -2 ? 1 : -q - 1]);
+        EXPECT_EQ(sc.newLoop(1), want);
+        EXPECT_EQ(sc.h.nodeStatus(sc.r1) == 0, k.r1Gone);
+        sc.fillAndCheck(1, -sc.loopArea(sc.hole));
+    }
+}
+
 }  // namespace
