@@ -241,7 +241,7 @@ TEST(JoinFront, DisagreeingFindingsCollapseTheRowEnd)
     // loses R3, since s lies in the triangle (R3, B3, C1), and s goes into C1.
     Plate p(4, 38, 8.5f);
     int s = p.s();
-    const int e0 = p.h.elemCount() ;
+    const int e0 = p.h.elemCount();
     ASSERT_EQ(JOIN_FRONT_NODE(p.h, *p.fl, p.list, p.n(), 5, s, 2, 7, 0, 0, 2, 7), 0);
     EXPECT_EQ(p.h.nodeStatus(p.row[3]), 0);
     EXPECT_EQ(p.h.elmNodeCount(e0), 3);
@@ -250,6 +250,27 @@ TEST(JoinFront, DisagreeingFindingsCollapseTheRowEnd)
     ASSERT_EQ(p.fl->nnewf, 1);
     const std::vector<int> want{p.A1, p.row[0], p.row[1], p.row[2], p.B[3], p.C1, p.C2, p.D[3], p.D[2], p.D[1], p.D[0]};
     EXPECT_EQ(p.loopIds(1), want);
+    const auto rep = p.fillAndCheck();
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 1u);
+    EXPECT_EQ(rep.invertedUV, 0);
+    EXPECT_NEAR(rep.area, 1000.0, 1e-2);
+}
+
+TEST(JoinFront, CollapseDropsTheCornerWhoseTriangleStaysFree)
+{
+    // As above with s = (38, 7.5), which lies in (B4, B3, C1) but not in
+    // (R3, B3, C1): the quad loses B4 and becomes (R3, B3, C1); the front
+    // falls into the main loop and the triangle B3, B4, C1.
+    Plate p(4, 38, 7.5f);
+    int s = p.s();
+    const int e0 = p.h.elemCount();
+    ASSERT_EQ(JOIN_FRONT_NODE(p.h, *p.fl, p.list, p.n(), 5, s, 2, 7, 0, 0, 2, 7), 0);
+    const int* w = p.h.elm(e0);
+    EXPECT_EQ(std::vector<int>(w + 2, w + 5), (std::vector<int>{p.row[2], p.B[3], p.C1}));
+    ASSERT_EQ(p.fl->nnewf, 2);
+    EXPECT_EQ(p.loopIds(1), (std::vector<int>{p.A1, p.row[0], p.row[1], p.row[2], p.C1, p.C2, p.D[3], p.D[2], p.D[1], p.D[0]}));
+    EXPECT_EQ(p.loopIds(2), (std::vector<int>{p.B[3], p.B[4], p.C1}));
     const auto rep = p.fillAndCheck();
     EXPECT_TRUE(rep.conforming()) << rep.summary();
     EXPECT_EQ(rep.freeLoops.size(), 1u);
