@@ -145,7 +145,9 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
                 const float hl = mode == 0 ? size : 0.5f * (la + lb);
                 if (mode != 0 && steps) {
                     int general = 0, r = 0, st = 0;
-                    steps->cornerStrip(a, first, last, j, jm, jp, counter, r, general, st);
+                    const CornerCall call{ns, part, size, edgeCheck};
+                    steps->cornerStrip(call, a, first, last, j, j, jm, jp, counter, 0, r, general,
+                                       st);
                     if (st >= 1) {
                         status = st;
                         return;
@@ -188,7 +190,8 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
                     kind = 1, p = jm, q = jp;
                 }
                 if (edgeCheck == 1 && steps) {
-                    const int r = steps->checkNewEdges(a, first, last, p, q);
+                    const int r = steps->checkNewEdges(CornerCall{ns, part, size, edgeCheck}, a,
+                                                       first, last, p, q);
                     if (r != 0) {
                         result = r;
                         return;
