@@ -1,13 +1,18 @@
 // Repairs of a row whose closing edge crosses its own front or another loop
 // of its group, on the plane stand-in: the crossing comes from the crossing
 // search, the result is checked as a tiling of the pocket and a conforming mesh.
+#include "DebugDump.h"
 #include "FrontCross.h"
 #include "RepairCross.h"
 #include "TestHost.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace pellum;
@@ -30,7 +35,10 @@ Pts square40()
 }
 
 // A clockwise square hole.
-Pts hole(float u0, float v0, float u1, float v1) { return {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}}; }
+Pts hole(float u0, float v0, float u1, float v1)
+{
+    return {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+}
 
 double area(const Pts& p)
 {
@@ -58,7 +66,8 @@ struct Layer {
         int pos = 0;
         for (std::size_t k = 0; k < loops.size(); ++k) {
             const int first = pos + 1;
-            for (const auto& p : loops[k]) put(f->front, ++pos, h.boundaryNode(p.first, p.second), p);
+            for (const auto& p : loops[k])
+                put(f->front, ++pos, h.boundaryNode(p.first, p.second), p);
             f->front.copy(first, ++pos);
             f->frontEnd[++f->nfront] = pos;
             f->fgroup[f->nfront] = links[k];
@@ -184,7 +193,8 @@ TEST(RepairRowCrossing, TriangleAtTheCrossingAndTwoRows)
     // Row A goes round the rest of the square, row B is the corner triangle.
     ASSERT_EQ(l.f->nnewf, 2);
     EXPECT_EQ(l.f->newfEnd[1], 16);
-    EXPECT_EQ(l.rowIds(2), (std::vector<int>{l.frontId(4), l.frontId(5), l.frontId(6), l.frontId(4)}));
+    const std::vector<int> corner{l.frontId(4), l.frontId(5), l.frontId(6), l.frontId(4)};
+    EXPECT_EQ(l.rowIds(2), corner);
     EXPECT_EQ(l.f->nfgroup[1], 0);
     EXPECT_EQ(l.f->nfgroup[2], 0);
     EXPECT_EQ(l.e.rowStart, 1);
@@ -332,7 +342,8 @@ TEST(RepairLoopCrossing, HoleOfTheGroupJoinsThePocket)
         EXPECT_EQ(l.e.crossPos, 18);
         ASSERT_EQ(l.h.elemCount(), elems + 1);
         const int* t = l.h.elm(l.h.elemCount()) + 2;
-        EXPECT_EQ(std::vector<int>(t, t + 3), (std::vector<int>{l.frontId(18), l.q[2], l.frontId(4)}));
+        const std::vector<int> gap{l.frontId(18), l.q[2], l.frontId(4)};
+        EXPECT_EQ(std::vector<int>(t, t + 3), gap);
         // One row: the pocket, the bridge, once round the hole and back.
         ASSERT_EQ(l.f->nnewf, third ? 2 : 1);
         const std::vector<int> ids = l.rowIds(1);
@@ -423,6 +434,106 @@ TEST(RepairLoopCrossing, FailuresChangeNothing)
         EXPECT_EQ(l.f->newfcnt, nq) << c.what;
         EXPECT_EQ(l.f->nnewf, 0) << c.what;
     }
+}
+
+// The debug dumps write into the current folder: a fresh one per test.
+class DumpFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("repair_dump_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+    static std::vector<std::string> lines(const char* name)
+    {
+        std::ifstream in(name);
+        std::vector<std::string> out;
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    }
+    std::filesystem::path old_, dir_;
+};
+
+TEST_F(DumpFolder, BoundaryLoopsRewriteTheirFile)
+{
+    // Two loops (the second current), a second set of one loop and three
+    // new nodes; counts beyond the lists are cut off, not read.
+    const std::vector<int> ids1{0, 11, 12, 13, 11, 21, 22, 23, 21}, ends1{0, 4, 8};
+    const std::vector<int> ids2{0, 31, 32, 33, 31}, ends2{0, 4};
+    { std::ofstream("BDY0.DAT") << "old text that must go\n"; }
+    DUMP_BDY_LOOPS(ids1, 2, ends1, 2, ids2, 3, ends2, 1, 0);
+    std::vector<std::string> want{"BOUNDARY", "BDY       1"};
+    auto rec = [](int k, int id) {
+        std::ostringstream o;
+        o.width(8), o << k, o << "     ", o.width(8), o << id;
+        return o.str();
+    };
+    for (int k = 1; k <= 4; ++k) want.push_back(rec(k, ids1[k]));
+    want.push_back("THIS IS CURRENT BDY       2");
+    for (int k = 5; k <= 8; ++k) want.push_back(rec(k, ids1[k]));
+    want.push_back("NEW BOUNDARY");
+    for (int k = 1; k <= 4; ++k) want.push_back(rec(k, ids2[k]));
+    want.push_back("NEW NODES");
+    for (int k = 1; k <= 3; ++k) want.push_back(rec(k, ids2[k]));
+    EXPECT_EQ(lines("BDY0.DAT"), want);
+    EXPECT_FALSE(std::filesystem::exists("BDY1.DAT"));
+
+    DUMP_BDY_LOOPS(ids1, 9, ends1, 0, ids2, 99, ends2, 7, 1);
+    const auto l1 = lines("BDY1.DAT");
+    EXPECT_EQ(l1.size(), 1u + 2u + 8u + 1u + 4u + 1u + 4u);
+}
+
+TEST_F(DumpFolder, UvLoopsAsLinGeometry)
+{
+    // Primary: loop 1 a hole of loop 2, loop 2 the current loop (encloses
+    // holes); the row is primary points 11 .. 13.  Secondary: one loop.
+    ChordLoops l;
+    auto prim = [&](std::vector<std::pair<float, float>> pts, int tag) {
+        const int first = int(l.pid.size());
+        for (const auto& p : pts)
+            l.pid.push_back(100 + int(l.pid.size())), l.pu.push_back(p.first),
+                l.pv.push_back(p.second);
+        l.pid.push_back(l.pid[first]), l.pu.push_back(l.pu[first]), l.pv.push_back(l.pv[first]);
+        l.pend.push_back(int(l.pid.size()) - 1), l.ptag.push_back(tag), ++l.f;
+    };
+    prim({{4, 4}, {4, 6}, {6, 6}, {6, 4}}, 2);
+    prim({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, -1);
+    for (float u : {1.0f, 2.0f, 3.0f}) l.pid.push_back(500), l.pu.push_back(u), l.pv.push_back(1);
+    l.sid = {0, 1, 2, 3, 1}, l.su = {0, 7, 8, 8, 7}, l.sv = {0, 7, 7, 8, 7};
+    l.send = {0, 4}, l.sown = {0, 2}, l.a = 1, l.b = 1, l.uenc = 2;
+    TestHost h(planeXY());
+    int r1 = 7, r2 = 7, r3 = 7;
+    DUMP_UV_LOOPS(h, l, 7, 11, 13, 5.5f, 2.5f, 0, 0, r1, r2, r3);
+    EXPECT_EQ(r1 + r2 + r3, 0);
+    const auto lin = lines("bdy_UV_pt.lin");
+    ASSERT_GE(lin.size(), 2u);
+    EXPECT_EQ(lin[0], "VELT DATA (LARGE FORMAT)");
+    EXPECT_EQ(lin[1], "PART C001V001");
+    auto count = [&](const std::string& label) {
+        int n = 0;
+        for (const auto& s : lin) n += s == label;
+        return n;
+    };
+    EXPECT_EQ(count("LINE      1"), 3);
+    EXPECT_EQ(count("LINE      2"), 1);
+    EXPECT_EQ(count("LINE      3"), 1);
+    EXPECT_EQ(count("LINE      4"), 0);  // the current loop's tag is not positive
+    EXPECT_EQ(count("LINE      5"), 1);
+    // Segments: row 2, current loop from position 7 to its last distinct
+    // point (7 .. 9) 2, the hole 4; two node records each.
+    EXPECT_EQ(lines("bdy_UV_pt.dat").size(), 2u * (2 + 2 + 4));
+    // Header, three one-point blocks, three labels, two points a segment.
+    EXPECT_EQ(lin.size(), 2u + 3u * 2u + 3u + 2u * (2 + 2 + 4));
 }
 
 }  // namespace
