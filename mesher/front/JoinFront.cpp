@@ -233,10 +233,10 @@ int JOIN_FRONT_NODE(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>
 {
     const int ns = fl.ns;
     if (ns <= 0) return 0;
-    auto validPos = [n](int k, int p) { return k == 0 || (p >= 1 && p <= n); };
-    if (n < 3 || int(list.size()) <= n || i1 < 1 || i1 > n || i2 < 1 || i2 > n || s <= 0 ||
-        !validPos(f, g) || !validPos(hk, l))
-        return 1;
+    if (n < 3 || int(list.size()) <= n || i1 < 1 || i1 > n || i2 < 1 || i2 > n || s <= 0) return 1;
+    // A finding that names no place in the list counts as none.
+    if (g < 1 || g > n) f = 0, g = 0;
+    if (l < 1 || l > n) hk = 0, l = 0;
     const char* routine = "JOIN_FRONT_NODE";
 
     int elms[10];

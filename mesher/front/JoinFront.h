@@ -49,7 +49,8 @@ int COLLAPSE_ROW_END(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int
 // new loops that remain are appended to the new-loop lists.  With a point
 // (pu, pv) given (hasPoint), the target is the end of the crossed edge
 // nearer to the surface point there instead of the one nearer to s.
-// Returns 0 done, 1 a hand-over that names no valid place in the list, 2 a
+// A finding whose position lies outside the list counts as none.  Returns
+// 0 done, 1 a hand-over whose s, i1 or i2 names no place in the list, 2 a
 // work list or the element table was full.
 int JOIN_FRONT_NODE(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>& list, int n,
                     int i1, int& s, int kind, int i2, int f, int g, int hk, int l,

@@ -427,6 +427,13 @@ TEST(JoinFront, HandoverOutsideTheListChangesNothing)
     EXPECT_EQ(JOIN_FRONT_NODE(p.h, *p.fl, p.list, p.n(), 0, s, 2, 6, 2, 6, 2, 6), 1);
     EXPECT_EQ(p.h.elemCount(), elems);
     EXPECT_EQ(p.fl->nnewf, 0);
+
+    // Findings that name no place in the list count as none: s and C1 merge.
+    Plate q(4, 38, 8.5f);
+    s = q.s();
+    EXPECT_EQ(JOIN_FRONT_NODE(q.h, *q.fl, q.list, q.n(), 5, s, 2, 6, 2, 0, 2, q.n() + 1), 0);
+    EXPECT_EQ(q.h.nodeStatus(q.C1), 0);
+    EXPECT_EQ(q.fl->nnewf, 1);
 }
 
 TEST(CollapseRowEnd, NodeOfSeveralElementsIsNotCollapsed)
