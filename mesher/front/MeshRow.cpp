@@ -270,10 +270,16 @@ bool RowWalk::plain(int& next)
             return true;
         }
         if (i_ == 1 && f_.ncorner <= 1) {
+            // The row closes on its first node.  Without a corner that node
+            // also starts it; with one corner the corner quad from ROWFIRST
+            // (the vertex before the corner) is made here, as on a loop with
+            // more corners, so that the corner is not left open.
             side_.rowLast = id;
-            if (f_.ncorner == 0) side_.rowFirst = id;
             next = kCheck;
-            return true;
+            if (f_.ncorner == 0 || side_.rowFirst <= 0) {
+                if (f_.ncorner == 0) side_.rowFirst = id;
+                return true;
+            }
         }
         if (i_ >= 4) {
             if (flag(i_ - 2) != 2 && grown() >= 2 && flag(i_ - 1) == -1) {
@@ -558,6 +564,7 @@ void RowWalk::handOver()
         ho.anchor = f_.newfcnt > 1 ? newf(f_.newfcnt - 1) : f_.front.ids[side_.sideBeg];
     }
     ho.closing = closing_ ? 1 : 0;
+    ho.size = size_;
     if (ho.pos < 1 || ho.newNode < 1 || ho.split < 1) {
         status_ = 1;
         return;
