@@ -4,6 +4,7 @@
 #include "CornerPair.h"
 #include "LoopPrep.h"
 #include "TestHost.h"
+#include "Wedge.h"
 #include "meshcheck.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,22 @@ TEST(CornerPair, ZipperRunsAlongAStraightStripToItsOtherEnd)
     // The first quad closes the side at x = 0: (0,10), (0,0), (10,0), (10,10).
     EXPECT_EQ(e[0], (std::vector<int>{l.ids[13], l.ids[0], l.ids[1], l.ids[12]}));
     l.expectCovered("strip");
+}
+
+TEST(CornerPair, GradedModeHandsThePairToTheWedgeFirst)
+{
+    // A plain strip end gives the wedge closing too short a chain: it
+    // declines, and the zipper closes the strip as in size mode 0.
+    Loop l(strip(6));
+    l.h.mode = 1;
+    l.h.segMax() = 10;
+    front::FrontCorners steps(l.h);
+    int result = -1;
+    ASSERT_EQ(l.run(result, 1, &steps), 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(l.last, 1);
+    EXPECT_EQ(l.h.liveElements().size(), 6u);
+    l.expectCovered("graded strip");
 }
 
 TEST(CornerPair, WideningFunnelGetsTheFiveQuadTransition)

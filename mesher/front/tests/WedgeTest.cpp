@@ -3,6 +3,7 @@
 // the mesh made so far.
 #include "CornerPair.h"
 #include "LoopPrep.h"
+#include "SharpCorners.h"
 #include "TestHost.h"
 #include "Wedge.h"
 #include "meshcheck.h"
@@ -17,6 +18,7 @@
 using namespace pellum;
 using namespace pellum::testing;
 using front::CLOSE_WEDGE;
+using front::CLOSE_WEDGE_ALT;
 using front::WedgeCall;
 
 namespace {
@@ -150,6 +152,21 @@ TEST(CloseWedge, TwentyDegreeTipIsClosed)
     }
 }
 
+TEST(CloseWedge, OlderVariantHasNoTransitionRow)
+{
+    // The chain close to the longer edge: the older variant puts a new node
+    // on the edge instead of a transition row, and closes all the same.
+    Tip t({10, 20, 30, 40, 50, 60}, {60, 50, 40});
+    WedgeCall w = t.call();
+    CLOSE_WEDGE_ALT(t.h, *t.a, 1, t.last, w);
+    EXPECT_EQ(w.err, 0);
+    EXPECT_EQ(w.decline, 0);
+    EXPECT_EQ(w.closures, 1);
+    // A chain of six: two nodes on the longer edge, at a third and two thirds.
+    EXPECT_EQ(t.h.nodeCount() - t.h.nodeOffset(), 2);
+    t.expectClosed("older variant");
+}
+
 TEST(CloseWedge, TooFewPointsAlongsideDecline)
 {
     // Only one point of the other side runs alongside the longer edge.
@@ -204,6 +221,31 @@ TEST(CloseWedge, CornerStepsCloseTheWedgeOfASharpCorner)
                          result, general, status);
     EXPECT_EQ(general, 1);
     EXPECT_EQ(counter, 0);
+}
+
+TEST(CloseWedge, SharpCornerTreatmentClosesTheTipThroughTheWedge)
+{
+    // In a graded size mode the sharp-corner treatment hands the tip to the
+    // wedge closing and compacts the loop after the closure; in size mode 0
+    // the tip is treated by the corner kinds alone.
+    for (int mode : {1, 0}) {
+        Tip t({10, 20, 30, 40, 50, 60}, {60, 50, 40, 30});
+        t.h.mode = mode;
+        front::FrontCorners steps(t.h);
+        int last = t.last, result = -1, status = -1;
+        SHARP_CORNERS(t.h, 1, *t.a, 1, last, 1, 10.0f, 0, 0, result, status, &steps);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(result, 0);
+        if (mode == 1) {
+            // The tip and the two points of the other side it ran past are
+            // gone; the one new node is the wedge's, on the longer edge.
+            EXPECT_EQ(last, t.last - 3);
+            EXPECT_EQ(t.h.nodeCount() - t.h.nodeOffset(), 1);
+        }
+        for (int p = 1; p <= last; ++p) EXPECT_NE(t.a->cls[p], 0);
+        t.last = last;
+        t.expectClosed(mode == 1 ? "graded" : "uniform");
+    }
 }
 
 }  // namespace
