@@ -126,6 +126,36 @@ int nearerEnd(SurfaceHost& h, const Crossed& x, int p, int from)
     return dist2(h, from, x.id(p)) <= dist2(h, from, x.id(q)) ? p : q;
 }
 
+// The point of the crossed loop that a far join goes to.  Both crossings
+// on one loop: of the run between them the point nearest to segment a-b
+// with its foot on it (the row edge's crossing when none has one and
+// fallback is set); one crossing: the end of its edge nearer to b.
+// Returns the mode: 1 both, 3 the row edge's, 2 the rung's, 0 no point.
+int chooseFar(SurfaceHost& h, surf::FrontLists& f, const RowHandover& ho, int a, int b,
+              bool fallback, Crossed& x, int& best)
+{
+    const RowCrossing& c1 = ho.rung;
+    const RowCrossing& c2 = ho.edge;
+    best = 0;
+    if (c1.kind == c2.kind && c2.kind > 0) {
+        if (!crossed(f, c2.kind, c2.loop, x) || !x.has(c1.index) || !x.has(c2.index)) return 0;
+        best = nearestOnRun(h, x, c1.index, c2.index, a, b);
+        if (best == 0 && fallback) best = c2.index;
+        return best == 0 ? 0 : 1;
+    }
+    if (c1.kind == 0 && c2.kind > 0) {
+        if (!crossed(f, c2.kind, c2.loop, x) || !x.has(c2.index)) return 0;
+        best = nearerEnd(h, x, c2.index, b);
+        return 3;
+    }
+    if (c1.kind > 0 && c2.kind == 0) {
+        if (!crossed(f, c1.kind, c1.loop, x) || !x.has(c1.index)) return 0;
+        best = nearerEnd(h, x, c1.index, b);
+        return 2;
+    }
+    return 0;
+}
+
 void addFront(std::vector<int>& w, const RowEndAt& r, int from, int to)
 {
     for (int q = from; q <= to; ++q) w.push_back(r.l[q]);
@@ -310,23 +340,9 @@ int JOIN_LOOP_FAR(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& don
         done = 1;
         return 0;
     }
-    const RowCrossing& c1 = ho.rung;
-    const RowCrossing& c2 = ho.edge;
     Crossed x;
-    int best = 0, mode = 0;
-    if (c1.kind == c2.kind && c2.kind > 0) {
-        if (crossed(f, c2.kind, c2.loop, x) && x.has(c1.index) && x.has(c2.index)) {
-            best = nearestOnRun(h, x, c1.index, c2.index, prev, m);
-            if (best == 0) best = c2.index;
-            mode = 1;
-        }
-    } else if (c1.kind == 0 && c2.kind > 0) {
-        if (crossed(f, c2.kind, c2.loop, x) && x.has(c2.index))
-            best = nearerEnd(h, x, c2.index, m), mode = 3;
-    } else if (c1.kind > 0 && c2.kind == 0) {
-        if (crossed(f, c1.kind, c1.loop, x) && x.has(c1.index))
-            best = nearerEnd(h, x, c1.index, m), mode = 2;
-    }
+    int best = 0;
+    const int mode = chooseFar(h, f, ho, prev, m, true, x, best);
     // Crossings of two different kinds choose no point: the closing step.
     if (mode == 0) {
         done = 1;
@@ -370,22 +386,9 @@ int JOIN_LOOP_FAR_TRI(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int&
         return 0;
     }
     RowEndAt r{ho.list, ho.n, ho.split};
-    const RowCrossing& c1 = ho.rung;
-    const RowCrossing& c2 = ho.edge;
     Crossed x;
-    int best = 0, mode = 0;
-    if (c1.kind == c2.kind && c2.kind > 0) {
-        if (crossed(f, c2.kind, c2.loop, x) && x.has(c1.index) && x.has(c2.index)) {
-            best = nearestOnRun(h, x, c1.index, c2.index, g2, g3);
-            if (best != 0) mode = 1;
-        }
-    } else if (c1.kind == 0 && c2.kind > 0) {
-        if (crossed(f, c2.kind, c2.loop, x) && x.has(c2.index))
-            best = nearerEnd(h, x, c2.index, g3), mode = 3;
-    } else if (c1.kind > 0 && c2.kind == 0) {
-        if (crossed(f, c1.kind, c1.loop, x) && x.has(c1.index))
-            best = nearerEnd(h, x, c1.index, g3), mode = 2;
-    }
+    int best = 0;
+    const int mode = chooseFar(h, f, ho, g2, g3, false, x, best);
     if (mode == 0) {
         done = 1;
         return 0;
