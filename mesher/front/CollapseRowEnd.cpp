@@ -128,6 +128,10 @@ int COLLAPSE_ROW_END(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int
         if (x != sI && x != nNext && x != nPrev) m = x;
     }
     if (m == 0) return 1;
+    // An element with three front nodes (a corner quad of the row) has no
+    // node behind the front to bring out: the caller's join handles it.
+    for (int p = 1; p <= n; ++p)
+        if (list[p] == m) return 1;
 
     // 3. The front node b that s collapses onto, and the corner that goes.
     int best = 0, mode = 0;

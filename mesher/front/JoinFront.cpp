@@ -242,21 +242,29 @@ int JOIN_FRONT_NODE(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>
     int elms[10];
     const int ne = h.getNodeElms(s, elms);
     // A row of one node hands over the front as it was before the row: the
-    // front entry before i1 is then covered by s's element (which holds the
-    // two entries around it), and s takes its place in the list.
+    // front entry before i1 is then covered by that node's element (a quad
+    // that holds the two entries around it), and the node takes its place
+    // in the list.  The node is s, or the row's one node in the new-loop
+    // list when s itself has no element yet (a corner's middle point).
     std::vector<int> own;
-    if (list[i1] != s && ne == 1) {
+    const int b0 = fl.nnewf > 0 ? fl.newfEnd[fl.nnewf] : 0;
+    int r = 0;
+    if (list[i1] != s) {
+        if (ne == 1) r = s;
+        else if (ne == 0 && fl.newfcnt == b0 + 1) r = fl.newf.ids[b0 + 1];
+    }
+    int rel[10];
+    if (r > 0 && h.getNodeElms(r, rel) == 1 && h.elmNodeCount(rel[0]) == 4) {
         const int pm = wrapPos(i1 - 1, n), pmm = wrapPos(i1 - 2, n);
-        const int* w = h.elm(elms[0]);
-        const int nn = h.elmNodeCount(elms[0]);
+        const int* w = h.elm(rel[0]);
         int found = 0;
-        for (int p = 1; p <= nn; ++p)
+        for (int p = 1; p <= 4; ++p)
             for (int x : {list[pmm], list[pm], list[i1]}) found += w[1 + p] == x;
         bool inList = false;
-        for (int p = 1; p <= n; ++p) inList = inList || list[p] == s;
-        if (found == 3 && nn == 4 && !inList) {
+        for (int p = 1; p <= n; ++p) inList = inList || list[p] == r;
+        if (found == 3 && !inList) {
             own = list;
-            own[pm] = s;
+            own[pm] = r;
             i1 = pm;
         }
     }

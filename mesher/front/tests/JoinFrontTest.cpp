@@ -235,6 +235,64 @@ TEST(JoinFront, RowOfOneNodeTakesTheCoveredCornersPlace)
     EXPECT_NEAR(rep.area, 1000.0, 1e-2);
 }
 
+TEST(JoinFront, CornerPointWithoutElementAfterARowOfOneNode)
+{
+    // The row holds r = (9, 10) alone, its quad (A1, B0, B1, r) covering
+    // B0; the new node s = (11, 17), a corner's middle point, has no element
+    // and is not in the new-loop list.  The list is the front before the
+    // row.  s goes, and the front is cut along the chord r-D1.
+    Plate p(1, 9, 10);
+    const int r = p.row[0];
+    const int s0 = p.node(11, 17);
+    p.fl->newfcnt = 1;
+    p.fl->newf.ids[1] = r;
+    std::vector<int> list{0, p.B[0], p.B[1], p.B[2], p.B[3], p.B[4], p.C1, p.C2, p.D[3], p.D[2], p.D[1], p.D[0], p.A1};
+    int s = s0;
+    ASSERT_EQ(JOIN_FRONT_NODE(p.h, *p.fl, list, 12, 2, s, 2, 10, 2, 10, 2, 10), 0);
+    EXPECT_EQ(p.h.nodeStatus(s0), 0);
+    ASSERT_EQ(p.fl->nnewf, 2);
+    EXPECT_EQ(p.loopIds(1), (std::vector<int>{r, p.D[1], p.D[0], p.A1}));
+    EXPECT_EQ(p.loopIds(2), (std::vector<int>{r, p.B[1], p.B[2], p.B[3], p.B[4], p.C1, p.C2, p.D[3], p.D[2], p.D[1]}));
+    const auto rep = p.fillAndCheck();
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 1u);
+    EXPECT_EQ(rep.invertedUV, 0);
+    EXPECT_NEAR(rep.area, 1000.0, 1e-2);
+}
+
+TEST(JoinFront, CornerQuadOfTheRowIsNotCollapsed)
+{
+    // An L-shaped plate with a reflex corner V = (20, 0); the row at y = 8
+    // turns round V with the corner quad (D, F, V, s).  s's element has no
+    // node behind the front (F is on it), so the rung's lone finding at V
+    // does not collapse it: s merges into V and the quad becomes (D, F, V).
+    Fixture f;
+    const int B0 = f.bnd(0, 0), B1 = f.bnd(10, 0), V = f.bnd(20, 0), X = f.bnd(20, -10);
+    const int B3 = f.bnd(20, -20), B4 = f.bnd(40, -20), M = f.bnd(40, 0), B5 = f.bnd(40, 20);
+    const int T1 = f.bnd(20, 20), B6 = f.bnd(0, 20), A1 = f.bnd(0, 8);
+    f.frontLoop({B0, B1, V, X, B3, B4, M, B5, T1, B6, A1}, 0);
+    f.fl->ifront = 1;
+    f.h.startSurface();
+    const int R1 = f.node(10, 8), F = f.node(20, 8), D = f.node(28, 8), s0 = f.node(28, 0);
+    f.elem({A1, B0, B1, R1});
+    f.elem({R1, B1, V, F});
+    f.elem({D, F, V, s0});
+    const std::vector<int> list{0, A1, R1, F, D, s0, V, X, B3, B4, M, B5, T1, B6};
+    int s = s0;
+    ASSERT_EQ(JOIN_FRONT_NODE(f.h, *f.fl, list, 13, 5, s, 2, 6, 2, 6, 0, 0), 0);
+    EXPECT_EQ(f.h.nodeStatus(s0), 0);
+    const int* w = f.h.elm(3);
+    ASSERT_EQ(f.h.elmNodeCount(3), 3);
+    EXPECT_EQ(std::vector<int>(w + 2, w + 5), (std::vector<int>{D, F, V}));
+    ASSERT_EQ(f.fl->nnewf, 1);
+    EXPECT_EQ(f.loopIds(1), (std::vector<int>{A1, R1, F, D, V, X, B3, B4, M, B5, T1, B6}));
+    const auto rep = f.fillAndCheck();
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 1u);
+    EXPECT_EQ(rep.invertedUV, 0);
+    EXPECT_NEAR(rep.area, 1200.0, 1e-2);
+}
+
 TEST(JoinFront, DisagreeingFindingsCollapseTheRowEnd)
 {
     // Only the row edge found the front (at C1): s's quad (R3, B3, B4, s)
