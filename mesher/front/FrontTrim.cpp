@@ -40,6 +40,8 @@ int GeneralFront::closeCornerPair(surf::FrontLists& f, LoopArrays& a, int first,
     int status = 0;
     CLOSE_CORNER_PAIR(h_, f.ns, a, first, last, f.part, f.hsurf, loopNumber(f, k, place),
                       edgeCheck, result, status, &corners);
+    // The loop may have been turned to start at a corner: close it again.
+    if (last > first) a.copy(first, last + 1);
     return status;
 }
 

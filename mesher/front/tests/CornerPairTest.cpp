@@ -2,6 +2,7 @@
 // (x = u, y = v): the elements made and the loop left must together cover
 // the loop that went in.
 #include "CornerPair.h"
+#include "FrontRows.h"
 #include "LoopPrep.h"
 #include "TestHost.h"
 #include "Wedge.h"
@@ -92,6 +93,29 @@ TEST(CornerPair, LoopWithoutOneSegmentSideIsLeftAlone)
     EXPECT_EQ(l.run(result), 0);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(l.last, 8);
+    EXPECT_TRUE(l.h.liveElements().empty());
+}
+
+TEST(CornerPair, RouteStepKeepsTheFrontLoopClosed)
+{
+    // The route's step on a front loop that starts in the middle of a side:
+    // the loop is turned to start at a corner and closed again behind it.
+    Loop l({{10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 10}, {0, 0}});
+    auto f = std::make_unique<surf::FrontLists>();
+    for (int p = 1; p <= l.last; ++p) {
+        f->front.ids[p] = l.a->ids[p], f->front.u[p] = l.a->u[p], f->front.v[p] = l.a->v[p];
+        f->front.cls[p] = l.a->cls[p], f->front.cosv[p] = l.a->cosv[p], f->front.seg[p] = l.a->seg[p];
+    }
+    f->front.copy(1, l.last + 1);
+    f->nfront = 1, f->frontEnd[1] = l.last + 1, f->fgroup[1] = 0;
+    f->ifront = 1, f->loopFirst = 1, f->loopLast = l.last;
+    f->ns = 1, f->part = 1, f->hsurf = 10;
+    front::GeneralFront steps(l.h);
+    int last = l.last, result = -1;
+    ASSERT_EQ(steps.closeCornerPair(*f, f->front, 1, last, 0, result), 0);
+    EXPECT_EQ(last, l.last);
+    EXPECT_LE(f->front.cls[1], 4);  // a corner first
+    EXPECT_EQ(f->front.ids[last + 1], f->front.ids[1]);
     EXPECT_TRUE(l.h.liveElements().empty());
 }
 
