@@ -2,6 +2,7 @@
 
 #include "FrontGeom.h"
 #include "RowPlace.h"
+#include "Wedge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -629,6 +630,15 @@ bool insidePolygon(float x, float y, const std::vector<FrontPt>& p)
 }
 
 }  // namespace
+
+// The corner steps for the corners of a new loop while the fronts are rebuilt.
+CornerSteps* GeneralFront::cornerSteps(surf::FrontLists& f)
+{
+    auto corners = std::make_unique<FrontCorners>(h_);
+    corners->bind(&f, 0);
+    corners_ = std::move(corners);
+    return corners_.get();
+}
 
 int GeneralFront::fillOpen(surf::FrontLists& f, const std::vector<surf::OpenLoop>& loops)
 {

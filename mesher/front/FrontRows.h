@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pellum::front {
@@ -31,6 +32,7 @@ public:
     int layRows(surf::FrontLists& f) override;
     int fillOpen(surf::FrontLists& f, const std::vector<surf::OpenLoop>& loops) override;
     bool holesWithLeader() const override { return !specified_; }
+    CornerSteps* cornerSteps(surf::FrontLists& f) override;
 
     // Front loops served by the rows so far.
     int rows() const { return rows_; }
@@ -42,6 +44,7 @@ private:
     bool specified_;
     int rows_ = 0, fills_ = 0;
     int failFlag_ = 0;  // the row's end-step failure flag
+    std::unique_ptr<CornerSteps> corners_;
 };
 
 // The scales of u and v that make the working plane of the loops of f

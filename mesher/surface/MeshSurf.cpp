@@ -1,10 +1,15 @@
 #include "MeshSurf.h"
 #include "LoopRoutines.h"
+#include "NodeMerge.h"
 #include "PatchMesh.h"
 #include "PatchMeshers.h"
 #include "SharpCorners.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,7 +289,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             const int lead = f_.fgroup[f_.ifront] == -1 ? f_.ifront : f_.fgroup[f_.ifront];
             for (int q = f_.ifront + 1; q <= f_.nfront; ++q) {
                 if (f_.rowResult == 1 && f_.fgroup[q] == -10) continue;
-                if (f_.rowResult == -1 && f_.fgroup[q] == lead) continue;
+                if (f_.rowResult == -1 && lead > 0 && f_.fgroup[q] == lead) continue;
                 if (!appendNew(f_.front, first(q), f_.frontEnd[q], f_.fgroup[q])) return;
             }
             f_.rowResult = 0;
@@ -323,7 +328,8 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             // which looks at the other loops of the group.
             if (sharp == 1 && (tag == 0 || !steps_)) {
                 int st = 0;
-                SHARP_CORNERS(h_, f_.ns, f_.front, fa, last, f_.part, f_.hsurf, 0, 1, result, st);
+                SHARP_CORNERS(h_, f_.ns, f_.front, fa, last, f_.part, f_.hsurf, 0, 1, result, st,
+                              steps_ ? steps_->cornerSteps(f_) : nullptr);
                 if (st > 0) {
                     status_ = st;
                     return;
@@ -404,6 +410,168 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
     }
 }
 
+// Whether two sides of the boundary loops cross each other in (u, v), or the
+// loops pass one node twice: such loops bound no region the fronts could fill.
+bool loopsCross(const LoopArrays& a, const int* loopEnd, int nloop)
+{
+    struct Side {
+        float u0, v0, u1, v1;
+        int p, q;
+    };
+    std::vector<Side> sides;
+    std::vector<int> ids;
+    for (int k = 1; k <= nloop; ++k)
+        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p) {
+            sides.push_back({a.u[p], a.v[p], a.u[p + 1], a.v[p + 1], a.ids[p], a.ids[p + 1]});
+            ids.push_back(a.ids[p]);
+        }
+    // A node met twice pinches the loops: they cross there.
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return true;
+    std::sort(sides.begin(), sides.end(), [](const Side& x, const Side& y) {
+        return std::min(x.u0, x.u1) < std::min(y.u0, y.u1);
+    });
+    // The side of c from a-b: 0 within a hair of the line.
+    const auto turn = [](float au, float av, float bu, float bv, float cu, float cv) {
+        const double t = (double(bu) - au) * (double(cv) - av) - (double(bv) - av) * (double(cu) - au);
+        const double l = (double(bu) - au) * (double(bu) - au) + (double(bv) - av) * (double(bv) - av);
+        return t > 1e-6 * l ? 1 : t < -1e-6 * l ? -1 : 0;
+    };
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const Side& x = sides[i];
+        const float xmax = std::max(x.u0, x.u1);
+        for (std::size_t j = i + 1; j < sides.size(); ++j) {
+            const Side& y = sides[j];
+            if (std::min(y.u0, y.u1) > xmax) break;
+            if (x.p == y.p || x.p == y.q || x.q == y.p || x.q == y.q) continue;
+            if (std::max(y.v0, y.v1) < std::min(x.v0, x.v1) || std::min(y.v0, y.v1) > std::max(x.v0, x.v1))
+                continue;
+            const int a1 = turn(x.u0, x.v0, x.u1, x.v1, y.u0, y.v0), a2 = turn(x.u0, x.v0, x.u1, x.v1, y.u1, y.v1);
+            const int b1 = turn(y.u0, y.v0, y.u1, y.v1, x.u0, x.v0), b2 = turn(y.u0, y.v0, y.u1, y.v1, x.u1, x.v1);
+            // Crossing, or a corner of one side lying on the other.
+            if (a1 * a2 <= 0 && b1 * b2 <= 0 && (a1 != 0 || a2 != 0) && (b1 != 0 || b2 != 0)) return true;
+        }
+    }
+    return false;
+}
+
+// Regions that the general route left without elements although it ended
+// normally: the edges of the surface's new elements (from element e0 on)
+// that no second element shares and that are no boundary side, and the
+// boundary sides that no element covers, close loops around them.  They are
+// filled.  Returns 0 (no gap, or filled), 1 (not filled) or a status.
+int closeGaps(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& a,
+              const int* loopEnd, int nloop, int e0)
+{
+    std::map<std::pair<int, int>, int> uses;  // undirected side -> elements
+    const auto key = [](int p, int q) { return std::make_pair(std::min(p, q), std::max(p, q)); };
+    for (int e = e0 + 1; e <= h.elemCount(); ++e) {
+        const int* w = h.elm(e);
+        const int nn = h.elmNodeCount(e);
+        if (w[0] == 0 || nn < 3 || nn > 4) continue;
+        for (int k = 0; k < nn; ++k) ++uses[key(w[2 + k], w[2 + (k + 1) % nn])];
+    }
+    std::map<std::pair<int, int>, bool> boundary;
+    for (int k = 1; k <= nloop; ++k)
+        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
+            if (a.ids[p] != a.ids[p + 1]) boundary[key(a.ids[p], a.ids[p + 1])] = true;
+    // The gap loops run with the gap on their left, as the boundary does.
+    std::multimap<int, int> next;
+    for (int e = e0 + 1; e <= h.elemCount(); ++e) {
+        const int* w = h.elm(e);
+        const int nn = h.elmNodeCount(e);
+        if (w[0] == 0 || nn < 3 || nn > 4) continue;
+        for (int k = 0; k < nn; ++k) {
+            const int p = w[2 + k], q = w[2 + (k + 1) % nn];
+            if (uses[key(p, q)] == 1 && !boundary.count(key(p, q))) next.emplace(q, p);
+        }
+    }
+    for (int k = 1; k <= nloop; ++k)
+        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
+            if (a.ids[p] != a.ids[p + 1] && !uses.count(key(a.ids[p], a.ids[p + 1])))
+                next.emplace(a.ids[p], a.ids[p + 1]);
+    if (next.empty()) return 0;
+    std::vector<OpenLoop> open;
+    bool broken = false;
+    while (!next.empty() && !broken) {
+        OpenLoop l;
+        const int start = next.begin()->first;
+        int cur = start;
+        for (;;) {
+            const auto it = next.find(cur);
+            if (it == next.end()) {
+                broken = true;
+                break;
+            }
+            const int to = it->second;
+            next.erase(it);
+            float u = 0, v = 0;
+            h.getNodeUV(cur, u, v);
+            l.ids.push_back(cur), l.u.push_back(u), l.v.push_back(v);
+            cur = to;
+            if (cur == start) break;
+        }
+        if (!broken && l.ids.size() >= 3) open.push_back(std::move(l));
+    }
+    return broken ? 1 : open.empty() ? 0 : steps.fillOpen(f, open);
+}
+
+// Whether the surface's new elements (from element e0 on) tile the region
+// of the boundary loops in (u, v): every element turned the way of the outer
+// loop and their areas summing to the region's.
+bool tiles(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0)
+{
+    double region = 0;
+    for (int k = 1; k <= nloop; ++k)
+        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
+            region += double(a.u[p]) * a.v[p + 1] - double(a.u[p + 1]) * a.v[p];
+    const double sense = region >= 0 ? 1.0 : -1.0;
+    double sum = 0, scale = 0;
+    for (int e = e0 + 1; e <= h.elemCount(); ++e) {
+        const int* w = h.elm(e);
+        const int nn = h.elmNodeCount(e);
+        if (w[0] == 0 || nn < 3 || nn > 4) continue;
+        double u[4], v[4], t = 0;
+        for (int k = 0; k < nn; ++k) {
+            float fu = 0, fv = 0;
+            if (h.getNodeUV(w[2 + k], fu, fv) != 0) return false;
+            u[k] = fu, v[k] = fv;
+        }
+        for (int k = 0; k < nn; ++k) t += u[k] * v[(k + 1) % nn] - u[(k + 1) % nn] * v[k];
+        if (t * sense <= 0) return false;
+        sum += t * sense;
+        scale += std::fabs(t);
+    }
+    return std::fabs(sum - std::fabs(region)) <= 1e-3 * std::fabs(region) + 1e-9 * scale;
+}
+
+// The route left a mesh that does not tile the surface: its elements and
+// new nodes go, and the region of the boundary loops is filled at once.
+void refill(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& a,
+            const int* loopEnd, int nloop, int e0, int n0, int& status)
+{
+    for (int e = e0 + 1; e <= h.elemCount(); ++e)
+        if (h.elm(e)[0] != 0) deleteElement(h, e);
+    int list[10];
+    for (int n = std::max(n0, h.nodeOffset()) + 1; n <= h.nodeCount(); ++n)
+        if (h.nodeStatus(n) != 0 && h.getNodeElms(n, list) == 0) h.delNode(n, 0);
+    std::vector<OpenLoop> open;
+    for (int k = 1; k <= nloop; ++k) {
+        OpenLoop l;
+        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
+            l.ids.push_back(a.ids[p]), l.u.push_back(a.u[p]), l.v.push_back(a.v[p]);
+        open.push_back(std::move(l));
+    }
+    status = 0;
+    const int st = steps.fillOpen(f, open);
+    if (st == 1) {
+        h.msgout(surfLine(f.ns, " NOT MESHED"));
+        status = 1;
+    } else if (st > 1) {
+        status = st;
+    }
+}
+
 }  // namespace
 
 void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
@@ -478,7 +646,22 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     lists->ns = ns;
     lists->part = part;
     lists->nodeMode = nodeMode;
+    if (steps && loopsCross(a, loopEnd, nloop)) {
+        h.msgout(surfLine(ns, " NOT MESHED"));
+        status = 1;
+        return;
+    }
+    const int e0 = h.elemCount(), n0 = h.nodeCount();
     GeneralRoute(h, *lists, steps, status).run(a, loopEnd, nloop);
+    if (status != 0 || !steps) return;
+    // A surface left with gaps or with elements on top of each other is
+    // filled anew from its boundary.
+    const int gaps = closeGaps(h, *lists, *steps, a, loopEnd, nloop, e0);
+    if (gaps > 1) {
+        status = gaps;
+    } else if (gaps == 1 || !tiles(h, a, loopEnd, nloop, e0)) {
+        refill(h, *lists, *steps, a, loopEnd, nloop, e0, n0, status);
+    }
 }
 
 }  // namespace pellum::surf

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "LoopPrep.h"
+#include "SharpCorners.h"
 #include "SurfaceHost.h"
 
 #include <array>
@@ -59,6 +60,8 @@ public:
     // surface up (outer loops run the way of the surface's outer boundary,
     // holes the other way).  0 covered, 1 not covered, above 1 a status.
     virtual int fillOpen(FrontLists&, const std::vector<OpenLoop>&) { return 1; }
+    // The corner steps that SHARP_CORNERS hands the corners of new loops to.
+    virtual CornerSteps* cornerSteps(FrontLists&) { return nullptr; }
     // Whether the rows of a group's holes are laid with its leading loop.
     virtual bool holesWithLeader() const { return false; }
 };

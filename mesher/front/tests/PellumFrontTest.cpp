@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace pellum::testing;
 namespace fs = std::filesystem;
 
@@ -46,7 +48,7 @@ struct PellumRun {
 PellumRun runPellum(const std::string& name, const std::string& lin, const std::string& size)
 {
     PellumRun r;
-    const fs::path dir = fs::temp_directory_path() / ("pellum_front_" + name);
+    const fs::path dir = fs::temp_directory_path() / ("pellum_front_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / (name + ".lin")) << lin;
@@ -98,6 +100,7 @@ std::vector<double> freeLoopAreas(const MeshData& m)
             ids.push_back(cur);
             seen.insert(cur);
             const auto& n = nbr[cur];
+            if (n.size() != 2) break;  // a non-manifold point: the checker reports it
             const int next = n[0] == prev ? n[1] : n[0];
             prev = cur, cur = next;
         }
@@ -226,7 +229,7 @@ TEST(PellumFront, SquareCupFromIges)
     const fs::path velquor = DREVANTO_BIN_DIR "/VELQUOR";
     const fs::path igs = DREVANTO_SOURCE_DIR "/examples/square_cup.igs";
     if (!fs::exists(velquor) || !fs::exists(igs)) GTEST_SKIP() << "no IGES translator";
-    const fs::path dir = fs::temp_directory_path() / "pellum_front_cup";
+    const fs::path dir = fs::temp_directory_path() / ("pellum_front_cup_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(igs, dir / "square_cup.igs");
