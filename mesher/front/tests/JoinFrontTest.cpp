@@ -474,6 +474,17 @@ TEST(JoinFront, FullNewLoopListIsReportedAndGivesTheSurfaceUp)
     FRONT_SPLIT_ALT(q.h, *q.fl, ho, failFlag);
     EXPECT_EQ(failFlag, 1);
     EXPECT_LE(q.fl->rowResult, -10);
+
+    // Positions: 2995 entries used leave no room for a loop of ten nodes.
+    Plate r(4, 38, 8.5f);
+    r.fl->nnewf = 1;
+    r.fl->newfcnt = r.fl->newfEnd[1] = 2995;
+    int s = r.s();
+    EXPECT_EQ(JOIN_FRONT_NODE(r.h, *r.fl, r.list, r.n(), 5, s, 2, 6, 2, 6, 2, 6), 2);
+    EXPECT_EQ(r.fl->nnewf, 1);
+    EXPECT_EQ(r.fl->newfcnt, 2995);
+    ASSERT_FALSE(r.h.messages.empty());
+    EXPECT_EQ(r.h.messages.back(), "WORK LIST FULL IN JOIN_FRONT_NODE, SKIP SURFACE     1");
 }
 
 TEST(JoinFront, HandoverOutsideTheListChangesNothing)
