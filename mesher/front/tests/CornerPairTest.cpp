@@ -197,6 +197,7 @@ TEST(CornerPair, NotchNextToAFoldedSideTakesAFreeQuad)
 struct FixedSteps final : CornerSteps {
     int edges = 0, cross = 0, general = 1, stripResult = 0, stripStatus = 0;
     int stripCalls = 0;
+    std::vector<int> crossings;  // answers of the crossing tests in turn (then cross)
     void cornerStrip(const CornerCall&, LoopArrays&, int, int&, int j, int j2, int, int, int&,
                      int kind, int& result, int& gen, int& status) override
     {
@@ -206,8 +207,60 @@ struct FixedSteps final : CornerSteps {
         result = stripResult, gen = general, status = stripStatus;
     }
     int checkNewEdges(const CornerCall&, LoopArrays&, int, int, int, int) override { return edges; }
-    int segCrossCheck(const CornerCall&, LoopArrays&, int, int, int, int) override { return cross; }
+    int segCrossCheck(const CornerCall&, LoopArrays&, int, int, int, int) override
+    {
+        if (crossings.empty()) return cross;
+        const int r = crossings.front();
+        crossings.erase(crossings.begin());
+        return r;
+    }
 };
+
+TEST(CornerPair, KindsCoverTheNotch)
+{
+    struct Case {
+        const char* what;
+        Pts pts;
+        int mode;
+        float segMax;
+        std::vector<int> crossings;
+        std::size_t elements;
+        int newNodes, result;
+    } cases[] = {
+        // P and N a segment apart, longer than 1.1 SEGMAX in size mode 1: a
+        // new node between them, a triangle and a quad.
+        {"new node between P and N", strip(6), 1, 5, {}, 2, 1, 0},
+        // NN nearer to P than N is, and far: two new nodes and three quads.
+        {"quads towards NN", {{0, 0}, {10, -5}, {25, 2}, {40, 10}, {25, 30}, {10, 15}, {0, 10}},
+         0, 10, {}, 3, 2, 0},
+        // The mirror image: towards PP.
+        {"quads towards PP", {{0, 0}, {10, -5}, {25, -20}, {40, 0}, {25, 8}, {10, 15}, {0, 10}},
+         0, 10, {}, 3, 2, 0},
+        // NN near P: the quad C0, C1, N, P when the edge N-P crosses nothing ...
+        {"quad", {{0, 0}, {10, -5}, {18, 4}, {40, 10}, {25, 30}, {10, 15}, {0, 10}}, 0, 10, {}, 1,
+         0, 0},
+        // ... else the triangle C0, C1, N when N-C0 crosses nothing ...
+        {"triangle", {{0, 0}, {10, -5}, {18, 4}, {40, 10}, {25, 30}, {10, 15}, {0, 10}}, 0, 10,
+         {1, 0}, 1, 0, 0},
+        // ... and no element when it does.
+        {"crossed", {{0, 0}, {10, -5}, {18, 4}, {40, 10}, {25, 30}, {10, 15}, {0, 10}}, 0, 10,
+         {1, 3}, 0, 0, front::kEdgeCrossed},
+    };
+    for (const auto& c : cases) {
+        Loop l(c.pts);
+        l.h.mode = c.mode;
+        l.h.segMax() = c.segMax;
+        FixedSteps s;
+        s.general = 1;
+        s.crossings = c.crossings;
+        int result = -1;
+        ASSERT_EQ(l.run(result, 0, &s), 0) << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(l.h.liveElements().size(), c.elements) << c.what;
+        EXPECT_EQ(l.h.nodeCount() - l.h.nodeOffset(), c.newNodes) << c.what;
+        l.expectCovered(c.what);
+    }
+}
 
 TEST(CornerPair, StepsThatEndTheRoute)
 {
