@@ -102,14 +102,14 @@ struct Row {
 // A w x 40 rectangle of 10-unit segments, counter-clockwise from (0, 0);
 // the row serves the bottom side from the corner (0, 0) to (w, 0).  With
 // interior set the bottom vertices are nodes of this surface that already
-// have a strip of quads below them (down to v = -10), those listed in
+// have a strip of quads below them (down to v = -depth), those listed in
 // `skip` (bottom segment numbers from 0) left out.
-void rectangle(Row& r, int w, bool interior = false, std::vector<int> skip = {})
+void rectangle(Row& r, int w, bool interior = false, std::vector<int> skip = {}, float depth = 10)
 {
     const int nb = w / 10;
     std::vector<int> below;
     if (interior)
-        for (int k = 0; k <= nb; ++k) below.push_back(r.h.boundaryNode(10.0f * k, -10));
+        for (int k = 0; k <= nb; ++k) below.push_back(r.h.boundaryNode(10.0f * k, -depth));
     std::vector<Pt> rest;
     for (int k = 1; k <= 4; ++k) rest.push_back({float(w), 10.0f * k});
     for (int k = nb - 1; k >= 0; --k) rest.push_back({10.0f * k, 40});
@@ -286,16 +286,19 @@ TEST(MeshRow, Widening)
         std::vector<int> skip;
         int newNodes, rowNodes, quads;
         double area;
+        float depth = 10;
     } cases[] = {
         // Over a boundary front the middle extra node stands 2 above the
         // row: the row gains the triangle (17, 10), (20, 12), (23, 10).
         {"boundary front", false, {}, 5, 5, 5, 400 + 6},
         {"interior front, split", true, {}, 7, 5, 4 + 7, 800},
         {"interior front, one element: collapse", true, {2, 3}, 3, 3, 2 + 4, 0},
+        // The split node's new neighbours would lie below a strip 1 deep.
+        {"interior front, split would fold: collapse", true, {}, 3, 3, 4 + 4, 400 + 40, 1},
     };
     for (const auto& c : cases) {
         Row r;
-        rectangle(r, 40, c.interior, c.skip);
+        rectangle(r, 40, c.interior, c.skip, c.depth);
         r.points({{10, 10, 0}, {20, 10, 1}, {30, 10, 0}});
         const int nodes = r.h.nodeCount();
         r.run();
@@ -313,7 +316,7 @@ TEST(MeshRow, Widening)
             EXPECT_EQ(rep.invertedUV, 0) << c.what << rep.summary();
             EXPECT_NEAR(rep.area, c.area, 1e-2) << c.what;
         }
-        if (c.interior && c.skip.empty()) {
+        if (c.interior && c.skip.empty() && c.depth == 10) {
             // The front entry of the split node is its new node nearer B.
             EXPECT_GT(r.fid(3), nodes);
             float u, v;
