@@ -1,6 +1,6 @@
-// The rows of the general route of the per-surface mesher: ear cutting at
-// sharp front points, one row of elements laid inward along every loop of a
-// front group, and the filling of what rows cannot reach.
+// The steps of the general route of the per-surface mesher: ear cutting and
+// corner closing of a front loop, the rows laid along its sides, and the
+// filling of regions that the rows leave open.
 #pragma once
 
 #include "MeshSurf.h"
@@ -24,14 +24,13 @@ struct FrontPt {
 
 class GeneralFront final : public surf::FrontSteps {
 public:
-    explicit GeneralFront(SurfaceHost& h, bool specified = false) : h_(h), specified_(specified) {}
+    explicit GeneralFront(SurfaceHost& h) : h_(h) {}
 
     int cutEars(surf::FrontLists& f, int first, int& last) override;
     int closeCornerPair(surf::FrontLists& f, LoopArrays& a, int first, int& last, int edgeCheck,
                         int& result) override;
     int layRows(surf::FrontLists& f) override;
     int fillOpen(surf::FrontLists& f, const std::vector<surf::OpenLoop>& loops) override;
-    bool holesWithLeader() const override { return !specified_; }
     CornerSteps* cornerSteps(surf::FrontLists& f) override;
 
     // Front loops served by the rows so far.
@@ -41,16 +40,10 @@ public:
 
 private:
     SurfaceHost& h_;
-    bool specified_;
     int rows_ = 0, fills_ = 0;
     int failFlag_ = 0;  // the row's end-step failure flag
     std::unique_ptr<CornerSteps> corners_;
 };
-
-// The scales of u and v that make the working plane of the loops of f
-// (front loop numbers) look like the surface.
-void parameterScales(SurfaceHost& h, const surf::FrontLists& f, const std::vector<int>& loops,
-                     float& su, float& sv);
 
 // Covers the region inside outer (counter-clockwise in the working plane)
 // and outside the holes (clockwise) with triangles: the holes are bridged

@@ -226,8 +226,6 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             f_.loopFirst = first(k);
             f_.loopLast = f_.frontEnd[k] - 1;
             const int nv = f_.loopLast - f_.loopFirst + 1;
-            // A hole of a group gets its row together with the group's outer loop.
-            if (steps_ && steps_->holesWithLeader() && f_.fgroup[k] > 0) continue;
             if (nv <= 6 && f_.fgroup[k] == 0) {
                 if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return;
                 continue;

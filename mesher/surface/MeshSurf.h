@@ -62,8 +62,6 @@ public:
     virtual int fillOpen(FrontLists&, const std::vector<OpenLoop>&) { return 1; }
     // The corner steps that SHARP_CORNERS hands the corners of new loops to.
     virtual CornerSteps* cornerSteps(FrontLists&) { return nullptr; }
-    // Whether the rows of a group's holes are laid with its leading loop.
-    virtual bool holesWithLeader() const { return false; }
 };
 
 // ids/u/v: the boundary loops, loop after loop, each closed by repeating its

@@ -216,7 +216,7 @@ void meshSurfaceOn(Mesher& m, int ns, int* ids, int* loopEnd, int nloops, float*
         status = 1;
         return;
     }
-    front::GeneralFront rows(host, true);
+    front::GeneralFront rows(host);
     surf::MESH_SURF(host, ns, *b, ends.data(), nloops, sizes, sizeSwitch, part, word15, nodeMode,
                     status, &rows);
 }

@@ -55,8 +55,10 @@ TEST(GeneralFront, CylinderPanelWithHole)
     const double developed = 2 * half * R * L - hole;
     EXPECT_LT(rep.area, developed) << rep.summary();
     EXPECT_GT(rep.area, 0.99 * developed) << rep.summary();
-    // Rows were laid, and quads make a good part of the mesh.
+    // Rows were laid, nothing had to be filled, and quads make a good part
+    // of the mesh.
     EXPECT_GT(rows.rows(), 0);
+    EXPECT_EQ(rows.fills(), 0);
     EXPECT_GT(2 * rep.quads, rep.triangles) << rep.summary();
 }
 

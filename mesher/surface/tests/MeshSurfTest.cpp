@@ -104,11 +104,9 @@ TEST(MeshSurf, SurfaceWithAHoleIsReportedWithoutTheRowSteps)
     EXPECT_EQ(s.h.elemCount(), 0);
 }
 
-// Row steps that hand every front loop on unchanged as its new loop; the
-// holes of a group go with their outer loop, as the real rows lay them.
+// Row steps that hand every front loop on unchanged as its new loop.
 class IdleRows : public surf::FrontSteps {
 public:
-    bool holesWithLeader() const override { return true; }
     int cutEars(surf::FrontLists&, int, int&) override { return 0; }
     int closeCornerPair(surf::FrontLists&, LoopArrays&, int, int&, int, int& result) override
     {
@@ -118,21 +116,16 @@ public:
     int layRows(surf::FrontLists& f) override
     {
         ++calls;
-        const int lead = f.ifront;
-        int newLead = 0;
-        for (int k = 1; k <= f.nfront; ++k) {
-            if (k != lead && f.fgroup[k] != lead) continue;
-            const int first = k == 1 ? 1 : f.frontEnd[k - 1] + 1;
-            for (int p = first; p <= f.frontEnd[k]; ++p) {
-                ++f.newfcnt;
-                f.newf.ids[f.newfcnt] = f.front.ids[p];
-                f.newf.u[f.newfcnt] = f.front.u[p];
-                f.newf.v[f.newfcnt] = f.front.v[p];
-            }
-            f.newfEnd[++f.nnewf] = f.newfcnt;
-            f.nfgroup[f.nnewf] = f.fgroup[k] == 0 ? 0 : (k == lead ? -1 : newLead);
-            if (k == lead) newLead = f.nnewf;
+        for (int p = f.loopFirst; p <= f.loopLast + 1; ++p) {
+            ++f.newfcnt;
+            f.newf.ids[f.newfcnt] = f.front.ids[p];
+            f.newf.u[f.newfcnt] = f.front.u[p];
+            f.newf.v[f.newfcnt] = f.front.v[p];
         }
+        const int tag = f.fgroup[f.ifront];
+        f.newfEnd[++f.nnewf] = f.newfcnt;
+        if (tag == -1) f.gleader = f.nnewf;
+        f.nfgroup[f.nnewf] = tag > 0 ? f.gleader : tag;
         return 0;
     }
     int calls = 0;
@@ -148,8 +141,8 @@ TEST(MeshSurf, FrontsThatStopChangingEndTheSurface)
     ASSERT_FALSE(s.h.messages.empty());
     EXPECT_EQ(s.h.messages.back(), std::string("SKIP SURFACE     1 ERROR CODE = 101").append(25, ' '));
     // Passes 11 to 21 find the fronts unchanged; pass 21 ends the surface
-    // before its rows: 20 passes of one group.
-    EXPECT_EQ(rows.calls, 20);
+    // before its rows: 20 passes of two loops.
+    EXPECT_EQ(rows.calls, 40);
 }
 
 // Rows that give the surface up at once, leaving the front loop as the
