@@ -101,6 +101,13 @@ bool RowWalk::element(std::initializer_list<int> q)
 
 bool RowWalk::addRowNode(const float* p, float u, float v, int& id)
 {
+    if (f_.newfcnt + 1 > kLoopPositions) {
+        char b[96];
+        std::snprintf(b, sizeof b, "WORK LIST FULL IN MESH_ROW, SKIP SURFACE %6d", f_.ns);
+        h_.msgout(b);
+        status_ = patch::kErrListFull;
+        return false;
+    }
     const int st = h_.addNode(f_.ns, p, u, v, 0, id);
     if (st > 0) {
         status_ = st;
@@ -483,7 +490,7 @@ bool RowWalk::widening(int& next)
     const int a = i_ == 1 || c - 3 < rowStart_ ? side_.rowFirst : newf(c - 3);
     const int bNode = front(s_ + 2);
     next = kCheck;
-    if (inner) {
+    if (inner && s_ >= f_.frontFirst && s_ <= lastIdx_) {
         int st = 0;
         int collapse = 0;
         SPLIT_FRONT_NODE(h_, f_, s_, a, bNode, 0, collapse, st);

@@ -452,4 +452,19 @@ TEST(MeshRow, OneCornerLoopIsClosed)
     }
 }
 
+// The new-loop list is full: the row stops with the list's own message.
+TEST(MeshRow, FullNewLoopListStopsTheRow)
+{
+    Row r;
+    rectangle(r, 50);
+    r.f->nnewf = 1;
+    r.f->newfEnd[1] = r.f->newfcnt = pellum::kLoopPositions;
+    r.points({{10, 10, 0}, {20, 10, 0}, {30, 10, 0}, {40, 10, 0}});
+    r.run();
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.f->newfcnt, pellum::kLoopPositions);
+    ASSERT_FALSE(r.h.messages.empty());
+    EXPECT_EQ(r.h.messages.back(), "WORK LIST FULL IN MESH_ROW, SKIP SURFACE      1");
+}
+
 }  // namespace
