@@ -467,4 +467,47 @@ TEST(MeshRow, FullNewLoopListStopsTheRow)
     EXPECT_EQ(r.h.messages.back(), "WORK LIST FULL IN MESH_ROW, SKIP SURFACE      1");
 }
 
+// A loop without corners: the row starts and ends at its first node.  A
+// crossing of the first point's rung alone (here a hole of the group that
+// the rung passes) is ignored there.
+TEST(MeshRow, LoopWithoutCornersIgnoresTheFirstRungCrossing)
+{
+    const int N = 16;
+    for (bool hole : {false, true}) {
+        Row r;
+        std::vector<int> holeIds;
+        if (hole) holeIds = r.boundary({{34, -1}, {36, -1}, {36, 1}, {34, 1}});
+        r.h.startSurface();
+        std::vector<int> ids;
+        for (int k = 0; k < N; ++k) {
+            const float a = 2 * float(M_PI) * k / N, p[3] = {40 * std::cos(a), 40 * std::sin(a), 0};
+            int id = 0;
+            r.h.addNode(1, p, p[0], p[1], 0, id);
+            ids.push_back(id);
+        }
+        r.loop(ids, hole ? -1 : 0);
+        if (hole) r.loop(holeIds, 1);
+        r.f->ncorner = 0;
+        r.side.sideBeg = 1, r.side.sideEnd = N, r.side.sideNo = 1;
+        std::vector<std::tuple<float, float, int>> pts;
+        for (int i = 0; i < N; ++i) {
+            const float a = 2 * float(M_PI) * i / N;
+            pts.push_back({30 * std::cos(a), 30 * std::sin(a), 0});
+        }
+        r.points(pts);
+        r.run();
+        ASSERT_EQ(r.status, 0) << hole;
+        EXPECT_EQ(r.f->rowResult, 0) << hole;
+        ASSERT_EQ(r.f->newfcnt, N) << hole;
+        EXPECT_EQ(r.side.rowFirst, r.f->newf.ids[1]);
+        EXPECT_EQ(r.side.rowLast, r.f->newf.ids[1]);
+        const auto rep = report(r);
+        EXPECT_EQ(rep.quads, N);
+        EXPECT_TRUE(rep.conforming()) << rep.summary();
+        EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+        const double ring = 0.5 * N * std::sin(2 * M_PI / N) * (40.0 * 40.0 - 30.0 * 30.0);
+        EXPECT_NEAR(rep.area, ring, 1e-2) << hole;
+    }
+}
+
 }  // namespace
