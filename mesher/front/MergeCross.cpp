@@ -336,14 +336,19 @@ int MERGE_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, 
     } else {
         // Fill the gap beside the joint with a quad.
         const int lpNode = l[p];
-        if (da2 > 0.5f * size && da2 < 1.5f * size && ca > kCos30) {
-            const int q[4] = {lpNode, t, ln, rp};
-            if (const int el = h.addElm(q, 4, f.part)) h.linkElm(q, 4, el, 0);
+        // (A quad that would name one node twice is not made.)
+        auto distinct = [](const int q[4]) {
+            return q[0] != q[1] && q[0] != q[2] && q[0] != q[3] && q[1] != q[2] && q[1] != q[3] &&
+                   q[2] != q[3];
+        };
+        const int qa[4] = {lpNode, t, ln, rp};
+        if (da2 > 0.5f * size && da2 < 1.5f * size && ca > kCos30 && distinct(qa)) {
+            if (const int el = h.addElm(qa, 4, f.part)) h.linkElm(qa, 4, el, 0);
             a0 = pp, b1 = tpl, z = 1;
         }
-        if (db2 > 0.5f * size && db2 < 1.5f * size && cb > kCos30) {
-            const int q[4] = {t, lpNode, rn, lp};
-            if (const int el = h.addElm(q, 4, f.part)) h.linkElm(q, 4, el, 0);
+        const int qb[4] = {t, lpNode, rn, lp};
+        if (db2 > 0.5f * size && db2 < 1.5f * size && cb > kCos30 && distinct(qb)) {
+            if (const int el = h.addElm(qb, 4, f.part)) h.linkElm(qb, 4, el, 0);
             a1 = pn, b0 = tm, z = 1;
         }
     }

@@ -2,6 +2,8 @@
 // loop, its group tags and the overflow of the new-loop lists.
 #include "MergeFixture.h"
 
+#include <algorithm>
+
 using namespace pellum;
 using namespace pellum::front;
 using testfix::Scene;
@@ -156,6 +158,23 @@ TEST(MergeAtCrossing, TieAndZipTable)
         EXPECT_EQ(sc.h.nodeStatus(sc.r1) == 0, k.r1Gone);
         sc.fillAndCheck(1, -sc.loopArea(sc.hole));
     }
+}
+
+TEST(MergeAtCrossing, ListPositionOtherThanTheNewNode)
+{
+    // The hand-over's position holds the front node b2 after s: s still
+    // goes into B, and the gap beside the joint gets no element naming a
+    // node twice.
+    Scene sc(kHole);
+    auto& ho = sc.ho;
+    int n = ho.n, p = 4, c = ho.newNode;
+    ASSERT_EQ(MERGE_AT_CROSSING(sc.h, *sc.f, ho.list, n, p, c, 4, 2, sc.holeAt(0), 2.0f), 0);
+    EXPECT_EQ(sc.h.nodeStatus(sc.s), 0);
+    const auto rep = pellum::testing::checkMesh(pellum::testing::meshOf(sc.h));
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.degenerate, 0);
+    const auto loop = sc.newLoop(1);
+    for (int k : sc.hole) EXPECT_GE(std::count(loop.begin(), loop.end(), k), 1);
 }
 
 }  // namespace
