@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace pellum;
 using namespace pellum::testing;
@@ -60,6 +63,39 @@ TEST(GeneralFront, CylinderPanelWithHole)
     EXPECT_GT(rows.rows(), 0);
     EXPECT_EQ(rows.fills(), 0);
     EXPECT_GT(2 * rep.quads, rep.triangles) << rep.summary();
+}
+
+TEST(GeneralFront, OpenLoopsAreFilled)
+{
+    // A square with a square hole, both ways round: the largest loop is the
+    // outer one, the others holes inside it.
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        TestHost h(planeXY());
+        auto loop = [&](std::vector<std::pair<float, float>> pts) {
+            if (reversed) std::reverse(pts.begin(), pts.end());
+            surf::OpenLoop l;
+            for (const auto& [u, v] : pts) l.ids.push_back(h.boundaryNode(u, v)), l.u.push_back(u), l.v.push_back(v);
+            return l;
+        };
+        std::vector<std::pair<float, float>> outer, hole;
+        for (int i = 0; i < 8; ++i) outer.push_back({5.0f * i, 0});
+        for (int i = 0; i < 8; ++i) outer.push_back({40, 5.0f * i});
+        for (int i = 0; i < 8; ++i) outer.push_back({40 - 5.0f * i, 40});
+        for (int i = 0; i < 8; ++i) outer.push_back({0, 40 - 5.0f * i});
+        hole = {{15, 15}, {15, 25}, {25, 25}, {25, 15}};
+        h.startSurface();
+        auto f = std::make_unique<surf::FrontLists>();
+        f->ns = 1, f->part = 1, f->hsurf = 5;
+        front::GeneralFront g(h);
+        ASSERT_EQ(g.fillOpen(*f, {loop(outer), loop(hole)}), 0);
+        EXPECT_EQ(g.fills(), 1);
+        const auto rep = checkMesh(meshOf(h));
+        EXPECT_TRUE(rep.conforming()) << rep.summary();
+        EXPECT_EQ(rep.freeLoops.size(), 2u) << rep.summary();
+        EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+        EXPECT_NEAR(rep.area, 1500.0, 1e-2) << rep.summary();
+    }
 }
 
 }  // namespace

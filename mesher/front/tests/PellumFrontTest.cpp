@@ -61,8 +61,11 @@ PellumRun runPellum(const std::string& name, const std::string& lin, const std::
     // an element in (u, v) is its turn in x, y.
     r.mesh.uv.clear();
     for (const auto& p : r.mesh.xyz) r.mesh.uv.push_back({p[0], p[1]});
-    std::ifstream in(dir / "velt.msg");
-    r.msg.assign(std::istreambuf_iterator<char>(in), {});
+    {
+        std::ifstream in(dir / "velt.msg");
+        r.msg.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::remove_all(dir);
     return r;
 }
 
@@ -241,11 +244,18 @@ TEST(PellumFront, SquareCupFromIges)
     PellumRun r;
     r.rc = 0;
     ASSERT_TRUE(readNastran(dir / "velt.dat", r.mesh, r.error)) << r.error;
-    std::ifstream in(dir / "velt.msg");
-    r.msg.assign(std::istreambuf_iterator<char>(in), {});
+    {
+        std::ifstream in(dir / "velt.msg");
+        r.msg.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::remove_all(dir);
     const auto rep = checkMesh(r.mesh);
     expectSound(r, 1, rep);
     EXPECT_GT(rep.quads, rep.triangles) << rep.summary();
+    // Flat elements on the fillets: the area lies a little below the
+    // part's 27794.9 mm2.
+    EXPECT_LT(rep.area, 27794.9) << rep.summary();
+    EXPECT_GT(rep.area, 0.99 * 27794.9) << rep.summary();
 }
 
 // Boundaries no region lies within: the surface is reported and the run fails.

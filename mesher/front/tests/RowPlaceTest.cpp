@@ -161,4 +161,33 @@ TEST(RowPlace, RemainderOfSixIsClosedOfSevenNot)
     }
 }
 
+TEST(RowPlace, LaterPassesMarkRowsForWideningAndNarrowing)
+{
+    // Size mode 0, gap unit 10: front points 17 apart leave pairs of gaps
+    // above 32 (the point before the last is widened); 5 apart the row
+    // is too long (runs of three are narrowed).  The first pass marks none.
+    struct Case {
+        int along, pass;
+        bool widen, narrow;
+    };
+    for (const Case& c : {Case{10, 2, true, false}, Case{34, 2, false, true}, Case{10, 1, false, false},
+                          Case{34, 1, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.along << " segments, pass " << c.pass);
+        OneLoop l({{0, 0}, {170, 0}, {170, 60}, {0, 60}}, {c.along, 6, c.along, 6}, 10);
+        l.f->passNo = c.pass;
+        RecordingRows rows(l.h, *l.f, l.fail);
+        ASSERT_EQ(rows.run(), 0);
+        ASSERT_FALSE(rows.rows.empty());
+        const auto& r = rows.rows[0];
+        bool widened = false, narrowed = false;
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            widened = widened || r[k].flag == 1;
+            if (k >= 2 && r[k].flag == -1 && r[k - 1].flag == -1 && r[k - 2].flag == -1) narrowed = true;
+        }
+        EXPECT_EQ(widened, c.widen);
+        EXPECT_EQ(narrowed, c.narrow);
+        if (c.widen) EXPECT_EQ(r[1].flag, 1);  // marked when the third point is placed
+    }
+}
+
 }  // namespace

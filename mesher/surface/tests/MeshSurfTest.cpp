@@ -203,4 +203,84 @@ TEST(MeshSurf, GivenUpSurfaceIsFilledOrReported)
     }
 }
 
+// Rows that leave the surface open (fans = 0) or cover it twice with a fan
+// of triangles (fans = 2), and a fill that covers each open loop with a fan
+// around a new node at its centre.
+class FanRows : public surf::FrontSteps {
+public:
+    FanRows(SurfaceHost& h, int fans) : h_(h), fans_(fans) {}
+    int cutEars(surf::FrontLists&, int, int&) override { return 0; }
+    int closeCornerPair(surf::FrontLists&, LoopArrays&, int, int&, int, int& result) override
+    {
+        result = 0;
+        return 0;
+    }
+    int layRows(surf::FrontLists& f) override
+    {
+        std::vector<int> ids;
+        std::vector<float> u, v;
+        for (int p = f.loopFirst; p <= f.loopLast; ++p)
+            ids.push_back(f.front.ids[p]), u.push_back(f.front.u[p]), v.push_back(f.front.v[p]);
+        for (int k = 0; k < fans_; ++k) fan(ids, u, v);
+        return 0;
+    }
+    int fillOpen(surf::FrontLists&, const std::vector<surf::OpenLoop>& loops) override
+    {
+        filled.push_back(loops);
+        for (const auto& l : loops) fan(l.ids, l.u, l.v);
+        return 0;
+    }
+    std::vector<std::vector<surf::OpenLoop>> filled;
+
+private:
+    void fan(const std::vector<int>& ids, const std::vector<float>& u, const std::vector<float>& v)
+    {
+        float cu = 0, cv = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) cu += u[i], cv += v[i];
+        cu /= float(ids.size()), cv /= float(ids.size());
+        const float p[3] = {cu, cv, 0};
+        int c = 0;
+        h_.addNode(1, p, cu, cv, 0, c);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const int n[3] = {c, ids[i], ids[(i + 1) % ids.size()]};
+            h_.linkElm(n, 3, h_.addElm(n, 3, 1), 0);
+        }
+    }
+    SurfaceHost& h_;
+    int fans_;
+};
+
+TEST(MeshSurf, GapsAreFilledAndOverlapsFilledAnew)
+{
+    for (const int fans : {0, 2}) {
+        SCOPED_TRACE(fans);
+        Surface s;
+        // A pentagon: no patch, no small loop.
+        s.loop({{0, 0}, {60, 0}, {60, 40}, {30, 60}, {0, 40}}, {6, 4, 3, 3, 4});
+        FanRows rows(s.h, fans);
+        EXPECT_EQ(s.mesh(1, &rows), 0);
+        EXPECT_TRUE(s.h.messages.empty());
+        // Open: the boundary is the gap; covered twice: the boundary is filled anew.
+        ASSERT_EQ(rows.filled.size(), 1u);
+        ASSERT_EQ(rows.filled[0].size(), 1u);
+        EXPECT_EQ(rows.filled[0][0].ids.size(), 20u);
+        const auto r = checkMesh(meshOf(s.h));
+        EXPECT_EQ(r.triangles, 20) << r.summary();
+        EXPECT_TRUE(r.conforming()) << r.summary();
+        EXPECT_NEAR(r.area, 3000.0, 1e-2) << r.summary();
+    }
+}
+
+TEST(MeshSurf, CrossingBoundaryLoopsAreReported)
+{
+    Surface s;
+    s.loop({{0, 0}, {60, 0}, {60, 60}, {0, 60}}, {6, 6, 6, 6});
+    s.loop({{50, 20}, {50, 40}, {70, 40}, {70, 20}}, {2, 2, 2, 2});  // a hole across the side
+    FanRows rows(s.h, 1);
+    EXPECT_EQ(s.mesh(1, &rows), 1);
+    ASSERT_FALSE(s.h.messages.empty());
+    EXPECT_EQ(s.h.messages.back().substr(0, 29), "SKIP SURFACE     1 NOT MESHED");
+    EXPECT_EQ(s.h.elemCount(), 0);
+}
+
 }  // namespace
