@@ -44,17 +44,7 @@ private:
     int& status_;
     CornerSteps* steps_;
 
-    int live(int p, int dir) const
-    {
-        int q = p;
-        for (int k = first_; k <= last_; ++k) {
-            q += dir;
-            if (q > last_) q = first_;
-            if (q < first_) q = last_;
-            if (a_.cls[q] != 0) return q;
-        }
-        return p;
-    }
+    int live(int p, int dir) const { return liveNeighbour(a_, first_, last_, p, dir); }
     const float* xyz(int pos) { return h_.xyz(a_.ids[pos]); }
     float dist(int p, int q) { return vec::dist3(xyz(p), xyz(q)); }
     // Cosine of the angle at position o between positions p and q.

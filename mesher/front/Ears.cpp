@@ -2,6 +2,7 @@
 
 #include "NodeMerge.h"
 #include "PatchCore.h"
+#include "SharpCorners.h"
 #include "VecUtil.h"
 
 #include <vector>
@@ -11,20 +12,6 @@ namespace pellum::front {
 namespace {
 
 constexpr float kCos30 = 0.8660253f;
-
-// The nearest position before (dir -1) or after (dir 1) p, cyclically in
-// first .. last, whose class is not 0; p itself when there is none.
-int liveNbr(const LoopArrays& a, int first, int last, int p, int dir)
-{
-    int q = p;
-    for (int k = first; k <= last; ++k) {
-        q += dir;
-        if (q > last) q = first;
-        if (q < first) q = last;
-        if (a.cls[q] != 0) return q;
-    }
-    return p;
-}
 
 int addLinked(SurfaceHost& h, const int* nodes, int nn, int part)
 {
@@ -67,7 +54,8 @@ int CUT_EARS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, int pa
         bool cut = false;
         for (const int j : corners) {
             if (a.cls[j] <= 0) continue;
-            const int jm = liveNbr(a, first, last, j, -1), jp = liveNbr(a, first, last, j, 1);
+            const int jm = liveNeighbour(a, first, last, j, -1);
+            const int jp = liveNeighbour(a, first, last, j, 1);
             if (jm == jp || jm == j || jp == j) return 0;
             const float* P = h.xyz(a.ids[j]);
             const float d = vec::dist3(h.xyz(a.ids[jm]), h.xyz(a.ids[jp]));

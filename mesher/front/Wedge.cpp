@@ -57,17 +57,7 @@ private:
     float h2_ = 0, bestd_ = 0;
 
     int nch() const { return int(ch_.size()) - 1; }
-    int step(int p, int dir) const
-    {
-        int q = p;
-        for (int k = s_; k <= e_; ++k) {
-            q += dir;
-            if (q > e_) q = s_;
-            if (q < s_) q = e_;
-            if (a_.cls[q] != 0) return q;
-        }
-        return p;
-    }
+    int step(int p, int dir) const { return liveNeighbour(a_, s_, e_, p, dir); }
     void push(int pos) { ch_.push_back(ChainPt{a_.ids[pos], pos, a_.u[pos], a_.v[pos]}); }
     const float* xyz(int node) { return h_.xyz(node); }
     bool isNew(int node) const { return node > h_.nodeOffset(); }

@@ -23,6 +23,18 @@ int addLinked(SurfaceHost& h, const int* nodes, int nn, int part)
 }
 }  // namespace
 
+int liveNeighbour(const LoopArrays& a, int first, int last, int p, int dir)
+{
+    int q = p;
+    for (int k = first; k <= last; ++k) {
+        q += dir;
+        if (q > last) q = first;
+        if (q < first) q = last;
+        if (a.cls[q] != 0) return q;
+    }
+    return p;
+}
+
 int TRI_HAS_VERTEX(const LoopArrays& l, int a, int b, int c, int first, int last)
 {
     const int tri[4] = {a, b, c, a};
@@ -54,16 +66,7 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
     result = 0;
     if (ns < 1) return;
     const int mode = h.sizeMode();
-    auto live = [&](int p, int dir) {
-        int q = p;
-        for (int k = first; k <= last; ++k) {
-            q += dir;
-            if (q > last) q = first;
-            if (q < first) q = last;
-            if (a.cls[q] != 0) return q;
-        }
-        return p;
-    };
+    auto live = [&](int p, int dir) { return liveNeighbour(a, first, last, p, dir); };
     auto refreshUV = [&](int pos) {
         float u, v;
         if (h.getNodeUV(a.ids[pos], u, v) == 0) a.u[pos] = u, a.v[pos] = v;

@@ -43,6 +43,10 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
                    float size, int corner, int edgeCheck, int& result, int& status,
                    CornerSteps* steps = nullptr);
 
+// The nearest position before (dir -1) or after (dir 1) p, cyclically in
+// first .. last, whose class is not 0; p itself when there is none.
+int liveNeighbour(const LoopArrays& a, int first, int last, int p, int dir);
+
 // TRI_HAS_VERTEX: 1 when a live loop vertex lies in the (u, v) triangle a, b, c.
 int TRI_HAS_VERTEX(const LoopArrays& l, int a, int b, int c, int first, int last);
 
