@@ -437,12 +437,20 @@ int REPAIR_LOOP_CROSSING(SurfaceHost& h, surf::FrontLists& f, RowEnd& e)
     // The end of the crossed segment nearer to the front node after the row end.
     const int se = s == last ? first : s + 1;
     const float* pm = h.xyz(p.id[p.m]);
-    const int xpos = vec::dist3(h.xyz(ids[se]), pm) < vec::dist3(h.xyz(ids[s]), pm) ? se : s;
+    const int nearer = vec::dist3(h.xyz(ids[se]), pm) < vec::dist3(h.xyz(ids[s]), pm) ? se : s;
+    // A gap triangle that turns against the pocket would fold over the mesh:
+    // then the segment's other end closes the gap, or the repair fails.
+    const double orient = signedArea(h, p.id, p.n);
+    auto fits = [&](int pos) {
+        const std::vector<int> t{0, ids[pos], p.id[p.g], p.id[p.m]};
+        if (t[1] == t[2] || t[1] == t[3] || t[2] == t[3]) return false;
+        return signedArea(h, t, 3) * orient > 0;
+    };
+    int xpos = 0;
+    if (fits(nearer)) xpos = nearer;
+    else if (const int other = nearer == s ? se : s; fits(other)) xpos = other;
+    if (xpos == 0) return 1;
     const int tri[3] = {ids[xpos], p.id[p.g], p.id[p.m]};
-    if (tri[0] == tri[1] || tri[0] == tri[2] || tri[1] == tri[2]) return 1;
-    // A gap triangle that turns against the pocket would fold over the mesh.
-    const std::vector<int> t{0, tri[0], tri[1], tri[2]};
-    if (signedArea(h, t, 3) * signedArea(h, p.id, p.n) <= 0) return 1;
 
     const int loopLen = last - first + 2;
     if (p.n + loopLen > kPocket) {

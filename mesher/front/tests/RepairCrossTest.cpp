@@ -387,25 +387,31 @@ TEST(RepairLoopCrossing, FinishedRowJoinsAndLaterRowsFollow)
     EXPECT_NEAR(r.area + area(l.row(1)), 1600.0 - 32.0, 1e-3);
 }
 
-TEST(RepairLoopCrossing, LastSegmentEndsAtTheFirstNodeAndTiesTakeTheStart)
+TEST(RepairLoopCrossing, GapTriangleEndTable)
 {
     // The crossed segment runs from the hole's last working node back to
-    // its first: the first is the nearer end in the first case; in the
-    // second both ends lie 5 from the front node after the row end (30, 0).
+    // its first.  The front node after the row end is (30, 0), the row end
+    // (30, 10).
     struct Case {
+        const char* what;
         Pts h;
         int x;  // hole point taken (0-based in h)
+        double holeArea;
     } cases[] = {
-        {{{34, 12}, {34, 20}, {38, 20}, {38, 12}}, 0},
-        {{{34, 3}, {38, 3}, {38, 8}, {33, 4}}, 3},
+        {"the first node is the nearer end", {{34, 12}, {34, 20}, {38, 20}, {38, 12}}, 0, 32},
+        {"both ends 5 away: the start", {{33, 4}, {38, 8}, {38, 3}, {34, 3}}, 3, 14.5},
+        {"the nearer end would turn the triangle over: the other end",
+         {{28, 11}, {28, 18}, {36, 18}, {36, 12}}, 3, 52},
     };
     for (const auto& c : cases) {
         Layer l({square40(), c.h}, {-1, 1});
         l.e.cross.kind = 4, l.e.cross.loop = 2, l.e.cross.index = l.f->frontEnd[2] - 1;
-        ASSERT_EQ(REPAIR_LOOP_CROSSING(l.h, *l.f, l.e), 0);
+        ASSERT_EQ(REPAIR_LOOP_CROSSING(l.h, *l.f, l.e), 0) << c.what;
         const int* t = l.h.elm(l.h.elemCount()) + 2;
-        EXPECT_EQ(t[0], l.frontId(l.f->frontEnd[1] + 1 + c.x));
-        EXPECT_EQ(l.mesh().invertedUV, 0);
+        EXPECT_EQ(t[0], l.frontId(l.f->frontEnd[1] + 1 + c.x)) << c.what;
+        const auto r = l.mesh();
+        EXPECT_EQ(r.invertedUV, 0) << c.what;
+        EXPECT_NEAR(r.area + area(l.row(1)), 1600.0 - c.holeArea, 1e-3) << c.what;
     }
 }
 
