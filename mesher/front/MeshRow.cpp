@@ -145,6 +145,11 @@ void RowWalk::degenerateSide()
     if (f_.ncorner < 2) return;
     const int q[4] = {side_.rowFirst, f_.front.ids[side_.sideBeg], f_.front.ids[side_.sideEnd],
                       side_.rowLast};
+    if (q[0] <= 0 || q[3] <= 0) {
+        // No node to close the side on.
+        status_ = 1;
+        return;
+    }
     const int e = addLinked(h_, q, 4, f_.part);
     if (e <= 0) {
         status_ = patch::kErrElemFull;
