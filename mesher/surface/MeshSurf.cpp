@@ -417,15 +417,22 @@ bool loopsCross(const LoopArrays& a, const int* loopEnd, int nloop)
         int p, q;
     };
     std::vector<Side> sides;
-    std::vector<int> ids;
+    struct At {
+        int id;
+        float u, v;
+    };
+    std::vector<At> ats;
     for (int k = 1; k <= nloop; ++k)
         for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p) {
             sides.push_back({a.u[p], a.v[p], a.u[p + 1], a.v[p + 1], a.ids[p], a.ids[p + 1]});
-            ids.push_back(a.ids[p]);
+            ats.push_back({a.ids[p], a.u[p], a.v[p]});
         }
-    // A node met twice pinches the loops: they cross there.
-    std::sort(ids.begin(), ids.end());
-    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return true;
+    // A node met twice at the same (u, v) pinches the loops: they cross
+    // there (a node met again across a seam of the surface does not).
+    std::sort(ats.begin(), ats.end(), [](const At& x, const At& y) { return x.id < y.id; });
+    for (std::size_t i = 1; i < ats.size(); ++i)
+        if (ats[i].id == ats[i - 1].id && std::fabs(ats[i].u - ats[i - 1].u) + std::fabs(ats[i].v - ats[i - 1].v) <= 1e-6f)
+            return true;
     std::sort(sides.begin(), sides.end(), [](const Side& x, const Side& y) {
         return std::min(x.u0, x.u1) < std::min(y.u0, y.u1);
     });

@@ -53,11 +53,13 @@ private:
 
 // One front loop of a plane, prepared as the general route prepares it.
 struct OneLoop {
-    TestHost h{planeXY()};
+    TestHost h;
     std::unique_ptr<surf::FrontLists> f = std::make_unique<surf::FrontLists>();
     int fail = 0;
 
-    OneLoop(const std::vector<Corner2>& corners, const std::vector<int>& counts, float size)
+    OneLoop(const std::vector<Corner2>& corners, const std::vector<int>& counts, float size,
+            float umax = 1e6f)
+        : h(planeXY(), -1e6f, umax)
     {
         auto& a = f->front;
         int end = buildLoop(h, a, 1, corners, counts);
@@ -188,6 +190,20 @@ TEST(RowPlace, LaterPassesMarkRowsForWideningAndNarrowing)
         EXPECT_EQ(narrowed, c.narrow);
         if (c.widen) EXPECT_EQ(r[1].flag, 1);  // marked when the third point is placed
     }
+}
+
+TEST(RowPlace, NoRowPointSplitsTheLoopAlongAChord)
+{
+    // The surface ends at u = 32: no row point can be placed at (35, 0), and
+    // the loop is split from there to its nearest node two places back.
+    OneLoop l({{0, 0}, {60, 0}, {60, 40}, {0, 40}}, {12, 8, 12, 8}, 5, 32);
+    RecordingRows rows(l.h, *l.f, l.fail);
+    ASSERT_EQ(rows.run(), 0);
+    EXPECT_EQ(l.f->rowResult, 1);
+    EXPECT_TRUE(rows.rows.empty());
+    ASSERT_EQ(l.f->nnewf, 2);
+    EXPECT_EQ(l.f->newfEnd[2] - l.f->newfEnd[1], 4);  // the triangle, closed
+    EXPECT_EQ(l.f->newfEnd[1], 39 + 1);  // the rest: all but the middle node, closed
 }
 
 }  // namespace
