@@ -161,7 +161,11 @@ int RowPlace::side(int sideNo)
             L2 = fr.seg[sideEnd], H2 = d3(id(sideEnd + 1), id(sideEnd)), rowLast = id(sideEnd + 1);
         } else {
             L2 = fr.seg[LF], H2 = LL > LF ? d3(id(LF + 1), id(LF)) : H1;
-            rowLast = f_.newfcnt >= f_.nlFirst ? f_.newf.ids[f_.nlFirst] : 0;
+            // With the new loop still empty the row ends on the first front
+            // node still to be served.
+            rowLast = f_.newfcnt >= f_.nlFirst ? f_.newf.ids[f_.nlFirst]
+                      : f_.frontFirst > LF   ? id(f_.frontFirst)
+                                             : 0;
         }
         const int n = sideEnd - sideStart_;
         if (n != 0) DL = (L2 - L1) / float(n), DH = (H2 - H1) / float(n);
