@@ -73,6 +73,12 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
     };
     auto fail = [&]() { status = 3; };
     int counter = 0;
+    // A step that ends the treatment with a result code: the corners cut so
+    // far leave the loop before it goes back to the route.
+    auto endWith = [&](int r) {
+        result = r;
+        if (counter > 0) COMPACT_LOOP(h, a, first, last, size, h.surfFlag(ns), ns);
+    };
     for (;;) {
         if (last <= first + 1) return;
         if (last - first + 1 == 3) {
@@ -155,10 +161,7 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
                         status = st;
                         return;
                     }
-                    if (r != 0) {
-                        result = r;
-                        return;
-                    }
+                    if (r != 0) return endWith(r);
                     if (general <= 0) {
                         if (counter > 0) toStep4 = true;
                         break;
@@ -195,10 +198,7 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
                 if (edgeCheck == 1 && steps) {
                     const int r = steps->checkNewEdges(CornerCall{ns, part, size, edgeCheck}, a,
                                                        first, last, p, q);
-                    if (r != 0) {
-                        result = r;
-                        return;
-                    }
+                    if (r != 0) return endWith(r);
                 }
                 const bool newJm = a.ids[jm] > h.nodeOffset(), newJp = a.ids[jp] > h.nodeOffset();
                 if (kind == 1) {

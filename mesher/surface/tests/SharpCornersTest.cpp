@@ -74,6 +74,8 @@ TEST(SharpCorners, GradedModesHandTheTipToTheCornerStrip)
         {"strip closes it", 1, 0, 0, 0, true, -1, 0, 0},
         {"strip gives up", 1, -12, 0, 0, false, 1, -12, 0},
         {"strip fails", 1, 0, 2, 0, false, 1, 0, 2},
+        // A result after elements were made: the loop is compacted all the same.
+        {"strip closes it and gives up", 1, -12, 0, 0, true, 1, -12, 0},
     };
     for (const auto& c : cases) {
         Tip t;
@@ -102,8 +104,8 @@ TEST(SharpCorners, GradedModesHandTheTipToTheCornerStrip)
             EXPECT_LE(t.last, 5) << c.what;
             for (int p = 1; p <= t.last; ++p) EXPECT_NE(t.a->cls[p], 0) << c.what;
         }
-        // An early end leaves the loop as it was.
-        if (c.result != 0 || c.status != 0) {
+        // An early end without a closure leaves the loop as it was.
+        if ((c.result != 0 || c.status != 0) && !c.close) {
             EXPECT_EQ(t.last, 6) << c.what;
         }
     }
