@@ -43,6 +43,10 @@ private:
     bool merge_ = false, firstMerged_ = false, closing_ = false, collapse_ = false, alt_ = false;
     int anchor_ = 0;
     RowCrossing cross_, rung_, edge_;
+    // A crossing found at a widening point that did not stop the row there:
+    // the next point that is no widening acts on it when its own test finds
+    // nothing.
+    RowCrossing deferred_;
 
     // --- lists ---------------------------------------------------------------
     int& cnt() { return f_.newfcnt; }
@@ -85,6 +89,11 @@ private:
     bool rowEnd();
     // After-element check: true when the row hands over.
     bool handsOver() const;
+    void takeDeferred()
+    {
+        if (cross_.kind == 0 && deferred_.kind > 0) cross_ = deferred_;
+        deferred_ = {};
+    }
     void handOver();
 };
 
@@ -219,6 +228,7 @@ void RowWalk::run()
         }
         if (!ok || next == kEnd) return;
         if (next == kCheck && handsOver()) next = kHandOver;
+        if (next == kCheck && flag(i_) == 1 && cross_.kind > 0) deferred_ = cross_;
         if (next == kHandOver) {
             handOver();
             return;
@@ -251,6 +261,7 @@ bool RowWalk::plain(int& next)
     const float* p = row_.p(i_);
     NEWPT_CROSS2(f_, s_, state_, row_.u[i_], row_.v[i_], rung_, edge_);
     cross_ = COMBINE_CROSSINGS(rung_, edge_);
+    takeDeferred();
 
     // A point too close to the previous row node (or to ROWLAST at the
     // row's last point) is merged into it: a triangle and no node.
@@ -365,6 +376,7 @@ bool RowWalk::narrowing(int& next)
     next = kCheck;
     switch (run_ % 3) {
     case 1:
+        takeDeferred();
         // Over a boundary front the run is given up: one triangle, and the
         // next two points become plain points.
         if (!interior(front(b_ + 1))) {
@@ -378,6 +390,7 @@ bool RowWalk::narrowing(int& next)
         if (interior(front(b_)) && i_ > 2 && run_ == 2 && flag(i_ - 1) == -1) --s_;
         NEWPT_CROSS2(f_, s_, state_, row_.u[i_], row_.v[i_], rung_, edge_);
         cross_ = COMBINE_CROSSINGS(rung_, edge_);
+        takeDeferred();
         int id = 0;
         if (!addRowNode(row_.p(i_), row_.u[i_], row_.v[i_], id)) return false;
         append(id, row_.u[i_], row_.v[i_]);
@@ -415,6 +428,7 @@ bool RowWalk::corner(int& next)
     state_ = 1;
     cross_ = NEWPT_CROSS1(f_, s_, state_, row_.u[i_], row_.v[i_]);
     rung_ = edge_ = RowCrossing{};
+    takeDeferred();
     int id = 0;
     if (!addRowNode(row_.p(i_), row_.u[i_], row_.v[i_], id)) return false;
     if (cross_.kind > 0) {

@@ -327,10 +327,9 @@ TEST(MeshRow, Widening)
 }
 
 // A crossing with another loop of the group stops a plain point's row
-// (merge hand-over) but not a widening point's row; a crossing with the
-// current front loop at most one segment ahead stops even a widening row.
-// In each case the rest of the row crosses nothing, so a row that goes on
-// ends with result 0.
+// (merge hand-over); one found at a widening point stops the row at the next
+// point; a crossing with the current front loop at most one segment ahead
+// stops even a widening row at once.
 TEST(MeshRow, CrossingsAndHandOver)
 {
     struct Case {
@@ -343,7 +342,7 @@ TEST(MeshRow, CrossingsAndHandOver)
         {"plain point's row edge crosses a hole", {{10, 10, 0}, {20, 10, 0}, {30, 10, 0}},
          {{14, 9.5f}, {16, 9.5f}, {16, 10.5f}, {14, 10.5f}}, {}, -1},
         {"widening's last extra edge crosses a hole", {{10, 10, 0}, {20, 10, 1}, {30, 10, 0}},
-         {{21, 10.5f}, {22, 10.5f}, {22, 11.5f}, {21, 11.5f}}, {}, 0},
+         {{21, 10.5f}, {22, 10.5f}, {22, 11.5f}, {21, 11.5f}}, {}, -1},
         // The extra edge (20, 12) - (23, 8.5) crosses the front edge from
         // front(b + 1) = (20, 0) up to (21.5, 11.5).
         {"widening crosses the next front edge", {{10, 10, 0}, {20, 10, 1}, {30, 5, 0}},
@@ -508,6 +507,29 @@ TEST(MeshRow, LoopWithoutCornersIgnoresTheFirstRungCrossing)
         const double ring = 0.5 * N * std::sin(2 * M_PI / N) * (40.0 * 40.0 - 30.0 * 30.0);
         EXPECT_NEAR(rep.area, ring, 1e-2) << hole;
     }
+}
+
+// A widening's extra node beyond the opposite front of a narrow channel: the
+// edge back below crosses a dip of that front (far ahead, so the widening
+// point goes on) and the next point's own edges cross nothing; the crossing
+// found at the widening still stops the row at that next point, before the
+// row's elements cover the region behind the dip.
+TEST(MeshRow, CrossingFoundAtAWideningStopsTheRowAtTheNextPoint)
+{
+    Row r;
+    const auto ids = r.boundary({{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {40, 10}, {40, 20},
+                                 {24, 20}, {22, 11.5f}, {20, 20}, {10, 20}, {0, 20}, {0, 10}});
+    r.h.startSurface();
+    r.loop(ids, 0);
+    r.f->ncorner = 4;
+    r.side.sideBeg = 1, r.side.sideEnd = 5, r.side.sideNo = 1;
+    r.side.rowFirst = r.fid(13), r.side.rowLast = r.fid(6);
+    // Point 2's extra nodes: (17, 11), (20, 13.2) above the dip's bottom
+    // (22, 11.5), (23, 11).
+    r.points({{10, 11, 0}, {20, 11, 1}, {30, 11, 0}});
+    r.run();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.f->rowResult, 1);
 }
 
 }  // namespace
