@@ -73,8 +73,8 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
     };
     auto fail = [&]() { status = 3; };
     int counter = 0;
-    // A step that ends the treatment with a result code: the corners cut so
-    // far leave the loop before it goes back to the route.
+    // An early end (a step's result code, a degenerate neighbourhood): the
+    // corners cut so far leave the loop before it goes back to the route.
     auto endWith = [&](int r) {
         result = r;
         if (counter > 0) COMPACT_LOOP(h, a, first, last, size, h.surfFlag(ns), ns);
@@ -116,7 +116,7 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
                     break;
                 }
                 const int jm = live(j, -1), jp = live(j, 1);
-                if (jm == jp || jm == j || jp == j) return;
+                if (jm == jp || jm == j || jp == j) return endWith(0);
                 const int jmm = live(jm, -1), jpp = live(jp, 1);
                 if (jmm == jp) {
                     const int t[3] = {a.ids[j], a.ids[jp], a.ids[jm]};
