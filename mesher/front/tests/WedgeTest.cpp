@@ -248,4 +248,41 @@ TEST(CloseWedge, SharpCornerTreatmentClosesTheTipThroughTheWedge)
     }
 }
 
+TEST(CloseWedge, CornerStepsTestEdgesAgainstTheLoopsOfTheGroup)
+{
+    // A square front loop (positions 1 .. 8) leading a group with a square
+    // hole (positions 10 .. 13); the chord between the middles of the left
+    // and right sides runs through the hole.
+    TestHost h(planeXY());
+    auto f = std::make_unique<surf::FrontLists>();
+    const float outer[8][2] = {{0, 0},     {50, 0},   {100, 0}, {100, 50},
+                               {100, 100}, {50, 100}, {0, 100}, {0, 50}};
+    const float hole[4][2] = {{40, 40}, {40, 60}, {60, 60}, {60, 40}};
+    int p = 0;
+    auto put = [&](float u, float v) {
+        ++p;
+        f->front.ids[p] = h.boundaryNode(u, v), f->front.u[p] = u, f->front.v[p] = v;
+        f->front.cls[p] = 5;
+    };
+    for (const auto& q : outer) put(q[0], q[1]);
+    put(0, 0);
+    f->front.ids[p] = f->front.ids[1];
+    for (const auto& q : hole) put(q[0], q[1]);
+    put(40, 40);
+    f->front.ids[p] = f->front.ids[10];
+    f->nfront = 2, f->frontEnd[1] = 9, f->frontEnd[2] = 14, f->fgroup[1] = -1, f->fgroup[2] = 1;
+    h.startSurface();
+    front::FrontCorners steps(h);
+    const CornerCall call{1, 1, 10.0f, 1};
+    // Leading the group: the hole is a loop of the region's other set.
+    steps.bind(f.get(), 1);
+    EXPECT_EQ(steps.segCrossCheck(call, f->front, 1, 8, 8, 4), 4);
+    EXPECT_EQ(steps.checkNewEdges(call, f->front, 1, 8, 8, 4), front::kEdgeCrossed);
+    EXPECT_EQ(steps.segCrossCheck(call, f->front, 1, 8, 1, 3), 0);  // along the bottom side
+    // The loop alone (the fronts being rebuilt): the hole is not looked at.
+    steps.bind(f.get(), 0);
+    EXPECT_EQ(steps.segCrossCheck(call, f->front, 1, 8, 8, 4), 0);
+    EXPECT_EQ(steps.checkNewEdges(call, f->front, 1, 8, 8, 4), 0);
+}
+
 }  // namespace
