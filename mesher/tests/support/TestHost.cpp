@@ -76,6 +76,8 @@ int TestHost::setNodeUV(int node, float u, float v)
 
 int TestHost::getNodeElms(int node, int list[10])
 {
+    // A node that the fixture never made has no elements.
+    if (node < 1 || node >= int(nodeElms_.size())) return 0;
     const auto& l = nodeElms_[node];
     if (l.size() > 10) return 0;
     std::copy(l.begin(), l.end(), list);
