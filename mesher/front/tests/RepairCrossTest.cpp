@@ -292,16 +292,18 @@ TEST(RepairRowCrossing, LinksAndPartnerLoopsMoveAlong)
 
 TEST(RepairRowCrossing, FailuresChangeNothing)
 {
+    const char* full = "WORK LIST FULL IN REPAIR_ROW_CROSSING, SKIP SURFACE     1";
     struct Case {
         const char* what;
         int kind, index;
         int preFilled;  // entries of finished rows already in the row list
+        bool longRow;   // they belong to the row being built instead
         const char* message;
     } cases[] = {
-        {"crossed segment not in the pocket", 2, 2, 0, nullptr},
-        {"crossed row segment not in the pocket", 1, 9, 0, nullptr},
-        {"the row list has no room for the rows", 2, 6, 2990,
-         "WORK LIST FULL IN REPAIR_ROW_CROSSING, SKIP SURFACE     1"},
+        {"crossed segment not in the pocket", 2, 2, 0, false, nullptr},
+        {"crossed row segment not in the pocket", 1, 9, 0, false, nullptr},
+        {"the row list has no room for the rows", 2, 6, 2990, false, full},
+        {"the pocket list has no room for row and front", 2, 6, 2990, true, full},
     };
     for (const auto& c : cases) {
         std::vector<Pts> rows;
@@ -310,6 +312,7 @@ TEST(RepairRowCrossing, FailuresChangeNothing)
         for (int i = 0; i + 1 < c.preFilled; ++i) big.push_back({100.0f + i, 100.0f + (i % 2)});
         if (c.preFilled) rows.push_back(big), links.push_back(0);
         Layer l({square40()}, {0}, rows, links);
+        if (c.longRow) l.f->nnewf = 0, l.e.rowStart = 1;
         l.e.cross.kind = c.kind, l.e.cross.index = c.index;
         const int elems = l.h.elemCount(), nq = l.f->newfcnt, nr = l.f->nnewf;
         const std::vector<int> before(l.f->newf.ids.begin(), l.f->newf.ids.begin() + nq + 1);
