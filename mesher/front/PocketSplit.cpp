@@ -48,6 +48,16 @@ bool splitEdge(SurfaceHost& h, surf::FrontLists& f, RowStore& store, int a, int 
     return true;
 }
 
+// After the rows are stored: the pending node goes on the edge x-next; a
+// full list or a failed split takes the rows back.  0 done, 1 failure.
+int finish(SurfaceHost& h, surf::FrontLists& f, RowStore& store, bool withNode, int x, int next,
+           float cu, float cv, const float pt[3])
+{
+    if (!store.full() && (!withNode || splitEdge(h, f, store, x, next, cu, cv, pt))) return 0;
+    store.rollback();
+    return 1;
+}
+
 }  // namespace
 
 int UV_CCW(SurfaceHost& h, int p, int q, int s)
@@ -87,15 +97,7 @@ int SPLIT_ROW_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, const int* pocket
     b.push_back(rowNode(h, pocket[1]));
     store.addSplitRow(a);
     store.addSplitRow(b);
-    if (store.full()) {
-        store.rollback();
-        return 1;
-    }
-    if (withNode && !splitEdge(h, f, store, x, next, cu, cv, pt)) {
-        store.rollback();
-        return 1;
-    }
-    return 0;
+    return finish(h, f, store, withNode, x, next, cu, cv, pt);
 }
 
 int MERGE_POCKET_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, const int* pocket, int n,
@@ -147,15 +149,7 @@ int MERGE_POCKET_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, const int* poc
     const int qlo = (f.nnewf > 0 ? f.newfEnd[f.nnewf] : 0) + 1;
     RowStore store(h, f, routine, kind == 3 ? (j > 1 ? f.newfEnd[j - 1] + 1 : 1) : qlo);
     store.storeMerged(kind, j, merged);
-    if (store.full()) {
-        store.rollback();
-        return 1;
-    }
-    if (withNode && !splitEdge(h, f, store, x, next, cu, cv, pt)) {
-        store.rollback();
-        return 1;
-    }
-    return 0;
+    return finish(h, f, store, withNode, x, next, cu, cv, pt);
 }
 
 }  // namespace pellum::front

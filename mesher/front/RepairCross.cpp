@@ -305,7 +305,7 @@ int RowStore::storeMerged(int kind, int j, const std::vector<RowNode>& merged)
         if (i == skip) return false;
         return (L == -1 && f_.fgroup[i] == lp) || (L > 0 && f_.fgroup[i] == L);
     };
-    int merged_row = 0;
+    int mergedRow = 0;
     if (kind == 3) {
         const int oldLink = f_.nfgroup[j];
         // The rows after j are set aside and follow the merged row again.
@@ -324,7 +324,7 @@ int RowStore::storeMerged(int kind, int j, const std::vector<RowNode>& merged)
         } else if (L > 0 && oldLink > 0) {
             link = f_.gleader;
         }
-        merged_row = append(closed, link);
+        mergedRow = append(closed, link);
         for (const auto& row : aside) append(row, f_.gleader);
         if (L > 0)
             for (int i = lp + 1; i <= f_.nfront; ++i)
@@ -343,11 +343,11 @@ int RowStore::storeMerged(int kind, int j, const std::vector<RowNode>& merged)
         } else if (L > 0 && Lj > 0) {
             link = f_.gleader;
         }
-        merged_row = append(closed, link);
+        mergedRow = append(closed, link);
         for (int i = lp + 1; i <= f_.nfront; ++i)
             if (joins(i, j)) append(frontLoopNodes(f_, i), f_.gleader);
     }
-    return full_ ? 0 : merged_row;
+    return full_ ? 0 : mergedRow;
 }
 
 // --- the repairs -----------------------------------------------------------
