@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace pellum;
 using namespace pellum::testing;
 using namespace pellum::front;
@@ -452,8 +454,8 @@ protected:
     {
         old_ = std::filesystem::current_path();
         dir_ = std::filesystem::temp_directory_path() /
-               ("repair_dump_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("repair_dump_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
