@@ -226,6 +226,9 @@ TEST(RepairRowCrossing, TriangleChoiceTable)
         {"start is the node after the row end: its end instead", square40(), 4, 5, 1, 0},
         {"start hidden behind the front: its end instead", dent, 9, 10, 2, 8},
         {"neither fits: the pocket becomes one row", spike, 9, 0, 1, 0},
+        // The segment after the loop's last position starts at its first
+        // node; both candidate triangles would fold over the row's strip.
+        {"closing segment of the loop: no triangle folds over the strip", square40(), 17, 0, 1, 0},
     };
     for (const auto& c : cases) {
         Layer l({c.front}, {0});
