@@ -3,6 +3,7 @@
 // search, the result is checked as a tiling of the pocket and a conforming mesh.
 #include "DebugDump.h"
 #include "FrontCross.h"
+#include "NodeMerge.h"
 #include "RepairCross.h"
 #include "TestHost.h"
 
@@ -205,6 +206,29 @@ TEST(RepairRowCrossing, TriangleAtTheCrossingAndTwoRows)
     EXPECT_EQ(r.invertedUV, 0);
     EXPECT_NEAR(r.area + area(l.row(1)) + area(l.row(2)), 1600.0, 1e-3);
     EXPECT_NEAR(r.area, kStrip + 50, 1e-3);
+}
+
+TEST(RepairRowCrossing, LoopWithCornersClosesThePocketAtItsLastNode)
+{
+    // With corners the row starts at the loop's last node (0, 10): the
+    // strip's first element is the quad on the corner.
+    Layer l({square40()}, {0});
+    deleteElement(l.h, 1);
+    l.elem({l.frontId(1), l.frontId(2), l.q[0], l.frontId(16)});
+    l.f->ncorner = 4;
+    const EdgeCrossing x = l.cross(50, 15);
+    ASSERT_EQ(x.kind, 2);
+    ASSERT_EQ(REPAIR_ROW_CROSSING(l.h, *l.f, l.e), 0);
+    EXPECT_EQ(l.e.crossPos, 7);  // behind the loop's last node, the row and positions 4, 5
+    ASSERT_EQ(l.f->nnewf, 2);
+    const std::vector<int> a = l.rowIds(1);
+    ASSERT_EQ(a.size(), 15u);
+    EXPECT_EQ(a[0], l.frontId(16));
+    EXPECT_EQ(a[13], l.frontId(15));
+    const auto r = l.mesh();
+    EXPECT_TRUE(r.conforming()) << r.summary();
+    EXPECT_EQ(r.invertedUV, 0);
+    EXPECT_NEAR(r.area + area(l.row(1)) + area(l.row(2)), 1600.0, 1e-3);
 }
 
 TEST(RepairRowCrossing, TriangleChoiceTable)
