@@ -255,6 +255,9 @@ void RowPlace::caseB(int sideNo)
         if (c >= 1 && c <= 3) {
             MERGE_NODE(h_, fr.ids[end], last, f_.ns, 0);
             --f_.newfcnt;
+            // The next side starts at this corner: its first element covers
+            // the corner's front segment next to the merged node.
+            cornerPending_ = 1;
         } else if (c == 4) {
             const int o = h_.otherNbr(last, fr.ids[end]);
             float ou, ov;

@@ -27,10 +27,12 @@ class RecordingRows : public front::RowPlace {
 public:
     RecordingRows(TestHost& h, surf::FrontLists& f, int& fail) : RowPlace(h, f, fail), h_(h), f_(f) {}
     std::vector<std::vector<Pt>> rows;
+    std::vector<front::RowSide> sides;
 
 protected:
-    void meshRow(front::RowPoints& row, front::RowSide&, float, int& status) override
+    void meshRow(front::RowPoints& row, front::RowSide& side, float, int& status) override
     {
+        sides.push_back(side);
         status = 0;
         f_.rowResult = 0;
         std::vector<Pt> r;
@@ -188,7 +190,9 @@ TEST(RowPlace, LaterPassesMarkRowsForWideningAndNarrowing)
         }
         EXPECT_EQ(widened, c.widen);
         EXPECT_EQ(narrowed, c.narrow);
-        if (c.widen) EXPECT_EQ(r[1].flag, 1);  // marked when the third point is placed
+        if (c.widen) {
+            EXPECT_EQ(r[1].flag, 1);  // marked when the third point is placed
+        }
     }
 }
 
@@ -204,6 +208,31 @@ TEST(RowPlace, NoRowPointSplitsTheLoopAlongAChord)
     ASSERT_EQ(l.f->nnewf, 2);
     EXPECT_EQ(l.f->newfEnd[2] - l.f->newfEnd[1], 4);  // the triangle, closed
     EXPECT_EQ(l.f->newfEnd[1], 39 + 1);  // the rest: all but the middle node, closed
+}
+
+TEST(RowPlace, SideAfterACornerMergeStartsAtItsCorner)
+{
+    // A side of one segment between the corners (60, 0) and (64, 10), both
+    // of about 110 degrees: the last row node of the first side is merged
+    // into (64, 10), and the next side's row starts at that corner, so that
+    // its first element covers the corner's front segment.
+    OneLoop l({{0, 0}, {60, 0}, {64, 10}, {30, 40}, {0, 40}}, {6, 1, 4, 3, 4}, 5);
+    int corner = 0;
+    for (int k = 1; k <= l.f->ncorner; ++k) {
+        const int p = l.f->cornerPos[k];
+        if (l.f->front.u[p] == 64 && l.f->front.v[p] == 10) corner = p;
+    }
+    ASSERT_GT(corner, 0);
+    ASSERT_LE(l.f->front.cls[corner], 3);
+    RecordingRows rows(l.h, *l.f, l.fail);
+    ASSERT_EQ(rows.run(), 0);
+    bool met = false;
+    for (const auto& s : rows.sides)
+        if (s.sideBeg == corner || s.sideBeg == corner + 1) {
+            EXPECT_EQ(s.sideBeg, corner);
+            met = true;
+        }
+    EXPECT_TRUE(met);
 }
 
 }  // namespace
