@@ -104,6 +104,13 @@ int RowPlace::run()
     f_.rowResult = 0;
     cornerPending_ = 0, givenUp_ = 0, ended_ = false;
     nsides_ = std::max(f_.ncorner, 1);
+    // Elements turn like the outer loops; a hole runs the other way.
+    float area = 0;
+    for (int p = f_.loopFirst; p <= f_.loopLast; ++p) {
+        const int q = p == f_.loopLast ? f_.loopFirst : p + 1;
+        area += f_.front.u[p] * f_.front.v[q] - f_.front.u[q] * f_.front.v[p];
+    }
+    sense_ = (area >= 0) == (f_.fgroup[f_.ifront] <= 0) ? 1.0f : -1.0f;
     for (int s = 1; s <= nsides_; ++s) {
         if (const int st = side(s); st > 0) return st;
         if (ended_) return 0;
@@ -216,8 +223,18 @@ int RowPlace::caseA()
     float& vL = lastInFront ? fr.v[end + 1] : f_.newf.v[f_.nlFirst];
     if (rf > 0) h_.getNodeUV(rf, uF, vF);
     if (rl > 0 && lastValid) h_.getNodeUV(rl, uL, vL);
-    if (rf > 0 && rl > 0 && lastValid && rf != rl && rf != fb && rl != fe) {
-        int nodes[4] = {rf, fb, fe, rl};
+    int nodes[4] = {rf, fb, fe, rl};
+    if (!(rf > 0 && rl > 0 && lastValid && rf != rl && rf != fb && rl != fe && convex(nodes))) {
+        // No quad fits between the row ends: the side's front goes on to
+        // the new loop as it is.
+        for (int p = beg; p <= end; ++p)
+            if (!appendNew(fr.ids[p], fr.u[p], fr.v[p])) {
+                patch::PatchCtx c{h_, f_.ns, f_.part, f_.hsurf, 0};
+                return patch::listFull(c, "MESH_SURF");
+            }
+        return 0;
+    }
+    {
         const int el = h_.addElm(nodes, 4, f_.part);
         if (el == 0) return 3;
         h_.linkElm(nodes, 4, el, 0);
@@ -233,6 +250,21 @@ int RowPlace::caseA()
     }
     if (sideNo == 1) f_.frontFirst = end + 1;
     return 0;
+}
+
+// Whether the quad of the four nodes is convex and turned the way of the
+// region's elements in (u, v).
+bool RowPlace::convex(const int* q)
+{
+    float u[4], v[4];
+    for (int k = 0; k < 4; ++k)
+        if (h_.getNodeUV(q[k], u[k], v[k]) != 0) return false;
+    for (int k = 0; k < 4; ++k) {
+        const int a = k, b = (k + 1) % 4, c = (k + 2) % 4;
+        const float t = (u[b] - u[a]) * (v[c] - v[b]) - (v[b] - v[a]) * (u[c] - u[b]);
+        if (t * sense_ <= 0) return false;
+    }
+    return true;
 }
 
 // Nothing to serve on this side.

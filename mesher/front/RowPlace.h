@@ -39,9 +39,11 @@ private:
     int sideStart_ = 0, sideNext_ = 0, nsides_ = 1;
     int cornerPending_ = 0, givenUp_ = 0;
     bool ended_ = false;  // the loop's sides ended (split, merge, closure)
+    float sense_ = 1;     // +1 when elements turn counter-clockwise in (u, v)
 
     int side(int sideNo);
     int caseA();
+    bool convex(const int* q);
     void caseB(int sideNo);
     int caseC(int sideNo, float H1, float DH, float L1, float DL, float F1, float F2, int angleFlag);
     int afterSide(int sideNo, int before);

@@ -98,4 +98,44 @@ TEST(GeneralFront, OpenLoopsAreFilled)
     }
 }
 
+TEST(GeneralFront, RandomPolygonWithHoleNeedsNoFill)
+{
+    // A polygon with reflex corners and a hole, its sides divided at about
+    // the element size: the rows cover it without any fill.
+    const std::vector<Corner2> outer{{89.1f, 74.8f}, {23.2f, 56.1f}, {15.2f, 44.5f}, {28.0f, 40.4f},
+                                     {27.1f, 20.2f}, {29.6f, 15.4f}, {39.4f, 17.4f}, {32.7f, 11.3f},
+                                     {121.4f, 18.0f}, {117.3f, 25.5f}, {126.0f, 31.8f}, {113.3f, 39.2f}};
+    std::vector<Corner2> hole;
+    for (int i = 0; i < 10; ++i) {
+        const float t = -2.0f * 3.14159265f * float(i) / 10.0f;
+        hole.push_back({88.0f + 4.5f * std::cos(t), 60.2f + 4.5f * std::sin(t)});
+    }
+    const float size = 5;
+    auto counts = [size](const std::vector<Corner2>& c) {
+        std::vector<int> n;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const Corner2& a = c[i];
+            const Corner2& b = c[(i + 1) % c.size()];
+            n.push_back(std::max(1, int(std::lround(std::hypot(b.u - a.u, b.v - a.v) / size))));
+        }
+        return n;
+    };
+    TestHost h(planeXY());
+    auto a = std::make_unique<LoopArrays>();
+    int loopEnd[3] = {};
+    loopEnd[1] = buildLoop(h, *a, 1, outer, counts(outer));
+    loopEnd[2] = buildLoop(h, *a, loopEnd[1] + 1, hole, counts(hole));
+    h.startSurface();
+    front::GeneralFront rows(h);
+    const float sizes[4] = {size, size, size, size};
+    int word15 = 0, status = -1;
+    surf::MESH_SURF(h, 1, *a, loopEnd, 2, sizes, 1, 1, word15, 0, status, &rows);
+    ASSERT_EQ(status, 0);
+    const auto rep = checkMesh(meshOf(h));
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 2u) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+    EXPECT_EQ(rows.fills(), 0);
+}
+
 }  // namespace
