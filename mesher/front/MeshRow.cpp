@@ -381,7 +381,16 @@ bool RowWalk::narrowing(int& next)
         // next two points become plain points.
         if (!interior(front(b_ + 1))) {
             const int n1 = i_ == 1 || rowEmpty() ? side_.rowFirst : lastNode();
-            if (!element({n1, front(b_), front(b_ + 1)})) return false;
+            if (i_ > 1 && flag(i_ - 1) == 2 && !rowEmpty()) {
+                // The run begins at a reflex corner's third point, whose
+                // corner quad is still to come, and the next point serves
+                // the segment after the vertex again.  The triangle closes
+                // the corner instead: diagonal node, first node, vertex.
+                const int first = rowCount() >= 2 ? newf(cnt() - 1) : side_.rowFirst;
+                if (!element({n1, first, front(b_)})) return false;
+            } else if (!element({n1, front(b_), front(b_ + 1)})) {
+                return false;
+            }
             for (int j = i_; j <= i_ + 2 && j <= row_.n; ++j) row_.flag[j] = 0;
         }
         return true;

@@ -260,6 +260,57 @@ TEST(MeshRow, NarrowingRunOverBoundaryAndInteriorFront)
     }
 }
 
+// A narrowing run right after a reflex corner over a boundary front is
+// given up like any other: one triangle and plain points.  When the run
+// begins at the corner's third point, the triangle closes the corner
+// (diagonal node, first node, vertex) and the next point serves the segment
+// after the vertex; when it begins after the third point, the triangle
+// serves that segment.  Either way the strip is covered once.
+TEST(MeshRow, NarrowingRunAfterAReflexCornerOverBoundaryFront)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::tuple<float, float, int>> pts;
+        int right;  // x of the side's far corner
+    } cases[] = {
+        {"run at the corner's third point",
+         {{10, 10, 0}, {10, 20, 2}, {20, 20, -1}, {30, 20, -1}, {40, 20, -1}, {50, 20, 0}}, 60},
+        {"run after the corner's third point",
+         {{10, 10, 0}, {10, 20, 2}, {20, 20, 0}, {30, 20, -1}, {40, 20, -1}, {50, 20, -1}, {60, 20, 0}},
+         70},
+    };
+    for (const auto& c : cases) {
+        Row r;
+        // The staircase (20, 0) - V (20, 10) - (right, 10) - (right, 30) -
+        // (0, 30) - (0, 0) - (10, 0), reflex at V.
+        std::vector<Pt> pts{{20, 0}};
+        for (int x = 20; x <= c.right; x += 10) pts.push_back({float(x), 10});
+        pts.push_back({float(c.right), 20});
+        for (int x = c.right; x >= 0; x -= 10) pts.push_back({float(x), 30});
+        pts.insert(pts.end(), {{0, 20}, {0, 10}, {0, 0}, {10, 0}});
+        const auto ids = r.boundary(pts);
+        r.h.startSurface();
+        r.loop(ids, 0);
+        r.f->ncorner = 5;
+        const int sideEnd = c.right / 10;  // the vertex (right, 10)
+        const int last = r.f->frontEnd[1] - 1;
+        r.side.sideBeg = 1, r.side.sideEnd = sideEnd, r.side.sideNo = 1;
+        r.side.rowFirst = r.fid(last), r.side.rowLast = r.fid(sideEnd + 1);
+        r.points(c.pts);
+        r.run();
+        ASSERT_EQ(r.status, 0) << c.what;
+        EXPECT_EQ(r.f->rowResult, 0) << c.what;
+        const auto rep = report(r);
+        EXPECT_TRUE(rep.conforming()) << c.what << rep.summary();
+        EXPECT_EQ(rep.invertedUV, 0) << c.what << rep.summary();
+        EXPECT_EQ(rep.triangles, 1) << c.what;
+        EXPECT_EQ(int(r.f->newfcnt), int(c.pts.size()) - 1) << c.what;
+        // The square below the corner and the strip y = 10 .. 20.
+        EXPECT_NEAR(rep.area, 100.0 + 10.0 * (c.right - 10), 1e-2) << c.what << rep.summary();
+        EXPECT_EQ(rep.freeLoops.size(), 1u) << c.what << rep.summary();
+    }
+}
+
 // A widening point: never at position 1; over a boundary front two quads
 // hold the three extra nodes; over an interior front the front node ahead
 // is split (or, when its elements do not allow it, the widening collapses
