@@ -224,7 +224,7 @@ int RowPlace::caseA()
     if (rf > 0) h_.getNodeUV(rf, uF, vF);
     if (rl > 0 && lastValid) h_.getNodeUV(rl, uL, vL);
     int nodes[4] = {rf, fb, fe, rl};
-    if (!(rf > 0 && rl > 0 && lastValid && rf != rl && rf != fb && rl != fe && convex(nodes))) {
+    if (!(rf > 0 && rl > 0 && lastValid && rf != rl && rf != fb && rl != fe && fits(nodes))) {
         // No quad fits between the row ends: the side's front goes on to
         // the new loop as it is.
         for (int p = beg; p <= end; ++p)
@@ -252,19 +252,18 @@ int RowPlace::caseA()
     return 0;
 }
 
-// Whether the quad of the four nodes is convex and turned the way of the
-// region's elements in (u, v).
-bool RowPlace::convex(const int* q)
+// Whether the quad of the four nodes is a simple quad turned the way of the
+// region's elements in (u, v): one of its diagonals splits it into two
+// triangles turned that way.
+bool RowPlace::fits(const int* q)
 {
     float u[4], v[4];
     for (int k = 0; k < 4; ++k)
         if (h_.getNodeUV(q[k], u[k], v[k]) != 0) return false;
-    for (int k = 0; k < 4; ++k) {
-        const int a = k, b = (k + 1) % 4, c = (k + 2) % 4;
-        const float t = (u[b] - u[a]) * (v[c] - v[b]) - (v[b] - v[a]) * (u[c] - u[b]);
-        if (t * sense_ <= 0) return false;
-    }
-    return true;
+    auto turns = [&](int a, int b, int c) {
+        return ((u[b] - u[a]) * (v[c] - v[a]) - (v[b] - v[a]) * (u[c] - u[a])) * sense_ > 0;
+    };
+    return (turns(0, 1, 2) && turns(0, 2, 3)) || (turns(1, 2, 3) && turns(1, 3, 0));
 }
 
 // Nothing to serve on this side.

@@ -43,7 +43,7 @@ private:
 
     int side(int sideNo);
     int caseA();
-    bool convex(const int* q);
+    bool fits(const int* q);
     void caseB(int sideNo);
     int caseC(int sideNo, float H1, float DH, float L1, float DL, float F1, float F2, int angleFlag);
     int afterSide(int sideNo, int before);
