@@ -232,7 +232,10 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             }
             if (steps_) {
                 int last = f_.loopLast;
+                // Surface number 10000 writes the mesh around the ear cutting.
+                if (f_.ns == 10000) h_.dumpMesh();
                 if ((status_ = steps_->cutEars(f_, f_.loopFirst, last)) > 0) return;
+                if (f_.ns == 10000) h_.dumpMesh();
                 if (last < f_.loopLast) refit(k, f_.loopLast, last), f_.loopLast = last;
                 int result = 0;
                 last = f_.loopLast;

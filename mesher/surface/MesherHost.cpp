@@ -14,6 +14,7 @@
 #include "geom/UvRegion.h"
 #include "run/Messages.h"
 #include "run/MesherState.h"
+#include "store/Nastran.h"
 #include "store/NodeStore.h"
 #include "surfmesh/NodeTables.h"
 
@@ -90,6 +91,8 @@ public:
         ADD_ELM_CHK(m_, nodes, 4, part, nn, 0, status);
         return status == 0 ? m_.ctl.NELEM : 0;
     }
+    int quadSplit() const override { return m_.ctl.QSPLIT; }
+    void dumpMesh() override { WRITE_NASTRAN(m_, ""); }
     int* elm(int e) override { return &m_.nod.ELM[e].lbl; }
     int elmNodeCount(int e) override { return ELM7_NNOD(m_.nod.ELMDSC[e]); }
     int elmPart(int e) override { return ELM7_PART(m_.nod.ELMDSC[e]); }

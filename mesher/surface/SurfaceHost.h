@@ -43,6 +43,11 @@ public:
     virtual int addElm(const int* nodes, int nn, int part) = 0;
     // ADD_ELM of a kind-4 element that a quad-split flag never splits.
     virtual int addElmWhole(const int* nodes, int nn, int part) { return addElm(nodes, nn, part); }
+    // The run's quad-split flag (QSPLIT): 1 stores every quad as two triangles.
+    virtual int quadSplit() const { return 0; }
+    // Writes the mesh made so far into the current folder (a debugging aid
+    // of surface number 10000).
+    virtual void dumpMesh() {}
     virtual int* elm(int elem) = 0;            // ten words: label, second word, nodes
     virtual int elmNodeCount(int elem) = 0;    // ELM7_NNOD
     virtual int elmPart(int elem) = 0;         // ELM7_PART
