@@ -229,8 +229,10 @@ std::vector<Case> makeCases()
     //   meshed over (plate4, plate5 at size 6);
     // - the quality improvement after the surface merges a node of a hole
     //   close to the border into the border (smallmix3 at size 6);
-    // - the route gives the L-shape with three holes up and the fill of the
-    //   regions left open fails: the surface is not meshed (lshape2 at 3).
+    // - a group member carried over after a split loses its group tag, the
+    //   route stalls and gives the L-shape with three holes up, and the fill
+    //   of the regions left open fails: the surface is not meshed (lshape2
+    //   at 3).
     const std::pair<const char*, double> known[] = {
         {"plate4", 6}, {"plate5", 6}, {"smallmix3", 6}, {"lshape2", 3}};
     for (auto& c : cases)
@@ -239,9 +241,10 @@ std::vector<Case> makeCases()
     return cases;
 }
 
-// The lines by which the route tells that it filled a surface's gaps, or the
-// whole surface anew from its boundary, because its rows left it unsound.
-const char* const kNetLines[] = {"GAPS FILLED", "FILLED ANEW"};
+// The velt.msg lines by which the route tells that it filled a surface's
+// gaps, the regions it gave up or the whole surface anew from its boundary,
+// because its rows left the surface unsound.
+const char* const kNetLines[] = {"GAPS FILLED", "FILLED ANEW", "OPEN REGIONS FILLED"};
 
 struct Outcome {
     int rc = -1;
