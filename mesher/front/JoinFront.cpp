@@ -2,6 +2,7 @@
 // loop or row, and the storing of the loops that remain.
 #include "JoinFront.h"
 
+#include "MergeCross.h"
 #include "NodeMerge.h"
 #include "PatchCore.h"
 #include "RowHandover.h"
@@ -119,6 +120,11 @@ int storeFrontLoop(SurfaceHost& h, surf::FrontLists& fl, std::vector<int> nodes,
     }
     while (c.size() > 1 && c.front() == c.back()) c.pop_back();
     if (c.size() < 3) return 0;
+    // A loop that stands alone or leads a group and encloses no region (it
+    // runs against the fronts' turn, or around no area) is not written.
+    const int ifr = fl.ifront;
+    const int tag0 = ifr >= 1 && ifr <= fl.nfront ? fl.fgroup[ifr] : 0;
+    if (tag0 <= 0 && !turnsAsRegion(fl, loopArea2(h, c), 0)) return 0;
 
     const int start = fl.newfcnt;
     if (fl.nnewf >= surf::kFrontLoops || start + int(c.size()) + 1 > kLoopPositions)

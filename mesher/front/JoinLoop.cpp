@@ -1,6 +1,7 @@
 // Joining the row end to another loop of its group that the row crossed.
 #include "JoinLoop.h"
 #include "EdgeSplit.h"
+#include "LoopContain.h"
 #include "MergeCross.h"
 #include "NodeMerge.h"
 #include "PatchCore.h"
@@ -183,6 +184,76 @@ int turnOf(SurfaceHost& h, int a, int b, int c, int factor)
     return UV_TURN_SIGN(pa, pb, pc, factor);
 }
 
+// Whether nodes a and b share an element.
+bool shareElement(SurfaceHost& h, int a, int b)
+{
+    int la[10], lb[10];
+    const int na = h.getNodeElms(a, la), nb = h.getNodeElms(b, lb);
+    for (int i = 0; i < na; ++i)
+        for (int k = 0; k < nb; ++k)
+            if (la[i] == lb[k]) return true;
+    return false;
+}
+
+// Closes a needle at the joint of a joined loop w (cyclic, first node not
+// repeated): where the loop comes to the joint from node a and goes on to
+// node b, and a and b lie in nearly one direction from it (less than 30
+// degrees apart) and much closer to each other than the element size (0.3
+// of it), the loop would run out to the joint and back along a sliver that
+// no element can fill: a and b are joined, the joint's occurrence and the
+// node that went leave w.  A boundary node stays (of two new nodes, the
+// front's); two boundary nodes, nodes of one element, or a move that would
+// turn an element over leave the loop as it is.
+void zipAtJoint(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& w, int joint, float size)
+{
+    constexpr float kCos30 = 0.8660253f;
+    constexpr float kNeedle = 0.3f;
+    int kept = 0;  // occurrences of the joint left as they are
+    for (int occ = 1; occ <= 2; ++occ) {
+        const size_t n = w.size();
+        if (n <= 4) return;
+        size_t i = n;
+        for (size_t k = 0, seen = 0; k < n; ++k)
+            if (w[k] == joint && int(++seen) == kept + 1) {
+                i = k;
+                break;
+            }
+        if (i == n) return;
+        const size_t ia = (i + n - 1) % n, ib = (i + 1) % n;
+        const int a = w[ia], b = w[ib];
+        const bool newA = a > h.nodeOffset(), newB = b > h.nodeOffset();
+        float d1[3], d2[3], la = 0, lb = 0;
+        vec::sub3(h.xyz(a), h.xyz(joint), d1);
+        vec::sub3(h.xyz(b), h.xyz(joint), d2);
+        const float lim = kNeedle * size;
+        bool zip = a != b && a != joint && b != joint && (newA || newB) &&
+                   vec::unitv3(d1, la) >= 0 && vec::unitv3(d2, lb) >= 0 &&
+                   vec::dot3(d1, d2) > kCos30 && vec::dist3(h.xyz(a), h.xyz(b)) < lim &&
+                   !shareElement(h, a, b);
+        const int front = occ == 1 ? a : b, other = front == a ? b : a;
+        const int keep = front > h.nodeOffset() && other <= h.nodeOffset() ? other : front;
+        const int gone = keep == a ? b : a;
+        if (zip && MOVE_FLIPS_ELM(h, h.xyz(keep), gone)) zip = false;
+        if (!zip) {
+            ++kept;
+            continue;
+        }
+        MERGE_NODE(h, keep, gone, f.ns, 0);
+        for (int& id : w) id = id == gone ? keep : id;
+        const int nf = f.nfront >= 1 ? f.frontEnd[f.nfront] : 0;
+        for (int q = 1; q <= nf; ++q) f.front.ids[q] = f.front.ids[q] == gone ? keep : f.front.ids[q];
+        for (int q = 1; q <= f.newfcnt; ++q) f.newf.ids[q] = f.newf.ids[q] == gone ? keep : f.newf.ids[q];
+        // The loop went a, joint, b; it now passes the kept node once.
+        if (i == 0) {
+            w.pop_back();
+            w.erase(w.begin());
+        } else {
+            w.erase(w.begin() + long(i));
+            w.erase(w.begin() + long(ia));
+        }
+    }
+}
+
 // The choice of the near case: TARGET and STATE, the midpoint and its point.
 struct NearChoice {
     int target = 0, state = 0;
@@ -206,6 +277,11 @@ int joinNear(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done, co
     }
     const int p1 = c1.index, p2 = c2.index;
     const int gap = std::abs(p1 - p2);
+    if (!joinInReach(h, sI, x.id(p1), x.id(x.after(p1)), mergeSize(f, ho)) &&
+        !joinInReach(h, sI, x.id(p2), x.id(x.after(p2)), mergeSize(f, ho))) {
+        done = 1;
+        return 0;
+    }
     NearChoice ch;
     ch.mid[0] = 0.5f * (uv[0] + uv[2]);
     ch.mid[1] = 0.5f * (uv[1] + uv[3]);
@@ -305,6 +381,8 @@ int joinNear(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done, co
     } else {
         addFront(w, r, r.i1 + 1, r.n);
     }
+    const int joint = ch.state == 0 ? x.id(ch.target) : (ch.state == 3 ? z2 : z1);
+    zipAtJoint(h, f, w, joint, mergeSize(f, ho));
     return store(h, f, x, w, routine);
 }
 
@@ -349,6 +427,11 @@ int JOIN_LOOP_FAR(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& don
         return 0;
     }
     const int t = x.id(best);
+    if (!joinInReach(h, sI, t, x.id(x.after(best)), mergeSize(f, ho)) &&
+        !joinInReach(h, sI, t, x.id(x.before(best)), mergeSize(f, ho))) {
+        done = 1;
+        return 0;
+    }
     const int drop = mode == 2 ? prev : next;
     int* w0 = h.elm(e0);
     const int nn = h.elmNodeCount(e0);
@@ -373,6 +456,7 @@ int JOIN_LOOP_FAR(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& don
     addAround(w, x, best, best);
     if (mode != 2) w.push_back(m);
     addFront(w, r, r.i1 + 1, r.n);
+    zipAtJoint(h, f, w, t, mergeSize(f, ho));
     return store(h, f, x, w, "JOIN_LOOP_FAR");
 }
 
@@ -394,6 +478,11 @@ int JOIN_LOOP_FAR_TRI(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int&
         return 0;
     }
     const int t = x.id(best);
+    if (!joinInReach(h, g3, t, x.id(x.after(best)), mergeSize(f, ho)) &&
+        !joinInReach(h, g3, t, x.id(x.before(best)), mergeSize(f, ho))) {
+        done = 1;
+        return 0;
+    }
     const int tri[3] = {t, mode == 2 ? g3 : g2, mode == 2 ? g1 : g3};
     const int e = h.addElm(tri, 3, f.part);
     if (e == 0) {
@@ -410,6 +499,7 @@ int JOIN_LOOP_FAR_TRI(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int&
         addFront(w, r, 1, r.n);
     }
     addAround(w, x, best, best);
+    zipAtJoint(h, f, w, t, mergeSize(f, ho));
     return store(h, f, x, w, "JOIN_LOOP_FAR_TRI");
 }
 

@@ -59,15 +59,23 @@ struct Loop {
     std::vector<float> u, v;
 };
 
-// Appends a closed loop (closing entry included in ids) as new loop with tag.
-bool appendLoop(SurfaceHost& h, surf::FrontLists& f, const Loop& l, int tag)
+// What appendLoop did.
+enum Appended { kFull = 0, kWritten = 1, kRefused = 2 };
+
+// Appends a closed loop (closing entry included in ids) as new loop with
+// tag; a loop of tag 0 or -1 that encloses no region is not written.
+int appendLoop(SurfaceHost& h, surf::FrontLists& f, const Loop& l, int tag)
 {
-    if (f.nnewf >= surf::kFrontLoops || f.newfcnt + int(l.ids.size()) > kLoopPositions) return false;
+    double a2 = 0;
+    for (size_t k = 0; k + 1 < l.ids.size(); ++k)
+        a2 += double(l.u[k]) * l.v[k + 1] - double(l.u[k + 1]) * l.v[k];
+    if (!turnsAsRegion(f, a2, tag)) return kRefused;
+    if (f.nnewf >= surf::kFrontLoops || f.newfcnt + int(l.ids.size()) > kLoopPositions) return kFull;
     for (size_t k = 0; k < l.ids.size(); ++k) putEntry(h, f, l.ids[k], l.u[k], l.v[k]);
     ++f.nnewf;
     f.newfEnd[f.nnewf] = f.newfcnt;
     f.nfgroup[f.nnewf] = tag;
-    return true;
+    return kWritten;
 }
 
 // Front loop k as a closed loop.
@@ -106,7 +114,7 @@ bool appendGroup(SurfaceHost& h, surf::FrontLists& f, int member, int skip, int 
 {
     for (int k = f.ifront + 1; k <= f.nfront; ++k) {
         if (k == skip || f.fgroup[k] != member) continue;
-        if (!appendLoop(h, f, frontLoop(f, k), tag)) return false;
+        if (appendLoop(h, f, frontLoop(f, k), tag) == kFull) return false;
     }
     return true;
 }
@@ -133,10 +141,57 @@ bool loopRange(const surf::FrontLists& f, int kind, int loop, int& first, int& l
     return last >= first;
 }
 
+int outerTurn(const surf::FrontLists& f)
+{
+    // The loop being advanced when it stands alone or leads, else its
+    // group's leader.
+    int c = f.ifront;
+    if (c < 1 || c > f.nfront) return 0;
+    if (f.fgroup[c] > 0) {
+        c = f.fgroup[c];
+        if (c > f.nfront || f.fgroup[c] != -1) return 0;
+    }
+    const int from = c == 1 ? 1 : f.frontEnd[c - 1] + 1, to = f.frontEnd[c] - 1;
+    double a2 = 0;
+    for (int p = from; p <= to; ++p) {
+        const int q = p == to ? from : p + 1;
+        a2 += double(f.front.u[p]) * f.front.v[q] - double(f.front.u[q]) * f.front.v[p];
+    }
+    return a2 > 0 ? 1 : (a2 < 0 ? -1 : 0);
+}
+
+bool turnsAsRegion(const surf::FrontLists& f, double area2, int tag)
+{
+    if (tag > 0) return true;
+    const int turn = outerTurn(f);
+    return turn == 0 || area2 * turn > 0;
+}
+
+double loopArea2(SurfaceHost& h, const std::vector<int>& ids)
+{
+    size_t n = ids.size();
+    if (n > 1 && ids.front() == ids.back()) --n;
+    double a2 = 0;
+    for (size_t k = 0; k < n; ++k) {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        h.getNodeUV(ids[k], u0, v0);
+        h.getNodeUV(ids[(k + 1) % n], u1, v1);
+        a2 += double(u0) * v1 - double(u1) * v0;
+    }
+    return a2;
+}
+
 float mergeSize(const surf::FrontLists& f, const RowHandover& ho)
 {
     if (ho.size > 0) return ho.size;
     return f.hrow > 0 ? f.hrow : f.hsurf;
+}
+
+bool joinInReach(SurfaceHost& h, int c, int a, int b, float size)
+{
+    if (c <= 0 || a <= 0 || b <= 0) return false;
+    const float reach = 3.0f * size + dist(h, a, b);
+    return std::fmin(dist(h, c, a), dist(h, c, b)) <= reach;
 }
 
 int STORE_JOINED_LOOP(SurfaceHost& h, surf::FrontLists& f, int kind, int loop,
@@ -175,10 +230,18 @@ int STORE_JOINED_LOOP(SurfaceHost& h, surf::FrontLists& f, int kind, int loop,
         } else if (t0 > 0 && t1 > 0) {
             tag = f.gleader;
         }
-        if (!appendLoop(h, f, joined, tag)) return listFull(h, f, routine);
-        if (tag == -1) f.gleader = f.nnewf, f.nfgroup[f.nnewf] = -1;
+        const int put = appendLoop(h, f, joined, tag);
+        if (put == kFull) return listFull(h, f, routine);
+        if (put == kWritten && tag == -1) f.gleader = f.nnewf, f.nfgroup[f.nnewf] = -1;
+        if (put == kRefused && tag == -1) {
+            // A leader that was not written takes the group's holes along;
+            // the loops set aside stay only as regions of their own.
+            for (const Loop& l : aside)
+                if (appendLoop(h, f, l, 0) == kFull) return listFull(h, f, routine);
+            return 0;
+        }
         for (const Loop& l : aside)
-            if (!appendLoop(h, f, l, f.gleader)) return listFull(h, f, routine);
+            if (appendLoop(h, f, l, f.gleader) == kFull) return listFull(h, f, routine);
         // The group's later front loops are not carried over by the driver.
         if (t0 != 0 && !appendGroup(h, f, member, 0, f.gleader)) return listFull(h, f, routine);
         return 0;
@@ -196,8 +259,11 @@ int STORE_JOINED_LOOP(SurfaceHost& h, surf::FrontLists& f, int kind, int loop,
     } else {
         tag = f.gleader;
     }
-    if (!appendLoop(h, f, joined, tag)) return listFull(h, f, routine);
-    if (tag == -1) f.gleader = f.nnewf;
+    const int put = appendLoop(h, f, joined, tag);
+    if (put == kFull) return listFull(h, f, routine);
+    if (put == kWritten && tag == -1) f.gleader = f.nnewf;
+    // A leader that was not written takes the group's holes along.
+    if (put == kRefused && tag == -1) return 0;
     if (t0 != 0 && !appendGroup(h, f, member, loop, f.gleader)) return listFull(h, f, routine);
     return 0;
 }
@@ -220,6 +286,7 @@ int MERGE_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, 
     const int a = set.ids[j];
     const int jn = j == e ? s : j + 1;
     const int b = set.ids[jn];
+    if (!joinInReach(h, c, a, b, size)) return 1;
 
     // A crossed edge short against the row's last edges: the new node goes.
     if (l[p] == c) {
@@ -391,8 +458,10 @@ int CLOSE_ROW_END(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho)
     const int t0 = c >= 1 && c <= f.nfront ? f.fgroup[c] : 0;
     if (l.ids.size() >= 4) {
         const int tag = t0 == 0 ? 0 : (t0 == -1 ? -1 : f.gleader);
-        if (!appendLoop(h, f, l, tag)) return listFull(h, f, "CLOSE_ROW_END"), 2;
-        if (tag == -1) f.gleader = f.nnewf;
+        const int put = appendLoop(h, f, l, tag);
+        if (put == kFull) return listFull(h, f, "CLOSE_ROW_END"), 2;
+        if (put == kWritten && tag == -1) f.gleader = f.nnewf;
+        if (put == kRefused && tag == -1) return 1;
     }
     if (t0 != 0 && !appendGroup(h, f, t0 == -1 ? c : t0, 0, f.gleader))
         return listFull(h, f, "CLOSE_ROW_END"), 2;
@@ -434,8 +503,9 @@ bool appendHalf(SurfaceHost& h, surf::FrontLists& f, const std::vector<int>& hal
     if (l.ids.size() < 4) return true;
     const int c = f.ifront;
     const int t0 = c >= 1 && c <= f.nfront ? f.fgroup[c] : 0;
-    if (!appendLoop(h, f, l, t0 > 0 ? f.gleader : 0)) return false;
-    if (t0 != -1 || c >= f.nfront) return true;
+    const int put = appendLoop(h, f, l, t0 > 0 ? f.gleader : 0);
+    if (put == kFull) return false;
+    if (put == kRefused || t0 != -1 || c >= f.nfront) return true;
     const int me = f.nnewf;
     f.gleader = me;
     for (int k = c + 1; k <= f.nfront; ++k) {
@@ -445,7 +515,7 @@ bool appendHalf(SurfaceHost& h, surf::FrontLists& f, const std::vector<int>& hal
         h.getNodeUV(hole.ids.back(), x, y);
         if (!insideLoop(h, l.ids, x, y)) continue;
         f.nfgroup[me] = -1;
-        if (!appendLoop(h, f, hole, f.gleader)) return false;
+        if (appendLoop(h, f, hole, f.gleader) == kFull) return false;
         f.fgroup[k] = -10;
     }
     return true;

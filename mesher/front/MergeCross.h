@@ -58,4 +58,28 @@ int CLOSE_ROW_END(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho);
 // The element size of the merge steps: the hand-over's, else HROW, else HSURF.
 float mergeSize(const surf::FrontLists& f, const RowHandover& ho);
 
+// The turn in (u, v) of the loops of the fronts that stand alone or lead a
+// group (holes run the other way): that of the loop being advanced (IFRONT)
+// or, when it is a hole, of its group's leader.  1 counter-clockwise, -1
+// clockwise, 0 unknown.
+int outerTurn(const surf::FrontLists& f);
+
+// Whether a loop with twice the signed (u, v) area area2 may be written to
+// the fronts with group tag `tag`: a loop that stands alone or leads a
+// group (tag 0 or -1) must enclose a region, turning like outerTurn; a loop
+// that turns the other way, or encloses no area, would make the elements
+// that fill it overlap the mesh and is not written.  Holes (tag above 0)
+// are not judged.
+bool turnsAsRegion(const surf::FrontLists& f, double area2, int tag);
+
+// Twice the signed (u, v) area of the loop of nodes ids (closing repeat
+// optional), (u, v) from the node tables.
+double loopArea2(SurfaceHost& h, const std::vector<int>& ids);
+
+// Whether a join of node c to the crossed edge a-b stays within reach of a
+// row end: the nearer end of the edge no farther from c than three element
+// sizes and the edge's length.  A crossing that a row end cannot reach
+// (one found from another loop's node) is not joined.
+bool joinInReach(SurfaceHost& h, int c, int a, int b, float size);
+
 }  // namespace pellum::front

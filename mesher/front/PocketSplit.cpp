@@ -49,11 +49,14 @@ bool splitEdge(SurfaceHost& h, surf::FrontLists& f, RowStore& store, int a, int 
 }
 
 // After the rows are stored: the pending node goes on the edge x-next; a
-// full list or a failed split takes the rows back.  0 done, 1 failure.
+// full list, a row that encloses no region or a failed split takes the
+// rows back.  0 done, 1 failure.
 int finish(SurfaceHost& h, surf::FrontLists& f, RowStore& store, bool withNode, int x, int next,
            float cu, float cv, const float pt[3])
 {
-    if (!store.full() && (!withNode || splitEdge(h, f, store, x, next, cu, cv, pt))) return 0;
+    if (!store.full() && !store.refused() &&
+        (!withNode || splitEdge(h, f, store, x, next, cu, cv, pt)))
+        return 0;
     store.rollback();
     return 1;
 }

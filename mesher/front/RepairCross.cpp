@@ -1,5 +1,6 @@
 // Repairs of a crossing of the row's closing edge.
 #include "RepairCross.h"
+#include "MergeCross.h"
 
 #include "PatchCore.h"
 #include "VecUtil.h"
@@ -244,6 +245,13 @@ void RowStore::dropBuilding() { f_.newfcnt = f_.nnewf > 0 ? f_.newfEnd[f_.nnewf]
 
 int RowStore::append(const std::vector<RowNode>& row, int link)
 {
+    double a2 = 0;
+    for (std::size_t k = 0; k + 1 < row.size(); ++k)
+        a2 += double(row[k].u) * row[k + 1].v - double(row[k + 1].u) * row[k].v;
+    if (!turnsAsRegion(f_, a2, link)) {
+        refused_ = true;
+        return 0;
+    }
     if (!room(int(row.size()), 1)) return 0;
     for (const RowNode& n : row) {
         ++f_.newfcnt;
@@ -393,7 +401,7 @@ int REPAIR_ROW_CROSSING(SurfaceHost& h, surf::FrontLists& f, RowEnd& e)
         store.addSplitRow(a);
         store.addSplitRow(b);
     }
-    if (store.full()) {
+    if (store.full() || store.refused()) {
         store.rollback();
         return 1;
     }
@@ -464,7 +472,7 @@ int REPAIR_LOOP_CROSSING(SurfaceHost& h, surf::FrontLists& f, RowEnd& e)
 
     RowStore store(h, f, routine, kind == 3 ? first : qlo);
     store.storeMerged(kind, j, merged);
-    if (store.full()) {
+    if (store.full() || store.refused()) {
         store.rollback();
         return 1;
     }

@@ -47,6 +47,9 @@ public:
     RowStore(SurfaceHost& h, surf::FrontLists& f, const char* routine, int from);
 
     bool full() const { return full_; }
+    // A row that stands alone or leads a group but encloses no region was
+    // not written: the repair is to be rolled back.
+    bool refused() const { return refused_; }
     void rollback();
 
     // Drops the row being built: NEWFCNT back to the end of the last finished row.
@@ -72,7 +75,7 @@ private:
     SurfaceHost& h_;
     surf::FrontLists& f_;
     const char* routine_;
-    bool full_ = false;
+    bool full_ = false, refused_ = false;
     // What rollback() restores.
     int from_, newfcnt_, nnewf_, gleader_;
     std::vector<RowNode> saved_;

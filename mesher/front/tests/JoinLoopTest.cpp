@@ -1,5 +1,6 @@
 // Joining a row end to a crossed hole: far and near cases, the variants
 // that make the row's last element first, and the merge step's dispatch.
+#include "JoinFront.h"
 #include "JoinLoop.h"
 #include "MergeFixture.h"
 #include "MeshRow.h"
@@ -282,6 +283,94 @@ TEST(FrontMerge, RowOfTheRowMesherJoinsAHole)
     EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
     EXPECT_EQ(rep.freeLoops.size(), 2u) << rep.summary();
     EXPECT_NEAR(rep.area, 1600.0 - 2.0, 1e-2) << rep.summary();
+}
+
+// The row's last edges cross a hole whose corner lies 0.11 from the row's
+// node r1: the near join merges s into the hole corner nearer to the row's
+// corner b1 (h1), and the loop would run r1, h1, h2 with r1 and h2 almost
+// one point, the quad (r1, b1, b2, h1) covering h2.  The needle is closed:
+// r1 goes into h2, and the filled loop meshes the square less the hole.
+TEST(JoinLoopNear, NeedleBesideTheJointIsClosed)
+{
+    const Pts holePts{{5, 1}, {3, 1.3f}, {2.05f, 1.9f}, {2.05f, 4}, {5, 4}};
+    Scene sc(holePts);
+    auto& ho = sc.ho;
+    ho.rung = {4, sc.holeAt(0), 2, 4, 1.15f};
+    ho.edge = {4, sc.holeAt(2), 2, 2.05f, 2};
+    const float uv[4] = {ho.rung.u, ho.rung.v, ho.edge.u, ho.edge.v};
+    int done = -1;
+    ASSERT_EQ(JOIN_LOOP_NEAR(sc.h, *sc.f, ho, done, uv), 0);
+    ASSERT_EQ(done, 0);
+    const auto& c = sc.hole;
+    EXPECT_EQ(sc.newLoop(1), (std::vector<int>{sc.r0, c[2], c[3], c[4], c[0], c[1], sc.b2, sc.b3,
+                                               sc.b4, sc.b5}));
+    EXPECT_EQ(sc.h.nodeStatus(sc.r1), 0);
+    EXPECT_EQ(sc.h.liveElements(), (std::vector<std::vector<int>>{{sc.r0, sc.b0, sc.b1, c[2]},
+                                                                 {c[2], sc.b1, sc.b2, c[1]}}));
+    sc.fillAndCheck(1, -sc.loopArea(sc.hole));
+}
+
+// A crossing that the row end cannot reach (a rung tested from a node of
+// another loop crossing the far hole): no join, the front and its group are
+// kept as they were, the row's elements untouched.
+TEST(FrontMerge, CrossingOutOfReachIsNotJoined)
+{
+    Scene sc(rectHole(6, 3));
+    auto& ho = sc.ho;
+    ho.size = 1;
+    const int farFirst = sc.f->frontEnd[2] + 1;
+    ho.kind = 4, ho.loop = 3, ho.pos = farFirst;
+    ho.rung = {4, farFirst, 3, 8, 8.5f, sc.b5};
+    ho.edge = {};
+    ho.edge.start = sc.r1;
+    const auto elems = sc.h.liveElements();
+    FRONT_MERGE(sc.h, *sc.f, ho);
+    EXPECT_EQ(sc.h.liveElements(), elems);
+    EXPECT_NE(sc.h.nodeStatus(sc.s), 0);
+    ASSERT_EQ(sc.f->nnewf, 3);
+    EXPECT_EQ(sc.newLoop(1), (std::vector<int>{sc.r0, sc.r1, sc.s, sc.b2, sc.b3, sc.b4, sc.b5}));
+    EXPECT_EQ(sc.newLoop(2), sc.hole);
+    EXPECT_EQ(sc.newLoop(3), sc.far);
+}
+
+// Loops that stand alone or lead a group must turn like the fronts' outer
+// loops: a clockwise or flat one is not written, by the split's store nor
+// by the merge's; holes are written as they come.
+TEST(LoopGuard, LoopThatEnclosesNoRegionIsNotWritten)
+{
+    Scene sc(rectHole(6, 3));
+    surf::FrontLists& f = *sc.f;
+    EXPECT_EQ(outerTurn(f), 1);
+    const std::vector<int> ccw{sc.b1, sc.b2, sc.r1}, cw{sc.b1, sc.r1, sc.b2},
+        flat{sc.b0, sc.b1, sc.b2};
+    EXPECT_TRUE(turnsAsRegion(f, loopArea2(sc.h, ccw), 0));
+    EXPECT_FALSE(turnsAsRegion(f, loopArea2(sc.h, cw), 0));
+    EXPECT_FALSE(turnsAsRegion(f, loopArea2(sc.h, cw), -1));
+    EXPECT_FALSE(turnsAsRegion(f, loopArea2(sc.h, flat), 0));
+    EXPECT_TRUE(turnsAsRegion(f, loopArea2(sc.h, cw), 1));
+
+    f.newfcnt = 0;
+    ASSERT_EQ(storeFrontLoop(sc.h, f, cw, "TEST"), 0);
+    ASSERT_EQ(storeFrontLoop(sc.h, f, flat, "TEST"), 0);
+    EXPECT_EQ(f.nnewf, 0);
+    ASSERT_EQ(storeFrontLoop(sc.h, f, ccw, "TEST"), 0);
+    EXPECT_EQ(f.nnewf, 1);
+
+    // A joined loop that runs clockwise: neither it nor the holes it would
+    // lead are written.
+    Scene sm(rectHole(6, 3));
+    sm.f->newfcnt = 0;
+    const auto& c = sm.hole;
+    ASSERT_EQ(STORE_JOINED_LOOP(sm.h, *sm.f, 4, 2, {sm.r1, c[0], c[1], c[2], c[3], c[0], sm.b2}, "TEST"),
+              0);
+    EXPECT_EQ(sm.f->nnewf, 0);
+    // Turned the fronts' way it is written, the far hole following it.
+    ASSERT_EQ(STORE_JOINED_LOOP(sm.h, *sm.f, 4, 2,
+                                {sm.r1, c[0], c[1], c[2], c[3], c[0], sm.b2, sm.b3, sm.b4, sm.b5, sm.r0},
+                                "TEST"),
+              0);
+    EXPECT_EQ(sm.f->nnewf, 2);
+    EXPECT_EQ(sm.newLoop(2), sm.far);
 }
 
 }  // namespace
