@@ -27,6 +27,17 @@ std::string surfLine(int ns, const char* text)
     return s;
 }
 
+// The note that the route's net filled part of a surface: the route's rows
+// left it open or unsound, and the fill of its regions stood in for them.
+std::string filledLine(int ns, const char* text)
+{
+    char line[80];
+    std::snprintf(line, sizeof line, "SURFACE %5d%s", ns, text);
+    std::string s = line;
+    if (s.size() < 60) s.resize(60, ' ');
+    return s;
+}
+
 // The general route of MESH_SURF: passes of trimmed fronts and rows.
 class GeneralRoute {
 public:
@@ -96,6 +107,7 @@ void GeneralRoute::fillOrReport(std::vector<OpenLoop>& open)
     const int st = open.empty() ? 0 : steps_->fillOpen(f_, open);
     if (st == 1) return notMeshed();
     if (st > 1) status_ = st;
+    else if (!open.empty()) h_.msgout(filledLine(f_.ns, " OPEN REGIONS FILLED"));
 }
 
 // A completed new loop (closing entry included) at the end of the new lists.
@@ -220,8 +232,11 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
         f_.nnewf = 0, f_.newfcnt = 0, f_.gleader = 0, f_.rowResult = 0, f_.hrow = f_.hsurf;
         f_.passNo = pass;
 
+        // The new loop each group leader served in this pass went to.
+        std::vector<int> leaderNew(f_.nfront + 1, 0);
         int k = 1;
         for (; k <= f_.nfront; ++k) {
+            if (k > 1 && f_.fgroup[k - 1] == -1) leaderNew[k - 1] = f_.gleader;
             f_.ifront = k;
             f_.loopFirst = first(k);
             f_.loopLast = f_.frontEnd[k] - 1;
@@ -286,12 +301,20 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             if (f_.rowResult != 0) break;
         }
         if (f_.rowResult != 0) {
-            // The loops after the split or merged one are carried over.
+            // The loops after the split or merged one are carried over.  A
+            // group's member is tagged with the new loop its leader went to
+            // (a front tag names the leader's front loop, a new loop's tag
+            // the leader's new loop).
+            if (f_.fgroup[f_.ifront] == -1) leaderNew[f_.ifront] = f_.gleader;
             const int lead = f_.fgroup[f_.ifront] == -1 ? f_.ifront : f_.fgroup[f_.ifront];
             for (int q = f_.ifront + 1; q <= f_.nfront; ++q) {
-                if (f_.rowResult == 1 && f_.fgroup[q] == -10) continue;
-                if (f_.rowResult == -1 && lead > 0 && f_.fgroup[q] == lead) continue;
-                if (!appendNew(f_.front, first(q), f_.frontEnd[q], f_.fgroup[q])) return;
+                const int tag = f_.fgroup[q];
+                if (f_.rowResult == 1 && tag == -10) continue;
+                if (f_.rowResult == -1 && lead > 0 && tag == lead) continue;
+                int newTag = tag;
+                if (tag > 0) newTag = tag <= f_.nfront && leaderNew[tag] > 0 ? leaderNew[tag] : f_.gleader;
+                if (!appendNew(f_.front, first(q), f_.frontEnd[q], newTag)) return;
+                if (tag == -1) leaderNew[q] = f_.gleader = f_.nnewf;
             }
             f_.rowResult = 0;
         }
@@ -355,12 +378,21 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                 used = last + 1;
                 f_.frontEnd[++f_.nfront] = used;
                 if (tag == -1) leaderAt[q] = f_.nfront;
-                f_.fgroup[f_.nfront] = tag > 0 ? (tag <= f_.nnewf && leaderAt[tag] > 0 ? leaderAt[tag] : f_.gleader) : tag;
+                f_.fgroup[f_.nfront] = tag;
             } else {
                 used = fa - 1;
             }
         }
         if (f_.nfront == 0 || used < 3) return;
+        // A member follows its leader's front loop, wherever that stands;
+        // one whose leader is gone joins the last group led.
+        int lastLeader = 0;
+        for (int m = 1; m <= f_.nfront; ++m)
+            if (f_.fgroup[m] == -1) lastLeader = m;
+        for (int m = 1; m <= f_.nfront; ++m) {
+            const int tag = f_.fgroup[m];
+            if (tag > 0) f_.fgroup[m] = tag <= f_.nnewf && leaderAt[tag] > 0 ? leaderAt[tag] : lastLeader;
+        }
 
         // Patch pass over the loops that stand alone.
         bool tagged = false;
@@ -387,7 +419,8 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
         if (tagged) {
             // Compact: drop loops taken whole and used-up vertices.
             LoopArrays& fr = f_.front;
-            int w = 0, nk = 0;
+            int w = 0, nk = 0, lead = 0;
+            std::vector<int> moved(f_.nfront + 1, 0);
             for (int q = 1; q <= f_.nfront; ++q) {
                 const int fa = first(q), la = f_.frontEnd[q] - 1;
                 const int tag = f_.fgroup[q];
@@ -403,7 +436,16 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                 }
                 fr.copy(start, ++w);
                 f_.frontEnd[++nk] = w;
-                f_.fgroup[nk] = tag == -20 ? f_.gleader : tag;
+                f_.fgroup[nk] = tag;
+                moved[q] = nk;
+                if (tag == -1) lead = nk;
+            }
+            // Members follow their leader's new number; a loop the patch
+            // mesher left a remainder of joins the group led last.
+            for (int m = 1; m <= nk; ++m) {
+                const int tag = f_.fgroup[m];
+                if (tag == -20) f_.fgroup[m] = lead;
+                else if (tag > 0) f_.fgroup[m] = moved[tag] > 0 ? moved[tag] : lead;
             }
             f_.nfront = nk;
             if (nk == 0) return;
@@ -521,7 +563,11 @@ int closeGaps(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays
         }
         if (!broken && l.ids.size() >= 3) open.push_back(std::move(l));
     }
-    return broken ? 1 : open.empty() ? 0 : steps.fillOpen(f, open);
+    if (broken) return 1;
+    if (open.empty()) return 0;
+    const int st = steps.fillOpen(f, open);
+    if (st == 0) h.msgout(filledLine(f.ns, " GAPS FILLED"));
+    return st;
 }
 
 // Whether the surface's new elements (from element e0 on) tile the region
@@ -571,6 +617,7 @@ void refill(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& 
         open.push_back(std::move(l));
     }
     status = 0;
+    h.msgout(filledLine(f.ns, " FILLED ANEW"));
     const int st = steps.fillOpen(f, open);
     if (st == 1) {
         h.msgout(surfLine(f.ns, " NOT MESHED"));

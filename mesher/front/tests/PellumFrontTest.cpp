@@ -226,6 +226,39 @@ TEST(PellumFront, ShapesTable)
     }
 }
 
+// The lines by which the route tells that its net filled part of a surface.
+bool netRan(const PellumRun& r)
+{
+    for (const char* t : {"GAPS FILLED", "FILLED ANEW", "OPEN REGIONS FILLED"})
+        if (r.msg.find(t) != std::string::npos) return true;
+    return false;
+}
+
+// Holes carried over behind a loop that a split ended stay in their group:
+// none is closed over as a loop of its own, and the rows mesh the surface
+// without the net.
+TEST(PellumFront, CarriedOverHolesKeepTheirGroup)
+{
+    // An L-shape with two round holes in its upright arm and a square one
+    // turned by 0.3 in its foot.
+    const double a = 33.57515785419865, b = 31.76643120026065;
+    std::vector<P> square;
+    for (int i = 0; i < 4; ++i)
+        square.push_back({70 + a / 4 * std::cos(0.3 + M_PI / 2 * i), a / 2 + a / 4 * std::sin(0.3 + M_PI / 2 * i), 0});
+    const auto r = runPellum(
+        "lshape_three_holes",
+        planeLin(0, 100, 0, 80,
+                 {polyline({{0, 0, 0}, {100, 0, 0}, {100, a, 0}, {b, a, 0}, {b, 80, 0}, {0, 80, 0}}),
+                  circle(b / 2, a + 10, 5, 12), circle(b / 2, a + 30, 5, 12), polyline(square)}),
+        "-u 3");
+    ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
+    const auto rep = checkMesh(r.mesh);
+    expectSound(r, 4, rep);
+    EXPECT_FALSE(netRan(r)) << r.msg;
+    const double expect = regionArea(r.mesh);
+    EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
+}
+
 // The bundled cup's trimmed B-spline faces through the IGES translator.
 TEST(PellumFront, SquareCupFromIges)
 {

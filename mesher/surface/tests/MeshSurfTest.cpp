@@ -193,8 +193,12 @@ TEST(MeshSurf, GivenUpSurfaceIsFilledOrReported)
         EXPECT_EQ(rows.open[0].ids.size(), 24u);
         EXPECT_EQ(rows.open[1].ids.size(), 8u);
         if (fill == 0) {
+            // The fill is told first, in a line that reports no failure
+            // (this fill lays no elements, so the net after the route follows).
             EXPECT_EQ(status, 0);
-            EXPECT_TRUE(s.h.messages.empty());
+            ASSERT_FALSE(s.h.messages.empty());
+            for (const auto& m : s.h.messages) EXPECT_EQ(m.find("SKIP SURFACE"), std::string::npos) << m;
+            EXPECT_EQ(s.h.messages[0].substr(0, 33), "SURFACE     1 OPEN REGIONS FILLED");
         } else {
             EXPECT_EQ(status, 1);
             ASSERT_FALSE(s.h.messages.empty());
@@ -259,8 +263,10 @@ TEST(MeshSurf, GapsAreFilledAndOverlapsFilledAnew)
         s.loop({{0, 0}, {60, 0}, {60, 40}, {30, 60}, {0, 40}}, {6, 4, 3, 3, 4});
         FanRows rows(s.h, fans);
         EXPECT_EQ(s.mesh(1, &rows), 0);
-        EXPECT_TRUE(s.h.messages.empty());
-        // Open: the boundary is the gap; covered twice: the boundary is filled anew.
+        // Open: the boundary is the gap; covered twice: the boundary is filled
+        // anew.  Either is told in one line of its own.
+        ASSERT_EQ(s.h.messages.size(), 1u);
+        EXPECT_EQ(s.h.messages[0].substr(0, 25), fans == 0 ? "SURFACE     1 GAPS FILLED" : "SURFACE     1 FILLED ANEW");
         ASSERT_EQ(rows.filled.size(), 1u);
         ASSERT_EQ(rows.filled[0].size(), 1u);
         EXPECT_EQ(rows.filled[0][0].ids.size(), 20u);
@@ -269,6 +275,72 @@ TEST(MeshSurf, GapsAreFilledAndOverlapsFilledAnew)
         EXPECT_TRUE(r.conforming()) << r.summary();
         EXPECT_NEAR(r.area, 3000.0, 1e-2) << r.summary();
     }
+}
+
+// Rows that act a script: pass 1 makes fronts [B: alone] [outer: leads]
+// [hole: its member], pass 2 ends at B with a split that leaves nothing of
+// it, and pass 3 only records the tags of the fronts it meets.
+class CarryOverRows : public surf::FrontSteps {
+public:
+    int cutEars(surf::FrontLists&, int, int&) override { return 0; }
+    int closeCornerPair(surf::FrontLists&, LoopArrays&, int, int&, int, int& result) override
+    {
+        result = 0;
+        return 0;
+    }
+    int layRows(surf::FrontLists& f) override
+    {
+        if (f.passNo == 1) {
+            if (f.ifront == 1) {
+                copyLoop(f, f.frontEnd[2] + 1, f.frontEnd[3], 0);  // B, the second hole
+                copyLoop(f, f.loopFirst, f.loopLast + 1, -1);
+                f.gleader = f.nnewf;
+            } else if (f.ifront == 2) {
+                copyLoop(f, f.loopFirst, f.loopLast + 1, f.gleader);
+            }
+            return 0;
+        }
+        if (f.passNo == 2) {
+            f.rowResult = 1;
+            return 0;
+        }
+        if (f.ifront == 1)
+            for (int k = 1; k <= f.nfront; ++k)
+                seen.push_back({f.front.ids[k == 1 ? 1 : f.frontEnd[k - 1] + 1], f.fgroup[k]});
+        return 0;
+    }
+    int fillOpen(surf::FrontLists&, const std::vector<surf::OpenLoop>&) override { return 0; }
+    std::vector<std::pair<int, int>> seen;  // first node and tag of each front in pass 3
+
+private:
+    static void copyLoop(surf::FrontLists& f, int from, int to, int tag)
+    {
+        for (int p = from; p <= to; ++p) {
+            ++f.newfcnt;
+            f.newf.ids[f.newfcnt] = f.front.ids[p];
+            f.newf.u[f.newfcnt] = f.front.u[p];
+            f.newf.v[f.newfcnt] = f.front.v[p];
+        }
+        f.newfEnd[++f.nnewf] = f.newfcnt;
+        f.nfgroup[f.nnewf] = tag;
+    }
+};
+
+TEST(MeshSurf, CarriedOverMemberStaysWithItsLeader)
+{
+    Surface s;
+    s.loop({{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {10, 6, 10, 6});
+    s.loop({{20, 20}, {20, 30}, {30, 30}, {30, 20}}, {1, 1, 1, 1});  // four nodes: small
+    s.loop({{60, 20}, {60, 40}, {75, 45}, {90, 40}, {90, 20}}, {2, 2, 2, 2, 2});
+    const int outer = s.a->ids[1], hole = s.a->ids[s.loopEnd[1] + 1];
+    CarryOverRows rows;
+    s.mesh(1, &rows);
+    // The outer loop and the hole were carried over behind the split: the
+    // hole still belongs to the outer loop's group (not closed over as a
+    // small loop of its own).
+    ASSERT_EQ(rows.seen.size(), 2u);
+    EXPECT_EQ(rows.seen[0], std::make_pair(outer, -1));
+    EXPECT_EQ(rows.seen[1], std::make_pair(hole, 1));
 }
 
 TEST(MeshSurf, CrossingBoundaryLoopsAreReported)
