@@ -248,7 +248,10 @@ int RowPlace::caseA()
             h_.getNodeUV(fb, uL, vL);
         }
     }
-    if (sideNo == 1) f_.frontFirst = end + 1;
+    // The quad used up the front up to the side's end while the row still
+    // starts at the loop's last node: on side 1, and on a later side while
+    // the new loop is still empty.
+    if (sideNo == 1 || f_.newfcnt < f_.nlFirst) f_.frontFirst = end + 1;
     return 0;
 }
 

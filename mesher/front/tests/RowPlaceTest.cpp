@@ -28,11 +28,13 @@ public:
     RecordingRows(TestHost& h, surf::FrontLists& f, int& fail) : RowPlace(h, f, fail), h_(h), f_(f) {}
     std::vector<std::vector<Pt>> rows;
     std::vector<front::RowSide> sides;
+    std::vector<int> frontFirsts;  // FRONTFIRST as each side's row meets it
 
 protected:
     void meshRow(front::RowPoints& row, front::RowSide& side, float, int& status) override
     {
         sides.push_back(side);
+        frontFirsts.push_back(f_.frontFirst);
         status = 0;
         f_.rowResult = 0;
         std::vector<Pt> r;
@@ -233,6 +235,28 @@ TEST(RowPlace, SideAfterACornerMergeStartsAtItsCorner)
             met = true;
         }
     EXPECT_TRUE(met);
+}
+
+TEST(RowPlace, QuadsOfTheFirstSidesUseUpTheFrontBeforeTheFirstRow)
+{
+    // An L: the square (0, 0)-(10, 10) with an arm to x = -30 along
+    // y = 5 .. 10.  The first side (0, 0)-(10, 0) and the second, (10, 0)-
+    // (10, 10) of two segments, each get one quad from the loop's last node
+    // (0, 5) while the new loop is still empty; the front still to be
+    // served then begins after the second side.
+    OneLoop l({{0, 0}, {10, 0}, {10, 10}, {-30, 10}, {-30, 5}, {0, 5}}, {1, 2, 8, 1, 6, 1}, 5);
+    ASSERT_EQ(l.f->front.u[l.f->loopLast], 0);
+    ASSERT_EQ(l.f->front.v[l.f->loopLast], 5);
+    ASSERT_GE(l.f->ncorner, 3);
+    ASSERT_EQ(l.f->cornerPos[1], 1);
+    ASSERT_EQ(l.f->cornerPos[2], 2);
+    ASSERT_EQ(l.f->cornerPos[3], 4);
+    RecordingRows rows(l.h, *l.f, l.fail);
+    ASSERT_EQ(rows.run(), 0);
+    ASSERT_FALSE(rows.sides.empty());
+    EXPECT_EQ(rows.sides[0].sideNo, 3);
+    EXPECT_EQ(rows.frontFirsts[0], 5);
+    EXPECT_EQ(rows.sides[0].rowFirst, l.f->front.ids[l.f->loopLast]);
 }
 
 }  // namespace
