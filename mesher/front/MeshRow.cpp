@@ -239,7 +239,12 @@ void RowWalk::run()
 bool RowWalk::handsOver() const
 {
     if (cross_.kind == 0) return false;
-    return (cross_.kind == 2 && cross_.index <= b_ + 1) || flag(i_) != 1;
+    if ((cross_.kind == 2 && cross_.index <= b_ + 1) || flag(i_) != 1) return true;
+    // A widening whose extra node lies beyond the loop's own front past the
+    // side's end (the opposite front of a channel narrower than a row) stops
+    // the row here: going on would lay the next points' elements over the
+    // region beyond.  Other crossings are acted on at the next point.
+    return cross_.kind == 2 && cross_.index > side_.sideEnd;
 }
 
 bool RowWalk::plain(int& next)
@@ -545,7 +550,10 @@ void RowWalk::handOver()
         fIdx.push_back(fi);
         qIdx.push_back(qi);
     };
-    bool firstForm = rowCount() == 1;
+    // The row's single node is the one the crossing was found at, except at
+    // a corner's diagonal point: there the diagonal node (left out of the
+    // row) is the new node, and the row's node belongs to the remaining front.
+    const bool firstForm = rowCount() == 1 && state_ != 1;
     if (firstForm) {
         const bool both = i_ == 2 && firstMerged_;
         if (both) {

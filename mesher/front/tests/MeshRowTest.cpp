@@ -311,6 +311,65 @@ TEST(MeshRow, NarrowingRunAfterAReflexCornerOverBoundaryFront)
     }
 }
 
+// A reflex corner's diagonal node that lands in a hole of the group hands
+// the row over to the merge at once, the diagonal node left out of the row.
+// The row's first node stays in the front handed over, and the side's first
+// vertex, already behind the first quad, is left out of it.
+TEST(MeshRow, CornerDiagonalInAHoleHandsOverTheFrontLeftBehindTheRow)
+{
+    Row r;
+    const auto ids = r.boundary({{20, 0}, {20, 10}, {30, 10}, {30, 20}, {30, 30}, {20, 30}, {10, 30},
+                                 {0, 30}, {0, 20}, {0, 10}, {0, 0}, {10, 0}});
+    const auto hole = r.boundary({{8, 18}, {8, 22}, {12, 22}, {12, 18}});
+    r.h.startSurface();
+    r.loop(ids, -1);
+    r.loop(hole, 1);
+    r.f->ncorner = 5;
+    r.side.sideBeg = 1, r.side.sideEnd = 3, r.side.sideNo = 1;
+    r.side.rowFirst = r.fid(12), r.side.rowLast = r.fid(4);
+    r.points({{10, 10, 0}, {10, 20, 2}, {20, 20, 0}});
+    r.run();
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.f->rowResult, -1);
+    const auto el = r.elements();
+    ASSERT_EQ(el.size(), 1u);
+    ASSERT_EQ(el[0].size(), 4u);
+    const int n1 = el[0][3];
+    EXPECT_EQ(el[0], (std::vector<int>{r.fid(12), r.fid(1), r.fid(2), n1}));
+    // The loops the merge stored: the front left behind the row holds the
+    // row's node and no longer the vertex behind the first quad.
+    ASSERT_GE(r.f->nnewf, 1);
+    const std::vector<int> stored(r.f->newf.ids.begin() + 1,
+                                  r.f->newf.ids.begin() + 1 + r.f->newfEnd[r.f->nnewf]);
+    EXPECT_NE(std::find(stored.begin(), stored.end(), n1), stored.end());
+    EXPECT_EQ(std::find(stored.begin(), stored.end(), r.fid(1)), stored.end());
+}
+
+// A row laid into a channel narrower than a row: the first widening's
+// middle extra node lands beyond the opposite front of the same loop, far
+// from the side being served.  The row stops there (split hand-over)
+// instead of laying the next widening's quads over the region beyond.
+TEST(MeshRow, WideningAcrossTheChannelStopsTheRowThere)
+{
+    Row r;
+    const auto ids = r.boundary({{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {50, 6}, {50, 12},
+                                 {40, 12}, {30, 12}, {20, 12}, {10, 12}, {0, 12}, {0, 6}});
+    r.h.startSurface();
+    r.loop(ids, 0);
+    r.f->ncorner = 4;
+    r.side.sideBeg = 1, r.side.sideEnd = 6, r.side.sideNo = 1;
+    r.side.rowFirst = r.fid(14), r.side.rowLast = r.fid(7);
+    r.points({{10, 11, 0}, {20, 11, 1}, {30, 11, 1}, {40, 11, 0}});
+    r.run();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.f->rowResult, 1);
+    // Nothing of the row is left beyond the channel's top.
+    for (const auto& e : r.elements())
+        for (int n : e) EXPECT_LE(r.h.xyz(n)[1], 12.0f + 1e-4f) << n;
+    const auto rep = report(r);
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+}
+
 // A widening point: never at position 1; over a boundary front two quads
 // hold the three extra nodes; over an interior front the front node ahead
 // is split (or, when its elements do not allow it, the widening collapses
