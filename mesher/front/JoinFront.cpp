@@ -233,6 +233,31 @@ int CUT_CROSS_FRONT(SurfaceHost& h, const std::vector<int>& list, int n, int t, 
     return 0;
 }
 
+bool joinCrossesFront(SurfaceHost& h, const std::vector<int>& list, int n, int i1, int t)
+{
+    if (n < 3 || int(list.size()) <= n || i1 < 1 || i1 > n || t < 1 || t > n) return false;
+    const int s = list[i1], nt = list[t];
+    float tu = 0, tv = 0;
+    h.getNodeUV(nt, tu, tv);
+    for (int nb : {list[wrapPos(i1 - 1, n)], list[wrapPos(i1 + 1, n)]}) {
+        if (nb == nt) continue;
+        float bu = 0, bv = 0;
+        h.getNodeUV(nb, bu, bv);
+        for (int p = 1; p <= n; ++p) {
+            const int x = list[p], y = list[wrapPos(p + 1, n)];
+            if (x == nt || y == nt || x == nb || y == nb || x == s || y == s) continue;
+            float seg[8] = {bu, bv, tu, tv, 0, 0, 0, 0};
+            h.getNodeUV(x, seg[4], seg[5]);
+            h.getNodeUV(y, seg[6], seg[7]);
+            float cu, cv, a, b;
+            int flag = 1;
+            patch::SEGINT2D(seg, cu, cv, a, b, flag);
+            if (flag == 0) return true;
+        }
+    }
+    return false;
+}
+
 int JOIN_FRONT_NODE(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>& list, int n,
                     int i1, int& s, int kind, int i2, int f, int g, int hk, int l, bool hasPoint,
                     float pu, float pv)
@@ -300,6 +325,11 @@ int joinFront(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>& list
         d2 = dist3(h, s, list[e]);
     }
     int T = d1 <= d2 ? i2 : e;
+    // A join whose new edges would cross the front takes the crossed edge's
+    // other end when that one's do not.
+    const int other = T == i2 ? e : i2;
+    if (i2 != e && joinCrossesFront(h, list, n, i1, T) && !joinCrossesFront(h, list, n, i1, other))
+        T = other;
 
     // 2. Findings that disagree: the row's last element may collapse onto the front.
     bool collapse = (hk != 0 || kind < 1 || f != 0) && ne != 0 &&

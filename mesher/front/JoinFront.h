@@ -28,6 +28,13 @@ int ELM_NEXT_NODE(SurfaceHost& h, int a, int b);
 int CUT_CROSS_FRONT(SurfaceHost& h, const std::vector<int>& list, int n, int t, int i1, int g,
                     int l);
 
+// Whether the (u, v) edges from the list neighbours of position i1 to the
+// node at position t (the edges that joining the node at i1 into it makes)
+// cross a segment of the front list that shares no node with them.  The
+// join to the crossed edge takes its other end when the nearer end's edges
+// cross the front and the other end's do not.
+bool joinCrossesFront(SurfaceHost& h, const std::vector<int>& list, int n, int i1, int t);
+
 // FRONT_IN_TRIANGLES: whether front nodes lie inside the (u, v) triangles
 // (nPrev, m, b) and (nNext, m, b), b the node at position best: 0 neither,
 // 1 only the first, 2 only the second, 3 both.

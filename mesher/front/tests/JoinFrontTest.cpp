@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -552,6 +553,23 @@ TEST(JoinFront, ElmNextNodeAndCutCrossFront)
     EXPECT_EQ(CUT_CROSS_FRONT(p.h, p.list, p.n(), 9, 4, 2, 2), 0);
     EXPECT_EQ(CUT_CROSS_FRONT(p.h, p.list, p.n(), 9, 4, 12, 9), 0);
     EXPECT_EQ(CUT_CROSS_FRONT(p.h, p.list, p.n(), 9, 4, 3, 9), 1);
+}
+
+// The edges that a join to a front node makes, from the joined node's list
+// neighbours A and B, tested against the rest of the front: a wall W1-W2
+// between A and the target C is crossed; the wall's own ends are reached.
+TEST(JoinFront, JoinEdgesCrossingTheFront)
+{
+    Fixture f;
+    std::vector<int> list{0};
+    for (const auto& p : std::vector<std::array<float, 2>>{
+             {0, 0}, {5, 1}, {10, 0}, {10, 10}, {7, 5}, {3, 5}, {0, 10}})
+        list.push_back(f.bnd(p[0], p[1]));
+    const int n = 7, i1 = 2;
+    EXPECT_TRUE(joinCrossesFront(f.h, list, n, i1, 4));   // to C, across the wall
+    EXPECT_FALSE(joinCrossesFront(f.h, list, n, i1, 5));  // to W1
+    EXPECT_FALSE(joinCrossesFront(f.h, list, n, i1, 6));  // to W2
+    EXPECT_FALSE(joinCrossesFront(f.h, list, n, i1, 9));  // no such position
 }
 
 }  // namespace
