@@ -570,6 +570,34 @@ int closeGaps(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays
     return st;
 }
 
+// Whether the surface's new elements (from element e0 on) meet edge to edge:
+// every side of the boundary loops borne by one element, every other edge
+// by two.
+bool sealed(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0)
+{
+    std::map<std::pair<int, int>, int> uses;
+    const auto key = [](int p, int q) { return std::make_pair(std::min(p, q), std::max(p, q)); };
+    for (int e = e0 + 1; e <= h.elemCount(); ++e) {
+        const int* w = h.elm(e);
+        const int nn = h.elmNodeCount(e);
+        if (w[0] == 0 || nn < 3 || nn > 4) continue;
+        for (int k = 0; k < nn; ++k) ++uses[key(w[2 + k], w[2 + (k + 1) % nn])];
+    }
+    // A side met twice (both ways along a seam) is borne by two elements.
+    std::map<std::pair<int, int>, int> sides;
+    for (int k = 1; k <= nloop; ++k)
+        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
+            if (a.ids[p] != a.ids[p + 1]) ++sides[key(a.ids[p], a.ids[p + 1])];
+    for (const auto& [side, n] : sides) {
+        const auto it = uses.find(side);
+        if (it == uses.end() || it->second != n) return false;
+        uses.erase(it);
+    }
+    for (const auto& [edge, n] : uses)
+        if (n != 2) return false;
+    return true;
+}
+
 // Whether the surface's new elements (from element e0 on) tile the region
 // of the boundary loops in (u, v): every element turned the way of the outer
 // loop and their areas summing to the region's.
@@ -709,12 +737,13 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     const int e0 = h.elemCount(), n0 = h.nodeCount();
     GeneralRoute(h, *lists, steps, status).run(a, loopEnd, nloop);
     if (status != 0 || !steps) return;
-    // A surface left with gaps or with elements on top of each other is
-    // filled anew from its boundary.
+    // A surface left with gaps is filled there; one whose elements then
+    // do not meet edge to edge or lie on top of each other is filled anew
+    // from its boundary.
     const int gaps = closeGaps(h, *lists, *steps, a, loopEnd, nloop, e0);
     if (gaps > 1) {
         status = gaps;
-    } else if (gaps == 1 || !tiles(h, a, loopEnd, nloop, e0)) {
+    } else if (gaps == 1 || !sealed(h, a, loopEnd, nloop, e0) || !tiles(h, a, loopEnd, nloop, e0)) {
         refill(h, *lists, *steps, a, loopEnd, nloop, e0, n0, status);
     }
 }

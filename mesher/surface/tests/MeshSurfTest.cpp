@@ -212,7 +212,7 @@ TEST(MeshSurf, GivenUpSurfaceIsFilledOrReported)
 // around a new node at its centre.
 class FanRows : public surf::FrontSteps {
 public:
-    FanRows(SurfaceHost& h, int fans) : h_(h), fans_(fans) {}
+    FanRows(SurfaceHost& h, int fans, bool tee = false) : h_(h), fans_(fans), tee_(tee) {}
     int cutEars(surf::FrontLists&, int, int&) override { return 0; }
     int closeCornerPair(surf::FrontLists&, LoopArrays&, int, int&, int, int& result) override
     {
@@ -231,13 +231,16 @@ public:
     int fillOpen(surf::FrontLists&, const std::vector<surf::OpenLoop>& loops) override
     {
         filled.push_back(loops);
-        for (const auto& l : loops) fan(l.ids, l.u, l.v);
+        for (const auto& l : loops) fan(l.ids, l.u, l.v, tee_ && filled.size() == 1);
         return 0;
     }
     std::vector<std::vector<surf::OpenLoop>> filled;
 
 private:
-    void fan(const std::vector<int>& ids, const std::vector<float>& u, const std::vector<float>& v)
+    // With tee, the first triangle is cut in two at the middle of its edge
+    // to the next one: the area stays whole, the edges no longer meet.
+    void fan(const std::vector<int>& ids, const std::vector<float>& u, const std::vector<float>& v,
+             bool tee = false)
     {
         float cu = 0, cv = 0;
         for (std::size_t i = 0; i < ids.size(); ++i) cu += u[i], cv += v[i];
@@ -247,11 +250,22 @@ private:
         h_.addNode(1, p, cu, cv, 0, c);
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const int n[3] = {c, ids[i], ids[(i + 1) % ids.size()]};
+            if (tee && i == 0) {
+                const float mu = 0.5f * (cu + u[1]), mv = 0.5f * (cv + v[1]);
+                const float q[3] = {mu, mv, 0};
+                int m = 0;
+                h_.addNode(1, q, mu, mv, 0, m);
+                const int a[3] = {c, ids[0], m}, b[3] = {m, ids[0], ids[1]};
+                h_.linkElm(a, 3, h_.addElm(a, 3, 1), 0);
+                h_.linkElm(b, 3, h_.addElm(b, 3, 1), 0);
+                continue;
+            }
             h_.linkElm(n, 3, h_.addElm(n, 3, 1), 0);
         }
     }
     SurfaceHost& h_;
     int fans_;
+    bool tee_;
 };
 
 TEST(MeshSurf, GapsAreFilledAndOverlapsFilledAnew)
@@ -341,6 +355,24 @@ TEST(MeshSurf, CarriedOverMemberStaysWithItsLeader)
     ASSERT_EQ(rows.seen.size(), 2u);
     EXPECT_EQ(rows.seen[0], std::make_pair(outer, -1));
     EXPECT_EQ(rows.seen[1], std::make_pair(hole, 1));
+}
+
+TEST(MeshSurf, GapFillThatDoesNotMeetEdgeToEdgeIsFilledAnew)
+{
+    Surface s;
+    s.loop({{0, 0}, {60, 0}, {60, 40}, {30, 60}, {0, 40}}, {6, 4, 3, 3, 4});
+    FanRows rows(s.h, 0, true);
+    EXPECT_EQ(s.mesh(1, &rows), 0);
+    // The gap fill covers the whole area but leaves a node in the middle of
+    // an edge: the surface is filled anew.
+    ASSERT_EQ(rows.filled.size(), 2u);
+    ASSERT_EQ(s.h.messages.size(), 2u);
+    EXPECT_EQ(s.h.messages[0].substr(0, 25), "SURFACE     1 GAPS FILLED");
+    EXPECT_EQ(s.h.messages[1].substr(0, 25), "SURFACE     1 FILLED ANEW");
+    const auto r = checkMesh(meshOf(s.h));
+    EXPECT_EQ(r.triangles, 20) << r.summary();
+    EXPECT_TRUE(r.conforming()) << r.summary();
+    EXPECT_NEAR(r.area, 3000.0, 1e-2) << r.summary();
 }
 
 TEST(MeshSurf, CrossingBoundaryLoopsAreReported)
