@@ -576,6 +576,7 @@ int SPLIT_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, 
             shortClosed = true;
             const int fa = h.otherNbr(c, q1);
             float tc = 2.0f;
+            int cross = 1;
             if (fa > 0) {
                 float seg[8], ui, vi, sp;
                 int flag = 1;
@@ -584,9 +585,12 @@ int SPLIT_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, 
                 h.getNodeUV(l[j], seg[4], seg[5]);
                 h.getNodeUV(l[jn], seg[6], seg[7]);
                 patch::SEGINT2D(seg, ui, vi, tc, sp, flag);
+                cross = flag;
             }
             const int lt = l[t];
-            if (fa > 0 && tc <= 0.5f) {
+            // Only a crossing on both segments counts (SEGINT2D leaves the
+            // parameter of the lines' meeting point also when it is not).
+            if (fa > 0 && cross == 0 && tc <= 0.5f) {
                 pullNode(h, ns, c, fa, tc + 0.2f);
                 pullNode(h, ns, lt, h.otherNbr(lt, q2), 0.2f);
                 if (obtuseQ1) pullNode(h, ns, q1, h.otherNbr(q1, c), 0.2f);
