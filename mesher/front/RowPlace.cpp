@@ -256,8 +256,8 @@ int RowPlace::caseA()
 }
 
 // Whether the quad of the four nodes is a simple quad turned the way of the
-// region's elements in (u, v): one of its diagonals splits it into two
-// triangles turned that way.
+// region's elements in (u, v) (one of its diagonals splits it into two
+// triangles turned that way) that holds no node of the fronts.
 bool RowPlace::fits(const int* q)
 {
     float u[4], v[4];
@@ -266,7 +266,12 @@ bool RowPlace::fits(const int* q)
     auto turns = [&](int a, int b, int c) {
         return ((u[b] - u[a]) * (v[c] - v[a]) - (v[b] - v[a]) * (u[c] - u[a])) * sense_ > 0;
     };
-    return (turns(0, 1, 2) && turns(0, 2, 3)) || (turns(1, 2, 3) && turns(1, 3, 0));
+    if (!((turns(0, 1, 2) && turns(0, 2, 3)) || (turns(1, 2, 3) && turns(1, 3, 0)))) return false;
+    // No node of the fronts lies inside it (a hole's ring that the loop
+    // runs round next to the side).
+    const int n = f_.nfront >= 1 ? f_.frontEnd[f_.nfront] : 0;
+    const std::vector<int> act(n + 1, 1);
+    return LOOP_PT_IN_QUAD(h_, q[0], q[1], q[2], q[3], f_.front.ids.data(), 1, n, act.data()) == 0;
 }
 
 // Nothing to serve on this side.

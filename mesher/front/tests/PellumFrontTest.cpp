@@ -66,6 +66,12 @@ PellumRun runPellum(const std::string& name, const std::string& lin, const std::
         r.msg.assign(std::istreambuf_iterator<char>(in), {});
     }
     fs::remove_all(dir);
+    // The figures of the run, and whether the route's net filled the surface.
+    std::size_t quads = 0;
+    for (const auto& e : r.mesh.elems) quads += e.size() == 4;
+    const bool net = r.msg.find(" FILLED") != std::string::npos;
+    std::printf("%-20s %-8s %5zu elements %5zu quads  net %s\n", name.c_str(), size.c_str(), r.mesh.elems.size(),
+                quads, net ? "yes" : "no");
     return r;
 }
 
@@ -158,6 +164,8 @@ TEST(PellumFront, FiveCloseHoles)
     ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
     const auto rep = checkMesh(r.mesh);
     expectSound(r, 6, rep);
+    // The rows mesh it: the net neither fills gaps nor the surface anew.
+    EXPECT_EQ(r.msg.find(" FILLED"), std::string::npos) << r.msg;
     const double expect = regionArea(r.mesh);
     EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
 }

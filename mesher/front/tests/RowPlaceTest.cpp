@@ -259,4 +259,39 @@ TEST(RowPlace, QuadsOfTheFirstSidesUseUpTheFrontBeforeTheFirstRow)
     EXPECT_EQ(rows.sides[0].rowFirst, l.f->front.ids[l.f->loopLast]);
 }
 
+TEST(RowPlace, QuadOfASideOfOneSegmentHoldsNoFrontNode)
+{
+    // The L of the case above with a small hole in the square (0, 0)-(10, 5)
+    // that the first side's quad from (0, 5) would cover: the quad is not
+    // made, and no element holds the hole's nodes.
+    for (const bool hole : {false, true}) {
+        SCOPED_TRACE(hole);
+        OneLoop l({{0, 0}, {10, 0}, {10, 10}, {-30, 10}, {-30, 5}, {0, 5}}, {1, 2, 8, 1, 6, 1}, 5);
+        if (hole) {
+            auto& f = *l.f;
+            f.frontEnd[2] = buildLoop(l.h, f.front, f.frontEnd[1] + 1, {{4, 2}, {5, 3}, {6, 2}}, {1, 1, 1});
+            f.nfront = 2;
+        }
+        const int before = l.h.elemCount();
+        RecordingRows rows(l.h, *l.f, l.fail);
+        ASSERT_EQ(rows.run(), 0);
+        int covering = 0, quads = 0;
+        for (int e = before + 1; e <= l.h.elemCount(); ++e) {
+            if (l.h.elm(e)[0] == 0 || l.h.elmNodeCount(e) != 4) continue;
+            ++quads;
+            float u[4], v[4];
+            for (int k = 0; k < 4; ++k) l.h.getNodeUV(l.h.elm(e)[2 + k], u[k], v[k]);
+            // (5, 2.3) lies inside the hole.
+            bool in = true;
+            for (int k = 0; k < 4; ++k)
+                in = in && (u[(k + 1) % 4] - u[k]) * (2.3f - v[k]) - (v[(k + 1) % 4] - v[k]) * (5.0f - u[k]) > 0;
+            covering += in;
+        }
+        // Without the hole both sides of the square get their quad, the
+        // first one over the hole's place.
+        EXPECT_EQ(covering, hole ? 0 : 1);
+        if (!hole) EXPECT_EQ(quads, 2);
+    }
+}
+
 }  // namespace
