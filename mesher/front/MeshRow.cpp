@@ -331,9 +331,11 @@ bool RowWalk::elementRule()
     else n1 = rowCount() >= 2 ? newf(cnt() - 1) : side_.rowFirst;
     int n2 = front(b_), n3 = front(b_ + 1);
     if (state_ == 2 && rowCount() >= 3) n2 = newf(cnt() - 2), n3 = front(b_);
-    if (merge_) return element({n1, n2, n3});
     const int n4 = rowEmpty() || end ? side_.rowLast : lastNode();
-    return element({n1, n2, n3, n4});
+    const bool made = merge_ ? element({n1, n2, n3}) : element({n1, n2, n3, n4});
+    // Surface number 10000 writes the mesh after every element of a row.
+    if (made && f_.ns == 10000) h_.dumpMesh();
+    return made;
 }
 
 bool RowWalk::rowEnd()
@@ -526,7 +528,7 @@ bool RowWalk::widening(int& next)
     if (inner && s_ >= f_.frontFirst && s_ <= lastIdx_) {
         int st = 0;
         int collapse = 0;
-        SPLIT_FRONT_NODE(h_, f_, s_, a, bNode, 0, collapse, st);
+        SPLIT_FRONT_NODE(h_, f_, s_, a, bNode, h_.quadSplit(), collapse, st);
         if (collapse) collapse_ = true;
         if (st > 0) {
             status_ = st;
