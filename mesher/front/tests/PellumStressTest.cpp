@@ -228,13 +228,8 @@ std::vector<Case> makeCases()
     //   repeat) is left out of the surface's loops by the mesh driver and
     //   meshed over (plate4, plate5 at size 6);
     // - the quality improvement after the surface merges a node of a hole
-    //   close to the border into the border (smallmix3 at size 6);
-    // - a group member carried over after a split loses its group tag, the
-    //   route stalls and gives the L-shape with three holes up, and the fill
-    //   of the regions left open fails: the surface is not meshed (lshape2
-    //   at 3).
-    const std::pair<const char*, double> known[] = {
-        {"plate4", 6}, {"plate5", 6}, {"smallmix3", 6}, {"lshape2", 3}};
+    //   close to the border into the border (smallmix3 at size 6).
+    const std::pair<const char*, double> known[] = {{"plate4", 6}, {"plate5", 6}, {"smallmix3", 6}};
     for (auto& c : cases)
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);
