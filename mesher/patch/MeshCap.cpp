@@ -5,6 +5,7 @@
 #include "SmoothNode.h"
 #include "VecUtil.h"
 
+#include <cmath>
 #include <vector>
 
 namespace pellum::patch {
@@ -35,6 +36,68 @@ void smoothList(PatchCtx& c, const std::vector<int>& list)
 void smoothLoop(PatchCtx& c, const PatchLoop& l)
 {
     SMOOTH_NODES(c.host, c.ns, l.ids.data(), 1, l.n);
+}
+
+// Twice the signed (u, v) area of the triangle a, b, d of positions in u, v.
+float turnUV(const float* u, const float* v, int a, int b, int d)
+{
+    return (u[b] - u[a]) * (v[d] - v[a]) - (v[b] - v[a]) * (u[d] - u[a]);
+}
+
+// Closes the regions that the classification cut off the loop: a run of
+// dropped points between two kept ones p and q bounds the polygon p, run, q,
+// which the rest of the loop (running p -> q directly) no longer covers. A
+// spike whose sides are not quite on top of each other leaves such a sliver.
+// The polygon is closed by a fan of triangles from the first of its points
+// whose triangles all turn the loop's way; a polygon that passes a node twice,
+// holds a deleted node or has no such fan (a needle of no area) stays as it is.
+// `L` holds the loop as it came in (1 .. n), `keptIds` 1 .. m what is left.
+int closeDroppedRuns(PatchCtx& c, const int* L, const float* U, const float* V, int n,
+                     const int* keptIds, int m)
+{
+    if (m >= n || m < 3) return 0;
+    // Positions of the kept points in the loop as it came in (kept in order).
+    std::vector<int> pos;
+    int i = 1;
+    for (int j = 1; j <= m; ++j) {
+        while (i <= n && L[i] != keptIds[j]) ++i;
+        if (i > n) return 0;
+        pos.push_back(i++);
+    }
+    float area2 = 0;
+    for (int k = 1; k <= n; ++k) {
+        const int k1 = k == n ? 1 : k + 1;
+        area2 += U[k] * V[k1] - U[k1] * V[k];
+    }
+    const float sense = area2 > 0 ? 1.0f : -1.0f;
+    const float tiny = 1e-6f * std::fabs(area2);
+    if (tiny <= 0) return 0;
+    for (std::size_t j = 0; j < pos.size(); ++j) {
+        const int p = pos[j];
+        const int q = j + 1 < pos.size() ? pos[j + 1] : pos[0] + n;
+        if (q - p < 2) continue;
+        std::vector<int> poly;  // positions 1 .. n of p, the run, q
+        for (int k = p; k <= q; ++k) poly.push_back((k - 1) % n + 1);
+        bool usable = true;
+        for (std::size_t a = 0; a < poly.size() && usable; ++a) {
+            usable = c.host.nodeAttr(L[poly[a]]) != -1;
+            for (std::size_t b = a + 1; b < poly.size() && usable; ++b)
+                usable = L[poly[a]] != L[poly[b]];
+        }
+        if (!usable) continue;
+        const int np = int(poly.size());
+        for (int f = 0; f < np; ++f) {
+            bool fan = true;
+            for (int t = 1; t + 1 < np && fan; ++t)
+                fan = sense * turnUV(U, V, poly[f], poly[(f + t) % np], poly[(f + t + 1) % np]) > tiny;
+            if (!fan) continue;
+            for (int t = 1; t + 1 < np; ++t)
+                if (int e = tri(c, L[poly[f]], L[poly[(f + t) % np]], L[poly[(f + t + 1) % np]]))
+                    return e;
+            break;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -342,6 +405,7 @@ int MESH_SMALL_LOOP(PatchCtx& c, PatchLoop& l)
     int last = n, sharp = 0;
     float longest = 0, total = 0;
     PREP_LOOP(c.host, a, 1, last, sharp, c.size, c.host.surfFlag(c.ns), c.ns, 1, longest, total);
+    if (int e = closeDroppedRuns(c, L, l.u.data(), l.v.data(), n, a.ids.data(), last)) return e;
     int nc = 0, P[7] = {};
     for (int i = 1; i <= last; ++i)
         if (a.cls[i] <= 4 && nc < 6) P[++nc] = i;

@@ -383,3 +383,24 @@ TEST(MeshGrid, MatchesGmshTransfinite)
 }
 
 }  // namespace
+
+TEST(MeshSmallLoop, SpikeWithAreaIsClosedWithTheRest)
+{
+    // A square whose top side runs out to a spike of about 1.4 degrees at
+    // (-10, 10.5) and back: the classification drops the tip, the square
+    // becomes a quad, and the sliver between the tip's sides gets a triangle.
+    TestHost h(planeXY());
+    PatchLoop l = loopOf(h, {{0, 0}, {10, 0}, {10, 10}, {-10, 10.5f}, {0, 10}}, {});
+    const int tip = l.ids[4];
+    h.startSurface();
+    PatchCtx ctx{h, 1, 1, 10.0f, 0};
+    EXPECT_EQ(MESH_SMALL_LOOP(ctx, l), 0);
+    const auto rep = checkMesh(meshOf(h));
+    EXPECT_EQ(rep.quads, 1) << rep.summary();
+    EXPECT_EQ(rep.triangles, 1) << rep.summary();
+    EXPECT_TRUE(rep.conforming()) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+    EXPECT_NEAR(rep.area, 102.5, 1e-3);
+    EXPECT_EQ(l.n, 4);  // the loop that was left, without the tip
+    for (int i = 1; i <= l.n; ++i) EXPECT_NE(l.ids[i], tip);
+}
