@@ -343,6 +343,15 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                 f_.front.ids[used] = f_.newf.ids[p];
                 f_.front.u[used] = f_.newf.u[p];
                 f_.front.v[used] = f_.newf.v[p];
+                // A node that a step of this rebuild merged away (into a node of
+                // an earlier loop) is followed to the node that took its place.
+                const int id = f_.newf.ids[p];
+                if (id > 0 && h_.nodeStatus(id) == 0) {
+                    const int kept = h_.mergedInto(id);
+                    float u = 0, v = 0;
+                    if (kept != id && h_.getNodeUV(kept, u, v) == 0)
+                        f_.front.ids[used] = kept, f_.front.u[used] = u, f_.front.v[used] = v;
+                }
             }
             int last = used - 1, sharp = 0;
             float longest = 0, total = 0;

@@ -36,6 +36,7 @@ void deleteElement(SurfaceHost& h, int e)
 void MERGE_NODE(SurfaceHost& h, int a, int b, int ns, int move)
 {
     if (a == b) return;
+    h.noteMerged(b, a);
     if (move == 1 && isNew(h, a)) {
         float ua, va, ub, vb;
         if (h.getNodeUV(a, ua, va) == 0 && h.getNodeUV(b, ub, vb) == 0)

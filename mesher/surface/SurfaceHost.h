@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 namespace pellum {
 
@@ -48,6 +49,19 @@ public:
     // Writes the mesh made so far into the current folder (a debugging aid
     // of surface number 10000).
     virtual void dumpMesh() {}
+
+    // Where a node merged away went: the merge notes it, and the route renames
+    // such a node in the loops it still holds.  Node ids are never reused.
+    void noteMerged(int gone, int kept) { merged_[gone] = kept; }
+    int mergedInto(int node) const
+    {
+        for (int step = 0; step < 64; ++step) {
+            const auto it = merged_.find(node);
+            if (it == merged_.end() || it->second == node) break;
+            node = it->second;
+        }
+        return node;
+    }
     virtual int* elm(int elem) = 0;            // ten words: label, second word, nodes
     virtual int elmNodeCount(int elem) = 0;    // ELM7_NNOD
     virtual int elmPart(int elem) = 0;         // ELM7_PART
@@ -94,6 +108,9 @@ public:
     {
         return 1;
     }
+
+private:
+    std::unordered_map<int, int> merged_;
 };
 
 }  // namespace pellum
