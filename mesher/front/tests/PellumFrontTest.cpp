@@ -229,6 +229,8 @@ TEST(PellumFront, ShapesTable)
         ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
         const auto rep = checkMesh(r.mesh);
         expectSound(r, c.lines.size(), rep);
+        // The rows mesh every shape: the net neither fills gaps nor the surface anew.
+        EXPECT_EQ(r.msg.find(" FILLED"), std::string::npos) << r.msg;
         const double expect = regionArea(r.mesh);
         EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
     }
