@@ -13,13 +13,6 @@ namespace {
 
 constexpr float kCos30 = 0.8660253f;
 
-int addLinked(SurfaceHost& h, const int* nodes, int nn, int part)
-{
-    const int e = h.addElm(nodes, nn, part);
-    if (e > 0) h.linkElm(nodes, nn, e, 0);
-    return e;
-}
-
 }  // namespace
 
 int CUT_EARS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, int part, float size,

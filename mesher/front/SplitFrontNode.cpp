@@ -6,15 +6,6 @@
 
 namespace pellum::front {
 
-int addLinked(SurfaceHost& h, const int* nodes, int nn, int part)
-{
-    const int e = h.addElm(nodes, nn, part);
-    if (e <= 0) return 0;
-    const int first = h.elmNodeCount(e) == nn ? e : e - 1;
-    for (int k = first; k <= e; ++k) h.linkElm(h.elm(k) + 2, h.elmNodeCount(k), k, 0);
-    return e;
-}
-
 namespace {
 
 struct UV {

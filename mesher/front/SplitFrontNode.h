@@ -18,9 +18,4 @@ namespace pellum::front {
 void SPLIT_FRONT_NODE(SurfaceHost& h, surf::FrontLists& f, int k, int a, int b, int quadSplit,
                       int& collapse, int& status);
 
-// Adds a kind-4 element and enters it (both halves when the quad-split flag
-// stored a quad as two triangles) in its nodes' element lists; returns the
-// element number, 0 when the element table is full.
-int addLinked(SurfaceHost& h, const int* nodes, int nn, int part);
-
 }  // namespace pellum::front

@@ -33,6 +33,15 @@ void deleteElement(SurfaceHost& h, int e)
     w[1] = 0;
 }
 
+int addLinked(SurfaceHost& h, const int* nodes, int nn, int part)
+{
+    const int e = h.addElm(nodes, nn, part);
+    if (e <= 0) return 0;
+    const int first = h.elmNodeCount(e) == nn ? e : e - 1;
+    for (int k = first; k <= e; ++k) h.linkElm(h.elm(k) + 2, h.elmNodeCount(k), k, 0);
+    return e;
+}
+
 void MERGE_NODE(SurfaceHost& h, int a, int b, int ns, int move)
 {
     if (a == b) return;

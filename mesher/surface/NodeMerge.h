@@ -9,6 +9,11 @@ namespace pellum {
 // first when move is 1 and A is a new node of the surface).
 void MERGE_NODE(SurfaceHost& h, int a, int b, int ns, int move);
 
+// Adds a kind-4 element and enters it (both halves when the quad-split flag
+// stored a quad as two triangles) in its nodes' element lists; returns the
+// element number, 0 when the element table is full.
+int addLinked(SurfaceHost& h, const int* nodes, int nn, int part);
+
 // Deletes an element: out of its nodes' element lists, descriptor cleared,
 // label and second word 0.
 void deleteElement(SurfaceHost& h, int e);

@@ -13,14 +13,6 @@ using namespace pellum::vec;
 namespace {
 constexpr float kCos50 = 0.6427875f;
 constexpr float kCos30 = 0.8660253f;
-
-// Adds an element and enters it in its nodes' lists; 0 when the table is full.
-int addLinked(SurfaceHost& h, const int* nodes, int nn, int part)
-{
-    const int e = h.addElm(nodes, nn, part);
-    if (e > 0) h.linkElm(nodes, nn, e, 0);
-    return e;
-}
 }  // namespace
 
 int liveNeighbour(const LoopArrays& a, int first, int last, int p, int dir)
