@@ -28,17 +28,6 @@ namespace {
 using P = PlanePoint;
 using Line = PlaneLine;
 
-double polyArea(const std::vector<std::array<double, 3>>& xyz, const std::vector<int>& ids)
-{
-    double a = 0;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        const auto& p = xyz[ids[i]];
-        const auto& q = xyz[ids[(i + 1) % ids.size()]];
-        a += p[0] * q[1] - q[0] * p[1];
-    }
-    return 0.5 * std::fabs(a);
-}
-
 struct PellumRun {
     int rc = -1;
     MeshData mesh;
@@ -83,40 +72,6 @@ void expectSound(const PellumRun& r, std::size_t loops, const MeshReport& rep)
     EXPECT_TRUE(rep.conforming()) << rep.summary();
     EXPECT_EQ(rep.freeLoops.size(), loops) << rep.summary();
     EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
-}
-
-// The areas (x, y plane) of the polygons that the mesh's free edges close,
-// largest first: the outer boundary, then the holes.
-std::vector<double> freeLoopAreas(const MeshData& m)
-{
-    std::map<std::pair<int, int>, int> count;
-    for (const auto& e : m.elems)
-        for (std::size_t k = 0; k < e.size(); ++k) {
-            const int a = e[k], b = e[(k + 1) % e.size()];
-            ++count[{std::min(a, b), std::max(a, b)}];
-        }
-    std::map<int, std::vector<int>> nbr;
-    for (const auto& [edge, c] : count)
-        if (c == 1) nbr[edge.first].push_back(edge.second), nbr[edge.second].push_back(edge.first);
-    std::set<int> seen;
-    std::vector<double> areas;
-    for (const auto& [start, list] : nbr) {
-        if (seen.count(start)) continue;
-        std::vector<int> ids{start};
-        seen.insert(start);
-        int prev = start, cur = list.front();
-        while (cur != start && !seen.count(cur)) {
-            ids.push_back(cur);
-            seen.insert(cur);
-            const auto& n = nbr[cur];
-            if (n.size() != 2) break;  // a non-manifold point: the checker reports it
-            const int next = n[0] == prev ? n[1] : n[0];
-            prev = cur, cur = next;
-        }
-        areas.push_back(polyArea(m.xyz, ids));
-    }
-    std::sort(areas.rbegin(), areas.rend());
-    return areas;
 }
 
 // The region's area: the outer polygon less the hole polygons.

@@ -56,39 +56,6 @@ double signedArea(const Line& l)
     return 0.5 * a;
 }
 
-// The areas (x, y plane) of the polygons that the mesh's free edges close,
-// largest first: the outer boundary, then the holes.
-std::vector<double> freeLoopAreas(const MeshData& m)
-{
-    std::map<std::pair<int, int>, int> count;
-    for (const auto& e : m.elems)
-        for (std::size_t k = 0; k < e.size(); ++k) {
-            const int a = e[k], b = e[(k + 1) % e.size()];
-            ++count[{std::min(a, b), std::max(a, b)}];
-        }
-    std::map<int, std::vector<int>> nbr;
-    for (const auto& [edge, c] : count)
-        if (c == 1) nbr[edge.first].push_back(edge.second), nbr[edge.second].push_back(edge.first);
-    std::set<int> seen;
-    std::vector<double> areas;
-    for (const auto& [start, list] : nbr) {
-        if (seen.count(start)) continue;
-        Line l{m.xyz[start]};
-        seen.insert(start);
-        int prev = start, cur = list.front();
-        while (cur != start && !seen.count(cur) && nbr[cur].size() == 2) {
-            l.push_back(m.xyz[cur]);
-            seen.insert(cur);
-            const int next = nbr[cur][0] == prev ? nbr[cur][1] : nbr[cur][0];
-            prev = cur, cur = next;
-        }
-        l.push_back(l.front());
-        areas.push_back(std::fabs(signedArea(l)));
-    }
-    std::sort(areas.rbegin(), areas.rend());
-    return areas;
-}
-
 Line closed(std::vector<P> pts)
 {
     pts.push_back(pts.front());

@@ -290,7 +290,9 @@ TEST(RowPlace, QuadOfASideOfOneSegmentHoldsNoFrontNode)
         // Without the hole both sides of the square get their quad, the
         // first one over the hole's place.
         EXPECT_EQ(covering, hole ? 0 : 1);
-        if (!hole) EXPECT_EQ(quads, 2);
+        if (!hole) {
+            EXPECT_EQ(quads, 2);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "meshcheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -221,6 +222,44 @@ bool readNastran(const std::filesystem::path& file, MeshData& m, std::string& er
             }
     m.elems = std::move(elemsByLabel);
     return true;
+}
+
+std::vector<double> freeLoopAreas(const MeshData& m)
+{
+    std::map<std::pair<int, int>, int> count;
+    for (const auto& e : m.elems)
+        for (std::size_t k = 0; k < e.size(); ++k) {
+            const int a = e[k], b = e[(k + 1) % e.size()];
+            ++count[{std::min(a, b), std::max(a, b)}];
+        }
+    std::map<int, std::vector<int>> nbr;
+    for (const auto& [edge, c] : count)
+        if (c == 1) nbr[edge.first].push_back(edge.second), nbr[edge.second].push_back(edge.first);
+    std::set<int> seen;
+    std::vector<double> areas;
+    for (const auto& [start, list] : nbr) {
+        if (seen.count(start)) continue;
+        std::vector<int> ids{start};
+        seen.insert(start);
+        int prev = start, cur = list.front();
+        while (cur != start && !seen.count(cur)) {
+            ids.push_back(cur);
+            seen.insert(cur);
+            const auto& n = nbr[cur];
+            if (n.size() != 2) break;  // a non-manifold point: checkMesh reports it
+            const int next = n[0] == prev ? n[1] : n[0];
+            prev = cur, cur = next;
+        }
+        double a = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const auto& p = m.xyz[ids[i]];
+            const auto& q = m.xyz[ids[(i + 1) % ids.size()]];
+            a += p[0] * q[1] - q[0] * p[1];
+        }
+        areas.push_back(0.5 * std::fabs(a));
+    }
+    std::sort(areas.rbegin(), areas.rend());
+    return areas;
 }
 
 }  // namespace pellum::testing

@@ -39,6 +39,10 @@ struct MeshReport {
 };
 
 // surfDist: distance of a point from the surface (omitted: not measured).
+// The areas (x, y plane) of the polygons that the mesh's free edges close,
+// largest first: the outer boundary, then the holes.
+std::vector<double> freeLoopAreas(const MeshData& m);
+
 MeshReport checkMesh(const MeshData& m,
                      const std::function<double(const std::array<double, 3>&)>& surfDist = {});
 
