@@ -21,6 +21,15 @@ CrossHit toHit(const RowCrossing& r)
     return h;
 }
 
+// The first crossing in the set (and loop) `kind` after position `pos`.
+RowCrossing scanAfter(const CrossLists& c, int mode, int kind, int pos, int loop, int start)
+{
+    CrossHit given, out;
+    given.kind = kind, given.pos = pos, given.loop = loop;
+    if (!NEXT_CROSSING(c, mode, given, out)) return {};
+    return fromHit(out, start);
+}
+
 // The nearest crossing refined by the next one in its set (both modes of
 // NEWPT_CROSS2).
 void refine(const CrossLists& c, int mode, RowCrossing& x)
@@ -61,6 +70,23 @@ RowCrossing FRONT_CROSS(const CrossLists& c, int mode)
     return {};
 }
 
+RowCrossing FRONT_CROSS_BOTH(const CrossLists& c)
+{
+    CrossHit rung[5], edge[5];
+    if (!FIRST_CROSSING(c, 1, rung) || !FIRST_CROSSING(c, 2, edge)) return {};
+    for (int k = 1; k <= 4; ++k) {
+        const CrossHit& a = rung[k];
+        const CrossHit& b = edge[k];
+        if (a.kind == 0 && b.kind == 0) continue;
+        // The walk takes the loops, then the edges in order; the rung first
+        // on a shared edge.
+        const bool takeRung =
+            a.kind != 0 && (b.kind == 0 || a.loop < b.loop || (a.loop == b.loop && a.pos <= b.pos));
+        return takeRung ? fromHit(a, CROSS_START(c, 1)) : fromHit(b, CROSS_START(c, 2));
+    }
+    return {};
+}
+
 RowCrossing FRONT_CROSS_NEAR(const CrossLists& c, int mode)
 {
     CrossHit best[5];
@@ -75,9 +101,28 @@ RowCrossing FRONT_CROSS_NEAR(const CrossLists& c, int mode)
 
 RowCrossing FRONT_CROSS_AFTER(const CrossLists& c, int mode, const RowCrossing& given)
 {
-    CrossHit out;
-    if (!NEXT_CROSSING(c, mode, toHit(given), out)) return {};
-    return fromHit(out, given.start);
+    return scanAfter(c, mode, given.kind, given.index, given.loop, given.start);
+}
+
+RowCrossing FRONT_CROSS_IN(const CrossLists& c, int mode, int kind, int loop)
+{
+    const int hi = c.E[c.lp] - 1;
+    if (c.r >= hi || (c.t >= 1 && c.r <= 0)) return {};
+    const int start = CROSS_START(c, mode);
+    switch (kind) {
+    case 1:  // the row being built, from its first entry
+        return scanAfter(c, mode, 1, c.nr > 0 ? c.R[c.nr] : 0, c.lp, start);
+    case 2:  // the rest of the front loop, from the rung's side
+        return scanAfter(c, mode, 2, c.t < 1 ? c.r : c.r - 1, c.lp, start);
+    case 3:  // one completed new loop, from its first entry
+        if (loop < 1 || loop > c.nr) return {};
+        return scanAfter(c, mode, 3, loop > 1 ? c.R[loop - 1] : 0, loop, start);
+    case 4:  // one later front loop, from its first entry
+        if (loop < 1 || loop > c.nl) return {};
+        return scanAfter(c, mode, 4, loop > 1 ? c.E[loop - 1] : 0, loop, start);
+    default:
+        return {};
+    }
 }
 
 RowCrossing NEARER_CROSS(const CrossLists& c, int mode, const RowCrossing& first,
@@ -105,6 +150,24 @@ void NEWPT_CROSS2(const surf::FrontLists& f, int s, int state, float u, float v,
     rung = FRONT_CROSS_NEAR(c, 1);
     if (rung.kind == 0 && edge.kind > 0) refine(c, 2, edge);
     else if (rung.kind > 0 && edge.kind == 0) refine(c, 1, rung);
+}
+
+void NEWPT_CROSS3(const surf::FrontLists& f, int s, int state, float u, float v,
+                  RowCrossing& rung, RowCrossing& edge)
+{
+    const CrossLists c = rowCrossLists(f, s, state, u, v);
+    edge = FRONT_CROSS_NEAR(c, 2);
+    if (edge.kind == 0) {
+        rung = FRONT_CROSS_NEAR(c, 1);
+        if (rung.kind > 0) refine(c, 1, rung);
+        return;
+    }
+    // The rung against the row edge's set and loop alone; its loop stays
+    // cleared.
+    rung = FRONT_CROSS_IN(c, 1, edge.kind, edge.loop);
+    rung.loop = 0;
+    rung.start = CROSS_START(c, 1);
+    if (rung.kind == 0) refine(c, 2, edge);
 }
 
 const RowCrossing& COMBINE_CROSSINGS(const RowCrossing& rung, const RowCrossing& edge)

@@ -20,12 +20,20 @@ CrossLists rowCrossLists(const surf::FrontLists& f, int s, int state, float u, f
 // FRONT_CROSS: the first crossing of the tested segment (mode 1 the rung,
 // 2 the row edge), the sets searched in order 1 to 4.
 RowCrossing FRONT_CROSS(const CrossLists& c, int mode);
+// FRONT_CROSS_BOTH: the first crossing of either segment along the walk of
+// FRONT_CROSS, each edge tested with the rung before the row edge; the point
+// and start node are those of the segment that crosses.
+RowCrossing FRONT_CROSS_BOTH(const CrossLists& c);
 // FRONT_CROSS_NEAR: of the first crossing in each set, the one nearest to
 // the segment's start (the lower kind on a tie), with its point.
 RowCrossing FRONT_CROSS_NEAR(const CrossLists& c, int mode);
 // FRONT_CROSS_AFTER: the first crossing in the set (and loop) of `given`
 // after its crossed edge.
 RowCrossing FRONT_CROSS_AFTER(const CrossLists& c, int mode, const RowCrossing& given);
+// FRONT_CROSS_IN: the first crossing in set `kind` alone, for kinds 3 and 4
+// in loop `loop` alone (nothing when that loop is outside the group), with
+// its point; the loop reported is the one tested.
+RowCrossing FRONT_CROSS_IN(const CrossLists& c, int mode, int kind, int loop);
 // NEARER_CROSS: of two crossings of the same kind, the one whose crossed
 // edge starts nearer to the segment's start, the second on a tie; first
 // when the kinds differ.
@@ -38,6 +46,12 @@ RowCrossing NEWPT_CROSS1(const surf::FrontLists& f, int s, int state, float u, f
 // that crosses alone is refined to the nearer-starting of its first two
 // crossed edges.  start is set to the segment's start node in both.
 void NEWPT_CROSS2(const surf::FrontLists& f, int s, int state, float u, float v,
+                  RowCrossing& rung, RowCrossing& edge);
+// NEWPT_CROSS3: the row edge's nearest crossing first.  Without one, the
+// rung's nearest crossing, refined as in NEWPT_CROSS2; with one, the rung is
+// tested against the row edge's set (and loop) alone, its loop left 0, and
+// when it crosses nothing there the row edge's crossing is refined.
+void NEWPT_CROSS3(const surf::FrontLists& f, int s, int state, float u, float v,
                   RowCrossing& rung, RowCrossing& edge);
 // The crossing that the row acts on when both segments were tested: a
 // crossing with another loop of the group (kinds 3, 4) before one with the
