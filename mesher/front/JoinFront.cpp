@@ -8,6 +8,7 @@
 #include "RowHandover.h"
 #include "VecUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -105,7 +106,77 @@ void appendEntries(surf::FrontLists& fl, const LoopArrays& src, int from, int to
     }
 }
 
+// The loop without deleted nodes, repeats in a row and a closing repeat.
+std::vector<int> cleanLoop(SurfaceHost& h, const std::vector<int>& nodes)
+{
+    std::vector<int> c;
+    c.reserve(nodes.size());
+    for (int node : nodes) {
+        if (node <= 0 || h.nodeStatus(node) == 0) continue;
+        if (!c.empty() && c.back() == node) continue;
+        c.push_back(node);
+    }
+    while (c.size() > 1 && c.front() == c.back()) c.pop_back();
+    return c;
+}
+
+// Whether every node of ring but its first lies inside or on the closed
+// loop, at least one of them inside.
+bool ringInside(SurfaceHost& h, const std::vector<int>& ring, const std::vector<int>& loop)
+{
+    std::vector<float> u, v;
+    for (size_t k = 0; k <= loop.size(); ++k) {
+        float a = 0, b = 0;
+        h.getNodeUV(loop[k % loop.size()], a, b);
+        u.push_back(a), v.push_back(b);
+    }
+    bool inside = false;
+    for (size_t k = 1; k < ring.size(); ++k) {
+        float a = 0, b = 0;
+        h.getNodeUV(ring[k], a, b);
+        const int in = ptInLoop(u.data(), v.data(), 0, int(loop.size()), a, b);
+        if (in == 0) return false;
+        inside = inside || in == 1;
+    }
+    return inside;
+}
+
 }  // namespace
+
+bool moveRingToEnclosingLoop(SurfaceHost& h, const surf::FrontLists& fl, std::vector<int>& from,
+                             std::vector<int>& to)
+{
+    const int ifr = fl.ifront;
+    if (ifr >= 1 && ifr <= fl.nfront && fl.fgroup[ifr] > 0) return false;
+    const std::vector<int> a = cleanLoop(h, from), b = cleanLoop(h, to);
+    if (a.size() < 4 || b.size() < 3) return false;
+    const int na = int(a.size());
+    for (int i = 0; i < na; ++i) {
+        for (int j = i + 1; j < na; ++j) {
+            if (a[j] != a[i]) continue;
+            // The two parts between the passes, each from the doubled node on.
+            std::vector<int> p1(a.begin() + i, a.begin() + j), p2(a.begin() + j, a.end());
+            p2.insert(p2.end(), a.begin(), a.begin() + i);
+            for (int w = 0; w < 2; ++w) {
+                const std::vector<int>& ring = w == 0 ? p1 : p2;
+                const std::vector<int>& rest = w == 0 ? p2 : p1;
+                if (ring.size() < 3) continue;
+                const double ra = loopArea2(h, ring);
+                if (ra == 0 || turnsAsRegion(fl, ra, 0)) continue;
+                if (rest.size() >= 3 && !turnsAsRegion(fl, loopArea2(h, rest), 0)) continue;
+                const auto at = std::find(b.begin(), b.end(), a[i]);
+                if (at == b.end() || !ringInside(h, ring, b)) continue;
+                std::vector<int> nb(b.begin(), at + 1);
+                nb.insert(nb.end(), ring.begin() + 1, ring.end());
+                nb.insert(nb.end(), at, b.end());
+                to = nb;
+                from = rest;
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 int storeFrontLoop(SurfaceHost& h, surf::FrontLists& fl, std::vector<int> nodes,
                    const char* routine)
@@ -510,7 +581,11 @@ int joinFront(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>& list
         }
     }
 
-    // 7. Storing, the second loop after the first and its holes.
+    // 7. Storing, the second loop after the first and its holes.  A hole's
+    // ring that the cut leaves on the wrong side of a joint goes with the
+    // loop that encloses it.
+    if (hasSecond && !moveRingToEnclosingLoop(h, fl, first, second))
+        moveRingToEnclosingLoop(h, fl, second, first);
     if (storeFrontLoop(h, fl, first, routine) != 0) return 2;
     if (hasSecond && storeFrontLoop(h, fl, second, routine) != 0) return 2;
     return 0;

@@ -63,6 +63,16 @@ int JOIN_FRONT_NODE(SurfaceHost& h, surf::FrontLists& fl, const std::vector<int>
                     int i1, int& s, int kind, int i2, int f, int g, int hk, int l,
                     bool hasPoint = false, float pu = 0, float pv = 0);
 
+// A loop `from` that a split leaves passing one node twice, once round a
+// hole (the part between the two passes runs against the fronts' turn, the
+// rest with it), while the hole lies inside the other loop `to` of the
+// split, which passes that node too: the hole's ring moves over to `to` at
+// that node, so that the hole stays with the front that encloses it and is
+// never stored as a region of its own.  Loops of a hole being advanced are
+// left as they are.  Returns whether the ring moved.
+bool moveRingToEnclosingLoop(SurfaceHost& h, const surf::FrontLists& fl, std::vector<int>& from,
+                             std::vector<int>& to);
+
 // Appends the closed loop `nodes` (first node not repeated) to the new-loop
 // lists with the (u, v) of its nodes, tags it from the loop being advanced
 // and takes along the holes of that loop's group that lie inside it.  A

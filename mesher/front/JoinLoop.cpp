@@ -157,6 +157,30 @@ int chooseFar(SurfaceHost& h, surf::FrontLists& f, const RowHandover& ho, int a,
     return 0;
 }
 
+bool uvOf(SurfaceHost& h, int node, float p[2]) { return h.getNodeUV(node, p[0], p[1]) == 0; }
+
+// Whether the (u, v) edge a-b runs through the crossed loop's inside when
+// that loop is a hole (it turns against the fronts' outer loops): its
+// midpoint lies inside the loop's polygon.
+bool edgeThroughHole(SurfaceHost& h, const surf::FrontLists& f, const Crossed& x, int a, int b)
+{
+    std::vector<int> ids;
+    for (int q = x.first; q <= x.last; ++q) ids.push_back(x.id(q));
+    if (ids.size() < 3 || turnsAsRegion(f, loopArea2(h, ids), 0)) return false;
+    float pa[2], pb[2];
+    if (!uvOf(h, a, pa) || !uvOf(h, b, pb)) return false;
+    const float mu = 0.5f * (pa[0] + pb[0]), mv = 0.5f * (pa[1] + pb[1]);
+    bool in = false;
+    const size_t n = ids.size();
+    for (size_t k = 0; k < n; ++k) {
+        float p[2], q[2];
+        if (!uvOf(h, ids[k], p) || !uvOf(h, ids[(k + 1) % n], q)) return false;
+        if ((p[1] > mv) != (q[1] > mv) && p[0] + (q[0] - p[0]) * (mv - p[1]) / (q[1] - p[1]) > mu)
+            in = !in;
+    }
+    return in;
+}
+
 void addFront(std::vector<int>& w, const RowEndAt& r, int from, int to)
 {
     for (int q = from; q <= to; ++q) w.push_back(r.l[q]);
@@ -175,7 +199,6 @@ int store(SurfaceHost& h, surf::FrontLists& f, const Crossed& x, const std::vect
     return STORE_JOINED_LOOP(h, f, x.kind, x.loop, w, routine) == 0 ? 0 : 2;
 }
 
-bool uvOf(SurfaceHost& h, int node, float p[2]) { return h.getNodeUV(node, p[0], p[1]) == 0; }
 
 int turnOf(SurfaceHost& h, int a, int b, int c, int factor)
 {
@@ -433,6 +456,14 @@ int JOIN_LOOP_FAR(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& don
         return 0;
     }
     const int drop = mode == 2 ? prev : next;
+    // The row end's neighbour that stays is joined straight to t: an edge
+    // through the hole (a row node on or inside the hole's front) would lay
+    // the element over it, so the closing step takes such a row end.
+    const int kept = mode == 2 ? next : prev;
+    if (edgeThroughHole(h, f, x, kept, t) || edgeThroughHole(h, f, x, m, t)) {
+        done = 1;
+        return 0;
+    }
     int* w0 = h.elm(e0);
     const int nn = h.elmNodeCount(e0);
     int keep[8], k = 0;

@@ -573,3 +573,38 @@ TEST(JoinFront, JoinEdgesCrossingTheFront)
 }
 
 }  // namespace
+
+// A split that leaves one loop passing the node x twice, once round a hole
+// (x r1 r2 r3, clockwise) and once round the spike x s1 s2, while the hole
+// lies inside the other loop (the square with a notch at x): the ring moves
+// to the square's loop at x, the spike stays a region of its own.  Rings
+// outside the other loop, and loops of a hole being advanced, stay as
+// they are.
+TEST(JoinFront, HoleRingGoesWithTheLoopThatEnclosesIt)
+{
+    Fixture fx;
+    const int a = fx.bnd(0, 0), b = fx.bnd(10, 0), c = fx.bnd(10, 10), d = fx.bnd(0, 10);
+    const int x = fx.bnd(2, 5), r1 = fx.bnd(4, 7), r2 = fx.bnd(6, 5), r3 = fx.bnd(4, 3);
+    const int s1 = fx.bnd(-1, 6), s2 = fx.bnd(-1, 3);
+    fx.frontLoop({a, b, c, d}, -1);
+    fx.frontLoop({r1, r2, r3, x}, 1);
+    fx.fl->ifront = 1;
+    const std::vector<int> spike{s1, s2, x, r1, r2, r3, x}, square{a, b, c, d, x};
+
+    std::vector<int> from = spike, to = square;
+    ASSERT_TRUE(moveRingToEnclosingLoop(fx.h, *fx.fl, from, to));
+    EXPECT_EQ(to, (std::vector<int>{a, b, c, d, x, r1, r2, r3, x}));
+    EXPECT_EQ(from, (std::vector<int>{x, s1, s2}));
+
+    // The other loop does not hold the ring (its corner c pulled in below it).
+    const int c2 = fx.bnd(10, 2.5f), d2 = fx.bnd(0, 2.5f);
+    from = spike, to = {a, b, c2, x, d2};
+    EXPECT_FALSE(moveRingToEnclosingLoop(fx.h, *fx.fl, from, to));
+    EXPECT_EQ(from, spike);
+
+    // A hole's own loops are left alone.
+    fx.fl->ifront = 2;
+    from = spike, to = square;
+    EXPECT_FALSE(moveRingToEnclosingLoop(fx.h, *fx.fl, from, to));
+    EXPECT_EQ(to, square);
+}

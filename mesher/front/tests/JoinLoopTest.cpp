@@ -156,6 +156,23 @@ TEST(JoinLoopFar, TriangleHoldingTheDroppedCornerGoesToTheClosingStep)
     EXPECT_EQ(sc.f->nnewf, 0);
 }
 
+// The row end's kept neighbour r1 lies inside the hole (just within its left
+// side): joining it straight to the hole's corner (5, 1.5) would run the
+// front, and the triangle left of the row's quad, through the hole.  The
+// far join leaves such a row end to the closing step, nothing changed.
+TEST(JoinLoopFar, JoinThroughTheHoleGoesToTheClosingStep)
+{
+    Scene sc({{1.8f, 1.5f}, {1.8f, 3.5f}, {5, 3.5f}, {5, 1.5f}});
+    sc.ho.edge = {4, sc.holeAt(2), 2};
+    const auto elems = sc.h.liveElements();
+    int done = 0;
+    ASSERT_EQ(JOIN_LOOP_FAR(sc.h, *sc.f, sc.ho, done), 0);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(sc.h.liveElements(), elems);
+    EXPECT_NE(sc.h.nodeStatus(sc.s), 0);
+    EXPECT_EQ(sc.f->nnewf, 0);
+}
+
 // The row's first node, crossing at once: its element is still to be made.
 // The front list runs from the corner b0 (anchor) over b1 (the rung's
 // start) round to r0 (the row edge's start).
