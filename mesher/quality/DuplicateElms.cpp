@@ -116,12 +116,133 @@ bool mergeKeepsConformity(Mesher& m, const NodeElmMap& map, int a, int b) {
   return true;
 }
 
+// The nodes joined to `a` by a border side: a side of exactly one live shell element.
+// An element in `skip` does not count (it is about to go).
+std::vector<int> borderNeighbours(Mesher& m, const NodeElmMap& map, int a, int skip = 0) {
+  std::vector<int> list, ends;
+  get_node_elms_mapped(a, list, map);
+  for (int e : list) {
+    int n = 0, part = 0;
+    if (e == skip || !shellElm(m, e, n, part)) continue;
+    const int* nd = m.nod.ELM[e].n;
+    for (int i = 0; i < n; ++i) {
+      if (nd[i] != a) continue;
+      ends.push_back(nd[(i + 1) % n]);
+      ends.push_back(nd[(i + n - 1) % n]);
+    }
+  }
+  std::sort(ends.begin(), ends.end());
+  std::vector<int> out;
+  for (std::size_t i = 0; i < ends.size();) {
+    std::size_t j = i;
+    while (j < ends.size() && ends[j] == ends[i]) ++j;
+    if (j - i == 1 && ends[i] != a) out.push_back(ends[i]);
+    i = j;
+  }
+  return out;
+}
+
+// Whether b lies on the border loop through a (the border sides reachable from a).
+bool onSameBorderLoop(Mesher& m, const NodeElmMap& map, int a, int b) {
+  std::vector<int> seen{a}, todo{a};
+  while (!todo.empty()) {
+    const int x = todo.back();
+    todo.pop_back();
+    for (int y : borderNeighbours(m, map, x)) {
+      if (y == b) return true;
+      if (std::find(seen.begin(), seen.end(), y) != seen.end()) continue;
+      seen.push_back(y);
+      todo.push_back(y);
+    }
+  }
+  return false;
+}
+
+// The border sides that the merged node would have after a and b are merged: elements
+// holding both collapse (a triangle or a quad with a and b opposite goes, a quad with a
+// and b neighbours loses b), all others take a for b.
+int borderSidesAfterMerge(Mesher& m, const NodeElmMap& map, int a, int b) {
+  std::vector<int> la, lb;
+  get_node_elms_mapped(a, la, map);
+  get_node_elms_mapped(b, lb, map);
+  la.insert(la.end(), lb.begin(), lb.end());
+  std::sort(la.begin(), la.end());
+  la.erase(std::unique(la.begin(), la.end()), la.end());
+  std::vector<int> ends;
+  for (int e : la) {
+    int n = 0, part = 0;
+    if (!shellElm(m, e, n, part)) continue;
+    const int* nd = m.nod.ELM[e].n;
+    int pa = -1, pb = -1;
+    for (int i = 0; i < n; ++i) {
+      if (nd[i] == a) pa = i;
+      if (nd[i] == b) pb = i;
+    }
+    if (pa < 0 && pb < 0) continue;
+    std::vector<int> poly;
+    if (pa >= 0 && pb >= 0) {
+      if (n == 3 || (pb - pa + 4) % 4 == 2) continue;
+      for (int i = 0; i < n; ++i)
+        if (i != pb) poly.push_back(nd[i]);
+    } else {
+      for (int i = 0; i < n; ++i) poly.push_back(nd[i] == b ? a : nd[i]);
+    }
+    const int k = static_cast<int>(poly.size());
+    for (int i = 0; i < k; ++i) {
+      if (poly[i] != a) continue;
+      ends.push_back(poly[(i + 1) % k]);
+      ends.push_back(poly[(i + k - 1) % k]);
+    }
+  }
+  std::sort(ends.begin(), ends.end());
+  int count = 0;
+  for (std::size_t i = 0; i < ends.size();) {
+    std::size_t j = i;
+    while (j < ends.size() && ends[j] == ends[i]) ++j;
+    if (j - i == 1) ++count;
+    i = j;
+  }
+  return count;
+}
+
+// Merging two border nodes must neither join two border loops (the outer border and a
+// hole, or two holes) nor pinch the region: two nodes of different loops are never
+// merged, and a merge within one loop must leave the merged node on one run of the
+// border (at most two border sides).
+bool mergeKeepsBorders(Mesher& m, const NodeElmMap& map, int a, int b) {
+  const std::vector<int> ba = borderNeighbours(m, map, a);
+  if (ba.empty()) return true;
+  if (borderNeighbours(m, map, b).empty()) return true;
+  if (std::find(ba.begin(), ba.end(), b) == ba.end() && !onSameBorderLoop(m, map, a, b))
+    return false;
+  return borderSidesAfterMerge(m, map, a, b) <= 2;
+}
+
 }  // namespace
+
+int border_sides(Mesher& m, int node, int skip, const NodeElmMap& map) {
+  return static_cast<int>(borderNeighbours(m, map, node, skip).size());
+}
+
+bool side_on_border(Mesher& m, int a, int b, int skip, const NodeElmMap& map) {
+  // No element but `skip` on the side: it is border once `skip` goes.
+  std::vector<int> list;
+  get_node_elms_mapped(a, list, map);
+  for (int e : list) {
+    int n = 0, part = 0;
+    if (e == skip || !shellElm(m, e, n, part)) continue;
+    const int* nd = m.nod.ELM[e].n;
+    for (int i = 0; i < n; ++i)
+      if (nd[i] == a && (nd[(i + 1) % n] == b || nd[(i + n - 1) % n] == b)) return false;
+  }
+  return true;
+}
 
 void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map) {
   result = 0;
   if (a == b) return;
   if (!mergeKeepsConformity(m, map, a, b)) return;
+  if (!mergeKeepsBorders(m, map, a, b)) return;
   bool ma = movable(m, a), mb = movable(m, b);
   if (ma && mb) {
     merge_node_mapped(m, a, b, map, 1);

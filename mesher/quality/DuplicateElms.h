@@ -16,12 +16,20 @@ void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, Node
 
 // A node is movable when its attribute is at most 1.
 bool movable(Mesher& m, int node);
-// result 1 A survives, 2 B survives, 0 nothing merged.
+// result 1 A survives, 2 B survives, 0 nothing merged.  Two border nodes are merged only
+// when that keeps one border loop apart from the others and leaves the merged node on a
+// single run of its loop.
 void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map);
 // Whether splitting the elements on side a-b at node c (elements other than `skip`) keeps
 // the mesh conforming: the new side from c to the far corner of each element split must
 // not join two nodes that already share an element.
 bool split_keeps_conformity(Mesher& m, int a, int b, int c, int skip, const NodeElmMap& map);
+// The border sides at a node (sides of exactly one live shell element other than `skip`),
+// and whether side a-b is a side of no live shell element other than `skip` (a border
+// side once `skip` is gone).  A repair that moves a border node
+// onto a border side would join two border loops or pinch the region.
+int border_sides(Mesher& m, int node, int skip, const NodeElmMap& map);
+bool side_on_border(Mesher& m, int a, int b, int skip, const NodeElmMap& map);
 void split_elms_at_edge_node(Mesher& m, int a, int b, int c, int& created, int& status,
                              NodeElmMap& map);
 void fix_overlapping_quads(Mesher& m, int e, const int* en, int epart, int f, const int* fn,

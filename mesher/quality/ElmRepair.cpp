@@ -107,6 +107,10 @@ void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& m
   if (!movable(m, T1) && !movable(m, T2)) return;
   // T0 must be able to join the far corners of the elements across T1-T2.
   if (!split_keeps_conformity(m, T1, T2, T0, e, map)) return;
+  // T0 laid onto a border side T1-T2 (e gone) must stay on a single run of the border:
+  // more than two border sides at it would join two border loops or pinch the region.
+  // The tip of a sliver along the border keeps two and only straightens the border.
+  if (side_on_border(m, T1, T2, e, map) && border_sides(m, T0, e, map) > 2) return;
   float p[3];
   midpoint(m, T1, T2, p);
   moveTo(m, T0, p);
@@ -387,7 +391,10 @@ void collapse_needle_quad(Mesher& m, int e, NodeElmMap& map, int& result, int& c
   if (dwt < dwu) handled = nearEnd(t, u, dwt, dwu, dvt, dvu);
   else if (dwu < dwt) handled = nearEnd(u, t, dwu, dwt, dvu, dvt);
   if (handled) return;
-  // 7. Merge w and v onto the middle of the base.
+  // 7. Merge w and v onto the middle of the base (not a border node onto a border base).
+  if (base < 4 && side_on_border(m, t, u, e, map) &&
+      (border_sides(m, w, e, map) > 0 || border_sides(m, v, e, map) > 0))
+    return;
   int s = mergeSurvivor(m, w, v, map);
   if (s == 0) return;
   result = 1;
@@ -422,17 +429,22 @@ void fix_quad_two_big_angles(Mesher& m, int e, const int* abcd, int sw, NodeElmM
   shellElm(m, e, nn, part);
   const int word2 = m.nod.ELM[e].srf;
   int placed = 0;
-  if (sw == 0 && cC >= q[3] && cD >= q[3] && movable(m, C) && movable(m, D)) {
+  // A border node moved onto the border side C-D would join two border loops or pinch
+  // the region; a new node at M is made instead.
+  const bool cdBorder = side_on_border(m, C, D, e, map);
+  const bool aFree = !cdBorder || border_sides(m, A, e, map) == 0;
+  const bool bFree = !cdBorder || border_sides(m, B, e, map) == 0;
+  if (sw == 0 && cC >= q[3] && cD >= q[3] && movable(m, C) && movable(m, D) && aFree && bFree) {
     placed = mergeSurvivor(m, A, B, map);
     if (placed == 0) return;
     moveTo(m, placed, M);
-  } else if (sw == 0 && cC >= q[3] && movable(m, C) &&
+  } else if (sw == 0 && cC >= q[3] && movable(m, C) && bFree &&
              split_keeps_conformity(m, C, D, B, e, map)) {
     moveTo(m, B, M);
     int t[3] = {A, B, D};
     update_elm_mapped(m, t, e, 4, 3, part, 4, 1, map);
     placed = B;
-  } else if (sw == 0 && cD >= q[3] && movable(m, D) &&
+  } else if (sw == 0 && cD >= q[3] && movable(m, D) && aFree &&
              split_keeps_conformity(m, C, D, A, e, map)) {
     moveTo(m, A, M);
     int t[3] = {A, B, C};

@@ -193,10 +193,8 @@ std::vector<Case> makeCases()
     // Faults still open:
     // - a hole of three boundary nodes (a line of four nodes with its closing
     //   repeat) is left out of the surface's loops by the mesh driver and
-    //   meshed over (plate4, plate5 at size 6);
-    // - the quality improvement after the surface merges a node of a hole
-    //   close to the border into the border (smallmix3 at size 6).
-    const std::pair<const char*, double> known[] = {{"plate4", 6}, {"plate5", 6}, {"smallmix3", 6}};
+    //   meshed over (plate4, plate5 at size 6).
+    const std::pair<const char*, double> known[] = {{"plate4", 6}, {"plate5", 6}};
     for (auto& c : cases)
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);

@@ -2,6 +2,7 @@
 // crossed quads, triangle and quad repairs and the long-edge refinement.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "QualityFixture.h"
@@ -396,6 +397,65 @@ TEST(TriRepairs, AShortSideBetweenFixedNodesIsOnlyReported) {
   improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
   EXPECT_EQ(code, 3);
   EXPECT_EQ(q.nodes(e), (std::vector<int>{a, b, c}));
+}
+
+// A plate with a triangular hole close to its outer border, and the triangle e between
+// the two.  Its repair must not join the hole to the border: merging an outer node into a
+// hole node, or laying a hole node onto the outer border, would make one free loop of two.
+struct HoleFixture {
+  const char* name;
+  std::vector<std::array<float, 2>> xy;
+  std::vector<std::vector<int>> elms;  // node positions; the first one is e
+  std::array<int, 2> pair;             // an outer node and a hole node of e
+};
+
+TEST(TriRepairs, NoRepairJoinsAHoleToTheBorder) {
+  const HoleFixture cases[] = {
+      // e = (D F E) with a 17 degree corner at D; with its neighbour (D E C) it makes a
+      // quad with 158 degrees at the hole node E, whose corner the pair repair collapses
+      // by merging the outer node F into E.
+      {"pair repair merges F into E",
+       {{0, 0}, {4, 0}, {5, 1.5f}, {5.5f, 4}, {10, 0}, {10, 7}, {0, 7}, {7.5f, 2.5f}},
+       {{0, 1, 2}, {0, 2, 3}, {1, 4, 2}, {2, 4, 7}, {4, 5, 7}, {7, 5, 3}, {3, 5, 6}, {0, 3, 6}},
+       {1, 2}},
+      // e = (T1 T2 T0) is a needle on the outer side T1-T2 with the hole node T0 at its
+      // tip: collapsing it would lay T0 onto the outer border.
+      {"needle collapse lays T0 onto T1-T2",
+       {{0, 0}, {10, 0}, {5, 0.2f}, {7, 3}, {10, 6}, {3, 3}, {0, 6}},
+       {{0, 1, 2}, {1, 3, 2}, {1, 4, 3}, {3, 4, 5}, {5, 4, 6}, {0, 5, 6}, {0, 2, 5}},
+       {0, 2}},
+  };
+  for (const HoleFixture& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool whole : {false, true}) {
+      QMesh q;
+      std::vector<int> id;
+      for (const auto& p : c.xy) id.push_back(q.node(p[0], p[1]));
+      for (const auto& el : c.elms) q.elm({id[el[0]], id[el[1]], id[el[2]]});
+      const auto before = checkLive(q);
+      ASSERT_TRUE(before.conforming()) << before.summary();
+      ASSERT_EQ(before.freeLoops.size(), 2u) << before.summary();
+      q.buildMap();
+      if (whole) {
+        // The whole improvement, every pass and repair.
+        int qs[25] = {}, qc[21] = {}, st = 0;
+        improve_mesh_quality(*q.m, 1, q.m->ctl.NELEM, st, qs, q.m->ctl.NNODE, 0, qc, 0);
+      } else {
+        int code = 0, created = 0, st = 0;
+        improve_tri(*q.m, 1, 3, 1, q.map, code, created, st);
+        EXPECT_EQ(code, 1);
+        EXPECT_TRUE(q.live(1));
+        // Nor does the shared merge join the two loops when asked directly.
+        int r = -1;
+        merge_node_pair(*q.m, id[c.pair[0]], id[c.pair[1]], r, q.map);
+        EXPECT_EQ(r, 0);
+      }
+      const auto after = checkLive(q);
+      EXPECT_TRUE(after.conforming()) << "whole " << whole << ": " << after.summary();
+      EXPECT_EQ(after.freeLoops.size(), 2u) << "whole " << whole << ": " << after.summary();
+      EXPECT_NEAR(after.area, before.area, 1e-3 * before.area) << "whole " << whole;
+    }
+  }
 }
 
 TEST(LongEdges, ALongQuadIsSplitIntoTwo) {
