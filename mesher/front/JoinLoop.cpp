@@ -449,13 +449,40 @@ int JOIN_LOOP_FAR(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& don
         done = 1;
         return 0;
     }
+    // The triangle that stays (the row end's element less the dropped
+    // corner, the row end at the joint) must turn as the element does: a
+    // joint beyond the rung turns it over.  A single crossing then takes
+    // its edge's other end when that one keeps the turn; else the closing
+    // step takes the row end.
+    const int drop = mode == 2 ? prev : next;
+    const int turn0 = elementTurn(h, e0);
+    auto turnsRight = [&](int tt) {
+        if (turn0 == 0) return true;
+        const int* we = h.elm(e0);
+        float p[3][2];
+        int k = 0;
+        for (int q = 1; q <= h.elmNodeCount(e0) && k < 3; ++q) {
+            const int id = we[1 + q];
+            if (id == drop) continue;
+            if (!uvOf(h, id == sI ? tt : id, p[k++])) return false;
+        }
+        return k == 3 && UV_TURN_SIGN(p[0], p[1], p[2], turn0) == 1;
+    };
+    if (!turnsRight(x.id(best))) {
+        const int cross = mode == 2 ? ho.rung.index : ho.edge.index;
+        const int other = best == cross ? x.after(cross) : cross;
+        if (mode == 1 || !turnsRight(x.id(other))) {
+            done = 1;
+            return 0;
+        }
+        best = other;
+    }
     const int t = x.id(best);
     if (!joinInReach(h, sI, t, x.id(x.after(best)), mergeSize(f, ho)) &&
         !joinInReach(h, sI, t, x.id(x.before(best)), mergeSize(f, ho))) {
         done = 1;
         return 0;
     }
-    const int drop = mode == 2 ? prev : next;
     // The row end's neighbour that stays is joined straight to t: an edge
     // through the hole (a row node on or inside the hole's front) would lay
     // the element over it, so the closing step takes such a row end.

@@ -173,6 +173,24 @@ TEST(JoinLoopFar, JoinThroughTheHoleGoesToTheClosingStep)
     EXPECT_EQ(sc.f->nnewf, 0);
 }
 
+// The crossed edge's end nearer to the row's corner b1 lies beyond the rung
+// r1-b1 (x < 2): joining there would turn the triangle left of the row's
+// quad over.  The far join takes the edge's other end, which keeps the turn.
+TEST(JoinLoopFar, JointThatTurnsTheTriangleOverTakesTheEdgesOtherEnd)
+{
+    Scene sc({{1.5f, 1}, {1.6f, 1.4f}, {3.5f, 2.2f}});
+    sc.ho.edge = {4, sc.holeAt(2), 2};
+    int done = -1;
+    ASSERT_EQ(JOIN_LOOP_FAR(sc.h, *sc.f, sc.ho, done), 0);
+    ASSERT_EQ(done, 0);
+    EXPECT_EQ(sc.h.nodeStatus(sc.s), 0);
+    const auto elems = sc.h.liveElements();
+    ASSERT_EQ(elems.size(), 2u);
+    ASSERT_EQ(elems[1].size(), 3u);
+    EXPECT_EQ(std::count(elems[1].begin(), elems[1].end(), sc.hole[2]), 1);
+    EXPECT_GT(sc.loopArea(elems[1]), 0.0);
+}
+
 // The row's first node, crossing at once: its element is still to be made.
 // The front list runs from the corner b0 (anchor) over b1 (the rung's
 // start) round to r0 (the row edge's start).
