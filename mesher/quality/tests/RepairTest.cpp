@@ -212,7 +212,9 @@ TEST(TwistedQuads, AReorderThatWouldBreakTheMeshIsNotMade) {
     EXPECT_EQ(pair[0], 1);
     EXPECT_EQ(pair[1], c.fixed);
     EXPECT_TRUE(checkLive(q).conforming()) << "side " << c.side << ": " << checkLive(q).summary();
-    if (c.fixed == 0) EXPECT_EQ(q.nodes(e), (std::vector<int>{n[0], n[1], n[2], n[3]}));
+    if (c.fixed == 0) {
+      EXPECT_EQ(q.nodes(e), (std::vector<int>{n[0], n[1], n[2], n[3]}));
+    }
   }
 }
 
