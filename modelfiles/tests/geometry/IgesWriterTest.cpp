@@ -47,7 +47,7 @@ ReadBack read_iges(const std::filesystem::path& path) {
             out.area += props.Mass();
         }
         if (shape.ShapeType() == TopAbs_FACE || shape.ShapeType() == TopAbs_SHELL ||
-            shape.ShapeType() == TopAbs_COMPOUND && TopExp_Explorer(shape, TopAbs_FACE).More())
+            (shape.ShapeType() == TopAbs_COMPOUND && TopExp_Explorer(shape, TopAbs_FACE).More()))
             continue;
         for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
             double a, b;
