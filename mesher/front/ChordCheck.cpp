@@ -1,4 +1,5 @@
 #include "ChordCheck.h"
+#include "FrontGeom.h"
 
 #include "NodeMerge.h"
 #include "PatchCore.h"
@@ -9,14 +10,6 @@
 namespace pellum::front {
 
 namespace {
-
-float dist3(SurfaceHost& h, int a, int b)
-{
-    const float* p = h.xyz(a);
-    const float* q = h.xyz(b);
-    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
-                     (p[2] - q[2]) * (p[2] - q[2]));
-}
 
 // Merges the ends p and q of a diagonal or bridge when they are close;
 // tells which one went (0 none, 1 p, 2 q).

@@ -1,6 +1,7 @@
 // Collapsing the row's last element onto the front when the two proximity
 // findings of a row point disagree.
 #include "JoinFront.h"
+#include "FrontGeom.h"
 
 #include "NodeMerge.h"
 #include "VecUtil.h"
@@ -12,41 +13,6 @@ namespace pellum::front {
 
 namespace {
 
-int wrapPos(int p, int n)
-{
-    if (p < 1) return p + n;
-    if (p > n) return p - n;
-    return p;
-}
-
-// The foot of p on the 3-D segment a-b: status 0 inside, 1 on a, 2 on b
-// (within min(0.0001 |ab|, 0.00001)), -1 segment shorter than 1e-10, -2
-// beyond b, -3 before a; dist is set for statuses 0 to 2.
-int projPtSeg(const float* p, const float* a, const float* b, float& dist)
-{
-    float d[3], e[3];
-    vec::sub3(p, a, d);
-    vec::sub3(b, a, e);
-    const float len = std::sqrt(vec::dot3(e, e));
-    if (len < 1e-10f) return -1;
-    e[0] /= len, e[1] /= len, e[2] /= len;
-    const float tol = std::min(0.0001f * len, 0.00001f);
-    const float t = vec::dot3(d, e);
-    if (std::fabs(t) <= tol) {
-        dist = vec::dist3(p, a);
-        return 1;
-    }
-    if (std::fabs(t - len) <= tol) {
-        dist = vec::dist3(p, b);
-        return 2;
-    }
-    if (t > len) return -2;
-    if (t < 0.0f) return -3;
-    const float foot[3] = {a[0] + t * e[0], a[1] + t * e[1], a[2] + t * e[2]};
-    dist = vec::dist3(p, foot);
-    return 0;
-}
-
 // (q - p) x (r - p) of three nodes.
 void triNormal(SurfaceHost& h, int p, int q, int r, float* n)
 {
@@ -54,14 +20,6 @@ void triNormal(SurfaceHost& h, int p, int q, int r, float* n)
     vec::sub3(h.xyz(q), h.xyz(p), a);
     vec::sub3(h.xyz(r), h.xyz(p), b);
     vec::cross3(a, b, n);
-}
-
-float dist2(SurfaceHost& h, int a, int b)
-{
-    const float* p = h.xyz(a);
-    const float* q = h.xyz(b);
-    const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-    return dx * dx + dy * dy + dz * dz;
 }
 
 // Both crossing counts of (x, y) over the triangle's edges are odd: the

@@ -1,4 +1,5 @@
 #include "FillPolygon.h"
+#include "FrontGeom.h"
 
 #include "NodeMerge.h"
 #include "PatchCore.h"
@@ -29,14 +30,6 @@ int commonElement(SurfaceHost& h, int a, int b)
         for (int j = 0; j < nb; ++j)
             if (la[i] == lb[j] && la[i] > 0) return la[i];
     return 0;
-}
-
-float dist3(SurfaceHost& h, int a, int b)
-{
-    const float* p = h.xyz(a);
-    const float* q = h.xyz(b);
-    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
-                     (p[2] - q[2]) * (p[2] - q[2]));
 }
 
 }  // namespace

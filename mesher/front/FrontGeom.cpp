@@ -1,7 +1,10 @@
 #include "FrontGeom.h"
 
+#include "VecUtil.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace pellum::front {
 
@@ -92,6 +95,55 @@ bool elementFits(const float* u, const float* v, int n, float minArea)
         area += double(u[k]) * v[c] - double(u[c]) * v[k];
     }
     return 0.5 * area >= minArea;
+}
+
+float dist3(SurfaceHost& h, int a, int b) { return vec::dist3(h.xyz(a), h.xyz(b)); }
+
+float dist2(SurfaceHost& h, int a, int b)
+{
+    const float* p = h.xyz(a);
+    const float* q = h.xyz(b);
+    const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
+    return dx * dx + dy * dy + dz * dz;
+}
+
+int wrapPos(int p, int n)
+{
+    if (p < 1) return p + n;
+    if (p > n) return p - n;
+    return p;
+}
+
+int projPtSeg(const float* p, const float* a, const float* b, float& dist)
+{
+    float d[3], e[3];
+    vec::sub3(p, a, d);
+    vec::sub3(b, a, e);
+    const float len = std::sqrt(vec::dot3(e, e));
+    if (len < 1e-10f) return -1;
+    e[0] /= len, e[1] /= len, e[2] /= len;
+    const float tol = std::min(0.0001f * len, 0.00001f);
+    const float t = vec::dot3(d, e);
+    if (std::fabs(t) <= tol) {
+        dist = vec::dist3(p, a);
+        return 1;
+    }
+    if (std::fabs(t - len) <= tol) {
+        dist = vec::dist3(p, b);
+        return 2;
+    }
+    if (t > len) return -2;
+    if (t < 0.0f) return -3;
+    const float foot[3] = {a[0] + t * e[0], a[1] + t * e[1], a[2] + t * e[2]};
+    dist = vec::dist3(p, foot);
+    return 0;
+}
+
+void reportListFull(SurfaceHost& h, const char* routine, int ns)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "WORK LIST FULL IN %s, SKIP SURFACE %5d", routine, ns);
+    h.msgout(line);
 }
 
 }  // namespace pellum::front

@@ -12,14 +12,6 @@ namespace pellum::front {
 
 namespace {
 
-float dist3(SurfaceHost& h, int a, int b)
-{
-    const float* p = h.xyz(a);
-    const float* q = h.xyz(b);
-    const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // The working plane of a group: (u, v) stretched by the surface's mean
 // lengths per parameter unit, v mirrored when the outer loop runs clockwise.
 struct Plane {

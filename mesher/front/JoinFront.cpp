@@ -1,6 +1,7 @@
 // Joining the newest row node to the front when the row runs into its own
 // loop or row, and the storing of the loops that remain.
 #include "JoinFront.h"
+#include "FrontGeom.h"
 
 #include "MergeCross.h"
 #include "NodeMerge.h"
@@ -20,17 +21,6 @@ namespace {
 
 // The route gives the surface up (a route result of -10 and below).
 constexpr int kGiveUp = -11;
-
-int wrapPos(int p, int n)
-{
-    if (p < 1) return p + n;
-    if (p > n) return p - n;
-    return p;
-}
-
-bool isNew(SurfaceHost& h, int node) { return node > h.nodeOffset(); }
-
-float dist3(SurfaceHost& h, int a, int b) { return vec::dist3(h.xyz(a), h.xyz(b)); }
 
 // A new node of the surface moves to (u, v) on the surface; other nodes stay.
 void moveNode(SurfaceHost& h, int ns, int node, float u, float v)
@@ -85,9 +75,7 @@ int ptInLoop(const float* u, const float* v, int from, int to, float x, float y)
 
 int listFull(SurfaceHost& h, surf::FrontLists& fl, const char* routine)
 {
-    char line[96];
-    std::snprintf(line, sizeof line, "WORK LIST FULL IN %s, SKIP SURFACE %5d", routine, fl.ns);
-    h.msgout(line);
+    reportListFull(h, routine, fl.ns);
     return 2;
 }
 

@@ -1,5 +1,6 @@
 // Joining the row end to another loop of its group that the row crossed.
 #include "JoinLoop.h"
+#include "FrontGeom.h"
 #include "EdgeSplit.h"
 #include "LoopContain.h"
 #include "MergeCross.h"
@@ -45,14 +46,6 @@ bool crossed(surf::FrontLists& f, int kind, int loop, Crossed& x)
     return loopRange(f, kind, loop, x.first, x.last);
 }
 
-float dist2(SurfaceHost& h, int a, int b)
-{
-    const float* p = h.xyz(a);
-    const float* q = h.xyz(b);
-    const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-    return dx * dx + dy * dy + dz * dz;
-}
-
 // The last node of element e that is none of a, b, c (0 when none).
 int otherCorner(SurfaceHost& h, int e, int a, int b, int c)
 {
@@ -73,36 +66,6 @@ int onlyElement(SurfaceHost& h, int s)
     return h.elm(list[0])[0] > 0 ? list[0] : 0;
 }
 
-// Foot of point p on the 3-D segment a-b: status 0 inside, 1 at a, 2 at b,
-// -1 segment too short, -2 beyond b, -3 before a (dist set for 0 to 2).
-void projPtSeg(const float* p, const float* a, const float* b, float& dist, int& status)
-{
-    float d[3], e[3];
-    vec::sub3(p, a, d);
-    vec::sub3(b, a, e);
-    const float len = std::sqrt(vec::dot3(e, e));
-    if (len < 1e-10f) {
-        status = -1;
-        return;
-    }
-    for (float& c : e) c /= len;
-    const float tol = std::fmin(0.0001f * len, 0.00001f);
-    const float t = vec::dot3(d, e);
-    if (std::fabs(t) <= tol) {
-        dist = vec::dist3(p, a), status = 1;
-    } else if (std::fabs(t - len) <= tol) {
-        dist = vec::dist3(p, b), status = 2;
-    } else if (t > len) {
-        status = -2;
-    } else if (t < 0) {
-        status = -3;
-    } else {
-        float foot[3];
-        for (int k = 0; k < 3; ++k) foot[k] = a[k] + t * e[k];
-        dist = vec::dist3(p, foot), status = 0;
-    }
-}
-
 // The point of the crossed run from p1 to p2 (wrapping from LAST to FIRST)
 // whose node lies nearest to segment a-b with a foot on it; 0 when none.
 int nearestOnRun(SurfaceHost& h, const Crossed& x, int p1, int p2, int a, int b)
@@ -112,7 +75,7 @@ int nearestOnRun(SurfaceHost& h, const Crossed& x, int p1, int p2, int a, int b)
     for (int q = p1, guard = 0; guard <= x.last - x.first + 1; q = x.after(q), ++guard) {
         float d = 0;
         int st = 0;
-        projPtSeg(h.xyz(x.id(q)), h.xyz(a), h.xyz(b), d, st);
+        st = projPtSeg(h.xyz(x.id(q)), h.xyz(a), h.xyz(b), d);
         if (st >= 0 && d < dmin) dmin = d, best = q;
         if (q == p2) break;
     }

@@ -1,5 +1,6 @@
 // Merging a front with a crossed loop of its group at the crossed edge.
 #include "MergeCross.h"
+#include "FrontGeom.h"
 #include "NodeMerge.h"
 #include "PatchCore.h"
 #include "VecUtil.h"
@@ -14,23 +15,12 @@ namespace {
 
 constexpr float kCos30 = 0.8660253f;
 
-std::string fullLine(const char* routine, int ns)
-{
-    char b[96];
-    std::snprintf(b, sizeof b, "WORK LIST FULL IN %s, SKIP SURFACE %5d", routine, ns);
-    return b;
-}
-
 int listFull(SurfaceHost& h, surf::FrontLists& f, const char* routine)
 {
-    h.msgout(fullLine(routine, f.ns));
+    reportListFull(h, routine, f.ns);
     f.rowResult = -10;
     return 1;
 }
-
-float dist(SurfaceHost& h, int a, int b) { return vec::dist3(h.xyz(a), h.xyz(b)); }
-
-bool isNew(SurfaceHost& h, int node) { return node > h.nodeOffset(); }
 
 // Unit 3-D direction from node k to node a (zero when they coincide).
 void dirTo(SurfaceHost& h, int k, int a, float d[3])
@@ -190,8 +180,8 @@ float mergeSize(const surf::FrontLists& f, const RowHandover& ho)
 bool joinInReach(SurfaceHost& h, int c, int a, int b, float size)
 {
     if (c <= 0 || a <= 0 || b <= 0) return false;
-    const float reach = 3.0f * size + dist(h, a, b);
-    return std::fmin(dist(h, c, a), dist(h, c, b)) <= reach;
+    const float reach = 3.0f * size + dist3(h, a, b);
+    return std::fmin(dist3(h, c, a), dist3(h, c, b)) <= reach;
 }
 
 int STORE_JOINED_LOOP(SurfaceHost& h, surf::FrontLists& f, int kind, int loop,
@@ -290,7 +280,7 @@ int MERGE_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, 
 
     // A crossed edge short against the row's last edges: the new node goes.
     if (l[p] == c) {
-        const float d1 = dist(h, c, prev), d2 = dist(h, c, next), dab = dist(h, a, b);
+        const float d1 = dist3(h, c, prev), d2 = dist3(h, c, next), dab = dist3(h, a, b);
         if (dab < d2 || 1.8f * dab < d1) {
             const int old = c;
             const int cnt = h.getNodeElms(old, elms);
@@ -321,13 +311,13 @@ int MERGE_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, 
     }
 
     // The target: the nearer end of the crossed edge (A on a tie).
-    const float da = dist(h, c, a), db = dist(h, c, b);
+    const float da = dist3(h, c, a), db = dist3(h, c, b);
     int t = da > db ? b : a, tp = da > db ? jn : j;
     const float dt = std::fmin(da, db);
     int src = c;
     if (l[p] != c) {
         const int r = l[p];
-        const float dra = dist(h, r, a), drb = dist(h, r, b);
+        const float dra = dist3(h, r, a), drb = dist3(h, r, b);
         if (dra <= drb && (dra < 0.5f * size || dra <= dt)) {
             t = a, tp = j, src = r;
         } else if (drb < dra && (drb < 0.5f * size || drb <= dt)) {
@@ -362,7 +352,7 @@ int MERGE_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, 
     dirTo(h, k2, lp, w1);
     dirTo(h, k2, ln, w2);
     const float ca = vec::dot3(g1, w2), cb = vec::dot3(g2, w1);
-    const float da2 = dist(h, rp, ln), db2 = dist(h, rn, lp);
+    const float da2 = dist3(h, rp, ln), db2 = dist3(h, rn, lp);
 
     int a0 = p, a1 = p, b0 = tp, b1 = tp, z = 0;
     if (mkept == 2 && srcAtP) a0 = pp, a1 = pn;
@@ -534,7 +524,7 @@ int SPLIT_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, 
 
     // The target end of the crossed edge and the gap to it along the list.
     const int jn = wrap(j + 1);
-    int t = dist(h, c, l[j]) > dist(h, c, l[jn]) ? jn : j;
+    int t = dist3(h, c, l[j]) > dist3(h, c, l[jn]) ? jn : j;
     auto gapTo = [&](int to, int& side) {
         const int fwd = wrap(to - p + 1) - 1, back = wrap(p - to + 1) - 1;
         side = fwd <= back ? 1 : 2;

@@ -1,5 +1,6 @@
 // Repairs of a crossing of the row's closing edge.
 #include "RepairCross.h"
+#include "FrontGeom.h"
 #include "MergeCross.h"
 
 #include "PatchCore.h"
@@ -176,13 +177,6 @@ RowNode rowNode(SurfaceHost& h, int id)
     n.id = id;
     h.getNodeUV(id, n.u, n.v);
     return n;
-}
-
-void reportListFull(SurfaceHost& h, const char* routine, int ns)
-{
-    char line[96];
-    std::snprintf(line, sizeof line, "WORK LIST FULL IN %s, SKIP SURFACE %5d", routine, ns);
-    h.msgout(line);
 }
 
 int TRI_CROSSES_LOOP(SurfaceHost& h, const int tri[3], const int* loop, int n)

@@ -10,6 +10,8 @@
 // loop links.
 #pragma once
 
+#include "FrontGeom.h"
+
 #include "MeshSurf.h"
 #include "RowHandover.h"
 #include "SurfaceHost.h"
@@ -90,8 +92,5 @@ private:
 
 // The (u, v) of a node from the surface's node tables.
 RowNode rowNode(SurfaceHost& h, int id);
-
-// Writes "WORK LIST FULL IN <routine>, SKIP SURFACE ns" to the message file.
-void reportListFull(SurfaceHost& h, const char* routine, int ns);
 
 }  // namespace pellum::front
