@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <unordered_set>
 #include <vector>
 
 #include "quality/ElmShape.h"
@@ -144,15 +145,14 @@ std::vector<int> borderNeighbours(Mesher& m, const NodeElmMap& map, int a, int s
 
 // Whether b lies on the border loop through a (the border sides reachable from a).
 bool onSameBorderLoop(Mesher& m, const NodeElmMap& map, int a, int b) {
-  std::vector<int> seen{a}, todo{a};
+  std::unordered_set<int> seen{a};
+  std::vector<int> todo{a};
   while (!todo.empty()) {
     const int x = todo.back();
     todo.pop_back();
     for (int y : borderNeighbours(m, map, x)) {
       if (y == b) return true;
-      if (std::find(seen.begin(), seen.end(), y) != seen.end()) continue;
-      seen.push_back(y);
-      todo.push_back(y);
+      if (seen.insert(y).second) todo.push_back(y);
     }
   }
   return false;
