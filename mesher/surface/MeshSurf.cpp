@@ -514,6 +514,23 @@ bool loopsCross(const LoopArrays& a, const int* loopEnd, int nloop)
     return false;
 }
 
+using Side = std::pair<int, int>;
+
+Side sideKey(int p, int q) { return std::make_pair(std::min(p, q), std::max(p, q)); }
+
+// How many of the surface's new elements (from element e0 on) hold each side.
+std::map<Side, int> sideUses(SurfaceHost& h, int e0)
+{
+    std::map<Side, int> uses;
+    for (int e = e0 + 1; e <= h.elemCount(); ++e) {
+        const int* w = h.elm(e);
+        const int nn = h.elmNodeCount(e);
+        if (w[0] == 0 || nn < 3 || nn > 4) continue;
+        for (int k = 0; k < nn; ++k) ++uses[sideKey(w[2 + k], w[2 + (k + 1) % nn])];
+    }
+    return uses;
+}
+
 // Regions that the general route left without elements although it ended
 // normally: the edges of the surface's new elements (from element e0 on)
 // that no second element shares and that are no boundary side, and the
@@ -522,15 +539,9 @@ bool loopsCross(const LoopArrays& a, const int* loopEnd, int nloop)
 int closeGaps(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& a,
               const int* loopEnd, int nloop, int e0)
 {
-    std::map<std::pair<int, int>, int> uses;  // undirected side -> elements
-    const auto key = [](int p, int q) { return std::make_pair(std::min(p, q), std::max(p, q)); };
-    for (int e = e0 + 1; e <= h.elemCount(); ++e) {
-        const int* w = h.elm(e);
-        const int nn = h.elmNodeCount(e);
-        if (w[0] == 0 || nn < 3 || nn > 4) continue;
-        for (int k = 0; k < nn; ++k) ++uses[key(w[2 + k], w[2 + (k + 1) % nn])];
-    }
-    std::map<std::pair<int, int>, bool> boundary;
+    const std::map<Side, int> uses = sideUses(h, e0);
+    const auto key = sideKey;
+    std::map<Side, bool> boundary;
     for (int k = 1; k <= nloop; ++k)
         for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
             if (a.ids[p] != a.ids[p + 1]) boundary[key(a.ids[p], a.ids[p + 1])] = true;
@@ -542,7 +553,7 @@ int closeGaps(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays
         if (w[0] == 0 || nn < 3 || nn > 4) continue;
         for (int k = 0; k < nn; ++k) {
             const int p = w[2 + k], q = w[2 + (k + 1) % nn];
-            if (uses[key(p, q)] == 1 && !boundary.count(key(p, q))) next.emplace(q, p);
+            if (uses.at(key(p, q)) == 1 && !boundary.count(key(p, q))) next.emplace(q, p);
         }
     }
     for (int k = 1; k <= nloop; ++k)
@@ -584,14 +595,8 @@ int closeGaps(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays
 // by two.
 bool sealed(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0)
 {
-    std::map<std::pair<int, int>, int> uses;
-    const auto key = [](int p, int q) { return std::make_pair(std::min(p, q), std::max(p, q)); };
-    for (int e = e0 + 1; e <= h.elemCount(); ++e) {
-        const int* w = h.elm(e);
-        const int nn = h.elmNodeCount(e);
-        if (w[0] == 0 || nn < 3 || nn > 4) continue;
-        for (int k = 0; k < nn; ++k) ++uses[key(w[2 + k], w[2 + (k + 1) % nn])];
-    }
+    std::map<Side, int> uses = sideUses(h, e0);
+    const auto key = sideKey;
     // A side met twice (both ways along a seam) is borne by two elements.
     std::map<std::pair<int, int>, int> sides;
     for (int k = 1; k <= nloop; ++k)
