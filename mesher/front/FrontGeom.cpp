@@ -61,15 +61,6 @@ bool segmentsCross(float au0, float av0, float au1, float av1, float bu0, float 
     return false;
 }
 
-float pointSegDist(float pu, float pv, float au, float av, float bu, float bv)
-{
-    const double du = double(bu) - au, dv = double(bv) - av;
-    const double l2 = du * du + dv * dv;
-    double t = l2 > 0 ? ((double(pu) - au) * du + (double(pv) - av) * dv) / l2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return float(std::hypot(au + t * du - pu, av + t * dv - pv));
-}
-
 bool pointInTriangle(float pu, float pv, float au, float av, float bu, float bv, float cu,
                      float cv)
 {
@@ -79,22 +70,6 @@ bool pointInTriangle(float pu, float pv, float au, float av, float bu, float bv,
     const bool neg = o1 < 0 || o2 < 0 || o3 < 0;
     const bool pos = o1 > 0 || o2 > 0 || o3 > 0;
     return !(neg && pos);
-}
-
-bool elementFits(const float* u, const float* v, int n, float minArea)
-{
-    double area = 0;
-    for (int k = 0; k < n; ++k) {
-        const int a = (k + n - 1) % n, c = (k + 1) % n;
-        const double cr = (double(u[k]) - u[a]) * (double(v[c]) - v[k]) -
-                          (double(v[k]) - v[a]) * (double(u[c]) - u[k]);
-        const double la = std::hypot(double(u[k]) - u[a], double(v[k]) - v[a]);
-        const double lc = std::hypot(double(u[c]) - u[k], double(v[c]) - v[k]);
-        // Every corner turns left by a visible angle (sin > 0.05).
-        if (la <= 0 || lc <= 0 || cr <= 0.05 * la * lc) return false;
-        area += double(u[k]) * v[c] - double(u[c]) * v[k];
-    }
-    return 0.5 * area >= minArea;
 }
 
 float dist3(SurfaceHost& h, int a, int b) { return vec::dist3(h.xyz(a), h.xyz(b)); }

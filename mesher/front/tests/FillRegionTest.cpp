@@ -70,7 +70,7 @@ TEST(FillRegion, RingBetweenTwoCircles)
     EXPECT_NEAR(area, 0.5 * (signedArea(outer) + signedArea(holes[0])), 1e-2);
 }
 
-TEST(FrontGeom, CrossingAndElementTable)
+TEST(FrontGeom, CrossingTable)
 {
     struct Case {
         float s[8];
@@ -84,13 +84,6 @@ TEST(FrontGeom, CrossingAndElementTable)
     for (const auto& c : cases)
         EXPECT_EQ(segmentsCross(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6], c.s[7]),
                   c.cross);
-    const float qu[4] = {0, 1, 1, 0}, qv[4] = {0, 0, 1, 1};
-    EXPECT_TRUE(elementFits(qu, qv, 4, 0.5f));
-    EXPECT_FALSE(elementFits(qu, qv, 4, 1.5f));
-    const float ru[4] = {0, 0, 1, 1};  // turned the other way
-    EXPECT_FALSE(elementFits(ru, qv, 4, 0.1f));
-    const float cu[4] = {0, 1, 0.2f, 0}, cv[4] = {0, 0, 0.2f, 1};  // not convex
-    EXPECT_FALSE(elementFits(cu, cv, 4, 0.01f));
 }
 
 }  // namespace
