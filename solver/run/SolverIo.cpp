@@ -107,55 +107,6 @@ std::string trimRight(const std::string& text) {
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-namespace {
-std::string fit(const std::string& text, int w) {
-  if (static_cast<int>(text.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
-  return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
-}
-}  // namespace
-
-std::string fmtI(long value, int w) { return fit(std::to_string(value), w); }
-
-std::string fmtF(double value, int w, int d) {
-  if (!std::isfinite(value)) return fit(std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"), w);
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", d, value);
-  std::string text = buffer;
-  if (text == "-" + std::string("0.") + std::string(static_cast<std::size_t>(d), '0')) text.erase(0, 1);
-  // Without room for it the leading zero of a value below one is dropped.
-  if (static_cast<int>(text.size()) == w + 1) {
-    if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-    else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
-  }
-  return fit(text, w);
-}
-
-std::string fmtE(double value, int w, int d, char letter) {
-  if (!std::isfinite(value)) return fit(std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"), w);
-  // 0.dddE+xx: the mantissa below one, d digits.
-  int exponent = 0;
-  if (value != 0.0) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", d - 1 < 0 ? 0 : d - 1, std::fabs(value));
-    // buffer: D.DDDDe+XX  ->  0.DDDDD E(XX+1)
-    std::string t = buffer;
-    std::size_t e = t.find('e');
-    exponent = std::atoi(t.c_str() + e + 1) + 1;
-    std::string digits;
-    for (std::size_t i = 0; i < e; ++i) {
-      if (t[i] != '.') digits.push_back(t[i]);
-    }
-    digits.resize(static_cast<std::size_t>(d), '0');
-    if (std::abs(exponent) > 99) return std::string(static_cast<std::size_t>(w), '*');
-    std::string text = std::string(value < 0 ? "-" : "") + "0." + digits + letter + (exponent < 0 ? '-' : '+');
-    char exp[16];
-    std::snprintf(exp, sizeof exp, "%02d", std::abs(exponent));
-    return fit(text + exp, w);
-  }
-  return fit("0." + std::string(static_cast<std::size_t>(d), '0') + letter + "+00", w);
-}
-
-std::string fmtX(int n) { return std::string(static_cast<std::size_t>(n < 0 ? 0 : n), ' '); }
 
 int real_to_int(double value) {
   if (std::isnan(value)) return 0;

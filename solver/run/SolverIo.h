@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "EditFormat.h"
+
 namespace kolvex {
 
 // A text file written or read line by line (LF on output; CR LF or LF on input).
@@ -72,10 +74,10 @@ bool isSeparator(const std::string& record);
 std::string trimRight(const std::string& text);
 
 // Field notation of formatted lines; a value that does not fit is w asterisks.
-std::string fmtI(long value, int w);
-std::string fmtF(double value, int w, int d);
-std::string fmtE(double value, int w, int d, char letter = 'E');
-std::string fmtX(int n);
+using kestor::fmtE;
+using kestor::fmtF;
+using kestor::fmtI;
+using kestor::fmtX;
 // A real truncated toward zero into the integer range (NaN gives 0).
 int real_to_int(double value);
 
