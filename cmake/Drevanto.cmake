@@ -12,7 +12,8 @@ function(drevanto_strict_float target)
 endfunction()
 
 # drevanto_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
-# One GoogleTest executable; its tests are discovered when CTest runs.
+# One GoogleTest executable, linked with the test support library; its tests
+# are discovered when CTest runs.
 # Label slow tests "slow" and display-needing tests "gui".
 function(drevanto_add_test name)
   if(NOT DREVANTO_TESTS)
@@ -21,7 +22,7 @@ function(drevanto_add_test name)
   cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   drevanto_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     DREVANTO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
