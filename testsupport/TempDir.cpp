@@ -25,8 +25,11 @@ TempDir::TempDir(const std::string& tag) {
 }
 
 TempDir::~TempDir() {
+  // Outside a test (a folder the whole test program shares): whether any test failed.
+  const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+  const bool failed = tests.current_test_info() != nullptr ? ::testing::Test::HasFailure() : tests.Failed();
   const char* keep = std::getenv("DREVANTO_KEEP_TEMP");
-  if (keep != nullptr && *keep != '\0' && ::testing::Test::HasFailure()) {
+  if (keep != nullptr && *keep != '\0' && failed) {
     std::fprintf(stderr, "kept temporary folder %s\n", path_.c_str());
     return;
   }
