@@ -41,6 +41,16 @@ function(drevanto_add_test name)
   endif()
 endfunction()
 
+# drevanto_peer_missing(<what>): a peer library that tests compare against was
+# not found. Locally its tests are left out; under CI (DREVANTO_CI set), whose
+# install script provides every peer, the configuration stops.
+function(drevanto_peer_missing what)
+  if(DEFINED ENV{DREVANTO_CI} AND NOT "$ENV{DREVANTO_CI}" STREQUAL "" AND NOT "$ENV{DREVANTO_CI}" STREQUAL "0")
+    message(FATAL_ERROR "${what} is missing (CI installs every peer)")
+  endif()
+  message(STATUS "${what} is missing: its peer tests are left out")
+endfunction()
+
 # drevanto_add_fuzzer(<name> SOURCES ... [LIBS ...]): a libFuzzer target,
 # built only with -DDREVANTO_FUZZ=ON under clang.
 function(drevanto_add_fuzzer name)
