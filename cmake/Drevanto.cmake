@@ -12,7 +12,8 @@ function(drevanto_strict_float target)
 endfunction()
 
 # drevanto_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
-# One GoogleTest executable; its tests are discovered when CTest runs.
+# One GoogleTest executable, linked with the test support library; its tests
+# are discovered when CTest runs.
 # Label slow tests "slow" and display-needing tests "gui".
 function(drevanto_add_test name)
   if(NOT DREVANTO_TESTS)
@@ -21,7 +22,7 @@ function(drevanto_add_test name)
   cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   drevanto_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     DREVANTO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -38,6 +39,16 @@ function(drevanto_add_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
   endif()
+endfunction()
+
+# drevanto_peer_missing(<what>): a peer library that tests compare against was
+# not found. Locally its tests are left out; under CI (DREVANTO_CI set), whose
+# install script provides every peer, the configuration stops.
+function(drevanto_peer_missing what)
+  if(DEFINED ENV{DREVANTO_CI} AND NOT "$ENV{DREVANTO_CI}" STREQUAL "" AND NOT "$ENV{DREVANTO_CI}" STREQUAL "0")
+    message(FATAL_ERROR "${what} is missing (CI installs every peer)")
+  endif()
+  message(STATUS "${what} is missing: its peer tests are left out")
 endfunction()
 
 # drevanto_add_fuzzer(<name> SOURCES ... [LIBS ...]): a libFuzzer target,

@@ -10,6 +10,9 @@
 #include "QZVEdge.h"
 #include "QZVFEModel.h"
 #include "QZVNode.h"
+#include "Peers.h"
+#include "RunProgram.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,15 +31,15 @@ struct GmshPlate {
     std::vector<int> loopNodeCounts; // gmsh's nodes per boundary loop, largest first
 };
 
-// Runs the gmsh script; false when gmsh cannot be run here.
-bool MeshWithGmsh(bool quads, GmshPlate& plate)
+// Runs the gmsh script; false (with the reason in why) when it fails.
+bool MeshWithGmsh(bool quads, GmshPlate& plate, std::string& why)
 {
-    const std::filesystem::path out = std::filesystem::temp_directory_path() /
-        ("drevanto_core_gmsh_" + std::to_string(getpid()) + (quads ? "_q.txt" : "_t.txt"));
-    const std::string script = std::string(CORE_TEST_DATA) + "/gmsh_plate.py";
-    const std::string command =
-        "/usr/bin/python3 '" + script + "' '" + out.string() + "' " + (quads ? "1" : "0") + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    const testsupport::TempDir dir("core_gmsh");
+    const std::filesystem::path out = dir / "plate.txt";
+    const testsupport::RunResult run = testsupport::runProgram(
+        {testsupport::kPython, std::string(CORE_TEST_DATA) + "/gmsh_plate.py", out.string(), quads ? "1" : "0"});
+    why = run.describe();
+    if (!run.ok())
         return false;
     std::ifstream in(out);
     int nodes = 0, elements = 0, loops = 0;
@@ -59,10 +61,10 @@ bool MeshWithGmsh(bool quads, GmshPlate& plate)
         in >> v;
         plate.loopNodeCounts.push_back(v);
     }
-    const bool ok = static_cast<bool>(in);
-    std::filesystem::remove(out);
-    if (!ok)
+    if (!in) {
+        why = "the script's output is cut short";
         return false;
+    }
     plate.mesh = BasicMesh(nodes, elements, xyz.data(), conn.data(), nullptr);
     return true;
 }
@@ -73,9 +75,10 @@ class GmshPlateTopology : public ::testing::TestWithParam<bool> {};
 
 TEST_P(GmshPlateTopology, LoopsEulerAdjacencyAndNormals)
 {
+    DREVANTO_REQUIRE_PEER(testsupport::Peer::PythonGmsh);
     GmshPlate plate;
-    if (!MeshWithGmsh(GetParam(), plate))
-        GTEST_SKIP() << "gmsh (python3-gmsh) not available";
+    std::string why;
+    ASSERT_TRUE(MeshWithGmsh(GetParam(), plate, why)) << why;
     const BasicMesh& mesh = plate.mesh;
     auto model = fixtures::ToModel(mesh);
     model->BuildBoundaries();

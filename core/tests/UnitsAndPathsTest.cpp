@@ -1,5 +1,6 @@
 #include "PathFunctions.h"
 #include "TextFunctions.h"
+#include "TempDir.h"
 #include "Units.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,8 @@ TEST(Paths, SplitsBothSeparatorKinds)
 
 TEST(Paths, FileExistsAndDelete)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "drevanto_core_paths";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir tmp("core_paths");
+    const std::filesystem::path& dir = tmp.path();
     const std::string file = (dir / "probe.txt").string();
     std::ofstream(file) << "x";
     EXPECT_TRUE(FileExists(file.c_str()));
@@ -81,5 +82,4 @@ TEST(Paths, FileExistsAndDelete)
     EXPECT_FALSE(FileExists(file.c_str()));
     EXPECT_FALSE(FileDelete(file.c_str()));
     EXPECT_FALSE(FileDelete(""));
-    std::filesystem::remove_all(dir);
 }

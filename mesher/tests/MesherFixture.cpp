@@ -3,25 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "run/ReadLin.h"
 #include "run/RunMesher.h"
 
 namespace pellum::test {
-
-ScratchDir::ScratchDir(const std::string& tag) {
-  std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() /
-          ("pellum-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
-  std::filesystem::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 std::string readFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

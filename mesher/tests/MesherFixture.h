@@ -7,21 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "run/MesherState.h"
 
 namespace pellum::test {
 
-// A fresh folder under the system's temporary folder, removed at the end of the test.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& tag);
-  ~ScratchDir();
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+// A private temporary folder, removed at the end of the test.
+using ScratchDir = testsupport::TempDir;
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& text);

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "MesherFixture.h"
+#include "Peers.h"
+#include "RunProgram.h"
 #include "geom/BSpline.h"
 #include "run/MesherState.h"
 #include "store/Nastran.h"
@@ -73,15 +75,12 @@ TEST(Peer, RationalCylinderAgreesWithOpenCascade) {
 
 namespace {
 
-// Counts of nodes and elements that a peer reads from a bulk-data file, as "n e".
-std::string peerCounts(const std::string& script) {
-  std::string cmd = "/usr/bin/python3 -c '" + script + "' 2>/dev/null";
-  std::FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return "";
-  char buf[256] = {};
-  std::string out;
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  pclose(p);
+// Counts of nodes and elements that a peer reads from a bulk-data file, as "n e":
+// the script gets the file as its argument.
+std::string peerCounts(const std::string& script, const std::filesystem::path& file) {
+  const testsupport::RunResult r = testsupport::runProgram({testsupport::kPython, "-c", script, file.string()});
+  EXPECT_TRUE(r.ok()) << r.describe();
+  std::string out = r.out;
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
   return out;
 }
@@ -89,6 +88,8 @@ std::string peerCounts(const std::string& script) {
 }  // namespace
 
 TEST(Peer, BulkDataReadByGmshAndMeshio) {
+  DREVANTO_REQUIRE_PEER(testsupport::Peer::PythonGmsh);
+  DREVANTO_REQUIRE_PEER(testsupport::Peer::PythonMeshio);
   ScratchDir dir("nastran");
   CapturedMesher cm;
   Mesher& m = *cm.m;
@@ -150,14 +151,16 @@ TEST(Peer, BulkDataReadByGmshAndMeshio) {
   std::string gm = peerCounts(
       "import gmsh,sys\n"
       "gmsh.initialize(); gmsh.option.setNumber(\"General.Terminal\",0)\n"
-      "gmsh.open(\"" + (dir / "velt.bdf").string() + "\")\n"
+      "gmsh.open(sys.argv[1])\n"
       "n=len(gmsh.model.mesh.getNodes()[0])\n"
       "t,tags,_=gmsh.model.mesh.getElements(2)\n"
-      "print(n, sum(len(x) for x in tags))\n");
+      "print(n, sum(len(x) for x in tags))\n",
+      dir / "velt.bdf");
   EXPECT_EQ(gm, expect);
   std::string mi = peerCounts(
-      "import meshio\n"
-      "m=meshio.read(\"" + (dir / "velt.dat").string() + "\", file_format=\"nastran\")\n"
-      "print(len(m.points), sum(len(c.data) for c in m.cells))\n");
+      "import meshio,sys\n"
+      "m=meshio.read(sys.argv[1], file_format=\"nastran\")\n"
+      "print(len(m.points), sum(len(c.data) for c in m.cells))\n",
+      dir / "velt.dat");
   EXPECT_EQ(mi, expect);
 }

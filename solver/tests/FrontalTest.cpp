@@ -2,7 +2,6 @@
 // positive-definite element matrices, in core and paged through several
 // partitions, and the worked examples of its passes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
@@ -12,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "TempDir.h"
 #include "frontal/Frontal.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +20,11 @@ namespace kolvex::test {
 
 namespace {
 
-fs::path rootFolder() { return fs::temp_directory_path() / ("kolvex_front_" + std::to_string(getpid())); }
+// One private folder for the test program, removed when it ends.
+const fs::path& rootFolder() {
+  static const testsupport::TempDir root("kolvex_front");
+  return root.path();
+}
 
 fs::path scratchFolder(const std::string& name) {
   fs::path p = rootFolder() / name;
@@ -28,16 +32,6 @@ fs::path scratchFolder(const std::string& name) {
   return p;
 }
 
-// Removes the scratch folders when the tests end.
-class CleanUp : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(rootFolder(), ec);
-  }
-};
-
-[[maybe_unused]] ::testing::Environment* const kCleanUp = ::testing::AddGlobalTestEnvironment(new CleanUp);
 
 // A structured nx x ny mesh of four-node elements (or two triangles per cell).
 struct Mesh {

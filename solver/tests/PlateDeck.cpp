@@ -1,7 +1,6 @@
 #include "PlateDeck.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "TempDir.h"
 #include "run/Driver.h"
 #include "run/Entry.h"
 
@@ -19,18 +19,12 @@ namespace kolvex::test {
 
 namespace {
 
-fs::path rootFolder() { return fs::temp_directory_path() / ("kolvex_test_" + std::to_string(getpid())); }
-
-// Removes the test folders when the tests end.
-class CleanUp : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(rootFolder(), ec);
-  }
-};
-
-[[maybe_unused]] ::testing::Environment* const kCleanUp = ::testing::AddGlobalTestEnvironment(new CleanUp);
+// One private folder for the test program, removed when it ends; each test
+// takes a folder in it.
+const fs::path& rootFolder() {
+  static const testsupport::TempDir root("kolvex_test");
+  return root.path();
+}
 
 }  // namespace
 

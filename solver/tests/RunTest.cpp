@@ -3,13 +3,15 @@
 // and the command line of the program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "PlateDeck.h"
+#include "RunProgram.h"
 
 namespace fs = std::filesystem;
 using namespace kolvex::test;
@@ -186,20 +188,18 @@ TEST(SolverRun, WeldedBlankDeckReadsItsIntegrationPointBlock) {
   EXPECT_EQ(run_deck(dir, "plate", bad), 59);
 }
 
-// The program itself, started as a child process.
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out, err;
-};
+// The program itself, started as a child process in dir; the arguments are
+// words apart.
+using ProgramRun = testsupport::RunResult;
 
 ProgramRun runKolvex(const fs::path& dir, const std::string& arguments) {
-  const std::string command = "cd '" + dir.string() + "' && '" + std::string(DREVANTO_BIN_DIR) + "/kolvex' " +
-                              arguments + " >out.txt 2>err.txt";
-  ProgramRun r;
-  int status = std::system(command.c_str());
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = read_text(dir / "out.txt");
-  r.err = read_text(dir / "err.txt");
+  std::vector<std::string> argv{testsupport::programPath("kolvex")};
+  std::istringstream words(arguments);
+  for (std::string w; words >> w;) argv.push_back(w);
+  testsupport::RunOptions in;
+  in.workDir = dir;
+  ProgramRun r = testsupport::runProgram(argv, in);
+  EXPECT_TRUE(r.started && !r.timedOut) << r.describe();
   return r;
 }
 

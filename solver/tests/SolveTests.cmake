@@ -4,6 +4,8 @@ if(TARGET Eigen3::Eigen)
   drevanto_add_test(solver_front_tests
     SOURCES FrontalTest.cpp
     LIBS solverlib Eigen3::Eigen)
+elseif(DREVANTO_TESTS)
+  drevanto_peer_missing("Eigen")
 endif()
 drevanto_add_test(solver_result_tests
   SOURCES ResultTest.cpp PlateDeck.cpp MeshDeck.cpp

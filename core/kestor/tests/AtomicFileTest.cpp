@@ -6,12 +6,14 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "AtomicFile.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -55,14 +57,14 @@ private:
 class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("atomic_file_" + std::to_string(getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        m_tmp = std::make_unique<testsupport::TempDir>(
+            std::string("atomic_file_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = m_tmp->path();
         m_target = m_dir / "part.lin";
     }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override { m_tmp.reset(); }
 
+    std::unique_ptr<testsupport::TempDir> m_tmp;
     fs::path m_dir;
     fs::path m_target;
 };

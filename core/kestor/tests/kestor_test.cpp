@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "kestor.h"
 
 namespace fs = std::filesystem;
@@ -33,17 +35,16 @@ std::string loginUser() {
 class Kestor : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kestor_test_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
+    tmp_ = std::make_unique<testsupport::TempDir>(
+        std::string("kestor_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    home_ = tmp_->path();
     fs::create_directories(home_ / "log");
     unsetenv("QZVDEBUG");
     gfResetForTesting(home_.c_str());
   }
   void TearDown() override {
     gfResetForTesting(nullptr);
-    fs::remove_all(home_);
+    tmp_.reset();
   }
   int start(std::vector<std::string> args) {
     args_ = std::move(args);
@@ -56,6 +57,7 @@ class Kestor : public ::testing::Test {
     std::ofstream out(path, std::ios::binary);
     out << text;
   }
+  std::unique_ptr<testsupport::TempDir> tmp_;
   fs::path home_;
   std::vector<std::string> args_;
   std::vector<char*> argv_;

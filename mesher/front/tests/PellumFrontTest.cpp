@@ -1,7 +1,9 @@
 // pellum end to end on trimmed planes with holes, a disc and a sharp tip:
 // the general route of the per-surface mesher from the LIN file to
 // "velt.dat", judged by the mesh checker.
+#include "PellumProgram.h"
 #include "PlaneLin.h"
+#include "TempDir.h"
 #include "meshcheck.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +11,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace pellum::testing;
 namespace fs = std::filesystem;
@@ -36,25 +36,21 @@ struct PellumRun {
 
 PellumRun runPellum(const std::string& name, const std::string& lin, const std::string& size)
 {
+    std::vector<std::string> args;
+    std::istringstream words(size);
+    for (std::string w; words >> w;) args.push_back(w);
+    args.insert(args.end(), {"-s", "0"});
+    PellumOutput out = runPellumOnLin("front_" + name, lin, args);
+    EXPECT_TRUE(out.run.started && !out.run.timedOut) << out.run.describe();
     PellumRun r;
-    const fs::path dir = fs::temp_directory_path() / ("pellum_front_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / (name + ".lin")) << lin;
-    const std::string cmd = "cd '" + dir.string() + "' && '" DREVANTO_BIN_DIR "/pellum' -q -l " +
-                            name + ".lin " + size + " -s 0 > console.txt 2>&1";
-    const int st = std::system(cmd.c_str());
-    r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    if (!readNastran(dir / "velt.dat", r.mesh, r.error)) r.mesh = {};
+    r.rc = out.run.exitCode;
+    r.mesh = std::move(out.mesh);
+    r.error = out.error;
+    r.msg = out.msg;
     // The planes' (u, v) are x and y scaled by positive factors: the turn of
     // an element in (u, v) is its turn in x, y.
     r.mesh.uv.clear();
     for (const auto& p : r.mesh.xyz) r.mesh.uv.push_back({p[0], p[1]});
-    {
-        std::ifstream in(dir / "velt.msg");
-        r.msg.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::remove_all(dir);
     // The figures of the run, and whether the route's net filled the surface.
     std::size_t quads = 0;
     for (const auto& e : r.mesh.elems) quads += e.size() == 4;
@@ -227,26 +223,23 @@ TEST(PellumFront, CarriedOverHolesKeepTheirGroup)
 // The bundled cup's trimmed B-spline faces through the IGES translator.
 TEST(PellumFront, SquareCupFromIges)
 {
-    const fs::path velquor = DREVANTO_BIN_DIR "/VELQUOR";
-    const fs::path igs = DREVANTO_SOURCE_DIR "/examples/square_cup.igs";
-    if (!fs::exists(velquor) || !fs::exists(igs)) GTEST_SKIP() << "no IGES translator";
-    const fs::path dir = fs::temp_directory_path() / ("pellum_front_cup_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(igs, dir / "square_cup.igs");
-    const std::string cmd = "cd '" + dir.string() + "' && '" + velquor.string() +
-                            "' -i square_cup.igs > velquor.txt 2>&1 && '" DREVANTO_BIN_DIR
-                            "/pellum' -q -l square_cup.lin -u 5 > console.txt 2>&1";
-    const int st = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    const testsupport::TempDir dir("pellum_front_cup");
+    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.igs", dir / "square_cup.igs");
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    const auto velquor =
+        testsupport::runProgram({testsupport::programPath("VELQUOR"), "-i", "square_cup.igs"}, in);
+    ASSERT_TRUE(velquor.ok()) << velquor.describe();
+    const auto pellum = testsupport::runProgram(
+        {testsupport::programPath("pellum"), "-q", "-l", "square_cup.lin", "-u", "5"}, in);
+    ASSERT_TRUE(pellum.ok()) << pellum.describe();
     PellumRun r;
     r.rc = 0;
     ASSERT_TRUE(readNastran(dir / "velt.dat", r.mesh, r.error)) << r.error;
     {
-        std::ifstream in(dir / "velt.msg");
-        r.msg.assign(std::istreambuf_iterator<char>(in), {});
+        std::ifstream msg(dir / "velt.msg");
+        r.msg.assign(std::istreambuf_iterator<char>(msg), {});
     }
-    fs::remove_all(dir);
     const auto rep = checkMesh(r.mesh);
     expectSound(r, 1, rep);
     EXPECT_GT(rep.quads, rep.triangles) << rep.summary();

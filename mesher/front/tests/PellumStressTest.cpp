@@ -5,6 +5,7 @@
 // bounded by the outer loop and one loop per hole, and cover the region's
 // area.  The test also tells how many surfaces the route left unsound so that
 // the surface had to be filled anew from its boundary.
+#include "PellumProgram.h"
 #include "PlaneLin.h"
 #include "meshcheck.h"
 
@@ -24,8 +25,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace pellum::testing;
 namespace fs = std::filesystem;
@@ -217,36 +216,24 @@ struct Outcome {
 Outcome runPellum(const std::string& name, const std::string& lin, double size)
 {
     Outcome o;
-    const fs::path dir = fs::temp_directory_path() / ("pellum_stress_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / (name + ".lin")) << lin;
     char sz[32];
     std::snprintf(sz, sizeof sz, "%g", size);
-    const std::string cmd = "cd '" + dir.string() + "' && '" DREVANTO_BIN_DIR "/pellum' -q -l " + name +
-                            ".lin -u " + sz + " -s 0 > console.txt 2>&1";
-    const int st = std::system(cmd.c_str());
-    o.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    MeshData m;
-    std::string error;
-    o.read = readNastran(dir / "velt.dat", m, error);
+    PellumOutput out = runPellumOnLin("stress_" + name, lin, {"-u", sz, "-s", "0"});
+    EXPECT_TRUE(out.run.started && !out.run.timedOut) << out.run.describe();
+    o.rc = out.run.exitCode;
+    MeshData& m = out.mesh;
+    o.read = out.read;
     // The planes' (u, v) are x and y scaled by positive factors.
     for (const auto& p : m.xyz) m.uv.push_back({p[0], p[1]});
     if (o.read) o.rep = checkMesh(m), o.loopAreas = freeLoopAreas(m);
-    std::string text;
-    for (const char* f : {"velt.msg", "console.txt"}) {
-        std::ifstream in(dir / f);
-        text.append(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string text = out.msg + out.run.out + out.run.err;
     o.skipped = text.find("SKIP SURFACE") != std::string::npos;
     for (const char* line : kNetLines) o.net = o.net || text.find(line) != std::string::npos;
-    fs::remove_all(dir);
     return o;
 }
 
 TEST(PellumStress, GeneratedShapes)
 {
-    if (!fs::exists(DREVANTO_BIN_DIR "/pellum")) GTEST_SKIP() << "pellum not built";
     const auto t0 = std::chrono::steady_clock::now();
     int runs = 0, failed = 0, nets = 0;
     std::ostringstream table;

@@ -5,6 +5,7 @@
 #include "FrontCross.h"
 #include "NodeMerge.h"
 #include "RepairCross.h"
+#include "TempDir.h"
 #include "TestHost.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace pellum;
 using namespace pellum::testing;
@@ -480,17 +479,14 @@ protected:
     void SetUp() override
     {
         old_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("repair_dump_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
+        dir_ = std::make_unique<testsupport::TempDir>(
+            std::string("repair_dump_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::current_path(dir_->path());
     }
     void TearDown() override
     {
         std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        dir_.reset();
     }
     static std::vector<std::string> lines(const char* name)
     {
@@ -499,7 +495,8 @@ protected:
         for (std::string l; std::getline(in, l);) out.push_back(l);
         return out;
     }
-    std::filesystem::path old_, dir_;
+    std::filesystem::path old_;
+    std::unique_ptr<testsupport::TempDir> dir_;
 };
 
 TEST_F(DumpFolder, BoundaryLoopsRewriteTheirFile)

@@ -3,6 +3,8 @@
 #include "LoopBuilder.h"
 #include "PatchMesh.h"
 #include "PatchMeshers.h"
+#include "Peers.h"
+#include "RunProgram.h"
 #include "meshcheck.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 using namespace pellum;
 using namespace pellum::patch;
@@ -313,39 +316,34 @@ TEST(MeshStrip, TrianglesSpreadAlongTheRow)
 // gets the same boundary nodes and must put the interior nodes where gmsh does.
 TEST(MeshGrid, MatchesGmshTransfinite)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "pellum_grid_gmsh";
-    std::filesystem::create_directories(dir);
-    const auto script = dir / "tfi.py";
-    {
-        std::ofstream s(script);
-        s << "import gmsh\n"
-             "gmsh.initialize()\n"
-             "gmsh.option.setNumber('General.Terminal', 0)\n"
-             "W, H = 1.0, 0.6\n"
-             "g = gmsh.model.geo\n"
-             "p = [g.addPoint(0,0,0), g.addPoint(W,0,0), g.addPoint(W,H,0), g.addPoint(0,H,0)]\n"
-             "b = g.addLine(p[0], p[1]); r = g.addLine(p[1], p[2])\n"
-             "t = g.addLine(p[3], p[2]); l = g.addLine(p[0], p[3])\n"
-             "s = g.addPlaneSurface([g.addCurveLoop([b, r, -t, -l])])\n"
-             "g.mesh.setTransfiniteCurve(b, 8, 'Progression', 1.2)\n"
-             "g.mesh.setTransfiniteCurve(t, 8, 'Progression', 1.2)\n"
-             "g.mesh.setTransfiniteCurve(r, 5, 'Progression', 1.3)\n"
-             "g.mesh.setTransfiniteCurve(l, 5, 'Progression', 1.3)\n"
-             "g.mesh.setTransfiniteSurface(s, 'Left', p)\n"
-             "g.mesh.setRecombine(2, s)\n"
-             "g.synchronize()\n"
-             "gmsh.model.mesh.generate(2)\n"
-             "tags, xyz, _ = gmsh.model.mesh.getNodes()\n"
-             "for i in range(len(tags)):\n"
-             "    print('%.9f %.9f' % (xyz[3*i], xyz[3*i+1]))\n"
-             "gmsh.finalize()\n";
-    }
-    const auto out = dir / "nodes.txt";
-    const std::string cmd = "/usr/bin/python3 " + script.string() + " > " + out.string();
-    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "gmsh for python3 is not available";
+    DREVANTO_REQUIRE_PEER(testsupport::Peer::PythonGmsh);
+    const std::string script =
+        "import gmsh\n"
+        "gmsh.initialize()\n"
+        "gmsh.option.setNumber('General.Terminal', 0)\n"
+        "W, H = 1.0, 0.6\n"
+        "g = gmsh.model.geo\n"
+        "p = [g.addPoint(0,0,0), g.addPoint(W,0,0), g.addPoint(W,H,0), g.addPoint(0,H,0)]\n"
+        "b = g.addLine(p[0], p[1]); r = g.addLine(p[1], p[2])\n"
+        "t = g.addLine(p[3], p[2]); l = g.addLine(p[0], p[3])\n"
+        "s = g.addPlaneSurface([g.addCurveLoop([b, r, -t, -l])])\n"
+        "g.mesh.setTransfiniteCurve(b, 8, 'Progression', 1.2)\n"
+        "g.mesh.setTransfiniteCurve(t, 8, 'Progression', 1.2)\n"
+        "g.mesh.setTransfiniteCurve(r, 5, 'Progression', 1.3)\n"
+        "g.mesh.setTransfiniteCurve(l, 5, 'Progression', 1.3)\n"
+        "g.mesh.setTransfiniteSurface(s, 'Left', p)\n"
+        "g.mesh.setRecombine(2, s)\n"
+        "g.synchronize()\n"
+        "gmsh.model.mesh.generate(2)\n"
+        "tags, xyz, _ = gmsh.model.mesh.getNodes()\n"
+        "for i in range(len(tags)):\n"
+        "    print('%.9f %.9f' % (xyz[3*i], xyz[3*i+1]))\n"
+        "gmsh.finalize()\n";
+    const testsupport::RunResult run = testsupport::runProgram({testsupport::kPython, "-c", script});
+    ASSERT_TRUE(run.ok()) << run.describe();
     std::vector<std::pair<double, double>> gm;
     {
-        std::ifstream in(out);
+        std::istringstream in(run.out);
         double x, y;
         while (in >> x >> y) gm.push_back({x, y});
     }

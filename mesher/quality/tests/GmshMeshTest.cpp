@@ -2,17 +2,16 @@
 // elements failing the quality check, and on the flat plate the meshed area stays.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "GmshLoad.h"
+#include "Peers.h"
 #include "QualityFixture.h"
+#include "RunProgram.h"
+#include "TempDir.h"
 #include "quality/ImproveMesh.h"
 #include "store/VecUtil.h"
 
@@ -20,21 +19,6 @@ namespace pellum::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs gmsh on a geometry file, without a shell; true when the mesh file exists.
-bool runGmsh(const fs::path& geo, const fs::path& msh) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, 1);
-    execl(GMSH_PROGRAM, "gmsh", "-2", "-format", "msh2", "-o", msh.c_str(), geo.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(msh);
-}
 
 double area(Mesher& m) {
   double a = 0;
@@ -67,11 +51,13 @@ class GmshMesh : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GmshMesh, ImprovementNeverRaisesTheFailures) {
   const Case& c = GetParam();
-  fs::path dir = fs::temp_directory_path() / ("pellum_quality_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  DREVANTO_REQUIRE_PEER(testsupport::Peer::Gmsh);
+  testsupport::TempDir dir("pellum_quality");
   fs::path geo = dir / (std::string(c.name) + ".geo"), msh = dir / (std::string(c.name) + ".msh");
   std::ofstream(geo) << c.geo;
-  ASSERT_TRUE(runGmsh(geo, msh)) << c.name;
+  const testsupport::RunResult run = testsupport::runProgram(
+      {testsupport::gmshProgram(), "-2", "-format", "msh2", "-o", msh.string(), geo.string()});
+  ASSERT_TRUE(run.ok() && fs::exists(msh)) << c.name << ": " << run.describe();
 
   QMesh q(c.mode == 0 ? 0.5f * c.size : c.size, c.mode == 0 ? 1.5f * c.size : 1.5f * c.size,
           c.mode);
@@ -99,7 +85,6 @@ TEST_P(GmshMesh, ImprovementNeverRaisesTheFailures) {
   }
   std::printf("%s: %d of %d failing before, %d of %d after\n", c.name, qcBefore[4],
               qcBefore[1], qc[4], qc[1]);
-  fs::remove_all(dir);
 }
 
 const char* kPlate = R"(SetFactory("OpenCASCADE");

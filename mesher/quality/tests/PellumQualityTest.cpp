@@ -17,6 +17,7 @@
 #include "MesherHost.h"
 #include "PlaneLin.h"
 #include "QualitySteps.h"
+#include "TempDir.h"
 #include "meshcheck.h"
 #include "run/Hooks.h"
 #include "run/RunMesher.h"
@@ -49,9 +50,8 @@ struct PellumRun {
 PellumRun runStaged(const std::string& name, const std::string& lin,
                     std::vector<std::string> args) {
   PellumRun r;
-  const fs::path dir = fs::temp_directory_path() / ("pellum_quality_" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testsupport::TempDir tmp("pellum_quality_" + name);
+  const fs::path& dir = tmp.path();
   std::ofstream(dir / (name + ".lin")) << lin;
   const fs::path here = fs::current_path();
   fs::current_path(dir);

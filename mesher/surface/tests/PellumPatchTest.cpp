@@ -1,5 +1,6 @@
 // pellum end to end on four-sided surfaces: the patch route of the
 // per-surface mesher from the LIN file to "velt.dat", judged by the mesh checker.
+#include "PellumProgram.h"
 #include "meshcheck.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,15 +73,12 @@ struct Run {
 
 Run runPellum(const std::string& name, const std::string& lin, const std::string& size = "10")
 {
+    PellumOutput out = runPellumOnLin("patch_" + name, lin, {"-u", size, "-s", "0"});
+    EXPECT_TRUE(out.run.started && !out.run.timedOut) << out.run.describe();
     Run r;
-    const fs::path dir = fs::temp_directory_path() / ("pellum_patch_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / (name + ".lin")) << lin;
-    const std::string cmd = "cd '" + dir.string() + "' && '" DREVANTO_BIN_DIR "/pellum' -q -l " +
-                            name + ".lin -u " + size + " -s 0 > console.txt 2>&1";
-    r.rc = std::system(cmd.c_str());
-    if (!readNastran(dir / "velt.dat", r.mesh, r.error)) r.mesh = {};
+    r.rc = out.run.exitCode;
+    r.mesh = std::move(out.mesh);
+    r.error = out.error;
     return r;
 }
 

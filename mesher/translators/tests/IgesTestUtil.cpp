@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace igestest {
 
@@ -108,18 +107,6 @@ LinFile readLin(const std::filesystem::path& file) {
   }
   lf.ok = true;
   return lf;
-}
-
-ScratchDir::ScratchDir(const std::string& name) {
-  dir_ = std::filesystem::temp_directory_path() /
-         ("drevanto-iges-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir_);
-  std::filesystem::create_directories(dir_);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
 }
 
 void openWorkFiles(translators::IgesState& s, const ScratchDir& dir) {

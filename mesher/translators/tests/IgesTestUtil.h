@@ -4,6 +4,7 @@
 
 #include "IgesState.h"
 #include "IgesTranslator.h"
+#include "TempDir.h"
 
 #include <array>
 #include <filesystem>
@@ -60,17 +61,8 @@ LinFile readLin(const std::filesystem::path& file);
 
 std::string slurp(const std::filesystem::path& file);
 
-// A fresh scratch folder per test, removed afterwards.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& name);
-  ~ScratchDir();
-  const std::filesystem::path& path() const { return dir_; }
-  std::filesystem::path operator/(const std::string& f) const { return dir_ / f; }
-
- private:
-  std::filesystem::path dir_;
-};
+// A private temporary folder per test, removed afterwards.
+using ScratchDir = testsupport::TempDir;
 
 // Opens the work files and "trans.msg" of a state in the scratch folder, for
 // tests of single routines.

@@ -3,6 +3,8 @@
 #include "IgesFixtureGen.h"
 #include "IgesTestUtil.h"
 #include "SheetParts.h"
+#include "RunProgram.h"
+#include "meshcheck.h"
 
 #include "LinGeometry.h"
 #include "ModelCurve.h"
@@ -14,9 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
-#include <map>
 
 using igestest::IgesBuilder;
 
@@ -86,13 +86,14 @@ TEST(LinCompat, DesktopReadsTheTranslation) {
 
 // The mesher program translates an IGES file given with "-i" before it meshes.
 TEST(LinCompat, PellumTranslatesIges) {
-  const std::filesystem::path pellum = std::filesystem::path(DREVANTO_BIN_DIR) / "pellum";
-  if (!std::filesystem::exists(pellum)) GTEST_SKIP() << "pellum not built";
   igestest::ScratchDir dir("compat-pellum");
   writeAllCurves(dir);
-  const std::string cmd = "cd '" + dir.path().string() + "' && '" + pellum.string() +
-                          "' -q -i curves.igs -u 10 -s 0 > console.txt 2>&1";
-  std::system(cmd.c_str());
+  const std::vector<std::string> cmd{testsupport::programPath("pellum"), "-q", "-i", "curves.igs",
+                                     "-u", "10", "-s", "0"};
+  testsupport::RunOptions in;
+  in.workDir = dir.path();
+  const testsupport::RunResult first = testsupport::runProgram(cmd, in);
+  ASSERT_TRUE(first.started) << first.describe();
   const auto lin = igestest::readLin(dir / "velt.lin");
   ASSERT_TRUE(lin.ok);
   EXPECT_EQ(lin.header, "VELT DATA (LARGE FORMAT)");
@@ -105,7 +106,7 @@ TEST(LinCompat, PellumTranslatesIges) {
   std::string text = igestest::slurp(dir / "curves.igs");
   text[72] = 'C';
   std::ofstream(dir / "curves.igs", std::ios::binary) << text;
-  std::system(cmd.c_str());
+  testsupport::runProgram(cmd, in);
   EXPECT_NE(igestest::slurp(dir / "velt.msg").find("THE IGES FILE IS A COMPRESSED ASCII FILE"),
             std::string::npos);
 }
@@ -176,79 +177,23 @@ TEST(LinCompat, DesktopReadsTranslatedSurfaces) {
   }
 }
 
-namespace {
-
-// Area of the shell elements of a bulk-data file (GRID, CTRIA3, CQUAD4 in
-// the short format) and the number of element edges shared by more than two
-// elements (a conforming shell mesh has none).
-struct MeshArea {
-  int elements = 0;
-  double area = 0;
-  int overShared = 0;
-};
-
-double field(const std::string& l, size_t at) {
-  std::string f = l.size() > at ? l.substr(at, 8) : "";
-  for (size_t i = 1; i < f.size(); ++i)
-    if ((f[i] == '-' || f[i] == '+') && f[i - 1] != 'E' && f[i - 1] != 'e' && f[i - 1] != ' ') {
-      f.insert(i, "E");
-      break;
-    }
-  return f.find_first_not_of(' ') == std::string::npos ? 0.0 : std::stod(f);
-}
-
-MeshArea meshArea(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::map<int, std::array<double, 3>> nodes;
-  std::vector<std::vector<int>> elems;
-  for (std::string l; std::getline(in, l);) {
-    if (l.rfind("GRID", 0) == 0) nodes[std::stoi(l.substr(8, 8))] = {field(l, 24), field(l, 32), field(l, 40)};
-    const int n = l.rfind("CQUAD4", 0) == 0 ? 4 : (l.rfind("CTRIA3", 0) == 0 ? 3 : 0);
-    if (n == 0) continue;
-    std::vector<int> e;
-    for (int i = 0; i < n; ++i) e.push_back(std::stoi(l.substr(static_cast<size_t>(24 + 8 * i), 8)));
-    elems.push_back(e);
-  }
-  MeshArea m;
-  m.elements = static_cast<int>(elems.size());
-  std::map<std::pair<int, int>, int> edges;
-  for (const auto& e : elems) {
-    const auto& a = nodes[e[0]];
-    const auto& b = nodes[e[1]];
-    const auto& c = nodes[e[2]];
-    const auto& d = e.size() == 4 ? nodes[e[3]] : nodes[e[0]];
-    // Half the cross product of the diagonals (a triangle: of two sides).
-    const std::array<double, 3> p = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const std::array<double, 3> q = e.size() == 4 ? std::array<double, 3>{d[0] - b[0], d[1] - b[1], d[2] - b[2]}
-                                                  : std::array<double, 3>{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double x = p[1] * q[2] - p[2] * q[1], y = p[2] * q[0] - p[0] * q[2], z = p[0] * q[1] - p[1] * q[0];
-    m.area += 0.5 * std::sqrt(x * x + y * y + z * z);
-    for (size_t i = 0; i < e.size(); ++i) {
-      const int u = e[i], v = e[(i + 1) % e.size()];
-      ++edges[{std::min(u, v), std::max(u, v)}];
-    }
-  }
-  for (const auto& [edge, n] : edges)
-    if (n > 2) ++m.overShared;
-  return m;
-}
-
-}  // namespace
-
 // End to end: the geometry translator program, then the mesher on its LIN
 // file, give a conforming mesh of the part's area (27794.9 mm^2).
 TEST(LinCompat, VelquorThenPellumMeshTheCup) {
-  const std::filesystem::path bin = DREVANTO_BIN_DIR;
-  if (!std::filesystem::exists(bin / "pellum") || !std::filesystem::exists(bin / "VELQUOR"))
-    GTEST_SKIP() << "pellum or VELQUOR not built";
   igestest::ScratchDir dir("compat-cup-mesh");
   std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.igs", dir / "cup.igs");
-  const std::string cd = "cd '" + dir.path().string() + "' && ";
-  ASSERT_EQ(std::system((cd + "'" + (bin / "VELQUOR").string() + "' -i cup.igs > velquor.txt 2>&1").c_str()), 0);
-  ASSERT_EQ(std::system((cd + "'" + (bin / "pellum").string() + "' -q -l cup.lin -u 5 > pellum.txt 2>&1").c_str()), 0)
-      << igestest::slurp(dir / "pellum.txt");
-  const MeshArea m = meshArea(dir / "velt.dat");
-  EXPECT_GT(m.elements, 100);
+  testsupport::RunOptions in;
+  in.workDir = dir.path();
+  const auto velquor = testsupport::runProgram({testsupport::programPath("VELQUOR"), "-i", "cup.igs"}, in);
+  ASSERT_TRUE(velquor.ok()) << velquor.describe();
+  const auto pellum =
+      testsupport::runProgram({testsupport::programPath("pellum"), "-q", "-l", "cup.lin", "-u", "5"}, in);
+  ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  EXPECT_GT(m.triangles + m.quads + m.others, 100);
   EXPECT_NEAR(m.area, 27794.9, 0.01 * 27794.9);
-  EXPECT_EQ(m.overShared, 0);
+  EXPECT_EQ(m.nonManifold, 0);
 }

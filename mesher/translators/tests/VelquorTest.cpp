@@ -1,12 +1,12 @@
 // The geometry translator program as the desktop program runs it: the LIN
 // file beside the input, the per-cent progress lines, the exit status.
 #include "IgesTestUtil.h"
+#include "RunProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -15,31 +15,13 @@ struct Exit {
   std::string out;
 };
 
-// Runs VELQUOR with the arguments as given (no shell between).
+// Runs VELQUOR with the arguments as given; both its streams in out.
 Exit velquor(const std::vector<std::string>& args) {
-  const std::string prog = std::string(DREVANTO_BIN_DIR) + "/VELQUOR";
-  int fd[2];
-  if (pipe(fd) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fd[1], 1);
-    dup2(fd[1], 2);
-    close(fd[0]);
-    std::vector<char*> argv{const_cast<char*>(prog.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(prog.c_str(), argv.data());
-    _exit(127);
-  }
-  close(fd[1]);
-  Exit e;
-  char buf[4096];
-  for (ssize_t n; (n = read(fd[0], buf, sizeof buf)) > 0;) e.out.append(buf, static_cast<size_t>(n));
-  close(fd[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  e.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return e;
+  std::vector<std::string> argv{testsupport::programPath("VELQUOR")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const testsupport::RunResult r = testsupport::runProgram(argv);
+  EXPECT_TRUE(r.started) << r.describe();
+  return {r.exitCode, r.out + r.err};
 }
 
 }  // namespace

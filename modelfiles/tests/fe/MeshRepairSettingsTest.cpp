@@ -7,6 +7,7 @@
 #include "QZVFileErrorReport.h"
 #include "QZVMeshRepairSettingsReader.h"
 #include "QZVMeshRepairSettingsWriter.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,12 @@ TEST(MeshRepairSettings, FileRoundTripAndBadFiles)
     s.m_quadMaxAngleFlag = 0;
     s.SetAspectRatio(7.25);
     s.SetQuadMaxAngle(140.0);
-    const auto path = std::filesystem::temp_directory_path() / ("drevanto_meshRepair_" + std::to_string(::getpid()) + ".cfg");
+    const testsupport::TempDir dir("mesh_repair");
+    const auto path = dir / "meshRepair.cfg";
     QZVMeshRepairSettingsWriter(&s).Write(path);
     MeshRepairSettings back;
     QZVMeshRepairSettingsReader(&back).Read(path);
     EXPECT_TRUE(back == s);
-    std::filesystem::remove(path);
 
     const std::string good = QZVMeshRepairSettingsWriter(&s).WriteToText();
     // A threshold out of its bounds keeps the default; a truncated file or a word throws.

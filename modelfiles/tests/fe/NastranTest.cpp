@@ -11,6 +11,9 @@
 #include "ResultFEModel.h"
 
 #include "FeTestUtil.h"
+#include "Peers.h"
+#include "RunProgram.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +23,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using fe_test::ReadAll;
-using fe_test::Shell;
 
 // What gmsh says of its mesh in msh 2 form: node coordinates by id, and the
 // shell elements by their corner ids.
@@ -76,9 +80,9 @@ class GmshMesh : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (Shell("command -v gmsh").empty()) GTEST_SKIP() << "gmsh not installed";
-        dir = fs::temp_directory_path() / ("drevanto_nastran_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        DREVANTO_REQUIRE_PEER(testsupport::Peer::Gmsh);
+        tmp = std::make_unique<testsupport::TempDir>("nastran");
+        dir = tmp->path();
         // A plate with a hole: quadrilaterals where the recombination succeeds, triangles elsewhere.
         std::ofstream(dir / "plate.geo") << "SetFactory(\"OpenCASCADE\");\n"
                                             "Rectangle(1) = {0, 0, 0, 120.5, 80.25};\n"
@@ -89,23 +93,29 @@ protected:
                                             "Mesh.RecombineAll = 1;\n"
                                             "Mesh.Algorithm = 6;\n"
                                             "Mesh.RecombinationAlgorithm = 0;\n";
-        Shell("cd " + dir.string() + " && gmsh -2 plate.geo -format msh2 -o plate.msh > gmsh.log 2>&1");
+        const testsupport::RunResult run = Gmsh({"-2", "plate.geo", "-format", "msh2", "-o", "plate.msh"});
+        ASSERT_TRUE(run.ok()) << run.describe();
         msh = ReadMsh2(dir / "plate.msh");
         ASSERT_GT(msh.nodes.size(), 20u);
         ASSERT_GT(msh.elements.size(), 10u);
     }
-    void TearDown() override
+    // gmsh in the test's folder.
+    testsupport::RunResult Gmsh(std::vector<std::string> args)
     {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        args.insert(args.begin(), testsupport::gmshProgram());
+        testsupport::RunOptions in;
+        in.workDir = dir;
+        return testsupport::runProgram(args, in);
     }
     fs::path Bdf(int fieldFormat)
     {
         const fs::path out = dir / ("plate" + std::to_string(fieldFormat) + ".bdf");
-        Shell("cd " + dir.string() + " && gmsh plate.msh -0 -format bdf -setnumber Mesh.BdfFieldFormat " +
-            std::to_string(fieldFormat) + " -o " + out.filename().string() + " >> gmsh.log 2>&1");
+        const testsupport::RunResult run = Gmsh({"plate.msh", "-0", "-format", "bdf", "-setnumber",
+            "Mesh.BdfFieldFormat", std::to_string(fieldFormat), "-o", out.filename().string()});
+        EXPECT_TRUE(run.ok()) << run.describe();
         return out;
     }
+    std::unique_ptr<testsupport::TempDir> tmp;
     fs::path dir;
     Msh msh;
 };
@@ -154,8 +164,7 @@ TEST_F(GmshMesh, MillimetreFileIsConvertedToInch)
 
 TEST(Nastran, MeshioReadsOurBulkDataWithTheSameCounts)
 {
-    if (Shell("/usr/bin/python3 -c 'import meshio' 2>&1 && echo ok").find("ok") == std::string::npos)
-        GTEST_SKIP() << "python3-meshio not installed";
+    DREVANTO_REQUIRE_PEER(testsupport::Peer::PythonMeshio);
     std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 5; ++i) part->CreateNode(1000 + 10 * j + i, 2.5 * i, 1.25 * j, 0.001 * i * j);
@@ -172,13 +181,13 @@ TEST(Nastran, MeshioReadsOurBulkDataWithTheSameCounts)
                 part->CreateElement(1, label++, q, 1);
             }
         }
-    const fs::path dir = fs::temp_directory_path() / ("drevanto_meshio_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempDir dir("meshio");
     auto check = [&](const fs::path& file, double scale) {
-        const std::string out = Shell("/usr/bin/python3 -c \"import meshio,sys; m=meshio.read(sys.argv[1], "
-                                    "file_format='nastran'); print(len(m.points), sum(len(c.data) for c in m.cells), "
-                                    "repr(m.points[19][0]))\" " +
-                                    file.string() + " 2>&1");
+        const testsupport::RunResult run = testsupport::runProgram({testsupport::kPython, "-c",
+            "import meshio,sys; m=meshio.read(sys.argv[1], file_format='nastran'); "
+            "print(len(m.points), sum(len(c.data) for c in m.cells), repr(m.points[19][0]))",
+            file.string()});
+        const std::string out = run.out + run.err;
         std::istringstream s(out);
         std::size_t points = 0, cells = 0;
         double x = 0;
@@ -205,7 +214,6 @@ TEST(Nastran, MeshioReadsOurBulkDataWithTheSameCounts)
     EXPECT_DOUBLE_EQ(back->GetNode(19)->GetX(), 10.0);
     EXPECT_EQ(back->GetElement(14)->GetType(), 2);
     EXPECT_EQ(back->GetElement(14)->GetPropertyID(), 2);
-    fs::remove_all(dir);
 }
 
 // Bad bulk data: each case and the status and text the reader must give.
@@ -234,7 +242,8 @@ TEST(Nastran, BadInputGivesStatusAndLine)
         {"coordinate system", grid(1, "5", "0.", "0."), QZV_NASTRAN_FORMAT,
          "coordinate system 5"},
     };
-    const fs::path file = fs::temp_directory_path() / ("drevanto_bad_" + std::to_string(::getpid()) + ".bdf");
+    const testsupport::TempDir dir("nastran_bad");
+    const fs::path file = dir / "bad.bdf";
     for (const Case& c : cases) {
         std::ofstream(file) << c.text;
         int status = -1;
@@ -245,7 +254,6 @@ TEST(Nastran, BadInputGivesStatusAndLine)
     int status = -1;
     QZVNastranMeshReader missing("/nonexistent/x.bdf", 1, status);
     EXPECT_EQ(status, QZV_NASTRAN_OPEN);
-    fs::remove(file);
 }
 
 TEST(Nastran, ShortExponentsAndCommasRead)

@@ -5,6 +5,7 @@
 #include "QZVFeText.h"
 #include "QZVZviReader.h"
 #include "QZVZviWriter.h"
+#include "TempDir.h"
 #include "ZviTestDecks.h"
 
 #include <gtest/gtest.h>
@@ -184,8 +185,7 @@ TEST(ZviDeck, RoundTripGivesEqualDataAndTheSameBytes)
 
 TEST(ZviDeck, WriteReplacesTheFileAndAFailedWriteKeepsTheOldOne)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "drevanto_zvi_write";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir("zvi_write");
     const auto path = dir / "part.zvi";
     {
         std::ofstream(path) << "old\n";
@@ -202,21 +202,20 @@ TEST(ZviDeck, WriteReplacesTheFileAndAFailedWriteKeepsTheOldOne)
     reader.Read(path);
     EXPECT_EQ(reader.GetData().nodes.size(), ziv_test::FullDeck().nodes.size());
     int leftovers = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         if (entry.path().filename() != "part.zvi") ++leftovers;
     EXPECT_EQ(leftovers, 0);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ZviDeck, ReadControlGivesTheCounts)
 {
-    const auto path = std::filesystem::temp_directory_path() / "drevanto_zvi_control.zvi";
+    const testsupport::TempDir dir("zvi_control");
+    const auto path = dir / "control.zvi";
     QZVZviWriter(ziv_test::FullDeck()).Write(path);
     QZVZviReader reader;
     reader.ReadControl(path);
     EXPECT_EQ(reader.GetNodeCount(), 9);
     EXPECT_EQ(reader.GetElementCount(), 5);
-    std::filesystem::remove(path);
 }
 
 // Bad decks: each edit of a good deck and the text the error must name.

@@ -20,6 +20,7 @@
 #include "QZVWeldedBlank.h"
 #include "QZVZviBasicBCReader.h"
 #include "QZVZviBasicBCWriter.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -199,14 +200,14 @@ TEST(ZviModel, DeckReadsBackIntoAnEqualModelAndTheSameBytes)
     BuildModel(m);
     const std::string first = WriteSpringback(m, adapter);
 
-    const auto path = std::filesystem::temp_directory_path() / ("drevanto_model_" + std::to_string(::getpid()) + ".spi");
+    const testsupport::TempDir dir("zvi_model");
+    const auto path = dir / "model.spi";
     std::ofstream(path) << first;
     Model r;
     r.entities.reset(new QZVProcessEntityList(r.part.get()));
     QZVZviBasicBCReader reader(r.part.get(), &r.materials, r.entities.get(), &r.lines, &r.orientation, &adapter);
     reader.SetMappedOutput(&r.mapped);
     reader.Read(path);
-    std::filesystem::remove(path);
 
     EXPECT_TRUE(reader.IsBinderPresent());
     EXPECT_EQ(reader.GetAnalysisControl().GetValue(26), 2);

@@ -12,6 +12,8 @@
 #include "ZviTestDecks.h"
 
 #include "FeTestUtil.h"
+#include "RunProgram.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,6 @@
 #include <memory>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -60,24 +61,29 @@ QZVZviData SolverDeck(bool plain)
     return d;
 }
 
+// kolvex on a deck, in the folder that takes its results.
+testsupport::RunResult Kolvex(const fs::path& dir, const fs::path& deck)
+{
+    testsupport::RunOptions in;
+    in.workDir = dir;
+    return testsupport::runProgram(
+        {testsupport::programPath("kolvex"), "-pzvi", deck.string(), "-sd", dir.string() + "/"}, in);
+}
+
 }  // namespace
 
 TEST(ZviSolver, KolvexReadsTheWrittenDecks)
 {
-    const fs::path kolvex = fs::path(DREVANTO_BIN_DIR) / "kolvex";
-    if (!fs::exists(kolvex)) GTEST_SKIP() << "kolvex not built";
-    const fs::path dir = fs::temp_directory_path() / ("drevanto_kolvex_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempDir tmp("kolvex");
+    const fs::path& dir = tmp.path();
     for (bool plain : {true, false}) {
         SCOPED_TRACE(plain ? "plain" : "welded");
         const QZVZviData deck = SolverDeck(plain);
         const fs::path zvi = dir / (plain ? "plain.zvi" : "welded.zvi");
         QZVZviWriter(deck).Write(zvi);
-        const std::string command = "cd '" + dir.string() + "' && '" + kolvex.string() + "' -pzvi '" + zvi.string() +
-                                    "' -sd '" + dir.string() + "/' > kolvex.out 2>&1";
-        const int rc = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(rc));
-        EXPECT_EQ(WEXITSTATUS(rc), 0) << ReadAll(dir / "kolvex.out");
+        const testsupport::RunResult run = Kolvex(dir, zvi);
+        ASSERT_TRUE(run.started && !run.timedOut && run.signal == 0) << run.describe();
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
         fs::path sum = zvi;
         sum.replace_extension(".sum");
         EXPECT_EQ(ReadAll(sum).find("merror="), std::string::npos) << ReadAll(sum);
@@ -100,17 +106,14 @@ TEST(ZviSolver, KolvexReadsTheWrittenDecks)
             for (const auto& point : element) EXPECT_GT(point[0], 0.0f);  // a thickness at every point
         EXPECT_TRUE(result.hasEnergy);
     }
-    fs::remove_all(dir);
 }
 
 // The binder deck of a kernel model ("-binder.zvi" beside the part's deck) runs
 // and leaves "-binder.zvo", whose node section the curved-binder stage reads.
 TEST(ZviSolver, KolvexRunsTheBinderDeck)
 {
-    const fs::path kolvex = fs::path(DREVANTO_BIN_DIR) / "kolvex";
-    if (!fs::exists(kolvex)) GTEST_SKIP() << "kolvex not built";
-    const fs::path dir = fs::temp_directory_path() / ("drevanto_binder_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempDir tmp("binder");
+    const fs::path& dir = tmp.path();
     std::unique_ptr<QZVFEModel> binder(QZVFEModel::Create());
     for (int j = 0; j < 5; ++j)
         for (int i = 0; i < 5; ++i) binder->CreateNode(1 + 5 * j + i, -10.0 + 10 * i, -10.0 + 10 * j, 0.02 * i * j);
@@ -132,11 +135,9 @@ TEST(ZviSolver, KolvexRunsTheBinderDeck)
     binder->SetMaterial(steel.get());
     const fs::path deck = ZviBinderDeckPath(dir / "part.zvi");
     QZVZviWriter(binder.get(), {steel.get()}).Write(deck);
-    const std::string command = "cd '" + dir.string() + "' && '" + kolvex.string() + "' -pzvi '" + deck.string() +
-                                "' -sd '" + dir.string() + "/' > kolvex.out 2>&1";
-    const int rc = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 0) << ReadAll(dir / "kolvex.out");
+    const testsupport::RunResult run = Kolvex(dir, deck);
+    ASSERT_TRUE(run.started && !run.timedOut && run.signal == 0) << run.describe();
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     const fs::path zvo = dir / "part-binder.zvo";
     ASSERT_TRUE(fs::exists(zvo) && fs::file_size(zvo) > 0);
     ZvoMesh mesh;
@@ -148,5 +149,4 @@ TEST(ZviSolver, KolvexRunsTheBinderDeck)
     QZVZvoData result;
     result.Parse(fetext::TextSource::FromFile(zvo, 512), mesh, 0);
     EXPECT_EQ(result.blank.size(), 25u);
-    fs::remove_all(dir);
 }

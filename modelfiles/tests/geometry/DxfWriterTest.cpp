@@ -1,5 +1,7 @@
 #include "DxfWriter.h"
 #include "GeomTestUtil.h"
+#include "Peers.h"
+#include "RunProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +27,11 @@ struct Probe {
 // Runs ezdxf on the file: its audit and the entities it reads back.
 Probe probe(const std::filesystem::path& file) {
     Probe result;
-    const std::string command = "/usr/bin/python3 " DREVANTO_SOURCE_DIR
-                                "/modelfiles/tests/geometry/dxf_probe.py '" + file.string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char line[65536];
-    while (fgets(line, sizeof line, pipe)) {
+    const testsupport::RunResult r = testsupport::runProgram(
+        {testsupport::kPython, DREVANTO_SOURCE_DIR "/modelfiles/tests/geometry/dxf_probe.py", file.string()});
+    EXPECT_TRUE(r.ok()) << r.describe();
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
         std::istringstream in(line);
         Entity e;
         in >> e.type;
@@ -43,7 +44,6 @@ Probe probe(const std::filesystem::path& file) {
         while (in >> v) e.values.push_back(v);
         result.entities.push_back(e);
     }
-    pclose(pipe);
     return result;
 }
 
@@ -77,6 +77,7 @@ OutlineChain sample_chain() {
 }  // namespace
 
 TEST(DxfWriter, SegmentsReadBackThroughEzdxf) {
+    DREVANTO_REQUIRE_PEER(testsupport::Peer::PythonEzdxf);
     const auto dir = geomtest::ScratchDir("dxf-segments");
     ASSERT_TRUE(dxf_write_segments({{0, 0, 10, 0}, {10, 0, 10, 5.5}}, {{5, 5, 2.5, 0, 90}}, dir / "s.dxf"));
     const Probe p = probe(dir / "s.dxf");
@@ -93,6 +94,7 @@ TEST(DxfWriter, SegmentsReadBackThroughEzdxf) {
 }
 
 TEST(DxfWriter, OutlineInMillimetresWithCut) {
+    DREVANTO_REQUIRE_PEER(testsupport::Peer::PythonEzdxf);
     const auto dir = geomtest::ScratchDir("dxf-outline");
     const OutlineChain chain = sample_chain();
     const BlankPolyline cut = {{-0.5, -0.5, 0}, {4.5, -0.5, 0}, {4.5, 2.5, 0}, {-0.5, 2.5, 0}};
@@ -127,6 +129,7 @@ TEST(DxfWriter, OutlineInMillimetresWithCut) {
 }
 
 TEST(DxfWriter, PolylinesGiveBackTheirVertices) {
+    DREVANTO_REQUIRE_PEER(testsupport::Peer::PythonEzdxf);
     const auto dir = geomtest::ScratchDir("dxf-polylines");
     const BlankPolyline loops[2] = {{{0, 0, 0}, {5, 0, 0}, {5, 4, 0}, {0, 4, 0}, {0, 0, 0}},
                                     {{1, 1, 0}, {2, 1, 0}, {2, 2, 0}}};

@@ -10,16 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
 
 namespace geomtest {
-
-std::filesystem::path ScratchDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("drevanto-geom-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -5,14 +5,16 @@
 #include <filesystem>
 #include <string>
 
+#include "TempDir.h"
+
 class BSplineSurface;
 class SurfaceModel;
 class Geom_BSplineSurface;
 
 namespace geomtest {
 
-// A fresh scratch folder for one test.
-std::filesystem::path ScratchDir(const std::string& name);
+// A private temporary folder for one test, removed at its end.
+using ScratchDir = testsupport::TempDir;
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 

@@ -5,16 +5,22 @@
 #include "CQWFileDialog.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
+#include "TempDir.h"
 #include "UiStringTable.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 
 using namespace ui;
 
 namespace {
+
+// A file's name in a test's temporary folder, as the dialogs take it.
+QString filePath(const testsupport::TempDir& dir, const char* name)
+{
+    return QString::fromStdString((dir / name).string());
+}
 
 // A document whose save fails after writing part of its file.
 class FailingDoc : public Document {
@@ -62,14 +68,14 @@ TEST_F(CQWFileDialogTest, FilterListsByTitle)
     EXPECT_EQ(filters[3].name, QStringLiteral("MODEL Files (*.ZVI)"));
 
     // The save title shows the (empty) caller's list; the extension is the template's.
-    QTemporaryDir dir;
-    script.AnswerFile(dir.filePath(QStringLiteral("teil")));
+    const testsupport::TempDir dir("file_dialog");
+    script.AnswerFile(filePath(dir, "teil"));
     CQWFileDialog save(false);
     QString saveName;
     EXPECT_TRUE(save.DoPromptFileName(saveName, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY, false, nullptr));
     EXPECT_EQ(script.FileRequests()[2].filters.size(), 0u);
     EXPECT_EQ(script.FileRequests()[2].title, QStringLiteral("Speichern unter"));
-    EXPECT_EQ(saveName, dir.filePath(QStringLiteral("teil.zvi")));
+    EXPECT_EQ(saveName, filePath(dir, "teil.zvi"));
 }
 
 TEST_F(CQWFileDialogTest, ParentIsEnabledAgainAfterCancel)
@@ -104,8 +110,8 @@ TEST_F(CQWFileDialogTest, FailedSaveAsKeepsTheExistingFileAndRemovesItsOwn)
 {
     App app(QStringLiteral("Drevanto"));
     app.AddDocTemplate(new DocTemplate(930, "", "", ""));
-    QTemporaryDir dir;
-    const QString existing = dir.filePath(QStringLiteral("teil.zvi"));
+    const testsupport::TempDir dir("file_dialog");
+    const QString existing = filePath(dir, "teil.zvi");
     {
         QFile f(existing);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -130,7 +136,7 @@ TEST_F(CQWFileDialogTest, FailedSaveAsKeepsTheExistingFileAndRemovesItsOwn)
     EXPECT_EQ(script.FileRequests()[0].initialPath, QStringLiteral("teil.zvi"));
 
     // A new file that the failed save began is removed again.
-    const QString fresh = dir.filePath(QStringLiteral("neu.zvi"));
+    const QString fresh = filePath(dir, "neu.zvi");
     script.AnswerFile(fresh);
     EXPECT_FALSE(dialog.DoSave(nullptr, true));
     EXPECT_FALSE(QFile::exists(fresh));

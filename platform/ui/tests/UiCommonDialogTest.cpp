@@ -4,6 +4,7 @@
 #include "UiDocView.h"
 #include "UiFileDialog.h"
 #include "UiMessageBox.h"
+#include "TempDir.h"
 #include "UiPrint.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,16 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 using namespace ui;
 
 namespace {
+
+// A file's name in a test's temporary folder, as the dialogs take it.
+QString filePath(const testsupport::TempDir& dir, const char* name)
+{
+    return QString::fromStdString((dir / name).string());
+}
 
 TEST(FileDialogTest, FilterListsAreConvertedForTheToolkit)
 {
@@ -57,8 +63,8 @@ TEST(FileDialogTest, DefaultExtensionIsAddedOnlyToNamesWithout)
 TEST(FileDialogTest, SaveAsksBeforeReplacingAnExistingFile)
 {
     uitest::App();
-    QTemporaryDir dir;
-    const QString existing = dir.filePath(QStringLiteral("part.csv"));
+    const testsupport::TempDir dir("ui_dialog");
+    const QString existing = filePath(dir, "part.csv");
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
@@ -69,11 +75,11 @@ TEST(FileDialogTest, SaveAsksBeforeReplacingAnExistingFile)
     // Refuse to replace, then choose a new name without extension.
     script.AnswerFile(existing);
     boxes.Answer(IDNO);
-    script.AnswerFile(dir.filePath(QStringLiteral("neu")));
+    script.AnswerFile(filePath(dir, "neu"));
     FileDialog save(false, QStringLiteral("csv"), QStringLiteral("part"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
                     QStringLiteral("csv Files (*.csv)|*.csv|"));
     EXPECT_EQ(save.DoModal(), IDOK);
-    EXPECT_EQ(save.GetPathName(), dir.filePath(QStringLiteral("neu.csv")));
+    EXPECT_EQ(save.GetPathName(), filePath(dir, "neu.csv"));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().type, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("part.csv ist bereits vorhanden.")));
@@ -137,8 +143,8 @@ public:
 TEST(PrintJobTest, ViewHooksPrintToPdfWithoutADisplay)
 {
     uitest::App();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const testsupport::TempDir dir("ui_dialog");
+    const QString pdf = filePath(dir, "report.pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
