@@ -1,6 +1,6 @@
 #include "PatchMesh.h"
 #include "PatchMeshers.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -12,8 +12,8 @@
 #include "geom/EdgeGeom.h"
 #include "geom/Orient.h"
 #include "geom/UvRegion.h"
-#include "run/MesherState.h"
-#include "surfmesh/Geom.h"
+#include "base/MesherState.h"
+#include "surface/Geom.h"
 
 using namespace pellum;
 using namespace pellum::test;

@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "run/ReadLin.h"
+#include "base/ReadLin.h"
 #include "run/RunMesher.h"
 
 namespace pellum::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 
 namespace pellum::test {
 

@@ -17,7 +17,7 @@
 
 #include "MesherFixture.h"
 #include "geom/BSpline.h"
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "store/Nastran.h"
 #include "store/NodeStore.h"
 

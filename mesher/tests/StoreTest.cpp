@@ -7,12 +7,12 @@
 
 #include "MesherFixture.h"
 #include "run/MeshDriver.h"
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 #include "store/NodeStore.h"
 #include "store/VecUtil.h"
-#include "surfmesh/LoopUtil.h"
-#include "surfmesh/NodeTables.h"
+#include "loops/LoopRoutines.h"
+#include "store/NodeTables.h"
 
 using namespace pellum;
 using namespace pellum::test;
@@ -225,18 +225,18 @@ TEST(Utilities, VectorsAndLists) {
   EXPECT_EQ(BOX_OVERLAP(b1, b3), 0);
   float uv[2] = {0.0005f, 0};
   tol = 0;
-  UNITV2(uv, st, len, tol);
+  st = vec::unitv2(uv, len, tol);
   EXPECT_EQ(tol, 1e-6f);
   EXPECT_EQ(st, 1);
   EXPECT_EQ(uv[0], 1.0f);
   EXPECT_FLOAT_EQ(len, 0.0005f);
   // A closed loop of a unit square: whole loop from first to first, nothing from last.
   float sq[15] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0};
-  LOOP_LEN(sq, 1, 1, 1, 5, len);
+  len = LOOP_LEN(sq, 1, 1, 1, 5);
   EXPECT_FLOAT_EQ(len, 4.0f);
-  LOOP_LEN(sq, 5, 1, 1, 5, len);
+  len = LOOP_LEN(sq, 5, 1, 1, 5);
   EXPECT_FLOAT_EQ(len, 0.0f);
-  LOOP_LEN(sq, 4, 2, 1, 5, len);
+  len = LOOP_LEN(sq, 4, 2, 1, 5);
   EXPECT_FLOAT_EQ(len, 2.0f);
 }
 

@@ -1,10 +1,10 @@
-#include "surfmesh/Geom.h"
+#include "surface/Geom.h"
 
 #include <cmath>
 
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "store/VecUtil.h"
-#include "surfmesh/NodeTables.h"
+#include "store/NodeTables.h"
 
 namespace pellum {
 
