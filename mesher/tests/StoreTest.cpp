@@ -1,7 +1,10 @@
 // The node and element store, the surface node tables, the utilities and the messages.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <random>
 
@@ -9,6 +12,7 @@
 #include "run/MeshDriver.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
+#include "store/Nastran.h"
 #include "store/NodeStore.h"
 #include "store/VecUtil.h"
 #include "loops/LoopRoutines.h"
@@ -306,4 +310,38 @@ TEST(Messages, QualityStatistics) {
   EXPECT_NE(out.find(" % OF TRIA   : 42.9"), std::string::npos) << out;
   EXPECT_NE(out.find(" % OF QUAD   : 57.1"), std::string::npos);
   EXPECT_NE(out.find(" %           : 28.57143"), std::string::npos);
+}
+
+// A velt.dat write that fails part-way (here at the file-size limit) leaves the older
+// file as it was and no temporary file, and says so.
+TEST(Nastran, FailedWriteKeepsTheOlderFile) {
+  ScratchDir dir("nastran-fail");
+  writeFile(dir / "velt.dat", "older mesh\n");
+  CapturedMesher cm;
+  Mesher& m = *cm.m;
+  for (int i = 0; i < 2000; ++i) {
+    float p[3] = {static_cast<float>(i), 1.5f, -2.25f};
+    int id = 0, st = 0;
+    ADD_NODE_CHK(m, p, id, st);
+    ASSERT_EQ(st, 0);
+  }
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  WRITE_NASTRAN(m, dir.path().string());
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(m.meshWritten);
+  EXPECT_EQ(readFile(dir / "velt.dat"), "older mesh\n");
+  EXPECT_NE(cm.console().find(" OPEN FILE velt.dat FAILED"), std::string::npos);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+  // Without the limit the same mesh replaces it.
+  WRITE_NASTRAN(m, dir.path().string());
+  EXPECT_TRUE(m.meshWritten);
+  EXPECT_EQ(readFile(dir / "velt.dat").rfind("$NASTRAN INPUT FILE", 0), 0u);
 }
