@@ -15,7 +15,7 @@
 #include "base/MesherState.h"
 #include "store/NodeStore.h"
 #include "store/VecUtil.h"
-#include "loops/LoopRoutines.h"
+#include "surface/LoopRoutines.h"
 
 namespace pellum {
 

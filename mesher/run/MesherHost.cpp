@@ -6,6 +6,7 @@
 #include "FrontRows.h"
 #include "LoopPrep.h"
 #include "MeshSurf.h"
+#include "PatchMesh.h"
 #include "SmoothNode.h"
 #include "SurfaceHost.h"
 
@@ -221,8 +222,9 @@ void meshSurfaceOn(Mesher& m, int ns, int* ids, int* loopEnd, int nloops, float*
         return;
     }
     front::GeneralFront rows(host);
+    patch::PatchRoute patches;
     surf::MESH_SURF(host, ns, *b, ends.data(), nloops, sizes, sizeSwitch, part, word15, nodeMode,
-                    status, &rows);
+                    status, patches, &rows);
 }
 
 void smoothRangeOn(Mesher& m, int ns, int firstNode, int firstElem, int flag)

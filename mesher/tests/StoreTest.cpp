@@ -15,7 +15,7 @@
 #include "store/Nastran.h"
 #include "store/NodeStore.h"
 #include "store/VecUtil.h"
-#include "loops/LoopRoutines.h"
+#include "surface/LoopRoutines.h"
 #include "store/NodeTables.h"
 
 using namespace pellum;

@@ -2,6 +2,7 @@
 // for loops that need the rows of the general route.
 #include "LoopBuilder.h"
 #include "MeshSurf.h"
+#include "PatchMesh.h"
 #include "meshcheck.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,8 @@ struct Surface {
         h.startSurface();
         const float sizes[4] = {10, 10, 10, 10};
         int word15 = -1, status = -1;
-        surf::MESH_SURF(h, ns, *a, loopEnd, nloop, sizes, 1, 3, word15, 0, status, steps);
+        patch::PatchRoute patches;
+        surf::MESH_SURF(h, ns, *a, loopEnd, nloop, sizes, 1, 3, word15, 0, status, patches, steps);
         return status;
     }
 };
