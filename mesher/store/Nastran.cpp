@@ -14,6 +14,8 @@
 
 namespace pellum {
 
+namespace {
+
 // Not kestor::fmtF: that drops the sign of a value that prints as zero, and the bulk
 // data has always kept it ("  -0.000").
 std::string fmtF83(float v) {
@@ -34,8 +36,6 @@ std::string fmtE169(float v) {
   if (s.size() > 16) s.assign(16, '*');
   return s;
 }
-
-namespace {
 
 std::string I8(long v) { return kestor::fmtI(v, 8); }
 

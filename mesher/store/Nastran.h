@@ -12,8 +12,4 @@ struct Mesher;
 // Sets m.meshWritten when the file is in place.
 void WRITE_NASTRAN(Mesher& m, const std::string& folder);
 
-// Field forms of the bulk data: F8.3, E16.9 with scale factor 1, I8.
-std::string fmtF83(float v);
-std::string fmtE169(float v);
-
 }  // namespace pellum

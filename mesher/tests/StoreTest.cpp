@@ -345,3 +345,25 @@ TEST(Nastran, FailedWriteKeepsTheOlderFile) {
   EXPECT_TRUE(m.meshWritten);
   EXPECT_EQ(readFile(dir / "velt.dat").rfind("$NASTRAN INPUT FILE", 0), 0u);
 }
+
+// The bulk data's number fields: F8.3 keeps the sign of a value that prints as zero,
+// and a point beyond the F8.3 range is written as GRID* with E16.9 at scale factor 1.
+TEST(Nastran, GridFields) {
+  ScratchDir dir("nastran-fields");
+  CapturedMesher cm;
+  Mesher& m = *cm.m;
+  const float pts[2][3] = {{-0.0001f, 1.5f, -2.25f}, {12345.5f, -0.5f, 0.0f}};
+  for (const auto& p : pts) {
+    int id = 0, st = 0;
+    ADD_NODE_CHK(m, p, id, st);
+    ASSERT_EQ(st, 0);
+  }
+  WRITE_NASTRAN(m, dir.path().string());
+  ASSERT_TRUE(m.meshWritten);
+  const std::string dat = readFile(dir / "velt.dat");
+  EXPECT_NE(dat.find("GRID           1          -0.000   1.500  -2.250\n"), std::string::npos) << dat;
+  EXPECT_NE(dat.find("GRID*                  2                 1.234550000E+04-5.000000000E-01*G000001\n"
+                     "*G000001 0.000000000E+00\n"),
+            std::string::npos)
+      << dat;
+}

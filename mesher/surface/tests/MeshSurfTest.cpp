@@ -95,8 +95,8 @@ TEST(MeshSurf, RectanglesOfAllSideCountsAreMeshedOrReported)
 
 TEST(MeshSurf, SurfaceWithAHoleIsReportedWithoutTheRowSteps)
 {
-    // The rows of the general route are not part of the program yet: the
-    // surface is refused with a message, and no element covers the hole.
+    // Without the row steps of the general route the surface is refused with
+    // a message, and no element covers the hole.
     Surface s;
     s.loop({{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {2, 2, 2, 2});
     s.loop({{10, 10}, {10, 20}, {20, 20}, {20, 10}}, {1, 1, 1, 1});
