@@ -16,7 +16,7 @@
 #include "quality/ElmShape.h"
 #include "quality/ImproveMesh.h"
 #include "quality/NodeElmMap.h"
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "run/RunMesher.h"
 #include "store/NodeStore.h"
 

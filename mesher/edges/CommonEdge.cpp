@@ -11,11 +11,11 @@
 #include "edges/LineFilter.h"
 #include "geom/BSpline.h"
 #include "geom/EdgeGeom.h"
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 #include "store/NodeStore.h"
 #include "store/VecUtil.h"
-#include "surfmesh/LoopUtil.h"
+#include "surface/LoopRoutines.h"
 
 namespace pellum {
 
@@ -991,8 +991,8 @@ void CommonEdges::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges,
       const float* c = coordOf(q);
       bx.insert(bx.end(), c, c + 3);
     }
-    float Ls = 0;
-    LOOP_LEN(bx.data(), 1, static_cast<int>(buf.size()), 1, static_cast<int>(buf.size()), Ls);
+    float Ls =
+        LOOP_LEN(bx.data(), 1, static_cast<int>(buf.size()), 1, static_cast<int>(buf.size()));
     bool place = false;
     auto headNode = [&]() {
       int h = E(x).head;

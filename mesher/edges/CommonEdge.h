@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 
 namespace pellum {
 

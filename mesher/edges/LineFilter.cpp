@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 #include "geom/EdgeGeom.h"
 #include "store/VecUtil.h"
 

@@ -4,7 +4,7 @@
 #include "FrontGeom.h"
 
 #include "NodeMerge.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "LoopRoutines.h"
 #include "NodeMerge.h"
 #include "PatchCore.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 #include "Wedge.h"
 
 #include <algorithm>

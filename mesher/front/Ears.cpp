@@ -3,7 +3,7 @@
 #include "NodeMerge.h"
 #include "PatchCore.h"
 #include "SharpCorners.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "FrontGeom.h"
 
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <algorithm>
 #include <cmath>

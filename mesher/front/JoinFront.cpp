@@ -7,7 +7,7 @@
 #include "NodeMerge.h"
 #include "PatchCore.h"
 #include "RowHandover.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <algorithm>
 #include <cmath>

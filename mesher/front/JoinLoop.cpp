@@ -6,7 +6,7 @@
 #include "MergeCross.h"
 #include "NodeMerge.h"
 #include "PatchCore.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 
@@ -372,6 +372,35 @@ int joinNear(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done, co
     return store(h, f, x, w, routine);
 }
 
+// The start of the far and near joins: the row end sI with its neighbours, its one
+// element e0 and that element's corner m opposite sI.  False when there is nothing to
+// join (done 1 when the row end is not valid or has no such corner).
+struct RowEndCorner {
+    int sI = 0, prev = 0, next = 0, e0 = 0, m = 0;
+};
+
+bool rowEndCorner(SurfaceHost& h, const surf::FrontLists& f, RowHandover& ho, int& done,
+                  RowEndCorner& c)
+{
+    done = 0;
+    if (f.ns <= 0) return false;
+    if (!validEnd(ho)) {
+        done = 1;
+        return false;
+    }
+    const RowEndAt r{ho.list, ho.n, ho.split};
+    c.sI = r.sI();
+    c.prev = r.prev();
+    c.next = r.next();
+    c.e0 = onlyElement(h, c.sI);
+    c.m = c.e0 ? otherCorner(h, c.e0, c.sI, c.next, c.prev) : 0;
+    if (c.m == 0) {
+        done = 1;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int UV_TURN_SIGN(const float a[2], const float b[2], const float c[2], int factor)
@@ -390,20 +419,10 @@ int elementTurn(SurfaceHost& h, int e)
 
 int JOIN_LOOP_FAR(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done)
 {
-    done = 0;
-    if (f.ns <= 0) return 0;
-    if (!validEnd(ho)) {
-        done = 1;
-        return 0;
-    }
+    RowEndCorner c;
+    if (!rowEndCorner(h, f, ho, done, c)) return 0;
     RowEndAt r{ho.list, ho.n, ho.split};
-    const int sI = r.sI(), prev = r.prev(), next = r.next();
-    const int e0 = onlyElement(h, sI);
-    const int m = e0 ? otherCorner(h, e0, sI, next, prev) : 0;
-    if (m == 0) {
-        done = 1;
-        return 0;
-    }
+    const int sI = c.sI, prev = c.prev, next = c.next, e0 = c.e0, m = c.m;
     Crossed x;
     int best = 0;
     const int mode = chooseFar(h, f, ho, prev, m, true, x, best);
@@ -527,21 +546,9 @@ int JOIN_LOOP_FAR_TRI(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int&
 int JOIN_LOOP_NEAR(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done,
                    const float uv[4])
 {
-    done = 0;
-    if (f.ns <= 0) return 0;
-    if (!validEnd(ho)) {
-        done = 1;
-        return 0;
-    }
-    RowEndAt r{ho.list, ho.n, ho.split};
-    const int sI = r.sI(), prev = r.prev(), next = r.next();
-    const int e0 = onlyElement(h, sI);
-    const int m = e0 ? otherCorner(h, e0, sI, next, prev) : 0;
-    if (m == 0) {
-        done = 1;
-        return 0;
-    }
-    return joinNear(h, f, ho, done, uv, sI, prev, next, m, elementTurn(h, e0), false,
+    RowEndCorner c;
+    if (!rowEndCorner(h, f, ho, done, c)) return 0;
+    return joinNear(h, f, ho, done, uv, c.sI, c.prev, c.next, c.m, elementTurn(h, c.e0), false,
                     "JOIN_LOOP_NEAR");
 }
 

@@ -3,7 +3,7 @@
 #include "FrontGeom.h"
 #include "NodeMerge.h"
 #include "PatchCore.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "PatchCore.h"
 #include "RowCross.h"
 #include "SplitFrontNode.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "EdgeSplit.h"
 #include "RepairCross.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <vector>
 

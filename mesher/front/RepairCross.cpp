@@ -4,7 +4,7 @@
 #include "MergeCross.h"
 
 #include "PatchCore.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "PatchCore.h"
 #include "PatchMeshers.h"
 #include "SharpCorners.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <algorithm>
 #include <cmath>

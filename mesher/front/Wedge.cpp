@@ -5,7 +5,7 @@
 #include "NodeMerge.h"
 #include "PatchCore.h"
 #include "PatchMeshers.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 #include <memory>

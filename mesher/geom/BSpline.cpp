@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "store/VecUtil.h"
 
 namespace pellum {

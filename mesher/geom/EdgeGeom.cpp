@@ -5,8 +5,8 @@
 #include <string>
 
 #include "geom/BSpline.h"
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 #include "store/VecUtil.h"
 
 namespace pellum {

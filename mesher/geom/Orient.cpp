@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "store/VecUtil.h"
 #include "geom/BSpline.h"
 #include "geom/UvRegion.h"

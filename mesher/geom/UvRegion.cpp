@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "store/VecUtil.h"
 
 namespace pellum {

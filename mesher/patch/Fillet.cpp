@@ -1,6 +1,6 @@
 #include "Fillet.h"
 #include "PatchMeshers.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "PatchMeshers.h"
 #include "SharpCorners.h"
 #include "SmoothNode.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 // Offset lines and the grid patch mesher.
 #include "PatchMeshers.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 // The row mesher of the patch meshers: one layer of elements along a stretch.
 #include "PatchMeshers.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 #include <vector>

@@ -2,6 +2,7 @@
 // operations of the structured patch meshers.
 #pragma once
 
+#include "MeshSurf.h"
 #include "SurfaceHost.h"
 
 #include <array>
@@ -12,9 +13,9 @@ namespace pellum::patch {
 constexpr int kLoopCap = 3000;     // points of a patch loop
 constexpr int kCornerCap = 100;    // corners of a loop being built
 
-// Error statuses of the patch meshers besides those of ADD_NODE (1, 2).
-constexpr int kErrElemFull = 3;    // the element table is full
-constexpr int kErrListFull = 4;    // a work list of a patch mesher is full
+// Error statuses of the patch meshers: those of MESH_SURF.
+using surf::kErrElemFull;
+using surf::kErrListFull;
 
 // What every patch routine receives ahead of its own arguments: the shared
 // tables (through the host), the surface, the part of its elements, the

@@ -1,6 +1,6 @@
 #include "PatchMesh.h"
 #include "PatchMeshers.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -680,6 +680,15 @@ void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, flo
         }
     }
     giveUp();
+}
+
+int PatchRoute::meshSmallLoop(SurfaceHost& h, int ns, int part, float size, const LoopArrays& a,
+                              int from, int to)
+{
+    PatchCtx c{h, ns, part, size, 0};
+    PatchLoop l;
+    for (int p = from; p <= to; ++p) l.push(a.ids[p], a.u[p], a.v[p]);
+    return MESH_SMALL_LOOP(c, l);
 }
 
 }  // namespace pellum::patch

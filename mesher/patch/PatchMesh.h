@@ -56,4 +56,17 @@ void RETURN_LOOP(SurfaceHost& h, int ns, const PatchLoop& l, LoopArrays& b, int 
 void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, float sizes[4],
                 int uniform, int part, int lineMode, int node0, int& giveup, int& err);
 
+// The patch meshers as MESH_SURF calls them.
+class PatchRoute final : public surf::PatchSteps {
+public:
+    int meshSmallLoop(SurfaceHost& h, int ns, int part, float size, const LoopArrays& a,
+                      int from, int to) override;
+    void patchMesh(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, float sizes[4],
+                   int uniform, int part, int lineMode, int node0, int& giveup,
+                   int& err) override
+    {
+        PATCH_MESH(h, ns, first, last, b, sizes, uniform, part, lineMode, node0, giveup, err);
+    }
+};
+
 }  // namespace pellum::patch

@@ -6,6 +6,7 @@
 #include "NodeMerge.h"
 #include "SmoothNode.h"
 #include "SurfaceHost.h"
+#include "store/NodeStore.h"
 #include "store/VecUtil.h"
 
 namespace pellum {
@@ -32,34 +33,19 @@ bool unit(float* v, float& len) {
 // The coincident-node check with the element lists kept current: 1 deleted, 2 the quad
 // became a triangle.
 int coincident(SurfaceHost& h, int e, int& k, int part) {
-  int* w = h.elm(e);
-  int* nd = w + 2;
-  if (k == 4) {
-    int n1 = nd[0], n2 = nd[1], n3 = nd[2], n4 = nd[3];
-    if (n2 == n4 || n1 == n3 || (n1 == n2 && n3 == n4) || (n2 == n3 && n1 == n4)) {
-      deleteElement(h, e);
-      return 1;
-    }
-    int t[3];
-    if (n1 == n2 || n2 == n3) {
-      t[0] = n1, t[1] = n3, t[2] = n4;
-    } else if (n3 == n4 || n4 == n1) {
-      t[0] = n1, t[1] = n2, t[2] = n3;
-    } else {
-      return 0;
-    }
+  int* nd = h.elm(e) + 2;
+  int t[3];
+  const int rule = COINCIDENT_RULE(nd, k, t);
+  if (rule == 1) {
+    deleteElement(h, e);
+  } else if (rule == 2) {
     h.linkElm(nd, 4, e, 1);
     std::copy_n(t, 3, nd);
     h.packElm(e, 4, part, 3);
     h.linkElm(nd, 3, e, 0);
     k = 3;
-    return 2;
   }
-  if (k == 3 && (nd[1] == nd[2] || nd[0] == nd[1] || nd[0] == nd[2])) {
-    deleteElement(h, e);
-    return 1;
-  }
-  return 0;
+  return rule;
 }
 
 void clearElm(SurfaceHost& h, int e) {

@@ -8,7 +8,7 @@
 #include "quality/DuplicateElms.h"
 #include "quality/ElmShape.h"
 #include "quality/NodeElmMap.h"
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "store/VecUtil.h"
 
 namespace pellum {

@@ -9,8 +9,8 @@
 #include "quality/ElmShape.h"
 #include "quality/NodeElmMap.h"
 #include "quality/RefineEdges.h"
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 #include "store/NodeStore.h"
 #include "store/VecUtil.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "store/NodeStore.h"
 
 namespace pellum {

@@ -5,7 +5,7 @@
 
 #include "quality/ElmShape.h"
 #include "quality/NodeElmMap.h"
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 
 namespace pellum {
 

@@ -1,7 +1,6 @@
-// Entries of the program's parts that live in libraries of their own: the per-surface
-// mesher with its node smoothing, and the IGES translator.  The program installs them at
-// start-up; without them the mesh driver reports every surface as not meshed and the
-// IGES branch reads the "velt.lin" that is there.
+// Entries of the program's parts that the driver calls: the per-surface mesher with its
+// node smoothing, the quality improvement and the IGES translator.  They are the
+// program's own unless a test installs another; installing nullptr restores the own.
 #pragma once
 
 #include <string>

@@ -4,15 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "EditFormat.h"
 #include "edges/CommonEdge.h"
-#include "quality/Quality.h"
 #include "run/Hooks.h"
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 #include "store/NodeStore.h"
 #include "geom/BSpline.h"
 #include "geom/Orient.h"
-#include "surfmesh/MeshSurf.h"
 
 namespace pellum {
 
@@ -253,7 +252,7 @@ void MESH_DRIVER(Mesher& m, int& status) {
     LOAD_SURF(m, ns);
     int e1 = c.NELEM;
     if (!GET_BDYUV(m, ns)) {
-      MSGOUT(m, "NO. OF BDY (U,V) POINTS EXCEEDS THE LIMIT. SKIP SURFACE " + fmtI(ns, 6));
+      MSGOUT(m, "NO. OF BDY (U,V) POINTS EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(ns, 6));
       ++m.surfacesFailed;
       continue;
     }
@@ -268,7 +267,7 @@ void MESH_DRIVER(Mesher& m, int& status) {
       if (!(b - a + 1 > 4 || L == firstLine)) continue;
       if (nlist + (b - a + 1) > kMaxBndNode || nloops + 1 > 100) {
         MSGHOOK();
-        MSGOUT(m, "NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + fmtI(ns, 6));
+        MSGOUT(m, "NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(ns, 6));
         skip = true;
         break;
       }
@@ -294,15 +293,14 @@ void MESH_DRIVER(Mesher& m, int& status) {
     int st = 0, word15 = single;
 
     m.lin.PARTX[m.lin.CURPART] = 4;
-    SurfaceMesherFn mesher = surfaceMesher() ? surfaceMesher() : &MESH_SURF;
-    mesher(m, ns, ids.data(), loopEnd.data(), nloops, bu.data(), bv.data(), sizes, 1,
+    surfaceMesher()(m, ns, ids.data(), loopEnd.data(), nloops, bu.data(), bv.data(), sizes, 1,
            m.lin.CURPART, word15, edgeFlag, st);
     for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) m.nod.NODATTR[n] = 0;
     // 1: not meshed, 2: node table full, 3: element table full, 4: a work list full.
     if (st != 0) ++m.surfacesFailed;
     if (st == 2) break;
     if (st != 1) {
-      SmootherFn smooth = smoother() ? smoother() : &SMOOTH_RANGE;
+      const SmootherFn smooth = smoother();
       smooth(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
       smooth(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
     }
@@ -316,8 +314,7 @@ void MESH_DRIVER(Mesher& m, int& status) {
   for (int& q : m.nod.QCHECK) q = 0;
   for (int& q : d.QSTATS) q = 0;
   int progress = nsel > 100 ? 1 : 0;
-  QualityFn improve = qualityImprover() ? qualityImprover() : &improve_mesh_quality;
-  improve(m, e0 + 1, c.NELEM, c.MODE != 0 ? 1 : 0, progress);
+  qualityImprover()(m, e0 + 1, c.NELEM, c.MODE != 0 ? 1 : 0, progress);
   if (progress == 1) {
     int nx = 5;
     WORK_PROGRESS(m, 6, 6, nx, 3);

@@ -9,9 +9,9 @@
 
 #include "run/Hooks.h"
 #include "run/MeshDriver.h"
-#include "run/Messages.h"
-#include "run/MesherState.h"
-#include "run/ReadLin.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
+#include "base/ReadLin.h"
 #include "store/Nastran.h"
 
 namespace pellum {
@@ -205,18 +205,15 @@ bool RUN_MESHER(Mesher& m, const Options& o) {
     conLine(m, " NUMBER OF SURFACES READ:" + ldInt(m.srf.NSURF));
   } else if (kind == 'I') {
     banner(m, "*            IGES TRANSLATION SOFTWARE            *");
-    if (IgesTranslatorFn translate = igesTranslator()) {
-      int tstat = translate(m, o.file);
-      if (tstat != 0) {
-        const char* text = (tstat == 1 || tstat == 2) ? "THE IGES FILE IS A COMPRESSED ASCII FILE"
-                           : tstat == 3               ? "LETTER CODE IS MISSING IN COL. 73"
-                           : tstat == 4 ? "TOO MANY ERRORS IN IGES FILES, SEE FILE trans.msg"
-                                        : "READ IGES FILE FAILED";
-        MSGOUT(m, text);
-        std::fclose(m.msgFile);
-        m.msgFile = nullptr;
-        return false;
-      }
+    if (int tstat = igesTranslator()(m, o.file); tstat != 0) {
+      const char* text = (tstat == 1 || tstat == 2) ? "THE IGES FILE IS A COMPRESSED ASCII FILE"
+                         : tstat == 3               ? "LETTER CODE IS MISSING IN COL. 73"
+                         : tstat == 4 ? "TOO MANY ERRORS IN IGES FILES, SEE FILE trans.msg"
+                                      : "READ IGES FILE FAILED";
+      MSGOUT(m, text);
+      std::fclose(m.msgFile);
+      m.msgFile = nullptr;
+      return false;
     }
     READ_LIN(m, "velt.lin", status, 1);
     if (status == -1) {

@@ -5,13 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "AtomicFile.h"
+#include "EditFormat.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 #include "store/NodeStore.h"
 #include "store/VecUtil.h"
 
 namespace pellum {
 
+namespace {
+
+// Not kestor::fmtF: that drops the sign of a value that prints as zero, and the bulk
+// data has always kept it ("  -0.000").
 std::string fmtF83(float v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%8.3f", static_cast<double>(v));
@@ -20,6 +26,8 @@ std::string fmtF83(float v) {
   return s;
 }
 
+// Not kestor::fmtE: the bulk data's E16.9 has scale factor 1 ("1.234567890E+02"),
+// kestor's mantissa is below one.
 std::string fmtE169(float v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.9E", static_cast<double>(v));
@@ -29,28 +37,22 @@ std::string fmtE169(float v) {
   return s;
 }
 
-namespace {
-
-std::string I8(long v) { return fmtI(v, 8); }
+std::string I8(long v) { return kestor::fmtI(v, 8); }
 
 }  // namespace
 
 void WRITE_NASTRAN(Mesher& m, const std::string& folder) {
   namespace fs = std::filesystem;
-  fs::path target = folder.empty() ? fs::path("velt.dat") : fs::path(folder) / "velt.dat";
-  fs::path tmp = target;
-  tmp += ".tmp";
-  std::error_code ec;
-  fs::remove(target, ec);
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
+  const fs::path target = folder.empty() ? fs::path("velt.dat") : fs::path(folder) / "velt.dat";
+  kestor::AtomicFile file(target);
+  if (!file.ok()) {
     conLine(m, " OPEN FILE velt.dat FAILED");
     return;
   }
   std::string out;
   out.reserve(1 << 16);
   auto flush = [&]() {
-    if (!out.empty()) std::fwrite(out.data(), 1, out.size(), f);
+    if (!out.empty()) file.write(out);
     out.clear();
   };
   auto line = [&](const std::string& s) {
@@ -130,16 +132,7 @@ void WRITE_NASTRAN(Mesher& m, const std::string& folder) {
   }
   line("ENDDATA");
   flush();
-  bool ok = std::ferror(f) == 0;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    fs::remove(tmp, ec);
-    conLine(m, " OPEN FILE velt.dat FAILED");
-    return;
-  }
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
+  if (!file.commit()) {
     conLine(m, " OPEN FILE velt.dat FAILED");
     return;
   }

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "run/Messages.h"
-#include "surfmesh/NodeTables.h"
+#include "EditFormat.h"
+#include "base/Messages.h"
+#include "store/NodeTables.h"
 
 namespace pellum {
 
@@ -83,7 +84,7 @@ void ADD_NODE(Mesher& m, int ns, const float* xyz, int& id, float u, float v, in
   if (status != 0) return;
   int k = id - m.uv.NODOFF;
   if (k > kMaxNewNode) {
-    MSGOUT(m, padTo("No. of nodes in surface " + fmtI(ns, 6) + " exceeds the limit ", 80));
+    MSGOUT(m, padTo("No. of nodes in surface " + kestor::fmtI(ns, 6) + " exceeds the limit ", 80));
     status = 1;
     return;
   }
@@ -222,41 +223,41 @@ void ELM_INFO(Mesher& m, int e, int& nnod, int& part, int& kind) {
   kind = ELM7_KIND(d);
 }
 
+int COINCIDENT_RULE(const int* nd, int nnod, int tri[3]) {
+  if (nnod == 4) {
+    const int n1 = nd[0], n2 = nd[1], n3 = nd[2], n4 = nd[3];
+    if (n2 == n4 || n1 == n3 || (n1 == n2 && n3 == n4) || (n2 == n3 && n1 == n4)) return 1;
+    if (n1 == n2 || n2 == n3) {
+      tri[0] = n1, tri[1] = n3, tri[2] = n4;
+      return 2;
+    }
+    if (n3 == n4 || n4 == n1) {
+      tri[0] = n1, tri[1] = n2, tri[2] = n3;
+      return 2;
+    }
+    return 0;
+  }
+  return (nnod == 3 && (nd[1] == nd[2] || nd[0] == nd[1] || nd[0] == nd[2])) ? 1 : 0;
+}
+
 void CHECK_COINCIDENT(Mesher& m, int e, int* nd, int& nnod, int part, int& result,
                       int nolink) {
-  result = 0;
+  int t[3];
+  result = COINCIDENT_RULE(nd, nnod, t);
   ElmRec& r = m.nod.ELM[e];
-  auto deleteIt = [&](int k) {
+  if (result == 1) {
     r.lbl = 0;
     r.srf = 0;
     m.nod.ELMDSC[e] = ElmDsc{};
-    if (nolink == 0) LINK_ELM(m, nd, k, e, 1);
-    result = 1;
-  };
-  if (nnod == 4) {
-    int n1 = nd[0], n2 = nd[1], n3 = nd[2], n4 = nd[3];
-    if (n2 == n4 || n1 == n3 || (n1 == n2 && n3 == n4) || (n2 == n3 && n1 == n4)) {
-      deleteIt(4);
-      return;
-    }
-    int t[3];
-    if (n1 == n2 || n2 == n3) {
-      t[0] = n1, t[1] = n3, t[2] = n4;
-    } else if (n3 == n4 || n4 == n1) {
-      t[0] = n1, t[1] = n2, t[2] = n3;
-    } else {
-      return;
-    }
+    if (nolink == 0) LINK_ELM(m, nd, nnod, e, 1);
+  } else if (result == 2) {
     nnod = 3;
     PACK_ELM7(m.nod.ELMDSC[e], 4, part, 3, 0, 0, 0);
     for (int i = 0; i < 3; ++i) {
       r.n[i] = t[i];
       nd[i] = t[i];
     }
-    result = 2;
-    return;
   }
-  if (nnod == 3 && (nd[1] == nd[2] || nd[0] == nd[1] || nd[0] == nd[2])) deleteIt(3);
 }
 
 void REPL_NODE(Mesher& m, int oldId, int newId, int first, int last) {

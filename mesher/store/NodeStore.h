@@ -3,7 +3,7 @@
 // Node lists passed in are plain arrays counted from 0 (node 1 is list[0]).
 #pragma once
 
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 
 namespace pellum {
 
@@ -36,6 +36,10 @@ void DEL_ELM(Mesher& m, int e, int nolink);
 void SET_ELM(Mesher& m, const int* nodes, int e, int oldn, int newn, int part, int kind,
              int nolink);
 void ELM_INFO(Mesher& m, int e, int& nnod, int& part, int& kind);
+// COINCIDENT_RULE: what repeated nodes make of an element of nnod nodes nd[0..nnod-1]:
+// 0 it stays, 1 it has collapsed and goes, 2 the quad becomes the triangle tri[0..2].
+int COINCIDENT_RULE(const int* nd, int nnod, int tri[3]);
+// CHECK_COINCIDENT: applies COINCIDENT_RULE to element e (result as the rule's).
 void CHECK_COINCIDENT(Mesher& m, int e, int* nodes, int& nnod, int part, int& result,
                       int nolink);
 void REPL_NODE(Mesher& m, int oldId, int newId, int first, int last);

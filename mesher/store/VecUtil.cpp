@@ -3,28 +3,18 @@
 #include <cmath>
 #include <utility>
 
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 
 namespace pellum {
 
-void CROSS3(const float* a, const float* b, float* c) {
-  float c0 = a[1] * b[2] - a[2] * b[1];
-  float c1 = a[2] * b[0] - a[0] * b[2];
-  float c2 = a[0] * b[1] - a[1] * b[0];
-  c[0] = c0;
-  c[1] = c1;
-  c[2] = c2;
-}
+void CROSS3(const float* a, const float* b, float* c) { vec::cross3(a, b, c); }
 
-float DOT3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float DOT3(const float* a, const float* b) { return vec::dot3(a, b); }
 
 void DIST3(const float* p, const float* q, float& d) { d = DIST3F(p, q); }
 
-float DIST3F(const float* p, const float* q) {
-  float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
+float DIST3F(const float* p, const float* q) { return vec::dist3(p, q); }
 
 void UNITV3(float* v, int& status, float& length) {
   length = 0;
@@ -49,16 +39,7 @@ void UNITV3(float* v, int& status, float& length) {
 }
 
 void UNITV3T(float* v, int& status, float& length, float& tol) {
-  if (tol <= 0) tol = 0.01f;
-  float s = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-  if (s > tol * tol) {
-    length = std::sqrt(s);
-    for (int i = 0; i < 3; ++i) v[i] /= length;
-    status = 1;
-  } else {
-    status = -1;
-    length = s;
-  }
+  status = vec::unitv3t(v, length, tol);
 }
 
 void DIST_PT_SEG(const float* a, const float* b, const float* p, float& dist, float& t) {

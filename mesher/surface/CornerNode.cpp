@@ -1,5 +1,5 @@
 #include "CornerNode.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 

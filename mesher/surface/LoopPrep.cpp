@@ -1,5 +1,5 @@
 #include "LoopPrep.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "LoopRoutines.h"
 #include "NodeMerge.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 

@@ -1,8 +1,6 @@
 #include "MeshSurf.h"
 #include "LoopRoutines.h"
 #include "NodeMerge.h"
-#include "PatchMesh.h"
-#include "PatchMeshers.h"
 #include "SharpCorners.h"
 
 #include <algorithm>
@@ -41,8 +39,9 @@ std::string filledLine(int ns, const char* text)
 // The general route of MESH_SURF: passes of trimmed fronts and rows.
 class GeneralRoute {
 public:
-    GeneralRoute(SurfaceHost& h, FrontLists& f, FrontSteps* steps, int& status)
-        : h_(h), f_(f), steps_(steps), status_(status)
+    GeneralRoute(SurfaceHost& h, FrontLists& f, PatchSteps& patches, FrontSteps* steps,
+                 int& status)
+        : h_(h), f_(f), patches_(patches), steps_(steps), status_(status)
     {
     }
 
@@ -51,6 +50,7 @@ public:
 private:
     SurfaceHost& h_;
     FrontLists& f_;
+    PatchSteps& patches_;
     FrontSteps* steps_;
     int& status_;
     std::vector<int> snapEnd_, snapId_;
@@ -59,7 +59,7 @@ private:
     bool full()
     {
         h_.msgout(surfLine(f_.ns, " WORK LIST FULL IN MESH_SURF"));
-        status_ = patch::kErrListFull;
+        status_ = kErrListFull;
         return false;
     }
     int first(int k) const { return k == 1 ? 1 : f_.frontEnd[k - 1] + 1; }
@@ -82,10 +82,7 @@ private:
 
 int GeneralRoute::closeSmall(const LoopArrays& a, int from, int to)
 {
-    patch::PatchCtx c{h_, f_.ns, f_.part, f_.hsurf, 0};
-    patch::PatchLoop l;
-    for (int p = from; p <= to; ++p) l.push(a.ids[p], a.u[p], a.v[p]);
-    return patch::MESH_SMALL_LOOP(c, l);
+    return patches_.meshSmallLoop(h_, f_.ns, f_.part, f_.hsurf, a, from, to);
 }
 
 // Loop positions from .. to (closing entry excluded) as an open loop.
@@ -153,8 +150,8 @@ bool GeneralRoute::patchLoop(int k, int lineMode, int& remains)
 {
     float sizes[4] = {f_.hsurf, f_.hsurf, f_.hsurf, f_.hsurf};
     int last = f_.frontEnd[k], giveup = 0, err = 0;
-    patch::PATCH_MESH(h_, f_.ns, first(k), last, f_.front, sizes, 1, f_.part, lineMode,
-                      h_.nodeOffset(), giveup, err);
+    patches_.patchMesh(h_, f_.ns, first(k), last, f_.front, sizes, 1, f_.part, lineMode,
+                       h_.nodeOffset(), giveup, err);
     if (err > 0) {
         status_ = err;
         return false;
@@ -673,7 +670,7 @@ void refill(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& 
 
 void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
                const float sizes[4], int sizeSwitch, int part, int& word15, int nodeMode,
-               int& status, FrontSteps* steps)
+               int& status, PatchSteps& patches, FrontSteps* steps)
 {
     status = 0;
     word15 = 0;
@@ -682,7 +679,7 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     const int pcflag = h.surfFlag(ns);
     if (nloop < 1 || nloop > kFrontLoops || loopEnd[nloop] > kLoopPositions) {
         h.msgout(surfLine(ns, " WORK LIST FULL IN MESH_SURF"));
-        status = patch::kErrListFull;
+        status = kErrListFull;
         return;
     }
 
@@ -725,7 +722,7 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
         if (pcflag == 0 && sides == 4) {
             float sz[4] = {sizes[0], sizes[1], sizes[2], sizes[3]};
             int last = end, giveup = 0, err = 0;
-            patch::PATCH_MESH(h, ns, 1, last, a, sz, sizeSwitch, part, 0, h.nodeOffset(), giveup, err);
+            patches.patchMesh(h, ns, 1, last, a, sz, sizeSwitch, part, 0, h.nodeOffset(), giveup, err);
             if (err > 0) {
                 status = err;
                 return;
@@ -749,7 +746,7 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
         return;
     }
     const int e0 = h.elemCount(), n0 = h.nodeCount();
-    GeneralRoute(h, *lists, steps, status).run(a, loopEnd, nloop);
+    GeneralRoute(h, *lists, patches, steps, status).run(a, loopEnd, nloop);
     if (status != 0 || !steps) return;
     // A surface left with gaps is filled there; one whose elements then
     // do not meet edge to edge or lie on top of each other is filled anew

@@ -10,6 +10,10 @@
 
 namespace pellum::surf {
 
+// Statuses of MESH_SURF and of the meshers it calls besides those of ADD_NODE (1, 2).
+constexpr int kErrElemFull = 3;    // the element table is full
+constexpr int kErrListFull = 4;    // a work list is full
+
 constexpr int kFrontLoops = 300;    // loops of the front and new-loop lists
 constexpr int kSnapLoops = 100;     // loops of the stall snapshot
 constexpr int kCornerPositions = 200;
@@ -64,10 +68,25 @@ public:
     virtual CornerSteps* cornerSteps(FrontLists&) { return nullptr; }
 };
 
+// The structured patch meshers that MESH_SURF hands four-sided loops and
+// small loops to (patch::PatchRoute).
+class PatchSteps {
+public:
+    virtual ~PatchSteps() = default;
+    // MESH_SMALL_LOOP on positions from .. to of a (a loop of 3 to 6 nodes).
+    virtual int meshSmallLoop(SurfaceHost& h, int ns, int part, float size, const LoopArrays& a,
+                              int from, int to) = 0;
+    // PATCH_MESH on positions first .. last of b (last repeats first); giveup 1:
+    // the rest of the loop was handed back in b; err above 0: failure.
+    virtual void patchMesh(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b,
+                           float sizes[4], int uniform, int part, int lineMode, int node0,
+                           int& giveup, int& err) = 0;
+};
+
 // ids/u/v: the boundary loops, loop after loop, each closed by repeating its
 // first point at loopEnd[k] (1-based).  Status 0 done, above 0 failure.
 void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
                const float sizes[4], int sizeSwitch, int part, int& word15, int nodeMode,
-               int& status, FrontSteps* steps = nullptr);
+               int& status, PatchSteps& patches, FrontSteps* steps = nullptr);
 
 }  // namespace pellum::surf

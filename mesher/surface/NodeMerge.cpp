@@ -1,5 +1,5 @@
 #include "NodeMerge.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 

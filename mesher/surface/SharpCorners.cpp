@@ -1,7 +1,7 @@
 #include "SharpCorners.h"
 #include "LoopRoutines.h"
 #include "NodeMerge.h"
-#include "VecUtil.h"
+#include "store/VecUtil.h"
 
 #include <cmath>
 #include <vector>

@@ -92,13 +92,13 @@ public:
     virtual void console(const std::string& /*line*/) {}  // a list-directed console line
 
     // CLEAN_ELMS in its acceptance mode: 1 when element e is not acceptable.
-    // 0 while the element clean-up is not part of the program.
+    // A host without the element clean-up (the test hosts) accepts every element.
     virtual int cleanElm(int /*ns*/, int /*e*/, float /*size*/) { return 0; }
 
     // OFFSET_POINT of the row placement: the (u, v) and point of a new point
     // inside the surface opposite loop point j at distance d (u, v, ids of the
-    // loop 1-based).  Returns its error flag; 1 while the row placement is
-    // not part of the program, so that callers take their straight lines.
+    // loop 1-based).  Returns its error flag.  No host computes the point: 1,
+    // and callers take their straight lines.
     virtual int offsetPoint(int /*ns*/, const float* /*tPrev*/, float /*lenPrev*/,
                             const float* /*t*/, float /*len*/, const float* /*ePrev*/,
                             float /*lenPrev3*/, const float* /*e*/, float /*len3*/,

@@ -11,8 +11,8 @@
 #include "geom/BSpline.h"
 #include "edges/CommonEdge.h"
 #include "run/MeshDriver.h"
-#include "run/MesherState.h"
-#include "run/ReadLin.h"
+#include "base/MesherState.h"
+#include "base/ReadLin.h"
 
 using namespace pellum;
 using namespace pellum::test;

@@ -8,8 +8,8 @@
 
 #include "geom/BSpline.h"
 #include "run/MeshDriver.h"
-#include "run/MesherState.h"
-#include "run/ReadLin.h"
+#include "base/MesherState.h"
+#include "base/ReadLin.h"
 
 using namespace pellum;
 

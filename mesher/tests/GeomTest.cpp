@@ -12,8 +12,8 @@
 #include "geom/EdgeGeom.h"
 #include "geom/Orient.h"
 #include "geom/UvRegion.h"
-#include "run/MesherState.h"
-#include "surfmesh/Geom.h"
+#include "base/MesherState.h"
+#include "FrontGeom.h"
 
 using namespace pellum;
 using namespace pellum::test;
@@ -255,17 +255,13 @@ TEST(Segments, IntersectionAndProjection) {
   SEGINT2D(crossing, x, y, t, s, flag);
   EXPECT_EQ(flag, 0);
   EXPECT_FLOAT_EQ(x, 1.0f);
-  float a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, foot[3] = {9, 9, 9}, d = -1;
-  int st = 9;
-  PROJ_PT_SEG(a, a, b, d, foot, st);
-  EXPECT_EQ(st, 1);
+  float a[3] = {0, 0, 0}, b[3] = {1, 0, 0}, d = -1;
+  EXPECT_EQ(front::projPtSeg(a, a, b, d), 1);
   EXPECT_EQ(d, 0.0f);
   float near[3] = {1.000005f, 1, 0}, beyond[3] = {1.0001f, 1, 0};
-  PROJ_PT_SEG(near, a, b, d, foot, st);
-  EXPECT_EQ(st, 2);
+  EXPECT_EQ(front::projPtSeg(near, a, b, d), 2);
   d = -1;
-  PROJ_PT_SEG(beyond, a, b, d, foot, st);
-  EXPECT_EQ(st, -2);
+  EXPECT_EQ(front::projPtSeg(beyond, a, b, d), -2);
   EXPECT_EQ(d, -1.0f);
 }
 

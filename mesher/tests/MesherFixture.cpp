@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "run/ReadLin.h"
+#include "base/ReadLin.h"
 #include "run/RunMesher.h"
 
 namespace pellum::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 
 namespace pellum::test {
 

@@ -19,7 +19,7 @@
 #include "Peers.h"
 #include "RunProgram.h"
 #include "geom/BSpline.h"
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "store/Nastran.h"
 #include "store/NodeStore.h"
 

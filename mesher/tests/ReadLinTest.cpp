@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "MesherFixture.h"
-#include "run/MesherState.h"
-#include "run/ReadLin.h"
+#include "base/MesherState.h"
+#include "base/ReadLin.h"
 #include "run/RunMesher.h"
 
 using namespace pellum;

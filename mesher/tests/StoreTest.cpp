@@ -1,18 +1,22 @@
 // The node and element store, the surface node tables, the utilities and the messages.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <random>
 
 #include "MesherFixture.h"
 #include "run/MeshDriver.h"
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
+#include "store/Nastran.h"
 #include "store/NodeStore.h"
 #include "store/VecUtil.h"
-#include "surfmesh/LoopUtil.h"
-#include "surfmesh/NodeTables.h"
+#include "surface/LoopRoutines.h"
+#include "store/NodeTables.h"
 
 using namespace pellum;
 using namespace pellum::test;
@@ -225,18 +229,18 @@ TEST(Utilities, VectorsAndLists) {
   EXPECT_EQ(BOX_OVERLAP(b1, b3), 0);
   float uv[2] = {0.0005f, 0};
   tol = 0;
-  UNITV2(uv, st, len, tol);
+  st = vec::unitv2(uv, len, tol);
   EXPECT_EQ(tol, 1e-6f);
   EXPECT_EQ(st, 1);
   EXPECT_EQ(uv[0], 1.0f);
   EXPECT_FLOAT_EQ(len, 0.0005f);
   // A closed loop of a unit square: whole loop from first to first, nothing from last.
   float sq[15] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0};
-  LOOP_LEN(sq, 1, 1, 1, 5, len);
+  len = LOOP_LEN(sq, 1, 1, 1, 5);
   EXPECT_FLOAT_EQ(len, 4.0f);
-  LOOP_LEN(sq, 5, 1, 1, 5, len);
+  len = LOOP_LEN(sq, 5, 1, 1, 5);
   EXPECT_FLOAT_EQ(len, 0.0f);
-  LOOP_LEN(sq, 4, 2, 1, 5, len);
+  len = LOOP_LEN(sq, 4, 2, 1, 5);
   EXPECT_FLOAT_EQ(len, 2.0f);
 }
 
@@ -306,4 +310,60 @@ TEST(Messages, QualityStatistics) {
   EXPECT_NE(out.find(" % OF TRIA   : 42.9"), std::string::npos) << out;
   EXPECT_NE(out.find(" % OF QUAD   : 57.1"), std::string::npos);
   EXPECT_NE(out.find(" %           : 28.57143"), std::string::npos);
+}
+
+// A velt.dat write that fails part-way (here at the file-size limit) leaves the older
+// file as it was and no temporary file, and says so.
+TEST(Nastran, FailedWriteKeepsTheOlderFile) {
+  ScratchDir dir("nastran-fail");
+  writeFile(dir / "velt.dat", "older mesh\n");
+  CapturedMesher cm;
+  Mesher& m = *cm.m;
+  for (int i = 0; i < 2000; ++i) {
+    float p[3] = {static_cast<float>(i), 1.5f, -2.25f};
+    int id = 0, st = 0;
+    ADD_NODE_CHK(m, p, id, st);
+    ASSERT_EQ(st, 0);
+  }
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  WRITE_NASTRAN(m, dir.path().string());
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(m.meshWritten);
+  EXPECT_EQ(readFile(dir / "velt.dat"), "older mesh\n");
+  EXPECT_NE(cm.console().find(" OPEN FILE velt.dat FAILED"), std::string::npos);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+  // Without the limit the same mesh replaces it.
+  WRITE_NASTRAN(m, dir.path().string());
+  EXPECT_TRUE(m.meshWritten);
+  EXPECT_EQ(readFile(dir / "velt.dat").rfind("$NASTRAN INPUT FILE", 0), 0u);
+}
+
+// The bulk data's number fields: F8.3 keeps the sign of a value that prints as zero,
+// and a point beyond the F8.3 range is written as GRID* with E16.9 at scale factor 1.
+TEST(Nastran, GridFields) {
+  ScratchDir dir("nastran-fields");
+  CapturedMesher cm;
+  Mesher& m = *cm.m;
+  const float pts[2][3] = {{-0.0001f, 1.5f, -2.25f}, {12345.5f, -0.5f, 0.0f}};
+  for (const auto& p : pts) {
+    int id = 0, st = 0;
+    ADD_NODE_CHK(m, p, id, st);
+    ASSERT_EQ(st, 0);
+  }
+  WRITE_NASTRAN(m, dir.path().string());
+  ASSERT_TRUE(m.meshWritten);
+  const std::string dat = readFile(dir / "velt.dat");
+  EXPECT_NE(dat.find("GRID           1          -0.000   1.500  -2.250\n"), std::string::npos) << dat;
+  EXPECT_NE(dat.find("GRID*                  2                 1.234550000E+04-5.000000000E-01*G000001\n"
+                     "*G000001 0.000000000E+00\n"),
+            std::string::npos)
+      << dat;
 }

@@ -3,6 +3,7 @@
 #include "FrontRows.h"
 #include "LoopBuilder.h"
 #include "MeshSurf.h"
+#include "PatchMesh.h"
 #include "meshcheck.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ TEST(GeneralFront, CylinderPanelWithHole)
     front::GeneralFront rows(h);
     const float sizes[4] = {10, 10, 10, 10};
     int word15 = 0, status = -1;
-    surf::MESH_SURF(h, 1, *a, loopEnd, 2, sizes, 1, 1, word15, 0, status, &rows);
+    patch::PatchRoute patches;
+    surf::MESH_SURF(h, 1, *a, loopEnd, 2, sizes, 1, 1, word15, 0, status, patches, &rows);
     ASSERT_EQ(status, 0);
     const auto rep = checkMesh(meshOf(h), [R](const std::array<double, 3>& x) {
         return std::fabs(std::hypot(x[0], x[1]) - R);
@@ -129,7 +131,8 @@ TEST(GeneralFront, RandomPolygonWithHoleNeedsNoFill)
     front::GeneralFront rows(h);
     const float sizes[4] = {size, size, size, size};
     int word15 = 0, status = -1;
-    surf::MESH_SURF(h, 1, *a, loopEnd, 2, sizes, 1, 1, word15, 0, status, &rows);
+    patch::PatchRoute patches;
+    surf::MESH_SURF(h, 1, *a, loopEnd, 2, sizes, 1, 1, word15, 0, status, patches, &rows);
     ASSERT_EQ(status, 0);
     const auto rep = checkMesh(meshOf(h));
     EXPECT_TRUE(rep.conforming()) << rep.summary();

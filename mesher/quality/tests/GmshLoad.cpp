@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "store/NodeStore.h"
 
 namespace pellum {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "MesherHost.h"
+#include "run/MesherHost.h"
 #include "PlaneLin.h"
 #include "QualitySteps.h"
 #include "TempDir.h"

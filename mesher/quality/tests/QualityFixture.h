@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "quality/NodeElmMap.h"
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 
 namespace pellum::test {
 

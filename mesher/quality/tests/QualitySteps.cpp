@@ -11,7 +11,7 @@
 #include "quality/ImproveMesh.h"
 #include "quality/NodeElmMap.h"
 #include "quality/RefineEdges.h"
-#include "run/MesherState.h"
+#include "base/MesherState.h"
 #include "store/NodeStore.h"
 
 namespace pellum::test {

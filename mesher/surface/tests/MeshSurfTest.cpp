@@ -2,6 +2,7 @@
 // for loops that need the rows of the general route.
 #include "LoopBuilder.h"
 #include "MeshSurf.h"
+#include "PatchMesh.h"
 #include "meshcheck.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,8 @@ struct Surface {
         h.startSurface();
         const float sizes[4] = {10, 10, 10, 10};
         int word15 = -1, status = -1;
-        surf::MESH_SURF(h, ns, *a, loopEnd, nloop, sizes, 1, 3, word15, 0, status, steps);
+        patch::PatchRoute patches;
+        surf::MESH_SURF(h, ns, *a, loopEnd, nloop, sizes, 1, 3, word15, 0, status, patches, steps);
         return status;
     }
 };
@@ -93,8 +95,8 @@ TEST(MeshSurf, RectanglesOfAllSideCountsAreMeshedOrReported)
 
 TEST(MeshSurf, SurfaceWithAHoleIsReportedWithoutTheRowSteps)
 {
-    // The rows of the general route are not part of the program yet: the
-    // surface is refused with a message, and no element covers the hole.
+    // Without the row steps of the general route the surface is refused with
+    // a message, and no element covers the hole.
     Surface s;
     s.loop({{0, 0}, {30, 0}, {30, 30}, {0, 30}}, {2, 2, 2, 2});
     s.loop({{10, 10}, {10, 20}, {20, 20}, {20, 10}}, {1, 1, 1, 1});

@@ -82,15 +82,7 @@ Run runPellum(const std::string& name, const std::string& lin, const std::string
     return r;
 }
 
-class PellumPatch : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-#if !PELLUM_CALLS_SURFACE_MESHER
-        GTEST_SKIP() << "pellum does not link the per-surface mesher yet";
-#endif
-    }
-};
+class PellumPatch : public ::testing::Test {};
 
 TEST_F(PellumPatch, PlateIsFiftyQuadsInOneOrientation)
 {

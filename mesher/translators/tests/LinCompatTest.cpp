@@ -10,8 +10,8 @@
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "SurfaceModel.h"
-#include "run/MesherState.h"
-#include "run/ReadLin.h"
+#include "base/MesherState.h"
+#include "base/ReadLin.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "ModelPoint.h"
 #include "QZVLINWriter.h"
 #include "SurfaceModel.h"
-#include "run/MesherState.h"
-#include "run/ReadLin.h"
+#include "base/MesherState.h"
+#include "base/ReadLin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "run/Messages.h"
+#include "base/Messages.h"
 
 #include <cstdio>
 
-#include "run/MesherState.h"
+#include "EditFormat.h"
+#include "base/MesherState.h"
 
 namespace pellum {
 
@@ -71,21 +72,12 @@ void conLine(Mesher& m, std::string_view text) {
   std::fflush(m.con);
 }
 
-std::string ldInt(long v) { return fmtI(v, 12); }
+std::string ldInt(long v) { return kestor::fmtI(v, 12); }
 
 std::string ldReal(float v) {
   char buf[40];
   std::snprintf(buf, sizeof buf, " %.7g", static_cast<double>(v));
   return buf;
-}
-
-std::string fmtI(long v, int w) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%*ld", w, v);
-  std::string s(buf);
-  // An integer wider than its field is shown as asterisks, as a formatted write does.
-  if (static_cast<int>(s.size()) > w) s.assign(static_cast<std::size_t>(w), '*');
-  return s;
 }
 
 std::string padTo(std::string s, std::size_t len) {

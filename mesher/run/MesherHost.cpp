@@ -1,10 +1,12 @@
 // Binds the SurfaceHost interface of the per-surface mesher to the mesher's
 // state object, so that its routines work on the one set of tables.
-#include "MesherHost.h"
+#include "run/MesherHost.h"
 
+#include "EditFormat.h"
 #include "FrontRows.h"
 #include "LoopPrep.h"
 #include "MeshSurf.h"
+#include "PatchMesh.h"
 #include "SmoothNode.h"
 #include "SurfaceHost.h"
 
@@ -12,11 +14,11 @@
 #include "quality/CleanElms.h"
 #include "geom/EdgeGeom.h"
 #include "geom/UvRegion.h"
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 #include "store/Nastran.h"
 #include "store/NodeStore.h"
-#include "surfmesh/NodeTables.h"
+#include "store/NodeTables.h"
 
 #include <memory>
 #include <vector>
@@ -181,7 +183,7 @@ void meshSurfaceOn(Mesher& m, int ns, int* ids, int* loopEnd, int nloops, float*
     auto a = std::make_unique<LoopArrays>();
     const int n = nloops >= 1 ? loopEnd[nloops] : 0;
     if (n > kLoopPositions) {
-        host.msgout("NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + fmtI(ns, 6));
+        host.msgout("NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(ns, 6));
         status = 1;
         return;
     }
@@ -215,13 +217,14 @@ void meshSurfaceOn(Mesher& m, int ns, int* ids, int* loopEnd, int nloops, float*
         start = last + 1;
     }
     if (full) {
-        host.msgout("NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + fmtI(ns, 6));
+        host.msgout("NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(ns, 6));
         status = 1;
         return;
     }
     front::GeneralFront rows(host);
+    patch::PatchRoute patches;
     surf::MESH_SURF(host, ns, *b, ends.data(), nloops, sizes, sizeSwitch, part, word15, nodeMode,
-                    status, &rows);
+                    status, patches, &rows);
 }
 
 void smoothRangeOn(Mesher& m, int ns, int firstNode, int firstElem, int flag)

@@ -1,26 +1,6 @@
-#include "run/MesherState.h"
-
-#include "run/Hooks.h"
+#include "base/MesherState.h"
 
 namespace pellum {
-
-namespace {
-SurfaceMesherFn gSurfaceMesher = nullptr;
-SmootherFn gSmoother = nullptr;
-IgesTranslatorFn gIges = nullptr;
-QualityFn gQuality = nullptr;
-}  // namespace
-
-void setSurfaceMesher(SurfaceMesherFn mesher, SmootherFn smoother) {
-  gSurfaceMesher = mesher;
-  gSmoother = smoother;
-}
-void setIgesTranslator(IgesTranslatorFn translator) { gIges = translator; }
-void setQualityImprover(QualityFn improver) { gQuality = improver; }
-QualityFn qualityImprover() { return gQuality; }
-SurfaceMesherFn surfaceMesher() { return gSurfaceMesher; }
-SmootherFn smoother() { return gSmoother; }
-IgesTranslatorFn igesTranslator() { return gIges; }
 
 Mesher::~Mesher() {
   if (msgFile) std::fclose(msgFile);

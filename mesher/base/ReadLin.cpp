@@ -1,4 +1,4 @@
-#include "run/ReadLin.h"
+#include "base/ReadLin.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "EditFormat.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 
 namespace pellum {
 
@@ -148,7 +149,7 @@ class LinReader {
     if (nItems_ % 200 == 0) progress();
   }
   void progress() {
-    std::string t = fmtI(nItems_, 6);
+    std::string t = kestor::fmtI(nItems_, 6);
     if (source_ == 1) {
       t += readSurface_ ? " LINES AND SURFACES TRANSLATED FROM IGES DATA"
                         : " LINES TRANSLATED FROM IGES DATA";
@@ -167,7 +168,7 @@ class LinReader {
     } else if (state_ == 4) {
       int n = l.NPT - lineStart_;
       if (n > kMaxLinePoints) {
-        msg("MORE THAN " + fmtI(kMaxLinePoints, 5) + " POINTS ON LINE " + fmtI(nLineRec_, 5));
+        msg("MORE THAN " + kestor::fmtI(kMaxLinePoints, 5) + " POINTS ON LINE " + kestor::fmtI(nLineRec_, 5));
         l.NPT = lineStart_ + kMaxLinePoints;
       }
       l.LPTEND[l.NLINE] = l.NPT;
@@ -378,7 +379,7 @@ bool LinReader::onSurf() {
   bool ok = readIntField(rec_, 5, hdr[0]) && readIntField(rec_ + 5, 5, hdr[1]) &&
             readIntField(rec_ + 10, 5, hdr[2]) && readIntField(rec_ + 15, 6, hdr[3]);
   if (!ok) {
-    msg("ERROR IN READING SURFACE RECORD ON SURFACE " + fmtI(nSurfRec_, 5));
+    msg("ERROR IN READING SURFACE RECORD ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
     dropSurface(true);
     while (next())
       if (keywordIs("PART") || keywordIs("LINE") || keywordIs("SURF")) {
@@ -426,15 +427,15 @@ bool LinReader::onSurf() {
     if (stored > 0 && stored >= nbl) {
       closeBLine();
       if (tooLong > 0) {
-        msg("MORE THAN " + fmtI(kMaxLinePoints, 5) + " BOUNDARY POINTS ON SURFACE " +
-            fmtI(nSurfRec_, 5) + fmtI(tooLong, 5));
+        msg("MORE THAN " + kestor::fmtI(kMaxLinePoints, 5) + " BOUNDARY POINTS ON SURFACE " +
+            kestor::fmtI(nSurfRec_, 5) + kestor::fmtI(tooLong, 5));
         dropSurface(true);
       }
     } else {
       if (stored == 0) {
         msg("NO BOUNDARY SPECIFIED ON SURFACE");
       } else {
-        msg("LESS BOUNDARY LINES THAN SPECIFIED ON SURFACE " + fmtI(nSurfRec_, 5));
+        msg("LESS BOUNDARY LINES THAN SPECIFIED ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
       }
       dropSurface(true);
     }

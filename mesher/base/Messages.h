@@ -30,8 +30,7 @@ void conLine(Mesher& m, std::string_view text);
 // run-time's default form (a blank and up to 7 significant digits).
 std::string ldInt(long v);
 std::string ldReal(float v);
-// Fixed-width integer (Iw) and blank padding to a length.
-std::string fmtI(long v, int w);
+// Blank padding to a length.
 std::string padTo(std::string s, std::size_t len);
 
 }  // namespace pellum

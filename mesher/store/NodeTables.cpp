@@ -1,9 +1,9 @@
-#include "surfmesh/NodeTables.h"
+#include "store/NodeTables.h"
 
 #include <string>
 
-#include "run/Messages.h"
-#include "run/MesherState.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
 #include "store/NodeStore.h"
 
 namespace pellum {

@@ -1,0 +1,45 @@
+#include "run/Hooks.h"
+
+#include <filesystem>
+
+#include "IgesTranslator.h"
+#include "base/Messages.h"
+#include "quality/ImproveMesh.h"
+#include "run/MesherHost.h"
+
+namespace pellum {
+
+namespace {
+
+int translateIges(Mesher& m, const std::string& input) {
+  translators::IgesEnv env;
+  env.workDir = std::filesystem::current_path();
+  env.msgout = [&m](std::string_view t) { MSGOUT(m, t); };
+  int ifail = 0, ierr = 0;
+  translators::IGESTRAN(ifail, ierr, input, "velt.lin", env);
+  return translators::igesStatus(ifail, ierr);
+}
+
+SurfaceMesherFn gSurfaceMesher = &meshSurfaceOn;
+SmootherFn gSmoother = &smoothRangeOn;
+IgesTranslatorFn gIges = &translateIges;
+QualityFn gQuality = &improveMeshQualityOn;
+
+}  // namespace
+
+void setSurfaceMesher(SurfaceMesherFn mesher, SmootherFn smoother) {
+  gSurfaceMesher = mesher ? mesher : &meshSurfaceOn;
+  gSmoother = smoother ? smoother : &smoothRangeOn;
+}
+void setIgesTranslator(IgesTranslatorFn translator) {
+  gIges = translator ? translator : &translateIges;
+}
+void setQualityImprover(QualityFn improver) {
+  gQuality = improver ? improver : &improveMeshQualityOn;
+}
+QualityFn qualityImprover() { return gQuality; }
+SurfaceMesherFn surfaceMesher() { return gSurfaceMesher; }
+SmootherFn smoother() { return gSmoother; }
+IgesTranslatorFn igesTranslator() { return gIges; }
+
+}  // namespace pellum
