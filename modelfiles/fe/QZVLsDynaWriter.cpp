@@ -63,7 +63,8 @@ std::string QZVLsDynaWriter::WriteToText() const
             const QZVMaterial* mat = m->second;
             const double stress = inMillimetre ? QZV_MPA_PER_PSI : 1.0;
             // Density lb/in3 as given; in millimetre units t/mm3.
-            const double rho = inMillimetre ? mat->m_density * 0.45359237e-3 / (25.4 * 25.4 * 25.4) : mat->m_density;
+            const double rho = inMillimetre ? mat->m_density * kestor::kTonnesPerPound /
+                                                    (QZV_MM_PER_INCH * QZV_MM_PER_INCH * QZV_MM_PER_INCH) : mat->m_density;
             out += "*MAT_ELASTIC\n$#     mid        ro         e        pr\n" +
                    Format("%10d", pid) + Real10(rho) + Real10(mat->m_modulusE * stress) + Real10(mat->m_poisson) + "\n";
         }

@@ -1,6 +1,7 @@
 #include "IgesFile.h"
+#include "UnitFactors.h"
 
-#include "GeomAtomicFile.h"
+#include "AtomicFile.h"
 
 #include <charconv>
 #include <cstdio>
@@ -85,7 +86,7 @@ std::string IgesFile::Compose(const std::string& fileName, const std::string& pr
     };
     std::string global = head(Text(fileName));
     if (global.size() > 72) global = head("");
-    global += "1,1.," + Text(date) + "," + Real(inch ? 1e-6 / 25.4 : 1e-6) + ",0.,,";
+    global += "1,1.," + Text(date) + "," + Real(inch ? 1e-6 / kestor::kMillimetresPerInch : 1e-6) + ",0.,,";
     global += Text(productText) + ",11,0," + Text(date) + ";";
 
     std::string out;
@@ -131,9 +132,6 @@ std::string IgesFile::Compose(const std::string& fileName, const std::string& pr
 }
 
 bool IgesFile::Save(const std::filesystem::path& path, const std::string& productText) const {
-    geomfile::AtomicFile out(path);
-    if (!out.File()) return false;
-    const std::string text = Compose(path.filename().string(), productText);
-    if (std::fwrite(text.data(), 1, text.size(), out.File()) != text.size()) return false;
-    return out.Commit();
+    kestor::AtomicFile out(path);
+    return out.write(Compose(path.filename().string(), productText)) && out.commit();
 }

@@ -1,4 +1,5 @@
 #include "IgesWriter.h"
+#include "UnitFactors.h"
 
 #include "BSplineSurface.h"
 #include "DxfWriter.h"
@@ -223,7 +224,7 @@ int add_parameter_polyline(IgesFile& iges, const ModelCurve* c) {
 
 int WriteSurfaceModelIges(const SurfaceModel* model, const std::filesystem::path& path, int unitState) {
     if (!model) return 1;
-    const double divisor = unitState == 1 ? 25.4 : 1.0;
+    const double divisor = unitState == 1 ? kestor::kMillimetresPerInch : 1.0;
     IgesFile iges(unitState);
     Placer place;
     place.factor = 1.0 / divisor;
