@@ -123,6 +123,8 @@ bool ParseReal(const std::string& text, double& value)
     return std::isfinite(value);
 }
 
+// The shortest text that reads back as the same double: a free-format value, not a
+// fixed-width field, so kestor's Ew.d fields do not fit here.
 std::string FormatReal(double value)
 {
     char buf[64];

@@ -2,6 +2,7 @@
 
 #include "QZVElement.h"
 #include "QZVException.h"
+#include "EditFormat.h"
 #include "QZVFeText.h"
 #include "QZVMaterial.h"
 #include "QZVNode.h"
@@ -17,9 +18,11 @@ namespace {
 std::string Id(long long id)
 {
     if (id < -9999999 || id > 99999999) throw QZVExceptionInput(Format("id %lld does not fit an 8-column field", id));
-    return Format("%8lld", id);
+    return kestor::fmtI(long(id), 8);
 }
 
+// printf's E and g forms (mantissa from 1 to 9, shortest of fixed and exponent), which
+// kestor's Fortran fields do not give.
 std::string Real16(double v) { return Format("%16.9E", v); }
 std::string Real10(double v) { return Format("%10.4g", v); }
 

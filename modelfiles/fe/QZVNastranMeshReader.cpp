@@ -1,10 +1,10 @@
 #include "QZVNastranMeshReader.h"
-#include "UnitFactors.h"
 
 #include "BasicMesh.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"
 #include "QZVFeText.h"
+#include "UnitFactors.h"
 
 #include <algorithm>
 #include <cctype>

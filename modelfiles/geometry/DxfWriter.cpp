@@ -1,7 +1,7 @@
 #include "DxfWriter.h"
-#include "UnitFactors.h"
 
 #include "AtomicFile.h"
+#include "UnitFactors.h"
 
 #include <charconv>
 #include <cmath>

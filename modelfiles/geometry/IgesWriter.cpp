@@ -1,5 +1,4 @@
 #include "IgesWriter.h"
-#include "UnitFactors.h"
 
 #include "BSplineSurface.h"
 #include "DxfWriter.h"
@@ -7,6 +6,7 @@
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "SurfaceModel.h"
+#include "UnitFactors.h"
 
 #include <cmath>
 #include <string>

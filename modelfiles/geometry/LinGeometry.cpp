@@ -1,13 +1,13 @@
 #include "LinGeometry.h"
-#include "UnitFactors.h"
 
+#include "AtomicFile.h"
 #include "BSplineEval.h"
 #include "BSplineSurface.h"
-#include "AtomicFile.h"
 #include "LinFormat.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "SurfaceModel.h"
+#include "UnitFactors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // LIN reading and writing of the curved-binder geometry.
 #include "AtomicFile.h"
-#include "UnitFactors.h"
 #include "LinFormat.h"
 #include "QZVException.h"
 #include "QZVLINReader.h"
 #include "QZVLINWriter.h"
+#include "UnitFactors.h"
 
 #include <new>
 
