@@ -40,6 +40,10 @@ void bsplineBasis(int K, int M, float T, const float* KN, float* B, int stride, 
             }
             b(k, span + 1) = 0.0f;
             if (span - k >= 1) b(k, span - k) = 0.0f;
+            if (k == M + 1) {  // the whole last row is defined
+                for (int i = 1; i <= span - M - 2; ++i) b(k, i) = 0.0f;
+                for (int i = span + 2; i <= K + 1; ++i) b(k, i) = 0.0f;
+            }
         }
         return any;
     };

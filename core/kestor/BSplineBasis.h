@@ -15,8 +15,8 @@ struct BasisRules {
 
 // Basis of degree M over knots[1 .. K+M+2] (one-based) at T in single precision:
 // B[k * stride + i] receives N(i, k) for the orders k = 1 .. M+1, span the knot span;
-// the caller reads row M+1 at i = max(1, span-M) .. span. B holds (M+2) * stride
-// values, stride > K+M+1.
+// row M+1 is defined at i = 1 .. K+1 (non-zero only from span-M to span). B holds
+// (M+2) * stride values, stride > K+M+1.
 void bsplineBasis(int K, int M, float T, const float* knots, float* B, int stride, int& span,
                   const BasisRules& rules = {});
 
