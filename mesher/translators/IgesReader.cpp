@@ -132,7 +132,6 @@ bool IgesReader::openFiles(kestor::AtomicFile& lin) {
 
 void IgesReader::closeFiles() {
   s_.lin = nullptr;  // IGESTRAN commits or drops the LIN file
-
   if (s_.sc4 != nullptr) {
     std::fclose(s_.sc4);
     std::error_code ec;
