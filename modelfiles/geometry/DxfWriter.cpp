@@ -97,8 +97,7 @@ private:
 };
 
 bool save(const DxfText& dxf, const std::filesystem::path& path) {
-    kestor::AtomicFile out(path);
-    return out.write(dxf.Text()) && out.commit();
+    return kestor::writeFileAtomically(path, dxf.Text());
 }
 
 BlankPoint place(const BlankPoint& p, const double* transform, double factor) {

@@ -133,6 +133,5 @@ std::string IgesFile::Compose(const std::string& fileName, const std::string& pr
 }
 
 bool IgesFile::Save(const std::filesystem::path& path, const std::string& productText) const {
-    kestor::AtomicFile out(path);
-    return out.write(Compose(path.filename().string(), productText)) && out.commit();
+    return kestor::writeFileAtomically(path, Compose(path.filename().string(), productText));
 }
