@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-const double LengthUnitFactors::ToInch[3] = {1.0, 1.0, 0.03937007874015748};
-const double LengthUnitFactors::FromInch[3] = {1.0, 1.0, 25.4};
+const double LengthUnitFactors::ToInch[3] = {1.0, 1.0, kestor::kInchesPerMillimetre};
+const double LengthUnitFactors::FromInch[3] = {1.0, 1.0, kestor::kMillimetresPerInch};
 
 double LengthUnitFactors::UnitToInch(int code)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnitFactors.h"
+
 // Units of the desktop side. The model keeps lengths in inches, forces in
 // lbf, stresses in psi and strains in engineering per cent; the unit code
 // (1 inch, 2 millimetre) chooses only what is shown.
@@ -17,10 +19,10 @@ struct LengthUnitFactors {
     static double InchToUnit(int code);
 };
 
-// Exact factors.
-inline constexpr double QZV_MM_PER_INCH = 25.4;
-inline constexpr double QZV_NEWTON_PER_LBF = 4.4482216152605;
-inline constexpr double QZV_MPA_PER_PSI = QZV_NEWTON_PER_LBF / (QZV_MM_PER_INCH * QZV_MM_PER_INCH);
+// Exact factors, from the utility library's table.
+inline constexpr double QZV_MM_PER_INCH = kestor::kMillimetresPerInch;
+inline constexpr double QZV_NEWTON_PER_LBF = kestor::kNewtonsPerPoundForce;
+inline constexpr double QZV_MPA_PER_PSI = kestor::kMegapascalsPerPsi;
 // Rounded factors of the result legends and texts.
 inline constexpr double QZV_DISPLAY_MPA_PER_PSI = 0.006895;
 inline constexpr double QZV_DISPLAY_KSI_PER_PSI = 0.001;

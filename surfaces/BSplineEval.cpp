@@ -1,5 +1,6 @@
 #include "BSplineEval.h"
 
+#include "BSplineBasis.h"
 #include "BSplineSurface.h"
 #include "LoopCrossing.h"
 #include "ModelCurve.h"
@@ -13,65 +14,7 @@
 
 namespace {
 
-// Degrees above this are refused by the readers long before they reach here.
-constexpr int kMaxDegree = 63;
-
-// Shared Cox-de Boor evaluation; Real is float or double.
-template <class Real>
-void basis(Real t, int p, int n, const float* U, int* first, Real* N) {
-    *first = 0;
-    if (p < 0 || p > kMaxDegree || !U) return;
-    for (int i = 0; i < p + 2; ++i) N[i] = Real(0);
-    if (n < p + 1) return;
-    const Real lo = U[p], hi = U[n];
-    if (t < lo) t = lo;
-    if (t > hi) t = hi;
-    int span = -1;
-    if (t == lo) {
-        bool clamped = true;
-        for (int i = 0; i <= p; ++i)
-            if (Real(U[i]) != t) clamped = false;
-        if (clamped) {
-            N[0] = Real(1);
-            return;
-        }
-        span = p;
-    }
-    if (span < 0 && t < hi) {
-        for (int i = p; i <= n; ++i) {
-            if (t < Real(U[i])) {
-                span = i - 1;
-                break;
-            }
-        }
-    }
-    if (span < 0) {
-        bool clamped = true;
-        for (int i = n; i <= n + p; ++i)
-            if (Real(U[i]) != t) clamped = false;
-        if (clamped) {
-            *first = n - p - 1;
-            N[p] = Real(1);
-            return;
-        }
-        span = n - 1;
-    }
-    Real left[kMaxDegree + 1], right[kMaxDegree + 1];
-    N[0] = Real(1);
-    for (int j = 1; j <= p; ++j) {
-        left[j] = t - Real(U[span + 1 - j]);
-        right[j] = Real(U[span + j]) - t;
-        Real saved = Real(0);
-        for (int r = 0; r < j; ++r) {
-            const Real denom = right[r + 1] + left[j - r];
-            const Real temp = denom == Real(0) ? Real(0) : N[r] / denom;
-            N[r] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
-        }
-        N[j] = saved;
-    }
-    *first = span - p;
-}
+constexpr int kMaxDegree = kestor::kMaxBasisDegree;
 
 bool surface_is_valid(const BSplineSurface* s) {
     return s && s->degreeU >= 0 && s->degreeV >= 0 && s->degreeU <= kMaxDegree &&
@@ -87,8 +30,8 @@ void surface_point(Real u, Real v, Real* Nu, Real* Nv, Real out[3], const BSplin
     out[0] = out[1] = out[2] = Real(0);
     if (!surface_is_valid(s)) return;
     int fu = 0, fv = 0;
-    basis<Real>(u, s->degreeU, s->nu, s->knotsU.data(), &fu, Nu);
-    basis<Real>(v, s->degreeV, s->nv, s->knotsV.data(), &fv, Nv);
+    kestor::clampedBasis(u, s->degreeU, s->nu, s->knotsU.data(), &fu, Nu);
+    kestor::clampedBasis(v, s->degreeV, s->nv, s->knotsV.data(), &fv, Nv);
     const bool rational = s->typeCode > 10;
     Real sum[3] = {0, 0, 0};
     Real wsum = 0;
@@ -179,11 +122,11 @@ int refine_loops(BSplineSurface* surface, float cap, float factor) {
 }  // namespace
 
 void bspline_basis_f(float t, int p, int n, const float* U, int* first, float* N) {
-    basis<float>(t, p, n, U, first, N);
+    kestor::clampedBasis(t, p, n, U, first, N);
 }
 
 void bspline_basis_d(double t, int p, int n, const float* U, int* first, double* N) {
-    basis<double>(t, p, n, U, first, N);
+    kestor::clampedBasis(t, p, n, U, first, N);
 }
 
 void bspline_surface_point(float u, float v, float* workU, float* workV, float point[3],

@@ -7,7 +7,7 @@ class BSplineSurface;
 class ModelCurve;
 class SurfaceModel;
 
-// Cox-de Boor basis in single precision: clamps t into [U[p], U[n]], returns the
+// kestor::clampedBasis in single precision: clamps t into [U[p], U[n]], returns the
 // first non-zero index in *first and the p + 1 values in N[0..p] (N holds p + 2).
 void bspline_basis_f(float t, int p, int n, const float* U, int* first, float* N);
 // The same rules in double precision (float knots, double results).

@@ -1,6 +1,7 @@
 // Start-up, options, user configuration and log of the utility library.
 #include "kestor.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,17 +115,43 @@ bool findHome(const char* argv0) {
   return false;
 }
 
+// Opens "<name>" in a folder of its own made under the shared temporary folder dir
+// (mkdtemp, mode 0700), so no other user can take or foresee the log's path.
+std::FILE* openPrivateLog(const char* dir, const std::string& name, std::string& path) {
+  std::string pattern = (fs::path(dir) / (name + ".XXXXXX")).string();
+  std::vector<char> folder(pattern.begin(), pattern.end());
+  folder.push_back('\0');
+  if (::mkdtemp(folder.data()) == nullptr) return nullptr;
+  const std::string file = (fs::path(folder.data()) / name).string();
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "w");
+  if (f == nullptr) {
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(file.c_str());
+    }
+    ::rmdir(folder.data());
+    return nullptr;
+  }
+  path = file;
+  return f;
+}
+
 void openLog() {
   KestorState& s = state();
   std::string name = s.program + ".log";
-  std::vector<std::string> candidates = {(fs::path(s.home) / "log" / name).string(), name};
-  for (const char* var : {"TMP", "TEMP"}) {
-    if (const char* dir = std::getenv(var)) {
-      if (dir[0] != '\0') candidates.push_back((fs::path(dir) / name).string());
+  for (const std::string& path : {(fs::path(s.home) / "log" / name).string(), name}) {
+    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+      s.log = f;
+      s.logPath = path;
+      return;
     }
   }
-  for (const std::string& path : candidates) {
-    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+  for (const char* var : {"TMP", "TEMP"}) {
+    const char* dir = std::getenv(var);
+    if (dir == nullptr || dir[0] == '\0') continue;
+    std::string path;
+    if (std::FILE* f = openPrivateLog(dir, name, path)) {
       s.log = f;
       s.logPath = path;
       return;

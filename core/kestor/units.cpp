@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "UnitFactors.h"
 #include "kestor.h"
 
 namespace {
@@ -16,17 +17,28 @@ struct Unit {
   double perInternal;  // display value = internal value * perInternal
 };
 
-constexpr double kInch = 0.0254;               // metre
-constexpr double kPoundForce = 4.4482216152605;  // newton
-constexpr double kPsi = kPoundForce / (kInch * kInch);  // pascal
+using namespace kestor;
 
-const Unit kLength[] = {{"in", 1.0}, {"mm", 25.4}, {"cm", 2.54}, {"m", kInch}, {"ft", 1.0 / 12.0}};
-const Unit kStress[] = {{"psi", 1.0},         {"ksi", 0.001},       {"MPa", kPsi * 1e-6},
-                        {"N/mm2", kPsi * 1e-6}, {"kPa", kPsi * 1e-3}, {"Pa", kPsi},
-                        {"bar", kPsi * 1e-5}};
-const Unit kForce[] = {{"lbf", 1.0}, {"N", kPoundForce}, {"kN", kPoundForce * 1e-3}, {"kgf", 0.45359237}};
-const Unit kEnergy[] = {{"in.lb", 1.0}, {"J", kInch * kPoundForce}, {"N.mm", kInch * kPoundForce * 1e3},
-                        {"ft.lb", 1.0 / 12.0}};
+const Unit kLength[] = {{"in", 1.0},
+                        {"mm", kMillimetresPerInch},
+                        {"cm", kCentimetresPerInch},
+                        {"m", kMetresPerInch},
+                        {"ft", kFeetPerInch}};
+const Unit kStress[] = {{"psi", 1.0},
+                        {"ksi", 0.001},
+                        {"MPa", kMegapascalsPerPsi},
+                        {"N/mm2", kMegapascalsPerPsi},
+                        {"kPa", kPascalsPerPsi * 1e-3},
+                        {"Pa", kPascalsPerPsi},
+                        {"bar", kPascalsPerPsi * 1e-5}};
+const Unit kForce[] = {{"lbf", 1.0},
+                       {"N", kNewtonsPerPoundForce},
+                       {"kN", kNewtonsPerPoundForce * 1e-3},
+                       {"kgf", kKilogramsPerPound}};
+const Unit kEnergy[] = {{"in.lb", 1.0},
+                        {"J", kJoulesPerInchPound},
+                        {"N.mm", kJoulesPerInchPound * 1e3},
+                        {"ft.lb", kFeetPerInch}};
 const Unit kStrain[] = {{"true", 1.0}, {"%", 1.0}};  // per cent is converted by formula
 
 struct Row {

@@ -2,6 +2,7 @@
 #include "TextFunctions.h"
 #include "TempDir.h"
 #include "Units.h"
+#include "kestor.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,28 @@ TEST(Units, ExactFactorsAndRoundTrips)
     // A 1 mm sheet at 210 GPa expressed in the solver's units.
     EXPECT_NEAR(MillimetreToInch(1.0), 1.0 / 25.4, 1e-18);
     EXPECT_NEAR(MPaToPsi(210000.0), 30457924.9, 0.1);
+}
+
+// The console programs' units table and the desktop's factors come from one table.
+TEST(Units, ConsoleTableAndDesktopFactorsAgreeExactly)
+{
+    struct Case {
+        int row;
+        const char* unit;
+        double desktop;  // one internal unit in the unit, as the desktop side converts it
+    } cases[] = {
+        {GF_UNITS_LENGTH, "mm", InchToMillimetre(1.0)},
+        {GF_UNITS_LENGTH, "mm", LengthUnitFactors::InchToUnit(QZV_UNIT_MILLIMETRE)},
+        {GF_UNITS_STRESS, "MPa", PsiToMPa(1.0)},
+        {GF_UNITS_STRESS, "N/mm2", QZV_MPA_PER_PSI},
+        {GF_UNITS_FORCE, "N", PoundForceToNewton(1.0)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(gfSelectUnit(c.row, c.unit), 0) << c.unit;
+        EXPECT_EQ(gfConvertFromInternal(1.0, c.row), c.desktop) << c.unit;
+        gfSelectUnit(c.row, nullptr);
+    }
+    EXPECT_EQ(LengthUnitFactors::UnitToInch(QZV_UNIT_MILLIMETRE), 1.0 / 25.4);
 }
 
 TEST(Units, EngineeringAndTrueStrain)

@@ -1,5 +1,7 @@
 #include "geom/BSpline.h"
 
+#include "BSplineBasis.h"
+
 #include <cmath>
 #include <vector>
 
@@ -118,64 +120,17 @@ void LOAD_SURF(Mesher& m, int ns) {
 }
 
 void BSPL_BASIS(int k, int mdeg, float t, const float* knot, float* b, int& span) {
-  const int nk = k + mdeg + 2;
-  const int ord = mdeg + 1;
-  // N(i, o) for i = 1..nk+1, o = 1..ord, kept in a working table of its own.
+  // The mesher's edge rules of the shared table: spans up to 1e-9 are empty, a vanished
+  // basis is taken again from the span's own function, a parameter past the end is at it.
+  static const kestor::BasisRules rules{1e-9f, false, true, true};
+  const int stride = k + mdeg + 3;
   static thread_local std::vector<float> tab;
-  const int rows = nk + 2;
-  if (tab.size() < static_cast<std::size_t>(rows * (ord + 1))) tab.resize(static_cast<std::size_t>(rows * (ord + 1)));
-  auto N = [&](int i, int o) -> float& { return tab[static_cast<std::size_t>(o * rows + i)]; };
-
-  span = 0;
-  for (int i = 1; i <= nk - 1; ++i) {
-    if (knot[i] <= t && t < knot[i + 1]) {
-      N(i, 1) = 1.0f;
-      span = i;
-    } else {
-      N(i, 1) = 0.0f;
-    }
-  }
-  N(nk, 1) = 0.0f;
-  N(nk + 1, 1) = 0.0f;
-  if (span == 0) span = (t <= knot[1]) ? 1 : nk - 1;
-  // Keep the span where a full set of basis functions exists.
-  if (span <= mdeg) span = mdeg + 1;
-  if (span > k + 1) span = k + 1;
-
-  auto recurse = [&](bool rightTerm) {
-    bool any = false;
-    for (int o = 2; o <= ord; ++o) {
-      int lo = span - o;
-      if (lo < 1) lo = 1;
-      for (int i = lo; i <= span + 1; ++i) N(i, o) = 0.0f;
-      for (int i = span - o + 1; i <= span; ++i) {
-        if (i < 1) continue;
-        float d1 = knot[i + o - 1] - knot[i];
-        float d2 = knot[i + o] - knot[i + 1];
-        float v = 0.0f;
-        if (d1 > 1e-9f && N(i, o - 1) > 0.0f) v = v + (t - knot[i]) * N(i, o - 1) / d1;
-        if (rightTerm && d2 > 1e-9f && N(i + 1, o - 1) > 0.0f)
-          v = v + (knot[i + o] - t) * N(i + 1, o - 1) / d2;
-        N(i, o) = v;
-        if (v != 0.0f) any = true;
-      }
-      N(span + 1, o) = 0.0f;
-      if (span > o) N(span - o, o) = 0.0f;
-    }
-    return any;
-  };
-  bool any = recurse(true);
-  if (!any) {
-    for (int i = 1; i <= nk + 1; ++i) N(i, 1) = 0.0f;
-    N(span, 1) = 1.0f;
-    recurse(false);
-  }
-  if (t >= knot[nk]) {
-    span = k + 1;
-    for (int i = 1; i <= k; ++i) N(i, ord) = 0.0f;
-    N(k + 1, ord) = 1.0f;
-  }
-  for (int i = 1; i <= k + 1; ++i) b[i] = (i >= span - mdeg && i <= span) ? N(i, ord) : 0.0f;
+  const std::size_t size = static_cast<std::size_t>((mdeg + 2) * stride);
+  if (tab.size() < size) tab.resize(size);
+  kestor::bsplineBasis(k, mdeg, t, knot, tab.data(), stride, span, rules);
+  const float* N = tab.data() + static_cast<std::size_t>((mdeg + 1) * stride);
+  // Adding +0 turns a zero of the table into +0, the only zero the mesher's sums gave.
+  for (int i = 1; i <= k + 1; ++i) b[i] = (i >= span - mdeg && i <= span) ? N[i] + 0.0f : 0.0f;
 }
 
 void EVAL_SURF(Mesher& m, int ns, int mode, float u, float v, float* p) {

@@ -3,6 +3,8 @@
 #include "IgesRecords.h"
 #include "IgesTransform.h"
 
+#include "BSplineBasis.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,43 +18,10 @@ int truncInt(float v) {
 }
 
 void bsplineBasis(int K, int M, float T, const float* KN, float* B, int stride, int& ispan) {
-  auto b = [&](int k, int i) -> float& { return B[k * stride + i]; };
-  const int NK = K + M + 2;
-  ispan = 0;
-  for (int i = 1; i <= NK - 1; ++i) {
-    b(1, i) = 0;
-    if (KN[i] <= T && T < KN[i + 1]) {
-      b(1, i) = 1;
-      ispan = i;
-    }
-  }
-  if (std::fabs(T - KN[K + 2]) < 1e-9f) {
-    ispan = K + 1;
-    b(1, K + 1) = 1;
-  }
-  if (ispan == 0) ispan = (T <= KN[1]) ? 1 : NK - 1;
-  if (ispan <= M) ispan = M + 1;
-  if (ispan > K + 1) ispan = K + 1;
-  for (int k = 2; k <= M + 1; ++k) {
-    for (int i = ispan - k + 1; i <= ispan; ++i) {
-      const float d1 = KN[i + k - 1] - KN[i];
-      const float d2 = KN[i + k] - KN[i + 1];
-      const float a = (d1 > 0 && b(k - 1, i) > 0) ? (T - KN[i]) * b(k - 1, i) / d1 : 0.0f;
-      const float c = (d2 > 0 && b(k - 1, i + 1) > 0) ? (KN[i + k] - T) * b(k - 1, i + 1) / d2 : 0.0f;
-      b(k, i) = a + c;
-    }
-    b(k, ispan + 1) = 0;
-    b(k, ispan - k) = 0;
-    if (k == M + 1) {
-      for (int i = 1; i <= ispan - M - 2; ++i) b(k, i) = 0;
-      for (int i = ispan + 2; i <= K + 1; ++i) b(k, i) = 0;
-    }
-  }
-  if (T == KN[NK]) {
-    ispan = K + 1;
-    for (int i = 1; i <= K; ++i) b(M + 1, i) = 0;
-    b(M + 1, K + 1) = 1;
-  }
+  // The translators' edge rules of the shared table: only zero-length spans are empty,
+  // a parameter within 1e-9 of knot K+2 takes the last span.
+  static const kestor::BasisRules rules{0.0f, true, false, false};
+  kestor::bsplineBasis(K, M, T, KN, B, stride, ispan, rules);
 }
 
 void IGBSPLBAS(IgesState& s, int K, int M, float T, const float* knots, int& ispan) {

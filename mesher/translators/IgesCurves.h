@@ -14,7 +14,8 @@ namespace translators {
 // BSPBAS; ispan receives the knot span. Callers keep K + M <= 2000, M < 50.
 void IGBSPLBAS(IgesState& s, int K, int M, float T, const float* knots, int& ispan);
 
-// The same recursion over a table of the caller: B(k, i) at B[k * stride + i].
+// The same recursion over a table of the caller: B(k, i) at B[k * stride + i]
+// (kestor::bsplineBasis with the translators' edge rules).
 void bsplineBasis(int K, int M, float T, const float* knots, float* B, int stride, int& ispan);
 
 // Samples CRV126 into PTBUF from IS on.

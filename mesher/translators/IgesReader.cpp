@@ -11,6 +11,8 @@
 #include "IgesTranslator.h"
 #include "LinOutput.h"
 
+#include "AtomicFile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <system_error>
@@ -73,7 +75,7 @@ class IgesReader {
  public:
   IgesReader(IgesState& s, int& IFAIL, int& IERR) : s_(s), IFAIL_(IFAIL), IERR_(IERR) {}
 
-  void run(const std::filesystem::path& linFile);
+  void run(kestor::AtomicFile& lin);
 
  private:
   enum Disposition { Handle = 0, Defer = 1, Skip = 2 };
@@ -83,7 +85,7 @@ class IgesReader {
     s_.log(text);
     fatal_ = true;
   }
-  bool openFiles(const std::filesystem::path& linFile);
+  bool openFiles(kestor::AtomicFile& lin);
   void closeFiles();
 
   void pass1();
@@ -114,8 +116,8 @@ class IgesReader {
   int typeColumn_ = 1;  // column after the type field of the current line
 };
 
-bool IgesReader::openFiles(const std::filesystem::path& linFile) {
-  s_.lin = std::fopen(linFile.c_str(), "w");
+bool IgesReader::openFiles(kestor::AtomicFile& lin) {
+  s_.lin = lin.file();
   if (s_.lin == nullptr) return false;
   std::fputs("VELT DATA (LARGE FORMAT)\n", s_.lin);
   const auto& d = s_.workDir;
@@ -129,8 +131,7 @@ bool IgesReader::openFiles(const std::filesystem::path& linFile) {
 }
 
 void IgesReader::closeFiles() {
-  if (s_.lin != nullptr) std::fclose(s_.lin);
-  s_.lin = nullptr;
+  s_.lin = nullptr;  // IGESTRAN commits or drops the LIN file
   if (s_.sc4 != nullptr) {
     std::fclose(s_.sc4);
     std::error_code ec;
@@ -144,10 +145,10 @@ void IgesReader::closeFiles() {
   s_.sc8.closeDelete();
 }
 
-void IgesReader::run(const std::filesystem::path& linFile) {
+void IgesReader::run(kestor::AtomicFile& lin) {
   IFAIL_ = 0;
   if (s_.igs != nullptr) std::rewind(s_.igs);
-  if (!openFiles(linFile)) {
+  if (!openFiles(lin)) {
     s_.MSGOUT(" CANNOT CREATE THE LIN FILE OR THE WORK FILES");
     IERR_ = IGES_NO_OUTPUT;
     IFAIL_ = 1;
@@ -718,8 +719,16 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
     return;
   }
   IERR = IGES_OK;
+  kestor::AtomicFile lin(linFile);
   IgesReader reader(s, IFAIL, IERR);
-  reader.run(linFile);
+  reader.run(lin);
+  // Only a successful translation replaces the LIN file; otherwise an older one stays.
+  const bool wrote = s.NSURFS > 0 || s.LINEID > 0;
+  if (igesStatus(IFAIL, IERR) == 0 && (wrote || env.writeEmpty) && !lin.commit()) {
+    s.MSGOUT(" CANNOT CREATE THE LIN FILE OR THE WORK FILES");
+    IERR = IGES_NO_OUTPUT;
+    IFAIL = 1;
+  }
   if (env.summary != nullptr) *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors};
   std::fclose(s.igs);
   s.igs = nullptr;

@@ -20,6 +20,7 @@ struct IgesEnv {
   std::function<void(std::string_view)> msgout;    // empty: messages dropped
   std::function<void(std::string_view)> conout;    // console lines; empty: standard output
   IgesSummary* summary = nullptr;                  // receives what was written
+  bool writeEmpty = true;  // false: a run that wrote no SURF or LINE record keeps an older LIN file
 };
 
 // IERR values of a translation.
@@ -34,7 +35,8 @@ enum IgesError {
 };
 
 // Translates the IGES file into the LIN file. IFAIL is 1 when a fatal error
-// ended the run; IERR as above (a fatal read error leaves it 0).
+// ended the run; IERR as above (a fatal read error leaves it 0). The LIN file is
+// written through kestor::AtomicFile: a failed run leaves an older one as it was.
 void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
               const std::filesystem::path& linFile, const IgesEnv& env = {});
 

@@ -1,5 +1,7 @@
 #include "LinOutput.h"
 
+#include "EditFormat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,25 +10,7 @@
 
 namespace translators {
 
-std::string linValue(float v) {
-  char field[32];
-  if (!std::isfinite(v)) {
-    std::snprintf(field, sizeof field, "%16s", std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity"));
-    return std::string(4, ' ') + field;
-  }
-  if (v == 0.0f) return std::string(4, ' ') + " 0.000000000E+00";
-  // Nine significant digits d.dddddddd, then shifted to 0.ddddddddd.
-  char sci[32];
-  std::snprintf(sci, sizeof sci, "%.8E", static_cast<double>(std::fabs(v)));
-  char digits[10];
-  digits[0] = sci[0];
-  std::memcpy(digits + 1, sci + 2, 8);
-  digits[9] = '\0';
-  const int exp10 = std::atoi(sci + 11) + 1;
-  std::snprintf(field, sizeof field, "%c0.%sE%c%02d", v < 0 ? '-' : ' ', digits,
-                exp10 < 0 ? '-' : '+', std::abs(exp10));
-  return std::string(4, ' ') + field;
-}
+std::string linValue(float v) { return kestor::fmtE(v, 20, 9); }
 
 void LINPT_OUT(std::FILE* unit, float x, float y, float z, int count) {
   if (unit == nullptr || count < 1 || count > 3) return;

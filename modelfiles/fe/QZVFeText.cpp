@@ -2,16 +2,15 @@
 
 #include "QZVException.h"
 
+#include "AtomicFile.h"
+
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <system_error>
-#include <unistd.h>
 
 namespace fetext {
 
@@ -124,6 +123,8 @@ bool ParseReal(const std::string& text, double& value)
     return std::isfinite(value);
 }
 
+// The shortest text that reads back as the same double: a free-format value, not a
+// fixed-width field, so kestor's Ew.d fields do not fit here.
 std::string FormatReal(double value)
 {
     char buf[64];
@@ -321,39 +322,9 @@ std::string QuoteText(const std::string& text)
 
 void CommitFile(const std::filesystem::path& target, const std::string& text)
 {
-    std::filesystem::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) throw QZVExceptionFile(target.string() + ": cannot create a temporary file");
-    const std::string tmp(name.data());
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    if (::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::permissions(tmp,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_read | std::filesystem::perms::others_read,
-                                     ec);
-        std::filesystem::rename(tmp, target, ec);
-        if (!ec) return;
-    }
-    std::error_code ignore;
-    std::filesystem::remove(tmp, ignore);
-    throw QZVExceptionFile(target.string() + ": cannot be written");
+    kestor::AtomicFile file(target);
+    if (!file.ok()) throw QZVExceptionFile(target.string() + ": cannot create a temporary file");
+    if (!file.write(text) || !file.commit()) throw QZVExceptionFile(target.string() + ": cannot be written");
 }
 
 }  // namespace fetext

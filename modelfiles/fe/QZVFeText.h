@@ -119,8 +119,8 @@ std::string TextToUtf8(const std::string& text);
 // Quotes a text for a free-format record: 'text' with inner quotes doubled.
 std::string QuoteText(const std::string& text);
 
-// Writes text to a temporary file in the target's folder and renames it over
-// the target, so that a failed write leaves the old file as it was.
+// Writes text through the atomic-file writer (kestor::AtomicFile), so that a
+// failed write leaves the old file as it was.
 // QZVExceptionFile when the temporary file cannot be written or renamed.
 void CommitFile(const std::filesystem::path& target, const std::string& text);
 

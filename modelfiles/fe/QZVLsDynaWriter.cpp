@@ -2,6 +2,7 @@
 
 #include "QZVElement.h"
 #include "QZVException.h"
+#include "EditFormat.h"
 #include "QZVFeText.h"
 #include "QZVMaterial.h"
 #include "QZVNode.h"
@@ -17,9 +18,11 @@ namespace {
 std::string Id(long long id)
 {
     if (id < -9999999 || id > 99999999) throw QZVExceptionInput(Format("id %lld does not fit an 8-column field", id));
-    return Format("%8lld", id);
+    return kestor::fmtI(long(id), 8);
 }
 
+// printf's E and g forms (mantissa from 1 to 9, shortest of fixed and exponent), which
+// kestor's Fortran fields do not give.
 std::string Real16(double v) { return Format("%16.9E", v); }
 std::string Real10(double v) { return Format("%10.4g", v); }
 
@@ -63,7 +66,8 @@ std::string QZVLsDynaWriter::WriteToText() const
             const QZVMaterial* mat = m->second;
             const double stress = inMillimetre ? QZV_MPA_PER_PSI : 1.0;
             // Density lb/in3 as given; in millimetre units t/mm3.
-            const double rho = inMillimetre ? mat->m_density * 0.45359237e-3 / (25.4 * 25.4 * 25.4) : mat->m_density;
+            const double rho = inMillimetre ? mat->m_density * kestor::kTonnesPerPound /
+                                                    (QZV_MM_PER_INCH * QZV_MM_PER_INCH * QZV_MM_PER_INCH) : mat->m_density;
             out += "*MAT_ELASTIC\n$#     mid        ro         e        pr\n" +
                    Format("%10d", pid) + Real10(rho) + Real10(mat->m_modulusE * stress) + Real10(mat->m_poisson) + "\n";
         }

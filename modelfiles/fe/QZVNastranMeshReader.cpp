@@ -4,6 +4,7 @@
 #include "QZVException.h"
 #include "QZVFEModel.h"
 #include "QZVFeText.h"
+#include "UnitFactors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -223,7 +224,7 @@ QZVNastranMeshReader::QZVNastranMeshReader(const std::filesystem::path& path, in
         std::ifstream probe(path);
         if (!probe) throw QZVExceptionFileOpen(path.string());
         std::string text((std::istreambuf_iterator<char>(probe)), std::istreambuf_iterator<char>());
-        const double factor = unit == 2 ? 1.0 / 25.4 : 1.0;
+        const double factor = unit == 2 ? kestor::kInchesPerMillimetre : 1.0;
         m_mesh = ParseNastranBulk(text, path.string(), factor, false);
     } catch (const std::bad_alloc&) {
         status = QZV_NASTRAN_MEMORY;

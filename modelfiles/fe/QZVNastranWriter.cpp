@@ -3,6 +3,7 @@
 #include "QZVElement.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"
+#include "EditFormat.h"
 #include "QZVFeText.h"
 #include "QZVMaterial.h"
 #include "QZVNode.h"
@@ -15,7 +16,7 @@ using fetext::Format;
 
 namespace {
 
-// A value in an 8-column field.
+// A value in an 8-column field: as many decimals as fit, which no fixed Fw.d field gives.
 std::string Field8(double v)
 {
     for (int decimals = 4; decimals >= 0; --decimals) {
@@ -30,9 +31,10 @@ std::string Field8(double v)
 std::string Id8(long long id)
 {
     if (id < 0 || id > 99999999) throw QZVExceptionInput(Format("id %lld does not fit an 8-column field", id));
-    return Format("%8lld", id);
+    return kestor::fmtI(long(id), 8);
 }
 
+// The mantissa from 1 to 9 ("1.500000000E+00"), unlike the 0.d mantissa of kestor's fmtE.
 std::string Real16(double v) { return Format("%16.9E", v); }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "DxfWriter.h"
 
-#include "GeomAtomicFile.h"
+#include "AtomicFile.h"
+#include "UnitFactors.h"
 
 #include <charconv>
 #include <cmath>
@@ -96,10 +97,7 @@ private:
 };
 
 bool save(const DxfText& dxf, const std::filesystem::path& path) {
-    geomfile::AtomicFile out(path);
-    if (!out.File()) return false;
-    if (std::fputs(dxf.Text().c_str(), out.File()) < 0) return false;
-    return out.Commit();
+    return kestor::writeFileAtomically(path, dxf.Text());
 }
 
 BlankPoint place(const BlankPoint& p, const double* transform, double factor) {
@@ -175,7 +173,7 @@ bool write_polylines(const BlankPolyline* polylines, int count, const BlankPolyl
 
 }  // namespace
 
-double blank_unit_factor(int unitState) { return unitState == 2 ? 25.4 : 1.0; }
+double blank_unit_factor(int unitState) { return unitState == 2 ? kestor::kMillimetresPerInch : 1.0; }
 
 bool dxf_write_segments(const std::vector<DxfLineRecord>& lines, const std::vector<DxfArcRecord>& arcs,
                         const std::filesystem::path& path) {

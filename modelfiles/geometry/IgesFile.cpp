@@ -1,6 +1,8 @@
 #include "IgesFile.h"
 
-#include "GeomAtomicFile.h"
+#include "AtomicFile.h"
+#include "EditFormat.h"
+#include "UnitFactors.h"
 
 #include <charconv>
 #include <cstdio>
@@ -9,13 +11,11 @@
 namespace {
 
 std::string record(const std::string& data, size_t width, char section, int sequence, const std::string& middle = "") {
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "%c%07d", section, sequence);
     std::string line = data;
     line.resize(width, ' ');
     line += middle;
     line.resize(72, ' ');
-    return line + tail + "\n";
+    return line + section + kestor::fmtI(sequence, 7, 7) + "\n";
 }
 
 // Cuts a parameter text into pieces of at most 'width' characters, each ending after
@@ -53,6 +53,8 @@ int IgesFile::Add(int type, int form, const std::vector<std::string>& params, in
     return 2 * int(m_entities.size()) - 1;
 }
 
+// The shortest text that reads back as the same double, in IGES's free format ("1.5E-3"):
+// not a fixed-width field, so kestor's Ew.d fields do not fit here.
 std::string IgesFile::Real(double value) {
     if (value == 0.0) return "0.";
     char buf[40];
@@ -85,7 +87,7 @@ std::string IgesFile::Compose(const std::string& fileName, const std::string& pr
     };
     std::string global = head(Text(fileName));
     if (global.size() > 72) global = head("");
-    global += "1,1.," + Text(date) + "," + Real(inch ? 1e-6 / 25.4 : 1e-6) + ",0.,,";
+    global += "1,1.," + Text(date) + "," + Real(inch ? 1e-6 / kestor::kMillimetresPerInch : 1e-6) + ",0.,,";
     global += Text(productText) + ",11,0," + Text(date) + ";";
 
     std::string out;
@@ -106,8 +108,7 @@ std::string IgesFile::Compose(const std::string& fileName, const std::string& pr
         std::string text = Int(e.type);
         for (const std::string& value : e.params) text += "," + value;
         text += ";";
-        char de[16];
-        std::snprintf(de, sizeof de, "%8d", int(2 * i + 1));
+        const std::string de = kestor::fmtI(long(2 * i + 1), 8);
         paramStart.push_back(p + 1);
         const auto pieces = split(text, 64);
         for (const std::string& piece : pieces) paramText.push_back(record(piece, 64, 'P', ++p, de));
@@ -115,25 +116,22 @@ std::string IgesFile::Compose(const std::string& fileName, const std::string& pr
     }
     for (size_t i = 0; i < m_entities.size(); ++i) {
         const Entity& e = m_entities[i];
-        char line1[80], line2[80];
-        std::snprintf(line1, sizeof line1, "%8d%8d%8d%8d%8d%8d%8d%8d%02d%02d%02d%02d", e.type, paramStart[i], 0, 0, 0, 0,
-                      e.transform, 0, 0, e.subordinate, e.use, 0);
-        std::snprintf(line2, sizeof line2, "%8d%8d%8d%8d%8d%8s%8s%8s%8d", e.type, 0, 0, paramCount[i], e.form, "", "",
-                      "", 0);
+        // Directory entry: eight-column fields; the status is four two-digit numbers.
+        std::string line1, line2;
+        for (long v : {long(e.type), long(paramStart[i]), 0L, 0L, 0L, 0L, long(e.transform), 0L}) line1 += kestor::fmtI(v, 8);
+        for (long v : {0L, long(e.subordinate), long(e.use), 0L}) line1 += kestor::fmtI(v, 2, 2);
+        for (long v : {long(e.type), 0L, 0L, long(paramCount[i]), long(e.form)}) line2 += kestor::fmtI(v, 8);
+        line2 += kestor::fmtX(24) + kestor::fmtI(0, 8);
         out += record(line1, 72, 'D', ++d);
         out += record(line2, 72, 'D', ++d);
     }
     for (const std::string& line : paramText) out += line;
-    char term[80];
-    std::snprintf(term, sizeof term, "S%07dG%07dD%07dP%07d", s, g, d, p);
+    const std::string term = "S" + kestor::fmtI(s, 7, 7) + "G" + kestor::fmtI(g, 7, 7) + "D" + kestor::fmtI(d, 7, 7) +
+                             "P" + kestor::fmtI(p, 7, 7);
     out += record(term, 72, 'T', 1);
     return out;
 }
 
 bool IgesFile::Save(const std::filesystem::path& path, const std::string& productText) const {
-    geomfile::AtomicFile out(path);
-    if (!out.File()) return false;
-    const std::string text = Compose(path.filename().string(), productText);
-    if (std::fwrite(text.data(), 1, text.size(), out.File()) != text.size()) return false;
-    return out.Commit();
+    return kestor::writeFileAtomically(path, Compose(path.filename().string(), productText));
 }

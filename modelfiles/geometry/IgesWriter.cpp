@@ -6,6 +6,7 @@
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "SurfaceModel.h"
+#include "UnitFactors.h"
 
 #include <cmath>
 #include <string>
@@ -223,7 +224,7 @@ int add_parameter_polyline(IgesFile& iges, const ModelCurve* c) {
 
 int WriteSurfaceModelIges(const SurfaceModel* model, const std::filesystem::path& path, int unitState) {
     if (!model) return 1;
-    const double divisor = unitState == 1 ? 25.4 : 1.0;
+    const double divisor = unitState == 1 ? kestor::kMillimetresPerInch : 1.0;
     IgesFile iges(unitState);
     Placer place;
     place.factor = 1.0 / divisor;

@@ -1,5 +1,7 @@
 #include "LinFormat.h"
 
+#include "EditFormat.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -331,18 +333,10 @@ Document Parse(std::FILE* file) {
 }
 
 std::string FormatReal(double value) {
-    if (!std::isfinite(value)) value = 0.0;
-    if (value == 0.0) return " .000000000E+00";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.8e", std::fabs(value));  // d.dddddddde+XX
-    std::string digits;
-    digits.push_back(buf[0]);
-    digits.append(buf + 2, 8);
-    const int exponent = std::atoi(std::strchr(buf, 'e') + 1) + 1;
-    char out[40];
-    std::snprintf(out, sizeof out, "%c.%sE%c%02d", value < 0 ? '-' : ' ', digits.c_str(),
-                  exponent < 0 ? '-' : '+', std::abs(exponent));
-    return out;
+    kestor::EForm form;
+    form.leadingZero = false;
+    form.wideExponent = true;
+    return kestor::fmtE(std::isfinite(value) ? value : 0.0, 15, 9, form);
 }
 
 void Writer::Put(const std::string& text) {

@@ -1,12 +1,13 @@
 #include "LinGeometry.h"
 
+#include "AtomicFile.h"
 #include "BSplineEval.h"
 #include "BSplineSurface.h"
-#include "GeomAtomicFile.h"
 #include "LinFormat.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "SurfaceModel.h"
+#include "UnitFactors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,7 +162,7 @@ void set_error(std::string* error, const std::string& text) {
 }  // namespace
 
 double lin_unit_factor(int unitState) {
-    if (unitState == 1) return 25.4;
+    if (unitState == 1) return kestor::kMillimetresPerInch;
     if (unitState == 2) return 1.0;
     return 0.0;
 }
@@ -288,8 +289,8 @@ int write_lin_file(std::FILE* file, int unitState, int freeItems, const SurfaceM
 int write_lin_file(const std::filesystem::path& path, int unitState, int freeItems,
                    const SurfaceModel* model) {
     if (!model || lin_unit_factor(unitState) == 0.0) return 1;
-    geomfile::AtomicFile out(path);
-    if (!out.File()) return 1;
-    if (write_lin_file(out.File(), unitState, freeItems, model) != 0) return 1;
-    return out.Commit() ? 0 : 1;
+    kestor::AtomicFile out(path);
+    if (!out.file()) return 1;
+    if (write_lin_file(out.file(), unitState, freeItems, model) != 0) return 1;
+    return out.commit() ? 0 : 1;
 }

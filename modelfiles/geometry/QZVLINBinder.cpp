@@ -1,9 +1,10 @@
 // LIN reading and writing of the curved-binder geometry.
-#include "GeomAtomicFile.h"
+#include "AtomicFile.h"
 #include "LinFormat.h"
 #include "QZVException.h"
 #include "QZVLINReader.h"
 #include "QZVLINWriter.h"
+#include "UnitFactors.h"
 
 #include <new>
 
@@ -19,9 +20,9 @@ void write_curve_points(lin::Writer& w, const BinderCurve& c) {
 }  // namespace
 
 void QZVLINWriter::Write(const std::filesystem::path& path, const std::string& partName) const {
-    geomfile::AtomicFile out(path);
-    if (!out.File()) throw QZVExceptionFileOpen(path.string());
-    lin::Writer w(out.File());
+    kestor::AtomicFile out(path);
+    if (!out.file()) throw QZVExceptionFileOpen(path.string());
+    lin::Writer w(out.file());
     w.Header();
     w.Part(partName);
     int lineId = 0;
@@ -65,11 +66,11 @@ void QZVLINWriter::Write(const std::filesystem::path& path, const std::string& p
             }
         }
     }
-    if (!w.Ok() || !out.Commit()) throw QZVExceptionFile("cannot write " + path.string());
+    if (!w.Ok() || !out.commit()) throw QZVExceptionFile("cannot write " + path.string());
 }
 
 void QZVLINReader::Read(const std::filesystem::path& path, int mode) {
-    const double factor = mode == 1 ? 25.4 : 1.0;
+    const double factor = mode == 1 ? kestor::kMillimetresPerInch : 1.0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw QZVExceptionLINReader("cannot open " + path.string());
     lin::Document doc;

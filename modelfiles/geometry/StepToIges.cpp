@@ -1,5 +1,7 @@
 #include "StepToIges.h"
 
+#include "AtomicFile.h"
+
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
@@ -12,6 +14,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <mutex>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -79,16 +82,8 @@ int convert_step_to_iges(const std::filesystem::path& stepPath, const std::files
         }
         writer.ComputeModel();
 
-        std::filesystem::path temp = igesPath;
-        temp += ".tmp";
-        if (!writer.Write(temp.c_str())) {
-            std::filesystem::remove(temp, ec);
-            set_error(error, "cannot write " + igesPath.string());
-            return 3;
-        }
-        std::filesystem::rename(temp, igesPath, ec);
-        if (ec) {
-            std::filesystem::remove(temp, ec);
+        std::ostringstream text;
+        if (!writer.Write(text) || !kestor::writeFileAtomically(igesPath, text.str())) {
             set_error(error, "cannot write " + igesPath.string());
             return 3;
         }

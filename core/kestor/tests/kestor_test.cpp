@@ -120,6 +120,35 @@ TEST_F(Kestor, LogFallsBackToTheCurrentFolder) {
   fs::current_path(cwd);
 }
 
+TEST_F(Kestor, LogInTheTemporaryFolderGoesIntoAPrivateFolder) {
+  // Neither the program's log folder nor the current folder (removed under our feet) works.
+  fs::remove_all(home_ / "log");
+  const fs::path cwd = fs::current_path();
+  fs::create_directories(home_ / "gone");
+  fs::current_path(home_ / "gone");
+  fs::remove_all(home_ / "gone");
+  const fs::path tmp = home_ / "tmp";
+  fs::create_directories(tmp);
+  // A planted link under the predictable name must not be followed.
+  writeFile(home_ / "victim", "keep");
+  fs::create_symlink(home_ / "victim", tmp / "kolvex.log");
+  const char* oldTmp = std::getenv("TMP");
+  const std::string savedTmp = oldTmp ? oldTmp : "";
+  setenv("TMP", tmp.c_str(), 1);
+  const int started = start({"kolvex"});
+  fs::current_path(cwd);
+  if (oldTmp) setenv("TMP", savedTmp.c_str(), 1); else unsetenv("TMP");
+  ASSERT_EQ(started, 0);
+  const fs::path log = gfLogPath();
+  EXPECT_EQ(log.filename(), "kolvex.log");
+  EXPECT_EQ(log.parent_path().parent_path(), tmp);
+  EXPECT_EQ(log.parent_path().filename().string().rfind("kolvex.log.", 0), 0u) << log;
+  EXPECT_EQ(fs::status(log.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+  gfEpilogCore(0, "");
+  EXPECT_NE(readAll(log).find("ZUREZAV end of Log from 'kolvex'"), std::string::npos);
+  EXPECT_EQ(readAll(home_ / "victim"), "keep");
+}
+
 TEST_F(Kestor, DebugLevelAboveTenEchoesAndIsReduced) {
   setenv("QZVDEBUG", "12", 1);
   testing::internal::CaptureStderr();

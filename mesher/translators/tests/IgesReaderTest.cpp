@@ -336,7 +336,7 @@ TEST_F(Reader, BinaryAndCompressedFilesAreRefused) {
   EXPECT_EQ(r.IFAIL, 1);
   EXPECT_EQ(r.IERR, 1);
   EXPECT_TRUE(r.msgHas("IGES FILE IS A BINARY FILE"));
-  EXPECT_EQ(igestest::slurp(dir_ / "out.lin"), "VELT DATA (LARGE FORMAT)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.lin"));  // a failed run writes no LIN file
   EXPECT_TRUE(workFilesGone());
   text[72] = 'C';
   r = runText(text);

@@ -52,6 +52,9 @@ TEST(Velquor, FailuresExitNonZero) {
   b.add(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.E-7,1.E-7,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,1.,0.,0.,0.,1.,0.,1.,1.,0.,"
              "0.,1.E-7,0.,1.");
   b.write(dir / "empty.igs");
+  // An older LIN file beside a part whose translation fails stays as it was.
+  const std::string older = "VELT DATA (LARGE FORMAT)\nPART OLDER\n";
+  std::ofstream(dir / "empty.lin") << older;
   struct Case {
     std::vector<std::string> args;
     const char* text;
@@ -70,7 +73,9 @@ TEST(Velquor, FailuresExitNonZero) {
     EXPECT_NE(e.status, 0);
     EXPECT_NE(e.out.find(c.text), std::string::npos) << e.out;
   }
-  // A failed translation leaves no LIN file.
+  // A failed translation writes no LIN file, keeps an older one and leaves no temporary file.
   EXPECT_FALSE(std::filesystem::exists(dir / "binary.lin"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "empty.lin"));
+  EXPECT_EQ(igestest::slurp(dir / "empty.lin"), older);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u) << entry.path();
 }

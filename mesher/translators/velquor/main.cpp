@@ -1,6 +1,7 @@
 // VELQUOR, the geometry translator program: turns an IGES part ("-i") into
 // the LIN geometry file "<stem>.lin" beside it. Prints its progress as
-// "NN %" lines; exits with 0 only when the LIN file was written.
+// "NN %" lines; exits with 0 only when the LIN file was written. A failed
+// translation leaves an older LIN file untouched and none half-written.
 #include "IgesTranslator.h"
 
 #include <cstdio>
@@ -72,19 +73,17 @@ int translateIges(const std::filesystem::path& input) {
   };
   translators::IgesSummary summary;
   env.summary = &summary;
+  env.writeEmpty = false;  // a failed translation leaves an older LIN file as it was
   progress(5);
   int IFAIL = 0, IERR = 0;
   translators::IGESTRAN(IFAIL, IERR, in, lin, env);
   const int status = translators::igesStatus(IFAIL, IERR);
   if (status != 0) {
     std::fprintf(stdout, "VELQUOR failed: %s: %s\n", input.c_str(), statusText(status));
-    // A failed translation leaves no LIN file that could pass for a result.
-    fs::remove(lin, ec);
     return 1;
   }
   if (summary.surfaces == 0 && summary.lines == 0) {
     std::printf("VELQUOR failed: %s: no surface or curve could be translated (see trans.msg)\n", input.c_str());
-    fs::remove(lin, ec);
     return 1;
   }
   if (summary.skippedSurfaces > 0)

@@ -122,5 +122,12 @@ TEST(StepToIges, BadInputIsAnError) {
     }
     std::string error;
     EXPECT_EQ(convert_step_to_iges(dir / "missing.stp", dir / "x.igs", &error), 1);
-    EXPECT_NE(convert_step_to_iges(dir / "good.stp", dir / "no-folder" / "x.igs", &error), 0);
+    EXPECT_EQ(convert_step_to_iges(dir / "good.stp", dir / "no-folder" / "x.igs", &error), 3);
+    EXPECT_EQ(error, "cannot write " + (dir / "no-folder" / "x.igs").string());
+    // A target that cannot be replaced (a folder of that name) stays; no temporary file is left.
+    std::filesystem::create_directory(dir / "taken.igs");
+    EXPECT_EQ(convert_step_to_iges(dir / "good.stp", dir / "taken.igs", &error), 3);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.igs"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().rfind(".taken.igs", 0), std::string::npos) << entry.path();
 }
