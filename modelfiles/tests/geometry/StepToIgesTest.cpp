@@ -128,6 +128,6 @@ TEST(StepToIges, BadInputIsAnError) {
     std::filesystem::create_directory(dir / "taken.igs");
     EXPECT_EQ(convert_step_to_iges(dir / "good.stp", dir / "taken.igs", &error), 3);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.igs"));
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().rfind(".taken.igs", 0), std::string::npos) << entry.path();
 }
