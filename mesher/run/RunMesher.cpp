@@ -256,6 +256,12 @@ bool RUN_MESHER(Mesher& m, const Options& o) {
   if (c.NELEM > 0) {
     WRITE_NASTRAN(m, o.folder);
     conLine(m, " ");
+    if (!m.meshWritten) {
+      conLine(m, " NO MESH WRITTEN");
+      std::fclose(m.msgFile);
+      m.msgFile = nullptr;
+      return false;
+    }
     conLine(m, " MESH GENERATED SUCCESSFULLY");
     conLine(m, "   NUMBER OF ELEMENTS:" + ldInt(c.NELEM));
     conLine(m, "   NUMBER OF NODES:   " + ldInt(c.NNODE));

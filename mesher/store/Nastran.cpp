@@ -133,7 +133,10 @@ void WRITE_NASTRAN(Mesher& m, const std::string& folder) {
   line("ENDDATA");
   flush();
   if (!file.commit()) {
-    conLine(m, " OPEN FILE velt.dat FAILED");
+    // The disk filled up or the file could not replace the old one: say why.
+    const std::string line = " WRITE FILE velt.dat FAILED: " + file.error();
+    MSGOUT(m, line);
+    conLine(m, line);
     return;
   }
   m.meshWritten = true;

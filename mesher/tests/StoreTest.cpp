@@ -336,7 +336,7 @@ TEST(Nastran, FailedWriteKeepsTheOlderFile) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(m.meshWritten);
   EXPECT_EQ(readFile(dir / "velt.dat"), "older mesh\n");
-  EXPECT_NE(cm.console().find(" OPEN FILE velt.dat FAILED"), std::string::npos);
+  EXPECT_NE(cm.console().find(" WRITE FILE velt.dat FAILED: "), std::string::npos) << cm.console();
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
