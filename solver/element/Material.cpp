@@ -148,4 +148,6 @@ void pntstrength(const Solver& s, PntWork& pnt, const double c[3], int m) {
   hillmat(pnt.aniso, 4, 3, c);
 }
 
+int twbval(const Solver& s, int e, int ip, int /*option*/) { return s.twbtab(ip, e); }
+
 }  // namespace kolvex

@@ -5,8 +5,7 @@
 #include "element/Material.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
-#include "results/PointStrain.h"
-#include "run/Stages.h"
+#include "element/PointStrain.h"
 
 namespace kolvex {
 

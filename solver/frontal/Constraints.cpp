@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontal/Frontal.h"
-#include "run/RunFiles.h"
+#include "base/RunFiles.h"
 
 namespace kolvex {
 

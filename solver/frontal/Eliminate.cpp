@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "frontal/Frontal.h"
-#include "run/RunFiles.h"
+#include "base/RunFiles.h"
 
 namespace kolvex {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontal/Scratch.h"
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 

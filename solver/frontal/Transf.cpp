@@ -6,7 +6,7 @@
 
 #include "element/ElementLoop.h"
 #include "frontal/Frontal.h"
-#include "run/RunFiles.h"
+#include "base/RunFiles.h"
 
 namespace kolvex {
 

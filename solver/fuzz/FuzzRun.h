@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "model/Table.h"
+#include "base/Table.h"
 #include "run/Driver.h"
 
 namespace kolvex::fuzz {

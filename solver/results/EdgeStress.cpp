@@ -9,8 +9,7 @@
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
 #include "results/Results.h"
-#include "run/RunFiles.h"
-#include "run/Stages.h"
+#include "base/RunFiles.h"
 
 namespace kolvex {
 

@@ -7,10 +7,9 @@
 #include "element/Material.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
-#include "results/PointStrain.h"
+#include "element/PointStrain.h"
 #include "results/Results.h"
-#include "run/DeckRecords.h"
-#include "run/Stages.h"
+#include "base/DeckRecords.h"
 
 namespace kolvex {
 

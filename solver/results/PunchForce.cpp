@@ -8,7 +8,6 @@
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
 #include "results/Results.h"
-#include "run/Stages.h"
 
 namespace kolvex {
 

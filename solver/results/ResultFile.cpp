@@ -3,7 +3,7 @@
 #include "results/Results.h"
 
 #include "element/Shape.h"
-#include "run/DeckRecords.h"
+#include "base/DeckRecords.h"
 
 namespace kolvex {
 

@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/DeckRecords.h"
+#include "base/RunFiles.h"
+#include "binder/Binder.h"
+#include "frontal/Interf.h"
+#include "model/Checks.h"
+#include "model/Input.h"
+#include "results/Results.h"
 #include "run/ControlLine.h"
-#include "run/DeckRecords.h"
-#include "run/RunFiles.h"
-#include "run/Stages.h"
 
 namespace kolvex {
 

@@ -7,7 +7,7 @@
 #include "PlateDeck.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
-#include "results/PointStrain.h"
+#include "element/PointStrain.h"
 
 using namespace kolvex;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MeshDeck.h"
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex::test {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "PlateDeck.h"
-#include "run/DeckRecords.h"
+#include "base/DeckRecords.h"
 #include "run/Entry.h"
-#include "run/RunFiles.h"
+#include "base/RunFiles.h"
 
 namespace fs = std::filesystem;
 using namespace kolvex;

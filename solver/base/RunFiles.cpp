@@ -1,4 +1,4 @@
-#include "run/RunFiles.h"
+#include "base/RunFiles.h"
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "run/DeckRecords.h"
+#include "base/DeckRecords.h"
 
 namespace kolvex {
 
@@ -140,6 +140,12 @@ void report_failure(Solver& s, std::initializer_list<std::string> lines, const c
   s.sum.free(codeLabel + freeI(code));
   s.sum.empty();
   stop_console(s);
+}
+
+void stage_missing(Solver& s, int& merror, const char* stage) {
+  report_failure(s, {std::string(stage) + " is not available in this version of Kolvex"}, " merror =",
+                 kErrStageMissing);
+  merror = kErrStageMissing;
 }
 
 DateTime now_datetime() {

@@ -5,11 +5,13 @@
 #include <initializer_list>
 #include <string>
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 
 constexpr int kErrReadOnlyResult = 2713;
+// Error code of a stage that this build of the solver does not carry.
+constexpr int kErrStageMissing = 98;
 
 // Run-file names derived from the deck path.
 std::string summary_path(const std::string& deckPath);
@@ -27,6 +29,9 @@ void stop_console(Solver& s);
 // A failure in the summary: an empty line, the lines, the code label with the
 // code, an empty line; then the console line.
 void report_failure(Solver& s, std::initializer_list<std::string> lines, const char* codeLabel, int code);
+
+// A stage this build does not carry: its message and kErrStageMissing.
+void stage_missing(Solver& s, int& merror, const char* stage);
 
 DateTime now_datetime();
 // Whole seconds from start to current; overwrites the current record's hour,

@@ -1,4 +1,4 @@
-#include "run/SolverIo.h"
+#include "base/SolverIo.h"
 
 #include <cerrno>
 #include <cmath>
