@@ -117,14 +117,16 @@ void open_binder_files(Solver& s, int& merror, const std::string& deckPath) {
   }
 }
 
-void close_run_files(Solver& s) {
+void close_run_files(Solver& s, int& merror) {
   s.deck.close();
-  s.res.close();
-  s.jad.close();
-  if (s.ctl[29] == 1) {
-    s.step[1].close();
-    s.step[2].close();
+  for (RunFile* file : {&s.res, &s.step[1], &s.step[2], &s.step[3], &s.step[4], &s.dbg}) {
+    if (!file->close()) write_failure(s, *file, merror);
   }
+}
+
+void write_failure(Solver& s, const RunFile& file, int& merror) {
+  report_failure(s, {"Error: a file could not be written", file.error()}, " merror =", kErrWriteFile);
+  if (merror == 0) merror = kErrWriteFile;
 }
 
 void status_line(Solver& s, int level, int code, const std::string& text, bool consoleCopy) {

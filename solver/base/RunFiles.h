@@ -10,6 +10,8 @@
 namespace kolvex {
 
 constexpr int kErrReadOnlyResult = 2713;
+// A run file could not be written (a full disk, say).
+constexpr int kErrWriteFile = 2714;
 // Error code of a stage that this build of the solver does not carry.
 constexpr int kErrStageMissing = 98;
 
@@ -20,7 +22,12 @@ std::string deck_stem(const std::string& deckPath);  // the deck path without it
 
 void open_run_files(Solver& s, int& merror);
 void open_binder_files(Solver& s, int& merror, const std::string& deckPath);
-void close_run_files(Solver& s);
+// Writes and closes the deck, the result and Step files and the debug file;
+// a failure is reported and sets merror.
+void close_run_files(Solver& s, int& merror);
+// A run file that could not be written: the reason in the summary, the console
+// line, and kErrWriteFile unless merror holds a failure already.
+void write_failure(Solver& s, const RunFile& file, int& merror);
 
 // A status line "L CCCC text" with, when asked, its console copy.
 void status_line(Solver& s, int level, int code, const std::string& text, bool consoleCopy);

@@ -60,16 +60,28 @@ std::string clockLine(const char* label, const DateTime& t) {
   return fmtX(1) + label + fmtI(t.hour, 2) + " H" + fmtI(t.minute, 3) + " Min" + fmtI(t.second, 3) + " Sec";
 }
 
+// The run's end: the result files first, so that a failure to write them still
+// reaches the status file and the summary; the summary last.
 void errorExit(Solver& s, int& merror) {
   release_scratch(s);
+  close_run_files(s, merror);
   if (merror != 0) {
     s.sum.free("merror=" + freeI(merror));
     s.jad.free("3 3001 Error");
     s.con.free("Error");
   }
-  close_run_files(s);
-  s.dbg.close();
-  s.sum.close();
+  if (!s.jad.close()) {
+    const bool first = merror == 0;
+    write_failure(s, s.jad, merror);
+    if (first) s.sum.free("merror=" + freeI(merror));
+  }
+  if (!s.sum.close()) {
+    std::fprintf(stderr, "%s\n", s.sum.error().c_str());
+    if (merror == 0) {
+      merror = kErrWriteFile;
+      s.con.free("Error");
+    }
+  }
 }
 
 // Welded blanks, or in their place the records and separators of two blocks.
@@ -169,7 +181,7 @@ void run(Solver& s, const RunArguments& args) {
   status_line(s, 0, 1804, "The number of Elements for this problem  = " + fmtI(s.nelem, 8), true);
   status_line(s, 0, 1805, "The number of Nodes used in this problem = " + fmtI(s.npoin, 8), true);
   report_progress(s, 0, s.nelem, 1, 100);
-  s.res.rewind();
+  s.res.restart();
 
   s.ntotv = s.npoin > 0 && s.npoin < (1 << 30) ? 2 * s.npoin : 0;
   s.nevab = 18;
@@ -292,6 +304,7 @@ void run(Solver& s, const RunArguments& args) {
 
     outfrm(s, merror);
     if (merror != 0) s.sum.free("Program Stopped with error in -outfrm-");
+    if (merror == kErrWriteFile) return errorExit(s, merror);
 
     if (s.istep < s.nstep && s.ctl[8] == 1) {
       // The blank step's positions become the start of the next step (binder/).
@@ -329,7 +342,6 @@ void run(Solver& s, const RunArguments& args) {
     s.dbg.closeAndDelete();
   } else {
     if (merror == 4 || merror == 7 || merror == 8) write_result_header(s, merror);
-    s.dbg.close();
     return errorExit(s, merror);
   }
 
