@@ -168,6 +168,14 @@ DateTime now_datetime() {
   return d;
 }
 
+std::string date_line(const DateTime& t) {
+  return fmtX(1) + "Kolv_3D was run on:... " + fmtI(t.day, 2) + " - " + fmtI(t.month, 2) + " - " + fmtI(t.year, 4);
+}
+
+std::string clock_line(const char* label, const DateTime& t) {
+  return fmtX(1) + label + fmtI(t.hour, 2) + " H" + fmtI(t.minute, 3) + " Min" + fmtI(t.second, 3) + " Sec";
+}
+
 void elapsed_time(const DateTime& start, DateTime& current, int& seconds) {
   double t0 = start.hour * 3600.0 + start.minute * 60.0 + start.second + start.millisecond / 1000.0;
   double t1 = current.hour * 3600.0 + current.minute * 60.0 + current.second + current.millisecond / 1000.0;

@@ -41,6 +41,10 @@ void report_failure(Solver& s, std::initializer_list<std::string> lines, const c
 void stage_missing(Solver& s, int& merror, const char* stage);
 
 DateTime now_datetime();
+// The run stamp of the summary and the result file: the date line, and a line
+// of a clock time behind its label.
+std::string date_line(const DateTime& t);
+std::string clock_line(const char* label, const DateTime& t);
 // Whole seconds from start to current; overwrites the current record's hour,
 // minute and second with the difference.
 void elapsed_time(const DateTime& start, DateTime& current, int& seconds);

@@ -56,10 +56,6 @@ int allocateSecondBatch(Solver& s) {
   return code;
 }
 
-std::string clockLine(const char* label, const DateTime& t) {
-  return fmtX(1) + label + fmtI(t.hour, 2) + " H" + fmtI(t.minute, 3) + " Min" + fmtI(t.second, 3) + " Sec";
-}
-
 // The run's end: the result files first, so that a failure to write them still
 // reaches the status file and the summary; the summary last.
 void errorExit(Solver& s, int& merror) {
@@ -348,15 +344,14 @@ void run(Solver& s, const RunArguments& args) {
   s.sum.empty();
   s.sum.free("Kolv_3D Output File:  " + s.resultPath);
   s.sum.empty();
-  s.sum.line(fmtX(1) + "Kolv_3D was run on:... " + fmtI(s.start.day, 2) + " - " + fmtI(s.start.month, 2) + " - " +
-             fmtI(s.start.year, 4));
-  s.sum.line(clockLine("starting at: ......... ", s.start));
+  s.sum.line(date_line(s.start));
+  s.sum.line(clock_line("starting at: ......... ", s.start));
   DateTime end = now_datetime();
-  s.sum.line(clockLine("ending at: ........... ", end));
+  s.sum.line(clock_line("ending at: ........... ", end));
   int seconds = 0;
   elapsed_time(s.start, end, seconds);
   status_line(s, 0, 1811, "The current computation time is " + fmtI(seconds, 6) + " seconds - 100% complete", true);
-  s.sum.line(clockLine("Total Execution Time : ", end));
+  s.sum.line(clock_line("Total Execution Time : ", end));
   status_line(s, 0, 1808, "***** Completed Analysis on " + s.baseName + " *****", true);
   s.jad.line("9 9999 ##### Completion of Status File. #####");
   errorExit(s, merror);
