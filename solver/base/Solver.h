@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Table.h"
 #include "base/SolverIo.h"
+#include "base/Table.h"
 
 namespace kolvex {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "element/Material.h"
+#include "element/PointStrain.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
-#include "element/PointStrain.h"
 
 namespace kolvex {
 

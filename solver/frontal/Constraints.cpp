@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frontal/Frontal.h"
 #include "base/RunFiles.h"
+#include "frontal/Frontal.h"
 
 namespace kolvex {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frontal/Frontal.h"
 #include "base/RunFiles.h"
+#include "frontal/Frontal.h"
 
 namespace kolvex {
 

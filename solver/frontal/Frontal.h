@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frontal/Scratch.h"
 #include "base/Solver.h"
+#include "frontal/Scratch.h"
 
 namespace kolvex {
 

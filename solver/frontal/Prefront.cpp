@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "frontal/Frontal.h"
 #include "base/RunFiles.h"
+#include "frontal/Frontal.h"
 
 namespace kolvex {
 

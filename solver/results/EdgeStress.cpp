@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "base/RunFiles.h"
 #include "element/Material.h"
 #include "element/Orientation.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
 #include "results/Results.h"
-#include "base/RunFiles.h"
 
 namespace kolvex {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "element/Material.h"
-#include "element/Shape.h"
-#include "element/WorkRecord.h"
-#include "element/PointStrain.h"
-#include "results/Results.h"
 #include "base/DeckRecords.h"
 #include "base/RunFiles.h"
+#include "element/Material.h"
+#include "element/PointStrain.h"
+#include "element/Shape.h"
+#include "element/WorkRecord.h"
+#include "results/Results.h"
 
 namespace kolvex {
 

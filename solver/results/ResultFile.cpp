@@ -2,9 +2,9 @@
 // records of the deck and the node section.
 #include "results/Results.h"
 
-#include "element/Shape.h"
 #include "base/DeckRecords.h"
 #include "base/RunFiles.h"
+#include "element/Shape.h"
 
 namespace kolvex {
 

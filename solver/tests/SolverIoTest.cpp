@@ -4,8 +4,8 @@
 
 #include "PlateDeck.h"
 #include "base/DeckRecords.h"
-#include "run/Entry.h"
 #include "base/RunFiles.h"
+#include "run/Entry.h"
 
 namespace fs = std::filesystem;
 using namespace kolvex;
