@@ -1,5 +1,6 @@
 #include "base/SolverIo.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,11 +20,21 @@ void RunFile::attachConsole() {
   path_ = "<console>";
 }
 
+void RunFile::attachNothing() {
+  close();
+  nothing_ = true;
+}
+
 int RunFile::create(const std::string& path) {
   close();
   path_ = path;
   error_.clear();
-  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return errno != 0 ? errno : EACCES;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    if (!S_ISREG(info.st_mode)) return EINVAL;
+    if (::access(path.c_str(), W_OK) != 0) return errno != 0 ? errno : EACCES;
+  }
   errno = 0;
   kestor::AtomicFile file(path);
   if (!file.ok() || !file.commit()) {
@@ -44,14 +55,14 @@ bool RunFile::commit() {
 bool RunFile::close() {
   const bool ok = !pending_ || commit();
   if (console_) std::fflush(stdout);
-  open_ = console_ = pending_ = false;
+  open_ = console_ = nothing_ = pending_ = false;
   text_.clear();
   return ok;
 }
 
 void RunFile::closeAndDelete() {
   const bool wasFile = open_;
-  open_ = console_ = pending_ = false;
+  open_ = console_ = nothing_ = pending_ = false;
   text_.clear();
   if (wasFile) std::remove(path_.c_str());
 }

@@ -22,10 +22,13 @@ class RunFile {
 
   // Binds the file to standard output (the console unit).
   void attachConsole();
+  // Binds the unit to nothing: it counts as open and drops its lines.
+  void attachNothing();
   // Binds the file and replaces an older file of that name with an empty one.
-  // Returns 0 or the system's error number (a read-only file is not replaced).
+  // Returns 0 or the system's error number (a read-only file, a folder or a
+  // device is not replaced).
   int create(const std::string& path);
-  bool isOpen() const { return open_ || console_; }
+  bool isOpen() const { return open_ || console_ || nothing_; }
   const std::string& path() const { return path_; }
   // Writes the text held so far over the file. False on failure, with the
   // reason in error(); the file then keeps its last committed text, and the
@@ -48,6 +51,7 @@ class RunFile {
  private:
   bool open_ = false;
   bool console_ = false;
+  bool nothing_ = false;
   bool pending_ = false;  // text not yet committed
   std::string text_;
   std::string path_;
