@@ -1,17 +1,11 @@
 // Stages of the analysis that come with the curved binder, the user-defined
 // blank and the reference result. Until they are built a run that needs one of
 // them ends with its own message; a run that does not need them passes through.
-#include "run/RunFiles.h"
-#include "run/SolverIo.h"
-#include "run/Stages.h"
+#include "base/RunFiles.h"
+#include "base/SolverIo.h"
+#include "binder/Binder.h"
 
 namespace kolvex {
-
-void stage_missing(Solver& s, int& merror, const char* stage) {
-  report_failure(s, {std::string(stage) + " is not available in this version of Kolvex"}, " merror =",
-                 kErrStageMissing);
-  merror = kErrStageMissing;
-}
 
 void binder_analysis(Solver& s, int& merror) { stage_missing(s, merror, "The curved-binder analysis"); }
 

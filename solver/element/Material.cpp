@@ -148,4 +148,20 @@ void pntstrength(const Solver& s, PntWork& pnt, const double c[3], int m) {
   hillmat(pnt.aniso, 4, 3, c);
 }
 
+void pointstress(Solver& s, int imat, const double eps[3], double sig[3]) {
+  select_curve(s, imat);
+  double cf[3];
+  anisocoef(s, imat, cf);
+  const double ebar = effstrain(cf, eps);
+  PntWork pnt;
+  pntstrength(s, pnt, cf, imat);
+  const double es = secmod(s, pnt.strength, ebar, pnt.unifStrain);
+  for (int r = 0; r < 3; ++r) {
+    sig[r] = 0.0;
+    for (int c = 0; c < 3; ++c) sig[r] += es * pnt.c[0] * pnt.aniso[r + 4 * c] * eps[c];
+  }
+}
+
+int twbval(const Solver& s, int e, int ip, int /*option*/) { return s.twbtab(ip, e); }
+
 }  // namespace kolvex

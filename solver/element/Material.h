@@ -3,7 +3,7 @@
 // operations around it.
 #pragma once
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 
@@ -24,5 +24,10 @@ int segstress(const Solver& s, double sig);
 double segslope(const Solver& s, int k);
 // Sets the active curve for material m (0 when m has no curve).
 void select_curve(Solver& s, int m);
+// The stress of a point's strain through the secant modulus of material imat,
+// which becomes the active curve.
+void pointstress(Solver& s, int imat, const double eps[3], double sig[3]);
+// Material of integration point ip of element e in a welded blank.
+int twbval(const Solver& s, int e, int ip, int option);
 
 }  // namespace kolvex

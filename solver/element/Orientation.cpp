@@ -6,11 +6,11 @@
 #include <map>
 #include <vector>
 
+#include "base/RunFiles.h"
+#include "base/SolverIo.h"
+#include "binder/Binder.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
-#include "run/RunFiles.h"
-#include "run/SolverIo.h"
-#include "run/Stages.h"
 
 namespace kolvex {
 

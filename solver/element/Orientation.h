@@ -2,7 +2,7 @@
 // element edges, free sides linked into chains, boundary nodes.
 #pragma once
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 

@@ -2,7 +2,7 @@
 // element frames and the small vector and matrix routines of the element code.
 #pragma once
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 

@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "element/Material.h"
+#include "element/PointStrain.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
-#include "results/PointStrain.h"
-#include "run/Stages.h"
 
 namespace kolvex {
 

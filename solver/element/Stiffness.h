@@ -2,7 +2,7 @@
 // integration point of the current element.
 #pragma once
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 

@@ -1,7 +1,7 @@
 // The element work record, point records and the element's loaded edges.
 #pragma once
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 

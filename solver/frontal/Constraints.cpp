@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/RunFiles.h"
 #include "frontal/Frontal.h"
-#include "run/RunFiles.h"
 
 namespace kolvex {
 

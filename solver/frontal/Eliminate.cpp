@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/RunFiles.h"
 #include "frontal/Frontal.h"
-#include "run/RunFiles.h"
 
 namespace kolvex {
 
@@ -19,7 +19,7 @@ constexpr int kMaxPartitions = 50;
 // The upper triangle of the front, by columns, one partition in memory.
 class FrontMatrix {
  public:
-  FrontMatrix(DirectFile& paging, const std::vector<int>& bounds, long areaF, long& writes)
+  FrontMatrix(kestor::RecordFile& paging, const std::vector<int>& bounds, long areaF, long& writes)
       : file_(paging), b_(bounds), area_(static_cast<std::size_t>(areaF), 0.0), status_(bounds.size(), 0),
         pages_(areaF / kPage), writes_(writes) {}
 
@@ -34,13 +34,13 @@ class FrontMatrix {
   bool swapIn(int j) {
     if (j == cur_) return true;
     if (npart() > 1) {
-      if (!file_.pages(2, static_cast<long>(cur_ - 1) * pages_ + 1, pages_, area_.data())) return false;
+      if (!transfer_pages(file_, 2, static_cast<long>(cur_ - 1) * pages_ + 1, pages_, area_.data())) return false;
       writes_ += pages_;
       status_[static_cast<std::size_t>(cur_)] = 1;
     }
     if (status_[static_cast<std::size_t>(j)] == 0) {
       std::fill(area_.begin(), area_.end(), 0.0);
-    } else if (!file_.pages(1, static_cast<long>(j - 1) * pages_ + 1, pages_, area_.data())) {
+    } else if (!transfer_pages(file_, 1, static_cast<long>(j - 1) * pages_ + 1, pages_, area_.data())) {
       return false;
     }
     cur_ = j;
@@ -53,7 +53,7 @@ class FrontMatrix {
   }
 
  private:
-  DirectFile& file_;
+  kestor::RecordFile& file_;
   std::vector<int> b_;
   std::vector<double> area_;
   std::vector<int> status_;
@@ -65,7 +65,7 @@ class FrontMatrix {
 // The equation area: equations appended back to back, full pages written out.
 class EquationWriter {
  public:
-  EquationWriter(DirectFile& out, long areaQ) : file_(out), area_(static_cast<std::size_t>(areaQ), 0.0) {}
+  EquationWriter(kestor::RecordFile& out, long areaQ) : file_(out), area_(static_cast<std::size_t>(areaQ), 0.0) {}
   bool put(double v) {
     if (fill_ == area_.size() && !flush(false)) return false;
     area_[fill_++] = v;
@@ -76,7 +76,7 @@ class EquationWriter {
     const long full = static_cast<long>(fill_) / kPage;
     const long count = all ? (static_cast<long>(fill_) + kPage - 1) / kPage : full;
     if (all) std::fill(area_.begin() + static_cast<long>(fill_), area_.begin() + count * kPage, 0.0);
-    if (count > 0 && !file_.pages(2, pages_ + 1, count, area_.data())) return false;
+    if (count > 0 && !transfer_pages(file_, 2, pages_ + 1, count, area_.data())) return false;
     pages_ += count;
     const std::size_t moved = static_cast<std::size_t>(count * kPage);
     if (all || moved >= fill_) {
@@ -91,7 +91,7 @@ class EquationWriter {
   long words() const { return words_; }
 
  private:
-  DirectFile& file_;
+  kestor::RecordFile& file_;
   std::vector<double> area_;
   std::size_t fill_ = 0;
   long pages_ = 0;
@@ -186,7 +186,7 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
     report_progress(s, k, f.nelem, s.istep, s.nstep);
     if (!f.file[9].readInts(e, dest.data(), f.mevab + 2)) return ioError(s, merror);
     const int v = std::clamp(dest[1], 0, f.mevab);
-    DirectFile& mfile = f.constrFlag[static_cast<std::size_t>(k - 1)] != 0 ? f.file[6] : f.file[2];
+    kestor::RecordFile& mfile = f.constrFlag[static_cast<std::size_t>(k - 1)] != 0 ? f.file[6] : f.file[2];
     if (!mfile.readReals(e, emat.data(), static_cast<long>(v) * (v + 1) / 2)) return ioError(s, merror);
 
     int pos[64];

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/RunFiles.h"
 #include "frontal/Frontal.h"
-#include "run/RunFiles.h"
 
 namespace kolvex {
 
@@ -14,7 +14,7 @@ FrontState::~FrontState() { closeAll(); }
 void FrontState::closeStep(bool keepDestinations) {
   for (int i = 2; i <= 12; ++i) {
     if (i == 9 && keepDestinations) continue;
-    file[i].remove();
+    file[i].closeDelete();
   }
   if (rows != nullptr) {
     std::fclose(rows);
@@ -52,7 +52,7 @@ namespace {
 bool openGroup(FrontState& f, std::initializer_list<std::pair<int, long>> files, int firstCode, int& merror) {
   bool ok = true;
   for (const auto& [number, bytes] : files) {
-    if (!f.file[number].create(f.names[number], bytes)) {
+    if (!f.file[number].open(f.names[number], bytes)) {
       ok = false;
       merror = firstCode + (number <= 4 ? number - 2 : number <= 8 ? number - 5 : number <= 9 ? 0 : number - 10);
     }
@@ -133,7 +133,7 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
   }
   f.mevab = f.mnode * f.ndofn;
   f.buflen = f.forcedBuffer > 0 ? f.forcedBuffer : front_buffer_length(f.mevab, f.mxfron, s.ram);
-  if (istep == 1 && !f.file[9].create(f.names[9], 4L * f.mevab + 8)) {
+  if (istep == 1 && !f.file[9].open(f.names[9], 4L * f.mevab + 8)) {
     merror = 819;
     openFailure(s, merror, true);
     return fail();

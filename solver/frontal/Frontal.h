@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Solver.h"
 #include "frontal/Scratch.h"
-#include "model/Solver.h"
 
 namespace kolvex {
 
@@ -39,7 +39,7 @@ struct FrontState {
   int mxfron = 0;  // working copy of the front-width estimate
 
   std::string names[13];
-  DirectFile file[13];       // 2, 3 and 5 to 12
+  kestor::RecordFile file[13];       // 2, 3 and 5 to 12
   std::FILE* rows = nullptr;  // file 4, the constraint lines (text)
 
   // Element-node codes (element first, 9 slots) and the per-element flags.

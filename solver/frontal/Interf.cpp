@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "frontal/Frontal.h"
-#include "run/Stages.h"
+#include "frontal/Interf.h"
 
 namespace kolvex {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/RunFiles.h"
 #include "frontal/Frontal.h"
-#include "run/RunFiles.h"
 
 namespace kolvex {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/RunFiles.h"
 #include "frontal/Frontal.h"
-#include "run/RunFiles.h"
 
 namespace kolvex {
 
@@ -15,7 +15,7 @@ namespace {
 // A window of consecutive pages of the equation stream.
 class EquationReader {
  public:
-  EquationReader(DirectFile& in, long pagesInWindow, long totalPages)
+  EquationReader(kestor::RecordFile& in, long pagesInWindow, long totalPages)
       : file_(in), window_(static_cast<std::size_t>(pagesInWindow * kPage), 0.0), npages_(pagesInWindow),
         total_(totalPages) {}
   // Makes the stream values lo..hi (0-based, hi - lo < window) available.
@@ -25,7 +25,7 @@ class EquationReader {
     long b = forward ? first : std::max(0L, last - npages_ + 1);
     long count = std::min(npages_, total_ - b);
     if (count <= 0 || last >= b + count) return false;
-    if (!file_.pages(1, b + 1, count, window_.data())) return false;
+    if (!transfer_pages(file_, 1, b + 1, count, window_.data())) return false;
     base_ = b;
     loaded_ = count;
     return true;
@@ -34,7 +34,7 @@ class EquationReader {
   const double* ptr(long i) const { return window_.data() + (i - base_ * kPage); }
 
  private:
-  DirectFile& file_;
+  kestor::RecordFile& file_;
   std::vector<double> window_;
   long npages_, total_;
   long base_ = 0, loaded_ = 0;
@@ -104,7 +104,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
   auto savedRecord = [&](long block) { return static_cast<long>(f.npgeq) + 1 + block * (savedLength / kPage); };
   auto pushSaved = [&](double value) {
     if (savedFill == savedLength) {
-      if (!f.file[10].pages(2, savedRecord(savedBlocks), savedLength / kPage, saved.data())) return false;
+      if (!transfer_pages(f.file[10], 2, savedRecord(savedBlocks), savedLength / kPage, saved.data())) return false;
       f.savedPageWrites += savedLength / kPage;
       ++savedBlocks;
       savedFill = 0;
@@ -116,7 +116,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
     if (savedFill == 0) {
       if (savedBlocks == 0) return false;
       --savedBlocks;
-      if (!f.file[10].pages(1, savedRecord(savedBlocks), savedLength / kPage, saved.data())) return false;
+      if (!transfer_pages(f.file[10], 1, savedRecord(savedBlocks), savedLength / kPage, saved.data())) return false;
       savedFill = savedLength;
     }
     value = saved[static_cast<std::size_t>(--savedFill)];
@@ -148,7 +148,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
     const int pflag = f.prescFlag[static_cast<std::size_t>(k - 1)];
     bool havePv = false;
     if (cflag != 0 || f.loadFlag[static_cast<std::size_t>(k - 1)] < 1) {
-      DirectFile& vf = cflag == -1 ? f.file[7] : f.file[3];
+      kestor::RecordFile& vf = cflag == -1 ? f.file[7] : f.file[3];
       if (!vf.readReals(e, vec.data(), v)) return resolIo(s, merror);
       if (cflag == -1 && pflag == -1) {
         if (!f.file[8].readReals(e, pv.data(), v)) return resolIo(s, merror);
@@ -200,7 +200,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
     const int cflag = f.constrFlag[static_cast<std::size_t>(k - 1)];
     const int pflag = f.prescFlag[static_cast<std::size_t>(k - 1)];
     if (pflag != 0) {
-      DirectFile& vf = cflag == -1 ? f.file[8] : f.file[3];
+      kestor::RecordFile& vf = cflag == -1 ? f.file[8] : f.file[3];
       if (!vf.readReals(e, pv.data(), v)) return resolIo(s, merror);
     }
     for (int b = 1; b <= v; ++b) {

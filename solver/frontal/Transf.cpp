@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/RunFiles.h"
 #include "element/ElementLoop.h"
 #include "frontal/Frontal.h"
-#include "run/RunFiles.h"
 
 namespace kolvex {
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "model/Table.h"
+#include "base/Table.h"
 #include "run/Driver.h"
 
 namespace kolvex::fuzz {
@@ -40,7 +40,7 @@ void runDeck(const std::filesystem::path& dir, const uint8_t* data, size_t size,
   args.solverFolder = dir.string() + "/";
   args.version = "8.2 for TORSANE";
   Solver s;
-  s.con.create("/dev/null");
+  s.con.attachNothing();  // no console output while fuzzing
   prepare(s, args);
   int merror = 1;
   kolvex::main(s, merror, args);

@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "run/RunFiles.h"
-#include "run/SolverIo.h"
-#include "run/Stages.h"
+#include "base/RunFiles.h"
+#include "base/SolverIo.h"
 
 namespace kolvex {
 

@@ -2,7 +2,7 @@
 // deck lines behind a failed check, and the prescribed-displacement table.
 #pragma once
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 
@@ -13,5 +13,6 @@ void check1(Solver& s, int& merror, int ndofn, int nmats, int nnode, int npoin, 
 void check4(Solver& s, int& merror, int allowedFront, int ndofn, int nelem, int nnode, int npoin, int nvfix,
             int& mxfron);
 void data_card_listing(Solver& s);
+void disp_bc(Solver& s, int& merror, int& nvfix, int ndofn);
 
 }  // namespace kolvex

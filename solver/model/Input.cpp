@@ -5,13 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/DeckRecords.h"
+#include "base/RunFiles.h"
+#include "binder/Binder.h"
 #include "element/Orientation.h"
 #include "element/Renumber.h"
 #include "element/Shape.h"
+#include "frontal/Interf.h"
 #include "model/Checks.h"
-#include "run/DeckRecords.h"
-#include "run/RunFiles.h"
-#include "run/Stages.h"
+#include "model/Input.h"
 
 namespace kolvex {
 

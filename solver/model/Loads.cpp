@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/DeckRecords.h"
+#include "base/RunFiles.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
-#include "run/DeckRecords.h"
-#include "run/RunFiles.h"
-#include "run/Stages.h"
+#include "model/Input.h"
 
 namespace kolvex {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/DeckRecords.h"
+#include "base/RunFiles.h"
 #include "element/Material.h"
 #include "element/Shape.h"
-#include "run/DeckRecords.h"
-#include "run/RunFiles.h"
-#include "run/Stages.h"
+#include "model/Input.h"
 
 namespace kolvex {
 
@@ -185,7 +185,5 @@ void twbread(Solver& s, int& merror, int npoints, int nelem) {
     for (int ip = 1; ip <= ngaum && ip <= npoints; ++ip) s.twbtab(ip, e) = std::min(s.lsign(e), s.ngeos);
   }
 }
-
-int twbval(const Solver& s, int e, int ip, int /*option*/) { return s.twbtab(ip, e); }
 
 }  // namespace kolvex

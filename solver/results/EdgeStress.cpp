@@ -4,13 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "base/RunFiles.h"
 #include "element/Material.h"
 #include "element/Orientation.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
 #include "results/Results.h"
-#include "run/RunFiles.h"
-#include "run/Stages.h"
 
 namespace kolvex {
 
@@ -70,7 +69,6 @@ void edgestress(Solver& s, RunFile& out) {
   std::vector<double> edgef(static_cast<std::size_t>(nbnd > 0 ? nbnd : 0) * 2, 0.0);
 
   // The in-plane force of every element on each of its boundary nodes.
-  PntWork pnt;
   std::vector<int> around;
   for (int b = 1; b <= nbnd; ++b) {
     const int p = s.bndlist(b);
@@ -93,19 +91,9 @@ void edgestress(Solver& s, RunFile& out) {
       for (int i = 1; i <= t.ngaum; ++i) {
         const int imat = s.nwelded != 0 ? twbval(s, e, i, 0) : s.lsign(e);
         const double t0 = s.props(imat, 12) == 0.0 ? 1.0 : s.props(imat, 12);
-        select_curve(s, imat);
-        double eps[3];
+        double eps[3], sig[3];
         for (int c = 0; c < 3; ++c) eps[c] = -(s.prior(c + 1, 1, i, e) + s.prior(c + 1, 2, i, e));
-        double cf[3];
-        anisocoef(s, imat, cf);
-        const double ebar = effstrain(cf, eps);
-        pntstrength(s, pnt, cf, imat);
-        const double es = secmod(s, pnt.strength, ebar, pnt.unifStrain);
-        double sig[3];
-        for (int r = 0; r < 3; ++r) {
-          sig[r] = 0.0;
-          for (int c = 0; c < 3; ++c) sig[r] += es * pnt.c[0] * pnt.aniso[r + 4 * c] * eps[c];
-        }
+        pointstress(s, imat, eps, sig);
         shapfn(s.ea.deriv, t.gp[i - 1][1], t.gp[i - 1][0], n, s.ea.shape);
         int ierr = 0;
         jacobm(s, s.elm.xflat, e, ierr, 2, n);

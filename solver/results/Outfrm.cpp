@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "base/DeckRecords.h"
+#include "base/RunFiles.h"
 #include "element/Material.h"
+#include "element/PointStrain.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
-#include "results/PointStrain.h"
 #include "results/Results.h"
-#include "run/DeckRecords.h"
-#include "run/Stages.h"
 
 namespace kolvex {
 
@@ -25,14 +25,6 @@ RunFile& resultUnit(Solver& s) {
     if (s.istep <= last && s.step[s.istep].isOpen()) return s.step[s.istep];
   }
   return s.res;
-}
-
-// Starts a unit afresh (the file is rewritten from its start).
-void restart(RunFile& unit) {
-  if (unit.isOpen() && !unit.path().empty()) {
-    const std::string path = unit.path();
-    unit.create(path);
-  }
 }
 
 double corrfun(Solver& s, double x, double s1, double s2, double sigl, double k, double e0, double f0) {
@@ -109,7 +101,7 @@ void stepcorr(Solver& s, int& merror, double eps[3], int ielem, int igaus, const
 }  // namespace
 
 void write_result_header(Solver& s, int status) {
-  restart(s.res);
+  s.res.restart();
   write_result_sections(s, s.res, status);
 }
 
@@ -166,10 +158,10 @@ void elmresult(Solver& s, RunFile* out, int ielem, int imat, const double eps[3]
             fmtE(outv[2], 11, 3, 'D'));
 }
 
-void outfrm(Solver& s, int& merror) {
-  merror = 0;
-  RunFile& out = resultUnit(s);
-  restart(out);
+namespace {
+
+// The text of the step's results on out, which starts empty.
+void stepResults(Solver& s, int& merror, RunFile& out) {
   const bool last = s.istep == s.nstep;
   const bool full = last || s.ctl[29] == 1;
   std::vector<double> thkip;
@@ -265,6 +257,16 @@ void outfrm(Solver& s, int& merror) {
   if (!energySection) return;
   energyrep(s, out, ap, ab, work, s.istep, punch);
   copy_deck_lines(s, s.deck, out);
+}
+
+}  // namespace
+
+void outfrm(Solver& s, int& merror) {
+  merror = 0;
+  RunFile& out = resultUnit(s);
+  out.restart();
+  stepResults(s, merror, out);
+  if (!out.commit()) write_failure(s, out, merror);
 }
 
 }  // namespace kolvex

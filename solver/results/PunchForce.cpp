@@ -8,7 +8,6 @@
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
 #include "results/Results.h"
-#include "run/Stages.h"
 
 namespace kolvex {
 
@@ -143,7 +142,6 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
                          const std::vector<double>& /*pframe*/, double& punch) {
   punch = 0.0;
   std::vector<double> pforce(static_cast<std::size_t>(s.npoin) * 3, 0.0);
-  PntWork pnt;
   for (int e = 1; e <= s.nelem; ++e) {
     const ElementType& t = element_type(s.ltype(e));
     const int n = t.nnode;
@@ -152,23 +150,13 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
     double fe[9][3] = {};
     for (int i = 1; i <= t.ngaum; ++i) {
       const int imat = s.nwelded != 0 ? twbval(s, e, i, 0) : s.lsign(e);
-      select_curve(s, imat);
-      double eps[3];
+      double eps[3], sig[3];
       for (int c = 0; c < 3; ++c) eps[c] = -(s.prior(c + 1, 1, i, e) + s.prior(c + 1, 2, i, e));
       const double th = thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)];
       const double xi = t.gp[i - 1][0], eta = t.gp[i - 1][1], w = t.gp[i - 1][2];
       shapfn(s.ea.deriv, eta, xi, n, s.ea.shape);
       strainframe(s, n, eps);
-      double cf[3];
-      anisocoef(s, imat, cf);
-      const double ebar = effstrain(cf, eps);
-      pntstrength(s, pnt, cf, imat);
-      const double es = secmod(s, pnt.strength, ebar, pnt.unifStrain);
-      double sig[3];
-      for (int r = 0; r < 3; ++r) {
-        sig[r] = 0.0;
-        for (int c = 0; c < 3; ++c) sig[r] += es * pnt.c[0] * pnt.aniso[r + 4 * c] * eps[c];
-      }
+      pointstress(s, imat, eps, sig);
       // Shell Jacobian at the mid-surface.
       double jac[3][3] = {};
       for (int k = 0; k < n; ++k) {

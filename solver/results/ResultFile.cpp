@@ -2,8 +2,9 @@
 // records of the deck and the node section.
 #include "results/Results.h"
 
+#include "base/DeckRecords.h"
+#include "base/RunFiles.h"
 #include "element/Shape.h"
-#include "run/DeckRecords.h"
 
 namespace kolvex {
 
@@ -26,10 +27,8 @@ void write_result_sections(Solver& s, RunFile& out, int status) {
   out.empty();
   out.free("Kolv_3D version number:  " + trimRight(s.versionField));
   out.empty();
-  out.line(fmtX(1) + "Kolv_3D was run on:... " + fmtI(s.start.day, 2) + " - " + fmtI(s.start.month, 2) + " - " +
-           fmtI(s.start.year, 4));
-  out.line(fmtX(1) + "starting at: ......... " + fmtI(s.start.hour, 2) + " H" + fmtI(s.start.minute, 3) + " Min" +
-           fmtI(s.start.second, 3) + " Sec");
+  out.line(date_line(s.start));
+  out.line(clock_line("starting at: ......... ", s.start));
   out.empty();
   out.line(freeI(status));
   out.line("************* zvo control lines");

@@ -4,10 +4,14 @@
 
 #include <vector>
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 
+// The results of the step (the result file, or a Step file between steps).
+void outfrm(Solver& s, int& merror);
+// The result file's head alone, with the run's failure status.
+void write_result_header(Solver& s, int status);
 // Sections 1 to 12 of the result file (to the element header) on unit out.
 void write_result_sections(Solver& s, RunFile& out, int status);
 // Direction of the element's first flat edge.

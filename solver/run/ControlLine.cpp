@@ -1,7 +1,7 @@
 #include "run/ControlLine.h"
 
-#include "run/DeckRecords.h"
-#include "run/RunFiles.h"
+#include "base/DeckRecords.h"
+#include "base/RunFiles.h"
 
 namespace kolvex {
 

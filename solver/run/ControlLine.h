@@ -1,7 +1,7 @@
 // The deck's control line (block II) and the model counts derived from it.
 #pragma once
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 

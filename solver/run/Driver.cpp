@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/DeckRecords.h"
+#include "base/RunFiles.h"
+#include "binder/Binder.h"
+#include "frontal/Interf.h"
+#include "model/Checks.h"
+#include "model/Input.h"
+#include "results/Results.h"
 #include "run/ControlLine.h"
-#include "run/DeckRecords.h"
-#include "run/RunFiles.h"
-#include "run/Stages.h"
 
 namespace kolvex {
 
@@ -52,20 +56,28 @@ int allocateSecondBatch(Solver& s) {
   return code;
 }
 
-std::string clockLine(const char* label, const DateTime& t) {
-  return fmtX(1) + label + fmtI(t.hour, 2) + " H" + fmtI(t.minute, 3) + " Min" + fmtI(t.second, 3) + " Sec";
-}
-
+// The run's end: the result files first, so that a failure to write them still
+// reaches the status file and the summary; the summary last.
 void errorExit(Solver& s, int& merror) {
   release_scratch(s);
+  close_run_files(s, merror);
   if (merror != 0) {
     s.sum.free("merror=" + freeI(merror));
     s.jad.free("3 3001 Error");
     s.con.free("Error");
   }
-  close_run_files(s);
-  s.dbg.close();
-  s.sum.close();
+  if (!s.jad.close()) {
+    const bool first = merror == 0;
+    write_failure(s, s.jad, merror);
+    if (first) s.sum.free("merror=" + freeI(merror));
+  }
+  if (!s.sum.close()) {
+    std::fprintf(stderr, "%s\n", s.sum.error().c_str());
+    if (merror == 0) {
+      merror = kErrWriteFile;
+      s.con.free("Error");
+    }
+  }
 }
 
 // Welded blanks, or in their place the records and separators of two blocks.
@@ -165,7 +177,7 @@ void run(Solver& s, const RunArguments& args) {
   status_line(s, 0, 1804, "The number of Elements for this problem  = " + fmtI(s.nelem, 8), true);
   status_line(s, 0, 1805, "The number of Nodes used in this problem = " + fmtI(s.npoin, 8), true);
   report_progress(s, 0, s.nelem, 1, 100);
-  s.res.rewind();
+  s.res.restart();
 
   s.ntotv = s.npoin > 0 && s.npoin < (1 << 30) ? 2 * s.npoin : 0;
   s.nevab = 18;
@@ -288,6 +300,7 @@ void run(Solver& s, const RunArguments& args) {
 
     outfrm(s, merror);
     if (merror != 0) s.sum.free("Program Stopped with error in -outfrm-");
+    if (merror == kErrWriteFile) return errorExit(s, merror);
 
     if (s.istep < s.nstep && s.ctl[8] == 1) {
       // The blank step's positions become the start of the next step (binder/).
@@ -325,22 +338,20 @@ void run(Solver& s, const RunArguments& args) {
     s.dbg.closeAndDelete();
   } else {
     if (merror == 4 || merror == 7 || merror == 8) write_result_header(s, merror);
-    s.dbg.close();
     return errorExit(s, merror);
   }
 
   s.sum.empty();
   s.sum.free("Kolv_3D Output File:  " + s.resultPath);
   s.sum.empty();
-  s.sum.line(fmtX(1) + "Kolv_3D was run on:... " + fmtI(s.start.day, 2) + " - " + fmtI(s.start.month, 2) + " - " +
-             fmtI(s.start.year, 4));
-  s.sum.line(clockLine("starting at: ......... ", s.start));
+  s.sum.line(date_line(s.start));
+  s.sum.line(clock_line("starting at: ......... ", s.start));
   DateTime end = now_datetime();
-  s.sum.line(clockLine("ending at: ........... ", end));
+  s.sum.line(clock_line("ending at: ........... ", end));
   int seconds = 0;
   elapsed_time(s.start, end, seconds);
   status_line(s, 0, 1811, "The current computation time is " + fmtI(seconds, 6) + " seconds - 100% complete", true);
-  s.sum.line(clockLine("Total Execution Time : ", end));
+  s.sum.line(clock_line("Total Execution Time : ", end));
   status_line(s, 0, 1808, "***** Completed Analysis on " + s.baseName + " *****", true);
   s.jad.line("9 9999 ##### Completion of Status File. #####");
   errorExit(s, merror);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "PlateDeck.h"
+#include "element/PointStrain.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
-#include "results/PointStrain.h"
 
 using namespace kolvex;
 

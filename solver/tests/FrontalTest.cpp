@@ -320,7 +320,7 @@ TEST(FrontalSolver, TwoTrianglePrefrontRecords) {
   f.codes.assign(18, 11);
   f.constrFlag.assign(2, 0);
   f.names[9] = (folder / "dest").string();
-  ASSERT_TRUE(f.file[9].create(f.names[9], 4 * 18 + 8));
+  ASSERT_TRUE(f.file[9].open(f.names[9], 4 * 18 + 8));
   int merror = 0;
   PREFR(s, f, merror);
   ASSERT_EQ(merror, 0);

@@ -69,8 +69,12 @@ int run_deck(const fs::path& folder, const std::string& name, const std::string&
 }
 
 int run_deck(const fs::path& folder, const std::string& name, const std::string& deck, Solver& s) {
+  write_text(folder / (name + ".zvi"), deck);
+  return run_deck_file(folder, name, s);
+}
+
+int run_deck_file(const fs::path& folder, const std::string& name, Solver& s) {
   const fs::path deckPath = folder / (name + ".zvi");
-  write_text(deckPath, deck);
   RunArguments args;
   args.deckPath = deckPath.string();
   args.baseName = path_base_name(deckPath.string());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MeshDeck.h"
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex::test {
 
@@ -25,5 +25,7 @@ std::vector<std::string> read_lines(const std::filesystem::path& path);
 int run_deck(const std::filesystem::path& folder, const std::string& name, const std::string& deck);
 // The same on a solver state that the caller keeps for inspection.
 int run_deck(const std::filesystem::path& folder, const std::string& name, const std::string& deck, Solver& s);
+// Runs the deck "<name>.zvi" already in the folder.
+int run_deck_file(const std::filesystem::path& folder, const std::string& name, Solver& s);
 
 }  // namespace kolvex::test

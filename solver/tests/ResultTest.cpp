@@ -9,7 +9,6 @@
 
 #include "PlateDeck.h"
 #include "QZVZvoData.h"
-#include "run/Stages.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,10 @@
 // successful run, the model checks on one-line edits of the deck, bad input,
 // and the command line of the program.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -168,6 +170,68 @@ TEST(SolverRun, ReadOnlyResultFileStopsTheRun) {
   EXPECT_TRUE(contains(summary, " merror= 2713\n"));
   EXPECT_EQ(read_text(dir / "plate.zvo"), "old result\n");
   EXPECT_EQ(read_lines(dir / "plate.jad").back(), " 3 3001 Error");
+}
+
+// Limits the size of files this process may write, as a full disk would: writes
+// past the limit fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(SolverRun, ResultThatCannotBeWrittenEndsTheRunAsAFailure) {
+  fs::path dir = test_folder("full");
+  PlateOptions o;
+  o.extraSteps = 0;
+  const std::string deck = plate_deck(o);
+  ASSERT_EQ(run_deck(dir, "plate", deck), 0);
+  const std::string whole = read_text(dir / "plate.zvo");
+  const std::uintmax_t summarySize = fs::file_size(dir / "plate.sum");
+  // Room for the summary, the status file and the results between steps, not for the last result.
+  const rlim_t room = static_cast<rlim_t>(whole.size() - 1);
+  ASSERT_LT(summarySize + 200, room);
+  int merror = 0;
+  {
+    FileSizeLimit full(room);
+    merror = run_deck(dir, "plate", deck);
+  }
+  EXPECT_EQ(merror, 2714);
+  EXPECT_TRUE(contains(read_text(dir / "plate.sum"), " merror= 2714\n"));
+  EXPECT_TRUE(contains(read_text(dir / "plate.sum"), "plate.zvo: write failed"));
+  EXPECT_EQ(read_lines(dir / "plate.jad").back(), " 3 3001 Error");
+  // The result file holds what the step before wrote, whole: the element section never started.
+  const std::string left = read_text(dir / "plate.zvo");
+  EXPECT_FALSE(contains(left, "**********elem"));
+  EXPECT_TRUE(left.empty() || left.back() == '\n');
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  }
+
+  // No room even for the summary: the reason on the error stream, and still a failure.
+  testing::internal::CaptureStderr();
+  {
+    kolvex::Solver s;
+    FileSizeLimit full(64);
+    merror = run_deck_file(dir, "plate", s);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(merror, 0);
+  EXPECT_TRUE(contains(err, "plate.sum: write failed")) << err;
+  EXPECT_EQ(read_text(dir / "plate.sum"), "");
 }
 
 TEST(SolverRun, SecondRunOverwritesTheRunFiles) {

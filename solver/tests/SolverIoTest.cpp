@@ -1,11 +1,12 @@
 // The solver's record and field rules: deck records, free-format reads,
 // formatted fields, run-file names, progress and elapsed time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "PlateDeck.h"
-#include "run/DeckRecords.h"
+#include "base/DeckRecords.h"
+#include "base/RunFiles.h"
 #include "run/Entry.h"
-#include "run/RunFiles.h"
 
 namespace fs = std::filesystem;
 using namespace kolvex;
@@ -191,6 +192,42 @@ TEST_F(DeckFixture, CopyDeckLinesCopiesTheTailBehindTheModelBlocks) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), record80("block V - Material Properties"));
   EXPECT_EQ(lines.back(), record80("**********"));
+}
+
+}  // namespace
+
+namespace {
+
+// A run file on disk is always a whole text: empty after create(), then the
+// text of the last commit; restart() leaves the file alone until the next one.
+TEST(SolverIo, RunFileShowsOnlyCommittedText) {
+  const fs::path dir = test::test_folder("runfile");
+  const fs::path path = dir / "r.zvo";
+  test::write_text(path, "older run\n");
+  RunFile file;
+  ASSERT_EQ(file.create(path.string()), 0);
+  EXPECT_EQ(test::read_text(path), "");
+  file.line("step 1");
+  EXPECT_EQ(test::read_text(path), "");
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(test::read_text(path), "step 1\n");
+  file.restart();
+  file.line("step 2");
+  EXPECT_EQ(test::read_text(path), "step 1\n");
+  ASSERT_TRUE(file.close());
+  EXPECT_EQ(test::read_text(path), "step 2\n");
+
+  // What create() refuses: a read-only file, a folder, a device, a missing folder.
+  test::write_text(dir / "ro.sum", "kept\n");
+  fs::permissions(dir / "ro.sum", fs::perms::owner_read);
+  if (::access((dir / "ro.sum").c_str(), W_OK) != 0) {  // not so for the superuser
+    EXPECT_NE(file.create((dir / "ro.sum").string()), 0);
+  }
+  EXPECT_EQ(test::read_text(dir / "ro.sum"), "kept\n");
+  EXPECT_NE(file.create(dir.string()), 0);
+  EXPECT_NE(file.create("/dev/null"), 0);
+  EXPECT_NE(file.create((dir / "none" / "r.sum").string()), 0);
+  EXPECT_FALSE(file.isOpen());
 }
 
 }  // namespace

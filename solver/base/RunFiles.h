@@ -5,11 +5,15 @@
 #include <initializer_list>
 #include <string>
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 
 constexpr int kErrReadOnlyResult = 2713;
+// A run file could not be written (a full disk, say).
+constexpr int kErrWriteFile = 2714;
+// Error code of a stage that this build of the solver does not carry.
+constexpr int kErrStageMissing = 98;
 
 // Run-file names derived from the deck path.
 std::string summary_path(const std::string& deckPath);
@@ -18,7 +22,12 @@ std::string deck_stem(const std::string& deckPath);  // the deck path without it
 
 void open_run_files(Solver& s, int& merror);
 void open_binder_files(Solver& s, int& merror, const std::string& deckPath);
-void close_run_files(Solver& s);
+// Writes and closes the deck, the result and Step files and the debug file;
+// a failure is reported and sets merror.
+void close_run_files(Solver& s, int& merror);
+// A run file that could not be written: the reason in the summary, the console
+// line, and kErrWriteFile unless merror holds a failure already.
+void write_failure(Solver& s, const RunFile& file, int& merror);
 
 // A status line "L CCCC text" with, when asked, its console copy.
 void status_line(Solver& s, int level, int code, const std::string& text, bool consoleCopy);
@@ -28,7 +37,14 @@ void stop_console(Solver& s);
 // code, an empty line; then the console line.
 void report_failure(Solver& s, std::initializer_list<std::string> lines, const char* codeLabel, int code);
 
+// A stage this build does not carry: its message and kErrStageMissing.
+void stage_missing(Solver& s, int& merror, const char* stage);
+
 DateTime now_datetime();
+// The run stamp of the summary and the result file: the date line, and a line
+// of a clock time behind its label.
+std::string date_line(const DateTime& t);
+std::string clock_line(const char* label, const DateTime& t);
 // Whole seconds from start to current; overwrites the current record's hour,
 // minute and second with the difference.
 void elapsed_time(const DateTime& start, DateTime& current, int& seconds);

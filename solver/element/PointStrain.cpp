@@ -1,4 +1,4 @@
-#include "results/PointStrain.h"
+#include "element/PointStrain.h"
 
 #include <cmath>
 

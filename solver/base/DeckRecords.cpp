@@ -1,10 +1,10 @@
-#include "run/DeckRecords.h"
+#include "base/DeckRecords.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
-#include "run/RunFiles.h"
+#include "base/RunFiles.h"
 
 namespace kolvex {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 

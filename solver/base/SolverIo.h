@@ -1,9 +1,8 @@
-// The solver's file layer: sequential run files written line by line, the
+// The solver's file layer: run files written line by line and kept whole, the
 // deck read record by record, free-format (list-directed) reads over deck
 // records, and the field notation of formatted lines (Iw, Fw.d, Ew.d, nX).
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,9 @@
 
 namespace kolvex {
 
-// A text file written or read line by line (LF on output; CR LF or LF on input).
+// A run file written line by line (LF line ends), or the console. A file's text
+// is held until commit() or close() writes it whole through the atomic-file
+// writer, so the file on disk is always a complete text: the last one committed.
 class RunFile {
  public:
   RunFile() = default;
@@ -21,13 +22,25 @@ class RunFile {
 
   // Binds the file to standard output (the console unit).
   void attachConsole();
-  // Creates or overwrites the file for writing. Returns 0 or the system's error number.
+  // Binds the unit to nothing: it counts as open and drops its lines.
+  void attachNothing();
+  // Binds the file and replaces an older file of that name with an empty one.
+  // Returns 0 or the system's error number (a read-only file, a folder or a
+  // device is not replaced).
   int create(const std::string& path);
-  bool isOpen() const { return f_ != nullptr; }
+  bool isOpen() const { return open_ || console_ || nothing_; }
   const std::string& path() const { return path_; }
-  void close();
+  // Writes the text held so far over the file. False on failure, with the
+  // reason in error(); the file then keeps its last committed text, and the
+  // close does not try again unless lines follow.
+  bool commit();
+  // Commits what is not yet committed and unbinds the file; false when that failed.
+  bool close();
+  // Unbinds the file and removes it.
   void closeAndDelete();
-  void rewind();
+  // Starts the text afresh; the file keeps its last committed text until the next commit.
+  void restart();
+  const std::string& error() const { return error_; }
 
   // Writes one line (the text and a line end).
   void line(const std::string& text);
@@ -36,9 +49,13 @@ class RunFile {
   void empty() { line(std::string()); }
 
  private:
-  std::FILE* f_ = nullptr;
+  bool open_ = false;
   bool console_ = false;
+  bool nothing_ = false;
+  bool pending_ = false;  // text not yet committed
+  std::string text_;
   std::string path_;
+  std::string error_;
 };
 
 // A deck held as its records; reading moves a record position forward.

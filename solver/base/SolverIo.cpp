@@ -1,50 +1,88 @@
-#include "run/SolverIo.h"
+#include "base/SolverIo.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "AtomicFile.h"
 
 namespace kolvex {
 
 void RunFile::attachConsole() {
   close();
-  f_ = stdout;
   console_ = true;
   path_ = "<console>";
+}
+
+void RunFile::attachNothing() {
+  close();
+  nothing_ = true;
 }
 
 int RunFile::create(const std::string& path) {
   close();
   path_ = path;
-  f_ = std::fopen(path.c_str(), "w");
-  if (f_ == nullptr) return errno != 0 ? errno : EIO;
+  error_.clear();
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    if (!S_ISREG(info.st_mode)) return EINVAL;
+    if (::access(path.c_str(), W_OK) != 0) return errno != 0 ? errno : EACCES;
+  }
+  errno = 0;
+  kestor::AtomicFile file(path);
+  if (!file.ok() || !file.commit()) {
+    const int err = errno;
+    error_ = file.error();
+    return err != 0 ? err : EIO;
+  }
+  open_ = true;
   return 0;
 }
 
-void RunFile::close() {
-  if (f_ != nullptr && !console_) std::fclose(f_);
-  if (console_) std::fflush(f_);
-  f_ = nullptr;
-  console_ = false;
+bool RunFile::commit() {
+  if (!open_) return true;
+  pending_ = false;  // a failed write is reported once, not tried again at the close
+  return kestor::writeFileAtomically(path_, text_, &error_);
+}
+
+bool RunFile::close() {
+  const bool ok = !pending_ || commit();
+  if (console_) std::fflush(stdout);
+  open_ = console_ = nothing_ = pending_ = false;
+  text_.clear();
+  return ok;
 }
 
 void RunFile::closeAndDelete() {
-  bool wasFile = f_ != nullptr && !console_;
-  close();
+  const bool wasFile = open_;
+  open_ = console_ = nothing_ = pending_ = false;
+  text_.clear();
   if (wasFile) std::remove(path_.c_str());
 }
 
-void RunFile::rewind() {
-  if (f_ != nullptr && !console_) std::rewind(f_);
+void RunFile::restart() {
+  text_.clear();
+  pending_ = open_;
 }
 
 void RunFile::line(const std::string& text) {
-  if (f_ == nullptr) return;  // lines meant for a file that failed to open are dropped
-  std::fwrite(text.data(), 1, text.size(), f_);
-  std::fputc('\n', f_);
-  if (console_) std::fflush(f_);
+  if (console_) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return;
+  }
+  if (!open_) return;  // lines meant for a file that failed to open are dropped
+  text_ += text;
+  text_ += '\n';
+  pending_ = true;
 }
 
 int DeckFile::open(const std::string& path) {

@@ -1,7 +1,7 @@
 // Strain of the flat shape relative to the part shape at one integration point.
 #pragma once
 
-#include "model/Solver.h"
+#include "base/Solver.h"
 
 namespace kolvex {
 

@@ -1,4 +1,4 @@
-#include "run/RunFiles.h"
+#include "base/RunFiles.h"
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "run/DeckRecords.h"
+#include "base/DeckRecords.h"
 
 namespace kolvex {
 
@@ -117,14 +117,16 @@ void open_binder_files(Solver& s, int& merror, const std::string& deckPath) {
   }
 }
 
-void close_run_files(Solver& s) {
+void close_run_files(Solver& s, int& merror) {
   s.deck.close();
-  s.res.close();
-  s.jad.close();
-  if (s.ctl[29] == 1) {
-    s.step[1].close();
-    s.step[2].close();
+  for (RunFile* file : {&s.res, &s.step[1], &s.step[2], &s.step[3], &s.step[4], &s.dbg}) {
+    if (!file->close()) write_failure(s, *file, merror);
   }
+}
+
+void write_failure(Solver& s, const RunFile& file, int& merror) {
+  report_failure(s, {"Error: a file could not be written", file.error()}, " merror =", kErrWriteFile);
+  if (merror == 0) merror = kErrWriteFile;
 }
 
 void status_line(Solver& s, int level, int code, const std::string& text, bool consoleCopy) {
@@ -140,6 +142,12 @@ void report_failure(Solver& s, std::initializer_list<std::string> lines, const c
   s.sum.free(codeLabel + freeI(code));
   s.sum.empty();
   stop_console(s);
+}
+
+void stage_missing(Solver& s, int& merror, const char* stage) {
+  report_failure(s, {std::string(stage) + " is not available in this version of Kolvex"}, " merror =",
+                 kErrStageMissing);
+  merror = kErrStageMissing;
 }
 
 DateTime now_datetime() {
@@ -158,6 +166,14 @@ DateTime now_datetime() {
   d.second = local.tm_sec;
   d.millisecond = static_cast<int>(tv.tv_usec / 1000);
   return d;
+}
+
+std::string date_line(const DateTime& t) {
+  return fmtX(1) + "Kolv_3D was run on:... " + fmtI(t.day, 2) + " - " + fmtI(t.month, 2) + " - " + fmtI(t.year, 4);
+}
+
+std::string clock_line(const char* label, const DateTime& t) {
+  return fmtX(1) + label + fmtI(t.hour, 2) + " H" + fmtI(t.minute, 3) + " Min" + fmtI(t.second, 3) + " Sec";
 }
 
 void elapsed_time(const DateTime& start, DateTime& current, int& seconds) {

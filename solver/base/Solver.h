@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Table.h"
-#include "run/SolverIo.h"
+#include "base/SolverIo.h"
+#include "base/Table.h"
 
 namespace kolvex {
 
