@@ -8,7 +8,7 @@ BIN="$BUILD_DIR/bin"
 WORK="${WORK_DIR:-$BUILD_DIR/example-run}"
 rm -rf "$WORK"
 mkdir -p "$WORK"
-cp -r "$ROOT/examples/." "$WORK/"
+cp "$ROOT"/examples/square_cup.igs "$ROOT"/examples/square_cup.zvi "$WORK/"
 echo "example files copied to $WORK"
 ran=0
 # Stages are added here as their programs land.

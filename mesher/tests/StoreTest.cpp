@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 
+#include "FileSizeLimit.h"
 #include "MesherFixture.h"
 #include "run/MeshDriver.h"
 #include "base/Messages.h"
@@ -325,15 +326,10 @@ TEST(Nastran, FailedWriteKeepsTheOlderFile) {
     ADD_NODE_CHK(m, p, id, st);
     ASSERT_EQ(st, 0);
   }
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  small.rlim_cur = 4096;
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  WRITE_NASTRAN(m, dir.path().string());
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    testsupport::FileSizeLimit full(4096);
+    WRITE_NASTRAN(m, dir.path().string());
+  }
   EXPECT_FALSE(m.meshWritten);
   EXPECT_EQ(readFile(dir / "velt.dat"), "older mesh\n");
   EXPECT_NE(cm.console().find(" WRITE FILE velt.dat FAILED: "), std::string::npos) << cm.console();

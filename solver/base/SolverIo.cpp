@@ -7,12 +7,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "AtomicFile.h"
 
 namespace kolvex {
+
+namespace fs = std::filesystem;
 
 void RunFile::attachConsole() {
   close();
@@ -34,6 +37,12 @@ int RunFile::create(const std::string& path) {
     if (S_ISDIR(info.st_mode)) return EISDIR;
     if (!S_ISREG(info.st_mode)) return EINVAL;
     if (::access(path.c_str(), W_OK) != 0) return errno != 0 ? errno : EACCES;
+    // An older file stays as it is until this run commits its own text over it,
+    // so a run that fails before that (a full disk) loses nothing.
+    const std::string folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return errno != 0 ? errno : EACCES;
+    open_ = true;
+    return 0;
   }
   errno = 0;
   kestor::AtomicFile file(path);
@@ -69,7 +78,7 @@ void RunFile::closeAndDelete() {
 
 void RunFile::restart() {
   text_.clear();
-  pending_ = open_;
+  pending_ = false;  // nothing to write until lines follow
 }
 
 void RunFile::line(const std::string& text) {

@@ -24,9 +24,9 @@ class RunFile {
   void attachConsole();
   // Binds the unit to nothing: it counts as open and drops its lines.
   void attachNothing();
-  // Binds the file and replaces an older file of that name with an empty one.
-  // Returns 0 or the system's error number (a read-only file, a folder or a
-  // device is not replaced).
+  // Binds the file: a new one is created empty, an older one stays as it was
+  // until the first commit. Returns 0 or the system's error number (a read-only
+  // file or folder, a folder or a device is not taken).
   int create(const std::string& path);
   bool isOpen() const { return open_ || console_ || nothing_; }
   const std::string& path() const { return path_; }

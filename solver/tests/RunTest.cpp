@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "PlateDeck.h"
 #include "RunProgram.h"
 
@@ -172,27 +173,6 @@ TEST(SolverRun, ReadOnlyResultFileStopsTheRun) {
   EXPECT_EQ(read_lines(dir / "plate.jad").back(), " 3 3001 Error");
 }
 
-// Limits the size of files this process may write, as a full disk would: writes
-// past the limit fail with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST(SolverRun, ResultThatCannotBeWrittenEndsTheRunAsAFailure) {
   fs::path dir = test_folder("full");
   PlateOptions o;
@@ -206,7 +186,7 @@ TEST(SolverRun, ResultThatCannotBeWrittenEndsTheRunAsAFailure) {
   ASSERT_LT(summarySize + 200, room);
   int merror = 0;
   {
-    FileSizeLimit full(room);
+    testsupport::FileSizeLimit full(room);
     merror = run_deck(dir, "plate", deck);
   }
   EXPECT_EQ(merror, 2714);
@@ -221,17 +201,19 @@ TEST(SolverRun, ResultThatCannotBeWrittenEndsTheRunAsAFailure) {
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
   }
 
-  // No room even for the summary: the reason on the error stream, and still a failure.
+  // No room even for the summary: the reason on the error stream, still a failure, and
+  // the older summary as it was.
+  const std::string olderSummary = read_text(dir / "plate.sum");
   testing::internal::CaptureStderr();
   {
     kolvex::Solver s;
-    FileSizeLimit full(64);
+    testsupport::FileSizeLimit full(64);
     merror = run_deck_file(dir, "plate", s);
   }
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(merror, 0);
   EXPECT_TRUE(contains(err, "plate.sum: write failed")) << err;
-  EXPECT_EQ(read_text(dir / "plate.sum"), "");
+  EXPECT_EQ(read_text(dir / "plate.sum"), olderSummary);
 }
 
 TEST(SolverRun, SecondRunOverwritesTheRunFiles) {

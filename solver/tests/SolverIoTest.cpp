@@ -198,17 +198,20 @@ TEST_F(DeckFixture, CopyDeckLinesCopiesTheTailBehindTheModelBlocks) {
 
 namespace {
 
-// A run file on disk is always a whole text: empty after create(), then the
-// text of the last commit; restart() leaves the file alone until the next one.
+// A run file on disk is always a whole text: the older file (or a new empty one)
+// after create(), then the text of the last commit; restart() leaves the file alone
+// until the next one.
 TEST(SolverIo, RunFileShowsOnlyCommittedText) {
   const fs::path dir = test::test_folder("runfile");
   const fs::path path = dir / "r.zvo";
+  ASSERT_EQ(RunFile().create((dir / "new.sum").string()), 0);
+  EXPECT_TRUE(fs::exists(dir / "new.sum"));
   test::write_text(path, "older run\n");
   RunFile file;
   ASSERT_EQ(file.create(path.string()), 0);
-  EXPECT_EQ(test::read_text(path), "");
+  EXPECT_EQ(test::read_text(path), "older run\n");
   file.line("step 1");
-  EXPECT_EQ(test::read_text(path), "");
+  EXPECT_EQ(test::read_text(path), "older run\n");
   ASSERT_TRUE(file.commit());
   EXPECT_EQ(test::read_text(path), "step 1\n");
   file.restart();

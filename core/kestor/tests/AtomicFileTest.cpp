@@ -13,6 +13,7 @@
 #include <string>
 
 #include "AtomicFile.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -32,27 +33,6 @@ int othersIn(const fs::path& dir, const fs::path& keep) {
     for (const auto& entry : fs::directory_iterator(dir)) n += entry.path().filename() != keep.filename();
     return n;
 }
-
-// Limits the size of files this process may write, as a full disk would; writes past
-// the limit fail with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 class AtomicFileTest : public ::testing::Test {
 protected:
@@ -104,11 +84,11 @@ TEST_F(AtomicFileTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
     };
     const Case cases[] = {
         {"disk full", [&](kestor::AtomicFile& f) {
-             FileSizeLimit limit(4096);
+             testsupport::FileSizeLimit limit(4096);
              return f.write(big) && f.commit();
          }},
         {"disk full through the stream", [&](kestor::AtomicFile& f) {
-             FileSizeLimit limit(4096);
+             testsupport::FileSizeLimit limit(4096);
              std::fputs(big.c_str(), f.file());
              return f.commit();
          }},
