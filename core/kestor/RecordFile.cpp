@@ -14,14 +14,13 @@ static_assert(sizeof(int) == 4 && sizeof(double) == 8, "records hold 4-byte inte
 
 RecordFile::~RecordFile() { closeDelete(); }
 
-bool RecordFile::open(const std::filesystem::path& path, long recordBytes, Options options) {
+bool RecordFile::open(const std::filesystem::path& path, long recordBytes) {
     closeDelete();
     if (recordBytes < 0) return false;
     m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (m_fd < 0) return false;
     m_path = path;
     m_recordBytes = recordBytes;
-    m_options = options;
     return true;
 }
 

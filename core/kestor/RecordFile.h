@@ -21,14 +21,15 @@ public:
     };
 
     RecordFile() = default;
+    explicit RecordFile(Options options) : m_options(options) {}
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
     // Closes and removes the file.
     ~RecordFile();
 
-    // Creates (or empties) the file with records of recordBytes bytes.
-    bool open(const std::filesystem::path& path, long recordBytes, Options options);
-    bool open(const std::filesystem::path& path, long recordBytes) { return open(path, recordBytes, Options()); }
+    // Creates (or empties) the file with records of recordBytes bytes, under the
+    // options the file was made with.
+    bool open(const std::filesystem::path& path, long recordBytes);
     // Closes the file and removes it.
     void closeDelete();
     bool isOpen() const { return m_fd >= 0; }

@@ -183,7 +183,8 @@ struct IgesState {
   std::FILE* lin = nullptr;   // the LIN output (UNTLIN)
   std::FILE* msg = nullptr;   // "trans.msg" (UNTMSG)
   std::FILE* sc4 = nullptr;   // "iges.sc4" processing list
-  RecordFile sc2, sc3, sc5, sc7, sc8;
+  kestor::RecordFile sc2{kWorkFileOptions}, sc3{kWorkFileOptions}, sc5{kWorkFileOptions},
+      sc7{kWorkFileOptions}, sc8{kWorkFileOptions};
 
   // Parameter lines in "iges.sc8": a record that was never written does not
   // read (a flag byte follows the 81 characters).

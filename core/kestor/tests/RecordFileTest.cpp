@@ -56,8 +56,8 @@ TEST_F(RecordFileTest, ReadBehindTheEndGivesZerosOrFailsAsChosen) {
         bool reads;
     };
     for (const Case c : {Case{RecordFile::PastEnd::Zeros, true}, Case{RecordFile::PastEnd::Fails, false}}) {
-        RecordFile file;
-        ASSERT_TRUE(file.open(m_dir / "work", 8, {c.pastEnd, 0}));
+        RecordFile file({c.pastEnd, 0});
+        ASSERT_TRUE(file.open(m_dir / "work", 8));
         const int one[2] = {1, 2};
         ASSERT_TRUE(file.write(1, one));
         int back[2] = {5, 5};
@@ -76,10 +76,10 @@ TEST_F(RecordFileTest, OutOfRangeRequestsFailWithoutTouchingTheFile) {
     EXPECT_FALSE(closed.read(1, v));
     EXPECT_FALSE(closed.write(1, v));
 
-    RecordFile file;
+    RecordFile file({RecordFile::PastEnd::Fails, 100});
     EXPECT_FALSE(file.open(m_dir / "none" / "work", 8));  // no such folder
     EXPECT_FALSE(file.open(m_dir / "work", -8));
-    ASSERT_TRUE(file.open(m_dir / "work", 8, {RecordFile::PastEnd::Fails, 100}));
+    ASSERT_TRUE(file.open(m_dir / "work", 8));
     EXPECT_FALSE(file.write(0, v));
     EXPECT_FALSE(file.write(101, v));
     EXPECT_FALSE(file.write(-3, v));
