@@ -13,7 +13,10 @@ namespace {
 std::string probe(Peer peer) {
   if (peer == Peer::Gmsh) return gmshProgram().empty() ? "gmsh is not installed" : "";
   const char* module = peer == Peer::PythonGmsh ? "gmsh" : peer == Peer::PythonMeshio ? "meshio" : "ezdxf";
-  const RunResult r = runProgram({kPython, "-c", std::string("import ") + module});
+  // Located, not imported: importing gmsh loads the whole library.
+  const RunResult r = runProgram({kPython, "-c",
+                                  std::string("import importlib.util, sys; sys.exit(importlib.util.find_spec('") +
+                                      module + "') is None)"});
   if (r.ok()) return {};
   return std::string("the Python module ") + module + " is not installed for " + kPython + " (" +
          r.describe() + ")";
