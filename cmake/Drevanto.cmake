@@ -23,9 +23,9 @@ function(drevanto_add_test name)
   add_executable(${name} ${T_SOURCES})
   drevanto_warnings(${name})
   # The tests' own code is most of the build and does little work when it runs:
-  # it is compiled without optimisation. The code under test keeps the build
+  # it is compiled with light optimisation. The code under test keeps the build
   # type's flags in its libraries and programs.
-  target_compile_options(${name} PRIVATE -O0)
+  target_compile_options(${name} PRIVATE -O1)
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE

@@ -13,8 +13,13 @@
 #include "base/MesherState.h"
 #include "base/ReadLin.h"
 #include "store/Nastran.h"
+#include "UnitFactors.h"
 
 namespace pellum {
+
+// The mesher works in single precision: the inch in millimetres as a float.
+constexpr float kMmPerInch = static_cast<float>(kestor::kMillimetresPerInch);
+static_assert(kMmPerInch == 25.4f);
 
 const char* const kUsage =
     "usage: pellum -i filename.igs\n"
@@ -104,8 +109,8 @@ Options parse_options(const std::vector<std::string>& args) {
     o.mode = 0;
   }
   if (o.unit == 1) {
-    o.size *= 25.4f;
-    o.minsize *= 25.4f;
+    o.size *= kMmPerInch;
+    o.minsize *= kMmPerInch;
   }
   return o;
 }
@@ -146,7 +151,7 @@ void banner(Mesher& m, const char* title) {
 
 bool RUN_MESHER(Mesher& m, const Options& o) {
   namespace fs = std::filesystem;
-  m.nod.UNITF = o.unit == 1 ? 25.4f : 1.0f;
+  m.nod.UNITF = o.unit == 1 ? kMmPerInch : 1.0f;
   m.nod.ECHO = 1;
   INIT_MESHER(m);
   char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(o.kind)));
