@@ -1,0 +1,70 @@
+#pragma once
+
+#include "QZVPt2D.h"
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+class QZVBiarc;
+
+// Geometry of a line item: start x, start y, end x, end y.
+struct QZVLineGeometry {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+// Geometry of an arc item; ccw is 1 when the arc runs counterclockwise from
+// the first point to the second.
+struct QZVArcGeometry {
+    double cx = 0.0, cy = 0.0;
+    double x1 = 0.0, y1 = 0.0;
+    double x2 = 0.0, y2 = 0.0;
+    double radius = 0.0;
+    unsigned char ccw = 1;
+};
+
+// A line (kind 1) or a circular arc (kind 2) that the fitting tool returns.
+class QZVCmpLineArcNode {
+public:
+    enum Kind : int { Line = 1, Arc = 2 };
+
+    // Geometry stays empty; SmoothingError "Error type
+    // QZVCmpLineArcNode::~QZVCmpLineArcNode." for a kind other than 1 or 2,
+    // since such an item could not be released.
+    explicit QZVCmpLineArcNode(int kind);
+
+    int GetKind() const { return m_kind; }
+
+    // Stores the geometry of the item's kind; SmoothingError for the other kind.
+    void SetLine(const QZVLineGeometry& line);
+    void SetArc(const QZVArcGeometry& arc);
+    const QZVLineGeometry* GetLine() const { return std::get_if<QZVLineGeometry>(&m_geometry); }
+    const QZVArcGeometry* GetArc() const { return std::get_if<QZVArcGeometry>(&m_geometry); }
+
+    // End points of a line item; 1 for any other item.
+    int LineEnds(QZVPt2D& start, QZVPt2D& end) const;
+    // The two points of an arc item; 1 for any other item.
+    int ArcEnds(QZVPt2D& first, QZVPt2D& second) const;
+    // First point, centre, second point, direction and sweep in degrees (the
+    // angle swept in the arc's own direction) of an arc item; 1 for any other item.
+    int ArcData(QZVPt2D& first, QZVPt2D& centre, QZVPt2D& second, unsigned char& ccw,
+                double& sweepDegrees) const;
+
+private:
+    int m_kind;
+    std::variant<std::monostate, QZVLineGeometry, QZVArcGeometry> m_geometry;
+};
+
+using QZVLineArcItems = std::vector<std::unique_ptr<QZVCmpLineArcNode>>;
+
+std::unique_ptr<QZVCmpLineArcNode> MakeLineItem(const QZVPt2D& start, const QZVPt2D& end);
+std::unique_ptr<QZVCmpLineArcNode> MakeArcItem(const QZVPt2D& centre, const QZVPt2D& first,
+                                               const QZVPt2D& second, double radius,
+                                               unsigned char ccw);
+// Appends the two arcs of a computed biarc: P0 to J around C1, J to P1 around
+// C2. Returns 1 and appends nothing when the biarc is not valid.
+int AppendBiarcItems(const QZVBiarc& biarc, QZVLineArcItems& items);
+// Fewer than 4 points: a line item for every consecutive pair, answer 1;
+// otherwise nothing, answer 0.
+int ShortStretchToLines(const std::vector<QZVPt2D>& points, QZVLineArcItems& items);
+void ReleaseItems(QZVLineArcItems& items);
