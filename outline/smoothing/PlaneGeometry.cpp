@@ -25,9 +25,22 @@ double CollinearTurn(double ax, double ay, double bx, double by, double cx, doub
     return CollinearTurn(ay, by, cy);
 }
 
-double AtanTerms(double ax, double ay, double bx, double by, double cx, double cy)
+// Turning angle at b from the plane coordinates; collinear selects the
+// straight-run and reversal tests, smallIsReversal maps a vanishing angle to 2pi.
+double TurningAngle(double ax, double ay, double bx, double by, double cx, double cy, bool collinear,
+                    bool smallIsReversal)
 {
-    return std::atan2(bx - cx, by - cy) - std::atan2(bx - ax, by - ay);
+    if (collinear) {
+        const double turn = CollinearTurn(ax, ay, bx, by, cx, cy);
+        if (turn >= 0.0)
+            return turn;
+    }
+    double angle = std::atan2(bx - cx, by - cy) - std::atan2(bx - ax, by - ay);
+    if (angle < 0.0)
+        angle += 2.0 * kPi;
+    if (smallIsReversal && std::fabs(angle) < 1e-4)
+        angle = 2.0 * kPi;
+    return angle;
 }
 
 } // namespace
@@ -39,17 +52,8 @@ double OrientationValue(const QZVPt2D& a, const QZVPt2D& b, const QZVPt2D& c)
 
 double TurningAngle(const QZVPt2D& a, const QZVPt2D& b, const QZVPt2D& c)
 {
-    if (std::fabs(OrientationValue(a, b, c)) < 1e-7) {
-        const double turn = CollinearTurn(a.x, a.y, b.x, b.y, c.x, c.y);
-        if (turn >= 0.0)
-            return turn;
-    }
-    double angle = AtanTerms(a.x, a.y, b.x, b.y, c.x, c.y);
-    if (angle < 0.0)
-        angle += 2.0 * kPi;
-    if (std::fabs(angle) < 1e-4)
-        angle = 2.0 * kPi;
-    return angle;
+    const bool collinear = std::fabs(OrientationValue(a, b, c)) < 1e-7;
+    return TurningAngle(a.x, a.y, b.x, b.y, c.x, c.y, collinear, true);
 }
 
 QZVVector3D operator+(const QZVVector3D& a, const QZVVector3D& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -78,15 +82,7 @@ double TriangleArea(const QZVVector3D& a, const QZVVector3D& b, const QZVVector3
 
 double TurningAngle3D(const QZVVector3D& a, const QZVVector3D& b, const QZVVector3D& c)
 {
-    if (TriangleArea(a, b, c) < 1e-9) {
-        const double turn = CollinearTurn(a.x, a.y, b.x, b.y, c.x, c.y);
-        if (turn >= 0.0)
-            return turn;
-    }
-    double angle = AtanTerms(a.x, a.y, b.x, b.y, c.x, c.y);
-    if (angle < 0.0)
-        angle += 2.0 * kPi;
-    return angle;
+    return TurningAngle(a.x, a.y, b.x, b.y, c.x, c.y, TriangleArea(a, b, c) < 1e-9, false);
 }
 
 SegmentIntersection IntersectSegments(const QZVPt2D& a, const QZVPt2D& b, const QZVPt2D& c,

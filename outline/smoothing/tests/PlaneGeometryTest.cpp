@@ -1,7 +1,7 @@
 #include "PlaneGeometry.h"
 #include "QZVPt2D.h"
 #include "QZVVector2D.h"
-#include "SmoothingError.h"
+#include "SmoothingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-std::string RaisedText(auto&& call)
-{
-    try {
-        call();
-    } catch (const SmoothingError& e) {
-        return e.what();
-    }
-    return {};
-}
 
 TEST(PlaneGeometry, ComponentAccessRaisesTheClassText)
 {

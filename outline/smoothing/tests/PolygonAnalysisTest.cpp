@@ -1,6 +1,6 @@
 #include "QZVPointList2D.h"
 #include "QZVSmpPolygonHelp.h"
-#include "SmoothingError.h"
+#include "SmoothingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,6 @@ std::vector<QZVPt2D> RegularPolygon(int n, double radius, double firstAngle = 0.
 QZVPointList2D ListOf(const std::vector<QZVPt2D>& points)
 {
     return QZVPointList2D(points.data(), static_cast<int>(points.size()));
-}
-
-std::string RaisedText(auto&& call)
-{
-    try {
-        call();
-    } catch (const SmoothingError& e) {
-        return e.what();
-    }
-    return {};
 }
 
 TEST(PointList2D, EditingKeepsTheOrder)
