@@ -1,0 +1,58 @@
+#pragma once
+
+class BSplineCurve;
+
+// Global interpolation of a point sequence by a B-spline curve of a given degree:
+// centripetal parameters, averaged knots, and the collocation system solved
+// densely (LU or Gauss-Jordan) or, for longer sequences, in band form.
+// Matrices are one-based. Failures of the allocations print "where-->what" to the
+// standard output and return -1; the solvers throw std::runtime_error texts.
+class CurveFitting {
+public:
+    CurveFitting() = default;
+    CurveFitting(const CurveFitting&) = delete;
+    CurveFitting& operator=(const CurveFitting&) = delete;
+    // Frees the work arrays, and a curve that nobody took.
+    virtual ~CurveFitting();
+
+    // count points as x, y, z triples, degree p: creates the curve and copies the
+    // points. 0, or -1 (with a message) for too few points, a degree outside
+    // 1 .. 63, missing points or a failed allocation.
+    int Init(int count, int degree, const double* points);
+    // Parameters, knots, coefficients and solve: 0, or -1 at the first step that
+    // fails. The solvers' exceptions pass through.
+    int Fit();
+
+    int ComputeParameters();
+    int ComputeKnots();
+    int CreateCoef();
+    int CreateBandCoef();
+    int Solve();
+    int SolveLU();
+    int SolveBand();
+    int InverseControlPoints();
+
+    // Selects the dense Gauss-Jordan solve instead of LU (off after construction).
+    void SetGaussJordan(int on) { gaussJordan_ = on; }
+    int LowerBandwidth() const { return ml_; }
+    int UpperBandwidth() const { return mu_; }
+    const BSplineCurve* Curve() const { return curve_; }
+    // Hands the curve to the caller, who deletes it; null before Init.
+    BSplineCurve* TakeCurve();
+
+private:
+    void FreeWork();
+    void FreeBand();
+    void SetControlPoints(const double* x, const double* y, const double* z);
+
+    double* points_ = nullptr;   // (n + 1) x 3 copy of the points
+    double** coef_ = nullptr;    // rows 0 .. n + 1 of n + 2 doubles
+    int ml_ = 0;                 // lower bandwidth
+    int mu_ = 0;                 // upper bandwidth
+    int gaussJordan_ = 0;
+    double** band_ = nullptr;    // rows 0 .. n + 1 of ml + mu + 2 doubles
+    BSplineCurve* curve_ = nullptr;
+    int n_ = -1;                 // last point index; -1 before Init
+    int p_ = 0;                  // degree
+    int bandWidth_ = 0;          // doubles in each band row
+};
