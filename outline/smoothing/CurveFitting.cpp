@@ -1,14 +1,17 @@
 #include "CurveFitting.h"
 
 #include "BSplineBasis.h"
+#include "AtomicFile.h"
 #include "BSplineCurve.h"
 #include "UtilityTools.h"
 
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -274,4 +277,36 @@ int CurveFitting::InverseControlPoints() {
         for (int i = 0; i <= n_; ++i) curve_->SetControlPoint(i, right[i + 1][1], right[i + 1][2], right[i + 1][3]);
     UtilityTools::FreeMatrix(right, n_ + 2);
     return result;
+}
+
+int CurveFitting::WriteCurveFile(int number) const {
+    if (!curve_ || !curve_->controlPoints) return -1;
+    char line[96];
+    std::string text = "VELT DATA (LARGE FORMAT) \n";
+    const auto appendPoint = [&](const double* xyz) {
+        std::snprintf(line, sizeof line, "%20.12E %20.12E %20.12E\n", xyz[0], xyz[1], xyz[2]);
+        text += line;
+    };
+    std::snprintf(line, sizeof line, "PART %s \n", "GEOMET");
+    text += line;
+    text += "LINE      1\n";
+    for (int i = 0; i <= 30; ++i) {
+        double point[3];
+        if (curve_->EvaluatePoint(i == 30 ? 1.0 : i / 30.0, point) != 0) return -1;
+        appendPoint(point);
+    }
+    std::snprintf(line, sizeof line, "PART %s \n", "GEOMET2");
+    text += line;
+    for (int i = 0; i <= curve_->lastControlPoint; ++i) {
+        text += "LINE      0\n";
+        appendPoint(curve_->controlPoints + 3 * static_cast<std::size_t>(i));
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "Curve%d.lin", number);
+    std::string error;
+    if (!kestor::writeFileAtomically(name, text, &error)) {
+        UtilityTools::ErrorMessage("CurveFitting::WriteCurveFile", error.c_str());
+        return -1;
+    }
+    return 0;
 }

@@ -32,6 +32,11 @@ public:
     int SolveBand();
     int InverseControlPoints();
 
+    // Writes the curve to "Curve<number>.lin" in the current folder as LIN geometry:
+    // part GEOMET with 31 curve points at u = i / 30, part GEOMET2 with the control
+    // points. 0, or -1 without a fitted curve or when the file cannot be written.
+    int WriteCurveFile(int number) const;
+
     // Selects the dense Gauss-Jordan solve instead of LU (off after construction).
     void SetGaussJordan(int on) { gaussJordan_ = on; }
     int LowerBandwidth() const { return ml_; }

@@ -247,3 +247,38 @@ int UtilityTools::MatrixsProduce(double** a, int n, double** b, int m) {
     FreeMatrix(product, n + 1);
     return 0;
 }
+
+std::string UtilityTools::FormatNumber(double value) {
+    char digits[16] = "000000000";
+    int point = 0;
+    if (!std::isfinite(value)) {
+        std::snprintf(digits, sizeof digits, "%s", std::isnan(value) ? "nan" : "inf");
+    } else if (value != 0.0) {
+        // d.dddddddde+x: the nine digits and the decimal-point position x + 1.
+        char text[32];
+        std::snprintf(text, sizeof text, "%.8e", std::fabs(value));
+        digits[0] = text[0];
+        for (int i = 0; i < 8; ++i) digits[i + 1] = text[i + 2];
+        digits[9] = '\0';
+        point = std::atoi(text + 11) + 1;
+    }
+    char out[40];
+    std::snprintf(out, sizeof out, "%c.%sE%c%02d", value < 0.0 ? '-' : ' ', digits, point >= 0 ? '+' : '-',
+                  point >= 0 ? point : -point);
+    return out;
+}
+
+int UtilityTools::WriteNumber(std::FILE* file, double a) {
+    return std::fprintf(file, "     %s", FormatNumber(a).c_str()) < 0 ? -1 : 0;
+}
+
+int UtilityTools::WriteNumbers(std::FILE* file, double a, double b) {
+    return std::fprintf(file, "     %s     %s\n", FormatNumber(a).c_str(), FormatNumber(b).c_str()) < 0 ? -1 : 0;
+}
+
+int UtilityTools::WriteNumbers(std::FILE* file, double a, double b, double c) {
+    return std::fprintf(file, "     %s     %s     %s\n", FormatNumber(a).c_str(), FormatNumber(b).c_str(),
+                        FormatNumber(c).c_str()) < 0
+               ? -1
+               : 0;
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 // Small dense and banded linear solvers of the curve fitting. Matrices are
 // one-based: an array of row pointers whose rows 1 .. n are used, each row using
 // elements 1 .. n; vectors use elements 1 .. n.
@@ -38,6 +41,16 @@ public:
 
     // Writes where and what as "where-->what" on a line of the standard output.
     static void ErrorMessage(const char* where, const char* what);
+
+    // value in nine significant digits after the format "%c.%sE%c%02d": sign (" " or
+    // "-"), ".", the digits, "E" and the signed decimal-point position; so
+    // 12.3456789 becomes " .123456789E+02" and 0 " .000000000E+00".
+    static std::string FormatNumber(double value);
+    // One, two or three numbers, each after five spaces; the two- and three-number
+    // lines end with a line end. 0, or -1 when the write fails.
+    static int WriteNumber(std::FILE* file, double a);
+    static int WriteNumbers(std::FILE* file, double a, double b);
+    static int WriteNumbers(std::FILE* file, double a, double b, double c);
 
     // Rows 0 .. rows - 1 of cols zeroed doubles each from the C heap, or null
     // (nothing left allocated) when any cannot be had; *rowFailed then tells
