@@ -22,7 +22,8 @@ void BSplineCurve::SetControlPoint(int i, double x, double y, double z) {
 int BSplineCurve::EvaluatePoint(double u, double point[3]) const {
     point[0] = point[1] = point[2] = 0.0;
     const int n = lastControlPoint, p = degree;
-    if (!controlPoints || !knots || p < 1 || p > kestor::kMaxBasisDegree || n < p || lastKnot != n + p + 1) {
+    if (!controlPoints || !knots || p < 1 || p > kestor::kMaxBasisDegree || n < p ||
+        static_cast<long long>(lastKnot) != static_cast<long long>(n) + p + 1) {
         UtilityTools::ErrorMessage("BSplineCurve::EvaluatePoint", "The curve is incomplete");
         return 1;
     }

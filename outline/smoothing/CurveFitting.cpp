@@ -75,7 +75,7 @@ int CurveFitting::Init(int count, int degree, const double* points) {
     curve_ = nullptr;
     n_ = -1;
     ml_ = mu_ = 0;
-    if (count < degree + 1) {
+    if (count <= degree) {  // fewer than degree + 1 points
         UtilityTools::ErrorMessage("CurveFitting::Init", "The number of points on curve is less than degree + 1");
         return -1;
     }
