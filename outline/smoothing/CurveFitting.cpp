@@ -43,6 +43,11 @@ void loadRightSides(const double* points, int n, double* x, double* y, double* z
     }
 }
 
+void reportMatrixFailure(bool rowFailed) {
+    UtilityTools::ErrorMessage("CurveFitting::CreateCoef",
+                               rowFailed ? "Cannot allocate memory for m_dCoef[]" : "Cannot allocate memory for m_dCoef");
+}
+
 }  // namespace
 
 CurveFitting::~CurveFitting() {
@@ -161,32 +166,47 @@ int CurveFitting::CreateCoef() {
     const int n = n_, p = p_;
     UtilityTools::FreeMatrix(coef_, n + 2);
     coef_ = nullptr;
-    bool rowFailed = false;
-    double** coef = UtilityTools::ZeroMatrix(n + 2, n + 2, &rowFailed);
-    if (!coef) {
-        UtilityTools::ErrorMessage("CurveFitting::CreateCoef", rowFailed ? "Cannot allocate memory for m_dCoef[]"
-                                                                         : "Cannot allocate memory for m_dCoef");
-        return -1;
-    }
+    FreeBand();
     DoubleBuffer basis(zeroDoubles(static_cast<std::size_t>(p) + 2));
     if (!basis) {
-        UtilityTools::FreeMatrix(coef, n + 2);
         UtilityTools::ErrorMessage("CurveFitting::CreateCoef", "Cannot allocate memory for basis");
         return -1;
     }
+    // The bandwidths first: they decide whether the system is kept dense or in band form.
     ml_ = mu_ = 0;
     for (int i = 1; i <= n + 1; ++i) {
         int f = 0;
         kestor::clampedBasis(curve_->parameters[i - 1], p, n + 1, curve_->knots, &f, basis.get());
-        for (int j = 0; j <= p; ++j) coef[i][f + 1 + j] = basis.get()[j];
         if (i - f - 1 > ml_) ml_ = i - f - 1;
         if (f + p + 1 - i > mu_) mu_ = f + p + 1 - i;
     }
-    coef_ = coef;
+    const bool dense = ml_ + mu_ + 12 >= n + 2;
+    const int width = dense ? n + 2 : ml_ + mu_ + 2;
+    bool rowFailed = false;
+    double** rows = UtilityTools::ZeroMatrix(n + 2, width, &rowFailed);
+    if (!rows) {
+        reportMatrixFailure(rowFailed);
+        return -1;
+    }
+    for (int i = 1; i <= n + 1; ++i) {
+        int f = 0;
+        kestor::clampedBasis(curve_->parameters[i - 1], p, n + 1, curve_->knots, &f, basis.get());
+        for (int j = 0; j <= p; ++j) {
+            const int k = f + 1 + j;
+            rows[i][dense ? k : 1 + k - (i - ml_)] = basis.get()[j];
+        }
+    }
+    if (dense) {
+        coef_ = rows;
+    } else {
+        band_ = rows;
+        bandWidth_ = width;
+    }
     return 0;
 }
 
 int CurveFitting::CreateBandCoef() {
+    if (band_ && !coef_) return 0;  // CreateCoef kept the system in band form
     if (!coef_) return -1;
     const int n = n_;
     FreeBand();
@@ -194,8 +214,7 @@ int CurveFitting::CreateBandCoef() {
     const int width = ml_ + mu_ + 2;
     double** band = UtilityTools::ZeroMatrix(n + 2, width, &rowFailed);
     if (!band) {
-        UtilityTools::ErrorMessage("CurveFitting::CreateCoef", rowFailed ? "Cannot allocate memory for m_dCoef[]"
-                                                                         : "Cannot allocate memory for m_dCoef");
+        reportMatrixFailure(rowFailed);
         return -1;
     }
     for (int j = 1; j <= n + 1; ++j) {
@@ -209,8 +228,28 @@ int CurveFitting::CreateBandCoef() {
     return 0;
 }
 
+int CurveFitting::ExpandBandCoef() {
+    if (coef_) return 0;
+    if (!band_) return -1;
+    const int n = n_;
+    bool rowFailed = false;
+    double** coef = UtilityTools::ZeroMatrix(n + 2, n + 2, &rowFailed);
+    if (!coef) {
+        reportMatrixFailure(rowFailed);
+        return -1;
+    }
+    for (int j = 1; j <= n + 1; ++j) {
+        for (int k = j - ml_; k <= j + mu_; ++k) {
+            if (k < 1 || k > n + 1) continue;
+            coef[j][k] = band_[j][1 + k - (j - ml_)];
+        }
+    }
+    coef_ = coef;
+    return 0;
+}
+
 int CurveFitting::Solve() {
-    if (!coef_) return -1;
+    if (!coef_ && !band_) return -1;
     if (ml_ + mu_ + 12 >= n_ + 2) return gaussJordan_ ? InverseControlPoints() : SolveLU();
     if (CreateBandCoef() != 0) return -1;
     return SolveBand();
@@ -222,7 +261,7 @@ void CurveFitting::SetControlPoints(const double* x, const double* y, const doub
 
 int CurveFitting::SolveLU() {
     try {
-        if (!coef_ || !curve_) throw std::runtime_error("no system");
+        if (!curve_ || ExpandBandCoef() != 0) throw std::runtime_error("no system");
         const std::size_t size = static_cast<std::size_t>(n_) + 2;
         DoubleBuffer x(zeroDoubles(size)), y(zeroDoubles(size)), z(zeroDoubles(size));
         IntBuffer indx(UtilityTools::IntegerArray(n_ + 2));
@@ -262,7 +301,7 @@ int CurveFitting::SolveBand() {
 }
 
 int CurveFitting::InverseControlPoints() {
-    if (!coef_ || !curve_) return -1;
+    if (!curve_ || ExpandBandCoef() != 0) return -1;
     bool rowFailed = false;
     double** right = UtilityTools::ZeroMatrix(n_ + 2, 4, &rowFailed);
     if (!right) {

@@ -4,7 +4,9 @@ class BSplineCurve;
 
 // Global interpolation of a point sequence by a B-spline curve of a given degree:
 // centripetal parameters, averaged knots, and the collocation system solved
-// densely (LU or Gauss-Jordan) or, for longer sequences, in band form.
+// densely (LU or Gauss-Jordan) or, for longer sequences, in band form. A system
+// solved in band form is never held densely, so long sequences cost linear time
+// and memory; the dense solves expand it when they are called for it.
 // Matrices are one-based. Failures of the allocations print "where-->what" to the
 // standard output and return -1; the solvers throw std::runtime_error texts.
 class CurveFitting {
@@ -46,12 +48,14 @@ public:
     BSplineCurve* TakeCurve();
 
 private:
+    // The dense coefficient rows from the band form when CreateCoef kept only that.
+    int ExpandBandCoef();
     void FreeWork();
     void FreeBand();
     void SetControlPoints(const double* x, const double* y, const double* z);
 
     double* points_ = nullptr;   // (n + 1) x 3 copy of the points
-    double** coef_ = nullptr;    // rows 0 .. n + 1 of n + 2 doubles
+    double** coef_ = nullptr;    // rows 0 .. n + 1 of n + 2 doubles (dense systems only)
     int ml_ = 0;                 // lower bandwidth
     int mu_ = 0;                 // upper bandwidth
     int gaussJordan_ = 0;

@@ -99,6 +99,21 @@ TEST(CurveFitting, DenseForShortStretchesBandForLongOnes) {
     }
 }
 
+TEST(CurveFitting, LongStretchesCostLinearMemory) {
+    // A band system is never held densely: 20000 points take a few hundred doubles
+    // a point, not 20000.
+    const int count = 20000;
+    const std::vector<double> xyz = wavyPoints(count);
+    HeapWatch watch;
+    CurveFitting fit;
+    ASSERT_EQ(fit.Init(count, 3, xyz.data()), 0);
+    ASSERT_EQ(fit.Fit(), 0);
+    EXPECT_LT(watch.bytes(), 100.0 * sizeof(double) * count);
+    double point[3];
+    ASSERT_EQ(fit.Curve()->EvaluatePoint(fit.Curve()->parameters[12345], point), 0);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(point[k], xyz[3 * 12345 + k], 1e-8);
+}
+
 TEST(CurveFitting, FittedCurveInterpolatesItsPoints) {
     struct Case {
         int count, degree;
@@ -242,14 +257,14 @@ TEST(CurveFitting, EveryFailedAllocationIsReportedAndLeaksNothing) {
 TEST(CurveFitting, FailedAllocationMessages) {
     const std::vector<double> xyz = wavyPoints(6);
     struct Case {
-        int failAt;  // calloc call of Init (4 calls) then CreateCoef (row array, 6 rows, basis)
+        int failAt;  // calloc call of Init (4 calls) then CreateCoef (basis, row array, 7 rows)
         std::string message;
     };
     for (const Case& tc : {Case{1, "CurveFitting::Init-->Cannot allocate memory\n"},
                            Case{4, "CurveFitting::Init-->Cannot allocate memory\n"},
-                           Case{5, "CurveFitting::CreateCoef-->Cannot allocate memory for m_dCoef\n"},
-                           Case{8, "CurveFitting::CreateCoef-->Cannot allocate memory for m_dCoef[]\n"},
-                           Case{13, "CurveFitting::CreateCoef-->Cannot allocate memory for basis\n"}}) {
+                           Case{5, "CurveFitting::CreateCoef-->Cannot allocate memory for basis\n"},
+                           Case{6, "CurveFitting::CreateCoef-->Cannot allocate memory for m_dCoef\n"},
+                           Case{9, "CurveFitting::CreateCoef-->Cannot allocate memory for m_dCoef[]\n"}}) {
         HeapWatch watch(tc.failAt);
         CurveFitting fit;
         testing::internal::CaptureStdout();

@@ -11,13 +11,17 @@ bool watching = false;
 int failAtCall = 0;
 int callCount = 0;
 long liveBlocks = 0;
+double handedOut = 0;
 }  // namespace
 
 void* __wrap_calloc(std::size_t count, std::size_t size) {
     if (!watching) return __real_calloc(count, size);
     if (++callCount == failAtCall) return nullptr;
     void* p = __real_calloc(count, size);
-    if (p) ++liveBlocks;
+    if (p) {
+        ++liveBlocks;
+        handedOut += static_cast<double>(count) * static_cast<double>(size);
+    }
     return p;
 }
 
@@ -31,6 +35,7 @@ HeapWatch::HeapWatch(int failAt) {
     failAtCall = failAt;
     callCount = 0;
     liveBlocks = 0;
+    handedOut = 0;
     watching = true;
 }
 
@@ -39,3 +44,5 @@ HeapWatch::~HeapWatch() { watching = false; }
 int HeapWatch::calls() const { return callCount; }
 
 long HeapWatch::outstanding() const { return liveBlocks; }
+
+double HeapWatch::bytes() const { return handedOut; }

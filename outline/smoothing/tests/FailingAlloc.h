@@ -13,4 +13,5 @@ public:
 
     int calls() const;        // calloc calls so far
     long outstanding() const;  // blocks handed out and not yet freed
+    double bytes() const;      // bytes handed out in all
 };
