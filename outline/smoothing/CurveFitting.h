@@ -5,8 +5,8 @@ class BSplineCurve;
 // Global interpolation of a point sequence by a B-spline curve of a given degree:
 // centripetal parameters, averaged knots, and the collocation system solved
 // densely (LU or Gauss-Jordan) or, for longer sequences, in band form. A system
-// solved in band form is never held densely, so long sequences cost linear time
-// and memory; the dense solves expand it when they are called for it.
+// solved in band form is never held densely, so long sequences need memory in
+// proportion to their length; the dense solves expand it when called for it.
 // Matrices are one-based. Failures of the allocations print "where-->what" to the
 // standard output and return -1; the solvers throw std::runtime_error texts.
 class CurveFitting {
