@@ -62,8 +62,8 @@ void bsplineBasis(int K, int M, float T, const float* KN, float* B, int stride, 
 namespace {
 
 // The clamped basis in the order of the triangular scheme (left and right differences).
-template <class Real>
-void clamped(Real t, int p, int n, const float* U, int* first, Real* N) {
+template <class Real, class Knot>
+void clamped(Real t, int p, int n, const Knot* U, int* first, Real* N) {
     *first = 0;
     if (p < 0 || p > kMaxBasisDegree || !U) return;
     for (int i = 0; i < p + 2; ++i) N[i] = Real(0);
@@ -123,5 +123,7 @@ void clamped(Real t, int p, int n, const float* U, int* first, Real* N) {
 void clampedBasis(double t, int p, int n, const float* U, int* first, double* N) { clamped<double>(t, p, n, U, first, N); }
 
 void clampedBasis(float t, int p, int n, const float* U, int* first, float* N) { clamped<float>(t, p, n, U, first, N); }
+
+void clampedBasis(double t, int p, int n, const double* U, int* first, double* N) { clamped<double>(t, p, n, U, first, N); }
 
 }  // namespace kestor

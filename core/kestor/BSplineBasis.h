@@ -30,5 +30,7 @@ void clampedBasis(double t, int p, int n, const float* U, int* first, double* N)
 // The same in single precision, for the surface model's float evaluation: it keeps this
 // order of operations, which rounds differently from the console programs' table above.
 void clampedBasis(float t, int p, int n, const float* U, int* first, float* N);
+// The same over double knots, for the curves of the outline smoothing.
+void clampedBasis(double t, int p, int n, const double* U, int* first, double* N);
 
 }  // namespace kestor
