@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "BSplineCurve.h"
 #include "UtilityTools.h"
+#include "SmoothingError.h"
 
 #include <climits>
 #include <cstdio>
@@ -261,11 +262,11 @@ void CurveFitting::SetControlPoints(const double* x, const double* y, const doub
 
 int CurveFitting::SolveLU() {
     try {
-        if (!curve_ || ExpandBandCoef() != 0) throw std::runtime_error("no system");
+        if (!curve_ || ExpandBandCoef() != 0) throw SmoothingError("no system");
         const std::size_t size = static_cast<std::size_t>(n_) + 2;
         DoubleBuffer x(zeroDoubles(size)), y(zeroDoubles(size)), z(zeroDoubles(size));
         IntBuffer indx(UtilityTools::IntegerArray(n_ + 2));
-        if (!x || !y || !z || !indx) throw std::runtime_error("no memory");
+        if (!x || !y || !z || !indx) throw SmoothingError("no memory");
         loadRightSides(points_, n_, x.get(), y.get(), z.get());
         double d = 1.0;
         UtilityTools::ludcmp(coef_, n_ + 1, indx.get(), &d);
@@ -274,19 +275,19 @@ int CurveFitting::SolveLU() {
         UtilityTools::lubksb(coef_, n_ + 1, indx.get(), z.get());
         SetControlPoints(x.get(), y.get(), z.get());
     } catch (...) {
-        throw std::runtime_error("Error in LU Solver.");
+        throw SmoothingError("Error in LU Solver.");
     }
     return 0;
 }
 
 int CurveFitting::SolveBand() {
     try {
-        if (!band_ || !curve_) throw std::runtime_error("no system");
+        if (!band_ || !curve_) throw SmoothingError("no system");
         const std::size_t size = static_cast<std::size_t>(n_) + 2;
         DoubleBuffer x(zeroDoubles(size)), y(zeroDoubles(size)), z(zeroDoubles(size));
         IntBuffer indx(UtilityTools::IntegerArray(n_ + 2));
         MatrixGuard al{UtilityTools::ZeroMatrix(n_ + 2, bandWidth_), n_ + 2};
-        if (!x || !y || !z || !indx || !al.rows) throw std::runtime_error("no memory");
+        if (!x || !y || !z || !indx || !al.rows) throw SmoothingError("no memory");
         loadRightSides(points_, n_, x.get(), y.get(), z.get());
         double d = 1.0;
         UtilityTools::bandec(band_, n_ + 1, ml_, mu_, al.rows, indx.get(), &d);
@@ -295,7 +296,7 @@ int CurveFitting::SolveBand() {
         UtilityTools::banbks(band_, n_ + 1, ml_, mu_, al.rows, indx.get(), z.get());
         SetControlPoints(x.get(), y.get(), z.get());
     } catch (...) {
-        throw std::runtime_error("Error in Band Solver.");
+        throw SmoothingError("Error in Band Solver.");
     }
     return 0;
 }

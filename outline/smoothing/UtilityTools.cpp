@@ -1,5 +1,7 @@
 #include "UtilityTools.h"
 
+#include "SmoothingError.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -115,11 +117,11 @@ void UtilityTools::ludcmp(double** a, int n, int* indx, double* d) {
     std::unique_ptr<double, FreeDeleter> scale(
         static_cast<double*>(std::calloc(static_cast<std::size_t>(n) + 1, sizeof(double))));
     double* vv = scale.get();
-    if (!vv) throw std::runtime_error("Cannot allocate memory for a integer array");
+    if (!vv) throw SmoothingError("Cannot allocate memory for a integer array");
     for (int i = 1; i <= n; ++i) {
         double big = 0.0;
         for (int j = 1; j <= n; ++j) big = std::fmax(big, std::fabs(a[i][j]));
-        if (big == 0.0) throw std::runtime_error("Singular matrix in routine ludcmp");
+        if (big == 0.0) throw SmoothingError("Singular matrix in routine ludcmp");
         vv[i] = 1.0 / big;
     }
     for (int j = 1; j <= n; ++j) {

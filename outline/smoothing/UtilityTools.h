@@ -18,7 +18,7 @@ public:
     static int GaussJordan(double** a, int n, double** b, int m);
 
     // Crout LU decomposition with implicit pivoting, in place; indx receives the row
-    // permutation and d the parity (+1 or -1). Throws std::runtime_error with
+    // permutation and d the parity (+1 or -1). Throws SmoothingError with
     // "Singular matrix in routine ludcmp" for a zero row and "Cannot allocate memory
     // for a integer array" when the scaling vector cannot be had.
     static void ludcmp(double** a, int n, int* indx, double* d);
