@@ -3,17 +3,29 @@
 #include "QZVBiarc.h"
 #include "SmoothingError.h"
 
+#include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
+// Direction from the centre to (x, y) in degrees, in [0, 360).
+double DirectionDegrees(double cx, double cy, double x, double y)
+{
+    double angle = std::atan2(y - cy, x - cx) * kDegreesPerRadian;
+    if (angle < 0.0)
+        angle += 360.0;
+    // A tiny negative angle rounds up to 360 itself.
+    return angle >= 360.0 ? 0.0 : angle;
+}
+
 } // namespace
 
 QZVCmpLineArcNode::QZVCmpLineArcNode(int kind) : m_kind(kind)
 {
-    if (kind != Line && kind != Arc)
+    if (kind != Line && kind != Arc && kind != BSpline)
         throw SmoothingError("Error type QZVCmpLineArcNode::~QZVCmpLineArcNode.");
 }
 
@@ -29,6 +41,26 @@ void QZVCmpLineArcNode::SetArc(const QZVArcGeometry& arc)
     if (m_kind != Arc)
         throw SmoothingError("Error type QZVCmpLineArcNode::SetArc.");
     m_geometry = arc;
+}
+
+void QZVCmpLineArcNode::SetChainArc(const QZVChainArcGeometry& arc)
+{
+    if (m_kind != Arc)
+        throw SmoothingError("Error type QZVCmpLineArcNode::SetChainArc.");
+    m_geometry = arc;
+}
+
+void QZVCmpLineArcNode::SetBSpline(std::unique_ptr<BSplineCurve> curve)
+{
+    if (m_kind != BSpline || !curve)
+        throw SmoothingError("Error type QZVCmpLineArcNode::SetBSpline.");
+    m_geometry = std::move(curve);
+}
+
+const BSplineCurve* QZVCmpLineArcNode::GetBSpline() const
+{
+    const auto* curve = std::get_if<std::unique_ptr<BSplineCurve>>(&m_geometry);
+    return curve != nullptr ? curve->get() : nullptr;
 }
 
 int QZVCmpLineArcNode::LineEnds(QZVPt2D& start, QZVPt2D& end) const
@@ -81,6 +113,29 @@ std::unique_ptr<QZVCmpLineArcNode> MakeArcItem(const QZVPt2D& centre, const QZVP
     auto item = std::make_unique<QZVCmpLineArcNode>(QZVCmpLineArcNode::Arc);
     item->SetArc({centre.x, centre.y, first.x, first.y, second.x, second.y, radius, ccw});
     return item;
+}
+
+std::unique_ptr<QZVCmpLineArcNode> MakeChainArcItem(const QZVChainArcGeometry& arc)
+{
+    auto item = std::make_unique<QZVCmpLineArcNode>(QZVCmpLineArcNode::Arc);
+    item->SetChainArc(arc);
+    return item;
+}
+
+std::unique_ptr<QZVCmpLineArcNode> MakeBSplineItem(std::unique_ptr<BSplineCurve> curve)
+{
+    auto item = std::make_unique<QZVCmpLineArcNode>(QZVCmpLineArcNode::BSpline);
+    item->SetBSpline(std::move(curve));
+    return item;
+}
+
+QZVChainArcGeometry ChainArcFromToolArc(const QZVArcGeometry& arc)
+{
+    double start = DirectionDegrees(arc.cx, arc.cy, arc.x1, arc.y1);
+    double end = DirectionDegrees(arc.cx, arc.cy, arc.x2, arc.y2);
+    if (arc.ccw == 0)
+        std::swap(start, end);
+    return {arc.cx, arc.cy, start, end, arc.radius};
 }
 
 int AppendBiarcItems(const QZVBiarc& biarc, QZVLineArcItems& items)

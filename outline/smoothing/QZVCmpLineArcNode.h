@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BSplineCurve.h"
 #include "QZVPt2D.h"
 
 #include <memory>
@@ -23,24 +24,49 @@ struct QZVArcGeometry {
     unsigned char ccw = 1;
 };
 
-// A line (kind 1) or a circular arc (kind 2) that the fitting tool returns.
+// Arc of a smoothing result chain: angles in degrees in [0, 360) from the +x
+// axis; the arc runs counterclockwise from startAngle to endAngle, so endAngle
+// is smaller than startAngle when the arc passes 0 degrees.
+struct QZVChainArcGeometry {
+    double cx = 0.0, cy = 0.0;
+    double startAngle = 0.0, endAngle = 0.0;
+    double radius = 0.0;
+};
+
+// A line (kind 1), a circular arc (kind 2) or a B-spline (kind 3). The fitting
+// tool hands out lines and arcs with the two-point arc record; a smoothing
+// result chain holds lines, arcs with the angle record and B-splines. The item
+// owns its geometry.
 class QZVCmpLineArcNode {
 public:
-    enum Kind : int { Line = 1, Arc = 2 };
+    enum Kind : int { Line = 1, Arc = 2, BSpline = 3 };
 
     // Geometry stays empty; SmoothingError "Error type
-    // QZVCmpLineArcNode::~QZVCmpLineArcNode." for a kind other than 1 or 2,
+    // QZVCmpLineArcNode::~QZVCmpLineArcNode." for a kind other than 1, 2 or 3,
     // since such an item could not be released.
     explicit QZVCmpLineArcNode(int kind);
+    QZVCmpLineArcNode(const QZVCmpLineArcNode&) = delete;
+    QZVCmpLineArcNode& operator=(const QZVCmpLineArcNode&) = delete;
+    ~QZVCmpLineArcNode() noexcept = default;
 
     int GetKind() const { return m_kind; }
 
-    // Stores the geometry of the item's kind; SmoothingError for the other kind.
+    // Stores the geometry of the item's kind, replacing what it held;
+    // SmoothingError for another kind, or for a null curve.
     void SetLine(const QZVLineGeometry& line);
     void SetArc(const QZVArcGeometry& arc);
+    void SetChainArc(const QZVChainArcGeometry& arc);
+    void SetBSpline(std::unique_ptr<BSplineCurve> curve);
+    // Null unless the item holds geometry of that form.
     const QZVLineGeometry* GetLine() const { return std::get_if<QZVLineGeometry>(&m_geometry); }
     const QZVArcGeometry* GetArc() const { return std::get_if<QZVArcGeometry>(&m_geometry); }
+    const QZVChainArcGeometry* GetChainArc() const
+    {
+        return std::get_if<QZVChainArcGeometry>(&m_geometry);
+    }
+    const BSplineCurve* GetBSpline() const;
 
+    // The accessors below read the fitting tool's records.
     // End points of a line item; 1 for any other item.
     int LineEnds(QZVPt2D& start, QZVPt2D& end) const;
     // The two points of an arc item; 1 for any other item.
@@ -52,7 +78,9 @@ public:
 
 private:
     int m_kind;
-    std::variant<std::monostate, QZVLineGeometry, QZVArcGeometry> m_geometry;
+    std::variant<std::monostate, QZVLineGeometry, QZVArcGeometry, QZVChainArcGeometry,
+                 std::unique_ptr<BSplineCurve>>
+        m_geometry;
 };
 
 using QZVLineArcItems = std::vector<std::unique_ptr<QZVCmpLineArcNode>>;
@@ -61,6 +89,13 @@ std::unique_ptr<QZVCmpLineArcNode> MakeLineItem(const QZVPt2D& start, const QZVP
 std::unique_ptr<QZVCmpLineArcNode> MakeArcItem(const QZVPt2D& centre, const QZVPt2D& first,
                                                const QZVPt2D& second, double radius,
                                                unsigned char ccw);
+std::unique_ptr<QZVCmpLineArcNode> MakeChainArcItem(const QZVChainArcGeometry& arc);
+// SmoothingError for a null curve.
+std::unique_ptr<QZVCmpLineArcNode> MakeBSplineItem(std::unique_ptr<BSplineCurve> curve);
+// The chain's record of a fitting-tool arc: the angles of the first and the
+// second point around the centre, exchanged for a clockwise arc so that the
+// record runs counterclockwise.
+QZVChainArcGeometry ChainArcFromToolArc(const QZVArcGeometry& arc);
 // Appends the two arcs of a computed biarc: P0 to J around C1, J to P1 around
 // C2. Returns 1 and appends nothing when the biarc is not valid.
 int AppendBiarcItems(const QZVBiarc& biarc, QZVLineArcItems& items);

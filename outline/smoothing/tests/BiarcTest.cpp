@@ -130,11 +130,13 @@ TEST(Biarc, DegenerateEnds)
 
 TEST(LineArcItems, KindsAndAccessors)
 {
-    try {
-        QZVCmpLineArcNode bspline(3);
-        FAIL() << "kind 3 accepted";
-    } catch (const SmoothingError& e) {
-        EXPECT_STREQ(e.what(), "Error type QZVCmpLineArcNode::~QZVCmpLineArcNode.");
+    for (int kind : {0, 4}) {
+        try {
+            QZVCmpLineArcNode unknown(kind);
+            FAIL() << "kind " << kind << " accepted";
+        } catch (const SmoothingError& e) {
+            EXPECT_STREQ(e.what(), "Error type QZVCmpLineArcNode::~QZVCmpLineArcNode.");
+        }
     }
     QZVPt2D a, b, c;
     unsigned char ccw = 9;
