@@ -58,14 +58,17 @@ int QZVBSplineArcTool::FitBSpline(const std::vector<QZVPt2D>& stretch, std::uniq
 {
     if (!AllFinite(stretch))
         throw SmoothingError(kFitError);
+    // A repeated point would repeat a row of the interpolation system; left out,
+    // it changes none of the centripetal parameters.
     std::vector<double> triples;
     triples.reserve(3 * stretch.size());
-    for (const QZVPt2D& p : stretch)
-        triples.insert(triples.end(), {p.x, p.y, 0.0});
+    for (std::size_t i = 0; i < stretch.size(); ++i)
+        if (i == 0 || Distance(stretch[i], stretch[i - 1]) > 0.0)
+            triples.insert(triples.end(), {stretch[i].x, stretch[i].y, 0.0});
     std::unique_ptr<BSplineCurve> fitted;
     try {
         CurveFitting fitting;
-        if (fitting.Init(static_cast<int>(stretch.size()), degree, triples.data()) != 0 || fitting.Fit() != 0)
+        if (fitting.Init(static_cast<int>(triples.size() / 3), degree, triples.data()) != 0 || fitting.Fit() != 0)
             throw SmoothingError(kFitError);
         fitted.reset(fitting.TakeCurve());
     } catch (const std::exception&) {

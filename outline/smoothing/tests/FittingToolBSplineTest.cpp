@@ -73,6 +73,23 @@ TEST(FittingToolBSpline, DegreeIsLoweredToTheStretchOrRejected)
     }
 }
 
+TEST(FittingToolBSpline, RepeatedPointsAreInterpolatedOnce)
+{
+    const std::vector<QZVPt2D> points{{0, 0}, {1, 1}, {1, 1}, {3, 0}, {4, 2}, {4, 2}, {6, 1}};
+    std::unique_ptr<BSplineCurve> curve;
+    ASSERT_EQ(QZVBSplineArcTool::FitBSpline(points, curve, 3), 0);
+    std::vector<double> u;
+    QZVBSplineArcTool::CalPointParameters(points, u);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        double p[3];
+        curve->EvaluatePoint(u[i], p);
+        EXPECT_NEAR(p[0], points[i].x, 1e-9);
+        EXPECT_NEAR(p[1], points[i].y, 1e-9);
+    }
+    // Four points of which two repeat leave too few for a cubic.
+    EXPECT_EQ(RaisedText([&] { QZVBSplineArcTool::FitBSpline({{0, 0}, {1, 1}, {1, 1}, {2, 0}}, curve, 3); }), kFitText);
+}
+
 TEST(FittingToolBSpline, CentripetalParameters)
 {
     std::vector<double> u{-7.0};

@@ -145,12 +145,8 @@ TEST(FittingToolLines, RepeatedPointsEndWithoutFailure)
     std::vector<QZVPt2D> stretch = ArcPoints(20.0, 0.0, 1.5, 12);
     stretch.insert(stretch.begin() + 5, stretch[5]);
     std::vector<QZVPt2D> out;
-    std::string text = RaisedText([&] { tool.InterpolateBSplineUnderTolerance(0.05, -0.05, 1, stretch, out); });
-    // The repeated point may make the interpolation singular; then the fit says so.
-    if (text.empty())
-        ExpectWithinBand(stretch, out, 0.05, -0.05);
-    else
-        EXPECT_EQ(text, "B-Spline fitting error in QZVBSplineArcTool::FitBSpline");
+    ASSERT_EQ(tool.InterpolateBSplineUnderTolerance(0.05, -0.05, 1, stretch, out), 0);
+    ExpectWithinBand(stretch, out, 0.05, -0.05);
 }
 
 } // namespace
