@@ -117,4 +117,9 @@ public:
     static void PointsToLines(const std::vector<QZVPt2D>& points, QZVLineArcItems& items);
     // Thins the stretch by the band width, then joins the points by lines.
     void ThinnedPointsToLines(const std::vector<QZVPt2D>& stretch, QZVLineArcItems& items) const;
+
+private:
+    // The curve's point at u; raises when the curve cannot be evaluated.
+    static QZVPt2D CurvePoint(const BSplineCurve& curve, double u);
+    static bool AllFinite(const std::vector<QZVPt2D>& points);
 };

@@ -16,14 +16,6 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 // Nudges that a biarc may need; finite ends need one or two.
 constexpr int kMaxNudges = 1000;
 
-QZVPt2D CurvePoint(const BSplineCurve& curve, double u)
-{
-    double point[3];
-    if (curve.EvaluatePoint(u, point) != 0)
-        throw SmoothingError("B-Spline evaluation error in QZVBSplineArcTool::GenCovertList.");
-    return {point[0], point[1]};
-}
-
 // Direction of travel of an arc at a point p of its circle.
 QZVVector2D ArcTangent(const QZVArcGeometry& arc, const QZVPt2D& p)
 {
@@ -49,14 +41,6 @@ void AppendBiarc(const QZVBiarc& biarc, QZVLineArcItems& items)
 {
     if (AppendBiarcItems(biarc, items) != 0)
         throw SmoothingError("Biarc fitting error in QZVBSplineArcTool::GenLineArcChain.");
-}
-
-bool AllFinite(const std::vector<QZVPt2D>& points)
-{
-    for (const QZVPt2D& p : points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return false;
-    return true;
 }
 
 } // namespace

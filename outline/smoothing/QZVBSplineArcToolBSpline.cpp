@@ -17,31 +17,14 @@ namespace {
 constexpr double kDegreesPerRadian = 57.29577951308232;
 const char* const kFitError = "B-Spline fitting error in QZVBSplineArcTool::FitBSpline";
 
-QZVPt2D CurvePoint(const BSplineCurve& curve, double u)
+// Chord test of the curve points of a parameter window against the band.
+bool ChordOfWindowFits(const std::vector<QZVPt2D>& points, double upper, double lower, bool ccw)
 {
-    double point[3];
-    if (curve.EvaluatePoint(u, point) != 0)
-        throw SmoothingError("B-Spline evaluation error in QZVBSplineArcTool::TangentAtParameter.");
-    return {point[0], point[1]};
-}
-
-bool AllFinite(const std::vector<QZVPt2D>& points)
-{
-    for (const QZVPt2D& p : points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return false;
-    return true;
-}
-
-// Chord test of a parameter window against the tool's band.
-bool ChordOfWindowFits(const BSplineCurve& curve, const std::vector<double>& window, double upper,
-                       double lower, bool ccw)
-{
-    const QZVPt2D a = CurvePoint(curve, window.front());
-    const QZVVector2D c = CurvePoint(curve, window.back()) - a;
+    const QZVPt2D& a = points.front();
+    const QZVVector2D c = points.back() - a;
     double dist = 0.0;
-    for (std::size_t j = 1; j + 1 < window.size(); ++j) {
-        const QZVPt2D x = CurvePoint(curve, window[j]);
+    for (std::size_t j = 1; j + 1 < points.size(); ++j) {
+        const QZVPt2D& x = points[j];
         if (SquaredLength(c) >= 1e-9)
             DistanceFromLine(x, a, c, dist);
         const double angle = DirectedAngle(c, x - a, ccw) * kDegreesPerRadian;
@@ -52,6 +35,22 @@ bool ChordOfWindowFits(const BSplineCurve& curve, const std::vector<double>& win
 }
 
 } // namespace
+
+QZVPt2D QZVBSplineArcTool::CurvePoint(const BSplineCurve& curve, double u)
+{
+    double point[3];
+    if (curve.EvaluatePoint(u, point) != 0)
+        throw SmoothingError("B-Spline evaluation error in QZVBSplineArcTool::CurvePoint.");
+    return {point[0], point[1]};
+}
+
+bool QZVBSplineArcTool::AllFinite(const std::vector<QZVPt2D>& points)
+{
+    for (const QZVPt2D& p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+    return true;
+}
 
 int QZVBSplineArcTool::FitBSpline(const std::vector<QZVPt2D>& stretch, std::unique_ptr<BSplineCurve>& curve,
                                   int degree)
@@ -153,8 +152,12 @@ int QZVBSplineArcTool::InterpolateBSpline(const std::vector<QZVPt2D>& stretch, s
     if (CalPointParameters(copy, u) != 0)
         throw SmoothingError(kFitError);
     const bool ccw = orientation != 0;
+    std::vector<QZVPt2D> windowPoints;
     auto fits = [&](const std::vector<double>& window) {
-        return ChordOfWindowFits(*curve, window, upper, lower, ccw);
+        windowPoints.clear();
+        for (double w : window)
+            windowPoints.push_back(CurvePoint(*curve, w));
+        return ChordOfWindowFits(windowPoints, upper, lower, ccw);
     };
 
     // Greedy selection: grow the window while its chord fits; at a failure

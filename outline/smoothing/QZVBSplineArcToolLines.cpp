@@ -12,14 +12,6 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-QZVPt2D CurvePoint(const BSplineCurve& curve, double u)
-{
-    double point[3];
-    if (curve.EvaluatePoint(u, point) != 0)
-        throw SmoothingError("B-Spline evaluation error in QZVBSplineArcTool::MakeLineFitTol.");
-    return {point[0], point[1]};
-}
-
 } // namespace
 
 void QZVBSplineArcTool::ApplyNormalOffset(FitSample& sample, unsigned char ccw)

@@ -19,16 +19,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-std::vector<QZVPt2D> ArcPoints(const QZVPt2D& centre, double radius, double from, double to, int count)
-{
-    std::vector<QZVPt2D> points;
-    for (int i = 0; i < count; ++i) {
-        const double a = from + (to - from) * i / (count - 1);
-        points.emplace_back(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
-    }
-    return points;
-}
-
 double DistanceFromItem(const QZVPt2D& x, const QZVCmpLineArcNode& item)
 {
     QZVPt2D a, b, c;

@@ -18,16 +18,6 @@ namespace {
 const std::string kFitText = "B-Spline fitting error in QZVBSplineArcTool::FitBSpline";
 const std::string kDegreeText = "Error paramter in QZVBSplineArcTool::GetFittedBSpline";
 
-std::vector<QZVPt2D> ArcPoints(double radius, double from, double to, int count)
-{
-    std::vector<QZVPt2D> points;
-    for (int i = 0; i < count; ++i) {
-        const double a = from + (to - from) * i / (count - 1);
-        points.emplace_back(radius * std::cos(a), radius * std::sin(a));
-    }
-    return points;
-}
-
 // Largest distance of a point from the polyline through the output points.
 double DistanceFromPolyline(const QZVPt2D& x, const std::vector<QZVPt2D>& polyline)
 {
@@ -119,7 +109,7 @@ TEST(FittingToolBSpline, TangentsOfALineAndACircle)
     }
 
     // On a densely sampled circle the tangent is perpendicular to the radius.
-    const std::vector<QZVPt2D> circle = ArcPoints(50.0, 0.0, std::numbers::pi, 40);
+    const std::vector<QZVPt2D> circle = ArcPoints({0, 0}, 50.0, 0.0, std::numbers::pi, 40);
     std::unique_ptr<BSplineCurve> curve;
     QZVBSplineArcTool::FitBSpline(circle, curve, 3);
     std::vector<double> u;
@@ -152,7 +142,7 @@ TEST(FittingToolBSpline, InterpolationKeepsTheStretchInTheBand)
     EXPECT_NEAR(out[1].x, 7.0, 1e-9);
 
     // A quarter circle of radius 50: chords of sagitta 0.05 span about 5.1 degrees.
-    const std::vector<QZVPt2D> arc = ArcPoints(50.0, 0.0, std::numbers::pi / 2, 91);
+    const std::vector<QZVPt2D> arc = ArcPoints({0, 0}, 50.0, 0.0, std::numbers::pi / 2, 91);
     out.clear();
     tool.InterpolateBSpline(arc, out);
     EXPECT_GE(out.size(), 12u);

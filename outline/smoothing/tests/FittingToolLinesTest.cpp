@@ -17,16 +17,6 @@ namespace {
 const std::string kParameterText =
     "Point parameter calculation error in QZVBSplineArcTool::InterpolateBSplineUnderTolerance.";
 
-std::vector<QZVPt2D> ArcPoints(double radius, double from, double to, int count)
-{
-    std::vector<QZVPt2D> points;
-    for (int i = 0; i < count; ++i) {
-        const double a = from + (to - from) * i / (count - 1);
-        points.emplace_back(radius * std::cos(a), radius * std::sin(a));
-    }
-    return points;
-}
-
 // Signed distance of x from the polyline: positive where the polyline lies on
 // the outer side of x (outside a counterclockwise outline, to the right).
 double SignedDeviation(const QZVPt2D& x, const std::vector<QZVPt2D>& polyline)
@@ -70,7 +60,7 @@ TEST(FittingToolLines, ShortStraightAndFlatStretches)
         std::vector<QZVPt2D> stretch;
         double upper, lower;
     };
-    const std::vector<QZVPt2D> flatArc = ArcPoints(100.0, 1.0, 1.1, 5); // sagitta 0.125
+    const std::vector<QZVPt2D> flatArc = ArcPoints({0, 0}, 100.0, 1.0, 1.1, 5); // sagitta 0.125
     const std::vector<Case> cases{
         {{{0, 0}, {1, 0.5}, {3, 1.5}, {4, 2}, {10, 5}}, 0.1, -0.1},
         {{{0, 0}, {1, 0.5}, {3, 1.5}, {4, 2}, {10, 5}}, 0.0, 0.0},
@@ -95,7 +85,7 @@ TEST(FittingToolLines, CircleStaysWithinAsymmetricBand)
     };
     for (const Case& c : {Case{0.05, -0.05, 1, false}, Case{0.2, -0.01, 1, false}, Case{0.01, -0.2, 1, false},
                           Case{0.2, -0.01, 0, true}, Case{0.0, 0.0, 1, false}}) {
-        std::vector<QZVPt2D> stretch = ArcPoints(50.0, 0.2, 2.0, 60);
+        std::vector<QZVPt2D> stretch = ArcPoints({0, 0}, 50.0, 0.2, 2.0, 60);
         if (c.reversed)
             std::reverse(stretch.begin(), stretch.end());
         std::vector<QZVPt2D> out;
@@ -118,7 +108,7 @@ TEST(FittingToolLines, CircleStaysWithinAsymmetricBand)
 TEST(FittingToolLines, RejectedBandsAndPoints)
 {
     QZVBSplineArcTool tool;
-    const std::vector<QZVPt2D> stretch = ArcPoints(10.0, 0.0, 1.0, 6);
+    const std::vector<QZVPt2D> stretch = ArcPoints({0, 0}, 10.0, 0.0, 1.0, 6);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         double upper, lower;
@@ -142,7 +132,7 @@ TEST(FittingToolLines, RejectedBandsAndPoints)
 TEST(FittingToolLines, RepeatedPointsEndWithoutFailure)
 {
     QZVBSplineArcTool tool;
-    std::vector<QZVPt2D> stretch = ArcPoints(20.0, 0.0, 1.5, 12);
+    std::vector<QZVPt2D> stretch = ArcPoints({0, 0}, 20.0, 0.0, 1.5, 12);
     stretch.insert(stretch.begin() + 5, stretch[5]);
     std::vector<QZVPt2D> out;
     ASSERT_EQ(tool.InterpolateBSplineUnderTolerance(0.05, -0.05, 1, stretch, out), 0);
