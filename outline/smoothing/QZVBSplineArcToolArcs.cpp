@@ -80,11 +80,24 @@ int QZVBSplineArcTool::ProcessPointList(QZVLineArcItems& items, const std::vecto
         throw SmoothingError("Point parameter calculation error in QZVBSplineArcTool::ProcessPointList.");
     std::vector<FitSample> samples;
     GenCovertList(*curve, samples, parameters, first, last);
-    GenLineArcChain(*curve, items, samples);
-    if (maintainTangency != 0)
-        LineArcTangentControl(items);
-    if (checkArcRadii != 0)
-        CheckArcRadii(minimumArcRadius, maximumArcRadius, items);
+    // The junction and radius steps see this stretch's items only; on a failure
+    // the items made so far still go to the caller.
+    QZVLineArcItems stretchItems;
+    auto handOver = [&] {
+        items.insert(items.end(), std::make_move_iterator(stretchItems.begin()),
+                     std::make_move_iterator(stretchItems.end()));
+    };
+    try {
+        GenLineArcChain(*curve, stretchItems, samples);
+        if (maintainTangency != 0)
+            LineArcTangentControl(stretchItems);
+        if (checkArcRadii != 0)
+            CheckArcRadii(minimumArcRadius, maximumArcRadius, stretchItems);
+    } catch (...) {
+        handOver();
+        throw;
+    }
+    handOver();
     return 0;
 }
 

@@ -80,7 +80,7 @@ TEST(FittingToolArcs, CircleGivesArcsOfItsRadiusWithinTheBand)
         int count;
     };
     for (const Case& c : {Case{1, 0.05, 0.3, 2.4, 30}, Case{2, 0.05, 0.3, 2.4, 30}, Case{2, 0.01, -1.0, 2.0, 80},
-                          Case{1, 0.2, 2.0, -0.5, 25}}) {
+                          Case{1, 0.2, 2.0, -0.5, 25}, Case{2, 0.001, 0.0, 6.0, 1000}}) {
         QZVBSplineArcTool tool = MakeTool(c.mode, c.band);
         tool.orientation = c.to > c.from ? 1 : 0;
         const std::vector<QZVPt2D> stretch = ArcPoints(centre, 50.0, c.from, c.to, c.count);
@@ -88,15 +88,19 @@ TEST(FittingToolArcs, CircleGivesArcsOfItsRadiusWithinTheBand)
         ASSERT_EQ(tool.ProcessPointList(items, stretch, false, false), 0);
         ASSERT_FALSE(items.empty());
         ExpectConnected(items);
-        int arcs = 0;
+        // An arc of chord length l whose sagitta is within the band of the circle's
+        // has a radius within about 16 band R^2 / l^2 of R; long arcs pin it down.
+        int longArcs = 0;
         for (const auto& item : items) {
-            if (const QZVArcGeometry* arc = item->GetArc()) {
-                ++arcs;
-                EXPECT_NEAR(arc->radius, 50.0, 0.5);
-                EXPECT_EQ(arc->ccw, c.to > c.from ? 1 : 0);
-            }
+            const QZVArcGeometry* arc = item->GetArc();
+            const double chord = arc ? Distance({arc->x1, arc->y1}, {arc->x2, arc->y2}) : 0.0;
+            if (chord < 5.0)
+                continue;
+            ++longArcs;
+            EXPECT_NEAR(arc->radius, 50.0, 16 * c.band * 2500.0 / (chord * chord) + 1e-3);
+            EXPECT_EQ(arc->ccw, c.to > c.from ? 1 : 0);
         }
-        EXPECT_GT(arcs, 0);
+        EXPECT_GT(longArcs, 0);
         for (const QZVPt2D& p : stretch)
             EXPECT_LE(DistanceFromItems(p, items), c.band + 1e-6) << p.x << " " << p.y;
     }
