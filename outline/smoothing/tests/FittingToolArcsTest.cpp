@@ -140,6 +140,38 @@ TEST(FittingToolArcs, StraightRunsGiveLines)
     }
 }
 
+TEST(FittingToolArcs, StraightRunIntoAHalfCircle)
+{
+    // From (-30, -20) along y = -20 to (0, -20), then counterclockwise around the origin.
+    std::vector<QZVPt2D> stretch;
+    for (int i = 0; i < 15; ++i)
+        stretch.emplace_back(-30.0 + 2.0 * i, -20.0);
+    const std::vector<QZVPt2D> half = ArcPoints({0, 0}, 20.0, -kPi / 2, kPi / 2, 40);
+    stretch.insert(stretch.end(), half.begin(), half.end());
+    for (unsigned char tangency : {0, 1}) {
+        QZVBSplineArcTool tool = MakeTool(2, 0.05);
+        tool.maintainTangency = tangency;
+        // The straight run comes out as nearly flat arcs, which the radius check makes lines.
+        tool.checkArcRadii = 1;
+        tool.minimumArcRadius = 1.0;
+        tool.maximumArcRadius = 1000.0;
+        QZVLineArcItems items;
+        ASSERT_EQ(tool.ProcessPointList(items, stretch, false, false), 0);
+        ExpectConnected(items, 0.0015);
+        bool longLine = false;
+        for (const auto& item : items) {
+            QZVPt2D a, b;
+            if (item->LineEnds(a, b) == 0 && Distance(a, b) > 10.0)
+                longLine = true;
+        }
+        EXPECT_TRUE(longLine);
+        if (tangency == 0) {
+            for (const QZVPt2D& p : stretch)
+                EXPECT_LE(DistanceFromItems(p, items), 0.05 + 1e-6) << p.x << " " << p.y;
+        }
+    }
+}
+
 TEST(FittingToolArcs, ShortAndDegenerateStretches)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
