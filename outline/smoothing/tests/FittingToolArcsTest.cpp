@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -168,6 +169,34 @@ TEST(FittingToolArcs, StraightRunIntoAHalfCircle)
         if (tangency == 0) {
             for (const QZVPt2D& p : stretch)
                 EXPECT_LE(DistanceFromItems(p, items), 0.05 + 1e-6) << p.x << " " << p.y;
+        }
+    }
+}
+
+// Wild stretches (zigzags, repeats, reversals) in every mode end with items or
+// a SmoothingError, never with a crash or a hang.
+TEST(FittingToolArcs, WildStretchesEndCleanly)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-100.0, 100.0);
+    for (int run = 0; run < 150; ++run) {
+        std::vector<QZVPt2D> stretch;
+        const int count = 4 + run % 23;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && random() % 5 == 0)
+                stretch.push_back(stretch.back());
+            else
+                stretch.emplace_back(coordinate(random), run % 3 == 0 ? 0.0 : coordinate(random));
+        }
+        QZVBSplineArcTool tool = MakeTool(run % 3, 0.01 * (1 + run % 4));
+        tool.maintainTangency = run % 2;
+        tool.checkArcRadii = 1;
+        tool.minimumArcRadius = 0.5;
+        tool.maximumArcRadius = 500.0;
+        QZVLineArcItems items;
+        try {
+            tool.ProcessPointList(items, stretch, run % 4 == 0, run % 4 == 1);
+        } catch (const SmoothingError&) {
         }
     }
 }
