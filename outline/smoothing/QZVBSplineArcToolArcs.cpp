@@ -348,7 +348,8 @@ void QZVBSplineArcTool::LineArcTangentControl(QZVLineArcItems& items)
             continue;
         }
         BiarcEnds ends;
-        if (left.GetKind() == QZVCmpLineArcNode::Line && right.GetKind() == QZVCmpLineArcNode::Arc) {
+        // Only the tool's own line and arc records can be joined.
+        if (left.GetLine() != nullptr && right.GetArc() != nullptr) {
             QZVLineGeometry line = *left.GetLine();
             const QZVArcGeometry& arc = *right.GetArc();
             const QZVPt2D a(line.x1, line.y1);
@@ -357,7 +358,7 @@ void QZVBSplineArcTool::LineArcTangentControl(QZVLineArcItems& items)
             line.y2 = m.y;
             left.SetLine(line);
             ends = {m, QZVPt2D(arc.x1, arc.y1), m - a, ArcTangent(arc, QZVPt2D(arc.x1, arc.y1))};
-        } else if (left.GetKind() == QZVCmpLineArcNode::Arc && right.GetKind() == QZVCmpLineArcNode::Line) {
+        } else if (left.GetArc() != nullptr && right.GetLine() != nullptr) {
             const QZVArcGeometry& arc = *left.GetArc();
             QZVLineGeometry line = *right.GetLine();
             const QZVPt2D b(line.x2, line.y2);
