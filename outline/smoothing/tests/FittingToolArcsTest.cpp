@@ -326,6 +326,15 @@ TEST(FittingToolArcs, LineArcJunctionsBecomeTangent)
     EXPECT_NEAR(std::fabs(Dot(UnitVector(end), {0, 1})), 1.0, 1e-6);
 }
 
+TEST(FittingToolArcs, LineNextToABSplineItemIsRefused)
+{
+    QZVLineArcItems items;
+    items.push_back(MakeLineItem({0, 0}, {10, 0}));
+    items.push_back(std::make_unique<QZVCmpLineArcNode>(3));
+    EXPECT_EQ(RaisedText([&] { QZVBSplineArcTool::LineArcTangentControl(items); }),
+              "ERROR geometry combination in QZVBSplineArcTool::LineArcTangentControl.");
+}
+
 TEST(FittingToolArcs, RadiusCheckReplacesArcsOutsideTheLimits)
 {
     QZVLineArcItems items;
