@@ -1,5 +1,7 @@
 #include "BSplineBasis.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace kestor {
@@ -83,12 +85,10 @@ void clamped(Real t, int p, int n, const Knot* U, int* first, Real* N) {
         span = p;
     }
     if (span < 0 && t < hi) {
-        for (int i = p; i <= n; ++i) {
-            if (t < Real(U[i])) {
-                span = i - 1;
-                break;
-            }
-        }
+        // The knots do not decrease: the first knot of U[p .. n] above t, found by bisection
+        // so that long curves stay linear to evaluate.
+        const Knot* above = std::upper_bound(U + p, U + n + 1, t, [](Real v, Knot k) { return v < Real(k); });
+        if (above != U + n + 1) span = static_cast<int>(above - U) - 1;
     }
     if (span < 0) {
         bool isClamped = true;
