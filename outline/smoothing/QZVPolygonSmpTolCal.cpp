@@ -46,21 +46,31 @@ void QZVPolygonSmpTolCal::SetPoints(const QZVPt2D* points, int count)
     m_points.SetPoints(points, count);
 }
 
+void QZVPolygonSmpTolCal::ClearResult(SmoothResultChain** result)
+{
+    if (result == nullptr)
+        throw SmoothingError(kConvertError);
+    *result = nullptr;
+}
+
+void QZVPolygonSmpTolCal::Analyse(const QZVPt2D* points, int count, double cornerAngle, double bandWidth)
+{
+    SetPoints(points, count);
+    m_help.SetCornerAngle(cornerAngle);
+    m_help.Initialize(&m_points, bandWidth);
+}
+
 int QZVPolygonSmpTolCal::ConvertPolylineIntoLinesArcs(SmoothResultChain** result, const QZVPt2D* points,
                                                       int count, int isOpen, unsigned char checkArcRadii,
                                                       double minArcRadius, double maxArcRadius, double upper,
                                                       double lower, double cornerAngle, int linesAllowed,
                                                       unsigned char arcsAllowed, unsigned char maintainTangency)
 {
-    if (result == nullptr)
-        throw SmoothingError(kConvertError);
-    *result = nullptr;
+    ClearResult(result);
     std::unique_ptr<SmoothResultChain> chain;
     try {
-        SetPoints(points, count);
-        m_help.SetCornerAngle(cornerAngle);
         const double bandWidth = upper - lower;
-        m_help.Initialize(&m_points, bandWidth);
+        Analyse(points, count, cornerAngle, bandWidth);
         if (m_points.GetCount() < 3)
             return 0;
         chain = std::make_unique<SmoothResultChain>();
@@ -106,14 +116,10 @@ int QZVPolygonSmpTolCal::ConvertPolylineIntoLinesArcs(SmoothResultChain** result
 int QZVPolygonSmpTolCal::ConvertPolylineIntoLinesArcs(SmoothResultChain** result, const QZVPt2D* points,
                                                       int count, int isOpen, int degree, double cornerAngle)
 {
-    if (result == nullptr)
-        throw SmoothingError(kConvertError);
-    *result = nullptr;
+    ClearResult(result);
     std::unique_ptr<SmoothResultChain> chain;
     try {
-        SetPoints(points, count);
-        m_help.SetCornerAngle(cornerAngle);
-        m_help.Initialize(&m_points, 1.0);
+        Analyse(points, count, cornerAngle, 1.0);
         chain = std::make_unique<SmoothResultChain>();
         m_help.SplitAtCorners(isOpen);
         for (const auto& stretch : m_help.GetStretches()) {

@@ -35,6 +35,11 @@ public:
     const QZVSmpPolygonHelp& GetPolygonHelp() const { return m_help; }
 
 private:
+    // Empties *result; raises for a null slot.
+    static void ClearResult(SmoothResultChain** result);
+    // Copies the points and lets the polygon analysis measure them and mark the corners.
+    void Analyse(const QZVPt2D* points, int count, double cornerAngle, double bandWidth);
+
     QZVPointList2D m_points;
     QZVSmpPolygonHelp m_help;
 };
