@@ -314,3 +314,36 @@ TEST(QZVPolygonSmpTolCal, ChainArcPassingZeroDegreesRunsCounterclockwise)
     EXPECT_TRUE(passesZero);
     EXPECT_LE(WorstVertexDistance(pts, *c.p), kBand);
 }
+
+TEST(SmoothPolyline, InnerLoopsExchangeTheBandSides)
+{
+    // Plus 0.2 and minus 0.05 on a circle of lines: an outer loop may leave
+    // the circle by 0.2 outwards and 0.05 inwards, an inner loop (a hole) the
+    // other way round; either way round the circle is run.
+    for (int direction : {1, -1}) {
+        for (unsigned char outer : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "direction " << direction << ", outer " << int(outer));
+            std::vector<QZVPt2D> pts;
+            for (int i = 0; i < 720; ++i)
+                pts.emplace_back(50 * std::cos(direction * 2 * kPi * i / 720),
+                                 50 * std::sin(direction * 2 * kPi * i / 720));
+            Chain c;
+            ASSERT_EQ(Smooth(c, pts, 1, 0, 0.2, -0.05, outer), 0);
+            ASSERT_NE(c.p, nullptr);
+            const double inward = outer ? 0.05 : 0.2;
+            const double outward = outer ? 0.2 : 0.05;
+            double lowest = 1e9, highest = 0;
+            for (const auto& item : *c.p) {
+                const QZVLineGeometry* l = item->GetLine();
+                ASSERT_NE(l, nullptr);
+                // A chord is farthest in at its middle and farthest out at its ends.
+                highest = std::max(highest, std::hypot(l->x1, l->y1));
+                lowest = std::min(lowest, std::hypot((l->x1 + l->x2) / 2, (l->y1 + l->y2) / 2));
+            }
+            EXPECT_GE(lowest, 50 - inward - kSlack);
+            EXPECT_LE(highest, 50 + outward + kSlack);
+            // The band is used on the wide side.
+            EXPECT_GT(outer ? highest : 50 - lowest, outer ? 50.15 : 0.15);
+        }
+    }
+}
