@@ -5,10 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,14 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using geomtest::ReadText;
+using geomtest::WriteText;
 
 std::string older(const std::string& name) { return "older " + name + "\n"; }
 
@@ -66,25 +58,29 @@ TEST_P(FullDiskProgram, KeepsTheOlderFilesAndFails) {
   const ProgramCase& c = GetParam();
   testsupport::TempDir dir("full-disk");
   for (const char* name : {"square_cup.igs", "square_cup.zvi"}) fs::copy_file(kExamples / name, dir / name);
+  testsupport::RunOptions inFolder;
+  inFolder.workDir = dir.path();
   // The mesher reads the translator's LIN file, made on a disk with room.
   const testsupport::RunResult lin = testsupport::runProgram(
-      {testsupport::programPath("VELQUOR").string(), "-i", "square_cup.igs"}, {.workDir = dir.path()});
+      {testsupport::programPath("VELQUOR").string(), "-i", "square_cup.igs"}, inFolder);
   ASSERT_TRUE(lin.ok()) << lin.describe();
   fs::rename(dir / "square_cup.lin", dir / "input.lin");
 
-  for (const std::string& name : c.kept) put(dir / name, older(name));
-  for (const std::string& name : c.gone) put(dir / name, older(name));
+  for (const std::string& name : c.kept) WriteText(dir / name, older(name));
+  for (const std::string& name : c.gone) WriteText(dir / name, older(name));
   std::vector<std::string> argv = c.argv;
   argv[0] = testsupport::programPath(argv[0]).string();
-  const testsupport::RunResult r = testsupport::runProgram(argv, {.workDir = dir.path(), .fileSizeLimit = c.limit});
+  testsupport::RunOptions onFullDisk = inFolder;
+  onFullDisk.fileSizeLimit = c.limit;
+  const testsupport::RunResult r = testsupport::runProgram(argv, onFullDisk);
 
   ASSERT_TRUE(r.started) << r.describe();
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.signal, 0) << r.describe();
   EXPECT_NE(r.exitCode, 0) << r.describe();
-  const std::string said = c.reportFile.empty() ? r.out + r.err : slurp(dir / c.reportFile);
+  const std::string said = c.reportFile.empty() ? r.out + r.err : ReadText(dir / c.reportFile);
   EXPECT_NE(said.find(c.report), std::string::npos) << said;
-  for (const std::string& name : c.kept) EXPECT_EQ(slurp(dir / name), older(name)) << name;
+  for (const std::string& name : c.kept) EXPECT_EQ(ReadText(dir / name), older(name)) << name;
   for (const std::string& name : c.gone) EXPECT_FALSE(fs::exists(dir / name)) << name;
   const std::vector<std::string> left = leftTemporaries(dir.path());
   EXPECT_TRUE(left.empty()) << left.front();
@@ -136,14 +132,14 @@ TEST(FullDisk, ModelFileWritersKeepTheOlderFileAndReportTheFailure) {
     const fs::path target = dir / c.file;
     ASSERT_TRUE(c.write(target));  // the file is larger than the limit below
     ASSERT_GT(fs::file_size(target), 1024u);
-    put(target, older(c.file));
+    WriteText(target, older(c.file));
     bool written = true;
     {
       testsupport::FileSizeLimit full(1024);
       written = c.write(target);
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(slurp(target), older(c.file));
+    EXPECT_EQ(ReadText(target), older(c.file));
     const std::vector<std::string> left = leftTemporaries(dir.path());
     EXPECT_TRUE(left.empty()) << left.front();
   }
