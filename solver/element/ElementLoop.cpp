@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "element/BeadBend.h"
 #include "element/Material.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
@@ -154,18 +155,11 @@ void elmdrive(Solver& s, int& ierr, int ielem) {
 
 void beadbend(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
   if (s.nbend > 0) {
-    bendstrain(s, w, ielem, igaus, ierr);
+    bendstrain(s, w, ierr);
     if (ierr != 0) return;
     if (s.lbend.allocated() && s.lbend(ielem) > 0) bendstress(s, w, ielem, igaus);
   }
-  if (s.nbead > 0) beadstrain(s, w, ielem, igaus);
+  if (s.nbead > 0) beadstrain(s, w, ierr);
 }
-
-// The bead and bend-line strains and forces come with their own stage; until
-// then a deck with beads or bend lines is formed as the plain membrane.
-void bendstrain(Solver&, ElementScratch&, int, int, int& ierr) { ierr = 0; }
-void bendstress(Solver&, ElementScratch&, int, int) {}
-void beadstrain(Solver&, ElementScratch&, int, int) {}
-void bendforce(Solver&, ElementScratch&, int) {}
 
 }  // namespace kolvex

@@ -12,11 +12,8 @@ void elmdrive(Solver& s, int& ierr, int ielem);
 // The share of the edge load value that acts along the flat displacement.
 double stressratio(const Solver& s, const PntWork& pnt, double e);
 
-// Draw-bead and bend-line terms; they act only when the deck has beads or bend lines.
+// Draw-bead and bend-line terms of one area point; they act only when the deck
+// has beads or bend lines.
 void beadbend(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr);
-void bendstrain(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr);
-void bendstress(Solver& s, ElementScratch& w, int ielem, int igaus);
-void beadstrain(Solver& s, ElementScratch& w, int ielem, int igaus);
-void bendforce(Solver& s, ElementScratch& w, int ielem);
 
 }  // namespace kolvex

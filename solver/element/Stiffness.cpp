@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "element/AutoBend.h"
 #include "element/Material.h"
 #include "element/PointStrain.h"
 #include "element/Shape.h"
@@ -65,6 +66,7 @@ void matstate(Solver& s, ElementScratch& w, double& tr) {
   if (s.istep == 1) {
     isoMatrix(w.dmat, secmod(s, k, n, n) * c[0], c);
     p.stress[0] = p.stress[1] = p.stress[2] = 0.0;
+    for (double& v : w.sigma) v = 0.0;
     return;
   }
   const double ebar = effstrain(c, e);
@@ -77,6 +79,7 @@ void matstate(Solver& s, ElementScratch& w, double& tr) {
     isoMatrix(w.dmat, secmod(s, k, kSmallStrain, n) * c[0], c);
   }
   times(p.stress, w.dmat, e);
+  for (int i = 0; i < 3; ++i) w.sigma[i] = p.stress[i];
 }
 
 void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
@@ -92,11 +95,20 @@ void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
   shapfn(a.deriv, eta, xi, nnode, a.shape);
   priorstrain(s, w, ielem, igaus);
   elmpoint(w.pnt, s.elm, a.shape);
-  const double bendStress = 0.0;  // auto bending is not part of this build
 
   double tr = 1.0;
   matstate(s, w, tr);
   w.pnt.thick = w.t0;
+
+  // Bending along the flow path, from the point's own material state.
+  double bendStress = 0.0;
+  double bendStrain[3] = {0.0, 0.0, 0.0};
+  const bool autoBending = (s.autoBend & 1) != 0 && s.istep > 1;
+  if (autoBending) {
+    w.pnt.friction = s.friction;
+    bendStress = autobend(s, ierr, s.elm, w.pnt, bendStrain);
+    if (ierr != 0) return;
+  }
 
   jacobm(s, w.elcod, ielem, ierr, 2, nnode);
   if (ierr > 0) {
@@ -105,6 +117,12 @@ void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
   }
   double omega = 0.0;
   stiffstrain(s, w.disp2, omega, w.eps, nnode);
+  if (autoBending) {
+    for (int i = 0; i < 3; ++i) {
+      w.eps[i] -= bendStrain[i];
+      s.prior(i + 1, 2, igaus, ielem) = bendStrain[i];
+    }
+  }
 
   const double dA = a.djacb * weight;
   w.dvolu = tr * w.t0 == 0.0 ? dA : dA * tr * w.t0;

@@ -16,8 +16,11 @@ struct ElementScratch {
   double elcod[9][3] = {};
   double dmat[3][3] = {};  // secant material matrix D
   double eps[3] = {0, 0, 0};
-  double sigma[3] = {0, 0, 0};
+  double sigma[3] = {0, 0, 0};  // the point's stress; the bend term may replace it
   PntWork pnt;
+  double beadFrame[4] = {1, 0, 0, 1};  // normal and tangent of the last bead piece crossed
+  double bendFrame[4] = {1, 0, 0, 1};  // the same for bend pieces
+  double bendOut[3] = {0, 0, 0};       // bend-line stress at the edge points of the element
 };
 
 // One area point: adds the membrane stiffness (upper triangle) and the

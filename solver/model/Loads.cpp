@@ -6,6 +6,7 @@
 
 #include "base/DeckRecords.h"
 #include "base/RunFiles.h"
+#include "element/BeadBend.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
 #include "model/Input.h"
@@ -208,6 +209,7 @@ void bendread(Solver& s, int& merror) {
     b.dir[1] = len > 0.0 ? dy / len : 0.0;
     pointOnPart(s, e, xi1, eta1, b.p1);
     pointOnPart(s, e, xi2, eta2, b.p2);
+    bendnormals(s, k);
     double l2 = 0.0;
     for (int i = 0; i < 3; ++i) {
       b.vec[i] = b.p2[i] - b.p1[i];
