@@ -14,7 +14,10 @@
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVZviBasicBCWriter.h"
+#include "element/AutoBend.h"
 #include "element/Shape.h"
+#include "element/Stiffness.h"
+#include "element/WorkRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +35,7 @@ const std::vector<std::array<double, 2>> kStations = {
     {3, 0},      {6, 0},     {9, 0},      {12, 0},    {12.5, 3},  {13, 6},  {13.5, 9},
     {14, 12},    {14.5, 15}, {15, 18},    {18, 18},   {21, 18},   {24, 18}, {28, 18}};
 constexpr int kBeadRing = 6;  // quadrilateral ring from station 6 to 7 (0-based)
-constexpr int kDieRing = 9;   // ring from the wall's top to the flange
+constexpr int kDieRing = 9;   // the wall's top ring
 
 struct CupOptions {
   double beadForce = 0.0;  // lbf/in; 0: no bead
@@ -125,8 +128,6 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
   return false;
 }
 
-}  // namespace
-
 // The run without beads, bend lines or auto bending, once for all tests.
 const CupRun& plainCup() {
   static const CupRun run = [] {
@@ -135,6 +136,8 @@ const CupRun& plainCup() {
   }();
   return run;
 }
+
+}  // namespace
 
 TEST(BeadBendRuns, PlainCupDevelopsWithAutoBendingOff) {
   ASSERT_EQ(plainCup().merror, 0);
@@ -165,7 +168,7 @@ TEST(BeadBendRuns, DrawBeadAcrossTheWallPullsLessMaterialIn) {
   EXPECT_LT(rim[0.1], rim[0.05]);
 }
 
-TEST(BeadBendRuns, BendLineOverTheDieRadiusChangesTheBlank) {
+TEST(BeadBendRuns, BendLineAtTheWallTopChangesTheBlank) {
   ASSERT_EQ(plainCup().merror, 0);
   Solver s;
   CupOptions o;
@@ -219,6 +222,81 @@ TEST(BeadBendRuns, AutoBendingPrintsItsLineAndBendsTheFlowPath) {
     }
   }
   EXPECT_GT(largest, 0.0);
+}
+
+namespace {
+
+// The scratch of area point 1 of element e as the element stiffness sets it up.
+ElementScratch wallPoint(Solver& s, int e) {
+  ElementScratch w;
+  w.imat = s.lsign(e);
+  w.t0 = s.props(w.imat, 12);
+  w.alpha = s.elang(e);
+  elmgather(s, s.elm, e);
+  const ElementType& t = element_type(s.ltype(e));
+  shapfn(s.ea.deriv, t.gp[0][1], t.gp[0][0], t.nnode, s.ea.shape);
+  priorstrain(s, w, e, 1);
+  elmpoint(w.pnt, s.elm, s.ea.shape);
+  double tr = 1.0;
+  matstate(s, w, tr);
+  w.pnt.thick = w.t0;
+  w.pnt.friction = s.friction;
+  return w;
+}
+
+}  // namespace
+
+// The flow path of points of the developed cup, walked again by hand.
+TEST(BeadBendRuns, AutoBendingPathEdges) {
+  Solver s;
+  CupOptions o;
+  o.autoBend = 1;
+  ASSERT_EQ(runCup("cup_auto_edges", o, s).merror, 0);
+  int ierr = 0;
+  double out[3];
+
+  // On the flat bottom the path crosses no bend: no strain, no friction.
+  ElementScratch bottom = wallPoint(s, ringElement(2, 3));
+  EXPECT_EQ(autobend(s, ierr, s.elm, bottom.pnt, out), 0.0);
+  EXPECT_EQ(out[0] + out[1], 0.0);
+
+  // A flange point came straight from farther out: no bend on its way.
+  ElementScratch outer = wallPoint(s, ringElement(kDieRing + 2, 5));
+  EXPECT_EQ(autobend(s, ierr, s.elm, outer.pnt, out), 0.0);
+  EXPECT_EQ(out[0] + out[1], 0.0);
+
+  // A wall point drawn over the wall's top and onto the flange on its way.
+  ElementScratch wall = wallPoint(s, ringElement(kBeadRing + 1, 5));
+  ASSERT_GT(std::hypot(wall.pnt.mdflat[0], wall.pnt.mdflat[1]), 0.019699999690055847);
+  double bent[3];
+  const double friction = autobend(s, ierr, s.elm, wall.pnt, bent);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_GT(friction, 0.0);
+  EXPECT_GT(bent[0] + bent[1], 0.0);
+  EXPECT_LE(bent[0] + bent[1], 0.15000000596046448);
+
+  // A small flat displacement drops the friction term, not the walk.
+  ElementScratch slow = wall;
+  slow.pnt.mdflat[0] = 0.01;
+  slow.pnt.mdflat[1] = 0.0;
+  EXPECT_EQ(autobend(s, ierr, s.elm, slow.pnt, out), 0.0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], bent[i]);
+
+  // Binder and part positions together: nothing to walk.
+  ElementScratch still = wall;
+  still.pnt.dpb[0] = still.pnt.dpb[1] = 0.0;
+  EXPECT_EQ(autobend(s, ierr, s.elm, still.pnt, out), 0.0);
+  EXPECT_EQ(out[0], 0.0);
+  EXPECT_EQ(out[1], 0.0);
+  EXPECT_EQ(out[2], 0.0);
+
+  // A line that misses the element: no chord, no bending measure, no way on.
+  const Chord miss = chordcut(s, 1.0, 0.0, -100.0, s.elm, wall.pnt);
+  EXPECT_EQ(miss.segs[0], 0);
+  EXPECT_EQ(miss.kappa, 0.0);
+  int which = 0;
+  const double d[2] = {1.0, 0.0};
+  EXPECT_EQ(nextcut(s, s.elm, miss, d, which), 0);
 }
 
 }  // namespace kolvex::test
