@@ -12,8 +12,8 @@
 #include "AnalysisControl.h"
 #include "PlateDeck.h"
 #include "QZVFEModel.h"
-#include "QZVMaterial.h"
 #include "QZVZviBasicBCWriter.h"
+#include "TestSteel.h"
 #include "element/AutoBend.h"
 #include "element/Shape.h"
 #include "element/Stiffness.h"
@@ -44,6 +44,18 @@ struct CupOptions {
   int autoBend = 0;
 };
 
+CupOptions bendAt(double radius) {
+  CupOptions o;
+  o.bendRadius = radius;
+  return o;
+}
+
+CupOptions autoBending() {
+  CupOptions o;
+  o.autoBend = 1;
+  return o;
+}
+
 // Element number of sector t in quadrilateral ring k (the triangles come first).
 int ringElement(int k, int t) { return kSectors + (k - 1) * kSectors + t + 1; }
 
@@ -71,14 +83,7 @@ std::string cupDeck(const CupOptions& o) {
     }
   }
   std::unique_ptr<QZVMaterial> steel(QZVMaterial::Create());
-  steel->m_modulusE = 30.0e6;
-  steel->m_poisson = 0.3;
-  steel->m_yieldStress = 21755.0;
-  steel->m_n = 0.22;
-  steel->m_r = 1.65;
-  steel->m_K = 78000.0;
-  steel->m_thickness = 0.8 * kMm;
-  steel->m_friction = 0.1;
+  set_test_steel(*steel, 0.8 * kMm);
   part->SetMaterial(steel.get());
   const std::array<double, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   QZVZviBasicBCWriter writer(part.get(), {steel.get()}, nullptr, {}, identity, nullptr);
@@ -171,9 +176,7 @@ TEST(BeadBendRuns, DrawBeadAcrossTheWallPullsLessMaterialIn) {
 TEST(BeadBendRuns, BendLineAtTheWallTopChangesTheBlank) {
   ASSERT_EQ(plainCup().merror, 0);
   Solver s;
-  CupOptions o;
-  o.bendRadius = 0.25;
-  const CupRun r = runCup("cup_bend", o, s);
+  const CupRun r = runCup("cup_bend", bendAt(0.25), s);
   ASSERT_EQ(r.merror, 0);
   ASSERT_EQ(s.nbend, kSectors);
   // Every piece has a normal at its edge points, across the ring (radial).
@@ -188,9 +191,7 @@ TEST(BeadBendRuns, BendLineAtTheWallTopChangesTheBlank) {
 
 TEST(BeadBendRuns, TooSmallBendRadiusStopsTheRun) {
   Solver s;
-  CupOptions o;
-  o.bendRadius = 0.00005;
-  const CupRun r = runCup("cup_bend_small", o, s);
+  const CupRun r = runCup("cup_bend_small", bendAt(0.00005), s);
   EXPECT_EQ(r.merror, 691);
   EXPECT_TRUE(hasLine(r.sum, "too small bending radius, element " + std::to_string(ringElement(kDieRing, 0))));
   int code = 0;
@@ -203,9 +204,7 @@ TEST(BeadBendRuns, TooSmallBendRadiusStopsTheRun) {
 TEST(BeadBendRuns, AutoBendingPrintsItsLineAndBendsTheFlowPath) {
   ASSERT_EQ(plainCup().merror, 0);
   Solver s;
-  CupOptions o;
-  o.autoBend = 1;
-  const CupRun r = runCup("cup_auto", o, s);
+  const CupRun r = runCup("cup_auto", autoBending(), s);
   ASSERT_EQ(r.merror, 0);
   EXPECT_TRUE(hasLine(r.sum, "Auto bending is ON with friction coefficient          0.10"));
   EXPECT_GT(std::fabs(r.rim - plainCup().rim), 1e-3);
@@ -249,9 +248,7 @@ ElementScratch wallPoint(Solver& s, int e) {
 // The flow path of points of the developed cup, walked again by hand.
 TEST(BeadBendRuns, AutoBendingPathEdges) {
   Solver s;
-  CupOptions o;
-  o.autoBend = 1;
-  ASSERT_EQ(runCup("cup_auto_edges", o, s).merror, 0);
+  ASSERT_EQ(runCup("cup_auto_edges", autoBending(), s).merror, 0);
   int ierr = 0;
   double out[3];
 

@@ -11,6 +11,7 @@
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVZviBasicBCWriter.h"
+#include "TestSteel.h"
 
 namespace {
 
@@ -111,14 +112,7 @@ int main(int argc, char** argv) {
     loop = next;
   }
   std::unique_ptr<QZVMaterial> steel(QZVMaterial::Create());
-  steel->m_modulusE = 30.0e6;
-  steel->m_poisson = 0.3;
-  steel->m_yieldStress = 21755.0;
-  steel->m_n = 0.22;
-  steel->m_r = 1.65;
-  steel->m_K = 78000.0;
-  steel->m_thickness = 0.8 * kMm;
-  steel->m_friction = 0.1;
+  kolvex::test::set_test_steel(*steel, 0.8 * kMm);
   part->SetMaterial(steel.get());
   const std::array<double, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   QZVZviBasicBCWriter writer(part.get(), {steel.get()}, nullptr, {}, identity, nullptr);
