@@ -1,0 +1,285 @@
+// Whole runs of the solver with the binder stages, on decks of the deck
+// writer: a curved binder that the blank is laid onto, the reference result of
+// an earlier run as start and as source of the auto-boundary conditions, and
+// the user-defined blank outline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "BinderDecks.h"
+#include "PlateDeck.h"
+#include "QZVZviWriter.h"
+#include "binder/BinderState.h"
+
+namespace fs = std::filesystem;
+
+namespace kolvex::test {
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+int runWritten(const fs::path& dir, const std::string& name, QZVZviData d, Solver& s) {
+  d.control = d.CompleteControl();
+  QZVZviWriter(d).Write(dir / (name + ".zvi"));
+  return run_deck_file(dir, name, s);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Curved binder
+
+constexpr double kRadius = 20.0;
+
+SurfaceGrid cylinderBinder(double half, int n) {
+  SurfaceGrid g;
+  g.n = n;
+  g.x0 = g.y0 = -half;
+  g.width = 2 * half;
+  g.radius = kRadius;
+  return g;
+}
+
+TEST(CurvedBinder, BlankLiesOnTheCylinderWithinTheFacetSagitta) {
+  const fs::path dir = test_folder("binder_cylinder");
+  const int binderElements = 12;
+  const double half = 6.0;
+  ASSERT_EQ(write_binder(dir / "part.zvi", grid_deck(cylinderBinder(half, binderElements))), 0);
+
+  SurfaceGrid part = cylinderBinder(4.0, 8);
+  QZVZviData d = grid_deck(part);
+  d.control.Set(5, 1);
+  Solver s;
+  ASSERT_EQ(runWritten(dir, "part", d, s), 0) << read_text(dir / "part.sum");
+  EXPECT_TRUE(contains(read_text(dir / "part.sum"), "\n Curved binder analysis\n"));
+
+  // A facet of the binder spans this angle; its chord lies at most the sagitta inside the cylinder.
+  const double facet = 2 * half / binderElements / kRadius;
+  const double sagitta = kRadius * (1.0 - std::cos(facet / 2));
+  double deepest = 0.0;
+  for (int i = 1; i <= s.npoin; ++i) {
+    const double r = std::hypot(s.cbind(2, i), s.cbind(3, i) + kRadius);
+    EXPECT_LE(r, kRadius + 1e-9) << "node " << i;
+    EXPECT_GE(r, kRadius - sagitta - 1e-9) << "node " << i;
+    deepest = std::max(deepest, kRadius - r);
+    // The developed binder holds the part's nodes near their arc length.
+    EXPECT_NEAR(s.cplan(2, i), kRadius * std::asin(s.coord(2, i) / kRadius), 0.05) << "node " << i;
+  }
+  EXPECT_GT(deepest, 0.0);
+}
+
+TEST(CurvedBinder, BinderTooSmallStopsWithItsMessages) {
+  const fs::path dir = test_folder("binder_small");
+  ASSERT_EQ(write_binder(dir / "part.zvi", grid_deck(cylinderBinder(2.0, 4))), 0);
+  QZVZviData d = grid_deck(cylinderBinder(4.0, 4));
+  d.control.Set(5, 1);
+  Solver s;
+  EXPECT_EQ(runWritten(dir, "part", d, s), 511);
+  const std::string sum = read_text(dir / "part.sum");
+  EXPECT_TRUE(contains(sum, " Nodes detected outside the Curved Binder\n " + std::string(40, '=') + "\n       1\n"))
+      << sum;
+  EXPECT_TRUE(contains(sum, " Failure in projecting Part onto Binder\n The Binder is too small to cover the Part\n"));
+  EXPECT_TRUE(contains(sum, "merror= 511"));
+}
+
+TEST(CurvedBinder, EmptyBinderDeckStopsWith17) {
+  const fs::path dir = test_folder("binder_empty");
+  QZVZviData empty = grid_deck(SurfaceGrid());
+  empty.nodes.clear();
+  empty.elements.clear();
+  empty.control = empty.CompleteControl();
+  QZVZviWriter(empty).Write(dir / "part-binder.zvi");
+  write_text(dir / "part-binder.zvo", "");
+  QZVZviData d = grid_deck(SurfaceGrid());
+  d.control.Set(5, 1);
+  Solver s;
+  EXPECT_EQ(runWritten(dir, "part", d, s), 17);
+  const std::string sum = read_text(dir / "part.sum");
+  EXPECT_TRUE(contains(sum, " Unacceptable No. of Nodes or Elements on Binder\n"
+                            " Check the Binder Files if they are Empty\n"))
+      << sum;
+}
+
+// ---------------------------------------------------------------------------
+// Reference result and auto-boundary conditions
+
+// A finished run of a plate bent on the cylinder: its blank is wider than its plan.
+void finishedPlate(const fs::path& dir, Solver& s) {
+  SurfaceGrid g = cylinderBinder(3.0, 4);
+  g.steps = 0;
+  ASSERT_EQ(runWritten(dir, "plate", grid_deck(g), s), 0) << read_text(dir / "plate.sum");
+}
+
+TEST(ReferenceResult, ReferenceStartContinuesTheFinishedRun) {
+  const fs::path dir = test_folder("reference_start");
+  Solver first;
+  finishedPlate(dir, first);
+
+  // The run's own result file holds the finished run: the flat positions and its three steps carry over.
+  SurfaceGrid g = cylinderBinder(3.0, 4);
+  QZVZviData d = grid_deck(g);
+  d.control.Set(7, 1);
+  d.control.Set(26, -2);  // one step
+  Solver s;
+  ASSERT_EQ(runWritten(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
+  EXPECT_EQ(s.istep0, 3);
+  const BinderState& b = *s.binder;
+  for (int i = 1; i <= s.npoin; ++i) {
+    EXPECT_NEAR(b.cref(1, i), first.cflat(1, i), 1e-6);  // written F15.6
+    EXPECT_NEAR(b.cref(2, i), first.cflat(2, i), 1e-6);
+  }
+  EXPECT_TRUE(contains(read_text(dir / "plate.sum"), " Iterations renewed after step 3\n"));
+  EXPECT_TRUE(contains(read_text(dir / "plate.jad"), "*** Now Starting step   4 of stage 1\n"));
+}
+
+TEST(ReferenceResult, AResultFileWithoutResultsStartsFromThePart) {
+  const fs::path dir = test_folder("reference_none");
+  write_text(dir / "plate.zvo", "");
+  QZVZviData d = grid_deck(SurfaceGrid());
+  d.control.Set(7, 1);
+  Solver s;
+  ASSERT_EQ(runWritten(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
+  EXPECT_EQ(s.ctl[7], 0);
+  EXPECT_EQ(s.istep0, 0);
+}
+
+struct AutoCase {
+  const char* name;
+  double cxx, cyy, cxy;
+  int refNode;
+};
+
+class AutoBoundary : public testing::TestWithParam<AutoCase> {};
+
+TEST_P(AutoBoundary, BoundaryNodesEndAtTheirReferencePositions) {
+  const AutoCase& c = GetParam();
+  const fs::path dir = test_folder(std::string("auto_") + c.name);
+  Solver first;
+  finishedPlate(dir, first);
+  fs::rename(dir / "plate.zvo", dir / "reference.zvo");
+
+  QZVZviData d = grid_deck(cylinderBinder(3.0, 4));
+  d.control.Set(23, 1);
+  d.kvik.present = true;
+  d.kvik.refNode = c.refNode;
+  d.kvik.cxx = c.cxx;
+  d.kvik.cyy = c.cyy;
+  d.kvik.cxy = c.cxy;
+  d.kvik.path = (dir / "reference.zvo").string();
+  d.kvik.separateFile = 1;
+  Solver s;
+  ASSERT_EQ(runWritten(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
+  EXPECT_TRUE(contains(read_text(dir / "plate.sum"), "\n Auto-boundary conditions\n"));
+
+  // T = P0 + (I - C)(Q - R) with the reference positions as written (F15.6).
+  const int r = c.refNode;
+  int boundary = 0;
+  for (int i = 1; i <= s.npoin; ++i) {
+    if (s.bndflag(i) == 0) continue;
+    ++boundary;
+    const double qx = first.cflat(1, i) - first.cflat(1, r), qy = first.cflat(2, i) - first.cflat(2, r);
+    const double tx = s.coord(1, r) + qx - c.cxx * qx - c.cxy * qy;
+    const double ty = s.coord(2, r) + qy - c.cyy * qy - c.cxy * qx;
+    EXPECT_NEAR(s.cflat(1, i), tx, 1e-6 + 2e-6) << "node " << i;
+    EXPECT_NEAR(s.cflat(2, i), ty, 1e-6 + 2e-6) << "node " << i;
+    EXPECT_EQ(s.ifpre(2 * i - 1), 1);
+    EXPECT_EQ(s.ifpre(2 * i), 1);
+  }
+  EXPECT_EQ(boundary, 16);
+  EXPECT_EQ(s.nvfix, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoBoundary,
+                         testing::Values(AutoCase{"plain", 0.0, 0.0, 0.0, 13},
+                                         AutoCase{"corrected", 0.01, 0.02, 0.005, 7}),
+                         [](const testing::TestParamInfo<AutoCase>& info) { return std::string(info.param.name); });
+
+TEST(ReferenceResult, AutoBoundaryWithoutAReferenceStops) {
+  const fs::path dir = test_folder("auto_missing");
+  QZVZviData d = grid_deck(SurfaceGrid());
+  d.control.Set(23, 1);
+  d.kvik.present = true;
+  d.kvik.refNode = 1;
+  d.kvik.path = (dir / "nowhere.zvo").string();
+  d.kvik.separateFile = 1;
+  Solver s;
+  EXPECT_EQ(runWritten(dir, "plate", d, s), ENOENT);
+  const std::string sum = read_text(dir / "plate.sum");
+  EXPECT_TRUE(contains(sum, " error while attempting to open a file\n")) << sum;
+  EXPECT_TRUE(contains(sum, " file # 79.  KvikBC reference ZVO file\n")) << sum;
+  EXPECT_FALSE(fs::exists(dir / "nowhere.zvo"));
+
+  // A reference without results leaves nothing to prescribe.
+  write_text(dir / "nowhere.zvo", "no result here\n");
+  EXPECT_EQ(runWritten(dir, "plate", d, s), 192);
+  EXPECT_TRUE(contains(read_text(dir / "plate.sum"), "ERROR: Auto-boundary conditions need a reference result"));
+}
+
+// ---------------------------------------------------------------------------
+// User-defined blank
+
+double distanceToSquare(double x, double y, double lo, double hi) {
+  const double dx = std::min(std::fabs(x - lo), std::fabs(x - hi));
+  const double dy = std::min(std::fabs(y - lo), std::fabs(y - hi));
+  const bool inX = x >= lo - 1e-12 && x <= hi + 1e-12, inY = y >= lo - 1e-12 && y <= hi + 1e-12;
+  if (inX && inY) return std::min(dx, dy);
+  if (inX) return dy;
+  if (inY) return dx;
+  return std::hypot(dx, dy);
+}
+
+ZviLine outline(const std::vector<std::pair<double, double>>& points) {
+  ZviLine l;
+  l.kind = 10;
+  l.flags = 1;
+  for (const auto& p : points) l.points.push_back({1, p.first, p.second, 0.0});
+  return l;
+}
+
+TEST(UserDefinedBlank, SquareOutlineTakesTheBoundaryNodes) {
+  const fs::path dir = test_folder("udb_square");
+  QZVZviData d = grid_deck(SurfaceGrid());  // 2 x 2 inch plate of 4 x 4 elements
+  d.control.Set(8, 1);
+  const double lo = -0.1, hi = 2.1;
+  d.lines = {outline({{lo, lo}, {1.0, lo}, {hi, lo}, {hi, 1.0}, {hi, hi}, {1.0, hi}, {lo, hi}, {lo, 1.0}})};
+  Solver s;
+  ASSERT_EQ(runWritten(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
+  EXPECT_EQ(s.nstep, 5);
+  const std::string sum = read_text(dir / "plate.sum");
+  EXPECT_TRUE(contains(sum, " User Defined Blank Analysis is ON\n"));
+  EXPECT_TRUE(contains(sum, " WARNING: Minimum Part Boundaries are not defined\n"));
+
+  const BinderState& b = *s.binder;
+  EXPECT_EQ(b.nudbpt, 8);
+  for (int j = 1; j <= b.nudbpt; ++j) EXPECT_NE(b.mudb(j), 0) << "point " << j;
+  for (int k = 1; k <= s.nbnd; ++k) {
+    const int n = s.bndlist(k);
+    EXPECT_LT(distanceToSquare(s.cflat(1, n), s.cflat(2, n), lo, hi), 1e-4) << "node " << n;
+  }
+  // The corner points sit on the plate's corners.
+  EXPECT_NEAR(s.cflat(1, 1), lo, 1e-4);
+  EXPECT_NEAR(s.cflat(2, 1), lo, 1e-4);
+  EXPECT_NEAR(s.cflat(1, 25), hi, 1e-4);
+  EXPECT_NEAR(s.cflat(2, 25), hi, 1e-4);
+}
+
+TEST(UserDefinedBlank, ThreePointOutlineStops) {
+  const fs::path dir = test_folder("udb_three");
+  QZVZviData d = grid_deck(SurfaceGrid());
+  d.control.Set(8, 1);
+  ZviLine skipped = outline({{5.0, 5.0}});
+  skipped.kind = 1;  // the points of other lines do not count
+  d.lines = {outline({{-1, -1}, {3, -1}, {3, 3}}), skipped};
+  Solver s;
+  EXPECT_EQ(runWritten(dir, "plate", d, s), 100);
+  const std::string sum = read_text(dir / "plate.sum");
+  EXPECT_TRUE(contains(sum, " ERROR: Not enough points defining user blank\n"
+                            "    Review UDB line definition in the B.C. dialog\n"
+                            "    or uncheck UDB analysis button(will be ignored)\n"))
+      << sum;
+}
+
+}  // namespace kolvex::test
