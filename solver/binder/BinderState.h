@@ -16,7 +16,7 @@ struct BoundaryRecord {
 };
 
 struct BinderState {
-  // Curved binder: coordinates (nbpoin, 3), connectivity (9, nbelem), kinds and labels (nbelem).
+  // Curved binder: coordinates (3, nbpoin), connectivity (9, nbelem), kinds and labels (nbelem).
   Table<double> bcoord, bflat;
   Table<int> blnods, bltype, belmlab;
 

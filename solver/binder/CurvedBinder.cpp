@@ -24,9 +24,9 @@ int nodesOfKind(int kind) {
 bool allocateBinder(Solver& s, BinderState& b, int& merror) {
   const long np = s.nbpoin, ne = s.nbelem;
   int code = 0;
-  if (!b.bcoord.allocate(np, 3)) {
+  if (!b.bcoord.allocate(3, np)) {
     code = 12;
-  } else if (!b.bflat.allocate(np, 3)) {
+  } else if (!b.bflat.allocate(3, np)) {
     code = 13;
   } else if (!b.blnods.allocate(9, ne)) {
     code = 14;
@@ -60,9 +60,9 @@ bool readBinderDeck(Solver& s, BinderState& b, int& merror) {
     double x = 0, y = 0, z = 0;
     r.skip() >> x >> y >> z;
     if (!r) return false;
-    b.bcoord(i, 1) = x;
-    b.bcoord(i, 2) = y;
-    b.bcoord(i, 3) = z;
+    b.bcoord(1, i) = x;
+    b.bcoord(2, i) = y;
+    b.bcoord(3, i) = z;
   }
   if (!skip_record(s, s.bdeck, "the binder deck") || !skip_record(s, s.bdeck, "the binder deck")) return false;
   for (int e = 1; e <= s.nbelem; ++e) {
@@ -108,9 +108,9 @@ bool readBinderResult(Solver& s, BinderState& b) {
     double x = 0, y = 0, z = 0;
     r.skip() >> x >> y >> z;
     if (!r) return false;
-    b.bflat(i, 1) = x;
-    b.bflat(i, 2) = y;
-    b.bflat(i, 3) = z;
+    b.bflat(1, i) = x;
+    b.bflat(2, i) = y;
+    b.bflat(3, i) = z;
   }
   return true;
 }

@@ -62,8 +62,8 @@ TEST(CurvedBinder, BlankLiesOnTheCylinderWithinTheFacetSagitta) {
   double deepest = 0.0;
   for (int i = 1; i <= s.npoin; ++i) {
     const double r = std::hypot(s.cbind(2, i), s.cbind(3, i) + kRadius);
-    EXPECT_LE(r, kRadius + 1e-9) << "node " << i;
-    EXPECT_GE(r, kRadius - sagitta - 1e-9) << "node " << i;
+    EXPECT_LE(r, kRadius + 1e-6) << "node " << i;  // the binder deck holds its nodes to 1e-7
+    EXPECT_GE(r, kRadius - sagitta - 1e-6) << "node " << i;
     deepest = std::max(deepest, kRadius - r);
     // The developed binder holds the part's nodes near their arc length.
     EXPECT_NEAR(s.cplan(2, i), kRadius * std::asin(s.coord(2, i) / kRadius), 0.05) << "node " << i;
