@@ -6,11 +6,17 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "BinderDecks.h"
 #include "PlateDeck.h"
+#include "QZVFeText.h"
 #include "QZVZviWriter.h"
+#include "QZVZvoData.h"
+#include "RunProgram.h"
+#include "binder/Binder.h"
 #include "binder/BinderState.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +75,48 @@ TEST(CurvedBinder, BlankLiesOnTheCylinderWithinTheFacetSagitta) {
     EXPECT_NEAR(s.cplan(2, i), kRadius * std::asin(s.coord(2, i) / kRadius), 0.05) << "node " << i;
   }
   EXPECT_GT(deepest, 0.0);
+
+  // The kolvex program on the same deck writes these binder positions to its result file.
+  testsupport::RunOptions in;
+  in.workDir = dir;
+  const testsupport::RunResult run = testsupport::runProgram(
+      {testsupport::programPath("kolvex").string(), "-pzvi", (dir / "part.zvi").string(), "-sd", dir.string() + "/"},
+      in);
+  ASSERT_TRUE(run.ok()) << run.describe() << run.out;
+  ZvoMesh mesh;
+  for (const ZviNode& n : d.nodes) mesh.nodeLabels.push_back(n.label);
+  for (const ZviElement& e : d.elements) {
+    mesh.elementLabels.push_back(e.label);
+    mesh.elementKinds.push_back(e.kind);
+  }
+  QZVZvoData result;
+  result.Parse(fetext::TextSource::FromFile(dir / "part.zvo", 512), mesh, 0);
+  ASSERT_EQ(result.initial.size(), static_cast<std::size_t>(s.npoin));
+  for (int i = 1; i <= s.npoin; ++i) {
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(result.initial[i - 1][k], s.cbind(k + 1, i), 1e-5) << "node " << i;
+  }
+}
+
+TEST(CurvedBinder, BinderElementOutsideItsNodesStops) {
+  const fs::path dir = test_folder("binder_bad_element");
+  QZVZviData binder = grid_deck(cylinderBinder(6.0, 2));
+  ASSERT_EQ(write_binder(dir / "part.zvi", binder), 0);
+  // The writer refuses such an element: the binder deck's text gets it instead (the binder has nodes 1 to 9).
+  std::istringstream text(QZVZviWriter(binder).WriteToText());
+  std::string deck, line;
+  while (std::getline(text, line)) {
+    std::istringstream values(line);
+    std::vector<int> v;
+    for (int x = 0; values >> x;) v.push_back(x);
+    deck += (v == std::vector<int>{2, 1, 1, 0, 1, 2, 3, 6, 5} ? std::string("2 1 1 0 1 2 3 10 5") : line) + "\n";
+  }
+  ASSERT_TRUE(contains(deck, "\n2 1 1 0 1 2 3 10 5\n"));
+  write_text(dir / "part-binder.zvi", deck);
+  QZVZviData d = grid_deck(cylinderBinder(4.0, 2));
+  d.control.Set(5, 1);
+  Solver s;
+  EXPECT_EQ(runWritten(dir, "part", d, s), kErrBinderElement);
+  EXPECT_TRUE(contains(read_text(dir / "part.sum"), " ERROR: Binder element 2 names the node 10\n"));
 }
 
 TEST(CurvedBinder, BinderTooSmallStopsWithItsMessages) {
@@ -150,6 +198,7 @@ struct AutoCase {
   const char* name;
   double cxx, cyy, cxy;
   int refNode;
+  double deckX;  // not 0: node 1 has this x displacement in the deck
 };
 
 class AutoBoundary : public testing::TestWithParam<AutoCase> {};
@@ -170,6 +219,13 @@ TEST_P(AutoBoundary, BoundaryNodesEndAtTheirReferencePositions) {
   d.kvik.cxy = c.cxy;
   d.kvik.path = (dir / "reference.zvo").string();
   d.kvik.separateFile = 1;
+  if (c.deckX != 0.0) {
+    ZviDispTable table;
+    table.number = 1;
+    table.direction = 1;
+    table.lines = {{1, 100000, c.deckX, 0.0, 0, 0, 0, 0.0, 1.0}};  // tagged: its y comes from the reference
+    d.dispTables = {table};
+  }
   Solver s;
   ASSERT_EQ(runWritten(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
   EXPECT_TRUE(contains(read_text(dir / "plate.sum"), "\n Auto-boundary conditions\n"));
@@ -183,8 +239,9 @@ TEST_P(AutoBoundary, BoundaryNodesEndAtTheirReferencePositions) {
     const double qx = first.cflat(1, i) - first.cflat(1, r), qy = first.cflat(2, i) - first.cflat(2, r);
     const double tx = s.coord(1, r) + qx - c.cxx * qx - c.cxy * qy;
     const double ty = s.coord(2, r) + qy - c.cyy * qy - c.cxy * qx;
-    EXPECT_NEAR(s.cflat(1, i), tx, 1e-6 + 2e-6) << "node " << i;
-    EXPECT_NEAR(s.cflat(2, i), ty, 1e-6 + 2e-6) << "node " << i;
+    // The deck's x stays; the reference gives the y.
+    EXPECT_NEAR(s.cflat(1, i), i == 1 && c.deckX != 0.0 ? s.coord(1, i) + c.deckX : tx, 1e-6) << "node " << i;
+    EXPECT_NEAR(s.cflat(2, i), ty, 1e-6) << "node " << i;
     EXPECT_EQ(s.ifpre(2 * i - 1), 1);
     EXPECT_EQ(s.ifpre(2 * i), 1);
   }
@@ -193,8 +250,9 @@ TEST_P(AutoBoundary, BoundaryNodesEndAtTheirReferencePositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AutoBoundary,
-                         testing::Values(AutoCase{"plain", 0.0, 0.0, 0.0, 13},
-                                         AutoCase{"corrected", 0.01, 0.02, 0.005, 7}),
+                         testing::Values(AutoCase{"plain", 0.0, 0.0, 0.0, 13, 0.0},
+                                         AutoCase{"corrected", 0.01, 0.02, 0.005, 7, 0.0},
+                                         AutoCase{"deck_x", 0.0, 0.0, 0.0, 13, 0.02}),
                          [](const testing::TestParamInfo<AutoCase>& info) { return std::string(info.param.name); });
 
 TEST(ReferenceResult, AutoBoundaryWithoutAReferenceStops) {
@@ -214,8 +272,18 @@ TEST(ReferenceResult, AutoBoundaryWithoutAReferenceStops) {
 
   // A reference without results leaves nothing to prescribe.
   write_text(dir / "nowhere.zvo", "no result here\n");
-  EXPECT_EQ(runWritten(dir, "plate", d, s), 192);
+  Solver again;
+  EXPECT_EQ(runWritten(dir, "plate", d, again), kErrReferenceResult);
   EXPECT_TRUE(contains(read_text(dir / "plate.sum"), "ERROR: Auto-boundary conditions need a reference result"));
+
+  // A reference node that the model does not have.
+  Solver first;
+  finishedPlate(dir, first);
+  fs::rename(dir / "plate.zvo", dir / "nowhere.zvo");
+  d.kvik.refNode = 26;
+  Solver third;
+  EXPECT_EQ(runWritten(dir, "plate", d, third), kErrReferenceResult);
+  EXPECT_TRUE(contains(read_text(dir / "plate.sum"), " ERROR: The reference node 26 of the auto-boundary conditions\n"));
 }
 
 // ---------------------------------------------------------------------------
@@ -264,6 +332,33 @@ TEST(UserDefinedBlank, SquareOutlineTakesTheBoundaryNodes) {
   EXPECT_NEAR(s.cflat(2, 1), lo, 1e-4);
   EXPECT_NEAR(s.cflat(1, 25), hi, 1e-4);
   EXPECT_NEAR(s.cflat(2, 25), hi, 1e-4);
+
+  // Its result file, with the "x-new" columns, serves as reference result.
+  ASSERT_TRUE(contains(read_text(dir / "plate.zvo"), "x-new"));
+  QZVZviData again = grid_deck(SurfaceGrid());
+  again.control.Set(7, 1);
+  Solver next;
+  ASSERT_EQ(runWritten(dir, "plate", again, next), 0) << read_text(dir / "plate.sum");
+  EXPECT_EQ(next.istep0, 5);
+  for (int i = 1; i <= s.npoin; ++i) {
+    EXPECT_NEAR(next.binder->cref(1, i), s.cflat(1, i), 1e-6);
+    EXPECT_NEAR(next.binder->cref(2, i), s.cflat(2, i), 1e-6);
+  }
+}
+
+TEST(UserDefinedBlank, CoincidentOutlinePointsStop) {
+  const fs::path dir = test_folder("udb_coincident");
+  QZVZviData d = grid_deck(SurfaceGrid());
+  d.control.Set(8, 1);
+  d.lines = {outline({{-1, -1}, {3, -1}, {3, 3}, {3.0005, 3}, {-1, 3}})};
+  Solver s;
+  EXPECT_EQ(runWritten(dir, "plate", d, s), 100);
+  const std::string sum = read_text(dir / "plate.sum");
+  EXPECT_TRUE(contains(sum, " ERROR: Coinsident UDB points are detected\n"
+                            "        Point 3 coinside with point\n"
+                            "  2     or  4\n"))
+      << sum;
+  EXPECT_TRUE(contains(sum, " ERROR: User Defined Blank Analysis Failed\n"));
 }
 
 TEST(UserDefinedBlank, ThreePointOutlineStops) {
