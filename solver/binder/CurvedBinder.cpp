@@ -11,15 +11,8 @@ namespace kolvex {
 
 namespace {
 
-int nodesOfKind(int kind) {
-  switch (kind) {
-    case 1: return 4;
-    case 2: return 3;
-    case 4: return 9;
-    case 5: return 6;
-    default: return 0;
-  }
-}
+// Nodes of the element kinds 0 to 6; 0 for a kind without an element.
+constexpr int kNodesOfKind[7] = {0, 4, 3, 0, 9, 6, 0};
 
 bool allocateBinder(Solver& s, BinderState& b, int& merror) {
   const long np = s.nbpoin, ne = s.nbelem;
@@ -53,17 +46,19 @@ bool passMarker(Solver& s, DeckFile& file, const char* what) {
   return false;
 }
 
+// nbpoin lines of a node number (not used) and x, y, z.
+bool readNodeLines(Solver& s, DeckFile& file, Table<double>& xyz, const char* what) {
+  for (int i = 1; i <= s.nbpoin; ++i) {
+    FreeRead r(s, file, what);
+    r.skip() >> xyz(1, i) >> xyz(2, i) >> xyz(3, i);
+    if (!r) return false;
+  }
+  return true;
+}
+
 bool readBinderDeck(Solver& s, BinderState& b, int& merror) {
   if (!passMarker(s, s.bdeck, "the binder nodes") || !skip_record(s, s.bdeck, "the binder deck")) return false;
-  for (int i = 1; i <= s.nbpoin; ++i) {
-    FreeRead r(s, s.bdeck, "the binder nodes");
-    double x = 0, y = 0, z = 0;
-    r.skip() >> x >> y >> z;
-    if (!r) return false;
-    b.bcoord(1, i) = x;
-    b.bcoord(2, i) = y;
-    b.bcoord(3, i) = z;
-  }
+  if (!readNodeLines(s, s.bdeck, b.bcoord, "the binder nodes")) return false;
   if (!skip_record(s, s.bdeck, "the binder deck") || !skip_record(s, s.bdeck, "the binder deck")) return false;
   for (int e = 1; e <= s.nbelem; ++e) {
     FreeRead r(s, s.bdeck, "the binder elements");
@@ -71,7 +66,7 @@ bool readBinderDeck(Solver& s, BinderState& b, int& merror) {
     r >> label;
     r.skip(3) >> kind;
     if (!r) return false;
-    const int n = nodesOfKind(kind);
+    const int n = kind >= 0 && kind <= 6 ? kNodesOfKind[kind] : 0;
     if (n == 0) {
       report_failure(s, {"ERROR: Binder element" + freeI(label) + " has the unknown kind" + freeI(kind)}, " merror =",
                      kErrBinderElement);
@@ -103,16 +98,7 @@ bool readBinderResult(Solver& s, BinderState& b) {
   for (int k = 0; k < 3; ++k) {
     if (!passMarker(s, s.bres, "the node section of the binder result")) return false;
   }
-  for (int i = 1; i <= s.nbpoin; ++i) {
-    FreeRead r(s, s.bres, "the node section of the binder result");
-    double x = 0, y = 0, z = 0;
-    r.skip() >> x >> y >> z;
-    if (!r) return false;
-    b.bflat(1, i) = x;
-    b.bflat(2, i) = y;
-    b.bflat(3, i) = z;
-  }
-  return true;
+  return readNodeLines(s, s.bres, b.bflat, "the node section of the binder result");
 }
 
 // Maps every part node through the binder; outside nodes are listed under head.

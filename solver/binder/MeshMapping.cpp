@@ -31,16 +31,16 @@ bool extrapolate_to_part(Solver& s, const double p[3], int e, double out[3], int
   int found = 0;
   point_in_element(p, corners, block, corners, ls, lt, found, status);
   if (status != 0 || (ls == 0.0 && lt == 0.0)) return false;
-  double shape[4];
-  if (corners == 3) {
-    shape[0] = 1.0 - ls - lt, shape[1] = ls, shape[2] = lt;
-  } else {
-    shape[0] = 0.25 * (1.0 - ls) * (1.0 - lt), shape[1] = 0.25 * (1.0 + ls) * (1.0 - lt);
-    shape[2] = 0.25 * (1.0 + ls) * (1.0 + lt), shape[3] = 0.25 * (1.0 - ls) * (1.0 + lt);
-  }
-  out[0] = out[1] = out[2] = 0.0;
-  for (int k = 0; k < corners; ++k) {
-    for (int r = 0; r < 3; ++r) out[r] += shape[k] * s.coord(r + 1, nodes[k]);
+  // The element's own map at (s, t): a triangle P1 + s (P2 - P1) + t (P3 - P1), a quadrilateral bilinear.
+  for (int r = 1; r <= 3; ++r) {
+    const double c1 = s.coord(r, nodes[0]), c2 = s.coord(r, nodes[1]), c3 = s.coord(r, nodes[2]);
+    if (corners == 3) {
+      out[r - 1] = c1 + ls * (c2 - c1) + lt * (c3 - c1);
+    } else {
+      const double c4 = s.coord(r, nodes[3]);
+      out[r - 1] = 0.25 * ((c1 + c2 + c3 + c4) + ls * (-c1 + c2 + c3 - c4) + lt * (-c1 - c2 + c3 + c4) +
+                           ls * lt * (c1 - c2 + c3 - c4));
+    }
   }
   return true;
 }

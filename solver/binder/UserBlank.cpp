@@ -153,8 +153,8 @@ bool matchOutline(Solver& s, BinderState& b, int& merror) {
   bool any = false;
   for (int j = 1; j <= m; ++j) any = any || b.mudb(j) != 0;
   if (!any) {
-    udbFailure(s, merror, {"ERROR: No open boundary node to place on the UDB outline",
-                           "       Review the boundary conditions of the blank outline"});
+    udbFailure(s, merror, {"ERROR: No UDB outline point found a boundary node",
+                           "       Review UDB line definition and the boundary conditions of the blank"});
     return false;
   }
   for (int j = 1; j <= m; ++j) {

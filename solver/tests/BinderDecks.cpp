@@ -5,6 +5,7 @@
 #include "PlateDeck.h"
 #include "QZVZviBasicBCWriter.h"
 #include "QZVZviWriter.h"
+#include "ZviTestDecks.h"
 
 namespace kolvex::test {
 
@@ -35,14 +36,8 @@ QZVZviData grid_deck(const SurfaceGrid& g) {
   m.title = "DC04";
   m.name = "Steel - mild";
   m.values[0] = 1;
-  m.values[1] = 30.0e6;
-  m.values[2] = 0.3;
-  m.values[4] = 21755.0;
-  m.values[5] = 0.22;
-  m.values[6] = 1.65;
-  m.values[7] = 78000.0;
   m.values[13] = 0.04;
-  m.values[17] = 0.1;
+  ziv_test::MakeMildSteel(m);
   d.materials = {m};
   d.friction = 0.1;
   d.hasFriction = true;

@@ -16,6 +16,7 @@
 #include "QZVZviWriter.h"
 #include "QZVZvoData.h"
 #include "RunProgram.h"
+#include "ZviTestDecks.h"
 #include "binder/Binder.h"
 #include "binder/BinderState.h"
 
@@ -83,14 +84,8 @@ TEST(CurvedBinder, BlankLiesOnTheCylinderWithinTheFacetSagitta) {
       {testsupport::programPath("kolvex").string(), "-pzvi", (dir / "part.zvi").string(), "-sd", dir.string() + "/"},
       in);
   ASSERT_TRUE(run.ok()) << run.describe() << run.out;
-  ZvoMesh mesh;
-  for (const ZviNode& n : d.nodes) mesh.nodeLabels.push_back(n.label);
-  for (const ZviElement& e : d.elements) {
-    mesh.elementLabels.push_back(e.label);
-    mesh.elementKinds.push_back(e.kind);
-  }
   QZVZvoData result;
-  result.Parse(fetext::TextSource::FromFile(dir / "part.zvo", 512), mesh, 0);
+  result.Parse(fetext::TextSource::FromFile(dir / "part.zvo", 512), ziv_test::MeshOf(d), 0);
   ASSERT_EQ(result.initial.size(), static_cast<std::size_t>(s.npoin));
   for (int i = 1; i <= s.npoin; ++i) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(result.initial[i - 1][k], s.cbind(k + 1, i), 1e-5) << "node " << i;
@@ -346,35 +341,47 @@ TEST(UserDefinedBlank, SquareOutlineTakesTheBoundaryNodes) {
   }
 }
 
-TEST(UserDefinedBlank, CoincidentOutlinePointsStop) {
-  const fs::path dir = test_folder("udb_coincident");
+// Outlines that stop the run with status 100 and their lines in the summary.
+struct OutlineFailure {
+  const char* name;
+  std::vector<ZviLine> lines;
+  const char* summary;
+};
+
+class UdbOutlineFailure : public testing::TestWithParam<OutlineFailure> {};
+
+TEST_P(UdbOutlineFailure, StopsWithItsMessage) {
+  const OutlineFailure& c = GetParam();
+  const fs::path dir = test_folder(std::string("udb_") + c.name);
   QZVZviData d = grid_deck(SurfaceGrid());
   d.control.Set(8, 1);
-  d.lines = {outline({{-1, -1}, {3, -1}, {3, 3}, {3.0005, 3}, {-1, 3}})};
+  d.lines = c.lines;
   Solver s;
   EXPECT_EQ(runWritten(dir, "plate", d, s), 100);
   const std::string sum = read_text(dir / "plate.sum");
-  EXPECT_TRUE(contains(sum, " ERROR: Coinsident UDB points are detected\n"
-                            "        Point 3 coinside with point\n"
-                            "  2     or  4\n"))
-      << sum;
-  EXPECT_TRUE(contains(sum, " ERROR: User Defined Blank Analysis Failed\n"));
+  EXPECT_TRUE(contains(sum, c.summary)) << sum;
+  EXPECT_TRUE(contains(sum, "merror= 100\n"));
 }
 
-TEST(UserDefinedBlank, ThreePointOutlineStops) {
-  const fs::path dir = test_folder("udb_three");
-  QZVZviData d = grid_deck(SurfaceGrid());
-  d.control.Set(8, 1);
-  ZviLine skipped = outline({{5.0, 5.0}});
-  skipped.kind = 1;  // the points of other lines do not count
-  d.lines = {outline({{-1, -1}, {3, -1}, {3, 3}}), skipped};
-  Solver s;
-  EXPECT_EQ(runWritten(dir, "plate", d, s), 100);
-  const std::string sum = read_text(dir / "plate.sum");
-  EXPECT_TRUE(contains(sum, " ERROR: Not enough points defining user blank\n"
-                            "    Review UDB line definition in the B.C. dialog\n"
-                            "    or uncheck UDB analysis button(will be ignored)\n"))
-      << sum;
+ZviLine otherLine() {
+  ZviLine l = outline({{5.0, 5.0}});
+  l.kind = 1;  // the points of other lines do not count
+  return l;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UdbOutlineFailure,
+    testing::Values(OutlineFailure{"three_points",
+                                   {outline({{-1, -1}, {3, -1}, {3, 3}}), otherLine()},
+                                   " ERROR: Not enough points defining user blank\n"
+                                   "    Review UDB line definition in the B.C. dialog\n"
+                                   "    or uncheck UDB analysis button(will be ignored)\n"},
+                    OutlineFailure{"coincident",
+                                   {outline({{-1, -1}, {3, -1}, {3, 3}, {3.0005, 3}, {-1, 3}})},
+                                   " ERROR: Coinsident UDB points are detected\n"
+                                   "        Point 3 coinside with point\n"
+                                   "  2     or  4\n"
+                                   " ERROR: User Defined Blank Analysis Failed\n"}),
+    [](const testing::TestParamInfo<OutlineFailure>& info) { return std::string(info.param.name); });
 
 }  // namespace kolvex::test
