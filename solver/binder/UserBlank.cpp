@@ -198,13 +198,9 @@ bool matchOutline(Solver& s, BinderState& b, int& merror) {
 
 void read_udb(Solver& s, int& merror) {
   BinderState& b = binder_state(s);
-  if (!positionDeck(s)) {
-    deck_read_failure(s, s.deck, kErrDeckEnd, "the deck ends before the UDB lines");
-    merror = kErrDeckEnd;
-    return;
-  }
   int lines = 0;
-  {
+  // A deck that ends before the block has no outline: the count stays 0.
+  if (positionDeck(s)) {
     FreeRead r(s, s.deck, "the UDB line count", true);
     r >> lines;
     if (!r) lines = 0;

@@ -14,7 +14,7 @@ QZVZviData grid_deck(const SurfaceGrid& g) {
   const int n = g.n;
   for (int j = 0; j <= n; ++j) {
     for (int i = 0; i <= n; ++i) {
-      const double x = g.x0 + g.width * i / n, v = g.y0 + g.width * j / n;
+      const double x = g.x0 + g.width * i / n, v = g.y0 + (g.depth > 0.0 ? g.depth : g.width) * j / n;
       ZviNode node{j * (n + 1) + i + 1, x, v, 0.0};
       if (g.radius > 0.0) {
         node.y = g.radius * std::sin(v / g.radius);

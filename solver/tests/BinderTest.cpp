@@ -128,6 +128,29 @@ TEST(CurvedBinder, BinderTooSmallStopsWithItsMessages) {
   EXPECT_TRUE(contains(sum, "merror= 511"));
 }
 
+TEST(CurvedBinder, FlatNodesOutsideTheDevelopedBinderAreListed) {
+  // A plane binder over the plan of a bent part: the part's blank is wider than its plan.
+  const fs::path dir = test_folder("binder_outside");
+  SurfaceGrid plane;
+  plane.n = 4;
+  plane.x0 = -3.5;
+  plane.width = 7.0;
+  plane.y0 = -2.99;
+  plane.depth = 5.98;
+  ASSERT_EQ(write_binder(dir / "part.zvi", grid_deck(plane)), 0);
+  QZVZviData d = grid_deck(cylinderBinder(3.0, 4));
+  d.control.Set(5, 1);
+  Solver s;
+  EXPECT_EQ(runWritten(dir, "part", d, s), 19);
+  std::string listed;
+  for (int i = 1; i <= 5; ++i) listed += fmtI(i, 8) + "\n";
+  for (int i = 21; i <= 25; ++i) listed += fmtI(i, 8) + "\n";
+  EXPECT_TRUE(contains(read_text(dir / "part.sum"), " Some nodes detected outside the Curved Binder\n"
+                                                    " Please try to extend the curved binder\n" +
+                                                        listed))
+      << read_text(dir / "part.sum");
+}
+
 TEST(CurvedBinder, EmptyBinderDeckStopsWith17) {
   const fs::path dir = test_folder("binder_empty");
   QZVZviData empty = grid_deck(SurfaceGrid());
@@ -304,16 +327,40 @@ ZviLine outline(const std::vector<std::pair<double, double>>& points) {
 
 TEST(UserDefinedBlank, SquareOutlineTakesTheBoundaryNodes) {
   const fs::path dir = test_folder("udb_square");
-  QZVZviData d = grid_deck(SurfaceGrid());  // 2 x 2 inch plate of 4 x 4 elements
-  d.control.Set(8, 1);
   const double lo = -0.1, hi = 2.1;
-  d.lines = {outline({{lo, lo}, {1.0, lo}, {hi, lo}, {hi, 1.0}, {hi, hi}, {1.0, hi}, {lo, hi}, {lo, 1.0}})};
+  const ZviLine square =
+      outline({{lo, lo}, {1.0, lo}, {hi, lo}, {hi, 1.0}, {hi, hi}, {1.0, hi}, {lo, hi}, {lo, 1.0}});
+
+  // With the four middle elements as minimum part their nodes keep their part positions.
+  QZVZviData kept = grid_deck(SurfaceGrid());  // 2 x 2 inch plate of 4 x 4 elements
+  kept.control.Set(8, 1);
+  kept.lines = {square};
+  for (int e : {6, 7, 10, 11}) kept.elements[static_cast<std::size_t>(e - 1)].marker = 0;
+  Solver k;
+  ASSERT_EQ(runWritten(dir, "kept", kept, k), 0) << read_text(dir / "kept.sum");
+  EXPECT_FALSE(contains(read_text(dir / "kept.sum"), "WARNING: Minimum Part Boundaries are not defined"));
+  for (int n : {7, 8, 9, 12, 13, 14, 17, 18, 19}) {
+    const ZviNode& node = kept.nodes[static_cast<std::size_t>(n - 1)];
+    EXPECT_EQ(k.coord(1, n), node.x) << "node " << n;
+    EXPECT_EQ(k.coord(2, n), node.y) << "node " << n;
+  }
+  for (int m = 1; m <= k.nbnd; ++m) {
+    const int n = k.bndlist(m);
+    EXPECT_LT(distanceToSquare(k.cflat(1, n), k.cflat(2, n), lo, hi), 1e-4) << "node " << n;
+  }
+
+  QZVZviData d = grid_deck(SurfaceGrid());
+  d.control.Set(8, 1);
+  d.lines = {square};
   Solver s;
   ASSERT_EQ(runWritten(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
   EXPECT_EQ(s.nstep, 5);
   const std::string sum = read_text(dir / "plate.sum");
   EXPECT_TRUE(contains(sum, " User Defined Blank Analysis is ON\n"));
   EXPECT_TRUE(contains(sum, " WARNING: Minimum Part Boundaries are not defined\n"));
+  // The part follows the blank: its corner sits on the outline's corner.
+  EXPECT_NEAR(s.coord(1, 1), lo, 1e-4);
+  EXPECT_NEAR(s.coord(2, 1), lo, 1e-4);
 
   const BinderState& b = *s.binder;
   EXPECT_EQ(b.nudbpt, 8);
