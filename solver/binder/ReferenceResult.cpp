@@ -7,11 +7,6 @@
 
 namespace kolvex {
 
-BinderState& binder_state(Solver& s) {
-  if (!s.binder) s.binder = std::make_shared<BinderState>();
-  return *s.binder;
-}
-
 namespace {
 
 // A failed read has reported itself and set the run's code.
