@@ -13,7 +13,8 @@
 
 namespace kolvex {
 
-struct FrontState;  // frontal solver scratch files and step data (frontal/)
+struct FrontState;   // frontal solver scratch files and step data (frontal/)
+struct BinderState;  // curved binder, reference result and user-defined blank (binder/)
 
 // Date and time of day as the run time gives it.
 struct DateTime {
@@ -212,6 +213,7 @@ struct Solver {
   ElmWork elm;
 
   std::shared_ptr<FrontState> front;  // frontal solver scratch files and step data (frontal/)
+  std::shared_ptr<BinderState> binder;  // curved binder, reference result and user-defined blank (binder/)
 };
 
 }  // namespace kolvex

@@ -192,8 +192,8 @@ void rotest(Solver& s, int& ierr, int ndim3, int ndim2, int nelem, int nslot) {
   freesides(s, ierr, nelem);
   if (ierr != 0) return;
   if (s.ctl[23] == 1) {
-    Table<double> positions;
-    read_reference_result(s, ierr, positions);
+    int steps = 0;
+    refresult(s, ierr, s.npoin, steps);
     if (ierr != 0) return;
   }
 

@@ -8,6 +8,7 @@
 #include "base/DeckRecords.h"
 #include "base/RunFiles.h"
 #include "binder/Binder.h"
+#include "binder/BinderState.h"
 #include "element/Orientation.h"
 #include "element/Renumber.h"
 #include "element/Shape.h"
@@ -73,9 +74,9 @@ bool readNodes(Solver& s, int& merror) {
 
 void startPositions(Solver& s, int& merror) {
   if (s.ctl[7] != 0) {
-    Table<double> positions;
-    read_reference_result(s, merror, positions);
+    refresult(s, merror, s.npoin, s.istep0);
     if (merror != 0) return;
+    const Table<double>& positions = binder_state(s).cref;
     for (int i = 1; i <= s.npoin; ++i) {
       if (s.ctl[7] == 1) {
         for (int k = 1; k <= 3; ++k) s.cflat(k, i) = positions(k, i);
@@ -143,7 +144,6 @@ bool readElements(Solver& s, int& merror, int echo) {
         merror = 100;
         return false;
       }
-      s.ludb(line) = marker;
     }
     if (set == 0) continue;
     if (set > s.nmats || set < -s.nmats) {
@@ -161,6 +161,7 @@ bool readElements(Solver& s, int& merror, int echo) {
       }
     }
     ++e;
+    if (s.ctl[8] == 1) s.ludb(e) = marker;
     s.lsign(e) = set;
     s.lprop(e) = set > s.ngeos ? s.ngeos : set;
     s.ltype(e) = kind;

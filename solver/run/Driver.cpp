@@ -303,7 +303,7 @@ void run(Solver& s, const RunArguments& args) {
     if (merror == kErrWriteFile) return errorExit(s, merror);
 
     if (s.istep < s.nstep && s.ctl[8] == 1) {
-      // The blank step's positions become the start of the next step (binder/).
+      udb_accept(s);
       if (s.ctl[5] != 1) {
         for (int i = 1; i <= s.npoin; ++i) {
           for (int k = 1; k <= 3; ++k) s.cbind(k, i) = s.cflat(k, i);

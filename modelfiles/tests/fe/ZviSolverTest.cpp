@@ -34,20 +34,7 @@ using fe_test::ReadAll;
 QZVZviData SolverDeck(bool plain)
 {
     QZVZviData d = ziv_test::FullDeck();
-    // A mild steel: E, Poisson's ratio, yield stress, n, r, K, thickness, friction in deck positions.
-    for (ZviMaterial& m : d.materials) {
-        const double number = m.values[0], thickness = m.values[13];
-        m.values.fill(0.0);
-        m.values[0] = number;
-        m.values[1] = 30.0e6;
-        m.values[2] = 0.3;
-        m.values[4] = 21755.0;
-        m.values[5] = 0.22;
-        m.values[6] = 1.65;
-        m.values[7] = 78000.0;
-        m.values[13] = thickness;
-        m.values[17] = 0.1;
-    }
+    for (ZviMaterial& m : d.materials) ziv_test::MakeMildSteel(m);
     d.dispTables.resize(1);
     d.lines.pop_back();
     d.control.Set(8, 0);
@@ -90,14 +77,8 @@ TEST(ZviSolver, KolvexReadsTheWrittenDecks)
         fs::path zvo = zvi;
         zvo.replace_extension(".zvo");
         ASSERT_TRUE(fs::exists(zvo) && fs::file_size(zvo) > 0) << ReadAll(sum);
-        ZvoMesh mesh;
-        for (const ZviNode& n : deck.nodes) mesh.nodeLabels.push_back(n.label);
-        for (const ZviElement& e : deck.elements) {
-            mesh.elementLabels.push_back(e.label);
-            mesh.elementKinds.push_back(e.kind);
-        }
         QZVZvoData result;
-        result.Parse(fetext::TextSource::FromFile(zvo, 512), mesh, 0);
+        result.Parse(fetext::TextSource::FromFile(zvo, 512), ziv_test::MeshOf(deck), 0);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.deckControl.NodeCount(), deck.GetNodeCount());
         EXPECT_EQ(result.counts[1], 3 * 4 + 2 * 1);  // three quadrilaterals, two triangles

@@ -4,6 +4,7 @@
 // triangles with every kind of block data.
 
 #include "QZVZviData.h"
+#include "QZVZvoData.h"
 
 namespace ziv_test {
 
@@ -24,6 +25,35 @@ inline ZviMaterial Material(int number, double thickness, int kind)
     m.flc = {{-20.0, 45.5}, {0.0, 30.25}, {20.0, 38.0}};
     m.userFlc = 1;
     return m;
+}
+
+// A mild steel for solver runs (E, Poisson's ratio, yield stress, n, r, K and
+// friction in deck positions); the material's number and thickness stay.
+inline void MakeMildSteel(ZviMaterial& m)
+{
+    const double number = m.values[0], thickness = m.values[13];
+    m.values.fill(0.0);
+    m.values[0] = number;
+    m.values[1] = 30.0e6;
+    m.values[2] = 0.3;
+    m.values[4] = 21755.0;
+    m.values[5] = 0.22;
+    m.values[6] = 1.65;
+    m.values[7] = 78000.0;
+    m.values[13] = thickness;
+    m.values[17] = 0.1;
+}
+
+// The mesh of a deck as the result reader takes it.
+inline ZvoMesh MeshOf(const QZVZviData& d)
+{
+    ZvoMesh mesh;
+    for (const ZviNode& n : d.nodes) mesh.nodeLabels.push_back(n.label);
+    for (const ZviElement& e : d.elements) {
+        mesh.elementLabels.push_back(e.label);
+        mesh.elementKinds.push_back(e.kind);
+    }
+    return mesh;
 }
 
 inline QZVZviData FullDeck()
