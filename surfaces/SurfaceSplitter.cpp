@@ -87,22 +87,28 @@ int SurfaceSplitter::InsertIsoCrossings() {
         const double pc = isoMode_ == 1 ? p->u : p->v;
         const double nc = isoMode_ == 1 ? n->u : n->v;
         if ((pc <= value && value < nc) || (pc >= value && value > nc)) {
-            double x = 0.0, y = 0.0;
-            const bool hit = isoMode_ == 1
-                                 ? intersect_segments2d(p->u, p->v, n->u, n->v, value, work_->vmin, value,
-                                                        work_->vmax, &x, &y)
-                                 : intersect_segments2d(p->u, p->v, n->u, n->v, work_->umin, value,
-                                                        work_->umax, value, &x, &y);
-            if (hit) {
-                ModelPoint* crossing = new_surface_point(float(x), float(y), work_);
+            // On the whole iso line: loop points on the edges of the parameter range
+            // (the usual case for a closed surface) lie exactly at the ends of the
+            // range's segment, where a segment test may miss them by rounding.
+            const double f = (value - pc) / (nc - pc);
+            const double x = isoMode_ == 1 ? value : p->u + f * (double(n->u) - p->u);
+            const double y = isoMode_ == 1 ? p->v + f * (double(n->v) - p->v) : value;
+            // A crossing on a loop point (in single precision) is that point.
+            ModelPoint* crossing = nullptr;
+            if (p->u == float(x) && p->v == float(y))
+                crossing = p;
+            else if (n->u == float(x) && n->v == float(y))
+                crossing = n;
+            if (!crossing) {
+                crossing = new_surface_point(float(x), float(y), work_);
                 model_curve_insert_after(p, crossing, &outer->first, &outer->last);
                 ++outer->pointCount;
-                if (found == 0)
-                    start_ = crossing;
-                else
-                    end_ = crossing;
-                ++found;
             }
+            if (found == 0)
+                start_ = crossing;
+            else
+                end_ = crossing;
+            ++found;
         }
         p = n;  // the new point's own segment is not tested again
     }
@@ -249,7 +255,7 @@ void SurfaceSplitter::AddStraightPiece(ModelCurve* loop, const ModelPoint* from,
 }
 
 bool SurfaceSplitter::CopyLoopStretch(ModelCurve* into, ModelCurve* loop, ModelPoint* from,
-                                      const ModelPoint* to, bool skipSeamPoint) {
+                                      const ModelPoint* to) {
     bool wrapped = false;
     for (ModelPoint* n = from; n != to;) {
         append_point(into, model_point_copy(n));
@@ -258,8 +264,8 @@ bool SurfaceSplitter::CopyLoopStretch(ModelCurve* into, ModelCurve* loop, ModelP
         if (wrapped) return false;
         wrapped = true;
         n = loop->first;
-        // The first point repeats the last: a path walk skips it unless it is sought.
-        if (skipSeamPoint && n && n != to) n = n->next;
+        // The first point repeats the last: skipped unless it is sought.
+        if (n && n != to) n = n->next;
         if (!n) return false;
     }
     return true;
@@ -273,14 +279,14 @@ ModelCurve* SurfaceSplitter::BuildSideLoop(bool forward, bool path) {
         Crossing* y = forward ? x->next : x->prev;
         if (!y) {
             ModelPoint* closing = forward ? start_ : end_;
-            if (!CopyLoopStretch(loop, outer, x->point, closing, path)) break;
+            if (!CopyLoopStretch(loop, outer, x->point, closing)) break;
             append_point(loop, model_point_copy(closing));
             return loop;
         }
         const bool holeWalk =
             path ? x->loop && x->loop == y->loop && x->loop != outer : pair % 2 == 0;
         if (holeWalk) {
-            if (!x->loop || !CopyLoopStretch(loop, x->loop, x->point, y->point, path)) break;
+            if (!x->loop || !CopyLoopStretch(loop, x->loop, x->point, y->point)) break;
         } else {
             AddStraightPiece(loop, x->point, y->point);
         }

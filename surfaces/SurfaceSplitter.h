@@ -62,10 +62,9 @@ private:
     // One side's outer loop, walking the chain from head (forward) or tail.
     ModelCurve* BuildSideLoop(bool forward, bool path);
     void AddStraightPiece(ModelCurve* loop, const ModelPoint* from, const ModelPoint* to);
-    // Copies the loop's points from `from` up to, not including, `to`; false when
-    // the walk passes the loop's end twice.
-    bool CopyLoopStretch(ModelCurve* into, ModelCurve* loop, ModelPoint* from, const ModelPoint* to,
-                         bool skipSeamPoint);
+    // Copies the loop's points from `from` up to, not including, `to`, across the
+    // seam without repeating its position; false when the walk passes the loop's end twice.
+    bool CopyLoopStretch(ModelCurve* into, ModelCurve* loop, ModelPoint* from, const ModelPoint* to);
     void DistributeHoles();
     bool HoleInsideLoop(const ModelCurve* hole, const ModelCurve* loop) const;
     BSplineSurface* MakePiece(Side& side, bool updateBounds);
