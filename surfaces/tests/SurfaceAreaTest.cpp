@@ -171,7 +171,9 @@ TEST(SurfaceArea, DeviationFromOpenCascade) {
     for (const Case& c : cases) {
         std::unique_ptr<BSplineSurface> s(fixtures::with_natural_loop(c.surface));
         const double peer = fixtures::occ_area(s.get());
-        if (c.exact != 0.0) EXPECT_NEAR(peer, c.exact, 1e-6 * c.exact) << c.name;
+        if (c.exact != 0.0) {
+            EXPECT_NEAR(peer, c.exact, 1e-6 * c.exact) << c.name;
+        }
         const double mine = build(s.get()).area;
         const double deviation = (mine - peer) / peer;
         std::printf("area %-30s evaluator %.6g  BRepGProp %.6g  deviation %+.3f%%\n", c.name, mine, peer,
