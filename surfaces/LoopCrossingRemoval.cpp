@@ -111,6 +111,17 @@ int SurfaceBoundaryProcessor::CutLoopAtCrossing(ModelPoint* x, ModelPoint* p, Mo
     }
     // The outer part remains: P, X, Qn, ...
     delete_points(pn, qn, loop);
+    // A crossing at P or Qn (segments that touch there) is that point itself.
+    if (x->u == qn->u && x->v == qn->v) {
+        delete x;
+        pn = qn;
+        return 0;
+    }
+    if (x->u == p->u && x->v == p->v) {
+        delete x;
+        pn = p;
+        return 0;
+    }
     model_curve_insert_after(p, x, &loop->first, &loop->last);
     ++loop->pointCount;
     pn = x;

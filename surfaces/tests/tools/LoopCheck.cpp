@@ -6,6 +6,7 @@
 #include "ModelPoint.h"
 #include "SurfaceModel.h"
 
+#include <cmath>
 #include <vector>
 
 namespace loopcheck {
@@ -28,6 +29,17 @@ bool crossesItself(const ModelCurve* loop) {
             if (intersect_segments2d(a->u, a->v, b->u, b->v, c->u, c->v, d->u, d->v, &x, &y)) return true;
         }
     return false;
+}
+
+double parameterArea(const BSplineSurface* surface) {
+    double area = 0.0;
+    for (const ModelCurve* loop = surface->firstLoop; loop; loop = loop->next) {
+        double twice = 0.0;
+        for (const ModelPoint* p = loop->first; p && p->next; p = p->next)
+            twice += double(p->u) * p->next->v - double(p->next->u) * p->v;
+        area += loop == surface->firstLoop ? std::fabs(twice) / 2 : -std::fabs(twice) / 2;
+    }
+    return area;
 }
 
 Summary summarize(const SurfaceModel& model) {

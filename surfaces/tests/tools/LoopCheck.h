@@ -1,6 +1,7 @@
 // Checks of trim loops for the tests and the preparation probe.
 #pragma once
 
+class BSplineSurface;
 class ModelCurve;
 class SurfaceModel;
 
@@ -11,6 +12,9 @@ bool isClosed(const ModelCurve* loop);
 // True when two segments of the loop that are not neighbours meet in (u, v)
 // (the first and last segments meet at the closing point and are neighbours).
 bool crossesItself(const ModelCurve* loop);
+
+// Area enclosed in (u, v): the outer loop's less the holes' (shoelace formula).
+double parameterArea(const BSplineSurface* surface);
 
 struct Summary {
     int surfaces = 0;
