@@ -93,9 +93,9 @@ TEST(SurfaceSubdivider, SlenderStripBecomesPiecesTheMesherHolds) {
     const testsupport::TempDir dir("subdivided-strip");
     testsupport::RunOptions in;
     in.workDir = dir.path();
-    const std::vector<std::string> mesh{testsupport::programPath("pellum").string(), "-q", "-l", "strip.lin", "-u", "1"};
+    const std::vector<std::string> command{testsupport::programPath("pellum").string(), "-q", "-l", "strip.lin", "-u", "1"};
     ASSERT_EQ(write_lin_file(dir / "strip.lin", 2, 1, model.get()), 0);
-    const auto whole = testsupport::runProgram(mesh, in);
+    const auto whole = testsupport::runProgram(command, in);
     EXPECT_NE(whole.out.find("No. of nodes in surface      1 exceeds the limit"), std::string::npos)
         << "the whole strip no longer exceeds the mesher's table: " << whole.out;
 
@@ -111,7 +111,7 @@ TEST(SurfaceSubdivider, SlenderStripBecomesPiecesTheMesherHolds) {
     EXPECT_NEAR(area_sum(*model), 16000, 1e-2);
 
     ASSERT_EQ(write_lin_file(dir / "strip.lin", 2, 1, model.get()), 0);
-    const auto pellum = testsupport::runProgram(mesh, in);
+    const auto pellum = testsupport::runProgram(command, in);
     ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
     pellum::testing::MeshData mesh;
     std::string error;
