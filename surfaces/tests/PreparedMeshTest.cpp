@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -132,6 +133,8 @@ const MeshCase kMeshCases[] = {
     {"dome", 2, false}, {"dome", 5, false}, {"dome", 10, false},
     {"cone", 2, false}, {"cone", 5, false}, {"cone", 10, false},
 };
+
+void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.part << " at size " << c.size; }
 
 class PreparedMesh : public PreparedParts, public ::testing::WithParamInterface<MeshCase> {};
 
