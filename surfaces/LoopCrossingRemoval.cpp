@@ -12,15 +12,7 @@ namespace {
 void delete_points(ModelPoint* from, ModelPoint* to_exclusive, ModelCurve* loop) {
     for (ModelPoint* p = from; p && p != to_exclusive;) {
         ModelPoint* n = p->next;
-        if (p->prev)
-            p->prev->next = n;
-        else
-            loop->first = n;
-        if (n)
-            n->prev = p->prev;
-        else
-            loop->last = p->prev;
-        delete p;
+        surface_model_remove_point(p, &loop->first, &loop->last);
         --loop->pointCount;
         p = n;
     }

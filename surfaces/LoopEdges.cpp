@@ -4,21 +4,14 @@
 #include "GeometryFunctions.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
+#include "SurfaceModel.h"
 
 #include <cstddef>
 
 namespace {
 
 void unlink_point(ModelPoint* p, ModelCurve* loop) {
-    if (p->prev)
-        p->prev->next = p->next;
-    else
-        loop->first = p->next;
-    if (p->next)
-        p->next->prev = p->prev;
-    else
-        loop->last = p->prev;
-    delete p;
+    surface_model_remove_point(p, &loop->first, &loop->last);
     --loop->pointCount;
 }
 

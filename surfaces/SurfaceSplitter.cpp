@@ -373,22 +373,20 @@ BSplineSurface* SurfaceSplitter::MakePiece(Side& side, bool updateBounds) {
     return piece;
 }
 
-int SurfaceSplitter::SplitAlongLine() {
-    if (!work_ || !work_->firstLoop || !start_ || !end_ || first_ || head_) return 1;
-    BuildLineCrossings();
-    if (BuildLoops(false) != 0) return 1;
-    DistributeHoles();
-    first_ = MakePiece(side1_, true);
-    second_ = MakePiece(side2_, true);
-    return 0;
-}
+int SurfaceSplitter::SplitAlongLine() { return SplitWith(false); }
 
-int SurfaceSplitter::Split() {
+int SurfaceSplitter::Split() { return SplitWith(true); }
+
+int SurfaceSplitter::SplitWith(bool path) {
     if (!work_ || !work_->firstLoop || !start_ || !end_ || first_ || head_) return 1;
-    BuildPathCrossings();
-    if (BuildLoops(true) != 0) return 1;
+    if (path)
+        BuildPathCrossings();
+    else
+        BuildLineCrossings();
+    if (BuildLoops(path) != 0) return 1;
     DistributeHoles();
-    first_ = MakePiece(side1_, false);
-    second_ = MakePiece(side2_, false);
+    // A straight cut's pieces get boxes of their own; a path cut's keep the input's.
+    first_ = MakePiece(side1_, !path);
+    second_ = MakePiece(side2_, !path);
     return 0;
 }

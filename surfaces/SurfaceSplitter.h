@@ -49,6 +49,7 @@ private:
         int32_t count = 0;
     };
 
+    int SplitWith(bool path);
     int InsertIsoCrossings();
     void BuildLineCrossings();
     void BuildPathCrossings();

@@ -6,6 +6,7 @@
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "SurfaceAreaEvaluator.h"
+#include "SurfaceBoundaryProcessor.h"
 #include "SurfaceBoundary.h"
 #include "SurfaceModel.h"
 #include "SurfacePtrList.h"
@@ -64,15 +65,7 @@ void SurfaceSubdivider::AddBoundary(BSplineSurface* surface) {
 }
 
 void SurfaceSubdivider::RemoveSurface(BSplineSurface* surface) {
-    if (surface->prev)
-        surface->prev->next = surface->next;
-    else
-        model_->firstSurface = surface->next;
-    if (surface->next)
-        surface->next->prev = surface->prev;
-    else
-        model_->lastSurface = surface->prev;
-    surface->next = surface->prev = nullptr;
+    surface_list_unlink(&model_->firstSurface, &model_->lastSurface, surface);
 }
 
 bool SurfaceSubdivider::NeedsSplit(const SurfaceBoundary* record) const {
@@ -133,11 +126,15 @@ int SurfaceSubdivider::SplitAcrossLongAxis(SurfaceBoundary* record, SurfacePtrLi
             if (!held) continue;
             surface = held;
         }
+        if (path[0]->u == path[1]->u && path[0]->v == path[1]->v) continue;
         SurfaceSplitter splitter;
         if (!splitter.SetSplitLine(surface, path, 2) || splitter.Split() != 0) continue;
-        BSplineSurface* first = splitter.TakeFirstPiece();
-        BSplineSurface* second = splitter.TakeSecondPiece();
-        for (BSplineSurface* piece : {first, second}) {
+        // Each piece's outer loop is shorter than the one cut, or the cut went nowhere
+        // and would be made again and again.
+        const double cutLength = surface->firstLoop->Length();
+        std::unique_ptr<BSplineSurface> first(splitter.TakeFirstPiece()), second(splitter.TakeSecondPiece());
+        if (!(first->firstLoop->Length() < cutLength) || !(second->firstLoop->Length() < cutLength)) continue;
+        for (BSplineSurface* piece : {first.get(), second.get()}) {
             SurfaceAreaEvaluator evaluator;
             evaluator.SetFirstSurface(piece);
             evaluator.Evaluate();
@@ -150,8 +147,10 @@ int SurfaceSubdivider::SplitAcrossLongAxis(SurfaceBoundary* record, SurfacePtrLi
                 }
             delete held;
         }
-        pieces.AddTail(first);
-        pieces.AddTail(second);
+        pieces.AddTail(first.get());
+        first.release();
+        pieces.AddTail(second.get());
+        second.release();
     }
     return 0;
 }
