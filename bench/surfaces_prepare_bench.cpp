@@ -1,8 +1,11 @@
 // Prepares a model of 1,000 surfaces for meshing and prints the time of each step.
 // The model is a grid of cylinder walls (closed in u, their outer loop with one
 // self-crossing lobe) and plane patches (every tenth a slender strip), written as
-// LIN and read back as the desktop program reads a translated part.
+// LIN and read back as the desktop program reads a translated part. The steps:
+// crossing removal and closed-surface split (the open command's preparation),
+// areas, the proposed element size, and the subdivision at the given size.
 //   surfaces_prepare_bench [surfaces, default 1000] [element size, default 0.1]
+#include "AutoElementSize.h"
 #include "BSplineSurface.h"
 #include "LinGeometry.h"
 #include "SurfaceAreaEvaluator.h"
@@ -92,6 +95,10 @@ int main(int argc, char** argv) {
     areas.SetModel(&model);
     const double area = seconds([&] { areas.Evaluate(); });
     std::printf("  %-28s %8.3f s  (total %.0f)\n", "area", area, areas.areaSum);
+    float firstSize = 0, secondSize = 0;
+    const double sizing = seconds([&] { auto_element_size(model.firstSurface, &firstSize, &secondSize, 1); });
+    std::printf("  %-28s %8.3f s  (proposed %g and %g; the subdivision uses %g)\n", "element size", sizing,
+                double(firstSize), double(secondSize), size);
     const int whole = model.surfaceCount;
     const double subdivide = seconds([&] {
         SurfaceSubdivider subdivider(&model, size);
