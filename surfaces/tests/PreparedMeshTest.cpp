@@ -34,6 +34,8 @@ struct Part {
 const Part kParts[] = {
     // bottom, bottom fillet, wall, flange fillet and a flat flange: fillets and wall are cut
     {"cup", sheetparts::writeFlatBottomCup, 5, 8},
+    // bottom, bottom fillet and a cylindrical wall open at the top: fillet and wall are cut
+    {"plaincup", sheetparts::writePlainCup, 3, 5},
     // dome (cut) and flange
     {"dome", sheetparts::writeFlangedDome, 2, 3},
     // bottom, wall (cut) and flange
@@ -122,16 +124,23 @@ namespace {
 struct MeshCase {
     const char* part;
     int size;
-    // Set where the mesher, not the prepared geometry, fails the case: the cup's
-    // flat flange ring is left unmeshed (exit status 3, "SKIP SURFACE ... ERROR
-    // CODE = 101"). Such a case runs and reports, and is skipped.
-    bool expectedMesherFault;
+    // Why the mesher, not the prepared geometry, fails the case (null: it must
+    // pass). Such a case runs, reports and is skipped, until the mesher mends it.
+    const char* expectedMesherFault;
 };
 
+// The cup's flat flange ring is left unmeshed (exit status 3, "SKIP SURFACE ...
+// ERROR CODE = 101"), prepared or not.
+const char* const kFlatRing = "flat flange ring not meshed";
+// At size 10 the mesher spans each 6 mm fillet with one element: the chord loses
+// about 2.5 % of the part's area.
+const char* const kFilletChord = "6 mm fillets spanned by one element at size 10";
+
 const MeshCase kMeshCases[] = {
-    {"cup", 2, true},   {"cup", 5, true},   {"cup", 10, true},
-    {"dome", 2, false}, {"dome", 5, false}, {"dome", 10, false},
-    {"cone", 2, false}, {"cone", 5, false}, {"cone", 10, false},
+    {"cup", 2, kFlatRing},    {"cup", 5, kFlatRing},    {"cup", 10, kFlatRing},
+    {"plaincup", 2, nullptr}, {"plaincup", 5, nullptr}, {"plaincup", 10, kFilletChord},
+    {"dome", 2, nullptr},     {"dome", 5, nullptr},     {"dome", 10, nullptr},
+    {"cone", 2, nullptr},     {"cone", 5, nullptr},     {"cone", 10, nullptr},
 };
 
 void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.part << " at size " << c.size; }
@@ -158,7 +167,7 @@ TEST_P(PreparedMesh, ConformingOnePieceOfThePartsArea) {
     if (c.expectedMesherFault) {
         const bool good = pellum.ok() && read && m.conforming() && m.freeLoops.size() == 1 &&
                           coincidentNodes(mesh) == 0 && std::fabs(m.area - area) <= 0.01 * area;
-        GTEST_SKIP() << "expected mesher fault (flat flange ring): "
+        GTEST_SKIP() << "expected mesher fault (" << c.expectedMesherFault << "): "
                      << (good ? "the case passes now, turn it on" : pellum.describe() + "; " + m.summary());
     }
     ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;

@@ -104,15 +104,23 @@ void writeDome(const std::filesystem::path& file) {
   writeFaces(sphere.Face(), file);
 }
 
-double writeFlatBottomCup(const std::filesystem::path& file) {
+// The cup's profile from the bottom fillet up; with the flange fillet and flange
+// when flanged, else the wall runs to the top.
+double writeCup(bool flanged, const std::filesystem::path& file) {
   const double R = 40, H = 30, r = 6, F = 20, s = std::sqrt(0.5);
   BRepBuilderAPI_MakeWire w;
   w.Add(arc(gp_Pnt(R - r, 0, 0), gp_Pnt(R - r + r * s, 0, r - r * s), gp_Pnt(R, 0, r)));
-  w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(R, 0, r), gp_Pnt(R, 0, H - r)).Edge());
-  w.Add(arc(gp_Pnt(R, 0, H - r), gp_Pnt(R + r - r * s, 0, H - r + r * s), gp_Pnt(R + r, 0, H)));
-  w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(R + r, 0, H), gp_Pnt(R + r + F, 0, H)).Edge());
+  w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(R, 0, r), gp_Pnt(R, 0, flanged ? H - r : H)).Edge());
+  if (flanged) {
+    w.Add(arc(gp_Pnt(R, 0, H - r), gp_Pnt(R + r - r * s, 0, H - r + r * s), gp_Pnt(R + r, 0, H)));
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(R + r, 0, H), gp_Pnt(R + r + F, 0, H)).Edge());
+  }
   return writeRevolved(w.Wire(), R - r, file);
 }
+
+double writeFlatBottomCup(const std::filesystem::path& file) { return writeCup(true, file); }
+
+double writePlainCup(const std::filesystem::path& file) { return writeCup(false, file); }
 
 double writeFlangedDome(const std::filesystem::path& file) {
   const double R = 50, F = 20, s = std::sqrt(0.5);
