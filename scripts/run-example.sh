@@ -39,7 +39,7 @@ if [ -x "$PREP" ] && [ -s "$LIN" ]; then
     cat "$WORK/prepare.log"
   else
     status=$?
-    echo "preparation failed (exit status $status):"
+    echo "preparation ended with exit status $status:"
     cat "$WORK/prepare.log"
   fi
 fi

@@ -5,6 +5,7 @@
 #include "LoopCheck.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
+#include "SurfaceBoundary.h"
 #include "SurfaceBoundaryProcessor.h"
 #include "SurfaceFixtures.h"
 #include "SurfaceModel.h"
@@ -229,4 +230,17 @@ TEST(LoopCrossings, UntrimmedSurfaceKeepsCrossingLoops) {
     SurfaceBoundaryProcessor processor;
     processor.CleanSurfaceLoops(s.get());
     EXPECT_EQ(points_of(s->firstLoop), before);
+}
+
+TEST(BoundaryProcessor, RecordsOfAddedSurfacesSeedFirst) {
+    std::unique_ptr<BSplineSurface> a(wall(1.0)), b(wall(1.0)), seed(wall(1.0));
+    SurfaceBoundaryProcessor processor;
+    processor.AddSurface(a.get());
+    processor.AddSurface(b.get());
+    SurfaceBoundary* first = processor.AddFirstSurface(seed.get());
+    ASSERT_EQ(processor.Records().size(), 3u);
+    EXPECT_EQ(processor.Records()[0], first);
+    EXPECT_EQ(first->Surface(), seed.get());
+    EXPECT_EQ(processor.Records()[2]->Surface(), b.get());
+    EXPECT_EQ(first->LoopCount(), 1);
 }
