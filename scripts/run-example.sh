@@ -28,6 +28,22 @@ if [ -x "$BIN/VELQUOR" ]; then
   fi
 fi
 
+# Preparation: as the desktop program's open command does, the LIN geometry is
+# read, its trim loops lose their crossings, closed surfaces are cut in two, and
+# the file is written back for the mesher.
+PREP="$BUILD_DIR/tests/prepare_lin"
+if [ -x "$PREP" ] && [ -s "$LIN" ]; then
+  ran=1
+  echo "== prepare_lin square_cup.lin (surface boundaries, mode 4)"
+  if "$PREP" "$LIN" > "$WORK/prepare.log" 2>&1; then
+    cat "$WORK/prepare.log"
+  else
+    status=$?
+    echo "preparation ended with exit status $status:"
+    cat "$WORK/prepare.log"
+  fi
+fi
+
 # Mesh: the mesher meshes the LIN geometry (only when there is one).
 if [ -x "$BIN/pellum" ] && [ -s "$LIN" ]; then
   ran=1

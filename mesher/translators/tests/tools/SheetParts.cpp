@@ -1,6 +1,7 @@
 #include "SheetParts.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepGProp.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
@@ -21,6 +22,7 @@
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
+#include <GProp_GProps.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
@@ -38,6 +40,34 @@ void writeFaces(const TopoDS_Shape& shape, const std::filesystem::path& file) {
   writer.AddShape(nurbs);
   writer.ComputeModel();
   if (!writer.Write(file.c_str())) throw std::runtime_error("cannot write " + file.string());
+}
+
+double faceArea(const TopoDS_Shape& shape) {
+  GProp_GProps props;
+  BRepGProp::SurfaceProperties(shape, props);
+  return props.Mass();
+}
+
+TopoDS_Edge arc(const gp_Pnt& a, const gp_Pnt& m, const gp_Pnt& b) {
+  return BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(a, m, b).Value()).Edge();
+}
+
+// The profile (in the x-z plane) revolved about the z axis, with a flat disc of
+// the given radius at z = 0 when the radius is positive.
+double writeRevolved(const TopoDS_Wire& profile, double bottomRadius, const std::filesystem::path& file) {
+  BRep_Builder bb;
+  TopoDS_Compound comp;
+  bb.MakeCompound(comp);
+  bb.Add(comp, BRepPrimAPI_MakeRevol(profile, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape());
+  if (bottomRadius > 0) {
+    // Facing down like the revolved faces, so that the part has one orientation.
+    const gp_Circ rim(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, -1)), bottomRadius);
+    bb.Add(comp, BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, -1)),
+                                         BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(rim).Edge()).Wire())
+                     .Face());
+  }
+  writeFaces(comp, file);
+  return faceArea(comp);
 }
 
 }  // namespace
@@ -72,6 +102,40 @@ void writeCylinderCup(const std::filesystem::path& file) {
 void writeDome(const std::filesystem::path& file) {
   BRepPrimAPI_MakeSphere sphere(50.0, 0.0, M_PI / 2);
   writeFaces(sphere.Face(), file);
+}
+
+// The cup's profile from the bottom fillet up; with the flange fillet and flange
+// when flanged, else the wall runs to the top.
+double writeCup(bool flanged, const std::filesystem::path& file) {
+  const double R = 40, H = 30, r = 6, F = 20, s = std::sqrt(0.5);
+  BRepBuilderAPI_MakeWire w;
+  w.Add(arc(gp_Pnt(R - r, 0, 0), gp_Pnt(R - r + r * s, 0, r - r * s), gp_Pnt(R, 0, r)));
+  w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(R, 0, r), gp_Pnt(R, 0, flanged ? H - r : H)).Edge());
+  if (flanged) {
+    w.Add(arc(gp_Pnt(R, 0, H - r), gp_Pnt(R + r - r * s, 0, H - r + r * s), gp_Pnt(R + r, 0, H)));
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(R + r, 0, H), gp_Pnt(R + r + F, 0, H)).Edge());
+  }
+  return writeRevolved(w.Wire(), R - r, file);
+}
+
+double writeFlatBottomCup(const std::filesystem::path& file) { return writeCup(true, file); }
+
+double writePlainCup(const std::filesystem::path& file) { return writeCup(false, file); }
+
+double writeFlangedDome(const std::filesystem::path& file) {
+  const double R = 50, F = 20, s = std::sqrt(0.5);
+  BRepBuilderAPI_MakeWire w;
+  w.Add(arc(gp_Pnt(0, 0, R), gp_Pnt(R * s, 0, R * s), gp_Pnt(R, 0, 0)));
+  w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(R, 0, 0), gp_Pnt(R + F, 0, 0)).Edge());
+  return writeRevolved(w.Wire(), 0.0, file);
+}
+
+double writeConicalCup(const std::filesystem::path& file) {
+  const double r0 = 30, r1 = 50, H = 30, F = 20;
+  BRepBuilderAPI_MakeWire w;
+  w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(r0, 0, 0), gp_Pnt(r1, 0, H)).Edge());
+  w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(r1, 0, H), gp_Pnt(r1 + F, 0, H)).Edge());
+  return writeRevolved(w.Wire(), r0, file);
 }
 
 void writePatchGrid(const std::filesystem::path& file, int n) {

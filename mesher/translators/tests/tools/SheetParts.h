@@ -14,6 +14,18 @@ void writePlateWithHole(const std::filesystem::path& file);
 void writeCylinderCup(const std::filesystem::path& file);
 // A hemispherical dome of radius 50.
 void writeDome(const std::filesystem::path& file);
+// Flanged parts of revolution for the boundary preparation (the surfaces of
+// revolution closed in u); each returns Open CASCADE's area of its faces.
+// A cylindrical cup (radius 40, depth 30) with a flat bottom, fillets of radius 6
+// and a 20 mm flange.
+double writeFlatBottomCup(const std::filesystem::path& file);
+// The same cup without flange fillet and flange: open at the top of its wall.
+double writePlainCup(const std::filesystem::path& file);
+// A hemispherical dome of radius 50 with a 20 mm flange.
+double writeFlangedDome(const std::filesystem::path& file);
+// A conical cup: flat bottom of radius 30, wall rising to radius 50 at depth 30,
+// a 20 mm flange.
+double writeConicalCup(const std::filesystem::path& file);
 // A grid of n x n small bicubic patches (a large file for the benchmark).
 void writePatchGrid(const std::filesystem::path& file, int n);
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The unit of an IGES file from its global section.
+
+// The joined global section (columns 1 to 72 of its records) and the walk over its
+// parameters: `end` is the index of the current parameter's terminator.
+struct IgesGlobalText {
+    std::string text;
+    std::size_t end = 0;
+    char delimiter = ',';
+};
+
+// Capacity of the joined global section (28 records); longer sections are cut.
+constexpr std::size_t kIgesGlobalCapacity = 2047;
+
+// Parameter walk modes of iges_next_global_field.
+enum IgesFieldMode : int { IGES_FIELD_TEXT = 0, IGES_FIELD_INTEGER = 1, IGES_FIELD_REAL = 2, IGES_FIELD_FIRST = 3 };
+
+// 1 when the file is in inches, 2 when it names another valid unit, 0 when it
+// cannot be opened, has no readable global section or names no valid unit.
+int iges_file_units(const std::filesystem::path& path);
+// IGES unit flag of a unit name (1 inch, 2 mm, 4 ft, 5 mile, 6 m, 7 km, 8 mil,
+// 9 micron, 10 cm, 11 microinch), 0 when unrecognised.
+int iges_unit_code(std::string_view name);
+// The next parameter of the global section: in mode 3 the first one (which may set
+// the delimiter), in mode 0 a Hollerith text (its characters), in modes 1 and 2 a
+// number's text. Never reads past the text; an exhausted text gives "".
+std::string iges_next_global_field(IgesGlobalText& global, int mode);

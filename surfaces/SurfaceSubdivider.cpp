@@ -1,0 +1,184 @@
+#include "SurfaceSubdivider.h"
+
+#include "BSplineSurface.h"
+#include "GeometryFunctions.h"
+#include "LoopEdges.h"
+#include "ModelCurve.h"
+#include "ModelPoint.h"
+#include "SurfaceAreaEvaluator.h"
+#include "SurfaceBoundaryProcessor.h"
+#include "SurfaceBoundary.h"
+#include "SurfaceModel.h"
+#include "SurfacePtrList.h"
+#include "SurfaceSplitter.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A cut point taken onto the outer loop of a piece: the segment's end for code 2,
+// its start for code 1, the nearer end for a foot inside (the end on a tie).
+ModelPoint* loop_point_of(const ModelPoint* p, int code, ModelPoint* start, ModelPoint* end) {
+    if (code == 1) return start;
+    if (code == 2) return end;
+    return point_distance3f(p, start) < point_distance3f(p, end) ? start : end;
+}
+
+// The piece of the list whose outer loop passes within 1e-6 of both points.
+BSplineSurface* piece_holding(SurfacePtrList& pieces, ModelPoint*& a, ModelPoint*& b) {
+    for (SurfacePtrList::Position pos = pieces.GetHeadPosition(); pos;) {
+        BSplineSurface* q = pieces.GetNext(pos);
+        if (!q->firstLoop) continue;
+        double da = 0.0, db = 0.0, out[3];
+        ModelPoint *sa = nullptr, *ea = nullptr, *sb = nullptr, *eb = nullptr;
+        const int ca = closest_point_on_polyline(a, q->firstLoop, &da, out, &sa, &ea);
+        const int cb = closest_point_on_polyline(b, q->firstLoop, &db, out, &sb, &eb);
+        if (ca < 0 || da > 1e-6 || cb < 0 || db > 1e-6) continue;
+        a = loop_point_of(a, ca, sa, ea);
+        b = loop_point_of(b, cb, sb, eb);
+        return q;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+SurfaceSubdivider::SurfaceSubdivider(SurfaceModel* model, double elementSize)
+    : model_(model), elementSize_(elementSize) {
+    try {
+        for (BSplineSurface* s = model ? model->firstSurface : nullptr; s; s = s->next) AddBoundary(s);
+    } catch (...) {
+        for (SurfaceBoundary* r : records_) delete r;
+        throw;
+    }
+}
+
+SurfaceSubdivider::~SurfaceSubdivider() {
+    for (SurfaceBoundary* r : records_) delete r;
+}
+
+void SurfaceSubdivider::AddBoundary(BSplineSurface* surface) {
+    records_.reserve(records_.size() + 1);
+    records_.push_back(new SurfaceBoundary(surface));
+}
+
+void SurfaceSubdivider::RemoveSurface(BSplineSurface* surface) {
+    surface_list_unlink(&model_->firstSurface, &model_->lastSurface, surface);
+}
+
+bool SurfaceSubdivider::NeedsSplit(const SurfaceBoundary* record) const {
+    const LoopEdges* outer = record->GetLoop(0);
+    const double length = outer ? outer->TotalLength() : 0.0;
+    const double area = record->Surface() ? record->Surface()->area : 0.0;
+    if (std::sqrt(area) / length >= 0.08) return false;
+    const double elements = std::trunc(length / elementSize_);
+    return elements > 1000.0;
+}
+
+int SurfaceSubdivider::SplitAcrossLongAxis(SurfaceBoundary* record, SurfacePtrList& pieces) {
+    LoopEdges* edges = record->GetLoop(0);
+    if (!edges) return -1;
+    ModelCurve* loop = edges->Loop();
+    if (!loop) return 1;
+    pieces.RemoveAll();
+
+    double c[3];
+    if (polyline_centroid(loop, c) != 0) return 1;
+    double tensor[3][3];
+    polyline_inertia(loop, c, tensor);
+    double rows[4][4] = {}, vectors[4][4] = {}, values[4] = {};
+    double* a[4] = {nullptr, rows[1], rows[2], rows[3]};
+    double* v[4] = {nullptr, vectors[1], vectors[2], vectors[3]};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) a[i][j] = tensor[i - 1][j - 1];
+    int rotations = 0;
+    if (jacobi_eigen(a, 3, values, v, &rotations) != 0) return 1;
+    int h = 1, e = 1;
+    for (int i = 2; i <= 3; ++i) {
+        if (values[i] < values[h]) h = i;
+        if (values[i] > values[e]) e = i;
+    }
+    if (h == e) e = h % 3 + 1;
+    const int m = 6 - h - e;
+    const double axis[3] = {v[1][h], v[2][h], v[3][h]};
+    const double across[3] = {v[1][m], v[2][m], v[3][m]};
+
+    ModelPoint** raw = nullptr;
+    int k = 0;
+    if (cut_polyline_by_plane(loop, c, axis, &raw, &k) != 0) return 1;
+    const std::unique_ptr<ModelPoint*, decltype(&std::free)> cuts(raw, &std::free);
+    if (k > 2) {
+        auto coordinate = [&](const ModelPoint* p) {
+            return (p->x - c[0]) * across[0] + (p->y - c[1]) * across[1] + (p->z - c[2]) * across[2];
+        };
+        for (int i = 0; i < k; ++i)
+            for (int j = i + 1; j < k; ++j)
+                if (coordinate(raw[i]) > coordinate(raw[j])) std::swap(raw[i], raw[j]);
+    }
+    for (int i = 0; i + 1 < k; i += 2) {
+        ModelPoint* path[2] = {raw[i], raw[i + 1]};
+        BSplineSurface* surface = record->Surface();
+        BSplineSurface* held = nullptr;
+        if (i > 0) {
+            held = piece_holding(pieces, path[0], path[1]);
+            if (!held) continue;
+            surface = held;
+        }
+        if (path[0]->u == path[1]->u && path[0]->v == path[1]->v) continue;
+        SurfaceSplitter splitter;
+        if (!splitter.SetSplitLine(surface, path, 2) || splitter.Split() != 0) continue;
+        // Each piece's outer loop is shorter than the one cut, or the cut went nowhere
+        // and would be made again and again.
+        const double cutLength = surface->firstLoop->Length();
+        std::unique_ptr<BSplineSurface> first(splitter.TakeFirstPiece()), second(splitter.TakeSecondPiece());
+        if (!(first->firstLoop->Length() < cutLength) || !(second->firstLoop->Length() < cutLength)) continue;
+        for (BSplineSurface* piece : {first.get(), second.get()}) {
+            SurfaceAreaEvaluator evaluator;
+            evaluator.SetFirstSurface(piece);
+            evaluator.Evaluate();
+        }
+        if (held) {
+            for (SurfacePtrList::Position pos = pieces.GetHeadPosition(); pos; pos = pos->next)
+                if (pos->item == held) {
+                    pieces.RemoveAt(pos);
+                    break;
+                }
+            delete held;
+        }
+        pieces.AddTail(first.get());
+        first.release();
+        pieces.AddTail(second.get());
+        second.release();
+    }
+    return 0;
+}
+
+void SurfaceSubdivider::Run() {
+    if (!model_ || !(elementSize_ > 0.0) || !std::isfinite(elementSize_)) return;
+    SurfacePtrList pieces;
+    for (int i = 0; i < int(records_.size()); ++i) {
+        SurfaceBoundary* record = records_[std::size_t(i)];
+        if (!record || !NeedsSplit(record) || SplitAcrossLongAxis(record, pieces) != 0 || pieces.GetCount() == 0)
+            continue;
+        BSplineSurface* split = record->Surface();
+        const int32_t id = split->id;
+        bool firstPiece = true;
+        while (BSplineSurface* piece = pieces.RemoveHead()) {
+            surface_model_append_surface(piece, model_);
+            piece->id = id;
+            if (firstPiece) {
+                records_[std::size_t(i)] = new SurfaceBoundary(piece);
+                firstPiece = false;
+            } else {
+                AddBoundary(piece);
+            }
+        }
+        RemoveSurface(split);
+        --model_->surfaceCount;
+        delete split;
+        delete record;
+        --i;
+    }
+}

@@ -1,0 +1,186 @@
+#include "FileKinds.h"
+#include "IgesUnits.h"
+#include "TempDir.h"
+
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string hollerith(const std::string& text) { return std::to_string(text.size()) + "H" + text; }
+
+// An IGES file of one start record and the given global parameters, cut into
+// 72-column global records (a terminate record follows).
+std::string iges_text(const std::string& parameters, const char* lineEnd = "\n") {
+    char sequence[16];
+    std::string out = std::string(72, ' ').replace(0, 10, "hand-made ") + "S      1" + lineEnd;
+    int n = 0;
+    for (size_t start = 0; start < parameters.size(); start += 72) {
+        std::string data = parameters.substr(start, 72);
+        data.resize(72, ' ');
+        std::snprintf(sequence, sizeof sequence, "G%7d", ++n);
+        out += data + sequence + lineEnd;
+    }
+    std::snprintf(sequence, sizeof sequence, "T%7d", 1);
+    out += "S      1G" + std::to_string(n) + std::string(72 - 9 - std::to_string(n).size(), ' ') + sequence + lineEnd;
+    return out;
+}
+
+// Global parameters 1 to 15 with the given product id, unit flag and unit name
+// (parameter texts as they stand in the file).
+std::string globals(const std::string& product, const std::string& flag, const std::string& name,
+                    const std::string& first = "1H,", char d = ',') {
+    const std::string s(1, d);
+    return first + s + "1H;" + s + product + s + hollerith("part.igs") + s + hollerith("hand") + s +
+           hollerith("5.3") + s + "32" + s + "38" + s + "6" + s + "308" + s + "15" + s + hollerith("part") + s +
+           "1.0" + s + flag + s + name + s + "1" + s + "0.01" + ";";
+}
+
+class IgesFiles : public ::testing::Test {
+protected:
+    int units_of(const std::string& text) {
+        const auto path = dir / ("f" + std::to_string(++count) + ".igs");
+        std::ofstream(path, std::ios::binary) << text;
+        return iges_file_units(path);
+    }
+    testsupport::TempDir dir{"iges-units"};
+    int count = 0;
+};
+
+}  // namespace
+
+TEST(FileKinds, Endings) {
+    const struct {
+        const char* path;
+        int kind;
+    } cases[] = {
+        {"part.IGS", 11}, {"part.Igs", 0}, {"part.iges", 11}, {"a/b.Step", 18}, {"a.StEp", 0}, {"run.zvi", 16},
+        {"geometrylin", 12}, {"x.vdafs", 13}, {"x.VDA", 13}, {"m.nas", 14}, {"r.ZVO", 15}, {"s.spi", 17},
+        {"k.MOD", 20}, {"c.Stp", 18}, {"d.Dxf", 19}, {"d.dXf", 0}, {"in", 0}, {"", 0}, {"lin", 12},
+    };
+    for (const auto& c : cases) EXPECT_EQ(file_kind_from_extension(c.path), c.kind) << c.path;
+}
+
+TEST(FileKinds, ReadableAndCase) {
+    testsupport::TempDir dir("kinds");
+    const auto file = dir / "x.lin";
+    std::ofstream(file) << "VELT DATA\n";
+    EXPECT_EQ(file_is_readable(file.c_str()), 1);
+    EXPECT_EQ(file_is_readable((dir / "missing.lin").c_str()), 0);
+    EXPECT_EQ(file_is_readable(dir.path().c_str()), 0);
+    EXPECT_EQ(file_is_readable(nullptr), 0);
+
+    char text[] = "abc\0def";
+    EXPECT_EQ(to_upper_n(text, 7), 0);
+    EXPECT_STREQ(text, "ABC");
+    EXPECT_EQ(text[4], 'd');  // stops at the NUL
+    EXPECT_EQ(to_lower_n(text, 2), 0);
+    EXPECT_STREQ(text, "abC");
+    EXPECT_EQ(to_upper_n(nullptr, 3), 1);
+    EXPECT_EQ(to_upper_n(text, 0), 1);
+}
+
+TEST(IgesUnits, UnitNames) {
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {{"INCH", 1}, {"IN", 1}, {"MM", 2}, {"M", 6}, {"Meter", 6}, {"MIL", 8}, {"MI", 5}, {"KM", 7},
+                 {"FT", 4}, {"UM", 9}, {"CM", 10}, {"UIN", 11}, {"YD", 0}, {"", 0}};
+    for (const auto& c : cases) EXPECT_EQ(iges_unit_code(c.name), c.code) << c.name;
+}
+
+// Files written by Open CASCADE in three units.
+TEST_F(IgesFiles, OpenCascadeFiles) {
+    IGESControl_Controller::Init();
+    const struct {
+        const char* unit;
+        int expected;
+    } cases[] = {{"INCH", 1}, {"MM", 2}, {"M", 2}};
+    for (const auto& c : cases) {
+        IGESControl_Writer writer(c.unit, 0);
+        writer.AddShape(BRepPrimAPI_MakeBox(10, 20, 30).Shape());
+        writer.ComputeModel();
+        const auto path = dir / (std::string(c.unit) + ".igs");
+        ASSERT_TRUE(writer.Write(path.c_str()));
+        EXPECT_EQ(iges_file_units(path), c.expected) << c.unit;
+    }
+    EXPECT_EQ(iges_file_units(dir / "missing.igs"), 0);
+}
+
+TEST_F(IgesFiles, UnitFlagAndName) {
+    const std::string product = hollerith("box");
+    const struct {
+        std::string flag, name;
+        int expected;
+    } cases[] = {
+        {"1", hollerith("INCH"), 1}, {"2", hollerith("MM"), 2}, {"4", "", 2},  {"11", hollerith("UIN"), 2},
+        {"3", hollerith("INCH"), 1}, {"3", hollerith("MM"), 2}, {"3", "", 0},  {"3", hollerith("YD"), 0},
+        {"", hollerith("IN"), 1},    {"12", hollerith("M"), 2}, {"0", "", 0},  {"x", hollerith("FT"), 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(units_of(iges_text(globals(product, c.flag, c.name))), c.expected) << c.flag << " " << c.name;
+    // CRLF line ends, and records without any line end.
+    EXPECT_EQ(units_of(iges_text(globals(product, "1", ""), "\r\n")), 1);
+    EXPECT_EQ(units_of(iges_text(globals(product, "1", ""), "")), 1);
+    // ';' as the parameter delimiter from the second parameter on.
+    EXPECT_EQ(units_of(iges_text(globals(product, "1", "", "1H;", ';'))), 1);
+    EXPECT_EQ(units_of(iges_text(globals(product, "3", hollerith("MM"), "1H;", ';'))), 2);
+    // The file ends inside the global section; no global section at all.
+    const std::string cut = iges_text(globals(product, "1", ""));
+    EXPECT_EQ(units_of(cut.substr(0, cut.find("G      1\n") + 9)), 0);
+    EXPECT_EQ(units_of(std::string(72, ' ') + "S      1\n"), 0);
+    EXPECT_EQ(units_of(""), 0);
+}
+
+TEST_F(IgesFiles, HollerithLengthsAndBrokenCounts) {
+    // Product ids of every length up to 2000 characters: the flag is found while it
+    // lies inside the 2047 characters kept of the section, and nothing is read past.
+    for (size_t n = 0; n <= 2000; n += n < 150 ? 1 : 37) {
+        const std::string params = globals(hollerith(std::string(n, 'x')), "1", hollerith("INCH"));
+        const int expected = params.find(",1,4HINCH") + 2 <= kIgesGlobalCapacity ? 1 : 0;
+        ASSERT_EQ(units_of(iges_text(params)), expected) << n;
+    }
+    const struct {
+        std::string product;
+        int expected;
+    } cases[] = {
+        {"999H" + std::string(5, 'x'), 0},     // count runs past the text: takes the rest
+        {"99999999999999999999999Hab", 0},      // absurd count
+        {"3Habcdef", 0},                        // short count: the fields shift
+        {"H", 1},                               // no count: an empty text
+        {"  2 Hab", 1},                         // blanks among the digits
+        {"abc", 1},                             // no Hollerith form: up to the delimiter
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(units_of(iges_text(globals(c.product, "1", hollerith("INCH")))), c.expected) << c.product;
+    // A name whose count runs past the end of the section.
+    EXPECT_EQ(units_of(iges_text(globals(hollerith("p"), "3", "40HINCH"))), 1);
+}
+
+TEST(IgesUnits, ParameterWalk) {
+    IgesGlobalText g;
+    g.text = "1H;;3Ha,b;12;;2.5;";
+    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_FIRST), ";");
+    EXPECT_EQ(g.delimiter, ';');
+    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_TEXT), "a,b");
+    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_INTEGER), "12");
+    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_TEXT), "");
+    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_REAL), "2.5");
+    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_TEXT), "");
+    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_TEXT), "");  // exhausted
+    EXPECT_EQ(g.end, g.text.size());
+
+    IgesGlobalText d;
+    d.text = ",,5HHello";
+    EXPECT_EQ(iges_next_global_field(d, IGES_FIELD_FIRST), "");
+    EXPECT_EQ(d.delimiter, ',');
+    EXPECT_EQ(iges_next_global_field(d, IGES_FIELD_TEXT), "");
+    EXPECT_EQ(iges_next_global_field(d, IGES_FIELD_TEXT), "Hello");
+}

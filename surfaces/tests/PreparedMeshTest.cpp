@@ -1,0 +1,184 @@
+// End to end on parts of revolution made with Open CASCADE: the geometry
+// translator, the boundary preparation of the open command (the probe that reads
+// the LIN file, processes it in mode 4 and writes it back), then the mesher.
+#include "BSplineSurface.h"
+#include "LinGeometry.h"
+#include "LoopCheck.h"
+#include "RunProgram.h"
+#include "SheetParts.h"
+#include "SurfaceBoundaryProcessor.h"
+#include "SurfaceModel.h"
+#include "TempDir.h"
+#include "meshcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::programPath;
+using testsupport::runProgram;
+
+struct Part {
+    const char* name;
+    double (*write)(const fs::path&);
+    int surfacesRead, surfacesPrepared;
+};
+
+const Part kParts[] = {
+    // bottom, bottom fillet, wall, flange fillet and a flat flange: fillets and wall are cut
+    {"cup", sheetparts::writeFlatBottomCup, 5, 8},
+    // bottom, bottom fillet and a cylindrical wall open at the top: fillet and wall are cut
+    {"plaincup", sheetparts::writePlainCup, 3, 5},
+    // dome (cut) and flange
+    {"dome", sheetparts::writeFlangedDome, 2, 3},
+    // bottom, wall (cut) and flange
+    {"cone", sheetparts::writeConicalCup, 3, 4},
+};
+
+// Used nodes that lie on another used node (to 0.001).
+int coincidentNodes(const pellum::testing::MeshData& mesh) {
+    std::vector<char> used(mesh.xyz.size(), 0);
+    for (const auto& e : mesh.elems)
+        for (int n : e) used[std::size_t(n)] = 1;
+    std::map<std::tuple<long, long, long>, int> seen;
+    int count = 0;
+    for (std::size_t i = 1; i < mesh.xyz.size(); ++i) {
+        if (!used[i]) continue;
+        const auto key = std::make_tuple(std::lround(mesh.xyz[i][0] * 1000), std::lround(mesh.xyz[i][1] * 1000),
+                                         std::lround(mesh.xyz[i][2] * 1000));
+        if (!seen.emplace(key, int(i)).second) ++count;
+    }
+    return count;
+}
+
+// The translated and prepared LIN file of each part, made once.
+class PreparedParts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new testsupport::TempDir("prepared-parts");
+        for (const Part& part : kParts) {
+            const fs::path igs = *dir_ / (std::string(part.name) + ".igs");
+            areas_[part.name] = part.write(igs);
+            testsupport::RunOptions in;
+            in.workDir = dir_->path();
+            const auto velquor = runProgram({programPath("VELQUOR").string(), "-i", igs.string()}, in);
+            ASSERT_TRUE(velquor.ok()) << part.name << ": " << velquor.describe();
+            const fs::path lin = *dir_ / (std::string(part.name) + ".lin");
+            fs::copy_file(lin, *dir_ / (std::string(part.name) + ".read.lin"));
+            probes_[part.name] = runProgram({(fs::path(DREVANTO_BIN_DIR) / "../tests/prepare_lin").string(),
+                                             lin.string()},
+                                            in);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static testsupport::TempDir* dir_;
+    static std::map<std::string, double> areas_;
+    static std::map<std::string, testsupport::RunResult> probes_;
+};
+
+testsupport::TempDir* PreparedParts::dir_ = nullptr;
+std::map<std::string, double> PreparedParts::areas_;
+std::map<std::string, testsupport::RunResult> PreparedParts::probes_;
+
+}  // namespace
+
+// Every trim loop is closed and free of crossings after the preparation; the
+// closed surfaces of revolution are cut in two and the file is rewritten.
+TEST_F(PreparedParts, ProbeLeavesClosedSimpleLoopsAndCutsClosedSurfaces) {
+    for (const Part& part : kParts) {
+        SCOPED_TRACE(part.name);
+        const testsupport::RunResult& probe = probes_.at(part.name);
+        ASSERT_TRUE(probe.ok()) << probe.describe() << probe.out;
+        EXPECT_NE(probe.out.find("surfaces: " + std::to_string(part.surfacesRead) + " read, " +
+                                 std::to_string(part.surfacesPrepared - part.surfacesRead) + " cut in two"),
+                  std::string::npos)
+            << probe.out;
+        SurfaceModel read, prepared;
+        std::string error;
+        ASSERT_EQ(read_lin_file(*dir_ / (std::string(part.name) + ".read.lin"), 1, 2, &read, &error), 0) << error;
+        ASSERT_EQ(read_lin_file(*dir_ / (std::string(part.name) + ".lin"), 1, 2, &prepared, &error), 0) << error;
+        EXPECT_EQ(read.surfaceCount, part.surfacesRead);
+        EXPECT_EQ(prepared.surfaceCount, part.surfacesPrepared);
+        const loopcheck::Summary s = loopcheck::summarize(prepared);
+        EXPECT_EQ(s.openLoops, 0);
+        EXPECT_EQ(s.crossingLoops, 0);
+        // No surface is left that spans its closed direction.
+        SurfaceBoundaryProcessor processor;
+        for (const BSplineSurface* surface = prepared.firstSurface; surface; surface = surface->next)
+            EXPECT_EQ(processor.ClosedSplitDirection(surface), 0) << "surface " << surface->id;
+    }
+}
+
+namespace {
+
+struct MeshCase {
+    const char* part;
+    int size;
+    // Why the mesher, not the prepared geometry, fails the case (null: it must
+    // pass). Such a case runs, reports and is skipped, until the mesher mends it.
+    const char* expectedMesherFault;
+};
+
+// The cup's flat flange ring is left unmeshed (exit status 3, "SKIP SURFACE ...
+// ERROR CODE = 101"), prepared or not.
+const char* const kFlatRing = "flat flange ring not meshed";
+// At size 10 the mesher spans each 6 mm fillet with one element: the chord loses
+// about 2.5 % of the part's area.
+const char* const kFilletChord = "6 mm fillets spanned by one element at size 10";
+
+const MeshCase kMeshCases[] = {
+    {"cup", 2, kFlatRing},    {"cup", 5, kFlatRing},    {"cup", 10, kFlatRing},
+    {"plaincup", 2, nullptr}, {"plaincup", 5, nullptr}, {"plaincup", 10, kFilletChord},
+    {"dome", 2, nullptr},     {"dome", 5, nullptr},     {"dome", 10, nullptr},
+    {"cone", 2, nullptr},     {"cone", 5, nullptr},     {"cone", 10, nullptr},
+};
+
+void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.part << " at size " << c.size; }
+
+class PreparedMesh : public PreparedParts, public ::testing::WithParamInterface<MeshCase> {};
+
+}  // namespace
+
+// The prepared file meshes into one conforming, consistently oriented piece of
+// Open CASCADE's area.
+TEST_P(PreparedMesh, ConformingOnePieceOfThePartsArea) {
+    const MeshCase& c = GetParam();
+    const testsupport::TempDir run("prepared-mesh");
+    fs::copy_file(*dir_ / (std::string(c.part) + ".lin"), run / "part.lin");
+    testsupport::RunOptions in;
+    in.workDir = run.path();
+    const auto pellum =
+        runProgram({programPath("pellum").string(), "-q", "-l", "part.lin", "-u", std::to_string(c.size)}, in);
+    pellum::testing::MeshData mesh;
+    std::string error;
+    const bool read = fs::exists(run / "velt.dat") && pellum::testing::readNastran(run / "velt.dat", mesh, error);
+    const pellum::testing::MeshReport m = read ? pellum::testing::checkMesh(mesh) : pellum::testing::MeshReport{};
+    const double area = areas_.at(c.part);
+    if (c.expectedMesherFault) {
+        const bool good = pellum.ok() && read && m.conforming() && m.freeLoops.size() == 1 &&
+                          coincidentNodes(mesh) == 0 && std::fabs(m.area - area) <= 0.01 * area;
+        GTEST_SKIP() << "expected mesher fault (" << c.expectedMesherFault << "): "
+                     << (good ? "the case passes now, turn it on" : pellum.describe() + "; " + m.summary());
+    }
+    ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
+    ASSERT_TRUE(read) << error;
+    EXPECT_TRUE(m.conforming()) << m.summary();
+    EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
+    EXPECT_EQ(coincidentNodes(mesh), 0);
+    EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PreparedMesh, ::testing::ValuesIn(kMeshCases),
+                         [](const ::testing::TestParamInfo<MeshCase>& info) {
+                             return std::string(info.param.part) + "_size" + std::to_string(info.param.size);
+                         });

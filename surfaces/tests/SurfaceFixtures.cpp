@@ -1,0 +1,121 @@
+#include "SurfaceFixtures.h"
+
+#include "BSplineEval.h"
+#include "BSplineSurface.h"
+#include "ModelCurve.h"
+#include "ModelPoint.h"
+
+#include <cmath>
+
+namespace fixtures {
+
+namespace {
+
+// Unit circle in four rational quarters: (x, y, weight).
+std::vector<std::array<double, 3>> circle() {
+    const double w = std::sqrt(0.5);
+    return {{1, 0, 1}, {1, 1, w}, {0, 1, 1}, {-1, 1, w}, {-1, 0, 1},
+            {-1, -1, w}, {0, -1, 1}, {1, -1, w}, {1, 0, 1}};
+}
+
+const std::vector<double> kCircleKnots = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+
+}  // namespace
+
+BSplineSurface* make_surface(int degreeU, int degreeV, const std::vector<double>& knotsU,
+                             const std::vector<double>& knotsV, const std::vector<Pole>& poles) {
+    auto* s = new BSplineSurface;
+    s->headerWord1 = 1;
+    s->trimmed = 1;
+    s->degreeU = degreeU;
+    s->degreeV = degreeV;
+    s->knotCountU = int(knotsU.size());
+    s->knotCountV = int(knotsV.size());
+    s->nu = s->knotCountU - degreeU - 1;
+    s->nv = s->knotCountV - degreeV - 1;
+    for (double k : knotsU) s->knotsU.push_back(float(k));
+    for (double k : knotsV) s->knotsV.push_back(float(k));
+    bool rational = false;
+    for (const Pole& p : poles) {
+        s->controlPoints.insert(s->controlPoints.end(), {float(p[0]), float(p[1]), float(p[2])});
+        s->weights.push_back(float(p[3]));
+        rational = rational || p[3] != 1.0;
+    }
+    if (rational) s->typeCode = 11;
+    else s->weights.clear();
+    s->umin = s->knotsU.front(), s->umax = s->knotsU.back();
+    s->vmin = s->knotsV.front(), s->vmax = s->knotsV.back();
+    return s;
+}
+
+BSplineSurface* with_natural_loop(BSplineSurface* s) {
+    s->AppendLoop(natural_boundary_loop(s->umin, s->vmin, s->umax, s->vmax, 12, 12, s));
+    evaluate_loop_points(s);
+    s->UpdateBounds();
+    return s;
+}
+
+BSplineSurface* with_loop(BSplineSurface* s, const std::vector<std::array<double, 2>>& corners, int steps) {
+    auto* loop = new ModelCurve;
+    loop->id = s->loopCounter++;
+    auto add = [&](double u, double v) {
+        auto* p = new ModelPoint;
+        p->id = s->pointCounter++;
+        p->u = float(u), p->v = float(v);
+        model_curve_append_point(p, loop);
+        ++loop->pointCount;
+    };
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const auto& a = corners[i];
+        const auto& b = corners[(i + 1) % corners.size()];
+        for (int k = 0; k < steps; ++k) add(a[0] + (b[0] - a[0]) * k / steps, a[1] + (b[1] - a[1]) * k / steps);
+    }
+    add(corners[0][0], corners[0][1]);
+    s->AppendLoop(loop);
+    evaluate_loop_points(s);
+    s->UpdateBounds();
+    return s;
+}
+
+BSplineSurface* plane(double w, double h) {
+    return make_surface(1, 1, {0, 0, w, w}, {0, 0, h, h},
+                        {{0, 0, 0, 1}, {w, 0, 0, 1}, {0, h, 0, 1}, {w, h, 0, 1}});
+}
+
+BSplineSurface* quarter_cylinder(double r, double h) {
+    const double w = std::sqrt(0.5);
+    std::vector<Pole> poles;
+    for (double z : {0.0, h})
+        for (const Pole& p : {Pole{r, 0, z, 1}, Pole{r, r, z, w}, Pole{0, r, z, 1}}) poles.push_back(p);
+    return make_surface(2, 1, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 1}, poles);
+}
+
+BSplineSurface* cylinder_wall(double r, double h) {
+    std::vector<Pole> poles;
+    for (double z : {0.0, h})
+        for (const auto& c : circle()) poles.push_back({r * c[0], r * c[1], z, c[2]});
+    BSplineSurface* s = make_surface(2, 1, kCircleKnots, {0, 0, 1, 1}, poles);
+    s->typeCode = 12;
+    return s;
+}
+
+BSplineSurface* dome(double r, double a) {
+    // Meridian from the pole to the rim: (radius from the axis, height, weight).
+    const double m[3][3] = {{0, r, 1}, {r * std::tan(a / 2), r, std::cos(a / 2)}, {r * std::sin(a), r * std::cos(a), 1}};
+    std::vector<Pole> poles;
+    for (const auto& row : m)
+        for (const auto& c : circle()) poles.push_back({row[0] * c[0], row[0] * c[1], row[1], row[2] * c[2]});
+    return make_surface(2, 2, kCircleKnots, {0, 0, 0, 1, 1, 1}, poles);
+}
+
+BSplineSurface* bump() {
+    std::vector<Pole> poles;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            const double z = (i == 1 || i == 2) && (j == 1 || j == 2) ? 5.0 : 0.0;
+            poles.push_back({i * 10.0 / 3, j * 10.0 / 3, z, 1});
+        }
+    return make_surface(3, 3, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1}, poles);
+}
+
+}  // namespace fixtures

@@ -1,0 +1,38 @@
+#pragma once
+
+// Surfaces for the surface tests: B-spline data in the model's float form, with
+// natural or polygonal trim loops whose points lie on the surface.
+
+#include <array>
+#include <vector>
+
+class BSplineSurface;
+
+namespace fixtures {
+
+using Pole = std::array<double, 4>;  // x, y, z, weight
+
+// A surface of the given degrees and knot vectors; poles u index fastest. Rational
+// when any weight differs from 1. Parameter ranges from the knots.
+BSplineSurface* make_surface(int degreeU, int degreeV, const std::vector<double>& knotsU,
+                             const std::vector<double>& knotsV, const std::vector<Pole>& poles);
+// Adds the 49-point natural boundary loop and evaluates and bounds the loops.
+BSplineSurface* with_natural_loop(BSplineSurface* s);
+// Adds a closed loop through the (u, v) corners (the first repeated at the end),
+// each side cut into `steps` pieces; evaluates and bounds the loops.
+BSplineSurface* with_loop(BSplineSurface* s, const std::vector<std::array<double, 2>>& corners, int steps = 1);
+
+// Plane z = 0 over [0, w] x [0, h] with parameters equal to x and y.
+BSplineSurface* plane(double w, double h);
+// Quarter of a cylinder of radius r about the z axis from x to y, height h: u the
+// angle (rational quadratic), v the height.
+BSplineSurface* quarter_cylinder(double r, double h);
+// Whole cylinder wall (a cup's wall), u around in four rational quarters (closed in u).
+BSplineSurface* cylinder_wall(double r, double h);
+// Spherical cap of radius r and opening half-angle a (radians) about +z, u around,
+// v from the pole (v = 0) to the rim.
+BSplineSurface* dome(double r, double a);
+// Bicubic patch with a raised middle over [0, 10]^2, parameters [0, 1]^2.
+BSplineSurface* bump();
+
+}  // namespace fixtures

@@ -1,0 +1,123 @@
+// Subdivision of slender surfaces for the mesher.
+#include "BSplineSurface.h"
+#include "LinGeometry.h"
+#include "LoopCheck.h"
+#include "ModelCurve.h"
+#include "RunProgram.h"
+#include "SurfaceAreaEvaluator.h"
+#include "SurfaceBoundary.h"
+#include "SurfaceFixtures.h"
+#include "SurfaceModel.h"
+#include "SurfaceSubdivider.h"
+#include "TempDir.h"
+#include "meshcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using UV = std::array<double, 2>;
+
+std::unique_ptr<SurfaceModel> model_of(const std::vector<UV>& outline, double w, double h) {
+    auto model = std::make_unique<SurfaceModel>();
+    surface_model_append_surface(fixtures::with_loop(fixtures::plane(w, h), outline), model.get());
+    model->UpdateBounds();
+    SurfaceAreaEvaluator areas;
+    areas.SetModel(model.get());
+    areas.Evaluate();
+    return model;
+}
+
+// Over the pieces, from their loops (the test plane's parameters are its x and y).
+double area_sum(const SurfaceModel& model) {
+    double sum = 0;
+    for (const BSplineSurface* s = model.firstSurface; s; s = s->next) sum += loopcheck::parameterArea(s);
+    return sum;
+}
+
+}  // namespace
+
+TEST(SurfaceSubdivider, SlendernessAndElementCountDecide) {
+    // Outer loop 400 x 100: L = 1000.
+    auto model = model_of({{0, 0}, {400, 0}, {400, 100}, {0, 100}}, 400, 100);
+    BSplineSurface* s = model->firstSurface;
+    struct Case {
+        double area, size;
+        bool split;
+    };
+    const Case cases[] = {
+        {6400, 0.5, false},       // sqrt(A) / L = 0.08 exactly
+        {6399, 0.5, true},
+        {6399, 1000 / 1000.9, false},  // 1000.9 elements along the boundary count as 1000
+        {6399, 0.999, true},
+        {0, 0.5, true},           // an area never computed passes the slenderness test
+    };
+    for (const Case& c : cases) {
+        s->area = c.area;
+        SurfaceSubdivider subdivider(model.get(), c.size);
+        EXPECT_EQ(subdivider.NeedsSplit(subdivider.Records()[0]), c.split) << c.area << " " << c.size;
+    }
+    for (double size : {0.0, -1.0}) {  // no element size: nothing is cut
+        SurfaceSubdivider subdivider(model.get(), size);
+        subdivider.Run();
+        EXPECT_EQ(model->surfaceCount, 1);
+    }
+}
+
+// An outer loop that the cut plane meets four times: two cuts, the second on the
+// piece that carries both of its points.
+TEST(SurfaceSubdivider, UShapeIsCutTwice) {
+    auto model = model_of({{0, 0}, {1000, 0}, {1000, 10}, {10, 10}, {10, 20}, {1000, 20}, {1000, 30}, {0, 30}}, 1000, 30);
+    const double area = area_sum(*model);
+    EXPECT_NEAR(area, 20100, 1e-3);
+    SurfaceSubdivider subdivider(model.get(), 3.5);
+    subdivider.Run();
+    EXPECT_EQ(model->surfaceCount, 3);
+    int n = 0;
+    for (const BSplineSurface* s = model->firstSurface; s; s = s->next, ++n) {
+        EXPECT_EQ(s->id, 1);
+        EXPECT_FALSE(loopcheck::crossesItself(s->firstLoop));
+        EXPECT_TRUE(loopcheck::isClosed(s->firstLoop));
+    }
+    EXPECT_EQ(n, 3);
+    EXPECT_NEAR(area_sum(*model), area, 1e-2);
+}
+
+// A 2000 x 8 strip at element size 1 needs more nodes on one surface than the
+// mesher's per-surface tables hold (3000 boundary nodes, 10000 new nodes); its
+// pieces fit and mesh into one conforming strip.
+TEST(SurfaceSubdivider, SlenderStripBecomesPiecesTheMesherHolds) {
+    auto model = model_of({{0, 0}, {2000, 0}, {2000, 8}, {0, 8}}, 2000, 8);
+    const testsupport::TempDir dir("subdivided-strip");
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    const std::vector<std::string> command{testsupport::programPath("pellum").string(), "-q", "-l", "strip.lin", "-u", "1"};
+    ASSERT_EQ(write_lin_file(dir / "strip.lin", 2, 1, model.get()), 0);
+    const auto whole = testsupport::runProgram(command, in);
+    EXPECT_NE(whole.out.find("No. of nodes in surface      1 exceeds the limit"), std::string::npos)
+        << "the whole strip no longer exceeds the mesher's table: " << whole.out;
+
+    SurfaceSubdivider subdivider(model.get(), 1.0);
+    subdivider.Run();
+    EXPECT_EQ(model->surfaceCount, 8);
+    for (const SurfaceBoundary* record : subdivider.Records()) EXPECT_FALSE(subdivider.NeedsSplit(record));
+    for (const BSplineSurface* s = model->firstSurface; s; s = s->next) {
+        EXPECT_EQ(s->id, 1);
+        EXPECT_LT(s->firstLoop->Length(), 3000.0);
+        EXPECT_LT(s->area, 10000.0);
+    }
+    EXPECT_NEAR(area_sum(*model), 16000, 1e-2);
+
+    ASSERT_EQ(write_lin_file(dir / "strip.lin", 2, 1, model.get()), 0);
+    const auto pellum = testsupport::runProgram(command, in);
+    ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    const auto report = pellum::testing::checkMesh(mesh);
+    EXPECT_TRUE(report.conforming()) << report.summary();
+    EXPECT_EQ(report.freeLoops.size(), 1u) << report.summary();
+    EXPECT_NEAR(report.area, 16000, 160);
+}
