@@ -390,6 +390,7 @@ int cut_polyline_by_plane(ModelCurve* curve, const double planePoint[3], const d
 int closest_point_on_polyline(const ModelPoint* p, const ModelCurve* curve, double* distance,
                               double out[3], ModelPoint** segmentStart, ModelPoint** segmentEnd) {
     int result = -1;
+    if (curve == nullptr) return result;
     double best = 3.4028234663852886e38;
     for (ModelPoint* s = curve->first; s != nullptr && s->next != nullptr; s = s->next) {
         double d = 0.0;

@@ -69,6 +69,6 @@ int jacobi_eigen(double** a, int n, double* d, double** v, int* rotations);
 int cut_polyline_by_plane(ModelCurve* curve, const double planePoint[3], const double normal[3],
                           ModelPoint*** points, int* count);
 // Nearest projection of P onto the polyline's segments (feet outside a segment
-// skipped): the projection code 0, 1 or 2, or -1 when no segment takes P.
+// skipped): the projection code 0, 1 or 2, or -1 when no segment takes P (or no curve).
 int closest_point_on_polyline(const ModelPoint* p, const ModelCurve* curve, double* distance,
                               double out[3], ModelPoint** segmentStart, ModelPoint** segmentEnd);

@@ -2,9 +2,14 @@
 
 #include "QZVQuad4Element.h"
 #include "QZVTri3Element.h"
+#include "Units.h"
 
 #include <cmath>
 #include <cstring>
+
+double true_strain_to_percent(double x) { return TrueToEngineeringStrain(x); }
+
+double percent_to_true_strain(double x) { return x > -99.0 ? std::log(1.0 + x / 100.0) : -5.0; }
 
 int scale_by_exp_neg(double* output, double a, double b) {
     if (output == nullptr) return 1;

@@ -2,6 +2,10 @@
 
 // Small numerical helpers of the geometry and picking code. None throws.
 
+// Engineering strain in per cent of a true strain: (exp(x) - 1) x 100.
+double true_strain_to_percent(double x);
+// True strain of an engineering strain in per cent: ln(1 + x / 100), -5 for x <= -99.
+double percent_to_true_strain(double x);
 // output = b x exp(-a), a with |a| <= 1e-10 counting as 0; 1 for a null output.
 int scale_by_exp_neg(double* output, double a, double b);
 // Values, then d/dr, then d/ds of the shape functions of a 3- or 4-node shell

@@ -15,7 +15,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the global section's records into the joined text (cut at its capacity);
 // false when the file ends before a record after the section.
-bool read_global_section(std::ifstream& in, std::string& joined) {
+bool read_global_section(std::istream& in, std::string& joined) {
     bool inGlobal = false;
     std::string line;
     while (std::getline(in, line)) {
@@ -109,6 +109,10 @@ int iges_unit_code(std::string_view name) {
 int iges_file_units(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return 0;
+    return iges_stream_units(in);
+}
+
+int iges_stream_units(std::istream& in) {
     IgesGlobalText g;
     if (!read_global_section(in, g.text)) return 0;
 

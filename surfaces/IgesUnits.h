@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ enum IgesFieldMode : int { IGES_FIELD_TEXT = 0, IGES_FIELD_INTEGER = 1, IGES_FIE
 // 1 when the file is in inches, 2 when it names another valid unit, 0 when it
 // cannot be opened, has no readable global section or names no valid unit.
 int iges_file_units(const std::filesystem::path& path);
+// The same for the text of an IGES file (0 for no readable global section or unit).
+int iges_stream_units(std::istream& in);
 // IGES unit flag of a unit name (1 inch, 2 mm, 4 ft, 5 mile, 6 m, 7 km, 8 mil,
 // 9 micron, 10 cm, 11 microinch), 0 when unrecognised.
 int iges_unit_code(std::string_view name);

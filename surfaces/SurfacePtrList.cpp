@@ -45,35 +45,24 @@ SurfacePtrList* SurfacePtrList::CreateArray(int n) {
     return lists;
 }
 
-SurfacePtrList::Position SurfacePtrList::AddHead(BSplineSurface* item) {
+SurfacePtrList::Position SurfacePtrList::LinkAfter(Node* after, BSplineSurface* item) {
     Node* node = NewNode(item);
-    node->next = first;
-    if (first != nullptr) first->prev = node;
+    node->prev = after;
+    node->next = after != nullptr ? after->next : first;
+    if (node->next != nullptr) node->next->prev = node;
     else last = node;
-    first = node;
+    if (after != nullptr) after->next = node;
+    else first = node;
     ++count;
     return node;
 }
 
-SurfacePtrList::Position SurfacePtrList::AddTail(BSplineSurface* item) {
-    Node* node = NewNode(item);
-    node->prev = last;
-    if (last != nullptr) last->next = node;
-    else first = node;
-    last = node;
-    ++count;
-    return node;
-}
+SurfacePtrList::Position SurfacePtrList::AddHead(BSplineSurface* item) { return LinkAfter(nullptr, item); }
+
+SurfacePtrList::Position SurfacePtrList::AddTail(BSplineSurface* item) { return LinkAfter(last, item); }
 
 SurfacePtrList::Position SurfacePtrList::InsertBefore(Position position, BSplineSurface* item) {
-    if (position == nullptr || position == first) return AddHead(item);
-    Node* node = NewNode(item);
-    node->prev = position->prev;
-    node->next = position;
-    position->prev->next = node;
-    position->prev = node;
-    ++count;
-    return node;
+    return LinkAfter(position != nullptr ? position->prev : nullptr, item);
 }
 
 BSplineSurface* SurfacePtrList::RemoveHead() {

@@ -67,4 +67,6 @@ public:
 
 private:
     static Node* NewNode(BSplineSurface* item);
+    // A new node after the given one (at the front for null).
+    Position LinkAfter(Node* after, BSplineSurface* item);
 };

@@ -53,6 +53,11 @@ TEST(GeometryUtilities, ShapeFunctionsAndExp) {
     EXPECT_EQ(out[0], 0.0);
     EXPECT_EQ(out[11], 0.0);
 
+    EXPECT_EQ(percent_to_true_strain(-99.0), -5.0);
+    EXPECT_EQ(percent_to_true_strain(0.0), 0.0);
+    EXPECT_DOUBLE_EQ(percent_to_true_strain(-98.5), std::log(0.015));
+    EXPECT_NEAR(true_strain_to_percent(percent_to_true_strain(10.0)), 10.0, 1e-12);
+
     double y = 0;
     EXPECT_EQ(scale_by_exp_neg(&y, 1e-11, 3.0), 0);
     EXPECT_EQ(y, 3.0);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,22 +166,23 @@ TEST_F(IgesFiles, HollerithLengthsAndBrokenCounts) {
 }
 
 TEST(IgesUnits, ParameterWalk) {
-    IgesGlobalText g;
-    g.text = "1H;;3Ha,b;12;;2.5;";
-    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_FIRST), ";");
-    EXPECT_EQ(g.delimiter, ';');
-    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_TEXT), "a,b");
-    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_INTEGER), "12");
-    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_TEXT), "");
-    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_REAL), "2.5");
-    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_TEXT), "");
-    EXPECT_EQ(iges_next_global_field(g, IGES_FIELD_TEXT), "");  // exhausted
-    EXPECT_EQ(g.end, g.text.size());
-
-    IgesGlobalText d;
-    d.text = ",,5HHello";
-    EXPECT_EQ(iges_next_global_field(d, IGES_FIELD_FIRST), "");
-    EXPECT_EQ(d.delimiter, ',');
-    EXPECT_EQ(iges_next_global_field(d, IGES_FIELD_TEXT), "");
-    EXPECT_EQ(iges_next_global_field(d, IGES_FIELD_TEXT), "Hello");
+    const struct {
+        const char* text;
+        std::vector<std::pair<int, std::string>> walk;  // mode, parameter
+        char delimiter;
+    } cases[] = {
+        {"1H;;3Ha,b;12;;2.5;",
+         {{IGES_FIELD_FIRST, ";"}, {IGES_FIELD_TEXT, "a,b"}, {IGES_FIELD_INTEGER, "12"}, {IGES_FIELD_TEXT, ""},
+          {IGES_FIELD_REAL, "2.5"}, {IGES_FIELD_TEXT, ""}, {IGES_FIELD_TEXT, ""}},
+         ';'},
+        {",,5HHello", {{IGES_FIELD_FIRST, ""}, {IGES_FIELD_TEXT, ""}, {IGES_FIELD_TEXT, "Hello"}}, ','},
+        {"", {{IGES_FIELD_FIRST, ""}, {IGES_FIELD_INTEGER, ""}}, ','},
+    };
+    for (const auto& c : cases) {
+        IgesGlobalText g;
+        g.text = c.text;
+        for (const auto& [mode, expected] : c.walk) EXPECT_EQ(iges_next_global_field(g, mode), expected) << c.text;
+        EXPECT_EQ(g.delimiter, c.delimiter);
+        EXPECT_EQ(g.end, g.text.size()) << c.text;  // walked to the end, not past it
+    }
 }

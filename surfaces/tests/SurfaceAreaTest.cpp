@@ -114,6 +114,27 @@ TEST(SurfaceArea, QuarterCylinderMatchesItsChords) {
     EXPECT_NEAR(b.area, expected, 2e-5 * expected);
 }
 
+// A comb of 60 teeth on a base 300 wide: the v-lines across the teeth fall into 60
+// pieces each, and the strips need far more than 900 records.
+TEST(SurfaceArea, CombNeedsManyRecords) {
+    std::vector<std::array<double, 2>> comb = {{0, 0}, {300, 0}, {300, 10}};
+    for (int k = 59; k >= 0; --k)
+        comb.insert(comb.end(), {{5.0 * k + 3, 10}, {5.0 * k + 3, 100}, {5.0 * k + 1, 100}, {5.0 * k + 1, 10}});
+    comb.push_back({0, 10});
+    std::unique_ptr<BSplineSurface> s(fixtures::with_loop(fixtures::plane(300, 100), comb));
+    const Built b = build(s.get());
+    EXPECT_EQ(b.mesh->mainFamily, 1);
+    EXPECT_GT(b.mesh->recordCountV, 900);
+    // Strips bridge the gaps between the teeth, which are narrower than a grid cell:
+    // the approximation lies between the comb's area and its box's.
+    const double exact = 300 * 10 + 60 * 2 * 90;
+    EXPECT_GT(b.area, exact);
+    EXPECT_LT(b.area, 300 * 100);
+    // A surface without loops has no grid and no area.
+    std::unique_ptr<BSplineSurface> bare(fixtures::plane(1, 1));
+    EXPECT_EQ(build(bare.get()).area, 0.0);
+}
+
 TEST(SurfaceArea, EvaluatorCachesAndSums) {
     SurfaceModel model;
     surface_model_append_surface(fixtures::with_natural_loop(fixtures::plane(40, 10)), &model);
