@@ -7,6 +7,7 @@
 #include "QZVBiarc.h"
 #include "SmoothingError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -168,8 +169,16 @@ int QZVBSplineArcTool::FitBiarc(QZVBiarc& biarc, BiarcEnds& ends)
 
 bool QZVBSplineArcTool::BiarcWithinTolerance(const QZVBiarc& biarc, const std::deque<FitSample>& window) const
 {
-    for (std::size_t j = 1; j + 1 < window.size(); ++j) {
-        const FitSample& s = window[j];
+    if (window.size() < 3)
+        return true;
+    return SamplesWithinTolerance(biarc, window.begin() + 1, window.end() - 1);
+}
+
+bool QZVBSplineArcTool::SamplesWithinTolerance(const QZVBiarc& biarc, SampleIterator begin,
+                                               SampleIterator end) const
+{
+    for (SampleIterator it = begin; it != end; ++it) {
+        const FitSample& s = *it;
         if (s.data == 0)
             continue;
         const QZVPt2D& x = s.curvePoint;
@@ -248,6 +257,41 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
         TrimSampleWindow(biarc, w, false);
     };
 
+    // Moves samples into a fitting window as far as the biarc to the last of
+    // them keeps fitting: doubling, then bisection. Every fit tests all the
+    // window's samples, so the longer window is as valid as a one-step one.
+    auto growWhileFits = [&] {
+        auto fitsWith = [&](std::size_t k) {
+            BiarcEnds trial = e;
+            trial.p1 = s[k - 1].curvePoint;
+            trial.t1 = s[k - 1].tangent;
+            FitBiarc(biarc, trial);
+            return SamplesWithinTolerance(biarc, w.begin() + 1, w.end())
+                && SamplesWithinTolerance(biarc, s.begin(), s.begin() + static_cast<std::ptrdiff_t>(k - 1));
+        };
+        const std::size_t room = s.size();
+        std::size_t fitting = 0;
+        std::size_t failing = room + 1;
+        for (std::size_t step = 1; fitting < room; step *= 2) {
+            const std::size_t k = std::min(fitting + step, room);
+            if (!fitsWith(k)) {
+                failing = k;
+                break;
+            }
+            fitting = k;
+        }
+        while (failing - fitting > 1) {
+            const std::size_t k = fitting + (failing - fitting) / 2;
+            if (fitsWith(k))
+                fitting = k;
+            else
+                failing = k;
+        }
+        for (std::size_t i = 0; i < fitting; ++i)
+            moveToWindow();
+        FitBiarc(biarc, e);
+    };
+
     w.push_back(s.front());
     s.pop_front();
     e.p0 = w.front().curvePoint;
@@ -291,6 +335,11 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
             return 0;
         }
         if (fits) {
+            growWhileFits();
+            if (s.empty()) {
+                AppendBiarc(biarc, items);
+                return 0;
+            }
             good = e;
             hasGood = true;
             needMore = true;
