@@ -36,12 +36,9 @@ public:
         for (const FitSample* s = begin; s != end; ++s) {
             if (s->data == 0)
                 continue;
-            // |cross| / |c| is the distance from the chord's line; the sign
-            // tells the side (a directed angle from c above 180 degrees).
-            const double cross = Cross(m_c, s->curvePoint - m_a);
-            const bool inner = m_ccw ? cross < 0.0 : cross > 0.0;
-            if (std::fabs(cross) > (inner ? m_innerLimit : m_outerLimit)) {
-                side = inner ? 0 : 1;
+            const int outside = Violation(s->curvePoint);
+            if (outside != 0) {
+                side = outside == kOuter ? 1 : 0;
                 return false;
             }
         }
@@ -49,6 +46,20 @@ public:
     }
 
 private:
+    static constexpr int kOuter = 1;
+    static constexpr int kInner = 2;
+
+    // |cross| / |c| is the distance from the chord's line; the sign tells the
+    // side (a directed angle from c above 180 degrees is the inner side).
+    int Violation(const QZVPt2D& x) const
+    {
+        const double cross = m_c.x * (x.y - m_a.y) - m_c.y * (x.x - m_a.x);
+        const bool inner = m_ccw ? cross < 0.0 : cross > 0.0;
+        if (std::fabs(cross) <= (inner ? m_innerLimit : m_outerLimit))
+            return 0;
+        return inner ? kInner : kOuter;
+    }
+
     QZVPt2D m_a;
     QZVVector2D m_c;
     bool m_ccw;
@@ -57,19 +68,48 @@ private:
     double m_innerLimit = 0.0;
 };
 
+// Tries the end's normal offsets in order until test(end) holds: 0, then ten
+// steps of a tenth of the band, each away from the side that the last failed
+// test reported. The end keeps the last offset tried.
+template <typename Test>
+bool TryEndOffsets(unsigned char ccw, double upperBand, double lowerBand, FitSample& end, int& side, Test&& test)
+{
+    double offset = 0.0;
+    for (int step = 0; step <= 10; ++step) {
+        if (step > 0)
+            offset += side == 1 ? -0.1 * std::fabs(lowerBand) : 0.1 * std::fabs(upperBand);
+        end.offset = offset;
+        QZVBSplineArcTool::ApplyNormalOffset(end, ccw);
+        if (test(end))
+            return true;
+    }
+    return false;
+}
+
 // Extends a fitting window that ends at samples[r] by the samples after r as
-// far as its chord keeps fitting; returns the index of the new last sample.
+// far as its chord keeps fitting, the new end moved sideways within the band
+// where that makes the chord fit (as the end point search would at that
+// sample); returns the index of the new last sample.
 std::size_t GrowWhileChordFits(unsigned char ccw, double upperBand, double lowerBand,
-                               const std::vector<FitSample>& samples, std::size_t r, std::vector<FitSample>& window)
+                               std::vector<FitSample>& samples, std::size_t r, std::vector<FitSample>& window)
 {
     const std::size_t room = samples.size() - 1 - r;
     const FitSample* const after = samples.data() + r + 1;
-    // Whether the window extended by the next k samples still fits.
+    FitSample fitted;
+    // Whether the window extended by the next k samples fits; the stretch's
+    // last sample is not moved.
     auto fits = [&](std::size_t k) {
-        const ChordTest chord(ccw, upperBand, lowerBand, window.front().point, after[k - 1].point);
+        FitSample end = after[k - 1];
         int side = 0;
-        return chord.Fits(window.data() + 1, window.data() + window.size(), side)
-            && chord.Fits(after, after + k - 1, side);
+        auto test = [&](const FitSample& e) {
+            const ChordTest chord(ccw, upperBand, lowerBand, window.front().point, e.point);
+            return chord.Fits(window.data() + 1, window.data() + window.size(), side)
+                && chord.Fits(after, after + k - 1, side);
+        };
+        const bool ok = k == room ? test(end) : TryEndOffsets(ccw, upperBand, lowerBand, end, side, test);
+        if (ok)
+            fitted = end;
+        return ok;
     };
     // Doubling finds a failing extension, bisection the longest fitting one
     // below it; a fit tests every sample, so any fitting end is a valid one.
@@ -90,6 +130,13 @@ std::size_t GrowWhileChordFits(unsigned char ccw, double upperBand, double lower
         else
             bad = k;
     }
+    if (good == 0)
+        return r;
+    // The last successful test was the one of the new end.
+    FitSample& end = samples[r + good];
+    end.offset = fitted.offset;
+    end.point = fitted.point;
+    end.keep = 0;
     window.insert(window.end(), after, after + good);
     return r + good;
 }
@@ -133,16 +180,10 @@ int QZVBSplineArcTool::MakeLineFitTol(const BSplineCurve& curve, unsigned char c
         candidate.u = m;
         candidate.curvePoint = CurvePoint(curve, m);
         TangentAtParameter(curve, m, candidate.tangent);
-        bool fits = false;
-        double offset = 0.0;
-        for (int step = 0; step <= 10 && !fits; ++step) {
-            if (step > 0)
-                offset += side == 1 ? -0.1 * std::fabs(lowerBand) : 0.1 * std::fabs(upperBand);
-            candidate.offset = offset;
-            ApplyNormalOffset(candidate, ccw);
-            window.back() = candidate;
-            fits = ChordWithinTolerance(ccw, upperBand, lowerBand, window, side);
-        }
+        const bool fits = TryEndOffsets(ccw, upperBand, lowerBand, candidate, side, [&](const FitSample& end) {
+            window.back() = end;
+            return ChordWithinTolerance(ccw, upperBand, lowerBand, window, side);
+        });
         if (fits) {
             best = candidate;
             found = true;
