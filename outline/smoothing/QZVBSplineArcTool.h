@@ -119,9 +119,9 @@ public:
     void ThinnedPointsToLines(const std::vector<QZVPt2D>& stretch, QZVLineArcItems& items) const;
 
 private:
-    using SampleIterator = std::deque<FitSample>::const_iterator;
     // Whether every data sample of the range lies in the band around the biarc.
-    bool SamplesWithinTolerance(const QZVBiarc& biarc, SampleIterator begin, SampleIterator end) const;
+    template <typename Iterator>
+    bool SamplesWithinTolerance(const QZVBiarc& biarc, Iterator begin, Iterator end) const;
     // The curve's point at u; raises when the curve cannot be evaluated.
     static QZVPt2D CurvePoint(const BSplineCurve& curve, double u);
     static bool AllFinite(const std::vector<QZVPt2D>& points);

@@ -117,6 +117,7 @@ int QZVBSplineArcTool::GenCovertList(const BSplineCurve& curve, std::vector<FitS
         samples.push_back(s);
     };
     const std::size_t firstIndex = samples.size();
+    samples.reserve(firstIndex + 4 * (parameters.size() - 1) + 1);
     append(0.0, 1);
     for (std::size_t i = 0; i + 1 < parameters.size(); ++i) {
         for (int k = 1; k <= 4; ++k) {
@@ -174,10 +175,10 @@ bool QZVBSplineArcTool::BiarcWithinTolerance(const QZVBiarc& biarc, const std::d
     return SamplesWithinTolerance(biarc, window.begin() + 1, window.end() - 1);
 }
 
-bool QZVBSplineArcTool::SamplesWithinTolerance(const QZVBiarc& biarc, SampleIterator begin,
-                                               SampleIterator end) const
+template <typename Iterator>
+bool QZVBSplineArcTool::SamplesWithinTolerance(const QZVBiarc& biarc, Iterator begin, Iterator end) const
 {
-    for (SampleIterator it = begin; it != end; ++it) {
+    for (Iterator it = begin; it != end; ++it) {
         const FitSample& s = *it;
         if (s.data == 0)
             continue;
@@ -217,9 +218,11 @@ void QZVBSplineArcTool::TrimSampleWindow(const QZVBiarc& biarc, std::deque<FitSa
 int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArcItems& items,
                                        std::vector<FitSample>& samples)
 {
-    std::deque<FitSample> s(samples.begin(), samples.end());
+    // The samples not yet taken into the window: samples[next] on.
+    std::size_t next = 0;
+    auto remaining = [&] { return samples.size() - next; };
     std::deque<FitSample> w;
-    if (s.empty())
+    if (samples.empty())
         return 0;
     BiarcEnds e;
     BiarcEnds good;
@@ -231,13 +234,12 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
     QZVBiarc biarc;
 
     auto moveToWindow = [&] {
-        w.push_back(s.front());
-        s.pop_front();
+        w.push_back(samples[next++]);
         e.p1 = w.back().curvePoint;
         e.t1 = w.back().tangent;
     };
     auto moveBackToSamples = [&] {
-        s.push_front(w.back());
+        samples[--next] = w.back();
         w.pop_back();
     };
     auto startAtFront = [&] {
@@ -263,13 +265,14 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
     auto growWhileFits = [&] {
         auto fitsWith = [&](std::size_t k) {
             BiarcEnds trial = e;
-            trial.p1 = s[k - 1].curvePoint;
-            trial.t1 = s[k - 1].tangent;
+            const FitSample* const ahead = samples.data() + next;
+            trial.p1 = ahead[k - 1].curvePoint;
+            trial.t1 = ahead[k - 1].tangent;
             FitBiarc(biarc, trial);
             return SamplesWithinTolerance(biarc, w.begin() + 1, w.end())
-                && SamplesWithinTolerance(biarc, s.begin(), s.begin() + static_cast<std::ptrdiff_t>(k - 1));
+                && SamplesWithinTolerance(biarc, ahead, ahead + k - 1);
         };
-        const std::size_t room = s.size();
+        const std::size_t room = remaining();
         std::size_t fitting = 0;
         std::size_t failing = room + 1;
         for (std::size_t step = 1; fitting < room; step *= 2) {
@@ -292,8 +295,7 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
         FitBiarc(biarc, e);
     };
 
-    w.push_back(s.front());
-    s.pop_front();
+    w.push_back(samples[next++]);
     e.p0 = w.front().curvePoint;
     e.t0 = w.front().tangent;
 
@@ -303,11 +305,11 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
     for (std::size_t round = 0;; ++round) {
         if (round > rounds)
             throw SmoothingError("Biarc fitting error in QZVBSplineArcTool::GenLineArcChain.");
-        if (s.empty() && w.size() <= 1)
+        if (remaining() == 0 && w.size() <= 1)
             return 0;
-        while (w.size() < 2 && !s.empty())
+        while (w.size() < 2 && remaining() != 0)
             moveToWindow();
-        if (needMore && !s.empty()) {
+        if (needMore && remaining() != 0) {
             moveToWindow();
             needMore = false;
         }
@@ -330,13 +332,13 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
         }
         FitBiarc(biarc, e);
         const bool fits = BiarcWithinTolerance(biarc, w);
-        if (fits && s.empty()) {
+        if (fits && remaining() == 0) {
             AppendBiarc(biarc, items);
             return 0;
         }
         if (fits) {
             growWhileFits();
-            if (s.empty()) {
+            if (remaining() == 0) {
                 AppendBiarc(biarc, items);
                 return 0;
             }

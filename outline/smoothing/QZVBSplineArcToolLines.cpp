@@ -209,6 +209,7 @@ int QZVBSplineArcTool::CalTangentVector(const BSplineCurve& curve, const std::ve
     std::vector<double> u;
     if (const int answer = CalPointParameters(stretch, u); answer != 0)
         return answer;
+    samples.reserve(samples.size() + stretch.size());
     for (std::size_t i = 0; i < stretch.size(); ++i) {
         FitSample s;
         s.u = u[i];
