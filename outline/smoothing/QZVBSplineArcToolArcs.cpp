@@ -390,45 +390,60 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
 
 void QZVBSplineArcTool::LineArcTangentControl(QZVLineArcItems& items)
 {
-    std::size_t i = 0;
-    while (i + 1 < items.size()) {
-        QZVCmpLineArcNode& left = *items[i];
-        QZVCmpLineArcNode& right = *items[i + 1];
-        if (left.GetKind() == right.GetKind()) {
-            ++i;
-            continue;
+    if (items.size() < 2)
+        return;
+    // The items go over into a new sequence with the joining arcs between
+    // them; on a failure the rest follows as it is.
+    QZVLineArcItems joined;
+    joined.reserve(items.size());
+    std::size_t i = 1;
+    joined.push_back(std::move(items[0]));
+    try {
+        for (; i < items.size(); ++i) {
+            QZVCmpLineArcNode& left = *joined.back();
+            QZVCmpLineArcNode& right = *items[i];
+            if (left.GetKind() != right.GetKind())
+                AppendJoiningBiarc(left, right, joined);
+            joined.push_back(std::move(items[i]));
         }
-        BiarcEnds ends;
-        // Only the tool's own line and arc records can be joined.
-        if (left.GetLine() != nullptr && right.GetArc() != nullptr) {
-            QZVLineGeometry line = *left.GetLine();
-            const QZVArcGeometry& arc = *right.GetArc();
-            const QZVPt2D a(line.x1, line.y1);
-            const QZVPt2D m = Midpoint(a, QZVPt2D(line.x2, line.y2));
-            line.x2 = m.x;
-            line.y2 = m.y;
-            left.SetLine(line);
-            ends = {m, QZVPt2D(arc.x1, arc.y1), m - a, ArcTangent(arc, QZVPt2D(arc.x1, arc.y1))};
-        } else if (left.GetArc() != nullptr && right.GetLine() != nullptr) {
-            const QZVArcGeometry& arc = *left.GetArc();
-            QZVLineGeometry line = *right.GetLine();
-            const QZVPt2D b(line.x2, line.y2);
-            const QZVPt2D m = Midpoint(QZVPt2D(line.x1, line.y1), b);
-            line.x1 = m.x;
-            line.y1 = m.y;
-            right.SetLine(line);
-            ends = {QZVPt2D(arc.x2, arc.y2), m, ArcTangent(arc, QZVPt2D(arc.x2, arc.y2)), b - m};
-        } else {
-            throw SmoothingError("ERROR geometry combination in QZVBSplineArcTool::LineArcTangentControl.");
-        }
-        QZVBiarc biarc;
-        FitBiarc(biarc, ends);
-        QZVLineArcItems inserted;
-        AppendBiarc(biarc, inserted);
-        items.insert(items.begin() + static_cast<std::ptrdiff_t>(i + 1), std::make_move_iterator(inserted.begin()),
-                     std::make_move_iterator(inserted.end()));
-        i += 3;
+    } catch (...) {
+        for (; i < items.size(); ++i)
+            joined.push_back(std::move(items[i]));
+        items.swap(joined);
+        throw;
     }
+    items.swap(joined);
+}
+
+void QZVBSplineArcTool::AppendJoiningBiarc(QZVCmpLineArcNode& left, QZVCmpLineArcNode& right,
+                                           QZVLineArcItems& items)
+{
+    BiarcEnds ends;
+    // Only the tool's own line and arc records can be joined.
+    if (left.GetLine() != nullptr && right.GetArc() != nullptr) {
+        QZVLineGeometry line = *left.GetLine();
+        const QZVArcGeometry& arc = *right.GetArc();
+        const QZVPt2D a(line.x1, line.y1);
+        const QZVPt2D m = Midpoint(a, QZVPt2D(line.x2, line.y2));
+        line.x2 = m.x;
+        line.y2 = m.y;
+        left.SetLine(line);
+        ends = {m, QZVPt2D(arc.x1, arc.y1), m - a, ArcTangent(arc, QZVPt2D(arc.x1, arc.y1))};
+    } else if (left.GetArc() != nullptr && right.GetLine() != nullptr) {
+        const QZVArcGeometry& arc = *left.GetArc();
+        QZVLineGeometry line = *right.GetLine();
+        const QZVPt2D b(line.x2, line.y2);
+        const QZVPt2D m = Midpoint(QZVPt2D(line.x1, line.y1), b);
+        line.x1 = m.x;
+        line.y1 = m.y;
+        right.SetLine(line);
+        ends = {QZVPt2D(arc.x2, arc.y2), m, ArcTangent(arc, QZVPt2D(arc.x2, arc.y2)), b - m};
+    } else {
+        throw SmoothingError("ERROR geometry combination in QZVBSplineArcTool::LineArcTangentControl.");
+    }
+    QZVBiarc biarc;
+    FitBiarc(biarc, ends);
+    AppendBiarc(biarc, items);
 }
 
 void QZVBSplineArcTool::CheckArcRadii(double minimumRadius, double maximumRadius, QZVLineArcItems& items)

@@ -3,7 +3,6 @@
 #include "QZVBSplineArcTool.h"
 
 #include "BSplineCurve.h"
-#include "PlaneGeometry.h"
 #include "SmoothingError.h"
 
 #include <algorithm>
