@@ -6,6 +6,7 @@
 #include "PlaneGeometry.h"
 #include "QZVBiarc.h"
 #include "SmoothingError.h"
+#include "WindowGrowth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,8 +261,7 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
     };
 
     // Moves samples into a fitting window as far as the biarc to the last of
-    // them keeps fitting: doubling, then bisection. Every fit tests all the
-    // window's samples, so the longer window is as valid as a one-step one.
+    // them keeps fitting; every fit tests all the window's samples.
     auto growWhileFits = [&] {
         auto fitsWith = [&](std::size_t k) {
             BiarcEnds trial = e;
@@ -272,24 +272,7 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
             return SamplesWithinTolerance(biarc, w.begin() + 1, w.end())
                 && SamplesWithinTolerance(biarc, ahead, ahead + k - 1);
         };
-        const std::size_t room = remaining();
-        std::size_t fitting = 0;
-        std::size_t failing = room + 1;
-        for (std::size_t step = 1; fitting < room; step *= 2) {
-            const std::size_t k = std::min(fitting + step, room);
-            if (!fitsWith(k)) {
-                failing = k;
-                break;
-            }
-            fitting = k;
-        }
-        while (failing - fitting > 1) {
-            const std::size_t k = fitting + (failing - fitting) / 2;
-            if (fitsWith(k))
-                fitting = k;
-            else
-                failing = k;
-        }
+        const std::size_t fitting = FittingGrowth(remaining(), fitsWith);
         for (std::size_t i = 0; i < fitting; ++i)
             moveToWindow();
         FitBiarc(biarc, e);

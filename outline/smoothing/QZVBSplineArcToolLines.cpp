@@ -4,6 +4,7 @@
 
 #include "BSplineCurve.h"
 #include "SmoothingError.h"
+#include "WindowGrowth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,25 +111,7 @@ std::size_t GrowWhileChordFits(unsigned char ccw, double upperBand, double lower
             fitted = end;
         return ok;
     };
-    // Doubling finds a failing extension, bisection the longest fitting one
-    // below it; a fit tests every sample, so any fitting end is a valid one.
-    std::size_t good = 0;
-    std::size_t bad = room + 1;
-    for (std::size_t step = 1; good < room; step *= 2) {
-        const std::size_t k = std::min(good + step, room);
-        if (!fits(k)) {
-            bad = k;
-            break;
-        }
-        good = k;
-    }
-    while (bad - good > 1) {
-        const std::size_t k = good + (bad - good) / 2;
-        if (fits(k))
-            good = k;
-        else
-            bad = k;
-    }
+    const std::size_t good = FittingGrowth(room, fits);
     if (good == 0)
         return r;
     // The last successful test was the one of the new end.
