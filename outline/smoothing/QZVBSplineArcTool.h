@@ -119,6 +119,12 @@ public:
     void ThinnedPointsToLines(const std::vector<QZVPt2D>& stretch, QZVLineArcItems& items) const;
 
 private:
+    // Makes the junction of a line and an arc (either way round) tangent:
+    // shortens the line to its midpoint and appends the biarc from there.
+    static void AppendJoiningBiarc(QZVCmpLineArcNode& left, QZVCmpLineArcNode& right, QZVLineArcItems& items);
+    // Whether every data sample of the range lies in the band around the biarc.
+    template <typename Iterator>
+    bool SamplesWithinTolerance(const QZVBiarc& biarc, Iterator begin, Iterator end) const;
     // The curve's point at u; raises when the curve cannot be evaluated.
     static QZVPt2D CurvePoint(const BSplineCurve& curve, double u);
     static bool AllFinite(const std::vector<QZVPt2D>& points);

@@ -6,7 +6,9 @@
 #include "PlaneGeometry.h"
 #include "QZVBiarc.h"
 #include "SmoothingError.h"
+#include "WindowGrowth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -116,6 +118,7 @@ int QZVBSplineArcTool::GenCovertList(const BSplineCurve& curve, std::vector<FitS
         samples.push_back(s);
     };
     const std::size_t firstIndex = samples.size();
+    samples.reserve(firstIndex + 4 * (parameters.size() - 1) + 1);
     append(0.0, 1);
     for (std::size_t i = 0; i + 1 < parameters.size(); ++i) {
         for (int k = 1; k <= 4; ++k) {
@@ -168,8 +171,16 @@ int QZVBSplineArcTool::FitBiarc(QZVBiarc& biarc, BiarcEnds& ends)
 
 bool QZVBSplineArcTool::BiarcWithinTolerance(const QZVBiarc& biarc, const std::deque<FitSample>& window) const
 {
-    for (std::size_t j = 1; j + 1 < window.size(); ++j) {
-        const FitSample& s = window[j];
+    if (window.size() < 3)
+        return true;
+    return SamplesWithinTolerance(biarc, window.begin() + 1, window.end() - 1);
+}
+
+template <typename Iterator>
+bool QZVBSplineArcTool::SamplesWithinTolerance(const QZVBiarc& biarc, Iterator begin, Iterator end) const
+{
+    for (Iterator it = begin; it != end; ++it) {
+        const FitSample& s = *it;
         if (s.data == 0)
             continue;
         const QZVPt2D& x = s.curvePoint;
@@ -208,9 +219,11 @@ void QZVBSplineArcTool::TrimSampleWindow(const QZVBiarc& biarc, std::deque<FitSa
 int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArcItems& items,
                                        std::vector<FitSample>& samples)
 {
-    std::deque<FitSample> s(samples.begin(), samples.end());
+    // The samples not yet taken into the window: samples[next] on.
+    std::size_t next = 0;
+    auto remaining = [&] { return samples.size() - next; };
     std::deque<FitSample> w;
-    if (s.empty())
+    if (samples.empty())
         return 0;
     BiarcEnds e;
     BiarcEnds good;
@@ -222,13 +235,12 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
     QZVBiarc biarc;
 
     auto moveToWindow = [&] {
-        w.push_back(s.front());
-        s.pop_front();
+        w.push_back(samples[next++]);
         e.p1 = w.back().curvePoint;
         e.t1 = w.back().tangent;
     };
     auto moveBackToSamples = [&] {
-        s.push_front(w.back());
+        samples[--next] = w.back();
         w.pop_back();
     };
     auto startAtFront = [&] {
@@ -248,8 +260,25 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
         TrimSampleWindow(biarc, w, false);
     };
 
-    w.push_back(s.front());
-    s.pop_front();
+    // Moves samples into a fitting window as far as the biarc to the last of
+    // them keeps fitting; every fit tests all the window's samples.
+    auto growWhileFits = [&] {
+        auto fitsWith = [&](std::size_t k) {
+            BiarcEnds trial = e;
+            const FitSample* const ahead = samples.data() + next;
+            trial.p1 = ahead[k - 1].curvePoint;
+            trial.t1 = ahead[k - 1].tangent;
+            FitBiarc(biarc, trial);
+            return SamplesWithinTolerance(biarc, w.begin() + 1, w.end())
+                && SamplesWithinTolerance(biarc, ahead, ahead + k - 1);
+        };
+        const std::size_t fitting = FittingGrowth(remaining(), fitsWith);
+        for (std::size_t i = 0; i < fitting; ++i)
+            moveToWindow();
+        FitBiarc(biarc, e);
+    };
+
+    w.push_back(samples[next++]);
     e.p0 = w.front().curvePoint;
     e.t0 = w.front().tangent;
 
@@ -259,11 +288,11 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
     for (std::size_t round = 0;; ++round) {
         if (round > rounds)
             throw SmoothingError("Biarc fitting error in QZVBSplineArcTool::GenLineArcChain.");
-        if (s.empty() && w.size() <= 1)
+        if (remaining() == 0 && w.size() <= 1)
             return 0;
-        while (w.size() < 2 && !s.empty())
+        while (w.size() < 2 && remaining() != 0)
             moveToWindow();
-        if (needMore && !s.empty()) {
+        if (needMore && remaining() != 0) {
             moveToWindow();
             needMore = false;
         }
@@ -286,11 +315,16 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
         }
         FitBiarc(biarc, e);
         const bool fits = BiarcWithinTolerance(biarc, w);
-        if (fits && s.empty()) {
+        if (fits && remaining() == 0) {
             AppendBiarc(biarc, items);
             return 0;
         }
         if (fits) {
+            growWhileFits();
+            if (remaining() == 0) {
+                AppendBiarc(biarc, items);
+                return 0;
+            }
             good = e;
             hasGood = true;
             needMore = true;
@@ -339,45 +373,60 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
 
 void QZVBSplineArcTool::LineArcTangentControl(QZVLineArcItems& items)
 {
-    std::size_t i = 0;
-    while (i + 1 < items.size()) {
-        QZVCmpLineArcNode& left = *items[i];
-        QZVCmpLineArcNode& right = *items[i + 1];
-        if (left.GetKind() == right.GetKind()) {
-            ++i;
-            continue;
+    if (items.size() < 2)
+        return;
+    // The items go over into a new sequence with the joining arcs between
+    // them; on a failure the rest follows as it is.
+    QZVLineArcItems joined;
+    joined.reserve(items.size());
+    std::size_t i = 1;
+    joined.push_back(std::move(items[0]));
+    try {
+        for (; i < items.size(); ++i) {
+            QZVCmpLineArcNode& left = *joined.back();
+            QZVCmpLineArcNode& right = *items[i];
+            if (left.GetKind() != right.GetKind())
+                AppendJoiningBiarc(left, right, joined);
+            joined.push_back(std::move(items[i]));
         }
-        BiarcEnds ends;
-        // Only the tool's own line and arc records can be joined.
-        if (left.GetLine() != nullptr && right.GetArc() != nullptr) {
-            QZVLineGeometry line = *left.GetLine();
-            const QZVArcGeometry& arc = *right.GetArc();
-            const QZVPt2D a(line.x1, line.y1);
-            const QZVPt2D m = Midpoint(a, QZVPt2D(line.x2, line.y2));
-            line.x2 = m.x;
-            line.y2 = m.y;
-            left.SetLine(line);
-            ends = {m, QZVPt2D(arc.x1, arc.y1), m - a, ArcTangent(arc, QZVPt2D(arc.x1, arc.y1))};
-        } else if (left.GetArc() != nullptr && right.GetLine() != nullptr) {
-            const QZVArcGeometry& arc = *left.GetArc();
-            QZVLineGeometry line = *right.GetLine();
-            const QZVPt2D b(line.x2, line.y2);
-            const QZVPt2D m = Midpoint(QZVPt2D(line.x1, line.y1), b);
-            line.x1 = m.x;
-            line.y1 = m.y;
-            right.SetLine(line);
-            ends = {QZVPt2D(arc.x2, arc.y2), m, ArcTangent(arc, QZVPt2D(arc.x2, arc.y2)), b - m};
-        } else {
-            throw SmoothingError("ERROR geometry combination in QZVBSplineArcTool::LineArcTangentControl.");
-        }
-        QZVBiarc biarc;
-        FitBiarc(biarc, ends);
-        QZVLineArcItems inserted;
-        AppendBiarc(biarc, inserted);
-        items.insert(items.begin() + static_cast<std::ptrdiff_t>(i + 1), std::make_move_iterator(inserted.begin()),
-                     std::make_move_iterator(inserted.end()));
-        i += 3;
+    } catch (...) {
+        for (; i < items.size(); ++i)
+            joined.push_back(std::move(items[i]));
+        items.swap(joined);
+        throw;
     }
+    items.swap(joined);
+}
+
+void QZVBSplineArcTool::AppendJoiningBiarc(QZVCmpLineArcNode& left, QZVCmpLineArcNode& right,
+                                           QZVLineArcItems& items)
+{
+    BiarcEnds ends;
+    // Only the tool's own line and arc records can be joined.
+    if (left.GetLine() != nullptr && right.GetArc() != nullptr) {
+        QZVLineGeometry line = *left.GetLine();
+        const QZVArcGeometry& arc = *right.GetArc();
+        const QZVPt2D a(line.x1, line.y1);
+        const QZVPt2D m = Midpoint(a, QZVPt2D(line.x2, line.y2));
+        line.x2 = m.x;
+        line.y2 = m.y;
+        left.SetLine(line);
+        ends = {m, QZVPt2D(arc.x1, arc.y1), m - a, ArcTangent(arc, QZVPt2D(arc.x1, arc.y1))};
+    } else if (left.GetArc() != nullptr && right.GetLine() != nullptr) {
+        const QZVArcGeometry& arc = *left.GetArc();
+        QZVLineGeometry line = *right.GetLine();
+        const QZVPt2D b(line.x2, line.y2);
+        const QZVPt2D m = Midpoint(QZVPt2D(line.x1, line.y1), b);
+        line.x1 = m.x;
+        line.y1 = m.y;
+        right.SetLine(line);
+        ends = {QZVPt2D(arc.x2, arc.y2), m, ArcTangent(arc, QZVPt2D(arc.x2, arc.y2)), b - m};
+    } else {
+        throw SmoothingError("ERROR geometry combination in QZVBSplineArcTool::LineArcTangentControl.");
+    }
+    QZVBiarc biarc;
+    FitBiarc(biarc, ends);
+    AppendBiarc(biarc, items);
 }
 
 void QZVBSplineArcTool::CheckArcRadii(double minimumRadius, double maximumRadius, QZVLineArcItems& items)

@@ -3,6 +3,7 @@
 #include "QZVBiarc.h"
 #include "SmoothingError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -145,7 +146,9 @@ int AppendBiarcItems(const QZVBiarc& biarc, QZVLineArcItems& items)
     // Both made before either is appended, so a failure leaves the sequence as it was.
     auto first = MakeArcItem(biarc.c1, biarc.p0, biarc.j, biarc.r1, biarc.ccw1);
     auto second = MakeArcItem(biarc.c2, biarc.j, biarc.p1, biarc.r2, biarc.ccw2);
-    items.reserve(items.size() + 2);
+    // Grown by doubling, so that appending biarc after biarc stays linear.
+    if (items.capacity() < items.size() + 2)
+        items.reserve(std::max(items.size() + 2, 2 * items.capacity()));
     items.push_back(std::move(first));
     items.push_back(std::move(second));
     return 0;
