@@ -120,7 +120,12 @@ void QZVZviWriter::WriteBlockIV(RecordWriter& out)
 {
     BeginBlock(out, "block IV - Element Connectivities");
     const int npoin = m_data.GetNodeCount();
+    bool ignoredBefore = false;
     for (const ZviElement& e : m_data.elements) {
+        // The control line counts the effective elements; the ignored lines follow them.
+        if (e.set != 0 && ignoredBefore)
+            throw QZVExceptionInput(fetext::Format("element %d follows an element line with set 0", e.label));
+        ignoredBefore = ignoredBefore || e.set == 0;
         const int n = ZviNodesOfKind(e.kind);
         if (n == 0 || static_cast<int>(e.nodes.size()) != n)
             throw QZVExceptionInput(fetext::Format("element %d: kind %d with %zu nodes", e.label, e.kind,
@@ -439,6 +444,7 @@ void QZVZviWriter::Prepare()
     d.control = m_data.control;
     d.bendLines = m_data.bendLines;
     for (const QZVNode* n : m_part->GetNodes()) d.nodes.push_back({n->GetLabel(), n->GetX(), n->GetY(), n->GetZ()});
+    std::vector<ZviElement> ignored;  // elements without a deck material, written last
     for (const QZVElement* e : m_part->GetElements()) {
         ZviElement z;
         z.label = e->GetLabel();
@@ -451,8 +457,13 @@ void QZVZviWriter::Prepare()
         }
         if (set > 1) d.welds.push_back({static_cast<int>(d.elements.size()) + 1,
                                         std::vector<int>(static_cast<std::size_t>(e->GetIntegrationPointCount()), set)});
+        if (set == 0) {
+            ignored.push_back(std::move(z));
+            continue;
+        }
         d.elements.push_back(std::move(z));
     }
+    for (ZviElement& z : ignored) d.elements.push_back(std::move(z));
     for (std::size_t i = 0; i < m_materials.size(); ++i) {
         if (!m_materials[i]) throw QZVExceptionNullPointer("null material in the deck list");
         d.materials.push_back(ZviMaterialFromKernel(*m_materials[i], static_cast<int>(i) + 1));
