@@ -444,7 +444,6 @@ void QZVZviWriter::Prepare()
     d.control = m_data.control;
     d.bendLines = m_data.bendLines;
     for (const QZVNode* n : m_part->GetNodes()) d.nodes.push_back({n->GetLabel(), n->GetX(), n->GetY(), n->GetZ()});
-    std::vector<ZviElement> ignored;  // elements without a deck material, written last
     for (const QZVElement* e : m_part->GetElements()) {
         ZviElement z;
         z.label = e->GetLabel();
@@ -457,13 +456,8 @@ void QZVZviWriter::Prepare()
         }
         if (set > 1) d.welds.push_back({static_cast<int>(d.elements.size()) + 1,
                                         std::vector<int>(static_cast<std::size_t>(e->GetIntegrationPointCount()), set)});
-        if (set == 0) {
-            ignored.push_back(std::move(z));
-            continue;
-        }
         d.elements.push_back(std::move(z));
     }
-    for (ZviElement& z : ignored) d.elements.push_back(std::move(z));
     for (std::size_t i = 0; i < m_materials.size(); ++i) {
         if (!m_materials[i]) throw QZVExceptionNullPointer("null material in the deck list");
         d.materials.push_back(ZviMaterialFromKernel(*m_materials[i], static_cast<int>(i) + 1));
