@@ -74,14 +74,8 @@ Outcome solve(const fs::path& dir, const std::string& name, const QZVZviData& de
   o.blank = summaryNumber(sum, "blank  size", 40);
   o.punch = summaryNumber(sum, "Punch Force: ", 28);
   for (int i = 1; i <= s.npoin; ++i) o.flat.push_back({s.cflat(1, i), s.cflat(2, i)});
-  ZvoMesh mesh;
-  for (const ZviNode& n : deck.nodes) mesh.nodeLabels.push_back(n.label);
-  for (const ZviElement& e : deck.elements) {
-    mesh.elementLabels.push_back(e.label);
-    mesh.elementKinds.push_back(e.kind);
-  }
   QZVZvoData result;
-  result.Parse(fetext::TextSource::FromFile(dir / (name + ".zvo"), 512), mesh, 0);
+  result.Parse(fetext::TextSource::FromFile(dir / (name + ".zvo"), 512), ZvoMeshOfDeck(deck), 0);
   for (const auto& element : result.points) {
     std::vector<std::array<double, 3>> p;
     for (const auto& v : element) p.push_back({v[0], v[1], v[2]});

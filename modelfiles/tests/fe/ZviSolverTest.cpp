@@ -92,14 +92,8 @@ TEST(ZviSolver, KolvexReadsTheWrittenDecks)
         fs::path zvo = zvi;
         zvo.replace_extension(".zvo");
         ASSERT_TRUE(fs::exists(zvo) && fs::file_size(zvo) > 0) << ReadAll(sum);
-        ZvoMesh mesh;
-        for (const ZviNode& n : deck.nodes) mesh.nodeLabels.push_back(n.label);
-        for (const ZviElement& e : deck.elements) {
-            mesh.elementLabels.push_back(e.label);
-            mesh.elementKinds.push_back(e.kind);
-        }
         QZVZvoData result;
-        result.Parse(fetext::TextSource::FromFile(zvo, 512), mesh, 0);
+        result.Parse(fetext::TextSource::FromFile(zvo, 512), ZvoMeshOfDeck(deck), 0);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.deckControl.NodeCount(), deck.GetNodeCount());
         EXPECT_EQ(result.counts[1], 3 * 4 + 2 * 1);  // three quadrilaterals, two triangles
@@ -178,12 +172,8 @@ TEST(ZviSolver, TrimmedElementLinesFollowTheCountedOnes)
     const testsupport::RunResult run = Kolvex(dir, zvi);
     ASSERT_TRUE(run.started && !run.timedOut && run.signal == 0) << run.describe();
     EXPECT_EQ(run.exitCode, 0) << run.out << ReadAll(dir / "trimmed.sum");
-    ZvoMesh mesh;
-    for (const ZviNode& n : deck.nodes) mesh.nodeLabels.push_back(n.label);
-    for (std::size_t i = 0; i < counted; ++i) {
-        mesh.elementLabels.push_back(deck.elements[i].label);
-        mesh.elementKinds.push_back(deck.elements[i].kind);
-    }
+    const ZvoMesh mesh = ZvoMeshOfDeck(deck);
+    EXPECT_EQ(mesh.elementLabels.size(), counted);
     QZVZvoData result;
     result.Parse(fetext::TextSource::FromFile(dir / "trimmed.zvo", 512), mesh, 0);
     EXPECT_EQ(result.status, 0);
