@@ -110,6 +110,14 @@ ZviMeshArrays QZVZviData::MakeMeshArrays() const
     return a;
 }
 
+int QZVZviData::GetEffectiveElementCount() const
+{
+    int n = 0;
+    for (const ZviElement& e : elements)
+        if (e.set != 0) ++n;
+    return n;
+}
+
 ZviControlLine QZVZviData::CompleteControl() const
 {
     ZviControlLine c = control;
@@ -118,7 +126,7 @@ ZviControlLine QZVZviData::CompleteControl() const
     for (const ZviDispTable& t : dispTables)
         if (t.kind != 0) nvfix += static_cast<int>(t.lines.size());
     c.Set(1, GetNodeCount());
-    c.Set(2, GetElementCount());
+    c.Set(2, GetEffectiveElementCount());
     c.Set(3, static_cast<int>(materials.size()) + 1);
     c.Set(4, static_cast<int>(materials.size()));
     c.Set(6, nvfix);

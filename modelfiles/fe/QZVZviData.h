@@ -218,6 +218,8 @@ public:
 
     int GetNodeCount() const { return static_cast<int>(nodes.size()); }
     int GetElementCount() const { return static_cast<int>(elements.size()); }
+    // Element lines with a set number other than 0; the ignored lines follow them.
+    int GetEffectiveElementCount() const;
     int GetMaxNodeId() const;
     int GetMaxElementId() const;
     // The four corner nodes of element i (0-based), internal numbers; a triangle

@@ -205,8 +205,10 @@ void QZVZviReader::ReadBlockIII(FreeReader& in)
 void QZVZviReader::ReadBlockIV(FreeReader& in)
 {
     const int nelem = m_data.control.ElementCount();
-    for (int i = 0; i < nelem; ++i) {
+    // The control line counts the effective elements; lines with set 0 may follow them.
+    for (int i = 0;; ++i) {
         in.Begin();
+        if (i >= nelem && in.OnlyBlankLeft()) break;
         ZviElement e;
         Token first = in.Next("element");
         e.label = in.Int(first, "element label");
@@ -223,11 +225,10 @@ void QZVZviReader::ReadBlockIV(FreeReader& in)
             CheckNode(in, t.line, node, "element");
             e.nodes.push_back(node);
         }
+        if (i >= nelem && e.set != 0)
+            in.Fail(first.line, Format("more element records than the %d of the control line", nelem));
         m_data.elements.push_back(std::move(e));
     }
-    in.Begin();
-    if (!in.OnlyBlankLeft())
-        in.Fail(in.Position(), Format("more element records than the %d of the control line", nelem));
 }
 
 void QZVZviReader::ReadBlockV(FreeReader& in)

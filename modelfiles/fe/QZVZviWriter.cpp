@@ -120,7 +120,12 @@ void QZVZviWriter::WriteBlockIV(RecordWriter& out)
 {
     BeginBlock(out, "block IV - Element Connectivities");
     const int npoin = m_data.GetNodeCount();
+    bool ignoredBefore = false;
     for (const ZviElement& e : m_data.elements) {
+        // The control line counts the effective elements; the ignored lines follow them.
+        if (e.set != 0 && ignoredBefore)
+            throw QZVExceptionInput(fetext::Format("element %d follows an element line with set 0", e.label));
+        ignoredBefore = ignoredBefore || e.set == 0;
         const int n = ZviNodesOfKind(e.kind);
         if (n == 0 || static_cast<int>(e.nodes.size()) != n)
             throw QZVExceptionInput(fetext::Format("element %d: kind %d with %zu nodes", e.label, e.kind,

@@ -2,6 +2,7 @@
 
 #include "QZVException.h"
 #include "QZVFeText.h"
+#include "QZVZviData.h"
 
 #include <new>
 
@@ -242,4 +243,16 @@ void QZVZvoData::Release()
     points.clear();
     edgeLines = 0;
     hasEnergy = false;
+}
+
+ZvoMesh ZvoMeshOfDeck(const QZVZviData& deck)
+{
+    ZvoMesh mesh;
+    for (const ZviNode& n : deck.nodes) mesh.nodeLabels.push_back(n.label);
+    for (const ZviElement& e : deck.elements) {
+        if (e.set == 0) continue;
+        mesh.elementLabels.push_back(e.label);
+        mesh.elementKinds.push_back(e.kind);
+    }
+    return mesh;
 }

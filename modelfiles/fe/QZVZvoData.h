@@ -30,6 +30,11 @@ struct ZvoMesh {
     std::vector<int> elementKinds;
 };
 
+class QZVZviData;
+// The mesh that the solver's result of a deck holds: every node and the
+// elements with a set (the deck's lines with set 0 take no element).
+ZvoMesh ZvoMeshOfDeck(const QZVZviData& deck);
+
 // The result file (".zvo") as the solver writes it, read in full.
 class QZVZvoData {
 public:

@@ -3,6 +3,7 @@
 // records, and the field notation of formatted lines (Iw, Fw.d, Ew.d, nX).
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ class DeckFile {
   // Next record without its line end; false at the end of the deck.
   bool next(std::string& record);
   bool atEnd() const { return pos_ >= records_.size(); }
+  // Number of records not yet read.
+  long remaining() const { return static_cast<long>(records_.size() - std::min(pos_, records_.size())); }
   // Number of the record read last (1-based).
   long recordNumber() const { return static_cast<long>(pos_); }
 

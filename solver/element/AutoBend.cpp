@@ -164,10 +164,8 @@ double autobend(Solver& s, int& ierr, const ElmWork& rec, const PntWork& pnt, do
   const double d[2] = {-pnt.dpb[0], -pnt.dpb[1]};
   const double lf = std::hypot(pnt.mdflat[0], pnt.mdflat[1]);
   const double lp = std::hypot(d[0], d[1]);
-  if (lp == 0.0) {
-    out[0] = out[1] = out[2] = 0.0;
-    return 0.0;
-  }
+  out[0] = out[1] = out[2] = 0.0;
+  if (lp == 0.0) return 0.0;
   const double u[2] = {d[0] / lp, d[1] / lp};
   const double a = u[1], b = -u[0], c = (p[1] * d[0] - p[0] * d[1]) / lp;
   const Chord first = chordcut(s, a, b, c, rec, pnt);

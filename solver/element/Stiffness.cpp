@@ -31,17 +31,12 @@ void times(double out[3], const double d[3][3], const double e[3]) {
 }  // namespace
 
 void rotstrain2(double v[3], double theta) {
+  // E' = Q^T E Q with Q = [[c, s], [-s, c]], stored by columns.
   const double c = std::cos(theta), sn = std::sin(theta);
-  const double e11 = v[0], e22 = v[1], e12 = 0.5 * v[2];
-  // E' = Q^T E Q with Q = [[c, s], [-s, c]].
-  const double a11 = c * e11 - sn * e12, a12 = sn * e11 + c * e12;  // (Q^T E) row 1
-  const double a21 = c * e12 - sn * e22, a22 = sn * e12 + c * e22;  // (Q^T E) row 2
-  const double r11 = a11 * c - a12 * sn;
-  const double r12 = a11 * sn + a12 * c;
-  const double r22 = a21 * sn + a22 * c;
-  v[0] = r11;
-  v[1] = r22;
-  v[2] = 2.0 * r12;
+  const double q[4] = {c, -sn, sn, c};
+  double out[3];
+  rotate_strain(out, v, q, 2);
+  for (int i = 0; i < 3; ++i) v[i] = out[i];
 }
 
 void priorstrain(Solver& s, ElementScratch& w, int ielem, int igaus) {

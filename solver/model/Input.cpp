@@ -179,6 +179,12 @@ bool readElements(Solver& s, int& merror, int echo) {
       echoElement(s, values);
     }
   }
+  if (e < s.nelem) {
+    wrongData(s, merror, kErrElementData,
+              "Wrong element data: " + std::to_string(s.nelem - e) + " of the " + std::to_string(s.nelem) +
+                  " element lines have the set number 0; the control line counts only the elements with a set");
+    return false;
+  }
   return true;
 }
 

@@ -36,28 +36,39 @@ void tangents(const double deriv[9][2], const double x[9][3], int n, double g1[3
   }
 }
 
-// The point strain turned into the point's frame on the flat.
-void strainframe(Solver& s, int n, double eps[3]) {
-  double g1[3], g2[3], nf[3], e1[3], e2[3];
-  tangents(s.ea.deriv, s.elm.xflat, n, g1, g2);
-  cross_product(s, g1, g2, nf);
-  cross_product(s, g2, nf, e1);
-  cross_product(s, nf, e1, e2);
-  const double sm[3][3] = {{eps[0], 0.5 * eps[2], 0}, {0.5 * eps[2], eps[1], 0}, {0, 0, 1}};
-  const double* r[3] = {e1, e2, nf};  // columns of R
-  double e[3][3];
-  for (int a = 0; a < 2; ++a) {
-    for (int b = 0; b < 2; ++b) {
-      double sum = 0.0;
-      for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) sum += r[a][i] * sm[i][j] * r[b][j];
-      }
-      e[a][b] = sum;
-    }
+// Axes of the part at the point that the flat's x and y axes turn into: the
+// rotation of the polar decomposition of the map from the flat tangents to the
+// part tangents, which no node numbering of the element changes (the point
+// strain is held in the flat's axes). False where the flat shape is degenerate.
+bool pointAxes(Solver& s, int n, double l[3], double m[3], double q[3]) {
+  double f1[3], f2[3], p1[3], p2[3];
+  tangents(s.ea.deriv, s.elm.xflat, n, f1, f2);
+  tangents(s.ea.deriv, s.elm.xpart, n, p1, p2);
+  cross_product(s, p1, p2, q);
+  const double det = f1[0] * f2[1] - f1[1] * f2[0];
+  if (!(std::fabs(det) >= kTiny)) return false;
+  // F = [p1 p2] G^-1 with G = [f1 f2] (x, y of the flat); columns Fx, Fy.
+  const double gi[2][2] = {{f2[1] / det, -f2[0] / det}, {-f1[1] / det, f1[0] / det}};
+  double fx[3], fy[3];
+  for (int i = 0; i < 3; ++i) {
+    fx[i] = p1[i] * gi[0][0] + p2[i] * gi[1][0];
+    fy[i] = p1[i] * gi[0][1] + p2[i] * gi[1][1];
   }
-  eps[0] = e[0][0];
-  eps[1] = e[1][1];
-  eps[2] = 2.0 * e[0][1];
+  // R = F C^-1/2 with C = F^T F; sqrt(C) = (C + sqrt(det C) I) / sqrt(tr C + 2 sqrt(det C)).
+  const double cxx = fx[0] * fx[0] + fx[1] * fx[1] + fx[2] * fx[2];
+  const double cyy = fy[0] * fy[0] + fy[1] * fy[1] + fy[2] * fy[2];
+  const double cxy = fx[0] * fy[0] + fx[1] * fy[1] + fx[2] * fy[2];
+  const double dc = cxx * cyy - cxy * cxy;
+  if (!(dc > 0.0)) return false;
+  const double sd = std::sqrt(dc), k = std::sqrt(cxx + cyy + 2.0 * sd);
+  const double uxx = (cxx + sd) / k, uyy = (cyy + sd) / k, uxy = cxy / k;
+  const double du = uxx * uyy - uxy * uxy;
+  const double vxx = uyy / du, vyy = uxx / du, vxy = -uxy / du;
+  for (int i = 0; i < 3; ++i) {
+    l[i] = fx[i] * vxx + fy[i] * vxy;
+    m[i] = fx[i] * vxy + fy[i] * vyy;
+  }
+  return true;
 }
 
 void strainrot(const double l[3], const double m[3], const double q[3], double t[6][6]) {
@@ -155,7 +166,11 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
       const double th = thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)];
       const double xi = t.gp[i - 1][0], eta = t.gp[i - 1][1], w = t.gp[i - 1][2];
       shapfn(s.ea.deriv, eta, xi, n, s.ea.shape);
-      strainframe(s, n, eps);
+      double e1[3], e2[3], nn[3];
+      if (!pointAxes(s, n, e1, e2, nn)) {
+        s.sum.free("Degenerate flat shape at a point of element" + freeI(s.elmlab(e)));
+        return 1;
+      }
       pointstress(s, imat, eps, sig);
       // Shell Jacobian at the mid-surface.
       double jac[3][3] = {};
@@ -197,12 +212,6 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
       inv[2][1] = (jac[0][1] * jac[2][0] - jac[0][0] * jac[2][1]) / det;
       inv[2][2] = (jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0]) / det;
       const double f = 2.0 * det * w;
-      // Local axes of the part at the point.
-      double g1[3], g2[3], nn[3], e1[3], e2[3];
-      tangents(s.ea.deriv, s.elm.xpart, n, g1, g2);
-      cross_product(s, g1, g2, nn);
-      cross_product(s, g2, nn, e1);
-      cross_product(s, nn, e1, e2);
       double tm[6][6];
       strainrot(e1, e2, nn, tm);
       for (int k = 0; k < n; ++k) {

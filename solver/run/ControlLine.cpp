@@ -1,5 +1,8 @@
 #include "run/ControlLine.h"
 
+#include <algorithm>
+#include <string>
+
 #include "base/DeckRecords.h"
 #include "base/RunFiles.h"
 
@@ -41,6 +44,33 @@ void debugCounts(Solver& s, int slot4) {
   d.line("no. of points forming bending lines(nbendp)  =" + fmtI(unused, 4));
   d.line("no. of drawbeads                   (nbeadl)  =" + fmtI(s.ctl[28], 4));
   d.line("no. of points forming drawbeads    (nbeadp)  =");
+}
+
+// The counts that size the model arrays against the records left in the deck
+// (a node or an element takes a record at least, a material three), and the
+// step count against kMaxSteps; false after the message.
+bool countsFitDeck(Solver& s) {
+  const long left = s.deck.remaining();
+  const long nodes = std::max(s.npoin, 0), elements = std::max(s.nelem, 0);
+  std::string text;
+  if (nodes + elements > left || 3L * std::max(s.nmats, 0) > left || s.nvfix > left || s.ntabd > left ||
+      s.ntrzon > left) {
+    text = "The control line counts " + std::to_string(s.npoin) + " nodes, " + std::to_string(s.nelem) +
+           " elements, " + std::to_string(s.nmats) + " materials, " + std::to_string(s.nvfix) +
+           " prescribed entries, " + std::to_string(s.ntabd) + " displacement tables and " +
+           std::to_string(s.ntrzon) + " blank holder zones,";
+    report_failure(s, {text, "but the deck holds only " + std::to_string(left) + " more records"}, " merror =",
+                   kErrModelCounts);
+    return false;
+  }
+  const long steps = static_cast<long>(s.ctl[26]) + 3;
+  if (steps > kMaxSteps) {
+    text = "The number of steps " + std::to_string(steps) + " is above the largest number of steps, " +
+           std::to_string(kMaxSteps);
+    report_failure(s, {text}, " merror =", kErrModelCounts);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -127,6 +157,11 @@ void read_control_line(Solver& s, int& merror) {
 
   if (!skip_to_separator(s, "the control line (block II)")) {
     merror = s.merror;
+    return;
+  }
+
+  if (!countsFitDeck(s)) {
+    merror = kErrModelCounts;
     return;
   }
 

@@ -7,6 +7,9 @@ namespace kolvex {
 
 constexpr int kErrOldDeck = 711;
 constexpr int kMaxContinuationLines = 40;
+// Control-line counts beyond what the deck can hold, or a step count beyond kMaxSteps.
+constexpr int kErrModelCounts = 713;
+constexpr long kMaxSteps = 1000;
 
 void read_control_line(Solver& s, int& merror);
 

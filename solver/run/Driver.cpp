@@ -330,7 +330,7 @@ void run(Solver& s, const RunArguments& args) {
   }
 
   if (s.converged == 1 || s.nstep == 0) {
-    s.nstep = s.converged == 1 ? s.istep : 0;
+    s.nstep = s.istep;
     outfrm(s, merror);
   }
 

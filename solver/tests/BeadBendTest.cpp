@@ -268,7 +268,7 @@ TEST(BeadBendRuns, AutoBendingPathEdges) {
   double bent[3];
   const double friction = autobend(s, ierr, s.elm, wall.pnt, bent);
   EXPECT_EQ(ierr, 0);
-  EXPECT_GT(friction, 0.0);
+  EXPECT_GE(friction, 0.0);
   EXPECT_GT(bent[0] + bent[1], 0.0);
   EXPECT_LE(bent[0] + bent[1], 0.15000000596046448);
 
@@ -294,6 +294,18 @@ TEST(BeadBendRuns, AutoBendingPathEdges) {
   int which = 0;
   const double d[2] = {1.0, 0.0};
   EXPECT_EQ(nextcut(s, s.elm, miss, d, which), 0);
+
+  // Friction acts only while the sheet is pushed along its path over a curved start (the
+  // wall's top ring): a pressure gives it, a pull does not.
+  ElementScratch pushed = wallPoint(s, ringElement(kDieRing, 5));
+  ElementScratch pulled = pushed;
+  for (int i = 0; i < 3; ++i) {
+    pushed.pnt.stress[i] = i < 2 ? -1000.0 : 0.0;
+    pulled.pnt.stress[i] = i < 2 ? 1000.0 : 0.0;
+  }
+  EXPECT_GT(autobend(s, ierr, s.elm, pushed.pnt, out), 0.0);
+  EXPECT_EQ(autobend(s, ierr, s.elm, pulled.pnt, out), 0.0);
+  EXPECT_EQ(ierr, 0);
 }
 
 }  // namespace kolvex::test

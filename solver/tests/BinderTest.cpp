@@ -85,7 +85,7 @@ TEST(CurvedBinder, BlankLiesOnTheCylinderWithinTheFacetSagitta) {
       in);
   ASSERT_TRUE(run.ok()) << run.describe() << run.out;
   QZVZvoData result;
-  result.Parse(fetext::TextSource::FromFile(dir / "part.zvo", 512), ziv_test::MeshOf(d), 0);
+  result.Parse(fetext::TextSource::FromFile(dir / "part.zvo", 512), ZvoMeshOfDeck(d), 0);
   ASSERT_EQ(result.initial.size(), static_cast<std::size_t>(s.npoin));
   for (int i = 1; i <= s.npoin; ++i) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(result.initial[i - 1][k], s.cbind(k + 1, i), 1e-5) << "node " << i;

@@ -106,13 +106,25 @@ TEST(DeckInput, PressurePadsOnlyBehindTheTitleWithP) {
   EXPECT_EQ(t.ppad(1, 2), 0.0);
 }
 
+// The control line counts the elements with a set; lines with set 0 follow
+// them and take no element number. A set-0 line among the counted ones leaves
+// an element without data and ends the run with its message.
 TEST(DeckInput, SkippedElementLinesTakeNoNumber) {
-  std::string d = replace_line(plate_deck(), "1 1 1 0 1 1 2 5 4", "1 0 1 0 1 1 2 5 4");
+  std::string d = replace_line(plate_deck(), "1 1 1 0 1 1 2 5 4", "");
+  d = replace_line(d, "4 1 1 0 1 5 6 9 8", "4 1 1 0 1 5 6 9 8\n1 0 1 0 1 1 2 5 4");
+  d = replace_line(d, "9 4 2 1 0 0 0 0 0 0", "9 3 2 1 0 0 0 0 0 0");
   fs::path dir = test_folder("skipped");
   Solver s;
-  EXPECT_EQ(run_deck(dir, "plate", d, s), 22);  // the last element number stays without a kind
+  EXPECT_EQ(run_deck(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
+  EXPECT_EQ(s.nelem, 3);
   EXPECT_EQ(s.elmlab(1), 2);
-  EXPECT_EQ(s.ltype(4), 0);
+  EXPECT_EQ(s.ltype(3), 1);
+
+  Solver t;
+  EXPECT_EQ(run_deck(dir, "plate", replace_line(plate_deck(), "1 1 1 0 1 1 2 5 4", "1 0 1 0 1 1 2 5 4"), t), 53);
+  EXPECT_TRUE(contains(read_text(dir / "plate.sum"),
+                       " Wrong element data: 1 of the 4 element lines have the set number 0;"))
+      << read_text(dir / "plate.sum");
 }
 
 std::string replace_text(std::string d, const std::string& from, const std::string& to) {

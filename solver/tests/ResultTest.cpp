@@ -84,6 +84,30 @@ TEST(SolverResults, FlatPlateDevelopsIntoItself) {
   EXPECT_EQ(data.edgeLines, 16);
 }
 
+// A deck without steps still leaves a whole result of the start positions (the
+// part laid flat) and the summary's result lines.
+TEST(SolverResults, ZeroStepsLeaveAWholeResult) {
+  const fs::path dir = test_folder("zero_steps");
+  Solver s;
+  ASSERT_EQ(run_deck(dir, "plate", plate_deck(), s), 0);
+  EXPECT_EQ(s.istep, 1);
+  const auto sum = read_lines(dir / "plate.sum");
+  EXPECT_EQ(lineWith(sum, "blank  size"), " The calculated blank  size  is: .....         4.0000 sq. in.");
+  EXPECT_NE(lineWith(sum, "Punch Force: "), "");
+  EXPECT_EQ(lineWith(read_lines(dir / "plate.jad"), "1808"), "0 1808 ***** Completed Analysis on plate *****");
+  const int ids[5] = {0, 1, 2, 3, 4};
+  const int nodeIds[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const int conn[20] = {0, 0, 0, 0, 1, 2, 5, 4, 2, 3, 6, 5, 4, 5, 8, 7, 5, 6, 9, 8};
+  int status = -1;
+  QZVZvoData data(dir / "plate.zvo", 4, ids, 9, nodeIds, conn, 0, status);
+  ASSERT_EQ(status, 0) << data.GetMessage();
+  ASSERT_EQ(data.blank.size(), 9u);
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(data.blank[i][0], s.coord(1, i + 1), 1e-6);
+  ASSERT_EQ(data.points.size(), 4u);
+  for (const auto& element : data.points) EXPECT_EQ(element.size(), 4u);
+  EXPECT_TRUE(data.hasEnergy);
+}
+
 namespace {
 
 // A cylindrical panel of radius r over the angle phi (radians) and width w,

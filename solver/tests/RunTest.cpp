@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -125,8 +126,12 @@ const CheckCase kChecks[] = {
      }},
     {"NotANumber", 91, "'x1.0' is no number",
      [](const std::string& d) { return replace_line(d, "5 1.0 1.0 0.0", "5 x1.0 1.0 0.0"); }},
-    {"TruncatedNodeBlock", 90, "the deck ends inside the nodes (block III)",
+    {"TruncatedNodeBlock", 713, "but the deck holds only 5 more records",
      [](const std::string& d) { return d.substr(0, d.find("5 1.0 1.0 0.0")); }},
+    {"NodeCountBeyondTheDeck", 713, "The control line counts 20000000 nodes, 4 elements,",
+     [](const std::string& d) { return replace_line(d, "9 4 2 1 0 0 0 0 0 0", "20000000 4 2 1 0 0 0 0 0 0"); }},
+    {"StepCountBeyondTheLimit", 713, "The number of steps 2147483647 is above the largest number of steps, 1000",
+     [](const std::string& d) { return replace_line(d, "0 0 0 0 0 -3 0 0 0 1", "0 0 0 0 0 2147483644 0 0 0 1"); }},
     {"TruncatedAfterElements", 90, "the deck ends before the materials (block V)",
      [](const std::string& d) { return d.substr(0, d.find("**********\nblock V -")); }},
 };
@@ -138,7 +143,9 @@ class ModelCheck : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(ModelCheck, FailsWithItsCodeTextAndStatus) {
   const CheckCase& c = GetParam();
   fs::path dir = test_folder(std::string("check_") + c.name);
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(run_deck(dir, "plate", c.edit(plate_deck())), c.merror);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   std::string summary = read_text(dir / "plate.sum");
   EXPECT_TRUE(contains(summary, c.summaryText)) << summary;
   EXPECT_TRUE(contains(summary, " merror= " + std::to_string(c.merror) + "\n")) << summary;

@@ -8,6 +8,8 @@
 #include "QZVMaterial.h"
 #include "QZVZviBasicBCWriter.h"
 #include "QZVZvoData.h"
+#include "QZVException.h"
+#include "QZVZviReader.h"
 #include "QZVZviWriter.h"
 #include "ZviTestDecks.h"
 
@@ -78,7 +80,7 @@ TEST(ZviSolver, KolvexReadsTheWrittenDecks)
         zvo.replace_extension(".zvo");
         ASSERT_TRUE(fs::exists(zvo) && fs::file_size(zvo) > 0) << ReadAll(sum);
         QZVZvoData result;
-        result.Parse(fetext::TextSource::FromFile(zvo, 512), ziv_test::MeshOf(deck), 0);
+        result.Parse(fetext::TextSource::FromFile(zvo, 512), ZvoMeshOfDeck(deck), 0);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.deckControl.NodeCount(), deck.GetNodeCount());
         EXPECT_EQ(result.counts[1], 3 * 4 + 2 * 1);  // three quadrilaterals, two triangles
@@ -130,4 +132,43 @@ TEST(ZviSolver, KolvexRunsTheBinderDeck)
     QZVZvoData result;
     result.Parse(fetext::TextSource::FromFile(zvo, 512), mesh, 0);
     EXPECT_EQ(result.blank.size(), 25u);
+}
+
+// Element lines with set 0 (trimmed elements) follow the elements the control
+// line counts: the written deck reads back as written, kolvex solves it and its
+// result holds the counted elements. A set-0 line before a counted one is refused.
+TEST(ZviSolver, TrimmedElementLinesFollowTheCountedOnes)
+{
+    const testsupport::TempDir tmp("trimmed");
+    const fs::path& dir = tmp.path();
+    QZVZviData deck = SolverDeck(true);
+    const std::size_t counted = deck.elements.size();
+    for (std::size_t i = 0; i < 2; ++i) {
+        ZviElement trimmed = deck.elements[i];
+        trimmed.label = 900 + static_cast<int>(i);
+        trimmed.set = 0;
+        deck.elements.push_back(trimmed);
+    }
+    const fs::path zvi = dir / "trimmed.zvi";
+    QZVZviWriter(deck).Write(zvi);
+    QZVZviReader reader;
+    reader.Read(zvi);
+    EXPECT_EQ(reader.GetElementCount(), static_cast<int>(counted));
+    EXPECT_EQ(reader.GetData().elements, deck.elements);
+
+    const testsupport::RunResult run = Kolvex(dir, zvi);
+    ASSERT_TRUE(run.started && !run.timedOut && run.signal == 0) << run.describe();
+    EXPECT_EQ(run.exitCode, 0) << run.out << ReadAll(dir / "trimmed.sum");
+    const ZvoMesh mesh = ZvoMeshOfDeck(deck);
+    EXPECT_EQ(mesh.elementLabels.size(), counted);
+    QZVZvoData result;
+    result.Parse(fetext::TextSource::FromFile(dir / "trimmed.zvo", 512), mesh, 0);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.deckControl.ElementCount(), static_cast<int>(counted));
+    EXPECT_EQ(result.points.size(), counted);
+    EXPECT_EQ(result.blank.size(), deck.nodes.size());
+
+    std::swap(deck.elements.front(), deck.elements.back());
+    EXPECT_THROW(QZVZviWriter(deck).Write(dir / "refused.zvi"), QZVExceptionInput);
+    EXPECT_FALSE(fs::exists(dir / "refused.zvi"));
 }

@@ -45,17 +45,6 @@ inline void MakeMildSteel(ZviMaterial& m)
 }
 
 // The mesh of a deck as the result reader takes it.
-inline ZvoMesh MeshOf(const QZVZviData& d)
-{
-    ZvoMesh mesh;
-    for (const ZviNode& n : d.nodes) mesh.nodeLabels.push_back(n.label);
-    for (const ZviElement& e : d.elements) {
-        mesh.elementLabels.push_back(e.label);
-        mesh.elementKinds.push_back(e.kind);
-    }
-    return mesh;
-}
-
 inline QZVZviData FullDeck()
 {
     QZVZviData d;
