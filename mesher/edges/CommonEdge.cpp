@@ -2,6 +2,8 @@
 // matching of a neighbour's nodes, the section node placement and the grading.
 #include "edges/CommonEdge.h"
 
+#include "base/FloatToInt.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -426,7 +428,7 @@ void CommonEdges::match_edge_nodes(int K, int x, int e2, int pairClass, int sing
       }
       if (d < W) {
         if (single == 1) buildSeg();
-        int si = std::max(0, static_cast<int>(t));
+        int si = clampToInt(t, 0, kMaxBdyPts);
         int s = pointAt(x, si);
         if (s == kNil) s = lastOf(x);
         int xs = P(s).next;
@@ -634,7 +636,7 @@ void CommonEdges::candidates(int K, int x, int pass, float M) {
   const int ns = m_.drv.SELSURF[K + 1];
   std::vector<std::pair<int, int>> remember;  // (point s, new point)
   for (const Cand& c : kept) {
-    int s = static_cast<int>(c.t);
+    int s = clampToInt(c.t, 0, kMaxBdyPts);
     int ps = pointAt(x, s);
     if (ps == kNil) continue;
     int nb = kNil, na = kNil;
@@ -718,8 +720,7 @@ void CommonEdges::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::vec
       int dst = 0;
       DIVIDE_POLY(xyz.data(), par.data(), n, 2, outv, dst);
       t = outv[1];
-      si = static_cast<int>(t);
-      if (si > n - 2) si = n - 2;
+      si = clampToInt(t, 0, n - 2);
       float Pm[3];
       for (int d = 0; d < 3; ++d) Pm[d] = pt(si)[d] + (t - si) * (pt(si + 1)[d] - pt(si)[d]);
       NEAREST_UV_SEG(m_, ns, pt(si), pt(si + 1), u[static_cast<std::size_t>(si)], v[static_cast<std::size_t>(si)],
@@ -742,8 +743,7 @@ void CommonEdges::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::vec
       int dst = 0;
       DIVIDE_POLY(sx.data(), par.data(), 9, 2, outv, dst);
       t = outv[1];
-      si = static_cast<int>(t);
-      if (si > 7) si = 7;
+      si = clampToInt(t, 0, 7);
       float Pm[3];
       for (int d = 0; d < 3; ++d)
         Pm[d] = sx[3 * static_cast<std::size_t>(si) + d] + (t - si) * (sx[3 * static_cast<std::size_t>(si + 1) + d] - sx[3 * static_cast<std::size_t>(si) + d]);
@@ -838,7 +838,7 @@ void CommonEdges::placeSection(int K, int x, int S, int p, std::vector<int>& buf
   if (uniform_ && Ls < 0.2f * h_) {
     nseg = 1;
   } else {
-    nseg = static_cast<int>(Ls / size + 0.5f);
+    nseg = clampToInt(Ls / size + 0.5f, 0, 501);
   }
   if (uniform_) {
     if (singleHole) {
@@ -862,8 +862,7 @@ void CommonEdges::placeSection(int K, int x, int S, int p, std::vector<int>& buf
     divided = dst == 0;
   }
   auto divisionPoint = [&](float t, float* D, float& du, float& dv) {
-    int d = static_cast<int>(t);
-    if (d > nb - 2) d = nb - 2;
+    int d = clampToInt(t, 0, std::max(nb - 2, 0));
     float g = t - d;
     float Pm[3];
     for (int k = 0; k < 3; ++k) Pm[k] = bx[3 * static_cast<std::size_t>(d) + k] + g * (bx[3 * static_cast<std::size_t>(d + 1) + k] - bx[3 * static_cast<std::size_t>(d) + k]);
@@ -1301,7 +1300,7 @@ void CommonEdges::insert_fixed_points(int head) {
         if (status_ != 0) return;
       }
       lastKept = m_.nod.XYZ[id].data();
-      int s = pointAt(x, static_cast<int>(f.t));
+      int s = pointAt(x, clampToInt(f.t, 0, kMaxBdyPts));
       if (s == kNil) continue;
       int succ = P(s).next;
       float uu = f.fromA ? P(s).u : fix_.bu[f.idx], vv = f.fromA ? P(s).v : fix_.bv[f.idx];
@@ -1352,10 +1351,10 @@ void CommonEdges::add_small_patch_points() {
     if (polyLength(edges[shortest]) > 3 * h) continue;
     LOAD_SURF(m_, ns);
     auto propose = [&](int e, float t) {
-      int s = pointAt(e, static_cast<int>(t));
+      int s = pointAt(e, clampToInt(t, 0, kMaxBdyPts));
       if (s == kNil) return;
       int n = P(s).next == kNil ? s : P(s).next;
-      float f = t - static_cast<int>(t);
+      float f = t - static_cast<float>(clampToInt(t, 0, kMaxBdyPts));
       float q[3];
       for (int d = 0; d < 3; ++d) q[d] = coordOf(s)[d] + f * (coordOf(n)[d] - coordOf(s)[d]);
       float qu = P(s).u + f * (P(n).u - P(s).u), qv = P(s).v + f * (P(n).v - P(s).v);

@@ -148,11 +148,11 @@ LinSurface quarterCylinder(int id, double r, double len, bool uvCurves) {
   return s;
 }
 
-int runPellum(const std::vector<std::string>& args, std::string& console) {
+int runPellum(const std::vector<std::string>& args, std::string& console, MesherParts* parts) {
   char* buf = nullptr;
   std::size_t size = 0;
   std::FILE* f = open_memstream(&buf, &size);
-  int rc = pellumMain(args, f);
+  int rc = pellumMain(args, f, parts);
   std::fclose(f);
   console.assign(buf, size);
   std::free(buf);

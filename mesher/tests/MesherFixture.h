@@ -9,8 +9,11 @@
 
 #include "TempDir.h"
 #include "base/MesherState.h"
+#include "run/MesherParts.h"
 
 namespace pellum::test {
+
+using pellum::MesherParts;
 
 // A private temporary folder, removed at the end of the test.
 using ScratchDir = testsupport::TempDir;
@@ -53,6 +56,7 @@ LinSurface plate(int id, double x0, double x1, double y0, double y1, double z, b
 LinSurface quarterCylinder(int id, double r, double len, bool uvCurves);
 
 // Runs the program's entry on the arguments with the console captured.
-int runPellum(const std::vector<std::string>& args, std::string& console);
+int runPellum(const std::vector<std::string>& args, std::string& console,
+              MesherParts* parts = nullptr);
 
 }  // namespace pellum::test
