@@ -102,7 +102,6 @@ TEST(RunDriver, QualityCriteria) {
 namespace {
 
 // A stand-in per-surface mesher that meshes no surface.
-// The per-surface mesher meshes nothing.
 class MeshesNothing : public PellumParts {
  public:
   void meshSurface(Mesher&, int, int*, int*, int, float*, float*, const float*, int, int, int&,
@@ -182,23 +181,23 @@ TEST(RunDriver, StepLinesInTheMessageFile) {
 
 namespace {
 
-// A stand-in per-surface mesher: the first surface gets one triangle on its boundary
-// nodes, every other surface ends as if a work list had run full.
+// A stand-in per-surface mesher: every surface gets one triangle on its boundary nodes,
+// and every surface after the first ends as if a work list had run full.
 class OneTriangleThenFull : public PellumParts {
  public:
   int surfacesSeen = 0;
-  void meshSurface(Mesher& m, int, int* ids, int*, int, float*, float*, const float*, int,
-                   int part, int&, int, int& status) override {
-    if (surfacesSeen++ == 0) {
-      const int nodes[3] = {ids[1], ids[2], ids[3]};
-      ADD_ELM(m, nodes, 2, part, 3, 0);
-      status = 0;
-    } else {
-      status = 4;
-    }
+  void meshSurface(Mesher& m, int, int* ids, int* loopEnd, int, float*, float*, const float*,
+                   int, int part, int&, int, int& status) override {
+    // Each surface gets a triangle across its loop; the second then ends as if a work
+    // list ran full.
+    const int nodes[3] = {ids[1], ids[2], ids[loopEnd[1] - 1]};
+    ADD_ELM(m, nodes, 4, part, 3, 0);
+    status = surfacesSeen++ == 0 ? 0 : 4;
   }
   void smoothRange(Mesher&, int, int, int, int) override {}
   bool surfaceCovered(Mesher&, int, int) override { return true; }
+  // The lone triangles stay as they are.
+  void improveQuality(Mesher&, int, int, int, int) override {}
 };
 
 }  // namespace
@@ -217,6 +216,12 @@ TEST(RunDriver, IncompleteMeshIsWrittenButFailsTheRun) {
   // The mesh of the surfaces that meshed is there, and the run says it is incomplete.
   EXPECT_EQ(rc, 3) << out;
   EXPECT_TRUE(std::filesystem::exists(dir / "velt.dat"));
+  // The surface not meshed left nothing behind: one triangle, of the first surface.
+  const std::string dat = readFile(dir / "velt.dat");
+  int triangles = 0;
+  for (std::size_t at = dat.find("CTRIA3"); at != std::string::npos; at = dat.find("CTRIA3", at + 1))
+    ++triangles;
+  EXPECT_EQ(triangles, 1) << dat;
   EXPECT_NE(out.find(" SURFACES NOT MESHED:"), std::string::npos) << out;
   EXPECT_NE(readFile(dir / "velt.msg").find(" SURFACES NOT MESHED:"), std::string::npos);
 }

@@ -175,3 +175,20 @@ TEST(PellumCheck, Plates)
 }
 
 }  // namespace
+
+namespace {
+
+// A hole too small for the element size is meshed over; the log names it.
+TEST(PellumCheck, HoleLeftOutIsNamed)
+{
+    const PlaneLine triangle{{50, 25, 0}, {52, 25, 0}, {51, 27, 0}, {50, 25, 0}};
+    const Outcome o = runPlane("tiny_hole", planeLin(0, 100, 0, 50, {rectangle(0, 0, 100, 50), triangle}), "10");
+    EXPECT_EQ(o.rc, 0) << o.msg;
+    EXPECT_NE(o.msg.find("HOLE OF 4 NODES LEFT OUT ON SURFACE      1"), std::string::npos) << o.msg;
+    ASSERT_TRUE(o.read) << o.error;
+    const MeshReport rep = checkMesh(o.mesh);
+    EXPECT_TRUE(rep.sound()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 1u) << rep.summary();
+}
+
+}  // namespace
