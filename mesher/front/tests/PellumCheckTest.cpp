@@ -52,21 +52,16 @@ int count(const std::string& text, const std::string& what)
 // The bundled cup through the IGES translator, then pellum at one size.
 Outcome runCup(const std::string& size)
 {
-    const testsupport::TempDir dir("pellum_check_cup_" + size);
-    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.igs", dir / "square_cup.igs");
-    testsupport::RunOptions in;
-    in.workDir = dir.path();
-    const auto velquor =
-        testsupport::runProgram({testsupport::programPath("VELQUOR"), "-i", "square_cup.igs"}, in);
-    EXPECT_TRUE(velquor.ok()) << velquor.describe();
-    const auto run = testsupport::runProgram(
-        {testsupport::programPath("pellum"), "-q", "-l", "square_cup.lin", "-u", size}, in);
-    EXPECT_TRUE(run.started && !run.timedOut) << run.describe();
+    PellumOutput out = runPellumOnIges("check_cup_" + size, DREVANTO_SOURCE_DIR "/examples/square_cup.igs",
+                                       {"-u", size});
+    EXPECT_TRUE(out.translation.ok()) << out.translation.describe();
+    EXPECT_TRUE(out.run.started && !out.run.timedOut) << out.run.describe();
     Outcome o;
-    o.rc = run.exitCode;
-    o.read = readNastran(dir / "velt.dat", o.mesh, o.error);
-    std::ifstream msg(dir / "velt.msg");
-    o.msg.assign(std::istreambuf_iterator<char>(msg), {});
+    o.rc = out.run.exitCode;
+    o.read = out.read;
+    o.mesh = std::move(out.mesh);
+    o.msg = out.msg;
+    o.error = out.error;
     return o;
 }
 
