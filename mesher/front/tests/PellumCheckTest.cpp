@@ -49,33 +49,31 @@ int count(const std::string& text, const std::string& what)
     return n;
 }
 
+Outcome outcomeOf(PellumOutput&& out)
+{
+    EXPECT_TRUE(out.run.started && !out.run.timedOut) << out.run.describe();
+    Outcome o;
+    o.rc = out.run.exitCode;
+    o.read = out.read;
+    o.mesh = std::move(out.mesh);
+    o.msg = std::move(out.msg);
+    o.error = std::move(out.error);
+    return o;
+}
+
 // The bundled cup through the IGES translator, then pellum at one size.
 Outcome runCup(const std::string& size)
 {
     PellumOutput out = runPellumOnIges("check_cup_" + size, DREVANTO_SOURCE_DIR "/examples/square_cup.igs",
                                        {"-u", size});
     EXPECT_TRUE(out.translation.ok()) << out.translation.describe();
-    EXPECT_TRUE(out.run.started && !out.run.timedOut) << out.run.describe();
-    Outcome o;
-    o.rc = out.run.exitCode;
-    o.read = out.read;
-    o.mesh = std::move(out.mesh);
-    o.msg = out.msg;
-    o.error = out.error;
-    return o;
+    return outcomeOf(std::move(out));
 }
 
 Outcome runPlane(const std::string& name, const std::string& lin, const std::string& size)
 {
     PellumOutput out = runPellumOnLin("check_" + name, lin, {"-u", size, "-s", "0"});
-    EXPECT_TRUE(out.run.started && !out.run.timedOut) << out.run.describe();
-    Outcome o;
-    o.rc = out.run.exitCode;
-    o.read = out.read;
-    o.mesh = std::move(out.mesh);
-    o.msg = out.msg;
-    o.error = out.error;
-    return o;
+    return outcomeOf(std::move(out));
 }
 
 // A plate 0..200 by 0..100 with a hole of radius 20 in its middle, on a plane whose
