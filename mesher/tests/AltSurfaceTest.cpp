@@ -17,13 +17,6 @@ using namespace pellum::test;
 
 namespace {
 
-std::unique_ptr<CapturedMesher> withSurfaces(const std::vector<LinSurface>& s) {
-  auto cm = std::make_unique<CapturedMesher>();
-  std::string t = "VELT DATA\nPART P1\n";
-  for (const auto& x : s) t += linSurface(x);
-  readLinText(*cm->m, t);
-  return cm;
-}
 
 // A 100 x 50 plate whose (u,v) curve is the triangle (0,0), (1,0), (0,1).
 LinSurface trianglePlate(int id) {

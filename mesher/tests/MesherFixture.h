@@ -52,6 +52,8 @@ struct LinSurface {
 std::string linSurface(const LinSurface& s);
 // A flat bilinear plate x0..x1 by y0..y1 at z, with its 3-D boundary and (u,v) curve.
 LinSurface plate(int id, double x0, double x1, double y0, double y1, double z, bool uvCurves);
+// A state holding the given surfaces in part P1.
+std::unique_ptr<CapturedMesher> withSurfaces(const std::vector<LinSurface>& s);
 // A rational quarter cylinder of radius r about the z axis, length len along z.
 LinSurface quarterCylinder(int id, double r, double len, bool uvCurves);
 

@@ -292,6 +292,8 @@ TEST(ReadLin, ProgramOnBadGeometry) {
     const std::string msg = readFile(dir / "velt.msg");
     EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
     EXPECT_EQ(std::filesystem::exists(dir / "velt.dat"), c.rc == 3);
-    if (c.rc == 3) EXPECT_NE(out.find(" SURFACES NOT MESHED:           1"), std::string::npos) << out;
+    if (c.rc == 3) {
+      EXPECT_NE(out.find(" SURFACES NOT MESHED:           1"), std::string::npos) << out;
+    }
   }
 }
