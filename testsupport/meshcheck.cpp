@@ -29,6 +29,59 @@ double elemArea(const MeshData& m, const std::vector<int>& e)
     return 0.5 * std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
 }
 
+using V3 = std::array<double, 3>;
+
+V3 sub(const V3& a, const V3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Unit normal of an element from the fan of its corners (zero when it has no area).
+V3 elemNormal(const MeshData& m, const std::vector<int>& e)
+{
+    V3 s{0, 0, 0};
+    const V3& a = m.xyz[e[0]];
+    for (std::size_t k = 1; k + 1 < e.size(); ++k) {
+        const V3 u = sub(m.xyz[e[k]], a), v = sub(m.xyz[e[k + 1]], a);
+        s[0] += u[1] * v[2] - u[2] * v[1];
+        s[1] += u[2] * v[0] - u[0] * v[2];
+        s[2] += u[0] * v[1] - u[1] * v[0];
+    }
+    const double l = std::sqrt(dot(s, s));
+    if (l > 0) s = {s[0] / l, s[1] / l, s[2] / l};
+    return s;
+}
+
+// Coincident used nodes (closer than tol) and used nodes inside a free edge.
+void nodeChecks(const MeshData& m, const std::set<int>& used,
+                const std::vector<std::pair<int, int>>& freeEdges, MeshReport& r)
+{
+    double lo = 1e300, hi = -1e300;
+    for (int id : used)
+        for (double c : m.xyz[id]) lo = std::min(lo, c), hi = std::max(hi, c);
+    const double tol = 1e-5 * std::max(1.0, hi - lo);
+    std::vector<int> byX(used.begin(), used.end());
+    std::sort(byX.begin(), byX.end(), [&](int a, int b) { return m.xyz[a][0] < m.xyz[b][0]; });
+    for (std::size_t i = 0; i < byX.size(); ++i)
+        for (std::size_t j = i + 1; j < byX.size() && m.xyz[byX[j]][0] - m.xyz[byX[i]][0] <= tol; ++j) {
+            const V3 d = sub(m.xyz[byX[j]], m.xyz[byX[i]]);
+            if (dot(d, d) <= tol * tol) ++r.coincidentNodes;
+        }
+    std::set<int> hanging;
+    for (const auto& [a, b] : freeEdges) {
+        const V3 ab = sub(m.xyz[b], m.xyz[a]);
+        const double l2 = dot(ab, ab);
+        if (l2 <= 0) continue;
+        for (int id : byX) {
+            if (id == a || id == b) continue;
+            const V3 ap = sub(m.xyz[id], m.xyz[a]);
+            const double t = dot(ap, ab) / l2;
+            if (t <= 1e-3 || t >= 1 - 1e-3) continue;
+            const V3 off{ap[0] - t * ab[0], ap[1] - t * ab[1], ap[2] - t * ab[2]};
+            if (dot(off, off) <= 1e-6 * l2) hanging.insert(id);
+        }
+    }
+    r.hangingNodes = int(hanging.size());
+}
+
 }  // namespace
 
 MeshReport checkMesh(const MeshData& m,
@@ -81,12 +134,14 @@ MeshReport checkMesh(const MeshData& m,
             undirected[{k.second, k.first}].second += c;
     }
     std::map<int, std::vector<int>> freeNext;  // free directed edges a -> b
+    std::vector<std::pair<int, int>> freeEdges;
     int nfree = 0;
     for (const auto& [k, c] : undirected) {
         const int total = c.first + c.second;
         if (total > 2) ++r.nonManifold;
         if (total == 2 && (c.first == 2 || c.second == 2)) ++r.misoriented;
         if (total == 1) {
+            freeEdges.push_back(k);
             if (c.first == 1)
                 freeNext[k.first].push_back(k.second);
             else
@@ -132,6 +187,23 @@ MeshReport checkMesh(const MeshData& m,
         }
     }
     r.openFreeEdges = nfree - inLoops;
+    // Elements folded onto an edge neighbour.
+    std::map<std::pair<int, int>, std::vector<std::size_t>> byEdge;
+    for (std::size_t i = 0; i < m.elems.size(); ++i) {
+        const auto& e = m.elems[i];
+        for (std::size_t k = 0; k < e.size(); ++k) {
+            const int a = e[k], b = e[(k + 1) % e.size()];
+            byEdge[{std::min(a, b), std::max(a, b)}].push_back(i);
+        }
+    }
+    std::set<std::size_t> folded;
+    for (const auto& [edge, list] : byEdge) {
+        if (list.size() != 2) continue;
+        const V3 n1 = elemNormal(m, m.elems[list[0]]), n2 = elemNormal(m, m.elems[list[1]]);
+        if (dot(n1, n2) < -0.5) folded.insert(list[0]), folded.insert(list[1]);
+    }
+    r.folded = int(folded.size());
+    nodeChecks(m, used, freeEdges, r);
     if (surfDist)
         for (int id : used) r.maxSurfDist = std::max(r.maxSurfDist, surfDist(m.xyz[id]));
     return r;
@@ -145,7 +217,8 @@ std::string MeshReport::summary() const
     for (std::size_t k = 0; k < freeLoops.size(); ++k) s << (k ? " " : "") << freeLoops[k];
     s << "], open free edges " << openFreeEdges << ", non-manifold " << nonManifold
       << ", misoriented " << misoriented << ", inverted (u,v) " << invertedUV << ", degenerate "
-      << degenerate << ", area " << area << ", max surface distance " << maxSurfDist;
+      << degenerate << ", folded " << folded << ", coincident nodes " << coincidentNodes
+      << ", hanging nodes " << hangingNodes << ", area " << area << ", max surface distance " << maxSurfDist;
     return s.str();
 }
 

@@ -27,6 +27,10 @@ struct MeshReport {
     int misoriented = 0;          // shared edges run the same way in both elements
     int invertedUV = 0;           // elements against the majority turn in (u, v)
     int degenerate = 0;           // elements with a repeated node
+    int folded = 0;               // elements folded back onto an edge neighbour (normals
+                                  // more than 120 degrees apart): they overlap it
+    int coincidentNodes = 0;      // used nodes lying on an other used node
+    int hangingNodes = 0;         // used nodes lying inside a free edge
     double area = 0.0;            // 3-D area
     double maxSurfDist = 0.0;     // largest node distance from the surface
 
@@ -34,6 +38,11 @@ struct MeshReport {
     bool conforming() const
     {
         return nonManifold == 0 && misoriented == 0 && openFreeEdges == 0 && degenerate == 0;
+    }
+    // Conforming, and no element lies over another or hangs on a node of another.
+    bool sound() const
+    {
+        return conforming() && folded == 0 && coincidentNodes == 0 && hangingNodes == 0;
     }
     std::string summary() const;
 };

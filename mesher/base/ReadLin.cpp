@@ -87,6 +87,12 @@ namespace {
 
 constexpr int kRec = 80;
 
+bool inRange(const float* p, int n) {
+  for (int k = 0; k < n; ++k)
+    if (!(std::fabs(p[k]) <= kMaxCoordinate)) return false;
+  return true;
+}
+
 class LinReader {
  public:
   LinReader(Mesher& m, std::FILE* f, int source) : m_(m), f_(f), source_(source) {}
@@ -266,6 +272,8 @@ void LinReader::onLine() {
 
 void LinReader::dropSurface(bool giveBack) {
   SurfTab& s = m_.srf;
+  // A surface of a meshed part that could not be read is one the mesh lacks.
+  if (part_ > 0 && part_ <= m_.lin.NPART && m_.lin.PARTMESH[part_] > 0) ++m_.surfacesFailed;
   s.NSURF -= 1;
   s.NSEQ -= 1;
   nItems_ -= 1;
@@ -285,7 +293,7 @@ int LinReader::READ_BSPL(int& status) {
   auto fail = [&](int st) {
     status = st;
     if (st == 1) {
-      msg(" ERROR IN READING B-SPLINE SURFACE");
+      msg(" ERROR IN READING B-SPLINE SURFACE" + kestor::fmtI(nSurfRec_, 6));
     } else {
       msg(" NO. OF SURFACE PARAMETER EXCEEDS LIMIT");
     }
@@ -316,7 +324,7 @@ int LinReader::READ_BSPL(int& status) {
       if (s.NSPARR + inRec > s.MAXSPARR) return fail(2);
       for (int k = 0; k < inRec; ++k) {
         float x;
-        if (!readRealField(rec_ + k * w, w, x)) return fail(1);
+        if (!readRealField(rec_ + k * w, w, x) || !inRange(&x, 1)) return fail(1);
         s.SPARR[++s.NSPARR] = x;
       }
       left -= inRec;
@@ -329,6 +337,7 @@ int LinReader::READ_BSPL(int& status) {
     float p[3];
     for (int k = 0; k < 3; ++k)
       if (!readRealField(rec_ + k * w, w, p[k])) return fail(1);
+    if (!inRange(p, 3)) return fail(1);
     s.NCPT += 1;
     const float f = m_.nod.UNITF;
     s.CPT[s.NCPT] = {p[0] * f, p[1] * f, p[2] * f};
@@ -338,7 +347,7 @@ int LinReader::READ_BSPL(int& status) {
     if (!next()) return status;
     for (int k = 0; k < 2; ++k) {
       float x;
-      if (!readRealField(rec_ + k * w, w, x)) return fail(1);
+      if (!readRealField(rec_ + k * w, w, x) || !inRange(&x, 1)) return fail(1);
       s.SPARR[++s.NSPARR] = x;
     }
   }
@@ -371,7 +380,7 @@ bool LinReader::onSurf() {
   rec[2] = part_;
   rec[11] = idAfterKeyword();
   if (!next()) {
-    msg("NO BOUNDARY SPECIFIED ON SURFACE");
+    msg("NO BOUNDARY SPECIFIED ON SURFACE" + kestor::fmtI(nSurfRec_, 6));
     dropSurface(true);
     return true;
   }
@@ -408,7 +417,7 @@ bool LinReader::onSurf() {
     }
     if (st == 2) {
       dropSurface(true);
-      msg("THE SIZE OF SURFACE EXCEEDS LIMIT");
+      msg("THE SIZE OF SURFACE EXCEEDS LIMIT" + kestor::fmtI(nSurfRec_, 6));
       return false;
     }
   }
@@ -423,7 +432,13 @@ bool LinReader::onSurf() {
     int n = l.NBPT - lineFirst;
     if (n > kMaxLinePoints && tooLong == 0) tooLong = n;
   };
+  bool outOfRange = false;  // a boundary point beyond the coordinate range
   auto finish = [&]() {
+    if (outOfRange) {
+      msg("COORDINATE OUT OF RANGE ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
+      dropSurface(true);
+      return;
+    }
     if (stored > 0 && stored >= nbl) {
       closeBLine();
       if (tooLong > 0) {
@@ -433,7 +448,7 @@ bool LinReader::onSurf() {
       }
     } else {
       if (stored == 0) {
-        msg("NO BOUNDARY SPECIFIED ON SURFACE");
+        msg("NO BOUNDARY SPECIFIED ON SURFACE" + kestor::fmtI(nSurfRec_, 6));
       } else {
         msg("LESS BOUNDARY LINES THAN SPECIFIED ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
       }
@@ -443,8 +458,12 @@ bool LinReader::onSurf() {
   float p[3];
   while (next()) {
     if (isPoint(p)) {
+      if (!inRange(p, 3)) {
+        outOfRange = true;
+        continue;
+      }
       if (l.NBPT + 1 > l.MAXBPT) {
-        msg("NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT");
+        msg("NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
         dropSurface(true);
         return false;
       }
@@ -460,7 +479,7 @@ bool LinReader::onSurf() {
       if (b <= nbl) {
         nLineRec_ += 1;
         if (l.NBLINE + 1 > l.MAXBLINE) {
-          msg("NUMBER OF BOUNDARY LINES EXCEEDED LIMIT");
+          msg("NUMBER OF BOUNDARY LINES EXCEEDED LIMIT ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
           dropSurface(true);
           return false;
         }
@@ -482,7 +501,7 @@ bool LinReader::onSurf() {
       return true;
     }
     if (++unknown >= 51) {
-      msg("ERROR IN READING INPUT DATA FILE");
+      msg("ERROR IN READING INPUT DATA FILE ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
       dropSurface(true);
       return false;
     }
@@ -511,6 +530,10 @@ void LinReader::run() {
       lastWasNewPart_ = false;
       // Points outside a model line belong to nothing and are passed over.
       if (state_ != 2 && state_ != 4) continue;
+      if (!inRange(p, 3)) {
+        msg("COORDINATE OUT OF RANGE ON LINE " + kestor::fmtI(nLineRec_, 5));
+        continue;
+      }
       if (m.lin.NPT + 1 > m.lin.MAXPT) {
         msg("NUMBER OF POINTS EXCEEDS LIMIT");
         closeLine();

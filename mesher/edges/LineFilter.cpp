@@ -1,5 +1,7 @@
 #include "edges/LineFilter.h"
 
+#include "base/FloatToInt.h"
+
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -277,7 +279,7 @@ void split_line_points(const float* xyz, const float* uvw, int n, float levelLen
     int st = 0;
     DIVIDE_POLY(buf.data(), par.data(), b - a + 1, 2, out, st);
     if (st != 0) return;
-    int mid = static_cast<int>(out[1] + 0.5f);
+    int mid = clampToInt(out[1] + 0.5f, a, b);
     if (mid <= a) mid = a + 1;
     if (mid >= b) mid = b - 1;
     const float* pm = xyz + 3 * pts[static_cast<std::size_t>(mid)];

@@ -135,6 +135,40 @@ void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners,
   }
 }
 
+int edgeSampleCount(int k) { return sampleCount(k); }
+
+void SURF_CURVE_LINES(Mesher& m, int ns, bool thin, EdgeLines& e, int& groupCounter) {
+  const auto& rec = m.srf.SURF[ns];
+  const int nbl = rec[7], firstLine = rec[8];
+  int h = nbl % 2 == 0 ? nbl / 2 + 1 : (nbl + 1) / 2 + 1;
+  for (int k = h; k <= nbl; ++k) {
+    int l = firstLine + k - 1;
+    int a = l <= 1 ? 1 : m.lin.BLPT[l - 1] + 1, b = m.lin.BLPT[l];
+    int np = b - a + 1;
+    if (np < 2) continue;
+    int extra = np < 121 ? 120 / (np - 1) : 0;
+    if (thin && nbl > 20) extra = 0;
+    else if (thin && nbl >= 11 && extra > 1) extra = 1;
+    float p[3];
+    for (int q = a; q <= b; ++q) {
+      float u = m.lin.BPT[q][0], v = m.lin.BPT[q][1];
+      EVAL_SURF(m, ns, 1, u, v, p);
+      pushPoint(e, p, u, v);
+      if (q == b) break;
+      float un = m.lin.BPT[q + 1][0], vn = m.lin.BPT[q + 1][1];
+      for (int x = 1; x <= extra; ++x) {
+        float f = static_cast<float>(x) / static_cast<float>(extra + 1);
+        float ui = u + f * (un - u), vi = v + f * (vn - v);
+        EVAL_SURF(m, ns, 1, ui, vi, p);
+        pushPoint(e, p, ui, vi);
+      }
+    }
+    e.end.push_back(e.points());
+    e.type.push_back(1);
+    e.group.push_back(++groupCounter);
+  }
+}
+
 void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out) {
   out.clear();
   if (ns < 1 || ns > m.srf.NSURF) return;
@@ -142,7 +176,7 @@ void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out) {
   const CurSurf& c = m.cur;
   int nu = sampleCount(c.K1), nv = sampleCount(c.K2);
   const auto& rec = m.srf.SURF[ns];
-  const int nbl = rec[7], pcf = rec[10], firstLine = rec[8];
+  const int nbl = rec[7], pcf = rec[10];
   int groupCounter = 0;
   EdgeLines e;
   int nBox = 0;
@@ -155,33 +189,7 @@ void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out) {
   sizeReport(m, ns, e);
   bool curves = pcf > 0 && nbl > 1;
   if (curves) {
-    int h = nbl % 2 == 0 ? nbl / 2 + 1 : (nbl + 1) / 2 + 1;
-    for (int k = h; k <= nbl; ++k) {
-      int l = firstLine + k - 1;
-      int a = l <= 1 ? 1 : m.lin.BLPT[l - 1] + 1, b = m.lin.BLPT[l];
-      int np = b - a + 1;
-      if (np < 2) continue;
-      int extra = np < 121 ? 120 / (np - 1) : 0;
-      if (nbl > 20) extra = 0;
-      else if (nbl >= 11 && extra > 1) extra = 1;
-      float p[3];
-      for (int q = a; q <= b; ++q) {
-        float u = m.lin.BPT[q][0], v = m.lin.BPT[q][1];
-        EVAL_SURF(m, ns, 1, u, v, p);
-        pushPoint(e, p, u, v);
-        if (q == b) break;
-        float un = m.lin.BPT[q + 1][0], vn = m.lin.BPT[q + 1][1];
-        for (int x = 1; x <= extra; ++x) {
-          float f = static_cast<float>(x) / static_cast<float>(extra + 1);
-          float ui = u + f * (un - u), vi = v + f * (vn - v);
-          EVAL_SURF(m, ns, 1, ui, vi, p);
-          pushPoint(e, p, ui, vi);
-        }
-      }
-      e.end.push_back(e.points());
-      e.type.push_back(1);
-      e.group.push_back(++groupCounter);
-    }
+    SURF_CURVE_LINES(m, ns, true, e, groupCounter);
     sizeReport(m, ns, e);
   }
   std::vector<std::pair<int, int>> corners;

@@ -27,6 +27,13 @@ struct EdgeLines {
 // SURF_EDGE_LINES: the boundary of surface ns as pieces cut at corners, with TYPE and
 // GROUP (1 for the outer loop).  Makes ns the current surface.
 void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out);
+// The sample count of the box sides of SURF_EDGE_LINES for K + 1 control points.
+int edgeSampleCount(int k);
+// The (u,v) curves of the second half of surface ns's boundary lines as polylines of
+// surface points (TYPE 1, GROUP the counter raised by one each), with points inserted at
+// equal (u,v) steps into curves of fewer than 121 points; thin: fewer insertions for
+// surfaces of more than 10 boundary lines, none above 20.  ns must be current.
+void SURF_CURVE_LINES(Mesher& m, int ns, bool thin, EdgeLines& e, int& groupCounter);
 // SURF_BOX_EDGES: the four sides of the current surface's parameter box (nu, nv points;
 // below 1 replaced by 3*K+3 and written back).  Appends points and ends to `out`.
 void SURF_BOX_EDGES(Mesher& m, int ns, int& nu, int& nv, EdgeLines& out);

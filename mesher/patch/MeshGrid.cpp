@@ -1,5 +1,7 @@
 // Offset lines and the grid patch mesher.
+#include "CornerNode.h"
 #include "PatchMeshers.h"
+#include "base/FloatToInt.h"
 #include "store/VecUtil.h"
 
 #include <cmath>
@@ -86,9 +88,9 @@ int OFFSET_LINE(PatchCtx& c, const PatchLoop& l, int i1, int i2, int a, float ua
                 const float s = std::sqrt(std::fmax(0.0f, (1.0f - cc) * 0.5f));
                 if (s > 0.1f) d /= s;
             }
-            const int err = h.offsetPoint(c.ns, tPrev, lenPrev, t, len, ePrev, lenPrev3, e, len3,
-                                          dUV, d, l.u.data(), l.v.data(), l.ids.data(), j, bend,
-                                          tu, tv, tp);
+            const int err = OFFSET_POINT(h, c.ns, tPrev, lenPrev, t, len, ePrev, lenPrev3, e, len3,
+                                         dUV, d, l.u.data(), l.v.data(), l.ids.data(), j, bend,
+                                         tu, tv, tp);
             if (err != 0) {
                 out.np = np;
                 return err;
@@ -126,7 +128,7 @@ int OFFSET_LINE(PatchCtx& c, const PatchLoop& l, int i1, int i2, int a, float ua
         float L = 0.0f;
         for (int k = 2; k <= np; ++k) L += dist3(&out.xyz[3 * k - 6], &out.xyz[3 * k - 3]);
         if (std::fabs(L / float(i2 - i1) - c.size) >= 0.1f * c.size)
-            ndiv = int(L / c.size);
+            ndiv = clampToInt(L / c.size, 0, OffsetPolyline::kCap);
         else
             ndiv = i2 - i1;
         if (ndiv < 1) ndiv = 1;
@@ -137,7 +139,7 @@ int OFFSET_LINE(PatchCtx& c, const PatchLoop& l, int i1, int i2, int a, float ua
 
 void polyAt(const OffsetPolyline& pl, float t, float& u, float& v)
 {
-    const int k = int(std::floor(t)) + 1;
+    const int k = clampToInt(std::floor(t), -1, pl.np) + 1;
     const float f = t - std::floor(t);
     if (k < pl.np) {
         u = pl.u[k] + f * (pl.u[k + 1] - pl.u[k]);

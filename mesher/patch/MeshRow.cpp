@@ -1,5 +1,6 @@
 // The row mesher of the patch meshers: one layer of elements along a stretch.
 #include "PatchMeshers.h"
+#include "base/FloatToInt.h"
 #include "store/VecUtil.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ int straightChain(PatchCtx& c, int sid, float su, float sv, int eid, float eu, f
         float L = 0.0f;
         for (int k = 2; k <= pl.np; ++k) L += dist3(&pl.xyz[3 * k - 6], &pl.xyz[3 * k - 3]);
         const float a = L / float(nseg);
-        m = std::fabs(a - c.size) >= 0.1f * c.size ? int(L / c.size) : nseg;
+        m = std::fabs(a - c.size) >= 0.1f * c.size ? clampToInt(L / c.size, 0, OffsetPolyline::kCap) : nseg;
         if (m < 1) m = 1;
     }
     if (m + 1 > OffsetPolyline::kCap) return listFull(c, "MESH_ROW");

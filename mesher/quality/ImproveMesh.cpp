@@ -97,6 +97,48 @@ bool reorderConforms(Mesher& m, const NodeElmMap& map, int e, const int* oldN,
   return true;
 }
 
+
+// Whether element e (n nodes nd) lies over a neighbour: an edge of it that a third
+// element shares, or that a neighbour runs the same way (one of the two is turned
+// over), or across which the neighbour folds back onto it (the two planes meet at
+// less than 60 degrees, on the same side of the edge).
+bool overlapsNeighbour(Mesher& m, int e, int n, const int* nd, const NodeElmMap& map) {
+  std::vector<int> around;
+  for (int k = 0; k < n; ++k) {
+    const int a = nd[k], b = nd[(k + 1) % n], c = nd[(k + 2) % n];
+    get_node_elms_mapped(a, around, map);
+    int sharing = 0;
+    for (int f : around) {
+      int fn = 0, fpart = 0;
+      if (f == e || !shellElm(m, f, fn, fpart)) continue;
+      const int* fd = m.nod.ELM[f].n;
+      int ia = -1, ib = -1;
+      for (int i = 0; i < fn; ++i) {
+        if (fd[i] == a) ia = i;
+        if (fd[i] == b) ib = i;
+      }
+      if (ia < 0 || ib < 0) continue;
+      if ((ia + 1) % fn != ib && (ib + 1) % fn != ia) continue;  // a diagonal of a quad
+      if (++sharing > 1) return true;
+      if ((ia + 1) % fn == ib) return true;
+      // f runs b -> a: its node after a lies off the edge on f's side.
+      const int d = fd[(ia + 1) % fn];
+      float ab[3], ac[3], ad[3];
+      vec::sub3(m.nod.XYZ[b].data(), m.nod.XYZ[a].data(), ab);
+      vec::sub3(m.nod.XYZ[c].data(), m.nod.XYZ[a].data(), ac);
+      vec::sub3(m.nod.XYZ[d].data(), m.nod.XYZ[a].data(), ad);
+      float len = 0;
+      if (vec::unitv3(ab, len) < 0) continue;
+      const float tc = vec::dot3(ac, ab), td = vec::dot3(ad, ab);
+      for (int i = 0; i < 3; ++i) ac[i] -= tc * ab[i], ad[i] -= td * ab[i];
+      float lc = 0, ld = 0;
+      if (vec::unitv3(ac, lc) < 0 || vec::unitv3(ad, ld) < 0) continue;
+      if (vec::dot3(ac, ad) > 0.5f) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void fix_twisted_quads(Mesher& m, int first, int last, int pair[2], NodeElmMap& map) {
@@ -153,7 +195,7 @@ void check_mesh_quality(Mesher& m, int first, int last, int* qc, NodeElmMap& map
     int code = 0, made = 0;
     fix_duplicate_elm(m, e, 0, made, code, map);
     if (code == 1) qc[15] += 1, failed = true;
-    if (code == 3) qc[16] += 1, failed = true;
+    if (code == 3 || overlapsNeighbour(m, e, n, nd, map)) qc[16] += 1, failed = true;
     float shortest = 0, longest = 0;
     bool small = false, big = false;
     if (n == 3) {

@@ -6,7 +6,7 @@
 
 #include "EditFormat.h"
 #include "edges/CommonEdge.h"
-#include "run/Hooks.h"
+#include "run/MesherParts.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
 #include "store/NodeStore.h"
@@ -228,7 +228,7 @@ int MESH_DRIVER_EDGES(Mesher& m, int& status, bool& stopped) {
   return nsel;
 }
 
-void MESH_DRIVER(Mesher& m, int& status) {
+void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
   MeshCtl& c = m.ctl;
   DriverWork& d = m.drv;
   const int n0 = c.NNODE, e0 = c.NELEM;
@@ -264,7 +264,13 @@ void MESH_DRIVER(Mesher& m, int& status) {
     int lastLine = d.SLLAST[i] + 1;
     for (int L = firstLine; L <= lastLine && !skip; ++L) {
       int a = (L == 1) ? 1 : d.CELEND[L - 1] + 1, b = d.CELEND[L];
-      if (!(b - a + 1 > 4 || L == firstLine)) continue;
+      if (!(b - a + 1 > 4 || L == firstLine)) {
+        // A hole of at most four nodes is left out of the mesh: the log names it.
+        if (b >= a)
+          MSGOUT(m, "HOLE OF" + kestor::fmtI(b - a + 1, 2) + " NODES LEFT OUT ON SURFACE " +
+                        kestor::fmtI(ns, 6), 60);
+        continue;
+      }
       if (nlist + (b - a + 1) > kMaxBndNode || nloops + 1 > 100) {
         MSGHOOK();
         MSGOUT(m, "NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(ns, 6));
@@ -293,16 +299,28 @@ void MESH_DRIVER(Mesher& m, int& status) {
     int st = 0, word15 = single;
 
     m.lin.PARTX[m.lin.CURPART] = 4;
-    surfaceMesher()(m, ns, ids.data(), loopEnd.data(), nloops, bu.data(), bv.data(), sizes, 1,
-           m.lin.CURPART, word15, edgeFlag, st);
+    parts.meshSurface(m, ns, ids.data(), loopEnd.data(), nloops, bu.data(), bv.data(), sizes, 1,
+                      m.lin.CURPART, word15, edgeFlag, st);
     for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) m.nod.NODATTR[n] = 0;
     // 1: not meshed, 2: node table full, 3: element table full, 4: a work list full.
-    if (st != 0) ++m.surfacesFailed;
-    if (st == 2) break;
-    if (st != 1) {
-      const SmootherFn smooth = smoother();
-      smooth(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
-      smooth(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
+    if (st == 0) {
+      parts.smoothRange(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
+      parts.smoothRange(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
+      // Whatever route meshed it, the surface keeps its elements only when they
+      // cover it once and meet edge to edge.
+      if (!parts.surfaceCovered(m, ns, e1 + 1)) {
+        MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
+        st = 1;
+      }
+    }
+    if (st != 0) {
+      // A surface not meshed leaves nothing behind: its elements go, and the nodes
+      // no element holds are dropped by the node compaction.
+      ++m.surfacesFailed;
+      for (int e = e1 + 1; e <= c.NELEM; ++e) DEL_ELM(m, e, 1);
+      for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) DEL_NODE(m, n, 1);
+      if (st == 2) break;
+      continue;
     }
     ++meshed;
     for (int e = e1 + 1; e <= c.NELEM; ++e) m.nod.ELM[e].srf = ns;
@@ -314,7 +332,7 @@ void MESH_DRIVER(Mesher& m, int& status) {
   for (int& q : m.nod.QCHECK) q = 0;
   for (int& q : d.QSTATS) q = 0;
   int progress = nsel > 100 ? 1 : 0;
-  qualityImprover()(m, e0 + 1, c.NELEM, c.MODE != 0 ? 1 : 0, progress);
+  parts.improveQuality(m, e0 + 1, c.NELEM, c.MODE != 0 ? 1 : 0, progress);
   if (progress == 1) {
     int nx = 5;
     WORK_PROGRESS(m, 6, 6, nx, 3);

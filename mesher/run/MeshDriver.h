@@ -5,8 +5,9 @@
 namespace pellum {
 
 struct Mesher;
+class MesherParts;
 
-void MESH_DRIVER(Mesher& m, int& status);
+void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts);
 // The driver up to and including the common edge nodes (start, step 1, step 2).
 // Returns the number of selected surfaces; 0 with a status, or with `stopped` set when
 // the common-edge step failed, means nothing is to be meshed.

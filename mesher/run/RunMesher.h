@@ -8,6 +8,7 @@
 namespace pellum {
 
 struct Mesher;
+class MesherParts;
 
 struct Options {
   char kind = '\0';      // 'i', 'l', 'v' or none
@@ -39,9 +40,11 @@ void SET_QCRIT(Mesher& m);
 
 // RUN_MESHER: the whole run after the command line.  Returns true when "velt.dat" was
 // written.
-bool RUN_MESHER(Mesher& m, const Options& o);
+bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts);
 
-// The program: command line to exit status; console lines go to `con`.
-int pellumMain(const std::vector<std::string>& args, std::FILE* con = stdout);
+// The program: command line to exit status; console lines go to `con`.  The run
+// calls the program's own parts unless `parts` names others.
+int pellumMain(const std::vector<std::string>& args, std::FILE* con = stdout,
+               MesherParts* parts = nullptr);
 
 }  // namespace pellum

@@ -210,4 +210,21 @@ void CORNER_NODE(SurfaceHost& h, int ns, const CornerNodeIn& in, float& step, fl
     step = s;
 }
 
+int OFFSET_POINT(SurfaceHost& h, int ns, const float* tPrev, float lenPrev, const float* t,
+                 float len, const float* ePrev, float lenPrev3, const float* e, float len3,
+                 float dUV, float d, const float* u, const float* v, const int* ids, int j,
+                 int bend, float& uOut, float& vOut, float* pOut)
+{
+    CornerNodeIn in{};
+    in.e1 = tPrev, in.l1 = lenPrev, in.e2 = t, in.l2 = len;
+    in.t1 = ePrev, in.L1 = lenPrev3, in.t2 = e, in.L2 = len3;
+    in.size = d, in.size2 = d, in.sizeMode = 2;
+    in.uc = u[j], in.vc = v[j], in.node = ids[j];
+    in.useStep = 1, in.cls = bend, in.ratio = 0.5f, in.angMode = 0, in.ncorner = 4;
+    float step = dUV;
+    int status = 1;
+    CORNER_NODE(h, ns, in, step, uOut, vOut, pOut, status);
+    return status;
+}
+
 }  // namespace pellum

@@ -30,4 +30,13 @@ struct CornerNodeIn {
 void CORNER_NODE(SurfaceHost& h, int ns, const CornerNodeIn& in, float& step, float& uNew,
                  float& vNew, float pNew[3], int& status);
 
+// OFFSET_POINT of the row placement of the patch meshers: the point inside the
+// surface opposite loop point j (u, v, ids 1-based) at distance d, placed by
+// CORNER_NODE between the loop edges before (tPrev, ePrev) and after (t, e)
+// the point, halving their angle.  Returns the error flag (1: no point).
+int OFFSET_POINT(SurfaceHost& h, int ns, const float* tPrev, float lenPrev, const float* t,
+                 float len, const float* ePrev, float lenPrev3, const float* e, float len3,
+                 float dUV, float d, const float* u, const float* v, const int* ids, int j,
+                 int bend, float& uOut, float& vOut, float* pOut);
+
 }  // namespace pellum

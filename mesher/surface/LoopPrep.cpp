@@ -95,26 +95,39 @@ bool removeRepeats(LoopArrays& a, int first, int& last)
 
 }  // namespace
 
-void PREP_LOOP(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, float size,
-               int pattern, int ns, int spike, float& longest, float& total)
+namespace {
+
+// What tells the two loop preparations apart.
+struct PrepRule {
+    bool dropRemoved;  // vertices of removed nodes leave the loop
+    float big;         // limit of the class-4 check
+    float* bseg;       // 3-D segment lengths by position, or nullptr
+    // Vertices to drop at a spike at i between prev and next: 0, 1 (the vertex) or 2
+    // (the vertex and the one after it).
+    int (*spikeDrop)(SurfaceHost& h, const LoopArrays& a, int i, int prev, int next, int last,
+                     float small);
+    float small;
+};
+
+void prepare(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, int pattern,
+             int ns, int spike, float& longest, float& total, const PrepRule& rule)
 {
     longest = -100.0f;
     const float totalIn = total;
     for (int k = first; k <= last; ++k) a.cls[k] = 0;
     if (last < first) return;
     if (!removeRepeats(a, first, last)) return;
-    // Vertices of removed nodes.
-    int w = first - 1;
-    for (int i = first; i <= last; ++i) {
-        if (h.nodeAttr(a.ids[i]) == -1) continue;
-        ++w;
-        a.ids[w] = a.ids[i], a.u[w] = a.u[i], a.v[w] = a.v[i];
+    if (rule.dropRemoved) {
+        int w = first - 1;
+        for (int i = first; i <= last; ++i) {
+            if (h.nodeAttr(a.ids[i]) == -1) continue;
+            ++w;
+            a.ids[w] = a.ids[i], a.u[w] = a.u[i], a.v[w] = a.v[i];
+        }
+        last = w;
     }
-    last = w;
-
-    const float big = h.sizeMode() == 0 ? 3.0f * size : h.sizeMax();
-    const float small = h.sizeMode() == 0 ? 0.05f * size : h.sizeMin();
-    float* bseg = h.bsegLen();
+    const float big = rule.big;
+    float* bseg = rule.bseg;
 
     for (;;) {
         total = totalIn;
@@ -123,7 +136,7 @@ void PREP_LOOP(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, 
             if (last >= first) shortLoop(a, first, last);
             return;
         }
-        int spikeAt = 0, spikePrev = 0, spikeNext = 0;
+        int spikeAt = 0, drop = 0;
         for (int i = first; i <= last; ++i) {
             const int prev = i == first ? last : i - 1;
             const int next = i == last ? first : i + 1;
@@ -142,7 +155,7 @@ void PREP_LOOP(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, 
             sub3(h.xyz(a.ids[next]), Pi, e2);
             const bool ok1 = unitv3(e1, l1) > 0;
             const bool ok2 = unitv3(e2, l2) > 0;
-            if (i <= kLoopPositions) bseg[i] = ok2 ? l2 : 0.0f;
+            if (bseg && i <= kLoopPositions) bseg[i] = ok2 ? l2 : 0.0f;
             if (ok2 && l2 > longest) longest = l2;
             total += ok2 ? l2 : 0.0f;
             float c = dot3(e1, e2);
@@ -205,17 +218,16 @@ void PREP_LOOP(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, 
                     a.cls[first] = 5;
             }
             if (spike == 1 && c > kCos3 && a.cls[i] == 1) {
-                spikeAt = i;
-                spikePrev = prev;
-                spikeNext = next;
-                break;
+                drop = rule.spikeDrop(h, a, i, prev, next, last, rule.small);
+                if (drop > 0) {
+                    spikeAt = i;
+                    break;
+                }
             }
             if (a.cls[i] == 1 || a.cls[i] == 2 || a.cls[i] == 9) sharp = 1;
         }
         if (spikeAt == 0) break;
         // Spike removal, then a full new pass.
-        const float d = dist3(h.xyz(a.ids[spikeNext]), h.xyz(a.ids[spikePrev]));
-        const int drop = (d < small && spikeAt < last) ? 2 : 1;
         for (int k = spikeAt; k + drop <= last; ++k) a.ids[k] = a.ids[k + drop], a.u[k] = a.u[k + drop], a.v[k] = a.v[k + drop];
         last -= drop;
     }
@@ -251,6 +263,48 @@ void PREP_LOOP(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, 
         }
     }
     ROTATE_LOOP(a, first, last);
+}
+
+// The spike of PREP_LOOP: the vertex goes, and the one after it too when its
+// neighbours lie closer than the small size.
+int spikeByNeighbours(SurfaceHost& h, const LoopArrays& a, int i, int prev, int next, int last,
+                      float small)
+{
+    const float d = dist3(h.xyz(a.ids[next]), h.xyz(a.ids[prev]));
+    return (d < small && i < last) ? 2 : 1;
+}
+
+// The spike of PREP_LOOP2: by the distance of either neighbour from the other edge.
+int spikeBySegments(SurfaceHost& h, const LoopArrays& a, int i, int prev, int next, int last,
+                    float small)
+{
+    const float* P = h.xyz(a.ids[i]);
+    const float d = std::fmin(PTSEG_DIST3(h.xyz(a.ids[prev]), P, h.xyz(a.ids[next])),
+                              PTSEG_DIST3(h.xyz(a.ids[next]), P, h.xyz(a.ids[prev])));
+    if (d < std::fmin(0.008f, small)) return i < last ? 2 : 1;
+    return d < std::fmin(0.08f, small) ? 1 : 0;
+}
+
+}  // namespace
+
+void PREP_LOOP(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, float size,
+               int pattern, int ns, int spike, float& longest, float& total)
+{
+    const bool uniform = h.sizeMode() == 0;
+    const PrepRule rule{true, uniform ? 3.0f * size : h.sizeMax(), h.bsegLen(), &spikeByNeighbours,
+                        uniform ? 0.05f * size : h.sizeMin()};
+    prepare(h, a, first, last, sharp, pattern, ns, spike, longest, total, rule);
+}
+
+void PREP_LOOP2(SurfaceHost& h, int* ids, int first, int& last, float* u, float* v, int& sharp,
+                float big, float small, int pattern, int ns, int spike, float& longest,
+                float& total)
+{
+    static LoopArrays a;
+    for (int k = first; k <= last; ++k) a.ids[k] = ids[k], a.u[k] = u[k], a.v[k] = v[k];
+    const PrepRule rule{false, big, nullptr, &spikeBySegments, small};
+    prepare(h, a, first, last, sharp, pattern, ns, spike, longest, total, rule);
+    for (int k = first; k <= last; ++k) ids[k] = a.ids[k], u[k] = a.u[k], v[k] = a.v[k];
 }
 
 void ROTATE_LOOP(LoopArrays& a, int first, int last)

@@ -638,16 +638,24 @@ bool tiles(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, i
     return std::fabs(sum - std::fabs(region)) <= 1e-3 * std::fabs(region) + 1e-9 * scale;
 }
 
-// The route left a mesh that does not tile the surface: its elements and
-// new nodes go, and the region of the boundary loops is filled at once.
-void refill(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& a,
-            const int* loopEnd, int nloop, int e0, int n0, int& status)
+// The surface's elements from element e0 on go, and the new nodes from n0 on
+// that no element holds any more.
+void removeMesh(SurfaceHost& h, int e0, int n0)
 {
     for (int e = e0 + 1; e <= h.elemCount(); ++e)
         if (h.elm(e)[0] != 0) deleteElement(h, e);
     int list[10];
     for (int n = std::max(n0, h.nodeOffset()) + 1; n <= h.nodeCount(); ++n)
         if (h.nodeStatus(n) != 0 && h.getNodeElms(n, list) == 0) h.delNode(n, 0);
+}
+
+// The route left a mesh that does not tile the surface: its elements and
+// new nodes go, and the region of the boundary loops is filled at once.
+// A fill that does not tile the surface either leaves nothing behind.
+void refill(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& a,
+            const int* loopEnd, int nloop, int e0, int n0, int& status)
+{
+    removeMesh(h, e0, n0);
     std::vector<OpenLoop> open;
     for (int k = 1; k <= nloop; ++k) {
         OpenLoop l;
@@ -658,15 +666,21 @@ void refill(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& 
     status = 0;
     h.msgout(filledLine(f.ns, " FILLED ANEW"));
     const int st = steps.fillOpen(f, open);
-    if (st == 1) {
+    if (st > 1) {
+        status = st;
+    } else if (st == 1 || !meshCovers(h, a, loopEnd, nloop, e0)) {
+        removeMesh(h, e0, n0);
         h.msgout(surfLine(f.ns, " NOT MESHED"));
         status = 1;
-    } else if (st > 1) {
-        status = st;
     }
 }
 
 }  // namespace
+
+bool meshCovers(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0)
+{
+    return sealed(h, a, loopEnd, nloop, e0) && tiles(h, a, loopEnd, nloop, e0);
+}
 
 void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
                const float sizes[4], int sizeSwitch, int part, int& word15, int nodeMode,
@@ -754,7 +768,7 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     const int gaps = closeGaps(h, *lists, *steps, a, loopEnd, nloop, e0);
     if (gaps > 1) {
         status = gaps;
-    } else if (gaps == 1 || !sealed(h, a, loopEnd, nloop, e0) || !tiles(h, a, loopEnd, nloop, e0)) {
+    } else if (gaps == 1 || !meshCovers(h, a, loopEnd, nloop, e0)) {
         refill(h, *lists, *steps, a, loopEnd, nloop, e0, n0, status);
     }
 }

@@ -89,4 +89,10 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
                const float sizes[4], int sizeSwitch, int part, int& word15, int nodeMode,
                int& status, PatchSteps& patches, FrontSteps* steps = nullptr);
 
+// Whether the surface's elements after element e0 cover the region of the
+// boundary loops (closed as MESH_SURF takes them) once: every element turned
+// the way of the outer loop, their (u, v) areas adding up to the region's,
+// every boundary side borne by one element and every other edge by two.
+bool meshCovers(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0);
+
 }  // namespace pellum::surf

@@ -95,20 +95,6 @@ public:
     // A host without the element clean-up (the test hosts) accepts every element.
     virtual int cleanElm(int /*ns*/, int /*e*/, float /*size*/) { return 0; }
 
-    // OFFSET_POINT of the row placement: the (u, v) and point of a new point
-    // inside the surface opposite loop point j at distance d (u, v, ids of the
-    // loop 1-based).  Returns its error flag.  No host computes the point: 1,
-    // and callers take their straight lines.
-    virtual int offsetPoint(int /*ns*/, const float* /*tPrev*/, float /*lenPrev*/,
-                            const float* /*t*/, float /*len*/, const float* /*ePrev*/,
-                            float /*lenPrev3*/, const float* /*e*/, float /*len3*/,
-                            float /*dUV*/, float /*d*/, const float* /*u*/, const float* /*v*/,
-                            const int* /*ids*/, int /*j*/, int /*bend*/, float& /*uOut*/,
-                            float& /*vOut*/, float* /*pOut*/)
-    {
-        return 1;
-    }
-
 private:
     std::unordered_map<int, int> merged_;
 };

@@ -18,19 +18,6 @@
 using namespace pellum;
 using namespace pellum::test;
 
-namespace {
-
-// A state holding the given surfaces in part P1.
-std::unique_ptr<CapturedMesher> withSurfaces(const std::vector<LinSurface>& s) {
-  auto cm = std::make_unique<CapturedMesher>();
-  std::string t = "VELT DATA\nPART P1\n";
-  for (const auto& x : s) t += linSurface(x);
-  readLinText(*cm->m, t);
-  return cm;
-}
-
-}  // namespace
-
 TEST(BSpline, PatchPointsRunsAndSeams) {
   LinSurface bil = plate(1, 0, 2, 0, 4, 0, false);
   bil.cps[3] = {2, 4, 8};

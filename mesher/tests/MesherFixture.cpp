@@ -116,6 +116,14 @@ LinSurface plate(int id, double x0, double x1, double y0, double y1, double z, b
   return s;
 }
 
+std::unique_ptr<CapturedMesher> withSurfaces(const std::vector<LinSurface>& s) {
+  auto cm = std::make_unique<CapturedMesher>();
+  std::string t = "VELT DATA\nPART P1\n";
+  for (const auto& x : s) t += linSurface(x);
+  readLinText(*cm->m, t);
+  return cm;
+}
+
 LinSurface quarterCylinder(int id, double r, double len, bool uvCurves) {
   LinSurface s;
   s.id = id;
@@ -148,11 +156,11 @@ LinSurface quarterCylinder(int id, double r, double len, bool uvCurves) {
   return s;
 }
 
-int runPellum(const std::vector<std::string>& args, std::string& console) {
+int runPellum(const std::vector<std::string>& args, std::string& console, MesherParts* parts) {
   char* buf = nullptr;
   std::size_t size = 0;
   std::FILE* f = open_memstream(&buf, &size);
-  int rc = pellumMain(args, f);
+  int rc = pellumMain(args, f, parts);
   std::fclose(f);
   console.assign(buf, size);
   std::free(buf);

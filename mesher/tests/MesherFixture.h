@@ -9,8 +9,11 @@
 
 #include "TempDir.h"
 #include "base/MesherState.h"
+#include "run/MesherParts.h"
 
 namespace pellum::test {
+
+using pellum::MesherParts;
 
 // A private temporary folder, removed at the end of the test.
 using ScratchDir = testsupport::TempDir;
@@ -49,10 +52,13 @@ struct LinSurface {
 std::string linSurface(const LinSurface& s);
 // A flat bilinear plate x0..x1 by y0..y1 at z, with its 3-D boundary and (u,v) curve.
 LinSurface plate(int id, double x0, double x1, double y0, double y1, double z, bool uvCurves);
+// A state holding the given surfaces in part P1.
+std::unique_ptr<CapturedMesher> withSurfaces(const std::vector<LinSurface>& s);
 // A rational quarter cylinder of radius r about the z axis, length len along z.
 LinSurface quarterCylinder(int id, double r, double len, bool uvCurves);
 
 // Runs the program's entry on the arguments with the console captured.
-int runPellum(const std::vector<std::string>& args, std::string& console);
+int runPellum(const std::vector<std::string>& args, std::string& console,
+              MesherParts* parts = nullptr);
 
 }  // namespace pellum::test

@@ -226,3 +226,74 @@ TEST(ReadLin, ProgramOnBadFiles) {
     EXPECT_FALSE(std::filesystem::exists(dir / "velt.dat"));
   }
 }
+
+// Bad geometry beside good surfaces: the message names the surface that could not
+// be read, the run ends with status 3 (a mesh, but not of every surface) or 1 (no
+// mesh at all), and nothing aborts.
+TEST(ReadLin, ProgramOnBadGeometry) {
+  ScratchDir dir("badgeom");
+  const std::string good = linSurface(plate(1, 0, 100, 0, 50, 0, false));
+  auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, from.size(), to);
+  };
+  const std::string second = linSurface(plate(2, 100, 200, 0, 50, 0, false));
+  const std::string corner = linPoint(200, 50, 0);
+  const std::string huge = "  1.0E+28  1.0E+28       0.0\n";
+  // A control point of 1e28 (the second surface's last one).
+  const std::string hugeControl = replaced(second, corner, huge);
+  // A boundary point of 1e28: the control points stay sound.
+  const std::string bdy = second.substr(second.find("LINE"));
+  const std::string hugeBoundary =
+      second.substr(0, second.find("LINE")) + replaced(bdy, corner, huge);
+  // A number of 20 digits filling a field of the large format.
+  std::string overLong = "VELT DATA (LARGE FORMAT)\nPART P1\nSURF      1\n    1    0    1     0\n"
+                         "    1    1    1    1    1\n";
+  auto large = [](std::initializer_list<const char*> fields) {
+    std::string r;
+    for (const char* f : fields) r += std::string(20 - std::string(f).size(), ' ') + f;
+    return r + "\n";
+  };
+  overLong += large({"0", "0", "1"}) + large({"1"}) + large({"0", "0", "1"}) + large({"1"});
+  overLong += large({"0", "0", "0"}) + large({"12345678901234567890", "0", "0"}) +
+              large({"0", "100", "0"}) + large({"100", "100", "0"});
+  overLong += large({"0", "1"}) + large({"0", "1"}) + "LINE\n" + large({"0", "0", "0"}) +
+              large({"100", "0", "0"}) + large({"100", "100", "0"}) + large({"0", "0", "0"});
+  struct Case {
+    std::string name, text, message;
+    int rc;
+  };
+  const Case cases[] = {
+      {"control point 1e28", "PART P1\n" + good + hugeControl,
+       " ERROR IN READING B-SPLINE SURFACE     2", 3},
+      {"boundary point 1e28", "PART P1\n" + good + hugeBoundary,
+       "COORDINATE OUT OF RANGE ON SURFACE     2", 3},
+      {"not a number", "PART P1\n" + replaced(second, corner, "       nan       nan       0.0\n") + good,
+       " ERROR IN READING B-SPLINE SURFACE     1", 3},
+      {"count over the tables", "PART P1\n" + good +
+           replaced(second, "    1    1    1    1    1\n", "99999    1    1    1    1\n"),
+       " ERROR IN READING B-SPLINE SURFACE     2", 3},
+      {"only a surface of 1e28", "PART P1\n" + hugeControl, " ERROR IN READING B-SPLINE SURFACE     1",
+       1},
+      {"over-long number", overLong, " ERROR IN READING B-SPLINE SURFACE     1", 1},
+      {"whole part at 1e28",
+       "PART P1\n" + linSurface(plate(1, 0, 1e28, 0, 1e28, 0, false)), "SURFACE     1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(dir / "bad.lin", c.text);
+    std::string out;
+    std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const int rc = runPellum({"-q", "-l", (dir / "bad.lin").string(), "-u", "10"}, out);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(rc, c.rc) << out;
+    const std::string msg = readFile(dir / "velt.msg");
+    EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+    EXPECT_EQ(std::filesystem::exists(dir / "velt.dat"), c.rc == 3);
+    if (c.rc == 3) {
+      EXPECT_NE(out.find(" SURFACES NOT MESHED:           1"), std::string::npos) << out;
+    }
+  }
+}

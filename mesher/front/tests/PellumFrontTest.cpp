@@ -223,23 +223,14 @@ TEST(PellumFront, CarriedOverHolesKeepTheirGroup)
 // The bundled cup's trimmed B-spline faces through the IGES translator.
 TEST(PellumFront, SquareCupFromIges)
 {
-    const testsupport::TempDir dir("pellum_front_cup");
-    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.igs", dir / "square_cup.igs");
-    testsupport::RunOptions in;
-    in.workDir = dir.path();
-    const auto velquor =
-        testsupport::runProgram({testsupport::programPath("VELQUOR"), "-i", "square_cup.igs"}, in);
-    ASSERT_TRUE(velquor.ok()) << velquor.describe();
-    const auto pellum = testsupport::runProgram(
-        {testsupport::programPath("pellum"), "-q", "-l", "square_cup.lin", "-u", "5"}, in);
-    ASSERT_TRUE(pellum.ok()) << pellum.describe();
+    PellumOutput out = runPellumOnIges("front_cup", DREVANTO_SOURCE_DIR "/examples/square_cup.igs", {"-u", "5"});
+    ASSERT_TRUE(out.translation.ok()) << out.translation.describe();
+    ASSERT_TRUE(out.run.ok()) << out.run.describe();
+    ASSERT_TRUE(out.read) << out.error;
     PellumRun r;
     r.rc = 0;
-    ASSERT_TRUE(readNastran(dir / "velt.dat", r.mesh, r.error)) << r.error;
-    {
-        std::ifstream msg(dir / "velt.msg");
-        r.msg.assign(std::istreambuf_iterator<char>(msg), {});
-    }
+    r.mesh = std::move(out.mesh);
+    r.msg = out.msg;
     const auto rep = checkMesh(r.mesh);
     expectSound(r, 1, rep);
     EXPECT_GT(rep.quads, rep.triangles) << rep.summary();

@@ -85,6 +85,45 @@ TEST(ImproveMesh, FinalCheckCountsEachFailure) {
   EXPECT_EQ(qc[9], 1);
 }
 
+// The overlap count of the final check: elements that lie over a neighbour across a
+// shared edge, whether folded back onto it or turned the other way.
+TEST(ImproveMesh, FinalCheckCountsElementsLyingOverANeighbour) {
+  struct Case {
+    const char* name;
+    float dx, dy, dz;  // the far corner of the second triangle on edge (0,0)-(1,0)
+    bool sameWay;      // the second triangle runs the edge the way the first does
+    int overlap;
+  };
+  const Case cases[] = {
+      {"flat neighbour", 0.5f, -0.9f, 0, false, 0},
+      {"bent by 90 degrees", 0.5f, 0, 0.9f, false, 0},
+      {"folded back", 0.4f, 0.8f, 0.05f, false, 2},
+      {"turned over", 0.5f, -0.9f, 0, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMesh q(0.1f, 5.0f);
+    const int a = q.node(0, 0), b = q.node(1, 0), t = q.node(0.5f, 0.9f);
+    const int d = q.node(c.dx, c.dy, c.dz);
+    q.elm({a, b, t});
+    q.elm(c.sameWay ? std::vector<int>{a, b, d} : std::vector<int>{b, a, d});
+    q.buildMap();
+    int qc[21] = {};
+    check_mesh_quality(*q.m, 1, 2, qc, q.map);
+    EXPECT_EQ(qc[16], c.overlap);
+  }
+  // A third element on one edge lies over the other two.
+  QMesh q(0.1f, 5.0f);
+  const int a = q.node(0, 0), b = q.node(1, 0);
+  q.elm({a, b, q.node(0.5f, 0.9f)});
+  q.elm({b, a, q.node(0.5f, -0.9f)});
+  q.elm({b, a, q.node(0.5f, 0, 0.9f)});
+  q.buildMap();
+  int qc[21] = {};
+  check_mesh_quality(*q.m, 1, 3, qc, q.map);
+  EXPECT_EQ(qc[16], 3);
+}
+
 TEST(ImproveMesh, VariableSizeLeavesTrianglesAlone) {
   // A small-angle triangle next to a triangle that would make a good quad with it.
   for (int var : {0, 1}) {

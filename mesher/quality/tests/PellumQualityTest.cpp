@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "run/MesherHost.h"
 #include "PlaneLin.h"
 #include "QualitySteps.h"
 #include "TempDir.h"
 #include "meshcheck.h"
-#include "run/Hooks.h"
+#include "run/PellumParts.h"
 #include "run/RunMesher.h"
 
 namespace pellum::test {
@@ -34,11 +33,18 @@ using pellum::testing::rectangle;
 using P = pellum::testing::PlanePoint;
 using Line = pellum::testing::PlaneLine;
 
-StepLog* gLog = nullptr;
+// The program's own parts with a quality step of the test's own, which takes the
+// driver's steps one by one and logs the mesh after each.
+class StagedQuality : public PellumParts {
+ public:
+  explicit StagedQuality(StepLog& log) : log_(log) {}
+  void improveQuality(Mesher& m, int first, int last, int var, int /*progress*/) override {
+    runQualitySteps(m, first, last, var, log_);
+  }
 
-void stagedImprover(Mesher& m, int first, int last, int var, int /*progress*/) {
-  runQualitySteps(m, first, last, var, *gLog);
-}
+ private:
+  StepLog& log_;
+};
 
 struct PellumRun {
   int rc = -1;
@@ -55,16 +61,12 @@ PellumRun runStaged(const std::string& name, const std::string& lin,
   std::ofstream(dir / (name + ".lin")) << lin;
   const fs::path here = fs::current_path();
   fs::current_path(dir);
-  setSurfaceMesher(&meshSurfaceOn, &smoothRangeOn);
-  setQualityImprover(&stagedImprover);
-  gLog = &r.log;
+  StagedQuality parts(r.log);
   std::vector<std::string> a{"-q", "-l", name + ".lin"};
   a.insert(a.end(), args.begin(), args.end());
   std::FILE* con = std::fopen("console.txt", "w");
-  r.rc = pellumMain(a, con);
+  r.rc = pellumMain(a, con, &parts);
   std::fclose(con);
-  setQualityImprover(nullptr);
-  gLog = nullptr;
   fs::current_path(here);
   if (!pellum::testing::readNastran(dir / "velt.dat", r.mesh, r.error)) r.mesh = {};
   return r;

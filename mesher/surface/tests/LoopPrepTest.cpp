@@ -125,6 +125,35 @@ TEST(PrepLoop, SharpSpikeIsRemoved)
     for (int i = 1; i <= p.last; ++i) EXPECT_NE(p.a->u[i], 40.0f);
 }
 
+// PREP_LOOP2 on a rectangle side with a needle of base width w at (40, w / 2): the
+// needle's tip stays, goes alone, or goes with the vertex after it by the distance
+// of a neighbour from the other edge; a vertex of a removed node stays.
+TEST(PrepLoop2, NeedleByItsWidthAndRemovedNodesStay)
+{
+    struct Case {
+        float w;
+        int last;  // vertices left of the six
+    };
+    for (const Case& c : {Case{1.0f, 6}, Case{0.05f, 5}, Case{0.004f, 4}}) {
+        SCOPED_TRACE(c.w);
+        TestHost h(planeXY());
+        const std::vector<Corner2> pts{{0, 0}, {20, 0}, {40, 0.5f * c.w}, {20, c.w}, {20, 10}, {0, 10}};
+        int ids[8] = {}, last = int(pts.size()), sharp = 0;
+        float u[8] = {}, v[8] = {}, longest = 0, total = 0;
+        for (std::size_t k = 0; k < pts.size(); ++k) {
+            ids[k + 1] = h.boundaryNode(pts[k].u, pts[k].v);
+            u[k + 1] = pts[k].u, v[k + 1] = pts[k].v;
+        }
+        h.delNode(ids[6], 0);
+        PREP_LOOP2(h, ids, 1, last, u, v, sharp, 30.0f, 0.5f, 0, 1, 1, longest, total);
+        EXPECT_EQ(last, c.last);
+        bool tip = false, removed = false;
+        for (int i = 1; i <= last; ++i) tip = tip || u[i] == 40.0f, removed = removed || (v[i] == 10.0f && u[i] == 0.0f);
+        EXPECT_EQ(tip, c.last == 6);
+        EXPECT_TRUE(removed);
+    }
+}
+
 TEST(PatchSides, ConvexQuadHasFourGoodSides)
 {
     TestHost h(planeXY());

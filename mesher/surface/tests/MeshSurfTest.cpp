@@ -195,12 +195,12 @@ TEST(MeshSurf, GivenUpSurfaceIsFilledOrReported)
         EXPECT_EQ(rows.open[0].ids.size(), 24u);
         EXPECT_EQ(rows.open[1].ids.size(), 8u);
         if (fill == 0) {
-            // The fill is told first, in a line that reports no failure
-            // (this fill lays no elements, so the net after the route follows).
-            EXPECT_EQ(status, 0);
+            // The fill is told first; this fill lays no elements, and the check
+            // of what covers the surface finds it open: reported, not meshed.
+            EXPECT_EQ(status, 1);
             ASSERT_FALSE(s.h.messages.empty());
-            for (const auto& m : s.h.messages) EXPECT_EQ(m.find("SKIP SURFACE"), std::string::npos) << m;
             EXPECT_EQ(s.h.messages[0].substr(0, 33), "SURFACE     1 OPEN REGIONS FILLED");
+            EXPECT_EQ(s.h.messages.back().substr(0, 29), "SKIP SURFACE     1 NOT MESHED");
         } else {
             EXPECT_EQ(status, 1);
             ASSERT_FALSE(s.h.messages.empty());
@@ -214,7 +214,12 @@ TEST(MeshSurf, GivenUpSurfaceIsFilledOrReported)
 // around a new node at its centre.
 class FanRows : public surf::FrontSteps {
 public:
-    FanRows(SurfaceHost& h, int fans, bool tee = false) : h_(h), fans_(fans), tee_(tee) {}
+    // tee: the first fill leaves a node in the middle of an edge; fillFans: the
+    // fans each fill lays (2 covers its region twice); badFills: fills spoilt so.
+    FanRows(SurfaceHost& h, int fans, bool tee = false, int fillFans = 1, int badFills = 1)
+        : h_(h), fans_(fans), tee_(tee), fillFans_(fillFans), badFills_(badFills)
+    {
+    }
     int cutEars(surf::FrontLists&, int, int&) override { return 0; }
     int closeCornerPair(surf::FrontLists&, LoopArrays&, int, int&, int, int& result) override
     {
@@ -233,7 +238,9 @@ public:
     int fillOpen(surf::FrontLists&, const std::vector<surf::OpenLoop>& loops) override
     {
         filled.push_back(loops);
-        for (const auto& l : loops) fan(l.ids, l.u, l.v, tee_ && filled.size() == 1);
+        const bool bad = int(filled.size()) <= badFills_;
+        for (const auto& l : loops)
+            for (int k = 0; k < (bad ? fillFans_ : 1); ++k) fan(l.ids, l.u, l.v, tee_ && bad);
         return 0;
     }
     std::vector<std::vector<surf::OpenLoop>> filled;
@@ -268,6 +275,7 @@ private:
     SurfaceHost& h_;
     int fans_;
     bool tee_;
+    int fillFans_, badFills_;
 };
 
 TEST(MeshSurf, GapsAreFilledAndOverlapsFilledAnew)
@@ -375,6 +383,27 @@ TEST(MeshSurf, GapFillThatDoesNotMeetEdgeToEdgeIsFilledAnew)
     EXPECT_EQ(r.triangles, 20) << r.summary();
     EXPECT_TRUE(r.conforming()) << r.summary();
     EXPECT_NEAR(r.area, 3000.0, 1e-2) << r.summary();
+}
+
+TEST(MeshSurf, FillAnewThatDoesNotCoverOnceLeavesNothing)
+{
+    struct Case {
+        const char* name;
+        bool tee;
+        int fillFans;
+    };
+    // Every fill meets with a node in the middle of an edge, or covers twice.
+    for (const Case& c : {Case{"hanging node", true, 1}, Case{"overlap", false, 2}}) {
+        SCOPED_TRACE(c.name);
+        Surface s;
+        s.loop({{0, 0}, {60, 0}, {60, 40}, {30, 60}, {0, 40}}, {6, 4, 3, 3, 4});
+        FanRows rows(s.h, 0, c.tee, c.fillFans, 2);
+        EXPECT_EQ(s.mesh(1, &rows), 1);
+        ASSERT_EQ(rows.filled.size(), 2u);
+        ASSERT_FALSE(s.h.messages.empty());
+        EXPECT_EQ(s.h.messages.back().substr(0, 29), "SKIP SURFACE     1 NOT MESHED");
+        EXPECT_TRUE(meshOf(s.h).elems.empty());
+    }
 }
 
 TEST(MeshSurf, CrossingBoundaryLoopsAreReported)

@@ -1,0 +1,158 @@
+// The common-edge step's working state: the boundary pieces of the selected surfaces
+// linked into chains, and the phases that match, place and grade their nodes.  Its
+// members are defined by phase: CommonEdgeStep.cpp (the run), EdgeChains.cpp (the
+// pieces and chains), EdgeMatch.cpp (a neighbour's nodes taken over),
+// SectionNodes.cpp (new nodes along a section), EdgeGrading.cpp (graded sizes) and
+// EdgeFixedPoints.cpp (given fixed points and small patches).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "base/MesherState.h"
+#include "edges/CommonEdge.h"
+#include "geom/EdgeGeom.h"
+#include "store/NodeStore.h"
+#include "store/VecUtil.h"
+
+namespace pellum::edgestep {
+
+constexpr int kNil = -1;
+constexpr int kMaxChains = 10000;
+// Working capacities of one edge: section points, the nodes a section makes, candidates.
+constexpr int kMaxSectionNodes = 5000;
+constexpr int kMaxSectionPoints = 5000;
+constexpr int kMaxCandidates = 5000;
+
+// One point of an edge: pt_id >= 0 is a boundary point (index into the point table),
+// a negative value is minus a node id.
+struct edge_pt {
+  int pt_id = 0;
+  float u = 0, v = 0, dist = 0;
+  int connect_flag = 0;
+  int next = kNil;
+};
+
+// One edge: a kept boundary piece, linked into its chain.
+struct edge_list {
+  float box[6] = {};  // xmin, xmax, ymin, ymax, zmin, zmax
+  int head = kNil, tail = kNil;
+  int next = kNil;
+};
+
+struct Fixed {
+  int count = 0;
+};
+
+class CommonEdgeStep {
+ public:
+  CommonEdgeStep(Mesher& m, int nsel, bool uniform, FixedPoints& fixed)
+      : m_(m), nsel_(nsel), uniform_(uniform), fix_(fixed) {}
+
+  void run(int& err, int& status);
+
+ private:
+  // ---- records ----
+  int newPt(int pt_id, float u, float v, float dist = 0, int connect = 0) {
+    pts_.push_back(edge_pt{pt_id, u, v, dist, connect, kNil});
+    return static_cast<int>(pts_.size()) - 1;
+  }
+  int newEdge() {
+    edges_.push_back(edge_list{});
+    return static_cast<int>(edges_.size()) - 1;
+  }
+  const float* coord(int pt_id) {
+    if (pt_id >= 0) return m_.lin.PTS[pt_id + 1].data();
+    return m_.nod.XYZ[-pt_id].data();
+  }
+  const float* coordOf(int p) { return coord(pts_[static_cast<std::size_t>(p)].pt_id); }
+  edge_pt& P(int p) { return pts_[static_cast<std::size_t>(p)]; }
+  edge_list& E(int e) { return edges_[static_cast<std::size_t>(e)]; }
+  bool isNode(int p) { return P(p).pt_id < 0; }
+  int pointAt(int e, int s) {
+    int p = E(e).head;
+    for (int k = 0; k < s && p != kNil; ++k) p = P(p).next;
+    return p;
+  }
+  int lastOf(int e) {
+    int p = E(e).head;
+    if (p == kNil) return kNil;
+    while (P(p).next != kNil) p = P(p).next;
+    return p;
+  }
+
+  // ---- phase 1 ----
+  bool buildEdges();  // false on overflow
+  float narrow_piece_width(const EdgeLines& e, int k, float reach);
+
+  // ---- phase 2 ----
+  void processSurface(int K, int pass);
+  void match_edge_nodes(int K, int x, int e2, int pairClass, int single, float cw, int chainHead);
+  void candidates(int K, int x, int pass, float M);
+  void placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
+                  bool firstChainOfSurface);
+  void placeSection(int K, int x, int S, int p, std::vector<int>& buf, float Ls, bool singleHole);
+  void grade_edge_nodes(int chainHead);
+  void cornerWidth(int K);
+  float pt_edge_dist(const float* q, int e, float& t);
+  int classOfPair(int a, int b) { return std::max(fine_[static_cast<std::size_t>(a)], fine_[static_cast<std::size_t>(b)]); }
+  float classTol(int cls);
+  void toolmesh_section_pts(int ns, std::vector<float>& xyz, std::vector<float>& u, std::vector<float>& v,
+                  std::vector<float>& size, bool final, std::vector<int>& outIds,
+                  std::vector<float>& outU, std::vector<float>& outV);
+  int addNodeChk(const float* xyz) {
+    int id = 0, st = 0;
+    ADD_NODE_CHK(m_, xyz, id, st);
+    if (st != 0) {
+      status_ = 2;
+      return 0;
+    }
+    return id;
+  }
+
+  // ---- fixed points ----
+  void moveCursors(int K);
+  void insert_fixed_points(int chainHead);
+  void add_small_patch_points();
+  float polyLength(int e) {
+    float L = 0;
+    for (int p = E(e).head; p != kNil && P(p).next != kNil; p = P(p).next)
+      L += DIST3F(coordOf(p), coordOf(P(p).next));
+    return L;
+  }
+  // Trace output, printed only while the trace switch is 1.
+  void print_edge(int e);
+  void print_bdy(int head, int loop);
+
+  // ---- phase 3/4 ----
+  bool writeOutput();
+
+  Mesher& m_;
+  int nsel_;
+  bool uniform_;
+  FixedPoints& fix_;
+  std::size_t curA_ = 0, curB_ = 0, curSmall_ = 0;
+  std::size_t usedFixed_ = 0;
+  int err_ = 0, status_ = 0;
+  std::vector<edge_pt> pts_;
+  std::vector<edge_list> edges_;
+  std::vector<int> chainHead_, chainSurface_;
+  std::vector<int> lastChain_, fine_;
+  std::vector<float> cornerW_, shortest_;
+  std::vector<char> processed_;
+  int level_ = 3;
+  // Tolerances.
+  float tol1_ = 0, tol2_ = 0, tol3_ = 0, tol4_ = 0, thin_ = 0;
+  float h_ = 0, smin_ = 0, emax_ = 0, chord_ = 0;
+  // Chain state of the node placement.
+  int U_ = 0, V_ = 0;
+  float Uu_ = 0, Uv_ = 0, Ud_ = 0, Vu_ = 0, Vv_ = 0, Vd_ = 0;
+  int prevNode_ = 0;
+  float prevSpacing_ = 100000.0f;
+  int progressNext_ = 1, done_ = 0;
+  float mxmax_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace pellum::edgestep

@@ -1,0 +1,181 @@
+// The common-edge step, phase 1: the boundary pieces of the selected surfaces and their chains.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/FloatToInt.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
+#include "edges/CommonEdgeStep.h"
+#include "edges/LineFilter.h"
+#include "geom/BSpline.h"
+#include "geom/EdgeGeom.h"
+#include "store/NodeStore.h"
+#include "store/VecUtil.h"
+#include "surface/LoopRoutines.h"
+
+namespace pellum::edgestep {
+
+float CommonEdgeStep::narrow_piece_width(const EdgeLines& e, int k, float reach) {
+  const int kln = e.count();
+  int prev = k == 0 ? kln - 1 : k - 1, next = k == kln - 1 ? 0 : k + 1;
+  if (prev == next || prev == k || next == k) return 0;
+  if (e.group[static_cast<std::size_t>(prev)] != e.group[static_cast<std::size_t>(k)] ||
+      e.group[static_cast<std::size_t>(next)] != e.group[static_cast<std::size_t>(k)])
+    return 0;
+  const float want = 0.6f * reach;
+  auto pt = [&](int i) { return &e.xyz[3 * static_cast<std::size_t>(i)]; };
+  auto first = [&](int piece) { return piece == 0 ? 0 : e.end[static_cast<std::size_t>(piece - 1)]; };
+  auto last = [&](int piece) { return e.end[static_cast<std::size_t>(piece)] - 1; };
+  float a[3], b[3];
+  // Back from the end of the previous piece.
+  {
+    int f = first(prev), i = last(prev);
+    float sum = 0;
+    bool done = false;
+    for (; i > f; --i) {
+      float seg = DIST3F(pt(i), pt(i - 1));
+      if (sum + seg > want) {
+        if (seg < 0.1f) {
+          for (int d = 0; d < 3; ++d) a[d] = pt(i)[d];
+        } else {
+          float g = (want - sum) / seg;
+          g = g < 0 ? 0 : (g > 1 ? 1 : g);
+          for (int d = 0; d < 3; ++d) a[d] = pt(i)[d] + g * (pt(i - 1)[d] - pt(i)[d]);
+        }
+        done = true;
+        break;
+      }
+      sum += seg;
+    }
+    if (!done)
+      for (int d = 0; d < 3; ++d) a[d] = pt(f)[d];
+  }
+  // Forward from the start of the next piece.
+  {
+    int f = first(next), l = last(next);
+    float sum = 0;
+    bool done = false;
+    for (int i = f; i < l; ++i) {
+      float seg = DIST3F(pt(i), pt(i + 1));
+      if (sum + seg > want) {
+        if (seg < 0.1f) {
+          for (int d = 0; d < 3; ++d) b[d] = pt(i)[d];
+        } else {
+          float g = (want - sum) / seg;
+          g = g < 0 ? 0 : (g > 1 ? 1 : g);
+          for (int d = 0; d < 3; ++d) b[d] = pt(i)[d] + g * (pt(i + 1)[d] - pt(i)[d]);
+        }
+        done = true;
+        break;
+      }
+      sum += seg;
+    }
+    if (!done)
+      for (int d = 0; d < 3; ++d) b[d] = pt(f)[d];
+  }
+  return DIST3F(a, b);
+}
+
+bool CommonEdgeStep::buildEdges() {
+  pts_.clear();
+  edges_.clear();
+  chainHead_.clear();
+  chainSurface_.clear();
+  int n = 0;
+  EdgeLines e;
+  const float limitLen = uniform_ ? 4 * h_ : 4 * smin_;
+  for (int K = 0; K < nsel_; ++K) {
+    cornerW_[static_cast<std::size_t>(K)] = 0;
+    int ns = m_.drv.SELSURF[K + 1];
+    bool bspline = ns >= 1 && ns <= m_.srf.NSURF && m_.srf.SURF[ns][3] == 1 &&
+                   m_.srf.SURF[ns][2] >= 1 && m_.srf.SURF[ns][2] <= m_.lin.NPART &&
+                   m_.lin.PARTMESH[m_.srf.SURF[ns][2]] > 0;
+    e.clear();
+    if (bspline) SURF_EDGE_LINES(m_, ns, e);
+    int kln = e.count();
+    if (kln <= 0) {
+      lastChain_[static_cast<std::size_t>(K)] = static_cast<int>(chainHead_.size()) - 1;
+      shortest_[static_cast<std::size_t>(K)] = 100000.0f;
+      fine_[static_cast<std::size_t>(K)] = 0;
+      continue;
+    }
+    if (nsel_ > 800) {
+      std::vector<float> w(static_cast<std::size_t>(e.points()), 0.0f);
+      float tol = thin_;
+      FILTERLNS2(m_, e.u.data(), e.v.data(), w.data(), e.xyz.data(), e.end.data(), kln, tol, level_);
+      int np = e.end.back();
+      e.u.resize(static_cast<std::size_t>(np));
+      e.v.resize(static_cast<std::size_t>(np));
+      e.xyz.resize(3 * static_cast<std::size_t>(np));
+    }
+    float Pmin = 100000.0f;
+    int prevGroup = -999999;
+    bool firstEdge = true;
+    int curChainLastEdge = kNil;
+    for (int k = 0; k < kln; ++k) {
+      int f = k == 0 ? 0 : e.end[static_cast<std::size_t>(k - 1)], l = e.end[static_cast<std::size_t>(k)] - 1;
+      float L = 0;
+      for (int i = f + 1; i <= l; ++i) {
+        L += DIST3F(&e.xyz[3 * static_cast<std::size_t>(i - 1)], &e.xyz[3 * static_cast<std::size_t>(i)]);
+        if (L > limitLen) break;
+      }
+      int g = e.group[static_cast<std::size_t>(k)];
+      bool tooShort = uniform_ ? (L < 0.7f && L < h_) : (L < smin_);
+      if (tooShort) {
+        float w = narrow_piece_width(e, k, uniform_ ? h_ : smin_);
+        if (w < Pmin) Pmin = w;
+        continue;
+      }
+      if (L < limitLen && g > 1 && k > 0 && e.group[static_cast<std::size_t>(k - 1)] != g &&
+          (k == kln - 1 || e.group[static_cast<std::size_t>(k + 1)] != g))
+        continue;
+      if (L < Pmin) Pmin = L;
+      int ed = newEdge();
+      float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+      int prevPt = kNil;
+      for (int i = f; i <= l; ++i) {
+        if (n > kMaxBdyPts - 1) return false;
+        const float* c = &e.xyz[3 * static_cast<std::size_t>(i)];
+        m_.lin.PTS[n + 1] = {c[0], c[1], c[2]};
+        for (int d = 0; d < 3; ++d) {
+          box[2 * d] = std::min(box[2 * d], c[d]);
+          box[2 * d + 1] = std::max(box[2 * d + 1], c[d]);
+        }
+        int q = newPt(n, e.u[static_cast<std::size_t>(i)], e.v[static_cast<std::size_t>(i)]);
+        if (prevPt == kNil) E(ed).head = q;
+        else P(prevPt).next = q;
+        prevPt = q;
+        ++n;
+      }
+      E(ed).tail = prevPt;
+      std::copy(box, box + 6, E(ed).box);
+      if (firstEdge || g != prevGroup) {
+        if (static_cast<int>(chainHead_.size()) >= kMaxChains) return false;
+        chainHead_.push_back(ed);
+        chainSurface_.push_back(K);
+      } else {
+        E(curChainLastEdge).next = ed;
+      }
+      curChainLastEdge = ed;
+      firstEdge = false;
+      prevGroup = g;
+    }
+    lastChain_[static_cast<std::size_t>(K)] = static_cast<int>(chainHead_.size()) - 1;
+    shortest_[static_cast<std::size_t>(K)] = Pmin;
+    const float Pv = Pmin;
+    int cls;
+    if (uniform_) {
+      cls = Pv > 0.3f * h_ ? 0 : (Pv > 0.2f * h_ ? 1 : (Pv > 0.1f * h_ ? 2 : 3));
+    } else {
+      cls = Pv > 4 * smin_ ? 0 : (Pv > smin_ ? 1 : 2);
+    }
+    if (cls == 0 && e.spike == 1) cls = 1;
+    fine_[static_cast<std::size_t>(K)] = cls;
+  }
+  return true;
+}
+
+}  // namespace pellum::edgestep

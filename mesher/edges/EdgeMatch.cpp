@@ -1,0 +1,379 @@
+// The common-edge step: the nodes a neighbouring surface already placed on a shared edge, matched and taken over.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/FloatToInt.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
+#include "edges/CommonEdgeStep.h"
+#include "edges/LineFilter.h"
+#include "geom/BSpline.h"
+#include "geom/EdgeGeom.h"
+#include "store/NodeStore.h"
+#include "store/VecUtil.h"
+#include "surface/LoopRoutines.h"
+
+namespace pellum::edgestep {
+
+float CommonEdgeStep::classTol(int cls) {
+  if (uniform_) {
+    if (cls <= 1) return tol3_;
+    if (cls == 2) return tol2_;
+    return tol1_;
+  }
+  if (cls == 0) return tol4_;
+  if (cls == 1) return tol2_;
+  return tol1_;
+}
+
+float CommonEdgeStep::pt_edge_dist(const float* q, int e, float& t) {
+  t = 0;
+  if (e == kNil) return 0;
+  int p = E(e).head;
+  if (p == kNil || P(p).next == kNil) return 0;
+  float best = 100000.0f;
+  int k = 0;
+  for (; P(p).next != kNil; p = P(p).next, ++k) {
+    float d = 0, tt = 0;
+    DIST_PT_SEG(coordOf(p), coordOf(P(p).next), q, d, tt);
+    if (d < best) {
+      best = d;
+      t = static_cast<float>(k) + tt;
+    }
+  }
+  return best;
+}
+
+void CommonEdgeStep::match_edge_nodes(int K, int x, int e2, int pairClass, int single, float cw,
+                                 int chainHead) {
+  (void)K;
+  if (x == kNil || e2 == kNil) return;
+  float mt1, mt2, mt3, mt4;
+  if (uniform_) {
+    const float h = h_;
+    mt1 = h > 10 ? 0.7f : (h > 5 ? 0.5f : 0.1f * h);
+    mt3 = 0.1f * h;
+    if (mt3 > 5) mt3 = 5;
+    if (mt3 < mt1) mt3 = mt1;
+    mt4 = 0.2f * h;
+    if (mt4 > 7) mt4 = 7;
+    if (mt4 < mt1) mt4 = mt1;
+    mt2 = 0.05f * h;
+    if (mt2 > mt3) mt2 = mt3;
+    if (mt2 < mt1) mt2 = mt1;
+  } else {
+    float e = std::max(0.5f * smin_, cw / 3.0f);
+    mt1 = std::min(0.7f, e);
+    mt2 = std::min(2 * mt1, e);
+    mt3 = std::min(3 * mt1, e);
+    mt4 = std::min(4 * mt1, e);
+  }
+  // Node list of X.
+  std::vector<int> nodes;
+  for (int p = E(x).head; p != kNil; p = P(p).next)
+    if (isNode(p)) nodes.push_back(P(p).pt_id);
+  auto inList = [&](int id) { return std::find(nodes.begin(), nodes.end(), id) != nodes.end(); };
+  // Segment lengths of a closed single edge, from each point to the next (the last back
+  // to the head); kept by point record.
+  std::vector<std::pair<int, float>> segLen;
+  auto buildSeg = [&]() {
+    if (!segLen.empty()) return;
+    for (int p = E(x).head; p != kNil; p = P(p).next) {
+      int q = P(p).next == kNil ? E(x).head : P(p).next;
+      segLen.emplace_back(p, DIST3F(coordOf(p), coordOf(q)));
+    }
+  };
+  auto segIndex = [&](int p) {
+    for (std::size_t i = 0; i < segLen.size(); ++i)
+      if (segLen[i].first == p) return static_cast<int>(i);
+    return -1;
+  };
+  int prevMatched = 0;
+  for (int q = E(e2).head; q != kNil; q = P(q).next) {
+    if (!isNode(q)) continue;
+    const int n = P(q).pt_id;  // negative id
+    int current = 0;
+    float d = 0, t = 0;
+    bool already = inList(n);
+    if (already) {
+      d = 100000.0f;
+      current = n;
+    } else {
+      d = pt_edge_dist(coord(n), x, t);
+      if (d < 10) {
+        for (int o = chainHead; o != kNil; o = E(o).next) {
+          if (o == x) continue;
+          float to = 0;
+          if (pt_edge_dist(coord(n), o, to) < d - 0.5f) {
+            d = 100000.0f;
+            break;
+          }
+        }
+      }
+      float W = prevMatched != 0 ? mt4 : mt3;
+      float T;
+      if (pairClass == 0) T = W;
+      else if (pairClass == 1) T = mt3;
+      else if (pairClass == 2) T = uniform_ ? mt2 : mt1;
+      else T = mt1;
+      if (!uniform_ && T < cw / 3.0f) {
+        T = std::min(cw / 3.0f, mt4);
+        float ls = m_.nod.NODVAL[-n];
+        if (T > 0.5f * ls && ls > 0.1f) T = 0.5f * ls;
+      }
+      if (d < W) {
+        if (single == 1) buildSeg();
+        int si = clampToInt(t, 0, kMaxBdyPts);
+        int s = pointAt(x, si);
+        if (s == kNil) s = lastOf(x);
+        int xs = P(s).next;
+        float d1 = DIST3F(coord(n), coordOf(s));
+        float d2 = xs != kNil ? DIST3F(coord(n), coordOf(xs)) : 1e30f;
+        auto replaceable = [&](int pp, float dd) { return isNode(pp) && P(pp).dist > d && dd < W; };
+        int snap = kNil;
+        bool insert = false;
+        if (xs != kNil) {
+          bool rs = replaceable(s, d1), rx = replaceable(xs, d2);
+          if (rs || rx) {
+            snap = (rs && rx) ? (d1 < d2 ? s : xs) : (rs ? s : xs);
+          } else if (d1 < d2) {
+            if (d1 < T) snap = s;
+          } else if (d2 < T) {
+            snap = xs;
+          }
+          if (snap == kNil && !rs && !rx && d < T) insert = true;
+        } else if (d < T) {
+          snap = s;
+        }
+        if (snap != kNil) {
+          if (isNode(snap) && !replaceable(snap, snap == s ? d1 : d2)) {
+            current = P(snap).pt_id;
+          } else {
+            int former = P(snap).pt_id;
+            float uu = P(snap).u, vv = P(snap).v;
+            if (xs != kNil)
+              NEAREST_UV_SEG(m_, m_.drv.SELSURF[K + 1], coordOf(s), coordOf(xs), P(s).u, P(s).v,
+                             P(xs).u, P(xs).v, coord(n), uu, vv, 10);
+            P(snap).pt_id = n;
+            P(snap).dist = d;
+            P(snap).u = uu;
+            P(snap).v = vv;
+            current = n;
+            auto it = former < 0 ? std::find(nodes.begin(), nodes.end(), former) : nodes.end();
+            if (it != nodes.end()) {
+              if (former == prevMatched) prevMatched = 0;
+              *it = n;
+            } else {
+              nodes.push_back(n);
+            }
+          }
+        } else if (insert) {
+          float uu = P(s).u, vv = P(s).v;
+          NEAREST_UV_SEG(m_, m_.drv.SELSURF[K + 1], coordOf(s), coordOf(xs), P(s).u, P(s).v,
+                         P(xs).u, P(xs).v, coord(n), uu, vv, 10);
+          int np = newPt(n, uu, vv, d, 0);
+          P(np).next = xs;
+          P(s).next = np;
+          nodes.push_back(n);
+          current = n;
+          if (single == 1) {
+            int si2 = segIndex(s);
+            if (si2 >= 0) {
+              segLen[static_cast<std::size_t>(si2)].second = DIST3F(coordOf(s), coord(n));
+              segLen.insert(segLen.begin() + si2 + 1, {np, DIST3F(coord(n), coordOf(xs))});
+            }
+          }
+        }
+      }
+    }
+    // Remove the stretch between two matched nodes.
+    if (prevMatched != 0 && current != 0 && prevMatched != current) {
+      if (single == 0) {
+        int p = E(x).head, prevP = kNil;
+        for (; p != kNil; prevP = p, p = P(p).next)
+          if (P(p).pt_id == prevMatched || P(p).pt_id == current) break;
+        if (p != kNil) {
+          int other = P(p).pt_id == prevMatched ? current : prevMatched;
+          P(p).connect_flag = 1;
+          int r = P(p).next;
+          bool found = false;
+          for (int z = r; z != kNil; z = P(z).next)
+            if (P(z).pt_id == other) found = true;
+          if (found) {
+            while (r != kNil && P(r).pt_id != other) {
+              if (isNode(r)) {
+                auto it = std::find(nodes.begin(), nodes.end(), P(r).pt_id);
+                if (it != nodes.end()) nodes.erase(it);
+              }
+              r = P(r).next;
+            }
+            P(p).next = r;
+            if (r == kNil) E(x).tail = p;
+          }
+        }
+        (void)prevP;
+      } else {
+        buildSeg();
+        // Forward stretch from the first of the two nodes to the other, against the rest.
+        int start = -1, stop = -1;
+        for (std::size_t i = 0; i < segLen.size(); ++i) {
+          int pid = P(segLen[i].first).pt_id;
+          if (start < 0 && (pid == prevMatched || pid == current)) {
+            start = static_cast<int>(i);
+          } else if (start >= 0 && (pid == prevMatched || pid == current)) {
+            stop = static_cast<int>(i);
+            break;
+          }
+        }
+        if (start >= 0 && stop > start) {
+          float fwd = 0, total = 0;
+          for (std::size_t i = 0; i < segLen.size(); ++i) {
+            total += segLen[i].second;
+            if (static_cast<int>(i) >= start && static_cast<int>(i) < stop) fwd += segLen[i].second;
+          }
+          if (fwd < total - fwd) {
+            int p = segLen[static_cast<std::size_t>(start)].first;
+            int endP = segLen[static_cast<std::size_t>(stop)].first;
+            P(p).connect_flag = 1;
+            for (int i = start + 1; i < stop; ++i) {
+              int r = segLen[static_cast<std::size_t>(i)].first;
+              if (isNode(r)) {
+                auto it = std::find(nodes.begin(), nodes.end(), P(r).pt_id);
+                if (it != nodes.end()) nodes.erase(it);
+              }
+            }
+            P(p).next = endP;
+            segLen[static_cast<std::size_t>(start)].second = fwd;
+            segLen.erase(segLen.begin() + start + 1, segLen.begin() + stop);
+          }
+        }
+      }
+      P(q).connect_flag = 1;
+    }
+    prevMatched = current;
+  }
+}
+
+void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
+  struct Cand {
+    float t;
+    int pt_id;
+  };
+  std::vector<Cand> cands;
+  const float widen = uniform_ ? tol1_ : tol2_;
+  auto overlaps = [&](const float* a, float w, const float* b) {
+    for (int d = 0; d < 3; ++d)
+      if (!(a[2 * d + 1] + w >= b[2 * d] && a[2 * d] - w <= b[2 * d + 1])) return false;
+    return true;
+  };
+  int jStart = (uniform_ || pass == 2) ? K + 1 : 0;
+  for (int j = jStart; j < nsel_; ++j) {
+    if (j == K || processed_[static_cast<std::size_t>(j)]) continue;
+    if (!uniform_ && pass == 2 && fine_[static_cast<std::size_t>(j)] != 0) continue;
+    const auto& jb = m_.drv.BOXES[j + 1];
+    if (jb[0] > M + widen) break;
+    int pc = classOfPair(K, j);
+    float T = classTol(pc);
+    float sbox[6];
+    for (int d = 0; d < 6; ++d) sbox[d] = jb[static_cast<std::size_t>(d)];
+    if (!overlaps(E(x).box, T, sbox)) continue;
+    int c0 = j == 0 ? 0 : lastChain_[static_cast<std::size_t>(j - 1)] + 1;
+    for (int c = c0; c <= lastChain_[static_cast<std::size_t>(j)]; ++c) {
+      bool prevRecorded = false;
+      for (int ed = chainHead_[static_cast<std::size_t>(c)]; ed != kNil; ed = E(ed).next) {
+        int qpt = E(ed).head;
+        if (qpt == kNil) continue;
+        float Tq;
+        if (uniform_) {
+          Tq = pc == 0 ? (prevRecorded ? tol4_ : tol3_) : (pc == 1 ? tol3_ : (pc == 2 ? tol2_ : tol1_));
+        } else {
+          Tq = pc == 1 ? tol2_ : (pc == 2 ? tol1_ : (prevRecorded ? tol4_ : tol3_));
+        }
+        const float* q = coordOf(qpt);
+        bool inside = true;
+        for (int d = 0; d < 3; ++d)
+          if (!(q[d] > E(x).box[2 * d] - Tq && q[d] < E(x).box[2 * d + 1] + Tq)) inside = false;
+        prevRecorded = false;
+        if (!inside) continue;
+        float t = 0;
+        if (pt_edge_dist(q, x, t) < Tq) {
+          if (static_cast<int>(cands.size()) >= kMaxCandidates) {
+            conLine(m_, "THE CANDIDATES OF AN EDGE OUT OF LIMIT(" + std::to_string(kMaxCandidates) + ")");
+            err_ = 10;
+            status_ = 2;
+            return;
+          }
+          cands.push_back({t, P(qpt).pt_id});
+          prevRecorded = true;
+        }
+      }
+    }
+  }
+  if (cands.empty()) return;
+  std::vector<float> keys;
+  std::vector<int> order;
+  for (std::size_t i = 0; i < cands.size(); ++i) {
+    keys.push_back(cands[i].t);
+    order.push_back(static_cast<int>(i));
+  }
+  HSORT_RI(keys.data(), order.data(), static_cast<int>(keys.size()));
+  const float Tk = classTol(fine_[static_cast<std::size_t>(K)]);
+  std::vector<Cand> kept;
+  const float* lastPt = coordOf(E(x).head);
+  for (int oi : order) {
+    const Cand& c = cands[static_cast<std::size_t>(oi)];
+    if (DIST3F(coord(c.pt_id), lastPt) > Tk) {
+      kept.push_back(c);
+      lastPt = coord(c.pt_id);
+    }
+  }
+  if (!kept.empty() && DIST3F(coord(kept.back().pt_id), coordOf(E(x).tail)) < Tk) kept.pop_back();
+  const int ns = m_.drv.SELSURF[K + 1];
+  std::vector<std::pair<int, int>> remember;  // (point s, new point)
+  for (const Cand& c : kept) {
+    int s = clampToInt(c.t, 0, kMaxBdyPts);
+    int ps = pointAt(x, s);
+    if (ps == kNil) continue;
+    int nb = kNil, na = kNil;
+    for (int p = E(x).head, k = 0; p != kNil; p = P(p).next, ++k) {
+      if (k <= s && isNode(p)) nb = p;
+      if (k > s && isNode(p)) {
+        na = p;
+        break;
+      }
+    }
+    const float* cq = coord(c.pt_id);
+    if (nb != kNil && DIST3F(cq, coordOf(nb)) < Tk) continue;
+    if (na != kNil && DIST3F(cq, coordOf(na)) < Tk) continue;
+    int id = c.pt_id;
+    if (id >= 0) {
+      float xyz[3] = {cq[0], cq[1], cq[2]};
+      int nid = addNodeChk(xyz);
+      if (status_ != 0) return;
+      id = -nid;
+    }
+    int succ = P(ps).next;
+    if (succ != kNil) {
+      float uu = P(ps).u, vv = P(ps).v;
+      NEAREST_UV_SEG(m_, ns, coordOf(ps), coordOf(succ), P(ps).u, P(ps).v, P(succ).u, P(succ).v,
+                     coord(id), uu, vv, uniform_ ? 10 : 12);
+      remember.emplace_back(ps, newPt(id, uu, vv));
+    } else if (!isNode(ps)) {
+      P(ps).pt_id = id;
+    }
+  }
+  // Link each remembered point after its point s, keeping the candidates' order.
+  std::vector<int> lastAfter(pts_.size(), kNil);
+  for (auto& [ps, np] : remember) {
+    int after = lastAfter[static_cast<std::size_t>(ps)] == kNil ? ps : lastAfter[static_cast<std::size_t>(ps)];
+    P(np).next = P(after).next;
+    P(after).next = np;
+    if (lastAfter.size() < pts_.size()) lastAfter.resize(pts_.size(), kNil);
+    lastAfter[static_cast<std::size_t>(ps)] = np;
+  }
+}
+
+}  // namespace pellum::edgestep

@@ -1,0 +1,416 @@
+// The common-edge step: new nodes along the sections of an edge between matched nodes.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/FloatToInt.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
+#include "edges/CommonEdgeStep.h"
+#include "edges/LineFilter.h"
+#include "geom/BSpline.h"
+#include "geom/EdgeGeom.h"
+#include "store/NodeStore.h"
+#include "store/VecUtil.h"
+#include "surface/LoopRoutines.h"
+
+namespace pellum::edgestep {
+
+// Turns one piece of boundary polyline into nodes by recursive bisection.
+void CommonEdgeStep::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::vector<float>& u,
+                             std::vector<float>& v, std::vector<float>& size, bool final,
+                             std::vector<int>& outIds, std::vector<float>& outU,
+                             std::vector<float>& outV) {
+  ++depth_;
+  const int n = static_cast<int>(u.size());
+  const float S = smin_, EM = emax_;
+  const float o = std::min(0.3f, 0.3f * S);
+  if (n <= 1 || status_ == 2 || err_ != 0) {
+    --depth_;
+    return;
+  }
+  auto pt = [&](int i) { return &xyz[3 * static_cast<std::size_t>(i)]; };
+  float dir[3] = {pt(n - 1)[0] - pt(0)[0], pt(n - 1)[1] - pt(0)[1], pt(n - 1)[2] - pt(0)[2]};
+  int st = 0;
+  float xl = 0;
+  UNITV3(dir, st, xl);
+  bool zero = st != 1;
+  if (zero) xl = 0;
+  bool closedSec = zero || (xl < 0.001f && xl < S);
+  float xl2;
+  if (n <= 2) {
+    xl2 = xl;
+  } else {
+    int mid = n / 2;
+    if (mid < 2) mid = 2;
+    xl2 = DIST3F(pt(0), pt(mid - 1)) + DIST3F(pt(mid - 1), pt(n - 1));
+  }
+  bool leaf = xl2 < S || (n <= 2 && zero);
+  int split_i = 0;
+  float Q[3] = {0, 0, 0}, qu = 0, qv = 0;
+  if (!leaf) {
+    std::vector<float> par;
+    int si = 0;
+    float t = 0;
+    if (n >= 3) {
+      for (int i = 0; i < n; ++i) par.push_back(static_cast<float>(i));
+      float outv[3];
+      int dst = 0;
+      DIVIDE_POLY(xyz.data(), par.data(), n, 2, outv, dst);
+      t = outv[1];
+      si = clampToInt(t, 0, n - 2);
+      float Pm[3];
+      for (int d = 0; d < 3; ++d) Pm[d] = pt(si)[d] + (t - si) * (pt(si + 1)[d] - pt(si)[d]);
+      NEAREST_UV_SEG(m_, ns, pt(si), pt(si + 1), u[static_cast<std::size_t>(si)], v[static_cast<std::size_t>(si)],
+                     u[static_cast<std::size_t>(si + 1)], v[static_cast<std::size_t>(si + 1)], Pm, qu, qv, 18);
+      split_i = si;
+    } else {
+      std::vector<float> sx(27), su(9), sv(9);
+      for (int j = 0; j <= 8; ++j) {
+        su[static_cast<std::size_t>(j)] = u[0] + j * (u[1] - u[0]) / 8;
+        sv[static_cast<std::size_t>(j)] = v[0] + j * (v[1] - v[0]) / 8;
+        if (j == 0 || j == 8) {
+          const float* c = j == 0 ? pt(0) : pt(1);
+          for (int d = 0; d < 3; ++d) sx[3 * static_cast<std::size_t>(j) + d] = c[d];
+        } else {
+          EVAL_SURF(m_, ns, 1, su[static_cast<std::size_t>(j)], sv[static_cast<std::size_t>(j)], &sx[3 * static_cast<std::size_t>(j)]);
+        }
+      }
+      for (int i = 0; i < 9; ++i) par.push_back(static_cast<float>(i));
+      float outv[3];
+      int dst = 0;
+      DIVIDE_POLY(sx.data(), par.data(), 9, 2, outv, dst);
+      t = outv[1];
+      si = clampToInt(t, 0, 7);
+      float Pm[3];
+      for (int d = 0; d < 3; ++d)
+        Pm[d] = sx[3 * static_cast<std::size_t>(si) + d] + (t - si) * (sx[3 * static_cast<std::size_t>(si + 1) + d] - sx[3 * static_cast<std::size_t>(si) + d]);
+      NEAREST_UV_SEG(m_, ns, &sx[3 * static_cast<std::size_t>(si)], &sx[3 * static_cast<std::size_t>(si + 1)],
+                     su[static_cast<std::size_t>(si)], sv[static_cast<std::size_t>(si)],
+                     su[static_cast<std::size_t>(si + 1)], sv[static_cast<std::size_t>(si + 1)], Pm, qu, qv, 18);
+      split_i = 0;
+    }
+    EVAL_SURF(m_, ns, 1, qu, qv, Q);
+    float M = prevNode_ > 0 ? DIST3F(pt(n - 1), m_.nod.XYZ[prevNode_].data()) : 0;
+    bool test = false;
+    if (xl > 1.1f * EM) {
+      test = true;
+    } else if (xl < 2 * S || xl < 2.2f * size[0] || xl < 2.2f * size[static_cast<std::size_t>(n - 1)]) {
+      test = false;
+    } else if (prevNode_ > 0 && M > 2.5f * prevSpacing_) {
+      test = true;
+    } else {
+      float w[3] = {Q[0] - pt(0)[0], Q[1] - pt(0)[1], Q[2] - pt(0)[2]};
+      float along = DOT3(w, dir);
+      float foot[3] = {pt(0)[0] + along * dir[0], pt(0)[1] + along * dir[1], pt(0)[2] + along * dir[2]};
+      float s = DIST3F(Q, foot);
+      test = (s > 0.7f && xl < 50) || (s > 1.2f && xl < 100) || (!closedSec && xl > 0 && s / xl > chord_);
+    }
+    bool split = test && DIST3F(Q, pt(0)) >= o && DIST3F(Q, pt(n - 1)) >= o && depth_ <= 20;
+    if (split) {
+      std::vector<float> ax, au, av, as, bx, bu, bv, bs;
+      for (int i = 0; i <= split_i; ++i) {
+        ax.insert(ax.end(), pt(i), pt(i) + 3);
+        au.push_back(u[static_cast<std::size_t>(i)]);
+        av.push_back(v[static_cast<std::size_t>(i)]);
+        as.push_back(size[static_cast<std::size_t>(i)]);
+      }
+      ax.insert(ax.end(), Q, Q + 3);
+      au.push_back(qu), av.push_back(qv), as.push_back(0);
+      bx.insert(bx.end(), Q, Q + 3);
+      bu.push_back(qu), bv.push_back(qv), bs.push_back(0);
+      for (int i = split_i + 1; i < n; ++i) {
+        bx.insert(bx.end(), pt(i), pt(i) + 3);
+        bu.push_back(u[static_cast<std::size_t>(i)]);
+        bv.push_back(v[static_cast<std::size_t>(i)]);
+        bs.push_back(size[static_cast<std::size_t>(i)]);
+      }
+      toolmesh_section_pts(ns, ax, au, av, as, false, outIds, outU, outV);
+      if (status_ != 2 && err_ == 0) toolmesh_section_pts(ns, bx, bu, bv, bs, final, outIds, outU, outV);
+      --depth_;
+      return;
+    }
+  }
+  // Leaf: the last point becomes a node unless the piece is the final one.
+  if (!final) {
+    if (static_cast<int>(outIds.size()) >= kMaxSectionNodes) {
+      conLine(m_, "THE NODES OF A SECTION OUT OF LIMIT(" + std::to_string(kMaxSectionNodes) + ")");
+      err_ = 10;
+      status_ = 2;
+      --depth_;
+      return;
+    }
+    float c[3] = {pt(n - 1)[0], pt(n - 1)[1], pt(n - 1)[2]};
+    int id = addNodeChk(c);
+    if (status_ != 2) {
+      outIds.push_back(-id);
+      outU.push_back(u[static_cast<std::size_t>(n - 1)]);
+      outV.push_back(v[static_cast<std::size_t>(n - 1)]);
+      if (prevNode_ > 0 && prevNode_ != id) prevSpacing_ = DIST3F(m_.nod.XYZ[prevNode_].data(), c);
+      if (prevSpacing_ < S) prevSpacing_ = S;
+      prevNode_ = id;
+    }
+  }
+  --depth_;
+}
+
+// Places the nodes of one section: buf holds its points from S to p.
+void CommonEdgeStep::placeSection(int K, int x, int S, int p, std::vector<int>& buf, float Ls,
+                               bool singleHole) {
+  (void)x;
+  const int ns = m_.drv.SELSURF[K + 1];
+  const int nb = static_cast<int>(buf.size());
+  std::vector<int> newIds;
+  std::vector<float> newU, newV;
+  std::vector<float> bx, bpar, bu, bv, bsz;
+  for (int i = 0; i < nb; ++i) {
+    const float* c = coordOf(buf[static_cast<std::size_t>(i)]);
+    bx.insert(bx.end(), c, c + 3);
+    bpar.push_back(static_cast<float>(i));
+    bu.push_back(P(buf[static_cast<std::size_t>(i)]).u);
+    bv.push_back(P(buf[static_cast<std::size_t>(i)]).v);
+    bsz.push_back(P(buf[static_cast<std::size_t>(i)]).dist);
+  }
+  int nseg;
+  const float size = uniform_ ? h_ : emax_;
+  if (uniform_ && Ls < 0.2f * h_) {
+    nseg = 1;
+  } else {
+    nseg = clampToInt(Ls / size + 0.5f, 0, 501);
+  }
+  if (uniform_) {
+    if (singleHole) {
+      if (nseg < 1) nseg = 1;
+      if (nseg == 1 && Ls - h_ > 0.4f * h_) nseg = 2;
+    }
+    if (nseg > 500) nseg = 500;
+  } else {
+    if (nseg < 1) nseg = 1;
+    if (nseg > 500) nseg = 500;
+  }
+  int samples;
+  if (nb >= 4 * nseg) samples = 10;
+  else if (nb > nseg) samples = 20;
+  else samples = std::max(30, 5 * (nseg / std::max(nb, 1)));
+  std::vector<float> div(static_cast<std::size_t>(nseg + 1));
+  bool divided = false;
+  if (nseg >= 2 && nb >= 2) {
+    int dst = 0;
+    DIVIDE_POLY(bx.data(), bpar.data(), nb, nseg, div.data(), dst);
+    divided = dst == 0;
+  }
+  auto divisionPoint = [&](float t, float* D, float& du, float& dv) {
+    int d = clampToInt(t, 0, std::max(nb - 2, 0));
+    float g = t - d;
+    float Pm[3];
+    for (int k = 0; k < 3; ++k) Pm[k] = bx[3 * static_cast<std::size_t>(d) + k] + g * (bx[3 * static_cast<std::size_t>(d + 1) + k] - bx[3 * static_cast<std::size_t>(d) + k]);
+    NEAREST_UV_SEG(m_, ns, &bx[3 * static_cast<std::size_t>(d)], &bx[3 * static_cast<std::size_t>(d + 1)], bu[static_cast<std::size_t>(d)],
+                   bv[static_cast<std::size_t>(d)], bu[static_cast<std::size_t>(d + 1)], bv[static_cast<std::size_t>(d + 1)], Pm, du, dv, samples);
+    EVAL_SURF(m_, ns, 1, du, dv, D);
+    return d;
+  };
+  if (uniform_) {
+    if (divided) {
+      for (int i = 1; i < nseg; ++i) {
+        float D[3], du = 0, dv = 0;
+        divisionPoint(div[static_cast<std::size_t>(i)], D, du, dv);
+        int id = addNodeChk(D);
+        if (status_ != 0) return;
+        newIds.push_back(-id);
+        newU.push_back(du);
+        newV.push_back(dv);
+      }
+    }
+  } else {
+    // Pieces between division points, each turned into nodes by bisection.
+    int pieces = divided ? nseg : 1;
+    int from = 0;  // first buffer point after the previous division point
+    float prevD[3] = {0, 0, 0}, prevU = 0, prevV = 0;
+    for (int i = 1; i <= pieces; ++i) {
+      std::vector<float> px, pu, pv, ps;
+      if (i > 1) {
+        px.insert(px.end(), prevD, prevD + 3);
+        pu.push_back(prevU), pv.push_back(prevV), ps.push_back(0);
+      }
+      bool final = i == pieces;
+      int upto;
+      float D[3] = {0, 0, 0}, du = 0, dv = 0;
+      if (!final) {
+        upto = divisionPoint(div[static_cast<std::size_t>(i)], D, du, dv);
+      } else {
+        upto = nb - 1;
+      }
+      for (int k = from; k <= upto; ++k) {
+        px.insert(px.end(), &bx[3 * static_cast<std::size_t>(k)], &bx[3 * static_cast<std::size_t>(k)] + 3);
+        pu.push_back(bu[static_cast<std::size_t>(k)]);
+        pv.push_back(bv[static_cast<std::size_t>(k)]);
+        ps.push_back(bsz[static_cast<std::size_t>(k)]);
+      }
+      if (!final) {
+        px.insert(px.end(), D, D + 3);
+        pu.push_back(du), pv.push_back(dv), ps.push_back(0);
+        std::copy(D, D + 3, prevD);
+        prevU = du, prevV = dv;
+        from = upto + 1;
+      }
+      depth_ = 0;
+      toolmesh_section_pts(ns, px, pu, pv, ps, final, newIds, newU, newV);
+      if (status_ != 0 || err_ != 0) return;
+    }
+  }
+  // The new nodes replace the inner points of the section.
+  int r = P(S).next;
+  int prev = S;
+  std::size_t k = 0;
+  while (r != p && r != kNil && k < newIds.size()) {
+    P(r).pt_id = newIds[k];
+    P(r).u = newU[k];
+    P(r).v = newV[k];
+    P(r).dist = 0;
+    P(r).connect_flag = 0;
+    prev = r;
+    r = P(r).next;
+    ++k;
+  }
+  for (; k < newIds.size(); ++k) {
+    int np = newPt(newIds[k], newU[k], newV[k]);
+    P(np).next = p;
+    P(prev).next = np;
+    prev = np;
+  }
+  P(prev).next = p;  // points left over are dropped
+}
+
+void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
+                             bool firstChainOfSurface) {
+  (void)chainIdx;
+  const bool singleHole = uniform_ && edgeNo == 0 && nEdges == 1 && !firstChainOfSurface;
+  const float tol1 = tol1_;
+  std::vector<int> buf;
+  int S = E(x).head;
+  int nn = 0;
+  auto takeU = [&](int p) {
+    P(p).pt_id = -U_;
+    P(p).u = Uu_, P(p).v = Uv_, P(p).dist = Ud_;
+  };
+  auto setV = [&](int p) {
+    V_ = -P(p).pt_id;
+    Vu_ = P(p).u, Vv_ = P(p).v, Vd_ = P(p).dist;
+  };
+  int p = E(x).head;
+  while (p != kNil) {
+    if (buf.empty() && isNode(p)) {
+      if (U_ == 0) setV(p);
+      else takeU(p);
+      prevNode_ = -P(p).pt_id;
+    }
+    buf.push_back(p);
+    if (static_cast<int>(buf.size()) > kMaxSectionPoints) {
+      conLine(m_, "THE POINTS OF A SECTION OUT OF LIMIT(" + std::to_string(kMaxSectionPoints) + ")");
+      err_ = 10;
+      status_ = 2;
+      return;
+    }
+    bool endsSection = false;
+    if (isNode(p)) {
+      if (buf.size() == 1) ++nn;
+      else endsSection = true;
+    } else if (P(p).next == kNil) {
+      endsSection = true;
+    }
+    if (!endsSection) {
+      p = P(p).next;
+      continue;
+    }
+    // End of a section from S to p.
+    std::vector<float> bx;
+    for (int q : buf) {
+      const float* c = coordOf(q);
+      bx.insert(bx.end(), c, c + 3);
+    }
+    float Ls =
+        LOOP_LEN(bx.data(), 1, static_cast<int>(buf.size()), 1, static_cast<int>(buf.size()));
+    bool place = false;
+    auto headNode = [&]() {
+      int h = E(x).head;
+      if (U_ != 0) {
+        takeU(h);
+      } else {
+        float c[3];
+        const float* cc = coordOf(h);
+        std::copy(cc, cc + 3, c);
+        int id = addNodeChk(c);
+        if (status_ != 0) return false;
+        P(h).pt_id = -id;
+      }
+      setV(h);
+      prevNode_ = -P(h).pt_id;
+      return true;
+    };
+    if (P(p).next != kNil) {
+      if (nn == 0 && Ls >= tol1) {
+        if (!headNode()) return;
+        place = true;
+      } else if (nn == 0) {
+        E(x).head = p;
+        if (U_ == 0) setV(p);
+        else takeU(p);
+        S = p;
+        place = false;
+        buf.assign(1, p);
+        Ls = 0;
+      } else if (uniform_) {
+        place = buf.size() >= 3;
+      } else {
+        place = buf.size() > 2 || (buf.size() == 2 && Ls > 1.5f * emax_);
+      }
+    } else {
+      if (nn == 0) {
+        if (!headNode()) return;
+      }
+      place = true;
+    }
+    if (!uniform_ && P(S).connect_flag > 0) place = false;
+    if (place && buf.size() >= 2) {
+      placeSection(K, x, S, p, buf, Ls, singleHole);
+      if (status_ != 0) return;
+    }
+    if (P(p).next == kNil) {
+      // X's last point.
+      if (Ls > tol1 && !isNode(p)) {
+        if (!lastEdge) {
+          float c[3];
+          const float* cc = coordOf(p);
+          std::copy(cc, cc + 3, c);
+          int id = addNodeChk(c);
+          if (status_ != 0) return;
+          P(p).pt_id = -id;
+        } else {
+          P(p).pt_id = -V_;
+          P(p).u = Vu_, P(p).v = Vv_, P(p).dist = Vd_;
+        }
+      } else if (!isNode(p)) {
+        P(S).next = kNil;
+        p = S;
+      }
+      E(x).tail = p;
+      U_ = -P(p).pt_id;
+      Uu_ = P(p).u, Uv_ = P(p).v, Ud_ = P(p).dist;
+    }
+    if (!uniform_) {
+      int pn = isNode(p) ? -P(p).pt_id : 0;
+      if (!place && prevNode_ > 0 && pn > 0 && pn != prevNode_)
+        prevSpacing_ = DIST3F(m_.nod.XYZ[prevNode_].data(), m_.nod.XYZ[pn].data());
+      if (prevSpacing_ < 0.8f * smin_) prevSpacing_ = 0.8f * smin_;
+      if (pn > 0) prevNode_ = pn;
+    }
+    buf.assign(1, p);
+    S = p;
+    ++nn;
+    p = P(p).next;
+  }
+}
+
+}  // namespace pellum::edgestep

@@ -1,0 +1,237 @@
+#include "geom/AltSurface.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "base/MesherState.h"
+#include "geom/BSpline.h"
+#include "geom/UvRegion.h"
+#include "store/VecUtil.h"
+
+namespace pellum {
+
+void GET_TRIM_LINES(Mesher& m, int ns, TrimLoops& loops, int& pcf, int& err, bool quiet) {
+  loops = TrimLoops{};
+  err = 0;
+  if (ns <= 0 || ns > m.srf.NSURF) {
+    err = 1;
+    return;
+  }
+  const auto& rec = m.srf.SURF[ns];
+  const int nbl = rec[7], f = rec[8];
+  if (rec[2] <= 0 || nbl <= 1) {
+    err = 1;
+    return;
+  }
+  pcf = nbl % 2 == 0 ? 1 : 0;
+  const int k0 = nbl % 2 == 0 ? nbl / 2 + 1 : (nbl + 1) / 2 + 1;
+  for (int k = k0; k <= nbl; ++k) {
+    if (loops.nl + 1 > kMaxTrimLoops) {
+      if (!quiet) {
+        std::fputs(" ARRAY ICUR EXCEEDS LIMIT 300\n", stdout);
+        std::fflush(stdout);
+      }
+      err = 1;
+      return;
+    }
+    const int l = f + k - 1;
+    const int a = l <= 1 ? 1 : m.lin.BLPT[l - 1] + 1, b = m.lin.BLPT[l];
+    for (int p = a; p <= b; ++p) {
+      loops.u.push_back(m.lin.BPT[p][0]);
+      loops.v.push_back(m.lin.BPT[p][1]);
+    }
+    loops.lend.push_back(static_cast<int>(loops.u.size()));
+    ++loops.nl;
+  }
+}
+
+namespace {
+
+// Length of the surface's iso-line through n equal parameter steps: along u at v
+// (alongU) or along v at u, from t0 to t1.
+float isoLength(Mesher& m, int ns, bool alongU, float fixed, float t0, float t1, int n) {
+  float prev[3], cur[3], len = 0;
+  for (int i = 0; i <= n; ++i) {
+    const float t = i == n ? t1 : t0 + (t1 - t0) * static_cast<float>(i) / static_cast<float>(n);
+    EVAL_SURF(m, ns, 1, alongU ? t : fixed, alongU ? fixed : t, cur);
+    if (i > 0) len += DIST3F(prev, cur);
+    for (int k = 0; k < 3; ++k) prev[k] = cur[k];
+  }
+  return len;
+}
+
+// One direction of the arc-length distribution: r[0..n] along the line.
+void arcFractions(Mesher& m, int ns, bool alongU, float fixed, float t0, float t1, int n,
+                  float* r, const char* what) {
+  r[0] = 0.0f;
+  r[n] = 1.0f;
+  if (n <= 1) return;
+  std::vector<float> t, s;
+  std::vector<std::array<float, 3>> pts;
+  try {
+    t.resize(n + 1);
+    s.resize(n + 1);
+    pts.resize(n + 1);
+  } catch (const std::bad_alloc&) {
+    std::printf("get_2d_surf_parms ... : no enough memory%s\n", what);
+    std::fflush(stdout);
+    std::exit(1);
+  }
+  for (int k = 0; k <= n; ++k) t[k] = k == n ? 1.0f : static_cast<float>(k) / static_cast<float>(n);
+  for (int k = 1; k < n; ++k) r[k] = t[k];
+  for (int sweep = 0;; ++sweep) {
+    for (int k = 0; k <= n; ++k) {
+      const float x = k == 0 ? t0 : k == n ? t1 : t0 + (t1 - t0) * r[k];
+      EVAL_SURF(m, ns, 1, alongU ? x : fixed, alongU ? fixed : x, pts[k].data());
+    }
+    s[0] = 0.0f;
+    for (int k = 1; k <= n; ++k) s[k] = s[k - 1] + DIST3F(pts[k - 1].data(), pts[k].data());
+    const float total = s[n];
+    if (!(total > 0.0f)) return;
+    for (int k = 1; k < n; ++k) s[k] /= total;
+    s[n] = 1.0f;
+    bool done = true;
+    for (int k = 1; k < n; ++k) done = done && std::fabs(t[k] - s[k]) <= 0.0001f;
+    if (done || sweep >= 2500) return;
+    for (int k = 1; k < n; ++k) {
+      const float e = t[k] - s[k];
+      r[k] += e >= 0.0f ? e * (r[k + 1] - r[k]) : e * (r[k] - r[k - 1]);
+    }
+  }
+}
+
+// The inner grid values of both directions; false (err set) when the surface does not
+// suit the routine.
+bool gridValues(Mesher& m, int ns, int nu, int nv, float vLine, float uLine, bool trimmed,
+                std::vector<float>& uval, std::vector<float>& vval, int& err) {
+  err = 0;
+  if (ns <= 0 || ns > m.srf.NSURF) {
+    err = 1;
+    return false;
+  }
+  const auto& rec = m.srf.SURF[ns];
+  if (rec[2] <= 0 || (trimmed ? rec[7] < 2 : rec[7] >= 2)) err = 1;
+  if (err != 0 && !trimmed) return false;
+  if (rec[3] != 1) {
+    err = 1;
+    return false;
+  }
+  const CurSurf& c = m.cur;
+  uval.assign(nu + 1, 0.0f);
+  vval.assign(nv + 1, 0.0f);
+  get_2d_surf_parms(m, ns, c.UMIN, c.UMAX, c.VMIN, c.VMAX, nu, vLine, nv, uLine, uval.data(),
+                    vval.data());
+  return err == 0;
+}
+
+// A grid point more than 1e-5 from every border of the box, evaluated and appended.
+void takePoint(Mesher& m, int ns, float u, float v, std::vector<float>& p,
+               std::vector<float>& uout, std::vector<float>& vout, int& npt, int cap) {
+  const CurSurf& c = m.cur;
+  const float tol = 1e-5f;
+  if (npt >= cap) return;
+  if (u - c.UMIN <= tol || c.UMAX - u <= tol || v - c.VMIN <= tol || c.VMAX - v <= tol) return;
+  float x[3];
+  EVAL_SURF(m, ns, 1, u, v, x);
+  p.insert(p.end(), x, x + 3);
+  uout.push_back(u);
+  vout.push_back(v);
+  ++npt;
+}
+
+}  // namespace
+
+void BOX_EDGE_LEN(Mesher& m, int ns, float& lu, float& vat, float& lv, float& uat) {
+  if (ns < 1 || ns > m.srf.NSURF) return;
+  const CurSurf& c = m.cur;
+  int r = 8, nu = (c.K1 + 1) * r, nv = (c.K2 + 1) * r;
+  while (2 * nu + 2 * nv > 2000 && r > 1) {
+    --r;
+    nu = (c.K1 + 1) * r;
+    nv = (c.K2 + 1) * r;
+  }
+  // nu points along a border are nu - 1 steps.
+  const float uLow = isoLength(m, ns, true, c.VMIN, c.UMIN, c.UMAX, nu - 1);
+  const float vRight = isoLength(m, ns, false, c.UMAX, c.VMIN, c.VMAX, nv - 1);
+  const float uHigh = isoLength(m, ns, true, c.VMAX, c.UMIN, c.UMAX, nu - 1);
+  const float vLeft = isoLength(m, ns, false, c.UMIN, c.VMIN, c.VMAX, nv - 1);
+  lu = uHigh > uLow ? uHigh : uLow;
+  vat = uHigh > uLow ? c.VMAX : c.VMIN;
+  lv = vLeft > vRight ? vLeft : vRight;
+  uat = vLeft > vRight ? c.UMIN : c.UMAX;
+}
+
+void DIST2_XY(float x1, float y1, float x2, float y2, float& d) {
+  d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
+
+void get_2d_surf_parms(Mesher& m, int ns, float umin, float umax, float vmin, float vmax,
+                       int nu, float vLine, int nv, float uLine, float* uval, float* vval) {
+  arcFractions(m, ns, true, vLine, umin, umax, nu, uval, "1");
+  arcFractions(m, ns, false, uLine, vmin, vmax, nv, vval, "2");
+}
+
+void GRID_PTS(Mesher& m, int ns, int nu, int nv, float vLine, float uLine,
+              std::vector<float>& p, std::vector<float>& uout, std::vector<float>& vout,
+              int& npt, int& err) {
+  npt = 0;
+  p.clear(), uout.clear(), vout.clear();
+  if (nu <= 1 || nv <= 1) return;
+  std::vector<float> uval, vval;
+  if (!gridValues(m, ns, nu, nv, vLine, uLine, false, uval, vval, err)) return;
+  const CurSurf& c = m.cur;
+  const int cap = (nu + 1) * (nv + 1);
+  for (int j = 1; j < nv; ++j) {
+    const float v = c.VMIN + (c.VMAX - c.VMIN) * vval[j];
+    for (int i = 1; i < nu; ++i)
+      takePoint(m, ns, c.UMIN + (c.UMAX - c.UMIN) * uval[i], v, p, uout, vout, npt, cap);
+  }
+}
+
+void TRIM_GRID_PTS(Mesher& m, int ns, int nu, int nv, float vLine, float uLine,
+                   std::vector<float>& p, std::vector<float>& uout, std::vector<float>& vout,
+                   int& npt, int& err) {
+  npt = 0;
+  p.clear(), uout.clear(), vout.clear();
+  if (nu <= 1 || nv <= 1) return;
+  err = 0;
+  if (ns <= 0 || ns > m.srf.NSURF || m.srf.SURF[ns][2] <= 0 || m.srf.SURF[ns][7] < 2) {
+    err = 1;
+    return;
+  }
+  TrimLoops loops;
+  int pcf = 0;
+  GET_TRIM_LINES(m, ns, loops, pcf, err, true);
+  if (err != 0) return;
+  std::vector<float> uval, vval;
+  if (!gridValues(m, ns, nu, nv, vLine, uLine, true, uval, vval, err)) return;
+  const CurSurf& c = m.cur;
+  const int cap = (nu + 1) * (nv + 1);
+  std::vector<float> cross(1000);
+  for (int j = 1; j < nv; ++j) {
+    const float v = c.VMIN + (c.VMAX - c.VMIN) * vval[j];
+    int nc = 0, cerr = 0;
+    ISO_CROSS_FIX(loops.u.data(), loops.v.data(), c.UMIN, c.UMAX, v, pcf, loops.lend.data() + 1,
+                  loops.nl, cross.data(), nc, 1, cerr);
+    if (cerr != 0) {
+      err = 1;
+      return;
+    }
+    SORT_R(cross.data(), nc);
+    DEDUP_PAIRS(cross.data(), nc);
+    if (nc == 0 || nc % 2 != 0) continue;
+    // The inside flag flips at every crossing passed.
+    int next = 0;
+    bool inside = false;
+    for (int i = 1; i < nu; ++i) {
+      const float u = c.UMIN + (c.UMAX - c.UMIN) * uval[i];
+      while (next < nc && u >= cross[next]) inside = !inside, ++next;
+      if (inside && next < nc) takePoint(m, ns, u, v, p, uout, vout, npt, cap);
+    }
+  }
+}
+
+}  // namespace pellum

@@ -1,0 +1,56 @@
+// Surface routines of the alternative mesh pipeline: the trim loops of a surface, the
+// lengths of its parameter box's borders, interior grid points of untrimmed and trimmed
+// surfaces, and the arc-length parameter distribution they are spaced by.  Nothing in
+// the main run calls them.  The surface must be current (LOAD_SURF).
+#pragma once
+
+#include <vector>
+
+namespace pellum {
+
+struct Mesher;
+
+constexpr int kMaxTrimLoops = 300;
+
+// Trim loops in the layout of ISO_CROSS and UV_INSIDE: points counted from 0 in u and v,
+// lend[k] the 1-based last-point number of loop k (lend[0] unused), nl loops.
+struct TrimLoops {
+  std::vector<float> u, v;
+  std::vector<int> lend{0};
+  int nl = 0;
+};
+
+// GET_TRIM_LINES: the (u,v) curves of the second half of surface ns's boundary lines,
+// one loop each; pcf 1 for an even line count, 0 for an odd one.  err 1 when ns is 0
+// or less, the surface's part is 0 or less, it has at most one boundary line, or a 301st
+// loop would be stored (then "ARRAY ICUR EXCEEDS LIMIT 300" on standard output, unless
+// quiet, and the gathering stops).
+void GET_TRIM_LINES(Mesher& m, int ns, TrimLoops& loops, int& pcf, int& err, bool quiet = false);
+
+// BOX_EDGE_LEN: lu the longer of the u-borders (v = VMIN or VMAX) measured on the
+// surface and vat its v; lv the longer of the v-borders (u = UMAX or UMIN) and uat its u.
+// Nothing is written unless 1 <= ns <= NSURF.
+void BOX_EDGE_LEN(Mesher& m, int ns, float& lu, float& vat, float& lv, float& uat);
+
+// DIST2_XY: the distance of two points of the plane.
+void DIST2_XY(float x1, float y1, float x2, float y2, float& d);
+
+// get_2d_surf_parms: uval[0..nu] and vval[0..nv] increasing from exactly 0 to exactly 1,
+// dividing the line v = vLine (u from umin to umax) and the line u = uLine (v from vmin
+// to vmax) into pieces of equal length on the surface.
+void get_2d_surf_parms(Mesher& m, int ns, float umin, float umax, float vmin, float vmax,
+                       int nu, float vLine, int nv, float uLine, float* uval, float* vval);
+
+// GRID_PTS: the inner points of an nu x nv grid of the parameter box of an untrimmed
+// surface (p three floats a point), spaced by get_2d_surf_parms along the lines
+// v = vLine and u = uLine.  npt 0 and nothing else when nu or nv is at most 1.
+void GRID_PTS(Mesher& m, int ns, int nu, int nv, float vLine, float uLine,
+              std::vector<float>& p, std::vector<float>& uout, std::vector<float>& vout,
+              int& npt, int& err);
+// TRIM_GRID_PTS: as GRID_PTS on a trimmed surface, keeping the points inside its trim
+// loops.
+void TRIM_GRID_PTS(Mesher& m, int ns, int nu, int nv, float vLine, float uLine,
+                   std::vector<float>& p, std::vector<float>& uout, std::vector<float>& vout,
+                   int& npt, int& err);
+
+}  // namespace pellum

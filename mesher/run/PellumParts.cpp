@@ -1,0 +1,101 @@
+#include "run/PellumParts.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "EditFormat.h"
+#include "FrontRows.h"
+#include "IgesTranslator.h"
+#include "LoopPrep.h"
+#include "MeshSurf.h"
+#include "PatchMesh.h"
+#include "SmoothNode.h"
+#include "quality/ImproveMesh.h"
+#include "run/MesherHost.h"
+
+namespace pellum {
+
+class PreparedLoops {
+public:
+    LoopArrays a;
+    std::vector<int> ends;
+    int nloops = 0;
+    int ns = 0;
+};
+
+PellumParts::PellumParts() : loops_(std::make_unique<PreparedLoops>()) {}
+PellumParts::~PellumParts() = default;
+
+void PellumParts::meshSurface(Mesher& m, int ns, int* ids, int* loopEnd, int nloops, float* u,
+                              float* v, const float* sizes, int sizeSwitch, int part, int& word15,
+                              int nodeMode, int& status)
+{
+    MesherHost host(m);
+    PreparedLoops& b = *loops_;
+    b.ns = 0;
+    b.nloops = 0;
+    const int n = nloops >= 1 ? loopEnd[nloops] : 0;
+    auto full = [&] {
+        host.msgout("NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(ns, 6));
+        status = 1;
+    };
+    if (n > kLoopPositions) return full();
+    // The driver hands each loop without its closing repeat: close it here.
+    b.ends.assign(nloops + 2, 0);
+    int w = 0, start = 1;
+    for (int k = 1; k <= nloops; ++k) {
+        const int last = loopEnd[k];
+        for (int p = start; p <= last; ++p) {
+            if (w + 1 > kLoopPositions) return full();
+            ++w;
+            b.a.ids[w] = ids[p], b.a.u[w] = u[p], b.a.v[w] = v[p];
+        }
+        // Close the loop unless its last point already repeats its first.
+        const int f = b.ends[k - 1] + 1;
+        if (b.a.ids[w] != b.a.ids[f]) {
+            if (w + 1 > kLoopPositions) return full();
+            ++w;
+            b.a.ids[w] = b.a.ids[f], b.a.u[w] = b.a.u[f], b.a.v[w] = b.a.v[f];
+        }
+        b.ends[k] = w;
+        start = last + 1;
+    }
+    front::GeneralFront rows(host);
+    patch::PatchRoute patches;
+    surf::MESH_SURF(host, ns, b.a, b.ends.data(), nloops, sizes, sizeSwitch, part, word15,
+                    nodeMode, status, patches, &rows);
+    b.ns = ns;
+    b.nloops = nloops;
+}
+
+void PellumParts::smoothRange(Mesher& m, int ns, int firstNode, int firstElem, int flag)
+{
+    MesherHost host(m);
+    SMOOTH_RANGE(host, ns, firstNode, firstElem, flag);
+}
+
+bool PellumParts::surfaceCovered(Mesher& m, int ns, int firstElem)
+{
+    const PreparedLoops& b = *loops_;
+    if (b.ns != ns || b.nloops < 1) return false;
+    MesherHost host(m);
+    return surf::meshCovers(host, b.a, b.ends.data(), b.nloops, firstElem - 1);
+}
+
+void PellumParts::improveQuality(Mesher& m, int first, int last, int variableSize, int progress)
+{
+    improveMeshQualityOn(m, first, last, variableSize, progress);
+}
+
+int PellumParts::translateIges(Mesher& m, const std::string& input)
+{
+    translators::IgesEnv env;
+    env.workDir = std::filesystem::current_path();
+    env.msgout = [&m](std::string_view t) { MSGOUT(m, t); };
+    int ifail = 0, ierr = 0;
+    translators::IGESTRAN(ifail, ierr, input, "velt.lin", env);
+    return translators::igesStatus(ifail, ierr);
+}
+
+}  // namespace pellum

@@ -1,0 +1,170 @@
+// Surface routines and point filters of the alternative pipeline: trim loops, border lengths, the
+// arc-length parameter distribution and the interior grid points, on flat plates
+// (analytic) and a rational quarter cylinder (equal arcs).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "MesherFixture.h"
+#include "base/MesherState.h"
+#include "geom/AltSurface.h"
+#include "geom/BSpline.h"
+#include "geom/PointFilter.h"
+#include "store/VecUtil.h"
+
+using namespace pellum;
+using namespace pellum::test;
+
+namespace {
+
+
+// A 100 x 50 plate whose (u,v) curve is the triangle (0,0), (1,0), (0,1).
+LinSurface trianglePlate(int id) {
+  LinSurface s = plate(id, 0, 100, 0, 50, 0, false);
+  s.lines = {{{0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {0, 0, 0}}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}}};
+  s.pcf = 1;
+  return s;
+}
+
+TEST(AltSurface, TrimLinesOfEvenAndOddLineCounts) {
+  LinSurface odd = plate(2, 0, 10, 0, 10, 0, true);
+  odd.lines.insert(odd.lines.begin(), odd.lines[0]);  // three lines: two 3-D, one curve
+  auto cm = withSurfaces({plate(1, 0, 10, 0, 10, 0, true), odd, plate(3, 0, 10, 0, 10, 0, false)});
+  Mesher& m = *cm->m;
+  ASSERT_EQ(m.srf.NSURF, 3);
+  TrimLoops loops;
+  int pcf = -1, err = -1;
+  GET_TRIM_LINES(m, 1, loops, pcf, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(pcf, 1);
+  ASSERT_EQ(loops.nl, 1);
+  EXPECT_EQ(loops.lend[1], 5);
+  EXPECT_FLOAT_EQ(loops.u[2], 1.0f);  // the curve, not the 3-D line
+  GET_TRIM_LINES(m, 2, loops, pcf, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(pcf, 0);
+  EXPECT_EQ(loops.nl, 1);
+  for (int ns : {0, 3}) {
+    GET_TRIM_LINES(m, ns, loops, pcf, err);
+    EXPECT_EQ(err, 1) << ns;
+  }
+}
+
+TEST(AltSurface, BorderLengthsAndEqualArcs) {
+  const double r = 50, len = 80;
+  auto cm = withSurfaces({plate(1, 0, 100, 0, 50, 0, false), quarterCylinder(2, r, len, false)});
+  Mesher& m = *cm->m;
+  float d = 0;
+  DIST2_XY(1, 2, 4, 6, d);
+  EXPECT_FLOAT_EQ(d, 5.0f);
+
+  LOAD_SURF(m, 1);
+  float lu = 0, vat = -1, lv = 0, uat = -1;
+  BOX_EDGE_LEN(m, 1, lu, vat, lv, uat);
+  EXPECT_NEAR(lu, 100.0f, 1e-3f);
+  EXPECT_NEAR(lv, 50.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(vat, m.cur.VMIN);  // equal borders: the first one
+  EXPECT_FLOAT_EQ(uat, m.cur.UMAX);
+
+  LOAD_SURF(m, 2);
+  BOX_EDGE_LEN(m, 2, lu, vat, lv, uat);
+  EXPECT_NEAR(lu, M_PI / 2 * r, 0.001 * r);
+  EXPECT_NEAR(lv, len, 1e-3);
+
+  // The rational quarter circle is not parametrised by arc length: the fractions
+  // make equal arcs on it, and the straight direction stays uniform.
+  const int nu = 6, nv = 4;
+  float uval[nu + 1], vval[nv + 1];
+  const CurSurf& c = m.cur;
+  get_2d_surf_parms(m, 2, c.UMIN, c.UMAX, c.VMIN, c.VMAX, nu, c.VMIN, nv, c.UMIN, uval, vval);
+  EXPECT_EQ(uval[0], 0.0f);
+  EXPECT_EQ(uval[nu], 1.0f);
+  float chord[nu];
+  for (int k = 0; k < nu; ++k) {
+    float a[3], b[3];
+    EVAL_SURF(m, 2, 1, c.UMIN + (c.UMAX - c.UMIN) * uval[k], c.VMIN, a);
+    EVAL_SURF(m, 2, 1, c.UMIN + (c.UMAX - c.UMIN) * uval[k + 1], c.VMIN, b);
+    chord[k] = DIST3F(a, b);
+  }
+  for (int k = 1; k < nu; ++k) EXPECT_NEAR(chord[k], chord[0], 0.002f * chord[0]) << k;
+  EXPECT_GT(std::fabs(uval[1] - 1.0f / nu), 0.005f);  // not the uniform split
+  for (int k = 0; k <= nv; ++k) EXPECT_NEAR(vval[k], float(k) / nv, 1e-4f) << k;
+  float one[2];
+  get_2d_surf_parms(m, 2, c.UMIN, c.UMAX, c.VMIN, c.VMAX, 1, c.VMIN, 1, c.UMIN, one, one);
+  EXPECT_EQ(one[0], 0.0f);
+  EXPECT_EQ(one[1], 1.0f);
+}
+
+TEST(AltSurface, GridPointsInsideTheBoxAndTheTrimLoops) {
+  auto cm = withSurfaces({plate(1, 0, 100, 0, 50, 0, false), trianglePlate(2)});
+  Mesher& m = *cm->m;
+  std::vector<float> p, u, v;
+  int npt = -1, err = -1;
+  LOAD_SURF(m, 1);
+  GRID_PTS(m, 1, 4, 4, m.cur.VMIN, m.cur.UMIN, p, u, v, npt, err);
+  EXPECT_EQ(err, 0);
+  ASSERT_EQ(npt, 9);
+  EXPECT_NEAR(p[0], 25.0f, 1e-3f);
+  EXPECT_NEAR(p[1], 12.5f, 1e-3f);
+  // A single cell: no point, the error flag untouched.
+  err = 7;
+  GRID_PTS(m, 1, 1, 1, m.cur.VMIN, m.cur.UMIN, p, u, v, npt, err);
+  EXPECT_EQ(npt, 0);
+  EXPECT_EQ(err, 7);
+  // The trimmed plate: the grid points with u + v below 1.
+  LOAD_SURF(m, 2);
+  TRIM_GRID_PTS(m, 2, 4, 4, m.cur.VMIN, m.cur.UMIN, p, u, v, npt, err);
+  EXPECT_EQ(err, 0);
+  ASSERT_EQ(npt, 3);
+  for (int k = 0; k < npt; ++k) EXPECT_LT(u[k] + v[k], 1.0f) << k;
+  // Not the routine of the other kind of surface.
+  GRID_PTS(m, 2, 4, 4, m.cur.VMIN, m.cur.UMIN, p, u, v, npt, err);
+  EXPECT_EQ(err, 1);
+  LOAD_SURF(m, 1);
+  TRIM_GRID_PTS(m, 1, 4, 4, m.cur.VMIN, m.cur.UMIN, p, u, v, npt, err);
+  EXPECT_EQ(err, 1);
+  EXPECT_EQ(npt, 0);
+}
+
+TEST(AltSurface, PointToSegmentDistance) {
+  const float a[3] = {0, 0, 0}, b[3] = {10, 0, 0}, tiny[3] = {0.00005f, 0, 0};
+  const float above[3] = {4, 3, 0}, before[3] = {-3, 4, 0}, beyond[3] = {13, 4, 0};
+  EXPECT_FLOAT_EQ(PTSEG_DIST3(above, a, b), 3.0f);
+  EXPECT_FLOAT_EQ(PTSEG_DIST3(before, a, b), 5.0f);
+  EXPECT_FLOAT_EQ(PTSEG_DIST3(beyond, a, b), 5.0f);
+  EXPECT_FLOAT_EQ(PTSEG_DIST3(above, a, tiny), 5.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Two lines of points along x: the second point of each lies 0.001 behind the first
+// and goes; the lines close up behind the shortened first one.
+TEST(AltSurface, PointFiltersDropClosePoints) {
+  CapturedMesher cm;
+  const std::vector<float> xyz = {0, 0, 0, 0.001f, 0, 0, 1, 0, 0, 2, 0, 0,
+                                  5, 0, 0, 5.001f, 0, 0, 6, 0, 0};
+  int pt[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  float u[8] = {0, 0, 0.1f, 0.2f, 0.3f, 0.5f, 0.6f, 0.7f}, v[8] = {};
+  int lend[3] = {0, 4, 7};
+  std::vector<float> dist;
+  std::vector<int> running;
+  FILTER_LINES(*cm.m, pt, lend, 2, u, v, xyz.data(), dist, running);
+  EXPECT_EQ(lend[1], 3);
+  EXPECT_EQ(lend[2], 5);
+  const int kept[6] = {0, 1, 3, 4, 5, 7};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(pt[i], kept[i]) << i;
+  ASSERT_EQ(dist.size(), 3u);
+  EXPECT_FLOAT_EQ(dist[0], 1.0f);
+  EXPECT_FLOAT_EQ(dist[2], 1.0f);
+  EXPECT_EQ(running[1], 2);
+  EXPECT_EQ(running[2], 3);
+  int n2 = 1, count = -1;
+  FILTER_AND_CALCULATE_DISTANCES(*cm.m, pt, 1, n2, u, v, xyz.data(), dist, count);
+  EXPECT_EQ(count, 0);
+  EXPECT_NE(cm.console().find("FILTER_AND_CALCULATE_DISTANCES: N2 <= N1"), std::string::npos);
+}
+
+}  // namespace
