@@ -7,6 +7,7 @@
 #include "PlaneRoutines.h"
 #include "PolygonClip.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool HasVertex(const Polygon2D& p, const PolygonVertex& v)
@@ -29,30 +30,44 @@ void RectangleCorners(const Polygon2D& p, PolygonVertex& tl, PolygonVertex& bl, 
 
 namespace {
 
-double Gap(const Polygon2D& from, const Polygon2D& to, bool vertical, bool towardMin)
+// Distance along the ray from v (vertical: along y, else along x; forward:
+// towards greater coordinates) to the segment pq, or -1 when the ray misses it.
+// A vertex on the segment (within 0.001) is at distance 0: touching shapes have no gap.
+double RayDistance(const PolygonVertex& v, const PolygonVertex& p, const PolygonVertex& q, bool vertical,
+                   bool forward)
 {
-    float box[4];
-    from.GetBoundingBox(box, true);
-    to.GetBoundingBox(box, false);
-    double c;
-    if (vertical)
-        c = towardMin ? box[2] : box[3];  // toward the top: y max
-    else
-        c = towardMin ? box[0] : box[1];  // toward the left: x min
+    const double va = vertical ? v.x : v.y, vb = vertical ? v.y : v.x;
+    const double pa = vertical ? p.x : p.y, pb = vertical ? p.y : p.x;
+    const double qa = vertical ? q.x : q.y, qb = vertical ? q.y : q.x;
+    const double eps = 0.001;
+    if (va < std::min(pa, qa) - eps || va > std::max(pa, qa) + eps)
+        return -1.0;
+    double best = -1.0;
+    const auto consider = [&](double b) {
+        const double d = forward ? b - vb : vb - b;
+        if (d >= -0.001 && (best < 0.0 || d < best))
+            best = std::max(d, 0.0);
+    };
+    if (std::fabs(qa - pa) <= eps) {
+        consider(pb);
+        consider(qb);
+    } else {
+        consider(pb + (va - pa) * (qb - pb) / (qa - pa));
+    }
+    return best;
+}
+
+// Shortest ray from a vertex of from to an edge of to; 0 when no ray meets one.
+double Gap(const Polygon2D& from, const Polygon2D& to, bool vertical, bool forward)
+{
     double best = -1.0;
     const int m = to.GetCount();
-    for (int i = 0; i < from.GetCount(); ++i) {
-        const PolygonVertex& v = from[i];
-        const PolygonVertex end = vertical ? PolygonVertex(v.x, c) : PolygonVertex(c, v.y);
+    for (int i = 0; i < from.GetCount(); ++i)
         for (int k = 0; k < m; ++k) {
-            const PolygonVertex x = SegmentIntersection(v, end, to[k], to[(k + 1) % m]);
-            if (IsNoIntersection(x))
-                continue;
-            const double d = Distance2D(v, x);
-            if (best < 0.0 || d < best)
+            const double d = RayDistance(from[i], to[k], to[(k + 1) % m], vertical, forward);
+            if (d >= 0.0 && (best < 0.0 || d < best))
                 best = d;
         }
-    }
     return best < 0.0 ? 0.0 : best;
 }
 
@@ -106,7 +121,7 @@ double GapAlongY(const Polygon2D& from, const Polygon2D& to, bool towardTop) { r
 
 double GapAlongX(const Polygon2D& from, const Polygon2D& to, bool towardLeft)
 {
-    return Gap(from, to, false, towardLeft);
+    return Gap(from, to, false, !towardLeft);
 }
 
 void FindAngleCut(const Polygon2D& outline, Polygon2D& result, CutResult& record)

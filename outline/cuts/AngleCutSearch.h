@@ -14,7 +14,7 @@ bool HasVertex(const Polygon2D& polygon, const PolygonVertex& vertex);
 void RectangleCorners(const Polygon2D& polygon, PolygonVertex& tl, PolygonVertex& bl, PolygonVertex& tr,
                       PolygonVertex& br);
 // Shortest vertical (horizontal) ray from a vertex of from to an edge of to,
-// towards the top (left) or bottom (right) of both polygons' box; 0 when no
-// ray meets an edge.
+// towards the top (left) or bottom (right); a vertex lying on an edge of to
+// counts as distance 0 (touching shapes have no gap); 0 when no ray meets an edge.
 double GapAlongY(const Polygon2D& from, const Polygon2D& to, bool towardTop);
 double GapAlongX(const Polygon2D& from, const Polygon2D& to, bool towardLeft);
