@@ -7,18 +7,6 @@
 
 #include <cmath>
 
-namespace {
-
-struct GpcPolygon {
-    gpc_polygon p{0, nullptr, nullptr};
-    GpcPolygon() = default;
-    GpcPolygon(const GpcPolygon&) = delete;
-    GpcPolygon& operator=(const GpcPolygon&) = delete;
-    ~GpcPolygon() { gpc_free_polygon(&p); }
-};
-
-}  // namespace
-
 void ClipByHullEdges(const Polygon2D& hull, const Polygon2D& shape, Polygon2D& result, CutResult& record,
                      bool reduce, bool trapezoid)
 {
@@ -49,7 +37,7 @@ void ClipByHullEdges(const Polygon2D& hull, const Polygon2D& shape, Polygon2D& r
 
         Polygon2D piece;
         {
-            GpcPolygon gs, gh, gr;
+            GpcPolygonOwner gs, gh, gr;
             Polygon2DToGpc(s, &gs.p);
             Polygon2DToGpc(half, &gh.p);
             gpc_polygon_clip(GPC_INT, &gs.p, &gh.p, &gr.p);

@@ -63,23 +63,13 @@ int MinkowskiSum(Polygon2D& out, const Polygon2D& a, Polygon2D& b, int type, boo
     if ((r >= nA && r >= nB) || !fallback)
         return r;
 
-    gpc_polygon ga{0, nullptr, nullptr}, gb{0, nullptr, nullptr}, sum{0, nullptr, nullptr};
-    try {
-        Polygon2DToGpc(a, &ga);
-        Polygon2DToGpc(b, &gb);
-        MinkowskiSumByUnion(0, &ga, &gb, &sum);
-    } catch (...) {
-        gpc_free_polygon(&ga);
-        gpc_free_polygon(&gb);
-        gpc_free_polygon(&sum);
-        throw;
-    }
-    gpc_free_polygon(&ga);
-    gpc_free_polygon(&gb);
-    if (sum.num_contours > 0) {
+    GpcPolygonOwner ga, gb, sum;
+    Polygon2DToGpc(a, &ga.p);
+    Polygon2DToGpc(b, &gb.p);
+    MinkowskiSumByUnion(0, &ga.p, &gb.p, &sum.p);
+    if (sum.p.num_contours > 0) {
         out.Resize(0);
-        AppendGpcContour(out, &sum);
+        AppendGpcContour(out, &sum.p);
     }
-    gpc_free_polygon(&sum);
     return out.GetCount();
 }

@@ -84,20 +84,17 @@ void SegmentIndex::Search(const double qlo[4], const double qhi[4], const std::f
         test(n.segment);
         const int k = e.depth % 4;
         const double mid = (e.lo[k] + e.hi[k]) / 2.0;
-        if (n.lower >= 0) {
+        const auto push = [&](int child, bool upperHalf) {
+            if (child < 0)
+                return;
             Entry c = e;
-            c.node = n.lower;
+            c.node = child;
             c.depth = e.depth + 1;
-            c.hi[k] = mid;
+            (upperHalf ? c.lo : c.hi)[k] = mid;
             stack.push_back(c);
-        }
-        if (n.upper >= 0) {
-            Entry c = e;
-            c.node = n.upper;
-            c.depth = e.depth + 1;
-            c.lo[k] = mid;
-            stack.push_back(c);
-        }
+        };
+        push(n.lower, false);
+        push(n.upper, true);
     }
 }
 

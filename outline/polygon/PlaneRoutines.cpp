@@ -106,38 +106,45 @@ PolygonVertex SegmentIntersection(const PolygonVertex& a, const PolygonVertex& b
     return {};
 }
 
+namespace {
+
+// The tolerant intersections' common part: false for near end points and for
+// parallel lines (which may set overlap); else the parameter t on AB.
+bool CrossingParameter(const PolygonVertex& a, const PolygonVertex& b, const PolygonVertex& c,
+                       const PolygonVertex& d, int& overlap, double& det, double& t)
+{
+    det = Determinant(a, b, c, d);
+    if (std::fabs(det) > 0.001 && AnyEndsNear(a, b, c, d))
+        return false;
+    if (std::fabs(det) < 0.001) {
+        CollinearOverlap(a, b, c, d, overlap);
+        return false;
+    }
+    t = ParamOnFirst(a, c, d, det);
+    return true;
+}
+
+}  // namespace
+
 PolygonVertex SegmentIntersectionTol(const PolygonVertex& a, const PolygonVertex& b, const PolygonVertex& c,
                                      const PolygonVertex& d, int& overlap, int& hit)
 {
-    const double det = Determinant(a, b, c, d);
-    if (std::fabs(det) > 0.001 && AnyEndsNear(a, b, c, d))
-        return {};
-    if (std::fabs(det) < 0.001) {
-        CollinearOverlap(a, b, c, d, overlap);
-        return {};
-    }
-    const double t = ParamOnFirst(a, c, d, det);
-    const PolygonVertex p(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
-    if (t < -0.001 || t > 1.001)
+    double det = 0.0, t = 0.0;
+    if (!CrossingParameter(a, b, c, d, overlap, det, t) || t < -0.001 || t > 1.001)
         return {};
     const double s = ParamOnSecond(a, b, c, det);
     if (s < -0.001 || s > 1.001)
         return {};
     hit = 1;
-    return p;
+    return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
 }
 
 PolygonVertex LineIntersection(const PolygonVertex& a, const PolygonVertex& b, const PolygonVertex& c,
                                const PolygonVertex& d, int& overlap)
 {
-    const double det = Determinant(a, b, c, d);
-    if (std::fabs(det) > 0.001 && AnyEndsNear(a, b, c, d))
+    double det = 0.0, t = 0.0;
+    if (!CrossingParameter(a, b, c, d, overlap, det, t))
         return {};
-    if (std::fabs(det) < 0.001) {
-        CollinearOverlap(a, b, c, d, overlap);
-        return {};
-    }
-    const double t = ParamOnFirst(a, c, d, det);
     return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
 }
 

@@ -10,15 +10,6 @@
 
 namespace {
 
-// Frees a gpc polygon when it leaves scope.
-struct GpcHolder {
-    gpc_polygon p{0, nullptr, nullptr};
-    GpcHolder() = default;
-    GpcHolder(const GpcHolder&) = delete;
-    GpcHolder& operator=(const GpcHolder&) = delete;
-    ~GpcHolder() { gpc_free_polygon(&p); }
-};
-
 gpc_vertex* NewVertices(int n)
 {
     void* block = std::calloc(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(gpc_vertex));
@@ -118,7 +109,7 @@ void GpcToPolygon2D(Polygon2D& polygon, const gpc_polygon* gpc)
 
 void Polygon2D::Clip(int op, const Polygon2D& a, const Polygon2D& b)
 {
-    GpcHolder ga, gb, result;
+    GpcPolygonOwner ga, gb, result;
     Polygon2DToGpc(a, &ga.p);
     Polygon2DToGpc(b, &gb.p);
     gpc_polygon_clip(static_cast<gpc_op>(op), &ga.p, &gb.p, &result.p);
@@ -130,7 +121,7 @@ void Polygon2D::Clip(int op, const Polygon2D& a, const Polygon2D& b)
 
 void Polygon2D::SetDifference(const Polygon2D& a, const Polygon2D& b, const Polygon2D& c, const Polygon2D& d)
 {
-    GpcHolder ga, gb, gc, gd, result;
+    GpcPolygonOwner ga, gb, gc, gd, result;
     Polygon2DToGpc(a, &ga.p);
     Polygon2DToGpc(b, &gb.p);
     Polygon2DToGpc(c, &gc.p);
@@ -224,7 +215,7 @@ void UniteTranslates(const gpc_vertex_list& at, const gpc_polygon* shape, gpc_po
         const gpc_vertex& q = at.vertex[k == n - 1 ? 0 : k + 1];
         if (Orient2D({p.x, p.y}, {v.x, v.y}, {q.x, q.y}) >= 0.0)
             continue;
-        GpcHolder copy;
+        GpcPolygonOwner copy;
         CopyGpcPolygon(shape, &copy.p);
         TranslateGpcPolygon(&copy.p, v.x, v.y);
         gpc_polygon_clip(GPC_UNION, out, &copy.p, out);

@@ -3,6 +3,15 @@
 #include "GpcLayer.h"
 #include "Polygon2D.h"
 
+// Owns a gpc polygon and releases it when it leaves scope.
+struct GpcPolygonOwner {
+    gpc_polygon p{0, nullptr, nullptr};
+    GpcPolygonOwner() = default;
+    GpcPolygonOwner(const GpcPolygonOwner&) = delete;
+    GpcPolygonOwner& operator=(const GpcPolygonOwner&) = delete;
+    ~GpcPolygonOwner() { gpc_free_polygon(&p); }
+};
+
 // Glue between Polygon2D and the clipper's polygons. Every conversion
 // allocates fresh arrays; release each gpc polygon received with gpc_free_polygon.
 

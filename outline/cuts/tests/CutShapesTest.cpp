@@ -7,29 +7,18 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include "PolygonFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
+using polygonfixtures::Make;
+using polygonfixtures::RegularPolygon;
+
 namespace {
-
-Polygon2D Make(std::initializer_list<std::pair<double, double>> pts)
-{
-    Polygon2D p;
-    for (auto [x, y] : pts)
-        p.Append({x, y});
-    return p;
-}
-
-Polygon2D RegularPolygon(int n, double r)
-{
-    Polygon2D p;
-    for (int i = 0; i < n; ++i)
-        p.Append({r * std::cos(2 * M_PI * i / n), r * std::sin(2 * M_PI * i / n)});
-    return p;
-}
 
 TEST(ConvexHull, CornersCounterclockwiseFromLeftTop)
 {

@@ -113,17 +113,14 @@ TEST(StandardCut, EveryCutEnclosesAnIrregularBlank)
         EXPECT_GT(u, 0.5);
         EXPECT_LE(u, 1.0 + 1e-9);
         // The cut covers the blank: nothing of the blank lies outside it.
-        gpc_polygon b{0, nullptr, nullptr}, c{0, nullptr, nullptr}, d{0, nullptr, nullptr};
-        Polygon2DToGpc(ToPolygon(blob), &b);
-        Polygon2DToGpc(*holder.GetCut()->GetCutPolygon(), &c);
-        gpc_polygon_clip(GPC_DIFF, &b, &c, &d);
+        GpcPolygonOwner b, c, d;
+        Polygon2DToGpc(ToPolygon(blob), &b.p);
+        Polygon2DToGpc(*holder.GetCut()->GetCutPolygon(), &c.p);
+        gpc_polygon_clip(GPC_DIFF, &b.p, &c.p, &d.p);
         double outside = 0.0;
-        for (int k = 0; k < d.num_contours; ++k)
-            outside += std::fabs(GpcContourArea(&d.contour[k]));
+        for (int k = 0; k < d.p.num_contours; ++k)
+            outside += std::fabs(GpcContourArea(&d.p.contour[k]));
         EXPECT_LT(outside, 1e-3) << "blank area outside the cut";
-        gpc_free_polygon(&b);
-        gpc_free_polygon(&c);
-        gpc_free_polygon(&d);
     }
 }
 

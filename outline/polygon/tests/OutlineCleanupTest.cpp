@@ -2,21 +2,17 @@
 #include "ResamplePolyline.h"
 #include "TempDir.h"
 
+#include "PolygonFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
-namespace {
+using polygonfixtures::Make;
 
-Polygon2D Make(std::initializer_list<std::pair<double, double>> pts)
-{
-    Polygon2D p;
-    for (auto [x, y] : pts)
-        p.Append({x, y});
-    return p;
-}
+namespace {
 
 std::string ReadAll(const std::filesystem::path& p)
 {

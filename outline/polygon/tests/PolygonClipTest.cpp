@@ -17,11 +17,9 @@ Polygon2D Square(double x0, double y0, double side)
     return p;
 }
 
-struct Gpc {
-    gpc_polygon p{0, nullptr, nullptr};
+struct Gpc : GpcPolygonOwner {
     Gpc() = default;
     explicit Gpc(const Polygon2D& poly) { Polygon2DToGpc(poly, &p); }
-    ~Gpc() { gpc_free_polygon(&p); }
 };
 
 // Area of subject op clip, holes subtracted, through the gpc-shaped layer.

@@ -1,19 +1,15 @@
 #include "PlaneRoutines.h"
 #include "Polygon2D.h"
 
+#include "PolygonFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace {
+using polygonfixtures::Make;
 
-Polygon2D Make(std::initializer_list<std::pair<double, double>> pts)
-{
-    Polygon2D p;
-    for (auto [x, y] : pts)
-        p.Append({x, y});
-    return p;
-}
+namespace {
 
 TEST(Polygon2D, AreaAndRotation)
 {
