@@ -89,6 +89,21 @@ TEST(ResamplePolyline, TracesAndResult)
     EXPECT_NE(ReadAll(dir.path() / "testoutputfile.txt").find("Number of Points: " + std::to_string(count)),
               std::string::npos);
 
+    // The other conversions give a closed polygon around the same square.
+    for (int type = 0; type <= 3; ++type) {
+        SCOPED_TRACE(type);
+        double* o = nullptr;
+        int c = 0;
+        ASSERT_EQ(ResamplePolyline(sq.data(), 40, 0, 0.3, -0.1, 150, type, &o, &c), 0);
+        ASSERT_NE(o, nullptr);
+        Polygon2D back;
+        for (int i = 0; i < c; ++i)
+            back.Append({o[2 * i], o[2 * i + 1]});
+        delete[] o;
+        EXPECT_GE(c, 4);
+        EXPECT_NEAR(std::fabs(back.SignedArea()), 100.0, type >= 2 ? 6.0 : 2.0);
+    }
+
     // An unknown type writes both traces and hands nothing out.
     out = nullptr;
     count = 0;
