@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <numbers>
 #include <random>
 
@@ -17,8 +18,10 @@ namespace {
 
 Polygon2D Blank(int n)
 {
+    // Noise of a tenth of the point spacing keeps the outline simple.
+    const double spacing = 2 * std::numbers::pi * 200 / n;
     std::mt19937 rng(11);
-    std::uniform_real_distribution<double> noise(-0.02, 0.02);
+    std::uniform_real_distribution<double> noise(-spacing / 10, spacing / 10);
     Polygon2D p;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * std::numbers::pi * i / n;
@@ -50,8 +53,13 @@ int main(int argc, char** argv)
     for (unsigned type = 0; type < 5; ++type) {
         StandardCutHolder holder;
         const auto t0 = std::chrono::steady_clock::now();
-        for (int r = 0; r < repeats; ++r)
-            holder.Create(outline, type);
+        try {
+            for (int r = 0; r < repeats; ++r)
+                holder.Create(outline, type);
+        } catch (const std::exception& e) {
+            std::printf("%-14s failed: %s\n", names[type], e.what());
+            continue;
+        }
         std::printf("%-14s %9.3f ms  utilisation %.4f  vertices %d\n", names[type], 1e3 * Seconds(t0) / repeats,
                     *holder.GetUtilisation(), holder.GetVertexCount());
     }

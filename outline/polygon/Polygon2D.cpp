@@ -90,13 +90,11 @@ bool Polygon2D::Resize(int n)
         Free();
         return true;
     }
-    const bool hadStorage = m_vertices != nullptr;
     if (!Reserve(n))
         return false;
     if (n > m_count)
         std::memset(static_cast<void*>(m_vertices + m_count), 0,
                     sizeof(PolygonVertex) * static_cast<std::size_t>(n - m_count));
-    (void)hadStorage;
     m_count = n;
     return true;
 }
