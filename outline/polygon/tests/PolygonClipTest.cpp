@@ -1,3 +1,4 @@
+#include "FailingAlloc.h"
 #include "PolygonClip.h"
 #include "QZVException.h"
 
@@ -120,6 +121,30 @@ TEST(PolygonClip, MinkowskiSumByUnionOfSquares)
     sum.GetBoundingBox(box, true);
     EXPECT_EQ(box[0], -1.0f);
     EXPECT_EQ(box[1], 1.0f);
+}
+
+TEST(PolygonClip, MemoryRunningOutRaisesAndLeaksNothing)
+{
+    const Gpc a(Square(0, 0, 2)), b(Square(1, 1, 2));
+    bool completed = false;
+    for (int k = 1; k < 200 && !completed; ++k) {
+        SCOPED_TRACE(k);
+        HeapWatch watch(k);
+        bool failed = false;
+        {
+            Gpc clipped, sum;
+            try {
+                gpc_polygon_clip(GPC_DIFF, const_cast<gpc_polygon*>(&a.p), const_cast<gpc_polygon*>(&b.p),
+                                 &clipped.p);
+                MinkowskiSumByUnion(0, &a.p, &b.p, &sum.p);
+            } catch (const QZVExceptionMemory&) {
+                failed = true;
+            }
+        }
+        EXPECT_EQ(watch.outstanding(), 0);
+        completed = !failed;
+    }
+    EXPECT_TRUE(completed);
 }
 
 }  // namespace
