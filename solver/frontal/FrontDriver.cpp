@@ -12,6 +12,8 @@ namespace kolvex {
 FrontState::~FrontState() { closeAll(); }
 
 void FrontState::closeStep(bool keepDestinations) {
+  std::vector<double>().swap(stream);
+  streamInMemory = false;
   for (int i = 2; i <= 12; ++i) {
     if (i == 9 && keepDestinations) continue;
     file[i].closeDelete();

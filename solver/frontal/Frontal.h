@@ -36,6 +36,10 @@ struct FrontState {
   int destLength = 20, nodeLength = 22, rowLength = 8, maxterms = 1;
   long buflen = 0;
   long eqWords = 0;  // doubles of the equation stream in file 10
+  // The equation stream when it fitted in the elimination's equation area: it
+  // then stays here and file 10 holds only what the reduction pages out.
+  std::vector<double> stream;
+  bool streamInMemory = false;
   int mxfron = 0;  // working copy of the front-width estimate
 
   std::string names[13];
