@@ -82,6 +82,7 @@ struct RunFigures {
 RunFigures wholeRun(const fs::path& folder, const std::string& name) {
   RunFigures r;
   const auto t0 = Clock::now();
+  std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
     kolvex::Solver s;

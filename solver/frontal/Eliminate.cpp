@@ -562,6 +562,7 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
     ioError(s, merror);
     return;
   }
+  f.streamPageWrites = f.streamInMemory ? 0 : out.pages();
   f.npgeq = static_cast<int>(out.pages());
   f.eqWords = out.words();
 }

@@ -58,6 +58,7 @@ struct FrontState {
   int npart = 0;
   long partitionWrites = 0;
   long savedPageWrites = 0;  // pages of saved right-hand sides written by the reduction
+  long streamPageWrites = 0;  // pages of the equation stream written to file 10 (0: it stayed in memory)
 
   ~FrontState();
   void closeStep(bool keepDestinations);
