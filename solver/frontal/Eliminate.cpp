@@ -135,11 +135,16 @@ class EquationWriter {
   long words_ = 0;
 };
 
-void bufferError(Solver& s, long need, long avail) {
+// The head of an error of the elimination in the summary: the routine's line and the front's.
+void frontError(Solver& s, const std::string& routineLine) {
   s.sum.empty();
-  s.sum.line(" ERROR IN SUB SFRONT - 1 - check front or ifw");
+  s.sum.line(routineLine);
   s.sum.empty();
   s.sum.line(" *** ERROR IN FRONT:");
+}
+
+void bufferError(Solver& s, long need, long avail) {
+  frontError(s, " ERROR IN SUB SFRONT - 1 - check front or ifw");
   s.sum.line(" NOT ENOUGH BUFFER SPACE ;NEEDED:" + fmtI(need, 5) + " AVAIL.:" + fmtI(avail, 5));
   stop_console(s);
 }
@@ -157,10 +162,7 @@ bool ioError(Solver& s, int& merror) {
 bool pivotCheck(Solver& s, double d, int e, int count, int& merror) {
   if (std::fabs(d) < kZeroPivot) {
     merror = kErrZeroPivot;
-    s.sum.empty();
-    s.sum.line(" ERROR IN SUB SFRONT - 4 - check ");
-    s.sum.empty();
-    s.sum.line(" *** ERROR IN FRONT:");
+    frontError(s, " ERROR IN SUB SFRONT - 4 - check ");
     s.sum.empty();
     s.sum.line("SINGULARITY: THE SOLUTION IS STOPPED IN SFRONT -");
     s.sum.line(" ZERO PIVOT AT ELEMENT" + fmtI(e, 5) + "  VARIABLE = " + fmtI(count, 5));
@@ -169,10 +171,7 @@ bool pivotCheck(Solver& s, double d, int e, int count, int& merror) {
   }
   if (d < 0.0 && merror == 0) {
     merror = kErrNegativePivot;
-    s.sum.empty();
-    s.sum.line(" ERROR IN SUB SFRONT - 4 - check ");
-    s.sum.empty();
-    s.sum.line(" *** ERROR IN FRONT:");
+    frontError(s, " ERROR IN SUB SFRONT - 4 - check ");
     s.sum.line(" NEGATIVE PIVOT (" + fmtE(d, 15, 3) + ") AT ELEMENT" + fmtI(e, 5) + "   VARIABLE =" + fmtI(count, 5));
   }
   return true;
@@ -205,8 +204,7 @@ bool readElement(Solver& s, FrontState& f, int k, long m, ElementIn& in, std::ve
   in.v = std::clamp(in.dest[1], 0, f.mevab);
   if (in.v > kMaxElementVariables) {
     merror = kErrFrontWidth;
-    s.sum.empty();
-    s.sum.line(" ERROR IN SUB SFRONT - 3 - check ");
+    frontError(s, " ERROR IN SUB SFRONT - 3 - check ");
     s.sum.line(" TOO MANY ELEMENT VARIABLES (" + fmtI(in.v, 5) + ") AT ELEMENT" + fmtI(in.e, 5));
     stop_console(s);
     return false;
@@ -224,10 +222,7 @@ bool readElement(Solver& s, FrontState& f, int k, long m, ElementIn& in, std::ve
     const int p = t <= -10001 ? -(t + 10000) : std::abs(t);
     if (p > f.mxfron || p > m) {
       merror = kErrFrontWidth;
-      s.sum.empty();
-      s.sum.line(" ERROR IN SUB SFRONT - 3 - check ");
-      s.sum.empty();
-      s.sum.line(" *** ERROR IN FRONT:");
+      frontError(s, " ERROR IN SUB SFRONT - 3 - check ");
       s.sum.line(" FRONT WIDTH (" + fmtI(p, 5) + ") EXCEEDS ALLOWABLE (" + fmtI(f.mxfron, 5) + ")");
       stop_console(s);
       return false;
@@ -544,10 +539,7 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
   std::vector<int> bounds;
   if (!front_partitions(F, static_cast<int>(m), bounds)) {
     merror = kErrFrontPartitions;
-    s.sum.empty();
-    s.sum.line(" ERROR IN SUB SFRONT - 2 - check ");
-    s.sum.empty();
-    s.sum.line(" *** ERROR IN FRONT:");
+    frontError(s, " ERROR IN SUB SFRONT - 2 - check ");
     s.sum.line(" MAX NUMBER OF PARTITIONS" + fmtI(kMaxPartitions, 5) + " EXCEEDED");
     stop_console(s);
     return;
