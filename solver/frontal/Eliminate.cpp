@@ -70,7 +70,17 @@ class FrontMatrix {
 // memory, a longer one goes to scratch file 10 a run of full pages at a time.
 class EquationWriter {
  public:
-  EquationWriter(kestor::RecordFile& out, long areaQ) : file_(out), cap_(static_cast<std::size_t>(areaQ)) {}
+  // longest: the most the stream can take (every equation as wide as the widest front).
+  EquationWriter(kestor::RecordFile& out, long areaQ, std::vector<double>& area, long longest)
+      : file_(out), cap_(static_cast<std::size_t>(areaQ)), area_(area) {
+    area_.clear();
+    try {
+      // Address room only: pages are taken as the stream reaches them.
+      area_.reserve(std::min(cap_, static_cast<std::size_t>(std::max(longest, 0L))));
+    } catch (const std::bad_alloc&) {
+      // The area then grows step by step.
+    }
+  }
   bool put(double v) { return append(&v, 1); }
   bool append(const double* v, long n) {
     for (long i = 0; i < n;) {
@@ -85,11 +95,9 @@ class EquationWriter {
   }
   // The end of the stream: kept in f when it never left memory, else its last pages written.
   bool finish(FrontState& f) {
-    f.stream.clear();
     f.streamInMemory = pages_ == 0;
     if (f.streamInMemory) {
       area_.resize(fill_);
-      f.stream = std::move(area_);
       pages_ = (words_ + kPage - 1) / kPage;
       return true;
     }
@@ -102,7 +110,7 @@ class EquationWriter {
   // Room for more: a larger area while it stays within Q, else the full pages out.
   bool room() {
     if (area_.size() < cap_) {
-      const std::size_t grown = std::max<std::size_t>(2 * area_.size(), 64 * kPage);
+      const std::size_t grown = std::max({2 * area_.size(), area_.capacity(), static_cast<std::size_t>(64 * kPage)});
       area_.resize(std::min(cap_, grown / kPage * kPage));
       return true;
     }
@@ -129,7 +137,7 @@ class EquationWriter {
 
   kestor::RecordFile& file_;
   std::size_t cap_;
-  std::vector<double> area_;
+  std::vector<double>& area_;  // the state's stream: the whole stream when it stays in memory
   std::size_t fill_ = 0;
   long pages_ = 0;
   long words_ = 0;
@@ -280,7 +288,8 @@ double elementEntry(const ElementIn& in, int a, int b) {
 // sweep over the front's columns (shared with a second core when the sweep is
 // large), and a pivot's row is the held row less the pending pivots' terms.
 bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWriter& out, int& merror) {
-  std::vector<double> front(static_cast<std::size_t>(areaF), 0.0);
+  std::vector<double>& front = f.frontArea;
+  front.assign(static_cast<std::size_t>(areaF), 0.0);
   auto at = [&](int a, int c) -> double& {
     return front[static_cast<std::size_t>(static_cast<long>(c) * (c - 1) / 2 + a - 1)];
   };
@@ -546,7 +555,7 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
   }
   f.npart = static_cast<int>(bounds.size()) - 1;
   f.partitionWrites = 0;
-  EquationWriter out(f.file[10], Q);
+  EquationWriter out(f.file[10], Q, f.stream, static_cast<long>(f.neqns) * (m + 2));
   const bool done = f.npart == 1 ? eliminateInCore(s, f, m, F, out, merror)
                                   : eliminatePaged(s, f, m, bounds, F, out, merror);
   if (!done) return;

@@ -29,7 +29,8 @@ constexpr int kErrUnknownKind = 916;
 constexpr int kErrConstraint = 802;
 
 // Control values, flag lists and scratch files shared by the passes of one step
-// (the destination records of file 9 serve every step).
+// (the destination records of file 9 serve every step; the other files are
+// rewritten in every step).
 struct FrontState {
   int nelem = 0, ndofn = 2, mnode = 9, mevab = 18, npage = kPage;
   int maxfr = 0, neqns = 0, npgeq = 0, nrhs = 1, nmpc = 0, neqLast = 0;
@@ -40,6 +41,9 @@ struct FrontState {
   // then stays here and file 10 holds only what the reduction pages out.
   std::vector<double> stream;
   bool streamInMemory = false;
+  // Work areas of the elimination (the front) and of the reduction (the window
+  // on the equation stream, the saved right-hand sides), kept between steps.
+  std::vector<double> frontArea, window, saved;
   int mxfron = 0;  // working copy of the front-width estimate
 
   std::string names[13];
@@ -61,7 +65,10 @@ struct FrontState {
   long streamPageWrites = 0;  // pages of the equation stream written to file 10 (0: it stayed in memory)
 
   ~FrontState();
-  void closeStep(bool keepDestinations);
+  // The end of a step: the files of the step stay open for another step of the
+  // run and are rewritten in place; after the last step everything is closed and
+  // removed.
+  void closeStep(bool anotherStep);
   void closeAll();
 };
 

@@ -16,8 +16,9 @@ namespace {
 // when the elimination kept it in memory.
 class EquationReader {
  public:
-  EquationReader(kestor::RecordFile& in, long pagesInWindow, long totalPages, const std::vector<double>* whole)
-      : file_(in), npages_(pagesInWindow), total_(totalPages), whole_(whole) {
+  EquationReader(kestor::RecordFile& in, long pagesInWindow, long totalPages, const std::vector<double>* whole,
+                 std::vector<double>& window)
+      : file_(in), window_(window), npages_(pagesInWindow), total_(totalPages), whole_(whole) {
     if (whole_ == nullptr) window_.assign(static_cast<std::size_t>(std::min(pagesInWindow, totalPages) * kPage), 0.0);
   }
   // Makes the stream values lo..hi (0-based, hi - lo < window) available.
@@ -41,7 +42,7 @@ class EquationReader {
 
  private:
   kestor::RecordFile& file_;
-  std::vector<double> window_;
+  std::vector<double>& window_;
   long npages_, total_;
   const std::vector<double>* whole_;
   long base_ = 0, loaded_ = 0;
@@ -97,7 +98,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
   }
   // The window holds at least one whole equation.
   const long window = std::max(wPages, (m + 2) / kPage + 2);
-  EquationReader reader(f.file[10], window, f.npgeq, f.streamInMemory ? &f.stream : nullptr);
+  EquationReader reader(f.file[10], window, f.npgeq, f.streamInMemory ? &f.stream : nullptr, f.window);
 
   std::vector<int> poscode(static_cast<std::size_t>(std::max(f.mxfron, f.maxfr)) + 1, 0);
   std::vector<double> x(static_cast<std::size_t>(m) + 1, 0.0), vec(static_cast<std::size_t>(f.mevab), 0.0),
@@ -105,7 +106,8 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
   // Saved right-hand sides: sPages pages in memory, full blocks paged to file 10
   // behind the equations, read back block by block in the backward pass.
   const long savedLength = std::max(1L, sPages) * kPage;
-  std::vector<double> saved(static_cast<std::size_t>(savedLength), 0.0);
+  std::vector<double>& saved = f.saved;
+  saved.assign(static_cast<std::size_t>(savedLength), 0.0);
   long savedFill = 0, savedBlocks = 0;
   f.savedPageWrites = 0;
   auto savedRecord = [&](long block) { return static_cast<long>(f.npgeq) + 1 + block * (savedLength / kPage); };
