@@ -3,15 +3,18 @@
 // peak memory, and the frontal solve of one step against Eigen's sparse LDLT
 // on the same assembled system. Time it on two cores: taskset -c 0,1.
 //
-//   solver_bench [largest elements]        the table (default up to 100000)
+//   solver_bench [largest elements]        the table (default up to 100000); the
+//                                          runs are those of the program bin/kolvex
 //   solver_bench --deck square|round N out  writes the deck of one cup
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -78,21 +81,33 @@ struct RunFigures {
   long peakKb = 0;
 };
 
-// A whole run (deck, steps, result files) in a child process, for its own peak memory.
-RunFigures wholeRun(const fs::path& folder, const std::string& name) {
+// A whole run of the solver program (deck, steps, result files), for its own
+// time and peak memory.
+RunFigures wholeRun(const fs::path& kolvex, const fs::path& folder, const std::string& name) {
   RunFigures r;
+  const std::string deck = (folder / (name + ".zvi")).string(), scratch = folder.string() + "/";
+  const char* argv[] = {kolvex.c_str(), "-pzvi", deck.c_str(), "-sd", scratch.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   const auto t0 = Clock::now();
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    kolvex::Solver s;
-    _exit(runDeck(folder, name, s, false) == 0 ? 0 : 1);
-  }
+  pid_t child = 0;
+  const int failed = posix_spawn(&child, kolvex.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return r;
+  // The program's own high-water mark, read while it runs (the figure the
+  // system keeps for a child counts the spawning process's pages too).
+  const std::string statusFile = "/proc/" + std::to_string(child) + "/status";
   int status = 0;
-  rusage use{};
-  if (child < 0 || wait4(child, &status, 0, &use) != child) return r;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    std::ifstream in(statusFile);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("VmHWM:", 0) == 0) r.peakKb = std::max(r.peakKb, std::atol(line.c_str() + 6));
+    }
+    usleep(5000);
+  }
   r.seconds = seconds(t0, Clock::now());
-  r.peakKb = use.ru_maxrss;
   r.merror = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
@@ -185,6 +200,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int largest = argc == 2 ? std::atoi(argv[1]) : 100000;
+  // The solver program beside the benchmark in the build: bin/kolvex.
+  const fs::path kolvex = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "kolvex";
   const fs::path folder = fs::temp_directory_path() / ("kolvex_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
   std::printf("%-7s %8s %6s %9s %10s %10s %10s %10s %8s %9s\n", "cup", "elements", "front", "run s", "us/elem",
@@ -195,7 +212,7 @@ int main(int argc, char** argv) {
       const kolvex::test::DeckMesh mesh = kolvex::test::cup_mesh(kolvex::test::cup_of_size(target, round));
       const int nelem = static_cast<int>(mesh.elements.size());
       std::ofstream(folder / "part.zvi") << kolvex::test::mesh_deck(mesh);
-      const RunFigures run = wholeRun(folder, "part");
+      const RunFigures run = wholeRun(kolvex, folder, "part");
       const SolveFigures step = oneStep(folder, "part");
       std::printf("%-7s %8d %6d %9.3f %10.1f %10.1f %10.3f %10.3f %8.2f %9.1e%s\n", round ? "round" : "square", nelem,
                   step.front, run.seconds, 1e6 * run.seconds / nelem, run.peakKb / 1024.0, step.frontal, step.eigen,
