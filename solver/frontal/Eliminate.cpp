@@ -205,7 +205,7 @@ struct ElementIn {
 bool readElement(Solver& s, FrontState& f, int k, long m, ElementIn& in, std::vector<int>& poscode, int& L,
                  int& merror) {
   in.e = s.nfront(k);
-  if (!f.file[9].readInts(in.e, in.dest.data(), f.mevab + 2)) {
+  if (!f.readDestination(in.e, in.dest.data(), f.mevab + 2)) {
     ioError(s, merror);
     return false;
   }

@@ -26,7 +26,20 @@ void FrontState::closeStep(bool anotherStep) {
   for (std::vector<double>* area : {&stream, &frontArea, &window, &saved}) std::vector<double>().swap(*area);
 }
 
-void FrontState::closeAll() { closeStep(false); }
+void FrontState::closeAll() {
+  closeStep(false);
+  std::vector<int>().swap(destinations);
+  destStride = 0;
+}
+
+bool FrontState::readDestination(int e, int* list, int n) {
+  const std::size_t at = static_cast<std::size_t>(e - 1) * static_cast<std::size_t>(destStride);
+  if (e < 1 || n > destStride || at + static_cast<std::size_t>(destStride) > destinations.size()) {
+    return file[9].readInts(e, list, n);
+  }
+  std::copy(destinations.begin() + static_cast<long>(at), destinations.begin() + static_cast<long>(at) + n, list);
+  return true;
+}
 
 long front_buffer_length(int mevab, int mxfron, int ram) {
   const long f = mxfron;

@@ -50,6 +50,13 @@ struct FrontState {
   kestor::RecordFile file[13];       // 2, 3 and 5 to 12
   std::FILE* rows = nullptr;  // file 4, the constraint lines (text)
 
+  // A copy of the destination records of file 9, record e at (e - 1) * destStride,
+  // so that the passes of every step read them without going to the file.
+  std::vector<int> destinations;
+  int destStride = 0;
+  // Record e of file 9: its first n integers, from the copy when it holds them.
+  bool readDestination(int e, int* list, int n);
+
   // Element-node codes (element first, 9 slots) and the per-element flags.
   std::vector<int> codes;
   std::vector<int> loadFlag, prescFlag, constrFlag;

@@ -134,7 +134,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
   std::vector<int> dest(static_cast<std::size_t>(f.mevab) + 2, 0);
 
   auto readDest = [&](int e, int& v) {
-    if (!f.file[9].readInts(e, dest.data(), f.mevab + 2)) return false;
+    if (!f.readDestination(e, dest.data(), f.mevab + 2)) return false;
     v = std::clamp(dest[1], 0, f.mevab);
     return true;
   };
