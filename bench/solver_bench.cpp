@@ -1,18 +1,31 @@
-// The forming solver on generated part meshes of about 1k, 5k, 20k and 50k
-// elements: time per run and per element, and the frontal solve of one step
-// against Eigen's sparse LDLT on the same assembled system.
+// The forming solver on generated cups (square and cylindrical) of about 1k,
+// 5k, 20k, 50k and 100k elements: time per run and per element and the run's
+// peak memory, and the frontal solve of one step against Eigen's sparse LDLT
+// on the same assembled system. Time it on two cores: taskset -c 0,1.
+//
+//   solver_bench [largest elements]        the table (default up to 100000); the
+//                                          runs are those of the program bin/kolvex
+//   solver_bench --deck square|round N out  writes the deck of one cup
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "CupMesh.h"
 #include "MeshDeck.h"
 #include "element/ElementLoop.h"
 #include "frontal/Frontal.h"
@@ -26,24 +39,26 @@ namespace {
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// A part of the size asked: a cylindrical wall of nu x nv quadrilaterals.
-kolvex::test::DeckMesh part(int nu, int nv) {
-  kolvex::test::DeckMesh m;
-  const double r = 4.0, phi = 2.4, w = 6.0;
-  for (int j = 0; j <= nv; ++j) {
-    for (int i = 0; i <= nu; ++i) {
-      const double a = -0.5 * phi + phi * i / nu;
-      m.nodes.push_back({r * std::sin(a), w * j / nv, r * std::cos(a)});
-    }
+// The solver's console lines go to /dev/null while it runs.
+class QuietConsole {
+ public:
+  QuietConsole() : saved_(dup(STDOUT_FILENO)) {
+    std::fflush(stdout);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    close(null);
   }
-  for (int j = 0; j < nv; ++j) {
-    for (int i = 0; i < nu; ++i) {
-      const int a = j * (nu + 1) + i + 1;
-      m.elements.push_back({a, a + 1, a + nu + 2, a + nu + 1});
-    }
+  ~QuietConsole() {
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
   }
-  return m;
-}
+  QuietConsole(const QuietConsole&) = delete;
+  QuietConsole& operator=(const QuietConsole&) = delete;
+
+ private:
+  int saved_;
+};
 
 int runDeck(const fs::path& folder, const std::string& name, kolvex::Solver& s, bool stopBeforeSteps) {
   const fs::path deck = folder / (name + ".zvi");
@@ -55,96 +70,156 @@ int runDeck(const fs::path& folder, const std::string& name, kolvex::Solver& s, 
   args.version = "bench";
   s.stopBeforeSteps = stopBeforeSteps;
   int merror = 1;
+  QuietConsole quiet;
   kolvex::main(s, merror, args);
   return merror;
 }
 
+struct RunFigures {
+  int merror = -1;
+  double seconds = 0.0;
+  long peakKb = 0;
+};
+
+// A whole run of the solver program (deck, steps, result files), for its own
+// time and peak memory.
+RunFigures wholeRun(const fs::path& kolvex, const fs::path& folder, const std::string& name) {
+  RunFigures r;
+  const std::string deck = (folder / (name + ".zvi")).string(), scratch = folder.string() + "/";
+  const char* argv[] = {kolvex.c_str(), "-pzvi", deck.c_str(), "-sd", scratch.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto t0 = Clock::now();
+  pid_t child = 0;
+  const int failed = posix_spawn(&child, kolvex.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return r;
+  // The program's own high-water mark, read while it runs (the figure the
+  // system keeps for a child counts the spawning process's pages too).
+  const std::string statusFile = "/proc/" + std::to_string(child) + "/status";
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    std::ifstream in(statusFile);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("VmHWM:", 0) == 0) r.peakKb = std::max(r.peakKb, std::atol(line.c_str() + 6));
+    }
+    usleep(5000);
+  }
+  r.seconds = seconds(t0, Clock::now());
+  r.merror = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+struct SolveFigures {
+  int merror = -1, front = 0;
+  double frontal = 0.0, eigen = 0.0, diff = 0.0;
+};
+
+// The system of the first step: element matrices recorded once, then solved by
+// the frontal solver and by Eigen's SimplicialLDLT.
+SolveFigures oneStep(const fs::path& folder, const std::string& name) {
+  SolveFigures out;
+  kolvex::Solver s;
+  if (runDeck(folder, name, s, true) != 0) return out;
+  const int nelem = s.nelem;
+  s.istep = 1;
+  s.nstep = 1;
+  s.scratchPrefix = (folder / "zz_sys_").string();
+  std::vector<std::vector<double>> ke(static_cast<std::size_t>(nelem)), fe(static_cast<std::size_t>(nelem));
+  for (int e = 1; e <= nelem; ++e) {
+    int err = 0;
+    kolvex::elmloop(s, e, err);
+    auto& k = ke[static_cast<std::size_t>(e - 1)];
+    auto& f = fe[static_cast<std::size_t>(e - 1)];
+    for (int a = 1; a <= 8; ++a) {
+      f.push_back(s.eload(a, e));
+      for (int b = 1; b <= 8; ++b) k.push_back(s.estif(a, b));
+    }
+  }
+  kolvex::FrontState front;
+  front.former = [&](kolvex::Solver& so, int e, int& err) {
+    err = 0;
+    const auto& k = ke[static_cast<std::size_t>(e - 1)];
+    for (int a = 1; a <= 8; ++a) {
+      so.eload(a, e) = fe[static_cast<std::size_t>(e - 1)][static_cast<std::size_t>(a - 1)];
+      for (int b = 1; b <= 8; ++b) so.estif(a, b) = k[static_cast<std::size_t>((a - 1) * 8 + b - 1)];
+    }
+  };
+  const auto t0 = Clock::now();
+  {
+    QuietConsole quiet;
+    kolvex::interf_step(s, front, out.merror);
+  }
+  const auto t1 = Clock::now();
+
+  const int n = 2 * s.npoin;
+  std::vector<Eigen::Triplet<double>> trip;
+  trip.reserve(static_cast<std::size_t>(nelem) * 64);
+  Eigen::VectorXd rhs = Eigen::VectorXd::Zero(n);
+  for (int e = 1; e <= nelem; ++e) {
+    for (int a = 0; a < 8; ++a) {
+      const int ga = 2 * (s.lnods(a / 2 + 1, e) - 1) + a % 2;
+      rhs(ga) += fe[static_cast<std::size_t>(e - 1)][static_cast<std::size_t>(a)];
+      for (int b = 0; b < 8; ++b) {
+        trip.emplace_back(ga, 2 * (s.lnods(b / 2 + 1, e) - 1) + b % 2,
+                          ke[static_cast<std::size_t>(e - 1)][static_cast<std::size_t>(a * 8 + b)]);
+      }
+    }
+  }
+  const auto t2 = Clock::now();
+  Eigen::SparseMatrix<double> k(n, n);
+  k.setFromTriplets(trip.begin(), trip.end());
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt(k);
+  const Eigen::VectorXd x = ldlt.solve(rhs);
+  const auto t3 = Clock::now();
+  double diff = 0.0, norm = 0.0;
+  for (int p = 1; p <= s.npoin; ++p) {
+    for (int d = 1; d <= 2; ++d) {
+      diff += std::pow(s.dplan(d, p) - x(2 * (p - 1) + d - 1), 2);
+      norm += std::pow(x(2 * (p - 1) + d - 1), 2);
+    }
+  }
+  out.front = front.maxfr;
+  out.frontal = seconds(t0, t1);
+  out.eigen = seconds(t2, t3);
+  out.diff = std::sqrt(diff / norm);
+  return out;
+}
+
+void writeDeck(const fs::path& path, bool round, int nelem) {
+  std::ofstream(path) << kolvex::test::mesh_deck(kolvex::test::cup_mesh(kolvex::test::cup_of_size(nelem, round)));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--deck") == 0) {
+    writeDeck(argv[4], std::strcmp(argv[2], "round") == 0, std::atoi(argv[3]));
+    return 0;
+  }
+  const int largest = argc == 2 ? std::atoi(argv[1]) : 100000;
+  // The solver program beside the benchmark in the build: bin/kolvex.
+  const fs::path kolvex = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "kolvex";
   const fs::path folder = fs::temp_directory_path() / ("kolvex_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
-  std::printf("%-8s %-8s %12s %14s %14s %14s %10s\n", "elements", "front", "run s", "per element us",
-              "frontal s", "Eigen LDLT s", "ratio");
-  const int sizes[][2] = {{40, 25}, {100, 50}, {200, 100}, {320, 157}};
-  for (const auto& sz : sizes) {
-    const kolvex::test::DeckMesh mesh = part(sz[0], sz[1]);
-    const int nelem = static_cast<int>(mesh.elements.size());
-    {
+  std::printf("%-7s %8s %6s %9s %10s %10s %10s %10s %8s %9s\n", "cup", "elements", "front", "run s", "us/elem",
+              "peak MB", "frontal s", "Eigen s", "ratio", "rel.diff");
+  for (const bool round : {false, true}) {
+    for (const int target : {1000, 5000, 20000, 50000, 100000}) {
+      if (target > largest) continue;
+      const kolvex::test::DeckMesh mesh = kolvex::test::cup_mesh(kolvex::test::cup_of_size(target, round));
+      const int nelem = static_cast<int>(mesh.elements.size());
       std::ofstream(folder / "part.zvi") << kolvex::test::mesh_deck(mesh);
+      const RunFigures run = wholeRun(kolvex, folder, "part");
+      const SolveFigures step = oneStep(folder, "part");
+      std::printf("%-7s %8d %6d %9.3f %10.1f %10.1f %10.3f %10.3f %8.2f %9.1e%s\n", round ? "round" : "square", nelem,
+                  step.front, run.seconds, 1e6 * run.seconds / nelem, run.peakKb / 1024.0, step.frontal, step.eigen,
+                  step.frontal / step.eigen, step.diff,
+                  run.merror != 0 || step.merror != 0 ? "  (failed)" : "");
+      std::fflush(stdout);
     }
-    // A whole run: deck, steps, result files.
-    kolvex::Solver run;
-    const auto t0 = Clock::now();
-    const int merror = runDeck(folder, "part", run, false);
-    const auto t1 = Clock::now();
-    if (merror != 0) {
-      std::printf("run of %d elements failed with %d\n", nelem, merror);
-      continue;
-    }
-
-    // One step's system: the element matrices of the first step, recorded once.
-    kolvex::Solver s;
-    if (runDeck(folder, "part", s, true) != 0) continue;
-    s.istep = 1;
-    s.nstep = 1;
-    s.scratchPrefix = (folder / "zz_sys_").string();
-    std::vector<std::vector<double>> ke(static_cast<std::size_t>(nelem)), fe(static_cast<std::size_t>(nelem));
-    for (int e = 1; e <= nelem; ++e) {
-      int err = 0;
-      kolvex::elmloop(s, e, err);
-      auto& k = ke[static_cast<std::size_t>(e - 1)];
-      auto& f = fe[static_cast<std::size_t>(e - 1)];
-      for (int a = 1; a <= 8; ++a) {
-        f.push_back(s.eload(a, e));
-        for (int b = 1; b <= 8; ++b) k.push_back(s.estif(a, b));
-      }
-    }
-    kolvex::FrontState front;
-    front.former = [&](kolvex::Solver& so, int e, int& err) {
-      err = 0;
-      const auto& k = ke[static_cast<std::size_t>(e - 1)];
-      for (int a = 1; a <= 8; ++a) {
-        so.eload(a, e) = fe[static_cast<std::size_t>(e - 1)][static_cast<std::size_t>(a - 1)];
-        for (int b = 1; b <= 8; ++b) so.estif(a, b) = k[static_cast<std::size_t>((a - 1) * 8 + b - 1)];
-      }
-    };
-    int ferr = 0;
-    const auto t2 = Clock::now();
-    kolvex::interf_step(s, front, ferr);
-    const auto t3 = Clock::now();
-
-    const int n = 2 * s.npoin;
-    const auto t4 = Clock::now();
-    std::vector<Eigen::Triplet<double>> trip;
-    Eigen::VectorXd rhs = Eigen::VectorXd::Zero(n);
-    for (int e = 1; e <= nelem; ++e) {
-      for (int a = 0; a < 8; ++a) {
-        const int ga = 2 * (s.lnods(a / 2 + 1, e) - 1) + a % 2;
-        rhs(ga) += fe[static_cast<std::size_t>(e - 1)][static_cast<std::size_t>(a)];
-        for (int b = 0; b < 8; ++b) {
-          trip.emplace_back(ga, 2 * (s.lnods(b / 2 + 1, e) - 1) + b % 2,
-                            ke[static_cast<std::size_t>(e - 1)][static_cast<std::size_t>(a * 8 + b)]);
-        }
-      }
-    }
-    Eigen::SparseMatrix<double> k(n, n);
-    k.setFromTriplets(trip.begin(), trip.end());
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt(k);
-    const Eigen::VectorXd x = ldlt.solve(rhs);
-    const auto t5 = Clock::now();
-    double diff = 0.0, norm = 0.0;
-    for (int p = 1; p <= s.npoin; ++p) {
-      for (int d = 1; d <= 2; ++d) {
-        diff += std::pow(s.dplan(d, p) - x(2 * (p - 1) + d - 1), 2);
-        norm += std::pow(x(2 * (p - 1) + d - 1), 2);
-      }
-    }
-    const double run_s = seconds(t0, t1), front_s = seconds(t2, t3), eigen_s = seconds(t4, t5);
-    std::printf("%-8d %-8d %12.3f %14.1f %14.3f %14.3f %10.2f   (steps %d, frontal error %d, rel. diff %.1e)\n",
-                nelem, front.maxfr, run_s, 1e6 * run_s / nelem, front_s, eigen_s, front_s / eigen_s, run.nstep,
-                ferr, std::sqrt(diff / norm));
-    std::fflush(stdout);
   }
   std::error_code ec;
   fs::remove_all(folder, ec);

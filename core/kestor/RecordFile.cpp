@@ -40,13 +40,11 @@ bool RecordFile::takes(long r, long bytes) const {
     return m_recordBytes == 0 || r - 1 <= (INT64_MAX - m_recordBytes) / m_recordBytes;
 }
 
-bool RecordFile::read(long r, void* data, long bytes) const {
-    if (!takes(r, bytes)) return false;
-    const off_t at = static_cast<off_t>(r - 1) * m_recordBytes;
+bool RecordFile::readAt(long at, void* data, long bytes) const {
     char* p = static_cast<char*>(data);
     long done = 0;
     while (done < bytes) {
-        const ssize_t n = ::pread(m_fd, p + done, static_cast<size_t>(bytes - done), at + done);
+        const ssize_t n = ::pread(m_fd, p + done, static_cast<size_t>(bytes - done), static_cast<off_t>(at + done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -61,18 +59,43 @@ bool RecordFile::read(long r, void* data, long bytes) const {
     return true;
 }
 
-bool RecordFile::write(long r, const void* data, long bytes) {
-    if (!takes(r, bytes)) return false;
-    const off_t at = static_cast<off_t>(r - 1) * m_recordBytes;
+bool RecordFile::writeAt(long at, const void* data, long bytes) {
     const char* p = static_cast<const char*>(data);
     long done = 0;
     while (done < bytes) {
-        const ssize_t n = ::pwrite(m_fd, p + done, static_cast<size_t>(bytes - done), at + done);
+        const ssize_t n = ::pwrite(m_fd, p + done, static_cast<size_t>(bytes - done), static_cast<off_t>(at + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += n;
     }
     return true;
+}
+
+bool RecordFile::read(long r, void* data, long bytes) const {
+    if (!takes(r, bytes)) return false;
+    return readAt((r - 1) * m_recordBytes, data, bytes);
+}
+
+bool RecordFile::write(long r, const void* data, long bytes) {
+    if (!takes(r, bytes)) return false;
+    return writeAt((r - 1) * m_recordBytes, data, bytes);
+}
+
+bool RecordFile::takesRun(long r0, long count) const {
+    if (count < 0 || !takes(r0, m_recordBytes)) return false;
+    if (count == 0) return true;
+    const long last = r0 + count - 1;
+    return last >= r0 && takes(last, m_recordBytes) && (m_recordBytes == 0 || count <= INT64_MAX / m_recordBytes);
+}
+
+bool RecordFile::readRun(long r0, long count, void* data) const {
+    if (!takesRun(r0, count)) return false;
+    return readAt((r0 - 1) * m_recordBytes, data, count * m_recordBytes);
+}
+
+bool RecordFile::writeRun(long r0, long count, const void* data) {
+    if (!takesRun(r0, count)) return false;
+    return writeAt((r0 - 1) * m_recordBytes, data, count * m_recordBytes);
 }
 
 bool RecordFile::readReals(long r, double* list, long n) const {

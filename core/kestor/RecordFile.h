@@ -47,9 +47,15 @@ public:
     bool writeReals(long r, const double* list, long n);
     bool readInts(long r, int* list, long n) const;
     bool writeInts(long r, const int* list, long n);
+    // The whole records r0 .. r0 + count - 1 in one transfer (count 0 moves nothing).
+    bool readRun(long r0, long count, void* data) const;
+    bool writeRun(long r0, long count, const void* data);
 
 private:
     bool takes(long r, long bytes) const;
+    bool takesRun(long r0, long count) const;
+    bool readAt(long at, void* data, long bytes) const;
+    bool writeAt(long at, const void* data, long bytes);
 
     int m_fd = -1;
     long m_recordBytes = 0;

@@ -3,10 +3,13 @@
 // to scratch file 10. A front that does not fit in the work buffer is held in
 // column partitions paged through scratch file 11.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
 #include "base/RunFiles.h"
+#include "frontal/FrontTeam.h"
+#include "frontal/FrontUpdate.h"
 #include "frontal/Frontal.h"
 
 namespace kolvex {
@@ -62,20 +65,64 @@ class FrontMatrix {
   int cur_ = 1;
 };
 
-// The equation area: equations appended back to back, full pages written out.
+// The equation area: equations appended back to back. The area grows with
+// the stream up to its length Q; a stream that stays within it never leaves
+// memory, a longer one goes to scratch file 10 a run of full pages at a time.
 class EquationWriter {
  public:
-  EquationWriter(kestor::RecordFile& out, long areaQ) : file_(out), area_(static_cast<std::size_t>(areaQ), 0.0) {}
-  bool put(double v) {
-    if (fill_ == area_.size() && !flush(false)) return false;
-    area_[fill_++] = v;
-    ++words_;
+  // longest: the most the stream can take (every equation as wide as the widest front).
+  EquationWriter(kestor::RecordFile& out, long areaQ, std::vector<double>& area, long longest)
+      : file_(out), cap_(static_cast<std::size_t>(areaQ)), area_(area) {
+    area_.clear();
+    try {
+      // Address room only: pages are taken as the stream reaches them.
+      area_.reserve(std::min(cap_, static_cast<std::size_t>(std::max(longest, 0L))));
+    } catch (const std::bad_alloc&) {
+      // The area then grows step by step.
+    }
+  }
+  bool put(double v) { return append(&v, 1); }
+  bool append(const double* v, long n) {
+    for (long i = 0; i < n;) {
+      if (fill_ == area_.size() && !room()) return false;
+      const long take = std::min(n - i, static_cast<long>(area_.size() - fill_));
+      std::copy(v + i, v + i + take, area_.begin() + static_cast<long>(fill_));
+      fill_ += static_cast<std::size_t>(take);
+      words_ += take;
+      i += take;
+    }
     return true;
+  }
+  // The end of the stream: kept in f when it never left memory, else its last pages written.
+  bool finish(FrontState& f) {
+    f.streamInMemory = pages_ == 0;
+    if (f.streamInMemory) {
+      area_.resize(fill_);
+      pages_ = (words_ + kPage - 1) / kPage;
+      return true;
+    }
+    return flush(true);
+  }
+  long pages() const { return pages_; }
+  long words() const { return words_; }
+
+ private:
+  // Room for more: a larger area while it stays within Q, else the full pages out.
+  bool room() {
+    if (area_.size() < cap_) {
+      const std::size_t grown = std::max({2 * area_.size(), area_.capacity(), static_cast<std::size_t>(64 * kPage)});
+      area_.resize(std::min(cap_, grown / kPage * kPage));
+      return true;
+    }
+    return flush(false);
   }
   bool flush(bool all) {
     const long full = static_cast<long>(fill_) / kPage;
     const long count = all ? (static_cast<long>(fill_) + kPage - 1) / kPage : full;
-    if (all) std::fill(area_.begin() + static_cast<long>(fill_), area_.begin() + count * kPage, 0.0);
+    if (all) {
+      area_.resize(std::max(area_.size(), static_cast<std::size_t>(count * kPage)));
+      std::fill(area_.begin() + static_cast<long>(fill_), area_.begin() + count * kPage, 0.0);
+    }
     if (count > 0 && !transfer_pages(file_, 2, pages_ + 1, count, area_.data())) return false;
     pages_ += count;
     const std::size_t moved = static_cast<std::size_t>(count * kPage);
@@ -87,32 +134,261 @@ class EquationWriter {
     }
     return true;
   }
-  long pages() const { return pages_; }
-  long words() const { return words_; }
 
- private:
   kestor::RecordFile& file_;
-  std::vector<double> area_;
+  std::size_t cap_;
+  std::vector<double>& area_;  // the state's stream: the whole stream when it stays in memory
   std::size_t fill_ = 0;
   long pages_ = 0;
   long words_ = 0;
 };
 
-void bufferError(Solver& s, long need, long avail) {
+// The head of an error of the elimination in the summary: the routine's line and the front's.
+void frontError(Solver& s, const std::string& routineLine) {
   s.sum.empty();
-  s.sum.line(" ERROR IN SUB SFRONT - 1 - check front or ifw");
+  s.sum.line(routineLine);
   s.sum.empty();
   s.sum.line(" *** ERROR IN FRONT:");
+}
+
+void bufferError(Solver& s, long need, long avail) {
+  frontError(s, " ERROR IN SUB SFRONT - 1 - check front or ifw");
   s.sum.line(" NOT ENOUGH BUFFER SPACE ;NEEDED:" + fmtI(need, 5) + " AVAIL.:" + fmtI(avail, 5));
   stop_console(s);
 }
 
-void ioError(Solver& s, int& merror) {
+bool ioError(Solver& s, int& merror) {
   merror = kErrScratchIo;
   s.sum.empty();
   s.sum.line(" ERROR WHILE READING OR WRITING A SCRATCH FILE OF THE SOLVER - SFRONT");
   s.sum.empty();
   stop_console(s);
+  return false;
+}
+
+// Checks a pivot of a free variable; false after a zero pivot (the step stops).
+bool pivotCheck(Solver& s, double d, int e, int count, int& merror) {
+  if (std::fabs(d) < kZeroPivot) {
+    merror = kErrZeroPivot;
+    frontError(s, " ERROR IN SUB SFRONT - 4 - check ");
+    s.sum.empty();
+    s.sum.line("SINGULARITY: THE SOLUTION IS STOPPED IN SFRONT -");
+    s.sum.line(" ZERO PIVOT AT ELEMENT" + fmtI(e, 5) + "  VARIABLE = " + fmtI(count, 5));
+    stop_console(s);
+    return false;
+  }
+  if (d < 0.0 && merror == 0) {
+    merror = kErrNegativePivot;
+    frontError(s, " ERROR IN SUB SFRONT - 4 - check ");
+    s.sum.line(" NEGATIVE PIVOT (" + fmtE(d, 15, 3) + ") AT ELEMENT" + fmtI(e, 5) + "   VARIABLE =" + fmtI(count, 5));
+  }
+  return true;
+}
+
+// One element as the elimination takes it: its destinations, matrix and front positions.
+constexpr int kMaxElementVariables = 64;
+// Pending pivots that start a sweep over the front, and the least sweep (pairs
+// of multiply and subtract) worth sharing with a second core.
+constexpr int kBatchPivots = 48;
+constexpr double kTeamWork = 2.0e6;
+
+struct ElementIn {
+  int e = 0, v = 0;
+  int pos[kMaxElementVariables];
+  std::vector<int> dest;
+  std::vector<double> emat;
+  std::vector<int> elim;  // positions eliminated after the element, highest first
+};
+
+// Reads element k's destination record and matrix, and enters its variables in
+// the position codes; L grows to the highest position. False after an error.
+bool readElement(Solver& s, FrontState& f, int k, long m, ElementIn& in, std::vector<int>& poscode, int& L,
+                 int& merror) {
+  in.e = s.nfront(k);
+  if (!f.readDestination(in.e, in.dest.data(), f.mevab + 2)) {
+    ioError(s, merror);
+    return false;
+  }
+  in.v = std::clamp(in.dest[1], 0, f.mevab);
+  if (in.v > kMaxElementVariables) {
+    merror = kErrFrontWidth;
+    frontError(s, " ERROR IN SUB SFRONT - 3 - check ");
+    s.sum.line(" TOO MANY ELEMENT VARIABLES (" + fmtI(in.v, 5) + ") AT ELEMENT" + fmtI(in.e, 5));
+    stop_console(s);
+    return false;
+  }
+  kestor::RecordFile& mfile = f.constrFlag[static_cast<std::size_t>(k - 1)] != 0 ? f.file[6] : f.file[2];
+  if (!mfile.readReals(in.e, in.emat.data(), static_cast<long>(in.v) * (in.v + 1) / 2)) {
+    ioError(s, merror);
+    return false;
+  }
+  in.elim.clear();
+  for (int b = 1; b <= in.v; ++b) {
+    const int t = in.dest[static_cast<std::size_t>(b + 1)];
+    in.pos[b - 1] = 0;
+    if (t == 0) continue;
+    const int p = t <= -10001 ? -(t + 10000) : std::abs(t);
+    if (p > f.mxfron || p > m) {
+      merror = kErrFrontWidth;
+      frontError(s, " ERROR IN SUB SFRONT - 3 - check ");
+      s.sum.line(" FRONT WIDTH (" + fmtI(p, 5) + ") EXCEEDS ALLOWABLE (" + fmtI(f.mxfron, 5) + ")");
+      stop_console(s);
+      return false;
+    }
+    in.pos[b - 1] = p;
+    L = std::max(L, p);
+    poscode[static_cast<std::size_t>(p)] = t;
+    if (t < 0) in.elim.push_back(p);
+  }
+  std::sort(in.elim.begin(), in.elim.end(), std::greater<int>());
+  return true;
+}
+
+// Whether a large front update goes to both cores: measured, since a second
+// core that other work keeps busy makes sharing slower than one core alone.
+// Trial runs of each way alternate now and then; the faster way per unit of
+// work is taken in between.
+class ShareChoice {
+ public:
+  bool share() {
+    const long phase = count_ % kPeriod;
+    if (phase < kTrial) return false;
+    if (phase < 2 * kTrial) return true;
+    return shareFaster_;
+  }
+  void record(bool shared, std::chrono::steady_clock::duration took, double work) {
+    const long phase = count_ % kPeriod;
+    if (phase < 2 * kTrial) {
+      const double perWork = std::chrono::duration<double>(took).count() / work;
+      (shared ? sharedTime_ : soloTime_) += perWork;
+      if (phase == 2 * kTrial - 1) {
+        shareFaster_ = sharedTime_ < soloTime_;
+        sharedTime_ = soloTime_ = 0.0;
+      }
+    }
+    ++count_;
+  }
+
+ private:
+  static constexpr long kTrial = 8, kPeriod = 400;
+  long count_ = 0;
+  double soloTime_ = 0.0, sharedTime_ = 0.0;
+  bool shareFaster_ = false;
+};
+
+// Element entry (a, b) of the packed matrix.
+double elementEntry(const ElementIn& in, int a, int b) {
+  const int hi = std::max(a, b), lo = std::min(a, b);
+  return in.emat[static_cast<std::size_t>(static_cast<long>(hi) * (hi - 1) / 2 + lo - 1)];
+}
+
+// The whole front in memory. The eliminated equations are those of the one
+// pivot after the other elimination; the front itself takes their updates in
+// batches: the pivots of several elements are kept pending and applied in one
+// sweep over the front's columns (shared with a second core when the sweep is
+// large), and a pivot's row is the held row less the pending pivots' terms.
+bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWriter& out, int& merror) {
+  std::vector<double>& front = f.frontArea;
+  front.assign(static_cast<std::size_t>(areaF), 0.0);
+  auto at = [&](int a, int c) -> double& {
+    return front[static_cast<std::size_t>(static_cast<long>(c) * (c - 1) / 2 + a - 1)];
+  };
+  std::vector<int> poscode(static_cast<std::size_t>(f.mxfron) + 1, 0);
+  const std::size_t stride = static_cast<std::size_t>(m) + 1;
+  std::vector<double> pending(2 * stride * kMaxBlockPivots, 0.0), row(stride, 0.0);
+  ElementIn in;
+  in.dest.assign(static_cast<std::size_t>(f.mevab) + 2, 0);
+  in.emat.assign(static_cast<std::size_t>(f.mevab) * (f.mevab + 1) / 2, 0.0);
+  FrontTeam team;
+  PivotBlock block;
+  int L = 0, reach = 0;  // reach: highest column the pending pivots touch
+
+  ShareChoice choice;
+  auto applyPending = [&]() {
+    const double work = 0.5 * reach * static_cast<double>(reach) * block.count;
+    const bool large = team.size() > 1 && work > kTeamWork;
+    const auto start = std::chrono::steady_clock::now();
+    const bool shared = large && choice.share();
+    if (shared) {
+      const int split = front_split(reach);
+      team.run([&](int share) {
+        if (share == 0) {
+          front_update(front.data(), 1, split, block, nullptr);
+        } else {
+          front_update(front.data(), split + 1, reach, block, nullptr);
+        }
+      });
+    } else {
+      front_update(front.data(), 1, reach, block, nullptr);
+    }
+    if (large) choice.record(shared, std::chrono::steady_clock::now() - start, work);
+    block.count = 0;
+    reach = 0;
+  };
+
+  for (int k = 1; k <= f.nelem; ++k) {
+    report_progress(s, k, f.nelem, s.istep, s.nstep);
+    if (!readElement(s, f, k, m, in, poscode, L, merror)) return false;
+    for (int b = 1; b <= in.v; ++b) {
+      const int c = in.pos[b - 1];
+      if (c == 0) continue;
+      for (int a = 1; a <= in.v; ++a) {
+        const int r = in.pos[a - 1];
+        if (r == 0 || r > c) continue;
+        at(r, c) += elementEntry(in, a, b);
+      }
+    }
+    const int n = static_cast<int>(in.elim.size());
+    if (n == 0) continue;
+    if (block.count + n > kMaxBlockPivots) applyPending();
+    const int L0 = L;
+    for (int i = 0; i < n; ++i) {
+      const int q = in.elim[static_cast<std::size_t>(i)];
+      const int Li = L;
+      // The pivot's row as the one-at-a-time elimination holds it, then out of the front.
+      double* w = row.data();
+      for (int x = 1; x <= q; ++x) w[x - 1] = at(x, q);
+      for (int x = q + 1; x <= Li; ++x) w[x - 1] = at(q, x);
+      for (int p = 0; p < block.count; ++p) {
+        const double* r = block.row[p];
+        const double* sc = block.scaled[p];
+        const double g = r[q - 1];
+        if (g == 0.0) continue;
+        const double fq = sc[q - 1];
+        for (int x = 1; x <= q; ++x) w[x - 1] -= fq * r[x - 1];
+        for (int x = q + 1; x <= Li; ++x) w[x - 1] -= sc[x - 1] * g;
+      }
+      for (int x = 1; x <= q; ++x) at(x, q) = 0.0;
+      for (int x = q + 1; x <= L0; ++x) at(q, x) = 0.0;
+      for (int p = 0; p < block.count; ++p) {
+        const_cast<double*>(block.row[p])[q - 1] = 0.0;
+        const_cast<double*>(block.scaled[p])[q - 1] = 0.0;
+      }
+      if (poscode[static_cast<std::size_t>(q)] > -10001) {
+        const double d = w[q - 1];
+        if (!pivotCheck(s, d, in.e, i + 1, merror)) return false;
+        double* r = pending.data() + 2 * stride * static_cast<std::size_t>(block.count);
+        double* sc = r + stride;
+        std::copy(w, w + Li, r);
+        std::fill(r + Li, r + stride, 0.0);
+        r[q - 1] = 0.0;
+        for (int x = 0; x < Li; ++x) sc[x] = r[x] / d;
+        std::fill(sc + Li, sc + stride, 0.0);
+        block.row[block.count] = r;
+        block.scaled[block.count] = sc;
+        block.width[block.count] = Li;
+        ++block.count;
+        reach = std::max(reach, Li);
+      }
+      if (!out.append(w, Li) || !out.put(q) || !out.put(Li)) return ioError(s, merror);
+      poscode[static_cast<std::size_t>(q)] = 0;
+      if (q == L) {
+        while (L > 0 && poscode[static_cast<std::size_t>(L)] == 0) --L;
+      }
+    }
+    if (block.count >= kBatchPivots) applyPending();
+  }
+  return true;
 }
 
 }  // namespace
@@ -139,78 +415,25 @@ bool front_partitions(long areaF, int maxfr, std::vector<int>& bounds) {
   return false;
 }
 
-void SFRONT(Solver& s, FrontState& f, int& merror) {
-  merror = 0;
-  const long P = kPage, m = f.maxfr;
-  const long E = static_cast<long>(f.mevab) * (f.mevab + 1) / 2;
-  const long buflen = f.buflen;
-  const long g = std::max(m + 2, 2 * P);
-  long fp = (m * (m + 1) / 2) / P + 1;
-  long F = fp * P, q = 0;
-  if (buflen < g + F + E) {
-    fp = ((buflen - E) / 2) / P;
-    F = fp * P;
-    q = std::max(fp, 2L);
-  } else {
-    q = (buflen - E - F) / P;
-  }
-  const long Q = q * P;
-  if (buflen < Q + F + E) {
-    merror = kErrFrontBuffer;
-    bufferError(s, Q + F + E, buflen);
-    return;
-  }
-  std::vector<int> bounds;
-  if (!front_partitions(F, static_cast<int>(m), bounds)) {
-    merror = kErrFrontPartitions;
-    s.sum.empty();
-    s.sum.line(" ERROR IN SUB SFRONT - 2 - check ");
-    s.sum.empty();
-    s.sum.line(" *** ERROR IN FRONT:");
-    s.sum.line(" MAX NUMBER OF PARTITIONS" + fmtI(kMaxPartitions, 5) + " EXCEEDED");
-    stop_console(s);
-    return;
-  }
-  f.npart = static_cast<int>(bounds.size()) - 1;
-  f.partitionWrites = 0;
-  FrontMatrix front(f.file[11], bounds, F, f.partitionWrites);
-  EquationWriter out(f.file[10], Q);
+namespace {
 
+// The front in column partitions, paged through scratch file 11.
+bool eliminatePaged(Solver& s, FrontState& f, long m, const std::vector<int>& bounds, long F, EquationWriter& out,
+                    int& merror) {
+  FrontMatrix front(f.file[11], bounds, F, f.partitionWrites);
   std::vector<int> poscode(static_cast<std::size_t>(f.mxfron) + 1, 0);
-  std::vector<double> emat(static_cast<std::size_t>(E), 0.0), eq(static_cast<std::size_t>(m) + 2, 0.0);
-  std::vector<int> dest(static_cast<std::size_t>(f.mevab) + 2, 0);
-  std::vector<int> elim;
+  std::vector<double> eq(static_cast<std::size_t>(m) + 2, 0.0);
+  ElementIn in;
+  in.dest.assign(static_cast<std::size_t>(f.mevab) + 2, 0);
+  in.emat.assign(static_cast<std::size_t>(f.mevab) * (f.mevab + 1) / 2, 0.0);
   int L = 0;
   for (int k = 1; k <= f.nelem; ++k) {
-    const int e = s.nfront(k);
     report_progress(s, k, f.nelem, s.istep, s.nstep);
-    if (!f.file[9].readInts(e, dest.data(), f.mevab + 2)) return ioError(s, merror);
-    const int v = std::clamp(dest[1], 0, f.mevab);
-    kestor::RecordFile& mfile = f.constrFlag[static_cast<std::size_t>(k - 1)] != 0 ? f.file[6] : f.file[2];
-    if (!mfile.readReals(e, emat.data(), static_cast<long>(v) * (v + 1) / 2)) return ioError(s, merror);
-
-    int pos[64];
-    elim.clear();
-    for (int b = 1; b <= v; ++b) {
-      const int t = dest[static_cast<std::size_t>(b + 1)];
-      pos[b - 1] = 0;
-      if (t == 0) continue;
-      const int p = t <= -10001 ? -(t + 10000) : std::abs(t);
-      if (p > f.mxfron || p > m) {
-        merror = kErrFrontWidth;
-        s.sum.empty();
-        s.sum.line(" ERROR IN SUB SFRONT - 3 - check ");
-        s.sum.empty();
-        s.sum.line(" *** ERROR IN FRONT:");
-        s.sum.line(" FRONT WIDTH (" + fmtI(p, 5) + ") EXCEEDS ALLOWABLE (" + fmtI(f.mxfron, 5) + ")");
-        stop_console(s);
-        return;
-      }
-      pos[b - 1] = p;
-      L = std::max(L, p);
-      poscode[static_cast<std::size_t>(p)] = t;
-      if (t < 0) elim.push_back(p);
-    }
+    if (!readElement(s, f, k, m, in, poscode, L, merror)) return false;
+    const int v = in.v;
+    const int* pos = in.pos;
+    const int e = in.e;
+    std::vector<int>& elim = in.elim;
 
     // Assembly, partition by partition from the top.
     for (int j = front.npart(); j >= 1; --j) {
@@ -227,14 +450,12 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
         for (int a = 1; a <= v; ++a) {
           const int r = pos[a - 1];
           if (r == 0 || r > c) continue;
-          const int hi = std::max(a, b), lo = std::min(a, b);
-          col[r - 1] += emat[static_cast<std::size_t>(static_cast<long>(hi) * (hi - 1) / 2 + lo - 1)];
+          col[r - 1] += elementEntry(in, a, b);
         }
       }
     }
 
     // Eliminations, highest position first.
-    std::sort(elim.begin(), elim.end(), std::greater<int>());
     int count = 0;
     for (int qp : elim) {
       ++count;
@@ -260,27 +481,7 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
       }
       const double d = eq[static_cast<std::size_t>(qp)];
       if (!prescribed) {
-        if (std::fabs(d) < kZeroPivot) {
-          merror = kErrZeroPivot;
-          s.sum.empty();
-          s.sum.line(" ERROR IN SUB SFRONT - 4 - check ");
-          s.sum.empty();
-          s.sum.line(" *** ERROR IN FRONT:");
-          s.sum.empty();
-          s.sum.line("SINGULARITY: THE SOLUTION IS STOPPED IN SFRONT -");
-          s.sum.line(" ZERO PIVOT AT ELEMENT" + fmtI(e, 5) + "  VARIABLE = " + fmtI(count, 5));
-          stop_console(s);
-          return;
-        }
-        if (d < 0.0 && merror == 0) {
-          merror = kErrNegativePivot;
-          s.sum.empty();
-          s.sum.line(" ERROR IN SUB SFRONT - 4 - check ");
-          s.sum.empty();
-          s.sum.line(" *** ERROR IN FRONT:");
-          s.sum.line(" NEGATIVE PIVOT (" + fmtE(d, 15, 3) + ") AT ELEMENT" + fmtI(e, 5) + "   VARIABLE =" +
-                     fmtI(count, 5));
-        }
+        if (!pivotCheck(s, d, e, count, merror)) return false;
         // Elimination over every partition up to L, the one in memory first.
         const double pivot = d;
         eq[static_cast<std::size_t>(qp)] = 0.0;
@@ -318,7 +519,51 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
       }
     }
   }
-  if (!out.flush(true)) return ioError(s, merror);
+  return true;
+}
+
+}  // namespace
+
+void SFRONT(Solver& s, FrontState& f, int& merror) {
+  merror = 0;
+  const long P = kPage, m = f.maxfr;
+  const long E = static_cast<long>(f.mevab) * (f.mevab + 1) / 2;
+  const long buflen = f.buflen;
+  const long g = std::max(m + 2, 2 * P);
+  long fp = (m * (m + 1) / 2) / P + 1;
+  long F = fp * P, q = 0;
+  if (buflen < g + F + E) {
+    fp = ((buflen - E) / 2) / P;
+    F = fp * P;
+    q = std::max(fp, 2L);
+  } else {
+    q = (buflen - E - F) / P;
+  }
+  const long Q = q * P;
+  if (buflen < Q + F + E) {
+    merror = kErrFrontBuffer;
+    bufferError(s, Q + F + E, buflen);
+    return;
+  }
+  std::vector<int> bounds;
+  if (!front_partitions(F, static_cast<int>(m), bounds)) {
+    merror = kErrFrontPartitions;
+    frontError(s, " ERROR IN SUB SFRONT - 2 - check ");
+    s.sum.line(" MAX NUMBER OF PARTITIONS" + fmtI(kMaxPartitions, 5) + " EXCEEDED");
+    stop_console(s);
+    return;
+  }
+  f.npart = static_cast<int>(bounds.size()) - 1;
+  f.partitionWrites = 0;
+  EquationWriter out(f.file[10], Q, f.stream, static_cast<long>(f.neqns) * (m + 2));
+  const bool done = f.npart == 1 ? eliminateInCore(s, f, m, F, out, merror)
+                                  : eliminatePaged(s, f, m, bounds, F, out, merror);
+  if (!done) return;
+  if (!out.finish(f)) {
+    ioError(s, merror);
+    return;
+  }
+  f.streamPageWrites = f.streamInMemory ? 0 : out.pages();
   f.npgeq = static_cast<int>(out.pages());
   f.eqWords = out.words();
 }

@@ -11,19 +11,35 @@ namespace kolvex {
 
 FrontState::~FrontState() { closeAll(); }
 
-void FrontState::closeStep(bool keepDestinations) {
-  for (int i = 2; i <= 12; ++i) {
-    if (i == 9 && keepDestinations) continue;
-    file[i].closeDelete();
-  }
+void FrontState::closeStep(bool anotherStep) {
+  stream.clear();
+  streamInMemory = false;
   if (rows != nullptr) {
     std::fclose(rows);
     rows = nullptr;
     std::remove(names[4].c_str());
   }
+  // Files and work areas serve the next step as they are: rewriting pages the
+  // system already holds costs far less than taking new ones.
+  if (anotherStep) return;
+  for (int i = 2; i <= 12; ++i) file[i].closeDelete();
+  for (std::vector<double>* area : {&stream, &frontArea, &window, &saved}) std::vector<double>().swap(*area);
 }
 
-void FrontState::closeAll() { closeStep(false); }
+void FrontState::closeAll() {
+  closeStep(false);
+  std::vector<int>().swap(destinations);
+  destStride = 0;
+}
+
+bool FrontState::readDestination(int e, int* list, int n) {
+  const std::size_t at = static_cast<std::size_t>(e - 1) * static_cast<std::size_t>(destStride);
+  if (e < 1 || n > destStride || at + static_cast<std::size_t>(destStride) > destinations.size()) {
+    return file[9].readInts(e, list, n);
+  }
+  std::copy(destinations.begin() + static_cast<long>(at), destinations.begin() + static_cast<long>(at) + n, list);
+  return true;
+}
 
 long front_buffer_length(int mevab, int mxfron, int ram) {
   const long f = mxfron;
@@ -52,6 +68,7 @@ namespace {
 bool openGroup(FrontState& f, std::initializer_list<std::pair<int, long>> files, int firstCode, int& merror) {
   bool ok = true;
   for (const auto& [number, bytes] : files) {
+    if (f.file[number].isOpen() && f.file[number].recordBytes() == bytes) continue;  // kept from the last step
     if (!f.file[number].open(f.names[number], bytes)) {
       ok = false;
       merror = firstCode + (number <= 4 ? number - 2 : number <= 8 ? number - 5 : number <= 9 ? 0 : number - 10);

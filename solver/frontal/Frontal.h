@@ -29,18 +29,33 @@ constexpr int kErrUnknownKind = 916;
 constexpr int kErrConstraint = 802;
 
 // Control values, flag lists and scratch files shared by the passes of one step
-// (the destination records of file 9 serve every step).
+// (the destination records of file 9 serve every step; the other files are
+// rewritten in every step).
 struct FrontState {
   int nelem = 0, ndofn = 2, mnode = 9, mevab = 18, npage = kPage;
   int maxfr = 0, neqns = 0, npgeq = 0, nrhs = 1, nmpc = 0, neqLast = 0;
   int destLength = 20, nodeLength = 22, rowLength = 8, maxterms = 1;
   long buflen = 0;
   long eqWords = 0;  // doubles of the equation stream in file 10
+  // The equation stream when it fitted in the elimination's equation area: it
+  // then stays here and file 10 holds only what the reduction pages out.
+  std::vector<double> stream;
+  bool streamInMemory = false;
+  // Work areas of the elimination (the front) and of the reduction (the window
+  // on the equation stream, the saved right-hand sides), kept between steps.
+  std::vector<double> frontArea, window, saved;
   int mxfron = 0;  // working copy of the front-width estimate
 
   std::string names[13];
   kestor::RecordFile file[13];       // 2, 3 and 5 to 12
   std::FILE* rows = nullptr;  // file 4, the constraint lines (text)
+
+  // A copy of the destination records of file 9, record e at (e - 1) * destStride,
+  // so that the passes of every step read them without going to the file.
+  std::vector<int> destinations;
+  int destStride = 0;
+  // Record e of file 9: its first n integers, from the copy when it holds them.
+  bool readDestination(int e, int* list, int n);
 
   // Element-node codes (element first, 9 slots) and the per-element flags.
   std::vector<int> codes;
@@ -54,9 +69,13 @@ struct FrontState {
   int npart = 0;
   long partitionWrites = 0;
   long savedPageWrites = 0;  // pages of saved right-hand sides written by the reduction
+  long streamPageWrites = 0;  // pages of the equation stream written to file 10 (0: it stayed in memory)
 
   ~FrontState();
-  void closeStep(bool keepDestinations);
+  // The end of a step: the files of the step stay open for another step of the
+  // run and are rewritten in place; after the last step everything is closed and
+  // removed.
+  void closeStep(bool anotherStep);
   void closeAll();
 };
 

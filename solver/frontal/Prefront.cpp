@@ -85,6 +85,8 @@ void PREFR(Solver& s, FrontState& f, int& merror) {
 
   f.maxfr = 0;
   f.neqns = 0;
+  f.destStride = f.mevab + 2;
+  f.destinations.assign(static_cast<std::size_t>(nelem) * static_cast<std::size_t>(f.destStride), 0);
   int w = 0;
   sp = 0;
   std::vector<int> record(static_cast<std::size_t>(ndofn * 40 + 2), 0);
@@ -180,6 +182,9 @@ void PREFR(Solver& s, FrontState& f, int& merror) {
       ++f.neqns;
     }
     while (w > 0 && occupancy[static_cast<std::size_t>(w)] == 0) --w;
+    const int words = std::min(2 + n * ndofn, f.destStride);
+    std::copy(record.begin(), record.begin() + words,
+              f.destinations.begin() + static_cast<long>(e - 1) * f.destStride);
     if (!f.file[9].writeInts(e, record.data(), 2 + n * ndofn)) {
       merror = kErrScratchIo;
       return;

@@ -12,31 +12,39 @@ namespace kolvex {
 
 namespace {
 
-// A window of consecutive pages of the equation stream.
+// A window of consecutive pages of the equation stream, or the whole stream
+// when the elimination kept it in memory.
 class EquationReader {
  public:
-  EquationReader(kestor::RecordFile& in, long pagesInWindow, long totalPages)
-      : file_(in), window_(static_cast<std::size_t>(pagesInWindow * kPage), 0.0), npages_(pagesInWindow),
-        total_(totalPages) {}
+  EquationReader(kestor::RecordFile& in, long pagesInWindow, long totalPages, const std::vector<double>* whole,
+                 std::vector<double>& window)
+      : file_(in), window_(window), npages_(pagesInWindow), total_(totalPages), whole_(whole) {
+    if (whole_ == nullptr) window_.assign(static_cast<std::size_t>(std::min(pagesInWindow, totalPages) * kPage), 0.0);
+  }
   // Makes the stream values lo..hi (0-based, hi - lo < window) available.
   bool ensure(long lo, long hi, bool forward) {
+    if (whole_ != nullptr) return lo >= 0 && hi < static_cast<long>(whole_->size());
     const long first = lo / kPage, last = hi / kPage;
     if (first >= base_ && last < base_ + loaded_) return true;
-    long b = forward ? first : std::max(0L, last - npages_ + 1);
-    long count = std::min(npages_, total_ - b);
+    const long span = std::min(npages_, total_);
+    long b = forward ? first : std::max(0L, last - span + 1);
+    long count = std::min(span, total_ - b);
     if (count <= 0 || last >= b + count) return false;
     if (!transfer_pages(file_, 1, b + 1, count, window_.data())) return false;
     base_ = b;
     loaded_ = count;
     return true;
   }
-  double at(long i) const { return window_[static_cast<std::size_t>(i - base_ * kPage)]; }
-  const double* ptr(long i) const { return window_.data() + (i - base_ * kPage); }
+  double at(long i) const { return *ptr(i); }
+  const double* ptr(long i) const {
+    return whole_ != nullptr ? whole_->data() + i : window_.data() + (i - base_ * kPage);
+  }
 
  private:
   kestor::RecordFile& file_;
-  std::vector<double> window_;
+  std::vector<double>& window_;
   long npages_, total_;
+  const std::vector<double>* whole_;
   long base_ = 0, loaded_ = 0;
 };
 
@@ -90,7 +98,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
   }
   // The window holds at least one whole equation.
   const long window = std::max(wPages, (m + 2) / kPage + 2);
-  EquationReader reader(f.file[10], window, f.npgeq);
+  EquationReader reader(f.file[10], window, f.npgeq, f.streamInMemory ? &f.stream : nullptr, f.window);
 
   std::vector<int> poscode(static_cast<std::size_t>(std::max(f.mxfron, f.maxfr)) + 1, 0);
   std::vector<double> x(static_cast<std::size_t>(m) + 1, 0.0), vec(static_cast<std::size_t>(f.mevab), 0.0),
@@ -98,7 +106,8 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
   // Saved right-hand sides: sPages pages in memory, full blocks paged to file 10
   // behind the equations, read back block by block in the backward pass.
   const long savedLength = std::max(1L, sPages) * kPage;
-  std::vector<double> saved(static_cast<std::size_t>(savedLength), 0.0);
+  std::vector<double>& saved = f.saved;
+  saved.assign(static_cast<std::size_t>(savedLength), 0.0);
   long savedFill = 0, savedBlocks = 0;
   f.savedPageWrites = 0;
   auto savedRecord = [&](long block) { return static_cast<long>(f.npgeq) + 1 + block * (savedLength / kPage); };
@@ -125,7 +134,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
   std::vector<int> dest(static_cast<std::size_t>(f.mevab) + 2, 0);
 
   auto readDest = [&](int e, int& v) {
-    if (!f.file[9].readInts(e, dest.data(), f.mevab + 2)) return false;
+    if (!f.readDestination(e, dest.data(), f.mevab + 2)) return false;
     v = std::clamp(dest[1], 0, f.mevab);
     return true;
   };

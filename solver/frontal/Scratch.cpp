@@ -3,12 +3,9 @@
 namespace kolvex {
 
 bool transfer_pages(kestor::RecordFile& file, int mode, long r0, long m, double* buffer) {
-  for (long j = 0; j < m; ++j) {
-    const bool ok = mode == 1 ? file.readReals(r0 + j, buffer + kPage * j, kPage)
-                              : file.writeReals(r0 + j, buffer + kPage * j, kPage);
-    if (!ok) return false;
-  }
-  return true;
+  if (m <= 0) return true;
+  if (file.recordBytes() != kPage * static_cast<long>(sizeof(double))) return false;
+  return mode == 1 ? file.readRun(r0, m, buffer) : file.writeRun(r0, m, buffer);
 }
 
 namespace {

@@ -216,12 +216,17 @@ TEST(FrontalSolver, AgreesWithSparseLdltInCoreAndPaged) {
     bool triangles, scramble;
     long buffer;  // 0: from -ram
     int minPartitions;
+    bool streamInMemory;
   };
-  const Case cases[] = {{12, 9, false, false, 0, 1},
-                        {10, 14, true, true, 0, 1},
-                        {40, 12, true, false, 2400, 4},
-                        {30, 8, false, true, 2400, 2},
-                        {40, 30, false, false, 2400, 3}};  // more equations than the reduction keeps in core
+  const Case cases[] = {{12, 9, false, false, 0, 1, true},
+                        {10, 14, true, true, 0, 1, true},
+                        {40, 12, true, false, 2400, 4, false},
+                        {30, 8, false, true, 2400, 2, false},
+                        {40, 30, false, false, 2400, 3, false},  // more equations than the reduction keeps in core
+                        // A wide front in core: many batches of pivots, large enough to share between cores,
+                        // with the equation stream in memory and, in a short buffer, paged to file 10.
+                        {160, 12, true, false, 0, 1, true},
+                        {160, 30, false, false, 60000, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.nx) + "x" + std::to_string(c.ny) + " buffer " + std::to_string(c.buffer));
     const fs::path folder = scratchFolder("ldlt" + std::to_string(c.nx) + "_" + std::to_string(c.buffer));
@@ -237,6 +242,7 @@ TEST(FrontalSolver, AgreesWithSparseLdltInCoreAndPaged) {
       for (int k = 1; k <= m.nelem; ++k) s.nfront(k) = order[k - 1];
     }
     s.mxfron = 4 * (std::min(c.nx, c.ny) + 12);
+    if (c.nx > 100) s.mxfron = 2 * (c.nx + 1) + 40;  // natural order: a front of one row of nodes
     Problem p = randomProblem(m, 11u + static_cast<unsigned>(c.nx));
     prescribe(s, p, m, c.nx);
     FrontState f;
@@ -245,13 +251,17 @@ TEST(FrontalSolver, AgreesWithSparseLdltInCoreAndPaged) {
     ASSERT_EQ(merror, 0);
     EXPECT_LT(relError(x, reference(m, p)), 1e-10);
     EXPECT_GE(f.npart, c.minPartitions);
+    if (c.minPartitions == 1) {
+      EXPECT_EQ(f.npart, 1);
+    }
+    EXPECT_EQ(f.streamPageWrites == 0, c.streamInMemory);
     if (c.minPartitions > 1) {
       EXPECT_GT(f.partitionWrites, 0);
     } else {
       EXPECT_EQ(f.partitionWrites, 0);  // a front in core never touches its paging file
     }
     const long unknowns = 2L * m.npoin;
-    if (c.buffer > 0 && unknowns > 2048) {
+    if (c.buffer > 0 && 2 * unknowns > c.buffer) {
       EXPECT_GT(f.savedPageWrites, 0);
     }
     // Prescribed values land exactly.

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "CupMesh.h"
 #include "PlateDeck.h"
 #include "QZVZvoData.h"
+#include "frontal/Frontal.h"
 
 namespace fs = std::filesystem;
 
@@ -290,6 +292,56 @@ TEST(SolverResults, BundledSquareCupDevelopsItsBlank) {
   EXPECT_NEAR(blank, part, 0.02 * part);  // a drawn cup keeps about its area
   EXPECT_NE(lineWith(sum, "Punch Force: "), "");
   EXPECT_FALSE(hasScratch(dir));
+}
+
+// The front taken one pivot at a time through paged partitions, and in core in
+// batches with the equation stream in memory or paged to its scratch file,
+// develop the same blank up to round-off: the bundled example and a larger cup.
+TEST(SolverResults, FrontInCoreOrPagedDevelopsTheSameBlank) {
+  struct Run {
+    const char* name;
+    long buffer;  // 0: from -ram
+  };
+  const Run runs[] = {{"in core", 0}, {"stream paged", 300000}, {"front paged", 10000}};
+  const std::string decks[] = {read_text(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi"),
+                               mesh_deck(cup_mesh(cup_of_size(4000, true)))};
+  for (const std::string& deck : decks) {
+    ASSERT_FALSE(deck.empty());
+    std::vector<double> first;
+    std::string firstForce;
+    for (const Run& r : runs) {
+      SCOPED_TRACE(r.name);
+      const fs::path dir = test_folder("front_paths");
+      Solver s;
+      s.front = std::make_shared<FrontState>();
+      s.front->forcedBuffer = r.buffer;
+      ASSERT_EQ(run_deck(dir, "cup", deck, s), 0);
+      EXPECT_EQ(s.front->npart == 1, r.buffer != 10000);
+      EXPECT_EQ(s.front->streamPageWrites == 0, r.buffer == 0);
+      std::vector<double> flat;
+      double size = 0.0;
+      for (int i = 1; i <= s.npoin; ++i) {
+        for (int d = 1; d <= 2; ++d) {
+          flat.push_back(s.cflat(d, i));
+          size = std::max(size, std::fabs(s.cflat(d, i)));
+        }
+      }
+      const std::string force = lineWith(read_lines(dir / "cup.sum"), "Punch Force: ");
+      if (first.empty()) {
+        first = flat;
+        firstForce = force;
+        continue;
+      }
+      ASSERT_EQ(flat.size(), first.size());
+      double worst = 0.0;
+      for (std::size_t k = 0; k < flat.size(); ++k) worst = std::max(worst, std::fabs(flat[k] - first[k]));
+      EXPECT_LT(worst, 1e-9 * size);
+      if (r.buffer == 300000) {
+        EXPECT_EQ(worst, 0.0);  // where the stream lives changes no arithmetic
+      }
+      EXPECT_EQ(force, firstForce);
+    }
+  }
 }
 
 TEST(SolverResults, StepFilesAndOnePointOutput) {

@@ -89,6 +89,28 @@ TEST_F(RecordFileTest, OutOfRangeRequestsFailWithoutTouchingTheFile) {
     EXPECT_TRUE(file.write(100, v));
 }
 
+TEST_F(RecordFileTest, RunsOfRecordsMoveInOneTransfer) {
+    RecordFile file({RecordFile::PastEnd::Zeros, 10});
+    ASSERT_TRUE(file.open(m_dir / "run", 16));
+    double out[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(file.writeRun(2, 3, out));
+    double rec[2] = {};
+    ASSERT_TRUE(file.readReals(3, rec, 2));
+    EXPECT_EQ(rec[0], 3);
+    EXPECT_EQ(rec[1], 4);
+    double back[10] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    ASSERT_TRUE(file.readRun(1, 5, back));  // record 1 was never written, record 5 lies behind the end
+    EXPECT_EQ(back[0] + back[1], 0);
+    EXPECT_EQ(back[2], 1);
+    EXPECT_EQ(back[5], 4);
+    EXPECT_EQ(back[7], 6);
+    EXPECT_EQ(back[8] + back[9], 0);
+    EXPECT_TRUE(file.readRun(1, 0, back));
+    EXPECT_FALSE(file.writeRun(9, 3, out));  // past the last record taken
+    EXPECT_FALSE(file.readRun(0, 1, back));
+    EXPECT_FALSE(file.readRun(1, -1, back));
+}
+
 TEST_F(RecordFileTest, FileIsEmptiedWhenOpenedAndRemovedWhenDone) {
     const fs::path path = m_dir / "zz_b";
     {

@@ -1,0 +1,26 @@
+// The update of the front by a block of eliminations, for a front held whole in
+// memory: the upper triangle packed by columns, column c (from 1) starting at
+// index c(c - 1)/2 and holding rows 1 to c. Each entry receives the pivots'
+// terms in elimination order, as one pivot after the other would give them,
+// but the front is read and written once per block instead of once per pivot.
+#pragma once
+
+namespace kolvex {
+
+constexpr int kMaxBlockPivots = 128;
+
+struct PivotBlock {
+  int count = 0;
+  const double* row[kMaxBlockPivots];     // equation i, row[i][a - 1] = entry a, 0 at its pivot
+  const double* scaled[kMaxBlockPivots];  // the same divided by its pivot
+  int width[kMaxBlockPivots];             // its front width L
+};
+
+// Columns c0 .. c1 of the front, except those marked in skip (skip[c] != 0; no
+// skip list: every column).
+void front_update(double* front, int c0, int c1, const PivotBlock& block, const unsigned char* skip);
+
+// Column where the update of columns 1 .. width splits into two shares of equal work.
+int front_split(int width);
+
+}  // namespace kolvex
