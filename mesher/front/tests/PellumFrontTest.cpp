@@ -140,6 +140,22 @@ TEST(PellumFront, TwentyDegreeTip)
     EXPECT_NEAR(rep.area, area, 0.005 * area) << rep.summary();
 }
 
+// A flat ring, as the flange of a drawn cup: round outer loop, round hole.
+TEST(PellumFront, FlatRingEverySize)
+{
+    const std::vector<Line> lines{circle(0, 0, 72, 144), circle(0, 0, 52, 104)};
+    for (const char* size : {"-u 2", "-u 3", "-u 4", "-u 5", "-u 6", "-u 8", "-u 10"}) {
+        SCOPED_TRACE(size);
+        const auto r = runPellum("flat_ring", planeLin(-80, 80, -80, 80, lines), size);
+        ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
+        const auto rep = checkMesh(r.mesh);
+        expectSound(r, 2, rep);
+        EXPECT_EQ(r.msg.find(" FILLED"), std::string::npos) << r.msg;
+        const double expect = regionArea(r.mesh);
+        EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
+    }
+}
+
 Line polyline(std::vector<P> pts)
 {
     pts.push_back(pts.front());
