@@ -1,5 +1,6 @@
 #include "MeshSurf.h"
 #include "ZipLoops.h"
+#include "NeedleLoop.h"
 #include "LoopRoutines.h"
 #include "NodeMerge.h"
 #include "SharpCorners.h"
@@ -84,6 +85,7 @@ private:
 
 int GeneralRoute::closeSmall(const LoopArrays& a, int from, int to)
 {
+    if (to - from == 2 && ABSORB_NEEDLE(h_, a.ids[from], a.ids[from + 1], a.ids[to], f_.part)) return 0;
     return patches_.meshSmallLoop(h_, f_.ns, f_.part, f_.hsurf, a, from, to);
 }
 

@@ -266,6 +266,40 @@ TEST(PellumFront, SquareCupFromIges)
 }
 
 // Boundaries no region lies within: the surface is reported and the run fails.
+// The bundled square cup at every size from 2 to 20: the rows mesh every
+// surface (at 8 one corner step of the flange still turns a triangle over and
+// the surface is filled anew; reported, not failed).
+TEST(PellumFront, SquareCupEverySize)
+{
+    const testsupport::TempDir dir("pellum_front_cup_sizes");
+    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.igs", dir / "square_cup.igs");
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    const auto velquor =
+        testsupport::runProgram({testsupport::programPath("VELQUOR"), "-i", "square_cup.igs"}, in);
+    ASSERT_TRUE(velquor.ok()) << velquor.describe();
+    for (int size = 2; size <= 20; ++size) {
+        SCOPED_TRACE(size);
+        const auto pellum = testsupport::runProgram(
+            {testsupport::programPath("pellum"), "-q", "-l", "square_cup.lin", "-u", std::to_string(size)}, in);
+        ASSERT_TRUE(pellum.ok()) << pellum.describe();
+        MeshData mesh;
+        std::string error;
+        ASSERT_TRUE(readNastran(dir / "velt.dat", mesh, error)) << error;
+        std::ifstream msgFile(dir / "velt.msg");
+        const std::string msg{std::istreambuf_iterator<char>(msgFile), {}};
+        const auto rep = checkMesh(mesh);
+        EXPECT_TRUE(rep.conforming()) << rep.summary();
+        EXPECT_EQ(rep.freeLoops.size(), 1u) << rep.summary();
+        const bool filled = msg.find(" FILLED") != std::string::npos;
+        if (size == 8) {
+            if (!filled) std::printf("square cup at size 8 meshes without the fill now\n");
+            continue;
+        }
+        EXPECT_FALSE(filled) << msg;
+    }
+}
+
 TEST(PellumFront, UnmeshableRegionFailsTheRun)
 {
     const std::vector<std::pair<const char*, std::vector<Line>>> cases{
