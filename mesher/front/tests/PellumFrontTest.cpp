@@ -267,8 +267,7 @@ TEST(PellumFront, SquareCupFromIges)
 
 // Boundaries no region lies within: the surface is reported and the run fails.
 // The bundled square cup at every size from 2 to 20: the rows mesh every
-// surface (at 8 one corner step of the flange still turns a triangle over and
-// the surface is filled anew; reported, not failed).
+// surface, the fall-back fill never runs.
 TEST(PellumFront, SquareCupEverySize)
 {
     const testsupport::TempDir dir("pellum_front_cup_sizes");
@@ -291,12 +290,7 @@ TEST(PellumFront, SquareCupEverySize)
         const auto rep = checkMesh(mesh);
         EXPECT_TRUE(rep.conforming()) << rep.summary();
         EXPECT_EQ(rep.freeLoops.size(), 1u) << rep.summary();
-        const bool filled = msg.find(" FILLED") != std::string::npos;
-        if (size == 8) {
-            if (!filled) std::printf("square cup at size 8 meshes without the fill now\n");
-            continue;
-        }
-        EXPECT_FALSE(filled) << msg;
+        EXPECT_EQ(msg.find(" FILLED"), std::string::npos) << msg;
     }
 }
 
