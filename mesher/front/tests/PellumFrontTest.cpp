@@ -236,41 +236,12 @@ TEST(PellumFront, CarriedOverHolesKeepTheirGroup)
     EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
 }
 
-// The bundled cup's trimmed B-spline faces through the IGES translator.
+// The bundled cup's trimmed B-spline faces through the IGES translator, at
+// every size from 2 to 20: the rows mesh every surface, the fall-back fill
+// never runs.
 TEST(PellumFront, SquareCupFromIges)
 {
     const testsupport::TempDir dir("pellum_front_cup");
-    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.igs", dir / "square_cup.igs");
-    testsupport::RunOptions in;
-    in.workDir = dir.path();
-    const auto velquor =
-        testsupport::runProgram({testsupport::programPath("VELQUOR"), "-i", "square_cup.igs"}, in);
-    ASSERT_TRUE(velquor.ok()) << velquor.describe();
-    const auto pellum = testsupport::runProgram(
-        {testsupport::programPath("pellum"), "-q", "-l", "square_cup.lin", "-u", "5"}, in);
-    ASSERT_TRUE(pellum.ok()) << pellum.describe();
-    PellumRun r;
-    r.rc = 0;
-    ASSERT_TRUE(readNastran(dir / "velt.dat", r.mesh, r.error)) << r.error;
-    {
-        std::ifstream msg(dir / "velt.msg");
-        r.msg.assign(std::istreambuf_iterator<char>(msg), {});
-    }
-    const auto rep = checkMesh(r.mesh);
-    expectSound(r, 1, rep);
-    EXPECT_GT(rep.quads, rep.triangles) << rep.summary();
-    // Flat elements on the fillets: the area lies a little below the
-    // part's 27794.9 mm2.
-    EXPECT_LT(rep.area, 27794.9) << rep.summary();
-    EXPECT_GT(rep.area, 0.99 * 27794.9) << rep.summary();
-}
-
-// Boundaries no region lies within: the surface is reported and the run fails.
-// The bundled square cup at every size from 2 to 20: the rows mesh every
-// surface, the fall-back fill never runs.
-TEST(PellumFront, SquareCupEverySize)
-{
-    const testsupport::TempDir dir("pellum_front_cup_sizes");
     fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.igs", dir / "square_cup.igs");
     testsupport::RunOptions in;
     in.workDir = dir.path();
@@ -282,18 +253,25 @@ TEST(PellumFront, SquareCupEverySize)
         const auto pellum = testsupport::runProgram(
             {testsupport::programPath("pellum"), "-q", "-l", "square_cup.lin", "-u", std::to_string(size)}, in);
         ASSERT_TRUE(pellum.ok()) << pellum.describe();
-        MeshData mesh;
-        std::string error;
-        ASSERT_TRUE(readNastran(dir / "velt.dat", mesh, error)) << error;
-        std::ifstream msgFile(dir / "velt.msg");
-        const std::string msg{std::istreambuf_iterator<char>(msgFile), {}};
-        const auto rep = checkMesh(mesh);
-        EXPECT_TRUE(rep.conforming()) << rep.summary();
-        EXPECT_EQ(rep.freeLoops.size(), 1u) << rep.summary();
-        EXPECT_EQ(msg.find(" FILLED"), std::string::npos) << msg;
+        PellumRun r;
+        r.rc = 0;
+        ASSERT_TRUE(readNastran(dir / "velt.dat", r.mesh, r.error)) << r.error;
+        std::ifstream msg(dir / "velt.msg");
+        r.msg.assign(std::istreambuf_iterator<char>(msg), {});
+        const auto rep = checkMesh(r.mesh);
+        expectSound(r, 1, rep);
+        EXPECT_EQ(r.msg.find(" FILLED"), std::string::npos) << r.msg;
+        EXPECT_GT(rep.quads, rep.triangles) << rep.summary();
+        // Flat elements on the fillets: the area lies a little below the
+        // part's 27794.9 mm2.
+        if (size == 5) {
+            EXPECT_LT(rep.area, 27794.9) << rep.summary();
+            EXPECT_GT(rep.area, 0.99 * 27794.9) << rep.summary();
+        }
     }
 }
 
+// Boundaries no region lies within: the surface is reported and the run fails.
 TEST(PellumFront, UnmeshableRegionFailsTheRun)
 {
     const std::vector<std::pair<const char*, std::vector<Line>>> cases{
