@@ -5,7 +5,8 @@ For every geometry the script writes the LIN geometry that pellum reads and buil
 same shape in gmsh (python3-gmsh), meshes it with both in one run and judges both meshes
 with the mesher's own final quality check (mesher_quality_probe).  It prints, per
 geometry and mesher: wall time, elements, quad share, smallest corner angle, worst aspect
-ratio and the share of elements failing the quality check.  A surface that pellum does not
+ratio, the share of elements failing the quality check and the area error where the
+exact area is known.  A surface that pellum does not
 mesh is counted from its "velt.msg".  pellum's time includes its quality improvement.
 
     /usr/bin/python3 bench/mesher_bench.py [--bin <build>/bin] [--keep <folder>]
@@ -93,6 +94,27 @@ def plate_gmsh():
     rect = occ.addRectangle(0, 0, 0, PLATE["w"], PLATE["h"])
     disks = [occ.addDisk(cx, cy, 0, r, r) for cx, cy, r in PLATE["holes"]]
     occ.cut([(2, rect)], [(2, d) for d in disks])
+    occ.synchronize()
+
+
+RING = dict(ro=72.0, ri=52.0)
+
+
+def ring_lin():
+    """The flat flange of a drawn cup: a round outer loop and a round hole."""
+    ro, ri = RING["ro"], RING["ri"]
+    outer = circle(0, 0, ro, n=144)
+    hole3 = circle(0, 0, ri, n=104, clockwise=True)
+    uv = [[((p[0] + ro) / (2 * ro), (p[1] + ro) / (2 * ro), 0.0) for p in c] for c in (outer, hole3)]
+    return lin_surface(1, 1, 1, 1, 1, 1, [0, 0, 1, 1], [0, 0, 1, 1], [],
+                       [(-ro, -ro, 0), (ro, -ro, 0), (-ro, ro, 0), (ro, ro, 0)], [outer, hole3], uv)
+
+
+def ring_gmsh():
+    occ = gmsh.model.occ
+    outer = occ.addDisk(0, 0, 0, RING["ro"], RING["ro"])
+    hole = occ.addDisk(0, 0, 0, RING["ri"], RING["ri"])
+    occ.cut([(2, outer)], [(2, hole)])
     occ.synchronize()
 
 
@@ -220,11 +242,18 @@ def grid_gmsh():
     geo.synchronize()
 
 
+PLATE_AREA = PLATE["w"] * PLATE["h"] - sum(math.pi * r * r for _, _, r in PLATE["holes"])
+RING_AREA = math.pi * (RING["ro"] ** 2 - RING["ri"] ** 2)
+CYL_AREA = 0.5 * math.pi * CYL["r"] * CYL["length"]
+
+# title, stem, size, LIN writer, gmsh builder, surfaces, exact area (None: not known here)
 GEOMETRIES = [
-    ("plate with holes", "plate", 8.0, plate_lin, plate_gmsh, 1),
-    ("quarter cylinder", "cylinder", 5.0, cylinder_lin, cylinder_gmsh, 1),
-    ("filleted cup", "cup", 5.0, cup_lin, cup_gmsh, 9),
-    ("grid of 400 surfaces", "grid400", 2.5, grid_lin, grid_gmsh, 400),
+    ("plate with holes", "plate", 8.0, plate_lin, plate_gmsh, 1, PLATE_AREA),
+    ("flat ring", "ring3", 3.0, ring_lin, ring_gmsh, 1, RING_AREA),
+    ("flat ring", "ring8", 8.0, ring_lin, ring_gmsh, 1, RING_AREA),
+    ("quarter cylinder", "cylinder", 5.0, cylinder_lin, cylinder_gmsh, 1, CYL_AREA),
+    ("filleted cup", "cup", 5.0, cup_lin, cup_gmsh, 9, None),
+    ("grid of 400 surfaces", "grid400", 2.5, grid_lin, grid_gmsh, 400, None),
 ]
 
 
@@ -274,15 +303,16 @@ def run_gmsh(folder, stem, build, size):
     return elapsed, path
 
 
-def row(geom, mesher, size, seconds, stats, note):
+def row(geom, mesher, size, seconds, stats, exact, note):
     if stats is None:
-        return "| %s | %s | %g | %.3f | - | - | - | - | - | %s |" % (geom, mesher, size, seconds, note)
+        return "| %s | %s | %g | %.3f | - | - | - | - | - | - | %s |" % (geom, mesher, size, seconds, note)
     n = int(stats["elements"])
     q = int(stats["quads"])
     fail = int(stats["failed"])
-    return "| %s | %s | %g | %.3f | %d | %.1f %% | %s | %s | %.1f %% | %s |" % (
+    err = "%+.2f %%" % (100.0 * (float(stats["area"]) - exact) / exact) if exact else "-"
+    return "| %s | %s | %g | %.3f | %d | %.1f %% | %s | %s | %.1f %% | %s | %s |" % (
         geom, mesher, size, seconds, n, 100.0 * q / n if n else 0.0, stats["minangle"],
-        stats["maxaspect"], 100.0 * fail / n if n else 0.0, note)
+        stats["maxaspect"], 100.0 * fail / n if n else 0.0, err, note)
 
 
 def main():
@@ -298,9 +328,9 @@ def main():
             sys.exit("missing %s: build the targets pellum and mesher_quality_probe" % exe)
     top = args.keep or tempfile.mkdtemp(prefix="mesher_bench_")
     print("| geometry | mesher | size mm | time s | elements | quads | min angle | "
-          "worst aspect | failing check | note |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
-    for title, stem, size, lin, build, nsurf in GEOMETRIES:
+          "worst aspect | failing check | area error | note |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    for title, stem, size, lin, build, nsurf, exact in GEOMETRIES:
         folder = os.path.join(top, stem)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
@@ -311,10 +341,12 @@ def main():
             note += ", %d of %d surfaces not meshed" % (skipped, nsurf)
         if err:
             note += ", " + err
-        print(row(title, "pellum", size, secs, stats, note), flush=True)
+        if "FILLED" in open(os.path.join(folder, "velt.msg"), errors="replace").read():
+            note += ", fall-back fill ran"
+        print(row(title, "pellum", size, secs, stats, exact, note), flush=True)
         secs, msh = run_gmsh(folder, stem, build, size)
         stats, err = probe(probe_exe, msh, size)
-        print(row(title, "gmsh " + gmsh.__version__, size, secs, stats, err), flush=True)
+        print(row(title, "gmsh " + gmsh.__version__, size, secs, stats, exact, err), flush=True)
     if not args.keep:
         shutil.rmtree(top, ignore_errors=True)
 

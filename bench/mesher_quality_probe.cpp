@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
     return 1;
   }
-  double minAngle = 180.0, worstAspect = 0.0;
+  double minAngle = 180.0, worstAspect = 0.0, area = 0.0;
   int quads = 0;
   const int ne = m->ctl.NELEM;
   for (int e = 1; e <= ne; ++e) {
@@ -87,6 +87,16 @@ int main(int argc, char** argv) {
       std::copy_n(s.cosv, 3, cosv);
       std::copy_n(s.len, 3, len);
     }
+    // Area: the triangles (0, 1, 2) and, for a quad, (0, 2, 3).
+    for (int t = 0; t + 2 < n; ++t) {
+      const float* a = m->nod.XYZ[nd[0]].data();
+      const float* b = m->nod.XYZ[nd[t + 1]].data();
+      const float* c = m->nod.XYZ[nd[t + 2]].data();
+      const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+      const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+      const double x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2], z = u[0] * v[1] - u[1] * v[0];
+      area += 0.5 * std::sqrt(x * x + y * y + z * z);
+    }
     float lo = *std::min_element(len, len + n), hi = *std::max_element(len, len + n);
     for (int i = 0; i < n; ++i)
       minAngle = std::min(minAngle, std::acos(std::clamp(double(cosv[i]), -1.0, 1.0)) * 180 / M_PI);
@@ -97,7 +107,7 @@ int main(int argc, char** argv) {
   pellum::build_node_elm_map(*m, 1, ne, *map, st);
   int qc[21] = {};
   pellum::check_mesh_quality(*m, 1, ne, qc, *map);
-  std::printf("elements=%d quads=%d minangle=%.2f maxaspect=%.2f failed=%d\n",
-              qc[1], quads, ne > 0 ? minAngle : 0.0, worstAspect, qc[4]);
+  std::printf("elements=%d quads=%d minangle=%.2f maxaspect=%.2f failed=%d area=%.3f\n",
+              qc[1], quads, ne > 0 ? minAngle : 0.0, worstAspect, qc[4], area);
   return 0;
 }

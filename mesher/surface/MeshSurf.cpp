@@ -1,4 +1,6 @@
 #include "MeshSurf.h"
+#include "ZipLoops.h"
+#include "NeedleLoop.h"
 #include "LoopRoutines.h"
 #include "NodeMerge.h"
 #include "SharpCorners.h"
@@ -78,10 +80,12 @@ private:
     bool unchanged() const;
     void snapshot();
     void refit(int k, int oldLast, int newLast);
+    bool zipBands();
 };
 
 int GeneralRoute::closeSmall(const LoopArrays& a, int from, int to)
 {
+    if (to - from == 2 && ABSORB_NEEDLE(h_, a.ids[from], a.ids[from + 1], a.ids[to], f_.part)) return 0;
     return patches_.meshSmallLoop(h_, f_.ns, f_.part, f_.hsurf, a, from, to);
 }
 
@@ -196,6 +200,39 @@ void GeneralRoute::snapshot()
     nsnap_ = f_.nfront;
 }
 
+// A group of an outer loop and one hole whose band is narrower than a row is
+// joined across and leaves the fronts; rows from either side would cross the
+// other loop at their first point.  Returns false when nothing is left.
+bool GeneralRoute::zipBands()
+{
+    std::vector<int> gone(f_.nfront + 1, 0);
+    for (int k = 1; k <= f_.nfront; ++k) {
+        if (f_.fgroup[k] != -1) continue;
+        int member = 0, count = 0;
+        for (int m = 1; m <= f_.nfront; ++m)
+            if (f_.fgroup[m] == k) member = m, ++count;
+        if (count != 1) continue;
+        const int fa = first(k), la = f_.frontEnd[k] - 1, fb = first(member), lb = f_.frontEnd[member] - 1;
+        if (!bandWithinReach(h_, f_.front, fa, la, fb, lb, 1.5f * f_.hsurf)) continue;
+        if (ZIP_LOOPS(h_, f_.front, fa, la, fb, lb, f_.part)) gone[k] = gone[member] = 1;
+    }
+    int nk = 0, w = 0;
+    std::vector<int> moved(f_.nfront + 1, 0);
+    for (int k = 1; k <= f_.nfront; ++k) {
+        if (gone[k]) continue;
+        const int fa = first(k), end = f_.frontEnd[k];
+        for (int p = fa; p <= end; ++p) f_.front.copy(p, ++w);
+        f_.frontEnd[++nk] = w;
+        f_.fgroup[nk] = f_.fgroup[k];
+        moved[k] = nk;
+    }
+    if (nk == f_.nfront) return true;
+    for (int m = 1; m <= nk; ++m)
+        if (f_.fgroup[m] > 0) f_.fgroup[m] = moved[f_.fgroup[m]];
+    f_.nfront = nk;
+    return nk > 0;
+}
+
 void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
 {
     const int npos = loopEnd[nloop];
@@ -226,6 +263,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             }
             snapshot();
         }
+        if (steps_ && !zipBands()) return;
         f_.nnewf = 0, f_.newfcnt = 0, f_.gleader = 0, f_.rowResult = 0, f_.hrow = f_.hsurf;
         f_.passNo = pass;
 

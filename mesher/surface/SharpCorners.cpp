@@ -64,6 +64,16 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
         if (h.getNodeUV(a.ids[pos], u, v) == 0) a.u[pos] = u, a.v[pos] = v;
     };
     auto fail = [&]() { status = 3; };
+    // Elements cut off the loop turn the loop's way in (u, v); a corner whose
+    // cut would turn over is left to the rows.
+    float turn = 0;
+    for (int p = first; p <= last; ++p) {
+        const int q = p == last ? first : p + 1;
+        turn += a.u[p] * a.v[q] - a.u[q] * a.v[p];
+    }
+    auto keepsTurn = [&](int p, int q, int r) {
+        return ((a.u[q] - a.u[p]) * (a.v[r] - a.v[p]) - (a.v[q] - a.v[p]) * (a.u[r] - a.u[p])) * turn > 0;
+    };
     int counter = 0;
     // An early end (a step's result code, a degenerate neighbourhood): the
     // corners cut so far leave the loop before it goes back to the route.
@@ -193,6 +203,8 @@ void SHARP_CORNERS(SurfaceHost& h, int ns, LoopArrays& a, int first, int& last, 
                     if (r != 0) return endWith(r);
                 }
                 const bool newJm = a.ids[jm] > h.nodeOffset(), newJp = a.ids[jp] > h.nodeOffset();
+                if ((kind == 1 || kind == 3 || kind == 4 || kind == 5) && !keepsTurn(j, jp, jm)) break;
+                if ((kind == 4 && !keepsTurn(jp, jpp, jm)) || (kind == 5 && !keepsTurn(jp, jmm, jm))) break;
                 if (kind == 1) {
                     if (TRI_HAS_VERTEX(a, j, jp, jm, first, last)) break;
                     const int t[3] = {a.ids[j], a.ids[jp], a.ids[jm]};

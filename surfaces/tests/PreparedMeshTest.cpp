@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -129,18 +131,24 @@ struct MeshCase {
     const char* expectedMesherFault;
 };
 
-// The cup's flat flange ring is left unmeshed (exit status 3, "SKIP SURFACE ...
-// ERROR CODE = 101"), prepared or not.
-const char* const kFlatRing = "flat flange ring not meshed";
 // At size 10 the mesher spans each 6 mm fillet with one element: the chord loses
-// about 2.5 % of the part's area.
+// about 2.5 % of the part's area (elements follow the run's size, not the
+// surface's curvature).
 const char* const kFilletChord = "6 mm fillets spanned by one element at size 10";
 
+// The dome's cap, whose boundary runs into its pole, is filled by the
+// mesher's fall-back instead of its rows.
+const char* const kPoleFill = "dome cap filled anew by the fall-back";
+
 const MeshCase kMeshCases[] = {
-    {"cup", 2, kFlatRing},    {"cup", 5, kFlatRing},    {"cup", 10, kFlatRing},
-    {"plaincup", 2, nullptr}, {"plaincup", 5, nullptr}, {"plaincup", 10, kFilletChord},
-    {"dome", 2, nullptr},     {"dome", 5, nullptr},     {"dome", 10, nullptr},
-    {"cone", 2, nullptr},     {"cone", 5, nullptr},     {"cone", 10, nullptr},
+    {"cup", 2, nullptr},      {"cup", 3, nullptr},      {"cup", 5, nullptr},
+    {"cup", 6, nullptr},      {"cup", 10, kFilletChord},
+    {"plaincup", 2, nullptr}, {"plaincup", 3, nullptr}, {"plaincup", 5, nullptr},
+    {"plaincup", 6, nullptr}, {"plaincup", 10, kFilletChord},
+    {"dome", 2, nullptr},     {"dome", 3, kPoleFill},     {"dome", 5, nullptr},
+    {"dome", 6, kPoleFill},   {"dome", 10, kPoleFill},
+    {"cone", 2, nullptr},     {"cone", 3, nullptr},     {"cone", 5, nullptr},
+    {"cone", 6, nullptr},     {"cone", 10, nullptr},
 };
 
 void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.part << " at size " << c.size; }
@@ -164,9 +172,12 @@ TEST_P(PreparedMesh, ConformingOnePieceOfThePartsArea) {
     const bool read = fs::exists(run / "velt.dat") && pellum::testing::readNastran(run / "velt.dat", mesh, error);
     const pellum::testing::MeshReport m = read ? pellum::testing::checkMesh(mesh) : pellum::testing::MeshReport{};
     const double area = areas_.at(c.part);
+    std::ifstream msgFile(run / "velt.msg");
+    const std::string msg{std::istreambuf_iterator<char>(msgFile), {}};
     if (c.expectedMesherFault) {
         const bool good = pellum.ok() && read && m.conforming() && m.freeLoops.size() == 1 &&
-                          coincidentNodes(mesh) == 0 && std::fabs(m.area - area) <= 0.01 * area;
+                          coincidentNodes(mesh) == 0 && std::fabs(m.area - area) <= 0.01 * area &&
+                          msg.find(" FILLED") == std::string::npos;
         GTEST_SKIP() << "expected mesher fault (" << c.expectedMesherFault << "): "
                      << (good ? "the case passes now, turn it on" : pellum.describe() + "; " + m.summary());
     }
@@ -176,6 +187,8 @@ TEST_P(PreparedMesh, ConformingOnePieceOfThePartsArea) {
     EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
     EXPECT_EQ(coincidentNodes(mesh), 0);
     EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
+    // The route meshed every surface itself: no fill line.
+    EXPECT_EQ(msg.find(" FILLED"), std::string::npos) << msg;
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, PreparedMesh, ::testing::ValuesIn(kMeshCases),

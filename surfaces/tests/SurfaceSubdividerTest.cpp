@@ -95,9 +95,15 @@ TEST(SurfaceSubdivider, SlenderStripBecomesPiecesTheMesherHolds) {
     in.workDir = dir.path();
     const std::vector<std::string> command{testsupport::programPath("pellum").string(), "-q", "-l", "strip.lin", "-u", "1"};
     ASSERT_EQ(write_lin_file(dir / "strip.lin", 2, 1, model.get()), 0);
+    // Whole, the strip is not meshed: it fills the node table, or its fronts
+    // stop changing before (the corner steps cut no element that would turn over);
+    // with no element left the run fails and writes no mesh.
     const auto whole = testsupport::runProgram(command, in);
-    EXPECT_NE(whole.out.find("No. of nodes in surface      1 exceeds the limit"), std::string::npos)
-        << "the whole strip no longer exceeds the mesher's table: " << whole.out;
+    EXPECT_EQ(whole.exitCode, 1) << whole.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "velt.dat"));
+    EXPECT_TRUE(whole.out.find("No. of nodes in surface      1 exceeds the limit") != std::string::npos ||
+                whole.out.find("SKIP SURFACE     1 ERROR CODE = 101") != std::string::npos)
+        << "the whole strip no longer fails in the mesher: " << whole.out;
 
     SurfaceSubdivider subdivider(model.get(), 1.0);
     subdivider.Run();

@@ -140,6 +140,22 @@ TEST(PellumFront, TwentyDegreeTip)
     EXPECT_NEAR(rep.area, area, 0.005 * area) << rep.summary();
 }
 
+// A flat ring, as the flange of a drawn cup: round outer loop, round hole.
+TEST(PellumFront, FlatRingEverySize)
+{
+    const std::vector<Line> lines{circle(0, 0, 72, 144), circle(0, 0, 52, 104)};
+    for (const char* size : {"-u 2", "-u 3", "-u 4", "-u 5", "-u 6", "-u 8", "-u 10"}) {
+        SCOPED_TRACE(size);
+        const auto r = runPellum("flat_ring", planeLin(-80, 80, -80, 80, lines), size);
+        ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
+        const auto rep = checkMesh(r.mesh);
+        expectSound(r, 2, rep);
+        EXPECT_EQ(r.msg.find(" FILLED"), std::string::npos) << r.msg;
+        const double expect = regionArea(r.mesh);
+        EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
+    }
+}
+
 Line polyline(std::vector<P> pts)
 {
     pts.push_back(pts.front());
@@ -220,24 +236,39 @@ TEST(PellumFront, CarriedOverHolesKeepTheirGroup)
     EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
 }
 
-// The bundled cup's trimmed B-spline faces through the IGES translator.
+// The bundled cup's trimmed B-spline faces through the IGES translator, at
+// every size from 2 to 20: the rows mesh every surface, the fall-back fill
+// never runs.
 TEST(PellumFront, SquareCupFromIges)
 {
-    PellumOutput out = runPellumOnIges("front_cup", DREVANTO_SOURCE_DIR "/examples/square_cup.igs", {"-u", "5"});
-    ASSERT_TRUE(out.translation.ok()) << out.translation.describe();
-    ASSERT_TRUE(out.run.ok()) << out.run.describe();
-    ASSERT_TRUE(out.read) << out.error;
-    PellumRun r;
-    r.rc = 0;
-    r.mesh = std::move(out.mesh);
-    r.msg = out.msg;
-    const auto rep = checkMesh(r.mesh);
-    expectSound(r, 1, rep);
-    EXPECT_GT(rep.quads, rep.triangles) << rep.summary();
-    // Flat elements on the fillets: the area lies a little below the
-    // part's 27794.9 mm2.
-    EXPECT_LT(rep.area, 27794.9) << rep.summary();
-    EXPECT_GT(rep.area, 0.99 * 27794.9) << rep.summary();
+    const testsupport::TempDir dir("pellum_front_cup");
+    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.igs", dir / "square_cup.igs");
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    const auto velquor =
+        testsupport::runProgram({testsupport::programPath("VELQUOR"), "-i", "square_cup.igs"}, in);
+    ASSERT_TRUE(velquor.ok()) << velquor.describe();
+    for (int size = 2; size <= 20; ++size) {
+        SCOPED_TRACE(size);
+        const auto pellum = testsupport::runProgram(
+            {testsupport::programPath("pellum"), "-q", "-l", "square_cup.lin", "-u", std::to_string(size)}, in);
+        ASSERT_TRUE(pellum.ok()) << pellum.describe();
+        PellumRun r;
+        r.rc = 0;
+        ASSERT_TRUE(readNastran(dir / "velt.dat", r.mesh, r.error)) << r.error;
+        std::ifstream msg(dir / "velt.msg");
+        r.msg.assign(std::istreambuf_iterator<char>(msg), {});
+        const auto rep = checkMesh(r.mesh);
+        expectSound(r, 1, rep);
+        EXPECT_EQ(r.msg.find(" FILLED"), std::string::npos) << r.msg;
+        EXPECT_GT(rep.quads, rep.triangles) << rep.summary();
+        // Flat elements on the fillets: the area lies a little below the
+        // part's 27794.9 mm2.
+        if (size == 5) {
+            EXPECT_LT(rep.area, 27794.9) << rep.summary();
+            EXPECT_GT(rep.area, 0.99 * 27794.9) << rep.summary();
+        }
+    }
 }
 
 // Boundaries no region lies within: the surface is reported and the run fails.
