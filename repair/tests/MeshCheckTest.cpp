@@ -9,6 +9,8 @@
 #include "QZVException.h"
 #include "QZVFEModel.h"
 #include "QZVMeshRepairTool.h"
+#include "QZVElement.h"
+#include "QZVNode.h"
 #include "QZVNastranMeshReader.h"
 
 #include "RepairTestUtil.h"
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -280,4 +283,64 @@ TEST(MeshCheckCounts, KeepsOnlyEnabledKindsAndNoNegativeCounts)
     EXPECT_EQ(counts.GetCount(18), 16);
     EXPECT_STREQ(MeshCheckKindName(8), "Orientaion");
     EXPECT_STREQ(MeshCheckKindName(19), "Undefined");
+}
+
+// Handing the mesh back: nodes and elements without an id are numbered on
+// from the highest id, a missing property id follows the element before; a
+// check of a mesh facing -z leaves the arrays as they were.
+TEST(MeshRepairTool, DetachAndCreatePartNumberOnFromTheHighestIds)
+{
+    auto make = [](std::unique_ptr<QZVMeshRepairTool>& tool) {
+        const double coords[15] = {0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 2, 0, 0};  // turned to face -z
+        const int nodes[8] = {1, 2, 3, 4, 4, 3, 5, 4};
+        const int nodeIds[5] = {500, kMeshNoId, 7, kMeshNoId, 3};
+        const int elementIds[2] = {kMeshNoId, 40};
+        const int propertyIds[2] = {6, 0};
+        auto* xyz = static_cast<double*>(std::malloc(sizeof coords));
+        auto* en = static_cast<int*>(std::malloc(sizeof nodes));
+        auto* nids = static_cast<int*>(std::malloc(sizeof nodeIds));
+        auto* eids = static_cast<int*>(std::malloc(sizeof elementIds));
+        auto* pids = static_cast<int*>(std::malloc(sizeof propertyIds));
+        std::memcpy(xyz, coords, sizeof coords);
+        std::memcpy(en, nodes, sizeof nodes);
+        std::memcpy(nids, nodeIds, sizeof nodeIds);
+        std::memcpy(eids, elementIds, sizeof elementIds);
+        std::memcpy(pids, propertyIds, sizeof propertyIds);
+        tool = std::make_unique<QZVMeshRepairTool>(5, 2, xyz, en, nids, eids, pids);
+    };
+    std::unique_ptr<QZVMeshRepairTool> tool;
+    make(tool);
+    MeshCheckCounts counts;
+    ASSERT_EQ(tool->Check(MeshRepairSettings(), counts), 0);
+    EXPECT_EQ(tool->GetElementNodes()[1], 2);  // the record was turned up, the arrays not
+    EXPECT_EQ(tool->GetCoordinates()[4], 1.0);
+
+    QZVFEModel* part = nullptr;
+    ASSERT_EQ(tool->CreatePart(part), 0);
+    std::unique_ptr<QZVFEModel> owned(part);
+    ASSERT_EQ(part->GetNodeCount(), 5);
+    ASSERT_EQ(part->GetElementCount(), 2);
+    EXPECT_EQ(part->GetNode(1)->GetLabel(), 501);
+    EXPECT_EQ(part->GetNode(3)->GetLabel(), 502);
+    EXPECT_EQ(part->GetElement(0)->GetLabel(), 41);
+    EXPECT_EQ(part->GetElement(1)->GetType(), 2);
+    EXPECT_EQ(part->GetElement(1)->GetPropertyID(), 6);
+    EXPECT_GT(part->GetElement(0)->GetNormal().GetZ(), 0.0);  // turned up
+
+    tool.reset();
+    make(tool);
+    int n = 0, e = 0;
+    double* xyz = nullptr;
+    int *en = nullptr, *nids = nullptr, *eids = nullptr, *pids = nullptr;
+    ASSERT_EQ(tool->DetachMesh(n, e, xyz, en, nids, eids, pids), 0);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(e, 2);
+    EXPECT_EQ(nids[1], 501);
+    EXPECT_EQ(nids[3], 502);
+    EXPECT_EQ(eids[0], 41);
+    EXPECT_EQ(pids[1], 6);
+    EXPECT_EQ(tool->DetachMesh(n, e, xyz, en, nids, eids, pids), 1);  // nothing left to hand over
+    for (void* p : {static_cast<void*>(xyz), static_cast<void*>(en), static_cast<void*>(nids),
+                    static_cast<void*>(eids), static_cast<void*>(pids)})
+        std::free(p);
 }
