@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -537,6 +539,74 @@ double SlitAngle(const MeshRecord& r, int node, int other)
     return SmallestAngleAt(r, node, other, element);
 }
 
+namespace {
+
+// The node test of kinds 1 to 3.
+bool NodeDefect(const MeshRecord& r, int kind, int n)
+{
+    const MeshNode* p = r.Node(n);
+    if (kind == 1) return p->elementList.empty();
+    if (kind == 2) return IsCoincidentNode(r, n - 1, r.coincidenceTolerance);
+    return AreaRatioAtNode(r, n - 1) > r.areaRatioLimit;
+}
+
+// The edge test of kinds 4, 5 and 7; three- and four-node elements have no
+// mid-side nodes to bow, so kind 4 never hits.
+bool EdgeDefect(const MeshRecord& r, int kind, int ed)
+{
+    if (kind == 5) return r.Edge(ed)->elementList.size() > 2;
+    if (kind == 7) return IsFoldedEdge(r, ed);
+    return false;
+}
+
+// Moves the touched entries of a class to the pending list and tests each for the kinds.
+int RetestTouched(MeshRecord& r, MeshEntityClass cls, std::initializer_list<int> kinds)
+{
+    DefectList& touched = r.touched[cls];
+    DefectList& pending = r.pending[cls];
+    while (DefectEntry* entry = touched.head) {
+        touched.head = entry->next;
+        if (touched.head != nullptr) touched.head->prev = nullptr;
+        touched.index.erase(entry->entity);
+        const int id = entry->entity;
+        const bool live = cls == kNodeClass ? r.Node(id) != nullptr
+                          : cls == kEdgeClass ? r.Edge(id) != nullptr
+                                              : r.Element(id) != nullptr;
+        if (!live) {
+            for (int k = 0; k < kMeshCheckKinds; ++k)
+                if ((entry->kindBits & (1u << k)) != 0) --r.defectCount[k];
+            delete entry;
+            continue;
+        }
+        entry->prev = nullptr;
+        entry->next = pending.head;
+        if (pending.head != nullptr) pending.head->prev = entry;
+        pending.head = entry;
+        try {
+            pending.index.emplace(id, entry);
+        } catch (const std::bad_alloc&) {
+            return 1;
+        }
+        for (int kind : kinds) {
+            if (!r.checkEnabled[kind]) continue;
+            if (cls == kElementClass) {
+                const int type = r.Element(id)->type;
+                if ((kind == 10 || kind == 16) && type != 1) continue;
+                if ((kind == 12 || kind == 13) && type != 2) continue;
+                if ((kind == 14 || kind == 15) && type != 1) continue;
+            }
+            RemoveDefect(r, kind, id);
+            const bool hit = cls == kNodeClass   ? NodeDefect(r, kind, id)
+                             : cls == kEdgeClass ? EdgeDefect(r, kind, id)
+                                                 : ElementDefect(r, kind, id);
+            if (hit && AddDefect(r, kind, id) != 0) return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 int RunCheckKind(MeshRecord& r, int kind)
 {
     if (kind < 0 || kind >= kMeshCheckKinds || !r.checkEnabled[kind]) return 0;
@@ -545,24 +615,14 @@ int RunCheckKind(MeshRecord& r, int kind)
     case 1:
     case 2:
     case 3:
-        for (int n = 1; n <= r.nodeCount; ++n) {
-            const MeshNode* p = r.Node(n);
-            if (p == nullptr) continue;
-            const bool hit = kind == 1   ? p->elementList.empty()
-                             : kind == 2 ? IsCoincidentNode(r, n - 1, r.coincidenceTolerance)
-                                         : AreaRatioAtNode(r, n - 1) > r.areaRatioLimit;
-            if (hit && AddDefect(r, kind, n) != 0) return 1;
-        }
+        for (int n = 1; n <= r.nodeCount; ++n)
+            if (r.Node(n) != nullptr && NodeDefect(r, kind, n) && AddDefect(r, kind, n) != 0) return 1;
         return 0;
-    case 4: return 0;  // three- and four-node elements have no mid-side nodes to bow
+    case 4:
     case 5:
     case 7:
-        for (int ed = 1; ed <= r.edgeCount; ++ed) {
-            const MeshEdge* e = r.Edge(ed);
-            if (e == nullptr) continue;
-            const bool hit = kind == 5 ? e->elementList.size() > 2 : IsFoldedEdge(r, ed);
-            if (hit && AddDefect(r, kind, ed) != 0) return 1;
-        }
+        for (int ed = 1; ed <= r.edgeCount; ++ed)
+            if (r.Edge(ed) != nullptr && EdgeDefect(r, kind, ed) && AddDefect(r, kind, ed) != 0) return 1;
         return 0;
     case 6: return CheckConnectivity(r);
     case 8: return 0;  // orientation is made consistent before every check
@@ -587,3 +647,23 @@ int RunMeshChecksOnCurrent()
     MeshRecord* r = CurrentMeshRecord();
     return r == nullptr || RunMeshChecks(*r) > 0 ? 1 : 0;
 }
+
+int RecheckTouched(MeshRecord& r)
+{
+    // Pairs that an edit pulled apart.
+    std::vector<int> apart;
+    for (const DefectEntry* e = r.pending[kNodeClass].head; e != nullptr; e = e->next)
+        if ((e->kindBits & (1u << 2)) != 0 &&
+            (r.Node(e->entity) == nullptr || !IsCoincidentNode(r, e->entity - 1, r.coincidenceTolerance)))
+            apart.push_back(e->entity);
+    for (int n : apart) RemoveDefect(r, 2, n);
+    if (RetestTouched(r, kNodeClass, {1, 2, 3}) != 0 || RetestTouched(r, kEdgeClass, {4, 7}) != 0 ||
+        RetestTouched(r, kElementClass, {0, 9, 10, 11, 16, 17, 12, 13, 14, 15}) != 0)
+        return 1;
+    for (int kind : {5, 6, 18})
+        if (r.checkEnabled[kind] && (ClearDefectKind(r, kind), RunCheckKind(r, kind) != 0)) return 1;
+    PruneDefectLists(r);
+    return 0;
+}
+
+int RecheckFolded(MeshRecord& r) { return RunCheckKind(r, 7); }

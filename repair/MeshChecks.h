@@ -9,6 +9,11 @@ int RunMeshChecks(MeshRecord& record);
 // On the current record: 1 when there is none or the run fails.
 int RunMeshChecksOnCurrent();
 int RunCheckKind(MeshRecord& record, int kind);
+// After an edit: the touched nodes, edges and elements again, and the kinds
+// that depend on the whole mesh (bifurcation, connectivity, multiple mesh).
+int RecheckTouched(MeshRecord& record);
+// The folded-element check over all edges again (after a change of orientation).
+int RecheckFolded(MeshRecord& record);
 
 // Measures; element, edge and node indices count from 0 where named "index",
 // numbers from 1 otherwise.

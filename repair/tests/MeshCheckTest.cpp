@@ -344,3 +344,40 @@ TEST(MeshRepairTool, DetachAndCreatePartNumberOnFromTheHighestIds)
                     static_cast<void*>(eids), static_cast<void*>(pids)})
         std::free(p);
 }
+
+// Moving a node and re-examining only what it touched gives the counts of a
+// full run over the moved mesh.
+TEST(MeshChecks, IncrementalRunAgreesWithAFullRun)
+{
+    testsupport::TempDir dir("repair-check");
+    HandMesh m;
+    Grid(m, 0, 0, 4, 3);
+    const int moved = 7;  // an inner node, moved close to its right-hand neighbour
+    const std::array<double, 3> to = {1.93, 1.02, 0.0};
+    std::unique_ptr<QZVMeshRepairTool> tool = repair_test::MakeTool(ThroughNastran(m, dir.path(), "m"));
+    MeshCheckCounts counts;
+    ASSERT_EQ(tool->Check(MeshRepairSettings(), counts), 0);
+    MeshRecord& r = *CurrentMeshRecord();
+    MeshNode* p = r.Node(moved);
+    p->x = static_cast<float>(to[0]);
+    p->y = static_cast<float>(to[1]);
+    ResortMeshNode(r, moved);
+    ASSERT_EQ(MarkTouched(r, kNodeClass, moved), 0);
+    for (int e : p->elementList) {
+        ComputeElementNormal(r, *r.Element(e));
+        ASSERT_EQ(MarkElementTouched(r, e), 0);
+    }
+    ASSERT_EQ(RecheckTouched(r), 0);
+    int incremental[19];
+    GetDefectCounts(incremental);
+    tool.reset();
+
+    m.nodes[moved - 1] = to;
+    const std::array<int, 19> full = CheckCounts(ThroughNastran(m, dir.path(), "moved"), MeshRepairSettings());
+    int total = 0;
+    for (int k = 0; k < 19; ++k) {
+        EXPECT_EQ(incremental[k], full[static_cast<size_t>(k)]) << "kind " << k;
+        total += full[static_cast<size_t>(k)];
+    }
+    EXPECT_GT(total, 0);
+}
