@@ -78,15 +78,11 @@ void QZVMeshRepairTool::BuildRecord()
         problem = "mesh repair: no node or element table";
     else if (CurrentMeshRecord() != nullptr)
         problem = "mesh repair: another mesh repair tool or boundary loop finder is in use";
-    for (int e = 0; problem.empty() && e < elementCount; ++e)
-        for (int j = 0; j < 4; ++j) {
-            const int n = elementNodes[4 * e + j];
-            if (n >= 1 && n <= nodeCount) continue;
-            const int id = elementIds != nullptr ? elementIds[e] : e + 1;
-            problem = "mesh repair: element " + std::to_string(id) + " names node " + std::to_string(n) +
-                      ", which does not exist (the mesh has " + std::to_string(nodeCount) + " nodes)";
-            break;
-        }
+    int e = 0, n = 0;
+    if (problem.empty() && FindMissingElementNode(nodeCount, elementCount, elementNodes, e, n))
+        problem = "mesh repair: element " + std::to_string(elementIds != nullptr ? elementIds[e] : e + 1) +
+                  " names node " + std::to_string(n) + ", which does not exist (the mesh has " +
+                  std::to_string(nodeCount) + " nodes)";
     if (!problem.empty()) {
         FreeArrays();
         throw QZVExceptionInput(problem);
