@@ -3,6 +3,7 @@
 #include "MeshCheckCounts.h"
 #include "MeshChecks.h"
 #include "MeshRecord.h"
+#include "MeshRepairDriver.h"
 #include "MeshRepairSettings.h"
 #include "QZVElement.h"
 #include "QZVException.h"
@@ -131,6 +132,29 @@ int QZVMeshRepairTool::Check(const MeshRepairSettings& settings, MeshCheckCounts
     int found[kMeshCheckKinds];
     GetDefectCounts(found);
     counts.SetFromCheck(found, settings);
+    return 0;
+}
+
+int QZVMeshRepairTool::Repair(const MeshRepairSettings& settings, MeshCheckCounts& counts)
+{
+    if (!ownsRecord || SetCheckOptions(settings) != 0) return 1;
+    if (PrepareMeshRecord() != 0 || RunMeshChecksOnCurrent() != 0) return 1;
+    if (RepairMeshRecordOnCurrent() != 0) return 1;
+    int found[kMeshCheckKinds];
+    GetDefectCounts(found);
+    counts.SetFromCheck(found, settings);
+    int nodes = 0, elements = 0;
+    double* xyz = nullptr;
+    int *en = nullptr, *nids = nullptr, *eids = nullptr, *pids = nullptr;
+    if (FetchMeshRecord(nodes, elements, xyz, en, nids, eids, pids) != 0) return 1;
+    FreeArrays();
+    nodeCount = nodes;
+    elementCount = elements;
+    coordinates = xyz;
+    elementNodes = en;
+    nodeIds = nids;
+    elementIds = eids;
+    propertyIds = pids;
     return 0;
 }
 
