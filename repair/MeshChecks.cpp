@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <new>
 #include <vector>
@@ -10,15 +11,6 @@
 namespace {
 
 constexpr double kDegrees = 57.295776;
-
-void Vector(const MeshRecord& r, int from, int to, double v[3])
-{
-    const MeshNode* a = r.Node(from);
-    const MeshNode* b = r.Node(to);
-    v[0] = static_cast<double>(b->x) - a->x;
-    v[1] = static_cast<double>(b->y) - a->y;
-    v[2] = static_cast<double>(b->z) - a->z;
-}
 
 void Cross(const double a[3], const double b[3], double c[3])
 {
@@ -31,8 +23,6 @@ double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b
 double Length(const double a[3]) { return std::sqrt(Dot(a, a)); }
 
 bool IsFree(const MeshEdge* e) { return e != nullptr && e->elementList.size() == 1; }
-
-int OtherEnd(const MeshEdge& e, int n) { return e.node1 == n ? e.node2 : e.node1; }
 
 int SideOf(const MeshElement& m, int edge)
 {
@@ -51,7 +41,7 @@ double SmallestAngleAt(const MeshRecord& r, int n, int k, int exclude)
     for (int ed : p->edgeList) {
         const MeshEdge* e = r.Edge(ed);
         if (!IsFree(e)) continue;
-        const int x = OtherEnd(*e, n);
+        const int x = OtherEdgeEnd(*e, n);
         if (x == k) continue;
         if (exclude > 0 && e->elementList[0] == exclude) continue;
         best = std::min(best, AngleAtNode(r, k, n, x));
@@ -65,7 +55,7 @@ int EdgeBetween(const MeshRecord& r, int a, int b)
     if (p == nullptr) return 0;
     for (int ed : p->edgeList) {
         const MeshEdge* e = r.Edge(ed);
-        if (e != nullptr && OtherEnd(*e, a) == b) return ed;
+        if (e != nullptr && OtherEdgeEnd(*e, a) == b) return ed;
     }
     return 0;
 }
@@ -101,7 +91,7 @@ int LabelFreeLoops(MeshRecord& r, std::vector<int>& sizes)
             MeshEdge* e = r.Edge(next);
             e->freeLoop = label;
             ++count;
-            const int other = OtherEnd(*e, current);
+            const int other = OtherEdgeEnd(*e, current);
             length += NodeDistance(r, current, other);
             current = other;
         }
@@ -285,10 +275,39 @@ bool ElementDefect(const MeshRecord& r, int kind, int e)
 
 }  // namespace
 
+void NodeVector(const MeshRecord& r, int from, int to, double v[3])
+{
+    const MeshNode* a = r.Node(from);
+    const MeshNode* b = r.Node(to);
+    v[0] = static_cast<double>(b->x) - a->x;
+    v[1] = static_cast<double>(b->y) - a->y;
+    v[2] = static_cast<double>(b->z) - a->z;
+}
+
+int ExtremeAngleCorner(const double angles[4], int count, bool largest)
+{
+    int k = 0;
+    for (int j = 1; j < count; ++j)
+        if (largest ? angles[j] > angles[k] : angles[j] < angles[k]) k = j;
+    return k;
+}
+
+int CountedFreeEdges(const MeshRecord& r, int e)
+{
+    const MeshElement* m = r.Element(e);
+    if (m == nullptr) return 0;
+    int count = 0;
+    for (int ed : m->edgeList) {
+        const MeshEdge* edge = r.Edge(ed);
+        if (edge != nullptr && edge->elementList.size() == 1 && std::abs(edge->freeLoop) != 2) ++count;
+    }
+    return count;
+}
+
 double NodeDistance(const MeshRecord& r, int a, int b)
 {
     double v[3];
-    Vector(r, a, b, v);
+    NodeVector(r, a, b, v);
     return Length(v);
 }
 
@@ -303,16 +322,16 @@ double AngleBetween(const double u[3], const double v[3])
 double AngleAtNode(const MeshRecord& r, int a, int b, int c)
 {
     double u[3], v[3];
-    Vector(r, b, a, u);
-    Vector(r, b, c, v);
+    NodeVector(r, b, a, u);
+    NodeVector(r, b, c, v);
     return AngleBetween(u, v);
 }
 
 double TriangleArea(const MeshRecord& r, int a, int b, int c)
 {
     double u[3], v[3], w[3];
-    Vector(r, a, b, u);
-    Vector(r, a, c, v);
+    NodeVector(r, a, b, u);
+    NodeVector(r, a, c, v);
     Cross(u, v, w);
     return 0.5 * Length(w);
 }
@@ -335,8 +354,8 @@ int ElementAngles(const MeshRecord& r, int index, double angles[4])
     double normal[4][3];
     for (int k = 0; k < n; ++k) {
         double next[3], prev[3];
-        Vector(r, m->nodeList[k], m->nodeList[(k + 1) % n], next);
-        Vector(r, m->nodeList[k], m->nodeList[(k + n - 1) % n], prev);
+        NodeVector(r, m->nodeList[k], m->nodeList[(k + 1) % n], next);
+        NodeVector(r, m->nodeList[k], m->nodeList[(k + n - 1) % n], prev);
         angles[k] = AngleBetween(next, prev);
         Cross(next, prev, normal[k]);
     }
@@ -376,7 +395,7 @@ double WarpageAngle(const MeshRecord& r, int index)
     const MeshElement* m = r.Element(index + 1);
     if (m == nullptr || m->type != 1) return 0.0;
     double e[4][3], c[4][3];
-    for (int k = 0; k < 4; ++k) Vector(r, m->nodeList[k], m->nodeList[(k + 1) % 4], e[k]);
+    for (int k = 0; k < 4; ++k) NodeVector(r, m->nodeList[k], m->nodeList[(k + 1) % 4], e[k]);
     Cross(e[3], e[0], c[0]);
     Cross(e[0], e[1], c[1]);
     Cross(e[1], e[2], c[2]);
@@ -390,7 +409,7 @@ double JacobianRatio(const MeshRecord& r, int index)
     if (m == nullptr || m->type != 1) return 0.0;
     const double n[3] = {m->normalX, m->normalY, m->normalZ};
     double side[3], a1[3], a2[3];
-    Vector(r, m->nodeList[0], m->nodeList[1], side);
+    NodeVector(r, m->nodeList[0], m->nodeList[1], side);
     Cross(n, side, a1);
     const double l1 = Length(a1);
     if (l1 < 1e-10) return 0.0;

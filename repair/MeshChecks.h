@@ -25,6 +25,12 @@ double ElementArea(const MeshRecord& record, int elementIndex);
 // Corner angles in degrees into angles[4], re-entrant corners as 360 minus
 // the angle; returns the number of corners.
 int ElementAngles(const MeshRecord& record, int elementIndex, double angles[4]);
+// The first corner of the largest (or smallest) of count angles.
+int ExtremeAngleCorner(const double angles[4], int count, bool largest);
+// Free edges of an element that are not on the outer loop (label 2).
+int CountedFreeEdges(const MeshRecord& record, int element);
+// to - from as doubles.
+void NodeVector(const MeshRecord& record, int from, int to, double v[3]);
 double ElementAspectRatio(const MeshRecord& record, int elementIndex, double tolerance);
 double WarpageAngle(const MeshRecord& record, int elementIndex);
 double JacobianRatio(const MeshRecord& record, int elementIndex);

@@ -8,8 +8,6 @@
 
 namespace {
 
-int OtherEnd(const MeshEdge& e, int n) { return e.node1 == n ? e.node2 : e.node1; }
-
 // Removes every occurrence of v, the last entry moving into each hole.
 void RemoveValue(std::vector<int>& list, int v)
 {
@@ -32,22 +30,11 @@ bool ElementHas(const MeshElement& m, int n)
     return false;
 }
 
-void Diff(const MeshRecord& r, int from, int to, double v[3])
-{
-    const MeshNode* a = r.Node(from);
-    const MeshNode* b = r.Node(to);
-    v[0] = static_cast<double>(b->x) - a->x;
-    v[1] = static_cast<double>(b->y) - a->y;
-    v[2] = static_cast<double>(b->z) - a->z;
-}
-
 double CrossDotNormal(const double u[3], const double v[3], const MeshElement& m)
 {
     const double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
     return c[0] * m.normalX + c[1] * m.normalY + c[2] * m.normalZ;
 }
-
-bool Live(const MeshRecord& r, int n) { return r.Node(n) != nullptr && !r.Node(n)->elementList.empty(); }
 
 }  // namespace
 
@@ -60,7 +47,7 @@ int FindEdgeBetween(const MeshRecord& r, int a, int b, int& element)
     if (p == nullptr) return -1;
     for (int ed : p->edgeList) {
         const MeshEdge* e = r.Edge(ed);
-        if (e == nullptr || OtherEnd(*e, a) != b) continue;
+        if (e == nullptr || OtherEdgeEnd(*e, a) != b) continue;
         for (int x : e->elementList)
             if (x != 0) {
                 element = x;
@@ -128,7 +115,7 @@ int NextFreeEdgeByAngle(const MeshRecord& r, int n, int k, int label, int& node)
     for (int ed : p->edgeList) {
         const MeshEdge* e = r.Edge(ed);
         if (e == nullptr || e->freeLoop != label) continue;
-        const int x = OtherEnd(*e, n);
+        const int x = OtherEdgeEnd(*e, n);
         if (x == k || e->node1 == k || e->node2 == k) continue;
         const double a = AngleAtNode(r, k, n, x);
         if (a < smallest) {
@@ -242,7 +229,7 @@ double ShortestEdgeAtNode(const MeshRecord& r, int node)
     if (p == nullptr || p->edgeList.empty()) return -1.0;
     double best = DBL_MAX;
     for (int ed : p->edgeList)
-        if (const MeshEdge* e = r.Edge(ed)) best = std::min(best, NodeDistance(r, node, OtherEnd(*e, node)));
+        if (const MeshEdge* e = r.Edge(ed)) best = std::min(best, NodeDistance(r, node, OtherEdgeEnd(*e, node)));
     return best == DBL_MAX ? -1.0 : best;
 }
 
@@ -345,8 +332,8 @@ int AddTriangleLike(MeshRecord& r, int reference, int a, int b, int c, int prope
 {
     const MeshElement* ref = r.Element(reference);
     double u[3], v[3];
-    Diff(r, a, b, u);
-    Diff(r, a, c, v);
+    NodeVector(r, a, b, u);
+    NodeVector(r, a, c, v);
     const int nodes[3] = {a, b, c};
     const int reversed[3] = {c, b, a};
     return AddElement(r, ref != nullptr && CrossDotNormal(u, v, *ref) < 0 ? reversed : nodes, 3, propertyId);
@@ -356,8 +343,8 @@ int AddQuadLike(MeshRecord& r, int reference, int a, int b, int c, int d, int pr
 {
     const MeshElement* ref = r.Element(reference);
     double u[3], v[3];
-    Diff(r, a, c, u);
-    Diff(r, b, d, v);
+    NodeVector(r, a, c, u);
+    NodeVector(r, b, d, v);
     const int nodes[4] = {a, b, c, d};
     const int reversed[4] = {c, b, a, d};
     return AddElement(r, ref != nullptr && CrossDotNormal(u, v, *ref) < 0 ? reversed : nodes, 4, propertyId);
@@ -525,8 +512,8 @@ void SplitQuads(MeshRecord& r, const int* elements, int count)
         int n[4];
         std::copy(m->nodeList, m->nodeList + 4, n);
         double d13[3], d24[3];
-        Diff(r, n[0], n[2], d13);
-        Diff(r, n[1], n[3], d24);
+        NodeVector(r, n[0], n[2], d13);
+        NodeVector(r, n[1], n[3], d24);
         const double l13 = d13[0] * d13[0] + d13[1] * d13[1] + d13[2] * d13[2];
         const double l24 = d24[0] * d24[0] + d24[1] * d24[1] + d24[2] * d24[2];
         if (l13 > l24) std::rotate(n, n + 1, n + 4);
@@ -544,9 +531,7 @@ void SplitQuadAtLargestAngle(MeshRecord& r, int element)
     if (m == nullptr || m->type != 1) return;
     double angles[4];
     ElementAngles(r, element - 1, angles);
-    int k = 0;
-    for (int j = 1; j < 4; ++j)
-        if (angles[j] > angles[k]) k = j;
+    const int k = ExtremeAngleCorner(angles, 4, true);
     const int* n = m->nodeList;
     const int property = m->propertyId;
     AddTriangleLike(r, element, n[(k + 1) % 4], n[(k + 2) % 4], n[k], property);
@@ -645,13 +630,13 @@ void CollapseShortestSide(MeshRecord& r, int element)
     } else {
         const int n1 = otherNeighbour(s1, s2), n2 = otherNeighbour(s2, s1);
         if (n1 > 0) MergeNodes(r, s1, n1);
-        if (n2 > 0 && Live(r, s2) && Live(r, n2)) MergeNodes(r, s2, n2);
+        if (n2 > 0 && NodeHasElements(r, s2) && NodeHasElements(r, n2)) MergeNodes(r, s2, n2);
         return;
     }
     MergeNodes(r, removed, survivor);
     if (t1 == removed) t1 = survivor;
     if (t2 == removed) t2 = survivor;
-    if (t1 == t2 || !Live(r, t1) || !Live(r, t2)) return;
+    if (t1 == t2 || !NodeHasElements(r, t1) || !NodeHasElements(r, t2)) return;
     if (onLongest(t1)) MergeNodes(r, t2, t1);
     else if (onLongest(t2)) MergeNodes(r, t1, t2);
 }
@@ -694,7 +679,7 @@ int MergeCloseFreeNodes(MeshRecord& r, const std::vector<int>& nodes)
         if (b > 0) pairs.emplace_back(a, b);
     }
     for (const auto& [a, b] : pairs)
-        if (Live(r, a) && Live(r, b)) MergeNodes(r, a, b);
+        if (NodeHasElements(r, a) && NodeHasElements(r, b)) MergeNodes(r, a, b);
     return 2 * static_cast<int>(pairs.size());
 }
 

@@ -90,6 +90,14 @@ struct MeshRecord {
     MeshEdge* Edge(int e) const { return e >= 1 && e <= edgeCount ? edges[static_cast<std::size_t>(e - 1)] : nullptr; }
 };
 
+// The end of an edge other than n.
+inline int OtherEdgeEnd(const MeshEdge& edge, int n) { return edge.node1 == n ? edge.node2 : edge.node1; }
+// A live node that some element uses.
+inline bool NodeHasElements(const MeshRecord& record, int n)
+{
+    return record.Node(n) != nullptr && !record.Node(n)->elementList.empty();
+}
+
 // The entity class of check kind 0..18.
 MeshEntityClass CheckKindClass(int kind);
 

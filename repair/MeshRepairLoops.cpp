@@ -14,20 +14,6 @@ namespace {
 
 bool IsFreeEdge(const MeshEdge* e) { return e != nullptr && e->elementList.size() == 1; }
 
-int OtherEnd(const MeshEdge& e, int n) { return e.node1 == n ? e.node2 : e.node1; }
-
-bool LiveWithElements(const MeshRecord& r, int n) { return r.Node(n) != nullptr && !r.Node(n)->elementList.empty(); }
-
-int CountedFreeEdges(const MeshRecord& r, int e)
-{
-    const MeshElement* m = r.Element(e);
-    int count = 0;
-    if (m == nullptr) return 0;
-    for (int ed : m->edgeList)
-        if (const MeshEdge* x = r.Edge(ed); IsFreeEdge(x) && std::abs(x->freeLoop) != 2) ++count;
-    return count;
-}
-
 // Summed area of the sheet reached from e through unlisted elements without a group.
 double SheetArea(MeshRecord& r, int e, std::vector<int>& group, int label)
 {
@@ -58,7 +44,7 @@ double ShortestLoopEdgeAtNode(const MeshRecord& r, int node, int label)
     for (int ed : r.Node(node)->edgeList) {
         const MeshEdge* e = r.Edge(ed);
         if (!IsFreeEdge(e) || std::abs(e->freeLoop) != label) continue;
-        const double d = NodeDistance(r, node, OtherEnd(*e, node));
+        const double d = NodeDistance(r, node, OtherEdgeEnd(*e, node));
         if (best < 0 || d < best) best = d;
     }
     return best;
@@ -101,7 +87,7 @@ int MergeNearLoopNodes(MeshRecord& r, const std::vector<int>& nodes, int label, 
     }
     int merges = 0;
     for (const auto& [a, b] : pairs)
-        if (LiveWithElements(r, a) && LiveWithElements(r, b) && a != b) {
+        if (NodeHasElements(r, a) && NodeHasElements(r, b) && a != b) {
             MergeNodes(r, a, b);
             ++merges;
         }
@@ -124,7 +110,7 @@ int TraceFreeLoop(MeshRecord& r, int edge, int label, std::vector<int>& nodes, s
             // Arrived back at the pending edge's other end?
             if (current != e->node2) {
                 for (int x : r.Node(current)->edgeList)
-                    if (x != edges.back() && r.Edge(x) && OtherEnd(*r.Edge(x), current) == e->node2 &&
+                    if (x != edges.back() && r.Edge(x) && OtherEdgeEnd(*r.Edge(x), current) == e->node2 &&
                         std::abs(r.Edge(x)->freeLoop) == label) {
                         closed = true;
                     }
@@ -172,7 +158,7 @@ int ZipSlit(MeshRecord& r, int s, int a, int label, double limit)
     const size_t n = std::min(side[0].size(), side[1].size());
     int count = 0;
     for (size_t j = 0; j < n; ++j)
-        if (LiveWithElements(r, side[0][j]) && LiveWithElements(r, side[1][j]) && side[0][j] != side[1][j]) {
+        if (NodeHasElements(r, side[0][j]) && NodeHasElements(r, side[1][j]) && side[0][j] != side[1][j]) {
             MergeNodes(r, side[0][j], side[1][j]);
             ++count;
         }

@@ -28,26 +28,11 @@ void ReplaceByTriangle(MeshRecord& r, int e)
     DeleteElement(r, e);
 }
 
-// Free edges of an element that are not on the outer loop.
-int CountedFreeEdges(const MeshRecord& r, int e)
-{
-    const MeshElement* m = r.Element(e);
-    if (m == nullptr) return 0;
-    int count = 0;
-    for (int ed : m->edgeList) {
-        const MeshEdge* edge = r.Edge(ed);
-        if (edge != nullptr && edge->elementList.size() == 1 && std::abs(edge->freeLoop) != 2) ++count;
-    }
-    return count;
-}
-
 void SplitQuadAwayFromSmallestAngle(MeshRecord& r, int e)
 {
     double a[4];
     Angles(r, e, a);
-    int k = 0;
-    for (int j = 1; j < 4; ++j)
-        if (a[j] < a[k]) k = j;
+    const int k = ExtremeAngleCorner(a, 4, false);
     const MeshElement* m = r.Element(e);
     const int* n = m->nodeList;
     const int property = m->propertyId;
@@ -178,9 +163,7 @@ int RepairAspectRatio(MeshRecord& r, int e)
         if (longest / std::max(NodeDistance(r, o1, o2), 1e-30) > threshold) pairs.push_back(stay(o1, o2));
     }
     for (const auto& [moving, staying] : pairs)
-        if (r.Node(moving) && r.Node(staying) && !r.Node(moving)->elementList.empty() &&
-            !r.Node(staying)->elementList.empty())
-            MergeNodes(r, moving, staying);
+        if (NodeHasElements(r, moving) && NodeHasElements(r, staying)) MergeNodes(r, moving, staying);
     return 0;
 }
 
@@ -190,9 +173,7 @@ int PairTriangleIntoQuad(MeshRecord& r, int e)
     if (m == nullptr || m->nodeCount != 3) return 0;
     double a[4];
     Angles(r, e, a);
-    int k = 0;
-    for (int j = 1; j < 3; ++j)
-        if (a[j] > a[k]) k = j;
+    const int k = ExtremeAngleCorner(a, 3, true);
     const int d = m->nodeList[k], b = m->nodeList[(k + 1) % 3], c = m->nodeList[(k + 2) % 3];
     struct Candidate {
         int element = 0, far = 0, p = 0, q = 0, opposite = 0;
@@ -254,9 +235,7 @@ int RepairTriMinAngle(MeshRecord& r, int e)
     if (m == nullptr || m->nodeCount != 3) return 0;
     double a[4];
     Angles(r, e, a);
-    int k = 0;
-    for (int j = 1; j < 3; ++j)
-        if (a[j] < a[k]) k = j;
+    const int k = ExtremeAngleCorner(a, 3, false);
     if (a[k] > r.triMinAngle) return 0;
     if (a[k] >= 4.0) {
         const int corner = m->nodeList[k], p = m->nodeList[(k + 1) % 3], q = m->nodeList[(k + 2) % 3];
