@@ -398,7 +398,7 @@ void IgesReader::parameterEntity() {
   }
   // Entities that point to others record themselves as their parent, so that
   // the curves and surfaces they own are not translated on their own.
-  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 141 || type == 142 || type == 143 || type == 144))
+  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 120 || type == 141 || type == 142 || type == 143 || type == 144))
     linkChildren(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
 }
 
@@ -535,8 +535,10 @@ void IgesReader::handle() {
     case 143:
     case 144:
     case 108:
+    case 120:
       if (s.IPASS == 1) break;
-      if (s.ITYPE == 128) processSurface128(s, prec, s.IGLINE, istat, ieof);
+      if (s.ITYPE == 120) processRevolution(s, prec, s.IGLINE, istat, ieof);
+      else if (s.ITYPE == 128) processSurface128(s, prec, s.IGLINE, istat, ieof);
       else if (s.ITYPE == 114) processSpline114(s, prec, s.IGLINE, istat, ieof);
       else if (s.ITYPE == 143) processBounded(s, prec, s.IGLINE, istat, ieof);
       else if (s.ITYPE == 144) processTrimmed(s, prec, s.IGLINE, istat, ieof);

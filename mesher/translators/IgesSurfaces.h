@@ -123,6 +123,38 @@ void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec);
 // Writes the base surface pts with the loops of b and its boundary lines.
 void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int prec);
 
+// The work-file records of an entity found by its DE number: 0 found; 1 no
+// type record, 2 no index record, 3 no parameter line (each after its two
+// lines to "trans.msg" unless quiet).
+struct Found {
+  IdxRec idx{};
+  DeRec de{};
+  IgesLine line{};
+};
+int lookup(IgesState& s, int de, Found& f, bool quiet = false);
+// A surface left out after its message: counted for the run's summary.
+void skipped(IgesState& s, int prec, const char* why);
+
+// Surface of revolution (120): axis line L, generatrix C, start and
+// terminate angles; in pass 1 the axis and the generatrix are recorded as
+// its dependents.
+struct Rev120 {
+  int L = 0, C = 0;
+  float SA = 0, TA = 0;
+};
+void READT120(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int idrec, int subord,
+              Rev120& r, int& istat, int& ieof);
+// The axis point A and unit direction d; status 0 or 1 (after its message).
+void PROC120(IgesState& s, const Rev120& r, float A[3], float d[3], int& istat);
+// The surface as a rational B-spline surface in BSPSRF (angle in u, the
+// generatrix polyline in v), placed by the surface's matrix xform and its
+// parents', nothing written. Status 0 with made true, 0 with made false
+// (nothing to convert, after its message) or 1 (after its message).
+void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int prec, int xform, int idrec,
+             int& istat, bool& made);
+// A 120 standing alone: the surface and its natural boundary.
+void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+
 // The part name of a surface entity the reader hands over and, in pass 2
 // with its P pointer given, its mark as consumed.
 void startSurfaceEntity(IgesState& s, int idrec, int prec);

@@ -14,18 +14,9 @@
 
 namespace translators {
 
-namespace {
-
-// The work-file records of an entity found by its DE number.
-struct Found {
-  IdxRec idx{};
-  DeRec de{};
-  IgesLine line{};
-};
-
 // 0 found; 1 no type record, 2 no index record, 3 no parameter line (each
 // after its two lines to "trans.msg").
-int lookup(IgesState& s, int de, Found& f, bool quiet = false) {
+int lookup(IgesState& s, int de, Found& f, bool quiet) {
   auto fail = [&](int code, const char* file) {
     if (!quiet) {
       s.log(Rec() << (code == 1 ? "" : " ") << "READING ERROR ON FILE " << file << ", TYPE 144 ");
@@ -39,6 +30,8 @@ int lookup(IgesState& s, int de, Found& f, bool quiet = false) {
   if (!s.getLine(f.idx.prec, f.line)) return fail(3, "UNTSC8");
   return 0;
 }
+
+namespace {
 
 void progress(IgesState& s, int prec) {
   ++s.NREC;
@@ -56,13 +49,12 @@ void surfaceDataError(IgesState& s, int prec, int code) {
   s.log(l2);
 }
 
-namespace {
-
-// A surface left out after its message: counted for the run's summary.
 void skipped(IgesState& s, int prec, const char* why) {
   ++s.surfaceErrors;
   s.log(Rec() << "SURFACE OF P RECORD " << prec << " SKIPPED: " << why);
 }
+
+namespace {
 
 float gapXY(const IgesState& s, int i, int j) {
   return std::max(std::fabs(s.PX[static_cast<size_t>(i)] - s.PX[static_cast<size_t>(j)]),
@@ -1085,6 +1077,59 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     writeBoundaryLines(s, b, N1 == 0, prec);
     return;
   }
+  if (type == 120) {
+    // The generatrix is read into the point buffer: the boundary is kept aside.
+    std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
+        Z(s.PZ.data(), s.PZ.data() + npts + 1);
+    Rev120 r;
+    int bprec = f.idx.prec, st = 0, ieof = 0;
+    IgesLine line = f.line;
+    READT120(s, bprec, line, 2, f.de.xform, pts, f.de.subord, r, st, ieof);
+    if (st != 0 || ieof != 0) {
+      s.log("ERROR ON CALLING READT120 FROM TYPE 144");
+      s.log(Rec() << " idrec : " << pts);
+      ++s.surfaceErrors;
+      return;
+    }
+    float A[3], d[3];
+    PROC120(s, r, A, d, st);
+    if (st != 0) {
+      surfaceDataError(s, prec, 14406);
+      ++s.surfaceErrors;
+      return;
+    }
+    bool made = false;
+    CONV120(s, A, d, r, f.idx.prec, f.de.xform, pts, st, made);
+    for (int i = 1; i <= npts; ++i) {
+      s.PX[static_cast<size_t>(i)] = X[static_cast<size_t>(i)];
+      s.PY[static_cast<size_t>(i)] = Y[static_cast<size_t>(i)];
+      s.PZ[static_cast<size_t>(i)] = Z[static_cast<size_t>(i)];
+    }
+    if (st != 0) {
+      surfaceDataError(s, prec, 14426);
+      ++s.surfaceErrors;
+      return;
+    }
+    if (!made) {
+      skipped(s, prec, "SURFACE OF REVOLUTION NOT CONVERTED");
+      return;
+    }
+    if (s.BNDSPACE == 2) {
+      SURF_MSBND(s, b, f.idx.prec, 120, st);
+      if (st == SURF_DOMAIN) {
+        retry();
+        return;
+      }
+    } else if (b.n > 0) {
+      // Its (u, v) are angle and generatrix parameter, not those of the converted surface.
+      skipped(s, prec, "PARAMETER-SPACE BOUNDARY ON A SURFACE OF REVOLUTION");
+      return;
+    } else {
+      WRITE_SURF(s, C);
+    }
+    writeBoundaryLines(s, b, N1 == 0, prec);
+    return;
+  }
   if (type == 108) {
     std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
         Z(s.PZ.data(), s.PZ.data() + npts + 1);
@@ -1231,6 +1276,16 @@ void linkChildren(IgesState& s, int type, int prec, int idrec, int xform, int su
     int st = 0, ieof = 0, pr = prec;
     READT108(s, pr, line, 2, idrec, xform, subord, p, st, ieof);
     if (st == 0 && p.PTR > 0) writeLink(s, p.PTR, idrec, 108, xform, subord);
+    return;
+  }
+  if (type == 120) {
+    Rev120 r;
+    int st = 0, ieof = 0, pr = prec;
+    READT120(s, pr, line, 3, xform, idrec, subord, r, st, ieof);
+    if (st == 0 && ieof == 0) {
+      writeLink(s, r.L, idrec, 120, xform, subord);
+      writeLink(s, r.C, idrec, 120, xform, subord);
+    }
     return;
   }
   std::vector<int> f;

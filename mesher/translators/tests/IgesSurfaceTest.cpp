@@ -308,6 +308,34 @@ TEST(IgesSurfaceOcct, SheetPartsAgreeWithOpenCascade) {
   }
 }
 
+// The same parts as Open CASCADE writes them without converting their faces:
+// surfaces of revolution (120) and planes under trimmed surfaces, every face
+// translated.
+TEST(IgesSurfaceOcct, AnalyticFacesAgreeWithOpenCascade) {
+  struct Part {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> write;
+  };
+  const Part parts[] = {
+      {"plate.igs", sheetparts::writePlateWithHole},
+      {"cylcup.igs", sheetparts::writeCylinderCup},
+      {"dome.igs", sheetparts::writeDome},
+      {"flatcup.igs", [](const std::filesystem::path& f) { sheetparts::writeFlatBottomCup(f); }},
+      {"conecup.igs", [](const std::filesystem::path& f) { sheetparts::writeConicalCup(f); }},
+      {"flangeddome.igs", [](const std::filesystem::path& f) { sheetparts::writeFlangedDome(f); }},
+  };
+  sheetparts::setWriting(sheetparts::Writing::Faces);
+  for (const Part& p : parts) {
+    SCOPED_TRACE(p.name);
+    igestest::ScratchDir dir("occt-analytic");
+    p.write(dir / p.name);
+    const auto rep = igescompare::compare(dir / p.name, dir.path());
+    EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+    EXPECT_EQ(rep.surfaces, rep.occtFaces);
+  }
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+}
+
 // A bounded surface (143) on the bilinear square: one boundary (141) of four
 // model-space lines, each with its parameter-space line; TYPE 1 follows the
 // parameter-space curves, TYPE 0 the model-space ones (the second of them

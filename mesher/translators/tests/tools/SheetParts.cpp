@@ -32,11 +32,14 @@ namespace sheetparts {
 
 namespace {
 
+Writing writing = Writing::NurbsFaces;
+
 void writeFaces(const TopoDS_Shape& shape, const std::filesystem::path& file) {
-  const TopoDS_Shape nurbs = BRepBuilderAPI_NurbsConvert(shape, Standard_True).Shape();
+  const TopoDS_Shape nurbs =
+      writing == Writing::NurbsFaces ? BRepBuilderAPI_NurbsConvert(shape, Standard_True).Shape() : shape;
   IGESControl_Controller::Init();
   Interface_Static::SetCVal("write.iges.unit", "MM");
-  IGESControl_Writer writer("MM", 0);
+  IGESControl_Writer writer("MM", writing == Writing::Brep ? 1 : 0);
   writer.AddShape(nurbs);
   writer.ComputeModel();
   if (!writer.Write(file.c_str())) throw std::runtime_error("cannot write " + file.string());
@@ -71,6 +74,8 @@ double writeRevolved(const TopoDS_Wire& profile, double bottomRadius, const std:
 }
 
 }  // namespace
+
+void setWriting(Writing w) { writing = w; }
 
 void writePlateWithHole(const std::filesystem::path& file) {
   const gp_Pnt c[4] = {gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0), gp_Pnt(100, 50, 0), gp_Pnt(0, 50, 0)};

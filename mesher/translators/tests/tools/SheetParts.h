@@ -7,6 +7,12 @@
 
 namespace sheetparts {
 
+// How the writers below hand their shapes to Open CASCADE's IGES writer:
+// converted to B-spline faces (the default), as they are (surfaces of
+// revolution, planes) in faces mode, or as they are in B-rep mode.
+enum class Writing { NurbsFaces, Faces, Brep };
+void setWriting(Writing w);
+
 // A 100 x 50 plate with a hole of diameter 20.
 void writePlateWithHole(const std::filesystem::path& file);
 // A cylindrical cup (radius 40, depth 30) with fillets of radius 6 and a
