@@ -2,6 +2,7 @@
 // sections into the work files, passes 2 and 3 process the dependent and the
 // independent entities from them; each entity is skipped, deferred or handed
 // to its routine.
+#include "IgesBrep.h"
 #include "IgesCurves.h"
 #include "IgesFields.h"
 #include "IgesRecords.h"
@@ -21,15 +22,15 @@ namespace translators {
 
 namespace {
 
-const int supportedTypes[] = {0,   100, 102, 104, 106, 108, 110, 112, 114, 116, 118,
-                              120, 122, 124, 126, 128, 140, 141, 142, 143, 144, 186,
+const int supportedTypes[] = {0,   100, 102, 104, 106, 108, 110, 112, 114, 116, 118, 120, 122, 123,
+                              124, 126, 128, 140, 141, 142, 143, 144, 186, 190, 192, 194, 196, 198,
                               308, 402, 406, 408, 502, 504, 508, 510, 514};
 const int structuredTypes[] = {102, 108, 118, 120, 122, 124, 140, 141, 142, 143,
                                144, 186, 308, 402, 408, 504, 508, 510, 514};
 const int checkedPass1[] = {108, 118, 120, 122, 140, 142, 143, 144, 186, 408, 510};
 const int checkedPass2[] = {108, 118, 120, 122, 140, 142, 143, 144, 186, 408, 510, 514};
 const int ancestorTypes[] = {120, 122, 140, 143, 144, 308, 408, 118, 504, 508, 510, 514, 186, 142};
-const int neverPass2[] = {102, 141, 308, 504, 508, 514};
+const int neverPass2[] = {102, 141, 308, 504, 508};
 const int neverPass3[] = {141, 308, 504, 508, 514};
 const int skipped106Forms[] = {3, 13, 20, 21, 31, 32, 33, 34, 35, 36, 37, 38, 40};
 
@@ -400,6 +401,11 @@ void IgesReader::parameterEntity() {
   // the curves and surfaces they own are not translated on their own.
   if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 120 || type == 141 || type == 142 || type == 143 || type == 144))
     linkChildren(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
+  if (s.IPASS == 1 && !fatal_ && (type == 186 || type == 504 || type == 508 || type == 510 || type == 514))
+    linkBrep(s, type, s.IDREC);
+  if (s.IPASS == 1 && !fatal_ && type >= 190 && type <= 198 && type % 2 == 0)
+    linkAnalytic(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
+  if (s.IPASS == 1 && (type == 143 || type == 144 || type == 510)) ++s.facesInFile;
 }
 
 IgesReader::Disposition IgesReader::disposition() {
@@ -545,6 +551,23 @@ void IgesReader::handle() {
       else processPlane(s, prec, s.IGLINE, istat, ieof);
       if (istat == 1) istat = 2;  // the entity's own fault: skipped, the run goes on
       afterHandler(istat, ieof, [] {});
+      return;
+    case 186:
+    case 514:
+    case 510:
+      if (s.IPASS == 1) break;
+      if (s.ITYPE == 186) processSolid(s);
+      else if (s.ITYPE == 514) processShell(s);
+      else processFace(s);
+      return;
+    case 190:
+    case 192:
+    case 194:
+    case 196:
+    case 198:
+      if (s.IPASS == 1) break;
+      // Reached by the last pass: no face took it.
+      if (s.IPASS == 3) skipped(s, s.IPREC, "ANALYTIC SURFACE OUTSIDE A FACE");
       return;
     case 402:
       if (s.IPASS == 1 && (s.IFORM == 1 || s.IFORM == 7 || s.IFORM == 14 || s.IFORM == 15)) {

@@ -227,34 +227,55 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
     s.log("ADJUST_PRMS: PARAMETERS ARE TOO SMALL");
     return;
   }
-  const int ns = span < 3 * PI / 4 ? 1 : (span < 3 * PI / 2 ? 2 : 3);
-  const float seg = span / static_cast<float>(ns);
-  float wt = std::cos(seg / 2);
-  if (wt > 1) wt = 1;
-  if (wt <= 0) {
+  std::vector<float> QX(static_cast<size_t>(n + 1)), QY(QX), QZ(QX), QW(static_cast<size_t>(n + 1), 1.0f);
+  for (int j = 1; j <= n; ++j) {
+    QX[static_cast<size_t>(j)] = s.PX[static_cast<size_t>(j)];
+    QY[static_cast<size_t>(j)] = s.PY[static_cast<size_t>(j)];
+    QZ[static_cast<size_t>(j)] = s.PZ[static_cast<size_t>(j)];
+  }
+  std::vector<float> T(static_cast<size_t>(n + 3), 0.0f);
+  T[1] = t[1];
+  for (int j = 1; j <= n; ++j) T[static_cast<size_t>(j + 1)] = t[static_cast<size_t>(j)];
+  T[static_cast<size_t>(n + 2)] = tl;
+  if (!revolveNet(s, A, d, r.SA, r.TA, n, 1, QX, QY, QZ, QW, T)) {
     convertError(s, prec, 12017);
     istat = 1;
     return;
   }
+  // Axis and generatrix are given in the surface's own frame.
+  BspSrf& b = s.BSPSRF;
+  XFORM_XYZ(s, xform, b.X.data(), b.Y.data(), b.Z.data(), (b.K1 + 1) * n, idrec);
+  if (s.chainFault) {
+    istat = 1;
+    return;
+  }
+  made = true;
+}
+
+bool revolveNet(IgesState& s, const float A[3], const float d[3], float SA, float TA, int n, int M,
+                const std::vector<float>& QX, const std::vector<float>& QY, const std::vector<float>& QZ,
+                const std::vector<float>& QW, const std::vector<float>& T) {
+  const float span = TA - SA;
+  const int ns = span < 3 * PI / 4 ? 1 : (span < 3 * PI / 2 ? 2 : 3);
+  const float seg = span / static_cast<float>(ns);
+  float wt = std::cos(seg / 2);
+  if (wt > 1) wt = 1;
+  if (!(wt > 0)) return false;
   BspSrf& b = s.BSPSRF;
   b.K1 = 2 * ns;
   b.K2 = n - 1;
   b.M1 = 2;
-  b.M2 = 1;
+  b.M2 = M;
   b.PROP3 = 0;
   b.PROP4 = b.PROP5 = 0;
   b.U0 = 0;
   b.U1 = static_cast<float>(ns);
   b.S.assign(static_cast<size_t>(b.K1 + b.M1 + 3), 0.0f);
-  for (int i = 1; i <= 3; ++i) b.S[static_cast<size_t>(i)] = 0;
   for (int k = 1; k < ns; ++k) b.S[static_cast<size_t>(2 + 2 * k)] = b.S[static_cast<size_t>(3 + 2 * k)] = static_cast<float>(k);
   for (int i = 2 * ns + 2; i <= 2 * ns + 4; ++i) b.S[static_cast<size_t>(i)] = static_cast<float>(ns);
-  b.T.assign(static_cast<size_t>(n + 3), 0.0f);
-  b.T[1] = t[1];
-  for (int j = 1; j <= n; ++j) b.T[static_cast<size_t>(j + 1)] = t[static_cast<size_t>(j)];
-  b.T[static_cast<size_t>(n + 2)] = tl;
-  b.V0 = 0;
-  b.V1 = tl;
+  b.T = T;
+  b.V0 = T[static_cast<size_t>(M + 1)];
+  b.V1 = T[static_cast<size_t>(n + 1)];
   const int row = 2 * ns + 1;
   const size_t nc = static_cast<size_t>(row * n + 1);
   b.W.assign(nc, 1.0f);
@@ -262,7 +283,8 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
   b.Y = b.X;
   b.Z = b.X;
   for (int j = 1; j <= n; ++j) {
-    const float P[3] = {s.PX[static_cast<size_t>(j)], s.PY[static_cast<size_t>(j)], s.PZ[static_cast<size_t>(j)]};
+    const size_t q = static_cast<size_t>(j);
+    const float P[3] = {QX[q], QY[q], QZ[q]};
     const float tt = (P[0] - A[0]) * d[0] + (P[1] - A[1]) * d[1] + (P[2] - A[2]) * d[2];
     float F[3], e[3];
     for (int k = 0; k < 3; ++k) {
@@ -275,40 +297,35 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
       b.X[at + static_cast<size_t>(i)] = Q[0];
       b.Y[at + static_cast<size_t>(i)] = Q[1];
       b.Z[at + static_cast<size_t>(i)] = Q[2];
-      b.W[at + static_cast<size_t>(i)] = w;
+      b.W[at + static_cast<size_t>(i)] = w * QW[q];
     };
-    // A point within rounding of the axis (the pole of a sphere) stays where it is.
+    // A point within rounding of the axis (the pole of a sphere) stays where it
+    // is; its weights keep the row pattern, so that every iso-line stays a circle.
     if (r0 < 1e-4f) {
-      for (int i = 0; i < row; ++i) put(i, P, 1.0f);
+      for (int i = 0; i < row; ++i) put(i, P, i % 2 == 1 ? wt : 1.0f);
       continue;
     }
     for (int k = 0; k < 3; ++k) e[k] /= r0;
     const float w[3] = {d[1] * e[2] - d[2] * e[1], d[2] * e[0] - d[0] * e[2], d[0] * e[1] - d[1] * e[0]};
     float Q[3];
-    arcPoint(F, e, w, r0, r.SA, Q);
+    arcPoint(F, e, w, r0, SA, Q);
     put(0, Q, 1.0f);
     for (int k = 1; k <= ns; ++k) {
-      const float a0 = r.SA + static_cast<float>(k - 1) * seg;
-      const float a1 = k == ns ? r.TA : a0 + seg;
+      const float a0 = SA + static_cast<float>(k - 1) * seg;
+      const float a1 = k == ns ? TA : a0 + seg;
       arcPoint(F, e, w, r0 / wt, 0.5f * (a0 + a1), Q);
       put(2 * k - 1, Q, wt);
       arcPoint(F, e, w, r0, a1, Q);
       put(2 * k, Q, 1.0f);
     }
   }
-  const float dx = s.PX[1] - s.PX[static_cast<size_t>(n)], dy = s.PY[1] - s.PY[static_cast<size_t>(n)],
-              dz = s.PZ[1] - s.PZ[static_cast<size_t>(n)];
+  const size_t l = static_cast<size_t>(n);
+  const float dx = QX[1] - QX[l], dy = QY[1] - QY[l], dz = QZ[1] - QZ[l];
   b.PROP1 = std::fabs(span - TWOPI) < 1e-4f ? 1 : 0;
   b.PROP2 = std::sqrt(dx * dx + dy * dy + dz * dz) < 1e-4f ? 1 : 0;
   b.KIND = b.PROP1 == 0 ? (b.PROP2 == 0 ? 11 : 13) : (b.PROP2 == 0 ? 12 : 14);
   b.SRESCALED = b.TRESCALED = 0;
-  // Axis and generatrix are given in the surface's own frame.
-  XFORM_XYZ(s, xform, b.X.data(), b.Y.data(), b.Z.data(), row * n, idrec);
-  if (s.chainFault) {
-    istat = 1;
-    return;
-  }
-  made = true;
+  return true;
 }
 
 void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {

@@ -152,6 +152,23 @@ void PROC120(IgesState& s, const Rev120& r, float A[3], float d[3], int& istat);
 // (nothing to convert, after its message) or 1 (after its message).
 void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int prec, int xform, int idrec,
              int& istat, bool& made);
+// The generatrix net (control points and weights 1..n of degree M over the
+// one-based knots T) turned about the axis (A, d) from SA to TA, as a
+// rational B-spline surface in BSPSRF: one to three quadratic arcs in u.
+// False when an arc is too wide.
+bool revolveNet(IgesState& s, const float A[3], const float d[3], float SA, float TA, int n, int M,
+                const std::vector<float>& QX, const std::vector<float>& QY, const std::vector<float>& QZ,
+                const std::vector<float>& QW, const std::vector<float>& T);
+// Analytic surfaces of boundary-representation files. plane190: the plane
+// surface (190) as a plane through its location, normal to its normal
+// direction. analyticSurface: a cylinder (192), cone (194) or sphere (196) as
+// a closed surface of revolution in BSPSRF, long enough to carry the model-space
+// points 1..npts of X, Y, Z. 0 built, 1 bad data, 2 a type it does not build.
+struct Plane108;
+bool plane190(IgesState& s, const Found& f, Plane108& p);
+int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts);
+// Pass 1: the back-reference records of an analytic surface's points and directions.
+void linkAnalytic(IgesState& s, int type, int prec, int de, int xform, int subord);
 // A 120 standing alone: the surface and its natural boundary.
 void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 

@@ -1077,29 +1077,43 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     writeBoundaryLines(s, b, N1 == 0, prec);
     return;
   }
-  if (type == 120) {
+  if (type == 120 || type == 192 || type == 194 || type == 196) {
     // The generatrix is read into the point buffer: the boundary is kept aside.
     std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
         Z(s.PZ.data(), s.PZ.data() + npts + 1);
-    Rev120 r;
-    int bprec = f.idx.prec, st = 0, ieof = 0;
-    IgesLine line = f.line;
-    READT120(s, bprec, line, 2, f.de.xform, pts, f.de.subord, r, st, ieof);
-    if (st != 0 || ieof != 0) {
-      s.log("ERROR ON CALLING READT120 FROM TYPE 144");
-      s.log(Rec() << " idrec : " << pts);
-      ++s.surfaceErrors;
-      return;
-    }
-    float A[3], d[3];
-    PROC120(s, r, A, d, st);
-    if (st != 0) {
-      surfaceDataError(s, prec, 14406);
-      ++s.surfaceErrors;
-      return;
-    }
+    int st = 0;
     bool made = false;
-    CONV120(s, A, d, r, f.idx.prec, f.de.xform, pts, st, made);
+    if (type == 120) {
+      Rev120 r;
+      int bprec = f.idx.prec, ieof = 0;
+      IgesLine line = f.line;
+      READT120(s, bprec, line, 2, f.de.xform, pts, f.de.subord, r, st, ieof);
+      if (st != 0 || ieof != 0) {
+        s.log("ERROR ON CALLING READT120 FROM TYPE 144");
+        s.log(Rec() << " idrec : " << pts);
+        ++s.surfaceErrors;
+        return;
+      }
+      float A[3], d[3];
+      PROC120(s, r, A, d, st);
+      if (st != 0) {
+        surfaceDataError(s, prec, 14406);
+        ++s.surfaceErrors;
+        return;
+      }
+      CONV120(s, A, d, r, f.idx.prec, f.de.xform, pts, st, made);
+    } else if (s.BNDSPACE != 2) {
+      skipped(s, prec, "PARAMETER-SPACE BOUNDARY ON AN ANALYTIC SURFACE");
+      return;
+    } else {
+      const int a = analyticSurface(s, f, X.data(), Y.data(), Z.data(), npts);
+      if (a != 0) {
+        s.log(Rec() << "DATA ERROR ON P RECORD " << f.idx.prec << " TYPE " << type);
+        skipped(s, prec, "ANALYTIC SURFACE NOT CONVERTED");
+        return;
+      }
+      made = true;
+    }
     for (int i = 1; i <= npts; ++i) {
       s.PX[static_cast<size_t>(i)] = X[static_cast<size_t>(i)];
       s.PY[static_cast<size_t>(i)] = Y[static_cast<size_t>(i)];
@@ -1115,7 +1129,7 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
       return;
     }
     if (s.BNDSPACE == 2) {
-      SURF_MSBND(s, b, f.idx.prec, 120, st);
+      SURF_MSBND(s, b, f.idx.prec, type, st);
       if (st == SURF_DOMAIN) {
         retry();
         return;
@@ -1130,19 +1144,21 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     writeBoundaryLines(s, b, N1 == 0, prec);
     return;
   }
-  if (type == 108) {
+  if (type == 108 || type == 190) {
     std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
         Z(s.PZ.data(), s.PZ.data() + npts + 1);
     Plane108 p;
     int bprec = f.idx.prec, st = 0, ieof = 0;
     IgesLine line = f.line;
-    READT108(s, bprec, line, s.IPASS, pts, f.de.xform, f.de.subord, p, st, ieof);
+    if (type == 108) READT108(s, bprec, line, s.IPASS, pts, f.de.xform, f.de.subord, p, st, ieof);
+    else if (!plane190(s, f, p)) st = 3;
     if (st != 0 || ieof != 0) {
       surfaceDataError(s, prec, 14412);
       ++s.surfaceErrors;
       return;
     }
-    PLANESURF(s, p, prec, pts, f.de.xform, C, X.data(), Y.data(), Z.data(), b, st);
+    // A plane surface is placed already.
+    PLANESURF(s, p, prec, pts, type == 108 ? f.de.xform : 0, C, X.data(), Y.data(), Z.data(), b, st);
     if (st == SURF_DOMAIN) {
       retry();
       return;

@@ -308,10 +308,9 @@ TEST(IgesSurfaceOcct, SheetPartsAgreeWithOpenCascade) {
   }
 }
 
-// The same parts as Open CASCADE writes them without converting their faces:
-// surfaces of revolution (120) and planes under trimmed surfaces, every face
-// translated.
-TEST(IgesSurfaceOcct, AnalyticFacesAgreeWithOpenCascade) {
+// The same parts as Open CASCADE writes them without converting their
+// faces, every face translated.
+TEST(IgesSurfaceOcct, AnalyticAndBrepFacesAgreeWithOpenCascade) {
   struct Part {
     const char* name;
     std::function<void(const std::filesystem::path&)> write;
@@ -324,14 +323,19 @@ TEST(IgesSurfaceOcct, AnalyticFacesAgreeWithOpenCascade) {
       {"conecup.igs", [](const std::filesystem::path& f) { sheetparts::writeConicalCup(f); }},
       {"flangeddome.igs", [](const std::filesystem::path& f) { sheetparts::writeFlangedDome(f); }},
   };
-  sheetparts::setWriting(sheetparts::Writing::Faces);
-  for (const Part& p : parts) {
-    SCOPED_TRACE(p.name);
-    igestest::ScratchDir dir("occt-analytic");
-    p.write(dir / p.name);
-    const auto rep = igescompare::compare(dir / p.name, dir.path());
-    EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
-    EXPECT_EQ(rep.surfaces, rep.occtFaces);
+  // Faces mode (trimmed surfaces over surfaces of revolution and planes) and
+  // B-rep mode (faces of shells over planes, cylinders, cones, spheres and
+  // surfaces of revolution, loops of edge lists and vertex lists).
+  for (const auto mode : {sheetparts::Writing::Faces, sheetparts::Writing::Brep}) {
+    sheetparts::setWriting(mode);
+    for (const Part& p : parts) {
+      SCOPED_TRACE(std::string(p.name) + (mode == sheetparts::Writing::Brep ? " (B-rep)" : " (faces)"));
+      igestest::ScratchDir dir("occt-analytic");
+      p.write(dir / p.name);
+      const auto rep = igescompare::compare(dir / p.name, dir.path());
+      EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+      EXPECT_EQ(rep.surfaces, rep.occtFaces);
+    }
   }
   sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
 }
