@@ -498,20 +498,20 @@ namespace {
 
 // One face of a shell or standing alone: its loops, then its surface.
 void face(IgesState& s, int de, int prec) {
+  const int s0 = s.NSURFS, e0 = s.surfaceErrors;
   Face510 fc;
+  BndSet b;
   if (!READT510(s, de, fc, false)) {
     ++s.surfaceErrors;
     s.log(Rec() << "FACE OF D RECORD " << de << " SKIPPED: UNREADABLE");
-    return;
-  }
-  s.BNDSPACE = 2;
-  BndSet b;
-  if (!PROC510(s, fc, b, prec, de)) {
+  } else if (s.BNDSPACE = 2; !PROC510(s, fc, b, prec, de)) {
     ++s.surfaceErrors;
     s.log(Rec() << "FACE OF D RECORD " << de << " SKIPPED: ITS LOOPS CANNOT BE COLLECTED");
-    return;
+  } else {
+    s.expectedLoops = static_cast<int>(fc.LOOP.size());
+    PROCSURF(s, fc.SURF, 510, b, de, prec);
   }
-  PROCSURF(s, fc.SURF, 510, b, de, prec);
+  accountSurface(s, 510, de, s0, e0);
 }
 
 bool consumed(IgesState& s, int de) {

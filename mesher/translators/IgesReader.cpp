@@ -5,6 +5,7 @@
 #include "IgesBrep.h"
 #include "IgesCurves.h"
 #include "IgesFields.h"
+#include "IgesGlobal.h"
 #include "IgesRecords.h"
 #include "IgesState.h"
 #include "IgesSurfaces.h"
@@ -115,6 +116,15 @@ class IgesReader {
   LinkRec link_{};
   bool linkOk_ = false;
   int typeColumn_ = 1;  // column after the type field of the current line
+  std::vector<char> seen_;  // DE numbers whose parameter data pass 1 met
+  int lastPSeq_ = 0;        // sequence number of the last parameter line of pass 1
+  std::string global_;      // the global section, columns 1-72 joined
+  void leftOutWithoutData();
+  void markSeen(int de) {
+    if (de < 1 || de > 2 * s_.nDirEntries + 2) return;
+    if (seen_.size() <= static_cast<size_t>(de)) seen_.resize(static_cast<size_t>(2 * s_.nDirEntries + 3), 0);
+    seen_[static_cast<size_t>(de)] = 1;
+  }
 };
 
 bool IgesReader::openFiles(kestor::AtomicFile& lin) {
@@ -160,6 +170,7 @@ void IgesReader::run(kestor::AtomicFile& lin) {
   }
   s_.IPASS = 1;
   pass1();
+  if (!fatal_) leftOutWithoutData();
   // Group names (402 forms 1, 7, 14, 15) are formed by the group processing
   // of the surface entities; without it the members keep generated names.
   if (!fatal_) listPass(2);
@@ -188,7 +199,12 @@ void IgesReader::pass1() {
   while (!fatal_ && !endPass_) {
     ++s_.lineCount;
     const int r = readTextLine(s_.igs, s_.IGLINE);
-    if (r == -1) break;
+    if (r == -1) {
+      const char* text = "WARNING: THE IGES FILE ENDS WITHOUT ITS TERMINATE SECTION";
+      s_.log(text);
+      s_.console(text);
+      break;
+    }
     if (r == 1) {
       fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
       break;
@@ -213,8 +229,28 @@ void IgesReader::pass1() {
       IERR_ = IGES_NO_SECTION_LETTER;
       break;
     }
+    if (c == 'G' && global_.size() < 4096) global_.append(s_.IGLINE.data(), 72);
+    if (c != 'G' && !global_.empty()) {
+      checkGlobal(s_, global_);
+      global_.clear();
+    }
     if (c == 'P') parameterEntity();
     else if (c == 'D') directoryEntry();
+  }
+}
+
+void IgesReader::leftOutWithoutData() {
+  // Entities of the directory whose parameter data never came (deleted, or
+  // the file ends before them).
+  for (int de = 1; de <= 2 * s_.nDirEntries; de += 2) {
+    IdxRec idx{};
+    if (!s_.sc5.read(de, &idx) || idx.prec < 1) continue;
+    if (static_cast<size_t>(de) < seen_.size() && seen_[static_cast<size_t>(de)] != 0) continue;
+    const int t = idx.type;
+    if (!((t >= 100 && t < 200) || (t >= 500 && t < 600) || t == 308 || t == 408)) continue;
+    ++s_.entitiesLeftOut;
+    s_.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << t << ", D RECORD " << de << " (NO PARAMETER DATA AT P RECORD "
+                 << idx.prec << ")");
   }
 }
 
@@ -325,6 +361,14 @@ void IgesReader::parameterEntity() {
       dataError(fmt(" DATA ERRON ON LINE %8d", s.lineCount));
       return;
     }
+    // A parameter line repeated or out of order would translate its entity twice.
+    if (seq <= lastPSeq_) {
+      s.log(Rec() << "PARAMETER LINE " << seq << " OUT OF SEQUENCE AT LINE " << s.lineCount << ": SKIPPED");
+      ++s.entitiesLeftOut;
+      dataError(fmt(" DATA ERRON ON LINE %8d", s.lineCount));
+      return;
+    }
+    lastPSeq_ = seq;
   }
   // The entity type: the first field of the line.
   std::string text;
@@ -351,6 +395,13 @@ void IgesReader::parameterEntity() {
       if (type != 0 && std::find(s.TYPBAD.begin(), s.TYPBAD.end(), type) == s.TYPBAD.end() &&
           static_cast<int>(s.TYPBAD.size()) < MAXTYPBAD)
         s.TYPBAD.push_back(type);
+      // Curves, surfaces and topology the translator cannot read are geometry lost.
+      DeRec de{};
+      if (s.IPREC > 0 && s.sc2.read(s.IPREC, &de)) markSeen(de.idrec);
+      if ((type >= 100 && type < 200) || (type >= 500 && type < 600)) {
+        ++s.entitiesLeftOut;
+        s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << type << ", D RECORD " << de.idrec << " (TYPE NOT SUPPORTED)");
+      }
       --s.NREC;
       skipToEnd();
       return;
@@ -369,6 +420,7 @@ void IgesReader::parameterEntity() {
     return;
   }
   s.IDREC = de.idrec;
+  if (s.IPASS == 1) markSeen(de.idrec);
   s.IVIEW = de.view;
   s.IXFORM = de.xform;
   s.IBLANK = de.blank;
@@ -485,6 +537,10 @@ void IgesReader::handle() {
         int st = 0, end = 0;
         if (s.ITYPE == 100) CIRCLE100(s, s.IPREC, s.IDREC, s.IXFORM, st, 1, end, 0, s.IPASS);
         else conic104(s, s.IPREC, s.IDREC, s.IXFORM, st, 1, end, 0, s.IPASS);
+        if (st != 0) {
+          ++s.entitiesLeftOut;
+          s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << s.ITYPE << ", D RECORD " << s.IDREC);
+        }
       });
       return;
     }
@@ -754,7 +810,8 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
     IERR = IGES_NO_OUTPUT;
     IFAIL = 1;
   }
-  if (env.summary != nullptr) *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors};
+  if (env.summary != nullptr)
+    *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors, s.entitiesLeftOut, s.loopsLost, s.facesInFile};
   std::fclose(s.igs);
   s.igs = nullptr;
 }

@@ -332,26 +332,25 @@ void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int&
   if (s.IPASS == 1) return;
   const int prec120 = s.IPREC, idrec = s.IDREC;
   startSurfaceEntity(s, idrec, 0);
+  const int s0 = s.NSURFS, e0 = s.surfaceErrors;
   Rev120 r;
   READT120(s, prec, line, s.IPASS, s.IXFORM, idrec, s.ISUBORD, r, istat, ieof);
-  if (istat != 0 || ieof != 0) {
-    ++s.surfaceErrors;
-    istat = 0;
-    return;
-  }
+  if (ieof != 0) return;
   float A[3], d[3];
-  int st = 0;
-  PROC120(s, r, A, d, st);
+  int st = istat;
+  istat = 0;
+  if (st == 0) PROC120(s, r, A, d, st);
   bool made = false;
   if (st == 0) CONV120(s, A, d, r, prec120, s.IXFORM, idrec, st, made);
   if (st != 0 || !made) {
     skipped(s, prec120, "SURFACE OF REVOLUTION NOT CONVERTED");
-    return;
+  } else {
+    s.TRIMBND.N1 = 0;
+    int C = 0;
+    WRITE_SURF(s, C);
+    SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
   }
-  s.TRIMBND.N1 = 0;
-  int C = 0;
-  WRITE_SURF(s, C);
-  SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
+  accountSurface(s, 120, idrec, s0, e0);
 }
 
 }  // namespace translators

@@ -56,7 +56,8 @@ constexpr int MAXCRV126 = 12000;    // knots, weights, control points of CRV126
 constexpr int MAXDEG126 = 50;       // degree limit of B-spline curves
 constexpr int MAXBSPBAS = 2002;     // basis values per order of IGBSPLBAS
 constexpr int MAXERRS = 1000;       // data errors tolerated
-constexpr int MAXCHAIN = 1000;      // steps of any pointer walk (cycle guard)
+constexpr int MAXCHAIN = 1000;
+constexpr float MAXCOORD = 1.0e7f;  // largest coordinate of a surface's control points      // steps of any pointer walk (cycle guard)
 
 // Work-file records.
 struct DeRec {      // "iges.sc2", by parameter pointer
@@ -273,6 +274,9 @@ struct IgesState {
   // the file (trimmed and bounded surfaces, B-rep faces).
   int entitiesLeftOut = 0;
   int facesInFile = 0;
+  // Loops the surface in hand should carry, and surfaces written with fewer.
+  int expectedLoops = 0;
+  int loopsLost = 0;
 };
 
 }  // namespace translators

@@ -134,6 +134,10 @@ struct Found {
 int lookup(IgesState& s, int de, Found& f, bool quiet = false);
 // A surface left out after its message: counted for the run's summary.
 void skipped(IgesState& s, int prec, const char* why);
+// After an entity that should have written a surface (the counters as they
+// were before it): names it when it was left out, and counts it when nothing
+// was written without a count.
+void accountSurface(IgesState& s, int type, int de, int surfacesBefore, int errorsBefore);
 
 // Surface of revolution (120): axis line L, generatrix C, start and
 // terminate angles; in pass 1 the axis and the generatrix are recorded as

@@ -31,6 +31,15 @@ int lookup(IgesState& s, int de, Found& f, bool quiet) {
   return 0;
 }
 
+void accountSurface(IgesState& s, int type, int de, int surfacesBefore, int errorsBefore) {
+  if (s.NSURFS == surfacesBefore && s.surfaceErrors == errorsBefore) {
+    ++s.surfaceErrors;
+    s.log(Rec() << "NO SURFACE WRITTEN FOR THE ENTITY OF TYPE " << type << ", D RECORD " << de);
+  }
+  if (s.surfaceErrors > errorsBefore)
+    s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << type << ", D RECORD " << de);
+}
+
 namespace {
 
 void progress(IgesState& s, int prec) {
@@ -985,6 +994,12 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     return;
   }
   progress(s, prec);
+  if (b.n < s.expectedLoops) {
+    ++s.loopsLost;
+    s.log(Rec() << "SURFACE OF P RECORD " << prec << ", D RECORD " << idrec << ": " << s.expectedLoops - b.n << " OF "
+                << s.expectedLoops << " LOOPS LOST");
+  }
+  s.expectedLoops = 0;
   const int N1 = s.TRIMBND.N1;
   int C = N1 == 0 ? 2 * b.n + 1 : 2 * b.n;
   const int npts = b.last();
@@ -1184,22 +1199,26 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
 void processTrimmed(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
   int pts = 0;
   const int idrec = s.IDREC, prec144 = s.IPREC;
+  const int s0 = s.NSURFS, e0 = s.surfaceErrors;
   PARSE144(s, prec, line, pts, idrec, s.IXFORM, s.ISUBORD, s.IPASS, istat, ieof);
   if (istat != 0 || ieof != 0 || s.IPASS == 1) {
     if (istat == 2) ++s.surfaceErrors;
+    if (s.IPASS != 1 && ieof == 0) accountSurface(s, 144, idrec, s0, e0);
     return;
   }
   startSurfaceEntity(s, idrec, prec144);
   s.BNDSPACE = 0;
   BndSet b;
   int st = 0;
+  const int expected = std::max(s.TRIMBND.N2, 0) + (s.TRIMBND.N1 == 1 ? 1 : 0);
   PROC144BD(s, pts, prec144, idrec, b, st);
   if (st != 0) {
     ++s.surfaceErrors;
-    istat = 0;
-    return;
+  } else if (pts > 0 && (s.BNDSPACE == 0 || s.BNDSPACE == 2)) {
+    s.expectedLoops = expected;
+    PROCSURF(s, pts, 144, b, idrec, prec144);
   }
-  if (pts > 0 && (s.BNDSPACE == 0 || s.BNDSPACE == 2)) PROCSURF(s, pts, 144, b, idrec, prec144);
+  accountSurface(s, 144, idrec, s0, e0);
   istat = 0;
 }
 
@@ -1255,29 +1274,35 @@ void processBounded(IgesState& s, int& prec, IgesLine& line, int& istat, int& ie
   s.BNDSPACE = 0;
   BndSet b;
   int st = 0;
+  const int s0 = s.NSURFS, e0 = s.surfaceErrors;
   Collector c(s, b, prec143, idrec, false);
   c.runBounded(type, sptr, bdpt, st);
   istat = 0;
   if (st != 0) {
     ++s.surfaceErrors;
-    return;
+  } else {
+    s.expectedLoops = n;
+    PROCSURF(s, sptr, 143, b, idrec, prec143);
   }
-  PROCSURF(s, sptr, 143, b, idrec, prec143);
+  accountSurface(s, 143, idrec, s0, e0);
 }
 
 void processSurface128(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
   if (s.IPASS == 1) return;
   startSurfaceEntity(s, s.IDREC, 0);
+  const int s0 = s.NSURFS, e0 = s.surfaceErrors, de = s.IDREC;
   int C = 0;
   READT128(s, prec, line, s.IPASS, s.IDREC, s.IXFORM, C, 0, 1, istat, ieof);
   if (istat != 0 || ieof != 0) {
     ++s.surfaceErrors;
     if (istat == SURF_REJECT) istat = 0;
+    accountSurface(s, 128, de, s0, e0);
     return;
   }
   const BspSrf& b = s.BSPSRF;
   if (b.U1 - b.U0 <= 0 || b.V1 - b.V0 <= 0 || controlExtent(b) < 1e-5f) {
     skipped(s, s.IPREC, "ZERO AREA");
+    accountSurface(s, 128, de, s0, e0);
     return;
   }
   WRITE_SURF(s, C);
