@@ -7,6 +7,7 @@
 #include "IgesSurfaces.h"
 #include "LinOutput.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace translators {
@@ -225,6 +226,19 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
   const float tl = t[static_cast<size_t>(n)];
   if (!(tl >= 1e-6f) || !std::isfinite(tl)) {
     s.log("ADJUST_PRMS: PARAMETERS ARE TOO SMALL");
+    return;
+  }
+  // A generatrix on the axis sweeps no area.
+  float rmax = 0;
+  for (int j = 1; j <= n; ++j) {
+    const float P[3] = {s.PX[static_cast<size_t>(j)] - A[0], s.PY[static_cast<size_t>(j)] - A[1],
+                        s.PZ[static_cast<size_t>(j)] - A[2]};
+    const float t0 = P[0] * d[0] + P[1] * d[1] + P[2] * d[2];
+    const float e[3] = {P[0] - t0 * d[0], P[1] - t0 * d[1], P[2] - t0 * d[2]};
+    rmax = std::max(rmax, std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]));
+  }
+  if (!(rmax >= 1e-4f)) {
+    s.log(Rec() << "GENERATRIX OF P RECORD " << prec << " (TYPE 120) LIES ON THE AXIS: NO SURFACE");
     return;
   }
   std::vector<float> QX(static_cast<size_t>(n + 1)), QY(QX), QZ(QX), QW(static_cast<size_t>(n + 1), 1.0f);

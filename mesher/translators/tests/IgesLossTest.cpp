@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -149,5 +150,72 @@ TEST(IgesLosses, EveryLossIsNamedAndCounted) {
     EXPECT_EQ(r.summary.leftOut(), c.leftOut) << r.trans;
     if (c.message != nullptr)
       EXPECT_TRUE(r.trans.find(c.message) != std::string::npos || r.consoleHas(c.message)) << r.trans;
+  }
+}
+
+namespace {
+
+// A cylinder of radius 20 about the z axis as a surface of revolution: axis
+// (0,0,0)-(0,0,1), generatrix the line (20,0,0)-(20,0,30).
+std::string revolution(const std::string& axis, const std::string& generatrix, int generatrixType,
+                       const std::string& angles) {
+  igestest::IgesBuilder b;
+  igestest::Entity a;
+  a.type = 110;
+  a.params = axis;
+  a.subord = 1;
+  const int ade = b.add(a);
+  igestest::Entity g;
+  g.type = generatrixType;
+  g.params = generatrix;
+  g.subord = 1;
+  const int gde = b.add(g);
+  b.add(120, std::to_string(ade) + "," + std::to_string(gde) + "," + angles);
+  return b.text();
+}
+
+}  // namespace
+
+// A surface of revolution lies at its radius; a broken one is skipped with a
+// message and counted.
+TEST(IgesRevolution, CylinderAndBrokenRevolutions) {
+  {
+    igestest::ScratchDir dir("rev-ok");
+    std::ofstream(dir / "r.igs", std::ios::binary)
+        << revolution("0.,0.,0.,0.,0.,1.", "20.,0.,0.,20.,0.,30.", 110, "0.,6.2831853");
+    const auto r = igestest::translate(dir, dir / "r.igs");
+    ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+    EXPECT_EQ(r.summary.leftOut(), 0);
+    // The natural boundary samples the surface: every point at radius 20.
+    ASSERT_FALSE(r.lin.lines.empty());
+    for (const auto& p : r.lin.lines[0].pts) EXPECT_NEAR(std::hypot(p[0], p[1]), 20.0, 1e-4);
+  }
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"axis of no length", revolution("0.,0.,0.,0.,0.,0.", "20.,0.,0.,20.,0.,30.", 110, "0.,6.2831853"),
+       "DATA ERROR IN P RECORD"},
+      {"terminate angle before the start", revolution("0.,0.,0.,0.,0.,1.", "20.,0.,0.,20.,0.,30.", 110, "1.,0.5"),
+       "DATA ERROR IN P RECORD"},
+      {"more than a turn and a radian", revolution("0.,0.,0.,0.,0.,1.", "20.,0.,0.,20.,0.,30.", 110, "0.,8."),
+       "error code= 12016"},
+      {"generatrix of an unread type", revolution("0.,0.,0.,0.,0.,1.", "1.,2.", 116, "0.,3."),
+       "type of generatrix is"},
+      {"generatrix on the axis", revolution("0.,0.,0.,0.,0.,1.", "0.,0.,0.,0.,0.,30.", 110, "0.,3."),
+       "LIES ON THE AXIS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::ScratchDir dir("rev-bad");
+    std::ofstream(dir / "r.igs", std::ios::binary) << c.file;
+    const auto r = igestest::translate(dir, dir / "r.igs");
+    EXPECT_EQ(r.IFAIL, 0);
+    EXPECT_EQ(r.summary.surfaces, 0);
+    EXPECT_EQ(r.summary.leftOut(), 1) << r.trans;
+    EXPECT_NE(r.trans.find(c.message), std::string::npos) << r.trans;
+    EXPECT_NE(r.trans.find("LEFT OUT: ENTITY OF TYPE 120"), std::string::npos) << r.trans;
   }
 }

@@ -322,6 +322,9 @@ TEST(IgesSurfaceOcct, AnalyticAndBrepFacesAgreeWithOpenCascade) {
       {"flatcup.igs", [](const std::filesystem::path& f) { sheetparts::writeFlatBottomCup(f); }},
       {"conecup.igs", [](const std::filesystem::path& f) { sheetparts::writeConicalCup(f); }},
       {"flangeddome.igs", [](const std::filesystem::path& f) { sheetparts::writeFlangedDome(f); }},
+      {"uchannel.igs", [](const std::filesystem::path& f) { sheetparts::writeUChannel(f); }},
+      {"hat.igs", [](const std::filesystem::path& f) { sheetparts::writeHatSection(f); }},
+      {"panel.igs", [](const std::filesystem::path& f) { sheetparts::writeFreeformPanel(f); }},
   };
   // Faces mode (trimmed surfaces over surfaces of revolution and planes) and
   // B-rep mode (faces of shells over planes, cylinders, cones, spheres and

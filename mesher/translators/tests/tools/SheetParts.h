@@ -32,6 +32,11 @@ double writeFlangedDome(const std::filesystem::path& file);
 // A conical cup: flat bottom of radius 30, wall rising to radius 50 at depth 30,
 // a 20 mm flange.
 double writeConicalCup(const std::filesystem::path& file);
+// A U-channel and a hat section: line profiles with fillets, swept 80 mm.
+double writeUChannel(const std::filesystem::path& file);
+double writeHatSection(const std::filesystem::path& file);
+// A free-form bicubic panel with a hole cut by a slanted cylinder.
+double writeFreeformPanel(const std::filesystem::path& file);
 // A grid of n x n small bicubic patches (a large file for the benchmark).
 void writePatchGrid(const std::filesystem::path& file, int n);
 

@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     sheetparts::writeFlatBottomCup(dir / (p + "flatcup.igs"));
     sheetparts::writeConicalCup(dir / (p + "conecup.igs"));
     sheetparts::writeFlangedDome(dir / (p + "flangeddome.igs"));
+    sheetparts::writeUChannel(dir / (p + "uchannel.igs"));
+    sheetparts::writeHatSection(dir / (p + "hat.igs"));
+    sheetparts::writeFreeformPanel(dir / (p + "panel.igs"));
   }
   sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
   return 0;
