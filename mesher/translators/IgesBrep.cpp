@@ -98,10 +98,21 @@ bool READT502(IgesState& s, int de) {
 }
 
 bool READT504(IgesState& s, int de, bool links) {
+  // An edge list of up to 11999 edges needs the real field table (its 10000
+  // integer fields hold 1999 edges).
   Found f;
-  std::vector<int> fl;
-  if (!entityFields(s, de, 504, f, fl)) return false;
-  const int nf = static_cast<int>(fl.size()) - 1;
+  if (lookup(s, de, f, true) != 0 || f.idx.type != 504) return false;
+  int prec = f.idx.prec, nr = 0, t = 0, lc = 0, istat = 0, ieof = 0;
+  IgesLine line = f.line;
+  READPFLD(s, prec, nr, t, lc, line, istat, ieof, 3);
+  if (istat != 0 || ieof != 0) return false;
+  const int nf = nr + 1;
+  std::vector<int> fl(static_cast<size_t>(nf + 1), 0);
+  fl[1] = 504;
+  for (int k = 2; k <= nf; ++k) {
+    const float v = s.FIELDS[static_cast<size_t>(k)];
+    fl[static_cast<size_t>(k)] = std::fabs(v) < 2e9f ? static_cast<int>(v) : 0;
+  }
   if (nf < 6) return reject(s, f, de, 504, countMsg(504, nf));
   const int ne = fl[2];
   if (ne < 1 || ne > MAXEDGES)
@@ -590,8 +601,6 @@ void processFace(IgesState& s) {
   LinkRec l{};
   if (s.sc7.read(de, &l) && l.ptype == 514) return;
   startSurfaceEntity(s, de, 0);
-  s.VERTEXLIST.de = 0;
-  s.EDGELIST.de = 0;
   face(s, de, prec);
 }
 
