@@ -623,8 +623,31 @@ void IgesReader::handle() {
     case 198:
       if (s.IPASS == 1) break;
       // Reached by the last pass: no face took it.
-      if (s.IPASS == 3) skipped(s, s.IPREC, "ANALYTIC SURFACE OUTSIDE A FACE");
+      if (s.IPASS == 3) {
+        ++s.surfaceErrors;
+        s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << s.ITYPE << ", D RECORD " << s.IDREC
+                    << " (ANALYTIC SURFACE OUTSIDE A FACE)");
+      }
       return;
+    case 118:
+    case 122:
+    case 140:
+      // Ruled, tabulated and offset surfaces standing alone are not built.
+      if (s.IPASS == 2) {
+        ++s.surfaceErrors;
+        s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << s.ITYPE << ", D RECORD " << s.IDREC
+                    << " (RULED, TABULATED AND OFFSET SURFACES ARE NOT TRANSLATED)");
+      }
+      if (s.IPASS != 1) return;
+      break;
+    case 408:
+      // Instances are not placed: their members stand where their definition has them.
+      if (s.IPASS == 2) {
+        ++s.entitiesLeftOut;
+        s.log(Rec() << "LEFT OUT: ENTITY OF TYPE 408, D RECORD " << s.IDREC << " (SUBFIGURE INSTANCES ARE NOT TRANSLATED)");
+      }
+      if (s.IPASS != 1) return;
+      break;
     case 402:
       if (s.IPASS == 1 && (s.IFORM == 1 || s.IFORM == 7 || s.IFORM == 14 || s.IFORM == 15)) {
         if (static_cast<int>(s.GRPLIST.size()) < MAXGRPLIST) s.GRPLIST.push_back(s.IPREC);
