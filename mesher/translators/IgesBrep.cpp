@@ -261,13 +261,6 @@ void copyPoint(IgesState& s, int to, int from) {
   s.PZ[static_cast<size_t>(to)] = s.PZ[static_cast<size_t>(from)];
 }
 
-void reverse(IgesState& s, int a, int b) {
-  for (; a < b; ++a, --b) {
-    std::swap(s.PX[static_cast<size_t>(a)], s.PX[static_cast<size_t>(b)]);
-    std::swap(s.PY[static_cast<size_t>(a)], s.PY[static_cast<size_t>(b)]);
-    std::swap(s.PZ[static_cast<size_t>(a)], s.PZ[static_cast<size_t>(b)]);
-  }
-}
 
 bool vertex(IgesState& s, int list, int index, float p[3], int prec) {
   if (s.VERTEXLIST.de != list && !READT502(s, list)) {
@@ -417,7 +410,7 @@ bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
     // The curve runs against the edge: its stretch backwards.
     for (int i = kt; i <= ks; ++i) copyPoint(s, C + i - kt, i);
     n = ks - kt + 1;
-    reverse(s, C, C + n - 1);
+    reverseSlots(s, C, C + n - 1);
     return true;
   }
   for (int i = ks; i <= kt; ++i) copyPoint(s, C + i - ks, i);
@@ -467,7 +460,7 @@ bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe) {
       } else {
         return fail((Rec() << "LOOP EDGE OF TYPE " << le.TYPE << " IN LOOP " << fc.LOOP[i]).str());
       }
-      if (le.OF == 0 && n > 1) reverse(s, C, C + n - 1);
+      if (le.OF == 0 && n > 1) reverseSlots(s, C, C + n - 1);
       auto differ = [&](int a, int c) {
         return std::fabs(s.PX[static_cast<size_t>(a)] - s.PX[static_cast<size_t>(c)]) > 0.2f ||
                std::fabs(s.PY[static_cast<size_t>(a)] - s.PY[static_cast<size_t>(c)]) > 0.2f ||

@@ -134,6 +134,8 @@ struct Found {
 int lookup(IgesState& s, int de, Found& f, bool quiet = false);
 // A surface left out after its message: counted for the run's summary.
 void skipped(IgesState& s, int prec, const char* why);
+// Reverses PTBUF slots a..b (points and their curve parameters).
+void reverseSlots(IgesState& s, int a, int b);
 // After an entity that should have written a surface (the counters as they
 // were before it): names it when it was left out, and counts it when nothing
 // was written without a count.

@@ -63,6 +63,15 @@ void skipped(IgesState& s, int prec, const char* why) {
   s.log(Rec() << "SURFACE OF P RECORD " << prec << " SKIPPED: " << why);
 }
 
+void reverseSlots(IgesState& s, int a, int b) {
+  for (; a < b; ++a, --b) {
+    std::swap(s.PX[static_cast<size_t>(a)], s.PX[static_cast<size_t>(b)]);
+    std::swap(s.PY[static_cast<size_t>(a)], s.PY[static_cast<size_t>(b)]);
+    std::swap(s.PZ[static_cast<size_t>(a)], s.PZ[static_cast<size_t>(b)]);
+    std::swap(s.PPAR[static_cast<size_t>(a)], s.PPAR[static_cast<size_t>(b)]);
+  }
+}
+
 namespace {
 
 float gapXY(const IgesState& s, int i, int j) {
@@ -90,14 +99,6 @@ void snapSlot(IgesState& s, int to, int from) {
   s.PX[static_cast<size_t>(to)] = s.PX[static_cast<size_t>(from)];
   s.PY[static_cast<size_t>(to)] = s.PY[static_cast<size_t>(from)];
   s.PZ[static_cast<size_t>(to)] = s.PZ[static_cast<size_t>(from)];
-}
-void reverseSlots(IgesState& s, int a, int b) {
-  for (; a < b; ++a, --b) {
-    std::swap(s.PX[static_cast<size_t>(a)], s.PX[static_cast<size_t>(b)]);
-    std::swap(s.PY[static_cast<size_t>(a)], s.PY[static_cast<size_t>(b)]);
-    std::swap(s.PZ[static_cast<size_t>(a)], s.PZ[static_cast<size_t>(b)]);
-    std::swap(s.PPAR[static_cast<size_t>(a)], s.PPAR[static_cast<size_t>(b)]);
-  }
 }
 // Moves slots q..q+k-1 up by one.
 void shiftUp(IgesState& s, int q, int k) {
