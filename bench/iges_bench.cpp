@@ -1,6 +1,8 @@
-// Times the IGES translation of a file of n x n bicubic B-spline patches
-// (32 x 32 = 1024 trimmed surfaces by default) against Open CASCADE's IGES
-// reader (read and transfer) of the same file, and prints both.
+// Times the IGES translation against Open CASCADE's IGES reader (read and
+// transfer) on the same files, one line per file with both times: a file of
+// n x n bicubic B-spline patches (32 x 32 = 1024 faces by default) written as
+// trimmed surfaces and as a B-rep shell, and the sheet-metal parts written
+// with their analytic faces (faces mode) and as B-rep shells.
 //   iges_bench [n] [folder]
 #include "IgesTranslator.h"
 #include "SheetParts.h"
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -19,32 +23,17 @@ double seconds(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int n = argc > 1 ? std::atoi(argv[1]) : 32;
-  const std::filesystem::path dir =
-      argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "iges_bench";
-  std::filesystem::create_directories(dir);
-  const auto file = dir / "patches.igs";
-  sheetparts::writePatchGrid(file, n);
-  std::printf("file %s: %d B-spline surfaces, %.1f MB\n", file.c_str(), n * n,
-              static_cast<double>(std::filesystem::file_size(file)) / 1e6);
-
+void compare(const std::filesystem::path& dir, const std::filesystem::path& file) {
+  const auto lin = dir / (file.stem().string() + ".lin");
   auto t0 = std::chrono::steady_clock::now();
   int IFAIL = 0, IERR = 0;
   translators::IgesEnv env;
   env.workDir = dir;
   env.conout = [](std::string_view) {};
-  translators::IGESTRAN(IFAIL, IERR, file, dir / "patches.lin", env);
+  translators::IgesSummary summary;
+  env.summary = &summary;
+  translators::IGESTRAN(IFAIL, IERR, file, lin, env);
   const double ours = seconds(t0);
-  int surfaces = 0;
-  if (std::FILE* f = std::fopen((dir / "patches.lin").c_str(), "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f) != nullptr)
-      if (line[0] == 'S' && line[1] == 'U' && line[2] == 'R' && line[3] == 'F') ++surfaces;
-    std::fclose(f);
-  }
 
   t0 = std::chrono::steady_clock::now();
   IGESControl_Reader reader;
@@ -54,8 +43,46 @@ int main(int argc, char** argv) {
   for (TopExp_Explorer ex(reader.OneShape(), TopAbs_FACE); ex.More(); ex.Next()) ++faces;
   const double occt = seconds(t0);
 
-  std::printf("translator (IGES to LIN)           %8.3f s  %5d surfaces  status %d\n", ours, surfaces,
-              translators::igesStatus(IFAIL, IERR));
-  std::printf("Open CASCADE IGESControl_Reader    %8.3f s  %5d faces\n", occt, faces);
+  std::printf("%-22s %7.2f MB  translator %8.3f s %5d surfaces %3d left out (status %d)   Open CASCADE %8.3f s %5d faces\n",
+              file.filename().c_str(), static_cast<double>(std::filesystem::file_size(file)) / 1e6, ours,
+              summary.surfaces, summary.leftOut(), translators::igesStatus(IFAIL, IERR), occt, faces);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 32;
+  const std::filesystem::path dir =
+      argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "iges_bench";
+  std::filesystem::create_directories(dir);
+  using sheetparts::Writing;
+  const struct {
+    Writing mode;
+    const char* prefix;
+  } modes[] = {{Writing::NurbsFaces, "nurbs_"}, {Writing::Faces, "faces_"}, {Writing::Brep, "brep_"}};
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> write;
+  } parts[] = {
+      {"patches", [n](const std::filesystem::path& f) { sheetparts::writePatchGrid(f, n); }},
+      {"cup", [](const std::filesystem::path& f) { sheetparts::writeFlatBottomCup(f); }},
+      {"cone", [](const std::filesystem::path& f) { sheetparts::writeConicalCup(f); }},
+      {"dome", [](const std::filesystem::path& f) { sheetparts::writeFlangedDome(f); }},
+      {"uchannel", [](const std::filesystem::path& f) { sheetparts::writeUChannel(f); }},
+      {"hat", [](const std::filesystem::path& f) { sheetparts::writeHatSection(f); }},
+      {"panel", [](const std::filesystem::path& f) { sheetparts::writeFreeformPanel(f); }},
+  };
+  std::printf("IGES translation against Open CASCADE's reader (read and transfer), same files\n");
+  for (const auto& m : modes) {
+    sheetparts::setWriting(m.mode);
+    for (const auto& p : parts) {
+      // The free-form patches are one kind of face whatever the mode: only their
+      // trimmed-surface and B-rep files.
+      if (std::string(p.name) == "patches" && m.mode == Writing::Faces) continue;
+      const auto file = dir / (std::string(m.prefix) + p.name + ".igs");
+      p.write(file);
+      compare(dir, file);
+    }
+  }
   return 0;
 }

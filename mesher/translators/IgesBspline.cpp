@@ -214,17 +214,25 @@ void CURPTS126(IgesState& s, int IS, int MAXPTS, int& NPT, int& LEVEL, int& ISTA
       if (t > T[K + 2] - TOL) {
         const int at = IS + NPT;
         if (at > MAXPTBUF) return overflow();
+        // The end of a clamped curve is its last control point; an unclamped one
+        // is evaluated there.
+        bool clampedEnd = true;
+        for (int i2 = K + 2; i2 <= K + M + 2; ++i2) clampedEnd = clampedEnd && T[i2] == T[K + 2];
         if (c.closed == 1 && NPT > 0) {
           s.PX[at] = s.PX[IS];
           s.PY[at] = s.PY[IS];
           s.PZ[at] = s.PZ[IS];
-        } else {
+          s.PPAR[at] = t;
+          ++NPT;
+        } else if (clampedEnd) {
           s.PX[at] = c.X[K + 1];
           s.PY[at] = c.Y[K + 1];
           s.PZ[at] = c.Z[K + 1];
+          s.PPAR[at] = t;
+          ++NPT;
+        } else if (!store(t)) {
+          return overflow();
         }
-        s.PPAR[at] = t;
-        ++NPT;
       } else if (!store(t)) {
         return overflow();
       }

@@ -352,6 +352,12 @@ void CIRCLE100(IgesState& s, int prec, int idrec, int xform, int& istat, int sta
   const float ZT = F[2], X1 = F[3], Y1 = F[4], X2 = F[5], Y2 = F[6], X3 = F[7], Y3 = F[8];
   const float PI = 3.1415927f;
   const float R = std::sqrt((X2 - X1) * (X2 - X1) + (Y2 - Y1) * (Y2 - Y1));
+  if (!(R > 1e-6f) || !std::isfinite(R)) {
+    s.log(Rec() << "CIRCULAR ARC OF ZERO RADIUS, D RECORD " << idrec << ": SKIPPED");
+    istat = 2;
+    end = start - 1;
+    return;
+  }
   float a1 = std::atan2(Y2 - Y1, X2 - X1);
   if (a1 < 0) a1 += 2 * PI;
   float a2 = std::atan2(Y3 - Y1, X3 - X1);

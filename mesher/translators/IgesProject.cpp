@@ -39,6 +39,84 @@ void compact(std::vector<float>& P, BndSet& b, const std::vector<char>& drop, Ig
   P.resize(static_cast<size_t>(3 * out));
 }
 
+// True when the surface collapses to a point along u at v (the pole of a
+// surface of revolution).
+bool poleAt(IgesState& s, float v) {
+  const BspSrf& f = s.BSPSRF;
+  float a[3], c[3], d[3];
+  int st = 0;
+  SPOINT128(s, f.U0, v, a, st);
+  SPOINT128(s, f.U0 + (f.U1 - f.U0) / 3.0f, v, c, st);
+  SPOINT128(s, f.U0 + 2.0f * (f.U1 - f.U0) / 3.0f, v, d, st);
+  return len3(a, c) < 1e-4f && len3(a, d) < 1e-4f;
+}
+
+// Loops in (u, v) on a surface closed in u: points on the seam take the side
+// their neighbours came from, a pole takes the u of its neighbour, and a loop
+// that ends on the other side of the seam than it started is closed along
+// the pole (or the seam) by a copy of its first point. False when the
+// closing points do not fit the point buffer.
+bool seamLoops(IgesState& s, BndSet& b) {
+  const BspSrf& f = s.BSPSRF;
+  const float lo = f.U0, hi = f.U1, half = (hi - lo) / 2.0f, near = (hi - lo) * 1e-4f;
+  auto onSeam = [&](float u) { return std::fabs(u - lo) <= near || std::fabs(u - hi) <= near; };
+  std::vector<float> X, Y, Z;
+  X.push_back(0);
+  Y.push_back(0);
+  Z.push_back(0);
+  int first = 1;
+  for (int l = 1; l <= b.n; ++l) {
+    const int last = b.E[static_cast<size_t>(l)];
+    std::vector<char> pole(static_cast<size_t>(last - first + 1));
+    for (int i = first; i <= last; ++i) pole[static_cast<size_t>(i - first)] = poleAt(s, s.PY[static_cast<size_t>(i)]);
+    // The side of the seam the loop starts on: that of its first point off the seam.
+    float prev = lo - 1.0f;
+    for (int i = first; i <= last && prev < lo; ++i)
+      if (!pole[static_cast<size_t>(i - first)] && !onSeam(s.PX[static_cast<size_t>(i)])) prev = s.PX[static_cast<size_t>(i)];
+    if (prev < lo) prev = lo;
+    for (int i = first; i <= last; ++i) {
+      float& u = s.PX[static_cast<size_t>(i)];
+      if (pole[static_cast<size_t>(i - first)]) continue;
+      if (onSeam(u)) u = std::fabs(prev - lo) <= std::fabs(prev - hi) ? lo : hi;
+      prev = u;
+    }
+    // Poles: the u of the neighbour before them (after them at the start).
+    int firstReal = -1;
+    for (int i = first; i <= last && firstReal < 0; ++i)
+      if (!pole[static_cast<size_t>(i - first)]) firstReal = i;
+    float carry = firstReal > 0 ? s.PX[static_cast<size_t>(firstReal)] : lo;
+    for (int i = first; i <= last; ++i) {
+      if (pole[static_cast<size_t>(i - first)]) s.PX[static_cast<size_t>(i)] = carry;
+      else carry = s.PX[static_cast<size_t>(i)];
+    }
+    for (int i = first; i <= last; ++i) {
+      X.push_back(s.PX[static_cast<size_t>(i)]);
+      Y.push_back(s.PY[static_cast<size_t>(i)]);
+      Z.push_back(s.PZ[static_cast<size_t>(i)]);
+    }
+    const float du = std::fabs(s.PX[static_cast<size_t>(last)] - s.PX[static_cast<size_t>(first)]);
+    if (du > near && du > half * 0.5f) {
+      X.push_back(s.PX[static_cast<size_t>(first)]);
+      Y.push_back(s.PY[static_cast<size_t>(first)]);
+      Z.push_back(s.PZ[static_cast<size_t>(first)]);
+    } else {
+      X.back() = s.PX[static_cast<size_t>(first)];
+      Y.back() = s.PY[static_cast<size_t>(first)];
+      Z.back() = s.PZ[static_cast<size_t>(first)];
+    }
+    first = last + 1;
+    b.E[static_cast<size_t>(l)] = static_cast<int>(X.size()) - 1;
+  }
+  const int m = static_cast<int>(X.size()) - 1;
+  if (m > MAXPTBUF) return false;
+  for (int i = 1; i <= m; ++i) {
+    s.PX[static_cast<size_t>(i)] = X[static_cast<size_t>(i)];
+    s.PY[static_cast<size_t>(i)] = Y[static_cast<size_t>(i)];
+    s.PZ[static_cast<size_t>(i)] = Z[static_cast<size_t>(i)];
+  }
+  return true;
+}
+
 }  // namespace
 
 void THIN_LOOPS(std::vector<float>& P, BndSet& b, float& tol, int& mode) {
@@ -267,13 +345,21 @@ void SURF_MSBND(IgesState& s, BndSet& b, int prec, int type, int& istat) {
     istat = SURF_DOMAIN;
     return;
   }
-  int first = 1;
-  for (int l = 1; l <= b.n; ++l) {
-    const int last = b.E[static_cast<size_t>(l)];
-    s.PX[static_cast<size_t>(last)] = s.PX[static_cast<size_t>(first)];
-    s.PY[static_cast<size_t>(last)] = s.PY[static_cast<size_t>(first)];
-    s.PZ[static_cast<size_t>(last)] = s.PZ[static_cast<size_t>(first)];
-    first = last + 1;
+  if (f.PROP1 == 1 && f.PROP2 == 0) {
+    if (!seamLoops(s, b)) {
+      s.log(Rec() << "BOUNDARY OF P RECORD " << prec << " EXCEEDS 12000 POINTS");
+      istat = SURF_DOMAIN;
+      return;
+    }
+  } else {
+    int first = 1;
+    for (int l = 1; l <= b.n; ++l) {
+      const int last = b.E[static_cast<size_t>(l)];
+      s.PX[static_cast<size_t>(last)] = s.PX[static_cast<size_t>(first)];
+      s.PY[static_cast<size_t>(last)] = s.PY[static_cast<size_t>(first)];
+      s.PZ[static_cast<size_t>(last)] = s.PZ[static_cast<size_t>(first)];
+      first = last + 1;
+    }
   }
   int C = s.TRIMBND.N1 == 0 ? 2 * b.n + 1 : 2 * b.n;
   WRITE_SURF(s, C);

@@ -2,8 +2,10 @@
 // sections into the work files, passes 2 and 3 process the dependent and the
 // independent entities from them; each entity is skipped, deferred or handed
 // to its routine.
+#include "IgesBrep.h"
 #include "IgesCurves.h"
 #include "IgesFields.h"
+#include "IgesGlobal.h"
 #include "IgesRecords.h"
 #include "IgesState.h"
 #include "IgesSurfaces.h"
@@ -21,15 +23,15 @@ namespace translators {
 
 namespace {
 
-const int supportedTypes[] = {0,   100, 102, 104, 106, 108, 110, 112, 114, 116, 118,
-                              120, 122, 124, 126, 128, 140, 141, 142, 143, 144, 186,
+const int supportedTypes[] = {0,   100, 102, 104, 106, 108, 110, 112, 114, 116, 118, 120, 122, 123,
+                              124, 126, 128, 140, 141, 142, 143, 144, 186, 190, 192, 194, 196, 198,
                               308, 402, 406, 408, 502, 504, 508, 510, 514};
 const int structuredTypes[] = {102, 108, 118, 120, 122, 124, 140, 141, 142, 143,
                                144, 186, 308, 402, 408, 504, 508, 510, 514};
 const int checkedPass1[] = {108, 118, 120, 122, 140, 142, 143, 144, 186, 408, 510};
 const int checkedPass2[] = {108, 118, 120, 122, 140, 142, 143, 144, 186, 408, 510, 514};
 const int ancestorTypes[] = {120, 122, 140, 143, 144, 308, 408, 118, 504, 508, 510, 514, 186, 142};
-const int neverPass2[] = {102, 141, 308, 504, 508, 514};
+const int neverPass2[] = {102, 141, 308, 504, 508};
 const int neverPass3[] = {141, 308, 504, 508, 514};
 const int skipped106Forms[] = {3, 13, 20, 21, 31, 32, 33, 34, 35, 36, 37, 38, 40};
 
@@ -114,6 +116,15 @@ class IgesReader {
   LinkRec link_{};
   bool linkOk_ = false;
   int typeColumn_ = 1;  // column after the type field of the current line
+  std::vector<char> seen_;  // DE numbers whose parameter data pass 1 met
+  int lastPSeq_ = 0;        // sequence number of the last parameter line of pass 1
+  std::string global_;      // the global section, columns 1-72 joined
+  void leftOutWithoutData();
+  void markSeen(int de) {
+    if (de < 1 || de > 2 * s_.nDirEntries + 2) return;
+    if (seen_.size() <= static_cast<size_t>(de)) seen_.resize(static_cast<size_t>(2 * s_.nDirEntries + 3), 0);
+    seen_[static_cast<size_t>(de)] = 1;
+  }
 };
 
 bool IgesReader::openFiles(kestor::AtomicFile& lin) {
@@ -159,6 +170,7 @@ void IgesReader::run(kestor::AtomicFile& lin) {
   }
   s_.IPASS = 1;
   pass1();
+  if (!fatal_) leftOutWithoutData();
   // Group names (402 forms 1, 7, 14, 15) are formed by the group processing
   // of the surface entities; without it the members keep generated names.
   if (!fatal_) listPass(2);
@@ -187,7 +199,12 @@ void IgesReader::pass1() {
   while (!fatal_ && !endPass_) {
     ++s_.lineCount;
     const int r = readTextLine(s_.igs, s_.IGLINE);
-    if (r == -1) break;
+    if (r == -1) {
+      const char* text = "WARNING: THE IGES FILE ENDS WITHOUT ITS TERMINATE SECTION";
+      s_.log(text);
+      s_.console(text);
+      break;
+    }
     if (r == 1) {
       fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
       break;
@@ -212,8 +229,28 @@ void IgesReader::pass1() {
       IERR_ = IGES_NO_SECTION_LETTER;
       break;
     }
+    if (c == 'G' && global_.size() < 4096) global_.append(s_.IGLINE.data(), 72);
+    if (c != 'G' && !global_.empty()) {
+      checkGlobal(s_, global_);
+      global_.clear();
+    }
     if (c == 'P') parameterEntity();
     else if (c == 'D') directoryEntry();
+  }
+}
+
+void IgesReader::leftOutWithoutData() {
+  // Entities of the directory whose parameter data never came (deleted, or
+  // the file ends before them).
+  for (int de = 1; de <= 2 * s_.nDirEntries; de += 2) {
+    IdxRec idx{};
+    if (!s_.sc5.read(de, &idx) || idx.prec < 1) continue;
+    if (static_cast<size_t>(de) < seen_.size() && seen_[static_cast<size_t>(de)] != 0) continue;
+    const int t = idx.type;
+    if (!((t >= 100 && t < 200) || (t >= 500 && t < 600) || t == 308 || t == 408)) continue;
+    ++s_.entitiesLeftOut;
+    s_.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << t << ", D RECORD " << de << " (NO PARAMETER DATA AT P RECORD "
+                 << idx.prec << ")");
   }
 }
 
@@ -324,6 +361,14 @@ void IgesReader::parameterEntity() {
       dataError(fmt(" DATA ERRON ON LINE %8d", s.lineCount));
       return;
     }
+    // A parameter line repeated or out of order would translate its entity twice.
+    if (seq <= lastPSeq_) {
+      s.log(Rec() << "PARAMETER LINE " << seq << " OUT OF SEQUENCE AT LINE " << s.lineCount << ": SKIPPED");
+      ++s.entitiesLeftOut;
+      dataError(fmt(" DATA ERRON ON LINE %8d", s.lineCount));
+      return;
+    }
+    lastPSeq_ = seq;
   }
   // The entity type: the first field of the line.
   std::string text;
@@ -350,6 +395,13 @@ void IgesReader::parameterEntity() {
       if (type != 0 && std::find(s.TYPBAD.begin(), s.TYPBAD.end(), type) == s.TYPBAD.end() &&
           static_cast<int>(s.TYPBAD.size()) < MAXTYPBAD)
         s.TYPBAD.push_back(type);
+      // Curves, surfaces and topology the translator cannot read are geometry lost.
+      DeRec de{};
+      if (s.IPREC > 0 && s.sc2.read(s.IPREC, &de)) markSeen(de.idrec);
+      if ((type >= 100 && type < 200) || (type >= 500 && type < 600)) {
+        ++s.entitiesLeftOut;
+        s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << type << ", D RECORD " << de.idrec << " (TYPE NOT SUPPORTED)");
+      }
       --s.NREC;
       skipToEnd();
       return;
@@ -368,6 +420,7 @@ void IgesReader::parameterEntity() {
     return;
   }
   s.IDREC = de.idrec;
+  if (s.IPASS == 1) markSeen(de.idrec);
   s.IVIEW = de.view;
   s.IXFORM = de.xform;
   s.IBLANK = de.blank;
@@ -398,8 +451,13 @@ void IgesReader::parameterEntity() {
   }
   // Entities that point to others record themselves as their parent, so that
   // the curves and surfaces they own are not translated on their own.
-  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 141 || type == 142 || type == 143 || type == 144))
+  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 120 || type == 141 || type == 142 || type == 143 || type == 144))
     linkChildren(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
+  if (s.IPASS == 1 && !fatal_ && (type == 186 || type == 504 || type == 508 || type == 510 || type == 514))
+    linkBrep(s, type, s.IDREC);
+  if (s.IPASS == 1 && !fatal_ && type >= 190 && type <= 198 && type % 2 == 0)
+    linkAnalytic(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
+  if (s.IPASS == 1 && (type == 143 || type == 144 || type == 510)) ++s.facesInFile;
 }
 
 IgesReader::Disposition IgesReader::disposition() {
@@ -479,6 +537,10 @@ void IgesReader::handle() {
         int st = 0, end = 0;
         if (s.ITYPE == 100) CIRCLE100(s, s.IPREC, s.IDREC, s.IXFORM, st, 1, end, 0, s.IPASS);
         else conic104(s, s.IPREC, s.IDREC, s.IXFORM, st, 1, end, 0, s.IPASS);
+        if (st != 0) {
+          ++s.entitiesLeftOut;
+          s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << s.ITYPE << ", D RECORD " << s.IDREC);
+        }
       });
       return;
     }
@@ -535,8 +597,10 @@ void IgesReader::handle() {
     case 143:
     case 144:
     case 108:
+    case 120:
       if (s.IPASS == 1) break;
-      if (s.ITYPE == 128) processSurface128(s, prec, s.IGLINE, istat, ieof);
+      if (s.ITYPE == 120) processRevolution(s, prec, s.IGLINE, istat, ieof);
+      else if (s.ITYPE == 128) processSurface128(s, prec, s.IGLINE, istat, ieof);
       else if (s.ITYPE == 114) processSpline114(s, prec, s.IGLINE, istat, ieof);
       else if (s.ITYPE == 143) processBounded(s, prec, s.IGLINE, istat, ieof);
       else if (s.ITYPE == 144) processTrimmed(s, prec, s.IGLINE, istat, ieof);
@@ -544,6 +608,46 @@ void IgesReader::handle() {
       if (istat == 1) istat = 2;  // the entity's own fault: skipped, the run goes on
       afterHandler(istat, ieof, [] {});
       return;
+    case 186:
+    case 514:
+    case 510:
+      if (s.IPASS == 1) break;
+      if (s.ITYPE == 186) processSolid(s);
+      else if (s.ITYPE == 514) processShell(s);
+      else processFace(s);
+      return;
+    case 190:
+    case 192:
+    case 194:
+    case 196:
+    case 198:
+      if (s.IPASS == 1) break;
+      // Reached by the last pass: no face took it.
+      if (s.IPASS == 3) {
+        ++s.surfaceErrors;
+        s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << s.ITYPE << ", D RECORD " << s.IDREC
+                    << " (ANALYTIC SURFACE OUTSIDE A FACE)");
+      }
+      return;
+    case 118:
+    case 122:
+    case 140:
+      // Ruled, tabulated and offset surfaces standing alone are not built.
+      if (s.IPASS == 2) {
+        ++s.surfaceErrors;
+        s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << s.ITYPE << ", D RECORD " << s.IDREC
+                    << " (RULED, TABULATED AND OFFSET SURFACES ARE NOT TRANSLATED)");
+      }
+      if (s.IPASS != 1) return;
+      break;
+    case 408:
+      // Instances are not placed: their members stand where their definition has them.
+      if (s.IPASS == 2) {
+        ++s.entitiesLeftOut;
+        s.log(Rec() << "LEFT OUT: ENTITY OF TYPE 408, D RECORD " << s.IDREC << " (SUBFIGURE INSTANCES ARE NOT TRANSLATED)");
+      }
+      if (s.IPASS != 1) return;
+      break;
     case 402:
       if (s.IPASS == 1 && (s.IFORM == 1 || s.IFORM == 7 || s.IFORM == 14 || s.IFORM == 15)) {
         if (static_cast<int>(s.GRPLIST.size()) < MAXGRPLIST) s.GRPLIST.push_back(s.IPREC);
@@ -729,7 +833,8 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
     IERR = IGES_NO_OUTPUT;
     IFAIL = 1;
   }
-  if (env.summary != nullptr) *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors};
+  if (env.summary != nullptr)
+    *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors, s.entitiesLeftOut, s.loopsLost, s.facesInFile};
   std::fclose(s.igs);
   s.igs = nullptr;
 }

@@ -146,10 +146,8 @@ void CUR126(IgesState& s, IgesLine& line, int IDREC, int xform, int pass, int& p
   if (V1 > T[K + 2] + 0.01f)
     s.log(Rec() << "P_END " << V1 << "GREATER THAN " << "PNOT(NSEG+2) " << T[K + 2]);
   if (V1 > T[K + 2]) V1 = T[K + 2];
-  for (int i = 1; i <= M; ++i) {
-    T[i] = T[M + 1];
-    T[K + 2 + i] = T[K + 2];
-  }
+  // The knots stay as read: clamping the ends of an unclamped (periodic) knot
+  // sequence would move the curve off its own shape.
   int scaled = 0;
   while (V1 - V0 < 0.001f) {
     if (scaled == 10) {

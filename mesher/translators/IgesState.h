@@ -50,13 +50,14 @@ constexpr int MAXCRVSLOT = 5000;    // highest slot the 106 and 112 readers fill
 constexpr int MAXPARTS = 200;       // PARTLST
 constexpr int MAXGRPNAME = 200;     // GRPNAME
 constexpr int MAXGRPLIST = 1000;    // GRPLIST
-constexpr int MAXTYPOK = 31;
+constexpr int MAXTYPOK = 40;
 constexpr int MAXTYPBAD = 1000;
 constexpr int MAXCRV126 = 12000;    // knots, weights, control points of CRV126
 constexpr int MAXDEG126 = 50;       // degree limit of B-spline curves
 constexpr int MAXBSPBAS = 2002;     // basis values per order of IGBSPLBAS
 constexpr int MAXERRS = 1000;       // data errors tolerated
-constexpr int MAXCHAIN = 1000;      // steps of any pointer walk (cycle guard)
+constexpr int MAXCHAIN = 1000;
+constexpr float MAXCOORD = 1.0e7f;  // largest coordinate of a surface's control points      // steps of any pointer walk (cycle guard)
 
 // Work-file records.
 struct DeRec {      // "iges.sc2", by parameter pointer
@@ -150,6 +151,22 @@ struct SrfGrid {
   int nu = 0, nv = 0;
   std::vector<float> u, v;          // nu column values, nv row values
   std::vector<float> x, y, z;       // nu * nv points, u fastest
+};
+
+// The vertex list (502) and the edge list (504) read last, with their DE
+// numbers (0: none); vertices and edges one-based.
+struct VertexList {
+  int de = 0;
+  std::vector<float> X, Y, Z;
+  int count() const { return X.empty() ? 0 : static_cast<int>(X.size()) - 1; }
+};
+struct Edge504 {
+  int CURV = 0, SVP = 0, SV = 0, TVP = 0, TV = 0;
+};
+struct EdgeList {
+  int de = 0;
+  std::vector<Edge504> e;
+  int count() const { return e.empty() ? 0 : static_cast<int>(e.size()) - 1; }
 };
 
 // Builds one list-directed record of the translation log: texts as they
@@ -249,6 +266,17 @@ struct IgesState {
 
   // Set by a pointer walk that met a cycle; the entity's routine gives it up.
   bool chainFault = false;
+
+  // Boundary-representation stores.
+  VertexList VERTEXLIST;
+  EdgeList EDGELIST;
+  // Entities of geometric types the translator does not read, and faces of
+  // the file (trimmed and bounded surfaces, B-rep faces).
+  int entitiesLeftOut = 0;
+  int facesInFile = 0;
+  // Loops the surface in hand should carry, and surfaces written with fewer.
+  int expectedLoops = 0;
+  int loopsLost = 0;
 };
 
 }  // namespace translators

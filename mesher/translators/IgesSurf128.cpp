@@ -389,6 +389,15 @@ void READT128(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int 
     istat = SURF_REJECT;
     return;
   }
+  // The mesher works in single precision on parts of a few metres.
+  for (long i = 1; i <= nC; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    if (!(std::fabs(b.X[k]) <= MAXCOORD && std::fabs(b.Y[k]) <= MAXCOORD && std::fabs(b.Z[k]) <= MAXCOORD)) {
+      s.log(Rec() << "CONTROL POINT " << static_cast<int>(i) << " OUT OF RANGE (ABOVE 1.0E+07) ON P RECORD " << startPrec);
+      istat = SURF_REJECT;
+      return;
+    }
+  }
   if (checkOnly != 1) WRITE_SURF(s, C);
 }
 

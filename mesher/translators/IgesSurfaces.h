@@ -123,6 +123,61 @@ void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec);
 // Writes the base surface pts with the loops of b and its boundary lines.
 void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int prec);
 
+// The work-file records of an entity found by its DE number: 0 found; 1 no
+// type record, 2 no index record, 3 no parameter line (each after its two
+// lines to "trans.msg" unless quiet).
+struct Found {
+  IdxRec idx{};
+  DeRec de{};
+  IgesLine line{};
+};
+int lookup(IgesState& s, int de, Found& f, bool quiet = false);
+// A surface left out after its message: counted for the run's summary.
+void skipped(IgesState& s, int prec, const char* why);
+// Reverses PTBUF slots a..b (points and their curve parameters).
+void reverseSlots(IgesState& s, int a, int b);
+// After an entity that should have written a surface (the counters as they
+// were before it): names it when it was left out, and counts it when nothing
+// was written without a count.
+void accountSurface(IgesState& s, int type, int de, int surfacesBefore, int errorsBefore);
+
+// Surface of revolution (120): axis line L, generatrix C, start and
+// terminate angles; in pass 1 the axis and the generatrix are recorded as
+// its dependents.
+struct Rev120 {
+  int L = 0, C = 0;
+  float SA = 0, TA = 0;
+};
+void READT120(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int idrec, int subord,
+              Rev120& r, int& istat, int& ieof);
+// The axis point A and unit direction d; status 0 or 1 (after its message).
+void PROC120(IgesState& s, const Rev120& r, float A[3], float d[3], int& istat);
+// The surface as a rational B-spline surface in BSPSRF (angle in u, the
+// generatrix polyline in v), placed by the surface's matrix xform and its
+// parents', nothing written. Status 0 with made true, 0 with made false
+// (nothing to convert, after its message) or 1 (after its message).
+void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int prec, int xform, int idrec,
+             int& istat, bool& made);
+// The generatrix net (control points and weights 1..n of degree M over the
+// one-based knots T) turned about the axis (A, d) from SA to TA, as a
+// rational B-spline surface in BSPSRF: one to three quadratic arcs in u.
+// False when an arc is too wide.
+bool revolveNet(IgesState& s, const float A[3], const float d[3], float SA, float TA, int n, int M,
+                const std::vector<float>& QX, const std::vector<float>& QY, const std::vector<float>& QZ,
+                const std::vector<float>& QW, const std::vector<float>& T);
+// Analytic surfaces of boundary-representation files. plane190: the plane
+// surface (190) as a plane through its location, normal to its normal
+// direction. analyticSurface: a cylinder (192), cone (194) or sphere (196) as
+// a closed surface of revolution in BSPSRF, long enough to carry the model-space
+// points 1..npts of X, Y, Z. 0 built, 1 bad data, 2 a type it does not build.
+struct Plane108;
+bool plane190(IgesState& s, const Found& f, Plane108& p);
+int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts);
+// Pass 1: the back-reference records of an analytic surface's points and directions.
+void linkAnalytic(IgesState& s, int type, int prec, int de, int xform, int subord);
+// A 120 standing alone: the surface and its natural boundary.
+void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+
 // The part name of a surface entity the reader hands over and, in pass 2
 // with its P pointer given, its mark as consumed.
 void startSurfaceEntity(IgesState& s, int idrec, int prec);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cmath>
 #include <vector>
 
 namespace translators {
@@ -71,6 +72,15 @@ void READT124(IgesState& s, int irec) {
     for (int i = 0; i < 3; ++i) {
       for (int j = 0; j < 3; ++j) B[j * 3 + i] = rec.m[i * 4 + j];
       b[i] = rec.m[i * 4 + 3];
+    }
+    // A singular matrix would fold the entity's points onto a plane or a line.
+    const double det = static_cast<double>(B[0]) * (static_cast<double>(B[4]) * B[8] - static_cast<double>(B[7]) * B[5]) -
+                       static_cast<double>(B[3]) * (static_cast<double>(B[1]) * B[8] - static_cast<double>(B[7]) * B[2]) +
+                       static_cast<double>(B[6]) * (static_cast<double>(B[1]) * B[5] - static_cast<double>(B[4]) * B[2]);
+    if (!(std::fabs(det) > 1e-6)) {
+      s.log(Rec() << "SINGULAR TRANSFORMATION MATRIX AT D RECORD " << irec);
+      s.chainFault = true;
+      break;
     }
     XFORM_COMPOSE(A, a, B, b);
     if (rec.next < 1) break;

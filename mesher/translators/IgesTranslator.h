@@ -11,6 +11,10 @@ namespace translators {
 // included) and the surfaces left out after their messages.
 struct IgesSummary {
   int surfaces = 0, lines = 0, skippedSurfaces = 0;
+  int entitiesLeftOut = 0;   // entities of other kinds left out (no data, not read)
+  int loopsLost = 0;         // surfaces written without some of their loops
+  int faces = 0;             // trimmed and bounded surfaces and B-rep faces of the file
+  int leftOut() const { return skippedSurfaces + entitiesLeftOut + loopsLost; }
 };
 
 // Where the translation keeps its work files and "trans.msg", and the

@@ -14,18 +14,9 @@
 
 namespace translators {
 
-namespace {
-
-// The work-file records of an entity found by its DE number.
-struct Found {
-  IdxRec idx{};
-  DeRec de{};
-  IgesLine line{};
-};
-
 // 0 found; 1 no type record, 2 no index record, 3 no parameter line (each
 // after its two lines to "trans.msg").
-int lookup(IgesState& s, int de, Found& f, bool quiet = false) {
+int lookup(IgesState& s, int de, Found& f, bool quiet) {
   auto fail = [&](int code, const char* file) {
     if (!quiet) {
       s.log(Rec() << (code == 1 ? "" : " ") << "READING ERROR ON FILE " << file << ", TYPE 144 ");
@@ -39,6 +30,17 @@ int lookup(IgesState& s, int de, Found& f, bool quiet = false) {
   if (!s.getLine(f.idx.prec, f.line)) return fail(3, "UNTSC8");
   return 0;
 }
+
+void accountSurface(IgesState& s, int type, int de, int surfacesBefore, int errorsBefore) {
+  if (s.NSURFS == surfacesBefore && s.surfaceErrors == errorsBefore) {
+    ++s.surfaceErrors;
+    s.log(Rec() << "NO SURFACE WRITTEN FOR THE ENTITY OF TYPE " << type << ", D RECORD " << de);
+  }
+  if (s.surfaceErrors > errorsBefore)
+    s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << type << ", D RECORD " << de);
+}
+
+namespace {
 
 void progress(IgesState& s, int prec) {
   ++s.NREC;
@@ -56,13 +58,21 @@ void surfaceDataError(IgesState& s, int prec, int code) {
   s.log(l2);
 }
 
-namespace {
-
-// A surface left out after its message: counted for the run's summary.
 void skipped(IgesState& s, int prec, const char* why) {
   ++s.surfaceErrors;
   s.log(Rec() << "SURFACE OF P RECORD " << prec << " SKIPPED: " << why);
 }
+
+void reverseSlots(IgesState& s, int a, int b) {
+  for (; a < b; ++a, --b) {
+    std::swap(s.PX[static_cast<size_t>(a)], s.PX[static_cast<size_t>(b)]);
+    std::swap(s.PY[static_cast<size_t>(a)], s.PY[static_cast<size_t>(b)]);
+    std::swap(s.PZ[static_cast<size_t>(a)], s.PZ[static_cast<size_t>(b)]);
+    std::swap(s.PPAR[static_cast<size_t>(a)], s.PPAR[static_cast<size_t>(b)]);
+  }
+}
+
+namespace {
 
 float gapXY(const IgesState& s, int i, int j) {
   return std::max(std::fabs(s.PX[static_cast<size_t>(i)] - s.PX[static_cast<size_t>(j)]),
@@ -89,14 +99,6 @@ void snapSlot(IgesState& s, int to, int from) {
   s.PX[static_cast<size_t>(to)] = s.PX[static_cast<size_t>(from)];
   s.PY[static_cast<size_t>(to)] = s.PY[static_cast<size_t>(from)];
   s.PZ[static_cast<size_t>(to)] = s.PZ[static_cast<size_t>(from)];
-}
-void reverseSlots(IgesState& s, int a, int b) {
-  for (; a < b; ++a, --b) {
-    std::swap(s.PX[static_cast<size_t>(a)], s.PX[static_cast<size_t>(b)]);
-    std::swap(s.PY[static_cast<size_t>(a)], s.PY[static_cast<size_t>(b)]);
-    std::swap(s.PZ[static_cast<size_t>(a)], s.PZ[static_cast<size_t>(b)]);
-    std::swap(s.PPAR[static_cast<size_t>(a)], s.PPAR[static_cast<size_t>(b)]);
-  }
 }
 // Moves slots q..q+k-1 up by one.
 void shiftUp(IgesState& s, int q, int k) {
@@ -993,6 +995,12 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     return;
   }
   progress(s, prec);
+  if (b.n < s.expectedLoops) {
+    ++s.loopsLost;
+    s.log(Rec() << "SURFACE OF P RECORD " << prec << ", D RECORD " << idrec << ": " << s.expectedLoops - b.n << " OF "
+                << s.expectedLoops << " LOOPS LOST");
+  }
+  s.expectedLoops = 0;
   const int N1 = s.TRIMBND.N1;
   int C = N1 == 0 ? 2 * b.n + 1 : 2 * b.n;
   const int npts = b.last();
@@ -1085,19 +1093,88 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     writeBoundaryLines(s, b, N1 == 0, prec);
     return;
   }
-  if (type == 108) {
+  if (type == 120 || type == 192 || type == 194 || type == 196) {
+    // The generatrix is read into the point buffer: the boundary is kept aside.
+    std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
+        Z(s.PZ.data(), s.PZ.data() + npts + 1);
+    int st = 0;
+    bool made = false;
+    if (type == 120) {
+      Rev120 r;
+      int bprec = f.idx.prec, ieof = 0;
+      IgesLine line = f.line;
+      READT120(s, bprec, line, 2, f.de.xform, pts, f.de.subord, r, st, ieof);
+      if (st != 0 || ieof != 0) {
+        s.log("ERROR ON CALLING READT120 FROM TYPE 144");
+        s.log(Rec() << " idrec : " << pts);
+        ++s.surfaceErrors;
+        return;
+      }
+      float A[3], d[3];
+      PROC120(s, r, A, d, st);
+      if (st != 0) {
+        surfaceDataError(s, prec, 14406);
+        ++s.surfaceErrors;
+        return;
+      }
+      CONV120(s, A, d, r, f.idx.prec, f.de.xform, pts, st, made);
+    } else if (s.BNDSPACE != 2) {
+      skipped(s, prec, "PARAMETER-SPACE BOUNDARY ON AN ANALYTIC SURFACE");
+      return;
+    } else {
+      const int a = analyticSurface(s, f, X.data(), Y.data(), Z.data(), npts);
+      if (a != 0) {
+        s.log(Rec() << "DATA ERROR ON P RECORD " << f.idx.prec << " TYPE " << type);
+        skipped(s, prec, "ANALYTIC SURFACE NOT CONVERTED");
+        return;
+      }
+      made = true;
+    }
+    for (int i = 1; i <= npts; ++i) {
+      s.PX[static_cast<size_t>(i)] = X[static_cast<size_t>(i)];
+      s.PY[static_cast<size_t>(i)] = Y[static_cast<size_t>(i)];
+      s.PZ[static_cast<size_t>(i)] = Z[static_cast<size_t>(i)];
+    }
+    if (st != 0) {
+      surfaceDataError(s, prec, 14426);
+      ++s.surfaceErrors;
+      return;
+    }
+    if (!made) {
+      skipped(s, prec, "SURFACE OF REVOLUTION NOT CONVERTED");
+      return;
+    }
+    if (s.BNDSPACE == 2) {
+      SURF_MSBND(s, b, f.idx.prec, type, st);
+      if (st == SURF_DOMAIN) {
+        retry();
+        return;
+      }
+    } else if (b.n > 0) {
+      // Its (u, v) are angle and generatrix parameter, not those of the converted surface.
+      skipped(s, prec, "PARAMETER-SPACE BOUNDARY ON A SURFACE OF REVOLUTION");
+      return;
+    } else {
+      WRITE_SURF(s, C);
+    }
+    writeBoundaryLines(s, b, N1 == 0, prec);
+    return;
+  }
+  if (type == 108 || type == 190) {
     std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
         Z(s.PZ.data(), s.PZ.data() + npts + 1);
     Plane108 p;
     int bprec = f.idx.prec, st = 0, ieof = 0;
     IgesLine line = f.line;
-    READT108(s, bprec, line, s.IPASS, pts, f.de.xform, f.de.subord, p, st, ieof);
+    if (type == 108) READT108(s, bprec, line, s.IPASS, pts, f.de.xform, f.de.subord, p, st, ieof);
+    else if (!plane190(s, f, p)) st = 3;
     if (st != 0 || ieof != 0) {
       surfaceDataError(s, prec, 14412);
       ++s.surfaceErrors;
       return;
     }
-    PLANESURF(s, p, prec, pts, f.de.xform, C, X.data(), Y.data(), Z.data(), b, st);
+    // A plane surface is placed already.
+    PLANESURF(s, p, prec, pts, type == 108 ? f.de.xform : 0, C, X.data(), Y.data(), Z.data(), b, st);
     if (st == SURF_DOMAIN) {
       retry();
       return;
@@ -1123,22 +1200,26 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
 void processTrimmed(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
   int pts = 0;
   const int idrec = s.IDREC, prec144 = s.IPREC;
+  const int s0 = s.NSURFS, e0 = s.surfaceErrors;
   PARSE144(s, prec, line, pts, idrec, s.IXFORM, s.ISUBORD, s.IPASS, istat, ieof);
   if (istat != 0 || ieof != 0 || s.IPASS == 1) {
     if (istat == 2) ++s.surfaceErrors;
+    if (s.IPASS != 1 && ieof == 0) accountSurface(s, 144, idrec, s0, e0);
     return;
   }
   startSurfaceEntity(s, idrec, prec144);
   s.BNDSPACE = 0;
   BndSet b;
   int st = 0;
+  const int expected = std::max(s.TRIMBND.N2, 0) + (s.TRIMBND.N1 == 1 ? 1 : 0);
   PROC144BD(s, pts, prec144, idrec, b, st);
   if (st != 0) {
     ++s.surfaceErrors;
-    istat = 0;
-    return;
+  } else if (pts > 0 && (s.BNDSPACE == 0 || s.BNDSPACE == 2)) {
+    s.expectedLoops = expected;
+    PROCSURF(s, pts, 144, b, idrec, prec144);
   }
-  if (pts > 0 && (s.BNDSPACE == 0 || s.BNDSPACE == 2)) PROCSURF(s, pts, 144, b, idrec, prec144);
+  accountSurface(s, 144, idrec, s0, e0);
   istat = 0;
 }
 
@@ -1194,29 +1275,35 @@ void processBounded(IgesState& s, int& prec, IgesLine& line, int& istat, int& ie
   s.BNDSPACE = 0;
   BndSet b;
   int st = 0;
+  const int s0 = s.NSURFS, e0 = s.surfaceErrors;
   Collector c(s, b, prec143, idrec, false);
   c.runBounded(type, sptr, bdpt, st);
   istat = 0;
   if (st != 0) {
     ++s.surfaceErrors;
-    return;
+  } else {
+    s.expectedLoops = n;
+    PROCSURF(s, sptr, 143, b, idrec, prec143);
   }
-  PROCSURF(s, sptr, 143, b, idrec, prec143);
+  accountSurface(s, 143, idrec, s0, e0);
 }
 
 void processSurface128(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
   if (s.IPASS == 1) return;
   startSurfaceEntity(s, s.IDREC, 0);
+  const int s0 = s.NSURFS, e0 = s.surfaceErrors, de = s.IDREC;
   int C = 0;
   READT128(s, prec, line, s.IPASS, s.IDREC, s.IXFORM, C, 0, 1, istat, ieof);
   if (istat != 0 || ieof != 0) {
     ++s.surfaceErrors;
     if (istat == SURF_REJECT) istat = 0;
+    accountSurface(s, 128, de, s0, e0);
     return;
   }
   const BspSrf& b = s.BSPSRF;
   if (b.U1 - b.U0 <= 0 || b.V1 - b.V0 <= 0 || controlExtent(b) < 1e-5f) {
     skipped(s, s.IPREC, "ZERO AREA");
+    accountSurface(s, 128, de, s0, e0);
     return;
   }
   WRITE_SURF(s, C);
@@ -1231,6 +1318,16 @@ void linkChildren(IgesState& s, int type, int prec, int idrec, int xform, int su
     int st = 0, ieof = 0, pr = prec;
     READT108(s, pr, line, 2, idrec, xform, subord, p, st, ieof);
     if (st == 0 && p.PTR > 0) writeLink(s, p.PTR, idrec, 108, xform, subord);
+    return;
+  }
+  if (type == 120) {
+    Rev120 r;
+    int st = 0, ieof = 0, pr = prec;
+    READT120(s, pr, line, 3, xform, idrec, subord, r, st, ieof);
+    if (st == 0 && ieof == 0) {
+      writeLink(s, r.L, idrec, 120, xform, subord);
+      writeLink(s, r.C, idrec, 120, xform, subord);
+    }
     return;
   }
   std::vector<int> f;

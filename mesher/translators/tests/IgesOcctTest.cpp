@@ -16,9 +16,14 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -101,4 +106,88 @@ TEST(IgesOcct, LineArcAndSplineOfOneFile) {
   const gp_Pnt mid = curves[1]->Value((curves[1]->FirstParameter() + curves[1]->LastParameter()) / 2);
   const auto& m = r.lin.lines[1].pts[20];
   EXPECT_LT(mid.Distance(gp_Pnt(m[0], m[1], m[2])), 2e-6);
+}
+
+namespace {
+
+bool segmentsCross(const std::array<double, 3>& a, const std::array<double, 3>& b, const std::array<double, 3>& c,
+                   const std::array<double, 3>& d) {
+  auto side = [](const std::array<double, 3>& p, const std::array<double, 3>& q, const std::array<double, 3>& r) {
+    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+  };
+  return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+}  // namespace
+
+// A hole bounded by a periodic (unclamped) B-spline curve of high degree: the
+// loop follows the curve Open CASCADE builds from the same knots, within the
+// chord tolerance, and closes without crossing itself.
+TEST(IgesOcct, PeriodicTrimCurveKeepsItsShape) {
+  for (const int M : {11, 13}) {
+    SCOPED_TRACE(M);
+    const int n = 16, K = n + M - 1;
+    const double R = 30;
+    TColgp_Array1OfPnt poles(1, n);
+    for (int i = 0; i < n; ++i)
+      poles(i + 1) = gp_Pnt(100 + R * std::cos(2 * M_PI * i / n), 50 + R * std::sin(2 * M_PI * i / n), 0);
+    TColStd_Array1OfReal knots(1, n + 1);
+    TColStd_Array1OfInteger mults(1, n + 1);
+    for (int i = 1; i <= n + 1; ++i) knots(i) = i - 1, mults(i) = 1;
+    Handle(Geom_BSplineCurve) curve = new Geom_BSplineCurve(poles, knots, mults, M, Standard_True);
+    // The same curve as IGES writes it unclamped: K + 1 = n + M poles, uniform knots 0 .. K + M + 1.
+    std::ostringstream c;
+    c << K << "," << M << ",1,1,0,1";
+    for (int i = 0; i <= K + M + 1; ++i) c << "," << i << ".";
+    for (int i = 0; i <= K; ++i) c << ",1.";
+    for (int i = 0; i <= K; ++i) {
+      const gp_Pnt& p = poles(i % n + 1);
+      c << "," << p.X() << "," << p.Y() << ",0.";
+    }
+    c << "," << M << ".," << K + 1 << ".,0.,0.,1.";
+    igestest::IgesBuilder b;
+    igestest::Entity srf;
+    srf.type = 128;
+    srf.subord = 1;
+    srf.params = "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,200.,0.,0.,0.,100.,0.,200.,100.,0.,"
+                 "0.,1.,0.,1.";
+    const int sde = b.add(srf);
+    igestest::Entity hole;
+    hole.type = 126;
+    hole.subord = 1;
+    hole.params = c.str();
+    const int hde = b.add(hole);
+    igestest::Entity on;
+    on.type = 142;
+    on.subord = 1;
+    on.params = "1," + std::to_string(sde) + ",0," + std::to_string(hde) + ",2";
+    const int ode = b.add(on);
+    b.add(144, std::to_string(sde) + ",0,1,0," + std::to_string(ode));
+    igestest::ScratchDir dir("periodic");
+    b.write(dir / "p.igs");
+    const auto r = igestest::translate(dir, dir / "p.igs");
+    ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+    // Natural boundary, the hole in space, the hole in (u, v).
+    ASSERT_EQ(r.lin.lines.size(), 3u);
+    const auto& loop = r.lin.lines[1].pts;
+    const auto& uv = r.lin.lines[2].pts;
+    ASSERT_GT(loop.size(), 10u);
+    double onCurve = 0, chord = 0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+      onCurve = std::max(onCurve, distance(curve, loop[i]));
+      if (i > 0) {
+        const std::array<double, 3> mid{(loop[i][0] + loop[i - 1][0]) / 2, (loop[i][1] + loop[i - 1][1]) / 2,
+                                        (loop[i][2] + loop[i - 1][2]) / 2};
+        chord = std::max(chord, distance(curve, mid));
+      }
+    }
+    EXPECT_LT(onCurve, 1e-3);
+    EXPECT_LT(chord, 0.3);
+    EXPECT_EQ(uv.front(), uv.back());
+    int crossings = 0;
+    for (size_t i = 1; i < uv.size(); ++i)
+      for (size_t j = i + 2; j < uv.size(); ++j)
+        if (!(i == 1 && j == uv.size() - 1) && segmentsCross(uv[i - 1], uv[i], uv[j - 1], uv[j])) ++crossings;
+    EXPECT_EQ(crossings, 0);
+  }
 }

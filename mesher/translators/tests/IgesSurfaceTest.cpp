@@ -283,9 +283,14 @@ TEST(IgesPlane108, UnboundedPlaneIsASquarePatch) {
   EXPECT_EQ(r.r.lin.lines[1].pts.size(), 2u);
 }
 
-// Open CASCADE's sheet-metal parts: the translation agrees with Open
-// CASCADE's reading face by face (surface points, boundaries, trimmed areas).
+// Open CASCADE's sheet-metal parts, written as B-spline faces, as they are
+// (surfaces of revolution and planes under trimmed surfaces) and as B-rep
+// shells (faces over planes, cylinders, cones, spheres and surfaces of
+// revolution, loops of edge and vertex lists): every face translated, and the
+// translation agrees with Open CASCADE's reading face by face (surface points,
+// boundaries, trimmed areas).
 TEST(IgesSurfaceOcct, SheetPartsAgreeWithOpenCascade) {
+  using sheetparts::Writing;
   struct Part {
     const char* name;
     std::function<void(const std::filesystem::path&)> write;
@@ -294,18 +299,31 @@ TEST(IgesSurfaceOcct, SheetPartsAgreeWithOpenCascade) {
       {"plate.igs", sheetparts::writePlateWithHole},
       {"cylcup.igs", sheetparts::writeCylinderCup},
       {"dome.igs", sheetparts::writeDome},
+      {"flatcup.igs", [](const std::filesystem::path& f) { sheetparts::writeFlatBottomCup(f); }},
+      {"conecup.igs", [](const std::filesystem::path& f) { sheetparts::writeConicalCup(f); }},
+      {"flangeddome.igs", [](const std::filesystem::path& f) { sheetparts::writeFlangedDome(f); }},
+      {"uchannel.igs", [](const std::filesystem::path& f) { sheetparts::writeUChannel(f); }},
+      {"hat.igs", [](const std::filesystem::path& f) { sheetparts::writeHatSection(f); }},
+      {"panel.igs", [](const std::filesystem::path& f) { sheetparts::writeFreeformPanel(f); }},
       {"square_cup.igs", [](const std::filesystem::path& f) {
          std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.igs", f);
        }},
   };
-  for (const Part& p : parts) {
-    SCOPED_TRACE(p.name);
-    igestest::ScratchDir dir("occt-compare");
-    p.write(dir / p.name);
-    const auto rep = igescompare::compare(dir / p.name, dir.path());
-    EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
-    EXPECT_GT(rep.surfaces, 0);
+  for (const auto mode : {Writing::NurbsFaces, Writing::Faces, Writing::Brep}) {
+    sheetparts::setWriting(mode);
+    for (const Part& p : parts) {
+      // The example part is a file as it stands.
+      if (std::string(p.name) == "square_cup.igs" && mode != Writing::NurbsFaces) continue;
+      SCOPED_TRACE(std::string(p.name) + (mode == Writing::Brep ? " (B-rep)" : mode == Writing::Faces ? " (faces)" : ""));
+      igestest::ScratchDir dir("occt-compare");
+      p.write(dir / p.name);
+      const auto rep = igescompare::compare(dir / p.name, dir.path());
+      EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+      EXPECT_GT(rep.surfaces, 0);
+      EXPECT_EQ(rep.surfaces, rep.occtFaces);
+    }
   }
+  sheetparts::setWriting(Writing::NurbsFaces);
 }
 
 // A bounded surface (143) on the bilinear square: one boundary (141) of four

@@ -150,6 +150,7 @@ Result translate(const ScratchDir& dir, const std::filesystem::path& iges) {
   env.workDir = dir.path();
   env.msgout = [&r](std::string_view m) { r.msgs.emplace_back(m); };
   env.conout = [&r](std::string_view m) { r.console.emplace_back(m); };
+  env.summary = &r.summary;
   translators::IGESTRAN(r.IFAIL, r.IERR, iges, dir / "out.lin", env);
   r.lin = readLin(dir / "out.lin");
   r.trans = slurp(dir / "trans.msg");

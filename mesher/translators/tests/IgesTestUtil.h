@@ -81,6 +81,12 @@ struct Result {
   std::vector<std::string> console;
   LinFile lin;
   std::string trans;   // "trans.msg"
+  translators::IgesSummary summary;
+  bool consoleHas(const std::string& text) const {
+    for (const auto& m : console)
+      if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
   bool msgHas(const std::string& text) const;
 };
 Result translate(const ScratchDir& dir, const std::filesystem::path& iges);

@@ -89,6 +89,14 @@ int translateIges(const std::filesystem::path& input) {
   if (summary.skippedSurfaces > 0)
     std::printf("%d surface(s) could not be translated and were left out (see trans.msg)\n",
                 summary.skippedSurfaces);
+  if (summary.entitiesLeftOut > 0)
+    std::printf("%d other entit%s left out (see trans.msg)\n", summary.entitiesLeftOut,
+                summary.entitiesLeftOut == 1 ? "y was" : "ies were");
+  if (summary.loopsLost > 0)
+    std::printf("%d surface(s) written without some of their loops (see trans.msg)\n", summary.loopsLost);
+  if (summary.faces > summary.surfaces)
+    std::printf("only %d surface(s) written for the %d faces of the file\n", summary.surfaces, summary.faces);
+  std::printf("%d entit%s left out in all\n", summary.leftOut(), summary.leftOut() == 1 ? "y" : "ies");
   std::printf("%d surface(s) and %d line(s) written\n", summary.surfaces, summary.lines);
   progress(100);
   std::printf("VELQUOR finished: %s\n", lin.c_str());

@@ -5,12 +5,16 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <GeomConvert.hxx>
+#include <Standard_Failure.hxx>
 #include <IGESControl_Reader.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -278,11 +282,26 @@ Report compare(const std::filesystem::path& iges, const std::filesystem::path& w
     }
     // Surface points of ours on Open CASCADE's surface.
     GeomAPI_ProjectPointOnSurf proj;
+    Handle(Geom_BSplineSurface) asSpline;
     for (int j = 0; j <= 8; ++j)
       for (int i = 0; i <= 8; ++i) {
         const gp_Pnt p = g->Value(s.U0 + (s.U1 - s.U0) * i / 8.0, s.V0 + (s.V1 - s.V0) * j / 8.0);
         proj.Init(p, og);
-        const double d = proj.NbPoints() > 0 ? proj.LowerDistance() : 1e300;
+        double d = proj.NbPoints() > 0 ? proj.LowerDistance() : 1e300;
+        if (d > r.surfaceTol) {
+          // The analytic projection can miss on surfaces of revolution: search the face's range too.
+          double u0, u1, v0, v1;
+          BRepTools::UVBounds(face, u0, u1, v0, v1);
+          GeomAPI_ProjectPointOnSurf tree(p, og, u0, u1, v0, v1, Extrema_ExtAlgo_Tree);
+          if (tree.NbPoints() > 0) d = std::min(d, tree.LowerDistance());
+          try {
+            if (asSpline.IsNull())
+              asSpline = GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(og, u0, u1, v0, v1));
+            GeomAPI_ProjectPointOnSurf onSpline(p, asSpline);
+            if (onSpline.NbPoints() > 0) d = std::min(d, onSpline.LowerDistance());
+          } catch (const Standard_Failure&) {
+          }
+        }
         fr.surfaceDev = std::max(fr.surfaceDev, d);
       }
     // Boundaries: the 3-D lines against the face's edges, both ways.

@@ -5,6 +5,9 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
@@ -26,17 +29,21 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <vector>
 #include <stdexcept>
 
 namespace sheetparts {
 
 namespace {
 
+Writing writing = Writing::NurbsFaces;
+
 void writeFaces(const TopoDS_Shape& shape, const std::filesystem::path& file) {
-  const TopoDS_Shape nurbs = BRepBuilderAPI_NurbsConvert(shape, Standard_True).Shape();
+  const TopoDS_Shape nurbs =
+      writing == Writing::NurbsFaces ? BRepBuilderAPI_NurbsConvert(shape, Standard_True).Shape() : shape;
   IGESControl_Controller::Init();
   Interface_Static::SetCVal("write.iges.unit", "MM");
-  IGESControl_Writer writer("MM", 0);
+  IGESControl_Writer writer("MM", writing == Writing::Brep ? 1 : 0);
   writer.AddShape(nurbs);
   writer.ComputeModel();
   if (!writer.Write(file.c_str())) throw std::runtime_error("cannot write " + file.string());
@@ -70,7 +77,32 @@ double writeRevolved(const TopoDS_Wire& profile, double bottomRadius, const std:
   return faceArea(comp);
 }
 
+// A profile in the x-z plane of lines joined by fillets: the polyline's
+// corners rounded with radius r, then swept 80 along y.
+double writeExtruded(const std::vector<gp_Pnt>& corners, double r, const std::filesystem::path& file) {
+  BRepBuilderAPI_MakeWire w;
+  gp_Pnt from = corners.front();
+  for (size_t i = 1; i + 1 < corners.size(); ++i) {
+    const gp_Vec in(corners[i], corners[i - 1]), out(corners[i], corners[i + 1]);
+    const gp_Vec a = in.Normalized(), b = out.Normalized();
+    const double half = 0.5 * a.Angle(b), d = r / std::tan(half);
+    const gp_Pnt p = corners[i].Translated(a * d), q = corners[i].Translated(b * d);
+    const gp_Vec bis = (a + b).Normalized();
+    const gp_Pnt centre = corners[i].Translated(bis * (r / std::sin(half)));
+    const gp_Pnt mid = centre.Translated(gp_Vec(centre, corners[i]).Normalized() * r);
+    w.Add(BRepBuilderAPI_MakeEdge(from, p).Edge());
+    w.Add(arc(p, mid, q));
+    from = q;
+  }
+  w.Add(BRepBuilderAPI_MakeEdge(from, corners.back()).Edge());
+  const TopoDS_Shape sheet = BRepPrimAPI_MakePrism(w.Wire(), gp_Vec(0, 80, 0)).Shape();
+  writeFaces(sheet, file);
+  return faceArea(sheet);
+}
+
 }  // namespace
+
+void setWriting(Writing w) { writing = w; }
 
 void writePlateWithHole(const std::filesystem::path& file) {
   const gp_Pnt c[4] = {gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0), gp_Pnt(100, 50, 0), gp_Pnt(0, 50, 0)};
@@ -136,6 +168,37 @@ double writeConicalCup(const std::filesystem::path& file) {
   w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(r0, 0, 0), gp_Pnt(r1, 0, H)).Edge());
   w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(r1, 0, H), gp_Pnt(r1 + F, 0, H)).Edge());
   return writeRevolved(w.Wire(), r0, file);
+}
+
+double writeUChannel(const std::filesystem::path& file) {
+  return writeExtruded({gp_Pnt(0, 0, 40), gp_Pnt(0, 0, 0), gp_Pnt(60, 0, 0), gp_Pnt(60, 0, 40)}, 5, file);
+}
+
+double writeHatSection(const std::filesystem::path& file) {
+  return writeExtruded({gp_Pnt(-30, 0, 0), gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 30), gp_Pnt(50, 0, 30), gp_Pnt(60, 0, 0),
+                        gp_Pnt(90, 0, 0)},
+                       4, file);
+}
+
+double writeFreeformPanel(const std::filesystem::path& file) {
+  TColgp_Array2OfPnt poles(1, 5, 1, 4);
+  for (int i = 1; i <= 5; ++i)
+    for (int j = 1; j <= 4; ++j) {
+      const double x = 50.0 * (i - 1), y = 40.0 * (j - 1);
+      poles(i, j) = gp_Pnt(x, y, 12.0 * std::sin(0.02 * x) * std::cos(0.03 * y) + 0.05 * x);
+    }
+  TColStd_Array1OfReal ku(1, 3), kv(1, 2);
+  TColStd_Array1OfInteger mu(1, 3), mv(1, 2);
+  ku(1) = 0, ku(2) = 0.5, ku(3) = 1, mu(1) = 4, mu(2) = 1, mu(3) = 4;
+  kv(1) = 0, kv(2) = 1, mv(1) = 4, mv(2) = 4;
+  Handle(Geom_BSplineSurface) g = new Geom_BSplineSurface(poles, ku, kv, mu, mv, 3, 3);
+  const TopoDS_Face panel = BRepBuilderAPI_MakeFace(g, 1e-6).Face();
+  // A hole cut by a slanted cylinder: its edge is a free-form curve on the panel.
+  const TopoDS_Shape tool =
+      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(100, 60, -50), gp_Dir(0.2, 0.1, 1)), 18, 150).Shape();
+  const TopoDS_Shape cut = BRepAlgoAPI_Cut(panel, tool).Shape();
+  writeFaces(cut, file);
+  return faceArea(cut);
 }
 
 void writePatchGrid(const std::filesystem::path& file, int n) {

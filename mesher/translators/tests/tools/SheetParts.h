@@ -7,6 +7,12 @@
 
 namespace sheetparts {
 
+// How the writers below hand their shapes to Open CASCADE's IGES writer:
+// converted to B-spline faces (the default), as they are (surfaces of
+// revolution, planes) in faces mode, or as they are in B-rep mode.
+enum class Writing { NurbsFaces, Faces, Brep };
+void setWriting(Writing w);
+
 // A 100 x 50 plate with a hole of diameter 20.
 void writePlateWithHole(const std::filesystem::path& file);
 // A cylindrical cup (radius 40, depth 30) with fillets of radius 6 and a
@@ -26,6 +32,11 @@ double writeFlangedDome(const std::filesystem::path& file);
 // A conical cup: flat bottom of radius 30, wall rising to radius 50 at depth 30,
 // a 20 mm flange.
 double writeConicalCup(const std::filesystem::path& file);
+// A U-channel and a hat section: line profiles with fillets, swept 80 mm.
+double writeUChannel(const std::filesystem::path& file);
+double writeHatSection(const std::filesystem::path& file);
+// A free-form bicubic panel with a hole cut by a slanted cylinder.
+double writeFreeformPanel(const std::filesystem::path& file);
 // A grid of n x n small bicubic patches (a large file for the benchmark).
 void writePatchGrid(const std::filesystem::path& file, int n);
 

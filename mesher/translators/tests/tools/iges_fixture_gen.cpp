@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,8 +15,25 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   igesfixtures::writeBSplineCurve(dir / "bspline126.igs");
   igesfixtures::writeMixedCurves(dir / "mixed.igs");
-  sheetparts::writePlateWithHole(dir / "plate.igs");
-  sheetparts::writeCylinderCup(dir / "cylcup.igs");
-  sheetparts::writeDome(dir / "dome.igs");
+  const struct {
+    sheetparts::Writing mode;
+    const char* prefix;
+  } modes[] = {{sheetparts::Writing::NurbsFaces, ""},
+               {sheetparts::Writing::Faces, "faces_"},
+               {sheetparts::Writing::Brep, "brep_"}};
+  for (const auto& m : modes) {
+    sheetparts::setWriting(m.mode);
+    const std::string p = m.prefix;
+    sheetparts::writePlateWithHole(dir / (p + "plate.igs"));
+    sheetparts::writeCylinderCup(dir / (p + "cylcup.igs"));
+    sheetparts::writeDome(dir / (p + "dome.igs"));
+    sheetparts::writeFlatBottomCup(dir / (p + "flatcup.igs"));
+    sheetparts::writeConicalCup(dir / (p + "conecup.igs"));
+    sheetparts::writeFlangedDome(dir / (p + "flangeddome.igs"));
+    sheetparts::writeUChannel(dir / (p + "uchannel.igs"));
+    sheetparts::writeHatSection(dir / (p + "hat.igs"));
+    sheetparts::writeFreeformPanel(dir / (p + "panel.igs"));
+  }
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
   return 0;
 }

@@ -1,0 +1,207 @@
+// The analytic surfaces that boundary-representation files put under their
+// faces: the plane surface (190) as a plane, and the cylinder (192), cone
+// (194) and sphere (196) as exact rational B-spline surfaces of revolution
+// large enough to carry the face's model-space loops.
+#include "IgesCurves.h"
+#include "IgesRecords.h"
+#include "IgesSurfaces.h"
+#include "IgesTransform.h"
+#include "LinOutput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace translators {
+
+namespace {
+
+constexpr float PI = 3.1415927f;
+
+// The point (116) or direction (123) entity de as three reals.
+bool readVector(IgesState& s, int de, int type, float v[3]) {
+  Found f;
+  if (lookup(s, de, f, true) != 0 || f.idx.type != type) return false;
+  int prec = f.idx.prec, nf = 0, t = 0, lc = 0, istat = 0, ieof = 0;
+  IgesLine line = f.line;
+  READPFLD(s, prec, nf, t, lc, line, istat, ieof, 3);
+  if (istat != 0 || ieof != 0 || nf < 3) return false;
+  for (int k = 0; k < 3; ++k) {
+    v[k] = s.FIELDS[static_cast<size_t>(k + 2)];
+    if (!std::isfinite(v[k])) return false;
+  }
+  return true;
+}
+
+bool unit(float v[3]) {
+  const float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (!(l > 1e-9f) || !std::isfinite(l)) return false;
+  for (int k = 0; k < 3; ++k) v[k] /= l;
+  return true;
+}
+
+// The surface's frame: location, axis and reference direction (unit, at right
+// angles to the axis; any such direction when the surface names none), in
+// model space.
+struct Frame {
+  float L[3] = {0, 0, 0}, d[3] = {0, 0, 1}, ref[3] = {1, 0, 0};
+};
+
+bool makeFrame(IgesState& s, const Found& f, int locDe, int axisDe, int refDe, Frame& fr) {
+  if (!readVector(s, locDe, 116, fr.L)) return false;
+  if (axisDe > 0 && !readVector(s, axisDe, 123, fr.d)) return false;
+  if (!unit(fr.d)) return false;
+  bool haveRef = refDe > 0 && readVector(s, refDe, 123, fr.ref);
+  if (haveRef) {
+    const float dot = fr.ref[0] * fr.d[0] + fr.ref[1] * fr.d[1] + fr.ref[2] * fr.d[2];
+    for (int k = 0; k < 3; ++k) fr.ref[k] -= dot * fr.d[k];
+    haveRef = unit(fr.ref);
+  }
+  if (!haveRef) {
+    const float a[3] = {std::fabs(fr.d[0]) < 0.9f ? 1.0f : 0.0f, std::fabs(fr.d[0]) < 0.9f ? 0.0f : 1.0f, 0.0f};
+    const float dot = a[0] * fr.d[0] + a[1] * fr.d[1];
+    for (int k = 0; k < 3; ++k) fr.ref[k] = a[k] - dot * fr.d[k];
+    unit(fr.ref);
+  }
+  // The surface's own matrix.
+  if (f.de.xform > 0) {
+    READT124(s, f.de.xform);
+    const XfCur& x = s.XFCUR;
+    XFORM_PT(fr.L[0], fr.L[1], fr.L[2], x.XFROT, x.XFTRN, fr.L[0], fr.L[1], fr.L[2]);
+    const float zero[3] = {0, 0, 0};
+    XFORM_PT(fr.d[0], fr.d[1], fr.d[2], x.XFROT, zero, fr.d[0], fr.d[1], fr.d[2]);
+    XFORM_PT(fr.ref[0], fr.ref[1], fr.ref[2], x.XFROT, zero, fr.ref[0], fr.ref[1], fr.ref[2]);
+    if (!unit(fr.d) || !unit(fr.ref)) return false;
+  }
+  return true;
+}
+
+// The axial range of the points about the frame, widened a little.
+void axialRange(const Frame& fr, const float* X, const float* Y, const float* Z, int n, float& t0, float& t1) {
+  t0 = 1e30f;
+  t1 = -1e30f;
+  for (int i = 1; i <= n; ++i) {
+    const float t = (X[i] - fr.L[0]) * fr.d[0] + (Y[i] - fr.L[1]) * fr.d[1] + (Z[i] - fr.L[2]) * fr.d[2];
+    t0 = std::min(t0, t);
+    t1 = std::max(t1, t);
+  }
+  const float margin = 0.01f * (t1 - t0) + 0.1f;
+  t0 -= margin;
+  t1 += margin;
+}
+
+bool lineRevolution(IgesState& s, const Frame& fr, float t0, float r0, float t1, float r1) {
+  std::vector<float> QX(3), QY(3), QZ(3), QW(3, 1.0f);
+  const float t[2] = {t0, t1}, r[2] = {r0, r1};
+  for (int j = 0; j < 2; ++j) {
+    QX[static_cast<size_t>(j + 1)] = fr.L[0] + t[j] * fr.d[0] + r[j] * fr.ref[0];
+    QY[static_cast<size_t>(j + 1)] = fr.L[1] + t[j] * fr.d[1] + r[j] * fr.ref[1];
+    QZ[static_cast<size_t>(j + 1)] = fr.L[2] + t[j] * fr.d[2] + r[j] * fr.ref[2];
+  }
+  const float len = std::sqrt((t1 - t0) * (t1 - t0) + (r1 - r0) * (r1 - r0));
+  const std::vector<float> T = {0, 0, 0, len, len};
+  return revolveNet(s, fr.L, fr.d, 0.0f, 2 * PI, 2, 1, QX, QY, QZ, QW, T);
+}
+
+// Half circle from pole to pole through the reference direction, as two
+// rational quadratic arcs.
+bool sphere(IgesState& s, const Frame& fr, float R) {
+  const float w = std::cos(PI / 4);
+  const float a[5] = {-R, -R, 0, R, R}, r[5] = {0, R, R, R, 0}, ww[5] = {1, w, 1, w, 1};
+  std::vector<float> QX(6), QY(6), QZ(6), QW(6);
+  for (int j = 0; j < 5; ++j) {
+    const size_t q = static_cast<size_t>(j + 1);
+    QX[q] = fr.L[0] + a[j] * fr.d[0] + r[j] * fr.ref[0];
+    QY[q] = fr.L[1] + a[j] * fr.d[1] + r[j] * fr.ref[1];
+    QZ[q] = fr.L[2] + a[j] * fr.d[2] + r[j] * fr.ref[2];
+    QW[q] = ww[j];
+  }
+  const std::vector<float> T = {0, 0, 0, 0, 1, 1, 2, 2, 2};
+  return revolveNet(s, fr.L, fr.d, 0.0f, 2 * PI, 5, 2, QX, QY, QZ, QW, T);
+}
+
+}  // namespace
+
+bool plane190(IgesState& s, const Found& f, Plane108& p) {
+  int prec = f.idx.prec, nf = 0, t = 0, lc = 0, istat = 0, ieof = 0;
+  IgesLine line = f.line;
+  READPFLD(s, prec, nf, t, lc, line, istat, ieof, 3);
+  if (istat != 0 || ieof != 0 || nf < 2) return false;
+  Frame fr;
+  const int loc = truncInt(s.FIELDS[2]), nrm = truncInt(s.FIELDS[3]), ref = nf >= 3 ? truncInt(s.FIELDS[4]) : 0;
+  if (!makeFrame(s, f, loc, nrm, ref, fr))
+    return false;
+  p.A = fr.d[0];
+  p.B = fr.d[1];
+  p.C = fr.d[2];
+  p.D = fr.d[0] * fr.L[0] + fr.d[1] * fr.L[1] + fr.d[2] * fr.L[2];
+  return true;
+}
+
+void linkAnalytic(IgesState& s, int type, int prec, int de, int xform, int subord) {
+  IgesLine line;
+  if (!s.getLine(prec, line)) return;
+  int nf = 0, t = 0, lc = 0, istat = 0, ieof = 0;
+  READPFLD(s, prec, nf, t, lc, line, istat, ieof, 3);
+  if (istat != 0 || ieof != 0) return;
+  // Fields that point to the surface's points and directions.
+  std::vector<int> at;
+  switch (type) {
+    case 190: at = {2, 3, 4}; break;
+    case 192: at = {2, 3, 5}; break;
+    case 194: at = {2, 3, 6}; break;
+    case 196: at = {2, 4, 5}; break;
+    case 198: at = {2, 3, 6}; break;
+    default: return;
+  }
+  for (int k : at) {
+    if (k - 1 > nf) continue;
+    const int child = truncInt(s.FIELDS[static_cast<size_t>(k)]);
+    if (child < 1) continue;
+    const LinkRec l{de, type, xform, subord, 0};
+    s.sc7.write(child, &l);
+  }
+}
+
+int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts) {
+  const int type = f.idx.type;
+  int prec = f.idx.prec, nf = 0, t = 0, lc = 0, istat = 0, ieof = 0;
+  IgesLine line = f.line;
+  READPFLD(s, prec, nf, t, lc, line, istat, ieof, 3);
+  if (istat != 0 || ieof != 0) return 1;
+  // The frame's readers reuse FIELDS.
+  float F[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  for (int k = 2; k <= std::min(nf + 1, 7); ++k) F[k] = s.FIELDS[static_cast<size_t>(k)];
+  Frame fr;
+  switch (type) {
+    case 192:
+    case 194: {
+      const int need = type == 192 ? 3 : 4;
+      if (nf < need || npts < 1) return 1;
+      const int refAt = type == 192 ? 5 : 6;
+      if (!makeFrame(s, f, truncInt(F[2]), truncInt(F[3]), nf >= refAt - 1 ? truncInt(F[refAt]) : 0, fr)) return 1;
+      const float R = F[4];
+      const float tanA = type == 194 ? std::tan(F[5] * PI / 180.0f) : 0.0f;
+      if (!(R >= 0) || !std::isfinite(R) || !std::isfinite(tanA) || std::fabs(tanA) > 1e4f) return 1;
+      float t0, t1;
+      axialRange(fr, X, Y, Z, npts, t0, t1);
+      // A cone ends at its apex.
+      if (tanA > 1e-7f) t0 = std::max(t0, -R / tanA);
+      if (tanA < -1e-7f) t1 = std::min(t1, -R / tanA);
+      if (!(t1 > t0)) return 1;
+      const float r0 = R + t0 * tanA, r1 = R + t1 * tanA;
+      if (std::max(r0, r1) < 1e-4f) return 1;
+      return lineRevolution(s, fr, t0, r0, t1, r1) ? 0 : 1;
+    }
+    case 196: {
+      if (nf < 2) return 1;
+      if (!makeFrame(s, f, truncInt(F[2]), nf >= 3 ? truncInt(F[4]) : 0, nf >= 4 ? truncInt(F[5]) : 0, fr)) return 1;
+      const float R = F[3];
+      if (!(R > 1e-4f) || !std::isfinite(R)) return 1;
+      return sphere(s, fr, R) ? 0 : 1;
+    }
+    default:
+      return 2;
+  }
+}
+
+}  // namespace translators

@@ -1,0 +1,53 @@
+// Boundary-representation entities of the IGES translator: the readers of
+// vertex lists (502), edge lists (504), loops (508), faces (510), shells (514)
+// and solids (186), and the walks that hand every face to the surface
+// processor with its loops in model space.
+#pragma once
+
+#include "IgesState.h"
+
+#include <vector>
+
+namespace translators {
+
+// One edge of a loop: TYPE 0 an edge of the edge list EDGE, 1 a vertex of the
+// vertex list EDGE; NDX its index there; OF 1 with its curve, 0 against it.
+struct LoopEdge {
+  int TYPE = 0, EDGE = 0, NDX = 0, OF = 1;
+};
+struct Loop508 {
+  std::vector<LoopEdge> edges;
+};
+// A face: its surface, the outer-loop flag and its loops.
+struct Face510 {
+  int SURF = 0, OF = 0, prec = 0;
+  std::vector<int> LOOP;
+};
+
+// The readers take the entity by its DE number from the work files; with
+// links they write the back-reference records of what it points to. False
+// after their messages (none when its records cannot be read).
+bool READT502(IgesState& s, int de);
+bool READT504(IgesState& s, int de, bool links);
+bool READT508(IgesState& s, int de, Loop508& lp, bool links);
+bool READT510(IgesState& s, int de, Face510& fc, bool links);
+bool READT514(IgesState& s, int de, std::vector<int>& faces, bool links);
+bool READT186(IgesState& s, int de, int& shell, bool links);
+
+// Edge k of EDGELIST as points from slot C on (n of them), cut back to the
+// stretch between its vertices. False after its message.
+bool PROC504(IgesState& s, int k, int C, int& n, int prec);
+// The loops of a face in model space into PTBUF (the boundary set b), N1 of
+// TRIMBND from the outer-loop flag. False after its message.
+bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe);
+
+// The entities as the reader meets them in its processing passes (the
+// current entity of s): a solid walks its shell's faces, a shell not owned by
+// a solid walks its faces, a face not owned by a shell is written alone.
+void processSolid(IgesState& s);
+void processShell(IgesState& s);
+void processFace(IgesState& s);
+// Pass 1: the back-reference records of a 504, 508, 510, 514 or 186.
+void linkBrep(IgesState& s, int type, int de);
+
+}  // namespace translators
