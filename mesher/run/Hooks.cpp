@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "IgesTranslator.h"
+#include "VdaTranslator.h"
 #include "base/Messages.h"
 #include "quality/ImproveMesh.h"
 #include "run/MesherHost.h"
@@ -20,10 +21,20 @@ int translateIges(Mesher& m, const std::string& input) {
   return translators::igesStatus(ifail, ierr);
 }
 
+int translateVda(Mesher& m, const std::string& input) {
+  translators::VdaEnv env;
+  env.workDir = std::filesystem::current_path();
+  env.msgout = [&m](std::string_view t) { MSGOUT(m, t); };
+  int ifail = 0, ierr = 0;
+  translators::VDATRAN(ifail, ierr, input, "velt.lin", env);
+  return ierr != 0 ? ierr : (ifail != 0 ? 9 : 0);
+}
+
 SurfaceMesherFn gSurfaceMesher = &meshSurfaceOn;
 SmootherFn gSmoother = &smoothRangeOn;
 IgesTranslatorFn gIges = &translateIges;
 QualityFn gQuality = &improveMeshQualityOn;
+VdaTranslatorFn gVda = &translateVda;
 
 }  // namespace
 
@@ -41,5 +52,7 @@ QualityFn qualityImprover() { return gQuality; }
 SurfaceMesherFn surfaceMesher() { return gSurfaceMesher; }
 SmootherFn smoother() { return gSmoother; }
 IgesTranslatorFn igesTranslator() { return gIges; }
+void setVdaTranslator(VdaTranslatorFn translator) { gVda = translator ? translator : &translateVda; }
+VdaTranslatorFn vdaTranslator() { return gVda; }
 
 }  // namespace pellum

@@ -17,6 +17,9 @@ using SmootherFn = void (*)(Mesher& m, int ns, int firstNode, int firstElem, int
 // the translation (0 done; 1 and 2 compressed ASCII, 3 letter code missing, 4 too many
 // errors, other values failed).
 using IgesTranslatorFn = int (*)(Mesher& m, const std::string& input);
+// Translates the VDA-FS file `input` into "velt.lin" in the current folder; the status
+// of the translation (0 done; 1 no part name free, 2 invalid file, other values failed).
+using VdaTranslatorFn = int (*)(Mesher& m, const std::string& input);
 
 // Quality improvement of the elements first..last of the run (fills QSTATS and QCHECK).
 using QualityFn = void (*)(Mesher& m, int first, int last, int variableSize, int progress);
@@ -28,5 +31,7 @@ void setIgesTranslator(IgesTranslatorFn translator);
 SurfaceMesherFn surfaceMesher();
 SmootherFn smoother();
 IgesTranslatorFn igesTranslator();
+void setVdaTranslator(VdaTranslatorFn translator);
+VdaTranslatorFn vdaTranslator();
 
 }  // namespace pellum

@@ -232,6 +232,19 @@ bool RUN_MESHER(Mesher& m, const Options& o) {
     conLine(m, " IGES FILE READ SUCESSFULLY");
   } else if (kind == 'V') {
     banner(m, "*             VDA TRANSLATION SOFTWARE            *");
+    if (int tstat = vdaTranslator()(m, o.file); tstat != 0) {
+      MSGOUT(m, tstat == 1   ? "NUMBER OF PARTS EXCEEDED LIMIT"
+                : tstat == 2 ? "INVALID VDA FILE"
+                             : "READ VDA FILE FAILED");
+      std::fclose(m.msgFile);
+      m.msgFile = nullptr;
+      return false;
+    }
+    READ_LIN(m, "velt.lin", status, 1);
+    if (status == -1) {
+      conLine(m, " READ VELT LINE DATA FAILED");
+      return false;
+    }
     conLine(m, " ");
     conLine(m, " NUMBER OF SURFACES READ:" + ldInt(m.srf.NSURF));
     conLine(m, " SURFACE DATA IS WRITTEN ON FILE: velt.lin");

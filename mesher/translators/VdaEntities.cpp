@@ -130,7 +130,7 @@ int VDACURVE(VdaState& s, int rec) {
   auto& T = s.TEMP1;
   if (!openStatement(s, rec, COL) || s.VDAINT(COL, n) != 0 || n < 1) return 1;
   if (static_cast<long>(n) + 2 > s.tempSize()) return 1;
-  T.assign(static_cast<size_t>(n) + 2, 0.0);
+  T.assign(static_cast<size_t>(n) + 3, 0.0);
   T[1] = n;
   for (int i = 0; i <= n; ++i)
     if (s.VDAREAL(COL, T[static_cast<size_t>(i) + 2], 0) != 0) return 1;

@@ -264,6 +264,10 @@ int Scanner::statement() {
     return cons(name, rec, COL);
   } else if (starts(word, "FACE")) {
     return face(name, rec, COL);
+  } else if (starts(word, "END") && !starts(word, "ENDSET")) {
+    return 2;
+  } else if (!starts(word, "ENDSET")) {
+    s.log(name + " " + trimmed(word) + ", STATEMENT NOT TRANSLATED " + fmtLine("%8d", rec));
   }
   return 0;
 }
