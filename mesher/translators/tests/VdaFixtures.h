@@ -100,3 +100,38 @@ inline std::string trimmedSheet() {
 }
 
 }  // namespace vdatest
+
+namespace vdatest {
+
+// The sheet with a rectangular hole [0.8, 1.2] x [0.4, 0.6] in its parameters:
+// one face of two loops.
+inline std::string sheetWithHole() {
+  return surfText("S1", curvedSheet()) + consLine("C1", "S1", 0, 0, 2, 0) + consLine("C2", "S1", 2, 0, 2, 1) +
+         consLine("C3", "S1", 2, 1, 0, 1) + consLine("C4", "S1", 0, 1, 0, 0) +
+         consLine("H1", "S1", 0.8, 0.4, 0.8, 0.6) + consLine("H2", "S1", 0.8, 0.6, 1.2, 0.6) +
+         consLine("H3", "S1", 1.2, 0.6, 1.2, 0.4) + consLine("H4", "S1", 1.2, 0.4, 0.8, 0.4) +
+         statement("F1", "FACE", {"S1", "2", "4", "C1", "0.", "1.", "C2", "0.", "1.", "C3", "0.", "1.", "C4", "0.",
+                                  "1.", "4", "H1", "0.", "1.", "H2", "0.", "1.", "H3", "0.", "1.", "H4", "0.", "1."});
+}
+
+// Area of the part of a patch whose local parameters lie in [s0, s1] x [t0, t1].
+inline double patchArea(const Patch& p, double s0, double s1, double t0, double t1, int n = 200) {
+  double area = 0;
+  const double hs = (s1 - s0) / n, ht = (t1 - t0) / n, e = 1e-6;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double s = s0 + (i + 0.5) * hs, t = t0 + (j + 0.5) * ht;
+      const auto a = p.at(s + e, t), b = p.at(s - e, t), c = p.at(s, t + e), d = p.at(s, t - e);
+      double ru[3], rv[3];
+      for (int k = 0; k < 3; ++k) {
+        ru[k] = (a[k] - b[k]) / (2 * e);
+        rv[k] = (c[k] - d[k]) / (2 * e);
+      }
+      const double cx = ru[1] * rv[2] - ru[2] * rv[1], cy = ru[2] * rv[0] - ru[0] * rv[2],
+                   cz = ru[0] * rv[1] - ru[1] * rv[0];
+      area += std::sqrt(cx * cx + cy * cy + cz * cz) * hs * ht;
+    }
+  return area;
+}
+
+}  // namespace vdatest
