@@ -12,10 +12,15 @@ namespace pellum {
 
 namespace {
 
-int translateIges(Mesher& m, const std::string& input) {
-  translators::IgesEnv env;
+// The translators keep their work files in the current folder and write through MSGOUT.
+void bind(Mesher& m, translators::IgesEnv& env) {
   env.workDir = std::filesystem::current_path();
   env.msgout = [&m](std::string_view t) { MSGOUT(m, t); };
+}
+
+int translateIges(Mesher& m, const std::string& input) {
+  translators::IgesEnv env;
+  bind(m, env);
   int ifail = 0, ierr = 0;
   translators::IGESTRAN(ifail, ierr, input, "velt.lin", env);
   return translators::igesStatus(ifail, ierr);
@@ -23,8 +28,7 @@ int translateIges(Mesher& m, const std::string& input) {
 
 int translateVda(Mesher& m, const std::string& input) {
   translators::VdaEnv env;
-  env.workDir = std::filesystem::current_path();
-  env.msgout = [&m](std::string_view t) { MSGOUT(m, t); };
+  bind(m, env);
   int ifail = 0, ierr = 0;
   translators::VDATRAN(ifail, ierr, input, "velt.lin", env);
   return ierr != 0 ? ierr : (ifail != 0 ? 9 : 0);

@@ -208,10 +208,16 @@ bool RUN_MESHER(Mesher& m, const Options& o) {
       return false;
     }
     conLine(m, " NUMBER OF SURFACES READ:" + ldInt(m.srf.NSURF));
-  } else if (kind == 'I') {
-    banner(m, "*            IGES TRANSLATION SOFTWARE            *");
-    if (int tstat = igesTranslator()(m, o.file); tstat != 0) {
-      const char* text = (tstat == 1 || tstat == 2) ? "THE IGES FILE IS A COMPRESSED ASCII FILE"
+  } else if (kind == 'I' || kind == 'V') {
+    // The translation writes "velt.lin" in the current folder, which is then read.
+    const bool iges = kind == 'I';
+    banner(m, iges ? "*            IGES TRANSLATION SOFTWARE            *"
+                   : "*             VDA TRANSLATION SOFTWARE            *");
+    if (int tstat = (iges ? igesTranslator() : vdaTranslator())(m, o.file); tstat != 0) {
+      const char* text = !iges ? (tstat == 1 ? "NUMBER OF PARTS EXCEEDED LIMIT"
+                                  : tstat == 2 ? "INVALID VDA FILE"
+                                               : "READ VDA FILE FAILED")
+                         : (tstat == 1 || tstat == 2) ? "THE IGES FILE IS A COMPRESSED ASCII FILE"
                          : tstat == 3               ? "LETTER CODE IS MISSING IN COL. 73"
                          : tstat == 4 ? "TOO MANY ERRORS IN IGES FILES, SEE FILE trans.msg"
                                       : "READ IGES FILE FAILED";
@@ -229,27 +235,7 @@ bool RUN_MESHER(Mesher& m, const Options& o) {
     conLine(m, " NUMBER OF SURFACES READ:" + ldInt(m.srf.NSURF));
     conLine(m, " SURFACE DATA IS WRITTEN ON FILE: velt.lin");
     conLine(m, " CHECK MESSAGES WRITTEN ON FILE: trans.msg");
-    conLine(m, " IGES FILE READ SUCESSFULLY");
-  } else if (kind == 'V') {
-    banner(m, "*             VDA TRANSLATION SOFTWARE            *");
-    if (int tstat = vdaTranslator()(m, o.file); tstat != 0) {
-      MSGOUT(m, tstat == 1   ? "NUMBER OF PARTS EXCEEDED LIMIT"
-                : tstat == 2 ? "INVALID VDA FILE"
-                             : "READ VDA FILE FAILED");
-      std::fclose(m.msgFile);
-      m.msgFile = nullptr;
-      return false;
-    }
-    READ_LIN(m, "velt.lin", status, 1);
-    if (status == -1) {
-      conLine(m, " READ VELT LINE DATA FAILED");
-      return false;
-    }
-    conLine(m, " ");
-    conLine(m, " NUMBER OF SURFACES READ:" + ldInt(m.srf.NSURF));
-    conLine(m, " SURFACE DATA IS WRITTEN ON FILE: velt.lin");
-    conLine(m, " CHECK MESSAGES WRITTEN ON FILE: trans.msg");
-    conLine(m, " VDA FILE READ SUCESSFULLY");
+    conLine(m, iges ? " IGES FILE READ SUCESSFULLY" : " VDA FILE READ SUCESSFULLY");
   }
 
   if (c.MODE == -1) {
