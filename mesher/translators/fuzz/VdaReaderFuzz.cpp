@@ -1,32 +1,16 @@
 // libFuzzer target over the VDA-FS translation: the input is taken as a
 // VDA-FS file and translated with "trans.msg" in a private scratch folder.
 // Small tables let the capacity checks be reached.
+#include "FuzzScratch.h"
 #include "VdaTranslator.h"
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
-namespace {
-
-struct Scratch {
-  std::filesystem::path dir;
-  Scratch() : dir(std::filesystem::temp_directory_path() / ("vda-fuzz-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(dir);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const Scratch scratch;
+  static const translators::FuzzScratch scratch("vda-fuzz-");
   std::vector<std::string> lines;
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   for (std::string l; std::getline(in, l);) lines.push_back(l);

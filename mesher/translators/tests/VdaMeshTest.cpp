@@ -39,6 +39,6 @@ TEST(VdaMesh, VelquorThenPellumMeshThePart) {
     EXPECT_TRUE(m.conforming()) << m.summary();
     EXPECT_EQ(m.freeLoops.size(), 2u) << m.summary();
     EXPECT_GT(m.triangles + m.quads, 200);
-    EXPECT_NEAR(m.area, area, 0.01 * area);
+    EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
   }
 }
