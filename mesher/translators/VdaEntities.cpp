@@ -197,17 +197,23 @@ void VDAINDEP(VdaState& s) {
     bool progress = true;
     bool full = false;
     if (word.compare(0, 5, "POINT") == 0) {
-      if (VDAPOINT(s, r.rec) != 0)
+      if (VDAPOINT(s, r.rec) != 0) {
+        ++s.lost;
         s.log(r.name + " " + r.word + ", POINT PROCESSED INCORRECTLY " + fmtLine("%8d", r.rec));
+      }
     } else if (word == "CIRCLE") {
       const int st = VDACIRCLE(s, r.rec);
-      if (st == 1) s.log(r.name + " " + r.word + ", CIRCLE PROCESSED INCORRECTLY AT LINE:" + fmtLine("%8d", r.rec));
+      if (st == 1) {
+        ++s.lost;
+        s.log(r.name + " " + r.word + ", CIRCLE PROCESSED INCORRECTLY AT LINE:" + fmtLine("%8d", r.rec));
+      }
       full = st == 2;
     } else if (word.compare(0, 5, "CURVE") == 0) {
       if (r.used == 1) {
         if (i % 200 == 0) s.MSGOUT(fmtLine("%8d CURVE ENTITY IGNORED", i));
         progress = false;
       } else if (VDACURVE(s, r.rec) != 0) {
+        ++s.lost;
         s.log(r.name + ", CURVE PROCESSED INCORRECTLY" + fmtLine("%8d", r.rec));
       } else {
         full = !CRVLINE(s);
@@ -217,6 +223,7 @@ void VDAINDEP(VdaState& s) {
       s.MSGOUT(fmtLine("%8d INDEPENDENT ENTITIES PROCESSED", i - 1));
       s.MSGOUT(fmtLine("%8d LINES IGNORED", total - i + 1));
       s.log(fmtLine("%8d LINES IGNORED", total - i + 1));
+      s.lost += total - i + 1;
       return;
     }
     if (progress && i % 200 == 0) s.MSGOUT(fmtLine("%8d INDEPENDENT ENTITIES PROCESSED", i));

@@ -352,6 +352,7 @@ void FaceWork::run() {
                             ? &s.surfRecs[static_cast<size_t>(face.surf)] : nullptr;
     if (sr == nullptr || sr->id == 0 || sr->id > st_.NSURF()) {
       std::string n = sr != nullptr ? sr->name : std::string(8, ' ');
+      ++s.lost;
       s.log(n + " " + face.name + ", SURFACE IS NOT DEFINED " + fmtLine("%8d", face.rec));
       continue;
     }
@@ -390,6 +391,7 @@ void FaceWork::run() {
       }
     }
     if (failed || loops.empty()) {
+      ++s.lost;  // the face: its surface keeps the natural boundary
       if (!natural(copy, copy)) {
         s.MSGOUT("NUMBER OF BOUNDARY POINTS EXCEEDS LIMIT");
         return;

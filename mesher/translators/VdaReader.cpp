@@ -207,6 +207,7 @@ class Scanner {
   int tlist(const std::string& name, int rec, int COL);
   void undefined(const std::string& what, const std::string& name, const char* text, int rec) {
     ++s_.VDACNT[12];
+    ++s_.lost;
     std::string a = what;
     a.resize(8, ' ');
     s_.log(a + " " + trimmed(name) + text + fmtLine("%8d", rec));
@@ -304,6 +305,7 @@ int Scanner::cons(const std::string& name, int rec, int COL) {
   double first = 0, last = 0;
   if (s.skipField(COL) != 0 || s.skipField(COL) != 0 || s.VDAINT(COL, n) != 0) return fieldFailure(), 1;
   if (n < 1) {
+    ++s.lost;
     s.log(name + " CONS, DATA ERROR " + fmtLine("%8d", rec));
     return 0;
   }
@@ -469,12 +471,17 @@ void VDAREAD(int& IFAIL, int& IERR, const std::vector<std::string>& lines, LinSt
     IERR = VDA_NO_OUTPUT;
     return;
   }
-  if (env.summary != nullptr) {
-    int skipped = 0;
-    for (int i = 1; i < static_cast<int>(s.surfRecs.size()); ++i)
-      if (s.surfRecs[static_cast<size_t>(i)].id == 0) ++skipped;
-    *env.summary = IgesSummary{counts.surfaces, counts.lines, skipped};
+  int skipped = 0;
+  for (int i = 1; i < static_cast<int>(s.surfRecs.size()); ++i) {
+    const int id = s.surfRecs[static_cast<size_t>(i)].id;
+    if (id == 0 || id > store.NSURF() || store.SURFTAB[static_cast<size_t>(id)].part != s.KPART) ++skipped;
   }
+  if (s.lost > 0) {
+    const std::string line = std::to_string(s.lost) + " statement(s) could not be translated and were left out (see trans.msg)";
+    s.console(line);
+    s.log(line);
+  }
+  if (env.summary != nullptr) *env.summary = IgesSummary{counts.surfaces, counts.lines, skipped};
 }
 
 void VDATRAN(int& IFAIL, int& IERR, const std::filesystem::path& vdaFile,

@@ -94,6 +94,7 @@ struct VdaState {
   int surfCountConverted = 0;          // before the faces were processed
 
   int KPART = 0;
+  int lost = 0;                      // statements left out after a message, surfaces apart
   std::vector<double> TEMP1;           // one-based work array of one statement
   int tempSize() const { return env.tempSize; }
 };
