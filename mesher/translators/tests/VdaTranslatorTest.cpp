@@ -260,8 +260,9 @@ TEST(VdaTranslation, BadInputAndFullTables) {
     for (int s = 1; s <= r.store.NSURF(); ++s) surfaces += r.store.SURFTAB[static_cast<size_t>(s)].part == 1;
     EXPECT_EQ(surfaces, c.surfaces);
     EXPECT_EQ(r.store.NLINE(), c.lines);
-    if (c.what == std::string("unterminated") || c.what == std::string("unknown surface"))
+    if (c.what == std::string("unterminated") || c.what == std::string("unknown surface")) {
       EXPECT_NE(all.find("1 statement(s) could not be translated"), std::string::npos) << all;
+    }
   }
 }
 
