@@ -309,10 +309,11 @@ int Scanner::cons(const std::string& name, int rec, int COL) {
     s.log(name + " CONS, DATA ERROR " + fmtLine("%8d", rec));
     return 0;
   }
+  // The first break point, then the last one after the N - 1 between.
   if (s.VDAREAL(COL, first, 0) != 0) return fieldFailure(), 1;
   for (int i = 1; i < n; ++i)
     if (s.skipField(COL) != 0) return fieldFailure(), 1;
-  if (n == 1 ? s.VDAREAL(COL, last, 0) != 0 : s.VDAREAL(COL, last, 0) != 0) return fieldFailure(), 1;
+  if (s.VDAREAL(COL, last, 0) != 0) return fieldFailure(), 1;
   ++s.VDACNT[7];
   s.consRecs.push_back({name, rec, sr, first, last, n});
   s.consNames.add(name, static_cast<int>(s.consRecs.size()) - 1);
