@@ -1,6 +1,6 @@
 // The parts of the program that the run driver and the mesh driver call: the
 // per-surface mesher with its node smoothing and the check of its result, the
-// quality improvement of the whole mesh and the IGES translator.  PellumParts
+// quality improvement of the whole mesh and the IGES and VDA-FS translators.  PellumParts
 // is the program's own; tests derive from it to stand in for one part.
 #pragma once
 
@@ -32,6 +32,9 @@ public:
     // status of the translation (0 done; 1 and 2 compressed ASCII, 3 letter code
     // missing, 4 too many errors, other values failed).
     virtual int translateIges(Mesher& m, const std::string& input) = 0;
+    // Translates the VDA-FS file `input` into "velt.lin" in the current folder; the
+    // status (0 done, 1 part table full, 2 invalid file, other values failed).
+    virtual int translateVda(Mesher& m, const std::string& input) = 0;
 };
 
 }  // namespace pellum

@@ -7,6 +7,7 @@
 #include "EditFormat.h"
 #include "FrontRows.h"
 #include "IgesTranslator.h"
+#include "VdaTranslator.h"
 #include "LoopPrep.h"
 #include "MeshSurf.h"
 #include "PatchMesh.h"
@@ -88,14 +89,33 @@ void PellumParts::improveQuality(Mesher& m, int first, int last, int variableSiz
     improveMeshQualityOn(m, first, last, variableSize, progress);
 }
 
+namespace {
+
+// The translators keep their work files in the current folder and write through MSGOUT.
+void bindTranslator(Mesher& m, translators::IgesEnv& env)
+{
+    env.workDir = std::filesystem::current_path();
+    env.msgout = [&m](std::string_view t) { MSGOUT(m, t); };
+}
+
+}  // namespace
+
 int PellumParts::translateIges(Mesher& m, const std::string& input)
 {
     translators::IgesEnv env;
-    env.workDir = std::filesystem::current_path();
-    env.msgout = [&m](std::string_view t) { MSGOUT(m, t); };
+    bindTranslator(m, env);
     int ifail = 0, ierr = 0;
     translators::IGESTRAN(ifail, ierr, input, "velt.lin", env);
     return translators::igesStatus(ifail, ierr);
+}
+
+int PellumParts::translateVda(Mesher& m, const std::string& input)
+{
+    translators::VdaEnv env;
+    bindTranslator(m, env);
+    int ifail = 0, ierr = 0;
+    translators::VDATRAN(ifail, ierr, input, "velt.lin", env);
+    return ierr != 0 ? ierr : (ifail != 0 ? 9 : 0);
 }
 
 }  // namespace pellum

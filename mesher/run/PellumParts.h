@@ -21,6 +21,7 @@ public:
     bool surfaceCovered(Mesher& m, int ns, int firstElem) override;
     void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override;
     int translateIges(Mesher& m, const std::string& input) override;
+    int translateVda(Mesher& m, const std::string& input) override;
 
 private:
     // The boundary loops of the surface last meshed, as its mesher prepared them.

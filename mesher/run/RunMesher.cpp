@@ -209,10 +209,16 @@ bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
       return false;
     }
     conLine(m, " NUMBER OF SURFACES READ:" + ldInt(m.srf.NSURF));
-  } else if (kind == 'I') {
-    banner(m, "*            IGES TRANSLATION SOFTWARE            *");
-    if (int tstat = parts.translateIges(m, o.file); tstat != 0) {
-      const char* text = (tstat == 1 || tstat == 2) ? "THE IGES FILE IS A COMPRESSED ASCII FILE"
+  } else if (kind == 'I' || kind == 'V') {
+    // The translation writes "velt.lin" in the current folder, which is then read.
+    const bool iges = kind == 'I';
+    banner(m, iges ? "*            IGES TRANSLATION SOFTWARE            *"
+                   : "*             VDA TRANSLATION SOFTWARE            *");
+    if (int tstat = iges ? parts.translateIges(m, o.file) : parts.translateVda(m, o.file); tstat != 0) {
+      const char* text = !iges ? (tstat == 1 ? "NUMBER OF PARTS EXCEEDED LIMIT"
+                                  : tstat == 2 ? "INVALID VDA FILE"
+                                               : "READ VDA FILE FAILED")
+                         : (tstat == 1 || tstat == 2) ? "THE IGES FILE IS A COMPRESSED ASCII FILE"
                          : tstat == 3               ? "LETTER CODE IS MISSING IN COL. 73"
                          : tstat == 4 ? "TOO MANY ERRORS IN IGES FILES, SEE FILE trans.msg"
                                       : "READ IGES FILE FAILED";
@@ -230,14 +236,7 @@ bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
     conLine(m, " NUMBER OF SURFACES READ:" + ldInt(m.srf.NSURF));
     conLine(m, " SURFACE DATA IS WRITTEN ON FILE: velt.lin");
     conLine(m, " CHECK MESSAGES WRITTEN ON FILE: trans.msg");
-    conLine(m, " IGES FILE READ SUCESSFULLY");
-  } else if (kind == 'V') {
-    banner(m, "*             VDA TRANSLATION SOFTWARE            *");
-    conLine(m, " ");
-    conLine(m, " NUMBER OF SURFACES READ:" + ldInt(m.srf.NSURF));
-    conLine(m, " SURFACE DATA IS WRITTEN ON FILE: velt.lin");
-    conLine(m, " CHECK MESSAGES WRITTEN ON FILE: trans.msg");
-    conLine(m, " VDA FILE READ SUCESSFULLY");
+    conLine(m, iges ? " IGES FILE READ SUCESSFULLY" : " VDA FILE READ SUCESSFULLY");
   }
 
   if (c.MODE == -1) {

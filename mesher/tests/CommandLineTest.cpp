@@ -118,6 +118,7 @@ TEST(RunDriver, Outcomes) {
   ScratchDir dir("outcomes");
   const std::string lin = (dir / "part.lin").string();
   writeFile(dir / "part.lin", "VELT DATA\nPART P1\n" + linSurface(plate(1, 0, 100, 0, 50, 0, true)));
+  writeFile(dir / "bad.vda", "TOOLONGNAME = POINT / 1., 2., 3.\n");
   struct Case {
     std::vector<std::string> args;
     std::string console;  // expected console line
@@ -127,6 +128,7 @@ TEST(RunDriver, Outcomes) {
       {{"-l", (dir / "missing.lin").string(), "-u", "5"}, " NO SURFACE IN DATABASE",
        " NO SURFACE SELECTED"},
       {{"-u", "5"}, " NO SURFACE IN DATABASE", ""},
+      {{"-d", (dir / "bad.vda").string(), "-u", "5"}, "INVALID VDA FILE", "INVALID VDA FILE"},
       {{"-q", "-l", lin, "-v", "50,40,0.05"}, " SIZEMIN > SIZEMAX",
        "minimal size > maximal size, aborted"},
       {{"-q", "-l", lin}, ">>> MESH WILL NOT BE GENERATED <<<", ""},

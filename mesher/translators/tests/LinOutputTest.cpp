@@ -1,9 +1,13 @@
 #include "LinOutput.h"
+#include "LinStore.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <vector>
 #include <string>
 
 using namespace translators;
@@ -93,4 +97,62 @@ TEST(LinOutput, TransformAndLocalToGlobal) {
   EXPECT_FLOAT_EQ(G[0], 5);
   EXPECT_FLOAT_EQ(G[1], 3);
   EXPECT_FLOAT_EQ(G[2], 4);
+}
+
+TEST(LinStore, WriteLinLayoutAndParts) {
+  LinStore st;
+  int index = 0, status = 1;
+  ADD_PART(st, "PART1", index, status);
+  EXPECT_EQ(status, -1);
+  ADD_PART(st, "PART1", index, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(index, 1);
+  status = -1;
+  ADD_PART(st, "OTHER", index, status);  // look-up only
+  EXPECT_EQ(st.NPART(), 1);
+  // Two model lines of part 1, one of part 2 (left out).
+  for (int part : {1, 2, 1}) {
+    st.LPT.push_back({1, 2, 3});
+    st.LEND.push_back(st.NLPT());
+    st.LPART.push_back(part);
+  }
+  // A bicubic by linear surface: 8 u knots (records of 3, 3, 2), 4 v knots (3, 1).
+  LinSurface e;
+  e.part = 1;
+  e.iparam = 1;
+  e.rparam = 1;
+  e.cpoint = 1;
+  e.nbound = 4;
+  e.firstBound = 1;
+  e.paramFlag = 1;
+  st.SURFTAB.push_back(e);
+  st.SPARI.insert(st.SPARI.end(), {3, 1, 3, 1, 1});
+  st.SPARR.insert(st.SPARR.end(), {0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 0, 1, 0, 1});
+  st.CPTAB.resize(9);
+  for (int b = 1; b <= 4; ++b) {
+    st.BPT.push_back({0.5f, 0, 0});
+    st.BEND.push_back(st.NBPT());
+  }
+  testsupport::TempDir dir("lin-store");
+  LinCounts counts;
+  std::string error;
+  ASSERT_TRUE(WRITE_LIN(st, dir / "out.lin", counts, error)) << error;
+  EXPECT_EQ(counts.surfaces, 1);
+  EXPECT_EQ(counts.lines, 6);
+  std::ifstream in(dir / "out.lin");
+  std::vector<std::string> recs;
+  for (std::string l; std::getline(in, l);) recs.push_back(l);
+  ASSERT_GE(recs.size(), 12u);
+  EXPECT_EQ(recs[0], "VELT DATA (LARGE FORMAT)");
+  EXPECT_EQ(recs[1], "PART PART1   ");
+  EXPECT_EQ(recs[2], "LINE       1");
+  EXPECT_EQ(recs[4], "LINE       2");
+  EXPECT_EQ(recs[6], "SURF       1");
+  EXPECT_EQ(recs[7], "    1    1    4     0");
+  EXPECT_EQ(recs[8], "    3    1    3    1    1");
+  EXPECT_EQ(recs[9].size(), 60u);
+  EXPECT_EQ(recs[11].size(), 40u);  // the last two u knots
+  EXPECT_EQ(recs[13].size(), 20u);  // the last v knot
+  EXPECT_EQ(recs.back(), "     0.500000000E+00     0.000000000E+00     0.000000000E+00");
+  EXPECT_EQ(recs[recs.size() - 2], "LINE       6");
 }

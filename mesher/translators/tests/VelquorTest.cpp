@@ -2,6 +2,7 @@
 // file beside the input, the per-cent progress lines, the exit status.
 #include "IgesTestUtil.h"
 #include "RunProgram.h"
+#include "VdaFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,9 @@ TEST(Velquor, FailuresExitNonZero) {
   b.add(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.E-7,1.E-7,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,1.,0.,0.,0.,1.,0.,1.,1.,0.,"
              "0.,1.E-7,0.,1.");
   b.write(dir / "empty.igs");
+  std::ofstream(dir / "invalid.vda") << "TOOLONGNAME = POINT / 1., 2., 3.\n";
+  // A surface of order 22 only: nothing can be translated.
+  std::ofstream(dir / "nothing.vda") << "S1 = SURF / 1, 1, 0., 1., 0., 1., 22, 1, 1.\n";
   // An older LIN file beside a part whose translation fails stays as it was.
   const std::string older = "VELT DATA (LARGE FORMAT)\nPART OLDER\n";
   std::ofstream(dir / "empty.lin") << older;
@@ -63,7 +67,9 @@ TEST(Velquor, FailuresExitNonZero) {
       {{"-i", (dir / "missing.igs").string()}, "no such IGES file"},
       {{"-i", (dir / "binary.igs").string()}, "binary"},
       {{"-i", (dir / "empty.igs").string()}, "no surface or curve could be translated"},
-      {{"-d", (dir / "part.vda").string()}, "not supported yet"},
+      {{"-d", (dir / "missing.vda").string()}, "no such VDA-FS file"},
+      {{"-d", (dir / "invalid.vda").string()}, "no valid VDA-FS file"},
+      {{"-d", (dir / "nothing.vda").string()}, "no surface or curve could be translated"},
       {{"-x", "part.igs"}, "usage"},
       {{"-i"}, "usage"},
   };
@@ -75,7 +81,23 @@ TEST(Velquor, FailuresExitNonZero) {
   }
   // A failed translation writes no LIN file, keeps an older one and leaves no temporary file.
   EXPECT_FALSE(std::filesystem::exists(dir / "binary.lin"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "invalid.lin"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "nothing.lin"));
   EXPECT_EQ(igestest::slurp(dir / "empty.lin"), older);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u) << entry.path();
+}
+
+TEST(Velquor, TranslatesVdaBesideTheInput) {
+  igestest::ScratchDir dir("velquor vda");
+  std::ofstream(dir / "sheet part.vda") << vdatest::trimmedSheet() << "P1 = POINT / 1., 2, 3.\n";
+  const Exit e = velquor({"-d", (dir / "sheet part.vda").string()});
+  EXPECT_EQ(e.status, 0) << e.out;
+  const auto lin = igestest::readLin(dir / "sheet part.lin");
+  ASSERT_TRUE(lin.ok);
+  EXPECT_EQ(lin.header, "VELT DATA (LARGE FORMAT)");
+  EXPECT_EQ(lin.parts, std::vector<std::string>{"VDA00001"});
+  for (const char* p : {"10 %", "25 %", "40 %", "60 %", "80 %", "100 %"}) EXPECT_NE(e.out.find(p), std::string::npos) << p;
+  EXPECT_NE(e.out.find("1 surface(s) and 3 line(s) written"), std::string::npos) << e.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "trans.msg"));
 }

@@ -1,8 +1,9 @@
-// VELQUOR, the geometry translator program: turns an IGES part ("-i") into
-// the LIN geometry file "<stem>.lin" beside it. Prints its progress as
+// VELQUOR, the geometry translator program: turns an IGES part ("-i") or a
+// VDA-FS part ("-d") into the LIN geometry file "<stem>.lin" beside it. Prints its progress as
 // "NN %" lines; exits with 0 only when the LIN file was written. A failed
 // translation leaves an older LIN file untouched and none half-written.
 #include "IgesTranslator.h"
+#include "VdaTranslator.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,7 @@ namespace {
 
 void usage() {
   std::puts("usage: VELQUOR -i <file.igs>   translate an IGES part into <file>.lin");
-  std::puts("       VELQUOR -d <file.vda>   translate a VDA-FS part (not supported yet)");
+  std::puts("       VELQUOR -d <file.vda>   translate a VDA-FS part into <file>.lin");
 }
 
 void progress(int percent) {
@@ -33,6 +34,8 @@ int stagePercent(std::string_view text) {
       {"READING IGES DIRECTORY SECTION", 10}, {"READING IGES PARAMETER SECTION", 25},
       {"PROCESSING DEPENDENT RECORDS", 40},   {"PROCESSING INDEPENDENT RECORDS", 70},
       {"SORTING LINES/SURFACES BY PART", 95},
+      {"READING VDA FILE", 10}, {"SORTING VDA ENTITIES", 25}, {"PROCESSING INDEPENDENT ENTITIES", 40},
+      {"PROCESSING SURFACE ENTITIES", 60}, {"PROCESSING FACE ENTITIES", 80},
   };
   for (const Stage& st : stages)
     if (text.find(st.banner) != std::string_view::npos) return st.percent;
@@ -51,13 +54,25 @@ const char* statusText(int status) {
   }
 }
 
-int translateIges(const std::filesystem::path& input) {
+const char* vdaStatusText(int status) {
+  switch (status) {
+    case 1: return "no part name is free for the VDA-FS part";
+    case 2: return "the file is no valid VDA-FS file (see trans.msg)";
+    case 5: return "no such VDA-FS file";
+    case 6: return "the LIN file or trans.msg cannot be written";
+    default: return "the VDA-FS file could not be translated (see trans.msg)";
+  }
+}
+
+// Runs one translation with the progress lines and reports its outcome.
+template <class Translate>
+int translate(const std::filesystem::path& input, bool vda, const Translate& run) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path in = fs::absolute(input, ec);
   fs::path lin = in;
   lin.replace_extension(".lin");
-  translators::IgesEnv env;
+  translators::VdaEnv env;
   env.workDir = in.parent_path();
   int last = 0;
   env.msgout = [&](std::string_view text) {
@@ -75,11 +90,9 @@ int translateIges(const std::filesystem::path& input) {
   env.summary = &summary;
   env.writeEmpty = false;  // a failed translation leaves an older LIN file as it was
   progress(5);
-  int IFAIL = 0, IERR = 0;
-  translators::IGESTRAN(IFAIL, IERR, in, lin, env);
-  const int status = translators::igesStatus(IFAIL, IERR);
+  const int status = run(in, lin, env);
   if (status != 0) {
-    std::fprintf(stdout, "VELQUOR failed: %s: %s\n", input.c_str(), statusText(status));
+    std::fprintf(stdout, "VELQUOR failed: %s: %s\n", input.c_str(), vda ? vdaStatusText(status) : statusText(status));
     return 1;
   }
   if (summary.surfaces == 0 && summary.lines == 0) {
@@ -110,9 +123,15 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
-  if (std::strcmp(argv[1], "-d") == 0) {
-    std::printf("VELQUOR failed: %s: VDA-FS translation is not supported yet\n", argv[2]);
-    return 1;
-  }
-  return translateIges(argv[2]);
+  if (std::strcmp(argv[1], "-d") == 0)
+    return translate(argv[2], true, [](const auto& in, const auto& lin, const translators::VdaEnv& env) {
+      int IFAIL = 0, IERR = 0;
+      translators::VDATRAN(IFAIL, IERR, in, lin, env);
+      return IERR != 0 ? IERR : (IFAIL != 0 ? 9 : 0);
+    });
+  return translate(argv[2], false, [](const auto& in, const auto& lin, const translators::VdaEnv& env) {
+    int IFAIL = 0, IERR = 0;
+    translators::IGESTRAN(IFAIL, IERR, in, lin, env);
+    return translators::igesStatus(IFAIL, IERR);
+  });
 }
