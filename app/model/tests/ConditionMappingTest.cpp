@@ -1,0 +1,150 @@
+#include "ConditionMapping.h"
+#include "DisplayMesh.h"
+#include "KernelAdapters.h"
+#include "Polyline.h"
+#include "QZVElement.h"
+#include "QZVElementLinePoint.h"
+#include "QZVElementPointValues.h"
+#include "QZVFEModel.h"
+#include "QZVNodalConstraint.h"
+#include "QZVNode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// An n x n grid of unit quads in z = 0 from (0, 0), as a kernel part.
+std::unique_ptr<QZVFEModel> Grid(int n)
+{
+    std::vector<double> xyz(3, 0.0);
+    std::vector<int> ids(1, 0);
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            xyz.insert(xyz.end(), {double(i), double(j), 0.0});
+            ids.push_back(static_cast<int>(ids.size()));
+        }
+    std::vector<int> conn(4, 0), attr(4, 0), eids(1, 0), props(1, 0);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = (n + 1) * j + i + 1;
+            conn.insert(conn.end(), {a, a + 1, a + n + 2, a + n + 1});
+            attr.insert(attr.end(), {1, 1, 0, 1});
+            eids.push_back(static_cast<int>(eids.size()));
+            props.push_back(1);
+        }
+    const int nodes = (n + 1) * (n + 1);
+    DisplayMesh mesh(nodes, n * n, nodes, n * n, ids.data(), eids.data(), props.data(), xyz.data(), conn.data(),
+                     attr.data());
+    auto model = std::make_unique<QZVFEModel>();
+    BuildFEModel(mesh, *model);
+    return model;
+}
+
+void AddVertex(Polyline& line, double x, double y, int marker = 1)
+{
+    auto* p = new PolylinePoint(x, y, 0);
+    p->vertex = 1;
+    p->markerKind = marker;
+    line.AddPoint(p);
+}
+
+// Integration points of a unit quad lie at 0.5 +- 0.5/sqrt(3) of it.
+TEST(ConditionMappingTest, WeldedBlankPolygonSelectsElementsByIntegrationPoints)
+{
+    auto model = Grid(6);
+    ASSERT_EQ(model->GetElementCount(), 36);
+    // A polygon from x = 0 to 2.5 over the whole height: column 0 and 1 wholly
+    // inside; in column 2 the two left integration points (x = 2.211) are inside.
+    Polyline line;
+    for (const auto& v : {std::pair{-0.5, -0.5}, {2.5, -0.5}, {2.5, 6.5}, {-0.5, 6.5}}) AddVertex(line, v.first, v.second);
+    PtrVector<QZVElement> elements;
+    MapWeldedBlankElements(line, *model, elements);
+    EXPECT_EQ(elements.size(), 18u);
+    // At x = 2.1 only points left of 2.1 are inside: none in column 2.
+    line.points[1]->SetX(2.1);
+    line.points[2]->SetX(2.1);
+    MapTrimAreaElements(line, *model, elements);
+    EXPECT_EQ(elements.size(), 12u);
+    // A triangular wedge that holds exactly one integration point of element 1.
+    Polyline wedge;
+    for (const auto& v : {std::pair{0.0, 0.0}, {0.5, 0.0}, {0.0, 0.5}}) AddVertex(wedge, v.first, v.second);
+    MapWeldedBlankElements(wedge, *model, elements);
+    EXPECT_TRUE(elements.empty());
+    PtrVector<QZVElementPointValues> pads;
+    MapPressurePadElements(wedge, *model, pads);
+    ASSERT_EQ(pads.size(), 1u);
+    EXPECT_EQ(pads[0]->CountInside(), 1);
+    PurgePtrVector(pads);
+    // Two vertices make no area.
+    Polyline two;
+    AddVertex(two, 0, 0);
+    AddVertex(two, 3, 3);
+    MapPressurePadElements(two, *model, pads);
+    EXPECT_TRUE(pads.empty());
+}
+
+TEST(ConditionMappingTest, InsideTestEdges)
+{
+    Polyline square;
+    for (const auto& v : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}}) AddVertex(square, v.first, v.second);
+    std::vector<const QZVPoint3D*> vertices(square.points.begin(), square.points.end());
+    struct Case {
+        double x, y;
+        bool inside;
+    } cases[] = {{2, 2, true}, {0, 2, false}, {5, 2, false}, {2, 4, false}, {3.9, 0.1, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsInsideConditionPolygon(square, vertices, QZVPoint3D(c.x, c.y, 7)), c.inside) << c.x << "," << c.y;
+}
+
+TEST(ConditionMappingTest, DrawBeadAndConstraints)
+{
+    auto model = Grid(3);
+    Polyline bead;
+    AddVertex(bead, 0.1, 0.5);
+    for (const auto& [element, xi] : {std::pair{1, -0.5}, {1, 0.5}, {2, 0.0}}) {
+        auto* p = new PolylinePoint(0, 0, 0);
+        p->markerKind = 32;
+        p->element = element;
+        p->local1.Set(xi, 0.0);
+        p->local2.Set(xi + 0.1, 0.0);
+        bead.AddPoint(p);
+    }
+    AddVertex(bead, 2.9, 0.5);
+    bead.points.back()->element = 3;
+    PtrVector<QZVElementLinePoint> records;
+    EXPECT_EQ(MapDrawBeadLine(bead, *model, records), 0);
+    ASSERT_EQ(records.size(), 2u);  // the two crossings on element 1 merged
+    EXPECT_EQ(records[0]->GetElement()->GetID(), 1);
+    EXPECT_EQ(records[0]->GetLocal2().GetX(), 0.0);  // the next record's first pair
+    bead.points[2]->element = 0;
+    EXPECT_EQ(MapDrawBeadLine(bead, *model, records), 1);
+    EXPECT_TRUE(records.empty());
+
+    Polyline line;
+    AddVertex(line, 0.1, 0.1);
+    AddVertex(line, 0.2, 0.05);  // nearest node again
+    AddVertex(line, 1.1, 1.05);  // an interior node
+    PtrVector<QZVNodalConstraint> constraints;
+    MapConstraintNodes(false, line, *model, constraints);
+    EXPECT_EQ(constraints.size(), 2u);
+    MapConstraintBoundaryNodes(false, line, *model, constraints);
+    EXPECT_EQ(constraints.size(), 2u);
+    EXPECT_TRUE(model->IsBoundaryNode(constraints[1]->GetNode()));
+    PurgePtrVector(constraints);
+
+    std::vector<QZVNode*> nodes;
+    GetPolylineBoundaryNodes(&line, model.get(), nodes);
+    EXPECT_EQ(nodes.size(), 2u);
+    EXPECT_THROW(GetPolylineBoundaryNodes(nullptr, model.get(), nodes), QZVExceptionNullPointer);
+    Polyline filled;
+    ASSERT_EQ(FillPolylineFromNodes(filled, nodes), 0);
+    EXPECT_EQ(filled.GetVertexCount(), 2);
+    EXPECT_GE(filled.points[0]->element, 1);
+    nodes.push_back(nullptr);
+    EXPECT_EQ(FillPolylineFromNodes(filled, nodes), 1);
+    EXPECT_EQ(filled.GetPointCount(), 0);
+}
+
+}  // namespace
