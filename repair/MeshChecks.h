@@ -1,0 +1,40 @@
+// The 19 mesh checks over a prepared mesh record and the geometric measures
+// they use. Defects go into the record's registry; a check fails (1) only when
+// memory runs out, or for the connectivity check on a mesh without elements.
+#pragma once
+
+#include "MeshRecord.h"
+
+int RunMeshChecks(MeshRecord& record);
+// On the current record: 1 when there is none or the run fails.
+int RunMeshChecksOnCurrent();
+int RunCheckKind(MeshRecord& record, int kind);
+// After an edit: the touched nodes, edges and elements again, and the kinds
+// that depend on the whole mesh (bifurcation, connectivity, multiple mesh).
+int RecheckTouched(MeshRecord& record);
+// The folded-element check over all edges again (after a change of orientation).
+int RecheckFolded(MeshRecord& record);
+
+// Measures; element, edge and node indices count from 0 where named "index",
+// numbers from 1 otherwise.
+double NodeDistance(const MeshRecord& record, int a, int b);
+double AngleBetween(const double u[3], const double v[3]);
+double AngleAtNode(const MeshRecord& record, int a, int b, int c);
+double TriangleArea(const MeshRecord& record, int a, int b, int c);
+double ElementArea(const MeshRecord& record, int elementIndex);
+// Corner angles in degrees into angles[4], re-entrant corners as 360 minus
+// the angle; returns the number of corners.
+int ElementAngles(const MeshRecord& record, int elementIndex, double angles[4]);
+double ElementAspectRatio(const MeshRecord& record, int elementIndex, double tolerance);
+double WarpageAngle(const MeshRecord& record, int elementIndex);
+double JacobianRatio(const MeshRecord& record, int elementIndex);
+double FoldAngle(const MeshRecord& record, int edgeIndex);
+bool IsFoldedEdge(const MeshRecord& record, int edge);
+double AreaRatioAtNode(const MeshRecord& record, int nodeIndex);
+double AreaRatioToNeighbours(const MeshRecord& record, int element);
+bool IsCoincidentNode(const MeshRecord& record, int nodeIndex, double tolerance);
+// The number of another element with more than two of this element's corners, 0 when none.
+int FindDuplicateElement(const MeshRecord& record, int elementIndex);
+double LengthScale(const MeshRecord& record);
+double SmallestFreeEdgeAngle(const MeshRecord& record, int node, int other);
+double SlitAngle(const MeshRecord& record, int node, int other);
