@@ -2,6 +2,7 @@
 
 #include "ElementNormals.h"
 #include "GeometryUtilities.h"
+#include "MeshMeasures.h"
 #include "MessageSink.h"
 #include "QZVException.h"
 #include "ViewState.h"
@@ -9,7 +10,6 @@
 #include <cfloat>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 
 namespace {
@@ -225,25 +225,19 @@ void DisplayMesh::ComputeElementNormal(int e)
     const int corners = GetCornerCount(e);
     for (int k = 0; k < corners; ++k)
         if (c[k] < 1 || c[k] > m_nodeCount) return;
+    if (corners != 3 && corners != 4) return;
+    // Quadrilateral: the diagonals (P3 - P1) x (P4 - P2); triangle: (P2 - P1) x (P3 - P2).
+    const bool quad = corners == 4;
+    const double* p[4] = {};
+    for (int k = 0; k < corners; ++k) p[k] = &m_coordinates[3 * Sz(c[k])];
+    const double* a0 = p[0];
+    const double* a1 = quad ? p[2] : p[1];
+    const double* b0 = p[1];
+    const double* b1 = quad ? p[3] : p[2];
+    const double d1[3] = {a1[0] - a0[0], a1[1] - a0[1], a1[2] - a0[2]};
+    const double d2[3] = {b1[0] - b0[0], b1[1] - b0[1], b1[2] - b0[2]};
     double n[3];
-    if (corners == 4) {
-        const double* p1 = &m_coordinates[3 * Sz(c[0])];
-        const double* p2 = &m_coordinates[3 * Sz(c[1])];
-        const double* p3 = &m_coordinates[3 * Sz(c[2])];
-        const double* p4 = &m_coordinates[3 * Sz(c[3])];
-        const double d1[3] = {p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};
-        const double d2[3] = {p4[0] - p2[0], p4[1] - p2[1], p4[2] - p2[2]};
-        Cross(d1, d2, n);
-    } else if (corners == 3) {
-        const double* p1 = &m_coordinates[3 * Sz(c[0])];
-        const double* p2 = &m_coordinates[3 * Sz(c[1])];
-        const double* p3 = &m_coordinates[3 * Sz(c[2])];
-        const double d1[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-        const double d2[3] = {p3[0] - p2[0], p3[1] - p2[1], p3[2] - p2[2]};
-        Cross(d1, d2, n);
-    } else {
-        return;
-    }
+    Cross(d1, d2, n);
     NormaliseIfLong(n);
     double* out = &m_elementNormals[3 * Sz(e)];
     out[0] = n[0];
@@ -344,17 +338,7 @@ void DisplayMesh::ComputeScreenCentres()
 
 int DisplayMesh::FindNearestNode(int x, int y) const
 {
-    int best = 0;
-    long long bestDistance = 0;
-    for (int i = 1; i <= m_nodeCount; ++i) {
-        const int* w = &m_nodeWindow[3 * Sz(i)];
-        const long long d = std::llabs(static_cast<long long>(w[0]) - x) + std::llabs(static_cast<long long>(w[1]) - y);
-        if (best == 0 || d < bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return NearestWindowPosition(m_nodeCount, x, y, [this](int i) { return &m_nodeWindow[3 * Sz(i)]; });
 }
 
 double DisplayMesh::NodeDistance(int a, int b) const
@@ -366,29 +350,10 @@ double DisplayMesh::NodeDistance(int a, int b) const
                      (pa[2] - pb[2]) * (pa[2] - pb[2]));
 }
 
-namespace {
-
-float NodeAngleOf(const double* pa, const double* pb, const double* pc)
-{
-    float u[3];
-    float w[3];
-    for (int d = 0; d < 3; ++d) {
-        u[d] = static_cast<float>(pa[d] - pc[d]);
-        w[d] = static_cast<float>(pa[d] - pb[d]);
-    }
-    const float lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-    const float lw = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-    const float cosine = (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) / (lu * lw);
-    if (!(cosine >= -1.0f && cosine <= 1.0f)) return -1.0f;
-    return std::acos(cosine);
-}
-
-}  // namespace
-
 float DisplayMesh::NodeAngle(int a, int b, int c) const
 {
     if (a < 1 || a > m_nodeCount || b < 1 || b > m_nodeCount || c < 1 || c > m_nodeCount) return -1.0f;
-    return NodeAngleOf(&m_coordinates[3 * Sz(a)], &m_coordinates[3 * Sz(b)], &m_coordinates[3 * Sz(c)]);
+    return AngleAtPoint(&m_coordinates[3 * Sz(a)], &m_coordinates[3 * Sz(b)], &m_coordinates[3 * Sz(c)]);
 }
 
 bool RayCrossesEdge(int px, int py, int x1, int y1, int x2, int y2)

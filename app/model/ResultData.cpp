@@ -3,6 +3,7 @@
 #include "DisplayMesh.h"
 #include "FormingLimit.h"
 #include "GeometryUtilities.h"
+#include "MeshMeasures.h"
 #include "MessageSink.h"
 #include "QZVElement.h"
 #include "QZVException.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 
 namespace {
@@ -28,20 +28,6 @@ void Compact(std::vector<int>& list)
     for (int v : list)
         if (v != 0 && std::find(out.begin(), out.end(), v) == out.end()) out.push_back(v);
     list.swap(out);
-}
-
-float AngleOf(const float* pa, const float* pb, const float* pc)
-{
-    float u[3], w[3];
-    for (int d = 0; d < 3; ++d) {
-        u[d] = pa[d] - pc[d];
-        w[d] = pa[d] - pb[d];
-    }
-    const float cosine = (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
-                         (std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) *
-                          std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
-    if (!(cosine >= -1.0f && cosine <= 1.0f)) return -1.0f;
-    return std::acos(cosine);
 }
 
 }  // namespace
@@ -222,20 +208,17 @@ void ResultData::FinishLoading(int status, int mode)
 
 void ResultData::ComputeRanges()
 {
-    for (int q = 0; q < kResultQuantities; ++q) {
-        float lo = kBig, hi = -kBig;
-        for (const auto& node : nodes) {
-            lo = std::min(lo, node->values.values[Sz(q)]);
-            hi = std::max(hi, node->values.values[Sz(q)]);
-        }
-        dataMin.values[Sz(q)] = displayMin.values[Sz(q)] = lo;
-        dataMax.values[Sz(q)] = displayMax.values[Sz(q)] = hi;
-    }
+    ComputeRangesOf(0, kResultQuantities - 1);
 }
 
 void ResultData::ComputeSpringbackRanges()
 {
-    for (int q = 24; q <= 27; ++q) {
+    ComputeRangesOf(24, 27);
+}
+
+void ResultData::ComputeRangesOf(int firstQuantity, int lastQuantity)
+{
+    for (int q = firstQuantity; q <= lastQuantity; ++q) {
         float lo = kBig, hi = -kBig;
         for (const auto& node : nodes) {
             lo = std::min(lo, node->values.values[Sz(q)]);
@@ -306,17 +289,8 @@ void ResultData::ProjectToScreen(const ViewState& view)
 
 int ResultData::FindNearestBlankNode(int x, int y) const
 {
-    int best = 0;
-    long long bestDistance = 0;
-    for (int i = 1; i <= static_cast<int>(nodes.size()); ++i) {
-        const int* w = nodes[Sz(i - 1)]->blankWindow;
-        const long long d = std::llabs(static_cast<long long>(w[0]) - x) + std::llabs(static_cast<long long>(w[1]) - y);
-        if (best == 0 || d < bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return NearestWindowPosition(static_cast<int>(nodes.size()), x, y,
+                                 [this](int i) { return nodes[Sz(i - 1)]->blankWindow; });
 }
 
 double ResultData::BlankNodeDistance(int a, int b) const
@@ -330,7 +304,7 @@ float ResultData::BlankNodeAngle(int a, int b, int c) const
 {
     const int n = static_cast<int>(nodes.size());
     if (a < 1 || a > n || b < 1 || b > n || c < 1 || c > n) return -1.0f;
-    return AngleOf(nodes[Sz(a - 1)]->blank, nodes[Sz(b - 1)]->blank, nodes[Sz(c - 1)]->blank);
+    return AngleAtPoint(nodes[Sz(a - 1)]->blank, nodes[Sz(b - 1)]->blank, nodes[Sz(c - 1)]->blank);
 }
 
 bool IsPointOnLegend(int x, int y, int width, int height)

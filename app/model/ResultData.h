@@ -54,6 +54,11 @@ public:
     int PickLegendEntry(int x, int y, int width, int height, const LegendLayout& legend);
     void Release();
 
+private:
+    // Data and display range of quantities first..last from the node values.
+    void ComputeRangesOf(int firstQuantity, int lastQuantity);
+
+public:
     int elementCount = 0;
     int nodeCount = 0;
     int edgeCount = 0;

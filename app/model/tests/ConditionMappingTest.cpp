@@ -1,6 +1,5 @@
 #include "ConditionMapping.h"
-#include "DisplayMesh.h"
-#include "KernelAdapters.h"
+#include "GridMesh.h"
 #include "Polyline.h"
 #include "QZVElement.h"
 #include "QZVElementLinePoint.h"
@@ -15,32 +14,7 @@
 
 namespace {
 
-// An n x n grid of unit quads in z = 0 from (0, 0), as a kernel part.
-std::unique_ptr<QZVFEModel> Grid(int n)
-{
-    std::vector<double> xyz(3, 0.0);
-    std::vector<int> ids(1, 0);
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            xyz.insert(xyz.end(), {double(i), double(j), 0.0});
-            ids.push_back(static_cast<int>(ids.size()));
-        }
-    std::vector<int> conn(4, 0), attr(4, 0), eids(1, 0), props(1, 0);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int a = (n + 1) * j + i + 1;
-            conn.insert(conn.end(), {a, a + 1, a + n + 2, a + n + 1});
-            attr.insert(attr.end(), {1, 1, 0, 1});
-            eids.push_back(static_cast<int>(eids.size()));
-            props.push_back(1);
-        }
-    const int nodes = (n + 1) * (n + 1);
-    DisplayMesh mesh(nodes, n * n, nodes, n * n, ids.data(), eids.data(), props.data(), xyz.data(), conn.data(),
-                     attr.data());
-    auto model = std::make_unique<QZVFEModel>();
-    BuildFEModel(mesh, *model);
-    return model;
-}
+std::unique_ptr<QZVFEModel> Grid(int n) { return GridModel(*GridMesh(n, n, UnitSquares)); }
 
 void AddVertex(Polyline& line, double x, double y, int marker = 1)
 {

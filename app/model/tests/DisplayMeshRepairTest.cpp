@@ -1,4 +1,4 @@
-#include "DisplayMesh.h"
+#include "GridMesh.h"
 #include "DisplayMeshRepair.h"
 #include "ElementAdjacency.h"
 #include "MeshCheckCounts.h"
@@ -11,29 +11,7 @@
 namespace {
 
 // A 2 x 2 grid of quads plus one node that no element uses.
-DisplayMesh* GridWithFreeNode()
-{
-    std::vector<double> xyz(3, 0.0);
-    std::vector<int> ids(1, 0);
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            xyz.insert(xyz.end(), {double(i), double(j), 0.0});
-            ids.push_back(100 + static_cast<int>(ids.size()));
-        }
-    xyz.insert(xyz.end(), {5.0, 5.0, 0.0});
-    ids.push_back(500);
-    std::vector<int> conn(4, 0), attr(4, 0), eids(1, 0), props(1, 0);
-    for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 2; ++i) {
-            const int a = 3 * j + i + 1;
-            conn.insert(conn.end(), {a, a + 1, a + 4, a + 3});
-            attr.insert(attr.end(), {1, 1, 0, 1});
-            eids.push_back(static_cast<int>(eids.size()));
-            props.push_back(1);
-        }
-    return new DisplayMesh(10, 4, 500, 4, ids.data(), eids.data(), props.data(), xyz.data(), conn.data(),
-                           attr.data());
-}
+DisplayMesh* GridWithFreeNode() { return GridMesh(2, 2, UnitSquares, {}, 100, {{5.0, 5.0, 0.0}}).release(); }
 
 TEST(DisplayMeshRepairTest, CheckAndTakeTheMeshBack)
 {

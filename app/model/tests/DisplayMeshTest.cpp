@@ -3,6 +3,7 @@
 #include "DisplayMesh.h"
 #include "ElementAdjacency.h"
 #include "FreeEdgeLoops.h"
+#include "GmshMsh.h"
 #include "IdIndexMap.h"
 #include "Peers.h"
 #include "RunProgram.h"
@@ -14,10 +15,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <string>
 #include <map>
 #include <random>
 #include <regex>
-#include <sstream>
 
 namespace {
 
@@ -51,40 +52,19 @@ GmshPlate MeshPlate(const testsupport::TempDir& dir, bool quads)
         plate.gmshNodes = std::stoi(m[1]);
         plate.gmshElements = std::stoi(m[2]);
     }
-    std::ifstream in(dir / "plate.msh");
-    std::string line;
+    testsupport::GmshMsh msh;
+    std::string error;
+    EXPECT_TRUE(testsupport::readGmshMsh2(dir / "plate.msh", msh, error)) << error;
     std::vector<int> ids(1, 0);
     std::vector<double> xyz(3, 0.0);
+    for (std::size_t i = 0; i < msh.nodeIds.size(); ++i) {
+        ids.push_back(msh.nodeIds[i]);
+        xyz.insert(xyz.end(), msh.xyz[i].begin(), msh.xyz[i].end());
+    }
     std::vector<std::vector<int>> faces;
-    while (std::getline(in, line)) {
-        if (line.rfind("$Nodes", 0) == 0) {
-            int n = 0;
-            in >> n;
-            for (int i = 0; i < n; ++i) {
-                int id;
-                double x, y, z;
-                in >> id >> x >> y >> z;
-                ids.push_back(id);
-                xyz.insert(xyz.end(), {x, y, z});
-            }
-        } else if (line.rfind("$Elements", 0) == 0) {
-            int n = 0;
-            in >> n;
-            std::getline(in, line);
-            for (int i = 0; i < n; ++i) {
-                std::getline(in, line);
-                std::istringstream s(line);
-                int id, type, tags;
-                s >> id >> type >> tags;
-                for (int t = 0; t < tags; ++t) s >> id;
-                ++plate.typeCounts[type];
-                if (type != 2 && type != 3) continue;
-                std::vector<int> nodes;
-                int v;
-                while (s >> v) nodes.push_back(v);
-                faces.push_back(nodes);
-            }
-        }
+    for (std::size_t k = 0; k < msh.types.size(); ++k) {
+        ++plate.typeCounts[msh.types[k]];
+        if (msh.types[k] == 2 || msh.types[k] == 3) faces.push_back(msh.elements[k]);
     }
     const int nodeCount = static_cast<int>(ids.size()) - 1;
     IdIndexMap map;
@@ -128,7 +108,9 @@ TEST_P(PlateCounts, NodesElementsEdgesAndBoundariesAgreeWithGmshAndEuler)
     const int boundaryLines = plate.typeCounts.at(1);
     const int points = plate.typeCounts.at(15);
     ASSERT_GT(mesh.GetElementCount(), 100);
-    if (GetParam()) EXPECT_GT(mesh.GetQuadCount(), mesh.GetTriangleCount());
+    if (GetParam()) {
+        EXPECT_GT(mesh.GetQuadCount(), mesh.GetTriangleCount());
+    }
     EXPECT_EQ(mesh.GetNodeCount(), plate.gmshNodes);
     EXPECT_EQ(mesh.GetElementCount() + boundaryLines + points, plate.gmshElements);
     EXPECT_EQ(mesh.GetTriangleCount(), faces);

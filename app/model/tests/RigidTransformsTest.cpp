@@ -1,6 +1,5 @@
 #include "ConditionMapping.h"
-#include "DisplayMesh.h"
-#include "KernelAdapters.h"
+#include "GridMesh.h"
 #include "LocalFrame.h"
 #include "QZVFEModel.h"
 #include "QZVNode.h"
@@ -72,29 +71,9 @@ TEST(RigidTransformsTest, RotationTable)
 // A bumpy 8 x 8 mesh as a kernel part.
 std::unique_ptr<QZVFEModel> Bumpy()
 {
-    const int n = 8;
-    std::vector<double> xyz(3, 0.0);
-    std::vector<int> ids(1, 0);
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            xyz.insert(xyz.end(), {10.0 * i, 7.0 * j, 3.0 * std::sin(i * 0.7) * std::cos(j * 0.4)});
-            ids.push_back(static_cast<int>(ids.size()));
-        }
-    std::vector<int> conn(4, 0), attr(4, 0), eids(1, 0), props(1, 0);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int a = (n + 1) * j + i + 1;
-            conn.insert(conn.end(), {a, a + 1, a + n + 2, a + n + 1});
-            attr.insert(attr.end(), {1, 1, 0, 1});
-            eids.push_back(static_cast<int>(eids.size()));
-            props.push_back(1);
-        }
-    const int nodes = (n + 1) * (n + 1);
-    DisplayMesh mesh(nodes, n * n, nodes, n * n, ids.data(), eids.data(), props.data(), xyz.data(), conn.data(),
-                     attr.data());
-    auto model = std::make_unique<QZVFEModel>();
-    BuildFEModel(mesh, *model);
-    return model;
+    return GridModel(*GridMesh(8, 8, [](int i, int j) {
+        return std::array<double, 3>{10.0 * i, 7.0 * j, 3.0 * std::sin(i * 0.7) * std::cos(j * 0.4)};
+    }));
 }
 
 // A copy moved by a random rigid motion is laid back onto the part by three of its nodes.

@@ -1,5 +1,5 @@
 #include "BSplineSurface.h"
-#include "DisplayMesh.h"
+#include "GridMesh.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "PickBuffer.h"
@@ -139,24 +139,8 @@ TEST(SelectionSetTest, MeshNodePickStates)
 // A 3 x 3 grid of quads with the middle one missing: one hole.
 TEST(SelectionSetTest, HolesOfTheMesh)
 {
-    std::vector<double> xyz(3, 0.0);
-    std::vector<int> ids(1, 0);
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) {
-            xyz.insert(xyz.end(), {double(i), double(j), 0.0});
-            ids.push_back(static_cast<int>(ids.size()));
-        }
-    std::vector<int> conn(4, 0), attr(4, 0), eids(1, 0), props(1, 0);
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1) continue;
-            const int n = 4 * j + i + 1;
-            conn.insert(conn.end(), {n, n + 1, n + 5, n + 4});
-            attr.insert(attr.end(), {1, 1, 0, 1});
-            eids.push_back(static_cast<int>(eids.size()));
-            props.push_back(1);
-        }
-    DisplayMesh mesh(16, 8, 16, 8, ids.data(), eids.data(), props.data(), xyz.data(), conn.data(), attr.data());
+    const auto holed = GridMesh(3, 3, UnitSquares, [](int i, int j) { return i == 1 && j == 1; });
+    const DisplayMesh& mesh = *holed;
     SelectionSet set;
     ASSERT_EQ(set.FindHoles(mesh), 0);
     ASSERT_EQ(set.GetHoleCount(), 1);
