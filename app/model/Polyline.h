@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PolylinePoint.h"
+#include "QZVObject.h"
 #include "PtrVector.h"
 
 // An editable line on the part: its points in order (owned), display state
@@ -8,12 +9,12 @@
 // the closed flag and the trace flag (1 traced over the mesh). The editing
 // and tracing operations belong to the surface tools; this holds the data
 // that the condition mapping reads and writes.
-class Polyline {
+class Polyline : public QZVObject {
 public:
     Polyline() = default;
     Polyline(const Polyline&) = delete;
     Polyline& operator=(const Polyline&) = delete;
-    virtual ~Polyline() { DeleteAllPoints(); }
+    ~Polyline() override { DeleteAllPoints(); }
 
     void AddPoint(PolylinePoint* p) { points.push_back(p); }
     void DeleteAllPoints() { PurgePtrVector(points); }

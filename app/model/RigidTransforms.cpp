@@ -183,34 +183,3 @@ void AlignByThreePoints(QZVFEModel* model, const QZVPoint3D* p1, const QZVPoint3
         node->SetPosition(target + d);
     }
 }
-
-void SymmetryPlaneNormal(int plane, QZVPoint3D& out)
-{
-    if (plane == 1) out.Set(0, 1, 0);
-    else out.Set(1, 0, 0);
-}
-
-void AverageBoundaryNormal(QZVFEModel* model, const std::vector<QZVNode*>& nodes, QZVPoint3D& out)
-{
-    out.Set(0, 0, 0);
-    if (model == nullptr) return;
-    for (QZVNode* node : nodes) {
-        if (node == nullptr || !model->IsBoundaryNode(node)) continue;
-        const QZVPoint3D* normal = model->GetBoundaryNormal(node);
-        if (normal != nullptr && normal->Length() >= kZero) out += *normal;
-    }
-    out.Normalize();
-}
-
-int CollectBoundaryNodesInPlane(const QZVPoint3D& p0, const QZVPoint3D& n, double tolerance, QZVFEModel* model,
-                                std::vector<QZVNode*>& out)
-{
-    if (model == nullptr) return 1;
-    std::vector<QZVNode*> boundary;
-    if (model->GetBoundaryNodes(boundary) != 0) return 1;
-    out.clear();
-    const double level = n.Dot(p0);
-    for (QZVNode* node : boundary)
-        if (node != nullptr && std::fabs(n.Dot(node->GetPosition()) - level) < tolerance) out.push_back(node);
-    return 0;
-}

@@ -2,11 +2,8 @@
 
 #include "QZVPoint3D.h"
 
-#include <vector>
-
 class LocalFrame;
 class QZVFEModel;
-class QZVNode;
 
 // Rotations, frame-to-frame matrices and rigid motions of a kernel mesh. A
 // 3x3 matrix is nine doubles row by row applied to column vectors (v' = M v);
@@ -38,11 +35,3 @@ void RotateModelAboutPoint(QZVFEModel* model, const QZVPoint3D& centre, double a
 // on Q3's side of the plane; nothing for missing arguments or a degenerate triangle.
 void AlignByThreePoints(QZVFEModel* model, const QZVPoint3D* p1, const QZVPoint3D* p2, const QZVPoint3D* p3,
                         const QZVPoint3D* q1, const QZVPoint3D* q2, const QZVPoint3D* q3);
-// (0, 1, 0) for plane 1, (1, 0, 0) for any other value.
-void SymmetryPlaneNormal(int plane, QZVPoint3D& out);
-// Normalised sum of the stored boundary normals of the listed boundary nodes.
-void AverageBoundaryNormal(QZVFEModel* model, const std::vector<QZVNode*>& nodes, QZVPoint3D& out);
-// The boundary nodes p with |n.p - n.P0| below the tolerance, in boundary
-// order; 0, or 1 when the model has no boundary nodes.
-int CollectBoundaryNodesInPlane(const QZVPoint3D& p0, const QZVPoint3D& n, double tolerance, QZVFEModel* model,
-                                std::vector<QZVNode*>& out);

@@ -1,3 +1,4 @@
+#include "BoundaryPolylines.h"
 #include "ConditionMapping.h"
 #include "GridMesh.h"
 #include "Polyline.h"
@@ -119,6 +120,54 @@ TEST(ConditionMappingTest, DrawBeadAndConstraints)
     nodes.push_back(nullptr);
     EXPECT_EQ(FillPolylineFromNodes(filled, nodes), 1);
     EXPECT_EQ(filled.GetPointCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Blank-holder picks round a 4 x 4 grid (boundary loop of 16 nodes; node
+// (i, j) is number 5 j + i + 1).
+TEST(BoundaryPolylinesTest, BlankHolderLineGrowsAlongTheBoundary)
+{
+    auto model = Grid(4);
+    const auto node = [&](int number) { return model->GetNode(number - 1); };
+    const auto numbers = [&](const Polyline& line) {
+        std::vector<int> out;
+        for (const PolylinePoint* p : line.points) out.push_back(model->FindNearestNode(*p)->GetID());
+        return out;
+    };
+    Polyline line;
+    struct Step {
+        int picked, result;
+        std::vector<int> line;
+        int closed;
+    } steps[] = {
+        {1, 0, {1}, 0},
+        {5, 0, {5, 4, 3, 2, 1}, 0},                                      // from the picked node to the point
+        {25, 0, {25, 20, 15, 10, 5, 4, 3, 2, 1}, 0},                     // nearer the first point: in front
+        {7, 1, {25, 20, 15, 10, 5, 4, 3, 2, 1}, 0},                      // an interior node
+        {3, 0, {25, 20, 15, 10, 5, 4, 3, 2, 1}, 0},                      // already on the line
+        {21, 0, {25, 20, 15, 10, 5, 4, 3, 2, 1, 6, 11, 16, 21}, 0},      // a tie: at the end
+        {25, 0, {25, 20, 15, 10, 5, 4, 3, 2, 1, 6, 11, 16, 21, 22, 23, 24, 25}, 1},  // the first again closes
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(ExtendPolylineAlongBoundary(line, *model, node(s.picked)), s.result) << s.picked;
+        EXPECT_EQ(numbers(line), s.line) << s.picked;
+        EXPECT_EQ(line.closed, s.closed) << s.picked;
+    }
+    Polyline outer;
+    FillPolylineFromOuterBoundary(*model, outer, 4);
+    EXPECT_EQ(outer.GetPointCount(), 17);
+    EXPECT_EQ(outer.closed, 1);
+    EXPECT_EQ(outer.displayState, 3);
+    Polyline picked;
+    AddBoundaryNodeToPolyline(picked, *model, node(2));
+    AddBoundaryNodeToPolyline(picked, *model, node(2));
+    AddBoundaryNodeToPolyline(picked, *model, node(7));
+    EXPECT_EQ(picked.GetPointCount(), 1);
+    RemoveBoundaryNodeFromPolyline(picked, *model, node(2));
+    EXPECT_EQ(picked.GetPointCount(), 0);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include "LocalFrame.h"
 #include "QZVFEModel.h"
 #include "QZVNode.h"
+#include "QZVNodalConstraint.h"
+#include "QZVSymmetry.h"
 #include "RigidTransforms.h"
+#include "SymmetryPlane.h"
 
 #include <gtest/gtest.h>
 
@@ -110,12 +113,33 @@ TEST(RigidTransformsTest, ThreePointAlignmentOfAMovedCopy)
     AlignByThreePoints(part.get(), &a, &b, &up, &t1, &t2, &t3);
     ExpectNear(part->GetNode(5)->GetPosition(), before + QZVPoint3D(0, 0, 1), 1e-12);
 
-    std::vector<QZVNode*> inPlane;
-    EXPECT_EQ(CollectBoundaryNodesInPlane(QZVPoint3D(0, 0, 0), QZVPoint3D(0, 1, 0), 0.5, part.get(), inPlane), 0);
-    EXPECT_EQ(inPlane.size(), 9u);  // the boundary row at y = 0
+}
+
+// A symmetry condition on nodes of the edge y = 0 of a flat 4 x 4 grid.
+TEST(SymmetryPlaneTest, FitCollectAndSet)
+{
+    auto part = GridModel(*GridMesh(4, 4, UnitSquares));
+    QZVSymmetry symmetry(part.get());
+    int plane = -1;
     QZVPoint3D normal;
+    EXPECT_EQ(FitSymmetryPlane(&symmetry, plane, normal), 1);  // no records: not valid
+    symmetry.AppendConstraint(new QZVNodalConstraint(part->GetNode(1)));
+    symmetry.AppendConstraint(new QZVNodalConstraint(part->GetNode(2)));
+    ASSERT_EQ(FitSymmetryPlane(&symmetry, plane, normal), 0);
+    EXPECT_EQ(plane, 2);
+    EXPECT_NEAR(std::fabs(normal.GetY()), 1.0, 1e-12);
     SymmetryPlaneNormal(1, normal);
     ExpectNear(normal, QZVPoint3D(0, 1, 0));
+    ASSERT_EQ(CollectSymmetryPlaneNodes(&symmetry, 1), 0);
+    ASSERT_EQ(symmetry.GetConstraints().size(), 5u);  // the boundary nodes at y = 0
+    for (const QZVNodalConstraint* record : symmetry.GetConstraints()) EXPECT_EQ(record->GetNode()->GetY(), 0.0);
+    EXPECT_EQ(CollectSymmetryPlaneNodes(&symmetry, 0), 1);
+    EXPECT_EQ(SetSymmetryPlane(&symmetry, 1), 0);
+    EXPECT_EQ(symmetry.GetSymmetryPlane(), 1);
+    EXPECT_EQ(SetSymmetryPlane(nullptr, 1), 1);
+    std::vector<QZVNode*> inPlane;
+    EXPECT_EQ(CollectBoundaryNodesInPlane(QZVPoint3D(0, 4, 0), QZVPoint3D(0, 1, 0), 0.5, part.get(), inPlane), 0);
+    EXPECT_EQ(inPlane.size(), 5u);
 }
 
 }  // namespace
