@@ -5,6 +5,8 @@
 #include "PickBuffer.h"
 #include "SelectionSet.h"
 #include "SurfaceModel.h"
+#include "SurfaceParameterRange.h"
+#include "ColourTable.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,25 @@ TEST(SelectionSetTest, HolesOfTheMesh)
     DisplayMesh plain(static_cast<const BasicMesh*>(nullptr));
     EXPECT_EQ(set.FindHoles(plain), 1);
     EXPECT_EQ(set.GetHoleCount(), 1);  // kept
+}
+
+TEST(SurfaceParameterRangeTest, KnotExtremesAndColourDefaults)
+{
+    BSplineSurface surface;
+    surface.knotsU = {0, 0, 0.5f, 1, 1};
+    float u0, u1, v0, v1;
+    GetSurfaceParameterRange(surface, u0, u1, v0, v1);
+    EXPECT_EQ(u0, 0.0f);
+    EXPECT_EQ(u1, 1.0f);
+    EXPECT_EQ(v0, 3.4028235e38f);  // no v knots
+    EXPECT_EQ(v1, -3.4028235e38f);
+    const ColourTable colours;
+    EXPECT_EQ(colours.GetColour(1)[2], 103);
+    EXPECT_EQ(colours.GetColour(22)[1], 128);
+    EXPECT_EQ(colours.GetColour(23), nullptr);
+    const SurfaceMaterial material;
+    EXPECT_EQ(material.frontDiffuse[0], 1.0f);  // red in front
+    EXPECT_EQ(material.backDiffuse[2], 1.0f);   // blue behind
 }
 
 }  // namespace
