@@ -7,6 +7,9 @@
 #include "ModelPoint.h"
 #include "PickBuffer.h"
 #include "SurfaceModel.h"
+#include "BSplineEval.h"
+#include "SurfaceParameterRange.h"
+#include "ViewState.h"
 
 #include <algorithm>
 #include <climits>
@@ -69,7 +72,7 @@ bool SurfaceInside(const BSplineSurface* s, const int* polygon, int n)
 
 }  // namespace
 
-double WindowSegmentDistance(const ModelPoint& p, const ModelPoint& q, int cx, int cy, double tolerance)
+double WindowSegmentDistance(const ModelPoint& p, const ModelPoint& q, int cx, int cy, double tolerance, double* sOut)
 {
     const double dx = static_cast<double>(WindowX(q)) - WindowX(p);
     const double dy = static_cast<double>(WindowY(q)) - WindowY(p);
@@ -80,26 +83,94 @@ double WindowSegmentDistance(const ModelPoint& p, const ModelPoint& q, int cx, i
     const double fx = WindowX(p) + s * dx;
     const double fy = WindowY(p) + s * dy;
     const double d = std::sqrt((fx - cx) * (fx - cx) + (fy - cy) * (fy - cy));
-    return d > tolerance ? -1.0 : d;
+    if (d > tolerance) return -1.0;
+    if (sOut != nullptr) *sOut = s;
+    return d;
 }
 
-bool PointInWindowPolygon(int x, int y, const int* polygon, int n)
+namespace {
+
+// Crossing count against the closed polygon of n (x, y) pairs, the edge from
+// the last vertex first, and the polygon's bounding box (bounds included).
+template <class T>
+bool PointInPolygon(double x, double y, const T* polygon, int n)
 {
     if (polygon == nullptr || n <= 0) return false;
     int count = 0;
-    int xmin = INT_MAX, xmax = INT_MIN, ymin = INT_MAX, ymax = INT_MIN;
+    double xmin = polygon[0], xmax = polygon[0], ymin = polygon[1], ymax = polygon[1];
     for (int i = 0; i < n; ++i) {
         const int j = i == 0 ? n - 1 : i - 1;
-        const double ax = static_cast<double>(polygon[2 * j]) - x, ay = static_cast<double>(polygon[2 * j + 1]) - y;
-        const double bx = static_cast<double>(polygon[2 * i]) - x, by = static_cast<double>(polygon[2 * i + 1]) - y;
+        const double ax = polygon[2 * j] - x, ay = polygon[2 * j + 1] - y;
+        const double bx = polygon[2 * i] - x, by = polygon[2 * i + 1] - y;
         if (((ay > 0) != (by > 0)) && (by * ax - bx * ay) * (by - ay) > 0) ++count;
-        xmin = std::min(xmin, polygon[2 * i]);
-        xmax = std::max(xmax, polygon[2 * i]);
-        ymin = std::min(ymin, polygon[2 * i + 1]);
-        ymax = std::max(ymax, polygon[2 * i + 1]);
+        xmin = std::min<double>(xmin, polygon[2 * i]);
+        xmax = std::max<double>(xmax, polygon[2 * i]);
+        ymin = std::min<double>(ymin, polygon[2 * i + 1]);
+        ymax = std::max<double>(ymax, polygon[2 * i + 1]);
     }
     return count % 2 == 1 && x >= xmin && x <= xmax && y >= ymin && y <= ymax;
 }
+
+// Window position and outside flag of a surface point.
+struct WindowSample {
+    int x = 0, y = 0, depth = 0, outside = 0;
+};
+
+WindowSample ProjectSurfacePoint(const ViewState& view, const float p[3])
+{
+    WindowSample w;
+    int out[3];
+    view.ProjectToWindow(p, out);
+    w.x = out[0];
+    w.y = out[1];
+    w.depth = out[2];
+    w.outside = (w.x < view.viewport[0] || w.x > view.viewport[0] + view.viewport[2] || w.y < view.viewport[1] ||
+                 w.y > view.viewport[1] + view.viewport[3])
+                    ? 1
+                    : 0;
+    return w;
+}
+
+struct GridHit {
+    long long distance = 0;
+    int i = 0, j = 0;
+};
+
+// n x n samples of the box on the surface: the first exact hit, or the first nearest (Manhattan).
+GridHit SearchParameterGrid(const BSplineSurface& s, const ViewState& view, int x, int y, int n, double u0, double u1,
+                            double v0, double v1)
+{
+    std::vector<float> workU(static_cast<std::size_t>(s.nu) + 2), workV(static_cast<std::size_t>(s.nv) + 2);
+    GridHit best{LLONG_MAX, 0, 0};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double u = u0 + i * (u1 - u0) / (n - 1);
+            const double v = v0 + j * (v1 - v0) / (n - 1);
+            float p[3];
+            bspline_surface_point(static_cast<float>(u), static_cast<float>(v), workU.data(), workV.data(), p, &s);
+            const WindowSample w = ProjectSurfacePoint(view, p);
+            if (w.x == x && w.y == y) return {0, i, j};
+            const long long d = std::llabs(static_cast<long long>(w.x) - x) + std::llabs(static_cast<long long>(w.y) - y);
+            if (d < best.distance) best = {d, i, j};
+        }
+    return best;
+}
+
+bool PointInTrimLoop(const ModelCurve* loop, double u, double v)
+{
+    std::vector<double> uv;
+    int guard = 0;
+    for (const ModelPoint* p = loop->first; p != nullptr && guard <= loop->pointCount; p = p->next, ++guard) {
+        uv.push_back(p->u);
+        uv.push_back(p->v);
+        if (p->next == loop->first) break;
+    }
+    return PointInPolygon(u, v, uv.data(), static_cast<int>(uv.size() / 2));
+}
+
+}  // namespace
+
+bool PointInWindowPolygon(int x, int y, const int* polygon, int n) { return PointInPolygon(x, y, polygon, n); }
 
 SelectionSet::SelectionSet() : m_pickBuffer(std::make_unique<PickBuffer>()) {}
 
@@ -263,6 +334,114 @@ int SelectionSet::PickAt(int x, int y, const SurfaceModel* model, PickChoiceProm
         prompt.Run(*this, found);
     }
     return found;
+}
+
+int SelectionSet::PickTrimCurve(int x, int y, std::string& message)
+{
+    BSplineSurface* surface = m_surfaces.empty() ? nullptr : static_cast<BSplineSurface*>(m_surfaces.front());
+    ModelCurve* loop = surface != nullptr ? surface->firstLoop : nullptr;
+    if (loop != nullptr) {
+        for (ModelPoint* p = loop->first; p != nullptr; p = p->next) {
+            ModelPoint* q = p->next;
+            if (q == nullptr || q == loop->first) break;
+            double s = 0.0;
+            if (WindowSegmentDistance(*p, *q, x, y, 10.0, &s) < 0.0) continue;
+            auto* n = new ModelPoint;
+            n->work[0] = static_cast<int>(WindowX(*p) + s * (WindowX(*q) - WindowX(*p)));
+            n->work[1] = static_cast<int>(WindowY(*p) + s * (WindowY(*q) - WindowY(*p)));
+            const auto lerp = [s](float a, float b) { return static_cast<float>(a + s * (b - a)); };
+            n->x = lerp(p->x, q->x);
+            n->y = lerp(p->y, q->y);
+            n->z = lerp(p->z, q->z);
+            n->u = lerp(p->u, q->u);
+            n->v = lerp(p->v, q->v);
+            n->flag = 1;  // outside until the next projection
+            model_curve_insert_point(p, n, &loop->first, &loop->last);
+            ++loop->pointCount;
+            m_candidates.assign(1, n);
+            m_currentCandidate = 0;
+            m_points.push_back(n);
+            return 0;
+        }
+    }
+    message = QZV_TEXT_NO_LINE_NEAR;
+    return 1;
+}
+
+int SelectionSet::PickSplitLine(int x, int y, const ViewState& view, std::string& message)
+{
+    BSplineSurface* surface = m_surfaces.empty() ? nullptr : static_cast<BSplineSurface*>(m_surfaces.front());
+    if (surface != nullptr && surface->nu > 0 && surface->nv > 0) {
+        float uMin, uMax, vMin, vMax;
+        GetSurfaceParameterRange(*surface, uMin, uMax, vMin, vMax);
+        double box[4] = {uMin, uMax, vMin, vMax};
+        double bestBox[4] = {uMin, uMax, vMin, vMax};
+        int n = 75;
+        long long best = LLONG_MAX;
+        int phase = 0;
+        bool restarted = false;
+        for (int tries = 0;;) {
+            const GridHit hit = SearchParameterGrid(*surface, view, x, y, n, box[0], box[1], box[2], box[3]);
+            if (hit.distance == 0) {
+                const double u = box[0] + hit.i * (box[1] - box[0]) / (n - 1);
+                const double v = box[2] + hit.j * (box[3] - box[2]) / (n - 1);
+                if (surface->firstLoop != nullptr && !PointInTrimLoop(surface->firstLoop, u, v)) break;
+                auto made = std::make_unique<ModelPoint>();
+                float p[3];
+                bspline_surface_eval(static_cast<float>(u), static_cast<float>(v), p, surface);
+                const WindowSample w = ProjectSurfacePoint(view, p);
+                made->x = p[0];
+                made->y = p[1];
+                made->z = p[2];
+                made->u = static_cast<float>(u);
+                made->v = static_cast<float>(v);
+                made->work[0] = w.x;
+                made->work[1] = w.y;
+                made->work[2] = w.depth;
+                made->flag = w.outside;
+                m_candidates.assign(1, made.get());
+                m_currentCandidate = 0;
+                m_points.push_back(made.get());
+                m_madePoints.push_back(std::move(made));
+                return 0;
+            }
+            if (++tries >= 10) break;
+            if (hit.distance < best) {
+                best = hit.distance;
+                std::copy(box, box + 4, bestBox);
+                const double du = (box[1] - box[0]) / (n - 1), dv = (box[3] - box[2]) / (n - 1);
+                const double u0 = box[0], v0 = box[2];
+                box[0] = u0 + std::max(hit.i - 1, 0) * du;
+                box[1] = u0 + std::min(hit.i + 1, n - 1) * du;
+                box[2] = v0 + std::max(hit.j - 1, 0) * dv;
+                box[3] = v0 + std::min(hit.j + 1, n - 1) * dv;
+                phase = 0;
+                continue;
+            }
+            if (phase == 0 && restarted) {
+                phase = 1;
+                n = std::min(n + 100, 400);
+            } else if (phase == 0 || phase == 1) {
+                std::copy(bestBox, bestBox + 4, box);
+                n = std::min(n + 200, 500);
+                phase = 2;
+            } else if (phase == 2 && !restarted) {
+                box[0] = uMin;
+                box[1] = uMax;
+                box[2] = vMin;
+                box[3] = vMax;
+                n = 250;
+                best = LLONG_MAX;
+                restarted = true;
+                phase = 3;
+            } else {
+                break;
+            }
+        }
+    }
+    message = QZV_TEXT_NO_SURFACE_NEAR;
+    --m_pickCount;
+    return 1;
 }
 
 void SelectionSet::SelectAllPoints(const SurfaceModel* model)

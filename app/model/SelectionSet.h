@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class BSplineSurface;
@@ -10,6 +11,7 @@ class ModelPoint;
 class PickBuffer;
 class QZVObject;
 class SurfaceModel;
+struct ViewState;
 
 // Where the node search of a mesh pick looks: the part model answers with
 // the part mesh or the developed blank, by what it shows.
@@ -89,6 +91,18 @@ public:
     // several go to the prompt; their number.
     int PickAt(int x, int y, const SurfaceModel* model, PickChoicePrompt& prompt);
 
+    // A point on the first trim loop of the first selected surface, within 10
+    // pixels of the click: a new loop point there, selected. 0, or 1 with
+    // message 62902 in message when no segment is near.
+    int PickTrimCurve(int x, int y, std::string& message);
+    // A point of the first selected surface under the click, found by a
+    // refined parameter-grid search in the view: a new point, selected. 0, or
+    // 1 with message 62903 in message (the pick count drops by one). The new
+    // point is owned by the caller's model from then on (see PickedPoints).
+    int PickSplitLine(int x, int y, const ViewState& view, std::string& message);
+    // Points made by PickSplitLine; the set owns them.
+    int GetMadePointCount() const { return static_cast<int>(m_madePoints.size()); }
+
     void SelectAllPoints(const SurfaceModel* model);
     void SelectAllLines(const SurfaceModel* model);
 
@@ -131,11 +145,21 @@ private:
     int m_meshPickSubState = 0;
     std::vector<int> m_holeSelected;
     std::vector<std::vector<int>> m_holeNodes;
+    std::vector<std::unique_ptr<ModelPoint>> m_madePoints;
 };
 
 // Window distance of the segment P-Q of model points to C, or a negative
-// value when the segment gives no hit within the tolerance.
-double WindowSegmentDistance(const ModelPoint& p, const ModelPoint& q, int cx, int cy, double tolerance);
+// value when the segment gives no hit within the tolerance; s receives the
+// segment parameter of the foot.
+double WindowSegmentDistance(const ModelPoint& p, const ModelPoint& q, int cx, int cy, double tolerance,
+                             double* s = nullptr);
 // Crossing-count test of a window point against a closed window polygon of
 // n (x, y) points, within the polygon's bounding box.
 bool PointInWindowPolygon(int x, int y, const int* polygon, int n);
+
+inline constexpr int QZV_MSG_NO_LINE_NEAR = 62902;
+inline constexpr const char* QZV_TEXT_NO_LINE_NEAR =
+    "Keine Aktion ausgeführt. Versuchen Sie näher an der Linie zu Picken.";
+inline constexpr int QZV_MSG_NO_SURFACE_NEAR = 62903;
+inline constexpr const char* QZV_TEXT_NO_SURFACE_NEAR =
+    "Keine Flächen in Cursornähe innerhalb Toleranz: Bitte erneut versuchen.";

@@ -7,6 +7,7 @@
 #include "SurfaceModel.h"
 #include "SurfaceParameterRange.h"
 #include "ColourTable.h"
+#include "ViewState.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,79 @@ TEST(SurfaceParameterRangeTest, KnotExtremesAndColourDefaults)
     const SurfaceMaterial material;
     EXPECT_EQ(material.frontDiffuse[0], 1.0f);  // red in front
     EXPECT_EQ(material.backDiffuse[2], 1.0f);   // blue behind
+}
+
+// A flat 100 x 100 square as a bilinear surface with its natural trim loop,
+// looked at straight down, one pixel per unit.
+struct SquareScene {
+    SurfaceModel model;
+    BSplineSurface* surface = new BSplineSurface;
+    ViewState view;
+    SquareScene()
+    {
+        surface->degreeU = surface->degreeV = 1;
+        surface->nu = surface->nv = 2;
+        surface->knotCountU = surface->knotCountV = 4;
+        surface->knotsU = surface->knotsV = {0, 0, 1, 1};
+        surface->controlPoints = {0, 0, 0, 100, 0, 0, 0, 100, 0, 100, 100, 0};
+        auto* loop = new ModelCurve;
+        const float corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+        for (const auto& c : corners) {
+            auto* p = new ModelPoint;
+            p->u = c[0];
+            p->v = c[1];
+            p->x = 100 * c[0];
+            p->y = 100 * c[1];
+            p->work[0] = static_cast<int>(p->x);
+            p->work[1] = static_cast<int>(p->y);
+            model_curve_append_point(p, loop);
+            ++loop->pointCount;
+        }
+        surface->AppendLoop(loop);
+        surface_model_append_surface(surface, &model);
+        view.viewport[2] = view.viewport[3] = 128;
+        for (double& x : view.projection) x = 0.0;
+        view.projection[0] = view.projection[5] = 2.0 / 128;
+        view.projection[10] = -2.0 / 128;
+        view.projection[12] = view.projection[13] = -1.0;
+        view.projection[15] = 1.0;
+    }
+};
+
+TEST(SelectionSetTest, PointsOnTheTrimLoopAndInsideTheSurface)
+{
+    SquareScene scene;
+    SelectionSet set;
+    set.SetMode(6);
+    ASSERT_EQ(set.FindSurfacesAt(50, 2, &scene.model), 1);
+    set.ResetCandidate();
+    set.ToggleCandidate();
+    ASSERT_EQ(set.GetSurfaceCount(), 1);
+
+    std::string message;
+    ASSERT_EQ(set.PickTrimCurve(50, 8, message), 0);  // 8 px above the bottom edge
+    ASSERT_EQ(set.GetPointCount(), 1);
+    const auto* onLoop = static_cast<const ModelPoint*>(set.GetSelection(10)[0]);
+    EXPECT_EQ(onLoop->work[0], 50);
+    EXPECT_EQ(onLoop->work[1], 0);
+    EXPECT_FLOAT_EQ(onLoop->u, 0.5f);
+    EXPECT_EQ(onLoop->prev, scene.surface->firstLoop->first);  // inserted after the first point
+    EXPECT_EQ(scene.surface->firstLoop->pointCount, 6);
+    EXPECT_EQ(set.PickTrimCurve(50, 50, message), 1);
+    EXPECT_EQ(message, "Keine Aktion ausgeführt. Versuchen Sie näher an der Linie zu Picken.");
+
+    ASSERT_EQ(set.PickSplitLine(37, 61, scene.view, message), 0);
+    ASSERT_EQ(set.GetPointCount(), 2);
+    const auto* inside = static_cast<const ModelPoint*>(set.GetSelection(10)[1]);
+    EXPECT_EQ(inside->work[0], 37);
+    EXPECT_EQ(inside->work[1], 61);
+    EXPECT_NEAR(inside->u, 0.375, 0.006);
+    EXPECT_NEAR(inside->x, 37.5, 0.6);
+    set.CountPick();
+    EXPECT_EQ(set.PickSplitLine(120, 120, scene.view, message), 1);  // beside the surface
+    EXPECT_EQ(message, "Keine Flächen in Cursornähe innerhalb Toleranz: Bitte erneut versuchen.");
+    EXPECT_EQ(set.GetPickCount(), 0);
+    EXPECT_EQ(set.GetPointCount(), 2);
 }
 
 }  // namespace
