@@ -198,3 +198,37 @@ int MapDrawBeadLine(const Polyline& line, QZVFEModel& model, PtrVector<QZVElemen
     }
     return 0;
 }
+
+int MoveVerticesOntoMesh(Polyline& line, QZVFEModel& model)
+{
+    const int count = line.GetPointCount();
+    // Position of v on element (1-based) at local (xi, eta); false when that cannot be had.
+    const auto place = [&model](PolylinePoint& v, int element, const QZVPoint2D& local) {
+        if (element < 1 || element > model.GetElementCount()) return false;
+        try {
+            v.Set(model.GetElement(element - 1)->PointAt(local.GetX(), local.GetY()));
+        } catch (const QZVException&) {
+            return false;
+        }
+        return true;
+    };
+    const auto fromBefore = [&](PolylinePoint& v, const PolylinePoint& before) {
+        if (v.element < 0) v.element = before.element;
+        if (place(v, before.element, before.local2)) v.local1 = v.local2 = before.local2;
+    };
+    for (int b = 0; b < count; ++b) {
+        PolylinePoint& v = *line.GetPoint(b);
+        if (!v.vertex) continue;
+        const PolylinePoint* before = b > 0 ? line.GetPoint(b - 1) : nullptr;
+        const PolylinePoint* after = line.GetPoint(b + 1);
+        if (before != nullptr && (!before->vertex || b == count - 1)) {
+            fromBefore(v, *before);
+        } else if (after != nullptr && !after->vertex) {
+            v.element = after->element;
+            if (place(v, after->element, after->local1)) v.local1 = after->local1;
+        } else if (before != nullptr) {
+            fromBefore(v, *before);
+        }
+    }
+    return 0;
+}

@@ -38,6 +38,11 @@ void MapWeldedBlankElements(const Polyline& line, QZVFEModel& model, PtrVector<Q
 void MapTrimAreaElements(const Polyline& line, QZVFEModel& model, PtrVector<QZVElement>& elements);
 // One record per element with an integration point inside, a slot per point.
 void MapPressurePadElements(const Polyline& line, QZVFEModel& model, PtrVector<QZVElementPointValues>& records);
+// Moves every vertex onto the element of a neighbouring traced point at its
+// local coordinates (carries section lines from the part to the developed
+// blank, whose elements correspond one to one); 0. A vertex without a traced
+// neighbour (the first of two adjacent vertices, a one-point line) stays.
+int MoveVerticesOntoMesh(Polyline& line, QZVFEModel& model);
 // Element line points of the crossing points, merged per element; 0, or 1
 // (no records) when an interior point lies on no element.
 int MapDrawBeadLine(const Polyline& line, QZVFEModel& model, PtrVector<QZVElementLinePoint>& records);

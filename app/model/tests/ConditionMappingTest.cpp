@@ -171,3 +171,34 @@ TEST(BoundaryPolylinesTest, BlankHolderLineGrowsAlongTheBoundary)
 }
 
 }  // namespace
+
+namespace {
+
+// A section line traced on one grid, its vertices carried onto a shifted copy.
+TEST(ConditionMappingTest, VerticesMoveOntoTheOtherMesh)
+{
+    auto blank = GridModel(*GridMesh(3, 3, [](int i, int j) {
+        return std::array<double, 3>{2.0 * i + 100, 2.0 * j, 0.0};
+    }));
+    Polyline line;
+    AddVertex(line, 0.5, 0.5);
+    auto* crossing = new PolylinePoint(1.0, 0.5, 0);
+    crossing->markerKind = 32;
+    crossing->element = 1;
+    crossing->local1.Set(1.0, 0.0);   // on element 1 at its right side
+    crossing->local2.Set(-1.0, 0.0);  // entering element 2
+    line.AddPoint(crossing);
+    AddVertex(line, 1.5, 0.5);
+    line.points.back()->element = 2;
+    MoveVerticesOntoMesh(line, *blank);
+    // The first vertex takes the traced point's element and first pair.
+    EXPECT_NEAR(line.points[0]->GetX(), 102.0, 1e-12);
+    EXPECT_NEAR(line.points[0]->GetY(), 1.0, 1e-12);
+    EXPECT_EQ(line.points[0]->element, 1);
+    // The last vertex takes the point before it: its element's second pair.
+    EXPECT_NEAR(line.points[2]->GetX(), 100.0, 1e-12);
+    EXPECT_EQ(line.points[2]->element, 2);
+    EXPECT_EQ(line.points[2]->local1.GetX(), -1.0);
+}
+
+}  // namespace
