@@ -1,4 +1,4 @@
-// Mesh checks on gmsh plates of about 25,000, 50,000 and 100,000 triangles
+// Mesh checks and repair on gmsh plates of about 25,000, 50,000 and 100,000 triangles
 // with injected defects (a free node, a coincident pair, an element with a
 // repeated node, a duplicate element, a separate piece): the time of building
 // and preparing the mesh record and of the 19 checks, and the defect counts.
@@ -117,6 +117,19 @@ int main(int argc, char** argv)
         const double check = Seconds(t0);
         std::printf("%10d %10d %12.3f %12.3f %14.2f  ", e, n, build, check, 1e6 * check / e);
         for (int k = 0; k < MeshCheckCounts::kKinds; ++k) std::printf(" %d", counts.GetCount(k));
+        std::printf("\n");
+        tool.Release();
+        xyz = static_cast<double*>(std::malloc(sizeof(double) * a.xyz.size()));
+        en = static_cast<int*>(std::malloc(sizeof(int) * a.nodes.size()));
+        std::memcpy(xyz, a.xyz.data(), sizeof(double) * a.xyz.size());
+        std::memcpy(en, a.nodes.data(), sizeof(int) * a.nodes.size());
+        QZVMeshRepairTool repairTool(n, e, xyz, en, nids, eids, pids);
+        MeshCheckCounts left;
+        t0 = std::chrono::steady_clock::now();
+        const int result = repairTool.Repair(MeshRepairSettings(), left);
+        const double repair = Seconds(t0);
+        std::printf("%10s %10s %12s %12.3f %14s   repair result %d, left:", "", "", "repair [s]", repair, "", result);
+        for (int k = 0; k < MeshCheckCounts::kKinds; ++k) std::printf(" %d", left.GetCount(k));
         std::printf("\n");
     }
     return 0;

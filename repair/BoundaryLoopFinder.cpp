@@ -22,14 +22,11 @@ void BoundaryLoopFinder::Build()
                                 std::to_string(elementCount) + " elements");
     if (CurrentMeshRecord() != nullptr)
         throw QZVExceptionInput("boundary loops: another mesh repair tool or boundary loop finder is in use");
-    for (int e = 0; e < elementCount; ++e)
-        for (int j = 0; j < 4; ++j) {
-            const int n = elementNodes[4 * e + j];
-            if (n < 1 || n > nodeCount)
-                throw QZVExceptionInput("boundary loops: element " + std::to_string(e + 1) + " names node " +
-                                        std::to_string(n) + ", which does not exist (the mesh has " +
-                                        std::to_string(nodeCount) + " nodes)");
-        }
+    int e = 0, n = 0;
+    if (FindMissingElementNode(nodeCount, elementCount, elementNodes, e, n))
+        throw QZVExceptionInput("boundary loops: element " + std::to_string(e + 1) + " names node " +
+                                std::to_string(n) + ", which does not exist (the mesh has " +
+                                std::to_string(nodeCount) + " nodes)");
     if (BuildMeshRecord(nodeCount, elementCount, coordinates, elementNodes) != 0) {
         Release();
         throw QZVExceptionMemory("boundary loops: the mesh record cannot be built");

@@ -221,6 +221,19 @@ int FreeMeshRecord()
     return 0;
 }
 
+bool FindMissingElementNode(int nodeCount, int elementCount, const int* elementNodes, int& element, int& node)
+{
+    for (int e = 0; e < elementCount; ++e)
+        for (int j = 0; j < 4; ++j) {
+            const int n = elementNodes[4 * static_cast<std::size_t>(e) + j];
+            if (n >= 1 && n <= nodeCount) continue;
+            element = e;
+            node = n;
+            return true;
+        }
+    return false;
+}
+
 int BuildNodeElementIncidence(MeshRecord& r)
 {
     try {

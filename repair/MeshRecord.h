@@ -110,6 +110,9 @@ int FetchMeshRecord(int& nodeCount, int& elementCount, double*& coordinates, int
                     int*& elementIds, int*& propertyIds);
 // 1 when there is no current record.
 int FreeMeshRecord();
+// The first element (from 0) that names a node outside 1..nodeCount, with
+// that node; false when every element node exists.
+bool FindMissingElementNode(int nodeCount, int elementCount, const int* elementNodes, int& element, int& node);
 
 int BuildNodeElementIncidence(MeshRecord& record);
 int BuildMeshEdges(MeshRecord& record);

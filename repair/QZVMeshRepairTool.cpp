@@ -3,6 +3,7 @@
 #include "MeshCheckCounts.h"
 #include "MeshChecks.h"
 #include "MeshRecord.h"
+#include "MeshRepairDriver.h"
 #include "MeshRepairSettings.h"
 #include "QZVElement.h"
 #include "QZVException.h"
@@ -78,15 +79,11 @@ void QZVMeshRepairTool::BuildRecord()
         problem = "mesh repair: no node or element table";
     else if (CurrentMeshRecord() != nullptr)
         problem = "mesh repair: another mesh repair tool or boundary loop finder is in use";
-    for (int e = 0; problem.empty() && e < elementCount; ++e)
-        for (int j = 0; j < 4; ++j) {
-            const int n = elementNodes[4 * e + j];
-            if (n >= 1 && n <= nodeCount) continue;
-            const int id = elementIds != nullptr ? elementIds[e] : e + 1;
-            problem = "mesh repair: element " + std::to_string(id) + " names node " + std::to_string(n) +
-                      ", which does not exist (the mesh has " + std::to_string(nodeCount) + " nodes)";
-            break;
-        }
+    int e = 0, n = 0;
+    if (problem.empty() && FindMissingElementNode(nodeCount, elementCount, elementNodes, e, n))
+        problem = "mesh repair: element " + std::to_string(elementIds != nullptr ? elementIds[e] : e + 1) +
+                  " names node " + std::to_string(n) + ", which does not exist (the mesh has " +
+                  std::to_string(nodeCount) + " nodes)";
     if (!problem.empty()) {
         FreeArrays();
         throw QZVExceptionInput(problem);
@@ -135,6 +132,29 @@ int QZVMeshRepairTool::Check(const MeshRepairSettings& settings, MeshCheckCounts
     int found[kMeshCheckKinds];
     GetDefectCounts(found);
     counts.SetFromCheck(found, settings);
+    return 0;
+}
+
+int QZVMeshRepairTool::Repair(const MeshRepairSettings& settings, MeshCheckCounts& counts)
+{
+    if (!ownsRecord || SetCheckOptions(settings) != 0) return 1;
+    if (PrepareMeshRecord() != 0 || RunMeshChecksOnCurrent() != 0) return 1;
+    if (RepairMeshRecordOnCurrent() != 0) return 1;
+    int found[kMeshCheckKinds];
+    GetDefectCounts(found);
+    counts.SetFromCheck(found, settings);
+    int nodes = 0, elements = 0;
+    double* xyz = nullptr;
+    int *en = nullptr, *nids = nullptr, *eids = nullptr, *pids = nullptr;
+    if (FetchMeshRecord(nodes, elements, xyz, en, nids, eids, pids) != 0) return 1;
+    FreeArrays();
+    nodeCount = nodes;
+    elementCount = elements;
+    coordinates = xyz;
+    elementNodes = en;
+    nodeIds = nids;
+    elementIds = eids;
+    propertyIds = pids;
     return 0;
 }
 

@@ -5,7 +5,8 @@ class MeshRepairSettings;
 class MeshCheckCounts;
 
 // Holds a copy of a part mesh as flat malloc'ed arrays, builds the current
-// mesh record from it and runs the mesh checks with the user's settings.
+// mesh record from it and runs the mesh checks, or the checks and the
+// repair, with the user's settings.
 // Only one tool or boundary loop finder may exist at a time (they share the
 // current mesh record); a second one is refused with QZVExceptionInput.
 class QZVMeshRepairTool {
@@ -29,6 +30,10 @@ public:
     int SetCheckOptions(const MeshRepairSettings& settings);
     // Examines the mesh; 0 done (counts filled), 1 failed. The arrays stay as they are.
     int Check(const MeshRepairSettings& settings, MeshCheckCounts& counts);
+    // Examines and repairs the mesh; the counts are those left after the
+    // repair, and the tool's arrays hold the repaired mesh. 1 when a step,
+    // a check or the hand-back fails (the arrays then hold the mesh as it was).
+    int Repair(const MeshRepairSettings& settings, MeshCheckCounts& counts);
     // Hands the arrays to the caller, nodes and elements without an id
     // numbered on from the highest id; 1 when there is nothing to hand over.
     int DetachMesh(int& nodeCount, int& elementCount, double*& coordinates, int*& elementNodes, int*& nodeIds,

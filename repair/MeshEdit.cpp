@@ -1,0 +1,774 @@
+#include "MeshEdit.h"
+
+#include "MeshChecks.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+int OtherEnd(const MeshEdge& e, int n) { return e.node1 == n ? e.node2 : e.node1; }
+
+// Removes every occurrence of v, the last entry moving into each hole.
+void RemoveValue(std::vector<int>& list, int v)
+{
+    for (size_t i = 0; i < list.size();) {
+        if (list[i] == v) {
+            list[i] = list.back();
+            list.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+bool ElementHas(const MeshElement& m, int n)
+{
+    for (int k = 0; k < m.nodeCount; ++k)
+        if (m.nodeList[k] == n) return true;
+    return false;
+}
+
+void Diff(const MeshRecord& r, int from, int to, double v[3])
+{
+    const MeshNode* a = r.Node(from);
+    const MeshNode* b = r.Node(to);
+    v[0] = static_cast<double>(b->x) - a->x;
+    v[1] = static_cast<double>(b->y) - a->y;
+    v[2] = static_cast<double>(b->z) - a->z;
+}
+
+double CrossDotNormal(const double u[3], const double v[3], const MeshElement& m)
+{
+    const double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    return c[0] * m.normalX + c[1] * m.normalY + c[2] * m.normalZ;
+}
+
+bool Live(const MeshRecord& r, int n) { return r.Node(n) != nullptr && !r.Node(n)->elementList.empty(); }
+
+}  // namespace
+
+// ---- queries ----
+
+int FindEdgeBetween(const MeshRecord& r, int a, int b, int& element)
+{
+    element = 0;
+    const MeshNode* p = r.Node(a);
+    if (p == nullptr) return -1;
+    for (int ed : p->edgeList) {
+        const MeshEdge* e = r.Edge(ed);
+        if (e == nullptr || OtherEnd(*e, a) != b) continue;
+        for (int x : e->elementList)
+            if (x != 0) {
+                element = x;
+                break;
+            }
+        return ed;
+    }
+    return -1;
+}
+
+int FindEdgeElement(const MeshRecord& r, int a, int b, int& element, int c)
+{
+    element = 0;
+    int first = 0;
+    const int ed = FindEdgeBetween(r, a, b, first);
+    if (ed < 0) return -1;
+    if (c == 0) {
+        element = first;
+        return first != 0 ? ed : -1;
+    }
+    for (int x : r.Edge(ed)->elementList) {
+        const MeshElement* m = r.Element(x);
+        if (m != nullptr && !ElementHas(*m, c)) {
+            element = x;
+            return ed;
+        }
+    }
+    return -1;
+}
+
+int OtherSideNode(const MeshRecord& r, int a, int b, int element)
+{
+    const MeshElement* m = r.Element(element);
+    if (m == nullptr) return -1;
+    const int n = m->nodeCount;
+    for (int k = 0; k < n; ++k) {
+        if (m->nodeList[k] != a) continue;
+        const int next = m->nodeList[(k + 1) % n], prev = m->nodeList[(k + n - 1) % n];
+        if (next != b && next != a) return next;
+        if (prev != b && prev != a) return prev;
+    }
+    return -1;
+}
+
+int NodeOrderInElement(const MeshRecord& r, int element, int a, int b)
+{
+    const MeshElement* m = r.Element(element);
+    if (m == nullptr) return 0;
+    const int n = m->nodeCount;
+    for (int k = 0; k < n; ++k) {
+        if (m->nodeList[k] != a) continue;
+        if (m->nodeList[(k + n - 1) % n] == b) return -1;
+        if (m->nodeList[(k + 1) % n] == b) return 1;
+    }
+    return 0;
+}
+
+int NextFreeEdgeByAngle(const MeshRecord& r, int n, int k, int label, int& node)
+{
+    node = -1;
+    const MeshNode* p = r.Node(n);
+    if (p == nullptr) return -1;
+    int best = -1;
+    double smallest = 361.0;
+    for (int ed : p->edgeList) {
+        const MeshEdge* e = r.Edge(ed);
+        if (e == nullptr || e->freeLoop != label) continue;
+        const int x = OtherEnd(*e, n);
+        if (x == k || e->node1 == k || e->node2 == k) continue;
+        const double a = AngleAtNode(r, k, n, x);
+        if (a < smallest) {
+            smallest = a;
+            best = ed;
+            node = x;
+        }
+    }
+    return best;
+}
+
+int FindNearestFreeNode(const MeshRecord& r, int node, double t)
+{
+    const MeshNode* p = r.Node(node);
+    if (p == nullptr) return -1;
+    int best = -1;
+    double bestDistance = DBL_MAX;
+    auto consider = [&](int n) {
+        const MeshNode* q = r.Node(n);
+        if (std::fabs(q->y - p->y) > t || std::fabs(q->z - p->z) > t) return;
+        const double d = NodeDistance(r, node, n);
+        if (d > t || d > bestDistance) return;
+        bool free = false;
+        for (int ed : q->edgeList)
+            if (const MeshEdge* e = r.Edge(ed); e != nullptr && e->elementList.size() == 1) free = true;
+        if (!free) return;
+        bestDistance = d;
+        best = n;
+    };
+    for (int n = p->prevSorted; n != 0; n = r.Node(n)->prevSorted) {
+        if (std::fabs(r.Node(n)->x - p->x) > t) break;
+        consider(n);
+    }
+    for (int n = p->nextSorted; n != 0; n = r.Node(n)->nextSorted) {
+        if (std::fabs(r.Node(n)->x - p->x) > t) break;
+        consider(n);
+    }
+    return best;
+}
+
+void ShortestElementSide(const MeshRecord& r, int element, int& a, int& b)
+{
+    a = b = -1;
+    const MeshElement* m = r.Element(element);
+    if (m == nullptr) return;
+    double best = DBL_MAX;
+    for (int k = 0; k < m->nodeCount; ++k) {
+        const int p = m->nodeList[k], q = m->nodeList[(k + 1) % m->nodeCount];
+        const double d = NodeDistance(r, p, q);
+        if (d < best) {
+            best = d;
+            a = p;
+            b = q;
+        }
+    }
+}
+
+double LongestElementSide(const MeshRecord& r, int element, int& a, int& b)
+{
+    a = b = -1;
+    const MeshElement* m = r.Element(element);
+    if (m == nullptr) return 0.0;
+    double best = -1.0;
+    for (int k = 0; k < m->nodeCount; ++k) {
+        const int p = m->nodeList[k], q = m->nodeList[(k + 1) % m->nodeCount];
+        const double d = NodeDistance(r, p, q);
+        if (d > best) {
+            best = d;
+            a = p;
+            b = q;
+        }
+    }
+    return best;
+}
+
+void TwoShortestSides(const MeshRecord& r, int element, int& a, int& b, int& c, int& d)
+{
+    a = b = c = d = -1;
+    const MeshElement* m = r.Element(element);
+    if (m == nullptr) return;
+    int first = -1;
+    double best = DBL_MAX;
+    for (int k = 0; k < m->nodeCount; ++k) {
+        const double l = NodeDistance(r, m->nodeList[k], m->nodeList[(k + 1) % m->nodeCount]);
+        if (l < best) {
+            best = l;
+            first = k;
+        }
+    }
+    int second = -1;
+    best = DBL_MAX;
+    for (int k = 0; k < m->nodeCount; ++k) {
+        if (k == first) continue;
+        const double l = NodeDistance(r, m->nodeList[k], m->nodeList[(k + 1) % m->nodeCount]);
+        if (l < best) {
+            best = l;
+            second = k;
+        }
+    }
+    a = std::min(m->nodeList[first], m->nodeList[(first + 1) % m->nodeCount]);
+    b = std::max(m->nodeList[first], m->nodeList[(first + 1) % m->nodeCount]);
+    if (second >= 0) {
+        c = std::min(m->nodeList[second], m->nodeList[(second + 1) % m->nodeCount]);
+        d = std::max(m->nodeList[second], m->nodeList[(second + 1) % m->nodeCount]);
+    }
+}
+
+double ShortestEdgeAtNode(const MeshRecord& r, int node)
+{
+    const MeshNode* p = r.Node(node);
+    if (p == nullptr || p->edgeList.empty()) return -1.0;
+    double best = DBL_MAX;
+    for (int ed : p->edgeList)
+        if (const MeshEdge* e = r.Edge(ed)) best = std::min(best, NodeDistance(r, node, OtherEnd(*e, node)));
+    return best == DBL_MAX ? -1.0 : best;
+}
+
+int SmallestAreaElement(const MeshRecord& r, const std::vector<int>& elements)
+{
+    int best = 0;
+    double smallest = DBL_MAX;
+    for (int e : elements) {
+        if (r.Element(e) == nullptr) continue;
+        const double a = ElementArea(r, e - 1);
+        if (a < smallest) {
+            smallest = a;
+            best = e;
+        }
+    }
+    return best;
+}
+
+// ---- building ----
+
+int AddNode(MeshRecord& r, float x, float y, float z, bool sorted)
+{
+    if (x == FLT_MAX) return 0;
+    MeshNode* p = new MeshNode;
+    p->x = x;
+    p->y = y;
+    p->z = z;
+    r.nodes.resize(static_cast<size_t>(r.nodeCount));
+    r.nodes.push_back(p);
+    const int n = ++r.nodeCount;
+    if (sorted) ResortMeshNode(r, n);
+    MarkTouched(r, kNodeClass, n);
+    return n;
+}
+
+int AddCentroidNode(MeshRecord& r, const int* nodes, int count)
+{
+    if (count < 2) return 0;
+    double s[3] = {0, 0, 0};
+    for (int k = 0; k < count; ++k) {
+        const MeshNode* p = r.Node(nodes[k]);
+        s[0] += p->x;
+        s[1] += p->y;
+        s[2] += p->z;
+    }
+    return AddNode(r, static_cast<float>(s[0] / count), static_cast<float>(s[1] / count),
+                   static_cast<float>(s[2] / count), true);
+}
+
+int AddMidpointNode(MeshRecord& r, int a, int b)
+{
+    const int nodes[2] = {a, b};
+    return AddCentroidNode(r, nodes, 2);
+}
+
+int AddElement(MeshRecord& r, const int* nodes, int count, int propertyId)
+{
+    if (count != 3 && count != 4) return 0;
+    MeshElement* m = new MeshElement;
+    m->type = count == 3 ? 2 : 1;
+    m->nodeCount = m->edgeCount = count;
+    for (int k = 0; k < 4; ++k) m->nodeList[k] = nodes[k < count ? k : 0];
+    m->propertyId = propertyId;
+    r.elements.resize(static_cast<size_t>(r.elementCount));
+    r.elements.push_back(m);
+    const int e = ++r.elementCount;
+    float c[3] = {0, 0, 0};
+    for (int k = 0; k < count; ++k) {
+        MeshNode* p = r.Node(nodes[k]);
+        MarkTouched(r, kNodeClass, nodes[k]);
+        c[0] += p->x;
+        c[1] += p->y;
+        c[2] += p->z;
+        p->elementList.push_back(e);
+    }
+    m->centroidX = c[0] / static_cast<float>(count);
+    m->centroidY = c[1] / static_cast<float>(count);
+    m->centroidZ = c[2] / static_cast<float>(count);
+    ComputeElementNormal(r, *m);
+    MarkTouched(r, kElementClass, e);
+    m->edgeList.assign(static_cast<size_t>(count), 0);
+    for (int j = 0; j < count; ++j) {
+        MeshEdge* x = new MeshEdge;
+        x->node1 = m->nodeList[j];
+        x->node2 = m->nodeList[(j + 1) % count];
+        x->elementList.push_back(e);
+        r.edges.resize(static_cast<size_t>(r.edgeCount));
+        r.edges.push_back(x);
+        const int ed = ++r.edgeCount;
+        m->edgeList[static_cast<size_t>(j)] = ed;
+        r.Node(x->node1)->edgeList.push_back(ed);
+        if (x->node2 != x->node1) r.Node(x->node2)->edgeList.push_back(ed);
+        MarkTouched(r, kEdgeClass, ed);
+    }
+    for (int j = 0; j < count; ++j) MergeDuplicateEdges(r, m->edgeList[static_cast<size_t>(j)]);
+    return e;
+}
+
+int AddTriangleLike(MeshRecord& r, int reference, int a, int b, int c, int propertyId)
+{
+    const MeshElement* ref = r.Element(reference);
+    double u[3], v[3];
+    Diff(r, a, b, u);
+    Diff(r, a, c, v);
+    const int nodes[3] = {a, b, c};
+    const int reversed[3] = {c, b, a};
+    return AddElement(r, ref != nullptr && CrossDotNormal(u, v, *ref) < 0 ? reversed : nodes, 3, propertyId);
+}
+
+int AddQuadLike(MeshRecord& r, int reference, int a, int b, int c, int d, int propertyId)
+{
+    const MeshElement* ref = r.Element(reference);
+    double u[3], v[3];
+    Diff(r, a, c, u);
+    Diff(r, b, d, v);
+    const int nodes[4] = {a, b, c, d};
+    const int reversed[4] = {c, b, a, d};
+    return AddElement(r, ref != nullptr && CrossDotNormal(u, v, *ref) < 0 ? reversed : nodes, 4, propertyId);
+}
+
+// ---- deleting ----
+
+void DeleteEdge(MeshRecord& r, int ed)
+{
+    MeshEdge* e = r.Edge(ed);
+    if (e == nullptr) return;
+    for (int n : {e->node1, e->node2})
+        if (MeshNode* p = r.Node(n)) {
+            RemoveValue(p->edgeList, ed);
+            MarkTouched(r, kNodeClass, n);
+        }
+    DropEntityDefects(r, kEdgeClass, ed);
+    delete e;
+    r.edges[static_cast<size_t>(ed - 1)] = nullptr;
+}
+
+void RemoveElementFromEdge(MeshRecord& r, int element, int ed)
+{
+    MeshEdge* e = r.Edge(ed);
+    if (e == nullptr) return;
+    RemoveValue(e->elementList, element);
+    if (e->elementList.empty()) {
+        DeleteEdge(r, ed);
+        return;
+    }
+    MarkTouched(r, kEdgeClass, ed);
+    for (int x : e->elementList) MarkTouched(r, kElementClass, x);
+}
+
+void DeleteElement(MeshRecord& r, int element)
+{
+    MeshElement* m = r.Element(element);
+    if (m == nullptr) return;
+    for (int k = 0; k < m->nodeCount; ++k)
+        if (MeshNode* p = r.Node(m->nodeList[k])) {
+            RemoveValue(p->elementList, element);
+            MarkTouched(r, kNodeClass, m->nodeList[k]);
+        }
+    const std::vector<int> edges = m->edgeList;
+    for (int ed : edges) RemoveElementFromEdge(r, element, ed);
+    DropEntityDefects(r, kElementClass, element);
+    delete m;
+    r.elements[static_cast<size_t>(element - 1)] = nullptr;
+}
+
+void DeleteNode(MeshRecord& r, int node)
+{
+    MeshNode* p = r.Node(node);
+    if (p == nullptr) return;
+    DropEntityDefects(r, kNodeClass, node);
+    if (p->prevSorted != 0) r.Node(p->prevSorted)->nextSorted = p->nextSorted;
+    else if (r.firstSortedNode == node) r.firstSortedNode = p->nextSorted;
+    if (p->nextSorted != 0) r.Node(p->nextSorted)->prevSorted = p->prevSorted;
+    else if (r.lastSortedNode == node) r.lastSortedNode = p->prevSorted;
+    delete p;
+    r.nodes[static_cast<size_t>(node - 1)] = nullptr;
+}
+
+void FlipAndMarkElement(MeshRecord& r, int element)
+{
+    MeshElement* m = r.Element(element);
+    if (m == nullptr) return;
+    FlipElement(r, element);
+    m->flipMark = 1;
+    MarkTouched(r, kElementClass, element);
+    for (int ed : m->edgeList) MarkTouched(r, kEdgeClass, ed);
+}
+
+// ---- merging and splitting ----
+
+void MergeDuplicateEdges(MeshRecord& r, int ed)
+{
+    MeshEdge* e = r.Edge(ed);
+    if (e == nullptr) return;
+    const int p = e->node1, q = e->node2;
+    int duplicate = 0;
+    for (int x : r.Node(p)->edgeList) {
+        const MeshEdge* d = r.Edge(x);
+        if (x != ed && d != nullptr && ((d->node1 == p && d->node2 == q) || (d->node1 == q && d->node2 == p))) {
+            duplicate = x;
+            break;
+        }
+    }
+    if (duplicate == 0) return;
+    MarkTouched(r, kNodeClass, p);
+    MarkTouched(r, kNodeClass, q);
+    MeshEdge* d = r.Edge(duplicate);
+    for (int x : d->elementList) {
+        MeshElement* m = r.Element(x);
+        if (m == nullptr) continue;
+        std::replace(m->edgeList.begin(), m->edgeList.end(), duplicate, ed);
+        e->elementList.push_back(x);
+        MarkTouched(r, kElementClass, x);
+    }
+    MarkTouched(r, kEdgeClass, ed);
+    d->elementList.clear();
+    DeleteEdge(r, duplicate);
+}
+
+void MergeNodes(MeshRecord& r, int a, int b)
+{
+    if (a == b || a <= 0 || b <= 0 || r.Node(a) == nullptr || r.Node(b) == nullptr) return;
+    MarkTouched(r, kNodeClass, a);
+    MarkTouched(r, kNodeClass, b);
+    std::vector<int>& list = r.Node(a)->elementList;
+    for (size_t i = 0; i < list.size();) {
+        const int e = list[i];
+        MeshElement* m = r.Element(e);
+        if (m == nullptr) {
+            list[i] = list.back();
+            list.pop_back();
+            continue;
+        }
+        MarkElementTouched(r, e);
+        if (ElementHas(*m, b)) {
+            bool repeated = false;
+            for (int x = 0; x < m->nodeCount; ++x)
+                for (int y = x + 1; y < m->nodeCount; ++y) repeated |= m->nodeList[x] == m->nodeList[y];
+            if (m->nodeCount == 4 && !repeated && NodeOrderInElement(r, e, a, b) != 0) {
+                int k = 0;
+                while (!((m->nodeList[k] == a || m->nodeList[k] == b) &&
+                         (m->nodeList[(k + 1) % 4] == a || m->nodeList[(k + 1) % 4] == b)))
+                    ++k;
+                const int tri[3] = {b, m->nodeList[(k + 2) % 4], m->nodeList[(k + 3) % 4]};
+                const int property = m->propertyId;
+                DeleteElement(r, e);
+                AddElement(r, tri, 3, property);
+            } else {
+                DeleteElement(r, e);
+            }
+            continue;  // the element left a's list; its place holds the next one
+        }
+        for (int k = 0; k < 4; ++k)
+            if (m->nodeList[k] == a) m->nodeList[k] = b;
+        r.Node(b)->elementList.push_back(e);
+        ComputeElementNormal(r, *m);
+        ++i;
+    }
+    MeshNode* pa = r.Node(a);
+    MeshNode* pb = r.Node(b);
+    for (int ed : pa->edgeList) {
+        MeshEdge* e = r.Edge(ed);
+        if (e == nullptr) continue;
+        if (e->node1 == a) e->node1 = b;
+        if (e->node2 == a) e->node2 = b;
+        if (!Contains(pb->edgeList, ed)) pb->edgeList.push_back(ed);
+    }
+    pa->edgeList.clear();
+    pa->elementList.clear();
+    DeleteNode(r, a);
+    const std::vector<int> edges = r.Node(b)->edgeList;
+    for (int ed : edges) MergeDuplicateEdges(r, ed);
+}
+
+void SplitQuads(MeshRecord& r, const int* elements, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const MeshElement* m = r.Element(elements[i]);
+        if (m == nullptr || m->type != 1) continue;
+        int n[4];
+        std::copy(m->nodeList, m->nodeList + 4, n);
+        double d13[3], d24[3];
+        Diff(r, n[0], n[2], d13);
+        Diff(r, n[1], n[3], d24);
+        const double l13 = d13[0] * d13[0] + d13[1] * d13[1] + d13[2] * d13[2];
+        const double l24 = d24[0] * d24[0] + d24[1] * d24[1] + d24[2] * d24[2];
+        if (l13 > l24) std::rotate(n, n + 1, n + 4);
+        const int property = m->propertyId;
+        DeleteElement(r, elements[i]);
+        const int t1[3] = {n[0], n[1], n[2]}, t2[3] = {n[2], n[3], n[0]};
+        AddElement(r, t1, 3, property);
+        AddElement(r, t2, 3, property);
+    }
+}
+
+void SplitQuadAtLargestAngle(MeshRecord& r, int element)
+{
+    const MeshElement* m = r.Element(element);
+    if (m == nullptr || m->type != 1) return;
+    double angles[4];
+    ElementAngles(r, element - 1, angles);
+    int k = 0;
+    for (int j = 1; j < 4; ++j)
+        if (angles[j] > angles[k]) k = j;
+    const int* n = m->nodeList;
+    const int property = m->propertyId;
+    AddTriangleLike(r, element, n[(k + 1) % 4], n[(k + 2) % 4], n[k], property);
+    AddTriangleLike(r, element, n[(k + 3) % 4], n[k], n[(k + 2) % 4], property);
+    DeleteElement(r, element);
+}
+
+void RemoveSliverTriangle(MeshRecord& r, int element)
+{
+    const MeshElement* m = r.Element(element);
+    if (m == nullptr || m->nodeCount != 3) return;
+    const int n[3] = {m->nodeList[0], m->nodeList[1], m->nodeList[2]};
+    int longest = 0, shortest = 0;
+    double len[3];
+    for (int k = 0; k < 3; ++k) {
+        len[k] = NodeDistance(r, n[k], n[(k + 1) % 3]);
+        if (len[k] > len[longest]) longest = k;
+        if (len[k] < len[shortest]) shortest = k;
+    }
+    const int B = n[longest], L = n[(longest + 1) % 3], apex = n[(longest + 2) % 3];
+    const double ratio = len[shortest] > 0 ? len[longest] / len[shortest] : DBL_MAX;
+    int small = 0;
+    for (int k = 0; k < 3; ++k) small += AngleAtNode(r, n[(k + 2) % 3], n[k], n[(k + 1) % 3]) <= 25.0;
+    if (!(small == 2 && ratio < 8.0)) {
+        const int s1 = n[shortest], s2 = n[(shortest + 1) % 3];
+        if (s1 == B || s1 == L) MergeNodes(r, s2, s1);
+        else MergeNodes(r, s1, s2);
+    } else {
+        int across = 0;
+        FindEdgeElement(r, B, L, across, apex);
+        const MeshElement* x = r.Element(across);
+        if (x == nullptr) {
+            const int mid = AddMidpointNode(r, B, L);
+            MergeNodes(r, mid, apex);
+        } else if (x->nodeCount == 3) {
+            int X = 0;
+            for (int k = 0; k < 3; ++k)
+                if (x->nodeList[k] != B && x->nodeList[k] != L) X = x->nodeList[k];
+            const int property = x->propertyId;
+            const int mid = AddMidpointNode(r, B, L);
+            AddQuadLike(r, across, B, mid, L, X, property);
+            DeleteElement(r, across);
+            MergeNodes(r, mid, apex);
+        } else {
+            const int X = OtherSideNode(r, B, L, across), Y = OtherSideNode(r, L, B, across);
+            const int property = x->propertyId;
+            const int mid = AddMidpointNode(r, B, L);
+            if (AngleAtNode(r, mid, L, Y) > AngleAtNode(r, mid, B, X)) {
+                AddTriangleLike(r, across, B, mid, X, property);
+                AddQuadLike(r, across, mid, L, Y, X, property);
+            } else {
+                AddTriangleLike(r, across, L, Y, mid, property);
+                AddQuadLike(r, across, mid, Y, X, B, property);
+            }
+            DeleteElement(r, across);
+            MergeNodes(r, mid, apex);
+        }
+    }
+    DeleteElement(r, element);
+}
+
+void CollapseShortestSide(MeshRecord& r, int element)
+{
+    const MeshElement* m = r.Element(element);
+    if (m == nullptr) return;
+    int L1 = 0, L2 = 0;
+    LongestElementSide(r, element, L1, L2);
+    auto onLongest = [&](int v) { return v == L1 || v == L2; };
+    if (m->nodeCount == 3) {
+        int s1 = 0, s2 = 0;
+        ShortestElementSide(r, element, s1, s2);
+        if (onLongest(s1)) MergeNodes(r, s2, s1);
+        else MergeNodes(r, s1, s2);
+        return;
+    }
+    if (m->nodeCount != 4) return;
+    int s1, s2, t1, t2;
+    TwoShortestSides(r, element, s1, s2, t1, t2);
+    auto otherNeighbour = [&](int v, int not_) {
+        const MeshElement* q = r.Element(element);
+        if (q == nullptr) return -1;
+        for (int k = 0; k < q->nodeCount; ++k) {
+            if (q->nodeList[k] != v) continue;
+            const int next = q->nodeList[(k + 1) % q->nodeCount], prev = q->nodeList[(k + q->nodeCount - 1) % q->nodeCount];
+            return next != not_ ? next : prev;
+        }
+        return -1;
+    };
+    int survivor = 0, removed = 0;
+    if (onLongest(s1)) {
+        survivor = s1;
+        removed = s2;
+    } else if (onLongest(s2)) {
+        survivor = s2;
+        removed = s1;
+    } else {
+        const int n1 = otherNeighbour(s1, s2), n2 = otherNeighbour(s2, s1);
+        if (n1 > 0) MergeNodes(r, s1, n1);
+        if (n2 > 0 && Live(r, s2) && Live(r, n2)) MergeNodes(r, s2, n2);
+        return;
+    }
+    MergeNodes(r, removed, survivor);
+    if (t1 == removed) t1 = survivor;
+    if (t2 == removed) t2 = survivor;
+    if (t1 == t2 || !Live(r, t1) || !Live(r, t2)) return;
+    if (onLongest(t1)) MergeNodes(r, t2, t1);
+    else if (onLongest(t2)) MergeNodes(r, t1, t2);
+}
+
+int CollectMeshRegion(MeshRecord& r, int element, std::vector<int>& out, int label, int& freeElement)
+{
+    freeElement = 0;
+    out.clear();
+    std::vector<int> stack{element};
+    while (!stack.empty()) {
+        const int e = stack.back();
+        stack.pop_back();
+        const MeshElement* m = r.Element(e);
+        if (m == nullptr) continue;
+        for (int ed : m->edgeList) {
+            const MeshEdge* edge = r.Edge(ed);
+            if (edge == nullptr) continue;
+            if (edge->elementList.size() == 1 && freeElement == 0) freeElement = e;
+            for (int x : edge->elementList) {
+                if (x == e) continue;
+                MeshElement* o = r.Element(x);
+                if (o != nullptr && o->meshRegion > 0) {
+                    o->meshRegion = -label;
+                    out.push_back(x);
+                    stack.push_back(x);
+                }
+                break;
+            }
+        }
+    }
+    return static_cast<int>(out.size());
+}
+
+int MergeCloseFreeNodes(MeshRecord& r, const std::vector<int>& nodes)
+{
+    std::vector<std::pair<int, int>> pairs;
+    for (int a : nodes) {
+        if (r.Node(a) == nullptr) continue;
+        const int b = FindNearestFreeNode(r, a, 0.95 * ShortestEdgeAtNode(r, a));
+        if (b > 0) pairs.emplace_back(a, b);
+    }
+    for (const auto& [a, b] : pairs)
+        if (Live(r, a) && Live(r, b)) MergeNodes(r, a, b);
+    return 2 * static_cast<int>(pairs.size());
+}
+
+// ---- compaction ----
+
+void CompactNodes(MeshRecord& r)
+{
+    for (int hole = 1; hole <= r.nodeCount; ++hole) {
+        while (r.nodeCount > 0 && r.nodes[static_cast<size_t>(r.nodeCount - 1)] == nullptr) --r.nodeCount;
+        if (hole > r.nodeCount) break;
+        if (r.nodes[static_cast<size_t>(hole - 1)] != nullptr) continue;
+        const int last = r.nodeCount;
+        MeshNode* p = r.nodes[static_cast<size_t>(last - 1)];
+        r.nodes[static_cast<size_t>(hole - 1)] = p;
+        r.nodes[static_cast<size_t>(last - 1)] = nullptr;
+        --r.nodeCount;
+        RenumberInLists(r, kNodeClass, last, hole);
+        if (p->prevSorted != 0) r.Node(p->prevSorted)->nextSorted = hole;
+        if (p->nextSorted != 0) r.Node(p->nextSorted)->prevSorted = hole;
+        if (r.firstSortedNode == last) r.firstSortedNode = hole;
+        if (r.lastSortedNode == last) r.lastSortedNode = hole;
+        for (int e : p->elementList)
+            if (MeshElement* m = r.Element(e))
+                for (int& n : m->nodeList)
+                    if (n == last) n = hole;
+        for (int ed : p->edgeList)
+            if (MeshEdge* e = r.Edge(ed)) {
+                if (e->node1 == last) e->node1 = hole;
+                if (e->node2 == last) e->node2 = hole;
+            }
+    }
+    while (r.nodeCount > 0 && r.nodes[static_cast<size_t>(r.nodeCount - 1)] == nullptr) --r.nodeCount;
+    r.nodes.resize(static_cast<size_t>(r.nodeCount));
+}
+
+void CompactEdges(MeshRecord& r)
+{
+    for (int hole = 1; hole <= r.edgeCount; ++hole) {
+        while (r.edgeCount > 0 && r.edges[static_cast<size_t>(r.edgeCount - 1)] == nullptr) --r.edgeCount;
+        if (hole > r.edgeCount) break;
+        if (r.edges[static_cast<size_t>(hole - 1)] != nullptr) continue;
+        const int last = r.edgeCount;
+        MeshEdge* e = r.edges[static_cast<size_t>(last - 1)];
+        r.edges[static_cast<size_t>(hole - 1)] = e;
+        r.edges[static_cast<size_t>(last - 1)] = nullptr;
+        --r.edgeCount;
+        RenumberInLists(r, kEdgeClass, last, hole);
+        for (int n : {e->node1, e->node2})
+            if (MeshNode* p = r.Node(n)) std::replace(p->edgeList.begin(), p->edgeList.end(), last, hole);
+        for (int x : e->elementList)
+            if (MeshElement* m = r.Element(x)) std::replace(m->edgeList.begin(), m->edgeList.end(), last, hole);
+    }
+    while (r.edgeCount > 0 && r.edges[static_cast<size_t>(r.edgeCount - 1)] == nullptr) --r.edgeCount;
+    r.edges.resize(static_cast<size_t>(r.edgeCount));
+}
+
+void CompactElements(MeshRecord& r)
+{
+    for (int hole = 1; hole <= r.elementCount; ++hole) {
+        while (r.elementCount > 0 && r.elements[static_cast<size_t>(r.elementCount - 1)] == nullptr) --r.elementCount;
+        if (hole > r.elementCount) break;
+        if (r.elements[static_cast<size_t>(hole - 1)] != nullptr) continue;
+        const int last = r.elementCount;
+        MeshElement* m = r.elements[static_cast<size_t>(last - 1)];
+        r.elements[static_cast<size_t>(hole - 1)] = m;
+        r.elements[static_cast<size_t>(last - 1)] = nullptr;
+        --r.elementCount;
+        RenumberInLists(r, kElementClass, last, hole);
+        for (int k = 0; k < m->nodeCount; ++k)
+            if (MeshNode* p = r.Node(m->nodeList[k]))
+                std::replace(p->elementList.begin(), p->elementList.end(), last, hole);
+        for (int ed : m->edgeList)
+            if (MeshEdge* e = r.Edge(ed)) std::replace(e->elementList.begin(), e->elementList.end(), last, hole);
+    }
+    while (r.elementCount > 0 && r.elements[static_cast<size_t>(r.elementCount - 1)] == nullptr) --r.elementCount;
+    r.elements.resize(static_cast<size_t>(r.elementCount));
+}
