@@ -57,6 +57,11 @@ int DisplayMeshRepair::Check(const MeshRepairSettings& settings, MeshCheckCounts
     return m_tool ? m_tool->Check(settings, counts) : 1;
 }
 
+int DisplayMeshRepair::Repair(const MeshRepairSettings& settings, MeshCheckCounts& counts)
+{
+    return m_tool ? m_tool->Repair(settings, counts) : 1;
+}
+
 int DisplayMeshRepair::TakeRepairedMesh()
 {
     int nodes = 0;

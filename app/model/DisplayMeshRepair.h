@@ -22,6 +22,8 @@ public:
 
     // The tool's check: 0 done (counts filled), 1 failed.
     int Check(const MeshRepairSettings& settings, MeshCheckCounts& counts);
+    // The tool's repair: 0 done (counts of what is left), 1 failed.
+    int Repair(const MeshRepairSettings& settings, MeshCheckCounts& counts);
     // Builds a new mesh from the tool's arrays: 0 done (the old mesh is
     // deleted and the new one held), 1 failed (the old mesh stays).
     int TakeRepairedMesh();

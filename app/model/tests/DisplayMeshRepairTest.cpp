@@ -30,6 +30,21 @@ TEST(DisplayMeshRepairTest, CheckAndTakeTheMeshBack)
     EXPECT_NEAR(mesh->GetNodeNormal(5)[2], 1.0, 1e-12);
     delete mesh;
 
+    // The repair takes the free node out.
+    mesh = GridWithFreeNode();
+    {
+        DisplayMeshRepair repair(mesh);
+        MeshRepairSettings settings;
+        MeshCheckCounts counts;
+        ASSERT_EQ(repair.Repair(settings, counts), 0);
+        EXPECT_EQ(counts.GetDefectKindCount(), 0) << counts.FormatEntry(1);
+        ASSERT_EQ(repair.TakeRepairedMesh(), 0);
+        mesh = repair.mesh;
+    }
+    EXPECT_EQ(mesh->GetNodeCount(), 9);
+    EXPECT_EQ(mesh->GetElementCount(), 4);
+    delete mesh;
+
     EXPECT_THROW(DisplayMeshRepair(nullptr), QZVExceptionNullPointer);
     const int ids[] = {0, 1};
     const double xyz[] = {0, 0, 0, 1, 1, 1};
