@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -144,19 +143,18 @@ int ReadCurveFile(const std::filesystem::path& path, std::vector<float>& xy)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return 1;
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::string text = content.str();
-    // Every line counts, an empty one too; a last line without line end as well.
+    // Every line counts, an empty one too, and a last line without line end;
+    // the count stops one past the capacity.
     long long count = 0;
-    for (char c : text)
-        if (c == '\n') ++count;
-    if (!text.empty() && text.back() != '\n') ++count;
+    std::string line;
+    while (count <= MaterialRecord::kMaxCurvePoints && std::getline(in, line))
+        if (!line.empty() || !in.eof()) ++count;
     if (count > MaterialRecord::kMaxCurvePoints) return 2;
-    std::istringstream tokens(text);
+    in.clear();
+    in.seekg(0);
     std::vector<float> points(2 * static_cast<std::size_t>(count), 0.0f);
     std::string token;
-    for (std::size_t k = 0; k < points.size() && tokens >> token; ++k) {
+    for (std::size_t k = 0; k < points.size() && in >> token; ++k) {
         float v = 0.0f;
         points[k] = ParseFloat(token, v) ? v : 0.0f;
     }

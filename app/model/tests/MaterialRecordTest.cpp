@@ -128,7 +128,8 @@ TEST(MaterialRecordTest, BadFilesLeaveTheRecordAlone)
     std::string textBlock = Block("word", kSteel);
     textBlock.replace(textBlock.find("0.220000"), 8, "0.2x");
     std::string big;
-    for (int i = 0; i <= MaterialRecord::kMaxCurvePoints; ++i) big += "0.1 2.5\n";
+    big.reserve(8000000);
+    for (int i = 0; i < 1000000; ++i) big += "0.1 2.5\n";  // 10^6 points: beyond the capacity
     Write(dir / "matprp.cut", "Cut \n" + truncated);
     Write(dir / "matprp.nan", "Nan \n" + nanBlock);
     Write(dir / "matprp.word", "Word \n" + textBlock);

@@ -1,4 +1,9 @@
 #include "DisplayMesh.h"
+#include "FormingLimit.h"
+#include "KernelAdapters.h"
+#include "QZVElement.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
 #include "ResultData.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +81,42 @@ TEST(ResultDataTest, AveragingThinningAndRanges)
     EXPECT_NEAR(data.EvaluateAtPoint(0, 1, 0.0, 0.0), (1 + 2 + 3 + 4) / 4.0, 1e-6);
     EXPECT_EQ(data.GetElementAverage(1, 0), 50.0f);
     EXPECT_EQ(data.BlankNodeDistance(0, 1), -1.0);
+}
+
+// Codes of a safe point and of a split one; the nodes take the codes of the
+// last element in order that touches them.
+TEST(ResultDataTest, FormingLimitCodesReachTheNodes)
+{
+    auto mesh = Mesh(3);
+    QZVFEModel part;
+    BuildFEModel(*mesh, part);
+    QZVMaterial material;
+    material.m_n = 0.21;
+    material.m_r = 1.4;
+    material.m_thickness = 0.04;
+    material.m_fld0 = 34.33;
+    part.SetMaterial(&material);
+    ResultData data;
+    data.Build(*mesh);
+    const float strains[3][2] = {{-2, 5}, {10, 60}, {0, 1}};  // minor, major per element
+    for (int e = 0; e < 3; ++e) {
+        ResultRange p;
+        p.values[1] = strains[e][0];
+        p.values[2] = strains[e][1];
+        data.elements[static_cast<std::size_t>(e)]->points.assign(e == 0 ? 4 : 1, p);
+    }
+    data.ComputeFormingLimitValues(part);
+    for (int e = 0; e < 3; ++e) {
+        int zone = -1, formability = -1;
+        EvaluateFormingLimit(material, strains[e][1], strains[e][0], zone, formability);
+        EXPECT_EQ(data.elements[static_cast<std::size_t>(e)]->zone, zone);
+        EXPECT_EQ(data.elements[static_cast<std::size_t>(e)]->formability, formability);
+    }
+    EXPECT_NE(data.elements[0]->formability, data.elements[1]->formability);
+    // Node 2 lies in elements 1 and 2: element 2 decides; node 7 only in element 3.
+    EXPECT_EQ(data.nodes[1]->values.second, data.elements[1]->formability);
+    EXPECT_EQ(data.nodes[1]->values.values[14], static_cast<float>(data.elements[1]->formability));
+    EXPECT_EQ(data.nodes[6]->values.values[13], static_cast<float>(data.elements[2]->zone));
 }
 
 TEST(ResultDataTest, LegendPicks)
