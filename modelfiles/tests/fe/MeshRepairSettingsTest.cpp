@@ -1,6 +1,7 @@
 // Mesh-repair settings: setters and their bounds, the settings file both ways,
 // and the messages of the reader statuses.
 
+#include "MeshCheckCounts.h"
 #include "MeshRepairSettings.h"
 #include "MessageSink.h"
 #include "QZVException.h"
@@ -100,4 +101,34 @@ TEST(FileErrorReport, StatusesMapToTheirMessagesThroughTheSink)
         EXPECT_LE(id, 62811);
         EXPECT_FALSE(QZVFileErrorReport(status).GetText().empty());
     }
+}
+
+TEST(MeshCheckCounts, DefectListLines)
+{
+    MeshRepairSettings settings;
+    settings.m_checkFreeNode = 0;
+    int run[MeshCheckCounts::kKinds] = {};
+    run[1] = 3;    // free nodes, but the check is off
+    run[2] = -2;   // a negative count is kept as 0
+    run[11] = 4;   // aspect ratio
+    run[8] = 1;    // orientation
+    MeshCheckCounts counts;
+    counts.SetFromCheck(run, settings);
+    EXPECT_EQ(counts.GetCount(1), 0);
+    EXPECT_EQ(counts.GetCount(2), 0);
+    EXPECT_EQ(counts.GetDefectKindCount(), 2);
+    EXPECT_EQ(counts.FormatEntry(1), "1 - Orientaion");
+    EXPECT_EQ(counts.FormatEntry(2), "4 - Aspect Ratio*");
+    EXPECT_EQ(counts.FormatEntry(3), "0 - Undefined");
+    EXPECT_EQ(counts.FormatEntry(0), "0 - Undefined");
+    settings.m_checkFreeNode = 1;
+    counts.SetFromCheck(run, settings);
+    EXPECT_EQ(counts.FormatEntry(1), "3 - Free Node");
+    counts.Reset();
+    EXPECT_EQ(counts.GetDefectKindCount(), 0);
+    const int clamp[][2] = {{-1, 19}, {0, 0}, {19, 19}, {20, 19}, {8, 8}};
+    for (const auto& c : clamp) EXPECT_EQ(ClampMeshCheckKind(c[0]), c[1]);
+    EXPECT_STREQ(MeshCheckKindName(8), "Orientaion");
+    EXPECT_STREQ(MeshCheckKindName(-1), "Undefined");
+    EXPECT_STREQ(MeshCheckKindName(25), "Undefined");
 }

@@ -1,0 +1,3 @@
+#include "LightSource.h"
+
+LightSource::~LightSource() = default;

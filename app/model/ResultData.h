@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ResultRecords.h"
+
+#include <memory>
+#include <vector>
+
+class DisplayMesh;
+class QZVFEModel;
+struct ViewState;
+
+// The labels and colour bands of the current contour legend, as the view's
+// legend display gives them.
+struct LegendLayout {
+    int labelCount = 0;       // -1: the legend has no label array
+    int bandCount = 0;
+    std::vector<int> labelLengths;  // characters per label, in the legend's order
+};
+
+// The results of one solver run as the desktop program shows them: one
+// record per node (array position i - 1 for node i) and per element, the
+// edge topology of the mesh, the data and display ranges of the 37
+// quantities, the z range of the part and the level of the blank.
+class ResultData {
+public:
+    ResultData();
+    ResultData(const ResultData&) = delete;
+    ResultData& operator=(const ResultData&) = delete;
+    virtual ~ResultData();
+
+    // Records and topology of the mesh.
+    void Build(const DisplayMesh& mesh);
+    // After the result file's values were copied in: averages the
+    // integration points to the nodes (status 0 and mode not 1), the largest
+    // thinning and the z range.
+    void FinishLoading(int status, int mode);
+    void ComputeRanges();
+    void ComputeSpringbackRanges();
+    // Forming-zone and formability codes of every element (its material's
+    // forming limit), then of the nodes.
+    void ComputeFormingLimitValues(const QZVFEModel& part);
+    // Value of a quantity at local (r, s) of element (1-based).
+    float EvaluateAtPoint(int quantity, int element, double r, double s) const;
+    // Mean over the element's integration points; 0 without points.
+    float GetElementAverage(int elementIndex, int quantity) const;
+    void ComputeZRange();
+
+    void ProjectToScreen(const ViewState& view);
+    int FindNearestBlankNode(int x, int y) const;
+    double BlankNodeDistance(int a, int b) const;
+    float BlankNodeAngle(int a, int b, int c) const;
+
+    // Legend hit tests; the picked entry is -1 when nothing was hit.
+    int PickLegendEntry(int x, int y, int width, int height, const LegendLayout& legend);
+    void Release();
+
+private:
+    // Data and display range of quantities first..last from the node values.
+    void ComputeRangesOf(int firstQuantity, int lastQuantity);
+
+public:
+    int elementCount = 0;
+    int nodeCount = 0;
+    int edgeCount = 0;
+    int boundaryEdgeCount = 0;
+    float largestThinning = -3.4028235e38f;
+    int flags[kResultQuantities];
+    float longestEdge = -3.4028235e38f;
+    float shortestEdge = 3.4028235e38f;
+    std::vector<std::unique_ptr<NodeResult>> nodes;
+    std::vector<std::unique_ptr<ElementResult>> elements;
+    std::vector<std::unique_ptr<ResultEdge>> edges;
+    std::vector<ResultEdge*> boundaryEdges;
+    std::vector<int> boundaryChain;
+    ResultRange dataMax;
+    ResultRange dataMin;
+    ResultRange displayMax;
+    ResultRange displayMin;
+    float lowestZ = 3.4028235e38f;
+    float highestZ = -3.4028235e38f;
+    float highestInitialZ = -3.4028235e38f;
+    float blankOffset = 0.0f;
+    int pickedLegendEntry = -1;
+};
+
+bool IsPointOnLegend(int x, int y, int width, int height);
+float Distance3f(const float a[3], const float b[3]);
