@@ -8,6 +8,7 @@
 #include "QZVElement.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"
+#include "StandardCutHolder.h"
 #include "ViewState.h"
 
 #include <algorithm>
@@ -204,6 +205,43 @@ void ResultData::FinishLoading(int status, int mode)
     }
     for (const auto& node : nodes) largestThinning = std::max(largestThinning, node->values.values[10]);
     ComputeZRange();
+    standardCut = std::make_unique<StandardCutHolder>();
+    standardCutState = 0;
+}
+
+void ResultData::MakeStandardCut(QZVFEModel* blank, int type)
+{
+    if (blank == nullptr) return;
+    if (!standardCut) standardCut = std::make_unique<StandardCutHolder>();
+    standardCut->Clear();
+    BuildStandardCut(blank, type, *standardCut);
+}
+
+double ResultData::GetCutArea() const
+{
+    return standardCut ? standardCut->GetArea() : 0.0;
+}
+
+double ResultData::GetCutUtilisation() const
+{
+    return standardCut ? *standardCut->GetUtilisation() * 100.0 : 0.0;
+}
+
+void ResultData::GetRectangleCutSides(float& shorter, float& longer) const
+{
+    shorter = longer = 0.0f;
+    if (HasRectangleCut()) standardCut->GetRectangleSides(longer, shorter);
+}
+
+void ResultData::GetCutBoundingBox(double& xmin, double& xmax, double& ymin, double& ymax) const
+{
+    xmin = xmax = ymin = ymax = 0.0;
+    if (standardCut) standardCut->GetBoundingBox(xmin, xmax, ymin, ymax);
+}
+
+bool ResultData::HasRectangleCut() const
+{
+    return standardCut && standardCut->GetType() == 0;
 }
 
 void ResultData::ComputeRanges()
@@ -353,4 +391,7 @@ void ResultData::Release()
     dataMax = ResultRange(-kBig, -20);
     dataMin = ResultRange(kBig, 20);
     nodeCount = elementCount = edgeCount = boundaryEdgeCount = 0;
+    if (standardCut) standardCut->Clear();
+    standardCut.reset();
+    standardCutState = 0;
 }

@@ -7,6 +7,7 @@
 
 class DisplayMesh;
 class QZVFEModel;
+class StandardCutHolder;
 struct ViewState;
 
 // The labels and colour bands of the current contour legend, as the view's
@@ -54,6 +55,16 @@ public:
     int PickLegendEntry(int x, int y, int width, int height, const LegendLayout& legend);
     void Release();
 
+    // The current standard cut around the developed blank. MakeStandardCut clears
+    // the cut and, for a blank part, makes the cut of the type (0..4); the cut's own
+    // exceptions pass through. Without a cut the queries give 0 or zeros.
+    void MakeStandardCut(QZVFEModel* blank, int type);
+    double GetCutArea() const;
+    double GetCutUtilisation() const;  // per cent
+    void GetRectangleCutSides(float& shorter, float& longer) const;
+    void GetCutBoundingBox(double& xmin, double& xmax, double& ymin, double& ymax) const;
+    bool HasRectangleCut() const;
+
 private:
     // Data and display range of quantities first..last from the node values.
     void ComputeRangesOf(int firstQuantity, int lastQuantity);
@@ -81,6 +92,8 @@ public:
     float highestInitialZ = -3.4028235e38f;
     float blankOffset = 0.0f;
     int pickedLegendEntry = -1;
+    std::unique_ptr<StandardCutHolder> standardCut;
+    int standardCutState = 0;
 };
 
 bool IsPointOnLegend(int x, int y, int width, int height);

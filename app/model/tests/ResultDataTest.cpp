@@ -141,3 +141,49 @@ TEST(ResultDataTest, LegendPicks)
 }
 
 }  // namespace
+
+// The standard cut around a flat 40 x 10 blank (a fan of triangles): the
+// rectangle fits the blank exactly, the trapezoid cut is no rectangle, and a
+// result without a cut or released answers with zeros.
+TEST(ResultDataTest, StandardCutQueries)
+{
+    QZVFEModel blank;
+    const double corner[4][2] = {{0, 0}, {40, 0}, {40, 10}, {0, 10}};
+    for (int i = 0; i < 4; ++i) blank.CreateNode(i + 1, corner[i][0], corner[i][1], 0.0);
+    blank.CreateNode(5, 20.0, 5.0, 0.0);
+    for (int i = 0; i < 4; ++i) {
+        const int ids[4] = {i + 1, (i + 1) % 4 + 1, 5, i + 1};
+        blank.CreateElement(QZV_ELEMENT_TRI3, i + 1, ids);
+    }
+
+    ResultData data;
+    float shorter = -1, longer = -1;
+    double box[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(data.GetCutArea(), 0.0);
+    EXPECT_EQ(data.GetCutUtilisation(), 0.0);
+    EXPECT_FALSE(data.HasRectangleCut());
+    data.GetCutBoundingBox(box[0], box[1], box[2], box[3]);
+    for (double b : box) EXPECT_EQ(b, 0.0);
+
+    data.MakeStandardCut(&blank, 0);
+    ASSERT_TRUE(data.HasRectangleCut());
+    EXPECT_NEAR(data.GetCutArea(), 400.0, 1e-3);
+    EXPECT_NEAR(data.GetCutUtilisation(), 100.0, 1e-3);
+    data.GetRectangleCutSides(shorter, longer);
+    EXPECT_NEAR(shorter, 10.0f, 1e-4);
+    EXPECT_NEAR(longer, 40.0f, 1e-4);
+    data.GetCutBoundingBox(box[0], box[1], box[2], box[3]);
+    EXPECT_NEAR(box[1] - box[0], 40.0, 1e-6);
+    EXPECT_NEAR(box[3] - box[2], 10.0, 1e-6);
+
+    data.MakeStandardCut(&blank, 4);
+    EXPECT_FALSE(data.HasRectangleCut());
+    data.GetRectangleCutSides(shorter, longer);
+    EXPECT_EQ(shorter, 0.0f);
+    EXPECT_EQ(longer, 0.0f);
+    EXPECT_GT(data.GetCutArea(), 399.0);
+
+    data.Release();
+    EXPECT_EQ(data.GetCutArea(), 0.0);
+    EXPECT_FALSE(data.HasRectangleCut());
+}
