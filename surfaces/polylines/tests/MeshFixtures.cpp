@@ -52,3 +52,22 @@ std::unique_ptr<QZVFEModel> foldedFlange()
 }
 
 } // namespace fixtures
+
+#include "BasicMesh.h"
+
+namespace fixtures {
+
+std::unique_ptr<QZVFEModel> fromBasicMesh(const BasicMesh& mesh)
+{
+    auto model = std::make_unique<QZVFEModel>();
+    for (int i = 1; i <= mesh.GetNodeCount(); ++i) {
+        const double* p = mesh.NodeCoords(i);
+        model->CreateNode(i, p[0], p[1], p[2]);
+    }
+    for (int e = 1; e <= mesh.GetElementCount(); ++e)
+        model->CreateElement(mesh.IsTriangle(e) ? 2 : 1, e, mesh.ElementNodes(e));
+    finish(*model);
+    return model;
+}
+
+} // namespace fixtures

@@ -18,3 +18,12 @@ std::unique_ptr<QZVFEModel> foldedFlange();
 void finish(QZVFEModel& model);
 
 } // namespace fixtures
+
+class BasicMesh;
+
+namespace fixtures {
+
+// The part model of a BasicMesh (1-based tables), edges and normals built.
+std::unique_ptr<QZVFEModel> fromBasicMesh(const BasicMesh& mesh);
+
+} // namespace fixtures
