@@ -126,31 +126,33 @@ void OptimalTipping::Solve(AffineTransform& frame, int flags[2], int& undercutCo
     Finish(frame, nullptr, normals, flags, undercutCount, maxUndercutAngle);
 }
 
+void TippingSolver::SolveInPlane(PlaneEquation& plane, const Vec* given, AffineTransform& frame, int flags[2],
+    int& undercutCount, double& maxUndercutAngle) const
+{
+    const ElementNormals normals(m_mesh);
+    OrientPlane(plane);
+    MeanDirection mean;
+    mean.ComputeInPlane(normals, plane);
+    Vec z = mean.ToVec();
+    if (given != nullptr) {
+        const Vec r = plane.ProjectVector(*given);
+        if (r.Length() < 0.001)
+            throw SymmetryDirectionTipping::kDirectionAlongNormal;
+        z = r.Dot(mean.ToVec()) > 0.0 ? r : -r;
+    }
+    z.Normalize();
+    symmetryRows(z, plane, frame);
+    Finish(frame, &plane, normals, flags, undercutCount, maxUndercutAngle);
+}
+
 void SymmetryDirectionTipping::Solve(AffineTransform& frame, int flags[2], int& undercutCount,
     double& maxUndercutAngle)
 {
-    const ElementNormals normals(m_mesh);
-    OrientPlane(m_plane);
-    MeanDirection mean;
-    mean.ComputeInPlane(normals, m_plane);
-    const Vec r = m_plane.ProjectVector(m_direction);
-    if (r.Length() < 0.001)
-        throw kDirectionAlongNormal;
-    Vec z = r.Dot(mean.ToVec()) > 0.0 ? r : -r;
-    z.Normalize();
-    symmetryRows(z, m_plane, frame);
-    Finish(frame, &m_plane, normals, flags, undercutCount, maxUndercutAngle);
+    SolveInPlane(m_plane, &m_direction, frame, flags, undercutCount, maxUndercutAngle);
 }
 
 void SymmetryOptimalTipping::Solve(AffineTransform& frame, int flags[2], int& undercutCount,
     double& maxUndercutAngle)
 {
-    const ElementNormals normals(m_mesh);
-    OrientPlane(m_plane);
-    MeanDirection mean;
-    mean.ComputeInPlane(normals, m_plane);
-    Vec z = mean.ToVec();
-    z.Normalize();
-    symmetryRows(z, m_plane, frame);
-    Finish(frame, &m_plane, normals, flags, undercutCount, maxUndercutAngle);
+    SolveInPlane(m_plane, nullptr, frame, flags, undercutCount, maxUndercutAngle);
 }

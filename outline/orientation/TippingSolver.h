@@ -28,6 +28,10 @@ public:
 protected:
     // Rows x, y, z of a free solver for draw direction z.
     static void FreeRows(const Vec& z, AffineTransform& frame);
+    // A symmetry solver: draw direction given projected into the plane, or the
+    // mean of the normals in the plane when given is null; x row the plane normal.
+    void SolveInPlane(PlaneEquation& plane, const Vec* given, AffineTransform& frame, int flags[2],
+        int& undercutCount, double& maxUndercutAngle) const;
     // Origin, flags and undercut; symmetry is null for the free solvers.
     void Finish(AffineTransform& frame, const PlaneEquation* symmetry, const ElementNormals& normals, int flags[2],
         int& undercutCount, double& maxUndercutAngle) const;

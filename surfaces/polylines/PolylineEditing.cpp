@@ -147,8 +147,10 @@ int Polyline::AddPickedPoint(const int* element, double x, double y, double z, c
             InsertLine(0, first.release());
             return 0;
         }
-        if (m_closed && GetVertexCount() == 2) {
-            first = trace(copyWithView(m_points.back(), view), new PolylinePoint(*picked));
+        // The pick becomes the last vertex of a closed line: stretches from point
+        // `from` to the pick and from the pick back to the first point.
+        auto closeThroughPick = [&](int from) {
+            first = trace(copyWithView(m_points[static_cast<size_t>(from)], view), new PolylinePoint(*picked));
             if (!first)
                 return 1;
             second = trace(picked.release(), copyWithView(m_points.front(), view));
@@ -156,11 +158,13 @@ int Polyline::AddPickedPoint(const int* element, double x, double y, double z, c
                 return 1;
             dropFirst(*second);
             dropLast(*second);
-            DeletePoint(GetPointCount() - 1);
+            DeleteRange(from, GetPointCount() - 1);
             AppendLine(first.release());
             AppendLine(second.release());
             return 0;
-        }
+        };
+        if (m_closed && GetVertexCount() == 2)
+            return closeThroughPick(GetPointCount() - 1);
         int s = -1, e = -1;
         double distance = 0.0;
         FindNearestSegment(*picked, s, e, distance);
@@ -186,18 +190,7 @@ int Polyline::AddPickedPoint(const int* element, double x, double y, double z, c
             DeletePoint(GetPointCount() - 1);
             AppendLine(first.release());
         } else {
-            const int last = GetLastVertexIndex();
-            first = trace(copyWithView(m_points[static_cast<size_t>(last)], view), new PolylinePoint(*picked));
-            if (!first)
-                return 1;
-            second = trace(picked.release(), copyWithView(m_points.front(), view));
-            if (!second)
-                return 1;
-            dropFirst(*second);
-            dropLast(*second);
-            DeleteRange(last, GetPointCount() - 1);
-            AppendLine(first.release());
-            AppendLine(second.release());
+            return closeThroughPick(GetLastVertexIndex());
         }
     } catch (const std::bad_alloc&) {
     } catch (const QZVExceptionMemory&) {

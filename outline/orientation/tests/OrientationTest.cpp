@@ -81,6 +81,20 @@ struct MeshPart : RotatablePart {
     int normalRuns = 0;
 };
 
+struct Solution {
+    AffineTransform frame;
+    int flags[2] = {0, 0};
+    int count = -1;
+    double angle = -1.0;
+};
+
+Solution solve(TippingSolver&& solver)
+{
+    Solution s;
+    solver.Solve(s.frame, s.flags, s.count, s.angle);
+    return s;
+}
+
 void expectRows(const AffineTransform& frame, const double rows[3][3])
 {
     for (int r = 0; r < 3; ++r)
@@ -130,11 +144,7 @@ TEST(Tipping, SolversOnAFlatPlate)
 TEST(Tipping, FrameOriginIsTheTippedLowerCorner)
 {
     const BasicMesh plate = flatPlate();
-    AffineTransform frame;
-    int flags[2] = {0, 0}, count = 0;
-    double angle = 0.0;
-    OptimalTipping(plate).Solve(frame, flags, count, angle);
-    const QZVPoint3D o = frame.ToGlobal(QZVPoint3D(0, 0, 0));
+    const QZVPoint3D o = solve(OptimalTipping(plate)).frame.ToGlobal(QZVPoint3D(0, 0, 0));
     EXPECT_NEAR(o.GetX(), -2.0, 1e-12);
     EXPECT_NEAR(o.GetY(), -2.0, 1e-12);
     EXPECT_NEAR(o.GetZ(), 0.0, 1e-12);
@@ -203,11 +213,8 @@ BasicMesh sphereBand()
 TEST(Tipping, SphereBandUndercutIsTheBandBelowTheEquator)
 {
     const BasicMesh band = sphereBand();
-    AffineTransform frame;
-    int flags[2] = {0, 0}, count = 0;
-    double angle = 0.0;
-    OptimalTipping(band).Solve(frame, flags, count, angle);
-    EXPECT_NEAR(frame.Get(2, 2), 1.0, 1e-12);
+    const Solution tipped = solve(OptimalTipping(band));
+    EXPECT_NEAR(tipped.frame.Get(2, 2), 1.0, 1e-12);
     int below = 0;
     for (int e = 1; e <= band.GetElementCount(); ++e) {
         double z = 0.0;
@@ -216,19 +223,17 @@ TEST(Tipping, SphereBandUndercutIsTheBandBelowTheEquator)
         below += z < 0.0;
     }
     EXPECT_EQ(below, 36);
-    EXPECT_EQ(count, below);
-    EXPECT_NEAR(angle, 5.0, 0.5); // the lowest row's normals point 5 degrees down
+    EXPECT_EQ(tipped.count, below);
+    EXPECT_NEAR(tipped.angle, 5.0, 0.5); // the lowest row's normals point 5 degrees down
 }
 
 TEST(Tipping, SymmetryPlaneBecomesTheFramePlaneXZero)
 {
     // A plate symmetric about y = 0, tilted about y: the y = 0 nodes lie in x = 0 of the frame.
     const BasicMesh plate = grid(6, 6, -3.0, -3.0, [](double x, double y) { return QZVPoint3D(x, y, 0.5 * x + 4.0); });
-    AffineTransform frame;
-    int flags[2] = {1, 0}, count = 0;
-    double angle = 0.0;
-    SymmetryOptimalTipping(plate, PlaneEquation(0, 1, 0, 0)).Solve(frame, flags, count, angle);
-    EXPECT_EQ(flags[1], 1);
+    const Solution tipped = solve(SymmetryOptimalTipping(plate, PlaneEquation(0, 1, 0, 0)));
+    const AffineTransform& frame = tipped.frame;
+    EXPECT_EQ(tipped.flags[1], 1);
     for (int i = 1; i <= plate.GetNodeCount(); ++i) {
         const double* p = plate.NodeCoords(i);
         if (p[1] == 0.0) {
