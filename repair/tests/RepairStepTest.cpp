@@ -91,3 +91,79 @@ TEST(RepairStep, AspectRatioCollapsesTheStretchedStrip)
         EXPECT_EQ(InnerFreeEdges(r), 0) << c.limit;
     }
 }
+
+namespace {
+
+// A 3 x 3 grid of unit squares (node (i, j) is 4j + i + 1) whose centre square
+// is left out; extra nodes and the centre's elements come from the case.
+MeshRecord& GridAroundCentre(const std::vector<double>& extraXy, const std::vector<int>& centre)
+{
+    std::vector<double> xy;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) xy.insert(xy.end(), {double(i), double(j)});
+    xy.insert(xy.end(), extraXy.begin(), extraXy.end());
+    std::vector<int> elements;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (i != 1 || j != 1) {
+                const int a = 4 * j + i + 1;
+                elements.insert(elements.end(), {a, a + 1, a + 5, a + 4});
+            }
+    elements.insert(elements.end(), centre.begin(), centre.end());
+    return Prepared(xy, elements);
+}
+
+// A free edge of an inner loop, 0 when there is none.
+int HoleEdge(const MeshRecord& r)
+{
+    for (int ed = 1; ed <= r.edgeCount; ++ed)
+        if (const MeshEdge* e = r.Edge(ed); e != nullptr && e->elementList.size() == 1 && e->freeLoop != 0 &&
+                                             std::abs(e->freeLoop) != 2)
+            return ed;
+    return 0;
+}
+
+}  // namespace
+
+TEST(RepairStep, ConnectivityClosesSmallHoles)
+{
+    // Centre square corners: A 6 (1,1), B 7 (2,1), C 11 (2,2), D 10 (1,2); extra nodes from 17.
+    struct Case {
+        const char* name;
+        std::vector<double> extra;
+        std::vector<int> centre;  // 4 per element, a triangle repeating its first node
+        int nodes, elements, triangles;
+    };
+    const Case cases[] = {
+        // Half the square open: a right-angled triangular hole closed by one triangle.
+        {"triangle, no corner below 40", {}, {6, 11, 10, 6}, 16, 10, 2},
+        // Hole A, B, m with 11 degree corners: m's fan is seen from A and B, so m goes and
+        // the square comes back.
+        {"triangle, sharp, fan refilled", {1.5, 1.1}, {17, 7, 11, 17, 17, 11, 10, 17, 17, 10, 6, 17}, 16, 9, 0},
+        // The node q at (1.25, 1.5) hides m's fan from A: the quad below takes a middle
+        // node of A-B, merged into m.
+        {"triangle, sharp, middle node",
+         {1.5, 1.1, 1.25, 1.5},
+         {17, 7, 11, 17, 17, 11, 10, 17, 17, 10, 18, 17, 17, 18, 6, 17, 6, 18, 10, 6},
+         18, 14, 6},
+        // The whole square open: one quadrilateral, well shaped, stays.
+        {"quadrilateral, well shaped", {}, {}, 16, 9, 0},
+        // A, B, C, D' with a 174 degree corner at D' (1.47, 1.52): the fill is cured by a
+        // merge, and the three-node hole left is closed by a triangle.
+        {"quadrilateral, flat corner", {1.47, 1.52}, {6, 17, 10, 6, 17, 11, 10, 17}, 16, 10, 2},
+    };
+    for (const Case& c : cases) {
+        RecordGuard guard;
+        MeshRecord& r = GridAroundCentre(c.extra, c.centre);
+        ASSERT_EQ(RunMeshChecks(r), 0) << c.name;
+        const int hole = HoleEdge(r);
+        ASSERT_GT(hole, 0) << c.name;
+        EXPECT_EQ(RepairConnectivity(r, hole), 0) << c.name;
+        EXPECT_EQ(InnerFreeEdges(r), 0) << c.name;
+        EXPECT_EQ(LiveNodesWithElements(r), c.nodes) << c.name;
+        EXPECT_EQ(LiveElements(r), c.elements) << c.name;
+        EXPECT_EQ(LiveTriangles(r), c.triangles) << c.name;
+        for (int e = 1; e <= r.elementCount; ++e)
+            if (const MeshElement* m = r.Element(e)) EXPECT_GT(m->normalZ, 0.0f) << c.name << " element " << e;
+    }
+}
