@@ -1,5 +1,5 @@
-// Repair steps of the edge kinds: non-manifold edges, gaps, slits and small
-// holes in the free edges, and folds.
+// Repair steps of the edge kinds: non-manifold edges, and gaps, slits and
+// small holes in the free edges.
 #include "MeshChecks.h"
 #include "MeshEdit.h"
 #include "MeshRepairSteps.h"
@@ -523,40 +523,3 @@ int RepairBifurcation(MeshRecord& r, int edge)
 }
 
 int RepairConnectivity(MeshRecord& r, int edge) { return CloseLoop(r, edge, 0); }
-
-int RepairFolded(MeshRecord& r, int signedEdge)
-{
-    const int f = std::abs(signedEdge);
-    const MeshEdge* e = r.Edge(f);
-    if (e == nullptr || e->elementList.empty() || !IsFoldedEdge(r, f)) return 0;
-    if (signedEdge < 0) {
-        const int a = e->elementList[0], b = e->elementList.size() > 1 ? e->elementList[1] : 0;
-        DeleteElement(r, a);
-        DeleteElement(r, b);
-        return 0;
-    }
-    // Sliver triangles along the fold collapse; otherwise the element that
-    // folded over (the one with more free edges off the outer loop, else the
-    // smaller) goes, and the gap it leaves is closed by the connectivity step.
-    for (int x : e->elementList) {
-        const MeshElement* m = r.Element(x);
-        if (m == nullptr || m->nodeCount != 3) continue;
-        int apex = 0;
-        for (int k = 0; k < 3; ++k)
-            if (m->nodeList[k] != e->node1 && m->nodeList[k] != e->node2) apex = m->nodeList[k];
-        if (AngleAtNode(r, e->node1, apex, e->node2) <= r.triMinAngle) {
-            MergeNodes(r, e->node1, e->node2);
-            return 0;
-        }
-    }
-    std::vector<int> elements(e->elementList.begin(), e->elementList.begin() + std::min<size_t>(2, e->elementList.size()));
-    int chosen = 0, most = 0;
-    for (int x : elements)
-        if (CountedFreeEdges(r, x) > most) {
-            most = CountedFreeEdges(r, x);
-            chosen = x;
-        }
-    if (chosen == 0) chosen = SmallestAreaElement(r, elements);
-    DeleteElement(r, chosen);
-    return 0;
-}

@@ -163,7 +163,50 @@ TEST(RepairStep, ConnectivityClosesSmallHoles)
         EXPECT_EQ(LiveNodesWithElements(r), c.nodes) << c.name;
         EXPECT_EQ(LiveElements(r), c.elements) << c.name;
         EXPECT_EQ(LiveTriangles(r), c.triangles) << c.name;
-        for (int e = 1; e <= r.elementCount; ++e)
-            if (const MeshElement* m = r.Element(e)) EXPECT_GT(m->normalZ, 0.0f) << c.name << " element " << e;
+        for (int e = 1; e <= r.elementCount; ++e) {
+            if (const MeshElement* m = r.Element(e)) {
+                EXPECT_GT(m->normalZ, 0.0f) << c.name << " element " << e;
+            }
+        }
+    }
+}
+
+TEST(RepairStep, FoldedStripMergesOntoItsSideNodes)
+{
+    // Two rows of unit quadrilaterals (y -1 to 1) and a row folded back along
+    // y = 1 onto y = 0.5: the fold line runs through five nodes and four edges.
+    std::vector<double> xy;
+    const double ys[] = {-1.0, 0.0, 1.0, 0.5};
+    for (double y : ys)
+        for (int i = 0; i <= 4; ++i) xy.insert(xy.end(), {double(i), y});
+    auto node = [](int row, int i) { return 5 * row + i + 1; };
+    std::vector<int> elements;
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 4; ++i)
+            elements.insert(elements.end(), {node(row, i), node(row, i + 1), node(row + 1, i + 1), node(row + 1, i)});
+    struct Case {
+        const char* name;
+        int from, to;  // x of the pending fold edge's ends
+    };
+    const Case cases[] = {{"pending edge in the middle", 1, 2}, {"pending edge at the line's end", 3, 4}};
+    for (const Case& c : cases) {
+        RecordGuard guard;
+        MeshRecord& r = Prepared(xy, elements);
+        int unused = 0;
+        const int f = FindEdgeBetween(r, node(2, c.from), node(2, c.to), unused);
+        ASSERT_GT(f, 0);
+        int folded = 0;
+        for (int ed = 1; ed <= r.edgeCount; ++ed) folded += r.Edge(ed) != nullptr && IsFoldedEdge(r, ed);
+        ASSERT_EQ(folded, 4) << c.name;
+        EXPECT_EQ(RepairFolded(r, f), 0) << c.name;
+        folded = 0;
+        for (int ed = 1; ed <= r.edgeCount; ++ed) folded += r.Edge(ed) != nullptr && IsFoldedEdge(r, ed);
+        EXPECT_EQ(folded, 0) << c.name;
+        // The folded row is gone and the fold nodes now lie at y = 0.5.
+        EXPECT_EQ(LiveElements(r), 8) << c.name;
+        EXPECT_EQ(LiveTriangles(r), 0) << c.name;
+        EXPECT_EQ(LiveNodesWithElements(r), 15) << c.name;
+        for (int i = 0; i <= 4; ++i) EXPECT_FALSE(NodeHasElements(r, node(2, i))) << c.name;
+        EXPECT_EQ(InnerFreeEdges(r), 0) << c.name;
     }
 }
