@@ -1,5 +1,5 @@
-// Repair steps of the edge kinds: non-manifold edges, gaps, slits and small
-// holes in the free edges, and folds.
+// Repair steps of the edge kinds: non-manifold edges, and gaps, slits and
+// small holes in the free edges.
 #include "MeshChecks.h"
 #include "MeshEdit.h"
 #include "MeshRepairSteps.h"
@@ -183,6 +183,266 @@ int CloseSlitAt(MeshRecord& r, int u, int w, int label)
     return 0;
 }
 
+
+// A new element on the given nodes, oriented like the reference element, its property id from its nodes.
+int AddPatch(MeshRecord& r, int reference, const std::vector<int>& n)
+{
+    const int added = n.size() == 3 ? AddTriangleLike(r, reference, n[0], n[1], n[2], 0)
+                                    : AddQuadLike(r, reference, n[0], n[1], n[2], n[3], 0);
+    if (added > 0) InferPropertyId(r, added);
+    return added;
+}
+
+// Merges the shortest side of an element and deletes the triangle that replaced it.
+void MergeShortestSideDroppingNewest(MeshRecord& r, int quad)
+{
+    int a = 0, b = 0;
+    ShortestElementSide(r, quad, a, b);
+    MergeNodes(r, a, b);
+    if (r.elementCount != quad && r.Element(r.elementCount) != nullptr) DeleteElement(r, r.elementCount);
+}
+
+// Judges a quadrilateral just made to close a four-node hole: 0 cured in place,
+// 1 removed again (the hole is to be traced anew), 2 well shaped.
+int FixFilledQuad(MeshRecord& r, int quad)
+{
+    const MeshElement* m = r.Element(quad);
+    if (m == nullptr) return 1;
+    double a[4];
+    const int corners = ElementAngles(r, quad - 1, a);
+    if (corners == 3) {
+        DeleteElement(r, quad);
+        return 1;
+    }
+    if (corners != 4) return 2;
+    int degenerate = 0, flat = 0, reflex = 0, flatCorner = -1;
+    for (int k = 0; k < 4; ++k) {
+        degenerate += a[k] <= 15.0 || a[k] >= 345.0;
+        reflex += a[k] >= 180.0;
+        if (a[k] > 165.0) {
+            ++flat;
+            flatCorner = k;
+        }
+    }
+    int s1 = 0, s2 = 0;
+    ShortestElementSide(r, quad, s1, s2);
+    if (degenerate >= 3) {
+        MergeNodes(r, s1, s2);
+        return 1;
+    }
+    if (degenerate == 2) {
+        if (flat >= 2 || (flat == 1 && reflex == 0)) {
+            CollapseShortestSide(r, quad);
+            return 0;
+        }
+        if (flat == 1) {
+            int first = -1, second = -1;
+            for (int k = 0; k < 4; ++k)
+                if (!(a[k] <= 15.0 || a[k] >= 345.0)) (first < 0 ? first : second) = k;
+            if (second >= 0) MergeNodes(r, m->nodeList[first], m->nodeList[second]);
+            return 0;
+        }
+        if (s1 == s2) {
+            const std::vector<int> n = [&] {
+                std::vector<int> distinct;
+                for (int k = 0; k < 4; ++k)
+                    if (std::find(distinct.begin(), distinct.end(), m->nodeList[k]) == distinct.end())
+                        distinct.push_back(m->nodeList[k]);
+                return distinct;
+            }();
+            if (n.size() == 3) {
+                const int added = AddTriangleLike(r, quad, n[0], n[1], n[2], m->propertyId);
+                if (added > 0) DeleteElement(r, added);
+            }
+            DeleteElement(r, quad);
+            return 1;
+        }
+        MergeShortestSideDroppingNewest(r, quad);
+        return 1;
+    }
+    if (flat == 1 && a[flatCorner] > 190.0) {
+        MergeNodes(r, m->nodeList[flatCorner], m->nodeList[(flatCorner + 2) % 4]);
+        return 0;
+    }
+    if (flat == 1 || reflex == 2) {
+        MergeShortestSideDroppingNewest(r, quad);
+        return 1;
+    }
+    return 2;
+}
+
+// The nodes joined to m around its fan, from t's element on to b (both left out);
+// false when the fan does not run from t to b.
+bool FanAround(const MeshRecord& r, int m, int t, int b, std::vector<int>& chain)
+{
+    chain.clear();
+    int x = 0;
+    if (FindEdgeBetween(r, m, t, x) < 0 || x <= 0) return false;
+    int previous = t;
+    for (int steps = 0; steps <= r.elementCount; ++steps) {
+        const MeshElement* e = r.Element(x);
+        if (e == nullptr || (e->nodeCount != 3 && e->nodeCount != 4)) return false;
+        const int joined = OtherSideNode(r, m, previous, x);
+        if (joined <= 0) return false;
+        int before = previous;
+        if (e->nodeCount == 4) {
+            int across = 0;
+            for (int k = 0; k < 4; ++k)
+                if (e->nodeList[k] != m && e->nodeList[k] != previous && e->nodeList[k] != joined)
+                    across = e->nodeList[k];
+            if (across == 0 || across == b) return false;
+            chain.push_back(across);
+            before = across;
+        }
+        if (joined == b) return true;
+        chain.push_back(joined);
+        int next = 0;
+        if (FindEdgeElement(r, m, joined, next, before) < 0 || next <= 0 || next == x) return false;
+        previous = joined;
+        x = next;
+    }
+    return false;
+}
+
+// True when, seen from a, the angle between o and each listed node never grows along the list.
+bool NeverGrows(const MeshRecord& r, int a, int o, const std::vector<int>& nodes, bool reversed)
+{
+    double last = 361.0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const double angle = AngleAtNode(r, o, a, nodes[reversed ? nodes.size() - 1 - i : i]);
+        if (angle > last) return false;
+        last = angle;
+    }
+    return true;
+}
+
+// A triangular hole t, b, m with a sharp corner: m's fan is refilled without m
+// when t and b both see it, else the element on t-b takes a middle node merged into m.
+int CloseSharpTriangle(MeshRecord& r, int t, int b, int m)
+{
+    int y = 0;
+    FindEdgeBetween(r, t, b, y);
+    std::vector<int> chain;
+    if (FanAround(r, m, t, b, chain) && NeverGrows(r, t, b, chain, false) && NeverGrows(r, b, t, chain, true)) {
+        const std::vector<int> fan = r.Node(m)->elementList;
+        for (int x : fan) DeleteElement(r, x);
+        DeleteNode(r, m);
+        std::vector<int> polygon{t};
+        polygon.insert(polygon.end(), chain.begin(), chain.end());
+        polygon.push_back(b);
+        for (bool fromT = true; polygon.size() > 4; fromT = !fromT) {
+            const size_t n = polygon.size();
+            if (fromT) {
+                if (AddPatch(r, y, {polygon[0], polygon[1], polygon[2]}) == 0) return 1;
+                polygon.erase(polygon.begin() + 1);
+            } else {
+                if (AddPatch(r, y, {polygon[n - 3], polygon[n - 2], polygon[n - 1]}) == 0) return 1;
+                polygon.erase(polygon.begin() + static_cast<long>(n) - 2);
+            }
+        }
+        return AddPatch(r, y, polygon) == 0 ? 1 : 0;
+    }
+    const MeshElement* ye = r.Element(y);
+    if (ye == nullptr || (ye->nodeCount != 3 && ye->nodeCount != 4)) return 0;
+    const int o = AddMidpointNode(r, t, b);
+    if (o == 0) return 1;
+    const int property = ye->propertyId;
+    if (ye->nodeCount == 4) {
+        const int j = OtherSideNode(r, t, b, y), i = OtherSideNode(r, b, t, y);
+        if (AngleAtNode(r, o, b, i) > AngleAtNode(r, o, t, j)) {
+            if (AddTriangleLike(r, y, t, o, j, property) == 0 || AddQuadLike(r, y, o, b, i, j, property) == 0) return 1;
+        } else if (AddTriangleLike(r, y, b, i, o, property) == 0 || AddQuadLike(r, y, o, i, j, t, property) == 0) {
+            return 1;
+        }
+    } else {
+        const int j = OtherSideNode(r, t, b, y);
+        if (AddQuadLike(r, y, t, o, b, j, property) == 0) return 1;
+    }
+    DeleteElement(r, y);
+    MergeNodes(r, o, m);
+    return 0;
+}
+
+// Closes the free loop of the edge: a slit of the outer boundary, or a hole or gap inside.
+int CloseLoop(MeshRecord& r, int edge, int depth)
+{
+    MeshEdge* e = r.Edge(edge);
+    if (!IsFreeEdge(e) || e->freeLoop == 0) return 0;
+    const int label = std::abs(e->freeLoop);
+    std::vector<int> nodes, edges;
+    const int n = std::abs(TraceFreeLoop(r, edge, label, nodes, edges));
+    if (label == 2) return CloseSlitAt(r, e->node1, e->node2, 2);
+    if (n <= 2 || static_cast<int>(nodes.size()) != n) return 0;
+    const size_t count = nodes.size();
+    std::vector<double> angles(count);
+    for (size_t i = 0; i < count; ++i)
+        angles[i] = AngleAtNode(r, nodes[(i + count - 1) % count], nodes[i], nodes[(i + 1) % count]);
+    size_t longest = 0, shortest = 0;
+    for (size_t i = 1; i < count; ++i) {
+        const double d = NodeDistance(r, nodes[i], nodes[(i + 1) % count]);
+        if (d > NodeDistance(r, nodes[longest], nodes[(longest + 1) % count])) longest = i;
+        if (d < NodeDistance(r, nodes[shortest], nodes[(shortest + 1) % count])) shortest = i;
+    }
+    const int t = nodes[longest], b = nodes[(longest + 1) % count];
+    // Goes on with the loop from one of its edges that is still free, if any.
+    // Edges made by the fill carry no label yet: the free ones at the loop's nodes take the loop's.
+    auto traceAgain = [&](int from) {
+        if (depth >= 4) return 0;
+        int free = 0;
+        for (int x : nodes) {
+            if (r.Node(x) == nullptr) continue;
+            for (int ed : r.Node(x)->edgeList) {
+                MeshEdge* f = r.Edge(ed);
+                if (!IsFreeEdge(f) || (f->freeLoop != 0 && std::abs(f->freeLoop) != label)) continue;
+                f->freeLoop = label;
+                if (free == 0 || ed == from) free = ed;
+            }
+        }
+        return free > 0 ? CloseLoop(r, free, depth + 1) : 0;
+    };
+    if (n == 3) {
+        if (*std::min_element(angles.begin(), angles.end()) >= 40.0) {
+            int reference = 0;
+            FindEdgeBetween(r, nodes[0], nodes[1], reference);
+            const int added = AddPatch(r, reference, nodes);
+            if (added == 0) return 1;
+            if (AreaRatioToNeighbours(r, added) >= 0.25) return 0;
+            DeleteElement(r, added);
+        }
+        return CloseSharpTriangle(r, t, b, nodes[(longest + 2) % count]);
+    }
+    const int merged = MergeNearLoopNodes(r, nodes, label, true, true);
+    if (merged < 0) return 1;
+    if (merged > 0) return 0;
+    if (n == 4) {
+        int reference = 0;
+        FindEdgeBetween(r, nodes[0], nodes[1], reference);
+        const int quad = AddPatch(r, reference, nodes);
+        if (quad == 0) return 1;
+        const int judged = FixFilledQuad(r, quad);
+        if (judged == 1) return traceAgain(edge);
+        if (judged != 2) return 0;
+        double a[4];
+        ElementAngles(r, quad - 1, a);
+        if (a[0] >= 29.0 && a[0] <= 151.0 && AreaRatioToNeighbours(r, quad) >= 0.2) return 0;
+        DeleteElement(r, quad);
+        MergeNodes(r, nodes[(longest + 3) % count], nodes[(longest + 2) % count]);
+        int unused = 0;
+        const int closing = FindEdgeBetween(r, t, b, unused);
+        return closing > 0 ? traceAgain(closing) : 0;
+    }
+    if (n <= 6) {
+        int from = nodes[shortest], to = nodes[(shortest + 1) % count];
+        if (from == t || from == b) std::swap(from, to);
+        MergeNodes(r, from, to);
+        return 0;
+    }
+    // Treated as a slit from the sharpest corner, along the loop edge that reached it.
+    const size_t sharpest = static_cast<size_t>(std::min_element(angles.begin(), angles.end()) - angles.begin());
+    const MeshEdge* reached = r.Edge(edges[sharpest]);
+    return reached == nullptr ? 0 : CloseSlitAt(r, reached->node1, reached->node2, label);
+}
+
 }  // namespace
 
 int RepairBifurcation(MeshRecord& r, int edge)
@@ -262,87 +522,4 @@ int RepairBifurcation(MeshRecord& r, int edge)
     return 0;
 }
 
-int RepairConnectivity(MeshRecord& r, int edge)
-{
-    MeshEdge* e = r.Edge(edge);
-    if (!IsFreeEdge(e) || e->freeLoop == 0) return 0;
-    const int label = std::abs(e->freeLoop);
-    std::vector<int> nodes, edges;
-    const int n = std::abs(TraceFreeLoop(r, edge, label, nodes, edges));
-    if (label == 2) return CloseSlitAt(r, e->node1, e->node2, 2);
-    if (n <= 2) return 0;
-    if (MergeNearLoopNodes(r, nodes, label, true, true) > 0) return 0;
-    if (n == 3 || n == 4) {
-        int reference = 0;
-        FindEdgeBetween(r, nodes[0], nodes[1], reference);
-        int added = n == 3 ? AddTriangleLike(r, reference, nodes[0], nodes[1], nodes[2], 0)
-                           : AddQuadLike(r, reference, nodes[0], nodes[1], nodes[2], nodes[3], 0);
-        if (added == 0) return 1;
-        InferPropertyId(r, added);
-        // The patch faces like its neighbours.
-        const MeshElement* ref = r.Element(reference);
-        const MeshElement* m = r.Element(added);
-        if (ref != nullptr && ref->normalX * m->normalX + ref->normalY * m->normalY + ref->normalZ * m->normalZ < 0)
-            FlipAndMarkElement(r, added);
-        return 0;
-    }
-    // A longer loop: collapse its shortest edge, or zip it from its sharpest corner.
-    if (n <= 6) {
-        size_t shortest = 0;
-        for (size_t i = 1; i < nodes.size(); ++i)
-            if (NodeDistance(r, nodes[i], nodes[(i + 1) % nodes.size()]) <
-                NodeDistance(r, nodes[shortest], nodes[(shortest + 1) % nodes.size()]))
-                shortest = i;
-        MergeNodes(r, nodes[shortest], nodes[(shortest + 1) % nodes.size()]);
-        return 0;
-    }
-    size_t sharpest = 0;
-    double smallest = 361;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const double a = AngleAtNode(r, nodes[(i + nodes.size() - 1) % nodes.size()], nodes[i], nodes[(i + 1) % nodes.size()]);
-        if (a < smallest) {
-            smallest = a;
-            sharpest = i;
-        }
-    }
-    const int from = nodes[(sharpest + nodes.size() - 1) % nodes.size()];
-    CloseSlitAt(r, from, nodes[sharpest], label);
-    return 0;
-}
-
-int RepairFolded(MeshRecord& r, int signedEdge)
-{
-    const int f = std::abs(signedEdge);
-    const MeshEdge* e = r.Edge(f);
-    if (e == nullptr || e->elementList.empty() || !IsFoldedEdge(r, f)) return 0;
-    if (signedEdge < 0) {
-        const int a = e->elementList[0], b = e->elementList.size() > 1 ? e->elementList[1] : 0;
-        DeleteElement(r, a);
-        DeleteElement(r, b);
-        return 0;
-    }
-    // Sliver triangles along the fold collapse; otherwise the element that
-    // folded over (the one with more free edges off the outer loop, else the
-    // smaller) goes, and the gap it leaves is closed by the connectivity step.
-    for (int x : e->elementList) {
-        const MeshElement* m = r.Element(x);
-        if (m == nullptr || m->nodeCount != 3) continue;
-        int apex = 0;
-        for (int k = 0; k < 3; ++k)
-            if (m->nodeList[k] != e->node1 && m->nodeList[k] != e->node2) apex = m->nodeList[k];
-        if (AngleAtNode(r, e->node1, apex, e->node2) <= r.triMinAngle) {
-            MergeNodes(r, e->node1, e->node2);
-            return 0;
-        }
-    }
-    std::vector<int> elements(e->elementList.begin(), e->elementList.begin() + std::min<size_t>(2, e->elementList.size()));
-    int chosen = 0, most = 0;
-    for (int x : elements)
-        if (CountedFreeEdges(r, x) > most) {
-            most = CountedFreeEdges(r, x);
-            chosen = x;
-        }
-    if (chosen == 0) chosen = SmallestAreaElement(r, elements);
-    DeleteElement(r, chosen);
-    return 0;
-}
+int RepairConnectivity(MeshRecord& r, int edge) { return CloseLoop(r, edge, 0); }

@@ -41,6 +41,30 @@ void SplitQuadAwayFromSmallestAngle(MeshRecord& r, int e)
     DeleteElement(r, e);
 }
 
+// A side of an element: its edge and its two nodes in the element's node order.
+struct Side {
+    int edge = -1, a = 0, b = 0;
+};
+
+// The side of a quadrilateral that joins the two corners not on the given side; edge -1 when there is none.
+Side OppositeSide(const MeshRecord& r, int element, const Side& side)
+{
+    const MeshElement* m = r.Element(element);
+    Side opposite;
+    if (m == nullptr || m->nodeCount != 4 || m->edgeList.size() != 4) return opposite;
+    for (int k = 0; k < 4; ++k) {
+        const int p = m->nodeList[k], q = m->nodeList[(k + 1) % 4];
+        if ((p == side.a && q == side.b) || (p == side.b && q == side.a)) {
+            opposite.a = m->nodeList[(k + 2) % 4];
+            opposite.b = m->nodeList[(k + 3) % 4];
+            opposite.edge = m->edgeList[static_cast<size_t>((k + 2) % 4)];
+            if (r.Edge(opposite.edge) == nullptr) opposite.edge = -1;
+            return opposite;
+        }
+    }
+    return opposite;
+}
+
 void MergeShortestSide(MeshRecord& r, int e)
 {
     int a = 0, b = 0;
@@ -145,25 +169,78 @@ int RepairAspectRatio(MeshRecord& r, int e)
 {
     const MeshElement* m = r.Element(e);
     if (m == nullptr || ElementAspectRatio(r, e - 1, r.coincidenceTolerance) < r.aspectRatioLimit) return 0;
-    // Collapse the element across its short direction: the shortest side, and
-    // for a quadrilateral also the opposite side when it is short as well.
+    if (m->nodeCount != 3 && m->nodeCount != 4) return 0;
     const float limit = r.aspectRatioLimit;
     const double threshold = limit >= 2 ? limit - 1.0 : limit;
-    int L1 = 0, L2 = 0;
-    const double longest = LongestElementSide(r, e, L1, L2);
-    int s1 = 0, s2 = 0;
-    ShortestElementSide(r, e, s1, s2);
-    std::vector<std::pair<int, int>> pairs;
-    auto stay = [&](int a, int b) { return (b == L1 || b == L2) ? std::make_pair(a, b) : std::make_pair(b, a); };
-    pairs.push_back(stay(s1, s2));
-    if (m->nodeCount == 4) {
-        int k = 0;
-        while (m->nodeList[k] != s1) ++k;
-        const int o1 = m->nodeList[(k + 2) % 4], o2 = m->nodeList[(k + 3) % 4];
-        if (longest / std::max(NodeDistance(r, o1, o2), 1e-30) > threshold) pairs.push_back(stay(o1, o2));
+    auto ratioTo = [&](int element, const Side& side) {
+        int l1 = 0, l2 = 0;
+        return LongestElementSide(r, element, l1, l2) / std::max(NodeDistance(r, side.a, side.b), 1e-30);
+    };
+    // The node of a side that stays: its second node when that lies on the element's longest side.
+    auto staysOnLongest = [&](int element, const Side& side) {
+        int l1 = 0, l2 = 0;
+        LongestElementSide(r, element, l1, l2);
+        return side.b == l1 || side.b == l2 ? std::make_pair(side.a, side.b) : std::make_pair(side.b, side.a);
+    };
+    Side crossing;
+    ShortestElementSide(r, e, crossing.a, crossing.b);
+    int unused = 0;
+    crossing.edge = FindEdgeBetween(r, crossing.a, crossing.b, unused);
+    if (crossing.edge < 0) return 0;
+    const Side startOpposite = OppositeSide(r, e, crossing);
+
+    std::vector<std::pair<int, int>> pairs;  // moving, staying
+    std::vector<int> queue;
+    int farSide = 0;
+    auto queueElementsOn = [&](const Side& side, int current) {
+        bool first = true;
+        for (int x : r.Edge(side.edge)->elementList) {
+            if (x == current || x == e) continue;
+            if (first && current == 0) farSide = x;
+            first = false;
+            queue.push_back(x);
+        }
+    };
+    if (startOpposite.edge > 0 && ratioTo(e, startOpposite) > threshold) {
+        pairs.push_back(staysOnLongest(e, startOpposite));
+        queueElementsOn(startOpposite, 0);
+    }
+    const std::pair<int, int> firstPair = pairs.empty() ? std::make_pair(0, 0) : pairs.front();
+    std::pair<int, int> previous = firstPair;
+    int current = e;
+    for (int steps = 0, walking = 1; walking != 0 && steps <= r.elementCount; ++steps) {
+        queueElementsOn(crossing, current);
+        const MeshElement* c = r.Element(current);
+        std::pair<int, int> pair;
+        if (c->nodeCount == 4 && previous.first != 0) {
+            const int moving = OtherSideNode(r, previous.first, previous.second, current);
+            if (moving != crossing.a && moving != crossing.b) break;
+            pair = {moving, moving == crossing.a ? crossing.b : crossing.a};
+        } else {
+            pair = staysOnLongest(current, crossing);
+        }
+        pairs.push_back(pair);
+        previous = pair;
+        walking = 0;
+        while (!queue.empty() && walking == 0) {
+            const int x = queue.back();
+            queue.pop_back();
+            const MeshElement* q = r.Element(x);
+            if (x == e || q == nullptr || q->nodeCount != 4) continue;
+            if (x == farSide) {
+                crossing = startOpposite;
+                previous = firstPair;
+            }
+            const Side next = OppositeSide(r, x, crossing);
+            if (next.edge <= 0 || next.edge == startOpposite.edge || ratioTo(x, next) <= threshold) continue;
+            crossing = next;
+            current = x;
+            walking = 1;
+        }
     }
     for (const auto& [moving, staying] : pairs)
-        if (NodeHasElements(r, moving) && NodeHasElements(r, staying)) MergeNodes(r, moving, staying);
+        if (NodeHasElements(r, moving) && NodeHasElements(r, staying) && moving != staying)
+            MergeNodes(r, moving, staying);
     return 0;
 }
 

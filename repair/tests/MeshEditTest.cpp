@@ -6,37 +6,15 @@
 #include "MeshEdit.h"
 #include "MeshRecord.h"
 #include "MeshRepairSteps.h"
+#include "RepairTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace {
-
-// A prepared current record of the given nodes (x, y) and elements (4 node numbers each).
-MeshRecord& Prepared(const std::vector<double>& xy, const std::vector<int>& elements)
-{
-    std::vector<double> xyz;
-    for (size_t i = 0; i < xy.size(); i += 2) xyz.insert(xyz.end(), {xy[i], xy[i + 1], 0.0});
-    EXPECT_EQ(BuildMeshRecord(static_cast<int>(xy.size() / 2), static_cast<int>(elements.size() / 4), xyz.data(),
-                              elements.data()),
-              0);
-    EXPECT_EQ(PrepareMeshRecord(), 0);
-    return *CurrentMeshRecord();
-}
-
-int LiveElements(const MeshRecord& r)
-{
-    int n = 0;
-    for (int e = 1; e <= r.elementCount; ++e) n += r.Element(e) != nullptr;
-    return n;
-}
-
-struct RecordGuard {
-    ~RecordGuard() { FreeMeshRecord(); }
-};
-
-}  // namespace
+using repair_test::LiveElements;
+using repair_test::Prepared;
+using repair_test::RecordGuard;
 
 TEST(MeshEdit, MergeOnAQuadSideLeavesATriangle)
 {

@@ -1,6 +1,7 @@
 #include "RepairTestUtil.h"
 
 #include "MeshCheckCounts.h"
+#include "MeshRecord.h"
 #include "MeshRepairSettings.h"
 #include "QZVMeshRepairTool.h"
 
@@ -117,5 +118,32 @@ std::string PlateGeo(double w, double h, const std::vector<std::array<double, 4>
     g << "Mesh.Algorithm = 6;\n";
     return g.str();
 }
+
+MeshRecord& Prepared(const std::vector<double>& xy, const std::vector<int>& elements)
+{
+    std::vector<double> xyz;
+    for (size_t i = 0; i + 1 < xy.size(); i += 2) xyz.insert(xyz.end(), {xy[i], xy[i + 1], 0.0});
+    EXPECT_EQ(BuildMeshRecord(static_cast<int>(xy.size() / 2), static_cast<int>(elements.size() / 4), xyz.data(),
+                              elements.data()),
+              0);
+    EXPECT_EQ(PrepareMeshRecord(), 0);
+    return *CurrentMeshRecord();
+}
+
+int LiveElements(const MeshRecord& r)
+{
+    int n = 0;
+    for (int e = 1; e <= r.elementCount; ++e) n += r.Element(e) != nullptr;
+    return n;
+}
+
+int LiveNodesWithElements(const MeshRecord& r)
+{
+    int n = 0;
+    for (int k = 1; k <= r.nodeCount; ++k) n += NodeHasElements(r, k);
+    return n;
+}
+
+RecordGuard::~RecordGuard() { FreeMeshRecord(); }
 
 }  // namespace repair_test

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QZVMeshRepairTool;
+struct MeshRecord;
 class MeshRepairSettings;
 
 namespace repair_test {
@@ -40,5 +41,18 @@ NastranMesh GmshMesh(const std::filesystem::path& dir, const std::string& geo, s
 // The .geo of a w x h plate with axis-parallel rectangular holes (x, y, w, h each), element size s.
 std::string PlateGeo(double w, double h, const std::vector<std::array<double, 4>>& holes, double size,
                      bool quads);
+
+// Builds and prepares the current record of nodes (x, y pairs) and elements
+// (4 node numbers each, a triangle repeating its first node).
+MeshRecord& Prepared(const std::vector<double>& xy, const std::vector<int>& elements);
+int LiveElements(const MeshRecord& record);
+int LiveNodesWithElements(const MeshRecord& record);
+// Frees the current record at the end of a scope.
+struct RecordGuard {
+    RecordGuard() = default;
+    RecordGuard(const RecordGuard&) = delete;
+    RecordGuard& operator=(const RecordGuard&) = delete;
+    ~RecordGuard();
+};
 
 }  // namespace repair_test
