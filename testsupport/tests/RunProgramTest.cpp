@@ -71,16 +71,18 @@ TEST(RunProgram, HandsOverInputEnvironmentAndFolder) {
 
 TEST(RunProgram, TimeLimitKillsTheProcessGroup) {
   RunOptions o;
-  o.timeout = std::chrono::milliseconds(300);
+  // Long enough for the child to start its grandchild and say so on a loaded machine.
+  o.timeout = std::chrono::milliseconds(3000);
   const auto start = std::chrono::steady_clock::now();
   const RunResult r = child({"grandchild", "30", "sleep", "30"}, o);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
   EXPECT_TRUE(r.started);
   EXPECT_TRUE(r.timedOut);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.signal, SIGKILL);
   EXPECT_NE(r.describe().find("timed out"), std::string::npos);
   // The grandchild went with the group (init reaps it soon after).
+  ASSERT_FALSE(r.out.empty()) << "the child did not name its grandchild: " << r.describe();
   const pid_t grandchild = std::stoi(r.out);
   bool gone = false;
   for (int k = 0; k < 100 && !gone; ++k) {
