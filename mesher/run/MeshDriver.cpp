@@ -12,6 +12,7 @@
 #include "store/NodeStore.h"
 #include "geom/BSpline.h"
 #include "geom/Orient.h"
+#include "geom/PoleUV.h"
 
 namespace pellum {
 
@@ -295,6 +296,9 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       ++m.surfacesFailed;
       continue;
     }
+    // A loop node at a pole sits between its neighbours on the collapsed side.
+    if (PLACE_POLES(m, ns, ids.data(), bu.data(), bv.data(), loopEnd.data(), nloops, 1e-3f * c.ESIZE) > 0)
+      for (int k = 1; k <= nlist; ++k) m.uv.UBND[k] = bu[k], m.uv.VBND[k] = bv[k];
     float sizes[4] = {c.ESIZE, c.ESIZE, c.ESIZE, c.ESIZE};
     int st = 0, word15 = single;
 

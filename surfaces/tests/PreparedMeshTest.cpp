@@ -27,6 +27,13 @@ namespace fs = std::filesystem;
 using testsupport::programPath;
 using testsupport::runProgram;
 
+// The hemisphere of radius 50 alone, its pole inside the part: area 2 pi r^2.
+double writeLoneDome(const fs::path& file)
+{
+    sheetparts::writeDome(file);
+    return 2 * M_PI * 50.0 * 50.0;
+}
+
 struct Part {
     const char* name;
     double (*write)(const fs::path&);
@@ -42,6 +49,8 @@ const Part kParts[] = {
     {"dome", sheetparts::writeFlangedDome, 2, 3},
     // bottom, wall (cut) and flange
     {"cone", sheetparts::writeConicalCup, 3, 4},
+    // the dome alone (cut): two halves that run into the pole
+    {"pole", writeLoneDome, 1, 2},
 };
 
 // Used nodes that lie on another used node (to 0.001).
@@ -136,19 +145,17 @@ struct MeshCase {
 // surface's curvature).
 const char* const kFilletChord = "6 mm fillets spanned by one element at size 10";
 
-// The dome's cap, whose boundary runs into its pole, is filled by the
-// mesher's fall-back instead of its rows.
-const char* const kPoleFill = "dome cap filled anew by the fall-back";
-
 const MeshCase kMeshCases[] = {
     {"cup", 2, nullptr},      {"cup", 3, nullptr},      {"cup", 5, nullptr},
     {"cup", 6, nullptr},      {"cup", 10, kFilletChord},
     {"plaincup", 2, nullptr}, {"plaincup", 3, nullptr}, {"plaincup", 5, nullptr},
     {"plaincup", 6, nullptr}, {"plaincup", 10, kFilletChord},
-    {"dome", 2, nullptr},     {"dome", 3, kPoleFill},     {"dome", 5, nullptr},
-    {"dome", 6, kPoleFill},   {"dome", 10, kPoleFill},
+    {"dome", 2, nullptr},     {"dome", 3, nullptr},     {"dome", 5, nullptr},
+    {"dome", 6, nullptr},     {"dome", 10, nullptr},
     {"cone", 2, nullptr},     {"cone", 3, nullptr},     {"cone", 5, nullptr},
     {"cone", 6, nullptr},     {"cone", 10, nullptr},
+    {"pole", 2, nullptr},     {"pole", 3, nullptr},     {"pole", 5, nullptr},
+    {"pole", 6, nullptr},     {"pole", 10, nullptr},
 };
 
 void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.part << " at size " << c.size; }
