@@ -12,6 +12,7 @@
 #include "store/NodeStore.h"
 #include "geom/BSpline.h"
 #include "geom/Orient.h"
+#include "geom/OpenSeam.h"
 #include "geom/PoleUV.h"
 
 namespace pellum {
@@ -293,6 +294,13 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       loopEnd[++nloops] = nlist;
     }
     if (skip) {
+      ++m.surfacesFailed;
+      continue;
+    }
+    // A closed surface that was not cut would keep its seam open: it is left out.
+    if (HAS_OPEN_SEAM(m, ns, bu.data(), bv.data(), nlist, 1e-2f * c.ESIZE)) {
+      MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " CLOSED WITHOUT A CUT, SEAM OPEN", 60);
+      MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
       ++m.surfacesFailed;
       continue;
     }

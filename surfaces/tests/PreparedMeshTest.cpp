@@ -38,6 +38,8 @@ struct Part {
     const char* name;
     double (*write)(const fs::path&);
     int surfacesRead, surfacesPrepared;
+    // The mesh's free-edge loops: the part's outline, and both rims of a tube.
+    std::size_t freeLoops = 1;
 };
 
 const Part kParts[] = {
@@ -51,6 +53,8 @@ const Part kParts[] = {
     {"cone", sheetparts::writeConicalCup, 3, 4},
     // the dome alone (cut): two halves that run into the pole
     {"pole", writeLoneDome, 1, 2},
+    // a cylinder alone (cut): two halves whose seams must be joined
+    {"tube", sheetparts::writeTube, 1, 2, 2},
 };
 
 // Used nodes that lie on another used node (to 0.001).
@@ -130,6 +134,25 @@ TEST_F(PreparedParts, ProbeLeavesClosedSimpleLoopsAndCutsClosedSurfaces) {
     }
 }
 
+// The tube as read, not cut: the mesher leaves it out rather than report a
+// mesh whose seam stays open.
+TEST_F(PreparedParts, UncutClosedSurfaceIsNotReportedMeshed) {
+    for (const int size : {2, 5, 10}) {
+        SCOPED_TRACE(size);
+        const testsupport::TempDir run("uncut-tube");
+        fs::copy_file(*dir_ / "tube.read.lin", run / "part.lin");
+        testsupport::RunOptions in;
+        in.workDir = run.path();
+        const auto pellum =
+            runProgram({programPath("pellum").string(), "-q", "-l", "part.lin", "-u", std::to_string(size)}, in);
+        EXPECT_FALSE(pellum.ok()) << pellum.describe();
+        std::ifstream msgFile(run / "velt.msg");
+        const std::string msg{std::istreambuf_iterator<char>(msgFile), {}};
+        EXPECT_NE(msg.find("SEAM OPEN"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("SKIP SURFACE     1 NOT MESHED"), std::string::npos) << msg;
+    }
+}
+
 namespace {
 
 struct MeshCase {
@@ -156,6 +179,8 @@ const MeshCase kMeshCases[] = {
     {"cone", 6, nullptr},     {"cone", 10, nullptr},
     {"pole", 2, nullptr},     {"pole", 3, nullptr},     {"pole", 5, nullptr},
     {"pole", 6, nullptr},     {"pole", 10, nullptr},
+    {"tube", 2, nullptr},     {"tube", 3, nullptr},     {"tube", 5, nullptr},
+    {"tube", 6, nullptr},     {"tube", 10, nullptr},
 };
 
 void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.part << " at size " << c.size; }
@@ -179,10 +204,13 @@ TEST_P(PreparedMesh, ConformingOnePieceOfThePartsArea) {
     const bool read = fs::exists(run / "velt.dat") && pellum::testing::readNastran(run / "velt.dat", mesh, error);
     const pellum::testing::MeshReport m = read ? pellum::testing::checkMesh(mesh) : pellum::testing::MeshReport{};
     const double area = areas_.at(c.part);
+    std::size_t loops = 1;
+    for (const Part& part : kParts)
+        if (std::string(part.name) == c.part) loops = part.freeLoops;
     std::ifstream msgFile(run / "velt.msg");
     const std::string msg{std::istreambuf_iterator<char>(msgFile), {}};
     if (c.expectedMesherFault) {
-        const bool good = pellum.ok() && read && m.conforming() && m.freeLoops.size() == 1 &&
+        const bool good = pellum.ok() && read && m.conforming() && m.freeLoops.size() == loops &&
                           coincidentNodes(mesh) == 0 && std::fabs(m.area - area) <= 0.01 * area &&
                           msg.find(" FILLED") == std::string::npos;
         GTEST_SKIP() << "expected mesher fault (" << c.expectedMesherFault << "): "
@@ -191,7 +219,7 @@ TEST_P(PreparedMesh, ConformingOnePieceOfThePartsArea) {
     ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
     ASSERT_TRUE(read) << error;
     EXPECT_TRUE(m.conforming()) << m.summary();
-    EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
+    EXPECT_EQ(m.freeLoops.size(), loops) << m.summary();
     EXPECT_EQ(coincidentNodes(mesh), 0);
     EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
     // The route meshed every surface itself: no fill line.
