@@ -122,6 +122,16 @@ void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners,
       for (int d = 0; d < 3; ++d) a[d] = -b[d];
       i = j;
     }
+    // A pole: two points at one place whose (u, v) lie apart (a side of the
+    // parameter box that the surface collapses) is a corner too.
+    float ulo = e.u[f], uhi = e.u[f], vlo = e.v[f], vhi = e.v[f];
+    for (int q = f + 1; q <= l; ++q)
+      ulo = std::min(ulo, e.u[q]), uhi = std::max(uhi, e.u[q]), vlo = std::min(vlo, e.v[q]), vhi = std::max(vhi, e.v[q]);
+    const float span = std::max(uhi - ulo, vhi - vlo);
+    for (int q = f + 1; q < l; ++q)
+      if (dist(e, q, q + 1) < 0.02f && std::fabs(e.u[q] - e.u[q + 1]) + std::fabs(e.v[q] - e.v[q + 1]) > 0.05f * span)
+        corners.emplace_back(k, q);
+    std::sort(corners.begin() + static_cast<std::ptrdiff_t>(first), corners.end());
     // Corners of one polyline closer than 0.1 are merged.
     std::vector<std::pair<int, int>> kept;
     for (std::size_t q = first; q < corners.size(); ++q) {

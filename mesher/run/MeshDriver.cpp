@@ -12,6 +12,8 @@
 #include "store/NodeStore.h"
 #include "geom/BSpline.h"
 #include "geom/Orient.h"
+#include "geom/OpenSeam.h"
+#include "geom/PoleUV.h"
 
 namespace pellum {
 
@@ -295,6 +297,16 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       ++m.surfacesFailed;
       continue;
     }
+    // A closed surface that was not cut would keep its seam open: it is left out.
+    if (HAS_OPEN_SEAM(m, ns, bu.data(), bv.data(), nlist, 1e-2f * c.ESIZE)) {
+      MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " CLOSED WITHOUT A CUT, SEAM OPEN", 60);
+      MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
+      ++m.surfacesFailed;
+      continue;
+    }
+    // A loop node at a pole sits between its neighbours on the collapsed side.
+    if (PLACE_POLES(m, ns, ids.data(), bu.data(), bv.data(), loopEnd.data(), nloops, 1e-3f * c.ESIZE) > 0)
+      for (int k = 1; k <= nlist; ++k) m.uv.UBND[k] = bu[k], m.uv.VBND[k] = bv[k];
     float sizes[4] = {c.ESIZE, c.ESIZE, c.ESIZE, c.ESIZE};
     int st = 0, word15 = single;
 

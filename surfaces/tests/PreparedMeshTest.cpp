@@ -27,10 +27,19 @@ namespace fs = std::filesystem;
 using testsupport::programPath;
 using testsupport::runProgram;
 
+// The hemisphere of radius 50 alone, its pole inside the part: area 2 pi r^2.
+double writeLoneDome(const fs::path& file)
+{
+    sheetparts::writeDome(file);
+    return 2 * M_PI * 50.0 * 50.0;
+}
+
 struct Part {
     const char* name;
     double (*write)(const fs::path&);
     int surfacesRead, surfacesPrepared;
+    // The mesh's free-edge loops: the part's outline, and both rims of a tube.
+    std::size_t freeLoops = 1;
 };
 
 const Part kParts[] = {
@@ -42,6 +51,10 @@ const Part kParts[] = {
     {"dome", sheetparts::writeFlangedDome, 2, 3},
     // bottom, wall (cut) and flange
     {"cone", sheetparts::writeConicalCup, 3, 4},
+    // the dome alone (cut): two halves that run into the pole
+    {"pole", writeLoneDome, 1, 2},
+    // a cylinder alone (cut): two halves whose seams must be joined
+    {"tube", sheetparts::writeTube, 1, 2, 2},
 };
 
 // Used nodes that lie on another used node (to 0.001).
@@ -121,6 +134,25 @@ TEST_F(PreparedParts, ProbeLeavesClosedSimpleLoopsAndCutsClosedSurfaces) {
     }
 }
 
+// The tube as read, not cut: the mesher leaves it out rather than report a
+// mesh whose seam stays open.
+TEST_F(PreparedParts, UncutClosedSurfaceIsNotReportedMeshed) {
+    for (const int size : {2, 5, 10}) {
+        SCOPED_TRACE(size);
+        const testsupport::TempDir run("uncut-tube");
+        fs::copy_file(*dir_ / "tube.read.lin", run / "part.lin");
+        testsupport::RunOptions in;
+        in.workDir = run.path();
+        const auto pellum =
+            runProgram({programPath("pellum").string(), "-q", "-l", "part.lin", "-u", std::to_string(size)}, in);
+        EXPECT_FALSE(pellum.ok()) << pellum.describe();
+        std::ifstream msgFile(run / "velt.msg");
+        const std::string msg{std::istreambuf_iterator<char>(msgFile), {}};
+        EXPECT_NE(msg.find("SEAM OPEN"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("SKIP SURFACE     1 NOT MESHED"), std::string::npos) << msg;
+    }
+}
+
 namespace {
 
 struct MeshCase {
@@ -136,19 +168,19 @@ struct MeshCase {
 // surface's curvature).
 const char* const kFilletChord = "6 mm fillets spanned by one element at size 10";
 
-// The dome's cap, whose boundary runs into its pole, is filled by the
-// mesher's fall-back instead of its rows.
-const char* const kPoleFill = "dome cap filled anew by the fall-back";
-
 const MeshCase kMeshCases[] = {
     {"cup", 2, nullptr},      {"cup", 3, nullptr},      {"cup", 5, nullptr},
     {"cup", 6, nullptr},      {"cup", 10, kFilletChord},
     {"plaincup", 2, nullptr}, {"plaincup", 3, nullptr}, {"plaincup", 5, nullptr},
     {"plaincup", 6, nullptr}, {"plaincup", 10, kFilletChord},
-    {"dome", 2, nullptr},     {"dome", 3, kPoleFill},     {"dome", 5, nullptr},
-    {"dome", 6, kPoleFill},   {"dome", 10, kPoleFill},
+    {"dome", 2, nullptr},     {"dome", 3, nullptr},     {"dome", 5, nullptr},
+    {"dome", 6, nullptr},     {"dome", 10, nullptr},
     {"cone", 2, nullptr},     {"cone", 3, nullptr},     {"cone", 5, nullptr},
     {"cone", 6, nullptr},     {"cone", 10, nullptr},
+    {"pole", 2, nullptr},     {"pole", 3, nullptr},     {"pole", 5, nullptr},
+    {"pole", 6, nullptr},     {"pole", 10, nullptr},
+    {"tube", 2, nullptr},     {"tube", 3, nullptr},     {"tube", 5, nullptr},
+    {"tube", 6, nullptr},     {"tube", 10, nullptr},
 };
 
 void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.part << " at size " << c.size; }
@@ -172,10 +204,13 @@ TEST_P(PreparedMesh, ConformingOnePieceOfThePartsArea) {
     const bool read = fs::exists(run / "velt.dat") && pellum::testing::readNastran(run / "velt.dat", mesh, error);
     const pellum::testing::MeshReport m = read ? pellum::testing::checkMesh(mesh) : pellum::testing::MeshReport{};
     const double area = areas_.at(c.part);
+    std::size_t loops = 1;
+    for (const Part& part : kParts)
+        if (std::string(part.name) == c.part) loops = part.freeLoops;
     std::ifstream msgFile(run / "velt.msg");
     const std::string msg{std::istreambuf_iterator<char>(msgFile), {}};
     if (c.expectedMesherFault) {
-        const bool good = pellum.ok() && read && m.conforming() && m.freeLoops.size() == 1 &&
+        const bool good = pellum.ok() && read && m.conforming() && m.freeLoops.size() == loops &&
                           coincidentNodes(mesh) == 0 && std::fabs(m.area - area) <= 0.01 * area &&
                           msg.find(" FILLED") == std::string::npos;
         GTEST_SKIP() << "expected mesher fault (" << c.expectedMesherFault << "): "
@@ -184,7 +219,7 @@ TEST_P(PreparedMesh, ConformingOnePieceOfThePartsArea) {
     ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
     ASSERT_TRUE(read) << error;
     EXPECT_TRUE(m.conforming()) << m.summary();
-    EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
+    EXPECT_EQ(m.freeLoops.size(), loops) << m.summary();
     EXPECT_EQ(coincidentNodes(mesh), 0);
     EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
     // The route meshed every surface itself: no fill line.

@@ -3,8 +3,8 @@
 // of only four to six boundary nodes), thin strips and a sharp tip, each at a
 // few element sizes.  Every mesh must be conforming, turned one way in (u, v),
 // bounded by the outer loop and one loop per hole, and cover the region's
-// area.  The test also tells how many surfaces the route left unsound so that
-// the surface had to be filled anew from its boundary.
+// area, and the route alone meshes it: the fill never runs, except in the
+// runs listed with their cause.
 #include "PellumProgram.h"
 #include "PlaneLin.h"
 #include "meshcheck.h"
@@ -79,6 +79,8 @@ struct Case {
     // A fault still open in the route: the case runs and is reported, but
     // its checks do not fail the test.
     std::vector<double> known = {};
+    // Sizes at which the route still hands part of the surface to the fill.
+    std::vector<double> filled = {};
     std::vector<std::array<double, 3>> discs = {};  // x, y, r around each generated hole
 };
 
@@ -194,9 +196,25 @@ std::vector<Case> makeCases()
     // element size, is left out of the surface's loops by the mesh driver and
     // meshed over (plate4, plate5 at size 6).
     const std::pair<const char*, double> known[] = {{"plate4", 6}, {"plate5", 6}};
-    for (auto& c : cases)
+    // Runs in which the route still leaves part of the surface to the fill,
+    // by cause:
+    //  - a boundary side no row element covers, so the gap fill runs and its
+    //    triangle turns over (plate5 at 2), or the surface is filled anew
+    //    (smallmix1 at 4);
+    //  - the route gives up with open regions (plate6 at 6);
+    //  - a small loop whose hexagon split makes a quad turned over (plate8 at 2);
+    //  - a row quad placed behind the front turns over (smallmix2 at 6);
+    //  - three-node small loops turned against the region (the front folded
+    //    before them) closed by a turned triangle (smallmix3 at 6, smallmix5 at 4).
+    const std::pair<const char*, double> filled[] = {{"plate5", 2},    {"plate5", 6},    {"plate6", 6},
+                                                     {"plate8", 2},    {"smallmix1", 4}, {"smallmix2", 6},
+                                                     {"smallmix3", 6}, {"smallmix5", 4}};
+    for (auto& c : cases) {
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);
+        for (const auto& [name, size] : filled)
+            if (c.name == name) c.filled.push_back(size);
+    }
     return cases;
 }
 
@@ -276,6 +294,8 @@ TEST(PellumStress, GeneratedShapes)
             EXPECT_EQ(r.freeLoops.size(), c.lines.size()) << r.summary();
             EXPECT_EQ(r.invertedUV, 0) << r.summary();
             EXPECT_NEAR(r.area, area, 0.005 * area) << r.summary();
+            // Every other run is meshed by the rows alone.
+            if (std::find(c.filled.begin(), c.filled.end(), size) == c.filled.end()) EXPECT_FALSE(o.net);
         }
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -162,6 +162,12 @@ double writeFlangedDome(const std::filesystem::path& file) {
   return writeRevolved(w.Wire(), 0.0, file);
 }
 
+double writeTube(const std::filesystem::path& file) {
+  BRepBuilderAPI_MakeWire w;
+  w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(40, 0, 0), gp_Pnt(40, 0, 30)).Edge());
+  return writeRevolved(w.Wire(), 0.0, file);
+}
+
 double writeConicalCup(const std::filesystem::path& file) {
   const double r0 = 30, r1 = 50, H = 30, F = 20;
   BRepBuilderAPI_MakeWire w;

@@ -29,6 +29,8 @@ double writeFlatBottomCup(const std::filesystem::path& file);
 double writePlainCup(const std::filesystem::path& file);
 // A hemispherical dome of radius 50 with a 20 mm flange.
 double writeFlangedDome(const std::filesystem::path& file);
+// A cylindrical tube of radius 40 and height 30, open at both ends.
+double writeTube(const std::filesystem::path& file);
 // A conical cup: flat bottom of radius 30, wall rising to radius 50 at depth 30,
 // a 20 mm flange.
 double writeConicalCup(const std::filesystem::path& file);
