@@ -183,3 +183,20 @@ TEST(IgesSwept, RefusedEntitiesAreNamed) {
     EXPECT_NE(t.r.trans.find("LEFT OUT: ENTITY OF TYPE " + std::to_string(c.type)), std::string::npos) << t.r.trans;
   }
 }
+
+// Rails of different point counts are both brought to the larger count at equal
+// arc-length spacing: a line against a half circle.
+TEST(IgesSwept, RailsOfDifferentCountsResampled) {
+  const Outcome t = translated("resample", ruled(curve(110, "0.,-20.,0.,0.,20.,0."),
+                                                 curve(100, "5.,0.,0.,20.,0.,-20.,0."), 0));
+  ASSERT_TRUE(t.surf.found) << t.r.trans;
+  const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+  ASSERT_GT(n, 2u);
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_NEAR(t.surf.P[i][1], -20.0 + 40.0 * static_cast<double>(i) / static_cast<double>(n - 1), 1e-3) << i;
+    EXPECT_NEAR(std::hypot(t.surf.P[i + n][0], t.surf.P[i + n][1]), 20.0, 0.5) << i;  // on the arc's chords
+    EXPECT_NEAR(t.surf.P[i + n][2], 5.0, 1e-4);
+  }
+  EXPECT_NEAR(t.surf.P[n][0], 20.0, 1e-4);
+  EXPECT_NEAR(t.surf.P[2 * n - 1][0], -20.0, 1e-4);
+}
