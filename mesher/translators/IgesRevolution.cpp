@@ -85,21 +85,26 @@ int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* ty
       n = ilast;
       return 0;
     }
-    case 100: {
+    case 100:
+    case 104: {
+      // Conic arcs are read only as the directrix of a tabulated cylinder.
+      if (f.idx.type == 104 && parentType != 122) break;
       int nf = 0, t = 0;
       READPFLD(s, prec, nf, t, lc, line, istat, ieof, pass);
-      if (istat != 0 || ieof != 0 || nf < 7) return 12012;
+      if (istat != 0 || ieof != 0 || nf < (f.idx.type == 100 ? 7 : 11)) return 12012;
       int end = 0, st = 0;
-      CIRCLE100(s, f.idx.prec, C, f.de.xform, st, 1, end, 1, pass);
+      if (f.idx.type == 100) CIRCLE100(s, f.idx.prec, C, f.de.xform, st, 1, end, 1, pass);
+      else conic104(s, f.idx.prec, C, f.de.xform, st, 1, end, 1, pass);
       if (st != 0) return 12012;
       n = end;
       return 0;
     }
     default:
-      s.log(Rec() << typeText << f.idx.type);
-      s.log(Rec() << "p record (type " << parentType << ") " << parentPrec << " skipped ");
-      return -1;
+      break;
   }
+  s.log(Rec() << typeText << f.idx.type);
+  s.log(Rec() << "p record (type " << parentType << ") " << parentPrec << " skipped ");
+  return -1;
 }
 
 void READT120(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int idrec, int subord,

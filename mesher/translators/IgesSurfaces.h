@@ -175,7 +175,7 @@ bool plane190(IgesState& s, const Found& f, Plane108& p);
 int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts);
 // Pass 1: the back-reference records of an analytic surface's points and directions.
 void linkAnalytic(IgesState& s, int type, int prec, int de, int xform, int subord);
-// A curve entity (110, 126, 106, 112, 100) read by its DE number into PTBUF
+// A curve entity (110, 126, 106, 112, 100; 104 for a 122) read by its DE number into PTBUF
 // slots 1..n, in model space, for a surface entity built on it: 0, a
 // conversion code above 0, or -1 for a type that is not read (after the lines
 // typeText type and "p record (type parentType) parentPrec skipped ").

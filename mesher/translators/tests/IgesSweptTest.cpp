@@ -114,6 +114,22 @@ TEST(IgesSwept, TabulatedCylinderOverArcs) {
   }
 }
 
+// Over an ellipse x^2 + 4 y^2 = 400 (a conic arc) the cylinder is elliptic.
+TEST(IgesSwept, TabulatedCylinderOverAConic) {
+  igestest::Entity ellipse = curve(104, "1.,0.,4.,0.,0.,-400.,0.,20.,0.,20.,0.");
+  ellipse.form = 1;
+  const Outcome t = translated("conic", tabulated(ellipse, "20.,0.,-10."));
+  ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+  ASSERT_TRUE(t.surf.found);
+  EXPECT_EQ(t.surf.kind, 2);
+  const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+  for (size_t i = 0; i < 2 * n; ++i) {
+    const Point& p = t.surf.P[i];
+    EXPECT_NEAR(std::sqrt(p[0] * p[0] / 400.0 + p[1] * p[1] / 100.0), 1.0, 1e-5) << i;
+    EXPECT_NEAR(p[2], i < n ? 0.0 : -10.0, 1e-4);
+  }
+}
+
 // A ruled surface between two coaxial circles is the cone through them: its
 // rulings join points of equal angle, and every point of a ruling lies at the
 // cone's radius for its height.
@@ -151,6 +167,8 @@ TEST(IgesSwept, RuledSurfaceDirectionFlag) {
 TEST(IgesSwept, RefusedEntitiesAreNamed) {
   const igestest::Entity circle = curve(100, "0.,0.,0.,20.,0.,20.,0.");
   const igestest::Entity point = curve(116, "1.,2.,3.");
+  igestest::Entity ellipse = curve(104, "1.,0.,4.,0.,0.,-400.,0.,20.,0.,20.,0.");
+  ellipse.form = 1;
   igestest::IgesBuilder offset;
   {
     const int base = offset.add(curve(116, "1.,2.,3."));
@@ -169,7 +187,7 @@ TEST(IgesSwept, RefusedEntitiesAreNamed) {
          b.add(122, "1,0.");
          return b.text();
        }(), "READING ERROR ON P RECORD", 122},
-      {"first rail of a type not read", ruled(point, circle, 0), "type of first curve of 118 116", 118},
+      {"first rail a conic arc", ruled(ellipse, circle, 0), "type of first curve of 118 104", 118},
       {"second rail of a type not read", ruled(circle, point, 0), "type of second curve of 118 116", 118},
       {"offset surface", offset.text(), "(OFFSET SURFACES ARE NOT TRANSLATED)", 140},
   };
