@@ -218,3 +218,20 @@ TEST(IgesSwept, RailsOfDifferentCountsResampled) {
   EXPECT_NEAR(t.surf.P[n][0], 20.0, 1e-4);
   EXPECT_NEAR(t.surf.P[2 * n - 1][0], -20.0, 1e-4);
 }
+
+// A trimmed surface over a tabulated cylinder, bounded by its natural outline.
+TEST(IgesSwept, TabulatedCylinderUnderATrimmedSurface) {
+  igestest::IgesBuilder b;
+  const int d = b.add(curve(100, "0.,0.,0.,20.,0.,20.,0."));
+  igestest::Entity cyl;
+  cyl.type = 122;
+  cyl.params = std::to_string(d) + ",20.,0.,30.";
+  cyl.subord = 1;
+  const int c = b.add(cyl);
+  b.add(144, std::to_string(c) + ",0,0,0");
+  const Outcome t = translated("trimmed", b.text());
+  ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+  EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
+  ASSERT_TRUE(t.surf.found);
+  for (const Point& p : t.surf.P) EXPECT_NEAR(std::hypot(p[0], p[1]), 20.0, 1e-4);
+}
