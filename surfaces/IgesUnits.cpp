@@ -11,8 +11,6 @@ constexpr std::size_t kColumns = 80;
 constexpr std::size_t kDataColumns = 72;
 constexpr std::size_t kSectionColumn = 72;  // column 73, 0-based
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Reads the global section's records into the joined text (cut at its capacity);
 // false when the file ends before a record after the section.
 bool read_global_section(std::istream& in, std::string& joined) {
@@ -35,14 +33,6 @@ bool read_global_section(std::istream& in, std::string& joined) {
     return false;
 }
 
-// The text up to the next delimiter from `start`; `end` becomes the delimiter's index.
-std::string to_delimiter(IgesGlobalText& g, std::size_t start) {
-    std::size_t stop = g.text.find(g.delimiter, start);
-    if (stop == std::string::npos) stop = g.text.size();
-    g.end = stop;
-    return g.text.substr(start, stop - start);
-}
-
 bool parse_int(const std::string& text, long* value) {
     const char* s = text.c_str();
     char* stop = nullptr;
@@ -57,40 +47,9 @@ bool parse_int(const std::string& text, long* value) {
 }  // namespace
 
 std::string iges_next_global_field(IgesGlobalText& g, int mode) {
-    const std::size_t size = g.text.size();
-    if (mode == IGES_FIELD_FIRST) {
-        g.end = 0;
-        if (size == 0 || g.text[0] == ',') return "";
-        std::size_t i = 0;
-        while (i < size && is_digit(g.text[i])) ++i;
-        if (i < size && g.text[i] == 'H' && i + 1 < size) {
-            g.delimiter = g.text[i + 1];
-            g.end = i + 2;
-            return std::string(1, g.delimiter);
-        }
-        return to_delimiter(g, 0);
-    }
-    const std::size_t start = g.end + 1 < size ? g.end + 1 : size;
-    if (start >= size) {
-        g.end = size;
-        return "";
-    }
-    if (mode != IGES_FIELD_TEXT) return to_delimiter(g, start);
-    if (g.text[start] == g.delimiter) {
-        g.end = start;
-        return "";
-    }
-    // Count n, 'H', then n characters; a count beyond the text takes what is left.
-    std::size_t i = start, count = 0;
-    while (i < size && (is_digit(g.text[i]) || g.text[i] == ' ')) {
-        if (is_digit(g.text[i]) && count <= size) count = count * 10 + std::size_t(g.text[i] - '0');
-        ++i;
-    }
-    if (i >= size || g.text[i] != 'H') return to_delimiter(g, start);
-    const std::size_t first = i + 1;
-    const std::size_t take = std::min(count, size - first);
-    g.end = first + take;
-    return g.text.substr(first, take);
+    if (mode == IGES_FIELD_FIRST) return kestor::igesFirstGlobalField(g);
+    if (mode == IGES_FIELD_TEXT) return kestor::igesNextGlobalText(g);
+    return kestor::igesNextGlobalValue(g);
 }
 
 int iges_unit_code(std::string_view name) {

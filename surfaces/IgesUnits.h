@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IgesGlobalFields.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <istream>
@@ -8,16 +10,11 @@
 
 // The unit of an IGES file from its global section.
 
-// The joined global section (columns 1 to 72 of its records) and the walk over its
-// parameters: `end` is the index of the current parameter's terminator.
-struct IgesGlobalText {
-    std::string text;
-    std::size_t end = 0;
-    char delimiter = ',';
-};
+// The joined global section and the walk over its parameters (kestor's field reader).
+using IgesGlobalText = kestor::IgesGlobalText;
 
 // Capacity of the joined global section (28 records); longer sections are cut.
-constexpr std::size_t kIgesGlobalCapacity = 2047;
+using kestor::kIgesGlobalCapacity;
 
 // Parameter walk modes of iges_next_global_field.
 enum IgesFieldMode : int { IGES_FIELD_TEXT = 0, IGES_FIELD_INTEGER = 1, IGES_FIELD_REAL = 2, IGES_FIELD_FIRST = 3 };

@@ -2,6 +2,7 @@
 // checked so that a file whose sizes cannot be trusted says so.
 #include "IgesGlobal.h"
 
+#include "IgesGlobalFields.h"
 #include "IgesState.h"
 
 #include <cctype>
@@ -13,40 +14,10 @@ namespace translators {
 
 namespace {
 
-// The parameters of the global section (Hollerith texts without their count).
-std::vector<std::string> globalFields(const std::string& g) {
-  std::vector<std::string> out;
-  char pd = ',', rd = ';';
-  size_t i = 0;
-  auto field = [&](std::string& f) {
-    f.clear();
-    while (i < g.size() && g[i] == ' ') ++i;
-    size_t j = i;
-    while (j < g.size() && std::isdigit(static_cast<unsigned char>(g[j]))) ++j;
-    if (j > i && j < g.size() && (g[j] == 'H' || g[j] == 'h')) {
-      const size_t n = std::strtoul(g.substr(i, j - i).c_str(), nullptr, 10);
-      const size_t take = std::min(n, g.size() - (j + 1));
-      f = g.substr(j + 1, take);
-      i = j + 1 + take;
-      while (i < g.size() && g[i] != pd && g[i] != rd) ++i;
-    } else {
-      while (i < g.size() && g[i] != pd && g[i] != rd) f += g[i++];
-      while (!f.empty() && f.back() == ' ') f.pop_back();
-    }
-    const bool more = i < g.size() && g[i] == pd;
-    if (i < g.size()) ++i;
-    return more;
-  };
-  std::string f;
-  bool more = field(f);
-  if (f.size() == 1) pd = f[0];
-  out.push_back(f);
-  while (more && out.size() < 30) {
-    more = field(f);
-    if (out.size() == 1 && f.size() == 1) rd = f[0];
-    out.push_back(f);
-  }
-  return out;
+// A parameter without its surrounding blanks.
+std::string trimmed(const std::string& f) {
+  const size_t first = f.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : f.substr(first, f.find_last_not_of(' ') - first + 1);
 }
 
 bool knownUnitName(std::string n) {
@@ -61,7 +32,8 @@ bool knownUnitName(std::string n) {
 
 void checkGlobal(IgesState& s, const std::string& text) {
   if (text.empty()) return;
-  const std::vector<std::string> f = globalFields(text);
+  std::vector<std::string> f = kestor::igesGlobalFields(text, 30);
+  for (std::string& field : f) field = trimmed(field);
   auto warn = [&](const std::string& line) {
     s.log(line);
     s.console(line);

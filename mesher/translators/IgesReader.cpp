@@ -451,7 +451,7 @@ void IgesReader::parameterEntity() {
   }
   // Entities that point to others record themselves as their parent, so that
   // the curves and surfaces they own are not translated on their own.
-  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 120 || type == 141 || type == 142 || type == 143 || type == 144))
+  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 118 || type == 120 || type == 122 || type == 141 || type == 142 || type == 143 || type == 144))
     linkChildren(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
   if (s.IPASS == 1 && !fatal_ && (type == 186 || type == 504 || type == 508 || type == 510 || type == 514))
     linkBrep(s, type, s.IDREC);
@@ -631,12 +631,17 @@ void IgesReader::handle() {
       return;
     case 118:
     case 122:
+      if (s.IPASS == 1) break;
+      processSwept(s, prec, s.IGLINE, istat, ieof);
+      if (istat == 1) istat = 2;  // the entity's own fault: skipped, the run goes on
+      afterHandler(istat, ieof, [] {});
+      return;
     case 140:
-      // Ruled, tabulated and offset surfaces standing alone are not built.
+      // Offset surfaces standing alone are not built.
       if (s.IPASS == 2) {
         ++s.surfaceErrors;
         s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << s.ITYPE << ", D RECORD " << s.IDREC
-                    << " (RULED, TABULATED AND OFFSET SURFACES ARE NOT TRANSLATED)");
+                    << " (OFFSET SURFACES ARE NOT TRANSLATED)");
       }
       if (s.IPASS != 1) return;
       break;

@@ -328,4 +328,27 @@ void warnSubordinate(IgesState& s) {
   ++s.subordWarnings;
 }
 
+void readCurvePointers(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int type, int pointers,
+                       int& istat, int& ieof) {
+  istat = 0;
+  ieof = 0;
+  const int startPrec = prec;
+  if (pass == 2) {
+    int d = idrec;
+    READDIR(s, d, prec);
+  }
+  int nf = 0, t = 0, lc = 0;
+  READPFLD(s, prec, nf, t, lc, line, istat, ieof, pass);
+  if (ieof != 0) return;
+  bool sound = istat == 0 && nf >= 4;
+  for (int k = 2; k <= 5 && sound; ++k) {
+    const float v = s.FIELDS[static_cast<size_t>(k)];
+    sound = k <= pointers + 1 ? v >= 1.0f && v < 1e7f : std::isfinite(v);
+  }
+  if (sound) return;
+  if (istat == 0) istat = 3;
+  s.log(Rec() << "READING ERROR ON P RECORD " << startPrec << " TYPE " << type);
+  s.log(Rec() << "STRIN : " << std::string_view(line.data(), line.size()));
+}
+
 }  // namespace translators

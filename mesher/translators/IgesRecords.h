@@ -64,6 +64,12 @@ void READDIR(IgesState& s, int& idrec, int prec);
 void READPFLD(IgesState& s, int& prec, int& nf, int& type, int& lineCount, IgesLine& line,
               int& istat, int& ieof, int mode);
 
+// Fields of a surface entity built on curves: in pass 2 its directory first,
+// then READPFLD; fields 2 .. pointers + 1 must be DE pointers and the rest of
+// fields 2 to 5 numbers, else status 3 after the two reading-error lines.
+void readCurvePointers(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int type, int pointers,
+                       int& istat, int& ieof);
+
 // Integer fields into the caller's table (one-based; at most MAXIFIELDS).
 void READIPFLD(IgesState& s, int* table, int& prec, int& nf, int& lineCount, IgesLine& line,
                int& istat, int& ieof, int mode, int save);

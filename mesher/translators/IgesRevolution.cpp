@@ -28,9 +28,15 @@ void convertError(IgesState& s, int prec, int code) {
   s.log(Rec() << "Error on convert 120 to 128 " << "at P RECORD " << prec << " error code=" << code);
 }
 
-// The generatrix into PTBUF slots 1..n; 0, a conversion code, or -1 for a
-// type that is not handled (after its two lines).
-int readGeneratrix(IgesState& s, int C, int prec120, int& n) {
+void arcPoint(const float F[3], const float e[3], const float w[3], float r, float a, float out[3]) {
+  const float c = std::cos(a), sn = std::sin(a);
+  for (int k = 0; k < 3; ++k) out[k] = F[k] + r * c * e[k] + r * sn * w[k];
+}
+
+}  // namespace
+
+int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type) {
+  type = 0;
   n = 0;
   if (C <= 0) return 12001;
   Found f;
@@ -39,7 +45,8 @@ int readGeneratrix(IgesState& s, int C, int prec120, int& n) {
   if (lk == 2) return 12003;
   if (lk == 3) return 12004;
   ++s.NREC;
-  PROGRESS_REC(s, 2, s.NREC, prec120);
+  PROGRESS_REC(s, 2, s.NREC, parentPrec);
+  type = f.idx.type;
   int prec = f.idx.prec, istat = 0, ieof = 0, lc = 0;
   IgesLine line = f.line;
   const int pass = 2;
@@ -78,50 +85,33 @@ int readGeneratrix(IgesState& s, int C, int prec120, int& n) {
       n = ilast;
       return 0;
     }
-    case 100: {
+    case 100:
+    case 104: {
+      // Conic arcs are read only as the directrix of a tabulated cylinder.
+      if (f.idx.type == 104 && parentType != 122) break;
       int nf = 0, t = 0;
       READPFLD(s, prec, nf, t, lc, line, istat, ieof, pass);
-      if (istat != 0 || ieof != 0 || nf < 7) return 12012;
+      if (istat != 0 || ieof != 0 || nf < (f.idx.type == 100 ? 7 : 11)) return 12012;
       int end = 0, st = 0;
-      CIRCLE100(s, f.idx.prec, C, f.de.xform, st, 1, end, 1, pass);
+      if (f.idx.type == 100) CIRCLE100(s, f.idx.prec, C, f.de.xform, st, 1, end, 1, pass);
+      else conic104(s, f.idx.prec, C, f.de.xform, st, 1, end, 1, pass);
       if (st != 0) return 12012;
       n = end;
       return 0;
     }
     default:
-      s.log(Rec() << "type of generatrix is  " << f.idx.type);
-      s.log(Rec() << "p record (type 120) " << prec120 << " skipped ");
-      return -1;
+      break;
   }
+  s.log(Rec() << typeText << f.idx.type);
+  s.log(Rec() << "p record (type " << parentType << ") " << parentPrec << " skipped ");
+  return -1;
 }
-
-void arcPoint(const float F[3], const float e[3], const float w[3], float r, float a, float out[3]) {
-  const float c = std::cos(a), sn = std::sin(a);
-  for (int k = 0; k < 3; ++k) out[k] = F[k] + r * c * e[k] + r * sn * w[k];
-}
-
-}  // namespace
 
 void READT120(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int idrec, int subord,
               Rev120& r, int& istat, int& ieof) {
-  istat = 0;
-  ieof = 0;
-  const int startPrec = prec;
-  if (pass == 2) {
-    int d = idrec;
-    READDIR(s, d, prec);
-  }
-  int nf = 0, type = 0, lc = 0;
-  READPFLD(s, prec, nf, type, lc, line, istat, ieof, pass);
-  if (ieof != 0) return;
+  readCurvePointers(s, prec, line, pass, idrec, 120, 2, istat, ieof);
+  if (istat != 0 || ieof != 0) return;
   const float L = s.FIELDS[2], C = s.FIELDS[3];
-  if (istat != 0 || nf < 4 || !(L >= 1.0f && L < 1e7f) || !(C >= 1.0f && C < 1e7f) ||
-      !std::isfinite(s.FIELDS[4]) || !std::isfinite(s.FIELDS[5])) {
-    if (istat == 0) istat = 3;
-    s.log(Rec() << "READING ERROR ON P RECORD " << startPrec << " TYPE 120");
-    s.log(Rec() << "STRIN : " << std::string_view(line.data(), line.size()));
-    return;
-  }
   r.L = static_cast<int>(L);
   r.C = static_cast<int>(C);
   r.SA = s.FIELDS[4];
@@ -199,7 +189,8 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
     r.TA -= TWOPI;
   }
   int n = 0;
-  const int code = readGeneratrix(s, r.C, prec, n);
+  int ctype = 0;
+  const int code = curveRun(s, r.C, prec, 120, "type of generatrix is  ", n, ctype);
   if (code == -1) return;
   if (code != 0) {
     convertError(s, prec, code);

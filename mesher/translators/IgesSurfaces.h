@@ -175,8 +175,32 @@ bool plane190(IgesState& s, const Found& f, Plane108& p);
 int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts);
 // Pass 1: the back-reference records of an analytic surface's points and directions.
 void linkAnalytic(IgesState& s, int type, int prec, int de, int xform, int subord);
+// A curve entity (110, 126, 106, 112, 100; 104 for a 122) read by its DE number into PTBUF
+// slots 1..n, in model space, for a surface entity built on it: 0, a
+// conversion code above 0, or -1 for a type that is not read (after the lines
+// typeText type and "p record (type parentType) parentPrec skipped ").
+int curveRun(IgesState& s, int de, int parentPrec, int parentType, const char* typeText, int& n, int& type);
 // A 120 standing alone: the surface and its natural boundary.
 void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+
+// Tabulated cylinder (122) and ruled surface (118): degree-1 B-spline
+// surfaces in BSPSRF of two rows of points, placed in model space, nothing
+// written. The 122 gives its directrix (c1) and the terminate point L of its
+// generatrix, the 118 its two rails (c1, c2) and its direction flag.
+struct Swept {
+  int type = 0;
+  int c1 = 0, c2 = 0;
+  float L[3] = {0, 0, 0};
+  int dirflg = 0;
+};
+// Reads the fields of a 118 or 122 (status 3 after the reading-error lines).
+void READSWEPT(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int type, Swept& w, int& istat,
+               int& ieof);
+// Builds the surface: true when BSPSRF holds it, false after its message (the
+// loss counted).
+bool sweptSurface(IgesState& s, const Swept& w, int prec, int idrec, int xform);
+// A 118 or 122 standing alone: the surface and its natural boundary.
+void processSwept(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 
 // The part name of a surface entity the reader hands over and, in pass 2
 // with its P pointer given, its mark as consumed.
@@ -192,7 +216,7 @@ void processSurface128(IgesState& s, int& prec, IgesLine& line, int& istat, int&
 void processPlane(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 
 // Pass 1: writes the back-reference records of an entity that points to
-// others (142, 102, 108, 141, 143, 144) from its stored parameter lines.
+// others (142, 102, 108, 118, 122, 141, 143, 144) from its stored parameter lines.
 void linkChildren(IgesState& s, int type, int prec, int idrec, int xform, int subord);
 
 }  // namespace translators

@@ -1093,8 +1093,8 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     writeBoundaryLines(s, b, N1 == 0, prec);
     return;
   }
-  if (type == 120 || type == 192 || type == 194 || type == 196) {
-    // The generatrix is read into the point buffer: the boundary is kept aside.
+  if (type == 118 || type == 120 || type == 122 || type == 192 || type == 194 || type == 196) {
+    // The generatrix or the rails are read into the point buffer: the boundary is kept aside.
     std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
         Z(s.PZ.data(), s.PZ.data() + npts + 1);
     int st = 0;
@@ -1118,6 +1118,19 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
         return;
       }
       CONV120(s, A, d, r, f.idx.prec, f.de.xform, pts, st, made);
+    } else if (type == 118 || type == 122) {
+      Swept w;
+      int bprec = f.idx.prec, ieof = 0;
+      IgesLine line = f.line;
+      READSWEPT(s, bprec, line, 2, pts, type, w, st, ieof);
+      if (st != 0 || ieof != 0) {
+        surfaceDataError(s, prec, 14428);
+        ++s.surfaceErrors;
+        return;
+      }
+      // Its loss is counted where it is refused.
+      if (!sweptSurface(s, w, f.idx.prec, pts, f.de.xform)) return;
+      made = true;
     } else if (s.BNDSPACE != 2) {
       skipped(s, prec, "PARAMETER-SPACE BOUNDARY ON AN ANALYTIC SURFACE");
       return;
@@ -1151,8 +1164,9 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
         return;
       }
     } else if (b.n > 0) {
-      // Its (u, v) are angle and generatrix parameter, not those of the converted surface.
-      skipped(s, prec, "PARAMETER-SPACE BOUNDARY ON A SURFACE OF REVOLUTION");
+      // Its (u, v) are those of the entity's curves, not those of the converted surface.
+      skipped(s, prec, type == 120 ? "PARAMETER-SPACE BOUNDARY ON A SURFACE OF REVOLUTION"
+                                   : "PARAMETER-SPACE BOUNDARY ON A RULED OR TABULATED SURFACE");
       return;
     } else {
       WRITE_SURF(s, C);
@@ -1328,6 +1342,14 @@ void linkChildren(IgesState& s, int type, int prec, int idrec, int xform, int su
       writeLink(s, r.L, idrec, 120, xform, subord);
       writeLink(s, r.C, idrec, 120, xform, subord);
     }
+    return;
+  }
+  if (type == 118 || type == 122) {
+    Swept w;
+    int st = 0, ieof = 0, pr = prec;
+    READSWEPT(s, pr, line, 3, idrec, type, w, st, ieof);
+    if (st == 0 && ieof == 0)
+      for (const int c : {w.c1, w.c2}) writeLink(s, c, idrec, type, xform, subord);
     return;
   }
   std::vector<int> f;

@@ -1,0 +1,215 @@
+// Tabulated cylinder (122) and ruled surface (118): reading, the curves as point
+// runs, and the degree-1 B-spline surface between two rows of points.
+#include "IgesCurves.h"
+#include "IgesFields.h"
+#include "IgesRecords.h"
+#include "IgesSurfaces.h"
+#include "LinOutput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace translators {
+
+namespace {
+
+// Points 1..n of a run (slot 0 unused).
+struct Run {
+  std::vector<float> X, Y, Z;
+  int n() const { return static_cast<int>(X.size()) - 1; }
+  float gap(int i, int j) const {
+    const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(j);
+    return std::sqrt((X[a] - X[b]) * (X[a] - X[b]) + (Y[a] - Y[b]) * (Y[a] - Y[b]) + (Z[a] - Z[b]) * (Z[a] - Z[b]));
+  }
+  float length() const {
+    float l = 0;
+    for (int i = 2; i <= n(); ++i) l += gap(i, i - 1);
+    return l;
+  }
+};
+
+Run takeRun(IgesState& s, int n) {
+  Run r;
+  r.X.assign(s.PX.data(), s.PX.data() + n + 1);
+  r.Y.assign(s.PY.data(), s.PY.data() + n + 1);
+  r.Z.assign(s.PZ.data(), s.PZ.data() + n + 1);
+  return r;
+}
+
+// The run at n points of equal arc-length spacing from its first to its last point.
+Run resample(const Run& r, int n) {
+  Run out;
+  out.X.assign(static_cast<size_t>(n + 1), 0.0f);
+  out.Y = out.X;
+  out.Z = out.X;
+  const float total = r.length();
+  int seg = 2;
+  float before = 0;  // arc length up to point seg - 1
+  for (int i = 1; i <= n; ++i) {
+    const float at = i == n ? total : total * static_cast<float>(i - 1) / static_cast<float>(n - 1);
+    while (seg < r.n() && before + r.gap(seg, seg - 1) < at) {
+      before += r.gap(seg, seg - 1);
+      ++seg;
+    }
+    const float len = r.gap(seg, seg - 1);
+    const float t = len > 0 ? std::clamp((at - before) / len, 0.0f, 1.0f) : 0.0f;
+    const size_t a = static_cast<size_t>(seg - 1), b = static_cast<size_t>(seg), q = static_cast<size_t>(i);
+    out.X[q] = r.X[a] + t * (r.X[b] - r.X[a]);
+    out.Y[q] = r.Y[a] + t * (r.Y[b] - r.Y[a]);
+    out.Z[q] = r.Z[a] + t * (r.Z[b] - r.Z[a]);
+  }
+  return out;
+}
+
+// The surface of degree 1 with row 1 and row 2 as its control net over the
+// first-direction knots S (n + 2 values, 1-based), in the curves' coordinates.
+void twoRowSurface(IgesState& s, const Run& r1, const Run& r2, const std::vector<float>& S, bool closed) {
+  const int n = r1.n();
+  BspSrf& b = s.BSPSRF;
+  b.K1 = n - 1;
+  b.K2 = 1;
+  b.M1 = b.M2 = 1;
+  b.PROP1 = closed ? 1 : 0;
+  b.PROP2 = b.PROP4 = b.PROP5 = 0;
+  b.PROP3 = 1;
+  b.KIND = closed ? 2 : 1;
+  b.S = S;
+  b.T = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+  b.U0 = S[2];
+  b.U1 = S[static_cast<size_t>(n + 1)];
+  b.V0 = 0;
+  b.V1 = 1;
+  const size_t nc = static_cast<size_t>(2 * n + 1);
+  b.W.assign(nc, 1.0f);
+  b.X.assign(nc, 0.0f);
+  b.Y = b.X;
+  b.Z = b.X;
+  for (int i = 1; i <= n; ++i) {
+    const size_t q = static_cast<size_t>(i), q2 = static_cast<size_t>(GRID_INDEX(b.K1, 1, i, 2));
+    b.X[q] = r1.X[q], b.Y[q] = r1.Y[q], b.Z[q] = r1.Z[q];
+    b.X[q2] = r2.X[q], b.Y[q2] = r2.Y[q], b.Z[q2] = r2.Z[q];
+  }
+  b.SRESCALED = b.TRESCALED = 0;
+}
+
+// A curve of the surface as a point run; false after the messages (counted).
+bool readRun(IgesState& s, const Swept& w, int de, const char* typeText, int prec, Run& r, int& type) {
+  int n = 0;
+  const int code = curveRun(s, de, prec, w.type, typeText, n, type);
+  if (code == -1) {
+    skipped(s, prec, "CURVE OF A TYPE THAT IS NOT READ");
+    return false;
+  }
+  if (code != 0) {
+    s.log(Rec() << "DATA ERROR IN P RECORD " << prec << " TYPE " << w.type);
+    ++s.surfaceErrors;
+    return false;
+  }
+  if (n < 2) {
+    skipped(s, prec, "CURVE OF FEWER THAN 2 POINTS");
+    return false;
+  }
+  if (n + 2 > MAXBSPBAS) {
+    skipped(s, prec, (Rec() << "CURVE OF MORE THAN " << MAXBSPBAS - 2 << " POINTS").str().c_str());
+    return false;
+  }
+  r = takeRun(s, n);
+  return true;
+}
+
+}  // namespace
+
+void READSWEPT(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int type, Swept& w, int& istat,
+               int& ieof) {
+  readCurvePointers(s, prec, line, pass, idrec, type, type == 118 ? 2 : 1, istat, ieof);
+  if (istat != 0 || ieof != 0) return;
+  const float* F = s.FIELDS.data();
+  w = Swept{};
+  w.type = type;
+  w.c1 = static_cast<int>(F[2]);
+  if (type == 118) {
+    w.c2 = static_cast<int>(F[3]);
+    w.dirflg = static_cast<int>(F[4]);
+  } else {
+    w.L[0] = F[3], w.L[1] = F[4], w.L[2] = F[5];
+  }
+}
+
+bool sweptSurface(IgesState& s, const Swept& w, int prec, int idrec, int xform) {
+  Run r1, r2;
+  int t1 = 0, t2 = 0;
+  bool closed = false;
+  std::vector<float> S;
+  if (w.type == 122) {
+    if (!readRun(s, w, w.c1, "type of directrix of 122 ", prec, r1, t1)) return false;
+    const int n = r1.n();
+    closed = r1.gap(1, n) < 0.01f;
+    if (closed) r1.X[static_cast<size_t>(n)] = r1.X[1], r1.Y[static_cast<size_t>(n)] = r1.Y[1], r1.Z[static_cast<size_t>(n)] = r1.Z[1];
+    const float total = r1.length();
+    const float move[3] = {w.L[0] - r1.X[1], w.L[1] - r1.Y[1], w.L[2] - r1.Z[1]};
+    if (!(total > 1e-6f) || !(std::sqrt(move[0] * move[0] + move[1] * move[1] + move[2] * move[2]) > 1e-6f)) {
+      skipped(s, prec, "TABULATED CYLINDER OF NO AREA");
+      return false;
+    }
+    // Chord-length knots of the directrix, 0 to 1.
+    S.assign(static_cast<size_t>(n + 3), 0.0f);
+    float run = 0;
+    for (int i = 2; i < n; ++i) S[static_cast<size_t>(i + 1)] = std::min(1.0f, (run += r1.gap(i, i - 1)) / total);
+    S[static_cast<size_t>(n + 1)] = S[static_cast<size_t>(n + 2)] = 1.0f;
+    r2 = r1;
+    for (int i = 1; i <= n; ++i) {
+      const size_t q = static_cast<size_t>(i);
+      r2.X[q] += move[0], r2.Y[q] += move[1], r2.Z[q] += move[2];
+    }
+  } else {
+    if (!readRun(s, w, w.c1, "type of first curve of 118 ", prec, r1, t1)) return false;
+    if (!readRun(s, w, w.c2, "type of second curve of 118 ", prec, r2, t2)) return false;
+    if (r1.n() != r2.n() || t1 != t2 || t1 == 126) {
+      const int n = std::max(r1.n(), r2.n());
+      r1 = resample(r1, n);
+      r2 = resample(r2, n);
+    }
+    const int n = r1.n();
+    if (w.dirflg == 1 || w.dirflg == 2) {
+      std::reverse(r2.X.begin() + 1, r2.X.end());
+      std::reverse(r2.Y.begin() + 1, r2.Y.end());
+      std::reverse(r2.Z.begin() + 1, r2.Z.end());
+    }
+    closed = r1.gap(1, n) < 0.01f && r2.gap(1, n) < 0.01f;
+    S.assign(static_cast<size_t>(n + 3), 0.0f);
+    for (int i = 2; i < n; ++i) S[static_cast<size_t>(i + 1)] = static_cast<float>(i - 1) / static_cast<float>(n - 1);
+    S[static_cast<size_t>(n + 1)] = S[static_cast<size_t>(n + 2)] = 1.0f;
+  }
+  twoRowSurface(s, r1, r2, S, closed);
+  BspSrf& b = s.BSPSRF;
+  XFORM_XYZ(s, xform, b.X.data(), b.Y.data(), b.Z.data(), 2 * r1.n(), idrec);
+  if (s.chainFault) {
+    s.log(Rec() << "DATA ERROR IN P RECORD " << prec << " TYPE " << w.type);
+    ++s.surfaceErrors;
+    return false;
+  }
+  return true;
+}
+
+void processSwept(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
+  if (s.IPASS == 1) return;
+  const int first = s.IPREC, idrec = s.IDREC, type = s.ITYPE;
+  startSurfaceEntity(s, idrec, 0);
+  const int s0 = s.NSURFS, e0 = s.surfaceErrors;
+  Swept w;
+  READSWEPT(s, prec, line, s.IPASS, idrec, type, w, istat, ieof);
+  if (ieof != 0) return;
+  const int st = istat;
+  istat = 0;
+  if (st != 0) {
+    ++s.surfaceErrors;
+  } else if (sweptSurface(s, w, first, idrec, s.IXFORM)) {
+    s.TRIMBND.N1 = 0;
+    int C = 0;
+    WRITE_SURF(s, C);
+    SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
+  }
+  accountSurface(s, type, idrec, s0, e0);
+}
+
+}  // namespace translators

@@ -1,0 +1,237 @@
+// Tabulated cylinders (122) and ruled surfaces (118) built as degree-1 B-spline
+// surfaces, checked against the analytic cylinder and cone they describe; the
+// entities that cannot be built are named and counted.
+#include "IgesTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Point = std::array<double, 3>;
+
+// The first SURF group of a LIN text: K1, K2, M1, M2, kind and control points.
+struct Surf {
+  int K1 = 0, K2 = 0, M1 = 0, M2 = 0, kind = 0;
+  std::vector<Point> P;
+  bool found = false;
+};
+
+Surf firstSurf(const std::string& lin) {
+  std::istringstream in(lin);
+  std::vector<std::string> ls;
+  for (std::string l; std::getline(in, l);) ls.push_back(l);
+  Surf s;
+  size_t i = 0;
+  while (i < ls.size() && ls[i].rfind("SURF", 0) != 0) ++i;
+  if (i + 2 >= ls.size()) return s;
+  std::istringstream k(ls[i + 2]);
+  k >> s.K1 >> s.K2 >> s.M1 >> s.M2 >> s.kind;
+  auto records = [](int values) { return static_cast<size_t>((values + 2) / 3); };
+  size_t at = i + 3 + records(s.K1 + s.M1 + 2) + records(s.K2 + s.M2 + 2);
+  const int n = (s.K1 + 1) * (s.K2 + 1);
+  for (int c = 0; c < n && at < ls.size(); ++c, ++at) {
+    Point p{};
+    for (size_t q = 0; q < 3; ++q) p[q] = std::stod(ls[at].substr(20 * q, 20));
+    s.P.push_back(p);
+  }
+  s.found = static_cast<int>(s.P.size()) == n;
+  return s;
+}
+
+igestest::Entity curve(int type, const std::string& params) {
+  igestest::Entity e;
+  e.type = type;
+  e.params = params;
+  e.subord = 1;
+  return e;
+}
+
+// A tabulated cylinder over the given directrix, generatrix ending at L.
+std::string tabulated(const igestest::Entity& directrix, const std::string& L) {
+  igestest::IgesBuilder b;
+  const int d = b.add(directrix);
+  b.add(122, std::to_string(d) + "," + L);
+  return b.text();
+}
+
+std::string ruled(const igestest::Entity& rail1, const igestest::Entity& rail2, int dirflg) {
+  igestest::IgesBuilder b;
+  const int c1 = b.add(rail1);
+  const int c2 = b.add(rail2);
+  b.add(118, std::to_string(c1) + "," + std::to_string(c2) + "," + std::to_string(dirflg) + ",0");
+  return b.text();
+}
+
+struct Outcome {
+  igestest::Result r;
+  Surf surf;
+};
+
+Outcome translated(const std::string& name, const std::string& text) {
+  igestest::ScratchDir dir(name);
+  std::ofstream(dir / "in.igs", std::ios::binary) << text;
+  Outcome out{igestest::translate(dir, dir / "in.igs"), {}};
+  out.surf = firstSurf(igestest::slurp(dir / "out.lin"));
+  return out;
+}
+
+}  // namespace
+
+// A tabulated cylinder over a circle of radius 20 is the cylinder of radius 20;
+// over a half circle it stays open.
+TEST(IgesSwept, TabulatedCylinderOverArcs) {
+  const struct {
+    const char* arc;
+    int kind;
+  } cases[] = {{"0.,0.,0.,20.,0.,20.,0.", 2}, {"0.,0.,0.,20.,0.,-20.,0.", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arc);
+    const Outcome t = translated("tab", tabulated(curve(100, c.arc), "20.,0.,30."));
+    ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+    EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
+    ASSERT_TRUE(t.surf.found);
+    EXPECT_EQ(t.surf.kind, c.kind);
+    EXPECT_EQ(t.surf.K2, 1);
+    const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+    ASSERT_GE(n, 3u);
+    for (size_t i = 0; i < n; ++i) {
+      const Point& a = t.surf.P[i];
+      const Point& b = t.surf.P[i + n];
+      EXPECT_NEAR(std::hypot(a[0], a[1]), 20.0, 1e-4);
+      EXPECT_NEAR(std::hypot(b[0], b[1]), 20.0, 1e-4);
+      // Each ruling is a generator of the cylinder: same angle, 30 higher.
+      EXPECT_NEAR(a[0], b[0], 1e-4);
+      EXPECT_NEAR(a[1], b[1], 1e-4);
+      EXPECT_NEAR(b[2] - a[2], 30.0, 1e-4);
+    }
+    // The directrix itself is no line of its own: only the outline is written.
+    EXPECT_EQ(t.r.lin.lines.size(), 1u);
+  }
+}
+
+// Over an ellipse x^2 + 4 y^2 = 400 (a conic arc) the cylinder is elliptic.
+TEST(IgesSwept, TabulatedCylinderOverAConic) {
+  igestest::Entity ellipse = curve(104, "1.,0.,4.,0.,0.,-400.,0.,20.,0.,20.,0.");
+  ellipse.form = 1;
+  const Outcome t = translated("conic", tabulated(ellipse, "20.,0.,-10."));
+  ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+  ASSERT_TRUE(t.surf.found);
+  EXPECT_EQ(t.surf.kind, 2);
+  const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+  for (size_t i = 0; i < 2 * n; ++i) {
+    const Point& p = t.surf.P[i];
+    EXPECT_NEAR(std::sqrt(p[0] * p[0] / 400.0 + p[1] * p[1] / 100.0), 1.0, 1e-5) << i;
+    EXPECT_NEAR(p[2], i < n ? 0.0 : -10.0, 1e-4);
+  }
+}
+
+// A ruled surface between two coaxial circles is the cone through them: its
+// rulings join points of equal angle, and every point of a ruling lies at the
+// cone's radius for its height.
+TEST(IgesSwept, RuledSurfaceBetweenCoaxialCirclesIsACone) {
+  const Outcome t = translated("cone", ruled(curve(100, "0.,0.,0.,20.,0.,20.,0."), curve(100, "30.,0.,0.,10.,0.,10.,0."), 0));
+  ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+  EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
+  ASSERT_TRUE(t.surf.found);
+  EXPECT_EQ(t.surf.kind, 2);
+  const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+  for (size_t i = 0; i < n; ++i) {
+    const Point& a = t.surf.P[i];
+    const Point& b = t.surf.P[i + n];
+    for (double v : {0.0, 0.25, 0.5, 1.0}) {
+      const Point p{a[0] + v * (b[0] - a[0]), a[1] + v * (b[1] - a[1]), a[2] + v * (b[2] - a[2])};
+      EXPECT_NEAR(std::hypot(p[0], p[1]), 20.0 - 10.0 * p[2] / 30.0, 1e-4) << i << " " << v;
+    }
+  }
+}
+
+// Two line rails: four corners, the second line's ends exchanged by the
+// direction flag.
+TEST(IgesSwept, RuledSurfaceDirectionFlag) {
+  for (int dirflg : {0, 1}) {
+    const Outcome t = translated("lines", ruled(curve(110, "0.,0.,0.,10.,0.,0."), curve(110, "0.,5.,2.,10.,5.,2."), dirflg));
+    ASSERT_TRUE(t.surf.found) << t.r.trans;
+    ASSERT_EQ(t.surf.P.size(), 4u);
+    EXPECT_EQ(t.surf.K1, 1);
+    const Point second = dirflg == 0 ? Point{0, 5, 2} : Point{10, 5, 2};
+    for (size_t q = 0; q < 3; ++q) EXPECT_NEAR(t.surf.P[2][q], second[q], 1e-6) << dirflg;
+  }
+}
+
+// Entities that cannot be built: their message, no surface, one loss each.
+TEST(IgesSwept, RefusedEntitiesAreNamed) {
+  const igestest::Entity circle = curve(100, "0.,0.,0.,20.,0.,20.,0.");
+  const igestest::Entity point = curve(116, "1.,2.,3.");
+  igestest::Entity ellipse = curve(104, "1.,0.,4.,0.,0.,-400.,0.,20.,0.,20.,0.");
+  ellipse.form = 1;
+  igestest::IgesBuilder offset;
+  {
+    const int base = offset.add(curve(116, "1.,2.,3."));
+    offset.add(140, "0,0.,0.,1.,0,0.,1.," + std::to_string(base));
+  }
+  const struct {
+    const char* name;
+    std::string text;
+    const char* message;
+    int type;
+  } cases[] = {
+      {"directrix of a type not read", tabulated(point, "0.,0.,1."), "type of directrix of 122 116", 122},
+      {"generatrix of no length", tabulated(circle, "20.,0.,0."), "TABULATED CYLINDER OF NO AREA", 122},
+      {"fields missing", [] {
+         igestest::IgesBuilder b;
+         b.add(122, "1,0.");
+         return b.text();
+       }(), "READING ERROR ON P RECORD", 122},
+      {"first rail a conic arc", ruled(ellipse, circle, 0), "type of first curve of 118 104", 118},
+      {"second rail of a type not read", ruled(circle, point, 0), "type of second curve of 118 116", 118},
+      {"offset surface", offset.text(), "(OFFSET SURFACES ARE NOT TRANSLATED)", 140},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome t = translated("bad", c.text);
+    EXPECT_EQ(t.r.IFAIL, 0);
+    EXPECT_EQ(t.r.summary.surfaces, 0);
+    EXPECT_GE(t.r.summary.leftOut(), 1) << t.r.trans;
+    EXPECT_NE(t.r.trans.find(c.message), std::string::npos) << t.r.trans;
+    EXPECT_NE(t.r.trans.find("LEFT OUT: ENTITY OF TYPE " + std::to_string(c.type)), std::string::npos) << t.r.trans;
+  }
+}
+
+// Rails of different point counts are both brought to the larger count at equal
+// arc-length spacing: a line against a half circle.
+TEST(IgesSwept, RailsOfDifferentCountsResampled) {
+  const Outcome t = translated("resample", ruled(curve(110, "0.,-20.,0.,0.,20.,0."),
+                                                 curve(100, "5.,0.,0.,20.,0.,-20.,0."), 0));
+  ASSERT_TRUE(t.surf.found) << t.r.trans;
+  const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+  ASSERT_GT(n, 2u);
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_NEAR(t.surf.P[i][1], -20.0 + 40.0 * static_cast<double>(i) / static_cast<double>(n - 1), 1e-3) << i;
+    EXPECT_NEAR(std::hypot(t.surf.P[i + n][0], t.surf.P[i + n][1]), 20.0, 0.5) << i;  // on the arc's chords
+    EXPECT_NEAR(t.surf.P[i + n][2], 5.0, 1e-4);
+  }
+  EXPECT_NEAR(t.surf.P[n][0], 20.0, 1e-4);
+  EXPECT_NEAR(t.surf.P[2 * n - 1][0], -20.0, 1e-4);
+}
+
+// A trimmed surface over a tabulated cylinder, bounded by its natural outline.
+TEST(IgesSwept, TabulatedCylinderUnderATrimmedSurface) {
+  igestest::IgesBuilder b;
+  const int d = b.add(curve(100, "0.,0.,0.,20.,0.,20.,0."));
+  igestest::Entity cyl;
+  cyl.type = 122;
+  cyl.params = std::to_string(d) + ",20.,0.,30.";
+  cyl.subord = 1;
+  const int c = b.add(cyl);
+  b.add(144, std::to_string(c) + ",0,0,0");
+  const Outcome t = translated("trimmed", b.text());
+  ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+  EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
+  ASSERT_TRUE(t.surf.found);
+  for (const Point& p : t.surf.P) EXPECT_NEAR(std::hypot(p[0], p[1]), 20.0, 1e-4);
+}
