@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/RunFiles.h"
+#include "frontal/EquationWriter.h"
 #include "frontal/FrontTeam.h"
 #include "frontal/FrontUpdate.h"
 #include "frontal/Frontal.h"
@@ -63,84 +64,6 @@ class FrontMatrix {
   long pages_;
   long& writes_;
   int cur_ = 1;
-};
-
-// The equation area: equations appended back to back. The area grows with
-// the stream up to its length Q; a stream that stays within it never leaves
-// memory, a longer one goes to scratch file 10 a run of full pages at a time.
-class EquationWriter {
- public:
-  // longest: the most the stream can take (every equation as wide as the widest front).
-  EquationWriter(kestor::RecordFile& out, long areaQ, std::vector<double>& area, long longest)
-      : file_(out), cap_(static_cast<std::size_t>(areaQ)), area_(area) {
-    area_.clear();
-    try {
-      // Address room only: pages are taken as the stream reaches them.
-      area_.reserve(std::min(cap_, static_cast<std::size_t>(std::max(longest, 0L))));
-    } catch (const std::bad_alloc&) {
-      // The area then grows step by step.
-    }
-  }
-  bool put(double v) { return append(&v, 1); }
-  bool append(const double* v, long n) {
-    for (long i = 0; i < n;) {
-      if (fill_ == area_.size() && !room()) return false;
-      const long take = std::min(n - i, static_cast<long>(area_.size() - fill_));
-      std::copy(v + i, v + i + take, area_.begin() + static_cast<long>(fill_));
-      fill_ += static_cast<std::size_t>(take);
-      words_ += take;
-      i += take;
-    }
-    return true;
-  }
-  // The end of the stream: kept in f when it never left memory, else its last pages written.
-  bool finish(FrontState& f) {
-    f.streamInMemory = pages_ == 0;
-    if (f.streamInMemory) {
-      area_.resize(fill_);
-      pages_ = (words_ + kPage - 1) / kPage;
-      return true;
-    }
-    return flush(true);
-  }
-  long pages() const { return pages_; }
-  long words() const { return words_; }
-
- private:
-  // Room for more: a larger area while it stays within Q, else the full pages out.
-  bool room() {
-    if (area_.size() < cap_) {
-      const std::size_t grown = std::max({2 * area_.size(), area_.capacity(), static_cast<std::size_t>(64 * kPage)});
-      area_.resize(std::min(cap_, grown / kPage * kPage));
-      return true;
-    }
-    return flush(false);
-  }
-  bool flush(bool all) {
-    const long full = static_cast<long>(fill_) / kPage;
-    const long count = all ? (static_cast<long>(fill_) + kPage - 1) / kPage : full;
-    if (all) {
-      area_.resize(std::max(area_.size(), static_cast<std::size_t>(count * kPage)));
-      std::fill(area_.begin() + static_cast<long>(fill_), area_.begin() + count * kPage, 0.0);
-    }
-    if (count > 0 && !transfer_pages(file_, 2, pages_ + 1, count, area_.data())) return false;
-    pages_ += count;
-    const std::size_t moved = static_cast<std::size_t>(count * kPage);
-    if (all || moved >= fill_) {
-      fill_ = 0;
-    } else {
-      std::copy(area_.begin() + static_cast<long>(moved), area_.begin() + static_cast<long>(fill_), area_.begin());
-      fill_ -= moved;
-    }
-    return true;
-  }
-
-  kestor::RecordFile& file_;
-  std::size_t cap_;
-  std::vector<double>& area_;  // the state's stream: the whole stream when it stays in memory
-  std::size_t fill_ = 0;
-  long pages_ = 0;
-  long words_ = 0;
 };
 
 // The head of an error of the elimination in the summary: the routine's line and the front's.
@@ -346,17 +269,17 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
       const int q = in.elim[static_cast<std::size_t>(i)];
       const int Li = L;
       // The pivot's row as the one-at-a-time elimination holds it, then out of the front.
-      double* w = row.data();
-      for (int x = 1; x <= q; ++x) w[x - 1] = at(x, q);
+      double* __restrict w = row.data();
+      std::copy(&at(1, q), &at(1, q) + q, w);
       for (int x = q + 1; x <= Li; ++x) w[x - 1] = at(q, x);
       for (int p = 0; p < block.count; ++p) {
-        const double* r = block.row[p];
-        const double* sc = block.scaled[p];
+        const double* __restrict r = block.row[p];
+        const double* __restrict sc = block.scaled[p];
         const double g = r[q - 1];
         if (g == 0.0) continue;
         const double fq = sc[q - 1];
-        for (int x = 1; x <= q; ++x) w[x - 1] -= fq * r[x - 1];
-        for (int x = q + 1; x <= Li; ++x) w[x - 1] -= sc[x - 1] * g;
+        for (int x = 0; x < q; ++x) w[x] -= fq * r[x];
+        for (int x = q; x < Li; ++x) w[x] -= sc[x] * g;
       }
       for (int x = 1; x <= q; ++x) at(x, q) = 0.0;
       for (int x = q + 1; x <= L0; ++x) at(q, x) = 0.0;
@@ -367,8 +290,8 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
       if (poscode[static_cast<std::size_t>(q)] > -10001) {
         const double d = w[q - 1];
         if (!pivotCheck(s, d, in.e, i + 1, merror)) return false;
-        double* r = pending.data() + 2 * stride * static_cast<std::size_t>(block.count);
-        double* sc = r + stride;
+        double* __restrict r = pending.data() + 2 * stride * static_cast<std::size_t>(block.count);
+        double* __restrict sc = r + stride;
         std::copy(w, w + Li, r);
         std::fill(r + Li, r + stride, 0.0);
         r[q - 1] = 0.0;
@@ -555,7 +478,8 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
   }
   f.npart = static_cast<int>(bounds.size()) - 1;
   f.partitionWrites = 0;
-  EquationWriter out(f.file[10], Q, f.stream, static_cast<long>(f.neqns) * (m + 2));
+  EquationWriter out(f.file[10], Q, f.stream, static_cast<long>(f.neqns) * (m + 2),
+                     f.streamWriter && usable_cores() > 1);
   const bool done = f.npart == 1 ? eliminateInCore(s, f, m, F, out, merror)
                                   : eliminatePaged(s, f, m, bounds, F, out, merror);
   if (!done) return;

@@ -65,6 +65,8 @@ struct FrontState {
   // Tests: the element routine (default elmloop) and a forced work-buffer length.
   std::function<void(Solver&, int, int&)> former;
   long forcedBuffer = 0;
+  // Whether a second thread writes the equation pages to file 10 (tests: false).
+  bool streamWriter = true;
   // Figures of the last step (tests and benchmarks): partitions used, pages of file 11 written.
   int npart = 0;
   long partitionWrites = 0;
