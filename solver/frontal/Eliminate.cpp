@@ -140,8 +140,8 @@ bool readElement(Solver& s, FrontState& f, int k, long m, ElementIn& in, std::ve
     stop_console(s);
     return false;
   }
-  kestor::RecordFile& mfile = f.constrFlag[static_cast<std::size_t>(k - 1)] != 0 ? f.file[6] : f.file[2];
-  if (!mfile.readReals(in.e, in.emat.data(), static_cast<long>(in.v) * (in.v + 1) / 2)) {
+  const int mfile = f.constrFlag[static_cast<std::size_t>(k - 1)] != 0 ? 6 : 2;
+  if (!f.readRecord(mfile, in.e, in.emat.data(), static_cast<long>(in.v) * (in.v + 1) / 2)) {
     ioError(s, merror);
     return false;
   }
@@ -219,6 +219,7 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
   std::vector<int> poscode(static_cast<std::size_t>(f.mxfron) + 1, 0);
   const std::size_t stride = static_cast<std::size_t>(m) + 1;
   std::vector<double> pending(2 * stride * kMaxBlockPivots, 0.0), row(stride, 0.0);
+  std::vector<int> dirty(kMaxBlockPivots, 0);  // per pending slot: the width its row and scaled row were filled to
   ElementIn in;
   in.dest.assign(static_cast<std::size_t>(f.mevab) + 2, 0);
   in.emat.assign(static_cast<std::size_t>(f.mevab) * (f.mevab + 1) / 2, 0.0);
@@ -293,10 +294,15 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
         double* __restrict r = pending.data() + 2 * stride * static_cast<std::size_t>(block.count);
         double* __restrict sc = r + stride;
         std::copy(w, w + Li, r);
-        std::fill(r + Li, r + stride, 0.0);
+        // Beyond its width a pending row reads as zeros: clear what an earlier row left there.
+        int& was = dirty[static_cast<std::size_t>(block.count)];
+        if (was > Li) {
+          std::fill(r + Li, r + was, 0.0);
+          std::fill(sc + Li, sc + was, 0.0);
+        }
+        was = Li;
         r[q - 1] = 0.0;
         for (int x = 0; x < Li; ++x) sc[x] = r[x] / d;
-        std::fill(sc + Li, sc + stride, 0.0);
         block.row[block.count] = r;
         block.scaled[block.count] = sc;
         block.width[block.count] = Li;

@@ -45,8 +45,8 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
   std::vector<double> run2(static_cast<std::size_t>(kRun * packed), 0.0), run3(static_cast<std::size_t>(kRun * mevab), 0.0);
   int runFirst = 1, runCount = 0;
   auto writeRun = [&]() {
-    const bool ok = runCount == 0 || (f.file[2].writeRun(runFirst, runCount, run2.data()) &&
-                                      f.file[3].writeRun(runFirst, runCount, run3.data()));
+    const bool ok = runCount == 0 || (f.writeRecords(2, runFirst, runCount, run2.data()) &&
+                                      f.writeRecords(3, runFirst, runCount, run3.data()));
     runFirst += runCount;
     runCount = 0;
     if (!ok) {
