@@ -81,11 +81,7 @@ void bufferError(Solver& s, long need, long avail) {
 }
 
 bool ioError(Solver& s, int& merror) {
-  merror = kErrScratchIo;
-  s.sum.empty();
-  s.sum.line(" ERROR WHILE READING OR WRITING A SCRATCH FILE OF THE SOLVER - SFRONT");
-  s.sum.empty();
-  stop_console(s);
+  scratch_io_error(s, merror, " ERROR WHILE READING OR WRITING A SCRATCH FILE OF THE SOLVER - SFRONT");
   return false;
 }
 

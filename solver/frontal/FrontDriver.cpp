@@ -44,6 +44,14 @@ bool FrontState::readDestination(int e, int* list, int n) {
   return true;
 }
 
+void scratch_io_error(Solver& s, int& merror, const std::string& line) {
+  merror = kErrScratchIo;
+  s.sum.empty();
+  s.sum.line(line);
+  s.sum.empty();
+  stop_console(s);
+}
+
 long front_buffer_length(int mevab, int mxfron, int ram) {
   const long f = mxfron;
   long n = static_cast<long>(mevab) * (mevab + 1) / 2 + f * (f + 1) / 2 + 2 * f;

@@ -96,6 +96,9 @@ struct FrontState {
   void closeAll();
 };
 
+// A failed scratch-file transfer: the summary's line for it, the console line, merror set.
+void scratch_io_error(Solver& s, int& merror, const std::string& line);
+
 // Work-buffer length from the element size, the front estimate and -ram.
 long front_buffer_length(int mevab, int mxfron, int ram);
 // Partition boundaries B(0..npart) of a front area of F doubles for maxfr columns;

@@ -49,11 +49,7 @@ class EquationReader {
 };
 
 void resolIo(Solver& s, int& merror) {
-  merror = kErrScratchIo;
-  s.sum.empty();
-  s.sum.line(" ERROR WHILE READING OR WRITING A SCRATCH FILE OF THE SOLVER - RESOL");
-  s.sum.empty();
-  stop_console(s);
+  scratch_io_error(s, merror, " ERROR WHILE READING OR WRITING A SCRATCH FILE OF THE SOLVER - RESOL");
 }
 
 int positionOf(int t) { return t <= -10001 ? -(t + 10000) : std::abs(t); }

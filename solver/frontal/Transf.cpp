@@ -49,13 +49,7 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
                                       f.writeRecords(3, runFirst, runCount, run3.data()));
     runFirst += runCount;
     runCount = 0;
-    if (!ok) {
-      merror = kErrScratchIo;
-      s.sum.empty();
-      s.sum.line(" ERROR WHILE WRITING A SCRATCH FILE OF THE SOLVER - TRANSF");
-      s.sum.empty();
-      stop_console(s);
-    }
+    if (!ok) scratch_io_error(s, merror, " ERROR WHILE WRITING A SCRATCH FILE OF THE SOLVER - TRANSF");
     return ok;
   };
   std::vector<double> estfl(static_cast<std::size_t>(mevab * mevab), 0.0);
