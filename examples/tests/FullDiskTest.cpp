@@ -95,8 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         // velt.dat that could be taken for its own: it goes, and no partial one comes.
         ProgramCase{"mesher", {"pellum", "-q", "-l", "input.lin", "-u", "5"}, {}, {"velt.dat"}, "",
                     " WRITE FILE velt.dat FAILED: ", 64 * 1024},
+        // The least -ram keeps the element records on file: the disk fills in the first step.
         ProgramCase{"solver",
-                    {"kolvex", "-pzvi", "square_cup.zvi", "-sd", "./"},
+                    {"kolvex", "-pzvi", "square_cup.zvi", "-sd", "./", "-ram", "1"},
                     {"square_cup.zvo"}, {}, "square_cup.sum", "merror=", 1024 * 1024}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.what); });
 

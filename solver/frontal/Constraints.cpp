@@ -226,9 +226,9 @@ void PROMPC(Solver& s, FrontState& f, int& merror) {
     }
 
     const int nv = n * ndofn;
-    bool ok = f.file[2].readReals(e, kp.data(), packed);
+    bool ok = f.readRecord(2, e, kp.data(), packed);
     std::fill(fe.begin(), fe.end(), 0.0);
-    if (f.loadFlag[static_cast<std::size_t>(e - 1)] == -1) ok = ok && f.file[3].readReals(e, fe.data(), nv);
+    if (f.loadFlag[static_cast<std::size_t>(e - 1)] == -1) ok = ok && f.readRecord(3, e, fe.data(), nv);
     auto K = [&](int p, int q) {
       const int hi = std::max(p, q), lo = std::min(p, q);
       return kp[static_cast<std::size_t>(static_cast<long>(hi) * (hi - 1) / 2 + lo - 1)];

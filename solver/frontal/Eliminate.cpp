@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/RunFiles.h"
+#include "frontal/EquationWriter.h"
 #include "frontal/FrontTeam.h"
 #include "frontal/FrontUpdate.h"
 #include "frontal/Frontal.h"
@@ -65,84 +66,6 @@ class FrontMatrix {
   int cur_ = 1;
 };
 
-// The equation area: equations appended back to back. The area grows with
-// the stream up to its length Q; a stream that stays within it never leaves
-// memory, a longer one goes to scratch file 10 a run of full pages at a time.
-class EquationWriter {
- public:
-  // longest: the most the stream can take (every equation as wide as the widest front).
-  EquationWriter(kestor::RecordFile& out, long areaQ, std::vector<double>& area, long longest)
-      : file_(out), cap_(static_cast<std::size_t>(areaQ)), area_(area) {
-    area_.clear();
-    try {
-      // Address room only: pages are taken as the stream reaches them.
-      area_.reserve(std::min(cap_, static_cast<std::size_t>(std::max(longest, 0L))));
-    } catch (const std::bad_alloc&) {
-      // The area then grows step by step.
-    }
-  }
-  bool put(double v) { return append(&v, 1); }
-  bool append(const double* v, long n) {
-    for (long i = 0; i < n;) {
-      if (fill_ == area_.size() && !room()) return false;
-      const long take = std::min(n - i, static_cast<long>(area_.size() - fill_));
-      std::copy(v + i, v + i + take, area_.begin() + static_cast<long>(fill_));
-      fill_ += static_cast<std::size_t>(take);
-      words_ += take;
-      i += take;
-    }
-    return true;
-  }
-  // The end of the stream: kept in f when it never left memory, else its last pages written.
-  bool finish(FrontState& f) {
-    f.streamInMemory = pages_ == 0;
-    if (f.streamInMemory) {
-      area_.resize(fill_);
-      pages_ = (words_ + kPage - 1) / kPage;
-      return true;
-    }
-    return flush(true);
-  }
-  long pages() const { return pages_; }
-  long words() const { return words_; }
-
- private:
-  // Room for more: a larger area while it stays within Q, else the full pages out.
-  bool room() {
-    if (area_.size() < cap_) {
-      const std::size_t grown = std::max({2 * area_.size(), area_.capacity(), static_cast<std::size_t>(64 * kPage)});
-      area_.resize(std::min(cap_, grown / kPage * kPage));
-      return true;
-    }
-    return flush(false);
-  }
-  bool flush(bool all) {
-    const long full = static_cast<long>(fill_) / kPage;
-    const long count = all ? (static_cast<long>(fill_) + kPage - 1) / kPage : full;
-    if (all) {
-      area_.resize(std::max(area_.size(), static_cast<std::size_t>(count * kPage)));
-      std::fill(area_.begin() + static_cast<long>(fill_), area_.begin() + count * kPage, 0.0);
-    }
-    if (count > 0 && !transfer_pages(file_, 2, pages_ + 1, count, area_.data())) return false;
-    pages_ += count;
-    const std::size_t moved = static_cast<std::size_t>(count * kPage);
-    if (all || moved >= fill_) {
-      fill_ = 0;
-    } else {
-      std::copy(area_.begin() + static_cast<long>(moved), area_.begin() + static_cast<long>(fill_), area_.begin());
-      fill_ -= moved;
-    }
-    return true;
-  }
-
-  kestor::RecordFile& file_;
-  std::size_t cap_;
-  std::vector<double>& area_;  // the state's stream: the whole stream when it stays in memory
-  std::size_t fill_ = 0;
-  long pages_ = 0;
-  long words_ = 0;
-};
-
 // The head of an error of the elimination in the summary: the routine's line and the front's.
 void frontError(Solver& s, const std::string& routineLine) {
   s.sum.empty();
@@ -158,11 +81,7 @@ void bufferError(Solver& s, long need, long avail) {
 }
 
 bool ioError(Solver& s, int& merror) {
-  merror = kErrScratchIo;
-  s.sum.empty();
-  s.sum.line(" ERROR WHILE READING OR WRITING A SCRATCH FILE OF THE SOLVER - SFRONT");
-  s.sum.empty();
-  stop_console(s);
+  scratch_io_error(s, merror, " ERROR WHILE READING OR WRITING A SCRATCH FILE OF THE SOLVER - SFRONT");
   return false;
 }
 
@@ -217,8 +136,8 @@ bool readElement(Solver& s, FrontState& f, int k, long m, ElementIn& in, std::ve
     stop_console(s);
     return false;
   }
-  kestor::RecordFile& mfile = f.constrFlag[static_cast<std::size_t>(k - 1)] != 0 ? f.file[6] : f.file[2];
-  if (!mfile.readReals(in.e, in.emat.data(), static_cast<long>(in.v) * (in.v + 1) / 2)) {
+  const int mfile = f.constrFlag[static_cast<std::size_t>(k - 1)] != 0 ? 6 : 2;
+  if (!f.readRecord(mfile, in.e, in.emat.data(), static_cast<long>(in.v) * (in.v + 1) / 2)) {
     ioError(s, merror);
     return false;
   }
@@ -296,6 +215,7 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
   std::vector<int> poscode(static_cast<std::size_t>(f.mxfron) + 1, 0);
   const std::size_t stride = static_cast<std::size_t>(m) + 1;
   std::vector<double> pending(2 * stride * kMaxBlockPivots, 0.0), row(stride, 0.0);
+  std::vector<int> dirty(kMaxBlockPivots, 0);  // per pending slot: the width its row and scaled row were filled to
   ElementIn in;
   in.dest.assign(static_cast<std::size_t>(f.mevab) + 2, 0);
   in.emat.assign(static_cast<std::size_t>(f.mevab) * (f.mevab + 1) / 2, 0.0);
@@ -346,17 +266,17 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
       const int q = in.elim[static_cast<std::size_t>(i)];
       const int Li = L;
       // The pivot's row as the one-at-a-time elimination holds it, then out of the front.
-      double* w = row.data();
-      for (int x = 1; x <= q; ++x) w[x - 1] = at(x, q);
+      double* __restrict w = row.data();
+      std::copy(&at(1, q), &at(1, q) + q, w);
       for (int x = q + 1; x <= Li; ++x) w[x - 1] = at(q, x);
       for (int p = 0; p < block.count; ++p) {
-        const double* r = block.row[p];
-        const double* sc = block.scaled[p];
+        const double* __restrict r = block.row[p];
+        const double* __restrict sc = block.scaled[p];
         const double g = r[q - 1];
         if (g == 0.0) continue;
         const double fq = sc[q - 1];
-        for (int x = 1; x <= q; ++x) w[x - 1] -= fq * r[x - 1];
-        for (int x = q + 1; x <= Li; ++x) w[x - 1] -= sc[x - 1] * g;
+        for (int x = 0; x < q; ++x) w[x] -= fq * r[x];
+        for (int x = q; x < Li; ++x) w[x] -= sc[x] * g;
       }
       for (int x = 1; x <= q; ++x) at(x, q) = 0.0;
       for (int x = q + 1; x <= L0; ++x) at(q, x) = 0.0;
@@ -367,13 +287,18 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
       if (poscode[static_cast<std::size_t>(q)] > -10001) {
         const double d = w[q - 1];
         if (!pivotCheck(s, d, in.e, i + 1, merror)) return false;
-        double* r = pending.data() + 2 * stride * static_cast<std::size_t>(block.count);
-        double* sc = r + stride;
+        double* __restrict r = pending.data() + 2 * stride * static_cast<std::size_t>(block.count);
+        double* __restrict sc = r + stride;
         std::copy(w, w + Li, r);
-        std::fill(r + Li, r + stride, 0.0);
+        // Beyond its width a pending row reads as zeros: clear what an earlier row left there.
+        int& was = dirty[static_cast<std::size_t>(block.count)];
+        if (was > Li) {
+          std::fill(r + Li, r + was, 0.0);
+          std::fill(sc + Li, sc + was, 0.0);
+        }
+        was = Li;
         r[q - 1] = 0.0;
         for (int x = 0; x < Li; ++x) sc[x] = r[x] / d;
-        std::fill(sc + Li, sc + stride, 0.0);
         block.row[block.count] = r;
         block.scaled[block.count] = sc;
         block.width[block.count] = Li;
@@ -555,7 +480,8 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
   }
   f.npart = static_cast<int>(bounds.size()) - 1;
   f.partitionWrites = 0;
-  EquationWriter out(f.file[10], Q, f.stream, static_cast<long>(f.neqns) * (m + 2));
+  EquationWriter out(f.file[10], Q, f.stream, static_cast<long>(f.neqns) * (m + 2),
+                     f.streamWriter && usable_cores() > 1);
   const bool done = f.npart == 1 ? eliminateInCore(s, f, m, F, out, merror)
                                   : eliminatePaged(s, f, m, bounds, F, out, merror);
   if (!done) return;

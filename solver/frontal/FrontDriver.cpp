@@ -22,7 +22,10 @@ void FrontState::closeStep(bool anotherStep) {
   // Files and work areas serve the next step as they are: rewriting pages the
   // system already holds costs far less than taking new ones.
   if (anotherStep) return;
-  for (int i = 2; i <= 12; ++i) file[i].closeDelete();
+  for (int i = 2; i <= 12; ++i) {
+    file[i].closeDelete();
+    held[i].release();
+  }
   for (std::vector<double>* area : {&stream, &frontArea, &window, &saved}) std::vector<double>().swap(*area);
 }
 
@@ -39,6 +42,14 @@ bool FrontState::readDestination(int e, int* list, int n) {
   }
   std::copy(destinations.begin() + static_cast<long>(at), destinations.begin() + static_cast<long>(at) + n, list);
   return true;
+}
+
+void scratch_io_error(Solver& s, int& merror, const std::string& line) {
+  merror = kErrScratchIo;
+  s.sum.empty();
+  s.sum.line(line);
+  s.sum.empty();
+  stop_console(s);
 }
 
 long front_buffer_length(int mevab, int mxfron, int ram) {
@@ -128,6 +139,18 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
     }
   }
 
+  // Element matrices, load vectors and solutions stay in memory when all three
+  // fit the -ram figure (a solution record is never longer than a load record
+  // when constraints leave the element size as it is; else file 12 is used).
+  const long perElement = n18 * (n18 + 1) / 2 + 2 * n18;
+  const bool hold = static_cast<long>(f.nelem) * perElement <= (f.holdBudget >= 0 ? f.holdBudget : 128L * s.ram);
+  if (hold) {
+    f.held[2].hold(f.nelem, n18 * (n18 + 1) / 2);
+    f.held[3].hold(f.nelem, n18);
+  } else {
+    f.held[2].release();
+    f.held[3].release();
+  }
   TRANSF(s, f, merror, istep);
   if (merror != 0) return fail();
   f.npage = kPage;
@@ -163,6 +186,11 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
   if (!openGroup(f, {{10, 4096}, {11, 4096}, {12, 8L * f.mevab * f.nrhs}}, 820, merror)) {
     openFailure(s, merror, true);
     return fail();
+  }
+  if (hold && f.mevab * f.nrhs <= n18) {
+    f.held[12].hold(f.nelem, static_cast<long>(f.mevab) * f.nrhs);
+  } else {
+    f.held[12].release();
   }
   if (istep == 1) {
     PREFR(s, f, merror);

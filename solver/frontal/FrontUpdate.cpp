@@ -21,6 +21,31 @@ FRONT_UPDATE_CLONES void updateColumn(double* __restrict col, int n, int terms,
                                                                       const double* __restrict f,
                                                                       const double* const* __restrict r) {
   int a = 0;
+  // Four independent sums of eight rows keep both multiply-add units busy.
+  for (; a + 16 <= n; a += 16) {
+    Four v0, v1, v2, v3;
+    std::memcpy(&v0, col + a, sizeof v0);
+    std::memcpy(&v1, col + a + 4, sizeof v1);
+    std::memcpy(&v2, col + a + 8, sizeof v2);
+    std::memcpy(&v3, col + a + 12, sizeof v3);
+    for (int t = 0; t < terms; ++t) {
+      const double* rt = r[t] + a;
+      Four x0, x1, x2, x3;
+      std::memcpy(&x0, rt, sizeof x0);
+      std::memcpy(&x1, rt + 4, sizeof x1);
+      std::memcpy(&x2, rt + 8, sizeof x2);
+      std::memcpy(&x3, rt + 12, sizeof x3);
+      const double ft = f[t];
+      v0 -= ft * x0;
+      v1 -= ft * x1;
+      v2 -= ft * x2;
+      v3 -= ft * x3;
+    }
+    std::memcpy(col + a, &v0, sizeof v0);
+    std::memcpy(col + a + 4, &v1, sizeof v1);
+    std::memcpy(col + a + 8, &v2, sizeof v2);
+    std::memcpy(col + a + 12, &v3, sizeof v3);
+  }
   for (; a + 8 <= n; a += 8) {
     Four lo, hi;
     std::memcpy(&lo, col + a, sizeof lo);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Solver.h"
+#include "frontal/HeldRecords.h"
 #include "frontal/Scratch.h"
 
 namespace kolvex {
@@ -49,6 +50,18 @@ struct FrontState {
   std::string names[13];
   kestor::RecordFile file[13];       // 2, 3 and 5 to 12
   std::FILE* rows = nullptr;  // file 4, the constraint lines (text)
+  // Element records of files 2, 3 and 12 held in memory when the -ram figure
+  // takes them all; the files then stay empty.
+  HeldRecords held[13];
+  bool readRecord(int number, long e, double* list, long n) {
+    return held[number].held() ? held[number].read(e, list, n) : file[number].readReals(e, list, n);
+  }
+  bool writeRecord(int number, long e, const double* list, long n) {
+    return held[number].held() ? held[number].write(e, list, n) : file[number].writeReals(e, list, n);
+  }
+  bool writeRecords(int number, long r0, long count, const double* list) {
+    return held[number].held() ? held[number].writeRun(r0, count, list) : file[number].writeRun(r0, count, list);
+  }
 
   // A copy of the destination records of file 9, record e at (e - 1) * destStride,
   // so that the passes of every step read them without going to the file.
@@ -65,6 +78,10 @@ struct FrontState {
   // Tests: the element routine (default elmloop) and a forced work-buffer length.
   std::function<void(Solver&, int, int&)> former;
   long forcedBuffer = 0;
+  // Whether a second thread writes the equation pages to file 10 (tests: false).
+  bool streamWriter = true;
+  // Doubles of element records that may stay in memory; below 0: the -ram figure (tests: 0).
+  long holdBudget = -1;
   // Figures of the last step (tests and benchmarks): partitions used, pages of file 11 written.
   int npart = 0;
   long partitionWrites = 0;
@@ -78,6 +95,9 @@ struct FrontState {
   void closeStep(bool anotherStep);
   void closeAll();
 };
+
+// A failed scratch-file transfer: the summary's line for it, the console line, merror set.
+void scratch_io_error(Solver& s, int& merror, const std::string& line);
 
 // Work-buffer length from the element size, the front estimate and -ram.
 long front_buffer_length(int mevab, int mxfron, int ram);

@@ -49,11 +49,7 @@ class EquationReader {
 };
 
 void resolIo(Solver& s, int& merror) {
-  merror = kErrScratchIo;
-  s.sum.empty();
-  s.sum.line(" ERROR WHILE READING OR WRITING A SCRATCH FILE OF THE SOLVER - RESOL");
-  s.sum.empty();
-  stop_console(s);
+  scratch_io_error(s, merror, " ERROR WHILE READING OR WRITING A SCRATCH FILE OF THE SOLVER - RESOL");
 }
 
 int positionOf(int t) { return t <= -10001 ? -(t + 10000) : std::abs(t); }
@@ -157,8 +153,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
     const int pflag = f.prescFlag[static_cast<std::size_t>(k - 1)];
     bool havePv = false;
     if (cflag != 0 || f.loadFlag[static_cast<std::size_t>(k - 1)] < 1) {
-      kestor::RecordFile& vf = cflag == -1 ? f.file[7] : f.file[3];
-      if (!vf.readReals(e, vec.data(), v)) return resolIo(s, merror);
+      if (!f.readRecord(cflag == -1 ? 7 : 3, e, vec.data(), v)) return resolIo(s, merror);
       if (cflag == -1 && pflag == -1) {
         if (!f.file[8].readReals(e, pv.data(), v)) return resolIo(s, merror);
         havePv = true;
@@ -209,8 +204,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
     const int cflag = f.constrFlag[static_cast<std::size_t>(k - 1)];
     const int pflag = f.prescFlag[static_cast<std::size_t>(k - 1)];
     if (pflag != 0) {
-      kestor::RecordFile& vf = cflag == -1 ? f.file[8] : f.file[3];
-      if (!vf.readReals(e, pv.data(), v)) return resolIo(s, merror);
+      if (!f.readRecord(cflag == -1 ? 8 : 3, e, pv.data(), v)) return resolIo(s, merror);
     }
     for (int b = 1; b <= v; ++b) {
       const int t = dest[static_cast<std::size_t>(b + 1)];
@@ -253,7 +247,7 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
       const int t = dest[static_cast<std::size_t>(bb + 1)];
       sol[static_cast<std::size_t>(bb - 1)] = t == 0 ? 0.0 : x[static_cast<std::size_t>(positionOf(t))];
     }
-    if (!f.file[12].writeReals(e, sol.data(), v)) return resolIo(s, merror);
+    if (!f.writeRecord(12, e, sol.data(), v)) return resolIo(s, merror);
   }
 }
 
@@ -309,7 +303,7 @@ void GLORES(Solver& s, FrontState& f, int& merror) {
       n = s.nnodel(e);
       for (int i = 1; i <= n; ++i) nodes[i - 1] = s.lnodt(e, i);
     }
-    if (!f.file[12].readReals(e, sol.data(), static_cast<long>(n) * ndofn)) {
+    if (!f.readRecord(12, e, sol.data(), static_cast<long>(n) * ndofn)) {
       merror = kErrScratchIo;
       return;
     }

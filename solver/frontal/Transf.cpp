@@ -40,12 +40,23 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
   const int nmpcIn = f.nmpc;
   const long packed = static_cast<long>(mevab) * (mevab + 1) / 2;
 
-  std::vector<double> estpk(static_cast<std::size_t>(packed), 0.0);
+  // Records of files 2 and 3 go out in runs of consecutive elements.
+  constexpr int kRun = 256;
+  std::vector<double> run2(static_cast<std::size_t>(kRun * packed), 0.0), run3(static_cast<std::size_t>(kRun * mevab), 0.0);
+  int runFirst = 1, runCount = 0;
+  auto writeRun = [&]() {
+    const bool ok = runCount == 0 || (f.writeRecords(2, runFirst, runCount, run2.data()) &&
+                                      f.writeRecords(3, runFirst, runCount, run3.data()));
+    runFirst += runCount;
+    runCount = 0;
+    if (!ok) scratch_io_error(s, merror, " ERROR WHILE WRITING A SCRATCH FILE OF THE SOLVER - TRANSF");
+    return ok;
+  };
   std::vector<double> estfl(static_cast<std::size_t>(mevab * mevab), 0.0);
   std::vector<int> nfcode(static_cast<std::size_t>(nvfix > 0 ? nvfix : 0));
   std::vector<double> prval(static_cast<std::size_t>(nvfix > 0 ? nvfix : 0) * 6, 0.0);
   std::vector<int> nfxat(static_cast<std::size_t>(nelem) * 9, 0);
-  std::vector<double> erhs(static_cast<std::size_t>(mevab), 0.0), eldv(static_cast<std::size_t>(mevab), 0.0);
+  std::vector<double> eldv(static_cast<std::size_t>(mevab), 0.0);
   std::vector<int> status(static_cast<std::size_t>(nmpcIn > 0 ? nmpcIn : 0), 0);
 
   // Constants act in the first step only.
@@ -131,7 +142,9 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
   for (int e = 1; e <= nelem; ++e) {
     former(s, e, merror);
     if (merror != 0) return;
-    std::fill(erhs.begin(), erhs.end(), 0.0);
+    double* estpk = run2.data() + static_cast<std::size_t>(runCount) * static_cast<std::size_t>(packed);
+    double* erhs = run3.data() + static_cast<std::size_t>(runCount) * static_cast<std::size_t>(mevab);
+    std::fill(erhs, erhs + mevab, 0.0);
     int list[18], n = 0;
     if (!kindList(s.ltype(e), list, n)) {
       merror = kErrUnknownKind;
@@ -147,34 +160,26 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
     }
     long at = 0;
     for (int p = 1; p <= 2 * n; ++p) {
-      for (int q = 1; q <= p; ++q) estpk[static_cast<std::size_t>(at++)] = estfl[static_cast<std::size_t>((p - 1) * mevab + (q - 1))];
+      for (int q = 1; q <= p; ++q) estpk[at++] = estfl[static_cast<std::size_t>((p - 1) * mevab + (q - 1))];
     }
-    for (; at < packed; ++at) estpk[static_cast<std::size_t>(at)] = 0.0;
-    bool ok = f.file[2].writeReals(e, estpk.data(), packed);
+    for (; at < packed; ++at) estpk[at] = 0.0;
     if (f.prescFlag[static_cast<std::size_t>(e - 1)] == -1) {
       for (int j = 1; j <= n; ++j) {
-        for (int d = 1; d <= ndofn; ++d) erhs[static_cast<std::size_t>(j + (d - 1) * n - 1)] += eldv[static_cast<std::size_t>(j + (d - 1) * n - 1)];
+        for (int d = 1; d <= ndofn; ++d) erhs[j + (d - 1) * n - 1] += eldv[static_cast<std::size_t>(j + (d - 1) * n - 1)];
         const int i = nfxat[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(j - 1)];
         if (i == 0) continue;
         int digits[6], c = nfcode[static_cast<std::size_t>(i - 1)];
         six_digits(digits, c);
         for (int d = 1; d <= ndofn; ++d) {
-          if (digits[d - 1] > 0) erhs[static_cast<std::size_t>(j + (d - 1) * n - 1)] = prval[static_cast<std::size_t>(i - 1) * 6 + static_cast<std::size_t>(d - 1)];
+          if (digits[d - 1] > 0) erhs[j + (d - 1) * n - 1] = prval[static_cast<std::size_t>(i - 1) * 6 + static_cast<std::size_t>(d - 1)];
         }
       }
     } else {
-      for (int p = 0; p < n * ndofn; ++p) erhs[static_cast<std::size_t>(p)] = eldv[static_cast<std::size_t>(p)];
+      for (int p = 0; p < n * ndofn; ++p) erhs[p] = eldv[static_cast<std::size_t>(p)];
     }
-    ok = ok && f.file[3].writeReals(e, erhs.data(), n * ndofn);
-    if (!ok) {
-      merror = kErrScratchIo;
-      s.sum.empty();
-      s.sum.line(" ERROR WHILE WRITING A SCRATCH FILE OF THE SOLVER - TRANSF");
-      s.sum.empty();
-      stop_console(s);
-      return;
-    }
+    if (++runCount == kRun && !writeRun()) return;
   }
+  if (!writeRun()) return;
 
   // Active constraint lines.
   struct Row {

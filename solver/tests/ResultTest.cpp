@@ -295,14 +295,21 @@ TEST(SolverResults, BundledSquareCupDevelopsItsBlank) {
 }
 
 // The front taken one pivot at a time through paged partitions, and in core in
-// batches with the equation stream in memory or paged to its scratch file,
-// develop the same blank up to round-off: the bundled example and a larger cup.
+// batches with the equation stream in memory or paged to its scratch file (by a
+// writer thread or by the eliminating one; element records in memory or on
+// file), develop the same blank up to round-off: the bundled example and a
+// larger cup.
 TEST(SolverResults, FrontInCoreOrPagedDevelopsTheSameBlank) {
   struct Run {
     const char* name;
     long buffer;  // 0: from -ram
+    bool writer = true;  // a second thread writes the paged stream
+    bool records = true;  // element records in memory (the models are small enough)
   };
-  const Run runs[] = {{"in core", 0}, {"stream paged", 300000}, {"front paged", 10000}};
+  const Run runs[] = {{"in core", 0},
+                      {"stream paged", 300000},
+                      {"stream paged by the eliminating thread, element records on file", 300000, false, false},
+                      {"front paged", 10000}};
   const std::string decks[] = {read_text(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi"),
                                mesh_deck(cup_mesh(cup_of_size(4000, true)))};
   for (const std::string& deck : decks) {
@@ -315,6 +322,8 @@ TEST(SolverResults, FrontInCoreOrPagedDevelopsTheSameBlank) {
       Solver s;
       s.front = std::make_shared<FrontState>();
       s.front->forcedBuffer = r.buffer;
+      s.front->streamWriter = r.writer;
+      if (!r.records) s.front->holdBudget = 0;
       ASSERT_EQ(run_deck(dir, "cup", deck, s), 0);
       EXPECT_EQ(s.front->npart == 1, r.buffer != 10000);
       EXPECT_EQ(s.front->streamPageWrites == 0, r.buffer == 0);
