@@ -1,0 +1,18 @@
+#pragma once
+
+// Reads a STEP file back with Open CASCADE's own reader, for checks of what the
+// CAD layer wrote: solids, volume, bounding box and validity, in millimetres.
+#include <filesystem>
+#include <string>
+
+struct StepProbe {
+    bool read = false;
+    int solids = 0;
+    double volume = 0;
+    double dx = 0, dy = 0, dz = 0;   // bounding box size
+    double zmin = 0;
+    bool valid = false;
+    std::string lengthUnit;          // as the file names it
+};
+
+StepProbe ProbeStep(const std::filesystem::path& file);
