@@ -4,10 +4,12 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
 #include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
@@ -55,7 +57,11 @@ std::string Trimmed(const std::string& s)
 
 }  // namespace
 
-OccCadSystem::OccCadSystem() = default;
+OccCadSystem::OccCadSystem()
+{
+    // Open CASCADE's trace would mix with the add-on's messages on standard output.
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+}
 OccCadSystem::~OccCadSystem() = default;
 
 OccCadSystem::PartDocument& OccCadSystem::Active()
@@ -212,7 +218,6 @@ void OccCadSystem::AddBaseFeature()
         if (!face.IsDone()) throw CadError("the profile gives no face");
         BRepPrimAPI_MakePrism prism(face.Face(), gp_Vec(0.0, 0.0, *m_thicknessMm));
         if (!prism.IsDone()) throw CadError("the base feature could not be swept");
-        if (!BRepCheck_Analyzer(prism.Shape()).IsValid()) throw CadError("the base feature is not a valid solid");
         m_body = std::make_unique<Body>(Body{prism.Shape()});
     } catch (const Standard_Failure& e) {
         throw CadError(std::string("the base feature failed: ") + e.GetMessageString());

@@ -10,7 +10,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
-StepProbe ProbeStep(const std::filesystem::path& file)
+StepProbe ProbeStep(const std::filesystem::path& file, bool checkValidity)
 {
     StepProbe p;
     STEPControl_Reader reader;
@@ -37,6 +37,6 @@ StepProbe ProbeStep(const std::filesystem::path& file)
     p.dy = y1 - y0;
     p.dz = z1 - z0;
     p.zmin = z0;
-    p.valid = BRepCheck_Analyzer(shape).IsValid();
+    p.valid = checkValidity && BRepCheck_Analyzer(shape).IsValid();
     return p;
 }

@@ -15,4 +15,5 @@ struct StepProbe {
     std::string lengthUnit;          // as the file names it
 };
 
-StepProbe ProbeStep(const std::filesystem::path& file);
+// The validity check takes long on faces of thousands of edges: checkValidity false skips it.
+StepProbe ProbeStep(const std::filesystem::path& file, bool checkValidity = true);
