@@ -15,6 +15,13 @@ std::vector<std::array<double, 2>> Rectangle(double w, double h)
     return {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
 }
 
+Blank Plate()
+{
+    Blank b;
+    b.points = Rectangle(100, 50);
+    return b;
+}
+
 std::string DeckText(std::optional<double> thicknessInch)
 {
     QZVZviData data;

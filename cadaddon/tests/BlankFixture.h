@@ -23,6 +23,9 @@ struct Blank {
 // The outline of a w x h rectangle, its first corner repeated at the end.
 std::vector<std::array<double, 2>> Rectangle(double w, double h);
 
+// The plate: a 100 x 50 rectangle in millimetres, 0.0625 inch thick.
+Blank Plate();
+
 // Writes "<base>.zvi", "<base>_blank.igs" and "<base>_blank.lin" into the folder.
 void WriteBlank(const std::filesystem::path& folder, const std::string& base, const Blank& blank);
 

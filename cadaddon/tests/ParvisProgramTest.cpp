@@ -14,19 +14,9 @@
 #include <fstream>
 
 using parvis_test::Blank;
+using parvis_test::Plate;
 using parvis_test::Part;
 namespace fs = std::filesystem;
-
-namespace {
-
-Blank Plate()
-{
-    Blank b;
-    b.points = parvis_test::Rectangle(100, 50);
-    return b;
-}
-
-}  // namespace
 
 TEST(ParvisProgram, PlateIsOneSolidOfTheDeckThickness)
 {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 using parvis_test::Blank;
+using parvis_test::Plate;
 
 namespace {
 
@@ -49,13 +50,6 @@ Outcome RunBlank(const Blank& blank, RecordingCadSystem::Answers answers = {})
     testsupport::TempDir dir("parvis");
     parvis_test::WriteBlank(dir.path(), "plate", blank);
     return RunOn(dir, answers);
-}
-
-Blank Plate()
-{
-    Blank b;
-    b.points = parvis_test::Rectangle(100, 50);
-    return b;
 }
 
 }  // namespace
