@@ -26,15 +26,7 @@ TEST(ParvisProgram, PlateIsOneSolidOfTheDeckThickness)
     const testsupport::RunResult r = part.Run();
     ASSERT_TRUE(r.ok()) << r.describe();
     EXPECT_EQ(r.out, "");
-    const StepProbe p = ProbeStep(part.sheet);
-    ASSERT_TRUE(p.read);
-    EXPECT_EQ(p.solids, 1);
-    EXPECT_NEAR(p.volume, 7937.5, 7937.5 * 1e-6);
-    EXPECT_NEAR(p.dx, 100, 1e-6);
-    EXPECT_NEAR(p.dy, 50, 1e-6);
-    EXPECT_NEAR(p.dz, 1.5875, 1e-9);
-    EXPECT_TRUE(p.valid);
-    EXPECT_EQ(p.lengthUnit, "millimetre");
+    EXPECT_TRUE(IsPlate(ProbeStep(part.sheet), 100, 50, 1.5875, 1e-6));
 }
 
 // Inches in the IGES file and the LIN file, no material block in the deck: the
@@ -50,11 +42,7 @@ TEST(ParvisProgram, InchBlankTakesTheThicknessFromTheCadDocument)
     parvis_test::WriteBlank(part.Folder(), "plate", b);
     const testsupport::RunResult r = part.Run();
     ASSERT_TRUE(r.ok()) << r.describe();
-    const StepProbe p = ProbeStep(part.sheet);
-    EXPECT_EQ(p.solids, 1);
-    EXPECT_NEAR(p.volume, 10000, 10000 * 1e-5);
-    EXPECT_NEAR(p.dz, 2, 1e-9);
-    EXPECT_TRUE(p.valid);
+    EXPECT_TRUE(IsPlate(ProbeStep(part.sheet), 100, 50, 2, 1e-5));
 }
 
 TEST(ParvisProgram, EndingCasesGiveTheirMessageAndNoStepFile)

@@ -51,16 +51,7 @@ TEST(OccCadSystem, PlateFromEitherTurnOfTheOutlineIsOneValidSolidInMillimetres)
         cad.ClearProfileFlag();
         cad.Release();
         EXPECT_EQ(cad.SheetFile(), dir / "plate_sheet.stp");
-        const StepProbe p = ProbeStep(dir / "plate_sheet.stp");
-        ASSERT_TRUE(p.read);
-        EXPECT_EQ(p.solids, 1);
-        EXPECT_NEAR(p.volume, 7937.5, 7937.5 * 1e-6);
-        EXPECT_NEAR(p.dx, 100, 1e-6);
-        EXPECT_NEAR(p.dy, 50, 1e-6);
-        EXPECT_NEAR(p.dz, 1.5875, 1e-9);
-        EXPECT_NEAR(p.zmin, 0, 1e-9);
-        EXPECT_TRUE(p.valid);
-        EXPECT_EQ(p.lengthUnit, "millimetre");
+        EXPECT_TRUE(IsPlate(ProbeStep(dir / "plate_sheet.stp"), 100, 50, 1.5875, 1e-6));
     }
     unsetenv(OccCadSystem::kSessionVariable);
 }

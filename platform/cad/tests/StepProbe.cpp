@@ -10,6 +10,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include <cmath>
+
 StepProbe ProbeStep(const std::filesystem::path& file, bool checkValidity)
 {
     StepProbe p;
@@ -39,4 +41,20 @@ StepProbe ProbeStep(const std::filesystem::path& file, bool checkValidity)
     p.zmin = z0;
     p.valid = checkValidity && BRepCheck_Analyzer(shape).IsValid();
     return p;
+}
+
+::testing::AssertionResult IsPlate(const StepProbe& p, double dx, double dy, double dz, double relative)
+{
+    const double volume = dx * dy * dz;
+    if (!p.read) return ::testing::AssertionFailure() << "the STEP file gives no shape";
+    if (p.solids != 1) return ::testing::AssertionFailure() << p.solids << " solids";
+    if (std::fabs(p.volume - volume) > volume * relative)
+        return ::testing::AssertionFailure() << "volume " << p.volume << ", not " << volume;
+    if (std::fabs(p.dx - dx) > 1e-6 || std::fabs(p.dy - dy) > 1e-6 || std::fabs(p.dz - dz) > 1e-9 ||
+        std::fabs(p.zmin) > 1e-9)
+        return ::testing::AssertionFailure() << "box " << p.dx << " x " << p.dy << " x " << p.dz << " from z "
+                                             << p.zmin;
+    if (!p.valid) return ::testing::AssertionFailure() << "not a valid shape";
+    if (p.lengthUnit != "millimetre") return ::testing::AssertionFailure() << "unit " << p.lengthUnit;
+    return ::testing::AssertionSuccess();
 }

@@ -2,6 +2,8 @@
 
 // Reads a STEP file back with Open CASCADE's own reader, for checks of what the
 // CAD layer wrote: solids, volume, bounding box and validity, in millimetres.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -17,3 +19,7 @@ struct StepProbe {
 
 // The validity check takes long on faces of thousands of edges: checkValidity false skips it.
 StepProbe ProbeStep(const std::filesystem::path& file, bool checkValidity = true);
+
+// One valid solid in millimetres, a box of dx x dy x dz standing on z = 0, of
+// volume dx dy dz within the relative tolerance.
+::testing::AssertionResult IsPlate(const StepProbe& p, double dx, double dy, double dz, double relative);
