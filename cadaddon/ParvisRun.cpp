@@ -1,0 +1,114 @@
+#include "ParvisRun.h"
+
+#include "BlankFiles.h"
+#include "ParvisMessages.h"
+
+ParvisRun::ParvisRun(CadSystem& cad, std::filesystem::path programFolder, Hooks hooks)
+    : m_cad(cad), m_programFolder(std::move(programFolder)), m_hooks(std::move(hooks))
+{
+}
+
+bool ParvisRun::Step(const char* what, const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        m_hooks.note(std::string(what) + " failed: " + e.what());
+        return false;
+    }
+}
+
+void ParvisRun::End(const std::string& message)
+{
+    m_hooks.message(message);
+    Step("Release", [&] { m_cad.Release(); });
+}
+
+bool ParvisRun::Run()
+{
+    const std::filesystem::path translator = m_programFolder / "VELQUOR";
+
+    // CAD connection: a running application, or a new one with a part document.
+    bool attached = false;
+    try {
+        m_cad.AttachToCadApplication();
+        attached = true;
+    } catch (const std::exception&) {
+    }
+    if (!attached) {
+        Step("StartCadApplication", [&] { m_cad.StartCadApplication(); });
+        Step("AddPartDocument", [&] { m_cad.AddPartDocument("SolidEdge.PartDocument"); });
+        Step("SetStartedApplicationFlag", [&] { m_cad.SetStartedApplicationFlag(); });
+    }
+
+    Step("ReadFirstVariableValue",
+         [&] { m_thickness = parvis::NumberText(m_cad.ReadFirstVariableValue() * 1000.0); });
+
+    std::string folder;
+    Step("ReadDocumentFolder", [&] { folder = m_cad.ReadDocumentFolder(); });
+    if (folder.empty()) {
+        End(parvis::msg::kSaveDocument);
+        return false;
+    }
+    std::string base;
+    Step("ReadDocumentName", [&] {
+        const std::string name = m_cad.ReadDocumentName();
+        if (name.size() <= 4) throw CadError("document name \"" + name + "\" has no base name");
+        base = name.substr(0, name.size() - 4);
+    });
+    const std::filesystem::path dir(folder);
+    const std::filesystem::path deck = dir / (base + ".zvi");
+    const std::filesystem::path iges = dir / (base + "_blank.igs");
+    const std::filesystem::path lin = dir / (base + "_blank.lin");
+
+    std::string message = parvis::ReadDeckThickness(deck, m_thickness);
+    if (!message.empty()) {
+        End(message);
+        return false;
+    }
+    double divisor = 1.0;
+    message = parvis::ReadBlankUnitDivisor(iges, divisor);
+    if (!message.empty()) {
+        End(message);
+        return false;
+    }
+
+    std::string problem;
+    if (!m_hooks.translate({translator.string(), "-i", iges.string()}, problem))
+        m_hooks.note("the geometry translator: " + problem);
+
+    Step("AddSheetMetalDocument", [&] { m_cad.AddSheetMetalDocument("SolidEdge.SheetMetalDocument", "normal.psm"); });
+    Step("GetFirstPlane", [&] { m_cad.GetFirstPlane(); });
+    Step("AddProfileOnPlane", [&] { m_cad.AddProfileOnPlane(); });
+    Step("GetProfileLines", [&] { m_cad.GetProfileLines(); });
+
+    parvis::BlankOutline outline;
+    message = parvis::ReadBlankOutline(lin, divisor, outline);
+    if (message.empty() && !outline.endedAtLine && !outline.surface) message = parvis::msg::kNoSurface;
+    if (!message.empty()) {
+        End(message);
+        return false;
+    }
+
+    const auto& p = outline.points;
+    const int count = static_cast<int>(p.size());
+    for (int i = 0; i < count; ++i) {
+        const int j = i + 1 == count ? 0 : i + 1;
+        Step("AddLine", [&] { m_cad.AddLine(p[i][0], p[i][1], p[j][0], p[j][1]); });
+    }
+    Step("GetProfileRelations", [&] { m_cad.GetProfileRelations(); });
+    for (int i = 1; i <= count; ++i) {
+        const int j = i == count ? 1 : i + 1;
+        Step("TieLineEndToLineStart", [&] { m_cad.TieLineEndToLineStart(i, j); });
+    }
+    Step("CloseProfile", [&] {
+        if (m_cad.CloseProfile() != 0) m_hooks.message(parvis::msg::kNotClosed);
+    });
+    Step("SetMaterialThickness", [&] { m_cad.SetMaterialThickness("MaterialThickness", m_thickness); });
+    const bool built = Step("AddBaseFeature", [&] { m_cad.AddBaseFeature(); });
+    Step("ClearProfileFlag", [&] { m_cad.ClearProfileFlag(); });
+    const bool released = Step("Release", [&] { m_cad.Release(); });
+    if (!built) m_hooks.note("the sheet-metal document has no base feature");
+    return built && released;
+}

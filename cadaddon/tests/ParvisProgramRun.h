@@ -1,0 +1,47 @@
+#pragma once
+
+// parvis with the Open CASCADE layer, run as a program on a part folder.
+
+#include "BlankFixture.h"
+#include "RunProgram.h"
+#include "TempDir.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace parvis_test {
+
+namespace fs = std::filesystem;
+
+// parvis copied into a program folder of its own: no geometry translator beside
+// it, so the LIN file of the fixture stays as written.
+struct Part {
+    testsupport::TempDir dir{"parvis"};
+    fs::path program = dir / "bin" / "parvis";
+    fs::path sheet = dir / "part" / "plate_sheet.stp";
+
+    Part()
+    {
+        fs::create_directories(dir / "bin");
+        fs::create_directories(dir / "part");
+        fs::copy_file(testsupport::programPath("parvis"), program);
+    }
+    fs::path Folder() const { return dir / "part"; }
+    // A running CAD session whose active document is the part.
+    void Session(const std::string& variables = "") const
+    {
+        parvis_test::WriteText(dir / "session.ini",
+                               "ActiveDocument=" + (Folder() / "plate.par").string() + "\n" + variables);
+    }
+    testsupport::RunResult Run(bool session = true) const
+    {
+        testsupport::RunOptions o;
+        o.workDir = dir.path();
+        o.timeout = std::chrono::seconds(300);
+        o.env = {{"PARVIS_CAD_SESSION", session ? (dir / "session.ini").string() : ""}};
+        return testsupport::runProgram({program.string()}, o);
+    }
+};
+
+}  // namespace parvis_test

@@ -1,0 +1,134 @@
+// parvis with the Open CASCADE layer, run as a program: the plate it writes as
+// STEP, read back by Open CASCADE's own reader, and the runs that end with a
+// message and leave no STEP file.
+
+#include "BlankFixture.h"
+#include "ParvisProgramRun.h"
+#include "ParvisMessages.h"
+#include "RunProgram.h"
+#include "StepProbe.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using parvis_test::Blank;
+using parvis_test::Plate;
+using parvis_test::Part;
+namespace fs = std::filesystem;
+
+TEST(ParvisProgram, PlateIsOneSolidOfTheDeckThickness)
+{
+    Part part;
+    part.Session("Variable=0.001\n");
+    parvis_test::WriteBlank(part.Folder(), "plate", Plate());
+    const testsupport::RunResult r = part.Run();
+    ASSERT_TRUE(r.ok()) << r.describe();
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(IsPlate(ProbeStep(part.sheet), 100, 50, 1.5875, 1e-6));
+}
+
+// Inches in the IGES file and the LIN file, no material block in the deck: the
+// thickness is the CAD document's first variable, 0.002 m.
+TEST(ParvisProgram, InchBlankTakesTheThicknessFromTheCadDocument)
+{
+    Part part;
+    part.Session("Variable=0.002\nVariable=0.5\n");
+    Blank b;
+    b.thicknessInch.reset();
+    b.igesUnit = 1;
+    b.points = parvis_test::Rectangle(3.937007874, 1.968503937);
+    parvis_test::WriteBlank(part.Folder(), "plate", b);
+    const testsupport::RunResult r = part.Run();
+    ASSERT_TRUE(r.ok()) << r.describe();
+    EXPECT_TRUE(IsPlate(ProbeStep(part.sheet), 100, 50, 2, 1e-5));
+}
+
+TEST(ParvisProgram, EndingCasesGiveTheirMessageAndNoStepFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const Part&)> spoil;
+        bool session;
+        const char* message;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"unsaved document and no session", [](const Part&) {}, false, parvis::msg::kSaveDocument, 1},
+        {"no deck", [](const Part& p) { fs::remove(p.Folder() / "plate.zvi"); }, true, parvis::msg::kNoDeck, 1},
+        {"no IGES file", [](const Part& p) { fs::remove(p.Folder() / "plate_blank.igs"); }, true,
+         parvis::msg::kNoIges, 1},
+        {"IGES without unit",
+         [](const Part& p) { parvis_test::WriteText(p.Folder() / "plate_blank.igs", "S\nS\nS\n1H,,1H;,,,,;\n"); },
+         true, parvis::msg::kNoUnit, 1},
+        {"no LIN file", [](const Part& p) { fs::remove(p.Folder() / "plate_blank.lin"); }, true, parvis::msg::kNoLin,
+         1},
+        {"LIN without SURF and second LINE",
+         [](const Part& p) {
+             Blank b = Plate();
+             b.surf = b.secondLine = false;
+             parvis_test::WriteBlank(p.Folder(), "plate", b);
+         },
+         true, parvis::msg::kNoSurface, 1},
+        {"bow-tie outline",
+         [](const Part& p) {
+             Blank b;
+             b.points = {{0, 0}, {100, 50}, {100, 0}, {0, 50}, {0, 0}};
+             parvis_test::WriteBlank(p.Folder(), "plate", b);
+         },
+         true, parvis::msg::kNotClosed, 1},
+    };
+    for (const Case& c : cases) {
+        Part part;
+        part.Session();
+        parvis_test::WriteBlank(part.Folder(), "plate", Plate());
+        c.spoil(part);
+        const testsupport::RunResult r = part.Run(c.session);
+        ASSERT_TRUE(r.started && !r.timedOut && r.signal == 0) << c.name << ": " << r.describe();
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(r.out, std::string(c.message) + "\n") << c.name;
+        EXPECT_FALSE(fs::exists(part.sheet)) << c.name;
+        EXPECT_FALSE(fs::exists(part.dir / "plate_sheet.stp")) << c.name;
+    }
+}
+
+// Damaged files end with a message (or a run without a base feature), never a crash.
+TEST(ParvisProgram, BadFilesGiveAMessage)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        const char* message;
+    };
+    const std::string head = "VELT DATA (LARGE FORMAT) \nSURF      1 \nLINE      1 \n";
+    const Case cases[] = {
+        {"binary LIN", "plate_blank.lin", std::string("\x7f" "ELF\x01\x02\0\0\xff\xfe", 10), parvis::msg::kNoSurface},
+        {"LIN with an empty line before the outline", "plate_blank.lin", "VELT DATA\n\nSURF      1\n",
+         parvis::msg::kNoLin},
+        {"LIN number out of range", "plate_blank.lin", head + "     .1E+999\n", parvis::msg::kBadNumber},
+        {"LIN of text points", "plate_blank.lin", head + "abc def\nxyz\n-\n.\n", parvis::msg::kNotClosed},
+        {"LIN of one long line", "plate_blank.lin", head + std::string(1 << 20, '9') + "\n", parvis::msg::kNotClosed},
+        {"deck with an empty line", "plate.zvi", "deck\n\nblock V\n", parvis::msg::kNoDeck},
+        {"empty deck", "plate.zvi", "", ""},
+        {"deck ending at block V", "plate.zvi", "deck\nblock V - Material Properties\n1 2 3\n", ""},
+    };
+    for (const Case& c : cases) {
+        Part part;
+        part.Session();
+        parvis_test::WriteBlank(part.Folder(), "plate", Plate());
+        parvis_test::WriteText(part.Folder() / c.file, c.text);
+        const testsupport::RunResult r = part.Run();
+        ASSERT_TRUE(r.started && !r.timedOut && r.signal == 0) << c.name << ": " << r.describe();
+        EXPECT_EQ(r.out, *c.message ? std::string(c.message) + "\n" : "") << c.name;
+        if (*c.message) {
+            EXPECT_EQ(r.exitCode, 1) << c.name;
+            EXPECT_FALSE(fs::exists(part.sheet)) << c.name;
+        } else {
+            // The thickness stays at "1" and the plate is built.
+            EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.describe();
+            EXPECT_NEAR(ProbeStep(part.sheet).volume, 5000, 5000 * 1e-6) << c.name;
+        }
+    }
+}
