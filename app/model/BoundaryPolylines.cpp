@@ -15,7 +15,7 @@ namespace {
 PolylinePoint* NewVertex(const QZVNode& node)
 {
     auto* p = new PolylinePoint(node.GetX(), node.GetY(), node.GetZ());
-    p->markerKind = 1;
+    p->marker = 1;
     p->vertex = 1;
     return p;
 }
@@ -39,10 +39,9 @@ void FillPolylineFromBoundary(QZVFEModel& model, int loop, Polyline& line, int l
     if (model.GetBoundaryLoopNodes(loop, nodes) != 0 || nodes.empty()) return;
     nodes.push_back(nodes.front());
     FillPolylineFromNodes(line, nodes);
-    line.displayState = 3;
-    line.lineKind = lineKind;
-    line.flags = 0;
-    line.closed = 1;
+    line.SetDisplayState(3);
+    line.SetEntityType(lineKind);
+    line.SetClosedFlag(true);
 }
 
 int ExtendPolylineAlongBoundary(Polyline& line, QZVFEModel& model, QZVNode* node)
@@ -52,7 +51,7 @@ int ExtendPolylineAlongBoundary(Polyline& line, QZVFEModel& model, QZVNode* node
     std::vector<QZVNode*> path;
     if (line.GetPointCount() == 0) {
         const int result = FillPolylineFromNodes(line, {node});
-        line.closed = 0;
+        line.SetClosedFlag(false);
         return result;
     }
     if (line.GetPointCount() == 1) {
@@ -62,8 +61,9 @@ int ExtendPolylineAlongBoundary(Polyline& line, QZVFEModel& model, QZVNode* node
         Polyline filled;
         if (FillPolylineFromNodes(filled, path) != 0) return 1;
         line.DeleteAllPoints();
-        line.points.swap(filled.points);
-        line.closed = line.GetPointCount() >= loopSize + 1 ? 1 : 0;
+        line.InsertPointsOf(0, filled);
+        filled.DetachAllPoints();
+        line.SetClosedFlag(line.GetPointCount() >= loopSize + 1);
         return 0;
     }
     const int at = line.FindPoint(node->GetX(), node->GetY(), node->GetZ());
@@ -79,11 +79,9 @@ int ExtendPolylineAlongBoundary(Polyline& line, QZVFEModel& model, QZVNode* node
         for (std::size_t k = 1; k < path.size(); ++k) line.AddPoint(NewVertex(*path[k]));
     } else {
         if (GetBoundaryNodesBetween(&model, node, first, path) != 0) return 1;
-        std::vector<PolylinePoint*> front;
-        for (std::size_t k = 0; k + 1 < path.size(); ++k) front.push_back(NewVertex(*path[k]));
-        line.points.insert(line.points.begin(), front.begin(), front.end());
+        for (std::size_t k = 0; k + 1 < path.size(); ++k) line.InsertPoint(static_cast<int>(k), NewVertex(*path[k]));
     }
-    line.closed = line.GetVertexCount() >= loopSize + 1 ? 1 : 0;
+    line.SetClosedFlag(line.GetVertexCount() >= loopSize + 1);
     return 0;
 }
 
@@ -99,10 +97,7 @@ int RemoveBoundaryNodeFromPolyline(Polyline& line, QZVFEModel& model, QZVNode* n
 {
     if (line.GetPointCount() == 0 || node == nullptr || !IsBoundaryNode(&model, node)) return 0;
     const int at = line.FindPoint(node->GetX(), node->GetY(), node->GetZ());
-    if (at >= 0) {
-        delete line.points[static_cast<std::size_t>(at)];
-        line.points.erase(line.points.begin() + at);
-    }
+    if (at >= 0) line.DeletePoint(at);
     return 0;
 }
 

@@ -18,8 +18,8 @@ namespace {
 std::vector<const QZVPoint3D*> Vertices(const Polyline& line)
 {
     std::vector<const QZVPoint3D*> v;
-    for (const PolylinePoint* p : line.points)
-        if (p->vertex) v.push_back(p);
+    for (int i = 0; i < line.GetPointCount(); ++i)
+        if (line.GetPoint(i)->IsVertex()) v.push_back(line.GetPoint(i));
     return v;
 }
 
@@ -49,8 +49,9 @@ int MapNodes(bool verticesOnly, const Polyline& line, QZVFEModel& model, PtrVect
              bool boundaryOnly)
 {
     DeleteRecords(records);
-    for (const PolylinePoint* p : line.points) {
-        if (verticesOnly && !p->vertex) continue;
+    for (int i = 0; i < line.GetPointCount(); ++i) {
+        const PolylinePoint* p = line.GetPoint(i);
+        if (verticesOnly && !p->IsVertex()) continue;
         QZVNode* node = boundaryOnly ? FindNearestBoundaryNode(&model, *p) : model.FindNearestNode(*p);
         if (node == nullptr) continue;
         std::vector<QZVNodalConstraint*>& base = records;
@@ -91,8 +92,9 @@ int FillPolylineFromNodes(Polyline& line, const std::vector<QZVNode*>& nodes)
         element->GetNodeLocalCoords(corner + 1, xi, eta);
         auto* p = new PolylinePoint(node->GetX(), node->GetY(), node->GetZ());
         p->element = element->GetID();
-        p->local1.Set(xi, eta);
-        p->markerKind = 1;
+        p->local[0] = xi;
+        p->local[1] = eta;
+        p->marker = 1;
         p->vertex = 1;
         line.AddPoint(p);
     }
@@ -103,8 +105,8 @@ void GetPolylineBoundaryNodes(const Polyline* line, QZVFEModel* model, std::vect
 {
     if (line == nullptr || model == nullptr) throw QZVExceptionNullPointer("GetPolylineBoundaryNodes");
     QZVNode* last = nullptr;
-    for (const PolylinePoint* p : line->points) {
-        QZVNode* node = FindNearestBoundaryNode(model, *p);
+    for (int i = 0; i < line->GetPointCount(); ++i) {
+        QZVNode* node = FindNearestBoundaryNode(model, *line->GetPoint(i));
         if (node != nullptr && node != last) nodes.push_back(node);
         last = node;
     }
@@ -126,7 +128,7 @@ bool IsInsideConditionPolygon(const Polyline& line, const std::vector<const QZVP
                               const QZVPoint3D& point)
 {
     double xmin = 1e30, xmax = -1e30, ymin = 1e30, ymax = -1e30;
-    line.GetExtents(xmin, xmax, ymin, ymax);
+    line.GetExtents(xmin, ymin, xmax, ymax);
     const double x = point.GetX();
     const double y = point.GetY();
     if (!(xmin < x && x < xmax && ymin < y && y < ymax) || vertices.empty()) return false;
@@ -181,10 +183,10 @@ int MapDrawBeadLine(const Polyline& line, QZVFEModel& model, PtrVector<QZVElemen
             DeleteRecords(records);
             return 1;
         }
-        if (p->markerKind != 32) continue;
+        if (p->marker != PolylinePoint::kTracedMarker) continue;
         auto record = std::make_unique<QZVElementLinePoint>(model.GetElement(p->element - 1));
-        record->SetLocal1(p->local1.GetX(), p->local1.GetY());
-        record->SetLocal2(p->local2.GetX(), p->local2.GetY());
+        record->SetLocal1(p->local[0], p->local[1]);
+        record->SetLocal2(p->local[2], p->local[3]);
         records.push_back(record.release());
     }
     // Consecutive records on one element become one.
@@ -203,10 +205,10 @@ int MoveVerticesOntoMesh(Polyline& line, QZVFEModel& model)
 {
     const int count = line.GetPointCount();
     // Position of v on element (1-based) at local (xi, eta); false when that cannot be had.
-    const auto place = [&model](PolylinePoint& v, int element, const QZVPoint2D& local) {
+    const auto place = [&model](PolylinePoint& v, int element, const double* local) {
         if (element < 1 || element > model.GetElementCount()) return false;
         try {
-            v.Set(model.GetElement(element - 1)->PointAt(local.GetX(), local.GetY()));
+            v.Set(model.GetElement(element - 1)->PointAt(local[0], local[1]));
         } catch (const QZVException&) {
             return false;
         }
@@ -214,18 +216,24 @@ int MoveVerticesOntoMesh(Polyline& line, QZVFEModel& model)
     };
     const auto fromBefore = [&](PolylinePoint& v, const PolylinePoint& before) {
         if (v.element < 0) v.element = before.element;
-        if (place(v, before.element, before.local2)) v.local1 = v.local2 = before.local2;
+        if (place(v, before.element, before.local + 2)) {
+            v.local[0] = v.local[2] = before.local[2];
+            v.local[1] = v.local[3] = before.local[3];
+        }
     };
     for (int b = 0; b < count; ++b) {
         PolylinePoint& v = *line.GetPoint(b);
-        if (!v.vertex) continue;
+        if (!v.IsVertex()) continue;
         const PolylinePoint* before = b > 0 ? line.GetPoint(b - 1) : nullptr;
         const PolylinePoint* after = line.GetPoint(b + 1);
-        if (before != nullptr && (!before->vertex || b == count - 1)) {
+        if (before != nullptr && (!before->IsVertex() || b == count - 1)) {
             fromBefore(v, *before);
-        } else if (after != nullptr && !after->vertex) {
+        } else if (after != nullptr && !after->IsVertex()) {
             v.element = after->element;
-            if (place(v, after->element, after->local1)) v.local1 = after->local1;
+            if (place(v, after->element, after->local)) {
+                v.local[0] = after->local[0];
+                v.local[1] = after->local[1];
+            }
         } else if (before != nullptr) {
             fromBefore(v, *before);
         }

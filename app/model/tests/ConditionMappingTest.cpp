@@ -21,7 +21,7 @@ void AddVertex(Polyline& line, double x, double y, int marker = 1)
 {
     auto* p = new PolylinePoint(x, y, 0);
     p->vertex = 1;
-    p->markerKind = marker;
+    p->marker = marker;
     line.AddPoint(p);
 }
 
@@ -38,8 +38,8 @@ TEST(ConditionMappingTest, WeldedBlankPolygonSelectsElementsByIntegrationPoints)
     MapWeldedBlankElements(line, *model, elements);
     EXPECT_EQ(elements.size(), 18u);
     // At x = 2.1 only points left of 2.1 are inside: none in column 2.
-    line.points[1]->SetX(2.1);
-    line.points[2]->SetX(2.1);
+    line.GetPoint(1)->SetX(2.1);
+    line.GetPoint(2)->SetX(2.1);
     MapTrimAreaElements(line, *model, elements);
     EXPECT_EQ(elements.size(), 12u);
     // A triangular wedge that holds exactly one integration point of element 1.
@@ -64,7 +64,8 @@ TEST(ConditionMappingTest, InsideTestEdges)
 {
     Polyline square;
     for (const auto& v : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}}) AddVertex(square, v.first, v.second);
-    std::vector<const QZVPoint3D*> vertices(square.points.begin(), square.points.end());
+    std::vector<const QZVPoint3D*> vertices;
+    for (int i = 0; i < square.GetPointCount(); ++i) vertices.push_back(square.GetPoint(i));
     struct Case {
         double x, y;
         bool inside;
@@ -80,20 +81,20 @@ TEST(ConditionMappingTest, DrawBeadAndConstraints)
     AddVertex(bead, 0.1, 0.5);
     for (const auto& [element, xi] : {std::pair{1, -0.5}, {1, 0.5}, {2, 0.0}}) {
         auto* p = new PolylinePoint(0, 0, 0);
-        p->markerKind = 32;
+        p->marker = PolylinePoint::kTracedMarker;
         p->element = element;
-        p->local1.Set(xi, 0.0);
-        p->local2.Set(xi + 0.1, 0.0);
+        p->local[0] = xi;
+        p->local[2] = xi + 0.1;
         bead.AddPoint(p);
     }
     AddVertex(bead, 2.9, 0.5);
-    bead.points.back()->element = 3;
+    bead.GetLastPoint()->element = 3;
     PtrVector<QZVElementLinePoint> records;
     EXPECT_EQ(MapDrawBeadLine(bead, *model, records), 0);
     ASSERT_EQ(records.size(), 2u);  // the two crossings on element 1 merged
     EXPECT_EQ(records[0]->GetElement()->GetID(), 1);
     EXPECT_EQ(records[0]->GetLocal2().GetX(), 0.0);  // the next record's first pair
-    bead.points[2]->element = 0;
+    bead.GetPoint(2)->element = 0;
     EXPECT_EQ(MapDrawBeadLine(bead, *model, records), 1);
     EXPECT_TRUE(records.empty());
 
@@ -116,7 +117,7 @@ TEST(ConditionMappingTest, DrawBeadAndConstraints)
     Polyline filled;
     ASSERT_EQ(FillPolylineFromNodes(filled, nodes), 0);
     EXPECT_EQ(filled.GetVertexCount(), 2);
-    EXPECT_GE(filled.points[0]->element, 1);
+    EXPECT_GE(filled.GetPoint(0)->element, 1);
     nodes.push_back(nullptr);
     EXPECT_EQ(FillPolylineFromNodes(filled, nodes), 1);
     EXPECT_EQ(filled.GetPointCount(), 0);
@@ -134,7 +135,7 @@ TEST(BoundaryPolylinesTest, BlankHolderLineGrowsAlongTheBoundary)
     const auto node = [&](int number) { return model->GetNode(number - 1); };
     const auto numbers = [&](const Polyline& line) {
         std::vector<int> out;
-        for (const PolylinePoint* p : line.points) out.push_back(model->FindNearestNode(*p)->GetID());
+        for (int i = 0; i < line.GetPointCount(); ++i) out.push_back(model->FindNearestNode(*line.GetPoint(i))->GetID());
         return out;
     };
     Polyline line;
@@ -154,13 +155,13 @@ TEST(BoundaryPolylinesTest, BlankHolderLineGrowsAlongTheBoundary)
     for (const Step& s : steps) {
         EXPECT_EQ(ExtendPolylineAlongBoundary(line, *model, node(s.picked)), s.result) << s.picked;
         EXPECT_EQ(numbers(line), s.line) << s.picked;
-        EXPECT_EQ(line.closed, s.closed) << s.picked;
+        EXPECT_EQ(line.GetClosedFlag(), s.closed != 0) << s.picked;
     }
     Polyline outer;
     FillPolylineFromOuterBoundary(*model, outer, 4);
     EXPECT_EQ(outer.GetPointCount(), 17);
-    EXPECT_EQ(outer.closed, 1);
-    EXPECT_EQ(outer.displayState, 3);
+    EXPECT_TRUE(outer.GetClosedFlag());
+    EXPECT_EQ(outer.GetDisplayState(), 3);
     Polyline picked;
     AddBoundaryNodeToPolyline(picked, *model, node(2));
     AddBoundaryNodeToPolyline(picked, *model, node(2));
@@ -183,22 +184,22 @@ TEST(ConditionMappingTest, VerticesMoveOntoTheOtherMesh)
     Polyline line;
     AddVertex(line, 0.5, 0.5);
     auto* crossing = new PolylinePoint(1.0, 0.5, 0);
-    crossing->markerKind = 32;
+    crossing->marker = PolylinePoint::kTracedMarker;
     crossing->element = 1;
-    crossing->local1.Set(1.0, 0.0);   // on element 1 at its right side
-    crossing->local2.Set(-1.0, 0.0);  // entering element 2
+    crossing->local[0] = 1.0;   // on element 1 at its right side
+    crossing->local[2] = -1.0;  // entering element 2
     line.AddPoint(crossing);
     AddVertex(line, 1.5, 0.5);
-    line.points.back()->element = 2;
+    line.GetLastPoint()->element = 2;
     MoveVerticesOntoMesh(line, *blank);
     // The first vertex takes the traced point's element and first pair.
-    EXPECT_NEAR(line.points[0]->GetX(), 102.0, 1e-12);
-    EXPECT_NEAR(line.points[0]->GetY(), 1.0, 1e-12);
-    EXPECT_EQ(line.points[0]->element, 1);
+    EXPECT_NEAR(line.GetPoint(0)->GetX(), 102.0, 1e-12);
+    EXPECT_NEAR(line.GetPoint(0)->GetY(), 1.0, 1e-12);
+    EXPECT_EQ(line.GetPoint(0)->element, 1);
     // The last vertex takes the point before it: its element's second pair.
-    EXPECT_NEAR(line.points[2]->GetX(), 100.0, 1e-12);
-    EXPECT_EQ(line.points[2]->element, 2);
-    EXPECT_EQ(line.points[2]->local1.GetX(), -1.0);
+    EXPECT_NEAR(line.GetPoint(2)->GetX(), 100.0, 1e-12);
+    EXPECT_EQ(line.GetPoint(2)->element, 2);
+    EXPECT_EQ(line.GetPoint(2)->local[0], -1.0);
 }
 
 }  // namespace
