@@ -1,5 +1,6 @@
 #include "BinderFiles.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVLINWriter.h"
+#include "QZVException.h"
+#include "QZVNastranMeshReader.h"
 #include "QZVNastranWriter.h"
 #include "QZVZviWriter.h"
 
@@ -72,6 +75,37 @@ int WriteBinderIges(const BinderModel* binder, const std::string& name)
 {
     if (Missing(binder)) return 1;
     return name.empty() || IgesFilePath(name).empty() ? 2 : 0;
+}
+
+int ReadPartNastran(QZVFEModel* part, const std::string& path)
+{
+    if (part == nullptr) return 1;
+    if (path.empty()) return 2;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return 3;
+    part->Clear();
+    try {
+        QZVNastranReader(part, 1).Read(path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "binder: %s\n", e.what());
+        part->Clear();
+        return 4;
+    }
+    // A mesh without elements is no mesh, even when it holds nodes.
+    if (part->GetElementCount() == 0) {
+        std::fprintf(stderr, "binder: %s holds no elements\n", path.c_str());
+        part->Clear();
+        return 1;
+    }
+    part->OrientNormalsUp();
+    return 0;
+}
+
+int ReadBinderNastran(QZVFEModel* part, const std::string& name)
+{
+    if (part == nullptr) return 1;
+    if (name.empty() || NastranFilePath(name).empty()) return 2;
+    return ReadPartNastran(part, NastranFilePath(name));
 }
 
 int WritePartNastran(const QZVFEModel* part, const std::string& path)

@@ -25,6 +25,10 @@ int WriteBinderLinToPath(const BinderModel* binder, const std::string& path);
 int CheckBinderName(const BinderModel* binder, const std::string& name);
 int WriteBinderIges(const BinderModel* binder, const std::string& name);
 
+// 1 no part, 2 empty path, 3 file not found, 4 unreadable (part left cleared), 1 still empty.
+int ReadPartNastran(QZVFEModel* part, const std::string& path);
+int ReadBinderNastran(QZVFEModel* part, const std::string& name);
+
 // 8 part missing, 9 empty path; writer failures are thrown.
 int WritePartNastran(const QZVFEModel* part, const std::string& path);
 int WriteBinderNastran(const QZVFEModel* part, const std::string& name);

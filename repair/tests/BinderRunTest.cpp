@@ -1,0 +1,201 @@
+// The curved binder of a dome from the part model to the solver: built, lowered,
+// written as LIN geometry, meshed by pellum, solved as a binder deck by kolvex, and
+// read by the part deck's curved-binder stage.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "BinderConvert.h"
+#include "BinderCreate.h"
+#include "BinderFiles.h"
+#include "BinderModel.h"
+#include "BinderSections.h"
+#include "BinderSurface.h"
+#include "BinderTranslational.h"
+#include "QZVException.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "QZVZviWriter.h"
+#include "RunProgram.h"
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A dome over [-5, 5] x [-5, 5] (inch), 2 high at the centre.
+std::unique_ptr<QZVFEModel> Dome(int n = 20)
+{
+    std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const double x = -5.0 + 10.0 * i / n, y = -5.0 + 10.0 * j / n;
+            part->CreateNode(j * (n + 1) + i + 1, x, y, 2.0 * std::exp(-(x * x + y * y) / 9.0));
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i + 1;
+            const int q[4] = {a, a + 1, a + n + 2, a + n + 1};
+            part->CreateElement(1, j * n + i + 1, q);
+        }
+    return part;
+}
+
+std::unique_ptr<QZVMaterial> Steel()
+{
+    std::unique_ptr<QZVMaterial> steel(QZVMaterial::Create());
+    steel->m_modulusE = 30.0e6;
+    steel->m_poisson = 0.3;
+    steel->m_yieldStress = 21755.0;
+    steel->m_n = 0.22;
+    steel->m_r = 1.65;
+    steel->m_K = 78000.0;
+    steel->m_thickness = 0.04;
+    steel->m_friction = 0.1;
+    return steel;
+}
+
+struct Picks {
+    BinderPickList list;
+    Picks()
+    {
+        ResetPickList(list);
+        SetFirstPick(new QZVPoint3D(0.0, 0.0, 2.0), list);
+        SetSecondPick(new QZVPoint3D(3.0, 0.0, 2.0 * std::exp(-1.0)), list);
+    }
+    ~Picks() { ResetPickList(list); }
+};
+
+}  // namespace
+
+TEST(CurvedBinder, DomeBinderIsTheCoreSurfaceLowered)
+{
+    std::unique_ptr<QZVFEModel> part = Dome();
+    Picks picks;
+    std::unique_ptr<BinderModel> binder = CreateCurvedBinder(3, part.get(), picks.list, 0, 1, 0.0, 60.0);
+    ASSERT_TRUE(binder);
+    ASSERT_EQ(binder->surfaces.size(), 1u);
+    EXPECT_EQ(binder->surfaces[0]->TrimLoops().size(), 1u);
+
+    // The same construction on the core directly.
+    std::unique_ptr<BinderRecord> head = BuildBinderRecordFromPart(part.get());
+    BinderPicks p;
+    p.p[2] = 2.0f, p.p[3] = 3.0f, p.p[5] = static_cast<float>(2.0 * std::exp(-1.0));
+    ASSERT_EQ(BuildCrossSections(*head, p), 0);
+    const auto& s = head->result->sections;
+    const ChainPoint ends[4] = {s[0].points.front(), s[0].points.back(), s[1].points.front(), s[1].points.back()};
+    for (int k = 0; k < 4; ++k) p.p[6 + 3 * k] = ends[k].x, p.p[7 + 3 * k] = ends[k].y, p.p[8 + 3 * k] = ends[k].z;
+    ASSERT_EQ(TrimSectionsAtPicks(*head, 2, p), 0);
+    double size, lowest, highest;
+    GetBinderExtensionLimits(part.get(), size, lowest, highest);
+    ASSERT_EQ(BuildTranslationalBinder(*head, static_cast<float>(size), 0, p, std::cos(M_PI / 6.0), 0), 0);
+    const std::vector<float>& core = head->next->result->surfaces[0].control;
+    const auto& cps = binder->surfaces[0]->ControlPoints();
+    ASSERT_EQ(cps.size() * 3, core.size());
+    const double drop = part->GetHeight() + 0.1 * part->GetDiagonalLength();
+    for (std::size_t i = 0; i < cps.size(); ++i) EXPECT_NEAR(cps[i].GetZ(), core[3 * i + 2] - drop, 1e-4);
+}
+
+TEST(CurvedBinder, ExtensionAndAngleRules)
+{
+    std::unique_ptr<QZVFEModel> part = Dome();  // size 5
+    struct {
+        int automatic;
+        double given, used;
+    } extensions[] = {{0, 0.5, 0.5}, {0, 0.49, 5.0}, {0, 50.0, 50.0}, {0, 50.1, 5.0}, {1, 2.0, 5.0}};
+    for (const auto& e : extensions)
+        EXPECT_DOUBLE_EQ(ChooseBinderExtension(part.get(), e.automatic, e.given), e.used) << e.given;
+    const double angles[][2] = {{95.0, 60.0}, {-5.0, 60.0}, {0.0, 0.0}, {90.0, 90.0}, {45.0, 45.0}};
+    for (const auto& a : angles) EXPECT_DOUBLE_EQ(ChooseBinderAngle(a[0]), a[1]);
+    Picks picks;
+    EXPECT_EQ(CreateCurvedBinder(1, part.get(), picks.list, 0, 1, 0.0, 60.0), nullptr);
+    BinderPickList none;
+    ResetPickList(none);
+    EXPECT_THROW(CreateCurvedBinder(3, part.get(), none, 0, 1, 0.0, 60.0), QZVExceptionNullPointer);
+    EXPECT_THROW(CreateCurvedBinder(3, nullptr, picks.list, 0, 1, 0.0, 60.0), QZVExceptionNullPointer);
+    // A pick outside the part: no section, no binder.
+    SetFirstPick(new QZVPoint3D(100.0, 100.0, 0.0), picks.list);
+    SetSecondPick(new QZVPoint3D(110.0, 100.0, 0.0), picks.list);
+    EXPECT_EQ(CreateCurvedBinder(3, part.get(), picks.list, 0, 1, 0.0, 60.0), nullptr);
+}
+
+TEST(BinderFiles, NamesBesideThePart)
+{
+    EXPECT_EQ(LinFilePath("/parts/door.zvi"), "/parts/door-binder.lin");
+    EXPECT_EQ(DeckFilePath("/parts/door.zvi"), "/parts/door-binder.zvi");
+    EXPECT_EQ(NastranFilePath("C:\\parts\\door.zvi"), "C:\\parts\\door-binder.nas");
+    EXPECT_EQ(MesherMeshFilePath("/parts/door.zvi"), "/parts/velt.dat");
+    EXPECT_EQ(LinFilePath("/parts/"), "");
+    BinderModel empty;
+    DirectBinderRunner runner(testsupport::programPath("kolvex").parent_path().string());
+    EXPECT_EQ(WriteBinderLin(&empty, "/parts/door.zvi"), 1);
+    EXPECT_EQ(RunBinderMesher(runner, &empty, "/parts/door.zvi", runner.ProgramPath("pellum")), 7);
+    std::unique_ptr<QZVFEModel> part = Dome(2);
+    EXPECT_EQ(WriteBinderDeck(part.get(), Steel().get(), "/parts/"), 9);
+    EXPECT_EQ(WriteBinderNastran(part.get(), "/parts/"), 9);
+    // No material: nothing is written and no program starts.
+    struct Counting : DirectBinderRunner {
+        using DirectBinderRunner::DirectBinderRunner;
+        int runs = 0;
+        int Run(const std::vector<std::string>& a, const std::string& f, std::string* o) override
+        {
+            ++runs;
+            return DirectBinderRunner::Run(a, f, o);
+        }
+    } counting(runner.ProgramPath(""));
+    testsupport::TempDir dir;
+    const std::string name = (dir.path() / "door.zvi").string();
+    EXPECT_EQ(RunSolverOnDeck(counting, part.get(), nullptr, name, dir.path().string() + "/",
+                              counting.ProgramPath("kolvex")), 10);
+    EXPECT_EQ(counting.runs, 0);
+    EXPECT_FALSE(fs::exists(DeckFilePath(name)));
+    // A binder mesh file without elements.
+    std::ofstream(dir.path() / "velt.dat") << "BEGIN BULK\nGRID,1,,0.,0.,0.\nENDDATA\n";
+    QZVFEModel* mesh = QZVFEModel::Create();
+    EXPECT_EQ(ReadPartNastran(mesh, MesherMeshFilePath(name)), 1);
+    EXPECT_TRUE(mesh->IsEmpty());
+    delete mesh;
+}
+
+TEST(CurvedBinder, DomeBinderMeshesAndSolvesWithTheRealPrograms)
+{
+    testsupport::TempDir dir;
+    const std::string name = (dir.path() / "dome.zvi").string();
+    std::unique_ptr<QZVFEModel> part = Dome();
+    Picks picks;
+    std::unique_ptr<BinderModel> binder = CreateCurvedBinder(3, part.get(), picks.list, 0, 1, 0.0, 60.0);
+    ASSERT_TRUE(binder);
+    // Lift the binder back under the part so the blank lies on it.
+    binder->Translate(0.0, 0.0, part->GetHeight() + 0.1 * part->GetDiagonalLength());
+    ASSERT_EQ(WriteBinderLin(binder.get(), name), 0);
+    ASSERT_TRUE(fs::exists(dir.path() / "dome-binder.lin"));
+
+    DirectBinderRunner runner(testsupport::programPath("pellum").parent_path().string());
+    ASSERT_EQ(RunBinderMesher(runner, binder.get(), name, runner.ProgramPath("pellum")), 0);
+    std::unique_ptr<QZVFEModel> binderMesh(QZVFEModel::Create());
+    ASSERT_EQ(ReadPartNastran(binderMesh.get(), MesherMeshFilePath(name)), 0);
+    EXPECT_GT(binderMesh->GetElementCount(), 0);
+
+    std::unique_ptr<QZVMaterial> steel = Steel();
+    ASSERT_EQ(RunSolverOnDeck(runner, binderMesh.get(), steel.get(), name, dir.path().string() + "/",
+                              runner.ProgramPath("kolvex")), 0);
+    EXPECT_TRUE(fs::exists(dir.path() / "dome-binder.zvo"));
+    ASSERT_EQ(WriteBinderNastran(binderMesh.get(), name), 0);
+    EXPECT_TRUE(fs::exists(dir.path() / "dome-binder.nas"));
+
+    // The part's deck with the binder switched on runs the curved-binder stage.
+    part->SetMaterial(steel.get());
+    QZVZviWriter writer(part.get(), {steel.get()});
+    writer.Data().control.Set(5, 1);
+    writer.Write(name);
+    std::string out;
+    const int code = runner.Run({runner.ProgramPath("kolvex"), "-pzvi", name, "-sd", dir.path().string() + "/"},
+                                dir.path().string(), &out);
+    std::ifstream sum(dir.path() / "dome.sum");
+    const std::string summary((std::istreambuf_iterator<char>(sum)), std::istreambuf_iterator<char>());
+    EXPECT_NE(summary.find("Curved binder analysis"), std::string::npos) << summary;
+    EXPECT_EQ(code, 0) << out << summary;
+}
