@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "BinderParallel.h"
 #include "BinderSections.h"
 #include "BinderTranslational.h"
 #include "LinFormat.h"
@@ -153,11 +154,17 @@ int RunBinderBatch(const std::string& inputPath, int mode, int variant, float ex
         code = BuildCrossSections(*head, picks);
         if (code == 0 && TrimSectionsAtPicks(*head, variant, picks) != 0) code = kBinderFailed;
         if (code == 0) code = BuildTranslationalBinder(*head, extension, autoExtension, picks, cosine, flattenEnds);
+    } else if (mode == 2 && variant == 1) {
+        code = BuildParallelSections(*head, picks);
+        if (code == 0) code = BuildParallelBinder(*head, extension, autoExtension, picks, cosine);
     } else {
-        std::fprintf(stderr, "binder: construction mode %d is not available\n", mode);
+        std::fprintf(stderr, "binder: construction mode %d variant %d is not available\n", mode, variant);
     }
     if (code != 0) return code;
-    if (!head->next) return kBinderFailed;
+    if (!head->next) {
+        std::fprintf(stderr, "binder: no binder surface was built\n");
+        return kBinderFailed;
+    }
     std::string reason;
     if (WriteBinderSurfaces(*head->next, outputPath, &reason) != 0) {
         std::fprintf(stderr, "binder: %s\n", reason.c_str());

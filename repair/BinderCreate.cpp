@@ -6,6 +6,7 @@
 
 #include "BinderConvert.h"
 #include "BinderModel.h"
+#include "BinderParallel.h"
 #include "BinderSections.h"
 #include "BinderTranslational.h"
 #include "QZVElement.h"
@@ -51,6 +52,19 @@ std::unique_ptr<BinderModel> CreateTrimmedCrossBinder(const QZVFEModel* part, co
     if (TrimSectionsAtPicks(*head, 2, picks) != 0) return nullptr;
     code = BuildTranslationalBinder(*head, static_cast<float>(extension), 0, picks, cosine, 0);
     if (code != 0) return nullptr;
+    return TakeResult(*head);
+}
+std::unique_ptr<BinderModel> CreateParallelSectionBinder(const QZVFEModel* part, const BinderPickList& list,
+                                                         double extension, double cosine)
+{
+    if (PickedPoint(list, 1) == nullptr || PickedPoint(list, 2) == nullptr)
+        throw QZVExceptionNullPointer("binder picks 1 and 2");
+    std::unique_ptr<BinderRecord> head = BuildBinderRecordFromPart(part);
+    BinderPicks picks;
+    Put(picks, 1, *PickedPoint(list, 1));
+    Put(picks, 2, *PickedPoint(list, 2));
+    if (BuildParallelSections(*head, picks) != 0) return nullptr;
+    if (BuildParallelBinder(*head, static_cast<float>(extension), 0, picks, cosine) != 0) return nullptr;
     return TakeResult(*head);
 }
 }  // namespace
@@ -129,15 +143,16 @@ std::unique_ptr<BinderModel> CreateCurvedBinder(int type, const QZVFEModel* part
                                                 int shapeVariant, int autoExtension, double extension, double angle)
 {
     if (part == nullptr) throw QZVExceptionNullPointer("binder part");
-    (void)shapeVariant;
     const double e = ChooseBinderExtension(part, autoExtension, extension);
     const double cosine = std::cos((90.0 - ChooseBinderAngle(angle)) * M_PI / 180.0);
     std::unique_ptr<BinderModel> binder;
-    if (type == 1 || type == 2) {
-        std::fprintf(stderr, "binder: binder type %d is not available in this version\n", type);
+    if (type == 2 || (type == 1 && shapeVariant == 1)) {
+        std::fprintf(stderr, "binder: the %s binder is not available in this version\n",
+                     type == 2 ? "automatic" : "outline");
         return nullptr;
     }
-    binder = CreateTrimmedCrossBinder(part, picks, e, cosine);
+    binder = type == 1 ? CreateParallelSectionBinder(part, picks, e, cosine)
+                       : CreateTrimmedCrossBinder(part, picks, e, cosine);
     if (!binder) return nullptr;
     binder->Translate(0.0, 0.0, -(part->GetHeight() + 0.1 * part->GetDiagonalLength()));
     return binder;

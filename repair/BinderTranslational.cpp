@@ -134,24 +134,24 @@ void BuildControlNet(BinderRecord& resultRecord, SplineSurfaceRecord& surface, c
 }
 
 void BuildBoundaryLoop(SplineSurfaceRecord& surface, const Frame& f, int o, int t, double low0, double high0,
-                       double low1, double high1, const BinderPicks& picks)
+                       double low1, double high1, const BinderPicks* picks)
 {
     const PointChain& p1 = *f.profile1;
     double cx = 0.0, cy = 0.0;
     const std::size_t n = p1.points.size() > 1 ? p1.points.size() - 1 : p1.points.size();
     for (std::size_t i = 0; i < n; ++i) cx += p1.points[i].x, cy += p1.points[i].y;
     if (n > 0) cx /= static_cast<double>(n), cy /= static_cast<double>(n);
-    const double E = PlanOrientation(cx, cy, picks.X(1), picks.Y(1), picks.X(2), picks.Y(2));
+    const double E = picks ? PlanOrientation(cx, cy, picks->X(1), picks->Y(1), picks->X(2), picks->Y(2)) : 0.0;
     PointChain loop;
     loop.number = surface.loopCounter++;
     auto add = [&](double s0, double s1, bool side4) {
         ChainPoint p = f.At(s0, s1);
         p.number = surface.pointCounter++;
-        if (side4) {
-            const double D = PlanOrientation(p.x, p.y, picks.X(1), picks.Y(1), picks.X(2), picks.Y(2));
+        if (side4 && picks != nullptr) {
+            const double D = PlanOrientation(p.x, p.y, picks->X(1), picks->Y(1), picks->X(2), picks->Y(2));
             float foot[3];
             const float q[3] = {p.x, p.y, p.z};
-            if (D * E < 0.0 && FootOnLine(q, &picks.p[0], &picks.p[3], foot)) p.x = foot[0], p.y = foot[1];
+            if (D * E < 0.0 && FootOnLine(q, &picks->p[0], &picks->p[3], foot)) p.x = foot[0], p.y = foot[1];
         }
         loop.points.push_back(p);
     };
@@ -164,6 +164,16 @@ void BuildBoundaryLoop(SplineSurfaceRecord& surface, const Frame& f, int o, int 
 }
 
 }  // namespace
+
+void BuildRectangleNet(BinderRecord& resultRecord, SplineSurfaceRecord& surface, const PointChain& profile0,
+                       const PointChain& profile1, double t0x, double t0y, double t1x, double t1y, double zPick,
+                       int o, int t, double low0, double high0, double low1, double high1,
+                       const BinderPicks* picks)
+{
+    const Frame f{t0x, t0y, t1x, t1y, zPick, &profile0, &profile1};
+    BuildControlNet(resultRecord, surface, f, o, t, low0, high0, low1, high1);
+    BuildBoundaryLoop(surface, f, o, t, low0, high0, low1, high1, picks);
+}
 
 int BuildTranslationalBinder(BinderRecord& record, float extension, int autoExtension, const BinderPicks& picks,
                              double angleCosine, int flattenEnds)
@@ -179,12 +189,8 @@ int BuildTranslationalBinder(BinderRecord& record, float extension, int autoExte
     if (TrimProfileByAngle(profile0, angleCosine) < 2) return kBinderTooSteep;
     if (flattenEnds) FlattenProfileEnd(profile1, p1, p2);
     if (TrimProfileByAngle(profile1, angleCosine) < 2) return kBinderTooSteep;
-    Frame f{};
-    ProfileChordDirection(profile0, f.t1x, f.t1y);
-    // t0 is t1 turned back by 90 degrees (t1 is t0 turned by +90).
-    f.t0x = f.t1y, f.t0y = -f.t1x;
-    f.z1 = picks.Z(1);
-    f.profile0 = &profile0, f.profile1 = &profile1;
+    double t1x, t1y;
+    ProfileChordDirection(profile0, t1x, t1y);
     BinderRecord* resultRecord = NewBinderRecord(&record, true);
     if (resultRecord == nullptr) return kBinderFailed;
     const double A = MeanElementArea(record.mesh);
@@ -198,8 +204,9 @@ int BuildTranslationalBinder(BinderRecord& record, float extension, int autoExte
     SplineSurfaceRecord surface;
     if (SetupBinderSurface(surface, 3, 3, o, t) != 0) return kBinderFailed;
     try {
-        BuildControlNet(*resultRecord, surface, f, o, t, low0, high0, low1, high1);
-        BuildBoundaryLoop(surface, f, o, t, low0, high0, low1, high1, picks);
+        // t0 is t1 turned back by 90 degrees (t1 is t0 turned by +90).
+        BuildRectangleNet(*resultRecord, surface, profile0, profile1, t1y, -t1x, t1x, t1y, picks.Z(1), o, t, low0,
+                          high0, low1, high1, &picks);
     } catch (const std::bad_alloc&) {
         return kBinderFailed;
     }

@@ -136,11 +136,48 @@ TEST(BinderBatch, FlatPlateGivesAFlatNet)
     });
     BinderPicks p;
     p.p[0] = 50.0f, p.p[1] = 25.0f, p.p[2] = 5.0f, p.p[3] = 50.0f, p.p[4] = 40.0f, p.p[5] = 5.0f;
-    ASSERT_EQ(RunBinderBatch(in.string(), 1, 0, 10.0f, p, out.string(), 45.0, 0), 0);
+    for (int mode : {1, 2}) {
+        ASSERT_EQ(RunBinderBatch(in.string(), mode, 1, 10.0f, p, out.string(), 45.0, 0), 0) << mode;
+        const lin::Document doc = ReadLin(out);
+        ASSERT_EQ(doc.surfaces.size(), 1u);
+        ASSERT_FALSE(doc.surfaces[0].controlPoints.empty());
+        for (const auto& c : doc.surfaces[0].controlPoints) EXPECT_NEAR(c[2], 5.0, 1e-5) << mode;
+    }
+}
+
+// A dome over [-50, 50]^2, 20 high.
+std::string DomeMesh()
+{
+    return GridMesh(40, 40, [](int i, int j, double& x, double& y, double& z) {
+        x = -50.0 + 2.5 * i, y = -50.0 + 2.5 * j, z = 20.0 * std::exp(-(x * x + y * y) / 900.0);
+    });
+}
+
+TEST(BinderBatch, ParallelBinderOnADome)
+{
+    testsupport::TempDir dir;
+    const fs::path in = dir.path() / "dome.txt", out = dir.path() / "dome.lin";
+    std::ofstream(in) << DomeMesh();
+    BinderPicks p;
+    p.p[0] = -20.0f, p.p[2] = 20.0f, p.p[3] = 20.0f;
+    ASSERT_EQ(RunBinderBatch(in.string(), 2, 1, 0.0f, p, out.string(), 60.0, 0), 0);
+    std::ifstream text(out);
+    std::string l1;
+    std::getline(text, l1);
+    EXPECT_EQ(l1, "VELT DATA (LARGE FORMAT) ");
     const lin::Document doc = ReadLin(out);
     ASSERT_EQ(doc.surfaces.size(), 1u);
-    ASSERT_FALSE(doc.surfaces[0].controlPoints.empty());
-    for (const auto& c : doc.surfaces[0].controlPoints) EXPECT_NEAR(c[2], 5.0, 1e-5);
+    const lin::Surface& s = doc.surfaces[0];
+    EXPECT_EQ(s.type, 1);
+    EXPECT_EQ(s.boundaryCount, 1);
+    ASSERT_EQ(s.boundary.size(), 1u);
+    EXPECT_EQ(s.boundary[0].points.size(), static_cast<size_t>(2 * (s.k1 + 1) + 2 * (s.k2 + 1)));
+    for (const auto& c : s.controlPoints) ASSERT_TRUE(std::isfinite(c[2]));
+    // The outline and automatic binders are not built: a message, code 1, no file.
+    const fs::path none = dir.path() / "none.lin";
+    EXPECT_EQ(RunBinderBatch(in.string(), 2, 0, 0.0f, p, none.string(), 60.0, 0), 1);
+    EXPECT_EQ(RunBinderBatch(in.string(), 3, 0, 0.0f, p, none.string(), 60.0, 0), 1);
+    EXPECT_FALSE(fs::exists(none));
 }
 
 TEST(BinderBatch, ErrorExitsWriteNoFile)

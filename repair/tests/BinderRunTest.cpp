@@ -111,7 +111,11 @@ TEST(CurvedBinder, ExtensionAndAngleRules)
     const double angles[][2] = {{95.0, 60.0}, {-5.0, 60.0}, {0.0, 0.0}, {90.0, 90.0}, {45.0, 45.0}};
     for (const auto& a : angles) EXPECT_DOUBLE_EQ(ChooseBinderAngle(a[0]), a[1]);
     Picks picks;
-    EXPECT_EQ(CreateCurvedBinder(1, part.get(), picks.list, 0, 1, 0.0, 60.0), nullptr);
+    std::unique_ptr<BinderModel> parallel = CreateCurvedBinder(1, part.get(), picks.list, 0, 1, 0.0, 60.0);
+    ASSERT_TRUE(parallel);
+    EXPECT_EQ(parallel->surfaces.size(), 1u);
+    EXPECT_EQ(CreateCurvedBinder(1, part.get(), picks.list, 1, 1, 0.0, 60.0), nullptr);
+    EXPECT_EQ(CreateCurvedBinder(2, part.get(), picks.list, 0, 1, 0.0, 60.0), nullptr);
     BinderPickList none;
     ResetPickList(none);
     EXPECT_THROW(CreateCurvedBinder(3, part.get(), none, 0, 1, 0.0, 60.0), QZVExceptionNullPointer);
