@@ -30,15 +30,21 @@ std::unique_ptr<BinderModel> TakeResult(BinderRecord& head)
     return ResultToBinderModel(head.next->result.get());
 }
 
-std::unique_ptr<BinderModel> CreateTrimmedCrossBinder(const QZVFEModel* part, const BinderPickList& list,
-                                                      double extension, double cosine)
+// The part's record, with P1 and P2 (both must be picked) in the core's picks.
+std::unique_ptr<BinderRecord> StartRun(const QZVFEModel* part, const BinderPickList& list, BinderPicks& picks)
 {
     if (PickedPoint(list, 1) == nullptr || PickedPoint(list, 2) == nullptr)
         throw QZVExceptionNullPointer("binder picks 1 and 2");
-    std::unique_ptr<BinderRecord> head = BuildBinderRecordFromPart(part);
-    BinderPicks picks;
     Put(picks, 1, *PickedPoint(list, 1));
     Put(picks, 2, *PickedPoint(list, 2));
+    return BuildBinderRecordFromPart(part);
+}
+
+std::unique_ptr<BinderModel> CreateTrimmedCrossBinder(const QZVFEModel* part, const BinderPickList& list,
+                                                      double extension, double cosine)
+{
+    BinderPicks picks;
+    std::unique_ptr<BinderRecord> head = StartRun(part, list, picks);
     int code = BuildCrossSections(*head, picks);
     if (code != 0) return nullptr;
     const std::vector<PointChain>& sections = head->result->sections;
@@ -54,15 +60,12 @@ std::unique_ptr<BinderModel> CreateTrimmedCrossBinder(const QZVFEModel* part, co
     if (code != 0) return nullptr;
     return TakeResult(*head);
 }
+
 std::unique_ptr<BinderModel> CreateParallelSectionBinder(const QZVFEModel* part, const BinderPickList& list,
                                                          double extension, double cosine)
 {
-    if (PickedPoint(list, 1) == nullptr || PickedPoint(list, 2) == nullptr)
-        throw QZVExceptionNullPointer("binder picks 1 and 2");
-    std::unique_ptr<BinderRecord> head = BuildBinderRecordFromPart(part);
     BinderPicks picks;
-    Put(picks, 1, *PickedPoint(list, 1));
-    Put(picks, 2, *PickedPoint(list, 2));
+    std::unique_ptr<BinderRecord> head = StartRun(part, list, picks);
     if (BuildParallelSections(*head, picks) != 0) return nullptr;
     if (BuildParallelBinder(*head, static_cast<float>(extension), 0, picks, cosine) != 0) return nullptr;
     return TakeResult(*head);

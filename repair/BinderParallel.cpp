@@ -43,6 +43,16 @@ void Insert(std::vector<ChainPoint>& points, const ChainPoint& q)
     points.insert(points.begin() + static_cast<std::ptrdiff_t>(r + 1), q);
 }
 
+// The model point moved by the offset, pulled to 0.3 of the way from `from` towards it.
+ChainPoint Pulled(const ChainPoint& from, ChainPoint c, float ox, float oy, float oz, float ds)
+{
+    c.x -= ox, c.y -= oy, c.z -= oz, c.s -= ds;
+    ChainPoint q = from;
+    q.x += 0.3f * (c.x - from.x), q.y += 0.3f * (c.y - from.y), q.z += 0.3f * (c.z - from.z);
+    q.s += 0.3f * (c.s - from.s);
+    return q;
+}
+
 // Extends the ends of one profile from the other where its end slopes fall short.
 int ExtendEnds(PointChain& self, const PointChain& other)
 {
@@ -55,15 +65,7 @@ int ExtendEnds(PointChain& self, const PointChain& other)
         if (k == o.size()) return kBinderProfileEnd;
         const ChainPoint first = t.front();
         const float ox = o[k].x - first.x, oy = o[k].y - first.y, oz = o[k].z - first.z, ds = o[k].s - first.s;
-        for (std::size_t m = k + 1; m-- > 0;) {
-            const ChainPoint& from = t.front();
-            ChainPoint c = o[m];
-            c.x -= ox, c.y -= oy, c.z -= oz, c.s -= ds;
-            ChainPoint q = from;
-            q.x += 0.3f * (c.x - from.x), q.y += 0.3f * (c.y - from.y), q.z += 0.3f * (c.z - from.z);
-            q.s += 0.3f * (c.s - from.s);
-            Insert(t, q);
-        }
+        for (std::size_t m = k + 1; m-- > 0;) Insert(t, Pulled(t.front(), o[m], ox, oy, oz, ds));
     }
     if (t.back().slope > o.back().slope) {
         std::size_t k = o.size();
@@ -72,14 +74,7 @@ int ExtendEnds(PointChain& self, const PointChain& other)
         --k;
         const ChainPoint last = t.back();
         const float ox = o[k].x - last.x, oy = o[k].y - last.y, oz = o[k].z - last.z, ds = o[k].s - last.s;
-        for (std::size_t m = k; m < o.size(); ++m) {
-            ChainPoint c = o[m];
-            c.x -= ox, c.y -= oy, c.z -= oz, c.s -= ds;
-            ChainPoint q = last;
-            q.x += 0.3f * (c.x - last.x), q.y += 0.3f * (c.y - last.y), q.z += 0.3f * (c.z - last.z);
-            q.s += 0.3f * (c.s - last.s);
-            Insert(t, q);
-        }
+        for (std::size_t m = k; m < o.size(); ++m) Insert(t, Pulled(last, o[m], ox, oy, oz, ds));
     }
     return ComputeProfileSlopes(self);
 }

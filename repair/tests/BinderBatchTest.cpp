@@ -69,6 +69,23 @@ lin::Document ReadLin(const fs::path& path)
     return d;
 }
 
+// The one surface of a binder LIN file, after its header records; its one trim loop.
+lin::Surface OneBinderSurface(const fs::path& path)
+{
+    std::ifstream text(path);
+    std::string l1, l2, l3, l4;
+    std::getline(text, l1), std::getline(text, l2), std::getline(text, l3), std::getline(text, l4);
+    EXPECT_EQ(l1, "VELT DATA (LARGE FORMAT) ");
+    EXPECT_EQ(l2, "PART GEOMET ");
+    EXPECT_EQ(l3, "SURF      1 ");
+    EXPECT_EQ(l4, "    1    0    1     0 ");
+    const lin::Document doc = ReadLin(path);
+    EXPECT_EQ(doc.surfaces.size(), 1u);
+    if (doc.surfaces.empty()) return {};
+    EXPECT_EQ(doc.surfaces[0].boundary.size(), 1u);
+    return doc.surfaces[0];
+}
+
 Handle(Geom_BSplineSurface) ToOcct(const lin::Surface& s)
 {
     auto knots = [](const std::vector<double>& flat, std::vector<double>& k, std::vector<int>& m) {
@@ -103,18 +120,10 @@ TEST(BinderBatch, HalfCylinderSurfaceLiesOnTheCylinder)
     const fs::path in = dir.path() / "cyl.txt", out = dir.path() / "cyl.lin";
     std::ofstream(in) << HalfCylinder();
     ASSERT_EQ(RunBinderBatch(in.string(), 1, 0, 0.0f, CrestPicks(), out.string(), 60.0, 0), 0);
-    std::ifstream text(out);
-    std::string l1, l2, l3;
-    std::getline(text, l1), std::getline(text, l2), std::getline(text, l3);
-    EXPECT_EQ(l1, "VELT DATA (LARGE FORMAT) ");
-    EXPECT_EQ(l2, "PART GEOMET ");
-    EXPECT_EQ(l3, "SURF      1 ");
-    const lin::Document doc = ReadLin(out);
-    ASSERT_EQ(doc.surfaces.size(), 1u);
-    const lin::Surface& s = doc.surfaces[0];
+    const lin::Surface s = OneBinderSurface(out);
     EXPECT_EQ(s.m1, 3);
     EXPECT_EQ(s.m2, 3);
-    ASSERT_EQ(s.boundary.size(), 1u);
+    ASSERT_FALSE(s.controlPoints.empty());
     Handle(Geom_BSplineSurface) g = ToOcct(s);
     int checked = 0;
     for (int a = 0; a <= 60; ++a)
@@ -161,15 +170,7 @@ TEST(BinderBatch, ParallelBinderOnADome)
     BinderPicks p;
     p.p[0] = -20.0f, p.p[2] = 20.0f, p.p[3] = 20.0f;
     ASSERT_EQ(RunBinderBatch(in.string(), 2, 1, 0.0f, p, out.string(), 60.0, 0), 0);
-    std::ifstream text(out);
-    std::string l1;
-    std::getline(text, l1);
-    EXPECT_EQ(l1, "VELT DATA (LARGE FORMAT) ");
-    const lin::Document doc = ReadLin(out);
-    ASSERT_EQ(doc.surfaces.size(), 1u);
-    const lin::Surface& s = doc.surfaces[0];
-    EXPECT_EQ(s.type, 1);
-    EXPECT_EQ(s.boundaryCount, 1);
+    const lin::Surface s = OneBinderSurface(out);
     ASSERT_EQ(s.boundary.size(), 1u);
     EXPECT_EQ(s.boundary[0].points.size(), static_cast<size_t>(2 * (s.k1 + 1) + 2 * (s.k2 + 1)));
     for (const auto& c : s.controlPoints) ASSERT_TRUE(std::isfinite(c[2]));

@@ -21,6 +21,7 @@
 #include "QZVZviWriter.h"
 #include "RunProgram.h"
 #include "TempDir.h"
+#include "TestSteel.h"
 
 namespace fs = std::filesystem;
 
@@ -47,14 +48,7 @@ std::unique_ptr<QZVFEModel> Dome(int n = 20)
 std::unique_ptr<QZVMaterial> Steel()
 {
     std::unique_ptr<QZVMaterial> steel(QZVMaterial::Create());
-    steel->m_modulusE = 30.0e6;
-    steel->m_poisson = 0.3;
-    steel->m_yieldStress = 21755.0;
-    steel->m_n = 0.22;
-    steel->m_r = 1.65;
-    steel->m_K = 78000.0;
-    steel->m_thickness = 0.04;
-    steel->m_friction = 0.1;
+    kolvex::test::set_test_steel(*steel, 0.04);
     return steel;
 }
 
