@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "BinderAutomatic.h"
 #include "BinderParallel.h"
 #include "BinderSections.h"
 #include "BinderTranslational.h"
@@ -157,6 +158,9 @@ int RunBinderBatch(const std::string& inputPath, int mode, int variant, float ex
     } else if (mode == 2 && variant == 1) {
         code = BuildParallelSections(*head, picks);
         if (code == 0) code = BuildParallelBinder(*head, extension, autoExtension, picks, cosine);
+    } else if (mode == 3) {
+        code = BuildCrossSections(*head, picks);
+        if (code == 0) code = BuildAutomaticBinder(*head, variant, extension, autoExtension, picks);
     } else {
         std::fprintf(stderr, "binder: construction mode %d variant %d is not available\n", mode, variant);
     }

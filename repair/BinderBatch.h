@@ -13,6 +13,6 @@ int WriteBinderSurfaces(const BinderRecord& record, const std::string& path, std
 std::string BinderSurfacesText(const BinderRecord& record);
 
 // mode 1 translational (variant > 1 trims at P3..P6), mode 2 variant 1 parallel
-// sections; angle in degrees. The output is written only when a surface was built.
+// sections, mode 3 automatic (variant 1: bounding-rectangle outline); angle in degrees. The output is written only when a surface was built.
 int RunBinderBatch(const std::string& inputPath, int mode, int variant, float extension, const BinderPicks& picks,
                    const std::string& outputPath, double angle, int flattenEnds);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BinderAutomatic.h"
 #include "BinderConvert.h"
 #include "BinderModel.h"
 #include "BinderParallel.h"
@@ -68,6 +69,19 @@ std::unique_ptr<BinderModel> CreateParallelSectionBinder(const QZVFEModel* part,
     std::unique_ptr<BinderRecord> head = StartRun(part, list, picks);
     if (BuildParallelSections(*head, picks) != 0) return nullptr;
     if (BuildParallelBinder(*head, static_cast<float>(extension), 0, picks, cosine) != 0) return nullptr;
+    return TakeResult(*head);
+}
+
+std::unique_ptr<BinderModel> CreateAutomaticBinder(const QZVFEModel* part, bool variant, double extension)
+{
+    QZVPoint3D p1, p2;
+    FindAutomaticPicks(part, p1, p2);
+    std::unique_ptr<BinderRecord> head = BuildBinderRecordFromPart(part);
+    BinderPicks picks;
+    Put(picks, 1, p1);
+    Put(picks, 2, p2);
+    if (BuildCrossSections(*head, picks) != 0) return nullptr;
+    if (BuildAutomaticBinder(*head, variant ? 0 : 1, static_cast<float>(extension), 0, picks) != 0) return nullptr;
     return TakeResult(*head);
 }
 }  // namespace
@@ -149,13 +163,13 @@ std::unique_ptr<BinderModel> CreateCurvedBinder(int type, const QZVFEModel* part
     const double e = ChooseBinderExtension(part, autoExtension, extension);
     const double cosine = std::cos((90.0 - ChooseBinderAngle(angle)) * M_PI / 180.0);
     std::unique_ptr<BinderModel> binder;
-    if (type == 2 || (type == 1 && shapeVariant == 1)) {
-        std::fprintf(stderr, "binder: the %s binder is not available in this version\n",
-                     type == 2 ? "automatic" : "outline");
+    if (type == 1 && shapeVariant == 1) {
+        std::fprintf(stderr, "binder: the outline binder is not available in this version\n");
         return nullptr;
     }
-    binder = type == 1 ? CreateParallelSectionBinder(part, picks, e, cosine)
-                       : CreateTrimmedCrossBinder(part, picks, e, cosine);
+    if (type == 1) binder = CreateParallelSectionBinder(part, picks, e, cosine);
+    else if (type == 2) binder = CreateAutomaticBinder(part, shapeVariant == 1, e);
+    else binder = CreateTrimmedCrossBinder(part, picks, e, cosine);
     if (!binder) return nullptr;
     binder->Translate(0.0, 0.0, -(part->GetHeight() + 0.1 * part->GetDiagonalLength()));
     return binder;

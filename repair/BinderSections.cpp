@@ -33,9 +33,16 @@ std::size_t SegmentFor(const std::vector<ChainPoint>& pts, double s)
 
 int CutSectionProfile(const BinderRecord& record, double a, double b, double c, PointChain& profile)
 {
+    const double big = std::numeric_limits<double>::max();
+    return CutSectionProfileInWindow(record, a, b, c, 0.00001, -big, big, profile);
+}
+
+int CutSectionProfileInWindow(const BinderRecord& record, double a, double b, double c, double tolerance,
+                              double sLow, double sHigh, PointChain& profile)
+{
     profile = PointChain{};
     const double len2 = a * a + b * b;
-    if (len2 < 0.00001) return kBinderDegenerateLine;
+    if (len2 < tolerance) return kBinderDegenerateLine;
     const double len = std::sqrt(len2);
     const double nx = a / len, ny = b / len, cc = c / len;
     const MeshRecord& mesh = record.mesh;
@@ -55,6 +62,7 @@ int CutSectionProfile(const BinderRecord& record, double a, double b, double c, 
         p.y = static_cast<float>(n2->y + f * (n1->y - n2->y));
         p.z = static_cast<float>(n2->z + f * (n1->z - n2->z));
         p.s = static_cast<float>(ny * p.x - nx * p.y);
+        if (p.s < sLow || p.s > sHigh) continue;
         p.number = static_cast<int>(cuts.size()) + 1;
         cuts.push_back(p);
     }

@@ -6,6 +6,10 @@
 
 // Upper-hull profile of the section a x + b y + c = 0; code 3, 4 or 5 on failure.
 int CutSectionProfile(const BinderRecord& record, double a, double b, double c, PointChain& profile);
+// The same with cut points of s outside [sLow, sHigh] ignored and the given tolerance of
+// a degenerate line.
+int CutSectionProfileInWindow(const BinderRecord& record, double a, double b, double c, double tolerance,
+                              double sLow, double sHigh, PointChain& profile);
 int ComputeProfileSlopes(PointChain& profile);
 
 double ProfileParameterOf(const PointChain& profile, double x, double y);

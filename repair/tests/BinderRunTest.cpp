@@ -109,7 +109,9 @@ TEST(CurvedBinder, ExtensionAndAngleRules)
     ASSERT_TRUE(parallel);
     EXPECT_EQ(parallel->surfaces.size(), 1u);
     EXPECT_EQ(CreateCurvedBinder(1, part.get(), picks.list, 1, 1, 0.0, 60.0), nullptr);
-    EXPECT_EQ(CreateCurvedBinder(2, part.get(), picks.list, 0, 1, 0.0, 60.0), nullptr);
+    std::unique_ptr<BinderModel> automatic = CreateCurvedBinder(2, part.get(), picks.list, 0, 1, 0.0, 60.0);
+    ASSERT_TRUE(automatic);
+    EXPECT_EQ(automatic->surfaces.size(), 1u);
     BinderPickList none;
     ResetPickList(none);
     EXPECT_THROW(CreateCurvedBinder(3, part.get(), none, 0, 1, 0.0, 60.0), QZVExceptionNullPointer);
