@@ -32,6 +32,26 @@ struct Search {
     std::vector<std::unique_ptr<SearchNode>> nodes;
 };
 
+// Where the line through (x, y) along the unit direction crosses the outline: the
+// coordinate along the direction and -1 where the outline enters (runs to the right of
+// the line's left normal), +1 where it leaves.
+std::vector<std::pair<double, int>> LineCrossings(const BinderOutline& outline, double x, double y, double dirX,
+                                                  double dirY)
+{
+    const double nx = -dirY, ny = dirX;
+    std::vector<std::pair<double, int>> crossings;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const OutlinePoint& P = outline[i];
+        const OutlinePoint& Q = outline[(i + 1) % outline.size()];
+        const double dP = nx * (P.x - x) + ny * (P.y - y), dQ = nx * (Q.x - x) + ny * (Q.y - y);
+        if (dP * dQ > 0.0 || dP == dQ) continue;
+        const double f = dP / (dP - dQ);
+        const double s = (P.x + f * (Q.x - P.x)) * dirX + (P.y + f * (Q.y - P.y)) * dirY;
+        crossings.push_back({s, nx * (Q.x - P.x) + ny * (Q.y - P.y) < 0.0 ? -1 : 1});
+    }
+    return crossings;
+}
+
 void Unit(double& x, double& y)
 {
     const double l = std::hypot(x, y);
@@ -160,18 +180,8 @@ void SeedRulings(const BinderOutline& outline, SearchNode& node, double step)
     const double L = std::hypot(dx, dy);
     Unit(dx, dy);
     const double ox = A.x - dy * step, oy = A.y + dx * step;  // left of the ruling for a positive step
-    const double nx = -dy, ny = dx;
-    std::vector<std::pair<double, int>> crossings;
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const OutlinePoint& P = outline[i];
-        const OutlinePoint& Q = outline[(i + 1) % outline.size()];
-        const double dP = nx * (P.x - ox) + ny * (P.y - oy), dQ = nx * (Q.x - ox) + ny * (Q.y - oy);
-        if (dP * dQ > 0.0 || dP == dQ) continue;
-        const double f = dP / (dP - dQ);
-        const double cx = P.x + f * (Q.x - P.x), cy = P.y + f * (Q.y - P.y);
-        const double sign = nx * (Q.x - P.x) + ny * (Q.y - P.y);
-        crossings.push_back({(cx - ox) * dx + (cy - oy) * dy, sign < 0.0 ? -1 : 1});
-    }
+    std::vector<std::pair<double, int>> crossings = LineCrossings(outline, ox, oy, dx, dy);
+    for (auto& c : crossings) c.first -= ox * dx + oy * dy;
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t i = 0; i < crossings.size(); ++i) {
         if (crossings[i].second >= 0) continue;
@@ -337,20 +347,12 @@ int BuildAutomaticSurface(BinderRecord& record, const std::vector<PointChain>& r
 bool OutlineChord(const BinderOutline& outline, double x, double y, double dirX, double dirY, double& low,
                   double& high)
 {
-    const double nx = -dirY, ny = dirX;
     const double s0 = x * dirX + y * dirY;
     double lo = -kBig, hi = kBig;
     int loSign = 0, hiSign = 0;
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const OutlinePoint& P = outline[i];
-        const OutlinePoint& Q = outline[(i + 1) % outline.size()];
-        const double dP = nx * (P.x - x) + ny * (P.y - y), dQ = nx * (Q.x - x) + ny * (Q.y - y);
-        if (dP * dQ > 0.0 || dP == dQ) continue;
-        const double f = dP / (dP - dQ);
-        const double s = (P.x + f * (Q.x - P.x)) * dirX + (P.y + f * (Q.y - P.y)) * dirY;
-        const double sign = nx * (Q.x - P.x) + ny * (Q.y - P.y);
-        if (s <= s0 && s > lo) lo = s, loSign = sign < 0.0 ? -1 : 1;
-        if (s >= s0 && s < hi) hi = s, hiSign = sign < 0.0 ? -1 : 1;
+    for (const auto& [s, sign] : LineCrossings(outline, x, y, dirX, dirY)) {
+        if (s <= s0 && s > lo) lo = s, loSign = sign;
+        if (s >= s0 && s < hi) hi = s, hiSign = sign;
     }
     if (lo == -kBig || hi == kBig || loSign > 0 || hiSign < 0 || !(hi > lo)) return false;
     low = lo, high = hi;
