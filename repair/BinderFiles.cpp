@@ -7,10 +7,13 @@
 #include "BinderModel.h"
 #include "QZVElement.h"
 #include "QZVFEModel.h"
+#include "QZVLINReader.h"
 #include "QZVLINWriter.h"
+#include "QZVMaterial.h"
 #include "QZVException.h"
 #include "QZVNastranMeshReader.h"
 #include "QZVNastranWriter.h"
+#include "QZVZviBasicBCReader.h"
 #include "QZVZviWriter.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +66,29 @@ int WriteBinderLin(const BinderModel* binder, const std::string& name)
     if (Missing(binder)) return 1;
     if (name.empty() || LinFilePath(name).empty()) return 2;
     return WriteBinderLinToPath(binder, LinFilePath(name));
+}
+
+int ReadBinderLinFile(BinderModel* binder, const std::string& path, int readerMode)
+{
+    if (binder == nullptr) return 1;
+    if (path.empty()) return 2;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return 3;
+    binder->Clear();
+    try {
+        QZVLINReader(binder->surfaces, binder->curves, binder->points).Read(path, readerMode);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "binder: %s\n", e.what());
+        binder->Clear();
+        return 4;
+    }
+    return binder->IsEmpty() ? 1 : 0;
+}
+
+int ReadBinderLin(BinderModel* binder, const std::string& name, int readerMode)
+{
+    if (name.empty() || LinFilePath(name).empty()) return 2;
+    return ReadBinderLinFile(binder, LinFilePath(name), readerMode);
 }
 
 int CheckBinderName(const BinderModel* binder, const std::string& name)
@@ -121,6 +147,40 @@ int WriteBinderNastran(const QZVFEModel* part, const std::string& name)
     if (Missing(part)) return 8;
     if (name.empty() || NastranFilePath(name).empty()) return 9;
     return WritePartNastran(part, NastranFilePath(name));
+}
+
+int ReadPartDeck(QZVFEModel* part, QZVMaterial*& material, const std::string& path)
+{
+    if (part == nullptr) return 1;
+    if (path.empty()) return 2;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return 3;
+    part->Clear();
+    delete material;
+    material = nullptr;
+    std::vector<QZVMaterial*> materials;
+    int code = 0;
+    try {
+        QZVZviModelReader(part, &materials).Read(path);
+        if (part->GetElementCount() == 0) code = 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "binder: %s\n", e.what());
+        code = 4;
+    }
+    if (code == 0 && !materials.empty() && materials.front() != nullptr) material = new QZVMaterial(*materials.front());
+    for (QZVMaterial* m : materials) delete m;
+    if (code != 0) {
+        part->Clear();
+        return code;
+    }
+    part->OrientNormalsUp();
+    return 0;
+}
+
+int ReadBinderDeck(QZVFEModel* part, QZVMaterial*& material, const std::string& name)
+{
+    if (name.empty() || DeckFilePath(name).empty()) return 2;
+    return ReadPartDeck(part, material, DeckFilePath(name));
 }
 
 int WritePartDeck(QZVFEModel* part, QZVMaterial* material, const std::string& path)

@@ -22,6 +22,10 @@ std::string MesherMessageFilePath(const std::string& name);
 // 1 binder missing, 2 empty name; writer failures are thrown.
 int WriteBinderLin(const BinderModel* binder, const std::string& name);
 int WriteBinderLinToPath(const BinderModel* binder, const std::string& path);
+// 1 no binder (or still empty after reading), 2 empty path or name, 3 file not found,
+// 4 unreadable (binder left empty).
+int ReadBinderLin(BinderModel* binder, const std::string& name, int readerMode);
+int ReadBinderLinFile(BinderModel* binder, const std::string& path, int readerMode);
 int CheckBinderName(const BinderModel* binder, const std::string& name);
 int WriteBinderIges(const BinderModel* binder, const std::string& name);
 
@@ -32,6 +36,10 @@ int ReadBinderNastran(QZVFEModel* part, const std::string& name);
 // 8 part missing, 9 empty path; writer failures are thrown.
 int WritePartNastran(const QZVFEModel* part, const std::string& path);
 int WriteBinderNastran(const QZVFEModel* part, const std::string& name);
+// 1 no part, 2 empty path, 3 not found, 4 unreadable, 1 still empty; the caller's
+// material is replaced by a copy of the deck's first material (null when none).
+int ReadPartDeck(QZVFEModel* part, QZVMaterial*& material, const std::string& path);
+int ReadBinderDeck(QZVFEModel* part, QZVMaterial*& material, const std::string& name);
 // 8 part missing, 10 no material, 9 empty path, 11 a null element.
 int WritePartDeck(QZVFEModel* part, QZVMaterial* material, const std::string& path);
 int WriteBinderDeck(QZVFEModel* part, QZVMaterial* material, const std::string& name);

@@ -158,6 +158,13 @@ TEST(BinderFiles, NamesBesideThePart)
     EXPECT_EQ(ReadPartNastran(mesh, MesherMeshFilePath(name)), 1);
     EXPECT_TRUE(mesh->IsEmpty());
     delete mesh;
+    QZVMaterial* material = nullptr;
+    std::ofstream(dir.path() / "bad.zvi") << "not a deck\n";
+    EXPECT_EQ(ReadPartDeck(part.get(), material, (dir.path() / "bad.zvi").string()), 4);
+    EXPECT_TRUE(part->IsEmpty());
+    EXPECT_EQ(material, nullptr);
+    BinderModel geometry;
+    EXPECT_EQ(ReadBinderLin(&geometry, name, 0), 3);
 }
 
 TEST(CurvedBinder, DomeBinderMeshesAndSolvesWithTheRealPrograms)
@@ -185,6 +192,17 @@ TEST(CurvedBinder, DomeBinderMeshesAndSolvesWithTheRealPrograms)
     EXPECT_TRUE(fs::exists(dir.path() / "dome-binder.zvo"));
     ASSERT_EQ(WriteBinderNastran(binderMesh.get(), name), 0);
     EXPECT_TRUE(fs::exists(dir.path() / "dome-binder.nas"));
+    // The binder deck and the binder geometry read back.
+    std::unique_ptr<QZVFEModel> again(QZVFEModel::Create());
+    QZVMaterial* material = nullptr;
+    ASSERT_EQ(ReadBinderDeck(again.get(), material, name), 0);
+    EXPECT_EQ(again->GetElementCount(), binderMesh->GetElementCount());
+    ASSERT_NE(material, nullptr);
+    EXPECT_DOUBLE_EQ(material->m_thickness, 0.04);
+    delete material;
+    BinderModel geometry;
+    ASSERT_EQ(ReadBinderLin(&geometry, name, 0), 0);
+    EXPECT_EQ(geometry.surfaces.size(), 1u);
 
     // The part's deck with the binder switched on runs the curved-binder stage.
     part->SetMaterial(steel.get());
