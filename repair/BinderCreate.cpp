@@ -6,6 +6,7 @@
 
 #include "BinderAutomatic.h"
 #include "BinderConvert.h"
+#include "BinderCurve.h"
 #include "BinderModel.h"
 #include "BinderParallel.h"
 #include "BinderSections.h"
@@ -117,6 +118,23 @@ std::unique_ptr<BinderRecord> BuildBinderRecordFromPart(const QZVFEModel* part)
                           static_cast<int>(elementIds.size()), nodeIds.data(), elementIds.data());
     if (!record || EnsureBinderResult(*record) == nullptr) throw QZVExceptionMemory("binder record");
     return record;
+}
+
+int BuildBinderSectionCurves(int type, const QZVFEModel* part, const QZVPoint3D& p1, const QZVPoint3D& p2,
+                             BinderCurve*& curve0, BinderCurve*& curve1)
+{
+    curve0 = curve1 = nullptr;
+    std::unique_ptr<BinderRecord> head = BuildBinderRecordFromPart(part);
+    BinderPicks picks;
+    Put(picks, 1, p1);
+    Put(picks, 2, p2);
+    const int code = type == 1 ? BuildParallelSections(*head, picks) : BuildCrossSections(*head, picks);
+    if (code != 0 || head->result->sections.size() < 2) return 1;
+    std::unique_ptr<BinderCurve> c0(ChainToModelCurve(&head->result->sections[0]));
+    std::unique_ptr<BinderCurve> c1(ChainToModelCurve(&head->result->sections[1]));
+    curve0 = c0.release();
+    curve1 = c1.release();
+    return 0;
 }
 
 void GetBinderExtensionLimits(const QZVFEModel* part, double& size, double& lowest, double& highest)

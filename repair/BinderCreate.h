@@ -8,6 +8,7 @@
 #include "PtrVector.h"
 #include "QZVPoint3D.h"
 
+class BinderCurve;
 class BinderModel;
 class QZVFEModel;
 
@@ -18,6 +19,11 @@ using BinderPickList = PtrVector<QZVPoint3D>;
 std::unique_ptr<BinderModel> CreateCurvedBinder(int type, const QZVFEModel* part, const BinderPickList& picks,
                                                 int shapeVariant, int autoExtension, double extension,
                                                 double angle);
+
+// The two section profiles for the binder lines (parallel sections for type 1, crossing
+// ones otherwise) as new curves; 1 when the sections cannot be built.
+int BuildBinderSectionCurves(int type, const QZVFEModel* part, const QZVPoint3D& p1, const QZVPoint3D& p2,
+                             BinderCurve*& curve0, BinderCurve*& curve1);
 
 void GetBinderExtensionLimits(const QZVFEModel* part, double& size, double& lowest, double& highest);
 double ChooseBinderExtension(const QZVFEModel* part, int autoExtension, double extension);

@@ -32,6 +32,15 @@ std::string WithSuffix(const std::string& name, const char* suffix)
     return stem.empty() ? stem : stem + suffix;
 }
 
+// The checks before a read: 1 no object, 2 empty path, 3 no such file.
+int CheckReadable(const void* object, const std::string& path)
+{
+    if (object == nullptr) return 1;
+    if (path.empty()) return 2;
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) ? 0 : 3;
+}
+
 bool Missing(const BinderModel* binder) { return binder == nullptr || binder->IsEmpty(); }
 bool Missing(const QZVFEModel* part) { return part == nullptr || part->IsEmpty(); }
 }  // namespace
@@ -70,10 +79,7 @@ int WriteBinderLin(const BinderModel* binder, const std::string& name)
 
 int ReadBinderLinFile(BinderModel* binder, const std::string& path, int readerMode)
 {
-    if (binder == nullptr) return 1;
-    if (path.empty()) return 2;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return 3;
+    if (const int code = CheckReadable(binder, path)) return code;
     binder->Clear();
     try {
         QZVLINReader(binder->surfaces, binder->curves, binder->points).Read(path, readerMode);
@@ -105,10 +111,7 @@ int WriteBinderIges(const BinderModel* binder, const std::string& name)
 
 int ReadPartNastran(QZVFEModel* part, const std::string& path)
 {
-    if (part == nullptr) return 1;
-    if (path.empty()) return 2;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return 3;
+    if (const int code = CheckReadable(part, path)) return code;
     part->Clear();
     try {
         QZVNastranReader(part, 1).Read(path);
@@ -151,10 +154,7 @@ int WriteBinderNastran(const QZVFEModel* part, const std::string& name)
 
 int ReadPartDeck(QZVFEModel* part, QZVMaterial*& material, const std::string& path)
 {
-    if (part == nullptr) return 1;
-    if (path.empty()) return 2;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return 3;
+    if (const int code = CheckReadable(part, path)) return code;
     part->Clear();
     delete material;
     material = nullptr;

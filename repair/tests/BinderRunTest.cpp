@@ -10,7 +10,10 @@
 
 #include "BinderConvert.h"
 #include "BinderCreate.h"
+#include "BinderCurve.h"
 #include "BinderFiles.h"
+#include "BinderLine.h"
+#include "BinderPoint.h"
 #include "BinderModel.h"
 #include "BinderSections.h"
 #include "BinderSurface.h"
@@ -216,4 +219,60 @@ TEST(CurvedBinder, DomeBinderMeshesAndSolvesWithTheRealPrograms)
     const std::string summary((std::istreambuf_iterator<char>(sum)), std::istreambuf_iterator<char>());
     EXPECT_NE(summary.find("Curved binder analysis"), std::string::npos) << summary;
     EXPECT_EQ(code, 0) << out << summary;
+}
+
+TEST(BinderLine, InsertHitAndTrim)
+{
+    std::unique_ptr<QZVFEModel> part = Dome();
+    BinderCurve* c0 = nullptr;
+    BinderCurve* c1 = nullptr;
+    ASSERT_EQ(BuildBinderSectionCurves(3, part.get(), QZVPoint3D(0, 0, 2), QZVPoint3D(3, 0, 1), c0, c1), 0);
+    std::unique_ptr<BinderCurve> own0(c0), own1(c1);
+    EXPECT_GT(c0->GetCount(), 2);
+    BinderCurve* none0 = nullptr;
+    BinderCurve* none1 = nullptr;
+    EXPECT_EQ(BuildBinderSectionCurves(3, part.get(), QZVPoint3D(90, 90, 0), QZVPoint3D(95, 90, 0), none0, none1), 1);
+
+    // A straight line from (0, 0) to (100, 0) whose window positions equal its points.
+    BinderCurve straight;
+    for (int i = 0; i <= 2; ++i) straight.AddPoint(BinderPoint::Create(i, 0.0, QZVPoint3D(50.0 * i, 0, 0), QZVPoint2D()));
+    BinderLine line(straight);
+    auto screen = [&line] {
+        PtrVector<QZVPoint3D> s;
+        for (const QZVPoint3D* p : line.Points()) s.push_back(new QZVPoint3D(*p));
+        line.SetScreenPoints(s);
+    };
+    screen();
+    double d = 0.0;
+    EXPECT_TRUE(line.HitTest(20.0, 5.0, d));
+    EXPECT_DOUBLE_EQ(d, 5.0);
+    EXPECT_FALSE(line.HitTest(20.0, 5.01, d));
+    EXPECT_FALSE(line.InsertPointAt(20.0, 10.01));
+    EXPECT_TRUE(line.InsertPointAt(20.0, 10.0));  // index 1
+    EXPECT_TRUE(line.InsertPointAt(80.0, -3.0));  // index 4 after the first
+    EXPECT_TRUE(line.InsertPointAt(60.0, 0.0));   // on the far side of P1 from the line's end at 100
+    EXPECT_EQ(line.Points().size(), 6u);
+    BinderPickList picks;
+    ResetPickList(picks);
+    SetFirstPick(new QZVPoint3D(70.0, 0.0, 0.0), picks);
+    QZVPoint3D* first = nullptr;
+    QZVPoint3D* last = nullptr;
+    line.FindTrimPoints(picks, first, last);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_DOUBLE_EQ(first->GetX(), 20.0);
+    EXPECT_DOUBLE_EQ(last->GetX(), 80.0);
+    EXPECT_DOUBLE_EQ(line.Points().front()->GetX(), 20.0);
+    EXPECT_DOUBLE_EQ(line.Points().back()->GetX(), 80.0);
+
+    // An inserted point beyond P1 from the end at 100 never trims that end.
+    BinderLine other(straight);
+    PtrVector<QZVPoint3D> s;
+    for (const QZVPoint3D* p : other.Points()) s.push_back(new QZVPoint3D(*p));
+    other.SetScreenPoints(s);
+    EXPECT_TRUE(other.InsertPointAt(60.0, 0.0));
+    other.FindTrimPoints(picks, first, last);
+    EXPECT_EQ(last, nullptr);
+    EXPECT_DOUBLE_EQ(other.Points().back()->GetX(), 100.0);
+    ResetPickList(picks);
 }
