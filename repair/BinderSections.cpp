@@ -29,6 +29,19 @@ std::size_t SegmentFor(const std::vector<ChainPoint>& pts, double s)
     return k;
 }
 
+// Height at a section parameter, the end segments extended linearly.
+double HeightAtParameter(const PointChain& profile, double s)
+{
+    const auto& p = profile.points;
+    if (p.empty()) return -100.0;
+    if (p.size() == 1) return p.front().z;
+    const std::size_t k = SegmentFor(p, s);
+    const ChainPoint& A = p[k];
+    const ChainPoint& B = p[k + 1];
+    if (B.s == A.s) return A.z;
+    return A.z + (s - A.s) * (B.z - A.z) / (B.s - A.s);
+}
+
 }  // namespace
 
 int CutSectionProfile(const BinderRecord& record, double a, double b, double c, PointChain& profile)
@@ -135,23 +148,11 @@ double ProfileCrossOf(const PointChain& profile, double x, double y)
     return (x * (f.y - l.y) + y * (l.x - f.x)) / len;
 }
 
-double ProfileHeightAtParameter(const PointChain& profile, double s)
-{
-    const auto& p = profile.points;
-    if (p.empty()) return -100.0;
-    if (p.size() == 1) return p.front().z;
-    const std::size_t k = SegmentFor(p, s);
-    const ChainPoint& A = p[k];
-    const ChainPoint& B = p[k + 1];
-    if (B.s == A.s) return A.z;
-    return A.z + (s - A.s) * (B.z - A.z) / (B.s - A.s);
-}
-
 double ProfileHeightAt(const PointChain& profile, double x, double y)
 {
     if (profile.points.empty()) return -100.0;
     if (profile.points.size() == 1) return profile.points.front().z;
-    return ProfileHeightAtParameter(profile, ProfileParameterOf(profile, x, y));
+    return HeightAtParameter(profile, ProfileParameterOf(profile, x, y));
 }
 
 void ShiftProfile(PointChain& profile, float dz)

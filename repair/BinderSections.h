@@ -15,7 +15,6 @@ int ComputeProfileSlopes(PointChain& profile);
 double ProfileParameterOf(const PointChain& profile, double x, double y);
 double ProfileCrossOf(const PointChain& profile, double x, double y);
 double ProfileHeightAt(const PointChain& profile, double x, double y);
-double ProfileHeightAtParameter(const PointChain& profile, double s);
 void ShiftProfile(PointChain& profile, float dz);
 void ProfileChordDirection(const PointChain& profile, double& dx, double& dy);
 
