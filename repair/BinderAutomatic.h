@@ -1,0 +1,22 @@
+// The automatic binder: the section direction through P1 in which a fan of straight
+// rulings covers the part best, and the ruled surface over those rulings.
+#pragma once
+
+#include <vector>
+
+#include "BinderCore.h"
+
+struct OutlinePoint {
+    double x = 0.0, y = 0.0;
+};
+// A closed convex outline, counterclockwise.
+using BinderOutline = std::vector<OutlinePoint>;
+
+// useBoundingOffset 1: the outline is the record's bounding rectangle grown by the
+// offset (with autoOffset > 0 the smaller of the box's half width and half depth).
+int BuildAutomaticBinder(BinderRecord& record, int useBoundingOffset, float offset, int autoOffset,
+                         const BinderPicks& picks);
+// Where the line through (x, y) along (dirX, dirY) enters and leaves the outline, as
+// coordinates along the unit direction; false when it does not cross it properly.
+bool OutlineChord(const BinderOutline& outline, double x, double y, double dirX, double dirY, double& low,
+                  double& high);

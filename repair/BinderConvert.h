@@ -1,0 +1,14 @@
+// The binder core's results as the desktop program's binder model.
+#pragma once
+
+#include <memory>
+
+#include "BinderCore.h"
+#include "BinderModel.h"
+
+// Null when the surface has no knot vectors. Exhausted memory throws QZVExceptionMemory.
+BinderSurface* SurfaceToModelSurface(const SplineSurfaceRecord* surface);
+BinderCurve* ChainToModelCurve(const PointChain* chain);
+// A new model of the result's surfaces, sections and limit points, numbered from 1;
+// null for a null result.
+std::unique_ptr<BinderModel> ResultToBinderModel(const BinderResult* result);
