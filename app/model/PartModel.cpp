@@ -17,6 +17,7 @@
 #include "QZVZviBasicBCWriter.h"
 #include "QZVZvoData.h"
 #include "ResultData.h"
+#include "SelectionSet.h"
 
 #include <algorithm>
 #include <exception>
@@ -45,18 +46,23 @@ struct DeckContents {
 
 }  // namespace
 
-PartModel::PartModel() : m_fePart(QZVFEModel::Create()) {}
+PartModel::PartModel() : m_fePart(QZVFEModel::Create()), m_selection(new SelectionSet) {}
 
 PartModel::~PartModel()
 {
     DeleteDeckMembers();
     delete m_results;
     m_results = nullptr;
+    delete m_selection;
+    m_selection = nullptr;
 }
 
 // Entities before the lines and materials they refer to; the blank before the part.
 void PartModel::DeleteDeckMembers()
 {
+    DeleteEntityBackup();
+    DeleteConditionLineBackup();
+    DeleteSectionLines();
     delete m_entities;
     m_entities = nullptr;
     for (Polyline* l : m_conditionLines) delete l;

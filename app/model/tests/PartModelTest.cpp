@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -285,4 +286,47 @@ TEST(PartModel, BadDecksAndResultsLeaveTheModel)
     ASSERT_EQ(model.LoadResults(tmp.path() / "good.zvo"), 0) << model.GetLastError();
     EXPECT_NE(model.m_results, nullptr);
     EXPECT_EQ(Dump(model), dump);
+}
+
+// Undo after deleting the draw bead and its line gives both back, linked.
+TEST(PartModel, UndoRestoresADeletedEntityWithItsLine)
+{
+    const testsupport::TempDir tmp("partmodel_undo");
+    const fs::path deck = tmp.path() / "undo.zvi";
+    WriteKernelDeck(deck);
+    PartModel model;
+    ASSERT_EQ(model.LoadDeck(deck), 0) << model.GetLastError();
+    const std::string dump = Dump(model);
+
+    model.BackupEntities();
+    model.BackupConditionLines();
+    QZVProcessEntity* bead = model.m_entities->GetNth(QZV_ENTITY_DRAW_BEAD, 0);
+    ASSERT_TRUE(bead);
+    auto line = std::find(model.m_conditionLines.begin(), model.m_conditionLines.end(), bead->GetLineObject());
+    ASSERT_NE(line, model.m_conditionLines.end());
+    const std::size_t position = static_cast<std::size_t>(line - model.m_conditionLines.begin());
+    delete *line;
+    model.m_conditionLines.erase(line);
+    ASSERT_TRUE(model.m_entities->Remove(bead));
+    EXPECT_EQ(model.m_entities->Count(QZV_ENTITY_DRAW_BEAD), 0);
+
+    model.RestoreEntities();
+    model.RestoreConditionLines();
+    EXPECT_EQ(model.m_entityBackup, nullptr);
+    EXPECT_TRUE(model.m_conditionLineBackup.empty());
+    const QZVProcessEntity* back = model.m_entities->GetNth(QZV_ENTITY_DRAW_BEAD, 0);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetLineObject(), model.m_conditionLines[position]);
+    EXPECT_EQ(Dump(model), dump);
+
+    // A second backup with an empty live list keeps the first one.
+    model.BackupEntities();
+    model.m_entities->Clear();
+    model.BackupEntities();
+    ASSERT_TRUE(model.m_entityBackup);
+    EXPECT_EQ(model.m_entityBackup->GetCount(), 3);
+    model.BackupConditionLines();  // no live twin to relink: nothing read past the live list
+    const std::vector<Polyline*> merged = MergeLineLists(&model.m_conditionLines, nullptr);
+    EXPECT_EQ(merged.size(), model.m_conditionLines.size());
+    EXPECT_TRUE(MergeLineLists(nullptr, nullptr).empty());
 }
