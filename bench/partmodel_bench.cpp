@@ -3,19 +3,12 @@
 // and then its results into the part model.
 
 #include "PartModel.h"
-#include "QZVElement.h"
+#include "PartModelFixtures.h"
 #include "QZVFEModel.h"
-#include "QZVMaterial.h"
-#include "QZVZviBasicBCWriter.h"
-#include "QZVZviWriter.h"
-#include "ResultData.h"
-
-#include "RunProgram.h"
 #include "TempDir.h"
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -33,33 +26,9 @@ int main()
     constexpr int nx = 250, ny = 200;
     const testsupport::TempDir tmp("partmodel_bench");
     const fs::path deck = tmp.path() / "plate.zvi";
-    {
-        std::unique_ptr<QZVFEModel> plate(QZVFEModel::Create());
-        for (int j = 0; j <= ny; ++j)
-            for (int i = 0; i <= nx; ++i) plate->CreateNode(1 + (nx + 1) * j + i, 0.1 * i, 0.1 * j, 0.0);
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i) {
-                const int a = (nx + 1) * j + i + 1;
-                const int q[4] = {a, a + 1, a + nx + 2, a + nx + 1};
-                plate->CreateElement(1, nx * j + i + 1, q);
-            }
-        std::unique_ptr<QZVMaterial> steel(QZVMaterial::Create());
-        steel->m_modulusE = 30.0e6;
-        steel->m_poisson = 0.3;
-        steel->m_yieldStress = 21755.0;
-        steel->m_n = 0.22;
-        steel->m_r = 1.65;
-        steel->m_K = 78000.0;
-        steel->m_thickness = 0.04;
-        steel->m_friction = 0.1;
-        plate->SetMaterial(steel.get());
-        QZVZviWriter(plate.get(), {steel.get()}).Write(deck);
-    }
-    testsupport::RunOptions in;
-    in.workDir = tmp.path();
+    WritePlateDeck(deck, nx, ny, 0.1, 0.1);
     auto t0 = std::chrono::steady_clock::now();
-    const testsupport::RunResult run = testsupport::runProgram(
-        {testsupport::programPath("kolvex"), "-pzvi", deck.string(), "-sd", tmp.path().string() + "/"}, in);
+    const testsupport::RunResult run = RunKolvex(tmp.path(), deck);
     const double solve = Seconds(t0);
     if (!run.started || run.exitCode != 0) {
         std::fprintf(stderr, "kolvex failed: %s\n", run.describe().c_str());

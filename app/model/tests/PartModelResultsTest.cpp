@@ -15,7 +15,7 @@
 #include "ResultData.h"
 #include "ZviTestDecks.h"
 
-#include "RunProgram.h"
+#include "PartModelFixtures.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-testsupport::RunResult Kolvex(const fs::path& dir, const fs::path& deck)
-{
-    testsupport::RunOptions in;
-    in.workDir = dir;
-    return testsupport::runProgram(
-        {testsupport::programPath("kolvex"), "-pzvi", deck.string(), "-sd", dir.string() + "/"}, in);
-}
 
 using P3 = std::array<double, 3>;
 
@@ -70,26 +62,12 @@ double ModelArea(const QZVFEModel& m)
 TEST(PartModelResults, FlatPlateBlankIsThePart)
 {
     const testsupport::TempDir tmp("plate");
-    std::unique_ptr<QZVFEModel> plate(QZVFEModel::Create());
-    for (int j = 0; j < 6; ++j)
-        for (int i = 0; i < 6; ++i) plate->CreateNode(1 + 6 * j + i, 4.0 * i, 3.0 * j, 0.0);
-    for (int j = 0; j < 5; ++j)
-        for (int i = 0; i < 5; ++i) {
-            const int a = 6 * j + i + 1;
-            const int q[4] = {a, a + 1, a + 7, a + 6};
-            plate->CreateElement(1, 5 * j + i + 1, q);
-        }
-    ZviMaterial z = ziv_test::Material(1, 0.04, 0);
-    ziv_test::MakeMildSteel(z);
-    std::unique_ptr<QZVMaterial> steel(QZVMaterial::Create());
-    ZviMaterialToKernel(z, *steel);
-    plate->SetMaterial(steel.get());
     const fs::path deck = tmp.path() / "plate.zvi";
-    QZVZviWriter(plate.get(), {steel.get()}).Write(deck);
+    WritePlateDeck(deck, 5, 5, 4.0, 3.0);
 
     PartModel model;
     ASSERT_EQ(model.LoadDeck(deck), 0) << model.GetLastError();
-    const testsupport::RunResult run = Kolvex(tmp.path(), deck);
+    const testsupport::RunResult run = RunKolvex(tmp.path(), deck);
     ASSERT_EQ(run.exitCode, 0) << run.describe() << run.out;
     ASSERT_EQ(model.LoadResults(tmp.path() / "plate.zvo"), 0) << model.GetLastError();
     ASSERT_EQ(model.m_feBlank->GetNodeCount(), 36);
@@ -110,7 +88,7 @@ TEST(PartModelResults, CupBlankThicknessAndStrainsAreThoseOfTheResultFile)
     fs::copy_file(fs::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.zvi", deck);
     PartModel model;
     ASSERT_EQ(model.LoadDeck(deck), 0) << model.GetLastError();
-    const testsupport::RunResult run = Kolvex(tmp.path(), deck);
+    const testsupport::RunResult run = RunKolvex(tmp.path(), deck);
     ASSERT_EQ(run.exitCode, 0) << run.describe() << run.out;
     const fs::path zvo = tmp.path() / "cup.zvo";
     ASSERT_EQ(model.LoadResults(zvo), 0) << model.GetLastError();

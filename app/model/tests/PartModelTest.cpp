@@ -24,7 +24,7 @@
 #include "ResultData.h"
 #include "ZviTestDecks.h"
 
-#include "RunProgram.h"
+#include "PartModelFixtures.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -186,14 +186,6 @@ std::string Dump(const PartModel& m)
     return o.str();
 }
 
-testsupport::RunResult Kolvex(const fs::path& dir, const fs::path& deck)
-{
-    testsupport::RunOptions in;
-    in.workDir = dir;
-    return testsupport::runProgram(
-        {testsupport::programPath("kolvex"), "-pzvi", deck.string(), "-sd", dir.string() + "/"}, in);
-}
-
 }  // namespace
 
 TEST(PartModel, DeckLoadsWritesBackAndSolves)
@@ -225,7 +217,7 @@ TEST(PartModel, DeckLoadsWritesBackAndSolves)
     ASSERT_EQ(again.LoadDeck(second), 0) << again.GetLastError();
     EXPECT_EQ(Dump(again), dump);
 
-    const testsupport::RunResult run = Kolvex(tmp.path(), second);
+    const testsupport::RunResult run = RunKolvex(tmp.path(), second);
     ASSERT_TRUE(run.started && !run.timedOut && run.signal == 0) << run.describe();
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     ASSERT_EQ(again.LoadResults(tmp.path() / "second.zvo"), 0) << again.GetLastError();
@@ -264,12 +256,12 @@ TEST(PartModel, BadDecksAndResultsLeaveTheModel)
     // Results of a run on another mesh.
     const fs::path other = tmp.path() / "other.zvi";
     QZVZviWriter(SolverDeck()).Write(other);
-    const testsupport::RunResult run = Kolvex(tmp.path(), other);
+    const testsupport::RunResult run = RunKolvex(tmp.path(), other);
     ASSERT_TRUE(run.started && !run.timedOut && run.exitCode == 0) << run.describe();
     EXPECT_EQ(model.LoadResults(tmp.path() / "other.zvo"), QZV_ZVO_MISMATCH) << model.GetLastError();
     EXPECT_EQ(model.m_results, nullptr);
     // The model's own result, stating a failed run, then as written.
-    ASSERT_EQ(Kolvex(tmp.path(), good).exitCode, 0);
+    ASSERT_EQ(RunKolvex(tmp.path(), good).exitCode, 0);
     std::string text;
     {
         std::ifstream in(tmp.path() / "good.zvo");
