@@ -299,3 +299,11 @@ bool PartModel::ReplaceMaterial(int index, QZVMaterial* material)
     delete old;
     return true;
 }
+
+void PartModel::AssignMaterial(const QZVMaterial* oldMaterial, QZVMaterial* newMaterial)
+{
+    if (oldMaterial)
+        GetFePart()->ReplaceElementMaterial(oldMaterial, newMaterial);
+    else
+        GetFePart()->SetMaterial(GetMaterial(0));
+}

@@ -94,7 +94,12 @@ public:
     double GetBlankDisplayLevel() const;
 
     QZVMaterial* GetMaterial(int index) const;
+    // Puts the material at the index in place of the old one, which is
+    // deleted: the caller then moves the elements over with AssignMaterial.
     bool ReplaceMaterial(int index, QZVMaterial* material);
+    // Elements of the old material (every element when null: the first
+    // material) take the new one.
+    void AssignMaterial(const QZVMaterial* oldMaterial, QZVMaterial* newMaterial);
 
     const std::string& GetLastError() const { return m_lastError; }
 

@@ -322,3 +322,42 @@ TEST(PartModel, UndoRestoresADeletedEntityWithItsLine)
     EXPECT_EQ(merged.size(), model.m_conditionLines.size());
     EXPECT_TRUE(MergeLineLists(nullptr, nullptr).empty());
 }
+
+// The analysis control completed before a deck is written, and the material queries.
+TEST(PartModel, AnalysisControlAndMaterials)
+{
+    const testsupport::TempDir tmp("partmodel_control");
+    const fs::path deck = tmp.path() / "control.zvi";
+    WriteKernelDeck(deck);
+    PartModel model;
+    ASSERT_EQ(model.LoadDeck(deck), 0) << model.GetLastError();
+    model.m_analysisControl.SetValue(35, 0);
+    model.m_analysisControl.SetValue(40, 3);
+    model.PrepareAnalysisControl();
+    const AnalysisControl& c = model.m_analysisControl;
+    EXPECT_EQ(c.GetValue(35), 2);
+    EXPECT_EQ(c.GetValue(47), 1);
+    EXPECT_EQ(c.GetValue(45), 1);
+    EXPECT_EQ(c.GetValue(40), 0);
+    EXPECT_EQ(c.GetValue(28), 1);
+    EXPECT_EQ(c.GetValue(12), 2);  // one blank holder over three nodes
+    EXPECT_EQ(c.GetValue(5), 0);
+    model.m_entities->Remove(model.m_entities->GetNth(QZV_ENTITY_BLANK_HOLDER, 0));
+    model.PrepareAnalysisControl();
+    EXPECT_EQ(model.m_analysisControl.GetValue(28), 0);
+    EXPECT_EQ(model.m_analysisControl.GetValue(12), 0);
+
+    EXPECT_EQ(model.GetMaterial(-1), nullptr);
+    EXPECT_EQ(model.GetMaterial(2), nullptr);
+    EXPECT_FALSE(model.ReplaceMaterial(1, nullptr));
+    QZVMaterial* old = model.GetMaterial(1);
+    QZVMaterial* thicker = QZVMaterial::Create();
+    thicker->m_thickness = 0.08;
+    model.AssignMaterial(old, thicker);
+    ASSERT_TRUE(model.ReplaceMaterial(1, thicker));
+    EXPECT_EQ(model.m_materials.size(), 2u);
+    EXPECT_EQ(model.m_fePart->GetElement(9)->GetMaterial(), thicker);
+    EXPECT_EQ(model.m_fePart->GetElement(0)->GetMaterial(), model.GetMaterial(0));
+    model.AssignMaterial(nullptr, nullptr);
+    EXPECT_EQ(model.m_fePart->GetElement(9)->GetMaterial(), model.GetMaterial(0));
+}
