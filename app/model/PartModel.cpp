@@ -1,5 +1,6 @@
 #include "PartModel.h"
 
+#include "DiagramData.h"
 #include "DisplayMesh.h"
 #include "KernelAdapters.h"
 #include "MessageSink.h"
@@ -55,11 +56,15 @@ PartModel::~PartModel()
     m_results = nullptr;
     delete m_selection;
     m_selection = nullptr;
+    delete m_diagramData;
+    m_diagramData = nullptr;
 }
 
 // Entities before the lines and materials they refer to; the blank before the part.
 void PartModel::DeleteDeckMembers()
 {
+    delete m_diagramData;
+    m_diagramData = nullptr;
     DeleteEntityBackup();
     DeleteConditionLineBackup();
     DeleteSectionLines();
@@ -229,6 +234,8 @@ int PartModel::LoadResults(const std::filesystem::path& path)
     results->Build(*m_mesh);
     ResultData* previous = m_results;
     m_results = results.release();
+    delete m_diagramData;  // it referred to the old results
+    m_diagramData = nullptr;
     CopyResultsFromReader(&zvo);
     m_results->FinishLoading(zvo.status, 0);
     m_results->ComputeRanges();

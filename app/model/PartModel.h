@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class DiagramData;
 class DisplayMesh;
 class Polyline;
 class QZVFEModel;
@@ -93,6 +94,10 @@ public:
     void DeleteSectionLines();
     double GetBlankDisplayLevel() const;
 
+    // Rebuilds m_diagramData: the force and constraint lines and the section
+    // lines, numbered, and the quantity names. Returns 0.
+    int BuildDiagramData();
+
     QZVMaterial* GetMaterial(int index) const;
     // Puts the material at the index in place of the old one, which is
     // deleted: the caller then moves the elements over with AssignMaterial.
@@ -126,6 +131,7 @@ public:
     bool m_hasBinder = false;
     ResultData* m_results = nullptr;
     SelectionSet* m_selection = nullptr;
+    DiagramData* m_diagramData = nullptr;
     // The shown result quantity and each quantity's range mode.
     int m_currentQuantity = 0;
     std::array<int, kResultQuantities> m_rangeMode{};

@@ -3,6 +3,7 @@
 // writes and loads again into the same model; kolvex solves the written deck
 // and its results load with the blank; bad decks and results leave the model as it was.
 
+#include "DiagramData.h"
 #include "DisplayMesh.h"
 #include "PartModel.h"
 #include "Polyline.h"
@@ -360,4 +361,31 @@ TEST(PartModel, AnalysisControlAndMaterials)
     EXPECT_EQ(model.m_fePart->GetElement(0)->GetMaterial(), model.GetMaterial(0));
     model.AssignMaterial(nullptr, nullptr);
     EXPECT_EQ(model.m_fePart->GetElement(9)->GetMaterial(), model.GetMaterial(0));
+}
+
+// The diagram offers the force and constraint lines and the non-empty section lines, numbered.
+TEST(PartModel, DiagramLinesAndQuantities)
+{
+    const testsupport::TempDir tmp("partmodel_diagram");
+    const fs::path deck = tmp.path() / "diagram.zvi";
+    WriteKernelDeck(deck);
+    PartModel model;
+    ASSERT_EQ(model.LoadDeck(deck), 0) << model.GetLastError();
+    model.m_sectionLines.push_back(new Polyline);  // empty: not offered
+    model.m_sectionLines.push_back(CopyPolyline(*model.m_conditionLines[0]));
+    ASSERT_EQ(model.BuildDiagramData(), 0);
+    const DiagramData& d = *model.m_diagramData;
+    const std::vector<std::string> names = {"1 Niederhalter", "2 Ziehsicke", "3 Schnittlinie und Anziehkante"};
+    EXPECT_EQ(d.GetLineNames(), names);
+    ASSERT_EQ(d.GetLines().size(), 3u);
+    EXPECT_EQ(d.GetLines()[0], model.m_entities->GetNth(QZV_ENTITY_BLANK_HOLDER, 0)->GetLineObject());
+    EXPECT_EQ(d.GetLines()[1], model.m_entities->GetNth(QZV_ENTITY_DRAW_BEAD, 0)->GetLineObject());
+    EXPECT_EQ(d.GetLines()[2], model.m_sectionLines[1]);
+    ASSERT_EQ(d.GetQuantityNames().size(), 11u);
+    EXPECT_EQ(d.GetQuantityNames()[3], "Dickendehnung");
+
+    PartModel empty;
+    empty.BuildDiagramData();
+    EXPECT_TRUE(empty.m_diagramData->GetLines().empty());
+    EXPECT_EQ(empty.m_diagramData->GetQuantityNames().size(), 11u);
 }
