@@ -1,0 +1,316 @@
+#include "PartModel.h"
+
+#include "DiagramData.h"
+#include "DisplayMesh.h"
+#include "KernelAdapters.h"
+#include "MessageSink.h"
+#include "Polyline.h"
+#include "PolylineDeckAdapter.h"
+#include "QZVElement.h"
+#include "QZVException.h"
+#include "QZVFEModel.h"
+#include "QZVMappedPointTable.h"
+#include "QZVMaterial.h"
+#include "QZVNode.h"
+#include "QZVProcessEntity.h"
+#include "QZVProcessEntityList.h"
+#include "QZVZviBasicBCReader.h"
+#include "QZVZviBasicBCWriter.h"
+#include "QZVZvoData.h"
+#include "ResultData.h"
+#include "SelectionSet.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace {
+
+// What a deck read produced, owned until the model takes it over.
+struct DeckContents {
+    std::unique_ptr<QZVFEModel> part{QZVFEModel::Create()};
+    std::vector<QZVMaterial*> materials;
+    std::unique_ptr<QZVProcessEntityList> entities;
+    std::vector<QZVObject*> lines;
+    std::vector<QZVMappedPointTable*> mapped;
+    std::array<double, 16> orientation{};
+    ~DeckContents()
+    {
+        entities.reset();
+        for (QZVMappedPointTable* t : mapped) delete t;
+        for (QZVMaterial* m : materials) delete m;
+        for (QZVObject* l : lines) delete l;
+    }
+};
+
+}  // namespace
+
+PartModel::PartModel() : m_fePart(QZVFEModel::Create()), m_selection(new SelectionSet) {}
+
+PartModel::~PartModel()
+{
+    DeleteDeckMembers();
+    delete m_results;
+    m_results = nullptr;
+    delete m_selection;
+    m_selection = nullptr;
+    delete m_diagramData;
+    m_diagramData = nullptr;
+}
+
+// Entities before the lines and materials they refer to; the blank before the part.
+void PartModel::DeleteDeckMembers()
+{
+    delete m_diagramData;
+    m_diagramData = nullptr;
+    DeleteEntityBackup();
+    DeleteConditionLineBackup();
+    DeleteSectionLines();
+    delete m_entities;
+    m_entities = nullptr;
+    for (Polyline* l : m_conditionLines) delete l;
+    m_conditionLines.clear();
+    for (QZVMappedPointTable* t : m_mappedPoints) delete t;
+    m_mappedPoints.clear();
+    delete m_feBlank;
+    m_feBlank = nullptr;
+    delete m_fePart;
+    m_fePart = nullptr;
+    for (QZVMaterial* m : m_materials) delete m;
+    m_materials.clear();
+    delete m_mesh;
+    m_mesh = nullptr;
+}
+
+QZVFEModel* PartModel::GetFePart()
+{
+    if (!m_fePart) m_fePart = QZVFEModel::Create();
+    return m_fePart;
+}
+
+QZVProcessEntityList* PartModel::GetEntities()
+{
+    if (!m_entities) m_entities = new QZVProcessEntityList(GetFePart());
+    return m_entities;
+}
+
+int PartModel::LoadDeck(const std::filesystem::path& path)
+{
+    DeckContents d;
+    d.entities = std::make_unique<QZVProcessEntityList>(d.part.get());
+    PolylineDeckAdapter adapter;
+    DisplayMesh* mesh = nullptr;
+    AnalysisControl control;
+    bool binder = false, hasValues = false;
+    ZviMeshGeneration values;
+    std::vector<ZviBendLine> bends;
+    try {
+        QZVZviBasicBCReader reader(d.part.get(), &d.materials, d.entities.get(), &d.lines, &d.orientation, &adapter);
+        reader.SetMappedOutput(&d.mapped);
+        reader.Read(path);
+        control = reader.GetAnalysisControl();
+        binder = reader.IsBinderPresent();
+        hasValues = reader.HasAnalysisValues();
+        values = reader.GetAnalysisValues();
+        bends = reader.GetData().bendLines;
+        BuildDisplayMeshFromModel(*d.part, mesh);
+        if (!mesh) throw QZVExceptionInput("the deck's mesh cannot be shown");
+    } catch (const std::bad_alloc&) {
+        delete mesh;
+        m_lastError = QZV_TEXT_NO_MEMORY;
+        ShowCoreMessage(QZV_MSG_NO_MEMORY, QZV_TEXT_NO_MEMORY);
+        return 1;
+    } catch (const std::exception& e) {
+        delete mesh;
+        m_lastError = e.what();
+        return 1;
+    }
+    // Control bit 4 of value 59 belongs to one run only.
+    if (control.GetValue(59) & 4) control.SetValue(59, control.GetValue(59) & ~4);
+
+    DeleteDeckMembers();
+    delete m_results;
+    m_results = nullptr;
+    m_fePart = d.part.release();
+    m_mesh = mesh;
+    m_materials = std::move(d.materials);
+    d.materials.clear();
+    m_entities = d.entities.release();
+    for (QZVObject* l : d.lines) m_conditionLines.push_back(static_cast<Polyline*>(l));
+    d.lines.clear();
+    m_mappedPoints = std::move(d.mapped);
+    d.mapped.clear();
+    m_orientationMatrix = d.orientation;
+    m_loadedMatrix = d.orientation;
+    m_analysisControl = control;
+    m_hasBinder = binder;
+    m_bendLines = std::move(bends);
+    m_hasMeshParameters = hasValues && values.state >= -1;
+    m_meshParameters = m_hasMeshParameters ? values : ZviMeshGeneration{};
+    m_maxElementSize = m_hasMeshParameters ? values.maxElementSize : -1.0;
+    m_elementSize = m_hasMeshParameters ? values.elementSize : -1.0;
+    m_lastError.clear();
+    return 0;
+}
+
+void PartModel::PrepareAnalysisControl()
+{
+    AnalysisControl& c = m_analysisControl;
+    if (c.GetValue(35) == 0) c.SetValue(35, 2);
+    c.SetValue(47, 1);
+    c.SetValue(45, 1);
+    c.SetValue(40, 0);
+    c.SetValue(6, 0);
+    c.ClearExtraSetting();
+    if (m_entities) {
+        if (m_entities->Count(QZV_ENTITY_BLANK_HOLDER) == 0) {
+            c.SetValue(12, 0);
+            c.SetValue(28, 0);
+        } else {
+            c.SetValue(28, m_entities->CountValid(QZV_ENTITY_BLANK_HOLDER));
+            c.SetValue(12, m_entities->CountBlankHolderSegments());
+        }
+    }
+    c.SetValue(5, m_hasBinder ? 1 : 0);
+}
+
+int PartModel::WriteDeck(const std::filesystem::path& path)
+{
+    try {
+        PolylineDeckAdapter adapter;
+        const std::vector<const QZVObject*> lines(m_conditionLines.begin(), m_conditionLines.end());
+        QZVZviBasicBCWriter w(GetFePart(), m_materials, GetEntities(), lines, m_orientationMatrix, &adapter);
+        w.SetAnalysisControl(m_analysisControl);
+        w.SetBinderPresent(m_hasBinder);
+        if (m_hasMeshParameters) {
+            const ZviMeshGeneration& g = m_meshParameters;
+            w.SetAnalysisValues(g.state, g.uniform,
+                                {g.elementSize, g.maxElementSize, g.chordalRatio, g.uniformSize, g.offset});
+        }
+        w.SetBendLines(m_bendLines);
+        w.SetMappedPoints(m_mappedPoints);
+        w.Write(path);
+    } catch (const std::exception& e) {
+        m_lastError = e.what();
+        return 1;
+    }
+    m_lastError.clear();
+    return 0;
+}
+
+int PartModel::LoadResults(const std::filesystem::path& path)
+{
+    if (!m_mesh || !m_fePart) {
+        m_lastError = "no part to take the results";
+        return QZV_ZVO_NULL;
+    }
+    // The reader takes the mesh as 1-based tables: ids, and four corners per element.
+    const int nodes = m_fePart->GetNodeCount(), elements = m_fePart->GetElementCount();
+    std::vector<int> nodeIds(static_cast<std::size_t>(nodes) + 1, 0), elementIds(static_cast<std::size_t>(elements) + 1, 0);
+    std::vector<int> corners(4 * (static_cast<std::size_t>(elements) + 1), 0);
+    for (int i = 0; i < nodes; ++i) nodeIds[static_cast<std::size_t>(i) + 1] = m_fePart->GetNode(i)->GetLabel();
+    for (int i = 0; i < elements; ++i) {
+        const QZVElement* e = m_fePart->GetElement(i);
+        elementIds[static_cast<std::size_t>(i) + 1] = e->GetLabel();
+        int* c = corners.data() + 4 * (i + 1);
+        for (int k = 0; k < 4; ++k) c[k] = e->GetNode(k < e->GetNodeCount() ? k : 0)->GetID();
+    }
+    int status = QZV_ZVO_OK;
+    QZVZvoData zvo(path, elements, elementIds.data(), nodes, nodeIds.data(), corners.data(),
+                   m_analysisControl.GetValue(24), status);
+    if (status != QZV_ZVO_OK) m_lastError = zvo.GetMessage().empty() ? "result file status " + std::to_string(status) : zvo.GetMessage();
+    if (status == QZV_ZVO_OK && (zvo.blank.size() != static_cast<std::size_t>(nodes) ||
+                                 zvo.points.size() != static_cast<std::size_t>(elements))) {
+        status = QZV_ZVO_MISMATCH;
+        m_lastError = "the result file's counts differ from the part's";
+    }
+    if (status != QZV_ZVO_OK) {
+        ShowCoreMessage(kMsgResultsUnreadable, kTextResultsUnreadable);
+        return status;
+    }
+    auto results = std::make_unique<ResultData>();
+    results->Build(*m_mesh);
+    ResultData* previous = m_results;
+    m_results = results.release();
+    delete m_diagramData;  // it referred to the old results
+    m_diagramData = nullptr;
+    CopyResultsFromReader(&zvo);
+    m_results->FinishLoading(zvo.status, 0);
+    m_results->ComputeRanges();
+    delete previous;
+    BuildBlankPart();
+    m_lastError.clear();
+    return 0;
+}
+
+int PartModel::CopyResultsFromReader(const QZVZvoData* reader)
+{
+    if (!m_results || !reader) {
+        ShowCoreMessage(kMsgResultsUnreadable, kTextResultsUnreadable);
+        return 1;
+    }
+    const bool takePart = m_analysisControl.GetValue(8) != 0;
+    const std::size_t nodes = std::min(m_results->nodes.size(), reader->blank.size());
+    for (std::size_t i = 0; i < nodes; ++i) {
+        NodeResult& n = *m_results->nodes[i];
+        for (int k = 0; k < 3; ++k) {
+            n.blank[k] = reader->blank[i][static_cast<std::size_t>(k)];
+            n.initial[k] = reader->initial[i][static_cast<std::size_t>(k)];
+            if (i < reader->further.size()) n.further[k] = reader->further[i][static_cast<std::size_t>(k)];
+            if (takePart && i < reader->part.size()) n.part[k] = reader->part[i][static_cast<std::size_t>(k)];
+        }
+    }
+    const std::size_t elements = std::min(m_results->elements.size(), reader->points.size());
+    for (std::size_t e = 0; e < elements; ++e) {
+        ElementResult& r = *m_results->elements[e];
+        const auto& src = reader->points[e];
+        r.points.assign(src.size() + 1, ResultRange{});
+        for (std::size_t j = 0; j < src.size(); ++j) {
+            r.points[j].values.assign(src[j].begin(), src[j].end());
+            for (int k = 1; k <= 2; ++k)
+                r.points[j].values[static_cast<std::size_t>(k)] =
+                    std::clamp(r.points[j].values[static_cast<std::size_t>(k)], -1000.0f, 1000.0f);
+        }
+        r.points.resize(src.size() + 1);
+    }
+    return 0;
+}
+
+int PartModel::BuildBlankPart()
+{
+    delete m_feBlank;
+    m_feBlank = new QZVFEModel(*GetFePart());
+    if (m_results) {
+        const int n = std::min<int>(m_feBlank->GetNodeCount(), static_cast<int>(m_results->nodes.size()));
+        for (int i = 0; i < n; ++i) {
+            const float* b = m_results->nodes[static_cast<std::size_t>(i)]->blank;
+            m_feBlank->GetNode(i)->SetPosition(QZVPoint3D(b[0], b[1], b[2]));
+        }
+    }
+    return m_feBlank->ComputeNodeNormals();
+}
+
+QZVMaterial* PartModel::GetMaterial(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_materials.size()) ? m_materials[static_cast<std::size_t>(index)]
+                                                                      : nullptr;
+}
+
+bool PartModel::ReplaceMaterial(int index, QZVMaterial* material)
+{
+    QZVMaterial* old = GetMaterial(index);
+    if (!old || !material) return false;
+    m_materials[static_cast<std::size_t>(index)] = material;
+    delete old;
+    return true;
+}
+
+void PartModel::AssignMaterial(const QZVMaterial* oldMaterial, QZVMaterial* newMaterial)
+{
+    if (oldMaterial)
+        GetFePart()->ReplaceElementMaterial(oldMaterial, newMaterial);
+    else
+        GetFePart()->SetMaterial(GetMaterial(0));
+}

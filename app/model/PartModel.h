@@ -1,0 +1,154 @@
+#pragma once
+
+#include "AnalysisControl.h"
+#include "QZVZviData.h"
+#include "ResultRecords.h"
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+class DiagramData;
+class DisplayMesh;
+class Polyline;
+class QZVFEModel;
+class QZVMappedPointTable;
+class QZVMaterial;
+class QZVProcessEntityList;
+class QZVZvoData;
+class ResultData;
+class SelectionSet;
+
+// Message ids and texts of the part model.
+inline constexpr int kMsgResultsUnreadable = 62867;
+inline constexpr const char* kTextResultsUnreadable =
+    "Fehler beim Einlesen der Ergebnisse. Ergebnisse können nicht dargestellt werden!";
+
+inline constexpr int kMsgMeshRepairFailed = 62819;
+inline constexpr const char* kTextMeshRepairFailed = "Fehler bei Netzreparatur!";
+
+// The desktop program's model of one part: the part mesh and its
+// finite-element twin, the deck materials, the process entities with their
+// condition lines, the orientation, the analysis control, the results of the
+// last solver run and the developed blank. Owns every pointer member.
+class PartModel {
+public:
+    PartModel();
+    PartModel(const PartModel&) = delete;
+    PartModel& operator=(const PartModel&) = delete;
+    virtual ~PartModel();
+
+    // Members made on first use.
+    QZVFEModel* GetFePart();
+    QZVProcessEntityList* GetEntities();
+    std::vector<Polyline*>& GetConditionLines() { return m_conditionLines; }
+
+    // Reads a forming deck (mesh, materials, entities, lines, orientation,
+    // control and mesh-generation values). 0 done; 1 failed with the model
+    // unchanged and the reason in GetLastError().
+    int LoadDeck(const std::filesystem::path& path);
+    // Writes the forming deck of the model (atomically); 0 done, 1 failed.
+    int WriteDeck(const std::filesystem::path& path);
+    // Completes the analysis control before a deck is written.
+    void PrepareAnalysisControl();
+
+    // Reads the result file of a run on the model's deck; 0 done, else the
+    // reader's status (the model's results unchanged) with the reason in GetLastError().
+    int LoadResults(const std::filesystem::path& path);
+    // Copies the result-file values into m_results; 1 without result data.
+    int CopyResultsFromReader(const QZVZvoData* reader);
+    // Rebuilds the developed blank from the part and the results; node count.
+    int BuildBlankPart();
+
+    // Fills the holes of the part mesh (all, or those selected in m_selection)
+    // with triangles; every filled hole gets its own property id. 0 done or
+    // nothing to do, 1 failed (message 62819, the mesh unchanged).
+    int CloseCutouts(bool selectedOnly, bool& changed);
+
+    // Range of the current quantity (its range mode 1 data, 2 display range;
+    // else min and max as given) in display units: unit system 1 inch, 2
+    // millimetre; strain mode 0 engineering per cent, else true strain.
+    int GetLegendRange(float& min, float& max, int units, int strainMode) const;
+    // A displayed value of the current quantity in internal units.
+    double ConvertLegendValue(double value, int units, int strainMode) const;
+    // Preset range of thickness (0), thickness strain (10) or major strain (2).
+    void GetPresetStrainRange(double& min, double& max, int units, int strainMode);
+    void ComputeThicknessRange();
+
+    // One-step undo of the process conditions: copies of the entities and of
+    // the condition lines, the copied entities linked to the copied lines.
+    void BackupEntities();
+    void BackupConditionLines();
+    void RestoreEntities();
+    void RestoreConditionLines();
+    void DeleteEntityBackup();
+    void DeleteConditionLineBackup();
+
+    // Section lines: part side and blank side paired by position; a point
+    // moves between them by its element number and local coordinates. The
+    // blank is drawn at GetBlankDisplayLevel (lowest part z - blank offset).
+    void MapSectionLinesToBlank();
+    void MapSectionLinesToPart();
+    void DeleteSectionLines();
+    double GetBlankDisplayLevel() const;
+
+    // Rebuilds m_diagramData: the force and constraint lines and the section
+    // lines, numbered, and the quantity names. Returns 0.
+    int BuildDiagramData();
+
+    QZVMaterial* GetMaterial(int index) const;
+    // Puts the material at the index in place of the old one, which is
+    // deleted: the caller then moves the elements over with AssignMaterial.
+    bool ReplaceMaterial(int index, QZVMaterial* material);
+    // Elements of the old material (every element when null: the first
+    // material) take the new one.
+    void AssignMaterial(const QZVMaterial* oldMaterial, QZVMaterial* newMaterial);
+
+    const std::string& GetLastError() const { return m_lastError; }
+
+    DisplayMesh* m_mesh = nullptr;
+    QZVFEModel* m_fePart = nullptr;
+    QZVFEModel* m_feBlank = nullptr;
+    std::vector<QZVMaterial*> m_materials;
+    QZVProcessEntityList* m_entities = nullptr;
+    std::vector<Polyline*> m_conditionLines;
+    QZVProcessEntityList* m_entityBackup = nullptr;
+    std::vector<Polyline*> m_sectionLines;
+    std::vector<Polyline*> m_blankSectionLines;
+    std::map<Polyline*, Polyline*> m_lineMap;
+    std::vector<Polyline*> m_conditionLineBackup;
+    std::vector<QZVMappedPointTable*> m_mappedPoints;
+    std::array<double, 16> m_orientationMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<double, 16> m_loadedMatrix = m_orientationMatrix;
+    AnalysisControl m_analysisControl;
+    bool m_hasMeshParameters = false;
+    ZviMeshGeneration m_meshParameters;
+    double m_maxElementSize = -1.0;
+    double m_elementSize = -1.0;
+    std::vector<ZviBendLine> m_bendLines;
+    bool m_hasBinder = false;
+    ResultData* m_results = nullptr;
+    SelectionSet* m_selection = nullptr;
+    DiagramData* m_diagramData = nullptr;
+    // The shown result quantity and each quantity's range mode.
+    int m_currentQuantity = 0;
+    std::array<int, kResultQuantities> m_rangeMode{};
+    std::array<double, 2> m_thicknessStrainRange{0.0, 0.0};
+    std::array<double, 2> m_thicknessRange{0.0, 0.0};
+    std::array<double, 2> m_majorStrainRange{0.0, 0.0};
+
+private:
+    void DeleteDeckMembers();
+    std::string m_lastError;
+};
+
+// Unit text of a unit system (1 "in", 2 "mm", else empty).
+std::string UnitText(int units);
+// Text naming a force level 0..100 of a slider.
+std::string ForceLevelText(int level);
+// A deep copy of a polyline; the caller owns it.
+Polyline* CopyPolyline(const Polyline& line);
+// The non-empty polylines of a and then of b (either may be null), shared.
+std::vector<Polyline*> MergeLineLists(const std::vector<Polyline*>* a, const std::vector<Polyline*>* b);

@@ -1,0 +1,101 @@
+// Legend ranges of the current result quantity in display units, the preset
+// strain and thickness ranges, and the texts of force levels.
+
+#include "PartModel.h"
+
+#include "GeometryUtilities.h"
+#include "QZVMaterial.h"
+#include "ResultData.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kInch = 1;
+constexpr int kMillimetre = 2;
+constexpr double kMmPerInch = 25.4;
+
+bool IsLength(int q) { return q == 0 || (q >= 19 && q <= 27); }
+bool IsPercentStrain(int q) { return q == 1 || q == 2 || q == 10; }
+
+// ln(1 + e/100), bounded below at -3.91 from -98 per cent on.
+double PresetTrueStrain(double e) { return e > -98.0 ? std::log(1.0 + e * 0.01) : -3.91; }
+
+float ToDisplay(int q, float v, int units, int strainMode)
+{
+    if (IsLength(q)) return units == kMillimetre ? static_cast<float>(v * kMmPerInch) : v;
+    if (IsPercentStrain(q)) return strainMode != 0 ? static_cast<float>(percent_to_true_strain(v)) : v;
+    if (q == 3) return static_cast<float>(v * (units == kMillimetre ? 0.006895 : 0.001));
+    if (q == 4) return strainMode == 0 ? static_cast<float>(true_strain_to_percent(v)) : v;
+    return v;
+}
+
+}  // namespace
+
+int PartModel::GetLegendRange(float& min, float& max, int units, int strainMode) const
+{
+    const int q = m_currentQuantity;
+    if (q < 0 || q >= kResultQuantities) return 1;
+    const int mode = m_rangeMode[static_cast<std::size_t>(q)];
+    if (m_results && (mode == 1 || mode == 2)) {
+        const ResultRange& lo = mode == 1 ? m_results->dataMin : m_results->displayMin;
+        const ResultRange& hi = mode == 1 ? m_results->dataMax : m_results->displayMax;
+        if (static_cast<std::size_t>(q) < lo.values.size() && static_cast<std::size_t>(q) < hi.values.size()) {
+            min = lo.values[static_cast<std::size_t>(q)];
+            max = hi.values[static_cast<std::size_t>(q)];
+        }
+    }
+    min = ToDisplay(q, min, units, strainMode);
+    max = ToDisplay(q, max, units, strainMode);
+    return 0;
+}
+
+double PartModel::ConvertLegendValue(double value, int units, int strainMode) const
+{
+    const int q = m_currentQuantity;
+    if (q == 3) return value * (units == kMillimetre ? 145.033 : 1000.0);
+    if (q == 4 && strainMode == 0) return percent_to_true_strain(value);
+    if (IsPercentStrain(q) && strainMode == 1) return true_strain_to_percent(value);
+    if (IsLength(q) && units == kMillimetre) return value * 0.03937007874015748;
+    return value;
+}
+
+void PartModel::ComputeThicknessRange()
+{
+    double thickest = -3.4028234663852886e38;
+    for (const QZVMaterial* m : m_materials)
+        if (m && m->m_thickness > thickest) thickest = m->m_thickness;
+    m_thicknessRange[0] = thickest * std::exp(PresetTrueStrain(m_thicknessStrainRange[0]));
+    m_thicknessRange[1] = thickest * std::exp(PresetTrueStrain(m_thicknessStrainRange[1]));
+}
+
+void PartModel::GetPresetStrainRange(double& min, double& max, int units, int strainMode)
+{
+    const int q = m_currentQuantity;
+    if (q == 0) {
+        ComputeThicknessRange();
+        const double f = units == kMillimetre ? kMmPerInch : 1.0;
+        min = m_thicknessRange[0] * f;
+        max = m_thicknessRange[1] * f;
+    } else if (q == 10 || q == 2) {
+        const std::array<double, 2>& r = q == 10 ? m_thicknessStrainRange : m_majorStrainRange;
+        min = strainMode != 0 ? PresetTrueStrain(r[0]) : r[0];
+        max = strainMode != 0 ? PresetTrueStrain(r[1]) : r[1];
+    }
+}
+
+std::string UnitText(int units)
+{
+    if (units == kInch) return "in";
+    if (units == kMillimetre) return "mm";
+    return "";
+}
+
+std::string ForceLevelText(int level)
+{
+    if (level < 25) return "gering";
+    if (level < 49) return "gering bis mittel";
+    if (level < 51) return "mittel";
+    if (level < 75) return "mittel bis hoch";
+    return "hoch";
+}
