@@ -19,15 +19,16 @@ void PlaceOnModel(Polyline& line, const QZVFEModel& model, bool onBlank, double 
 {
     int element = -1;
     if (onBlank)
-        for (const PolylinePoint* p : line.points)
-            if (p->element >= 1) {
-                element = p->element;
+        for (int i = 0; i < line.GetPointCount(); ++i)
+            if (line.GetPoint(i)->element >= 1) {
+                element = line.GetPoint(i)->element;
                 break;
             }
-    for (PolylinePoint* p : line.points) {
+    for (int i = 0; i < line.GetPointCount(); ++i) {
+        PolylinePoint* p = line.GetPoint(i);
         if (p->element >= 1 || !onBlank) element = p->element;
         if (element < 1) throw QZVExceptionInput("a section line lies on no element");
-        const QZVPoint3D at = model.GetElement(element - 1)->PointAt(p->local1.GetX(), p->local1.GetY());
+        const QZVPoint3D at = model.GetElement(element - 1)->PointAt(p->local[0], p->local[1]);
         p->Set(at.GetX(), at.GetY(), onBlank ? z : at.GetZ());
     }
 }
@@ -36,8 +37,8 @@ void PlaceOnModel(Polyline& line, const QZVFEModel& model, bool onBlank, double 
 void MovePoints(Polyline* from, Polyline* into)
 {
     into->DeleteAllPoints();
-    for (PolylinePoint* p : from->points) into->AddPoint(p);
-    from->points.clear();
+    for (int i = 0; i < from->GetPointCount(); ++i) into->AddPoint(from->GetPoint(i));
+    from->DetachAllPoints();
     delete from;
 }
 

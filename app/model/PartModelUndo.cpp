@@ -10,22 +10,7 @@
 
 Polyline* CopyPolyline(const Polyline& line)
 {
-    auto* copy = new Polyline;
-    for (const PolylinePoint* p : line.points) {
-        auto* q = new PolylinePoint(p->GetX(), p->GetY(), p->GetZ());
-        q->markerKind = p->markerKind;
-        q->vertex = p->vertex;
-        q->element = p->element;
-        q->local1 = p->local1;
-        q->local2 = p->local2;
-        copy->AddPoint(q);
-    }
-    copy->displayState = line.displayState;
-    copy->lineKind = line.lineKind;
-    copy->flags = line.flags;
-    copy->closed = line.closed;
-    copy->trace = line.trace;
-    return copy;
+    return new Polyline(line);
 }
 
 void PartModel::BackupEntities()

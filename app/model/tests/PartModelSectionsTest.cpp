@@ -25,7 +25,8 @@ Polyline* LineOn(const QZVFEModel& part, const std::vector<Placed>& points)
         const QZVPoint3D at = part.GetElement(std::abs(p.element) - 1)->PointAt(p.xi, p.eta);
         auto* q = new PolylinePoint(at.GetX(), at.GetY(), at.GetZ());
         q->element = p.element;
-        q->local1 = QZVPoint2D(p.xi, p.eta);
+        q->local[0] = p.xi;
+        q->local[1] = p.eta;
         q->vertex = 1;
         line->AddPoint(q);
     }
@@ -48,7 +49,10 @@ TEST(PartModelSections, PartToBlankToPartIsTheIdentity)
     std::vector<std::vector<std::array<double, 3>>> before;
     for (const Polyline* l : model.m_sectionLines) {
         before.emplace_back();
-        for (const PolylinePoint* p : l->points) before.back().push_back({p->GetX(), p->GetY(), p->GetZ()});
+        for (int k = 0; k < l->GetPointCount(); ++k) {
+            const PolylinePoint* p = l->GetPoint(k);
+            before.back().push_back({p->GetX(), p->GetY(), p->GetZ()});
+        }
     }
     model.MapSectionLinesToBlank();
     ASSERT_EQ(model.m_blankSectionLines.size(), 2u);
@@ -62,7 +66,7 @@ TEST(PartModelSections, PartToBlankToPartIsTheIdentity)
             EXPECT_EQ(b->GetZ(), model.GetBlankDisplayLevel());
         }
     for (Polyline* l : model.m_sectionLines)
-        for (PolylinePoint* p : l->points) p->Set(0.0, 0.0, 0.0);
+        for (int k = 0; k < l->GetPointCount(); ++k) l->GetPoint(k)->Set(0.0, 0.0, 0.0);
     model.MapSectionLinesToPart();
     ASSERT_EQ(model.m_sectionLines.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i)

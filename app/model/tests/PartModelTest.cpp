@@ -90,7 +90,7 @@ void WriteKernelDeck(const fs::path& path)
     std::vector<Polyline*> lines;
     auto line = [&](int kind, std::vector<std::array<double, 2>> pts) {
         auto* l = new Polyline;
-        l->lineKind = kind;
+        l->SetEntityType(kind);
         for (const auto& p : pts) {
             auto* q = new PolylinePoint(p[0], p[1], 0.0);
             q->vertex = 1;
@@ -178,8 +178,11 @@ std::string Dump(const PartModel& m)
         o << '\n';
     }
     for (const Polyline* l : m.m_conditionLines) {
-        o << "line " << l->lineKind << ' ' << l->closed << ' ' << l->trace;
-        for (const PolylinePoint* q : l->points) o << ' ' << q->vertex << ' ' << q->GetX() << ' ' << q->GetY();
+        o << "line " << l->GetEntityType() << ' ' << l->GetClosedFlag() << ' ' << l->IsTraceRequired();
+        for (int i = 0; i < l->GetPointCount(); ++i) {
+            const PolylinePoint* q = l->GetPoint(i);
+            o << ' ' << q->vertex << ' ' << q->GetX() << ' ' << q->GetY();
+        }
         o << '\n';
     }
     for (double v : m.m_orientationMatrix) o << v << ' ';
@@ -207,7 +210,7 @@ TEST(PartModel, DeckLoadsWritesBackAndSolves)
     EXPECT_EQ(model.m_entities->Count(QZV_ENTITY_DRAW_BEAD), 1);
     EXPECT_EQ(model.m_entities->Count(QZV_ENTITY_WELDED_BLANK), 1);
     ASSERT_EQ(model.m_conditionLines.size(), 4u);
-    EXPECT_EQ(model.m_conditionLines[3]->lineKind, 7);
+    EXPECT_EQ(model.m_conditionLines[3]->GetEntityType(), 7);
     EXPECT_EQ(model.m_orientationMatrix[3], 10.5);
     EXPECT_EQ(model.m_orientationMatrix[7], -2.25);
     const std::string dump = Dump(model);
