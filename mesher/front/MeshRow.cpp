@@ -244,10 +244,10 @@ bool RowWalk::handsOver() const
 {
     if (cross_.kind == 0) return false;
     if ((cross_.kind == 2 && cross_.index <= b_ + 1) || flag(i_) != 1) return true;
-    // The quad made at a widening holds an extra node that crossed another
-    // loop of the group: it already overlaps the region beyond, so the merge
-    // takes over here.
-    if (wideQuadCrosses_ && cross_.kind >= 3) return true;
+    // The quad made at a widening holds the extra node that crossed: it
+    // already reaches over the row, the loop or the region beyond, so the
+    // split or merge takes over here.
+    if (wideQuadCrosses_) return true;
     // A widening whose extra node lies beyond the loop's own front past the
     // side's end (the opposite front of a channel narrower than a row) stops
     // the row here: going on would lay the next points' elements over the

@@ -190,6 +190,22 @@ TEST(PellumCheck, DiagonalPlateMeshesLikeTheAxisAlignedOne)
     }
 }
 
+// A plate 200 x 120 with three round holes at size 8: the row widenings
+// around the holes whose extra nodes crossed their own row went on and left a
+// quad turned over, and the fill covered the surface anew.
+TEST(PellumCheck, PlateWithThreeHolesMeshesByTheRows)
+{
+    const std::string lin = planeLin(0, 200, 0, 120,
+                                     {rectangle(0, 0, 200, 120), circle(50, 60, 20, 72), circle(140, 40, 12, 72),
+                                      circle(150, 90, 10, 72)});
+    const Outcome o = runPlane("three_holes", lin, "8");
+    expectAgreement(o);
+    EXPECT_EQ(o.msg.find("FILLED"), std::string::npos) << o.msg;
+    const MeshReport rep = checkMesh(o.mesh);
+    EXPECT_EQ(rep.freeLoops.size(), 4u) << rep.summary();
+    EXPECT_GT(rep.quads, 4 * rep.triangles) << rep.summary();
+}
+
 }  // namespace
 
 namespace {
