@@ -47,6 +47,9 @@ private:
     // the next point that is no widening acts on it when its own test finds
     // nothing.
     RowCrossing deferred_;
+    // The widening point's crossing was found at its first or second extra
+    // node, which the quad just made holds.
+    bool wideQuadCrosses_ = false;
 
     // --- lists ---------------------------------------------------------------
     int& cnt() { return f_.newfcnt; }
@@ -218,6 +221,7 @@ void RowWalk::run()
     for (i_ = 1; i_ <= row_.n + 1; ++i_) {
         state_ = 0;
         merge_ = false;
+        wideQuadCrosses_ = false;
         int next = kGoOn;
         bool ok = true;
         switch (flag(i_)) {
@@ -240,6 +244,10 @@ bool RowWalk::handsOver() const
 {
     if (cross_.kind == 0) return false;
     if ((cross_.kind == 2 && cross_.index <= b_ + 1) || flag(i_) != 1) return true;
+    // The quad made at a widening holds the extra node that crossed: it
+    // already reaches over the row, the loop or the region beyond, so the
+    // split or merge takes over here.
+    if (wideQuadCrosses_) return true;
     // A widening whose extra node lies beyond the loop's own front past the
     // side's end (the opposite front of a channel narrower than a row) stops
     // the row here: going on would lay the next points' elements over the
@@ -506,8 +514,17 @@ bool RowWalk::widening(int& next)
             next = kHandOver;
             return true;
         }
-        if (cross_.kind > 0 && k <= 2) {
-            if (k == 2) {
+        int at = k;
+        if (cross_.kind >= 3 && k == 3) {
+            // The third extra node lies beyond another loop of the group:
+            // it goes, and the point is served as with a crossing at the
+            // second node, so that no transition reaches over that loop.
+            h_.delNode(newf(cnt()), 0);
+            --cnt();
+            at = 2;
+        }
+        if (cross_.kind > 0 && at <= 2) {
+            if (at == 2) {
                 // The first extra node goes; the second takes its entry.
                 const int c = cnt();
                 const int drop = newf(c - 1);
@@ -517,6 +534,7 @@ bool RowWalk::widening(int& next)
                 h_.delNode(drop, 0);
             }
             const int a = i_ == 1 || rowCount() == 1 ? side_.rowFirst : newf(cnt() - 1);
+            wideQuadCrosses_ = true;
             next = kCheck;
             return element({a, front(s_), front(s_ + 1), newf(cnt())});
         }

@@ -437,9 +437,9 @@ TEST(MeshRow, Widening)
 }
 
 // A crossing with another loop of the group stops a plain point's row
-// (merge hand-over); one found at a widening point stops the row at the next
-// point; a crossing with the current front loop at most one segment ahead
-// stops even a widening row at once.
+// (merge hand-over), and a widening's row at once: the extra node beyond
+// that loop goes and the point makes one quad; a crossing with the current
+// front loop at most one segment ahead stops even a widening row at once.
 TEST(MeshRow, CrossingsAndHandOver)
 {
     struct Case {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -156,7 +157,6 @@ TEST(PellumCheck, Plates)
         {"plate_hole", planeLin(0, 200, 0, 100, {rectangle(0, 0, 200, 100), circle(100, 50, 20, 64)}), "5"},
         {"five_holes", planeLin(0, 80, 0, 40, holes), "4"},
         {"disc", planeLin(-50, 50, -50, 50, {circle(0, 0, 40, 96)}), "6"},
-        // The rows give the surface up at these sizes and the fill covers it anew.
         {"diagonal_plate_9", diagonalPlate(32), "9"},
         {"diagonal_plate_10", diagonalPlate(32), "10"},
         {"diagonal_plate_coarse_hole", diagonalPlate(16), "9"},
@@ -165,6 +165,45 @@ TEST(PellumCheck, Plates)
         SCOPED_TRACE(c.name);
         expectAgreement(runPlane(c.name, c.lin, c.size));
     }
+}
+
+// The same plate with its hole on a plane whose (u, v) runs along x and y: the
+// rows mesh both alone, with about the same share of quads.  (Widenings of the
+// row around the hole whose extra nodes reached over the outer loop's front
+// used to leave overlapping quads, and the fill covered the surface anew.)
+TEST(PellumCheck, DiagonalPlateMeshesLikeTheAxisAlignedOne)
+{
+    const std::string axis = planeLin(0, 200, 0, 100, {rectangle(0, 0, 200, 100), circle(100, 50, 20, 32)});
+    for (const char* size : {"5", "8", "9", "12"}) {
+        SCOPED_TRACE(size);
+        double share[2] = {0, 0};
+        int k = 0;
+        for (const std::string& lin : {axis, diagonalPlate(32)}) {
+            const Outcome o = runPlane(std::string(k ? "diag_" : "axis_") + size, lin, size);
+            expectAgreement(o);
+            EXPECT_EQ(o.msg.find("FILLED"), std::string::npos) << o.msg;
+            const MeshReport rep = checkMesh(o.mesh);
+            share[k++] = 100.0 * rep.quads / std::max(1, rep.quads + rep.triangles);
+        }
+        EXPECT_GT(share[0], 80.0);
+        EXPECT_NEAR(share[1], share[0], 5.0);
+    }
+}
+
+// A plate 200 x 120 with three round holes at size 8: the row widenings
+// around the holes whose extra nodes crossed their own row went on and left a
+// quad turned over, and the fill covered the surface anew.
+TEST(PellumCheck, PlateWithThreeHolesMeshesByTheRows)
+{
+    const std::string lin = planeLin(0, 200, 0, 120,
+                                     {rectangle(0, 0, 200, 120), circle(50, 60, 20, 72), circle(140, 40, 12, 72),
+                                      circle(150, 90, 10, 72)});
+    const Outcome o = runPlane("three_holes", lin, "8");
+    expectAgreement(o);
+    EXPECT_EQ(o.msg.find("FILLED"), std::string::npos) << o.msg;
+    const MeshReport rep = checkMesh(o.mesh);
+    EXPECT_EQ(rep.freeLoops.size(), 4u) << rep.summary();
+    EXPECT_GT(rep.quads, 4 * rep.triangles) << rep.summary();
 }
 
 }  // namespace

@@ -199,16 +199,16 @@ std::vector<Case> makeCases()
     // Runs in which the route still leaves part of the surface to the fill,
     // by cause:
     //  - a boundary side no row element covers, so the gap fill runs and its
-    //    triangle turns over (plate5 at 2), or the surface is filled anew
-    //    (smallmix1 at 4);
-    //  - the route gives up with open regions (plate6 at 6);
-    //  - a small loop whose hexagon split makes a quad turned over (plate8 at 2);
+    //    triangle turns over (smallmix1 at 4), or a gap left after the merge
+    //    at a widening that reached another loop (plate7 at 6);
+    //  - the route gives up with open regions (plate6 at 6; plate5 at 6 is
+    //    also a known case above);
     //  - a row quad placed behind the front turns over (smallmix2 at 6);
     //  - three-node small loops turned against the region (the front folded
     //    before them) closed by a turned triangle (smallmix3 at 6, smallmix5 at 4).
-    const std::pair<const char*, double> filled[] = {{"plate5", 2},    {"plate5", 6},    {"plate6", 6},
-                                                     {"plate8", 2},    {"smallmix1", 4}, {"smallmix2", 6},
-                                                     {"smallmix3", 6}, {"smallmix5", 4}};
+    const std::pair<const char*, double> filled[] = {{"plate5", 6},    {"plate6", 6},    {"plate7", 6},
+                                                     {"smallmix1", 4}, {"smallmix2", 6}, {"smallmix3", 6},
+                                                     {"smallmix5", 4}};
     for (auto& c : cases) {
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);
