@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class Polyline;
 class QZVFEModel;
 class QZVMappedPointTable;
 class QZVMaterial;
+class QZVElement;
+class QZVPoint3D;
 class QZVProcessEntityList;
 class QZVZvoData;
 class ResultData;
@@ -98,6 +101,16 @@ public:
     // lines, numbered, and the quantity names. Returns 0.
     int BuildDiagramData();
 
+    // Result values the solver does not write, for the nodes of m_fePart:
+    // the safety margin against the forming-limit curve (12) and the forming
+    // displacements from the initial position (19..23). Both return the node
+    // count of m_fePart (0 without it).
+    int ComputeSafetyMargins();
+    int ComputeFormingDisplacements();
+    // A copy of the developed blank with node i at the initial position of
+    // node record i; null without blank or results.
+    std::unique_ptr<QZVFEModel> BuildInitialPositionPart() const;
+
     QZVMaterial* GetMaterial(int index) const;
     // Puts the material at the index in place of the old one, which is
     // deleted: the caller then moves the elements over with AssignMaterial.
@@ -152,3 +165,7 @@ std::string ForceLevelText(int level);
 Polyline* CopyPolyline(const Polyline& line);
 // The non-empty polylines of a and then of b (either may be null), shared.
 std::vector<Polyline*> MergeLineLists(const std::vector<Polyline*>* a, const std::vector<Polyline*>* b);
+// In-plane direction of the element at the angle (radians) from its first
+// edge: 0 with the direction, 1 for a null element, fewer than 3 nodes, a
+// missing node or a degenerate corner triangle.
+int ComputeElementDirection(const QZVElement* element, double angle, QZVPoint3D& direction);
