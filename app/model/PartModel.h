@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnalysisControl.h"
+#include "QZVPoint3D.h"
 #include "QZVZviData.h"
 #include "ResultRecords.h"
 
@@ -18,7 +19,6 @@ class QZVFEModel;
 class QZVMappedPointTable;
 class QZVMaterial;
 class QZVElement;
-class QZVPoint3D;
 class QZVProcessEntityList;
 class QZVZvoData;
 class ResultData;
@@ -111,6 +111,34 @@ public:
     // node record i; null without blank or results.
     std::unique_ptr<QZVFEModel> BuildInitialPositionPart() const;
 
+    // The springback working copy m_feSpringback against the part: values
+    // 24..27 of the results are the working copy's node minus the part's.
+    // The moves return 0, or 1 when a model or the display mesh is missing
+    // or the display mesh does not match.
+    // Moves the working copy by the loaded displacements (one per node).
+    void ApplySpringbackDisplacements(const std::vector<QZVPoint3D>& displacements);
+    void UpdateSpringbackValues();
+    // Display node i + 1 at p + scale (q - p), p on the part, q on the working copy.
+    void ScaleSpringbackMesh(float scale);
+    // Angles in degrees about m_rotationCentre; moves below 0.00001
+    // (sum of squares) are skipped, the values are recomputed.
+    int RotateSpringbackPart(double ax, double ay, double az);
+    int TranslateSpringbackPart(double dx, double dy, double dz);
+    // Lays the working copy onto the part by the three alignment points.
+    int AlignSpringbackByPoints();
+    // The working copy again as loaded; false when that or the display copy failed.
+    bool ResetSpringbackPart();
+    // NASTRAN bulk data of the working copy, written atomically; 1 without
+    // it or when the write failed (reason in GetLastError()).
+    int ExportSpringbackNastran(const std::filesystem::path& path, int unitCode);
+    // At most 3 points, none within 0.00001 of another; the model owns an
+    // added point, the caller keeps a refused one (return 1).
+    int AddAlignmentPoint(QZVPoint3D* point);
+    bool HasAlignmentPointAt(double x, double y, double z) const;
+    // Deletes every point within 0.00001; 1 on an empty entry.
+    int RemoveAlignmentPointAt(double x, double y, double z);
+    void ClearAlignmentPoints();
+
     QZVMaterial* GetMaterial(int index) const;
     // Puts the material at the index in place of the old one, which is
     // deleted: the caller then moves the elements over with AssignMaterial.
@@ -143,6 +171,11 @@ public:
     std::vector<ZviBendLine> m_bendLines;
     bool m_hasBinder = false;
     ResultData* m_results = nullptr;
+    QZVFEModel* m_feSpringback = nullptr;
+    QZVFEModel* m_feSpringbackResult = nullptr;
+    DisplayMesh* m_springbackMesh = nullptr;
+    std::vector<QZVPoint3D*> m_alignmentPoints;
+    QZVPoint3D m_rotationCentre;
     SelectionSet* m_selection = nullptr;
     DiagramData* m_diagramData = nullptr;
     // The shown result quantity and each quantity's range mode.
