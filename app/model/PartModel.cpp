@@ -54,6 +54,7 @@ PartModel::~PartModel()
     DeleteDeckMembers();
     ClearAlignmentPoints();
     delete m_springbackMesh;
+    delete m_binderMesh;
     delete m_feSpringback;
     delete m_feSpringbackResult;
     delete m_results;

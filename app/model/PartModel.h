@@ -14,6 +14,8 @@
 
 class DiagramData;
 class DisplayMesh;
+class MeshCheckCounts;
+class MeshRepairSettings;
 class Polyline;
 class QZVFEModel;
 class QZVMappedPointTable;
@@ -101,6 +103,18 @@ public:
     // lines, numbered, and the quantity names. Returns 0.
     int BuildDiagramData();
 
+    // Node coordinates of m_mesh into m_fePart (normals, centres and boundary
+    // normals follow); false without either or when the node counts differ.
+    bool UpdatePartFromMesh();
+    // Checks and repairs m_mesh, which the repaired mesh replaces; the
+    // analysis control takes its node and element counts. 0 done, 1 failed
+    // (the mesh unchanged, the reason in GetLastError() when one was given).
+    int RepairMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts);
+    // Counts the defects of m_mesh without changing it; 0 done, 1 failed.
+    int CheckMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts);
+    // RepairMesh on m_binderMesh, its counts dropped and the control untouched.
+    int RepairBinderMesh(const MeshRepairSettings& settings);
+
     // Result values the solver does not write, for the nodes of m_fePart:
     // the safety margin against the forming-limit curve (12) and the forming
     // displacements from the initial position (19..23). Both return the node
@@ -170,6 +184,7 @@ public:
     double m_elementSize = -1.0;
     std::vector<ZviBendLine> m_bendLines;
     bool m_hasBinder = false;
+    DisplayMesh* m_binderMesh = nullptr;
     ResultData* m_results = nullptr;
     QZVFEModel* m_feSpringback = nullptr;
     QZVFEModel* m_feSpringbackResult = nullptr;
