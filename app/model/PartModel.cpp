@@ -52,6 +52,11 @@ PartModel::PartModel() : m_fePart(QZVFEModel::Create()), m_selection(new Selecti
 PartModel::~PartModel()
 {
     DeleteDeckMembers();
+    ClearAlignmentPoints();
+    delete m_springbackMesh;
+    delete m_binderMesh;
+    delete m_feSpringback;
+    delete m_feSpringbackResult;
     delete m_results;
     m_results = nullptr;
     delete m_selection;

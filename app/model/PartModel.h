@@ -1,21 +1,26 @@
 #pragma once
 
 #include "AnalysisControl.h"
+#include "QZVPoint3D.h"
 #include "QZVZviData.h"
 #include "ResultRecords.h"
 
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class DiagramData;
 class DisplayMesh;
+class MeshCheckCounts;
+class MeshRepairSettings;
 class Polyline;
 class QZVFEModel;
 class QZVMappedPointTable;
 class QZVMaterial;
+class QZVElement;
 class QZVProcessEntityList;
 class QZVZvoData;
 class ResultData;
@@ -98,6 +103,56 @@ public:
     // lines, numbered, and the quantity names. Returns 0.
     int BuildDiagramData();
 
+    // Node coordinates of m_mesh into m_fePart (normals, centres and boundary
+    // normals follow); false without either or when the node counts differ.
+    bool UpdatePartFromMesh();
+    // Checks and repairs m_mesh, which the repaired mesh replaces; the
+    // analysis control takes its node and element counts. 0 done, 1 failed
+    // (the mesh unchanged, the reason in GetLastError() when one was given).
+    int RepairMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts);
+    // Counts the defects of m_mesh without changing it; 0 done, 1 failed.
+    int CheckMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts);
+    // RepairMesh on m_binderMesh, its counts dropped and the control untouched.
+    int RepairBinderMesh(const MeshRepairSettings& settings);
+
+    // Result values the solver does not write, for the nodes of m_fePart:
+    // the safety margin against the forming-limit curve (12) and the forming
+    // displacements from the initial position (19..23). Both return the node
+    // count of m_fePart (0 without it).
+    int ComputeSafetyMargins();
+    int ComputeFormingDisplacements();
+    // A copy of the developed blank with node i at the initial position of
+    // node record i; null without blank or results.
+    std::unique_ptr<QZVFEModel> BuildInitialPositionPart() const;
+
+    // The springback working copy m_feSpringback against the part: values
+    // 24..27 of the results are the working copy's node minus the part's.
+    // The moves return 0, or 1 when a model or the display mesh is missing
+    // or the display mesh does not match.
+    // Moves the working copy by the loaded displacements (one per node).
+    void ApplySpringbackDisplacements(const std::vector<QZVPoint3D>& displacements);
+    void UpdateSpringbackValues();
+    // Display node i + 1 at p + scale (q - p), p on the part, q on the working copy.
+    void ScaleSpringbackMesh(float scale);
+    // Angles in degrees about m_rotationCentre; moves below 0.00001
+    // (sum of squares) are skipped, the values are recomputed.
+    int RotateSpringbackPart(double ax, double ay, double az);
+    int TranslateSpringbackPart(double dx, double dy, double dz);
+    // Lays the working copy onto the part by the three alignment points.
+    int AlignSpringbackByPoints();
+    // The working copy again as loaded; false when that or the display copy failed.
+    bool ResetSpringbackPart();
+    // NASTRAN bulk data of the working copy, written atomically; 1 without
+    // it or when the write failed (reason in GetLastError()).
+    int ExportSpringbackNastran(const std::filesystem::path& path, int unitCode);
+    // At most 3 points, none within 0.00001 of another; the model owns an
+    // added point, the caller keeps a refused one (return 1).
+    int AddAlignmentPoint(QZVPoint3D* point);
+    bool HasAlignmentPointAt(double x, double y, double z) const;
+    // Deletes every point within 0.00001; 1 on an empty entry.
+    int RemoveAlignmentPointAt(double x, double y, double z);
+    void ClearAlignmentPoints();
+
     QZVMaterial* GetMaterial(int index) const;
     // Puts the material at the index in place of the old one, which is
     // deleted: the caller then moves the elements over with AssignMaterial.
@@ -129,7 +184,13 @@ public:
     double m_elementSize = -1.0;
     std::vector<ZviBendLine> m_bendLines;
     bool m_hasBinder = false;
+    DisplayMesh* m_binderMesh = nullptr;
     ResultData* m_results = nullptr;
+    QZVFEModel* m_feSpringback = nullptr;
+    QZVFEModel* m_feSpringbackResult = nullptr;
+    DisplayMesh* m_springbackMesh = nullptr;
+    std::vector<QZVPoint3D*> m_alignmentPoints;
+    QZVPoint3D m_rotationCentre;
     SelectionSet* m_selection = nullptr;
     DiagramData* m_diagramData = nullptr;
     // The shown result quantity and each quantity's range mode.
@@ -152,3 +213,7 @@ std::string ForceLevelText(int level);
 Polyline* CopyPolyline(const Polyline& line);
 // The non-empty polylines of a and then of b (either may be null), shared.
 std::vector<Polyline*> MergeLineLists(const std::vector<Polyline*>* a, const std::vector<Polyline*>* b);
+// In-plane direction of the element at the angle (radians) from its first
+// edge: 0 with the direction, 1 for a null element, fewer than 3 nodes, a
+// missing node or a degenerate corner triangle.
+int ComputeElementDirection(const QZVElement* element, double angle, QZVPoint3D& direction);

@@ -1,0 +1,69 @@
+// Mesh checks and repair of the part and binder meshes, and node
+// coordinates from the part mesh into the finite-element part.
+
+#include "PartModel.h"
+
+#include "DisplayMesh.h"
+#include "DisplayMeshRepair.h"
+#include "KernelAdapters.h"
+#include "MeshCheckCounts.h"
+#include "QZVException.h"
+
+namespace {
+
+// Repairs the mesh in the slot; on success the repaired mesh, oriented
+// consistently, takes the slot. 0 done, 1 failed (the slot unchanged).
+int RepairInSlot(DisplayMesh*& slot, const MeshRepairSettings& settings, MeshCheckCounts& counts)
+{
+    DisplayMeshRepair repair(slot);
+    if (repair.Repair(settings, counts) != 0 || repair.TakeRepairedMesh() != 0) return 1;
+    slot = repair.mesh;
+    slot->OrientConsistently();
+    return 0;
+}
+
+}  // namespace
+
+bool PartModel::UpdatePartFromMesh()
+{
+    return m_mesh && m_fePart && CopyMeshNodesToModel(*m_mesh, *m_fePart);
+}
+
+int PartModel::RepairMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts)
+{
+    if (!m_mesh) return 1;
+    try {
+        m_mesh->OrientConsistently();
+        if (RepairInSlot(m_mesh, settings, counts) != 0) return 1;
+        m_analysisControl.SetValue(1, m_mesh->GetNodeCount());
+        m_analysisControl.SetValue(2, m_mesh->GetElementCount());
+        return 0;
+    } catch (const QZVException& e) {
+        m_lastError = e.what();
+        return 1;
+    }
+}
+
+int PartModel::CheckMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts)
+{
+    if (!m_mesh) return 1;
+    try {
+        m_mesh->OrientConsistently();
+        return DisplayMeshRepair(m_mesh).Check(settings, counts);
+    } catch (const QZVException& e) {
+        m_lastError = e.what();
+        return 1;
+    }
+}
+
+int PartModel::RepairBinderMesh(const MeshRepairSettings& settings)
+{
+    if (!m_binderMesh) return 1;
+    try {
+        MeshCheckCounts counts;
+        return RepairInSlot(m_binderMesh, settings, counts);
+    } catch (const QZVException& e) {
+        m_lastError = e.what();
+        return 1;
+    }
+}
