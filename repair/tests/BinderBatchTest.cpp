@@ -174,11 +174,9 @@ TEST(BinderBatch, ParallelBinderOnADome)
     ASSERT_EQ(s.boundary.size(), 1u);
     EXPECT_EQ(s.boundary[0].points.size(), static_cast<size_t>(2 * (s.k1 + 1) + 2 * (s.k2 + 1)));
     for (const auto& c : s.controlPoints) ASSERT_TRUE(std::isfinite(c[2]));
-    // The outline binder and the shrink-wrapped automatic outline are not built: a
-    // message, code 1, no file.
+    // The outline binder is not built: a message, code 1, no file.
     const fs::path none = dir.path() / "none.lin";
     EXPECT_EQ(RunBinderBatch(in.string(), 2, 0, 0.0f, p, none.string(), 60.0, 0), 1);
-    EXPECT_EQ(RunBinderBatch(in.string(), 3, 0, 0.0f, p, none.string(), 60.0, 0), 1);
     EXPECT_FALSE(fs::exists(none));
 }
 
@@ -189,7 +187,9 @@ TEST(BinderBatch, AutomaticBinderOnADome)
     std::ofstream(in) << DomeMesh();
     BinderPicks p;
     p.p[2] = 20.0f, p.p[3] = 30.0f, p.p[5] = static_cast<float>(20.0 * std::exp(-1.0));
-    ASSERT_EQ(RunBinderBatch(in.string(), 3, 1, 0.0f, p, out.string(), 60.0, 0), 0);
+    // Variant 1 inside the bounding rectangle, variant 0 inside the shrink-wrapped hull.
+    for (int variant : {1, 0}) {
+    ASSERT_EQ(RunBinderBatch(in.string(), 3, variant, 0.0f, p, out.string(), 60.0, 0), 0) << variant;
     const lin::Surface s = OneBinderSurface(out);
     EXPECT_EQ(s.m1, 1);
     EXPECT_EQ(s.m2, 3);
@@ -199,6 +199,7 @@ TEST(BinderBatch, AutomaticBinderOnADome)
         ASSERT_TRUE(std::isfinite(c[2]));
         // The rulings are lowered below the dome and scaled to its height span at most.
         EXPECT_LE(c[2], 20.0 + 1e-3);
+    }
     }
 }
 
