@@ -92,7 +92,8 @@ BinderOutline ShrinkWrapOutline(const BinderRecord& record, double d, int& code)
         }
         if (n.distance > 0.0) MoveToDistance(p, n, d);
     }
-    // Refinement passes: halve every segment of 0.5 or more, placing the midpoint at d.
+    // Refinement passes: halve every segment of 0.5 or more, placing the midpoint at d,
+    // until no segment is that long.
     bool split = true;
     while (split) {
         split = false;
@@ -102,7 +103,6 @@ BinderOutline ShrinkWrapOutline(const BinderRecord& record, double d, int& code)
             const OutlinePoint& a = loop[i];
             const OutlinePoint& b = loop[(i + 1) % loop.size()];
             next.push_back(a);
-            split = false;
             if (Length(a, b) < 0.5) continue;
             OutlinePoint m{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
             PlaceAtDistance(record, m, d, b.x - a.x, b.y - a.y);
