@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BinderOutline.h"
+#include "BinderOutlineBinder.h"
 
 namespace {
 
@@ -98,4 +99,41 @@ TEST(BinderOutline, BadDistanceOrTooFewPointsFail)
     }
     EXPECT_TRUE(MakeOutlineConvex({{0, 0}, {1, 0}}, code).empty());
     EXPECT_EQ(code, 1);
+}
+
+namespace {
+
+// A profile along s at cross coordinate c (points at x = c, y = -s), z and slope from f.
+PointChain ProfileAt(double c, double (*z)(double), double (*slope)(double))
+{
+    PointChain p;
+    for (int k = -10; k <= 10; ++k) {
+        ChainPoint q;
+        q.s = static_cast<float>(k), q.x = static_cast<float>(c), q.y = static_cast<float>(-k);
+        q.z = static_cast<float>(z(k)), q.slope = static_cast<float>(slope(k));
+        p.points.push_back(q);
+    }
+    p.pointCount = static_cast<int>(p.points.size());
+    return p;
+}
+
+}  // namespace
+
+TEST(BinderOutline, BlendFollowsRulingsOfEqualSlope)
+{
+    const ProfileEndSlopes ends;
+    // Equal slopes everywhere: the straight blend across, A at cross 10, B at cross 0.
+    const PointChain A1 = ProfileAt(10.0, [](double s) { return 5.0 + 0.5 * s; }, [](double) { return 0.5; });
+    const PointChain B1 = ProfileAt(0.0, [](double s) { return 1.0 + 0.5 * s; }, [](double) { return 0.5; });
+    EXPECT_NEAR(BlendedHeight(A1, B1, 2.5, -4.0, 0.0, 10.0, ends), 0.25 * 7.0 + 0.75 * 3.0, 1e-5);
+    EXPECT_NEAR(BlendedHeight(A1, A1, 2.5, -4.0, 0.0, 10.0, ends), 7.0, 1e-5);
+    // Crowns z = -s^2 / 2 on A and the same shifted by 2 on B: the ruling through s = 3 at
+    // mid cross joins sA = 2 and sB = 4, both at height -2.
+    const PointChain A2 = ProfileAt(10.0, [](double s) { return -s * s / 2.0; }, [](double s) { return -s; });
+    const PointChain B2 =
+        ProfileAt(0.0, [](double s) { return -(s - 2.0) * (s - 2.0) / 2.0; }, [](double s) { return 2.0 - s; });
+    EXPECT_NEAR(BlendedHeight(A2, B2, 5.0, -3.0, 0.0, 10.0, ends), -2.0, 1e-3);
+    PointChain shortProfile;
+    shortProfile.points.push_back(A1.points.front());
+    EXPECT_EQ(BlendedHeight(shortProfile, B1, 5.0, -3.0, 0.0, 10.0, ends), -2000.0);
 }
