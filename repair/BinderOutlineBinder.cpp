@@ -247,9 +247,7 @@ int BuildOutlineBinder(BinderRecord& record, float extension, int autoExtension,
     PointChain A2, B2;
     ProfileEndSlopes ends;
     const int code = ResampleSectionPair(A, B, crossLow, crossHigh, A2, B2, ends);
-    if (code == kBinderNoProfile) return kBinderOk;
-    if (code != 0) return code;
-    if (A2.points.size() < 2 || B2.points.size() < 2) return kBinderOk;
+    if (code != 0 || A2.points.empty()) return code;
     double dx, dy;
     ProfileChordDirection(A2, dx, dy);
     int outlineCode = kBinderOk;

@@ -144,6 +144,10 @@ int ResampleSectionPair(const PointChain& A, const PointChain& B, double crossLo
 {
     int code = ResampleOne(A, B, static_cast<float>(crossHigh), outA);
     if (code == 0) code = ResampleOne(B, A, static_cast<float>(crossLow), outB);
+    if (code == kBinderNoProfile || outA.points.size() < 2 || outB.points.size() < 2) {
+        outA = PointChain{}, outB = PointChain{};
+        return kBinderOk;
+    }
     if (code != 0) return code;
     ends.lower = std::min(B.points.front().slope, A.points.front().slope);
     ends.upper = std::max(B.points.back().slope, A.points.back().slope);
@@ -224,9 +228,7 @@ int BuildParallelBinder(BinderRecord& record, float extension, int autoExtension
     PointChain A2, B2;
     ProfileEndSlopes ends;
     const int code = ResampleSectionPair(A, B, crossLow, crossHigh, A2, B2, ends);
-    if (code == kBinderNoProfile) return kBinderOk;
-    if (code != 0) return code;
-    if (A2.points.size() < 2 || B2.points.size() < 2) return kBinderOk;
+    if (code != 0 || A2.points.empty()) return code;
     BinderRecord* resultRecord = NewBinderRecord(&record, true);
     if (resultRecord == nullptr) return kBinderFailed;
     int o, t;

@@ -10,7 +10,8 @@ struct ProfileEndSlopes {
 };
 
 // A and B cut to the stretch where their slopes match the other's ends, A placed at
-// crossHigh and B at crossLow; 5 for a profile under 2 points, 6 when matching runs off.
+// crossHigh and B at crossLow; 6 when matching runs off; both results empty (code 0) when
+// a profile has or keeps fewer than 2 points.
 int ResampleSectionPair(const PointChain& A, const PointChain& B, double crossLow, double crossHigh, PointChain& outA,
                         PointChain& outB, ProfileEndSlopes& ends);
 double ProfileHeightAtParameter(const PointChain& profile, double s, const ProfileEndSlopes& ends);
