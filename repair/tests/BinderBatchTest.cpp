@@ -162,33 +162,38 @@ std::string DomeMesh()
     });
 }
 
-TEST(BinderBatch, ParallelBinderOnADome)
+// The two-pick binder (variant 1 parallel, 0 outline) on the dome, sections at x = -20
+// and x = 20; its one trim loop runs around the whole grid.
+lin::Surface TwoPickDomeBinder(const testsupport::TempDir& dir, int variant)
 {
-    testsupport::TempDir dir;
     const fs::path in = dir.path() / "dome.txt", out = dir.path() / "dome.lin";
     std::ofstream(in) << DomeMesh();
     BinderPicks p;
     p.p[0] = -20.0f, p.p[2] = 20.0f, p.p[3] = 20.0f;
-    ASSERT_EQ(RunBinderBatch(in.string(), 2, 1, 0.0f, p, out.string(), 60.0, 0), 0);
+    EXPECT_EQ(RunBinderBatch(in.string(), 2, variant, 0.0f, p, out.string(), 60.0, 0), 0);
     const lin::Surface s = OneBinderSurface(out);
-    ASSERT_EQ(s.boundary.size(), 1u);
-    EXPECT_EQ(s.boundary[0].points.size(), static_cast<size_t>(2 * (s.k1 + 1) + 2 * (s.k2 + 1)));
-    for (const auto& c : s.controlPoints) ASSERT_TRUE(std::isfinite(c[2]));
+    EXPECT_EQ(s.m1, 3);
+    EXPECT_EQ(s.m2, 3);
+    EXPECT_EQ(s.boundary.size(), 1u);
+    if (!s.boundary.empty()) {
+        EXPECT_EQ(s.boundary[0].points.size(), static_cast<size_t>(2 * (s.k1 + 1) + 2 * (s.k2 + 1)));
+    }
+    for (const auto& c : s.controlPoints) EXPECT_TRUE(std::isfinite(c[2]));
+    return s;
+}
+
+TEST(BinderBatch, ParallelBinderOnADome)
+{
+    testsupport::TempDir dir;
+    EXPECT_FALSE(TwoPickDomeBinder(dir, 1).controlPoints.empty());
 }
 
 TEST(BinderBatch, OutlineBinderOnADomeBlendsTheTwoProfiles)
 {
     testsupport::TempDir dir;
-    const fs::path in = dir.path() / "dome.txt", out = dir.path() / "dome.lin";
-    std::ofstream(in) << DomeMesh();
-    BinderPicks p;
-    p.p[0] = -20.0f, p.p[2] = 20.0f, p.p[3] = 20.0f;
-    ASSERT_EQ(RunBinderBatch(in.string(), 2, 0, 0.0f, p, out.string(), 60.0, 0), 0);
-    const lin::Surface s = OneBinderSurface(out);
-    EXPECT_EQ(s.m1, 3);
-    EXPECT_EQ(s.m2, 3);
+    const lin::Surface s = TwoPickDomeBinder(dir, 0);
     ASSERT_EQ(s.boundary.size(), 1u);
-    EXPECT_EQ(s.boundary[0].points.size(), static_cast<size_t>(2 * (s.k1 + 1) + 2 * (s.k2 + 1)));
+    ASSERT_FALSE(s.controlPoints.empty());
     // The dome is symmetric about x = 0: both sections (x = 20 and x = -20) are the same
     // profile, the upper hull of the nodes z(y) = 20 exp(-(400 + y^2) / 900) on that grid
     // line, so the blend is that profile along y at every x (within what a bicubic net
