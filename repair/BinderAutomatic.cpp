@@ -364,16 +364,17 @@ int BuildAutomaticBinder(BinderRecord& record, int useBoundingOffset, float offs
 {
     double best = 1000.0;
     SetCurrentPicks(picks);
-    if (useBoundingOffset != 1) {
-        std::fprintf(stderr, "binder: the shrink-wrapped outline of the automatic binder is not available\n");
-        return kBinderFailed;
-    }
     double d = offset;
     if (autoOffset > 0) d = std::min((record.maxX - record.minX) / 2.0, (record.maxY - record.minY) / 2.0);
-    const BinderOutline outline = {{record.minX - d, record.minY - d},
-                                   {record.maxX + d, record.minY - d},
-                                   {record.maxX + d, record.maxY + d},
-                                   {record.minX - d, record.maxY + d}};
+    int code = kBinderOk;
+    BinderOutline outline;
+    if (useBoundingOffset == 1) {
+        outline = BoundingOutline(record, d);
+    } else {
+        const BinderOutline wrapped = ShrinkWrapOutline(record, d, code);
+        if (code == kBinderOk) outline = MakeOutlineConvex(wrapped, code);
+    }
+    if (code != kBinderOk || outline.empty()) return kBinderFailed;
     Search search{record, outline, {}};
     const double x1 = picks.X(1), y1 = picks.Y(1);
     double ux = picks.X(2) - x1, uy = picks.Y(2) - y1;
@@ -399,7 +400,7 @@ int BuildAutomaticBinder(BinderRecord& record, int useBoundingOffset, float offs
     direction(bestDirection, dx, dy);
     PointChain profile;
     bool found = false;
-    int code = ProfileInOutline(search, x1, y1, dy, -dx, y1 * dx - x1 * dy, nullptr, profile, found);
+    code = ProfileInOutline(search, x1, y1, dy, -dx, y1 * dx - x1 * dy, nullptr, profile, found);
     if (code != 0) return code;
     if (!found) return kBinderFailed;
     double m = 0.0;

@@ -5,15 +5,11 @@
 #include <vector>
 
 #include "BinderCore.h"
-
-struct OutlinePoint {
-    double x = 0.0, y = 0.0;
-};
-// A closed convex outline, counterclockwise.
-using BinderOutline = std::vector<OutlinePoint>;
+#include "BinderOutline.h"
 
 // useBoundingOffset 1: the outline is the record's bounding rectangle grown by the
-// offset (with autoOffset > 0 the smaller of the box's half width and half depth).
+// offset, otherwise the convex hull of the outline drawn around the part at the offset
+// (with autoOffset > 0 the offset is the smaller of the box's half width and half depth).
 int BuildAutomaticBinder(BinderRecord& record, int useBoundingOffset, float offset, int autoOffset,
                          const BinderPicks& picks);
 // Where the line through (x, y) along (dirX, dirY) enters and leaves the outline, as

@@ -8,6 +8,7 @@
 
 #include "AtomicFile.h"
 #include "BinderAutomatic.h"
+#include "BinderOutlineBinder.h"
 #include "BinderParallel.h"
 #include "BinderSections.h"
 #include "BinderTranslational.h"
@@ -158,6 +159,9 @@ int RunBinderBatch(const std::string& inputPath, int mode, int variant, float ex
     } else if (mode == 2 && variant == 1) {
         code = BuildParallelSections(*head, picks);
         if (code == 0) code = BuildParallelBinder(*head, extension, autoExtension, picks, cosine);
+    } else if (mode == 2) {
+        code = BuildParallelSections(*head, picks);
+        if (code == 0) code = BuildOutlineBinder(*head, extension, autoExtension, picks, cosine);
     } else if (mode == 3) {
         code = BuildCrossSections(*head, picks);
         if (code == 0) code = BuildAutomaticBinder(*head, variant, extension, autoExtension, picks);

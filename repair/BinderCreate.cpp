@@ -8,6 +8,7 @@
 #include "BinderConvert.h"
 #include "BinderCurve.h"
 #include "BinderModel.h"
+#include "BinderOutlineBinder.h"
 #include "BinderParallel.h"
 #include "BinderSections.h"
 #include "BinderTranslational.h"
@@ -70,6 +71,16 @@ std::unique_ptr<BinderModel> CreateParallelSectionBinder(const QZVFEModel* part,
     std::unique_ptr<BinderRecord> head = StartRun(part, list, picks);
     if (BuildParallelSections(*head, picks) != 0) return nullptr;
     if (BuildParallelBinder(*head, static_cast<float>(extension), 0, picks, cosine) != 0) return nullptr;
+    return TakeResult(*head);
+}
+
+std::unique_ptr<BinderModel> CreateOutlineBinder(const QZVFEModel* part, const BinderPickList& list, double extension,
+                                                 double cosine)
+{
+    BinderPicks picks;
+    std::unique_ptr<BinderRecord> head = StartRun(part, list, picks);
+    if (BuildParallelSections(*head, picks) != 0) return nullptr;
+    if (BuildOutlineBinder(*head, static_cast<float>(extension), 0, picks, cosine) != 0 || !head->next) return nullptr;
     return TakeResult(*head);
 }
 
@@ -181,11 +192,8 @@ std::unique_ptr<BinderModel> CreateCurvedBinder(int type, const QZVFEModel* part
     const double e = ChooseBinderExtension(part, autoExtension, extension);
     const double cosine = std::cos((90.0 - ChooseBinderAngle(angle)) * M_PI / 180.0);
     std::unique_ptr<BinderModel> binder;
-    if (type == 1 && shapeVariant == 1) {
-        std::fprintf(stderr, "binder: the outline binder is not available in this version\n");
-        return nullptr;
-    }
-    if (type == 1) binder = CreateParallelSectionBinder(part, picks, e, cosine);
+    if (type == 1 && shapeVariant == 1) binder = CreateOutlineBinder(part, picks, e, cosine);
+    else if (type == 1) binder = CreateParallelSectionBinder(part, picks, e, cosine);
     else if (type == 2) binder = CreateAutomaticBinder(part, shapeVariant == 1, e);
     else binder = CreateTrimmedCrossBinder(part, picks, e, cosine);
     if (!binder) return nullptr;

@@ -139,6 +139,56 @@ int ResampleOne(const PointChain& A, const PointChain& B, float cross, PointChai
 
 }  // namespace
 
+int ResampleSectionPair(const PointChain& A, const PointChain& B, double crossLow, double crossHigh, PointChain& outA,
+                        PointChain& outB, ProfileEndSlopes& ends)
+{
+    int code = ResampleOne(A, B, static_cast<float>(crossHigh), outA);
+    if (code == 0) code = ResampleOne(B, A, static_cast<float>(crossLow), outB);
+    if (code == kBinderNoProfile || outA.points.size() < 2 || outB.points.size() < 2) {
+        outA = PointChain{}, outB = PointChain{};
+        return kBinderOk;
+    }
+    if (code != 0) return code;
+    ends.lower = std::min(B.points.front().slope, A.points.front().slope);
+    ends.upper = std::max(B.points.back().slope, A.points.back().slope);
+    return kBinderOk;
+}
+
+double ProfileHeightAtParameter(const PointChain& profile, double s, const ProfileEndSlopes& ends)
+{
+    const auto& p = profile.points;
+    if (p.empty()) return -100.0;
+    if (s < p.front().s) return p.front().z + (s - p.front().s) * ends.lower;
+    if (s > p.back().s) return p.back().z - (p.back().s - s) * ends.upper;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+        if (s <= p[i + 1].s)
+            return p[i + 1].s == p[i].s ? p[i].z : p[i].z + (s - p[i].s) * (p[i + 1].z - p[i].z) / (p[i + 1].s - p[i].s);
+    return p.back().z;
+}
+
+void CrossRange(const BinderRecord& record, const PointChain& B, double extension, int autoExtension, double& low,
+                double& high)
+{
+    double lo = std::numeric_limits<double>::max(), hi = -lo;
+    for (int i = 1; i <= record.mesh.nodeCount; ++i) {
+        const double c = ProfileCrossOf(B, record.mesh.Node(i)->x, record.mesh.Node(i)->y);
+        lo = std::min(lo, c), hi = std::max(hi, c);
+    }
+    const double e = autoExtension > 0 ? (hi - lo) / 2.0 : extension;
+    low = lo - e, high = hi + e;
+}
+
+void BinderGridIntervals(const BinderRecord& record, double crossSpan, double sectionSpan, int& rows, int& columns)
+{
+    const double M = MeanElementArea(record.mesh);
+    int kU = 4, kV = 4;
+    if (M != 0.0) {
+        kU = static_cast<int>(std::min(std::ceil(std::fabs(crossSpan) / M), 4000.0));
+        kV = static_cast<int>(std::min(std::ceil(std::fabs(sectionSpan) / M), 4000.0));
+    }
+    rows = std::max(4, kU / 4), columns = std::max(4, kV / 4);
+}
+
 int BuildParallelSections(BinderRecord& record, const BinderPicks& picks)
 {
     SetCurrentPicks(picks);
@@ -173,29 +223,16 @@ int BuildParallelBinder(BinderRecord& record, float extension, int autoExtension
     if (ClipProfileToRange(record, extension, 1, lowB, highB, autoExtension, p1, p2, 2, 0, B) != 0)
         return kBinderTooSteep;
     if (TrimProfileByAngle(A, angleCosine) < 2 || TrimProfileByAngle(B, angleCosine) < 2) return kBinderTooSteep;
-    // The part's extent across the sections, widened by the extension.
-    double lo = std::numeric_limits<double>::max(), hi = -lo;
-    for (int i = 1; i <= record.mesh.nodeCount; ++i) {
-        const double c = ProfileCrossOf(B, record.mesh.Node(i)->x, record.mesh.Node(i)->y);
-        lo = std::min(lo, c), hi = std::max(hi, c);
-    }
-    const double e = autoExtension > 0 ? (hi - lo) / 2.0 : extension;
-    const double crossLow = lo - e, crossHigh = hi + e;
+    double crossLow, crossHigh;
+    CrossRange(record, B, extension, autoExtension, crossLow, crossHigh);
     PointChain A2, B2;
-    int code = ResampleOne(A, B, static_cast<float>(crossHigh), A2);
-    if (code == 0) code = ResampleOne(B, A, static_cast<float>(crossLow), B2);
-    if (code == kBinderNoProfile) return kBinderOk;
-    if (code != 0) return code;
-    if (A2.points.size() < 2 || B2.points.size() < 2) return kBinderOk;
+    ProfileEndSlopes ends;
+    const int code = ResampleSectionPair(A, B, crossLow, crossHigh, A2, B2, ends);
+    if (code != 0 || A2.points.empty()) return code;
     BinderRecord* resultRecord = NewBinderRecord(&record, true);
     if (resultRecord == nullptr) return kBinderFailed;
-    const double M = MeanElementArea(record.mesh);
-    int kU = 4, kV = 4;
-    if (M != 0.0) {
-        kU = static_cast<int>(std::min(std::ceil(std::fabs(crossHigh - crossLow) / M), 4000.0));
-        kV = static_cast<int>(std::min(std::ceil(std::fabs(highA - lowA) / M), 4000.0));
-    }
-    const int o = std::max(4, kU / 4), t = std::max(4, kV / 4);
+    int o, t;
+    BinderGridIntervals(record, crossHigh - crossLow, highA - lowA, o, t);
     SplineSurfaceRecord surface;
     if (SetupBinderSurface(surface, 3, 3, o, t) != 0) return kBinderFailed;
     double dx, dy;

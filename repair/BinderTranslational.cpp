@@ -78,6 +78,27 @@ int AddSurfaceToResult(BinderRecord& record, SplineSurfaceRecord&& surface)
     return kBinderOk;
 }
 
+void BuildOutlineControlNet(SplineSurfaceRecord& surface, const std::vector<PointChain>& grid)
+{
+    const std::size_t o = grid.size() - 1, t = grid.front().points.size() - 1;
+    std::vector<PointChain> rows(grid);
+    for (std::size_t i = 0; i <= o; ++i) {
+        rows[i].number = surface.loopCounter++;
+        for (ChainPoint& p : rows[i].points) p.number = surface.pointCounter++;
+        if (i != 0 && i != o) InterpolateChain(rows[i]);
+    }
+    for (std::size_t j = 0; j <= t; ++j) {
+        PointChain column;
+        for (std::size_t i = 0; i <= o; ++i) column.points.push_back(rows[i].points[j]);
+        if (j != 0 && j != t) InterpolateChain(column);
+        for (std::size_t i = 0; i <= o; ++i) {
+            const ChainPoint& p = column.points[i];
+            float* c = &surface.control[3 * (j * (o + 1) + i)];
+            c[0] = p.x, c[1] = p.y, c[2] = p.z;
+        }
+    }
+}
+
 namespace {
 
 struct Frame {
@@ -110,27 +131,14 @@ void BuildControlNet(BinderRecord& resultRecord, SplineSurfaceRecord& surface, c
 {
     std::vector<PointChain> rows(static_cast<std::size_t>(o + 1));
     for (int i = 0; i <= o; ++i) {
-        PointChain& row = rows[static_cast<std::size_t>(i)];
-        row.number = surface.loopCounter++;
         const double s1 = low1 + (high1 - low1) * i / o;
         for (int j = 0; j <= t; ++j) {
-            ChainPoint p = f.At(low0 + (high0 - low0) * j / t, s1);
-            p.number = surface.pointCounter++;
+            const ChainPoint p = f.At(low0 + (high0 - low0) * j / t, s1);
             Widen(resultRecord, p, i == 0 && j == 0);
-            row.points.push_back(p);
-        }
-        if (i != 0 && i != o) InterpolateChain(row);
-    }
-    for (int j = 0; j <= t; ++j) {
-        PointChain column;
-        for (int i = 0; i <= o; ++i) column.points.push_back(rows[static_cast<std::size_t>(i)].points[static_cast<std::size_t>(j)]);
-        if (j != 0 && j != t) InterpolateChain(column);
-        for (int i = 0; i <= o; ++i) {
-            const ChainPoint& p = column.points[static_cast<std::size_t>(i)];
-            float* c = &surface.control[3 * (static_cast<std::size_t>(j) * static_cast<std::size_t>(o + 1) + static_cast<std::size_t>(i))];
-            c[0] = p.x, c[1] = p.y, c[2] = p.z;
+            rows[static_cast<std::size_t>(i)].points.push_back(p);
         }
     }
+    BuildOutlineControlNet(surface, rows);
 }
 
 void BuildBoundaryLoop(SplineSurfaceRecord& surface, const Frame& f, int o, int t, double low0, double high0,

@@ -19,5 +19,8 @@ void BuildRectangleNet(BinderRecord& resultRecord, SplineSurfaceRecord& surface,
                        const PointChain& profile1, double t0x, double t0y, double t1x, double t1y, double zPick,
                        int o, int t, double low0, double high0, double low1, double high1,
                        const BinderPicks* picks);
+// Control net through a grid of rows of equal length (u along the row index): inner
+// rows, then inner columns, interpolated with cubic B-splines.
+void BuildOutlineControlNet(SplineSurfaceRecord& surface, const std::vector<PointChain>& rows);
 // Appends the surface (number 0) to the record's result; 1 on failure.
 int AddSurfaceToResult(BinderRecord& record, SplineSurfaceRecord&& surface);

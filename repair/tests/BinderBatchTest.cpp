@@ -162,24 +162,73 @@ std::string DomeMesh()
     });
 }
 
-TEST(BinderBatch, ParallelBinderOnADome)
+// The two-pick binder (variant 1 parallel, 0 outline) on the dome, sections at x = -20
+// and x = 20; its one trim loop runs around the whole grid.
+lin::Surface TwoPickDomeBinder(const testsupport::TempDir& dir, int variant)
 {
-    testsupport::TempDir dir;
     const fs::path in = dir.path() / "dome.txt", out = dir.path() / "dome.lin";
     std::ofstream(in) << DomeMesh();
     BinderPicks p;
     p.p[0] = -20.0f, p.p[2] = 20.0f, p.p[3] = 20.0f;
-    ASSERT_EQ(RunBinderBatch(in.string(), 2, 1, 0.0f, p, out.string(), 60.0, 0), 0);
+    EXPECT_EQ(RunBinderBatch(in.string(), 2, variant, 0.0f, p, out.string(), 60.0, 0), 0);
     const lin::Surface s = OneBinderSurface(out);
+    EXPECT_EQ(s.m1, 3);
+    EXPECT_EQ(s.m2, 3);
+    EXPECT_EQ(s.boundary.size(), 1u);
+    if (!s.boundary.empty()) {
+        EXPECT_EQ(s.boundary[0].points.size(), static_cast<size_t>(2 * (s.k1 + 1) + 2 * (s.k2 + 1)));
+    }
+    for (const auto& c : s.controlPoints) EXPECT_TRUE(std::isfinite(c[2]));
+    return s;
+}
+
+TEST(BinderBatch, ParallelBinderOnADome)
+{
+    testsupport::TempDir dir;
+    EXPECT_FALSE(TwoPickDomeBinder(dir, 1).controlPoints.empty());
+}
+
+TEST(BinderBatch, OutlineBinderOnADomeBlendsTheTwoProfiles)
+{
+    testsupport::TempDir dir;
+    const lin::Surface s = TwoPickDomeBinder(dir, 0);
     ASSERT_EQ(s.boundary.size(), 1u);
-    EXPECT_EQ(s.boundary[0].points.size(), static_cast<size_t>(2 * (s.k1 + 1) + 2 * (s.k2 + 1)));
-    for (const auto& c : s.controlPoints) ASSERT_TRUE(std::isfinite(c[2]));
-    // The outline binder and the shrink-wrapped automatic outline are not built: a
-    // message, code 1, no file.
-    const fs::path none = dir.path() / "none.lin";
-    EXPECT_EQ(RunBinderBatch(in.string(), 2, 0, 0.0f, p, none.string(), 60.0, 0), 1);
-    EXPECT_EQ(RunBinderBatch(in.string(), 3, 0, 0.0f, p, none.string(), 60.0, 0), 1);
-    EXPECT_FALSE(fs::exists(none));
+    ASSERT_FALSE(s.controlPoints.empty());
+    // The dome is symmetric about x = 0: both sections (x = 20 and x = -20) are the same
+    // profile, the upper hull of the nodes z(y) = 20 exp(-(400 + y^2) / 900) on that grid
+    // line, so the blend is that profile along y at every x (within what a bicubic net
+    // through a grid of about 25 spacing holds of its peak).
+    std::vector<std::pair<double, double>> hull;
+    for (int j = 0; j <= 40; ++j) {
+        const double y = -50.0 + 2.5 * j, z = 20.0 * std::exp(-(400.0 + y * y) / 900.0);
+        while (hull.size() >= 2) {
+            const auto& [y0, z0] = hull[hull.size() - 2];
+            const auto& [y1, z1] = hull.back();
+            if ((y1 - y0) * (z - z0) - (z1 - z0) * (y - y0) < 0.0) break;
+            hull.pop_back();
+        }
+        hull.push_back({y, z});
+    }
+    auto profile = [&](double y) {
+        for (std::size_t k = 0; k + 1 < hull.size(); ++k)
+            if (y <= hull[k + 1].first)
+                return hull[k].second + (y - hull[k].first) * (hull[k + 1].second - hull[k].second) /
+                                            (hull[k + 1].first - hull[k].first);
+        return hull.back().second;
+    };
+    Handle(Geom_BSplineSurface) g = ToOcct(s);
+    int checked = 0;
+    for (int a = 1; a < 40; ++a)
+        for (int b = 1; b < 40; ++b) {
+            const gp_Pnt q = g->Value(s.u0 + (s.u1 - s.u0) * a / 40.0, s.v0 + (s.v1 - s.v0) * b / 40.0);
+            ASSERT_TRUE(std::isfinite(q.Z()));
+            if (std::fabs(q.Y()) > 30.0 || std::fabs(q.X()) > 60.0) continue;
+            ++checked;
+            EXPECT_NEAR(q.Z(), profile(q.Y()), 1.5) << q.X() << " " << q.Y();
+        }
+    EXPECT_GT(checked, 50);
+    // The trim loop stays inside the outline drawn around the part.
+    for (const auto& pt : s.boundary[0].points) EXPECT_LT(std::hypot(pt[0], pt[1]), 200.0);
 }
 
 TEST(BinderBatch, AutomaticBinderOnADome)
@@ -189,7 +238,9 @@ TEST(BinderBatch, AutomaticBinderOnADome)
     std::ofstream(in) << DomeMesh();
     BinderPicks p;
     p.p[2] = 20.0f, p.p[3] = 30.0f, p.p[5] = static_cast<float>(20.0 * std::exp(-1.0));
-    ASSERT_EQ(RunBinderBatch(in.string(), 3, 1, 0.0f, p, out.string(), 60.0, 0), 0);
+    // Variant 1 inside the bounding rectangle, variant 0 inside the shrink-wrapped hull.
+    for (int variant : {1, 0}) {
+    ASSERT_EQ(RunBinderBatch(in.string(), 3, variant, 0.0f, p, out.string(), 60.0, 0), 0) << variant;
     const lin::Surface s = OneBinderSurface(out);
     EXPECT_EQ(s.m1, 1);
     EXPECT_EQ(s.m2, 3);
@@ -199,6 +250,7 @@ TEST(BinderBatch, AutomaticBinderOnADome)
         ASSERT_TRUE(std::isfinite(c[2]));
         // The rulings are lowered below the dome and scaled to its height span at most.
         EXPECT_LE(c[2], 20.0 + 1e-3);
+    }
     }
 }
 

@@ -111,10 +111,13 @@ TEST(CurvedBinder, ExtensionAndAngleRules)
     std::unique_ptr<BinderModel> parallel = CreateCurvedBinder(1, part.get(), picks.list, 0, 1, 0.0, 60.0);
     ASSERT_TRUE(parallel);
     EXPECT_EQ(parallel->surfaces.size(), 1u);
-    EXPECT_EQ(CreateCurvedBinder(1, part.get(), picks.list, 1, 1, 0.0, 60.0), nullptr);
-    std::unique_ptr<BinderModel> automatic = CreateCurvedBinder(2, part.get(), picks.list, 0, 1, 0.0, 60.0);
-    ASSERT_TRUE(automatic);
-    EXPECT_EQ(automatic->surfaces.size(), 1u);
+    // Shape variant 1: the outline binder, and the automatic binder in the shrink-wrapped outline.
+    for (int type : {1, 2})
+        for (int variant : {0, 1}) {
+            std::unique_ptr<BinderModel> binder = CreateCurvedBinder(type, part.get(), picks.list, variant, 1, 0.0, 60.0);
+            ASSERT_TRUE(binder) << type << " " << variant;
+            EXPECT_EQ(binder->surfaces.size(), 1u);
+        }
     BinderPickList none;
     ResetPickList(none);
     EXPECT_THROW(CreateCurvedBinder(3, part.get(), none, 0, 1, 0.0, 60.0), QZVExceptionNullPointer);
