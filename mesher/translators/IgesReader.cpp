@@ -6,6 +6,7 @@
 #include "IgesCurves.h"
 #include "IgesFields.h"
 #include "IgesGlobal.h"
+#include "IgesGroup.h"
 #include "IgesRecords.h"
 #include "IgesState.h"
 #include "IgesSubfigure.h"
@@ -183,8 +184,8 @@ void IgesReader::run(kestor::AtomicFile& lin) {
   s_.IPASS = 1;
   pass1();
   if (!fatal_) leftOutWithoutData();
-  // Group names (402 forms 1, 7, 14, 15) are formed by the group processing
-  // of the surface entities; without it the members keep generated names.
+  // Groups name the parts of their members before any member is written.
+  for (size_t g = 0; !fatal_ && g < s_.GRPLIST.size(); ++g) GROUP402(s_, s_.GRPLIST[g]);
   if (!fatal_) listPass(2);
   if (!fatal_) listPass(3);
   if (!fatal_) report();

@@ -11,26 +11,6 @@ namespace translators {
 
 namespace {
 
-enum class Scan { Done, Error, TooMany };
-
-// All fields of the entity at prec as text (field 1 is the type).
-Scan textFields(IgesState& s, int prec, std::vector<std::string>& f) {
-  f.clear();
-  IgesLine line{};
-  if (!s.getLine(prec, line)) return Scan::Error;
-  int p = prec, lc = 0;
-  FieldScanner sc(s, line, 2, p, lc);
-  std::string tok;
-  char delim = ',';
-  bool over = false;
-  while (delim != ';') {
-    if (sc.next(tok, delim, over) != FieldScanner::Field) return Scan::Error;
-    if (static_cast<int>(f.size()) >= MAXIFIELDS) return Scan::TooMany;
-    f.push_back(tok);
-  }
-  return Scan::Done;
-}
-
 int readingError(IgesState& s, int prec, int idrec, int type, int field) {
   IgesLine line{};
   s.getLine(prec, line);
@@ -62,9 +42,9 @@ bool toReal(const std::string& t, float& v) {
 int READT308(IgesState& s, int prec, int idrec, Subfig308& d) {
   d = Subfig308{};
   std::vector<std::string> f;
-  const Scan r = textFields(s, prec, f);
-  if (r == Scan::TooMany) s.log(Rec() << "MORE THAN " << MAXIFIELDS << " FIELDS IN TYPE 308");
-  if (r != Scan::Done) return readingError(s, prec, idrec, 308, static_cast<int>(f.size()));
+  const int r = textFields(s, prec, f);
+  if (r == 2) s.log(Rec() << "MORE THAN " << MAXIFIELDS << " FIELDS IN TYPE 308");
+  if (r != 0) return readingError(s, prec, idrec, 308, static_cast<int>(f.size()));
   int n = 0;
   if (f.size() < 4 || !toInt(f[1], d.depth)) return readingError(s, prec, idrec, 308, 2);
   if (f[2].empty()) return readingError(s, prec, idrec, 308, 3);
@@ -86,7 +66,7 @@ int READT308(IgesState& s, int prec, int idrec, Subfig308& d) {
 int READT408(IgesState& s, int prec, int idrec, Inst408& d) {
   d = Inst408{};
   std::vector<std::string> f;
-  if (textFields(s, prec, f) != Scan::Done) return readingError(s, prec, idrec, 408, 0);
+  if (textFields(s, prec, f) != 0) return readingError(s, prec, idrec, 408, 0);
   if (f.size() < 5 || !toInt(f[1], d.definition) || d.definition < 1 || !toReal(f[2], d.x) ||
       !toReal(f[3], d.y) || !toReal(f[4], d.z))
     return readingError(s, prec, idrec, 408, 0);
