@@ -75,6 +75,17 @@ std::string fmt(const char* format, int v) {
   return b;
 }
 
+// The directory values of the current entity.
+void useDirectory(IgesState& s, const DeRec& de) {
+  s.IVIEW = de.view;
+  s.IXFORM = de.xform;
+  s.IBLANK = de.blank;
+  s.ICOLOR = de.color;
+  s.IFORM = de.form;
+  s.ISUBORD = de.subord;
+  s.IUSE = de.use;
+}
+
 // One definition an instance walk visits: its DE number, the walk that
 // queued it (-1 for the instance itself) and the instance that called it up.
 struct Walk {
@@ -434,13 +445,7 @@ void IgesReader::parameterEntity() {
   }
   s.IDREC = de.idrec;
   if (s.IPASS == 1) markSeen(de.idrec);
-  s.IVIEW = de.view;
-  s.IXFORM = de.xform;
-  s.IBLANK = de.blank;
-  s.ICOLOR = de.color;
-  s.IFORM = de.form;
-  s.ISUBORD = de.subord;
-  s.IUSE = de.use;
+  useDirectory(s, de);
   if (s.IDREC <= 0) {
     // No directory entry points to this line: reported and passed over.
     s.log(Rec() << "WARNNING: DATA ERROR ON P RECORD " << s.IPREC);
@@ -868,13 +873,7 @@ void IgesReader::walkMember(int member, int defDe, int defPrec, size_t walk, std
   s.IPREC = idx.prec;
   s.IDREC = member;
   s.ITYPE = type;
-  s.IFORM = de.form;
-  s.ICOLOR = de.color;
-  s.IVIEW = de.view;
-  s.IXFORM = de.xform;
-  s.IBLANK = de.blank;
-  s.ISUBORD = de.subord;
-  s.IUSE = de.use;
+  useDirectory(s, de);
   s.IGLINE = line;
   int c = 1;
   while (c <= 64 && col(line, c) != ',' && col(line, c) != ';') ++c;

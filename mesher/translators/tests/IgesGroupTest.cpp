@@ -15,12 +15,19 @@ int line(igestest::IgesBuilder& b, double y) {
   return b.add(110, "0.," + std::to_string(y) + ",0.,10.," + std::to_string(y) + ",0.");
 }
 
-int nameProperty(igestest::IgesBuilder& b, const std::string& text) { return b.add(406, "1," + text, 15); }
-
 std::string group(const std::vector<int>& members, int property = 0) {
   std::string p = std::to_string(members.size());
   for (const int m : members) p += "," + std::to_string(m);
   return p + (property > 0 ? ",0,1," + std::to_string(property) : ",0,0");
+}
+
+// One line in a group of the given form, with a 406 of the given form and
+// parameters as its property (none when empty).
+std::string oneLineGroup(int groupForm, const std::string& property = "", int propertyForm = 15) {
+  igestest::IgesBuilder b;
+  const int a = line(b, 0);
+  b.add(402, group({a}, property.empty() ? 0 : b.add(406, "1," + property, propertyForm)), groupForm);
+  return b.text();
 }
 
 }  // namespace
@@ -50,46 +57,11 @@ TEST(IgesGroups, MembersGetTheGroupsPartName) {
          return b.text();
        },
        {"G402N001", "G402N002", "C000V000"}},
-      {"long name cut to 8 characters",
-       [] {
-         igestest::IgesBuilder b;
-         const int a = line(b, 0);
-         b.add(402, group({a}, nameProperty(b, "12HDOOR PANEL 1")), 7);
-         return b.text();
-       },
-       {"DOOR PAN"}},
-      {"short name padded, count written after blanks",
-       [] {
-         igestest::IgesBuilder b;
-         const int a = line(b, 0);
-         b.add(402, group({a}, nameProperty(b, "  3HABC")), 15);
-         return b.text();
-       },
-       {"ABC     "}},
-      {"name property of another form: generated name",
-       [] {
-         igestest::IgesBuilder b;
-         const int a = line(b, 0);
-         b.add(402, group({a}, b.add(406, "1,3HABC", 3)), 7);
-         return b.text();
-       },
-       {"G402N001"}},
-      {"string without its count: generated name",
-       [] {
-         igestest::IgesBuilder b;
-         const int a = line(b, 0);
-         b.add(402, group({a}, nameProperty(b, "HABC")), 7);
-         return b.text();
-       },
-       {"G402N001"}},
-      {"group of form 9 names nothing",
-       [] {
-         igestest::IgesBuilder b;
-         const int a = line(b, 0);
-         b.add(402, group({a}), 9);
-         return b.text();
-       },
-       {"C000V000"}},
+      {"long name cut to 8 characters", [] { return oneLineGroup(7, "12HDOOR PANEL 1"); }, {"DOOR PAN"}},
+      {"short name padded, count written after blanks", [] { return oneLineGroup(15, "  3HABC"); }, {"ABC     "}},
+      {"name property of another form: generated name", [] { return oneLineGroup(7, "3HABC", 3); }, {"G402N001"}},
+      {"string without its count: generated name", [] { return oneLineGroup(7, "HABC"); }, {"G402N001"}},
+      {"group of form 9 names nothing", [] { return oneLineGroup(9); }, {"C000V000"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
