@@ -6,8 +6,10 @@
 #include "IgesCurves.h"
 #include "IgesFields.h"
 #include "IgesGlobal.h"
+#include "IgesGroup.h"
 #include "IgesRecords.h"
 #include "IgesState.h"
+#include "IgesSubfigure.h"
 #include "IgesSurfaces.h"
 #include "IgesTransform.h"
 #include "IgesTranslator.h"
@@ -73,6 +75,25 @@ std::string fmt(const char* format, int v) {
   return b;
 }
 
+// The directory values of the current entity.
+void useDirectory(IgesState& s, const DeRec& de) {
+  s.IVIEW = de.view;
+  s.IXFORM = de.xform;
+  s.IBLANK = de.blank;
+  s.ICOLOR = de.color;
+  s.IFORM = de.form;
+  s.ISUBORD = de.subord;
+  s.IUSE = de.use;
+}
+
+// One definition an instance walk visits: its DE number, the walk that
+// queued it (-1 for the instance itself) and the instance that called it up.
+struct Walk {
+  int def;
+  int from;
+  int instance;
+};
+
 class IgesReader {
  public:
   IgesReader(IgesState& s, int& IFAIL, int& IERR) : s_(s), IFAIL_(IFAIL), IERR_(IERR) {}
@@ -105,6 +126,9 @@ class IgesReader {
   bool nextIgesLine();
   void dataError(const std::string& text, const std::string& conversion = {});
   void report();
+  // Writes the members of the definitions an instance (408) calls up.
+  void walkInstance();
+  void walkMember(int member, int defDe, int defPrec, size_t walk, std::vector<struct Walk>& queue, int& nested);
 
   IgesState& s_;
   int& IFAIL_;
@@ -171,8 +195,8 @@ void IgesReader::run(kestor::AtomicFile& lin) {
   s_.IPASS = 1;
   pass1();
   if (!fatal_) leftOutWithoutData();
-  // Group names (402 forms 1, 7, 14, 15) are formed by the group processing
-  // of the surface entities; without it the members keep generated names.
+  // Groups name the parts of their members before any member is written.
+  for (size_t g = 0; !fatal_ && g < s_.GRPLIST.size(); ++g) GROUP402(s_, s_.GRPLIST[g]);
   if (!fatal_) listPass(2);
   if (!fatal_) listPass(3);
   if (!fatal_) report();
@@ -421,13 +445,7 @@ void IgesReader::parameterEntity() {
   }
   s.IDREC = de.idrec;
   if (s.IPASS == 1) markSeen(de.idrec);
-  s.IVIEW = de.view;
-  s.IXFORM = de.xform;
-  s.IBLANK = de.blank;
-  s.ICOLOR = de.color;
-  s.IFORM = de.form;
-  s.ISUBORD = de.subord;
-  s.IUSE = de.use;
+  useDirectory(s, de);
   if (s.IDREC <= 0) {
     // No directory entry points to this line: reported and passed over.
     s.log(Rec() << "WARNNING: DATA ERROR ON P RECORD " << s.IPREC);
@@ -453,6 +471,8 @@ void IgesReader::parameterEntity() {
   // the curves and surfaces they own are not translated on their own.
   if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 118 || type == 120 || type == 122 || type == 141 || type == 142 || type == 143 || type == 144))
     linkChildren(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
+  if (s.IPASS == 1 && !fatal_ && (type == 308 || type == 408))
+    linkSubfigure(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
   if (s.IPASS == 1 && !fatal_ && (type == 186 || type == 504 || type == 508 || type == 510 || type == 514))
     linkBrep(s, type, s.IDREC);
   if (s.IPASS == 1 && !fatal_ && type >= 190 && type <= 198 && type % 2 == 0)
@@ -646,11 +666,7 @@ void IgesReader::handle() {
       if (s.IPASS != 1) return;
       break;
     case 408:
-      // Instances are not placed: their members stand where their definition has them.
-      if (s.IPASS == 2) {
-        ++s.entitiesLeftOut;
-        s.log(Rec() << "LEFT OUT: ENTITY OF TYPE 408, D RECORD " << s.IDREC << " (SUBFIGURE INSTANCES ARE NOT TRANSLATED)");
-      }
+      if (s.IPASS == 2) walkInstance();
       if (s.IPASS != 1) return;
       break;
     case 402:
@@ -746,6 +762,125 @@ void IgesReader::driverFields() {
   if (s.chainFault) return;
   LINE_HDR(s);
   WRITE_PT(s, x, y, z, 3);
+}
+
+void IgesReader::walkInstance() {
+  IgesState& s = s_;
+  // The members are handed to the routines of their own types, which work on
+  // the current entity: the instance's state comes back afterwards.
+  const int prec = s.IPREC, idrec = s.IDREC, type = s.ITYPE, form = s.IFORM, colour = s.ICOLOR, view = s.IVIEW;
+  const int xform = s.IXFORM, blank = s.IBLANK, subord = s.ISUBORD, use = s.IUSE, column = typeColumn_;
+  const IgesLine line = s.IGLINE;
+  const bool endPass = endPass_, linkOk = linkOk_;
+  const LinkRec link = link_;
+  const int linkDone = linkDone_;
+  Inst408 inst;
+  if (READT408(s, prec, idrec, inst) != 0) {
+    ++s.entitiesLeftOut;
+    s.log(Rec() << "LEFT OUT: ENTITY OF TYPE 408, D RECORD " << idrec);
+    return;
+  }
+  std::vector<Walk> queue{{inst.definition, -1, idrec}};
+  int nested = 0;
+  for (size_t w = 0; w < queue.size() && !fatal_; ++w) {
+    const int def = queue[w].def;
+    IdxRec idx{};
+    Subfig308 d;
+    const bool found = s.sc5.read(def, &idx) && idx.prec >= 1;
+    if (found && idx.type != 308) s.log(Rec() << "SUBFIGURE INSTANCE POINTS TO TYPE " << idx.type);
+    if (!found) s.log(Rec() << "SUBFIGURE DEFINITION " << def << " NOT FOUND");
+    if (!found || idx.type != 308 || READT308(s, idx.prec, def, d) != 0) {
+      s.log(Rec() << "READING ERROR ON P RECORD " << prec);
+      s.log(Rec() << "IDREC =" << queue[w].instance << " ITYPE = " << 408);
+      ++s.entitiesLeftOut;
+      s.log(Rec() << "LEFT OUT: ENTITY OF TYPE 408, D RECORD " << queue[w].instance);
+      continue;
+    }
+    if (d.depth > 0) s.console((Rec() << "DEPTH = " << d.depth << " AT TYPE 308 " << " ON P RECORD " << idx.prec).str());
+    for (const int m : d.members) {
+      walkMember(m, def, idx.prec, w, queue, nested);
+      s.IPREC = prec;
+      s.IDREC = idrec;
+      s.ITYPE = type;
+      s.IFORM = form;
+      s.ICOLOR = colour;
+      s.IVIEW = view;
+      s.IXFORM = xform;
+      s.IBLANK = blank;
+      s.ISUBORD = subord;
+      s.IUSE = use;
+      s.IGLINE = line;
+      typeColumn_ = column;
+      endPass_ = endPass;
+      linkOk_ = linkOk;
+      link_ = link;
+      linkDone_ = linkDone;
+      if (fatal_) break;
+    }
+  }
+}
+
+void IgesReader::walkMember(int member, int defDe, int defPrec, size_t walk, std::vector<Walk>& queue, int& nested) {
+  IgesState& s = s_;
+  auto leftOut = [&](int type, int de) {
+    ++s.entitiesLeftOut;
+    s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << type << ", D RECORD " << de);
+  };
+  IdxRec idx{};
+  DeRec de{};
+  IgesLine line{};
+  static const int memberTypes[] = {100, 102, 104, 106, 108, 110, 112, 114, 116, 118, 120, 122,
+                                    124, 126, 128, 140, 141, 142, 143, 144, 408};
+  const bool found = s.sc5.read(member, &idx) && idx.prec >= 1 && s.sc2.read(idx.prec, &de);
+  if (found && !inList(idx.type, memberTypes)) {
+    // Types the translator does not read keep no parameter data.
+    s.log(Rec() << "THE ENTITY TYPE IN THE SUBFIGURE IS " << idx.type);
+    s.log(Rec() << "ENTITY P RECORD " << idx.prec << " SUBFIGURE P RECORD " << defPrec);
+    leftOut(idx.type, member);
+    return;
+  }
+  if (!found || !s.getLine(idx.prec, line)) {
+    s.log(Rec() << "ID3 = " << member);
+    s.log(Rec() << "MEMBER " << member << " OF THE SUBFIGURE AT D RECORD " << defDe << " NOT FOUND");
+    leftOut(308, defDe);
+    return;
+  }
+  if (de.blank == 1 && s.SOLIDSEEN == 1) return;
+  const int type = idx.type;
+  if (type == 102 || type == 142 || type == 141) return;
+  if (type == 408) {
+    if (++nested > 1000) {
+      s.log("NUMBER OF SUBFIG INTANCE EXCEEDS 1000");
+      leftOut(408, member);
+      return;
+    }
+    Inst408 inst;
+    if (READT408(s, idx.prec, member, inst) != 0) {
+      leftOut(408, member);
+      return;
+    }
+    // A definition that calls itself up, directly or through others, is walked once.
+    for (int k = static_cast<int>(walk); k >= 0; k = queue[static_cast<size_t>(k)].from) {
+      if (queue[static_cast<size_t>(k)].def != inst.definition) continue;
+      s.log(Rec() << "SUBFIGURE AT D RECORD " << inst.definition << " CALLS ITSELF THROUGH THE INSTANCE AT D RECORD "
+                  << member);
+      leftOut(408, member);
+      return;
+    }
+    queue.push_back({inst.definition, static_cast<int>(walk), member});
+    return;
+  }
+  s.IPREC = idx.prec;
+  s.IDREC = member;
+  s.ITYPE = type;
+  useDirectory(s, de);
+  s.IGLINE = line;
+  int c = 1;
+  while (c <= 64 && col(line, c) != ',' && col(line, c) != ';') ++c;
+  typeColumn_ = c + 1;
+  linkOk_ = s.sc7.read(member, &link_);
+  linkDone_ = 0;
+  handle();
 }
 
 void IgesReader::listPass(int pass) {

@@ -85,6 +85,23 @@ bool FieldScanner::field(std::string& text, char& delim, bool& overlong, int& is
   }
 }
 
+int textFields(IgesState& s, int prec, std::vector<std::string>& fields) {
+  fields.clear();
+  IgesLine line{};
+  if (!s.getLine(prec, line)) return 1;
+  int p = prec, lc = 0;
+  FieldScanner sc(s, line, 2, p, lc);
+  std::string tok;
+  char delim = ',';
+  bool over = false;
+  while (delim != ';') {
+    if (sc.next(tok, delim, over) != FieldScanner::Field) return 1;
+    if (static_cast<int>(fields.size()) >= MAXIFIELDS) return 2;
+    fields.push_back(tok);
+  }
+  return 0;
+}
+
 void reportReadError(IgesState& s, int prec, int type, const IgesLine& line) {
   s.log(Rec() << "READING ERROR ON P RECORD " << prec << " TYPE " << type);
   s.log(Rec() << "STRIN : " << std::string_view(line.data(), line.size()));

@@ -6,6 +6,7 @@
 #include "IgesState.h"
 
 #include <string>
+#include <vector>
 
 namespace translators {
 
@@ -100,6 +101,11 @@ void SET_OUTERBND(IgesState& s, int pto);
 void warnSubordinate(IgesState& s);
 
 // The standard report of a reading error of one entity.
+// All parameter fields of the entity at P record prec, from "iges.sc8", as
+// text without blanks (field 1 is the type): 0 read, 1 unreadable, 2 more
+// than MAXIFIELDS fields.
+int textFields(IgesState& s, int prec, std::vector<std::string>& fields);
+
 void reportReadError(IgesState& s, int prec, int type, const IgesLine& line);
 
 }  // namespace translators
