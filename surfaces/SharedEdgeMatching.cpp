@@ -43,16 +43,10 @@ double foot_distance(const Foot& foot, const ModelPoint* p) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// The loop point after p on a walk along an edge (past the loop's end to its second point).
-ModelPoint* walk_next(const ModelCurve* loop, const ModelPoint* p) {
-    if (p->next) return p->next;
-    return loop->first ? loop->first->next : nullptr;
-}
-
 // Which of p and q an edge meets first from its start: p or q (p when neither).
 ModelPoint* first_along(const BoundaryEdge* edge, ModelPoint* p, ModelPoint* q) {
     int guard = edge->loop ? 2 * edge->loop->pointCount + 4 : 0;
-    for (ModelPoint* n = edge->start; n && guard-- > 0; n = walk_next(edge->loop, n)) {
+    for (ModelPoint* n = edge->start; n && guard-- > 0; n = edge_walk_next(edge, n)) {
         if (n == p) return p;
         if (n == q) return q;
         if (n == edge->end) break;

@@ -84,6 +84,12 @@ public:
     // t, u on e (of f's start, f's end); v, w on f (of e's start, e's end); 1 when linked.
     int CutBothByOrder(const EdgeFoot& t, const EdgeFoot& u, const EdgeFoot& v, const EdgeFoot& w);
 
+    // Linked edge pairs get the same end points and the same interior points.
+    int ConformAllPairs();
+    void ConformRecordPairs(SurfaceBoundary* record);
+    void UnifyPairEnds(BoundaryEdge* q);
+    void CopyPointsToPartner(BoundaryEdge* q);
+
     int Mode() const { return mode_; }
     SurfaceModel* Model() const { return model_; }
     BSplineSurface* FirstSurface() const { return firstSurface_; }
@@ -107,6 +113,9 @@ private:
     void CutMiddle(bool second, const EdgeFoot& x1, const EdgeFoot& x2, int state);
     void CutBoth(const EdgeFoot onE[2], const EdgeFoot onF[2], bool crosswise);
     void Link(BoundaryEdge* p, BoundaryEdge* q, int state);
+    // Projector slot 0 or 1, remade when it serves another surface.
+    SurfaceProjector* ProjectorFor(int slot, BSplineSurface* surface);
+    void FreeProjectors();
 
     BoundaryEdge* e_ = nullptr;
     BoundaryEdge* f_ = nullptr;
@@ -114,6 +123,7 @@ private:
     LoopEdges* loopB_ = nullptr;
     SurfaceProjector* projectorA_ = nullptr;
     SurfaceProjector* projectorB_ = nullptr;
+    SurfaceProjector* slots_[2] = {nullptr, nullptr};
     int modified_ = 0;
     int stop_ = 0;
 
@@ -129,6 +139,10 @@ private:
 // The document's entry: processes the model with the mode (0..4; other values act
 // as 4). 1 when the model is null or the processor cannot be made, else 0.
 int ProcessSurfaceBoundaries(SurfaceModel* model, int mode);
+
+// (u, v) kept on the reference point's side of the seam of a surface closed in u
+// (type 2, 12) or v (3, 13): a jump over half the range takes the reference's value.
+void correct_seam_uv(const BSplineSurface* surface, const ModelPoint* reference, float uv[2]);
 
 // Links newSurface before surface (first when surface was); 1 for a null surface.
 // The model's count is the caller's.
