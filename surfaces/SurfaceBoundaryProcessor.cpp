@@ -28,12 +28,11 @@ int SurfaceBoundaryProcessor::SetModel(SurfaceModel* model, int mode) {
 }
 
 int SurfaceBoundaryProcessor::Run() {
-    // The snapping of mode 0 is not part of this processor yet: mode 0 runs its
-    // first two steps.
     switch (mode_) {
     case 0:
         CleanAllLoops();
         SplitClosedSurfaces();
+        SnapNeighbourBoundaries();
         break;
     case 1:
         CleanAllLoops();

@@ -84,6 +84,15 @@ public:
     // t, u on e (of f's start, f's end); v, w on f (of e's start, e's end); 1 when linked.
     int CutBothByOrder(const EdgeFoot& t, const EdgeFoot& u, const EdgeFoot& v, const EdgeFoot& w);
 
+    // Boundary points of each surface brought into the trim loops of its neighbours
+    // (moving a near segment end onto the point or inserting the point); 0.
+    int SnapNeighbourBoundaries();
+    int SnapIntoTrimmedSurface(BSplineSurface* a, BSplineSurface* b);
+    // 1 when it changed a loop of b.
+    int SnapBetweenTrimmedSurfaces(BSplineSurface* a, BSplineSurface* b);
+    // 1 when p lies within the segment's box reach and runs within 20 degrees of it.
+    int IsPointAlongSegment(const ModelPoint* p, const ModelPoint* a, const ModelPoint* b) const;
+
     // Linked edge pairs get the same end points and the same interior points.
     int ConformAllPairs();
     void ConformRecordPairs(SurfaceBoundary* record);
@@ -116,6 +125,9 @@ private:
     // Projector slot 0 or 1, remade when it serves another surface.
     SurfaceProjector* ProjectorFor(int slot, BSplineSurface* surface);
     void FreeProjectors();
+    bool PassesSegmentTest(const ModelPoint* p, const ModelPoint* a, const ModelPoint* b) const;
+    // Brings p into b's loop at segment (a, next): moves the nearer end or inserts p.
+    void SnapPointToSegment(const ModelPoint* p, ModelPoint* a, ModelCurve* loop, SurfaceProjector* projector);
 
     BoundaryEdge* e_ = nullptr;
     BoundaryEdge* f_ = nullptr;
@@ -142,6 +154,8 @@ int ProcessSurfaceBoundaries(SurfaceModel* model, int mode);
 
 // (u, v) kept on the reference point's side of the seam of a surface closed in u
 // (type 2, 12) or v (3, 13): a jump over half the range takes the reference's value.
+// Distance of p from the line through a and b (from a when they are within 1e-6).
+double point_line_distance(const ModelPoint* p, const ModelPoint* a, const ModelPoint* b);
 void correct_seam_uv(const BSplineSurface* surface, const ModelPoint* reference, float uv[2]);
 
 // Links newSurface before surface (first when surface was); 1 for a null surface.
