@@ -16,13 +16,8 @@
 
 namespace {
 
-using P3 = std::array<double, 3>;
+using fixtures::quad_plate;
 
-BSplineSurface* quad(P3 p00, P3 p10, P3 p01, P3 p11, int steps) {
-    auto pole = [](P3 p) { return fixtures::Pole{p[0], p[1], p[2], 1.0}; };
-    BSplineSurface* s = fixtures::make_surface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, {pole(p00), pole(p10), pole(p01), pole(p11)});
-    return fixtures::with_loop(s, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, steps);
-}
 
 BoundaryEdge* linked_edge(const SurfaceBoundary* r) {
     for (BoundaryEdge* e = r->GetLoop(0)->FirstEdge(); e; e = e->next)
@@ -47,8 +42,8 @@ std::vector<std::array<float, 3>> points_of(const BoundaryEdge* e) {
 TEST(BoundaryConforming, LinkedEdgesGetTheSamePoints) {
     // b's shared side carries four segments and its corner is 0.05 off a's corner.
     for (int untrimmed : {0, 1, 2}) {
-        std::unique_ptr<BSplineSurface> a(quad({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}, 1));
-        std::unique_ptr<BSplineSurface> b(quad({100, 0, 0}, {200, 0, 0}, {100.05, 50, 0}, {200, 50, 0}, 4));
+        std::unique_ptr<BSplineSurface> a(quad_plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}, 1));
+        std::unique_ptr<BSplineSurface> b(quad_plate({100, 0, 0}, {200, 0, 0}, {100.05, 50, 0}, {200, 50, 0}, 4));
         if (untrimmed == 1) a->trimmed = 0;
         if (untrimmed == 2) b->trimmed = 0;
         SurfaceBoundaryProcessor processor;

@@ -14,13 +14,8 @@
 
 namespace {
 
-using P3 = std::array<double, 3>;
+using fixtures::quad_plate;
 
-BSplineSurface* quad(P3 p00, P3 p10, P3 p01, P3 p11, int steps) {
-    auto pole = [](P3 p) { return fixtures::Pole{p[0], p[1], p[2], 1.0}; };
-    BSplineSurface* s = fixtures::make_surface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, {pole(p00), pole(p10), pole(p01), pole(p11)});
-    return fixtures::with_loop(s, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, steps);
-}
 
 // Loop points on the line x = 100 (the common side), with their v or u checked on the surface.
 int on_common_side(const BSplineSurface* s) {
@@ -34,8 +29,8 @@ int on_common_side(const BSplineSurface* s) {
 
 TEST(BoundarySnapping, NeighboursTakeEachOthersPoints) {
     for (int untrimmed : {0, 1}) {
-        std::unique_ptr<BSplineSurface> a(quad({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}, 1));
-        std::unique_ptr<BSplineSurface> b(quad({100, 0, 0}, {200, 0, 0}, {100, 50, 0}, {200, 50, 0}, 4));
+        std::unique_ptr<BSplineSurface> a(quad_plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}, 1));
+        std::unique_ptr<BSplineSurface> b(quad_plate({100, 0, 0}, {200, 0, 0}, {100, 50, 0}, {200, 50, 0}, 4));
         if (untrimmed) b->trimmed = 0;
         a->next = b.get();
         SurfaceModel model;
@@ -61,9 +56,9 @@ TEST(BoundarySnapping, NeighboursTakeEachOthersPoints) {
 
 TEST(BoundarySnapping, PointsOffTheLineOrAcrossItStay) {
     // b's side lies 0.5 away (beyond T) or a's side meets b's at 45 degrees: nothing changes.
-    std::unique_ptr<BSplineSurface> a(quad({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}, 1));
-    std::unique_ptr<BSplineSurface> b(quad({100.5, 0, 0}, {200, 0, 0}, {100.5, 50, 0}, {200, 50, 0}, 4));
-    std::unique_ptr<BSplineSurface> c(quad({100, 0, 0}, {130, 0, 30}, {100, 50, 0}, {130, 50, 30}, 4));
+    std::unique_ptr<BSplineSurface> a(quad_plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}, 1));
+    std::unique_ptr<BSplineSurface> b(quad_plate({100.5, 0, 0}, {200, 0, 0}, {100.5, 50, 0}, {200, 50, 0}, 4));
+    std::unique_ptr<BSplineSurface> c(quad_plate({100, 0, 0}, {130, 0, 30}, {100, 50, 0}, {130, 50, 30}, 4));
     SurfaceBoundaryProcessor processor;
     processor.tolerance = 0.1;
     EXPECT_EQ(processor.SnapBetweenTrimmedSurfaces(b.get(), a.get()), 0);

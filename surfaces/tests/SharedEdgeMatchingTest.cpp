@@ -24,15 +24,8 @@
 
 namespace {
 
-using P3 = std::array<double, 3>;
+using fixtures::quad_plate;
 
-// Flat quadrilateral plate over the corners (u, v in [0, 1]), its whole range trimmed
-// by a rectangle loop with `steps` points a side.
-BSplineSurface* plate(P3 p00, P3 p10, P3 p01, P3 p11, int steps = 1) {
-    auto pole = [](P3 p) { return fixtures::Pole{p[0], p[1], p[2], 1.0}; };
-    BSplineSurface* s = fixtures::make_surface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, {pole(p00), pole(p10), pole(p01), pole(p11)});
-    return fixtures::with_loop(s, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, steps);
-}
 
 struct Shared {
     int count = 0;
@@ -87,8 +80,8 @@ void expect_same(const Shared& ours, const Shared& occ) {
 }  // namespace
 
 TEST(SharedEdgeMatching, TwoPlatesSharingAnEdge) {
-    std::unique_ptr<BSplineSurface> a(plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}));
-    std::unique_ptr<BSplineSurface> b(plate({100, 0, 0}, {200, 0, 0}, {100, 50, 0}, {200, 50, 0}, 3));
+    std::unique_ptr<BSplineSurface> a(quad_plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}));
+    std::unique_ptr<BSplineSurface> b(quad_plate({100, 0, 0}, {200, 0, 0}, {100, 50, 0}, {200, 50, 0}, 3));
     const std::vector<BSplineSurface*> both = {a.get(), b.get()};
     const Shared ours = matched(both, 0.1);
     EXPECT_EQ(ours.count, 1);
@@ -116,8 +109,8 @@ TEST(SharedEdgeMatching, TwoPlatesSharingAnEdge) {
 }
 
 TEST(SharedEdgeMatching, PlatesApartShareNothing) {
-    std::unique_ptr<BSplineSurface> a(plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}));
-    std::unique_ptr<BSplineSurface> b(plate({101, 0, 0}, {200, 0, 0}, {101, 50, 0}, {200, 50, 0}));
+    std::unique_ptr<BSplineSurface> a(quad_plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}));
+    std::unique_ptr<BSplineSurface> b(quad_plate({101, 0, 0}, {200, 0, 0}, {101, 50, 0}, {200, 50, 0}));
     const std::vector<BSplineSurface*> both = {a.get(), b.get()};
     const Shared ours = matched(both, 0.1);
     EXPECT_EQ(ours.count, 0);
@@ -126,9 +119,9 @@ TEST(SharedEdgeMatching, PlatesApartShareNothing) {
 
 TEST(SharedEdgeMatching, AnLOfThreePlates) {
     // A floor, a wall on its right side and a plate on the first half of its top side.
-    std::unique_ptr<BSplineSurface> floor(plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}));
-    std::unique_ptr<BSplineSurface> wall(plate({100, 0, 0}, {100, 50, 0}, {100, 0, 50}, {100, 50, 50}, 2));
-    std::unique_ptr<BSplineSurface> arm(plate({0, 50, 0}, {50, 50, 0}, {0, 150, 0}, {50, 150, 0}));
+    std::unique_ptr<BSplineSurface> floor(quad_plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}));
+    std::unique_ptr<BSplineSurface> wall(quad_plate({100, 0, 0}, {100, 50, 0}, {100, 0, 50}, {100, 50, 50}, 2));
+    std::unique_ptr<BSplineSurface> arm(quad_plate({0, 50, 0}, {50, 50, 0}, {0, 150, 0}, {50, 150, 0}));
     const std::vector<BSplineSurface*> all = {floor.get(), wall.get(), arm.get()};
     const Shared ours = matched(all, 0.1);
     EXPECT_EQ(ours.count, 2);
@@ -150,8 +143,8 @@ TEST(SharedEdgeMatching, APlateSplitInTwo) {
 }
 
 TEST(SharedEdgeMatching, ShortEdgeInsideALongerOneCutsItTwice) {
-    std::unique_ptr<BSplineSurface> a(plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}));
-    std::unique_ptr<BSplineSurface> b(plate({30, 50, 0}, {60, 50, 0}, {30, 80, 0}, {60, 80, 0}));
+    std::unique_ptr<BSplineSurface> a(quad_plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}));
+    std::unique_ptr<BSplineSurface> b(quad_plate({30, 50, 0}, {60, 50, 0}, {30, 80, 0}, {60, 80, 0}));
     const std::vector<BSplineSurface*> both = {a.get(), b.get()};
     const Shared ours = matched(both, 0.1);
     EXPECT_EQ(ours.count, 1);

@@ -13,13 +13,8 @@
 
 namespace {
 
-using P3 = std::array<double, 3>;
+using fixtures::quad_plate;
 
-BSplineSurface* quad(P3 p00, P3 p10, P3 p01, P3 p11) {
-    auto pole = [](P3 p) { return fixtures::Pole{p[0], p[1], p[2], 1.0}; };
-    BSplineSurface* s = fixtures::make_surface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, {pole(p00), pole(p10), pole(p01), pole(p11)});
-    return fixtures::with_loop(s, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-}
 
 // Faces owned by the test and chained through next/prev for the finder.
 struct Chain {
@@ -44,12 +39,12 @@ TEST(SheetSideFinder, PlateSolidGivesOneSkinFourEdgeFacesAndTheRest) {
     // 100 x 50 x 2 plate; the chain starts with a side face (too narrow to seed).
     const double t = 2.0;
     Chain c;
-    c.add(quad({0, 0, 0}, {100, 0, 0}, {0, 0, t}, {100, 0, t}));        // 0 side y = 0
-    c.add(quad({0, 0, t}, {100, 0, t}, {0, 50, t}, {100, 50, t}));      // 1 top
-    c.add(quad({100, 0, 0}, {100, 50, 0}, {100, 0, t}, {100, 50, t}));  // 2 side x = 100
-    c.add(quad({0, 0, 0}, {0, 50, 0}, {100, 0, 0}, {100, 50, 0}));      // 3 bottom
-    c.add(quad({0, 50, 0}, {100, 50, 0}, {0, 50, t}, {100, 50, t}));    // 4 side y = 50
-    c.add(quad({0, 0, 0}, {0, 50, 0}, {0, 0, t}, {0, 50, t}));          // 5 side x = 0
+    c.add(quad_plate({0, 0, 0}, {100, 0, 0}, {0, 0, t}, {100, 0, t}));        // 0 side y = 0
+    c.add(quad_plate({0, 0, t}, {100, 0, t}, {0, 50, t}, {100, 50, t}));      // 1 top
+    c.add(quad_plate({100, 0, 0}, {100, 50, 0}, {100, 0, t}, {100, 50, t}));  // 2 side x = 100
+    c.add(quad_plate({0, 0, 0}, {0, 50, 0}, {100, 0, 0}, {100, 50, 0}));      // 3 bottom
+    c.add(quad_plate({0, 50, 0}, {100, 50, 0}, {0, 50, t}, {100, 50, t}));    // 4 side y = 50
+    c.add(quad_plate({0, 0, 0}, {0, 50, 0}, {0, 0, t}, {0, 50, t}));          // 5 side x = 0
     std::vector<BSplineSurface*> skin, rest, edges;
     EXPECT_EQ(find_sheet_sides(c.first(), t, skin, rest, edges), 1);
     ASSERT_EQ(skin.size(), 1u);
@@ -66,10 +61,10 @@ TEST(SheetSideFinder, FacesAtTenFortyFiveAndNinetyDegrees) {
     // Base plate; a neighbour bent 10 degrees on the right, 90 degrees on the top, 45 on the left.
     const double t = 1.0, s10 = std::sin(M_PI / 18), c10 = std::cos(M_PI / 18), r = std::sqrt(0.5);
     Chain c;
-    c.add(quad({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}));
-    c.add(quad({100, 0, 0}, {100 + 50 * c10, 0, 50 * s10}, {100, 50, 0}, {100 + 50 * c10, 50, 50 * s10}));
-    c.add(quad({0, 50, 0}, {100, 50, 0}, {0, 50, 20}, {100, 50, 20}));
-    c.add(quad({-40 * r, 0, 40 * r}, {0, 0, 0}, {-40 * r, 50, 40 * r}, {0, 50, 0}));
+    c.add(quad_plate({0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}));
+    c.add(quad_plate({100, 0, 0}, {100 + 50 * c10, 0, 50 * s10}, {100, 50, 0}, {100 + 50 * c10, 50, 50 * s10}));
+    c.add(quad_plate({0, 50, 0}, {100, 50, 0}, {0, 50, 20}, {100, 50, 20}));
+    c.add(quad_plate({-40 * r, 0, 40 * r}, {0, 0, 0}, {-40 * r, 50, 40 * r}, {0, 50, 0}));
     std::vector<BSplineSurface*> skin, rest, edges;
     EXPECT_EQ(find_sheet_sides(c.first(), t, skin, rest, edges), 2);
     EXPECT_EQ(skin, (std::vector<BSplineSurface*>{c.at(0), c.at(1)}));
