@@ -136,3 +136,17 @@ int closest_point_on_edge(const ModelPoint* p, const BoundaryEdge* edge, float o
     return closest_point_on_loop_stretch(p, edge, edge->start, edge->end, out, segmentStart, segmentEnd,
                                          distance);
 }
+
+ModelPoint* edge_walk_next(const BoundaryEdge* edge, const ModelPoint* p) {
+    if (p->next) return p->next;
+    const ModelCurve* loop = edge->loop;
+    if (!loop || !loop->first) return nullptr;
+    return loop->first == edge->end ? loop->first : loop->first->next;
+}
+
+ModelPoint* edge_walk_prev(const BoundaryEdge* edge, const ModelPoint* p) {
+    if (p->prev) return p->prev;
+    const ModelCurve* loop = edge->loop;
+    if (!loop || !loop->last) return nullptr;
+    return loop->last == edge->start ? loop->last : loop->last->prev;
+}

@@ -37,6 +37,7 @@ public:
     int32_t pointCount = 0;
     BoundaryEdge* partner = nullptr;  // the edge of another surface it shares
     int32_t matchState = 0;           // 0 none, 1 same direction, 2 opposite
+    int32_t conformed = 0;            // 1 once its points agree with the partner's
 };
 
 // True when the point lies in the edge's box widened by d on every side.
@@ -50,3 +51,9 @@ int closest_point_on_edge(const ModelPoint* p, const BoundaryEdge* edge, float o
 int closest_point_on_loop_stretch(const ModelPoint* p, const BoundaryEdge* edge, ModelPoint* start,
                                   ModelPoint* end, float out[3], ModelPoint** segmentStart,
                                   ModelPoint** segmentEnd, double* distance);
+// The point after p on a walk along the edge: past the loop's end to its first point
+// when that is the edge's end, else to its second (the first repeats the last).
+ModelPoint* edge_walk_next(const BoundaryEdge* edge, const ModelPoint* p);
+// The same walking back from the end: past the loop's start to its last point when
+// that is the edge's start, else to the one before it.
+ModelPoint* edge_walk_prev(const BoundaryEdge* edge, const ModelPoint* p);

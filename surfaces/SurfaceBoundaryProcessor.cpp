@@ -14,6 +14,7 @@
 SurfaceBoundaryProcessor::SurfaceBoundaryProcessor() = default;
 
 SurfaceBoundaryProcessor::~SurfaceBoundaryProcessor() {
+    FreeProjectors();
     if (ownsModel_) delete model_;
     for (SurfaceBoundary* record : records_) delete record;
 }
@@ -27,17 +28,17 @@ int SurfaceBoundaryProcessor::SetModel(SurfaceModel* model, int mode) {
 }
 
 int SurfaceBoundaryProcessor::Run() {
-    // The snapping of mode 0 and the edge conforming of mode 2 are not part of
-    // this processor yet: mode 0 runs its first two steps, mode 2 changes nothing.
     switch (mode_) {
     case 0:
         CleanAllLoops();
         SplitClosedSurfaces();
+        SnapNeighbourBoundaries();
         break;
     case 1:
         CleanAllLoops();
         break;
     case 2:
+        ConformAllPairs();
         break;
     case 3:
         SplitClosedSurfaces();

@@ -118,4 +118,11 @@ BSplineSurface* bump() {
     return make_surface(3, 3, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1}, poles);
 }
 
+BSplineSurface* quad_plate(const std::array<double, 3>& p00, const std::array<double, 3>& p10,
+                           const std::array<double, 3>& p01, const std::array<double, 3>& p11, int steps) {
+    auto pole = [](const std::array<double, 3>& p) { return Pole{p[0], p[1], p[2], 1.0}; };
+    BSplineSurface* s = make_surface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, {pole(p00), pole(p10), pole(p01), pole(p11)});
+    return with_loop(s, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, steps);
+}
+
 }  // namespace fixtures

@@ -22,6 +22,10 @@ BSplineSurface* with_natural_loop(BSplineSurface* s);
 // each side cut into `steps` pieces; evaluates and bounds the loops.
 BSplineSurface* with_loop(BSplineSurface* s, const std::vector<std::array<double, 2>>& corners, int steps = 1);
 
+// Flat quadrilateral plate through the corners S(0,0), S(1,0), S(0,1), S(1,1),
+// trimmed by its parameter square with `steps` pieces a side.
+BSplineSurface* quad_plate(const std::array<double, 3>& p00, const std::array<double, 3>& p10,
+                           const std::array<double, 3>& p01, const std::array<double, 3>& p11, int steps = 1);
 // Plane z = 0 over [0, w] x [0, h] with parameters equal to x and y.
 BSplineSurface* plane(double w, double h);
 // Quarter of a cylinder of radius r about the z axis from x to y, height h: u the
