@@ -115,7 +115,7 @@ TEST(MaterialRecordTest, TensileStrengthFromHollomonWhenZero)
     EXPECT_EQ(record.GetTensileStrength(), 60000.0f);
 }
 
-// Broken files: the Part's result and message, and the record keeps what it had.
+// Broken files: the reader's result and message, and the record keeps what it had.
 TEST(MaterialRecordTest, BadFilesLeaveTheRecordAlone)
 {
     testsupport::TempDir dir("matbad");
