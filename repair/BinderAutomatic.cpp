@@ -15,7 +15,8 @@ namespace {
 
 constexpr double kBig = std::numeric_limits<double>::max();
 
-struct SearchNode;
+// A point a step beside a ruling from which the next section line is tried; a seed
+// is used once.
 struct Seed {
     double x = 0.0, y = 0.0, step = 0.0;
     bool active = true;
@@ -172,6 +173,8 @@ bool BestRuling(const BinderOutline& outline, const PointChain& parent, const Po
     return true;
 }
 
+// Seeds one step beside the node's ruling: the middle of every stretch inside the
+// outline of the shifted line, where it lies along the ruling's length.
 void SeedRulings(const BinderOutline& outline, SearchNode& node, double step)
 {
     const ChainPoint& A = node.ruling.points.front();
@@ -281,7 +284,8 @@ int EvaluateDirection(Search& search, PointChain& first, double& measure, double
         rulings.push_back(std::move(ruling));
         current = node;
     }
-    return kBinderOk;
+    // Seeds left when the guard ran out: the rulings do not cover the outline.
+    return current == nullptr ? kBinderOk : kBinderFailed;
 }
 
 int BuildAutomaticSurface(BinderRecord& record, const std::vector<PointChain>& rulings, const BinderPicks& picks)
