@@ -166,6 +166,28 @@ public:
     void BackupMesh();
     void DeleteMeshBackup();
 
+    // Process-condition editing and undo.
+    void SetActiveEntity(QZVProcessEntity* entity, int pickMode);
+    // As SetActiveEntity; pick mode 4 puts the line on the whole outer boundary at once.
+    void SetActiveBlankHolder(QZVProcessEntity* entity, int pickMode);
+    void SetActiveSectionLine(Polyline* line, int pickMode);
+    void RefreshEntityHighlights();
+    // A click at a window point on the active entity's line, by the pick mode.
+    void EditEntityLineAt(int x, int y);
+    QZVProcessEntity* GetBlankHolder();
+    void SetBlankHoldersActive(bool active);
+    void SetDrawBeadsActive(bool active);
+    void SetPressurePadsActive(bool active);
+    void DeleteEntity(QZVProcessEntity* entity);
+    void BackupConditions();
+    // Command 32901: back to the copies of the last backup.
+    void Undo();
+    // Fills all holes of the mesh or the selected ones; 1 failed, 0 done.
+    int CloseHoles(bool selectedOnly);
+    void EnableUndo();
+    void DisableUndo();
+    void CancelViewMode();
+
     // Opening, translation, solving, results, display operations and exports
 
     // Members, in the order the frame, the view and the panels know them.
@@ -248,6 +270,10 @@ private:
     // After a rotation of the part model: mesh orientation, finite-element
     // part, display and the view's refit.
     void FinishRotation();
+    // The finite-element part again from the mesh: its coordinates when the
+    // mesh kept its nodes and elements, else a new part, which drops what
+    // referred to the old one (entities, lines and their copies).
+    void RebuildPartFromMesh();
 
     ProgramPaths m_paths;
     DocumentUi* m_ui = nullptr;

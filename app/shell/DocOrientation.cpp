@@ -199,9 +199,10 @@ void CDrevantoDoc::PickSpringbackPoint(int x, int y)
     if (!m_partModel || !m_partModel->m_fePart)
         return;
     DeleteMeshBackup();
-    const DisplayMesh* mesh = m_partModel->m_springbackMesh ? m_partModel->m_springbackMesh : m_partModel->m_mesh;
+    DisplayMesh* mesh = m_partModel->m_springbackMesh ? m_partModel->m_springbackMesh : m_partModel->m_mesh;
     if (!mesh)
         return;
+    mesh->ProjectToScreen(m_viewState);
     double point[3];
     if (mesh->PickSurfacePoint(x, y, m_viewState, point) <= 0)
         return;
