@@ -166,6 +166,30 @@ public:
     void BackupMesh();
     void DeleteMeshBackup();
 
+    // Picking on the mesh and the selection set of the editing tools; without
+    // a part model the getters give -1 or 0.
+    // A click: 603 after a mesh-node pick (pick kinds below 6), 604 when that
+    // pick found no node, else 0. flag and code come from the view's measuring.
+    int PickAt(int x, int y, int flag, int code);
+    // The displayed result and the thickness at the node nearest to a window
+    // point (within 8 pixels in x and y); both 0 without one.
+    void GetResultValueAtPoint(int x, int y, float& value, float& thickness);
+    void SetSelectionMode(int mode);
+    int GetSelectionMode() const;
+    void ResetPickBuffer();
+    int GetPickKind() const;
+    void SetPickKind(int kind);
+    void CountPick();
+    int GetSelectionState() const;
+    void SetSelectionState(int state);
+    int FindHolesInMesh();
+    void ToggleHoleOfNode(int node);
+    int SelectAllHoles();
+    int GetHoleCount() const;
+    int GetHoleNodeCount(int hole) const;
+    int GetHoleNode(int hole, int node) const;
+    int IsHoleSelected(int hole) const;
+
     // Process-condition editing and undo.
     void SetActiveEntity(QZVProcessEntity* entity, int pickMode);
     // As SetActiveEntity; pick mode 4 puts the line on the whole outer boundary at once.
