@@ -73,24 +73,6 @@ void remove_trimming(SurfaceModel& model, const std::vector<BSplineSurface*>& su
     }
 }
 
-void delete_display_curves(BSplineSurface* s) {
-    for (ModelCurve* c = s->firstDisplay; c != nullptr;) {
-        ModelCurve* next = c->next;
-        delete c;
-        c = next;
-    }
-    s->firstDisplay = s->lastDisplay = nullptr;
-}
-
-void delete_trim_loops(BSplineSurface* s) {
-    for (ModelCurve* c = s->firstLoop; c != nullptr;) {
-        ModelCurve* next = c->next;
-        delete c;
-        c = next;
-    }
-    s->firstLoop = s->lastLoop = nullptr;
-}
-
 }  // namespace
 
 bool model_holds_surface(const SurfaceModel& model, const BSplineSurface* surface) {
@@ -99,15 +81,14 @@ bool model_holds_surface(const SurfaceModel& model, const BSplineSurface* surfac
 
 int bspline_surface_update(BSplineSurface* surface, SurfaceModel* model) {
     if (surface == nullptr) return 0;
-    delete_display_curves(surface);
     if (surface->trimmed >= 1 && surface->boundaryWord % 2 != 0) surface->trimmed = 0;
     if (surface->trimmed == 0) {
-        delete_trim_loops(surface);
+        surface->ClearLoops();
         float umin, umax, vmin, vmax;
         surface->GetKnotRange(&umin, &umax, &vmin, &vmax);
         surface->AppendLoop(natural_boundary_loop(umin, vmin, umax, vmax, kNaturalSteps, kNaturalSteps, surface));
     }
-    build_display_curves(surface);
+    build_display_curves(surface);  // the old display curves go first
     evaluate_loop_points(surface);
     return refine_surface_loops_in_model(surface, model);
 }

@@ -59,12 +59,6 @@ ModelCurve* add_free_curve(SurfaceModel& model) {
     return c;
 }
 
-ModelPoint* point_at(ModelCurve* loop, float u, float v) {
-    for (ModelPoint* p = loop->first; p; p = p->next)
-        if (p->u == u && p->v == v) return p;
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(GeometryEdit, NothingSelectedLeavesEverythingAsItWas) {
@@ -221,7 +215,7 @@ TEST(GeometryEdit, SplitAlongAPath) {
     ScriptedSelection selection;
     selection.mode = 6;
     selection.surfaces = {plate};
-    selection.points = {point_at(plate->firstLoop, 50, 0), point_at(plate->firstLoop, 50, 100)};
+    selection.points = {fixtures::loop_point_at(plate->firstLoop, 50, 0), fixtures::loop_point_at(plate->firstLoop, 50, 100)};
     selection.points.push_back(picks.on(plate, {{30, 50}}).front());
     ASSERT_TRUE(selection.points[0] && selection.points[1]);
     std::string message;
@@ -265,7 +259,7 @@ TEST(GeometryEdit, SplitTraceDoesNotFollowALink) {
     ScriptedSelection selection;
     selection.mode = 6;
     selection.surfaces = {plate};
-    selection.points = {point_at(plate->firstLoop, 50, 0), point_at(plate->firstLoop, 50, 100)};
+    selection.points = {fixtures::loop_point_at(plate->firstLoop, 50, 0), fixtures::loop_point_at(plate->firstLoop, 50, 100)};
     std::string message;
     ApplyGeometryEdit(model, selection, message);
     EXPECT_EQ(message, "");
