@@ -79,6 +79,21 @@ bool model_holds_surface(const SurfaceModel& model, const BSplineSurface* surfac
     return surface != nullptr && list_holds(model.firstSurface, surface);
 }
 
+int check_one_surface_and_points(const SurfaceModel& model, const std::vector<BSplineSurface*>& surfaces,
+                                 const std::vector<ModelPoint*>& points, int minPoints, const char* surfaceText,
+                                 const char* pointText, std::string& message) {
+    const auto refuse = [&message](const char* text, std::size_t count) {
+        message = text;
+        std::size_t at = message.find("%1");
+        if (at == std::string::npos) at = message.find("%d");
+        if (at != std::string::npos) message.replace(at, 2, std::to_string(count));
+        return 1;
+    };
+    if (surfaces.size() != 1 || !model_holds_surface(model, surfaces.front())) return refuse(surfaceText, surfaces.size());
+    if (points.size() < std::size_t(minPoints)) return refuse(pointText, points.size());
+    return 0;
+}
+
 int bspline_surface_update(BSplineSurface* surface, SurfaceModel* model) {
     if (surface == nullptr) return 0;
     if (surface->trimmed >= 1 && surface->boundaryWord % 2 != 0) surface->trimmed = 0;

@@ -35,6 +35,12 @@ int cut_out_polygon(SurfaceModel& model, const std::vector<BSplineSurface*>& sur
 
 // True when the surface is linked in the model's surface list.
 bool model_holds_surface(const SurfaceModel& model, const BSplineSurface* surface);
+// The selection of the split and the cut: one surface of the model and at least
+// minPoints points. 0, or 1 with the text of the failed check in the message,
+// its count in place of "%1" or "%d".
+int check_one_surface_and_points(const SurfaceModel& model, const std::vector<BSplineSurface*>& surfaces,
+                                 const std::vector<ModelPoint*>& points, int minPoints, const char* surfaceText,
+                                 const char* pointText, std::string& message);
 
 inline constexpr int QZV_MSG_NOTHING_SELECTED = 62844;
 inline constexpr const char* QZV_TEXT_NOTHING_SELECTED =

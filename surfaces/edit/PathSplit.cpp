@@ -51,25 +51,13 @@ private:
     int fd_;
 };
 
-std::string with_argument(const char* format, int count) {
-    std::string text = format;
-    const std::size_t at = text.find("%1");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(count));
-    return text;
-}
-
 }  // namespace
 
 int split_surface_along_path(SurfaceModel& model, const std::vector<BSplineSurface*>& surfaces,
                              const std::vector<ModelPoint*>& points, std::string& message) {
-    if (surfaces.size() != 1 || !model_holds_surface(model, surfaces.front())) {
-        message = with_argument(QZV_TEXT_SPLIT_SURFACE_COUNT, int(surfaces.size()));
+    if (check_one_surface_and_points(model, surfaces, points, 2, QZV_TEXT_SPLIT_SURFACE_COUNT,
+                                     QZV_TEXT_SPLIT_POINT_COUNT, message) != 0)
         return 1;
-    }
-    if (points.size() < 2) {
-        message = with_argument(QZV_TEXT_SPLIT_POINT_COUNT, int(points.size()));
-        return 1;
-    }
     BSplineSurface* surface = surfaces.front();
     std::vector<ModelPoint*> path = points;
     std::unique_ptr<BSplineSurface> first, second;

@@ -9,7 +9,6 @@
 #include "SurfaceModel.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -124,24 +123,13 @@ int loop_count(const BSplineSurface* s) {
     return n;
 }
 
-std::string with_count(const char* format, int count) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, count);
-    return text;
-}
-
 }  // namespace
 
 int cut_out_polygon(SurfaceModel& model, const std::vector<BSplineSurface*>& surfaces,
                     const std::vector<ModelPoint*>& points, std::string& message) {
-    if (surfaces.size() != 1 || !model_holds_surface(model, surfaces.front())) {
-        message = with_count(QZV_TEXT_CUT_SURFACE_COUNT, int(surfaces.size()));
+    if (check_one_surface_and_points(model, surfaces, points, 3, QZV_TEXT_CUT_SURFACE_COUNT, QZV_TEXT_CUT_POINT_COUNT,
+                                     message) != 0)
         return 1;
-    }
-    if (points.size() < 3) {
-        message = with_count(QZV_TEXT_CUT_POINT_COUNT, int(points.size()));
-        return 1;
-    }
     BSplineSurface* S = surfaces.front();
 
     // The new hole of S, from copies of the picks: the picked points stay with
