@@ -131,3 +131,25 @@ TEST(PolygonCut, CurvedPatchKeepsItsArea) {
     for (const ModelPoint* p : picked) EXPECT_EQ(p->next, nullptr);
     EXPECT_EQ(cut->umax, bump->umax);
 }
+
+// A surface whose first loop is the natural boundary (odd boundary word) keeps
+// the new hole: the natural loop becomes an ordinary trim loop.
+TEST(PolygonCut, NaturalFirstLoopKeepsTheNewHole) {
+    SurfaceModel model;
+    BSplineSurface* plate = add_trimmed(model, fixtures::with_natural_loop(fixtures::plane(100, 100)));
+    plate->boundaryWord = 1;
+    Picks picks;
+    ScriptedSelection selection;
+    selection.mode = 7;
+    selection.surfaces = {plate};
+    selection.points = picks.on(plate, {{10, 10}, {40, 10}, {25, 40}});
+    std::string message;
+    ApplyGeometryEdit(model, selection, message);
+    ASSERT_EQ(message, "");
+    EXPECT_EQ(loop_count(plate), 2);
+    EXPECT_EQ(plate->trimmed, 1);
+    EXPECT_EQ(plate->boundaryWord, 4);
+    EXPECT_EQ(plate->firstLoop->pointCount, 49);
+    EXPECT_NEAR(fixtures::occ_trimmed_area(plate), 10000 - 450, 1e-6);
+    EXPECT_NEAR(fixtures::occ_trimmed_area(model.lastSurface), 450, 1e-6);
+}
