@@ -5,6 +5,10 @@
 //   args (prints every later argument on a line of its own, then ends)
 //   repeat N MS TEXT (TEXT with a line end, N times, MS apart)
 //   file PATH (prints the file's bytes as they stand)
+//   argv (prints the program's own arguments, one a line) | mark NAME (makes the
+//   empty file NAME in the current folder)
+// The environment variable STUB_SCRIPT holds more commands, separated by "|", that
+// run before the arguments (for runs whose command line the caller builds).
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,9 +27,22 @@ void Pause(long ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); }
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&] { return i + 1 < argc ? argv[++i] : ""; };
+    std::vector<std::string> words;
+    if (const char* script = std::getenv("STUB_SCRIPT")) {
+        std::string s = script;
+        for (std::size_t at = 0; at <= s.size();) {
+            std::size_t end = s.find('|', at);
+            if (end == std::string::npos)
+                end = s.size();
+            words.push_back(s.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    words.insert(words.end(), argv + 1, argv + argc);
+    const int n = static_cast<int>(words.size());
+    for (int i = 0; i < n; ++i) {
+        const std::string a = words[i];
+        auto next = [&] { return i + 1 < n ? words[++i].c_str() : ""; };
         if (a == "line")
             std::printf("%s\n", next());
         else if (a == "raw")
@@ -42,13 +60,19 @@ int main(int argc, char** argv)
         else if (a == "pwd")
             std::printf("%s\n", std::filesystem::current_path().c_str());
         else if (a == "args") {
-            while (++i < argc)
-                std::printf("%s\n", argv[i]);
+            while (++i < n)
+                std::printf("%s\n", words[i].c_str());
+        } else if (a == "argv") {
+            for (int k = 1; k < argc; ++k)
+                std::printf("%s\n", argv[k]);
+        } else if (a == "mark") {
+            if (std::FILE* f = std::fopen(next(), "wb"))
+                std::fclose(f);
         } else if (a == "repeat") {
-            const long n = std::atol(next());
+            const long count = std::atol(next());
             const long ms = std::atol(next());
             const std::string text = next();
-            for (long k = 0; k < n; ++k) {
+            for (long k = 0; k < count; ++k) {
                 std::printf("%s\n", text.c_str());
                 std::fflush(stdout);
                 Pause(ms);
