@@ -46,6 +46,7 @@ int CProgressBar::Create(const QString& message, int size, int maximum, bool smo
     setTextVisible(false);
     (void)smooth;  // the toolkit's bar is always drawn smooth
     SetRange(0, maximum);
+    ui::ProgressCtrl::SetPos(0);
     SetStep(1);
     bar_ = bar;
     message_ = message;
