@@ -1,6 +1,7 @@
 // The status-bar progress bar and the progress monitor with the stand-in child:
 // placement, pane texts, the end of the output, errors and cancelling.
 #include "MonitoredRun.h"
+#include "PaneProgressCtrl.h"
 #include "ProgressMonitor.h"
 #include "RunTestApp.h"
 
@@ -223,6 +224,31 @@ TEST(MonitoredRun, ReportsAMissingProgramAndTheExitOfANormalRun)
     EXPECT_TRUE(normal.exit.exited);
     EXPECT_EQ(normal.exit.code, 3);
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The main frame's bar for the runner's messages: right of 30 blanks and a gap of 10.
+TEST(CreatePaneProgressCtrl, PlacesTheControlBehindTheText)
+{
+    runtest::MainWindow main;
+    ui::StatusBar& bar = main.Bar();
+    const QRect pane = bar.GetItemRect(0);
+    const QString blanks(30, QLatin1Char(' '));
+    const int text = QFontMetrics(bar.font()).horizontalAdvance(blanks);
+    ui::ProgressCtrl free;
+    ASSERT_TRUE(CreatePaneProgressCtrl(&free, &bar, blanks, 0, 10, -1, 1));
+    EXPECT_EQ(free.parentWidget(), &bar);
+    EXPECT_EQ(free.geometry(), QRect(pane.left() + 10 + text, pane.top(), pane.width() - 10 - text, pane.height()));
+    EXPECT_EQ(ui::ControlId(&free), 1);
+    EXPECT_EQ(bar.GetPaneText(0), blanks);
+    ui::ProgressCtrl narrow;
+    ASSERT_TRUE(CreatePaneProgressCtrl(&narrow, &bar, "", 0, 10, 40, 2));
+    EXPECT_EQ(narrow.geometry(), QRect(pane.left(), pane.top(), 40, pane.height()));
+    EXPECT_FALSE(CreatePaneProgressCtrl(&narrow, &bar, "", 5, 10, 40, 2));
+    EXPECT_FALSE(CreatePaneProgressCtrl(&narrow, nullptr, "", 0, 10, 40, 2));
 }
 
 }  // namespace
