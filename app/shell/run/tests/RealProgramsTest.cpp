@@ -146,9 +146,16 @@ TEST(RealPrograms, RunnerRunsMesherAndSolverOnOddNames)
     shown.clear();
     EXPECT_EQ(RunSolverProgram(deck, scratch, programPath("kolvex"), &target), kRunDone);
     QCoreApplication::processEvents();
+    // The files the document reads and deletes: result, status, summary, and the log
+    // in the model folder (the solver writes it to its current folder).
     const fs::path zvo = fs::path(deck).replace_extension(".zvo");
     ASSERT_TRUE(fs::exists(zvo));
     EXPECT_GT(fs::file_size(zvo), 0u);
+    EXPECT_TRUE(fs::exists(fs::path(deck).replace_extension(".jad")));
+    EXPECT_TRUE(fs::exists(deck.parent_path() / "kolvex.log"));
+    std::ifstream sum(fs::path(deck).replace_extension(".sum"));
+    const std::string summary((std::istreambuf_iterator<char>(sum)), {});
+    EXPECT_NE(summary.find("blank  size"), std::string::npos);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), 100);
 }
@@ -162,11 +169,12 @@ TEST(RealPrograms, MonitoredSolverRuns)
     testsupport::TempDir dir("realmon");
     const fs::path deck = OddCopy(dir, "square_cup.zvi", "cup's; \"2\" deck.zvi");
     const std::vector<std::string> argv = SolverArguments(deck, dir.path(), programPath("kolvex"));
-    MonitoredRun good = RunMonitoredChild(argv, MonitorKind::Solving);
+    MonitoredRun good = RunMonitoredChild(argv, MonitorKind::Solving, deck.parent_path());
     ASSERT_TRUE(good.started) << good.startError;
     EXPECT_EQ(good.monitorResult, 0);
     EXPECT_EQ(good.exit.Code(), 0);
     EXPECT_GT(fs::file_size(fs::path(deck).replace_extension(".zvo")), 0u);
+    EXPECT_TRUE(fs::exists(deck.parent_path() / "kolvex.log"));
     EXPECT_EQ(boxes.Count(), 0);
 
     std::string text;
