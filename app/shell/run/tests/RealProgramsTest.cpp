@@ -1,11 +1,11 @@
 // The real translator, mesher and solver of the program folder: their output parsed
 // to the per cents the bar shows, and runs through the runner and the monitor with
 // file names that hold quotes, blanks and semicolons.
-#include "ChildRunCommands.h"
 #include "MonitoredRun.h"
 #include "ProcessMessageTarget.h"
 #include "ProgressMonitor.h"
 #include "RunTestApp.h"
+#include "RunnerBinderServices.h"
 #include "RunnerProgress.h"
 
 #include "RunProgram.h"
@@ -113,7 +113,8 @@ TEST(RealPrograms, TranslatorMesherAndSolverOutputGiveThePerCents)
     EXPECT_EQ(MonitorPercent(solverOut, MonitorKind::Solving), 100);
 }
 
-// The runner's mesher and solver runs with names that a shell would take apart.
+// The binder's mesher and solver runs through the runner, with names that a shell
+// would take apart.
 TEST(RealPrograms, RunnerRunsMesherAndSolverOnOddNames)
 {
     runtest::App();
@@ -131,8 +132,8 @@ TEST(RealPrograms, RunnerRunsMesherAndSolverOnOddNames)
     QObject::connect(&target, &ProcessMessageTarget::processHandle, [&](qint64, int) { ++handles; });
     QObject::connect(&target, &ProcessMessageTarget::processLine, [&](int w, int) { shown.push_back(w); });
     QObject::connect(&target, &ProcessMessageTarget::processFinished, [&](int w, int) { finished += 1 + w; });
-    const double lo = 4, hi = 8;
-    EXPECT_EQ(RunMesher(lin, &lo, &hi, programPath("pellum"), &target), kRunDone);
+    RunnerBinderServices services(programPath("pellum").parent_path(), &target);
+    EXPECT_EQ(RunMesher(services, lin.string(), 4, 8, services.ProgramPath("pellum")), 0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(fs::file_size(igs.parent_path() / "velt.dat") > 0);
     EXPECT_EQ(handles, 1);
@@ -144,7 +145,7 @@ TEST(RealPrograms, RunnerRunsMesherAndSolverOnOddNames)
     const fs::path scratch = dir / "Temp; 'x'";
     fs::create_directories(scratch);
     shown.clear();
-    EXPECT_EQ(RunSolverProgram(deck, scratch, programPath("kolvex"), &target), kRunDone);
+    EXPECT_EQ(RunSolverProgram(services, deck.string(), scratch.string(), services.ProgramPath("kolvex")), 0);
     QCoreApplication::processEvents();
     // The files the document reads and deletes: result, status, summary, and the log
     // in the model folder (the solver writes it to its current folder).
@@ -168,7 +169,8 @@ TEST(RealPrograms, MonitoredSolverRuns)
     ui::MessageBoxRecorder boxes;
     testsupport::TempDir dir("realmon");
     const fs::path deck = OddCopy(dir, "square_cup.zvi", "cup's; \"2\" deck.zvi");
-    const std::vector<std::string> argv = SolverArguments(deck, dir.path(), programPath("kolvex"));
+    const std::vector<std::string> argv = {programPath("kolvex").string(), "-pzvi", deck.string(), "-sd",
+                                           dir.path().string()};
     MonitoredRun good = RunMonitoredChild(argv, MonitorKind::Solving, deck.parent_path());
     ASSERT_TRUE(good.started) << good.startError;
     EXPECT_EQ(good.monitorResult, 0);
@@ -188,7 +190,8 @@ TEST(RealPrograms, MonitoredSolverRuns)
     EXPECT_EQ(bad.monitorResult, 1);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Fehler beim Berechnen des Teils!");
-    EXPECT_EQ(RunSolverProgram(deck, dir.path(), programPath("kolvex"), nullptr), kRunFailed);
+    RunnerBinderServices services(programPath("kolvex").parent_path(), nullptr);
+    EXPECT_EQ(RunSolverProgram(services, deck.string(), dir.path().string(), services.ProgramPath("kolvex")), 5);
 }
 
 }  // namespace
