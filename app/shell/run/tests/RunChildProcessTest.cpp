@@ -1,0 +1,245 @@
+// The runner with the stand-in child: messages, line cutting, exit codes, and the
+// binder's mesher and solver runs through it with their result codes.
+#include "ProcessMessageTarget.h"
+#include "RunChildProcess.h"
+#include "RunTestApp.h"
+#include "RunnerBinderServices.h"
+#include "RunnerProgress.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Message {
+    char kind;  // 'H', 'L', 'F'
+    qint64 w;
+    int context;
+};
+
+// Receives the messages of a target as the main frame does and the lines as the parser saw them.
+struct Recorder {
+    ProcessMessageTarget target;
+    std::vector<Message> messages;
+    std::vector<std::string> lines;
+    LineParser parser = [this](const char* line, const int*) {
+        lines.emplace_back(line);
+        return static_cast<int>(lines.size());
+    };
+    Recorder()
+    {
+        runtest::App();
+        QObject::connect(&target, &ProcessMessageTarget::processHandle, &target,
+                         [this](qint64 w, int c) { messages.push_back({'H', w, c}); });
+        QObject::connect(&target, &ProcessMessageTarget::processLine, &target,
+                         [this](int w, int c) { messages.push_back({'L', w, c}); });
+        QObject::connect(&target, &ProcessMessageTarget::processFinished, &target,
+                         [this](int w, int c) { messages.push_back({'F', w, c}); });
+    }
+    int Run(const std::vector<std::string>& args, int context = 42, std::uint32_t* code = nullptr)
+    {
+        std::uint32_t ignored = 0;
+        const int r = RunChildProcess(args, &context, &target, parser, code ? code : &ignored);
+        QCoreApplication::processEvents();  // what is still queued
+        return r;
+    }
+    std::string Kinds() const
+    {
+        std::string s;
+        for (const Message& m : messages)
+            s += m.kind;
+        return s;
+    }
+};
+
+// Sets STUB_SCRIPT for the children started while it lives.
+class StubScript {
+public:
+    explicit StubScript(const std::string& script) { setenv("STUB_SCRIPT", script.c_str(), 1); }
+    ~StubScript() { unsetenv("STUB_SCRIPT"); }
+};
+
+TEST(RunChildProcess, PostsHandleLinesAndFinishedInOrder)
+{
+    Recorder r;
+    std::uint32_t code = 99;
+    ASSERT_EQ(r.Run({STUB_CHILD, "line", "first", "err", "second\r", "raw", "last without end", "exit", "13"}, 42,
+                    &code),
+              1);
+    EXPECT_EQ(code, 13u);
+    EXPECT_EQ(r.Kinds(), "HLLLF");
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"first", "second", "last without end"}));
+    EXPECT_GT(r.messages[0].w, 0);  // the child's process id
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(r.messages[i].w, i);
+    EXPECT_EQ(r.messages.back().w, 0);  // the child closed its output
+    for (const Message& m : r.messages)
+        EXPECT_EQ(m.context, 42);
+}
+
+TEST(RunChildProcess, SilentChildGivesHandleAndFinishedOnly)
+{
+    Recorder r;
+    EXPECT_EQ(r.Run({STUB_CHILD}), 1);
+    EXPECT_EQ(r.Kinds(), "HF");
+}
+
+// A carriage return that ends a chunk stays in the line; lines longer than a chunk
+// reach the parser whole.
+TEST(RunChildProcess, LinesAcrossChunks)
+{
+    Recorder r;
+    const std::string head(79, 'a');
+    const std::string longLine(300, 'b');
+    ASSERT_EQ(r.Run({STUB_CHILD, "raw", head + "\r", "sleep", "200", "raw", "\nx\r\n", "line", longLine}), 1);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{head + "\r", "x", longLine}));
+}
+
+// The user interface runs during a run: after every chunk, and while the child is quiet.
+TEST(RunChildProcess, TimersRunDuringTheRun)
+{
+    for (const std::vector<std::string>& argv :
+         {std::vector<std::string>{STUB_CHILD, "repeat", "6", "60", "line"},
+          std::vector<std::string>{STUB_CHILD, "sleep", "400"}}) {
+        Recorder r;
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(20);
+        EXPECT_EQ(r.Run(argv), 1);
+        EXPECT_GE(ticks, 3);
+    }
+}
+
+TEST(RunChildProcess, MissingProgramPostsNothing)
+{
+    Recorder r;
+    std::uint32_t code = 99;
+    EXPECT_EQ(r.Run({"/nonexistent/pellum", "-l", "a.lin"}, 100, &code), 0);
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(r.messages.empty());
+}
+
+TEST(RunChildProcess, CrashGivesSignalExitCode)
+{
+    Recorder r;
+    std::uint32_t code = 0;
+    EXPECT_EQ(r.Run({STUB_CHILD, "line", "x", "abort"}, 1, &code), 1);
+    EXPECT_EQ(code, 256u + 6u);
+}
+
+TEST(RunChildProcess, WithoutTargetNothingIsPostedButTheSolverErrorIsStillSeen)
+{
+    runtest::App();
+    const int context = kSolverRunContext;
+    std::uint32_t code = 0;
+    RunnerParsers() = RunnerParserState{};
+    EXPECT_EQ(RunChildProcess({STUB_CHILD, "line", " Solving Error"}, &context, nullptr, ParseSolverProgress, &code),
+              1);
+    EXPECT_TRUE(RunnerParsers().solverError);
+}
+
+// The stand-in child under the names of the mesher and the solver in a program folder.
+struct StandInPrograms {
+    testsupport::TempDir dir{"runprograms"};
+    StandInPrograms()
+    {
+        fs::create_symlink(STUB_CHILD, dir / "pellum");
+        fs::create_symlink(STUB_CHILD, dir / "kolvex");
+    }
+};
+
+struct CodeCase {
+    std::string script;
+    int mesher;
+    int solver;
+};
+
+// The binder's result codes through the runner: the solver's "Solving Error" is
+// seen in the output the runner hands back, before the exit code.
+TEST(RunnerBinderServices, ResultCodesFollowTheExitCode)
+{
+    runtest::App();
+    StandInPrograms programs;
+    testsupport::TempDir dir("runcodes");
+    const std::string input = (dir / "part.lin").string(), deck = (dir / "part.zvi").string();
+    std::ofstream(input) << "x";
+    std::ofstream(deck) << "x";
+    const std::vector<CodeCase> cases = {
+        {"exit|0", 0, 0},
+        {"exit|1", 3, 3},
+        {"exit|13", 6, 6},
+        {"exit|100", 5, 8},
+        {"exit|2", 5, 5},
+        {"abort", 5, 5},
+        {"line| Solving Error|exit|0", 0, 7},
+        {"line| Solving Error|exit|13", 6, 7},
+    };
+    ProcessMessageTarget target;
+    RunnerBinderServices shown(programs.dir.path(), &target), quiet(programs.dir.path(), nullptr);
+    for (const CodeCase& c : cases) {
+        StubScript script(c.script);
+        EXPECT_EQ(RunMesher(shown, input, 2, 4, shown.ProgramPath("pellum")), c.mesher) << c.script;
+        EXPECT_EQ(RunSolverProgram(shown, deck, dir.path().string(), shown.ProgramPath("kolvex")), c.solver)
+            << c.script;
+        EXPECT_EQ(RunSolverProgram(quiet, deck, dir.path().string(), quiet.ProgramPath("kolvex")), c.solver)
+            << c.script;
+    }
+    StubScript script("exit|0");
+    EXPECT_EQ(RunMesher(shown, (dir / "missing.lin").string(), 3, 3, shown.ProgramPath("pellum")), 1);
+    EXPECT_EQ(RunMesher(shown, input, 3, 3, (dir / "pellum").string()), 2);
+    EXPECT_EQ(RunSolverProgram(shown, (dir / "missing.zvi").string(), "", shown.ProgramPath("kolvex")), 1);
+    EXPECT_EQ(RunSolverProgram(shown, deck, "", (dir / "kolvex").string()), 2);
+    EXPECT_EQ(shown.Run({(dir / "nothing").string()}, "", nullptr), -1);
+}
+
+// The mesher's and the solver's lines reach the frame as their per cents; the
+// solver runs in the deck's folder, the program's own folder stays, and the file
+// names reach the child as they stand.
+TEST(RunnerBinderServices, ProgressMessagesFolderAndNames)
+{
+    StandInPrograms programs;
+    const fs::path folder = programs.dir / "it's a; \"deck\" folder";
+    fs::create_directories(folder);
+    const fs::path deck = folder / "cup's; 1 \"x\".zvi";
+    std::ofstream(deck) << "x";
+    const fs::path before = fs::current_path();
+
+    Recorder r;
+    RunnerBinderServices services(programs.dir.path(), &r.target);
+    {
+        StubScript script("line|    20 % WORK COMPLETE|line|   100 % WORK COMPLETE|line|    60 % WORK COMPLETE");
+        EXPECT_EQ(RunMesher(services, deck.string(), 3, 3, services.ProgramPath("pellum")), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(r.Kinds(), "HLLLF");
+        EXPECT_EQ(r.messages[1].w, 10);
+        EXPECT_EQ(r.messages[2].w, 50);
+        EXPECT_EQ(r.messages[3].w, 80);
+        EXPECT_EQ(r.messages[1].context, kMesherRunContext);
+    }
+    r.messages.clear();
+    StubScript script("mark|ran-here|argv");
+    std::string output;
+    const std::string scratch = (programs.dir / "Temp dir").string();
+    EXPECT_EQ(services.Run({services.ProgramPath("kolvex"), "-pzvi", deck.string(), "-sd", scratch},
+                           folder.string(), &output),
+              0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fs::exists(folder / "ran-here"));
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(output, "-pzvi\n" + deck.string() + "\n-sd\n" + scratch + "\n");
+    ASSERT_FALSE(r.messages.empty());
+    EXPECT_EQ(r.messages[0].context, kSolverRunContext);
+}
+
+}  // namespace
