@@ -3,9 +3,9 @@
 #include "IQZVGraph_ATL.h"
 #include "QZVGraph_ATL.h"
 
-#include "IClassFactory.h"
 #include "InprocServer.h"
 #include "ServerModule.h"
+#include "StaticClassFactory.h"
 
 namespace qzvgraph {
 
@@ -36,42 +36,7 @@ const ServerDescription& ChartServerDescription()
 
 namespace {
 
-// The class factory of the one class; it lives as long as the library.
-class ChartFactory : public IClassFactory {
-public:
-    HRESULT QueryInterface(const Guid& iid, void** out) override
-    {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-        *out = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    std::uint32_t AddRef() override { return 2; }
-    std::uint32_t Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown* outer, const Guid& iid, void** out) override
-    {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        QZVGraph_ATL* control = nullptr;
-        try {
-            control = CreateChartControl();
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-        const HRESULT hr = control->QueryInterface(iid, out);
-        control->Release();
-        return hr;
-    }
-    HRESULT LockServer(bool lock) override
-    {
-        lock ? ServerModule::Lock() : ServerModule::Unlock();
-        return S_OK;
-    }
-};
-
-ChartFactory g_factory;
+StaticClassFactory<QZVGraph_ATL, CreateChartControl> g_factory;
 
 }  // namespace
 }  // namespace qzvgraph

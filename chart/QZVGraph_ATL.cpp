@@ -209,25 +209,18 @@ HRESULT QZVGraph_ATL::SetCurve(int curve, const float* x, const float* y, const 
     return S_OK;
 }
 
-HRESULT QZVGraph_ATL::SetXGrid(std::int32_t n)
+HRESULT QZVGraph_ATL::SetGridIntervals(std::int32_t n, int& intervals)
 {
     if (n > kMaxTicks) {
         Message(Printf(kTooMany, kMaxTicks, "grid intervals"), ui::MB_ICONEXCLAMATION);
         return E_INVALIDARG;
     }
-    state_.xGrid = n;
+    intervals = n;
     return S_OK;
 }
 
-HRESULT QZVGraph_ATL::SetYGrid(std::int32_t n)
-{
-    if (n > kMaxTicks) {
-        Message(Printf(kTooMany, kMaxTicks, "grid intervals"), ui::MB_ICONEXCLAMATION);
-        return E_INVALIDARG;
-    }
-    state_.yGrid = n;
-    return S_OK;
-}
+HRESULT QZVGraph_ATL::SetXGrid(std::int32_t n) { return SetGridIntervals(n, state_.xGrid); }
+HRESULT QZVGraph_ATL::SetYGrid(std::int32_t n) { return SetGridIntervals(n, state_.yGrid); }
 
 HRESULT QZVGraph_ATL::SetZoom(std::int32_t b)
 {

@@ -106,6 +106,7 @@ public:
 private:
     ~QZVGraph_ATL() override;
     void ResetCamera();
+    HRESULT SetGridIntervals(std::int32_t n, int& intervals);
     void DrawScan(const gl::GlApi& api, const ChartFrame& frame);
     void Message(const std::string& text, unsigned type);
     QWidget* Owner() const;

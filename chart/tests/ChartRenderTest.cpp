@@ -143,6 +143,53 @@ TEST(ChartRender, WhiteCurvesPrintBlackAndPicturesIgnoreThePan)
     EXPECT_EQ(corner[2], 117);  // 0.46 of 255
 }
 
+TEST(ChartRender, ScanLineCrossesTheFirstCurveAndTheScanPointSnaps)
+{
+    HeadlessChart chart(200, 200);
+    ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+    QZVGraph_ATL& c = chart.Control();
+    float cx[2] = {0, 10}, cy[2] = {0, 10};
+    c.SetNumCurves(1, 2);
+    c.SetCurve(1, cx, cy, nullptr);
+    c.MouseMove(100, 100);  // the plot centre
+    c.PaintFrame();
+    float x = 0, y = 0;
+    c.GetCrossingPoint(&x, &y);
+    EXPECT_NEAR(x, 5.0f, 1e-3);
+    EXPECT_NEAR(y, 5.0f, 1e-3);
+    std::vector<std::uint8_t> rgb(200 * 200 * 3);
+    chart.Surface().Api().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    chart.Surface().Api().ReadPixels(0, 0, 200, 200, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    auto at = [&](int col, int rowFromTop) { return &rgb[(static_cast<std::size_t>(199 - rowFromTop) * 200 + col) * 3]; };
+    bool green = false, red = false;
+    for (int col = 98; col <= 101; ++col) {
+        const std::uint8_t* g = at(col, static_cast<int>(chart.Row(0.8)));
+        green = green || (g[0] == 0 && g[1] == 255 && g[2] == 0);
+        for (int row = 98; row <= 101; ++row) {
+            const std::uint8_t* r = at(col, row);
+            red = red || (r[0] == 255 && r[1] == 0 && r[2] == 0);
+        }
+    }
+    EXPECT_TRUE(green);
+    EXPECT_TRUE(red);
+
+    // Without curves the crossing is the value at the middle; the scan point takes
+    // the point under the cursor.
+    HeadlessChart points(200, 200);
+    QZVGraph_ATL& p = points.Control();
+    float px[3] = {0, 5, 10}, py[3] = {0, 10, 20};
+    p.SetPointCoord(3, px, py, nullptr);
+    p.MouseMove(100, 100);  // on the middle point
+    p.PaintFrame();
+    p.GetCrossingPoint(&x, &y);
+    EXPECT_NEAR(x, 5.0f, 1e-3);
+    EXPECT_NEAR(y, 10.0f, 1e-3);
+    EXPECT_EQ(p.State().scanPointX, 5.0f);
+    p.GetCurrentNodeCoord(&x, &y);
+    EXPECT_EQ(x, 5.0f);
+    EXPECT_EQ(y, 10.0f);
+}
+
 TEST(ChartRender, AnEmptyChartShowsOnlyTheBackground)
 {
     HeadlessChart chart(64, 64);

@@ -40,6 +40,20 @@ TEST(ChartScale, TickStepTable)
     EXPECT_FALSE(TickStep(1.0f, 1.000001f, false));
 }
 
+// The default fixed ranges, X -10 .. 40 and Y -20 .. 60, with automatic ranges off.
+ChartFrame DefaultFixedFrame()
+{
+    ChartFrame f;
+    f.xAuto = f.yAuto = false;
+    f.xRange = {-10, 40};
+    f.yRange = {-20, 60};
+    f.fixedXMin = -10;
+    f.fixedXMax = 40;
+    f.originX = ToNormalised(0, f.xRange);  // -0.6
+    f.originY = ToNormalised(0, f.yRange);  // -0.5
+    return f;
+}
+
 TEST(ChartScale, TickIndicesAndLabelsOfTheDefaultFixedRange)
 {
     // X -10 .. 40 and Y -20 .. 60 fixed, same scale: both steps 10.
@@ -50,16 +64,9 @@ TEST(ChartScale, TickIndicesAndLabelsOfTheDefaultFixedRange)
     EXPECT_EQ(ys.kmin, -2);
     EXPECT_EQ(ys.kmax, 6);
 
-    ChartFrame f;
-    f.xAuto = f.yAuto = false;
-    f.xRange = {-10, 40};
-    f.yRange = {-20, 60};
-    f.fixedXMin = -10;
-    f.fixedXMax = 40;
+    ChartFrame f = DefaultFixedFrame();
     f.dataXMin = 1;
     f.dataYMin = 1;
-    f.originX = ToNormalised(0, f.xRange);
-    f.originY = ToNormalised(0, f.yRange);
     ChartPainter painter;
     painter.UpdateSteps(f);
     std::vector<std::string> texts;
@@ -104,14 +111,7 @@ TEST(ChartScale, LabelRules)
 
 TEST(ChartScale, LabelAndTitlePositions)
 {
-    ChartFrame f;
-    f.xAuto = f.yAuto = false;
-    f.xRange = {-10, 40};
-    f.yRange = {-20, 60};
-    f.fixedXMin = -10;
-    f.fixedXMax = 40;
-    f.originX = ToNormalised(0, f.xRange);  // -0.6
-    f.originY = ToNormalised(0, f.yRange);  // -0.5
+    ChartFrame f = DefaultFixedFrame();
     f.xTitle = "eps2";
     f.yTitle = "eps1";
     f.title = "FLC";

@@ -1,11 +1,11 @@
 // A server library with one class for the loader's tests: dispatch id 1 adds two
 // integers, dispatch id 2 reports the length of a text.
-#include "IClassFactory.h"
 #include "IDispatch.h"
 #include "InprocServer.h"
 #include "RefCounted.h"
 #include "ServerModule.h"
 #include "ServerRegistration.h"
+#include "StaticClassFactory.h"
 
 #include <cstring>
 
@@ -68,38 +68,14 @@ public:
     }
 };
 
-class Factory : public IClassFactory {
-public:
-    HRESULT QueryInterface(const Guid& iid, void** out) override
-    {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    std::uint32_t AddRef() override { return 2; }
-    std::uint32_t Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown* outer, const Guid& iid, void** out) override
-    {
-        if (outer) return CLASS_E_NOAGGREGATION;
-        auto* adder = new Adder;
-        adder->AddRef();
-        HRESULT hr = adder->QueryInterface(iid, out);
-        adder->Release();
-        return hr;
-    }
-    HRESULT LockServer(bool lock) override
-    {
-        lock ? ServerModule::Lock() : ServerModule::Unlock();
-        return S_OK;
-    }
-};
+Adder* NewAdder()
+{
+    auto* adder = new Adder;
+    adder->AddRef();
+    return adder;
+}
 
-Factory g_factory;
+StaticClassFactory<Adder, NewAdder> g_factory;
 
 }  // namespace
 
