@@ -204,6 +204,32 @@ TEST(ChartRender, AnEmptyChartShowsOnlyTheBackground)
     }
 }
 
+TEST(ChartRender, ZoomedPastTheCameraShowsNothingUntilFitScreen)
+{
+    HeadlessChart chart(64, 64);
+    ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+    QZVGraph_ATL& c = chart.Control();
+    Feed(c);
+    auto inkPixels = [&] {
+        c.PaintFrame();
+        std::vector<std::uint8_t> rgb(64 * 64 * 3);
+        chart.Surface().Api().PixelStorei(GL_PACK_ALIGNMENT, 1);
+        chart.Surface().Api().ReadPixels(0, 0, 64, 64, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        int ink = 0;
+        for (std::size_t i = 0; i < rgb.size(); i += 3) ink += rgb[i] != 0 || rgb[i + 2] != 117;
+        return ink;
+    };
+    EXPECT_GT(inkPixels(), 0);
+    c.SetZoom(1);
+    c.LeftButtonDown(600, 10);
+    c.MouseMove(0, 10);  // 6 units nearer: behind the camera
+    c.LeftButtonUp();
+    ASSERT_LT(c.State().distance, 0.0);
+    EXPECT_EQ(inkPixels(), 0);
+    c.FitScreen();
+    EXPECT_GT(inkPixels(), 0);
+}
+
 TEST(ChartRender, AFileThatCannotBeMadeGivesTheMessage)
 {
     ui::MessageBoxRecorder boxes;
