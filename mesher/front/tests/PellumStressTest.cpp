@@ -204,11 +204,10 @@ std::vector<Case> makeCases()
     //  - the route gives up with open regions (plate6 at 6; plate5 at 6 is
     //    also a known case above);
     //  - a row quad placed behind the front turns over (smallmix2 at 6);
-    //  - three-node small loops turned against the region (the front folded
-    //    before them) closed by a turned triangle (smallmix3 at 6, smallmix5 at 4).
+    //  - the fronts turned inside out after a merge, their last small loops
+    //    closed by turned triangles (smallmix3 at 6).
     const std::pair<const char*, double> filled[] = {{"plate5", 6},    {"plate6", 6},    {"plate7", 6},
-                                                     {"smallmix1", 4}, {"smallmix2", 6}, {"smallmix3", 6},
-                                                     {"smallmix5", 4}};
+                                                     {"smallmix1", 4}, {"smallmix2", 6}, {"smallmix3", 6}};
     for (auto& c : cases) {
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);
