@@ -198,12 +198,19 @@ std::vector<Case> makeCases()
     const std::pair<const char*, double> known[] = {{"plate4", 6}, {"plate5", 6}};
     // Runs in which the route still leaves part of the surface to the fill,
     // by cause:
-    //  - a boundary side no row element covers, so the gap fill runs and its
-    //    triangle turns over (smallmix1 at 4), or a gap left after the merge
-    //    at a widening that reached another loop (plate7 at 6);
-    //  - the route gives up with open regions (plate6 at 6; plate5 at 6 is
-    //    also a known case above);
-    //  - a row quad placed behind the front turns over (smallmix2 at 6);
+    //  - a row that passes a hole 0.1 mm from one of its nodes: the near join
+    //    merges the row end into that node, and the row's last quad then takes
+    //    in the hole's next node (smallmix1 at 4);
+    //  - the merge at a crossing joins two boundary nodes of neighbouring
+    //    holes, and the pocket between the holes is left in no loop: a gap
+    //    (plate7 at 6);
+    //  - a row laid within a millimetre of the outer boundary: a vertex gets
+    //    no row point, the nearest node lies on another loop and the chord
+    //    split gives the surface up (plate6 at 6);
+    //  - a row quad placed behind the front turns over, and the hexagon split
+    //    of a small loop turns a quad over (smallmix2 at 6);
+    //  - the closing quad of a side laid on an edge that a row quad of the
+    //    same pass already bears (plate5 at 6, also a known case above);
     //  - the fronts turned inside out after a merge, their last small loops
     //    closed by turned triangles (smallmix3 at 6).
     const std::pair<const char*, double> filled[] = {{"plate5", 6},    {"plate6", 6},    {"plate7", 6},
