@@ -201,9 +201,6 @@ std::vector<Case> makeCases()
     //  - a row that passes a hole 0.1 mm from one of its nodes: the near join
     //    merges the row end into that node, and the row's last quad then takes
     //    in the hole's next node (smallmix1 at 4);
-    //  - the merge at a crossing joins two boundary nodes of neighbouring
-    //    holes, and the pocket between the holes is left in no loop: a gap
-    //    (plate7 at 6);
     //  - a row laid within a millimetre of the outer boundary: a vertex gets
     //    no row point, the nearest node lies on another loop and the chord
     //    split gives the surface up (plate6 at 6);
@@ -213,8 +210,8 @@ std::vector<Case> makeCases()
     //    same pass already bears (plate5 at 6, also a known case above);
     //  - the fronts turned inside out after a merge, their last small loops
     //    closed by turned triangles (smallmix3 at 6).
-    const std::pair<const char*, double> filled[] = {{"plate5", 6},    {"plate6", 6},    {"plate7", 6},
-                                                     {"smallmix1", 4}, {"smallmix2", 6}, {"smallmix3", 6}};
+    const std::pair<const char*, double> filled[] = {{"plate5", 6},    {"plate6", 6},   {"smallmix1", 4},
+                                                     {"smallmix2", 6}, {"smallmix3", 6}};
     for (auto& c : cases) {
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);
