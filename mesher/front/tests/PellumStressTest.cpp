@@ -206,12 +206,10 @@ std::vector<Case> makeCases()
     //    split gives the surface up (plate6 at 6);
     //  - a row quad placed behind the front turns over, and the hexagon split
     //    of a small loop turns a quad over (smallmix2 at 6);
-    //  - the closing quad of a side laid on an edge that a row quad of the
-    //    same pass already bears (plate5 at 6, also a known case above);
     //  - the fronts turned inside out after a merge, their last small loops
     //    closed by turned triangles (smallmix3 at 6).
-    const std::pair<const char*, double> filled[] = {{"plate5", 6},    {"plate6", 6},   {"smallmix1", 4},
-                                                     {"smallmix2", 6}, {"smallmix3", 6}};
+    const std::pair<const char*, double> filled[] = {
+        {"plate6", 6}, {"smallmix1", 4}, {"smallmix2", 6}, {"smallmix3", 6}};
     for (auto& c : cases) {
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);
@@ -288,8 +286,11 @@ TEST(PellumStress, GeneratedShapes)
                           r.quads, r.nonManifold, r.misoriented, r.invertedUV, err, o.net ? "yes" : "-",
                           ok ? "" : "  FAIL", ok || !isKnown ? "" : " (known)");
             table << row;
-            if (isKnown) continue;
             SCOPED_TRACE(c.name + " at size " + std::to_string(size));
+            // Every run but those listed is meshed by the rows alone, the
+            // known faults' runs too.
+            if (std::find(c.filled.begin(), c.filled.end(), size) == c.filled.end()) EXPECT_FALSE(o.net);
+            if (isKnown) continue;
             EXPECT_EQ(o.rc, 0);
             EXPECT_TRUE(o.read);
             EXPECT_FALSE(o.skipped);
@@ -297,8 +298,6 @@ TEST(PellumStress, GeneratedShapes)
             EXPECT_EQ(r.freeLoops.size(), c.lines.size()) << r.summary();
             EXPECT_EQ(r.invertedUV, 0) << r.summary();
             EXPECT_NEAR(r.area, area, 0.005 * area) << r.summary();
-            // Every other run is meshed by the rows alone.
-            if (std::find(c.filled.begin(), c.filled.end(), size) == c.filled.end()) EXPECT_FALSE(o.net);
         }
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
