@@ -51,6 +51,16 @@ PartModel::PartModel() : m_fePart(QZVFEModel::Create()), m_selection(new Selecti
 
 PartModel::~PartModel()
 {
+    FreeSmoothing();
+    ClearPickedGeometry();
+    DeleteBinder();
+    delete m_geometry;
+    m_geometry = nullptr;
+    DeleteMeshBackup();
+    delete m_standardCutDisplay;
+    m_standardCutDisplay = nullptr;
+    delete m_materialLegend;
+    m_materialLegend = nullptr;
     DeleteDeckMembers();
     ClearAlignmentPoints();
     delete m_springbackMesh;
@@ -70,21 +80,29 @@ void PartModel::DeleteDeckMembers()
 {
     delete m_diagramData;
     m_diagramData = nullptr;
-    DeleteEntityBackup();
-    DeleteConditionLineBackup();
-    DeleteSectionLines();
-    delete m_entities;
-    m_entities = nullptr;
-    for (Polyline* l : m_conditionLines) delete l;
-    m_conditionLines.clear();
+    DeleteConditionsAndDisplays();
+    DeleteResultLineDisplays();
+    for (Polyline* l : m_resultLines) delete l;
+    m_resultLines.clear();
     for (QZVMappedPointTable* t : m_mappedPoints) delete t;
     m_mappedPoints.clear();
+    for (QZVMappedPointTable* t : m_blankMappedPoints) delete t;
+    m_blankMappedPoints.clear();
+    FreeSmoothing();
+    delete m_standardCutDisplay;
+    m_standardCutDisplay = nullptr;
     delete m_feBlank;
     m_feBlank = nullptr;
     delete m_fePart;
     m_fePart = nullptr;
-    for (QZVMaterial* m : m_materials) delete m;
+    // A material may stand in both lists, or twice in the deck list.
+    std::vector<QZVMaterial*> owned = m_materials;
+    owned.insert(owned.end(), m_spareMaterials.begin(), m_spareMaterials.end());
+    std::sort(owned.begin(), owned.end());
+    owned.erase(std::unique(owned.begin(), owned.end()), owned.end());
+    for (QZVMaterial* m : owned) delete m;
     m_materials.clear();
+    m_spareMaterials.clear();
     delete m_mesh;
     m_mesh = nullptr;
 }
@@ -285,6 +303,8 @@ int PartModel::CopyResultsFromReader(const QZVZvoData* reader)
 
 int PartModel::BuildBlankPart()
 {
+    // The outline smoothing refers to the nodes of the old blank.
+    FreeSmoothing();
     delete m_feBlank;
     m_feBlank = new QZVFEModel(*GetFePart());
     if (m_results) {
