@@ -19,6 +19,7 @@
 #include "QZVZvoData.h"
 #include "ResultData.h"
 #include "SelectionSet.h"
+#include "SurfaceModel.h"
 
 #include <algorithm>
 #include <exception>
