@@ -20,6 +20,7 @@ class BinderModel;
 class DiagramData;
 class DisplayMesh;
 class EntityDisplay;
+class MaterialList;
 class MeshCheckCounts;
 class MeshRepairSettings;
 class Polyline;
@@ -30,8 +31,10 @@ class QZVNode;
 class QZVElement;
 class QZVProcessEntity;
 class QZVProcessEntityList;
+class QZVZviData;
 class QZVZvoData;
 class ResultData;
+struct RunInfo;
 class SelectionSet;
 class SmoothResultChain;
 class SmoothingSettings;
@@ -74,6 +77,43 @@ public:
     int WriteDeck(const std::filesystem::path& path);
     // Completes the analysis control before a deck is written.
     void PrepareAnalysisControl();
+    // From the plain contents of a deck: the run info, the control, the mesh
+    // (oriented consistently), the head material record, the orientation and
+    // the mesh-generation values. 0 done; 1 out of memory, or the elements
+    // cannot be oriented consistently (the new mesh stays).
+    int LoadFromZviData(const QZVZviData* data);
+    // The springback deck's mesh becomes m_feSpringback; its trim areas and
+    // constraints become trim areas and springback constraints of the part.
+    // 0 done, 1 failed (the reason in GetLastError()).
+    int ReadDeckConditions(const std::filesystem::path& path);
+    void CreateRunInfo();
+    // The deck the next run reads (the first one is kept as well); 0, 1 out of memory.
+    int SetRunFileName(const std::string& name);
+    // The head material record has friction, thickness, tensile strength and
+    // yield stress of at least 0.00001.
+    bool HasValidMaterial() const;
+    // Moves the nodes of the existing blank to the blank positions of the results.
+    void UpdateBlankPart();
+
+    // Lists made on first use (the lists always exist) and their deletion.
+    std::vector<Polyline*>& EnsureConditionLines() { return m_conditionLines; }
+    std::vector<Polyline*>& EnsureSectionLines() { return m_sectionLines; }
+    std::vector<Polyline*>& EnsureBlankSectionLines() { return m_blankSectionLines; }
+    int GetSectionLineCount() const { return static_cast<int>(m_sectionLines.size()); }
+    void DeleteEntities();
+    void DeleteConditionLines();
+    void DeleteOrientationLines() { SetOrientationLines({}); }
+    void DeleteBlankSectionLines();
+
+    // Bounding box of what is shown and its centre.
+    void ResetBoundingBox();
+    // Requires m_mesh.
+    void ComputeMeshBoundingBox();
+    void SetBoundingBox(const QZVPoint3D& min, const QZVPoint3D& max);
+    // Requires m_geometry.
+    void ComputeGeometryBoundingBox();
+    double GetMaxExtent() const;
+    void ComputeCentre();
 
     // Reads the result file of a run on the model's deck; 0 done, else the
     // reader's status (the model's results unchanged) with the reason in GetLastError().
@@ -338,6 +378,12 @@ public:
     std::array<double, 2> m_thicknessRange{0.0, 0.0};
     std::array<double, 2> m_majorStrainRange{0.0, 0.0};
 
+    RunInfo* m_runInfo = nullptr;
+    MaterialList* m_materialList = nullptr;
+    std::array<float, 3> m_boundsMin{0, 0, 0};
+    std::array<float, 3> m_boundsMax{0, 0, 0};
+    std::array<double, 3> m_centre{0, 0, 0};
+    std::array<float, 3> m_centreF{0, 0, 0};
     // Geometry, displays and picks of the view.
     SurfaceModel* m_geometry = nullptr;
     DisplayMesh* m_meshBackup = nullptr;
@@ -403,6 +449,11 @@ SharedEntityList CopyValidEntities(const QZVProcessEntityList* list);
 SharedEntityList CopyNonSymmetryEntities(const QZVProcessEntityList* list);
 // Vertex points of the entity's line; 0 for a null entity or one without line.
 int GetEntityVertexCount(const QZVProcessEntity* entity);
+
+// The mesh of a deck's contents with property ids 0 (the caller owns it); 0
+// done, 1 out of memory or when the orientation cannot be made consistent
+// (the mesh is handed out all the same).
+int CreateMeshFromZvi(const QZVZviData* data, DisplayMesh*& mesh);
 
 // Unit text of a unit system (1 "in", 2 "mm", else empty).
 std::string UnitText(int units);
