@@ -1,6 +1,7 @@
 #include "PartModel.h"
 
 #include "DiagramData.h"
+#include "Discard.h"
 #include "DisplayMesh.h"
 #include "KernelAdapters.h"
 #include "MaterialList.h"
@@ -60,17 +61,11 @@ PartModel::~PartModel()
     FreeSmoothing();
     ClearPickedGeometry();
     DeleteBinder();
-    delete m_geometry;
-    m_geometry = nullptr;
+    Discard(m_geometry);
     DeleteMeshBackup();
-    delete m_standardCutDisplay;
-    m_standardCutDisplay = nullptr;
-    delete m_materialLegend;
-    m_materialLegend = nullptr;
-    delete m_runInfo;
-    m_runInfo = nullptr;
-    delete m_materialList;
-    m_materialList = nullptr;
+    Discard(m_materialLegend);
+    Discard(m_runInfo);
+    Discard(m_materialList);
     DeleteDeckMembers();
     ClearAlignmentPoints();
     delete m_springbackMesh;
@@ -99,8 +94,7 @@ void PartModel::DeleteDeckMembers()
     for (QZVMappedPointTable* t : m_blankMappedPoints) delete t;
     m_blankMappedPoints.clear();
     FreeSmoothing();
-    delete m_standardCutDisplay;
-    m_standardCutDisplay = nullptr;
+    Discard(m_standardCutDisplay);
     delete m_feBlank;
     m_feBlank = nullptr;
     delete m_fePart;

@@ -155,40 +155,35 @@ void PartModel::DeleteAllDisplayObjects()
     m_displayObjects.clear();
 }
 
-std::vector<Polyline*> PartModel::CollectFreeLines(const std::vector<Polyline*>* lines) const
+namespace {
+
+// The non-empty lines whose entity (null for a free line) passes the test.
+template <class Keep>
+std::vector<Polyline*> CollectLinesIf(const PartModel& model, const std::vector<Polyline*>* lines, Keep keep)
 {
     std::vector<Polyline*> kept;
     if (lines)
-        for (Polyline* l : *lines) {
-            if (!l || l->IsEmpty()) continue;
-            const QZVProcessEntity* e = FindEntityOfLine(l);
-            if (!e || !IsSpringbackOnly(e)) kept.push_back(l);
-        }
+        for (Polyline* l : *lines)
+            if (l && !l->IsEmpty() && keep(model.FindEntityOfLine(l))) kept.push_back(l);
     return kept;
+}
+
+}  // namespace
+
+std::vector<Polyline*> PartModel::CollectFreeLines(const std::vector<Polyline*>* lines) const
+{
+    return CollectLinesIf(*this, lines, [](const QZVProcessEntity* e) { return !e || !IsSpringbackOnly(e); });
 }
 
 std::vector<Polyline*> PartModel::CollectEntityLines(const std::vector<Polyline*>* lines) const
 {
-    std::vector<Polyline*> kept;
-    if (lines)
-        for (Polyline* l : *lines) {
-            if (!l || l->IsEmpty()) continue;
-            const QZVProcessEntity* e = FindEntityOfLine(l);
-            if (e && (IsSpringbackOnly(e) || e->IsSymmetry())) kept.push_back(l);
-        }
-    return kept;
+    return CollectLinesIf(*this, lines,
+                          [](const QZVProcessEntity* e) { return e && (IsSpringbackOnly(e) || e->IsSymmetry()); });
 }
 
 std::vector<Polyline*> PartModel::CollectNonSymmetryLines(const std::vector<Polyline*>* lines) const
 {
-    std::vector<Polyline*> kept;
-    if (lines)
-        for (Polyline* l : *lines) {
-            if (!l || l->IsEmpty()) continue;
-            const QZVProcessEntity* e = FindEntityOfLine(l);
-            if (e && !e->IsSymmetry()) kept.push_back(l);
-        }
-    return kept;
+    return CollectLinesIf(*this, lines, [](const QZVProcessEntity* e) { return e && !e->IsSymmetry(); });
 }
 
 void PartModel::CollectMaterials()

@@ -3,6 +3,7 @@
 
 #include "PartModel.h"
 
+#include "Discard.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"
 #include "QZVNode.h"
@@ -224,10 +225,8 @@ void PartModel::FreeSmoothing()
     for (SmoothResultChain*& c : m_loopPreliminaryChains) FreeSmoothResult(&c);
     m_loopPreliminaryChains.clear();
     FreeLoopNodeLists();
-    delete m_outlineNodes;
-    m_outlineNodes = nullptr;
-    delete m_outlineDisplay;
-    m_outlineDisplay = nullptr;
+    Discard(m_outlineNodes);
+    Discard(m_outlineDisplay);
     m_previewOptions = nullptr;
     m_smoothingSettings = nullptr;
 }

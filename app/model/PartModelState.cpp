@@ -4,6 +4,7 @@
 #include "PartModel.h"
 
 #include "BinderModel.h"
+#include "Discard.h"
 #include "DisplayMesh.h"
 #include "EntityDisplay.h"
 #include "Polyline.h"
@@ -51,37 +52,29 @@ void PartModel::BuildFreeNodeDisplay()
 
 void PartModel::ResetFreeEdgeDisplay()
 {
-    delete m_freeEdgeDisplay;
-    m_freeEdgeDisplay = nullptr;
+    Discard(m_freeEdgeDisplay);
     m_freeEdgeDisplay = new NodeMarkerDisplay;
 }
 
 void PartModel::ResetFreeNodeDisplay()
 {
-    delete m_freeNodeDisplay;
-    m_freeNodeDisplay = nullptr;
+    Discard(m_freeNodeDisplay);
     m_freeNodeDisplay = new NodeMarkerDisplay;
 }
 
 void PartModel::DeleteEdgeDisplays()
 {
-    delete m_freeEdgeDisplay;
-    m_freeEdgeDisplay = nullptr;
-    delete m_freeNodeDisplay;
-    m_freeNodeDisplay = nullptr;
+    Discard(m_freeEdgeDisplay);
+    Discard(m_freeNodeDisplay);
 }
 
 void PartModel::DeleteBinder()
 {
     m_hasBinder = false;
-    delete m_binderSurface;
-    m_binderSurface = nullptr;
-    delete m_binderGeometry;
-    m_binderGeometry = nullptr;
-    delete m_binderMesh;
-    m_binderMesh = nullptr;
-    delete m_feBinder;
-    m_feBinder = nullptr;
+    Discard(m_binderSurface);
+    Discard(m_binderGeometry);
+    Discard(m_binderMesh);
+    Discard(m_feBinder);
 }
 
 void PartModel::UseLoadedOrientation()
@@ -117,8 +110,7 @@ QZVFEModel* PartModel::CreateResultModel()
 
 void PartModel::DeleteResultModel()
 {
-    delete m_resultModel;
-    m_resultModel = nullptr;
+    Discard(m_resultModel);
 }
 
 void PartModel::SetOrientationLines(std::vector<Polyline*> lines)
