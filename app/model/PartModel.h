@@ -160,6 +160,11 @@ public:
     // lines, numbered, and the quantity names. Returns 0.
     int BuildDiagramData();
 
+    // m_fePart rebuilt from m_mesh (first material on every element, free
+    // edge and free node displays); the entities, condition and section
+    // lines, their backups and the displays of the old part are discarded. A
+    // part without free boundary leaves m_fePart null. Nothing without mesh.
+    void RebuildFromMesh();
     // Node coordinates of m_mesh into m_fePart (normals, centres and boundary
     // normals follow); false without either or when the node counts differ.
     bool UpdatePartFromMesh();

@@ -13,6 +13,7 @@
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
 #include "ResultData.h"
+#include "SelectionSet.h"
 #include "SmoothResultChain.h"
 #include "SmoothingSettings.h"
 #include "SurfaceModel.h"
@@ -55,7 +56,51 @@ void ExpectPoint(const QZVPoint3D* p, double x, double y)
     EXPECT_EQ(p->GetZ(), 0.0);
 }
 
+// Answers the node numbers of a list, one per search.
+class ScriptedNodes : public NodePickSource {
+public:
+    explicit ScriptedNodes(std::vector<int> nodes) : m_nodes(std::move(nodes)) {}
+    int FindNearestNode(int, int) const override { return m_nodes[m_next++ % m_nodes.size()]; }
+    int GetNodeCount() const override { return 35; }
+
+private:
+    std::vector<int> m_nodes;
+    mutable std::size_t m_next = 0;
+};
+
 }  // namespace
+
+TEST(PartModelViewData, MeshPicks)
+{
+    PartModel model;
+    UseGrid(model, 6, 4, [](int i, int j) -> std::array<double, 3> { return {1.0 * i, 1.0 * j, 0.1 * i}; });
+    const ScriptedNodes source({9, 18});  // nodes (1, 1) and (3, 2)
+    model.m_selection->PickMeshNode(10, 10, source, 4, true, 14);
+    model.SetPickedNodePoints();
+    const QZVPoint3D* first = PickedPoint(model.m_binderPickPoints, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetX(), 1.0);
+    EXPECT_EQ(first->GetY(), 1.0);
+    EXPECT_EQ(PickedPoint(model.m_binderPickPoints, 2), nullptr);
+    model.m_selection->PickMeshNode(20, 20, source, 4, false, 14);
+    model.SetPickedNodePoints();
+    const QZVPoint3D* second = PickedPoint(model.m_binderPickPoints, 2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetX(), 3.0);
+    EXPECT_EQ(second->GetY(), 2.0);
+
+    model.AddPickMarker();
+    ASSERT_EQ(model.m_pickMarkers.size(), 2u);
+    EXPECT_NEAR(model.m_pickMarkers[0]->GetZ(), 0.1, 1e-12);
+    EXPECT_NEAR(model.m_pickMarkers[1]->GetZ(), 0.6, 1e-12);  // the highest node's z
+    model.AddPickedNode();
+    model.AddPickedNode();
+    ASSERT_EQ(model.m_pickedPoints.size(), 2u);
+    EXPECT_EQ(model.m_pickedPoints[0]->GetX(), 3.0);
+    EXPECT_NEAR(model.m_pickedPoints[1]->GetZ(), 0.6, 1e-12);
+    model.ClearPickedGeometry();
+    EXPECT_TRUE(model.m_binderPickPoints.empty() && model.m_pickMarkers.empty() && model.m_pickedPoints.empty());
+}
 
 TEST(PartModelViewData, BinderLinesAndTheirHits)
 {
@@ -242,6 +287,10 @@ TEST(PartModelViewData, EdgeDisplaysOrientationAndResultState)
     model.m_mesh = GridMesh(6, 4, UnitSquares, {}, 0, {{9, 9, 0}, {9, 10, 0}}).release();
     delete model.m_fePart;
     model.m_fePart = GridModel(*model.m_mesh).release();
+    PartModel meshless;
+    const QZVFEModel* kept = meshless.m_fePart;
+    meshless.RebuildFromMesh();
+    EXPECT_EQ(meshless.m_fePart, kept);
     model.RebuildEdgeDisplays();
     ASSERT_NE(model.m_freeEdgeDisplay, nullptr);
     EXPECT_EQ(model.m_freeEdgeDisplay->nodes.size(), 20u);
@@ -272,6 +321,35 @@ TEST(PartModelViewData, EdgeDisplaysOrientationAndResultState)
     EXPECT_EQ(model.m_entities, nullptr);
     EXPECT_EQ(model.m_resultModel, nullptr);
     EXPECT_EQ(model.m_freeEdgeDisplay, nullptr);
+
+    // A rebuild from the mesh discards what referred to the old part.
+    ASSERT_TRUE(model.GetEntities()->AddNew(QZV_ENTITY_DRAW_BEAD));
+    model.m_conditionLines.push_back(new Polyline);
+    const QZVFEModel* old = model.m_fePart;
+    model.RebuildFromMesh();
+    ASSERT_NE(model.m_fePart, nullptr);
+    EXPECT_NE(model.m_fePart, old);
+    EXPECT_EQ(model.m_fePart->GetElementCount(), 24);
+    EXPECT_EQ(model.m_entities, nullptr);
+    EXPECT_TRUE(model.m_conditionLines.empty());
+    ASSERT_NE(model.m_freeNodeDisplay, nullptr);
+    EXPECT_EQ(model.m_freeNodeDisplay->nodes.size(), 2u);
+    // A closed surface has no free boundary: the rebuild leaves no part.
+    const double cube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const int faces[6][4] = {{1, 4, 3, 2}, {5, 6, 7, 8}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}, {4, 1, 5, 8}};
+    std::vector<int> ids{0, 1, 2, 3, 4, 5, 6, 7, 8}, eids{0, 1, 2, 3, 4, 5, 6}, props(7, 1), conn(4, 0), attr(4, 0);
+    std::vector<double> xyz(3, 0.0);
+    for (const auto& p : cube) xyz.insert(xyz.end(), p, p + 3);
+    for (const auto& f : faces) {
+        conn.insert(conn.end(), f, f + 4);
+        attr.insert(attr.end(), {1, 1, 0, 1});
+    }
+    delete model.m_mesh;
+    model.m_mesh = new DisplayMesh(8, 6, 8, 6, ids.data(), eids.data(), props.data(), xyz.data(), conn.data(),
+                                   attr.data());
+    model.RebuildFromMesh();
+    EXPECT_EQ(model.m_fePart, nullptr);
+    EXPECT_NE(model.GetFePart(), nullptr);
 
     // A part without elements has no boundary to show.
     PartModel empty;
