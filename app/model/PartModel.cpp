@@ -133,6 +133,7 @@ int PartModel::LoadDeck(const std::filesystem::path& path)
     bool binder = false, hasValues = false;
     ZviMeshGeneration values;
     std::vector<ZviBendLine> bends;
+    QZVZviData deckMaterial;
     try {
         QZVZviBasicBCReader reader(d.part.get(), &d.materials, d.entities.get(), &d.lines, &d.orientation, &adapter);
         reader.SetMappedOutput(&d.mapped);
@@ -142,6 +143,9 @@ int PartModel::LoadDeck(const std::filesystem::path& path)
         hasValues = reader.HasAnalysisValues();
         values = reader.GetAnalysisValues();
         bends = reader.GetData().bendLines;
+        if (!reader.GetData().materials.empty()) deckMaterial.materials = {reader.GetData().materials.front()};
+        deckMaterial.friction = reader.GetData().friction;
+        deckMaterial.hasFriction = reader.GetData().hasFriction;
         BuildDisplayMeshFromModel(*d.part, mesh);
         if (!mesh) throw QZVExceptionInput("the deck's mesh cannot be shown");
     } catch (const std::bad_alloc&) {
@@ -178,6 +182,8 @@ int PartModel::LoadDeck(const std::filesystem::path& path)
     m_meshParameters = m_hasMeshParameters ? values : ZviMeshGeneration{};
     m_maxElementSize = m_hasMeshParameters ? values.maxElementSize : -1.0;
     m_elementSize = m_hasMeshParameters ? values.elementSize : -1.0;
+    CreateRunInfo();
+    TakeDeckMaterialRecord(deckMaterial);
     m_lastError.clear();
     return 0;
 }

@@ -433,6 +433,9 @@ public:
 private:
     void DeleteDeckMembers();
     void ReplaceSectionLines();
+    // The deck's first material (kind 0 or 1) with the deck friction as the
+    // head of a new material list.
+    void TakeDeckMaterialRecord(const QZVZviData& data);
     // Deletes the displays (entity and result-line displays) of the lines.
     void DropLineDisplays(const std::vector<Polyline*>& lines);
     // Materials taken out of the deck list; the model still owns them.

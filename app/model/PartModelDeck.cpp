@@ -114,14 +114,7 @@ int PartModel::LoadFromZviData(const QZVZviData* data)
         m_mesh = mesh.release();
         if (m_mesh->OrientConsistently() != 0) return 1;
         m_mesh->ComputeNodeNormals();
-        if (!data->materials.empty())
-            if (std::unique_ptr<MaterialRecord> head = RecordOfDeck(data->materials.front())) {
-                if (data->hasFriction) head->SetFriction(static_cast<float>(data->friction));
-                delete m_materialList;
-                m_materialList = nullptr;
-                m_materialList = new MaterialList;
-                m_materialList->AddFront(head.release(), static_cast<int>(data->materials.front().values[0]));
-            }
+        TakeDeckMaterialRecord(*data);
         m_loadedMatrix = data->matrix;
         m_orientationMatrix = data->matrix;
         if (data->hasMeshGeneration && data->meshGeneration.state >= -1) {
@@ -135,6 +128,18 @@ int PartModel::LoadFromZviData(const QZVZviData* data)
         return 1;
     }
     return 0;
+}
+
+void PartModel::TakeDeckMaterialRecord(const QZVZviData& data)
+{
+    if (data.materials.empty()) return;
+    std::unique_ptr<MaterialRecord> head = RecordOfDeck(data.materials.front());
+    if (!head) return;
+    if (data.hasFriction) head->SetFriction(static_cast<float>(data.friction));
+    auto list = std::make_unique<MaterialList>();
+    list->AddFront(head.release(), static_cast<int>(data.materials.front().values[0]));
+    delete m_materialList;
+    m_materialList = list.release();
 }
 
 int PartModel::ReadDeckConditions(const std::filesystem::path& path)

@@ -124,6 +124,14 @@ TEST(PartModelDeck, SpringbackDeckConditions)
     EXPECT_EQ(model.m_conditionLines.size(), 2u);
     EXPECT_EQ(model.FindEntityOfLine(model.m_conditionLines[1]), constraint);
 
+    // The deck's material record comes with a loaded deck.
+    PartModel loaded;
+    ASSERT_EQ(loaded.LoadDeck(deck), 0) << loaded.GetLastError();
+    ASSERT_NE(loaded.m_materialList, nullptr);
+    ASSERT_NE(loaded.m_materialList->head, nullptr);
+    EXPECT_FLOAT_EQ(loaded.m_materialList->head->GetDeckValue(13), 0.04f);
+    EXPECT_NE(loaded.m_runInfo, nullptr);
+
     EXPECT_EQ(model.ReadDeckConditions(dir.path() / "missing.spi"), 1);
     EXPECT_FALSE(model.GetLastError().empty());
 }

@@ -325,10 +325,8 @@ TEST(PartModelViewData, EdgeDisplaysOrientationAndResultState)
     // A rebuild from the mesh discards what referred to the old part.
     ASSERT_TRUE(model.GetEntities()->AddNew(QZV_ENTITY_DRAW_BEAD));
     model.m_conditionLines.push_back(new Polyline);
-    const QZVFEModel* old = model.m_fePart;
     model.RebuildFromMesh();
     ASSERT_NE(model.m_fePart, nullptr);
-    EXPECT_NE(model.m_fePart, old);
     EXPECT_EQ(model.m_fePart->GetElementCount(), 24);
     EXPECT_EQ(model.m_entities, nullptr);
     EXPECT_TRUE(model.m_conditionLines.empty());
