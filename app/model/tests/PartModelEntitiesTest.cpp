@@ -184,6 +184,16 @@ TEST(PartModelEntities, DisplaysAndDeckSelections)
     model.AddEntityDisplay(list.GetAt(0));
     EXPECT_EQ(model.m_displayObjects.size(), kinds.size());
     EXPECT_EQ(model.FindOrAddLineDisplay(model.m_sectionLines[1], 0), model.m_displayObjects[5]);
+    // A welded blank without line gets a closed, untraced one with its display.
+    ASSERT_TRUE(list.AddNew(QZV_ENTITY_WELDED_BLANK));
+    QZVProcessEntity* blank = list.GetAt(4);
+    model.AddEntityDisplay(blank);
+    ASSERT_NE(blank->GetPolyline(), nullptr);
+    EXPECT_TRUE(blank->GetPolyline()->GetClosedFlag());
+    EXPECT_FALSE(blank->GetPolyline()->IsTraceRequired());
+    EXPECT_EQ(model.FindEntityDisplay(blank)->GetKind(), K::WeldedBlank);
+    model.RemoveEntityDisplay(blank);
+    list.Remove(blank);
 
     EXPECT_EQ(GetEntityVertexCount(list.GetAt(1)), 2);
     EXPECT_EQ(GetEntityVertexCount(list.GetAt(0)), 0);
