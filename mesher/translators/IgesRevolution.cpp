@@ -247,6 +247,8 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
     istat = 1;
     return;
   }
+  // The entity's normal is (along the generatrix) x (around the axis).
+  reverseSecondDirection(s.BSPSRF);
   // Axis and generatrix are given in the surface's own frame.
   BspSrf& b = s.BSPSRF;
   XFORM_XYZ(s, xform, b.X.data(), b.Y.data(), b.Z.data(), (b.K1 + 1) * n, idrec);

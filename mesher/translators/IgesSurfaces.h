@@ -48,6 +48,10 @@ void CHECK_BSPL_SEG(IgesState& s, std::vector<float>& P, BndSet& b, float tol, i
 void CHK_DOMAIN(IgesState& s, int n, float* U, float* V, float U0, float U1, float V0, float V1,
                 int& istat, int prec, int type);
 
+// Reverses the second parameter direction of BSPSRF (its rows, knots and
+// range), which turns its normal.
+void reverseSecondDirection(BspSrf& b);
+
 // Writes the SURF group of BSPSRF with the boundary-line count C.
 void WRITE_SURF(IgesState& s, int& C);
 
