@@ -171,12 +171,15 @@ bool revolveNet(IgesState& s, const float A[3], const float d[3], float SA, floa
                 const std::vector<float>& QW, const std::vector<float>& T);
 // Analytic surfaces of boundary-representation files. plane190: the plane
 // surface (190) as a plane through its location, normal to its normal
-// direction. analyticSurface: a cylinder (192), cone (194) or sphere (196) as
-// a closed surface of revolution in BSPSRF, long enough to carry the model-space
-// points 1..npts of X, Y, Z. 0 built, 1 bad data, 2 a type it does not build.
+// direction. analyticSurface: a cylinder (192), cone (194), sphere (196) or
+// torus (198) as a closed surface of revolution in BSPSRF, large enough to
+// carry the model-space points 1..npts of X, Y, Z and margin beyond them (a
+// torus spans the arc of its tube that holds them). 0 built, 1 bad data, 2 a
+// type it does not build.
 struct Plane108;
 bool plane190(IgesState& s, const Found& f, Plane108& p);
-int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts);
+int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts,
+                    float margin = 0);
 // Pass 1: the back-reference records of an analytic surface's points and directions.
 void linkAnalytic(IgesState& s, int type, int prec, int de, int xform, int subord);
 // A curve entity (110, 126, 106, 112, 100; 104 for a 122) read by its DE number into PTBUF
@@ -186,6 +189,33 @@ void linkAnalytic(IgesState& s, int type, int prec, int de, int xform, int subor
 int curveRun(IgesState& s, int de, int parentPrec, int parentType, const char* typeText, int& n, int& type);
 // A 120 standing alone: the surface and its natural boundary.
 void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+
+// Offset surface (140): the offset indicator N, the distance D and the DE
+// number of the base surface.
+struct Offset140 {
+  float N[3] = {0, 0, 0};
+  float D = 0;
+  int base = 0;
+};
+// Reads the 140 of the records f; false after the reading-error lines.
+bool READT140(IgesState& s, const Found& f, Offset140& o);
+// Replaces the surface in BSPSRF by its offset: a polynomial B-spline surface
+// with the base's degrees, fitted to the offset points, knots added until it
+// lies within 5e-7 of its size (at most the sampling level's chordal
+// tolerance). The offset runs along the base's normal, against it when the
+// indicator (made a unit vector) points clearly across it at the middle of
+// the domain (D negated). False after its message.
+bool OFFSET_SURF128(IgesState& s, Offset140& o, int prec);
+// The offset surface of the 140 f into BSPSRF, placed in model space, nothing
+// written: its base read (a 128 checked against the parameter-space boundary
+// points 1..npts of PTBUF when C >= 2; under a face a cylinder, cone or sphere
+// sized to the model-space points 1..npts of X, Y, Z, null elsewhere) and
+// offset. SURF_OK; SURF_DOMAIN; else the loss written and counted. baseType
+// receives the base's type.
+int offsetSurface(IgesState& s, const Found& f, int prec, int C, int npts, const float* X, const float* Y,
+                  const float* Z, int& baseType);
+// A 140 standing alone: the surface and its natural boundary.
+void processOffset(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 
 // Tabulated cylinder (122) and ruled surface (118): degree-1 B-spline
 // surfaces in BSPSRF of two rows of points, placed in model space, nothing

@@ -12,36 +12,9 @@
 
 namespace {
 
-using Point = std::array<double, 3>;
-
-// The first SURF group of a LIN text: K1, K2, M1, M2, kind and control points.
-struct Surf {
-  int K1 = 0, K2 = 0, M1 = 0, M2 = 0, kind = 0;
-  std::vector<Point> P;
-  bool found = false;
-};
-
-Surf firstSurf(const std::string& lin) {
-  std::istringstream in(lin);
-  std::vector<std::string> ls;
-  for (std::string l; std::getline(in, l);) ls.push_back(l);
-  Surf s;
-  size_t i = 0;
-  while (i < ls.size() && ls[i].rfind("SURF", 0) != 0) ++i;
-  if (i + 2 >= ls.size()) return s;
-  std::istringstream k(ls[i + 2]);
-  k >> s.K1 >> s.K2 >> s.M1 >> s.M2 >> s.kind;
-  auto records = [](int values) { return static_cast<size_t>((values + 2) / 3); };
-  size_t at = i + 3 + records(s.K1 + s.M1 + 2) + records(s.K2 + s.M2 + 2);
-  const int n = (s.K1 + 1) * (s.K2 + 1);
-  for (int c = 0; c < n && at < ls.size(); ++c, ++at) {
-    Point p{};
-    for (size_t q = 0; q < 3; ++q) p[q] = std::stod(ls[at].substr(20 * q, 20));
-    s.P.push_back(p);
-  }
-  s.found = static_cast<int>(s.P.size()) == n;
-  return s;
-}
+using igestest::Point;
+using igestest::Surf;
+using igestest::firstSurf;
 
 igestest::Entity curve(int type, const std::string& params) {
   igestest::Entity e;
@@ -169,11 +142,6 @@ TEST(IgesSwept, RefusedEntitiesAreNamed) {
   const igestest::Entity point = curve(116, "1.,2.,3.");
   igestest::Entity ellipse = curve(104, "1.,0.,4.,0.,0.,-400.,0.,20.,0.,20.,0.");
   ellipse.form = 1;
-  igestest::IgesBuilder offset;
-  {
-    const int base = offset.add(curve(116, "1.,2.,3."));
-    offset.add(140, "0,0.,0.,1.,0,0.,1.," + std::to_string(base));
-  }
   const struct {
     const char* name;
     std::string text;
@@ -189,7 +157,6 @@ TEST(IgesSwept, RefusedEntitiesAreNamed) {
        }(), "READING ERROR ON P RECORD", 122},
       {"first rail a conic arc", ruled(ellipse, circle, 0), "type of first curve of 118 104", 118},
       {"second rail of a type not read", ruled(circle, point, 0), "type of second curve of 118 116", 118},
-      {"offset surface", offset.text(), "(OFFSET SURFACES ARE NOT TRANSLATED)", 140},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
