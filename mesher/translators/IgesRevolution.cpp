@@ -33,9 +33,80 @@ void arcPoint(const float F[3], const float e[3], const float w[3], float r, flo
   for (int k = 0; k < 3; ++k) out[k] = F[k] + r * c * e[k] + r * sn * w[k];
 }
 
-}  // namespace
+constexpr int MAXCOMPOSITEDEPTH = 8;  // composite curves inside composite curves
 
-int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type) {
+int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type, int depth);
+
+// The members of a composite curve (102) read in order and chained into PTBUF
+// slots 1..n: a member that runs against the chain is turned, a point shared
+// by two members is kept once. The codes of curveRun; a member of a type that
+// is not read refuses the whole curve.
+int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parentType, const char* typeText, int& n,
+                 int depth) {
+  n = 0;
+  if (depth >= MAXCOMPOSITEDEPTH) {
+    s.log(Rec() << "COMPOSITE CURVE OF D RECORD " << C << " NESTED MORE THAN " << MAXCOMPOSITEDEPTH << " DEEP");
+    return 12008;
+  }
+  std::vector<int> fl(static_cast<size_t>(MAXIFIELDS + 1), 0);
+  int prec = f.idx.prec, nf = 0, lc = 0, istat = 0, ieof = 0;
+  IgesLine line = f.line;
+  READIPFLD(s, fl.data(), prec, nf, lc, line, istat, ieof, 2, 0);
+  if (istat != 0 || ieof != 0 || nf < 2 || fl[2] < 1 || fl[2] + 2 > nf) return 12008;
+  std::vector<float> X, Y, Z;
+  for (int j = 1; j <= fl[2]; ++j) {
+    int m = 0, mtype = 0;
+    const int code = curveRunAt(s, fl[static_cast<size_t>(j + 2)], parentPrec, parentType, typeText, m, mtype, depth + 1);
+    if (code != 0) return code == -1 ? -1 : 12009;
+    if (m < 1) continue;
+    if (X.size() + static_cast<size_t>(m) > static_cast<size_t>(MAXPTBUF)) {
+      s.log(Rec() << "COMPOSITE CURVE OF D RECORD " << C << " EXCEEDS " << MAXPTBUF << " POINTS");
+      return 12009;
+    }
+    std::vector<float> x(s.PX.data() + 1, s.PX.data() + m + 1), y(s.PY.data() + 1, s.PY.data() + m + 1),
+        z(s.PZ.data() + 1, s.PZ.data() + m + 1);
+    if (!X.empty()) {
+      auto gap = [&](size_t a, size_t b) {
+        return std::sqrt((X[a] - x[b]) * (X[a] - x[b]) + (Y[a] - y[b]) * (Y[a] - y[b]) + (Z[a] - z[b]) * (Z[a] - z[b]));
+      };
+      const size_t last = X.size() - 1, end = x.size() - 1;
+      // End to start as given; else the member turned; the first member may turn too.
+      const float keep = gap(last, 0), turnMember = gap(last, end);
+      const float turnChain = X.size() > 1 && j == 2 ? gap(0, 0) : 1e30f, turnBoth = X.size() > 1 && j == 2 ? gap(0, end) : 1e30f;
+      const float best = std::min({keep, turnMember, turnChain, turnBoth});
+      if (best < keep) {
+        if (best == turnChain || best == turnBoth) {
+          std::reverse(X.begin(), X.end());
+          std::reverse(Y.begin(), Y.end());
+          std::reverse(Z.begin(), Z.end());
+        }
+        if (best == turnMember || best == turnBoth) {
+          std::reverse(x.begin(), x.end());
+          std::reverse(y.begin(), y.end());
+          std::reverse(z.begin(), z.end());
+        }
+      }
+      if (gap(X.size() - 1, 0) < 0.001f) {
+        x.erase(x.begin());
+        y.erase(y.begin());
+        z.erase(z.begin());
+      }
+    }
+    X.insert(X.end(), x.begin(), x.end());
+    Y.insert(Y.end(), y.begin(), y.end());
+    Z.insert(Z.end(), z.begin(), z.end());
+  }
+  n = static_cast<int>(X.size());
+  for (int i = 1; i <= n; ++i) {
+    const size_t q = static_cast<size_t>(i - 1);
+    s.PX[static_cast<size_t>(i)] = X[q];
+    s.PY[static_cast<size_t>(i)] = Y[q];
+    s.PZ[static_cast<size_t>(i)] = Z[q];
+  }
+  return 0;
+}
+
+int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type, int depth) {
   type = 0;
   n = 0;
   if (C <= 0) return 12001;
@@ -51,6 +122,8 @@ int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* ty
   IgesLine line = f.line;
   const int pass = 2;
   switch (f.idx.type) {
+    case 102:
+      return compositeRun(s, f, C, parentPrec, parentType, typeText, n, depth);
     case 110: {
       float p[6];
       LINE110(s, prec, line, p[0], p[1], p[2], p[3], p[4], p[5], f.de.xform, C, pass, istat, ieof, lc);
@@ -105,6 +178,12 @@ int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* ty
   s.log(Rec() << typeText << f.idx.type);
   s.log(Rec() << "p record (type " << parentType << ") " << parentPrec << " skipped ");
   return -1;
+}
+
+}  // namespace
+
+int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type) {
+  return curveRunAt(s, C, parentPrec, parentType, typeText, n, type, 0);
 }
 
 void READT120(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int idrec, int subord,

@@ -202,3 +202,76 @@ TEST(IgesSwept, TabulatedCylinderUnderATrimmedSurface) {
   ASSERT_TRUE(t.surf.found);
   for (const Point& p : t.surf.P) EXPECT_NEAR(std::hypot(p[0], p[1]), 20.0, 1e-4);
 }
+
+// Composite curves (102) as directrix, rail and generatrix: their members
+// chained in order, a member given against the chain turned.
+TEST(IgesSwept, CompositeCurvesChained) {
+  {
+    SCOPED_TRACE("tabulated cylinder over two half circles");
+    igestest::IgesBuilder b;
+    const int a1 = b.add(curve(100, "0.,0.,0.,20.,0.,-20.,0."));
+    const int a2 = b.add(curve(100, "0.,0.,0.,-20.,0.,20.,0."));
+    const int comp = b.add(curve(102, "2," + std::to_string(a1) + "," + std::to_string(a2)));
+    b.add(122, std::to_string(comp) + ",20.,0.,30.");
+    const Outcome t = translated("comp-tab", b.text());
+    ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+    EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
+    ASSERT_TRUE(t.surf.found);
+    EXPECT_EQ(t.surf.kind, 2);
+    const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+    EXPECT_EQ(n, 81u);  // 41 + 41 points, the shared one once
+    for (size_t i = 0; i < 2 * n; ++i) EXPECT_NEAR(std::hypot(t.surf.P[i][0], t.surf.P[i][1]), 20.0, 1e-4) << i;
+  }
+  {
+    SCOPED_TRACE("surface of revolution of a line and a slanted line given backwards");
+    igestest::IgesBuilder b;
+    const int axis = b.add(curve(110, "0.,0.,0.,0.,0.,1."));
+    const int l1 = b.add(curve(110, "20.,0.,0.,20.,0.,10."));
+    const int l2 = b.add(curve(110, "30.,0.,20.,20.,0.,10."));
+    const int comp = b.add(curve(102, "2," + std::to_string(l1) + "," + std::to_string(l2)));
+    b.add(120, std::to_string(axis) + "," + std::to_string(comp) + ",0.,6.2831853");
+    const Outcome t = translated("comp-rev", b.text());
+    ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+    ASSERT_TRUE(t.surf.found);
+    for (int j = 0; j <= 20; ++j)
+      for (int i = 0; i <= 8; ++i) {
+        const Point p = t.surf.at(t.surf.U0 + (t.surf.U1 - t.surf.U0) * i / 8.0, t.surf.V0 + (t.surf.V1 - t.surf.V0) * j / 20.0);
+        EXPECT_NEAR(std::hypot(p[0], p[1]), p[2] <= 10 ? 20.0 : 20.0 + (p[2] - 10.0), 1e-4) << i << " " << j;
+      }
+  }
+  {
+    SCOPED_TRACE("ruled surface between a two-line rail and a line");
+    igestest::IgesBuilder b;
+    const int l1 = b.add(curve(110, "0.,0.,0.,4.,0.,0."));
+    const int l2 = b.add(curve(110, "4.,0.,0.,10.,0.,0."));
+    const int comp = b.add(curve(102, "2," + std::to_string(l1) + "," + std::to_string(l2)));
+    const int rail = b.add(curve(110, "0.,5.,2.,10.,5.,2."));
+    b.add(118, std::to_string(comp) + "," + std::to_string(rail) + ",0,0");
+    const Outcome t = translated("comp-ruled", b.text());
+    ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+    ASSERT_TRUE(t.surf.found);
+    const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+    ASSERT_EQ(n, 3u);
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_NEAR(t.surf.P[i][0], 5.0 * static_cast<double>(i), 1e-5);
+      EXPECT_NEAR(t.surf.P[i + n][0], 5.0 * static_cast<double>(i), 1e-5);
+      EXPECT_NEAR(t.surf.P[i + n][2], 2.0, 1e-6);
+    }
+  }
+}
+
+// A composite curve that contains itself is refused after a bounded descent.
+TEST(IgesSwept, CompositeCurveCycleRefused) {
+  igestest::IgesBuilder b;
+  const int line = b.add(curve(110, "0.,0.,0.,10.,0.,0."));
+  // DE 3 names itself as its second member.
+  const int comp = b.add(curve(102, "2," + std::to_string(line) + ",3"));
+  ASSERT_EQ(comp, 3);
+  b.add(122, std::to_string(comp) + ",0.,0.,5.");
+  const Outcome t = translated("comp-cycle", b.text());
+  EXPECT_EQ(t.r.IFAIL, 0);
+  EXPECT_EQ(t.r.summary.surfaces, 0);
+  EXPECT_GE(t.r.summary.leftOut(), 1) << t.r.trans;
+  EXPECT_NE(t.r.trans.find("NESTED MORE THAN 8 DEEP"), std::string::npos) << t.r.trans;
+  EXPECT_NE(t.r.trans.find("LEFT OUT: ENTITY OF TYPE 122"), std::string::npos) << t.r.trans;
+}
