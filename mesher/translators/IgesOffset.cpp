@@ -1,5 +1,5 @@
 // Offset surface (140): the base surface (128, 120, 122; under a face also a
-// cylinder, cone or sphere) loaded into BSPSRF and replaced by a polynomial
+// cylinder, cone, sphere or torus) loaded into BSPSRF and replaced by a polynomial
 // B-spline surface fitted by least squares to points moved by the offset
 // distance along the unit normal. The fit keeps the base's degrees and knots
 // and adds knots where its deviation from the offset points is too large.
@@ -530,7 +530,7 @@ int offsetSurface(IgesState& s, const Found& f140, int prec, int C, int npts, co
   PROGRESS_REC(s, s.IPASS, s.NREC, prec);
   baseType = f.idx.type;
   const bool underFace = X != nullptr;
-  const bool analytic = baseType == 192 || baseType == 194 || baseType == 196;
+  const bool analytic = baseType == 192 || baseType == 194 || baseType == 196 || baseType == 198;
   if (baseType != 120 && baseType != 122 && baseType != 128 && !(analytic && underFace)) {
     s.log(Rec() << "SKIP OFFSET SURFACE :" << baseType);
     s.console((Rec() << "THE TYPE OF OFFSET SURFACE : " << baseType).str());

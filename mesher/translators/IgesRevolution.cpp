@@ -35,15 +35,17 @@ void arcPoint(const float F[3], const float e[3], const float w[3], float r, flo
 
 constexpr int MAXCOMPOSITEDEPTH = 8;  // composite curves inside composite curves
 
-int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type, int depth);
+int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type,
+               bool& params, int depth);
 
 // The members of a composite curve (102) read in order and chained into PTBUF
 // slots 1..n: a member that runs against the chain is turned, a point shared
 // by two members is kept once. The codes of curveRun; a member of a type that
 // is not read refuses the whole curve.
 int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parentType, const char* typeText, int& n,
-                 int depth) {
+                 bool& params, int depth) {
   n = 0;
+  params = true;
   if (depth >= MAXCOMPOSITEDEPTH) {
     s.log(Rec() << "COMPOSITE CURVE OF D RECORD " << C << " NESTED MORE THAN " << MAXCOMPOSITEDEPTH << " DEEP");
     return 12008;
@@ -53,10 +55,13 @@ int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parent
   IgesLine line = f.line;
   READIPFLD(s, fl.data(), prec, nf, lc, line, istat, ieof, 2, 0);
   if (istat != 0 || ieof != 0 || nf < 2 || fl[2] < 1 || fl[2] + 2 > nf) return 12008;
-  std::vector<float> X, Y, Z;
+  std::vector<float> X, Y, Z, T;
   for (int j = 1; j <= fl[2]; ++j) {
     int m = 0, mtype = 0;
-    const int code = curveRunAt(s, fl[static_cast<size_t>(j + 2)], parentPrec, parentType, typeText, m, mtype, depth + 1);
+    bool known = false;
+    const int code =
+        curveRunAt(s, fl[static_cast<size_t>(j + 2)], parentPrec, parentType, typeText, m, mtype, known, depth + 1);
+    params = params && known;
     if (code != 0) return code == -1 ? -1 : 12009;
     if (m < 1) continue;
     if (X.size() + static_cast<size_t>(m) > static_cast<size_t>(MAXPTBUF)) {
@@ -64,7 +69,16 @@ int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parent
       return 12009;
     }
     std::vector<float> x(s.PX.data() + 1, s.PX.data() + m + 1), y(s.PY.data() + 1, s.PY.data() + m + 1),
-        z(s.PZ.data() + 1, s.PZ.data() + m + 1);
+        z(s.PZ.data() + 1, s.PZ.data() + m + 1), t(s.PPAR.data() + 1, s.PPAR.data() + m + 1);
+    // A member turned runs its parameters backwards.
+    auto turn = [](std::vector<float>& a, std::vector<float>& b, std::vector<float>& c, std::vector<float>& p) {
+      std::reverse(a.begin(), a.end());
+      std::reverse(b.begin(), b.end());
+      std::reverse(c.begin(), c.end());
+      const float lo = p.front(), hi = p.back();
+      std::reverse(p.begin(), p.end());
+      for (float& v : p) v = lo + hi - v;
+    };
     if (!X.empty()) {
       auto gap = [&](size_t a, size_t b) {
         return std::sqrt((X[a] - x[b]) * (X[a] - x[b]) + (Y[a] - y[b]) * (Y[a] - y[b]) + (Z[a] - z[b]) * (Z[a] - z[b]));
@@ -75,26 +89,23 @@ int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parent
       const float turnChain = X.size() > 1 && j == 2 ? gap(0, 0) : 1e30f, turnBoth = X.size() > 1 && j == 2 ? gap(0, end) : 1e30f;
       const float best = std::min({keep, turnMember, turnChain, turnBoth});
       if (best < keep) {
-        if (best == turnChain || best == turnBoth) {
-          std::reverse(X.begin(), X.end());
-          std::reverse(Y.begin(), Y.end());
-          std::reverse(Z.begin(), Z.end());
-        }
-        if (best == turnMember || best == turnBoth) {
-          std::reverse(x.begin(), x.end());
-          std::reverse(y.begin(), y.end());
-          std::reverse(z.begin(), z.end());
-        }
+        if (best == turnChain || best == turnBoth) turn(X, Y, Z, T);
+        if (best == turnMember || best == turnBoth) turn(x, y, z, t);
       }
+      // The member's parameters run on from the chain's last.
+      const float shift = T.back() - t.front();
+      for (float& v : t) v += shift;
       if (gap(X.size() - 1, 0) < 0.001f) {
         x.erase(x.begin());
         y.erase(y.begin());
         z.erase(z.begin());
+        t.erase(t.begin());
       }
     }
     X.insert(X.end(), x.begin(), x.end());
     Y.insert(Y.end(), y.begin(), y.end());
     Z.insert(Z.end(), z.begin(), z.end());
+    T.insert(T.end(), t.begin(), t.end());
   }
   n = static_cast<int>(X.size());
   for (int i = 1; i <= n; ++i) {
@@ -102,13 +113,17 @@ int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parent
     s.PX[static_cast<size_t>(i)] = X[q];
     s.PY[static_cast<size_t>(i)] = Y[q];
     s.PZ[static_cast<size_t>(i)] = Z[q];
+    s.PPAR[static_cast<size_t>(i)] = T[q];
   }
   return 0;
 }
 
-int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type, int depth) {
+int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type,
+               bool& params, int depth) {
   type = 0;
   n = 0;
+  // Every reader but those of copious data and conic arcs leaves the parameters.
+  params = true;
   if (C <= 0) return 12001;
   Found f;
   const int lk = lookup(s, C, f, true);
@@ -123,13 +138,15 @@ int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* 
   const int pass = 2;
   switch (f.idx.type) {
     case 102:
-      return compositeRun(s, f, C, parentPrec, parentType, typeText, n, depth);
+      return compositeRun(s, f, C, parentPrec, parentType, typeText, n, params, depth);
     case 110: {
       float p[6];
       LINE110(s, prec, line, p[0], p[1], p[2], p[3], p[4], p[5], f.de.xform, C, pass, istat, ieof, lc);
       if (istat != 0 || ieof != 0) return 12005;
       s.PX[1] = p[0], s.PY[1] = p[1], s.PZ[1] = p[2];
       s.PX[2] = p[3], s.PY[2] = p[4], s.PZ[2] = p[5];
+      s.PPAR[1] = 0;
+      s.PPAR[2] = 1;
       n = 2;
       return 0;
     }
@@ -145,6 +162,7 @@ int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* 
       READT106(s, prec, line, pass, f.de.xform, C, f.de.form, ip, m, istat, ieof, 1, lc);
       if (istat != 0 || ieof != 0) return 12007;
       n = m;
+      params = false;
       return 0;
     }
     case 112: {
@@ -170,6 +188,7 @@ int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* 
       else conic104(s, f.idx.prec, C, f.de.xform, st, 1, end, 1, pass);
       if (st != 0) return 12012;
       n = end;
+      params = f.idx.type == 100;
       return 0;
     }
     default:
@@ -182,8 +201,12 @@ int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* 
 
 }  // namespace
 
-int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type) {
-  return curveRunAt(s, C, parentPrec, parentType, typeText, n, type, 0);
+int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type,
+             bool* params) {
+  bool known = false;
+  const int code = curveRunAt(s, C, parentPrec, parentType, typeText, n, type, known, 0);
+  if (params) *params = known;
+  return code;
 }
 
 void READT120(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int idrec, int subord,
@@ -245,7 +268,7 @@ void PROC120(IgesState& s, const Rev120& r, float A[3], float d[3], int& istat) 
 }
 
 void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int prec, int xform, int idrec,
-             int& istat, bool& made) {
+             int& istat, bool& made, SweptParams* map) {
   istat = 0;
   made = false;
   float span = r.TA - r.SA;
@@ -269,7 +292,8 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
   }
   int n = 0;
   int ctype = 0;
-  const int code = curveRun(s, r.C, prec, 120, "type of generatrix is  ", n, ctype);
+  bool params = false;
+  const int code = curveRun(s, r.C, prec, 120, "type of generatrix is  ", n, ctype, &params);
   if (code == -1) return;
   if (code != 0) {
     convertError(s, prec, code);
@@ -310,6 +334,18 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
   if (!(rmax >= 1e-4f)) {
     s.log(Rec() << "GENERATRIX OF P RECORD " << prec << " (TYPE 120) LIES ON THE AXIS: NO SURFACE");
     return;
+  }
+  if (map) {
+    *map = SweptParams{};
+    map->type = 120;
+    map->xform = xform;
+    map->idrec = idrec;
+    map->known = params;
+    map->X.assign(s.PX.data(), s.PX.data() + n + 1);
+    map->Y.assign(s.PY.data(), s.PY.data() + n + 1);
+    map->Z.assign(s.PZ.data(), s.PZ.data() + n + 1);
+    map->T.assign(s.PPAR.data(), s.PPAR.data() + n + 1);
+    for (int k = 0; k < 3; ++k) map->A[k] = A[k], map->d[k] = d[k];
   }
   std::vector<float> QX(static_cast<size_t>(n + 1)), QY(QX), QZ(QX), QW(static_cast<size_t>(n + 1), 1.0f);
   for (int j = 1; j <= n; ++j) {

@@ -1132,6 +1132,7 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
         Z(s.PZ.data(), s.PZ.data() + npts + 1);
     int st = 0;
     bool made = false;
+    SweptParams map;
     if (type == 120) {
       Rev120 r;
       int bprec = f.idx.prec, ieof = 0;
@@ -1150,7 +1151,7 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
         ++s.surfaceErrors;
         return;
       }
-      CONV120(s, A, d, r, f.idx.prec, f.de.xform, pts, st, made);
+      CONV120(s, A, d, r, f.idx.prec, f.de.xform, pts, st, made, &map);
     } else if (type == 118 || type == 122) {
       Swept w;
       int bprec = f.idx.prec, ieof = 0;
@@ -1162,7 +1163,7 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
         return;
       }
       // Its loss is counted where it is refused.
-      if (!sweptSurface(s, w, f.idx.prec, pts, f.de.xform)) return;
+      if (!sweptSurface(s, w, f.idx.prec, pts, f.de.xform, &map)) return;
       made = true;
     } else if (s.BNDSPACE != 2) {
       skipped(s, prec, "PARAMETER-SPACE BOUNDARY ON AN ANALYTIC SURFACE");
@@ -1197,10 +1198,18 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
         return;
       }
     } else if (b.n > 0) {
-      // Its (u, v) are those of the entity's curves, not those of the converted surface.
-      skipped(s, prec, type == 120 ? "PARAMETER-SPACE BOUNDARY ON A SURFACE OF REVOLUTION"
-                                   : "PARAMETER-SPACE BOUNDARY ON A RULED OR TABULATED SURFACE");
-      return;
+      // Its (u, v) are the entity's own: placed by its curves, then projected onto the converted surface.
+      if (!sweptToModel(s, map, npts)) {
+        skipped(s, prec, type == 120 ? "PARAMETER-SPACE BOUNDARY ON A SURFACE OF REVOLUTION OF A CURVE WITHOUT PARAMETERS"
+                                     : "PARAMETER-SPACE BOUNDARY ON A RULED OR TABULATED SURFACE OF A CURVE WITHOUT PARAMETERS");
+        return;
+      }
+      s.BNDSPACE = 2;
+      SURF_MSBND(s, b, f.idx.prec, type, st);
+      if (st == SURF_DOMAIN) {
+        retry();
+        return;
+      }
     } else {
       WRITE_SURF(s, C);
     }

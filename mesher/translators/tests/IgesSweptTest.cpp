@@ -275,3 +275,61 @@ TEST(IgesSwept, CompositeCurveCycleRefused) {
   EXPECT_NE(t.r.trans.find("NESTED MORE THAN 8 DEEP"), std::string::npos) << t.r.trans;
   EXPECT_NE(t.r.trans.find("LEFT OUT: ENTITY OF TYPE 122"), std::string::npos) << t.r.trans;
 }
+
+// Trimmed surfaces over a tabulated cylinder and a surface of revolution whose
+// loop is given only in the entity's own parameters: u a share of the
+// directrix (122) or the generatrix parameter (120), v the share of the
+// generatrix (122) or the angle (120). The loop is placed through the entity's
+// curves and projected onto the converted surface.
+TEST(IgesSwept, ParameterSpaceLoopsPlacedByTheEntity) {
+  const struct {
+    const char* name;
+    bool revolution;
+    float u0, u1, v0, v1;  // the loop's rectangle
+    double a0, a1;          // the angles it spans
+    double radiusTol;
+  } cases[] = {
+      // The half circle's parameter is its angle: shares 0.25 .. 0.75 are 45 .. 135 degrees.
+      {"tabulated cylinder over a half circle", false, 0.25f, 0.75f, 0.2f, 0.8f, M_PI / 4, 3 * M_PI / 4, 0.02},
+      {"surface of revolution of a line", true, 0.2f, 0.8f, 1.0f, 2.0f, 1.0, 2.0, 1e-4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::IgesBuilder b;
+    int sde = 0;
+    if (c.revolution) {
+      const int axis = b.add(curve(110, "0.,0.,0.,0.,0.,1."));
+      const int gen = b.add(curve(110, "20.,0.,0.,20.,0.,30."));
+      sde = b.add(curve(120, std::to_string(axis) + "," + std::to_string(gen) + ",0.,6.2831853"));
+    } else {
+      const int arc = b.add(curve(100, "0.,0.,0.,20.,0.,-20.,0."));
+      sde = b.add(curve(122, std::to_string(arc) + ",20.,0.,30."));
+    }
+    const float p[4][2] = {{c.u0, c.v0}, {c.u1, c.v0}, {c.u1, c.v1}, {c.u0, c.v1}};
+    std::string members;
+    for (int i = 0; i < 4; ++i) {
+      std::ostringstream o;
+      o << p[i][0] << "," << p[i][1] << ",0.," << p[(i + 1) % 4][0] << "," << p[(i + 1) % 4][1] << ",0.";
+      members += "," + std::to_string(b.add(curve(110, o.str())));
+    }
+    const int loop = b.add(curve(102, "4" + members));
+    const int on = b.add(curve(142, "1," + std::to_string(sde) + "," + std::to_string(loop) + ",0,1"));
+    b.add(144, std::to_string(sde) + ",1,0," + std::to_string(on));
+    const Outcome t = translated("uv-loop", b.text());
+    ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+    EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
+    ASSERT_EQ(t.r.lin.lines.size(), 2u) << t.r.trans;
+    const auto& loop3d = t.r.lin.lines[0].pts;
+    ASSERT_GE(loop3d.size(), 5u);
+    double lo = 1e9, hi = -1e9, zlo = 1e9, zhi = -1e9;
+    for (const auto& q : loop3d) {
+      EXPECT_NEAR(std::hypot(q[0], q[1]), 20.0, c.radiusTol);
+      const double a = std::atan2(q[1], q[0]);
+      lo = std::min(lo, a), hi = std::max(hi, a), zlo = std::min(zlo, q[2]), zhi = std::max(zhi, q[2]);
+    }
+    EXPECT_NEAR(lo, c.a0, 2e-3);
+    EXPECT_NEAR(hi, c.a1, 2e-3);
+    EXPECT_NEAR(zlo, 6.0, 1e-3);
+    EXPECT_NEAR(zhi, 24.0, 1e-3);
+  }
+}
