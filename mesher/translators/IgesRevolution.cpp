@@ -41,11 +41,10 @@ int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* 
 // The members of a composite curve (102) read in order and chained into PTBUF
 // slots 1..n: a member that runs against the chain is turned, a point shared
 // by two members is kept once. The codes of curveRun; a member of a type that
-// is not read refuses the whole curve.
+// is not read refuses the whole curve. Its points carry no parameters.
 int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parentType, const char* typeText, int& n,
-                 bool& params, int depth) {
+                 int depth) {
   n = 0;
-  params = true;
   if (depth >= MAXCOMPOSITEDEPTH) {
     s.log(Rec() << "COMPOSITE CURVE OF D RECORD " << C << " NESTED MORE THAN " << MAXCOMPOSITEDEPTH << " DEEP");
     return 12008;
@@ -55,13 +54,12 @@ int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parent
   IgesLine line = f.line;
   READIPFLD(s, fl.data(), prec, nf, lc, line, istat, ieof, 2, 0);
   if (istat != 0 || ieof != 0 || nf < 2 || fl[2] < 1 || fl[2] + 2 > nf) return 12008;
-  std::vector<float> X, Y, Z, T;
+  std::vector<float> X, Y, Z;
   for (int j = 1; j <= fl[2]; ++j) {
     int m = 0, mtype = 0;
     bool known = false;
     const int code =
         curveRunAt(s, fl[static_cast<size_t>(j + 2)], parentPrec, parentType, typeText, m, mtype, known, depth + 1);
-    params = params && known;
     if (code != 0) return code == -1 ? -1 : 12009;
     if (m < 1) continue;
     if (X.size() + static_cast<size_t>(m) > static_cast<size_t>(MAXPTBUF)) {
@@ -69,15 +67,11 @@ int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parent
       return 12009;
     }
     std::vector<float> x(s.PX.data() + 1, s.PX.data() + m + 1), y(s.PY.data() + 1, s.PY.data() + m + 1),
-        z(s.PZ.data() + 1, s.PZ.data() + m + 1), t(s.PPAR.data() + 1, s.PPAR.data() + m + 1);
-    // A member turned runs its parameters backwards.
-    auto turn = [](std::vector<float>& a, std::vector<float>& b, std::vector<float>& c, std::vector<float>& p) {
+        z(s.PZ.data() + 1, s.PZ.data() + m + 1);
+    auto turn = [](std::vector<float>& a, std::vector<float>& b, std::vector<float>& c) {
       std::reverse(a.begin(), a.end());
       std::reverse(b.begin(), b.end());
       std::reverse(c.begin(), c.end());
-      const float lo = p.front(), hi = p.back();
-      std::reverse(p.begin(), p.end());
-      for (float& v : p) v = lo + hi - v;
     };
     if (!X.empty()) {
       auto gap = [&](size_t a, size_t b) {
@@ -89,23 +83,18 @@ int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parent
       const float turnChain = X.size() > 1 && j == 2 ? gap(0, 0) : 1e30f, turnBoth = X.size() > 1 && j == 2 ? gap(0, end) : 1e30f;
       const float best = std::min({keep, turnMember, turnChain, turnBoth});
       if (best < keep) {
-        if (best == turnChain || best == turnBoth) turn(X, Y, Z, T);
-        if (best == turnMember || best == turnBoth) turn(x, y, z, t);
+        if (best == turnChain || best == turnBoth) turn(X, Y, Z);
+        if (best == turnMember || best == turnBoth) turn(x, y, z);
       }
-      // The member's parameters run on from the chain's last.
-      const float shift = T.back() - t.front();
-      for (float& v : t) v += shift;
       if (gap(X.size() - 1, 0) < 0.001f) {
         x.erase(x.begin());
         y.erase(y.begin());
         z.erase(z.begin());
-        t.erase(t.begin());
       }
     }
     X.insert(X.end(), x.begin(), x.end());
     Y.insert(Y.end(), y.begin(), y.end());
     Z.insert(Z.end(), z.begin(), z.end());
-    T.insert(T.end(), t.begin(), t.end());
   }
   n = static_cast<int>(X.size());
   for (int i = 1; i <= n; ++i) {
@@ -113,7 +102,6 @@ int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parent
     s.PX[static_cast<size_t>(i)] = X[q];
     s.PY[static_cast<size_t>(i)] = Y[q];
     s.PZ[static_cast<size_t>(i)] = Z[q];
-    s.PPAR[static_cast<size_t>(i)] = T[q];
   }
   return 0;
 }
@@ -122,7 +110,7 @@ int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* 
                bool& params, int depth) {
   type = 0;
   n = 0;
-  // Every reader but those of copious data and conic arcs leaves the parameters.
+  // Every reader but those of copious data, conic arcs and composite curves leaves the parameters.
   params = true;
   if (C <= 0) return 12001;
   Found f;
@@ -138,7 +126,8 @@ int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* 
   const int pass = 2;
   switch (f.idx.type) {
     case 102:
-      return compositeRun(s, f, C, parentPrec, parentType, typeText, n, params, depth);
+      params = false;
+      return compositeRun(s, f, C, parentPrec, parentType, typeText, n, depth);
     case 110: {
       float p[6];
       LINE110(s, prec, line, p[0], p[1], p[2], p[3], p[4], p[5], f.de.xform, C, pass, istat, ieof, lc);

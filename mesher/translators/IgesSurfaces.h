@@ -188,8 +188,8 @@ void linkAnalytic(IgesState& s, int type, int prec, int de, int xform, int subor
 // slots 1..n, in model space, for a surface entity built on it: 0, a
 // conversion code above 0, or -1 for a type that is not read (after the lines
 // typeText type and "p record (type parentType) parentPrec skipped "). When
-// params is given it says whether PPAR holds the points' curve parameters (a
-// composite curve's run on from member to member).
+// params is given it says whether PPAR holds the points' curve parameters (not
+// for copious data, conic arcs and composite curves).
 int curveRun(IgesState& s, int de, int parentPrec, int parentType, const char* typeText, int& n, int& type,
              bool* params = nullptr);
 

@@ -155,6 +155,25 @@ void runShare(const std::vector<float>& X, const std::vector<float>& Y, const st
   runPoint(X, Y, Z, T, t0 + u * (t1 - t0), P);
 }
 
+// The run at n points of equal steps of its curve parameter.
+Run resampleByParameter(const Run& r, int n) {
+  Run out;
+  out.X.assign(static_cast<size_t>(n + 1), 0.0f);
+  out.Y = out.X;
+  out.Z = out.X;
+  out.T = out.X;
+  out.params = true;
+  for (int i = 1; i <= n; ++i) {
+    const float u = static_cast<float>(i - 1) / static_cast<float>(n - 1);
+    float P[3];
+    runShare(r.X, r.Y, r.Z, r.T, u, P);
+    const size_t q = static_cast<size_t>(i);
+    out.X[q] = P[0], out.Y[q] = P[1], out.Z[q] = P[2];
+    out.T[q] = r.T[1] + u * (r.T[static_cast<size_t>(r.n())] - r.T[1]);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool sweptToModel(IgesState& s, const SweptParams& m, int count) {
@@ -240,9 +259,12 @@ bool sweptSurface(IgesState& s, const Swept& w, int prec, int idrec, int xform, 
     if (!readRun(s, w, w.c2, "type of second curve of 118 ", prec, r2, t2)) return false;
     if (map) keep(*map, r1, &r2);
     if (r1.n() != r2.n() || t1 != t2 || t1 == 126) {
+      // Rulings join the points of equal share of the rails' parameters where
+      // both carry them, else of equal share of their lengths.
       const int n = std::max(r1.n(), r2.n());
-      r1 = resample(r1, n);
-      r2 = resample(r2, n);
+      const bool byParameter = r1.params && r2.params;
+      r1 = byParameter ? resampleByParameter(r1, n) : resample(r1, n);
+      r2 = byParameter ? resampleByParameter(r2, n) : resample(r2, n);
     }
     const int n = r1.n();
     if (w.dirflg == 1 || w.dirflg == 2) {

@@ -333,3 +333,19 @@ TEST(IgesSwept, ParameterSpaceLoopsPlacedByTheEntity) {
     EXPECT_NEAR(zhi, 24.0, 1e-3);
   }
 }
+
+// Rulings join points of equal share of the rails' parameters: a line against
+// a B-spline rail whose first half of parameters covers only 2 of its 10 units.
+TEST(IgesSwept, RulingsFollowTheRailsParameters) {
+  const Outcome t = translated(
+      "ruled-param", ruled(curve(110, "0.,0.,0.,10.,0.,0."),
+                           curve(126, "2,1,1,0,1,0,0.,0.,0.5,1.,1.,1.,1.,1.,0.,5.,2.,2.,5.,2.,10.,5.,2.,0.,1.,0.,0.,1."), 0));
+  ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+  ASSERT_TRUE(t.surf.found);
+  const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+  ASSERT_GE(n, 3u);
+  for (size_t i = 0; i < n; ++i) {
+    const double share = t.surf.P[i][0] / 10.0;
+    EXPECT_NEAR(t.surf.P[i + n][0], share <= 0.5 ? 4.0 * share : 2.0 + 16.0 * (share - 0.5), 1e-3) << i;
+  }
+}
