@@ -24,6 +24,7 @@ constexpr int MAXOFFSAMPLES = 499;  // samples in a direction
 constexpr int MAXOFFDEG = 48;       // the fit's order stays within the band of 49
 constexpr int MAXOFFDISTINCT = 500; // distinct knot values in a direction
 constexpr int MAXREFINE = 7;        // rounds of knot insertion
+constexpr double MAXOFFWORK = 5e7;  // terms of the surface sums one fit may evaluate
 
 // A tensor-product B-spline surface in double precision (zero-based knots).
 struct Net {
@@ -195,6 +196,12 @@ bool sampleCounts(int nbu, int nbv, int p1, int p2, int& nsu, int& nsv) {
     }
   }
   return false;
+}
+
+// Terms of the surface sums that sampling the offset on a grid costs (a point
+// and four more for its normal at each sample).
+double fitWork(int nbu, int nbv, int nsu, int nsv, int p1, int p2) {
+  return 5.0 * ((nsu + 1.0) * (nbu - 1) + 1) * ((nsv + 1.0) * (nbv - 1) + 1) * (p1 + 1) * (p2 + 1);
 }
 
 std::vector<double> samples(const std::vector<double>& br, int ns) {
@@ -400,6 +407,7 @@ bool OFFSET_SURF128(IgesState& s, Offset140& o, int prec) {
   fit.S = base.S;
   fit.T = base.T;
   double worst = 0;
+  std::vector<double> before;  // the deviation after each round
   for (int round = 0;; ++round) {
     fit.n1 = static_cast<int>(fit.S.size()) - fit.p1 - 1;
     fit.n2 = static_cast<int>(fit.T.size()) - fit.p2 - 1;
@@ -413,7 +421,8 @@ bool OFFSET_SURF128(IgesState& s, Offset140& o, int prec) {
       return false;
     }
     int nsu = 0, nsv = 0;
-    if (!sampleCounts(static_cast<int>(bu.size()), static_cast<int>(bv.size()), fit.p1, fit.p2, nsu, nsv)) {
+    if (!sampleCounts(static_cast<int>(bu.size()), static_cast<int>(bv.size()), fit.p1, fit.p2, nsu, nsv) ||
+        fitWork(static_cast<int>(bu.size()), static_cast<int>(bv.size()), nsu, nsv, fit.p1, fit.p2) > MAXOFFWORK) {
       s.log("OFFSET_SURF128: SAMPT EXCEEDS LIM");
       return false;
     }
@@ -449,31 +458,57 @@ bool OFFSET_SURF128(IgesState& s, Offset140& o, int prec) {
         for (int j = 0; j < fit.n2; ++j) fit.P[static_cast<size_t>(j * fit.n1 + i)][q] = c[static_cast<size_t>(j)];
       }
     collapse(fit.P, fit.n1, fit.n2, edge);
-    // Deviation half way between the samples, along each direction.
-    double errU = 0, errV = 0;
+    // Deviation half way between the samples along each direction; and the
+    // share of it that is the direction's own (what is left when the mean of
+    // the deviations at the two samples around is taken off).
+    double errU = 0, errV = 0, ownU = 0, ownV = 0;
     auto deviation = [&](double u, double v) {
       Vec want, got;
       bool ok = false;
-      if (!offsetPoint(u, v, want)) return 0.0;
+      if (!offsetPoint(u, v, want)) return Vec{0, 0, 0};
       got = point(fit, u, v, ok);
-      return ok ? dist(want, got) : 1e30;
+      if (!ok) return Vec{1e30, 0, 0};
+      return Vec{got[0] - want[0], got[1] - want[1], got[2] - want[2]};
     };
-    for (int j = 0; j < Pv; j += std::max(1, Pv / 25))
-      for (int i = 0; i + 1 < Pu; ++i)
-        errU = std::max(errU, deviation(0.5 * (tu[static_cast<size_t>(i)] + tu[static_cast<size_t>(i + 1)]), tv[static_cast<size_t>(j)]));
-    for (int i = 0; i < Pu; i += std::max(1, Pu / 25))
-      for (int j = 0; j + 1 < Pv; ++j)
-        errV = std::max(errV, deviation(tu[static_cast<size_t>(i)], 0.5 * (tv[static_cast<size_t>(j)] + tv[static_cast<size_t>(j + 1)])));
+    auto check = [&](const Vec& a, const Vec& m, const Vec& b, double& err, double& own) {
+      err = std::max(err, dist(m, Vec{0, 0, 0}));
+      own = std::max(own, dist(m, Vec{0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0.5 * (a[2] + b[2])}));
+    };
+    for (int j = 0; j < Pv; j += std::max(1, Pv / 25)) {
+      const double v = tv[static_cast<size_t>(j)];
+      Vec a = deviation(tu[0], v);
+      for (int i = 0; i + 1 < Pu; ++i) {
+        const Vec b = deviation(tu[static_cast<size_t>(i + 1)], v);
+        check(a, deviation(0.5 * (tu[static_cast<size_t>(i)] + tu[static_cast<size_t>(i + 1)]), v), b, errU, ownU);
+        a = b;
+      }
+    }
+    for (int i = 0; i < Pu; i += std::max(1, Pu / 25)) {
+      const double u = tu[static_cast<size_t>(i)];
+      Vec a = deviation(u, tv[0]);
+      for (int j = 0; j + 1 < Pv; ++j) {
+        const Vec b = deviation(u, tv[static_cast<size_t>(j + 1)]);
+        check(a, deviation(u, 0.5 * (tv[static_cast<size_t>(j)] + tv[static_cast<size_t>(j + 1)])), b, errV, ownV);
+        a = b;
+      }
+    }
     worst = std::max(errU, errV);
     if (worst <= tol || round == MAXREFINE) break;
-    // Knots are added only as far as the limits of the samples and the net allow.
-    std::vector<double> S2 = errU > tol ? refined(fit.S, bu) : fit.S, T2 = errV > tol ? refined(fit.T, bv) : fit.T;
+    // Knots that have stopped helping (a crease of the base) are not added on.
+    if (round >= 2 && worst > 0.5 * before[static_cast<size_t>(round - 2)]) break;
+    before.push_back(worst);
+    // Knots go into each direction off by more than the tolerance that has an
+    // error of its own (not only the other's carried along it), as far as the limits of the
+    // samples, the net and the work allow.
+    const bool moreU = errU > tol && ownU > tol / 8, moreV = errV > tol && ownV > tol / 8;
+    std::vector<double> S2 = moreU ? refined(fit.S, bu) : fit.S, T2 = moreV ? refined(fit.T, bv) : fit.T;
     auto fits = [&](const std::vector<double>& S, const std::vector<double>& T) {
       std::vector<double> a, c;
       int m1 = 0, m2 = 0;
       return static_cast<int>(S.size()) - fit.p1 - 2 <= MAXOFFSEG && static_cast<int>(T.size()) - fit.p2 - 2 <= MAXOFFSEG &&
              distinct(S, a) && distinct(T, c) &&
-             sampleCounts(static_cast<int>(a.size()), static_cast<int>(c.size()), fit.p1, fit.p2, m1, m2);
+             sampleCounts(static_cast<int>(a.size()), static_cast<int>(c.size()), fit.p1, fit.p2, m1, m2) &&
+             fitWork(static_cast<int>(a.size()), static_cast<int>(c.size()), m1, m2, fit.p1, fit.p2) <= MAXOFFWORK;
     };
     if (!fits(S2, T2)) {
       if (fits(S2, fit.T)) T2 = fit.T;
