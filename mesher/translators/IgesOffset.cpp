@@ -629,10 +629,7 @@ void processOffset(IgesState& s, int& /*prec*/, IgesLine& line, int& istat, int&
   f.line = line;
   int baseType = 0;
   if (offsetSurface(s, f, prec140, 0, 0, nullptr, nullptr, nullptr, baseType) == SURF_OK) {
-    s.TRIMBND.N1 = 0;
-    int C = 0;
-    WRITE_SURF(s, C);
-    SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
+    writeWithNaturalBoundary(s);
   }
   accountSurface(s, 140, idrec, s0, e0);
 }

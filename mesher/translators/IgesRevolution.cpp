@@ -456,10 +456,7 @@ void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int&
   if (st != 0 || !made) {
     skipped(s, prec120, "SURFACE OF REVOLUTION NOT CONVERTED");
   } else {
-    s.TRIMBND.N1 = 0;
-    int C = 0;
-    WRITE_SURF(s, C);
-    SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
+    writeWithNaturalBoundary(s);
   }
   accountSurface(s, 120, idrec, s0, e0);
 }

@@ -599,6 +599,13 @@ void reverseSecondDirection(BspSrf& b) {
     }
 }
 
+void writeWithNaturalBoundary(IgesState& s) {
+  s.TRIMBND.N1 = 0;
+  int C = 0;
+  WRITE_SURF(s, C);
+  SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
+}
+
 void WRITE_SURF(IgesState& s, int& C) {
   const BspSrf& b = s.BSPSRF;
   ++s.NSURFS;

@@ -54,6 +54,8 @@ void reverseSecondDirection(BspSrf& b);
 
 // Writes the SURF group of BSPSRF with the boundary-line count C.
 void WRITE_SURF(IgesState& s, int& C);
+// A surface standing alone: its SURF group and its natural boundary.
+void writeWithNaturalBoundary(IgesState& s);
 
 // Natural boundary of BSPSRF: the four parameter edges joined into one closed
 // loop of 3-D points (into P, three values a point), sampled to the chordal

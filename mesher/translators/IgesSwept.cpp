@@ -307,10 +307,7 @@ void processSwept(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof
   if (st != 0) {
     ++s.surfaceErrors;
   } else if (sweptSurface(s, w, first, idrec, s.IXFORM)) {
-    s.TRIMBND.N1 = 0;
-    int C = 0;
-    WRITE_SURF(s, C);
-    SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
+    writeWithNaturalBoundary(s);
   }
   accountSurface(s, type, idrec, s0, e0);
 }

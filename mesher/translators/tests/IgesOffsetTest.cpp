@@ -26,13 +26,7 @@ Outcome translated(const igestest::IgesBuilder& b) {
   return out;
 }
 
-igestest::Entity dependent(int type, const std::string& params) {
-  igestest::Entity e;
-  e.type = type;
-  e.params = params;
-  e.subord = 1;
-  return e;
-}
+using igestest::dependent;
 
 // The 10 x 10 square at z = 0 as a bilinear B-spline surface (normal +z).
 const char* const kSquare =

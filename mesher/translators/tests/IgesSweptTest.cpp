@@ -16,13 +16,8 @@ using igestest::Point;
 using igestest::Surf;
 using igestest::firstSurf;
 
-igestest::Entity curve(int type, const std::string& params) {
-  igestest::Entity e;
-  e.type = type;
-  e.params = params;
-  e.subord = 1;
-  return e;
-}
+// Curves and surfaces owned by the entity under test.
+igestest::Entity curve(int type, const std::string& params) { return igestest::dependent(type, params); }
 
 // A tabulated cylinder over the given directrix, generatrix ending at L.
 std::string tabulated(const igestest::Entity& directrix, const std::string& L) {

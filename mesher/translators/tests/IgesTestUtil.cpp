@@ -8,6 +8,14 @@
 
 namespace igestest {
 
+Entity dependent(int type, const std::string& params) {
+  Entity e;
+  e.type = type;
+  e.params = params;
+  e.subord = 1;
+  return e;
+}
+
 int IgesBuilder::add(const Entity& e) {
   entities_.push_back(e);
   return static_cast<int>(entities_.size()) * 2 - 1;

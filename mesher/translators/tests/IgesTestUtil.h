@@ -23,6 +23,9 @@ struct Entity {
   int blank = 0, subord = 0, use = 0;
 };
 
+// An entity that its parent owns (subordinate switch 1).
+Entity dependent(int type, const std::string& params);
+
 // Builds a fixed-format IGES file: entities get DE numbers 1, 3, 5, ...
 class IgesBuilder {
  public:
