@@ -1,0 +1,22 @@
+#include "MonitoredRun.h"
+
+MonitoredRun RunMonitoredChild(const std::vector<std::string>& arguments, MonitorKind kind,
+                               const std::filesystem::path& workDir)
+{
+    MonitoredRun run;
+    proc::ChildProcess child;
+    run.started = child.Start(arguments, workDir);
+    if (!run.started) {
+        run.startError = child.ErrorText();
+        return run;
+    }
+    {
+        ProgressMonitor monitor("Progress", 50, 100, false, 0);
+        monitor.SetBkColour(ui::RGB(220, 220, 220));
+        run.monitorResult = monitor.Monitor(child, kind);
+    }
+    if (run.monitorResult != 0)
+        child.Terminate();
+    run.exit = child.Wait();
+    return run;
+}

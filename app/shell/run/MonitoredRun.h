@@ -1,0 +1,24 @@
+// One monitored child run as the document's translator, solver and springback runs
+// and the mesher run need it: start the child, show the progress monitor, and on a
+// cancel terminate the child; the child has ended when it returns.
+#pragma once
+
+#include "ChildProcess.h"
+#include "ProgressMonitor.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct MonitoredRun {
+    bool started = false;      // false: the program could not be started
+    std::string startError;    // why not ("cannot start <program>: <reason>")
+    int monitorResult = 0;     // 0 output ended; 1 cancelled, or the solver reported "Error"
+    proc::ExitStatus exit;     // how the child ended (terminated after a cancel)
+};
+
+// The monitor is made as every caller makes it ("Progress", 50 %, maximum 100, pane
+// 0, background RGB(220, 220, 220)); the prompt in the second status bar is the
+// caller's.
+MonitoredRun RunMonitoredChild(const std::vector<std::string>& arguments, MonitorKind kind,
+                               const std::filesystem::path& workDir = {});

@@ -1,0 +1,43 @@
+// The progress monitor of the document's translator, solver and springback runs and
+// of the mesh panel's mesher run: it reads the pipe of a child that its caller has
+// started, shows "<n>% fertig" and the bar in the status bar, and lets the user
+// cancel with Esc. The caller terminates the child on a cancel.
+#pragma once
+
+#include "CProgressBar.h"
+#include "EscapeCancel.h"
+
+namespace proc {
+class ChildProcess;
+}
+
+enum class MonitorKind { Meshing, Translation, Solving };
+
+class ProgressMonitor : public CProgressBar {
+public:
+    // Every caller: "Progress", 50, 100, false, pane 0.
+    ProgressMonitor(const QString& text, int size, int maximum, bool smooth, int pane);
+
+    // Read the child's output until it ends (0) or the run is cancelled (1, after
+    // the variant's message). Solving also returns 1, with "Fehler beim Berechnen
+    // des Teils!", when the output reports "Error".
+    int MonitorMeshing(proc::ChildProcess& child);
+    int MonitorTranslation(proc::ChildProcess& child);
+    int MonitorSolving(proc::ChildProcess& child);
+    int Monitor(proc::ChildProcess& child, MonitorKind kind);
+
+    // The chunk parsers: update the current per cent.
+    void ParseMeshLine(const char* chunk);
+    void ParseTranslationLine(const char* chunk);
+    void ParseSolverLine(const char* chunk);
+
+    int CurrentPercent() const { return percent_; }
+    int MeshPass() const { return meshPass_; }
+    // The cancel check of this monitor's runs (Esc, or RequestCancel).
+    proc::EscapeCancel& Cancel() { return cancel_; }
+
+private:
+    int percent_ = 5;
+    int meshPass_ = 0;
+    proc::EscapeCancel cancel_;
+};
