@@ -1,0 +1,87 @@
+// Display rebuilds of the part mesh, the view extents, and the mesh
+// operations that panels start.
+#include "CDrevantoDoc.h"
+
+#include "DisplayMesh.h"
+#include "DocMessages.h"
+#include "KernelAdapters.h"
+#include "PartModel.h"
+#include "QZVException.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "SelectionSet.h"
+#include "SurfaceModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+void CDrevantoDoc::ComputeViewExtents()
+{
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    if (m_partModel && m_partModel->m_fePart && m_partModel->m_fePart->GetNodeCount() > 0) {
+        const QZVPoint3D a = m_partModel->m_fePart->GetBoundingBoxMin(), b = m_partModel->m_fePart->GetBoundingBoxMax();
+        lo[0] = a.GetX(), lo[1] = a.GetY(), lo[2] = a.GetZ();
+        hi[0] = b.GetX(), hi[1] = b.GetY(), hi[2] = b.GetZ();
+    } else if (m_geometry && m_geometry->surfaceCount > 0) {
+        for (int k = 0; k < 3; ++k) lo[k] = m_geometry->box[k], hi[k] = m_geometry->box[k + 3];
+    } else {
+        return;
+    }
+    double largest = 0.0;
+    for (int k = 0; k < 3; ++k) largest = std::max({largest, std::fabs(lo[k]), std::fabs(hi[k])});
+    m_viewExtents = {lo[0], hi[0], lo[1], hi[1], 2.5 * largest, -2.5 * largest};
+}
+
+void CDrevantoDoc::UpdateMeshDisplay()
+{
+    if (!m_partModel || !m_partModel->m_mesh) return;
+    m_partModel->m_mesh->ComputeElementCentres();
+    ComputeViewExtents();
+    m_viewRefitRequest = 1;
+}
+
+int CDrevantoDoc::FindHoles()
+{
+    m_docFlags[kHolesFound] = 0;
+    if (m_partModel && m_partModel->m_mesh && m_partModel->m_selection) {
+        const DisplayMesh copy(*m_partModel->m_mesh);
+        m_docFlags[kHolesFound] = m_partModel->m_selection->FindHoles(copy) > 0 ? 1 : 0;
+    }
+    if (m_docFlags[kHolesFound])
+        SetStatusText(kMsgHolePrompt.text, 0);
+    else
+        ClearStatusText();
+    return m_docFlags[kHolesFound];
+}
+
+int CDrevantoDoc::RepairMesh()
+{
+    if (!m_partModel || !m_partModel->m_mesh) return 1;
+    try {
+        if (m_partModel->RepairMesh(m_repairSettings, m_checkCounts) != 0) throw QZVExceptionInput("repair");
+        FindHoles();
+        // The conditions referred to the old mesh's nodes and elements.
+        delete m_partModel->m_entities;
+        m_partModel->m_entities = nullptr;
+        BuildFEModel(*m_partModel->m_mesh, *m_partModel->GetFePart());
+        if (QZVMaterial* material = m_partModel->GetMaterial(0)) m_partModel->GetFePart()->SetMaterial(material);
+        UpdateMeshDisplay();
+    } catch (const std::exception&) {
+        ShowDocMessage(*this, kMsgRepairFailed);
+        return 1;
+    }
+    m_state[kMeshCheckedOnLoad] = 1;
+    return 0;
+}
+
+int CDrevantoDoc::GetMaterialThickness(float& thickness)
+{
+    const QZVMaterial* first = m_partModel ? m_partModel->GetMaterial(0) : nullptr;
+    thickness = first ? static_cast<float>(first->m_thickness) : 0.0f;
+    if (!first || thickness < 0.0001f) {
+        ShowDocMessage(*this, kMsgNoMaterial);
+        return 1;
+    }
+    return 0;
+}
