@@ -166,6 +166,52 @@ public:
     void BackupMesh();
     void DeleteMeshBackup();
 
+    // Picking on the mesh and the selection set of the editing tools; without
+    // a part model the getters give -1 or 0.
+    // A click: 603 after a mesh-node pick (pick kinds below 6), 604 when that
+    // pick found no node, else 0. flag and code come from the view's measuring.
+    int PickAt(int x, int y, int flag, int code);
+    // The displayed result and the thickness at the node nearest to a window
+    // point (within 8 pixels in x and y); both 0 without one.
+    void GetResultValueAtPoint(int x, int y, float& value, float& thickness);
+    void SetSelectionMode(int mode);
+    int GetSelectionMode() const;
+    void ResetPickBuffer();
+    int GetPickKind() const;
+    void SetPickKind(int kind);
+    void CountPick();
+    int GetSelectionState() const;
+    void SetSelectionState(int state);
+    int FindHolesInMesh();
+    void ToggleHoleOfNode(int node);
+    int SelectAllHoles();
+    int GetHoleCount() const;
+    int GetHoleNodeCount(int hole) const;
+    int GetHoleNode(int hole, int node) const;
+    int IsHoleSelected(int hole) const;
+
+    // Process-condition editing and undo.
+    void SetActiveEntity(QZVProcessEntity* entity, int pickMode);
+    // As SetActiveEntity; pick mode 4 puts the line on the whole outer boundary at once.
+    void SetActiveBlankHolder(QZVProcessEntity* entity, int pickMode);
+    void SetActiveSectionLine(Polyline* line, int pickMode);
+    void RefreshEntityHighlights();
+    // A click at a window point on the active entity's line, by the pick mode.
+    void EditEntityLineAt(int x, int y);
+    QZVProcessEntity* GetBlankHolder();
+    void SetBlankHoldersActive(bool active);
+    void SetDrawBeadsActive(bool active);
+    void SetPressurePadsActive(bool active);
+    void DeleteEntity(QZVProcessEntity* entity);
+    void BackupConditions();
+    // Command 32901: back to the copies of the last backup.
+    void Undo();
+    // Fills all holes of the mesh or the selected ones; 1 failed, 0 done.
+    int CloseHoles(bool selectedOnly);
+    void EnableUndo();
+    void DisableUndo();
+    void CancelViewMode();
+
     // Opening, translation, solving, results, display operations and exports
 
     // Opening a model by its file type. 0 done, 1 failed: the message shown,
@@ -337,6 +383,10 @@ private:
     // After a rotation of the part model: mesh orientation, finite-element
     // part, display and the view's refit.
     void FinishRotation();
+    // The finite-element part again from the mesh: its coordinates when the
+    // mesh kept its nodes and elements, else a new part, which drops what
+    // referred to the old one (entities, lines and their copies).
+    void RebuildPartFromMesh();
 
     ProgramPaths m_paths;
     DocumentUi* m_ui = nullptr;

@@ -33,4 +33,6 @@ public:
     virtual void ReopenMaterialPanel() = 0;
     // Ends the view's pan, zoom and rotate modes.
     virtual void CancelViewMode() = 0;
+    // The frame's undo-available flag (its Undo command).
+    virtual void SetUndoAvailable(bool) {}
 };

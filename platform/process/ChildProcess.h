@@ -18,9 +18,9 @@ struct ExitStatus {
     int code = -1;        // exit code when exited
     int signal = 0;       // the signal that ended it
 
-    // The exit code, or 128 + signal for a child ended by a signal (the shell's
-    // convention), so that a crash never reads as success; -1 when unknown.
-    int Code() const { return exited ? code : signal != 0 ? 128 + signal : -1; }
+    // The exit code, or 256 + signal for a child ended by a signal (beyond any exit
+    // code, so that a crash never reads as success or as an exit code); -1 when unknown.
+    int Code() const { return exited ? code : signal != 0 ? 256 + signal : -1; }
 };
 
 class ChildProcess {

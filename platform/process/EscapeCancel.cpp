@@ -35,7 +35,9 @@ bool EscapeCancel::Pump()
 
 bool EscapeCancel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    // The program being asked to quit ends the run as well; the event goes on.
+    if (event->type() == QEvent::Quit ||
+        (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape))
         cancelled_ = true;
     return QObject::eventFilter(watched, event);
 }

@@ -2,7 +2,8 @@
 // watches the application's events for the Esc key, and it handles the events that
 // are waiting so that the program stays alive during the run. An Esc key press
 // delivered to any object of the application cancels; the key event itself is not
-// consumed. RequestCancel is the same cancel for code (a button, a test).
+// consumed. The application's quit request cancels too. RequestCancel is the same
+// cancel for code (a button, a test).
 #pragma once
 
 #include <QObject>

@@ -7,9 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -318,35 +316,47 @@ bool ReadRegistryDouble(const std::string& keyPath, const std::string& valueName
     return true;
 }
 
+namespace {
+
+// The current user's value; else the default user's, copied to the current user.
+template <class Read, class Write>
+bool ReadWithDefault(const std::string& userKey, const std::string& defaultKey, Read read, Write write)
+{
+    if (read(userKey, RegistryRoot::CurrentUser))
+        return true;
+    if (!read(defaultKey, RegistryRoot::Users))
+        return false;
+    write(userKey);
+    return true;
+}
+
+}  // namespace
+
 bool ReadRegistryIntWithDefault(const std::string& userKey, const std::string& defaultKey,
                                 const std::string& valueName, int* value)
 {
-    if (ReadRegistryInt(userKey, valueName, value, RegistryRoot::CurrentUser))
-        return true;
-    if (!ReadRegistryInt(defaultKey, valueName, value, RegistryRoot::Users))
-        return false;
-    WriteRegistryInt(userKey, valueName, *value, RegistryRoot::CurrentUser);
-    return true;
+    return ReadWithDefault(
+        userKey, defaultKey,
+        [&](const std::string& key, RegistryRoot root) { return ReadRegistryInt(key, valueName, value, root); },
+        [&](const std::string& key) { WriteRegistryInt(key, valueName, *value, RegistryRoot::CurrentUser); });
 }
 
 bool ReadRegistryDoubleWithDefault(const std::string& userKey, const std::string& defaultKey,
                                    const std::string& valueName, double* value)
 {
-    if (ReadRegistryDouble(userKey, valueName, value, RegistryRoot::CurrentUser))
-        return true;
-    if (!ReadRegistryDouble(defaultKey, valueName, value, RegistryRoot::Users))
-        return false;
-    WriteRegistryDouble(userKey, valueName, *value, RegistryRoot::CurrentUser);
-    return true;
+    return ReadWithDefault(
+        userKey, defaultKey,
+        [&](const std::string& key, RegistryRoot root) { return ReadRegistryDouble(key, valueName, value, root); },
+        [&](const std::string& key) { WriteRegistryDouble(key, valueName, *value, RegistryRoot::CurrentUser); });
 }
 
 bool ReadRegistryStringWithDefault(const std::string& userKey, const std::string& defaultKey,
                                    const std::string& valueName, std::string& text, int bufferSize)
 {
-    if (ReadRegistryString(userKey, valueName, text, bufferSize, RegistryRoot::CurrentUser))
-        return true;
-    if (!ReadRegistryString(defaultKey, valueName, text, bufferSize, RegistryRoot::Users))
-        return false;
-    WriteRegistryString(userKey, valueName, text, RegistryRoot::CurrentUser);
-    return true;
+    return ReadWithDefault(
+        userKey, defaultKey,
+        [&](const std::string& key, RegistryRoot root) {
+            return ReadRegistryString(key, valueName, text, bufferSize, root);
+        },
+        [&](const std::string& key) { WriteRegistryString(key, valueName, text, RegistryRoot::CurrentUser); });
 }

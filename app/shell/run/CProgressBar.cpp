@@ -43,9 +43,11 @@ int CProgressBar::Create(const QString& message, int size, int maximum, bool smo
         return 0;
     setParent(bar);
     setGeometry(bar->GetItemRect(pane));
+    ui::SetControlId(this, 1);
     setTextVisible(false);
     (void)smooth;  // the toolkit's bar is always drawn smooth
     SetRange(0, maximum);
+    ui::ProgressCtrl::SetPos(0);
     SetStep(1);
     bar_ = bar;
     message_ = message;

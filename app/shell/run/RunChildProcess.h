@@ -18,7 +18,7 @@ using LineParser = std::function<int(const char* line, const int* context)>;
 // arguments[0] is the program. The context value is copied at the start and sent
 // with every message. workDir: the child's current folder (empty: the program's).
 // Returns 1 when the child was started, its output read to the end and its exit
-// code obtained (in exitCode; a child ended by a signal gives 128 + signal), else 0
+// code obtained (in exitCode; a child ended by a signal gives 256 + signal), else 0
 // with no message posted when the start failed. Sets the parsers' maximum and the
 // exit code to 0 first.
 int RunChildProcess(const std::vector<std::string>& arguments, const int* context,

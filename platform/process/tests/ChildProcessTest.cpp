@@ -143,7 +143,7 @@ TEST(ChildProcess, CrashIsNeverSuccess)
     const proc::ExitStatus s = child.Wait();
     EXPECT_FALSE(s.exited);
     EXPECT_EQ(s.signal, SIGABRT);
-    EXPECT_EQ(s.Code(), 128 + SIGABRT);
+    EXPECT_EQ(s.Code(), 256 + SIGABRT);
 }
 
 // The destructor of a running child kills and reaps it.

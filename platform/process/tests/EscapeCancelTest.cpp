@@ -36,6 +36,15 @@ TEST(EscapeCancel, EscKeyPressToAnyObjectCancelsAndOtherKeysDoNot)
     EXPECT_TRUE(cancel.Cancelled());
 }
 
+TEST(EscapeCancel, QuitRequestCancels)
+{
+    App();
+    QObject receiver;
+    proc::EscapeCancel cancel;
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::Quit));
+    EXPECT_TRUE(cancel.Pump());
+}
+
 TEST(EscapeCancel, PumpRunsTimersSoAScriptedEscArrivesDuringARun)
 {
     App();

@@ -1,9 +1,9 @@
 // The runner with the stand-in child: messages, line cutting, exit codes, and the
-// mesher and solver runs with their command lines and result codes.
-#include "ChildRunCommands.h"
+// binder's mesher and solver runs through it with their result codes.
 #include "ProcessMessageTarget.h"
 #include "RunChildProcess.h"
 #include "RunTestApp.h"
+#include "RunnerBinderServices.h"
 #include "RunnerProgress.h"
 
 #include "TempDir.h"
@@ -117,7 +117,7 @@ TEST(RunChildProcess, CrashGivesSignalExitCode)
     Recorder r;
     std::uint32_t code = 0;
     EXPECT_EQ(r.Run({STUB_CHILD, "line", "x", "abort"}, 1, &code), 1);
-    EXPECT_EQ(code, 128u + 6u);
+    EXPECT_EQ(code, 256u + 6u);
 }
 
 TEST(RunChildProcess, WithoutTargetNothingIsPostedButTheSolverErrorIsStillSeen)
@@ -131,25 +131,15 @@ TEST(RunChildProcess, WithoutTargetNothingIsPostedButTheSolverErrorIsStillSeen)
     EXPECT_TRUE(RunnerParsers().solverError);
 }
 
-TEST(ChildRunCommands, MesherAndSolverArguments)
-{
-    EXPECT_EQ(MesherArguments("/p/a b.lin", 5, 5, "/bin/pellum"),
-              (std::vector<std::string>{"/bin/pellum", "-l", "/p/a b.lin", "-u", "5"}));
-    EXPECT_EQ(MesherArguments("a.lin", 2.5, 10, "pellum"),
-              (std::vector<std::string>{"pellum", "-q", "-l", "a.lin", "-v", "2.5,10,0.05"}));
-    EXPECT_EQ(MesherArguments("a.lin", 0.1234567, 1e-5, "pellum").back(), "0.123457,1e-05,0.05");
-    EXPECT_EQ(SolverArguments("/d/it's; a.zvi", "/tmp/Temp", "/bin/kolvex"),
-              (std::vector<std::string>{"/bin/kolvex", "-pzvi", "/d/it's; a.zvi", "-sd", "/tmp/Temp"}));
-}
-
-TEST(ChildRunCommands, DeckFolderEndsBeforeTheLaterSeparator)
-{
-    EXPECT_EQ(DeckFolder("part.zvi"), "");
-    EXPECT_EQ(DeckFolder("/a/b/part.zvi"), "/a/b");
-    EXPECT_EQ(DeckFolder("C:\\x/y\\part.zvi"), "C:\\x/y");
-    EXPECT_EQ(DeckFolder("C:\\x\\y/part.zvi"), "C:\\x\\y");
-    EXPECT_EQ(DeckFolder("/part.zvi"), "");
-}
+// The stand-in child under the names of the mesher and the solver in a program folder.
+struct StandInPrograms {
+    testsupport::TempDir dir{"runprograms"};
+    StandInPrograms()
+    {
+        fs::create_symlink(STUB_CHILD, dir / "pellum");
+        fs::create_symlink(STUB_CHILD, dir / "kolvex");
+    }
+};
 
 struct CodeCase {
     std::string script;
@@ -157,66 +147,81 @@ struct CodeCase {
     int solver;
 };
 
-TEST(ChildRunCommands, ResultCodesFollowTheExitCode)
+// The binder's result codes through the runner: the solver's "Solving Error" is
+// seen in the output the runner hands back, before the exit code.
+TEST(RunnerBinderServices, ResultCodesFollowTheExitCode)
 {
     runtest::App();
+    StandInPrograms programs;
     testsupport::TempDir dir("runcodes");
-    const fs::path input = dir / "part.lin", deck = dir / "part.zvi";
+    const std::string input = (dir / "part.lin").string(), deck = (dir / "part.zvi").string();
     std::ofstream(input) << "x";
     std::ofstream(deck) << "x";
     const std::vector<CodeCase> cases = {
-        {"exit|0", kRunDone, kRunDone},
-        {"exit|1", kRunExitOne, kRunExitOne},
-        {"exit|13", kRunExitThirteen, kRunExitThirteen},
-        {"exit|100", kRunFailed, kRunExitHundred},
-        {"exit|2", kRunFailed, kRunFailed},
-        {"abort", kRunFailed, kRunFailed},
-        {"line| Solving Error|exit|0", kRunDone, kRunSolvingError},
-        {"line| Solving Error|exit|13", kRunExitThirteen, kRunSolvingError},
+        {"exit|0", 0, 0},
+        {"exit|1", 3, 3},
+        {"exit|13", 6, 6},
+        {"exit|100", 5, 8},
+        {"exit|2", 5, 5},
+        {"abort", 5, 5},
+        {"line| Solving Error|exit|0", 0, 7},
+        {"line| Solving Error|exit|13", 6, 7},
     };
     ProcessMessageTarget target;
+    RunnerBinderServices shown(programs.dir.path(), &target), quiet(programs.dir.path(), nullptr);
     for (const CodeCase& c : cases) {
         StubScript script(c.script);
-        const double lo = 2, hi = 4;
-        EXPECT_EQ(RunMesher(input, &lo, &hi, STUB_CHILD, &target), c.mesher) << c.script;
-        EXPECT_EQ(RunSolverProgram(deck, dir.path(), STUB_CHILD, &target), c.solver) << c.script;
-        EXPECT_EQ(RunSolverProgram(deck, dir.path(), STUB_CHILD, nullptr), c.solver) << c.script;
+        EXPECT_EQ(RunMesher(shown, input, 2, 4, shown.ProgramPath("pellum")), c.mesher) << c.script;
+        EXPECT_EQ(RunSolverProgram(shown, deck, dir.path().string(), shown.ProgramPath("kolvex")), c.solver)
+            << c.script;
+        EXPECT_EQ(RunSolverProgram(quiet, deck, dir.path().string(), quiet.ProgramPath("kolvex")), c.solver)
+            << c.script;
     }
     StubScript script("exit|0");
-    const double size = 3;
-    EXPECT_EQ(RunMesher(dir / "missing.lin", &size, &size, STUB_CHILD, &target), kRunNoInput);
-    EXPECT_EQ(RunMesher(input, &size, &size, dir / "pellum", &target), kRunNoProgram);
-    EXPECT_EQ(RunSolverProgram(dir / "missing.zvi", dir.path(), STUB_CHILD, &target), kRunNoInput);
-    EXPECT_EQ(RunSolverProgram(deck, dir.path(), dir / "kolvex", &target), kRunNoProgram);
+    EXPECT_EQ(RunMesher(shown, (dir / "missing.lin").string(), 3, 3, shown.ProgramPath("pellum")), 1);
+    EXPECT_EQ(RunMesher(shown, input, 3, 3, (dir / "pellum").string()), 2);
+    EXPECT_EQ(RunSolverProgram(shown, (dir / "missing.zvi").string(), "", shown.ProgramPath("kolvex")), 1);
+    EXPECT_EQ(RunSolverProgram(shown, deck, "", (dir / "kolvex").string()), 2);
+    EXPECT_EQ(shown.Run({(dir / "nothing").string()}, "", nullptr), -1);
 }
 
-// The solver runs in the deck's folder; the program's own folder stays. The file
+// The mesher's and the solver's lines reach the frame as their per cents; the
+// solver runs in the deck's folder, the program's own folder stays, and the file
 // names reach the child as they stand.
-TEST(ChildRunCommands, SolverRunsInTheDeckFolderWithNamesUnchanged)
+TEST(RunnerBinderServices, ProgressMessagesFolderAndNames)
 {
-    runtest::App();
-    testsupport::TempDir dir("runfolder");
-    const fs::path folder = dir / "it's a; \"deck\" folder";
+    StandInPrograms programs;
+    const fs::path folder = programs.dir / "it's a; \"deck\" folder";
     fs::create_directories(folder);
     const fs::path deck = folder / "cup's; 1 \"x\".zvi";
     std::ofstream(deck) << "x";
     const fs::path before = fs::current_path();
 
     Recorder r;
+    RunnerBinderServices services(programs.dir.path(), &r.target);
+    {
+        StubScript script("line|    20 % WORK COMPLETE|line|   100 % WORK COMPLETE|line|    60 % WORK COMPLETE");
+        EXPECT_EQ(RunMesher(services, deck.string(), 3, 3, services.ProgramPath("pellum")), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(r.Kinds(), "HLLLF");
+        EXPECT_EQ(r.messages[1].w, 10);
+        EXPECT_EQ(r.messages[2].w, 50);
+        EXPECT_EQ(r.messages[3].w, 80);
+        EXPECT_EQ(r.messages[1].context, kMesherRunContext);
+    }
+    r.messages.clear();
     StubScript script("mark|ran-here|argv");
-    std::uint32_t code = 0;
-    const int context = 7;
-    ASSERT_EQ(RunChildProcess(SolverArguments(deck, dir / "Temp dir", STUB_CHILD), &context, &r.target, r.parser,
-                              &code, DeckFolder(deck.string())),
-              1);
+    std::string output;
+    const std::string scratch = (programs.dir / "Temp dir").string();
+    EXPECT_EQ(services.Run({services.ProgramPath("kolvex"), "-pzvi", deck.string(), "-sd", scratch},
+                           folder.string(), &output),
+              0);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(fs::exists(folder / "ran-here"));
     EXPECT_EQ(fs::current_path(), before);
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"-pzvi", deck.string(), "-sd", (dir / "Temp dir").string()}));
-
-    fs::remove(folder / "ran-here");
-    EXPECT_EQ(RunSolverProgram(deck, dir / "Temp dir", STUB_CHILD, nullptr), kRunDone);
-    EXPECT_TRUE(fs::exists(folder / "ran-here"));
-    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(output, "-pzvi\n" + deck.string() + "\n-sd\n" + scratch + "\n");
+    ASSERT_FALSE(r.messages.empty());
+    EXPECT_EQ(r.messages[0].context, kSolverRunContext);
 }
 
 }  // namespace

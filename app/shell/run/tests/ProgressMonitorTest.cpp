@@ -1,0 +1,254 @@
+// The status-bar progress bar and the progress monitor with the stand-in child:
+// placement, pane texts, the end of the output, errors and cancelling.
+#include "MonitoredRun.h"
+#include "PaneProgressCtrl.h"
+#include "ProgressMonitor.h"
+#include "RunTestApp.h"
+
+#include "UiMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Placement {
+    QString message;
+    int size;
+};
+
+TEST(CProgressBar, PlacesItselfBehindTheMessage)
+{
+    runtest::MainWindow main;
+    ui::StatusBar& bar = main.Bar();
+    const QRect pane = bar.GetItemRect(0);
+    const QFontMetrics fm(bar.font());
+    const int margin = 2 * fm.horizontalAdvance(QLatin1Char(' '));
+    const std::vector<Placement> cases = {{"", 50}, {"Progress", 50}, {"Progress", 100}, {"12% fertig", 25}};
+    for (const Placement& c : cases) {
+        CProgressBar p(c.message, c.size, 100, false, 0);
+        ASSERT_TRUE(p.Exists());
+        const int left = pane.left() + (c.message.isEmpty() ? 0 : fm.horizontalAdvance(c.message) + 2 * margin);
+        const int room = pane.left() + pane.width() - left;
+        const QRect g = p.geometry();
+        EXPECT_EQ(g.left(), left) << c.message.toStdString();
+        EXPECT_EQ(g.width(), room - (100 - c.size) * room / 100) << c.message.toStdString();
+        EXPECT_EQ(g.top(), pane.top() + pane.height() / 10);
+        EXPECT_EQ(g.height(), pane.height() - 2 * (pane.height() / 10));
+        EXPECT_EQ(bar.GetPaneText(0), c.message);
+    }
+    // Size 50 without a message: the left half (rounded down), 80 % of a 20-pixel pane.
+    EXPECT_EQ(pane.height(), 20);
+    CProgressBar half("", 50, 100, false, 0);
+    EXPECT_EQ(half.geometry(), QRect(pane.left(), pane.top() + 2, pane.width() - (50 * pane.width()) / 100, 16));
+    // A message wider than the pane leaves no room.
+    CProgressBar wide(QString(400, QLatin1Char('W')), 50, 100, false, 0);
+    EXPECT_EQ(wide.geometry().width(), 0);
+}
+
+TEST(CProgressBar, RestoresThePaneTextAndWorksWithoutStatusBar)
+{
+    {
+        runtest::MainWindow main;
+        main.Bar().SetPaneText(0, "before 0");
+        main.Bar().SetPaneText(1, "before 1");
+        {
+            CProgressBar p0("Progress", 50, 100, false, 0);
+            CProgressBar p1("other", 50, 100, false, 1);
+            EXPECT_EQ(main.Bar().GetPaneText(1), "other");
+            EXPECT_EQ(p0.SetBkColour(ui::RGB(220, 220, 220)), CLR_DEFAULT);
+            EXPECT_EQ(p0.SetBkColour(ui::RGB(1, 2, 3)), ui::RGB(220, 220, 220));
+            EXPECT_EQ(p0.GetPos(), 0);
+            p0.StepIt();
+            EXPECT_EQ(p0.GetPos(), 1);
+            p0.SetPos(40);
+            EXPECT_EQ(p0.GetPos(), 40);
+            EXPECT_FALSE(p0.isHidden());
+        }
+        EXPECT_EQ(main.Bar().GetPaneText(0), "Bereit");  // the idle prompt
+        EXPECT_EQ(main.Bar().GetPaneText(1), "before 1");
+    }
+    CProgressBar none("Progress", 50, 100, false, 0);
+    EXPECT_FALSE(none.Exists());
+    EXPECT_EQ(none.Create("Progress", 50, 100, false, 0), 0);
+    EXPECT_EQ(none.SetBkColour(ui::RGB(220, 220, 220)), CLR_DEFAULT);
+    none.SetPos(30);
+    none.StepIt();
+    EXPECT_NE(none.GetPos(), 30);
+    EXPECT_TRUE(none.isHidden());
+}
+
+// Sets STUB_SCRIPT for the children started while it lives.
+class StubScript {
+public:
+    explicit StubScript(const std::string& script) { setenv("STUB_SCRIPT", script.c_str(), 1); }
+    ~StubScript() { unsetenv("STUB_SCRIPT"); }
+};
+
+TEST(ProgressMonitor, MeshingShowsThePerCentUntilTheOutputEnds)
+{
+    runtest::MainWindow main;
+    ui::MessageBoxRecorder boxes;
+    proc::ChildProcess child;
+    ASSERT_TRUE(child.Start({STUB_CHILD, "line", "FINDING COMMON EDGE NODES", "repeat", "2", "20",
+                             "    40 % WORK COMPLETE ", "line", "   100 % WORK COMPLETE ", "sleep", "50", "line",
+                             "    60 % WORK COMPLETE ", "sleep", "50", "line", "   100 % WORK COMPLETE "}));
+    ProgressMonitor m("Progress", 50, 100, false, 0);
+    EXPECT_EQ(m.MonitorMeshing(child), 0);
+    EXPECT_EQ(m.CurrentPercent(), 100);
+    EXPECT_EQ(m.GetPos(), 100);
+    EXPECT_EQ(main.Bar().GetPaneText(0), "100% fertig");
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(child.Wait().Code(), 0);
+}
+
+TEST(ProgressMonitor, SilentChildEndsAtFinished)
+{
+    struct Case {
+        MonitorKind kind;
+        int percent;
+    };
+    for (const Case& c : {Case{MonitorKind::Solving, 100}, Case{MonitorKind::Translation, 5},
+                          Case{MonitorKind::Meshing, 5}}) {
+        runtest::MainWindow main;
+        proc::ChildProcess child;
+        ASSERT_TRUE(child.Start({STUB_CHILD}));
+        ProgressMonitor m("Progress", 50, 100, false, 0);
+        EXPECT_EQ(m.Monitor(child, c.kind), 0);
+        EXPECT_EQ(m.CurrentPercent(), c.percent);
+    }
+}
+
+// "Error" stops the solver run even in a chunk with "100%", and also when a chunk
+// boundary cuts the word.
+TEST(ProgressMonitor, SolverErrorFailsTheRun)
+{
+    const std::vector<std::vector<std::string>> outputs = {
+        {"line", " The current computation time is 0 seconds - 100% complete", "line", " Error"},
+        {"raw", std::string(69, '.') + "Err", "sleep", "200", "raw", "or\n", "sleep", "200"},
+    };
+    for (const auto& output : outputs) {
+        runtest::MainWindow main;
+        ui::MessageBoxRecorder boxes;
+        std::vector<std::string> argv = {STUB_CHILD};
+        argv.insert(argv.end(), output.begin(), output.end());
+        proc::ChildProcess child;
+        ASSERT_TRUE(child.Start(argv));
+        ProgressMonitor m("Progress", 50, 100, false, 0);
+        EXPECT_EQ(m.MonitorSolving(child), 1);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, "Fehler beim Berechnen des Teils!");
+        EXPECT_EQ(boxes.Last().type & 0xF0u, ui::MB_ICONERROR);
+        child.Terminate();
+    }
+}
+
+TEST(ProgressMonitor, CancelShowsTheMessageOfTheKind)
+{
+    struct Case {
+        MonitorKind kind;
+        const char* message;
+    };
+    for (const Case& c : {Case{MonitorKind::Meshing, "Netzgenerierung wurde abgebrochen!"},
+                          Case{MonitorKind::Translation, "Übersetzung wurde abgebrochen!"},
+                          Case{MonitorKind::Solving, "Berechnung wurde abgebrochen!"}}) {
+        runtest::MainWindow main;
+        ui::MessageBoxRecorder boxes;
+        proc::ChildProcess child;
+        ASSERT_TRUE(child.Start({STUB_CHILD, "repeat", "1000", "20", "    20 % WORK COMPLETE  10% complete"}));
+        ProgressMonitor m("Progress", 50, 100, false, 0);
+        m.Cancel().RequestCancel();
+        EXPECT_EQ(m.Monitor(child, c.kind), 1);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text.toStdString(), c.message);
+        child.Terminate();
+        EXPECT_EQ(child.Wait().signal, SIGTERM);
+    }
+}
+
+// Esc pressed during a run (a key event posted while the monitor pumps), for a
+// child that writes and for one that is quiet.
+TEST(ProgressMonitor, EscDuringTheRunCancelsAndTheChildIsTerminated)
+{
+    const std::vector<std::vector<std::string>> children = {
+        {STUB_CHILD, "repeat", "1000", "30", " The current computation time is 0 seconds - 35% complete"},
+        {STUB_CHILD, "line", "*** Now Starting step   1 of stage 1", "sleep", "30000"},
+    };
+    for (const auto& argv : children) {
+        runtest::MainWindow main;
+        ui::MessageBoxRecorder boxes;
+        QObject receiver;
+        QTimer::singleShot(300, &receiver, [&receiver] {
+            QCoreApplication::postEvent(&receiver,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        const auto t0 = std::chrono::steady_clock::now();
+        MonitoredRun run = RunMonitoredChild(argv, MonitorKind::Solving);
+        EXPECT_TRUE(run.started);
+        EXPECT_EQ(run.monitorResult, 1);
+        EXPECT_FALSE(run.exit.exited);
+        EXPECT_EQ(run.exit.signal, SIGTERM);
+        EXPECT_LT(SecondsSince(t0), 5.0);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, "Berechnung wurde abgebrochen!");
+        EXPECT_EQ(main.Bar().GetPaneText(0), "Bereit");
+    }
+}
+
+TEST(MonitoredRun, ReportsAMissingProgramAndTheExitOfANormalRun)
+{
+    runtest::MainWindow main;
+    ui::MessageBoxRecorder boxes;
+    MonitoredRun missing = RunMonitoredChild({"/nonexistent/dir/VELQUOR", "-i", "a b.igs"}, MonitorKind::Translation);
+    EXPECT_FALSE(missing.started);
+    EXPECT_NE(missing.startError.find("/nonexistent/dir/VELQUOR"), std::string::npos) << missing.startError;
+    EXPECT_NE(missing.startError.find("No such file"), std::string::npos) << missing.startError;
+
+    MonitoredRun normal = RunMonitoredChild({STUB_CHILD, "line", "Translating: 100 %", "exit", "3"},
+                                            MonitorKind::Translation);
+    EXPECT_TRUE(normal.started);
+    EXPECT_EQ(normal.monitorResult, 0);
+    EXPECT_TRUE(normal.exit.exited);
+    EXPECT_EQ(normal.exit.code, 3);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The main frame's bar for the runner's messages: right of 30 blanks and a gap of 10.
+TEST(CreatePaneProgressCtrl, PlacesTheControlBehindTheText)
+{
+    runtest::MainWindow main;
+    ui::StatusBar& bar = main.Bar();
+    const QRect pane = bar.GetItemRect(0);
+    const QString blanks(30, QLatin1Char(' '));
+    const int text = QFontMetrics(bar.font()).horizontalAdvance(blanks);
+    ui::ProgressCtrl free;
+    ASSERT_TRUE(CreatePaneProgressCtrl(&free, &bar, blanks, 0, 10, -1, 1));
+    EXPECT_EQ(free.parentWidget(), &bar);
+    EXPECT_EQ(free.geometry(), QRect(pane.left() + 10 + text, pane.top(), pane.width() - 10 - text, pane.height()));
+    EXPECT_EQ(ui::ControlId(&free), 1);
+    EXPECT_EQ(bar.GetPaneText(0), blanks);
+    ui::ProgressCtrl narrow;
+    ASSERT_TRUE(CreatePaneProgressCtrl(&narrow, &bar, "", 0, 10, 40, 2));
+    EXPECT_EQ(narrow.geometry(), QRect(pane.left(), pane.top(), 40, pane.height()));
+    EXPECT_FALSE(CreatePaneProgressCtrl(&narrow, &bar, "", 5, 10, 40, 2));
+    EXPECT_FALSE(CreatePaneProgressCtrl(&narrow, nullptr, "", 0, 10, 40, 2));
+}
+
+}  // namespace
