@@ -9,17 +9,18 @@
 // Messages the document would show in a box go to standard error. Exit status
 // 0 when every step succeeded, 1 when one failed (the step is named).
 #include "CDrevantoDoc.h"
-#include "ChildRunCommands.h"
+#include "BinderRunner.h"
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
 #include "PartModel.h"
 #include "ProgramPaths.h"
-#include "QZVBlankHolder.h"
+#include "QZVProcessEntity.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVNode.h"
 #include "QZVProcessEntityList.h"
 #include "ReportData.h"
+#include "RunnerBinderServices.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
 
@@ -81,17 +82,13 @@ QZVMaterial* MildSteel()
     return steel;
 }
 
-// A blank holder along the whole outer boundary loop, with its default force.
-bool AddBlankHolder(PartModel& model)
+// A blank holder along the whole outer boundary loop, as the process-condition
+// panel puts it there, with its default force.
+bool AddBlankHolder(CDrevantoDoc& doc)
 {
-    QZVFEModel* part = model.GetFePart();
-    std::vector<QZVNode*> nodes;
-    if (part->GetBoundaryLoopNodes(0, nodes) != 0 || nodes.size() < 2) return false;
-    nodes.push_back(nodes.front());
-    auto* holder = new QZVBlankHolder(part);
-    holder->SetNodes(nodes);
-    holder->SetDefaults();
-    model.GetEntities()->Append(holder);
+    QZVProcessEntity* holder = CreateProcessEntity(QZV_ENTITY_BLANK_HOLDER, doc.m_partModel->GetFePart());
+    doc.m_partModel->GetEntities()->Append(holder);
+    doc.SetActiveBlankHolder(holder, 4);
     return holder->IsValid();
 }
 
@@ -130,8 +127,9 @@ int main(int argc, char** argv)
         const fs::path geometry = doc.MesherInputPath();
         std::printf("== mesh %s, element size %g\n", geometry.filename().string().c_str(), size);
         if (doc.SaveEditedGeometry() != 0) return Fail("saving the edited geometry");
-        const int meshed = RunMesher(geometry, &size, &size, doc.m_mesherPath, nullptr);
-        if (meshed != kRunDone) {
+        RunnerBinderServices runner(paths.programFolder, nullptr);
+        const int meshed = RunMesher(runner, geometry.string(), size, size, doc.m_mesherPath.string());
+        if (meshed != 0) {
             std::fprintf(stderr, "mesher result code %d\n", meshed);
             return Fail("the mesher");
         }
@@ -149,7 +147,7 @@ int main(int argc, char** argv)
         std::printf("material: %s, %.2f mm\n", doc.m_materialName.c_str(), steel->m_thickness * kInch);
     }
     if (!model.m_entities || model.m_entities->Count(QZV_ENTITY_BLANK_HOLDER) == 0) {
-        if (!AddBlankHolder(model)) return Fail("the blank holder");
+        if (!AddBlankHolder(doc)) return Fail("the blank holder");
         std::printf("blank holder: along the outer boundary\n");
     }
 
