@@ -362,23 +362,30 @@ int CDrevantoDoc::ReadProjectDeck(const fs::path& path, PartModel& model)
     return 0;
 }
 
-int CDrevantoDoc::ReadNastranMesh(const fs::path& path, int unitState, PartModel& model)
+std::unique_ptr<DisplayMesh> CDrevantoDoc::ReadMeshFile(const fs::path& path, int unitState)
 {
     if (!IsReadable(path)) {
         ShowDocMessage(*this, kMsgCannotOpenFile);
-        return 1;
+        return nullptr;
     }
+    int status = 0;
+    QZVNastranMeshReader reader(path, unitState, status);
+    std::unique_ptr<BasicMesh> basic(status == 0 ? reader.CreateBasicMesh() : nullptr);
+    if (!basic) {
+        if (GetUi())
+            GetUi()->MessageBox(QZVFileErrorReport(status ? status : QZV_NASTRAN_FORMAT).GetText(), DocumentUi::kError);
+        return nullptr;
+    }
+    return std::make_unique<DisplayMesh>(basic.get());
+}
+
+int CDrevantoDoc::ReadNastranMesh(const fs::path& path, int unitState, PartModel& model)
+{
     try {
-        int status = 0;
-        QZVNastranMeshReader reader(path, unitState, status);
-        std::unique_ptr<BasicMesh> basic(status == 0 ? reader.CreateBasicMesh() : nullptr);
-        if (!basic) {
-            if (GetUi()) GetUi()->MessageBox(QZVFileErrorReport(status ? status : QZV_NASTRAN_FORMAT).GetText(),
-                                             DocumentUi::kError);
-            return 1;
-        }
+        std::unique_ptr<DisplayMesh> mesh = ReadMeshFile(path, unitState);
+        if (!mesh) return 1;
         delete model.m_mesh;
-        model.m_mesh = new DisplayMesh(basic.get());
+        model.m_mesh = mesh.release();
         if (m_repairOnLoad) {
             if (model.RepairMesh(m_repairSettings, m_checkCounts) != 0) {
                 ShowDocMessage(*this, kMsgRepairFailed);

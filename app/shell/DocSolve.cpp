@@ -43,6 +43,22 @@ bool SummaryReportsError(const fs::path& summary)
     return text.find("merror=") != std::string::npos;
 }
 
+// Runs the solver or the springback program and judges the run by its result
+// file, by how it ended and by its summary: a run that crashed or stopped on an
+// error leaves no result behind. 0 the result stands, 1 failed (message shown).
+int RunAndJudge(CDrevantoDoc& doc, const std::vector<std::string>& argv, CDrevantoDoc::ChildRun run,
+                const DocMessage& missing, const fs::path& result, const fs::path& summary)
+{
+    int exitCode = -1;
+    const int ended = doc.RunChildProgram(argv, run, &exitCode);
+    if (ended < 0) ShowDocMessage(doc, missing);
+    if (ended != 0) return 1;
+    if (exitCode == 0 && IsNonEmptyFile(result) && !SummaryReportsError(summary)) return 0;
+    ShowDocMessage(doc, kMsgSolveFailed);
+    DeleteIfExists(result);
+    return 1;
+}
+
 }  // namespace
 
 int CDrevantoDoc::WriteFormingDeck()
@@ -171,24 +187,12 @@ int CDrevantoDoc::RunSolver()
     DeleteIfExists(m_runFiles[kJad]);
     if (const int binder = RunBinderPreRun(scratch)) return binder;
 
-    int exitCode = -1;
-    const int run = RunChildProgram(argv, ChildRun::Forming, &exitCode);
-    if (run < 0) {
-        ShowDocMessage(*this, kMsgSolverMissing);
-        return 1;
-    }
-    if (run != 0) return 1;
     m_state[kFormingResultsLoaded] = 0;
     m_state[kSpringbackResultsLoaded] = 0;
-    // Judged by the result file, and by the run's end and its summary: a solver
-    // that crashed or stopped on an error leaves no result behind.
-    if (exitCode == 0 && IsNonEmptyFile(m_runFiles[kZvo]) && !SummaryReportsError(m_runFiles[kSum])) {
-        m_resultOutdated[1] = false;
-        return 0;
-    }
-    ShowDocMessage(*this, kMsgSolveFailed);
-    DeleteIfExists(m_runFiles[kZvo]);
-    return 1;
+    if (RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, m_runFiles[kZvo], m_runFiles[kSum]) != 0)
+        return 1;
+    m_resultOutdated[1] = false;
+    return 0;
 }
 
 int CDrevantoDoc::RunSpringbackSolver()
@@ -202,20 +206,11 @@ int CDrevantoDoc::RunSpringbackSolver()
         ShowDocMessage(*this, kMsgCommandTooLong);
         return 1;
     }
-    int exitCode = -1;
-    const int run = RunChildProgram(argv, ChildRun::Springback, &exitCode);
-    if (run < 0) {
-        ShowDocMessage(*this, kMsgSpringbackMissing);
-        return 1;
-    }
-    if (run != 0) return 1;
     m_state[kSpringbackResultsLoaded] = 0;
-    if (exitCode == 0 && IsNonEmptyFile(m_runFiles[kSpo])) {
-        m_state[kSpringbackOutdated] = 0;
-        m_resultOutdated[3] = false;
-        return 0;
-    }
-    ShowDocMessage(*this, kMsgSolveFailed);
-    DeleteIfExists(m_runFiles[kSpo]);
-    return 1;
+    // The springback program writes no summary of its own.
+    if (RunAndJudge(*this, argv, ChildRun::Springback, kMsgSpringbackMissing, m_runFiles[kSpo], fs::path()) != 0)
+        return 1;
+    m_state[kSpringbackOutdated] = 0;
+    m_resultOutdated[3] = false;
+    return 0;
 }

@@ -86,23 +86,10 @@ fs::path CDrevantoDoc::MesherInputPath() const { return m_geometryEdited ? m_wor
 int CDrevantoDoc::ReadMesherOutput()
 {
     if (!m_partModel) return 1;
-    const fs::path dat = m_folder / "velt.dat";
-    std::error_code ec;
-    if (!fs::is_regular_file(dat, ec) || !file_is_readable(dat.c_str())) {
-        ShowDocMessage(*this, kMsgCannotOpenFile);
-        return 1;
-    }
     try {
-        int status = 0;
-        QZVNastranMeshReader reader(dat, m_geometryUnits, status);
-        std::unique_ptr<BasicMesh> basic(status == 0 ? reader.CreateBasicMesh() : nullptr);
-        if (!basic) {
-            if (GetUi())
-                GetUi()->MessageBox(QZVFileErrorReport(status ? status : QZV_NASTRAN_FORMAT).GetText(),
-                                    DocumentUi::kError);
-            return 1;
-        }
-        DisplayMesh mesh(basic.get());
+        std::unique_ptr<DisplayMesh> read = ReadMeshFile(m_folder / "velt.dat", m_geometryUnits);
+        if (!read) return 1;
+        DisplayMesh& mesh = *read;
         mesh.OrientConsistently();
         // The elements face up: the solver takes the part in its draw direction.
         std::unique_ptr<QZVFEModel> fe(QZVFEModel::Create());

@@ -8,20 +8,16 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
-#include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Builder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
-#include <GProp_GProps.hxx>
-#include <IGESControl_Controller.hxx>
-#include <IGESControl_Writer.hxx>
-#include <Interface_Static.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
+
+#include "ExampleIges.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,19 +61,5 @@ int main(int argc, char** argv)
                         .Face());
   const TopoDS_Shape nurbs = BRepBuilderAPI_NurbsConvert(part, Standard_True).Shape();
 
-  IGESControl_Controller::Init();
-  Interface_Static::SetCVal("write.iges.unit", "MM");
-  IGESControl_Writer writer("MM", 0);  // faces mode: 144 trimmed surfaces on 128
-  writer.AddShape(nurbs);
-  writer.ComputeModel();
-  if (!writer.Write(argv[1])) {
-    std::fprintf(stderr, "cannot write %s\n", argv[1]);
-    return 1;
-  }
-  int faces = 0;
-  GProp_GProps props;
-  BRepGProp::SurfaceProperties(nurbs, props);
-  for (TopExp_Explorer ex(nurbs, TopAbs_FACE); ex.More(); ex.Next()) ++faces;
-  std::printf("%s: %d faces, area %.3f mm2\n", argv[1], faces, props.Mass());
-  return 0;
+  return WriteExampleIges(nurbs, argv[1]);
 }

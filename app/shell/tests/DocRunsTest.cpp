@@ -72,14 +72,9 @@ protected:
         doc->m_solverPath = f.Bin("kolvex");
         WriteText(project / "plate.nas", kPlate);
         ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+        // The plate is never solved: the decks need a material, any will do.
         QZVMaterial* steel = QZVMaterial::Create();
         steel->m_thickness = 0.03;
-        steel->m_modulusE = 30.0e6;
-        steel->m_poisson = 0.3;
-        steel->m_yieldStress = 21755.0;
-        steel->m_n = 0.22;
-        steel->m_K = 78000.0;
-        steel->m_r = 1.65;
         doc->m_partModel->m_materials.push_back(steel);
         doc->m_partModel->GetFePart()->SetMaterial(steel);
     }
