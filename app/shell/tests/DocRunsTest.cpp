@@ -268,3 +268,39 @@ TEST_F(DocRuns, DeckThatCannotBeWrittenKeepsTheOldOne)
 }
 
 }  // namespace
+
+namespace {
+
+// The plate solved by the real solver: results by extension, blank by format.
+TEST_F(DocRuns, ExportsChooseTheirWriterByTheName)
+{
+    doc->m_solverPath = testsupport::programPath("kolvex");
+    QZVMaterial& steel = *doc->m_partModel->GetMaterial(0);
+    steel.m_modulusE = 30.0e6;
+    steel.m_poisson = 0.3;
+    steel.m_yieldStress = 21755.0;
+    steel.m_n = 0.22;
+    steel.m_r = 1.65;
+    steel.m_K = 78000.0;
+    ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back())
+                                   << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    ASSERT_EQ(doc->LoadResults(), 0);
+    EXPECT_EQ(doc->ExportResults(project / "result.txt"), 1);
+    EXPECT_FALSE(fs::exists(project / "result.txt"));
+    ASSERT_EQ(doc->ExportResults(project / "result.MOD"), 0);
+    EXPECT_EQ(ReadText(project / "result.MOD").rfind("*KEYWORD", 0), 0u);
+    ASSERT_EQ(doc->ExportResults(project / "result.nas"), 0);
+    EXPECT_NE(ReadText(project / "result.nas").find("CQUAD4"), std::string::npos);
+
+    // The smoothed outline is not held by the part model: nothing is written.
+    doc->m_smoothingOptions.m_active = true;
+    EXPECT_EQ(doc->ExportBlankIges(project / "blank.igs", 54, 58, 0), 3);
+    EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 3);
+    EXPECT_FALSE(fs::exists(project / "blank.igs"));
+    doc->m_smoothingOptions.m_active = false;
+    EXPECT_EQ(doc->ExportBlankIges(project / "blank.igs", 54, 58, 0), 0);
+    EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 0);
+    EXPECT_NE(ReadText(project / "blank.dxf").find("POLYLINE"), std::string::npos);
+}
+
+}  // namespace
