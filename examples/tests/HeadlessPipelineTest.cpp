@@ -7,6 +7,7 @@
 #include <Bnd_Box.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <IGESControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
@@ -121,3 +122,29 @@ INSTANTIATE_TEST_SUITE_P(ExampleParts, MainJob, ::testing::Values("square_cup.ig
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return fs::path(info.param).stem().string();
                          });
+
+// A STEP part goes through Open CASCADE into IGES beside it, then the same way;
+// a second open reads the LIN file the first one left.
+TEST(MainJobStep, StepPartThroughIges)
+{
+    testsupport::TempDir dir("main-job-step");
+    IGESControl_Reader reader;
+    ASSERT_EQ(reader.ReadFile((kExamples / "round_cup.igs").c_str()), IFSelect_RetDone);
+    reader.TransferRoots();
+    STEPControl_Writer writer;
+    ASSERT_EQ(writer.Transfer(reader.OneShape(), STEPControl_AsIs), IFSelect_RetDone);
+    ASSERT_EQ(writer.Write((dir / "round cup.stp").c_str()), IFSelect_RetDone);
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
+    const auto first = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "round cup.stp"}, in);
+    ASSERT_TRUE(first.ok()) << first.describe() << first.out;
+    EXPECT_TRUE(fs::exists(dir / "round cup.igs"));
+    EXPECT_TRUE(fs::exists(dir / "round cup.lin"));
+    EXPECT_TRUE(fs::exists(dir / "round cup_blank.igs"));
+    const fs::file_time_type converted = fs::last_write_time(dir / "round cup.igs");
+    const auto second = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "round cup.stp"}, in);
+    ASSERT_TRUE(second.ok()) << second.describe() << second.out;
+    EXPECT_EQ(fs::last_write_time(dir / "round cup.igs"), converted);
+    EXPECT_EQ(Field(second.out, "blank size:"), Field(first.out, "blank size:"));
+}
