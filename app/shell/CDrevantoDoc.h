@@ -266,9 +266,23 @@ public:
     int ShowPartAndBlank();
     int ShowResult(int quantity);
     int RedrawResult();
+    // The springback result (".spo") on the springback working part; 0 loaded
+    // (or already), else the reader's status (its message shown).
+    int LoadSpringbackResults();
+    // Springback display node = part node + scale x (springback node - part node).
+    void SetSpringbackScale(float scale);
+    // Moves of the springback result part (angles in degrees); 0 done, 1 no
+    // part model or the part model refused.
+    int MoveSpringbackPart(double dx, double dy, double dz);
+    int RotateSpringbackPart(double ax, double ay, double az);
+    int AlignSpringbackPart();
+    // The springback result part as NASTRAN; 1 without part model or for a name
+    // not ending in "nas", else the part model's result.
+    int ExportSpringbackMesh(const std::filesystem::path& path);
 
     // Display rebuilds and mesh operations.
     void UpdateMeshDisplay();
+    void UpdateSpringbackDisplay();
     void ComputeViewExtents();
     int FindHoles();
     int RepairMesh();

@@ -85,3 +85,11 @@ int CDrevantoDoc::GetMaterialThickness(float& thickness)
     }
     return 0;
 }
+
+void CDrevantoDoc::UpdateSpringbackDisplay()
+{
+    if (!m_partModel || !m_partModel->m_springbackMesh) return;
+    m_partModel->m_springbackMesh->ComputeElementCentres();
+    ComputeViewExtents();
+    m_viewRefitRequest = 1;
+}

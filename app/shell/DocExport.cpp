@@ -137,3 +137,9 @@ int CDrevantoDoc::SavePicture(const fs::path& path, int option)
     const PictureSource::Format format = ext == "tif" || ext == "tiff" ? PictureSource::kTiff : PictureSource::kJpeg;
     return m_pictures->WritePicture(path, format) ? 0 : 1;
 }
+
+int CDrevantoDoc::ExportSpringbackMesh(const fs::path& path)
+{
+    if (!m_partModel || LowerExtension(path) != "nas") return 1;
+    return m_partModel->ExportSpringbackNastran(path, m_units);
+}

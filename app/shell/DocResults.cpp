@@ -6,6 +6,8 @@
 #include "PartModel.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"
+#include "QZVFileErrorReport.h"
+#include "QZVSpringbackResultReader.h"
 #include "QZVZvoReader.h"
 #include "ReportData.h"
 #include "ResultData.h"
@@ -127,4 +129,56 @@ void CDrevantoDoc::ShowPart()
     m_renderer.reset();
     UpdateMeshDisplay();
     UpdateAllViews(0);
+}
+
+int CDrevantoDoc::LoadSpringbackResults()
+{
+    if (m_state[kSpringbackResultsLoaded]) return 0;
+    if (!m_partModel) return 1;
+    PartModel& model = *m_partModel;
+    SetStatusText(kMsgLoadingSpringback.text, 0);
+    if (!model.m_feSpringback) model.m_feSpringback = new QZVFEModel(*model.GetFePart());
+    std::vector<QZVPoint3D> displacements;
+    QZVSpringbackResultReader reader(model.m_feSpringback, &displacements);
+    const int status = reader.Read(m_runFiles[kSpo]);
+    if (status == 0) {
+        model.ApplySpringbackDisplacements(displacements);
+        delete model.m_feSpringbackResult;
+        model.m_feSpringbackResult = new QZVFEModel(*model.m_feSpringback);
+        UpdateSpringbackDisplay();
+        m_state[kSpringbackResultsLoaded] = 1;
+    } else if (m_ui) {
+        m_ui->MessageBox(QZVFileErrorReport(status).GetText(), DocumentUi::kError);
+    }
+    ClearStatusText();
+    return status;
+}
+
+void CDrevantoDoc::SetSpringbackScale(float scale)
+{
+    if (!m_partModel) return;
+    m_springbackScale = scale;
+    m_partModel->ScaleSpringbackMesh(scale);
+    UpdateSpringbackDisplay();
+}
+
+int CDrevantoDoc::MoveSpringbackPart(double dx, double dy, double dz)
+{
+    if (!m_partModel || m_partModel->TranslateSpringbackPart(dx, dy, dz) != 0) return 1;
+    UpdateSpringbackDisplay();
+    return 0;
+}
+
+int CDrevantoDoc::RotateSpringbackPart(double ax, double ay, double az)
+{
+    if (!m_partModel || m_partModel->RotateSpringbackPart(ax, ay, az) != 0) return 1;
+    UpdateSpringbackDisplay();
+    return 0;
+}
+
+int CDrevantoDoc::AlignSpringbackPart()
+{
+    if (!m_partModel || m_partModel->AlignSpringbackByPoints() != 0) return 1;
+    UpdateSpringbackDisplay();
+    return 0;
 }

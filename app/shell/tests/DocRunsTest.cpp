@@ -10,6 +10,7 @@
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
+#include "QZVNode.h"
 #include "RunProgram.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
@@ -301,6 +302,35 @@ TEST_F(DocRuns, ExportsChooseTheirWriterByTheName)
     EXPECT_EQ(doc->ExportBlankIges(project / "blank.igs", 54, 58, 0), 0);
     EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 0);
     EXPECT_NE(ReadText(project / "blank.dxf").find("POLYLINE"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A springback result as the springback program leaves it, read onto the
+// working part; one of another part is refused with its message.
+TEST_F(DocRuns, SpringbackResultsOnTheWorkingPart)
+{
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    std::string spo = "*** zvi control lines\n9 4 2 1 0 0 0 0 0 0\n*** Springback displacements\n9\n";
+    for (int node = 1; node <= 9; ++node) spo += std::to_string(node) + (node == 5 ? " 0 0 0.25\n" : " 0 0 0\n");
+    WriteText(project / "plate.spo", "*** zvi control lines\n8 4 2 1 0 0 0 0 0 0\n*** Springback displacements\n8\n");
+    ui.messages.clear();
+    EXPECT_NE(doc->LoadSpringbackResults(), 0);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSpringbackResultsLoaded], 0);
+
+    WriteText(project / "plate.spo", spo);
+    ASSERT_EQ(doc->LoadSpringbackResults(), 0);
+    const PartModel& model = *doc->m_partModel;
+    ASSERT_NE(model.m_feSpringbackResult, nullptr);
+    const QZVPoint3D& centre = *model.m_feSpringbackResult->GetNode(4);
+    EXPECT_NEAR(centre.GetZ() - model.m_fePart->GetNode(4)->GetZ(), 0.25, 1e-12);
+    EXPECT_EQ(doc->MoveSpringbackPart(0, 0, 1), 0);
+    EXPECT_EQ(doc->ExportSpringbackMesh(project / "plate_sb.txt"), 1);
+    EXPECT_EQ(doc->ExportSpringbackMesh(project / "plate_sb.nas"), 0);
+    EXPECT_NE(ReadText(project / "plate_sb.nas").find("GRID"), std::string::npos);
 }
 
 }  // namespace
