@@ -334,3 +334,27 @@ TEST_F(DocRuns, SpringbackResultsOnTheWorkingPart)
 }
 
 }  // namespace
+
+namespace {
+
+// Esc during the translation: its half-written LIN file goes, so that the next
+// open translates again; the input and the model stay.
+TEST_F(DocRuns, CancelledTranslationLeavesNoLinFile)
+{
+    WriteText(project / "door.igs", "an IGES part\n");
+    WriteScript(f.Bin("VELQUOR"), "echo 'SURF 1' > \"" + (project / "door.lin").string() +
+                                      "\"\necho '  10 % WORK COMPLETE'\nsleep 20\n");
+    QTimer::singleShot(300, [] {
+        if (proc::EscapeCancel* run = proc::EscapeCancel::Active()) run->RequestCancel();
+    });
+    const PartModel* model = doc->m_partModel.get();
+    EXPECT_EQ(doc->OpenModel(project / "door.igs"), 1);
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.toStdString(), "Übersetzung wurde abgebrochen!");
+    EXPECT_FALSE(fs::exists(project / "door.lin"));
+    EXPECT_TRUE(fs::exists(project / "door.igs"));
+    EXPECT_EQ(doc->m_partModel.get(), model);
+    EXPECT_EQ(doc->m_deckPath, project / "plate.zvi");
+}
+
+}  // namespace
