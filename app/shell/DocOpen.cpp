@@ -231,8 +231,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     if (kind != kInputLin && !IsReadable(m_linPath)) {
         fs::path input = path;
         if (kind == kInputStep) {
-            std::string s = path.string();
-            input = s.substr(0, s.size() - 3) + "igs";
+            input = fs::path(path).replace_extension(".igs");
             std::string error;
             if (convert_step_to_iges(path, input, &error) != 0) return fail(&kMsgConversionFailed);
             kind = kInputIges;

@@ -156,7 +156,7 @@ void CDrevantoDoc::DeleteTranslatorScratchFiles(const fs::path& path)
         if (it->path().filename().string().rfind("iges.sc", 0) == 0) DeleteIfFile(it->path(), keep);
     const fs::path folder = path.parent_path();
     DeleteIfFile(folder / "velt.lin", keep);
-    const std::string p = path.string();
-    if (p.size() >= 3) DeleteIfFile(p.substr(0, p.size() - 3) + "lin", keep);
+    // The input's LIN twin ("x.lin" also beside "x.iges").
+    DeleteIfFile(fs::path(path).replace_extension(".lin"), keep);
     for (const char* name : {"qzvvelt.txt", "trans.msg", "velt.msg"}) DeleteIfFile(folder / name, keep);
 }
