@@ -48,7 +48,6 @@ private:
     ProcessMessageTarget* target_;
     const LineParser& parser_;
     int context_;
-    int running_ = 0;
     std::string waiting_;
     proc::ChildProcess child_;
 };
@@ -80,7 +79,6 @@ bool PipedChildProcess::Run(const std::vector<std::string>& arguments, const std
 {
     if (!child_.Start(arguments, workDir))
         return false;
-    running_ = 1;
     if (target_)
         target_->PostHandle(child_.Pid(), context_);
 
@@ -109,7 +107,6 @@ bool PipedChildProcess::Run(const std::vector<std::string>& arguments, const std
     if (Splitting() && !waiting_.empty())
         Line(waiting_);
     waiting_.clear();
-    running_ = 0;
     if (target_)
         target_->PostFinished(error, context_);
 

@@ -75,3 +75,38 @@ TEST(DocPicking, MeshNodePickAndHoleForwarders)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocPicking, SpringbackPickModes)
+{
+    ShellFolders f;
+    RecordingUi ui;
+    CDrevantoDoc doc(f.Paths(), &ui);
+    doc.m_partModel = std::make_unique<PartModel>();
+    PartModel& m = *doc.m_partModel;
+    m.m_mesh = GridMesh(3, 3, UnitSquares).release();
+    BuildFEModel(*m.m_mesh, *m.GetFePart());
+    const double ortho[16] = {2.0 / 3.0, 0, 0, 0, 0, 2.0 / 3.0, 0, 0, 0, 0, -0.1, 0, -1, -1, 0, 1};
+    std::copy(ortho, ortho + 16, doc.m_viewState.projection);
+    doc.m_viewState.viewport[2] = doc.m_viewState.viewport[3] = 300;
+    doc.PickSpringbackPoint(10, 10);  // pick mode 3: nothing
+    EXPECT_TRUE(m.m_alignmentPoints.empty());
+    doc.SetSpringbackPickMode(0);
+    for (auto [x, y] : {std::pair{10, 10}, {190, 20}, {10, 10}, {280, 280}, {110, 180}})
+        doc.PickSpringbackPoint(x, y);
+    // Three points at most, none twice.
+    ASSERT_EQ(m.m_alignmentPoints.size(), 3u);
+    EXPECT_EQ(m.m_alignmentPoints[1]->GetX(), 2.0);
+    EXPECT_EQ(m.m_alignmentPoints[2]->GetY(), 3.0);
+    doc.SetSpringbackPickMode(1);
+    doc.PickSpringbackPoint(195, 5);
+    EXPECT_EQ(m.m_alignmentPoints.size(), 2u);
+    EXPECT_FALSE(m.HasAlignmentPointAt(2.0, 0.0, 0.0));
+    doc.SetSpringbackPickMode(2);
+    doc.PickSpringbackPoint(105, 195);
+    EXPECT_EQ(m.m_rotationCentre.GetX(), 1.0);
+    EXPECT_EQ(m.m_rotationCentre.GetY(), 2.0);
+}
+
+}  // namespace

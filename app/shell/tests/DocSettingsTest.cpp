@@ -175,6 +175,19 @@ TEST(DocSettings, SettingsGoToTheUserConfigFolderWhenTheProgramFolderIsReadOnly)
     EXPECT_FALSE(fs::exists(bin / "units.cfg"));
 }
 
+TEST(DocSettings, UnwritableSettingsFolderIsSkippedQuietly)
+{
+    ShellFolders f;
+    WriteText(f.dir.path() / "file", "x");
+    // A settings folder below a plain file can never be made.
+    EXPECT_NO_THROW({
+        CDrevantoDoc doc(ProgramPaths(f.Bin(""), f.dir.path() / "file" / "settings"));
+        EXPECT_EQ(doc.m_units, 2);
+        EXPECT_EQ(doc.m_gradientBackground, 1);
+    });
+    EXPECT_EQ(ReadText(f.dir.path() / "file"), "x");
+}
+
 TEST(DocSettings, ProgramPaths)
 {
     ShellFolders f;

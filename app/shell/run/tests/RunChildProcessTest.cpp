@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -101,6 +103,22 @@ TEST(RunChildProcess, LinesAcrossChunks)
     const std::string longLine(300, 'b');
     ASSERT_EQ(r.Run({STUB_CHILD, "raw", head + "\r", "sleep", "200", "raw", "\nx\r\n", "line", longLine}), 1);
     EXPECT_EQ(r.lines, (std::vector<std::string>{head + "\r", "x", longLine}));
+}
+
+// The user interface runs during a run: after every chunk, and while the child is quiet.
+TEST(RunChildProcess, TimersRunDuringTheRun)
+{
+    for (const std::vector<std::string>& argv :
+         {std::vector<std::string>{STUB_CHILD, "repeat", "6", "60", "line"},
+          std::vector<std::string>{STUB_CHILD, "sleep", "400"}}) {
+        Recorder r;
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(20);
+        EXPECT_EQ(r.Run(argv), 1);
+        EXPECT_GE(ticks, 3);
+    }
 }
 
 TEST(RunChildProcess, MissingProgramPostsNothing)
