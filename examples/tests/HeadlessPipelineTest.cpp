@@ -124,27 +124,31 @@ INSTANTIATE_TEST_SUITE_P(ExampleParts, MainJob, ::testing::Values("square_cup.ig
                          });
 
 // A STEP part goes through Open CASCADE into IGES beside it, then the same way;
-// a second open reads the LIN file the first one left.
+// a second open reads the LIN file the first one left. The file name's quote,
+// blanks and semicolon reach every child program as they are.
 TEST(MainJobStep, StepPartThroughIges)
 {
-    testsupport::TempDir dir("main-job-step");
+    testsupport::TempDir top("main-job-step");
+    const fs::path dir = top / "parts folder";
+    fs::create_directories(dir);
+    const std::string name = "it's a; round cup";
     IGESControl_Reader reader;
     ASSERT_EQ(reader.ReadFile((kExamples / "round_cup.igs").c_str()), IFSelect_RetDone);
     reader.TransferRoots();
     STEPControl_Writer writer;
     ASSERT_EQ(writer.Transfer(reader.OneShape(), STEPControl_AsIs), IFSelect_RetDone);
-    ASSERT_EQ(writer.Write((dir / "round cup.stp").c_str()), IFSelect_RetDone);
+    ASSERT_EQ(writer.Write((dir / (name + ".stp")).c_str()), IFSelect_RetDone);
     testsupport::RunOptions in;
-    in.workDir = dir.path();
-    in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
-    const auto first = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "round cup.stp"}, in);
+    in.workDir = dir;
+    in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", top.path().string()}};
+    const auto first = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), name + ".stp"}, in);
     ASSERT_TRUE(first.ok()) << first.describe() << first.out;
-    EXPECT_TRUE(fs::exists(dir / "round cup.igs"));
-    EXPECT_TRUE(fs::exists(dir / "round cup.lin"));
-    EXPECT_TRUE(fs::exists(dir / "round cup_blank.igs"));
-    const fs::file_time_type converted = fs::last_write_time(dir / "round cup.igs");
-    const auto second = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "round cup.stp"}, in);
+    EXPECT_TRUE(fs::exists(dir / (name + ".igs")));
+    EXPECT_TRUE(fs::exists(dir / (name + ".lin")));
+    EXPECT_TRUE(fs::exists(dir / (name + "_blank.igs")));
+    const fs::file_time_type converted = fs::last_write_time(dir / (name + ".igs"));
+    const auto second = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), name + ".stp"}, in);
     ASSERT_TRUE(second.ok()) << second.describe() << second.out;
-    EXPECT_EQ(fs::last_write_time(dir / "round cup.igs"), converted);
+    EXPECT_EQ(fs::last_write_time(dir / (name + ".igs")), converted);
     EXPECT_EQ(Field(second.out, "blank size:"), Field(first.out, "blank size:"));
 }
