@@ -283,6 +283,9 @@ public:
     // Display rebuilds and mesh operations.
     void UpdateMeshDisplay();
     void UpdateSpringbackDisplay();
+    void UpdateBinderDisplay();
+    // The prompt for the active entity's line and the pick mode, in pane 0.
+    void ShowConditionPrompt();
     void ComputeViewExtents();
     int FindHoles();
     int RepairMesh();

@@ -9,6 +9,7 @@
 #include "QZVException.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
+#include "QZVProcessEntity.h"
 #include "SelectionSet.h"
 #include "SurfaceModel.h"
 
@@ -92,4 +93,27 @@ void CDrevantoDoc::UpdateSpringbackDisplay()
     m_partModel->m_springbackMesh->ComputeElementCentres();
     ComputeViewExtents();
     m_viewRefitRequest = 1;
+}
+
+void CDrevantoDoc::UpdateBinderDisplay()
+{
+    if (!m_partModel || !m_partModel->m_binderMesh) return;
+    m_partModel->m_binderMesh->ComputeElementCentres();
+    ComputeViewExtents();
+    m_viewRefitRequest = 1;
+}
+
+void CDrevantoDoc::ShowConditionPrompt()
+{
+    const int type = m_activeEntity ? m_activeEntity->GetType() : 0;
+    const DocMessage* prompt = nullptr;
+    if (type == QZV_ENTITY_DRAW_BEAD || type == QZV_ENTITY_PRESSURE_PAD) {
+        if (m_pickMode == 0) prompt = &kMsgPickPoints;
+        if (m_pickMode == 1) prompt = &kMsgPickDeletePoints;
+        if (m_pickMode == 2) prompt = &kMsgPickMovePoint;
+    } else if (type == QZV_ENTITY_CONSTRAINT || type == QZV_ENTITY_SPRINGBACK_CONSTRAINT) {
+        if (m_pickMode == 0 || m_pickMode == 6 || m_pickMode == 7) prompt = &kMsgPickPoints;
+        if (m_pickMode == 1) prompt = &kMsgPickDeletePoints;
+    }
+    SetStatusText(prompt ? prompt->text : "", 0);
 }

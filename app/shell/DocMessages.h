@@ -45,6 +45,12 @@ inline constexpr DocMessage kMsgLoadingGeometry{63122, "Lade Geometrie ..."};
 inline constexpr DocMessage kMsgLoadingMesh{63121, "Lade Netz ..."};
 inline constexpr DocMessage kMsgLoadingResults{63124, "Lade Ergebnisse ..."};
 inline constexpr DocMessage kMsgLoadingSpringback{63125, "Lade Rückfederungsergebnisse ..."};
+inline constexpr DocMessage kMsgPickPoints{
+    62904, "Wählen Sie Punkte auf dem Modell um die Prozessbedingungen zu definieren."};
+inline constexpr DocMessage kMsgPickDeletePoints{
+    62905, "Selektieren Sie die Punkte der Prozessbedingung, die Sie löschen möchten."};
+inline constexpr DocMessage kMsgPickMovePoint{
+    62906, "Bitte picken und ziehen Sie den Punkt der Prozessbedingung, den Sie verschieben möchten."};
 inline constexpr DocMessage kMsgHolePrompt{
     62876, "Klicken Sie auf die Markierung um nicht zu füllende Ausschnitte zu deseletieren."};
 

@@ -11,6 +11,7 @@
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVNode.h"
+#include "QZVProcessEntity.h"
 #include "RunProgram.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
@@ -355,6 +356,34 @@ TEST_F(DocRuns, CancelledTranslationLeavesNoLinFile)
     EXPECT_TRUE(fs::exists(project / "door.igs"));
     EXPECT_EQ(doc->m_partModel.get(), model);
     EXPECT_EQ(doc->m_deckPath, project / "plate.zvi");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocRuns, ConditionPromptByEntityAndPickMode)
+{
+    const std::string add = "Wählen Sie Punkte auf dem Modell um die Prozessbedingungen zu definieren.";
+    const std::string remove = "Selektieren Sie die Punkte der Prozessbedingung, die Sie löschen möchten.";
+    const std::string move = "Bitte picken und ziehen Sie den Punkt der Prozessbedingung, den Sie verschieben möchten.";
+    const struct {
+        int type, pickMode;
+        std::string prompt;
+    } cases[] = {
+        {QZV_ENTITY_DRAW_BEAD, 0, add},      {QZV_ENTITY_DRAW_BEAD, 1, remove},  {QZV_ENTITY_PRESSURE_PAD, 2, move},
+        {QZV_ENTITY_DRAW_BEAD, 6, ""},       {QZV_ENTITY_CONSTRAINT, 7, add},    {QZV_ENTITY_CONSTRAINT, 2, ""},
+        {QZV_ENTITY_SPRINGBACK_CONSTRAINT, 1, remove}, {QZV_ENTITY_BLANK_HOLDER, 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QZVProcessEntity> entity(CreateProcessEntity(c.type, doc->m_partModel->GetFePart()));
+        doc->m_activeEntity = entity.get();
+        doc->m_pickMode = c.pickMode;
+        ui.prompts[0] = "old";
+        doc->ShowConditionPrompt();
+        EXPECT_EQ(ui.prompts[0], c.prompt) << c.type << " " << c.pickMode;
+    }
+    doc->m_activeEntity = nullptr;
 }
 
 }  // namespace
