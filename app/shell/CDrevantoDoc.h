@@ -317,6 +317,9 @@ private:
     void RestoreProjectState(const ProjectState& state);
     void InstallModel(std::unique_ptr<PartModel> model, std::unique_ptr<SurfaceModel, RunDataDeleter> geometry);
     void StoreMeshCounts();
+    // After the part mesh changed: the finite-element part follows it with the
+    // part material, and the results and blank of the old mesh go.
+    void TakeNewMesh();
     // A NASTRAN mesh file read in the unit state's length unit; null when it
     // cannot be read (the message shown).
     std::unique_ptr<DisplayMesh> ReadMeshFile(const std::filesystem::path& path, int unitState);

@@ -44,11 +44,8 @@ void CDrevantoDoc::UpdateMeshDisplay()
 
 int CDrevantoDoc::FindHoles()
 {
-    m_docFlags[kHolesFound] = 0;
-    if (m_partModel && m_partModel->m_mesh && m_partModel->m_selection) {
-        const DisplayMesh copy(*m_partModel->m_mesh);
-        m_docFlags[kHolesFound] = m_partModel->m_selection->FindHoles(copy) > 0 ? 1 : 0;
-    }
+    // The selection set's search answers 0 when it found holes.
+    m_docFlags[kHolesFound] = FindHolesInMesh() == 0 ? 1 : 0;
     if (m_docFlags[kHolesFound])
         SetStatusText(kMsgHolePrompt.text, 0);
     else
@@ -62,12 +59,8 @@ int CDrevantoDoc::RepairMesh()
     try {
         if (m_partModel->RepairMesh(m_repairSettings, m_checkCounts) != 0) throw QZVExceptionInput("repair");
         FindHoles();
-        // The conditions referred to the old mesh's nodes and elements.
-        delete m_partModel->m_entities;
-        m_partModel->m_entities = nullptr;
-        BuildFEModel(*m_partModel->m_mesh, *m_partModel->GetFePart());
-        if (QZVMaterial* material = m_partModel->GetMaterial(0)) m_partModel->GetFePart()->SetMaterial(material);
         UpdateMeshDisplay();
+        TakeNewMesh();
     } catch (const std::exception&) {
         ShowDocMessage(*this, kMsgRepairFailed);
         return 1;

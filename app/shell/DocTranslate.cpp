@@ -35,22 +35,6 @@ void DeleteIfFile(const fs::path& path, const std::vector<fs::path>& keep)
     fs::remove(path, ec);
 }
 
-// The part model's entities, lines, blank and results referred to the old mesh.
-void DiscardMeshDependents(PartModel& model)
-{
-    model.DeleteEntityBackup();
-    model.DeleteConditionLineBackup();
-    model.DeleteSectionLines();
-    delete model.m_entities;
-    model.m_entities = nullptr;
-    for (Polyline* line : model.m_conditionLines) delete line;
-    model.m_conditionLines.clear();
-    delete model.m_feBlank;
-    model.m_feBlank = nullptr;
-    delete model.m_results;
-    model.m_results = nullptr;
-}
-
 }  // namespace
 
 int CDrevantoDoc::TranslateGeometry(const fs::path& path, int inputKind)
@@ -105,21 +89,32 @@ int CDrevantoDoc::ReadMesherOutput()
             ShowDocMessage(*this, kMsgNoMemory);
             return 1;
         }
-        PartModel& model = *m_partModel;
-        DiscardMeshDependents(model);
-        delete model.m_mesh;
-        model.m_mesh = shown;
-        BuildFEModel(*model.m_mesh, *model.GetFePart());
-        if (QZVMaterial* material = model.GetMaterial(0)) model.GetFePart()->SetMaterial(material);
+        delete m_partModel->m_mesh;
+        m_partModel->m_mesh = shown;
+        TakeNewMesh();
     } catch (const std::bad_alloc&) {
         ShowDocMessage(*this, kMsgNoMemory);
         return 1;
     }
     m_state[kMeshPresent] = 1;
-    m_resultOutdated.fill(true);
     PrepareMeshedModel();
     UpdateMeshDisplay();
     return 0;
+}
+
+void CDrevantoDoc::TakeNewMesh()
+{
+    PartModel& model = *m_partModel;
+    RebuildPartFromMesh();
+    if (QZVMaterial* material = model.GetMaterial(0)) model.GetFePart()->SetMaterial(material);
+    delete model.m_feBlank;
+    model.m_feBlank = nullptr;
+    delete model.m_results;
+    model.m_results = nullptr;
+    m_resultModel.reset();
+    m_state[kFormingResultsLoaded] = 0;
+    m_state[kSpringbackResultsLoaded] = 0;
+    m_resultOutdated.fill(true);
 }
 
 void CDrevantoDoc::PrepareMeshedModel()

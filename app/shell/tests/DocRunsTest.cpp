@@ -4,12 +4,14 @@
 // test's program folder; the real solver makes one result file.
 #include "ShellTestSupport.h"
 
+#include "BasicMesh.h"
 #include "DisplayMesh.h"
 #include "EscapeCancel.h"
 #include "FileSizeLimit.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
+#include "QZVNastranMeshReader.h"
 #include "QZVNode.h"
 #include "QZVProcessEntity.h"
 #include "RunProgram.h"
@@ -384,6 +386,52 @@ TEST_F(DocRuns, ConditionPromptByEntityAndPickMode)
         EXPECT_EQ(ui.prompts[0], c.prompt) << c.type << " " << c.pickMode;
     }
     doc->m_activeEntity = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A plate of 3 x 3 quadrilaterals without the middle one: one hole.
+std::string HoledPlate()
+{
+    std::string text = "BEGIN BULK\n";
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            text += "GRID," + std::to_string(4 * j + i + 1) + ",," + std::to_string(10 * i) + ".," +
+                    std::to_string(10 * j) + ".,0.\n";
+    int id = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1) continue;
+            const int a = 4 * j + i + 1;
+            text += "CQUAD4," + std::to_string(++id) + ",1," + std::to_string(a) + "," + std::to_string(a + 1) + "," +
+                    std::to_string(a + 5) + "," + std::to_string(a + 4) + "\n";
+        }
+    return text + "ENDDATA\n";
+}
+
+TEST_F(DocRuns, HolesFoundAndMeshRepaired)
+{
+    EXPECT_EQ(doc->FindHoles(), 0);
+    EXPECT_EQ(ui.prompts[0], "");
+    // Opening repairs a NASTRAN mesh (the hole filled): the holed mesh goes in directly.
+    WriteText(project / "holed.nas", HoledPlate());
+    int status = 0;
+    QZVNastranMeshReader reader(project / "holed.nas", 2, status);
+    ASSERT_EQ(status, 0);
+    std::unique_ptr<BasicMesh> basic(reader.CreateBasicMesh());
+    delete doc->m_partModel->m_mesh;
+    doc->m_partModel->m_mesh = new DisplayMesh(basic.get());
+    EXPECT_EQ(doc->FindHoles(), 1);
+    EXPECT_EQ(ui.prompts[0], "Klicken Sie auf die Markierung um nicht zu füllende Ausschnitte zu deseletieren.");
+    // The repair fills it; the finite-element part follows the repaired mesh.
+    ASSERT_EQ(doc->RepairMesh(), 0);
+    EXPECT_EQ(doc->m_docFlags[CDrevantoDoc::kHolesFound], 0);
+    EXPECT_EQ(ui.prompts[0], "");
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kMeshCheckedOnLoad], 1);
+    EXPECT_GT(doc->m_partModel->m_mesh->GetElementCount(), 8);
+    EXPECT_EQ(doc->m_partModel->m_fePart->GetElementCount(), doc->m_partModel->m_mesh->GetElementCount());
 }
 
 }  // namespace
