@@ -305,6 +305,11 @@ TEST_F(DocRuns, ExportsChooseTheirWriterByTheName)
     EXPECT_EQ(doc->ExportBlankIges(project / "blank.igs", 54, 58, 0), 0);
     EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 0);
     EXPECT_NE(ReadText(project / "blank.dxf").find("POLYLINE"), std::string::npos);
+    EXPECT_EQ(ReadText(project / "blank.dxf").find("\n  8\n1\n"), std::string::npos);
+    // With the standard cut: the smallest rectangle on layer 1.
+    doc->m_includeStandardCut = 1;
+    EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 0);
+    EXPECT_NE(ReadText(project / "blank.dxf").find("\n  8\n1\n"), std::string::npos);
 }
 
 }  // namespace
