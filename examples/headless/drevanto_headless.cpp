@@ -21,6 +21,7 @@
 #include "QZVProcessEntityList.h"
 #include "ReportData.h"
 #include "RunnerBinderServices.h"
+#include "TestSteel.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
 
@@ -65,20 +66,13 @@ int Fail(const char* step)
     return 1;
 }
 
-// Mild steel, 0.8 mm (the solver's units: psi and inch).
+// Mild steel of 0.8 mm, the steel of the solver's test parts (psi and inch).
 QZVMaterial* MildSteel()
 {
     QZVMaterial* steel = QZVMaterial::Create();
     steel->m_name = "DC04";
     steel->m_secondName = "Stahl";
-    steel->m_modulusE = 30.0e6;
-    steel->m_poisson = 0.3;
-    steel->m_yieldStress = 21755.0;
-    steel->m_n = 0.22;
-    steel->m_r = 1.65;
-    steel->m_K = 78000.0;
-    steel->m_thickness = 0.8 / kInch;
-    steel->m_friction = 0.1;
+    kolvex::test::set_test_steel(*steel, 0.8 / kInch);
     return steel;
 }
 

@@ -275,17 +275,12 @@ TEST_F(DocRuns, DeckThatCannotBeWrittenKeepsTheOldOne)
 
 namespace {
 
-// The plate solved by the real solver: results by extension, blank by format.
+// The example deck solved by the real solver: results by extension, blank by format.
 TEST_F(DocRuns, ExportsChooseTheirWriterByTheName)
 {
     doc->m_solverPath = testsupport::programPath("kolvex");
-    QZVMaterial& steel = *doc->m_partModel->GetMaterial(0);
-    steel.m_modulusE = 30.0e6;
-    steel.m_poisson = 0.3;
-    steel.m_yieldStress = 21755.0;
-    steel.m_n = 0.22;
-    steel.m_r = 1.65;
-    steel.m_K = 78000.0;
+    fs::copy_file(kExamples / "square_cup.zvi", project / "cup.zvi");
+    ASSERT_EQ(doc->OpenModel(project / "cup.zvi"), 0);
     ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back())
                                    << (boxes.Count() ? boxes.Last().text.toStdString() : "");
     ASSERT_EQ(doc->LoadResults(), 0);
