@@ -320,6 +320,7 @@ private:
     // After the part mesh changed: the finite-element part follows it with the
     // part material, and the results and blank of the old mesh go.
     void TakeNewMesh();
+    void RefreshDisplayOf(DisplayMesh* mesh);
     // A NASTRAN mesh file read in the unit state's length unit; null when it
     // cannot be read (the message shown).
     std::unique_ptr<DisplayMesh> ReadMeshFile(const std::filesystem::path& path, int unitState);

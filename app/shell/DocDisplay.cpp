@@ -34,10 +34,15 @@ void CDrevantoDoc::ComputeViewExtents()
     m_viewExtents = {lo[0], hi[0], lo[1], hi[1], 2.5 * largest, -2.5 * largest};
 }
 
-void CDrevantoDoc::UpdateMeshDisplay()
+// The part, springback or binder mesh made ready for the view, which refits.
+void CDrevantoDoc::UpdateMeshDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_mesh : nullptr); }
+void CDrevantoDoc::UpdateSpringbackDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_springbackMesh : nullptr); }
+void CDrevantoDoc::UpdateBinderDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_binderMesh : nullptr); }
+
+void CDrevantoDoc::RefreshDisplayOf(DisplayMesh* mesh)
 {
-    if (!m_partModel || !m_partModel->m_mesh) return;
-    m_partModel->m_mesh->ComputeElementCentres();
+    if (!mesh) return;
+    mesh->ComputeElementCentres();
     ComputeViewExtents();
     m_viewRefitRequest = 1;
 }
@@ -78,22 +83,6 @@ int CDrevantoDoc::GetMaterialThickness(float& thickness)
         return 1;
     }
     return 0;
-}
-
-void CDrevantoDoc::UpdateSpringbackDisplay()
-{
-    if (!m_partModel || !m_partModel->m_springbackMesh) return;
-    m_partModel->m_springbackMesh->ComputeElementCentres();
-    ComputeViewExtents();
-    m_viewRefitRequest = 1;
-}
-
-void CDrevantoDoc::UpdateBinderDisplay()
-{
-    if (!m_partModel || !m_partModel->m_binderMesh) return;
-    m_partModel->m_binderMesh->ComputeElementCentres();
-    ComputeViewExtents();
-    m_viewRefitRequest = 1;
 }
 
 void CDrevantoDoc::ShowConditionPrompt()
