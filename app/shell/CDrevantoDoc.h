@@ -289,6 +289,9 @@ public:
     void ComputeViewExtents();
     int FindHoles();
     int RepairMesh();
+    // The automatic orientation: the part turned into the mean direction of its
+    // element normals (kept in an active symmetry plane), as OrientToDirection turns it.
+    void OrientOptimal();
     int GetMaterialThickness(float& thickness);
 
     // Exports: 0 written; otherwise not written (see DocExport.cpp).

@@ -2,7 +2,9 @@
 // operations that panels start.
 #include "CDrevantoDoc.h"
 
+#include "AffineTransform.h"
 #include "DisplayMesh.h"
+#include "OptimalTipping.h"
 #include "DocMessages.h"
 #include "KernelAdapters.h"
 #include "PartModel.h"
@@ -98,4 +100,21 @@ void CDrevantoDoc::ShowConditionPrompt()
         if (m_pickMode == 1) prompt = &kMsgPickDeletePoints;
     }
     SetStatusText(prompt ? prompt->text : "", 0);
+}
+
+void CDrevantoDoc::OrientOptimal()
+{
+    if (!m_partModel || !m_partModel->m_mesh) return;
+    AffineTransform frame;
+    int flags[2] = {0, 0};
+    int undercuts = 0;
+    double undercutAngle = 0.0;
+    try {
+        OptimalTipping(*m_partModel->m_mesh).Solve(frame, flags, undercuts, undercutAngle);
+    } catch (const std::exception& e) {
+        if (m_ui) m_ui->MessageBox(e.what(), DocumentUi::kError);
+        return;
+    }
+    // The frame's third row is the draw direction in the part's coordinates.
+    OrientToDirection(frame.Get(2, 0), frame.Get(2, 1), frame.Get(2, 2));
 }

@@ -435,3 +435,20 @@ TEST_F(DocRuns, HolesFoundAndMeshRepaired)
 }
 
 }  // namespace
+
+namespace {
+
+// A tilted cup goes back into its draw direction: its height again.
+TEST_F(DocRuns, AutomaticOrientationUndoesATilt)
+{
+    fs::copy_file(kExamples / "square_cup.zvi", project / "cup.zvi");
+    ASSERT_EQ(doc->OpenModel(project / "cup.zvi"), 0);
+    auto height = [&] { return doc->m_partModel->m_fePart->GetHeight(); };
+    const double upright = height();
+    doc->RotateByAngles(25.0, 10.0, 0.0);
+    ASSERT_GT(height(), 1.5 * upright);
+    doc->OrientOptimal();
+    EXPECT_NEAR(height(), upright, 0.01 * upright);
+}
+
+}  // namespace
