@@ -406,3 +406,19 @@ int closest_point_on_polyline(const ModelPoint* p, const ModelCurve* curve, doub
     }
     return result;
 }
+
+bool point_in_loop_uv(const ModelCurve* loop, double u, double v) {
+    if (loop == nullptr || loop->first == nullptr) return false;
+    const ModelPoint* prev = loop->last;
+    double umin = prev->u, umax = prev->u, vmin = prev->v, vmax = prev->v;
+    int count = 0;
+    for (const ModelPoint* p = loop->first; p != nullptr; prev = p, p = p->next) {
+        const double au = prev->u - u, av = prev->v - v, bu = p->u - u, bv = p->v - v;
+        if (((av > 0) != (bv > 0)) && (bv * au - bu * av) * (bv - av) > 0) ++count;
+        umin = std::min<double>(umin, p->u);
+        umax = std::max<double>(umax, p->u);
+        vmin = std::min<double>(vmin, p->v);
+        vmax = std::max<double>(vmax, p->v);
+    }
+    return count % 2 == 1 && u >= umin && u <= umax && v >= vmin && v <= vmax;
+}

@@ -54,6 +54,10 @@ bool surfaces_boxes_overlap(const BSplineSurface* first, const BSplineSurface* s
 bool curves_boxes_overlap(const ModelCurve* first, const ModelCurve* second, double d);
 bool point_in_curve_box(const ModelCurve* curve, const ModelPoint* point, double d);
 
+// Crossing-number test of (u, v) against the loop's parameter points (the last
+// point is the first previous vertex), within the loop's (u, v) box, bounds included.
+bool point_in_loop_uv(const ModelCurve* loop, double u, double v);
+
 // Length-weighted mean of the segment midpoints; 1 for a null curve.
 int polyline_centroid(const ModelCurve* curve, double out[3]);
 // Second-moment tensor of the polyline as a wire of unit weight per length about c;

@@ -1,6 +1,16 @@
 #include "OccSurface.h"
 
 #include "BSplineSurface.h"
+#include "ModelCurve.h"
+#include "ModelPoint.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
+#include <GCE2d_MakeSegment.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
@@ -53,6 +63,40 @@ double occ_area(const BSplineSurface* s) {
     const TopoDS_Face face = BRepBuilderAPI_MakeFace(occ_surface(s), Precision::Confusion());
     GProp_GProps props;
     BRepGProp::SurfaceProperties(face, props, 1e-9);
+    return props.Mass();
+}
+
+namespace {
+
+TopoDS_Wire loop_wire(const ModelCurve* loop, const Handle(Geom_BSplineSurface)& surface) {
+    std::vector<gp_Pnt2d> uv;
+    for (const ModelPoint* p = loop->first; p; p = p->next) {
+        const gp_Pnt2d q(p->u, p->v);
+        if (uv.empty() || q.Distance(uv.back()) > 1e-9) uv.push_back(q);
+    }
+    if (uv.size() > 1 && uv.front().Distance(uv.back()) <= 1e-9) uv.pop_back();
+    std::vector<TopoDS_Vertex> vertices;
+    for (const gp_Pnt2d& q : uv) vertices.push_back(BRepBuilderAPI_MakeVertex(surface->Value(q.X(), q.Y())));
+    BRepBuilderAPI_MakeWire wire;
+    for (size_t k = 0; k < uv.size(); ++k) {
+        const size_t n = (k + 1) % uv.size();
+        const Handle(Geom2d_TrimmedCurve) segment = GCE2d_MakeSegment(uv[k], uv[n]);
+        wire.Add(BRepBuilderAPI_MakeEdge(segment, surface, vertices[k], vertices[n], segment->FirstParameter(),
+                                         segment->LastParameter()));
+    }
+    return wire.Wire();
+}
+
+}  // namespace
+
+double occ_trimmed_area(const BSplineSurface* s) {
+    const Handle(Geom_BSplineSurface) surface = occ_surface(s);
+    BRepBuilderAPI_MakeFace face(surface, loop_wire(s->firstLoop, surface), Standard_True);
+    for (const ModelCurve* hole = s->firstLoop->next; hole; hole = hole->next) face.Add(loop_wire(hole, surface));
+    TopoDS_Face f = face.Face();
+    BRepLib::BuildCurves3d(f);
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(f, props, 1e-9);
     return props.Mass();
 }
 

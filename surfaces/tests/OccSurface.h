@@ -12,5 +12,10 @@ namespace fixtures {
 Handle(Geom_BSplineSurface) occ_surface(const BSplineSurface* s);
 // Area of the untrimmed surface by BRepGProp.
 double occ_area(const BSplineSurface* s);
+// Area of the surface trimmed by its loops as they run in (u, v): the first
+// loop is the face's outer wire, the others its holes, each edge a parameter
+// segment from one loop point to the next. A loop running the wrong way round
+// counts with the wrong sign.
+double occ_trimmed_area(const BSplineSurface* s);
 
 }  // namespace fixtures

@@ -77,6 +77,12 @@ BSplineSurface* with_loop(BSplineSurface* s, const std::vector<std::array<double
     return s;
 }
 
+ModelPoint* loop_point_at(ModelCurve* loop, float u, float v) {
+    for (ModelPoint* p = loop->first; p; p = p->next)
+        if (p->u == u && p->v == v) return p;
+    return nullptr;
+}
+
 BSplineSurface* plane(double w, double h) {
     return make_surface(1, 1, {0, 0, w, w}, {0, 0, h, h},
                         {{0, 0, 0, 1}, {w, 0, 0, 1}, {0, h, 0, 1}, {w, h, 0, 1}});

@@ -7,6 +7,8 @@
 #include <vector>
 
 class BSplineSurface;
+class ModelCurve;
+class ModelPoint;
 
 namespace fixtures {
 
@@ -21,6 +23,9 @@ BSplineSurface* with_natural_loop(BSplineSurface* s);
 // Adds a closed loop through the (u, v) corners (the first repeated at the end),
 // each side cut into `steps` pieces; evaluates and bounds the loops.
 BSplineSurface* with_loop(BSplineSurface* s, const std::vector<std::array<double, 2>>& corners, int steps = 1);
+
+// The first point of the loop at exactly (u, v), or null.
+ModelPoint* loop_point_at(ModelCurve* loop, float u, float v);
 
 // Flat quadrilateral plate through the corners S(0,0), S(1,0), S(0,1), S(1,1),
 // trimmed by its parameter square with `steps` pieces a side.

@@ -28,12 +28,6 @@ void expect_simple_loops(const BSplineSurface* s) {
     }
 }
 
-ModelPoint* point_at(ModelCurve* loop, float u, float v) {
-    for (ModelPoint* p = loop->first; p; p = p->next)
-        if (p->u == u && p->v == v) return p;
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(SurfaceSplitter, IsoLineMustCrossTheOuterLoopTwice) {
@@ -92,7 +86,8 @@ TEST(SurfaceSplitter, PathSplitFollowsItsInteriorPoints) {
     ModelPoint inner;
     inner.u = inner.x = 30;
     inner.v = inner.y = 50;
-    ModelPoint* path[3] = {point_at(s->firstLoop, 50, 0), point_at(s->firstLoop, 50, 100), &inner};
+    ModelPoint* path[3] = {fixtures::loop_point_at(s->firstLoop, 50, 0), fixtures::loop_point_at(s->firstLoop, 50, 100),
+                           &inner};
     ASSERT_TRUE(path[0] && path[1]);
     SurfaceSplitter splitter;
     ASSERT_NE(splitter.SetSplitLine(s.get(), path, 3), nullptr);

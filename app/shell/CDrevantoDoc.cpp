@@ -1,0 +1,136 @@
+#include "CDrevantoDoc.h"
+
+#include "DisplayMesh.h"
+#include "DocumentUi.h"
+#include "MeshRenderer.h"
+#include "PartModel.h"
+#include "QZVFLDData.h"
+#include "ReportData.h"
+#include "ShellStrings.h"
+
+namespace fs = std::filesystem;
+
+CDrevantoDoc::CDrevantoDoc(const ProgramPaths& paths, DocumentUi* ui, PictureSource* pictures)
+    : m_paths(paths), m_ui(ui), m_pictures(pictures)
+{
+    ReadOptionFile();
+    ReadSmoothingOptions();
+    ReadSmoothingPreview();
+    ReadMeshRepairFile();
+    ReadUnitsFile();
+    m_state[kSpringbackOutdated] = 1;
+    m_state[kSectionPagesOutdated] = 1;
+}
+
+CDrevantoDoc::~CDrevantoDoc()
+{
+    // Each step runs whatever the one before it did; nothing leaves the destructor.
+    auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    m_materialName.clear();
+    ClearFldData();
+    step([&] { WriteResultRange(); });
+    step([&] {
+        m_reportData.reset();
+        m_meshBackup.reset();
+        m_partModel.reset();
+        m_renderer.reset();
+    });
+    m_activeEntity = nullptr;
+    m_activeSectionLine = nullptr;
+    m_spare44 = 0;
+    step([&] { WriteOptionFile(); });
+    step([&] { WriteSmoothingOptions(); });
+    step([&] { WriteSmoothingPreview(); });
+    step([&] { WriteMeshGenerationFile(); });
+    step([&] { WriteMeshRepairFile(); });
+    m_closing = 1;
+}
+
+int CDrevantoDoc::SetProjectFileNames(const fs::path& modelPath)
+{
+    const fs::path parent = modelPath.parent_path();
+    const std::string folder = parent.empty() ? std::string() : parent.string() + "/";
+    const std::string stem = modelPath.stem().string();
+    const std::string base = folder + stem;
+    static const char* const kRunSuffixes[kRunFileCount] = {".err", ".jad", ".out", ".sum", ".zvo", ".spi", ".spo",
+        "-binder.zvi", "-binder.err", "-binder.jad", "-binder.out", "-binder.sum", "-binder.zvo"};
+    // The longest derived names: "-binder.xxx" and the work LIN file.
+    if (base.size() + 11 > kMaxPath || folder.size() + 8 > kMaxPath)
+        return 1;
+    m_folder = folder;
+    m_stem = stem;
+    m_deckPath = base + ".zvi";
+    for (int i = 0; i < kRunFileCount; ++i)
+        m_runFiles[static_cast<std::size_t>(i)] = base + kRunSuffixes[i];
+    m_linPath = base + ".lin";
+    m_workLinPath = folder + ShellString(kStrWorkLin);
+    m_binderLinPath = base + "-binder.lin";
+    return 0;
+}
+
+void CDrevantoDoc::ResetModelState()
+{
+    const unsigned char geometryLoaded = m_state[kGeometryLoaded];
+    m_state.fill(0);
+    m_state[kSpringbackOutdated] = 1;
+    m_state[kSectionPagesOutdated] = 1;
+    m_state[kGeometryLoaded] = geometryLoaded;
+    m_docFlags[kMaterialDatabaseEdited] = 0;
+    m_docFlags[kHolesFound] = 0;
+    m_docFlags[kHolesChosen] = 0;
+    m_docFlags[kModelReset] = 1;
+    m_appliedMeshOffset = 0.0f;
+    m_undoKind = 0;
+    m_materialThickness = 0.0f;
+    m_materialName.clear();
+    m_springbackScale = -1.0f;
+    m_spareInts = {0, 0};
+    m_activeEntity = nullptr;
+    m_activeSectionLine = nullptr;
+    m_spare44 = 0;
+    m_pickMode = 5;
+    m_conditionSelectors = {0, 0};
+    m_sectionLineSide = 0;
+    m_springbackPanelState = 0;
+    m_springbackPickMode = 3;
+    m_springbackPanelFlag = 0;
+    // Both belong to the part model that is replaced.
+    m_reportData.reset();
+    m_meshBackup.reset();
+    ClearFldData();
+}
+
+void CDrevantoDoc::SetStatusText(const std::string& text, int pane)
+{
+    if (m_ui)
+        m_ui->SetPromptText(pane, text);
+}
+
+void CDrevantoDoc::SetStatusTextId(int stringId, int pane)
+{
+    const std::string text = ShellString(stringId);
+    if (!text.empty())
+        SetStatusText(text, pane);
+}
+
+void CDrevantoDoc::ClearStatusText()
+{
+    SetStatusText(std::string(), 0);
+    SetStatusText(std::string(), 1);
+}
+
+void CDrevantoDoc::UpdateAllViews(long hint)
+{
+    if (m_ui)
+        m_ui->UpdateAllViews(hint);
+}
+
+int CDrevantoDoc::ShowMessage(int stringId, int style)
+{
+    return m_ui ? m_ui->MessageBox(ShellString(stringId), style) : DocumentUi::kOk;
+}

@@ -1,0 +1,308 @@
+#pragma once
+
+#include "MeshCheckCounts.h"
+#include "MeshRepairSettings.h"
+#include "OutlinePreviewOptions.h"
+#include "OutlineSmoothingOptions.h"
+#include "ProgramPaths.h"
+#include "ViewState.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DisplayMesh;
+class DocumentUi;
+class MeshRenderer;
+class PartModel;
+class PictureSource;
+class Polyline;
+class QZVFLDData;
+class QZVMaterial;
+class QZVProcessEntity;
+class ReportData;
+
+// The project document of the desktop program: it owns the current part model
+// and whole-mesh renderer, keeps the project's file names, the unit state, the
+// display and export options of the settings files, the mesh-check settings and
+// the smoothing options, and carries out the program's long operations. The
+// frame, the view and the panels read and set its members directly.
+//
+// Operations report failure by an integer (0 done, non-zero failed); messages
+// go to the user through DocumentUi.
+class CDrevantoDoc {
+public:
+    // Kind of the opened model.
+    enum InputKind { kInputDeck = 0, kInputNastran = 4, kInputIges = 5, kInputLin = 6, kInputVda = 7, kInputStep = 8,
+                     kInputNone = 11 };
+    // The one-byte flags of m_docFlags.
+    enum DocFlag { kMaterialDatabaseEdited = 0, kHolesFound, kHolesChosen, kDocFlagSpare, kModelReset, kDocFlagCount };
+    // The model state flags of m_state.
+    enum StateFlag {
+        kMaterialChanged = 0,     // material panel; the result commands test it
+        kDeckConditions,          // also "welded blank changed"; cleared when a deck is read
+        kOrientationChanged,
+        kConditionsChanged,
+        kSpringbackOutdated,      // 1: the springback results must be computed
+        kPressurePadChanged,
+        kBlankHolderChanged,
+        kSymmetryChanged,
+        kMeshCheckedOnLoad,
+        kSectionLinesChanged,
+        kSectionPagesOutdated,
+        kWeldedBlanks,
+        kFormingResultsLoaded,
+        kSpringbackResultsLoaded,
+        kStateSpare15,
+        kResultDisplayOn,
+        kGeometryLoaded,
+        kMeshPresent,
+        kFormingResultsCurrent,
+        kBinderResultsCurrent,
+        kStateSpare21,
+        kViewFlag22,
+        kViewFlag23,
+        kViewFlag24,
+        kThicknessMeasuring,
+        kFldPointShown,
+        kStateFlagCount
+    };
+    // The run files of m_runFiles, in their order.
+    enum RunFile { kErr = 0, kJad, kOut, kSum, kZvo, kSpi, kSpo, kBinderZvi, kBinderErr, kBinderJad, kBinderOut,
+                   kBinderSum, kBinderZvo, kRunFileCount };
+    // Longest path a project file name may have.
+    static constexpr std::size_t kMaxPath = 999;
+
+    // Reads the settings files and the registry values of the program paths'
+    // settings folder. ui and pictures may be null (headless).
+    explicit CDrevantoDoc(const ProgramPaths& paths, DocumentUi* ui = nullptr, PictureSource* pictures = nullptr);
+    CDrevantoDoc(const CDrevantoDoc&) = delete;
+    CDrevantoDoc& operator=(const CDrevantoDoc&) = delete;
+    // Writes the result range, deletes the part model, then writes the settings
+    // files and the smoothing values.
+    ~CDrevantoDoc();
+
+    void SetUi(DocumentUi* ui) { m_ui = ui; }
+    DocumentUi* GetUi() const { return m_ui; }
+    void SetPictureSource(PictureSource* pictures) { m_pictures = pictures; }
+    const ProgramPaths& GetProgramPaths() const { return m_paths; }
+
+    // The framework's document part: path name, title and modified flag.
+    bool OnNewDocument() { return true; }
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    const std::string& GetPathName() const { return m_pathName; }
+    void SetPathName(const std::string& path) { m_pathName = path; }
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title) { m_title = title; }
+
+    // Fills the project's path members from a model path; 1 (nothing changed)
+    // when a derived name would be longer than kMaxPath.
+    int SetProjectFileNames(const std::filesystem::path& modelPath);
+    // Resets the per-model state when a new part model is installed.
+    void ResetModelState();
+
+    // The prompt bar: panes 0 and 1 of the frame's second status bar.
+    void SetStatusText(const std::string& text, int pane);
+    void SetStatusTextId(int stringId, int pane);
+    void ClearStatusText();
+    // Updates all views (through the frame) with a hint.
+    void UpdateAllViews(long hint);
+    // Shows a message box with the string-table text of the id; the answer.
+    int ShowMessage(int stringId, int style);
+
+    // Settings files and registry values.
+    void ReadUnitsFile();
+    void ReloadUnitsFile();
+    void WriteUnitsFile();
+    void ReadMeshGenerationFile();
+    void WriteMeshGenerationFile();
+    void ReadOptionFile();
+    void WriteOptionFile();
+    void ReadMeshRepairFile();
+    void WriteMeshRepairFile();
+    void ResetBackgroundColours();
+    void ReadResultRange();
+    void WriteResultRange();
+    void ReadSmoothingOptions();
+    void WriteSmoothingOptions();
+    void ReadSmoothingPreview();
+    void WriteSmoothingPreview();
+    void ApplySmoothingPreview();
+    // What the preferences dialog does after it returned its values into the
+    // members: equal gradient colours back to the defaults, view update.
+    void ApplyPreferences();
+
+    // Units switch (command 32778): the units dialog, "units.cfg", the displays.
+    void OnUnits();
+    // The unit system switched to 1 inch or 2 millimetre without the dialog.
+    void SetUnitSystem(int units);
+
+    // HTML report.
+    // Writes the picture beside the report and the report; reportPath empty
+    // asks the user (the project name + "_report.html" proposed). 0 written,
+    // 1 cancelled or not written.
+    int SaveReport(std::string reportPath = std::string());
+    // Stores the notes (apostrophes escaped as the notes dialog does) and empties the extra lines.
+    void EditReportNotes(const std::string& notes);
+    void FillReportData(ReportData& data);
+    ReportData& EnsureReportData();
+    ReportData* GetReportData() const { return m_reportData.get(); }
+
+    // Forming-limit-diagram data.
+    bool BuildFldData();
+    void FillFldData(QZVFLDData& data, const QZVMaterial& material);
+    void ClearFldData();
+
+    // Orientation and springback positioning.
+    void OrientToDirection(double x, double y, double z);
+    void RotateByAngles(double a, double b, double c);
+    void ResetOrientation();
+    void SetSpringbackPickMode(int mode);
+    void PickSpringbackPoint(int x, int y);
+    // Copies of the mesh and the process entities for one undo step.
+    void BackupMesh();
+    void DeleteMeshBackup();
+
+    // Picking on the mesh and the selection set of the editing tools; without
+    // a part model the getters give -1 or 0.
+    // A click: 603 after a mesh-node pick (pick kinds below 6), 604 when that
+    // pick found no node, else 0. flag and code come from the view's measuring.
+    int PickAt(int x, int y, int flag, int code);
+    // The displayed result and the thickness at the node nearest to a window
+    // point (within 8 pixels in x and y); both 0 without one.
+    void GetResultValueAtPoint(int x, int y, float& value, float& thickness);
+    void SetSelectionMode(int mode);
+    int GetSelectionMode() const;
+    void ResetPickBuffer();
+    int GetPickKind() const;
+    void SetPickKind(int kind);
+    void CountPick();
+    int GetSelectionState() const;
+    void SetSelectionState(int state);
+    int FindHolesInMesh();
+    void ToggleHoleOfNode(int node);
+    int SelectAllHoles();
+    int GetHoleCount() const;
+    int GetHoleNodeCount(int hole) const;
+    int GetHoleNode(int hole, int node) const;
+    int IsHoleSelected(int hole) const;
+
+    // Process-condition editing and undo.
+    void SetActiveEntity(QZVProcessEntity* entity, int pickMode);
+    // As SetActiveEntity; pick mode 4 puts the line on the whole outer boundary at once.
+    void SetActiveBlankHolder(QZVProcessEntity* entity, int pickMode);
+    void SetActiveSectionLine(Polyline* line, int pickMode);
+    void RefreshEntityHighlights();
+    // A click at a window point on the active entity's line, by the pick mode.
+    void EditEntityLineAt(int x, int y);
+    QZVProcessEntity* GetBlankHolder();
+    void SetBlankHoldersActive(bool active);
+    void SetDrawBeadsActive(bool active);
+    void SetPressurePadsActive(bool active);
+    void DeleteEntity(QZVProcessEntity* entity);
+    void BackupConditions();
+    // Command 32901: back to the copies of the last backup.
+    void Undo();
+    // Fills all holes of the mesh or the selected ones; 1 failed, 0 done.
+    int CloseHoles(bool selectedOnly);
+    void EnableUndo();
+    void DisableUndo();
+    void CancelViewMode();
+
+    // Opening, translation, solving, results, display operations and exports
+
+    // Members, in the order the frame, the view and the panels know them.
+    int m_geometryPanel = 0;
+    int m_geometryEdited = 0;
+    int m_polygonSelection = 0;
+    int m_inputKind = kInputNone;
+    int m_closeCutouts = 0;
+    unsigned char m_closing = 0;
+    std::array<unsigned char, kDocFlagCount> m_docFlags{};
+    int m_viewRefitRequest = 0;
+    int m_viewResetRequest = 0;
+    std::array<unsigned char, kStateFlagCount> m_state{};
+    float m_appliedMeshOffset = 0.0f;
+    int m_undoKind = 0;  // 0 none, 1 geometry edit, 2 holes closed, 3 mesh offset
+    float m_materialThickness = 0.0f;
+    std::string m_materialName;
+    int m_geometryUnits = 1;  // 1 inch, 2 millimetre
+    int m_meshUnits = 1;
+    int m_units = 1;
+    // Display and export options ("QZVOption.cfg"); -1 until read.
+    int m_exportFormat = -1;       // 0 surface, 1 outline, 2 both
+    int m_includeStandardCut = -1;
+    int m_exportOrientation = -1;  // 0 draw direction, 1 as read
+    int m_openFileType = -1;       // 0..4
+    int m_smoothShading = -1;
+    int m_gradientBackground = -1;
+    int m_animationOff = -1;
+    int m_strainMeasure = -1;      // 0 engineering per cent, 1 logarithmic
+    std::array<int, 2> m_spareInts{};
+    float m_backgroundTop[3] = {};
+    float m_backgroundBottom[3] = {};
+    float m_overlayColour[3] = {1.0f, 1.0f, 1.0f};
+    int m_printScaleNumerator = -1;
+    int m_printScaleDenominator = -1;
+    int m_spare23 = 0;
+    float m_springbackScale = -1.0f;
+    int m_resultQuantity = 0;
+    ViewState m_viewState;
+    std::array<double, 6> m_viewExtents{};
+    int m_unitIndex = 0;  // the units dialog's index: 0 inch, 1 millimetre
+    std::filesystem::path m_mesherPath;
+    std::filesystem::path m_solverPath;
+    std::filesystem::path m_linPath;
+    std::filesystem::path m_workLinPath;
+    std::filesystem::path m_deckPath;
+    std::array<std::filesystem::path, kRunFileCount> m_runFiles;
+    std::string m_stem;
+    std::filesystem::path m_folder;  // with the trailing separator
+    std::filesystem::path m_binderLinPath;
+    std::unique_ptr<PartModel> m_partModel;
+    std::unique_ptr<MeshRenderer> m_renderer;
+    std::array<int, 4> m_viewPointerState{0, 0, -1, -1};
+    std::vector<std::unique_ptr<QZVFLDData>> m_fldData;
+    QZVProcessEntity* m_activeEntity = nullptr;
+    Polyline* m_activeSectionLine = nullptr;
+    int m_spare44 = 0;
+    int m_pickMode = 5;
+    std::array<int, 2> m_conditionSelectors{};
+    int m_sectionLineSide = 0;
+    int m_springbackPanelState = 0;
+    int m_springbackPickMode = 3;  // 0 add, 1 remove alignment points, 2 pivot, 3 none
+    unsigned char m_springbackPanelFlag = 0;
+    MeshRepairSettings m_repairSettings;
+    MeshCheckCounts m_checkCounts;
+    unsigned char m_repairOnLoad = 1;
+    std::array<int, 4> m_meshDisplay{1, 1, 1, 1};  // free nodes, free edges, shrink, surfaces
+    OutlineSmoothingOptions m_smoothingOptions;
+    OutlinePreviewOptions m_smoothingPreview;
+
+    // The report data of the current part model and the mesh copy of the last
+    // undoable mesh change; both go with the part model.
+    std::unique_ptr<ReportData> m_reportData;
+    std::unique_ptr<DisplayMesh> m_meshBackup;
+    // What the view shows (0..2 part and blank displays, 3 a result); the
+    // report chooses its form by it.
+    int m_displayType = 0;
+
+private:
+    // After a rotation of the part model: mesh orientation, finite-element
+    // part, display and the view's refit.
+    void FinishRotation();
+    // The finite-element part again from the mesh: its coordinates when the
+    // mesh kept its nodes and elements, else a new part, which drops what
+    // referred to the old one (entities, lines and their copies).
+    void RebuildPartFromMesh();
+
+    ProgramPaths m_paths;
+    DocumentUi* m_ui = nullptr;
+    PictureSource* m_pictures = nullptr;
+    std::string m_pathName;
+    std::string m_title;
+    bool m_modified = false;
+};

@@ -1,0 +1,37 @@
+#include "QZVFLDData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float TrueStrain(float e)
+{
+    return e <= -98.0f ? -3.91f : static_cast<float>(std::log(1.0 + e / 100.0));
+}
+
+void Convert(std::vector<QZVFLDData::Point>& points)
+{
+    for (QZVFLDData::Point& p : points) {
+        p.first = TrueStrain(p.first);
+        p.second = TrueStrain(p.second);
+    }
+}
+
+}  // namespace
+
+void QZVFLDData::SetAxisLimits(double minMajor, double maxMajor, double minMinor, double maxMinor)
+{
+    m_minMajor = minMajor;
+    m_maxMajor = std::max(maxMajor, 20.0);
+    m_minMinor = std::min(minMinor, -20.0);
+    m_maxMinor = std::max(maxMinor, 20.0);
+}
+
+void QZVFLDData::ConvertToTrueStrain()
+{
+    Convert(m_elementPoints);
+    Convert(m_selectedPoints);
+    for (std::vector<Point>& curve : m_curves)
+        Convert(curve);
+}

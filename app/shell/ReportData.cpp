@@ -1,0 +1,70 @@
+#include "ReportData.h"
+
+#include "QZVMaterial.h"
+#include "ResultData.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+void ReportData::SetMaterial(const QZVMaterial& material, float offset)
+{
+    m_materialName = material.m_name.ToStdString().substr(0, 255);
+    m_thickness = static_cast<float>(material.m_thickness);
+    m_offset = offset;
+}
+
+bool ReportData::ReadSummary(const std::filesystem::path& summaryPath, const QZVMaterial& material)
+{
+    std::ifstream in(summaryPath, std::ios::binary);
+    if (!in) {
+        m_blankArea = -1.0;
+        m_blankWeight = -1.0f;
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t at = line.find("blank  size");
+        if (at == std::string::npos)
+            continue;
+        // The number follows 22 characters after the words, behind ":", " ", "*" or tabs.
+        std::size_t p = at + 22;
+        while (p < line.size() && (line[p] == ':' || line[p] == ' ' || line[p] == '*' || line[p] == '\t'))
+            ++p;
+        std::size_t end = p;
+        while (end < line.size() && line[end] != ':' && line[end] != ' ' && line[end] != '*' && line[end] != '\t' &&
+               line[end] != '\r')
+            ++end;
+        double area = 0.0;
+        const char* first = line.data() + p;
+        if (p < end && *first == '+')
+            ++first;
+        std::from_chars(first, line.data() + end, area);
+        m_blankArea = area;
+        m_blankWeight = static_cast<float>(area * material.m_density * material.m_thickness);
+        break;
+    }
+    return true;
+}
+
+void ReportData::ComputePerimeter(const ResultData& results)
+{
+    double sum = 0.0;
+    for (const ResultEdge* edge : results.boundaryEdges) {
+        const std::size_t a = static_cast<std::size_t>(edge->first - 1);
+        const std::size_t b = static_cast<std::size_t>(edge->second - 1);
+        if (a >= results.nodes.size() || b >= results.nodes.size())
+            continue;
+        const float* p = results.nodes[a]->blank;
+        const float* q = results.nodes[b]->blank;
+        sum += std::sqrt(double(q[0] - p[0]) * (q[0] - p[0]) + double(q[1] - p[1]) * (q[1] - p[1]) +
+                         double(q[2] - p[2]) * (q[2] - p[2]));
+    }
+    m_perimeter = static_cast<float>(sum);
+}
+
+std::string ReportData::GetLine(int i) const
+{
+    return i >= 0 && static_cast<std::size_t>(i) < m_lines.size() ? m_lines[static_cast<std::size_t>(i)]
+                                                                    : std::string();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QZVMaterial;
+class ResultData;
+
+// The figures of the HTML report of one part model: project file name,
+// material, blank area, perimeter and weight (lengths in inch, weight in
+// pound), standard cut, unit system and the user's notes.
+class ReportData {
+public:
+    ReportData() : m_created(std::time(nullptr)) {}
+    virtual ~ReportData() = default;
+
+    void SetFileName(const std::string& name) { m_fileName = name; }
+    // The material's name and thickness, and the mesh offset.
+    void SetMaterial(const QZVMaterial& material, float offset);
+    // The blank area from the summary's "blank  size" line and the blank
+    // weight; false (both -1) when the file cannot be opened.
+    bool ReadSummary(const std::filesystem::path& summaryPath, const QZVMaterial& material);
+    // Sum of the 3-D lengths of the blank-outline edges (developed positions).
+    void ComputePerimeter(const ResultData& results);
+    void SetCutArea(double area) { m_cutArea = area; }
+    void SetRectangleSides(float a, float b)
+    {
+        m_rectangleSides[0] = a;
+        m_rectangleSides[1] = b;
+    }
+    void SetUnitSystem(int units) { m_units = units; }
+    void SetBlankLevel(float level) { m_blankLevel = level; }
+    std::string GetNotes() const { return m_notes; }
+    void SetNotes(const std::string& notes) { m_notes = notes; }
+    // Extra line i; empty when out of range.
+    std::string GetLine(int i) const;
+
+    std::string m_fileName;
+    std::time_t m_created;
+    std::string m_materialName;  // at most 255 characters
+    float m_thickness = 0.0f;
+    float m_offset = 0.0f;
+    double m_blankArea = 0.0;
+    double m_cutArea = 0.0;
+    float m_perimeter = 0.0f;
+    float m_blankWeight = 0.0f;
+    float m_blankLevel = 0.0f;
+    int m_units = 1;
+    float m_rectangleSides[2] = {0.0f, 0.0f};
+    std::string m_notes;
+    std::vector<std::string> m_lines;
+};

@@ -1,0 +1,143 @@
+#include "ShellTestSupport.h"
+
+#include "GridMesh.h"
+#include "PartModel.h"
+#include "Polyline.h"
+#include "PolylinePoint.h"
+#include "QZVBlankHolder.h"
+#include "QZVFEModel.h"
+#include "QZVProcessEntityList.h"
+#include "SelectionSet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UndoUi : public RecordingUi {
+public:
+    void SetUndoAvailable(bool on) override { undo = on; }
+    bool undo = false;
+};
+
+// A 4 x 3 plate of unit squares with the cell (2, 1) cut out, seen from the
+// top: model (x, y) lies at window (100 x, 100 y).
+struct PlateFixture {
+    explicit PlateFixture(bool hole = true)
+    {
+        doc.m_partModel = std::make_unique<PartModel>();
+        PartModel& m = *doc.m_partModel;
+        m.m_mesh = GridMesh(4, 3, UnitSquares, [hole](int i, int j) { return hole && i == 2 && j == 1; }).release();
+        BuildFEModel(*m.m_mesh, *m.GetFePart());
+        ViewState& v = doc.m_viewState;
+        const double ortho[16] = {0.5, 0, 0, 0, 0, 2.0 / 3.0, 0, 0, 0, 0, -0.1, 0, -1, -1, 0, 1};
+        std::copy(ortho, ortho + 16, v.projection);
+        v.viewport[2] = 400;
+        v.viewport[3] = 300;
+    }
+    QZVProcessEntity* AddEntity(int type)
+    {
+        doc.m_partModel->GetEntities()->AddNew(type);
+        return doc.m_partModel->GetEntities()->FindLast(type);
+    }
+
+    ShellFolders f;
+    UndoUi ui;
+    CDrevantoDoc doc{f.Paths(), &ui};
+};
+
+TEST(DocConditions, BlankHolderOnTheWholeOuterBoundary)
+{
+    PlateFixture x;
+    x.ui.panel = 5;
+    QZVProcessEntity* holder = x.AddEntity(QZV_ENTITY_BLANK_HOLDER);
+    x.doc.SetActiveBlankHolder(holder, 4);
+    EXPECT_EQ(x.doc.m_pickMode, 5);
+    const Polyline* line = holder->GetPolyline();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetPointCount(), 15);  // 14 outer nodes, the first once more
+    EXPECT_EQ(dynamic_cast<QZVBlankHolder*>(holder)->GetNodes().size(), 15u);  // one a line point
+    EXPECT_TRUE(holder->IsValid());
+    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kConditionsChanged], 1);
+    EXPECT_TRUE(x.ui.undo);
+    // The line of the active entity is highlighted while its panel is shown.
+    EXPECT_EQ(line->GetDisplayState(), 3);
+    x.ui.panel = -1;
+    x.doc.RefreshEntityHighlights();
+    EXPECT_EQ(line->GetDisplayState(), 1);
+}
+
+TEST(DocConditions, BlankHolderPickedAlongBoundaryLoop0)
+{
+    PlateFixture x;
+    QZVProcessEntity* holder = x.AddEntity(QZV_ENTITY_BLANK_HOLDER);
+    x.doc.SetActiveEntity(holder, 7);
+    x.doc.EditEntityLineAt(5, 5);      // node (0, 0)
+    x.doc.EditEntityLineAt(395, 5);    // node (4, 0)
+    x.doc.EditEntityLineAt(395, 295);  // node (4, 3)
+    const Polyline* line = holder->GetPolyline();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetPointCount(), 8);
+    // The boundary path (0, 0) .. (4, 0) .. (4, 3), in either direction.
+    const bool reversed = line->GetPoint(0)->GetY() > 0.0;
+    for (int i = 0; i < 8; ++i) {
+        const PolylinePoint* p = line->GetPoint(reversed ? 7 - i : i);
+        const double ex = i <= 4 ? i : 4.0, ey = i <= 4 ? 0.0 : i - 4.0;
+        EXPECT_NEAR(p->GetX(), ex, 1e-12) << i;
+        EXPECT_NEAR(p->GetY(), ey, 1e-12) << i;
+    }
+    EXPECT_EQ(dynamic_cast<QZVBlankHolder*>(holder)->GetNodes().size(), 8u);
+    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kBlankHolderChanged], 1);
+    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kSpringbackOutdated], 1);
+    EXPECT_TRUE(x.ui.messages.empty());
+    // A node inside the part is refused with its message, the line unchanged.
+    x.doc.EditEntityLineAt(105, 105);
+    ASSERT_EQ(x.ui.messages.size(), 1u);
+    EXPECT_EQ(x.ui.messages[0], "Bitte selektieren Sie einen Punkt am Rand!");
+    EXPECT_EQ(holder->GetPolyline()->GetPointCount(), 8);
+}
+
+TEST(DocConditions, DeleteAnEntityThenUndo)
+{
+    PlateFixture x;
+    QZVProcessEntity* holder = x.AddEntity(QZV_ENTITY_BLANK_HOLDER);
+    x.doc.SetActiveBlankHolder(holder, 4);
+    x.AddEntity(QZV_ENTITY_DRAW_BEAD);
+    QZVProcessEntityList* list = x.doc.m_partModel->GetEntities();
+    ASSERT_EQ(list->GetCount(), 2);
+    x.doc.DeleteEntity(holder);
+    EXPECT_EQ(x.doc.m_activeEntity, nullptr);
+    EXPECT_EQ(x.doc.m_partModel->GetEntities()->GetCount(), 1);
+    EXPECT_TRUE(x.ui.undo);
+    x.doc.Undo();
+    QZVProcessEntityList* restored = x.doc.m_partModel->GetEntities();
+    ASSERT_EQ(restored->GetCount(), 2);
+    const QZVProcessEntity* back = restored->GetNth(QZV_ENTITY_BLANK_HOLDER, 0);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetPolyline(), nullptr);
+    EXPECT_EQ(back->GetPolyline()->GetPointCount(), 15);
+    EXPECT_EQ(x.doc.m_undoKind, 0);
+    // Switching a kind the model lacks changes nothing.
+    x.doc.SetPressurePadsActive(true);
+    EXPECT_EQ(restored->Count(QZV_ENTITY_PRESSURE_PAD), 0);
+}
+
+TEST(DocConditions, CloseHolesThenUndo)
+{
+    PlateFixture x;
+    PartModel& m = *x.doc.m_partModel;
+    ASSERT_EQ(m.m_selection->FindHoles(*m.m_mesh), 0);  // 0: holes found
+    ASSERT_EQ(m.m_selection->GetHoleCount(), 1);
+    const int elements = m.m_mesh->GetElementCount();
+    ASSERT_EQ(x.doc.CloseHoles(false), 0);
+    EXPECT_EQ(x.doc.m_undoKind, 2);
+    EXPECT_GT(m.m_mesh->GetElementCount(), elements);
+    EXPECT_EQ(m.m_fePart->GetElementCount(), m.m_mesh->GetElementCount());
+    EXPECT_EQ(m.m_selection->FindHoles(*m.m_mesh), 1);  // none left
+    x.doc.Undo();
+    EXPECT_EQ(m.m_mesh->GetElementCount(), elements);
+    EXPECT_EQ(m.m_fePart->GetElementCount(), elements);
+    EXPECT_EQ(m.m_selection->GetHoleCount(), 1);
+    EXPECT_EQ(x.doc.m_undoKind, 0);
+}
+
+}  // namespace

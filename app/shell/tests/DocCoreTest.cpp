@@ -1,0 +1,101 @@
+#include "ShellTestSupport.h"
+
+#include "PartModel.h"
+#include "QZVFLDData.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DocCore, ProjectFileNames)
+{
+    ShellFolders f;
+    CDrevantoDoc doc(f.Paths());
+    ASSERT_EQ(doc.SetProjectFileNames("/home/anna/parts/door.igs"), 0);
+    EXPECT_EQ(doc.m_deckPath, "/home/anna/parts/door.zvi");
+    EXPECT_EQ(doc.m_workLinPath, "/home/anna/parts/velt.lin");
+    EXPECT_EQ(doc.m_binderLinPath, "/home/anna/parts/door-binder.lin");
+    EXPECT_EQ(doc.m_linPath, "/home/anna/parts/door.lin");
+    EXPECT_EQ(doc.m_folder, "/home/anna/parts/");
+    EXPECT_EQ(doc.m_stem, "door");
+    const char* suffixes[] = {".err", ".jad", ".out", ".sum", ".zvo", ".spi", ".spo", "-binder.zvi", "-binder.err",
+                              "-binder.jad", "-binder.out", "-binder.sum", "-binder.zvo"};
+    for (int i = 0; i < CDrevantoDoc::kRunFileCount; ++i)
+        EXPECT_EQ(doc.m_runFiles[static_cast<std::size_t>(i)], std::string("/home/anna/parts/door") + suffixes[i]);
+
+    // Dots in the folder, blanks, quotes and semicolons in the name; no folder at all.
+    ASSERT_EQ(doc.SetProjectFileNames("/data/v1.2/job.x/it's a; \"part\".v2.step"), 0);
+    EXPECT_EQ(doc.m_stem, "it's a; \"part\".v2");
+    EXPECT_EQ(doc.m_deckPath, "/data/v1.2/job.x/it's a; \"part\".v2.zvi");
+    ASSERT_EQ(doc.SetProjectFileNames("cup.nas"), 0);
+    EXPECT_EQ(doc.m_deckPath, "cup.zvi");
+    EXPECT_EQ(doc.m_workLinPath, "velt.lin");
+
+    // A path whose names would not fit is refused and changes nothing.
+    EXPECT_EQ(doc.SetProjectFileNames("/" + std::string(990, 'a') + ".igs"), 1);
+    EXPECT_EQ(doc.m_deckPath, "cup.zvi");
+    EXPECT_EQ(doc.SetProjectFileNames("/" + std::string(986, 'a') + ".igs"), 0);
+}
+
+TEST(DocCore, ConstructionDefaultsAndModelReset)
+{
+    ShellFolders f;
+    RecordingUi ui;
+    CDrevantoDoc doc(f.Paths(), &ui);
+    EXPECT_EQ(doc.m_inputKind, CDrevantoDoc::kInputNone);
+    EXPECT_EQ(doc.m_pickMode, 5);
+    EXPECT_EQ(doc.m_springbackPickMode, 3);
+    EXPECT_EQ(doc.m_springbackScale, -1.0f);
+    EXPECT_EQ(doc.m_state[CDrevantoDoc::kSpringbackOutdated], 1);
+    EXPECT_EQ(doc.m_repairOnLoad, 1);
+    EXPECT_TRUE(doc.m_deckPath.empty());
+    EXPECT_EQ(doc.m_partModel, nullptr);
+
+    doc.m_state.fill(1);
+    doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 0;
+    doc.m_docFlags.fill(1);
+    doc.m_pickMode = 2;
+    doc.m_undoKind = 3;
+    doc.m_materialName = "DC04";
+    doc.m_conditionSelectors = {2, 1};
+    doc.m_springbackPickMode = 0;
+    doc.m_fldData.push_back(std::make_unique<QZVFLDData>());
+    doc.EnsureReportData();
+    doc.ResetModelState();
+    for (int i = 0; i < CDrevantoDoc::kStateFlagCount; ++i) {
+        const int expected = i == CDrevantoDoc::kSpringbackOutdated || i == CDrevantoDoc::kSectionPagesOutdated ||
+                             i == CDrevantoDoc::kGeometryLoaded;
+        EXPECT_EQ(doc.m_state[static_cast<std::size_t>(i)], expected) << "flag " << i + 1;
+    }
+    EXPECT_EQ(doc.m_docFlags[CDrevantoDoc::kModelReset], 1);
+    EXPECT_EQ(doc.m_docFlags[CDrevantoDoc::kHolesFound], 0);
+    EXPECT_EQ(doc.m_docFlags[CDrevantoDoc::kDocFlagSpare], 1);  // left
+    EXPECT_EQ(doc.m_pickMode, 5);
+    EXPECT_EQ(doc.m_undoKind, 0);
+    EXPECT_TRUE(doc.m_materialName.empty());
+    EXPECT_EQ(doc.m_conditionSelectors[0], 0);
+    EXPECT_EQ(doc.m_springbackPickMode, 3);
+    EXPECT_TRUE(doc.m_fldData.empty());
+    EXPECT_EQ(doc.GetReportData(), nullptr);
+}
+
+TEST(DocCore, StatusTextGoesToThePromptBar)
+{
+    ShellFolders f;
+    RecordingUi ui;
+    CDrevantoDoc doc(f.Paths());
+    doc.SetStatusText("nobody listens", 0);  // no frame yet: nothing happens
+    doc.SetUi(&ui);
+    doc.SetStatusTextId(62998, 1);
+    EXPECT_EQ(ui.prompts[1], "velt.lin");
+    doc.SetStatusTextId(1, 1);  // no text for the id: the pane keeps its text
+    EXPECT_EQ(ui.prompts[1], "velt.lin");
+    doc.SetStatusText("Vernetzen", 0);
+    doc.ClearStatusText();
+    EXPECT_EQ(ui.prompts[0], "");
+    EXPECT_EQ(ui.prompts[1], "");
+}
+
+}  // namespace

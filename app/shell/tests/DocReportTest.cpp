@@ -1,0 +1,211 @@
+#include "ShellTestSupport.h"
+
+#include "HtmlWriter.h"
+#include "PartModel.h"
+#include "PictureSource.h"
+#include "QZVBlankHolder.h"
+#include "QZVMaterial.h"
+#include "QZVProcessEntityList.h"
+#include "ReportData.h"
+#include "RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilePicture : public PictureSource {
+public:
+    bool WritePicture(const fs::path& path, Format format) override
+    {
+        written = path;
+        WriteText(path, format == kJpeg ? "jpeg" : "tiff");
+        return true;
+    }
+    fs::path written;
+};
+
+QZVMaterial* Material(const char* name, double thickness)
+{
+    QZVMaterial* m = QZVMaterial::Create();
+    m->m_name = name;
+    m->m_thickness = thickness;
+    m->m_density = 0.284;
+    return m;
+}
+
+// xmllint's complaints about an HTML file; empty when it takes the file as it is.
+std::string HtmlProblems(const fs::path& file)
+{
+    const testsupport::RunResult r = testsupport::runProgram({"xmllint", "--html", "--noout", file.string()});
+    if (!r.ok())
+        return r.describe();
+    return r.out + r.err;
+}
+
+// A document with a project, a one-material model and the solver's summary.
+struct ReportFixture {
+    ReportFixture()
+    {
+        doc.SetProjectFileNames(f.dir.path() / "door.igs");
+        doc.SetPathName((f.dir.path() / "door.igs").string());
+        WriteText(f.dir.path() / "door.sum",
+                  " The calculated part surface area is: .....        20.0000 sq. in.\r\n"
+                  " The calculated blank  size  is: .....        16.0000 sq. in.\r\n");
+        doc.m_partModel = std::make_unique<PartModel>();
+        doc.m_partModel->m_materials.push_back(Material("DC04 <fine>", 0.03937));
+        doc.m_partModel->m_meshParameters.offset = 0.5;
+    }
+    ShellFolders f;
+    RecordingUi ui;
+    FilePicture picture;
+    CDrevantoDoc doc{f.Paths(), &ui, &picture};
+};
+
+TEST(DocReport, BlankReportCarriesTheBlankSizeInTheChosenUnits)
+{
+    struct Case {
+        int units;
+        const char* area;
+        const char* thickness;
+    } cases[] = {{2, "           10322.560 mm<sup>2</sup> ", "               1.000 mm "},
+                 {1, "             16.0000 in<sup>2</sup> ", "              0.0394 in "}};
+    for (const Case& c : cases) {
+        ReportFixture x;
+        x.doc.m_units = c.units;
+        x.ui.savePath = (x.f.dir.path() / "out" / "r1").string();
+        fs::create_directories(x.f.dir.path() / "out");
+        ASSERT_EQ(x.doc.SaveReport(), 0);
+        EXPECT_EQ(x.ui.proposed, (x.f.dir.path() / "door_report.html").string());
+        EXPECT_EQ(x.picture.written, x.f.dir.path() / "out" / "r1.jpg");
+        const fs::path report = x.f.dir.path() / "out" / "r1.html";
+        const std::string html = ReadText(report);
+        EXPECT_NE(html.find("<I>" + std::string(c.area) + "</I>"), std::string::npos) << html;
+        EXPECT_NE(html.find("<I>" + std::string(c.thickness) + "</I>"), std::string::npos) << html;
+        EXPECT_NE(html.find("<IMG SRC = \"r1.jpg\" WIDTH=\"640\" HEIGHT=\"460\""), std::string::npos);
+        EXPECT_NE(html.find("DC04 &lt;fine&gt;"), std::string::npos);
+        EXPECT_EQ(HtmlProblems(report), "");
+        // The weight: area x density x thickness.
+        EXPECT_NEAR(x.doc.GetReportData()->m_blankWeight, 16.0 * 0.284 * 0.03937, 1e-6);
+    }
+}
+
+TEST(DocReport, MissingSummaryAndCancelledDialog)
+{
+    ReportFixture x;
+    fs::remove(x.f.dir.path() / "door.sum");
+    EXPECT_EQ(x.doc.SaveReport(), 1);  // the dialog is cancelled: nothing written
+    EXPECT_TRUE(x.picture.written.empty());
+    const ReportData& data = x.doc.EnsureReportData();
+    EXPECT_EQ(data.m_blankArea, -1.0);
+    EXPECT_EQ(data.m_blankWeight, -1.0f);
+    ASSERT_EQ(x.ui.messages.size(), 1u);
+    EXPECT_EQ(x.ui.messages[0], "Kann die zugehörige .sum-Datei nicht öffnen.");
+}
+
+TEST(DocReport, ResultReportOfAWeldedBlankWithConditionsAndNotes)
+{
+    ReportFixture x;
+    PartModel& model = *x.doc.m_partModel;
+    model.m_materials.push_back(Material("DP600", 0.06));
+    model.m_materials.push_back(Material("H340", 0.08));
+    x.doc.m_displayType = 3;
+    x.doc.m_resultQuantity = 2;
+    x.doc.m_units = 2;
+    const std::string notes = std::string(390, 'n') + " isn't <b>";
+    x.doc.EditReportNotes(notes);
+    const fs::path report = x.f.dir.path() / "result.html";
+    ASSERT_EQ(x.doc.SaveReport(report.string()), 0);
+    const std::string html = ReadText(report);
+    EXPECT_EQ(HtmlProblems(report), "");
+    EXPECT_NE(html.find("<H2 ALIGN = CENTER><I>Hauptformänderung </I></H2>"), std::string::npos);
+    EXPECT_NE(html.find("<IMG SRC = \"result.jpg\" WIDTH=\"660\" HEIGHT=\"495\""), std::string::npos);
+    // Two materials in the first row, the third in the second, a spacer after the first and the third.
+    const std::size_t dp = html.find("DP600"), h = html.find("H340"), rowEnd = html.find("</TR>", dp);
+    ASSERT_NE(h, std::string::npos);
+    EXPECT_LT(rowEnd, h);
+    std::size_t spacers = 0;
+    for (std::size_t p = html.find("&nbsp;&nbsp;&nbsp;"); p != std::string::npos;
+         p = html.find("&nbsp;&nbsp;&nbsp;", p + 1))
+        ++spacers;
+    EXPECT_EQ(spacers, 2u);
+    EXPECT_NE(html.find("<TH COLSPAN=9 ALIGN =\"LEFT\"><B>Materialien</B></TH>"), std::string::npos);
+    // The notes are written whole, the apostrophe as the notes dialog gives it.
+    EXPECT_NE(html.find(std::string(390, 'n') + " isn\\'t &lt;b&gt;"), std::string::npos);
+}
+
+TEST(DocReport, ProcessConditionTable)
+{
+    ShellFolders f;
+    PartModel model;
+    QZVProcessEntityList* list = model.GetEntities();
+    list->AddNew(4);
+    list->AddNew(4);
+    list->AddNew(1);
+    ReportData data;
+    std::ostringstream out;
+    HtmlWriter writer(out);
+    out.str("");
+    writer.WriteProcessConditions(model);
+    const std::string html = out.str();
+    EXPECT_NE(html.find("<B>Niederhalter</B>"), std::string::npos);
+    EXPECT_NE(html.find("<B>Ziehsicken</B>"), std::string::npos);
+    EXPECT_EQ(html.find("<B>Druck</B>"), std::string::npos);
+    // Two rows of two cells; entities without lines give blank cells.
+    std::size_t rows = 0, blanks = 0;
+    for (std::size_t p = html.find("<TR>"); p != std::string::npos; p = html.find("<TR>", p + 1))
+        ++rows;
+    for (std::size_t p = html.find("<I>&nbsp;</I>"); p != std::string::npos; p = html.find("<I>&nbsp;</I>", p + 1))
+        ++blanks;
+    EXPECT_EQ(rows, 3u);
+    EXPECT_EQ(blanks, 4u);
+}
+
+TEST(DocReport, ValueCellsByUnit)
+{
+    std::ostringstream out;
+    HtmlWriter w(out);
+    out.str("");
+    w.WriteValueCell(1.0f, "mm");
+    w.WriteValueCell(2.5f, "IN");
+    w.WriteValueCell(3.6f, "%");
+    w.WriteValuePairCell(1.0f, 2.0f, "in");
+    w.WriteValuePairCell(1.0f, 2.0f, "x");
+    EXPECT_EQ(out.str(),
+              "<TD ALIGN =\"LEFT\"><I>               1.000 mm </I></TD>\n"
+              "<TD ALIGN =\"LEFT\"><I>              2.5000 IN </I></TD>\n"
+              "<TD ALIGN =\"LEFT\"><I>  4 % </I></TD>\n"
+              "<TD ALIGN =\"LEFT\"><I>               1.0000 in X               2.0000 in </I></TD>\n"
+              "<TD ALIGN =\"LEFT\"></TD>\n");
+}
+
+TEST(DocUnits, SwitchWritesUnitsFileAndReopensThePanel)
+{
+    ShellFolders f;
+    RecordingUi ui;
+    WriteText(f.Bin("units.cfg"), "0");
+    CDrevantoDoc doc(f.Paths(), &ui);
+    ASSERT_EQ(doc.m_units, 1);
+    ui.unitsChoice = 1;
+    doc.OnUnits();  // no model: only units.cfg
+    EXPECT_EQ(doc.m_units, 2);
+    EXPECT_EQ(ReadText(f.Bin("units.cfg")), "1");
+    EXPECT_EQ(ui.hints, std::vector<long>{100});
+    EXPECT_EQ(ui.meshPanelReopened, 0);
+    doc.m_partModel = std::make_unique<PartModel>();
+    ui.panel = 3;
+    ui.unitsChoice = 0;
+    doc.OnUnits();
+    EXPECT_EQ(ReadText(f.Bin("units.cfg")), "0");
+    EXPECT_EQ(ui.meshPanelReopened, 1);
+    ui.panel = 1;
+    ui.unitsChoice = -1;  // the dialog keeps the index it was given
+    doc.OnUnits();
+    EXPECT_EQ(doc.m_units, 1);
+    EXPECT_EQ(ui.materialPanelReopened, 1);
+}
+
+}  // namespace

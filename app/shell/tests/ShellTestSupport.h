@@ -1,0 +1,83 @@
+// A scripted frame and a private program folder for the document tests.
+#pragma once
+
+#include "CDrevantoDoc.h"
+#include "DocumentUi.h"
+#include "ProgramPaths.h"
+
+#include "TempDir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Records what the document shows and answers its dialogs from the script.
+class RecordingUi : public DocumentUi {
+public:
+    void SetPromptText(int pane, const std::string& text) override { prompts[pane == 0 ? 0 : 1] = text; }
+    void UpdateAllViews(long hint) override { hints.push_back(hint); }
+    int MessageBox(const std::string& text, int) override
+    {
+        messages.push_back(text);
+        return answer;
+    }
+    void RunUnitsDialog(int& unitIndex) override
+    {
+        if (unitsChoice >= 0)
+            unitIndex = unitsChoice;
+    }
+    bool PromptSaveFile(std::string& path, const std::string& filter) override
+    {
+        proposed = path;
+        lastFilter = filter;
+        if (savePath.empty())
+            return false;
+        path = savePath;
+        return true;
+    }
+    int ShownPanel() const override { return panel; }
+    void ReopenMeshPanel() override { ++meshPanelReopened; }
+    void ReopenMaterialPanel() override { ++materialPanelReopened; }
+    void CancelViewMode() override { ++viewModesCancelled; }
+
+    std::string prompts[2];
+    std::vector<long> hints;
+    std::vector<std::string> messages;
+    int answer = kOk;
+    int unitsChoice = -1;
+    std::string savePath, proposed, lastFilter;
+    int panel = -1;
+    int meshPanelReopened = 0, materialPanelReopened = 0, viewModesCancelled = 0;
+};
+
+// A program folder, a settings folder and a registry of one test.
+class ShellFolders {
+public:
+    ShellFolders()
+    {
+        std::filesystem::create_directories(dir.path() / "bin");
+        std::filesystem::create_directories(dir.path() / "registry");
+        setenv("QZV_REGISTRY_DIR", (dir.path() / "registry").c_str(), 1);
+    }
+    ~ShellFolders() { unsetenv("QZV_REGISTRY_DIR"); }
+
+    ProgramPaths Paths() const { return ProgramPaths(dir.path() / "bin"); }
+    std::filesystem::path Bin(const std::string& name) const { return dir.path() / "bin" / name; }
+
+    testsupport::TempDir dir{"appshell"};
+};
+
+inline std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}

@@ -1,0 +1,256 @@
+// The chart drawn headless under OSMesa and captured as TIFF and JPEG: picture
+// size, format and the pixels of background, axes and curves.
+#include "ChartStrings.h"
+#include "ChartTestSupport.h"
+
+#include "RunProgram.h"
+#include "TempDir.h"
+#include "UiFileDialog.h"
+#include "UiMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace qzvgraph;
+using charttest::HeadlessChart;
+using charttest::Picture;
+
+constexpr int kWidth = 300;
+constexpr int kHeight = 200;
+
+bool Dark(const std::uint8_t* p) { return p[0] < 100 && p[1] < 100 && p[2] < 100; }
+bool White(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
+
+// Whether a row near the given one holds dark pixels at the column.
+bool DarkNear(const Picture& p, double column, double row)
+{
+    const int c = static_cast<int>(column);
+    for (int r = static_cast<int>(std::floor(row)) - 1; r <= static_cast<int>(std::floor(row)) + 1; ++r)
+        if (r >= 0 && r < p.height && Dark(p.At(c, r))) return true;
+    return false;
+}
+
+// Data x -2 .. 8 and y -1 .. 4: the origin sits at normalised (-0.6, -0.6); a
+// red curve runs along the top.
+void Feed(QZVGraph_ATL& c)
+{
+    float px[3] = {-2, 8, 3}, py[3] = {-1, 4, 2};
+    c.SetPointCoord(3, px, py, nullptr);
+    float cx[2] = {-2, 8}, cy[2] = {4, 4}, red[3] = {1.0f, 0.0f, 0.0f};
+    c.SetNumCurves(1, 2);
+    c.SetCurve(1, cx, cy, red);
+}
+
+Picture Capture(HeadlessChart& chart, const std::filesystem::path& path)
+{
+    ui::CommonDialogScript dialogs;
+    dialogs.AnswerFile(QString::fromStdString(path.string()));
+    EXPECT_EQ(chart.Control().CaptureScreen("picture"), com::S_OK);
+    EXPECT_EQ(dialogs.FileRequests().size(), 1u);
+    return path.extension() == ".jpg" ? charttest::ReadJpeg(path) : charttest::ReadTiff(path);
+}
+
+TEST(ChartRender, TiffCaptureHasTheSizeFormatAndPixels)
+{
+    HeadlessChart chart(kWidth, kHeight);
+    ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+    Feed(chart.Control());
+    chart.Control().PaintFrame();
+    testsupport::TempDir dir("charttiff");
+    const Picture p = Capture(chart, dir / "chart.tif");
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    ASSERT_EQ(p.width, kWidth);
+    ASSERT_EQ(p.height, kHeight);
+
+    // White background outside the plot, axes in ink at the computed rows and columns.
+    EXPECT_TRUE(White(p.At(0, 0)));
+    EXPECT_TRUE(White(p.At(kWidth - 1, kHeight - 1)));
+    const double axisRow = chart.Row(-0.6), axisColumn = chart.Column(-0.6);
+    for (double nx : {-0.9, 0.3, 0.9}) EXPECT_TRUE(DarkNear(p, chart.Column(nx), axisRow)) << nx;
+    for (double ny : {-0.2, 0.5}) {
+        const int r = static_cast<int>(chart.Row(ny));
+        bool dark = false;
+        for (int c = static_cast<int>(axisColumn) - 1; c <= static_cast<int>(axisColumn) + 1; ++c)
+            dark = dark || Dark(p.At(c, r));
+        EXPECT_TRUE(dark) << ny;
+    }
+    // Between the axis and the red curve at the top, only white.
+    EXPECT_TRUE(White(p.At(static_cast<int>(chart.Column(0.3)), static_cast<int>(chart.Row(0.3)))));
+    // The curve keeps its colour in the picture.
+    const std::uint8_t* red = p.At(static_cast<int>(chart.Column(0.5)), static_cast<int>(std::round(chart.Row(1.0))));
+    const std::uint8_t* redBelow =
+        p.At(static_cast<int>(chart.Column(0.5)), static_cast<int>(std::round(chart.Row(1.0))) + 1);
+    EXPECT_TRUE((red[0] > 200 && red[1] < 60) || (redBelow[0] > 200 && redBelow[1] < 60));
+
+    // tiffinfo reads the same tags.
+    const std::string tiffinfo = testsupport::findOnPath("tiffinfo");
+    if (tiffinfo.empty()) GTEST_SKIP() << "tiffinfo is not installed";
+    const auto run = testsupport::runProgram({tiffinfo, (dir / "chart.tif").string()});
+    ASSERT_TRUE(run.ok()) << run.describe();
+    for (const char* tag : {"Image Width: 300 Image Length: 200", "Bits/Sample: 8", "Samples/Pixel: 3",
+                            "Photometric Interpretation: RGB color", "Rows/Strip: 1",
+                            "Planar Configuration: single image plane", "Orientation: row 0 top, col 0 lhs"})
+        EXPECT_NE(run.out.find(tag), std::string::npos) << tag << "\n" << run.out;
+    EXPECT_EQ(run.out.find("Compression Scheme: "), run.out.find("Compression Scheme: None"));
+}
+
+TEST(ChartRender, JpegCaptureDecodesAtTheSameSize)
+{
+    HeadlessChart chart(kWidth, kHeight);
+    ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+    Feed(chart.Control());
+    testsupport::TempDir dir("chartjpeg");
+    const Picture p = Capture(chart, dir / "chart.jpg");
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.width, kWidth);
+    EXPECT_EQ(p.height, kHeight);
+    EXPECT_GT(p.At(0, 0)[0], 245);
+    EXPECT_TRUE(DarkNear(p, chart.Column(0.3), chart.Row(-0.6)));
+}
+
+TEST(ChartRender, WhiteCurvesPrintBlackAndPicturesIgnoreThePan)
+{
+    HeadlessChart chart(kWidth, kHeight);
+    ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+    QZVGraph_ATL& c = chart.Control();
+    float px[2] = {-2, 8}, py[2] = {-1, 4};
+    c.SetPointCoord(2, px, py, nullptr);
+    float cx[2] = {-2, 8}, cy[2] = {4, 4};
+    c.SetNumCurves(1, 2);  // white by default
+    c.SetCurve(1, cx, cy, nullptr);
+    // Pan by dragging, then capture: the picture shows the chart unpanned.
+    c.SetPan(1);
+    c.LeftButtonDown(100, 100);
+    c.MouseMove(160, 130);
+    c.LeftButtonUp();
+    ASSERT_GT(c.State().panX, 0.0);
+    testsupport::TempDir dir("chartwhite");
+    const Picture p = Capture(chart, dir / "white.tif");
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_TRUE(DarkNear(p, chart.Column(0.5), chart.Row(1.0)));
+    EXPECT_TRUE(DarkNear(p, chart.Column(0.3), chart.Row(-0.6)));
+
+    // On screen the same curve is white over the blue background.
+    c.PaintFrame();
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
+    chart.Surface().Api().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    chart.Surface().Api().ReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const std::uint8_t* corner = &rgb[0];
+    EXPECT_EQ(corner[0], 0);
+    EXPECT_EQ(corner[2], 117);  // 0.46 of 255
+}
+
+TEST(ChartRender, ScanLineCrossesTheFirstCurveAndTheScanPointSnaps)
+{
+    HeadlessChart chart(200, 200);
+    ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+    QZVGraph_ATL& c = chart.Control();
+    float cx[2] = {0, 10}, cy[2] = {0, 10};
+    c.SetNumCurves(1, 2);
+    c.SetCurve(1, cx, cy, nullptr);
+    c.MouseMove(100, 100);  // the plot centre
+    c.PaintFrame();
+    float x = 0, y = 0;
+    c.GetCrossingPoint(&x, &y);
+    EXPECT_NEAR(x, 5.0f, 1e-3);
+    EXPECT_NEAR(y, 5.0f, 1e-3);
+    std::vector<std::uint8_t> rgb(200 * 200 * 3);
+    chart.Surface().Api().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    chart.Surface().Api().ReadPixels(0, 0, 200, 200, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    auto at = [&](int col, int rowFromTop) { return &rgb[(static_cast<std::size_t>(199 - rowFromTop) * 200 + col) * 3]; };
+    bool green = false, red = false;
+    for (int col = 98; col <= 101; ++col) {
+        const std::uint8_t* g = at(col, static_cast<int>(chart.Row(0.8)));
+        green = green || (g[0] == 0 && g[1] == 255 && g[2] == 0);
+        for (int row = 98; row <= 101; ++row) {
+            const std::uint8_t* r = at(col, row);
+            red = red || (r[0] == 255 && r[1] == 0 && r[2] == 0);
+        }
+    }
+    EXPECT_TRUE(green);
+    EXPECT_TRUE(red);
+
+    // Without curves the crossing is the value at the middle; the scan point takes
+    // the point under the cursor.
+    HeadlessChart points(200, 200);
+    QZVGraph_ATL& p = points.Control();
+    float px[3] = {0, 5, 10}, py[3] = {0, 10, 20};
+    p.SetPointCoord(3, px, py, nullptr);
+    p.MouseMove(100, 100);  // on the middle point
+    p.PaintFrame();
+    p.GetCrossingPoint(&x, &y);
+    EXPECT_NEAR(x, 5.0f, 1e-3);
+    EXPECT_NEAR(y, 10.0f, 1e-3);
+    EXPECT_EQ(p.State().scanPointX, 5.0f);
+    p.GetCurrentNodeCoord(&x, &y);
+    EXPECT_EQ(x, 5.0f);
+    EXPECT_EQ(y, 10.0f);
+}
+
+TEST(ChartRender, AnEmptyChartShowsOnlyTheBackground)
+{
+    HeadlessChart chart(64, 64);
+    ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+    chart.Control().PaintFrame();
+    std::vector<std::uint8_t> rgb(64 * 64 * 3);
+    chart.Surface().Api().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    chart.Surface().Api().ReadPixels(0, 0, 64, 64, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+        ASSERT_EQ(rgb[i], 0) << i;
+        ASSERT_EQ(rgb[i + 2], 117) << i;
+    }
+}
+
+TEST(ChartRender, ZoomedPastTheCameraShowsNothingUntilFitScreen)
+{
+    HeadlessChart chart(64, 64);
+    ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+    QZVGraph_ATL& c = chart.Control();
+    Feed(c);
+    auto inkPixels = [&] {
+        c.PaintFrame();
+        std::vector<std::uint8_t> rgb(64 * 64 * 3);
+        chart.Surface().Api().PixelStorei(GL_PACK_ALIGNMENT, 1);
+        chart.Surface().Api().ReadPixels(0, 0, 64, 64, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        int ink = 0;
+        for (std::size_t i = 0; i < rgb.size(); i += 3) ink += rgb[i] != 0 || rgb[i + 2] != 117;
+        return ink;
+    };
+    EXPECT_GT(inkPixels(), 0);
+    c.SetZoom(1);
+    c.LeftButtonDown(600, 10);
+    c.MouseMove(0, 10);  // 6 units nearer: behind the camera
+    c.LeftButtonUp();
+    ASSERT_LT(c.State().distance, 0.0);
+    EXPECT_EQ(inkPixels(), 0);
+    c.FitScreen();
+    EXPECT_GT(inkPixels(), 0);
+}
+
+TEST(ChartRender, AFileThatCannotBeMadeGivesTheMessage)
+{
+    ui::MessageBoxRecorder boxes;
+    HeadlessChart chart(32, 32);
+    ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+    Feed(chart.Control());
+    testsupport::TempDir dir("chartnofile");
+    ui::CommonDialogScript dialogs;
+    dialogs.AnswerFile(QString::fromStdString((dir / "missing" / "chart.tif").string()));
+    EXPECT_EQ(chart.Control().CaptureScreen("chart"), com::E_FAIL);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.toStdString(), kCannotOpenFile);
+    EXPECT_EQ(boxes.Last().type & 0xF0u, ui::MB_ICONSTOP);
+
+    // Without a window there is nothing to take a picture of.
+    auto* bare = CreateChartControl();
+    dialogs.AnswerFile(QString::fromStdString((dir / "bare.tif").string()));
+    EXPECT_EQ(bare->CaptureScreen("bare"), com::E_FAIL);
+    EXPECT_EQ(boxes.Last().text.toStdString(), kNoWindow);
+    EXPECT_FALSE(std::filesystem::exists(dir / "bare.tif"));
+    bare->Release();
+}
+
+}  // namespace

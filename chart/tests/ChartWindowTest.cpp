@@ -1,0 +1,77 @@
+// The chart's own window on the X display: it paints on its timer and takes its
+// pictures through the GL host's framebuffer object at the window's size.
+#include "ChartTestSupport.h"
+
+#include "TempDir.h"
+#include "UiFileDialog.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace qzvgraph;
+
+TEST(ChartWindowTest, CapturesThroughTheFramebufferAtTheWindowSize)
+{
+    if (!std::getenv("DISPLAY")) {
+        const char* ci = std::getenv("DREVANTO_CI");
+        if (ci && *ci && std::string(ci) != "0") FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    charttest::App();
+    QZVGraph_ATL* chart = CreateChartControl();
+    auto* page = new QWidget;
+    QWidget* window = chart->CreateControlWindow(page);
+    EXPECT_EQ(chart->CreateControlWindow(page), window);
+    window->setGeometry(0, 0, 240, 180);
+    page->resize(240, 180);
+    page->show();
+    float x[2] = {-2, 8}, y[2] = {-1, 4}, red[3] = {1, 0, 0};
+    chart->SetPointCoord(2, x, y, nullptr);
+    chart->SetNumCurves(1, 2);
+    chart->SetCurve(1, x, y, red);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    testsupport::TempDir dir("chartwindow");
+    {
+        ui::CommonDialogScript dialogs;
+        dialogs.AnswerFile(QString::fromStdString((dir / "window.tif").string()));
+        ASSERT_EQ(chart->CaptureScreen("window"), com::S_OK);
+    }
+    const charttest::Picture p = charttest::ReadTiff(dir / "window.tif");
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.width, static_cast<int>(240 * window->devicePixelRatioF()));
+    EXPECT_EQ(p.height, static_cast<int>(180 * window->devicePixelRatioF()));
+    EXPECT_EQ(p.At(0, 0)[0], 255);
+    int redPixels = 0, dark = 0;
+    for (int r = 0; r < p.height; ++r)
+        for (int c = 0; c < p.width; ++c) {
+            const std::uint8_t* px = p.At(c, r);
+            if (px[0] > 200 && px[1] < 60 && px[2] < 60) ++redPixels;
+            if (px[0] < 60 && px[1] < 60 && px[2] < 60) ++dark;
+        }
+    EXPECT_GT(redPixels, 100);
+    EXPECT_GT(dark, 200);
+
+    // The window keeps painting the screen colours afterwards.
+    t.restart();
+    while (t.elapsed() < 100) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(0, 0, 117));
+
+    // The window holds the control: the host's release leaves it drawing until the page goes.
+    chart->Release();
+    delete page;
+}
+
+}  // namespace
