@@ -3,6 +3,7 @@
 // read (strain measure, stress definition, stress unit).
 #pragma once
 
+#include "CQZVGraph_ATL.h"
 #include "CurveConversion.h"
 #include "SkinButton.h"
 #include "SkinDialog.h"
@@ -27,12 +28,17 @@ public:
 
     quorsel::CurveKind Kind() const { return m_mode; }
     int PointCount() const { return static_cast<int>(m_points.size() / 2); }
+    // The chart window; a control made elsewhere may be hosted in it before the dialog opens.
+    CQZVGraph_ATL& Chart() { return m_chart; }
 
 private:
+    void PassCurveToChart();
+
     quorsel::CurveKind m_mode = quorsel::CurveKind::StressStrain;
     std::vector<float> m_points;  // x, y pairs
     QString m_strStrainMeasure;
     QString m_strStressDefinition;
     QString m_strStressUnit;
     SkinButton m_ok;
+    CQZVGraph_ATL m_chart;
 };

@@ -133,6 +133,7 @@ const StringEntry kStrings[] = {
     {IDS_CURVE_NOT_NUMBERS, "Datei mit Materialkurve enthält ungültige Zahlen; sie werden als 0 gelesen!"},
     {IDS_CURVE_CANNOT_SAVE, "Kann Datei mit Materialkurve nicht speichern!"},
     {IDS_CURVE_CANNOT_DELETE, "Kann Datei mit Materialkurve nicht löschen!"},
+    {IDS_CHART_MISSING, "Kann das Diagramm der Materialkurve nicht anzeigen!"},
 };
 
 }  // namespace

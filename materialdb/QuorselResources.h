@@ -31,6 +31,7 @@ inline constexpr int IDS_CURVE_TOO_LONG = 115;
 inline constexpr int IDS_CURVE_NOT_NUMBERS = 116;
 inline constexpr int IDS_CURVE_CANNOT_SAVE = 117;
 inline constexpr int IDS_CURVE_CANNOT_DELETE = 118;
+inline constexpr int IDS_CHART_MISSING = 119;
 
 // Controls of the material-database dialog.
 inline constexpr int IDC_MATERIAL_LIST = 1000;

@@ -6,7 +6,9 @@
 #include "CMaterialCurveDialog.h"
 #include "CMaterialDBDialog.h"
 #include "MaterialFolder.h"
+#include "IQZVGraph_ATL.h"
 #include "QuorselResources.h"
+#include "RecordingChartControl.h"
 
 #include "TempDir.h"
 #include "UnitFactors.h"
@@ -341,17 +343,24 @@ TEST_F(MaterialDBDialogTest, DeleteWidenAndKeys)
 TEST(MaterialCurveDialogTest, ModesAndChoices)
 {
     uitest::App();
+    RecordingChartControl chart;
     CMaterialCurveDialog flc;
-    flc.Prepare(CurveKind::FormingLimit, {{-20, 40}, {30, 50}});
+    flc.Chart().AttachControl(&chart);
+    flc.Prepare(CurveKind::FormingLimit, {{-20, 40}, {0, 25}, {30, 50}});
     flc.Create();
     EXPECT_EQ(flc.windowTitle(), "Darstellung Grenzformänderungskurve");
     EXPECT_TRUE(flc.IsDlgItemVisible(IDC_STRAIN_MEASURE));
     for (int id : {IDC_STRESS_DEFINITION, IDC_STRESS_UNIT, IDC_LABEL_STRESS_DEFINITION, IDC_LABEL_STRESS_UNIT})
         EXPECT_FALSE(flc.IsDlgItemVisible(id)) << id;
-    EXPECT_EQ(flc.PointCount(), 2);
+    EXPECT_EQ(flc.PointCount(), 3);
+    EXPECT_EQ(chart.Last(qzvgraph::DISPID_SetXMinCoord)->args[0].Float(), -20.0f);
+    EXPECT_EQ(chart.Last(qzvgraph::DISPID_SetXMaxCoord)->args[0].Float(), 30.0f);
+    EXPECT_EQ(chart.Last(qzvgraph::DISPID_SetYMinCoord)->args[0].Float(), 0.0f);
+    EXPECT_EQ(chart.Last(qzvgraph::DISPID_SetGraphInfo)->texts[1], "Hauptform\xE4nderung");
 
     CMaterialCurveDialog ssc;
-    ssc.Prepare(CurveKind::StressStrain, {{0.02, 200}});
+    ssc.Chart().AttachControl(&chart);
+    ssc.Prepare(CurveKind::StressStrain, {{0.02, 200}, {0.1, 350}, {0.3, 500}});
     ssc.Create();
     EXPECT_EQ(ssc.windowTitle(), "Darstellung Fließkurve");
     EXPECT_TRUE(ssc.IsDlgItemVisible(IDC_STRESS_UNIT));
@@ -361,6 +370,56 @@ TEST(MaterialCurveDialogTest, ModesAndChoices)
     unit->setCurrentIndex(unit->FindStringExact(-1, "MPa"));
     emit unit->activated(unit->currentIndex());
     EXPECT_EQ(ssc.Choices().stressUnit, kUnitMegapascal);
+}
+
+// What the curve dialog passes to the chart, in order: a stress-strain curve from
+// 0.02 to 0.3 and 200 to 500 is shown from 0 to 0.3 and from 0 to 500.
+TEST(MaterialCurveDialogTest, PassesTheCurveToTheChart)
+{
+    uitest::App();
+    RecordingChartControl chart;
+    CMaterialCurveDialog dialog;
+    dialog.Chart().AttachControl(&chart);
+    dialog.Prepare(CurveKind::StressStrain, {{0.02, 200}, {0.1, 350}, {0.3, 500}});
+    dialog.Create();
+    using namespace qzvgraph;
+    const std::vector<com::DISPID> order = {
+        DISPID_SetGraphInfo, DISPID_SetNumCurves,    DISPID_SetCurve1,    DISPID_SetScanLine,
+        DISPID_SetYAutoRange, DISPID_SetXAutoRange,  DISPID_SetSameScale, DISPID_ShowTextOnMiddle,
+        DISPID_SetXMinCoord, DISPID_SetXMaxCoord,    DISPID_SetYMinCoord, DISPID_SetYMaxCoord,
+        DISPID_SetPrecision};
+    ASSERT_EQ(chart.calls.size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(chart.calls[i].id, order[i]) << i;
+    const auto arg = [&](std::size_t call, std::size_t index) { return chart.calls[call].args[index]; };
+    EXPECT_EQ(chart.calls[0].texts[0], "Form\xE4nderung");
+    EXPECT_EQ(chart.calls[0].texts[1], "Spannung");
+    EXPECT_EQ(chart.calls[0].texts[4], "");
+    EXPECT_EQ(arg(1, 0).Int(), 1);
+    EXPECT_EQ(arg(1, 1).Int(), 3);
+    EXPECT_EQ(arg(2, 2).FloatRef(), nullptr);
+    for (std::size_t call : {3, 4, 5, 6})
+        EXPECT_EQ(arg(call, 0).Int(), 0) << call;
+    EXPECT_EQ(arg(7, 0).Int(), 1);
+    EXPECT_EQ(arg(8, 0).Float(), 0.0f);
+    EXPECT_EQ(arg(9, 0).Float(), 0.3f);
+    EXPECT_EQ(arg(10, 0).Float(), 0.0f);
+    EXPECT_EQ(arg(11, 0).Float(), 500.0f);
+    EXPECT_EQ(arg(12, 0).Int(), 4);
+}
+
+// Without the chart control the dialog still asks its questions, and says why the
+// curve is not drawn.
+TEST(MaterialCurveDialogTest, MissingChartIsReported)
+{
+    uitest::App();
+    ui::MessageBoxRecorder boxes;
+    CMaterialCurveDialog dialog;
+    dialog.Prepare(CurveKind::StressStrain, {{0.02, 200}});
+    dialog.Create();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith("Kann das Diagramm der Materialkurve nicht anzeigen!"));
+    EXPECT_TRUE(dialog.IsDlgItemVisible(IDC_STRESS_UNIT));
 }
 
 // The editor widened with a material, compared with the reference picture beside
