@@ -215,6 +215,15 @@ TEST_F(MaterialDBDialogTest, SelectionLoadsOnceAndFillsTheHollomonK)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+TEST_F(MaterialDBDialogTest, UnknownCurrentMaterialSelectsNothing)
+{
+    Editor e(dir.path(), "Nope");
+    e.Open();
+    EXPECT_EQ(e.GetDlgItemAs<ui::ListBox>(IDC_MATERIAL_LIST)->GetCurSel(), -1);
+    EXPECT_EQ(e.Text(IDC_NAME), "");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
 TEST_F(MaterialDBDialogTest, ValueTexts)
 {
     Editor e(dir.path(), "DC04");
