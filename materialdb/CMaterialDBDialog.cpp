@@ -154,21 +154,19 @@ void CMaterialDBDialog::DoDataExchange(ui::DataExchange& dx)
 
 void CMaterialDBDialog::SetUnitLabels()
 {
-    if (m_unitSystem == kMillimetreUnits) {
-        SetDlgItemText(IDC_UNIT_THICKNESS, ui::LoadString(IDS_MM));
-        for (int id = IDC_UNIT_K; id <= IDC_UNIT_MODULUS; ++id)
-            SetDlgItemText(id, ui::LoadString(IDS_MPA));
-        SetDlgItemText(IDC_UNIT_DENSITY, ui::LoadString(IDS_KG_MM3));
-        for (int id = IDC_UNIT_BASE_COST; id <= IDC_UNIT_ADDITIONAL_COST; ++id)
-            SetDlgItemText(id, ui::LoadString(IDS_EUR_KG));
-    } else {
-        SetDlgItemText(IDC_UNIT_THICKNESS, ui::LoadString(IDS_INCH));
-        for (int id = IDC_UNIT_K; id <= IDC_UNIT_MODULUS; ++id)
-            SetDlgItemText(id, ui::LoadString(IDS_KSI));
-        SetDlgItemText(IDC_UNIT_DENSITY, ui::LoadString(IDS_LB_IN3));
-        for (int id = IDC_UNIT_BASE_COST; id <= IDC_UNIT_ADDITIONAL_COST; ++id)
-            SetDlgItemText(id, ui::LoadString(IDS_EUR_LB));
-    }
+    const bool mm = m_unitSystem == kMillimetreUnits;
+    struct Label {
+        int first, last, mmText, inchText;
+    };
+    const Label labels[] = {
+        {IDC_UNIT_THICKNESS, IDC_UNIT_THICKNESS, IDS_MM, IDS_INCH},
+        {IDC_UNIT_K, IDC_UNIT_MODULUS, IDS_MPA, IDS_KSI},
+        {IDC_UNIT_DENSITY, IDC_UNIT_DENSITY, IDS_KG_MM3, IDS_LB_IN3},
+        {IDC_UNIT_BASE_COST, IDC_UNIT_ADDITIONAL_COST, IDS_EUR_KG, IDS_EUR_LB},
+    };
+    for (const Label& l : labels)
+        for (int id = l.first; id <= l.last; ++id)
+            SetDlgItemText(id, ui::LoadString(mm ? l.mmText : l.inchText));
 }
 
 void CMaterialDBDialog::SetValueTextsFromValues()

@@ -3,26 +3,10 @@
 #include "AtomicFile.h"
 #include "MaterialUnits.h"
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace quorsel {
-
-namespace {
-
-bool ParseNumber(const std::string& token, double& value)
-{
-    const char* first = token.data();
-    const char* last = first + token.size();
-    if (first != last && *first == '+')
-        ++first;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && end == last && std::isfinite(value);
-}
-
-}  // namespace
 
 CurveReadStatus ReadCurveFile(const std::filesystem::path& path, Curve& curve, int* invalidNumbers)
 {

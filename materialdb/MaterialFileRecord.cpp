@@ -3,7 +3,6 @@
 #include "AtomicFile.h"
 #include "QZVFeText.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -51,29 +50,14 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string TrimmedText(std::string line)
+}  // namespace
+
+std::string MaterialLineText(std::string line)
 {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t'))
         line.pop_back();
     return fetext::TextToUtf8(line);
 }
-
-template <class T>
-bool ParseWhole(const std::string& token, T& value)
-{
-    const char* first = token.data();
-    const char* last = first + token.size();
-    if (first != last && *first == '+')
-        ++first;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last)
-        return false;
-    if constexpr (std::is_floating_point_v<T>)
-        return std::isfinite(value);
-    return true;
-}
-
-}  // namespace
 
 MaterialReadResult ReadMaterialRecord(const std::filesystem::path& path, int unitSystem, MaterialFileRecord& record)
 {
@@ -87,21 +71,21 @@ MaterialReadResult ReadMaterialRecord(const std::filesystem::path& path, int uni
     result.opened = true;
 
     TextCursor cursor(std::move(text));
-    record.title = TrimmedText(cursor.Line());
+    record.title = MaterialLineText(cursor.Line());
     int materials = 0;
     while (!cursor.AtEnd() && !cursor.OnlyBlanksLeft()) {
         if (materials == kMaxMaterialsPerFile) {
             result.tooManyMaterials = true;
             break;
         }
-        record.name = TrimmedText(cursor.Line());
+        record.name = MaterialLineText(cursor.Line());
         result.incomplete = false;
         std::string token;
         for (int i = 0; i < kMaterialValues; ++i) {
             double v = 0.0;
             if (!cursor.Token(token))
                 result.incomplete = true;
-            else if (!ParseWhole(token, v)) {
+            else if (!ParseNumber(token, v)) {
                 ++result.invalidNumbers;
                 v = 0.0;
             }
@@ -111,7 +95,7 @@ MaterialReadResult ReadMaterialRecord(const std::filesystem::path& path, int uni
             k = 0;
             if (!cursor.Token(token))
                 result.incomplete = true;
-            else if (!ParseWhole(token, k)) {
+            else if (!ParseInteger(token, k)) {
                 ++result.invalidNumbers;
                 k = 0;
             }

@@ -32,6 +32,10 @@ struct MaterialReadResult {
     bool Clean() const { return opened && !incomplete && invalidNumbers == 0 && !tooManyMaterials; }
 };
 
+// A title or name line as the editor keeps it: without its line end and trailing
+// blanks, and in UTF-8 (text that is not UTF-8 is taken as Windows-1252).
+std::string MaterialLineText(std::string line);
+
 // Reads the material file into record, converting every value for display in the
 // unit system. The title and the name lose their line end and trailing blanks;
 // text that is not UTF-8 is taken as Windows-1252.

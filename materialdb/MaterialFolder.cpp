@@ -1,5 +1,6 @@
 #include "MaterialFolder.h"
 
+#include "MaterialFileRecord.h"
 #include "MaterialRecord.h"
 
 #include <algorithm>
@@ -31,9 +32,7 @@ std::string NameLine(std::ifstream& in)
     std::getline(in, line);  // title
     if (!std::getline(in, line))
         return {};
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t'))
-        line.pop_back();
-    return line;
+    return MaterialLineText(line);
 }
 
 }  // namespace

@@ -92,6 +92,35 @@ std::string FixedText(double value)
     return Chars(value, std::chars_format::fixed, 6);
 }
 
+namespace {
+
+template <class T>
+bool ParseWhole(const std::string& token, T& value)
+{
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last)
+        return false;
+    if constexpr (std::is_floating_point_v<T>)
+        return std::isfinite(value);
+    return true;
+}
+
+}  // namespace
+
+bool ParseNumber(const std::string& token, double& value)
+{
+    return ParseWhole(token, value);
+}
+
+bool ParseInteger(const std::string& token, int& value)
+{
+    return ParseWhole(token, value);
+}
+
 std::string ShownValueText(int index, float shownValue)
 {
     std::string text = SignificantText(shownValue, index == kValueThickness ? 4 : 6);

@@ -53,6 +53,9 @@ std::string ShownValueText(int index, float shownValue);
 std::string SignificantText(double value, int digits);
 // A number with six decimals, as "%f" writes it in the "C" locale.
 std::string FixedText(double value);
+// A whole token as a finite number (a leading '+' allowed); false otherwise.
+bool ParseNumber(const std::string& token, double& value);
+bool ParseInteger(const std::string& token, int& value);
 
 // ln(1 + e/100) of an engineering strain in percent; -3.91 at and below -98 %.
 double TrueStrainFromPercent(double percent);

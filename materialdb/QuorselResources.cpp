@@ -19,14 +19,22 @@ struct ValueRow {
     const char* unit;
 };
 
-void AddColumn(DialogTemplate& t, int x, int y, const ValueRow* rows, int count)
+// A column of rows 'pitch' apart: label, edit and unit label at the given x offsets.
+struct ColumnLayout {
+    int x, y, pitch;
+    int labelWidth, editX, editWidth, unitX, unitWidth;
+};
+
+void AddColumn(DialogTemplate& t, const ColumnLayout& c, std::initializer_list<ValueRow> rows)
 {
-    for (int i = 0; i < count; ++i, y += 24) {
-        const ValueRow& r = rows[i];
-        t.controls.push_back(rc::LText(IDC_STATIC, QString::fromUtf8(r.label), QRect(x, y + 3, 170, 16)));
-        t.controls.push_back(rc::EditText(r.edit, QRect(x + 174, y, 80, 20)));
+    int y = c.y;
+    for (const ValueRow& r : rows) {
+        t.controls.push_back(rc::LText(IDC_STATIC, QString::fromUtf8(r.label), QRect(c.x, y + 3, c.labelWidth, 16)));
+        t.controls.push_back(rc::EditText(r.edit, QRect(c.x + c.editX, y, c.editWidth, 20)));
         if (r.unit)
-            t.controls.push_back(rc::LText(r.unitId, QString::fromUtf8(r.unit), QRect(x + 258, y + 3, 64, 16)));
+            t.controls.push_back(
+                rc::LText(r.unitId, QString::fromUtf8(r.unit), QRect(c.x + c.unitX, y + 3, c.unitWidth, 16)));
+        y += c.pitch;
     }
 }
 
@@ -40,25 +48,16 @@ DialogTemplate MaterialDbTemplate()
     c.push_back(rc::GroupBox(IDC_STATIC, "Materialwerte", QRect(168, 6, 220, 312)));
     c.push_back(rc::LText(IDC_STATIC, "Name", QRect(176, 29, 40, 16)));
     c.push_back(rc::EditText(IDC_NAME, QRect(220, 26, 160, 20)));
-    static const ValueRow kMain[] = {
-        {"Dicke", IDC_THICKNESS, IDC_UNIT_THICKNESS, "mm"},
-        {"n", IDC_N, IDC_STATIC, nullptr},
-        {"r", IDC_R, IDC_STATIC, nullptr},
-        {"K", IDC_K, IDC_UNIT_K, "MPa"},
-        {"Zugfestigkeit", IDC_TENSILE, 203, "MPa"},
-        {"Gleichmaßdehnung", IDC_UNIFORM_ELONGATION, IDC_STATIC, "%"},
-        {"Streckgrenze", IDC_YIELD, 204, "MPa"},
-        {"FLD0", IDC_FLD0, IDC_STATIC, nullptr},
-        {"Elastizitätsmodul", IDC_MODULUS, IDC_UNIT_MODULUS, "MPa"},
-    };
-    int y = 54;
-    for (const ValueRow& r : kMain) {
-        c.push_back(rc::LText(IDC_STATIC, QString::fromUtf8(r.label), QRect(176, y + 3, 116, 16)));
-        c.push_back(rc::EditText(r.edit, QRect(294, y, 58, 20)));
-        if (r.unit)
-            c.push_back(rc::LText(r.unitId, QString::fromUtf8(r.unit), QRect(355, y + 3, 32, 16)));
-        y += 28;
-    }
+    AddColumn(t, {176, 54, 28, 116, 118, 58, 179, 32},
+              {{"Dicke", IDC_THICKNESS, IDC_UNIT_THICKNESS, "mm"},
+               {"n", IDC_N, IDC_STATIC, nullptr},
+               {"r", IDC_R, IDC_STATIC, nullptr},
+               {"K", IDC_K, IDC_UNIT_K, "MPa"},
+               {"Zugfestigkeit", IDC_TENSILE, 203, "MPa"},
+               {"Gleichmaßdehnung", IDC_UNIFORM_ELONGATION, IDC_STATIC, "%"},
+               {"Streckgrenze", IDC_YIELD, 204, "MPa"},
+               {"FLD0", IDC_FLD0, IDC_STATIC, nullptr},
+               {"Elastizitätsmodul", IDC_MODULUS, IDC_UNIT_MODULUS, "MPa"}});
 
     c.push_back(rc::PushButton(IDC_WIDEN, " >>", QRect(311, 326, 75, 23)));
     c.push_back(rc::PushButton(IDC_NEW, "&Neu", QRect(10, 370, 75, 23)));
@@ -67,22 +66,21 @@ DialogTemplate MaterialDbTemplate()
     c.push_back(rc::PushButton(IDC_CLOSE, "S&chließen", QRect(311, 370, 75, 23)));
 
     c.push_back(rc::GroupBox(IDC_STATIC, " Weitere Materialwerte", QRect(404, 6, 382, 262)));
-    static const ValueRow kMore[] = {
-        {"Querkontraktionszahl", IDC_POISSON, IDC_STATIC, nullptr},
-        {"max. Ausdünnung", IDC_MAX_THINNING, IDC_STATIC, "%"},
-        {"max. Schubdehnung", IDC_MAX_SHEAR, IDC_STATIC, "%"},
-        {"Dichte", IDC_DENSITY, IDC_UNIT_DENSITY, "kg/mm3"},
-        {"Reibung", IDC_FRICTION, IDC_STATIC, nullptr},
-    };
-    AddColumn(t, 414, 26, kMore, 5);
+    const ColumnLayout right{414, 26, 24, 170, 174, 80, 258, 64};
+    AddColumn(t, right,
+              {{"Querkontraktionszahl", IDC_POISSON, IDC_STATIC, nullptr},
+               {"max. Ausdünnung", IDC_MAX_THINNING, IDC_STATIC, "%"},
+               {"max. Schubdehnung", IDC_MAX_SHEAR, IDC_STATIC, "%"},
+               {"Dichte", IDC_DENSITY, IDC_UNIT_DENSITY, "kg/mm3"},
+               {"Reibung", IDC_FRICTION, IDC_STATIC, nullptr}});
     c.push_back(rc::LText(IDC_STATIC, "Materialkosten", QRect(414, 150, 120, 16)));
-    static const ValueRow kCosts[] = {
-        {"Grundkosten", IDC_BASE_COST, IDC_UNIT_BASE_COST, "€/kg"},
-        {"Verschnittkosten", IDC_SCRAP_COST, 208, "€/kg"},
-        {"zusätzliche Materialkosten", IDC_ADDITIONAL_COST, IDC_UNIT_ADDITIONAL_COST, "€/kg"},
-        {"Verbrauchsmaterial", IDC_CONSUMABLES, IDC_STATIC, "€/Platine"},
-    };
-    AddColumn(t, 414, 168, kCosts, 4);
+    ColumnLayout costs = right;
+    costs.y = 168;
+    AddColumn(t, costs,
+              {{"Grundkosten", IDC_BASE_COST, IDC_UNIT_BASE_COST, "€/kg"},
+               {"Verschnittkosten", IDC_SCRAP_COST, 208, "€/kg"},
+               {"zusätzliche Materialkosten", IDC_ADDITIONAL_COST, IDC_UNIT_ADDITIONAL_COST, "€/kg"},
+               {"Verbrauchsmaterial", IDC_CONSUMABLES, IDC_STATIC, "€/Platine"}});
 
     c.push_back(rc::GroupBox(IDC_STATIC, "Materialkurven", QRect(404, 276, 382, 124)));
     c.push_back(rc::LText(IDC_STATIC, "Fließkurve", QRect(414, 296, 200, 16)));

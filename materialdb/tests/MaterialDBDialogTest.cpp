@@ -10,6 +10,7 @@
 #include "QuorselResources.h"
 #include "RecordingChartControl.h"
 
+#include "MaterialTestFiles.h"
 #include "TempDir.h"
 #include "UnitFactors.h"
 #include "UiControls.h"
@@ -32,19 +33,8 @@ using namespace quorsel;
 
 namespace {
 
-void WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using materialtest::ReadText;
+using materialtest::WriteText;
 
 // A material in file units (psi, inch) with K, n and the tensile strength given.
 std::string MaterialFile(const std::string& name, double k, double n, double tensile)

@@ -10,6 +10,7 @@
 #include "MaterialRecord.h"
 
 #include "FileSizeLimit.h"
+#include "MaterialTestFiles.h"
 #include "TempDir.h"
 #include "UnitFactors.h"
 
@@ -24,19 +25,8 @@ using namespace quorsel;
 
 namespace {
 
-void WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using materialtest::ReadText;
+using materialtest::WriteText;
 
 // A material file in file units: K, n, r, yield, E, thickness, tensile strength.
 std::string MaterialFile(double k, double n, double tensile, double thickness = 0.0787)
