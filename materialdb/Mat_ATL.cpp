@@ -1,6 +1,7 @@
 #include "Mat_ATL.h"
 
 #include "CMaterialDBDialog.h"
+#include "QuorselModule.h"
 
 #include "QZVFeText.h"
 
@@ -43,6 +44,7 @@ HRESULT Mat_ATL::RunEditor(const char* folder, const char* currentMaterial, std:
         std::fprintf(stderr, "Quorsel: the material database needs the host's window system\n");
         return E_FAIL;
     }
+    MarkFrameworkInUse();
     try {
         CMaterialDBDialog dialog;
         // A folder given with or without its closing separator opens the same list.

@@ -4,11 +4,15 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+
 #include <memory>
 
 namespace quorsel {
 
 namespace {
+
+std::atomic<bool> g_frameworkInUse{false};
 
 std::filesystem::path& FolderSetting()
 {
@@ -35,6 +39,16 @@ std::filesystem::path ModuleFolder()
 void SetModuleFolder(const std::filesystem::path& folder)
 {
     FolderSetting() = folder;
+}
+
+void MarkFrameworkInUse()
+{
+    g_frameworkInUse = true;
+}
+
+bool FrameworkInUse()
+{
+    return g_frameworkInUse;
 }
 
 com::InprocServerLoader& ServerLoader()

@@ -13,6 +13,12 @@ namespace quorsel {
 std::filesystem::path ModuleFolder();
 void SetModuleFolder(const std::filesystem::path& folder);
 
+// Set once the module's window framework has hooked itself into the host's
+// application (its idle processing and event filters): from then on the module
+// must stay loaded.
+void MarkFrameworkInUse();
+bool FrameworkInUse();
+
 // The loader of the module's server classes, over the module folder. It lives as
 // long as the process: the chart library stays loaded while any chart lives.
 com::InprocServerLoader& ServerLoader();

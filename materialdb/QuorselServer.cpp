@@ -2,6 +2,7 @@
 // the registration of the class, its ProgIDs, its type library and its interface.
 #include "IMat_ATL.h"
 #include "Mat_ATL.h"
+#include "QuorselModule.h"
 
 #include "InprocServer.h"
 #include "ServerModule.h"
@@ -48,9 +49,11 @@ COM_SERVER_EXPORT com::HRESULT DllGetClassObject(const com::Guid* clsid, const c
     return quorsel::g_factory.QueryInterface(*iid, out);
 }
 
+// Not once the editor has run: its window framework stays hooked into the host's
+// application, and unloading the code under it would leave those hooks dangling.
 COM_SERVER_EXPORT com::HRESULT DllCanUnloadNow()
 {
-    return com::ServerModule::LockCount() == 0 ? com::S_OK : com::S_FALSE;
+    return com::ServerModule::LockCount() == 0 && !quorsel::FrameworkInUse() ? com::S_OK : com::S_FALSE;
 }
 
 COM_SERVER_EXPORT com::HRESULT DllRegisterServer(com::KeyValueStore* store, const char* modulePath)

@@ -5,6 +5,7 @@
 #include "IMat_ATL.h"
 
 #include "ComPtr.h"
+#include "InprocServer.h"
 #include "InprocServerLoader.h"
 #include "MemoryKeyValueStore.h"
 #include "UiControls.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 #include <functional>
 
@@ -173,7 +175,14 @@ TEST(QuorselServer, EditorAndChartCreatedByClassId)
     // No folder: a clean refusal.
     EXPECT_EQ(server->EditDB(nullptr, 2), E_POINTER);
     server.Reset();
-    loader.FreeUnusedLibraries();
+
+    // The editor's framework stays hooked into the application: the library stays.
+    void* self = dlopen(fs::canonical(kBin / "libQuorsel.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(self, nullptr);
+    auto canUnload = reinterpret_cast<DllCanUnloadNowFn>(dlsym(self, kDllCanUnloadNow));
+    ASSERT_NE(canUnload, nullptr);
+    EXPECT_EQ(canUnload(), S_FALSE);
+    dlclose(self);
 }
 
 TEST(QuorselServer, RegistrationKeys)
