@@ -1,6 +1,7 @@
 // The material-database editor and its curve dialog, driven headless: saving new
 // and existing materials and their checks, loading on selection with the
 // Hollomon K, value texts, curves, deletion, and a reference picture.
+#include "ReferencePicture.h"
 #include "UiTestEnvironment.h"
 
 #include "CMaterialCurveDialog.h"
@@ -21,8 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 
 #include <fstream>
@@ -431,28 +430,11 @@ TEST_F(MaterialDBDialogTest, EditorMatchesTheReferencePicture)
     e.Click(IDC_WIDEN);
     const QImage shot = e.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), QSize(796, 430));
-    const QString reference = QStringLiteral(DREVANTO_TEST_DATA "/material_db_dialog.png");
-    if (qEnvironmentVariableIsSet("DREVANTO_UPDATE_REFERENCE")) {
-        QDir().mkpath(QFileInfo(reference).absolutePath());
-        ASSERT_TRUE(shot.save(reference));
-    }
-    QImage expected(reference);
-    ASSERT_FALSE(expected.isNull()) << "reference picture missing: " << reference.toStdString();
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(expected.size(), shot.size());
-    long total = 0;
-    int far = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
-            total += d;
-            if (d > 48)
-                ++far;
-        }
-    EXPECT_LT(static_cast<double>(total) / (shot.width() * shot.height()), 2.0);
-    EXPECT_LT(far, shot.width() * shot.height() / 200);
+    const uitest::PictureDifference diff =
+        uitest::CompareWithReference(shot, QStringLiteral(DREVANTO_TEST_DATA "/material_db_dialog.png"), 48);
+    ASSERT_TRUE(diff.error.empty()) << diff.error;
+    EXPECT_LT(diff.meanChannel, 2.0);
+    EXPECT_LT(diff.differing, diff.pixels / 200);
 }
 
 }  // namespace
