@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 
 using namespace frameid;
 
@@ -119,6 +120,9 @@ bool CDrevantoApp::InitInstance()
     CMainFrame* frame = Frame();
     if (frame) {
         frame->SetMenuAndTitle();
+        // Without a window manager "maximised" is only a state: take the screen's room first.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            frame->resize(screen->availableGeometry().size());
         frame->showMaximized();
         frame->update();
     }

@@ -1,6 +1,7 @@
 #include "FrameResources.h"
 
 #include "FrameIds.h"
+#include "ToolBarPictures.h"
 #include "UiStringTable.h"
 #include "UiToolBar.h"
 
@@ -123,6 +124,7 @@ void RegisterFrameResources()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterStrings();
+        RegisterToolBarPictures();
         ui::RegisterToolBarResource(kToolBarStandardRes, {kFileOpen, kFileSave, kExportBlank, kSavePicture, kPrintReport,
                                                           kReportPreview, 0, kUndo});
         ui::RegisterToolBarResource(kToolBarInputRes, {kMaterial, kGeometry, kMesh, kOrientation, kProcessConditions});
