@@ -2,6 +2,7 @@
 
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
+#include "DocOperations.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
 #include "FileKinds.h"
@@ -24,37 +25,6 @@
 
 using namespace frameid;
 
-namespace {
-
-// The document's model reading; until the document has it, opening reports failure.
-template <class Doc>
-int OpenModelOf(Doc& doc, const std::filesystem::path& path)
-{
-    if constexpr (requires { doc.OpenModel(path); })
-        return doc.OpenModel(path);
-    else {
-        std::fprintf(stderr, "drevanto: this build cannot read models (%s)\n", path.c_str());
-        return 1;
-    }
-}
-template <class Doc>
-int WriteGeometryOf(Doc& doc)
-{
-    if constexpr (requires { doc.WriteGeometryFile(doc.m_linPath); })
-        return doc.WriteGeometryFile(doc.m_linPath);
-    else
-        return 1;
-}
-template <class Doc>
-int WriteDecksOf(Doc& doc)
-{
-    if constexpr (requires { doc.WriteDecks(); })
-        return doc.WriteDecks();
-    else
-        return 1;
-}
-
-}  // namespace
 
 CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     : ui::App(QString::fromUtf8(kEditionTitle)), arguments_(arguments), paths_(std::move(paths))
@@ -182,7 +152,7 @@ void CDrevantoApp::OnFileOpen()
     } else if (doc->m_geometryEdited) {
         const QString text = ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->m_linPath.string()));
         if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES) {
-            WriteGeometryOf(*doc);
+            docops::WriteGeometry(*doc);
             doc->m_geometryEdited = 0;
         }
     }
@@ -200,7 +170,7 @@ void CDrevantoApp::OnFileOpen()
     int result;
     {
         ui::WaitCursor wait;
-        result = OpenModelOf(*doc, std::filesystem::path(path.toStdString()));
+        result = docops::OpenModel(*doc, std::filesystem::path(path.toStdString()));
     }
     if (result != 0)
         return;
@@ -250,13 +220,13 @@ void CDrevantoApp::OnFileSave()
         !doc->m_partModel->m_mesh)
         SaveGeometry();
     else if (doc->m_partModel->m_mesh)
-        WriteDecksOf(*doc);
+        docops::WriteDecks(*doc);
 }
 
 int CDrevantoApp::SaveGeometry()
 {
     if (CDrevantoDoc* doc = Doc(); doc && doc->m_partModel && !doc->m_linPath.empty()) {
-        if (WriteGeometryOf(*doc) == 0)
+        if (docops::WriteGeometry(*doc) == 0)
             doc->m_geometryEdited = 0;
     }
     return 0;
@@ -276,9 +246,9 @@ void CDrevantoApp::OnFileSaveAs()
     SetDocumentTitle(QString::fromStdString(doc->m_stem));
     ui::WaitCursor wait;
     if (mesh) {
-        WriteDecksOf(*doc);
+        docops::WriteDecks(*doc);
         doc->m_state[CDrevantoDoc::kFormingResultsCurrent] = 0;
-    } else if (WriteGeometryOf(*doc) == 0) {
+    } else if (docops::WriteGeometry(*doc) == 0) {
         doc->m_geometryEdited = 0;
     }
 }
@@ -296,4 +266,5 @@ void CDrevantoApp::RegisterCommands()
     OnCommand(kFileOpen, [this] { OnFileOpen(); });
     OnCommand(kFileSave, [this] { OnFileSave(); });
     OnCommand(kFileSaveAs, [this] { OnFileSaveAs(); });
+    RegisterViewCommands();
 }

@@ -40,6 +40,15 @@ public:
     int SaveGeometry();
     void SetDocumentTitle(const QString& name);
 
+    // View, picture, export and About commands.
+    void OnSavePicture();
+    void OnExportBlank();
+    void OnExportResults();
+    void OnAppAbout();
+    // The proposed name of a result export: the stem cut before its last "."
+    // (when that is not its first character), followed by "_res".
+    static QString ResultExportName(const QString& stem);
+
     CMainFrame* Frame() const;
     CDrevantoDoc* Doc() const;
     ProgramPaths& Paths() { return paths_; }
@@ -50,6 +59,7 @@ public:
 
 private:
     void RegisterCommands();
+    void RegisterViewCommands();
 
     QStringList arguments_;
     ProgramPaths paths_;

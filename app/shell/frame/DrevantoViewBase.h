@@ -21,6 +21,12 @@ public:
     virtual void FitView() {}
     // Stores the three view orientations of a newly opened model.
     virtual void StoreViewOrientations() {}
+    virtual void TogglePanMode() {}
+    virtual void ToggleZoomMode() {}
+    virtual void ToggleRotateMode() {}
+    // 0 front, 1 back, 2 left, 3 right, 4 top, 5 bottom, 6 isometric.
+    virtual void ShowPredefinedView(int) {}
+    virtual int ToggleShaded() { return 0; }
 };
 
 // The 3-D view of the left pane (the run-time class "CDrevantoView" creates it).

@@ -270,7 +270,7 @@ void CMainFrame::RegisterCommands()
         WriteRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, app->Paths().materialDatabaseFolder.string(),
                             RegistryRoot::CurrentUser);
     });
-    OnCommand(kReportNotes, [] {});
+    OnCommand(kUnits, [this] { if (CDrevantoDoc* doc = Document()) doc->OnUnits(); });
     OnCommand(kSaveReport, [this] { if (CDrevantoDoc* doc = Document()) doc->SaveReport(); });
     OnCommand(kUndo, [this] {
         ActivateView();

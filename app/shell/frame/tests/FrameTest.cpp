@@ -1,10 +1,14 @@
 #include "FrameFixture.h"
 
+#include "AboutDialog.h"
+
 #include "FrameIds.h"
 #include "ProcessMessageTarget.h"
 #include "UiControls.h"
 
+#include <QLabel>
 #include <QMenuBar>
+#include <QTimer>
 
 using namespace frameid;
 
@@ -150,4 +154,22 @@ TEST_F(FrameFixture, MissingHelpFileIsReported)
     ASSERT_TRUE(Start());
     Frame().SendCommand(kHelp);
     EXPECT_EQ(BoxesWith(kStrHelpMissing), 1);
+}
+
+TEST_F(FrameFixture, AboutBoxShowsItsTextsAndOpensWithoutItsPicture)
+{
+    ASSERT_TRUE(Start());
+    QString caption, text, picture;
+    QTimer::singleShot(200, [&] {
+        if (auto* about = dynamic_cast<CAboutDialog*>(QApplication::activeModalWidget())) {
+            caption = about->windowTitle();
+            text = about->GetDlgItemText(kAboutTextId);
+            picture = about->Picture()->text();
+            about->EndDialog(ui::IDOK);
+        }
+    });
+    Frame().SendCommand(kAppAbout);
+    EXPECT_EQ(caption, QString::fromUtf8("Über TORSANE Advanced"));
+    EXPECT_EQ(text, QStringLiteral("Service Release 10.3"));
+    EXPECT_TRUE(picture.contains(QStringLiteral("aboutsplash.bmp"))) << picture.toStdString();
 }

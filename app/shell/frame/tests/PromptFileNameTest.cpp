@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 
 #include "FileKinds.h"
+#include "CDrevantoDoc.h"
 #include "FrameIds.h"
 
 using namespace frameid;
@@ -67,4 +68,29 @@ TEST(FileKindsTest, DefaultExtensionFollowsTheChosenEntry)
     EXPECT_EQ(FindFileKind('6')->preselected, 2);
     EXPECT_TRUE(RefusedFileName("a%b"));
     EXPECT_FALSE(RefusedFileName("a-b_c.zvi"));
+}
+
+TEST(ResultExportNameTest, StemIsCutBeforeItsLastDot)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"cup", "cup_res"}, {"cup.v2", "cup_res"}, {"a.b.c", "a.b_res"}, {".hidden", ".hidden_res"}, {"", "_res"}};
+    for (const auto& [stem, expected] : cases)
+        EXPECT_EQ(CDrevantoApp::ResultExportName(stem), QString::fromUtf8(expected)) << stem;
+}
+
+TEST_F(FrameFixture, BlankExportOffersTheFiltersOfTheExportFormat)
+{
+    ASSERT_TRUE(Start());
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_stem = "cup";
+    const std::pair<int, size_t> formats[] = {{0, 1u}, {1, 2u}, {2, 1u}};  // surface, outline, both
+    for (const auto& [format, filters] : formats) {
+        doc.m_exportFormat = format;
+        dialogs.AnswerCancel();
+        Frame().SendCommand(kExportBlank);
+        const ui::FileDialogRequest& request = dialogs.FileRequests().back();
+        EXPECT_EQ(request.filters.size(), filters) << format;
+        EXPECT_EQ(request.initialPath, QStringLiteral("cup_blank"));
+        EXPECT_EQ(request.selectedFilter, format == 1 ? 1 : 0);  // the outline kind preselects IGES
+    }
 }
