@@ -31,6 +31,15 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
 {
     RegisterFrameResources();
     RegisterCommands();
+    // The classes of the document template.
+    RegisterSkinResources();
+    RegisterSkinClasses();
+    RegisterPlaceholderPanels();
+    const ProgramPaths& documentPaths = paths_;
+    ui::RuntimeClass::Register("CDrevantoDoc", "CDocument",
+                               [&documentPaths] { return static_cast<QObject*>(new DrevantoDocument(documentPaths)); });
+    ui::RuntimeClass::Register("CMainFrame", "CFrameWnd", [] { return static_cast<QObject*>(new CMainFrame); });
+    ui::RuntimeClass::Register("CDrevantoView", "CView", [] { return static_cast<QObject*>(CreateDrevantoView()); });
 }
 
 CDrevantoApp::~CDrevantoApp() = default;
@@ -72,14 +81,6 @@ bool CDrevantoApp::InitInstance()
     }
     SplashWindow::EnableSplashScreen(splash);
 
-    RegisterSkinResources();
-    RegisterSkinClasses();
-    RegisterPlaceholderPanels();
-    const ProgramPaths paths = paths_;
-    ui::RuntimeClass::Register("CDrevantoDoc", "CDocument",
-                               [paths] { return static_cast<QObject*>(new DrevantoDocument(paths)); });
-    ui::RuntimeClass::Register("CMainFrame", "CFrameWnd", [] { return static_cast<QObject*>(new CMainFrame); });
-    ui::RuntimeClass::Register("CDrevantoView", "CView", [] { return static_cast<QObject*>(CreateDrevantoView()); });
     AddDocTemplate(new ui::DocTemplate(104, "CDrevantoDoc", "CMainFrame", "CDrevantoView"));
 
     if (!OpenDocumentFile(QString())) {

@@ -281,8 +281,8 @@ void CMainFrame::FitView()
 
 void CMainFrame::ResetDropDowns()
 {
-    m_wndToolBarResults->SelectItem(1, 0);
-    m_wndToolBarTools->SelectItem(2, 0);
+    m_wndToolBarTools->SelectItem(2, 6);  // isometric
+    m_wndToolBarResults->SelectItem(1, 0);  // rectangle
 }
 
 int CMainFrame::CurrentViewCommand() const

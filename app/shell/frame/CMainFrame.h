@@ -82,6 +82,21 @@ public:
     int TaskPaneWidth() const;
     QWidget* PaneForm() const;
 
+    // Result commands: 0 success, 602 no material (the material panel opened), 1 other failure.
+    int Calculate();
+    // 0 when the results are current or were computed, 1 after a failed run.
+    int EnsureResults();
+    // Shows a result quantity; 0 or the error of EnsureResults or Calculate.
+    int ShowResult(int quantity);
+    void EnableAfterResults();
+    void ResetAfterResults();
+    void ResetPicking();
+    void OnBlank();
+    void OnPart();
+    void OnPartAndBlank();
+    // A standard cut by its menu or drop-down command.
+    void OnStandardCut(int command);
+
     // DocumentUi.
     void SetPromptText(int pane, const std::string& text) override;
     void UpdateAllViews(long hint) override;
@@ -108,7 +123,16 @@ public:
     SkinDropDownToolBar* m_wndToolBarTools = nullptr;
     SkinDropDownToolBar* m_wndToolBarResults = nullptr;
 
+protected:
+    // The document's solver run and displays (tests put stand-ins in their place).
+    virtual int DocRunSolver();
+    virtual int DocShowResult(int quantity);
+    virtual int DocShowBlank();
+    virtual int DocShowPartAndBlank();
+    virtual int DocLoadResults();
+
 private:
+    void RegisterResultCommands();
     // Opens or toggles panel n (the pattern of every panel command); true when
     // it opened. onOpen and onClose run the panel's own steps.
     bool TogglePanel(int panel, const std::function<void()>& onOpen, const std::function<void()>& onClose);

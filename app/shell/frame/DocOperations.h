@@ -77,4 +77,58 @@ int ExportResults(Doc& doc, const std::filesystem::path& path)
         return Missing("export results");
 }
 
+template <class Doc>
+int RunSolver(Doc& doc)
+{
+    if constexpr (requires { doc.RunSolver(); })
+        return doc.RunSolver();
+    else
+        return Missing("run the solver");
+}
+
+template <class Doc>
+int LoadResults(Doc& doc)
+{
+    if constexpr (requires { doc.LoadResults(); })
+        return doc.LoadResults();
+    else
+        return Missing("load results");
+}
+
+template <class Doc>
+int ShowResult(Doc& doc, int quantity)
+{
+    if constexpr (requires { doc.ShowResult(quantity); })
+        return doc.ShowResult(quantity);
+    else
+        return Missing("show results");
+}
+
+template <class Doc>
+int ShowBlank(Doc& doc)
+{
+    if constexpr (requires { doc.ShowBlank(); })
+        return doc.ShowBlank();
+    else
+        return Missing("show the blank");
+}
+
+template <class Doc>
+int ShowPartAndBlank(Doc& doc)
+{
+    if constexpr (requires { doc.ShowPartAndBlank(); })
+        return doc.ShowPartAndBlank();
+    else
+        return Missing("show part and blank");
+}
+
+template <class Doc>
+void ShowPart(Doc& doc)
+{
+    if constexpr (requires { doc.ShowPart(); })
+        doc.ShowPart();
+    else
+        Missing("show the part");
+}
+
 }  // namespace docops

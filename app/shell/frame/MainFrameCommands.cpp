@@ -241,12 +241,13 @@ void CMainFrame::RegisterCommands()
         {kSectionLines, &CMainFrame::OnSectionLines},
         {kSpringbackConditions, &CMainFrame::OnSpringbackConditions},
         {kWeldedBlanks, &CMainFrame::OnWeldedBlanks},
-        {kMoreResults, &CMainFrame::OnMoreResults},
         {kSmoothing, &CMainFrame::OnSmoothingOptions},
         {kHelp, &CMainFrame::OnHelp},
     };
     for (const auto& [id, handler] : panels)
         OnCommand(id, [this, handler = handler] { (this->*handler)(); });
+
+    RegisterResultCommands();
 
     const std::pair<int, ui::ToolBar*> bars[] = {{kToolBarStandard, m_wndToolBarStandard},
                                                  {kToolBarInput, m_wndToolBarInput},
