@@ -133,6 +133,14 @@ protected:
 
 private:
     void RegisterResultCommands();
+    // The condition panels' command: resets, toggle, undo flag; pick panels
+    // also end the picking and forget the previous panel when they close.
+    void ConditionPanelCommand(int panel, bool pickPanel);
+    // The blank (or part and blank) display of the result commands.
+    void ShowBlankDisplay(bool withPart);
+    // A display step: runs show; when it fails, the solver and show once more.
+    // False when the solver failed.
+    bool ShowOrSolve(const std::function<int()>& show);
     // Opens or toggles panel n (the pattern of every panel command); true when
     // it opened. onOpen and onClose run the panel's own steps.
     bool TogglePanel(int panel, const std::function<void()>& onOpen, const std::function<void()>& onClose);

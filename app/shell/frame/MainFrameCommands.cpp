@@ -3,6 +3,7 @@
 #include "CDrevantoApp.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
+#include "DocOperations.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
 #include "PartModel.h"
@@ -125,64 +126,39 @@ void CMainFrame::OnProcessConditions()
         }
     }
     CommonResets(doc);
-    TogglePanel(5, nullptr, [doc] { if (doc) doc->ClearStatusText(); });
+    TogglePanel(5, [doc] { if (doc) docops::ShowPart(*doc); }, [doc] { if (doc) doc->ClearStatusText(); });
     m_undoEnabled = HasMeshBackup(doc) || HasEntityBackup(doc);
     UpdateAllViews(0);
 }
 
-namespace {
-void ConditionPanel(CMainFrame& frame, int panel, bool pickReset)
+void CMainFrame::ConditionPanelCommand(int panel, bool pickPanel)
 {
-    CDrevantoDoc* doc = frame.Document();
+    CDrevantoDoc* doc = Document();
     CommonResets(doc);
-    if (pickReset && doc) {
+    if (pickPanel && doc) {
         doc->SetSelectionMode(-1);
         doc->ResetPickBuffer();
-        if (DrevantoViewBase* view = frame.View3D())
+        if (DrevantoViewBase* view = View3D())
             view->EndMeasuring();
     }
-}
-}  // namespace
-
-void CMainFrame::OnBoundaryConditions()
-{
-    ConditionPanel(*this, 6, false);
-    TogglePanel(6, nullptr, [this] { if (Document()) Document()->ClearStatusText(); });
-    m_undoEnabled = HasMeshBackup(Document()) || HasEntityBackup(Document());
+    TogglePanel(
+        panel, [doc] { if (doc) docops::ShowPart(*doc); },
+        [this, doc, pickPanel] {
+            if (pickPanel)
+                m_previousPanel = 0;
+            else if (doc)
+                doc->ClearStatusText();
+        });
+    m_undoEnabled = HasMeshBackup(doc) || HasEntityBackup(doc);
     UpdateAllViews(0);
 }
 
-void CMainFrame::OnCurvedBinder()
-{
-    ConditionPanel(*this, 7, true);
-    TogglePanel(7, nullptr, [this] { m_previousPanel = 0; });
-    m_undoEnabled = HasMeshBackup(Document()) || HasEntityBackup(Document());
-    UpdateAllViews(0);
-}
-
-void CMainFrame::OnSectionLines()
-{
-    ConditionPanel(*this, 8, false);
-    TogglePanel(8, nullptr, [this] { if (Document()) Document()->ClearStatusText(); });
-    m_undoEnabled = HasMeshBackup(Document()) || HasEntityBackup(Document());
-    UpdateAllViews(0);
-}
-
-void CMainFrame::OnSpringbackConditions()
-{
-    ConditionPanel(*this, 9, false);
-    TogglePanel(9, nullptr, [this] { if (Document()) Document()->ClearStatusText(); });
-    m_undoEnabled = HasMeshBackup(Document()) || HasEntityBackup(Document());
-    UpdateAllViews(0);
-}
-
-void CMainFrame::OnWeldedBlanks()
-{
-    ConditionPanel(*this, 10, true);
-    TogglePanel(10, nullptr, [this] { m_previousPanel = 0; });
-    m_undoEnabled = HasMeshBackup(Document()) || HasEntityBackup(Document());
-    UpdateAllViews(0);
-}
+void CMainFrame::OnBoundaryConditions() { ConditionPanelCommand(6, false); }
+void CMainFrame::OnCurvedBinder() { ConditionPanelCommand(7, true); }
+void CMainFrame::OnSectionLines() { ConditionPanelCommand(8, false); }
+void CMainFrame::OnSpringbackConditions() { ConditionPanelCommand(9, false); }
+void CMainFrame::OnWeldedBlanks() { ConditionPanelCommand(10, true); }
+void CMainFrame::OnSpringbackResultsPanel() { ConditionPanelCommand(12, false); }
 
 void CMainFrame::OnMoreResults()
 {
@@ -191,13 +167,6 @@ void CMainFrame::OnMoreResults()
     UpdateAllViews(0);
 }
 
-void CMainFrame::OnSpringbackResultsPanel()
-{
-    ConditionPanel(*this, 12, false);
-    TogglePanel(12, nullptr, [this] { if (Document()) Document()->ClearStatusText(); });
-    m_undoEnabled = HasMeshBackup(Document()) || HasEntityBackup(Document());
-    UpdateAllViews(0);
-}
 
 void CMainFrame::OnAdvancedMesh()
 {

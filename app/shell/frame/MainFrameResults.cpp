@@ -35,6 +35,16 @@ int CMainFrame::DocShowBlank() { return Document() ? docops::ShowBlank(*Document
 int CMainFrame::DocShowPartAndBlank() { return Document() ? docops::ShowPartAndBlank(*Document()) : 1; }
 int CMainFrame::DocLoadResults() { return Document() ? docops::LoadResults(*Document()) : 1; }
 
+bool CMainFrame::ShowOrSolve(const std::function<int()>& show)
+{
+    if (show() == 0)
+        return true;
+    if (Calculate() != 0)
+        return false;
+    show();
+    return true;
+}
+
 int CMainFrame::Calculate()
 {
     int result;
@@ -145,24 +155,6 @@ int CMainFrame::ShowResult(int quantity)
     return 0;
 }
 
-void CMainFrame::OnBlank()
-{
-    m_undoEnabled = 0;
-    ClosePanel();
-    ResetPicking();
-    if (EnsureResults() != 0)
-        return;
-    if (DocShowBlank() != 0) {
-        if (Calculate() != 0)
-            return;
-        DocShowBlank();
-    }
-    CancelViewMode();
-    EnableAfterResults();
-    ResetAfterResults();
-    ClosePanel();
-}
-
 void CMainFrame::OnPart()
 {
     ActivateView();
@@ -177,23 +169,26 @@ void CMainFrame::OnPart()
     }
 }
 
-void CMainFrame::OnPartAndBlank()
+void CMainFrame::OnBlank() { ShowBlankDisplay(false); }
+
+void CMainFrame::OnPartAndBlank() { ShowBlankDisplay(true); }
+
+void CMainFrame::ShowBlankDisplay(bool withPart)
 {
     m_undoEnabled = 0;
     ClosePanel();
     ResetPicking();
     if (EnsureResults() != 0)
         return;
-    if (CDrevantoDoc* doc = Document())
-        doc->ClearStatusText();
-    if (DocShowPartAndBlank() != 0) {
-        if (Calculate() != 0)
-            return;
-        DocShowPartAndBlank();
-    }
+    if (withPart && Document())
+        Document()->ClearStatusText();
+    if (!ShowOrSolve([this, withPart] { return withPart ? DocShowPartAndBlank() : DocShowBlank(); }))
+        return;
     CancelViewMode();
     EnableAfterResults();
     ResetAfterResults();
+    if (!withPart)
+        ClosePanel();
 }
 
 void CMainFrame::OnStandardCut(int command)
@@ -237,11 +232,8 @@ void CMainFrame::RegisterResultCommands()
         CancelViewMode();
         if (EnsureResults() != 0)
             return;
-        if (DocLoadResults() != 0) {
-            if (Calculate() != 0)
-                return;
-            DocLoadResults();
-        }
+        if (!ShowOrSolve([this] { return DocLoadResults(); }))
+            return;
         if (CDrevantoDoc* doc = Document())
             docops::ShowPart(*doc);
         EnableAfterResults();

@@ -5,8 +5,8 @@
 #include "CMainFrame.h"
 #include "FrameIds.h"
 #include "UiFileDialog.h"
-#include "UiLook.h"
 #include "UiMessageBox.h"
+#include "UiTestEnvironment.h"
 
 #include "TempDir.h"
 
@@ -21,7 +21,13 @@
 
 namespace {
 
-QApplication* g_app = nullptr;
+// Before the test environment makes the application: a real display when there is one.
+const bool kOnDisplay = [] {
+    if (!std::getenv("DISPLAY"))
+        return false;
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return true;
+}();
 
 bool RunFor(int milliseconds)
 {
@@ -47,16 +53,9 @@ double MeanDifference(const QImage& a, const QImage& b)
 
 TEST(DrevantoScreenTest, MainWindowOnTheDisplay)
 {
-    if (!std::getenv("DISPLAY"))
+    if (!kOnDisplay)
         GTEST_SKIP() << "no X display (run under xvfb-run)";
-    if (!g_app) {
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "drevanto";
-        static char* argv[] = {name, nullptr};
-        g_app = new QApplication(argc, argv);
-        ui::InitDesktopLook();
-    }
+    uitest::App();
     testsupport::TempDir dir("drevanto-screen");
     setenv("QZV_REGISTRY_DIR", dir.path().c_str(), 1);
     ui::MessageBoxRecorder boxes;
