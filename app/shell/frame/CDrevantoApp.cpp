@@ -20,10 +20,36 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 using namespace frameid;
+
+namespace {
+
+class CtrlReleaseFilter : public QObject {
+public:
+    explicit CtrlReleaseFilter(CDrevantoApp& app) : app_(app) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyRelease || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Control)
+            return false;
+        CMainFrame* frame = app_.Frame();
+        auto* view = frame ? dynamic_cast<DrevantoViewBase*>(frame->GetActiveView()) : nullptr;
+        if (view && (view->InPanMode() || view->InZoomMode() || view->InRotateMode()))
+            frame->CancelViewMode();
+        return false;
+    }
+
+private:
+    CDrevantoApp& app_;
+};
+
+}  // namespace
 
 
 CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
@@ -98,8 +124,15 @@ bool CDrevantoApp::InitInstance()
         frame->update();
     }
     paths_.ReadMaterialDatabaseFolder();
+    keyFilter_ = std::make_unique<CtrlReleaseFilter>(*this);
+    qApp->installEventFilter(keyFilter_.get());
     OnFileOpen();
     return true;
+}
+
+int CDrevantoApp::DocOpenModel(CDrevantoDoc& doc, const std::filesystem::path& path)
+{
+    return docops::OpenModel(doc, path);
 }
 
 int CDrevantoApp::PromptFileName(QString& fileName, int titleId, unsigned flags, bool open, char kind)
@@ -171,7 +204,7 @@ void CDrevantoApp::OnFileOpen()
     int result;
     {
         ui::WaitCursor wait;
-        result = docops::OpenModel(*doc, std::filesystem::path(path.toStdString()));
+        result = DocOpenModel(*doc, std::filesystem::path(path.toStdString()));
     }
     if (result != 0)
         return;

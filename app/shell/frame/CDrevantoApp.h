@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <memory>
 
 class CDrevantoDoc;
 class CMainFrame;
@@ -57,6 +58,10 @@ public:
     int LastFilterIndex() const { return lastFilterIndex_; }
     const QString& CommandLineFile() const { return commandLineFile_; }
 
+protected:
+    // The document's model reading (tests put a stand-in in its place).
+    virtual int DocOpenModel(CDrevantoDoc& doc, const std::filesystem::path& path);
+
 private:
     void RegisterCommands();
     void RegisterViewCommands();
@@ -67,6 +72,8 @@ private:
     QString workingFolder_;
     int lastFilterIndex_ = 0;
     int startFailure_ = 0;
+    // Releasing Ctrl ends the view's pan, zoom or rotate mode.
+    std::unique_ptr<QObject> keyFilter_;
 };
 
 // The edition title of captions and the window title.

@@ -2,7 +2,10 @@
 
 #include "CDrevantoDoc.h"
 #include "FrameIds.h"
+#include "PartModel.h"
 #include "UiRuntimeClass.h"
+
+#include <fstream>
 
 using namespace frameid;
 
@@ -100,4 +103,80 @@ TEST_F(ResultCommandsTest, StandardCutShowsTheBlankAndSelectsItsDropDownItem)
     Frame().ResetDropDowns();
     EXPECT_EQ(Frame().m_wndToolBarResults->GetItemID(1), kCutDropDown);
     EXPECT_EQ(Frame().CurrentViewCommand(), kViewIso);
+}
+
+namespace {
+
+// The application with the document's model reading replaced: a geometry
+// model (IGES, no mesh) is "opened".
+class GeometryOpeningApp : public CDrevantoApp {
+public:
+    using CDrevantoApp::CDrevantoApp;
+    int opened = 0;
+
+protected:
+    int DocOpenModel(CDrevantoDoc& doc, const std::filesystem::path&) override
+    {
+        ++opened;
+        doc.m_partModel = std::make_unique<PartModel>();
+        doc.m_inputKind = CDrevantoDoc::kInputIges;
+        return 0;
+    }
+};
+
+// The enabled state of a command as the menus and toolbars ask for it.
+int Enabled(CMainFrame& frame, int id)
+{
+    struct Probe : ui::CmdUI {
+        using ui::CmdUI::CmdUI;
+        int enabled = -1;
+        void Enable(bool on) override { enabled = on ? 1 : 0; }
+        void SetCheck(int) override {}
+    } probe(id);
+    probe.DoUpdate(&frame, true);
+    return probe.enabled;
+}
+
+}  // namespace
+
+TEST_F(FrameFixture, FileOpenOfAGeometryModelEnablesTheModelCommandsOnly)
+{
+    const std::filesystem::path part = dir.path() / "part.igs";
+    std::ofstream(part) << "stand-in\n";
+    auto opening = std::make_unique<GeometryOpeningApp>(QStringList{QString::fromStdString(part.string())},
+                                                        ProgramPaths(dir.path() / "bin", dir.path() / "bin"));
+    GeometryOpeningApp& geometry = *opening;
+    app = std::move(opening);
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(geometry.opened, 1);
+    EXPECT_TRUE(dialogs.FileRequests().empty());  // the command-line file needs no dialog
+    EXPECT_EQ(app->WorkingFolder(), QString::fromStdString(dir.path().string()) + u'/');
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("part.igs - TORSANE ADVANCED"));
+    EXPECT_EQ(Frame().m_currentPanel, 1);  // the material panel opened afresh
+
+    std::map<int, int> expected = CommandFlags{}.Table();
+    for (int id : {kFileSave, kFileSaveAs, kSavePicture, kFit, kPan, kZoom, kRotate, kWireframe, kHiddenLines, kGeometry,
+                   kMesh, kMaterial, kViewsDropDown})
+        expected[id] = 1;
+    EXPECT_EQ(Frame().Table(), expected);
+    // The same through the update handlers.
+    EXPECT_EQ(Enabled(Frame(), kMaterial), 1);
+    EXPECT_EQ(Enabled(Frame(), kThinning), 0);
+    EXPECT_EQ(Enabled(Frame(), kOrientation), 0);
+    EXPECT_EQ(Enabled(Frame(), kHelp), 1);  // no update handler: stays enabled
+    EXPECT_EQ(Enabled(Frame(), kStatusBar), 1);
+
+    // The next File Open asks in the command-line file's folder.
+    dialogs.AnswerCancel();
+    app->OnFileOpen();
+    ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+    EXPECT_EQ(geometry.opened, 1);
+}
+
+TEST_F(FrameFixture, RightAfterStartUpModelAndResultCommandsAreDisabled)
+{
+    ASSERT_TRUE(Start());
+    for (int id : {kFileSave, kMaterial, kMesh, kGeometry, kThinning, kBlank, kExportBlank, kUndo, kViewFront})
+        EXPECT_EQ(Enabled(Frame(), id), 0) << id;
+    EXPECT_EQ(Enabled(Frame(), kFileOpen), 1);
 }
