@@ -118,6 +118,8 @@ int CMainFrame::OnCreate(ui::CreateContext* context)
             SendCommand(command);
     };
     ArrangeToolBars();
+    // The frame may be narrower than its toolbars in one row: they then take two rows.
+    setMinimumWidth(200);
 
     // The main status bar (message pane and the lock indicators) and the prompt bar.
     m_wndStatusBar = new SkinStatusBar(this);

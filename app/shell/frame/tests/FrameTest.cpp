@@ -1,6 +1,8 @@
 #include "FrameFixture.h"
 
 #include "AboutDialog.h"
+#include "CDrevantoDoc.h"
+#include "Registry.h"
 
 #include "FrameIds.h"
 #include "ProcessMessageTarget.h"
@@ -172,4 +174,39 @@ TEST_F(FrameFixture, AboutBoxShowsItsTextsAndOpensWithoutItsPicture)
     EXPECT_EQ(caption, QString::fromUtf8("Über TORSANE Advanced"));
     EXPECT_EQ(text, QStringLiteral("Service Release 10.3"));
     EXPECT_TRUE(picture.contains(QStringLiteral("aboutsplash.bmp"))) << picture.toStdString();
+}
+
+TEST_F(FrameFixture, NarrowWindowPutsResultsAndToolsOnASecondRow)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    frame.showNormal();
+    frame.resize(1400, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.toolBarBreak(frame.m_wndToolBarResults));
+    frame.resize(500, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.toolBarBreak(frame.m_wndToolBarResults));
+    EXPECT_NEAR(frame.m_wndPromptBar->GetItemRect(1).width(), frame.m_wndPromptBar->width() / 2, 8);
+    frame.resize(1400, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.toolBarBreak(frame.m_wndToolBarResults));
+}
+
+TEST_F(FrameFixture, ClosingWithGeometryEditsAsksOnceAndSavesTheBarLayout)
+{
+    ASSERT_TRUE(Start());
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_geometryEdited = 1;
+    doc.m_linPath = dir.path() / "part.lin";
+    boxes.Clear();
+    boxes.Answer(ui::IDNO);
+    Frame().close();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text,
+              QString::fromUtf8("Wollen Sie die Änderungen in %1 speichern?").arg(QString::fromStdString(doc.m_linPath.string())));
+    std::string layout;
+    EXPECT_TRUE(ReadRegistryString("Software\\Local AppWizard-Generated Applications\\drevanto\\StateBar", "Layout",
+                                   layout, 4096, RegistryRoot::CurrentUser));
+    EXPECT_FALSE(layout.empty());
 }
