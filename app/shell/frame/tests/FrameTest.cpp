@@ -3,6 +3,7 @@
 #include "AboutDialog.h"
 #include "CDrevantoDoc.h"
 #include "Registry.h"
+#include "SplashWindow.h"
 
 #include "FrameIds.h"
 #include "ProcessMessageTarget.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 
 using namespace frameid;
@@ -209,4 +211,45 @@ TEST_F(FrameFixture, ClosingWithGeometryEditsAsksOnceAndSavesTheBarLayout)
     EXPECT_TRUE(ReadRegistryString("Software\\Local AppWizard-Generated Applications\\drevanto\\StateBar", "Layout",
                                    layout, 4096, RegistryRoot::CurrentUser));
     EXPECT_FALSE(layout.empty());
+}
+
+TEST_F(FrameFixture, SplashShowsThePictureUntilAClickWhichItSwallows)
+{
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir.path() / "bin" / "splashscreen.bmp").string()), "BMP"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(BoxesWith(kStrSplashMissing), 0);
+    SplashWindow* splash = SplashWindow::Current();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->size(), QSize(400, 300));
+
+    bool clicked = false;
+    struct ClickProbe : QObject {
+        bool* clicked;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress)
+                *clicked = true;
+            return false;
+        }
+    } probe;
+    probe.clicked = &clicked;
+    QWidget* target = Frame().PaneForm();
+    target->installEventFilter(&probe);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_EQ(SplashWindow::Current(), nullptr);
+    EXPECT_FALSE(clicked);
+    QApplication::sendEvent(target, &press);  // without a splash the click goes through
+    EXPECT_TRUE(clicked);
+}
+
+TEST_F(FrameFixture, SplashSwitchedOffByTheCommandLineShowsNothing)
+{
+    ASSERT_TRUE(Start({QStringLiteral("-Embedding")}));
+    EXPECT_EQ(BoxesWith(kStrSplashMissing), 0);
+    EXPECT_EQ(SplashWindow::Current(), nullptr);
+    SplashWindow::EnableSplashScreen(true);
 }
