@@ -29,6 +29,8 @@ bool ViewCore::InitOpenGL()
     // The frame's depth convention from the first frame on: larger eye z is nearer.
     extra_.DepthRange(1.0, 0.0);
     extra_.DepthFunc(GL_LEQUAL);
+    // Without fonts the scene's texts are left out.
+    fonts_.Build(g);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "GlSurface.h"
 #include "MeshWireframe.h"
 #include "ViewCamera.h"
+#include "ViewFonts.h"
 #include "ViewGlApi.h"
 
 #include <array>
@@ -29,7 +30,10 @@ public:
     void SetColourTable(ColourTable* table) { colours_ = table ? table : &ownColours_; }
     ColourTable& Colours() { return *colours_; }
 
-    // Context set-up of a new context: clear depth, depth test, flat shading.
+    // The scene's bitmap fonts, built with the context.
+    const ViewFonts& Fonts() const { return fonts_; }
+
+    // Context set-up of a new context: clear depth, depth test, flat shading, fonts.
     bool InitOpenGL();
     void OnSize(int cx, int cy);
     // One frame: clear, background, scene, finish.
@@ -129,6 +133,7 @@ private:
     ColourTable ownColours_;
     ColourTable* colours_ = &ownColours_;
     MeshWireframe wireframe_;
+    ViewFonts fonts_;
 
     int lastMouseX_ = 0, lastMouseY_ = 0;
     bool captured_ = false;

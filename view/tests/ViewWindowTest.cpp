@@ -30,6 +30,8 @@ TEST(ViewWindow, SamePictureAsHeadless)
     while (t.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 10);
     window.makeCurrent();
     ASSERT_TRUE(window.ContextReady());
+    ASSERT_NE(window.Core().Fonts().Font(false), nullptr);
+    ASSERT_NE(window.Core().Fonts().Font(true), nullptr);
     window.Core().ShowStandardView(4);
     const QImage shown = window.grabFramebuffer().convertToFormat(QImage::Format_RGB888);
     ASSERT_EQ(shown.width(), 800);
