@@ -2,6 +2,7 @@
 
 #include "DisplayGl.h"
 #include "GlBitmapFont.h"
+#include "OverlayMatrices.h"
 
 #include <stdexcept>
 
@@ -35,13 +36,7 @@ void ColourLegend::Draw(const DisplayGl& gl, const bool* print, const gl::GlBitm
     const float textGrey = print && *print ? 0.0f : 1.0f;
     const double h = gap != 0.0f ? (right - left) * 0.5 : (top - bottom) / static_cast<double>(entries_.size());
     bandHeight_ = static_cast<float>(h);
-    g.Disable(GL_DEPTH_TEST);
-    g.MatrixMode(GL_MODELVIEW);
-    g.PushMatrix();
-    g.LoadIdentity();
-    g.MatrixMode(GL_PROJECTION);
-    g.PushMatrix();
-    g.LoadIdentity();
+    BeginOverlay(gl);
     gl.ShadeModel(smooth_ ? GL_SMOOTH : GL_FLAT);
     double y = top;
     for (const auto& entry : entries_) {
@@ -67,12 +62,7 @@ void ColourLegend::Draw(const DisplayGl& gl, const bool* print, const gl::GlBitm
             labelY -= h + gap;
         }
     }
-    g.Enable(GL_DEPTH_TEST);
-    g.MatrixMode(GL_PROJECTION);
-    g.PopMatrix();
-    g.MatrixMode(GL_MODELVIEW);
-    g.PopMatrix();
-    gl.Flush();
+    EndOverlay(gl);
 }
 
 }  // namespace viewdisplay

@@ -4,6 +4,7 @@
 #include "DisplaySettings.h"
 #include "GlBitmapFont.h"
 #include "MeshRenderer.h"
+#include "OverlayMatrices.h"
 #include "ResultData.h"
 
 #include <cmath>
@@ -81,13 +82,7 @@ void MeshRenderer::DrawLegend(const DisplayGl& gl, const ResultData* results, co
     const int ch = largeFont ? 13 : 10;
     const TextColours tc = LegendTextColours(settings, largeFont);
 
-    g.Disable(GL_DEPTH_TEST);
-    g.MatrixMode(GL_MODELVIEW);
-    g.PushMatrix();
-    g.LoadIdentity();
-    g.MatrixMode(GL_PROJECTION);
-    g.PushMatrix();
-    g.LoadIdentity();
+    BeginOverlay(gl);
     gl.ShadeModel(GL_SMOOTH);
     gl.Ortho(0.0, W, 0.0, H, -1.0, 1.0);
 
@@ -164,12 +159,7 @@ void MeshRenderer::DrawLegend(const DisplayGl& gl, const ResultData* results, co
         }
     }
 
-    g.Enable(GL_DEPTH_TEST);
-    g.MatrixMode(GL_PROJECTION);
-    g.PopMatrix();
-    g.MatrixMode(GL_MODELVIEW);
-    g.PopMatrix();
-    gl.Flush();
+    EndOverlay(gl);
 }
 
 }  // namespace viewdisplay

@@ -74,22 +74,16 @@ void SmoothedOutlineDisplay::Draw(const DisplayGl& gl) const
     const gl::GlApi& g = gl.Base();
     const SmoothingPreviewSettings& o = *options_;
     auto vertex = [&](double x, double y) { g.Vertex3d(x, y, z_); };
-    if (o.OriginalOutline) {
-        SetColour(g, outlineColour);
+    auto outline = [&](const Rgb& colour, unsigned mode) {
+        SetColour(g, colour);
         for (const OutlineLoop& loop : loops_) {
-            g.Begin(GL_LINE_LOOP);
+            g.Begin(mode);
             for (const auto& p : loop.outline) vertex(p[0], p[1]);
             g.End();
         }
-    }
-    if (o.EndPoints) {
-        SetColour(g, outlinePointColour);
-        for (const OutlineLoop& loop : loops_) {
-            g.Begin(GL_POINTS);
-            for (const auto& p : loop.outline) vertex(p[0], p[1]);
-            g.End();
-        }
-    }
+    };
+    if (o.OriginalOutline) outline(outlineColour, GL_LINE_LOOP);
+    if (o.EndPoints) outline(outlinePointColour, GL_POINTS);
     if (o.Lines) {
         SetColour(g, lineColour);
         for (const OutlineLoop& loop : loops_) {

@@ -20,13 +20,6 @@
 namespace viewdisplay::test {
 namespace {
 
-bool Is(const std::array<int, 3>& a, const std::array<int, 3>& b)
-{
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(a[k] - b[k]) > 1) return false;
-    return true;
-}
-
 class EntityDisplayTest : public GlScene {
 protected:
     void SetUp() override
@@ -68,7 +61,7 @@ protected:
     {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) n += Is(At(x, y), colour);
+            for (int x = x0; x <= x1; ++x) n += Near(At(x, y), colour);
         return n;
     }
 
@@ -135,7 +128,7 @@ TEST_F(EntityDisplayTest, MarkersAndSegmentRules)
     LineDisplay one(&single, 0);
     one.Draw(gl_, part_.get(), nullptr, nullptr);
     Read();
-    EXPECT_TRUE(Is(At(WindowX(50.0), WindowY(50.0)), vertex));
+    EXPECT_TRUE(Near(At(WindowX(50.0), WindowY(50.0)), vertex));
     EXPECT_EQ(Count(0, 0, kWidth - 1, kHeight - 1, purple), 0);
 
     // Two vertices without all segments: no line; a traced point between them brings it back.
@@ -164,10 +157,10 @@ TEST_F(EntityDisplayTest, MarkersAndSegmentRules)
     ASSERT_TRUE(sym);
     sym->Draw(gl_, part_.get(), nullptr, nullptr);
     Read();
-    EXPECT_TRUE(Is(At(WindowX(10.0), WindowY(20.0)), vertex));
-    EXPECT_TRUE(Is(At(WindowX(90.0), WindowY(20.0)), vertex));
+    EXPECT_TRUE(Near(At(WindowX(10.0), WindowY(20.0)), vertex));
+    EXPECT_TRUE(Near(At(WindowX(90.0), WindowY(20.0)), vertex));
     EXPECT_EQ(Count(0, 0, kWidth - 1, kHeight - 1, purple), 0);
-    EXPECT_TRUE(Is(At(WindowX(50.0), WindowY(20.0)), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(WindowX(50.0), WindowY(20.0)), {0, 0, 0}));
 }
 
 TEST_F(EntityDisplayTest, LastVertexAndLargeMarkers)
@@ -181,9 +174,9 @@ TEST_F(EntityDisplayTest, LastVertexAndLargeMarkers)
     const std::array<int, 3> last{255, 0, 128};
     // Marker half side 2 pixels, the large one 3.5: the pixel centred 2.5 pixels off the
     // point lies inside the large marker only.
-    EXPECT_TRUE(Is(At(WindowX(80.0) + 2, WindowY(50.0) + 2), last));
-    EXPECT_FALSE(Is(At(WindowX(20.0) + 2, WindowY(50.0) + 2), {235, 235, 0}));
-    EXPECT_TRUE(Is(At(WindowX(20.0) + 1, WindowY(50.0) + 1), {235, 235, 0}));
+    EXPECT_TRUE(Near(At(WindowX(80.0) + 2, WindowY(50.0) + 2), last));
+    EXPECT_FALSE(Near(At(WindowX(20.0) + 2, WindowY(50.0) + 2), {235, 235, 0}));
+    EXPECT_TRUE(Near(At(WindowX(20.0) + 1, WindowY(50.0) + 1), {235, 235, 0}));
 }
 
 }  // namespace

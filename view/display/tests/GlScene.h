@@ -10,10 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace viewdisplay::test {
+
+// Colours equal within tol per channel.
+inline bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tol = 1)
+{
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(a[k] - b[k]) > tol) return false;
+    return true;
+}
 
 // Plate nodes on a 11 x 11 grid (spacing 10, z = 0), quads counter-clockwise from above.
 inline std::unique_ptr<DisplayMesh> MakePlate(int cells = 10, double size = 100.0)

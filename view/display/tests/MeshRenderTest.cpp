@@ -15,13 +15,6 @@
 namespace viewdisplay::test {
 namespace {
 
-bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tol = 1)
-{
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(a[k] - b[k]) > tol) return false;
-    return true;
-}
-
 class MeshRenderTest : public GlScene {
 protected:
     void SetUp() override

@@ -23,13 +23,6 @@
 namespace viewdisplay::test {
 namespace {
 
-bool Is(const std::array<int, 3>& a, const std::array<int, 3>& b)
-{
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(a[k] - b[k]) > 1) return false;
-    return true;
-}
-
 QZVChainArcGeometry Arc(double from, double to)
 {
     QZVChainArcGeometry arc;
@@ -124,9 +117,9 @@ TEST_F(OutlinePixelTest, LegendBandsFromTheTopInEntryOrder)
     };
     for (int i = 0; i < 3; ++i) {
         const double y = 0.75 - 0.0175 - i * 0.085;
-        EXPECT_TRUE(Is(pixel(0.915, y), {colours[i][0], colours[i][1], colours[i][2]})) << i;
+        EXPECT_TRUE(Near(pixel(0.915, y), {colours[i][0], colours[i][1], colours[i][2]})) << i;
     }
-    EXPECT_TRUE(Is(pixel(0.915, 0.75 - 0.06), {0, 0, 0}));
+    EXPECT_TRUE(Near(pixel(0.915, 0.75 - 0.06), {0, 0, 0}));
 }
 
 TEST_F(OutlinePixelTest, OutlineCutFreeEdgeAndGeometryDrawWhereTheirPointsAre)
@@ -157,15 +150,15 @@ TEST_F(OutlinePixelTest, OutlineCutFreeEdgeAndGeometryDrawWhereTheirPointsAre)
     Read();
     auto lineNear = [&](double x, double y, bool horizontal, const std::array<int, 3>& c) {
         for (int d = -2; d <= 2; ++d)
-            if (Is(horizontal ? At(WindowX(x), WindowY(y) + d) : At(WindowX(x) + d, WindowY(y)), c)) return true;
+            if (Near(horizontal ? At(WindowX(x), WindowY(y) + d) : At(WindowX(x) + d, WindowY(y)), c)) return true;
         return false;
     };
     EXPECT_TRUE(lineNear(50.0, 0.0, true, {255, 255, 255}));     // outline bottom
     EXPECT_TRUE(lineNear(100.0, 50.0 - 20.0, false, {255, 255, 255}));  // outline right
     EXPECT_TRUE(lineNear(50.0, 50.0, true, {0, 0, 255}));        // cut
     EXPECT_TRUE(lineNear(50.0, 80.0, true, {0, 255, 255}));      // free edge loop
-    EXPECT_TRUE(Is(At(WindowX(50.0), WindowY(20.0)), {255, 0, 0}));  // free point
-    EXPECT_TRUE(Is(At(WindowX(50.0), WindowY(65.0)), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(WindowX(50.0), WindowY(20.0)), {255, 0, 0}));  // free point
+    EXPECT_TRUE(Near(At(WindowX(50.0), WindowY(65.0)), {0, 0, 0}));
 }
 
 TEST(OutlineDisplayTest, StandardCutExtendsTheBoxByTransformedCorners)
