@@ -2,6 +2,8 @@
 
 #include "GlProjection.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace view {
@@ -83,9 +85,10 @@ void DrawArrowHead(const gl::GlApi& g, double fx, double fy, double fz, double t
     g.End();
 }
 
-void DrawAxisTriad(const gl::GlApi& g, const ViewGlApi& v, int x, int y, int length, double farZ, double nearZ,
+void DrawAxisTriad(const viewdisplay::DisplayGl& gl, int x, int y, int length, double farZ, double nearZ,
                    const float colour[3])
 {
+    const gl::GlApi& g = gl.Base();
     const gl::Matrix4 modelView = ReadMatrix(g, GL_MODELVIEW_MATRIX);
     const gl::Matrix4 projection = ReadMatrix(g, GL_PROJECTION_MATRIX);
     const gl::Viewport vp = ReadViewport(g);
@@ -128,7 +131,8 @@ void DrawAxisTriad(const gl::GlApi& g, const ViewGlApi& v, int x, int y, int len
     g.PushMatrix();
     const gl::Matrix4 box{2.0 / vp.width, 0, 0, 0, 0, 2.0 / vp.height, 0, 0, 0, 0, -1, 0,
                           -1.0 - 2.0 * vp.x / vp.width, -1.0 - 2.0 * vp.y / vp.height, 0, 1};
-    v.LoadMatrixd(box.data());
+    g.LoadIdentity();
+    g.MultMatrixd(box.data());
     g.MatrixMode(GL_MODELVIEW);
     g.PushMatrix();
     g.LoadIdentity();
@@ -139,7 +143,7 @@ void DrawAxisTriad(const gl::GlApi& g, const ViewGlApi& v, int x, int y, int len
     g.MatrixMode(GL_PROJECTION);
     g.PopMatrix();
     g.MatrixMode(GL_MODELVIEW);
-    v.Flush();
+    gl.Flush();
     g.PopAttrib();
 }
 

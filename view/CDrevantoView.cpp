@@ -12,7 +12,7 @@
 namespace view {
 
 CDrevantoView::CDrevantoView(CDrevantoDoc& doc, QWidget* parent)
-    : gl::GlHost(parent), doc_(doc), core_(doc, *this, extra_), pictures_(doc, core_, *this)
+    : gl::GlHost(parent), doc_(doc), core_(doc, *this, gl_), pictures_(doc, core_, *this)
 {
     setMouseTracking(true);
     core_.SetInvalidate([this] { update(); });
@@ -32,7 +32,7 @@ void CDrevantoView::OnUpdate(long) { update(); }
 void CDrevantoView::GlContextCreated()
 {
     QOpenGLContext* ctx = context();
-    extra_.Load([ctx](const char* name) -> void* {
+    gl_.Load(Api(), [ctx](const char* name) -> void* {
         if (auto f = ctx->getProcAddress(name)) return reinterpret_cast<void*>(f);
         return dlsym(RTLD_DEFAULT, name);
     });

@@ -6,7 +6,7 @@
 #include "GlHost.h"
 #include "PictureExporter.h"
 #include "ViewCore.h"
-#include "ViewGlApi.h"
+#include "DisplayGl.h"
 
 #include <QTimer>
 
@@ -39,7 +39,7 @@ protected:
 
 private:
     CDrevantoDoc& doc_;
-    ViewGlApi extra_;
+    viewdisplay::DisplayGl gl_;
     ViewCore core_;
     PictureExporter pictures_;
     QTimer timer_;

@@ -5,7 +5,7 @@
 #include "OsMesaSurface.h"
 #include "PictureExporter.h"
 #include "ViewCore.h"
-#include "ViewGlApi.h"
+#include "DisplayGl.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +33,7 @@ public:
 
 private:
     gl::OsMesaSurface surface_;
-    ViewGlApi extra_;
+    viewdisplay::DisplayGl gl_;
     ViewCore core_;
     PictureExporter pictures_;
     std::string error_;

@@ -4,11 +4,13 @@
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "PartModel.h"
+// The display objects' renderer, beside the document's interface of the same name.
+#include "display/MeshRenderer.h"
 
 namespace view {
 
-ViewCore::ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface, const ViewGlApi& extra)
-    : doc_(doc), surface_(surface), extra_(extra)
+ViewCore::ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface, const viewdisplay::DisplayGl& gl)
+    : doc_(doc), surface_(surface), gl_(gl)
 {
 }
 
@@ -22,13 +24,13 @@ void ViewCore::Invalidate() const
 bool ViewCore::InitOpenGL()
 {
     const gl::GlApi& g = surface_.Api();
-    if (!g.Loaded() || !extra_.Loaded()) return false;
+    if (!g.Loaded() || !gl_.Loaded()) return false;
     g.ClearDepth(1.0);
     g.Enable(GL_DEPTH_TEST);
-    extra_.ShadeModel(GL_FLAT);
+    gl_.ShadeModel(GL_FLAT);
     // The frame's depth convention from the first frame on: larger eye z is nearer.
-    extra_.DepthRange(1.0, 0.0);
-    extra_.DepthFunc(GL_LEQUAL);
+    gl_.DepthRange(1.0, 0.0);
+    gl_.DepthFunc(GL_LEQUAL);
     // Without fonts the scene's texts are left out.
     fonts_.Build(g);
     return true;
@@ -38,9 +40,11 @@ void ViewCore::LoadMatrices(const Matrix4& modelView, const Matrix4& projection)
 {
     const gl::GlApi& g = surface_.Api();
     g.MatrixMode(GL_PROJECTION);
-    extra_.LoadMatrixd(projection.data());
+    g.LoadIdentity();
+    g.MultMatrixd(projection.data());
     g.MatrixMode(GL_MODELVIEW);
-    extra_.LoadMatrixd(modelView.data());
+    g.LoadIdentity();
+    g.MultMatrixd(modelView.data());
 }
 
 void ViewCore::SetCamera(const Matrix4& modelView, const Matrix4& projection)
@@ -100,12 +104,13 @@ void ViewCore::DrawBackground()
     const Matrix4 box = OrthoMatrix({-1, 1, -1, 1, 1, -1});
     g.MatrixMode(GL_PROJECTION);
     g.PushMatrix();
-    extra_.LoadMatrixd(box.data());
+    g.LoadIdentity();
+    g.MultMatrixd(box.data());
     g.MatrixMode(GL_MODELVIEW);
     g.PushMatrix();
     g.LoadIdentity();
-    extra_.ShadeModel(GL_SMOOTH);
-    extra_.DepthFunc(GL_ALWAYS);
+    gl_.ShadeModel(GL_SMOOTH);
+    gl_.DepthFunc(GL_ALWAYS);
     g.Begin(GL_QUADS);
     g.Color3fv(bottom);
     g.Vertex3f(-1.0f, -1.0f, -0.999999f);
@@ -114,7 +119,7 @@ void ViewCore::DrawBackground()
     g.Vertex3f(1.0f, 1.0f, -0.999999f);
     g.Vertex3f(-1.0f, 1.0f, -0.999999f);
     g.End();
-    extra_.DepthFunc(GL_LEQUAL);
+    gl_.DepthFunc(GL_LEQUAL);
     g.MatrixMode(GL_PROJECTION);
     g.PopMatrix();
     g.MatrixMode(GL_MODELVIEW);
@@ -136,7 +141,7 @@ void ViewCore::DrawScene()
         doc_.m_viewResetRequest = 0;
     }
     if (!model) {
-        extra_.Flush();
+        gl_.Flush();
         return;
     }
     if (projectionRequest_) {
@@ -169,11 +174,11 @@ void ViewCore::DrawScene()
 
     g.Disable(GL_DEPTH_TEST);
     g.PushMatrix();
-    DrawAxisTriad(g, extra_, viewport_.x + 50, viewport_.y + 50, 40, doc_.m_viewExtents[4], doc_.m_viewExtents[5],
+    DrawAxisTriad(gl_, viewport_.x + 50, viewport_.y + 50, 40, doc_.m_viewExtents[4], doc_.m_viewExtents[5],
                   doc_.m_overlayColour);
     g.PopMatrix();
     g.Enable(GL_DEPTH_TEST);
-    extra_.Flush();
+    gl_.Flush();
 }
 
 void ViewCore::BakeViewMatrices(const Matrix4& modelView, const Matrix4& projection)
@@ -193,11 +198,11 @@ void ViewCore::DrawPicture()
 {
     const gl::GlApi& g = surface_.Api();
     g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const unsigned char* bg = colours_->GetColour(1);
+    const unsigned char* bg = Colours().GetColour(viewdisplay::kColourBackground);
     const float colour[3] = {bg[0] / 255.0f, bg[1] / 255.0f, bg[2] / 255.0f};
     const Matrix4 box = OrthoMatrix({-1, 1, -1, 1, 1, -1});
     LoadMatrices(IdentityMatrix(), box);
-    extra_.DepthFunc(GL_ALWAYS);
+    gl_.DepthFunc(GL_ALWAYS);
     g.Color3fv(colour);
     g.Begin(GL_QUADS);
     g.Vertex3f(-1.0f, -1.0f, -0.999999f);
@@ -205,7 +210,7 @@ void ViewCore::DrawPicture()
     g.Vertex3f(1.0f, 1.0f, -0.999999f);
     g.Vertex3f(-1.0f, 1.0f, -0.999999f);
     g.End();
-    extra_.DepthFunc(GL_LEQUAL);
+    gl_.DepthFunc(GL_LEQUAL);
     LoadMatrices(modelView_, projection_);
     DrawModel(true);
     g.Finish();
@@ -214,16 +219,50 @@ void ViewCore::DrawPicture()
 void ViewCore::DrawModel(bool exportFlag)
 {
     PartModel* model = Model();
-    if (!model || !model->m_mesh) return;
-    const gl::GlApi& g = surface_.Api();
-    extra_.DepthRange(1.0, 0.0);
-    g.Enable(GL_DEPTH_TEST);
-    wireframe_.Update(*model->m_mesh);
-    // A picture gets its dark edges from the colour table the exporter set.
-    (void)exportFlag;
-    wireframe_.Draw(g, extra_, colours_->GetColour(2));
+    if (!model) return;
+    // A white print draws dark lines on white.
+    const bool whitePrint = settings_.printing != 0 || exportFlag;
+    const bool meshStyle = settings_.displayStyle == viewdisplay::kStyleWireframe ||
+                           settings_.displayStyle == viewdisplay::kStyleShaded ||
+                           settings_.displayStyle == viewdisplay::kStyleOutlineFill;
+    if (settings_.resultQuantity < 0) {
+        if (!meshStyle) return;
+        if (!model->m_mesh) {
+            settings_.displayStyle = -1;
+            return;
+        }
+        const DisplayMesh& mesh = *model->m_mesh;
+        if (&mesh != bufferedMesh_ || mesh.GetNodeCount() != bufferedNodes_ ||
+            mesh.GetElementCount() != bufferedElements_) {
+            if (!partBuffers_.Build(mesh).empty()) return;
+            bufferedMesh_ = &mesh;
+            bufferedNodes_ = mesh.GetNodeCount();
+            bufferedElements_ = mesh.GetElementCount();
+        }
+        if (whitePrint) partBuffers_.SetLineColour(0.0f, 0.0f, 0.0f);
+        partBuffers_.Draw(gl_, mesh, settings_, false);
+        if (whitePrint) partBuffers_.ResetLineColour();
+        if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
+            DrawMeasureNodes();
+        return;
+    }
+    // Results: the document's renderer draws them (without one the frame ends).
+    auto* renderer = dynamic_cast<const viewdisplay::MeshRenderer*>(doc_.m_renderer.get());
+    if (!renderer) return;
+    viewdisplay::RenderScene scene;
+    scene.mesh = model->m_mesh;
+    scene.part = bufferedMesh_ == model->m_mesh ? &partBuffers_ : nullptr;
+    scene.results = model->m_results;
+    ColourTable& colours = Colours();
+    const std::array<unsigned char, 3> edge{colours.GetColour(viewdisplay::kColourPartEdge)[0],
+                                            colours.GetColour(viewdisplay::kColourPartEdge)[1],
+                                            colours.GetColour(viewdisplay::kColourPartEdge)[2]};
+    if (whitePrint && renderer->IsWireframe()) colours.SetColour(viewdisplay::kColourPartEdge, 0, 0, 0);
+    renderer->Draw(gl_, scene, settings_);
+    colours.SetColour(viewdisplay::kColourPartEdge, edge[0], edge[1], edge[2]);
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
+    gl_.Flush();
 }
 
 }  // namespace view

@@ -6,29 +6,32 @@
 #pragma once
 
 #include "ColourTable.h"
+#include "DisplayGl.h"
+#include "DisplaySettings.h"
 #include "GlSurface.h"
-#include "MeshWireframe.h"
+#include "MeshRenderBuffers.h"
 #include "ViewCamera.h"
 #include "ViewFonts.h"
-#include "ViewGlApi.h"
 
 #include <array>
 #include <functional>
 
 class CDrevantoDoc;
+class DisplayMesh;
 class PartModel;
 
 namespace view {
 
 class ViewCore {
 public:
-    ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface, const ViewGlApi& extra);
+    ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface, const viewdisplay::DisplayGl& gl);
 
     // Asks the window for a repaint.
     void SetInvalidate(std::function<void()> invalidate) { invalidate_ = std::move(invalidate); }
-    // The colours of the display (background 1, part edge 2); the view's own until a display-settings record gives one.
-    void SetColourTable(ColourTable* table) { colours_ = table ? table : &ownColours_; }
-    ColourTable& Colours() { return *colours_; }
+    // What is drawn and how; the colours of the display (background 1, part edge 2) are its table.
+    viewdisplay::DisplaySettings& Settings() { return settings_; }
+    ColourTable& Colours() { return settings_.Colours(); }
+    viewdisplay::MeshRenderBuffers& PartBuffers() { return partBuffers_; }
 
     // The scene's bitmap fonts, built with the context.
     const ViewFonts& Fonts() const { return fonts_; }
@@ -128,11 +131,13 @@ private:
 
     CDrevantoDoc& doc_;
     gl::GlSurface& surface_;
-    const ViewGlApi& extra_;
+    const viewdisplay::DisplayGl& gl_;
     std::function<void()> invalidate_;
-    ColourTable ownColours_;
-    ColourTable* colours_ = &ownColours_;
-    MeshWireframe wireframe_;
+    viewdisplay::DisplaySettings settings_;
+    // The part mesh's buffers, built again when the mesh is another one or changed size.
+    viewdisplay::MeshRenderBuffers partBuffers_;
+    const DisplayMesh* bufferedMesh_ = nullptr;
+    int bufferedNodes_ = -1, bufferedElements_ = -1;
     ViewFonts fonts_;
 
     int lastMouseX_ = 0, lastMouseY_ = 0;

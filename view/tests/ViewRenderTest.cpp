@@ -25,11 +25,15 @@ bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tol)
 
 bool IsEdge(const std::array<int, 3>& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 
+// The part mesh as wireframe.
+void ShowMesh(HeadlessView& view) { view.Core().Settings().displayStyle = viewdisplay::kStyleWireframe; }
+
 struct TopView {
     PlateDocument plate;
     HeadlessView view{*plate.doc, kW, kH};
     TopView()
     {
+        ShowMesh(view);
         view.Core().ShowStandardView(4);
         view.Paint();
     }
@@ -189,6 +193,7 @@ TEST(ViewRender, MeasuredDistanceInMillimetres)
     plate.doc->m_units = 2;
     HeadlessView view(*plate.doc, kW, kH);
     ASSERT_TRUE(view.Valid());
+    ShowMesh(view);
     view.Core().ShowStandardView(4);
     view.Paint();
     ViewCore& core = view.Core();
@@ -209,6 +214,7 @@ TEST(ViewRender, MeasuredAngleAfterThreeNodes)
 {
     PlateDocument plate(10, 10.0);
     HeadlessView view(*plate.doc, kW, kH);
+    ShowMesh(view);
     view.Core().ShowStandardView(4);
     view.Paint();
     ViewCore& core = view.Core();
