@@ -4,8 +4,11 @@
 #include "DocumentUi.h"
 #include "ViewStrings.h"
 
+#include <QColorDialog>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+
+#include <algorithm>
 
 #include <dlfcn.h>
 
@@ -28,6 +31,32 @@ CDrevantoView::~CDrevantoView()
 }
 
 void CDrevantoView::OnUpdate(long) { update(); }
+
+void CDrevantoView::OnBackgroundColour()
+{
+    // A dialog that is cancelled keeps its colour; the second opens either way.
+    auto choose = [this](float colour[3]) {
+        const QColor start(static_cast<int>(colour[0] * 255), static_cast<int>(colour[1] * 255),
+                           static_cast<int>(colour[2] * 255));
+        const QColor chosen = QColorDialog::getColor(start, this);
+        if (!chosen.isValid()) return;
+        colour[0] = chosen.red() / 255.0f;
+        colour[1] = chosen.green() / 255.0f;
+        colour[2] = chosen.blue() / 255.0f;
+    };
+    const bool gradient = doc_.m_gradientBackground != 0;
+    float first[3], second[3];
+    std::copy(doc_.m_backgroundTop, doc_.m_backgroundTop + 3, first);
+    std::copy(doc_.m_backgroundBottom, doc_.m_backgroundBottom + 3, second);
+    if (gradient) doc_.SetStatusText(ViewString(kStrFirstBackground), 0);
+    choose(first);
+    if (gradient) {
+        doc_.SetStatusText(ViewString(kStrSecondBackground), 0);
+        choose(second);
+    }
+    makeCurrent();
+    core_.ApplyBackgroundColours(first, second);
+}
 
 void CDrevantoView::GlContextCreated()
 {

@@ -26,6 +26,8 @@ public:
     PictureExporter& Pictures() { return pictures_; }
     // Hint 99 repaints; every hint repaints here (the widget never erases).
     void OnUpdate(long hint);
+    // Command 32894: one colour dialog, or two with a gradient background.
+    void OnBackgroundColour();
     // False when the context lacks an entry point the view needs.
     bool ContextReady() const { return ready_; }
 

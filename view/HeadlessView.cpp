@@ -1,5 +1,7 @@
 #include "HeadlessView.h"
 
+#include "ReadRows.h"
+
 #include <GL/osmesa.h>
 
 namespace view {
@@ -28,14 +30,8 @@ void HeadlessView::Paint()
 std::vector<std::uint8_t> HeadlessView::Pixels()
 {
     const int w = surface_.Width(), h = surface_.Height();
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
-    if (!Valid() || !surface_.MakeCurrent()) return rgb;
-    const gl::GlApi& g = surface_.Api();
-    g.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (int row = h - 1; row >= 0; --row)
-        g.ReadPixels(0, row, w, 1, GL_RGB, GL_UNSIGNED_BYTE,
-                     rgb.data() + static_cast<std::size_t>(h - 1 - row) * static_cast<std::size_t>(w) * 3);
-    return rgb;
+    if (!Valid() || !surface_.MakeCurrent()) return std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3);
+    return ReadRowsTopFirst(surface_.Api(), w, h);
 }
 
 }  // namespace view

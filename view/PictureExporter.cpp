@@ -5,6 +5,7 @@
 #include "ChartPictureWriter.h"
 #include "DocumentUi.h"
 #include "GlSurface.h"
+#include "ReadRows.h"
 #include "ViewCore.h"
 #include "ViewStrings.h"
 
@@ -66,13 +67,7 @@ bool PictureExporter::Render(int width, int height, std::vector<std::uint8_t>& r
     colours.SetColour(1, background[0], background[1], background[2]);
     colours.SetColour(2, edges[0], edges[1], edges[2]);
 
-    const gl::GlApi& g = surface_.Api();
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    rgb.assign(rowBytes * static_cast<std::size_t>(height), 0);
-    g.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (int row = height - 1; row >= 0; --row)
-        g.ReadPixels(0, row, width, 1, GL_RGB, GL_UNSIGNED_BYTE,
-                     rgb.data() + static_cast<std::size_t>(height - 1 - row) * rowBytes);
+    rgb = ReadRowsTopFirst(surface_.Api(), width, height);
     surface_.EndPicture();
     return true;
 }

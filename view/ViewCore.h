@@ -100,7 +100,10 @@ public:
     bool MeasuringAngle() const { return measureAngle_ != 0; }
     int PickCount() const { return pickCount_; }
 
-    // Display commands.
+    // Display commands. The background colours chosen in the colour dialogs
+    // (the second one only with a gradient): the axis triad turns black on a
+    // light second colour (components adding up to more than 2.5), else white.
+    void ApplyBackgroundColours(const float first[3], const float second[3]);
     void OnResetBackground();
 
     // The matrices and viewport into the document's view state and the part
@@ -117,6 +120,8 @@ private:
     void Invalidate() const;
     int WindowY(int y) const { return viewport_.height - y; }
     void ClearRotationAndPan();
+    // Navigation modes off (the drag baked), measuring off.
+    void EndNavigation();
     void EndMeasuring();
     void ApplyPendingView();
     void BakeViewMatrices(const Matrix4& modelView, const Matrix4& projection);
@@ -126,6 +131,9 @@ private:
     void AdvanceAnimation();
     void LoadMatrices(const Matrix4& modelView, const Matrix4& projection) const;
     void SetPressRecord(int x, int yGL);
+    // Pan or rotate mode on (the others off) or, when on, off.
+    void ToggleDragMode(int& mode);
+    void ToggleMeasuring(unsigned char& mode, unsigned char& other, int hint);
     void DrawMeasureNodes();
     std::array<double, 2> ModelDepthRange() const;
 

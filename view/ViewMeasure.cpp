@@ -25,37 +25,23 @@ UnitTexts UnitsOf(int units)
 
 }  // namespace
 
-void ViewCore::OnMeasureAngle()
-{
-    surface_.MakeCurrent();
-    if (doc_.m_displayType == 5) return;
-    measureAngle_ = measureAngle_ ? 0 : 1;
-    if (measureAngle_) measureDistance_ = 0;
-    panMode_ = zoomMode_ = rotateMode_ = 0;
-    pan_ = {0.0f, 0.0f};
-    doc_.SetSelectionMode(doc_.GetSelectionMode());
-    doc_.ResetPickBuffer();
-    pickCount_ = 0;
-    if (measureAngle_)
-        doc_.SetStatusText(ViewString(kStrMeasureAngleHint), 0);
-    else
-        doc_.ClearStatusText();
-    Invalidate();
-}
+void ViewCore::OnMeasureAngle() { ToggleMeasuring(measureAngle_, measureDistance_, kStrMeasureAngleHint); }
 
-void ViewCore::OnMeasureDistance()
+void ViewCore::OnMeasureDistance() { ToggleMeasuring(measureDistance_, measureAngle_, kStrMeasureDistanceHint); }
+
+void ViewCore::ToggleMeasuring(unsigned char& mode, unsigned char& other, int hint)
 {
     surface_.MakeCurrent();
     if (doc_.m_displayType == 5) return;
-    measureDistance_ = measureDistance_ ? 0 : 1;
-    if (measureDistance_) measureAngle_ = 0;
+    mode = mode ? 0 : 1;
+    if (mode) other = 0;
     panMode_ = zoomMode_ = rotateMode_ = 0;
     pan_ = {0.0f, 0.0f};
     doc_.SetSelectionMode(doc_.GetSelectionMode());
     doc_.ResetPickBuffer();
     pickCount_ = 0;
-    if (measureDistance_)
-        doc_.SetStatusText(ViewString(kStrMeasureDistanceHint), 0);
+    if (mode)
+        doc_.SetStatusText(ViewString(hint), 0);
     else
         doc_.ClearStatusText();
     Invalidate();
@@ -163,13 +149,6 @@ void ViewCore::DrawMeasureNodes()
     }
     g.End();
     g.PointSize(1.0f);
-}
-
-void ViewCore::OnResetBackground()
-{
-    surface_.MakeCurrent();
-    doc_.ResetBackgroundColours();
-    Invalidate();
 }
 
 }  // namespace view

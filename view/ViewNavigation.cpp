@@ -241,19 +241,7 @@ void ViewCore::ApplyPendingView()
     if (animationDone_) pendingView_ = 7;
 }
 
-void ViewCore::OnPan()
-{
-    surface_.MakeCurrent();
-    if (doc_.m_displayType == 5) return;
-    if (panMode_) {
-        panMode_ = 0;
-        return;
-    }
-    EndMeasuring();
-    ClearRotationAndPan();
-    zoomMode_ = rotateMode_ = 0;
-    panMode_ = 1;
-}
+void ViewCore::OnPan() { ToggleDragMode(panMode_); }
 
 void ViewCore::OnZoom()
 {
@@ -274,18 +262,20 @@ void ViewCore::OnZoom()
     Invalidate();
 }
 
-void ViewCore::OnRotate()
+void ViewCore::OnRotate() { ToggleDragMode(rotateMode_); }
+
+void ViewCore::ToggleDragMode(int& mode)
 {
     surface_.MakeCurrent();
     if (doc_.m_displayType == 5) return;
-    if (rotateMode_) {
-        rotateMode_ = 0;
+    if (mode) {
+        mode = 0;
         return;
     }
     EndMeasuring();
     ClearRotationAndPan();
-    panMode_ = zoomMode_ = 0;
-    rotateMode_ = 1;
+    panMode_ = zoomMode_ = rotateMode_ = 0;
+    mode = 1;
 }
 
 void ViewCore::SetZoomExtents(int drag)

@@ -21,6 +21,7 @@ const std::map<int, std::string>& Table()
         {kStrDistancePart, "Abstand zwischen zwei Punkten auf Teil: %1 %2"},
         {kStrDistancePartBlank, "Abstand zwischen zwei Punkten auf Teil: %1 ;  %2  auf Platine"},
         {kStrFirstBackground, "Bitte wählen Sie die erste Hintergrundfarbe."},
+        {kStrSecondBackground, "Bitte wählen Sie die zweite Hintergrundfarbe."},
     };
     return table;
 }

@@ -20,5 +20,6 @@ inline constexpr int kStrAngleBlank = 62919;
 inline constexpr int kStrDistancePart = 62920;
 inline constexpr int kStrDistancePartBlank = 62921;
 inline constexpr int kStrFirstBackground = 62880;
+inline constexpr int kStrSecondBackground = 62881;
 
 }  // namespace view

@@ -296,3 +296,19 @@ TEST(ViewRender, PictureRowsTopFirstWithPrintColours)
     EXPECT_EQ(pixel(400, 50), (std::array<int, 3>{0, 0, 0}));   // the plate's top edge: row 50 from the top
     EXPECT_EQ(pixel(400, 52), (std::array<int, 3>{255, 255, 255}));
 }
+
+TEST(ViewRender, BackgroundCommands)
+{
+    TopView t;
+    ViewCore& core = t.view.Core();
+    const float dark[3] = {0.1f, 0.1f, 0.1f}, light[3] = {0.9f, 0.9f, 0.9f}, mid[3] = {0.5f, 0.5f, 0.5f};
+    core.ApplyBackgroundColours(dark, light);
+    EXPECT_EQ(t.plate.doc->m_overlayColour[0], 0.0f);  // black triad on a light second colour
+    core.ApplyBackgroundColours(dark, mid);
+    EXPECT_EQ(t.plate.doc->m_overlayColour[0], 1.0f);
+    t.plate.doc->m_gradientBackground = 0;
+    core.OnResetBackground();
+    t.view.Paint();
+    const Pixels rgb = t.view.Pixels();
+    for (int row : {0, 300, 599}) EXPECT_TRUE(Near(PixelAt(rgb, kW, 760, row), {52, 52, 120}, 1)) << row;
+}
