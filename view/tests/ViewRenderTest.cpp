@@ -277,12 +277,10 @@ TEST(ViewRender, PictureRowsTopFirstWithPrintColours)
     TopView t;
     const std::string path = t.plate.dir.path().string() + "/p.tif";
     ASSERT_TRUE(t.view.Pictures().Export(path));
-    // Read back through libtiff's own tool: tiffinfo -d dumps the strips; check a few bytes instead
-    // by decoding the uncompressed strips directly: the file is written row by row after the header.
+    // The uncompressed strips follow the 8-byte header, one row each, top row first.
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), static_cast<std::size_t>(kW) * kH * 3);
-    // The first strip starts at offset 8 (libtiff writes the data before the directory).
     auto pixel = [&](int x, int row) {
         const std::size_t i = 8 + (static_cast<std::size_t>(row) * kW + x) * 3;
         return std::array<int, 3>{static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1]),
