@@ -345,6 +345,28 @@ TEST(JoinLoopNear, NeedleBesideTheJointIsClosed)
     sc.fillAndCheck(1, -sc.loopArea(sc.hole));
 }
 
+// The row's last quad crossed two sides of a hole that meet at corner h2,
+// 0.1 above the row's old edge b1-b2, with h3 0.8 below r1: a merge of s
+// into h2 or h3 would make a quad over the other.  The quad is remade
+// through both corners, and the loop goes from r1 round the hole to b2.
+TEST(JoinLoopNear, RowEndQuadOverTwoHoleCornersIsRemadeThroughBoth)
+{
+    const Pts holePts{{4.75f, 2.75f}, {5.1f, 0.96f}, {3.5f, 0.1f}, {2.2f, 1.25f}, {2.95f, 2.9f}};
+    Scene sc(holePts);
+    auto& ho = sc.ho;
+    ho.rung = {4, sc.holeAt(1), 2, 4, 0.37f};
+    ho.edge = {4, sc.holeAt(3), 2, 2.54f, 2};
+    const float uv[4] = {ho.rung.u, ho.rung.v, ho.edge.u, ho.edge.v};
+    int done = -1;
+    ASSERT_EQ(JOIN_LOOP_NEAR(sc.h, *sc.f, ho, done, uv), 0);
+    ASSERT_EQ(done, 0);
+    const auto& c = sc.hole;
+    EXPECT_EQ(sc.newLoop(1), (std::vector<int>{sc.r0, sc.r1, c[3], c[4], c[0], c[1], c[2], sc.b2,
+                                               sc.b3, sc.b4, sc.b5}));
+    EXPECT_EQ(sc.h.nodeStatus(sc.s), 0);
+    sc.fillAndCheck(1, -sc.loopArea(sc.hole));
+}
+
 // A crossing that the row end cannot reach (a rung tested from a node of
 // another loop crossing the far hole): no join, the front and its group are
 // kept as they were, the row's elements untouched.
