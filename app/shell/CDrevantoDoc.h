@@ -167,6 +167,8 @@ public:
     void PickSpringbackPoint(int x, int y);
     // Copies of the mesh and the process entities for one undo step.
     void BackupMesh();
+    // Drops the copy of the last undoable mesh or geometry change: the next
+    // undo takes back only what was backed up after it.
     void DeleteMeshBackup();
 
     // Picking on the mesh and the selection set of the editing tools; without

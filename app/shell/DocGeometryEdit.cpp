@@ -241,8 +241,8 @@ void CDrevantoDoc::ApplyEditTool()
         SetStatusText(message, 0);
         // A refused tool or an empty selection leaves the geometry and the last undo copy as they were.
         if (anything && message.empty()) {
-            m_geometryBackup = std::move(copy);
             DeleteMeshBackup();
+            m_geometryBackup = std::move(copy);
             m_undoKind = 1;
             m_geometryEdited = 1;
             EnableUndo();

@@ -9,24 +9,21 @@
 
 namespace {
 
-ModelPoint* AddPoint(SurfaceModel& model, int wx, int wy)
-{
-    auto* p = new ModelPoint;
-    p->work[0] = wx;
-    p->work[1] = wy;
-    surface_model_append_point(p, &model);
-    return p;
-}
-
 // The delete-points tool run on the selection set through the adapter: the
 // picked points go in pick order, the others stay, the selection and the
 // pick buffer are emptied.
 TEST(GeometryEditSelectionAdapter, DeletePointsToolRunsOnTheSelectionSet)
 {
     SurfaceModel model;
-    ModelPoint* a = AddPoint(model, 10, 10);
-    ModelPoint* b = AddPoint(model, 50, 10);
-    ModelPoint* c = AddPoint(model, 90, 10);
+    // Free points at window (10, 10), (50, 10) and (90, 10).
+    std::vector<ModelPoint*> made;
+    for (int x : {10, 50, 90}) {
+        made.push_back(new ModelPoint);
+        made.back()->work[0] = x;
+        made.back()->work[1] = 10;
+        surface_model_append_point(made.back(), &model);
+    }
+    ModelPoint *a = made[0], *b = made[1], *c = made[2];
     SelectionSet set;
     GeometryEditSelectionAdapter adapter(set);
     adapter.SetMode(0);

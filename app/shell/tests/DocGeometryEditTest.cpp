@@ -161,6 +161,14 @@ TEST(DocGeometryEdit, ApplyThenUndoBringsTheGeometryBack)
     x.doc.ApplyEditTool();
     EXPECT_EQ(m.m_geometry->surfaceCount, 1);
     EXPECT_EQ(x.doc.m_geometryBackup, nullptr);
+    // A later backup replaces the geometry's copy: the next undo leaves the geometry alone.
+    x.doc.SetEditTool(4);
+    x.doc.PickAt(120, 1, 0, -1);
+    x.doc.ApplyEditTool();
+    ASSERT_EQ(m.m_geometry->surfaceCount, 0);
+    x.doc.BackupConditions();
+    x.doc.Undo();
+    EXPECT_EQ(m.m_geometry->surfaceCount, 0);
 }
 
 }  // namespace
