@@ -1,8 +1,9 @@
 // Times the IGES translation against Open CASCADE's IGES reader (read and
 // transfer) on the same files, one line per file with both times: a file of
 // n x n bicubic B-spline patches (32 x 32 = 1024 faces by default) written as
-// trimmed surfaces and as a B-rep shell, and the sheet-metal parts written
-// with their analytic faces (faces mode) and as B-rep shells.
+// trimmed surfaces and as a B-rep shell, and the sheet-metal parts, an offset
+// cylinder and a torus written with their analytic faces (faces mode) and as
+// B-rep shells.
 //   iges_bench [n] [folder]
 #include "IgesTranslator.h"
 #include "SheetParts.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
       {"uchannel", [](const std::filesystem::path& f) { sheetparts::writeUChannel(f); }},
       {"hat", [](const std::filesystem::path& f) { sheetparts::writeHatSection(f); }},
       {"panel", [](const std::filesystem::path& f) { sheetparts::writeFreeformPanel(f); }},
+      {"offsetcyl", [](const std::filesystem::path& f) { sheetparts::writeOffsetCylinder(f, 5); }},
+      {"torus", sheetparts::writeTorusPatch},
   };
   std::printf("IGES translation against Open CASCADE's reader (read and transfer), same files\n");
   for (const auto& m : modes) {

@@ -1,10 +1,13 @@
 // Writes the deck of a flat plate of 250 x 200 quadrilaterals (50,000
 // elements), lets kolvex solve it, and prints the time of loading the deck
-// and then its results into the part model.
+// and then its results into the part model, and of what the result display
+// asks of the model on that blank: the edge displays, the rectangle cut and
+// the smoothed outline.
 
 #include "PartModel.h"
 #include "PartModelFixtures.h"
 #include "QZVFEModel.h"
+#include "SmoothingSettings.h"
 #include "TempDir.h"
 
 #include <chrono>
@@ -47,7 +50,22 @@ int main()
         return 1;
     }
     const double results = Seconds(t0);
-    std::printf("part model, %d elements: kolvex %.2f s, deck load %.3f s, results load %.3f s\n",
-                model.m_fePart->GetElementCount(), solve, load, results);
+    t0 = std::chrono::steady_clock::now();
+    model.RebuildEdgeDisplays();
+    const double edges = Seconds(t0);
+    t0 = std::chrono::steady_clock::now();
+    const int cut = model.ComputeRectangleCut();
+    const double cutTime = Seconds(t0);
+    SmoothingSettings settings;
+    t0 = std::chrono::steady_clock::now();
+    const int smooth = model.SmoothBlankOutline(nullptr, &settings);
+    const double smoothTime = Seconds(t0);
+    if (cut != 0 || smooth != 0) {
+        std::fprintf(stderr, "standard cut %d, outline smoothing %d\n", cut, smooth);
+        return 1;
+    }
+    std::printf("part model, %d elements: kolvex %.2f s, deck load %.3f s, results load %.3f s, "
+                "edge displays %.3f s, rectangle cut %.3f s, outline smoothing %.3f s\n",
+                model.m_fePart->GetElementCount(), solve, load, results, edges, cutTime, smoothTime);
     return 0;
 }

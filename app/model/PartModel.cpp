@@ -1,8 +1,10 @@
 #include "PartModel.h"
 
 #include "DiagramData.h"
+#include "Discard.h"
 #include "DisplayMesh.h"
 #include "KernelAdapters.h"
+#include "MaterialList.h"
 #include "MessageSink.h"
 #include "Polyline.h"
 #include "PolylineDeckAdapter.h"
@@ -18,10 +20,15 @@
 #include "QZVZviBasicBCWriter.h"
 #include "QZVZvoData.h"
 #include "ResultData.h"
+#include "RunInfo.h"
 #include "SelectionSet.h"
+#include "SurfaceModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -51,6 +58,14 @@ PartModel::PartModel() : m_fePart(QZVFEModel::Create()), m_selection(new Selecti
 
 PartModel::~PartModel()
 {
+    FreeSmoothing();
+    ClearPickedGeometry();
+    DeleteBinder();
+    Discard(m_geometry);
+    DeleteMeshBackup();
+    Discard(m_materialLegend);
+    Discard(m_runInfo);
+    Discard(m_materialList);
     DeleteDeckMembers();
     ClearAlignmentPoints();
     delete m_springbackMesh;
@@ -70,21 +85,28 @@ void PartModel::DeleteDeckMembers()
 {
     delete m_diagramData;
     m_diagramData = nullptr;
-    DeleteEntityBackup();
-    DeleteConditionLineBackup();
-    DeleteSectionLines();
-    delete m_entities;
-    m_entities = nullptr;
-    for (Polyline* l : m_conditionLines) delete l;
-    m_conditionLines.clear();
+    DeleteConditionsAndDisplays();
+    DeleteResultLineDisplays();
+    for (Polyline* l : m_resultLines) delete l;
+    m_resultLines.clear();
     for (QZVMappedPointTable* t : m_mappedPoints) delete t;
     m_mappedPoints.clear();
+    for (QZVMappedPointTable* t : m_blankMappedPoints) delete t;
+    m_blankMappedPoints.clear();
+    FreeSmoothing();
+    Discard(m_standardCutDisplay);
     delete m_feBlank;
     m_feBlank = nullptr;
     delete m_fePart;
     m_fePart = nullptr;
-    for (QZVMaterial* m : m_materials) delete m;
+    // A material may stand in both lists, or twice in the deck list.
+    std::vector<QZVMaterial*> owned = m_materials;
+    owned.insert(owned.end(), m_spareMaterials.begin(), m_spareMaterials.end());
+    std::sort(owned.begin(), owned.end());
+    owned.erase(std::unique(owned.begin(), owned.end()), owned.end());
+    for (QZVMaterial* m : owned) delete m;
     m_materials.clear();
+    m_spareMaterials.clear();
     delete m_mesh;
     m_mesh = nullptr;
 }
@@ -111,6 +133,7 @@ int PartModel::LoadDeck(const std::filesystem::path& path)
     bool binder = false, hasValues = false;
     ZviMeshGeneration values;
     std::vector<ZviBendLine> bends;
+    QZVZviData deckMaterial;
     try {
         QZVZviBasicBCReader reader(d.part.get(), &d.materials, d.entities.get(), &d.lines, &d.orientation, &adapter);
         reader.SetMappedOutput(&d.mapped);
@@ -120,6 +143,9 @@ int PartModel::LoadDeck(const std::filesystem::path& path)
         hasValues = reader.HasAnalysisValues();
         values = reader.GetAnalysisValues();
         bends = reader.GetData().bendLines;
+        if (!reader.GetData().materials.empty()) deckMaterial.materials = {reader.GetData().materials.front()};
+        deckMaterial.friction = reader.GetData().friction;
+        deckMaterial.hasFriction = reader.GetData().hasFriction;
         BuildDisplayMeshFromModel(*d.part, mesh);
         if (!mesh) throw QZVExceptionInput("the deck's mesh cannot be shown");
     } catch (const std::bad_alloc&) {
@@ -156,6 +182,8 @@ int PartModel::LoadDeck(const std::filesystem::path& path)
     m_meshParameters = m_hasMeshParameters ? values : ZviMeshGeneration{};
     m_maxElementSize = m_hasMeshParameters ? values.maxElementSize : -1.0;
     m_elementSize = m_hasMeshParameters ? values.elementSize : -1.0;
+    CreateRunInfo();
+    TakeDeckMaterialRecord(deckMaterial);
     m_lastError.clear();
     return 0;
 }
@@ -178,6 +206,7 @@ void PartModel::PrepareAnalysisControl()
             c.SetValue(12, m_entities->CountBlankHolderSegments());
         }
     }
+    m_hasBinder = m_binderMesh != nullptr;
     c.SetValue(5, m_hasBinder ? 1 : 0);
 }
 
@@ -285,6 +314,8 @@ int PartModel::CopyResultsFromReader(const QZVZvoData* reader)
 
 int PartModel::BuildBlankPart()
 {
+    // The outline smoothing refers to the nodes of the old blank.
+    FreeSmoothing();
     delete m_feBlank;
     m_feBlank = new QZVFEModel(*GetFePart());
     if (m_results) {
@@ -295,6 +326,16 @@ int PartModel::BuildBlankPart()
         }
     }
     return m_feBlank->ComputeNodeNormals();
+}
+
+void PartModel::UpdateBlankPart()
+{
+    if (!m_feBlank || !m_results) return;
+    const int n = std::min<int>(m_feBlank->GetNodeCount(), static_cast<int>(m_results->nodes.size()));
+    for (int i = 0; i < n; ++i) {
+        const float* b = m_results->nodes[static_cast<std::size_t>(i)]->blank;
+        m_feBlank->GetNode(i)->SetPosition(QZVPoint3D(b[0], b[1], b[2]));
+    }
 }
 
 QZVMaterial* PartModel::GetMaterial(int index) const
@@ -318,4 +359,88 @@ void PartModel::AssignMaterial(const QZVMaterial* oldMaterial, QZVMaterial* newM
         GetFePart()->ReplaceElementMaterial(oldMaterial, newMaterial);
     else
         GetFePart()->SetMaterial(GetMaterial(0));
+    if (m_feBinder) m_feBinder->SetMaterial(GetMaterial(0));
+}
+
+void PartModel::DeleteEntities()
+{
+    for (const QZVProcessEntity* e : m_entities ? m_entities->GetEntities() : std::vector<QZVProcessEntity*>{})
+        RemoveEntityDisplay(e);
+    delete m_entities;
+    m_entities = nullptr;
+}
+
+void PartModel::DeleteConditionLines()
+{
+    DropLineDisplays(m_conditionLines);
+    for (QZVProcessEntity* e : m_entities ? m_entities->GetEntities() : std::vector<QZVProcessEntity*>{})
+        if (std::find(m_conditionLines.begin(), m_conditionLines.end(), e->GetLineObject()) != m_conditionLines.end())
+            e->Detach();
+    for (Polyline* l : m_conditionLines) delete l;
+    m_conditionLines.clear();
+}
+
+void PartModel::DeleteBlankSectionLines()
+{
+    DropLineDisplays(m_blankSectionLines);
+    for (auto it = m_lineMap.begin(); it != m_lineMap.end();)
+        it = std::find(m_blankSectionLines.begin(), m_blankSectionLines.end(), it->second) != m_blankSectionLines.end()
+                 ? m_lineMap.erase(it)
+                 : std::next(it);
+    for (Polyline* l : m_blankSectionLines) delete l;
+    m_blankSectionLines.clear();
+}
+
+void PartModel::ResetBoundingBox()
+{
+    const float big = std::numeric_limits<float>::max();
+    m_boundsMin = {big, big, big};
+    m_boundsMax = {-big, -big, -big};
+}
+
+void PartModel::ComputeMeshBoundingBox()
+{
+    ResetBoundingBox();
+    if (!m_mesh) return;
+    for (int i = 1; i <= m_mesh->GetNodeCount(); ++i) {
+        const double* p = m_mesh->NodeCoords(i);
+        for (std::size_t d = 0; d < 3; ++d) {
+            m_boundsMin[d] = std::min(m_boundsMin[d], static_cast<float>(p[d]));
+            m_boundsMax[d] = std::max(m_boundsMax[d], static_cast<float>(p[d]));
+        }
+    }
+}
+
+void PartModel::SetBoundingBox(const QZVPoint3D& min, const QZVPoint3D& max)
+{
+    m_boundsMin = {static_cast<float>(min.GetX()), static_cast<float>(min.GetY()), static_cast<float>(min.GetZ())};
+    m_boundsMax = {static_cast<float>(max.GetX()), static_cast<float>(max.GetY()), static_cast<float>(max.GetZ())};
+}
+
+void PartModel::ComputeGeometryBoundingBox()
+{
+    ResetBoundingBox();
+    if (!m_geometry) return;
+    m_geometry->UpdateBounds();
+    for (std::size_t d = 0; d < 3; ++d) {
+        m_boundsMin[d] = m_geometry->box[d];
+        m_boundsMax[d] = m_geometry->box[d + 3];
+    }
+}
+
+double PartModel::GetMaxExtent() const
+{
+    double extent = 0.0;
+    for (std::size_t d = 0; d < 3; ++d)
+        extent = std::max({extent, std::fabs(static_cast<double>(m_boundsMax[d])),
+                           std::fabs(static_cast<double>(m_boundsMin[d]))});
+    return extent;
+}
+
+void PartModel::ComputeCentre()
+{
+    for (std::size_t d = 0; d < 3; ++d) {
+        m_centre[d] = m_boundsMin[d] + (static_cast<double>(m_boundsMax[d]) - m_boundsMin[d]) * 0.5;
+        m_centreF[d] = static_cast<float>(m_centre[d]);
+    }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "AnalysisControl.h"
+#include "DisplayRecords.h"
+#include "LocalFrame.h"
+#include "PtrVector.h"
 #include "QZVPoint3D.h"
 #include "QZVZviData.h"
 #include "ResultRecords.h"
@@ -12,19 +15,31 @@
 #include <string>
 #include <vector>
 
+class BinderLine;
+class BinderModel;
 class DiagramData;
 class DisplayMesh;
+class EntityDisplay;
+class MaterialList;
 class MeshCheckCounts;
 class MeshRepairSettings;
 class Polyline;
 class QZVFEModel;
 class QZVMappedPointTable;
 class QZVMaterial;
+class QZVNode;
 class QZVElement;
+class QZVProcessEntity;
 class QZVProcessEntityList;
+class QZVZviData;
 class QZVZvoData;
 class ResultData;
+struct RunInfo;
 class SelectionSet;
+class SmoothResultChain;
+class SmoothingSettings;
+class SurfaceModel;
+struct ViewState;
 
 // Message ids and texts of the part model.
 inline constexpr int kMsgResultsUnreadable = 62867;
@@ -33,6 +48,10 @@ inline constexpr const char* kTextResultsUnreadable =
 
 inline constexpr int kMsgMeshRepairFailed = 62819;
 inline constexpr const char* kTextMeshRepairFailed = "Fehler bei Netzreparatur!";
+
+inline constexpr int kMsgBinderLinesInvalid = 63032;
+inline constexpr const char* kTextBinderLinesInvalid =
+    "Niederhalterlinien sind ungültig, bitte selektieren Sie noch einmal!";
 
 // The desktop program's model of one part: the part mesh and its
 // finite-element twin, the deck materials, the process entities with their
@@ -58,6 +77,43 @@ public:
     int WriteDeck(const std::filesystem::path& path);
     // Completes the analysis control before a deck is written.
     void PrepareAnalysisControl();
+    // From the plain contents of a deck: the run info, the control, the mesh
+    // (oriented consistently), the head material record, the orientation and
+    // the mesh-generation values. 0 done; 1 out of memory, or the elements
+    // cannot be oriented consistently (the new mesh stays).
+    int LoadFromZviData(const QZVZviData* data);
+    // The springback deck's mesh becomes m_feSpringback; its trim areas and
+    // constraints become trim areas and springback constraints of the part.
+    // 0 done, 1 failed (the reason in GetLastError()).
+    int ReadDeckConditions(const std::filesystem::path& path);
+    void CreateRunInfo();
+    // The deck the next run reads (the first one is kept as well); 0, 1 out of memory.
+    int SetRunFileName(const std::string& name);
+    // The head material record has friction, thickness, tensile strength and
+    // yield stress of at least 0.00001.
+    bool HasValidMaterial() const;
+    // Moves the nodes of the existing blank to the blank positions of the results.
+    void UpdateBlankPart();
+
+    // Lists made on first use (the lists always exist) and their deletion.
+    std::vector<Polyline*>& EnsureConditionLines() { return m_conditionLines; }
+    std::vector<Polyline*>& EnsureSectionLines() { return m_sectionLines; }
+    std::vector<Polyline*>& EnsureBlankSectionLines() { return m_blankSectionLines; }
+    int GetSectionLineCount() const { return static_cast<int>(m_sectionLines.size()); }
+    void DeleteEntities();
+    void DeleteConditionLines();
+    void DeleteOrientationLines() { SetOrientationLines({}); }
+    void DeleteBlankSectionLines();
+
+    // Bounding box of what is shown and its centre.
+    void ResetBoundingBox();
+    // Requires m_mesh.
+    void ComputeMeshBoundingBox();
+    void SetBoundingBox(const QZVPoint3D& min, const QZVPoint3D& max);
+    // Requires m_geometry.
+    void ComputeGeometryBoundingBox();
+    double GetMaxExtent() const;
+    void ComputeCentre();
 
     // Reads the result file of a run on the model's deck; 0 done, else the
     // reader's status (the model's results unchanged) with the reason in GetLastError().
@@ -94,8 +150,9 @@ public:
     // Section lines: part side and blank side paired by position; a point
     // moves between them by its element number and local coordinates. The
     // blank is drawn at GetBlankDisplayLevel (lowest part z - blank offset).
-    void MapSectionLinesToBlank();
-    void MapSectionLinesToPart();
+    // New pairs get a line display with the tag (the display side they show on).
+    void MapSectionLinesToBlank(int tag = 0);
+    void MapSectionLinesToPart(int tag = 0);
     void DeleteSectionLines();
     double GetBlankDisplayLevel() const;
 
@@ -103,6 +160,11 @@ public:
     // lines, numbered, and the quantity names. Returns 0.
     int BuildDiagramData();
 
+    // m_fePart rebuilt from m_mesh (first material on every element, free
+    // edge and free node displays); the entities, condition and section
+    // lines, their backups and the displays of the old part are discarded. A
+    // part without free boundary leaves m_fePart null. Nothing without mesh.
+    void RebuildFromMesh();
     // Node coordinates of m_mesh into m_fePart (normals, centres and boundary
     // normals follow); false without either or when the node counts differ.
     bool UpdatePartFromMesh();
@@ -161,6 +223,127 @@ public:
     // material) take the new one.
     void AssignMaterial(const QZVMaterial* oldMaterial, QZVMaterial* newMaterial);
 
+    // Process entities and their lines.
+    // A new empty line for the entity in the condition lines, attached to it.
+    Polyline* CreateEntityPolyline(QZVProcessEntity* entity);
+    // Maps the line onto the part and hands the mesh data to the entity (an
+    // entity not in m_entities is left alone); an empty line resets it.
+    void MapEntityToMesh(Polyline* line, QZVProcessEntity* entity);
+    // The line follows the first boundary loop of the elements with the
+    // property id; without such elements it is emptied and the entity reset.
+    void SetEntityLineToBoundary(int propertyId, QZVProcessEntity* entity, Polyline* line);
+    // Slider positions 0..100 of the n-th (0-based) blank holder, draw bead, pressure pad.
+    int GetBinderForceLevel(int n) const;
+    int GetDrawbeadLevel(int n) const;
+    int GetPressurePadLevel(int n) const;
+    // The first symmetry entity, made with its display when there is none.
+    QZVProcessEntity* GetSymmetryEntity();
+    void RemoveEntityDisplay(const QZVProcessEntity* entity);
+    // Side 0: the line is a part section line, 1: a blank section line; the
+    // line and its partner on the other side go.
+    void RemoveSectionLineDisplay(Polyline* line, int side);
+    void DeleteSectionLine(Polyline* line, int side);
+    // Condition lines of no entity become section lines (last first).
+    void MoveFreeLinesToSectionLines();
+
+    // Condition lines, entity displays and deck selections.
+    void AddEntityDisplay(QZVProcessEntity* entity);
+    void RebuildEntityDisplays();
+    EntityDisplay* FindOrAddLineDisplay(Polyline* line, int tag);
+    EntityDisplay* FindEntityDisplay(const QZVProcessEntity* entity) const;
+    QZVProcessEntity* FindEntityOfLine(const Polyline* line) const;
+    bool IsLineFree(const Polyline* line) const { return FindEntityOfLine(line) == nullptr; }
+    void DeleteAllDisplayObjects();
+    // Shared lists (the model keeps owning the lines) for the forming deck,
+    // the springback deck and the diagram.
+    std::vector<Polyline*> CollectFreeLines(const std::vector<Polyline*>* lines) const;
+    std::vector<Polyline*> CollectEntityLines(const std::vector<Polyline*>* lines) const;
+    std::vector<Polyline*> CollectNonSymmetryLines(const std::vector<Polyline*>* lines) const;
+    // m_materials: the part material, then the material of each welded blank numbered by position.
+    void CollectMaterials();
+    void ApplyMaterials();
+    void ResetEntityMaterials();
+    void AddWeldedBlanksFromLines();
+    // Returns the number of condition lines.
+    int AddTrimAreasFromLines();
+    bool HasActiveForceEntity();
+    // Every condition line traced again over the part between its vertices
+    // (blank-holder and symmetry lines keep their points).
+    void RetraceConditionLines();
+
+    // Picks, binder lines and forming-limit points.
+    void SetPickedNodePoints();
+    void AddPickMarker();
+    void AddPickedNode();
+    void BuildBinderLines();
+    void ComputeBinderLines(PtrVector<QZVPoint3D>& lineA, PtrVector<QZVPoint3D>& lineB, const QZVPoint3D& p1,
+                            const QZVPoint3D& p2) const;
+    void ClearPickedGeometry();
+    void FindPickObjectsAt(double x, double y);
+    // Matrices as OpenGL hands them out (column-major), with the viewport.
+    void ProjectPickObjects(const ViewState& view);
+    void ProjectGeometryToScreen(const ViewState& view);
+    void GetNodeStrains(std::vector<std::array<float, 2>>& strains) const;
+    bool FindNodeByStrains(float minor, float major);
+    int CountNodesInRect() const;
+    void GetNodeStrainsInRect(std::vector<std::array<float, 2>>& strains) const;
+
+    // Undo of the section lines and the mesh backup.
+    void BackupSectionLines();
+    Polyline* RestoreSectionLines(Polyline* line);
+    void DeleteSectionLineBackup();
+    void DeleteMeshBackup();
+
+    // Result lines (the weld lines on part and blank) and mapped geometry points.
+    void CollectResultLines();
+    void MapResultLines();
+    void SplitResultLines();
+    void RebuildResultLineDisplays();
+    void DeleteResultLineDisplays();
+    int RemapResultLines();
+    void MapGeometryPoints();
+    void MapPointsToBlank();
+    void UpdateMappedPoints();
+
+    // The "Material Color" legend of the welded blanks; their displays take its colours.
+    void BuildMaterialColorLegend(int units);
+
+    // Standard cut (0 rectangle .. 4 trapezoid) around the blank: 0 done, 1
+    // without blank or when the cut failed.
+    int ComputeStandardCut(int type);
+    int ComputeRectangleCut() { return ComputeStandardCut(0); }
+    int ComputeParallelogramCut() { return ComputeStandardCut(1); }
+    int ComputeAngleCut() { return ComputeStandardCut(2); }
+    int ComputeChamferedCut() { return ComputeStandardCut(3); }
+    int ComputeTrapezoidCut() { return ComputeStandardCut(4); }
+    StandardCutDisplay* RebuildStandardCutDisplay();
+    // Outline smoothing: -1 without blank, 1 no memory, 2 the preliminary
+    // chain failed, 3 the smoothing failed, 4 no display, else 0.
+    int SmoothBlankOutlineDxf(const SmoothingPreviewSettings* preview, const SmoothingSettings* settings);
+    int SmoothBlankOutline(const SmoothingPreviewSettings* preview, const SmoothingSettings* settings);
+    void SetOutlinePreviewOptions(const SmoothingPreviewSettings* preview);
+    void FreeSmoothedChains();
+    void FreeLoopNodeLists();
+    void FreeSmoothing();
+
+    // Edge displays, binder, orientation and result state.
+    void RebuildEdgeDisplays();
+    void BuildFreeEdgeDisplay();
+    void BuildFreeNodeDisplay();
+    void ResetFreeEdgeDisplay();
+    void ResetFreeNodeDisplay();
+    void DeleteEdgeDisplays();
+    void DeleteBinder();
+    void UseLoadedOrientation();
+    void ResetOrientation();
+    bool InvalidateResults();
+    bool ClearResultOutdated();
+    QZVFEModel* CreateResultModel();
+    void DeleteResultModel();
+    void DeleteConditionsAndDisplays();
+    // The orientation panel's copy of the condition lines (the model takes them over).
+    void SetOrientationLines(std::vector<Polyline*> lines);
+
     const std::string& GetLastError() const { return m_lastError; }
 
     DisplayMesh* m_mesh = nullptr;
@@ -200,10 +383,85 @@ public:
     std::array<double, 2> m_thicknessRange{0.0, 0.0};
     std::array<double, 2> m_majorStrainRange{0.0, 0.0};
 
+    RunInfo* m_runInfo = nullptr;
+    MaterialList* m_materialList = nullptr;
+    std::array<float, 3> m_boundsMin{0, 0, 0};
+    std::array<float, 3> m_boundsMax{0, 0, 0};
+    std::array<double, 3> m_centre{0, 0, 0};
+    std::array<float, 3> m_centreF{0, 0, 0};
+    // Geometry, displays and picks of the view.
+    SurfaceModel* m_geometry = nullptr;
+    DisplayMesh* m_meshBackup = nullptr;
+    std::vector<EntityDisplay*> m_displayObjects;
+    std::vector<EntityDisplay*> m_resultLineDisplays;
+    std::vector<Polyline*> m_resultLines;
+    std::vector<Polyline*> m_sectionLineBackup;
+    std::vector<Polyline*> m_orientationLines;
+    std::vector<QZVMappedPointTable*> m_blankMappedPoints;
+    PtrVector<QZVPoint3D> m_binderPickPoints;
+    PtrVector<QZVPoint3D> m_pickMarkers;
+    PtrVector<QZVPoint3D> m_pickedPoints;
+    std::vector<BinderLine*> m_binderLines;
+    std::vector<int> m_binderLineHits;
+    int m_binderType = 0;
+    int m_binderSource = 0;
+    QZVFEModel* m_feBinder = nullptr;
+    SurfaceModel* m_binderGeometry = nullptr;
+    BinderModel* m_binderSurface = nullptr;
+    int m_fldNode = -1;
+    std::array<int, 4> m_fldRect{0, 0, 0, 0};
+    NodeMarkerDisplay* m_freeEdgeDisplay = nullptr;
+    NodeMarkerDisplay* m_freeNodeDisplay = nullptr;
+    StandardCutDisplay* m_standardCutDisplay = nullptr;
+    MaterialLegend* m_materialLegend = nullptr;
+    LocalFrame m_loadedOrientation;
+    LocalFrame m_orientation;
+    std::array<bool, 6> m_resultOutdated{};
+    QZVFEModel* m_resultModel = nullptr;
+    // Outline smoothing: the whole outline, then one chain set per boundary loop.
+    SmoothedOutlineDisplay* m_outlineDisplay = nullptr;
+    const SmoothingPreviewSettings* m_previewOptions = nullptr;
+    const SmoothingSettings* m_smoothingSettings = nullptr;
+    SmoothResultChain* m_outlineChain = nullptr;
+    SmoothResultChain* m_outlinePreliminaryChain = nullptr;
+    std::vector<QZVNode*>* m_outlineNodes = nullptr;
+    std::vector<SmoothResultChain*> m_loopChains;
+    std::vector<SmoothResultChain*> m_loopPreliminaryChains;
+    std::vector<std::vector<QZVNode*>> m_loopNodes;
+    int m_loopCount = 0;
+
 private:
     void DeleteDeckMembers();
+    void ReplaceSectionLines();
+    // The deck's first material (kind 0 or 1) with the deck friction as the
+    // head of a new material list.
+    void TakeDeckMaterialRecord(const QZVZviData& data);
+    // Deletes the displays (entity and result-line displays) of the lines.
+    void DropLineDisplays(const std::vector<Polyline*>& lines);
+    // Materials taken out of the deck list; the model still owns them.
+    std::vector<QZVMaterial*> m_spareMaterials;
     std::string m_lastError;
 };
+
+// Entity lists for the decks: new lists that share the entities of the given
+// list (null gives an empty list); deleting one takes the entities out first.
+struct EntityListDetacher {
+    void operator()(QZVProcessEntityList* list) const;
+};
+using SharedEntityList = std::unique_ptr<QZVProcessEntityList, EntityListDetacher>;
+// Valid entities but trim areas and springback constraints (forming deck).
+SharedEntityList CopyWritableEntities(const QZVProcessEntityList* list);
+// Valid trim areas, springback constraints and symmetry entities.
+SharedEntityList CopySpringbackEntities(const QZVProcessEntityList* list);
+SharedEntityList CopyValidEntities(const QZVProcessEntityList* list);
+SharedEntityList CopyNonSymmetryEntities(const QZVProcessEntityList* list);
+// Vertex points of the entity's line; 0 for a null entity or one without line.
+int GetEntityVertexCount(const QZVProcessEntity* entity);
+
+// The mesh of a deck's contents with property ids 0 (the caller owns it); 0
+// done, 1 out of memory or when the orientation cannot be made consistent
+// (the mesh is handed out all the same).
+int CreateMeshFromZvi(const QZVZviData* data, DisplayMesh*& mesh);
 
 // Unit text of a unit system (1 "in", 2 "mm", else empty).
 std::string UnitText(int units);

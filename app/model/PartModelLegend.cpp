@@ -1,13 +1,18 @@
 // Legend ranges of the current result quantity in display units, the preset
-// strain and thickness ranges, and the texts of force levels.
+// strain and thickness ranges, the material colour legend of the welded
+// blanks and the texts of force levels.
 
 #include "PartModel.h"
 
+#include "EntityDisplay.h"
 #include "GeometryUtilities.h"
 #include "QZVMaterial.h"
+#include "QZVProcessEntityList.h"
+#include "QZVWeldedBlank.h"
 #include "ResultData.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -81,6 +86,38 @@ void PartModel::GetPresetStrainRange(double& min, double& max, int units, int st
         const std::array<double, 2>& r = q == 10 ? m_thicknessStrainRange : m_majorStrainRange;
         min = strainMode != 0 ? PresetTrueStrain(r[0]) : r[0];
         max = strainMode != 0 ? PresetTrueStrain(r[1]) : r[1];
+    }
+}
+
+void PartModel::BuildMaterialColorLegend(int units)
+{
+    if (m_materials.empty() || !m_entities) return;
+    delete m_materialLegend;
+    m_materialLegend = nullptr;
+    m_materialLegend = new MaterialLegend;
+    const double factor = units == kMillimetre ? kMmPerInch : 1.0;
+    const auto entry = [&](const QZVMaterial* m, const EntityDisplay::Colour& colour) {
+        std::string name = m->m_name.ToStdString();
+        name.erase(name.find_last_not_of(' ') + 1);
+        char thickness[64];
+        std::snprintf(thickness, sizeof thickness, " %.3f ", m->m_thickness * factor);
+        m_materialLegend->entries.push_back({name + thickness + UnitText(units), colour});
+    };
+    if (m_materials.front()) entry(m_materials.front(), {216, 216, 216});
+    const int n = m_entities->Count(QZV_ENTITY_WELDED_BLANK);
+    if (n == 0) return;
+    int colour[3] = {36, 86, 106};
+    const int step[3] = {(166 - 36) / n, (236 - 86) / n, (236 - 106) / n};
+    for (int k = 0; k < n; ++k) {
+        auto* blank = static_cast<QZVWeldedBlank*>(m_entities->GetNth(QZV_ENTITY_WELDED_BLANK, k));
+        if (blank->GetElementList().empty()) continue;
+        for (int c = 0; c < 3; ++c) colour[c] += step[c];
+        const QZVMaterial* material = blank->GetMaterial();
+        if (!material) continue;
+        const EntityDisplay::Colour rgb{static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
+                                        static_cast<unsigned char>(colour[2])};
+        entry(material, rgb);
+        if (EntityDisplay* d = FindEntityDisplay(blank)) d->lineColour = rgb;
     }
 }
 

@@ -1,13 +1,19 @@
-// Mesh checks and repair of the part and binder meshes, and node
-// coordinates from the part mesh into the finite-element part.
+// The finite-element part rebuilt from the part mesh, mesh checks and repair
+// of the part and binder meshes, and node coordinates from the part mesh into
+// the finite-element part.
 
 #include "PartModel.h"
 
+#include "DiagramData.h"
+#include "Discard.h"
 #include "DisplayMesh.h"
 #include "DisplayMeshRepair.h"
 #include "KernelAdapters.h"
 #include "MeshCheckCounts.h"
 #include "QZVException.h"
+#include "QZVFEModel.h"
+
+#include <memory>
 
 namespace {
 
@@ -23,6 +29,30 @@ int RepairInSlot(DisplayMesh*& slot, const MeshRepairSettings& settings, MeshChe
 }
 
 }  // namespace
+
+void PartModel::RebuildFromMesh()
+{
+    if (!m_mesh) return;
+    // Everything that refers to the old part goes before the part itself.
+    Discard(m_diagramData);
+    DeleteConditionsAndDisplays();
+    Discard(m_fePart);
+    try {
+        auto part = std::make_unique<QZVFEModel>();
+        BuildFEModel(*m_mesh, *part);
+        if (!m_materials.empty() && m_materials.front()) part->SetMaterial(m_materials.front());
+        part->ComputeNodeNormals();
+        if (!part->HasBoundaries()) part->BuildBoundaries();
+        m_fePart = part.release();
+        if (m_fePart->GetElementCount() > 0) {
+            BuildFreeEdgeDisplay();
+            BuildFreeNodeDisplay();
+        }
+    } catch (const std::exception&) {
+        DeleteEdgeDisplays();
+        Discard(m_fePart);
+    }
+}
 
 bool PartModel::UpdatePartFromMesh()
 {

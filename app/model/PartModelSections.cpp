@@ -1,13 +1,23 @@
-// Section lines carried between the part and the developed blank by element
-// number and local coordinates.
+// Section lines, result lines and mapped points carried between the part and
+// the developed blank by element number and local coordinates.
 
 #include "PartModel.h"
 
+#include "ConditionMapping.h"
+#include "EntityDisplay.h"
+#include "ModelPoint.h"
 #include "Polyline.h"
 #include "QZVElement.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"
+#include "QZVMappedPoint.h"
+#include "QZVMappedPointTable.h"
+#include "QZVProcessEntity.h"
 #include "ResultData.h"
+#include "SurfaceModel.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -49,7 +59,7 @@ double PartModel::GetBlankDisplayLevel() const
     return m_results ? m_results->lowestZ - m_results->blankOffset : 0.0;
 }
 
-void PartModel::MapSectionLinesToBlank()
+void PartModel::MapSectionLinesToBlank(int tag)
 {
     if (!m_feBlank) BuildBlankPart();
     const double z = GetBlankDisplayLevel();
@@ -63,15 +73,17 @@ void PartModel::MapSectionLinesToBlank()
         }
         if (i >= m_blankSectionLines.size()) {
             m_blankSectionLines.push_back(copy);
+            FindOrAddLineDisplay(copy, tag);
             m_lineMap.emplace(m_sectionLines[i], copy);
         } else {
+            FindOrAddLineDisplay(m_blankSectionLines[i], tag);
             MovePoints(copy, m_blankSectionLines[i]);
             m_lineMap.emplace(m_sectionLines[i], m_blankSectionLines[i]);
         }
     }
 }
 
-void PartModel::MapSectionLinesToPart()
+void PartModel::MapSectionLinesToPart(int tag)
 {
     for (std::size_t i = 0; i < m_blankSectionLines.size(); ++i) {
         Polyline* copy = CopyPolyline(*m_blankSectionLines[i]);
@@ -83,6 +95,7 @@ void PartModel::MapSectionLinesToPart()
         }
         if (i >= m_sectionLines.size()) {
             m_sectionLines.push_back(copy);
+            FindOrAddLineDisplay(copy, tag);
             m_lineMap.emplace(copy, m_blankSectionLines[i]);
         } else {
             MovePoints(copy, m_sectionLines[i]);
@@ -93,9 +106,191 @@ void PartModel::MapSectionLinesToPart()
 
 void PartModel::DeleteSectionLines()
 {
+    DropLineDisplays(m_sectionLines);
+    DropLineDisplays(m_blankSectionLines);
     m_lineMap.clear();
     for (Polyline* l : m_sectionLines) delete l;
     m_sectionLines.clear();
     for (Polyline* l : m_blankSectionLines) delete l;
     m_blankSectionLines.clear();
+}
+
+void PartModel::CollectResultLines()
+{
+    for (Polyline* l : m_resultLines) delete l;
+    m_resultLines.clear();
+    for (const Polyline* line : m_conditionLines) {
+        const QZVProcessEntity* e = line ? FindEntityOfLine(line) : nullptr;
+        if (e && e->IsWeldedBlank()) m_resultLines.push_back(CopyPolyline(*line));
+    }
+    MapResultLines();
+}
+
+void PartModel::MapResultLines()
+{
+    SplitResultLines();
+    for (Polyline* line : m_resultLines) MoveVerticesOntoMesh(*line, *GetFePart());
+    BuildBlankPart();
+    const double z = GetBlankDisplayLevel();
+    std::vector<std::unique_ptr<Polyline>> copies;
+    for (const Polyline* line : m_resultLines) {
+        copies.emplace_back(CopyPolyline(*line));
+        PlaceOnModel(*copies.back(), *m_feBlank, true, z);
+    }
+    for (auto& c : copies) m_resultLines.push_back(c.release());
+    RebuildResultLineDisplays();
+}
+
+void PartModel::SplitResultLines()
+{
+    std::vector<Polyline*> pieces;
+    for (const Polyline* line : m_resultLines) {
+        Polyline* piece = nullptr;
+        const int last = line->GetPointCount() - 1;
+        for (int j = 0; j <= last; ++j) {
+            const PolylinePoint* p = line->GetPoint(j);
+            if (p->IsVertex() && j != 0 && piece) {
+                piece->AddPoint(new PolylinePoint(*p));
+                // A piece of its two vertices alone carries no traced point.
+                if (piece->GetPointCount() == 2) {
+                    pieces.erase(std::find(pieces.begin(), pieces.end(), piece));
+                    delete piece;
+                }
+                piece = nullptr;
+                if (j == last) continue;
+            }
+            if (p->IsVertex()) {
+                pieces.push_back(new Polyline);
+                piece = pieces.back();
+                piece->SetDisplayState(3);
+                piece->AddPoint(new PolylinePoint(*p));
+            } else if (piece) {
+                piece->AddPoint(new PolylinePoint(*p));
+                if (j == last) piece->AddPoint(new PolylinePoint(*line->GetPoint(0)));
+            }
+        }
+    }
+    for (Polyline* l : m_resultLines) delete l;
+    m_resultLines = std::move(pieces);
+}
+
+void PartModel::DeleteResultLineDisplays()
+{
+    for (EntityDisplay* d : m_resultLineDisplays) delete d;
+    m_resultLineDisplays.clear();
+}
+
+void PartModel::RebuildResultLineDisplays()
+{
+    DeleteResultLineDisplays();
+    for (Polyline* line : m_resultLines) {
+        const bool shown = std::any_of(m_resultLineDisplays.begin(), m_resultLineDisplays.end(),
+                                       [line](const EntityDisplay* d) { return d->GetPolyline() == line; });
+        if (shown) break;
+        m_resultLineDisplays.push_back(new EntityDisplay(line, 0));
+        m_resultLineDisplays.back()->extraFlag = false;
+    }
+}
+
+int PartModel::RemapResultLines()
+{
+    SplitResultLines();
+    for (Polyline* line : m_resultLines) MoveVerticesOntoMesh(*line, *GetFePart());
+    return static_cast<int>(m_resultLines.size());
+}
+
+void PartModel::MapGeometryPoints()
+{
+    if (!m_geometry || !m_fePart || m_fePart->GetElementCount() == 0) return;
+    for (QZVMappedPointTable* t : m_mappedPoints) delete t;
+    m_mappedPoints.clear();
+    for (const ModelPoint* p = m_geometry->firstPoint; p; p = p->next) {
+        std::unique_ptr<QZVMappedPointTable> table(QZVMappedPointTable::Create());
+        table->SetPoints(1, QZVMappedPoint::CreateArray(1));
+        QZVMappedPoint& m = table->GetPoint(0);
+        m.m_position = QZVPoint3D(p->x, p->y, p->z);
+        double xi = 0.0, eta = 0.0;
+        const QZVElement* e = m_fePart->FindNearestElement(m.m_position, xi, eta);
+        m.m_element = e ? e->GetID() : 0;
+        m.m_xi = xi;
+        m.m_eta = eta;
+        ::UpdateMappedPoints(m_fePart, table.get());
+        m_mappedPoints.push_back(table.release());
+    }
+}
+
+void PartModel::MapPointsToBlank()
+{
+    if (m_mappedPoints.empty() || !m_fePart || m_fePart->GetElementCount() == 0 || !m_feBlank) return;
+    for (QZVMappedPointTable* t : m_blankMappedPoints) delete t;
+    m_blankMappedPoints.clear();
+    const double z = GetBlankDisplayLevel();
+    for (const QZVMappedPointTable* t : m_mappedPoints) {
+        m_blankMappedPoints.push_back(t->CreateCopy());
+        QZVMappedPointTable& copy = *m_blankMappedPoints.back();
+        ::UpdateMappedPoints(m_feBlank, &copy);
+        for (int i = 0; i < copy.GetCount(); ++i) {
+            QZVPoint3D& r = copy.GetPoint(i).m_result;
+            r = QZVPoint3D(r.GetX(), r.GetY(), z);
+        }
+    }
+}
+
+void PartModel::UpdateMappedPoints()
+{
+    for (QZVMappedPointTable* t : m_mappedPoints) ::UpdateMappedPoints(m_fePart, t);
+}
+
+void PartModel::BackupSectionLines()
+{
+    if (m_sectionLines.empty()) return;
+    DeleteSectionLineBackup();
+    for (const Polyline* l : m_sectionLines) m_sectionLineBackup.push_back(l ? CopyPolyline(*l) : nullptr);
+}
+
+Polyline* PartModel::RestoreSectionLines(Polyline* line)
+{
+    const auto at = std::find(m_sectionLines.begin(), m_sectionLines.end(), line);
+    if (!line || at == m_sectionLines.end()) {
+        ReplaceSectionLines();
+        return line;
+    }
+    const auto k = static_cast<std::size_t>(at - m_sectionLines.begin());
+    ReplaceSectionLines();
+    // The given line is gone with the old list: null when the backup is shorter.
+    return k < m_sectionLines.size() ? m_sectionLines[k] : nullptr;
+}
+
+// The backup takes the place of the section lines; the old lines, their
+// displays and their pairs go.
+void PartModel::ReplaceSectionLines()
+{
+    DropLineDisplays(m_sectionLines);
+    for (Polyline* l : m_sectionLines) {
+        m_lineMap.erase(l);
+        delete l;
+    }
+    m_sectionLines = std::move(m_sectionLineBackup);
+    m_sectionLineBackup.clear();
+}
+
+void PartModel::DropLineDisplays(const std::vector<Polyline*>& lines)
+{
+    const auto gone = [&lines](const EntityDisplay* d) {
+        return std::find(lines.begin(), lines.end(), d->GetPolyline()) != lines.end();
+    };
+    for (std::vector<EntityDisplay*>* list : {&m_displayObjects, &m_resultLineDisplays}) {
+        for (EntityDisplay*& d : *list)
+            if (gone(d)) {
+                delete d;
+                d = nullptr;
+            }
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    }
+}
+
+void PartModel::DeleteSectionLineBackup()
+{
+    for (Polyline* l : m_sectionLineBackup) delete l;
+    m_sectionLineBackup.clear();
 }

@@ -2,6 +2,8 @@
 
 #include "PartModel.h"
 
+#include "DisplayMesh.h"
+#include "EntityDisplay.h"
 #include "Polyline.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
@@ -42,6 +44,9 @@ void PartModel::BackupConditionLines()
 
 void PartModel::RestoreEntities()
 {
+    // Displays of the entities that go, go with them.
+    if (m_entities)
+        for (const QZVProcessEntity* e : m_entities->GetEntities()) RemoveEntityDisplay(e);
     delete m_entities;
     m_entities = m_entityBackup;
     m_entityBackup = nullptr;
@@ -49,6 +54,7 @@ void PartModel::RestoreEntities()
 
 void PartModel::RestoreConditionLines()
 {
+    DropLineDisplays(m_conditionLines);
     for (Polyline* l : m_conditionLines) delete l;
     m_conditionLines = std::move(m_conditionLineBackup);
     m_conditionLineBackup.clear();
@@ -64,6 +70,12 @@ void PartModel::DeleteConditionLineBackup()
 {
     for (Polyline* l : m_conditionLineBackup) delete l;
     m_conditionLineBackup.clear();
+}
+
+void PartModel::DeleteMeshBackup()
+{
+    delete m_meshBackup;
+    m_meshBackup = nullptr;
 }
 
 std::vector<Polyline*> MergeLineLists(const std::vector<Polyline*>* a, const std::vector<Polyline*>* b)

@@ -214,6 +214,122 @@ public:
 
     // Opening, translation, solving, results, display operations and exports
 
+    // Opening a model by its file type. 0 done, 1 failed: the message shown,
+    // and the old model, its file names and its files as they were.
+    int OpenModel(const std::filesystem::path& path);
+    int OpenGeometry(const std::filesystem::path& path);
+    int OpenMeshOrDeck(const std::filesystem::path& path);
+    int ReadProjectDeck(const std::filesystem::path& path, PartModel& model);
+    int ReadNastranMesh(const std::filesystem::path& path, int unitState, PartModel& model);
+    // The node and element counts of the deck's control block against the
+    // result file's (or another deck's); false when either is missing or unreadable.
+    static bool ResultMatchesDeck(const std::filesystem::path& deck, const std::filesystem::path& result);
+    static bool DecksMatch(const std::filesystem::path& deck, const std::filesystem::path& other);
+    // Surface records of a LIN file: 0 none, 1 one, 2 two or more, 3 unreadable.
+    static int CheckLinFile(const std::filesystem::path& path);
+
+    // Geometry translator runs, the LIN hand-over to the mesher, clean-up.
+    int TranslateGeometry(const std::filesystem::path& path, int inputKind);
+    int WriteGeometryFile(const std::filesystem::path& path);
+    int SaveEditedGeometry();
+    // The LIN file the mesher meshes: the work LIN file after a geometry edit.
+    std::filesystem::path MesherInputPath() const;
+    // The mesher's "velt.dat" in the model folder becomes the part mesh (read in
+    // the geometry's units, elements facing up); 0 done, 1 failed (message shown).
+    int ReadMesherOutput();
+    void PrepareMeshedModel();
+    void DeleteTranslatorScratchFiles(const std::filesystem::path& path);
+    void DeleteMesherScratchFiles();
+
+    // Decks and the solver and springback runs.
+    // The child runs of the document: the translator, the forming solver and the springback program.
+    enum class ChildRun { Translation, Forming, Springback };
+    int RunSolver();
+    int WriteDecks();
+    int WriteFormingDeck();
+    int WriteSpringbackDeck();
+    int RunBinderPreRun(const std::filesystem::path& scratchFolder);
+    // A monitored child run: 0 the child ended by itself, its exit code (128 +
+    // signal after a crash) in exitCode; 1 it was cancelled or reported an
+    // error (a solver run's own files deleted); -1 it could not be started.
+    int RunChildProgram(const std::vector<std::string>& argv, ChildRun run, int* exitCode = nullptr);
+    int RunSpringbackSolver();
+    void DeleteRunFiles();
+    void DeleteBinderRunFiles();
+    void DeleteSolverScratchFiles(ChildRun run);
+
+    // Results and the displayed result.
+    int LoadResults();
+    int SetDisplayType(int type);
+    void ShowPart();
+    int ShowBlank();
+    int ShowPartAndBlank();
+    int ShowResult(int quantity);
+    int RedrawResult();
+    // The springback result (".spo") on the springback working part; 0 loaded
+    // (or already), else the reader's status (its message shown).
+    int LoadSpringbackResults();
+    // Springback display node = part node + scale x (springback node - part node).
+    void SetSpringbackScale(float scale);
+    // Moves of the springback result part (angles in degrees); 0 done, 1 no
+    // part model or the part model refused.
+    int MoveSpringbackPart(double dx, double dy, double dz);
+    int RotateSpringbackPart(double ax, double ay, double az);
+    int AlignSpringbackPart();
+    // The springback result part as NASTRAN; 1 without part model or for a name
+    // not ending in "nas", else the part model's result.
+    int ExportSpringbackMesh(const std::filesystem::path& path);
+
+    // Display rebuilds and mesh operations.
+    void UpdateMeshDisplay();
+    void UpdateSpringbackDisplay();
+    void UpdateBinderDisplay();
+    // The prompt for the active entity's line and the pick mode, in pane 0.
+    void ShowConditionPrompt();
+    void ComputeViewExtents();
+    int FindHoles();
+    int RepairMesh();
+    // The automatic orientation: the part turned into the mean direction of its
+    // element normals (kept in an active symmetry plane), as OrientToDirection turns it.
+    void OrientOptimal();
+    int GetMaterialThickness(float& thickness);
+
+    // Exports: 0 written; otherwise not written (see DocExport.cpp).
+    int ExportBlankIges(const std::filesystem::path& path, int formatCode, int orientationCode, int cutCode);
+    int ExportBlankDxf(const std::filesystem::path& path);
+    int ExportResults(const std::filesystem::path& path);
+    int SavePicture(const std::filesystem::path& path, int option);
+
+    // What the part model does not hold yet: its surface geometry, its six
+    // outdated flags (forming deck and results, springback deck and results,
+    // binder deck and results), the result model and the deck of the last run.
+    struct RunDataDeleter {
+        void operator()(class SurfaceModel* geometry) const;
+        void operator()(class ResultFEModel* model) const;
+    };
+    std::unique_ptr<SurfaceModel, RunDataDeleter> m_geometry;
+    std::array<bool, 6> m_resultOutdated{true, true, true, true, true, true};
+    std::unique_ptr<ResultFEModel, RunDataDeleter> m_resultModel;
+    std::filesystem::path m_runFileName;
+    // The file the current model was opened from: no clean-up deletes it.
+    std::filesystem::path m_openedPath;
+
+private:
+    struct ProjectState;
+    ProjectState SaveProjectState() const;
+    void RestoreProjectState(const ProjectState& state);
+    void InstallModel(std::unique_ptr<PartModel> model, std::unique_ptr<SurfaceModel, RunDataDeleter> geometry);
+    void StoreMeshCounts();
+    // After the part mesh changed: the finite-element part follows it with the
+    // part material, and the results and blank of the old mesh go.
+    void TakeNewMesh();
+    void RefreshDisplayOf(DisplayMesh* mesh);
+    // A NASTRAN mesh file read in the unit state's length unit; null when it
+    // cannot be read (the message shown).
+    std::unique_ptr<DisplayMesh> ReadMeshFile(const std::filesystem::path& path, int unitState);
+
+public:
+
     // Members, in the order the frame, the view and the panels know them.
     int m_geometryPanel = 0;
     int m_geometryEdited = 0;

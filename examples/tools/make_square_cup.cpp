@@ -14,15 +14,14 @@
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
-#include <IGESControl_Controller.hxx>
-#include <IGESControl_Writer.hxx>
-#include <Interface_Static.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
+
+#include "ExampleIges.h"
 
 #include <cmath>
 #include <cstdio>
@@ -97,19 +96,5 @@ int main(int argc, char** argv)
   sewing.Perform();
   TopoDS_Shape part = BRepBuilderAPI_NurbsConvert(sewing.SewedShape(), Standard_True).Shape();
 
-  IGESControl_Controller::Init();
-  Interface_Static::SetCVal("write.iges.unit", "MM");
-  IGESControl_Writer writer("MM", 0);  // faces mode: 144 trimmed surfaces on 128
-  writer.AddShape(part);
-  writer.ComputeModel();
-  if (!writer.Write(argv[1])) {
-    std::fprintf(stderr, "cannot write %s\n", argv[1]);
-    return 1;
-  }
-  int faces = 0;
-  GProp_GProps props;
-  BRepGProp::SurfaceProperties(part, props);
-  for (TopExp_Explorer ex(part, TopAbs_FACE); ex.More(); ex.Next()) ++faces;
-  std::printf("%s: %d faces, area %.3f mm2\n", argv[1], faces, props.Mass());
-  return 0;
+  return WriteExampleIges(part, argv[1]);
 }

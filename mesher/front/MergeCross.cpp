@@ -326,13 +326,17 @@ int MERGE_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, 
         if (src != c && h.getNodeElms(c, elms) == 0) h.delNode(c, 0);
     }
 
-    // Join: a new node of the list position is kept, else the target.
+    // Join: a new node of the list position is kept, else the target.  Two
+    // nodes of the boundary both stay: the loops are joined by a bridge
+    // between them, walked there and back.
     const bool srcAtP = src == l[p];
+    const bool bridge = srcAtP && !isNew(h, src) && !isNew(h, t);
     int keep = t, gone = src, mkept = 2;
     if ((isNew(h, src) && isNew(h, t) && srcAtP) || (!isNew(h, src) && isNew(h, t))) {
         keep = src, gone = t, mkept = 1;
     }
-    MERGE_NODE(h, keep, gone, ns, 1);
+    if (bridge) gone = keep;
+    else MERGE_NODE(h, keep, gone, ns, 1);
     auto live = [&](int id) { return id == gone ? keep : id; };
     for (int q = 1; q <= n; ++q) l[q] = live(l[q]);
     for (int q = s; q <= e; ++q) set.ids[q] = live(set.ids[q]);
@@ -355,10 +359,13 @@ int MERGE_AT_CROSSING(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& l, 
     const float da2 = dist3(h, rp, ln), db2 = dist3(h, rn, lp);
 
     int a0 = p, a1 = p, b0 = tp, b1 = tp, z = 0;
-    if (mkept == 2 && srcAtP) a0 = pp, a1 = pn;
-    if (mkept == 1 && srcAtP) b0 = tm, b1 = tpl;
+    if (mkept == 2 && srcAtP && !bridge) a0 = pp, a1 = pn;
+    if (mkept == 1 && srcAtP && !bridge) b0 = tm, b1 = tpl;
 
-    if (srcAtP) {
+    if (bridge) {
+        // The bridge: the list up to the joint, the crossed loop all round
+        // from the target back to it, the joint again and the rest of the list.
+    } else if (srcAtP) {
         // Zip neighbours that lie along each other.
         if (ca > kCos30 && da2 < size && rp != ln) {
             const bool keepRp = !isNew(h, rp) || isNew(h, ln);

@@ -267,6 +267,20 @@ bool RowPlace::fits(const int* q)
         return ((u[b] - u[a]) * (v[c] - v[a]) - (v[b] - v[a]) * (u[c] - u[a])) * sense_ > 0;
     };
     if (!((turns(0, 1, 2) && turns(0, 2, 3)) || (turns(1, 2, 3) && turns(1, 3, 0)))) return false;
+    // No element bears one of its edges the same way round: it would lie
+    // on that element.
+    for (int k = 0; k < 4; ++k) {
+        const int a = q[k], b = q[(k + 1) % 4];
+        int list[10];
+        const int cnt = h_.getNodeElms(a, list);
+        for (int i = 0; i < cnt; ++i) {
+            const int* w = h_.elm(list[i]);
+            const int nn = h_.elmNodeCount(list[i]);
+            if (w[0] <= 0 || nn < 3 || nn > 4) continue;
+            for (int j = 0; j < nn; ++j)
+                if (w[2 + j] == a && w[2 + (j + 1) % nn] == b) return false;
+        }
+    }
     // No node of the fronts lies inside it (a hole's ring that the loop
     // runs round next to the side).
     const int n = f_.nfront >= 1 ? f_.frontEnd[f_.nfront] : 0;

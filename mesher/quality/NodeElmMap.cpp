@@ -45,6 +45,15 @@ void add_elm_to_node_map(NodeElmMap& map, int elm, const int* nodes, int nnod, i
     int id = nodes[i];
     if (id > kMapNodes) return;
     if (id < 1) continue;
+    if (id > int(map.heads.size())) {
+      try {
+        map.heads.resize(std::min<std::size_t>(kMapNodes, std::max<std::size_t>(id, 2 * map.heads.size())));
+      } catch (const std::bad_alloc&) {
+        outOfMemory("Not enough menory for tmp_mapp ");
+        status = 1;
+        return;
+      }
+    }
     NodeElmMap::Head& h = map.heads[id - 1];
     if (!h.present) {
       try {
@@ -72,7 +81,7 @@ void remove_elm_from_node_map(NodeElmMap& map, int elm, const int* nodes, int nn
   status = 0;
   for (int i = 0; i < nnod; ++i) {
     int id = nodes[i];
-    if (id > kMapNodes || id < 1 || !map.heads[id - 1].present) return;
+    if (id > kMapNodes || !map.hasHead(id)) return;
     NodeElmMap::Head& h = map.heads[id - 1];
     if (h.elms.empty()) {
       h = NodeElmMap::Head{};
@@ -94,7 +103,7 @@ void find_elm_neighbours_mapped(Mesher& m, int elm, int nnod, std::vector<NbrRec
       recs.clear();
       return;
     }
-    if (id < 1 || !map.heads[id - 1].present) continue;
+    if (!map.hasHead(id)) continue;
     for (int f : map.heads[id - 1].elms) {
       if (f == elm) continue;
       auto it = std::find_if(recs.begin(), recs.end(), [f](const NbrRec& r) { return r.elm == f; });
@@ -112,13 +121,13 @@ void find_elm_neighbours_mapped(Mesher& m, int elm, int nnod, std::vector<NbrRec
 }
 
 void free_node_map_entry(int node, NodeElmMap& map) {
-  if (node < 1 || node > kMapNodes) return;
+  if (node < 1 || node > int(map.heads.size())) return;
   map.heads[node - 1] = NodeElmMap::Head{};
 }
 
 void get_node_elms_mapped(int node, std::vector<int>& list, const NodeElmMap& map) {
   list.clear();
-  if (node < 1 || node > kMapNodes || !map.heads[node - 1].present) return;
+  if (!map.hasHead(node)) return;
   list = map.heads[node - 1].elms;
 }
 

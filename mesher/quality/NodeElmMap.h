@@ -18,10 +18,9 @@ struct NodeElmMap {
     bool present = false;
     std::vector<int> elms;  // each element at most once, in the order added
   };
-  std::vector<Head> heads;  // slot = node id - 1
-  NodeElmMap() : heads(kMapNodes) {}
+  std::vector<Head> heads;  // slot = node id - 1; grows with the largest node entered
   bool hasHead(int node) const {
-    return node >= 1 && node <= kMapNodes && heads[node - 1].present;
+    return node >= 1 && node <= int(heads.size()) && heads[node - 1].present;
   }
 };
 

@@ -81,6 +81,8 @@ private:
     void snapshot();
     void refit(int k, int oldLast, int newLast);
     bool zipBands();
+    void joinTurnedLoops();
+    double sense_ = 1.0;  // the outer loop's turn in (u, v), which every region's loop shares
 };
 
 int GeneralRoute::closeSmall(const LoopArrays& a, int from, int to)
@@ -233,9 +235,86 @@ bool GeneralRoute::zipBands()
     return nk > 0;
 }
 
+// A small new loop (three to six nodes, standing alone) that turns against
+// the fronts' regions is no region: the rows folded there, and closing it
+// would lay its elements turned over.  Where it shares an edge with another
+// new loop that turns the regions' way, it belongs to that loop: its other
+// nodes go in between the edge's two nodes there, and it leaves the new
+// loops (the lists only shrink).
+void GeneralRoute::joinTurnedLoops()
+{
+    std::vector<std::vector<int>> ids(f_.nnewf + 1);
+    std::vector<std::vector<float>> us(f_.nnewf + 1), vs(f_.nnewf + 1);
+    for (int q = 1; q <= f_.nnewf; ++q)
+        for (int p = q == 1 ? 1 : f_.newfEnd[q - 1] + 1; p < f_.newfEnd[q]; ++p)
+            ids[q].push_back(f_.newf.ids[p]), us[q].push_back(f_.newf.u[p]), vs[q].push_back(f_.newf.v[p]);
+    const auto turn = [&](int q) {
+        const std::size_t n = ids[q].size();
+        double area = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            area += double(us[q][k]) * vs[q][(k + 1) % n] - double(us[q][(k + 1) % n]) * vs[q][k];
+        return area * sense_;
+    };
+    std::vector<char> gone(f_.nnewf + 1, 0);
+    bool changed = false;
+    for (int q = 1; q <= f_.nnewf; ++q) {
+        const int n = int(ids[q].size());
+        if (n < 3 || n > 6 || f_.nfgroup[q] != 0 || turn(q) >= 0) continue;
+        bool joined = false;
+        for (int i = 0; i < n && !joined; ++i) {
+            const int x = ids[q][i], y = ids[q][(i + 1) % n];
+            for (int o = 1; o <= f_.nnewf && !joined; ++o) {
+                // Only a loop that turns as the regions do takes it in.
+                if (o == q || gone[o] || turn(o) <= 0) continue;
+                const int m = int(ids[o].size());
+                for (int j = 0; j < m && !joined; ++j) {
+                    if (ids[o][j] != y || ids[o][(j + 1) % m] != x) continue;
+                    // Loop o runs y, x: the nodes of q after y, up to x, go in between.
+                    std::vector<int> ni;
+                    std::vector<float> nu, nv;
+                    for (int k = 2; k < n; ++k) {
+                        const int at = (i + k) % n;
+                        ni.push_back(ids[q][at]), nu.push_back(us[q][at]), nv.push_back(vs[q][at]);
+                    }
+                    ids[o].insert(ids[o].begin() + j + 1, ni.begin(), ni.end());
+                    us[o].insert(us[o].begin() + j + 1, nu.begin(), nu.end());
+                    vs[o].insert(vs[o].begin() + j + 1, nv.begin(), nv.end());
+                    gone[q] = 1;
+                    joined = changed = true;
+                }
+            }
+        }
+    }
+    if (!changed) return;
+    int w = 0, nk = 0;
+    std::vector<int> moved(f_.nnewf + 1, 0), tags(f_.nfgroup.begin(), f_.nfgroup.end());
+    for (int q = 1; q <= f_.nnewf; ++q) {
+        if (gone[q]) continue;
+        for (std::size_t k = 0; k <= ids[q].size(); ++k) {
+            const std::size_t at = k % ids[q].size();
+            ++w;
+            f_.newf.ids[w] = ids[q][at], f_.newf.u[w] = us[q][at], f_.newf.v[w] = vs[q][at];
+        }
+        f_.newfEnd[++nk] = w;
+        f_.nfgroup[nk] = tags[q];
+        moved[q] = nk;
+    }
+    // A member's tag names its leader's new loop.
+    for (int q = 1; q <= nk; ++q)
+        if (f_.nfgroup[q] > 0) f_.nfgroup[q] = moved[f_.nfgroup[q]] > 0 ? moved[f_.nfgroup[q]] : f_.nfgroup[q];
+    if (f_.gleader > 0) f_.gleader = moved[f_.gleader] > 0 ? moved[f_.gleader] : f_.gleader;
+    f_.nnewf = nk;
+    f_.newfcnt = w;
+}
+
 void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
 {
     const int npos = loopEnd[nloop];
+    {
+        double area = 0;
+        for (int p = 1; p < loopEnd[1]; ++p) area += double(a.u[p]) * a.v[p + 1] - double(a.u[p + 1]) * a.v[p];
+        sense_ = area >= 0 ? 1.0 : -1.0;
+    }
     for (int p = 1; p <= npos; ++p) {
         f_.front.ids[p] = a.ids[p], f_.front.u[p] = a.u[p], f_.front.v[p] = a.v[p];
         f_.front.cls[p] = a.cls[p], f_.front.cosv[p] = a.cosv[p], f_.front.seg[p] = a.seg[p];
@@ -354,6 +433,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             f_.rowResult = 0;
         }
         if (f_.nnewf == 0) return;
+        if (steps_) joinTurnedLoops();
 
         // Rebuild the fronts from the new loops; a group's members follow
         // their leader's new place in the fronts.

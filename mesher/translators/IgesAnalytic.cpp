@@ -1,7 +1,7 @@
 // The analytic surfaces that boundary-representation files put under their
 // faces: the plane surface (190) as a plane, and the cylinder (192), cone
-// (194) and sphere (196) as exact rational B-spline surfaces of revolution
-// large enough to carry the face's model-space loops.
+// (194), sphere (196) and torus (198) as exact rational B-spline surfaces of
+// revolution large enough to carry the face's model-space loops.
 #include "IgesCurves.h"
 #include "IgesRecords.h"
 #include "IgesSurfaces.h"
@@ -119,6 +119,60 @@ bool sphere(IgesState& s, const Frame& fr, float R) {
   return revolveNet(s, fr.L, fr.d, 0.0f, 2 * PI, 5, 2, QX, QY, QZ, QW, T);
 }
 
+// The minor angles of the points about the tube's centre circle (radius R
+// about the frame's axis, angle 0 outward along the axis' normal plane, rising
+// toward the axis): the smallest arc a0 .. a1 that holds them all, widened a
+// little, the whole circle when they leave no wide gap.
+void minorRange(const Frame& fr, float R, const float* X, const float* Y, const float* Z, int n, float& a0, float& a1) {
+  std::vector<float> a;
+  for (int i = 1; i <= n; ++i) {
+    const float rel[3] = {X[i] - fr.L[0], Y[i] - fr.L[1], Z[i] - fr.L[2]};
+    const float t = rel[0] * fr.d[0] + rel[1] * fr.d[1] + rel[2] * fr.d[2];
+    const float e[3] = {rel[0] - t * fr.d[0], rel[1] - t * fr.d[1], rel[2] - t * fr.d[2]};
+    a.push_back(std::atan2(t, std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]) - R));
+  }
+  std::sort(a.begin(), a.end());
+  // The widest gap between neighbours, the one across the half-turn included.
+  float gap = a.front() + 2 * PI - a.back();
+  a0 = a.front();
+  a1 = a.back();
+  for (size_t i = 1; i < a.size(); ++i)
+    if (a[i] - a[i - 1] > gap) {
+      gap = a[i] - a[i - 1];
+      a0 = a[i];
+      a1 = a[i - 1] + 2 * PI;
+    }
+  const float widen = 0.02f;
+  if (gap <= 4 * widen) {
+    a0 = a0 + 0.5f * gap - PI;
+    a1 = a0 + 2 * PI;
+    return;
+  }
+  a0 -= widen;
+  a1 += widen;
+}
+
+// The tube circle of radius r from minor angle a0 to a1 (rational quadratic
+// arcs of at most a quarter turn) turned about the axis.
+bool torus(IgesState& s, const Frame& fr, float R, float r, float a0, float a1) {
+  const int ns = std::max(1, static_cast<int>(std::ceil((a1 - a0) / (PI / 2) - 1e-4f)));
+  const float seg = (a1 - a0) / static_cast<float>(ns), w = std::cos(seg / 2);
+  const int n = 2 * ns + 1;
+  std::vector<float> QX(static_cast<size_t>(n + 1)), QY(QX), QZ(QX), QW(QX), T(static_cast<size_t>(n + 4), 0.0f);
+  for (int k = 0; k < n; ++k) {
+    const float ang = a0 + seg * static_cast<float>(k) / 2, rad = k % 2 == 1 ? r / w : r;
+    const float c = R + rad * std::cos(ang), h = rad * std::sin(ang);
+    const size_t q = static_cast<size_t>(k + 1);
+    QX[q] = fr.L[0] + c * fr.ref[0] + h * fr.d[0];
+    QY[q] = fr.L[1] + c * fr.ref[1] + h * fr.d[1];
+    QZ[q] = fr.L[2] + c * fr.ref[2] + h * fr.d[2];
+    QW[q] = k % 2 == 1 ? w : 1.0f;
+  }
+  for (int k = 1; k < ns; ++k) T[static_cast<size_t>(2 + 2 * k)] = T[static_cast<size_t>(3 + 2 * k)] = static_cast<float>(k);
+  for (int i = n + 1; i <= n + 3; ++i) T[static_cast<size_t>(i)] = static_cast<float>(ns);
+  return revolveNet(s, fr.L, fr.d, 0.0f, 2 * PI, n, 2, QX, QY, QZ, QW, T);
+}
+
 }  // namespace
 
 bool plane190(IgesState& s, const Found& f, Plane108& p) {
@@ -162,7 +216,8 @@ void linkAnalytic(IgesState& s, int type, int prec, int de, int xform, int subor
   }
 }
 
-int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts) {
+int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts,
+                    float margin) {
   const int type = f.idx.type;
   int prec = f.idx.prec, nf = 0, t = 0, lc = 0, istat = 0, ieof = 0;
   IgesLine line = f.line;
@@ -184,6 +239,8 @@ int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y
       if (!(R >= 0) || !std::isfinite(R) || !std::isfinite(tanA) || std::fabs(tanA) > 1e4f) return 1;
       float t0, t1;
       axialRange(fr, X, Y, Z, npts, t0, t1);
+      t0 -= margin;
+      t1 += margin;
       // A cone ends at its apex.
       if (tanA > 1e-7f) t0 = std::max(t0, -R / tanA);
       if (tanA < -1e-7f) t1 = std::min(t1, -R / tanA);
@@ -198,6 +255,15 @@ int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y
       const float R = F[3];
       if (!(R > 1e-4f) || !std::isfinite(R)) return 1;
       return sphere(s, fr, R) ? 0 : 1;
+    }
+    case 198: {
+      if (nf < 4 || npts < 1) return 1;
+      if (!makeFrame(s, f, truncInt(F[2]), truncInt(F[3]), nf >= 5 ? truncInt(F[6]) : 0, fr)) return 1;
+      const float R = F[4], r = F[5];
+      if (!(r > 1e-4f) || !(R > r) || !std::isfinite(R)) return 1;
+      float a0 = 0, a1 = 0;
+      minorRange(fr, R, X, Y, Z, npts, a0, a1);
+      return torus(s, fr, R, r, a0, a1) ? 0 : 1;
     }
     default:
       return 2;

@@ -207,7 +207,7 @@ bool READT510(IgesState& s, int de, Face510& fc, bool links) {
   return true;
 }
 
-bool READT514(IgesState& s, int de, std::vector<int>& faces, bool links) {
+bool READT514(IgesState& s, int de, std::vector<int>& faces, bool links, std::vector<int>* flags) {
   Found f;
   std::vector<int> fl;
   if (!entityFields(s, de, 514, f, fl)) return false;
@@ -218,8 +218,10 @@ bool READT514(IgesState& s, int de, std::vector<int>& faces, bool links) {
   if (n > MAXSHELLFACES) return reject(s, f, de, 514, "THE NO. OF THE FACES IN TYPE 514\t                 EXCEED 4000");
   if (nf < 2 * n + 2) return reject(s, f, de, 514, countMsg(514, nf));
   faces.clear();
+  if (flags) flags->clear();
   for (int i = 1; i <= n; ++i) {
     const int face = fl[static_cast<size_t>(1 + 2 * i)];
+    if (flags) flags->push_back(fl[static_cast<size_t>(2 + 2 * i)]);
     if (face < 1) return reject(s, f, de, 514, (Rec() << "THE DE NO. OF THE " << i << " BOUNDARY : " << face).str());
     writeBack(s, links, face, de, 514, f);
     faces.push_back(face);
@@ -500,8 +502,9 @@ bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe) {
 
 namespace {
 
-// One face of a shell or standing alone: its loops, then its surface.
-void face(IgesState& s, int de, int prec) {
+// One face of a shell or standing alone: its loops, then its surface (turned
+// when the face runs against it).
+void face(IgesState& s, int de, int prec, bool reversed) {
   const int s0 = s.NSURFS, e0 = s.surfaceErrors;
   Face510 fc;
   BndSet b;
@@ -513,7 +516,9 @@ void face(IgesState& s, int de, int prec) {
     s.log(Rec() << "FACE OF D RECORD " << de << " SKIPPED: ITS LOOPS CANNOT BE COLLECTED");
   } else {
     s.expectedLoops = static_cast<int>(fc.LOOP.size());
+    s.faceReversed = reversed;
     PROCSURF(s, fc.SURF, 510, b, de, prec);
+    s.faceReversed = false;
   }
   accountSurface(s, 510, de, s0, e0);
 }
@@ -524,8 +529,8 @@ bool consumed(IgesState& s, int de) {
 }
 
 void shellFaces(IgesState& s, int shell, int prec, int solidDe) {
-  std::vector<int> faces;
-  if (!READT514(s, shell, faces, false)) {
+  std::vector<int> faces, flags;
+  if (!READT514(s, shell, faces, false, &flags)) {
     s.log(Rec() << "READING ERROR ON P RECORD " << prec);
     s.log(Rec() << "IDREC =" << solidDe << "ITYPE =" << 514);
     return;
@@ -539,7 +544,8 @@ void shellFaces(IgesState& s, int shell, int prec, int solidDe) {
   }
   s.VERTEXLIST.de = 0;
   s.EDGELIST.de = 0;
-  for (int fd : faces) {
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const int fd = faces[i];
     Found f;
     if (lookup(s, fd, f, true) != 0 || f.idx.type != 510) {
       if (f.idx.type != 510) s.console((Rec() << " SHELL ENTITY POINTS TO TYPE " << f.idx.type).str());
@@ -550,7 +556,7 @@ void shellFaces(IgesState& s, int shell, int prec, int solidDe) {
     ++s.NREC;
     PROGRESS_REC(s, s.IPASS, s.NREC, prec);
     if (consumed(s, fd)) continue;
-    face(s, fd, prec);
+    face(s, fd, prec, flags[i] == 0);
   }
 }
 
@@ -594,7 +600,7 @@ void processFace(IgesState& s) {
   LinkRec l{};
   if (s.sc7.read(de, &l) && l.ptype == 514) return;
   startSurfaceEntity(s, de, 0);
-  face(s, de, prec);
+  face(s, de, prec, false);
 }
 
 void linkBrep(IgesState& s, int type, int de) {

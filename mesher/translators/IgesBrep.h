@@ -31,7 +31,9 @@ bool READT502(IgesState& s, int de);
 bool READT504(IgesState& s, int de, bool links);
 bool READT508(IgesState& s, int de, Loop508& lp, bool links);
 bool READT510(IgesState& s, int de, Face510& fc, bool links);
-bool READT514(IgesState& s, int de, std::vector<int>& faces, bool links);
+// A shell's faces and their orientation flags (1: the face's normal is its
+// surface's, 0: the opposite).
+bool READT514(IgesState& s, int de, std::vector<int>& faces, bool links, std::vector<int>* flags = nullptr);
 bool READT186(IgesState& s, int de, int& shell, bool links);
 
 // Edge k of EDGELIST as points from slot C on (n of them), cut back to the

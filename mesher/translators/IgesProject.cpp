@@ -327,6 +327,7 @@ void SURF_MSBND(IgesState& s, BndSet& b, int prec, int type, int& istat) {
     P[static_cast<size_t>(3 * (i - 1) + 1)] = s.PY[static_cast<size_t>(i)];
     P[static_cast<size_t>(3 * (i - 1) + 2)] = s.PZ[static_cast<size_t>(i)];
   }
+  if (s.faceReversed) reverseSecondDirection(s.BSPSRF);
   float tol = 0.00005f;
   int mode = s.SAMPLEVEL;
   THIN_LOOPS(P, b, tol, mode);

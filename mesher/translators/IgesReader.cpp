@@ -469,7 +469,7 @@ void IgesReader::parameterEntity() {
   }
   // Entities that point to others record themselves as their parent, so that
   // the curves and surfaces they own are not translated on their own.
-  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 118 || type == 120 || type == 122 || type == 141 || type == 142 || type == 143 || type == 144))
+  if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 118 || type == 120 || type == 122 || type == 140 || type == 141 || type == 142 || type == 143 || type == 144))
     linkChildren(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
   if (s.IPASS == 1 && !fatal_ && (type == 308 || type == 408))
     linkSubfigure(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
@@ -657,14 +657,10 @@ void IgesReader::handle() {
       afterHandler(istat, ieof, [] {});
       return;
     case 140:
-      // Offset surfaces standing alone are not built.
-      if (s.IPASS == 2) {
-        ++s.surfaceErrors;
-        s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << s.ITYPE << ", D RECORD " << s.IDREC
-                    << " (OFFSET SURFACES ARE NOT TRANSLATED)");
-      }
-      if (s.IPASS != 1) return;
-      break;
+      if (s.IPASS == 1) break;
+      processOffset(s, prec, s.IGLINE, istat, ieof);
+      afterHandler(istat, ieof, [] {});
+      return;
     case 408:
       if (s.IPASS == 2) walkInstance();
       if (s.IPASS != 1) return;

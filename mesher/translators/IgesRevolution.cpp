@@ -33,11 +33,85 @@ void arcPoint(const float F[3], const float e[3], const float w[3], float r, flo
   for (int k = 0; k < 3; ++k) out[k] = F[k] + r * c * e[k] + r * sn * w[k];
 }
 
-}  // namespace
+constexpr int MAXCOMPOSITEDEPTH = 8;  // composite curves inside composite curves
 
-int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type) {
+int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type,
+               bool& params, int depth);
+
+// The members of a composite curve (102) read in order and chained into PTBUF
+// slots 1..n: a member that runs against the chain is turned, a point shared
+// by two members is kept once. The codes of curveRun; a member of a type that
+// is not read refuses the whole curve. Its points carry no parameters.
+int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parentType, const char* typeText, int& n,
+                 int depth) {
+  n = 0;
+  if (depth >= MAXCOMPOSITEDEPTH) {
+    s.log(Rec() << "COMPOSITE CURVE OF D RECORD " << C << " NESTED MORE THAN " << MAXCOMPOSITEDEPTH << " DEEP");
+    return 12008;
+  }
+  std::vector<int> fl(static_cast<size_t>(MAXIFIELDS + 1), 0);
+  int prec = f.idx.prec, nf = 0, lc = 0, istat = 0, ieof = 0;
+  IgesLine line = f.line;
+  READIPFLD(s, fl.data(), prec, nf, lc, line, istat, ieof, 2, 0);
+  if (istat != 0 || ieof != 0 || nf < 2 || fl[2] < 1 || fl[2] + 2 > nf) return 12008;
+  std::vector<float> X, Y, Z;
+  for (int j = 1; j <= fl[2]; ++j) {
+    int m = 0, mtype = 0;
+    bool known = false;
+    const int code =
+        curveRunAt(s, fl[static_cast<size_t>(j + 2)], parentPrec, parentType, typeText, m, mtype, known, depth + 1);
+    if (code != 0) return code == -1 ? -1 : 12009;
+    if (m < 1) continue;
+    if (X.size() + static_cast<size_t>(m) > static_cast<size_t>(MAXPTBUF)) {
+      s.log(Rec() << "COMPOSITE CURVE OF D RECORD " << C << " EXCEEDS " << MAXPTBUF << " POINTS");
+      return 12009;
+    }
+    std::vector<float> x(s.PX.data() + 1, s.PX.data() + m + 1), y(s.PY.data() + 1, s.PY.data() + m + 1),
+        z(s.PZ.data() + 1, s.PZ.data() + m + 1);
+    auto turn = [](std::vector<float>& a, std::vector<float>& b, std::vector<float>& c) {
+      std::reverse(a.begin(), a.end());
+      std::reverse(b.begin(), b.end());
+      std::reverse(c.begin(), c.end());
+    };
+    if (!X.empty()) {
+      auto gap = [&](size_t a, size_t b) {
+        return std::sqrt((X[a] - x[b]) * (X[a] - x[b]) + (Y[a] - y[b]) * (Y[a] - y[b]) + (Z[a] - z[b]) * (Z[a] - z[b]));
+      };
+      const size_t last = X.size() - 1, end = x.size() - 1;
+      // End to start as given; else the member turned; the first member may turn too.
+      const float keep = gap(last, 0), turnMember = gap(last, end);
+      const float turnChain = X.size() > 1 && j == 2 ? gap(0, 0) : 1e30f, turnBoth = X.size() > 1 && j == 2 ? gap(0, end) : 1e30f;
+      const float best = std::min({keep, turnMember, turnChain, turnBoth});
+      if (best < keep) {
+        if (best == turnChain || best == turnBoth) turn(X, Y, Z);
+        if (best == turnMember || best == turnBoth) turn(x, y, z);
+      }
+      if (gap(X.size() - 1, 0) < 0.001f) {
+        x.erase(x.begin());
+        y.erase(y.begin());
+        z.erase(z.begin());
+      }
+    }
+    X.insert(X.end(), x.begin(), x.end());
+    Y.insert(Y.end(), y.begin(), y.end());
+    Z.insert(Z.end(), z.begin(), z.end());
+  }
+  n = static_cast<int>(X.size());
+  for (int i = 1; i <= n; ++i) {
+    const size_t q = static_cast<size_t>(i - 1);
+    s.PX[static_cast<size_t>(i)] = X[q];
+    s.PY[static_cast<size_t>(i)] = Y[q];
+    s.PZ[static_cast<size_t>(i)] = Z[q];
+  }
+  return 0;
+}
+
+int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type,
+               bool& params, int depth) {
   type = 0;
   n = 0;
+  // Every reader but those of copious data, conic arcs and composite curves leaves the parameters.
+  params = true;
   if (C <= 0) return 12001;
   Found f;
   const int lk = lookup(s, C, f, true);
@@ -51,12 +125,17 @@ int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* ty
   IgesLine line = f.line;
   const int pass = 2;
   switch (f.idx.type) {
+    case 102:
+      params = false;
+      return compositeRun(s, f, C, parentPrec, parentType, typeText, n, depth);
     case 110: {
       float p[6];
       LINE110(s, prec, line, p[0], p[1], p[2], p[3], p[4], p[5], f.de.xform, C, pass, istat, ieof, lc);
       if (istat != 0 || ieof != 0) return 12005;
       s.PX[1] = p[0], s.PY[1] = p[1], s.PZ[1] = p[2];
       s.PX[2] = p[3], s.PY[2] = p[4], s.PZ[2] = p[5];
+      s.PPAR[1] = 0;
+      s.PPAR[2] = 1;
       n = 2;
       return 0;
     }
@@ -72,6 +151,7 @@ int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* ty
       READT106(s, prec, line, pass, f.de.xform, C, f.de.form, ip, m, istat, ieof, 1, lc);
       if (istat != 0 || ieof != 0) return 12007;
       n = m;
+      params = false;
       return 0;
     }
     case 112: {
@@ -97,6 +177,7 @@ int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* ty
       else conic104(s, f.idx.prec, C, f.de.xform, st, 1, end, 1, pass);
       if (st != 0) return 12012;
       n = end;
+      params = f.idx.type == 100;
       return 0;
     }
     default:
@@ -105,6 +186,16 @@ int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* ty
   s.log(Rec() << typeText << f.idx.type);
   s.log(Rec() << "p record (type " << parentType << ") " << parentPrec << " skipped ");
   return -1;
+}
+
+}  // namespace
+
+int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type,
+             bool* params) {
+  bool known = false;
+  const int code = curveRunAt(s, C, parentPrec, parentType, typeText, n, type, known, 0);
+  if (params) *params = known;
+  return code;
 }
 
 void READT120(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int idrec, int subord,
@@ -166,7 +257,7 @@ void PROC120(IgesState& s, const Rev120& r, float A[3], float d[3], int& istat) 
 }
 
 void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int prec, int xform, int idrec,
-             int& istat, bool& made) {
+             int& istat, bool& made, SweptParams* map) {
   istat = 0;
   made = false;
   float span = r.TA - r.SA;
@@ -190,7 +281,8 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
   }
   int n = 0;
   int ctype = 0;
-  const int code = curveRun(s, r.C, prec, 120, "type of generatrix is  ", n, ctype);
+  bool params = false;
+  const int code = curveRun(s, r.C, prec, 120, "type of generatrix is  ", n, ctype, &params);
   if (code == -1) return;
   if (code != 0) {
     convertError(s, prec, code);
@@ -232,6 +324,18 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
     s.log(Rec() << "GENERATRIX OF P RECORD " << prec << " (TYPE 120) LIES ON THE AXIS: NO SURFACE");
     return;
   }
+  if (map) {
+    *map = SweptParams{};
+    map->type = 120;
+    map->xform = xform;
+    map->idrec = idrec;
+    map->known = params;
+    map->X.assign(s.PX.data(), s.PX.data() + n + 1);
+    map->Y.assign(s.PY.data(), s.PY.data() + n + 1);
+    map->Z.assign(s.PZ.data(), s.PZ.data() + n + 1);
+    map->T.assign(s.PPAR.data(), s.PPAR.data() + n + 1);
+    for (int k = 0; k < 3; ++k) map->A[k] = A[k], map->d[k] = d[k];
+  }
   std::vector<float> QX(static_cast<size_t>(n + 1)), QY(QX), QZ(QX), QW(static_cast<size_t>(n + 1), 1.0f);
   for (int j = 1; j <= n; ++j) {
     QX[static_cast<size_t>(j)] = s.PX[static_cast<size_t>(j)];
@@ -247,6 +351,8 @@ void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int pr
     istat = 1;
     return;
   }
+  // The entity's normal is (along the generatrix) x (around the axis).
+  reverseSecondDirection(s.BSPSRF);
   // Axis and generatrix are given in the surface's own frame.
   BspSrf& b = s.BSPSRF;
   XFORM_XYZ(s, xform, b.X.data(), b.Y.data(), b.Z.data(), (b.K1 + 1) * n, idrec);
@@ -350,10 +456,7 @@ void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int&
   if (st != 0 || !made) {
     skipped(s, prec120, "SURFACE OF REVOLUTION NOT CONVERTED");
   } else {
-    s.TRIMBND.N1 = 0;
-    int C = 0;
-    WRITE_SURF(s, C);
-    SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
+    writeWithNaturalBoundary(s);
   }
   accountSurface(s, 120, idrec, s0, e0);
 }

@@ -277,6 +277,9 @@ struct IgesState {
   // Loops the surface in hand should carry, and surfaces written with fewer.
   int expectedLoops = 0;
   int loopsLost = 0;
+  // The face in hand runs against its surface's normal (its shell's
+  // orientation flag 0): its surface is written with the second direction reversed.
+  bool faceReversed = false;
 };
 
 }  // namespace translators

@@ -579,6 +579,33 @@ void CHK_DOMAIN(IgesState& s, int n, float* U, float* V, float U0, float U1, flo
   }
 }
 
+void reverseSecondDirection(BspSrf& b) {
+  const int rows = b.K2 + 1, cols = b.K1 + 1, nt = b.K2 + b.M2 + 2;
+  const float lo = b.T[1], hi = b.T[static_cast<size_t>(nt)];
+  std::vector<float> T(b.T);
+  for (int k = 1; k <= nt; ++k) T[static_cast<size_t>(k)] = lo + hi - b.T[static_cast<size_t>(nt + 1 - k)];
+  b.T = T;
+  const float v0 = b.V0;
+  b.V0 = lo + hi - b.V1;
+  b.V1 = lo + hi - v0;
+  for (int j = 1; j <= rows / 2; ++j)
+    for (int i = 1; i <= cols; ++i) {
+      const size_t a = static_cast<size_t>(GRID_INDEX(b.K1, b.K2, i, j));
+      const size_t c = static_cast<size_t>(GRID_INDEX(b.K1, b.K2, i, rows + 1 - j));
+      std::swap(b.X[a], b.X[c]);
+      std::swap(b.Y[a], b.Y[c]);
+      std::swap(b.Z[a], b.Z[c]);
+      if (b.W.size() > std::max(a, c)) std::swap(b.W[a], b.W[c]);
+    }
+}
+
+void writeWithNaturalBoundary(IgesState& s) {
+  s.TRIMBND.N1 = 0;
+  int C = 0;
+  WRITE_SURF(s, C);
+  SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
+}
+
 void WRITE_SURF(IgesState& s, int& C) {
   const BspSrf& b = s.BSPSRF;
   ++s.NSURFS;

@@ -48,8 +48,14 @@ void CHECK_BSPL_SEG(IgesState& s, std::vector<float>& P, BndSet& b, float tol, i
 void CHK_DOMAIN(IgesState& s, int n, float* U, float* V, float U0, float U1, float V0, float V1,
                 int& istat, int prec, int type);
 
+// Reverses the second parameter direction of BSPSRF (its rows, knots and
+// range), which turns its normal.
+void reverseSecondDirection(BspSrf& b);
+
 // Writes the SURF group of BSPSRF with the boundary-line count C.
 void WRITE_SURF(IgesState& s, int& C);
+// A surface standing alone: its SURF group and its natural boundary.
+void writeWithNaturalBoundary(IgesState& s);
 
 // Natural boundary of BSPSRF: the four parameter edges joined into one closed
 // loop of 3-D points (into P, three values a point), sampled to the chordal
@@ -156,8 +162,10 @@ void PROC120(IgesState& s, const Rev120& r, float A[3], float d[3], int& istat);
 // generatrix polyline in v), placed by the surface's matrix xform and its
 // parents', nothing written. Status 0 with made true, 0 with made false
 // (nothing to convert, after its message) or 1 (after its message).
+// With map given, the generatrix and the axis are kept there.
+struct SweptParams;
 void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int prec, int xform, int idrec,
-             int& istat, bool& made);
+             int& istat, bool& made, SweptParams* map = nullptr);
 // The generatrix net (control points and weights 1..n of degree M over the
 // one-based knots T) turned about the axis (A, d) from SA to TA, as a
 // rational B-spline surface in BSPSRF: one to three quadratic arcs in u.
@@ -167,21 +175,70 @@ bool revolveNet(IgesState& s, const float A[3], const float d[3], float SA, floa
                 const std::vector<float>& QW, const std::vector<float>& T);
 // Analytic surfaces of boundary-representation files. plane190: the plane
 // surface (190) as a plane through its location, normal to its normal
-// direction. analyticSurface: a cylinder (192), cone (194) or sphere (196) as
-// a closed surface of revolution in BSPSRF, long enough to carry the model-space
-// points 1..npts of X, Y, Z. 0 built, 1 bad data, 2 a type it does not build.
+// direction. analyticSurface: a cylinder (192), cone (194), sphere (196) or
+// torus (198) as a closed surface of revolution in BSPSRF, large enough to
+// carry the model-space points 1..npts of X, Y, Z and margin beyond them (a
+// torus spans the arc of its tube that holds them). 0 built, 1 bad data, 2 a
+// type it does not build.
 struct Plane108;
 bool plane190(IgesState& s, const Found& f, Plane108& p);
-int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts);
+int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y, const float* Z, int npts,
+                    float margin = 0);
 // Pass 1: the back-reference records of an analytic surface's points and directions.
 void linkAnalytic(IgesState& s, int type, int prec, int de, int xform, int subord);
-// A curve entity (110, 126, 106, 112, 100; 104 for a 122) read by its DE number into PTBUF
+// A curve entity (110, 126, 106, 112, 100, 102; 104 for a 122) read by its DE number into PTBUF
 // slots 1..n, in model space, for a surface entity built on it: 0, a
 // conversion code above 0, or -1 for a type that is not read (after the lines
-// typeText type and "p record (type parentType) parentPrec skipped ").
-int curveRun(IgesState& s, int de, int parentPrec, int parentType, const char* typeText, int& n, int& type);
+// typeText type and "p record (type parentType) parentPrec skipped "). When
+// params is given it says whether PPAR holds the points' curve parameters (not
+// for copious data, conic arcs and composite curves).
+int curveRun(IgesState& s, int de, int parentPrec, int parentType, const char* typeText, int& n, int& type,
+             bool* params = nullptr);
+
+// The parameters of a surface of revolution (120), tabulated cylinder (122)
+// or ruled surface (118) as the file defines them: its curves as points with
+// their curve parameters in the surface's own frame, with the axis (120), the
+// move of the directrix (122) or the direction flag (118). known: every curve
+// carries its parameters.
+struct SweptParams {
+  int type = 0, xform = 0, idrec = 0, dirflg = 0;
+  bool known = false;
+  std::vector<float> X, Y, Z, T, X2, Y2, Z2, T2;  // one-based
+  float A[3] = {0, 0, 0}, d[3] = {0, 0, 0}, move[3] = {0, 0, 0};
+};
+// The model-space points of the parameter points 1..count of PTBUF (u in PX,
+// v in PY) by the entity's own parameters, into PX, PY, PZ; false (nothing
+// changed) when its curves carry no parameters.
+bool sweptToModel(IgesState& s, const SweptParams& m, int count);
 // A 120 standing alone: the surface and its natural boundary.
 void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+
+// Offset surface (140): the offset indicator N, the distance D and the DE
+// number of the base surface.
+struct Offset140 {
+  float N[3] = {0, 0, 0};
+  float D = 0;
+  int base = 0;
+};
+// Reads the 140 of the records f; false after the reading-error lines.
+bool READT140(IgesState& s, const Found& f, Offset140& o);
+// Replaces the surface in BSPSRF by its offset: a polynomial B-spline surface
+// with the base's degrees, fitted to the offset points, knots added until it
+// lies within 5e-7 of its size (at most the sampling level's chordal
+// tolerance). The offset runs along the base's normal, against it when the
+// indicator (made a unit vector) points clearly across it at the middle of
+// the domain (D negated). False after its message.
+bool OFFSET_SURF128(IgesState& s, Offset140& o, int prec);
+// The offset surface of the 140 f into BSPSRF, placed in model space, nothing
+// written: its base read (a 128 checked against the parameter-space boundary
+// points 1..npts of PTBUF when C >= 2; under a face a cylinder, cone, sphere or
+// torus sized to the model-space points 1..npts of X, Y, Z, null elsewhere) and
+// offset. SURF_OK; SURF_DOMAIN; else the loss written and counted. baseType
+// receives the base's type.
+int offsetSurface(IgesState& s, const Found& f, int prec, int C, int npts, const float* X, const float* Y,
+                  const float* Z, int& baseType);
+// A 140 standing alone: the surface and its natural boundary.
+void processOffset(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 
 // Tabulated cylinder (122) and ruled surface (118): degree-1 B-spline
 // surfaces in BSPSRF of two rows of points, placed in model space, nothing
@@ -197,8 +254,8 @@ struct Swept {
 void READSWEPT(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int type, Swept& w, int& istat,
                int& ieof);
 // Builds the surface: true when BSPSRF holds it, false after its message (the
-// loss counted).
-bool sweptSurface(IgesState& s, const Swept& w, int prec, int idrec, int xform);
+// loss counted). With map given, the curves as read are kept there.
+bool sweptSurface(IgesState& s, const Swept& w, int prec, int idrec, int xform, SweptParams* map = nullptr);
 // A 118 or 122 standing alone: the surface and its natural boundary.
 void processSwept(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 

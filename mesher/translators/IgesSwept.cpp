@@ -13,9 +13,10 @@ namespace translators {
 
 namespace {
 
-// Points 1..n of a run (slot 0 unused).
+// Points 1..n of a run (slot 0 unused) and their curve parameters.
 struct Run {
-  std::vector<float> X, Y, Z;
+  std::vector<float> X, Y, Z, T;
+  bool params = false;
   int n() const { return static_cast<int>(X.size()) - 1; }
   float gap(int i, int j) const {
     const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(j);
@@ -33,6 +34,7 @@ Run takeRun(IgesState& s, int n) {
   r.X.assign(s.PX.data(), s.PX.data() + n + 1);
   r.Y.assign(s.PY.data(), s.PY.data() + n + 1);
   r.Z.assign(s.PZ.data(), s.PZ.data() + n + 1);
+  r.T.assign(s.PPAR.data(), s.PPAR.data() + n + 1);
   return r;
 }
 
@@ -95,7 +97,8 @@ void twoRowSurface(IgesState& s, const Run& r1, const Run& r2, const std::vector
 // A curve of the surface as a point run; false after the messages (counted).
 bool readRun(IgesState& s, const Swept& w, int de, const char* typeText, int prec, Run& r, int& type) {
   int n = 0;
-  const int code = curveRun(s, de, prec, w.type, typeText, n, type);
+  bool params = false;
+  const int code = curveRun(s, de, prec, w.type, typeText, n, type, &params);
   if (code == -1) {
     skipped(s, prec, "CURVE OF A TYPE THAT IS NOT READ");
     return false;
@@ -114,10 +117,97 @@ bool readRun(IgesState& s, const Swept& w, int de, const char* typeText, int pre
     return false;
   }
   r = takeRun(s, n);
+  r.params = params;
   return true;
 }
 
+// The curves of the surface as read, for its parameters.
+void keep(SweptParams& m, const Run& r1, const Run* r2) {
+  m = SweptParams{};
+  m.X = r1.X, m.Y = r1.Y, m.Z = r1.Z, m.T = r1.T;
+  m.known = r1.params;
+  if (r2) {
+    m.X2 = r2->X, m.Y2 = r2->Y, m.Z2 = r2->Z, m.T2 = r2->T;
+    m.known = m.known && r2->params;
+  }
+}
+
+// The point of a run at curve parameter t (clamped into the run's range), on
+// the chord between the samples around it.
+void runPoint(const std::vector<float>& X, const std::vector<float>& Y, const std::vector<float>& Z,
+              const std::vector<float>& T, float t, float P[3]) {
+  const size_t n = T.size() - 1;
+  const bool up = T[n] >= T[1];
+  auto before = [&](size_t k) { return up ? T[k] <= t : T[k] >= t; };
+  size_t k = 1;
+  while (k + 1 < n && before(k + 1)) ++k;
+  const float span = T[k + 1] - T[k];
+  const float a = span != 0 ? std::clamp((t - T[k]) / span, 0.0f, 1.0f) : 0.0f;
+  P[0] = X[k] + a * (X[k + 1] - X[k]);
+  P[1] = Y[k] + a * (Y[k + 1] - Y[k]);
+  P[2] = Z[k] + a * (Z[k + 1] - Z[k]);
+}
+
+// The point at a share u (0 .. 1) of the run's parameter range.
+void runShare(const std::vector<float>& X, const std::vector<float>& Y, const std::vector<float>& Z,
+              const std::vector<float>& T, float u, float P[3]) {
+  const float t0 = T[1], t1 = T[T.size() - 1];
+  runPoint(X, Y, Z, T, t0 + u * (t1 - t0), P);
+}
+
+// The run at n points of equal steps of its curve parameter.
+Run resampleByParameter(const Run& r, int n) {
+  Run out;
+  out.X.assign(static_cast<size_t>(n + 1), 0.0f);
+  out.Y = out.X;
+  out.Z = out.X;
+  out.T = out.X;
+  out.params = true;
+  for (int i = 1; i <= n; ++i) {
+    const float u = static_cast<float>(i - 1) / static_cast<float>(n - 1);
+    float P[3];
+    runShare(r.X, r.Y, r.Z, r.T, u, P);
+    const size_t q = static_cast<size_t>(i);
+    out.X[q] = P[0], out.Y[q] = P[1], out.Z[q] = P[2];
+    out.T[q] = r.T[1] + u * (r.T[static_cast<size_t>(r.n())] - r.T[1]);
+  }
+  return out;
+}
+
 }  // namespace
+
+bool sweptToModel(IgesState& s, const SweptParams& m, int count) {
+  if (!m.known || m.X.size() < 3 || (m.type == 118 && m.X2.size() < 3)) return false;
+  for (int i = 1; i <= count; ++i) {
+    const size_t q = static_cast<size_t>(i);
+    const float u = s.PX[q], v = s.PY[q];
+    float P[3];
+    if (m.type == 122) {
+      runShare(m.X, m.Y, m.Z, m.T, u, P);
+      for (int k = 0; k < 3; ++k) P[k] += v * m.move[k];
+    } else if (m.type == 118) {
+      float Q[3];
+      runShare(m.X, m.Y, m.Z, m.T, u, P);
+      runShare(m.X2, m.Y2, m.Z2, m.T2, m.dirflg == 1 || m.dirflg == 2 ? 1 - u : u, Q);
+      for (int k = 0; k < 3; ++k) P[k] += v * (Q[k] - P[k]);
+    } else {
+      // The generatrix point at u turned by the angle v about the axis.
+      float C[3];
+      runPoint(m.X, m.Y, m.Z, m.T, u, C);
+      const float r[3] = {C[0] - m.A[0], C[1] - m.A[1], C[2] - m.A[2]};
+      const float along = r[0] * m.d[0] + r[1] * m.d[1] + r[2] * m.d[2];
+      const float e[3] = {r[0] - along * m.d[0], r[1] - along * m.d[1], r[2] - along * m.d[2]};
+      const float w[3] = {m.d[1] * e[2] - m.d[2] * e[1], m.d[2] * e[0] - m.d[0] * e[2], m.d[0] * e[1] - m.d[1] * e[0]};
+      const float c = std::cos(v), sn = std::sin(v);
+      for (int k = 0; k < 3; ++k) P[k] = m.A[k] + along * m.d[k] + c * e[k] + sn * w[k];
+    }
+    s.PX[q] = P[0];
+    s.PY[q] = P[1];
+    s.PZ[q] = P[2];
+  }
+  XFORM_XYZ(s, m.xform, s.PX.data(), s.PY.data(), s.PZ.data(), count, m.idrec);
+  return !s.chainFault;
+}
 
 void READSWEPT(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int type, Swept& w, int& istat,
                int& ieof) {
@@ -135,18 +225,21 @@ void READSWEPT(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int
   }
 }
 
-bool sweptSurface(IgesState& s, const Swept& w, int prec, int idrec, int xform) {
+bool sweptSurface(IgesState& s, const Swept& w, int prec, int idrec, int xform, SweptParams* map) {
   Run r1, r2;
   int t1 = 0, t2 = 0;
   bool closed = false;
   std::vector<float> S;
   if (w.type == 122) {
     if (!readRun(s, w, w.c1, "type of directrix of 122 ", prec, r1, t1)) return false;
+    if (map) keep(*map, r1, nullptr);
     const int n = r1.n();
     closed = r1.gap(1, n) < 0.01f;
     if (closed) r1.X[static_cast<size_t>(n)] = r1.X[1], r1.Y[static_cast<size_t>(n)] = r1.Y[1], r1.Z[static_cast<size_t>(n)] = r1.Z[1];
     const float total = r1.length();
     const float move[3] = {w.L[0] - r1.X[1], w.L[1] - r1.Y[1], w.L[2] - r1.Z[1]};
+    if (map)
+      for (int k = 0; k < 3; ++k) map->move[k] = move[k];
     if (!(total > 1e-6f) || !(std::sqrt(move[0] * move[0] + move[1] * move[1] + move[2] * move[2]) > 1e-6f)) {
       skipped(s, prec, "TABULATED CYLINDER OF NO AREA");
       return false;
@@ -164,10 +257,14 @@ bool sweptSurface(IgesState& s, const Swept& w, int prec, int idrec, int xform) 
   } else {
     if (!readRun(s, w, w.c1, "type of first curve of 118 ", prec, r1, t1)) return false;
     if (!readRun(s, w, w.c2, "type of second curve of 118 ", prec, r2, t2)) return false;
+    if (map) keep(*map, r1, &r2);
     if (r1.n() != r2.n() || t1 != t2 || t1 == 126) {
+      // Rulings join the points of equal share of the rails' parameters where
+      // both carry them, else of equal share of their lengths.
       const int n = std::max(r1.n(), r2.n());
-      r1 = resample(r1, n);
-      r2 = resample(r2, n);
+      const bool byParameter = r1.params && r2.params;
+      r1 = byParameter ? resampleByParameter(r1, n) : resample(r1, n);
+      r2 = byParameter ? resampleByParameter(r2, n) : resample(r2, n);
     }
     const int n = r1.n();
     if (w.dirflg == 1 || w.dirflg == 2) {
@@ -179,6 +276,12 @@ bool sweptSurface(IgesState& s, const Swept& w, int prec, int idrec, int xform) 
     S.assign(static_cast<size_t>(n + 3), 0.0f);
     for (int i = 2; i < n; ++i) S[static_cast<size_t>(i + 1)] = static_cast<float>(i - 1) / static_cast<float>(n - 1);
     S[static_cast<size_t>(n + 1)] = S[static_cast<size_t>(n + 2)] = 1.0f;
+  }
+  if (map) {
+    map->type = w.type;
+    map->xform = xform;
+    map->idrec = idrec;
+    map->dirflg = w.dirflg;
   }
   twoRowSurface(s, r1, r2, S, closed);
   BspSrf& b = s.BSPSRF;
@@ -204,10 +307,7 @@ void processSwept(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof
   if (st != 0) {
     ++s.surfaceErrors;
   } else if (sweptSurface(s, w, first, idrec, s.IXFORM)) {
-    s.TRIMBND.N1 = 0;
-    int C = 0;
-    WRITE_SURF(s, C);
-    SURF_EDGES(s, levelTolerance(s.SAMPLEVEL));
+    writeWithNaturalBoundary(s);
   }
   accountSurface(s, type, idrec, s0, e0);
 }

@@ -1018,6 +1018,39 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     if (callerType == 144) PROC144BD(s, pts, prec, idrec, b, st);
   };
   const int type = f.idx.type;
+  if (type == 140) {
+    // Its base is read into the point buffer: the boundary is kept aside.
+    std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
+        Z(s.PZ.data(), s.PZ.data() + npts + 1);
+    int baseType = 0;
+    const bool space = s.BNDSPACE == 2;
+    const int st = offsetSurface(s, f, prec, space ? 0 : C, npts, space ? X.data() : nullptr, Y.data(), Z.data(), baseType);
+    for (int i = 1; i <= npts; ++i) {
+      s.PX[static_cast<size_t>(i)] = X[static_cast<size_t>(i)];
+      s.PY[static_cast<size_t>(i)] = Y[static_cast<size_t>(i)];
+      s.PZ[static_cast<size_t>(i)] = Z[static_cast<size_t>(i)];
+    }
+    if (st == SURF_DOMAIN) {
+      retry();
+      return;
+    }
+    if (st != SURF_OK) return;
+    int ms = 0;
+    if (space) {
+      SURF_MSBND(s, b, f.idx.prec, 140, ms);
+      if (ms == SURF_DOMAIN) {
+        retry();
+        return;
+      }
+    } else if (b.n > 0 && baseType != 128) {
+      skipped(s, prec, "PARAMETER-SPACE BOUNDARY ON AN OFFSET OF A SWEPT SURFACE");
+      return;
+    } else {
+      WRITE_SURF(s, C);
+    }
+    writeBoundaryLines(s, b, N1 == 0, prec);
+    return;
+  }
   if (type == 128) {
     int bprec = f.idx.prec;
     IgesLine line = f.line;
@@ -1093,12 +1126,13 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
     writeBoundaryLines(s, b, N1 == 0, prec);
     return;
   }
-  if (type == 118 || type == 120 || type == 122 || type == 192 || type == 194 || type == 196) {
+  if (type == 118 || type == 120 || type == 122 || type == 192 || type == 194 || type == 196 || type == 198) {
     // The generatrix or the rails are read into the point buffer: the boundary is kept aside.
     std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
         Z(s.PZ.data(), s.PZ.data() + npts + 1);
     int st = 0;
     bool made = false;
+    SweptParams map;
     if (type == 120) {
       Rev120 r;
       int bprec = f.idx.prec, ieof = 0;
@@ -1117,7 +1151,7 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
         ++s.surfaceErrors;
         return;
       }
-      CONV120(s, A, d, r, f.idx.prec, f.de.xform, pts, st, made);
+      CONV120(s, A, d, r, f.idx.prec, f.de.xform, pts, st, made, &map);
     } else if (type == 118 || type == 122) {
       Swept w;
       int bprec = f.idx.prec, ieof = 0;
@@ -1129,7 +1163,7 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
         return;
       }
       // Its loss is counted where it is refused.
-      if (!sweptSurface(s, w, f.idx.prec, pts, f.de.xform)) return;
+      if (!sweptSurface(s, w, f.idx.prec, pts, f.de.xform, &map)) return;
       made = true;
     } else if (s.BNDSPACE != 2) {
       skipped(s, prec, "PARAMETER-SPACE BOUNDARY ON AN ANALYTIC SURFACE");
@@ -1164,10 +1198,18 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
         return;
       }
     } else if (b.n > 0) {
-      // Its (u, v) are those of the entity's curves, not those of the converted surface.
-      skipped(s, prec, type == 120 ? "PARAMETER-SPACE BOUNDARY ON A SURFACE OF REVOLUTION"
-                                   : "PARAMETER-SPACE BOUNDARY ON A RULED OR TABULATED SURFACE");
-      return;
+      // Its (u, v) are the entity's own: placed by its curves, then projected onto the converted surface.
+      if (!sweptToModel(s, map, npts)) {
+        skipped(s, prec, type == 120 ? "PARAMETER-SPACE BOUNDARY ON A SURFACE OF REVOLUTION OF A CURVE WITHOUT PARAMETERS"
+                                     : "PARAMETER-SPACE BOUNDARY ON A RULED OR TABULATED SURFACE OF A CURVE WITHOUT PARAMETERS");
+        return;
+      }
+      s.BNDSPACE = 2;
+      SURF_MSBND(s, b, f.idx.prec, type, st);
+      if (st == SURF_DOMAIN) {
+        retry();
+        return;
+      }
     } else {
       WRITE_SURF(s, C);
     }
@@ -1342,6 +1384,15 @@ void linkChildren(IgesState& s, int type, int prec, int idrec, int xform, int su
       writeLink(s, r.L, idrec, 120, xform, subord);
       writeLink(s, r.C, idrec, 120, xform, subord);
     }
+    return;
+  }
+  if (type == 140) {
+    Found f;
+    f.idx = IdxRec{prec, 140, 0};
+    f.de.idrec = idrec;
+    f.line = line;
+    Offset140 o;
+    if (READT140(s, f, o)) writeLink(s, o.base, idrec, 140, xform, subord);
     return;
   }
   if (type == 118 || type == 122) {

@@ -19,6 +19,7 @@ namespace {
 // result record per node.
 void MakeTriangleModel(PartModel& model, QZVMaterial* material)
 {
+    delete model.m_fePart;
     model.m_fePart = QZVFEModel::Create();
     model.m_fePart->CreateNode(1, 0, 0, 0);
     model.m_fePart->CreateNode(2, 2, 0, 0);

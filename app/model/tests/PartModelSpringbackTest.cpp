@@ -23,6 +23,7 @@ namespace {
 // result record per node.
 void MakeSpringbackModel(PartModel& model)
 {
+    delete model.m_fePart;
     model.m_fePart = QZVFEModel::Create();
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 3; ++i) model.m_fePart->CreateNode(1 + 3 * j + i, i, 2.0 * j, 0.1 * i * i);

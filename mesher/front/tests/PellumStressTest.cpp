@@ -198,17 +198,18 @@ std::vector<Case> makeCases()
     const std::pair<const char*, double> known[] = {{"plate4", 6}, {"plate5", 6}};
     // Runs in which the route still leaves part of the surface to the fill,
     // by cause:
-    //  - a boundary side no row element covers, so the gap fill runs and its
-    //    triangle turns over (smallmix1 at 4), or a gap left after the merge
-    //    at a widening that reached another loop (plate7 at 6);
-    //  - the route gives up with open regions (plate6 at 6; plate5 at 6 is
-    //    also a known case above);
-    //  - a row quad placed behind the front turns over (smallmix2 at 6);
-    //  - three-node small loops turned against the region (the front folded
-    //    before them) closed by a turned triangle (smallmix3 at 6, smallmix5 at 4).
-    const std::pair<const char*, double> filled[] = {{"plate5", 6},    {"plate6", 6},    {"plate7", 6},
-                                                     {"smallmix1", 4}, {"smallmix2", 6}, {"smallmix3", 6},
-                                                     {"smallmix5", 4}};
+    //  - a row that passes a hole 0.1 mm from one of its nodes: the near join
+    //    merges the row end into that node, and the row's last quad then takes
+    //    in the hole's next node (smallmix1 at 4);
+    //  - a row laid within a millimetre of the outer boundary: a vertex gets
+    //    no row point, the nearest node lies on another loop and the chord
+    //    split gives the surface up (plate6 at 6);
+    //  - a row quad placed behind the front turns over, and the hexagon split
+    //    of a small loop turns a quad over (smallmix2 at 6);
+    //  - the fronts turned inside out after a merge, their last small loops
+    //    closed by turned triangles (smallmix3 at 6).
+    const std::pair<const char*, double> filled[] = {
+        {"plate6", 6}, {"smallmix1", 4}, {"smallmix2", 6}, {"smallmix3", 6}};
     for (auto& c : cases) {
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);
@@ -285,8 +286,11 @@ TEST(PellumStress, GeneratedShapes)
                           r.quads, r.nonManifold, r.misoriented, r.invertedUV, err, o.net ? "yes" : "-",
                           ok ? "" : "  FAIL", ok || !isKnown ? "" : " (known)");
             table << row;
-            if (isKnown) continue;
             SCOPED_TRACE(c.name + " at size " + std::to_string(size));
+            // Every run but those listed is meshed by the rows alone, the
+            // known faults' runs too.
+            if (std::find(c.filled.begin(), c.filled.end(), size) == c.filled.end()) EXPECT_FALSE(o.net);
+            if (isKnown) continue;
             EXPECT_EQ(o.rc, 0);
             EXPECT_TRUE(o.read);
             EXPECT_FALSE(o.skipped);
@@ -294,8 +298,6 @@ TEST(PellumStress, GeneratedShapes)
             EXPECT_EQ(r.freeLoops.size(), c.lines.size()) << r.summary();
             EXPECT_EQ(r.invertedUV, 0) << r.summary();
             EXPECT_NEAR(r.area, area, 0.005 * area) << r.summary();
-            // Every other run is meshed by the rows alone.
-            if (std::find(c.filled.begin(), c.filled.end(), size) == c.filled.end()) EXPECT_FALSE(o.net);
         }
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

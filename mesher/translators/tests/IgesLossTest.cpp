@@ -148,8 +148,9 @@ TEST(IgesLosses, EveryLossIsNamedAndCounted) {
     EXPECT_EQ(r.IFAIL, 0);
     EXPECT_EQ(r.summary.surfaces, c.surfaces) << r.trans;
     EXPECT_EQ(r.summary.leftOut(), c.leftOut) << r.trans;
-    if (c.message != nullptr)
+    if (c.message != nullptr) {
       EXPECT_TRUE(r.trans.find(c.message) != std::string::npos || r.consoleHas(c.message)) << r.trans;
+    }
   }
 }
 

@@ -19,19 +19,11 @@ namespace fs = std::filesystem;
 using testsupport::programPath;
 using testsupport::runProgram;
 
-// A fault of the mesher on the prepared geometry, not of the translation:
-// such a case runs, reports and is skipped until the mesher mends it.
-const char* const kFlatRing = "EXPECTED MESHER FAULT: flat flange ring not meshed";
-// Neighbouring faces meshed with opposite normals: their common edges do not
-// close into the part's outline. The same parts as B-spline faces mesh whole.
-const char* const kOrientation = "KNOWN TRANSLATION FAULT: neighbouring faces of opposite orientation";
-
 struct MeshCase {
   const char* part;
   double (*write)(const fs::path&);
   sheetparts::Writing mode;
   size_t freeLoops;
-  const char* expectedMesherFault;
 };
 
 double plate(const fs::path& f) {
@@ -40,22 +32,22 @@ double plate(const fs::path& f) {
 }
 
 const MeshCase kCases[] = {
-    {"cup", sheetparts::writeFlatBottomCup, sheetparts::Writing::Faces, 1, kFlatRing},
-    {"cup", sheetparts::writeFlatBottomCup, sheetparts::Writing::Brep, 1, kFlatRing},
-    {"cone", sheetparts::writeConicalCup, sheetparts::Writing::Faces, 1, kFlatRing},
-    {"cone", sheetparts::writeConicalCup, sheetparts::Writing::Brep, 1, kFlatRing},
-    {"dome", sheetparts::writeFlangedDome, sheetparts::Writing::Faces, 1, kFlatRing},
-    {"dome", sheetparts::writeFlangedDome, sheetparts::Writing::Brep, 1, kFlatRing},
-    {"uchannel", sheetparts::writeUChannel, sheetparts::Writing::NurbsFaces, 1, nullptr},
-    {"uchannel", sheetparts::writeUChannel, sheetparts::Writing::Faces, 1, kOrientation},
-    {"uchannel", sheetparts::writeUChannel, sheetparts::Writing::Brep, 1, nullptr},
-    {"hat", sheetparts::writeHatSection, sheetparts::Writing::NurbsFaces, 1, nullptr},
-    {"hat", sheetparts::writeHatSection, sheetparts::Writing::Faces, 1, kOrientation},
-    {"hat", sheetparts::writeHatSection, sheetparts::Writing::Brep, 1, kOrientation},
-    {"panel", sheetparts::writeFreeformPanel, sheetparts::Writing::Faces, 2, nullptr},
-    {"panel", sheetparts::writeFreeformPanel, sheetparts::Writing::Brep, 2, nullptr},
-    {"plate", plate, sheetparts::Writing::Faces, 2, nullptr},
-    {"plate", plate, sheetparts::Writing::Brep, 2, nullptr},
+    {"cup", sheetparts::writeFlatBottomCup, sheetparts::Writing::Faces, 1},
+    {"cup", sheetparts::writeFlatBottomCup, sheetparts::Writing::Brep, 1},
+    {"cone", sheetparts::writeConicalCup, sheetparts::Writing::Faces, 1},
+    {"cone", sheetparts::writeConicalCup, sheetparts::Writing::Brep, 1},
+    {"dome", sheetparts::writeFlangedDome, sheetparts::Writing::Faces, 1},
+    {"dome", sheetparts::writeFlangedDome, sheetparts::Writing::Brep, 1},
+    {"uchannel", sheetparts::writeUChannel, sheetparts::Writing::NurbsFaces, 1},
+    {"uchannel", sheetparts::writeUChannel, sheetparts::Writing::Faces, 1},
+    {"uchannel", sheetparts::writeUChannel, sheetparts::Writing::Brep, 1},
+    {"hat", sheetparts::writeHatSection, sheetparts::Writing::NurbsFaces, 1},
+    {"hat", sheetparts::writeHatSection, sheetparts::Writing::Faces, 1},
+    {"hat", sheetparts::writeHatSection, sheetparts::Writing::Brep, 1},
+    {"panel", sheetparts::writeFreeformPanel, sheetparts::Writing::Faces, 2},
+    {"panel", sheetparts::writeFreeformPanel, sheetparts::Writing::Brep, 2},
+    {"plate", plate, sheetparts::Writing::Faces, 2},
+    {"plate", plate, sheetparts::Writing::Brep, 2},
 };
 
 std::string caseName(const MeshCase& c) {
@@ -88,11 +80,6 @@ TEST_P(IgesMesh, PreparedAndMeshedWithTheArea) {
   std::string error;
   const bool read = fs::exists(dir / "velt.dat") && pellum::testing::readNastran(dir / "velt.dat", mesh, error);
   const pellum::testing::MeshReport m = read ? pellum::testing::checkMesh(mesh) : pellum::testing::MeshReport{};
-  if (c.expectedMesherFault) {
-    const bool good = pellum.ok() && read && m.freeLoops.size() == c.freeLoops && std::fabs(m.area - area) <= 0.01 * area;
-    GTEST_SKIP() << c.expectedMesherFault << ": "
-                 << (good ? "the case passes now, turn it on" : pellum.describe() + "; " + m.summary());
-  }
   ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
   ASSERT_TRUE(read) << error;
   EXPECT_EQ(m.freeLoops.size(), c.freeLoops) << m.summary();

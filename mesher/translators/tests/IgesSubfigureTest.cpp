@@ -140,12 +140,19 @@ TEST(IgesSubfigures, InstancesWriteTheirMembers) {
     const igestest::Result r = igestest::translate(dir, iges);
     ASSERT_EQ(r.IFAIL, 0) << r.trans;
     ASSERT_EQ(r.lin.lines.size(), c.pointsPerLine.size()) << r.trans;
-    for (size_t i = 0; i < c.pointsPerLine.size(); ++i)
-      if (c.pointsPerLine[i] != 0) EXPECT_EQ(r.lin.lines[i].pts.size(), c.pointsPerLine[i]) << i;
+    for (size_t i = 0; i < c.pointsPerLine.size(); ++i) {
+      if (c.pointsPerLine[i] != 0) {
+        EXPECT_EQ(r.lin.lines[i].pts.size(), c.pointsPerLine[i]) << i;
+      }
+    }
     EXPECT_EQ(r.lin.parts, c.parts);
     EXPECT_EQ(r.summary.entitiesLeftOut, c.leftOut) << r.trans;
-    if (c.message != nullptr) EXPECT_NE(r.trans.find(c.message), std::string::npos) << r.trans;
-    if (c.leftOut > 0) EXPECT_NE(r.trans.find("LEFT OUT: ENTITY OF TYPE"), std::string::npos) << r.trans;
+    if (c.message != nullptr) {
+      EXPECT_NE(r.trans.find(c.message), std::string::npos) << r.trans;
+    }
+    if (c.leftOut > 0) {
+      EXPECT_NE(r.trans.find("LEFT OUT: ENTITY OF TYPE"), std::string::npos) << r.trans;
+    }
   }
 }
 

@@ -326,6 +326,58 @@ TEST(IgesSurfaceOcct, SheetPartsAgreeWithOpenCascade) {
   sheetparts::setWriting(Writing::NurbsFaces);
 }
 
+// Faces on offset surfaces and on a torus written by Open CASCADE, as trimmed
+// surfaces (offsets of surfaces of revolution) and as B-rep faces (offsets of
+// cylinders and spheres, a torus surface): one surface each, its points at the
+// offset radius or on the torus; the trimmed faces agree with Open CASCADE's
+// reading (it reads no face of its own B-rep offset file).
+TEST(IgesSurfaceOcct, OffsetsAndToriOnTheirAnalyticSurfaces) {
+  using sheetparts::Writing;
+  const auto fromAxis = [](const igestest::Point& p) { return std::hypot(p[0], p[1]); };
+  const auto fromOrigin = [](const igestest::Point& p) { return std::hypot(p[0], p[1], p[2]); };
+  const auto fromRing = [](const igestest::Point& p) { return std::hypot(std::hypot(p[0], p[1]) - 40.0, p[2]); };
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> write;
+    std::function<double(const igestest::Point&)> radius;
+    double expected;
+    Writing mode;
+    double tol;
+  } cases[] = {
+      {"cylinder +5", [](const auto& f) { sheetparts::writeOffsetCylinder(f, 5); }, fromAxis, 45, Writing::Faces, 1e-4},
+      {"cylinder -5", [](const auto& f) { sheetparts::writeOffsetCylinder(f, -5); }, fromAxis, 35, Writing::Faces, 1e-4},
+      {"cylinder +5", [](const auto& f) { sheetparts::writeOffsetCylinder(f, 5); }, fromAxis, 45, Writing::Brep, 1e-4},
+      {"cylinder -5", [](const auto& f) { sheetparts::writeOffsetCylinder(f, -5); }, fromAxis, 35, Writing::Brep, 1e-4},
+      // The generatrix of the trimmed sphere is an arc, sampled into chords.
+      {"sphere +3", [](const auto& f) { sheetparts::writeOffsetSphere(f, 3); }, fromOrigin, 53, Writing::Faces, 5e-3},
+      {"sphere +3", [](const auto& f) { sheetparts::writeOffsetSphere(f, 3); }, fromOrigin, 53, Writing::Brep, 1e-4},
+      {"torus", sheetparts::writeTorusPatch, fromRing, 6, Writing::Faces, 5e-3},
+      {"torus", sheetparts::writeTorusPatch, fromRing, 6, Writing::Brep, 1e-4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.mode == Writing::Brep ? " (B-rep)" : " (faces)"));
+    igestest::ScratchDir dir("offset-occt");
+    sheetparts::setWriting(c.mode);
+    c.write(dir / "part.igs");
+    sheetparts::setWriting(Writing::NurbsFaces);
+    const igestest::Result r = igestest::translate(dir, dir / "part.igs");
+    ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+    EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
+    const igestest::Surf s = igestest::firstSurf(igestest::slurp(dir / "out.lin"));
+    ASSERT_TRUE(s.found);
+    double worst = 0;
+    for (int j = 0; j <= 24; ++j)
+      for (int i = 0; i <= 24; ++i)
+        worst = std::max(worst, std::fabs(c.radius(s.at(s.U0 + (s.U1 - s.U0) * i / 24.0, s.V0 + (s.V1 - s.V0) * j / 24.0)) -
+                                          c.expected));
+    EXPECT_LT(worst, c.tol);
+    if (c.mode == Writing::Faces || std::string(c.name) == "torus") {
+      const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+      EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+    }
+  }
+}
+
 // A bounded surface (143) on the bilinear square: one boundary (141) of four
 // model-space lines, each with its parameter-space line; TYPE 1 follows the
 // parameter-space curves, TYPE 0 the model-space ones (the second of them

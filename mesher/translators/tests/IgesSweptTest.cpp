@@ -12,44 +12,12 @@
 
 namespace {
 
-using Point = std::array<double, 3>;
+using igestest::Point;
+using igestest::Surf;
+using igestest::firstSurf;
 
-// The first SURF group of a LIN text: K1, K2, M1, M2, kind and control points.
-struct Surf {
-  int K1 = 0, K2 = 0, M1 = 0, M2 = 0, kind = 0;
-  std::vector<Point> P;
-  bool found = false;
-};
-
-Surf firstSurf(const std::string& lin) {
-  std::istringstream in(lin);
-  std::vector<std::string> ls;
-  for (std::string l; std::getline(in, l);) ls.push_back(l);
-  Surf s;
-  size_t i = 0;
-  while (i < ls.size() && ls[i].rfind("SURF", 0) != 0) ++i;
-  if (i + 2 >= ls.size()) return s;
-  std::istringstream k(ls[i + 2]);
-  k >> s.K1 >> s.K2 >> s.M1 >> s.M2 >> s.kind;
-  auto records = [](int values) { return static_cast<size_t>((values + 2) / 3); };
-  size_t at = i + 3 + records(s.K1 + s.M1 + 2) + records(s.K2 + s.M2 + 2);
-  const int n = (s.K1 + 1) * (s.K2 + 1);
-  for (int c = 0; c < n && at < ls.size(); ++c, ++at) {
-    Point p{};
-    for (size_t q = 0; q < 3; ++q) p[q] = std::stod(ls[at].substr(20 * q, 20));
-    s.P.push_back(p);
-  }
-  s.found = static_cast<int>(s.P.size()) == n;
-  return s;
-}
-
-igestest::Entity curve(int type, const std::string& params) {
-  igestest::Entity e;
-  e.type = type;
-  e.params = params;
-  e.subord = 1;
-  return e;
-}
+// Curves and surfaces owned by the entity under test.
+igestest::Entity curve(int type, const std::string& params) { return igestest::dependent(type, params); }
 
 // A tabulated cylinder over the given directrix, generatrix ending at L.
 std::string tabulated(const igestest::Entity& directrix, const std::string& L) {
@@ -169,11 +137,6 @@ TEST(IgesSwept, RefusedEntitiesAreNamed) {
   const igestest::Entity point = curve(116, "1.,2.,3.");
   igestest::Entity ellipse = curve(104, "1.,0.,4.,0.,0.,-400.,0.,20.,0.,20.,0.");
   ellipse.form = 1;
-  igestest::IgesBuilder offset;
-  {
-    const int base = offset.add(curve(116, "1.,2.,3."));
-    offset.add(140, "0,0.,0.,1.,0,0.,1.," + std::to_string(base));
-  }
   const struct {
     const char* name;
     std::string text;
@@ -189,7 +152,6 @@ TEST(IgesSwept, RefusedEntitiesAreNamed) {
        }(), "READING ERROR ON P RECORD", 122},
       {"first rail a conic arc", ruled(ellipse, circle, 0), "type of first curve of 118 104", 118},
       {"second rail of a type not read", ruled(circle, point, 0), "type of second curve of 118 116", 118},
-      {"offset surface", offset.text(), "(OFFSET SURFACES ARE NOT TRANSLATED)", 140},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,4 +196,151 @@ TEST(IgesSwept, TabulatedCylinderUnderATrimmedSurface) {
   EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
   ASSERT_TRUE(t.surf.found);
   for (const Point& p : t.surf.P) EXPECT_NEAR(std::hypot(p[0], p[1]), 20.0, 1e-4);
+}
+
+// Composite curves (102) as directrix, rail and generatrix: their members
+// chained in order, a member given against the chain turned.
+TEST(IgesSwept, CompositeCurvesChained) {
+  {
+    SCOPED_TRACE("tabulated cylinder over two half circles");
+    igestest::IgesBuilder b;
+    const int a1 = b.add(curve(100, "0.,0.,0.,20.,0.,-20.,0."));
+    const int a2 = b.add(curve(100, "0.,0.,0.,-20.,0.,20.,0."));
+    const int comp = b.add(curve(102, "2," + std::to_string(a1) + "," + std::to_string(a2)));
+    b.add(122, std::to_string(comp) + ",20.,0.,30.");
+    const Outcome t = translated("comp-tab", b.text());
+    ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+    EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
+    ASSERT_TRUE(t.surf.found);
+    EXPECT_EQ(t.surf.kind, 2);
+    const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+    EXPECT_EQ(n, 81u);  // 41 + 41 points, the shared one once
+    for (size_t i = 0; i < 2 * n; ++i) EXPECT_NEAR(std::hypot(t.surf.P[i][0], t.surf.P[i][1]), 20.0, 1e-4) << i;
+  }
+  {
+    SCOPED_TRACE("surface of revolution of a line and a slanted line given backwards");
+    igestest::IgesBuilder b;
+    const int axis = b.add(curve(110, "0.,0.,0.,0.,0.,1."));
+    const int l1 = b.add(curve(110, "20.,0.,0.,20.,0.,10."));
+    const int l2 = b.add(curve(110, "30.,0.,20.,20.,0.,10."));
+    const int comp = b.add(curve(102, "2," + std::to_string(l1) + "," + std::to_string(l2)));
+    b.add(120, std::to_string(axis) + "," + std::to_string(comp) + ",0.,6.2831853");
+    const Outcome t = translated("comp-rev", b.text());
+    ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+    ASSERT_TRUE(t.surf.found);
+    for (int j = 0; j <= 20; ++j)
+      for (int i = 0; i <= 8; ++i) {
+        const Point p = t.surf.at(t.surf.U0 + (t.surf.U1 - t.surf.U0) * i / 8.0, t.surf.V0 + (t.surf.V1 - t.surf.V0) * j / 20.0);
+        EXPECT_NEAR(std::hypot(p[0], p[1]), p[2] <= 10 ? 20.0 : 20.0 + (p[2] - 10.0), 1e-4) << i << " " << j;
+      }
+  }
+  {
+    SCOPED_TRACE("ruled surface between a two-line rail and a line");
+    igestest::IgesBuilder b;
+    const int l1 = b.add(curve(110, "0.,0.,0.,4.,0.,0."));
+    const int l2 = b.add(curve(110, "4.,0.,0.,10.,0.,0."));
+    const int comp = b.add(curve(102, "2," + std::to_string(l1) + "," + std::to_string(l2)));
+    const int rail = b.add(curve(110, "0.,5.,2.,10.,5.,2."));
+    b.add(118, std::to_string(comp) + "," + std::to_string(rail) + ",0,0");
+    const Outcome t = translated("comp-ruled", b.text());
+    ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+    ASSERT_TRUE(t.surf.found);
+    const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+    ASSERT_EQ(n, 3u);
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_NEAR(t.surf.P[i][0], 5.0 * static_cast<double>(i), 1e-5);
+      EXPECT_NEAR(t.surf.P[i + n][0], 5.0 * static_cast<double>(i), 1e-5);
+      EXPECT_NEAR(t.surf.P[i + n][2], 2.0, 1e-6);
+    }
+  }
+}
+
+// A composite curve that contains itself is refused after a bounded descent.
+TEST(IgesSwept, CompositeCurveCycleRefused) {
+  igestest::IgesBuilder b;
+  const int line = b.add(curve(110, "0.,0.,0.,10.,0.,0."));
+  // DE 3 names itself as its second member.
+  const int comp = b.add(curve(102, "2," + std::to_string(line) + ",3"));
+  ASSERT_EQ(comp, 3);
+  b.add(122, std::to_string(comp) + ",0.,0.,5.");
+  const Outcome t = translated("comp-cycle", b.text());
+  EXPECT_EQ(t.r.IFAIL, 0);
+  EXPECT_EQ(t.r.summary.surfaces, 0);
+  EXPECT_GE(t.r.summary.leftOut(), 1) << t.r.trans;
+  EXPECT_NE(t.r.trans.find("NESTED MORE THAN 8 DEEP"), std::string::npos) << t.r.trans;
+  EXPECT_NE(t.r.trans.find("LEFT OUT: ENTITY OF TYPE 122"), std::string::npos) << t.r.trans;
+}
+
+// Trimmed surfaces over a tabulated cylinder and a surface of revolution whose
+// loop is given only in the entity's own parameters: u a share of the
+// directrix (122) or the generatrix parameter (120), v the share of the
+// generatrix (122) or the angle (120). The loop is placed through the entity's
+// curves and projected onto the converted surface.
+TEST(IgesSwept, ParameterSpaceLoopsPlacedByTheEntity) {
+  const struct {
+    const char* name;
+    bool revolution;
+    float u0, u1, v0, v1;  // the loop's rectangle
+    double a0, a1;          // the angles it spans
+    double radiusTol;
+  } cases[] = {
+      // The half circle's parameter is its angle: shares 0.25 .. 0.75 are 45 .. 135 degrees.
+      {"tabulated cylinder over a half circle", false, 0.25f, 0.75f, 0.2f, 0.8f, M_PI / 4, 3 * M_PI / 4, 0.02},
+      {"surface of revolution of a line", true, 0.2f, 0.8f, 1.0f, 2.0f, 1.0, 2.0, 1e-4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::IgesBuilder b;
+    int sde = 0;
+    if (c.revolution) {
+      const int axis = b.add(curve(110, "0.,0.,0.,0.,0.,1."));
+      const int gen = b.add(curve(110, "20.,0.,0.,20.,0.,30."));
+      sde = b.add(curve(120, std::to_string(axis) + "," + std::to_string(gen) + ",0.,6.2831853"));
+    } else {
+      const int arc = b.add(curve(100, "0.,0.,0.,20.,0.,-20.,0."));
+      sde = b.add(curve(122, std::to_string(arc) + ",20.,0.,30."));
+    }
+    const float p[4][2] = {{c.u0, c.v0}, {c.u1, c.v0}, {c.u1, c.v1}, {c.u0, c.v1}};
+    std::string members;
+    for (int i = 0; i < 4; ++i) {
+      std::ostringstream o;
+      o << p[i][0] << "," << p[i][1] << ",0.," << p[(i + 1) % 4][0] << "," << p[(i + 1) % 4][1] << ",0.";
+      members += "," + std::to_string(b.add(curve(110, o.str())));
+    }
+    const int loop = b.add(curve(102, "4" + members));
+    const int on = b.add(curve(142, "1," + std::to_string(sde) + "," + std::to_string(loop) + ",0,1"));
+    b.add(144, std::to_string(sde) + ",1,0," + std::to_string(on));
+    const Outcome t = translated("uv-loop", b.text());
+    ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+    EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
+    ASSERT_EQ(t.r.lin.lines.size(), 2u) << t.r.trans;
+    const auto& loop3d = t.r.lin.lines[0].pts;
+    ASSERT_GE(loop3d.size(), 5u);
+    double lo = 1e9, hi = -1e9, zlo = 1e9, zhi = -1e9;
+    for (const auto& q : loop3d) {
+      EXPECT_NEAR(std::hypot(q[0], q[1]), 20.0, c.radiusTol);
+      const double a = std::atan2(q[1], q[0]);
+      lo = std::min(lo, a), hi = std::max(hi, a), zlo = std::min(zlo, q[2]), zhi = std::max(zhi, q[2]);
+    }
+    EXPECT_NEAR(lo, c.a0, 2e-3);
+    EXPECT_NEAR(hi, c.a1, 2e-3);
+    EXPECT_NEAR(zlo, 6.0, 1e-3);
+    EXPECT_NEAR(zhi, 24.0, 1e-3);
+  }
+}
+
+// Rulings join points of equal share of the rails' parameters: a line against
+// a B-spline rail whose first half of parameters covers only 2 of its 10 units.
+TEST(IgesSwept, RulingsFollowTheRailsParameters) {
+  const Outcome t = translated(
+      "ruled-param", ruled(curve(110, "0.,0.,0.,10.,0.,0."),
+                           curve(126, "2,1,1,0,1,0,0.,0.,0.5,1.,1.,1.,1.,1.,0.,5.,2.,2.,5.,2.,10.,5.,2.,0.,1.,0.,0.,1."), 0));
+  ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+  ASSERT_TRUE(t.surf.found);
+  const size_t n = static_cast<size_t>(t.surf.K1 + 1);
+  ASSERT_GE(n, 3u);
+  for (size_t i = 0; i < n; ++i) {
+    const double share = t.surf.P[i][0] / 10.0;
+    EXPECT_NEAR(t.surf.P[i + n][0], share <= 0.5 ? 4.0 * share : 2.0 + 16.0 * (share - 0.5), 1e-3) << i;
+  }
 }

@@ -1,10 +1,20 @@
 #include "IgesTestUtil.h"
 
+#include "BSplineBasis.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 namespace igestest {
+
+Entity dependent(int type, const std::string& params) {
+  Entity e;
+  e.type = type;
+  e.params = params;
+  e.subord = 1;
+  return e;
+}
 
 int IgesBuilder::add(const Entity& e) {
   entities_.push_back(e);
@@ -74,6 +84,57 @@ std::string IgesBuilder::text() const {
 
 void IgesBuilder::write(const std::filesystem::path& file) const {
   std::ofstream(file, std::ios::binary) << text();
+}
+
+Surf firstSurf(const std::string& lin) {
+  std::istringstream in(lin);
+  std::vector<std::string> ls;
+  for (std::string l; std::getline(in, l);) ls.push_back(l);
+  Surf s;
+  size_t i = 0;
+  while (i < ls.size() && ls[i].rfind("SURF", 0) != 0) ++i;
+  if (i + 2 >= ls.size()) return s;
+  std::istringstream k(ls[i + 2]);
+  k >> s.K1 >> s.K2 >> s.M1 >> s.M2 >> s.kind;
+  size_t at = i + 3;
+  auto values = [&](int count, std::vector<double>& out) {
+    while (static_cast<int>(out.size()) < count && at < ls.size()) {
+      std::istringstream r(ls[at++]);
+      for (double x; r >> x;) out.push_back(x);
+    }
+    return static_cast<int>(out.size()) == count;
+  };
+  const int n = (s.K1 + 1) * (s.K2 + 1);
+  if (!values(s.K1 + s.M1 + 2, s.S) || !values(s.K2 + s.M2 + 2, s.T)) return s;
+  if (s.kind > 10 && !values(n, s.W)) return s;
+  for (int c = 0; c < n && at < ls.size(); ++c, ++at) {
+    Point p{};
+    for (size_t q = 0; q < 3; ++q) p[q] = std::stod(ls[at].substr(20 * q, 20));
+    s.P.push_back(p);
+  }
+  std::vector<double> range;
+  s.found = static_cast<int>(s.P.size()) == n && values(4, range);
+  if (s.found) s.U0 = range[0], s.U1 = range[1], s.V0 = range[2], s.V1 = range[3];
+  return s;
+}
+
+Point Surf::at(double u, double v) const {
+  std::vector<float> su(S.begin(), S.end()), tv(T.begin(), T.end());
+  std::vector<double> Nu(static_cast<size_t>(M1 + 2)), Nv(static_cast<size_t>(M2 + 2));
+  int iu = 0, iv = 0;
+  kestor::clampedBasis(u, M1, K1 + 1, su.data(), &iu, Nu.data());
+  kestor::clampedBasis(v, M2, K2 + 1, tv.data(), &iv, Nv.data());
+  Point p{0, 0, 0};
+  double sum = 0;
+  for (int b = 0; b <= M2; ++b)
+    for (int a = 0; a <= M1; ++a) {
+      const size_t k = static_cast<size_t>((iv + b) * (K1 + 1) + iu + a);
+      const double c = Nu[static_cast<size_t>(a)] * Nv[static_cast<size_t>(b)] * (W.empty() ? 1.0 : W[k]);
+      sum += c;
+      for (size_t q = 0; q < 3; ++q) p[q] += c * P[k][q];
+    }
+  for (double& x : p) x /= sum;
+  return p;
 }
 
 std::string slurp(const std::filesystem::path& file) {

@@ -23,6 +23,9 @@ struct Entity {
   int blank = 0, subord = 0, use = 0;
 };
 
+// An entity that its parent owns (subordinate switch 1).
+Entity dependent(int type, const std::string& params);
+
 // Builds a fixed-format IGES file: entities get DE numbers 1, 3, 5, ...
 class IgesBuilder {
  public:
@@ -72,6 +75,20 @@ void closeWorkFiles(translators::IgesState& s);
 // first on and puts the first one into line.
 void storeLines(translators::IgesState& s, int first, const std::vector<std::string>& lines,
                 translators::IgesLine& line);
+
+// The first SURF group of a LIN text: K1, K2, M1, M2, kind, knots, weights,
+// control points and range (found when all of them were read).
+using Point = std::array<double, 3>;
+struct Surf {
+  int K1 = 0, K2 = 0, M1 = 0, M2 = 0, kind = 0;
+  std::vector<double> S, T, W;
+  std::vector<Point> P;
+  double U0 = 0, U1 = 0, V0 = 0, V1 = 0;
+  bool found = false;
+  // The surface point at (u, v).
+  Point at(double u, double v) const;
+};
+Surf firstSurf(const std::string& lin);
 
 // Runs the translation of iges (in dir) into dir/"out.lin"; messages of the
 // mesher's writer are collected in msgs.

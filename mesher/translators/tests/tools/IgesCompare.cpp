@@ -3,6 +3,7 @@
 #include "IgesTranslator.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
@@ -233,6 +234,37 @@ double trimmedArea(const LinSurf& s, const Handle(Geom_BSplineSurface)& g) {
   return area;
 }
 
+// Whether the normal of our surface agrees with the face's own normal (its
+// surface's, turned with the face): at the first point of a grid of the face's
+// parameter range that lies inside the face. 0 when no point is found.
+int normalAgreement(const TopoDS_Face& face, const Handle(Geom_Surface)& og, const Handle(Geom_BSplineSurface)& g) {
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  BRepTopAdaptor_FClass2d inside(face, 1e-7);
+  for (int j = 1; j < 8; ++j)
+    for (int i = 1; i < 8; ++i) {
+      const gp_Pnt2d uv(u0 + (u1 - u0) * ((i * 5) % 8) / 8.0, v0 + (v1 - v0) * ((j * 3) % 8) / 8.0);
+      if (inside.Perform(uv) != TopAbs_IN) continue;
+      gp_Pnt p;
+      gp_Vec su, sv;
+      og->D1(uv.X(), uv.Y(), p, su, sv);
+      gp_Vec n = su.Crossed(sv);
+      if (n.Magnitude() < 1e-12) continue;
+      if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+      GeomAPI_ProjectPointOnSurf proj(p, g);
+      if (proj.NbPoints() == 0) continue;
+      double a, b;
+      proj.LowerDistanceParameters(a, b);
+      gp_Pnt q;
+      gp_Vec qu, qv;
+      g->D1(a, b, q, qu, qv);
+      const gp_Vec m = qu.Crossed(qv);
+      if (m.Magnitude() < 1e-12) continue;
+      return n.Dot(m) > 0 ? 1 : -1;
+    }
+  return 0;
+}
+
 }  // namespace
 
 Report compare(const std::filesystem::path& iges, const std::filesystem::path& workDir) {
@@ -325,6 +357,7 @@ Report compare(const std::filesystem::path& iges, const std::filesystem::path& w
       for (const Pt& p : l) fr.boundaryOnEdges = std::max(fr.boundaryOnEdges, polyDist(edges, p));
     for (const auto& l : edges)
       for (const Pt& p : l) fr.edgesOnBoundary = std::max(fr.edgesOnBoundary, polyDist(lines3d, p));
+    fr.normal = normalAgreement(face, og, g);
     fr.area = trimmedArea(s, g);
     GProp_GProps props;
     BRepGProp::SurfaceProperties(face, props);
@@ -335,6 +368,7 @@ Report compare(const std::filesystem::path& iges, const std::filesystem::path& w
     if (fr.surfaceDev > r.surfaceTol) r.failures.push_back(id + "surface deviates");
     if (fr.boundaryOnEdges > r.chordTol || fr.edgesOnBoundary > r.chordTol) r.failures.push_back(id + "boundary deviates");
     if (std::fabs(fr.area - fr.occtArea) > 0.01 * fr.occtArea) r.failures.push_back(id + "trimmed area differs");
+    if (fr.normal < 0) r.failures.push_back(id + "normal opposite to the face's");
     r.faces.push_back(fr);
   }
   r.ok = r.failures.empty();
@@ -349,8 +383,9 @@ std::string describe(const Report& r) {
                 r.surfaces, r.occtFaces, r.diagonal, r.surfaceTol, r.chordTol);
   out += b;
   for (const FaceReport& f : r.faces) {
-    std::snprintf(b, sizeof b, "  %3d  surface %.2e  boundary %.2e / %.2e  area %.3f vs %.3f\n", f.index,
-                  f.surfaceDev, f.boundaryOnEdges, f.edgesOnBoundary, f.area, f.occtArea);
+    std::snprintf(b, sizeof b, "  %3d  surface %.2e  boundary %.2e / %.2e  area %.3f vs %.3f  normal %s\n", f.index,
+                  f.surfaceDev, f.boundaryOnEdges, f.edgesOnBoundary, f.area, f.occtArea,
+                  f.normal > 0 ? "agrees" : (f.normal < 0 ? "opposite" : "not checked"));
     out += b;
   }
   std::snprintf(b, sizeof b, "total area %.3f vs %.3f\n", r.area, r.occtArea);

@@ -15,6 +15,7 @@ struct FaceReport {
   double boundaryOnEdges = 0;  // largest distance of a LIN boundary point from the face's edges
   double edgesOnBoundary = 0;  // largest distance of an edge sample from the LIN boundary lines
   double area = 0, occtArea = 0;
+  int normal = 0;              // 1 our normal agrees with the face's, -1 opposite, 0 not checked
 };
 
 struct Report {

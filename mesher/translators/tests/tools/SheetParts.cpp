@@ -13,6 +13,10 @@
 #include <BRep_Builder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
 #include <Interface_Static.hxx>
@@ -24,6 +28,7 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 #include <GProp_GProps.hxx>
 #include <gp_Pln.hxx>
@@ -184,6 +189,21 @@ double writeHatSection(const std::filesystem::path& file) {
   return writeExtruded({gp_Pnt(-30, 0, 0), gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 30), gp_Pnt(50, 0, 30), gp_Pnt(60, 0, 0),
                         gp_Pnt(90, 0, 0)},
                        4, file);
+}
+
+void writeOffsetCylinder(const std::filesystem::path& file, double offset) {
+  Handle(Geom_CylindricalSurface) cyl = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 40.0);
+  writeFaces(BRepBuilderAPI_MakeFace(new Geom_OffsetSurface(cyl, offset), 0.0, M_PI, 0.0, 30.0, 1e-7).Face(), file);
+}
+
+void writeOffsetSphere(const std::filesystem::path& file, double offset) {
+  Handle(Geom_SphericalSurface) sph = new Geom_SphericalSurface(gp_Ax3(gp::XOY()), 50.0);
+  writeFaces(BRepBuilderAPI_MakeFace(new Geom_OffsetSurface(sph, offset), 0.0, M_PI, 0.2, 1.2, 1e-7).Face(), file);
+}
+
+void writeTorusPatch(const std::filesystem::path& file) {
+  Handle(Geom_ToroidalSurface) tor = new Geom_ToroidalSurface(gp_Ax3(gp::XOY()), 40.0, 6.0);
+  writeFaces(BRepBuilderAPI_MakeFace(tor, 0.0, M_PI / 2, -M_PI / 2, M_PI / 2, 1e-7).Face(), file);
 }
 
 double writeFreeformPanel(const std::filesystem::path& file) {

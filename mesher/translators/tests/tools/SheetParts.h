@@ -39,6 +39,13 @@ double writeUChannel(const std::filesystem::path& file);
 double writeHatSection(const std::filesystem::path& file);
 // A free-form bicubic panel with a hole cut by a slanted cylinder.
 double writeFreeformPanel(const std::filesystem::path& file);
+// Faces on surfaces the writer keeps as they are: a half cylinder (radius 40,
+// height 30, about the z axis) and a quarter sphere (radius 50, about the
+// origin) offset by the given distance along their normals, and a quarter of a
+// torus (radii 40 and 6 about the z axis, its outer half).
+void writeOffsetCylinder(const std::filesystem::path& file, double offset);
+void writeOffsetSphere(const std::filesystem::path& file, double offset);
+void writeTorusPatch(const std::filesystem::path& file);
 // A grid of n x n small bicubic patches (a large file for the benchmark).
 void writePatchGrid(const std::filesystem::path& file, int n);
 

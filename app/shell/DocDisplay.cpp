@@ -1,0 +1,120 @@
+// Display rebuilds of the part mesh, the view extents, and the mesh
+// operations that panels start.
+#include "CDrevantoDoc.h"
+
+#include "AffineTransform.h"
+#include "DisplayMesh.h"
+#include "OptimalTipping.h"
+#include "DocMessages.h"
+#include "KernelAdapters.h"
+#include "PartModel.h"
+#include "QZVException.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "QZVProcessEntity.h"
+#include "SelectionSet.h"
+#include "SurfaceModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+void CDrevantoDoc::ComputeViewExtents()
+{
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    if (m_partModel && m_partModel->m_fePart && m_partModel->m_fePart->GetNodeCount() > 0) {
+        const QZVPoint3D a = m_partModel->m_fePart->GetBoundingBoxMin(), b = m_partModel->m_fePart->GetBoundingBoxMax();
+        lo[0] = a.GetX(), lo[1] = a.GetY(), lo[2] = a.GetZ();
+        hi[0] = b.GetX(), hi[1] = b.GetY(), hi[2] = b.GetZ();
+    } else if (m_geometry && m_geometry->surfaceCount > 0) {
+        for (int k = 0; k < 3; ++k) lo[k] = m_geometry->box[k], hi[k] = m_geometry->box[k + 3];
+    } else {
+        return;
+    }
+    double largest = 0.0;
+    for (int k = 0; k < 3; ++k) largest = std::max({largest, std::fabs(lo[k]), std::fabs(hi[k])});
+    m_viewExtents = {lo[0], hi[0], lo[1], hi[1], 2.5 * largest, -2.5 * largest};
+}
+
+// The part, springback or binder mesh made ready for the view, which refits.
+void CDrevantoDoc::UpdateMeshDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_mesh : nullptr); }
+void CDrevantoDoc::UpdateSpringbackDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_springbackMesh : nullptr); }
+void CDrevantoDoc::UpdateBinderDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_binderMesh : nullptr); }
+
+void CDrevantoDoc::RefreshDisplayOf(DisplayMesh* mesh)
+{
+    if (!mesh) return;
+    mesh->ComputeElementCentres();
+    ComputeViewExtents();
+    m_viewRefitRequest = 1;
+}
+
+int CDrevantoDoc::FindHoles()
+{
+    // The selection set's search answers 0 when it found holes.
+    m_docFlags[kHolesFound] = FindHolesInMesh() == 0 ? 1 : 0;
+    if (m_docFlags[kHolesFound])
+        SetStatusText(kMsgHolePrompt.text, 0);
+    else
+        ClearStatusText();
+    return m_docFlags[kHolesFound];
+}
+
+int CDrevantoDoc::RepairMesh()
+{
+    if (!m_partModel || !m_partModel->m_mesh) return 1;
+    try {
+        if (m_partModel->RepairMesh(m_repairSettings, m_checkCounts) != 0) throw QZVExceptionInput("repair");
+        FindHoles();
+        UpdateMeshDisplay();
+        TakeNewMesh();
+    } catch (const std::exception&) {
+        ShowDocMessage(*this, kMsgRepairFailed);
+        return 1;
+    }
+    m_state[kMeshCheckedOnLoad] = 1;
+    return 0;
+}
+
+int CDrevantoDoc::GetMaterialThickness(float& thickness)
+{
+    const QZVMaterial* first = m_partModel ? m_partModel->GetMaterial(0) : nullptr;
+    thickness = first ? static_cast<float>(first->m_thickness) : 0.0f;
+    if (!first || thickness < 0.0001f) {
+        ShowDocMessage(*this, kMsgNoMaterial);
+        return 1;
+    }
+    return 0;
+}
+
+void CDrevantoDoc::ShowConditionPrompt()
+{
+    const int type = m_activeEntity ? m_activeEntity->GetType() : 0;
+    const DocMessage* prompt = nullptr;
+    if (type == QZV_ENTITY_DRAW_BEAD || type == QZV_ENTITY_PRESSURE_PAD) {
+        if (m_pickMode == 0) prompt = &kMsgPickPoints;
+        if (m_pickMode == 1) prompt = &kMsgPickDeletePoints;
+        if (m_pickMode == 2) prompt = &kMsgPickMovePoint;
+    } else if (type == QZV_ENTITY_CONSTRAINT || type == QZV_ENTITY_SPRINGBACK_CONSTRAINT) {
+        if (m_pickMode == 0 || m_pickMode == 6 || m_pickMode == 7) prompt = &kMsgPickPoints;
+        if (m_pickMode == 1) prompt = &kMsgPickDeletePoints;
+    }
+    SetStatusText(prompt ? prompt->text : "", 0);
+}
+
+void CDrevantoDoc::OrientOptimal()
+{
+    if (!m_partModel || !m_partModel->m_mesh) return;
+    AffineTransform frame;
+    int flags[2] = {0, 0};
+    int undercuts = 0;
+    double undercutAngle = 0.0;
+    try {
+        OptimalTipping(*m_partModel->m_mesh).Solve(frame, flags, undercuts, undercutAngle);
+    } catch (const std::exception& e) {
+        if (m_ui) m_ui->MessageBox(e.what(), DocumentUi::kError);
+        return;
+    }
+    // The frame's third row is the draw direction in the part's coordinates.
+    OrientToDirection(frame.Get(2, 0), frame.Get(2, 1), frame.Get(2, 2));
+}

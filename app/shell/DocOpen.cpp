@@ -1,0 +1,424 @@
+// Opening a model by its file type: surface geometry through LIN files,
+// NASTRAN meshes and project decks read directly.
+#include "CDrevantoDoc.h"
+
+#include "AutoElementSize.h"
+#include "BasicMesh.h"
+#include "DisplayMesh.h"
+#include "DocMessages.h"
+#include "FileKinds.h"
+#include "IgesUnits.h"
+#include "KernelAdapters.h"
+#include "LinGeometry.h"
+#include "PartModel.h"
+#include "QZVFEModel.h"
+#include "QZVFileErrorReport.h"
+#include "QZVMaterial.h"
+#include "QZVNastranMeshReader.h"
+#include "MeshRenderer.h"
+#include "QZVProcessEntity.h"
+#include "QZVProcessEntityList.h"
+#include "QZVZviReader.h"
+#include "QZVZvoReader.h"
+#include "Registry.h"
+#include "ResultFEModel.h"
+#include "StepToIges.h"
+#include "SurfaceBoundaryProcessor.h"
+#include "SurfaceModel.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+// What an open changes before it knows whether it succeeds.
+struct CDrevantoDoc::ProjectState {
+    int inputKind = kInputNone;
+    int geometryUnits = 1;
+    int meshUnits = 1;
+    unsigned char repairOnLoad = 1;
+    fs::path linPath, workLinPath, deckPath, folder, binderLinPath;
+    std::string stem;
+    std::array<fs::path, kRunFileCount> runFiles;
+};
+
+void CDrevantoDoc::RunDataDeleter::operator()(SurfaceModel* geometry) const { delete geometry; }
+void CDrevantoDoc::RunDataDeleter::operator()(ResultFEModel* model) const { delete model; }
+
+namespace {
+
+// Input kind of the document for a detector kind; -1 for the kinds refused.
+int InputKindOf(const fs::path& path)
+{
+    switch (file_kind_from_extension(path.string())) {
+    case FILE_KIND_IGES: return CDrevantoDoc::kInputIges;
+    case FILE_KIND_LIN: return CDrevantoDoc::kInputLin;
+    case FILE_KIND_VDAFS: return CDrevantoDoc::kInputVda;
+    case FILE_KIND_STEP: return CDrevantoDoc::kInputStep;
+    case FILE_KIND_NASTRAN: return CDrevantoDoc::kInputNastran;
+    case FILE_KIND_DECK: return CDrevantoDoc::kInputDeck;
+    default: return -1;
+    }
+}
+
+bool IsRegularFile(const fs::path& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool IsReadable(const fs::path& path) { return IsRegularFile(path) && file_is_readable(path.c_str()); }
+
+// Lines holding "SURF", counted up to two.
+int CountSurfaceRecords(std::FILE* file)
+{
+    char line[128];
+    int count = 0;
+    while (count < 2 && std::fgets(line, sizeof line, file))
+        if (std::string(line).find("SURF") != std::string::npos) ++count;
+    return count;
+}
+
+// Node and element counts of a deck's control block; false when it cannot be read.
+bool DeckCounts(const fs::path& deck, int& nodes, int& elements)
+{
+    try {
+        QZVZviReader reader;
+        reader.ReadControl(deck);
+        nodes = reader.GetControl().NodeCount();
+        elements = reader.GetControl().ElementCount();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int CDrevantoDoc::CheckLinFile(const fs::path& path)
+{
+    std::FILE* file = IsRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
+    if (!file) return 3;
+    const int count = CountSurfaceRecords(file);
+    std::fclose(file);
+    return count;
+}
+
+int CDrevantoDoc::OpenModel(const fs::path& path)
+{
+    ClearStatusText();
+    if (!IsRegularFile(path)) {
+        ShowDocMessage(*this, kMsgFileMissing);
+        return 1;
+    }
+    const int kind = InputKindOf(path);
+    if (kind < 0) {
+        ShowDocMessage(*this, kMsgUnknownFileType);
+        return 1;
+    }
+    // A failed open leaves the old model under its own names, so that a later
+    // Save cannot write it over the files of the model that did not open.
+    const ProjectState saved = SaveProjectState();
+    m_inputKind = kind;
+    ReloadUnitsFile();
+    ReadMeshGenerationFile();
+    m_checkCounts = MeshCheckCounts();
+    const int failed = kind == kInputDeck || kind == kInputNastran ? OpenMeshOrDeck(path) : OpenGeometry(path);
+    if (failed) {
+        RestoreProjectState(saved);
+        return 1;
+    }
+    m_openedPath = path;
+    ComputeViewExtents();
+    m_renderer.reset();
+    const QZVProcessEntityList* entities = m_partModel->m_entities;
+    m_state[kWeldedBlanks] = entities && entities->Count(QZV_ENTITY_WELDED_BLANK) > 0 ? 1 : 0;
+    if (m_inputKind == kInputDeck) {
+        const QZVMaterial* first = m_partModel->GetMaterial(0);
+        m_materialThickness = first ? static_cast<float>(first->m_thickness) : 0.0f;
+        m_materialName = first ? first->m_name.GetData() : "";
+    }
+    m_unitIndex = m_units - 1;
+    UpdateAllViews(0);
+    DeleteMesherScratchFiles();
+    return 0;
+}
+
+CDrevantoDoc::ProjectState CDrevantoDoc::SaveProjectState() const
+{
+    ProjectState s;
+    s.inputKind = m_inputKind;
+    s.geometryUnits = m_geometryUnits;
+    s.meshUnits = m_meshUnits;
+    s.repairOnLoad = m_repairOnLoad;
+    s.linPath = m_linPath;
+    s.workLinPath = m_workLinPath;
+    s.deckPath = m_deckPath;
+    s.folder = m_folder;
+    s.binderLinPath = m_binderLinPath;
+    s.stem = m_stem;
+    s.runFiles = m_runFiles;
+    return s;
+}
+
+void CDrevantoDoc::RestoreProjectState(const ProjectState& s)
+{
+    m_inputKind = s.inputKind;
+    m_geometryUnits = s.geometryUnits;
+    m_meshUnits = s.meshUnits;
+    m_repairOnLoad = s.repairOnLoad;
+    m_linPath = s.linPath;
+    m_workLinPath = s.workLinPath;
+    m_deckPath = s.deckPath;
+    m_folder = s.folder;
+    m_binderLinPath = s.binderLinPath;
+    m_stem = s.stem;
+    m_runFiles = s.runFiles;
+}
+
+void CDrevantoDoc::InstallModel(std::unique_ptr<PartModel> model,
+                                std::unique_ptr<SurfaceModel, RunDataDeleter> geometry)
+{
+    m_resultModel.reset();
+    m_partModel = std::move(model);
+    m_geometry = std::move(geometry);
+    ResetModelState();
+}
+
+int CDrevantoDoc::OpenGeometry(const fs::path& path)
+{
+    int kind = InputKindOf(path);
+    if (kind != kInputIges && kind != kInputLin && kind != kInputVda && kind != kInputStep) {
+        ShowDocMessage(*this, kMsgUnknownFileType);
+        return 1;
+    }
+    SetStatusText(kMsgLoadingGeometry.text, 0);
+    if (SetProjectFileNames(path) != 0) {
+        ShowDocMessage(*this, kMsgCannotOpenFile);
+        ClearStatusText();
+        return 1;
+    }
+    m_geometryUnits = m_units;
+    auto fail = [this](const DocMessage* m) {
+        if (m) ShowDocMessage(*this, *m);
+        ClearStatusText();
+        return 1;
+    };
+    auto askUnits = [this] {
+        int index = m_units - 1;
+        if (m_ui) m_ui->RunUnitsDialog(index);
+        return index == 0 ? 1 : 2;
+    };
+    // The IGES file's own unit; the user gives it when the file does not.
+    auto takeIgesUnits = [&](const fs::path& iges) {
+        m_geometryUnits = iges_file_units(iges);
+        if (m_geometryUnits != 1 && m_geometryUnits != 2) {
+            ShowDocMessage(*this, kMsgUnitsUnreadable);
+            m_geometryUnits = askUnits();
+        }
+    };
+    if (kind == kInputIges)
+        takeIgesUnits(path);
+    else if (kind == kInputLin)
+        m_geometryUnits = askUnits();
+    else
+        m_geometryUnits = 2;
+
+    if (kind != kInputLin && !IsReadable(m_linPath)) {
+        fs::path input = path;
+        if (kind == kInputStep) {
+            input = fs::path(path).replace_extension(".igs");
+            std::string error;
+            if (convert_step_to_iges(path, input, &error) != 0) return fail(&kMsgConversionFailed);
+            kind = kInputIges;
+            takeIgesUnits(input);
+        }
+        if (TranslateGeometry(input, kind) != 0) {
+            DeleteTranslatorScratchFiles(input);
+            return fail(nullptr);
+        }
+    }
+
+    const int surfaces = CheckLinFile(m_linPath);
+    if (surfaces == 0) return fail(&kMsgNoSurfaces);
+    if (surfaces == 3) return fail(&kMsgConversionFailed);
+
+    std::unique_ptr<SurfaceModel, RunDataDeleter> geometry(new SurfaceModel);
+    std::string error;
+    if (read_lin_file(m_linPath, 1, m_geometryUnits, geometry.get(), &error) != 0)
+        return fail(&kMsgGeometryUnreadable);
+    // Prepared geometry goes back into the LIN file, so the next open reads it as it is.
+    if ((kind == kInputIges || kind == kInputVda) && ProcessSurfaceBoundaries(geometry.get(), 4) == 0 &&
+        write_lin_file(m_linPath, m_geometryUnits, 1, geometry.get()) != 0)
+        return fail(&kMsgGeometryUnwritable);
+
+    InstallModel(std::make_unique<PartModel>(), std::move(geometry));
+    m_state[kGeometryLoaded] = 1;
+    if (m_geometry->surfaceCount > 0) {
+        int sizeType = 0;
+        if (!ReadRegistryInt(".Default\\SOFTWARE\\QZV\\Drevanto\\MESHSIZE TYPE", "MeshSizeType", &sizeType,
+                             RegistryRoot::Users))
+            sizeType = 0;
+        float first = -1.0f, second = -1.0f;
+        if (auto_element_size(m_geometry->firstSurface, &first, &second, sizeType) == 0) {
+            m_partModel->m_elementSize = first;
+            m_partModel->m_maxElementSize = second;
+        }
+    }
+    m_resultOutdated.fill(true);
+    ClearStatusText();
+    return 0;
+}
+
+int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
+{
+    const int kind = InputKindOf(path);
+    if (kind != kInputDeck && kind != kInputNastran) {
+        ShowDocMessage(*this, kMsgUnknownFileType);
+        return 1;
+    }
+    SetStatusText(kMsgLoadingMesh.text, 0);
+    if (SetProjectFileNames(path) != 0) {
+        ShowDocMessage(*this, kMsgCannotOpenFile);
+        ClearStatusText();
+        return 1;
+    }
+    auto model = std::make_unique<PartModel>();
+    std::array<bool, 6> outdated{true, true, true, true, true, true};
+    if (kind == kInputNastran) {
+        m_repairOnLoad = 1;
+        int index = m_units - 1;
+        if (m_ui) m_ui->RunUnitsDialog(index);
+        m_meshUnits = index == 0 ? 1 : 2;
+        if (ReadNastranMesh(path, m_meshUnits, *model) != 0) {
+            ClearStatusText();
+            return 1;
+        }
+    } else {
+        if (ReadProjectDeck(path, *model) != 0) {
+            ClearStatusText();
+            return 1;
+        }
+        // The binder and springback decks carry conditions the part model does
+        // not read back: both count as outdated and are written anew.
+        const fs::path& zvo = m_runFiles[kZvo];
+        outdated[1] = !(IsRegularFile(zvo) && ResultMatchesDeck(m_deckPath, zvo));
+    }
+    const float thickness = m_materialThickness;
+    const std::string name = m_materialName;
+    InstallModel(std::move(model), nullptr);
+    m_materialThickness = thickness;
+    m_materialName = name;
+    m_resultOutdated = outdated;
+    m_state[kBinderResultsCurrent] = outdated[5] ? 0 : 1;
+    m_state[kFormingResultsCurrent] = outdated[1] ? 0 : 1;
+    if (!outdated[3]) m_state[kSpringbackOutdated] = 0;
+    m_state[kMeshCheckedOnLoad] = kind == kInputNastran ? 1 : 0;
+    m_runFileName = m_deckPath;
+    StoreMeshCounts();
+    m_state[kGeometryLoaded] = 0;
+    ClearStatusText();
+    return 0;
+}
+
+int CDrevantoDoc::ReadProjectDeck(const fs::path& path, PartModel& model)
+{
+    m_meshUnits = 1;
+    if (!IsReadable(path)) {
+        ShowDocMessage(*this, kMsgCannotOpenFile);
+        return 1;
+    }
+    try {
+        if (model.LoadDeck(path) != 0) {
+            ShowDocMessage(*this, kMsgDeckMalformed);
+            return 1;
+        }
+        m_state[kDeckConditions] = 0;
+        m_checkCounts = MeshCheckCounts();
+        QZVMaterial* first = model.GetMaterial(0);
+        m_materialThickness = first ? static_cast<float>(first->m_thickness) : 0.0f;
+        m_materialName = first ? first->m_name.GetData() : "";
+        if (first && m_materialThickness != 0.0f && m_materialName.empty()) {
+            m_materialName = "no description";
+            first->m_name = "no description";
+            first->m_secondName = "no description";
+        }
+        if (model.CheckMesh(m_repairSettings, m_checkCounts) != 0) {
+            ShowDocMessage(*this, kMsgMeshCheckFailed);
+            return 1;
+        }
+    } catch (const std::bad_alloc&) {
+        ShowDocMessage(*this, kMsgNoMemory);
+        return 1;
+    } catch (const std::exception&) {
+        ShowDocMessage(*this, kMsgDeckMalformed);
+        return 1;
+    }
+    return 0;
+}
+
+std::unique_ptr<DisplayMesh> CDrevantoDoc::ReadMeshFile(const fs::path& path, int unitState)
+{
+    if (!IsReadable(path)) {
+        ShowDocMessage(*this, kMsgCannotOpenFile);
+        return nullptr;
+    }
+    int status = 0;
+    QZVNastranMeshReader reader(path, unitState, status);
+    std::unique_ptr<BasicMesh> basic(status == 0 ? reader.CreateBasicMesh() : nullptr);
+    if (!basic) {
+        if (GetUi())
+            GetUi()->MessageBox(QZVFileErrorReport(status ? status : QZV_NASTRAN_FORMAT).GetText(), DocumentUi::kError);
+        return nullptr;
+    }
+    return std::make_unique<DisplayMesh>(basic.get());
+}
+
+int CDrevantoDoc::ReadNastranMesh(const fs::path& path, int unitState, PartModel& model)
+{
+    try {
+        std::unique_ptr<DisplayMesh> mesh = ReadMeshFile(path, unitState);
+        if (!mesh) return 1;
+        delete model.m_mesh;
+        model.m_mesh = mesh.release();
+        if (m_repairOnLoad) {
+            if (model.RepairMesh(m_repairSettings, m_checkCounts) != 0) {
+                ShowDocMessage(*this, kMsgRepairFailed);
+                return 1;
+            }
+        } else if (model.CheckMesh(m_repairSettings, m_checkCounts) != 0) {
+            ShowDocMessage(*this, kMsgMeshCheckFailed);
+            return 1;
+        }
+        BuildFEModel(*model.m_mesh, *model.GetFePart());
+    } catch (const std::bad_alloc&) {
+        ShowDocMessage(*this, kMsgNoMemory);
+        return 1;
+    }
+    model.m_hasBinder = false;
+    return 0;
+}
+
+bool CDrevantoDoc::ResultMatchesDeck(const fs::path& deck, const fs::path& result)
+{
+    int nodes = 0, elements = 0;
+    if (!IsRegularFile(deck) || !IsRegularFile(result) || !DeckCounts(deck, nodes, elements)) return false;
+    try {
+        QZVZvoReader reader;
+        reader.ReadDeckControl(result);
+        return reader.GetDeckNodeCount() == nodes && reader.GetDeckElementCount() == elements;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CDrevantoDoc::DecksMatch(const fs::path& deck, const fs::path& other)
+{
+    int n1 = 0, e1 = 0, n2 = 0, e2 = 0;
+    return IsRegularFile(deck) && IsRegularFile(other) && DeckCounts(deck, n1, e1) && DeckCounts(other, n2, e2) &&
+           n1 == n2 && e1 == e2;
+}

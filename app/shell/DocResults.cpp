@@ -1,0 +1,184 @@
+// Loading the forming results and choosing what the view shows.
+#include "CDrevantoDoc.h"
+
+#include "DocMessages.h"
+#include "MeshRenderer.h"
+#include "PartModel.h"
+#include "QZVException.h"
+#include "QZVFEModel.h"
+#include "QZVFileErrorReport.h"
+#include "QZVSpringbackResultReader.h"
+#include "QZVZvoReader.h"
+#include "ReportData.h"
+#include "ResultData.h"
+#include "ResultFEModel.h"
+
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Quantities that can be drawn again as a contour.
+bool IsContourQuantity(int q) { return (q >= 0 && q <= 4) || q == 10 || q == 12 || (q >= 19 && q <= 27); }
+
+}  // namespace
+
+int CDrevantoDoc::LoadResults()
+{
+    if (m_state[kFormingResultsLoaded]) return 0;
+    const fs::path& zvo = m_runFiles[kZvo];
+    std::error_code ec;
+    if (!m_partModel || !fs::is_regular_file(zvo, ec) || !std::ifstream(zvo).good()) {
+        ShowDocMessage(*this, kMsgResultUnopenable);
+        return 1;
+    }
+    SetStatusText(kMsgLoadingResults.text, 0);
+    PartModel& model = *m_partModel;
+    auto done = [this](int result) {
+        ClearStatusText();
+        return result;
+    };
+    // The control sections against the part: a result file of another deck ends here.
+    std::unique_ptr<ResultFEModel, RunDataDeleter> result;
+    try {
+        result.reset(ResultFEModel::Create(*model.GetFePart()));
+        std::vector<int> nodesOnBinder;
+        int energyFlag = 0;
+        QZVZvoReader reader(model.GetFePart(), &nodesOnBinder, result.get(), &energyFlag);
+        reader.Read(zvo);
+        result->BinderNodes() = nodesOnBinder;
+    } catch (const std::bad_alloc&) {
+        ShowDocMessage(*this, kMsgNoMemory);
+        return done(1);
+    } catch (const std::exception&) {
+        ShowDocMessage(*this, kMsgResultMismatch);
+        return done(1);
+    }
+    const int status = model.LoadResults(zvo);
+    if (status != 0) return done(status);
+    try {
+        model.ComputeFormingDisplacements();
+        model.ComputeSafetyMargins();
+        model.m_results->ComputeRanges();
+        model.m_results->ComputeFormingLimitValues(*model.GetFePart());
+        model.m_results->MakeStandardCut(model.m_feBlank, 0);
+    } catch (const std::bad_alloc&) {
+        ShowDocMessage(*this, kMsgNoMemory);
+        return done(1);
+    } catch (const std::exception&) {
+        return done(1);
+    }
+    m_resultModel = std::move(result);
+    m_reportData = std::make_unique<ReportData>();
+    FillReportData(*m_reportData);
+    m_state[kFormingResultsLoaded] = 1;
+    return done(0);
+}
+
+int CDrevantoDoc::SetDisplayType(int type)
+{
+    if (type != 0 && type != 5) {
+        if (const int loaded = LoadResults()) return loaded;
+    }
+    if (m_resultQuantity == -41 || m_resultQuantity == -42) return 0;
+    if (m_resultQuantity < 0) m_resultQuantity = type;
+    // The view makes the renderer of the type when it draws next.
+    m_renderer.reset();
+    m_displayType = type;
+    ComputeViewExtents();
+    m_viewRefitRequest = 1;
+    if (type != 5) UpdateAllViews(99);
+    return 0;
+}
+
+int CDrevantoDoc::ShowBlank()
+{
+    m_state[kResultDisplayOn] = 0;
+    m_resultQuantity = 40;
+    return SetDisplayType(1);
+}
+
+int CDrevantoDoc::ShowPartAndBlank()
+{
+    m_state[kResultDisplayOn] = 0;
+    m_resultQuantity = 40;
+    return SetDisplayType(2);
+}
+
+int CDrevantoDoc::ShowResult(int quantity)
+{
+    m_state[kResultDisplayOn] = 1;
+    m_resultQuantity = quantity;
+    return SetDisplayType(3);
+}
+
+int CDrevantoDoc::RedrawResult()
+{
+    if (!m_partModel || m_displayType != 3 || !IsContourQuantity(m_resultQuantity)) return 0;
+    return ShowResult(m_resultQuantity);
+}
+
+void CDrevantoDoc::ShowPart()
+{
+    m_displayType = 0;
+    m_renderer.reset();
+    UpdateMeshDisplay();
+    UpdateAllViews(0);
+}
+
+int CDrevantoDoc::LoadSpringbackResults()
+{
+    if (m_state[kSpringbackResultsLoaded]) return 0;
+    if (!m_partModel) return 1;
+    PartModel& model = *m_partModel;
+    SetStatusText(kMsgLoadingSpringback.text, 0);
+    if (!model.m_feSpringback) model.m_feSpringback = new QZVFEModel(*model.GetFePart());
+    std::vector<QZVPoint3D> displacements;
+    QZVSpringbackResultReader reader(model.m_feSpringback, &displacements);
+    const int status = reader.Read(m_runFiles[kSpo]);
+    if (status == 0) {
+        model.ApplySpringbackDisplacements(displacements);
+        delete model.m_feSpringbackResult;
+        model.m_feSpringbackResult = new QZVFEModel(*model.m_feSpringback);
+        UpdateSpringbackDisplay();
+        m_state[kSpringbackResultsLoaded] = 1;
+    } else if (m_ui) {
+        m_ui->MessageBox(QZVFileErrorReport(status).GetText(), DocumentUi::kError);
+    }
+    ClearStatusText();
+    return status;
+}
+
+void CDrevantoDoc::SetSpringbackScale(float scale)
+{
+    if (!m_partModel) return;
+    m_springbackScale = scale;
+    m_partModel->ScaleSpringbackMesh(scale);
+    UpdateSpringbackDisplay();
+}
+
+int CDrevantoDoc::MoveSpringbackPart(double dx, double dy, double dz)
+{
+    if (!m_partModel || m_partModel->TranslateSpringbackPart(dx, dy, dz) != 0) return 1;
+    UpdateSpringbackDisplay();
+    return 0;
+}
+
+int CDrevantoDoc::RotateSpringbackPart(double ax, double ay, double az)
+{
+    if (!m_partModel || m_partModel->RotateSpringbackPart(ax, ay, az) != 0) return 1;
+    UpdateSpringbackDisplay();
+    return 0;
+}
+
+int CDrevantoDoc::AlignSpringbackPart()
+{
+    if (!m_partModel || m_partModel->AlignSpringbackByPoints() != 0) return 1;
+    UpdateSpringbackDisplay();
+    return 0;
+}

@@ -1,0 +1,216 @@
+// Writing the solver decks and running the forming solver and the springback
+// program on them.
+#include "CDrevantoDoc.h"
+
+#include "DisplayMesh.h"
+#include "DocMessages.h"
+#include "PartModel.h"
+#include "Polyline.h"
+#include "PolylineDeckAdapter.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "QZVZviBasicBCWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void DeleteIfExists(const fs::path& path)
+{
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) fs::remove(path, ec);
+}
+
+bool IsNonEmptyFile(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
+
+// The solver writes "merror=" into its summary when it stopped on an error.
+bool SummaryReportsError(const fs::path& summary)
+{
+    std::ifstream in(summary, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    return text.find("merror=") != std::string::npos;
+}
+
+// Runs the solver or the springback program and judges the run by its result
+// file, by how it ended and by its summary: a run that crashed or stopped on an
+// error leaves no result behind. 0 the result stands, 1 failed (message shown).
+int RunAndJudge(CDrevantoDoc& doc, const std::vector<std::string>& argv, CDrevantoDoc::ChildRun run,
+                const DocMessage& missing, const fs::path& result, const fs::path& summary)
+{
+    int exitCode = -1;
+    const int ended = doc.RunChildProgram(argv, run, &exitCode);
+    if (ended < 0) ShowDocMessage(doc, missing);
+    if (ended != 0) return 1;
+    if (exitCode == 0 && IsNonEmptyFile(result) && !SummaryReportsError(summary)) return 0;
+    ShowDocMessage(doc, kMsgSolveFailed);
+    DeleteIfExists(result);
+    return 1;
+}
+
+}  // namespace
+
+int CDrevantoDoc::WriteFormingDeck()
+{
+    if (!m_partModel || !m_partModel->GetMaterial(0)) return 1;
+    // Deck materials per entity follow the part model's material list as it is.
+    m_state[kDeckConditions] = 0;
+    m_partModel->PrepareAnalysisControl();
+    return m_partModel->WriteDeck(m_deckPath) == 0 ? 0 : 1;
+}
+
+int CDrevantoDoc::WriteSpringbackDeck()
+{
+    if (!m_partModel || !m_partModel->GetMaterial(0)) return 1;
+    PartModel& model = *m_partModel;
+    m_resultOutdated[2] = true;
+    m_resultOutdated[3] = true;
+    model.PrepareAnalysisControl();
+    try {
+        PolylineDeckAdapter adapter;
+        const std::vector<const QZVObject*> lines(model.m_conditionLines.begin(), model.m_conditionLines.end());
+        QZVZviSpringbackBCWriter writer(model.GetFePart(), model.m_materials, model.GetEntities(), lines,
+                                        model.m_orientationMatrix, &adapter);
+        writer.SetAnalysisControl(model.m_analysisControl);
+        writer.SetBinderPresent(model.m_hasBinder);
+        writer.SetBendLines(model.m_bendLines);
+        writer.SetMappedPoints(model.m_mappedPoints);
+        // Written over the old deck in one step; its result no longer belongs to it.
+        writer.Write(m_runFiles[kSpi]);
+    } catch (const std::exception&) {
+        return 1;
+    }
+    DeleteIfExists(m_runFiles[kSpo]);
+    if (!model.m_feSpringback) model.m_feSpringback = new QZVFEModel(*model.GetFePart());
+    if (!model.m_springbackMesh && model.m_mesh) model.m_springbackMesh = new DisplayMesh(*model.m_mesh);
+    m_resultOutdated[2] = false;
+    return 0;
+}
+
+void CDrevantoDoc::DeleteRunFiles()
+{
+    for (RunFile f : {kZvo, kErr, kJad, kOut, kSum, kSpo}) DeleteIfExists(m_runFiles[f]);
+}
+
+void CDrevantoDoc::DeleteBinderRunFiles()
+{
+    for (RunFile f : {kBinderZvi, kBinderZvo, kBinderErr, kBinderJad, kBinderOut, kBinderSum})
+        DeleteIfExists(m_runFiles[f]);
+}
+
+int CDrevantoDoc::WriteDecks()
+{
+    if (!m_partModel || !m_partModel->GetMaterial(0)) {
+        ShowDocMessage(*this, kMsgNoMaterial);
+        return 1;
+    }
+    m_resultOutdated.fill(true);
+    // Each deck replaces its old file in one step, so a failed write keeps the
+    // old deck; the run files of the old deck go once the new one stands.
+    if (WriteFormingDeck() != 0) {
+        ShowDocMessage(*this, kMsgDeckUnwritable);
+        return 1;
+    }
+    m_resultOutdated[0] = false;
+    DeleteRunFiles();
+    // The part model holds no curved-binder model: a binder deck left from an
+    // earlier run no longer belongs to the project.
+    DeleteBinderRunFiles();
+    if (WriteSpringbackDeck() != 0) {
+        ShowDocMessage(*this, kMsgDeckUnwritable);
+        return 1;
+    }
+    return 0;
+}
+
+int CDrevantoDoc::RunBinderPreRun(const fs::path& scratchFolder)
+{
+    (void)scratchFolder;
+    // Nothing to run without a curved-binder model; the binder flags are cleared.
+    m_resultOutdated[4] = false;
+    m_resultOutdated[5] = false;
+    return 0;
+}
+
+void CDrevantoDoc::DeleteSolverScratchFiles(ChildRun run)
+{
+    std::error_code ec;
+    const fs::path scratch = GetProgramPaths().scratchFolder;
+    for (fs::directory_iterator it(scratch, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("zz_", 0) == 0 && name.find('.', 3) != std::string::npos) DeleteIfExists(it->path());
+    }
+    // A cancelled springback run takes only its own result with it; the
+    // forming results stay.
+    if (run == ChildRun::Springback) {
+        DeleteIfExists(m_runFiles[kSpo]);
+        return;
+    }
+    DeleteIfExists(m_runFiles[kZvo]);
+    DeleteIfExists(m_runFiles[kJad]);
+    DeleteIfExists(m_folder / "kolvex.log");
+    DeleteIfExists(m_folder / (m_stem + ".dbg"));
+}
+
+int CDrevantoDoc::RunSolver()
+{
+    std::string deck = m_deckPath.string();
+    std::string tail = deck.size() >= 3 ? deck.substr(deck.size() - 3) : deck;
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (tail != "zvi") {
+        ShowDocMessage(*this, kMsgSolverStart);
+        return 1;
+    }
+    if (!m_partModel || !m_partModel->GetMaterial(0)) {
+        ShowDocMessage(*this, kMsgNoMaterial);
+        return 602;
+    }
+    if (WriteDecks() != 0) return 1;
+    m_runFileName = m_deckPath;
+    const fs::path scratch = GetProgramPaths().scratchFolder;
+    // The solver stops at its first step without its scratch folder.
+    std::error_code ec;
+    fs::create_directories(scratch, ec);
+    const std::vector<std::string> argv = {m_solverPath.string(), "-pzvi", deck, "-sd", scratch.string()};
+    DeleteIfExists(m_runFiles[kZvo]);
+    DeleteIfExists(m_runFiles[kJad]);
+    if (const int binder = RunBinderPreRun(scratch)) return binder;
+
+    m_state[kFormingResultsLoaded] = 0;
+    m_state[kSpringbackResultsLoaded] = 0;
+    if (RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, m_runFiles[kZvo], m_runFiles[kSum]) != 0)
+        return 1;
+    m_resultOutdated[1] = false;
+    return 0;
+}
+
+int CDrevantoDoc::RunSpringbackSolver()
+{
+    if (WriteSpringbackDeck() != 0) return 1;
+    const std::vector<std::string> argv = {GetProgramPaths().springbackSolver.string(), "-pspi",
+                                           m_runFiles[kSpi].string()};
+    // The command line as a shell would show it: program and deck in quotes.
+    const std::size_t length = argv[0].size() + argv[2].size() + 11;
+    if (length > 256) {
+        ShowDocMessage(*this, kMsgCommandTooLong);
+        return 1;
+    }
+    m_state[kSpringbackResultsLoaded] = 0;
+    // The springback program writes no summary of its own.
+    if (RunAndJudge(*this, argv, ChildRun::Springback, kMsgSpringbackMissing, m_runFiles[kSpo], fs::path()) != 0)
+        return 1;
+    m_state[kSpringbackOutdated] = 0;
+    m_resultOutdated[3] = false;
+    return 0;
+}

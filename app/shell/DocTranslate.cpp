@@ -1,0 +1,157 @@
+// Geometry translator runs, the LIN hand-over to the mesher, the mesher's
+// output taken in as the part mesh, and the clean-up of work files.
+#include "CDrevantoDoc.h"
+
+#include "BasicMesh.h"
+#include "DisplayMesh.h"
+#include "DocMessages.h"
+#include "FileKinds.h"
+#include "KernelAdapters.h"
+#include "LinGeometry.h"
+#include "PartModel.h"
+#include "QZVFEModel.h"
+#include "QZVFileErrorReport.h"
+#include "QZVNastranMeshReader.h"
+#include "QZVProcessEntityList.h"
+#include "ResultData.h"
+#include "SurfaceModel.h"
+
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Deletes a regular file; nothing for a missing file, a folder or a kept path.
+void DeleteIfFile(const fs::path& path, const std::vector<fs::path>& keep)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return;
+    for (const fs::path& k : keep)
+        if (!k.empty() && fs::equivalent(path, k, ec)) return;
+    fs::remove(path, ec);
+}
+
+}  // namespace
+
+int CDrevantoDoc::TranslateGeometry(const fs::path& path, int inputKind)
+{
+    const std::vector<std::string> argv = {GetProgramPaths().translator.string(),
+                                           inputKind == kInputVda ? "-d" : "-i", path.string()};
+    const int result = RunChildProgram(argv, ChildRun::Translation);
+    if (result < 0) ShowDocMessage(*this, kMsgTranslatorMissing);
+    return result == 0 ? 0 : 1;
+}
+
+int CDrevantoDoc::WriteGeometryFile(const fs::path& path)
+{
+    if (!m_geometry || write_lin_file(path, m_geometryUnits, 1, m_geometry.get()) != 0) {
+        ShowDocMessage(*this, kMsgGeometryNotSaved);
+        return 1;
+    }
+    return 0;
+}
+
+int CDrevantoDoc::SaveEditedGeometry()
+{
+    if (!m_geometryEdited) return 0;
+    if (!m_geometry || write_lin_file(m_workLinPath, m_geometryUnits, 0, m_geometry.get()) != 0) {
+        ShowDocMessage(*this, kMsgGeometryUnwritable);
+        return 1;
+    }
+    return 0;
+}
+
+fs::path CDrevantoDoc::MesherInputPath() const { return m_geometryEdited ? m_workLinPath : m_linPath; }
+
+int CDrevantoDoc::ReadMesherOutput()
+{
+    if (!m_partModel) return 1;
+    try {
+        std::unique_ptr<DisplayMesh> read = ReadMeshFile(m_folder / "velt.dat", m_geometryUnits);
+        if (!read) return 1;
+        DisplayMesh& mesh = *read;
+        mesh.OrientConsistently();
+        // The elements face up: the solver takes the part in its draw direction.
+        std::unique_ptr<QZVFEModel> fe(QZVFEModel::Create());
+        BuildFEModel(mesh, *fe);
+        if (fe->GetElementCount() == 0) {
+            ShowDocMessage(*this, kMsgGeometryUnreadable);
+            return 1;
+        }
+        fe->OrientNormalsUp();
+        DisplayMesh* shown = nullptr;
+        BuildDisplayMeshFromModel(*fe, shown);
+        if (!shown) {
+            ShowDocMessage(*this, kMsgNoMemory);
+            return 1;
+        }
+        delete m_partModel->m_mesh;
+        m_partModel->m_mesh = shown;
+        TakeNewMesh();
+    } catch (const std::bad_alloc&) {
+        ShowDocMessage(*this, kMsgNoMemory);
+        return 1;
+    }
+    m_state[kMeshPresent] = 1;
+    PrepareMeshedModel();
+    UpdateMeshDisplay();
+    return 0;
+}
+
+void CDrevantoDoc::TakeNewMesh()
+{
+    PartModel& model = *m_partModel;
+    RebuildPartFromMesh();
+    if (QZVMaterial* material = model.GetMaterial(0)) model.GetFePart()->SetMaterial(material);
+    delete model.m_feBlank;
+    model.m_feBlank = nullptr;
+    delete model.m_results;
+    model.m_results = nullptr;
+    m_resultModel.reset();
+    m_state[kFormingResultsLoaded] = 0;
+    m_state[kSpringbackResultsLoaded] = 0;
+    m_resultOutdated.fill(true);
+}
+
+void CDrevantoDoc::PrepareMeshedModel()
+{
+    const std::string lin = m_linPath.string();
+    if (lin.size() >= 3) m_deckPath = lin.substr(0, lin.size() - 3) + "zvi";
+    m_runFileName = m_deckPath;
+    StoreMeshCounts();
+    DeleteMesherScratchFiles();
+}
+
+void CDrevantoDoc::StoreMeshCounts()
+{
+    if (!m_partModel || !m_partModel->m_mesh) return;
+    m_partModel->m_analysisControl.SetValue(1, m_partModel->m_mesh->GetNodeCount());
+    m_partModel->m_analysisControl.SetValue(2, m_partModel->m_mesh->GetElementCount());
+}
+
+void CDrevantoDoc::DeleteMesherScratchFiles()
+{
+    if (m_folder.empty()) return;
+    // A file of one of these names that the user opened as the model, or that
+    // is the project's own geometry, is not a work file.
+    const std::vector<fs::path> keep = {m_openedPath, m_linPath};
+    for (const char* name : {"velt.lin", "velt.dat", "repair.nas", "velt.msg", "qzvvelt.log", "trans.msg"})
+        DeleteIfFile(m_folder / name, keep);
+}
+
+void CDrevantoDoc::DeleteTranslatorScratchFiles(const fs::path& path)
+{
+    const std::vector<fs::path> keep = {m_openedPath, path};
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::current_path(ec), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("iges.sc", 0) == 0) DeleteIfFile(it->path(), keep);
+    const fs::path folder = path.parent_path();
+    DeleteIfFile(folder / "velt.lin", keep);
+    // The input's LIN twin ("x.lin" also beside "x.iges").
+    DeleteIfFile(fs::path(path).replace_extension(".lin"), keep);
+    for (const char* name : {"qzvvelt.txt", "trans.msg", "velt.msg"}) DeleteIfFile(folder / name, keep);
+}

@@ -1,0 +1,454 @@
+// The document's opening, translator and solver runs on bad input and on a
+// cancel: the messages the user sees, nothing deleted that the user did not
+// ask to delete, no stale result left. Child programs are small scripts in the
+// test's program folder; the real solver makes one result file.
+#include "ShellTestSupport.h"
+
+#include "BasicMesh.h"
+#include "DisplayMesh.h"
+#include "EscapeCancel.h"
+#include "FileSizeLimit.h"
+#include "PartModel.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "QZVNastranMeshReader.h"
+#include "QZVNode.h"
+#include "QZVProcessEntity.h"
+#include "RunProgram.h"
+#include "UiDocView.h"
+#include "UiMessageBox.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExamples = fs::path(DREVANTO_SOURCE_DIR) / "examples";
+
+void EnsureApplication()
+{
+    if (QApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "appshell_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    new ui::App("Drevanto");
+}
+
+// A flat plate of 2 x 2 quadrilaterals, 10 mm each.
+const char* const kPlate =
+    "BEGIN BULK\n"
+    "GRID,1,,0.,0.,0.\nGRID,2,,10.,0.,0.\nGRID,3,,20.,0.,0.\n"
+    "GRID,4,,0.,10.,0.\nGRID,5,,10.,10.,0.\nGRID,6,,20.,10.,0.\n"
+    "GRID,7,,0.,20.,0.\nGRID,8,,10.,20.,0.\nGRID,9,,20.,20.,0.\n"
+    "CQUAD4,1,1,1,2,5,4\nCQUAD4,2,1,2,3,6,5\nCQUAD4,3,1,4,5,8,7\nCQUAD4,4,1,5,6,9,8\n"
+    "ENDDATA\n";
+
+void WriteScript(const fs::path& path, const std::string& body)
+{
+    WriteText(path, "#!/bin/sh\n" + body);
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+bool Shown(const RecordingUi& ui, const std::string& text)
+{
+    return std::find(ui.messages.begin(), ui.messages.end(), text) != ui.messages.end();
+}
+
+// A document in a test folder with a project opened from the plate mesh.
+class DocRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        project = f.dir.path() / "project";
+        fs::create_directories(project);
+        ui.unitsChoice = 1;  // millimetre
+        doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+        doc->m_solverPath = f.Bin("kolvex");
+        WriteText(project / "plate.nas", kPlate);
+        ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+        // The plate is never solved: the decks need a material, any will do.
+        QZVMaterial* steel = QZVMaterial::Create();
+        steel->m_thickness = 0.03;
+        doc->m_partModel->m_materials.push_back(steel);
+        doc->m_partModel->GetFePart()->SetMaterial(steel);
+    }
+
+    ShellFolders f;
+    RecordingUi ui;
+    ui::MessageBoxRecorder boxes;
+    fs::path project;
+    std::unique_ptr<CDrevantoDoc> doc;
+};
+
+TEST_F(DocRuns, BadInputKeepsTheModelItsNamesAndTheFiles)
+{
+    const PartModel* model = doc->m_partModel.get();
+    WriteText(project / "notes.xyz", "x");
+    WriteText(project / "crash.mod", "*KEYWORD\n");
+    WriteText(project / "door.igs", "not read by the translator\n");
+    // The translator ends normally and writes nothing; it keeps its arguments.
+    WriteScript(f.Bin("VELQUOR"), "printf '%s\\n' \"$@\" > \"" + (f.dir.path() / "args.txt").string() + "\"\n");
+    const fs::path odd = project / "it's a; part.igs";
+    WriteText(odd, "not read either\n");
+
+    const struct {
+        fs::path path;
+        const char* message;
+    } cases[] = {
+        {project / "gone.igs", "Diese Datei existiert nicht! \nStellen Sie sicher, dass der Pfadname in "
+                               "Anführungszeichen ist und die Laufwerksbezeichnung enthält."},
+        {project / "notes.xyz", "Unbekannter Dateityp!"},
+        {project / "crash.mod", "Unbekannter Dateityp!"},
+        {project / "door.igs", "Geometriekonvertierung nicht erfolgreich!"},
+        {odd, "Geometriekonvertierung nicht erfolgreich!"},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        EXPECT_EQ(doc->OpenModel(c.path), 1) << c.path;
+        EXPECT_TRUE(Shown(ui, c.message)) << c.path << ": " << (ui.messages.empty() ? "" : ui.messages.back());
+        // Save would still write the plate under its own names.
+        EXPECT_EQ(doc->m_partModel.get(), model);
+        EXPECT_EQ(doc->m_deckPath, project / "plate.zvi");
+        EXPECT_EQ(doc->m_inputKind, CDrevantoDoc::kInputNastran);
+    }
+    for (const char* kept : {"plate.nas", "notes.xyz", "crash.mod", "door.igs", "it's a; part.igs"})
+        EXPECT_TRUE(fs::exists(project / kept)) << kept;
+    // The file name reached the translator as it is.
+    EXPECT_EQ(ReadText(f.dir.path() / "args.txt"), "-i\n" + odd.string() + "\n");
+
+    fs::remove(f.Bin("VELQUOR"));
+    ui.messages.clear();
+    EXPECT_EQ(doc->OpenModel(project / "door.igs"), 1);
+    EXPECT_TRUE(Shown(ui, "Kann Geometrieübersetzer nicht finden!"));
+    EXPECT_TRUE(fs::exists(project / "door.igs"));
+}
+
+// Work-file names that the user opened as the model stay after the open.
+TEST_F(DocRuns, OpenedFilesWithWorkFileNamesStay)
+{
+    for (const char* name : {"repair.nas", "velt.lin"}) {
+        const fs::path path = project / name;
+        if (fs::path(name).extension() == ".nas")
+            WriteText(path, kPlate);
+        else
+            fs::copy_file(kExamples / "square_cup.igs", project / "cup.igs");
+        if (fs::path(name).extension() == ".lin") {
+            // A LIN file of the example part under the work file's name.
+            WriteScript(f.Bin("VELQUOR"), "exec \"" + testsupport::programPath("VELQUOR").string() + "\" \"$@\"\n");
+            ASSERT_EQ(doc->OpenModel(project / "cup.igs"), 0);
+            fs::rename(project / "cup.lin", path);
+        }
+        WriteText(project / "velt.msg", "left by a mesher run\n");
+        EXPECT_EQ(doc->OpenModel(path), 0) << name;
+        EXPECT_TRUE(fs::exists(path)) << name;
+        EXPECT_FALSE(fs::exists(project / "velt.msg")) << name;
+    }
+}
+
+TEST_F(DocRuns, ResultOfAnotherDeckIsOutdatedAndKept)
+{
+    // The example deck's result file beside the plate's deck.
+    testsupport::RunOptions in;
+    in.workDir = f.dir.path();
+    fs::copy_file(kExamples / "square_cup.zvi", f.dir.path() / "square_cup.zvi");
+    fs::create_directories(f.dir.path() / "Temp");
+    const auto solved = testsupport::runProgram({testsupport::programPath("kolvex").string(), "-pzvi",
+                                                 (f.dir.path() / "square_cup.zvi").string(), "-sd",
+                                                 (f.dir.path() / "Temp").string()},
+                                                in);
+    ASSERT_TRUE(solved.ok()) << solved.describe();
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    fs::copy_file(f.dir.path() / "square_cup.zvo", project / "plate.zvo");
+
+    ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0);
+    EXPECT_TRUE(doc->m_resultOutdated[1]);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kFormingResultsCurrent], 0);
+    ui.messages.clear();
+    EXPECT_NE(doc->LoadResults(), 0);
+    EXPECT_TRUE(Shown(ui, "ZVI passt nicht zu ZVO, Analyse wird automatisch neu ausgeführt."));
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kFormingResultsLoaded], 0);
+    EXPECT_TRUE(fs::exists(project / "plate.zvo"));
+    EXPECT_TRUE(fs::exists(project / "plate.zvi"));
+}
+
+TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
+{
+    const std::string zvo = (project / "plate.zvo").string();
+    const struct {
+        const char* what;
+        std::string script;  // empty: no solver program
+        const char* message;
+    } cases[] = {
+        {"crash", "echo partial > \"" + zvo + "\"\nkill -SEGV $$\n", "Fehler beim Berechnen des Teils!"},
+        {"exit status", "echo partial > \"" + zvo + "\"\nexit 3\n", "Fehler beim Berechnen des Teils!"},
+        {"error line", "echo partial > \"" + zvo + "\"\necho ' Error'\nsleep 5\n", "Fehler beim Berechnen des Teils!"},
+        {"empty result", ": > \"" + zvo + "\"\n", "Fehler beim Berechnen des Teils!"},
+        {"missing program", "", "Kann den Forming Solver nicht finden!"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(f.Bin("kolvex"));
+        if (!c.script.empty()) WriteScript(f.Bin("kolvex"), c.script);
+        ui.messages.clear();
+        boxes.Clear();
+        EXPECT_EQ(doc->RunSolver(), 1) << c.what;
+        bool seen = Shown(ui, c.message);
+        for (const auto& box : boxes.Boxes()) seen = seen || box.text.toStdString() == c.message;
+        EXPECT_TRUE(seen) << c.what;
+        EXPECT_FALSE(fs::exists(zvo)) << c.what;
+        EXPECT_TRUE(fs::exists(project / "plate.zvi")) << c.what;
+        EXPECT_TRUE(fs::exists(project / "plate.nas")) << c.what;
+        EXPECT_EQ(doc->m_state[CDrevantoDoc::kFormingResultsLoaded], 0) << c.what;
+    }
+}
+
+// Esc during the solver run: the run's own files go, the deck and the part stay.
+TEST_F(DocRuns, CancelledSolveDeletesItsRunFiles)
+{
+    const fs::path scratch = f.dir.path() / "Temp";
+    WriteScript(f.Bin("kolvex"), "for f in plate.zvo plate.jad plate.dbg kolvex.log; do echo run > \"" +
+                                     project.string() + "/$f\"; done\necho run > \"" + scratch.string() +
+                                     "/zz_1.tmp\"\necho ' 5% complete'\nsleep 20\n");
+    WriteText(project / "plate.sum", "kept\n");
+    QTimer::singleShot(300, [] {
+        if (proc::EscapeCancel* run = proc::EscapeCancel::Active()) run->RequestCancel();
+    });
+    EXPECT_EQ(doc->RunSolver(), 1);
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.toStdString(), "Berechnung wurde abgebrochen!");
+    for (const char* gone : {"plate.zvo", "plate.jad", "plate.dbg", "kolvex.log"})
+        EXPECT_FALSE(fs::exists(project / gone)) << gone;
+    EXPECT_FALSE(fs::exists(scratch / "zz_1.tmp"));
+    EXPECT_TRUE(fs::exists(project / "plate.zvi"));
+    EXPECT_TRUE(fs::exists(project / "plate.nas"));
+}
+
+// The springback program is not part of the build: its absence is said. A
+// cancelled springback run takes only its own result; the forming result stays.
+TEST_F(DocRuns, SpringbackRunMissingOrCancelled)
+{
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    WriteText(project / "plate.zvo", "forming result\n");
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSpringbackSolver(), 1);
+    EXPECT_TRUE(Shown(ui, "Kann den Solver für Rückfederung nicht finden!"));
+
+    WriteScript(f.Bin("zrb"), "echo run > \"" + (project / "plate.spo").string() + "\"\nsleep 20\n");
+    QTimer::singleShot(300, [] {
+        if (proc::EscapeCancel* run = proc::EscapeCancel::Active()) run->RequestCancel();
+    });
+    EXPECT_EQ(doc->RunSpringbackSolver(), 1);
+    EXPECT_FALSE(fs::exists(project / "plate.spo"));
+    EXPECT_EQ(ReadText(project / "plate.zvo"), "forming result\n");
+    EXPECT_TRUE(fs::exists(project / "plate.spi"));
+}
+
+// Saving the decks over old ones: a deck that cannot be written keeps the old
+// deck and its results.
+TEST_F(DocRuns, DeckThatCannotBeWrittenKeepsTheOldOne)
+{
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    const std::string deck = ReadText(project / "plate.zvi");
+    WriteText(project / "plate.zvo", "result of the old deck\n");
+    ui.messages.clear();
+    {
+        // A full disk after 100 bytes of any file.
+        testsupport::FileSizeLimit full(100);
+        EXPECT_NE(doc->WriteDecks(), 0);
+    }
+    EXPECT_TRUE(Shown(ui, "Fehler beim Schreiben der ZVI Datei!"));
+    EXPECT_EQ(ReadText(project / "plate.zvi"), deck);
+    EXPECT_EQ(ReadText(project / "plate.zvo"), "result of the old deck\n");
+    EXPECT_TRUE(doc->m_resultOutdated[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The example deck solved by the real solver: results by extension, blank by format.
+TEST_F(DocRuns, ExportsChooseTheirWriterByTheName)
+{
+    doc->m_solverPath = testsupport::programPath("kolvex");
+    fs::copy_file(kExamples / "square_cup.zvi", project / "cup.zvi");
+    ASSERT_EQ(doc->OpenModel(project / "cup.zvi"), 0);
+    ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back())
+                                   << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    ASSERT_EQ(doc->LoadResults(), 0);
+    EXPECT_EQ(doc->ExportResults(project / "result.txt"), 1);
+    EXPECT_FALSE(fs::exists(project / "result.txt"));
+    ASSERT_EQ(doc->ExportResults(project / "result.MOD"), 0);
+    EXPECT_EQ(ReadText(project / "result.MOD").rfind("*KEYWORD", 0), 0u);
+    ASSERT_EQ(doc->ExportResults(project / "result.nas"), 0);
+    EXPECT_NE(ReadText(project / "result.nas").find("CQUAD4"), std::string::npos);
+
+    // The smoothed outline is not held by the part model: nothing is written.
+    doc->m_smoothingOptions.m_active = true;
+    EXPECT_EQ(doc->ExportBlankIges(project / "blank.igs", 54, 58, 0), 3);
+    EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 3);
+    EXPECT_FALSE(fs::exists(project / "blank.igs"));
+    doc->m_smoothingOptions.m_active = false;
+    EXPECT_EQ(doc->ExportBlankIges(project / "blank.igs", 54, 58, 0), 0);
+    EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 0);
+    EXPECT_NE(ReadText(project / "blank.dxf").find("POLYLINE"), std::string::npos);
+    EXPECT_EQ(ReadText(project / "blank.dxf").find("\n  8\n1\n"), std::string::npos);
+    // With the standard cut: the smallest rectangle on layer 1.
+    doc->m_includeStandardCut = 1;
+    EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 0);
+    EXPECT_NE(ReadText(project / "blank.dxf").find("\n  8\n1\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A springback result as the springback program leaves it, read onto the
+// working part; one of another part is refused with its message.
+TEST_F(DocRuns, SpringbackResultsOnTheWorkingPart)
+{
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    std::string spo = "*** zvi control lines\n9 4 2 1 0 0 0 0 0 0\n*** Springback displacements\n9\n";
+    for (int node = 1; node <= 9; ++node) spo += std::to_string(node) + (node == 5 ? " 0 0 0.25\n" : " 0 0 0\n");
+    WriteText(project / "plate.spo", "*** zvi control lines\n8 4 2 1 0 0 0 0 0 0\n*** Springback displacements\n8\n");
+    ui.messages.clear();
+    EXPECT_NE(doc->LoadSpringbackResults(), 0);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSpringbackResultsLoaded], 0);
+
+    WriteText(project / "plate.spo", spo);
+    ASSERT_EQ(doc->LoadSpringbackResults(), 0);
+    const PartModel& model = *doc->m_partModel;
+    ASSERT_NE(model.m_feSpringbackResult, nullptr);
+    const QZVPoint3D& centre = *model.m_feSpringbackResult->GetNode(4);
+    EXPECT_NEAR(centre.GetZ() - model.m_fePart->GetNode(4)->GetZ(), 0.25, 1e-12);
+    EXPECT_EQ(doc->MoveSpringbackPart(0, 0, 1), 0);
+    EXPECT_EQ(doc->ExportSpringbackMesh(project / "plate_sb.txt"), 1);
+    EXPECT_EQ(doc->ExportSpringbackMesh(project / "plate_sb.nas"), 0);
+    EXPECT_NE(ReadText(project / "plate_sb.nas").find("GRID"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Esc during the translation: its half-written LIN file goes, so that the next
+// open translates again; the input and the model stay.
+TEST_F(DocRuns, CancelledTranslationLeavesNoLinFile)
+{
+    WriteText(project / "door.igs", "an IGES part\n");
+    WriteScript(f.Bin("VELQUOR"), "echo 'SURF 1' > \"" + (project / "door.lin").string() +
+                                      "\"\necho '  10 % WORK COMPLETE'\nsleep 20\n");
+    QTimer::singleShot(300, [] {
+        if (proc::EscapeCancel* run = proc::EscapeCancel::Active()) run->RequestCancel();
+    });
+    const PartModel* model = doc->m_partModel.get();
+    EXPECT_EQ(doc->OpenModel(project / "door.igs"), 1);
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.toStdString(), "Übersetzung wurde abgebrochen!");
+    EXPECT_FALSE(fs::exists(project / "door.lin"));
+    EXPECT_TRUE(fs::exists(project / "door.igs"));
+    EXPECT_EQ(doc->m_partModel.get(), model);
+    EXPECT_EQ(doc->m_deckPath, project / "plate.zvi");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocRuns, ConditionPromptByEntityAndPickMode)
+{
+    const std::string add = "Wählen Sie Punkte auf dem Modell um die Prozessbedingungen zu definieren.";
+    const std::string remove = "Selektieren Sie die Punkte der Prozessbedingung, die Sie löschen möchten.";
+    const std::string move = "Bitte picken und ziehen Sie den Punkt der Prozessbedingung, den Sie verschieben möchten.";
+    const struct {
+        int type, pickMode;
+        std::string prompt;
+    } cases[] = {
+        {QZV_ENTITY_DRAW_BEAD, 0, add},      {QZV_ENTITY_DRAW_BEAD, 1, remove},  {QZV_ENTITY_PRESSURE_PAD, 2, move},
+        {QZV_ENTITY_DRAW_BEAD, 6, ""},       {QZV_ENTITY_CONSTRAINT, 7, add},    {QZV_ENTITY_CONSTRAINT, 2, ""},
+        {QZV_ENTITY_SPRINGBACK_CONSTRAINT, 1, remove}, {QZV_ENTITY_BLANK_HOLDER, 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QZVProcessEntity> entity(CreateProcessEntity(c.type, doc->m_partModel->GetFePart()));
+        doc->m_activeEntity = entity.get();
+        doc->m_pickMode = c.pickMode;
+        ui.prompts[0] = "old";
+        doc->ShowConditionPrompt();
+        EXPECT_EQ(ui.prompts[0], c.prompt) << c.type << " " << c.pickMode;
+    }
+    doc->m_activeEntity = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A plate of 3 x 3 quadrilaterals without the middle one: one hole.
+std::string HoledPlate()
+{
+    std::string text = "BEGIN BULK\n";
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            text += "GRID," + std::to_string(4 * j + i + 1) + ",," + std::to_string(10 * i) + ".," +
+                    std::to_string(10 * j) + ".,0.\n";
+    int id = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1) continue;
+            const int a = 4 * j + i + 1;
+            text += "CQUAD4," + std::to_string(++id) + ",1," + std::to_string(a) + "," + std::to_string(a + 1) + "," +
+                    std::to_string(a + 5) + "," + std::to_string(a + 4) + "\n";
+        }
+    return text + "ENDDATA\n";
+}
+
+TEST_F(DocRuns, HolesFoundAndMeshRepaired)
+{
+    EXPECT_EQ(doc->FindHoles(), 0);
+    EXPECT_EQ(ui.prompts[0], "");
+    // Opening repairs a NASTRAN mesh (the hole filled): the holed mesh goes in directly.
+    WriteText(project / "holed.nas", HoledPlate());
+    int status = 0;
+    QZVNastranMeshReader reader(project / "holed.nas", 2, status);
+    ASSERT_EQ(status, 0);
+    std::unique_ptr<BasicMesh> basic(reader.CreateBasicMesh());
+    delete doc->m_partModel->m_mesh;
+    doc->m_partModel->m_mesh = new DisplayMesh(basic.get());
+    EXPECT_EQ(doc->FindHoles(), 1);
+    EXPECT_EQ(ui.prompts[0], "Klicken Sie auf die Markierung um nicht zu füllende Ausschnitte zu deseletieren.");
+    // The repair fills it; the finite-element part follows the repaired mesh.
+    ASSERT_EQ(doc->RepairMesh(), 0);
+    EXPECT_EQ(doc->m_docFlags[CDrevantoDoc::kHolesFound], 0);
+    EXPECT_EQ(ui.prompts[0], "");
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kMeshCheckedOnLoad], 1);
+    EXPECT_GT(doc->m_partModel->m_mesh->GetElementCount(), 8);
+    EXPECT_EQ(doc->m_partModel->m_fePart->GetElementCount(), doc->m_partModel->m_mesh->GetElementCount());
+}
+
+}  // namespace
+
+namespace {
+
+// A tilted cup goes back into its draw direction: its height again.
+TEST_F(DocRuns, AutomaticOrientationUndoesATilt)
+{
+    fs::copy_file(kExamples / "square_cup.zvi", project / "cup.zvi");
+    ASSERT_EQ(doc->OpenModel(project / "cup.zvi"), 0);
+    auto height = [&] { return doc->m_partModel->m_fePart->GetHeight(); };
+    const double upright = height();
+    doc->RotateByAngles(25.0, 10.0, 0.0);
+    ASSERT_GT(height(), 1.5 * upright);
+    doc->OrientOptimal();
+    EXPECT_NEAR(height(), upright, 0.01 * upright);
+}
+
+}  // namespace

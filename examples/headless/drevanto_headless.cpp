@@ -1,0 +1,188 @@
+// The desktop program's main job without its windows: the document opens a
+// part, meshes it through the mesher, gets a material and a blank holder along
+// the part's outer boundary, writes the deck, solves it with the forming
+// solver, loads the results and exports the blank (IGES surface, DXF outline),
+// the results (NASTRAN) and the HTML report beside the part.
+//
+//   drevanto_headless <part.igs|.stp|.vda|.lin|.nas|.zvi> [element size in mm, default 5]
+//
+// Messages the document would show in a box go to standard error. Exit status
+// 0 when every step succeeded, 1 when one failed (the step is named).
+#include "CDrevantoDoc.h"
+#include "BinderRunner.h"
+#include "DisplayMesh.h"
+#include "DocumentUi.h"
+#include "PartModel.h"
+#include "ProgramPaths.h"
+#include "QZVProcessEntity.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "QZVNode.h"
+#include "QZVProcessEntityList.h"
+#include "ReportData.h"
+#include "RunnerBinderServices.h"
+#include "TestSteel.h"
+#include "UiDocView.h"
+#include "UiMessageBox.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kInch = 25.4;
+
+// Tells on the console what the frame would show.
+class ConsoleUi : public DocumentUi {
+public:
+    void SetPromptText(int, const std::string&) override {}
+    void UpdateAllViews(long) override {}
+    int MessageBox(const std::string& text, int) override
+    {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+        return kOk;
+    }
+    // Files without units of their own (LIN, NASTRAN) are taken in millimetres.
+    void RunUnitsDialog(int& unitIndex) override { unitIndex = 1; }
+    bool PromptSaveFile(std::string&, const std::string&) override { return false; }
+    int ShownPanel() const override { return -1; }
+    void ReopenMeshPanel() override {}
+    void ReopenMaterialPanel() override {}
+    void CancelViewMode() override {}
+};
+
+int Fail(const char* step)
+{
+    std::fprintf(stderr, "drevanto_headless: %s failed\n", step);
+    return 1;
+}
+
+// Mild steel of 0.8 mm, the steel of the solver's test parts (psi and inch).
+QZVMaterial* MildSteel()
+{
+    QZVMaterial* steel = QZVMaterial::Create();
+    steel->m_name = "DC04";
+    steel->m_secondName = "Stahl";
+    kolvex::test::set_test_steel(*steel, 0.8 / kInch);
+    return steel;
+}
+
+// A blank holder along the whole outer boundary loop, as the process-condition
+// panel puts it there, with its default force.
+bool AddBlankHolder(CDrevantoDoc& doc)
+{
+    QZVProcessEntity* holder = CreateProcessEntity(QZV_ENTITY_BLANK_HOLDER, doc.m_partModel->GetFePart());
+    doc.m_partModel->GetEntities()->Append(holder);
+    doc.SetActiveBlankHolder(holder, 4);
+    return holder->IsValid();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: drevanto_headless <part> [element size]\n");
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ui::App framework("Drevanto");
+    ui::MessageBoxRecorder boxes;
+    boxes.onBox = [](const ui::MessageBoxRecord& box) {
+        std::fprintf(stderr, "message: %s\n", box.text.toStdString().c_str());
+    };
+
+    const fs::path part = fs::absolute(argv[1]);
+    const ProgramPaths paths = ProgramPaths::ForRunningProgram();
+    ConsoleUi ui;
+    CDrevantoDoc doc(paths, &ui);
+    doc.m_mesherPath = paths.mesher;
+    doc.m_solverPath = paths.solver;
+    const double mm = doc.m_units == 2 ? 1.0 : 1.0 / kInch;  // millimetre in the user's length unit
+    const char* unit = doc.m_units == 2 ? "mm" : "in";
+
+    std::printf("== open %s\n", part.string().c_str());
+    if (doc.OpenModel(part) != 0) return Fail("open");
+    if (doc.m_partModel->m_mesh == nullptr) {
+        // The element size in millimetres, given to the mesher in the geometry's own units.
+        double size = argc == 3 ? std::atof(argv[2]) : 5.0;
+        if (!(size > 0)) return Fail("the element size");
+        if (doc.m_geometryUnits == 1) size /= kInch;
+        const fs::path geometry = doc.MesherInputPath();
+        std::printf("== mesh %s, element size %g\n", geometry.filename().string().c_str(), size);
+        if (doc.SaveEditedGeometry() != 0) return Fail("saving the edited geometry");
+        RunnerBinderServices runner(paths.programFolder, nullptr);
+        const int meshed = RunMesher(runner, geometry.string(), size, size, doc.m_mesherPath.string());
+        if (meshed != 0) {
+            std::fprintf(stderr, "mesher result code %d\n", meshed);
+            return Fail("the mesher");
+        }
+        if (doc.ReadMesherOutput() != 0) return Fail("reading the mesh");
+    }
+    PartModel& model = *doc.m_partModel;
+    std::printf("mesh: %d nodes, %d elements\n", model.m_mesh->GetNodeCount(), model.m_mesh->GetElementCount());
+
+    if (!model.GetMaterial(0)) {
+        QZVMaterial* steel = MildSteel();
+        model.m_materials.push_back(steel);
+        model.GetFePart()->SetMaterial(steel);
+        doc.m_materialThickness = static_cast<float>(steel->m_thickness);
+        doc.m_materialName = steel->m_name.GetData();
+        std::printf("material: %s, %.2f mm\n", doc.m_materialName.c_str(), steel->m_thickness * kInch);
+    }
+    if (!model.m_entities || model.m_entities->Count(QZV_ENTITY_BLANK_HOLDER) == 0) {
+        if (!AddBlankHolder(doc)) return Fail("the blank holder");
+        std::printf("blank holder: along the outer boundary\n");
+    }
+
+    std::printf("== solve %s\n", doc.m_deckPath.string().c_str());
+    if (doc.RunSolver() != 0) return Fail("the solver run");
+    if (doc.LoadResults() != 0) return Fail("loading the results");
+    if (doc.ShowBlank() != 0) return Fail("showing the blank");
+
+    // The blank's box from its outline, in the user's length unit.
+    QZVFEModel& blank = *model.m_feBlank;
+    std::vector<QZVNode*> outline;
+    blank.BuildBoundaries();
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (int loop = 0; loop < blank.GetBoundaryCount(); ++loop) {
+        if (blank.GetBoundaryLoopNodes(loop, outline) != 0) continue;
+        for (const QZVNode* n : outline) {
+            const double p[3] = {n->GetX(), n->GetY(), n->GetZ()};
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k] * kInch * mm), hi[k] = std::max(hi[k], p[k] * kInch * mm);
+        }
+    }
+    const ReportData* report = doc.GetReportData();
+    const double area = report && report->m_blankArea > 0 ? report->m_blankArea * kInch * kInch * mm * mm : 0.0;
+    std::printf("blank size: %.2f x %.2f %s, area %.1f %s2\n", hi[0] - lo[0], hi[1] - lo[1], unit, area, unit);
+    std::printf("blank box: %.12g %.12g %.12g %.12g %.12g %.12g\n", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+
+    // The raw outline of the blank (no smoothing), as drawn in the draw direction.
+    doc.m_smoothingOptions.m_active = false;
+    doc.m_exportOrientation = 0;
+    const fs::path folder = doc.m_folder;
+    const fs::path igs = folder / (doc.m_stem + "_blank.igs"), dxf = folder / (doc.m_stem + "_blank.dxf");
+    const fs::path nas = folder / (doc.m_stem + "_res.nas"), html = folder / (doc.m_stem + "_report.html");
+    if (doc.ExportBlankIges(igs, 55, 58, 0) != 0) return Fail("the blank's IGES export");
+    if (doc.ExportBlankDxf(dxf) != 0) return Fail("the blank's DXF export");
+    if (doc.ExportResults(nas) != 0) return Fail("the results' NASTRAN export");
+    // No view draws here, so the report has no picture (result 2): the report itself stands.
+    const int reported = doc.SaveReport(html.string());
+    if (reported == 1) return Fail("the report");
+    std::printf("files:\n  deck %s\n  results %s\n  summary %s\n", doc.m_deckPath.string().c_str(),
+                doc.m_runFiles[CDrevantoDoc::kZvo].string().c_str(), doc.m_runFiles[CDrevantoDoc::kSum].string().c_str());
+    std::printf("  blank IGES %s\n  blank DXF %s\n  results NASTRAN %s\n  report %s%s\n", igs.string().c_str(),
+                dxf.string().c_str(), nas.string().c_str(), html.string().c_str(),
+                reported == 2 ? " (without picture)" : "");
+    return 0;
+}
