@@ -1,6 +1,9 @@
 // Process-entity displays drawn headless over the plate: lines at the nodes
 // they were mapped to, markers, the blank holder's force band and the
 // constraint vectors.
+// The part model's display record, by its path (a display header here has its name).
+#include "../../../app/model/EntityDisplay.h"
+
 #include "BlankHolderDisplay.h"
 #include "ConstraintDisplay.h"
 #include "EntityDisplayFactory.h"
@@ -236,6 +239,30 @@ TEST_F(EntityDisplayTest, TrimAreaAndWeldedBlankFillTheirElementsOnly)
     EXPECT_EQ(inside[0], inside[1]);
     EXPECT_GT(inside[2], inside[0]);
     EXPECT_TRUE(Near(At(WindowX(50.0), WindowY(85.0)), {128, 128, 128}, 1));
+}
+
+TEST_F(EntityDisplayTest, PartModelRecordsBecomeDisplaysOfTheirKind)
+{
+    Polyline line;
+    QZVWeldedBlank blank(part_.get());
+    ::EntityDisplay weldedRecord(::EntityDisplay::Kind::WeldedBlank, &blank, &line);
+    weldedRecord.lineColour = {10, 20, 30};
+    auto welded = CreateEntityDisplay(weldedRecord);
+    ASSERT_TRUE(welded);
+    EXPECT_EQ(welded->GetKind(), 6);
+    EXPECT_TRUE(welded->IsFor(&blank));
+    EXPECT_EQ(dynamic_cast<WeldedBlankDisplay&>(*welded).fillColour, (std::array<unsigned char, 3>{10, 20, 30}));
+
+    QZVBlankHolder holder(part_.get());
+    auto holderDisplay = CreateEntityDisplay(::EntityDisplay(::EntityDisplay::Kind::BlankHolder, &holder, &line));
+    ASSERT_TRUE(holderDisplay);
+    EXPECT_EQ(holderDisplay->lineColour, (EntityDisplay::Rgb{255, 0, 0}));
+
+    auto section = CreateEntityDisplay(::EntityDisplay(&line, 1));
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->GetKind(), 0);
+    EXPECT_TRUE(section->IsActive());
+    EXPECT_EQ(dynamic_cast<LineDisplay&>(*section).GetOwnerTag(), 1);
 }
 
 }  // namespace
