@@ -9,6 +9,7 @@
 #include "MeshRenderBuffers.h"
 #include "MeshRenderer.h"
 #include "OsMesaSurface.h"
+#include "PlateMesh.h"
 #include "ResultData.h"
 
 #include <GL/osmesa.h>
@@ -22,29 +23,14 @@
 int main()
 {
     constexpr int kCells = 448, kWidth = 800, kHeight = 600, kFrames = 20;
-    const int side = kCells + 1, n = side * side, m = kCells * kCells;
-    std::vector<int> nodeIds(n + 1), elementIds(m + 1), properties(m + 1, 1);
-    std::vector<double> xyz(3 * (n + 1), 0.0);
-    std::vector<int> conn(4 * (m + 1), 0), attr(4 * (m + 1), 0);
-    for (int j = 0; j < side; ++j)
-        for (int i = 0; i < side; ++i) {
-            const int id = j * side + i + 1;
-            const double x = i - kCells / 2.0, y = j - kCells / 2.0;
-            nodeIds[id] = id;
-            xyz[3 * id] = x;
-            xyz[3 * id + 1] = y;
-            xyz[3 * id + 2] = 60.0 * std::exp(-(x * x + y * y) / 20000.0);
-        }
-    for (int j = 0; j < kCells; ++j)
-        for (int i = 0; i < kCells; ++i) {
-            const int e = j * kCells + i + 1, a = j * side + i + 1;
-            elementIds[e] = e;
-            const int q[4] = {a, a + 1, a + 1 + side, a + side};
-            for (int k = 0; k < 4; ++k) conn[4 * e + k] = q[k];
-            attr[4 * e] = attr[4 * e + 1] = attr[4 * e + 3] = 1;
-        }
-    const DisplayMesh mesh(n, m, n, m, nodeIds.data(), elementIds.data(), properties.data(), xyz.data(), conn.data(),
-                           attr.data());
+    // A dome over the grid centred at the origin.
+    const auto plate = viewdisplay::test::MakePlate(kCells, kCells, [](double x, double y) {
+        x -= kCells / 2.0;
+        y -= kCells / 2.0;
+        return 60.0 * std::exp(-(x * x + y * y) / 20000.0);
+    });
+    const DisplayMesh& mesh = *plate;
+    const int n = mesh.GetNodeCount(), m = mesh.GetElementCount();
 
     gl::OsMesaSurface surface(kWidth, kHeight);
     viewdisplay::DisplayGl gl;
@@ -84,7 +70,7 @@ int main()
         g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         g.MatrixMode(GL_PROJECTION);
         g.LoadIdentity();
-        gl.Ortho(-300.0, 300.0, -225.0, 225.0, 1000.0, -1000.0);
+        gl.Ortho(-76.0, 524.0, -1.0, 449.0, 1000.0, -1000.0);
         g.MatrixMode(GL_MODELVIEW);
         g.LoadIdentity();
         renderer->Draw(gl, {&mesh, &buffers, &results, nullptr}, settings);

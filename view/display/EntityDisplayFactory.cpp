@@ -1,8 +1,13 @@
 #include "EntityDisplayFactory.h"
 
+// The part model's record (app/model/EntityDisplay.h) by its path: this folder
+// has a header of the same name.
+#include "../../app/model/EntityDisplay.h"
+
 #include "BlankHolderDisplay.h"
 #include "ConstraintDisplay.h"
 #include "DrawBeadDisplay.h"
+#include "LineDisplay.h"
 #include "PressurePadDisplay.h"
 #include "QZVProcessEntity.h"
 #include "SpringbackConstraintDisplay.h"
@@ -31,6 +36,15 @@ std::unique_ptr<EntityDisplay> CreateEntityDisplay(QZVProcessEntity* entity, Pol
     case QZV_ENTITY_WELDED_BLANK: return std::make_unique<WeldedBlankDisplay>(entity, line);
     default: return nullptr;
     }
+}
+
+std::unique_ptr<EntityDisplay> CreateEntityDisplay(const ::EntityDisplay& record)
+{
+    if (record.GetKind() == ::EntityDisplay::Kind::Line)
+        return std::make_unique<LineDisplay>(record.GetPolyline(), record.GetTag());
+    auto display = CreateEntityDisplay(record.GetEntity(), record.GetPolyline());
+    if (auto* welded = dynamic_cast<WeldedBlankDisplay*>(display.get())) welded->SetFillColour(record.lineColour.data());
+    return display;
 }
 
 }  // namespace viewdisplay

@@ -87,18 +87,15 @@ TEST(ContourBandsTest, StrainConversions)
 TEST(ContourBandsTest, SetupBandsANodeListByTheLegendRange)
 {
     auto plate = MakePlate(2, 2.0);
-    ResultData results;
-    results.Build(*plate);
+    ContourCase contour(*plate, 3, 0.8f, 1.2f);
     const float values[] = {-1.0f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f, 1.3f, 0.95f, 1.05f};
-    ASSERT_EQ(results.nodes.size(), 9u);
-    for (std::size_t i = 0; i < 9; ++i) results.nodes[i]->values.values[3] = values[i];
-    DisplaySettings settings;
-    settings.resultQuantity = 3;
-    settings.rangeMinimum = 0.8f;
-    settings.rangeMaximum = 1.2f;
-    auto renderer = CreateMeshRenderer(kRendererContour, nullptr, nullptr);
-    ColourBarLegend legend;
-    renderer->SetupContour(results, settings, legend, false);
+    ASSERT_EQ(contour.results.nodes.size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) contour.results.nodes[i]->values.values[3] = values[i];
+    contour.Setup();
+    auto& renderer = contour.renderer;
+    auto& results = contour.results;
+    auto& settings = contour.settings;
+    auto& legend = contour.legend;
     const std::vector<float> b = BandBounds(3, 13, 0.8f, 1.2f);
     ASSERT_EQ(renderer->NodeBands().size(), 9u);
     ASSERT_EQ(renderer->NodeColours().size(), 27u);
@@ -129,13 +126,9 @@ TEST(ContourBandsTest, SetupBandsANodeListByTheLegendRange)
 TEST(ContourBandsTest, ZoneLegendGetsTableColoursAndZoneTexts)
 {
     auto plate = MakePlate(1, 1.0);
-    ResultData results;
-    results.Build(*plate);
-    DisplaySettings settings;
-    settings.resultQuantity = 14;
-    auto renderer = CreateMeshRenderer(kRendererContour, nullptr, nullptr);
-    ColourBarLegend legend;
-    renderer->SetupContour(results, settings, legend, false);
+    ContourCase contour(*plate, 14);
+    contour.Setup();
+    const ColourBarLegend& legend = contour.legend;
     EXPECT_EQ(legend.colours.size(), 6u);
     EXPECT_FALSE(legend.HasFlag(ColourBarLegend::kGradient));
     ASSERT_EQ(legend.labels.size(), 6u);

@@ -1,6 +1,9 @@
 // Process-entity displays drawn headless over the plate: lines at the nodes
 // they were mapped to, markers, the blank holder's force band and the
 // constraint vectors.
+// The part model's display record, by its path (a display header here has its name).
+#include "../../../app/model/EntityDisplay.h"
+
 #include "BlankHolderDisplay.h"
 #include "ConstraintDisplay.h"
 #include "EntityDisplayFactory.h"
@@ -9,10 +12,16 @@
 #include "Polyline.h"
 #include "QZVBlankHolder.h"
 #include "QZVConstraint.h"
+#include "QZVElement.h"
+#include "QZVElementPointValues.h"
 #include "QZVFEModel.h"
 #include "QZVNodalConstraint.h"
 #include "QZVNode.h"
+#include "QZVPressurePad.h"
 #include "QZVSymmetry.h"
+#include "QZVTrimArea.h"
+#include "QZVWeldedBlank.h"
+#include "WeldedBlankDisplay.h"
 #include "SymmetryDisplay.h"
 
 #include <cstdlib>
@@ -177,6 +186,83 @@ TEST_F(EntityDisplayTest, LastVertexAndLargeMarkers)
     EXPECT_TRUE(Near(At(WindowX(80.0) + 2, WindowY(50.0) + 2), last));
     EXPECT_FALSE(Near(At(WindowX(20.0) + 2, WindowY(50.0) + 2), {235, 235, 0}));
     EXPECT_TRUE(Near(At(WindowX(20.0) + 1, WindowY(50.0) + 1), {235, 235, 0}));
+}
+
+TEST_F(EntityDisplayTest, PressureNeedlesStandAtTheLoadedIntegrationPointsOnly)
+{
+    QZVPressurePad pad(part_.get());
+    auto* loaded = new QZVElementPointValues(part_->GetElement(0));
+    loaded->SetAllInside();
+    auto* unloaded = new QZVElementPointValues(part_->GetElement(99));
+    pad.SetElementValues({loaded, unloaded});
+    pad.m_pressure = 60698.0;
+    Polyline line;
+    auto display = CreateEntityDisplay(&pad, &line);
+    ASSERT_TRUE(display);
+    display->Draw(gl_, part_.get(), nullptr, nullptr);
+    Read();
+    const std::array<int, 3> needle{150, 200, 225};
+    // Element 1 spans (0..10, 0..10), element 100 (90..100, 90..100).
+    EXPECT_GE(Count(WindowX(0.0), WindowY(0.0), WindowX(10.0), WindowY(10.0), needle), loaded->GetIntegrationPointCount());
+    EXPECT_EQ(Count(WindowX(80.0), WindowY(80.0), WindowX(100.0), WindowY(100.0), needle), 0);
+}
+
+TEST_F(EntityDisplayTest, TrimAreaAndWeldedBlankFillTheirElementsOnly)
+{
+    // Trimmed material: the left column of elements drawn almost black over grey.
+    Clear(0.5f, 0.5f, 0.5f);
+    QZVTrimArea area(part_.get());
+    std::vector<QZVElement*> left;
+    for (int j = 0; j < 10; ++j) left.push_back(part_->GetElement(10 * j));
+    area.SetElements(left);
+    area.m_trimFlag = 1;
+    Polyline line;
+    const bool outline = false;
+    CreateEntityDisplay(&area, &line)->Draw(gl_, part_.get(), &outline, nullptr);
+    Read();
+    EXPECT_TRUE(Near(At(WindowX(5.0), WindowY(50.0)), {0, 0, 0}, 2));
+    EXPECT_TRUE(Near(At(WindowX(15.0), WindowY(50.0)), {128, 128, 128}, 1));
+
+    // A welded blank of the top row, in its fill colour (lit, so not the background).
+    Clear(0.5f, 0.5f, 0.5f);
+    QZVWeldedBlank blank(part_.get());
+    std::vector<QZVElement*> top;
+    for (int i = 0; i < 10; ++i) top.push_back(part_->GetElement(90 + i));
+    blank.SetElements(top);
+    WeldedBlankDisplay welded(&blank, &line);
+    const unsigned char fill[3] = {0, 0, 255};
+    welded.SetFillColour(fill);
+    welded.Draw(gl_, part_.get(), &outline, nullptr);
+    Read();
+    const auto inside = At(WindowX(50.0), WindowY(95.0));
+    EXPECT_FALSE(Near(inside, {128, 128, 128}, 2));
+    EXPECT_EQ(inside[0], inside[1]);
+    EXPECT_GT(inside[2], inside[0]);
+    EXPECT_TRUE(Near(At(WindowX(50.0), WindowY(85.0)), {128, 128, 128}, 1));
+}
+
+TEST_F(EntityDisplayTest, PartModelRecordsBecomeDisplaysOfTheirKind)
+{
+    Polyline line;
+    QZVWeldedBlank blank(part_.get());
+    ::EntityDisplay weldedRecord(::EntityDisplay::Kind::WeldedBlank, &blank, &line);
+    weldedRecord.lineColour = {10, 20, 30};
+    auto welded = CreateEntityDisplay(weldedRecord);
+    ASSERT_TRUE(welded);
+    EXPECT_EQ(welded->GetKind(), 6);
+    EXPECT_TRUE(welded->IsFor(&blank));
+    EXPECT_EQ(dynamic_cast<WeldedBlankDisplay&>(*welded).fillColour, (std::array<unsigned char, 3>{10, 20, 30}));
+
+    QZVBlankHolder holder(part_.get());
+    auto holderDisplay = CreateEntityDisplay(::EntityDisplay(::EntityDisplay::Kind::BlankHolder, &holder, &line));
+    ASSERT_TRUE(holderDisplay);
+    EXPECT_EQ(holderDisplay->lineColour, (EntityDisplay::Rgb{255, 0, 0}));
+
+    auto section = CreateEntityDisplay(::EntityDisplay(&line, 1));
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->GetKind(), 0);
+    EXPECT_TRUE(section->IsActive());
+    EXPECT_EQ(dynamic_cast<LineDisplay&>(*section).GetOwnerTag(), 1);
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 // 100 x 100 plate of 10 x 10 quadrilaterals and pixel reads.
 #pragma once
 
+#include "ColourBarLegend.h"
 #include "DisplayGl.h"
+#include "DisplaySettings.h"
+#include "MeshRenderer.h"
+#include "ResultData.h"
 #include "DisplayMesh.h"
+#include "PlateMesh.h"
 #include "OsMesaSurface.h"
 
 #include <GL/osmesa.h>
@@ -24,38 +29,26 @@ inline bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int t
     return true;
 }
 
-// Plate nodes on a 11 x 11 grid (spacing 10, z = 0), quads counter-clockwise from above.
-inline std::unique_ptr<DisplayMesh> MakePlate(int cells = 10, double size = 100.0)
-{
-    const int side = cells + 1;
-    const int n = side * side;
-    const int m = cells * cells;
-    std::vector<int> nodeIds(n + 1), elementIds(m + 1), properties(m + 1, 1);
-    std::vector<double> xyz(3 * (n + 1), 0.0);
-    std::vector<int> conn(4 * (m + 1), 0), attr(4 * (m + 1), 0);
-    for (int j = 0; j < side; ++j)
-        for (int i = 0; i < side; ++i) {
-            const int id = j * side + i + 1;
-            nodeIds[id] = id;
-            xyz[3 * id] = size * i / cells;
-            xyz[3 * id + 1] = size * j / cells;
-        }
-    for (int j = 0; j < cells; ++j)
-        for (int i = 0; i < cells; ++i) {
-            const int e = j * cells + i + 1;
-            elementIds[e] = e;
-            const int a = j * side + i + 1;
-            conn[4 * e] = a;
-            conn[4 * e + 1] = a + 1;
-            conn[4 * e + 2] = a + 1 + side;
-            conn[4 * e + 3] = a + side;
-            attr[4 * e] = 1;
-            attr[4 * e + 1] = 1;
-            attr[4 * e + 3] = 1;
-        }
-    return std::make_unique<DisplayMesh>(n, m, n, m, nodeIds.data(), elementIds.data(), properties.data(),
-                                         xyz.data(), conn.data(), attr.data());
-}
+// A contour of a quantity over the results of a mesh: results built from the
+// mesh, contour style, the legend range, a contour renderer and its legend.
+struct ContourCase {
+    ContourCase(const DisplayMesh& mesh, int quantity, float lo = 0.0f, float hi = 0.0f)
+    {
+        results.Build(mesh);
+        settings.resultQuantity = quantity;
+        settings.displayType = kTypeContour;
+        settings.displayStyle = kStyleContour;
+        settings.rangeMinimum = lo;
+        settings.rangeMaximum = hi;
+        legend.SetResultType(quantity, 2, false);
+    }
+    void Setup() { renderer->SetupContour(results, settings, legend, false); }
+
+    ResultData results;
+    DisplaySettings settings;
+    std::unique_ptr<MeshRenderer> renderer = CreateMeshRenderer(kRendererContour, nullptr, nullptr);
+    ColourBarLegend legend;
+};
 
 class GlScene : public ::testing::Test {
 protected:

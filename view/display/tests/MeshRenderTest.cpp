@@ -151,16 +151,14 @@ TEST_F(MeshRenderTest, UniformZoneValueColoursThePlateAndTheBarShowsTheZones)
                                                    {0, 0, 255},
                                                    {200, 200, 200}}};
     for (const auto& c : cases) {
-        ResultData results;
-        results.Build(*plate_);
-        for (auto& node : results.nodes) node->values.values[13] = c.zone;
+        ContourCase contour(*plate_, 13);
+        for (auto& node : contour.results.nodes) node->values.values[13] = c.zone;
+        contour.Setup();
+        auto& renderer = contour.renderer;
+        auto& results = contour.results;
+        auto& legend = contour.legend;
         settings_.resultQuantity = 13;
-        settings_.displayType = kTypeContour;
         settings_.displayStyle = kStyleContour;
-        auto renderer = CreateMeshRenderer(kRendererContour, nullptr, nullptr);
-        ColourBarLegend legend;
-        legend.SetResultType(13, 2, false);
-        renderer->SetupContour(results, settings_, legend, false);
         Clear(0.0f, 0.0f, 0.0f);
         TopView();
         renderer->Draw(gl_, {plate_.get(), &buffers_, &results, nullptr}, settings_);
@@ -185,15 +183,13 @@ TEST_F(MeshRenderTest, UniformZoneValueColoursThePlateAndTheBarShowsTheZones)
 // below-range band at the bottom; each band runs between two table colours.
 TEST_F(MeshRenderTest, GradientBarRunsFromAboveRangeToBelowRange)
 {
-    ResultData results;
-    results.Build(*plate_);
+    ContourCase contour(*plate_, 3, 0.0f, 1.0f);
+    contour.Setup();
+    auto& results = contour.results;
+    auto& legend = contour.legend;
+    auto& renderer = contour.renderer;
     settings_.resultQuantity = 3;
     settings_.displayStyle = kStyleContour;
-    settings_.rangeMinimum = 0.0f;
-    settings_.rangeMaximum = 1.0f;
-    auto renderer = CreateMeshRenderer(kRendererContour, nullptr, nullptr);
-    ColourBarLegend legend;
-    renderer->SetupContour(results, settings_, legend, false);
     ASSERT_EQ(legend.colours.size(), 15u);
     EXPECT_TRUE(legend.HasFlag(ColourBarLegend::kGradient));
     renderer->DrawLegend(gl_, &results, &legend, settings_, {0, 0, kWidth, kHeight}, false, nullptr);
