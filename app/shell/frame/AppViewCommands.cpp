@@ -3,7 +3,6 @@
 #include "CDrevantoApp.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
-#include "DocOperations.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
 #include "UiMessageBox.h"
@@ -43,7 +42,7 @@ void CDrevantoApp::OnSavePicture()
         return;
     QString path;
     if (PromptFileName(path, kStrSaveTitle, 4100, false, '4'))
-        docops::SavePicture(*doc, path.toStdString());
+        doc->SavePicture(path.toStdString(), 0);
 }
 
 void CDrevantoApp::OnExportBlank()
@@ -66,9 +65,9 @@ void CDrevantoApp::OnExportBlank()
     if (PromptFileName(path, kStrSaveTitle, 6, false, kind)) {
         ui::WaitCursor wait;
         if (QFileInfo(path).suffix().compare(QLatin1String("dxf"), Qt::CaseInsensitive) == 0)
-            docops::ExportBlankDxf(*doc, path.toStdString());
+            doc->ExportBlankDxf(path.toStdString());
         else
-            docops::ExportBlankIges(*doc, path.toStdString(), format, orientation, cut);
+            doc->ExportBlankIges(path.toStdString(), format, orientation, cut);
     }
     if (QWidget* main = GetMainWnd())
         main->activateWindow();
@@ -84,7 +83,7 @@ void CDrevantoApp::OnExportResults()
         int result;
         try {
             ui::WaitCursor wait;
-            result = docops::ExportResults(*doc, path.toStdString());
+            result = doc->ExportResults(path.toStdString());
         } catch (const std::exception&) {
             result = 1;
         }

@@ -2,7 +2,6 @@
 
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
-#include "DocOperations.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
 #include "FileKinds.h"
@@ -132,7 +131,7 @@ bool CDrevantoApp::InitInstance()
 
 int CDrevantoApp::DocOpenModel(CDrevantoDoc& doc, const std::filesystem::path& path)
 {
-    return docops::OpenModel(doc, path);
+    return doc.OpenModel(path);
 }
 
 int CDrevantoApp::PromptFileName(QString& fileName, int titleId, unsigned flags, bool open, char kind)
@@ -186,7 +185,7 @@ void CDrevantoApp::OnFileOpen()
     } else if (doc->m_geometryEdited) {
         const QString text = ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->m_linPath.string()));
         if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES) {
-            docops::WriteGeometry(*doc);
+            doc->WriteGeometryFile(doc->m_linPath);
             doc->m_geometryEdited = 0;
         }
     }
@@ -212,6 +211,8 @@ void CDrevantoApp::OnFileOpen()
     frame->ResetDropDowns();
     if (DrevantoViewBase* view = frame->View3D())
         view->ResetModes();
+    if (!doc->m_geometry)
+        frame->m_enableGeometry = 0;
     doc->m_geometryEdited = 0;
     const bool meshInput = doc->m_inputKind == CDrevantoDoc::kInputDeck || doc->m_inputKind == CDrevantoDoc::kInputNastran;
     if (doc->m_inputKind != CDrevantoDoc::kInputDeck)
@@ -225,6 +226,7 @@ void CDrevantoApp::OnFileOpen()
         frame->EnableResultCommands();
         doc->m_appliedMeshOffset = 0.0f;
         if (doc->m_partModel->m_hasBinder && doc->m_partModel->m_binderMesh) {
+            doc->UpdateBinderDisplay();
             frame->m_enableBinderDisplay = 1;
             frame->FitView();
         }
@@ -254,13 +256,13 @@ void CDrevantoApp::OnFileSave()
         !doc->m_partModel->m_mesh)
         SaveGeometry();
     else if (doc->m_partModel->m_mesh)
-        docops::WriteDecks(*doc);
+        doc->WriteDecks();
 }
 
 int CDrevantoApp::SaveGeometry()
 {
     if (CDrevantoDoc* doc = Doc(); doc && doc->m_partModel && !doc->m_linPath.empty()) {
-        if (docops::WriteGeometry(*doc) == 0)
+        if (doc->WriteGeometryFile(doc->m_linPath) == 0)
             doc->m_geometryEdited = 0;
     }
     return 0;
@@ -280,9 +282,9 @@ void CDrevantoApp::OnFileSaveAs()
     SetDocumentTitle(QString::fromStdString(doc->m_stem));
     ui::WaitCursor wait;
     if (mesh) {
-        docops::WriteDecks(*doc);
+        doc->WriteDecks();
         doc->m_state[CDrevantoDoc::kFormingResultsCurrent] = 0;
-    } else if (docops::WriteGeometry(*doc) == 0) {
+    } else if (doc->WriteGeometryFile(doc->m_linPath) == 0) {
         doc->m_geometryEdited = 0;
     }
 }

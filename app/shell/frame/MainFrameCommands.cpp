@@ -3,7 +3,6 @@
 #include "CDrevantoApp.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
-#include "DocOperations.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
 #include "PartModel.h"
@@ -118,6 +117,8 @@ void CMainFrame::OnProcessConditions()
         int message = 0;
         if (model.m_materials.empty())
             message = kStrNoMaterial;
+        else if (!model.HasValidMaterial())
+            message = kStrMaterialIncomplete;
         if (message != 0) {
             ui::AfxMessageBox(message, ui::MB_ICONERROR);
             m_currentPanel = 5;
@@ -126,7 +127,7 @@ void CMainFrame::OnProcessConditions()
         }
     }
     CommonResets(doc);
-    TogglePanel(5, [doc] { if (doc) docops::ShowPart(*doc); }, [doc] { if (doc) doc->ClearStatusText(); });
+    TogglePanel(5, [doc] { if (doc) doc->ShowPart(); }, [doc] { if (doc) doc->ClearStatusText(); });
     m_undoEnabled = HasMeshBackup(doc) || HasEntityBackup(doc);
     UpdateAllViews(0);
 }
@@ -142,7 +143,7 @@ void CMainFrame::ConditionPanelCommand(int panel, bool pickPanel)
             view->EndMeasuring();
     }
     TogglePanel(
-        panel, [doc] { if (doc) docops::ShowPart(*doc); },
+        panel, [doc] { if (doc) doc->ShowPart(); },
         [this, doc, pickPanel] {
             if (pickPanel)
                 m_previousPanel = 0;

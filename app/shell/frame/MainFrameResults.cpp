@@ -2,14 +2,15 @@
 // the blank, part and contour displays and the standard-cut drop-down.
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
-#include "DocOperations.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
 #include "PartModel.h"
 #include "UiMessageBox.h"
 #include "UiStringTable.h"
 
+#include <array>
 #include <filesystem>
+#include <iterator>
 
 using namespace frameid;
 
@@ -18,22 +19,45 @@ namespace {
 constexpr int kStrSolverFailed = 62821;
 constexpr int kNoMaterial = 602;
 
+// One standard cut: its menu command, its drop-down item (the item index is
+// the row's place), its builder and the message when the builder fails.
+struct StandardCut {
+    int menuCommand;
+    int dropDownCommand;
+    int (PartModel::*build)();
+    int failureMessage;
+};
+constexpr StandardCut kStandardCuts[] = {
+    {kCutRectangles, kCutDropDown, &PartModel::ComputeRectangleCut, 63062},
+    {kCutChamfered, 32940, &PartModel::ComputeChamferedCut, 63065},
+    {kCutParallelogram, 32936, &PartModel::ComputeParallelogramCut, 63063},
+    {kCutTrapezoid, 32939, &PartModel::ComputeTrapezoidCut, 63066},
+    {kCutAngle, 32937, &PartModel::ComputeAngleCut, 63064},
+};
+
 void RegisterResultStrings()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    ui::StringTable::Instance().Add({{kStrSolverFailed, "Fehler beim Start des Solvers!"}});
+    ui::StringTable::Instance().Add({
+        {kStrSolverFailed, "Fehler beim Start des Solvers!"},
+        {63062, "Fehler beim Erzeugen der Standardzuschnitte"},
+        {63065, "Fehler beim Erzeugen desr minimalen abgeschrägten Zuschnitts"},
+        {63063, "Fehler beim Erzeugen des minimalen Parallelogrammzuschnitts"},
+        {63066, "Fehler beim Erzeugen des minimalen Trapezzuschnitts"},
+        {63064, "Fehler beim Erzeugen des minimalen Winkelzuschnitts"},
+    });
 }
 
 }  // namespace
 
-int CMainFrame::DocRunSolver() { return Document() ? docops::RunSolver(*Document()) : 1; }
-int CMainFrame::DocShowResult(int quantity) { return Document() ? docops::ShowResult(*Document(), quantity) : 1; }
-int CMainFrame::DocShowBlank() { return Document() ? docops::ShowBlank(*Document()) : 1; }
-int CMainFrame::DocShowPartAndBlank() { return Document() ? docops::ShowPartAndBlank(*Document()) : 1; }
-int CMainFrame::DocLoadResults() { return Document() ? docops::LoadResults(*Document()) : 1; }
+int CMainFrame::DocRunSolver() { return Document() ? Document()->RunSolver() : 1; }
+int CMainFrame::DocShowResult(int quantity) { return Document() ? Document()->ShowResult(quantity) : 1; }
+int CMainFrame::DocShowBlank() { return Document() ? Document()->ShowBlank() : 1; }
+int CMainFrame::DocShowPartAndBlank() { return Document() ? Document()->ShowPartAndBlank() : 1; }
+int CMainFrame::DocLoadResults() { return Document() ? Document()->LoadResults() : 1; }
 
 bool CMainFrame::ShowOrSolve(const std::function<int()>& show)
 {
@@ -85,19 +109,31 @@ int CMainFrame::EnsureResults()
     CDrevantoDoc* doc = Document();
     if (!doc)
         return 1;
-    const bool binderStale = doc->m_partModel && doc->m_partModel->m_hasBinder &&
-                             !doc->m_state[CDrevantoDoc::kBinderResultsCurrent];
+    PartModel* model = doc->m_partModel.get();
+    const bool hasBinder = model && model->m_hasBinder;
+    const auto& outdated = model ? model->m_resultOutdated : std::array<bool, 6>{};
+    const bool stale = outdated[0] || outdated[1] || (hasBinder && (outdated[4] || outdated[5])) ||
+                       (hasBinder && !doc->m_state[CDrevantoDoc::kBinderResultsCurrent]);
     if (doc->m_state[CDrevantoDoc::kFormingResultsCurrent] && !doc->m_state[CDrevantoDoc::kDeckConditions] &&
         !doc->m_state[CDrevantoDoc::kOrientationChanged] && !doc->m_state[CDrevantoDoc::kMeshCheckedOnLoad] &&
         !doc->m_state[CDrevantoDoc::kConditionsChanged] && !doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] &&
-        !binderStale)
+        !stale)
         return 0;
     const int result = Calculate();
+    // The run may have replaced the part model (a failed run keeps the old one).
+    model = doc->m_partModel.get();
+    if (model)
+        model->InvalidateResults();
     doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
     if (result != 0) {
         RegisterResultStrings();
         ui::AfxMessageBox(kStrSolverFailed, ui::MB_ICONERROR);
         return 1;
+    }
+    if (model) {
+        model->m_resultOutdated[0] = model->m_resultOutdated[1] = false;
+        if (model->m_hasBinder)
+            model->m_resultOutdated[4] = model->m_resultOutdated[5] = false;
     }
     return 0;
 }
@@ -163,7 +199,7 @@ void CMainFrame::OnPart()
     ResetPicking();
     if (CDrevantoDoc* doc = Document()) {
         doc->ClearStatusText();
-        docops::ShowPart(*doc);
+        doc->ShowPart();
         if (doc->m_partModel && doc->m_partModel->m_binderMesh)
             FitView();
     }
@@ -193,16 +229,13 @@ void CMainFrame::ShowBlankDisplay(bool withPart)
 
 void CMainFrame::OnStandardCut(int command)
 {
-    // Menu command and drop-down item of each cut, in the drop-down's item order.
-    static constexpr std::pair<int, int> kCuts[] = {{kCutRectangles, kCutDropDown},
-                                                    {kCutChamfered, 32940},
-                                                    {kCutParallelogram, 32936},
-                                                    {kCutTrapezoid, 32939},
-                                                    {kCutAngle, 32937}};
-    for (int item = 0; item < 5; ++item) {
-        if (kCuts[item].first != command && kCuts[item].second != command)
+    for (int item = 0; item < static_cast<int>(std::size(kStandardCuts)); ++item) {
+        const StandardCut& cut = kStandardCuts[item];
+        if (cut.menuCommand != command && cut.dropDownCommand != command)
             continue;
         OnBlank();
+        if (CDrevantoDoc* doc = Document(); doc && doc->m_partModel && (doc->m_partModel.get()->*cut.build)() != 0)
+            ui::AfxMessageBox(cut.failureMessage, ui::MB_ICONERROR);
         m_wndToolBarResults->SelectItem(1, item);
         UpdateAllViews(0);
         return;
@@ -224,9 +257,9 @@ void CMainFrame::RegisterResultCommands()
             if (quantity == 10)
                 ClosePanel();
         });
-    for (int id : {kCutRectangles, kCutChamfered, kCutParallelogram, kCutTrapezoid, kCutAngle, kCutDropDown, 32940,
-                   32936, 32939, 32937})
-        OnCommand(id, [this, id] { OnStandardCut(id); });
+    for (const StandardCut& cut : kStandardCuts)
+        for (int id : {cut.menuCommand, cut.dropDownCommand})
+            OnCommand(id, [this, id] { OnStandardCut(id); });
     OnCommand(kMoreResults, [this] {
         ActivateView();
         CancelViewMode();
@@ -235,7 +268,7 @@ void CMainFrame::RegisterResultCommands()
         if (!ShowOrSolve([this] { return DocLoadResults(); }))
             return;
         if (CDrevantoDoc* doc = Document())
-            docops::ShowPart(*doc);
+            doc->ShowPart();
         EnableAfterResults();
         CancelViewMode();
         ResetAfterResults();

@@ -2,6 +2,8 @@
 
 #include "AboutDialog.h"
 #include "CDrevantoDoc.h"
+#include "PartModel.h"
+#include "QZVMaterial.h"
 #include "Registry.h"
 #include "SplashWindow.h"
 
@@ -117,6 +119,31 @@ TEST_F(FrameFixture, PanelsToggleReplaceAndGoBack)
     EXPECT_EQ(frame.TaskPaneWidth(), 0);
     frame.ShowPanel(99);  // no such panel
     EXPECT_EQ(frame.m_currentPanel, 0);
+}
+
+TEST_F(FrameFixture, ProcessConditionsWithoutUsableMaterialOpenTheMaterialPanel)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_partModel = std::make_unique<PartModel>();
+
+    // No material, then a material without its values: each names its fault
+    // and opens the material panel with the conditions panel as previous one.
+    struct Case {
+        bool withMaterial;
+        int message;
+    };
+    for (const Case& c : {Case{false, kStrNoMaterial}, Case{true, kStrMaterialIncomplete}}) {
+        if (c.withMaterial)
+            doc.m_partModel->m_materials.push_back(QZVMaterial::Create());
+        frame.ShowPanel(0);
+        frame.SendCommand(kProcessConditions);
+        EXPECT_EQ(BoxesWith(c.message), 1) << c.message;
+        EXPECT_EQ(frame.m_currentPanel, 1);
+        EXPECT_EQ(frame.m_previousPanel, 5);
+        EXPECT_EQ(frame.PaneForm()->objectName(), QStringLiteral("CMaterialForm"));
+    }
 }
 
 TEST_F(FrameFixture, ProgressBarNeverMovesBack)

@@ -82,6 +82,44 @@ TEST_F(ResultCommandsTest, ResultDisplaySolvesOnceAndSwitchesTheCommandState)
     EXPECT_EQ(StandInFrame::solverRuns, 2);
 }
 
+TEST_F(ResultCommandsTest, OutdatedFlagsOfThePartModelDecideTheRun)
+{
+    ASSERT_TRUE(StartWithStandIns());
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_partModel = std::make_unique<PartModel>();
+    PartModel& model = *doc.m_partModel;
+    doc.m_state[CDrevantoDoc::kFormingResultsCurrent] = 1;
+    doc.m_state[CDrevantoDoc::kBinderResultsCurrent] = 1;
+
+    // Each row: the outdated entry set, the binder, whether a run follows.
+    struct Case {
+        int entry;
+        bool binder;
+        int runs;
+    };
+    for (const Case& c : {Case{0, false, 1}, Case{1, false, 1}, Case{4, false, 0}, Case{5, true, 1},
+                          Case{2, true, 0}, Case{3, false, 0}}) {
+        StandInFrame::solverRuns = 0;
+        model.m_resultOutdated = {};
+        model.m_resultOutdated[c.entry] = true;
+        model.m_hasBinder = c.binder;
+        Frame().SendCommand(kThinning);
+        EXPECT_EQ(StandInFrame::solverRuns, c.runs) << c.entry;
+        if (c.runs == 1) {
+            // After the run the forming (and binder) entries are clear, springback's stay set.
+            EXPECT_EQ(model.m_resultOutdated, (std::array<bool, 6>{false, false, true, true, !c.binder, !c.binder}));
+        }
+    }
+
+    // A failed run leaves all six set and says so.
+    StandInFrame::solverResult = 1;
+    model.m_resultOutdated = {true, false, false, false, false, false};
+    model.m_hasBinder = false;
+    Frame().SendCommand(kThinning);
+    EXPECT_EQ(model.m_resultOutdated, (std::array<bool, 6>{true, true, true, true, true, true}));
+    EXPECT_EQ(BoxesWith(62821), 1);
+}
+
 TEST_F(ResultCommandsTest, SolverWithoutMaterialOpensTheMaterialPanel)
 {
     ASSERT_TRUE(StartWithStandIns());
@@ -100,6 +138,13 @@ TEST_F(ResultCommandsTest, StandardCutShowsTheBlankAndSelectsItsDropDownItem)
     Frame().SendCommand(kCutTrapezoid);
     EXPECT_EQ(StandInFrame::solverRuns, 0);
     EXPECT_EQ(Frame().m_wndToolBarResults->GetItemID(1), 32939);
+    EXPECT_EQ(BoxesWith(63066), 0);  // without part model no cut is built
+
+    // A part model without blank: the builder fails and names its cut.
+    app->Doc()->m_partModel = std::make_unique<PartModel>();
+    Frame().SendCommand(32937);
+    EXPECT_EQ(BoxesWith(63064), 1);
+    EXPECT_EQ(Frame().m_wndToolBarResults->GetItemID(1), 32937);
     Frame().ResetDropDowns();
     EXPECT_EQ(Frame().m_wndToolBarResults->GetItemID(1), kCutDropDown);
     EXPECT_EQ(Frame().CurrentViewCommand(), kViewIso);
@@ -155,8 +200,9 @@ TEST_F(FrameFixture, FileOpenOfAGeometryModelEnablesTheModelCommandsOnly)
     EXPECT_EQ(Frame().m_currentPanel, 1);  // the material panel opened afresh
 
     std::map<int, int> expected = CommandFlags{}.Table();
-    for (int id : {kFileSave, kFileSaveAs, kSavePicture, kFit, kPan, kZoom, kRotate, kWireframe, kHiddenLines, kGeometry,
-                   kMesh, kMaterial, kViewsDropDown})
+    // The stand-in holds no surface geometry: the Geometry command stays off.
+    for (int id : {kFileSave, kFileSaveAs, kSavePicture, kFit, kPan, kZoom, kRotate, kWireframe, kHiddenLines, kMesh,
+                   kMaterial, kViewsDropDown})
         expected[id] = 1;
     EXPECT_EQ(Frame().Table(), expected);
     // The same through the update handlers.
