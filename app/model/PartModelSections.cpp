@@ -56,7 +56,7 @@ void MovePoints(Polyline* from, Polyline* into)
 
 double PartModel::GetBlankDisplayLevel() const
 {
-    return m_results ? m_results->lowestZ - m_results->blankOffset : 0.0;
+    return m_results ? m_results->BlankDisplayLevel() : 0.0;
 }
 
 void PartModel::MapSectionLinesToBlank(int tag)

@@ -35,6 +35,9 @@ public:
     // integration points to the nodes (status 0 and mode not 1), the largest
     // thinning and the z range.
     void FinishLoading(int status, int mode);
+    // The height at which the developed blank is drawn: one blank offset below the
+    // lowest part z, so the blank never cuts through the part.
+    double BlankDisplayLevel() const { return static_cast<double>(lowestZ) - blankOffset; }
     void ComputeRanges();
     void ComputeSpringbackRanges();
     // Forming-zone and formability codes of every element (its material's

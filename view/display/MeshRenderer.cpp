@@ -14,18 +14,13 @@
 
 namespace viewdisplay {
 
-double BlankDisplayLevel(const ResultData& results)
-{
-    return static_cast<double>(results.highestZ) - results.blankOffset;
-}
-
 void MeshRenderer::Draw(const DisplayGl&, const RenderScene&, DisplaySettings&) const {}
 
 void MeshRenderer::BuildBlankBuffers(const ResultData& results)
 {
     blankVertices_.clear();
     blankEdges_.clear();
-    const double z = BlankDisplayLevel(results);
+    const double z = results.BlankDisplayLevel();
     blankVertices_.reserve(4 * results.nodes.size());
     for (const auto& node : results.nodes)
         blankVertices_.insert(blankVertices_.end(), {node->blank[0], node->blank[1], z, 1.0});
@@ -208,7 +203,7 @@ void BlankOutlineRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, D
     GLint viewport[4] = {0, 0, 0, 0};
     g.GetIntegerv(GL_VIEWPORT, viewport);
     if (settings.displayType == kTypeBlankOutline) {
-        const double z = BlankDisplayLevel(results);
+        const double z = results.BlankDisplayLevel();
         const auto n = static_cast<int>(results.nodes.size());
         g.Color3f(0.0f, 0.0f, 0.0f);
         g.Begin(GL_LINES);

@@ -121,7 +121,4 @@ inline constexpr int kRendererBlankOutline = 14;
 std::unique_ptr<MeshRenderer> CreateMeshRenderer(int kind, const MappedLineList* partLines,
                                                  const MappedLineList* blankLines);
 
-// The blank display level of the results: highest part z minus the blank offset.
-double BlankDisplayLevel(const ResultData& results);
-
 }  // namespace viewdisplay
