@@ -39,6 +39,11 @@ void RegisterTemplates()
                              DefPushButton(IDOK, "OK", QRect(10, 210, 80, 28)),
                              PushButton(IDCANCEL, "Abbrechen", QRect(140, 210, 80, 28)),
                              PushButton(1256, "Löschen", QRect(270, 210, 80, 28))}});
+    RegisterDialogTemplate({389, "Konfigurieren", QSize(380, 300),
+                            {GroupBox(2333, "", QRect(8, 8, 364, 240)),
+                             DefPushButton(IDOK, "OK", QRect(20, 260, 90, 28)),
+                             PushButton(2312, "Anwenden", QRect(145, 260, 90, 28)),
+                             PushButton(IDCANCEL, "Abbrechen", QRect(270, 260, 90, 28))}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The punch force, print scale and report notes dialogs driven off screen.
 #include "UiTestEnvironment.h"
 
+#include "CMeshConfigDialog.h"
 #include "CPrintScaleDialog.h"
 #include "CPunchForceDialog.h"
 #include "CReportNotesDialog.h"
@@ -112,6 +113,30 @@ TEST_F(SmallDialogsTest, NotesClearedStayClearedAfterCancel)
     dialog.SendCommand(IDCANCEL);
     EXPECT_EQ(dialog.Result(), IDCANCEL);
     EXPECT_EQ(dialog.m_notes, QString());
+}
+
+TEST_F(SmallDialogsTest, MeshConfigApplyStaysAfterCancel)
+{
+    MessageBoxRecorder boxes;
+    MeshRepairSettings settings;
+    CMeshConfigDialog dialog(settings);
+    ASSERT_TRUE(dialog.Create());
+    CQZVMeshConfigSheet* sheet = dialog.Sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->geometry(), dialog.GetDlgItemRect(2333));
+    EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    EXPECT_TRUE(sheet->m_anglesPage.HasWindow());
+
+    sheet->m_anglesPage.SetDlgItemText(2328, QStringLiteral("30"));
+    sheet->m_anglesPage.UpdateData(true);
+    dialog.SendCommand(2312);
+    EXPECT_DOUBLE_EQ(settings.m_warpageAngle, 30.0);
+    sheet->m_anglesPage.SetDlgItemText(2328, QStringLiteral("40"));
+    sheet->m_anglesPage.UpdateData(true);
+    dialog.SendCommand(IDCANCEL);
+    EXPECT_EQ(dialog.Result(), IDCANCEL);
+    EXPECT_DOUBLE_EQ(settings.m_warpageAngle, 30.0);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 }  // namespace
