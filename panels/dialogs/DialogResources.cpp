@@ -20,6 +20,48 @@ void RegisterStrings()
     });
 }
 
+// Dialog 305 adds the strain-measure group to the controls of dialog 235.
+DialogTemplate PreferencesTemplate(int id)
+{
+    const bool adv = id == 305;
+    auto radio = [](int rid, const char* text, int x, int y, bool first) {
+        return RadioButton(rid, QString::fromUtf8(text), QRect(x, y, 120, 22), first ? WS_GROUP | WS_TABSTOP : 0u);
+    };
+    auto check = [](int cid, const char* text, int x, int y) {
+        return CheckBox(cid, QString::fromUtf8(text), QRect(x, y, 220, 22), WS_GROUP | WS_TABSTOP);
+    };
+    DialogTemplate t{id, "Einstellungen", QSize(520, adv ? 360 : 300), {}};
+    t.controls = {
+        GroupBox(284, QString::fromUtf8(adv ? "Export Platine" : "Platinen exportieren"), QRect(8, 8, 504, 130)),
+        LText(IDC_STATIC, "Format (IGES)", QRect(20, 30, 100, 20)),
+        radio(1257, "Fläche", 130, 30, true),
+        radio(1258, "Umriss", 255, 30, false),
+        radio(1259, adv ? "Beides" : "beides", 380, 30, false),
+        LText(IDC_STATIC, "Orientierung", QRect(20, 60, 100, 20)),
+        radio(1293, adv ? "Ziehrichtung" : "gedreht", 130, 60, true),
+        radio(1294, "Original", 255, 60, false),
+        check(1213, "Inklusiv Standardzuschnitt", 20, 90),
+        check(2341, "geglätteter Zuschnitt", 255, 90),
+        GroupBox(285, "Schattiert", QRect(8, 145, 160, 60)),
+        check(1269, "geglättet", 20, 170),
+        GroupBox(286, "Hintergrundfarbe", QRect(176, 145, 160, 90)),
+        radio(1336, "ohne Gradient", 188, 170, true),
+        radio(1337, "Gradient", 188, 198, false),
+        GroupBox(287, "Animation", QRect(344, 145, 168, 90)),
+        radio(1338, "Ein", 356, 170, true),
+        radio(1339, "Aus", 356, 198, false),
+    };
+    if (adv) {
+        t.controls.push_back(GroupBox(1362, QString::fromUtf8("Dehnungsmaß"), QRect(8, 245, 504, 60)));
+        t.controls.push_back(radio(1363, "Ingenieurdehnung [%]", 20, 270, true));
+        t.controls.push_back(radio(1364, "logarithmisch", 255, 270, false));
+    }
+    const int y = adv ? 320 : 260;
+    t.controls.push_back(DefPushButton(IDOK, "OK", QRect(150, y, 90, 28), WS_GROUP | WS_TABSTOP));
+    t.controls.push_back(PushButton(IDCANCEL, "Abbrechen", QRect(280, y, 90, 28)));
+    return t;
+}
+
 void RegisterTemplates()
 {
     RegisterDialogTemplate({332, "Stempelkraft", QSize(220, 100),
@@ -44,6 +86,12 @@ void RegisterTemplates()
                              DefPushButton(IDOK, "OK", QRect(20, 260, 90, 28)),
                              PushButton(2312, "Anwenden", QRect(145, 260, 90, 28)),
                              PushButton(IDCANCEL, "Abbrechen", QRect(270, 260, 90, 28))}});
+    RegisterDialogTemplate({118, "Einheiten", QSize(200, 110),
+                            {RadioButton(1002, "Inch", QRect(20, 15, 150, 22), WS_GROUP | WS_TABSTOP),
+                             RadioButton(1003, "mm", QRect(20, 42, 150, 22)),
+                             DefPushButton(IDOK, "OK", QRect(60, 75, 80, 28))}});
+    RegisterDialogTemplate(PreferencesTemplate(235));
+    RegisterDialogTemplate(PreferencesTemplate(305));
 }
 
 }  // namespace
