@@ -17,6 +17,11 @@ void RegisterStrings()
         {IDS_TON_US, "ton(US)"},
         {IDS_TONNE_METRIC, "Tonne (metrisch)"},
         {IDS_POSITIVE_INTEGER, "Bitte geben Sie eine positive ganzzahlige Zahl an."},
+        {IDS_NEXT_OBJECT, "Gehen Sie zum nächsten Geometrieobjekt!"},
+        {IDS_PREVIOUS_OBJECT, "Gehen Sie zum vorherigen Geometrieobjekt!"},
+        {IDS_PREVIOUS_SKIN, "Wählen Sie die vorherige Haut"},
+        {IDS_NEXT_SKIN, "Wählen Sie die nächste Haut."},
+        {IDS_TAKE_SKIN, "Wählen Sie die hervorgehobene Haut."},
     });
 }
 
@@ -90,6 +95,12 @@ void RegisterTemplates()
                             {RadioButton(1002, "Inch", QRect(20, 15, 150, 22), WS_GROUP | WS_TABSTOP),
                              RadioButton(1003, "mm", QRect(20, 42, 150, 22)),
                              DefPushButton(IDOK, "OK", QRect(60, 75, 80, 28))}});
+    RegisterDialogTemplate({147, "Auswahl", QSize(170, 60),
+                            {PushButton(145, "", QRect(10, 12, 36, 36)), PushButton(146, "", QRect(52, 12, 36, 36)),
+                             DefPushButton(1226, "OK", QRect(96, 16, 64, 28))}});
+    RegisterDialogTemplate({396, "Blechseite auswählen", QSize(170, 60),
+                            {PushButton(2338, "", QRect(10, 12, 36, 36)), PushButton(2339, "", QRect(52, 12, 36, 36)),
+                             DefPushButton(2340, "OK", QRect(96, 16, 64, 28))}});
     RegisterDialogTemplate(PreferencesTemplate(235));
     RegisterDialogTemplate(PreferencesTemplate(305));
 }

@@ -17,6 +17,11 @@ constexpr int kNextIcon = 242, kPreviousIcon = 243;
 constexpr int IDS_TON_US = 63010;
 constexpr int IDS_TONNE_METRIC = 63013;
 constexpr int IDS_POSITIVE_INTEGER = 63046;
+constexpr int IDS_NEXT_OBJECT = 62986;
+constexpr int IDS_PREVIOUS_OBJECT = 62987;
+constexpr int IDS_PREVIOUS_SKIN = 63118;
+constexpr int IDS_NEXT_SKIN = 63119;
+constexpr int IDS_TAKE_SKIN = 63120;
 
 // Registers the templates and texts of every dialog here (once is enough; again does no harm).
 void RegisterDialogResources();
