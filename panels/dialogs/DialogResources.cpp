@@ -101,6 +101,17 @@ void RegisterTemplates()
     RegisterDialogTemplate({396, "Blechseite auswählen", QSize(170, 60),
                             {PushButton(2338, "", QRect(10, 12, 36, 36)), PushButton(2339, "", QRect(52, 12, 36, 36)),
                              DefPushButton(2340, "OK", QRect(96, 16, 64, 28))}});
+    RegisterDialogTemplate({412, "Wertebereich", QSize(300, 200),
+                            {RadioButton(2377, "Voreingestellt", QRect(10, 10, 150, 22), WS_GROUP | WS_TABSTOP),
+                             RadioButton(2378, "Automatisch", QRect(10, 36, 150, 22)),
+                             RadioButton(2379, "Anwenderdefiniert", QRect(10, 62, 150, 22)),
+                             LText(IDC_STATIC, "max.", QRect(170, 36, 40, 20)),
+                             EditText(2381, QRect(210, 36, 80, 22), WS_GROUP | WS_TABSTOP),
+                             LText(IDC_STATIC, "min.", QRect(170, 62, 40, 20)),
+                             EditText(2382, QRect(210, 62, 80, 22)),
+                             CheckBox(2380, QString::fromUtf8("Darstellung außerhalb Bereich"), QRect(10, 100, 280, 22)),
+                             DefPushButton(2383, "OK", QRect(40, 150, 90, 28)),
+                             PushButton(2384, "Abbrechen", QRect(170, 150, 90, 28))}});
     RegisterDialogTemplate(PreferencesTemplate(235));
     RegisterDialogTemplate(PreferencesTemplate(305));
 }
