@@ -112,6 +112,12 @@ void RegisterTemplates()
                              CheckBox(2380, QString::fromUtf8("Darstellung außerhalb Bereich"), QRect(10, 100, 280, 22)),
                              DefPushButton(2383, "OK", QRect(40, 150, 90, 28)),
                              PushButton(2384, "Abbrechen", QRect(170, 150, 90, 28))}});
+    RegisterDialogTemplate({411, "Verzeichnis Materialdatenbasis", QSize(420, 120),
+                            {LText(IDC_STATIC, "Eingabe Verzeichnis Materialdatenbasis", QRect(10, 10, 400, 20)),
+                             EditText(2374, QRect(10, 34, 300, 22)),
+                             PushButton(2373, "Durchsuchen...", QRect(318, 32, 92, 26)),
+                             DefPushButton(IDOK, "OK", QRect(100, 80, 90, 28)),
+                             PushButton(IDCANCEL, "Abbrechen", QRect(230, 80, 90, 28))}});
     RegisterDialogTemplate(PreferencesTemplate(235));
     RegisterDialogTemplate(PreferencesTemplate(305));
 }
