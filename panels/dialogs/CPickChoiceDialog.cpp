@@ -1,6 +1,6 @@
 #include "CPickChoiceDialog.h"
 
-#include "CornerPlacement.h"
+#include "ChoiceDialogLook.h"
 #include "DialogResources.h"
 #include "UiDataExchange.h"
 
@@ -35,18 +35,7 @@ void CPickChoiceDialog::DoDataExchange(ui::DataExchange& dx)
 bool CPickChoiceDialog::OnInitDialog()
 {
     SkinDialog::OnInitDialog();
-    PlaceAtViewCorner(*this, viewClient_);
-    SetBackgroundBitmap(kBackgroundBitmap);
-    const int icons[2] = {kNextIcon, kPreviousIcon};
-    const int tips[2] = {IDS_NEXT_OBJECT, IDS_PREVIOUS_OBJECT};
-    SkinButton* buttons[2] = {&m_next, &m_previous};
-    for (int i = 0; i < 2; ++i) {
-        buttons[i]->SetupIconFrameless(icons[i]);
-        buttons[i]->ShiftColor(SkinOwnerDrawButton::BTNST_COLOR_BK_IN, 30);
-        buttons[i]->SetTooltip(tips[i]);
-        buttons[i]->SetTransparent();
-    }
-    m_ok.SetupBitmap(kPickOkBitmap);
+    SetupChoiceDialog(*this, viewClient_, m_next, IDS_NEXT_OBJECT, m_previous, IDS_PREVIOUS_OBJECT, m_ok);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "CSheetSideDialog.h"
 
-#include "CornerPlacement.h"
+#include "ChoiceDialogLook.h"
 #include "DialogResources.h"
 #include "UiDataExchange.h"
 
@@ -34,18 +34,7 @@ void CSheetSideDialog::DoDataExchange(ui::DataExchange& dx)
 bool CSheetSideDialog::OnInitDialog()
 {
     SkinDialog::OnInitDialog();
-    PlaceAtViewCorner(*this, viewClient_);
-    SetBackgroundBitmap(kBackgroundBitmap);
-    const int icons[2] = {kNextIcon, kPreviousIcon};
-    const int tips[2] = {IDS_NEXT_SKIN, IDS_PREVIOUS_SKIN};
-    SkinButton* buttons[2] = {&m_next, &m_previous};
-    for (int i = 0; i < 2; ++i) {
-        buttons[i]->SetupIconFrameless(icons[i]);
-        buttons[i]->ShiftColor(SkinOwnerDrawButton::BTNST_COLOR_BK_IN, 30);
-        buttons[i]->SetTooltip(tips[i]);
-        buttons[i]->SetTransparent();
-    }
-    m_ok.SetupBitmap(kPickOkBitmap);
+    SetupChoiceDialog(*this, viewClient_, m_next, IDS_NEXT_SKIN, m_previous, IDS_PREVIOUS_SKIN, m_ok);
     m_ok.SetTooltip(IDS_TAKE_SKIN);
     SwitchSide();
     return true;
