@@ -6,27 +6,22 @@
 #include "ChartPainter.h"
 
 #include "GlSurface.h"
+#include "PictureFile.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace qzvgraph {
 
-enum class PictureFormat { Tiff, Jpeg };
+// The picture file names' rule, as the chart's callers know it.
+using picture::PictureFormat;
+using picture::PictureFormatFor;
 
-// The format a path asks for (case-sensitive): ".jpg" anywhere gives JPEG, else
-// ".tif" gives TIFF, else ".tif" is appended and the format is TIFF.
-PictureFormat PictureFormatFor(std::string& path);
 // The name chosen in the save dialog with the extension of the chosen filter
 // (1 TIFF, 2 JPEG) when it has none.
 std::string PictureFileName(const std::string& chosen, int filterIndex);
-
-// Encoders of rows of 24-bit RGB, top row first; false with the reason in error.
-bool WriteTiff(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgb, std::string& error);
-bool WriteJpeg(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgb, std::string& error);
 
 class ChartPictureWriter {
 public:

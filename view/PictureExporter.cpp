@@ -2,9 +2,9 @@
 
 #include "AtomicFile.h"
 #include "CDrevantoDoc.h"
-#include "ChartPictureWriter.h"
 #include "DocumentUi.h"
 #include "GlSurface.h"
+#include "PictureFile.h"
 #include "ReadRows.h"
 #include "ViewCore.h"
 #include "ViewStrings.h"
@@ -28,7 +28,7 @@ bool PictureExporter::Export(std::string fileName)
 {
     error_.clear();
     written_.clear();
-    const qzvgraph::PictureFormat format = qzvgraph::PictureFormatFor(fileName);
+    const picture::PictureFormat format = picture::PictureFormatFor(fileName);
     kestor::AtomicFile file{std::filesystem::path(fileName)};
     if (!file.ok() || !file.file()) {
         error_ = file.error();
@@ -38,9 +38,9 @@ bool PictureExporter::Export(std::string fileName)
     const int width = view_.ClientWidth(), height = view_.ClientHeight();
     std::vector<std::uint8_t> rgb;
     if (!Render(width, height, rgb)) return false;
-    const bool encoded = format == qzvgraph::PictureFormat::Jpeg
-                             ? qzvgraph::WriteJpeg(file.file(), width, height, rgb, error_)
-                             : qzvgraph::WriteTiff(file.file(), width, height, rgb, error_);
+    const bool encoded = format == picture::PictureFormat::Jpeg
+                             ? picture::WriteJpeg(file.file(), width, height, rgb, error_)
+                             : picture::WriteTiff(file.file(), width, height, rgb, error_);
     if (!encoded) return false;
     if (!file.commit()) {
         error_ = file.error();

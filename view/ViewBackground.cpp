@@ -1,7 +1,9 @@
-// The background commands of ViewCore.
+// The display commands of ViewCore: shading and background colours.
 #include "ViewCore.h"
 
 #include "CDrevantoDoc.h"
+#include "LightingOptions.h"
+#include "PartModel.h"
 
 #include <algorithm>
 
@@ -24,6 +26,27 @@ void ViewCore::OnResetBackground()
     doc_.ResetBackgroundColours();
     EndNavigation();
     Invalidate();
+}
+
+int ViewCore::OnShaded()
+{
+    LightingOptions& lighting = settings_.Lighting();
+    const PartModel* model = Model();
+    if (!model || !model->m_mesh) return lighting.lightingOn;
+    panMode_ = zoomMode_ = rotateMode_ = 0;
+    pan_ = {0.0f, 0.0f};
+    lighting.lightingOn = lighting.lightingOn ? 0 : 1;
+    if (lighting.lightingOn) lighting.Reset(doc_.m_smoothShading);
+    if (doc_.m_resultQuantity > 0) {
+        if (doc_.m_displayType == 1)
+            doc_.ShowBlank();
+        else if (doc_.m_displayType == 0)
+            doc_.SetDisplayType(0);
+        else if (doc_.m_displayType == 2)
+            doc_.ShowPartAndBlank();
+    }
+    Invalidate();
+    return lighting.lightingOn;
 }
 
 void ViewCore::EndNavigation()

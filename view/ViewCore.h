@@ -105,6 +105,12 @@ public:
     // light second colour (components adding up to more than 2.5), else white.
     void ApplyBackgroundColours(const float first[3], const float second[3]);
     void OnResetBackground();
+    // Shaded display on or off (the lighting switch); returns the new switch.
+    int OnShaded();
+    // Navigation modes off (the drag baked), measuring off.
+    void EndNavigation();
+    // Measuring off, the pick buffer emptied.
+    void EndMeasuring();
 
     // The matrices and viewport into the document's view state and the part
     // model's window positions.
@@ -120,9 +126,6 @@ private:
     void Invalidate() const;
     int WindowY(int y) const { return viewport_.height - y; }
     void ClearRotationAndPan();
-    // Navigation modes off (the drag baked), measuring off.
-    void EndNavigation();
-    void EndMeasuring();
     void ApplyPendingView();
     void BakeViewMatrices(const Matrix4& modelView, const Matrix4& projection);
     void StartViewAnimation(int k);
