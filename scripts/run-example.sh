@@ -2,7 +2,8 @@
 # The main job on the bundled example parts, as a user does it in the desktop
 # program: the document (run headless by drevanto_headless) opens the part,
 # meshes it, sets a material and a blank holder, writes the deck, solves it,
-# loads the results and exports the blank and the results beside the part.
+# loads the results and exports the blank and the results beside the part;
+# then drevanto opens the solved deck and saves a picture of its window.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -29,4 +30,29 @@ for part in square_cup.igs round_cup.igs square_cup.zvi; do
     grep -E 'part surface area|blank  size|total energy|Estimated Punch Force' "$dir/${part%.*}.sum" | sed 's/^ */  /'
   fi
 done
+
+# The desktop program opens the solved deck under a virtual display and saves
+# its window as a picture.
+echo "== drevanto on square_cup.zvi"
+deck_dir="$WORK/square_cup-zvi"
+shot="$deck_dir/square_cup-drevanto.png"
+if [ ! -x "$BIN/drevanto" ]; then
+  echo "drevanto is not built: no screenshot"
+  status=1
+elif [ ! -s "$deck_dir/square_cup.zvo" ]; then
+  echo "square_cup.zvi has no results: no screenshot"
+  status=1
+elif ! command -v xvfb-run >/dev/null 2>&1 || ! timeout 60 xvfb-run -a true >/dev/null 2>&1; then
+  echo "no virtual display could be made (xvfb-run missing or Xvfb failed): no screenshot taken"
+else
+  rm -f "$shot"
+  if (cd "$deck_dir" && DREVANTO_SCRIPTED_UI=1 DREVANTO_SCREENSHOT="$shot" \
+        timeout 180 xvfb-run -a "$BIN/drevanto" square_cup.zvi 2>&1 | { grep -v '^QStandardPaths' || true; }) &&
+     [ -s "$shot" ]; then
+    echo "screenshot: $shot"
+  else
+    echo "drevanto did not save the screenshot $shot"
+    status=1
+  fi
+fi
 exit "$status"

@@ -7,6 +7,8 @@
 #include "QZVFLDData.h"
 #include "ReportData.h"
 #include "ShellStrings.h"
+#include "SmoothingPreviewSettings.h"
+#include "SurfaceModel.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,7 @@ CDrevantoDoc::~CDrevantoDoc()
     step([&] {
         m_reportData.reset();
         m_meshBackup.reset();
+        m_geometryBackup.reset();
         m_partModel.reset();
         m_renderer.reset();
     });
@@ -99,9 +102,10 @@ void CDrevantoDoc::ResetModelState()
     m_springbackPanelState = 0;
     m_springbackPickMode = 3;
     m_springbackPanelFlag = 0;
-    // Both belong to the part model that is replaced.
+    // These belong to the part model that is replaced.
     m_reportData.reset();
     m_meshBackup.reset();
+    m_geometryBackup.reset();
     ClearFldData();
 }
 

@@ -19,10 +19,13 @@ class MeshRenderer;
 class PartModel;
 class PictureSource;
 class Polyline;
+class QZVObject;
 class QZVFLDData;
 class QZVMaterial;
 class QZVProcessEntity;
 class ReportData;
+class SurfaceModel;
+struct SmoothingPreviewSettings;
 
 // The project document of the desktop program: it owns the current part model
 // and whole-mesh renderer, keeps the project's file names, the unit state, the
@@ -164,6 +167,8 @@ public:
     void PickSpringbackPoint(int x, int y);
     // Copies of the mesh and the process entities for one undo step.
     void BackupMesh();
+    // Drops the copy of the last undoable mesh or geometry change: the next
+    // undo takes back only what was backed up after it.
     void DeleteMeshBackup();
 
     // Picking on the mesh and the selection set of the editing tools; without
@@ -189,6 +194,42 @@ public:
     int GetHoleNodeCount(int hole) const;
     int GetHoleNode(int hole, int node) const;
     int IsHoleSelected(int hole) const;
+    // The pick-choice dialog's step: an index of 0 or more becomes the current candidate.
+    void SetCandidate(int index);
+    // The pick-choice dialog over the candidates of the last click.
+    void ShowPickChoice(int count);
+    void ToggleCandidate();
+    void ResetCandidate();
+    QZVObject* GetCurrentCandidate() const;
+    // Candidates at a window point in the surface geometry; their number.
+    int FindPointsAt(int x, int y);
+    int FindLinesAt(int x, int y);
+    int FindSurfacesAt(int x, int y);
+    void SelectAllPoints();
+    void SelectAllLines();
+    void SetCursorPoint(int x, int y);
+    // The selected surfaces (7), lines (8) or points (10).
+    std::vector<QZVObject*> GetSelection(int kind) const;
+    int GetSelectedPointCount() const;
+    int GetSelectedLineCount() const;
+    int GetSelectedSurfaceCount() const;
+    // A point on the trim loop (kind 12) or inside (kind 13) of the selected
+    // surface; 0, or 1 with the message in message.
+    int PickTrimCurve(int x, int y, std::string& message);
+    int PickSplitLine(int x, int y, std::string& message);
+
+    // Geometry editing tools of the geometry panel (modes 0 to 10 and 15).
+    void SetEditTool(int mode);
+    // After a click that added to the selection: the next pick kind and prompt.
+    void AdvancePickPrompt();
+    // The candidates of kind 10 points, 8 lines or 7 surfaces at a window
+    // point: one is toggled at once, several go to the pick-choice dialog. 0.
+    int PickCandidatesAt(int x, int y, int kind);
+    // Toggles what lies inside a closed window polygon of (x, y) pairs.
+    void SelectInPolygon(const std::vector<int>& polygon);
+    // The Apply button: the chosen tool on the selection, after an undo copy
+    // of the geometry; the tool's message goes to the prompt bar.
+    void ApplyEditTool();
 
     // Process-condition editing and undo.
     void SetActiveEntity(QZVProcessEntity* entity, int pickMode);
@@ -204,6 +245,14 @@ public:
     void SetPressurePadsActive(bool active);
     void DeleteEntity(QZVProcessEntity* entity);
     void BackupConditions();
+    // A click on the active section line (side 0 part, 1 blank), by the pick mode.
+    void EditSectionLineAt(int x, int y);
+    void DeleteSectionLine(Polyline* line);
+    void BackupSectionLines();
+    // The top view for editing pressure points: the frame switches, the prompt says why.
+    void ForceTopView();
+    // Marks the node of a forming-limit point; false when none matches.
+    bool FindNodeByStrains(float minor, float major);
     // Command 32901: back to the copies of the last backup.
     void Undo();
     // Fills all holes of the mesh or the selected ones; 1 failed, 0 done.
@@ -305,9 +354,8 @@ public:
     int SavePicture(const std::filesystem::path& path, int option);
 
     // The smoothing settings the part model's outline smoothing refers to,
-    // made from m_smoothingOptions and m_smoothingPreview before each smoothing.
+    // made from m_smoothingOptions before each smoothing.
     std::shared_ptr<class SmoothingSettings> m_outlineSettings;
-    std::shared_ptr<struct SmoothingPreviewSettings> m_outlinePreview;
     // The file the current model was opened from: no clean-up deletes it.
     std::filesystem::path m_openedPath;
 
@@ -405,6 +453,10 @@ public:
     // undoable mesh change; both go with the part model.
     std::unique_ptr<ReportData> m_reportData;
     std::unique_ptr<DisplayMesh> m_meshBackup;
+    // The surface geometry before the last applied edit tool.
+    std::unique_ptr<SurfaceModel> m_geometryBackup;
+    // The preview switches as the smoothed-outline display reads them.
+    std::unique_ptr<SmoothingPreviewSettings> m_previewSettings;
     // What the view shows (0..2 part and blank displays, 3 a result); the
     // report chooses its form by it.
     int m_displayType = 0;
@@ -413,10 +465,17 @@ private:
     // After a rotation of the part model: mesh orientation, finite-element
     // part, display and the view's refit.
     void FinishRotation();
-    // The finite-element part again from the mesh: its coordinates when the
-    // mesh kept its nodes and elements, else a new part, which drops what
-    // referred to the old one (entities, lines and their copies).
+    // The finite-element part again from the changed mesh
+    // (PartModel::RebuildFromMesh): the entities and lines go with the old
+    // part, and so do the document's pointers to them.
     void RebuildPartFromMesh();
+    // The direction the viewer looks along in model coordinates (the
+    // model-view matrix's third column); components under 0.00001 count as 0.
+    void GetViewDirection(double view[3]) const;
+    // The undo-available flag after a section-line backup: on while section lines exist.
+    void UpdateSectionLineUndo();
+    // Undo of an applied edit tool: the geometry's copy back; false without one.
+    bool UndoGeometryEdit();
 
     ProgramPaths m_paths;
     DocumentUi* m_ui = nullptr;

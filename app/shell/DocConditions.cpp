@@ -6,20 +6,21 @@
 #include "ConditionMapping.h"
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
-#include "KernelAdapters.h"
 #include "MeshRenderer.h"
 #include "PartModel.h"
 #include "Polyline.h"
-#include "PolylinePoint.h"
 #include "QZVBlankHolder.h"
+#include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVNode.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
 #include "SelectionSet.h"
 #include "ShellStrings.h"
+#include "ViewState.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace {
@@ -69,12 +70,46 @@ QZVNode* NearestBoundaryNode(QZVFEModel& part, const QZVPoint3D& p)
     return best;
 }
 
-// Texts of the clicks on condition lines.
-const char* const kPickOnBoundary = "Bitte selektieren Sie einen Punkt am Rand!";
-const char* const kPickOnCutout = "Bitte picken Sie einen Punkt am Ausschnitt!";
-const char* const kConditionOffPart = "Randbedingungen müssen auf dem Teil definiert werden!";
+// The boundary nodes along an entity's line, or none when they cannot be collected.
+std::vector<QZVNode*> LineBoundaryNodes(const Polyline* line, QZVFEModel& part)
+{
+    std::vector<QZVNode*> nodes;
+    try {
+        GetPolylineBoundaryNodes(line, &part, nodes);
+    } catch (...) {
+        nodes.clear();
+    }
+    return nodes;
+}
+
+// The edited line onto the part: a pressure pad picked by a boundary node
+// follows the boundary of that node's element region; every other line is
+// mapped. An entity whose mapping fails holds no mesh data.
+void MapEntityLine(PartModel& model, QZVProcessEntity& entity, Polyline& line, const QZVNode* padNode)
+{
+    try {
+        if (padNode) {
+            if (const QZVElement* first = padNode->GetFirstElement())
+                model.SetEntityLineToBoundary(first->GetPropertyID(), &entity, &line);
+            return;
+        }
+        model.MapEntityToMesh(&line, &entity);
+    } catch (const std::exception&) {
+        if (auto* holder = dynamic_cast<QZVBlankHolder*>(&entity))
+            holder->SetNodes({});
+        else
+            entity.Reset();
+    }
+}
 
 }  // namespace
+
+void CDrevantoDoc::GetViewDirection(double view[3]) const
+{
+    const double* mv = m_viewState.modelview;
+    for (int k = 0; k < 3; ++k)
+        view[k] = std::abs(mv[4 * k + 2]) < 0.00001 ? 0.0 : mv[4 * k + 2];
+}
 
 void CDrevantoDoc::EnableUndo()
 {
@@ -110,26 +145,20 @@ void CDrevantoDoc::SetActiveBlankHolder(QZVProcessEntity* entity, int pickMode)
     }
     m_activeEntity = entity;
     CancelViewMode();
+    m_partModel->DeleteSectionLineBackup();
     m_partModel->BackupEntities();
     m_partModel->BackupConditionLines();
     m_pickMode = 5;
     QZVFEModel& part = *m_partModel->GetFePart();
     Polyline* line = entity->GetPolyline();
-    if (!line) {
-        line = new Polyline;
-        m_partModel->m_conditionLines.push_back(line);
-        entity->Attach(line);
-    }
+    if (!line)
+        line = m_partModel->CreateEntityPolyline(entity);
+    if (!line)
+        return;
     line->DeleteAllPoints();
     FillPolylineFromOuterBoundary(part, *line, entity->GetType());
-    std::vector<QZVNode*> nodes;
-    try {
-        GetPolylineBoundaryNodes(line, &part, nodes);
-    } catch (...) {
-        nodes.clear();
-    }
     if (auto* holder = dynamic_cast<QZVBlankHolder*>(entity))
-        holder->SetNodes(nodes);
+        holder->SetNodes(LineBoundaryNodes(line, part));
     entity->SetDefaults();
     RefreshEntityHighlights();
     UpdateAllViews(0);
@@ -181,44 +210,40 @@ void CDrevantoDoc::EditEntityLineAt(int x, int y)
     if (!m_partModel || !m_partModel->m_fePart || !m_partModel->m_mesh || !m_activeEntity ||
         m_partModel->GetEntities()->IndexOf(m_activeEntity) < 0)
         return;
-    QZVFEModel& part = *m_partModel->m_fePart;
+    PartModel& model = *m_partModel;
+    QZVFEModel& part = *model.m_fePart;
     QZVProcessEntity& entity = *m_activeEntity;
     const int type = entity.GetType();
-    // The direction the viewer looks along, in model coordinates.
-    const double* mv = m_viewState.modelview;
-    double view[3] = {mv[2], mv[6], mv[10]};
-    for (double& v : view)
-        if (std::abs(v) < 0.00001)
-            v = 0.0;
+    double view[3];
+    GetViewDirection(view);
     DeleteMeshBackup();
-    DisplayMesh& mesh = *m_partModel->m_mesh;
+    model.DeleteSectionLineBackup();
+    DisplayMesh& mesh = *model.m_mesh;
     mesh.ProjectToScreen(m_viewState);
     double point[3] = {0.0, 0.0, 0.0};
     int element = mesh.PickSurfacePoint(x, y, m_viewState, point);
     const bool onPart = element > 0;
-    m_partModel->BackupEntities();
-    m_partModel->BackupConditionLines();
+    model.BackupEntities();
+    model.BackupConditionLines();
 
     // Kinds that work on nodes: the click snaps to one.
     QZVNode* node = nullptr;
     const QZVPoint3D picked(point[0], point[1], point[2]);
     const bool boundaryPick = type == QZV_ENTITY_BLANK_HOLDER || (IsConstraintKind(type) && m_pickMode == 7);
     const bool cutoutPick = IsConstraintKind(type) && m_pickMode == 6;
-    if (boundaryPick || cutoutPick || type == QZV_ENTITY_SYMMETRY ||
-        (type == QZV_ENTITY_PRESSURE_PAD && m_pickMode == 8)) {
+    const bool padBoundary = type == QZV_ENTITY_PRESSURE_PAD && m_pickMode == 8;
+    if (boundaryPick || cutoutPick || type == QZV_ENTITY_SYMMETRY || padBoundary) {
         if (!onPart)
             return;
         node = type == QZV_ENTITY_SYMMETRY ? NearestBoundaryNode(part, picked) : part.FindNearestNode(picked);
         if (!node)
             return;
         if (boundaryPick && !part.IsBoundaryNode(node)) {
-            if (m_ui)
-                m_ui->MessageBox(kPickOnBoundary, DocumentUi::kError);
+            ShowMessage(kStrPickOnBoundary, DocumentUi::kError);
             return;
         }
         if (cutoutPick && part.FindBoundaryLoopOf(node) <= 0) {
-            if (m_ui)
-                m_ui->MessageBox(kPickOnCutout, DocumentUi::kError);
+            ShowMessage(kStrPickOnCutout, DocumentUi::kError);
             return;
         }
     }
@@ -226,12 +251,10 @@ void CDrevantoDoc::EditEntityLineAt(int x, int y)
     const bool adding = m_pickMode == 0 || (m_pickMode >= 6 && m_pickMode <= 8);
     Polyline* line = entity.GetPolyline();
     if (adding) {
-        if (!line) {
-            line = new Polyline;
-            line->SetEntityType(type);
-            m_partModel->m_conditionLines.push_back(line);
-            entity.Attach(line);
-        }
+        if (!line)
+            line = model.CreateEntityPolyline(&entity);
+        if (!line)
+            return;
         if (cutoutPick) {
             FillPolylineFromBoundary(part, part.FindBoundaryLoopOf(node), *line, type);
         } else if (boundaryPick) {
@@ -240,15 +263,14 @@ void CDrevantoDoc::EditEntityLineAt(int x, int y)
             AddBoundaryNodeToPolyline(*line, part, node);
         } else {
             if (type == QZV_ENTITY_PRESSURE_PAD)
-                SetStatusText("Berechne Druckfläche ...", 0);
+                SetStatusTextId(kStrPressurePadArea, 0);
             else if (type == QZV_ENTITY_WELDED_BLANK)
-                SetStatusText("Berechne Fläche der geschweißten Platinen ...", 0);
+                SetStatusTextId(kStrWeldedBlankArea, 0);
             else if (type == QZV_ENTITY_TRIM_AREA)
-                SetStatusText("Berechne Beschnittfläche ...", 0);
+                SetStatusTextId(kStrTrimArea, 0);
             if (m_pickMode != 8) {
                 if (!onPart || line->AddPickedPoint(&element, point[0], point[1], point[2], view, part) != 0) {
-                    if (m_ui)
-                        m_ui->MessageBox(kConditionOffPart, DocumentUi::kError);
+                    ShowMessage(kStrConditionOffPart, DocumentUi::kError);
                     if (line->GetPointCount() == 1)
                         line->DeleteAllPoints();
                     ClearStatusText();
@@ -272,7 +294,7 @@ void CDrevantoDoc::EditEntityLineAt(int x, int y)
         line->MovePickedVertex(&element, point[0], point[1], point[2], view, part);
     }
 
-    if (entity.GetPolyline()) {
+    if (Polyline* edited = entity.GetPolyline()) {
         m_state[kSpringbackOutdated] = 1;
         m_state[kSpringbackResultsLoaded] = 0;
         if (type != QZV_ENTITY_SPRINGBACK_CONSTRAINT && type != QZV_ENTITY_TRIM_AREA)
@@ -285,20 +307,16 @@ void CDrevantoDoc::EditEntityLineAt(int x, int y)
             m_state[kPressurePadChanged] = 1;
         EnableUndo();
         RefreshEntityHighlights();
-        entity.GetPolyline()->HighlightVertices();
-        // A blank holder holds the boundary nodes along its line.
-        if (auto* holder = dynamic_cast<QZVBlankHolder*>(&entity)) {
-            std::vector<QZVNode*> nodes;
-            try {
-                GetPolylineBoundaryNodes(entity.GetPolyline(), &part, nodes);
-            } catch (...) {
-                nodes.clear();
-            }
-            holder->SetNodes(nodes);
-        }
+        edited->HighlightVertices();
+        MapEntityLine(model, entity, *edited, padBoundary ? node : nullptr);
     }
-    if (type == QZV_ENTITY_WELDED_BLANK)
+    if (type == QZV_ENTITY_WELDED_BLANK) {
         m_state[kDeckConditions] = 1;
+        // Each welded blank brings its own material: the legend lists them.
+        const int materials = static_cast<int>(model.m_materials.size());
+        if (model.GetEntities()->Count(QZV_ENTITY_WELDED_BLANK) > materials - 1)
+            model.BuildMaterialColorLegend(m_units);
+    }
     ClearStatusText();
 }
 
@@ -337,6 +355,7 @@ void CDrevantoDoc::BackupConditions()
     if (!m_partModel)
         return;
     DeleteMeshBackup();
+    m_partModel->DeleteSectionLineBackup();
     m_partModel->BackupEntities();
     m_partModel->BackupConditionLines();
     EnableUndo();
@@ -349,34 +368,15 @@ void CDrevantoDoc::DeleteEntity(QZVProcessEntity* entity)
     BackupConditions();
     if (entity == m_activeEntity)
         m_activeEntity = nullptr;
+    m_partModel->RemoveEntityDisplay(entity);
     m_partModel->GetEntities()->Remove(entity);
 }
 
 void CDrevantoDoc::RebuildPartFromMesh()
 {
-    PartModel& m = *m_partModel;
-    if (!m.m_mesh)
-        return;
-    if (m.m_fePart && m.m_fePart->GetNodeCount() == m.m_mesh->GetNodeCount() &&
-        m.m_fePart->GetElementCount() == m.m_mesh->GetElementCount()) {
-        m.UpdatePartFromMesh();
-        return;
-    }
-    auto part = std::unique_ptr<QZVFEModel>(QZVFEModel::Create());
-    BuildFEModel(*m.m_mesh, *part);
-    // Entities and lines lie on the old part: they and their copies go with it.
     m_activeEntity = nullptr;
     m_activeSectionLine = nullptr;
-    m.DeleteEntityBackup();
-    m.DeleteConditionLineBackup();
-    delete m.m_entities;
-    m.m_entities = nullptr;
-    for (Polyline* l : m.m_conditionLines)
-        delete l;
-    m.m_conditionLines.clear();
-    m.DeleteSectionLines();
-    delete m.m_fePart;
-    m.m_fePart = part.release();
+    m_partModel->RebuildFromMesh();
 }
 
 void CDrevantoDoc::Undo()
@@ -384,8 +384,8 @@ void CDrevantoDoc::Undo()
     if (!m_partModel)
         return;
     PartModel& m = *m_partModel;
-    // The plain part without a result display.
-    if (m.m_mesh && !m_state[kResultDisplayOn]) {
+    if (!UndoGeometryEdit() && m.m_mesh && !m_state[kResultDisplayOn]) {
+        // The plain part without a result display.
         if (m_meshBackup) {
             delete m.m_mesh;
             m.m_mesh = m_meshBackup.release();
@@ -405,6 +405,12 @@ void CDrevantoDoc::Undo()
         }
         if (!m.m_conditionLineBackup.empty())
             m.RestoreConditionLines();
+        if (!m.m_sectionLineBackup.empty()) {
+            m_activeSectionLine = m.RestoreSectionLines(m_activeSectionLine);
+            m_state[kSectionLinesChanged] = 1;
+        }
+        m.DeleteAllDisplayObjects();
+        m.RebuildEntityDisplays();
     }
     m_undoKind = 0;
     if (m.m_mesh && m.m_selection)

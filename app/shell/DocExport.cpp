@@ -105,7 +105,8 @@ std::vector<BlankPoint> MappedBlankPoints(const PartModel& model)
 void CDrevantoDoc::PrepareOutlineSmoothing()
 {
     if (!m_outlineSettings) m_outlineSettings = std::make_shared<SmoothingSettings>();
-    if (!m_outlinePreview) m_outlinePreview = std::make_shared<SmoothingPreviewSettings>();
+    // The preview switches only choose what the view draws.
+    if (!m_previewSettings) m_previewSettings = std::make_unique<SmoothingPreviewSettings>();
     SmoothingSettings& s = *m_outlineSettings;
     const OutlineSmoothingOptions& o = m_smoothingOptions;
     s.Active = o.m_active;
@@ -115,8 +116,6 @@ void CDrevantoDoc::PrepareOutlineSmoothing()
     s.SetToleranceMinus(o.m_toleranceMinus);
     s.SetMinimumArcRadius(o.m_minimumArcRadius);
     s.SetMaximumArcRadius(o.m_maximumArcRadius);
-    const OutlinePreviewOptions& v = m_smoothingPreview;
-    *m_outlinePreview = {v.m_originalOutline, v.m_endPoints, v.m_lines, v.m_arcs, v.m_bsplines};
 }
 
 int CDrevantoDoc::ExportBlankIges(const fs::path& path, int formatCode, int orientationCode, int cutCode)
@@ -146,7 +145,7 @@ int CDrevantoDoc::ExportSmoothedBlankIges(const fs::path& path, int formatCode, 
     PartModel& model = *m_partModel;
     // Smoothed with the options as they are now, one chain set per boundary loop.
     PrepareOutlineSmoothing();
-    if (model.SmoothBlankOutline(m_outlinePreview.get(), m_outlineSettings.get()) != 0 || !model.m_outlineDisplay)
+    if (model.SmoothBlankOutline(m_previewSettings.get(), m_outlineSettings.get()) != 0 || !model.m_outlineDisplay)
         return 3;
     const std::vector<OutlineChain>* chains = SmoothedChains(*model.m_outlineDisplay, m_smoothingOptions.m_entityKind);
     if (!chains) return 3;
@@ -181,8 +180,8 @@ int CDrevantoDoc::ExportBlankDxf(const fs::path& path)
         // only are the preliminary chain, which the smoothing for DXF leaves out.
         PrepareOutlineSmoothing();
         const int entity = m_smoothingOptions.m_entityKind;
-        const int status = entity == 0 ? model.SmoothBlankOutline(m_outlinePreview.get(), m_outlineSettings.get())
-                                        : model.SmoothBlankOutlineDxf(m_outlinePreview.get(), m_outlineSettings.get());
+        const int status = entity == 0 ? model.SmoothBlankOutline(m_previewSettings.get(), m_outlineSettings.get())
+                                        : model.SmoothBlankOutlineDxf(m_previewSettings.get(), m_outlineSettings.get());
         if (status == -1) return -1;
         if (status != 0 || !model.m_outlineDisplay) return 3;
         const std::vector<OutlineChain>* chains = SmoothedChains(*model.m_outlineDisplay, entity);

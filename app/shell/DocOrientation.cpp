@@ -15,6 +15,7 @@
 #include "QZVNode.h"
 #include "QZVProcessEntityList.h"
 #include "QZVSymmetry.h"
+#include "SurfaceModel.h"
 #include "SymmetryDirectionTipping.h"
 #include "Vec.h"
 
@@ -46,7 +47,7 @@ void CDrevantoDoc::BackupMesh()
 {
     if (!m_partModel)
         return;
-    m_meshBackup.reset();
+    DeleteMeshBackup();
     if (m_partModel->m_mesh)
         m_meshBackup = std::make_unique<DisplayMesh>(*m_partModel->m_mesh);
     m_partModel->DeleteEntityBackup();
@@ -57,6 +58,7 @@ void CDrevantoDoc::BackupMesh()
 void CDrevantoDoc::DeleteMeshBackup()
 {
     m_meshBackup.reset();
+    m_geometryBackup.reset();
 }
 
 void CDrevantoDoc::FinishRotation()

@@ -9,6 +9,7 @@
 #include "SelectionSet.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -45,11 +46,30 @@ int CDrevantoDoc::PickAt(int x, int y, int flag, int code)
         UpdateAllViews(99);
         return kNodePicked;
     }
-    // The picks of the surface geometry's points, lines and surfaces work on
-    // the cursor point stored here.
     set.SetCursorPoint(x, y);
+    const int points = set.GetPointCount(), lines = set.GetLineCount(), surfaces = set.GetSurfaceCount();
+    m_partModel->ProjectGeometryToScreen(m_viewState);
+    std::string message;
+    if (kind >= 7 && kind <= 11) {
+        PickCandidatesAt(x, y, kind);
+    } else if (kind == 12) {
+        set.PickTrimCurve(x, y, message);
+        SetStatusText(message, 0);
+    } else if (kind == 13) {
+        set.PickSplitLine(x, y, m_viewState, message);
+        SetStatusText(message, 0);
+    }
+    if (set.GetPointCount() > points || set.GetLineCount() > lines || set.GetSurfaceCount() > surfaces) {
+        set.CountPick();
+        AdvancePickPrompt();
+    }
     UpdateAllViews(0);
     return 0;
+}
+
+bool CDrevantoDoc::FindNodeByStrains(float minor, float major)
+{
+    return m_partModel && m_partModel->FindNodeByStrains(minor, major);
 }
 
 void CDrevantoDoc::GetResultValueAtPoint(int x, int y, float& value, float& thickness)

@@ -8,6 +8,7 @@
 #include "QZVMeshRepairSettingsReader.h"
 #include "QZVMeshRepairSettingsWriter.h"
 #include "Registry.h"
+#include "SmoothingPreviewSettings.h"
 
 #include <charconv>
 #include <fstream>
@@ -333,6 +334,16 @@ void CDrevantoDoc::WriteSmoothingPreview()
 void CDrevantoDoc::ApplySmoothingPreview()
 {
     WriteSmoothingPreview();
+    if (!m_previewSettings)
+        m_previewSettings = std::make_unique<SmoothingPreviewSettings>();
+    SmoothingPreviewSettings& p = *m_previewSettings;
+    p.OriginalOutline = m_smoothingPreview.m_originalOutline;
+    p.EndPoints = m_smoothingPreview.m_endPoints;
+    p.Lines = m_smoothingPreview.m_lines;
+    p.Arcs = m_smoothingPreview.m_arcs;
+    p.BSplines = m_smoothingPreview.m_bsplines;
+    if (m_partModel)
+        m_partModel->SetOutlinePreviewOptions(m_previewSettings.get());
     UpdateAllViews(99);
 }
 

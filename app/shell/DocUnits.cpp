@@ -2,6 +2,7 @@
 #include "CDrevantoDoc.h"
 
 #include "DocumentUi.h"
+#include "PartModel.h"
 
 namespace {
 constexpr int kMaterialPanel = 1;
@@ -22,11 +23,12 @@ void CDrevantoDoc::SetUnitSystem(int units)
     m_unitIndex = m_units - 1;
     UpdateAllViews(100);
     WriteUnitsFile();
-    if (!m_partModel || !m_ui)
+    if (!m_partModel)
         return;
     // The panels that show lengths or stresses take the new units.
-    if (m_ui->ShownPanel() == kMeshPanel)
+    if (m_ui && m_ui->ShownPanel() == kMeshPanel)
         m_ui->ReopenMeshPanel();
-    else if (m_ui->ShownPanel() == kMaterialPanel)
+    else if (m_ui && m_ui->ShownPanel() == kMaterialPanel)
         m_ui->ReopenMaterialPanel();
+    m_partModel->BuildMaterialColorLegend(m_units);
 }

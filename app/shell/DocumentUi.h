@@ -2,6 +2,8 @@
 
 #include <string>
 
+class SelectionSet;
+
 // What the document needs of the main frame and the views: the prompt bar,
 // view updates, message boxes and the few dialogs it runs. The frame fills it;
 // without one (headless runs) the document shows nothing and the dialogs
@@ -35,4 +37,9 @@ public:
     virtual void CancelViewMode() = 0;
     // The frame's undo-available flag (its Undo command).
     virtual void SetUndoAvailable(bool) {}
+    // The modal pick choice ("Auswahl") over the set's candidates: it steps
+    // with SelectionSet::SetCandidateIndex and toggles the chosen one on OK.
+    virtual void RunPickChoice(SelectionSet&, int /*candidateCount*/) {}
+    // The top view, shown as the current item of the view drop-down button.
+    virtual void ShowTopView() {}
 };

@@ -13,7 +13,38 @@ struct Entry {
 // Sorted by id.
 constexpr Entry kStrings[] = {
     {62802, "Kann keinen Speicher belegen!"},
+    {62812, "Bitte erst ein Material auswählen!"},
+    {62825, "Keine Flächen gefunden!"},
+    {62830, "Diese Funktion kann nicht mit Polygonselektion beendet werden.\n Bitte wählen Sie Punktselektion um "
+            "fortzufahren."},
+    {62832, "Randbedingungen müssen auf dem Teil definiert werden!"},
     {62868, "Kann die zugehörige .sum-Datei nicht öffnen."},
+    {62877, "Punkte für Druck können nur in Aufsicht modifiziert werden"},
+    {62888, "Bitten selektieren Sie die Punkte zum Löschen und wählen Sie dann Anwenden."},
+    {62889, "Es sind keine Punkte zu Löschen vorhanden."},
+    {62890, "Bitten deselektieren Sie die nicht zu löschenden Punkte und wählen Sie dann Anwenden."},
+    {62891, "Bitten selektieren Sie die Linien zum Löschen und wählen Sie dann Anwenden."},
+    {62892, "Es sind keine Linien zu Löschen vorhanden."},
+    {62893, "Bitten deselektieren Sie die nicht zu löschenden Linien und wählen Sie dann Anwenden."},
+    {62894, "Bitten selektieren Sie die Flächen zum Löschen und wählen Sie dann Anwenden."},
+    {62895, "Bitten selektieren Sie die Flächen zum Entfernen von Ausschnitten."},
+    {62896, "Picken Sie die zu teilende Fläche."},
+    {62897, "Picken Sie die zu beschneidende Fläche."},
+    {62898, "Picken Sie die beschnittene Fläche."},
+    {62899, "Wählen Sie Ausführen um die Kantenflächen zu löschen."},
+    {62900, "Wählen Sie die Blechober- oder -unterseite, bestätigen Sie mit OK und wählen Sie dann Anwenden zum "
+            "Löschen."},
+    {62901, "Picken Sie auf eine Fläche."},
+    {62909, "Picken Sie den nächsten Punkt zum Löschen."},
+    {62910, "Picken Sie die nächsten Linie zum Löschen."},
+    {62911, "Picken Sie die nächsten Fläche zum Löschen."},
+    {62912, "Picken Sie einen Punkt am Rand der Fläche."},
+    {62913, "Picken Sie einen Punkt in der Fläche in einer kontinuierlichen Reihenfolge oder wählen Sie Anwenden."},
+    {62914, "Zu viele Flächen selektiert."},
+    {62915, "Wählen Sie zusätzliche Kantenflächen zum Löschen oder deselektieren Sie eine hervorgehobenen Fläche."},
+    {62916, "Wählen Sie zusätzliche Flächen einer Blechseite zum Löschen oder deselektieren Sie eine hervorgehobenen "
+            "Fläche."},
+    {62917, "Picken Sie eine parallele Fläche."},
     {62944, "Dateiname :    "},
     {62945, "Materialtyp:"},
     {62946, "Materialdicke:"},
@@ -29,6 +60,7 @@ constexpr Entry kStrings[] = {
     {62959, "gering bis mittel"},
     {62960, "mittel bis hoch"},
     {62998, "velt.lin"},
+    {63005, "Bitte selektieren Sie einen Punkt am Rand!"},
     {63046, "Bitte geben Sie eine positive ganzzahlige Zahl an."},
     {63070, "Fläche Standardzuschnitt:"},
     {63114, "Prozessbedingungen"},
@@ -38,6 +70,10 @@ constexpr Entry kStrings[] = {
     {63130, "Niederhalter"},
     {63131, "Ziehsicken"},
     {63132, "Druck"},
+    {63133, "Berechne Fläche der geschweißten Platinen ..."},
+    {63134, "Berechne Druckfläche ..."},
+    {63135, "Berechne Beschnittfläche ..."},
+    {63167, "Bitte picken Sie einen Punkt am Ausschnitt!"},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ComPtr.h"
 #include "IControlWindow.h"
 #include "InprocServerLoader.h"
+#include "ReferencePicture.h"
 #include "MemoryKeyValueStore.h"
 #include "ServerRegistration.h"
 
@@ -152,25 +153,12 @@ TEST(ChartHost, ShowsAFormingLimitCurveCreatedByClassId)
     EXPECT_GT(green_pixels, 150);
     EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(0, 0, 117));
 
-    if (std::getenv("DREVANTO_WRITE_REFERENCE")) {
-        ASSERT_TRUE(shot.save(QString::fromStdString(kReference.string())));
-        GTEST_SKIP() << "reference written to " << kReference;
-    }
-    QImage reference(QString::fromStdString(kReference.string()));
-    ASSERT_FALSE(reference.isNull()) << kReference;
-    reference = reference.convertToFormat(QImage::Format_RGB888);
-    ASSERT_EQ(reference.size(), shot.size());
     // Fonts and rasterisers differ a little between machines: a pixel differs when a
     // channel is off by more than 64, and at most 2 % of them may.
-    int differing = 0;
-    for (int r = 0; r < shot.height(); ++r)
-        for (int c = 0; c < shot.width(); ++c) {
-            const QRgb a = shot.pixel(c, r), b = reference.pixel(c, r);
-            if (std::abs(qRed(a) - qRed(b)) > 64 || std::abs(qGreen(a) - qGreen(b)) > 64 ||
-                std::abs(qBlue(a) - qBlue(b)) > 64)
-                ++differing;
-        }
-    EXPECT_LE(differing, shot.width() * shot.height() / 50) << differing << " pixels differ";
+    const uitest::PictureDifference diff =
+        uitest::CompareWithReference(shot, QString::fromStdString(kReference.string()), 64);
+    ASSERT_TRUE(diff.error.empty()) << diff.error;
+    EXPECT_LE(diff.differing, diff.pixels / 50) << diff.differing << " pixels differ";
 
     delete page;
     control.Reset();

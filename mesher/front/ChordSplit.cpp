@@ -1,5 +1,7 @@
 #include "ChordSplit.h"
+#include "FrontGeom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -69,6 +71,76 @@ int regionChecks(const surf::FrontLists& f, const std::vector<float>& u, const s
     return 0;
 }
 
+// Whether the segment from (au, av) to (bu, bv) crosses an edge of the
+// closed loop u/v[a .. e] (e repeats a) that does not end in node x or y.
+bool crossesLoop(const LoopArrays& l, int a, int e, int x, int y, float au, float av, float bu,
+                 float bv)
+{
+    for (int p = a; p < e; ++p) {
+        const int i = l.ids[p], j = l.ids[p + 1];
+        if (i == x || i == y || j == x || j == y) continue;
+        if (segmentsCross(au, av, bu, bv, l.u[p], l.v[p], l.u[p + 1], l.v[p + 1])) return true;
+    }
+    return false;
+}
+
+// A hole of the group whose vertex k found its nearest node y on new loop q,
+// the loop of the group's leader: the hole joins that loop by a bridge from
+// y to the vertex, walked there and back, when the bridge crosses no loop.
+// The joined loop takes loop q's place.  False when it cannot be made.
+bool bridgeToLeader(surf::FrontLists& f, const RegionPolygon& poly, int k, int q, int y)
+{
+    const int c = f.ifront;
+    if (f.fgroup[c] <= 0 || q != f.gleader || poly.vertexPos < 0) return false;
+    const int n = int(poly.ids.size()), P = poly.vertexPos;
+    const int qa = q == 1 ? 1 : f.newfEnd[q - 1] + 1, qe = f.newfEnd[q];
+    int ya = 0;
+    for (int p = qa; p < qe && ya == 0; ++p)
+        if (f.newf.ids[p] == y) ya = p;
+    if (ya == 0 || n < 3 || P >= n || poly.ids[P] != f.front.ids[k]) return false;
+    const int vertex = poly.ids[P];
+    const float ku = poly.u[P], kv = poly.v[P], yu = f.newf.u[ya], yv = f.newf.v[ya];
+    for (int l = 1; l <= f.nnewf; ++l)
+        if (crossesLoop(f.newf, l == 1 ? 1 : f.newfEnd[l - 1] + 1, f.newfEnd[l], vertex, y, ku, kv, yu,
+                        yv))
+            return false;
+    for (int l = c + 1; l <= f.nfront; ++l)
+        if (f.fgroup[l] != -10 && crossesLoop(f.front, f.frontEnd[l - 1] + 1, f.frontEnd[l], vertex, y,
+                                              ku, kv, yu, yv))
+            return false;
+    for (int j = 0; j < n; ++j) {
+        const int i = poly.ids[j], l = poly.ids[(j + 1) % n];
+        if (i != vertex && i != y && l != vertex && l != y &&
+            segmentsCross(ku, kv, yu, yv, poly.u[j], poly.v[j], poly.u[(j + 1) % n], poly.v[(j + 1) % n]))
+            return false;
+    }
+    // Loop q from y round to y, then the hole from its vertex round to it.
+    struct Entry {
+        int id;
+        float u, v;
+    };
+    std::vector<Entry> joined;
+    for (int p = ya, m = 0; m <= qe - qa; ++m, p = p + 1 < qe ? p + 1 : qa)
+        joined.push_back({f.newf.ids[p], f.newf.u[p], f.newf.v[p]});
+    for (int m = 0; m <= n; ++m) {
+        const int j = (P + m) % n;
+        joined.push_back({poly.ids[j], poly.u[j], poly.v[j]});
+    }
+    joined.push_back(joined.front());
+    // The loops after q move behind the joined one.
+    const int shift = int(joined.size()) - (qe - qa + 1);
+    const int used = f.nnewf > 0 ? f.newfEnd[f.nnewf] : 0;
+    if (used + shift > kLoopPositions) return false;
+    std::vector<Entry> rest;
+    for (int p = qe + 1; p <= used; ++p) rest.push_back({f.newf.ids[p], f.newf.u[p], f.newf.v[p]});
+    int at = qa;
+    for (const auto* part : {&joined, &rest})
+        for (const Entry& e : *part) f.newf.ids[at] = e.id, f.newf.u[at] = e.u, f.newf.v[at] = e.v, ++at;
+    for (int l = q; l <= f.nnewf; ++l) f.newfEnd[l] += shift;
+    f.newfcnt = f.newfEnd[f.nnewf];
+    return true;
+}
+
 }  // namespace
 
 void chordRegion(const surf::FrontLists& f, int sideStart, int k, RegionPolygon& poly)
@@ -125,6 +197,7 @@ void CHORD_SPLIT(SurfaceHost& h, surf::FrontLists& f, int sideStart, int k, int&
     const int P = poly.vertexPos;
     float best = 100000.0f;
     int J = -1, other = 0;  // polygon position, or the loop (new k > 0, front -k)
+    int nearestId = 0;
     for (int j = 0; j < n; ++j) {
         if (j == P || j == (P + 1) % n || j == (P + n - 1) % n) continue;
         const float d = dist(poly.ids[j]);
@@ -133,7 +206,7 @@ void CHORD_SPLIT(SurfaceHost& h, surf::FrontLists& f, int sideStart, int k, int&
     for (int q = 1; q <= f.nnewf; ++q)
         for (int p = q == 1 ? 1 : f.newfEnd[q - 1] + 1; p <= f.newfEnd[q]; ++p) {
             const float d = dist(f.newf.ids[p]);
-            if (d < best) best = d, J = -1, other = q;
+            if (d < best) best = d, J = -1, other = q, nearestId = f.newf.ids[p];
         }
     for (int q = f.ifront + 1; q <= f.nfront; ++q)
         for (int p = f.frontEnd[q - 1] + 1; p <= f.frontEnd[q]; ++p) {
@@ -146,7 +219,8 @@ void CHORD_SPLIT(SurfaceHost& h, surf::FrontLists& f, int sideStart, int k, int&
     }
     f.newfcnt = s0 - 1;
     if (other != 0) {
-        result = 2;
+        // A hole that has grown up to its group's outer loop joins it there.
+        result = other > 0 && bridgeToLeader(f, poly, k, other, nearestId) ? 1 : 2;
         return;
     }
     result = 1;

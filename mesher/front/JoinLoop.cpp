@@ -8,7 +8,9 @@
 #include "PatchCore.h"
 #include "store/VecUtil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace pellum::front {
 
@@ -181,6 +183,9 @@ bool shareElement(SurfaceHost& h, int a, int b)
     return false;
 }
 
+// A needle at a joint narrower than this share of the element size is zipped.
+constexpr float kNeedle = 0.3f;
+
 // Closes a needle at the joint of a joined loop w (cyclic, first node not
 // repeated): where the loop comes to the joint from node a and goes on to
 // node b, and a and b lie in nearly one direction from it (less than 30
@@ -193,7 +198,6 @@ bool shareElement(SurfaceHost& h, int a, int b)
 void zipAtJoint(SurfaceHost& h, surf::FrontLists& f, std::vector<int>& w, int joint, float size)
 {
     constexpr float kCos30 = 0.8660253f;
-    constexpr float kNeedle = 0.3f;
     int kept = 0;  // occurrences of the joint left as they are
     for (int occ = 1; occ <= 2; ++occ) {
         const size_t n = w.size();
@@ -246,6 +250,152 @@ struct NearChoice {
     float mid[2] = {0, 0}, pm[3] = {0, 0, 0};
 };
 
+// Whether (pu, pv) lies inside the polygon u, v of n corners (even-odd rule).
+bool insidePolygon(const float* u, const float* v, int n, float pu, float pv)
+{
+    bool in = false;
+    for (int k = 0; k < n; ++k) {
+        const int q = (k + 1) % n;
+        if ((v[k] > pv) != (v[q] > pv) && pu < u[k] + (u[q] - u[k]) * (pv - v[k]) / (v[q] - v[k]))
+            in = !in;
+    }
+    return in;
+}
+
+// Whether the row end's element e, with node from merged into node to, would
+// turn over in (u, v) or take in one of the crossed loop's nodes near the
+// joint (unless it lies within zipReach of a new node of the element, where
+// the joint's needle is zipped): such a merge folds the mesh over the
+// crossed loop.
+bool mergeFolds(SurfaceHost& h, int e, int from, int to, const Crossed& x,
+                std::initializer_list<int> near, float zipReach)
+{
+    if (e <= 0 || h.elm(e)[0] <= 0) return false;
+    const int nn = h.elmNodeCount(e);
+    if (nn < 3 || nn > 4) return false;
+    float u[4], v[4], u0[4], v0[4];
+    int ids[4];
+    for (int k = 0; k < nn; ++k) {
+        const int id = h.elm(e)[2 + k];
+        ids[k] = id == from ? to : id;
+        if (h.getNodeUV(id, u0[k], v0[k]) != 0 || h.getNodeUV(ids[k], u[k], v[k]) != 0) return false;
+    }
+    double before = 0, after = 0;
+    for (int k = 0; k < nn; ++k) {
+        const int q = (k + 1) % nn;
+        before += double(u0[k]) * v0[q] - double(u0[q]) * v0[k];
+        after += double(u[k]) * v[q] - double(u[q]) * v[k];
+    }
+    if (before * after <= 0) return true;
+    for (const int p : near) {
+        const int id = x.id(p);
+        if (std::find(ids, ids + nn, id) != ids + nn) continue;
+        float pu = 0, pv = 0;
+        if (h.getNodeUV(id, pu, pv) != 0 || !insidePolygon(u, v, nn, pu, pv)) continue;
+        // A node that close to one of the element's new nodes is zipped to it.
+        bool zipped = false;
+        for (int k = 0; k < nn && !zipped; ++k)
+            zipped = isNew(h, ids[k]) && ids[k] != to && dist3(h, ids[k], id) < zipReach;
+        if (!zipped) return true;
+    }
+    return false;
+}
+
+float uvTurn(const float (&u)[5], const float (&v)[5], int a, int b, int c)
+{
+    return (u[b] - u[a]) * (v[c] - v[a]) - (v[b] - v[a]) * (u[c] - u[a]);
+}
+
+// The row edge crossed two sides of the crossed loop that meet at its nodes
+// A = pb and B = p2, and a merge of the row end into either would fold the
+// row end's quad over the other.  The quad is remade through both nodes as a
+// triangle and a convex quad (or three triangles from one corner), the row
+// end goes, and the joined list follows the crossed loop from B round to A.
+// False when no such split exists.
+bool joinAcross(SurfaceHost& h, surf::FrontLists& f, const RowEndAt& r, const Crossed& x, int e0,
+                int sI, int prev, int pb, int p2, std::vector<int>& w)
+{
+    if (e0 <= 0 || h.elmNodeCount(e0) != 4) return false;
+    const int* el = h.elm(e0);
+    int k0 = -1;
+    for (int k = 0; k < 4; ++k)
+        if (el[2 + k] == sI) k0 = k;
+    if (k0 < 0) return false;
+    int c[4];
+    for (int k = 0; k < 4; ++k) c[k] = el[2 + (k0 + k) % 4];
+    const int a = x.id(pb), b = x.id(p2);
+    // sI gives way to the two nodes: B next to prev, where the joined list
+    // leaves the front for the crossed loop.
+    if (prev != c[1] && prev != c[3]) return false;
+    const int pent[5] = {c[1], c[2], c[3], prev == c[1] ? a : b, prev == c[1] ? b : a};
+    float u[5], v[5], su[4], sv[4];
+    for (int k = 0; k < 5; ++k)
+        if (h.getNodeUV(pent[k], u[k], v[k]) != 0) return false;
+    for (int k = 0; k < 4; ++k)
+        if (h.getNodeUV(c[k], su[k], sv[k]) != 0) return false;
+    double turn = 0;
+    for (int k = 0; k < 4; ++k) turn += double(su[k]) * sv[(k + 1) % 4] - double(su[(k + 1) % 4]) * sv[k];
+    const float sense = turn > 0 ? 1.0f : -1.0f;
+    int best = -1;
+    float bestTri = 0;
+    for (int i = 0; i < 5; ++i) {
+        const int t0 = (i + 4) % 5, t2 = (i + 1) % 5;
+        const float tri = sense * uvTurn(u, v, t0, i, t2);
+        if (tri <= 0) continue;
+        const int q[4] = {t2, (i + 2) % 5, (i + 3) % 5, t0};
+        bool convex = true;
+        for (int k = 0; k < 4 && convex; ++k)
+            convex = sense * uvTurn(u, v, q[k], q[(k + 1) % 4], q[(k + 2) % 4]) > 0;
+        if (!convex) continue;
+        const float l = (u[t2] - u[t0]) * (u[t2] - u[t0]) + (v[t2] - v[t0]) * (v[t2] - v[t0]);
+        const float shape = l > 0 ? tri / l : 0;
+        if (best < 0 || shape > bestTri) best = i, bestTri = shape;
+    }
+    // Without a convex quad: three triangles from one corner.
+    int fan = -1;
+    float fanShape = 0;
+    for (int i = 0; i < 5 && best < 0; ++i) {
+        float worst = 1e30f;
+        for (int k = 1; k <= 3; ++k) {
+            const int b1 = (i + k) % 5, b2 = (i + k + 1) % 5;
+            const float t = sense * uvTurn(u, v, i, b1, b2);
+            const float l = (u[b1] - u[i]) * (u[b1] - u[i]) + (v[b1] - v[i]) * (v[b1] - v[i]) +
+                            (u[b2] - u[i]) * (u[b2] - u[i]) + (v[b2] - v[i]) * (v[b2] - v[i]);
+            worst = std::fmin(worst, l > 0 ? t / l : 0.0f);
+        }
+        if (worst > 0 && (fan < 0 || worst > fanShape)) fan = i, fanShape = worst;
+    }
+    if (best < 0 && fan < 0) return false;
+    // The crossed loop's next nodes stay outside the new elements.
+    for (const int o : {x.before(pb), x.after(p2)}) {
+        float pu = 0, pv = 0;
+        const int id = x.id(o);
+        if (std::find(pent, pent + 5, id) == pent + 5 && h.getNodeUV(id, pu, pv) == 0 &&
+            insidePolygon(u, v, 5, pu, pv))
+            return false;
+    }
+    deleteElement(h, e0);
+    if (best >= 0) {
+        const int i = best;
+        const int tri[3] = {pent[(i + 4) % 5], pent[i], pent[(i + 1) % 5]};
+        const int quad[4] = {pent[(i + 1) % 5], pent[(i + 2) % 5], pent[(i + 3) % 5], pent[(i + 4) % 5]};
+        if (addLinked(h, quad, 4, f.part) == 0 || addLinked(h, tri, 3, f.part) == 0) return false;
+    } else {
+        for (int k = 1; k <= 3; ++k) {
+            const int tri[3] = {pent[fan], pent[(fan + k) % 5], pent[(fan + k + 1) % 5]};
+            if (addLinked(h, tri, 3, f.part) == 0) return false;
+        }
+    }
+    MERGE_NODE(h, b, sI, f.ns, 0);
+    addFront(w, r, 1, r.i1 - 1);
+    for (int q = p2;; q = x.after(q)) {
+        w.push_back(x.id(q));
+        if (q == pb) break;
+    }
+    addFront(w, r, r.i1 + 1, r.n);
+    return true;
+}
+
 // The near case after the row end's element exists: sI merged into the
 // chosen node of X (or into a new node on the crossed segment), the joined
 // list stored.  prev/next/m: the row end's neighbours and opposite corner;
@@ -287,6 +437,24 @@ int joinNear(SurfaceHost& h, surf::FrontLists& f, RowHandover& ho, int& done, co
             if (flag == 0) ch.target = pb;
         } else {
             ch.target = pb;
+        }
+        // A merge into one candidate that folds the row end's element over
+        // the crossed loop goes to the other; when both fold, the element is
+        // remade through both.
+        const int e0 = onlyElement(h, sI);
+        const std::initializer_list<int> around = {x.before(pb), pb, p2, x.after(p2)};
+        const float reach = kNeedle * mergeSize(f, ho);
+        if (mergeFolds(h, e0, sI, x.id(ch.target), x, around, reach)) {
+            const int other = ch.target == p2 ? pb : p2;
+            if (mergeFolds(h, e0, sI, x.id(other), x, around, reach)) {
+                std::vector<int> w;
+                if (whole || !joinAcross(h, f, r, x, e0, sI, prev, pb, p2, w)) {
+                    done = 1;
+                    return 0;
+                }
+                return store(h, f, x, w, routine);
+            }
+            ch.target = other;
         }
     } else if (gap == 0) {
         const int a = x.id(p2), b = x.id(x.after(p2));

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "RowPlace.h"
 
 #include "ChordSplit.h"
@@ -187,6 +188,7 @@ int RowPlace::side(int sideNo)
 
     const int before = f_.newfcnt;
     int st = 0;
+    cornerMerged_ = false;
     if (sideEnd == sideBeg + 1)
         st = caseA();
     else if (sideBeg >= sideEnd)
@@ -308,6 +310,7 @@ void RowPlace::caseB(int sideNo)
         if (c >= 1 && c <= 3) {
             MERGE_NODE(h_, fr.ids[end], last, f_.ns, 0);
             --f_.newfcnt;
+            cornerMerged_ = true;
             // The next side starts at this corner: its first element covers
             // the corner's front segment next to the merged node.
             cornerPending_ = 1;
@@ -697,7 +700,7 @@ int RowPlace::afterSide(int sideNo, int before)
     for (int q = f_.nlFirst; q <= f_.newfcnt && ids.size() <= 7; ++q)
         ids.push_back(f_.newf.ids[q]), u.push_back(f_.newf.u[q]), v.push_back(f_.newf.v[q]);
     if (beforeLast)
-        for (int p = end + 1; p <= LL - 1 && ids.size() <= 7; ++p)
+        for (int p = cornerMerged_ ? end : end + 1; p <= LL - 1 && ids.size() <= 7; ++p)
             ids.push_back(fr.ids[p]), u.push_back(fr.u[p]), v.push_back(fr.v[p]);
     if (ids.size() <= 6 && f_.fgroup[f_.ifront] == 0) {
         const int st = closeSmall(h_, f_, ids, u, v);

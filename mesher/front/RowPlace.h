@@ -38,6 +38,9 @@ private:
     RowSide side_;
     int sideStart_ = 0, sideNext_ = 0, nsides_ = 1;
     int cornerPending_ = 0, givenUp_ = 0;
+    // The side merged the new loop's last node into its corner, which now
+    // ends the new loop on the front.
+    bool cornerMerged_ = false;
     bool ended_ = false;  // the loop's sides ended (split, merge, closure)
     float sense_ = 1;     // +1 when elements turn counter-clockwise in (u, v)
 

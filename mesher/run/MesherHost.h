@@ -1,3 +1,6 @@
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>  // DEBUG-LOCAL
 // Binds the SurfaceHost interface of the per-surface mesher to the mesher's
 // state object, so that its routines work on the one set of tables.
 #pragma once
@@ -75,6 +78,8 @@ public:
         int status = 0;
         m_.ctl.EKIND = 4;
         ADD_ELM_CHK(m_, nodes, 4, part, nn, m_.ctl.QSPLIT, status);
+        if (std::getenv("PELLUM_TR")) { std::fprintf(stderr, "ADD %d:", m_.ctl.NELEM); for (int k = 0; k < nn; ++k) { const float* x = xyz(nodes[k]); std::fprintf(stderr, " %d(%.3f %.3f)", nodes[k], x[0], x[1]); } std::fprintf(stderr, "\n"); }  // DEBUG-LOCAL
+        if (const char* t = std::getenv("PELLUM_TRAPE")) if (std::atoi(t) == m_.ctl.NELEM) std::raise(SIGTRAP);  // DEBUG-LOCAL
         return status == 0 ? m_.ctl.NELEM : 0;
     }
     int addElmWhole(const int* nodes, int nn, int part) override

@@ -132,6 +132,18 @@ public:
         key.values.push_back(value);
     }
 
+    // Removes the key and the keys below it; the number removed.
+    std::size_t EraseTree(const std::string& path)
+    {
+        const std::size_t before = m_keys.size();
+        std::erase_if(m_keys, [&](const RegKey& k) {
+            return SameName(k.path, path) ||
+                   (k.path.size() > path.size() && k.path[path.size()] == '\\' &&
+                    SameName(k.path.substr(0, path.size()), path));
+        });
+        return before - m_keys.size();
+    }
+
     bool Save() const
     {
         std::string text;
@@ -258,6 +270,68 @@ void WriteRegistryString(const std::string& keyPath, const std::string& valueNam
     value.text = text;
     RegFile::Set(file.Create(key), value);
     file.Save();
+}
+
+namespace {
+
+// Creates the key and every level on the way.
+RegKey& CreateWithParents(RegFile& file, const std::string& key)
+{
+    for (std::size_t cut = key.find('\\'); cut != std::string::npos; cut = key.find('\\', cut + 1))
+        file.Create(key.substr(0, cut));
+    return file.Create(key);
+}
+
+}  // namespace
+
+bool CreateRegistryKey(const std::string& keyPath, RegistryRoot root)
+{
+    if (keyPath.empty())
+        return false;
+    RegFile file(RegistryFile(root));
+    if (file.Find(keyPath))
+        return true;
+    CreateWithParents(file, keyPath);
+    return file.Save();
+}
+
+bool SetRegistryValue(const std::string& keyPath, const std::string& valueName, const std::string& text,
+                      RegistryRoot root)
+{
+    if (keyPath.empty())
+        return false;
+    RegFile file(RegistryFile(root));
+    RegValue value;
+    value.name = valueName;
+    value.text = text;
+    RegFile::Set(CreateWithParents(file, keyPath), value);
+    return file.Save();
+}
+
+std::optional<std::string> GetRegistryValue(const std::string& keyPath, const std::string& valueName,
+                                            RegistryRoot root)
+{
+    RegFile file(RegistryFile(root));
+    const RegValue* v = Lookup(file, keyPath, valueName);
+    if (!v || v->isDword)
+        return std::nullopt;
+    return v->text;
+}
+
+bool RegistryKeyExists(const std::string& keyPath, RegistryRoot root)
+{
+    RegFile file(RegistryFile(root));
+    return file.Find(keyPath) != nullptr;
+}
+
+bool DeleteRegistryKeyTree(const std::string& keyPath, RegistryRoot root)
+{
+    if (keyPath.empty())
+        return false;
+    RegFile file(RegistryFile(root));
+    if (file.EraseTree(keyPath) == 0)
+        return true;
+    return file.Save();
 }
 
 void WriteRegistryInt(const std::string& keyPath, const std::string& valueName, int value, RegistryRoot root)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 enum class RegistryRoot { CurrentUser, Users };
@@ -44,6 +45,19 @@ bool ReadRegistryDoubleWithDefault(const std::string& userKey, const std::string
                                    const std::string& valueName, double* value);
 bool ReadRegistryStringWithDefault(const std::string& userKey, const std::string& defaultKey,
                                    const std::string& valueName, std::string& text, int bufferSize);
+
+// Keys and values by their exact names, as server registration keeps them: the
+// value name is taken as it stands (empty: the key's default value). Each write
+// reports whether the file was written.
+bool CreateRegistryKey(const std::string& keyPath, RegistryRoot root);
+bool SetRegistryValue(const std::string& keyPath, const std::string& valueName, const std::string& text,
+                      RegistryRoot root);
+// A string value, or nothing when the key or the value is missing or holds a number.
+std::optional<std::string> GetRegistryValue(const std::string& keyPath, const std::string& valueName,
+                                            RegistryRoot root);
+bool RegistryKeyExists(const std::string& keyPath, RegistryRoot root);
+// Removes the key with its values and every key below it; true when none is left.
+bool DeleteRegistryKeyTree(const std::string& keyPath, RegistryRoot root);
 
 // The file that holds a root's keys.
 std::filesystem::path RegistryFile(RegistryRoot root);

@@ -5,6 +5,9 @@
 #include "Polyline.h"
 #include "PolylinePoint.h"
 #include "QZVBlankHolder.h"
+#include "QZVDrawBead.h"
+#include "QZVMaterial.h"
+#include "QZVPressurePad.h"
 #include "QZVFEModel.h"
 #include "QZVProcessEntityList.h"
 #include "SelectionSet.h"
@@ -138,6 +141,90 @@ TEST(DocConditions, CloseHolesThenUndo)
     EXPECT_EQ(m.m_fePart->GetElementCount(), elements);
     EXPECT_EQ(m.m_selection->GetHoleCount(), 1);
     EXPECT_EQ(x.doc.m_undoKind, 0);
+}
+
+TEST(DocConditions, EveryKindIsMappedAfterAClick)
+{
+    PlateFixture x;
+    // A draw bead across the plate: its line points go to the entity.
+    auto* bead = static_cast<QZVDrawBead*>(x.AddEntity(QZV_ENTITY_DRAW_BEAD));
+    x.doc.SetActiveEntity(bead, 0);
+    x.doc.EditEntityLineAt(50, 150);
+    x.doc.EditEntityLineAt(150, 150);
+    ASSERT_NE(bead->GetPolyline(), nullptr);
+    EXPECT_GE(bead->GetPolyline()->GetPointCount(), 2);
+    EXPECT_FALSE(bead->GetLinePoints().empty());
+    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kConditionsChanged], 1);
+    // A pressure pad picked at a boundary node follows its region's boundary:
+    // the whole plate, every element inside.
+    auto* pad = static_cast<QZVPressurePad*>(x.AddEntity(QZV_ENTITY_PRESSURE_PAD));
+    x.doc.SetActiveEntity(pad, 8);
+    x.doc.EditEntityLineAt(5, 5);
+    ASSERT_NE(pad->GetPolyline(), nullptr);
+    EXPECT_EQ(pad->GetPolyline()->GetPointCount(), 15);
+    EXPECT_TRUE(pad->GetPolyline()->GetClosedFlag());
+    EXPECT_TRUE(pad->IsValid());
+    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kPressurePadChanged], 1);
+    EXPECT_TRUE(x.ui.messages.empty());
+}
+
+TEST(DocConditions, WeldedBlankBeyondTheMaterialsRebuildsTheColourLegend)
+{
+    PlateFixture x;
+    PartModel& m = *x.doc.m_partModel;
+    m.m_materials.push_back(QZVMaterial::Create());
+    m.m_materials.back()->m_thickness = 1.0;
+    QZVProcessEntity* blank = x.AddEntity(QZV_ENTITY_WELDED_BLANK);
+    x.doc.SetActiveEntity(blank, 0);
+    ASSERT_EQ(m.m_materialLegend, nullptr);
+    x.doc.EditEntityLineAt(50, 50);
+    EXPECT_NE(m.m_materialLegend, nullptr);
+    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kDeckConditions], 1);
+}
+
+TEST(DocConditions, SectionLinesEditDeleteAndUndo)
+{
+    PlateFixture x;
+    PartModel& m = *x.doc.m_partModel;
+    auto* line = new Polyline;
+    m.EnsureSectionLines().push_back(line);
+    x.ui.panel = 8;
+    x.doc.SetActiveSectionLine(line, 0);
+    x.doc.EditSectionLineAt(50, 50);
+    x.doc.EditSectionLineAt(350, 50);
+    EXPECT_GE(line->GetPointCount(), 2);
+    EXPECT_EQ(line->GetDisplayState(), 3);  // the active line, its panel shown
+    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kSectionLinesChanged], 1);
+    EXPECT_TRUE(x.ui.undo);
+    const int points = line->GetPointCount();
+
+    // Deleting the only line can be taken back.
+    x.doc.DeleteSectionLine(line);
+    EXPECT_TRUE(m.m_sectionLines.empty());
+    EXPECT_EQ(x.doc.m_activeSectionLine, nullptr);
+    EXPECT_TRUE(x.ui.undo);
+    x.doc.Undo();
+    ASSERT_EQ(m.m_sectionLines.size(), 1u);
+    EXPECT_EQ(m.m_sectionLines[0]->GetPointCount(), points);
+
+    // A backup with no section lines leaves nothing to take back.
+    m.DeleteSectionLines();
+    x.doc.BackupSectionLines();
+    EXPECT_FALSE(x.ui.undo);
+}
+
+TEST(DocConditions, AMeshChangeDropsTheEntitiesOfTheOldPart)
+{
+    PlateFixture x;
+    QZVProcessEntity* holder = x.AddEntity(QZV_ENTITY_BLANK_HOLDER);
+    x.doc.SetActiveBlankHolder(holder, 4);
+    ASSERT_EQ(x.doc.CloseHoles(false), 0);
+    const PartModel& m = *x.doc.m_partModel;
+    EXPECT_EQ(x.doc.m_activeEntity, nullptr);
+    EXPECT_TRUE(m.m_entities == nullptr || m.m_entities->GetCount() == 0);
+    EXPECT_TRUE(m.m_conditionLines.empty());
+    ASSERT_NE(m.m_fePart, nullptr);
+    EXPECT_EQ(m.m_fePart->GetElementCount(), m.m_mesh->GetElementCount());
 }
 
 }  // namespace

@@ -144,6 +144,46 @@ TEST(ChordSplit, NearestOnAnotherLoopDropsTheNewRow)
     EXPECT_EQ(l.f->nnewf, 1);
 }
 
+// A hole of the group grown up to 2 from its leader's new loop: the hole's
+// vertex (2, 20) finds its nearest node (0, 20) on that loop, and the hole
+// joins the loop there by a bridge walked there and back.  A bridge that
+// would cross another hole is not made.
+TEST(ChordSplit, HoleNearItsOuterLoopJoinsItByABridge)
+{
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "bridge crosses a hole" : "bridge free");
+        Lists l;
+        l.front({{0, 0}, {40, 0}, {40, 40}, {0, 40}}, -1);
+        l.front({{2, 17}, {2, 20}, {2, 23}, {10, 23}, {10, 17}}, 1);
+        if (blocked) l.front({{0.8f, 17}, {0.8f, 23}, {1.2f, 23}, {1.2f, 17}}, 1);
+        l.newLoop({{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 20}}, -1);
+        l.f->gleader = 1;
+        l.serve(2);
+        const int vertex = l.f->frontEnd[1] + 2;
+        const std::vector<int> outer = l.loopIds(1);
+        int st = -1, res = -1;
+        front::CHORD_SPLIT(l.h, *l.f, l.f->frontFirst, vertex, st, res);
+        EXPECT_EQ(st, 0);
+        ASSERT_EQ(l.f->nnewf, 1);
+        if (blocked) {
+            EXPECT_EQ(res, 2);
+            EXPECT_EQ(l.loopIds(1), outer);
+            continue;
+        }
+        EXPECT_EQ(res, 1);
+        // (0, 20) round the outer loop, then the hole from (2, 20) round.
+        std::vector<int> want{outer[4], outer[0], outer[1], outer[2], outer[3], outer[4]};
+        const int h0 = l.f->frontEnd[1] + 1;
+        for (int p : {1, 2, 3, 4, 0, 1}) want.push_back(l.f->front.ids[h0 + p]);
+        want.push_back(outer[4]);
+        EXPECT_EQ(l.loopIds(1), want);
+        double area = 0;
+        const auto& a = l.f->newf;
+        for (int p = 1; p < l.f->newfEnd[1]; ++p) area += 0.5 * (a.u[p] * a.v[p + 1] - a.u[p + 1] * a.v[p]);
+        EXPECT_NEAR(area, 1600 - 48, 1e-3);
+    }
+}
+
 TEST(ChordSplit, HoleInsideAHalfGoesWithIt)
 {
     Lists l;

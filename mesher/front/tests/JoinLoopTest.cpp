@@ -320,29 +320,55 @@ TEST(FrontMerge, RowOfTheRowMesherJoinsAHole)
     EXPECT_NEAR(rep.area, 1600.0 - 2.0, 1e-2) << rep.summary();
 }
 
-// The row's last edges cross a hole whose corner lies 0.11 from the row's
-// node r1: the near join merges s into the hole corner nearer to the row's
-// corner b1 (h1), and the loop would run r1, h1, h2 with r1 and h2 almost
-// one point, the quad (r1, b1, b2, h1) covering h2.  The needle is closed:
-// r1 goes into h2, and the filled loop meshes the square less the hole.
-TEST(JoinLoopNear, NeedleBesideTheJointIsClosed)
+// Row ends whose quad the hole's corners come close to.
+//  - The row's last edges cross a hole whose corner lies 0.11 from the row's
+//    node r1: the near join merges s into the hole corner nearer to the row's
+//    corner b1 (h1), and the loop would run r1, h1, h2 with r1 and h2 almost
+//    one point, the quad (r1, b1, b2, h1) covering h2.  The needle is closed:
+//    r1 goes into h2, and the filled loop meshes the square less the hole.
+//  - The row's last quad crossed two sides of a hole that meet at corner h2,
+//    0.1 above the row's old edge b1-b2, with h3 0.8 below r1: a merge of s
+//    into h2 or h3 would make a quad over the other.  The quad is remade
+//    through both corners, and the loop goes from r1 round the hole to b2.
+TEST(JoinLoopNear, HoleCornersBesideTheRowEnd)
 {
-    const Pts holePts{{5, 1}, {3, 1.3f}, {2.05f, 1.9f}, {2.05f, 4}, {5, 4}};
-    Scene sc(holePts);
-    auto& ho = sc.ho;
-    ho.rung = {4, sc.holeAt(0), 2, 4, 1.15f};
-    ho.edge = {4, sc.holeAt(2), 2, 2.05f, 2};
-    const float uv[4] = {ho.rung.u, ho.rung.v, ho.edge.u, ho.edge.v};
-    int done = -1;
-    ASSERT_EQ(JOIN_LOOP_NEAR(sc.h, *sc.f, ho, done, uv), 0);
-    ASSERT_EQ(done, 0);
-    const auto& c = sc.hole;
-    EXPECT_EQ(sc.newLoop(1), (std::vector<int>{sc.r0, c[2], c[3], c[4], c[0], c[1], sc.b2, sc.b3,
-                                               sc.b4, sc.b5}));
-    EXPECT_EQ(sc.h.nodeStatus(sc.r1), 0);
-    EXPECT_EQ(sc.h.liveElements(), (std::vector<std::vector<int>>{{sc.r0, sc.b0, sc.b1, c[2]},
-                                                                 {c[2], sc.b1, sc.b2, c[1]}}));
-    sc.fillAndCheck(1, -sc.loopArea(sc.hole));
+    struct Case {
+        const char* what;
+        Pts hole;
+        int rungSide;
+        float ru, rv;
+        int edgeSide;
+        float eu;
+    } cases[] = {
+        {"needle closed", {{5, 1}, {3, 1.3f}, {2.05f, 1.9f}, {2.05f, 4}, {5, 4}}, 0, 4, 1.15f, 2, 2.05f},
+        {"quad remade through both corners",
+         {{4.75f, 2.75f}, {5.1f, 0.96f}, {3.5f, 0.1f}, {2.2f, 1.25f}, {2.95f, 2.9f}}, 1, 4, 0.37f, 3,
+         2.54f},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Scene sc(k.hole);
+        auto& ho = sc.ho;
+        ho.rung = {4, sc.holeAt(k.rungSide), 2, k.ru, k.rv};
+        ho.edge = {4, sc.holeAt(k.edgeSide), 2, k.eu, 2};
+        const float uv[4] = {ho.rung.u, ho.rung.v, ho.edge.u, ho.edge.v};
+        int done = -1;
+        ASSERT_EQ(JOIN_LOOP_NEAR(sc.h, *sc.f, ho, done, uv), 0);
+        ASSERT_EQ(done, 0);
+        const auto& c = sc.hole;
+        if (k.rungSide == 0) {
+            EXPECT_EQ(sc.newLoop(1), (std::vector<int>{sc.r0, c[2], c[3], c[4], c[0], c[1], sc.b2,
+                                                       sc.b3, sc.b4, sc.b5}));
+            EXPECT_EQ(sc.h.nodeStatus(sc.r1), 0);
+            EXPECT_EQ(sc.h.liveElements(), (std::vector<std::vector<int>>{
+                                               {sc.r0, sc.b0, sc.b1, c[2]}, {c[2], sc.b1, sc.b2, c[1]}}));
+        } else {
+            EXPECT_EQ(sc.newLoop(1), (std::vector<int>{sc.r0, sc.r1, c[3], c[4], c[0], c[1], c[2],
+                                                       sc.b2, sc.b3, sc.b4, sc.b5}));
+            EXPECT_EQ(sc.h.nodeStatus(sc.s), 0);
+        }
+        sc.fillAndCheck(1, -sc.loopArea(sc.hole));
+    }
 }
 
 // A crossing that the row end cannot reach (a rung tested from a node of

@@ -198,18 +198,12 @@ std::vector<Case> makeCases()
     const std::pair<const char*, double> known[] = {{"plate4", 6}, {"plate5", 6}};
     // Runs in which the route still leaves part of the surface to the fill,
     // by cause:
-    //  - a row that passes a hole 0.1 mm from one of its nodes: the near join
-    //    merges the row end into that node, and the row's last quad then takes
-    //    in the hole's next node (smallmix1 at 4);
-    //  - a row laid within a millimetre of the outer boundary: a vertex gets
-    //    no row point, the nearest node lies on another loop and the chord
-    //    split gives the surface up (plate6 at 6);
     //  - a row quad placed behind the front turns over, and the hexagon split
     //    of a small loop turns a quad over (smallmix2 at 6);
     //  - the fronts turned inside out after a merge, their last small loops
     //    closed by turned triangles (smallmix3 at 6).
     const std::pair<const char*, double> filled[] = {
-        {"plate6", 6}, {"smallmix1", 4}, {"smallmix2", 6}, {"smallmix3", 6}};
+        {"smallmix2", 6}, {"smallmix3", 6}};
     for (auto& c : cases) {
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);

@@ -1,5 +1,6 @@
 // A skinned dialog with every kind of control, rendered off screen and compared with the
 // reference picture beside this test. Set DREVANTO_UPDATE_REFERENCE=1 to write it anew.
+#include "ReferencePicture.h"
 #include "UiTestEnvironment.h"
 
 #include "CQZVSkinPropertySheet.h"
@@ -16,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFileInfo>
 
 using namespace ui;
 
@@ -134,31 +133,12 @@ TEST(SkinScreenshotTest, EveryControlKindMatchesTheReference)
     const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), QSize(420, 270));
 
-    const QString reference = QStringLiteral(SKIN_REFERENCE_DIR "/skin_dialog.png");
-    if (qEnvironmentVariableIsSet("DREVANTO_UPDATE_REFERENCE")) {
-        QDir().mkpath(QFileInfo(reference).absolutePath());
-        ASSERT_TRUE(shot.save(reference));
-    }
-    QImage expected(reference);
-    ASSERT_FALSE(expected.isNull()) << "reference picture missing: " << reference.toStdString();
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(expected.size(), shot.size());
-
     // Small differences of text rendering are tolerated; a changed look is not.
-    long total = 0;
-    int far = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
-            total += d;
-            if (d > 48)
-                ++far;
-        }
-    const double mean = static_cast<double>(total) / (shot.width() * shot.height());
-    EXPECT_LT(mean, 2.0);
-    EXPECT_LT(far, shot.width() * shot.height() / 200);
+    const uitest::PictureDifference diff =
+        uitest::CompareWithReference(shot, QStringLiteral(SKIN_REFERENCE_DIR "/skin_dialog.png"), 48);
+    ASSERT_TRUE(diff.error.empty()) << diff.error;
+    EXPECT_LT(diff.meanChannel, 2.0);
+    EXPECT_LT(diff.differing, diff.pixels / 200);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "IDispatch.h"
 #include "InprocServerLoader.h"
 #include "MemoryKeyValueStore.h"
+#include "RegistryKeyValueStore.h"
 #include "ServerRegistration.h"
 
 #include "TempDir.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <type_traits>
 
 namespace {
 
@@ -21,9 +23,22 @@ constexpr Guid kClsid = MakeGuid("{0D9C5E31-7A4B-4C55-9F0E-2B8A3C1D4E5F}");
 const fs::path kBin = DREVANTO_BIN_DIR;
 const fs::path kLibrary = kBin / "libcom_test_server.so";
 
-TEST(ComRegistration, WritesTheClassKeysAndRemovesThemAgain)
+// The registration in memory, and in the registry layer's files (a private
+// folder through QZV_REGISTRY_DIR), where a second loader finds it.
+template <class Store>
+class ComRegistration : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("QZV_REGISTRY_DIR", dir.path().c_str(), 1); }
+    void TearDown() override { unsetenv("QZV_REGISTRY_DIR"); }
+    testsupport::TempDir dir{"com_registration"};
+    Store store;
+};
+using Stores = ::testing::Types<MemoryKeyValueStore, RegistryKeyValueStore>;
+TYPED_TEST_SUITE(ComRegistration, Stores);
+
+TYPED_TEST(ComRegistration, WritesTheClassKeysAndRemovesThemAgain)
 {
-    MemoryKeyValueStore store;
+    auto& store = this->store;
     InprocServerLoader loader(store, kBin);
     ASSERT_EQ(loader.RegisterLibrary("libcom_test_server.so"), S_OK) << loader.LastError();
     const std::string lib = fs::canonical(kLibrary).string();
@@ -43,6 +58,14 @@ TEST(ComRegistration, WritesTheClassKeysAndRemovesThemAgain)
     };
     for (const Row& r : rows) EXPECT_EQ(store.GetValue(r.key, r.name), r.value) << r.key << " " << r.name;
     EXPECT_TRUE(store.KeyExists(ClassKey(kClsid) + "\\Programmable"));
+
+    if constexpr (std::is_same_v<TypeParam, RegistryKeyValueStore>) {
+        // Another store over the same files creates the server by its class id.
+        RegistryKeyValueStore again;
+        InprocServerLoader second(again, kBin);
+        ComPtr<IDispatch> adder;
+        EXPECT_EQ(second.CreateInstance(kClsid, IID_IDispatch, adder.PutVoid()), S_OK) << second.LastError();
+    }
 
     ASSERT_EQ(loader.UnregisterLibrary("libcom_test_server.so"), S_OK);
     EXPECT_FALSE(store.KeyExists(ClassKey(kClsid)));

@@ -138,3 +138,24 @@ TEST_F(RegistryTest, AnUnwritableFileLeavesTheRegistryAsItWas)
 }
 
 }  // namespace
+
+// Keys by exact names: an empty value name is the key's default value, and a
+// tree goes with the keys below it but not with keys that only share a prefix.
+TEST_F(RegistryTest, KeyTreesAndDefaultValues)
+{
+    const auto user = RegistryRoot::CurrentUser;
+    ASSERT_TRUE(SetRegistryValue("Software\\Classes\\CLSID\\{A}", "", "Chart", user));
+    ASSERT_TRUE(SetRegistryValue("Software\\Classes\\CLSID\\{A}\\InprocServer32", "ThreadingModel", "Apartment", user));
+    ASSERT_TRUE(CreateRegistryKey("Software\\Classes\\CLSID\\{A}\\Control", user));
+    ASSERT_TRUE(CreateRegistryKey("Software\\Classes\\CLSID\\{AB}", user));
+    EXPECT_EQ(GetRegistryValue("software\\classes\\clsid\\{a}", "", user), "Chart");
+    EXPECT_TRUE(RegistryKeyExists("Software\\Classes\\CLSID", user));
+    EXPECT_TRUE(RegistryKeyExists("Software\\Classes\\CLSID\\{A}\\Control", user));
+    EXPECT_FALSE(GetRegistryValue("Software\\Classes\\CLSID\\{A}\\Control", "", user).has_value());
+
+    ASSERT_TRUE(DeleteRegistryKeyTree("Software\\Classes\\CLSID\\{A}", user));
+    EXPECT_FALSE(RegistryKeyExists("Software\\Classes\\CLSID\\{A}", user));
+    EXPECT_FALSE(RegistryKeyExists("Software\\Classes\\CLSID\\{A}\\InprocServer32", user));
+    EXPECT_TRUE(RegistryKeyExists("Software\\Classes\\CLSID\\{AB}", user));
+    EXPECT_TRUE(DeleteRegistryKeyTree("Software\\Classes\\CLSID\\{A}", user));  // already gone
+}

@@ -1,0 +1,110 @@
+// Editing the section lines by clicks on the part, deleting them, and their
+// step of the document's one-step undo.
+#include "CDrevantoDoc.h"
+
+#include "DisplayMesh.h"
+#include "DocumentUi.h"
+#include "PartModel.h"
+#include "Polyline.h"
+#include "QZVFEModel.h"
+#include "ShellStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Holds(const std::vector<Polyline*>& lines, const Polyline* line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Only one kind of copy is taken back by the next undo: a section-line copy
+// replaces those of the mesh, the entities and the condition lines.
+void DropOtherBackups(CDrevantoDoc& doc, PartModel& model)
+{
+    doc.DeleteMeshBackup();
+    model.DeleteEntityBackup();
+    model.DeleteConditionLineBackup();
+}
+
+}  // namespace
+
+void CDrevantoDoc::UpdateSectionLineUndo()
+{
+    if (m_partModel && !m_partModel->m_sectionLines.empty())
+        EnableUndo();
+    else
+        DisableUndo();
+}
+
+void CDrevantoDoc::BackupSectionLines()
+{
+    if (!m_partModel)
+        return;
+    DropOtherBackups(*this, *m_partModel);
+    m_partModel->BackupSectionLines();
+    UpdateSectionLineUndo();
+}
+
+void CDrevantoDoc::DeleteSectionLine(Polyline* line)
+{
+    if (!m_partModel || !line)
+        return;
+    PartModel& m = *m_partModel;
+    const int side = m_sectionLineSide;
+    if (!Holds(side == 0 ? m.m_sectionLines : m.m_blankSectionLines, line))
+        return;
+    DropOtherBackups(*this, m);
+    m.BackupSectionLines();
+    if (line == m_activeSectionLine)
+        m_activeSectionLine = nullptr;
+    m.RemoveSectionLineDisplay(line, side);
+    m.DeleteSectionLine(line, side);
+    m_state[kSectionLinesChanged] = 1;
+    // The copy holds the deleted line, so the deletion can be taken back even
+    // when it was the last one.
+    EnableUndo();
+    UpdateAllViews(99);
+}
+
+void CDrevantoDoc::EditSectionLineAt(int x, int y)
+{
+    // Section lines are edited on the part; the blank's follow them by their pairs.
+    if (!m_partModel || !m_partModel->m_fePart || !m_partModel->m_mesh || !m_activeSectionLine ||
+        m_sectionLineSide != 0 || !Holds(m_partModel->m_sectionLines, m_activeSectionLine))
+        return;
+    PartModel& m = *m_partModel;
+    const QZVFEModel& part = *m.m_fePart;
+    Polyline& line = *m_activeSectionLine;
+    double view[3];
+    GetViewDirection(view);
+    DropOtherBackups(*this, m);
+    m.m_mesh->ProjectToScreen(m_viewState);
+    double point[3] = {0.0, 0.0, 0.0};
+    int element = m.m_mesh->PickSurfacePoint(x, y, m_viewState, point);
+    const bool onPart = element > 0;
+    m.BackupSectionLines();
+    if (m_pickMode == 0) {
+        if (!onPart || line.AddPickedPoint(&element, point[0], point[1], point[2], view, part) != 0) {
+            ShowMessage(kStrConditionOffPart, DocumentUi::kError);
+            line.DeleteAllPoints();
+            return;
+        }
+        line.RemoveLoosePoints();
+    } else if (m_pickMode == 1 && onPart) {
+        line.DeletePickedVertex(point[0], point[1], point[2], view, part);
+    } else if (m_pickMode == 2 && onPart) {
+        line.MovePickedVertex(&element, point[0], point[1], point[2], view, part);
+    }
+    UpdateSectionLineUndo();
+    RefreshEntityHighlights();
+    line.HighlightVertices();
+    m_state[kSectionLinesChanged] = 1;
+}
+
+void CDrevantoDoc::ForceTopView()
+{
+    if (m_ui)
+        m_ui->ShowTopView();
+    SetStatusTextId(kStrTopViewOnly, 0);
+}

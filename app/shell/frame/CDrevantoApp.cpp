@@ -1,0 +1,306 @@
+#include "CDrevantoApp.h"
+
+#include "CDrevantoDoc.h"
+#include "CMainFrame.h"
+#include "DrevantoDocument.h"
+#include "DrevantoViewBase.h"
+#include "FileKinds.h"
+#include "FrameIds.h"
+#include "FrameResources.h"
+#include "PanelForms.h"
+#include "PartModel.h"
+#include "SkinResources.h"
+#include "SplashWindow.h"
+#include "UiMessageBox.h"
+#include "UiRuntimeClass.h"
+#include "UiStringTable.h"
+
+#include "CQWFileDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+using namespace frameid;
+
+namespace {
+
+class CtrlReleaseFilter : public QObject {
+public:
+    explicit CtrlReleaseFilter(CDrevantoApp& app) : app_(app) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyRelease || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Control)
+            return false;
+        CMainFrame* frame = app_.Frame();
+        auto* view = frame ? dynamic_cast<DrevantoViewBase*>(frame->GetActiveView()) : nullptr;
+        if (view && (view->InPanMode() || view->InZoomMode() || view->InRotateMode()))
+            frame->CancelViewMode();
+        return false;
+    }
+
+private:
+    CDrevantoApp& app_;
+};
+
+}  // namespace
+
+
+CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
+    : ui::App(QString::fromUtf8(kEditionTitle)), arguments_(arguments), paths_(std::move(paths))
+{
+    RegisterFrameResources();
+    RegisterCommands();
+    // The classes of the document template.
+    RegisterSkinResources();
+    RegisterSkinClasses();
+    RegisterPlaceholderPanels();
+    const ProgramPaths& documentPaths = paths_;
+    ui::RuntimeClass::Register("CDrevantoDoc", "CDocument",
+                               [&documentPaths] { return static_cast<QObject*>(new DrevantoDocument(documentPaths)); });
+    ui::RuntimeClass::Register("CMainFrame", "CFrameWnd", [] { return static_cast<QObject*>(new CMainFrame); });
+    ui::RuntimeClass::Register("CDrevantoView", "CView", [] { return static_cast<QObject*>(CreateDrevantoView()); });
+}
+
+CDrevantoApp::~CDrevantoApp() = default;
+
+CDrevantoApp* CDrevantoApp::Get() { return dynamic_cast<CDrevantoApp*>(ui::App::Get()); }
+
+std::filesystem::path CDrevantoApp::GetProgramFolder()
+{
+    if (CDrevantoApp* app = Get())
+        return app->paths_.programFolder;
+    return ProgramPaths::ForRunningProgram().programFolder;
+}
+
+CMainFrame* CDrevantoApp::Frame() const { return dynamic_cast<CMainFrame*>(GetMainWnd()); }
+
+CDrevantoDoc* CDrevantoApp::Doc() const { return Frame() ? Frame()->Document() : nullptr; }
+
+bool CDrevantoApp::InitInstance()
+{
+    // The command line: "-" switches, then the file.
+    bool splash = true;
+    for (const QString& a : arguments_) {
+        if (a.startsWith(u'-')) {
+            if (a.compare(QLatin1String("-Embedding"), Qt::CaseInsensitive) == 0 ||
+                a.compare(QLatin1String("-Automation"), Qt::CaseInsensitive) == 0)
+                splash = false;
+        } else if (commandLineFile_.isEmpty()) {
+            commandLineFile_ = a;
+        }
+    }
+    if (!commandLineFile_.isEmpty()) {
+        const QFileInfo info(commandLineFile_);
+        if (!info.exists()) {
+            ui::AfxMessageBox(kStrFileMissing, ui::MB_ICONERROR);
+            startFailure_ = 1;
+            return false;
+        }
+        workingFolder_ = info.absolutePath() + u'/';
+    }
+    SplashWindow::EnableSplashScreen(splash);
+
+    AddDocTemplate(new ui::DocTemplate(104, "CDrevantoDoc", "CMainFrame", "CDrevantoView"));
+
+    if (!OpenDocumentFile(QString())) {
+        ui::MessageBox(nullptr, commandLineFile_, QString(), ui::MB_ICONINFORMATION);
+        startFailure_ = 1;
+        return false;
+    }
+    CMainFrame* frame = Frame();
+    if (frame) {
+        frame->SetMenuAndTitle();
+        // Without a window manager "maximised" is only a state: take the screen's room first.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            frame->resize(screen->availableGeometry().size());
+        frame->showMaximized();
+        frame->update();
+    }
+    paths_.ReadMaterialDatabaseFolder();
+    keyFilter_ = std::make_unique<CtrlReleaseFilter>(*this);
+    qApp->installEventFilter(keyFilter_.get());
+    OnFileOpen();
+    return true;
+}
+
+int CDrevantoApp::DocOpenModel(CDrevantoDoc& doc, const std::filesystem::path& path)
+{
+    return doc.OpenModel(path);
+}
+
+int CDrevantoApp::PromptFileName(QString& fileName, int titleId, unsigned flags, bool open, char kind)
+{
+    const FileKind* fileKind = FindFileKind(kind);
+    if (!fileKind)
+        return 0;
+    CQWFileDialog dialog(open, QString(), fileName, flags, QString(), GetMainWnd());
+    dialog.SetApplication(this);
+    dialog.SetFilter(QString::fromUtf8(fileKind->filter));
+    dialog.m_filter = QString::fromUtf8(fileKind->filter);
+    dialog.m_filterIndex = kind == '2' ? lastFilterIndex_ + 1 : fileKind->preselected;
+    if (!workingFolder_.isEmpty()) {
+        QDir::setCurrent(workingFolder_);
+        dialog.m_initialDir = workingFolder_;
+    } else {
+        dialog.m_initialDir = QDir::currentPath() + u'/';
+    }
+    dialog.m_title = ui::LoadString(titleId);
+    dialog.m_flags = flags;
+    const bool confirmed = dialog.DoModal() == ui::IDOK;
+    QString chosen = confirmed ? dialog.GetPathName() : fileName;
+    if (confirmed)
+        workingFolder_ = QFileInfo(chosen).absolutePath() + u'/';
+    lastFilterIndex_ = dialog.m_filterIndex - 1;
+    if (fileKind->refuseSpecial && RefusedFileName(chosen)) {
+        ui::AfxMessageBox(kStrBadFileName, ui::MB_ICONERROR);
+        return 0;
+    }
+    if (QFileInfo(chosen).suffix().isEmpty() && confirmed)
+        chosen += QString::fromUtf8(DefaultExtension(*fileKind, dialog.m_filterIndex));
+    fileName = chosen;
+    return confirmed ? 1 : 0;
+}
+
+void CDrevantoApp::OnFileOpen()
+{
+    CMainFrame* frame = Frame();
+    if (!frame)
+        return;
+    frame->ActivateView();
+    if (frame->m_ready == 0)
+        return;
+    CDrevantoDoc* doc = frame->Document();
+    if (!doc)
+        return;
+    if (doc->m_openFileType >= 0)
+        lastFilterIndex_ = doc->m_openFileType;
+    if (!doc->m_partModel) {
+        frame->EnableCommands(0);
+    } else if (doc->m_geometryEdited) {
+        const QString text = ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->m_linPath.string()));
+        if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES) {
+            doc->WriteGeometryFile(doc->m_linPath);
+            doc->m_geometryEdited = 0;
+        }
+    }
+    QString path;
+    if (!commandLineFile_.isEmpty()) {
+        path = commandLineFile_;
+        commandLineFile_.clear();
+    } else if (!PromptFileName(path, kStrOpenTitle, 4100, true, '2')) {
+        frame->UpdateAllViews(0);
+        return;
+    }
+    doc->m_openFileType = lastFilterIndex_;
+    doc->m_mesherPath = paths_.mesher;
+    doc->m_solverPath = paths_.solver;
+    int result;
+    {
+        ui::WaitCursor wait;
+        result = DocOpenModel(*doc, std::filesystem::path(path.toStdString()));
+    }
+    if (result != 0)
+        return;
+    frame->EnableCommands(1);
+    frame->ResetDropDowns();
+    if (DrevantoViewBase* view = frame->View3D())
+        view->ResetModes();
+    if (!doc->m_partModel || !doc->m_partModel->m_geometry)
+        frame->m_enableGeometry = 0;
+    doc->m_geometryEdited = 0;
+    const bool meshInput = doc->m_inputKind == CDrevantoDoc::kInputDeck || doc->m_inputKind == CDrevantoDoc::kInputNastran;
+    if (doc->m_inputKind != CDrevantoDoc::kInputDeck)
+        for (int* f : {&frame->m_enableThinning, &frame->m_enableMajorStrain, &frame->m_enableThickness,
+                       &frame->m_enableFormingZones, &frame->m_enableMoreResults, &frame->m_enableFormingLimitDiagram,
+                       &frame->m_enableDiagram, &frame->m_enableSpringback, &frame->m_enableStandardCuts,
+                       &frame->m_enableFormability, &frame->m_enableBlank, &frame->m_enablePart,
+                       &frame->m_enablePartAndBlank})
+            *f = 0;
+    if (meshInput && doc->m_partModel && doc->m_partModel->m_mesh) {
+        frame->EnableResultCommands();
+        doc->m_appliedMeshOffset = 0.0f;
+        if (doc->m_partModel->m_hasBinder && doc->m_partModel->m_binderMesh) {
+            doc->UpdateBinderDisplay();
+            frame->m_enableBinderDisplay = 1;
+            frame->FitView();
+        }
+    } else {
+        for (int* f : {&frame->m_enableOrientation, &frame->m_enableProcessConditions,
+                       &frame->m_enableBoundaryConditions, &frame->m_enableCurvedBinder, &frame->m_enableSectionLines,
+                       &frame->m_enableSpringbackConditions, &frame->m_enableWeldedBlanks, &frame->m_enableShaded,
+                       &frame->m_enableMeasureDistance, &frame->m_enableMeasureAngle})
+            *f = 0;
+    }
+    if (DrevantoViewBase* view = frame->View3D())
+        view->StoreViewOrientations();
+    frame->ReopenMaterialPanel();
+    OpenDocumentFile(path);
+    SetDocumentTitle(QFileInfo(path).fileName());
+    doc->ReadResultRange();
+    frame->UpdateAllViews(0);
+}
+
+void CDrevantoApp::OnFileSave()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc || !doc->m_partModel)
+        return;
+    ui::WaitCursor wait;
+    if (doc->m_inputKind != CDrevantoDoc::kInputDeck && doc->m_inputKind != CDrevantoDoc::kInputNastran &&
+        !doc->m_partModel->m_mesh)
+        SaveGeometry();
+    else if (doc->m_partModel->m_mesh)
+        doc->WriteDecks();
+}
+
+int CDrevantoApp::SaveGeometry()
+{
+    if (CDrevantoDoc* doc = Doc(); doc && doc->m_partModel && !doc->m_linPath.empty()) {
+        if (doc->WriteGeometryFile(doc->m_linPath) == 0)
+            doc->m_geometryEdited = 0;
+    }
+    return 0;
+}
+
+void CDrevantoApp::OnFileSaveAs()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc || !doc->m_partModel)
+        return;
+    const bool mesh = doc->m_partModel->m_mesh != nullptr;
+    QString path;
+    if (!PromptFileName(path, kStrSaveTitle, 4100, false, mesh ? '3' : '5'))
+        return;
+    if (doc->SetProjectFileNames(path.toStdString()) != 0)
+        return;
+    SetDocumentTitle(QString::fromStdString(doc->m_stem));
+    ui::WaitCursor wait;
+    if (mesh) {
+        doc->WriteDecks();
+        doc->m_state[CDrevantoDoc::kFormingResultsCurrent] = 0;
+    } else if (doc->WriteGeometryFile(doc->m_linPath) == 0) {
+        doc->m_geometryEdited = 0;
+    }
+}
+
+void CDrevantoApp::SetDocumentTitle(const QString& name)
+{
+    if (CDrevantoDoc* doc = Doc())
+        doc->SetTitle(name.toStdString());
+    if (CMainFrame* frame = Frame())
+        frame->setWindowTitle(name + QStringLiteral(" - ") + QString::fromUtf8(kEditionTitle));
+}
+
+void CDrevantoApp::RegisterCommands()
+{
+    OnCommand(kFileOpen, [this] { OnFileOpen(); });
+    OnCommand(kFileSave, [this] { OnFileSave(); });
+    OnCommand(kFileSaveAs, [this] { OnFileSaveAs(); });
+    RegisterViewCommands();
+}

@@ -1,0 +1,162 @@
+// The desktop program's main window: menu 106, four skinned toolbars with two
+// drop-downs, the main status bar and the prompt bar, and a static splitter
+// whose left pane holds the 3-D view and whose right pane (the task pane)
+// shows one panel form at a time. It is the target of the model, tool and
+// result commands and of the runner's progress messages, and fills the
+// document's DocumentUi.
+#pragma once
+
+#include "CommandFlags.h"
+#include "DocumentUi.h"
+#include "SkinBars.h"
+#include "UiControls.h"
+#include "UiDocView.h"
+
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class CDrevantoDoc;
+class DrevantoViewBase;
+class ProcessMessageTarget;
+
+class CMainFrame : public ui::FrameWnd, public CommandFlags, public DocumentUi {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    int OnCreate(ui::CreateContext* context) override;
+    bool OnCreateClient(ui::CreateContext* context) override;
+    void OnSize(int cx, int cy) override;
+    void OnClose() override;
+
+    // Task pane.
+    void ShowPanel(int panel);
+    void GoBack();
+    void ClosePanel();
+    void ReopenMaterialPanel() override;
+    void ReopenMeshPanel() override;
+    void ActivateView();
+    void SetMenuAndTitle();
+
+    // Panel commands (menu, toolbar and the panels' Next and Back buttons).
+    void OnMaterial();
+    void OnGeometry();
+    void OnMesh();
+    void OnOrientation();
+    void OnProcessConditions();
+    void OnBoundaryConditions();
+    void OnCurvedBinder();
+    void OnSectionLines();
+    void OnSpringbackConditions();
+    void OnWeldedBlanks();
+    void OnMoreResults();
+    void OnSpringbackResultsPanel();
+    void OnAdvancedMesh();
+    void OnSmoothingOptions();
+
+    // The runner's messages (child-run progress in pane 0 of the status bar).
+    void OnProcessHandle(qint64 process);
+    void OnProcessLine(int percent);
+    void OnProcessFinished();
+    // The target the runner posts to; the frame listens to it.
+    ProcessMessageTarget* MessageTarget() const { return messageTarget_; }
+
+    // Help (32806): the help file beside the program, 62858 when it is missing.
+    void OnHelp();
+    // The drop-down button of the predefined views (its command is the item chosen last).
+    int CurrentViewCommand() const;
+    // Ends the pan, zoom or rotate mode of the 3-D view.
+    void CancelViewMode() override;
+    void FitView();
+    // The standard-cut and view drop-downs back to their first items.
+    void ResetDropDowns();
+
+    // The document of the active view and the 3-D view; null when none.
+    CDrevantoDoc* Document() const;
+    DrevantoViewBase* View3D() const;
+    ui::SplitterWnd* Splitter() const { return splitter_; }
+    int Column0Width() const;
+    // Width of the task pane; 0 while it is collapsed.
+    int TaskPaneWidth() const;
+    QWidget* PaneForm() const;
+
+    // Result commands: 0 success, 602 no material (the material panel opened), 1 other failure.
+    int Calculate();
+    // 0 when the results are current or were computed, 1 after a failed run.
+    int EnsureResults();
+    // Shows a result quantity; 0 or the error of EnsureResults or Calculate.
+    int ShowResult(int quantity);
+    void EnableAfterResults();
+    void ResetAfterResults();
+    void ResetPicking();
+    void OnBlank();
+    void OnPart();
+    void OnPartAndBlank();
+    // A standard cut by its menu or drop-down command.
+    void OnStandardCut(int command);
+
+    // DocumentUi.
+    void SetPromptText(int pane, const std::string& text) override;
+    void UpdateAllViews(long hint) override;
+    int MessageBox(const std::string& text, int style) override;
+    void RunUnitsDialog(int& unitIndex) override;
+    bool PromptSaveFile(std::string& path, const std::string& filter) override;
+    int ShownPanel() const override { return m_currentPanel; }
+    void SetUndoAvailable(bool on) override { m_undoEnabled = on ? 1 : 0; }
+
+    float m_panelWidth = 229.0f;
+    int m_clientCreated = 0;
+    int m_currentPanel = 0;
+    int m_previousPanel = 0;
+    int m_ready = 1;
+    int m_imageWidth = 24;
+    int m_imageHeight = 24;
+    int m_imageCount = 0;
+    qint64 m_childProcess = 0;
+    std::unique_ptr<ui::ProgressCtrl> m_childProgress;
+    SkinStatusBar* m_wndStatusBar = nullptr;
+    SkinStatusBar* m_wndPromptBar = nullptr;
+    SkinToolBar* m_wndToolBarStandard = nullptr;
+    SkinToolBar* m_wndToolBarInput = nullptr;
+    SkinDropDownToolBar* m_wndToolBarTools = nullptr;
+    SkinDropDownToolBar* m_wndToolBarResults = nullptr;
+
+protected:
+    // The document's solver run and displays (tests put stand-ins in their place).
+    virtual int DocRunSolver();
+    virtual int DocShowResult(int quantity);
+    virtual int DocShowBlank();
+    virtual int DocShowPartAndBlank();
+    virtual int DocLoadResults();
+
+private:
+    void RegisterResultCommands();
+    // The condition panels' command: resets, toggle, undo flag; pick panels
+    // also end the picking and forget the previous panel when they close.
+    void ConditionPanelCommand(int panel, bool pickPanel);
+    // The blank (or part and blank) display of the result commands.
+    void ShowBlankDisplay(bool withPart);
+    // A display step: runs show; when it fails, the solver and show once more.
+    // False when the solver failed.
+    bool ShowOrSolve(const std::function<int()>& show);
+    // Opens or toggles panel n (the pattern of every panel command); true when
+    // it opened. onOpen and onClose run the panel's own steps.
+    bool TogglePanel(int panel, const std::function<void()>& onOpen, const std::function<void()>& onClose);
+    // Places a form of the class in the task pane, replacing the old one.
+    void ReplacePaneForm(const char* formClass);
+    void SetColumn0(int width);
+    void ArrangeToolBars();
+    SkinToolBar* MakeToolBar(SkinToolBar* bar, int resourceId, int titleId, int normal, int hot, int disabled);
+    void RegisterCommands();
+    void RegisterUpdateHandlers();
+    void UpdatePanelCheck(ui::CmdUI& cmd, int panel, bool needsModel);
+    void SaveBarState();
+
+    ui::SplitterWnd* splitter_ = nullptr;
+    ui::Document* document_ = nullptr;
+    ProcessMessageTarget* messageTarget_ = nullptr;
+    std::vector<std::unique_ptr<ui::ImageList>> imageLists_;
+    int twoRows_ = -1;
+};

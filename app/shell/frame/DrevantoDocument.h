@@ -1,0 +1,22 @@
+// The framework's document of the single-document template: it owns the
+// project document (CDrevantoDoc) for the frame and the views.
+#pragma once
+
+#include "CDrevantoDoc.h"
+#include "UiDocView.h"
+
+#include <memory>
+
+class DrevantoDocument : public ui::Document {
+public:
+    explicit DrevantoDocument(const ProgramPaths& paths);
+    ~DrevantoDocument() override;
+
+    CDrevantoDoc& Doc() { return *doc_; }
+    // The framework's open takes the title and the recent-file entry only: the
+    // model itself is read by CDrevantoDoc::OpenModel before.
+    bool OnOpenDocument(const QString& path) override;
+
+private:
+    std::unique_ptr<CDrevantoDoc> doc_;
+};

@@ -1,0 +1,39 @@
+#include "FileKinds.h"
+
+namespace {
+
+constexpr FileKind kKinds[] = {
+    {'2',
+     "IGES Files (*.igs,*.iges)|*.igs; *.iges|STEP Files (*.stp,*.step)|*.stp; *.step|QZV Files (*.zvi)|*.zvi; "
+     "*.zvi|LIN Files (*.lin)|*.lin;|NASTRAN Files (*.nas)|*.nas;|VDAFS Files (*.vda, *.vdafs)|*.vda; *.vdafs|All "
+     "Files (*.*)|*.*||",
+     1, "", "", false},
+    {'3', "QZV Files (*.zvi)|*.zvi||", 1, ".zvi", ".zvi", true},
+    {'4', "TIFF Files (*.tif, *.tiff)|*.tif; *.tiff|JPEG Files (*.jpg, *.jpeg)|*.jpg; *.jpeg||", 1, ".tif", ".jpg",
+     false},
+    {'5', "LIN Files (*.lin)|*.lin||", 1, ".lin", ".lin", true},
+    {'6', "DXF Files (*.dxf)|*.dxf|IGES Files (*.igs, *.iges)|*.igs; *.iges||", 2, ".dxf", ".igs", true},
+    {'7', "IGES Files (*.igs, *.iges)|*.igs; *.iges||", 1, ".igs", ".igs", true},
+    {'8', "IGES Files (*.igs, *.iges)|*.igs; *.iges||", 1, ".igs", ".igs", false},
+    {'<', "Nastran Files (*.nas)|*.nas|LS-DYNA Files (*.mod)|*.mod||", 1, ".nas", ".mod", false},
+};
+
+}  // namespace
+
+const FileKind* FindFileKind(char kind)
+{
+    for (const FileKind& k : kKinds)
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
+
+const char* DefaultExtension(const FileKind& kind, int chosenEntry)
+{
+    return chosenEntry == 1 ? kind.firstExt : kind.otherExt;
+}
+
+bool RefusedFileName(const QString& name)
+{
+    return name.contains(u'#') || name.contains(u'%') || name.contains(u';');
+}

@@ -1,0 +1,21 @@
+// The file kinds of the program's file dialog: filter, preselected entry,
+// default extension and whether "#", "%" and ";" are refused in the name.
+#pragma once
+
+#include <QString>
+
+struct FileKind {
+    char kind;
+    const char* filter;
+    int preselected;      // 1-based entry preselected in the dialog
+    const char* firstExt; // default extension when entry 1 was chosen
+    const char* otherExt; // default extension for the other entries
+    bool refuseSpecial;
+};
+
+// The kind's record; null for an unknown kind.
+const FileKind* FindFileKind(char kind);
+// The default extension for the 1-based chosen entry ("" for none).
+const char* DefaultExtension(const FileKind& kind, int chosenEntry);
+// True when the name holds "#", "%" or ";".
+bool RefusedFileName(const QString& name);

@@ -1,0 +1,326 @@
+// The main frame's command table: the panel commands, the tool, settings and
+// bar commands, help and the predefined-view drop-down.
+#include "CDrevantoApp.h"
+#include "CDrevantoDoc.h"
+#include "CMainFrame.h"
+#include "DrevantoViewBase.h"
+#include "FrameIds.h"
+#include "PartModel.h"
+#include "ProgramPaths.h"
+#include "UiFileDialog.h"
+#include "UiMessageBox.h"
+
+#include "Registry.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <fstream>
+
+using namespace frameid;
+
+namespace {
+
+bool HasMeshBackup(const CDrevantoDoc* doc) { return doc && doc->m_meshBackup != nullptr; }
+bool HasEntityBackup(const CDrevantoDoc* doc)
+{
+    return doc && doc->m_partModel && doc->m_partModel->m_entityBackup != nullptr;
+}
+
+// The resets most panel commands share: the geometry panel and holes-found
+// flags and the prompt panes.
+void CommonResets(CDrevantoDoc* doc)
+{
+    if (!doc)
+        return;
+    doc->m_geometryPanel = 0;
+    doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+    doc->ClearStatusText();
+}
+
+}  // namespace
+
+void CMainFrame::OnMaterial()
+{
+    CDrevantoDoc* doc = Document();
+    if (doc) {
+        doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+        doc->ClearStatusText();
+    }
+    const bool opened = TogglePanel(1, [doc] { if (doc) doc->m_polygonSelection = 0; },
+                                    [doc] { if (doc) doc->ClearStatusText(); });
+    if (opened && HasMeshBackup(doc))
+        m_undoEnabled = 1;
+    UpdateAllViews(0);
+}
+
+void CMainFrame::OnGeometry()
+{
+    CDrevantoDoc* doc = Document();
+    if (doc) {
+        doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+        doc->ClearStatusText();
+    }
+    TogglePanel(
+        2,
+        [doc] {
+            if (!doc)
+                return;
+            doc->m_geometryPanel = 1;
+            doc->m_viewRefitRequest = 1;
+            doc->SetSelectionMode(-1);
+            doc->ResetPickBuffer();
+            doc->m_polygonSelection = 0;
+        },
+        [doc] {
+            if (!doc)
+                return;
+            doc->m_geometryPanel = 0;
+            if (doc->m_state[CDrevantoDoc::kMeshPresent])
+                doc->m_viewRefitRequest = 1;
+            doc->ClearStatusText();
+        });
+    // This command leaves the views as they are.
+}
+
+void CMainFrame::OnMesh()
+{
+    CDrevantoDoc* doc = Document();
+    CommonResets(doc);
+    if (doc && doc->m_state[CDrevantoDoc::kMeshPresent])
+        doc->m_viewRefitRequest = 1;
+    TogglePanel(3, [doc] { if (doc && doc->m_partModel) doc->m_docFlags[CDrevantoDoc::kHolesFound] = doc->FindHolesInMesh() > 0; },
+                [doc] {
+                    if (!doc)
+                        return;
+                    doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+                    doc->ClearStatusText();
+                });
+    m_undoEnabled = HasMeshBackup(doc);
+    UpdateAllViews(0);
+}
+
+void CMainFrame::OnOrientation()
+{
+    CDrevantoDoc* doc = Document();
+    CommonResets(doc);
+    TogglePanel(4, nullptr, [doc] { if (doc) doc->ClearStatusText(); });
+    m_undoEnabled = HasMeshBackup(doc);
+    UpdateAllViews(0);
+}
+
+void CMainFrame::OnProcessConditions()
+{
+    CDrevantoDoc* doc = Document();
+    if (doc && doc->m_partModel && m_currentPanel != 5) {
+        const PartModel& model = *doc->m_partModel;
+        int message = 0;
+        if (model.m_materials.empty())
+            message = kStrNoMaterial;
+        else if (!model.HasValidMaterial())
+            message = kStrMaterialIncomplete;
+        if (message != 0) {
+            ui::AfxMessageBox(message, ui::MB_ICONERROR);
+            m_currentPanel = 5;
+            OnMaterial();
+            return;
+        }
+    }
+    CommonResets(doc);
+    TogglePanel(5, [doc] { if (doc) doc->ShowPart(); }, [doc] { if (doc) doc->ClearStatusText(); });
+    m_undoEnabled = HasMeshBackup(doc) || HasEntityBackup(doc);
+    UpdateAllViews(0);
+}
+
+void CMainFrame::ConditionPanelCommand(int panel, bool pickPanel)
+{
+    CDrevantoDoc* doc = Document();
+    CommonResets(doc);
+    if (pickPanel && doc) {
+        doc->SetSelectionMode(-1);
+        doc->ResetPickBuffer();
+        if (DrevantoViewBase* view = View3D())
+            view->EndMeasuring();
+    }
+    TogglePanel(
+        panel, [doc] { if (doc) doc->ShowPart(); },
+        [this, doc, pickPanel] {
+            if (pickPanel)
+                m_previousPanel = 0;
+            else if (doc)
+                doc->ClearStatusText();
+        });
+    m_undoEnabled = HasMeshBackup(doc) || HasEntityBackup(doc);
+    UpdateAllViews(0);
+}
+
+void CMainFrame::OnBoundaryConditions() { ConditionPanelCommand(6, false); }
+void CMainFrame::OnCurvedBinder() { ConditionPanelCommand(7, true); }
+void CMainFrame::OnSectionLines() { ConditionPanelCommand(8, false); }
+void CMainFrame::OnSpringbackConditions() { ConditionPanelCommand(9, false); }
+void CMainFrame::OnWeldedBlanks() { ConditionPanelCommand(10, true); }
+void CMainFrame::OnSpringbackResultsPanel() { ConditionPanelCommand(12, false); }
+
+void CMainFrame::OnMoreResults()
+{
+    CommonResets(Document());
+    TogglePanel(11, nullptr, nullptr);
+    UpdateAllViews(0);
+}
+
+
+void CMainFrame::OnAdvancedMesh()
+{
+    CDrevantoDoc* doc = Document();
+    CommonResets(doc);
+    TogglePanel(13, [doc] { if (doc && doc->m_partModel) doc->m_docFlags[CDrevantoDoc::kHolesFound] = doc->FindHolesInMesh() > 0; },
+                [doc] { if (doc) doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0; });
+    m_undoEnabled = HasMeshBackup(doc);
+    UpdateAllViews(0);
+}
+
+void CMainFrame::OnSmoothingOptions()
+{
+    CommonResets(Document());
+    TogglePanel(14, nullptr, nullptr);
+    m_undoEnabled = HasMeshBackup(Document()) || HasEntityBackup(Document());
+    UpdateAllViews(0);
+}
+
+void CMainFrame::OnHelp()
+{
+    const std::filesystem::path help = CDrevantoApp::GetProgramFolder() / "TORSANEADV.chm";
+    std::ifstream probe(help, std::ios::binary);
+    if (!probe) {
+        ui::AfxMessageBox(kStrHelpMissing, ui::MB_ICONERROR);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help.string())));
+}
+
+void CMainFrame::RegisterCommands()
+{
+    const std::pair<int, void (CMainFrame::*)()> panels[] = {
+        {kMaterial, &CMainFrame::OnMaterial},
+        {kGeometry, &CMainFrame::OnGeometry},
+        {kMesh, &CMainFrame::OnMesh},
+        {kOrientation, &CMainFrame::OnOrientation},
+        {kProcessConditions, &CMainFrame::OnProcessConditions},
+        {kBoundaryConditions, &CMainFrame::OnBoundaryConditions},
+        {kCurvedBinder, &CMainFrame::OnCurvedBinder},
+        {kSectionLines, &CMainFrame::OnSectionLines},
+        {kSpringbackConditions, &CMainFrame::OnSpringbackConditions},
+        {kWeldedBlanks, &CMainFrame::OnWeldedBlanks},
+        {kSmoothing, &CMainFrame::OnSmoothingOptions},
+        {kHelp, &CMainFrame::OnHelp},
+    };
+    for (const auto& [id, handler] : panels)
+        OnCommand(id, [this, handler = handler] { (this->*handler)(); });
+
+    RegisterResultCommands();
+
+    const std::pair<int, ui::ToolBar*> bars[] = {{kToolBarStandard, m_wndToolBarStandard},
+                                                 {kToolBarInput, m_wndToolBarInput},
+                                                 {kToolBarResults, m_wndToolBarResults},
+                                                 {kToolBarTools, m_wndToolBarTools}};
+    for (const auto& [id, bar] : bars)
+        OnCommand(id, [this, bar = bar] { ShowControlBar(bar, !bar->isVisible()); });
+    OnCommand(kStatusBar, [this] { ShowControlBar(m_wndPromptBar, !m_wndPromptBar->isVisible()); });
+    OnCommand(kAppExit, [this] { OnClose(); });
+
+    OnCommand(kMaterialDatabase, [this] {
+        CDrevantoApp* app = CDrevantoApp::Get();
+        if (!app)
+            return;
+        ui::FolderDialog dialog(QString(), QString::fromStdString(app->Paths().materialDatabaseFolder.string()), this);
+        if (dialog.DoModal() == ui::IDOK) {
+            app->Paths().materialDatabaseFolder = dialog.GetFolderPath().toStdString();
+            if (m_currentPanel == 1)
+                ReopenMaterialPanel();
+        }
+        WriteRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, app->Paths().materialDatabaseFolder.string(),
+                            RegistryRoot::CurrentUser);
+    });
+    OnCommand(kUnits, [this] { if (CDrevantoDoc* doc = Document()) doc->OnUnits(); });
+    OnCommand(kSaveReport, [this] { if (CDrevantoDoc* doc = Document()) doc->SaveReport(); });
+    OnCommand(kUndo, [this] {
+        ActivateView();
+        if (CDrevantoDoc* doc = Document()) {
+            doc->Undo();
+            m_enableOrientation = 1;
+            m_undoEnabled = 0;
+        }
+        ShowPanel(m_currentPanel);
+    });
+}
+
+// ---------------------------------------------------------------- command enabling
+
+void CMainFrame::UpdatePanelCheck(ui::CmdUI& cmd, int panel, bool needsModel)
+{
+    const CDrevantoDoc* doc = Document();
+    const bool present = doc && doc->m_partModel && dynamic_cast<DrevantoViewBase*>(GetActiveView());
+    cmd.SetCheck((!needsModel || present) && m_currentPanel == panel ? 1 : 0);
+}
+
+void CMainFrame::RegisterUpdateHandlers()
+{
+    // Commands enabled by their flag alone.
+    const int plain[] = {kFileSave, kFileSaveAs, kSavePicture, kFit, kWireframe, kHiddenLines, kThinning, kMajorStrain,
+                         kThickness, kThicknessAlt, kFormingZones, kFormability, kBlank, kPart, kPartAndBlank,
+                         kPrintReport, kReportPreview, kReportNotes, kSaveReport, kPrintBlank, kBlankPreview,
+                         kExportBlank, kExportResults, kPunchForce, kMoreResults, kFormingLimitDiagram, kDiagram,
+                         kSpringback, kCutRectangles, kCutChamfered, kCutParallelogram, kCutAngle, kCutTrapezoid,
+                         kCutDropDown, kViewFront, kViewLeft, kViewRight, kViewTop, kViewBottom, kViewIso, kViewBack,
+                         kViewsDropDown, kUndo, kShaded, kBinderDisplay};
+    for (int id : plain)
+        OnUpdateCommand(id, [this, id](ui::CmdUI& cmd) { cmd.Enable(*FlagOf(id) != 0); });
+
+    // View modes with their check marks.
+    const std::pair<int, bool (DrevantoViewBase::*)() const> modes[] = {
+        {kPan, &DrevantoViewBase::InPanMode},
+        {kZoom, &DrevantoViewBase::InZoomMode},
+        {kRotate, &DrevantoViewBase::InRotateMode},
+        {kMeasureDistance, &DrevantoViewBase::InDistanceMode},
+        {kMeasureAngle, &DrevantoViewBase::InAngleMode}};
+    for (const auto& [id, mode] : modes)
+        OnUpdateCommand(id, [this, id = id, mode = mode](ui::CmdUI& cmd) {
+            cmd.Enable(*FlagOf(id) != 0);
+            if (auto* view = dynamic_cast<DrevantoViewBase*>(GetActiveView()))
+                cmd.SetCheck((view->*mode)() ? 1 : 0);
+        });
+
+    // Panel commands: enabled by their flag, checked while their panel is shown.
+    const std::tuple<int, int, bool> panelChecks[] = {
+        {kMaterial, 1, true},  {kGeometry, 2, false},        {kMesh, 3, true},           {kOrientation, 4, true},
+        {kProcessConditions, 5, true}, {kBoundaryConditions, 6, true}, {kCurvedBinder, 7, true},
+        {kSectionLines, 8, true}, {kSpringbackConditions, 9, true}};
+    for (const auto& [id, panel, needsModel] : panelChecks)
+        OnUpdateCommand(id, [this, id = id, panel = panel, needsModel = needsModel](ui::CmdUI& cmd) {
+            cmd.Enable(*FlagOf(id) != 0);
+            UpdatePanelCheck(cmd, panel, needsModel);
+        });
+    OnUpdateCommand(kWeldedBlanks, [this](ui::CmdUI& cmd) {
+        const CDrevantoDoc* doc = Document();
+        m_enableWeldedBlanks = doc && doc->m_partModel && !doc->m_partModel->m_materials.empty() &&
+                               doc->m_partModel->m_mesh ? 1 : 0;
+        cmd.Enable(m_enableWeldedBlanks != 0);
+        UpdatePanelCheck(cmd, 10, true);
+    });
+    OnUpdateCommand(kSmoothing, [this](ui::CmdUI& cmd) {
+        const CDrevantoDoc* doc = Document();
+        cmd.Enable(m_enableSmoothing != 0 && doc && doc->m_smoothingOptions.m_active);
+    });
+
+    const std::pair<int, QWidget**> bars[] = {
+        {kToolBarStandard, reinterpret_cast<QWidget**>(&m_wndToolBarStandard)},
+        {kToolBarInput, reinterpret_cast<QWidget**>(&m_wndToolBarInput)},
+        {kToolBarResults, reinterpret_cast<QWidget**>(&m_wndToolBarResults)},
+        {kToolBarTools, reinterpret_cast<QWidget**>(&m_wndToolBarTools)},
+        {kStatusBar, reinterpret_cast<QWidget**>(&m_wndPromptBar)}};
+    for (const auto& [id, bar] : bars)
+        OnUpdateCommand(id, [bar = bar](ui::CmdUI& cmd) {
+            cmd.Enable(true);
+            cmd.SetCheck(*bar && (*bar)->isVisible() ? 1 : 0);
+        });
+}

@@ -1,0 +1,277 @@
+// The main frame's result commands: the solver run when results are stale,
+// the blank, part and contour displays and the standard-cut drop-down.
+#include "CDrevantoDoc.h"
+#include "CMainFrame.h"
+#include "DrevantoViewBase.h"
+#include "FrameIds.h"
+#include "PartModel.h"
+#include "UiMessageBox.h"
+#include "UiStringTable.h"
+
+#include <array>
+#include <filesystem>
+#include <iterator>
+
+using namespace frameid;
+
+namespace {
+
+constexpr int kStrSolverFailed = 62821;
+constexpr int kNoMaterial = 602;
+
+// One standard cut: its menu command, its drop-down item (the item index is
+// the row's place), its builder and the message when the builder fails.
+struct StandardCut {
+    int menuCommand;
+    int dropDownCommand;
+    int (PartModel::*build)();
+    int failureMessage;
+};
+constexpr StandardCut kStandardCuts[] = {
+    {kCutRectangles, kCutDropDown, &PartModel::ComputeRectangleCut, 63062},
+    {kCutChamfered, 32940, &PartModel::ComputeChamferedCut, 63065},
+    {kCutParallelogram, 32936, &PartModel::ComputeParallelogramCut, 63063},
+    {kCutTrapezoid, 32939, &PartModel::ComputeTrapezoidCut, 63066},
+    {kCutAngle, 32937, &PartModel::ComputeAngleCut, 63064},
+};
+
+void RegisterResultStrings()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    ui::StringTable::Instance().Add({
+        {kStrSolverFailed, "Fehler beim Start des Solvers!"},
+        {63062, "Fehler beim Erzeugen der Standardzuschnitte"},
+        {63065, "Fehler beim Erzeugen desr minimalen abgeschrägten Zuschnitts"},
+        {63063, "Fehler beim Erzeugen des minimalen Parallelogrammzuschnitts"},
+        {63066, "Fehler beim Erzeugen des minimalen Trapezzuschnitts"},
+        {63064, "Fehler beim Erzeugen des minimalen Winkelzuschnitts"},
+    });
+}
+
+}  // namespace
+
+int CMainFrame::DocRunSolver() { return Document() ? Document()->RunSolver() : 1; }
+int CMainFrame::DocShowResult(int quantity) { return Document() ? Document()->ShowResult(quantity) : 1; }
+int CMainFrame::DocShowBlank() { return Document() ? Document()->ShowBlank() : 1; }
+int CMainFrame::DocShowPartAndBlank() { return Document() ? Document()->ShowPartAndBlank() : 1; }
+int CMainFrame::DocLoadResults() { return Document() ? Document()->LoadResults() : 1; }
+
+bool CMainFrame::ShowOrSolve(const std::function<int()>& show)
+{
+    if (show() == 0)
+        return true;
+    if (Calculate() != 0)
+        return false;
+    show();
+    return true;
+}
+
+int CMainFrame::Calculate()
+{
+    int result;
+    {
+        ui::WaitCursor wait;
+        m_ready = 0;
+        try {
+            result = DocRunSolver();
+        } catch (...) {
+            result = 1;
+        }
+        m_ready = 1;
+    }
+    if (result == kNoMaterial) {
+        OnMaterial();
+        return kNoMaterial;
+    }
+    if (result != 0)
+        return 1;
+    ResetAfterResults();
+    CommandFlags::EnableResultCommands();
+    CommandFlags::EnableAfterResults();
+    if (CDrevantoDoc* doc = Document()) {
+        for (auto flag : {CDrevantoDoc::kDeckConditions, CDrevantoDoc::kConditionsChanged,
+                          CDrevantoDoc::kMeshCheckedOnLoad, CDrevantoDoc::kSpringbackResultsLoaded})
+            doc->m_state[flag] = 0;
+        for (auto flag : {CDrevantoDoc::kSpringbackOutdated, CDrevantoDoc::kFormingResultsCurrent,
+                          CDrevantoDoc::kBinderResultsCurrent})
+            doc->m_state[flag] = 1;
+        std::error_code ec;
+        std::filesystem::remove(doc->m_folder / "kolvex.log", ec);
+    }
+    return 0;
+}
+
+int CMainFrame::EnsureResults()
+{
+    CDrevantoDoc* doc = Document();
+    if (!doc)
+        return 1;
+    PartModel* model = doc->m_partModel.get();
+    const bool hasBinder = model && model->m_hasBinder;
+    const auto& outdated = model ? model->m_resultOutdated : std::array<bool, 6>{};
+    const bool stale = outdated[0] || outdated[1] || (hasBinder && (outdated[4] || outdated[5])) ||
+                       (hasBinder && !doc->m_state[CDrevantoDoc::kBinderResultsCurrent]);
+    if (doc->m_state[CDrevantoDoc::kFormingResultsCurrent] && !doc->m_state[CDrevantoDoc::kDeckConditions] &&
+        !doc->m_state[CDrevantoDoc::kOrientationChanged] && !doc->m_state[CDrevantoDoc::kMeshCheckedOnLoad] &&
+        !doc->m_state[CDrevantoDoc::kConditionsChanged] && !doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] &&
+        !stale)
+        return 0;
+    const int result = Calculate();
+    // The run may have replaced the part model (a failed run keeps the old one).
+    model = doc->m_partModel.get();
+    if (model)
+        model->InvalidateResults();
+    doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+    if (result != 0) {
+        RegisterResultStrings();
+        ui::AfxMessageBox(kStrSolverFailed, ui::MB_ICONERROR);
+        return 1;
+    }
+    if (model) {
+        model->m_resultOutdated[0] = model->m_resultOutdated[1] = false;
+        if (model->m_hasBinder)
+            model->m_resultOutdated[4] = model->m_resultOutdated[5] = false;
+    }
+    return 0;
+}
+
+void CMainFrame::EnableAfterResults()
+{
+    CommandFlags::EnableAfterResults();
+    if (DrevantoViewBase* view = View3D())
+        view->EndMeasuring();
+}
+
+void CMainFrame::ResetAfterResults()
+{
+    CommandFlags::ResetAfterResults();
+    if (m_currentPanel == 2)
+        m_currentPanel = 0;
+    if (CDrevantoDoc* doc = Document()) {
+        doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] = 0;
+        doc->m_state[CDrevantoDoc::kOrientationChanged] = 0;
+        doc->m_appliedMeshOffset = 0.0f;
+        doc->m_undoKind = 0;
+    }
+}
+
+void CMainFrame::ResetPicking()
+{
+    ActivateView();
+    if (DrevantoViewBase* view = View3D()) {
+        view->ResetModes();
+        view->EndMeasuring();
+    }
+    if (CDrevantoDoc* doc = Document()) {
+        doc->SetSelectionMode(doc->GetSelectionMode());
+        doc->ResetPickBuffer();
+    }
+}
+
+int CMainFrame::ShowResult(int quantity)
+{
+    m_undoEnabled = 0;
+    ActivateView();
+    if (CDrevantoDoc* doc = Document())
+        doc->ClearStatusText();
+    CancelViewMode();
+    if (const int ensured = EnsureResults(); ensured != 0)
+        return ensured;
+    if (DocShowResult(quantity) != 0) {
+        if (const int calculated = Calculate(); calculated != 0)
+            return calculated;
+        DocShowResult(quantity);
+    }
+    EnableAfterResults();
+    CancelViewMode();
+    ResetAfterResults();
+    return 0;
+}
+
+void CMainFrame::OnPart()
+{
+    ActivateView();
+    CancelViewMode();
+    ClosePanel();
+    ResetPicking();
+    if (CDrevantoDoc* doc = Document()) {
+        doc->ClearStatusText();
+        doc->ShowPart();
+        if (doc->m_partModel && doc->m_partModel->m_binderMesh)
+            FitView();
+    }
+}
+
+void CMainFrame::OnBlank() { ShowBlankDisplay(false); }
+
+void CMainFrame::OnPartAndBlank() { ShowBlankDisplay(true); }
+
+void CMainFrame::ShowBlankDisplay(bool withPart)
+{
+    m_undoEnabled = 0;
+    ClosePanel();
+    ResetPicking();
+    if (EnsureResults() != 0)
+        return;
+    if (withPart && Document())
+        Document()->ClearStatusText();
+    if (!ShowOrSolve([this, withPart] { return withPart ? DocShowPartAndBlank() : DocShowBlank(); }))
+        return;
+    CancelViewMode();
+    EnableAfterResults();
+    ResetAfterResults();
+    if (!withPart)
+        ClosePanel();
+}
+
+void CMainFrame::OnStandardCut(int command)
+{
+    for (int item = 0; item < static_cast<int>(std::size(kStandardCuts)); ++item) {
+        const StandardCut& cut = kStandardCuts[item];
+        if (cut.menuCommand != command && cut.dropDownCommand != command)
+            continue;
+        OnBlank();
+        if (CDrevantoDoc* doc = Document(); doc && doc->m_partModel && (doc->m_partModel.get()->*cut.build)() != 0)
+            ui::AfxMessageBox(cut.failureMessage, ui::MB_ICONERROR);
+        m_wndToolBarResults->SelectItem(1, item);
+        UpdateAllViews(0);
+        return;
+    }
+}
+
+void CMainFrame::RegisterResultCommands()
+{
+    RegisterResultStrings();
+    OnCommand(kBlank, [this] { OnBlank(); });
+    OnCommand(kPart, [this] { OnPart(); });
+    OnCommand(kPartAndBlank, [this] { OnPartAndBlank(); });
+    const std::pair<int, int> contours[] = {
+        {kThinning, 10}, {kMajorStrain, 2}, {kFormability, 14}, {kFormingZones, 13}, {kThickness, 0}};
+    for (const auto& [id, quantity] : contours)
+        OnCommand(id, [this, quantity = quantity] {
+            ClosePanel();
+            ShowResult(quantity);
+            if (quantity == 10)
+                ClosePanel();
+        });
+    for (const StandardCut& cut : kStandardCuts)
+        for (int id : {cut.menuCommand, cut.dropDownCommand})
+            OnCommand(id, [this, id] { OnStandardCut(id); });
+    OnCommand(kMoreResults, [this] {
+        ActivateView();
+        CancelViewMode();
+        if (EnsureResults() != 0)
+            return;
+        if (!ShowOrSolve([this] { return DocLoadResults(); }))
+            return;
+        if (CDrevantoDoc* doc = Document())
+            doc->ShowPart();
+        EnableAfterResults();
+        CancelViewMode();
+        ResetAfterResults();
+        OnMoreResults();
+    });
+}

@@ -1,0 +1,48 @@
+// drevanto: the desktop program. With DREVANTO_SCRIPTED_UI=1 no box or dialog
+// is shown: message boxes are written to standard error and answered with
+// their default button, file dialogs are cancelled. DREVANTO_SCREENSHOT=file
+// saves the main window two seconds after start-up into that PNG file and
+// ends the program (exit code 1 when the picture could not be written).
+#include "CDrevantoApp.h"
+#include "UiFileDialog.h"
+#include "UiDocView.h"
+#include "UiLook.h"
+#include "UiMessageBox.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication qtApp(argc, argv);
+    ui::InitDesktopLook();
+    std::unique_ptr<ui::MessageBoxRecorder> boxes;
+    std::unique_ptr<ui::CommonDialogScript> dialogs;
+    if (const char* scripted = std::getenv("DREVANTO_SCRIPTED_UI"); scripted && std::string(scripted) == "1") {
+        boxes = std::make_unique<ui::MessageBoxRecorder>();
+        boxes->onBox = [](const ui::MessageBoxRecord& box) {
+            std::fprintf(stderr, "drevanto message: %s\n", box.text.toUtf8().constData());
+        };
+        dialogs = std::make_unique<ui::CommonDialogScript>();
+    }
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    CDrevantoApp app(arguments, ProgramPaths::ForRunningProgram());
+    if (!app.InitInstance())
+        return app.StartFailure();
+    if (const char* shot = std::getenv("DREVANTO_SCREENSHOT"); shot && *shot) {
+        const QString file = QString::fromLocal8Bit(shot);
+        QTimer::singleShot(2000, [file] {
+            QWidget* window = ui::AfxGetMainWnd();
+            const bool saved = window && window->grab().save(file, "PNG");
+            if (!saved)
+                std::fprintf(stderr, "drevanto: screenshot %s not written\n", file.toLocal8Bit().constData());
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
+    return app.Run();
+}

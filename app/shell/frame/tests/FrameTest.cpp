@@ -1,0 +1,282 @@
+#include "FrameFixture.h"
+
+#include "AboutDialog.h"
+#include "CDrevantoDoc.h"
+#include "PartModel.h"
+#include "QZVMaterial.h"
+#include "Registry.h"
+#include "SplashWindow.h"
+
+#include "FrameIds.h"
+#include "ProcessMessageTarget.h"
+#include "UiControls.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+
+using namespace frameid;
+
+namespace {
+
+std::map<int, int> AllFlags(int value)
+{
+    std::map<int, int> table = CommandFlags{}.Table();
+    for (auto& [id, flag] : table)
+        flag = value;
+    return table;
+}
+
+}  // namespace
+
+TEST_F(FrameFixture, StartUpShowsTheCollapsedFrameWithEveryFlagOff)
+{
+    ASSERT_TRUE(Start());
+    // No splash picture in the program folder: one message, start-up goes on.
+    EXPECT_EQ(BoxesWith(kStrSplashMissing), 1);
+    // The first File Open ran and its dialog was cancelled.
+    EXPECT_EQ(dialogs.FileRequests().size(), 1u);
+    EXPECT_EQ(dialogs.FileRequests()[0].title, QString::fromUtf8("Öffnen"));
+    EXPECT_EQ(Frame().Table(), AllFlags(0));
+    EXPECT_EQ(Frame().windowTitle(), QString::fromUtf8("Unbenannt - TORSANE ADVANCED"));
+    EXPECT_EQ(Frame().m_currentPanel, 0);
+    EXPECT_EQ(Frame().PaneForm()->objectName(), QStringLiteral("CBlankForm"));
+    EXPECT_EQ(Frame().TaskPaneWidth(), 0);
+
+    QStringList menus;
+    for (QAction* a : Frame().menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"&Datei", "&Optionen", "&Ansicht", "&Modell", "&Hilfsmittel", "&Berechnungsoptionen",
+                                  "&Ergebisse", "&Hilfe"}));
+}
+
+TEST(CommandFlagsTest, GroupsSwitchTheirCommands)
+{
+    CommandFlags flags;
+    flags.m_undoEnabled = 1;
+    flags.m_enableExportBlank = 1;
+    flags.EnableCommands(1);  // a model was opened
+    std::map<int, int> expected = AllFlags(1);
+    for (int id : {kPrintReport, kReportPreview, kReportNotes, kSaveReport, kPrintBlank, kBlankPreview, kExportBlank,
+                   kExportResults, kPunchForce, kSmoothing, kBinderDisplay, kUndo})
+        expected[id] = 0;
+    EXPECT_EQ(flags.Table(), expected);
+
+    CommandFlags meshed;
+    meshed.EnableResultCommands();  // after meshing
+    std::map<int, int> results = AllFlags(0);
+    for (int id : {kThinning, kMajorStrain, kThickness, kFormingZones, kMoreResults, kFormingLimitDiagram, kDiagram,
+                   kSpringback, kCutDropDown, kFormability, kBlank, kPart, kPartAndBlank})
+        results[id] = 1;
+    EXPECT_EQ(meshed.Table(), results);
+
+    flags.EnableAfterResults();  // a result display
+    flags.ResetAfterResults();
+    for (int id : {kPrintReport, kReportPreview, kReportNotes, kSaveReport, kPrintBlank, kBlankPreview, kExportBlank,
+                   kExportResults, kPunchForce, kSmoothing})
+        expected[id] = 1;
+    for (int id : {kGeometry, kMesh, kOrientation, kUndo})
+        expected[id] = 0;
+    EXPECT_EQ(flags.Table(), expected);
+    EXPECT_EQ(flags.FlagOf(kThicknessAlt), flags.FlagOf(kThickness));
+    EXPECT_EQ(flags.FlagOf(kPreferences), nullptr);
+}
+
+TEST_F(FrameFixture, PanelsToggleReplaceAndGoBack)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    frame.resize(1000, 700);
+    QApplication::processEvents();
+    const int full = frame.Splitter()->width();
+
+    frame.SendCommand(kMaterial);
+    EXPECT_EQ(frame.m_currentPanel, 1);
+    EXPECT_EQ(frame.PaneForm()->objectName(), QStringLiteral("CMaterialForm"));
+    EXPECT_EQ(frame.m_wndPromptBar->GetPaneText(0),
+              QString::fromUtf8("Wählen Sie ein Material aus der Liste und geben Sie eine Dicke ein."));
+    EXPECT_NEAR(frame.Column0Width(), full - 229, 8);
+
+    frame.SendCommand(kMesh);  // replaces the material panel, which becomes the previous one
+    EXPECT_EQ(frame.m_currentPanel, 3);
+    EXPECT_EQ(frame.m_previousPanel, 1);
+    EXPECT_EQ(frame.PaneForm()->objectName(), QStringLiteral("CMeshFormAdv"));
+
+    frame.GoBack();
+    EXPECT_EQ(frame.m_currentPanel, 1);
+    EXPECT_EQ(frame.m_previousPanel, 0);
+
+    frame.ShowPanel(13);  // opened only through ShowPanel
+    EXPECT_EQ(frame.PaneForm()->objectName(), QStringLiteral("CAdvancedMeshForm"));
+    frame.ShowPanel(13);  // ShowPanel always opens, never toggles
+    EXPECT_EQ(frame.m_currentPanel, 13);
+
+    frame.SendCommand(kMaterial);
+    frame.SendCommand(kMaterial);  // the second Material command closes the pane
+    EXPECT_EQ(frame.m_currentPanel, 0);
+    EXPECT_EQ(frame.PaneForm()->objectName(), QStringLiteral("CBlankForm"));
+    EXPECT_EQ(frame.TaskPaneWidth(), 0);
+    frame.ShowPanel(99);  // no such panel
+    EXPECT_EQ(frame.m_currentPanel, 0);
+}
+
+TEST_F(FrameFixture, ProcessConditionsWithoutUsableMaterialOpenTheMaterialPanel)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_partModel = std::make_unique<PartModel>();
+
+    // No material, then a material without its values: each names its fault
+    // and opens the material panel with the conditions panel as previous one.
+    struct Case {
+        bool withMaterial;
+        int message;
+    };
+    for (const Case& c : {Case{false, kStrNoMaterial}, Case{true, kStrMaterialIncomplete}}) {
+        if (c.withMaterial)
+            doc.m_partModel->m_materials.push_back(QZVMaterial::Create());
+        frame.ShowPanel(0);
+        frame.SendCommand(kProcessConditions);
+        EXPECT_EQ(BoxesWith(c.message), 1) << c.message;
+        EXPECT_EQ(frame.m_currentPanel, 1);
+        EXPECT_EQ(frame.m_previousPanel, 5);
+        EXPECT_EQ(frame.PaneForm()->objectName(), QStringLiteral("CMaterialForm"));
+    }
+}
+
+TEST_F(FrameFixture, ProgressBarNeverMovesBack)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    frame.OnProcessLine(40);  // no run yet: ignored
+    EXPECT_EQ(frame.m_childProgress, nullptr);
+
+    ProcessMessageTarget* target = frame.MessageTarget();
+    target->PostHandle(4711, 0);
+    for (int percent : {10, 60, 30})
+        target->PostLine(percent, 0);
+    ASSERT_TRUE(uitest::RunUntil([&] { return frame.m_childProgress && frame.m_childProgress->GetPos() == 60; }));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.m_childProcess, 4711);
+    EXPECT_EQ(frame.m_childProgress->GetPos(), 60);
+    EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), QStringLiteral("Percentage 60 %"));
+
+    target->PostFinished(0, 0);
+    ASSERT_TRUE(uitest::RunUntil([&] { return frame.m_wndStatusBar->GetPaneText(0) == ui::LoadString(ui::AFX_IDS_IDLEMESSAGE); }));
+    EXPECT_EQ(frame.m_childProgress, nullptr);
+}
+
+TEST_F(FrameFixture, FileOpenDoesNothingWhileASolverRuns)
+{
+    ASSERT_TRUE(Start());
+    const size_t asked = dialogs.FileRequests().size();
+    Frame().m_ready = 0;
+    app->OnFileOpen();
+    EXPECT_EQ(dialogs.FileRequests().size(), asked);
+    Frame().m_ready = 1;
+    Frame().SendCommand(kFileOpen);  // routed to the application
+    EXPECT_EQ(dialogs.FileRequests().size(), asked + 1);
+}
+
+TEST_F(FrameFixture, MissingHelpFileIsReported)
+{
+    ASSERT_TRUE(Start());
+    Frame().SendCommand(kHelp);
+    EXPECT_EQ(BoxesWith(kStrHelpMissing), 1);
+}
+
+TEST_F(FrameFixture, AboutBoxShowsItsTextsAndOpensWithoutItsPicture)
+{
+    ASSERT_TRUE(Start());
+    QString caption, text, picture;
+    QTimer::singleShot(200, [&] {
+        if (auto* about = dynamic_cast<CAboutDialog*>(QApplication::activeModalWidget())) {
+            caption = about->windowTitle();
+            text = about->GetDlgItemText(kAboutTextId);
+            picture = about->Picture()->text();
+            about->EndDialog(ui::IDOK);
+        }
+    });
+    Frame().SendCommand(kAppAbout);
+    EXPECT_EQ(caption, QString::fromUtf8("Über TORSANE Advanced"));
+    EXPECT_EQ(text, QStringLiteral("Service Release 10.3"));
+    EXPECT_TRUE(picture.contains(QStringLiteral("aboutsplash.bmp"))) << picture.toStdString();
+}
+
+TEST_F(FrameFixture, NarrowWindowPutsResultsAndToolsOnASecondRow)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    frame.showNormal();
+    frame.resize(1400, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.toolBarBreak(frame.m_wndToolBarResults));
+    frame.resize(500, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.toolBarBreak(frame.m_wndToolBarResults));
+    EXPECT_NEAR(frame.m_wndPromptBar->GetItemRect(1).width(), frame.m_wndPromptBar->width() / 2, 8);
+    frame.resize(1400, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.toolBarBreak(frame.m_wndToolBarResults));
+}
+
+TEST_F(FrameFixture, ClosingWithGeometryEditsAsksOnceAndSavesTheBarLayout)
+{
+    ASSERT_TRUE(Start());
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_geometryEdited = 1;
+    doc.m_linPath = dir.path() / "part.lin";
+    boxes.Clear();
+    boxes.Answer(ui::IDNO);
+    Frame().close();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text,
+              QString::fromUtf8("Wollen Sie die Änderungen in %1 speichern?").arg(QString::fromStdString(doc.m_linPath.string())));
+    std::string layout;
+    EXPECT_TRUE(ReadRegistryString("Software\\Local AppWizard-Generated Applications\\drevanto\\StateBar", "Layout",
+                                   layout, 4096, RegistryRoot::CurrentUser));
+    EXPECT_FALSE(layout.empty());
+}
+
+TEST_F(FrameFixture, SplashShowsThePictureUntilAClickWhichItSwallows)
+{
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir.path() / "bin" / "splashscreen.bmp").string()), "BMP"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(BoxesWith(kStrSplashMissing), 0);
+    SplashWindow* splash = SplashWindow::Current();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->size(), QSize(400, 300));
+
+    bool clicked = false;
+    struct ClickProbe : QObject {
+        bool* clicked;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress)
+                *clicked = true;
+            return false;
+        }
+    } probe;
+    probe.clicked = &clicked;
+    QWidget* target = Frame().PaneForm();
+    target->installEventFilter(&probe);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_EQ(SplashWindow::Current(), nullptr);
+    EXPECT_FALSE(clicked);
+    QApplication::sendEvent(target, &press);  // without a splash the click goes through
+    EXPECT_TRUE(clicked);
+}
+
+TEST_F(FrameFixture, SplashSwitchedOffByTheCommandLineShowsNothing)
+{
+    ASSERT_TRUE(Start({QStringLiteral("-Embedding")}));
+    EXPECT_EQ(BoxesWith(kStrSplashMissing), 0);
+    EXPECT_EQ(SplashWindow::Current(), nullptr);
+    SplashWindow::EnableSplashScreen(true);
+}

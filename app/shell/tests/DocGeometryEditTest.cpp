@@ -1,0 +1,174 @@
+#include "ShellTestSupport.h"
+
+#include "BSplineSurface.h"
+#include "ModelCurve.h"
+#include "ModelPoint.h"
+#include "PartModel.h"
+#include "SelectionSet.h"
+#include "SurfaceFixtures.h"
+#include "SurfaceModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the pick choice as the dialog does when the user steps once and says OK.
+class ChoosingUi : public RecordingUi {
+public:
+    void RunPickChoice(SelectionSet& set, int count) override
+    {
+        choices.push_back(count);
+        set.SetCandidateIndex(1 % count);
+        set.ToggleCandidate();
+    }
+    void SetUndoAvailable(bool on) override { undo = on; }
+    std::vector<int> choices;
+    bool undo = false;
+};
+
+// A 100 x 100 plate z = 0 trimmed by its square (four pieces a side), seen from
+// the top: model (x, y) lies at window (4 x, 3 y).
+struct GeometryFixture {
+    GeometryFixture()
+    {
+        doc.m_partModel = std::make_unique<PartModel>();
+        PartModel& m = *doc.m_partModel;
+        m.m_geometry = new SurfaceModel;
+        BSplineSurface* s =
+            fixtures::with_loop(fixtures::plane(100, 100), {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 4);
+        s->trimmed = 1;
+        s->boundaryWord = 2;
+        surface_model_append_surface(s, m.m_geometry);
+        m.m_geometry->UpdateBounds();
+        ViewState& v = doc.m_viewState;
+        v.projection[0] = 0.02;
+        v.projection[5] = 0.02;
+        v.projection[10] = -0.1;
+        v.projection[12] = -1;
+        v.projection[13] = -1;
+        v.viewport[2] = 400;
+        v.viewport[3] = 300;
+    }
+    ModelPoint* AddPoint(double x, double y)
+    {
+        auto* p = new ModelPoint;
+        p->x = x;
+        p->y = y;
+        surface_model_append_point(p, doc.m_partModel->m_geometry);
+        return p;
+    }
+
+    ShellFolders f;
+    ChoosingUi ui;
+    CDrevantoDoc doc{f.Paths(), &ui};
+};
+
+TEST(DocGeometryEdit, ToolPromptsAndPreselection)
+{
+    GeometryFixture x;
+    x.doc.SetEditTool(1);  // no free points yet
+    EXPECT_EQ(x.ui.prompts[0], "Es sind keine Punkte zu Löschen vorhanden.");
+    EXPECT_EQ(x.doc.GetSelectedPointCount(), 0);
+    x.AddPoint(10, 10);
+    x.AddPoint(20, 10);
+    x.doc.SetEditTool(1);  // the same tool again: nothing happens
+    EXPECT_EQ(x.doc.GetSelectedPointCount(), 0);
+    x.doc.SetEditTool(0);
+    x.doc.SetEditTool(1);
+    EXPECT_EQ(x.doc.GetSelectedPointCount(), 2);
+    EXPECT_EQ(x.doc.GetPickKind(), 10);
+    EXPECT_EQ(x.ui.prompts[0], "Bitten deselektieren Sie die nicht zu löschenden Punkte und wählen Sie dann Anwenden.");
+    x.doc.m_polygonSelection = 1;
+    x.doc.SetEditTool(6);
+    EXPECT_EQ(x.ui.prompts[0], "Diese Funktion kann nicht mit Polygonselektion beendet werden.\n Bitte wählen Sie "
+                               "Punktselektion um fortzufahren.");
+    x.doc.SetEditTool(42);
+    EXPECT_EQ(x.ui.prompts[0], "");
+}
+
+TEST(DocGeometryEdit, PointPicksOneAtOnceSeveralThroughTheChoice)
+{
+    GeometryFixture x;
+    ModelPoint* a = x.AddPoint(10, 10);   // window (40, 30)
+    ModelPoint* b = x.AddPoint(11, 11);   // window (44, 33)
+    ModelPoint* c = x.AddPoint(50, 50);   // window (200, 150)
+    x.doc.SetEditTool(0);
+    EXPECT_EQ(x.doc.PickAt(200, 150, 0, -1), 0);
+    EXPECT_EQ(x.doc.GetSelection(10), std::vector<QZVObject*>{c});
+    EXPECT_EQ(x.ui.prompts[0], "Picken Sie den nächsten Punkt zum Löschen.");
+    EXPECT_TRUE(x.ui.choices.empty());
+    // Two points under the cursor: the choice runs, the second one nearest-first is taken.
+    x.doc.PickAt(42, 31, 0, -1);
+    ASSERT_EQ(x.ui.choices, std::vector<int>{2});
+    const std::vector<QZVObject*> chosen = x.doc.GetSelection(10);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_TRUE(chosen[1] == a || chosen[1] == b);
+    // Nothing under the cursor: nothing changes.
+    x.ui.prompts[0] = "unchanged";
+    x.doc.PickAt(300, 290, 0, -1);
+    EXPECT_EQ(x.doc.GetSelectedPointCount(), 2);
+    EXPECT_EQ(x.ui.prompts[0], "unchanged");
+}
+
+TEST(DocGeometryEdit, SplitToolAsksForEdgePointsThenInnerOnes)
+{
+    GeometryFixture x;
+    x.doc.SetEditTool(6);
+    EXPECT_EQ(x.ui.prompts[0], "Picken Sie die zu teilende Fläche.");
+    x.doc.PickAt(120, 1, 0, -1);  // the plate's lower edge
+    EXPECT_EQ(x.doc.GetSelectedSurfaceCount(), 1);
+    EXPECT_EQ(x.doc.GetPickKind(), 12);
+    EXPECT_EQ(x.ui.prompts[0], "Picken Sie einen Punkt am Rand der Fläche.");
+    x.doc.PickAt(200, 2, 0, -1);
+    EXPECT_EQ(x.doc.GetPickKind(), 12);
+    x.doc.PickAt(200, 298, 0, -1);
+    EXPECT_EQ(x.doc.GetSelectedPointCount(), 2);
+    EXPECT_EQ(x.doc.GetPickKind(), 13);
+    EXPECT_EQ(x.ui.prompts[0],
+              "Picken Sie einen Punkt in der Fläche in einer kontinuierlichen Reihenfolge oder wählen Sie Anwenden.");
+    // A click far from the trim loop while edge points are wanted says so.
+    x.doc.SetPickKind(12);
+    x.doc.PickAt(200, 150, 0, -1);
+    EXPECT_EQ(x.ui.prompts[0], "Keine Aktion ausgeführt. Versuchen Sie näher an der Linie zu Picken.");
+}
+
+TEST(DocGeometryEdit, ApplyThenUndoBringsTheGeometryBack)
+{
+    GeometryFixture x;
+    PartModel& m = *x.doc.m_partModel;
+    m.m_elementSize = 2.0;
+    m.m_maxElementSize = 20.0;
+    x.doc.SetEditTool(4);
+    x.doc.PickAt(120, 1, 0, -1);
+    ASSERT_EQ(x.doc.GetSelectedSurfaceCount(), 1);
+    x.doc.ApplyEditTool();
+    EXPECT_EQ(m.m_geometry->surfaceCount, 0);
+    EXPECT_EQ(x.doc.GetSelectedSurfaceCount(), 0);
+    EXPECT_EQ(m.m_elementSize, -1.0);
+    EXPECT_EQ(m.m_maxElementSize, -1.0);
+    EXPECT_EQ(x.doc.m_undoKind, 1);
+    EXPECT_TRUE(x.ui.undo);
+    x.doc.Undo();
+    ASSERT_EQ(m.m_geometry->surfaceCount, 1);
+    EXPECT_NEAR(m.m_boundsMax[0], 100.0, 1e-4);
+    EXPECT_EQ(x.doc.m_undoKind, 0);
+    EXPECT_EQ(x.doc.m_geometryEdited, 1);
+    // The restored plate is picked like the first one.
+    x.doc.PickAt(120, 1, 0, -1);
+    EXPECT_EQ(x.doc.GetSelectedSurfaceCount(), 1);
+    // Apply with nothing selected keeps the geometry and takes no undo copy.
+    x.doc.SetEditTool(0);
+    x.doc.ApplyEditTool();
+    EXPECT_EQ(m.m_geometry->surfaceCount, 1);
+    EXPECT_EQ(x.doc.m_geometryBackup, nullptr);
+    // A later backup replaces the geometry's copy: the next undo leaves the geometry alone.
+    x.doc.SetEditTool(4);
+    x.doc.PickAt(120, 1, 0, -1);
+    x.doc.ApplyEditTool();
+    ASSERT_EQ(m.m_geometry->surfaceCount, 0);
+    x.doc.BackupConditions();
+    x.doc.Undo();
+    EXPECT_EQ(m.m_geometry->surfaceCount, 0);
+}
+
+}  // namespace

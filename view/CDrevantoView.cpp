@@ -1,0 +1,122 @@
+#include "CDrevantoView.h"
+
+#include "CDrevantoDoc.h"
+#include "DocumentUi.h"
+#include "ViewStrings.h"
+
+#include <QColorDialog>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+
+#include <algorithm>
+
+#include <dlfcn.h>
+
+namespace view {
+
+CDrevantoView::CDrevantoView(CDrevantoDoc& doc, QWidget* parent)
+    : gl::GlHost(parent), doc_(doc), core_(doc, *this, gl_), pictures_(doc, core_, *this)
+{
+    setMouseTracking(true);
+    core_.SetInvalidate([this] { update(); });
+    timer_.setInterval(50);
+    connect(&timer_, &QTimer::timeout, this, [this] { core_.OnTimer(); });
+    timer_.start();
+    doc_.SetPictureSource(&pictures_);
+}
+
+CDrevantoView::~CDrevantoView()
+{
+    doc_.SetPictureSource(nullptr);
+}
+
+void CDrevantoView::OnUpdate(long) { update(); }
+
+void CDrevantoView::OnBackgroundColour()
+{
+    // A dialog that is cancelled keeps its colour; the second opens either way.
+    auto choose = [this](float colour[3]) {
+        const QColor start(static_cast<int>(colour[0] * 255), static_cast<int>(colour[1] * 255),
+                           static_cast<int>(colour[2] * 255));
+        const QColor chosen = QColorDialog::getColor(start, this);
+        if (!chosen.isValid()) return;
+        colour[0] = chosen.red() / 255.0f;
+        colour[1] = chosen.green() / 255.0f;
+        colour[2] = chosen.blue() / 255.0f;
+    };
+    const bool gradient = doc_.m_gradientBackground != 0;
+    float first[3], second[3];
+    std::copy(doc_.m_backgroundTop, doc_.m_backgroundTop + 3, first);
+    std::copy(doc_.m_backgroundBottom, doc_.m_backgroundBottom + 3, second);
+    if (gradient) doc_.SetStatusText(ViewString(kStrFirstBackground), 0);
+    choose(first);
+    if (gradient) {
+        doc_.SetStatusText(ViewString(kStrSecondBackground), 0);
+        choose(second);
+    }
+    makeCurrent();
+    core_.ApplyBackgroundColours(first, second);
+}
+
+void CDrevantoView::GlContextCreated()
+{
+    QOpenGLContext* ctx = context();
+    gl_.Load(Api(), [ctx](const char* name) -> void* {
+        if (auto f = ctx->getProcAddress(name)) return reinterpret_cast<void*>(f);
+        return dlsym(RTLD_DEFAULT, name);
+    });
+    ready_ = core_.InitOpenGL();
+    if (!ready_)
+        if (DocumentUi* ui = doc_.GetUi()) ui->MessageBox(ViewString(kStrNoContext), DocumentUi::kError);
+}
+
+void CDrevantoView::resizeGL(int w, int h)
+{
+    if (!ready_) return;
+    const qreal ratio = devicePixelRatioF();
+    core_.OnSize(static_cast<int>(w * ratio), static_cast<int>(h * ratio));
+}
+
+void CDrevantoView::paintGL()
+{
+    if (!ready_) return;
+    core_.OnDraw();
+}
+
+namespace {
+
+bool Ctrl(const QMouseEvent* e) { return (e->modifiers() & Qt::ControlModifier) != 0; }
+
+}  // namespace
+
+void CDrevantoView::mousePressEvent(QMouseEvent* e)
+{
+    makeCurrent();
+    const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+    switch (e->button()) {
+    case Qt::LeftButton: core_.OnLButtonDown(x, y, Ctrl(e)); break;
+    case Qt::MiddleButton: core_.OnMButtonDown(x, y, Ctrl(e)); break;
+    case Qt::RightButton: core_.OnRButtonDown(x, y, Ctrl(e)); break;
+    default: break;
+    }
+}
+
+void CDrevantoView::mouseReleaseEvent(QMouseEvent* e)
+{
+    makeCurrent();
+    const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+    switch (e->button()) {
+    case Qt::LeftButton: core_.OnLButtonUp(x, y); break;
+    case Qt::MiddleButton: core_.OnMButtonUp(x, y, Ctrl(e)); break;
+    case Qt::RightButton: core_.OnRButtonUp(x, y, Ctrl(e)); break;
+    default: break;
+    }
+}
+
+void CDrevantoView::mouseMoveEvent(QMouseEvent* e)
+{
+    makeCurrent();
+    core_.OnMouseMove(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+}
+
+}  // namespace view

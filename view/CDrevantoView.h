@@ -1,0 +1,51 @@
+// The program's 3-D view window: the GL host widget that feeds its ViewCore with
+// sizes, paints, mouse input and the 50 ms animation timer, and exports
+// pictures for the document.
+#pragma once
+
+#include "GlHost.h"
+#include "PictureExporter.h"
+#include "ViewCore.h"
+#include "DisplayGl.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class CDrevantoDoc;
+
+namespace view {
+
+class CDrevantoView : public gl::GlHost {
+    Q_OBJECT
+public:
+    explicit CDrevantoView(CDrevantoDoc& doc, QWidget* parent = nullptr);
+    ~CDrevantoView() override;
+
+    ViewCore& Core() { return core_; }
+    PictureExporter& Pictures() { return pictures_; }
+    // Hint 99 repaints; every hint repaints here (the widget never erases).
+    void OnUpdate(long hint);
+    // Command 32894: one colour dialog, or two with a gradient background.
+    void OnBackgroundColour();
+    // False when the context lacks an entry point the view needs.
+    bool ContextReady() const { return ready_; }
+
+protected:
+    void GlContextCreated() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    CDrevantoDoc& doc_;
+    viewdisplay::DisplayGl gl_;
+    ViewCore core_;
+    PictureExporter pictures_;
+    QTimer timer_;
+    bool ready_ = false;
+};
+
+}  // namespace view

@@ -1,0 +1,36 @@
+// The background commands of ViewCore.
+#include "ViewCore.h"
+
+#include "CDrevantoDoc.h"
+
+#include <algorithm>
+
+namespace view {
+
+void ViewCore::ApplyBackgroundColours(const float first[3], const float second[3])
+{
+    std::copy(first, first + 3, doc_.m_backgroundTop);
+    const float* lower = doc_.m_gradientBackground != 0 ? second : first;
+    std::copy(lower, lower + 3, doc_.m_backgroundBottom);
+    const float sum = lower[0] + lower[1] + lower[2];
+    std::fill(doc_.m_overlayColour, doc_.m_overlayColour + 3, sum > 2.5f ? 0.0f : 1.0f);
+    EndNavigation();
+    Invalidate();
+}
+
+void ViewCore::OnResetBackground()
+{
+    surface_.MakeCurrent();
+    doc_.ResetBackgroundColours();
+    EndNavigation();
+    Invalidate();
+}
+
+void ViewCore::EndNavigation()
+{
+    if (panMode_ || zoomMode_ || rotateMode_) bakeRequest_ = 1;
+    panMode_ = zoomMode_ = rotateMode_ = 0;
+    measureAngle_ = measureDistance_ = 0;
+}
+
+}  // namespace view

@@ -1,0 +1,268 @@
+#include "ViewCore.h"
+
+#include "AxisTriad.h"
+#include "CDrevantoDoc.h"
+#include "DisplayMesh.h"
+#include "PartModel.h"
+// The display objects' renderer, beside the document's interface of the same name.
+#include "display/MeshRenderer.h"
+
+namespace view {
+
+ViewCore::ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface, const viewdisplay::DisplayGl& gl)
+    : doc_(doc), surface_(surface), gl_(gl)
+{
+}
+
+PartModel* ViewCore::Model() const { return doc_.m_partModel.get(); }
+
+void ViewCore::Invalidate() const
+{
+    if (invalidate_) invalidate_();
+}
+
+bool ViewCore::InitOpenGL()
+{
+    const gl::GlApi& g = surface_.Api();
+    if (!g.Loaded() || !gl_.Loaded()) return false;
+    g.ClearDepth(1.0);
+    g.Enable(GL_DEPTH_TEST);
+    gl_.ShadeModel(GL_FLAT);
+    // The frame's depth convention from the first frame on: larger eye z is nearer.
+    gl_.DepthRange(1.0, 0.0);
+    gl_.DepthFunc(GL_LEQUAL);
+    // Without fonts the scene's texts are left out.
+    fonts_.Build(g);
+    return true;
+}
+
+void ViewCore::LoadMatrices(const Matrix4& modelView, const Matrix4& projection) const
+{
+    const gl::GlApi& g = surface_.Api();
+    g.MatrixMode(GL_PROJECTION);
+    g.LoadIdentity();
+    g.MultMatrixd(projection.data());
+    g.MatrixMode(GL_MODELVIEW);
+    g.LoadIdentity();
+    g.MultMatrixd(modelView.data());
+}
+
+void ViewCore::SetCamera(const Matrix4& modelView, const Matrix4& projection)
+{
+    modelView_ = modelView;
+    projection_ = projection;
+}
+
+void ViewCore::OnSize(int cx, int cy)
+{
+    clientWidth_ = cx;
+    clientHeight_ = cy;
+    if (cx <= 0 || cy <= 0) return;
+    viewport_ = {0, 0, cx, cy};
+    surface_.Api().Viewport(0, 0, cx, cy);
+    if (Model()) {
+        ClearRotationAndPan();
+        press_[2] = press_[3] = 0;
+        // Extents of the current projection (a zoom of scale 1).
+        const OrthoBox box = ExtractOrthoBox(projection_);
+        doc_.m_viewExtents = {box.left, box.right, box.bottom, box.top, box.nearZ, box.farZ};
+        ComputeStandardViews();
+        fitted_ = 0;
+        OnFitView();
+        ProjectDisplayObjects(modelView_, projection_);
+    }
+    Invalidate();
+}
+
+void ViewCore::ProjectDisplayObjects(const Matrix4& modelView, const Matrix4& projection)
+{
+    ViewState& state = doc_.m_viewState;
+    std::copy(modelView.begin(), modelView.end(), state.modelview);
+    std::copy(projection.begin(), projection.end(), state.projection);
+    state.viewport[0] = viewport_.x;
+    state.viewport[1] = viewport_.y;
+    state.viewport[2] = viewport_.width;
+    state.viewport[3] = viewport_.height;
+    if (PartModel* model = Model(); model && model->m_mesh) model->m_mesh->ProjectToScreen(state);
+}
+
+void ViewCore::OnDraw()
+{
+    const gl::GlApi& g = surface_.Api();
+    g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawBackground();
+    DrawScene();
+    g.Finish();
+}
+
+void ViewCore::DrawBackground()
+{
+    const gl::GlApi& g = surface_.Api();
+    if (doc_.m_gradientBackground < 0) doc_.ResetBackgroundColours();
+    const float* top = doc_.m_backgroundTop;
+    const float* bottom = doc_.m_gradientBackground != 0 ? doc_.m_backgroundBottom : doc_.m_backgroundTop;
+    const Matrix4 box = OrthoMatrix({-1, 1, -1, 1, 1, -1});
+    g.MatrixMode(GL_PROJECTION);
+    g.PushMatrix();
+    g.LoadIdentity();
+    g.MultMatrixd(box.data());
+    g.MatrixMode(GL_MODELVIEW);
+    g.PushMatrix();
+    g.LoadIdentity();
+    gl_.ShadeModel(GL_SMOOTH);
+    gl_.DepthFunc(GL_ALWAYS);
+    g.Begin(GL_QUADS);
+    g.Color3fv(bottom);
+    g.Vertex3f(-1.0f, -1.0f, -0.999999f);
+    g.Vertex3f(1.0f, -1.0f, -0.999999f);
+    g.Color3fv(top);
+    g.Vertex3f(1.0f, 1.0f, -0.999999f);
+    g.Vertex3f(-1.0f, 1.0f, -0.999999f);
+    g.End();
+    gl_.DepthFunc(GL_LEQUAL);
+    g.MatrixMode(GL_PROJECTION);
+    g.PopMatrix();
+    g.MatrixMode(GL_MODELVIEW);
+    g.PopMatrix();
+}
+
+void ViewCore::DrawScene()
+{
+    const gl::GlApi& g = surface_.Api();
+    PartModel* model = Model();
+    if (model && doc_.m_viewResetRequest) {
+        ComputeStandardViews();
+        if (doc_.m_viewRefitRequest) {
+            fitted_ = 0;
+            OnFitView();
+            doc_.m_viewRefitRequest = 0;
+        }
+        ProjectDisplayObjects(modelView_, projection_);
+        doc_.m_viewResetRequest = 0;
+    }
+    if (!model) {
+        gl_.Flush();
+        return;
+    }
+    if (projectionRequest_) {
+        FitProjection();
+        projectionRequest_ = 0;
+    }
+    ApplyPendingView();
+
+    // The temporary pan, zoom and rotation of a drag on top of the camera.
+    Matrix4 p = projection_;
+    if (zoomMode_) {
+        const auto& e = doc_.m_viewExtents;
+        p = OrthoMatrix({e[0], e[1], e[2], e[3], e[4], e[5]});
+    }
+    p = Multiply(p, TranslationMatrix(pan_[0], pan_[1], 0.0));
+    Matrix4 m = modelView_;
+    if (rotateMode_) {
+        m = Multiply(m, TranslationMatrix(rotationCentre_[0], rotationCentre_[1], rotationCentre_[2]));
+        m = Multiply(m, RotationMatrix(rotationAngle_, rotationAxis_[0], rotationAxis_[1], rotationAxis_[2]));
+        m = Multiply(m, TranslationMatrix(-rotationCentre_[0], -rotationCentre_[1], -rotationCentre_[2]));
+    }
+    if (bakeRequest_) {
+        BakeViewMatrices(m, p);
+        bakeRequest_ = 0;
+        m = modelView_;
+        p = projection_;
+    }
+    LoadMatrices(m, p);
+    DrawModel(false);
+
+    g.Disable(GL_DEPTH_TEST);
+    g.PushMatrix();
+    DrawAxisTriad(gl_, viewport_.x + 50, viewport_.y + 50, 40, doc_.m_viewExtents[4], doc_.m_viewExtents[5],
+                  doc_.m_overlayColour);
+    g.PopMatrix();
+    g.Enable(GL_DEPTH_TEST);
+    gl_.Flush();
+}
+
+void ViewCore::BakeViewMatrices(const Matrix4& modelView, const Matrix4& projection)
+{
+    modelView_ = modelView;
+    projection_ = projection;
+    const OrthoBox box = ExtractOrthoBox(projection);
+    doc_.m_viewExtents = {box.left, box.right, box.bottom, box.top, box.nearZ, box.farZ};
+    // Baked once: the pan and the rotation are part of the camera now.
+    pan_ = {0.0f, 0.0f};
+    rotationAngle_ = 0.0f;
+    rotationAxis_ = {};
+    ProjectDisplayObjects(modelView_, projection_);
+}
+
+void ViewCore::DrawPicture()
+{
+    const gl::GlApi& g = surface_.Api();
+    g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const unsigned char* bg = Colours().GetColour(viewdisplay::kColourBackground);
+    const float colour[3] = {bg[0] / 255.0f, bg[1] / 255.0f, bg[2] / 255.0f};
+    const Matrix4 box = OrthoMatrix({-1, 1, -1, 1, 1, -1});
+    LoadMatrices(IdentityMatrix(), box);
+    gl_.DepthFunc(GL_ALWAYS);
+    g.Color3fv(colour);
+    g.Begin(GL_QUADS);
+    g.Vertex3f(-1.0f, -1.0f, -0.999999f);
+    g.Vertex3f(1.0f, -1.0f, -0.999999f);
+    g.Vertex3f(1.0f, 1.0f, -0.999999f);
+    g.Vertex3f(-1.0f, 1.0f, -0.999999f);
+    g.End();
+    gl_.DepthFunc(GL_LEQUAL);
+    LoadMatrices(modelView_, projection_);
+    DrawModel(true);
+    g.Finish();
+}
+
+void ViewCore::DrawModel(bool exportFlag)
+{
+    PartModel* model = Model();
+    if (!model) return;
+    // A white print draws dark lines on white.
+    const bool whitePrint = settings_.printing != 0 || exportFlag;
+    const bool meshStyle = settings_.displayStyle == viewdisplay::kStyleWireframe ||
+                           settings_.displayStyle == viewdisplay::kStyleShaded ||
+                           settings_.displayStyle == viewdisplay::kStyleOutlineFill;
+    if (settings_.resultQuantity < 0) {
+        if (!meshStyle) return;
+        if (!model->m_mesh) {
+            settings_.displayStyle = -1;
+            return;
+        }
+        const DisplayMesh& mesh = *model->m_mesh;
+        if (&mesh != bufferedMesh_ || mesh.GetNodeCount() != bufferedNodes_ ||
+            mesh.GetElementCount() != bufferedElements_) {
+            if (!partBuffers_.Build(mesh).empty()) return;
+            bufferedMesh_ = &mesh;
+            bufferedNodes_ = mesh.GetNodeCount();
+            bufferedElements_ = mesh.GetElementCount();
+        }
+        if (whitePrint) partBuffers_.SetLineColour(0.0f, 0.0f, 0.0f);
+        partBuffers_.Draw(gl_, mesh, settings_, false);
+        if (whitePrint) partBuffers_.ResetLineColour();
+        if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
+            DrawMeasureNodes();
+        return;
+    }
+    // Results: the document's renderer draws them (without one the frame ends).
+    auto* renderer = dynamic_cast<const viewdisplay::MeshRenderer*>(doc_.m_renderer.get());
+    if (!renderer) return;
+    viewdisplay::RenderScene scene;
+    scene.mesh = model->m_mesh;
+    scene.part = bufferedMesh_ == model->m_mesh ? &partBuffers_ : nullptr;
+    scene.results = model->m_results;
+    ColourTable& colours = Colours();
+    const std::array<unsigned char, 3> edge{colours.GetColour(viewdisplay::kColourPartEdge)[0],
+                                            colours.GetColour(viewdisplay::kColourPartEdge)[1],
+                                            colours.GetColour(viewdisplay::kColourPartEdge)[2]};
+    if (whitePrint && renderer->IsWireframe()) colours.SetColour(viewdisplay::kColourPartEdge, 0, 0, 0);
+    renderer->Draw(gl_, scene, settings_);
+    colours.SetColour(viewdisplay::kColourPartEdge, edge[0], edge[1], edge[2]);
+    if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
+        DrawMeasureNodes();
+    gl_.Flush();
+}
+
+}  // namespace view

@@ -1,0 +1,178 @@
+// The 3-D view without its window: the drawing pass, the camera with its
+// navigation modes and animations, picking hand-overs and measuring. The Qt
+// widget (CDrevantoView) and the headless twin (HeadlessView) own one and feed
+// it sizes, paints, mouse input and timer ticks; window points come in with y
+// from the top, as the window gives them.
+#pragma once
+
+#include "ColourTable.h"
+#include "DisplayGl.h"
+#include "DisplaySettings.h"
+#include "GlSurface.h"
+#include "MeshRenderBuffers.h"
+#include "ViewCamera.h"
+#include "ViewFonts.h"
+
+#include <array>
+#include <functional>
+
+class CDrevantoDoc;
+class DisplayMesh;
+class PartModel;
+
+namespace view {
+
+class ViewCore {
+public:
+    ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface, const viewdisplay::DisplayGl& gl);
+
+    // Asks the window for a repaint.
+    void SetInvalidate(std::function<void()> invalidate) { invalidate_ = std::move(invalidate); }
+    // What is drawn and how; the colours of the display (background 1, part edge 2) are its table.
+    viewdisplay::DisplaySettings& Settings() { return settings_; }
+    ColourTable& Colours() { return settings_.Colours(); }
+    viewdisplay::MeshRenderBuffers& PartBuffers() { return partBuffers_; }
+
+    // The scene's bitmap fonts, built with the context.
+    const ViewFonts& Fonts() const { return fonts_; }
+
+    // Context set-up of a new context: clear depth, depth test, flat shading, fonts.
+    bool InitOpenGL();
+    void OnSize(int cx, int cy);
+    // One frame: clear, background, scene, finish.
+    void OnDraw();
+    void DrawBackground();
+    void DrawScene();
+    // The model alone; exportFlag: drawn for a picture (white background, dark lines).
+    void DrawModel(bool exportFlag);
+    // The picture of the export: the current colours' background as one quad,
+    // then the model with the current camera (no triad).
+    void DrawPicture();
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+
+    // Camera.
+    OrthoBox ComputeViewExtents(const Matrix4& modelView) const;
+    void FitProjection();
+    void ComputeStandardView(int k);
+    void ComputeStandardViews();
+    void LoadIdentityMatrices();
+    void ResetNavigation();
+    void OnFitView();
+    void ShowStandardView(int k);
+    void OnPan();
+    void OnZoom();
+    void OnRotate();
+    void OnTimer();
+    void SetZoomExtents(int drag);
+    void UpdateRotationCentre();
+    const Matrix4& ModelView() const { return modelView_; }
+    const Matrix4& Projection() const { return projection_; }
+    void SetCamera(const Matrix4& modelView, const Matrix4& projection);
+    bool AnimationDone() const { return animationDone_ != 0; }
+    bool Fitted() const { return fitted_ != 0; }
+    int PendingView() const { return pendingView_; }
+    int AnimationSteps() const { return stepCount_; }
+    const Matrix4& TargetModelView(int k) const { return views_[static_cast<std::size_t>(k)].targetM; }
+    const Matrix4& TargetProjection(int k) const { return views_[static_cast<std::size_t>(k)].targetP; }
+    bool PanMode() const { return panMode_ != 0; }
+    bool ZoomMode() const { return zoomMode_ != 0; }
+    bool RotateMode() const { return rotateMode_ != 0; }
+    double RotationAngle() const { return rotationAngle_; }
+    std::array<float, 2> PanOffset() const { return pan_; }
+
+    // Mouse input (window points, y from the top); ctrl: the Ctrl key is down.
+    void OnLButtonDown(int x, int y, bool ctrl);
+    void OnLButtonUp(int x, int y);
+    void OnMButtonDown(int x, int y, bool ctrl);
+    void OnMButtonUp(int x, int y, bool ctrl);
+    void OnRButtonDown(int x, int y, bool ctrl);
+    void OnRButtonUp(int x, int y, bool ctrl);
+    void OnMouseMove(int x, int y);
+    void OnActivateView(bool active);
+
+    // Measuring.
+    void OnMeasureAngle();
+    void OnMeasureDistance();
+    void UpdateMeasurement(int x, int y, bool click);
+    void ShowMeasurement(double partValue, double blankValue);
+    bool MeasuringDistance() const { return measureDistance_ != 0; }
+    bool MeasuringAngle() const { return measureAngle_ != 0; }
+    int PickCount() const { return pickCount_; }
+
+    // Display commands. The background colours chosen in the colour dialogs
+    // (the second one only with a gradient): the axis triad turns black on a
+    // light second colour (components adding up to more than 2.5), else white.
+    void ApplyBackgroundColours(const float first[3], const float second[3]);
+    void OnResetBackground();
+
+    // The matrices and viewport into the document's view state and the part
+    // model's window positions.
+    void ProjectDisplayObjects(const Matrix4& modelView, const Matrix4& projection);
+
+private:
+    struct StandardView {
+        Matrix4 targetM = IdentityMatrix(), targetP = IdentityMatrix();
+        Matrix4 runningM = IdentityMatrix(), runningP = IdentityMatrix();
+    };
+
+    PartModel* Model() const;
+    void Invalidate() const;
+    int WindowY(int y) const { return viewport_.height - y; }
+    void ClearRotationAndPan();
+    // Navigation modes off (the drag baked), measuring off.
+    void EndNavigation();
+    void EndMeasuring();
+    void ApplyPendingView();
+    void BakeViewMatrices(const Matrix4& modelView, const Matrix4& projection);
+    void StartViewAnimation(int k);
+    void StartFitAnimation();
+    void ComputeAnimationSteps(const Matrix4& targetM, const Matrix4& targetP);
+    void AdvanceAnimation();
+    void LoadMatrices(const Matrix4& modelView, const Matrix4& projection) const;
+    void SetPressRecord(int x, int yGL);
+    // Pan or rotate mode on (the others off) or, when on, off.
+    void ToggleDragMode(int& mode);
+    void ToggleMeasuring(unsigned char& mode, unsigned char& other, int hint);
+    void DrawMeasureNodes();
+    std::array<double, 2> ModelDepthRange() const;
+
+    CDrevantoDoc& doc_;
+    gl::GlSurface& surface_;
+    const viewdisplay::DisplayGl& gl_;
+    std::function<void()> invalidate_;
+    viewdisplay::DisplaySettings settings_;
+    // The part mesh's buffers, built again when the mesh is another one or changed size.
+    viewdisplay::MeshRenderBuffers partBuffers_;
+    const DisplayMesh* bufferedMesh_ = nullptr;
+    int bufferedNodes_ = -1, bufferedElements_ = -1;
+    ViewFonts fonts_;
+
+    int lastMouseX_ = 0, lastMouseY_ = 0;
+    bool captured_ = false;
+    int panMode_ = 0, zoomMode_ = 0, rotateMode_ = 0;
+    int bakeRequest_ = 0;
+    int projectionRequest_ = 1;
+    int pendingView_ = 6;
+    int animationDone_ = 1;
+    int fitted_ = 1;
+    int stepCount_ = 0;
+    unsigned char measureAngle_ = 0, measureDistance_ = 0;
+    int pickCount_ = 0;
+    std::array<int, 6> measureNodes_{};
+    std::array<double, 3> rotationAxis_{};
+    float rotationAngle_ = 0.0f;
+    std::array<float, 2> pan_{};
+    int clientWidth_ = 0, clientHeight_ = 0;
+    gl::Viewport viewport_{0, 0, 1, 1};
+    std::array<int, 4> press_{};  // viewport width and height, press x and yGL
+
+    Matrix4 modelView_ = IdentityMatrix();
+    Matrix4 projection_ = IdentityMatrix();
+    std::array<StandardView, 7> views_{};
+    Matrix4 modelViewStep_{}, projectionStep_{};
+    Matrix4 runningProjection_ = IdentityMatrix(), fittedProjection_ = IdentityMatrix();
+    std::array<double, 3> rotationCentre_{};
+};
+
+}  // namespace view

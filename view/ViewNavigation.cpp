@@ -1,0 +1,461 @@
+// The camera of ViewCore: extents and fit, standard views, animations, the
+// navigation modes and the mouse.
+#include "ViewCore.h"
+
+#include "CDrevantoDoc.h"
+#include "DisplayMesh.h"
+#include "PartModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace view {
+
+namespace {
+
+// Bounding box of the part mesh's nodes: centre and largest side.
+void MeshBox(const DisplayMesh& mesh, std::array<double, 3>& centre, double& maxExtent)
+{
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (int i = 1; i <= mesh.GetNodeCount(); ++i) {
+        const double* p = mesh.NodeCoords(i);
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
+    }
+    maxExtent = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        centre[k] = mesh.GetNodeCount() > 0 ? (lo[k] + hi[k]) / 2.0 : 0.0;
+        if (mesh.GetNodeCount() > 0) maxExtent = std::max(maxExtent, hi[k] - lo[k]);
+    }
+}
+
+Matrix4 AddStep(const Matrix4& a, const Matrix4& step)
+{
+    Matrix4 r;
+    for (int i = 0; i < 16; ++i) r[static_cast<std::size_t>(i)] = a[static_cast<std::size_t>(i)] + step[static_cast<std::size_t>(i)];
+    return r;
+}
+
+}  // namespace
+
+OrthoBox ViewCore::ComputeViewExtents(const Matrix4& m) const
+{
+    ExtentAccumulator acc;
+    double maxExtent = 0.0;
+    if (const PartModel* model = Model(); model && model->m_mesh) {
+        const DisplayMesh& mesh = *model->m_mesh;
+        for (int i = 1; i <= mesh.GetNodeCount(); ++i) {
+            const double* p = mesh.NodeCoords(i);
+            acc.Add(m, p[0], p[1], p[2]);
+        }
+        std::array<double, 3> centre{};
+        MeshBox(mesh, centre, maxExtent);
+    }
+    if (acc.Empty()) acc = ExtentAccumulator{-1.0, 1.0, -1.0, 1.0};
+    if (maxExtent <= 0.0) maxExtent = 1.0;
+    const double nearZ = 2.5 * maxExtent;
+    return {acc.left, acc.right, acc.bottom, acc.top, nearZ, -nearZ};
+}
+
+void ViewCore::FitProjection()
+{
+    const auto& e = doc_.m_viewExtents;
+    if (e[1] <= e[0] && e[3] <= e[2]) {
+        const OrthoBox box = ComputeViewExtents(modelView_);
+        doc_.m_viewExtents = {box.left, box.right, box.bottom, box.top, box.nearZ, box.farZ};
+    }
+    projection_ = view::FitProjection({e[0], e[1], e[2], e[3], e[4], e[5]}, viewport_.width, viewport_.height);
+}
+
+void ViewCore::ComputeStandardView(int k)
+{
+    if (k < 0 || k > 6) return;
+    PartModel* model = Model();
+    std::array<double, 3> centre{};
+    double extent = 0.0;
+    if (model && model->m_mesh) {
+        MeshBox(*model->m_mesh, centre, extent);
+        model->m_rotationCentre = QZVPoint3D(centre[0], centre[1], centre[2]);
+    }
+    StandardView& v = views_[static_cast<std::size_t>(k)];
+    v.targetM = StandardViewMatrix(k, centre);
+    const OrthoBox box = ComputeViewExtents(v.targetM);
+    doc_.m_viewExtents = {box.left, box.right, box.bottom, box.top, box.nearZ, box.farZ};
+    v.targetP = view::FitProjection(box, viewport_.width, viewport_.height);
+}
+
+void ViewCore::ComputeStandardViews()
+{
+    const Matrix4 m = modelView_;
+    for (int k = 0; k < 7; ++k) ComputeStandardView(k);
+    const OrthoBox box = ComputeViewExtents(m);
+    doc_.m_viewExtents = {box.left, box.right, box.bottom, box.top, box.nearZ, box.farZ};
+}
+
+void ViewCore::LoadIdentityMatrices()
+{
+    modelView_ = IdentityMatrix();
+    projection_ = IdentityMatrix();
+}
+
+void ViewCore::ClearRotationAndPan()
+{
+    rotationAxis_ = {};
+    rotationAngle_ = 0.0f;
+    pan_ = {0.0f, 0.0f};
+}
+
+void ViewCore::EndMeasuring()
+{
+    if (measureAngle_ || measureDistance_) doc_.SetSelectionMode(doc_.GetSelectionMode());
+    doc_.ResetPickBuffer();
+    measureAngle_ = measureDistance_ = 0;
+}
+
+void ViewCore::ResetNavigation()
+{
+    ClearRotationAndPan();
+    if (panMode_ || zoomMode_ || rotateMode_) bakeRequest_ = 1;
+    panMode_ = zoomMode_ = rotateMode_ = 0;
+    measureAngle_ = measureDistance_ = 0;
+    pendingView_ = 6;
+    animationDone_ = 1;
+    fitted_ = 1;
+    stepCount_ = 0;
+    pickCount_ = 0;
+}
+
+void ViewCore::OnFitView()
+{
+    if (doc_.m_animationOff == 1 || !fitted_) {
+        fitted_ = 1;
+        const OrthoBox box = ComputeViewExtents(modelView_);
+        doc_.m_viewExtents = {box.left, box.right, box.bottom, box.top, box.nearZ, box.farZ};
+        projection_ = view::FitProjection(box, viewport_.width, viewport_.height);
+    } else {
+        fitted_ = 0;
+        StartFitAnimation();
+    }
+    EndMeasuring();
+    panMode_ = zoomMode_ = rotateMode_ = 0;
+    pan_ = {0.0f, 0.0f};
+    bakeRequest_ = 1;
+    Invalidate();
+}
+
+void ViewCore::StartFitAnimation()
+{
+    if (fitted_) return;
+    stepCount_ = 0;
+    runningProjection_ = projection_;
+    const OrthoBox box = ComputeViewExtents(modelView_);
+    doc_.m_viewExtents = {box.left, box.right, box.bottom, box.top, box.nearZ, box.farZ};
+    fittedProjection_ = view::FitProjection(box, viewport_.width, viewport_.height);
+    ComputeAnimationSteps(modelView_, fittedProjection_);
+    Invalidate();
+}
+
+void ViewCore::ShowStandardView(int k)
+{
+    if (k < 0 || k > 6) return;
+    surface_.MakeCurrent();
+    if (k != 4 && doc_.m_displayType == 5) return;
+    pendingView_ = k;
+    if (doc_.m_animationOff != 1) StartViewAnimation(k);
+    doc_.UpdateAllViews(99);
+    EndMeasuring();
+    bakeRequest_ = 1;
+    panMode_ = zoomMode_ = rotateMode_ = 0;
+    pan_ = {0.0f, 0.0f};
+    Invalidate();
+}
+
+void ViewCore::StartViewAnimation(int k)
+{
+    animationDone_ = 0;
+    stepCount_ = 0;
+    StandardView& v = views_[static_cast<std::size_t>(k)];
+    v.runningM = modelView_;
+    v.runningP = projection_;
+    ComputeAnimationSteps(v.targetM, v.targetP);
+}
+
+void ViewCore::ComputeAnimationSteps(const Matrix4& targetM, const Matrix4& targetP)
+{
+    if (MatricesEqual(modelView_, targetM) && MatricesEqual(projection_, targetP)) {
+        pendingView_ = 7;
+        animationDone_ = 1;
+        fitted_ = 1;
+        return;
+    }
+    for (std::size_t i = 0; i < 16; ++i) {
+        modelViewStep_[i] = (targetM[i] - modelView_[i]) * 0.1;
+        projectionStep_[i] = (targetP[i] - projection_[i]) * 0.1;
+    }
+}
+
+void ViewCore::OnTimer()
+{
+    if (doc_.m_animationOff == 1) return;
+    if (!animationDone_ && pendingView_ >= 0 && pendingView_ <= 6) {
+        StandardView& v = views_[static_cast<std::size_t>(pendingView_)];
+        v.runningM = AddStep(v.runningM, modelViewStep_);
+        v.runningP = AddStep(v.runningP, projectionStep_);
+        AdvanceAnimation();
+    }
+    if (!fitted_) {
+        runningProjection_ = AddStep(runningProjection_, projectionStep_);
+        AdvanceAnimation();
+    }
+}
+
+void ViewCore::AdvanceAnimation()
+{
+    ++stepCount_;
+    bakeRequest_ = 1;
+    Invalidate();
+    if (stepCount_ >= 11) {
+        animationDone_ = 1;
+        if (!fitted_) projection_ = fittedProjection_;
+        fitted_ = 1;
+    }
+    if (!fitted_) projection_ = runningProjection_;
+}
+
+void ViewCore::ApplyPendingView()
+{
+    if (pendingView_ < 0 || pendingView_ > 6) return;
+    const StandardView& v = views_[static_cast<std::size_t>(pendingView_)];
+    if (animationDone_) {
+        modelView_ = v.targetM;
+        projection_ = v.targetP;
+    } else {
+        modelView_ = v.runningM;
+        projection_ = v.runningP;
+    }
+    ProjectDisplayObjects(modelView_, projection_);
+    rotationAxis_ = {};
+    rotationAngle_ = 0.0f;
+    if (animationDone_) pendingView_ = 7;
+}
+
+void ViewCore::OnPan() { ToggleDragMode(panMode_); }
+
+void ViewCore::OnZoom()
+{
+    surface_.MakeCurrent();
+    if (doc_.m_displayType == 5) return;
+    if (zoomMode_) {
+        zoomMode_ = 0;
+    } else {
+        EndMeasuring();
+        ClearRotationAndPan();
+        panMode_ = rotateMode_ = 0;
+        zoomMode_ = 1;
+        press_[2] = press_[3] = 0;
+        press_[1] = std::max(press_[1], 1);
+        SetZoomExtents(0);
+    }
+    doc_.UpdateAllViews(99);
+    Invalidate();
+}
+
+void ViewCore::OnRotate() { ToggleDragMode(rotateMode_); }
+
+void ViewCore::ToggleDragMode(int& mode)
+{
+    surface_.MakeCurrent();
+    if (doc_.m_displayType == 5) return;
+    if (mode) {
+        mode = 0;
+        return;
+    }
+    EndMeasuring();
+    ClearRotationAndPan();
+    panMode_ = zoomMode_ = rotateMode_ = 0;
+    mode = 1;
+}
+
+void ViewCore::SetZoomExtents(int drag)
+{
+    const int height = press_[1] > 0 ? press_[1] : std::max(viewport_.height, 1);
+    const OrthoBox box = ZoomExtents(projection_, drag, press_[3], height);
+    doc_.m_viewExtents = {box.left, box.right, box.bottom, box.top, box.nearZ, box.farZ};
+}
+
+std::array<double, 2> ViewCore::ModelDepthRange() const
+{
+    double lo = 3.4028234663852886e38, hi = -3.4028234663852886e38;
+    if (const PartModel* model = Model(); model && model->m_mesh)
+        for (int i = 1; i <= model->m_mesh->GetNodeCount(); ++i) {
+            const double d = model->m_mesh->GetNodeWindow(i)[2];
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+    return {lo, hi};
+}
+
+void ViewCore::UpdateRotationCentre()
+{
+    PartModel* model = Model();
+    if (!model) return;
+    const auto range = ModelDepthRange();
+    const double depth = range[0] > range[1] ? 0.5 : ((range[0] + range[1]) / 2.0 + 1073741823.5) * 4.656612875245797e-10;
+    const auto c = gl::UnProject((viewport_.x + viewport_.width) / 2.0, (viewport_.y + viewport_.height) / 2.0, depth,
+                                 modelView_, projection_, viewport_);
+    if (!c) return;
+    rotationCentre_ = *c;
+    model->m_rotationCentre = QZVPoint3D((*c)[0], (*c)[1], (*c)[2]);
+}
+
+void ViewCore::SetPressRecord(int x, int yGL)
+{
+    press_ = {viewport_.width, viewport_.height, x, yGL};
+}
+
+void ViewCore::OnLButtonDown(int x, int y, bool ctrl)
+{
+    if (ctrl) {
+        zoomMode_ = 1;
+        panMode_ = rotateMode_ = 0;
+        measureAngle_ = measureDistance_ = 0;
+        ClearRotationAndPan();
+    }
+    lastMouseX_ = x;
+    lastMouseY_ = y;
+    captured_ = true;
+    const int yGL = WindowY(y);
+    SetPressRecord(x, yGL);
+    if (x == viewport_.width / 2 && y == viewport_.height / 2) return;
+    if (panMode_ || zoomMode_ || rotateMode_) {
+        ClearRotationAndPan();
+        ProjectDisplayObjects(modelView_, projection_);
+        if (rotateMode_) UpdateRotationCentre();
+        return;
+    }
+    if (measureAngle_ || measureDistance_) {
+        doc_.SetPickKind(4);
+        ProjectDisplayObjects(modelView_, projection_);
+        if (doc_.PickAt(x, yGL, 1, measureAngle_ ? 13 : 12) == 603) UpdateMeasurement(x, yGL, true);
+    }
+    Invalidate();
+}
+
+void ViewCore::OnLButtonUp(int x, int y)
+{
+    if (panMode_ || zoomMode_ || rotateMode_ || measureAngle_ || measureDistance_) {
+        const int cx = std::clamp(x, 0, viewport_.width);
+        const int yGL = viewport_.height - std::clamp(y, 0, viewport_.height);
+        if (cx != press_[2] || yGL != press_[3]) {
+            lastMouseX_ = lastMouseY_ = 0;
+            bakeRequest_ = 1;
+            Invalidate();
+        }
+    }
+    captured_ = false;
+}
+
+void ViewCore::OnMButtonDown(int x, int y, bool ctrl)
+{
+    if (!ctrl) return;
+    lastMouseX_ = x;
+    lastMouseY_ = y;
+    captured_ = true;
+    SetPressRecord(x, WindowY(y));
+    ClearRotationAndPan();
+    rotateMode_ = 1;
+    panMode_ = zoomMode_ = 0;
+    measureAngle_ = measureDistance_ = 0;
+    UpdateRotationCentre();
+}
+
+void ViewCore::OnMButtonUp(int x, int y, bool ctrl)
+{
+    if (ctrl && rotateMode_) {
+        if (!(x == press_[2] && WindowY(y) == press_[3])) {
+            bakeRequest_ = 1;
+            Invalidate();
+        }
+    }
+    lastMouseX_ = lastMouseY_ = 0;
+    captured_ = false;
+}
+
+void ViewCore::OnRButtonDown(int x, int y, bool ctrl)
+{
+    if (ctrl) {
+        SetPressRecord(x, WindowY(y));
+        lastMouseX_ = x;
+        lastMouseY_ = y;
+        panMode_ = 1;
+        zoomMode_ = rotateMode_ = 0;
+        measureAngle_ = measureDistance_ = 0;
+        captured_ = true;
+        return;
+    }
+    panMode_ = zoomMode_ = rotateMode_ = 0;
+    pan_ = {0.0f, 0.0f};
+    doc_.ResetPickBuffer();
+    doc_.SetSelectionMode(doc_.GetSelectionMode());
+    pickCount_ = 0;
+    doc_.ClearStatusText();
+    doc_.UpdateAllViews(0);
+    Invalidate();
+}
+
+void ViewCore::OnRButtonUp(int, int, bool ctrl)
+{
+    if (ctrl && panMode_) {
+        rotationAxis_ = {};
+        rotationAngle_ = 0.0f;
+        bakeRequest_ = 1;
+        Invalidate();
+    }
+    lastMouseX_ = lastMouseY_ = 0;
+    captured_ = false;
+}
+
+void ViewCore::OnMouseMove(int x, int y)
+{
+    if (!captured_) {
+        const int yGL = WindowY(y);
+        if (measureDistance_ && pickCount_ == 1) {
+            UpdateMeasurement(x, yGL, false);
+            Invalidate();
+        } else if (measureAngle_ && (pickCount_ == 1 || pickCount_ == 2)) {
+            UpdateMeasurement(x, yGL, false);
+            Invalidate();
+        }
+        return;
+    }
+    if (!(panMode_ || zoomMode_ || rotateMode_)) return;
+    const int cx = std::clamp(x, 0, viewport_.width);
+    const int yGL = viewport_.height - std::clamp(y, 0, viewport_.height);
+    if (zoomMode_) {
+        SetZoomExtents(yGL);
+    } else if (panMode_) {
+        const OrthoBox b = ExtractOrthoBox(projection_);
+        pan_[0] = static_cast<float>((b.right - b.left) * (cx - press_[2]) / std::max(press_[0], 1));
+        pan_[1] = static_cast<float>((b.top - b.bottom) * (yGL - press_[3]) / std::max(press_[1], 1));
+    } else {
+        const TrackballTurn turn =
+            ComputeTrackballRotation(press_[2], press_[3], cx, yGL, std::max(press_[0], 1), std::max(press_[1], 1),
+                                     modelView_);
+        if (turn.turned) {
+            rotationAxis_ = turn.axis;
+            rotationAngle_ = static_cast<float>(turn.degrees);
+        }
+    }
+    lastMouseX_ = x;
+    lastMouseY_ = y;
+    Invalidate();
+}
+
+void ViewCore::OnActivateView(bool active)
+{
+    if (!active && (rotateMode_ || panMode_)) ClearRotationAndPan();
+}
+
+}  // namespace view

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ContourBands.h"
+#include "MappedLines.h"
+
+// The document's renderer interface (app/shell).
+#include "../../app/shell/MeshRenderer.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class DisplayMesh;
+class ResultData;
+
+namespace gl {
+class GlBitmapFont;
+}
+
+namespace viewdisplay {
+
+class ColourBarLegend;
+class DisplayGl;
+class DisplaySettings;
+class MeshRenderBuffers;
+class StandardCutDisplay;
+
+// What a whole-scene renderer draws from: the part mesh with its buffers,
+// the results and the standard cut around the blank (each may be missing).
+struct RenderScene {
+    const DisplayMesh* mesh = nullptr;
+    const MeshRenderBuffers* part = nullptr;
+    const ResultData* results = nullptr;
+    const StandardCutDisplay* standardCut = nullptr;
+};
+
+// The renderer of one display type once results exist: part, blank or both
+// as wireframe or shaded surface, the result contour with its colour bar,
+// or the blank outline for the blank print.
+class MeshRenderer : public ::MeshRenderer {
+public:
+    MeshRenderer(const MappedLineList* partLines, const MappedLineList* blankLines)
+        : partLines_(partLines), blankLines_(blankLines)
+    {
+    }
+    ~MeshRenderer() override = default;
+
+    virtual void Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const;
+    virtual bool IsContour() const { return false; }
+    virtual bool IsShaded() const { return false; }
+    virtual bool IsBlankOutline() const { return false; }
+    virtual bool IsWireframe() const { return false; }
+
+    // The developed blank's vertices at the blank display level and its edges,
+    // from the result data's blank positions and edge records.
+    void BuildBlankBuffers(const ResultData& results);
+    // Colours of the shown quantity: palette, band bounds, node bands and node
+    // colours; the legend gets its colours (and zone texts for 13 and 14).
+    void SetupContour(const ResultData& results, const DisplaySettings& settings, ColourBarLegend& legend,
+                      bool trueStrain);
+    // The colour bar at the right edge of the viewport (x, y, width, height)
+    // with its title and band texts in the font (left out without one); the
+    // large font's cell is 10 x 13 pixels, the small one's 7 x 10.
+    void DrawLegend(const DisplayGl& gl, const ResultData* results, const ColourBarLegend* legend,
+                    const DisplaySettings& settings, const std::array<int, 4>& viewport, bool largeFont,
+                    const gl::GlBitmapFont* font) const;
+
+    const ContourPalette& Palette() const { return palette_; }
+    const std::vector<NodeBand>& NodeBands() const { return nodeBands_; }
+    // Three floats a node; empty before a contour setup.
+    const std::vector<float>& NodeColours() const { return nodeColours_; }
+    const std::vector<double>& BlankVertices() const { return blankVertices_; }
+    const std::vector<unsigned>& BlankEdges() const { return blankEdges_; }
+
+protected:
+    std::vector<double> blankVertices_;
+    std::vector<unsigned> blankEdges_;
+    ContourPalette palette_;
+    std::vector<NodeBand> nodeBands_;
+    std::vector<float> nodeColours_;
+    const MappedLineList* partLines_;
+    const MappedLineList* blankLines_;
+};
+
+class ContourRenderer : public MeshRenderer {
+public:
+    using MeshRenderer::MeshRenderer;
+    void Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const override;
+    bool IsContour() const override { return true; }
+};
+
+class WireframeRenderer : public MeshRenderer {
+public:
+    using MeshRenderer::MeshRenderer;
+    void Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const override;
+    bool IsWireframe() const override { return true; }
+};
+
+class ShadedRenderer : public MeshRenderer {
+public:
+    using MeshRenderer::MeshRenderer;
+    void Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const override;
+    bool IsShaded() const override { return true; }
+};
+
+class BlankOutlineRenderer : public MeshRenderer {
+public:
+    using MeshRenderer::MeshRenderer;
+    void Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const override;
+    bool IsBlankOutline() const override { return true; }
+};
+
+// Renderer kinds of the factory.
+inline constexpr int kRendererContour = 10;
+inline constexpr int kRendererWireframe = 12;
+inline constexpr int kRendererShaded = 13;
+inline constexpr int kRendererBlankOutline = 14;
+
+// A renderer of kind 10, 12, 13 or 14; null for any other kind or when
+// memory runs out.
+std::unique_ptr<MeshRenderer> CreateMeshRenderer(int kind, const MappedLineList* partLines,
+                                                 const MappedLineList* blankLines);
+
+// The blank display level of the results: highest part z minus the blank offset.
+double BlankDisplayLevel(const ResultData& results);
+
+}  // namespace viewdisplay

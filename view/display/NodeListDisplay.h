@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+class QZVNode;
+
+namespace viewdisplay {
+
+class DisplayGl;
+
+// Nodes of the part drawn in one colour (not owned): the free boundary as a
+// loop, the free nodes as points.
+class NodeListDisplay {
+public:
+    virtual ~NodeListDisplay() = default;
+    virtual void Draw(const DisplayGl& gl) const = 0;
+
+    std::vector<QZVNode*> nodes;
+    std::array<unsigned char, 3> colour{0, 255, 255};
+
+protected:
+    void DrawNodes(const DisplayGl& gl, unsigned mode) const;
+};
+
+}  // namespace viewdisplay

@@ -1,0 +1,81 @@
+// A document with a plate part for the view tests, and pixel helpers.
+#pragma once
+
+#include "CDrevantoDoc.h"
+#include "DisplayMesh.h"
+#include "DocumentUi.h"
+#include "GridMesh.h"
+#include "PartModel.h"
+#include "ProgramPaths.h"
+
+#include "TempDir.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Records the status panes and messages of the document.
+class StatusUi : public DocumentUi {
+public:
+    void SetPromptText(int pane, const std::string& text) override { prompts[pane == 0 ? 0 : 1] = text; }
+    void UpdateAllViews(long) override {}
+    int MessageBox(const std::string& text, int) override
+    {
+        messages.push_back(text);
+        return kOk;
+    }
+    void RunUnitsDialog(int&) override {}
+    bool PromptSaveFile(std::string&, const std::string&) override { return false; }
+    int ShownPanel() const override { return -1; }
+    void ReopenMeshPanel() override {}
+    void ReopenMaterialPanel() override {}
+    void CancelViewMode() override {}
+
+    std::string prompts[2];
+    std::vector<std::string> messages;
+};
+
+// A program folder of one test and a document on it, showing an n x n plate
+// of quadrilaterals of the given side in z = 0 (one colour background unless
+// gradient is set: top dark blue, bottom light grey).
+class PlateDocument {
+public:
+    explicit PlateDocument(int cells = 10, double side = 100.0)
+    {
+        std::filesystem::create_directories(dir.path() / "bin");
+        std::filesystem::create_directories(dir.path() / "registry");
+        setenv("QZV_REGISTRY_DIR", (dir.path() / "registry").c_str(), 1);
+        doc = std::make_unique<CDrevantoDoc>(ProgramPaths(dir.path() / "bin"), &ui);
+        doc->m_partModel = std::make_unique<PartModel>();
+        const double step = side / cells;
+        doc->m_partModel->m_mesh =
+            GridMesh(cells, cells, [step](int i, int j) { return std::array<double, 3>{i * step, j * step, 0.0}; })
+                .release();
+        doc->m_gradientBackground = 1;
+        doc->m_animationOff = 1;
+        const float top[3] = {0.0f, 0.0f, 0.5f}, bottom[3] = {0.5f, 0.5f, 1.0f};
+        std::copy(top, top + 3, doc->m_backgroundTop);
+        std::copy(bottom, bottom + 3, doc->m_backgroundBottom);
+    }
+    ~PlateDocument()
+    {
+        doc.reset();
+        unsetenv("QZV_REGISTRY_DIR");
+    }
+
+    testsupport::TempDir dir{"view"};
+    StatusUi ui;
+    std::unique_ptr<CDrevantoDoc> doc;
+};
+
+using Pixels = std::vector<std::uint8_t>;
+
+inline std::array<int, 3> PixelAt(const Pixels& rgb, int width, int x, int row)
+{
+    const std::size_t i = (static_cast<std::size_t>(row) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
