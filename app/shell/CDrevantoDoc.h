@@ -270,6 +270,8 @@ public:
     int OpenMeshOrDeck(const std::filesystem::path& path);
     int ReadProjectDeck(const std::filesystem::path& path, PartModel& model);
     int ReadNastranMesh(const std::filesystem::path& path, int unitState, PartModel& model);
+    // The springback deck's trim areas and constraints into the model; 0 read, 1 failed.
+    int ReadSpringbackDeck(const std::filesystem::path& path, PartModel& model);
     // The node and element counts of the deck's control block against the
     // result file's (or another deck's); false when either is missing or unreadable.
     static bool ResultMatchesDeck(const std::filesystem::path& deck, const std::filesystem::path& result);
@@ -345,21 +347,15 @@ public:
 
     // Exports: 0 written; otherwise not written (see DocExport.cpp).
     int ExportBlankIges(const std::filesystem::path& path, int formatCode, int orientationCode, int cutCode);
+    // With smoothing on, the smoothed outline (3: the smoothing made none);
+    // the IGES export writes every loop, the DXF export the outer loop.
     int ExportBlankDxf(const std::filesystem::path& path);
     int ExportResults(const std::filesystem::path& path);
     int SavePicture(const std::filesystem::path& path, int option);
 
-    // What the part model does not hold yet: its surface geometry, its six
-    // outdated flags (forming deck and results, springback deck and results,
-    // binder deck and results), the result model and the deck of the last run.
-    struct RunDataDeleter {
-        void operator()(class SurfaceModel* geometry) const;
-        void operator()(class ResultFEModel* model) const;
-    };
-    std::unique_ptr<SurfaceModel, RunDataDeleter> m_geometry;
-    std::array<bool, 6> m_resultOutdated{true, true, true, true, true, true};
-    std::unique_ptr<ResultFEModel, RunDataDeleter> m_resultModel;
-    std::filesystem::path m_runFileName;
+    // The smoothing settings the part model's outline smoothing refers to,
+    // made from m_smoothingOptions before each smoothing.
+    std::shared_ptr<class SmoothingSettings> m_outlineSettings;
     // The file the current model was opened from: no clean-up deletes it.
     std::filesystem::path m_openedPath;
 
@@ -367,7 +363,13 @@ private:
     struct ProjectState;
     ProjectState SaveProjectState() const;
     void RestoreProjectState(const ProjectState& state);
-    void InstallModel(std::unique_ptr<PartModel> model, std::unique_ptr<SurfaceModel, RunDataDeleter> geometry);
+    void InstallModel(std::unique_ptr<PartModel> model);
+    // After an open: condition lines traced again over the mesh, lines of no
+    // entity to the section lines, the entity displays rebuilt.
+    void RebuildConditionTopology();
+    // The outline smoothing's settings from the document's options.
+    void PrepareOutlineSmoothing();
+    int ExportSmoothedBlankIges(const std::filesystem::path& path, int formatCode, int orientationCode, int cutCode);
     void StoreMeshCounts();
     // After the part mesh changed: the finite-element part follows it with the
     // part material, and the results and blank of the old mesh go.

@@ -26,8 +26,9 @@ void CDrevantoDoc::ComputeViewExtents()
         const QZVPoint3D a = m_partModel->m_fePart->GetBoundingBoxMin(), b = m_partModel->m_fePart->GetBoundingBoxMax();
         lo[0] = a.GetX(), lo[1] = a.GetY(), lo[2] = a.GetZ();
         hi[0] = b.GetX(), hi[1] = b.GetY(), hi[2] = b.GetZ();
-    } else if (m_geometry && m_geometry->surfaceCount > 0) {
-        for (int k = 0; k < 3; ++k) lo[k] = m_geometry->box[k], hi[k] = m_geometry->box[k + 3];
+    } else if (const SurfaceModel* geometry = m_partModel ? m_partModel->m_geometry : nullptr;
+               geometry && geometry->surfaceCount > 0) {
+        for (int k = 0; k < 3; ++k) lo[k] = geometry->box[k], hi[k] = geometry->box[k + 3];
     } else {
         return;
     }

@@ -21,7 +21,6 @@
 #include "QZVZviReader.h"
 #include "QZVZvoReader.h"
 #include "Registry.h"
-#include "ResultFEModel.h"
 #include "StepToIges.h"
 #include "SurfaceBoundaryProcessor.h"
 #include "SurfaceModel.h"
@@ -45,9 +44,6 @@ struct CDrevantoDoc::ProjectState {
     std::string stem;
     std::array<fs::path, kRunFileCount> runFiles;
 };
-
-void CDrevantoDoc::RunDataDeleter::operator()(SurfaceModel* geometry) const { delete geometry; }
-void CDrevantoDoc::RunDataDeleter::operator()(ResultFEModel* model) const { delete model; }
 
 namespace {
 
@@ -135,6 +131,7 @@ int CDrevantoDoc::OpenModel(const fs::path& path)
     m_openedPath = path;
     ComputeViewExtents();
     m_renderer.reset();
+    RebuildConditionTopology();
     const QZVProcessEntityList* entities = m_partModel->m_entities;
     m_state[kWeldedBlanks] = entities && entities->Count(QZV_ENTITY_WELDED_BLANK) > 0 ? 1 : 0;
     if (m_inputKind == kInputDeck) {
@@ -180,13 +177,19 @@ void CDrevantoDoc::RestoreProjectState(const ProjectState& s)
     m_runFiles = s.runFiles;
 }
 
-void CDrevantoDoc::InstallModel(std::unique_ptr<PartModel> model,
-                                std::unique_ptr<SurfaceModel, RunDataDeleter> geometry)
+void CDrevantoDoc::InstallModel(std::unique_ptr<PartModel> model)
 {
-    m_resultModel.reset();
     m_partModel = std::move(model);
-    m_geometry = std::move(geometry);
     ResetModelState();
+}
+
+void CDrevantoDoc::RebuildConditionTopology()
+{
+    PartModel& model = *m_partModel;
+    if (model.m_conditionLines.empty()) return;
+    model.RetraceConditionLines();
+    model.MoveFreeLinesToSectionLines();
+    model.RebuildEntityDisplays();
 }
 
 int CDrevantoDoc::OpenGeometry(const fs::path& path)
@@ -247,7 +250,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     if (surfaces == 0) return fail(&kMsgNoSurfaces);
     if (surfaces == 3) return fail(&kMsgConversionFailed);
 
-    std::unique_ptr<SurfaceModel, RunDataDeleter> geometry(new SurfaceModel);
+    auto geometry = std::make_unique<SurfaceModel>();
     std::string error;
     if (read_lin_file(m_linPath, 1, m_geometryUnits, geometry.get(), &error) != 0)
         return fail(&kMsgGeometryUnreadable);
@@ -256,20 +259,23 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         write_lin_file(m_linPath, m_geometryUnits, 1, geometry.get()) != 0)
         return fail(&kMsgGeometryUnwritable);
 
-    InstallModel(std::make_unique<PartModel>(), std::move(geometry));
+    auto model = std::make_unique<PartModel>();
+    model->m_geometry = geometry.release();
+    InstallModel(std::move(model));
     m_state[kGeometryLoaded] = 1;
-    if (m_geometry->surfaceCount > 0) {
+    const SurfaceModel& geometryModel = *m_partModel->m_geometry;
+    if (geometryModel.surfaceCount > 0) {
         int sizeType = 0;
         if (!ReadRegistryInt(".Default\\SOFTWARE\\QZV\\Drevanto\\MESHSIZE TYPE", "MeshSizeType", &sizeType,
                              RegistryRoot::Users))
             sizeType = 0;
         float first = -1.0f, second = -1.0f;
-        if (auto_element_size(m_geometry->firstSurface, &first, &second, sizeType) == 0) {
+        if (auto_element_size(geometryModel.firstSurface, &first, &second, sizeType) == 0) {
             m_partModel->m_elementSize = first;
             m_partModel->m_maxElementSize = second;
         }
     }
-    m_resultOutdated.fill(true);
+    m_partModel->InvalidateResults();
     ClearStatusText();
     return 0;
 }
@@ -288,7 +294,7 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
         return 1;
     }
     auto model = std::make_unique<PartModel>();
-    std::array<bool, 6> outdated{true, true, true, true, true, true};
+    model->InvalidateResults();
     if (kind == kInputNastran) {
         m_repairOnLoad = 1;
         int index = m_units - 1;
@@ -303,26 +309,43 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
             ClearStatusText();
             return 1;
         }
-        // The binder and springback decks carry conditions the part model does
-        // not read back: both count as outdated and are written anew.
+        std::array<bool, 6>& outdated = model->m_resultOutdated;
+        // The part model holds no curved-binder model: the binder deck is
+        // written anew with the next solve.
+        const fs::path& spi = m_runFiles[kSpi];
+        if (IsRegularFile(spi) && DecksMatch(m_deckPath, spi) && ReadSpringbackDeck(spi, *model) == 0) {
+            outdated[2] = false;
+            outdated[3] = !ResultMatchesDeck(spi, m_runFiles[kSpo]);
+        }
         const fs::path& zvo = m_runFiles[kZvo];
         outdated[1] = !(IsRegularFile(zvo) && ResultMatchesDeck(m_deckPath, zvo));
     }
     const float thickness = m_materialThickness;
     const std::string name = m_materialName;
-    InstallModel(std::move(model), nullptr);
+    InstallModel(std::move(model));
     m_materialThickness = thickness;
     m_materialName = name;
-    m_resultOutdated = outdated;
+    const std::array<bool, 6>& outdated = m_partModel->m_resultOutdated;
     m_state[kBinderResultsCurrent] = outdated[5] ? 0 : 1;
     m_state[kFormingResultsCurrent] = outdated[1] ? 0 : 1;
     if (!outdated[3]) m_state[kSpringbackOutdated] = 0;
     m_state[kMeshCheckedOnLoad] = kind == kInputNastran ? 1 : 0;
-    m_runFileName = m_deckPath;
+    if (!m_partModel->m_runInfo) m_partModel->CreateRunInfo();
+    m_partModel->SetRunFileName(m_deckPath.string());
     StoreMeshCounts();
     m_state[kGeometryLoaded] = 0;
     ClearStatusText();
     return 0;
+}
+
+int CDrevantoDoc::ReadSpringbackDeck(const fs::path& path, PartModel& model)
+{
+    m_meshUnits = 1;
+    try {
+        return model.ReadDeckConditions(path) == 0 ? 0 : 1;
+    } catch (const std::exception&) {
+        return 1;
+    }
 }
 
 int CDrevantoDoc::ReadProjectDeck(const fs::path& path, PartModel& model)

@@ -44,36 +44,41 @@ int CDrevantoDoc::LoadResults()
         return result;
     };
     // The control sections against the part: a result file of another deck ends here.
-    std::unique_ptr<ResultFEModel, RunDataDeleter> result;
     try {
-        result.reset(ResultFEModel::Create(*model.GetFePart()));
+        auto* result = static_cast<ResultFEModel*>(model.CreateResultModel());
         std::vector<int> nodesOnBinder;
         int energyFlag = 0;
-        QZVZvoReader reader(model.GetFePart(), &nodesOnBinder, result.get(), &energyFlag);
+        QZVZvoReader reader(model.GetFePart(), &nodesOnBinder, result, &energyFlag);
         reader.Read(zvo);
         result->BinderNodes() = nodesOnBinder;
     } catch (const std::bad_alloc&) {
+        model.DeleteResultModel();
         ShowDocMessage(*this, kMsgNoMemory);
         return done(1);
     } catch (const std::exception&) {
+        model.DeleteResultModel();
         ShowDocMessage(*this, kMsgResultMismatch);
         return done(1);
     }
     const int status = model.LoadResults(zvo);
-    if (status != 0) return done(status);
+    if (status != 0) {
+        model.DeleteResultModel();
+        return done(status);
+    }
     try {
         model.ComputeFormingDisplacements();
         model.ComputeSafetyMargins();
         model.m_results->ComputeRanges();
         model.m_results->ComputeFormingLimitValues(*model.GetFePart());
-        model.m_results->MakeStandardCut(model.m_feBlank, 0);
+        if (model.ComputeRectangleCut() != 0) return done(1);
+        model.CollectResultLines();
+        model.MapPointsToBlank();
     } catch (const std::bad_alloc&) {
         ShowDocMessage(*this, kMsgNoMemory);
         return done(1);
     } catch (const std::exception&) {
         return done(1);
     }
-    m_resultModel = std::move(result);
     m_reportData = std::make_unique<ReportData>();
     FillReportData(*m_reportData);
     m_state[kFormingResultsLoaded] = 1;

@@ -9,6 +9,8 @@
 #include "PolylineDeckAdapter.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
+#include "QZVProcessEntity.h"
+#include "QZVProcessEntityList.h"
 #include "QZVZviBasicBCWriter.h"
 
 #include <algorithm>
@@ -59,42 +61,89 @@ int RunAndJudge(CDrevantoDoc& doc, const std::vector<std::string>& argv, CDrevan
     return 1;
 }
 
+// The outdated flags of the part model, in their order.
+enum Outdated {
+    kFormingDeckOutdated = 0,
+    kFormingResultsOutdated,
+    kSpringbackDeckOutdated,
+    kSpringbackResultsOutdated,
+    kBinderDeckOutdated,
+    kBinderResultsOutdated
+};
+
+// A deck of the part with the chosen entities and lines; the forming deck also
+// carries the mesh-generation values. Throws the writer's exceptions.
+template <class Writer>
+void WriteDeckOf(const PartModel& model, const QZVProcessEntityList* entities, const std::vector<Polyline*>& lines,
+                 const fs::path& path, bool meshValues)
+{
+    PolylineDeckAdapter adapter;
+    const std::vector<const QZVObject*> objects(lines.begin(), lines.end());
+    Writer writer(model.m_fePart, model.m_materials, entities, objects, model.m_orientationMatrix, &adapter);
+    writer.SetAnalysisControl(model.m_analysisControl);
+    writer.SetBinderPresent(model.m_hasBinder);
+    if (meshValues && model.m_hasMeshParameters) {
+        const ZviMeshGeneration& g = model.m_meshParameters;
+        writer.SetAnalysisValues(g.state, g.uniform, {g.elementSize, g.maxElementSize, g.chordalRatio, g.uniformSize, g.offset});
+    }
+    writer.SetBendLines(model.m_bendLines);
+    writer.SetMappedPoints(model.m_mappedPoints);
+    writer.Write(path);
+}
+
 }  // namespace
 
 int CDrevantoDoc::WriteFormingDeck()
 {
     if (!m_partModel || !m_partModel->GetMaterial(0)) return 1;
-    // Deck materials per entity follow the part model's material list as it is.
-    m_state[kDeckConditions] = 0;
-    m_partModel->PrepareAnalysisControl();
-    return m_partModel->WriteDeck(m_deckPath) == 0 ? 0 : 1;
+    PartModel& model = *m_partModel;
+    if (m_state[kDeckConditions]) {
+        model.ApplyMaterials();
+        m_state[kDeckConditions] = 0;
+    }
+    model.PrepareAnalysisControl();
+    try {
+        // Lines of no entity (section lines too) and the entities the forming
+        // deck carries; the springback deck takes the others.
+        const std::vector<Polyline*> merged = MergeLineLists(&model.m_conditionLines, &model.m_sectionLines);
+        const std::vector<Polyline*> lines = model.CollectFreeLines(&merged);
+        const SharedEntityList entities = CopyWritableEntities(model.m_entities);
+        model.CollectMaterials();
+        WriteDeckOf<QZVZviBasicBCWriter>(model, entities.get(), lines, m_deckPath, true);
+    } catch (const std::exception&) {
+        return 1;
+    }
+    return 0;
 }
 
 int CDrevantoDoc::WriteSpringbackDeck()
 {
     if (!m_partModel || !m_partModel->GetMaterial(0)) return 1;
     PartModel& model = *m_partModel;
-    m_resultOutdated[2] = true;
-    m_resultOutdated[3] = true;
+    model.m_resultOutdated[kSpringbackDeckOutdated] = true;
+    model.m_resultOutdated[kSpringbackResultsOutdated] = true;
     model.PrepareAnalysisControl();
+    int failed = 0;
     try {
-        PolylineDeckAdapter adapter;
-        const std::vector<const QZVObject*> lines(model.m_conditionLines.begin(), model.m_conditionLines.end());
-        QZVZviSpringbackBCWriter writer(model.GetFePart(), model.m_materials, model.GetEntities(), lines,
-                                        model.m_orientationMatrix, &adapter);
-        writer.SetAnalysisControl(model.m_analysisControl);
-        writer.SetBinderPresent(model.m_hasBinder);
-        writer.SetBendLines(model.m_bendLines);
-        writer.SetMappedPoints(model.m_mappedPoints);
+        const std::vector<Polyline*> merged = MergeLineLists(&model.m_conditionLines, &model.m_sectionLines);
+        const std::vector<Polyline*> lines = model.CollectEntityLines(&merged);
+        model.CollectMaterials();
+        // Trimmed-off elements lose their material for the springback deck only.
+        if (model.GetEntities()->IsActive(QZV_ENTITY_TRIM_AREA)) model.ResetEntityMaterials();
         // Written over the old deck in one step; its result no longer belongs to it.
-        writer.Write(m_runFiles[kSpi]);
+        WriteDeckOf<QZVZviSpringbackBCWriter>(model, model.GetEntities(), lines, m_runFiles[kSpi], false);
     } catch (const std::exception&) {
-        return 1;
+        failed = 1;
     }
+    model.ApplyMaterials();
+    if (failed) return 1;
     DeleteIfExists(m_runFiles[kSpo]);
     if (!model.m_feSpringback) model.m_feSpringback = new QZVFEModel(*model.GetFePart());
-    if (!model.m_springbackMesh && model.m_mesh) model.m_springbackMesh = new DisplayMesh(*model.m_mesh);
-    m_resultOutdated[2] = false;
+    if (!model.m_springbackMesh && model.m_mesh) {
+        model.m_springbackMesh = new DisplayMesh(*model.m_mesh);
+        UpdateSpringbackDisplay();
+    }
+    model.m_resultOutdated[kSpringbackDeckOutdated] = false;
     return 0;
 }
 
@@ -115,14 +164,14 @@ int CDrevantoDoc::WriteDecks()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 1;
     }
-    m_resultOutdated.fill(true);
+    m_partModel->InvalidateResults();
     // Each deck replaces its old file in one step, so a failed write keeps the
     // old deck; the run files of the old deck go once the new one stands.
     if (WriteFormingDeck() != 0) {
         ShowDocMessage(*this, kMsgDeckUnwritable);
         return 1;
     }
-    m_resultOutdated[0] = false;
+    m_partModel->m_resultOutdated[kFormingDeckOutdated] = false;
     DeleteRunFiles();
     // The part model holds no curved-binder model: a binder deck left from an
     // earlier run no longer belongs to the project.
@@ -138,8 +187,10 @@ int CDrevantoDoc::RunBinderPreRun(const fs::path& scratchFolder)
 {
     (void)scratchFolder;
     // Nothing to run without a curved-binder model; the binder flags are cleared.
-    m_resultOutdated[4] = false;
-    m_resultOutdated[5] = false;
+    if (m_partModel) {
+        m_partModel->m_resultOutdated[kBinderDeckOutdated] = false;
+        m_partModel->m_resultOutdated[kBinderResultsOutdated] = false;
+    }
     return 0;
 }
 
@@ -177,7 +228,9 @@ int CDrevantoDoc::RunSolver()
         return 602;
     }
     if (WriteDecks() != 0) return 1;
-    m_runFileName = m_deckPath;
+    PartModel& model = *m_partModel;
+    if (!model.m_runInfo) model.CreateRunInfo();
+    model.SetRunFileName(deck);
     const fs::path scratch = GetProgramPaths().scratchFolder;
     // The solver stops at its first step without its scratch folder.
     std::error_code ec;
@@ -186,12 +239,13 @@ int CDrevantoDoc::RunSolver()
     DeleteIfExists(m_runFiles[kZvo]);
     DeleteIfExists(m_runFiles[kJad]);
     if (const int binder = RunBinderPreRun(scratch)) return binder;
+    model.ClearPickedGeometry();
 
     m_state[kFormingResultsLoaded] = 0;
     m_state[kSpringbackResultsLoaded] = 0;
     if (RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, m_runFiles[kZvo], m_runFiles[kSum]) != 0)
         return 1;
-    m_resultOutdated[1] = false;
+    model.m_resultOutdated[kFormingResultsOutdated] = false;
     return 0;
 }
 
@@ -211,6 +265,6 @@ int CDrevantoDoc::RunSpringbackSolver()
     if (RunAndJudge(*this, argv, ChildRun::Springback, kMsgSpringbackMissing, m_runFiles[kSpo], fs::path()) != 0)
         return 1;
     m_state[kSpringbackOutdated] = 0;
-    m_resultOutdated[3] = false;
+    m_partModel->m_resultOutdated[kSpringbackResultsOutdated] = false;
     return 0;
 }

@@ -48,7 +48,8 @@ int CDrevantoDoc::TranslateGeometry(const fs::path& path, int inputKind)
 
 int CDrevantoDoc::WriteGeometryFile(const fs::path& path)
 {
-    if (!m_geometry || write_lin_file(path, m_geometryUnits, 1, m_geometry.get()) != 0) {
+    if (!m_partModel || !m_partModel->m_geometry ||
+        write_lin_file(path, m_geometryUnits, 1, m_partModel->m_geometry) != 0) {
         ShowDocMessage(*this, kMsgGeometryNotSaved);
         return 1;
     }
@@ -58,7 +59,8 @@ int CDrevantoDoc::WriteGeometryFile(const fs::path& path)
 int CDrevantoDoc::SaveEditedGeometry()
 {
     if (!m_geometryEdited) return 0;
-    if (!m_geometry || write_lin_file(m_workLinPath, m_geometryUnits, 0, m_geometry.get()) != 0) {
+    if (!m_partModel || !m_partModel->m_geometry ||
+        write_lin_file(m_workLinPath, m_geometryUnits, 0, m_partModel->m_geometry) != 0) {
         ShowDocMessage(*this, kMsgGeometryUnwritable);
         return 1;
     }
@@ -111,17 +113,20 @@ void CDrevantoDoc::TakeNewMesh()
     model.m_feBlank = nullptr;
     delete model.m_results;
     model.m_results = nullptr;
-    m_resultModel.reset();
+    model.DeleteResultModel();
     m_state[kFormingResultsLoaded] = 0;
     m_state[kSpringbackResultsLoaded] = 0;
-    m_resultOutdated.fill(true);
+    model.InvalidateResults();
 }
 
 void CDrevantoDoc::PrepareMeshedModel()
 {
     const std::string lin = m_linPath.string();
     if (lin.size() >= 3) m_deckPath = lin.substr(0, lin.size() - 3) + "zvi";
-    m_runFileName = m_deckPath;
+    if (m_partModel) {
+        if (!m_partModel->m_runInfo) m_partModel->CreateRunInfo();
+        m_partModel->SetRunFileName(m_deckPath.string());
+    }
     StoreMeshCounts();
     DeleteMesherScratchFiles();
 }

@@ -139,14 +139,21 @@ int main(int argc, char** argv)
         doc.m_materialThickness = static_cast<float>(steel->m_thickness);
         doc.m_materialName = steel->m_name.GetData();
         std::printf("material: %s, %.2f mm\n", doc.m_materialName.c_str(), steel->m_thickness * kInch);
+        model.InvalidateResults();
     }
     if (!model.m_entities || model.m_entities->Count(QZV_ENTITY_BLANK_HOLDER) == 0) {
         if (!AddBlankHolder(doc)) return Fail("the blank holder");
         std::printf("blank holder: along the outer boundary\n");
+        model.InvalidateResults();
     }
 
-    std::printf("== solve %s\n", doc.m_deckPath.string().c_str());
-    if (doc.RunSolver() != 0) return Fail("the solver run");
+    // A deck opened with its own results is not solved again unless the driver changed it.
+    if (model.m_resultOutdated[1]) {
+        std::printf("== solve %s\n", doc.m_deckPath.string().c_str());
+        if (doc.RunSolver() != 0) return Fail("the solver run");
+    } else {
+        std::printf("== results of %s are current\n", doc.m_deckPath.string().c_str());
+    }
     if (doc.LoadResults() != 0) return Fail("loading the results");
     if (doc.ShowBlank() != 0) return Fail("showing the blank");
 

@@ -116,6 +116,14 @@ TEST_P(MainJob, ExportsReadBackByThePeers)
         << html;
     EXPECT_NEAR(std::stod(m[1]), Field(run.out, "area"), 0.06);
     EXPECT_NE(run.out.find(" " + m[2].str() + "2\n"), std::string::npos) << run.out;
+
+    // The project's deck opened again has its results: no second solve.
+    const testsupport::RunResult again =
+        testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), stem + ".zvi"}, in);
+    ASSERT_TRUE(again.ok()) << again.describe() << again.out;
+    EXPECT_NE(again.out.find("are current"), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.find("== solve"), std::string::npos) << again.out;
+    EXPECT_EQ(Field(again.out, "blank size:"), Field(run.out, "blank size:"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ExampleParts, MainJob, ::testing::Values("square_cup.igs", "round_cup.igs"),

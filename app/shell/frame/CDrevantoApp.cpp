@@ -211,7 +211,7 @@ void CDrevantoApp::OnFileOpen()
     frame->ResetDropDowns();
     if (DrevantoViewBase* view = frame->View3D())
         view->ResetModes();
-    if (!doc->m_geometry)
+    if (!doc->m_partModel || !doc->m_partModel->m_geometry)
         frame->m_enableGeometry = 0;
     doc->m_geometryEdited = 0;
     const bool meshInput = doc->m_inputKind == CDrevantoDoc::kInputDeck || doc->m_inputKind == CDrevantoDoc::kInputNastran;

@@ -4,16 +4,22 @@
 // test's program folder; the real solver makes one result file.
 #include "ShellTestSupport.h"
 
+#include "PartModelTestLines.h"
+
 #include "BasicMesh.h"
 #include "DisplayMesh.h"
 #include "EscapeCancel.h"
+#include "DxfWriter.h"
 #include "FileSizeLimit.h"
 #include "PartModel.h"
+#include "Peers.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVNastranMeshReader.h"
 #include "QZVNode.h"
+#include "Polyline.h"
 #include "QZVProcessEntity.h"
+#include "QZVProcessEntityList.h"
 #include "RunProgram.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
@@ -24,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -171,7 +178,7 @@ TEST_F(DocRuns, ResultOfAnotherDeckIsOutdatedAndKept)
     fs::copy_file(f.dir.path() / "square_cup.zvo", project / "plate.zvo");
 
     ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0);
-    EXPECT_TRUE(doc->m_resultOutdated[1]);
+    EXPECT_TRUE(doc->m_partModel->m_resultOutdated[1]);
     EXPECT_EQ(doc->m_state[CDrevantoDoc::kFormingResultsCurrent], 0);
     ui.messages.clear();
     EXPECT_NE(doc->LoadResults(), 0);
@@ -252,6 +259,42 @@ TEST_F(DocRuns, SpringbackRunMissingOrCancelled)
     EXPECT_TRUE(fs::exists(project / "plate.spi"));
 }
 
+// A trim area goes into the springback deck only and comes back from it when
+// the project is opened again; without that deck it is gone and the
+// springback deck is outdated.
+TEST_F(DocRuns, SpringbackConditionReopenedFromItsDeck)
+{
+    PartModel& model = *doc->m_partModel;
+    QZVFEModel& part = *model.GetFePart();
+    auto* trim = CreateProcessEntity(QZV_ENTITY_TRIM_AREA, &part);
+    model.GetEntities()->Append(trim);
+    Polyline* line = model.CreateEntityPolyline(trim);
+    const double w = part.GetNode(8)->GetX(), h = part.GetNode(8)->GetY();
+    AddVertices(part, *line, {{0.25 * w, 0.25 * h}, {0.75 * w, 0.25 * h}, {0.75 * w, 0.75 * h}, {0.25 * w, 0.75 * h}});
+    model.MapEntityToMesh(line, trim);
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    EXPECT_FALSE(model.m_resultOutdated[0]);
+    EXPECT_FALSE(model.m_resultOutdated[2]);
+    EXPECT_TRUE(model.m_resultOutdated[1]);
+
+    auto reopened = [&] {
+        EXPECT_EQ(doc->OpenModel(project / "plate.zvi"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+        return doc->m_partModel->m_entities ? doc->m_partModel->m_entities->Count(QZV_ENTITY_TRIM_AREA) : 0;
+    };
+    ASSERT_EQ(reopened(), 1);
+    const PartModel& again = *doc->m_partModel;
+    const QZVProcessEntity* read = again.m_entities->GetNth(QZV_ENTITY_TRIM_AREA, 0);
+    ASSERT_NE(read->GetPolyline(), nullptr);
+    EXPECT_GE(read->GetPolyline()->GetVertexCount(), 4);
+    EXPECT_FALSE(again.m_resultOutdated[2]);
+    EXPECT_TRUE(again.m_resultOutdated[3]);
+    EXPECT_TRUE(again.m_resultOutdated[1]);
+
+    fs::remove(project / "plate.spi");
+    EXPECT_EQ(reopened(), 0);
+    EXPECT_TRUE(doc->m_partModel->m_resultOutdated[2]);
+}
+
 // Saving the decks over old ones: a deck that cannot be written keeps the old
 // deck and its results.
 TEST_F(DocRuns, DeckThatCannotBeWrittenKeepsTheOldOne)
@@ -268,7 +311,7 @@ TEST_F(DocRuns, DeckThatCannotBeWrittenKeepsTheOldOne)
     EXPECT_TRUE(Shown(ui, "Fehler beim Schreiben der ZVI Datei!"));
     EXPECT_EQ(ReadText(project / "plate.zvi"), deck);
     EXPECT_EQ(ReadText(project / "plate.zvo"), "result of the old deck\n");
-    EXPECT_TRUE(doc->m_resultOutdated[0]);
+    EXPECT_TRUE(doc->m_partModel->m_resultOutdated[0]);
 }
 
 }  // namespace
@@ -291,11 +334,6 @@ TEST_F(DocRuns, ExportsChooseTheirWriterByTheName)
     ASSERT_EQ(doc->ExportResults(project / "result.nas"), 0);
     EXPECT_NE(ReadText(project / "result.nas").find("CQUAD4"), std::string::npos);
 
-    // The smoothed outline is not held by the part model: nothing is written.
-    doc->m_smoothingOptions.m_active = true;
-    EXPECT_EQ(doc->ExportBlankIges(project / "blank.igs", 54, 58, 0), 3);
-    EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 3);
-    EXPECT_FALSE(fs::exists(project / "blank.igs"));
     doc->m_smoothingOptions.m_active = false;
     EXPECT_EQ(doc->ExportBlankIges(project / "blank.igs", 54, 58, 0), 0);
     EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 0);
@@ -305,6 +343,45 @@ TEST_F(DocRuns, ExportsChooseTheirWriterByTheName)
     doc->m_includeStandardCut = 1;
     EXPECT_EQ(doc->ExportBlankDxf(project / "blank.dxf"), 0);
     EXPECT_NE(ReadText(project / "blank.dxf").find("\n  8\n1\n"), std::string::npos);
+
+    // Smoothing on: the smoothed outline, B-splines as the preliminary chains,
+    // lines and arcs as the chains fitted in the band.
+    doc->m_includeStandardCut = 0;
+    ASSERT_EQ(doc->ExportBlankDxf(project / "raw.dxf"), 0);
+    doc->m_smoothingOptions.m_active = true;
+    const struct {
+        int entity;
+        const char* curve;  // an IGES entity the outline must hold
+    } kinds[] = {{0, "126,"}, {1, "110,"}, {2, "100,"}};
+    for (const auto& k : kinds) {
+        doc->m_smoothingOptions.m_entityKind = k.entity;
+        const fs::path iges = project / ("smooth" + std::to_string(k.entity) + ".igs");
+        ASSERT_EQ(doc->ExportBlankIges(iges, 54, 58, 0), 0) << k.entity;
+        EXPECT_NE(ReadText(iges).find(k.curve), std::string::npos) << k.entity;
+        // The surface form trims a plane by the outer loop.
+        EXPECT_EQ(doc->ExportBlankIges(project / "surface.igs", 55, 58, 0), 0) << k.entity;
+        EXPECT_NE(ReadText(project / "surface.igs").find("144,"), std::string::npos) << k.entity;
+        EXPECT_EQ(doc->ExportBlankDxf(project / ("smooth" + std::to_string(k.entity) + ".dxf")), 0) << k.entity;
+    }
+    doc->m_smoothingOptions.m_entityKind = 2;
+    doc->m_smoothingOptions.m_tolerancePlus = doc->m_smoothingOptions.m_toleranceMinus = 0.02;  // about 0.5 mm
+
+    DREVANTO_REQUIRE_PEER(testsupport::Peer::PythonEzdxf);
+    ASSERT_EQ(doc->ExportBlankDxf(project / "smooth.dxf"), 0);
+    const double band = 0.02 * blank_unit_factor(doc->m_units);
+    const auto probe = testsupport::runProgram({testsupport::kPython,
+                                                (fs::path(DREVANTO_SOURCE_DIR) / "app/shell/tests/outline_band_probe.py").string(),
+                                                (project / "smooth.dxf").string(), (project / "raw.dxf").string()});
+    ASSERT_TRUE(probe.ok()) << probe.describe();
+    auto field = [&](const std::string& key) {
+        const std::size_t at = probe.out.find(key + " ");
+        return at == std::string::npos ? -1.0 : std::stod(probe.out.substr(at + key.size() + 1));
+    };
+    EXPECT_EQ(field("AUDIT"), 0) << probe.out;
+    EXPECT_GT(field("VERTICES"), 4) << probe.out;
+    EXPECT_LE(field("OUTWARD"), band * 1.001) << probe.out;
+    EXPECT_LE(field("INWARD"), band * 1.001) << probe.out;
+    std::cout << probe.out;
 }
 
 }  // namespace
