@@ -183,7 +183,8 @@ int PartModel::ReadDeckConditions(const std::filesystem::path& path)
             for (int i = 0; i < n; ++i) m_feSpringback->GetElement(i)->SetMaterial(m_fePart->GetElement(i)->GetMaterial());
         }
         for (QZVProcessEntity* source : entities.GetEntities()) {
-            if (!source->IsConstraint()) continue;
+            // Springback constraints come back as such: a deck written from this model holds them.
+            if (!source->IsConstraint() && !source->IsSpringbackConstraint()) continue;
             std::unique_ptr<QZVProcessEntity> e(CreateProcessEntity(QZV_ENTITY_SPRINGBACK_CONSTRAINT, m_fePart));
             static_cast<QZVSymmetry*>(e.get())->TakeOverConstraints(*static_cast<QZVSymmetry*>(source));
             if (const Polyline* line = source->GetPolyline()) {

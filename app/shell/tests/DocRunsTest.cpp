@@ -272,6 +272,13 @@ TEST_F(DocRuns, SpringbackConditionReopenedFromItsDeck)
     const double w = part.GetNode(8)->GetX(), h = part.GetNode(8)->GetY();
     AddVertices(part, *line, {{0.25 * w, 0.25 * h}, {0.75 * w, 0.25 * h}, {0.75 * w, 0.75 * h}, {0.25 * w, 0.75 * h}});
     model.MapEntityToMesh(line, trim);
+    // A springback constraint along the left edge goes into the springback deck too.
+    auto* held = CreateProcessEntity(QZV_ENTITY_SPRINGBACK_CONSTRAINT, &part);
+    model.GetEntities()->Append(held);
+    Polyline* edge = model.CreateEntityPolyline(held);
+    AddVertices(part, *edge, {{0.0, 0.0}, {0.0, h}});
+    model.MapEntityToMesh(edge, held);
+    ASSERT_TRUE(held->IsValid());
     ASSERT_EQ(doc->WriteDecks(), 0);
     EXPECT_FALSE(model.m_resultOutdated[0]);
     EXPECT_FALSE(model.m_resultOutdated[2]);
@@ -286,6 +293,8 @@ TEST_F(DocRuns, SpringbackConditionReopenedFromItsDeck)
     const QZVProcessEntity* read = again.m_entities->GetNth(QZV_ENTITY_TRIM_AREA, 0);
     ASSERT_NE(read->GetPolyline(), nullptr);
     EXPECT_GE(read->GetPolyline()->GetVertexCount(), 4);
+    ASSERT_EQ(again.m_entities->Count(QZV_ENTITY_SPRINGBACK_CONSTRAINT), 1);
+    EXPECT_TRUE(again.m_entities->GetNth(QZV_ENTITY_SPRINGBACK_CONSTRAINT, 0)->IsValid());
     EXPECT_FALSE(again.m_resultOutdated[2]);
     EXPECT_TRUE(again.m_resultOutdated[3]);
     EXPECT_TRUE(again.m_resultOutdated[1]);
