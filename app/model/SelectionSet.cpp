@@ -8,6 +8,7 @@
 #include "PickBuffer.h"
 #include "SurfaceModel.h"
 #include "BSplineEval.h"
+#include "SheetSideFinder.h"
 #include "SurfaceParameterRange.h"
 #include "ViewState.h"
 
@@ -183,6 +184,9 @@ void SelectionSet::SetMode(int mode)
     m_points.clear();
     m_lines.clear();
     m_surfaces.clear();
+    m_upperSide.clear();
+    m_lowerSide.clear();
+    m_sideIsSelection = false;
     ReleaseCandidates();
     m_meshPick.reset();
     m_holeNodes.clear();
@@ -458,6 +462,70 @@ void SelectionSet::SelectAllLines(const SurfaceModel* model)
     if (model != nullptr)
         for (ModelCurve* c = model->firstCurve; c != nullptr; c = c->next) m_lines.push_back(c);
     m_pickKind = 8;
+}
+
+namespace {
+
+std::vector<QZVObject*> AsObjects(const std::vector<BSplineSurface*>& surfaces)
+{
+    return std::vector<QZVObject*>(surfaces.begin(), surfaces.end());
+}
+
+}  // namespace
+
+void SelectionSet::SelectEdgeSurfaces(double tolerance, const SurfaceModel* model)
+{
+    m_surfaces.clear();
+    m_upperSide.clear();
+    m_lowerSide.clear();
+    m_sideIsSelection = false;
+    if (model == nullptr) return;
+    std::vector<BSplineSurface*> skin, rest, edges;
+    find_sheet_sides(model->firstSurface, tolerance, skin, rest, edges);
+    m_surfaces = AsObjects(edges);
+}
+
+void SelectionSet::FindSkinSurfaces(double tolerance, const SurfaceModel* model)
+{
+    if (m_sideIsSelection) m_surfaces.clear();
+    m_upperSide.clear();
+    m_lowerSide.clear();
+    m_sideIsSelection = false;
+    if (model == nullptr) return;
+    std::vector<BSplineSurface*> skin, rest, edges;
+    find_sheet_sides(model->firstSurface, tolerance, skin, rest, edges);
+    m_upperSide = AsObjects(skin);
+    m_lowerSide = AsObjects(rest);
+}
+
+void SelectionSet::SelectSkinSide()
+{
+    if (m_sheetSide < 0 || m_sheetSide > 1 || GetSideCount(m_sheetSide) == 0) return;
+    m_surfaces = m_sheetSide == 0 ? m_upperSide : m_lowerSide;
+    m_sideIsSelection = true;
+}
+
+int SelectionSet::GetSideCount(int side) const
+{
+    if (side == 0) return static_cast<int>(m_upperSide.size());
+    if (side == 1) return static_cast<int>(m_lowerSide.size());
+    return 0;
+}
+
+std::vector<QZVObject*> SelectionSet::GetSkinSideList() const
+{
+    if (m_sheetSide < 0 || m_sheetSide > 1) return {};
+    if (m_sideIsSelection) return m_surfaces;
+    return m_sheetSide == 0 ? m_upperSide : m_lowerSide;
+}
+
+int SelectionSet::GetSkinSideCount() const { return static_cast<int>(GetSkinSideList().size()); }
+
+void SelectionSet::ClearSkinSideList()
+{
+    m_upperSide.clear();
+    m_lowerSide.clear();
+    m_sideIsSelection = false;
 }
 
 void SelectionSet::CreateMeshPickRecord() { m_meshPick = std::make_unique<std::vector<int>>(3, 0); }
