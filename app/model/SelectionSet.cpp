@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -184,9 +185,7 @@ void SelectionSet::SetMode(int mode)
     m_points.clear();
     m_lines.clear();
     m_surfaces.clear();
-    m_upperSide.clear();
-    m_lowerSide.clear();
-    m_sideIsSelection = false;
+    ClearSkinSideList();
     ReleaseCandidates();
     m_meshPick.reset();
     m_holeNodes.clear();
@@ -466,36 +465,39 @@ void SelectionSet::SelectAllLines(const SurfaceModel* model)
 
 namespace {
 
-std::vector<QZVObject*> AsObjects(const std::vector<BSplineSurface*>& surfaces)
+// The surfaces of a sheet modelled as a solid: skin, the other faces, edge surfaces.
+struct SheetSurfaces {
+    std::vector<QZVObject*> upper, lower, edges;
+};
+
+SheetSurfaces ClassifySheetSurfaces(double tolerance, const SurfaceModel* model)
 {
-    return std::vector<QZVObject*>(surfaces.begin(), surfaces.end());
+    SheetSurfaces out;
+    if (model == nullptr) return out;
+    std::vector<BSplineSurface*> skin, rest, edges;
+    find_sheet_sides(model->firstSurface, tolerance, skin, rest, edges);
+    out.upper.assign(skin.begin(), skin.end());
+    out.lower.assign(rest.begin(), rest.end());
+    out.edges.assign(edges.begin(), edges.end());
+    return out;
 }
 
 }  // namespace
 
 void SelectionSet::SelectEdgeSurfaces(double tolerance, const SurfaceModel* model)
 {
-    m_surfaces.clear();
-    m_upperSide.clear();
-    m_lowerSide.clear();
-    m_sideIsSelection = false;
-    if (model == nullptr) return;
-    std::vector<BSplineSurface*> skin, rest, edges;
-    find_sheet_sides(model->firstSurface, tolerance, skin, rest, edges);
-    m_surfaces = AsObjects(edges);
+    ClearSkinSideList();
+    m_surfaces = ClassifySheetSurfaces(tolerance, model).edges;
 }
 
 void SelectionSet::FindSkinSurfaces(double tolerance, const SurfaceModel* model)
 {
+    // A selection that is the old side's list goes with it.
     if (m_sideIsSelection) m_surfaces.clear();
-    m_upperSide.clear();
-    m_lowerSide.clear();
-    m_sideIsSelection = false;
-    if (model == nullptr) return;
-    std::vector<BSplineSurface*> skin, rest, edges;
-    find_sheet_sides(model->firstSurface, tolerance, skin, rest, edges);
-    m_upperSide = AsObjects(skin);
-    m_lowerSide = AsObjects(rest);
+    ClearSkinSideList();
+    SheetSurfaces sides = ClassifySheetSurfaces(tolerance, model);
+    m_upperSide = std::move(sides.upper);
+    m_lowerSide = std::move(sides.lower);
 }
 
 void SelectionSet::SelectSkinSide()
