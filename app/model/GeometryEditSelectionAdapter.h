@@ -19,8 +19,7 @@ public:
     std::vector<ModelPoint*> GetPoints() const override { return Of<ModelPoint>(10); }
     std::vector<ModelCurve*> GetLines() const override { return Of<ModelCurve>(8); }
     std::vector<BSplineSurface*> GetSurfaces() const override { return Of<BSplineSurface>(7); }
-    // The set keeps no sheet-side list of its own: nothing to free.
-    void ClearSheetSideList() override {}
+    void ClearSheetSideList() override { m_set.ClearSkinSideList(); }
     void ResetPickBuffer() override { m_set.GetPickBuffer().Reset(); }
 
 private:

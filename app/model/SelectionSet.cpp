@@ -8,6 +8,7 @@
 #include "PickBuffer.h"
 #include "SurfaceModel.h"
 #include "BSplineEval.h"
+#include "SheetSideFinder.h"
 #include "SurfaceParameterRange.h"
 #include "ViewState.h"
 
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -183,6 +185,7 @@ void SelectionSet::SetMode(int mode)
     m_points.clear();
     m_lines.clear();
     m_surfaces.clear();
+    ClearSkinSideList();
     ReleaseCandidates();
     m_meshPick.reset();
     m_holeNodes.clear();
@@ -458,6 +461,73 @@ void SelectionSet::SelectAllLines(const SurfaceModel* model)
     if (model != nullptr)
         for (ModelCurve* c = model->firstCurve; c != nullptr; c = c->next) m_lines.push_back(c);
     m_pickKind = 8;
+}
+
+namespace {
+
+// The surfaces of a sheet modelled as a solid: skin, the other faces, edge surfaces.
+struct SheetSurfaces {
+    std::vector<QZVObject*> upper, lower, edges;
+};
+
+SheetSurfaces ClassifySheetSurfaces(double tolerance, const SurfaceModel* model)
+{
+    SheetSurfaces out;
+    if (model == nullptr) return out;
+    std::vector<BSplineSurface*> skin, rest, edges;
+    find_sheet_sides(model->firstSurface, tolerance, skin, rest, edges);
+    out.upper.assign(skin.begin(), skin.end());
+    out.lower.assign(rest.begin(), rest.end());
+    out.edges.assign(edges.begin(), edges.end());
+    return out;
+}
+
+}  // namespace
+
+void SelectionSet::SelectEdgeSurfaces(double tolerance, const SurfaceModel* model)
+{
+    ClearSkinSideList();
+    m_surfaces = ClassifySheetSurfaces(tolerance, model).edges;
+}
+
+void SelectionSet::FindSkinSurfaces(double tolerance, const SurfaceModel* model)
+{
+    // A selection that is the old side's list goes with it.
+    if (m_sideIsSelection) m_surfaces.clear();
+    ClearSkinSideList();
+    SheetSurfaces sides = ClassifySheetSurfaces(tolerance, model);
+    m_upperSide = std::move(sides.upper);
+    m_lowerSide = std::move(sides.lower);
+}
+
+void SelectionSet::SelectSkinSide()
+{
+    if (m_sheetSide < 0 || m_sheetSide > 1 || GetSideCount(m_sheetSide) == 0) return;
+    m_surfaces = m_sheetSide == 0 ? m_upperSide : m_lowerSide;
+    m_sideIsSelection = true;
+}
+
+int SelectionSet::GetSideCount(int side) const
+{
+    if (side == 0) return static_cast<int>(m_upperSide.size());
+    if (side == 1) return static_cast<int>(m_lowerSide.size());
+    return 0;
+}
+
+std::vector<QZVObject*> SelectionSet::GetSkinSideList() const
+{
+    if (m_sheetSide < 0 || m_sheetSide > 1) return {};
+    if (m_sideIsSelection) return m_surfaces;
+    return m_sheetSide == 0 ? m_upperSide : m_lowerSide;
+}
+
+int SelectionSet::GetSkinSideCount() const { return static_cast<int>(GetSkinSideList().size()); }
+
+void SelectionSet::ClearSkinSideList()
+{
+    m_upperSide.clear();
+    m_lowerSide.clear();
+    m_sideIsSelection = false;
 }
 
 void SelectionSet::CreateMeshPickRecord() { m_meshPick = std::make_unique<std::vector<int>>(3, 0); }

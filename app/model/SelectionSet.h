@@ -106,6 +106,28 @@ public:
     void SelectAllPoints(const SurfaceModel* model);
     void SelectAllLines(const SurfaceModel* model);
 
+    // Sheet sides of a sheet modelled as a solid, sorted with the sheet
+    // thickness as tolerance: the skin is side 0 (upper), every face that is
+    // neither skin nor edge surface side 1 (lower).
+    // The selected surfaces become the edge surfaces; both side lists go.
+    void SelectEdgeSurfaces(double tolerance, const SurfaceModel* model);
+    // Both side lists anew; the edge surfaces are not kept.
+    void FindSkinSurfaces(double tolerance, const SurfaceModel* model);
+    // The chosen side's list becomes the selected surfaces; nothing when no
+    // side is chosen or its list is empty.
+    void SelectSkinSide();
+    // The chosen sheet side: -1 none, 0 upper, 1 lower.
+    int GetSheetSide() const { return m_sheetSide; }
+    void SetSheetSide(int side) { m_sheetSide = side; }
+    int GetSideCount(int side) const;
+    // List and count of the chosen side (the selected surfaces once the side
+    // was selected); empty and 0 without a chosen side.
+    std::vector<QZVObject*> GetSkinSideList() const;
+    int GetSkinSideCount() const;
+    // After a tool used the chosen side: both side lists go; the selected
+    // surfaces stay until the next SetMode.
+    void ClearSkinSideList();
+
     // Mesh node picks (tools 12 distance, 13 angle, 14 two nodes).
     void CreateMeshPickRecord();
     const int* GetMeshPick() const { return m_meshPick ? m_meshPick->data() : nullptr; }
@@ -136,6 +158,11 @@ private:
     std::vector<QZVObject*> m_lines;
     std::vector<QZVObject*> m_surfaces;
     std::vector<QZVObject*> m_candidates;
+    std::vector<QZVObject*> m_upperSide;
+    std::vector<QZVObject*> m_lowerSide;
+    int m_sheetSide = -1;
+    // The selected surfaces are the chosen side's list.
+    bool m_sideIsSelection = false;
     int m_mode = -1;
     int m_pickCount = 0;
     int m_currentCandidate = -1;

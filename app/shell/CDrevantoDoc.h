@@ -220,6 +220,18 @@ public:
 
     // Geometry editing tools of the geometry panel (modes 0 to 10 and 15).
     void SetEditTool(int mode);
+    // Edge surfaces (mode 9) and sheet sides (mode 10) of a sheet modelled as
+    // a solid, with the material thickness as tolerance. The sheet-side
+    // choice runs the frame's dialog; the chosen side becomes the selection.
+    void SelectEdgeSurfaces(double tolerance);
+    void SelectSkinSurfaces(double tolerance);
+    std::vector<QZVObject*> GetSkinSurfaces() const;
+    int GetSkinSurfaceCount() const;
+    void SelectUpperSkin();
+    void SelectLowerSkin();
+    bool IsUpperSkinSelected() const;
+    bool IsLowerSkinSelected() const;
+    void SelectSkinSide();
     // After a click that added to the selection: the next pick kind and prompt.
     void AdvancePickPrompt();
     // The candidates of kind 10 points, 8 lines or 7 surfaces at a window

@@ -61,11 +61,93 @@ void CDrevantoDoc::SetEditTool(int mode)
     case 6: prompt = m_polygonSelection ? kStrPolygonSelection : 62896; break;
     case 7: prompt = m_polygonSelection ? kStrPolygonSelection : 62897; break;
     case 8: prompt = 62898; break;
+    case 9:
+    case 10: {
+        float thickness = 0.0f;
+        if (GetMaterialThickness(thickness) != 0)
+            return;
+        if (mode == 9)
+            SelectEdgeSurfaces(thickness);
+        else
+            SelectSkinSurfaces(thickness);
+        const bool found = mode == 9 ? set->GetSurfaceCount() > 0 : set->GetSideCount(0) + set->GetSideCount(1) > 0;
+        prompt = !found ? 62825 : mode == 9 ? 62899 : 62900;
+        break;
+    }
     case 15: prompt = 62901; break;
     default: break;
     }
     SetStatusText(prompt ? ShellString(prompt) : std::string(), 0);
     UpdateAllViews(0);
+}
+
+void CDrevantoDoc::SelectEdgeSurfaces(double tolerance)
+{
+    if (SelectionSet* set = SetOf(m_partModel)) {
+        set->SelectEdgeSurfaces(tolerance, m_partModel->m_geometry);
+        set->SetPickKind(7);
+    }
+}
+
+void CDrevantoDoc::SelectSkinSurfaces(double tolerance)
+{
+    SelectionSet* set = SetOf(m_partModel);
+    if (!set)
+        return;
+    set->FindSkinSurfaces(tolerance, m_partModel->m_geometry);
+    set->SetSheetSide(0);
+    set->SetChanged(2);
+    if (set->GetSideCount(0) + set->GetSideCount(1) > 0 && m_ui) {
+        int side = set->GetSheetSide();
+        m_ui->RunSheetSideChoice(side);
+        if (side == 0 || side == 1)
+            set->SetSheetSide(side);
+    }
+    set->SelectSkinSide();
+    set->SetPickKind(7);
+    set->SetChanged(0);
+}
+
+std::vector<QZVObject*> CDrevantoDoc::GetSkinSurfaces() const
+{
+    const SelectionSet* set = SetOf(m_partModel);
+    return set ? set->GetSkinSideList() : std::vector<QZVObject*>();
+}
+
+int CDrevantoDoc::GetSkinSurfaceCount() const
+{
+    const SelectionSet* set = SetOf(m_partModel);
+    return set ? set->GetSkinSideCount() : 0;
+}
+
+void CDrevantoDoc::SelectUpperSkin()
+{
+    if (SelectionSet* set = SetOf(m_partModel))
+        set->SetSheetSide(0);
+}
+
+void CDrevantoDoc::SelectLowerSkin()
+{
+    if (SelectionSet* set = SetOf(m_partModel))
+        set->SetSheetSide(1);
+}
+
+bool CDrevantoDoc::IsUpperSkinSelected() const
+{
+    const SelectionSet* set = SetOf(m_partModel);
+    return set && set->GetSheetSide() == 0;
+}
+
+bool CDrevantoDoc::IsLowerSkinSelected() const
+{
+    const SelectionSet* set = SetOf(m_partModel);
+    return set && set->GetSheetSide() == 1;
+}
+
+void CDrevantoDoc::SelectSkinSide()
+{
+    if (SelectionSet* set = SetOf(m_partModel))
+        set->SelectSkinSide();
 }
 
 void CDrevantoDoc::AdvancePickPrompt()

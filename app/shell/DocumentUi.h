@@ -40,6 +40,8 @@ public:
     // The modal pick choice ("Auswahl") over the set's candidates: it steps
     // with SelectionSet::SetCandidateIndex and toggles the chosen one on OK.
     virtual void RunPickChoice(SelectionSet&, int /*candidateCount*/) {}
+    // The modal sheet-side choice: side 0 upper, 1 lower; left as given on cancel.
+    virtual void RunSheetSideChoice(int& /*side*/) {}
     // The top view, shown as the current item of the view drop-down button.
     virtual void ShowTopView() {}
 };

@@ -4,11 +4,15 @@
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "PartModel.h"
+#include "QZVMaterial.h"
+#include "../../model/tests/PlateSolid.h"
 #include "SelectionSet.h"
 #include "SurfaceFixtures.h"
 #include "SurfaceModel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,8 +26,15 @@ public:
         set.ToggleCandidate();
     }
     void SetUndoAvailable(bool on) override { undo = on; }
+    void RunSheetSideChoice(int& side) override
+    {
+        sideOffered = side;
+        side = sideChosen;
+    }
     std::vector<int> choices;
     bool undo = false;
+    int sideOffered = -1;
+    int sideChosen = 0;
 };
 
 // A 100 x 100 plate z = 0 trimmed by its square (four pieces a side), seen from
@@ -169,6 +180,60 @@ TEST(DocGeometryEdit, ApplyThenUndoBringsTheGeometryBack)
     x.doc.BackupConditions();
     x.doc.Undo();
     EXPECT_EQ(m.m_geometry->surfaceCount, 0);
+}
+
+// Edge surfaces and sheet sides of a plate solid 2 thick in place of the
+// fixture's plate.
+TEST(DocGeometryEdit, EdgeSurfaceAndSheetSideTools)
+{
+    GeometryFixture x;
+    PartModel& m = *x.doc.m_partModel;
+    x.doc.SetEditTool(9);  // no material yet
+    ASSERT_EQ(x.ui.messages.size(), 1u);
+    EXPECT_EQ(x.ui.messages[0], "Bitte erst ein Material auswählen!");
+    EXPECT_EQ(x.ui.prompts[0], "");
+    EXPECT_EQ(x.doc.GetSelectedSurfaceCount(), 0);
+
+    m.m_materials.push_back(QZVMaterial::Create());
+    m.m_materials.back()->m_thickness = 2.0;
+    delete m.m_geometry;
+    m.m_geometry = new SurfaceModel;
+    x.doc.SetEditTool(10);
+    EXPECT_EQ(x.ui.prompts[0], "Keine Flächen gefunden!");
+    EXPECT_EQ(x.ui.sideOffered, -1);  // no dialog without sides
+    EXPECT_EQ(x.doc.GetSelectedSurfaceCount(), 0);
+
+    const std::vector<BSplineSurface*> f = fixtures::append_plate_solid(*m.m_geometry);
+    x.doc.SetEditTool(9);
+    EXPECT_EQ(x.ui.prompts[0], "Wählen Sie Ausführen um die Kantenflächen zu löschen.");
+    EXPECT_EQ(x.doc.GetPickKind(), 7);
+    std::vector<QZVObject*> edges = x.doc.GetSelection(7), expected = {f[0], f[2], f[4], f[5]};
+    std::sort(edges.begin(), edges.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(edges, expected);
+
+    x.ui.sideChosen = 1;
+    x.doc.SetEditTool(10);
+    EXPECT_EQ(x.ui.prompts[0], "Wählen Sie die Blechober- oder -unterseite, bestätigen Sie mit OK und wählen Sie "
+                               "dann Anwenden zum Löschen.");
+    EXPECT_EQ(x.ui.sideOffered, 0);
+    EXPECT_TRUE(x.doc.IsLowerSkinSelected());
+    EXPECT_FALSE(x.doc.IsUpperSkinSelected());
+    EXPECT_EQ(x.doc.GetSkinSurfaces(), std::vector<QZVObject*>{f[3]});
+    EXPECT_EQ(x.doc.GetSelection(7), std::vector<QZVObject*>{f[3]});
+    EXPECT_EQ(x.doc.GetPickKind(), 7);
+    EXPECT_EQ(x.doc.GetSelectionState(), 0);
+    // The panel's side buttons choose again.
+    x.doc.SelectUpperSkin();
+    x.doc.SelectSkinSide();
+    EXPECT_EQ(x.doc.GetSelection(7), std::vector<QZVObject*>{f[1]});
+
+    const int before = m.m_geometry->surfaceCount;
+    x.doc.ApplyEditTool();
+    EXPECT_EQ(m.m_geometry->surfaceCount, before - 1);
+    EXPECT_EQ(x.doc.GetSkinSurfaceCount(), 0);
+    EXPECT_EQ(x.doc.GetSelectedSurfaceCount(), 0);
+    EXPECT_EQ(x.doc.m_undoKind, 1);
 }
 
 }  // namespace
