@@ -2,6 +2,7 @@
 
 #include "CDrevantoApp.h"
 #include "CDrevantoDoc.h"
+#include "CUnitsDialog.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
@@ -447,7 +448,14 @@ int CMainFrame::MessageBox(const std::string& text, int style)
     return ui::AfxMessageBox(QString::fromStdString(text), type);
 }
 
-void CMainFrame::RunUnitsDialog(int&) {}
+void CMainFrame::RunUnitsDialog(int& unitIndex)
+{
+    CUnitsDialog dialog(this);
+    dialog.m_selection = unitIndex;
+    dialog.DoModal();
+    // The choice counts whichever button closed the dialog.
+    unitIndex = dialog.m_selection;
+}
 
 bool CMainFrame::PromptSaveFile(std::string& path, const std::string& filter)
 {

@@ -38,6 +38,8 @@ public:
     void ReopenMaterialPanel() override;
     void ReopenMeshPanel() override;
     void ActivateView();
+    // Preferences (command 32909): the extended preferences dialog over the document's settings.
+    void OnPreferences();
     void SetMenuAndTitle();
 
     // Panel commands (menu, toolbar and the panels' Next and Back buttons).

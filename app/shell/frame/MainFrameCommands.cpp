@@ -3,6 +3,7 @@
 #include "CDrevantoApp.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
+#include "CPreferencesDialogAdv.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
 #include "PartModel.h"
@@ -242,6 +243,7 @@ void CMainFrame::RegisterCommands()
                             RegistryRoot::CurrentUser);
     });
     OnCommand(kUnits, [this] { if (CDrevantoDoc* doc = Document()) doc->OnUnits(); });
+    OnCommand(kPreferences, [this] { OnPreferences(); });
     OnCommand(kSaveReport, [this] { if (CDrevantoDoc* doc = Document()) doc->SaveReport(); });
     OnCommand(kUndo, [this] {
         ActivateView();
@@ -252,6 +254,36 @@ void CMainFrame::RegisterCommands()
         }
         ShowPanel(m_currentPanel);
     });
+}
+
+void CMainFrame::OnPreferences()
+{
+    ActivateView();
+    CancelViewMode();
+    CDrevantoDoc* doc = Document();
+    if (!doc)
+        return;
+    CPreferencesDialogAdv dialog(this);
+    dialog.m_exportFormat = doc->m_exportFormat;
+    dialog.m_exportOrientation = doc->m_exportOrientation;
+    dialog.m_backgroundGradient = doc->m_gradientBackground;
+    dialog.m_animationOff = doc->m_animationOff;
+    dialog.m_smoothedCut = doc->m_smoothingOptions.m_active ? 1 : 0;
+    dialog.m_strainMeasure = doc->m_strainMeasure;
+    dialog.m_includeStandardCut = doc->m_includeStandardCut;
+    dialog.m_smoothShading = doc->m_smoothShading;
+    dialog.DoModal();
+    // Both OK and Cancel hand the values back: the radio choices change at once.
+    doc->m_exportFormat = dialog.m_exportFormat;
+    doc->m_exportOrientation = dialog.m_exportOrientation;
+    doc->m_gradientBackground = dialog.m_backgroundGradient;
+    doc->m_animationOff = dialog.m_animationOff;
+    doc->m_strainMeasure = dialog.m_strainMeasure;
+    doc->m_includeStandardCut = dialog.m_includeStandardCut;
+    doc->m_smoothShading = dialog.m_smoothShading;
+    doc->RedrawResult();
+    doc->m_smoothingOptions.m_active = dialog.m_smoothedCut != 0;
+    doc->ApplyPreferences();
 }
 
 // ---------------------------------------------------------------- command enabling

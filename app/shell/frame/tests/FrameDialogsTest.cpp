@@ -1,0 +1,110 @@
+// The frame's modal dialogs driven through its commands and the document.
+#include "FrameFixture.h"
+
+#include "CDrevantoDoc.h"
+#include "CPreferencesDialogAdv.h"
+#include "CUnitsDialog.h"
+#include "FrameIds.h"
+#include "SkinButton.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace frameid;
+
+namespace {
+
+void Click(ui::Wnd& w, int id) { w.GetDlgItemAs<SkinButton>(id)->click(); }
+
+// Runs check on the modal dialog of type D once it shows; false when none showed.
+template <class D, class Check>
+void WhenShown(bool& shown, Check check)
+{
+    QTimer::singleShot(0, [&shown, check] {
+        if (auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget())) {
+            shown = true;
+            check(*dialog);
+        }
+    });
+}
+
+TEST_F(FrameFixture, UnitsCommandTakesTheDialogChoiceWhicheverButtonClosesIt)
+{
+    ASSERT_TRUE(Start());
+    CDrevantoDoc& doc = *app->Doc();
+    doc.SetUnitSystem(2);
+    const struct {
+        int click, closeWith, units;
+    } cases[] = {{1002, ui::IDOK, 1}, {1003, ui::IDCANCEL, 2}, {1002, ui::IDCANCEL, 1}};
+    for (const auto& c : cases) {
+        const int before = doc.m_units;
+        bool shown = false;
+        int presetInch = -1;
+        WhenShown<CUnitsDialog>(shown, [&presetInch, c](CUnitsDialog& d) {
+            presetInch = d.IsDlgButtonChecked(1002);
+            Click(d, c.click);
+            d.SendCommand(c.closeWith);
+        });
+        Frame().SendCommand(kUnits);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(presetInch, before == 1 ? 1 : 0);
+        EXPECT_EQ(doc.m_units, c.units);
+    }
+}
+
+TEST_F(FrameFixture, PreferencesShowTheDocumentSettingsAndHandThemBack)
+{
+    ASSERT_TRUE(Start());
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_exportFormat = 1;
+    doc.m_exportOrientation = 0;
+    doc.m_gradientBackground = 0;
+    doc.m_animationOff = 0;
+    doc.m_strainMeasure = 0;
+    doc.m_includeStandardCut = 1;
+    doc.m_smoothShading = 0;
+    doc.m_smoothingOptions.m_active = true;
+    for (int i = 0; i < 3; ++i)
+        doc.m_backgroundTop[i] = doc.m_backgroundBottom[i] = 0.5f;
+
+    bool shown = false;
+    WhenShown<CPreferencesDialogAdv>(shown, [](CPreferencesDialogAdv& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(1258), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(1293), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(1336), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(1363), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(1213), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(2341), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(1269), 0);
+        Click(d, 1364);  // "logarithmisch"
+        Click(d, 1337);  // "Gradient"
+        Click(d, 2341);  // "geglätteter Zuschnitt" off
+        Click(d, 1269);  // "geglättet" on
+        d.SendCommand(ui::IDOK);
+    });
+    Frame().SendCommand(kPreferences);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(doc.m_exportFormat, 1);
+    EXPECT_EQ(doc.m_strainMeasure, 1);
+    EXPECT_EQ(doc.m_gradientBackground, 1);
+    EXPECT_FALSE(doc.m_smoothingOptions.m_active);
+    EXPECT_EQ(doc.m_smoothShading, 1);
+    // Gradient on over equal colours: the document put its default pair back.
+    EXPECT_FALSE(std::equal(doc.m_backgroundTop, doc.m_backgroundTop + 3, doc.m_backgroundBottom));
+
+    // Cancel keeps the radio choices and drops the check boxes.
+    shown = false;
+    WhenShown<CPreferencesDialogAdv>(shown, [](CPreferencesDialogAdv& d) {
+        Click(d, 1257);  // "Fläche"
+        Click(d, 1213);  // "Inklusiv Standardzuschnitt" off
+        d.SendCommand(ui::IDCANCEL);
+    });
+    Frame().SendCommand(kPreferences);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(doc.m_exportFormat, 0);
+    EXPECT_EQ(doc.m_includeStandardCut, 1);
+}
+
+}  // namespace
