@@ -3,7 +3,8 @@
 # program: the document (run headless by drevanto_headless) opens the part,
 # meshes it, sets a material and a blank holder, writes the deck, solves it,
 # loads the results and exports the blank and the results beside the part;
-# then drevanto opens the solved deck and saves a picture of its window.
+# the CAD add-on parvis builds each blank as a sheet-metal plate (STEP); then
+# drevanto opens the solved deck and saves a picture of its window.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -29,6 +30,18 @@ for part in square_cup.igs round_cup.igs square_cup.zvi; do
   if [ -s "$dir/${part%.*}.sum" ]; then
     grep -E 'part surface area|blank  size|total energy|Estimated Punch Force' "$dir/${part%.*}.sum" | sed 's/^ */  /'
   fi
+  # The CAD add-on builds the blank as a sheet-metal plate; the CAD layer's
+  # session file names the part document whose folder holds the blank.
+  stem="${part%.*}"
+  if [ -s "$dir/${stem}_blank.igs" ]; then
+    printf 'ActiveDocument=%s/%s.par\nVariable=0.0008\n' "$dir" "$stem" > "$dir/cad-session.txt"
+    if (cd "$dir" && PARVIS_CAD_SESSION="$dir/cad-session.txt" "$BIN/parvis") && [ -s "$dir/${stem}_sheet.stp" ]; then
+      echo "  sheet-metal blank (STEP) $dir/${stem}_sheet.stp"
+    else
+      echo "$part: parvis built no sheet-metal blank"
+      status=1
+    fi
+  fi
 done
 
 # The desktop program opens the solved deck under a virtual display and saves
@@ -46,7 +59,7 @@ elif ! command -v xvfb-run >/dev/null 2>&1 || ! timeout 60 xvfb-run -a true >/de
   echo "no virtual display could be made (xvfb-run missing or Xvfb failed): no screenshot taken"
 else
   rm -f "$shot"
-  if (cd "$deck_dir" && DREVANTO_SCRIPTED_UI=1 DREVANTO_SCREENSHOT="$shot" \
+  if (cd "$deck_dir" && QT_QPA_PLATFORM=xcb DREVANTO_SCRIPTED_UI=1 DREVANTO_SCREENSHOT="$shot" \
         timeout 180 xvfb-run -a "$BIN/drevanto" square_cup.zvi 2>&1 | { grep -v '^QStandardPaths' || true; }) &&
      [ -s "$shot" ]; then
     echo "screenshot: $shot"
