@@ -1,15 +1,9 @@
 // drevanto on the square cup deck on a real X display (Xvfb): the OpenGL view
 // draws the part over its gradient background, and the view commands of the
 // frame reach it: the drag modes, shading, a standard view and the picture.
-#include "CDrevantoApp.h"
-#include "CMainFrame.h"
+#include "DeckOnScreen.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
-#include "UiFileDialog.h"
-#include "UiMessageBox.h"
-#include "UiTestEnvironment.h"
-
-#include "TempDir.h"
 
 #include <QImage>
 
@@ -20,14 +14,6 @@
 #include <fstream>
 
 namespace {
-
-// Before the test environment makes the application: a real display when there is one.
-const bool kOnDisplay = [] {
-    if (!std::getenv("DISPLAY"))
-        return false;
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    return true;
-}();
 
 void RunFor(int milliseconds)
 {
@@ -69,18 +55,11 @@ QImage Grab(QWidget& view)
 
 TEST(DrevantoViewScreenTest, TheViewShowsThePartAndFollowsTheViewCommands)
 {
-    if (!kOnDisplay)
+    if (!frametest::kOnDisplay)
         GTEST_SKIP() << "no X display (run under xvfb-run)";
-    uitest::App();
-    testsupport::TempDir dir("drevanto-view");
-    setenv("QZV_REGISTRY_DIR", dir.path().c_str(), 1);
-    ui::MessageBoxRecorder boxes;
-    ui::CommonDialogScript dialogs;
-    const std::filesystem::path bin(DREVANTO_BIN_DIR);
-    const QString deck = QString::fromUtf8(DREVANTO_SOURCE_DIR "/examples/square_cup.zvi");
-    CDrevantoApp app({deck}, ProgramPaths(bin, dir.path()));
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame& frame = *app.Frame();
+    frametest::DeckOnScreen screen("drevanto-view");
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
     RunFor(1500);
     DrevantoViewBase* view = frame.View3D();
     ASSERT_NE(view, nullptr);
@@ -122,8 +101,8 @@ TEST(DrevantoViewScreenTest, TheViewShowsThePartAndFollowsTheViewCommands)
     EXPECT_NE(topView, iso);
 
     // The picture command writes the view as a TIFF file.
-    const std::filesystem::path picture = dir.path() / "view.tif";
-    dialogs.AnswerFile(QString::fromStdString(picture.string()));
+    const std::filesystem::path picture = screen.Folder() / "view.tif";
+    screen.Dialogs().AnswerFile(QString::fromStdString(picture.string()));
     frame.SendCommand(frameid::kSavePicture);
     ASSERT_TRUE(std::filesystem::exists(picture));
     std::ifstream in(picture, std::ios::binary);
@@ -131,5 +110,4 @@ TEST(DrevantoViewScreenTest, TheViewShowsThePartAndFollowsTheViewCommands)
     in.read(magic, 2);
     EXPECT_TRUE((magic[0] == 'I' && magic[1] == 'I') || (magic[0] == 'M' && magic[1] == 'M'));
     frame.close();
-    unsetenv("QZV_REGISTRY_DIR");
 }
