@@ -9,7 +9,7 @@
 
 int CDrevantoDoc::RunChildProgram(const std::vector<std::string>& argv, ChildRun run, int* exitCode)
 {
-    SetStatusText(kMsgPressEsc.text, 0);
+    SetStatusText(ShellString(kMsgPressEsc.id), 0);
     const MonitorKind kind = run == ChildRun::Translation ? MonitorKind::Translation : MonitorKind::Solving;
     const MonitoredRun result = RunMonitoredChild(argv, kind);
     ClearStatusText();

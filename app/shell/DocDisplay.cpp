@@ -55,7 +55,7 @@ int CDrevantoDoc::FindHoles()
     // The selection set's search answers 0 when it found holes.
     m_docFlags[kHolesFound] = FindHolesInMesh() == 0 ? 1 : 0;
     if (m_docFlags[kHolesFound])
-        SetStatusText(kMsgHolePrompt.text, 0);
+        SetStatusText(ShellString(kMsgHolePrompt.id), 0);
     else
         ClearStatusText();
     return m_docFlags[kHolesFound];
@@ -100,7 +100,7 @@ void CDrevantoDoc::ShowConditionPrompt()
         if (m_pickMode == 0 || m_pickMode == 6 || m_pickMode == 7) prompt = &kMsgPickPoints;
         if (m_pickMode == 1) prompt = &kMsgPickDeletePoints;
     }
-    SetStatusText(prompt ? prompt->text : "", 0);
+    SetStatusText(prompt ? ShellString(prompt->id) : std::string(), 0);
 }
 
 void CDrevantoDoc::OrientOptimal()

@@ -199,7 +199,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         ShowDocMessage(*this, kMsgUnknownFileType);
         return 1;
     }
-    SetStatusText(kMsgLoadingGeometry.text, 0);
+    SetStatusText(ShellString(kMsgLoadingGeometry.id), 0);
     if (SetProjectFileNames(path) != 0) {
         ShowDocMessage(*this, kMsgCannotOpenFile);
         ClearStatusText();
@@ -287,7 +287,7 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
         ShowDocMessage(*this, kMsgUnknownFileType);
         return 1;
     }
-    SetStatusText(kMsgLoadingMesh.text, 0);
+    SetStatusText(ShellString(kMsgLoadingMesh.id), 0);
     if (SetProjectFileNames(path) != 0) {
         ShowDocMessage(*this, kMsgCannotOpenFile);
         ClearStatusText();

@@ -37,7 +37,7 @@ int CDrevantoDoc::LoadResults()
         ShowDocMessage(*this, kMsgResultUnopenable);
         return 1;
     }
-    SetStatusText(kMsgLoadingResults.text, 0);
+    SetStatusText(ShellString(kMsgLoadingResults.id), 0);
     PartModel& model = *m_partModel;
     auto done = [this](int result) {
         ClearStatusText();
@@ -141,7 +141,7 @@ int CDrevantoDoc::LoadSpringbackResults()
     if (m_state[kSpringbackResultsLoaded]) return 0;
     if (!m_partModel) return 1;
     PartModel& model = *m_partModel;
-    SetStatusText(kMsgLoadingSpringback.text, 0);
+    SetStatusText(ShellString(kMsgLoadingSpringback.id), 0);
     if (!model.m_feSpringback) model.m_feSpringback = new QZVFEModel(*model.GetFePart());
     std::vector<QZVPoint3D> displacements;
     QZVSpringbackResultReader reader(model.m_feSpringback, &displacements);

@@ -12,13 +12,32 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kStrings[] = {
+    {62801, "Kann die Datei nicht öffnen!"},
     {62802, "Kann keinen Speicher belegen!"},
+    {62809, "ZVI Datei fehlerhaft!"},
+    {62811, "ZVI passt nicht zu ZVO, Analyse wird automatisch neu ausgeführt."},
     {62812, "Bitte erst ein Material auswählen!"},
+    {62814, "Diese Datei existiert nicht! \nStellen Sie sicher, dass der Pfadname in Anführungszeichen ist und die "
+            "Laufwerksbezeichnung enthält."},
+    {62815, "Fehler beim Lesen der Einheiten! \nKlicken Sie OK um die richtigen Einheiten zu wählen."},
+    {62816, "Fehler beim Lesen der Geometrie!"},
+    {62817, "Fehler beim Schreiben der Geometrie!"},
+    {62818, "Geometriekonvertierung nicht erfolgreich!"},
+    {62819, "Fehler bei Netzreparatur!"},
+    {62820, "Unbekannter Dateityp!"},
+    {62821, "Fehler beim Start des Solvers!"},
+    {62823, "Fehler beim Schreiben der ZVI Datei!"},
     {62825, "Keine Flächen gefunden!"},
+    {62826, "Geometrie konnte nicht gespeichert werden!"},
+    {62827, "Kann die ZVO Datei nicht öffnen!"},
+    {62828, "Kann den Forming Solver nicht finden!"},
     {62830, "Diese Funktion kann nicht mit Polygonselektion beendet werden.\n Bitte wählen Sie Punktselektion um "
             "fortzufahren."},
     {62832, "Randbedingungen müssen auf dem Teil definiert werden!"},
+    {62842, "Fehler beim Berechnen des Teils!"},
     {62868, "Kann die zugehörige .sum-Datei nicht öffnen."},
+    {62874, "Drücken Sie Esc um abzubrechen"},
+    {62876, "Klicken Sie auf die Markierung um nicht zu füllende Ausschnitte zu deseletieren."},
     {62877, "Punkte für Druck können nur in Aufsicht modifiziert werden"},
     {62888, "Bitten selektieren Sie die Punkte zum Löschen und wählen Sie dann Anwenden."},
     {62889, "Es sind keine Punkte zu Löschen vorhanden."},
@@ -35,6 +54,9 @@ constexpr Entry kStrings[] = {
     {62900, "Wählen Sie die Blechober- oder -unterseite, bestätigen Sie mit OK und wählen Sie dann Anwenden zum "
             "Löschen."},
     {62901, "Picken Sie auf eine Fläche."},
+    {62904, "Wählen Sie Punkte auf dem Modell um die Prozessbedingungen zu definieren."},
+    {62905, "Selektieren Sie die Punkte der Prozessbedingung, die Sie löschen möchten."},
+    {62906, "Bitte picken und ziehen Sie den Punkt der Prozessbedingung, den Sie verschieben möchten."},
     {62909, "Picken Sie den nächsten Punkt zum Löschen."},
     {62910, "Picken Sie die nächsten Linie zum Löschen."},
     {62911, "Picken Sie die nächsten Fläche zum Löschen."},
@@ -63,10 +85,19 @@ constexpr Entry kStrings[] = {
     {63005, "Bitte selektieren Sie einen Punkt am Rand!"},
     {63046, "Bitte geben Sie eine positive ganzzahlige Zahl an."},
     {63070, "Fläche Standardzuschnitt:"},
+    {63071, "Kann den Solver für Rückfederung nicht finden!"},
+    {63072, "Kann Geometrieübersetzer nicht finden!"},
+    {63112, "Fehler bei Netzkontrolle."},
+    {63113, "Pfad- und Dateiname zu lang. Bitte nennen Sie die Datei um oder speichern Sie die Datei in einer höheren "
+            "Verzeichnisebene."},
     {63114, "Prozessbedingungen"},
     {63115, "Materialien"},
     {63116, "Typ:"},
     {63117, "Dicke:"},
+    {63121, "Lade Netz ..."},
+    {63122, "Lade Geometrie ..."},
+    {63124, "Lade Ergebnisse ..."},
+    {63125, "Lade Rückfederungsergebnisse ..."},
     {63130, "Niederhalter"},
     {63131, "Ziehsicken"},
     {63132, "Druck"},
@@ -75,6 +106,13 @@ constexpr Entry kStrings[] = {
     {63135, "Berechne Beschnittfläche ..."},
     {63167, "Bitte picken Sie einen Punkt am Ausschnitt!"},
 };
+
+static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
+                             [](const Entry& a, const Entry& b) { return a.id < b.id; }) &&
+                  std::adjacent_find(std::begin(kStrings), std::end(kStrings),
+                                     [](const Entry& a, const Entry& b) { return a.id == b.id; }) ==
+                      std::end(kStrings),
+              "the string table is sorted by id, each id once");
 
 }  // namespace
 
