@@ -192,6 +192,12 @@ bool Pair::zip(int c0, int c1)
         }
         if (kind == 4 ? !checked(P, NN) : kind == 6 ? !checked(PP, N) : !checked(P, N)) return false;
         if (kind == 3 && !checked(PP, NN)) return false;
+        // Without the edge checks the pair's edge still may not cross another
+        // loop of the group (a hole): the notch is left to the rows.
+        if (edgeCheck_ != 1 && kind != 5 &&
+            (kind == 4 ? crossing(P, NN) : kind == 6 ? crossing(PP, N) : crossing(P, N)) >= 3)
+            return true;
+        if (edgeCheck_ != 1 && kind == 3 && crossing(PP, NN) >= 3) return true;
 
         int nc0 = c0, nc1 = c1;
         bool stop = false;
@@ -304,13 +310,13 @@ bool Pair::zip(int c0, int c1)
                 a_.cls[c0] = a_.cls[c1] = 0;
             stop = true;
         } else if (kind == 5) {
-            if (crossing(N, P) == 0) {
+            if (crossing(P, N) == 0) {
                 if (!closeQuad(c0, c1, N, P)) return false;
                 nc0 = P, nc1 = N;
             } else {
                 const float d01 = dist(c0, c1), d1N = dist(c1, N), d0P = dist(c0, P);
                 const bool atN = d1N <= d0P;
-                if (crossing(atN ? N : P, atN ? c0 : c1) != 0) {
+                if (crossing(atN ? c0 : P, atN ? N : c1) != 0) {
                     result_ = kEdgeCrossed;
                     return false;
                 }
@@ -339,7 +345,8 @@ bool Pair::zip(int c0, int c1)
                 if (!closeQuad(c0, c1, N, P)) return false;
                 nc0 = P, nc1 = N;
             } else if (LOOP_PT_IN_QUAD(h_, a_.ids[c0], a_.ids[c1], a_.ids[PP], a_.ids[P],
-                                       a_.ids.data(), first_, last_, act) == 0) {
+                                       a_.ids.data(), first_, last_, act) == 0 &&
+                       crossing(PP, c1) == 0) {
                 // The quad takes the front sides PP-P, P-C0 and C0-C1: P and
                 // C0 leave the loop, which goes on PP, C1.
                 if (!add({c0, c1, PP, P})) return false;

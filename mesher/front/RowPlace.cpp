@@ -645,11 +645,17 @@ int RowPlace::afterSide(int sideNo, int before)
     auto& fr = f_.front;
     const int LL = f_.loopLast, end = side_.sideEnd;
     const bool beforeLast = sideNo < nsides_;
-    if (beforeLast && f_.newfcnt - before >= 2 && end + 2 <= LL) {
-        const int a = fr.ids[end + 1];
+    // The corner the row closes on: the next side's first vertex, or the
+    // corner itself when the row's only node was merged into it (the row then
+    // reaches it from the loop's last node, and the corner may have become
+    // sharp).
+    const int at = cornerMerged_ ? end : end + 1;
+    if (beforeLast && (f_.newfcnt - before >= 2 || (cornerMerged_ && f_.newfcnt < f_.nlFirst)) && at + 1 <= LL) {
+        const int a = fr.ids[at];
+        const int from = f_.newfcnt >= f_.nlFirst ? f_.newf.ids[f_.newfcnt] : fr.ids[LL];
         float d1[3], d2[3], l = 0;
-        sub3(h_.xyz(f_.newf.ids[f_.newfcnt]), h_.xyz(a), d1);
-        sub3(h_.xyz(fr.ids[end + 2]), h_.xyz(a), d2);
+        sub3(h_.xyz(from), h_.xyz(a), d1);
+        sub3(h_.xyz(fr.ids[at + 1]), h_.xyz(a), d2);
         if (unitv3(d1, l) > 0 && unitv3(d2, l) > 0 && dot3(d1, d2) >= kCosMax) {
             auto cur = std::make_unique<LoopArrays>();
             int n = 0;
@@ -659,7 +665,7 @@ int RowPlace::afterSide(int sideNo, int before)
             };
             put(fr.ids[LL], fr.u[LL], fr.v[LL]);
             for (int q = f_.nlFirst; q <= f_.newfcnt; ++q) put(f_.newf.ids[q], f_.newf.u[q], f_.newf.v[q]);
-            for (int p = end + 1; p <= LL - 1; ++p) put(fr.ids[p], fr.u[p], fr.v[p]);
+            for (int p = at; p <= LL - 1; ++p) put(fr.ids[p], fr.u[p], fr.v[p]);
             if (n + 1 > kLoopPositions) return patch::kErrListFull;
             cur->ids[n + 1] = cur->ids[1], cur->u[n + 1] = cur->u[1], cur->v[n + 1] = cur->v[1];
             const int n0 = n;

@@ -198,12 +198,9 @@ std::vector<Case> makeCases()
     const std::pair<const char*, double> known[] = {{"plate4", 6}, {"plate5", 6}};
     // Runs in which the route still leaves part of the surface to the fill,
     // by cause:
-    //  - a row quad placed behind the front turns over, and the hexagon split
-    //    of a small loop turns a quad over (smallmix2 at 6);
     //  - the fronts turned inside out after a merge, their last small loops
     //    closed by turned triangles (smallmix3 at 6).
-    const std::pair<const char*, double> filled[] = {
-        {"smallmix2", 6}, {"smallmix3", 6}};
+    const std::pair<const char*, double> filled[] = {{"smallmix3", 6}};
     for (auto& c : cases) {
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);
