@@ -192,12 +192,12 @@ bool Pair::zip(int c0, int c1)
         }
         if (kind == 4 ? !checked(P, NN) : kind == 6 ? !checked(PP, N) : !checked(P, N)) return false;
         if (kind == 3 && !checked(PP, NN)) return false;
-        // Without the edge checks the pair's edge still may not cross another
-        // loop of the group (a hole): the notch is left to the rows.
-        if (edgeCheck_ != 1 && kind != 5 &&
-            (kind == 4 ? crossing(P, NN) : kind == 6 ? crossing(PP, N) : crossing(P, N)) >= 3)
+        // Without the edge checks the pair's new edge still may not cross the
+        // loop or a hole of its group: the notch is left to the rows.
+        if (edgeCheck_ != 1 && kind != 5 && kind != 7 &&
+            (kind == 4 ? crossing(P, NN) : kind == 6 ? crossing(PP, N) : crossing(P, N)) != 0)
             return true;
-        if (edgeCheck_ != 1 && kind == 3 && crossing(PP, NN) >= 3) return true;
+        if (edgeCheck_ != 1 && kind == 3 && crossing(PP, NN) != 0) return true;
 
         int nc0 = c0, nc1 = c1;
         bool stop = false;
@@ -341,7 +341,8 @@ bool Pair::zip(int c0, int c1)
         } else {
             const int* act = a_.cls.data();
             if (LOOP_PT_IN_QUAD(h_, a_.ids[c0], a_.ids[c1], a_.ids[N], a_.ids[P], a_.ids.data(),
-                                first_, last_, act) == 0) {
+                                first_, last_, act) == 0 &&
+                (edgeCheck_ == 1 || crossing(P, N) == 0)) {
                 if (!closeQuad(c0, c1, N, P)) return false;
                 nc0 = P, nc1 = N;
             } else if (LOOP_PT_IN_QUAD(h_, a_.ids[c0], a_.ids[c1], a_.ids[PP], a_.ids[P],

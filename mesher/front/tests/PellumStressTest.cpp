@@ -198,8 +198,10 @@ std::vector<Case> makeCases()
     const std::pair<const char*, double> known[] = {{"plate4", 6}, {"plate5", 6}};
     // Runs in which the route still leaves part of the surface to the fill,
     // by cause:
-    //  - the fronts turned inside out after a merge, their last small loops
-    //    closed by turned triangles (smallmix3 at 6).
+    //  - a row end whose rung and row edge both cross the front (two edges
+    //    apart) is joined at the row edge's crossed edge; its rung stays
+    //    across the front and the split after it keeps one of the two loops
+    //    (smallmix3 at 6).
     const std::pair<const char*, double> filled[] = {{"smallmix3", 6}};
     for (auto& c : cases) {
         for (const auto& [name, size] : known)
