@@ -1,4 +1,3 @@
-#include <cstdlib>  // DEBUG-LOCAL
 #include "run/MeshDriver.h"
 
 #include <cstring>
@@ -317,8 +316,8 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
     for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) m.nod.NODATTR[n] = 0;
     // 1: not meshed, 2: node table full, 3: element table full, 4: a work list full.
     if (st == 0) {
-      if (!std::getenv("PELLUM_NOQ")) { parts.smoothRange(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
-      parts.smoothRange(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0); }  // DEBUG-LOCAL
+      parts.smoothRange(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
+      parts.smoothRange(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
       // Whatever route meshed it, the surface keeps its elements only when they
       // cover it once and meet edge to edge.
       if (!parts.surfaceCovered(m, ns, e1 + 1)) {
@@ -345,7 +344,6 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
   for (int& q : m.nod.QCHECK) q = 0;
   for (int& q : d.QSTATS) q = 0;
   int progress = nsel > 100 ? 1 : 0;
-  if (!std::getenv("PELLUM_NOQ"))  // DEBUG-LOCAL
   parts.improveQuality(m, e0 + 1, c.NELEM, c.MODE != 0 ? 1 : 0, progress);
   if (progress == 1) {
     int nx = 5;

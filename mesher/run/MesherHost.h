@@ -1,9 +1,8 @@
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>  // DEBUG-LOCAL
 // Binds the SurfaceHost interface of the per-surface mesher to the mesher's
 // state object, so that its routines work on the one set of tables.
 #pragma once
+
+#include <algorithm>
 
 #include "SurfaceHost.h"
 
@@ -78,8 +77,6 @@ public:
         int status = 0;
         m_.ctl.EKIND = 4;
         ADD_ELM_CHK(m_, nodes, 4, part, nn, m_.ctl.QSPLIT, status);
-        if (std::getenv("PELLUM_TR")) { std::fprintf(stderr, "ADD %d:", m_.ctl.NELEM); for (int k = 0; k < nn; ++k) { const float* x = xyz(nodes[k]); std::fprintf(stderr, " %d(%.3f %.3f)", nodes[k], x[0], x[1]); } std::fprintf(stderr, "\n"); }  // DEBUG-LOCAL
-        if (const char* t = std::getenv("PELLUM_TRAPE")) if (std::atoi(t) == m_.ctl.NELEM) std::raise(SIGTRAP);  // DEBUG-LOCAL
         return status == 0 ? m_.ctl.NELEM : 0;
     }
     int addElmWhole(const int* nodes, int nn, int part) override
@@ -124,7 +121,9 @@ public:
     void surfGrid(int ns, const float* uvals, int nu, const float* vvals, int nv,
                   float* pts) override
     {
-        if (gx_.empty()) gx_.resize(40000), gy_.resize(40000), gz_.resize(40000);
+        // The grid is stored 200 values a row: room for the rows asked for.
+        const std::size_t need = std::size_t(std::min(std::max(nv, 1), 200)) * 200;
+        if (gx_.size() < need) gx_.resize(need), gy_.resize(need), gz_.resize(need);
         float uv[202] = {}, vv[202] = {};
         for (int i = 0; i < nu && i < 201; ++i) uv[i + 1] = uvals[i];
         for (int j = 0; j < nv && j < 201; ++j) vv[j + 1] = vvals[j];

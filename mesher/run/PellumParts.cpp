@@ -1,4 +1,3 @@
-#include <cstdlib>  // DEBUG-LOCAL
 #include "run/PellumParts.h"
 
 #include <filesystem>
@@ -79,7 +78,6 @@ void PellumParts::smoothRange(Mesher& m, int ns, int firstNode, int firstElem, i
 
 bool PellumParts::surfaceCovered(Mesher& m, int ns, int firstElem)
 {
-    if (std::getenv("PELLUM_NOFILL")) return true;  // DEBUG-LOCAL
     const PreparedLoops& b = *loops_;
     if (b.ns != ns || b.nloops < 1) return false;
     MesherHost host(m);

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>  // DEBUG-LOCAL
 #include "MeshSurf.h"
 #include "ZipLoops.h"
 #include "NeedleLoop.h"
@@ -347,7 +345,6 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
         if (steps_ && !zipBands()) return;
         f_.nnewf = 0, f_.newfcnt = 0, f_.gleader = 0, f_.rowResult = 0, f_.hrow = f_.hsurf;
         f_.passNo = pass;
-        if (std::getenv("PELLUM_TR")) for (int q = 1; q <= f_.nfront; ++q) { std::fprintf(stderr, "PASS %d FRONT %d tag %d:", pass, q, f_.fgroup[q]); for (int p = first(q); p <= f_.frontEnd[q]; ++p) std::fprintf(stderr, " %d", f_.front.ids[p]); std::fprintf(stderr, "\n"); }  // DEBUG-LOCAL
 
         // The new loop each group leader served in this pass went to.
         std::vector<int> leaderNew(f_.nfront + 1, 0);
@@ -883,7 +880,6 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     const int e0 = h.elemCount(), n0 = h.nodeCount();
     GeneralRoute(h, *lists, patches, steps, status).run(a, loopEnd, nloop);
     if (status != 0 || !steps) return;
-    if (std::getenv("PELLUM_NOFILL")) return;  // DEBUG-LOCAL
     // A surface left with gaps is filled there; one whose elements then
     // do not meet edge to edge or lie on top of each other is filled anew
     // from its boundary.

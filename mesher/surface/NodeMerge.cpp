@@ -1,6 +1,3 @@
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>  // DEBUG-LOCAL
 #include "NodeMerge.h"
 #include "store/VecUtil.h"
 
@@ -48,8 +45,6 @@ int addLinked(SurfaceHost& h, const int* nodes, int nn, int part)
 void MERGE_NODE(SurfaceHost& h, int a, int b, int ns, int move)
 {
     if (a == b) return;
-    if (std::getenv("PELLUM_TR")) { const float* xa = h.xyz(a); const float* xb = h.xyz(b); std::fprintf(stderr, "MERGE keep %d (%.3f %.3f) drop %d (%.3f %.3f) move %d\n", a, xa[0], xa[1], b, xb[0], xb[1], move); }  // DEBUG-LOCAL
-    if (const char* t = std::getenv("PELLUM_TRAPN")) if (std::atoi(t) == b) std::raise(SIGTRAP);  // DEBUG-LOCAL
     h.noteMerged(b, a);
     if (move == 1 && isNew(h, a)) {
         float ua, va, ub, vb;
