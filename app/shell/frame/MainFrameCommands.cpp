@@ -4,6 +4,7 @@
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
 #include "CPreferencesDialogAdv.h"
+#include "DisplaySettings.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
 #include "PartModel.h"
@@ -199,6 +200,20 @@ void CMainFrame::OnHelp()
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help.string())));
 }
 
+void CMainFrame::OnBinderDisplay()
+{
+    DrevantoViewBase* view = View3D();
+    if (!view)
+        return;
+    viewdisplay::DisplaySettings& settings = view->Settings();
+    settings.binderShown = settings.binderShown ? 0 : 1;
+    ActivateView();
+    view->FitView();
+    if (CDrevantoDoc* doc = Document(); doc && doc->m_partModel && doc->m_partModel->m_results)
+        doc->SetDisplayType(doc->m_displayType);
+    UpdateAllViews(99);
+}
+
 void CMainFrame::RegisterCommands()
 {
     const std::pair<int, void (CMainFrame::*)()> panels[] = {
@@ -214,6 +229,7 @@ void CMainFrame::RegisterCommands()
         {kWeldedBlanks, &CMainFrame::OnWeldedBlanks},
         {kSmoothing, &CMainFrame::OnSmoothingOptions},
         {kHelp, &CMainFrame::OnHelp},
+        {kBinderDisplay, &CMainFrame::OnBinderDisplay},
     };
     for (const auto& [id, handler] : panels)
         OnCommand(id, [this, handler = handler] { (this->*handler)(); });
@@ -243,6 +259,17 @@ void CMainFrame::RegisterCommands()
                             RegistryRoot::CurrentUser);
     });
     OnCommand(kUnits, [this] { if (CDrevantoDoc* doc = Document()) doc->OnUnits(); });
+    // The background colours of the 3-D view: its colour dialog and the reset.
+    OnCommand(kBackgroundColour, [this] {
+        ActivateView();
+        if (DrevantoViewBase* view = View3D())
+            view->OnBackgroundColour();
+    });
+    OnCommand(kResetColours, [this] {
+        ActivateView();
+        if (DrevantoViewBase* view = View3D())
+            view->ResetColours();
+    });
     OnCommand(kPreferences, [this] { OnPreferences(); });
     OnCommand(kSaveReport, [this] { if (CDrevantoDoc* doc = Document()) doc->SaveReport(); });
     OnCommand(kUndo, [this] {
@@ -304,9 +331,21 @@ void CMainFrame::RegisterUpdateHandlers()
                          kExportBlank, kExportResults, kPunchForce, kMoreResults, kFormingLimitDiagram, kDiagram,
                          kSpringback, kCutRectangles, kCutChamfered, kCutParallelogram, kCutAngle, kCutTrapezoid,
                          kCutDropDown, kViewFront, kViewLeft, kViewRight, kViewTop, kViewBottom, kViewIso, kViewBack,
-                         kViewsDropDown, kUndo, kShaded, kBinderDisplay};
+                         kViewsDropDown, kUndo};
     for (int id : plain)
         OnUpdateCommand(id, [this, id](ui::CmdUI& cmd) { cmd.Enable(*FlagOf(id) != 0); });
+
+    // Shaded and binder display: checked while the view's lighting or binder switch is on.
+    const std::pair<int, bool (*)(viewdisplay::DisplaySettings&)> switches[] = {
+        {kShaded, [](viewdisplay::DisplaySettings& s) { return s.LightingOn(); }},
+        {kBinderDisplay, [](viewdisplay::DisplaySettings& s) { return s.binderShown != 0; }}};
+    for (const auto& [id, isOn] : switches)
+        OnUpdateCommand(id, [this, id = id, isOn = isOn](ui::CmdUI& cmd) {
+            cmd.Enable(*FlagOf(id) != 0);
+            const CDrevantoDoc* doc = Document();
+            auto* view = dynamic_cast<DrevantoViewBase*>(GetActiveView());
+            cmd.SetCheck(doc && doc->m_partModel && view && isOn(view->Settings()) ? 1 : 0);
+        });
 
     // View modes with their check marks.
     const std::pair<int, bool (DrevantoViewBase::*)() const> modes[] = {
