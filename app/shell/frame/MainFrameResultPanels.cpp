@@ -39,7 +39,7 @@ int CMainFrame::EnsureSpringbackResults()
     const bool outdated = !model || model->m_resultOutdated[2] || model->m_resultOutdated[3];
     const bool current = !doc->m_state[CDrevantoDoc::kSpringbackOutdated] &&
                          doc->m_state[CDrevantoDoc::kFormingResultsCurrent] &&
-                         !doc->m_state[CDrevantoDoc::kDeckConditions] &&
+                         !doc->m_state[CDrevantoDoc::kMaterialChanged] &&
                          !doc->m_state[CDrevantoDoc::kOrientationChanged] &&
                          !doc->m_state[CDrevantoDoc::kConditionsChanged] &&
                          !doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] && !outdated &&

@@ -95,7 +95,7 @@ int CMainFrame::Calculate()
     CommandFlags::EnableResultCommands();
     CommandFlags::EnableAfterResults();
     if (CDrevantoDoc* doc = Document()) {
-        for (auto flag : {CDrevantoDoc::kDeckConditions, CDrevantoDoc::kConditionsChanged,
+        for (auto flag : {CDrevantoDoc::kMaterialChanged, CDrevantoDoc::kConditionsChanged,
                           CDrevantoDoc::kMeshCheckedOnLoad, CDrevantoDoc::kSpringbackResultsLoaded})
             doc->m_state[flag] = 0;
         for (auto flag : {CDrevantoDoc::kSpringbackOutdated, CDrevantoDoc::kFormingResultsCurrent,
@@ -117,7 +117,7 @@ int CMainFrame::EnsureResults()
     const auto& outdated = model ? model->m_resultOutdated : std::array<bool, 6>{};
     const bool stale = outdated[0] || outdated[1] || (hasBinder && (outdated[4] || outdated[5])) ||
                        (hasBinder && !doc->m_state[CDrevantoDoc::kBinderResultsCurrent]);
-    if (doc->m_state[CDrevantoDoc::kFormingResultsCurrent] && !doc->m_state[CDrevantoDoc::kDeckConditions] &&
+    if (doc->m_state[CDrevantoDoc::kFormingResultsCurrent] && !doc->m_state[CDrevantoDoc::kMaterialChanged] &&
         !doc->m_state[CDrevantoDoc::kOrientationChanged] && !doc->m_state[CDrevantoDoc::kMeshCheckedOnLoad] &&
         !doc->m_state[CDrevantoDoc::kConditionsChanged] && !doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] &&
         !stale)

@@ -76,10 +76,16 @@ TEST_F(ResultCommandsTest, ResultDisplaySolvesOnceAndSwitchesTheCommandState)
     EXPECT_EQ(StandInFrame::solverRuns, 1);
     EXPECT_EQ(StandInFrame::shown, std::vector<int>({10, 2, 14}));
 
-    // A change of conditions makes the next display solve again.
+    // A change of conditions, or of the material, makes the next display solve again.
     app->Doc()->m_state[CDrevantoDoc::kConditionsChanged] = 1;
     frame.SendCommand(kFormingZones);
     EXPECT_EQ(StandInFrame::solverRuns, 2);
+    app->Doc()->m_state[CDrevantoDoc::kMaterialChanged] = 1;
+    frame.SendCommand(kFormingZones);
+    EXPECT_EQ(StandInFrame::solverRuns, 3);
+    EXPECT_EQ(doc.m_state[CDrevantoDoc::kMaterialChanged], 0);
+    frame.SendCommand(kFormingZones);
+    EXPECT_EQ(StandInFrame::solverRuns, 3);
 }
 
 TEST_F(ResultCommandsTest, OutdatedFlagsOfThePartModelDecideTheRun)

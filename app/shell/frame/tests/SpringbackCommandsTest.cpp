@@ -105,6 +105,7 @@ TEST_F(SpringbackCommandsTest, SpringbackRunsOnlyWhenItsResultsAreOutdated)
              model.m_hasBinder = true;
              doc.m_state[CDrevantoDoc::kBinderResultsCurrent] = 0;
          }, 1},
+        {"material changed (the forming results first)", [&] { doc.m_state[CDrevantoDoc::kMaterialChanged] = 1; }, 1},
         {"nothing", [] {}, 0},
     };
     for (const Case& c : cases) {
