@@ -118,6 +118,8 @@ public:
     void OnResult3DFormingDisplacement() { ShowResult(23); }
     // The results panel's material types: the welded blanks' materials in their colours.
     void ShowMaterialTypes();
+    // The results panel's result lines: section and weld lines on part and blank.
+    void OnVectorLines();
     void EnableAfterResults();
     void ResetAfterResults();
     void ResetPicking();

@@ -121,6 +121,31 @@ void CMainFrame::ShowMaterialTypes()
     UpdateAllViews(0);
 }
 
+void CMainFrame::OnVectorLines()
+{
+    CDrevantoDoc* doc = Document();
+    DrevantoViewBase* view = View3D();
+    if (!doc || !view || !doc->m_partModel)
+        return;
+    // The weld lines and section lines on part and blank over the wireframe.
+    doc->m_resultQuantity = 40;
+    viewdisplay::DisplaySettings& settings = view->Settings();
+    settings.displayType = viewdisplay::kTypePartAndBlank;
+    settings.displayStyle = viewdisplay::kStyleWireframe;
+    settings.drawInLinesShown = settings.principalStrainsShown = 0;
+    settings.sectionLinesShown = 1;
+    PartModel& model = *doc->m_partModel;
+    model.EnsureSectionLines();
+    model.EnsureBlankSectionLines();
+    model.MapSectionLinesToBlank(doc->m_sectionLineSide);
+    model.MapSectionLinesToPart(doc->m_sectionLineSide);
+    if (doc->m_state[CDrevantoDoc::kDeckConditions]) {
+        model.CollectResultLines();
+        doc->m_state[CDrevantoDoc::kDeckConditions] = 0;
+    }
+    doc->SetDisplayType(viewdisplay::kTypePartAndBlank);
+}
+
 void CMainFrame::RegisterResultPanelCommands()
 {
     OnCommand(kSpringback, [this] { OnSpringback(); });

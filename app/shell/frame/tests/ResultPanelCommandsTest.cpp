@@ -1,6 +1,7 @@
-// The springback command and EnsureSpringbackResults with the document's runs
-// stood in for, then with the real document, whose springback program is not
-// built; the punch force and the binder display commands.
+// What the result panels ask of the frame: the springback command and
+// EnsureSpringbackResults with the document's runs stood in for, then with the
+// real document, whose springback program is not built; the punch force, the
+// binder display, the material types and the result lines.
 #include "FrameFixture.h"
 
 #include "CDrevantoDoc.h"
@@ -224,4 +225,32 @@ TEST_F(FrameFixture, BinderDisplayTogglesTheViewsSwitchAndItsCheckMark)
     settings.binderShown = 1;
     app->Doc()->m_partModel.reset();
     EXPECT_EQ(State(frame, kBinderDisplay), std::make_pair(1, 0));
+}
+
+TEST_F(FrameFixture, MaterialTypesAndResultLinesSwitchTheDisplayWithoutSolving)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_partModel = std::make_unique<PartModel>();
+    viewdisplay::DisplaySettings& settings = frame.View3D()->Settings();
+    settings.principalStrainsShown = settings.drawInLinesShown = 1;
+
+    frame.ShowMaterialTypes();
+    EXPECT_EQ(settings.resultQuantity, 9);
+    EXPECT_EQ(doc.m_resultQuantity, 9);
+    EXPECT_EQ(doc.m_displayType, viewdisplay::kTypeContour);
+    EXPECT_TRUE(settings.LightingOn());
+    EXPECT_EQ(settings.principalStrainsShown + settings.drawInLinesShown + settings.sectionLinesShown, 0);
+
+    // The weld lines are collected again only after the welded blanks changed.
+    doc.m_state[CDrevantoDoc::kDeckConditions] = 1;
+    boxes.Clear();
+    frame.OnVectorLines();
+    EXPECT_EQ(doc.m_state[CDrevantoDoc::kDeckConditions], 0);
+    EXPECT_EQ(settings.sectionLinesShown, 1);
+    EXPECT_EQ(settings.displayType, viewdisplay::kTypePartAndBlank);
+    EXPECT_EQ(doc.m_resultQuantity, 40);
+    // Without a result file the display names it; nothing is solved.
+    EXPECT_EQ(boxes.Count(), 1);
 }
