@@ -2,7 +2,7 @@
 // EnsureSpringbackResults with the document's runs stood in for, then with the
 // real document, whose springback program is not built; the punch force, the
 // binder display, the material types and the result lines.
-#include "FrameFixture.h"
+#include "StandInFrame.h"
 
 #include "CDrevantoDoc.h"
 #include "CPunchForceDialog.h"
@@ -12,7 +12,6 @@
 #include "PartModel.h"
 #include "ResultFEModel.h"
 #include "ShellStrings.h"
-#include "UiRuntimeClass.h"
 
 #include <QTimer>
 
@@ -22,40 +21,11 @@ using namespace frameid;
 
 namespace {
 
-class SpringbackFrame : public CMainFrame {
-public:
-    static inline int springbackResult = 0;
-    static inline int springbackRuns = 0;
-    static inline int loads = 0;
-    static inline int solverRuns = 0;
-
+class SpringbackCommandsTest : public StandInFrameTest {
 protected:
-    int DocRunSolver() override
+    bool StartOnCurrentResults()
     {
-        ++solverRuns;
-        return 0;
-    }
-    int DocRunSpringbackSolver() override
-    {
-        ++springbackRuns;
-        return springbackResult;
-    }
-    int DocLoadSpringbackResults() override
-    {
-        ++loads;
-        return 0;
-    }
-};
-
-class SpringbackCommandsTest : public FrameFixture {
-protected:
-    bool StartWithStandIns()
-    {
-        SpringbackFrame::springbackResult = 0;
-        SpringbackFrame::springbackRuns = SpringbackFrame::loads = SpringbackFrame::solverRuns = 0;
-        app = std::make_unique<CDrevantoApp>(QStringList{}, ProgramPaths(dir.path() / "bin", dir.path() / "bin"));
-        ui::RuntimeClass::Register("CMainFrame", "CFrameWnd", [] { return static_cast<QObject*>(new SpringbackFrame); });
-        const bool started = app->InitInstance();
+        const bool started = StartWithStandIns();
         // Forming results current on a part model without outdated results.
         CDrevantoDoc& doc = *app->Doc();
         doc.m_partModel = std::make_unique<PartModel>();
@@ -72,24 +42,11 @@ protected:
     }
 };
 
-// The enabled state and check mark of a command as a menu asks for them.
-std::pair<int, int> State(CMainFrame& frame, int id)
-{
-    struct Probe : ui::CmdUI {
-        using ui::CmdUI::CmdUI;
-        int enabled = -1, checked = -1;
-        void Enable(bool on) override { enabled = on ? 1 : 0; }
-        void SetCheck(int check) override { checked = check; }
-    } probe(id);
-    probe.DoUpdate(&frame, true);
-    return {probe.enabled, probe.checked};
-}
-
 }  // namespace
 
 TEST_F(SpringbackCommandsTest, SpringbackRunsOnlyWhenItsResultsAreOutdated)
 {
-    ASSERT_TRUE(StartWithStandIns());
+    ASSERT_TRUE(StartOnCurrentResults());
     CDrevantoDoc& doc = *app->Doc();
     PartModel& model = *doc.m_partModel;
     // Each row: what makes the springback results outdated (or nothing), whether the program runs.
@@ -115,17 +72,17 @@ TEST_F(SpringbackCommandsTest, SpringbackRunsOnlyWhenItsResultsAreOutdated)
         model.m_resultOutdated = {};
         model.m_hasBinder = false;
         c.set();
-        SpringbackFrame::springbackRuns = SpringbackFrame::loads = 0;
+        StandInFrame::springbackRuns = StandInFrame::springbackLoads = 0;
         EXPECT_EQ(Frame().EnsureSpringbackResults(), 0) << c.what;
-        EXPECT_EQ(SpringbackFrame::springbackRuns, c.runs) << c.what;
-        EXPECT_EQ(SpringbackFrame::loads, 1) << c.what;
+        EXPECT_EQ(StandInFrame::springbackRuns, c.runs) << c.what;
+        EXPECT_EQ(StandInFrame::springbackLoads, 1) << c.what;
     }
     EXPECT_EQ(boxes.Count(), 1);  // the missing splash picture only
 }
 
 TEST_F(SpringbackCommandsTest, SpringbackCommandOpensItsPanelOrNamesTheFailure)
 {
-    ASSERT_TRUE(StartWithStandIns());
+    ASSERT_TRUE(StartOnCurrentResults());
     CMainFrame& frame = Frame();
     CDrevantoDoc& doc = *app->Doc();
     frame.EnableCommands(1);
@@ -133,7 +90,7 @@ TEST_F(SpringbackCommandsTest, SpringbackCommandOpensItsPanelOrNamesTheFailure)
 
     // A failed springback run: 62821, then 62842; no panel.
     doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
-    SpringbackFrame::springbackResult = 1;
+    StandInFrame::springbackResult = 1;
     frame.SendCommand(kSpringback);
     EXPECT_EQ(Boxes(62821), 1);
     EXPECT_EQ(Boxes(62842), 1);
@@ -141,9 +98,9 @@ TEST_F(SpringbackCommandsTest, SpringbackCommandOpensItsPanelOrNamesTheFailure)
     EXPECT_EQ(frame.m_undoEnabled, 0);
 
     // A run that succeeds: the results loaded, the result state, the springback panel.
-    SpringbackFrame::springbackResult = 0;
+    StandInFrame::springbackResult = 0;
     frame.SendCommand(kSpringback);
-    EXPECT_EQ(SpringbackFrame::springbackRuns, 2);
+    EXPECT_EQ(StandInFrame::springbackRuns, 2);
     EXPECT_EQ(frame.m_currentPanel, 12);
     EXPECT_EQ(frame.PaneForm()->objectName(), QStringLiteral("CSpringBackResultsForm"));
     const std::map<int, int> flags = frame.Table();
@@ -155,9 +112,9 @@ TEST_F(SpringbackCommandsTest, SpringbackCommandOpensItsPanelOrNamesTheFailure)
     // Current results: the command loads (a no-op once loaded) and closes the panel it toggles.
     doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 0;
     frame.SendCommand(kSpringback);
-    EXPECT_EQ(SpringbackFrame::springbackRuns, 2);
+    EXPECT_EQ(StandInFrame::springbackRuns, 2);
     EXPECT_EQ(frame.m_currentPanel, 0);
-    EXPECT_EQ(SpringbackFrame::solverRuns, 0);
+    EXPECT_EQ(StandInFrame::solverRuns, 0);
 }
 
 TEST_F(FrameFixture, MissingSpringbackProgramIsNamedAndNoPanelOpens)
@@ -217,14 +174,14 @@ TEST_F(FrameFixture, BinderDisplayTogglesTheViewsSwitchAndItsCheckMark)
     settings.binderShown = 0;
     frame.SendCommand(kBinderDisplay);
     EXPECT_EQ(settings.binderShown, 1);
-    EXPECT_EQ(State(frame, kBinderDisplay), std::make_pair(1, 1));
+    EXPECT_EQ(CommandState(frame, kBinderDisplay), std::make_pair(1, 1));
     frame.SendCommand(kBinderDisplay);
     EXPECT_EQ(settings.binderShown, 0);
-    EXPECT_EQ(State(frame, kBinderDisplay), std::make_pair(1, 0));
+    EXPECT_EQ(CommandState(frame, kBinderDisplay), std::make_pair(1, 0));
     // Without a model no check mark, whatever the switch.
     settings.binderShown = 1;
     app->Doc()->m_partModel.reset();
-    EXPECT_EQ(State(frame, kBinderDisplay), std::make_pair(1, 0));
+    EXPECT_EQ(CommandState(frame, kBinderDisplay), std::make_pair(1, 0));
 }
 
 TEST_F(FrameFixture, MaterialTypesAndResultLinesSwitchTheDisplayWithoutSolving)
