@@ -3,6 +3,7 @@
 #include "CDrevantoApp.h"
 #include "CDrevantoDoc.h"
 #include "CUnitsDialog.h"
+#include "DisplaySettings.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
@@ -325,6 +326,8 @@ void CMainFrame::ClosePanel()
     }
     ReplacePaneForm(Panel(0).formClass);
     SetColumn0(splitter_ ? splitter_->width() : width());
+    if (DrevantoViewBase* view = View3D())
+        view->Settings().principalStrainsShown = 0;
     if (CDrevantoDoc* doc = Document(); doc && doc->m_meshBackup)
         m_undoEnabled = 1;
 }
