@@ -55,9 +55,9 @@ void CPickChoiceDialog::OnPrevious()
     target_.SetCandidate(m_index);
 }
 
-int ShowPickChoiceDialog(int count, SelectionChoiceTarget& target, QSize viewClient)
+int ShowPickChoiceDialog(int count, SelectionChoiceTarget& target, QSize viewClient, QWidget* parent)
 {
-    CPickChoiceDialog dialog(target, viewClient);
+    CPickChoiceDialog dialog(target, viewClient, parent);
     dialog.m_count = count;
     return dialog.DoModal();
 }

@@ -27,4 +27,4 @@ private:
 };
 
 // Builds the dialog for count candidates, runs it and destroys it.
-int ShowPickChoiceDialog(int count, SelectionChoiceTarget& target, QSize viewClient);
+int ShowPickChoiceDialog(int count, SelectionChoiceTarget& target, QSize viewClient, QWidget* parent = nullptr);

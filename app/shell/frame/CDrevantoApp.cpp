@@ -2,6 +2,7 @@
 
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
+#include "DisplaySettings.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
 #include "FileKinds.h"
@@ -227,6 +228,8 @@ void CDrevantoApp::OnFileOpen()
         doc->m_appliedMeshOffset = 0.0f;
         if (doc->m_partModel->m_hasBinder && doc->m_partModel->m_binderMesh) {
             doc->UpdateBinderDisplay();
+            if (DrevantoViewBase* view = frame->View3D())
+                view->Settings().binderShown = 1;
             frame->m_enableBinderDisplay = 1;
             frame->FitView();
         }

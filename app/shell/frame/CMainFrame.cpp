@@ -3,6 +3,7 @@
 #include "CDrevantoApp.h"
 #include "CDrevantoDoc.h"
 #include "CUnitsDialog.h"
+#include "DisplaySettings.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
@@ -11,9 +12,11 @@
 #include "PartModel.h"
 #include "ProcessMessageTarget.h"
 #include "SplashWindow.h"
+#include "TaskPane.h"
 #include "UiFileDialog.h"
 #include "UiMessageBox.h"
 #include "UiResources.h"
+#include "UiRuntimeClass.h"
 #include "UiStringTable.h"
 
 #include "Registry.h"
@@ -163,9 +166,13 @@ bool CMainFrame::OnCreateClient(ui::CreateContext* context)
     const QSize size = this->size();
     ui::CreateContext viewContext = context ? *context : ui::CreateContext{};
     ui::View* view = splitter_->CreateView(0, 0, "CDrevantoView", size, &viewContext);
-    splitter_->CreateView(0, 1, Panel(0).formClass, size, &viewContext);
-    if (!view)
+    ui::RegisterDynCreate<TaskPane>("TaskPane", "CView");
+    // The pane itself is no view of the document; its forms are.
+    ui::CreateContext paneContext{"TaskPane", nullptr, nullptr};
+    auto* pane = dynamic_cast<TaskPane*>(splitter_->CreateView(0, 1, "TaskPane", size, &paneContext));
+    if (!view || !pane)
         return false;
+    pane->Replace(Panel(0).formClass, viewContext.currentDoc);
     SetClientWidget(splitter_);
     AddStatusBar(m_wndPromptBar);
     AddStatusBar(m_wndStatusBar);
@@ -209,7 +216,9 @@ int CMainFrame::Column0Width() const { return splitter_ ? splitter_->sizes().val
 
 int CMainFrame::TaskPaneWidth() const { return splitter_ ? splitter_->sizes().value(1) : 0; }
 
-QWidget* CMainFrame::PaneForm() const { return splitter_ ? splitter_->GetPane(0, 1) : nullptr; }
+TaskPane* CMainFrame::Pane() const { return splitter_ ? dynamic_cast<TaskPane*>(splitter_->GetPane(0, 1)) : nullptr; }
+
+QWidget* CMainFrame::PaneForm() const { return Pane() ? Pane()->Form() : nullptr; }
 
 void CMainFrame::OnSize(int cx, int cy)
 {
@@ -297,13 +306,11 @@ int CMainFrame::CurrentViewCommand() const
 
 void CMainFrame::ReplacePaneForm(const char* formClass)
 {
-    if (!splitter_ || !dynamic_cast<ui::View*>(splitter_->GetPane(0, 1)))
+    TaskPane* pane = Pane();
+    if (!pane)
         return;
-    const bool wasActive = !GetActiveView() || GetActiveView() == splitter_->GetPane(0, 1);
-    const QList<int> sizes = splitter_->sizes();
-    ui::CreateContext context{formClass, document_, nullptr};
-    ui::View* form = splitter_->CreateView(0, 1, formClass, QSize(static_cast<int>(m_panelWidth), height()), &context);
-    splitter_->setSizes(sizes);
+    const bool wasActive = !GetActiveView() || GetActiveView() == pane->Form();
+    ui::View* form = pane->Replace(formClass, document_);
     if (wasActive)
         SetActiveView(form);
     form->OnInitialUpdate();
@@ -319,6 +326,8 @@ void CMainFrame::ClosePanel()
     }
     ReplacePaneForm(Panel(0).formClass);
     SetColumn0(splitter_ ? splitter_->width() : width());
+    if (DrevantoViewBase* view = View3D())
+        view->Settings().principalStrainsShown = 0;
     if (CDrevantoDoc* doc = Document(); doc && doc->m_meshBackup)
         m_undoEnabled = 1;
 }

@@ -20,6 +20,7 @@
 class CDrevantoDoc;
 class DrevantoViewBase;
 class ProcessMessageTarget;
+class TaskPane;
 
 class CMainFrame : public ui::FrameWnd, public CommandFlags, public DocumentUi {
 public:
@@ -55,6 +56,10 @@ public:
     void OnWeldedBlanks();
     void OnMoreResults();
     void OnSpringbackResultsPanel();
+    // The springback results panel (panel 12) opened or closed; the panels' buttons.
+    void ShowSpringbackResultsPanel() { OnSpringbackResultsPanel(); }
+    // The material panel opened afresh.
+    void ShowMaterialPanel() { ReopenMaterialPanel(); }
     void OnAdvancedMesh();
     void OnSmoothingOptions();
 
@@ -82,6 +87,8 @@ public:
     int Column0Width() const;
     // Width of the task pane; 0 while it is collapsed.
     int TaskPaneWidth() const;
+    // The task pane and the panel form it shows.
+    TaskPane* Pane() const;
     QWidget* PaneForm() const;
 
     // Result commands: 0 success, 602 no material (the material panel opened), 1 other failure.
@@ -90,6 +97,29 @@ public:
     int EnsureResults();
     // Shows a result quantity; 0 or the error of EnsureResults or Calculate.
     int ShowResult(int quantity);
+    // Forming results first, then the springback program when its results are
+    // outdated, then they are loaded: 0, or 1 after a failure (62821 shown).
+    int EnsureSpringbackResults();
+    // Springback (32927): the springback results and their panel.
+    void OnSpringback();
+    // Punch force (32915): the punch force of the current results in tons.
+    void OnPunchForce();
+    // Binder display (32918): the binder shown or hidden.
+    void OnBinderDisplay();
+    // The results panel's contour buttons.
+    void OnResultSafetyMargin() { ShowResult(12); }
+    void OnResultMinorStrain() { ShowResult(1); }
+    void OnResultEquivalentStrain() { ShowResult(4); }
+    void OnResultEquivalentStress() { ShowResult(3); }
+    void OnResultXFormingDisplacement() { ShowResult(19); }
+    void OnResultYFormingDisplacement() { ShowResult(20); }
+    void OnResultZFormingDisplacement() { ShowResult(21); }
+    void OnResult2DFormingDisplacement() { ShowResult(22); }
+    void OnResult3DFormingDisplacement() { ShowResult(23); }
+    // The results panel's material types: the welded blanks' materials in their colours.
+    void ShowMaterialTypes();
+    // The results panel's result lines: section and weld lines on part and blank.
+    void OnVectorLines();
     void EnableAfterResults();
     void ResetAfterResults();
     void ResetPicking();
@@ -107,6 +137,9 @@ public:
     bool PromptSaveFile(std::string& path, const std::string& filter) override;
     int ShownPanel() const override { return m_currentPanel; }
     void SetUndoAvailable(bool on) override { m_undoEnabled = on ? 1 : 0; }
+    // The pick choice and sheet side dialogs over the document's selection set.
+    void RunPickChoice(SelectionSet& set, int candidateCount) override;
+    void RunSheetSideChoice(int& side) override;
 
     float m_panelWidth = 229.0f;
     int m_clientCreated = 0;
@@ -132,9 +165,14 @@ protected:
     virtual int DocShowBlank();
     virtual int DocShowPartAndBlank();
     virtual int DocLoadResults();
+    virtual int DocRunSpringbackSolver();
+    virtual int DocLoadSpringbackResults();
 
 private:
     void RegisterResultCommands();
+    void RegisterResultPanelCommands();
+    // The client size of the 3-D view, by which the choice dialogs place themselves.
+    QSize ViewClientSize() const;
     // The condition panels' command: resets, toggle, undo flag; pick panels
     // also end the picking and forget the previous panel when they close.
     void ConditionPanelCommand(int panel, bool pickPanel);

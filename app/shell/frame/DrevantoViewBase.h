@@ -5,6 +5,10 @@
 
 #include "UiDocView.h"
 
+namespace viewdisplay {
+class DisplaySettings;
+}
+
 class DrevantoViewBase : public ui::View {
 public:
     using ui::View::View;
@@ -27,6 +31,11 @@ public:
     // 0 front, 1 back, 2 left, 3 right, 4 top, 5 bottom, 6 isometric.
     virtual void ShowPredefinedView(int) {}
     virtual int ToggleShaded() { return 0; }
+    // The colour dialog of the background colours, and their reset to the defaults.
+    virtual void OnBackgroundColour() {}
+    virtual void ResetColours() {}
+    // What the view draws (display type, result item, binder and vector switches).
+    virtual viewdisplay::DisplaySettings& Settings() = 0;
 };
 
 // The 3-D view of the left pane (the run-time class "CDrevantoView" creates it).

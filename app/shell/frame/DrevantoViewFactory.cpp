@@ -69,6 +69,16 @@ public:
         auto* c = Core();
         return c ? c->OnShaded() : 0;
     }
+    void OnBackgroundColour() override
+    {
+        if (Core()) gl_->OnBackgroundColour();
+    }
+    void ResetColours() override { if (auto* c = Core()) c->OnResetBackground(); }
+    viewdisplay::DisplaySettings& Settings() override
+    {
+        auto* c = Core();
+        return c ? c->Settings() : unbound_;
+    }
 
 private:
     // The GL view's core, the GL view made on first use once the document is known.
@@ -86,6 +96,8 @@ private:
 
     CDrevantoDoc* doc_ = nullptr;
     view::CDrevantoView* gl_ = nullptr;
+    // The settings asked for before the view knows its document.
+    viewdisplay::DisplaySettings unbound_;
 };
 
 class PlaceholderView : public DrevantoViewBase {
@@ -97,6 +109,11 @@ public:
         const QString title = GetDocument() ? GetDocument()->GetTitle() : QString();
         painter.drawText(rect(), Qt::AlignCenter, title + QStringLiteral("\n(no OpenGL: 3-D view unavailable)"));
     }
+    // The switches the frame and the document set, kept without drawing.
+    viewdisplay::DisplaySettings& Settings() override { return settings_; }
+
+private:
+    viewdisplay::DisplaySettings settings_;
 };
 
 // The platform has OpenGL windows: not the window-less platforms ("offscreen",

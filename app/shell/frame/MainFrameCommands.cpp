@@ -4,6 +4,7 @@
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
 #include "CPreferencesDialogAdv.h"
+#include "DisplaySettings.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
 #include "PartModel.h"
@@ -39,6 +40,30 @@ void CommonResets(CDrevantoDoc* doc)
     doc->ClearStatusText();
 }
 
+// The view's orientation switch (elements facing down outlined) and its
+// principal-strain directions off.
+void ClearViewSwitches(DrevantoViewBase* view, bool orientation, bool strains)
+{
+    if (!view)
+        return;
+    if (orientation)
+        view->Settings().undercutHighlight = 0;
+    if (strains)
+        view->Settings().principalStrainsShown = 0;
+}
+
+// With a mesh: the wireframe mesh again, the surface geometry hidden, the view refitted.
+void ShowMeshDisplay(DrevantoViewBase* view, CDrevantoDoc* doc)
+{
+    if (!doc || !doc->m_state[CDrevantoDoc::kMeshPresent])
+        return;
+    doc->m_viewRefitRequest = 1;
+    if (view) {
+        view->Settings().displayStyle = viewdisplay::kStyleWireframe;
+        view->Settings().geometryDisplay = 0;
+    }
+}
+
 }  // namespace
 
 void CMainFrame::OnMaterial()
@@ -48,6 +73,7 @@ void CMainFrame::OnMaterial()
         doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0;
         doc->ClearStatusText();
     }
+    ClearViewSwitches(View3D(), true, true);
     const bool opened = TogglePanel(1, [doc] { if (doc) doc->m_polygonSelection = 0; },
                                     [doc] { if (doc) doc->ClearStatusText(); });
     if (opened && HasMeshBackup(doc))
@@ -62,23 +88,25 @@ void CMainFrame::OnGeometry()
         doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0;
         doc->ClearStatusText();
     }
+    DrevantoViewBase* view = View3D();
     TogglePanel(
         2,
-        [doc] {
+        [doc, view] {
             if (!doc)
                 return;
             doc->m_geometryPanel = 1;
+            if (view)
+                view->Settings().geometryDisplay = 1;
             doc->m_viewRefitRequest = 1;
             doc->SetSelectionMode(-1);
             doc->ResetPickBuffer();
             doc->m_polygonSelection = 0;
         },
-        [doc] {
+        [doc, view] {
             if (!doc)
                 return;
             doc->m_geometryPanel = 0;
-            if (doc->m_state[CDrevantoDoc::kMeshPresent])
-                doc->m_viewRefitRequest = 1;
+            ShowMeshDisplay(view, doc);
             doc->ClearStatusText();
         });
     // This command leaves the views as they are.
@@ -88,8 +116,8 @@ void CMainFrame::OnMesh()
 {
     CDrevantoDoc* doc = Document();
     CommonResets(doc);
-    if (doc && doc->m_state[CDrevantoDoc::kMeshPresent])
-        doc->m_viewRefitRequest = 1;
+    ClearViewSwitches(View3D(), true, true);
+    ShowMeshDisplay(View3D(), doc);
     TogglePanel(3, [doc] { if (doc && doc->m_partModel) doc->m_docFlags[CDrevantoDoc::kHolesFound] = doc->FindHolesInMesh() > 0; },
                 [doc] {
                     if (!doc)
@@ -104,8 +132,17 @@ void CMainFrame::OnMesh()
 void CMainFrame::OnOrientation()
 {
     CDrevantoDoc* doc = Document();
+    DrevantoViewBase* view = View3D();
     CommonResets(doc);
-    TogglePanel(4, nullptr, [doc] { if (doc) doc->ClearStatusText(); });
+    ClearViewSwitches(view, false, true);
+    ShowMeshDisplay(view, doc);
+    TogglePanel(
+        4, [view] { if (view) view->Settings().undercutHighlight = 1; },
+        [doc, view] {
+            ClearViewSwitches(view, true, false);
+            if (doc)
+                doc->ClearStatusText();
+        });
     m_undoEnabled = HasMeshBackup(doc);
     UpdateAllViews(0);
 }
@@ -128,6 +165,7 @@ void CMainFrame::OnProcessConditions()
         }
     }
     CommonResets(doc);
+    ClearViewSwitches(View3D(), true, false);
     TogglePanel(5, [doc] { if (doc) doc->ShowPart(); }, [doc] { if (doc) doc->ClearStatusText(); });
     m_undoEnabled = HasMeshBackup(doc) || HasEntityBackup(doc);
     UpdateAllViews(0);
@@ -137,6 +175,7 @@ void CMainFrame::ConditionPanelCommand(int panel, bool pickPanel)
 {
     CDrevantoDoc* doc = Document();
     CommonResets(doc);
+    ClearViewSwitches(View3D(), true, true);
     if (pickPanel && doc) {
         doc->SetSelectionMode(-1);
         doc->ResetPickBuffer();
@@ -165,6 +204,7 @@ void CMainFrame::OnSpringbackResultsPanel() { ConditionPanelCommand(12, false); 
 void CMainFrame::OnMoreResults()
 {
     CommonResets(Document());
+    ClearViewSwitches(View3D(), true, true);
     TogglePanel(11, nullptr, nullptr);
     UpdateAllViews(0);
 }
@@ -174,6 +214,8 @@ void CMainFrame::OnAdvancedMesh()
 {
     CDrevantoDoc* doc = Document();
     CommonResets(doc);
+    ClearViewSwitches(View3D(), true, true);
+    ShowMeshDisplay(View3D(), doc);
     TogglePanel(13, [doc] { if (doc && doc->m_partModel) doc->m_docFlags[CDrevantoDoc::kHolesFound] = doc->FindHolesInMesh() > 0; },
                 [doc] { if (doc) doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0; });
     m_undoEnabled = HasMeshBackup(doc);
@@ -183,6 +225,7 @@ void CMainFrame::OnAdvancedMesh()
 void CMainFrame::OnSmoothingOptions()
 {
     CommonResets(Document());
+    ClearViewSwitches(View3D(), true, true);
     TogglePanel(14, nullptr, nullptr);
     m_undoEnabled = HasMeshBackup(Document()) || HasEntityBackup(Document());
     UpdateAllViews(0);
@@ -197,6 +240,20 @@ void CMainFrame::OnHelp()
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help.string())));
+}
+
+void CMainFrame::OnBinderDisplay()
+{
+    DrevantoViewBase* view = View3D();
+    if (!view)
+        return;
+    viewdisplay::DisplaySettings& settings = view->Settings();
+    settings.binderShown = settings.binderShown ? 0 : 1;
+    ActivateView();
+    view->FitView();
+    if (CDrevantoDoc* doc = Document(); doc && doc->m_partModel && doc->m_partModel->m_results)
+        doc->SetDisplayType(doc->m_displayType);
+    UpdateAllViews(99);
 }
 
 void CMainFrame::RegisterCommands()
@@ -214,6 +271,7 @@ void CMainFrame::RegisterCommands()
         {kWeldedBlanks, &CMainFrame::OnWeldedBlanks},
         {kSmoothing, &CMainFrame::OnSmoothingOptions},
         {kHelp, &CMainFrame::OnHelp},
+        {kBinderDisplay, &CMainFrame::OnBinderDisplay},
     };
     for (const auto& [id, handler] : panels)
         OnCommand(id, [this, handler = handler] { (this->*handler)(); });
@@ -243,6 +301,17 @@ void CMainFrame::RegisterCommands()
                             RegistryRoot::CurrentUser);
     });
     OnCommand(kUnits, [this] { if (CDrevantoDoc* doc = Document()) doc->OnUnits(); });
+    // The background colours of the 3-D view: its colour dialog and the reset.
+    OnCommand(kBackgroundColour, [this] {
+        ActivateView();
+        if (DrevantoViewBase* view = View3D())
+            view->OnBackgroundColour();
+    });
+    OnCommand(kResetColours, [this] {
+        ActivateView();
+        if (DrevantoViewBase* view = View3D())
+            view->ResetColours();
+    });
     OnCommand(kPreferences, [this] { OnPreferences(); });
     OnCommand(kSaveReport, [this] { if (CDrevantoDoc* doc = Document()) doc->SaveReport(); });
     OnCommand(kUndo, [this] {
@@ -304,9 +373,21 @@ void CMainFrame::RegisterUpdateHandlers()
                          kExportBlank, kExportResults, kPunchForce, kMoreResults, kFormingLimitDiagram, kDiagram,
                          kSpringback, kCutRectangles, kCutChamfered, kCutParallelogram, kCutAngle, kCutTrapezoid,
                          kCutDropDown, kViewFront, kViewLeft, kViewRight, kViewTop, kViewBottom, kViewIso, kViewBack,
-                         kViewsDropDown, kUndo, kShaded, kBinderDisplay};
+                         kViewsDropDown, kUndo};
     for (int id : plain)
         OnUpdateCommand(id, [this, id](ui::CmdUI& cmd) { cmd.Enable(*FlagOf(id) != 0); });
+
+    // Shaded and binder display: checked while the view's lighting or binder switch is on.
+    const std::pair<int, bool (*)(viewdisplay::DisplaySettings&)> switches[] = {
+        {kShaded, [](viewdisplay::DisplaySettings& s) { return s.LightingOn(); }},
+        {kBinderDisplay, [](viewdisplay::DisplaySettings& s) { return s.binderShown != 0; }}};
+    for (const auto& [id, isOn] : switches)
+        OnUpdateCommand(id, [this, id = id, isOn = isOn](ui::CmdUI& cmd) {
+            cmd.Enable(*FlagOf(id) != 0);
+            const CDrevantoDoc* doc = Document();
+            auto* view = dynamic_cast<DrevantoViewBase*>(GetActiveView());
+            cmd.SetCheck(doc && doc->m_partModel && view && isOn(view->Settings()) ? 1 : 0);
+        });
 
     // View modes with their check marks.
     const std::pair<int, bool (DrevantoViewBase::*)() const> modes[] = {

@@ -2,6 +2,7 @@
 // the blank, part and contour displays and the standard-cut drop-down.
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
+#include "DisplaySettings.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
 #include "PartModel.h"
@@ -89,10 +90,12 @@ int CMainFrame::Calculate()
     if (result != 0)
         return 1;
     ResetAfterResults();
+    if (DrevantoViewBase* view = View3D())
+        view->Settings().principalStrainsShown = 0;
     CommandFlags::EnableResultCommands();
     CommandFlags::EnableAfterResults();
     if (CDrevantoDoc* doc = Document()) {
-        for (auto flag : {CDrevantoDoc::kDeckConditions, CDrevantoDoc::kConditionsChanged,
+        for (auto flag : {CDrevantoDoc::kMaterialChanged, CDrevantoDoc::kConditionsChanged,
                           CDrevantoDoc::kMeshCheckedOnLoad, CDrevantoDoc::kSpringbackResultsLoaded})
             doc->m_state[flag] = 0;
         for (auto flag : {CDrevantoDoc::kSpringbackOutdated, CDrevantoDoc::kFormingResultsCurrent,
@@ -114,7 +117,7 @@ int CMainFrame::EnsureResults()
     const auto& outdated = model ? model->m_resultOutdated : std::array<bool, 6>{};
     const bool stale = outdated[0] || outdated[1] || (hasBinder && (outdated[4] || outdated[5])) ||
                        (hasBinder && !doc->m_state[CDrevantoDoc::kBinderResultsCurrent]);
-    if (doc->m_state[CDrevantoDoc::kFormingResultsCurrent] && !doc->m_state[CDrevantoDoc::kDeckConditions] &&
+    if (doc->m_state[CDrevantoDoc::kFormingResultsCurrent] && !doc->m_state[CDrevantoDoc::kMaterialChanged] &&
         !doc->m_state[CDrevantoDoc::kOrientationChanged] && !doc->m_state[CDrevantoDoc::kMeshCheckedOnLoad] &&
         !doc->m_state[CDrevantoDoc::kConditionsChanged] && !doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] &&
         !stale)
@@ -175,12 +178,15 @@ int CMainFrame::ShowResult(int quantity)
 {
     m_undoEnabled = 0;
     ActivateView();
+    if (DrevantoViewBase* view = View3D())
+        view->Settings().principalStrainsShown = view->Settings().sectionLinesShown = 0;
     if (CDrevantoDoc* doc = Document())
         doc->ClearStatusText();
     CancelViewMode();
     if (const int ensured = EnsureResults(); ensured != 0)
         return ensured;
-    if (DocShowResult(quantity) != 0) {
+    const bool atOnce = DocShowResult(quantity) == 0;
+    if (!atOnce) {
         if (const int calculated = Calculate(); calculated != 0)
             return calculated;
         DocShowResult(quantity);
@@ -188,6 +194,13 @@ int CMainFrame::ShowResult(int quantity)
     EnableAfterResults();
     CancelViewMode();
     ResetAfterResults();
+    // With the curved binder shown the view is fitted to part and binder.
+    const CDrevantoDoc* doc = Document();
+    DrevantoViewBase* view = View3D();
+    if (atOnce && doc && doc->m_partModel && doc->m_partModel->m_binderMesh && view && view->Settings().binderShown) {
+        ActivateView();
+        view->FitView();
+    }
     return 0;
 }
 
@@ -245,6 +258,7 @@ void CMainFrame::OnStandardCut(int command)
 void CMainFrame::RegisterResultCommands()
 {
     RegisterResultStrings();
+    RegisterResultPanelCommands();
     OnCommand(kBlank, [this] { OnBlank(); });
     OnCommand(kPart, [this] { OnPart(); });
     OnCommand(kPartAndBlank, [this] { OnPartAndBlank(); });

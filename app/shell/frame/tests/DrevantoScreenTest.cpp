@@ -1,6 +1,8 @@
 // The main window on a real X display (Xvfb): maximised, titled, menu 106's
 // top menus in order, the task pane collapsed and opened at 229 pixels by the
-// Material command; the menu and toolbar strip against a reference picture.
+// Material command; the menu and toolbar strip against a reference picture;
+// the colour reset on the OpenGL view.
+#include "CDrevantoDoc.h"
 #include "DeckOnScreen.h"
 #include "FrameIds.h"
 #include "ReferencePicture.h"
@@ -65,5 +67,16 @@ TEST(DrevantoScreenTest, MainWindowOnTheDisplay)
         strip, QString::fromUtf8(DREVANTO_SOURCE_DIR "/app/shell/frame/tests/data/menu_strip.png"), 48);
     ASSERT_TRUE(diff.error.empty()) << diff.error;
     EXPECT_LT(diff.meanChannel, 6.0);
+
+    // The colour reset of the Farben menu puts the document's default background back.
+    CDrevantoDoc& doc = *frame.Document();
+    for (int gradient : {0, 1}) {
+        doc.m_gradientBackground = gradient;
+        for (int i = 0; i < 3; ++i)
+            doc.m_backgroundTop[i] = doc.m_backgroundBottom[i] = 0.9f;
+        frame.SendCommand(frameid::kResetColours);
+        EXPECT_FLOAT_EQ(doc.m_backgroundTop[2], 120.0f / 255.0f) << gradient;
+        EXPECT_FLOAT_EQ(doc.m_backgroundBottom[2], gradient ? 215.0f / 255.0f : 120.0f / 255.0f) << gradient;
+    }
     frame.close();
 }

@@ -2,6 +2,8 @@
 
 #include "AboutDialog.h"
 #include "CDrevantoDoc.h"
+#include "DisplaySettings.h"
+#include "DrevantoViewBase.h"
 #include "PartModel.h"
 #include "QZVMaterial.h"
 #include "Registry.h"
@@ -119,6 +121,34 @@ TEST_F(FrameFixture, PanelsToggleReplaceAndGoBack)
     EXPECT_EQ(frame.TaskPaneWidth(), 0);
     frame.ShowPanel(99);  // no such panel
     EXPECT_EQ(frame.m_currentPanel, 0);
+}
+
+TEST_F(FrameFixture, PanelCommandsSwitchTheViewsDisplay)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    CDrevantoDoc& doc = *app->Doc();
+    viewdisplay::DisplaySettings& settings = frame.View3D()->Settings();
+    doc.m_state[CDrevantoDoc::kMeshPresent] = 1;
+
+    // Geometry shows the surfaces; closing it goes back to the wireframe mesh.
+    frame.SendCommand(kGeometry);
+    EXPECT_EQ(settings.geometryDisplay, 1);
+    frame.SendCommand(kGeometry);
+    EXPECT_EQ(settings.geometryDisplay, 0);
+    EXPECT_EQ(settings.displayStyle, viewdisplay::kStyleWireframe);
+
+    // The orientation panel outlines elements facing down while it is open.
+    settings.principalStrainsShown = 1;
+    frame.SendCommand(kOrientation);
+    EXPECT_EQ(settings.undercutHighlight, 1);
+    EXPECT_EQ(settings.principalStrainsShown, 0);
+    frame.SendCommand(kOrientation);
+    EXPECT_EQ(settings.undercutHighlight, 0);
+    frame.SendCommand(kOrientation);
+    frame.SendCommand(kMaterial);  // another panel in its place ends it as well
+    EXPECT_EQ(settings.undercutHighlight, 0);
+    EXPECT_EQ(frame.m_previousPanel, 4);
 }
 
 TEST_F(FrameFixture, ProcessConditionsWithoutUsableMaterialOpenTheMaterialPanel)

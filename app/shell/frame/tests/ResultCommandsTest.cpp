@@ -1,9 +1,8 @@
-#include "FrameFixture.h"
+#include "StandInFrame.h"
 
 #include "CDrevantoDoc.h"
 #include "FrameIds.h"
 #include "PartModel.h"
-#include "UiRuntimeClass.h"
 
 #include <fstream>
 
@@ -11,41 +10,7 @@ using namespace frameid;
 
 namespace {
 
-// The frame with the document's solver run and displays replaced.
-class StandInFrame : public CMainFrame {
-public:
-    static inline int solverResult = 0;
-    static inline int solverRuns = 0;
-    static inline std::vector<int> shown;
-
-protected:
-    int DocRunSolver() override
-    {
-        ++solverRuns;
-        return solverResult;
-    }
-    int DocShowResult(int quantity) override
-    {
-        shown.push_back(quantity);
-        return 0;
-    }
-    int DocShowBlank() override { return 0; }
-    int DocShowPartAndBlank() override { return 0; }
-    int DocLoadResults() override { return 0; }
-};
-
-class ResultCommandsTest : public FrameFixture {
-protected:
-    bool StartWithStandIns()
-    {
-        StandInFrame::solverResult = 0;
-        StandInFrame::solverRuns = 0;
-        StandInFrame::shown.clear();
-        app = std::make_unique<CDrevantoApp>(QStringList{}, ProgramPaths(dir.path() / "bin", dir.path() / "bin"));
-        ui::RuntimeClass::Register("CMainFrame", "CFrameWnd", [] { return static_cast<QObject*>(new StandInFrame); });
-        return app->InitInstance();
-    }
-};
+class ResultCommandsTest : public StandInFrameTest {};
 
 }  // namespace
 
@@ -76,10 +41,16 @@ TEST_F(ResultCommandsTest, ResultDisplaySolvesOnceAndSwitchesTheCommandState)
     EXPECT_EQ(StandInFrame::solverRuns, 1);
     EXPECT_EQ(StandInFrame::shown, std::vector<int>({10, 2, 14}));
 
-    // A change of conditions makes the next display solve again.
+    // A change of conditions, or of the material, makes the next display solve again.
     app->Doc()->m_state[CDrevantoDoc::kConditionsChanged] = 1;
     frame.SendCommand(kFormingZones);
     EXPECT_EQ(StandInFrame::solverRuns, 2);
+    app->Doc()->m_state[CDrevantoDoc::kMaterialChanged] = 1;
+    frame.SendCommand(kFormingZones);
+    EXPECT_EQ(StandInFrame::solverRuns, 3);
+    EXPECT_EQ(doc.m_state[CDrevantoDoc::kMaterialChanged], 0);
+    frame.SendCommand(kFormingZones);
+    EXPECT_EQ(StandInFrame::solverRuns, 3);
 }
 
 TEST_F(ResultCommandsTest, OutdatedFlagsOfThePartModelDecideTheRun)
@@ -170,17 +141,7 @@ protected:
 };
 
 // The enabled state of a command as the menus and toolbars ask for it.
-int Enabled(CMainFrame& frame, int id)
-{
-    struct Probe : ui::CmdUI {
-        using ui::CmdUI::CmdUI;
-        int enabled = -1;
-        void Enable(bool on) override { enabled = on ? 1 : 0; }
-        void SetCheck(int) override {}
-    } probe(id);
-    probe.DoUpdate(&frame, true);
-    return probe.enabled;
-}
+int Enabled(CMainFrame& frame, int id) { return CommandState(frame, id).first; }
 
 }  // namespace
 

@@ -1,0 +1,153 @@
+// The main frame's springback and punch-force commands, and what the result
+// panels ask of it: the springback results and the material-type display.
+#include "CDrevantoDoc.h"
+#include "CMainFrame.h"
+#include "CPunchForceDialog.h"
+#include "DisplaySettings.h"
+#include "DrevantoViewBase.h"
+#include "FrameIds.h"
+#include "LightingOptions.h"
+#include "MeshRenderer.h"
+#include "PartModel.h"
+#include "ResultFEModel.h"
+#include "ShellStrings.h"
+#include "UiMessageBox.h"
+
+using namespace frameid;
+
+namespace {
+
+constexpr int kStrSolverFailed = 62821;
+constexpr int kStrPartFailed = 62842;
+
+void ShowShellMessage(int id) { ui::AfxMessageBox(QString::fromStdString(ShellString(id)), ui::MB_ICONERROR); }
+
+}  // namespace
+
+int CMainFrame::DocRunSpringbackSolver() { return Document() ? Document()->RunSpringbackSolver() : 1; }
+int CMainFrame::DocLoadSpringbackResults() { return Document() ? Document()->LoadSpringbackResults() : 1; }
+
+int CMainFrame::EnsureSpringbackResults()
+{
+    if (const int ensured = EnsureResults(); ensured != 0)
+        return ensured;
+    CDrevantoDoc* doc = Document();
+    if (!doc)
+        return 1;
+    const PartModel* model = doc->m_partModel.get();
+    const bool hasBinder = model && model->m_hasBinder;
+    const bool outdated = !model || model->m_resultOutdated[2] || model->m_resultOutdated[3];
+    const bool current = !doc->m_state[CDrevantoDoc::kSpringbackOutdated] &&
+                         doc->m_state[CDrevantoDoc::kFormingResultsCurrent] &&
+                         !doc->m_state[CDrevantoDoc::kMaterialChanged] &&
+                         !doc->m_state[CDrevantoDoc::kOrientationChanged] &&
+                         !doc->m_state[CDrevantoDoc::kConditionsChanged] &&
+                         !doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] && !outdated &&
+                         (!hasBinder || doc->m_state[CDrevantoDoc::kBinderResultsCurrent]);
+    int result = 0;
+    if (!current) {
+        try {
+            ui::WaitCursor wait;
+            result = DocRunSpringbackSolver();
+        } catch (...) {
+            result = 1;
+        }
+        doc->m_state[CDrevantoDoc::kSpringbackResultsLoaded] = 0;
+    }
+    if (result == 0)
+        result = DocLoadSpringbackResults();
+    if (result != 0) {
+        ShowShellMessage(kStrSolverFailed);
+        return 1;
+    }
+    return 0;
+}
+
+void CMainFrame::OnSpringback()
+{
+    m_undoEnabled = 0;
+    ActivateView();
+    CancelViewMode();
+    if (DrevantoViewBase* view = View3D())
+        view->Settings().principalStrainsShown = 0;
+    CDrevantoDoc* doc = Document();
+    if (!doc)
+        return;
+    if (doc->m_state[CDrevantoDoc::kSpringbackOutdated] && EnsureSpringbackResults() != 0) {
+        ShowShellMessage(kStrPartFailed);
+        return;
+    }
+    // The panel opens only over springback results that could be read (the document named the fault).
+    if (DocLoadSpringbackResults() != 0)
+        return;
+    EnableAfterResults();
+    ResetAfterResults();
+    OnSpringbackResultsPanel();
+}
+
+void CMainFrame::OnPunchForce()
+{
+    ActivateView();
+    CDrevantoDoc* doc = Document();
+    double force = 0.0;
+    if (doc && doc->m_partModel)
+        if (const auto* result = dynamic_cast<const ResultFEModel*>(doc->m_partModel->m_resultModel))
+            force = result->m_punchForce;
+    CPunchForceDialog dialog(force, doc ? doc->m_units : 1, this);
+    dialog.DoModal();
+}
+
+void CMainFrame::ShowMaterialTypes()
+{
+    CDrevantoDoc* doc = Document();
+    DrevantoViewBase* view = View3D();
+    if (!doc || !view)
+        return;
+    // The materials of the welded blanks as a result display; nothing is solved for it.
+    viewdisplay::DisplaySettings& settings = view->Settings();
+    settings.resultQuantity = 9;
+    settings.displayType = viewdisplay::kTypeContour;
+    settings.drawInLinesShown = settings.principalStrainsShown = settings.sectionLinesShown = 0;
+    doc->m_resultQuantity = 9;
+    doc->m_displayType = viewdisplay::kTypeContour;
+    doc->m_renderer.reset();
+    if (PartModel* model = doc->m_partModel.get()) {
+        if (model->m_displayObjects.empty())
+            model->RebuildEntityDisplays();
+        model->BuildMaterialColorLegend(doc->m_units);
+    }
+    settings.Lighting().Reset(1);
+    settings.Lighting().lightingOn = 1;
+    UpdateAllViews(0);
+}
+
+void CMainFrame::OnVectorLines()
+{
+    CDrevantoDoc* doc = Document();
+    DrevantoViewBase* view = View3D();
+    if (!doc || !view || !doc->m_partModel)
+        return;
+    // The weld lines and section lines on part and blank over the wireframe.
+    doc->m_resultQuantity = 40;
+    viewdisplay::DisplaySettings& settings = view->Settings();
+    settings.displayType = viewdisplay::kTypePartAndBlank;
+    settings.displayStyle = viewdisplay::kStyleWireframe;
+    settings.drawInLinesShown = settings.principalStrainsShown = 0;
+    settings.sectionLinesShown = 1;
+    PartModel& model = *doc->m_partModel;
+    model.EnsureSectionLines();
+    model.EnsureBlankSectionLines();
+    model.MapSectionLinesToBlank(doc->m_sectionLineSide);
+    model.MapSectionLinesToPart(doc->m_sectionLineSide);
+    if (doc->m_state[CDrevantoDoc::kDeckConditions]) {
+        model.CollectResultLines();
+        doc->m_state[CDrevantoDoc::kDeckConditions] = 0;
+    }
+    doc->SetDisplayType(viewdisplay::kTypePartAndBlank);
+}
+
+void CMainFrame::RegisterResultPanelCommands()
+{
+    OnCommand(kSpringback, [this] { OnSpringback(); });
+    OnCommand(kPunchForce, [this] { OnPunchForce(); });
+}

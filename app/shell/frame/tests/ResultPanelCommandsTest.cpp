@@ -1,0 +1,213 @@
+// What the result panels ask of the frame: the springback command and
+// EnsureSpringbackResults with the document's runs stood in for, then with the
+// real document, whose springback program is not built; the punch force, the
+// binder display, the material types and the result lines.
+#include "StandInFrame.h"
+
+#include "CDrevantoDoc.h"
+#include "CPunchForceDialog.h"
+#include "DisplaySettings.h"
+#include "DrevantoViewBase.h"
+#include "FrameIds.h"
+#include "PartModel.h"
+#include "ResultFEModel.h"
+#include "ShellStrings.h"
+
+#include <QTimer>
+
+#include <filesystem>
+
+using namespace frameid;
+
+namespace {
+
+class SpringbackCommandsTest : public StandInFrameTest {
+protected:
+    bool StartOnCurrentResults()
+    {
+        const bool started = StartWithStandIns();
+        // Forming results current on a part model without outdated results.
+        CDrevantoDoc& doc = *app->Doc();
+        doc.m_partModel = std::make_unique<PartModel>();
+        doc.m_partModel->m_resultOutdated = {};
+        doc.m_state[CDrevantoDoc::kFormingResultsCurrent] = 1;
+        return started;
+    }
+    int Boxes(int id) const
+    {
+        int n = 0;
+        for (const auto& box : boxes.Boxes())
+            n += box.text == QString::fromStdString(ShellString(id));
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(SpringbackCommandsTest, SpringbackRunsOnlyWhenItsResultsAreOutdated)
+{
+    ASSERT_TRUE(StartOnCurrentResults());
+    CDrevantoDoc& doc = *app->Doc();
+    PartModel& model = *doc.m_partModel;
+    // Each row: what makes the springback results outdated (or nothing), whether the program runs.
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        int runs;
+    };
+    const Case cases[] = {
+        {"springback outdated", [&] { doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 1; }, 1},
+        {"springback deck outdated", [&] { model.m_resultOutdated[2] = true; }, 1},
+        {"springback results outdated", [&] { model.m_resultOutdated[3] = true; }, 1},
+        {"binder without binder results", [&] {
+             model.m_hasBinder = true;
+             doc.m_state[CDrevantoDoc::kBinderResultsCurrent] = 0;
+         }, 1},
+        {"material changed (the forming results first)", [&] { doc.m_state[CDrevantoDoc::kMaterialChanged] = 1; }, 1},
+        {"nothing", [] {}, 0},
+    };
+    for (const Case& c : cases) {
+        doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 0;
+        doc.m_state[CDrevantoDoc::kBinderResultsCurrent] = 1;
+        model.m_resultOutdated = {};
+        model.m_hasBinder = false;
+        c.set();
+        StandInFrame::springbackRuns = StandInFrame::springbackLoads = 0;
+        EXPECT_EQ(Frame().EnsureSpringbackResults(), 0) << c.what;
+        EXPECT_EQ(StandInFrame::springbackRuns, c.runs) << c.what;
+        EXPECT_EQ(StandInFrame::springbackLoads, 1) << c.what;
+    }
+    EXPECT_EQ(boxes.Count(), 1);  // the missing splash picture only
+}
+
+TEST_F(SpringbackCommandsTest, SpringbackCommandOpensItsPanelOrNamesTheFailure)
+{
+    ASSERT_TRUE(StartOnCurrentResults());
+    CMainFrame& frame = Frame();
+    CDrevantoDoc& doc = *app->Doc();
+    frame.EnableCommands(1);
+    frame.m_undoEnabled = 1;
+
+    // A failed springback run: 62821, then 62842; no panel.
+    doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+    StandInFrame::springbackResult = 1;
+    frame.SendCommand(kSpringback);
+    EXPECT_EQ(Boxes(62821), 1);
+    EXPECT_EQ(Boxes(62842), 1);
+    EXPECT_EQ(frame.m_currentPanel, 0);
+    EXPECT_EQ(frame.m_undoEnabled, 0);
+
+    // A run that succeeds: the results loaded, the result state, the springback panel.
+    StandInFrame::springbackResult = 0;
+    frame.SendCommand(kSpringback);
+    EXPECT_EQ(StandInFrame::springbackRuns, 2);
+    EXPECT_EQ(frame.m_currentPanel, 12);
+    EXPECT_EQ(frame.PaneForm()->objectName(), QStringLiteral("CSpringBackResultsForm"));
+    const std::map<int, int> flags = frame.Table();
+    EXPECT_EQ(flags.at(kPunchForce), 1);
+    EXPECT_EQ(flags.at(kExportResults), 1);
+    EXPECT_EQ(flags.at(kMesh), 0);
+    EXPECT_EQ(flags.at(kGeometry), 0);
+
+    // Current results: the command loads (a no-op once loaded) and closes the panel it toggles.
+    doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 0;
+    frame.SendCommand(kSpringback);
+    EXPECT_EQ(StandInFrame::springbackRuns, 2);
+    EXPECT_EQ(frame.m_currentPanel, 0);
+    EXPECT_EQ(StandInFrame::solverRuns, 0);
+}
+
+TEST_F(FrameFixture, MissingSpringbackProgramIsNamedAndNoPanelOpens)
+{
+    // The example deck in the private folder: the document writes its springback deck beside it.
+    const std::filesystem::path deck = dir.path() / "square_cup.zvi";
+    std::filesystem::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.zvi", deck);
+    ASSERT_TRUE(Start({QString::fromStdString(deck.string())}));
+    CDrevantoDoc& doc = *app->Doc();
+    ASSERT_TRUE(doc.m_partModel);
+    doc.m_partModel->m_resultOutdated = {};
+    doc.m_state[CDrevantoDoc::kFormingResultsCurrent] = 1;
+    doc.m_state[CDrevantoDoc::kBinderResultsCurrent] = 1;
+    doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+    Frame().ShowPanel(0);
+    boxes.Clear();
+    Frame().SendCommand(kSpringback);
+    std::vector<QString> texts;
+    for (const auto& box : boxes.Boxes())
+        texts.push_back(box.text);
+    const std::vector<QString> expected = {QString::fromStdString(ShellString(63071)),
+                                           QString::fromStdString(ShellString(62821)),
+                                           QString::fromStdString(ShellString(62842))};
+    EXPECT_EQ(texts, expected);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "square_cup.spi"));
+    EXPECT_EQ(Frame().m_currentPanel, 0);
+    EXPECT_EQ(doc.m_state[CDrevantoDoc::kSpringbackOutdated], 1);
+}
+
+TEST_F(FrameFixture, PunchForceShowsTheResultsForceInTonsOfTheUnitSystem)
+{
+    ASSERT_TRUE(Start());
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_partModel = std::make_unique<PartModel>();
+    static_cast<ResultFEModel*>(doc.m_partModel->CreateResultModel())->m_punchForce = 10000.0;
+    for (const auto& [units, text] : {std::pair<int, const char*>{1, "5.00 ton(US)"}, {2, "4.54 Tonne (metrisch)"}}) {
+        doc.m_units = units;
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dialog = dynamic_cast<CPunchForceDialog*>(QApplication::activeModalWidget())) {
+                shown = dialog->GetDlgItemText(2153);
+                dialog->SendCommand(2152);
+            }
+        });
+        Frame().SendCommand(kPunchForce);
+        EXPECT_EQ(shown, QString::fromUtf8(text));
+    }
+}
+
+TEST_F(FrameFixture, BinderDisplayTogglesTheViewsSwitchAndItsCheckMark)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    app->Doc()->m_partModel = std::make_unique<PartModel>();
+    frame.m_enableBinderDisplay = 1;
+    viewdisplay::DisplaySettings& settings = frame.View3D()->Settings();
+    settings.binderShown = 0;
+    frame.SendCommand(kBinderDisplay);
+    EXPECT_EQ(settings.binderShown, 1);
+    EXPECT_EQ(CommandState(frame, kBinderDisplay), std::make_pair(1, 1));
+    frame.SendCommand(kBinderDisplay);
+    EXPECT_EQ(settings.binderShown, 0);
+    EXPECT_EQ(CommandState(frame, kBinderDisplay), std::make_pair(1, 0));
+    // Without a model no check mark, whatever the switch.
+    settings.binderShown = 1;
+    app->Doc()->m_partModel.reset();
+    EXPECT_EQ(CommandState(frame, kBinderDisplay), std::make_pair(1, 0));
+}
+
+TEST_F(FrameFixture, MaterialTypesAndResultLinesSwitchTheDisplayWithoutSolving)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_partModel = std::make_unique<PartModel>();
+    viewdisplay::DisplaySettings& settings = frame.View3D()->Settings();
+    settings.principalStrainsShown = settings.drawInLinesShown = 1;
+
+    frame.ShowMaterialTypes();
+    EXPECT_EQ(settings.resultQuantity, 9);
+    EXPECT_EQ(doc.m_resultQuantity, 9);
+    EXPECT_EQ(doc.m_displayType, viewdisplay::kTypeContour);
+    EXPECT_TRUE(settings.LightingOn());
+    EXPECT_EQ(settings.principalStrainsShown + settings.drawInLinesShown + settings.sectionLinesShown, 0);
+
+    // The weld lines are collected again only after the welded blanks changed.
+    doc.m_state[CDrevantoDoc::kDeckConditions] = 1;
+    boxes.Clear();
+    frame.OnVectorLines();
+    EXPECT_EQ(doc.m_state[CDrevantoDoc::kDeckConditions], 0);
+    EXPECT_EQ(settings.sectionLinesShown, 1);
+    EXPECT_EQ(settings.displayType, viewdisplay::kTypePartAndBlank);
+    EXPECT_EQ(doc.m_resultQuantity, 40);
+    // Without a result file the display names it; nothing is solved.
+    EXPECT_EQ(boxes.Count(), 1);
+}
