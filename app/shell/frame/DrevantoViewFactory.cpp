@@ -5,6 +5,7 @@
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
 #include "DisplaySettings.h"
+#include "MainFramePrint.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -17,7 +18,7 @@
 namespace {
 
 // Hands the frame's view calls to the GL view, made with the document it shows.
-class GlDrevantoView : public DrevantoViewBase {
+class GlDrevantoView : public PrintingViewBase {
 public:
     GlDrevantoView()
     {
@@ -70,6 +71,9 @@ public:
         return c ? c->OnShaded() : 0;
     }
 
+protected:
+    view::ViewCore* ScreenCore() override { return Core(); }
+
 private:
     // The GL view's core, the GL view made on first use once the document is known.
     view::ViewCore* Core()
@@ -88,7 +92,7 @@ private:
     view::CDrevantoView* gl_ = nullptr;
 };
 
-class PlaceholderView : public DrevantoViewBase {
+class PlaceholderView : public PrintingViewBase {
 public:
     void OnDraw(QPainter& painter) override
     {

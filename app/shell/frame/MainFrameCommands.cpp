@@ -6,6 +6,7 @@
 #include "CPreferencesDialogAdv.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
+#include "MainFramePrint.h"
 #include "PartModel.h"
 #include "ProgramPaths.h"
 #include "UiFileDialog.h"
@@ -219,6 +220,7 @@ void CMainFrame::RegisterCommands()
         OnCommand(id, [this, handler = handler] { (this->*handler)(); });
 
     RegisterResultCommands();
+    RegisterPrintSettingsCommands(*this);
 
     const std::pair<int, ui::ToolBar*> bars[] = {{kToolBarStandard, m_wndToolBarStandard},
                                                  {kToolBarInput, m_wndToolBarInput},
