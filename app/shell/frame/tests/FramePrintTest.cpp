@@ -19,22 +19,6 @@
 
 using namespace frameid;
 
-namespace {
-
-// Runs act on the modal dialog of type D once it shows.
-template <class D, class Act>
-void WhenShown(bool& shown, Act act)
-{
-    QTimer::singleShot(0, [&shown, act] {
-        if (auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget())) {
-            shown = true;
-            act(*dialog);
-        }
-    });
-}
-
-}  // namespace
-
 TEST_F(FrameFixture, PrintScaleCommandHandsTheDialogsNumbersToTheDocument)
 {
     ASSERT_TRUE(Start());
