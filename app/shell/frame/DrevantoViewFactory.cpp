@@ -5,6 +5,7 @@
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
 #include "DisplaySettings.h"
+#include "MainFramePrint.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -17,7 +18,7 @@
 namespace {
 
 // Hands the frame's view calls to the GL view, made with the document it shows.
-class GlDrevantoView : public DrevantoViewBase {
+class GlDrevantoView : public PrintingViewBase {
 public:
     GlDrevantoView()
     {
@@ -80,6 +81,9 @@ public:
         return c ? c->Settings() : unbound_;
     }
 
+protected:
+    view::ViewCore* ScreenCore() override { return Core(); }
+
 private:
     // The GL view's core, the GL view made on first use once the document is known.
     view::ViewCore* Core()
@@ -100,7 +104,7 @@ private:
     viewdisplay::DisplaySettings unbound_;
 };
 
-class PlaceholderView : public DrevantoViewBase {
+class PlaceholderView : public PrintingViewBase {
 public:
     void OnDraw(QPainter& painter) override
     {

@@ -7,6 +7,7 @@
 #include "DisplaySettings.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
+#include "MainFramePrint.h"
 #include "PartModel.h"
 #include "ProgramPaths.h"
 #include "UiFileDialog.h"
@@ -277,6 +278,7 @@ void CMainFrame::RegisterCommands()
         OnCommand(id, [this, handler = handler] { (this->*handler)(); });
 
     RegisterResultCommands();
+    RegisterPrintSettingsCommands(*this);
 
     const std::pair<int, ui::ToolBar*> bars[] = {{kToolBarStandard, m_wndToolBarStandard},
                                                  {kToolBarInput, m_wndToolBarInput},

@@ -18,18 +18,6 @@ namespace {
 
 void Click(ui::Wnd& w, int id) { w.GetDlgItemAs<SkinButton>(id)->click(); }
 
-// Runs check on the modal dialog of type D once it shows; false when none showed.
-template <class D, class Check>
-void WhenShown(bool& shown, Check check)
-{
-    QTimer::singleShot(0, [&shown, check] {
-        if (auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget())) {
-            shown = true;
-            check(*dialog);
-        }
-    });
-}
-
 TEST_F(FrameFixture, UnitsCommandTakesTheDialogChoiceWhicheverButtonClosesIt)
 {
     ASSERT_TRUE(Start());

@@ -11,11 +11,26 @@
 
 #include "TempDir.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+
+// Runs check on the modal dialog of type D once it shows; shown says whether one showed.
+template <class D, class Check>
+void WhenShown(bool& shown, Check check)
+{
+    QTimer::singleShot(0, [&shown, check] {
+        if (auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget())) {
+            shown = true;
+            check(*dialog);
+        }
+    });
+}
 
 class FrameFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,42 @@
+#include "OffscreenPicture.h"
+
+#include "ReadRows.h"
+
+#include <GL/osmesa.h>
+
+#include <algorithm>
+
+namespace view {
+
+OffscreenPicture::OffscreenPicture(CDrevantoDoc& doc, int width, int height)
+    : surface_(std::max(width, 1), std::max(height, 1)), core_(doc, surface_, gl_)
+{
+    if (width <= 0 || height <= 0) {
+        error_ = "no picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return;
+    }
+    if (!surface_.Valid()) {
+        error_ = surface_.Error();
+        return;
+    }
+    if (!gl_.Load(surface_.Api(), [](const char* name) { return reinterpret_cast<void*>(OSMesaGetProcAddress(name)); })) {
+        error_ = "OSMesa lacks " + gl_.Missing();
+        return;
+    }
+    if (!surface_.BeginPicture(width, height) || !core_.InitOpenGL()) error_ = "the picture's context cannot be used";
+}
+
+QImage OffscreenPicture::Read()
+{
+    const int w = surface_.Width(), h = surface_.Height();
+    if (!Valid() || !surface_.MakeCurrent()) return QImage();
+    const std::vector<std::uint8_t> rgb = ReadRowsTopFirst(surface_.Api(), w, h);
+    QImage image(w, h, QImage::Format_RGB888);
+    if (image.isNull()) return image;
+    for (int row = 0; row < h; ++row)
+        std::copy_n(rgb.data() + static_cast<std::size_t>(row) * w * 3, static_cast<std::size_t>(w) * 3,
+                    image.scanLine(row));
+    return image;
+}
+
+}  // namespace view

@@ -1,0 +1,270 @@
+#include "ReportPageLayout.h"
+
+#include "CDrevantoDoc.h"
+#include "ColourBarLegend.h"
+#include "DocumentUi.h"
+#include "PartModel.h"
+#include "PrintStrings.h"
+#include "QZVMaterial.h"
+#include "QZVProcessEntity.h"
+#include "QZVProcessEntityList.h"
+#include "ReportData.h"
+#include "ResultData.h"
+#include "UnitFactors.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace view {
+
+namespace {
+
+constexpr int F0 = 0, F1 = 1, F2 = 2, F3 = 3, F4 = 4, F5 = 5, F6 = 6;
+constexpr int kProcessConditionsPanel = 5;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::string Format(const char* format, double value, const std::string& unit)
+{
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format, value, unit.c_str());
+    return buffer;
+}
+
+}  // namespace
+
+ReportPageLayout::ReportPageLayout(QPainter& painter, const PrintFonts& fonts, const PrintPage& page,
+                                   const CDrevantoDoc& doc, const ReportData& data, std::string title)
+    : painter_(painter), fonts_(fonts), page_(page), doc_(doc), data_(data), model_(doc.m_partModel.get()),
+      title_(std::move(title))
+{
+}
+
+void ReportPageLayout::SetLegend(const viewdisplay::ColourBarLegend* legend, bool materialLegend)
+{
+    legend_ = legend;
+    materialLegend_ = materialLegend;
+}
+
+void ReportPageLayout::Text(int font, int x, int y, const std::string& text)
+{
+    fonts_.TextOut(painter_, font, x, y, Q(text));
+}
+
+double ReportPageLayout::DisplayFactor() const { return doc_.m_units == 2 ? kestor::kMillimetresPerInch : 1.0; }
+
+std::string ReportPageLayout::LengthText() const
+{
+    return doc_.m_units == 1 ? "in" : (doc_.m_units == 2 ? "mm" : "");
+}
+
+int ReportPageLayout::MaterialCount() const
+{
+    return model_ ? static_cast<int>(model_->m_materials.size()) : 0;
+}
+
+bool ReportPageLayout::NotesOnFirstPage() const
+{
+    const int m = MaterialCount();
+    return m >= 1 && m <= 5;
+}
+
+void ReportPageLayout::DrawPageHeader(int pageNumber, int pageCount)
+{
+    y_ = page_.topMargin;
+    Text(F0, page_.leftMargin, y_, PrintString(kStrFileName) + data_.m_fileName);
+
+    const int footer = page_.height - 2 * fonts_.LineHeight(F1);
+    Text(F1, page_.leftMargin, footer, title_);
+    char date[32] = "";
+    std::tm local{};
+    if (localtime_r(&data_.m_created, &local)) std::strftime(date, sizeof date, "%Y/%m/%d", &local);
+    const int dateX = 2 * CharWidth() + page_.width - page_.leftMargin / 2 - fonts_.Width(F0, QStringLiteral("XXXXXXXXXX"));
+    Text(F1, dateX, footer, date);
+    const std::string number = "~ " + std::to_string(pageNumber) + " / " + std::to_string(pageCount) + " ~";
+    Text(F1, page_.width / 2 + 2 * CharWidth() - fonts_.Width(F1, QStringLiteral("~ 1")), footer, number);
+}
+
+void ReportPageLayout::DrawMaterialBlock()
+{
+    const int n = MaterialCount();
+    const int line = n < 2 ? fonts_.LineHeight(F1) : fonts_.LineHeight(F5);
+    const int valueX = page_.leftMargin + fonts_.Width(F1, QStringLiteral("Material Thickness:  ")) + 2 * CharWidth();
+    const double f = DisplayFactor();
+    y_ += 2 * line;
+    if (n < 2) {
+        Text(F2, page_.leftMargin, y_, PrintString(kStrMaterialType));
+        Text(F1, valueX, y_, data_.m_materialName);
+        y_ += line;
+        Text(F2, page_.leftMargin, y_, PrintString(kStrMaterialThickness));
+        Text(F1, valueX, y_, Format("%.3f %s", data_.m_thickness * f, LengthText()));
+    } else {
+        Text(F2, page_.leftMargin, y_, PrintString(kStrMaterials));
+        y_ += line * 3 / 2;
+        const int first = y_;
+        int lowest = y_;
+        const int typeValue = fonts_.Width(F5, QStringLiteral("Type:  ")) + 2 * CharWidth();
+        const int thicknessValue = fonts_.Width(F5, QStringLiteral("Thickness:  ")) + 2 * CharWidth();
+        for (int i = 0; i < n; ++i) {
+            const bool second = i > n / 2;
+            if (i == n / 2 + 1) y_ = first;
+            const int xa = second ? page_.width / 2 : page_.leftMargin;
+            const int xb = second ? page_.width - page_.width / 4 - page_.leftMargin : page_.width / 4;
+            const QZVMaterial* material = model_->m_materials[static_cast<std::size_t>(i)];
+            Text(F6, xa, y_, PrintString(kStrType));
+            Text(F5, xa + typeValue, y_, material ? material->m_name.ToStdString() : std::string());
+            Text(F6, xb, y_, PrintString(kStrThickness));
+            Text(F5, xb + thicknessValue, y_, Format("%.3f %s", material ? material->m_thickness : 0.0, LengthText()));
+            y_ += line;
+            lowest = std::max(lowest, y_);
+        }
+        y_ = lowest - line;
+    }
+    y_ += line;
+    Text(F2, page_.leftMargin, y_, PrintString(kStrOffset));
+    Text(F1, valueX, y_, Format("%.3f %s", data_.m_offset * f, LengthText()));
+}
+
+void ReportPageLayout::DrawBlankInfoPage()
+{
+    DrawMaterialBlock();
+    const int line = fonts_.LineHeight(F1);
+    y_ += page_.pictureHeight + line * 3 / 2;
+    const int valueX = page_.leftMargin + fonts_.Width(F1, QStringLiteral("Min. Rectangular Blank:")) + 2 * CharWidth();
+    const double f = DisplayFactor();
+    const bool mm = doc_.m_units == 2;
+    const std::string areaText = doc_.m_units == 1 ? "in²" : (mm ? "mm²" : "");
+    const std::string weightText = doc_.m_units == 1 ? "lb" : (mm ? "Kg" : "");
+    auto row = [&](int label, const std::string& value) {
+        y_ += line;
+        Text(F2, page_.leftMargin, y_, PrintString(label));
+        Text(F1, valueX, y_, value);
+    };
+    auto positive = [&](double value, const std::string& unit) {
+        return value > 0.0 ? Format("%.3f %s", value, unit) : PrintString(kStrNotAvailable);
+    };
+    row(kStrBlankArea, positive(data_.m_blankArea * f * f, areaText));
+    row(kStrBlankPerimeter, positive(data_.m_perimeter * f, LengthText()));
+    const double weight = mm ? data_.m_blankWeight * kestor::kNewtonsPerPoundForce * 0.1019367991845056
+                             : data_.m_blankWeight;
+    row(kStrBlankWeight, positive(weight, weightText));
+    const ResultData* results = model_ ? model_->m_results : nullptr;
+    if (results && results->HasRectangleCut()) {
+        float shorter = 0.0f, longer = 0.0f;
+        results->GetRectangleCutSides(shorter, longer);
+        const double lengthFactor = mm ? kestor::kInchesPerMillimetre : 1.0;
+        char buffer[160];
+        std::snprintf(buffer, sizeof buffer, "%.3f %s x %.3f %s", shorter / lengthFactor, LengthText().c_str(),
+                      longer / lengthFactor, LengthText().c_str());
+        row(kStrMinRectangle, buffer);
+    } else {
+        const double area = results ? results->GetCutArea() : data_.m_cutArea;
+        row(kStrStandardCutArea, Format(mm ? "%.3f%s" : "%.4f%s", area * f * f, areaText));
+    }
+    const QZVProcessEntityList* list = model_ ? model_->m_entities : nullptr;
+    const bool conditions = list && list->CountAllValid() > 0;
+    const int panel = doc_.GetUi() ? doc_.GetUi()->ShownPanel() : -1;
+    if (NotesOnFirstPage() && panel != kProcessConditionsPanel && !conditions) DrawNotesBlock();
+}
+
+void ReportPageLayout::DrawResultTitle()
+{
+    DrawMaterialBlock();
+    const std::string title = materialLegend_ ? PrintString(kStrMaterialType) : (legend_ ? legend_->title : "");
+    const QString text = Q(title);
+    Text(F2, (page_.width - fonts_.Width(F2, text)) / 2, y_, title);
+    y_ += page_.pictureHeight + fonts_.LineHeight(F1) / 2;
+    if (NotesOnFirstPage()) DrawNotesBlock();
+}
+
+void ReportPageLayout::DrawLegendLabels()
+{
+    if (!legend_) return;
+    std::vector<std::string> labels;
+    if (!legend_->labels.empty()) {
+        labels = legend_->labels;
+    } else {
+        const int n = static_cast<int>(legend_->colours.size());
+        const float hi = legend_->maximum, lo = legend_->minimum;
+        if (std::fabs(hi - lo) < 1e-6f) {
+            labels.push_back(Format("%5.3f%s", hi, ""));
+        } else {
+            for (int i = 0; i < n - 1; ++i)
+                labels.push_back(Format("%5.3f%s", lo + (hi - lo) * i / std::max(1, n - 2), ""));
+        }
+    }
+    if (labels.empty()) return;
+    const int line = fonts_.LineHeight(F4);
+    const int top = page_.topMargin + 3 * fonts_.LineHeight(F1) + fonts_.TextHeight(F0) + 2 * line;
+    const int span = page_.pictureHeight - line;
+    const int count = static_cast<int>(labels.size());
+    const double step = count > 1 ? static_cast<double>(span) / (count - 1) : 0.0;
+    // Value labels sit half a step down, between the bands' edges.
+    const double start = legend_->labels.empty() ? 0.0 : step / 2;
+    const int right = (page_.width + page_.pictureWidth) / 2 - fonts_.Width(F4, QStringLiteral("www"));
+    for (int k = 0; k < count; ++k) {
+        const std::string& label = labels[static_cast<std::size_t>(count - 1 - k)];
+        const int y = top + static_cast<int>(start + step * k);
+        Text(F4, right - fonts_.Width(F4, Q(label)), y, label);
+    }
+}
+
+void ReportPageLayout::DrawNotesBlock()
+{
+    const int line = fonts_.LineHeight(F1);
+    y_ += line;
+    Text(F1, page_.leftMargin, y_, PrintString(kStrNotes));
+    const int right = page_.width + 2 * CharWidth() - page_.leftMargin - fonts_.Width(F3, QStringLiteral("XXXX..XX..XX")) +
+                      fonts_.Width(F3, QStringLiteral("XXXXXXXX"));
+    const int spacing = fonts_.TextHeight(F1) * 3 / 2;
+    painter_.setFont(fonts_.Font(F3));
+    if (data_.m_notes.empty()) {
+        for (int k = 1; k <= 5; ++k) painter_.drawLine(page_.leftMargin, y_ + k * spacing, right, y_ + k * spacing);
+    } else {
+        const QRect box(page_.leftMargin, y_ + spacing, right - page_.leftMargin, 5 * spacing);
+        painter_.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Q(data_.m_notes));
+    }
+    y_ += 6 * spacing;
+}
+
+void ReportPageLayout::DrawProcessConditions()
+{
+    if (!model_ || !model_->m_entities) return;
+    const QZVProcessEntityList& list = *model_->m_entities;
+    const int two = 2 * CharWidth();
+    int columns[6];
+    columns[0] = page_.leftMargin;
+    const char* widths[5] = {"Blank Holder Force #3: ", "Medium High", "Drawbead #3: ", "Medium High",
+                             "Pressure Pad Force #3: "};
+    for (int k = 0; k < 5; ++k) columns[k + 1] = columns[k] + fonts_.Width(F5, QString::fromLatin1(widths[k])) + two;
+    const int line = fonts_.LineHeight(F5);
+    y_ = page_.topMargin + 2 * line;
+    Text(F2, page_.leftMargin, y_, PrintString(kStrProcessConditions));
+    y_ += 2 * line;
+    struct Column {
+        int type, label;
+        int (PartModel::*level)(int) const;
+    };
+    const Column kinds[3] = {{4, kStrBlankHolderForce, &PartModel::GetBinderForceLevel},
+                             {1, kStrDrawBead, &PartModel::GetDrawbeadLevel},
+                             {12, kStrPressurePad, &PartModel::GetPressurePadLevel}};
+    int lowest = y_;
+    for (int k = 0; k < 3; ++k) {
+        int y = y_;
+        for (int i = 0; i < list.Count(kinds[k].type); ++i) {
+            const QZVProcessEntity* entity = list.GetNth(kinds[k].type, i);
+            if (!entity || !entity->IsValid()) continue;
+            Text(F6, columns[2 * k], y, PrintString(kinds[k].label) + std::to_string(i + 1));
+            Text(F5, columns[2 * k + 1], y, ForceLevelText((model_->*kinds[k].level)(i)));
+            y += line;
+        }
+        lowest = std::max(lowest, y);
+    }
+    y_ = lowest;
+    DrawNotesBlock();
+}
+
+}  // namespace view

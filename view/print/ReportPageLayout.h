@@ -1,0 +1,67 @@
+// The text blocks of the printed report: page header and footer, material
+// block, the blank's figures, the result title and legend labels, the notes
+// and the process conditions. Each block starts at the current y and leaves
+// it below what it drew.
+#pragma once
+
+#include "PrintFonts.h"
+#include "PrintPage.h"
+
+#include <string>
+
+class CDrevantoDoc;
+class PartModel;
+class ReportData;
+class QPainter;
+
+namespace viewdisplay {
+class ColourBarLegend;
+}
+
+namespace view {
+
+class ReportPageLayout {
+public:
+    // title: the application's title and version as the footer shows them.
+    ReportPageLayout(QPainter& painter, const PrintFonts& fonts, const PrintPage& page, const CDrevantoDoc& doc,
+                     const ReportData& data, std::string title);
+
+    // The legend of a result page; none leaves its labels out.
+    void SetLegend(const viewdisplay::ColourBarLegend* legend, bool materialLegend);
+
+    int Y() const { return y_; }
+    void SetY(int y) { y_ = y; }
+
+    // y := top margin; the file name, and the footer with title, date and page number.
+    void DrawPageHeader(int pageNumber, int pageCount);
+    void DrawMaterialBlock();
+    void DrawBlankInfoPage();
+    void DrawResultTitle();
+    void DrawLegendLabels();
+    void DrawNotesBlock();
+    void DrawProcessConditions();
+
+    // Materials of the part model (the part material and each welded blank's).
+    int MaterialCount() const;
+    // The notes block follows the page's own blocks for 1 to 5 materials.
+    bool NotesOnFirstPage() const;
+
+private:
+    void Text(int font, int x, int y, const std::string& text);
+    int CharWidth() const { return page_.charWidth; }
+    double DisplayFactor() const;
+    std::string LengthText() const;
+
+    QPainter& painter_;
+    const PrintFonts& fonts_;
+    const PrintPage& page_;
+    const CDrevantoDoc& doc_;
+    const ReportData& data_;
+    const PartModel* model_;
+    std::string title_;
+    const viewdisplay::ColourBarLegend* legend_ = nullptr;
+    bool materialLegend_ = false;
+    int y_ = 0;
+};
+
+}  // namespace view

@@ -1,0 +1,418 @@
+#include "ViewPrinter.h"
+
+#include "CDrevantoDoc.h"
+#include "ColourTable.h"
+#include "DisplayGl.h"
+#include "DisplaySettings.h"
+#include "DocumentUi.h"
+#include "LightingOptions.h"
+#include "OffscreenPicture.h"
+#include "PartModel.h"
+#include "QZVProcessEntityList.h"
+#include "ReportData.h"
+#include "ReportPageLayout.h"
+#include "ResultData.h"
+#include "StandardCutDisplay.h"
+#include "StandardCutHolder.h"
+#include "UiDocView.h"
+#include "UiPrint.h"
+#include "ViewCamera.h"
+#include "ViewCore.h"
+// The display objects' renderer, beside the document's interface of the same name.
+#include "display/MeshRenderer.h"
+
+#include <QPainter>
+#include <QPaintDevice>
+
+#include <array>
+#include <cmath>
+
+namespace view {
+
+namespace {
+
+constexpr int kProcessConditionsPanel = 5;
+constexpr int kTopView = 4;
+constexpr int kBlankPrintDisplay = 5;
+
+// Colours of the colour table for one white print; the screen's colours come back afterwards.
+class PrintColours {
+public:
+    explicit PrintColours(ColourTable& colours) : colours_(colours)
+    {
+        for (int i : {viewdisplay::kColourBackground, viewdisplay::kColourPartEdge, viewdisplay::kColourBlankEdge})
+            std::copy_n(colours.GetColour(i), 3, saved_[static_cast<std::size_t>(i)].begin());
+        colours.SetColour(viewdisplay::kColourBackground, 255, 255, 255);
+        colours.SetColour(viewdisplay::kColourPartEdge, 0, 0, 0);
+        colours.SetColour(viewdisplay::kColourBlankEdge, 0, 0, 0);
+    }
+    ~PrintColours()
+    {
+        for (int i : {viewdisplay::kColourBackground, viewdisplay::kColourPartEdge, viewdisplay::kColourBlankEdge}) {
+            const auto& c = saved_[static_cast<std::size_t>(i)];
+            colours_.SetColour(i, c[0], c[1], c[2]);
+        }
+    }
+    PrintColours(const PrintColours&) = delete;
+    PrintColours& operator=(const PrintColours&) = delete;
+
+private:
+    ColourTable& colours_;
+    std::array<std::array<unsigned char, 3>, 4> saved_{};
+};
+
+}  // namespace
+
+ViewPrinter::ViewPrinter(CDrevantoDoc& doc, ViewCore* screen) : doc_(doc), screen_(screen) {}
+
+void ViewPrinter::SetLegend(const viewdisplay::ColourBarLegend* legend, bool materialLegend)
+{
+    legend_ = legend;
+    materialLegend_ = materialLegend;
+}
+
+int ViewPrinter::ShownPanel() const { return doc_.GetUi() ? doc_.GetUi()->ShownPanel() : -1; }
+
+int ViewPrinter::ReportDisplayType() const
+{
+    return doc_.m_displayType == kBlankPrintDisplay ? savedType_ : doc_.m_displayType;
+}
+
+int ViewPrinter::PageCount() const
+{
+    const PartModel* model = doc_.m_partModel.get();
+    const bool conditions = model && model->m_entities && model->m_entities->CountAllValid() > 0;
+    if ((conditions || ShownPanel() == kProcessConditionsPanel) && !printBlank_) return 2;
+    if (model && model->m_materials.size() > 6) return 2;
+    return 1;
+}
+
+double ViewPrinter::PrintScaleRatio() const
+{
+    const int n = doc_.m_printScaleNumerator, d = doc_.m_printScaleDenominator;
+    if (d == 0) return 1.0;
+    const double r = static_cast<double>(n) / d;
+    return std::isfinite(r) && r > 0.0 ? r : 1.0;
+}
+
+bool ViewPrinter::PrepareBlankCommand()
+{
+    PartModel* model = doc_.m_partModel.get();
+    if (!model || !model->m_results) return false;
+    const ResultData& results = *model->m_results;
+    if (!results.standardCut || !results.standardCut->GetCut()) model->ComputeStandardCut(0);
+    if (doc_.m_displayType != 1) doc_.ShowBlank();
+    printBlank_ = true;
+    return true;
+}
+
+// ---------------------------------------------------------------- the print hooks
+
+bool ViewPrinter::OnPreparePrinting(ui::View& view, ui::PrintInfo& info)
+{
+    pageCount_ = PageCount();
+    info.SetMaxPage(pageCount_);
+    if (screen_) {
+        screen_->Settings().printing = 1;
+        savedStyle_ = screen_->Settings().displayStyle;
+    }
+    savedType_ = savedTypeCopy_ = doc_.m_displayType;
+    if (!view.DoPreparePrinting(info)) {
+        if (screen_) screen_->Settings().printing = 0;
+        return false;
+    }
+    return true;
+}
+
+void ViewPrinter::OnBeginPrinting(QPainter& painter, ui::PrintInfo&)
+{
+    printing_ = true;
+    CreatePrintFonts(painter.device());
+    SetPrintDisplay(true);
+}
+
+void ViewPrinter::OnPrint(QPainter& painter, ui::PrintInfo& info)
+{
+    if (printBlank_)
+        PrintBlankAtScale(painter);
+    else
+        PrintReportPage(painter, info);
+}
+
+void ViewPrinter::OnEndPrinting(QPainter&, ui::PrintInfo&)
+{
+    printing_ = false;
+    savedType_ = savedTypeCopy_;
+    if (screen_) screen_->Settings().printing = 0;
+    SetPrintDisplay(false);
+    fonts_.Delete();
+}
+
+void ViewPrinter::CreatePrintFonts(QPaintDevice* device) { fonts_.Create(device); }
+
+void ViewPrinter::SetPrintDisplay(bool on)
+{
+    if (on) {
+        // The report's figures exist from the print's start on.
+        doc_.EnsureReportData();
+        if (doc_.m_displayType == 1) {
+            doc_.m_state[CDrevantoDoc::kResultDisplayOn] = 0;
+            doc_.SetDisplayType(kBlankPrintDisplay);
+            if (screen_) screen_->Settings().displayStyle = kBlankPrintDisplay;
+        }
+        return;
+    }
+    if (screen_) screen_->Settings().displayStyle = savedStyle_;
+    if (savedType_ == 1) doc_.SetDisplayType(savedTypeCopy_);
+}
+
+void ViewPrinter::GetPrinterPage(QPaintDevice* device)
+{
+    page_.width = ui::GetDeviceCaps(device, ui::HORZRES);
+    page_.height = ui::GetDeviceCaps(device, ui::VERTRES);
+    page_.leftMargin = ui::GetDeviceCaps(device, ui::LOGPIXELSX) - ui::GetDeviceCaps(device, ui::PHYSICALOFFSETX);
+    page_.topMargin = ui::GetDeviceCaps(device, ui::PHYSICALOFFSETY);
+    page_.charWidth = fonts_.AverageCharWidth(1);
+    page_.landscape = page_.width > page_.height;
+}
+
+QSize ViewPrinter::FitPictureSize(const QRect& page, double& e) const
+{
+    const bool sized = screen_ && screen_->ClientWidth() > 0 && screen_->ClientHeight() > 0;
+    const double cw = sized ? screen_->ClientWidth() : page.width();
+    const double ch = sized ? screen_->ClientHeight() : page.height();
+    long long width = page.width(), height = page.height();
+    if (cw / ch > static_cast<double>(page.width()) / page.height())
+        height = static_cast<long long>(page.width() * ch / cw);
+    else
+        width = static_cast<long long>(page.height() * cw / ch);
+    e = 1.0;
+    while (width * height * 3 > static_cast<long long>(kPictureLimitKiB) * 1024) {
+        width /= 2;
+        height /= 2;
+        e /= 2.0;
+    }
+    width = (width + 3) / 4 * 4;
+    return {static_cast<int>(width), static_cast<int>(std::max(1LL, height))};
+}
+
+bool ViewPrinter::RenderPicture(int width, int height, const std::function<void(OffscreenPicture&)>& draw)
+{
+    picture_ = QImage();
+    OffscreenPicture picture(doc_, width, height);
+    if (!picture.Valid()) return false;
+    draw(picture);
+    picture_ = picture.Read();
+    return !picture_.isNull();
+}
+
+void ViewPrinter::TakeScreenDisplay(ViewCore& core, int width, int height, bool topView) const
+{
+    viewdisplay::DisplaySettings& settings = core.Settings();
+    settings.printing = 1;
+    settings.displayStyle = viewdisplay::kStyleWireframe;
+    if (screen_) {
+        const viewdisplay::DisplaySettings& shown = screen_->Settings();
+        settings.displayStyle = savedStyle_;
+        settings.displayType = shown.displayType;
+        settings.resultQuantity = shown.resultQuantity;
+        settings.displayMode = shown.displayMode;
+        settings.binderShown = shown.binderShown;
+        settings.lineWidth = shown.lineWidth;
+        settings.pointSize = shown.pointSize;
+        if (shown.lightingOptions && settings.lightingOptions)
+            settings.lightingOptions->lightingOn = shown.lightingOptions->lightingOn;
+        if (topView)
+            core.SetCamera(screen_->TargetModelView(kTopView), screen_->TargetProjection(kTopView));
+        else
+            core.SetCamera(screen_->ModelView(), screen_->Projection());
+        return;
+    }
+    const Matrix4 top = StandardViewMatrix(kTopView, {0.0, 0.0, 0.0});
+    core.SetCamera(top, FitProjection(core.ComputeViewExtents(top), width, height));
+}
+
+// ---------------------------------------------------------------- the report
+
+void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
+{
+    QPaintDevice* device = painter.device();
+    GetPrinterPage(device);
+    const QRect pageRect(0, 0, page_.width, page_.height);
+    double e = 1.0;
+    const QSize size = FitPictureSize(pageRect, e);
+    painter.fillRect(pageRect, Qt::white);
+    painter.setPen(Qt::black);
+    const ReportData& data = doc_.EnsureReportData();
+    ReportPageLayout layout(painter, fonts_, page_, doc_, data, title_ + " " + doc_.GetProgramPaths().versionText);
+    layout.SetLegend(legend_, materialLegend_);
+    const int m = layout.MaterialCount();
+    const PartModel* model = doc_.m_partModel.get();
+    const bool conditions = model && model->m_entities && model->m_entities->CountAllValid() > 0;
+
+    if (info.m_nCurPage >= 2) {
+        page_.pictureWidth = page_.pictureHeight = 0;
+        if (conditions || ShownPanel() == kProcessConditionsPanel) {
+            layout.DrawPageHeader(2, pageCount_);
+            if (conditions)
+                layout.DrawProcessConditions();
+            else
+                layout.DrawNotesBlock();
+        } else if (m >= 2) {
+            layout.DrawPageHeader(2, pageCount_);
+            layout.SetY(layout.Y() + 2 * fonts_.LineHeight(1));
+            layout.DrawNotesBlock();
+        }
+        return;
+    }
+
+    // Page 1: the picture, with the top view's camera for the blank display.
+    const int type = ReportDisplayType();
+    const bool ok = RenderPicture(size.width(), size.height(), [&](OffscreenPicture& picture) {
+        ViewCore& core = picture.Core();
+        TakeScreenDisplay(core, size.width(), size.height(), type == 1);
+        const PrintColours colours(core.Colours());
+        core.DrawPicture();
+    });
+    if (!ok) return;  // no picture: the page stays white
+    const double dotsPerMetre = 39.44444444444444 * ui::GetDeviceCaps(device, ui::LOGPIXELSX) * e;
+    picture_.setDotsPerMeterX(static_cast<int>(dotsPerMetre));
+    picture_.setDotsPerMeterY(static_cast<int>(dotsPerMetre));
+
+    double t = page_.width;
+    double v = t * size.height() / size.width();
+    if (v > page_.height * 2.0 / 3.0) {
+        v = page_.height * 2.0 / 3.0;
+        t = v * size.width() / size.height();
+    }
+    const double share = m >= 2 && m <= 5 ? 2.0 / 3.0 : 5.0 / 6.0;
+    const int w = static_cast<int>(t * share), h = static_cast<int>(v * share);
+    int x = page_.leftMargin, y = page_.topMargin;
+    if (!page_.landscape) {
+        x = (page_.width - w) / 2;
+        if (m < 2)
+            y = page_.topMargin + 4 * fonts_.LineHeight(1) + 2 * fonts_.TextHeight(1);
+        else
+            y = (fonts_.TextHeight(5) + fonts_.LineHeight(5)) * (m / 2) + 2 * fonts_.LineHeight(1) + page_.topMargin +
+                fonts_.TextHeight(1);
+        y += fonts_.TextHeight(0);
+    }
+    painter.drawImage(QRect(x, y, w, h), picture_);
+    page_.pictureWidth = w;
+    page_.pictureHeight = h;
+
+    if (type >= 0 && type <= 2) {
+        layout.DrawPageHeader(1, pageCount_);
+        layout.DrawBlankInfoPage();
+    } else if (type == 3) {
+        layout.DrawPageHeader(1, pageCount_);
+        layout.DrawResultTitle();
+        layout.DrawLegendLabels();
+    }
+}
+
+// ---------------------------------------------------------------- the blank at scale
+
+void ViewPrinter::PrintBlankAtScale(QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    GetPrinterPage(device);
+    painter.fillRect(QRect(0, 0, page_.width, page_.height), Qt::white);
+    const PartModel* model = doc_.m_partModel.get();
+    if (!model || !model->m_results) return;
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    model->m_results->GetCutBoundingBox(xmin, xmax, ymin, ymax);
+    const double margin = 0.1 * (xmax - xmin);
+    const double W = (xmax - xmin) + margin, H = (ymax - ymin) + margin;
+    if (!(W > 0.0) || !(H > 0.0)) return;
+
+    const int dx = ui::GetDeviceCaps(device, ui::LOGPIXELSX), dy = ui::GetDeviceCaps(device, ui::LOGPIXELSY);
+    long long px = static_cast<long long>(dx * W), py = static_cast<long long>(dy * H);
+    double e = 1.0;
+    while (px * py * 3 > static_cast<long long>(kPictureLimitKiB) * 1024) {
+        px /= 2;
+        py /= 2;
+        e /= 2.0;
+    }
+    const bool ok = RenderPicture(static_cast<int>(px), static_cast<int>(py), [&](OffscreenPicture& picture) {
+        DrawBlank(picture, W, static_cast<int>(px), static_cast<int>(py));
+    });
+    if (!ok) {
+        if (DocumentUi* ui = doc_.GetUi())
+            ui->MessageBox("Die Platine kann nicht gedruckt werden: kein Bild von " + std::to_string(px) + " x " +
+                               std::to_string(py) + " Pixeln.",
+                           DocumentUi::kError);
+        return;
+    }
+    const double dotsPerMetre = 39.37007874015748 * dx * e;
+    picture_.setDotsPerMeterX(static_cast<int>(dotsPerMetre));
+    picture_.setDotsPerMeterY(static_cast<int>(39.37007874015748 * dy * e));
+
+    page_.pictureWidth = static_cast<int>(dx * W);
+    page_.pictureHeight = static_cast<int>(dy * H);
+    const double r = PrintScaleRatio();
+    painter.drawImage(QRectF(0.0, 0.0, page_.pictureWidth * r, page_.pictureHeight * r), picture_);
+
+    const QString label = QString::asprintf("%d : %d", doc_.m_printScaleNumerator, doc_.m_printScaleDenominator);
+    const QPen previous = painter.pen();
+    painter.setPen(QColor(100, 100, 100));
+    fonts_.TextOut(painter, 0, page_.leftMargin,
+                   static_cast<int>(page_.pictureHeight * r) + page_.topMargin + fonts_.LineHeight(0), label);
+    painter.setPen(previous);
+}
+
+void ViewPrinter::DrawBlank(OffscreenPicture& picture, double width, int px, int py)
+{
+    const gl::GlApi& g = picture.Api();
+    const viewdisplay::DisplayGl& gl = picture.Gl();
+    ViewCore& core = picture.Core();
+    PartModel& model = *doc_.m_partModel;
+    const ResultData& results = *model.m_results;
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    results.GetCutBoundingBox(xmin, xmax, ymin, ymax);
+    const double level = results.BlankDisplayLevel();
+    const double h = static_cast<double>(py) / px * width / 2.0;
+    // The blank lies in the near plane of the box: clamped, not clipped.
+    g.Enable(GL_DEPTH_CLAMP);
+    Matrix4 p = OrthoMatrix({-width / 2.0, width / 2.0, -h, h, 0.0, -0.00001});
+    p = Multiply(p, TranslationMatrix(-(xmin + xmax) / 2.0, -(ymin + ymax) / 2.0, -level));
+    g.MatrixMode(GL_PROJECTION);
+    g.LoadIdentity();
+    g.MultMatrixd(p.data());
+    g.MatrixMode(GL_MODELVIEW);
+    g.LoadIdentity();
+    const Matrix4 top = screen_ ? screen_->TargetModelView(kTopView) : StandardViewMatrix(kTopView, {0.0, 0.0, 0.0});
+    g.MultMatrixd(top.data());
+    g.ClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    viewdisplay::DisplaySettings& settings = core.Settings();
+    const PrintColours colours(settings.Colours());
+    settings.printing = 1;
+    settings.displayType = viewdisplay::kTypeBlank;
+    viewdisplay::RenderScene scene;
+    scene.mesh = model.m_mesh;
+    if (model.m_mesh) core.PartBuffers().Build(*model.m_mesh);
+    scene.part = &core.PartBuffers();
+    scene.results = &results;
+    if (auto* renderer = dynamic_cast<const viewdisplay::MeshRenderer*>(doc_.m_renderer.get())) {
+        renderer->Draw(gl, scene, settings);
+    } else {
+        // No renderer of the document yet: the blank's edges as a wireframe.
+        std::unique_ptr<viewdisplay::MeshRenderer> wireframe =
+            viewdisplay::CreateMeshRenderer(viewdisplay::kRendererWireframe, nullptr, nullptr);
+        if (wireframe) {
+            wireframe->BuildBlankBuffers(results);
+            wireframe->Draw(gl, scene, settings);
+        }
+    }
+    if (results.standardCut && results.standardCut->GetCut()) {
+        viewdisplay::StandardCutDisplay cut(*results.standardCut, level);
+        cut.SetColour(0.0f, 0.0f, 0.0f);
+        cut.Draw(gl);
+    }
+    g.Disable(GL_DEPTH_CLAMP);
+    g.Finish();
+}
+
+}  // namespace view
