@@ -8,6 +8,7 @@
 #include "FrameIds.h"
 #include "PartModel.h"
 #include "ProgramPaths.h"
+#include "ResultWindows.h"
 #include "UiFileDialog.h"
 #include "UiMessageBox.h"
 
@@ -219,6 +220,7 @@ void CMainFrame::RegisterCommands()
         OnCommand(id, [this, handler = handler] { (this->*handler)(); });
 
     RegisterResultCommands();
+    RegisterResultWindowCommands(*this);
 
     const std::pair<int, ui::ToolBar*> bars[] = {{kToolBarStandard, m_wndToolBarStandard},
                                                  {kToolBarInput, m_wndToolBarInput},

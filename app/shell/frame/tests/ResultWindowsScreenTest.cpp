@@ -1,0 +1,81 @@
+// The result windows on the X display (Xvfb) with the cup solved through the
+// document: the thickness contour in the 3-D view and the forming-limit window,
+// each against a reference picture.
+#include "DeckOnScreen.h"
+#include "CDrevantoDoc.h"
+#include "CFormingLimitDialog.h"
+#include "FrameIds.h"
+#include "PartModel.h"
+#include "QZVFLDData.h"
+#include "ReferencePicture.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void RunFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString Reference(const char* name)
+{
+    return QString::fromUtf8(DREVANTO_SOURCE_DIR "/app/shell/frame/tests/data/") + QString::fromUtf8(name);
+}
+
+}  // namespace
+
+TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCup)
+{
+    if (!frametest::kOnDisplay)
+        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    frametest::DeckOnScreen screen("result-windows");
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    RunFor(1500);
+    CDrevantoDoc* doc = frame.Document();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->m_partModel, nullptr);
+
+    // The thickness contour: the solver runs through the document.
+    frame.SendCommand(frameid::kThickness);
+    RunFor(500);
+    ASSERT_NE(doc->m_partModel->m_results, nullptr);
+    EXPECT_EQ(doc->m_displayType, 3);
+    EXPECT_EQ(doc->m_resultQuantity, 0);
+    QWidget* view = frame.Splitter()->GetPane(0, 0);
+    ASSERT_NE(view, nullptr);
+    const QImage contour = view->grab().toImage().convertToFormat(QImage::Format_RGB32).scaled(
+        640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const uitest::PictureDifference diff = uitest::CompareWithReference(contour, Reference("thickness_contour.png"), 48);
+    ASSERT_TRUE(diff.error.empty()) << diff.error;
+    EXPECT_LT(diff.meanChannel, 8.0);
+
+    // The forming-limit window of the one material, grabbed while it runs.
+    ASSERT_TRUE(doc->BuildFldData());
+    ASSERT_EQ(doc->m_fldData.size(), doc->m_partModel->m_materials.size());
+    EXPECT_FALSE(doc->m_fldData[0]->m_elementPoints.empty());
+    CFormingLimitDialog dialog(*doc, nullptr, &frame);
+    QImage window;
+    int pages = 0;
+    QTimer::singleShot(1500, &dialog, [&] {
+        pages = dialog.m_sheet ? dialog.m_sheet->GetPageCount() : 0;
+        window = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        dialog.SendCommand(2078);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(dialog.m_pointsSent);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kFldPointShown], 0);
+    ASSERT_FALSE(window.isNull());
+    const uitest::PictureDifference fld = uitest::CompareWithReference(window, Reference("forming_limit_window.png"), 48);
+    ASSERT_TRUE(fld.error.empty()) << fld.error;
+    EXPECT_LT(fld.meanChannel, 8.0);
+    EXPECT_EQ(screen.Boxes().Count(), 0);
+    frame.close();
+}
