@@ -23,6 +23,12 @@ bool CQZVFLDDiagramPage::OnInitDialog()
     return true;
 }
 
+void CQZVFLDDiagramPage::OnSize(int cx, int cy)
+{
+    SkinPropertyPage::OnSize(cx, cy);
+    m_chart.setGeometry(0, 0, cx, cy);
+}
+
 void CQZVFLDDiagramPage::DoDataExchange(ui::DataExchange& dx)
 {
     SkinPropertyPage::DoDataExchange(dx);

@@ -11,6 +11,8 @@ public:
     explicit CQZVFLDDiagramPage(CDrevantoDoc& doc);
 
     bool OnInitDialog() override;
+    // The chart fills the page.
+    void OnSize(int cx, int cy) override;
     void DoDataExchange(ui::DataExchange& dx) override;
     // Activation: the forming-limit data of the document's current material built again.
     bool OnSetActive() override;

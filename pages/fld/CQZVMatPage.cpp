@@ -19,23 +19,23 @@ bool CQZVMatPage::OnInitDialog()
     m_sheet.AddPage(&m_optionPage);
     m_sheet.Create(this);
     m_sheet.show();
-    const QRect frame = GetDlgItemRect(kMaterialFrame);
-    m_sheet.setGeometry(frame.left() - 16, frame.top() - 21, frame.width() + 16, frame.height() + 28);
+    m_sheet.setGeometry(GetDlgItemRect(kMaterialFrame));
     m_sheet.SetActivePage(0);
     return true;
+}
+
+void CQZVMatPage::OnSize(int cx, int cy)
+{
+    SkinPropertyPage::OnSize(cx, cy);
+    ResizeLayout(cx, cy);
 }
 
 void CQZVMatPage::ResizeLayout(int width, int height)
 {
     if (!HasDlgItem(kMaterialFrame))
         return;
-    MoveDlgItem(kMaterialFrame, QRect(11, 11, width - 28, height - 26));
-    const QRect frame = GetDlgItemRect(kMaterialFrame);
-    m_sheet.setGeometry(frame.left() - 16, frame.top() - 21, frame.width() + 16, frame.height() + 28);
-    if (m_diagramPage.HasWindow()) {
-        m_diagramPage.setGeometry(10, 29, width - 28, height - 26);
-        m_diagramPage.m_chart.setGeometry(0, 0, width - 30, height - 32);
-    }
-    if (m_optionPage.HasWindow())
-        m_optionPage.setGeometry(10, 29, width - 28, height - 30);
+    // The sheet fills the frame; the sheet lays out its pages, the diagram page its chart.
+    MoveDlgItem(kMaterialFrame, QRect(4, 4, width - 8, height - 8));
+    m_sheet.setGeometry(GetDlgItemRect(kMaterialFrame));
+    m_sheet.LayoutPages();
 }

@@ -14,6 +14,7 @@ public:
     CQZVMatPage(CDrevantoDoc& doc, int materialNumber);
 
     bool OnInitDialog() override;
+    void OnSize(int cx, int cy) override;
     void ResizeLayout(int width, int height);
 
     CQZVFLDSheet m_sheet;

@@ -52,16 +52,13 @@ bool CQZVMatSheet::OnInitDialog()
 
 void CQZVMatSheet::MoveSheet(int left, int top, int right, int bottom, bool pagesOnly)
 {
-    if (!pagesOnly) {
-        setGeometry(left - 18, top - 17, right - left + 18, bottom - top + 17);
-        if (ui::TabCtrl* tab = GetTabControl())
-            tab->setGeometry(left - 5, top - 1, right - left + 13, bottom - top + 17);
-    }
+    // The framework's sheet places its tab control and pages itself.
+    if (!pagesOnly)
+        setGeometry(left, top, right - left, bottom - top);
+    LayoutPages();
     for (int i = 0; i < GetPageCount(); ++i) {
         auto* page = dynamic_cast<CQZVMatPage*>(GetPage(i));
-        if (!page || !page->HasWindow())
-            continue;
-        page->setGeometry(10, 11, right - 4, bottom - 10);
-        page->ResizeLayout(right, bottom);
+        if (page && page->HasWindow())
+            page->ResizeLayout(page->width(), page->height());
     }
 }

@@ -121,9 +121,9 @@ void CFormingLimitDialog::Layout()
     if (!m_sheet || !HasDlgItem(kFrame))
         return;
     const int w = width(), h = height();
-    MoveDlgItem(kFrame, QRect(11, 8, w - 13, h - 111));
+    MoveDlgItem(kFrame, QRect(11, 8, w - 22, h - 111));
     const QRect frame = GetDlgItemRect(kFrame);
-    m_sheet->MoveSheet(frame.left(), frame.top(), frame.right(), frame.bottom(), false);
+    m_sheet->MoveSheet(frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height(), false);
 }
 
 void CFormingLimitDialog::OnSize(int cx, int cy)
@@ -262,7 +262,7 @@ void CFormingLimitDialog::OnKickIdle(int count)
     }
     if (m_layoutReady && (active != m_lastPage || tab != m_lastTab)) {
         const QRect frame = GetDlgItemRect(kFrame);
-        m_sheet->MoveSheet(frame.left(), frame.top(), frame.right(), frame.bottom(), true);
+        m_sheet->MoveSheet(frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height(), true);
         m_lastTab = tab;
     }
     m_lastPage = active;
