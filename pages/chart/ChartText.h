@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <string>
 
 // The text in Latin-1, cut to field - 1 characters.
@@ -19,9 +20,12 @@ inline QByteArray ChartText(const QString& text, int field)
 
 // Fields of SetGraphInfo.
 constexpr int kChartAxisField = 20, kChartUnitField = 10, kChartTitleField = 100;
-// The name buffer of CaptureScreen: the path up to its first '.', cut to 255 characters.
+// The name offered for a chart's files: the path up to its first '.' (empty
+// without one), cut to the 255 characters of CaptureScreen's name buffer.
 inline QByteArray ChartPictureStem(const std::string& path)
 {
-    const std::string stem = path.substr(0, path.find('.'));
-    return QByteArray::fromStdString(stem.substr(0, 255));
+    const std::size_t dot = path.find('.');
+    if (dot == std::string::npos)
+        return QByteArray();
+    return QByteArray::fromStdString(path.substr(0, std::min<std::size_t>(dot, 255)));
 }

@@ -329,7 +329,7 @@ QByteArray CDiagramDialog::PictureStem() const { return ChartPictureStem(m_deckP
 
 void CDiagramDialog::OnExport()
 {
-    ui::FileDialog dialog(false, QStringLiteral("csv"), QString::fromStdString(m_deckPath.substr(0, m_deckPath.find('.'))),
+    ui::FileDialog dialog(false, QStringLiteral("csv"), QString::fromLocal8Bit(PictureStem()),
                           ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT, QStringLiteral("csv Files (*.csv)|*.csv|"), this);
     if (dialog.DoModal() != ui::IDOK)
         return;

@@ -3,6 +3,7 @@
 #include "UiTestEnvironment.h"
 
 #include "CDiagramDialog.h"
+#include "ChartText.h"
 #include "ComPtr.h"
 #include "DiagramData.h"
 #include "GridMesh.h"
@@ -162,6 +163,7 @@ TEST(DiagramDialogTest, ThicknessAlongTheLineWithTheRealChart)
         dialog.SendCommand(2040);
         ASSERT_EQ(script.FileRequests().size(), 1u);
         EXPECT_EQ(script.FileRequests()[0].defaultExt, QStringLiteral("csv"));
+        EXPECT_EQ(script.FileRequests()[0].initialPath, QString::fromStdString((dir.path() / "cup").string()));
     }
     std::ifstream in(csv, std::ios::binary);
     std::stringstream text;
@@ -228,6 +230,9 @@ TEST(DiagramDialogTest, NoCurveWithoutLineAndQuantity)
     EXPECT_EQ(dialog.GetDlgItemText(2047), QString());
     EXPECT_EQ(tee.Last(qzvgraph::DISPID_SetPrecision)->args[0].Int(), 3);
     EXPECT_EQ(tee.Last(qzvgraph::DISPID_SetGraphInfo)->texts[2], "in");
+    // A deck path without '.' offers no name (the chart's save dialog is not reached off screen).
+    EXPECT_TRUE(ChartPictureStem("noextension").isEmpty());
+    EXPECT_EQ(ChartPictureStem(std::string(300, 'a') + ".zvi").size(), 255);
 }
 
 }  // namespace
