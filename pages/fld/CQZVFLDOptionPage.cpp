@@ -89,20 +89,24 @@ void CQZVFLDOptionPage::LoadFromDocument()
         m_values[kMinorMax] = Shown(data->m_maxMinor);
         m_values[kMinorMin] = Shown(data->m_minMinor);
     }
-    if (const QZVMaterial* m = CurrentMaterial()) {
-        m_values[kFld0] = Shown(m->m_fld0 > 0.0 ? m->m_fld0 : FldGetFLC0(*m));
-        m_values[kLowStretch] = Shown(m->m_lowStretch);
-        m_values[kPlaneStrainTol] = Shown(m->m_planeStrainTolerance);
-        m_values[kNeckingOnset] = Shown(m->m_neckingOnset);
-        m_values[kMaxShear] = Shown(m->m_maxShear);
-        m_values[kShearTol] = Shown(m->m_shearTolerance);
-        m_values[kMaxThinning] = Shown(m->m_maxThinning);
-        m_values[kThinningTol] = Shown(m->m_thinningTolerance);
-    }
+    if (const QZVMaterial* m = CurrentMaterial())
+        ShowMaterialLimits(*m);
     if (!CurrentData() && !CurrentMaterial())
         return;
     for (int i = 0; i < kValueCount; ++i)
         m_texts[static_cast<std::size_t>(i)] = ui::FormatText(m_format, static_cast<double>(m_values[static_cast<std::size_t>(i)]));
+}
+
+void CQZVFLDOptionPage::ShowMaterialLimits(const QZVMaterial& m)
+{
+    m_values[kFld0] = Shown(m.m_fld0 > 0.0 ? m.m_fld0 : FldGetFLC0(m));
+    m_values[kLowStretch] = Shown(m.m_lowStretch);
+    m_values[kPlaneStrainTol] = Shown(m.m_planeStrainTolerance);
+    m_values[kNeckingOnset] = Shown(m.m_neckingOnset);
+    m_values[kMaxShear] = Shown(m.m_maxShear);
+    m_values[kShearTol] = Shown(m.m_shearTolerance);
+    m_values[kMaxThinning] = Shown(m.m_maxThinning);
+    m_values[kThinningTol] = Shown(m.m_thinningTolerance);
 }
 
 void CQZVFLDOptionPage::DoDataExchange(ui::DataExchange& dx)
@@ -163,15 +167,8 @@ void CQZVFLDOptionPage::OnDefaults()
     m_values[kMinorMax] = Shown(m_rememberedRange[2]);
     m_values[kMinorMin] = Shown(m_rememberedRange[3]);
     if (QZVMaterial* m = CurrentMaterial()) {
-        m_values[kFld0] = Shown(m->m_fld0 > 0.0 ? m->m_fld0 : FldGetFLC0(*m));
-        m->SetDefaultFldOptions();
-        m_values[kLowStretch] = Shown(m->m_lowStretch);
-        m_values[kPlaneStrainTol] = Shown(m->m_planeStrainTolerance);
-        m_values[kNeckingOnset] = Shown(m->m_neckingOnset);
-        m_values[kMaxShear] = Shown(m->m_maxShear);
-        m_values[kShearTol] = Shown(m->m_shearTolerance);
-        m_values[kMaxThinning] = Shown(m->m_maxThinning);
-        m_values[kThinningTol] = Shown(m->m_thinningTolerance);
+        m->SetDefaultFldOptions();  // FLD0 is not among the defaults
+        ShowMaterialLimits(*m);
     }
     // The edits change as one: a change in between would apply a half-written set.
     m_settingTexts = true;

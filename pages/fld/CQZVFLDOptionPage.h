@@ -43,6 +43,8 @@ public:
 
 private:
     bool TrueMode() const;
+    // FLD0 (its own when above 0, else from the material's data) and the seven limits, as shown.
+    void ShowMaterialLimits(const QZVMaterial& material);
     QZVFLDData* CurrentData() const;
     QZVMaterial* CurrentMaterial() const;
     float Shown(double engineering) const;
