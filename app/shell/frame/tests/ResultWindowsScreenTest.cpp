@@ -2,6 +2,7 @@
 // document: the thickness contour in the 3-D view and the forming-limit window,
 // each against a reference picture.
 #include "DeckOnScreen.h"
+#include "TempDir.h"
 #include "CDrevantoDoc.h"
 #include "CFormingLimitDialog.h"
 #include "CDrevantoView.h"
@@ -42,9 +43,19 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
 {
     if (!frametest::kOnDisplay)
         GTEST_SKIP() << "no X display (run under xvfb-run)";
-    frametest::DeckOnScreen screen("result-windows");
-    ASSERT_TRUE(screen.Start());
-    CMainFrame& frame = screen.Frame();
+    // The example cup copied into a folder of the test: the solver writes beside the deck.
+    testsupport::TempDir dir("result-windows");
+    for (const char* ext : {".zvi", ".spi", ".zvo", ".sum", ".jad"})
+        std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR "/examples/square_cup") += ext,
+                                   dir.path() / (std::string("square_cup") + ext));
+    uitest::App();
+    setenv("QZV_REGISTRY_DIR", dir.path().c_str(), 1);
+    ui::MessageBoxRecorder boxes;
+    ui::CommonDialogScript dialogs;
+    CDrevantoApp app(QStringList{QString::fromStdString((dir.path() / "square_cup.zvi").string())},
+                     ProgramPaths(std::filesystem::path(DREVANTO_BIN_DIR), dir.path()));
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.Frame();
     RunFor(1500);
     CDrevantoDoc* doc = frame.Document();
     ASSERT_NE(doc, nullptr);
@@ -112,6 +123,7 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     const uitest::PictureDifference fld = uitest::CompareWithReference(window, Reference("forming_limit_window.png"), 48);
     ASSERT_TRUE(fld.error.empty()) << fld.error;
     EXPECT_LT(fld.meanChannel, 8.0);
-    EXPECT_EQ(screen.Boxes().Count(), 0) << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
     frame.close();
+    unsetenv("QZV_REGISTRY_DIR");
 }
