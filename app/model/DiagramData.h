@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class Polyline;
@@ -27,7 +28,21 @@ public:
     const std::vector<std::string>& GetLineNames() const { return m_lineNames; }
     const std::vector<std::string>& GetQuantityNames() const { return m_quantityNames; }
 
+    // One (running length, value) pair per point of the line: each point adds
+    // the length of its stretch inside its element (both ends on the element)
+    // before its value is taken. Lengths, and the value of quantity 0 (the
+    // thickness), are scaled to millimetres for unit system 2. A point whose
+    // element is not on the part adds nothing and reads 0.
+    void ComputeSectionCurve(int units, int quantity, const Polyline& line,
+                             std::vector<std::pair<float, float>>& points) const;
+    // The same with the stretches measured in the x-y plane.
+    void ComputeProjectedCurve(int units, int quantity, const Polyline& line,
+                               std::vector<std::pair<float, float>>& points) const;
+
 private:
+    void ComputeCurve(int units, int quantity, const Polyline& line, bool projected,
+                      std::vector<std::pair<float, float>>& points) const;
+
     const QZVFEModel* m_part;
     const ResultData* m_results;
     std::vector<Polyline*> m_lines;

@@ -4,8 +4,14 @@
 
 #include "DiagramData.h"
 #include "Polyline.h"
+#include "QZVElement.h"
+#include "QZVFEModel.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
+#include "ResultData.h"
+#include "UnitFactors.h"
+
+#include <cmath>
 
 namespace {
 
@@ -47,4 +53,40 @@ int PartModel::BuildDiagramData()
                                      "2D Umformverschiebung", "X Umformverschiebung", "Y Umformverschiebung",
                                      "Z Umformverschiebung"});
     return 0;
+}
+
+void DiagramData::ComputeSectionCurve(int units, int quantity, const Polyline& line,
+                                      std::vector<std::pair<float, float>>& points) const
+{
+    ComputeCurve(units, quantity, line, false, points);
+}
+
+void DiagramData::ComputeProjectedCurve(int units, int quantity, const Polyline& line,
+                                        std::vector<std::pair<float, float>>& points) const
+{
+    ComputeCurve(units, quantity, line, true, points);
+}
+
+void DiagramData::ComputeCurve(int units, int quantity, const Polyline& line, bool projected,
+                               std::vector<std::pair<float, float>>& points) const
+{
+    const double factor = units == 2 ? kestor::kMillimetresPerInch : 1.0;
+    const int elementCount = m_part ? m_part->GetElementCount() : 0;
+    points.assign(static_cast<std::size_t>(line.GetPointCount()), {0.0f, 0.0f});
+    double length = 0.0;
+    for (int i = 0; i < line.GetPointCount(); ++i) {
+        const PolylinePoint& p = *line.GetPoint(i);
+        float value = 0.0f;
+        if (p.element >= 1 && p.element <= elementCount) {
+            const QZVElement& element = *m_part->GetElement(p.element - 1);
+            const QZVPoint3D a = element.PointAt(p.local[0], p.local[1]);
+            const QZVPoint3D b = element.PointAt(p.local[2], p.local[3]);
+            const double dx = b.GetX() - a.GetX(), dy = b.GetY() - a.GetY(), dz = b.GetZ() - a.GetZ();
+            length += std::sqrt(dx * dx + dy * dy + (projected ? 0.0 : dz * dz));
+            if (m_results)
+                value = m_results->EvaluateAtPoint(quantity, p.element, p.local[0], p.local[1]);
+        }
+        const double y = quantity == 0 ? value * factor : value;
+        points[static_cast<std::size_t>(i)] = {static_cast<float>(length * factor), static_cast<float>(y)};
+    }
 }

@@ -181,8 +181,10 @@ void ResultData::FinishLoading(int status, int mode)
                 displayMin.values[3] = dataMin.values[3];
                 displayMax.values[3] = dataMax.values[3];
             }
-            const int points = static_cast<int>(element->points.size());
+            int points = static_cast<int>(element->points.size());
             const bool quad = element->attributes[3] == 1;
+            // Records copied from a result file end in one spare record.
+            if ((quad && points == 5) || (element->attributes[3] == 2 && points == 2)) --points;
             const bool perNode = quad && points == 4;
             const bool shared = points == 1 && (quad || element->attributes[3] == 2);
             if (!perNode && !shared) continue;

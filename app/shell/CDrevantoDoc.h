@@ -134,6 +134,9 @@ public:
     void ReadSmoothingPreview();
     void WriteSmoothingPreview();
     void ApplySmoothingPreview();
+    // The smoothing panel's "Anwenden": the developed blank's outline smoothed with the
+    // current options (0 done; 1 without a blank, or the smoothing failed).
+    int SmoothBlankOutline();
     // What the preferences dialog does after it returned its values into the
     // members: equal gradient colours back to the defaults, view update.
     void ApplyPreferences();
@@ -445,6 +448,10 @@ public:
     std::unique_ptr<MeshRenderer> m_renderer;
     std::array<int, 4> m_viewPointerState{0, 0, -1, -1};
     std::vector<std::unique_ptr<QZVFLDData>> m_fldData;
+    // The forming-limit window: its current material, its material pages and node state.
+    int m_fldMaterial = 0;
+    int m_fldMaterialPages = 0;
+    int m_fldNodeState = 0;
     QZVProcessEntity* m_activeEntity = nullptr;
     Polyline* m_activeSectionLine = nullptr;
     int m_spare44 = 0;

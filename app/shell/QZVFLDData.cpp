@@ -5,16 +5,11 @@
 
 namespace {
 
-float TrueStrain(float e)
-{
-    return e <= -98.0f ? -3.91f : static_cast<float>(std::log(1.0 + e / 100.0));
-}
-
 void Convert(std::vector<QZVFLDData::Point>& points)
 {
     for (QZVFLDData::Point& p : points) {
-        p.first = TrueStrain(p.first);
-        p.second = TrueStrain(p.second);
+        p.first = static_cast<float>(QZVFLDData::TrueStrain(p.first));
+        p.second = static_cast<float>(QZVFLDData::TrueStrain(p.second));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     void SetCurves(std::vector<std::vector<Point>> curves) { m_curves = std::move(curves); }
     // Every point and curve value to ln(1 + e/100) (-3.91 at or below -98); the limits stay.
     void ConvertToTrueStrain();
+    // Engineering per cent e to true strain: ln(1 + e/100), -3.91 at or below -98; and back.
+    static double TrueStrain(double e) { return e <= -98.0 ? -3.91 : std::log(1.0 + e / 100.0); }
+    static double EngineeringStrain(double t) { return (std::exp(t) - 1.0) * 100.0; }
 
     int m_strainMeasure = 0;  // 0 engineering per cent, 1 logarithmic
     double m_minMajor = 0.0;

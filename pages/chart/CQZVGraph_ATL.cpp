@@ -63,6 +63,60 @@ void CQZVGraph_ATL::Invoke(DISPID id, std::vector<Variant> args)
     result_ = control_ ? control_->Invoke(id, InvokeKind::Method, args, nullptr) : E_POINTER;
 }
 
+void CQZVGraph_ATL::Put(DISPID id, Variant value, InvokeKind kind)
+{
+    const Variant args[1] = {std::move(value)};
+    result_ = control_ ? control_->Invoke(id, kind, args, nullptr) : E_POINTER;
+}
+
+Variant CQZVGraph_ATL::Get(DISPID id)
+{
+    Variant value;
+    result_ = control_ ? control_->Invoke(id, InvokeKind::PropertyGet, {}, &value) : E_POINTER;
+    return Failed(result_) ? Variant() : value;
+}
+
+namespace {
+
+std::uint32_t Colour(const Variant& v) { return v.Type() == VarType::Int32 ? static_cast<std::uint32_t>(v.Int()) : 0u; }
+std::int32_t Colour(std::uint32_t c) { return static_cast<std::int32_t>(c); }
+std::string Text(const Variant& v)
+{
+    if (v.Type() == VarType::String) return v.String();
+    if (v.Type() == VarType::TextRef && v.TextRef()) return v.TextRef();
+    return std::string();
+}
+
+}  // namespace
+
+std::uint32_t CQZVGraph_ATL::GetBackColor() { return Colour(Get(qzvgraph::DISPID_BACKCOLOR)); }
+void CQZVGraph_ATL::SetBackColor(std::uint32_t colour) { Put(qzvgraph::DISPID_BACKCOLOR, Variant(Colour(colour))); }
+std::int32_t CQZVGraph_ATL::GetBackStyle()
+{
+    const Variant v = Get(qzvgraph::DISPID_BACKSTYLE);
+    return v.Type() == VarType::Int32 ? v.Int() : 0;
+}
+void CQZVGraph_ATL::SetBackStyle(std::int32_t style) { Put(qzvgraph::DISPID_BACKSTYLE, Variant(style)); }
+std::uint32_t CQZVGraph_ATL::GetFillColor() { return Colour(Get(qzvgraph::DISPID_FILLCOLOR)); }
+void CQZVGraph_ATL::SetFillColor(std::uint32_t colour) { Put(qzvgraph::DISPID_FILLCOLOR, Variant(Colour(colour))); }
+
+IDispatch* CQZVGraph_ATL::GetFont()
+{
+    const Variant v = Get(qzvgraph::DISPID_FONT);
+    IDispatch* font = v.Type() == VarType::Dispatch ? v.Dispatch() : nullptr;
+    if (font)
+        font->AddRef();
+    return font;
+}
+void CQZVGraph_ATL::SetFont(IDispatch* font) { Put(qzvgraph::DISPID_FONT, Variant(font)); }
+void CQZVGraph_ATL::SetRefFont(IDispatch* font) { Put(qzvgraph::DISPID_FONT, Variant(font), InvokeKind::PropertyPutRef); }
+std::uint32_t CQZVGraph_ATL::GetForeColor() { return Colour(Get(qzvgraph::DISPID_FORECOLOR)); }
+void CQZVGraph_ATL::SetForeColor(std::uint32_t colour) { Put(qzvgraph::DISPID_FORECOLOR, Variant(Colour(colour))); }
+std::string CQZVGraph_ATL::GetText() { return Text(Get(qzvgraph::DISPID_TEXT)); }
+void CQZVGraph_ATL::SetText(const char* text) { Put(qzvgraph::DISPID_TEXT, Variant::Text(text)); }
+std::string CQZVGraph_ATL::GetCaption() { return Text(Get(qzvgraph::DISPID_CAPTION)); }
+void CQZVGraph_ATL::SetCaption(const char* text) { Put(qzvgraph::DISPID_CAPTION, Variant::Text(text)); }
+
 void CQZVGraph_ATL::SetGraphInfo(const char* ptrX, const char* ptrY, const char* ptrXUnit, const char* ptrYUnit,
                                  const char* ptrTitle)
 {
@@ -70,6 +124,20 @@ void CQZVGraph_ATL::SetGraphInfo(const char* ptrX, const char* ptrY, const char*
                                            Variant::Text(ptrYUnit), Variant::Text(ptrTitle)});
 }
 
+void CQZVGraph_ATL::SetPointCoord(std::int32_t nNumPoints, float* fXCoord, float* fYCoord, float* fColor)
+{
+    Invoke(qzvgraph::DISPID_SetPointCoord, {Variant(nNumPoints), Variant(fXCoord), Variant(fYCoord), Variant(fColor)});
+}
+
+void CQZVGraph_ATL::ExportGraph() { Invoke(qzvgraph::DISPID_ExportGraph, {}); }
+void CQZVGraph_ATL::CaptureScreen(const char* chFilePath)
+{
+    Invoke(qzvgraph::DISPID_CaptureScreen, {Variant::Text(chFilePath)});
+}
+void CQZVGraph_ATL::FitScreen() { Invoke(qzvgraph::DISPID_FitScreen, {}); }
+void CQZVGraph_ATL::SetXGrid(std::int32_t nNumGrid) { Invoke(qzvgraph::DISPID_SetXGrid, {Variant(nNumGrid)}); }
+void CQZVGraph_ATL::SetYGrid(std::int32_t nNumGrid) { Invoke(qzvgraph::DISPID_SetYGrid, {Variant(nNumGrid)}); }
+void CQZVGraph_ATL::SetZoom(std::int32_t bZoom) { Invoke(qzvgraph::DISPID_SetZoom, {Variant(bZoom)}); }
 void CQZVGraph_ATL::SetXAutoRange(std::int32_t bAuto) { Invoke(qzvgraph::DISPID_SetXAutoRange, {Variant(bAuto)}); }
 void CQZVGraph_ATL::SetYAutoRange(std::int32_t bAuto) { Invoke(qzvgraph::DISPID_SetYAutoRange, {Variant(bAuto)}); }
 void CQZVGraph_ATL::SetXMinCoord(float fValue) { Invoke(qzvgraph::DISPID_SetXMinCoord, {Variant(fValue)}); }
@@ -77,28 +145,47 @@ void CQZVGraph_ATL::SetXMaxCoord(float fValue) { Invoke(qzvgraph::DISPID_SetXMax
 void CQZVGraph_ATL::SetYMinCoord(float fValue) { Invoke(qzvgraph::DISPID_SetYMinCoord, {Variant(fValue)}); }
 void CQZVGraph_ATL::SetYMaxCoord(float fValue) { Invoke(qzvgraph::DISPID_SetYMaxCoord, {Variant(fValue)}); }
 void CQZVGraph_ATL::SetScanLine(std::int32_t bScan) { Invoke(qzvgraph::DISPID_SetScanLine, {Variant(bScan)}); }
-
+void CQZVGraph_ATL::GetDynamicPoint(float* fXCoord, float* fYCoord)
+{
+    Invoke(qzvgraph::DISPID_GetDynamicPoint, {Variant(fXCoord), Variant(fYCoord)});
+}
 void CQZVGraph_ATL::SetPrecision(std::int32_t nNumDecimalPlaces)
 {
     Invoke(qzvgraph::DISPID_SetPrecision, {Variant(nNumDecimalPlaces)});
 }
-
+void CQZVGraph_ATL::SetLineWidth(float fLineWidth) { Invoke(qzvgraph::DISPID_SetLineWidth, {Variant(fLineWidth)}); }
 void CQZVGraph_ATL::SetNumCurves(std::int32_t nNumCurves, std::int32_t nNumPtOnCurve)
 {
     Invoke(qzvgraph::DISPID_SetNumCurves, {Variant(nNumCurves), Variant(nNumPtOnCurve)});
 }
-
-void CQZVGraph_ATL::SetCurve1(float* fXCoord, float* fYCoord, float* fColor)
+void CQZVGraph_ATL::SetCurve(int k, float* fXCoord, float* fYCoord, float* fColor)
 {
-    Invoke(qzvgraph::DISPID_SetCurve1, {Variant(fXCoord), Variant(fYCoord), Variant(fColor)});
+    if (k < 1 || k > qzvgraph::kMaxCurves) {
+        result_ = E_INVALIDARG;
+        return;
+    }
+    Invoke(qzvgraph::DISPID_SetCurve1 + k - 1, {Variant(fXCoord), Variant(fYCoord), Variant(fColor)});
 }
-
+void CQZVGraph_ATL::ShowInterval(std::int32_t bValue) { Invoke(qzvgraph::DISPID_ShowInterval, {Variant(bValue)}); }
 void CQZVGraph_ATL::SetSameScale(std::int32_t bSameScale)
 {
     Invoke(qzvgraph::DISPID_SetSameScale, {Variant(bSameScale)});
 }
-
+void CQZVGraph_ATL::SetScanPoint(std::int32_t bValue) { Invoke(qzvgraph::DISPID_SetScanPoint, {Variant(bValue)}); }
+void CQZVGraph_ATL::GetCurrentNodeCoord(float* fXCoord, float* fYCoord)
+{
+    Invoke(qzvgraph::DISPID_GetCurrentNodeCoord, {Variant(fXCoord), Variant(fYCoord)});
+}
+void CQZVGraph_ATL::GetCrossingPoint(float* fXCoord, float* fYCoord)
+{
+    Invoke(qzvgraph::DISPID_GetCrossingPoint, {Variant(fXCoord), Variant(fYCoord)});
+}
 void CQZVGraph_ATL::ShowTextOnMiddle(std::int32_t bValue)
 {
     Invoke(qzvgraph::DISPID_ShowTextOnMiddle, {Variant(bValue)});
 }
+void CQZVGraph_ATL::DrawXAxisOnBottom(std::int32_t bValue)
+{
+    Invoke(qzvgraph::DISPID_DrawXAxisOnBottom, {Variant(bValue)});
+}
+void CQZVGraph_ATL::SetPan(std::int32_t bPan) { Invoke(qzvgraph::DISPID_SetPan, {Variant(bPan)}); }

@@ -47,6 +47,21 @@ TEST(ResultDataTest, EdgesOfOneAndTwoQuads)
     EXPECT_FLOAT_EQ(data.blankOffset, 0.1f);
 }
 
+// Records as a result file leaves them: the element's points and one spare record.
+TEST(ResultDataTest, AveragingSkipsTheSpareRecordOfAResultFile)
+{
+    ResultData data;
+    data.Build(*Mesh(3));
+    for (int k = 0; k < 4; ++k) data.elements[0]->points.push_back(ResultRange(1.0f + k, 0));
+    data.elements[0]->points.push_back(ResultRange());
+    data.elements[2]->points.push_back(ResultRange(9.0f, 0));
+    data.elements[2]->points.push_back(ResultRange());
+    data.FinishLoading(0, 0);
+    EXPECT_EQ(data.nodes[0]->values.values[0], 1.0f);
+    EXPECT_EQ(data.nodes[3]->values.values[0], 4.0f);
+    EXPECT_EQ(data.nodes[6]->values.values[0], 9.0f);
+}
+
 TEST(ResultDataTest, AveragingThinningAndRanges)
 {
     ResultData data;

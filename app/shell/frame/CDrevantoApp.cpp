@@ -10,6 +10,7 @@
 #include "FrameResources.h"
 #include "PanelForms.h"
 #include "PartModel.h"
+#include "ResultWindows.h"
 #include "SkinResources.h"
 #include "SplashWindow.h"
 #include "UiMessageBox.h"
@@ -60,6 +61,7 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     // The classes of the document template.
     RegisterSkinResources();
     RegisterSkinClasses();
+    RegisterResultWindows();
     RegisterPlaceholderPanels();
     const ProgramPaths& documentPaths = paths_;
     ui::RuntimeClass::Register("CDrevantoDoc", "CDocument",

@@ -10,6 +10,7 @@
 #include "MainFramePrint.h"
 #include "PartModel.h"
 #include "ProgramPaths.h"
+#include "ResultWindows.h"
 #include "UiFileDialog.h"
 #include "UiMessageBox.h"
 
@@ -279,6 +280,7 @@ void CMainFrame::RegisterCommands()
 
     RegisterResultCommands();
     RegisterPrintSettingsCommands(*this);
+    RegisterResultWindowCommands(*this);
 
     const std::pair<int, ui::ToolBar*> bars[] = {{kToolBarStandard, m_wndToolBarStandard},
                                                  {kToolBarInput, m_wndToolBarInput},

@@ -64,6 +64,43 @@ TEST(ChartWrapperTest, CallsTheControlByDispatchId)
     EXPECT_EQ(feeder.ColourOverride(), nullptr);
 }
 
+TEST(ChartWrapperTest, FeederSendsFifteenCurvesInTheirGroupColours)
+{
+    uitest::App();
+    RecordingControl control;
+    CQZVGraph_ATL chart;
+    ASSERT_TRUE(chart.AttachControl(&control));
+    ChartFeeder feeder(&chart);
+    std::vector<ChartFeeder::Curve> curves(16, ChartFeeder::Curve(3));
+    for (int i = 0; i < 16; ++i)
+        curves[static_cast<std::size_t>(i)] = {{float(i), 1.0f}, {float(i), 2.0f}};  // one short of 3
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    feeder.SetCurves(16, 3, curves, white);
+    ASSERT_EQ(control.calls.size(), 16u);  // the count, then curves 1 to 15
+    EXPECT_EQ(control.calls[0].id, qzvgraph::DISPID_SetNumCurves);
+    EXPECT_EQ(control.calls[0].args[0].Int(), 16);
+    const int groups[15] = {0, 0, 1, 1, 2, 2, 2, 3, 4, 4, 4, 4, 4, 4, 4};
+    for (int i = 0; i < 15; ++i) {
+        const auto& call = control.calls[static_cast<std::size_t>(i + 1)];
+        EXPECT_EQ(call.id, qzvgraph::DISPID_SetCurve1 + i);
+        EXPECT_EQ(ChartFeeder::GroupOf(i), groups[i]);
+    }
+    // The control copies what it is given, so only ids and counts are checked here; the
+    // override stays for later sends without one.
+    control.calls.clear();
+    feeder.SetCurves(2, 3, curves, nullptr);
+    EXPECT_EQ(feeder.GroupColour(0)[1], 1.0f);
+    chart.SetCurve(16, nullptr, nullptr, nullptr);  // no 16th curve: nothing called
+    EXPECT_EQ(chart.LastResult(), E_INVALIDARG);
+    EXPECT_EQ(control.calls.size(), 3u);
+
+    control.calls.clear();
+    feeder.SetPoints({{1.0f, 2.0f}, {3.0f, 4.0f}});
+    ASSERT_EQ(control.calls.size(), 1u);
+    EXPECT_EQ(control.calls[0].id, qzvgraph::DISPID_SetPointCoord);
+    EXPECT_EQ(control.calls[0].args[0].Int(), 2);
+}
+
 TEST(ChartWrapperTest, NoControlWithoutItsLibrary)
 {
     uitest::App();

@@ -1,0 +1,129 @@
+// The result windows on the X display (Xvfb) with the cup solved through the
+// document: the thickness contour in the 3-D view and the forming-limit window,
+// each against a reference picture.
+#include "DeckOnScreen.h"
+#include "TempDir.h"
+#include "CDrevantoDoc.h"
+#include "CFormingLimitDialog.h"
+#include "CDrevantoView.h"
+#include "ColourBarLegend.h"
+#include "FrameIds.h"
+#include "ResultData.h"
+#include "display/MeshRenderer.h"
+#include "InprocServerLoader.h"
+#include "MemoryKeyValueStore.h"
+#include "PartModel.h"
+#include "QZVFLDData.h"
+#include "ReferencePicture.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+void RunFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString Reference(const char* name)
+{
+    return QString::fromUtf8(DREVANTO_SOURCE_DIR "/app/shell/frame/tests/data/") + QString::fromUtf8(name);
+}
+
+}  // namespace
+
+TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCup)
+{
+    if (!frametest::kOnDisplay)
+        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    // The example cup copied into a folder of the test: the solver writes beside the deck.
+    testsupport::TempDir dir("result-windows");
+    for (const char* ext : {".zvi", ".spi", ".zvo", ".sum", ".jad"})
+        std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR "/examples/square_cup") += ext,
+                                   dir.path() / (std::string("square_cup") + ext));
+    uitest::App();
+    setenv("QZV_REGISTRY_DIR", dir.path().c_str(), 1);
+    ui::MessageBoxRecorder boxes;
+    ui::CommonDialogScript dialogs;
+    CDrevantoApp app(QStringList{QString::fromStdString((dir.path() / "square_cup.zvi").string())},
+                     ProgramPaths(std::filesystem::path(DREVANTO_BIN_DIR), dir.path()));
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.Frame();
+    RunFor(1500);
+    CDrevantoDoc* doc = frame.Document();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->m_partModel, nullptr);
+
+    // The thickness contour: the solver runs through the document.
+    frame.SendCommand(frameid::kThickness);
+    RunFor(500);
+    ASSERT_NE(doc->m_partModel->m_results, nullptr);
+    EXPECT_EQ(doc->m_displayType, 3);
+    EXPECT_EQ(doc->m_resultQuantity, 0);
+    QWidget* view = frame.Splitter()->GetPane(0, 0);
+    ASSERT_NE(view, nullptr);
+    // The frame's view does not yet take the document's result quantity into its
+    // display settings: the test hands the view the thickness contour itself.
+    auto* gl = view->findChild<view::CDrevantoView*>();
+    ASSERT_NE(gl, nullptr);
+    viewdisplay::DisplaySettings& settings = gl->Core().Settings();
+    settings.resultQuantity = 0;
+    settings.displayType = viewdisplay::kTypeContour;
+    settings.displayStyle = viewdisplay::kStyleContour;
+    const ResultData& results = *doc->m_partModel->m_results;
+    settings.rangeMode[0] = 1;
+    settings.rangeMinimum = 1e30f;
+    settings.rangeMaximum = -1e30f;
+    for (const auto& node : results.nodes) {
+        settings.rangeMinimum = std::min(settings.rangeMinimum, node->values.values[0]);
+        settings.rangeMaximum = std::max(settings.rangeMaximum, node->values.values[0]);
+    }
+    ASSERT_LT(settings.rangeMinimum, settings.rangeMaximum);  // the cup thins somewhere
+    viewdisplay::ColourBarLegend legend;
+    legend.SetResultType(0, doc->m_units, false);
+    auto renderer = viewdisplay::CreateMeshRenderer(viewdisplay::kRendererContour, nullptr, nullptr);
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetupContour(results, settings, legend, false);
+    doc->m_renderer = std::move(renderer);
+    gl->update();
+    RunFor(500);
+    const QImage contour = view->grab().toImage().convertToFormat(QImage::Format_RGB32).scaled(
+        640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const uitest::PictureDifference diff = uitest::CompareWithReference(contour, Reference("thickness_contour.png"), 48);
+    ASSERT_TRUE(diff.error.empty()) << diff.error;
+    EXPECT_LT(diff.meanChannel, 8.0);
+
+    // The forming-limit window of the one material, grabbed while it runs.
+    ASSERT_TRUE(doc->BuildFldData());
+    ASSERT_EQ(doc->m_fldData.size(), doc->m_partModel->m_materials.size());
+    EXPECT_FALSE(doc->m_fldData[0]->m_elementPoints.empty());
+    // The chart server from the program folder (the test runs from another folder).
+    com::MemoryKeyValueStore store;
+    com::InprocServerLoader loader(store, DREVANTO_BIN_DIR);
+    CFormingLimitDialog dialog(*doc, &loader, &frame);
+    QImage window;
+    int pages = 0;
+    QTimer::singleShot(1500, &dialog, [&] {
+        pages = dialog.m_sheet ? dialog.m_sheet->GetPageCount() : 0;
+        window = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        dialog.SendCommand(2078);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(dialog.m_pointsSent);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kFldPointShown], 0);
+    ASSERT_FALSE(window.isNull());
+    const uitest::PictureDifference fld = uitest::CompareWithReference(window, Reference("forming_limit_window.png"), 48);
+    ASSERT_TRUE(fld.error.empty()) << fld.error;
+    EXPECT_LT(fld.meanChannel, 8.0);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    frame.close();
+    unsetenv("QZV_REGISTRY_DIR");
+}

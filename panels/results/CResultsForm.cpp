@@ -1,0 +1,112 @@
+#include "CResultsForm.h"
+
+#include "CDrevantoDoc.h"
+#include "PartModel.h"
+#include "ResultPanelHost.h"
+#include "ResultResources.h"
+#include "UiDataExchange.h"
+
+using namespace resultpanels;
+
+namespace {
+
+constexpr int kSum = 2185, kMore = 2189, kMaterialType = 2182, kBack = 2190;
+constexpr int kSpringbackButtons[] = {2185, 2186, 2187, 2188};
+
+}  // namespace
+
+const std::array<int, 20> CResultsForm::kButtonIds = {2179, 2180, 2181, 2182, 2183, 2184, 2185, 2186, 2187, 2188,
+                                                      2189, 2195, 2212, 2197, 2199, 2201, 2205, 2207, 2209, 2190};
+
+CResultsForm::CResultsForm(ResultPanelHost& host) : SkinFormView(346), m_host(host)
+{
+    RegisterResultResources();
+    const std::pair<int, int> contours[] = {{2180, 12}, {2181, 1}, {2183, 4}, {2184, 3}, {2195, 23},
+                                            {2212, 22}, {2197, 19}, {2199, 20}, {2201, 21}};
+    for (const auto& [id, quantity] : contours)
+        OnCommand(id, [this, quantity = quantity] { m_host.ShowResult(quantity); });
+    const std::pair<int, int> springback[] = {{kSum, 27}, {2186, 24}, {2187, 25}, {2188, 26}};
+    for (const auto& [id, quantity] : springback)
+        OnCommand(id, [this, quantity = quantity] { OnSpringbackDisplacement(quantity); });
+    OnCommand(kMore, [this] { OnMore(); });
+    OnCommand(kMaterialType, [this] { OnMaterialType(); });
+    OnCommand(2205, [this] { m_host.ShowVectors(0); });
+    OnCommand(2207, [this] { m_host.ShowVectors(1); });
+    OnCommand(2209, [this] { m_host.ShowVectors(2); });
+    OnCommand(kBack, [this] { m_host.GoBack(); });
+}
+
+void CResultsForm::DoDataExchange(ui::DataExchange& dx)
+{
+    SkinFormView::DoDataExchange(dx);
+    for (std::size_t i = 0; i < kButtonIds.size(); ++i)
+        ui::DDX_Control(dx, kButtonIds[i], m_buttons[i]);
+}
+
+void CResultsForm::OnInitialUpdate()
+{
+    SkinFormView::OnInitialUpdate();
+    SetBackgroundBitmap(kBackgroundBitmap);
+    const auto button = [this](int id) -> SkinButton& {
+        for (std::size_t i = 0; i < kButtonIds.size(); ++i)
+            if (kButtonIds[i] == id) return m_buttons[i];
+        return m_buttons[0];
+    };
+    button(2179).SetupIconFrameless(341);
+    const std::pair<int, int> icons[] = {{2180, 342}, {2181, 341}, {2182, 345}, {2183, 341},
+                                         {2184, 341}, {2205, 343}, {2207, 324}, {2209, 340}};
+    for (const auto& [id, icon] : icons)
+        button(id).SetupIconPair(icon, icon);
+    for (int id : {2185, 2186, 2187, 2188, 2195, 2212, 2197, 2199, 2201}) {
+        button(id).SetupTextFrameless();
+        button(id).SetAlign(1);
+    }
+    button(kMore).SetupBitmap(kSmallButtonBitmap);
+    button(kBack).SetupIconLeftGreenText(kPreviousIcon);
+}
+
+void CResultsForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
+{
+    if (hint == 99)
+        return;
+    SkinFormView::OnUpdate(sender, hint, hintObject);
+}
+
+void CResultsForm::EnableSpringbackButtons(bool enable)
+{
+    for (int id : kSpringbackButtons)
+        EnableDlgItem(id, enable);
+}
+
+void CResultsForm::OnSpringbackDisplacement(int quantity)
+{
+    CDrevantoDoc* doc = m_host.Document();
+    if (!doc)
+        return;
+    bool ready = true;
+    if (doc->m_state[CDrevantoDoc::kSpringbackOutdated]) {
+        EnableSpringbackButtons(false);
+        ready = m_host.EnsureSpringbackResults() == 0;
+    }
+    if (ready && doc->LoadSpringbackResults() == 0)
+        m_host.ShowResult(quantity);
+    EnableSpringbackButtons(true);
+}
+
+void CResultsForm::OnMore()
+{
+    CDrevantoDoc* doc = m_host.Document();
+    if (!doc)
+        return;
+    if (!doc->m_state[CDrevantoDoc::kSpringbackOutdated] || m_host.EnsureSpringbackResults() == 0) {
+        doc->LoadSpringbackResults();
+        m_host.ShowSpringbackResultsPanel();
+    }
+}
+
+void CResultsForm::OnMaterialType()
+{
+    m_host.ShowMaterialType();
+    if (CDrevantoDoc* doc = m_host.Document(); doc && doc->m_partModel)
+        doc->m_partModel->BuildMaterialColorLegend(doc->m_units);
+}

@@ -1,0 +1,30 @@
+// "Ergebnisse": the task-pane chooser of the result shown in the 3-D view.
+#pragma once
+
+#include "SkinButton.h"
+#include "SkinFormView.h"
+
+#include <array>
+
+class ResultPanelHost;
+
+class CResultsForm : public SkinFormView {
+public:
+    explicit CResultsForm(ResultPanelHost& host);
+
+    void DoDataExchange(ui::DataExchange& dx) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(ui::View* sender, long hint, QObject* hintObject) override;
+
+    // The buttons in the order of their ids in kButtonIds.
+    static const std::array<int, 20> kButtonIds;
+    std::array<SkinButton, 20> m_buttons;
+
+private:
+    void OnSpringbackDisplacement(int quantity);
+    void OnMore();
+    void OnMaterialType();
+    void EnableSpringbackButtons(bool enable);
+
+    ResultPanelHost& m_host;
+};

@@ -1,0 +1,238 @@
+// The diagram dialog on a strip of ten elements with the real chart control: the
+// thickness curve along an 11-point line, the CSV, the axis ranges and the labels.
+#include "UiTestEnvironment.h"
+
+#include "CDiagramDialog.h"
+#include "ChartText.h"
+#include "ComPtr.h"
+#include "DiagramData.h"
+#include "GridMesh.h"
+#include "IQZVGraph_ATL.h"
+#include "InprocServerLoader.h"
+#include "MemoryKeyValueStore.h"
+#include "Polyline.h"
+#include "QZVFEModel.h"
+#include "ResultData.h"
+#include "TempDir.h"
+#include "UiControls.h"
+#include "UiFileDialog.h"
+#include "UiMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace com;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Passes every call on to the real control and keeps the id and the arguments.
+class TeeControl : public IDispatch {
+public:
+    struct Call {
+        DISPID id;
+        std::vector<Variant> args;
+        std::vector<std::string> texts;
+        HRESULT result;
+    };
+
+    explicit TeeControl(IDispatch* real) : real_(real) {}
+    HRESULT QueryInterface(const Guid& iid, void** out) override
+    {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch)
+            return E_NOINTERFACE;  // no window: the dialog runs off screen
+        *out = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    std::uint32_t AddRef() override { return ++refs; }
+    std::uint32_t Release() override { return --refs; }
+    HRESULT Invoke(DISPID id, InvokeKind kind, std::span<const Variant> args, Variant* result, unsigned* err) override
+    {
+        std::vector<std::string> texts;
+        for (const Variant& a : args)
+            texts.push_back(a.Type() == VarType::TextRef && a.TextRef() ? a.TextRef() : "");
+        const HRESULT hr = real_->Invoke(id, kind, args, result, err);
+        calls.push_back({id, {args.begin(), args.end()}, texts, hr});
+        return hr;
+    }
+    int Count(DISPID id) const
+    {
+        int n = 0;
+        for (const Call& c : calls) n += c.id == id ? 1 : 0;
+        return n;
+    }
+    const Call* Last(DISPID id) const;
+
+    std::vector<Call> calls;
+    std::uint32_t refs = 1;
+
+private:
+    IDispatch* real_;
+};
+
+const TeeControl::Call* TeeControl::Last(DISPID id) const
+{
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+        if (it->id == id) return &*it;
+    return nullptr;
+}
+
+// Ten unit elements, thickness 1 (quantity 0), and the 11-point line along them.
+struct Strip {
+    Strip() : mesh(GridMesh(10, 1, UnitSquares)), part(GridModel(*mesh)), data(part.get(), &results)
+    {
+        results.Build(*mesh);
+        for (auto& node : results.nodes) node->values.values[0] = 1.0f;
+        for (int i = 0; i <= 10; ++i) {
+            auto* p = new PolylinePoint;
+            p->element = i == 0 ? 1 : i;
+            p->local[0] = -1.0;
+            p->local[2] = i == 0 ? -1.0 : 1.0;
+            line.AddPoint(p);
+        }
+        data.SetLines({&line}, {"1 Schnittlinie und Anziehkante"});
+        data.SetQuantityNames({"Dicke", "Vergleichsformänderung", "3D Umformverschiebung"});
+    }
+    std::unique_ptr<DisplayMesh> mesh;
+    std::unique_ptr<QZVFEModel> part;
+    ResultData results;
+    Polyline line;
+    DiagramData data;
+};
+
+struct RealChart {
+    RealChart() : loader(store, DREVANTO_BIN_DIR)
+    {
+        EXPECT_EQ(loader.RegisterLibrary("libQZVGraph.so"), S_OK) << loader.LastError();
+        EXPECT_EQ(loader.CreateInstance(qzvgraph::CLSID_QZVGraph_ATL, IID_IDispatch, control.PutVoid()), S_OK);
+    }
+    MemoryKeyValueStore store;
+    InprocServerLoader loader;
+    ComPtr<IDispatch> control;
+};
+
+void Choose(CDiagramDialog& dialog, int line, const QString& quantity)
+{
+    auto* lines = dialog.GetDlgItemAs<ui::ComboBox>(2058);
+    auto* quantities = dialog.GetDlgItemAs<ui::ComboBox>(2059);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_NE(quantities, nullptr);
+    lines->SetCurSel(line);
+    quantities->SetCurSel(quantities->FindStringExact(-1, quantity));
+    dialog.UpdateData(true);
+    dialog.m_refreshPending = true;
+    dialog.OnKickIdle(0);
+}
+
+TEST(DiagramDialogTest, ThicknessAlongTheLineWithTheRealChart)
+{
+    uitest::App();
+    Strip strip;
+    RealChart chart;
+    ASSERT_TRUE(chart.control);
+    TeeControl tee(chart.control.Get());
+    testsupport::TempDir dir("diagram");
+    CDiagramDialog dialog(&strip.data, 2, (dir.path() / "cup.zvi").string(), &chart.loader);
+    ASSERT_TRUE(dialog.m_chart.AttachControl(&tee));
+    ui::MessageBoxRecorder boxes;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(tee.Count(qzvgraph::DISPID_SetNumCurves), 0);  // nothing chosen, no curve
+
+    Choose(dialog, 0, QStringLiteral("Dicke"));
+    ASSERT_EQ(tee.Count(qzvgraph::DISPID_SetNumCurves), 1);
+    const auto* count = tee.Last(qzvgraph::DISPID_SetNumCurves);
+    EXPECT_EQ(count->args[0].Int(), 1);
+    EXPECT_EQ(count->args[1].Int(), 11);
+    EXPECT_EQ(count->result, S_OK);
+    EXPECT_EQ(tee.Count(qzvgraph::DISPID_SetCurve1), 1);
+    EXPECT_EQ(tee.Count(qzvgraph::DISPID_SetCurve1 + 1), 0);
+    ASSERT_EQ(dialog.Points().size(), 11u);
+    EXPECT_FLOAT_EQ(dialog.Points()[10].first, 254.0f);  // 10 in x 25.4
+    EXPECT_FLOAT_EQ(dialog.Points()[10].second, 25.4f);  // the thickness in mm
+    EXPECT_EQ(dialog.GetDlgItemText(2045), QStringLiteral("254.000"));
+
+    // "&Export": 11 lines "x, y" with CR LF and no header.
+    const fs::path csv = dir.path() / "curve.csv";
+    {
+        ui::CommonDialogScript script;
+        script.AnswerFile(QString::fromStdString(csv.string()));
+        dialog.SendCommand(2040);
+        ASSERT_EQ(script.FileRequests().size(), 1u);
+        EXPECT_EQ(script.FileRequests()[0].defaultExt, QStringLiteral("csv"));
+        EXPECT_EQ(script.FileRequests()[0].initialPath, QString::fromStdString((dir.path() / "cup").string()));
+    }
+    std::ifstream in(csv, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string expected;
+    for (int i = 0; i <= 10; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%f, %f\r\n", double(float(i * 25.4)), double(25.4f));
+        expected += line;
+    }
+    EXPECT_EQ(text.str(), expected);
+
+    // A reversed x range is kept but not sent; a proper one is.
+    dialog.m_xAuto.click();  // x "Auto" off
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(2056));
+    dialog.SetDlgItemText(2056, QStringLiteral("50"));  // 50 .. 254
+    const int sent = tee.Count(qzvgraph::DISPID_SetXMinCoord);
+    dialog.SetDlgItemText(2045, QStringLiteral("20"));
+    EXPECT_EQ(tee.Count(qzvgraph::DISPID_SetXMinCoord), sent);
+    EXPECT_FLOAT_EQ(dialog.m_xMax, 20.0f);
+    dialog.SetDlgItemText(2045, QStringLiteral("80"));
+    EXPECT_EQ(tee.Count(qzvgraph::DISPID_SetXMinCoord), sent + 1);
+    EXPECT_EQ(tee.Last(qzvgraph::DISPID_SetXMaxCoord)->args[0].Float(), 80.0f);
+
+    // Labels longer than the chart's field are cut to 19 characters and taken.
+    for (const char* name : {"Vergleichsformänderung", "3D Umformverschiebung"}) {
+        Choose(dialog, 0, QString::fromUtf8(name));
+        const auto* info = tee.Last(qzvgraph::DISPID_SetGraphInfo);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->result, S_OK) << name;
+        EXPECT_EQ(info->texts[1], QString::fromUtf8(name).left(19).toLatin1().toStdString());
+        EXPECT_EQ(info->texts[0], QString::fromUtf8("Schnittlänge").toLatin1().toStdString());
+        EXPECT_EQ(info->texts[2], "mm");
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST(DiagramDialogTest, QuantityCodesAndGridSteps)
+{
+    uitest::App();
+    struct Row {
+        const char* name;
+        int code;
+    } rows[] = {{"Dicke", 0}, {"Dickendehnung", 10}, {"Hauptformänderung", 2}, {"Nebenformänderung", 1},
+                {"Vergleichsformänderung", 4}, {"Vergleichsspannung", 3}, {"2D Umformverschiebung", 22},
+                {"3D Umformverschiebung", 23}, {"X Umformverschiebung", 19}, {"Y Umformverschiebung", 20},
+                {"Z Umformverschiebung", 21}, {"unbekannt", 0}};
+    for (const Row& r : rows) EXPECT_EQ(CDiagramDialog::QuantityCode(QString::fromUtf8(r.name)), r.code) << r.name;
+}
+
+TEST(DiagramDialogTest, NoCurveWithoutLineAndQuantity)
+{
+    uitest::App();
+    Strip strip;
+    RealChart chart;
+    TeeControl tee(chart.control.Get());
+    CDiagramDialog dialog(&strip.data, 1, "noextension", &chart.loader);
+    ASSERT_TRUE(dialog.m_chart.AttachControl(&tee));
+    ASSERT_TRUE(dialog.Create());
+    dialog.m_refreshPending = true;
+    dialog.OnKickIdle(0);
+    EXPECT_TRUE(dialog.Points().empty());
+    EXPECT_EQ(tee.Count(qzvgraph::DISPID_GetCrossingPoint), 0);
+    EXPECT_EQ(dialog.GetDlgItemText(2047), QString());
+    EXPECT_EQ(tee.Last(qzvgraph::DISPID_SetPrecision)->args[0].Int(), 3);
+    EXPECT_EQ(tee.Last(qzvgraph::DISPID_SetGraphInfo)->texts[2], "in");
+    // A deck path without '.' offers no name (the chart's save dialog is not reached off screen).
+    EXPECT_TRUE(ChartPictureStem("noextension").isEmpty());
+    EXPECT_EQ(ChartPictureStem(std::string(300, 'a') + ".zvi").size(), 255);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The result panels with a recording host and a real document: the material
+// colours without a solver run, the springback scale list, the smoothing
+// options in millimetres and the B-spline choice in the document's preview record.
+#include "UiTestEnvironment.h"
+
+#include "CResultsForm.h"
+#include "CSmoothingOptionsForm.h"
+#include "CSpringBackResultsForm.h"
+#include "ResultPanelHost.h"
+#include "ShellTestSupport.h"
+#include "UiMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+namespace {
+
+class RecordingHost : public ResultPanelHost {
+public:
+    explicit RecordingHost(CDrevantoDoc* doc) : doc_(doc) {}
+    CDrevantoDoc* Document() override { return doc_; }
+    int ShowResult(int quantity) override
+    {
+        shown.push_back(quantity);
+        return 0;
+    }
+    void ShowMaterialType() override { ++materialType; }
+    void ShowVectors(int kind) override { vectors.push_back(kind); }
+    int EnsureSpringbackResults() override
+    {
+        ++springbackRuns;
+        return springbackFails ? 1 : 0;
+    }
+    void ShowSpringbackResultsPanel() override { ++springbackPanel; }
+    void GoBack() override { ++back; }
+    void ActivateView() override {}
+
+    std::vector<int> shown, vectors;
+    int materialType = 0, springbackRuns = 0, springbackPanel = 0, back = 0;
+    bool springbackFails = false;
+
+private:
+    CDrevantoDoc* doc_;
+};
+
+struct Panel {
+    Panel() : doc(f.Paths(), &ui), host(&doc) {}
+    ShellFolders f;
+    RecordingUi ui;
+    CDrevantoDoc doc;
+    RecordingHost host;
+};
+
+TEST(ResultPanelsTest, ResultButtonsAndMaterialTypeWithoutASolverRun)
+{
+    uitest::App();
+    Panel p;
+    CResultsForm form(p.host);
+    form.CreateView(nullptr);
+    form.OnInitialUpdate();
+    form.SendCommand(2182);  // "Materialtyp"
+    EXPECT_EQ(p.host.materialType, 1);
+    EXPECT_TRUE(p.host.shown.empty());
+    EXPECT_EQ(p.host.springbackRuns, 0);
+    const std::pair<int, int> rows[] = {{2180, 12}, {2181, 1}, {2183, 4}, {2184, 3}, {2195, 23},
+                                        {2212, 22}, {2197, 19}, {2199, 20}, {2201, 21}};
+    for (const auto& [id, quantity] : rows) {
+        form.SendCommand(id);
+        ASSERT_FALSE(p.host.shown.empty());
+        EXPECT_EQ(p.host.shown.back(), quantity) << id;
+    }
+    // Springback outdated: the run first; a failed run shows nothing and enables the buttons again.
+    p.doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+    p.host.springbackFails = true;
+    const std::size_t before = p.host.shown.size();
+    form.SendCommand(2185);
+    EXPECT_EQ(p.host.springbackRuns, 1);
+    EXPECT_EQ(p.host.shown.size(), before);
+    for (int id : {2185, 2186, 2187, 2188})
+        EXPECT_TRUE(form.IsDlgItemEnabled(id)) << id;
+    form.SendCommand(2190);
+    EXPECT_EQ(p.host.back, 1);
+}
+
+TEST(ResultPanelsTest, SpringbackScaleList)
+{
+    const float factors[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50};
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(CSpringBackResultsForm::ScaleFactor(i), factors[i]) << i;
+    EXPECT_EQ(CSpringBackResultsForm::ScaleFactor(-1), 1.0f);
+    EXPECT_EQ(CSpringBackResultsForm::ScaleFactor(14), 1.0f);
+
+    uitest::App();
+    Panel p;
+    CSpringBackResultsForm form(p.host);
+    form.CreateView(nullptr);
+    form.OnInitialUpdate();
+    auto* scale = form.GetDlgItemAs<ui::ComboBox>(2058);
+    ASSERT_NE(scale, nullptr);
+    ASSERT_EQ(scale->GetCount(), 14);
+    EXPECT_EQ(scale->GetLBText(10), QStringLiteral("20.0"));
+    // An angle with letters keeps the previous angle.
+    form.SendCommand(2192);
+    form.SetDlgItemText(2170, QStringLiteral("4x"));
+    form.UpdateData(true);
+    EXPECT_EQ(form.m_angle, 1.0);
+    EXPECT_EQ(form.GetDlgItemText(2170), QStringLiteral("1"));
+    form.OnIdleUpdateCmdUI();
+    EXPECT_TRUE(form.IsDlgItemEnabled(2170));
+    EXPECT_FALSE(form.IsDlgItemEnabled(2172));
+}
+
+TEST(ResultPanelsTest, SmoothingDefaultsInMillimetres)
+{
+    uitest::App();
+    Panel p;
+    p.doc.m_units = 2;
+    CSmoothingOptionsForm form(p.host);
+    form.CreateView(nullptr);
+    form.OnInitialUpdate();
+    EXPECT_EQ(form.GetDlgItemText(2348), QStringLiteral("0.1000"));
+    EXPECT_EQ(form.GetDlgItemText(2349), QStringLiteral("0.1000"));
+    EXPECT_EQ(form.GetDlgItemText(2351), QStringLiteral("1.0000"));
+    EXPECT_EQ(form.GetDlgItemText(2353), QStringLiteral("1000.0000"));
+    EXPECT_EQ(form.GetDlgItemText(2347), QStringLiteral("mm"));
+    form.SetDlgItemText(2348, QStringLiteral("3"));
+    form.SendCommand(2361);  // "Voreinstellung" puts the defaults back, stores nothing
+    EXPECT_EQ(form.GetDlgItemText(2348), QStringLiteral("0.1000"));
+
+    // A comma is refused with the message; a point is taken and shown with four decimals.
+    ui::MessageBoxRecorder boxes;
+    form.SetDlgItemText(2348, QStringLiteral("0,2"));
+    form.SetDlgItemText(2349, QStringLiteral("0.2"));
+    form.SendCommand(2360);  // "Anwenden"
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Toleranz sollte zwischen 0.0000 und 100.0000")));
+    EXPECT_EQ(form.GetDlgItemText(2348), QStringLiteral("0.1000"));
+    EXPECT_EQ(form.GetDlgItemText(2349), QStringLiteral("0.2000"));
+    EXPECT_NEAR(p.doc.m_smoothingOptions.m_toleranceMinus, 0.2 / 25.4, 1e-12);
+    EXPECT_FALSE(form.IsDlgItemEnabled(2360));
+}
+
+TEST(ResultPanelsTest, BSplineClearsLinesAndArcsInTheDocumentToo)
+{
+    uitest::App();
+    Panel p;
+    p.doc.m_smoothingPreview.m_lines = true;
+    p.doc.m_smoothingPreview.m_arcs = true;
+    CSmoothingOptionsForm form(p.host);
+    form.CreateView(nullptr);
+    form.OnInitialUpdate();
+    form.SendCommand(2343);  // "B-Spline"
+    EXPECT_FALSE(p.doc.m_smoothingPreview.m_lines);
+    EXPECT_FALSE(p.doc.m_smoothingPreview.m_arcs);
+    for (int id : {2357, 2358, 2346, 2348, 2351})
+        EXPECT_FALSE(form.IsDlgItemEnabled(id)) << id;
+    for (int id : {2355, 2356, 2359, 2360})
+        EXPECT_TRUE(form.IsDlgItemEnabled(id)) << id;
+    form.SendCommand(2360);
+    EXPECT_EQ(p.doc.m_smoothingOptions.m_entityKind, 0);
+    // Return in an edit moves on instead of pressing a button.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(form.PreTranslateKey(&enter));
+}
+
+}  // namespace
