@@ -58,7 +58,11 @@ QObject* RuntimeClass::CreateObject(const std::string& name)
         throw UiError("unknown run-time class \"" + name + "\"");
     if (!it->second.factory)
         throw UiError("run-time class \"" + name + "\" cannot be created dynamically");
-    return it->second.factory();
+    QObject* object = it->second.factory();
+    // An object made by name answers to its class name unless it chose its own.
+    if (object && object->objectName().isEmpty())
+        object->setObjectName(QString::fromStdString(name));
+    return object;
 }
 
 void RuntimeClass::ThrowWrongType(const std::string& name)
