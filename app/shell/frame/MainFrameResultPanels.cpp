@@ -1,5 +1,6 @@
 // The main frame's springback and punch-force commands, and what the result
-// panels ask of it: the springback results and the material-type display.
+// panels ask of it: the springback results, the material-type display and the
+// vector displays (result lines, draw-in lines, principal strain directions).
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
 #include "CPunchForceDialog.h"
@@ -144,6 +145,49 @@ void CMainFrame::OnVectorLines()
         doc->m_state[CDrevantoDoc::kDeckConditions] = 0;
     }
     doc->SetDisplayType(viewdisplay::kTypePartAndBlank);
+}
+
+void CMainFrame::OnVectorDrawIn()
+{
+    CDrevantoDoc* doc = Document();
+    DrevantoViewBase* view = View3D();
+    if (!doc || !view)
+        return;
+    viewdisplay::DisplaySettings& settings = view->Settings();
+    settings.resultQuantity = 40;
+    settings.drawInLinesShown = 1;
+    settings.principalStrainsShown = settings.sectionLinesShown = 0;
+    settings.displayStyle = viewdisplay::kStyleWireframe;
+    if (doc->m_partModel && !doc->m_partModel->m_drawInDisplay)
+        doc->m_partModel->BuildDrawInDisplay();
+    if (DocShowPartAndBlank() != 0)
+        return;
+    EnableAfterResults();
+    CancelViewMode();
+    ResetAfterResults();
+}
+
+void CMainFrame::OnVectorPrincipalStrains()
+{
+    CDrevantoDoc* doc = Document();
+    DrevantoViewBase* view = View3D();
+    if (!doc || !view)
+        return;
+    // Without results there are no directions to show (the document named why).
+    if (DocLoadResults() != 0)
+        return;
+    viewdisplay::DisplaySettings& settings = view->Settings();
+    settings.resultQuantity = 40;
+    settings.principalStrainsShown = 1;
+    settings.drawInLinesShown = settings.sectionLinesShown = 0;
+    settings.displayStyle = viewdisplay::kStyleWireframe;
+    if (doc->m_partModel && !doc->m_partModel->m_strainDirectionDisplay)
+        doc->m_partModel->BuildStrainDirectionDisplay();
+    if (doc->SetDisplayType(viewdisplay::kTypePart) != 0)
+        return;
+    EnableAfterResults();
+    CancelViewMode();
+    ResetAfterResults();
 }
 
 void CMainFrame::RegisterResultPanelCommands()
