@@ -23,6 +23,15 @@ constexpr int kStrPartFailed = 62842;
 
 void ShowShellMessage(int id) { ui::AfxMessageBox(QString::fromStdString(ShellString(id)), ui::MB_ICONERROR); }
 
+// The plain wireframe drawing with the switches of the three vector displays.
+void SelectVectorDisplay(viewdisplay::DisplaySettings& settings, int drawIn, int strains, int lines)
+{
+    settings.displayStyle = viewdisplay::kStyleWireframe;
+    settings.drawInLinesShown = drawIn;
+    settings.principalStrainsShown = strains;
+    settings.sectionLinesShown = lines;
+}
+
 }  // namespace
 
 int CMainFrame::DocRunSpringbackSolver() { return Document() ? Document()->RunSpringbackSolver() : 1; }
@@ -132,9 +141,7 @@ void CMainFrame::OnVectorLines()
     doc->m_resultQuantity = 40;
     viewdisplay::DisplaySettings& settings = view->Settings();
     settings.displayType = viewdisplay::kTypePartAndBlank;
-    settings.displayStyle = viewdisplay::kStyleWireframe;
-    settings.drawInLinesShown = settings.principalStrainsShown = 0;
-    settings.sectionLinesShown = 1;
+    SelectVectorDisplay(settings, 0, 0, 1);
     PartModel& model = *doc->m_partModel;
     model.EnsureSectionLines();
     model.EnsureBlankSectionLines();
@@ -155,9 +162,7 @@ void CMainFrame::OnVectorDrawIn()
         return;
     viewdisplay::DisplaySettings& settings = view->Settings();
     settings.resultQuantity = 40;
-    settings.drawInLinesShown = 1;
-    settings.principalStrainsShown = settings.sectionLinesShown = 0;
-    settings.displayStyle = viewdisplay::kStyleWireframe;
+    SelectVectorDisplay(settings, 1, 0, 0);
     if (doc->m_partModel && !doc->m_partModel->m_drawInDisplay)
         doc->m_partModel->BuildDrawInDisplay();
     if (DocShowPartAndBlank() != 0)
@@ -178,9 +183,7 @@ void CMainFrame::OnVectorPrincipalStrains()
         return;
     viewdisplay::DisplaySettings& settings = view->Settings();
     settings.resultQuantity = 40;
-    settings.principalStrainsShown = 1;
-    settings.drawInLinesShown = settings.sectionLinesShown = 0;
-    settings.displayStyle = viewdisplay::kStyleWireframe;
+    SelectVectorDisplay(settings, 0, 1, 0);
     if (doc->m_partModel && !doc->m_partModel->m_strainDirectionDisplay)
         doc->m_partModel->BuildStrainDirectionDisplay();
     if (doc->SetDisplayType(viewdisplay::kTypePart) != 0)
