@@ -1,8 +1,8 @@
 #pragma once
 
 // Plain records of what the 3-D view draws for the part model besides the
-// entity displays: marked nodes, the standard cut, the smoothed blank outline
-// and the material colour legend. Lengths in inches.
+// entity displays: marked nodes, line sets, the standard cut, the smoothed
+// blank outline and the material colour legend. Lengths in inches.
 
 #include "OutlineChain.h"
 #include "SmoothingPreviewSettings.h"
@@ -17,6 +17,23 @@ class QZVNode;
 struct NodeMarkerDisplay {
     std::vector<QZVNode*> nodes;
     std::array<unsigned char, 3> colour{0, 255, 255};
+};
+
+using SegmentPoint = std::array<double, 3>;
+
+// Separate segments from start point i to end point i in one colour: the
+// draw-in lines of the boundary nodes (red).
+struct LineSetDisplay {
+    std::vector<SegmentPoint> starts;
+    std::vector<SegmentPoint> ends;
+    std::array<float, 3> colour{225.0f / 255.0f, 225.0f / 255.0f, 225.0f / 255.0f};
+};
+
+// One short segment per element through its centre along the principal
+// strain direction, its length scaled by the element's major strain.
+struct StrainDirectionDisplay {
+    std::vector<SegmentPoint> starts;
+    std::vector<SegmentPoint> ends;
 };
 
 // The polygon of the current standard cut at the blank display level.

@@ -95,6 +95,8 @@ void PartModel::DeleteDeckMembers()
     m_blankMappedPoints.clear();
     FreeSmoothing();
     Discard(m_standardCutDisplay);
+    m_drawInDisplay.reset();
+    m_strainDirectionDisplay.reset();
     delete m_feBlank;
     m_feBlank = nullptr;
     delete m_fePart;

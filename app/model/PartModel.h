@@ -186,6 +186,16 @@ public:
     // A copy of the developed blank with node i at the initial position of
     // node record i; null without blank or results.
     std::unique_ptr<QZVFEModel> BuildInitialPositionPart() const;
+    // One segment per element of m_fePart along its principal strain
+    // direction (result quantity 5), half as long as 1 model unit times its
+    // major strain over the largest one; the element count, 0 without results
+    // (the display then stays as it was).
+    int BuildStrainDirectionDisplay();
+    // One red segment per boundary node of m_fePart from where the blank edge
+    // started to the part node: the initial position with a curved binder,
+    // else the developed-blank node at the blank display level. Nothing
+    // without binder and blank.
+    void BuildDrawInDisplay();
 
     // The springback working copy m_feSpringback against the part: values
     // 24..27 of the results are the working copy's node minus the part's.
@@ -413,6 +423,8 @@ public:
     NodeMarkerDisplay* m_freeEdgeDisplay = nullptr;
     NodeMarkerDisplay* m_freeNodeDisplay = nullptr;
     StandardCutDisplay* m_standardCutDisplay = nullptr;
+    std::unique_ptr<LineSetDisplay> m_drawInDisplay;
+    std::unique_ptr<StrainDirectionDisplay> m_strainDirectionDisplay;
     MaterialLegend* m_materialLegend = nullptr;
     LocalFrame m_loadedOrientation;
     LocalFrame m_orientation;

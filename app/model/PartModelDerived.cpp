@@ -1,6 +1,7 @@
 // Values the solver does not write: safety margins against the forming-limit
 // curve, forming displacements, the part at its initial position and the
-// in-plane direction of an element's principal strain.
+// in-plane direction of an element's principal strain; the strain-direction
+// and draw-in line displays built from them.
 
 #include "PartModel.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kMinorStrain = 1;
 constexpr int kMajorStrain = 2;
+constexpr int kStrainAngle = 5;
 constexpr int kSafetyMargin = 12;
 constexpr int kDisplacementX = 19;
 constexpr int kDisplacementPlane = 22;
@@ -29,6 +31,21 @@ float& Value(NodeResult& n, int q) { return n.values.values[static_cast<std::siz
 int CommonNodeCount(const QZVFEModel& part, const ResultData& results)
 {
     return std::min(part.GetNodeCount(), static_cast<int>(results.nodes.size()));
+}
+
+SegmentPoint PointOf(const QZVPoint3D& p) { return {p.GetX(), p.GetY(), p.GetZ()}; }
+
+// Mean of the element's node positions (missing nodes left out).
+QZVPoint3D NodeMean(const QZVElement& element)
+{
+    QZVPoint3D sum(0.0, 0.0, 0.0);
+    int present = 0;
+    for (int k = 0; k < element.GetNodeCount(); ++k)
+        if (const QZVNode* node = element.GetNode(k)) {
+            sum += *node;
+            ++present;
+        }
+    return present > 0 ? sum * (1.0 / present) : sum;
 }
 
 }  // namespace
@@ -91,4 +108,51 @@ int ComputeElementDirection(const QZVElement* element, double angle, QZVPoint3D&
     const QZVNode* p[3] = {element->GetNode(0), element->GetNode(1), element->GetNode(2)};
     if (!p[0] || !p[1] || !p[2]) return 1;
     return DirectionInTrianglePlane(*p[0], *p[1], *p[2], angle, direction);
+}
+
+int PartModel::BuildStrainDirectionDisplay()
+{
+    if (!m_results || !m_fePart) return 0;
+    m_strainDirectionDisplay = std::make_unique<StrainDirectionDisplay>();
+    StrainDirectionDisplay& display = *m_strainDirectionDisplay;
+    const int count = m_fePart->GetElementCount();
+    double largest = count > 0 ? std::fabs(m_results->GetElementAverage(0, kMajorStrain)) : 0.0;
+    for (int e = 1; e < count; ++e)
+        largest = std::max(largest, static_cast<double>(std::fabs(m_results->GetElementAverage(e, kMajorStrain))));
+    display.starts.reserve(static_cast<std::size_t>(count));
+    display.ends.reserve(static_cast<std::size_t>(count));
+    for (int e = 0; e < count; ++e) {
+        const QZVElement& element = *m_fePart->GetElement(e);
+        QZVPoint3D direction(0.0, 0.0, 0.0);
+        if (ComputeElementDirection(&element, m_results->GetElementAverage(e, kStrainAngle), direction) != 0)
+            direction = QZVPoint3D(0.0, 0.0, 0.0);
+        const QZVPoint3D centre = NodeMean(element);
+        const double scale =
+            largest > 0.00001 ? std::fabs(m_results->GetElementAverage(e, kMajorStrain)) / largest : 1.0;
+        display.starts.push_back(PointOf(centre + direction * scale));
+        display.ends.push_back(PointOf(centre - direction * scale));
+    }
+    return count;
+}
+
+void PartModel::BuildDrawInDisplay()
+{
+    // With a curved binder the blank edge started on the binder, at the initial positions.
+    std::unique_ptr<QZVFEModel> initial;
+    if (m_feBinder) initial = BuildInitialPositionPart();
+    const QZVFEModel* source = m_feBinder ? initial.get() : m_feBlank;
+    if (!source || !m_fePart) return;
+    m_drawInDisplay = std::make_unique<LineSetDisplay>();
+    LineSetDisplay& display = *m_drawInDisplay;
+    display.colour = {1.0f, 0.0f, 0.0f};
+    const double level = GetBlankDisplayLevel();
+    const int count = std::min(m_fePart->GetNodeCount(), source->GetNodeCount());
+    for (int i = 0; i < count; ++i) {
+        const QZVNode* node = m_fePart->GetNode(i);
+        if (!m_fePart->IsBoundaryNode(node)) continue;
+        SegmentPoint start = PointOf(*source->GetNode(i));
+        if (!initial) start[2] = level;
+        display.starts.push_back(start);
+        display.ends.push_back(PointOf(*node));
+    }
 }

@@ -36,6 +36,8 @@ void PartModel::RebuildFromMesh()
     // Everything that refers to the old part goes before the part itself.
     Discard(m_diagramData);
     DeleteConditionsAndDisplays();
+    m_drawInDisplay.reset();
+    m_strainDirectionDisplay.reset();
     Discard(m_fePart);
     try {
         auto part = std::make_unique<QZVFEModel>();

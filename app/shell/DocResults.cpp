@@ -68,10 +68,12 @@ int CDrevantoDoc::LoadResults()
     try {
         model.ComputeFormingDisplacements();
         model.ComputeSafetyMargins();
+        model.BuildStrainDirectionDisplay();
         model.m_results->ComputeRanges();
         model.m_results->ComputeFormingLimitValues(*model.GetFePart());
         if (model.ComputeRectangleCut() != 0) return done(1);
         model.CollectResultLines();
+        model.BuildDrawInDisplay();
         model.MapPointsToBlank();
     } catch (const std::bad_alloc&) {
         ShowDocMessage(*this, kMsgNoMemory);

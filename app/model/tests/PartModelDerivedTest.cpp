@@ -7,10 +7,13 @@
 #include "QZVMaterial.h"
 #include "QZVNode.h"
 #include "ResultData.h"
+#include "SmallResultPart.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -144,5 +147,144 @@ TEST(PartModelDerived, ElementDirection)
         EXPECT_NEAR(d.GetX(), c.x, 1e-12);
         EXPECT_NEAR(d.GetY(), c.y, 1e-12);
         EXPECT_NEAR(d.GetZ(), 0.0, 1e-12);
+    }
+}
+
+namespace {
+
+using V3 = std::array<double, 3>;
+
+V3 Along(const V3& o, const V3& a, double s, const V3& b, double t)
+{
+    return {o[0] + s * a[0] + t * b[0], o[1] + s * a[1] + t * b[1], o[2] + s * a[2] + t * b[2]};
+}
+
+double Dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Angle from the first axis towards the second of the major principal
+// direction of the strain (exx, eyy, engineering shear gxy).
+double MajorDirection(double exx, double eyy, double gxy) { return 0.5 * std::atan2(gxy, exx - eyy); }
+
+}  // namespace
+
+// One in-plane strain state on a sheet tilted 30 degrees about x, seen by two
+// quadrilaterals whose first edges differ by 45 degrees: each element's angle
+// is the principal direction in its own edge frame, turned the other way (the
+// solver's sign). Both segments must lie along the one principal direction
+// of the state, half as long as the major-strain ratio; a collinear element
+// gets a point at its centre.
+TEST(PartModelDerived, StrainDirectionsFollowTheMajorPrincipalDirection)
+{
+    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+    const V3 u{1, 0, 0}, v{0, c, s};
+    const double r = std::sqrt(0.5);
+    const V3 aa = Along({0, 0, 0}, u, r, v, r), bb = Along({0, 0, 0}, u, -r, v, r);
+    // The state in the (u, v) frame and in the (aa, bb) frame turned by 45 degrees.
+    const double exx = 0.10, eyy = -0.02, gxy = 0.08;
+    const double cs = 0.5;  // cos 45 sin 45
+    const double eaa = exx * 0.5 + eyy * 0.5 + gxy * cs, ebb = exx * 0.5 + eyy * 0.5 - gxy * cs;
+    const double gab = -2.0 * (exx - eyy) * cs;
+
+    PartModel model;
+    model.m_fePart = QZVFEModel::Create();
+    const V3 corners[10] = {
+        Along({0, 0, 0}, u, 0, v, 0), Along({0, 0, 0}, u, 2, v, 0), Along({0, 0, 0}, u, 2, v, 2),
+        Along({0, 0, 0}, u, 0, v, 2), Along({5, 0, 0}, aa, 0, bb, 0), Along({5, 0, 0}, aa, 2, bb, 0),
+        Along({5, 0, 0}, aa, 2, bb, 2), Along({5, 0, 0}, aa, 0, bb, 2), {9, 0, 0}, {11, 0, 0}};
+    for (int i = 0; i < 10; ++i) model.m_fePart->CreateNode(i + 1, corners[i][0], corners[i][1], corners[i][2]);
+    const int first[4] = {1, 2, 3, 4}, second[4] = {5, 6, 7, 8}, flat[3] = {9, 10, 1};
+    model.m_fePart->CreateElement(QZV_ELEMENT_QUAD4, 1, first);
+    model.m_fePart->CreateElement(QZV_ELEMENT_QUAD4, 2, second);
+    model.m_fePart->CreateElement(QZV_ELEMENT_TRI3, 3, flat);
+    EXPECT_EQ(model.BuildStrainDirectionDisplay(), 0);
+    EXPECT_EQ(model.m_strainDirectionDisplay, nullptr);
+
+    model.m_results = new ResultData();
+    model.m_results->elementCount = 3;
+    const double angles[3] = {-MajorDirection(exx, eyy, gxy), -MajorDirection(eaa, ebb, gab), 0.3};
+    const float majors[3] = {20.0f, -10.0f, 5.0f};
+    for (int e = 0; e < 3; ++e) {
+        auto record = std::make_unique<ElementResult>();
+        record->points.resize(4);
+        for (ResultRange& p : record->points) {
+            p.values[5] = static_cast<float>(angles[e]);
+            p.values[2] = majors[e];
+        }
+        model.m_results->elements.push_back(std::move(record));
+    }
+    const V3 centres[3] = {Along({0, 0, 0}, u, 1, v, 1), Along({5, 0, 0}, aa, 1, bb, 1),
+                            {(9.0 + 11.0 + corners[0][0]) / 3, 0, 0}};
+    const double psi = MajorDirection(exx, eyy, gxy);
+    const V3 major = Along({0, 0, 0}, u, std::cos(psi), v, std::sin(psi));
+    for (const float scale : {1.0f, 0.0f}) {
+        for (auto& record : model.m_results->elements)
+            for (ResultRange& p : record->points) p.values[2] *= scale;
+        ASSERT_EQ(model.BuildStrainDirectionDisplay(), 3);
+        const StrainDirectionDisplay& d = *model.m_strainDirectionDisplay;
+        ASSERT_EQ(d.starts.size(), 3u);
+        ASSERT_EQ(d.ends.size(), 3u);
+        // Half-lengths: major strain over the largest |major|; 1 when all are 0.
+        const double halves[3] = {1.0, scale > 0.0f ? 0.5 : 1.0, 0.0};
+        for (int e = 0; e < 3; ++e) {
+            const auto& p = d.starts[static_cast<std::size_t>(e)];
+            const auto& q = d.ends[static_cast<std::size_t>(e)];
+            const V3 half{(p[0] - q[0]) / 2, (p[1] - q[1]) / 2, (p[2] - q[2]) / 2};
+            for (std::size_t k = 0; k < 3; ++k) {
+                EXPECT_NEAR((p[k] + q[k]) / 2, centres[e][k], 1e-12) << e;
+            }
+            EXPECT_NEAR(std::sqrt(Dot(half, half)), halves[e], 1e-6) << e << " " << scale;
+            if (e < 2) {
+                EXPECT_NEAR(std::fabs(Dot(half, major)), halves[e], 1e-6) << e << " " << scale;
+            }
+        }
+    }
+}
+
+// Each boundary node gets one red line ending at the part node: without
+// binder it starts at the blank node lowered to the blank display level,
+// with a curved binder at the node's initial position; the inner node gets none.
+TEST(PartModelDerived, DrawInLinesRunFromTheBlankEdgeToThePartEdge)
+{
+    for (const bool binder : {false, true}) {
+        PartModel model;
+        MakeSmallResultPart(model, true);
+        if (binder) model.m_feBinder = QZVFEModel::CreateCopy(*model.m_fePart);
+        model.BuildDrawInDisplay();
+        ASSERT_NE(model.m_drawInDisplay, nullptr);
+        const LineSetDisplay& d = *model.m_drawInDisplay;
+        EXPECT_EQ(d.colour, (std::array<float, 3>{1.0f, 0.0f, 0.0f}));
+        ASSERT_EQ(d.starts.size(), 8u);
+        ASSERT_EQ(d.ends.size(), 8u);
+        std::size_t line = 0;
+        for (int n = 0; n < 9; ++n) {
+            if (n == 4) continue;
+            const QZVNode& p = *model.m_fePart->GetNode(n);
+            const std::array<double, 3> end{p.GetX(), p.GetY(), p.GetZ()};
+            const std::array<double, 3> start = binder ? std::array<double, 3>{1.2 * p.GetX(), 1.2 * p.GetY(), -3.0}
+                                                       : std::array<double, 3>{1.5 * p.GetX(), 1.5 * p.GetY(), 0.75};
+            for (std::size_t k = 0; k < 3; ++k) {
+                EXPECT_NEAR(d.starts[line][k], start[k], 1e-6) << binder << " node " << n;
+                EXPECT_EQ(d.ends[line][k], end[k]) << binder << " node " << n;
+            }
+            ++line;
+        }
+    }
+}
+
+// No blank and no binder, or a binder without blank to copy: the display
+// stays as it was.
+TEST(PartModelDerived, DrawInLinesNeedABlank)
+{
+    for (const bool binder : {false, true}) {
+        PartModel model;
+        MakeSmallResultPart(model, false);
+        if (binder) model.m_feBinder = QZVFEModel::CreateCopy(*model.m_fePart);
+        model.BuildDrawInDisplay();
+        EXPECT_EQ(model.m_drawInDisplay, nullptr) << binder;
+        model.m_drawInDisplay = std::make_unique<LineSetDisplay>();
+        const LineSetDisplay* kept = model.m_drawInDisplay.get();
+        model.BuildDrawInDisplay();
+        EXPECT_EQ(model.m_drawInDisplay.get(), kept) << binder;
+        EXPECT_TRUE(kept->starts.empty());
     }
 }

@@ -120,6 +120,10 @@ public:
     void ShowMaterialTypes();
     // The results panel's result lines: section and weld lines on part and blank.
     void OnVectorLines();
+    // The results panel's draw-in lines over part and blank (no solver run).
+    void OnVectorDrawIn();
+    // The results panel's principal strain directions over the part.
+    void OnVectorPrincipalStrains();
     void EnableAfterResults();
     void ResetAfterResults();
     void ResetPicking();

@@ -1,5 +1,6 @@
 // The main frame's springback and punch-force commands, and what the result
-// panels ask of it: the springback results and the material-type display.
+// panels ask of it: the springback results, the material-type display and the
+// vector displays (result lines, draw-in lines, principal strain directions).
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
 #include "CPunchForceDialog.h"
@@ -21,6 +22,15 @@ constexpr int kStrSolverFailed = 62821;
 constexpr int kStrPartFailed = 62842;
 
 void ShowShellMessage(int id) { ui::AfxMessageBox(QString::fromStdString(ShellString(id)), ui::MB_ICONERROR); }
+
+// The plain wireframe drawing with the switches of the three vector displays.
+void SelectVectorDisplay(viewdisplay::DisplaySettings& settings, int drawIn, int strains, int lines)
+{
+    settings.displayStyle = viewdisplay::kStyleWireframe;
+    settings.drawInLinesShown = drawIn;
+    settings.principalStrainsShown = strains;
+    settings.sectionLinesShown = lines;
+}
 
 }  // namespace
 
@@ -131,9 +141,7 @@ void CMainFrame::OnVectorLines()
     doc->m_resultQuantity = 40;
     viewdisplay::DisplaySettings& settings = view->Settings();
     settings.displayType = viewdisplay::kTypePartAndBlank;
-    settings.displayStyle = viewdisplay::kStyleWireframe;
-    settings.drawInLinesShown = settings.principalStrainsShown = 0;
-    settings.sectionLinesShown = 1;
+    SelectVectorDisplay(settings, 0, 0, 1);
     PartModel& model = *doc->m_partModel;
     model.EnsureSectionLines();
     model.EnsureBlankSectionLines();
@@ -144,6 +152,45 @@ void CMainFrame::OnVectorLines()
         doc->m_state[CDrevantoDoc::kDeckConditions] = 0;
     }
     doc->SetDisplayType(viewdisplay::kTypePartAndBlank);
+}
+
+void CMainFrame::OnVectorDrawIn()
+{
+    CDrevantoDoc* doc = Document();
+    DrevantoViewBase* view = View3D();
+    if (!doc || !view)
+        return;
+    viewdisplay::DisplaySettings& settings = view->Settings();
+    settings.resultQuantity = 40;
+    SelectVectorDisplay(settings, 1, 0, 0);
+    if (doc->m_partModel && !doc->m_partModel->m_drawInDisplay)
+        doc->m_partModel->BuildDrawInDisplay();
+    if (DocShowPartAndBlank() != 0)
+        return;
+    EnableAfterResults();
+    CancelViewMode();
+    ResetAfterResults();
+}
+
+void CMainFrame::OnVectorPrincipalStrains()
+{
+    CDrevantoDoc* doc = Document();
+    DrevantoViewBase* view = View3D();
+    if (!doc || !view)
+        return;
+    // Without results there are no directions to show (the document named why).
+    if (DocLoadResults() != 0)
+        return;
+    viewdisplay::DisplaySettings& settings = view->Settings();
+    settings.resultQuantity = 40;
+    SelectVectorDisplay(settings, 0, 1, 0);
+    if (doc->m_partModel && !doc->m_partModel->m_strainDirectionDisplay)
+        doc->m_partModel->BuildStrainDirectionDisplay();
+    if (doc->SetDisplayType(viewdisplay::kTypePart) != 0)
+        return;
+    EnableAfterResults();
+    CancelViewMode();
+    ResetAfterResults();
 }
 
 void CMainFrame::RegisterResultPanelCommands()

@@ -13,6 +13,7 @@
 #include "FileSizeLimit.h"
 #include "PartModel.h"
 #include "Peers.h"
+#include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVNastranMeshReader.h"
@@ -20,6 +21,7 @@
 #include "Polyline.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
+#include "ResultData.h"
 #include "RunProgram.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
@@ -30,8 +32,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -391,6 +397,62 @@ TEST_F(DocRuns, ExportsChooseTheirWriterByTheName)
     EXPECT_LE(field("OUTWARD"), band * 1.001) << probe.out;
     EXPECT_LE(field("INWARD"), band * 1.001) << probe.out;
     std::cout << probe.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The example deck solved and loaded: one strain-direction segment per
+// element, and one draw-in line per boundary node (edges of one element)
+// from the blank node of the result file, at the blank display level, to
+// the part node; the cup draws its edge in, so some lines have length.
+TEST_F(DocRuns, ResultLoadBuildsStrainDirectionsAndDrawInLines)
+{
+    doc->m_solverPath = testsupport::programPath("kolvex");
+    fs::copy_file(kExamples / "square_cup.zvi", project / "cup.zvi");
+    ASSERT_EQ(doc->OpenModel(project / "cup.zvi"), 0);
+    ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    ASSERT_EQ(doc->LoadResults(), 0);
+    const PartModel& model = *doc->m_partModel;
+    const QZVFEModel& part = *model.m_fePart;
+    ASSERT_EQ(model.m_feBinder, nullptr);
+    ASSERT_NE(model.m_strainDirectionDisplay, nullptr);
+    EXPECT_EQ(model.m_strainDirectionDisplay->starts.size(), static_cast<std::size_t>(part.GetElementCount()));
+
+    std::map<std::pair<const QZVNode*, const QZVNode*>, int> edgeUse;
+    for (int e = 0; e < part.GetElementCount(); ++e) {
+        const QZVElement& element = *part.GetElement(e);
+        const int n = element.GetNodeCount();
+        for (int k = 0; k < n; ++k) {
+            const QZVNode* a = element.GetNode(k);
+            const QZVNode* b = element.GetNode((k + 1) % n);
+            ++edgeUse[{std::min(a, b), std::max(a, b)}];
+        }
+    }
+    std::set<const QZVNode*> boundary;
+    for (const auto& [edge, uses] : edgeUse)
+        if (uses == 1) boundary.insert({edge.first, edge.second});
+    ASSERT_NE(model.m_drawInDisplay, nullptr);
+    const LineSetDisplay& lines = *model.m_drawInDisplay;
+    ASSERT_EQ(lines.starts.size(), boundary.size());
+    ASSERT_EQ(lines.ends.size(), boundary.size());
+    const double level = model.GetBlankDisplayLevel();
+    std::size_t line = 0, drawnIn = 0;
+    for (int i = 0; i < part.GetNodeCount(); ++i) {
+        const QZVNode* node = part.GetNode(i);
+        if (!boundary.count(node)) continue;
+        const float* blank = model.m_results->nodes[static_cast<std::size_t>(i)]->blank;
+        const auto& start = lines.starts[line];
+        const auto& end = lines.ends[line];
+        EXPECT_NEAR(start[0], blank[0], 1e-6) << i;
+        EXPECT_NEAR(start[1], blank[1], 1e-6) << i;
+        EXPECT_EQ(start[2], level) << i;
+        EXPECT_EQ(end, (std::array<double, 3>{node->GetX(), node->GetY(), node->GetZ()})) << i;
+        drawnIn += std::hypot(start[0] - end[0], start[1] - end[1]) > 0.01;
+        ++line;
+    }
+    EXPECT_GT(drawnIn, boundary.size() / 2);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the result panels ask of the frame: the springback command and
 // EnsureSpringbackResults with the document's runs stood in for, then with the
 // real document, whose springback program is not built; the punch force, the
-// binder display, the material types and the result lines.
+// binder display, the material types, the result lines, the draw-in lines and
+// the principal strain directions.
 #include "StandInFrame.h"
 
 #include "CDrevantoDoc.h"
@@ -12,6 +13,7 @@
 #include "PartModel.h"
 #include "ResultFEModel.h"
 #include "ShellStrings.h"
+#include "SmallResultPart.h"
 
 #include <QTimer>
 
@@ -210,4 +212,108 @@ TEST_F(FrameFixture, MaterialTypesAndResultLinesSwitchTheDisplayWithoutSolving)
     EXPECT_EQ(doc.m_resultQuantity, 40);
     // Without a result file the display names it; nothing is solved.
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+namespace {
+
+// The command state that tells result viewing from model editing: punch
+// force on after results, Geometry and undo off.
+struct ResultState {
+    int punchForce, geometry, undo;
+    bool operator==(const ResultState&) const = default;
+};
+
+ResultState StateOf(CMainFrame& frame)
+{
+    return {frame.m_enablePunchForce, frame.m_enableGeometry, frame.m_undoEnabled};
+}
+
+void SetEditingState(CMainFrame& frame)
+{
+    frame.m_enablePunchForce = 0;
+    frame.m_enableGeometry = frame.m_undoEnabled = 1;
+}
+
+constexpr ResultState kEditing{0, 1, 1};
+constexpr ResultState kViewing{1, 0, 0};
+
+}  // namespace
+
+TEST_F(StandInFrameTest, VectorDisplaysSwitchTheViewBuildTheirLinesOnceAndSolveNothing)
+{
+    ASSERT_TRUE(StartWithStandIns());
+    CMainFrame& frame = Frame();
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_partModel = std::make_unique<PartModel>();
+    MakeSmallResultPart(*doc.m_partModel, true);
+    PartModel& model = *doc.m_partModel;
+    viewdisplay::DisplaySettings& settings = frame.View3D()->Settings();
+
+    // Draw-in: the display of part and blank failed, so the state stays that of editing.
+    settings.principalStrainsShown = settings.sectionLinesShown = 1;
+    SetEditingState(frame);
+    StandInFrame::partAndBlankResult = 1;
+    frame.OnVectorDrawIn();
+    EXPECT_EQ(StateOf(frame), kEditing);
+    StandInFrame::partAndBlankResult = 0;
+    frame.OnVectorDrawIn();
+    EXPECT_EQ(StateOf(frame), kViewing);
+    EXPECT_EQ(settings.resultQuantity, 40);
+    EXPECT_EQ(settings.displayStyle, viewdisplay::kStyleWireframe);
+    EXPECT_EQ(settings.drawInLinesShown, 1);
+    EXPECT_EQ(settings.principalStrainsShown + settings.sectionLinesShown, 0);
+    ASSERT_NE(model.m_drawInDisplay, nullptr);
+    EXPECT_EQ(model.m_drawInDisplay->starts.size(), 8u);
+    const LineSetDisplay* drawIn = model.m_drawInDisplay.get();
+    frame.OnVectorDrawIn();
+    EXPECT_EQ(model.m_drawInDisplay.get(), drawIn);
+
+    // Principal strains: nothing changes when the results cannot be loaded.
+    SetEditingState(frame);
+    settings.sectionLinesShown = 1;
+    StandInFrame::loadResult = 1;
+    frame.OnVectorPrincipalStrains();
+    EXPECT_EQ(StateOf(frame), kEditing);
+    EXPECT_EQ(settings.principalStrainsShown, 0);
+    EXPECT_EQ(settings.drawInLinesShown, 1);
+    EXPECT_EQ(model.m_strainDirectionDisplay, nullptr);
+    StandInFrame::loadResult = 0;
+    doc.m_displayType = viewdisplay::kTypePartAndBlank;
+    frame.OnVectorPrincipalStrains();
+    EXPECT_EQ(StateOf(frame), kViewing);
+    EXPECT_EQ(settings.principalStrainsShown, 1);
+    EXPECT_EQ(settings.drawInLinesShown + settings.sectionLinesShown, 0);
+    EXPECT_EQ(settings.resultQuantity, 40);
+    EXPECT_EQ(doc.m_displayType, viewdisplay::kTypePart);
+    ASSERT_NE(model.m_strainDirectionDisplay, nullptr);
+    EXPECT_EQ(model.m_strainDirectionDisplay->starts.size(), 4u);
+    const StrainDirectionDisplay* strains = model.m_strainDirectionDisplay.get();
+    frame.OnVectorPrincipalStrains();
+    EXPECT_EQ(model.m_strainDirectionDisplay.get(), strains);
+    EXPECT_EQ(model.m_drawInDisplay.get(), drawIn);
+    EXPECT_EQ(StandInFrame::solverRuns, 0);
+}
+
+// With the real document and no result file both commands end at the
+// document's message, in the state of editing, without a solver run.
+TEST_F(FrameFixture, VectorDisplaysWithoutResultsNameTheMissingFile)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    CDrevantoDoc& doc = *app->Doc();
+    doc.m_partModel = std::make_unique<PartModel>();
+    MakeSmallResultPart(*doc.m_partModel, false);
+    delete doc.m_partModel->m_results;
+    doc.m_partModel->m_results = nullptr;
+    for (const auto command : {&CMainFrame::OnVectorDrawIn, &CMainFrame::OnVectorPrincipalStrains}) {
+        SetEditingState(frame);
+        boxes.Clear();
+        (frame.*command)();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, QString::fromStdString(ShellString(62827)));
+        EXPECT_EQ(StateOf(frame), kEditing);
+    }
+    EXPECT_EQ(doc.m_partModel->m_drawInDisplay, nullptr);
+    EXPECT_EQ(doc.m_partModel->m_strainDirectionDisplay, nullptr);
+    EXPECT_EQ(frame.View3D()->Settings().principalStrainsShown, 0);
 }

@@ -18,12 +18,15 @@ public:
     static inline int springbackResult = 0;
     static inline int springbackRuns = 0;
     static inline int springbackLoads = 0;
+    static inline int partAndBlankResult = 0;
+    static inline int loadResult = 0;
 
     static void Reset()
     {
         solverResult = solverRuns = 0;
         shown.clear();
         springbackResult = springbackRuns = springbackLoads = 0;
+        partAndBlankResult = loadResult = 0;
     }
 
 protected:
@@ -38,8 +41,8 @@ protected:
         return 0;
     }
     int DocShowBlank() override { return 0; }
-    int DocShowPartAndBlank() override { return 0; }
-    int DocLoadResults() override { return 0; }
+    int DocShowPartAndBlank() override { return partAndBlankResult; }
+    int DocLoadResults() override { return loadResult; }
     int DocRunSpringbackSolver() override
     {
         ++springbackRuns;
