@@ -310,6 +310,7 @@ int PartModel::CopyResultsFromReader(const QZVZvoData* reader)
                     std::clamp(r.points[j].values[static_cast<std::size_t>(k)], -1000.0f, 1000.0f);
         }
         r.points.resize(src.size() + 1);
+        r.pointCount = static_cast<int>(src.size());
     }
     return 0;
 }

@@ -170,7 +170,9 @@ void ResultData::FinishLoading(int status, int mode)
 {
     if (status == 0 && mode != 1) {
         for (auto& element : elements) {
-            for (ResultRange& point : element->points) {
+            const int points = element->PointCount();
+            for (int j = 0; j < points; ++j) {
+                ResultRange& point = element->points[Sz(j)];
                 const double t1 = percent_to_true_strain(point.values[1]);
                 const double t2 = percent_to_true_strain(point.values[2]);
                 point.values[10] = static_cast<float>(true_strain_to_percent(-(t1 + t2)));
@@ -181,10 +183,7 @@ void ResultData::FinishLoading(int status, int mode)
                 displayMin.values[3] = dataMin.values[3];
                 displayMax.values[3] = dataMax.values[3];
             }
-            int points = static_cast<int>(element->points.size());
             const bool quad = element->attributes[3] == 1;
-            // Records copied from a result file end in one spare record.
-            if ((quad && points == 5) || (element->attributes[3] == 2 && points == 2)) --points;
             const bool perNode = quad && points == 4;
             const bool shared = points == 1 && (quad || element->attributes[3] == 2);
             if (!perNode && !shared) continue;
@@ -312,10 +311,11 @@ float ResultData::GetElementAverage(int elementIndex, int quantity) const
 {
     if (elementIndex < 0 || elementIndex >= elementCount || quantity < 0 || quantity >= kResultQuantities) return 0.0f;
     const ElementResult& e = *elements[Sz(elementIndex)];
-    if (e.points.empty()) return 0.0f;
+    const int points = e.PointCount();
+    if (points == 0) return 0.0f;
     double sum = 0.0;
-    for (const ResultRange& p : e.points) sum += p.values[Sz(quantity)];
-    return static_cast<float>(sum / static_cast<double>(e.points.size()));
+    for (int j = 0; j < points; ++j) sum += e.points[Sz(j)].values[Sz(quantity)];
+    return static_cast<float>(sum / static_cast<double>(points));
 }
 
 void ResultData::ProjectToScreen(const ViewState& view)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -69,7 +70,13 @@ public:
     std::vector<int> edges;
     int zone = 0;
     int formability = 0;
+    // The integration-point records; a result file's copy holds one spare
+    // record after the pointCount that count.
     std::vector<ResultRange> points;
+    int pointCount = 0;
+
+    // The records that hold values: pointCount of them, never more than exist.
+    int PointCount() const { return std::min(pointCount, static_cast<int>(points.size())); }
 };
 
 // One distinct mesh edge: its end nodes (first < second, 1-based), the

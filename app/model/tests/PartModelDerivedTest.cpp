@@ -206,6 +206,7 @@ TEST(PartModelDerived, StrainDirectionsFollowTheMajorPrincipalDirection)
     for (int e = 0; e < 3; ++e) {
         auto record = std::make_unique<ElementResult>();
         record->points.resize(4);
+        record->pointCount = 4;
         for (ResultRange& p : record->points) {
             p.values[5] = static_cast<float>(angles[e]);
             p.values[2] = majors[e];

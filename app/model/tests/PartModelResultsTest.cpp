@@ -122,6 +122,11 @@ TEST(PartModelResults, CupBlankThicknessAndStrainsAreThoseOfTheResultFile)
     for (std::size_t e = 0; e < file.points.size(); ++e) {
         const auto& points = model.m_results->elements[e]->points;
         ASSERT_EQ(points.size(), file.points[e].size() + 1);
+        ASSERT_EQ(model.m_results->elements[e]->pointCount, static_cast<int>(file.points[e].size()));
+        double fileMean = 0.0;
+        for (const auto& p : file.points[e]) fileMean += p[0];
+        fileMean /= static_cast<double>(file.points[e].size());
+        EXPECT_NEAR(model.m_results->GetElementAverage(static_cast<int>(e), 0), fileMean, 1e-5 * std::fabs(fileMean));
         for (std::size_t j = 0; j < file.points[e].size(); ++j) {
             modelThinnest = std::min(modelThinnest, points[j].values[0]);
             modelThickest = std::max(modelThickest, points[j].values[0]);

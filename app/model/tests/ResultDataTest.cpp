@@ -56,10 +56,16 @@ TEST(ResultDataTest, AveragingSkipsTheSpareRecordOfAResultFile)
     data.elements[0]->points.push_back(ResultRange());
     data.elements[2]->points.push_back(ResultRange(9.0f, 0));
     data.elements[2]->points.push_back(ResultRange());
+    data.elements[0]->pointCount = 4;
+    data.elements[2]->pointCount = 1;
     data.FinishLoading(0, 0);
     EXPECT_EQ(data.nodes[0]->values.values[0], 1.0f);
     EXPECT_EQ(data.nodes[3]->values.values[0], 4.0f);
     EXPECT_EQ(data.nodes[6]->values.values[0], 9.0f);
+    // Neither the element average nor the data range sees the spare record.
+    EXPECT_EQ(data.GetElementAverage(0, 0), 2.5f);
+    EXPECT_EQ(data.GetElementAverage(2, 0), 9.0f);
+    EXPECT_EQ(data.dataMin.values[0], 1.0f);
 }
 
 TEST(ResultDataTest, AveragingThinningAndRanges)
@@ -75,6 +81,9 @@ TEST(ResultDataTest, AveragingThinningAndRanges)
         data.elements[0]->points.push_back(p);
     }
     data.elements[1]->points.assign(2, ResultRange(50.0f, 0));
+    data.elements[0]->pointCount = 4;
+    data.elements[1]->pointCount = 2;
+    data.elements[2]->pointCount = 1;
     ResultRange tri;
     tri.values[0] = 9.0f;
     tri.values[1] = -100.0f;  // at or below -99: true strain -5
@@ -119,6 +128,7 @@ TEST(ResultDataTest, FormingLimitCodesReachTheNodes)
         p.values[1] = strains[e][0];
         p.values[2] = strains[e][1];
         data.elements[static_cast<std::size_t>(e)]->points.assign(e == 0 ? 4 : 1, p);
+        data.elements[static_cast<std::size_t>(e)]->pointCount = e == 0 ? 4 : 1;
     }
     data.ComputeFormingLimitValues(part);
     for (int e = 0; e < 3; ++e) {

@@ -40,6 +40,7 @@ inline void MakeSmallResultPart(PartModel& model, bool withBlank)
     for (int e = 0; e < 4; ++e) {
         auto record = std::make_unique<ElementResult>();
         record->points.resize(1);
+        record->pointCount = 1;
         record->points[0].values[2] = 10.0f;
         model.m_results->elements.push_back(std::move(record));
     }
