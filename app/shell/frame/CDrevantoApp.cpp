@@ -9,6 +9,7 @@
 #include "FrameResources.h"
 #include "PanelForms.h"
 #include "PartModel.h"
+#include "SetupPanels.h"
 #include "SkinResources.h"
 #include "SplashWindow.h"
 #include "UiMessageBox.h"
@@ -59,6 +60,11 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     // The classes of the document template.
     RegisterSkinResources();
     RegisterSkinClasses();
+    RegisterSetupPanels({[] { return Get() ? Get()->Doc() : nullptr; },
+                         [](int panel) { if (Get() && Get()->Frame()) Get()->Frame()->ShowPanel(panel); },
+                         [](int command) { return Get() && Get()->Frame() ? Get()->Frame()->FlagOf(command) : nullptr; },
+                         [] { if (Get() && Get()->Frame()) Get()->Frame()->EnableResultCommands(); },
+                         [] { if (Get() && Get()->Frame()) { Get()->Frame()->ActivateView(); Get()->Frame()->ResetPicking(); } }});
     RegisterPlaceholderPanels();
     const ProgramPaths& documentPaths = paths_;
     ui::RuntimeClass::Register("CDrevantoDoc", "CDocument",

@@ -1,0 +1,49 @@
+// What the set-up panels need of the main frame: the project document, the
+// task-pane panels, the frame's command enable flags and the view's picking.
+// The frame fills it when it registers the panels; a test fills it with its
+// own document and records.
+#pragma once
+
+#include <functional>
+
+class CDrevantoDoc;
+
+struct SetupPanelHost {
+    // The document of the active view; null when none.
+    std::function<CDrevantoDoc*()> document;
+    // Shows task-pane panel n as the frame's panel commands do.
+    std::function<void(int panel)> showPanel;
+    // The flag that enables a frame command; null for a command without one.
+    std::function<int*(int command)> commandFlag;
+    // The result, blank and diagram commands on.
+    std::function<void()> enableResultCommands;
+    // The 3-D view active again and its picking reset.
+    std::function<void()> resetPicking;
+
+    CDrevantoDoc* Doc() const { return document ? document() : nullptr; }
+    void ShowPanel(int panel) const
+    {
+        if (showPanel) showPanel(panel);
+    }
+    void SetCommandFlag(int command, int value) const
+    {
+        if (int* flag = commandFlag ? commandFlag(command) : nullptr) *flag = value;
+    }
+    int CommandFlag(int command) const
+    {
+        const int* flag = commandFlag ? commandFlag(command) : nullptr;
+        return flag ? *flag : 0;
+    }
+    void EnableResultCommands() const
+    {
+        if (enableResultCommands) enableResultCommands();
+    }
+    void ResetPicking() const
+    {
+        if (resetPicking) resetPicking();
+    }
+};
+
+// The host of the panels made from now on (the frame's, or a test's).
+void SetSetupPanelHost(SetupPanelHost host);
+const SetupPanelHost& GetSetupPanelHost();

@@ -1,0 +1,35 @@
+#include "SetupPanels.h"
+
+#include "CAdvancedMeshForm.h"
+#include "CMeshFormAdv.h"
+#include "SetupResources.h"
+
+#include "UiRuntimeClass.h"
+
+namespace {
+
+SetupPanelHost& Host()
+{
+    static SetupPanelHost host;
+    return host;
+}
+
+template <class Form>
+void RegisterForm(const char* name)
+{
+    ui::RuntimeClass::Register(name, "CFormView", [] { return static_cast<QObject*>(new Form); });
+}
+
+}  // namespace
+
+void SetSetupPanelHost(SetupPanelHost host) { Host() = std::move(host); }
+
+const SetupPanelHost& GetSetupPanelHost() { return Host(); }
+
+void RegisterSetupPanels(SetupPanelHost host)
+{
+    SetSetupPanelHost(std::move(host));
+    setup::RegisterSetupResources();
+    RegisterForm<CMeshFormAdv>("CMeshFormAdv");
+    RegisterForm<CAdvancedMeshForm>("CAdvancedMeshForm");
+}

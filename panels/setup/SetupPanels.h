@@ -1,0 +1,7 @@
+// The set-up panels of the task pane (mesh and advanced mesh), registered as
+// run-time classes under their form class names.
+#pragma once
+
+#include "SetupPanelHost.h"
+
+void RegisterSetupPanels(SetupPanelHost host);

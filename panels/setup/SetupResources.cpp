@@ -1,0 +1,109 @@
+#include "SetupResources.h"
+
+#include "UiDialogTemplate.h"
+#include "UiStringTable.h"
+#include "UiTypes.h"
+
+namespace setup {
+
+namespace {
+
+using namespace ui;
+using namespace ui::rc;
+
+void RegisterStrings()
+{
+    StringTable::Instance().Add({
+        {IDS_CUTOUTS_FAILED, "Fehler beim Schließen von Ausschnitten!"},
+        {IDS_NO_OFFSET, "Bitte geben Sie einen Offsetbetrag ein!"},
+        {IDS_OFFSET_AGAIN, "Sie haben bereits einen Offset durchgeführt. Wollen Sie noch einmal einen Offset "
+                           "durchführen?"},
+        {IDS_NOT_IN_PATH, "Die Datei pellum.exe ist nicht im angegebenen Pfad."},
+        {IDS_OFFSET_RANGE, "Offset Betrag sollte zwischen %.4f und %.4f betragen"},
+        {IDS_MM, "mm"},
+        {IDS_IN, "in"},
+        {IDS_OFFSET_DELETES_CONDITIONS, "Prozessbedingungen werden nach dem Offset gelöscht! Wollen Sie fortfahren?"},
+        {IDS_SIZES_FAILED, "Fehler bei min/max Elementgröße.\nBitte geben Sie diese Werte vor Vernetzung an."},
+        {IDS_REPAIR_DELETES_CONDITIONS, "Netzreparatur löscht alle Randbedingungen. Wollen Sie fortfahren?"},
+        {IDS_FILLING_CUTOUTS, "Fülle Ausschnitte ..."},
+        {IDS_MESHSIZE_KEY, ".Default\\SOFTWARE\\QZV\\Drevanto\\MESHSIZE TYPE"},
+        {IDS_MESHSIZE_VALUE, "MeshSizeType"},
+    });
+}
+
+// Dialog 291 is dialog 236 with room for "Mehr..." below the offset group.
+DialogTemplate MeshTemplate(int id)
+{
+    const bool adv = id == 291;
+    auto unit = [](int uid, int x, int y) { return PushButton(uid, "mm", QRect(x, y, 30, 20)); };
+    DialogTemplate t{id, "", QSize(229, adv ? 470 : 430), {}};
+    t.controls = {
+        DefPushButton(271, "Netz", QRect(6, 6, 217, 40)),
+        GroupBox(1289, "", QRect(4, 50, 221, adv ? 370 : 330)),
+        GroupBox(1346, "Vernetzen", QRect(10, 58, 209, 150)),
+        LText(IDC_STATIC, QString::fromUtf8("min. Größe"), QRect(18, 82, 70, 20)),
+        EditText(1222, QRect(92, 80, 80, 22)),
+        unit(1275, 178, 81),
+        LText(IDC_STATIC, QString::fromUtf8("max. Größe"), QRect(18, 110, 70, 20)),
+        EditText(1223, QRect(92, 108, 80, 22)),
+        unit(1276, 178, 109),
+        CheckBox(1253, QString::fromUtf8("alle Ausschnitte schließen"), QRect(18, 138, 196, 22)),
+        PushButton(1271, "Netz", QRect(18, 172, 90, 23)),
+        PushButton(1270, QString::fromUtf8("Zurücksetzen"), QRect(120, 172, 90, 23)),
+        GroupBox(1347, QString::fromUtf8("Ausschnitt schließen"), QRect(10, 214, 209, 56)),
+        PushButton(1272, QString::fromUtf8("schließen"), QRect(70, 238, 75, 23)),
+        GroupBox(1348, "Offset Netz", QRect(10, 276, 209, 100)),
+        LText(IDC_STATIC, QString::fromUtf8("ausgeführter Offset"), QRect(14, 298, 122, 20)),
+        LText(1299, " 0.0", QRect(138, 298, 44, 20)),
+        unit(1277, 184, 297),
+        LText(IDC_STATIC, "Offset Betrag", QRect(14, 324, 118, 20)),
+        EditText(1273, QRect(136, 322, 46, 22)),
+        unit(1278, 184, 323),
+        PushButton(1274, "Offset", QRect(76, 348, 75, 23)),
+    };
+    const int y = adv ? 430 : 390;
+    if (adv)
+        t.controls.push_back(PushButton(2311, "Mehr...", QRect(70, 386, 90, 23)));
+    t.controls.push_back(PushButton(1301, QString::fromUtf8("Zurück"), QRect(10, y, 90, 32)));
+    t.controls.push_back(PushButton(1300, " Weiter", QRect(129, y, 90, 32)));
+    return t;
+}
+
+DialogTemplate AdvancedMeshTemplate()
+{
+    auto check = [](int cid, const char* text, int x, int y) {
+        return CheckBox(cid, QString::fromUtf8(text), QRect(x, y, 195, 22), WS_TABSTOP);
+    };
+    DialogTemplate t{384, "", QSize(229, 470), {}};
+    t.controls = {
+        DefPushButton(2300, "erweiterte Vernetzungsoptionen", QRect(6, 6, 217, 40)),
+        GroupBox(IDC_STATIC, "Anzeige", QRect(6, 52, 217, 112)),
+        check(2301, "freie Knoten", 16, 70),
+        check(2302, "freie Kanten", 16, 92),
+        check(2304, "Flächen", 16, 114),
+        check(2303, "Elemente schrumpfen", 16, 136),
+        GroupBox(IDC_STATIC, QString::fromUtf8("autom. Netzreparatur"), QRect(6, 170, 217, 52)),
+        LText(IDC_STATIC, "nach Vernetzung", QRect(12, 192, 112, 20)),
+        RadioButton(2305, "Ein", QRect(126, 192, 46, 22), WS_GROUP | WS_TABSTOP),
+        RadioButton(2306, "Aus", QRect(174, 192, 46, 22)),
+        GroupBox(IDC_STATIC, "Netzfehler", QRect(6, 228, 217, 180)),
+        ListBox(2307, QRect(14, 248, 201, 110), WS_GROUP | WS_TABSTOP),
+        RText(2337, "*nicht kritisch", QRect(100, 360, 115, 18)),
+        PushButton(2308, "Reparieren", QRect(10, 380, 102, 23)),
+        PushButton(2309, "Konfigurieren", QRect(117, 380, 102, 23)),
+        PushButton(2310, QString::fromUtf8("Zurück zu NETZ"), QRect(6, 420, 140, 32)),
+    };
+    return t;
+}
+
+}  // namespace
+
+void RegisterSetupResources()
+{
+    RegisterStrings();
+    RegisterDialogTemplate(MeshTemplate(236));
+    RegisterDialogTemplate(MeshTemplate(291));
+    RegisterDialogTemplate(AdvancedMeshTemplate());
+}
+
+}  // namespace setup

@@ -1,0 +1,47 @@
+// Dialog templates and strings of the set-up panels; registering again does no harm.
+#pragma once
+
+namespace setup {
+
+// Strings of the panels.
+enum : int {
+    IDS_NOT_IN_PATH = 62866,
+    IDS_CUTOUTS_FAILED = 62863,
+    IDS_NO_OFFSET = 62864,
+    IDS_OFFSET_AGAIN = 62865,
+    IDS_OFFSET_RANGE = 62965,
+    IDS_MM = 63006,
+    IDS_IN = 63007,
+    IDS_OFFSET_DELETES_CONDITIONS = 63033,
+    IDS_SIZES_FAILED = 63079,
+    IDS_REPAIR_DELETES_CONDITIONS = 63126,
+    IDS_FILLING_CUTOUTS = 63129,
+    IDS_MESHSIZE_KEY = 63182,
+    IDS_MESHSIZE_VALUE = 63183,
+};
+
+// Panel numbers of the task pane and the frame commands the panels switch.
+enum : int { kPanelMaterial = 1, kPanelGeometry = 2, kPanelMesh = 3, kPanelOrientation = 4, kPanelAdvancedMesh = 13 };
+enum : int {
+    kCmdGeometry = 32851,
+    kCmdOrientation = 32852,
+    kCmdMeasureDistance = 32853,
+    kCmdMeasureAngle = 32854,
+    kCmdShaded = 32842,
+    kCmdProcessConditions = 32910,
+    kCmdBoundaryConditions = 32911,
+    kCmdCurvedBinder = 32917,
+    kCmdSectionLines = 32919,
+    kCmdSpringbackConditions = 32920,
+    kCmdWeldedBlanks = 32924,
+    kCmdMesh = 62795,
+    kCmdMaterial = 62796,
+};
+
+// Bitmaps and icons of the panels.
+constexpr int kPanelBackground = 253;
+constexpr int kTitleIcon = 176;
+
+void RegisterSetupResources();
+
+}  // namespace setup
