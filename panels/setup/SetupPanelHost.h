@@ -4,6 +4,7 @@
 // own document and records.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 class CDrevantoDoc;
@@ -19,6 +20,8 @@ struct SetupPanelHost {
     std::function<void()> enableResultCommands;
     // The 3-D view active again and its picking reset.
     std::function<void()> resetPicking;
+    // The application's material-database folder.
+    std::function<std::filesystem::path()> materialFolder;
 
     CDrevantoDoc* Doc() const { return document ? document() : nullptr; }
     void ShowPanel(int panel) const

@@ -1,6 +1,7 @@
 #include "SetupPanels.h"
 
 #include "CAdvancedMeshForm.h"
+#include "CMaterialForm.h"
 #include "CMeshFormAdv.h"
 #include "SetupResources.h"
 
@@ -30,6 +31,7 @@ void RegisterSetupPanels(SetupPanelHost host)
 {
     SetSetupPanelHost(std::move(host));
     setup::RegisterSetupResources();
+    RegisterForm<CMaterialForm>("CMaterialForm");
     RegisterForm<CMeshFormAdv>("CMeshFormAdv");
     RegisterForm<CAdvancedMeshForm>("CAdvancedMeshForm");
 }

@@ -18,6 +18,8 @@ void RegisterStrings()
         {IDS_NO_OFFSET, "Bitte geben Sie einen Offsetbetrag ein!"},
         {IDS_OFFSET_AGAIN, "Sie haben bereits einen Offset durchgeführt. Wollen Sie noch einmal einen Offset "
                            "durchführen?"},
+        {IDS_CONDITIONS_CHANGED, "Prozessbedingungen geändert aufgrund anderer Materialwerte!"},
+        {IDS_THICKNESS_RANGE, "Bitte geben Sie ein Nummer zwischen %1 und %2 ein"},
         {IDS_NOT_IN_PATH, "Die Datei pellum.exe ist nicht im angegebenen Pfad."},
         {IDS_OFFSET_RANGE, "Offset Betrag sollte zwischen %.4f und %.4f betragen"},
         {IDS_MM, "mm"},
@@ -96,6 +98,32 @@ DialogTemplate AdvancedMeshTemplate()
     return t;
 }
 
+DialogTemplate MaterialTemplate()
+{
+    DialogTemplate t{238, "", QSize(229, 470), {}};
+    t.controls = {
+        DefPushButton(175, "Material", QRect(6, 6, 217, 40)),
+        GroupBox(1340, "Materialauswahl", QRect(6, 52, 217, 200)),
+        PushButton(184, "Materialtyp", QRect(14, 74, 120, 20)),
+        ComboBox(1295, QRect(14, 96, 201, 24), CBS_DROPDOWN | WS_TABSTOP),
+        PushButton(185, "Materialdicke", QRect(14, 130, 120, 20)),
+        EditText(1296, QRect(14, 152, 100, 22)),
+        PushButton(1297, "mm", QRect(120, 153, 30, 20)),
+        PushButton(1307, "Messen", QRect(14, 186, 95, 23)),
+        PushButton(1308, "Material DB", QRect(118, 186, 97, 23)),
+        CheckBox(2145, QString::fromUtf8("geschweißte Platinen"), QRect(14, 222, 170, 22)),
+        PushButton(2102, "", QRect(190, 218, 28, 28)),
+        PushButton(1301, QString::fromUtf8("Zurück"), QRect(10, 430, 90, 32)),
+        PushButton(1300, " Weiter", QRect(129, 430, 90, 32)),
+    };
+    t.controls[3].items = {"Low Carbon Steel", "High Strength Steel (HSLA)", "Stainless Steel - austenitic",
+                           "Stainless Steel - ferritic", "Aluminum pure", "Aluminum 5XXX", "Copper - electrolytic",
+                           "Brass 60/40", "Titanium comm. pure", "Alpha - Titanium alloys"};
+    for (int i = 1; i <= 10; ++i)
+        t.controls[3].items << QStringLiteral("UDMaterial %1").arg(i, 2, 10, QLatin1Char('0'));
+    return t;
+}
+
 }  // namespace
 
 void RegisterSetupResources()
@@ -104,6 +132,7 @@ void RegisterSetupResources()
     RegisterDialogTemplate(MeshTemplate(236));
     RegisterDialogTemplate(MeshTemplate(291));
     RegisterDialogTemplate(AdvancedMeshTemplate());
+    RegisterDialogTemplate(MaterialTemplate());
 }
 
 }  // namespace setup

@@ -5,7 +5,9 @@ namespace setup {
 
 // Strings of the panels.
 enum : int {
+    IDS_CONDITIONS_CHANGED = 62859,
     IDS_NOT_IN_PATH = 62866,
+    IDS_THICKNESS_RANGE = 62871,
     IDS_CUTOUTS_FAILED = 62863,
     IDS_NO_OFFSET = 62864,
     IDS_OFFSET_AGAIN = 62865,
@@ -21,7 +23,8 @@ enum : int {
 };
 
 // Panel numbers of the task pane and the frame commands the panels switch.
-enum : int { kPanelMaterial = 1, kPanelGeometry = 2, kPanelMesh = 3, kPanelOrientation = 4, kPanelAdvancedMesh = 13 };
+enum : int { kPanelMaterial = 1, kPanelGeometry = 2, kPanelMesh = 3, kPanelOrientation = 4,
+              kPanelProcessConditions = 5, kPanelWeldedBlanks = 10, kPanelAdvancedMesh = 13 };
 enum : int {
     kCmdGeometry = 32851,
     kCmdOrientation = 32852,

@@ -64,7 +64,8 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
                          [](int panel) { if (Get() && Get()->Frame()) Get()->Frame()->ShowPanel(panel); },
                          [](int command) { return Get() && Get()->Frame() ? Get()->Frame()->FlagOf(command) : nullptr; },
                          [] { if (Get() && Get()->Frame()) Get()->Frame()->EnableResultCommands(); },
-                         [] { if (Get() && Get()->Frame()) { Get()->Frame()->ActivateView(); Get()->Frame()->ResetPicking(); } }});
+                         [] { if (Get() && Get()->Frame()) { Get()->Frame()->ActivateView(); Get()->Frame()->ResetPicking(); } },
+                         [] { return Get() ? Get()->Paths().materialDatabaseFolder : std::filesystem::path(); }});
     RegisterPlaceholderPanels();
     const ProgramPaths& documentPaths = paths_;
     ui::RuntimeClass::Register("CDrevantoDoc", "CDocument",
