@@ -3,6 +3,7 @@
 #include "CAdvancedMeshForm.h"
 #include "CMaterialForm.h"
 #include "CMeshFormAdv.h"
+#include "CTippingFormAdv.h"
 #include "SetupResources.h"
 
 #include "UiRuntimeClass.h"
@@ -34,4 +35,5 @@ void RegisterSetupPanels(SetupPanelHost host)
     RegisterForm<CMaterialForm>("CMaterialForm");
     RegisterForm<CMeshFormAdv>("CMeshFormAdv");
     RegisterForm<CAdvancedMeshForm>("CAdvancedMeshForm");
+    RegisterForm<CTippingFormAdv>("CTippingFormAdv");
 }

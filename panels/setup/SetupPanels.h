@@ -1,4 +1,4 @@
-// The set-up panels of the task pane (material, mesh and advanced mesh), registered as
+// The set-up panels of the task pane (material, mesh, advanced mesh and orientation), registered as
 // run-time classes under their form class names.
 #pragma once
 

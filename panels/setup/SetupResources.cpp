@@ -20,6 +20,12 @@ void RegisterStrings()
                            "durchführen?"},
         {IDS_CONDITIONS_CHANGED, "Prozessbedingungen geändert aufgrund anderer Materialwerte!"},
         {IDS_THICKNESS_RANGE, "Bitte geben Sie ein Nummer zwischen %1 und %2 ein"},
+        {IDS_UNDERCUTS, "Anzahl der Elemente mit Hinterschnitt:  %1"},
+        {IDS_ADD_POINT, "Punkt hinzufügen"},
+        {IDS_DELETE_POINT, "Punkt löschen"},
+        {IDS_DELETE_ALL_POINTS, "Alle Punkte löschen"},
+        {IDS_SYMMETRY_FAILED, "Selektierte Knoten erlauben nicht eine genaue Definition der Symmetrieebene. \nBitte "
+                              "selektieren Sie erneut Knoten und definieren Sie die Symmetrie neu.\""},
         {IDS_NOT_IN_PATH, "Die Datei pellum.exe ist nicht im angegebenen Pfad."},
         {IDS_OFFSET_RANGE, "Offset Betrag sollte zwischen %.4f und %.4f betragen"},
         {IDS_MM, "mm"},
@@ -124,6 +130,51 @@ DialogTemplate MaterialTemplate()
     return t;
 }
 
+// Dialog 187 is dialog 183 with the symmetry group above "Zurück" and "Weiter".
+DialogTemplate TippingTemplate(int id)
+{
+    const bool adv = id == 187;
+    auto label = [](int lid, const char* text, int x, int y, int w) {
+        return PushButton(lid, QString::fromUtf8(text), QRect(x, y, w, 20));
+    };
+    DialogTemplate t{id, "", QSize(229, adv ? 530 : 430), {}};
+    t.controls = {
+        DefPushButton(279, "Orientierung", QRect(6, 6, 217, 40)),
+        GroupBox(1349, "Automatische Orientierung", QRect(6, 52, 217, 56)),
+        PushButton(1279, "&Ausrichten", QRect(70, 76, 90, 23)),
+        GroupBox(1350, "Manuelle Drehung", QRect(6, 114, 217, 90)),
+        label(1353, "Drehwinkel", 12, 138, 80),
+        EditText(1302, QRect(96, 136, 70, 22)),
+        label(1354, "Grad", 170, 138, 44),
+        PushButton(1280, "X", QRect(14, 170, 60, 23)),
+        PushButton(1281, "Y", QRect(84, 170, 60, 23)),
+        PushButton(1282, "Z", QRect(154, 170, 60, 23)),
+        GroupBox(1351, "Vorgegebene Orientierung", QRect(6, 210, 217, 170)),
+        RadioButton(1216, "Ziehrichtung", QRect(12, 232, 110, 22), WS_GROUP | WS_TABSTOP),
+        RadioButton(1218, " Winkel", QRect(126, 232, 90, 22)),
+        label(1304, "Rx", 12, 264, 30),
+        EditText(1303, QRect(46, 262, 90, 22), WS_GROUP | WS_TABSTOP),
+        label(1305, "Ry", 12, 292, 30),
+        EditText(1285, QRect(46, 290, 90, 22)),
+        label(1306, "Rz", 12, 320, 30),
+        EditText(1287, QRect(46, 318, 90, 22)),
+        PushButton(1288, "Anwenden", QRect(140, 348, 75, 23)),
+        PushButton(1291, QString::fromUtf8("Zurücksetzen"), QRect(60, adv ? 386 : 390, 110, 23)),
+    };
+    if (adv) {
+        t.controls.push_back(GroupBox(IDC_STATIC, "", QRect(6, 416, 217, 66)));
+        t.controls.push_back(CheckBox(1372, "Symmetrie", QRect(12, 424, 100, 22)));
+        t.controls.push_back(PushButton(2125, "", QRect(12, 450, 26, 26)));
+        t.controls.push_back(PushButton(2127, "", QRect(42, 450, 26, 26)));
+        t.controls.push_back(PushButton(2131, "", QRect(72, 450, 26, 26)));
+        t.controls.push_back(PushButton(1292, "Anwenden", QRect(140, 452, 75, 23)));
+    }
+    const int y = adv ? 490 : 390 + 36;
+    t.controls.push_back(PushButton(1301, QString::fromUtf8("Zurück"), QRect(10, y, 90, 32)));
+    t.controls.push_back(PushButton(1300, " Weiter", QRect(129, y, 90, 32)));
+    return t;
+}
+
 }  // namespace
 
 void RegisterSetupResources()
@@ -133,6 +184,8 @@ void RegisterSetupResources()
     RegisterDialogTemplate(MeshTemplate(291));
     RegisterDialogTemplate(AdvancedMeshTemplate());
     RegisterDialogTemplate(MaterialTemplate());
+    RegisterDialogTemplate(TippingTemplate(183));
+    RegisterDialogTemplate(TippingTemplate(187));
 }
 
 }  // namespace setup
