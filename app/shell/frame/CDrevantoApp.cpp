@@ -1,5 +1,6 @@
 #include "CDrevantoApp.h"
 
+#include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
 #include "DrevantoDocument.h"
@@ -59,6 +60,7 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     // The classes of the document template.
     RegisterSkinResources();
     RegisterSkinClasses();
+    SetActiveDocumentSource([this]() -> CDrevantoDoc* { return Frame() ? Frame()->Document() : nullptr; });
     RegisterPlaceholderPanels();
     const ProgramPaths& documentPaths = paths_;
     ui::RuntimeClass::Register("CDrevantoDoc", "CDocument",
@@ -67,7 +69,7 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     ui::RuntimeClass::Register("CDrevantoView", "CView", [] { return static_cast<QObject*>(CreateDrevantoView()); });
 }
 
-CDrevantoApp::~CDrevantoApp() = default;
+CDrevantoApp::~CDrevantoApp() { SetActiveDocumentSource({}); }
 
 CDrevantoApp* CDrevantoApp::Get() { return dynamic_cast<CDrevantoApp*>(ui::App::Get()); }
 
