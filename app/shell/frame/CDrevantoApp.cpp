@@ -9,6 +9,7 @@
 #include "FrameIds.h"
 #include "FrameResources.h"
 #include "PanelForms.h"
+#include "RegisterConditionPanels.h"
 #include "PartModel.h"
 #include "SkinResources.h"
 #include "SplashWindow.h"
@@ -61,6 +62,10 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     RegisterSkinResources();
     RegisterSkinClasses();
     SetActiveDocumentSource([this]() -> CDrevantoDoc* { return Frame() ? Frame()->Document() : nullptr; });
+    RegisterConditionPanels([this] {
+        if (Frame())
+            Frame()->GoBack();
+    });
     RegisterPlaceholderPanels();
     const ProgramPaths& documentPaths = paths_;
     ui::RuntimeClass::Register("CDrevantoDoc", "CDocument",

@@ -7,6 +7,8 @@
 
 #include "ActiveDocument.h"
 #include "GridMesh.h"
+#include "MaterialList.h"
+#include "MaterialRecord.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
@@ -37,6 +39,13 @@ protected:
         kolvex::test::set_test_steel(*steel, 0.8 / 25.4);
         m.m_materials.push_back(steel);
         m.GetFePart()->SetMaterial(steel);
+        // The material panel's record of it.
+        auto* record = new MaterialRecord;
+        for (auto [d, v] : {std::pair{4, steel->m_yieldStress}, {5, steel->m_n}, {7, steel->m_K},
+                            {13, steel->m_thickness}, {17, 0.1}})
+            record->SetDeckValue(d, static_cast<float>(v));
+        m.m_materialList = new MaterialList;
+        m.m_materialList->AddFront(record, 1);
         SetActiveDocumentSource([this] { return doc.get(); });
         ui::RegisterDialogTemplate(
             {kHostTemplate, "Host", QSize(230, 400), {ui::rc::Frame(kPlaceholder, QRect(5, 5, 215, 380))}});
