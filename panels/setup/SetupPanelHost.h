@@ -1,17 +1,15 @@
-// What the set-up panels need of the main frame: the project document, the
-// task-pane panels, the frame's command enable flags and the view's picking.
-// The frame fills it when it registers the panels; a test fills it with its
-// own document and records.
+// What the set-up panels need of the main frame beyond the active document:
+// the task-pane panels, the frame's command enable flags, the view's picking
+// and the material-database folder. The frame fills it when it registers
+// the panels; a test fills it with its records.
 #pragma once
+
+#include "ActiveDocument.h"
 
 #include <filesystem>
 #include <functional>
 
-class CDrevantoDoc;
-
 struct SetupPanelHost {
-    // The document of the active view; null when none.
-    std::function<CDrevantoDoc*()> document;
     // Shows task-pane panel n as the frame's panel commands do.
     std::function<void(int panel)> showPanel;
     // The flag that enables a frame command; null for a command without one.
@@ -23,7 +21,8 @@ struct SetupPanelHost {
     // The application's material-database folder.
     std::function<std::filesystem::path()> materialFolder;
 
-    CDrevantoDoc* Doc() const { return document ? document() : nullptr; }
+    // The document of the active view; null when none.
+    CDrevantoDoc* Doc() const { return ActiveDocument(); }
     void ShowPanel(int panel) const
     {
         if (showPanel) showPanel(panel);

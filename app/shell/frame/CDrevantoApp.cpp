@@ -1,5 +1,6 @@
 #include "CDrevantoApp.h"
 
+#include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
 #include "DrevantoDocument.h"
@@ -8,6 +9,7 @@
 #include "FrameIds.h"
 #include "FrameResources.h"
 #include "PanelForms.h"
+#include "RegisterConditionPanels.h"
 #include "PartModel.h"
 #include "SetupPanels.h"
 #include "SkinResources.h"
@@ -60,8 +62,12 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     // The classes of the document template.
     RegisterSkinResources();
     RegisterSkinClasses();
-    RegisterSetupPanels({[] { return Get() ? Get()->Doc() : nullptr; },
-                         [](int panel) { if (Get() && Get()->Frame()) Get()->Frame()->ShowPanel(panel); },
+    SetActiveDocumentSource([this]() -> CDrevantoDoc* { return Frame() ? Frame()->Document() : nullptr; });
+    RegisterConditionPanels([this] {
+        if (Frame())
+            Frame()->GoBack();
+    });
+    RegisterSetupPanels({[](int panel) { if (Get() && Get()->Frame()) Get()->Frame()->ShowPanel(panel); },
                          [](int command) { return Get() && Get()->Frame() ? Get()->Frame()->FlagOf(command) : nullptr; },
                          [] { if (Get() && Get()->Frame()) Get()->Frame()->EnableResultCommands(); },
                          [] { if (Get() && Get()->Frame()) { Get()->Frame()->ActivateView(); Get()->Frame()->ResetPicking(); } },
@@ -74,7 +80,7 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     ui::RuntimeClass::Register("CDrevantoView", "CView", [] { return static_cast<QObject*>(CreateDrevantoView()); });
 }
 
-CDrevantoApp::~CDrevantoApp() = default;
+CDrevantoApp::~CDrevantoApp() { SetActiveDocumentSource({}); }
 
 CDrevantoApp* CDrevantoApp::Get() { return dynamic_cast<CDrevantoApp*>(ui::App::Get()); }
 

@@ -67,12 +67,16 @@ protected:
         WriteText(project / "plate.nas", kPlate);
         ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
         SetupPanelHost host;
-        host.document = [this] { return doc.get(); };
         host.commandFlag = [this](int command) { return &flags[command]; };
         host.materialFolder = [this] { return folder; };
         SetSetupPanelHost(host);
+        SetActiveDocumentSource([this] { return doc.get(); });
     }
-    void TearDown() override { SetSetupPanelHost({}); }
+    void TearDown() override
+    {
+        SetSetupPanelHost({});
+        SetActiveDocumentSource({});
+    }
 
     std::unique_ptr<CMaterialForm> MakePanel()
     {

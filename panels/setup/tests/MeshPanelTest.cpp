@@ -49,13 +49,17 @@ protected:
         ASSERT_EQ(doc->OpenModel(project / "cup.igs"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
         ASSERT_EQ(doc->m_geometryUnits, 2);
         SetupPanelHost host;
-        host.document = [this] { return doc.get(); };
         host.showPanel = [this](int panel) { panels.push_back(panel); };
         host.commandFlag = [this](int command) { return &flags[command]; };
         host.enableResultCommands = [this] { ++resultCommands; };
         SetSetupPanelHost(host);
+        SetActiveDocumentSource([this] { return doc.get(); });
     }
-    void TearDown() override { SetSetupPanelHost({}); }
+    void TearDown() override
+    {
+        SetSetupPanelHost({});
+        SetActiveDocumentSource({});
+    }
 
     std::unique_ptr<CMeshFormAdv> MakeMeshPanel()
     {

@@ -38,11 +38,15 @@ protected:
         BuildFEModel(*m.m_mesh, *m.GetFePart());
         original = Nodes();
         SetupPanelHost host;
-        host.document = [this] { return &doc; };
         host.showPanel = [this](int panel) { panels.push_back(panel); };
         SetSetupPanelHost(host);
+        SetActiveDocumentSource([this] { return &doc; });
     }
-    void TearDown() override { SetSetupPanelHost({}); }
+    void TearDown() override
+    {
+        SetSetupPanelHost({});
+        SetActiveDocumentSource({});
+    }
 
     std::unique_ptr<CTippingFormAdv> MakePanel()
     {
