@@ -432,7 +432,7 @@ void CMeshForm::OnMesh()
     }
     if (m_closeAll) {
         ui::WaitCursor wait;
-        doc->SetStatusTextId(IDS_FILLING_CUTOUTS, 0);
+        ShowPrompt(doc, IDS_FILLING_CUTOUTS);
         const int failed = doc->CloseHoles(false);
         doc->ClearStatusText();
         if (failed) {
@@ -508,7 +508,7 @@ void CMeshForm::OnCloseCutout()
     ui::WaitCursor wait;
     bool closed = false;
     if (doc->m_docFlags[CDrevantoDoc::kHolesFound]) {
-        doc->SetStatusTextId(IDS_FILLING_CUTOUTS, 0);
+        ShowPrompt(doc, IDS_FILLING_CUTOUTS);
         const bool anyChosen = doc->GetHoleCount() > 0 && [&] {
             for (int h = 0; h < doc->GetHoleCount(); ++h)
                 if (doc->IsHoleSelected(h)) return true;

@@ -14,6 +14,8 @@ struct SetupPanelHost {
     std::function<void(int panel)> showPanel;
     // The flag that enables a frame command; null for a command without one.
     std::function<int*(int command)> commandFlag;
+    // The panel shown before the current one.
+    std::function<void()> goBack;
     // The result, blank and diagram commands on.
     std::function<void()> enableResultCommands;
     // The 3-D view active again and its picking reset.
@@ -35,6 +37,10 @@ struct SetupPanelHost {
     {
         const int* flag = commandFlag ? commandFlag(command) : nullptr;
         return flag ? *flag : 0;
+    }
+    void GoBack() const
+    {
+        if (goBack) goBack();
     }
     void EnableResultCommands() const
     {

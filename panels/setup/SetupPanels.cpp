@@ -1,5 +1,6 @@
 #include "SetupPanels.h"
 
+#include "BinderCurvedForm.h"
 #include "CAdvancedMeshForm.h"
 #include "CMaterialForm.h"
 #include "CMeshFormAdv.h"
@@ -36,4 +37,5 @@ void RegisterSetupPanels(SetupPanelHost host)
     RegisterForm<CMeshFormAdv>("CMeshFormAdv");
     RegisterForm<CAdvancedMeshForm>("CAdvancedMeshForm");
     RegisterForm<CTippingFormAdv>("CTippingFormAdv");
+    RegisterForm<BinderCurvedForm>("BinderCurvedForm");
 }

@@ -1,5 +1,7 @@
 #include "SetupResources.h"
 
+#include "CDrevantoDoc.h"
+
 #include "UiDialogTemplate.h"
 #include "UiStringTable.h"
 #include "UiTypes.h"
@@ -26,6 +28,22 @@ void RegisterStrings()
         {IDS_DELETE_ALL_POINTS, "Alle Punkte löschen"},
         {IDS_SYMMETRY_FAILED, "Selektierte Knoten erlauben nicht eine genaue Definition der Symmetrieebene. \nBitte "
                               "selektieren Sie erneut Knoten und definieren Sie die Symmetrie neu.\""},
+        {IDS_BINDER_MESH_UNOPENABLE, "Kann Datei mit Niederhalternetz nicht öffnen!"},
+        {IDS_BINDER_MESH_FAILED, "Fehler beim Vernetzen des Niederhalters!"},
+        {IDS_TWO_POINTS_FIRST, "Wählen Sie zwei Punkte bevor Sie \"Erzeugen\" wählen"},
+        {IDS_BINDER_ADDED, "Der gekrümmte Niederhalter ist hinzugefügt, bitte führen Sie die Berechnung erneut aus."},
+        {IDS_BINDER_REMOVED, "Der gekrümmte Niederhalter ist entfernt, bitte führen Sie die Berechnung erneut aus."},
+        {IDS_OFFSET_OUT_OF_RANGE, "Bitte definieren den Niederhalteroffset zwischen %1 und %2."},
+        {IDS_BINDER_FAILED, "Fehler bei Niederhaltergenerierung.\nBitte wiederholen Sie mit geänderten Einstellungen "
+                            "(Typ, Form, Offset, Linienbeschnitt)."},
+        {IDS_BINDER_NOT_WRITTEN, "Fehler beim Speichern des erzeugten Niederhalters in lin-Datei.\nBitte wiederholen "
+                                 "Sie die Niederhaltergenerierung."},
+        {IDS_PICK_BINDER_POINTS, "Wählen Sie zwei Punkte zur Erzeugung des gekrümmten Niederhalters."},
+        {IDS_PRESS_GENERATE, "Wählen Sie \"Erzeugen\" zur Niederhaltergenerierung"},
+        {IDS_PICK_TRIM_OR_GENERATE, "Wählen Sie eine Linie zum Beschneiden oder \"Erzeugen\" zur Niederhaltergenerierung"},
+        {IDS_GENERATING_BINDER, "Erzuge Niederhalter ..."},
+        {IDS_MESHING_BINDER, "Vernetze Niederhalter ..."},
+        {IDS_LOADING_BINDER, "Lade Niederhalter ..."},
         {IDS_NOT_IN_PATH, "Die Datei pellum.exe ist nicht im angegebenen Pfad."},
         {IDS_OFFSET_RANGE, "Offset Betrag sollte zwischen %.4f und %.4f betragen"},
         {IDS_MM, "mm"},
@@ -175,7 +193,46 @@ DialogTemplate TippingTemplate(int id)
     return t;
 }
 
+DialogTemplate BinderTemplate()
+{
+    auto radio = [](int rid, const char* text, int x, int y, int w, bool first) {
+        return RadioButton(rid, QString::fromUtf8(text), QRect(x, y, w, 22), first ? WS_GROUP | WS_TABSTOP : 0u);
+    };
+    DialogTemplate t{2000, "", QSize(229, 500), {}};
+    t.controls = {
+        DefPushButton(2001, QString::fromUtf8("gekrümmter Niederhalter"), QRect(6, 6, 217, 40)),
+        radio(2007, "Niederhalterfläche erzeugen", 8, 52, 215, true),
+        GroupBox(2003, QString::fromUtf8("Typ Niederhalterfläche"), QRect(6, 78, 217, 96)),
+        radio(2010, "doppelt gekrümmt", 14, 98, 150, true),
+        radio(2011, "abwickelbar", 14, 122, 150, false),
+        radio(2012, "autom. optimiert", 14, 146, 150, false),
+        PushButton(2029, "", QRect(180, 98, 28, 28)),
+        PushButton(2015, "", QRect(180, 136, 28, 28)),
+        GroupBox(2004, "Form des Niederhalters", QRect(6, 180, 217, 52)),
+        radio(2013, "rechteckig", 14, 202, 100, true),
+        radio(2014, "konvex", 118, 202, 95, false),
+        GroupBox(2005, "Niederhalter Offset", QRect(6, 238, 217, 84)),
+        radio(2016, "automatisch", 14, 260, 100, true),
+        radio(2017, "anwenderdefiniert", 12, 288, 130, false),
+        EditText(2020, QRect(144, 288, 48, 22), WS_GROUP | WS_TABSTOP),
+        LText(2021, "mm", QRect(195, 290, 26, 20)),
+        PushButton(2006, "Erzeugen", QRect(76, 330, 75, 23)),
+        radio(2008, "aus Datei importieren", 8, 364, 160, true),
+        PushButton(2009, QString::fromUtf8("Öffnen"), QRect(76, 392, 75, 23)),
+        PushButton(2018, "Exportieren", QRect(14, 428, 95, 23)),
+        PushButton(2019, "Entfernen", QRect(120, 428, 95, 23)),
+        PushButton(2022, QString::fromUtf8("Zurück"), QRect(10, 462, 90, 32)),
+    };
+    return t;
+}
+
 }  // namespace
+
+void ShowPrompt(CDrevantoDoc* doc, int stringId)
+{
+    if (doc)
+        doc->SetStatusText(ui::LoadString(stringId).toStdString(), 0);
+}
 
 void RegisterSetupResources()
 {
@@ -186,6 +243,7 @@ void RegisterSetupResources()
     RegisterDialogTemplate(MaterialTemplate());
     RegisterDialogTemplate(TippingTemplate(183));
     RegisterDialogTemplate(TippingTemplate(187));
+    RegisterDialogTemplate(BinderTemplate());
 }
 
 }  // namespace setup

@@ -69,6 +69,7 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     });
     RegisterSetupPanels({[](int panel) { if (Get() && Get()->Frame()) Get()->Frame()->ShowPanel(panel); },
                          [](int command) { return Get() && Get()->Frame() ? Get()->Frame()->FlagOf(command) : nullptr; },
+                         [] { if (Get() && Get()->Frame()) Get()->Frame()->GoBack(); },
                          [] { if (Get() && Get()->Frame()) Get()->Frame()->EnableResultCommands(); },
                          [] { if (Get() && Get()->Frame()) { Get()->Frame()->ActivateView(); Get()->Frame()->ResetPicking(); } },
                          [] { return Get() ? Get()->Paths().materialDatabaseFolder : std::filesystem::path(); }});
