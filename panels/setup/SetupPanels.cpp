@@ -5,6 +5,7 @@
 #include "CMaterialForm.h"
 #include "CMeshFormAdv.h"
 #include "CTippingFormAdv.h"
+#include "EditGeometryForm.h"
 #include "SetupResources.h"
 
 #include "UiRuntimeClass.h"
@@ -38,4 +39,5 @@ void RegisterSetupPanels(SetupPanelHost host)
     RegisterForm<CAdvancedMeshForm>("CAdvancedMeshForm");
     RegisterForm<CTippingFormAdv>("CTippingFormAdv");
     RegisterForm<BinderCurvedForm>("BinderCurvedForm");
+    RegisterForm<EditGeometryForm>("EditGeometryForm");
 }

@@ -6,6 +6,9 @@
 #include "UiStringTable.h"
 #include "UiTypes.h"
 
+#include <utility>
+#include <vector>
+
 namespace setup {
 
 namespace {
@@ -44,6 +47,8 @@ void RegisterStrings()
         {IDS_GENERATING_BINDER, "Erzuge Niederhalter ..."},
         {IDS_MESHING_BINDER, "Vernetze Niederhalter ..."},
         {IDS_LOADING_BINDER, "Lade Niederhalter ..."},
+        {IDS_CHOOSE_TOOL, "Bitte wählen Sie welche Art von Geometrie Sie bearbeiten möchten \nGeometrie bearbeiten, "
+                          "s. rechts."},
         {IDS_NOT_IN_PATH, "Die Datei pellum.exe ist nicht im angegebenen Pfad."},
         {IDS_OFFSET_RANGE, "Offset Betrag sollte zwischen %.4f und %.4f betragen"},
         {IDS_MM, "mm"},
@@ -226,6 +231,46 @@ DialogTemplate BinderTemplate()
     return t;
 }
 
+DialogTemplate GeometryTemplate()
+{
+    struct Tool {
+        int id;
+        const char* text;
+    };
+    DialogTemplate t{141, "", QSize(229, 540), {}};
+    t.controls = {DefPushButton(270, "Geometrie bearbeiten", QRect(6, 6, 217, 40))};
+    // Groups "Punkt", "Linie", "Fläche" and "Volumen zu Haut" with their tools.
+    const std::vector<std::pair<const char*, std::vector<Tool>>> groups = {
+        {"Punkt", {{1234, "Punkte löschen"}, {1235, "Alle Punkte löschen"}}},
+        {"Linie", {{1236, "Linien löschen"}, {1237, "Alle Linien löschen"}}},
+        {"Fläche",
+         {{1238, "Fläche löschen"}, {1239, "Ausschnitte entfernen"}, {1240, "Fläche teilen"},
+          {1241, "Fläche beschneiden"}, {1242, "Flächenbeschnitt entfernen"}}},
+        {"Volumen zu Haut", {{1243, "Kantenfläche löschen"}, {1244, "Löschen einer Haut"}}},
+    };
+    int y = 50, group = 1341;
+    bool first = true;
+    for (const auto& [title, tools] : groups) {
+        const int height = 20 + 22 * static_cast<int>(tools.size()) + 4;
+        t.controls.push_back(GroupBox(group++, QString::fromUtf8(title), QRect(6, y, 217, height)));
+        int ty = y + 18;
+        for (const Tool& tool : tools) {
+            t.controls.push_back(RadioButton(tool.id, QString::fromUtf8(tool.text), QRect(14, ty, 200, 22),
+                                             first ? WS_GROUP | WS_TABSTOP : 0u));
+            first = false;
+            ty += 22;
+        }
+        y += height + 4;
+    }
+    t.controls.push_back(GroupBox(1345, "Auswahlmodus", QRect(6, y, 217, 46)));
+    t.controls.push_back(RadioButton(1214, "Punkt", QRect(14, y + 18, 90, 22), WS_GROUP | WS_TABSTOP));
+    t.controls.push_back(RadioButton(1215, "Polygon", QRect(112, y + 18, 100, 22)));
+    t.controls.push_back(PushButton(1212, "Anwenden", QRect(76, y + 54, 75, 23)));
+    t.controls.push_back(PushButton(1301, QString::fromUtf8("Zurück"), QRect(10, 500, 90, 32)));
+    t.controls.push_back(PushButton(1300, " Weiter", QRect(129, 500, 90, 32)));
+    return t;
+}
+
 }  // namespace
 
 void ShowPrompt(CDrevantoDoc* doc, int stringId)
@@ -244,6 +289,7 @@ void RegisterSetupResources()
     RegisterDialogTemplate(TippingTemplate(183));
     RegisterDialogTemplate(TippingTemplate(187));
     RegisterDialogTemplate(BinderTemplate());
+    RegisterDialogTemplate(GeometryTemplate());
 }
 
 }  // namespace setup

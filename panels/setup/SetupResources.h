@@ -7,6 +7,7 @@ namespace setup {
 
 // Strings of the panels.
 enum : int {
+    IDS_CHOOSE_TOOL = 62838,
     IDS_CONDITIONS_CHANGED = 62859,
     IDS_BINDER_MESH_UNOPENABLE = 62967,
     IDS_BINDER_MESH_FAILED = 62968,

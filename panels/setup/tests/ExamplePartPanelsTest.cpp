@@ -1,7 +1,9 @@
-// The mesh panels on a document: the real mesher on the example part, a slow
-// stand-in cancelled with Esc, the advanced panel's switches and the pictures.
+// The mesh panels and the geometry editing panel on the example part: the real
+// mesher, a slow stand-in cancelled with Esc, the advanced panel's switches,
+// the editing tools and the pictures.
 #include "CAdvancedMeshForm.h"
 #include "CMeshFormAdv.h"
+#include "EditGeometryForm.h"
 #include "DisplayMesh.h"
 #include "PartModel.h"
 #include "ReferencePicture.h"
@@ -10,6 +12,7 @@
 #include "SetupResources.h"
 #include "ShellTestSupport.h"
 #include "SkinResources.h"
+#include "SurfaceModel.h"
 
 #include "RunProgram.h"
 #include "UiMessageBox.h"
@@ -218,6 +221,47 @@ TEST_F(MeshPanel, AdvancedPanelSwitchesLiveInTheDocument)
 }
 
 // The panels before a run, against their reference pictures.
+TEST_F(MeshPanel, GeometryPanelChoosesToolsAndApplies)
+{
+    EditGeometryForm form;
+    form.CreateView(nullptr);
+    form.resize(229, 540);
+    form.OnInitialUpdate();
+    // Without a tool nothing is edited.
+    form.OnApply();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.toStdString(),
+              "Bitte wählen Sie welche Art von Geometrie Sie bearbeiten möchten \nGeometrie bearbeiten, s. rechts.");
+    EXPECT_EQ(doc->m_geometryEdited, 0);
+
+    form.OnPolygonMode();
+    EXPECT_EQ(doc->m_polygonSelection, 1);
+    doc->SetSelectionState(3);
+    form.OnPolygonMode();
+    EXPECT_EQ(doc->GetSelectionState(), 3);
+    form.OnPointMode();
+    EXPECT_EQ(doc->m_polygonSelection, 0);
+    EXPECT_EQ(doc->GetSelectionState(), 0);
+
+    // "Alle Punkte löschen" preselects every point (the part has none free) and applies.
+    const int surfaces = doc->m_partModel->m_geometry->surfaceCount;
+    form.OnTool(1);
+    EXPECT_EQ(doc->GetSelectionMode(), 1);
+    form.OnApply();
+    EXPECT_EQ(doc->m_geometryEdited, 1);
+    EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, surfaces);
+    form.OnNext();
+    form.OnBack();
+    EXPECT_EQ(panels, (std::vector<int>{setup::kPanelMesh, setup::kPanelMaterial}));
+
+    const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const uitest::PictureDifference diff =
+        uitest::CompareWithReference(shot, QStringLiteral(SETUP_REFERENCE_DIR "/geometry_panel.png"), 48);
+    ASSERT_TRUE(diff.error.empty()) << diff.error;
+    EXPECT_LT(diff.meanChannel, 2.0);
+    EXPECT_LT(diff.differing, diff.pixels / 200);
+}
+
 TEST_F(MeshPanel, PanelsMatchTheirReferencePictures)
 {
     auto mesh = MakeMeshPanel();
