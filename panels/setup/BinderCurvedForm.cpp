@@ -6,7 +6,9 @@
 #include "BinderModel.h"
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
+#include "CUnitsDialog.h"
 #include "DocumentUi.h"
+#include "IgesUnits.h"
 #include "KernelAdapters.h"
 #include "LinGeometry.h"
 #include "PartModel.h"
@@ -18,9 +20,12 @@
 
 #include "UiControls.h"
 #include "UiDataExchange.h"
+#include "UiFileDialog.h"
 #include "UiMessageBox.h"
 #include "UiStringTable.h"
 #include "UiTypes.h"
+
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +74,8 @@ BinderCurvedForm::BinderCurvedForm() : SkinFormView(2000)
     OnCommand(2016, [this] { OnOffsetAutomatic(); });
     OnCommand(2017, [this] { OnOffsetUserDefined(); });
     OnCommand(2019, [this] { OnRemove(); });
+    OnCommand(2009, [this] { OnImport(); });
+    OnCommand(2018, [this] { OnExport(); });
     OnCommand(2029, [this] { OnTrimLines(); });
     OnCommand(2013, [this] { OnShapeRectangular(); });
     OnCommand(2014, [this] { OnShapeConvex(); });
@@ -424,12 +431,18 @@ int BinderCurvedForm::MeshBinder()
 int BinderCurvedForm::ReadBinderMesh()
 {
     CDrevantoDoc* doc = Doc();
-    PartModel& model = *doc->m_partModel;
     const std::string path = MesherMeshFilePath(doc->m_deckPath.string());
     if (!std::ifstream(path)) {
         ui::AfxMessageBox(IDS_BINDER_MESH_UNOPENABLE, ui::MB_ICONERROR);
         return 1;
     }
+    return ReadBinderNastranMesh(path);
+}
+
+int BinderCurvedForm::ReadBinderNastranMesh(const std::string& path)
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel& model = *doc->m_partModel;
     try {
         std::unique_ptr<QZVFEModel> read(QZVFEModel::Create());
         if (ReadPartNastran(read.get(), path) != 0)
@@ -515,11 +528,158 @@ void BinderCurvedForm::OnGenerate()
     doc->ClearStatusText();
 }
 
+int BinderCurvedForm::LoadBinderFromLin(const std::string& file)
+{
+    if (ReadBinderGeometry(file) != 0)
+        return 1;
+    if (MeshBinder() != 0) {
+        ui::AfxMessageBox(IDS_BINDER_MESH_FAILED, ui::MB_ICONERROR);
+        return 1;
+    }
+    if (ReadBinderMesh() != 0 || ReadBinderFePart() != 0)
+        return 1;
+    Doc()->DeleteMesherScratchFiles();
+    return 0;
+}
+
+int BinderCurvedForm::ImportBinder(const std::string& file, int kind)
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel& model = *doc->m_partModel;
+    if (!std::ifstream(file)) {
+        ui::AfxMessageBox(IDS_BINDER_UNOPENABLE, ui::MB_ICONERROR);
+        return 1;
+    }
+    model.InvalidateResults();
+    switch (kind) {
+    case 1: {
+        // The deck's mesh becomes the binder part and its display.
+        std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
+        QZVMaterial* material = nullptr;
+        if (ReadPartDeck(part.get(), material, file) != 0) {
+            doc->ShowMessage(62809, DocumentUi::kError);
+            return 1;
+        }
+        DisplayMesh* mesh = nullptr;
+        BuildDisplayMeshFromModel(*part, mesh);
+        if (!mesh)
+            return 1;
+        delete model.m_binderMesh;
+        model.m_binderMesh = mesh;
+        delete model.m_feBinder;
+        model.m_feBinder = part.release();
+        return 0;
+    }
+    case 2:
+        if (ReadBinderNastranMesh(file) != 0)
+            return 1;
+        delete model.m_feBinder;
+        model.m_feBinder = QZVFEModel::Create();
+        return ReadPartNastran(model.m_feBinder, file);
+    case 3: {
+        doc->m_binderLinPath = file;
+        CUnitsDialog units;
+        units.m_selection = doc->m_geometryUnits == 2 ? 1 : 0;
+        units.DoModal();
+        doc->m_geometryUnits = units.m_selection + 1;
+        return LoadBinderFromLin(file);
+    }
+    case 4: {
+        if (doc->TranslateGeometry(file, CDrevantoDoc::kInputIges) != 0)
+            return 1;
+        const std::string lin = file.substr(0, file.find('.', file.rfind('/') + 1)) + ".lin";
+        if (!std::ifstream(lin))
+            return 1;
+        doc->m_binderLinPath = lin;
+        const int saved = doc->m_geometryUnits;
+        const int unit = iges_file_units(file);
+        doc->m_geometryUnits = unit == 1 ? 1 : 2;
+        const int loaded = LoadBinderFromLin(lin);
+        doc->m_geometryUnits = saved;
+        return loaded;
+    }
+    default:
+        return 1;
+    }
+}
+
+// The kind of a chosen binder file by its extension, else by the filter chosen.
+static int FileKind(const QString& path, int filterIndex)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("zvi")) return 1;
+    if (ext == QLatin1String("nas")) return 2;
+    if (ext == QLatin1String("lin")) return 3;
+    if (ext == QLatin1String("igs") || ext == QLatin1String("iges")) return 4;
+    return filterIndex;
+}
+
+void BinderCurvedForm::OnImport()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc || !doc->m_partModel)
+        return;
+    const std::string proposal = doc->m_binderLinPath.string();
+    ui::FileDialog dialog(true, QStringLiteral("zvi"),
+                          QString::fromStdString(proposal.substr(0, proposal.find('.', proposal.rfind('/') + 1))),
+                          ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT,
+                          QStringLiteral("ZVI Files (*.zvi)|*.zvi|Nas Files (*.nas)|*.nas|Lin Files(*.lin)|*.lin|Igs "
+                                         "Files(*.Igs)|*.Igs|"));
+    if (dialog.DoModal() != ui::IDOK)
+        return;
+    if (ImportBinder(dialog.GetPathName().toStdString(), FileKind(dialog.GetPathName(), dialog.m_filterIndex)) != 0)
+        return;
+    doc->UpdateBinderDisplay();
+    doc->UpdateAllViews(99);
+    EnableDlgItem(2009, false);
+    EnableDlgItem(2018, true);
+    EnableDlgItem(2019, true);
+    GetSetupPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
+    doc->m_viewRefitRequest = 1;
+    doc->m_partModel->ClearPickedGeometry();
+    DropResults(IDS_BINDER_ADDED);
+}
+
+int BinderCurvedForm::ExportBinder(const std::string& file, int kind)
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel& model = *doc->m_partModel;
+    if (!model.m_binderMesh)
+        return 1;
+    std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
+    BuildFEModel(*model.m_binderMesh, *part);
+    part->SetMaterial(model.GetMaterial(0));
+    try {
+        if (kind == 1)
+            return WritePartDeck(part.get(), model.GetMaterial(0), file);
+        if (kind == 2)
+            return WritePartNastran(part.get(), file);
+    } catch (...) {
+    }
+    return 1;
+}
+
+void BinderCurvedForm::OnExport()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc || !doc->m_partModel)
+        return;
+    const std::string proposal = doc->m_binderLinPath.string();
+    ui::FileDialog dialog(false, QStringLiteral("zvi"),
+                          QString::fromStdString(proposal.substr(0, proposal.find('.', proposal.rfind('/') + 1))),
+                          ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT,
+                          QStringLiteral("ZVI Files (*.zvi)|*.zvi|Nas Files (*.nas)|*.nas|"));
+    if (dialog.DoModal() == ui::IDOK)
+        ExportBinder(dialog.GetPathName().toStdString(), FileKind(dialog.GetPathName(), dialog.m_filterIndex));
+}
+
 void BinderCurvedForm::OnRemove()
 {
     CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel)
         return;
+    if (ui::AfxMessageBox(IDS_SAVE_BINDER_FIRST, ui::MB_YESNO) == ui::IDYES)
+        OnExport();
     PartModel& model = *doc->m_partModel;
     model.DeleteBinder();
     model.InvalidateResults();

@@ -36,6 +36,8 @@ public:
     void OnTrimLines();
     void OnDeleteTrimLines();
     void OnGenerate();
+    void OnImport();
+    void OnExport();
     void OnRemove();
     void OnBack();
 
@@ -44,6 +46,12 @@ public:
     int ReadBinderMesh();
     int ReadBinderFePart();
     int ReadBinderGeometry(const std::string& file);
+    int ReadBinderNastranMesh(const std::string& file);
+    int LoadBinderFromLin(const std::string& file);
+    // Imports a binder file by its kind (1 deck, 2 NASTRAN, 3 LIN, 4 IGES); 0 loaded.
+    int ImportBinder(const std::string& file, int kind);
+    // Writes the binder mesh with the part material (kind 1 deck, 2 NASTRAN); 0 written.
+    int ExportBinder(const std::string& file, int kind);
 
     // 2001, 2007, 2008, 2010, 2011, 2012, 2029, 2015, 2013, 2014, 2016, 2017, 2006, 2009, 2019, 2018.
     std::array<SkinButton, 16> m_buttons;

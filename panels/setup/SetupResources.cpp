@@ -33,6 +33,8 @@ void RegisterStrings()
                               "selektieren Sie erneut Knoten und definieren Sie die Symmetrie neu.\""},
         {IDS_BINDER_MESH_UNOPENABLE, "Kann Datei mit Niederhalternetz nicht öffnen!"},
         {IDS_BINDER_MESH_FAILED, "Fehler beim Vernetzen des Niederhalters!"},
+        {IDS_SAVE_BINDER_FIRST, "Wollen Sie den gekrümmten Niederhalter speichern bevor Sie ihn löschen?"},
+        {IDS_BINDER_UNOPENABLE, "Kann Niederhalterdatei nicht öffnen!"},
         {IDS_TWO_POINTS_FIRST, "Wählen Sie zwei Punkte bevor Sie \"Erzeugen\" wählen"},
         {IDS_BINDER_ADDED, "Der gekrümmte Niederhalter ist hinzugefügt, bitte führen Sie die Berechnung erneut aus."},
         {IDS_BINDER_REMOVED, "Der gekrümmte Niederhalter ist entfernt, bitte führen Sie die Berechnung erneut aus."},

@@ -12,7 +12,9 @@
 #include "ShellTestSupport.h"
 #include "SkinResources.h"
 
+#include "UiFileDialog.h"
 #include "UiMessageBox.h"
+#include "UiTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -140,11 +142,27 @@ TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
     EXPECT_FALSE(form->IsDlgItemEnabled(2006));
     EXPECT_EQ(flags[32918], 1);
 
+    // "Entfernen" saves first when asked to; the saved binder comes back by "Öffnen".
+    const int elements = model.m_binderMesh->GetElementCount();
+    const fs::path saved = project / "saved binder.nas";
+    ui::CommonDialogScript files;
+    files.AnswerFile(QString::fromStdString(saved.string()));
+    boxes.Answer(ui::IDYES);
     form->OnRemove();
+    EXPECT_TRUE(fs::exists(saved));
     EXPECT_EQ(model.m_binderMesh, nullptr);
     EXPECT_FALSE(form->IsDlgItemEnabled(2019));
     EXPECT_TRUE(form->IsDlgItemEnabled(2006));
     EXPECT_EQ(flags[32918], 0);
+
+    form->OnImportMode();
+    files.AnswerFile(QString::fromStdString(saved.string()));
+    form->OnImport();
+    ASSERT_NE(model.m_binderMesh, nullptr);
+    EXPECT_EQ(model.m_feBinder->GetElementCount(), elements);
+    EXPECT_FALSE(form->IsDlgItemEnabled(2009));
+    EXPECT_TRUE(form->IsDlgItemEnabled(2018));
+    EXPECT_EQ(flags[32918], 1);
 }
 
 TEST_F(BinderPanel, PanelMatchesItsReferencePicture)
