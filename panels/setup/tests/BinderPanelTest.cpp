@@ -5,12 +5,10 @@
 #include "GridMesh.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
-#include "ReferencePicture.h"
+#include "PanelTestSupport.h"
 #include "RunProgram.h"
 #include "RunTestApp.h"
-#include "SetupPanelHost.h"
 #include "ShellTestSupport.h"
-#include "SkinResources.h"
 
 #include "UiFileDialog.h"
 #include "UiMessageBox.h"
@@ -36,7 +34,6 @@ class BinderPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterSkinResources();
         project = f.dir.path() / "project";
         fs::create_directories(project);
         doc.m_units = 1;
@@ -47,24 +44,8 @@ protected:
         PartModel& m = *doc.m_partModel;
         m.m_mesh = GridMesh(20, 10, Part).release();
         BuildFEModel(*m.m_mesh, *m.GetFePart());
-        SetupPanelHost host;
-        host.commandFlag = [this](int command) { return &flags[command]; };
-        SetSetupPanelHost(host);
-        SetActiveDocumentSource([this] { return &doc; });
     }
-    void TearDown() override
-    {
-        SetSetupPanelHost({});
-        SetActiveDocumentSource({});
-    }
-    std::unique_ptr<BinderCurvedForm> MakePanel()
-    {
-        auto form = std::make_unique<BinderCurvedForm>();
-        form->CreateView(nullptr);
-        form->resize(229, 500);
-        form->OnInitialUpdate();
-        return form;
-    }
+    std::unique_ptr<BinderCurvedForm> MakeBinderPanel() { return MakePanel<BinderCurvedForm>(229, 500); }
 
     runtest::MainWindow main;
     ShellFolders f;
@@ -72,12 +53,13 @@ protected:
     ui::MessageBoxRecorder boxes;
     CDrevantoDoc doc{f.Paths(), &ui};
     fs::path project;
-    std::map<int, int> flags;
+    RecordingHost host{[this] { return &doc; }};
+    std::map<int, int>& flags = host.flags;
 };
 
 TEST_F(BinderPanel, OffsetRangeFromThePartAndAnOffsetOutsideIt)
 {
-    auto form = MakePanel();
+    auto form = MakeBinderPanel();
     EXPECT_DOUBLE_EQ(form->m_defaultOffset, 200.0);
     EXPECT_DOUBLE_EQ(form->m_smallestOffset, 20.0);
     EXPECT_DOUBLE_EQ(form->m_largestOffset, 2000.0);
@@ -105,7 +87,7 @@ TEST_F(BinderPanel, OffsetRangeFromThePartAndAnOffsetOutsideIt)
 
 TEST_F(BinderPanel, TypesShapesAndPicks)
 {
-    auto form = MakePanel();
+    auto form = MakeBinderPanel();
     EXPECT_FALSE(form->IsDlgItemEnabled(2014));
     form->OnTypeDevelopable();
     EXPECT_TRUE(form->IsDlgItemEnabled(2014));
@@ -127,7 +109,7 @@ TEST_F(BinderPanel, TypesShapesAndPicks)
 
 TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
 {
-    auto form = MakePanel();
+    auto form = MakeBinderPanel();
     form->OnTypeOptimised();
     form->OnGenerate();
     PartModel& model = *doc.m_partModel;
@@ -167,13 +149,8 @@ TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
 
 TEST_F(BinderPanel, PanelMatchesItsReferencePicture)
 {
-    auto form = MakePanel();
-    const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const uitest::PictureDifference diff =
-        uitest::CompareWithReference(shot, QStringLiteral(SETUP_REFERENCE_DIR "/binder_panel.png"), 48);
-    ASSERT_TRUE(diff.error.empty()) << diff.error;
-    EXPECT_LT(diff.meanChannel, 2.0);
-    EXPECT_LT(diff.differing, diff.pixels / 200);
+    auto form = MakeBinderPanel();
+    ExpectLooksLikeReference(*form, "binder_panel.png");
 }
 
 }  // namespace

@@ -6,12 +6,10 @@
 #include "EditGeometryForm.h"
 #include "DisplayMesh.h"
 #include "PartModel.h"
-#include "ReferencePicture.h"
+#include "PanelTestSupport.h"
 #include "RunTestApp.h"
-#include "SetupPanelHost.h"
 #include "SetupResources.h"
 #include "ShellTestSupport.h"
-#include "SkinResources.h"
 #include "SurfaceModel.h"
 
 #include "RunProgram.h"
@@ -38,7 +36,6 @@ class MeshPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterSkinResources();
         project = f.dir.path() / "project";
         fs::create_directories(project);
         WriteText(f.Bin("VELQUOR"),
@@ -51,27 +48,9 @@ protected:
         fs::copy_file(fs::path(EXAMPLES_DIR) / "square_cup.igs", project / "cup.igs");
         ASSERT_EQ(doc->OpenModel(project / "cup.igs"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
         ASSERT_EQ(doc->m_geometryUnits, 2);
-        SetupPanelHost host;
-        host.showPanel = [this](int panel) { panels.push_back(panel); };
-        host.commandFlag = [this](int command) { return &flags[command]; };
-        host.enableResultCommands = [this] { ++resultCommands; };
-        SetSetupPanelHost(host);
-        SetActiveDocumentSource([this] { return doc.get(); });
-    }
-    void TearDown() override
-    {
-        SetSetupPanelHost({});
-        SetActiveDocumentSource({});
     }
 
-    std::unique_ptr<CMeshFormAdv> MakeMeshPanel()
-    {
-        auto form = std::make_unique<CMeshFormAdv>();
-        form->CreateView(nullptr);
-        form->resize(229, 470);
-        form->OnInitialUpdate();
-        return form;
-    }
+    std::unique_ptr<CMeshFormAdv> MakeMeshPanel() { return MakePanel<CMeshFormAdv>(229, 470); }
 
     runtest::MainWindow main;
     ShellFolders f;
@@ -79,9 +58,10 @@ protected:
     ui::MessageBoxRecorder boxes;
     fs::path project;
     std::unique_ptr<CDrevantoDoc> doc;
-    std::vector<int> panels;
-    std::map<int, int> flags;
-    int resultCommands = 0;
+    RecordingHost host{[this] { return doc.get(); }};
+    std::vector<int>& panels = host.panels;
+    std::map<int, int>& flags = host.flags;
+    int& resultCommands = host.resultCommands;
 };
 
 std::string Arguments(const std::vector<std::string>& argv)
@@ -205,9 +185,8 @@ TEST_F(MeshPanel, SizeTextsWithOtherCharactersKeepTheStoredSizes)
 
 TEST_F(MeshPanel, AdvancedPanelSwitchesLiveInTheDocument)
 {
-    CAdvancedMeshForm form;
-    form.CreateView(nullptr);
-    form.OnInitialUpdate();
+    auto panel = MakePanel<CAdvancedMeshForm>(229, 470);
+    CAdvancedMeshForm& form = *panel;
     EXPECT_EQ(form.GetDlgItemAs<ui::ListBox>(2307)->GetCount(), 0);
     form.GetDlgItemAs<SkinButton>(2302)->SetCheck(0);
     form.OnDisplaySwitch(2302);
@@ -223,10 +202,8 @@ TEST_F(MeshPanel, AdvancedPanelSwitchesLiveInTheDocument)
 // The panels before a run, against their reference pictures.
 TEST_F(MeshPanel, GeometryPanelChoosesToolsAndApplies)
 {
-    EditGeometryForm form;
-    form.CreateView(nullptr);
-    form.resize(229, 540);
-    form.OnInitialUpdate();
+    auto panel = MakePanel<EditGeometryForm>(229, 540);
+    EditGeometryForm& form = *panel;
     // Without a tool nothing is edited.
     form.OnApply();
     ASSERT_EQ(boxes.Count(), 1);
@@ -254,12 +231,7 @@ TEST_F(MeshPanel, GeometryPanelChoosesToolsAndApplies)
     form.OnBack();
     EXPECT_EQ(panels, (std::vector<int>{setup::kPanelMesh, setup::kPanelMaterial}));
 
-    const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const uitest::PictureDifference diff =
-        uitest::CompareWithReference(shot, QStringLiteral(SETUP_REFERENCE_DIR "/geometry_panel.png"), 48);
-    ASSERT_TRUE(diff.error.empty()) << diff.error;
-    EXPECT_LT(diff.meanChannel, 2.0);
-    EXPECT_LT(diff.differing, diff.pixels / 200);
+    ExpectLooksLikeReference(form, "geometry_panel.png");
 }
 
 TEST_F(MeshPanel, PanelsMatchTheirReferencePictures)
@@ -267,20 +239,8 @@ TEST_F(MeshPanel, PanelsMatchTheirReferencePictures)
     auto mesh = MakeMeshPanel();
     mesh->SetDlgItemText(1222, "2.00000");
     mesh->SetDlgItemText(1223, "20.0000");
-    CAdvancedMeshForm advanced;
-    advanced.CreateView(nullptr);
-    advanced.resize(229, 470);
-    advanced.OnInitialUpdate();
-    const std::pair<QWidget*, const char*> shots[] = {{mesh.get(), "/mesh_panel.png"},
-                                                       {&advanced, "/advanced_mesh_panel.png"}};
-    for (const auto& [widget, name] : shots) {
-        const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const uitest::PictureDifference diff =
-            uitest::CompareWithReference(shot, QStringLiteral(SETUP_REFERENCE_DIR) + QString::fromLatin1(name), 48);
-        ASSERT_TRUE(diff.error.empty()) << diff.error;
-        EXPECT_LT(diff.meanChannel, 2.0) << name;
-        EXPECT_LT(diff.differing, diff.pixels / 200) << name;
-    }
+    ExpectLooksLikeReference(*mesh, "mesh_panel.png");
+    ExpectLooksLikeReference(*MakePanel<CAdvancedMeshForm>(229, 470), "advanced_mesh_panel.png");
 }
 
 }  // namespace

@@ -7,11 +7,9 @@
 #include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
-#include "ReferencePicture.h"
+#include "PanelTestSupport.h"
 #include "RunTestApp.h"
-#include "SetupPanelHost.h"
 #include "ShellTestSupport.h"
-#include "SkinResources.h"
 
 #include "UiControls.h"
 #include "UiMessageBox.h"
@@ -52,7 +50,6 @@ class MaterialPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterSkinResources();
         project = f.dir.path() / "project";
         folder = f.dir.path() / "materials";
         fs::create_directories(project);
@@ -66,26 +63,10 @@ protected:
         doc->m_units = 2;
         WriteText(project / "plate.nas", kPlate);
         ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
-        SetupPanelHost host;
-        host.commandFlag = [this](int command) { return &flags[command]; };
-        host.materialFolder = [this] { return folder; };
-        SetSetupPanelHost(host);
-        SetActiveDocumentSource([this] { return doc.get(); });
-    }
-    void TearDown() override
-    {
-        SetSetupPanelHost({});
-        SetActiveDocumentSource({});
+        host.materialFolder = folder;
     }
 
-    std::unique_ptr<CMaterialForm> MakePanel()
-    {
-        auto form = std::make_unique<CMaterialForm>();
-        form->CreateView(nullptr);
-        form->resize(229, 470);
-        form->OnInitialUpdate();
-        return form;
-    }
+    std::unique_ptr<CMaterialForm> MakeMaterialPanel() { return MakePanel<CMaterialForm>(229, 470); }
 
     runtest::MainWindow main;
     ShellFolders f;
@@ -93,12 +74,12 @@ protected:
     ui::MessageBoxRecorder boxes;
     fs::path project, folder;
     std::unique_ptr<CDrevantoDoc> doc;
-    std::map<int, int> flags;
+    RecordingHost host{[this] { return doc.get(); }};
 };
 
 TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
 {
-    auto form = MakePanel();
+    auto form = MakeMaterialPanel();
     EXPECT_EQ(form->ListedTitles(), (QStringList{"AlMg", "bake hardening", "DC04"}));
     EXPECT_FALSE(form->IsDlgItemEnabled(1301));
 
@@ -135,7 +116,7 @@ TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
 
 TEST_F(MaterialPanel, AThicknessOutOfRangeIsRefused)
 {
-    auto form = MakePanel();
+    auto form = MakeMaterialPanel();
     form->SetDlgItemText(1296, "2");
     ASSERT_TRUE(form->UpdateData(true));
     form->SetDlgItemText(1296, "200");
@@ -157,7 +138,7 @@ TEST_F(MaterialPanel, AnUnknownTitleCannotBeOpened)
 {
     const MaterialList* before = doc->m_partModel->m_materialList;
     const QZVMaterial* kernel = doc->m_partModel->GetMaterial(0);
-    auto form = MakePanel();
+    auto form = MakeMaterialPanel();
     form->GetDlgItemAs<ui::ComboBox>(1295)->setEditText("Nichts");
     form->SetDlgItemText(1296, "1");
     form->OnIdleUpdateCmdUI();
@@ -170,15 +151,10 @@ TEST_F(MaterialPanel, AnUnknownTitleCannotBeOpened)
 
 TEST_F(MaterialPanel, PanelMatchesItsReferencePicture)
 {
-    auto form = MakePanel();
+    auto form = MakeMaterialPanel();
     form->GetDlgItemAs<ui::ComboBox>(1295)->SetCurSel(2);
     form->SetDlgItemText(1296, "1.016");
-    const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const uitest::PictureDifference diff =
-        uitest::CompareWithReference(shot, QStringLiteral(SETUP_REFERENCE_DIR "/material_panel.png"), 48);
-    ASSERT_TRUE(diff.error.empty()) << diff.error;
-    EXPECT_LT(diff.meanChannel, 2.0);
-    EXPECT_LT(diff.differing, diff.pixels / 200);
+    ExpectLooksLikeReference(*form, "material_panel.png");
 }
 
 }  // namespace

@@ -4,11 +4,9 @@
 #include "DisplayMesh.h"
 #include "GridMesh.h"
 #include "PartModel.h"
-#include "ReferencePicture.h"
+#include "PanelTestSupport.h"
 #include "RunTestApp.h"
-#include "SetupPanelHost.h"
 #include "ShellTestSupport.h"
-#include "SkinResources.h"
 
 #include "UiMessageBox.h"
 
@@ -30,32 +28,15 @@ class OrientationPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterSkinResources();
         doc.m_partModel = std::make_unique<PartModel>();
         PartModel& m = *doc.m_partModel;
         m.m_mesh = GridMesh(7, kDepth, [](int i, int j) { return std::array<double, 3>{kX[i], 5.0 * j, kZ[i]}; })
                        .release();
         BuildFEModel(*m.m_mesh, *m.GetFePart());
         original = Nodes();
-        SetupPanelHost host;
-        host.showPanel = [this](int panel) { panels.push_back(panel); };
-        SetSetupPanelHost(host);
-        SetActiveDocumentSource([this] { return &doc; });
-    }
-    void TearDown() override
-    {
-        SetSetupPanelHost({});
-        SetActiveDocumentSource({});
     }
 
-    std::unique_ptr<CTippingFormAdv> MakePanel()
-    {
-        auto form = std::make_unique<CTippingFormAdv>();
-        form->CreateView(nullptr);
-        form->resize(229, 530);
-        form->OnInitialUpdate();
-        return form;
-    }
+    std::unique_ptr<CTippingFormAdv> MakeOrientationPanel() { return MakePanel<CTippingFormAdv>(229, 530); }
     std::vector<double> Nodes() const
     {
         const DisplayMesh& mesh = *doc.m_partModel->m_mesh;
@@ -80,12 +61,13 @@ protected:
     ui::MessageBoxRecorder boxes;
     CDrevantoDoc doc{f.Paths(), &ui};
     std::vector<double> original;
-    std::vector<int> panels;
+    RecordingHost host{[this] { return &doc; }};
+    std::vector<int>& panels = host.panels;
 };
 
 TEST_F(OrientationPanel, CountsUndercutsAndResetRestoresTheNodes)
 {
-    auto form = MakePanel();
+    auto form = MakeOrientationPanel();
     EXPECT_EQ(ui.prompts[0], Undercuts(kUndercutElements));
     ASSERT_NE(doc.m_partModel->m_meshBackup, nullptr);
 
@@ -109,7 +91,7 @@ TEST_F(OrientationPanel, CountsUndercutsAndResetRestoresTheNodes)
 
 TEST_F(OrientationPanel, InputsAndModes)
 {
-    auto form = MakePanel();
+    auto form = MakeOrientationPanel();
     // Letters put the previous angle back with one decimal; the rotation uses it.
     form->SetDlgItemText(1302, "abc");
     form->OnRotateZ();
@@ -131,7 +113,7 @@ TEST_F(OrientationPanel, InputsAndModes)
     EXPECT_EQ(form->GetDlgItemText(1306), "Rz");
     EXPECT_EQ(form->GetDlgItemText(1303), "5");
     form.reset();
-    form = MakePanel();
+    form = MakeOrientationPanel();
     EXPECT_EQ(form->m_mode, 1);
     EXPECT_EQ(form->GetDlgItemText(1305), "Ry");
     form->OnDrawDirectionMode();
@@ -146,13 +128,8 @@ TEST_F(OrientationPanel, InputsAndModes)
 
 TEST_F(OrientationPanel, PanelMatchesItsReferencePicture)
 {
-    auto form = MakePanel();
-    const QImage shot = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const uitest::PictureDifference diff =
-        uitest::CompareWithReference(shot, QStringLiteral(SETUP_REFERENCE_DIR "/orientation_panel.png"), 48);
-    ASSERT_TRUE(diff.error.empty()) << diff.error;
-    EXPECT_LT(diff.meanChannel, 2.0);
-    EXPECT_LT(diff.differing, diff.pixels / 200);
+    auto form = MakeOrientationPanel();
+    ExpectLooksLikeReference(*form, "orientation_panel.png");
 }
 
 }  // namespace
