@@ -21,7 +21,12 @@ SetupPanelHost& Host()
 template <class Form>
 void RegisterForm(const char* name)
 {
-    ui::RuntimeClass::Register(name, "CFormView", [] { return static_cast<QObject*>(new Form); });
+    // The form answers to its class name, as the frame and its tests look it up.
+    ui::RuntimeClass::Register(name, "CFormView", [name] {
+        auto* form = new Form;
+        form->setObjectName(QString::fromLatin1(name));
+        return static_cast<QObject*>(form);
+    });
 }
 
 }  // namespace
