@@ -236,6 +236,9 @@ public:
     // Process entities and their lines.
     // A new empty line for the entity in the condition lines, attached to it.
     Polyline* CreateEntityPolyline(QZVProcessEntity* entity);
+    // Takes the entity's line out of the condition lines with its displays and
+    // deletes it; the entity no longer refers to it. Nothing without a line.
+    void DeleteEntityPolyline(QZVProcessEntity* entity);
     // Maps the line onto the part and hands the mesh data to the entity (an
     // entity not in m_entities is left alone); an empty line resets it.
     void MapEntityToMesh(Polyline* line, QZVProcessEntity* entity);

@@ -1,5 +1,6 @@
 #include "CDrevantoApp.h"
 
+#include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
 #include "DisplaySettings.h"
@@ -10,7 +11,9 @@
 #include "FrameResources.h"
 #include "PanelForms.h"
 #include "PartModel.h"
+#include "RegisterConditionPanels.h"
 #include "ResultWindows.h"
+#include "SetupPanels.h"
 #include "SkinResources.h"
 #include "SplashWindow.h"
 #include "UiMessageBox.h"
@@ -61,6 +64,17 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     // The classes of the document template.
     RegisterSkinResources();
     RegisterSkinClasses();
+    SetActiveDocumentSource([this]() -> CDrevantoDoc* { return Frame() ? Frame()->Document() : nullptr; });
+    RegisterConditionPanels([this] {
+        if (Frame())
+            Frame()->GoBack();
+    });
+    RegisterSetupPanels({[](int panel) { if (Get() && Get()->Frame()) Get()->Frame()->ShowPanel(panel); },
+                         [](int command) { return Get() && Get()->Frame() ? Get()->Frame()->FlagOf(command) : nullptr; },
+                         [] { if (Get() && Get()->Frame()) Get()->Frame()->GoBack(); },
+                         [] { if (Get() && Get()->Frame()) Get()->Frame()->EnableResultCommands(); },
+                         [] { if (Get() && Get()->Frame()) { Get()->Frame()->ActivateView(); Get()->Frame()->ResetPicking(); } },
+                         [] { return Get() ? Get()->Paths().materialDatabaseFolder : std::filesystem::path(); }});
     RegisterResultWindows();
     RegisterPlaceholderPanels();
     const ProgramPaths& documentPaths = paths_;
@@ -70,7 +84,7 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     ui::RuntimeClass::Register("CDrevantoView", "CView", [] { return static_cast<QObject*>(CreateDrevantoView()); });
 }
 
-CDrevantoApp::~CDrevantoApp() = default;
+CDrevantoApp::~CDrevantoApp() { SetActiveDocumentSource({}); }
 
 CDrevantoApp* CDrevantoApp::Get() { return dynamic_cast<CDrevantoApp*>(ui::App::Get()); }
 

@@ -1,0 +1,179 @@
+#include "ConditionResources.h"
+
+#include "SkinResources.h"
+#include "UiDialogTemplate.h"
+#include "UiResources.h"
+#include "UiStringTable.h"
+#include "UiTypes.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+namespace conditions {
+
+namespace {
+
+using namespace ui;
+using namespace ui::rc;
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+// A pick button: a check box drawn as a push button (or a plain push button).
+ControlSpec Pick(int id, int column, bool check = true)
+{
+    const QRect r(5 + column * 38, 5, 34, 34);
+    return check ? CheckBox(id, QString(), r, WS_TABSTOP | BS_PUSHLIKE) : PushButton(id, QString(), r);
+}
+
+ControlSpec Box(int id, const char* text, int x, int y, int w = 150)
+{
+    return CheckBox(id, U(text), QRect(x, y, w, 20), WS_TABSTOP);
+}
+
+ControlSpec Label(int id, const char* text, int x, int y, int w = 80) { return LText(id, U(text), QRect(x, y + 3, w, 18)); }
+
+ControlSpec Field(int id, int x, int y, int w = 70) { return EditText(id, QRect(x, y, w, 22)); }
+
+// A value row: label, field and unit caption.
+void Row(std::vector<ControlSpec>& c, int labelId, const char* label, int editId, int unitId, int y)
+{
+    c.push_back(Label(labelId, label, 5, y, 75));
+    c.push_back(Field(editId, 82, y));
+    if (unitId)
+        c.push_back(Label(unitId, "", 156, y, 50));
+}
+
+// A force slider with its three labels.
+void Slider3(std::vector<ControlSpec>& c, int sliderId, int low, int mid, int high, int y)
+{
+    c.push_back(rc::Slider(sliderId, QRect(5, y, 195, 26)));
+    c.push_back(LText(low, U("gering"), QRect(5, y + 28, 60, 16)));
+    c.push_back(CText(mid, U("mittel"), QRect(72, y + 28, 60, 16)));
+    c.push_back(RText(high, U("hoch"), QRect(140, y + 28, 60, 16)));
+}
+
+QImage Disc(QColor colour, const QString& letter)
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(colour);
+    p.drawEllipse(2, 2, 27, 27);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(14);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, letter);
+    return image;
+}
+
+void RegisterIcons()
+{
+    Resources& r = Resources::Instance();
+    const struct {
+        int id;
+        QColor colour;
+        const char* letter;
+    } icons[] = {{kIconSelectEdge, QColor(160, 40, 40), "R"},
+                 {kIconConstraintEdge, QColor(40, 110, 160), "K"},
+                 {kIconCutout, QColor(40, 140, 120), "A"},
+                 {kIconSurface, QColor(130, 90, 160), "F"}};
+    for (const auto& i : icons)
+        if (!r.HasIcon(i.id)) {
+            const QColor colour = i.colour;
+            const QString letter = U(i.letter);
+            r.RegisterIcon(i.id, [colour, letter] { return Disc(colour, letter); });
+        }
+}
+
+void RegisterStrings()
+{
+    StringTable::Instance().Add({
+        {kStrAddPoint, "Punkt hinzufügen"},
+        {kStrDeletePoint, "Punkt löschen"},
+        {kStrMovePoint, "Punkt verschieben"},
+        {kStrDeleteAllPoints, "Alle Punkte löschen"},
+        {kStrSelectBoundary, "Rand selektieren"},
+        {kStrMillimetre, "mm"},
+        {kStrInch, "in"},
+        {kStrTonUs, "ton(US)"},
+        {kStrLbfPerInch, "lbf/in"},
+        {kStrNPerMm, "N/mm"},
+        {kStrTonneMetric, "Tonne (metrisch)"},
+        {kStrMPa, "MPa"},
+        {kStrKsi, "ksi"},
+        {kStrSelectEdge, "Selektiere Kante"},
+        {kStrSelectCutout, "Selektiere Ausschnitt"},
+        {kStrSelectSurface, "Select Surface"},
+    });
+}
+
+void RegisterTemplates()
+{
+    const QSize page(205, 270);
+    {
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kDeleteAllPoints, 2, false),
+                                      PushButton(2023, QString(), QRect(5 + 3 * 38, 5, 34, 34)),
+                                      Box(2024, "Aktiv", 5, 45)};
+        Row(c, 2038, "Kraft", 2026, 2025, 72);
+        Row(c, 2039, "Randkraft", 2027, 2028, 100);
+        Slider3(c, 1315, 1332, 1333, 1334, 130);
+        RegisterDialogTemplate({kBlankHolderPage, U("Niederhalter"), page, c});
+    }
+    {
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kDeleteAllPoints, 2, false),
+                                      PushButton(2376, QString(), QRect(5 + 3 * 38, 5, 34, 34)),
+                                      PushButton(2371, QString(), QRect(5 + 4 * 38, 5, 34, 34)),
+                                      Box(2079, "Aktiv", 5, 42, 60),
+                                      Box(2080, "Nur Knoten an Punkten", 68, 42, 135),
+                                      RadioButton(2081, U("Verschiebung"), QRect(5, 64, 195, 20), WS_GROUP | WS_TABSTOP),
+                                      RadioButton(2092, U("eingeschränkte Bewegung"), QRect(5, 84, 195, 20)),
+                                      RadioButton(2097, U("Normal zu Kante"), QRect(5, 104, 195, 20)),
+                                      Label(2082, "Verschiebung", 5, 126, 120)};
+        const int xyz[3][3] = {{2086, 2089, 2123}, {2087, 2090, 2124}, {2088, 2091, 2126}};
+        const char* axes[3] = {"X", "Y", "Z"};
+        for (int k = 0; k < 3; ++k) {
+            const int y = 146 + 24 * k;
+            c.push_back(Box(xyz[k][0], axes[k], 5, y, 40));
+            c.push_back(Field(xyz[k][1], 82, y));
+            c.push_back(Label(xyz[k][2], "", 156, y, 45));
+        }
+        Row(c, 2093, "Richtung", 2095, 2130, 220);
+        Row(c, 2094, "Betrag", 2096, 2134, 244);
+        c.push_back(Box(2098, "eingeschränkte", 5, 268, 120));
+        Row(c, 2099, "Betrag", 2100, 2138, 290);
+        RegisterDialogTemplate({kConstraintsPage, U("Randbedingung"), QSize(205, 318), c});
+    }
+    {
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2),
+                                      Pick(kDeleteAllPoints, 3, false), Box(2071, "Aktiv", 5, 45)};
+        Row(c, 2076, "Rückhaltekraft", 2074, 2075, 72);
+        Row(c, 2072, "Dehnung", 2073, 0, 100);
+        Slider3(c, 1331, 1317, 1318, 1319, 130);
+        RegisterDialogTemplate({kDrawBeadPageAdv, U("Ziehsicke"), page, c});
+    }
+    {
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(2375, 2),
+                                      Pick(kDeleteAllPoints, 3, false), Box(2061, "Aktiv", 5, 45)};
+        Row(c, 2062, "Druck", 2064, 2063, 72);
+        Row(c, 2066, "Kraft", 2065, 2067, 100);
+        Slider3(c, 1335, 1359, 1360, 1361, 130);
+        RegisterDialogTemplate({kPressurePadPageAdv, U("Druck"), page, c});
+    }
+}
+
+}  // namespace
+
+void RegisterConditionResources()
+{
+    RegisterSkinResources();
+    RegisterIcons();
+    RegisterStrings();
+    RegisterTemplates();
+}
+
+}  // namespace conditions

@@ -1,0 +1,34 @@
+// The boundary-conditions panel (panel 6): the constraints sheet.
+#pragma once
+
+#include "SkinButton.h"
+#include "SkinFormViewWithSheet.h"
+
+#include <functional>
+#include <memory>
+
+class CQZVConstraintsSheet;
+class QZVProcessEntityList;
+
+class CConstraintsForm : public SkinFormViewWithSheet {
+public:
+    // goBack returns to the panel shown before.
+    explicit CConstraintsForm(std::function<void()> goBack = {});
+    ~CConstraintsForm() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(ui::View* sender, long hint, QObject* hintObject) override;
+    void OnIdleUpdateCmdUI() override;
+    void OnNew();
+    void OnDelete();
+    void OnBack();
+
+    std::unique_ptr<CQZVConstraintsSheet> m_sheet;
+    SkinButton m_buttons[4];  // 1394, 1402, 1406, 2101
+    QZVProcessEntityList* m_entities = nullptr;
+
+private:
+    void EnableButtons();
+    void AddActiveEntityDisplay();
+    std::function<void()> m_goBack;
+};

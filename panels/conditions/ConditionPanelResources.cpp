@@ -1,0 +1,74 @@
+#include "ConditionPanelResources.h"
+
+#include "ConditionResources.h"
+#include "UiDialogTemplate.h"
+#include "UiResources.h"
+#include "UiStringTable.h"
+#include "UiTypes.h"
+
+#include <QPainter>
+
+namespace conditionpanels {
+
+namespace {
+
+using namespace ui;
+using namespace ui::rc;
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+void RegisterTemplates()
+{
+    RegisterDialogTemplate({kFormingCondForm, U("Prozessbedingungen"), QSize(229, 560),
+                            {PushButton(280, U("Prozessbedingungen"), QRect(5, 5, 219, 36)),
+                             RadioButton(2033, U("Niederhalter"), QRect(5, 48, 219, 22), WS_GROUP | WS_TABSTOP),
+                             RadioButton(2034, U("Ziehsicke"), QRect(5, 72, 219, 22)),
+                             RadioButton(2035, U("Druck"), QRect(5, 96, 219, 22)),
+                             Frame(2030, QRect(5, 124, 219, 340)),
+                             PushButton(2031, U("Neu"), QRect(20, 472, 80, 24)),
+                             PushButton(2032, U("Löschen"), QRect(125, 472, 80, 24)),
+                             PushButton(1301, U("Zurück"), QRect(5, 516, 105, 36)),
+                             PushButton(1300, U(" Weiter"), QRect(119, 516, 105, 36))}});
+    RegisterDialogTemplate({kConstraintsForm, U("Randbedingungen"), QSize(229, 480),
+                            {DefPushButton(1394, U("Prozessbedingungen"), QRect(5, 5, 219, 30)),
+                             Frame(1422, QRect(5, 42, 219, 350)),
+                             PushButton(1402, U("Neu"), QRect(20, 400, 80, 24)),
+                             PushButton(1406, U("Löschen"), QRect(125, 400, 80, 24)),
+                             PushButton(2101, U("Zurück"), QRect(5, 436, 105, 36))}});
+    RegisterDialogTemplate({kBlankForm, QString(), QSize(14, 570), {}});
+}
+
+}  // namespace
+
+void RegisterConditionPanelResources()
+{
+    conditions::RegisterConditionResources();
+    StringTable::Instance().Add({
+        {kStrNoMaterial, "Bitte erst ein Material auswählen!"},
+        {kStrDeleteCurrent, "Aktuelle löschen"},
+        {kStrAddNew, "Neue hinzufügen"},
+        {kStrBlankHolders, "Niederhalter"},
+        {kStrBlankHolders + 1, "Niederhalter - aktiv"},
+        {kStrDrawBeads, "Ziehsicke"},
+        {kStrDrawBeads + 1, "Ziehsicke - aktiv"},
+        {kStrPressurePads, "Druck"},
+        {kStrPressurePads + 1, "Druck - aktiv"},
+    });
+    Resources& r = Resources::Instance();
+    if (!r.HasIcon(kIconTitle))
+        r.RegisterIcon(kIconTitle, [] {
+            QImage image(32, 32, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QColor(40, 40, 40));
+            p.setBrush(QColor(70, 100, 160));
+            p.drawEllipse(2, 2, 27, 27);
+            p.setPen(Qt::white);
+            p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("P"));
+            return image;
+        });
+    RegisterTemplates();
+}
+
+}  // namespace conditionpanels

@@ -1,0 +1,30 @@
+// Dialog templates, icons and strings of the process-condition panels.
+#pragma once
+
+namespace conditionpanels {
+
+constexpr int kFormingCondForm = 313;
+constexpr int kConstraintsForm = 294;
+constexpr int kBlankForm = 116;
+
+// Frame commands the panels' Back and Next buttons send.
+constexpr int kCmdMaterial = 62796;
+constexpr int kCmdOrientation = 32852;
+constexpr int kCmdPartAndBlank = 32843;
+constexpr int kCmdWeldedBlanks = 32924;
+
+constexpr int kStrNoMaterial = 62812;
+constexpr int kStrDeleteCurrent = 62992;
+constexpr int kStrAddNew = 62993;
+constexpr int kStrBlankHolders = 63025;  // 63026 with " - aktiv"
+constexpr int kStrDrawBeads = 63027;     // 63028
+constexpr int kStrPressurePads = 63029;  // 63030
+
+constexpr int kIconTitle = 246;
+constexpr int kIconNext = 242;
+constexpr int kIconBack = 243;
+constexpr int kBitmapButton = 255;
+
+void RegisterConditionPanelResources();
+
+}  // namespace conditionpanels

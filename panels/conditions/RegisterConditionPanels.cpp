@@ -1,0 +1,27 @@
+#include "RegisterConditionPanels.h"
+
+#include "CConstraintsForm.h"
+#include "CFormingCondFormAdv.h"
+#include "ConditionPanelResources.h"
+#include "UiDocView.h"
+#include "UiRuntimeClass.h"
+
+namespace {
+
+// The pane's empty form: no controls, no handlers.
+class CBlankForm : public ui::FormView {
+public:
+    CBlankForm() : ui::FormView(conditionpanels::kBlankForm) { setObjectName(QStringLiteral("CBlankForm")); }
+};
+
+}  // namespace
+
+void RegisterConditionPanels(std::function<void()> goBack)
+{
+    conditionpanels::RegisterConditionPanelResources();
+    ui::RuntimeClass::Register("CFormingCondFormAdv", "CFormView",
+                               [] { return static_cast<QObject*>(new CFormingCondFormAdv); });
+    ui::RuntimeClass::Register("CConstraintsForm", "CFormView",
+                               [goBack] { return static_cast<QObject*>(new CConstraintsForm(goBack)); });
+    ui::RuntimeClass::Register("CBlankForm", "CFormView", [] { return static_cast<QObject*>(new CBlankForm); });
+}

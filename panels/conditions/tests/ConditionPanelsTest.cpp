@@ -1,0 +1,256 @@
+// The process-conditions and boundary-conditions panels on a flat plate: new
+// and deleted entities, the pick hand-over at idle, units on the pages.
+#include "ConditionFixture.h"
+
+#include "CConstraintsForm.h"
+#include "CFormingCondFormAdv.h"
+#include "CQZVBlankHolderPage.h"
+#include "CQZVConstraintsPage.h"
+#include "CQZVConstraintsSheet.h"
+#include "CQZVDrawBeadPageAdv.h"
+#include "CQZVPressurePadPageAdv.h"
+#include "ConditionResources.h"
+#include "MaterialList.h"
+#include "Polyline.h"
+#include "QZVBlankHolder.h"
+#include "QZVConstraint.h"
+#include "QZVPressurePad.h"
+#include "UiMessageBox.h"
+#include "UiTabCtrl.h"
+
+using namespace conditions;
+
+namespace {
+
+constexpr int kNew = 2031;
+constexpr int kDelete = 2032;
+
+class ConditionPanels : public ConditionFixture {
+protected:
+    void SetUp() override
+    {
+        ConditionFixture::SetUp();
+        // Seen from the top, model (x, y) lies at window (100 x, 100 y).
+        ViewState& v = doc->m_viewState;
+        const double ortho[16] = {1.0 / 3.0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, -0.1, 0, -1, -1, 0, 1};
+        std::copy(ortho, ortho + 16, v.projection);
+        v.viewport[2] = 600;
+        v.viewport[3] = 400;
+        ui.panel = 5;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        constraints.reset();
+        ConditionFixture::TearDown();
+    }
+    CFormingCondFormAdv& Form(int kind = 0)
+    {
+        doc->m_conditionSelectors[0] = kind;
+        form = std::make_unique<CFormingCondFormAdv>();
+        form->CreateView(nullptr);
+        form->OnInitialUpdate();
+        form->show();
+        return *form;
+    }
+    CQZVBCPropertySheet& Sheet() { return *form->ActiveSheet(); }
+    template <class Page>
+    Page& ActivePage(CQZVBCPropertySheet& sheet)
+    {
+        return dynamic_cast<Page&>(*sheet.GetActiveBCPage());
+    }
+    static void Idle(int passes = 1)
+    {
+        for (int i = 0; i < passes; ++i) ui::IdlePump::Instance().RunIdle();
+    }
+    QStringList Tabs(CQZVBCPropertySheet& sheet)
+    {
+        QStringList texts;
+        for (int i = 0; i < sheet.GetTabControl()->GetItemCount(); ++i) texts << sheet.GetTabControl()->GetItemText(i);
+        return texts;
+    }
+
+    ui::MessageBoxRecorder boxes;
+    std::unique_ptr<CFormingCondFormAdv> form;
+    std::unique_ptr<CConstraintsForm> constraints;
+};
+
+}  // namespace
+
+TEST_F(ConditionPanels, NewAndDeleteFollowTheCounts)
+{
+    CFormingCondFormAdv& f = Form();
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    EXPECT_FALSE(f.IsDlgItemEnabled(kDelete));  // one holder
+    EXPECT_TRUE(f.IsDlgItemEnabled(kNew));
+    // The first holder is the only one: it starts inactive; the next ones active.
+    EXPECT_FALSE(Entities().GetNth(QZV_ENTITY_BLANK_HOLDER, 0)->IsActive());
+    for (int i = 0; i < 4; ++i) Click(f, kNew);
+    EXPECT_TRUE(Entities().GetNth(QZV_ENTITY_BLANK_HOLDER, 4)->IsActive());
+    EXPECT_TRUE(f.IsDlgItemEnabled(kDelete));
+    QZVProcessEntity* second = Entities().GetNth(QZV_ENTITY_BLANK_HOLDER, 1);
+    Sheet().SetActivePage(2);
+    Click(f, kDelete);
+    EXPECT_EQ(Tabs(Sheet()), (QStringList{"#1", "#2", "#3", "#4"}));
+    EXPECT_EQ(Sheet().GetActiveIndex(), 1);
+    EXPECT_EQ(Sheet().GetActiveEntity(), second);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kConditionsChanged], 1);
+
+    for (int i = 0; i < 20; ++i)
+        if (f.IsDlgItemEnabled(kNew)) Click(f, kNew);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_BLANK_HOLDER), 15);
+    EXPECT_FALSE(f.IsDlgItemEnabled(kNew));
+    Sheet().AddEntityPage();  // the 16th refused by the sheet as well
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_BLANK_HOLDER), 15);
+    while (f.IsDlgItemEnabled(kDelete)) Click(f, kDelete);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_BLANK_HOLDER), 1);
+    EXPECT_EQ(Tabs(Sheet()), QStringList{"#1"});
+
+    // Draw beads and pads start with one each and the same limits.
+    Click(f, 2034);
+    EXPECT_EQ(f.SelectedKind(), 1);
+    EXPECT_EQ(doc->m_conditionSelectors[0], 1);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_DRAW_BEAD), 1);
+    EXPECT_EQ(f.m_blankHolderSheet, nullptr);
+    EXPECT_FALSE(f.IsDlgItemEnabled(kDelete));
+}
+
+TEST_F(ConditionPanels, OpensOnTheKindLastUsed)
+{
+    CFormingCondFormAdv& f = Form(2);
+    EXPECT_EQ(f.SelectedKind(), 2);
+    EXPECT_TRUE(f.m_buttons[3].IsChecked());
+    EXPECT_NE(f.m_pressurePadSheet, nullptr);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_PRESSURE_PAD), 1);
+}
+
+TEST_F(ConditionPanels, WithoutMaterialTheMaterialPanelIsAskedFor)
+{
+    delete doc->m_partModel->m_materialList;
+    doc->m_partModel->m_materialList = nullptr;
+    Form();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Bitte erst ein Material auswählen!");
+}
+
+TEST_F(ConditionPanels, PickProtocolOfBlankHoldersAndDrawBeads)
+{
+    CFormingCondFormAdv& f = Form();
+    Click(f, kNew);  // an active second holder
+    auto& page = ActivePage<CQZVBlankHolderPage>(Sheet());
+    QZVProcessEntity* holder = page.GetEntity();
+    doc->m_pickMode = 5;
+    doc->m_activeEntity = nullptr;
+    Click(page, kAddPoint);
+    Idle(2);
+    EXPECT_EQ(doc->m_activeEntity, holder);
+    EXPECT_EQ(doc->m_pickMode, 0);
+    EXPECT_FALSE(Sheet().HasPickRequest());
+    // A click at a boundary node adds a line point; the holder's picking then ends by itself.
+    doc->EditEntityLineAt(5, 5);
+    ASSERT_NE(holder->GetPolyline(), nullptr);
+    EXPECT_EQ(holder->GetPolyline()->GetPointCount(), 1);
+    Idle(2);
+    EXPECT_EQ(doc->m_pickMode, 5);
+    EXPECT_FALSE(page.m_addButton.IsChecked());
+
+    // A draw bead stays in its pick mode after a line edit.
+    Click(f, 2034);
+    auto& bead = ActivePage<CQZVDrawBeadPageAdv>(Sheet());
+    Click(bead, kAddPoint);
+    Idle(2);
+    EXPECT_EQ(doc->m_pickMode, 0);
+    doc->EditEntityLineAt(150, 150);
+    doc->EditEntityLineAt(450, 150);
+    Idle(3);
+    EXPECT_EQ(doc->m_pickMode, 0);
+    EXPECT_GE(bead.GetEntity()->GetPolyline()->GetVertexCount(), 2);
+    // A tab change ends picking at the next idle pass.
+    Click(f, kNew);
+    Idle(1);
+    Sheet().GetTabControl()->SetCurSel(0);
+    Sheet().GetTabControl()->onSelChange();
+    Idle(1);
+    EXPECT_EQ(doc->m_pickMode, 5);
+}
+
+TEST_F(ConditionPanels, UnitsOnThePagesInMillimetres)
+{
+    doc->m_units = 2;
+    CFormingCondFormAdv& f = Form();
+    auto& holderPage = ActivePage<CQZVBlankHolderPage>(Sheet());
+    auto* holder = dynamic_cast<QZVBlankHolder*>(holderPage.GetEntity());
+    doc->SetActiveBlankHolder(holder, 4);
+    ASSERT_TRUE(holder->IsValid());
+    holderPage.UpdateControls();
+    EXPECT_EQ(holderPage.GetDlgItemText(2025), "Tonne (metrisch)");
+    Enter(holderPage, 2026, "1");
+    EXPECT_NEAR(holder->GetForce(), 2204.6225, 1e-3);
+    holderPage.UpdateControls();
+    EXPECT_EQ(holderPage.GetDlgItemText(2026), "1.000");
+    // The edge force follows the force; typed back it gives the force again.
+    const double edge = holder->GetEdgeForce();
+    EXPECT_NEAR(edge, 2204.6225 / holder->GetLineLength(), 1e-6 * edge);
+    Enter(holderPage, 2026, "-1");
+    EXPECT_EQ(holderPage.GetDlgItemText(2026), "1.000");
+    EXPECT_NEAR(holder->GetForce(), 2204.6225, 1e-3);
+
+    // A pressure pad on the inner square: slider 50 is 34283 lbf whatever its area.
+    Click(f, 2035);
+    auto& padPage = ActivePage<CQZVPressurePadPageAdv>(Sheet());
+    auto* pad = dynamic_cast<QZVPressurePad*>(padPage.GetEntity());
+    Click(padPage, kAddPoint);
+    for (auto [x, y] : {std::pair{150, 150}, {450, 150}, {450, 250}, {150, 250}, {150, 150}}) doc->EditEntityLineAt(x, y);
+    ASSERT_TRUE(pad->IsValid()) << pad->GetArea();
+    padPage.m_slider.SetPos(20);
+    padPage.OnHScroll(ui::TB_THUMBPOSITION, 20, &padPage.m_slider);
+    padPage.m_slider.SetPos(50);
+    padPage.OnHScroll(ui::TB_THUMBPOSITION, 50, &padPage.m_slider);
+    EXPECT_NEAR(pad->GetForce(), 34283.0, 0.5);
+    EXPECT_EQ(padPage.GetDlgItemText(2065), QString::number(34283.0 * 0.00045359239506990426, 'f', 6).left(6));
+}
+
+TEST_F(ConditionPanels, ConstraintValuesAndLimits)
+{
+    doc->m_units = 2;
+    ui.panel = 6;
+    constraints = std::make_unique<CConstraintsForm>();
+    constraints->CreateView(nullptr);
+    constraints->OnInitialUpdate();
+    constraints->show();
+    CQZVConstraintsSheet& sheet = *constraints->m_sheet;
+    EXPECT_FALSE(constraints->IsDlgItemEnabled(1406));
+    auto& page = ActivePage<CQZVConstraintsPage>(sheet);
+    auto* c = dynamic_cast<QZVConstraint*>(page.GetEntity());
+    c->SetActive(true);
+    page.m_active = 1;
+    // The edge from (0, 0) to (6, 0) picked in mode 7.
+    Click(page, 2376);
+    Idle(2);
+    EXPECT_EQ(doc->m_pickMode, 7);
+    doc->EditEntityLineAt(5, 5);
+    doc->EditEntityLineAt(595, 5);
+    ASSERT_TRUE(c->IsValid());
+    Click(page, 2086);  // X on
+    Enter(page, 2089, "-3");
+    EXPECT_NEAR(c->GetDisplacement(0), -3.0 / 25.4, 1e-6);
+    EXPECT_TRUE(c->IsDisplacementOn(0));
+    Enter(page, 2089, "1e3");
+    EXPECT_EQ(page.GetDlgItemText(2089), "-3");
+    EXPECT_NEAR(c->GetDisplacement(0), -3.0 / 25.4, 1e-6);
+    // No cut-out on the plate: the cut-out pick stays off.
+    Idle(1);
+    EXPECT_FALSE(page.IsDlgItemEnabled(2371));
+    // Normal to the edge: mode 12, with "eingeschränkte" mode 4.
+    Click(page, 2097);
+    EXPECT_EQ(c->GetMode(), 12);
+    Click(page, 2098);
+    EXPECT_EQ(c->GetMode(), 4);
+    Click(page, 2098);
+    EXPECT_EQ(c->GetMode(), 12);
+
+    for (int i = 0; i < 20; ++i)
+        if (constraints->IsDlgItemEnabled(1402)) Click(*constraints, 1402);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_CONSTRAINT), 15);
+    EXPECT_FALSE(constraints->IsDlgItemEnabled(1402));
+}

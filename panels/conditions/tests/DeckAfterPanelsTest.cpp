@@ -1,0 +1,217 @@
+// Conditions of every kind edited through the panels on a meshed dome, then
+// the document's deck written and solved by the real solver.
+#include "ShellTestSupport.h"
+#include "UiTestEnvironment.h"
+
+#include "ActiveDocument.h"
+#include "CConstraintsForm.h"
+#include "CFormingCondFormAdv.h"
+#include "CQZVBCPropertySheet.h"
+#include "CQZVBlankHolderPage.h"
+#include "CQZVConstraintsPage.h"
+#include "CQZVConstraintsSheet.h"
+#include "CQZVDrawBeadPageAdv.h"
+#include "CQZVPressurePadPageAdv.h"
+#include "ConditionResources.h"
+#include "DisplayMesh.h"
+#include "MaterialList.h"
+#include "MaterialRecord.h"
+#include "PartModel.h"
+#include "Polyline.h"
+#include "QZVBlankHolder.h"
+#include "QZVConstraint.h"
+#include "QZVDrawBead.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "QZVNode.h"
+#include "QZVPressurePad.h"
+#include "QZVProcessEntityList.h"
+#include "RunProgram.h"
+#include "TestSteel.h"
+#include "UiIdlePump.h"
+#include "UiMessageBox.h"
+#include "UiTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace conditions;
+
+namespace {
+
+// A 12 x 12 grid of 5 mm squares over a dome 6 mm high, as NASTRAN bulk data.
+std::string DomeMesh()
+{
+    std::ostringstream s;
+    s << "BEGIN BULK\n";
+    const double pi = std::acos(-1.0);
+    for (int j = 0; j <= 12; ++j)
+        for (int i = 0; i <= 12; ++i)
+            s << "GRID," << j * 13 + i + 1 << ",," << 5.0 * i << "," << 5.0 * j << ","
+              << 6.0 * std::sin(pi * i / 12) * std::sin(pi * j / 12) << "\n";
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 12; ++i) {
+            const int a = j * 13 + i + 1;
+            s << "CQUAD4," << j * 12 + i + 1 << ",1," << a << "," << a + 1 << "," << a + 14 << "," << a + 13 << "\n";
+        }
+    s << "ENDDATA\n";
+    return s.str();
+}
+
+void Click(ui::Wnd& w, int id) { w.NotifyFromControl(w.GetDlgItem(id), ui::BN_CLICKED); }
+void Enter(ui::Wnd& w, int id, const QString& text)
+{
+    w.SetDlgItemText(id, text);
+    w.NotifyFromControl(w.GetDlgItem(id), ui::EN_KILLFOCUS);
+}
+void Idle(int passes)
+{
+    for (int i = 0; i < passes; ++i) ui::IdlePump::Instance().RunIdle();
+}
+template <class Page>
+Page& ActivePage(CQZVBCPropertySheet& sheet)
+{
+    return dynamic_cast<Page&>(*sheet.GetActiveBCPage());
+}
+
+}  // namespace
+
+TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
+{
+    uitest::App();
+    ui::MessageBoxRecorder boxes;
+    ShellFolders folders;
+    RecordingUi ui;
+    ui.unitsChoice = 1;
+    auto doc = std::make_unique<CDrevantoDoc>(folders.Paths(), &ui);
+    doc->m_units = 2;
+    doc->m_solverPath = testsupport::programPath("kolvex");
+    const fs::path project = folders.dir.path() / "project";
+    fs::create_directories(project);
+    WriteText(project / "dome.nas", DomeMesh());
+    ASSERT_EQ(doc->OpenModel(project / "dome.nas"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    PartModel& model = *doc->m_partModel;
+    QZVMaterial* steel = QZVMaterial::Create();
+    kolvex::test::set_test_steel(*steel, 0.8 / 25.4);
+    model.m_materials.push_back(steel);
+    model.GetFePart()->SetMaterial(steel);
+    auto* record = new MaterialRecord;
+    for (auto [d, v] : {std::pair{4, steel->m_yieldStress}, {5, steel->m_n}, {7, steel->m_K}, {13, steel->m_thickness},
+                        {17, 0.1}})
+        record->SetDeckValue(d, static_cast<float>(v));
+    if (!model.m_materialList) model.m_materialList = new MaterialList;
+    model.m_materialList->AddFront(record, 1);
+    SetActiveDocumentSource([&doc] { return doc.get(); });
+
+    // The top view over the part's extent: window (0..600, 0..600) covers it.
+    QZVFEModel& part = *model.GetFePart();
+    double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+    for (int n = 0; n < part.GetNodeCount(); ++n) {
+        const QZVNode* node = part.GetNode(n);
+        lo[0] = std::min(lo[0], node->GetX()), hi[0] = std::max(hi[0], node->GetX());
+        lo[1] = std::min(lo[1], node->GetY()), hi[1] = std::max(hi[1], node->GetY());
+    }
+    ViewState& v = doc->m_viewState;
+    const double sx = 2.0 / (hi[0] - lo[0]), sy = 2.0 / (hi[1] - lo[1]);
+    const double ortho[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, -0.1, 0, -1 - sx * lo[0], -1 - sy * lo[1], 0, 1};
+    std::copy(ortho, ortho + 16, v.projection);
+    std::fill(v.modelview, v.modelview + 16, 0.0);
+    for (int k = 0; k < 4; ++k) v.modelview[5 * k] = 1.0;
+    v.viewport[0] = v.viewport[1] = 0;
+    v.viewport[2] = v.viewport[3] = 600;
+    // Window point of a part position given in shares of the extent.
+    auto at = [](double u, double w) { return std::pair{static_cast<int>(u * 600), static_cast<int>(w * 600)}; };
+    auto pick = [&](double u, double w) {
+        const auto [x, y] = at(u, w);
+        doc->EditEntityLineAt(x, y);
+    };
+
+    {
+        ui.panel = 5;
+        CFormingCondFormAdv form;
+        form.CreateView(nullptr);
+        form.OnInitialUpdate();
+        form.show();
+        // Blank holder on the whole boundary, 5 tonnes.
+        auto& holder = ActivePage<CQZVBlankHolderPage>(*form.ActiveSheet());
+        Click(holder, 2024);
+        Click(holder, 2023);
+        Idle(2);
+        ASSERT_TRUE(holder.GetEntity()->IsValid());
+        holder.UpdateControls();
+        Enter(holder, 2026, "5");
+        EXPECT_NEAR(dynamic_cast<QZVBlankHolder*>(holder.GetEntity())->GetForce(), 5 * 2204.6225, 0.01);
+        // A draw bead across the dome at level 60.
+        Click(form, 2034);
+        auto& bead = ActivePage<CQZVDrawBeadPageAdv>(*form.ActiveSheet());
+        Click(bead, 2071);
+        Click(bead, kAddPoint);
+        Idle(2);
+        pick(0.2, 0.15);
+        pick(0.8, 0.15);
+        Idle(2);
+        ASSERT_TRUE(bead.GetEntity()->IsValid());
+        bead.UpdateControls();
+        bead.m_slider.SetPos(60);
+        bead.OnHScroll(ui::TB_THUMBPOSITION, 60, &bead.m_slider);
+        // A pressure pad on the top of the dome at level 50.
+        Click(form, 2035);
+        auto& pad = ActivePage<CQZVPressurePadPageAdv>(*form.ActiveSheet());
+        Click(pad, 2061);
+        Click(pad, kAddPoint);
+        Idle(2);
+        for (auto [u, w] : {std::pair{0.35, 0.35}, {0.65, 0.35}, {0.65, 0.65}, {0.35, 0.65}, {0.35, 0.35}}) pick(u, w);
+        Idle(2);
+        ASSERT_TRUE(pad.GetEntity()->IsValid());
+        pad.UpdateControls();
+        pad.m_slider.SetPos(50);
+        pad.OnHScroll(ui::TB_THUMBPOSITION, 50, &pad.m_slider);
+        EXPECT_NEAR(dynamic_cast<QZVPressurePad*>(pad.GetEntity())->GetForce(), 34283.0, 0.5);
+    }
+    {
+        ui.panel = 6;
+        CConstraintsForm form;
+        form.CreateView(nullptr);
+        form.OnInitialUpdate();
+        form.show();
+        auto& page = ActivePage<CQZVConstraintsPage>(*form.m_sheet);
+        Click(page, 2079);
+        Click(page, 2376);
+        Idle(2);
+        ASSERT_EQ(doc->m_pickMode, 7);
+        pick(0.001, 0.001);
+        pick(0.999, 0.001);
+        Idle(2);
+        auto* constraint = dynamic_cast<QZVConstraint*>(page.GetEntity());
+        ASSERT_TRUE(constraint->IsValid());
+        EXPECT_TRUE(constraint->IsActive());
+        Click(page, 2087);  // y fixed at 0 along the edge
+        Enter(page, 2090, "0");
+        EXPECT_TRUE(constraint->IsDisplacementOn(1));
+    }
+    SetActiveDocumentSource({});
+
+    const QZVProcessEntityList& entities = *model.GetEntities();
+    for (int type : {QZV_ENTITY_BLANK_HOLDER, QZV_ENTITY_DRAW_BEAD, QZV_ENTITY_PRESSURE_PAD, QZV_ENTITY_CONSTRAINT})
+        EXPECT_TRUE(entities.HasActiveValid(type)) << type;
+    ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back())
+                                   << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    ASSERT_EQ(doc->LoadResults(), 0);
+    const std::string deck = ReadText(doc->m_deckPath);
+    EXPECT_NE(deck.find("block IX PRESSURE PAD"), std::string::npos);
+    fs::path summary = doc->m_deckPath;
+    summary.replace_extension(".sum");
+    const std::string sum = ReadText(summary);
+    ASSERT_FALSE(sum.empty()) << summary;
+    EXPECT_EQ(sum.find("merror="), std::string::npos);
+    // The deck's own record of the entities: four written, each of its kind.
+    const std::size_t block = deck.find("block XXX - Process Entities");
+    ASSERT_NE(block, std::string::npos);
+    std::istringstream rest(deck.substr(deck.find('\n', block) + 1));
+    int count = 0;
+    rest >> count;
+    EXPECT_EQ(count, 4);
+}

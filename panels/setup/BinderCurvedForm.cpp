@@ -1,0 +1,700 @@
+#include "BinderCurvedForm.h"
+
+#include "BinderCreate.h"
+#include "BinderFiles.h"
+#include "BinderLine.h"
+#include "BinderModel.h"
+#include "CDrevantoDoc.h"
+#include "DisplayMesh.h"
+#include "CUnitsDialog.h"
+#include "DocumentUi.h"
+#include "IgesUnits.h"
+#include "KernelAdapters.h"
+#include "LinGeometry.h"
+#include "PartModel.h"
+#include "QZVFEModel.h"
+#include "RunnerBinderServices.h"
+#include "SetupPanelHost.h"
+#include "SetupResources.h"
+#include "SurfaceModel.h"
+
+#include "UiControls.h"
+#include "UiDataExchange.h"
+#include "UiFileDialog.h"
+#include "UiMessageBox.h"
+#include "UiStringTable.h"
+#include "UiTypes.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <system_error>
+
+using namespace setup;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kInchToMm = 25.4;
+constexpr double kMmToInch = 0.03937007874015748;
+constexpr int kCmdBinderDisplay = 32918;
+constexpr int kGeometryUnreadable = 62816;  // the document's "Fehler beim Lesen der Geometrie!"
+constexpr std::array<int, 16> kButtonIds = {2001, 2007, 2008, 2010, 2011, 2012, 2029, 2015,
+                                            2013, 2014, 2016, 2017, 2006, 2009, 2019, 2018};
+enum Slot { kTitle, kGenerateMode, kImportMode, kType0, kType1, kType2, kTrim, kDeleteTrim, kRect, kConvex,
+            kAuto, kUser, kGenerate, kOpen, kRemove, kExport };
+constexpr int kGroupIds[3] = {2003, 2004, 2005};
+
+double Factor(int units) { return units == 1 ? 1.0 : kInchToMm; }
+
+bool OnlyDigitsAndDots(const QString& text)
+{
+    for (QChar c : text)
+        if (!(c.isDigit() && c.unicode() < 128) && c != u'.')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+BinderCurvedForm::BinderCurvedForm() : SkinFormView(2000)
+{
+    RegisterSetupResources();
+    OnCommand(2007, [this] { OnGenerateMode(); });
+    OnCommand(2008, [this] { OnImportMode(); });
+    OnCommand(2010, [this] { OnTypeDoublyCurved(); });
+    OnCommand(2011, [this] { OnTypeDevelopable(); });
+    OnCommand(2012, [this] { OnTypeOptimised(); });
+    OnCommand(2015, [this] { OnDeleteTrimLines(); });
+    OnCommand(2006, [this] { OnGenerate(); });
+    OnCommand(2016, [this] { OnOffsetAutomatic(); });
+    OnCommand(2017, [this] { OnOffsetUserDefined(); });
+    OnCommand(2019, [this] { OnRemove(); });
+    OnCommand(2009, [this] { OnImport(); });
+    OnCommand(2018, [this] { OnExport(); });
+    OnCommand(2029, [this] { OnTrimLines(); });
+    OnCommand(2013, [this] { OnShapeRectangular(); });
+    OnCommand(2014, [this] { OnShapeConvex(); });
+    OnCommand(2022, [this] { OnBack(); });
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return;
+    m_unitSeen = doc->m_units;
+    if (doc->m_partModel && doc->m_partModel->m_fePart)
+        GetBinderExtensionLimits(doc->m_partModel->m_fePart, m_defaultOffset, m_smallestOffset, m_largestOffset);
+}
+
+CDrevantoDoc* BinderCurvedForm::Doc() const { return GetSetupPanelHost().Doc(); }
+
+QString BinderCurvedForm::Formatted(double inches) const
+{
+    CDrevantoDoc* doc = Doc();
+    char text[64];
+    std::snprintf(text, sizeof text, m_numberFormat.toLatin1().constData(), inches * Factor(doc ? doc->m_units : 2));
+    return QString::fromLatin1(text);
+}
+
+QString BinderCurvedForm::DefaultOffsetText() const
+{
+    CDrevantoDoc* doc = Doc();
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", m_defaultOffset * Factor(doc ? doc->m_units : 2));
+    QString s = QString::fromLatin1(text);
+    s.truncate(s.indexOf(u'.') + 4);
+    return s;
+}
+
+void BinderCurvedForm::OnInitialUpdate()
+{
+    SkinFormView::OnInitialUpdate();
+    CDrevantoDoc* doc = Doc();
+    PartModel* model = doc ? doc->m_partModel.get() : nullptr;
+    EnableSettings(m_mode == 0);
+    EnableDlgItem(2009, m_mode == 1);
+    if (model && model->m_binderMesh) {
+        EnableSettings(false);
+        EnableDlgItem(2009, false);
+        EnableDlgItem(2018, true);
+        EnableDlgItem(2019, true);
+        GetSetupPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
+        doc->m_viewRefitRequest = 1;
+    } else {
+        EnableSettings(true);
+        EnableDlgItem(2018, false);
+        EnableDlgItem(2019, false);
+    }
+    SetBackgroundBitmap(kPanelBackground);
+    m_buttons[kTitle].SetupIconFrameless(307);
+    m_buttons[kGenerateMode].SetupIconPair(264, 265);
+    m_buttons[kImportMode].SetupIconPair(264, 265);
+    for (int s : {kType0, kType1, kType2, kRect, kConvex, kAuto, kUser})
+        m_buttons[static_cast<std::size_t>(s)].SetupIconPairFrameless(264, 265);
+    m_buttons[kTrim].LoadIcons(308, 308);
+    m_buttons[kTrim].ShiftColor(0, 30);
+    m_buttons[kTrim].SetTooltipText(QStringLiteral("Trim Lines"));
+    m_buttons[kDeleteTrim].LoadIcons(252, 252);
+    m_buttons[kDeleteTrim].ShiftColor(0, 30);
+    m_buttons[kDeleteTrim].SetTooltipText(QStringLiteral("Delete Trim Lines"));
+    for (int s : {kGenerate, kOpen, kRemove, kExport})
+        m_buttons[static_cast<std::size_t>(s)].SetupBitmap(255);
+    m_back.SetupIconLeftGreenText(243);
+    RefreshRadios();
+    for (int g = 0; g < 3; ++g)
+        if (!m_groups[static_cast<std::size_t>(g)].parentWidget())
+            SubclassDlgItem(kGroupIds[g], &m_groups[static_cast<std::size_t>(g)]);
+    if (m_offsetText.isEmpty()) {
+        m_offsetText = DefaultOffsetText();
+        SetDlgItemText(2020, m_offsetText);
+    }
+    if (doc)
+        ShowPrompt(doc, IDS_PICK_BINDER_POINTS);
+}
+
+void BinderCurvedForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
+{
+    if (hint != 99)
+        SkinFormView::OnUpdate(sender, hint, hintObject);
+}
+
+void BinderCurvedForm::RefreshRadios()
+{
+    m_buttons[kGenerateMode].SetChecked(m_mode == 0);
+    m_buttons[kImportMode].SetChecked(m_mode == 1);
+    m_buttons[kType0].SetChecked(m_type == 0);
+    m_buttons[kType1].SetChecked(m_type == 1);
+    m_buttons[kType2].SetChecked(m_type == 2);
+    m_buttons[kRect].SetChecked(m_shape == 0);
+    m_buttons[kConvex].SetChecked(m_shape == 1);
+    m_buttons[kAuto].SetChecked(m_offsetMode == 0);
+    m_buttons[kUser].SetChecked(m_offsetMode == 1);
+}
+
+void BinderCurvedForm::EnableSettings(bool on)
+{
+    for (int id : {2010, 2011, 2012, 2013, 2016, 2017})
+        EnableDlgItem(id, on);
+    EnableDlgItem(2014, on && m_type != 0);
+    EnableDlgItem(2020, on && m_offsetMode == 1);
+    EnableDlgItem(2021, on && m_offsetMode == 1);
+    EnableDlgItem(2006, on);
+}
+
+void BinderCurvedForm::DoDataExchange(ui::DataExchange& dx)
+{
+    SkinFormView::DoDataExchange(dx);
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        ui::DDX_Control(dx, kButtonIds[i], m_buttons[i]);
+    ui::DDX_Control(dx, 2022, m_back);
+    ui::DDX_Text(dx, 2020, m_offsetText);
+    if (!dx.m_bSaveAndValidate)
+        return;
+    if (m_offsetText.isEmpty() || !OnlyDigitsAndDots(m_offsetText)) {
+        m_offsetText = DefaultOffsetText();
+        SetDlgItemText(2020, m_offsetText);
+        return;
+    }
+    CDrevantoDoc* doc = Doc();
+    if (doc && doc->m_units != m_unitSeen) {
+        m_unitSeen = doc->m_units;
+        m_offsetText = DefaultOffsetText();
+        SetDlgItemText(2020, m_offsetText);
+    }
+}
+
+void BinderCurvedForm::OnIdleUpdateCmdUI()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return;
+    m_numberFormat = QString::fromLatin1(doc->m_units == 1 ? "%.4f" : "%.2f");
+    SetDlgItemText(2021, ui::LoadString(doc->m_units == 1 ? IDS_IN : IDS_MM));
+    UpdateData(true);
+    PartModel* model = doc->m_partModel.get();
+    if (!model)
+        return;
+    const std::vector<BinderLine*>& lines = model->m_binderLines;
+    const bool ends = !lines.empty() && lines.front() && !lines.front()->Points().empty() && lines.back() &&
+                      !lines.back()->Points().empty();
+    EnableDlgItem(2029, ends && !model->m_feBinder && !model->m_binderLineHits.empty() && m_type == 0);
+    if (lines.empty()) {
+        EnableDlgItem(2015, false);
+    } else if (ends) {
+        EnableDlgItem(2015, true);
+        if (m_mode == 0 && (m_type == 0 || m_type == 1))
+            ShowPrompt(doc, m_type == 0 ? IDS_PICK_TRIM_OR_GENERATE : IDS_PRESS_GENERATE);
+    }
+}
+
+void BinderCurvedForm::OnGenerateMode()
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel* model = doc ? doc->m_partModel.get() : nullptr;
+    EnableDlgItem(2009, false);
+    m_mode = 0;
+    if (model)
+        model->m_binderSource = 0;
+    EnableSettings(!(model && model->m_binderMesh));
+    RefreshRadios();
+}
+
+void BinderCurvedForm::OnImportMode()
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel* model = doc ? doc->m_partModel.get() : nullptr;
+    m_mode = 1;
+    if (model)
+        model->m_binderSource = 1;
+    EnableDlgItem(2009, !(model && model->m_binderMesh));
+    EnableSettings(false);
+    RefreshRadios();
+    if (doc)
+        doc->SetStatusText(std::string(), 0);
+}
+
+void BinderCurvedForm::ForgetPicks()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return;
+    if (doc->m_partModel)
+        doc->m_partModel->ClearPickedGeometry();
+    doc->ResetPickBuffer();
+    doc->SetSelectionMode(-1);
+}
+
+void BinderCurvedForm::ChooseType(int type)
+{
+    CDrevantoDoc* doc = Doc();
+    if (type == m_type) {
+        RefreshRadios();
+        if (doc)
+            doc->CancelViewMode();
+        return;
+    }
+    m_type = type;
+    if (type == 0) {
+        m_shape = 0;
+        EnableDlgItem(2014, false);
+    } else {
+        EnableDlgItem(2014, true);
+    }
+    RefreshRadios();
+    if (!doc)
+        return;
+    if (doc->m_partModel)
+        doc->m_partModel->m_binderType = type;
+    ForgetPicks();
+    ShowPrompt(doc, type == 2 ? IDS_PRESS_GENERATE : IDS_PICK_BINDER_POINTS);
+    doc->CancelViewMode();
+    doc->UpdateAllViews(99);
+}
+
+void BinderCurvedForm::OnShapeRectangular()
+{
+    m_shape = 0;
+    RefreshRadios();
+}
+
+void BinderCurvedForm::OnShapeConvex()
+{
+    m_shape = 1;
+    RefreshRadios();
+}
+
+void BinderCurvedForm::OnOffsetAutomatic()
+{
+    m_offsetMode = 0;
+    RefreshRadios();
+    m_offsetText = DefaultOffsetText();
+    SetDlgItemText(2020, m_offsetText);
+    EnableDlgItem(2020, false);
+    EnableDlgItem(2021, false);
+}
+
+void BinderCurvedForm::OnOffsetUserDefined()
+{
+    m_offsetMode = 1;
+    RefreshRadios();
+    EnableDlgItem(2020, true);
+    EnableDlgItem(2021, true);
+}
+
+void BinderCurvedForm::OnTrimLines()
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel* model = doc ? doc->m_partModel.get() : nullptr;
+    if (!model || model->m_binderLineHits.empty())
+        return;
+    const int index = model->m_binderLineHits.front();
+    if (index < 0 || index >= static_cast<int>(model->m_binderLines.size()) || !model->m_binderLines[index])
+        return;
+    BinderLine& line = *model->m_binderLines[static_cast<std::size_t>(index)];
+    QZVPoint3D* first = nullptr;
+    QZVPoint3D* last = nullptr;
+    line.FindTrimPoints(model->m_binderPickPoints, first, last);
+    if (first && last) {
+        SetTrimPick(index == 0 ? 3 : 5, new QZVPoint3D(*first), model->m_binderPickPoints);
+        SetTrimPick(index == 0 ? 4 : 6, new QZVPoint3D(*last), model->m_binderPickPoints);
+    }
+    line.ClearInsertedIndices();
+    model->m_binderLineHits.clear();
+    doc->UpdateAllViews(99);
+}
+
+void BinderCurvedForm::OnDeleteTrimLines()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return;
+    ForgetPicks();
+    ShowPrompt(doc, IDS_PICK_BINDER_POINTS);
+    doc->CancelViewMode();
+    doc->UpdateAllViews(99);
+}
+
+int BinderCurvedForm::ReadBinderGeometry(const std::string& file)
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel& model = *doc->m_partModel;
+    delete model.m_binderGeometry;
+    model.m_binderGeometry = new SurfaceModel;
+    if (read_lin_file(file, 1, doc->m_geometryUnits, model.m_binderGeometry, nullptr) != 0) {
+        doc->ShowMessage(kGeometryUnreadable, DocumentUi::kError);
+        delete model.m_binderGeometry;
+        model.m_binderGeometry = nullptr;
+        return 1;
+    }
+    return 0;
+}
+
+int BinderCurvedForm::GenerateBinderSurface(double offset)
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel& model = *doc->m_partModel;
+    if (m_type != 2 && (!PickedPoint(model.m_binderPickPoints, 1) || !PickedPoint(model.m_binderPickPoints, 2))) {
+        ui::AfxMessageBox(IDS_TWO_POINTS_FIRST, ui::MB_ICONERROR);
+        return 1;
+    }
+    std::unique_ptr<BinderModel> binder;
+    try {
+        binder = CreateCurvedBinder(m_type, model.m_fePart, model.m_binderPickPoints, m_shape, m_offsetMode == 0 ? 1 : 0,
+                                    m_offsetMode == 0 ? 0.0 : offset, 60.0);
+    } catch (...) {
+        binder.reset();
+    }
+    if (!binder) {
+        ui::AfxMessageBox(IDS_BINDER_FAILED, ui::MB_ICONERROR);
+        return 1;
+    }
+    delete model.m_binderSurface;
+    model.m_binderSurface = binder.release();
+    const std::string deck = doc->m_deckPath.string();
+    int written = 1;
+    try {
+        written = WriteBinderLin(model.m_binderSurface, deck);
+    } catch (...) {
+        written = 1;
+    }
+    if (written != 0) {
+        ui::AfxMessageBox(IDS_BINDER_NOT_WRITTEN, ui::MB_ICONERROR);
+        delete model.m_binderSurface;
+        model.m_binderSurface = nullptr;
+        return 1;
+    }
+    doc->m_binderLinPath = LinFilePath(deck);
+    doc->m_geometryUnits = 1;
+    return ReadBinderGeometry(doc->m_binderLinPath.string());
+}
+
+int BinderCurvedForm::MeshBinder()
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel& model = *doc->m_partModel;
+    model.InvalidateResults();
+    doc->DeleteBinderRunFiles();
+    RunnerBinderServices runner(doc->GetProgramPaths().programFolder, nullptr);
+    const std::string mesher = doc->m_mesherPath.string();
+    if (model.m_binderSurface)
+        return RunBinderMesher(runner, model.m_binderSurface, doc->m_deckPath.string(), mesher);
+    if (!model.m_binderGeometry)
+        return 1;
+    double size = 0.0, second = 0.0;
+    model.m_binderGeometry->SuggestElementSize(&size, &second);
+    const double u = doc->m_geometryUnits == 1 ? 1.0 : kMmToInch;
+    return RunMesher(runner, doc->m_binderLinPath.string(), size / u, 10.0 * size / u, mesher);
+}
+
+int BinderCurvedForm::ReadBinderMesh()
+{
+    CDrevantoDoc* doc = Doc();
+    const std::string path = MesherMeshFilePath(doc->m_deckPath.string());
+    if (!std::ifstream(path)) {
+        ui::AfxMessageBox(IDS_BINDER_MESH_UNOPENABLE, ui::MB_ICONERROR);
+        return 1;
+    }
+    return ReadBinderNastranMesh(path);
+}
+
+int BinderCurvedForm::ReadBinderNastranMesh(const std::string& path)
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel& model = *doc->m_partModel;
+    try {
+        std::unique_ptr<QZVFEModel> read(QZVFEModel::Create());
+        if (ReadPartNastran(read.get(), path) != 0)
+            return 1;
+        DisplayMesh* mesh = nullptr;
+        BuildDisplayMeshFromModel(*read, mesh);
+        if (!mesh)
+            return 1;
+        delete model.m_binderMesh;
+        model.m_binderMesh = mesh;
+        return model.RepairBinderMesh(doc->m_repairSettings);
+    } catch (const std::bad_alloc&) {
+        doc->ShowMessage(62802, DocumentUi::kError);
+        return 1;
+    }
+}
+
+int BinderCurvedForm::ReadBinderFePart()
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel& model = *doc->m_partModel;
+    delete model.m_feBinder;
+    model.m_feBinder = QZVFEModel::Create();
+    return ReadPartNastran(model.m_feBinder, MesherMeshFilePath(doc->m_deckPath.string()));
+}
+
+void BinderCurvedForm::DropResults(int message)
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc->m_state[CDrevantoDoc::kFormingResultsLoaded])
+        return;
+    ui::AfxMessageBox(message, ui::MB_ICONWARNING);
+    doc->m_state[CDrevantoDoc::kFormingResultsLoaded] = 0;
+    doc->m_state[CDrevantoDoc::kFormingResultsCurrent] = 0;
+    std::error_code ec;
+    fs::remove(doc->m_runFiles[CDrevantoDoc::kZvo], ec);
+}
+
+void BinderCurvedForm::OnGenerate()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc || !doc->m_partModel || !doc->m_partModel->m_fePart)
+        return;
+    UpdateData(true);
+    const double f = Factor(doc->m_units);
+    const double offset = std::atof(m_offsetText.toLatin1().constData());
+    if (offset < m_smallestOffset * f || offset > m_largestOffset * f) {
+        const QString unit = ui::LoadString(doc->m_units == 1 ? IDS_IN : IDS_MM);
+        ui::AfxMessageBox(ui::LoadString(IDS_OFFSET_OUT_OF_RANGE)
+                              .arg(Formatted(m_smallestOffset) + QLatin1Char(' ') + unit,
+                                   Formatted(m_largestOffset) + QLatin1Char(' ') + unit),
+                          ui::MB_ICONWARNING);
+        m_offsetText = DefaultOffsetText();
+        SetDlgItemText(2020, m_offsetText);
+        return;
+    }
+    ui::WaitCursor wait;
+    ShowPrompt(doc, IDS_GENERATING_BINDER);
+    PartModel& model = *doc->m_partModel;
+    bool done = false;
+    if (GenerateBinderSurface(offset / f) == 0) {
+        ShowPrompt(doc, IDS_MESHING_BINDER);
+        if (MeshBinder() == 0) {
+            ShowPrompt(doc, IDS_LOADING_BINDER);
+            done = ReadBinderMesh() == 0 && ReadBinderFePart() == 0;
+        }
+        if (!done)
+            ui::AfxMessageBox(IDS_BINDER_MESH_FAILED, ui::MB_ICONERROR);
+    }
+    if (done) {
+        doc->UpdateBinderDisplay();
+        doc->UpdateAllViews(99);
+        EnableDlgItem(2018, true);
+        EnableDlgItem(2019, true);
+        EnableSettings(false);
+        GetSetupPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
+        doc->m_viewRefitRequest = 1;
+        DropResults(IDS_BINDER_ADDED);
+        model.DeleteMeshBackup();
+        doc->DisableUndo();
+        doc->DeleteMesherScratchFiles();
+    }
+    doc->ClearStatusText();
+}
+
+int BinderCurvedForm::LoadBinderFromLin(const std::string& file)
+{
+    if (ReadBinderGeometry(file) != 0)
+        return 1;
+    if (MeshBinder() != 0) {
+        ui::AfxMessageBox(IDS_BINDER_MESH_FAILED, ui::MB_ICONERROR);
+        return 1;
+    }
+    if (ReadBinderMesh() != 0 || ReadBinderFePart() != 0)
+        return 1;
+    Doc()->DeleteMesherScratchFiles();
+    return 0;
+}
+
+int BinderCurvedForm::ImportBinder(const std::string& file, int kind)
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel& model = *doc->m_partModel;
+    if (!std::ifstream(file)) {
+        ui::AfxMessageBox(IDS_BINDER_UNOPENABLE, ui::MB_ICONERROR);
+        return 1;
+    }
+    model.InvalidateResults();
+    switch (kind) {
+    case 1: {
+        // The deck's mesh becomes the binder part and its display.
+        std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
+        QZVMaterial* material = nullptr;
+        if (ReadPartDeck(part.get(), material, file) != 0) {
+            doc->ShowMessage(62809, DocumentUi::kError);
+            return 1;
+        }
+        DisplayMesh* mesh = nullptr;
+        BuildDisplayMeshFromModel(*part, mesh);
+        if (!mesh)
+            return 1;
+        delete model.m_binderMesh;
+        model.m_binderMesh = mesh;
+        delete model.m_feBinder;
+        model.m_feBinder = part.release();
+        return 0;
+    }
+    case 2:
+        if (ReadBinderNastranMesh(file) != 0)
+            return 1;
+        delete model.m_feBinder;
+        model.m_feBinder = QZVFEModel::Create();
+        return ReadPartNastran(model.m_feBinder, file);
+    case 3: {
+        doc->m_binderLinPath = file;
+        CUnitsDialog units;
+        units.m_selection = doc->m_geometryUnits == 2 ? 1 : 0;
+        units.DoModal();
+        doc->m_geometryUnits = units.m_selection + 1;
+        return LoadBinderFromLin(file);
+    }
+    case 4: {
+        if (doc->TranslateGeometry(file, CDrevantoDoc::kInputIges) != 0)
+            return 1;
+        const std::string lin = file.substr(0, file.find('.', file.rfind('/') + 1)) + ".lin";
+        if (!std::ifstream(lin))
+            return 1;
+        doc->m_binderLinPath = lin;
+        const int saved = doc->m_geometryUnits;
+        const int unit = iges_file_units(file);
+        doc->m_geometryUnits = unit == 1 ? 1 : 2;
+        const int loaded = LoadBinderFromLin(lin);
+        doc->m_geometryUnits = saved;
+        return loaded;
+    }
+    default:
+        return 1;
+    }
+}
+
+// The kind of a chosen binder file by its extension, else by the filter chosen.
+static int FileKind(const QString& path, int filterIndex)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("zvi")) return 1;
+    if (ext == QLatin1String("nas")) return 2;
+    if (ext == QLatin1String("lin")) return 3;
+    if (ext == QLatin1String("igs") || ext == QLatin1String("iges")) return 4;
+    return filterIndex;
+}
+
+void BinderCurvedForm::OnImport()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc || !doc->m_partModel)
+        return;
+    const std::string proposal = doc->m_binderLinPath.string();
+    ui::FileDialog dialog(true, QStringLiteral("zvi"),
+                          QString::fromStdString(proposal.substr(0, proposal.find('.', proposal.rfind('/') + 1))),
+                          ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT,
+                          QStringLiteral("ZVI Files (*.zvi)|*.zvi|Nas Files (*.nas)|*.nas|Lin Files(*.lin)|*.lin|Igs "
+                                         "Files(*.Igs)|*.Igs|"));
+    if (dialog.DoModal() != ui::IDOK)
+        return;
+    if (ImportBinder(dialog.GetPathName().toStdString(), FileKind(dialog.GetPathName(), dialog.m_filterIndex)) != 0)
+        return;
+    doc->UpdateBinderDisplay();
+    doc->UpdateAllViews(99);
+    EnableDlgItem(2009, false);
+    EnableDlgItem(2018, true);
+    EnableDlgItem(2019, true);
+    GetSetupPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
+    doc->m_viewRefitRequest = 1;
+    doc->m_partModel->ClearPickedGeometry();
+    DropResults(IDS_BINDER_ADDED);
+}
+
+int BinderCurvedForm::ExportBinder(const std::string& file, int kind)
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel& model = *doc->m_partModel;
+    if (!model.m_binderMesh)
+        return 1;
+    std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
+    BuildFEModel(*model.m_binderMesh, *part);
+    part->SetMaterial(model.GetMaterial(0));
+    try {
+        if (kind == 1)
+            return WritePartDeck(part.get(), model.GetMaterial(0), file);
+        if (kind == 2)
+            return WritePartNastran(part.get(), file);
+    } catch (...) {
+    }
+    return 1;
+}
+
+void BinderCurvedForm::OnExport()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc || !doc->m_partModel)
+        return;
+    const std::string proposal = doc->m_binderLinPath.string();
+    ui::FileDialog dialog(false, QStringLiteral("zvi"),
+                          QString::fromStdString(proposal.substr(0, proposal.find('.', proposal.rfind('/') + 1))),
+                          ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT,
+                          QStringLiteral("ZVI Files (*.zvi)|*.zvi|Nas Files (*.nas)|*.nas|"));
+    if (dialog.DoModal() == ui::IDOK)
+        ExportBinder(dialog.GetPathName().toStdString(), FileKind(dialog.GetPathName(), dialog.m_filterIndex));
+}
+
+void BinderCurvedForm::OnRemove()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc || !doc->m_partModel)
+        return;
+    if (ui::AfxMessageBox(IDS_SAVE_BINDER_FIRST, ui::MB_YESNO) == ui::IDYES)
+        OnExport();
+    PartModel& model = *doc->m_partModel;
+    model.DeleteBinder();
+    model.InvalidateResults();
+    doc->DeleteBinderRunFiles();
+    doc->UpdateMeshDisplay();
+    doc->UpdateAllViews(99);
+    EnableDlgItem(2018, false);
+    EnableDlgItem(2019, false);
+    if (m_mode == 1)
+        EnableDlgItem(2009, true);
+    else
+        EnableSettings(true);
+    GetSetupPanelHost().SetCommandFlag(kCmdBinderDisplay, 0);
+    doc->m_viewRefitRequest = 1;
+    DropResults(IDS_BINDER_REMOVED);
+}
+
+void BinderCurvedForm::OnBack() { GetSetupPanelHost().GoBack(); }

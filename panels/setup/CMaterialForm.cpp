@@ -1,0 +1,495 @@
+#include "CMaterialForm.h"
+
+#include "CDrevantoDoc.h"
+#include "FormingLimit.h"
+#include "IMat_ATL.h"
+#include "InprocServerLoader.h"
+#include "KernelAdapters.h"
+#include "MaterialList.h"
+#include "MaterialRecord.h"
+#include "PartModel.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "QZVProcessEntityList.h"
+#include "RegistryKeyValueStore.h"
+#include "SetupPanelHost.h"
+#include "SetupResources.h"
+
+#include "UiControls.h"
+#include "UiDataExchange.h"
+#include "UiMessageBox.h"
+#include "UiStringTable.h"
+#include "UiTypes.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+using namespace setup;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kInchToMm = 25.4;
+constexpr double kMmToInch = 0.03937007874015748;
+// Result-output commands that need a new solve after a material change.
+constexpr int kResultOutputCommands[] = {32925, 32926, 32921, 32923};
+
+double Factor(int units) { return units == 1 ? 1.0 : kInchToMm; }
+double Inverse(int units) { return units == 1 ? 1.0 : kMmToInch; }
+
+QString Lower(const QString& s) { return s.toLower(); }
+
+// Digits with at most one '.'.
+bool IsPlainNumber(const QString& text)
+{
+    int dots = 0;
+    for (QChar c : text) {
+        if (c == u'.')
+            ++dots;
+        else if (!(c.isDigit() && c.unicode() < 128))
+            return false;
+    }
+    return dots <= 1;
+}
+
+std::string TrimRight(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+CMaterialForm::CMaterialForm() : SkinFormView(238)
+{
+    RegisterSetupResources();
+    OnCommand(1308, [this] { OnMaterialDB(); });
+    OnCommand(1307, [this] { OnMeasure(); });
+    OnCommand(2145, [this] { OnWeldedBlanks(); });
+    OnCommand(1300, [this] { OnNext(); });
+    OnControl(ui::CBN_SELCHANGE, 1295, [this] { OnSelChangeMaterial(); });
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return;
+    if (doc->m_units != 1 && doc->m_units != 2)
+        doc->m_units = 2;
+    if (!doc->m_materialName.empty() && doc->m_partModel && doc->m_partModel->m_materialList) {
+        m_comboText = QString::fromStdString(doc->m_materialName);
+        m_thickness = doc->m_materialThickness;
+    } else {
+        m_comboText.clear();
+        m_thickness = 0.0f;
+        doc->m_materialName.clear();
+        doc->m_materialThickness = 0.0f;
+    }
+    if (m_thickness > 0.0f) {
+        char text[64];
+        std::snprintf(text, sizeof text, doc->m_units == 1 ? "%.4f" : "%.3f", m_thickness * Factor(doc->m_units));
+        m_thicknessText = QString::fromLatin1(text);
+    }
+    m_welded = doc->m_state[CDrevantoDoc::kWeldedBlanks];
+}
+
+CMaterialForm::~CMaterialForm() { delete m_kernel; }
+
+CDrevantoDoc* CMaterialForm::Doc() const { return GetSetupPanelHost().Doc(); }
+
+QStringList CMaterialForm::ListedTitles() const
+{
+    QStringList titles;
+    if (auto* combo = GetDlgItemAs<ui::ComboBox>(1295))
+        for (int i = 0; i < combo->GetCount(); ++i)
+            titles << combo->GetLBText(i);
+    return titles;
+}
+
+void CMaterialForm::OnInitialUpdate()
+{
+    SkinFormView::OnInitialUpdate();
+    SetBackgroundBitmap(kPanelBackground);
+    m_buttons[0].SetupIconFrameless(240);
+    m_buttons[1].SetupTextFrameless();
+    m_buttons[2].SetupTextFrameless();
+    m_buttons[3].SetupIconGreenText(242);
+    m_buttons[4].SetupIconLeftGreenText(243);
+    m_buttons[5].SetupBitmap(255);
+    m_buttons[6].SetupBitmap(255);
+    m_buttons[7].SetupBitmapFrameless(257);
+    m_weldIcon.SetupIconFrameless(336);
+    EnableDlgItem(1301, false);
+    CDrevantoDoc* doc = Doc();
+    EnableDlgItem(1307, doc && doc->m_partModel && doc->m_partModel->m_geometry && doc->m_geometryPanel);
+    FillMaterialList();
+    RemoveEmptyUserMaterials();
+    if (auto* combo = GetDlgItemAs<ui::ComboBox>(1295))
+        combo->setEditText(m_comboText);
+    ShowDlgItem(2145, true);
+    ShowDlgItem(2102, true);
+}
+
+void CMaterialForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
+{
+    if (hint != 99)
+        SkinFormView::OnUpdate(sender, hint, hintObject);
+}
+
+void CMaterialForm::FillMaterialList()
+{
+    auto* combo = GetDlgItemAs<ui::ComboBox>(1295);
+    if (!combo)
+        return;
+    const QString keep = combo->currentText();
+    combo->ResetContent();
+    m_titles.clear();
+    const SetupPanelHost& host = GetSetupPanelHost();
+    CDrevantoDoc* doc = Doc();
+    m_folder = host.materialFolder ? host.materialFolder()
+                                   : (doc ? doc->GetProgramPaths().materialDatabaseFolder : fs::path());
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("matprp.", 0) == 0 && name.size() > 7 && it->is_regular_file(ec))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        std::string extension = name.substr(name.rfind('.') + 1);
+        extension.erase(std::remove(extension.begin(), extension.end(), '.'), extension.end());
+        std::string title;
+        if (ReadMaterialFileTitle(file, title) != 0 || title.empty())
+            continue;
+        const QString text = QString::fromStdString(title);
+        int at = 0;
+        while (at < combo->GetCount() && Lower(combo->GetLBText(at)) <= Lower(text))
+            ++at;
+        combo->InsertString(at, text);
+        m_titles.emplace(title, extension);
+    }
+    combo->setEditText(keep);
+}
+
+void CMaterialForm::RemoveEmptyUserMaterials()
+{
+    auto* combo = GetDlgItemAs<ui::ComboBox>(1295);
+    if (!combo)
+        return;
+    for (int i = 0; i < combo->GetCount();) {
+        const std::string title = combo->GetLBText(i).toStdString();
+        const auto found = m_titles.find(title);
+        const std::string extension = found == m_titles.end() ? std::string() : found->second;
+        if (extension.find('u') == std::string::npos) {
+            ++i;
+            continue;
+        }
+        std::ifstream in(m_folder / ("matprp." + extension), std::ios::binary);
+        if (!in)
+            return;
+        std::string line;
+        std::getline(in, line);
+        std::getline(in, line);
+        double values[24] = {};
+        for (double& v : values)
+            if (!(in >> v)) {
+                v = 0.0;
+                break;
+            }
+        if (values[0] != 0.0 && values[1] != 0.0 && values[9] != 0.0) {
+            ++i;
+            continue;
+        }
+        combo->DeleteString(i);
+        m_titles.erase(title);
+    }
+}
+
+void CMaterialForm::DoDataExchange(ui::DataExchange& dx)
+{
+    SkinFormView::DoDataExchange(dx);
+    CDrevantoDoc* doc = Doc();
+    if (doc && doc->m_units != 1 && doc->m_units != 2)
+        doc->m_units = 2;
+    const int units = doc ? doc->m_units : 2;
+    SetDlgItemText(1297, ui::LoadString(units == 1 ? IDS_IN : IDS_MM));
+    const double f = Factor(units);
+    float shown = static_cast<float>(m_thickness * f);
+    ui::DDX_CBString(dx, 1295, m_comboText);
+    ui::DDX_Text(dx, 1296, m_thicknessText);
+    ui::DDX_Check(dx, 2145, m_welded);
+    static constexpr int kIds[8] = {175, 184, 185, 1300, 1301, 1308, 1307, 1297};
+    for (int i = 0; i < 8; ++i)
+        ui::DDX_Control(dx, kIds[i], m_buttons[static_cast<std::size_t>(i)]);
+    ui::DDX_Control(dx, 2102, m_weldIcon);
+    if (dx.m_bSaveAndValidate && !m_thicknessText.isEmpty()) {
+        if (!IsPlainNumber(m_thicknessText)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%f", static_cast<double>(shown));
+            QString s = QString::fromLatin1(text);
+            s.truncate(s.indexOf(u'.') + 4);
+            m_thicknessText = s;
+            SetDlgItemText(1296, s);
+        } else {
+            const double value = std::atof(m_thicknessText.toLatin1().constData());
+            const int lower = static_cast<int>(0.005 * f);
+            const int upper = static_cast<int>(5.0 * f);
+            if (value < lower || value > upper) {
+                ui::AfxMessageBox(ui::LoadString(IDS_THICKNESS_RANGE).arg(lower).arg(upper), ui::MB_ICONWARNING);
+                m_thicknessText = QStringLiteral("0.701");
+                SetDlgItemText(1296, m_thicknessText);
+            } else {
+                shown = static_cast<float>(value);
+                m_thicknessAccepted = 1;
+            }
+        }
+    }
+    if (!dx.m_bSaveAndValidate && m_thickness > 0.0f)
+        m_thicknessAccepted = 1;
+    m_thickness = static_cast<float>(shown * Inverse(units));
+}
+
+void CMaterialForm::OnIdleUpdateCmdUI()
+{
+    // A thickness typed into the empty edit is read once; from then on the handlers run.
+    if (!m_thicknessAccepted && !GetDlgItemText(1296).isEmpty())
+        UpdateData(true);
+    if (m_thicknessAccepted) {
+        OnUpdateMaterialText();
+        OnUpdateThickness();
+    }
+    EnableDlgItem(2145, m_current != nullptr);
+}
+
+void CMaterialForm::OnUpdateMaterialText()
+{
+    UpdateData(true);
+    if (m_comboText == m_lastText) {
+        m_materialChanged = 0;
+        return;
+    }
+    if (m_current) {
+        const QString type = QString::fromStdString(m_current->typeName());
+        const QString name = QString::fromStdString(m_current->gradeName());
+        if (Lower(type) != Lower(name) && (m_comboText == type || m_comboText == name)) {
+            m_materialChanged = 0;
+            return;
+        }
+    }
+    m_lastText = m_comboText;
+    m_materialChanged = 1;
+}
+
+int CMaterialForm::LoadSelectedMaterial()
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel* model = doc ? doc->m_partModel.get() : nullptr;
+    if (m_chosenAnew) {
+        const auto found = m_titles.find(m_comboText.toStdString());
+        const std::string extension = found == m_titles.end() ? std::string() : found->second;
+        auto record = std::make_unique<MaterialRecord>();
+        record->SetTypeName(m_comboText.toStdString());
+        const int result = record->ReadPropertyFile(m_folder / ("matprp." + extension), 1);
+        if (result == MaterialRecord::kCannotOpen)
+            ui::AfxMessageBox(QString::fromUtf8(QZV_TEXT_MATERIAL_OPEN), ui::MB_ICONERROR);
+        else if (result == MaterialRecord::kBadNumber)
+            ui::AfxMessageBox(QString::fromUtf8(QZV_TEXT_MATERIAL_READ), ui::MB_ICONERROR);
+        if (result != 0)
+            return result;
+        m_thickness = record->thickness;
+        m_current = std::move(record);
+    } else if (model && model->m_materialList && model->m_materialList->head) {
+        m_current = std::make_unique<MaterialRecord>(*model->m_materialList->head);
+    }
+    if (m_current) {
+        m_comboText = QString::fromStdString(m_current->gradeName());
+        if (auto* combo = GetDlgItemAs<ui::ComboBox>(1295))
+            combo->setEditText(m_comboText);
+    }
+    delete m_kernel;
+    m_kernel = nullptr;
+    try {
+        if (m_current)
+            m_kernel = MakeKernelMaterial(*m_current);
+    } catch (...) {
+        return 1;
+    }
+    return 0;
+}
+
+void CMaterialForm::ShowThickness(const char* mmFormat, const char* inchFormat)
+{
+    CDrevantoDoc* doc = Doc();
+    const int units = doc ? doc->m_units : 2;
+    char text[64];
+    std::snprintf(text, sizeof text, units == 1 ? inchFormat : mmFormat, m_thickness * Factor(units));
+    m_thicknessText = QString::fromLatin1(text);
+    SetDlgItemText(1296, m_thicknessText);
+}
+
+void CMaterialForm::OnUpdateThickness()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return;
+    PartModel* model = doc->m_partModel.get();
+    if (m_materialChanged) {
+        if (m_comboText.toStdString() != doc->m_materialName) {
+            m_chosenAnew = 1;
+            const int loaded = LoadSelectedMaterial();
+            m_chosenAnew = 0;
+            if (loaded != 0)
+                return;
+            if (doc->m_materialThickness != 0.0f)
+                m_thickness = doc->m_materialThickness;
+        } else {
+            if (LoadSelectedMaterial() != 0)
+                return;
+            m_thickness = doc->m_materialThickness;
+        }
+        ShowThickness("%.3f", "%.4f");
+        m_materialChanged = 0;
+        ApplyMaterial();
+    } else {
+        doc->m_materialThickness = m_thickness;
+        MaterialRecord* first = model && model->m_materialList ? model->m_materialList->head : nullptr;
+        if (first && std::fabs(first->thickness - m_thickness) >= 0.001f) {
+            doc->m_state[CDrevantoDoc::kMaterialChanged] = 1;
+            first->SetThickness(m_thickness);
+            if (QZVMaterial* kernel = model->GetMaterial(0)) {
+                kernel->m_thickness = std::max(0.0f, m_thickness);
+                if (kernel->m_fld0FromCurve)
+                    kernel->m_fld0 = std::max(0.0, FldGetFLC0(*kernel));
+            }
+            CheckConditionsForMaterial();
+        }
+    }
+    if (doc->m_state[CDrevantoDoc::kMaterialChanged])
+        for (int command : kResultOutputCommands)
+            GetSetupPanelHost().SetCommandFlag(command, 0);
+}
+
+void CMaterialForm::ApplyMaterial()
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel* model = doc ? doc->m_partModel.get() : nullptr;
+    UpdateData(true);
+    if (!model || !m_current || m_thickness < 0.005f || m_thickness > 5.0f)
+        return;
+    m_current->SetThickness(m_thickness);
+    if (m_kernel)
+        m_kernel->m_thickness = std::max(0.0f, m_thickness);
+    doc->m_materialThickness = m_thickness;
+    doc->m_materialName = m_comboText.toStdString();
+    if (MaterialList* list = model->m_materialList) {
+        const MaterialRecord* first = list->head;
+        if (first && Lower(QString::fromStdString(first->gradeName())) == Lower(m_comboText) &&
+            std::fabs(first->thickness - m_thickness) <= 0.00001f)
+            return;
+        delete list;
+        model->m_materialList = nullptr;
+        doc->m_state[CDrevantoDoc::kMaterialChanged] = 1;
+    }
+    model->m_materialList = new MaterialList;
+    model->m_analysisControl.SetValue(3, 2);
+    model->m_materialList->AddFront(new MaterialRecord(*m_current), 1);
+    if (!m_kernel)
+        m_kernel = MakeKernelMaterial(*m_current);
+    QZVMaterial* copy = m_kernel->CreateCopy();
+    copy->m_id = 1;
+    if (QZVMaterial* old = model->GetMaterial(0)) {
+        model->AssignMaterial(old, copy);
+        model->ReplaceMaterial(0, copy);
+    } else {
+        model->m_materials.push_back(copy);
+        model->AssignMaterial(nullptr, copy);
+    }
+    CheckConditionsForMaterial();
+}
+
+void CMaterialForm::CheckConditionsForMaterial()
+{
+    CDrevantoDoc* doc = Doc();
+    PartModel* model = doc ? doc->m_partModel.get() : nullptr;
+    QZVProcessEntityList* entities = model ? model->m_entities : nullptr;
+    if (!entities || entities->GetCount() == 0)
+        return;
+    if (entities->CountValid(4) + entities->CountValid(1) + entities->CountValid(12) == 0)
+        return;
+    entities->UpdateAll();
+    ui::AfxMessageBox(IDS_CONDITIONS_CHANGED, ui::MB_ICONERROR);
+}
+
+void CMaterialForm::OnMaterialDB()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return;
+    {
+        com::RegistryKeyValueStore store;
+        com::InprocServerLoader loader(store, com::InprocServerLoader::RunningProgramFolder());
+        quorsel::IMat_ATL* server = nullptr;
+        if (loader.CreateInstance(quorsel::CLSID_Mat_ATL, quorsel::IID_IMat_ATL, reinterpret_cast<void**>(&server)) ==
+                com::S_OK &&
+            server) {
+            const std::string name = m_comboText.toStdString();
+            server->EditNewDB(m_folder.string().c_str(), name.c_str(), doc->m_units);
+            server->Release();
+        }
+    }
+    m_chosenAnew = 1;
+    if (!m_comboText.isEmpty()) {
+        m_comboText = QString::fromStdString(TrimRight(m_comboText.toStdString()));
+        LoadSelectedMaterial();
+    }
+    ApplyMaterial();
+    m_chosenAnew = 0;
+    doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] = 1;
+    OnInitialUpdate();
+}
+
+void CMaterialForm::OnMeasure()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return;
+    doc->m_state[CDrevantoDoc::kThicknessMeasuring] = 1;
+    doc->SetEditTool(15);
+    doc->CancelViewMode();
+    doc->SetPickKind(7);
+}
+
+void CMaterialForm::OnWeldedBlanks()
+{
+    m_welded = m_welded ? 0 : 1;
+    if (CDrevantoDoc* doc = Doc())
+        doc->m_state[CDrevantoDoc::kWeldedBlanks] = static_cast<unsigned char>(m_welded);
+}
+
+void CMaterialForm::OnSelChangeMaterial() { GetSetupPanelHost().SetCommandFlag(kCmdWeldedBlanks, 1); }
+
+void CMaterialForm::OnNext()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return;
+    const SetupPanelHost& host = GetSetupPanelHost();
+    if (doc->m_state[CDrevantoDoc::kFormingResultsLoaded]) {
+        host.ShowPanel(doc->m_state[CDrevantoDoc::kWeldedBlanks] ? kPanelWeldedBlanks : kPanelProcessConditions);
+        return;
+    }
+    const int kind = doc->m_inputKind;
+    if (kind == CDrevantoDoc::kInputDeck || kind == CDrevantoDoc::kInputNastran) {
+        if (host.CommandFlag(kCmdMesh))
+            host.ShowPanel(kPanelMesh);
+    } else if (kind >= CDrevantoDoc::kInputIges && kind <= CDrevantoDoc::kInputStep) {
+        if (doc->m_partModel && doc->m_partModel->m_geometry && host.CommandFlag(kCmdGeometry))
+            host.ShowPanel(kPanelGeometry);
+    }
+}

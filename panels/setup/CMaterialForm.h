@@ -1,0 +1,69 @@
+// The material panel: the sheet material from the material files of the
+// material-database folder, its thickness, the material-database editor and
+// the welded-blanks switch.
+#pragma once
+
+#include "SkinButton.h"
+#include "SkinFormView.h"
+#include "SkinGroupBox.h"
+
+#include <QString>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+class CDrevantoDoc;
+class MaterialRecord;
+class QZVMaterial;
+
+class CMaterialForm : public SkinFormView {
+public:
+    CMaterialForm();
+    ~CMaterialForm() override;
+
+    void DoDataExchange(ui::DataExchange& dx) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(ui::View* sender, long hint, QObject* hintObject) override;
+    void OnIdleUpdateCmdUI() override;
+
+    void FillMaterialList();
+    void RemoveEmptyUserMaterials();
+    void OnUpdateMaterialText();
+    void OnUpdateThickness();
+    // 0 loaded; 100 or 101 the file's read result; 1 no kernel material.
+    int LoadSelectedMaterial();
+    void ApplyMaterial();
+    void CheckConditionsForMaterial();
+    void OnMaterialDB();
+    void OnMeasure();
+    void OnWeldedBlanks();
+    void OnSelChangeMaterial();
+    void OnNext();
+
+    // The titles the list shows, in its order.
+    QStringList ListedTitles() const;
+
+    unsigned char m_materialChanged = 0;
+    unsigned char m_thicknessAccepted = 0;
+    unsigned char m_chosenAnew = 0;
+    float m_thickness = 0.0f;  // inches
+    std::unique_ptr<MaterialRecord> m_current;
+    QZVMaterial* m_kernel = nullptr;
+    QString m_lastText;
+    std::filesystem::path m_folder;
+    std::map<std::string, std::string> m_titles;  // title -> extension
+    SkinButton m_weldIcon;
+    QString m_comboText;
+    QString m_thicknessText;
+    int m_welded = 0;
+    // 175, 184, 185, 1300, 1301, 1308, 1307, 1297.
+    std::array<SkinButton, 8> m_buttons;
+    SkinGroupBox m_group;
+
+private:
+    CDrevantoDoc* Doc() const;
+    void ShowThickness(const char* mmFormat, const char* inchFormat);
+};

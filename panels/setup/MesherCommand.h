@@ -1,0 +1,16 @@
+// The mesher's arguments for one mesh run of the mesh panel.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ZviMeshGeneration;
+
+// Sizes in inches. Range mode ("-v min,max,0.05") when |max| - |min| >= 0.001,
+// else uniform mode ("-u min"); the sizes go to the mesher in the model unit
+// (1 inch, 2 millimetre) and "-s" names that unit. An empty vector for any
+// other model unit. The record gets the run's mode, sizes and chordal ratio.
+std::vector<std::string> BuildMesherCommand(const std::filesystem::path& mesher, const std::filesystem::path& linInput,
+                                            float minimumSize, float maximumSize, int modelUnit,
+                                            ZviMeshGeneration& record);

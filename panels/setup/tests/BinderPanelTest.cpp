@@ -1,0 +1,156 @@
+// The curved binder panel on a part 400 x 200 inches: the offset range, the
+// settings' enabling, and a binder generated and meshed with the real mesher.
+#include "BinderCurvedForm.h"
+#include "DisplayMesh.h"
+#include "GridMesh.h"
+#include "PartModel.h"
+#include "QZVFEModel.h"
+#include "PanelTestSupport.h"
+#include "RunProgram.h"
+#include "RunTestApp.h"
+#include "ShellTestSupport.h"
+
+#include "UiFileDialog.h"
+#include "UiMessageBox.h"
+#include "UiTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 400 x 200 inches, gently curved across x so that a binder can follow it.
+std::array<double, 3> Part(int i, int j)
+{
+    const double x = 20.0 * i, y = 20.0 * j;
+    return {x, y, 30.0 * std::sin(3.14159265358979 * x / 400.0)};
+}
+
+class BinderPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        project = f.dir.path() / "project";
+        fs::create_directories(project);
+        doc.m_units = 1;
+        doc.m_mesherPath = testsupport::programPath("pellum");
+        doc.m_deckPath = project / "part.zvi";
+        doc.m_folder = project / "";
+        doc.m_partModel = std::make_unique<PartModel>();
+        PartModel& m = *doc.m_partModel;
+        m.m_mesh = GridMesh(20, 10, Part).release();
+        BuildFEModel(*m.m_mesh, *m.GetFePart());
+    }
+    std::unique_ptr<BinderCurvedForm> MakeBinderPanel() { return MakePanel<BinderCurvedForm>(229, 500); }
+
+    runtest::MainWindow main;
+    ShellFolders f;
+    RecordingUi ui;
+    ui::MessageBoxRecorder boxes;
+    CDrevantoDoc doc{f.Paths(), &ui};
+    fs::path project;
+    RecordingHost host{[this] { return &doc; }};
+    std::map<int, int>& flags = host.flags;
+};
+
+TEST_F(BinderPanel, OffsetRangeFromThePartAndAnOffsetOutsideIt)
+{
+    auto form = MakeBinderPanel();
+    EXPECT_DOUBLE_EQ(form->m_defaultOffset, 200.0);
+    EXPECT_DOUBLE_EQ(form->m_smallestOffset, 20.0);
+    EXPECT_DOUBLE_EQ(form->m_largestOffset, 2000.0);
+    EXPECT_EQ(form->GetDlgItemText(2020), "200.000");
+    EXPECT_EQ(ui.prompts[0], "Wählen Sie zwei Punkte zur Erzeugung des gekrümmten Niederhalters.");
+    EXPECT_FALSE(form->IsDlgItemEnabled(2020));
+    EXPECT_FALSE(form->IsDlgItemEnabled(2018));
+
+    form->OnOffsetUserDefined();
+    EXPECT_TRUE(form->IsDlgItemEnabled(2020));
+    form->OnIdleUpdateCmdUI();
+    form->SetDlgItemText(2020, "10");  // 0.05 x the default offset
+    form->OnGenerate();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.toStdString(),
+              "Bitte definieren den Niederhalteroffset zwischen 20.0000 in und 2000.0000 in.");
+    EXPECT_EQ(form->GetDlgItemText(2020), "200.000");
+    EXPECT_EQ(doc.m_partModel->m_binderSurface, nullptr);
+
+    // A letter puts the default back.
+    form->SetDlgItemText(2020, "1x");
+    form->UpdateData(true);
+    EXPECT_EQ(form->GetDlgItemText(2020), "200.000");
+}
+
+TEST_F(BinderPanel, TypesShapesAndPicks)
+{
+    auto form = MakeBinderPanel();
+    EXPECT_FALSE(form->IsDlgItemEnabled(2014));
+    form->OnTypeDevelopable();
+    EXPECT_TRUE(form->IsDlgItemEnabled(2014));
+    form->OnShapeConvex();
+    form->OnTypeDoublyCurved();
+    EXPECT_EQ(form->m_shape, 0);
+    EXPECT_FALSE(form->IsDlgItemEnabled(2014));
+    // A developable binder needs its two points.
+    form->OnTypeDevelopable();
+    form->OnGenerate();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.toStdString(), "Wählen Sie zwei Punkte bevor Sie \"Erzeugen\" wählen");
+    form->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(form->IsDlgItemEnabled(2029));
+    form->OnImportMode();
+    EXPECT_TRUE(form->IsDlgItemEnabled(2009));
+    EXPECT_FALSE(form->IsDlgItemEnabled(2006));
+}
+
+TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
+{
+    auto form = MakeBinderPanel();
+    form->OnTypeOptimised();
+    form->OnGenerate();
+    PartModel& model = *doc.m_partModel;
+    ASSERT_NE(model.m_binderMesh, nullptr) << (boxes.Count() ? boxes.Last().text.toStdString() : std::string());
+    ASSERT_NE(model.m_feBinder, nullptr);
+    EXPECT_GT(model.m_binderMesh->GetElementCount(), 10);
+    // The display mesh is the repaired one; the solver's part is the mesher's file as it is.
+    EXPECT_GE(model.m_feBinder->GetElementCount(), model.m_binderMesh->GetElementCount());
+    EXPECT_TRUE(fs::exists(project / "part-binder.lin"));
+    EXPECT_FALSE(fs::exists(project / "velt.dat"));
+    EXPECT_TRUE(form->IsDlgItemEnabled(2019));
+    EXPECT_FALSE(form->IsDlgItemEnabled(2006));
+    EXPECT_EQ(flags[32918], 1);
+
+    // "Entfernen" saves first when asked to; the saved binder comes back by "Öffnen".
+    const int elements = model.m_binderMesh->GetElementCount();
+    const fs::path saved = project / "saved binder.nas";
+    ui::CommonDialogScript files;
+    files.AnswerFile(QString::fromStdString(saved.string()));
+    boxes.Answer(ui::IDYES);
+    form->OnRemove();
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(model.m_binderMesh, nullptr);
+    EXPECT_FALSE(form->IsDlgItemEnabled(2019));
+    EXPECT_TRUE(form->IsDlgItemEnabled(2006));
+    EXPECT_EQ(flags[32918], 0);
+
+    form->OnImportMode();
+    files.AnswerFile(QString::fromStdString(saved.string()));
+    form->OnImport();
+    ASSERT_NE(model.m_binderMesh, nullptr);
+    EXPECT_EQ(model.m_feBinder->GetElementCount(), elements);
+    EXPECT_FALSE(form->IsDlgItemEnabled(2009));
+    EXPECT_TRUE(form->IsDlgItemEnabled(2018));
+    EXPECT_EQ(flags[32918], 1);
+}
+
+TEST_F(BinderPanel, PanelMatchesItsReferencePicture)
+{
+    auto form = MakeBinderPanel();
+    ExpectLooksLikeReference(*form, "binder_panel.png");
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// The mesh panels and the geometry editing panel on the example part: the real
+// mesher, a slow stand-in cancelled with Esc, the advanced panel's switches,
+// the editing tools and the pictures.
+#include "CAdvancedMeshForm.h"
+#include "CMeshFormAdv.h"
+#include "EditGeometryForm.h"
+#include "DisplayMesh.h"
+#include "PartModel.h"
+#include "PanelTestSupport.h"
+#include "RunTestApp.h"
+#include "SetupResources.h"
+#include "ShellTestSupport.h"
+#include "SurfaceModel.h"
+
+#include "RunProgram.h"
+#include "UiMessageBox.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A document with the example part opened from its IGES file (translated by
+// the real translator), and the host of the panels on it.
+class MeshPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        project = f.dir.path() / "project";
+        fs::create_directories(project);
+        WriteText(f.Bin("VELQUOR"),
+                  "#!/bin/sh\nexec \"" + testsupport::programPath("VELQUOR").string() + "\" \"$@\"\n");
+        fs::permissions(f.Bin("VELQUOR"), fs::perms::owner_all);
+        ui.unitsChoice = 1;
+        doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+        doc->m_mesherPath = testsupport::programPath("pellum");
+        doc->m_units = 2;
+        fs::copy_file(fs::path(EXAMPLES_DIR) / "square_cup.igs", project / "cup.igs");
+        ASSERT_EQ(doc->OpenModel(project / "cup.igs"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+        ASSERT_EQ(doc->m_geometryUnits, 2);
+    }
+
+    std::unique_ptr<CMeshFormAdv> MakeMeshPanel() { return MakePanel<CMeshFormAdv>(229, 470); }
+
+    runtest::MainWindow main;
+    ShellFolders f;
+    RecordingUi ui;
+    ui::MessageBoxRecorder boxes;
+    fs::path project;
+    std::unique_ptr<CDrevantoDoc> doc;
+    RecordingHost host{[this] { return doc.get(); }};
+    std::vector<int>& panels = host.panels;
+    std::map<int, int>& flags = host.flags;
+    int& resultCommands = host.resultCommands;
+};
+
+std::string Arguments(const std::vector<std::string>& argv)
+{
+    std::string line;
+    for (std::size_t i = 1; i < argv.size(); ++i)
+        line += (i > 1 ? " " : "") + argv[i];
+    return line;
+}
+
+TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
+{
+    auto form = MakeMeshPanel();
+    // The automatic estimate filled the sizes; "Netz" can run.
+    EXPECT_FALSE(form->GetDlgItemText(1222).isEmpty());
+    EXPECT_TRUE(form->IsDlgItemEnabled(1271));
+    EXPECT_FALSE(form->IsDlgItemEnabled(1274));
+    EXPECT_FALSE(form->IsDlgItemEnabled(1300));
+    EXPECT_EQ(form->GetDlgItemText(1275), "mm");
+
+    form->SetDlgItemText(1222, "2");
+    form->SetDlgItemText(1223, "20");
+    form->OnMesh();
+    ASSERT_TRUE(doc->m_partModel->m_mesh) << (ui.messages.empty() ? "" : ui.messages.back());
+    EXPECT_EQ(form->LastMesherCommand().front(), doc->m_mesherPath.string());
+    EXPECT_EQ(Arguments(form->LastMesherCommand()),
+              "-q -l " + (project / "velt.lin").string() + " -v 2,20,0.05 -s 2");
+    EXPECT_EQ(form->LastRunPercent(), 100);
+
+    PartModel& model = *doc->m_partModel;
+    const DisplayMesh& mesh = *model.m_mesh;
+    EXPECT_GT(mesh.GetElementCount(), 50);
+    EXPECT_EQ(model.m_analysisControl.GetValue(1), mesh.GetNodeCount());
+    EXPECT_EQ(model.m_analysisControl.GetValue(2), mesh.GetElementCount());
+    EXPECT_EQ(model.m_meshParameters.uniform, 0);
+    EXPECT_NEAR(model.m_meshParameters.maxElementSize * 25.4, 20.0, 1e-4);
+    EXPECT_EQ(model.m_meshParameters.offset, 0.0);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kMeshPresent], 1);
+    for (int command : {32853, 32854, 32852, 32910, 32911, 32917, 32924, 32919, 32920, 32842})
+        EXPECT_EQ(flags[command], 1) << command;
+    EXPECT_EQ(resultCommands, 1);
+    EXPECT_FALSE(form->IsDlgItemEnabled(1271));
+    EXPECT_TRUE(form->IsDlgItemEnabled(1300));
+    EXPECT_TRUE(form->IsDlgItemEnabled(1274));
+    EXPECT_EQ(form->m_meshing, 0);
+    for (const char* name : {"velt.lin", "velt.dat", "velt.msg"})
+        EXPECT_FALSE(fs::exists(project / name)) << name;
+
+    // Equal sizes: one uniform size; a size edit enables "Netz" again.
+    form->SetDlgItemText(1223, "2");
+    EXPECT_TRUE(form->IsDlgItemEnabled(1271));
+    form->OnMesh();
+    EXPECT_EQ(Arguments(form->LastMesherCommand()), "-q -l " + (project / "velt.lin").string() + " -u 2 -s 2");
+    EXPECT_EQ(model.m_meshParameters.uniform, 1);
+    EXPECT_GT(model.m_mesh->GetElementCount(), mesh.GetElementCount() / 2);
+
+    form->OnNext();
+    EXPECT_EQ(panels, std::vector<int>{setup::kPanelOrientation});
+}
+
+TEST_F(MeshPanel, EscEndsASlowMesherAndLeavesNoRunFiles)
+{
+    const fs::path pidFile = f.dir.path() / "mesher.pid";
+    doc->m_mesherPath = f.Bin("pellum");
+    WriteText(doc->m_mesherPath, "#!/bin/sh\necho $$ > \"" + pidFile.string() +
+                                     "\"\necho 'mesh' > velt.msg\necho 'partial' > velt.dat\n"
+                                     "echo '   Meshing surface 1 of 9'\nexec sleep 30\n");
+    fs::permissions(doc->m_mesherPath, fs::perms::owner_all);
+    auto form = MakeMeshPanel();
+    form->SetDlgItemText(1222, "2");
+    form->SetDlgItemText(1223, "20");
+
+    QObject receiver;
+    QTimer::singleShot(700, &receiver, [&receiver] {
+        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    form->OnMesh();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
+
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.toStdString(), "Netzgenerierung wurde abgebrochen!");
+    const pid_t pid = static_cast<pid_t>(std::stol(ReadText(pidFile)));
+    EXPECT_EQ(kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+    for (const char* name : {"velt.lin", "velt.dat", "velt.msg"})
+        EXPECT_FALSE(fs::exists(project / name)) << name;
+    EXPECT_TRUE(fs::exists(project / "cup.igs"));
+    EXPECT_TRUE(form->IsDlgItemEnabled(1271));
+    EXPECT_EQ(form->m_meshing, 0);
+    EXPECT_EQ(doc->m_partModel->m_mesh, nullptr);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kMeshPresent], 0);
+}
+
+TEST_F(MeshPanel, AMissingMesherIsReportedAndNetzStaysAvailable)
+{
+    doc->m_mesherPath = f.Bin("pellum");
+    auto form = MakeMeshPanel();
+    form->OnMesh();
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes().front().text.toStdString(), "Die Datei pellum.exe ist nicht im angegebenen Pfad.");
+    EXPECT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(form->IsDlgItemEnabled(1271));
+    EXPECT_EQ(doc->m_partModel->m_mesh, nullptr);
+}
+
+TEST_F(MeshPanel, SizeTextsWithOtherCharactersKeepTheStoredSizes)
+{
+    auto form = MakeMeshPanel();
+    form->SetDlgItemText(1222, "3");
+    form->SetDlgItemText(1223, "30");
+    ASSERT_TRUE(form->UpdateData(true));
+    EXPECT_NEAR(form->m_minSize * 25.4, 3.0, 1e-5);
+    form->SetDlgItemText(1222, "-4");
+    ASSERT_TRUE(form->UpdateData(true));
+    EXPECT_NEAR(form->m_minSize * 25.4, 3.0, 1e-5);
+    EXPECT_NEAR(form->m_maxSize * 25.4, 30.0, 1e-5);
+    EXPECT_EQ(form->GetDlgItemText(1222), "3.00000");
+    EXPECT_EQ(form->GetDlgItemText(1223), "30.0000");
+}
+
+TEST_F(MeshPanel, AdvancedPanelSwitchesLiveInTheDocument)
+{
+    auto panel = MakePanel<CAdvancedMeshForm>(229, 470);
+    CAdvancedMeshForm& form = *panel;
+    EXPECT_EQ(form.GetDlgItemAs<ui::ListBox>(2307)->GetCount(), 0);
+    form.GetDlgItemAs<SkinButton>(2302)->SetCheck(0);
+    form.OnDisplaySwitch(2302);
+    EXPECT_EQ(doc->m_meshDisplay[1], 0);
+    EXPECT_EQ(doc->m_meshDisplay[0], 1);
+    EXPECT_EQ(ui.hints.back(), 99);
+    form.OnAutoRepairOff();
+    EXPECT_EQ(doc->m_repairOnLoad, 0);
+    form.OnBackToMesh();
+    EXPECT_EQ(panels, std::vector<int>{setup::kPanelMesh});
+}
+
+// The panels before a run, against their reference pictures.
+TEST_F(MeshPanel, GeometryPanelChoosesToolsAndApplies)
+{
+    auto panel = MakePanel<EditGeometryForm>(229, 540);
+    EditGeometryForm& form = *panel;
+    // Without a tool nothing is edited.
+    form.OnApply();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.toStdString(),
+              "Bitte wählen Sie welche Art von Geometrie Sie bearbeiten möchten \nGeometrie bearbeiten, s. rechts.");
+    EXPECT_EQ(doc->m_geometryEdited, 0);
+
+    form.OnPolygonMode();
+    EXPECT_EQ(doc->m_polygonSelection, 1);
+    doc->SetSelectionState(3);
+    form.OnPolygonMode();
+    EXPECT_EQ(doc->GetSelectionState(), 3);
+    form.OnPointMode();
+    EXPECT_EQ(doc->m_polygonSelection, 0);
+    EXPECT_EQ(doc->GetSelectionState(), 0);
+
+    // "Alle Punkte löschen" preselects every point (the part has none free) and applies.
+    const int surfaces = doc->m_partModel->m_geometry->surfaceCount;
+    form.OnTool(1);
+    EXPECT_EQ(doc->GetSelectionMode(), 1);
+    form.OnApply();
+    EXPECT_EQ(doc->m_geometryEdited, 1);
+    EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, surfaces);
+    form.OnNext();
+    form.OnBack();
+    EXPECT_EQ(panels, (std::vector<int>{setup::kPanelMesh, setup::kPanelMaterial}));
+
+    ExpectLooksLikeReference(form, "geometry_panel.png");
+}
+
+TEST_F(MeshPanel, PanelsMatchTheirReferencePictures)
+{
+    auto mesh = MakeMeshPanel();
+    mesh->SetDlgItemText(1222, "2.00000");
+    mesh->SetDlgItemText(1223, "20.0000");
+    ExpectLooksLikeReference(*mesh, "mesh_panel.png");
+    ExpectLooksLikeReference(*MakePanel<CAdvancedMeshForm>(229, 470), "advanced_mesh_panel.png");
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The material panel on a material folder and a plate mesh: the list, a choice,
+// the thickness range and the model's material.
+#include "CMaterialForm.h"
+#include "MaterialList.h"
+#include "MaterialRecord.h"
+#include "PartModel.h"
+#include "QZVElement.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "PanelTestSupport.h"
+#include "RunTestApp.h"
+#include "ShellTestSupport.h"
+
+#include "UiControls.h"
+#include "UiMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPlate =
+    "BEGIN BULK\n"
+    "GRID,1,,0.,0.,0.\nGRID,2,,10.,0.,0.\nGRID,3,,20.,0.,0.\n"
+    "GRID,4,,0.,10.,0.\nGRID,5,,10.,10.,0.\nGRID,6,,20.,10.,0.\n"
+    "GRID,7,,0.,20.,0.\nGRID,8,,10.,20.,0.\nGRID,9,,20.,20.,0.\n"
+    "CQUAD4,1,1,1,2,5,4\nCQUAD4,2,1,2,3,6,5\nCQUAD4,3,1,4,5,8,7\nCQUAD4,4,1,5,6,9,8\n"
+    "ENDDATA\n";
+
+// A material file as the material-database editor writes it: title, name, 24
+// numbers in file order (K, n, ..., the tenth the thickness in inches), five integers.
+std::string MaterialFile(const std::string& title, const std::string& name, float K, float n, float thickness)
+{
+    const float v[24] = {K, n, 0, 0, 1.6f, 26000, 3e7f, 25, 60, thickness, 40, 48000,
+                         0.12f, 0.4f, 0.05f, 0.1f, 0.1f, 0.2832f, 22.5f, 21, 0.3f, 0, 0, 0};
+    std::string s = title + " \n" + name + " \n";
+    char buffer[64];
+    for (int i = 0; i < 24; ++i) {
+        std::snprintf(buffer, sizeof buffer, "%f ", static_cast<double>(v[i]));
+        s += buffer;
+        if (i == 9 || i == 19) s += "\n";
+    }
+    return s + "1 2 3 4 5\n\n";
+}
+
+class MaterialPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        project = f.dir.path() / "project";
+        folder = f.dir.path() / "materials";
+        fs::create_directories(project);
+        fs::create_directories(folder);
+        WriteText(folder / "matprp.dc04", MaterialFile("DC04", "DC04 deep drawing", 76000, 0.22f, 0.04f));
+        WriteText(folder / "matprp.al5182", MaterialFile("AlMg", "5182", 58000, 0.25f, 0.05f));
+        WriteText(folder / "matprp.u1", MaterialFile("Null K", "own zero", 0, 0.2f, 0.03f));
+        WriteText(folder / "matprp.u2", MaterialFile("bake hardening", "BH 220", 70000, 0.2f, 0.03f));
+        ui.unitsChoice = 1;
+        doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+        doc->m_units = 2;
+        WriteText(project / "plate.nas", kPlate);
+        ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+        host.materialFolder = folder;
+    }
+
+    std::unique_ptr<CMaterialForm> MakeMaterialPanel() { return MakePanel<CMaterialForm>(229, 470); }
+
+    runtest::MainWindow main;
+    ShellFolders f;
+    RecordingUi ui;
+    ui::MessageBoxRecorder boxes;
+    fs::path project, folder;
+    std::unique_ptr<CDrevantoDoc> doc;
+    RecordingHost host{[this] { return doc.get(); }};
+};
+
+TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
+{
+    auto form = MakeMaterialPanel();
+    EXPECT_EQ(form->ListedTitles(), (QStringList{"AlMg", "bake hardening", "DC04"}));
+    EXPECT_FALSE(form->IsDlgItemEnabled(1301));
+
+    auto* combo = form->GetDlgItemAs<ui::ComboBox>(1295);
+    combo->SetCurSel(2);
+    form->SetDlgItemText(1296, "1");
+    form->OnIdleUpdateCmdUI();
+    form->OnIdleUpdateCmdUI();
+
+    PartModel& model = *doc->m_partModel;
+    ASSERT_TRUE(model.m_materialList && model.m_materialList->head);
+    EXPECT_EQ(model.m_materialList->head->gradeName(), "DC04 deep drawing ");
+    // The document had no thickness: the file's is taken.
+    EXPECT_FLOAT_EQ(doc->m_materialThickness, 0.04f);
+    EXPECT_FLOAT_EQ(model.m_materialList->head->thickness, 0.04f);
+    EXPECT_EQ(form->GetDlgItemText(1296), "1.016");
+    QZVMaterial* material = model.GetMaterial(0);
+    ASSERT_NE(material, nullptr);
+    EXPECT_NEAR(material->m_thickness, 0.04, 1e-7);
+    EXPECT_EQ(model.GetFePart()->GetElements().size(), 4u);
+    for (const QZVElement* e : model.GetFePart()->GetElements())
+        EXPECT_EQ(e->GetMaterial(), material);
+    EXPECT_EQ(doc->m_materialName, "DC04 deep drawing ");
+    EXPECT_TRUE(form->IsDlgItemEnabled(2145));
+
+    // A typed thickness is committed at the next idle pass.
+    form->SetDlgItemText(1296, "1.5");
+    form->OnIdleUpdateCmdUI();
+    EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 1.5, 1e-4);
+    EXPECT_NEAR(model.GetMaterial(0)->m_thickness * 25.4, 1.5, 1e-4);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kMaterialChanged], 1);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(MaterialPanel, AThicknessOutOfRangeIsRefused)
+{
+    auto form = MakeMaterialPanel();
+    form->SetDlgItemText(1296, "2");
+    ASSERT_TRUE(form->UpdateData(true));
+    form->SetDlgItemText(1296, "200");
+    form->UpdateData(true);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0 und 127 ein");
+    EXPECT_EQ(form->GetDlgItemText(1296), "0.701");
+    EXPECT_NEAR(form->m_thickness * 25.4, 2.0, 1e-5);
+    // Two points or a comma put the previous thickness back.
+    for (const char* text : {"1.2.3", "1,5"}) {
+        form->SetDlgItemText(1296, text);
+        form->UpdateData(true);
+        EXPECT_EQ(form->GetDlgItemText(1296), "2.000") << text;
+    }
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(MaterialPanel, AnUnknownTitleCannotBeOpened)
+{
+    const MaterialList* before = doc->m_partModel->m_materialList;
+    const QZVMaterial* kernel = doc->m_partModel->GetMaterial(0);
+    auto form = MakeMaterialPanel();
+    form->GetDlgItemAs<ui::ComboBox>(1295)->setEditText("Nichts");
+    form->SetDlgItemText(1296, "1");
+    form->OnIdleUpdateCmdUI();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QString::fromUtf8("Kann die Materialdatei nicht öffnen!"));
+    EXPECT_EQ(doc->m_partModel->m_materialList, before);
+    EXPECT_EQ(doc->m_partModel->GetMaterial(0), kernel);
+    EXPECT_EQ(doc->m_materialName, "");
+}
+
+TEST_F(MaterialPanel, PanelMatchesItsReferencePicture)
+{
+    auto form = MakeMaterialPanel();
+    form->GetDlgItemAs<ui::ComboBox>(1295)->SetCurSel(2);
+    form->SetDlgItemText(1296, "1.016");
+    ExpectLooksLikeReference(*form, "material_panel.png");
+}
+
+}  // namespace
