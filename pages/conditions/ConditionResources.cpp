@@ -109,6 +109,9 @@ void RegisterStrings()
         {kStrSelectEdge, "Selektiere Kante"},
         {kStrSelectCutout, "Selektiere Ausschnitt"},
         {kStrSelectSurface, "Select Surface"},
+        {62860, "Kann die Materialdatei nicht öffnen!"},
+        {62861, "Fehler beim Lesen der Materialdatei!"},
+        {62871, "Bitte geben Sie ein Nummer zwischen %1 und %2 ein"},
     });
 }
 
@@ -163,6 +166,15 @@ void RegisterTemplates()
         Row(c, 2066, "Kraft", 2065, 2067, 100);
         Slider3(c, 1335, 1359, 1360, 1361, 130);
         RegisterDialogTemplate({kPressurePadPageAdv, U("Druck"), page, c});
+    }
+    {
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2),
+                                      Pick(kDeleteAllPoints, 3, false),
+                                      Label(IDC_STATIC, "Material", 5, 45, 60),
+                                      rc::ComboBox(2058, QRect(68, 45, 132, 150), CBS_DROPDOWNLIST | WS_TABSTOP)};
+        Row(c, IDC_STATIC, "Dicke", 2143, 2144, 75);
+        c.push_back(Box(2140, "gerade Linie auf Platine", 5, 105, 195));
+        RegisterDialogTemplate({kWeldedBlankPage, U("Schweißlinie"), page, c});
     }
 }
 

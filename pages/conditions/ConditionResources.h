@@ -8,6 +8,7 @@ constexpr int kBlankHolderPage = 309;
 constexpr int kConstraintsPage = 293;
 constexpr int kDrawBeadPageAdv = 318;
 constexpr int kPressurePadPageAdv = 316;
+constexpr int kWeldedBlankPage = 330;
 
 // The pick buttons every page shares.
 constexpr int kDeleteAllPoints = 1321;

@@ -35,6 +35,14 @@ void RegisterTemplates()
                              PushButton(1402, U("Neu"), QRect(20, 400, 80, 24)),
                              PushButton(1406, U("Löschen"), QRect(125, 400, 80, 24)),
                              PushButton(2101, U("Zurück"), QRect(5, 436, 105, 36))}});
+    RegisterDialogTemplate({kWeldedBlankForm, U("geschweißte Platinen"), QSize(229, 480),
+                            {PushButton(332, U("geschweißte Platinen"), QRect(5, 5, 219, 36)),
+                             LText(IDC_STATIC, U("Definition Schweißlinie und Material"), QRect(5, 46, 219, 18)),
+                             Frame(333, QRect(5, 68, 219, 300)),
+                             PushButton(334, U("Neu"), QRect(20, 376, 80, 24)),
+                             PushButton(335, U("Löschen"), QRect(125, 376, 80, 24)),
+                             PushButton(336, U("Zurück"), QRect(5, 436, 105, 36)),
+                             PushButton(2203, U(" Weiter"), QRect(119, 436, 105, 36))}});
     RegisterDialogTemplate({kBlankForm, QString(), QSize(14, 570), {}});
 }
 
@@ -53,6 +61,8 @@ void RegisterConditionPanelResources()
         {kStrDrawBeads + 1, "Ziehsicke - aktiv"},
         {kStrPressurePads, "Druck"},
         {kStrPressurePads + 1, "Druck - aktiv"},
+        {kStrNewWeldedBlank, "Hinzufügen einer neuen Schnittlinie"},
+        {kStrDeleteWeldedBlank, "Löschen der aktuellen Schnittlinie"},
     });
     Resources& r = Resources::Instance();
     if (!r.HasIcon(kIconTitle))

@@ -2,6 +2,7 @@
 
 #include "CConstraintsForm.h"
 #include "CFormingCondFormAdv.h"
+#include "CTWBForm.h"
 #include "ConditionPanelResources.h"
 #include "UiDocView.h"
 #include "UiRuntimeClass.h"
@@ -23,5 +24,6 @@ void RegisterConditionPanels(std::function<void()> goBack)
                                [] { return static_cast<QObject*>(new CFormingCondFormAdv); });
     ui::RuntimeClass::Register("CConstraintsForm", "CFormView",
                                [goBack] { return static_cast<QObject*>(new CConstraintsForm(goBack)); });
+    ui::RuntimeClass::Register("CTWBForm", "CFormView", [] { return static_cast<QObject*>(new CTWBForm); });
     ui::RuntimeClass::Register("CBlankForm", "CFormView", [] { return static_cast<QObject*>(new CBlankForm); });
 }

@@ -9,6 +9,11 @@
 #include "CQZVConstraintsSheet.h"
 #include "CQZVDrawBeadPageAdv.h"
 #include "CQZVPressurePadPageAdv.h"
+#include "CQZVTWBPage.h"
+#include "CQZVTWBSheet.h"
+#include "CTWBForm.h"
+#include "QZVWeldedBlank.h"
+#include "UiControls.h"
 #include "ConditionResources.h"
 #include "MaterialList.h"
 #include "Polyline.h"
@@ -253,4 +258,78 @@ TEST_F(ConditionPanels, ConstraintValuesAndLimits)
         if (constraints->IsDlgItemEnabled(1402)) Click(*constraints, 1402);
     EXPECT_EQ(Entities().Count(QZV_ENTITY_CONSTRAINT), 15);
     EXPECT_FALSE(constraints->IsDlgItemEnabled(1402));
+}
+
+namespace {
+
+// A material file as the material-database server writes it: the title, the
+// name, 24 values and five integers.
+std::string MaterialFile(const std::string& title, double thicknessInch)
+{
+    const double v[24] = {76000, 0.22, 0, 0, 1.6, 26000, 3e7, 25, 60, thicknessInch, 40, 48000,
+                          0.12, 0.4, 0.05, 0.1, 0.1, 0.2832, 22.5, 21, 0.3, 9, 9, 9};
+    std::string s = title + " \n" + title + " \n";
+    for (int i = 0; i < 24; ++i) {
+        s += std::to_string(v[i]) + " ";
+        if (i == 9 || i == 19) s += "\n";
+    }
+    return s + "1 2 3 4 5\n\n";
+}
+
+}  // namespace
+
+TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
+{
+    WriteText(materialFolder / "matprp.dc04", MaterialFile("DC04", 0.04));
+    WriteText(materialFolder / "matprp.al", MaterialFile("AlMg", 0.05));
+    WriteText(materialFolder / "matprp.dup", MaterialFile("DC04", 0.06));
+    WriteText(materialFolder / "other.txt", "x\n");
+    doc->m_units = 2;
+    ui.panel = 10;
+    auto twb = std::make_unique<CTWBForm>();
+    twb->CreateView(nullptr);
+    twb->OnInitialUpdate();
+    twb->show();
+    CQZVBCPropertySheet& sheet = *twb->m_sheet;
+    // The first welded blank stays active although it is the only one.
+    ASSERT_EQ(Entities().Count(QZV_ENTITY_WELDED_BLANK), 1);
+    EXPECT_TRUE(Entities().GetNth(QZV_ENTITY_WELDED_BLANK, 0)->IsActive());
+    EXPECT_FALSE(twb->IsDlgItemEnabled(335));
+    auto& page = ActivePage<CQZVTWBPage>(sheet);
+    auto* combo = page.GetDlgItemAs<ui::ComboBox>(2058);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 3);  // the duplicate title twice, sorted
+    EXPECT_EQ(combo->GetLBText(0), "AlMg");
+    EXPECT_EQ(combo->GetLBText(1), "DC04");
+
+    // An outline over the middle of the plate, then a material for it.
+    auto* blank = dynamic_cast<QZVWeldedBlank*>(page.GetEntity());
+    Click(page, kAddPoint);
+    Idle(2);
+    for (auto [x, y] : {std::pair{150, 150}, {450, 150}, {450, 250}, {150, 250}, {150, 150}}) doc->EditEntityLineAt(x, y);
+    ASSERT_TRUE(blank->IsValid());
+    combo->SetCurSel(2);
+    page.NotifyFromControl(combo, ui::CBN_SELCHANGE);
+    Idle(1);
+    ASSERT_NE(blank->GetMaterial(), nullptr);
+    EXPECT_EQ(std::string(blank->GetMaterial()->m_name.GetData()).rfind("DC04", 0), 0u);
+    EXPECT_NEAR(blank->GetMaterial()->m_thickness, 0.04, 1e-6);  // the file found first
+    EXPECT_EQ(page.GetDlgItemText(2143), "1.016");
+    EXPECT_EQ(page.GetDlgItemText(2144), "mm");
+    // 150 mm is beyond 127: the message once the third digit is typed.
+    boxes.Clear();
+    for (const char* typed : {"1", "15", "150"}) {
+        page.SetDlgItemText(2143, typed);
+        page.NotifyFromControl(page.GetDlgItem(2143), ui::EN_CHANGE);
+    }
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0 und 127 ein");
+    EXPECT_NEAR(blank->GetMaterial()->m_thickness, 15 / 25.4, 1e-6);
+    EXPECT_EQ(page.GetDlgItemText(2143), "15.000");
+
+    for (int i = 0; i < 20; ++i) Click(*twb, 334);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_WELDED_BLANK), 10);
+    EXPECT_TRUE(twb->IsDlgItemEnabled(334));  // the panel's own limit is 15
+    EXPECT_TRUE(twb->IsDlgItemEnabled(335));
+    twb.reset();
 }

@@ -1,0 +1,143 @@
+#include "CTWBForm.h"
+
+#include "ActiveDocument.h"
+#include "CDrevantoDoc.h"
+#include "CQZVTWBSheet.h"
+#include "ConditionPanelCommon.h"
+#include "ConditionPanelResources.h"
+#include "ConditionResources.h"
+#include "PartModel.h"
+#include "QZVException.h"
+#include "QZVFEModel.h"
+#include "QZVProcessEntity.h"
+
+using namespace conditionpanels;
+
+namespace {
+
+constexpr int kPlaceholder = 333;
+constexpr int kNew = 334;
+constexpr int kDelete = 335;
+constexpr int kButtonIds[5] = {332, 336, 2203, kNew, kDelete};
+constexpr int kSheetPages = 10;
+// "Neu" stays enabled below this count; the sheet itself stops at its 10.
+constexpr int kPanelLimit = 15;
+
+}  // namespace
+
+CTWBForm::CTWBForm() : SkinFormViewWithSheet(kWeldedBlankForm)
+{
+    RegisterConditionPanelResources();
+    if (CDrevantoDoc* doc = ActiveDocument(); doc && doc->m_partModel) {
+        m_entities = doc->m_partModel->GetEntities();
+        if (!m_entities)
+            throw QZVExceptionNullPointer(std::string("welded blanks panel without process entities"));
+        doc->m_partModel->EnsureConditionLines();
+    }
+    OnCommand(kNew, [this] { OnNewWeldedBlank(); });
+    OnCommand(kDelete, [this] { OnDeleteWeldedBlank(); });
+    OnCommand(336, [this] { OnBack(); });
+    OnCommand(2203, [this] { OnNext(); });
+}
+
+CTWBForm::~CTWBForm() { m_sheet.reset(); }
+
+void CTWBForm::OnInitialUpdate()
+{
+    SkinFormViewWithSheet::OnInitialUpdate();
+    for (int k = 0; k < 5; ++k)
+        SubclassDlgItem(kButtonIds[k], &m_buttons[k]);
+    SetBackgroundBitmap(conditions::kBackgroundBitmap);
+    m_buttons[0].SetupIconFrameless(kIconWeldedBlanks);
+    m_buttons[1].SetupIconLeftGreenText(kIconBack);
+    m_buttons[2].SetupIconGreenText(kIconNext);
+    m_buttons[3].SetupBitmap(kBitmapButton);
+    m_buttons[3].SetTooltip(kStrNewWeldedBlank);
+    m_buttons[4].SetupBitmap(kBitmapButton);
+    m_buttons[4].SetTooltip(kStrDeleteWeldedBlank);
+    CDrevantoDoc* doc = ActiveDocument();
+    if (!doc || !doc->m_partModel || !m_entities)
+        return;
+    PartModel& model = *doc->m_partModel;
+    if (model.m_mesh && model.GetFePart() && model.GetFePart()->GetNodeCount() == 0)
+        model.RebuildFromMesh();
+    if (!m_sheet) {
+        m_sheet = std::make_unique<CQZVTWBSheet>(kPlaceholder, m_entities, kSheetPages, this);
+        CreateSheet(this, m_sheet.get());
+        PlaceSheet(m_sheet.get(), kPlaceholder);
+        m_sheet->RelabelTabs();
+        m_sheet->setEnabled(true);
+        m_sheet->show();
+    }
+    EnableButtons();
+    if (QZVProcessEntity* entity = m_sheet->GetActiveEntity())
+        model.AddEntityDisplay(entity);
+    model.BuildMaterialColorLegend(doc->m_units);
+}
+
+void CTWBForm::EnableButtons()
+{
+    const int count = m_sheet ? m_sheet->GetEntityCount() : 0;
+    EnableDlgItem(kDelete, m_sheet && count != 1);
+    EnableDlgItem(kNew, m_sheet && count != kPanelLimit);
+}
+
+void CTWBForm::MarkChanged()
+{
+    if (CDrevantoDoc* doc = ActiveDocument()) {
+        doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+        doc->m_state[CDrevantoDoc::kMaterialChanged] = 1;
+    }
+}
+
+void CTWBForm::OnNewWeldedBlank()
+{
+    CDrevantoDoc* doc = ActiveDocument();
+    if (!doc || !doc->m_partModel || !m_sheet)
+        return;
+    m_sheet->AddEntityPage();
+    if (QZVProcessEntity* entity = m_sheet->GetActiveEntity())
+        doc->m_partModel->AddEntityDisplay(entity);
+    MarkChanged();
+    EnableButtons();
+}
+
+void CTWBForm::OnDeleteWeldedBlank()
+{
+    CDrevantoDoc* doc = ActiveDocument();
+    if (!doc || !doc->m_partModel || !m_sheet)
+        return;
+    // The sheet deletes the entity once, with its line and an undo copy.
+    m_sheet->RemoveActivePage();
+    MarkChanged();
+    EnableButtons();
+    doc->m_partModel->BuildMaterialColorLegend(doc->m_units);
+    doc->UpdateAllViews(99);
+}
+
+void CTWBForm::OnIdleUpdateCmdUI()
+{
+    SkinFormViewWithSheet::OnIdleUpdateCmdUI();
+    if (CDrevantoDoc* doc = ActiveDocument(); doc && m_sheet)
+        HandOverPick(*doc, *m_sheet);
+}
+
+void CTWBForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
+{
+    if (hint == 99)
+        return;
+    if (hint == 100) {
+        if (m_sheet)
+            m_sheet->UpdateActivePageUnits();
+        return;
+    }
+    SkinFormViewWithSheet::OnUpdate(sender, hint, hintObject);
+}
+
+void CTWBForm::OnBack()
+{
+    const CDrevantoDoc* doc = ActiveDocument();
+    SendFrameCommand(doc && doc->m_state[CDrevantoDoc::kFormingResultsLoaded] ? kCmdMaterial : kCmdOrientation);
+}
+
+void CTWBForm::OnNext() { SendFrameCommand(kCmdProcessConditions); }

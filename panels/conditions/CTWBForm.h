@@ -1,0 +1,32 @@
+// The welded blanks panel (panel 10): the welded-blank sheet.
+#pragma once
+
+#include "SkinButton.h"
+#include "SkinFormViewWithSheet.h"
+
+#include <memory>
+
+class CQZVTWBSheet;
+class QZVProcessEntityList;
+
+class CTWBForm : public SkinFormViewWithSheet {
+public:
+    CTWBForm();
+    ~CTWBForm() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(ui::View* sender, long hint, QObject* hintObject) override;
+    void OnIdleUpdateCmdUI() override;
+    void OnNewWeldedBlank();
+    void OnDeleteWeldedBlank();
+    void OnBack();
+    void OnNext();
+
+    SkinButton m_buttons[5];  // 332, 336, 2203, 334, 335
+    QZVProcessEntityList* m_entities = nullptr;
+    std::unique_ptr<CQZVTWBSheet> m_sheet;
+
+private:
+    void EnableButtons();
+    void MarkChanged();
+};
