@@ -43,6 +43,14 @@ void RegisterTemplates()
                              PushButton(335, U("Löschen"), QRect(125, 376, 80, 24)),
                              PushButton(336, U("Zurück"), QRect(5, 436, 105, 36)),
                              PushButton(2203, U(" Weiter"), QRect(119, 436, 105, 36))}});
+    RegisterDialogTemplate({kSpringbackCondForm, U("Rückfederung"), QSize(229, 520),
+                            {PushButton(2112, U("SPRINGBACK CONDITIONS"), QRect(5, 5, 219, 36)),
+                             RadioButton(2119, U("Randbedingungen"), QRect(5, 48, 219, 22), WS_GROUP | WS_TABSTOP),
+                             RadioButton(2120, U("Beschnitt"), QRect(5, 72, 219, 22)),
+                             Frame(1422, QRect(5, 100, 219, 330)),
+                             PushButton(2121, U("Neu"), QRect(20, 438, 80, 24)),
+                             PushButton(2122, U("Löschen"), QRect(125, 438, 80, 24)),
+                             PushButton(2101, U("Zurück"), QRect(5, 476, 105, 36))}});
     RegisterDialogTemplate({kBlankForm, QString(), QSize(14, 570), {}});
 }
 
@@ -63,21 +71,26 @@ void RegisterConditionPanelResources()
         {kStrPressurePads + 1, "Druck - aktiv"},
         {kStrNewWeldedBlank, "Hinzufügen einer neuen Schnittlinie"},
         {kStrDeleteWeldedBlank, "Löschen der aktuellen Schnittlinie"},
+        {kStrSpringbackConstraintsActive, "Randbedingungen - aktiv"},
+        {kStrTrimAreasActive, "Beschnittfläche - aktiv"},
+        {kStrSpringbackConstraints, "Randbedingungen"},
+        {kStrTrimAreas, "Beschnittfläche"},
     });
     Resources& r = Resources::Instance();
-    if (!r.HasIcon(kIconTitle))
-        r.RegisterIcon(kIconTitle, [] {
-            QImage image(32, 32, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QColor(40, 40, 40));
-            p.setBrush(QColor(70, 100, 160));
-            p.drawEllipse(2, 2, 27, 27);
-            p.setPen(Qt::white);
-            p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("P"));
-            return image;
-        });
+    for (int id : {kIconTitle, kIconSpringback})
+        if (!r.HasIcon(id))
+            r.RegisterIcon(id, [] {
+                QImage image(32, 32, QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QColor(40, 40, 40));
+                p.setBrush(QColor(70, 100, 160));
+                p.drawEllipse(2, 2, 27, 27);
+                p.setPen(Qt::white);
+                p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("P"));
+                return image;
+            });
     RegisterTemplates();
 }
 

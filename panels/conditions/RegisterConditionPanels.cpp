@@ -2,6 +2,7 @@
 
 #include "CConstraintsForm.h"
 #include "CFormingCondFormAdv.h"
+#include "CSpringBackCondForm.h"
 #include "CTWBForm.h"
 #include "ConditionPanelResources.h"
 #include "UiDocView.h"
@@ -25,5 +26,7 @@ void RegisterConditionPanels(std::function<void()> goBack)
     ui::RuntimeClass::Register("CConstraintsForm", "CFormView",
                                [goBack] { return static_cast<QObject*>(new CConstraintsForm(goBack)); });
     ui::RuntimeClass::Register("CTWBForm", "CFormView", [] { return static_cast<QObject*>(new CTWBForm); });
+    ui::RuntimeClass::Register("CSpringBackCondForm", "CFormView",
+                               [goBack] { return static_cast<QObject*>(new CSpringBackCondForm(goBack)); });
     ui::RuntimeClass::Register("CBlankForm", "CFormView", [] { return static_cast<QObject*>(new CBlankForm); });
 }

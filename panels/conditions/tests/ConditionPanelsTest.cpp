@@ -12,6 +12,11 @@
 #include "CQZVTWBPage.h"
 #include "CQZVTWBSheet.h"
 #include "CTWBForm.h"
+#include "CSpringBackCondForm.h"
+#include "CQZVSBConstraintsPage.h"
+#include "CQZVTrimAreaPage.h"
+#include "QZVTrimArea.h"
+#include <cmath>
 #include "QZVWeldedBlank.h"
 #include "UiControls.h"
 #include "ConditionResources.h"
@@ -332,4 +337,74 @@ TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
     EXPECT_TRUE(twb->IsDlgItemEnabled(334));  // the panel's own limit is 15
     EXPECT_TRUE(twb->IsDlgItemEnabled(335));
     twb.reset();
+}
+
+TEST_F(ConditionPanels, SpringbackConstraintsAndTrimAreas)
+{
+    doc->m_units = 2;
+    ui.panel = 9;
+    auto panel = std::make_unique<CSpringBackCondForm>();
+    panel->CreateView(nullptr);
+    panel->OnInitialUpdate();
+    panel->show();
+    ASSERT_NE(panel->m_constraintsSheet, nullptr);
+    EXPECT_FALSE(panel->IsDlgItemEnabled(2122));  // one constraint
+    auto& page = ActivePage<CQZVSBConstraintsPage>(*panel->m_activeSheet);
+    auto* c = dynamic_cast<QZVConstraint*>(page.GetEntity());
+    EXPECT_FALSE(c->IsActive());  // the only one of its kind
+    Click(page, 2165);
+    EXPECT_TRUE(c->IsActive());
+    // The edge y = 0 as the constraint's line.
+    Click(page, 2370);
+    Idle(2);
+    EXPECT_EQ(doc->m_pickMode, 7);
+    doc->EditEntityLineAt(5, 5);
+    doc->EditEntityLineAt(595, 5);
+    ASSERT_TRUE(c->IsValid());
+    Idle(2);
+    // After the edge only delete all and select edge stay.
+    EXPECT_FALSE(page.IsDlgItemEnabled(kAddPoint));
+    EXPECT_FALSE(page.IsDlgItemEnabled(1374));
+    EXPECT_TRUE(page.IsDlgItemEnabled(2370));
+    EXPECT_TRUE(page.IsDlgItemEnabled(kDeleteAllPoints));
+    Click(page, 2157);  // displacement X fixed
+    Click(page, 2151);  // rotation X fixed
+    Enter(page, 2158, "25.4");
+    EXPECT_NEAR(c->m_values[0], 1.0, 1e-6);
+    EXPECT_EQ(c->m_flags[0], 1);
+    Enter(page, 1405, "90");
+    EXPECT_NEAR(c->m_values[3], std::acos(-1.0) / 2, 1e-6);
+    page.ShowValues();
+    EXPECT_EQ(page.GetDlgItemText(2158), "25.400");
+    EXPECT_EQ(page.GetDlgItemText(1405), "90.000");
+    Enter(page, 2161, "-2");  // Y is not fixed: the value is kept without its flag
+    EXPECT_EQ(c->m_flags[1], 0);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSpringbackOutdated], 1);
+    Idle(1);
+    EXPECT_EQ(panel->GetDlgItemText(2119), "Randbedingungen - aktiv");
+
+    // Trim areas: a new one shows "Teil"; "Beschnitt" twice changes it once.
+    Click(*panel, 2120);
+    EXPECT_EQ(panel->m_constraintsSheet, nullptr);
+    EXPECT_EQ(doc->m_springbackPanelState, 1);
+    auto& trim = ActivePage<CQZVTrimAreaPage>(*panel->m_activeSheet);
+    auto* area = dynamic_cast<QZVTrimArea*>(trim.GetEntity());
+    EXPECT_TRUE(trim.m_partButton.IsChecked());
+    EXPECT_FALSE(trim.m_trimButton.IsChecked());
+    Click(trim, 2117);
+    EXPECT_EQ(area->m_trimFlag, 1);
+    EXPECT_EQ(trim.m_changed, 1);
+    trim.m_changed = 0;
+    Click(trim, 2117);
+    EXPECT_EQ(trim.m_changed, 0);
+    EXPECT_TRUE(trim.m_trimButton.IsChecked());
+
+    for (int i = 0; i < 20; ++i)
+        if (panel->IsDlgItemEnabled(2121)) Click(*panel, 2121);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_TRIM_AREA), 15);
+    // Back to the constraints: a fresh sheet over the kept entity.
+    Click(*panel, 2119);
+    ASSERT_NE(panel->m_constraintsSheet, nullptr);
+    EXPECT_EQ(panel->m_activeSheet->GetActiveEntity(), c);
+    panel.reset();
 }
