@@ -253,14 +253,20 @@ void CQZVBCPropertyPage::PickButtonClicked(int mode, SkinButton& button, SkinBut
         m_pickMode = mode;
         other1.SetChecked(false, true);
         other2.SetChecked(false, true);
-        if (m_entity && doc)
-            doc->SetActiveEntity(m_entity, mode);
+        if (HasTarget())
+            ActivateForPick(mode);
         return;
     }
     button.SetChecked(false, true);
     m_pickMode = 5;
     if (doc)
         doc->m_pickMode = 5;
+}
+
+void CQZVBCPropertyPage::ActivateForPick(int mode)
+{
+    if (CDrevantoDoc* doc = GetDocument())
+        doc->SetActiveEntity(m_entity, mode);
 }
 
 void CQZVBCPropertyPage::OnAddPoint() { PickButtonClicked(0, m_addButton, m_deleteButton, m_moveButton); }
@@ -276,9 +282,8 @@ void CQZVBCPropertyPage::OnDeleteAllPoints()
     m_moveButton.SetChecked(false, true);
     m_deleteButton.SetChecked(false, true);
     m_addButton.SetChecked(false, true);
-    if (m_entity)
-        if (CDrevantoDoc* doc = GetDocument())
-            doc->SetActiveEntity(m_entity, 3);
+    if (HasTarget())
+        ActivateForPick(3);
     m_lineComplete = 0;
 }
 

@@ -62,6 +62,10 @@ public:
     void OnDeleteAllPoints();
 
     QZVProcessEntity* GetEntity() const { return m_entity; }
+    // What the page edits becomes the document's active object with the pick mode.
+    virtual void ActivateForPick(int mode);
+    // What the page edits exists.
+    virtual bool HasTarget() const { return m_entity != nullptr; }
 
     int m_active = 1;
     int m_pageIndex = 0;

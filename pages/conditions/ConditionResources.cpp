@@ -202,6 +202,14 @@ void RegisterTemplates()
                                       RadioButton(2117, U("Beschnitt"), QRect(5, 94, 120, 20))};
         RegisterDialogTemplate({kTrimAreaPage, U("Beschnitt"), page, c});
     }
+    {
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2),
+                                      Pick(kDeleteAllPoints, 3, false),
+                                      RadioButton(2069, U("Teil"), QRect(5, 48, 195, 20), WS_GROUP | WS_TABSTOP),
+                                      RadioButton(2070, U("Platine"), QRect(5, 70, 195, 20)),
+                                      RadioButton(2369, U("Teil und Platine"), QRect(5, 92, 195, 20))};
+        RegisterDialogTemplate({kSectionLinePage, U("Schnittlinie"), page, c});
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ constexpr int kPressurePadPageAdv = 316;
 constexpr int kWeldedBlankPage = 330;
 constexpr int kSpringbackConstraintsPage = 319;
 constexpr int kTrimAreaPage = 328;
+constexpr int kSectionLinePage = 317;
 
 // The pick buttons every page shares.
 constexpr int kDeleteAllPoints = 1321;

@@ -51,6 +51,12 @@ void RegisterTemplates()
                              PushButton(2121, U("Neu"), QRect(20, 438, 80, 24)),
                              PushButton(2122, U("Löschen"), QRect(125, 438, 80, 24)),
                              PushButton(2101, U("Zurück"), QRect(5, 476, 105, 36))}});
+    RegisterDialogTemplate({kSectionLinesForm, U("Schnittlinien"), QSize(229, 480),
+                            {PushButton(2105, U("Schnittlinien"), QRect(5, 5, 219, 36)),
+                             Frame(2107, QRect(5, 48, 219, 300)),
+                             PushButton(2108, U("Neu"), QRect(20, 356, 80, 24)),
+                             PushButton(2109, U("Löschen"), QRect(125, 356, 80, 24)),
+                             PushButton(2110, U("Zurück"), QRect(5, 436, 105, 36))}});
     RegisterDialogTemplate({kBlankForm, QString(), QSize(14, 570), {}});
 }
 
@@ -77,7 +83,7 @@ void RegisterConditionPanelResources()
         {kStrTrimAreas, "Beschnittfläche"},
     });
     Resources& r = Resources::Instance();
-    for (int id : {kIconTitle, kIconSpringback})
+    for (int id : {kIconTitle, kIconSpringback, kIconSectionLines})
         if (!r.HasIcon(id))
             r.RegisterIcon(id, [] {
                 QImage image(32, 32, QImage::Format_ARGB32);

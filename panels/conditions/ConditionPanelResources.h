@@ -8,6 +8,7 @@ constexpr int kConstraintsForm = 294;
 constexpr int kBlankForm = 116;
 constexpr int kWeldedBlankForm = 331;
 constexpr int kSpringbackCondForm = 327;
+constexpr int kSectionLinesForm = 321;
 
 // Frame commands the panels' Back and Next buttons send.
 constexpr int kCmdMaterial = 62796;
@@ -34,6 +35,7 @@ constexpr int kIconNext = 242;
 constexpr int kIconBack = 243;
 constexpr int kIconWeldedBlanks = 336;
 constexpr int kIconSpringback = 326;
+constexpr int kIconSectionLines = 324;
 constexpr int kBitmapButton = 255;
 
 void RegisterConditionPanelResources();

@@ -3,6 +3,7 @@
 #include "CConstraintsForm.h"
 #include "CFormingCondFormAdv.h"
 #include "CSpringBackCondForm.h"
+#include "CSectionLinesForm.h"
 #include "CTWBForm.h"
 #include "ConditionPanelResources.h"
 #include "UiDocView.h"
@@ -28,5 +29,7 @@ void RegisterConditionPanels(std::function<void()> goBack)
     ui::RuntimeClass::Register("CTWBForm", "CFormView", [] { return static_cast<QObject*>(new CTWBForm); });
     ui::RuntimeClass::Register("CSpringBackCondForm", "CFormView",
                                [goBack] { return static_cast<QObject*>(new CSpringBackCondForm(goBack)); });
+    ui::RuntimeClass::Register("CSectionLinesForm", "CFormView",
+                               [goBack] { return static_cast<QObject*>(new CSectionLinesForm(goBack)); });
     ui::RuntimeClass::Register("CBlankForm", "CFormView", [] { return static_cast<QObject*>(new CBlankForm); });
 }

@@ -13,6 +13,9 @@
 #include "CQZVTWBSheet.h"
 #include "CTWBForm.h"
 #include "CSpringBackCondForm.h"
+#include "CSectionLinesForm.h"
+#include "CQZVSectionLinePage.h"
+#include "CQZVSectionLineSheet.h"
 #include "CQZVSBConstraintsPage.h"
 #include "CQZVTrimAreaPage.h"
 #include "QZVTrimArea.h"
@@ -406,5 +409,63 @@ TEST_F(ConditionPanels, SpringbackConstraintsAndTrimAreas)
     Click(*panel, 2119);
     ASSERT_NE(panel->m_constraintsSheet, nullptr);
     EXPECT_EQ(panel->m_activeSheet->GetActiveEntity(), c);
+    panel.reset();
+}
+
+TEST_F(ConditionPanels, SectionLines)
+{
+    ui.panel = 8;
+    auto panel = std::make_unique<CSectionLinesForm>();
+    panel->CreateView(nullptr);
+    panel->OnInitialUpdate();
+    panel->show();
+    CQZVSectionLineSheet& sheet = *panel->m_sheet;
+    // A part without lines opens on one new empty line "#1".
+    ASSERT_EQ(sheet.GetSectionLineCount(), 1);
+    EXPECT_EQ(Tabs(sheet), QStringList{"#1"});
+    EXPECT_FALSE(panel->IsDlgItemEnabled(2109));
+    auto* page = &ActivePage<CQZVSectionLinePage>(sheet);
+    // Without results the blank sides cannot be chosen.
+    Idle(1);
+    EXPECT_FALSE(page->IsDlgItemEnabled(2070));
+    EXPECT_FALSE(page->IsDlgItemEnabled(2369));
+    EXPECT_TRUE(page->m_partButton.IsChecked());
+
+    // Points added through the pick protocol.
+    Click(*page, kAddPoint);
+    Idle(2);
+    EXPECT_EQ(doc->m_activeSectionLine, page->GetLine());
+    EXPECT_EQ(doc->m_pickMode, 0);
+    doc->EditSectionLineAt(150, 150);
+    doc->EditSectionLineAt(450, 250);
+    EXPECT_GE(page->GetLine()->GetVertexCount(), 2);
+
+    Click(*panel, 2108);
+    Click(*panel, 2108);
+    EXPECT_EQ(sheet.GetSectionLineCount(), 3);
+    EXPECT_EQ(Tabs(sheet), (QStringList{"#1", "#2", "#3"}));
+    EXPECT_TRUE(panel->IsDlgItemEnabled(2109));
+    while (panel->IsDlgItemEnabled(2109)) Click(*panel, 2109);
+    ASSERT_EQ(sheet.GetSectionLineCount(), 1);
+    Polyline* last = sheet.GetActiveLine();
+    sheet.RemoveActiveLine();
+    // Deleting the last line leaves one new empty line.
+    ASSERT_EQ(sheet.GetSectionLineCount(), 1);
+    EXPECT_NE(sheet.GetActiveLine(), nullptr);
+    EXPECT_EQ(sheet.GetActiveLine()->GetPointCount(), 0);
+    (void)last;
+
+    // A side change on a page rebuilds the pages at the next idle.
+    page = &ActivePage<CQZVSectionLinePage>(sheet);
+    doc->m_sectionLineSide = 2;
+    page->m_side = 2;
+    page->m_pageIndex = 42;  // a mark the rebuilt page does not carry
+    Click(*page, 2069);
+    EXPECT_EQ(doc->m_sectionLineSide, 0);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSectionPagesOutdated], 1);
+    Idle(1);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSectionPagesOutdated], 0);
+    EXPECT_EQ(sheet.GetActiveBCPage()->m_pageIndex, 0);
+    EXPECT_TRUE(ActivePage<CQZVSectionLinePage>(sheet).m_partButton.IsChecked());
     panel.reset();
 }
