@@ -1,6 +1,5 @@
 #include "CSectionLinesForm.h"
 
-#include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "CQZVSectionLineSheet.h"
 #include "ConditionPanelResources.h"
@@ -21,7 +20,7 @@ constexpr int kMaxLines = 15;
 }  // namespace
 
 CSectionLinesForm::CSectionLinesForm(std::function<void()> goBack)
-    : SkinFormViewWithSheet(kSectionLinesForm), m_goBack(std::move(goBack))
+    : ConditionSheetForm(kSectionLinesForm), m_goBack(std::move(goBack))
 {
     RegisterConditionPanelResources();
     OnCommand(kNew, [this] { OnNew(); });
@@ -36,7 +35,7 @@ CSectionLinesForm::~CSectionLinesForm() { m_sheet.reset(); }
 
 void CSectionLinesForm::OnInitialUpdate()
 {
-    SkinFormViewWithSheet::OnInitialUpdate();
+    ConditionSheetForm::OnInitialUpdate();
     for (int k = 0; k < 4; ++k)
         SubclassDlgItem(kButtonIds[k], &m_buttons[k]);
     SetBackgroundBitmap(conditions::kBackgroundBitmap);
@@ -46,7 +45,7 @@ void CSectionLinesForm::OnInitialUpdate()
     m_buttons[2].SetTooltip(kStrNewWeldedBlank);
     m_buttons[3].SetupBitmap(kBitmapButton);
     m_buttons[3].SetTooltip(kStrDeleteWeldedBlank);
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel)
         return;
     PartModel& model = *doc->m_partModel;
@@ -57,15 +56,13 @@ void CSectionLinesForm::OnInitialUpdate()
         model.BuildBlankPart();
     model.EnsureBlankSectionLines();
     m_sheet = std::make_unique<CQZVSectionLineSheet>(kPlaceholder, kMaxLines, this);
-    CreateSheet(this, m_sheet.get());
-    PlaceSheet(m_sheet.get(), kPlaceholder);
-    m_sheet->RelabelTabs();
-    m_sheet->setEnabled(true);
-    m_sheet->show();
+    ShowSheet(*m_sheet, kPlaceholder);
     EnableButtons();
     if (Polyline* line = m_sheet->GetActiveLine())
         model.FindOrAddLineDisplay(line, 0);
 }
+
+CQZVBCPropertySheet* CSectionLinesForm::ActiveConditionSheet() const { return m_sheet.get(); }
 
 void CSectionLinesForm::EnableButtons()
 {
@@ -76,7 +73,7 @@ void CSectionLinesForm::EnableButtons()
 
 void CSectionLinesForm::OnNew()
 {
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !m_sheet)
         return;
     doc->BackupSectionLines();
@@ -88,7 +85,7 @@ void CSectionLinesForm::OnNew()
 
 void CSectionLinesForm::OnDelete()
 {
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !m_sheet)
         return;
     // The sheet has the document delete the line once, with its display and an undo copy.
@@ -99,17 +96,10 @@ void CSectionLinesForm::OnDelete()
 
 void CSectionLinesForm::OnIdleUpdateCmdUI()
 {
-    SkinFormViewWithSheet::OnIdleUpdateCmdUI();
-    CDrevantoDoc* doc = ActiveDocument();
+    ConditionSheetForm::OnIdleUpdateCmdUI();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !m_sheet || !m_sheet->HasPickRequest())
         return;
     doc->SetActiveSectionLine(m_sheet->GetActiveLine(), m_sheet->GetPickMode());
     m_sheet->ResetPickMode();
-}
-
-void CSectionLinesForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
-{
-    if (hint == 99)
-        return;
-    SkinFormViewWithSheet::OnUpdate(sender, hint, hintObject);
 }

@@ -2,26 +2,28 @@
 #pragma once
 
 #include "SkinButton.h"
-#include "SkinFormViewWithSheet.h"
+#include "ConditionSheetForm.h"
 
 #include <functional>
 #include <memory>
 
 class CQZVSectionLineSheet;
 
-class CSectionLinesForm : public SkinFormViewWithSheet {
+class CSectionLinesForm : public ConditionSheetForm {
 public:
     explicit CSectionLinesForm(std::function<void()> goBack = {});
     ~CSectionLinesForm() override;
 
     void OnInitialUpdate() override;
-    void OnUpdate(ui::View* sender, long hint, QObject* hintObject) override;
     void OnIdleUpdateCmdUI() override;
     void OnNew();
     void OnDelete();
 
     std::unique_ptr<CQZVSectionLineSheet> m_sheet;
     SkinButton m_buttons[4];  // 2110, 2105, 2108, 2109
+
+protected:
+    CQZVBCPropertySheet* ActiveConditionSheet() const override;
 
 private:
     void EnableButtons();

@@ -1,10 +1,8 @@
 #include "CSpringBackCondForm.h"
 
-#include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "CQZVSBConstraintsSheet.h"
 #include "CQZVTrimAreaSheet.h"
-#include "ConditionPanelCommon.h"
 #include "ConditionPanelResources.h"
 #include "ConditionResources.h"
 #include "PartModel.h"
@@ -27,10 +25,10 @@ constexpr int kMaxPages = 15;
 }  // namespace
 
 CSpringBackCondForm::CSpringBackCondForm(std::function<void()> goBack)
-    : SkinFormViewWithSheet(kSpringbackCondForm), m_goBack(std::move(goBack))
+    : ConditionSheetForm(kSpringbackCondForm), m_goBack(std::move(goBack))
 {
     RegisterConditionPanelResources();
-    if (CDrevantoDoc* doc = ActiveDocument()) {
+    if (CDrevantoDoc* doc = Doc()) {
         m_choice = doc->m_springbackPanelState == 1 ? 1 : 0;
         if (doc->m_partModel) {
             doc->m_partModel->EnsureConditionLines();
@@ -66,19 +64,13 @@ CQZVBCPropertySheet* CSpringBackCondForm::MakeSheet(int choice)
             m_trimAreaSheet = std::make_unique<CQZVTrimAreaSheet>(kPlaceholder, m_entities, kMaxPages, this);
         sheet = m_trimAreaSheet.get();
     }
-    if (!sheet->IsCreated()) {
-        CreateSheet(this, sheet);
-        PlaceSheet(sheet, kPlaceholder);
-        sheet->RelabelTabs();
-        sheet->setEnabled(true);
-        sheet->show();
-    }
+    ShowSheet(*sheet, kPlaceholder);
     return sheet;
 }
 
 void CSpringBackCondForm::OnInitialUpdate()
 {
-    SkinFormViewWithSheet::OnInitialUpdate();
+    ConditionSheetForm::OnInitialUpdate();
     for (int k = 0; k < 6; ++k)
         SubclassDlgItem(kButtonIds[k], &m_buttons[k]);
     SetBackgroundBitmap(conditions::kBackgroundBitmap);
@@ -88,7 +80,7 @@ void CSpringBackCondForm::OnInitialUpdate()
     m_buttons[3].SetupBitmap(kBitmapButton);
     m_buttons[4].SetupBitmap(kBitmapButton);
     m_buttons[5].SetupIconLeftGreenText(kIconBack);
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !m_entities)
         return;
     m_activeSheet = MakeSheet(m_choice);
@@ -97,19 +89,11 @@ void CSpringBackCondForm::OnInitialUpdate()
     AddActiveEntityDisplay();
 }
 
-void CSpringBackCondForm::EnableButtons() { EnableNewAndDelete(*this, m_activeSheet, kNew, kDelete); }
-
-void CSpringBackCondForm::AddActiveEntityDisplay()
-{
-    CDrevantoDoc* doc = ActiveDocument();
-    if (doc && doc->m_partModel && m_activeSheet)
-        if (QZVProcessEntity* entity = m_activeSheet->GetActiveEntity())
-            doc->m_partModel->AddEntityDisplay(entity);
-}
+void CSpringBackCondForm::EnableButtons() { EnableNewAndDelete(kNew, kDelete); }
 
 void CSpringBackCondForm::Choose(int choice)
 {
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !m_entities)
         return;
     m_choice = static_cast<unsigned char>(choice);
@@ -131,7 +115,7 @@ void CSpringBackCondForm::Choose(int choice)
 
 void CSpringBackCondForm::OnNew()
 {
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !m_activeSheet)
         return;
     m_activeSheet->AddEntityPage();
@@ -142,7 +126,7 @@ void CSpringBackCondForm::OnNew()
 
 void CSpringBackCondForm::OnDelete()
 {
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !m_activeSheet)
         return;
     // The sheet deletes the entity once, with its line and an undo copy.
@@ -166,19 +150,7 @@ void CSpringBackCondForm::UpdateChoiceTexts()
 
 void CSpringBackCondForm::OnIdleUpdateCmdUI()
 {
-    SkinFormViewWithSheet::OnIdleUpdateCmdUI();
-    if (CDrevantoDoc* doc = ActiveDocument(); doc && m_activeSheet && HandOverPick(*doc, *m_activeSheet))
+    ConditionSheetForm::OnIdleUpdateCmdUI();
+    if (HandOverPick())
         UpdateChoiceTexts();
-}
-
-void CSpringBackCondForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
-{
-    if (hint == 99)
-        return;
-    if (hint == 100) {
-        if (m_activeSheet)
-            m_activeSheet->UpdateActivePageUnits();
-        return;
-    }
-    SkinFormViewWithSheet::OnUpdate(sender, hint, hintObject);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "SkinButton.h"
-#include "SkinFormViewWithSheet.h"
+#include "ConditionSheetForm.h"
 
 #include <functional>
 #include <memory>
@@ -13,13 +13,12 @@ class CQZVSBConstraintsSheet;
 class CQZVTrimAreaSheet;
 class QZVProcessEntityList;
 
-class CSpringBackCondForm : public SkinFormViewWithSheet {
+class CSpringBackCondForm : public ConditionSheetForm {
 public:
     explicit CSpringBackCondForm(std::function<void()> goBack = {});
     ~CSpringBackCondForm() override;
 
     void OnInitialUpdate() override;
-    void OnUpdate(ui::View* sender, long hint, QObject* hintObject) override;
     void OnIdleUpdateCmdUI() override;
     void OnConstraintsChoice() { Choose(0); }
     void OnTrimAreaChoice() { Choose(1); }
@@ -34,10 +33,12 @@ public:
     unsigned char m_choice = 0;
     QZVProcessEntityList* m_entities = nullptr;
 
+protected:
+    CQZVBCPropertySheet* ActiveConditionSheet() const override { return m_activeSheet; }
+
 private:
     void Choose(int choice);
     CQZVBCPropertySheet* MakeSheet(int choice);
     void EnableButtons();
-    void AddActiveEntityDisplay();
     std::function<void()> m_goBack;
 };

@@ -1,6 +1,5 @@
 #include "CTWBForm.h"
 
-#include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "CQZVTWBSheet.h"
 #include "ConditionPanelCommon.h"
@@ -25,10 +24,10 @@ constexpr int kPanelLimit = 15;
 
 }  // namespace
 
-CTWBForm::CTWBForm() : SkinFormViewWithSheet(kWeldedBlankForm)
+CTWBForm::CTWBForm() : ConditionSheetForm(kWeldedBlankForm)
 {
     RegisterConditionPanelResources();
-    if (CDrevantoDoc* doc = ActiveDocument(); doc && doc->m_partModel) {
+    if (CDrevantoDoc* doc = Doc(); doc && doc->m_partModel) {
         m_entities = doc->m_partModel->GetEntities();
         if (!m_entities)
             throw QZVExceptionNullPointer(std::string("welded blanks panel without process entities"));
@@ -44,7 +43,7 @@ CTWBForm::~CTWBForm() { m_sheet.reset(); }
 
 void CTWBForm::OnInitialUpdate()
 {
-    SkinFormViewWithSheet::OnInitialUpdate();
+    ConditionSheetForm::OnInitialUpdate();
     for (int k = 0; k < 5; ++k)
         SubclassDlgItem(kButtonIds[k], &m_buttons[k]);
     SetBackgroundBitmap(conditions::kBackgroundBitmap);
@@ -55,7 +54,7 @@ void CTWBForm::OnInitialUpdate()
     m_buttons[3].SetTooltip(kStrNewWeldedBlank);
     m_buttons[4].SetupBitmap(kBitmapButton);
     m_buttons[4].SetTooltip(kStrDeleteWeldedBlank);
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !m_entities)
         return;
     PartModel& model = *doc->m_partModel;
@@ -63,17 +62,14 @@ void CTWBForm::OnInitialUpdate()
         model.RebuildFromMesh();
     if (!m_sheet) {
         m_sheet = std::make_unique<CQZVTWBSheet>(kPlaceholder, m_entities, kSheetPages, this);
-        CreateSheet(this, m_sheet.get());
-        PlaceSheet(m_sheet.get(), kPlaceholder);
-        m_sheet->RelabelTabs();
-        m_sheet->setEnabled(true);
-        m_sheet->show();
+        ShowSheet(*m_sheet, kPlaceholder);
     }
     EnableButtons();
-    if (QZVProcessEntity* entity = m_sheet->GetActiveEntity())
-        model.AddEntityDisplay(entity);
+    AddActiveEntityDisplay();
     model.BuildMaterialColorLegend(doc->m_units);
 }
+
+CQZVBCPropertySheet* CTWBForm::ActiveConditionSheet() const { return m_sheet.get(); }
 
 void CTWBForm::EnableButtons()
 {
@@ -84,7 +80,7 @@ void CTWBForm::EnableButtons()
 
 void CTWBForm::MarkChanged()
 {
-    if (CDrevantoDoc* doc = ActiveDocument()) {
+    if (CDrevantoDoc* doc = Doc()) {
         doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
         doc->m_state[CDrevantoDoc::kMaterialChanged] = 1;
     }
@@ -92,19 +88,18 @@ void CTWBForm::MarkChanged()
 
 void CTWBForm::OnNewWeldedBlank()
 {
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !m_sheet)
         return;
     m_sheet->AddEntityPage();
-    if (QZVProcessEntity* entity = m_sheet->GetActiveEntity())
-        doc->m_partModel->AddEntityDisplay(entity);
+    AddActiveEntityDisplay();
     MarkChanged();
     EnableButtons();
 }
 
 void CTWBForm::OnDeleteWeldedBlank()
 {
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !m_sheet)
         return;
     // The sheet deletes the entity once, with its line and an undo copy.
@@ -117,26 +112,13 @@ void CTWBForm::OnDeleteWeldedBlank()
 
 void CTWBForm::OnIdleUpdateCmdUI()
 {
-    SkinFormViewWithSheet::OnIdleUpdateCmdUI();
-    if (CDrevantoDoc* doc = ActiveDocument(); doc && m_sheet)
-        HandOverPick(*doc, *m_sheet);
-}
-
-void CTWBForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
-{
-    if (hint == 99)
-        return;
-    if (hint == 100) {
-        if (m_sheet)
-            m_sheet->UpdateActivePageUnits();
-        return;
-    }
-    SkinFormViewWithSheet::OnUpdate(sender, hint, hintObject);
+    ConditionSheetForm::OnIdleUpdateCmdUI();
+    HandOverPick();
 }
 
 void CTWBForm::OnBack()
 {
-    const CDrevantoDoc* doc = ActiveDocument();
+    const CDrevantoDoc* doc = Doc();
     SendFrameCommand(doc && doc->m_state[CDrevantoDoc::kFormingResultsLoaded] ? kCmdMaterial : kCmdOrientation);
 }
 

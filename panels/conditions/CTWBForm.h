@@ -2,20 +2,19 @@
 #pragma once
 
 #include "SkinButton.h"
-#include "SkinFormViewWithSheet.h"
+#include "ConditionSheetForm.h"
 
 #include <memory>
 
 class CQZVTWBSheet;
 class QZVProcessEntityList;
 
-class CTWBForm : public SkinFormViewWithSheet {
+class CTWBForm : public ConditionSheetForm {
 public:
     CTWBForm();
     ~CTWBForm() override;
 
     void OnInitialUpdate() override;
-    void OnUpdate(ui::View* sender, long hint, QObject* hintObject) override;
     void OnIdleUpdateCmdUI() override;
     void OnNewWeldedBlank();
     void OnDeleteWeldedBlank();
@@ -25,6 +24,9 @@ public:
     SkinButton m_buttons[5];  // 332, 336, 2203, 334, 335
     QZVProcessEntityList* m_entities = nullptr;
     std::unique_ptr<CQZVTWBSheet> m_sheet;
+
+protected:
+    CQZVBCPropertySheet* ActiveConditionSheet() const override;
 
 private:
     void EnableButtons();
