@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace conditions;
 
@@ -151,6 +152,29 @@ void CQZVBCPropertyPage::ShowNumber(float value, int controlId)
         text.truncate(point + 4);
     if (HasDlgItem(controlId))
         SetDlgItemText(controlId, text);
+}
+
+void CQZVBCPropertyPage::ShowField(double shown, int controlId, QString& text)
+{
+    ShowNumber(static_cast<float>(shown), controlId);
+    if (HasDlgItem(controlId))
+        text = GetDlgItemText(controlId);
+}
+
+int CQZVBCPropertyPage::ExchangeNumbers(ui::DataExchange& dx, const int* ids, QString* texts, float* typed, int count,
+                                        bool signedValues)
+{
+    std::vector<QString> previous(texts, texts + count);
+    for (int k = 0; k < count; ++k)
+        ui::DDX_Text(dx, ids[k], texts[k]);
+    if (!dx.m_bSaveAndValidate)
+        return 0;
+    for (int k = 0; k < count; ++k)
+        if (!ParseWith(texts[k], previous[static_cast<std::size_t>(k)], typed[k], ids[k], signedValues)) {
+            texts[k] = GetDlgItemText(ids[k]);
+            return k;
+        }
+    return count;
 }
 
 void CQZVBCPropertyPage::EnableAddButton(bool enable)

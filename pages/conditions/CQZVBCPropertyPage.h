@@ -41,6 +41,12 @@ public:
     bool ParseSignedNumber(const QString& text, const QString& previous, float& value, int controlId);
     // "%f" cut three places after the point.
     void ShowNumber(float value, int controlId);
+    // ShowNumber, and the shown text kept as the field's text.
+    void ShowField(double shown, int controlId, QString& text);
+    // Exchanges the edits' texts; on saving reads them in order, up to the first
+    // that is empty or refused (put back). The number read, their values in typed.
+    int ExchangeNumbers(ui::DataExchange& dx, const int* ids, QString* texts, float* typed, int count,
+                        bool signedValues);
     void EnablePickButtons(bool enable);
     void UpdatePickButtons(bool enable, bool add, bool del, bool move, bool deleteAll);
     void EnableAddButton(bool enable);

@@ -62,25 +62,18 @@ void CQZVBlankHolderPage::DoDataExchange(ui::DataExchange& dx)
     ui::DDX_Control(dx, kSelectEdge, m_selectEdgeButton);
     ui::DDX_Control(dx, kActive, m_activeBox);
     ui::DDX_Control(dx, kSlider, m_slider);
-    const QString force = m_forceText, edge = m_edgeForceText;
-    ui::DDX_Text(dx, kForce, m_forceText);
-    ui::DDX_Text(dx, kEdgeForce, m_edgeForceText);
-    m_forceParsed = m_edgeForceParsed = false;
-    if (!dx.m_bSaveAndValidate)
-        return;
-    float value = 0.0f;
-    if (!ParseNumber(m_forceText, force, value, kForce)) {
-        m_forceText = GetDlgItemText(kForce);
-        return;
-    }
-    m_force = static_cast<float>(TypedTonnesToLbf(value, UnitSystem()));
-    m_forceParsed = true;
-    if (!ParseNumber(m_edgeForceText, edge, value, kEdgeForce)) {
-        m_edgeForceText = GetDlgItemText(kEdgeForce);
-        return;
-    }
-    m_edgeForce = static_cast<float>(TypedLineForceToHeld(value, UnitSystem()));
-    m_edgeForceParsed = true;
+    QString texts[2] = {m_forceText, m_edgeForceText};
+    const int ids[2] = {kForce, kEdgeForce};
+    float typed[2];
+    const int read = ExchangeNumbers(dx, ids, texts, typed, 2, false);
+    m_forceText = texts[0];
+    m_edgeForceText = texts[1];
+    m_forceParsed = read >= 1;
+    m_edgeForceParsed = read >= 2;
+    if (read >= 1)
+        m_force = static_cast<float>(TypedTonnesToLbf(typed[0], UnitSystem()));
+    if (read >= 2)
+        m_edgeForce = static_cast<float>(TypedLineForceToHeld(typed[1], UnitSystem()));
 }
 
 void CQZVBlankHolderPage::LoadFromEntity()
@@ -108,10 +101,8 @@ void CQZVBlankHolderPage::ShowValues()
 {
     if (!HasWindow())
         return;
-    ShowNumber(static_cast<float>(LbfToShownTonnes(m_force, UnitSystem())), kForce);
-    ShowNumber(static_cast<float>(HeldLineForceToShown(m_edgeForce, UnitSystem())), kEdgeForce);
-    m_forceText = GetDlgItemText(kForce);
-    m_edgeForceText = GetDlgItemText(kEdgeForce);
+    ShowField(LbfToShownTonnes(m_force, UnitSystem()), kForce, m_forceText);
+    ShowField(HeldLineForceToShown(m_edgeForce, UnitSystem()), kEdgeForce, m_edgeForceText);
     m_slider.SetPos(m_sliderPos);
 }
 
@@ -173,8 +164,7 @@ void CQZVBlankHolderPage::OnForceChanged()
         return;
     holder->SetForce(m_force);
     m_edgeForce = static_cast<float>(holder->GetEdgeForce());
-    ShowNumber(static_cast<float>(HeldLineForceToShown(m_edgeForce, UnitSystem())), kEdgeForce);
-    m_edgeForceText = GetDlgItemText(kEdgeForce);
+    ShowField(HeldLineForceToShown(m_edgeForce, UnitSystem()), kEdgeForce, m_edgeForceText);
     m_sliderPos = static_cast<int>(holder->GetForcePercent());
     m_slider.SetPos(m_sliderPos);
     m_pickRequest = 1;
@@ -189,8 +179,7 @@ void CQZVBlankHolderPage::OnEdgeForceChanged()
         return;
     holder->SetEdgeForce(m_edgeForce);
     m_force = static_cast<float>(holder->GetForce());
-    ShowNumber(static_cast<float>(LbfToShownTonnes(m_force, UnitSystem())), kForce);
-    m_forceText = GetDlgItemText(kForce);
+    ShowField(LbfToShownTonnes(m_force, UnitSystem()), kForce, m_forceText);
     m_sliderPos = static_cast<int>(holder->GetForcePercent());
     m_slider.SetPos(m_sliderPos);
     m_pickRequest = 1;

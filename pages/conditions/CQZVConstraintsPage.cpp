@@ -91,23 +91,12 @@ void CQZVConstraintsPage::DoDataExchange(ui::DataExchange& dx)
         ui::DDX_Control(dx, kAxisBoxes[k], m_axisBoxes[k]);
         ui::DDX_Control(dx, kKindButtons[k], m_kindButtons[k]);
     }
-    QString previous[6];
-    for (int k = 0; k < 6; ++k) {
-        previous[k] = m_texts[k];
-        ui::DDX_Text(dx, kEdits[k], m_texts[k]);
-    }
-    m_parsed = false;
-    if (!dx.m_bSaveAndValidate)
-        return;
     float typed[6];
+    m_parsed = false;
+    if (ExchangeNumbers(dx, kEdits, m_texts, typed, 6, true) < 6)
+        return;
     for (int k = 0; k < 6; ++k)
-        if (!ParseSignedNumber(m_texts[k], previous[k], typed[k], kEdits[k])) {
-            m_texts[k] = GetDlgItemText(kEdits[k]);
-            return;
-        }
-    const int units = UnitSystem();
-    for (int k = 0; k < 6; ++k)
-        m_values[k] = static_cast<float>(k == 3 ? typed[k] * kRadian : TypedLengthToHeld(typed[k], units));
+        m_values[k] = static_cast<float>(k == 3 ? typed[k] * kRadian : TypedLengthToHeld(typed[k], UnitSystem()));
     m_parsed = true;
 }
 
@@ -149,8 +138,7 @@ void CQZVConstraintsPage::ShowValues()
         return;
     const int units = UnitSystem();
     for (int k = 0; k < 6; ++k) {
-        ShowNumber(static_cast<float>(k == 3 ? m_values[k] * kDegree : HeldLengthToShown(m_values[k], units)), kEdits[k]);
-        m_texts[k] = GetDlgItemText(kEdits[k]);
+        ShowField(k == 3 ? m_values[k] * kDegree : HeldLengthToShown(m_values[k], units), kEdits[k], m_texts[k]);
     }
     for (int axis = 0; axis < 3; ++axis)
         m_axisBoxes[axis].SetChecked(m_axisFlags[axis] != 0, true);

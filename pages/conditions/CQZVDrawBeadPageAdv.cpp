@@ -52,25 +52,18 @@ void CQZVDrawBeadPageAdv::DoDataExchange(ui::DataExchange& dx)
     CQZVBCPropertyPage::DoDataExchange(dx);
     ui::DDX_Control(dx, kActive, m_activeBox);
     ui::DDX_Control(dx, kSlider, m_slider);
-    const QString force = m_forceText, strain = m_strainText;
-    ui::DDX_Text(dx, kForce, m_forceText);
-    ui::DDX_Text(dx, kStrain, m_strainText);
-    m_forceParsed = m_strainParsed = false;
-    if (!dx.m_bSaveAndValidate)
-        return;
-    float value = 0.0f;
-    if (!ParseNumber(m_forceText, force, value, kForce)) {
-        m_forceText = GetDlgItemText(kForce);
-        return;
-    }
-    m_force = static_cast<float>(TypedLineForceToHeld(value, UnitSystem()));
-    m_forceParsed = true;
-    if (!ParseNumber(m_strainText, strain, value, kStrain)) {
-        m_strainText = GetDlgItemText(kStrain);
-        return;
-    }
-    m_strain = value;
-    m_strainParsed = true;
+    QString texts[2] = {m_forceText, m_strainText};
+    const int ids[2] = {kForce, kStrain};
+    float typed[2];
+    const int read = ExchangeNumbers(dx, ids, texts, typed, 2, false);
+    m_forceText = texts[0];
+    m_strainText = texts[1];
+    m_forceParsed = read >= 1;
+    m_strainParsed = read >= 2;
+    if (read >= 1)
+        m_force = static_cast<float>(TypedLineForceToHeld(typed[0], UnitSystem()));
+    if (read >= 2)
+        m_strain = typed[1];
 }
 
 void CQZVDrawBeadPageAdv::LoadFromEntity()
@@ -98,10 +91,8 @@ void CQZVDrawBeadPageAdv::ShowValues()
 {
     if (!HasWindow())
         return;
-    ShowNumber(static_cast<float>(HeldLineForceToShown(m_force, UnitSystem())), kForce);
-    ShowNumber(m_strain, kStrain);
-    m_forceText = GetDlgItemText(kForce);
-    m_strainText = GetDlgItemText(kStrain);
+    ShowField(HeldLineForceToShown(m_force, UnitSystem()), kForce, m_forceText);
+    ShowField(m_strain, kStrain, m_strainText);
     m_slider.SetPos(m_sliderPos);
 }
 
@@ -109,8 +100,7 @@ void CQZVDrawBeadPageAdv::UpdateUnitLabels()
 {
     SetItemTextFromResource(kForceUnit, UnitSystem() == 2 ? kStrNPerMm : kStrLbfPerInch);
     if (HasWindow()) {
-        ShowNumber(static_cast<float>(HeldLineForceToShown(m_force, UnitSystem())), kForce);
-        m_forceText = GetDlgItemText(kForce);
+        ShowField(HeldLineForceToShown(m_force, UnitSystem()), kForce, m_forceText);
     }
 }
 
@@ -153,8 +143,7 @@ void CQZVDrawBeadPageAdv::OnForceChanged()
         return;
     bead->SetRestrainingForce(m_force);
     m_strain = static_cast<float>(bead->GetStrain());
-    ShowNumber(m_strain, kStrain);
-    m_strainText = GetDlgItemText(kStrain);
+    ShowField(m_strain, kStrain, m_strainText);
     m_sliderPos = static_cast<int>(bead->GetForcePercent());
     m_slider.SetPos(m_sliderPos);
     m_pickRequest = 1;
@@ -168,8 +157,7 @@ void CQZVDrawBeadPageAdv::OnStrainChanged()
         return;
     bead->SetStrain(m_strain);
     m_force = static_cast<float>(bead->GetRestrainingForce());
-    ShowNumber(static_cast<float>(HeldLineForceToShown(m_force, UnitSystem())), kForce);
-    m_forceText = GetDlgItemText(kForce);
+    ShowField(HeldLineForceToShown(m_force, UnitSystem()), kForce, m_forceText);
     m_sliderPos = static_cast<int>(bead->GetForcePercent());
     m_slider.SetPos(m_sliderPos);
     m_pickRequest = 1;

@@ -77,25 +77,18 @@ void CQZVPressurePadPageAdv::DoDataExchange(ui::DataExchange& dx)
     ui::DDX_Control(dx, kSelectSurface, m_selectSurfaceButton);
     ui::DDX_Control(dx, kSlider, m_slider);
     ui::DDX_Control(dx, kActive, m_activeBox);
-    const QString pressure = m_pressureText, force = m_forceText;
-    ui::DDX_Text(dx, kPressure, m_pressureText);
-    ui::DDX_Text(dx, kForce, m_forceText);
-    m_pressureParsed = m_forceParsed = false;
-    if (!dx.m_bSaveAndValidate)
-        return;
-    float value = 0.0f;
-    if (!ParseNumber(m_pressureText, pressure, value, kPressure)) {
-        m_pressureText = GetDlgItemText(kPressure);
-        return;
-    }
-    m_pressure = static_cast<float>(TypedPressureToPsi(value, UnitSystem()));
-    m_pressureParsed = true;
-    if (!ParseNumber(m_forceText, force, value, kForce)) {
-        m_forceText = GetDlgItemText(kForce);
-        return;
-    }
-    m_force = static_cast<float>(TypedTonnesToLbf(value, UnitSystem()));
-    m_forceParsed = true;
+    QString texts[2] = {m_pressureText, m_forceText};
+    const int ids[2] = {kPressure, kForce};
+    float typed[2];
+    const int read = ExchangeNumbers(dx, ids, texts, typed, 2, false);
+    m_pressureText = texts[0];
+    m_forceText = texts[1];
+    m_pressureParsed = read >= 1;
+    m_forceParsed = read >= 2;
+    if (read >= 1)
+        m_pressure = static_cast<float>(TypedPressureToPsi(typed[0], UnitSystem()));
+    if (read >= 2)
+        m_force = static_cast<float>(TypedTonnesToLbf(typed[1], UnitSystem()));
 }
 
 void CQZVPressurePadPageAdv::LoadFromEntity()
@@ -121,10 +114,8 @@ void CQZVPressurePadPageAdv::SetDefaults()
 
 void CQZVPressurePadPageAdv::ShowPadValues()
 {
-    ShowNumber(static_cast<float>(PsiToShown(m_pressure, UnitSystem())), kPressure);
-    ShowNumber(static_cast<float>(LbfToShownTonnes(m_force, UnitSystem())), kForce);
-    m_pressureText = GetDlgItemText(kPressure);
-    m_forceText = GetDlgItemText(kForce);
+    ShowField(PsiToShown(m_pressure, UnitSystem()), kPressure, m_pressureText);
+    ShowField(LbfToShownTonnes(m_force, UnitSystem()), kForce, m_forceText);
 }
 
 void CQZVPressurePadPageAdv::ShowValues()
@@ -216,8 +207,7 @@ void CQZVPressurePadPageAdv::OnPressureChanged()
         return;
     pad->SetPressure(m_pressure);
     m_force = static_cast<float>(pad->GetForce());
-    ShowNumber(static_cast<float>(LbfToShownTonnes(m_force, UnitSystem())), kForce);
-    m_forceText = GetDlgItemText(kForce);
+    ShowField(LbfToShownTonnes(m_force, UnitSystem()), kForce, m_forceText);
     m_sliderPos = static_cast<int>(pad->GetPressurePercent());
     m_slider.SetPos(m_sliderPos);
     m_pickRequest = 1;
@@ -232,8 +222,7 @@ void CQZVPressurePadPageAdv::OnForceChanged()
         return;
     pad->SetTotalForce(m_force);
     m_pressure = static_cast<float>(pad->GetPressure());
-    ShowNumber(static_cast<float>(PsiToShown(m_pressure, UnitSystem())), kPressure);
-    m_pressureText = GetDlgItemText(kPressure);
+    ShowField(PsiToShown(m_pressure, UnitSystem()), kPressure, m_pressureText);
     m_sliderPos = static_cast<int>(pad->GetPressurePercent());
     m_slider.SetPos(m_sliderPos);
     m_pickRequest = 1;

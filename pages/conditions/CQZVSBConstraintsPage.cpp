@@ -103,20 +103,10 @@ void CQZVSBConstraintsPage::DoDataExchange(ui::DataExchange& dx)
     ui::DDX_Control(dx, kNodesAtPoints, m_nodesAtPointsBox);
     for (int k = 0; k < 6; ++k)
         ui::DDX_Control(dx, kAxisBoxes[k], m_axisBoxes[k]);
-    QString previous[6];
-    for (int k = 0; k < 6; ++k) {
-        previous[k] = m_texts[k];
-        ui::DDX_Text(dx, kEdits[k], m_texts[k]);
-    }
-    m_parsed = false;
-    if (!dx.m_bSaveAndValidate)
-        return;
     float typed[6];
-    for (int k = 0; k < 6; ++k)
-        if (!ParseSignedNumber(m_texts[k], previous[k], typed[k], kEdits[k])) {
-            m_texts[k] = GetDlgItemText(kEdits[k]);
-            return;
-        }
+    m_parsed = false;
+    if (ExchangeNumbers(dx, kEdits, m_texts, typed, 6, true) < 6)
+        return;
     for (int k = 0; k < 6; ++k)
         m_values[k] = static_cast<float>(k >= 3 ? typed[k] * kRadian : TypedLengthToHeld(typed[k], UnitSystem()));
     m_parsed = true;
@@ -152,9 +142,7 @@ void CQZVSBConstraintsPage::ShowValues()
     if (!HasWindow())
         return;
     for (int k = 0; k < 6; ++k) {
-        ShowNumber(static_cast<float>(k >= 3 ? m_values[k] * kDegree : HeldLengthToShown(m_values[k], UnitSystem())),
-                   kEdits[k]);
-        m_texts[k] = GetDlgItemText(kEdits[k]);
+        ShowField(k >= 3 ? m_values[k] * kDegree : HeldLengthToShown(m_values[k], UnitSystem()), kEdits[k], m_texts[k]);
         m_axisBoxes[k].SetChecked(m_axisFlags[k] != 0, true);
     }
     m_nodesAtPointsBox.SetChecked(m_nodesAtPoints != 0, true);
