@@ -24,6 +24,7 @@ constexpr int kMaxPages = 15;
 CConstraintsForm::CConstraintsForm(std::function<void()> goBack)
     : ConditionSheetForm(kConstraintsForm), m_goBack(std::move(goBack))
 {
+    setObjectName(QStringLiteral("CConstraintsForm"));
     RegisterConditionPanelResources();
     if (CDrevantoDoc* doc = Doc(); doc && doc->m_partModel) {
         m_entities = doc->m_partModel->GetEntities();

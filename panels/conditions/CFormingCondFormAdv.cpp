@@ -30,6 +30,7 @@ constexpr int kMaxPages = 15;
 
 CFormingCondFormAdv::CFormingCondFormAdv() : ConditionSheetForm(kFormingCondForm)
 {
+    setObjectName(QStringLiteral("CFormingCondFormAdv"));
     RegisterConditionPanelResources();
     CDrevantoDoc* doc = Doc();
     if (doc) {

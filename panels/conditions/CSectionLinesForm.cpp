@@ -22,6 +22,7 @@ constexpr int kMaxLines = 15;
 CSectionLinesForm::CSectionLinesForm(std::function<void()> goBack)
     : ConditionSheetForm(kSectionLinesForm), m_goBack(std::move(goBack))
 {
+    setObjectName(QStringLiteral("CSectionLinesForm"));
     RegisterConditionPanelResources();
     OnCommand(kNew, [this] { OnNew(); });
     OnCommand(kDelete, [this] { OnDelete(); });

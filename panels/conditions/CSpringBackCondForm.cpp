@@ -27,6 +27,7 @@ constexpr int kMaxPages = 15;
 CSpringBackCondForm::CSpringBackCondForm(std::function<void()> goBack)
     : ConditionSheetForm(kSpringbackCondForm), m_goBack(std::move(goBack))
 {
+    setObjectName(QStringLiteral("CSpringBackCondForm"));
     RegisterConditionPanelResources();
     if (CDrevantoDoc* doc = Doc()) {
         m_choice = doc->m_springbackPanelState == 1 ? 1 : 0;

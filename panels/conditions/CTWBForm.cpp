@@ -26,6 +26,7 @@ constexpr int kPanelLimit = 15;
 
 CTWBForm::CTWBForm() : ConditionSheetForm(kWeldedBlankForm)
 {
+    setObjectName(QStringLiteral("CTWBForm"));
     RegisterConditionPanelResources();
     if (CDrevantoDoc* doc = Doc(); doc && doc->m_partModel) {
         m_entities = doc->m_partModel->GetEntities();
