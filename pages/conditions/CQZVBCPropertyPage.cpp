@@ -64,13 +64,27 @@ void CQZVBCPropertyPage::SetupPickButtons(bool add, bool del, bool move, bool de
                 {del, m_deleteButton, kIconDelete, kStrDeletePoint},
                 {move, m_moveButton, kIconMove, kStrMovePoint},
                 {deleteAll, m_deleteAllButton, kIconDeleteAll, kStrDeleteAllPoints}};
-    for (const auto& r : rows) {
-        if (!r.on)
-            continue;
-        r.button.LoadIcons(r.icon, r.icon);
-        r.button.ShiftColor(0, 30, true);
-        r.button.SetTooltip(r.tip, true);
-    }
+    for (const auto& r : rows)
+        if (r.on)
+            SetupToolButton(r.button, r.icon, r.tip);
+}
+
+void CQZVBCPropertyPage::SetupToolButton(SkinButton& button, int icon, int tip)
+{
+    button.LoadIcons(icon, icon);
+    button.ShiftColor(0, 30, true);
+    button.SetTooltip(tip, true);
+}
+
+bool CQZVBCPropertyPage::ClearEntityLine()
+{
+    if (HasValidEntity())
+        m_entity->Reset();
+    Polyline* line = m_entity ? m_entity->GetPolyline() : nullptr;
+    if (!line || line->GetPointCount() == 0)
+        return false;
+    line->DeleteAllPoints();
+    return true;
 }
 
 void CQZVBCPropertyPage::OnInitPage(bool add, bool del, bool move, bool deleteAll)

@@ -53,6 +53,11 @@ public:
     void EnableDeleteButton(bool enable);
     void EnableMoveButton(bool enable);
     void UncheckPickButtons();
+    // Delete all: a valid entity resets itself and its line loses its points;
+    // true when the line had points.
+    bool ClearEntityLine();
+    // Icon (in and out), colour 0 shifted by +30 and tooltip of a tool button.
+    static void SetupToolButton(SkinButton& button, int icon, int tip);
     void ToggleActive();
     // The entity exists and is valid.
     bool HasValidEntity() const;

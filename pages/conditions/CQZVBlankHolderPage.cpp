@@ -32,9 +32,7 @@ QZVBlankHolder* CQZVBlankHolderPage::Holder() const { return dynamic_cast<QZVBla
 bool CQZVBlankHolderPage::OnInitDialog()
 {
     OnInitPage(true, true, false, true);
-    m_selectEdgeButton.LoadIcons(kIconSelectEdge, kIconSelectEdge);
-    m_selectEdgeButton.ShiftColor(0, 30, true);
-    m_selectEdgeButton.SetTooltip(kStrSelectBoundary, true);
+    SetupToolButton(m_selectEdgeButton, kIconSelectEdge, kStrSelectBoundary);
     for (int id : {kIds.activeBox, 2038, 2039, kForceUnit, kEdgeForceUnit, 1332, 1333, 1334})
         CopyParentFont(id);
     InitLevelControls();
@@ -140,12 +138,8 @@ void CQZVBlankHolderPage::OnSelectEdge()
 void CQZVBlankHolderPage::OnDeleteAll()
 {
     OnDeleteAllPoints();
-    if (HasValidEntity()) {
-        m_entity->Reset();
-        if (Polyline* line = m_entity->GetPolyline())
-            line->DeleteAllPoints();
+    if (ClearEntityLine())
         MarkConditionsChanged();
-    }
     SetDefaults();
     ShowValues();
     RedrawViews();

@@ -59,11 +59,8 @@ bool CQZVConstraintsPage::OnInitDialog()
         int tip;
     } selects[] = {{m_selectEdgeButton, kIconConstraintEdge, kStrSelectEdge},
                    {m_selectCutoutButton, kIconCutout, kStrSelectCutout}};
-    for (const auto& s : selects) {
-        s.button.LoadIcons(s.icon, s.icon);
-        s.button.ShiftColor(0, 30, true);
-        s.button.SetTooltip(s.tip, true);
-    }
+    for (const auto& s : selects)
+        SetupToolButton(s.button, s.icon, s.tip);
     for (SkinButton* b : {&m_activeBox, &m_nodesAtPointsBox, &m_restrictedBox, &m_axisBoxes[0], &m_axisBoxes[1],
                           &m_axisBoxes[2]})
         b->SetupIconPairFrameless(kIconCheckIn, kIconCheckOut);
@@ -319,12 +316,8 @@ void CQZVConstraintsPage::OnActive()
 void CQZVConstraintsPage::OnDeleteAll()
 {
     OnDeleteAllPoints();
-    if (HasValidEntity()) {
-        m_entity->Reset();
-        if (Polyline* line = m_entity->GetPolyline())
-            line->DeleteAllPoints();
+    if (ClearEntityLine())
         MarkConditionsChanged();
-    }
     SetDefaults();
     ShowValues();
     RedrawViews();

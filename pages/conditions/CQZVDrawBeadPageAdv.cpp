@@ -101,12 +101,8 @@ void CQZVDrawBeadPageAdv::OnIdleUpdateCmdUI()
 void CQZVDrawBeadPageAdv::OnDeleteAll()
 {
     OnDeleteAllPoints();
-    if (HasValidEntity()) {
-        m_entity->Reset();
-        if (Polyline* line = m_entity->GetPolyline())
-            line->DeleteAllPoints();
+    if (ClearEntityLine())
         MarkConditionsChanged();
-    }
     SetDefaults();
     ShowValues();
 }

@@ -49,9 +49,7 @@ QZVPressurePad* CQZVPressurePadPageAdv::Pad() const { return dynamic_cast<QZVPre
 bool CQZVPressurePadPageAdv::OnInitDialog()
 {
     OnInitPage(true, true, false, true);
-    m_selectSurfaceButton.LoadIcons(kIconSurface, kIconSurface);
-    m_selectSurfaceButton.ShiftColor(0, 30, true);
-    m_selectSurfaceButton.SetTooltip(kStrSelectSurface, true);
+    SetupToolButton(m_selectSurfaceButton, kIconSurface, kStrSelectSurface);
     for (int id : {kIds.activeBox, 1359, 1360, 1361, 2062, 2066, kPressureUnit, kForceUnit})
         CopyParentFont(id);
     InitLevelControls();
@@ -191,13 +189,8 @@ void CQZVPressurePadPageAdv::OnDeleteAll()
 {
     OnDeleteAllPoints();
     m_selectSurfaceButton.SetChecked(false, true);
-    if (HasValidEntity())
-        m_entity->Reset();
-    if (m_entity)
-        if (Polyline* line = m_entity->GetPolyline()) {
-            line->DeleteAllPoints();
-            MarkConditionsChanged();
-        }
+    if (ClearEntityLine())
+        MarkConditionsChanged();
     SetDefaults();
     ShowValues();
     if (CDrevantoDoc* doc = GetDocument())

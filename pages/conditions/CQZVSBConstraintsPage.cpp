@@ -75,11 +75,8 @@ bool CQZVSBConstraintsPage::OnInitDialog()
         int tip;
     } selects[] = {{m_selectEdgeButton, kIconConstraintEdge, kStrSelectEdge},
                    {m_selectCutoutButton, kIconCutout, kStrSelectCutout}};
-    for (const auto& s : selects) {
-        s.button.LoadIcons(s.icon, s.icon);
-        s.button.ShiftColor(0, 30, true);
-        s.button.SetTooltip(s.tip, true);
-    }
+    for (const auto& s : selects)
+        SetupToolButton(s.button, s.icon, s.tip);
     m_activeBox.SetupIconPairFrameless(kIconCheckIn, kIconCheckOut);
     m_nodesAtPointsBox.SetupIconPair(kIconCheckIn, kIconCheckOut);
     for (SkinButton& b : m_axisBoxes)
@@ -263,14 +260,9 @@ void CQZVSBConstraintsPage::OnActive()
 void CQZVSBConstraintsPage::OnDeleteAll()
 {
     OnDeleteAllPoints();
-    if (HasValidEntity())
-        m_entity->Reset();
-    if (m_entity)
-        if (Polyline* line = m_entity->GetPolyline()) {
-            line->DeleteAllPoints();
-            if (CDrevantoDoc* doc = GetDocument())
-                doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
-        }
+    if (ClearEntityLine())
+        if (CDrevantoDoc* doc = GetDocument())
+            doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
     LoadFromEntity();
     ShowValues();
     RedrawViews();

@@ -254,15 +254,10 @@ void CQZVTWBPage::OnIdleUpdateCmdUI()
 void CQZVTWBPage::OnDeleteAll()
 {
     OnDeleteAllPoints();
-    if (!HasValidEntity())
+    if (!HasValidEntity() || !ClearEntityLine())
         return;
-    m_entity->Reset();
-    Polyline* line = m_entity->GetPolyline();
-    if (line && line->GetPointCount() > 0) {
-        line->DeleteAllPoints();
-        MarkMaterialsChanged();
-        if (CDrevantoDoc* doc = GetDocument(); doc && doc->m_partModel)
-            doc->m_partModel->BuildMaterialColorLegend(UnitSystem());
-        RedrawViews();
-    }
+    MarkMaterialsChanged();
+    if (CDrevantoDoc* doc = GetDocument(); doc && doc->m_partModel)
+        doc->m_partModel->BuildMaterialColorLegend(UnitSystem());
+    RedrawViews();
 }

@@ -152,13 +152,8 @@ void CQZVTrimAreaPage::Choose(int trim)
 void CQZVTrimAreaPage::OnDeleteAll()
 {
     OnDeleteAllPoints();
-    if (HasValidEntity())
-        m_entity->Reset();
-    if (m_entity)
-        if (Polyline* line = m_entity->GetPolyline(); line && line->GetPointCount() > 0) {
-            line->DeleteAllPoints();
-            MarkSpringbackChanged();
-        }
+    if (ClearEntityLine())
+        MarkSpringbackChanged();
     LoadFromEntity();
     ShowValues();
 }
