@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace conditions;
 
@@ -63,13 +64,27 @@ void CQZVBCPropertyPage::SetupPickButtons(bool add, bool del, bool move, bool de
                 {del, m_deleteButton, kIconDelete, kStrDeletePoint},
                 {move, m_moveButton, kIconMove, kStrMovePoint},
                 {deleteAll, m_deleteAllButton, kIconDeleteAll, kStrDeleteAllPoints}};
-    for (const auto& r : rows) {
-        if (!r.on)
-            continue;
-        r.button.LoadIcons(r.icon, r.icon);
-        r.button.ShiftColor(0, 30, true);
-        r.button.SetTooltip(r.tip, true);
-    }
+    for (const auto& r : rows)
+        if (r.on)
+            SetupToolButton(r.button, r.icon, r.tip);
+}
+
+void CQZVBCPropertyPage::SetupToolButton(SkinButton& button, int icon, int tip)
+{
+    button.LoadIcons(icon, icon);
+    button.ShiftColor(0, 30, true);
+    button.SetTooltip(tip, true);
+}
+
+bool CQZVBCPropertyPage::ClearEntityLine()
+{
+    if (HasValidEntity())
+        m_entity->Reset();
+    Polyline* line = m_entity ? m_entity->GetPolyline() : nullptr;
+    if (!line || line->GetPointCount() == 0)
+        return false;
+    line->DeleteAllPoints();
+    return true;
 }
 
 void CQZVBCPropertyPage::OnInitPage(bool add, bool del, bool move, bool deleteAll)
@@ -151,6 +166,29 @@ void CQZVBCPropertyPage::ShowNumber(float value, int controlId)
         text.truncate(point + 4);
     if (HasDlgItem(controlId))
         SetDlgItemText(controlId, text);
+}
+
+void CQZVBCPropertyPage::ShowField(double shown, int controlId, QString& text)
+{
+    ShowNumber(static_cast<float>(shown), controlId);
+    if (HasDlgItem(controlId))
+        text = GetDlgItemText(controlId);
+}
+
+int CQZVBCPropertyPage::ExchangeNumbers(ui::DataExchange& dx, const int* ids, QString* texts, float* typed, int count,
+                                        bool signedValues)
+{
+    std::vector<QString> previous(texts, texts + count);
+    for (int k = 0; k < count; ++k)
+        ui::DDX_Text(dx, ids[k], texts[k]);
+    if (!dx.m_bSaveAndValidate)
+        return 0;
+    for (int k = 0; k < count; ++k)
+        if (!ParseWith(texts[k], previous[static_cast<std::size_t>(k)], typed[k], ids[k], signedValues)) {
+            texts[k] = GetDlgItemText(ids[k]);
+            return k;
+        }
+    return count;
 }
 
 void CQZVBCPropertyPage::EnableAddButton(bool enable)
@@ -253,14 +291,20 @@ void CQZVBCPropertyPage::PickButtonClicked(int mode, SkinButton& button, SkinBut
         m_pickMode = mode;
         other1.SetChecked(false, true);
         other2.SetChecked(false, true);
-        if (m_entity && doc)
-            doc->SetActiveEntity(m_entity, mode);
+        if (HasTarget())
+            ActivateForPick(mode);
         return;
     }
     button.SetChecked(false, true);
     m_pickMode = 5;
     if (doc)
         doc->m_pickMode = 5;
+}
+
+void CQZVBCPropertyPage::ActivateForPick(int mode)
+{
+    if (CDrevantoDoc* doc = GetDocument())
+        doc->SetActiveEntity(m_entity, mode);
 }
 
 void CQZVBCPropertyPage::OnAddPoint() { PickButtonClicked(0, m_addButton, m_deleteButton, m_moveButton); }
@@ -276,9 +320,8 @@ void CQZVBCPropertyPage::OnDeleteAllPoints()
     m_moveButton.SetChecked(false, true);
     m_deleteButton.SetChecked(false, true);
     m_addButton.SetChecked(false, true);
-    if (m_entity)
-        if (CDrevantoDoc* doc = GetDocument())
-            doc->SetActiveEntity(m_entity, 3);
+    if (HasTarget())
+        ActivateForPick(3);
     m_lineComplete = 0;
 }
 

@@ -41,12 +41,23 @@ public:
     bool ParseSignedNumber(const QString& text, const QString& previous, float& value, int controlId);
     // "%f" cut three places after the point.
     void ShowNumber(float value, int controlId);
+    // ShowNumber, and the shown text kept as the field's text.
+    void ShowField(double shown, int controlId, QString& text);
+    // Exchanges the edits' texts; on saving reads them in order, up to the first
+    // that is empty or refused (put back). The number read, their values in typed.
+    int ExchangeNumbers(ui::DataExchange& dx, const int* ids, QString* texts, float* typed, int count,
+                        bool signedValues);
     void EnablePickButtons(bool enable);
     void UpdatePickButtons(bool enable, bool add, bool del, bool move, bool deleteAll);
     void EnableAddButton(bool enable);
     void EnableDeleteButton(bool enable);
     void EnableMoveButton(bool enable);
     void UncheckPickButtons();
+    // Delete all: a valid entity resets itself and its line loses its points;
+    // true when the line had points.
+    bool ClearEntityLine();
+    // Icon (in and out), colour 0 shifted by +30 and tooltip of a tool button.
+    static void SetupToolButton(SkinButton& button, int icon, int tip);
     void ToggleActive();
     // The entity exists and is valid.
     bool HasValidEntity() const;
@@ -62,6 +73,10 @@ public:
     void OnDeleteAllPoints();
 
     QZVProcessEntity* GetEntity() const { return m_entity; }
+    // What the page edits becomes the document's active object with the pick mode.
+    virtual void ActivateForPick(int mode);
+    // What the page edits exists.
+    virtual bool HasTarget() const { return m_entity != nullptr; }
 
     int m_active = 1;
     int m_pageIndex = 0;

@@ -26,6 +26,13 @@ CQZVBCPropertySheet::CQZVBCPropertySheet(int placeholderId, QZVProcessEntityList
     OnNotify(ui::TCN_SELCHANGE, kSheetTabControl, [this](ui::Notify&) { EndPicking(); });
 }
 
+CQZVBCPropertySheet::CQZVBCPropertySheet(int placeholderId, int maxPages, QWidget* parent)
+    : CQZVSkinPropertySheet(0xE000, parent), m_maxPages(maxPages), m_placeholderId(placeholderId)
+{
+    RegisterConditionResources();
+    OnNotify(ui::TCN_SELCHANGE, kSheetTabControl, [this](ui::Notify&) { EndPicking(); });
+}
+
 CQZVBCPropertySheet::~CQZVBCPropertySheet()
 {
     // The framework sheet never owns its pages: take them off before they go.
@@ -33,7 +40,7 @@ CQZVBCPropertySheet::~CQZVBCPropertySheet()
         RemovePage(0);
 }
 
-int CQZVBCPropertySheet::GetEntityCount() const { return m_entities->Count(EntityType()); }
+int CQZVBCPropertySheet::GetEntityCount() const { return m_entities ? m_entities->Count(EntityType()) : 0; }
 
 void CQZVBCPropertySheet::AddPage(std::unique_ptr<CQZVBCPropertyPage> page)
 {
@@ -47,7 +54,7 @@ void CQZVBCPropertySheet::AddPage(std::unique_ptr<CQZVBCPropertyPage> page)
 void CQZVBCPropertySheet::AddEntityPage()
 {
     const int type = EntityType();
-    if (GetEntityCount() >= m_maxPages)
+    if (!m_entities || GetEntityCount() >= m_maxPages)
         return;
     if (!m_entities->AddNew(type))
         return;
@@ -90,7 +97,7 @@ void CQZVBCPropertySheet::SetActivePageIndex(int index)
 void CQZVBCPropertySheet::DeleteActiveEntity()
 {
     QZVProcessEntity* entity = GetActiveEntity();
-    if (!entity || m_entities->IndexOf(entity) < 0)
+    if (!entity || !m_entities || m_entities->IndexOf(entity) < 0)
         return;
     CDrevantoDoc* doc = CQZVBCPropertyPage::GetDocument();
     PartModel* model = doc ? doc->m_partModel.get() : nullptr;

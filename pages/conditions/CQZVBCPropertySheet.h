@@ -17,6 +17,8 @@ public:
     // QZVExceptionNullPointer without a container or without a part model in
     // the active document.
     CQZVBCPropertySheet(int placeholderId, QZVProcessEntityList* entities, int maxPages, QWidget* parent);
+    // A sheet of other objects than entities (section lines): no container needed.
+    CQZVBCPropertySheet(int placeholderId, int maxPages, QWidget* parent);
     ~CQZVBCPropertySheet() override;
 
     // A new entity of the sheet's kind with its page, activated; nothing at the

@@ -7,32 +7,22 @@
 #include "QZVBlankHolder.h"
 #include "UiDataExchange.h"
 
-#include <cmath>
-
 using namespace conditions;
 
 namespace {
 
 constexpr int kSelectEdge = 2023;
-constexpr int kActive = 2024;
 constexpr int kForceUnit = 2025;
-constexpr int kForce = 2026;
-constexpr int kEdgeForce = 2027;
 constexpr int kEdgeForceUnit = 2028;
-constexpr int kSlider = 1315;
-constexpr int kForceControls[] = {kForce, kEdgeForce, kSlider, 1332, 1333, 1334, 2038, 2039, kForceUnit, kEdgeForceUnit};
+constexpr CQZVLevelPage::Ids kIds{2024, 1315, 2026, 2027};
+constexpr int kForceControls[] = {2026, 2027, 1315, 1332, 1333, 1334, 2038, 2039, kForceUnit, kEdgeForceUnit};
 
 }  // namespace
 
-CQZVBlankHolderPage::CQZVBlankHolderPage(QZVProcessEntity* entity) : CQZVBCPropertyPage(kBlankHolderPage, entity)
+CQZVBlankHolderPage::CQZVBlankHolderPage(QZVProcessEntity* entity) : CQZVLevelPage(kBlankHolderPage, entity, kIds)
 {
-    OnControl(ui::EN_KILLFOCUS, kForce, [this] { OnForceChanged(); });
-    OnControl(ui::EN_KILLFOCUS, kEdgeForce, [this] { OnEdgeForceChanged(); });
+    m_redrawOnEdit = true;
     OnCommand(kSelectEdge, [this] { OnSelectEdge(); });
-    OnCommand(kActive, [this] {
-        ToggleActive();
-        MarkConditionsChanged();
-    });
     OnCommand(kDeleteAllPoints, [this] { OnDeleteAll(); });
     LoadFromEntity();
 }
@@ -42,78 +32,46 @@ QZVBlankHolder* CQZVBlankHolderPage::Holder() const { return dynamic_cast<QZVBla
 bool CQZVBlankHolderPage::OnInitDialog()
 {
     OnInitPage(true, true, false, true);
-    m_selectEdgeButton.LoadIcons(kIconSelectEdge, kIconSelectEdge);
-    m_selectEdgeButton.ShiftColor(0, 30, true);
-    m_selectEdgeButton.SetTooltip(kStrSelectBoundary, true);
-    m_activeBox.SetupIconPairFrameless(kIconCheckIn, kIconCheckOut);
-    m_activeBox.SetChecked(m_active != 0, true);
-    for (int id : {kActive, 2038, 2039, kForceUnit, kEdgeForceUnit, 1332, 1333, 1334})
+    SetupToolButton(m_selectEdgeButton, kIconSelectEdge, kStrSelectBoundary);
+    for (int id : {kIds.activeBox, 2038, 2039, kForceUnit, kEdgeForceUnit, 1332, 1333, 1334})
         CopyParentFont(id);
-    m_slider.SetRange(0, 100, true);
-    LoadFromEntity();
-    ShowValues();
-    UpdateUnitLabels();
+    InitLevelControls();
     return true;
 }
 
 void CQZVBlankHolderPage::DoDataExchange(ui::DataExchange& dx)
 {
-    CQZVBCPropertyPage::DoDataExchange(dx);
     ui::DDX_Control(dx, kSelectEdge, m_selectEdgeButton);
-    ui::DDX_Control(dx, kActive, m_activeBox);
-    ui::DDX_Control(dx, kSlider, m_slider);
-    const QString force = m_forceText, edge = m_edgeForceText;
-    ui::DDX_Text(dx, kForce, m_forceText);
-    ui::DDX_Text(dx, kEdgeForce, m_edgeForceText);
-    m_forceParsed = m_edgeForceParsed = false;
-    if (!dx.m_bSaveAndValidate)
-        return;
-    float value = 0.0f;
-    if (!ParseNumber(m_forceText, force, value, kForce)) {
-        m_forceText = GetDlgItemText(kForce);
-        return;
-    }
-    m_force = static_cast<float>(TypedTonnesToLbf(value, UnitSystem()));
-    m_forceParsed = true;
-    if (!ParseNumber(m_edgeForceText, edge, value, kEdgeForce)) {
-        m_edgeForceText = GetDlgItemText(kEdgeForce);
-        return;
-    }
-    m_edgeForce = static_cast<float>(TypedLineForceToHeld(value, UnitSystem()));
-    m_edgeForceParsed = true;
+    CQZVLevelPage::DoDataExchange(dx);
 }
 
-void CQZVBlankHolderPage::LoadFromEntity()
+double CQZVBlankHolderPage::TypedToHeld(int k, double typed) const
 {
-    QZVBlankHolder* holder = Holder();
-    if (!holder || !holder->IsValid()) {
-        SetDefaults();
-        return;
-    }
-    m_force = static_cast<float>(holder->GetForce());
-    m_edgeForce = static_cast<float>(holder->GetEdgeForce());
+    return k == 0 ? TypedTonnesToLbf(typed, UnitSystem()) : TypedLineForceToHeld(typed, UnitSystem());
+}
+
+double CQZVBlankHolderPage::HeldToShown(int k, double held) const
+{
+    return k == 0 ? LbfToShownTonnes(held, UnitSystem()) : HeldLineForceToShown(held, UnitSystem());
+}
+
+void CQZVBlankHolderPage::ReadEntity()
+{
+    const QZVBlankHolder* holder = Holder();
+    m_values[0] = static_cast<float>(holder->GetForce());
+    m_values[1] = static_cast<float>(holder->GetEdgeForce());
     m_sliderPos = static_cast<int>(holder->GetForcePercent());
 }
 
-void CQZVBlankHolderPage::SetDefaults()
+void CQZVBlankHolderPage::WriteValue(int k)
 {
-    if (!m_entity)
-        return;
-    m_sliderPos = 50;
-    m_force = 0.0f;
-    m_edgeForce = 0.0f;
+    if (k == 0)
+        Holder()->SetForce(m_values[0]);
+    else
+        Holder()->SetEdgeForce(m_values[1]);
 }
 
-void CQZVBlankHolderPage::ShowValues()
-{
-    if (!HasWindow())
-        return;
-    ShowNumber(static_cast<float>(LbfToShownTonnes(m_force, UnitSystem())), kForce);
-    ShowNumber(static_cast<float>(HeldLineForceToShown(m_edgeForce, UnitSystem())), kEdgeForce);
-    m_forceText = GetDlgItemText(kForce);
-    m_edgeForceText = GetDlgItemText(kEdgeForce);
-    m_slider.SetPos(m_sliderPos);
-}
+void CQZVBlankHolderPage::WriteLevel(int position) { Holder()->SetForcePercent(position); }
 
 void CQZVBlankHolderPage::UpdateUnitLabels()
 {
@@ -165,55 +123,6 @@ void CQZVBlankHolderPage::OnIdleUpdateCmdUI()
     EnableForceControls(HasValidEntity() && m_active != 0);
 }
 
-void CQZVBlankHolderPage::OnForceChanged()
-{
-    UpdateData(true);
-    QZVBlankHolder* holder = Holder();
-    if (!holder || !holder->IsValid() || !m_forceParsed)
-        return;
-    holder->SetForce(m_force);
-    m_edgeForce = static_cast<float>(holder->GetEdgeForce());
-    ShowNumber(static_cast<float>(HeldLineForceToShown(m_edgeForce, UnitSystem())), kEdgeForce);
-    m_edgeForceText = GetDlgItemText(kEdgeForce);
-    m_sliderPos = static_cast<int>(holder->GetForcePercent());
-    m_slider.SetPos(m_sliderPos);
-    m_pickRequest = 1;
-    RedrawViews();
-}
-
-void CQZVBlankHolderPage::OnEdgeForceChanged()
-{
-    UpdateData(true);
-    QZVBlankHolder* holder = Holder();
-    if (!holder || !holder->IsValid() || !m_edgeForceParsed)
-        return;
-    holder->SetEdgeForce(m_edgeForce);
-    m_force = static_cast<float>(holder->GetForce());
-    ShowNumber(static_cast<float>(LbfToShownTonnes(m_force, UnitSystem())), kForce);
-    m_forceText = GetDlgItemText(kForce);
-    m_sliderPos = static_cast<int>(holder->GetForcePercent());
-    m_slider.SetPos(m_sliderPos);
-    m_pickRequest = 1;
-    RedrawViews();
-}
-
-void CQZVBlankHolderPage::OnHScroll(int code, int pos, QWidget* scrollBar)
-{
-    CQZVBCPropertyPage::OnHScroll(code, pos, scrollBar);
-    const int position = m_slider.GetPos();
-    QZVBlankHolder* holder = Holder();
-    if (position == m_sliderPos || !holder || !holder->IsValid())
-        return;
-    m_sliderPos = position;
-    holder->SetForcePercent(position);
-    m_force = static_cast<float>(holder->GetForce());
-    m_edgeForce = static_cast<float>(holder->GetEdgeForce());
-    ShowValues();
-    m_pickRequest = 1;
-    MarkConditionsChanged();
-    UncheckPickButtons();
-}
-
 void CQZVBlankHolderPage::OnSelectEdge()
 {
     if (!m_entity)
@@ -229,12 +138,8 @@ void CQZVBlankHolderPage::OnSelectEdge()
 void CQZVBlankHolderPage::OnDeleteAll()
 {
     OnDeleteAllPoints();
-    if (HasValidEntity()) {
-        m_entity->Reset();
-        if (Polyline* line = m_entity->GetPolyline())
-            line->DeleteAllPoints();
+    if (ClearEntityLine())
         MarkConditionsChanged();
-    }
     SetDefaults();
     ShowValues();
     RedrawViews();

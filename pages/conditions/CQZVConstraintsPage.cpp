@@ -3,14 +3,12 @@
 #include "CDrevantoDoc.h"
 #include "ConditionResources.h"
 #include "ConditionUnits.h"
+#include "ConstraintLineTools.h"
 #include "PartModel.h"
 #include "Polyline.h"
 #include "QZVConstraint.h"
-#include "QZVFEModel.h"
-#include "QZVNode.h"
 #include "UiDataExchange.h"
 
-#include <vector>
 
 using namespace conditions;
 
@@ -25,6 +23,7 @@ constexpr int kAxisBoxes[3] = {2086, 2087, 2088};
 constexpr int kKindButtons[3] = {2081, 2092, 2097};
 constexpr int kEdits[6] = {2089, 2090, 2091, 2095, 2096, 2100};
 constexpr int kLengthUnits[5] = {2123, 2124, 2126, 2134, 2138};
+constexpr LineToolIds kTools{kSelectEdge, kSelectCutout, kNodesAtPoints};
 constexpr double kDegree = 57.29577951308232;
 constexpr double kRadian = 0.017453292519943295;
 
@@ -51,13 +50,6 @@ CQZVConstraintsPage::CQZVConstraintsPage(QZVProcessEntity* entity) : CQZVBCPrope
 
 QZVConstraint* CQZVConstraintsPage::Constraint() const { return dynamic_cast<QZVConstraint*>(m_entity); }
 
-bool CQZVConstraintsPage::HasCutouts() const
-{
-    QZVFEModel* part = m_entity ? m_entity->GetModel() : nullptr;
-    std::vector<QZVNode*> nodes;
-    return part && part->GetBoundaryLoopNodes(1, nodes) == 0;
-}
-
 bool CQZVConstraintsPage::OnInitDialog()
 {
     OnInitPage(true, true, false, true);
@@ -67,11 +59,8 @@ bool CQZVConstraintsPage::OnInitDialog()
         int tip;
     } selects[] = {{m_selectEdgeButton, kIconConstraintEdge, kStrSelectEdge},
                    {m_selectCutoutButton, kIconCutout, kStrSelectCutout}};
-    for (const auto& s : selects) {
-        s.button.LoadIcons(s.icon, s.icon);
-        s.button.ShiftColor(0, 30, true);
-        s.button.SetTooltip(s.tip, true);
-    }
+    for (const auto& s : selects)
+        SetupToolButton(s.button, s.icon, s.tip);
     for (SkinButton* b : {&m_activeBox, &m_nodesAtPointsBox, &m_restrictedBox, &m_axisBoxes[0], &m_axisBoxes[1],
                           &m_axisBoxes[2]})
         b->SetupIconPairFrameless(kIconCheckIn, kIconCheckOut);
@@ -99,23 +88,12 @@ void CQZVConstraintsPage::DoDataExchange(ui::DataExchange& dx)
         ui::DDX_Control(dx, kAxisBoxes[k], m_axisBoxes[k]);
         ui::DDX_Control(dx, kKindButtons[k], m_kindButtons[k]);
     }
-    QString previous[6];
-    for (int k = 0; k < 6; ++k) {
-        previous[k] = m_texts[k];
-        ui::DDX_Text(dx, kEdits[k], m_texts[k]);
-    }
-    m_parsed = false;
-    if (!dx.m_bSaveAndValidate)
-        return;
     float typed[6];
+    m_parsed = false;
+    if (ExchangeNumbers(dx, kEdits, m_texts, typed, 6, true) < 6)
+        return;
     for (int k = 0; k < 6; ++k)
-        if (!ParseSignedNumber(m_texts[k], previous[k], typed[k], kEdits[k])) {
-            m_texts[k] = GetDlgItemText(kEdits[k]);
-            return;
-        }
-    const int units = UnitSystem();
-    for (int k = 0; k < 6; ++k)
-        m_values[k] = static_cast<float>(k == 3 ? typed[k] * kRadian : TypedLengthToHeld(typed[k], units));
+        m_values[k] = static_cast<float>(k == 3 ? typed[k] * kRadian : TypedLengthToHeld(typed[k], UnitSystem()));
     m_parsed = true;
 }
 
@@ -157,8 +135,7 @@ void CQZVConstraintsPage::ShowValues()
         return;
     const int units = UnitSystem();
     for (int k = 0; k < 6; ++k) {
-        ShowNumber(static_cast<float>(k == 3 ? m_values[k] * kDegree : HeldLengthToShown(m_values[k], units)), kEdits[k]);
-        m_texts[k] = GetDlgItemText(kEdits[k]);
+        ShowField(k == 3 ? m_values[k] * kDegree : HeldLengthToShown(m_values[k], units), kEdits[k], m_texts[k]);
     }
     for (int axis = 0; axis < 3; ++axis)
         m_axisBoxes[axis].SetChecked(m_axisFlags[axis] != 0, true);
@@ -195,57 +172,8 @@ void CQZVConstraintsPage::EnableValueGroups(bool on)
 
 void CQZVConstraintsPage::UpdateControls()
 {
-    QZVConstraint* c = Constraint();
-    const bool valid = HasValidEntity();
-    const bool loops = HasCutouts();
-    switch (m_pickMode) {
-    case 0:
-        if (c) c->m_lineEditState = 1;
-        EnableAddButton(true);
-        EnableDeleteButton(valid);
-        EnableItem(kSelectEdge, false);
-        EnableItem(kDeleteAllPoints, valid);
-        EnableItem(kNodesAtPoints, true);
-        break;
-    case 1:
-        if (c) c->m_lineEditState = 1;
-        EnableAddButton(true);
-        EnableItem(kSelectEdge, false);
-        EnableItem(kSelectCutout, false);
-        EnableItem(kDeleteAllPoints, valid);
-        EnableItem(kNodesAtPoints, true);
-        break;
-    case 3:
-        if (c) c->m_lineEditState = 0;
-        EnableAddButton(true);
-        EnableDeleteButton(false);
-        EnableItem(kSelectEdge, true);
-        EnableItem(kSelectCutout, loops);
-        EnableItem(kDeleteAllPoints, false);
-        EnableItem(kNodesAtPoints, true);
-        break;
-    case 6:
-        if (c) c->m_lineEditState = 3;
-        EnableAddButton(false);
-        EnableDeleteButton(false);
-        EnableItem(kSelectEdge, false);
-        EnableItem(kSelectCutout, loops);
-        EnableItem(kDeleteAllPoints, valid);
-        EnableItem(kNodesAtPoints, false);
-        break;
-    case 7:
-        if (c) c->m_lineEditState = 2;
-        EnableAddButton(false);
-        EnableDeleteButton(false);
-        EnableItem(kSelectEdge, true);
-        EnableItem(kSelectCutout, false);
-        EnableItem(kDeleteAllPoints, valid);
-        EnableItem(kNodesAtPoints, false);
-        break;
-    default:
-        break;
-    }
-    if (valid) {
+    ApplyRequestedMode(*this, Constraint(), kTools, true);
+    if (HasValidEntity()) {
         LoadFromEntity();
         ShowValues();
     } else {
@@ -261,26 +189,7 @@ void CQZVConstraintsPage::UpdateEnabling(bool enable)
     for (int id : kKindButtons)
         EnableItem(id, enable);
     QZVConstraint* c = Constraint();
-    const bool loops = HasCutouts();
-    if (!enable) {
-        EnableAddButton(false);
-        EnableDeleteButton(false);
-        EnableItem(kDeleteAllPoints, false);
-        for (int id : {kSelectEdge, kSelectCutout, kNodesAtPoints})
-            EnableItem(id, false);
-    } else {
-        const int state = c ? c->m_lineEditState : 0;
-        if (state == 2 || state == 3) {
-            UpdatePickButtons(true, false, false, false, true);
-            EnableAddButton(false);
-            EnableDeleteButton(false);
-        } else {
-            UpdatePickButtons(true, true, true, false, true);
-        }
-        EnableItem(kSelectEdge, state == 2 || (state != 1 && state != 3));
-        EnableItem(kSelectCutout, loops && state != 1 && state != 2);
-        EnableItem(kNodesAtPoints, state != 2 && state != 3);
-    }
+    EnableLineTools(*this, c, kTools, enable);
     if (c && c->HasPolyline())
         EnableValueGroups(enable && GetEntityVertexCount(c) > 0);
 }
@@ -387,7 +296,7 @@ void CQZVConstraintsPage::OnSelectEdge()
 void CQZVConstraintsPage::OnSelectCutout()
 {
     QZVConstraint* c = Constraint();
-    if (!c || !HasCutouts())
+    if (!c || !HasCutouts(m_entity))
         return;
     m_pickMode = 6;
     c->m_lineEditState = 3;
@@ -407,12 +316,8 @@ void CQZVConstraintsPage::OnActive()
 void CQZVConstraintsPage::OnDeleteAll()
 {
     OnDeleteAllPoints();
-    if (HasValidEntity()) {
-        m_entity->Reset();
-        if (Polyline* line = m_entity->GetPolyline())
-            line->DeleteAllPoints();
+    if (ClearEntityLine())
         MarkConditionsChanged();
-    }
     SetDefaults();
     ShowValues();
     RedrawViews();

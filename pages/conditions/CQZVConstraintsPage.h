@@ -39,7 +39,6 @@ public:
 
 private:
     QZVConstraint* Constraint() const;
-    bool HasCutouts() const;
     void EnableValueGroups(bool on);
     void UpdateEnabling(bool enable);
     void StoreValues();

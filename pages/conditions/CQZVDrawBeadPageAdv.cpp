@@ -4,29 +4,19 @@
 #include "ConditionUnits.h"
 #include "Polyline.h"
 #include "QZVDrawBead.h"
-#include "UiDataExchange.h"
 
 using namespace conditions;
 
 namespace {
 
-constexpr int kActive = 2071;
-constexpr int kStrain = 2073;
-constexpr int kForce = 2074;
 constexpr int kForceUnit = 2075;
-constexpr int kSlider = 1331;
-constexpr int kForceControls[] = {kForce, kStrain, kSlider, 1317, 1318, 1319, 2072, 2076, kForceUnit};
+constexpr CQZVLevelPage::Ids kIds{2071, 1331, 2074, 2073};
+constexpr int kForceControls[] = {2074, 2073, 1331, 1317, 1318, 1319, 2072, 2076, kForceUnit};
 
 }  // namespace
 
-CQZVDrawBeadPageAdv::CQZVDrawBeadPageAdv(QZVProcessEntity* entity) : CQZVBCPropertyPage(kDrawBeadPageAdv, entity)
+CQZVDrawBeadPageAdv::CQZVDrawBeadPageAdv(QZVProcessEntity* entity) : CQZVLevelPage(kDrawBeadPageAdv, entity, kIds)
 {
-    OnControl(ui::EN_KILLFOCUS, kForce, [this] { OnForceChanged(); });
-    OnControl(ui::EN_KILLFOCUS, kStrain, [this] { OnStrainChanged(); });
-    OnCommand(kActive, [this] {
-        ToggleActive();
-        MarkConditionsChanged();
-    });
     OnCommand(kDeleteAllPoints, [this] { OnDeleteAll(); });
     LoadFromEntity();
 }
@@ -36,82 +26,45 @@ QZVDrawBead* CQZVDrawBeadPageAdv::Bead() const { return dynamic_cast<QZVDrawBead
 bool CQZVDrawBeadPageAdv::OnInitDialog()
 {
     OnInitPage(true, true, true, true);
-    m_activeBox.SetupIconPairFrameless(kIconCheckIn, kIconCheckOut);
-    m_activeBox.SetChecked(m_active != 0, true);
-    for (int id : {kActive, 2072, 2076, kForceUnit, 1317, 1318, 1319})
+    for (int id : {kIds.activeBox, 2072, 2076, kForceUnit, 1317, 1318, 1319})
         CopyParentFont(id);
-    m_slider.SetRange(0, 100, true);
-    LoadFromEntity();
-    ShowValues();
-    UpdateUnitLabels();
+    InitLevelControls();
     return true;
 }
 
-void CQZVDrawBeadPageAdv::DoDataExchange(ui::DataExchange& dx)
+double CQZVDrawBeadPageAdv::TypedToHeld(int k, double typed) const
 {
-    CQZVBCPropertyPage::DoDataExchange(dx);
-    ui::DDX_Control(dx, kActive, m_activeBox);
-    ui::DDX_Control(dx, kSlider, m_slider);
-    const QString force = m_forceText, strain = m_strainText;
-    ui::DDX_Text(dx, kForce, m_forceText);
-    ui::DDX_Text(dx, kStrain, m_strainText);
-    m_forceParsed = m_strainParsed = false;
-    if (!dx.m_bSaveAndValidate)
-        return;
-    float value = 0.0f;
-    if (!ParseNumber(m_forceText, force, value, kForce)) {
-        m_forceText = GetDlgItemText(kForce);
-        return;
-    }
-    m_force = static_cast<float>(TypedLineForceToHeld(value, UnitSystem()));
-    m_forceParsed = true;
-    if (!ParseNumber(m_strainText, strain, value, kStrain)) {
-        m_strainText = GetDlgItemText(kStrain);
-        return;
-    }
-    m_strain = value;
-    m_strainParsed = true;
+    return k == 0 ? TypedLineForceToHeld(typed, UnitSystem()) : typed;
 }
 
-void CQZVDrawBeadPageAdv::LoadFromEntity()
+double CQZVDrawBeadPageAdv::HeldToShown(int k, double held) const
 {
-    QZVDrawBead* bead = Bead();
-    if (!bead || !bead->IsValid()) {
-        SetDefaults();
-        return;
-    }
-    m_force = static_cast<float>(bead->GetRestrainingForce());
-    m_strain = static_cast<float>(bead->GetStrain());
+    return k == 0 ? HeldLineForceToShown(held, UnitSystem()) : held;
+}
+
+void CQZVDrawBeadPageAdv::ReadEntity()
+{
+    const QZVDrawBead* bead = Bead();
+    m_values[0] = static_cast<float>(bead->GetRestrainingForce());
+    m_values[1] = static_cast<float>(bead->GetStrain());
     m_sliderPos = static_cast<int>(bead->GetForcePercent());
 }
 
-void CQZVDrawBeadPageAdv::SetDefaults()
+void CQZVDrawBeadPageAdv::WriteValue(int k)
 {
-    if (!m_entity)
-        return;
-    m_sliderPos = 50;
-    m_force = 0.0f;
-    m_strain = 0.0f;
+    if (k == 0)
+        Bead()->SetRestrainingForce(m_values[0]);
+    else
+        Bead()->SetStrain(m_values[1]);
 }
 
-void CQZVDrawBeadPageAdv::ShowValues()
-{
-    if (!HasWindow())
-        return;
-    ShowNumber(static_cast<float>(HeldLineForceToShown(m_force, UnitSystem())), kForce);
-    ShowNumber(m_strain, kStrain);
-    m_forceText = GetDlgItemText(kForce);
-    m_strainText = GetDlgItemText(kStrain);
-    m_slider.SetPos(m_sliderPos);
-}
+void CQZVDrawBeadPageAdv::WriteLevel(int position) { Bead()->SetForcePercent(position); }
 
 void CQZVDrawBeadPageAdv::UpdateUnitLabels()
 {
     SetItemTextFromResource(kForceUnit, UnitSystem() == 2 ? kStrNPerMm : kStrLbfPerInch);
-    if (HasWindow()) {
-        ShowNumber(static_cast<float>(HeldLineForceToShown(m_force, UnitSystem())), kForce);
-        m_forceText = GetDlgItemText(kForce);
-    }
+    if (HasWindow())
+        ShowField(0);
 }
 
 void CQZVDrawBeadPageAdv::EnableForceControls(bool enable)
@@ -145,62 +98,11 @@ void CQZVDrawBeadPageAdv::OnIdleUpdateCmdUI()
     EnableForceControls(HasValidEntity() && m_active != 0);
 }
 
-void CQZVDrawBeadPageAdv::OnForceChanged()
-{
-    UpdateData(true);
-    QZVDrawBead* bead = Bead();
-    if (!bead || !bead->IsValid() || !m_forceParsed)
-        return;
-    bead->SetRestrainingForce(m_force);
-    m_strain = static_cast<float>(bead->GetStrain());
-    ShowNumber(m_strain, kStrain);
-    m_strainText = GetDlgItemText(kStrain);
-    m_sliderPos = static_cast<int>(bead->GetForcePercent());
-    m_slider.SetPos(m_sliderPos);
-    m_pickRequest = 1;
-}
-
-void CQZVDrawBeadPageAdv::OnStrainChanged()
-{
-    UpdateData(true);
-    QZVDrawBead* bead = Bead();
-    if (!bead || !bead->IsValid() || !m_strainParsed)
-        return;
-    bead->SetStrain(m_strain);
-    m_force = static_cast<float>(bead->GetRestrainingForce());
-    ShowNumber(static_cast<float>(HeldLineForceToShown(m_force, UnitSystem())), kForce);
-    m_forceText = GetDlgItemText(kForce);
-    m_sliderPos = static_cast<int>(bead->GetForcePercent());
-    m_slider.SetPos(m_sliderPos);
-    m_pickRequest = 1;
-}
-
-void CQZVDrawBeadPageAdv::OnHScroll(int code, int pos, QWidget* scrollBar)
-{
-    CQZVBCPropertyPage::OnHScroll(code, pos, scrollBar);
-    const int position = m_slider.GetPos();
-    QZVDrawBead* bead = Bead();
-    if (position == m_sliderPos || !bead || !bead->IsValid())
-        return;
-    m_sliderPos = position;
-    bead->SetForcePercent(position);
-    m_force = static_cast<float>(bead->GetRestrainingForce());
-    m_strain = static_cast<float>(bead->GetStrain());
-    ShowValues();
-    m_pickRequest = 1;
-    MarkConditionsChanged();
-    UncheckPickButtons();
-}
-
 void CQZVDrawBeadPageAdv::OnDeleteAll()
 {
     OnDeleteAllPoints();
-    if (HasValidEntity()) {
-        m_entity->Reset();
-        if (Polyline* line = m_entity->GetPolyline())
-            line->DeleteAllPoints();
+    if (ClearEntityLine())
         MarkConditionsChanged();
-    }
     SetDefaults();
     ShowValues();
 }

@@ -1,41 +1,29 @@
-// The page of one draw bead: restraining force and bead strain, kept in step
-// by the bead, the force slider and the active box.
+// The page of one draw bead: restraining force (value 0) and bead strain
+// (value 1), kept in step by the bead, the force slider and the active box.
 #pragma once
 
-#include "CQZVBCPropertyPage.h"
-#include "SkinSliderCtrl.h"
+#include "CQZVLevelPage.h"
 
 class QZVDrawBead;
 
-class CQZVDrawBeadPageAdv : public CQZVBCPropertyPage {
+class CQZVDrawBeadPageAdv : public CQZVLevelPage {
 public:
     explicit CQZVDrawBeadPageAdv(QZVProcessEntity* entity);
 
     bool OnInitDialog() override;
-    void DoDataExchange(ui::DataExchange& dx) override;
     void OnIdleUpdateCmdUI() override;
-    void OnHScroll(int code, int pos, QWidget* scrollBar) override;
-
     void UpdateControls() override;
     void UpdateUnitLabels() override;
-    void LoadFromEntity() override;
-    void ShowValues() override;
-    void SetDefaults() override;
 
-    SkinButton m_activeBox;
-    QString m_forceText;
-    QString m_strainText;
-    float m_force = 0.0f;  // lbf/in
-    float m_strain = 0.0f;
-    SkinSliderCtrl m_slider;
-    int m_sliderPos = 0;
+protected:
+    double TypedToHeld(int k, double typed) const override;
+    double HeldToShown(int k, double held) const override;
+    void ReadEntity() override;
+    void WriteValue(int k) override;
+    void WriteLevel(int position) override;
 
 private:
     QZVDrawBead* Bead() const;
     void EnableForceControls(bool enable);
-    void OnForceChanged();
-    void OnStrainChanged();
     void OnDeleteAll();
-    bool m_forceParsed = false;
-    bool m_strainParsed = false;
 };

@@ -12,26 +12,18 @@ using namespace conditions;
 
 namespace {
 
-constexpr int kActive = 2061;
 constexpr int kPressureUnit = 2063;
-constexpr int kPressure = 2064;
-constexpr int kForce = 2065;
 constexpr int kForceUnit = 2067;
-constexpr int kSlider = 1335;
 constexpr int kSelectSurface = 2375;
-constexpr int kValueControls[] = {kSlider, 1359, 1360, 1361, 2062, 2066, kPressureUnit, kForceUnit, kPressure, kForce};
+constexpr CQZVLevelPage::Ids kIds{2061, 1335, 2064, 2065};
+constexpr int kValueControls[] = {1335, 1359, 1360, 1361, 2062, 2066, kPressureUnit, kForceUnit, 2064, 2065};
 
 }  // namespace
 
 CQZVPressurePadPageAdv::CQZVPressurePadPageAdv(QZVProcessEntity* entity)
-    : CQZVBCPropertyPage(kPressurePadPageAdv, entity)
+    : CQZVLevelPage(kPressurePadPageAdv, entity, kIds)
 {
-    OnControl(ui::EN_KILLFOCUS, kPressure, [this] { OnPressureChanged(); });
-    OnControl(ui::EN_KILLFOCUS, kForce, [this] { OnForceChanged(); });
-    OnCommand(kActive, [this] {
-        ToggleActive();
-        MarkConditionsChanged();
-    });
+    m_redrawOnEdit = true;
     // After the base's handlers: the top view for editing outline points.
     OnCommand(kAddPoint, [this] {
         OnAddPoint();
@@ -57,82 +49,52 @@ QZVPressurePad* CQZVPressurePadPageAdv::Pad() const { return dynamic_cast<QZVPre
 bool CQZVPressurePadPageAdv::OnInitDialog()
 {
     OnInitPage(true, true, false, true);
-    m_activeBox.SetupIconPairFrameless(kIconCheckIn, kIconCheckOut);
-    m_activeBox.SetChecked(m_active != 0, true);
-    m_selectSurfaceButton.LoadIcons(kIconSurface, kIconSurface);
-    m_selectSurfaceButton.ShiftColor(0, 30, true);
-    m_selectSurfaceButton.SetTooltip(kStrSelectSurface, true);
-    for (int id : {kActive, 1359, 1360, 1361, 2062, 2066, kPressureUnit, kForceUnit})
+    SetupToolButton(m_selectSurfaceButton, kIconSurface, kStrSelectSurface);
+    for (int id : {kIds.activeBox, 1359, 1360, 1361, 2062, 2066, kPressureUnit, kForceUnit})
         CopyParentFont(id);
-    m_slider.SetRange(0, 100, true);
-    LoadFromEntity();
-    ShowValues();
-    UpdateUnitLabels();
+    InitLevelControls();
     return true;
 }
 
 void CQZVPressurePadPageAdv::DoDataExchange(ui::DataExchange& dx)
 {
-    CQZVBCPropertyPage::DoDataExchange(dx);
     ui::DDX_Control(dx, kSelectSurface, m_selectSurfaceButton);
-    ui::DDX_Control(dx, kSlider, m_slider);
-    ui::DDX_Control(dx, kActive, m_activeBox);
-    const QString pressure = m_pressureText, force = m_forceText;
-    ui::DDX_Text(dx, kPressure, m_pressureText);
-    ui::DDX_Text(dx, kForce, m_forceText);
-    m_pressureParsed = m_forceParsed = false;
-    if (!dx.m_bSaveAndValidate)
-        return;
-    float value = 0.0f;
-    if (!ParseNumber(m_pressureText, pressure, value, kPressure)) {
-        m_pressureText = GetDlgItemText(kPressure);
-        return;
-    }
-    m_pressure = static_cast<float>(TypedPressureToPsi(value, UnitSystem()));
-    m_pressureParsed = true;
-    if (!ParseNumber(m_forceText, force, value, kForce)) {
-        m_forceText = GetDlgItemText(kForce);
-        return;
-    }
-    m_force = static_cast<float>(TypedTonnesToLbf(value, UnitSystem()));
-    m_forceParsed = true;
+    CQZVLevelPage::DoDataExchange(dx);
 }
 
-void CQZVPressurePadPageAdv::LoadFromEntity()
+double CQZVPressurePadPageAdv::TypedToHeld(int k, double typed) const
 {
-    QZVPressurePad* pad = Pad();
-    if (!pad || !pad->IsValid()) {
-        SetDefaults();
-        return;
-    }
-    m_pressure = static_cast<float>(pad->GetPressure());
-    m_force = static_cast<float>(pad->GetForce());
+    return k == 0 ? TypedPressureToPsi(typed, UnitSystem()) : TypedTonnesToLbf(typed, UnitSystem());
+}
+
+double CQZVPressurePadPageAdv::HeldToShown(int k, double held) const
+{
+    return k == 0 ? PsiToShown(held, UnitSystem()) : LbfToShownTonnes(held, UnitSystem());
+}
+
+void CQZVPressurePadPageAdv::ReadEntity()
+{
+    const QZVPressurePad* pad = Pad();
+    m_values[0] = static_cast<float>(pad->GetPressure());
+    m_values[1] = static_cast<float>(pad->GetForce());
     m_sliderPos = static_cast<int>(pad->GetPressurePercent());
 }
 
-void CQZVPressurePadPageAdv::SetDefaults()
+void CQZVPressurePadPageAdv::WriteValue(int k)
 {
-    if (!m_entity)
-        return;
-    m_sliderPos = 50;
-    m_pressure = 0.0f;
-    m_force = 0.0f;
+    if (k == 0)
+        Pad()->SetPressure(m_values[0]);
+    else
+        Pad()->SetTotalForce(m_values[1]);
 }
 
-void CQZVPressurePadPageAdv::ShowPadValues()
-{
-    ShowNumber(static_cast<float>(PsiToShown(m_pressure, UnitSystem())), kPressure);
-    ShowNumber(static_cast<float>(LbfToShownTonnes(m_force, UnitSystem())), kForce);
-    m_pressureText = GetDlgItemText(kPressure);
-    m_forceText = GetDlgItemText(kForce);
-}
+void CQZVPressurePadPageAdv::WriteLevel(int position) { Pad()->SetPressurePercent(position); }
 
-void CQZVPressurePadPageAdv::ShowValues()
+void CQZVPressurePadPageAdv::AfterLevelScroll(bool)
 {
-    if (!HasWindow())
-        return;
-    ShowPadValues();
-    m_slider.SetPos(m_sliderPos);
+    // Every slider move ends point picking.
+    m_addButton.SetChecked(false, true);
+    m_deleteButton.SetChecked(false, true);
 }
 
 void CQZVPressurePadPageAdv::UpdateUnitLabels()
@@ -140,8 +102,10 @@ void CQZVPressurePadPageAdv::UpdateUnitLabels()
     const bool metric = UnitSystem() == 2;
     SetItemTextFromResource(kPressureUnit, metric ? kStrMPa : kStrKsi);
     SetItemTextFromResource(kForceUnit, metric ? kStrTonneMetric : kStrTonUs);
-    if (HasWindow())
-        ShowPadValues();
+    if (HasWindow()) {
+        ShowField(0);
+        ShowField(1);
+    }
 }
 
 void CQZVPressurePadPageAdv::EnableValueControls(bool enable)
@@ -208,58 +172,6 @@ void CQZVPressurePadPageAdv::OnIdleUpdateCmdUI()
     UpdateEnabling(m_active != 0);
 }
 
-void CQZVPressurePadPageAdv::OnPressureChanged()
-{
-    UpdateData(true);
-    QZVPressurePad* pad = Pad();
-    if (!pad || !pad->IsValid() || !m_pressureParsed)
-        return;
-    pad->SetPressure(m_pressure);
-    m_force = static_cast<float>(pad->GetForce());
-    ShowNumber(static_cast<float>(LbfToShownTonnes(m_force, UnitSystem())), kForce);
-    m_forceText = GetDlgItemText(kForce);
-    m_sliderPos = static_cast<int>(pad->GetPressurePercent());
-    m_slider.SetPos(m_sliderPos);
-    m_pickRequest = 1;
-    RedrawViews();
-}
-
-void CQZVPressurePadPageAdv::OnForceChanged()
-{
-    UpdateData(true);
-    QZVPressurePad* pad = Pad();
-    if (!pad || !pad->IsValid() || !m_forceParsed)
-        return;
-    pad->SetTotalForce(m_force);
-    m_pressure = static_cast<float>(pad->GetPressure());
-    ShowNumber(static_cast<float>(PsiToShown(m_pressure, UnitSystem())), kPressure);
-    m_pressureText = GetDlgItemText(kPressure);
-    m_sliderPos = static_cast<int>(pad->GetPressurePercent());
-    m_slider.SetPos(m_sliderPos);
-    m_pickRequest = 1;
-    RedrawViews();
-}
-
-void CQZVPressurePadPageAdv::OnHScroll(int code, int pos, QWidget* scrollBar)
-{
-    CQZVBCPropertyPage::OnHScroll(code, pos, scrollBar);
-    if (scrollBar && scrollBar != &m_slider && scrollBar != GetDlgItem(kSlider))
-        return;
-    const int position = m_slider.GetPos();
-    QZVPressurePad* pad = Pad();
-    if (position != m_sliderPos && pad && pad->IsValid()) {
-        m_sliderPos = position;
-        pad->SetPressurePercent(position);
-        m_pressure = static_cast<float>(pad->GetPressure());
-        m_force = static_cast<float>(pad->GetForce());
-        ShowValues();
-        m_pickRequest = 1;
-        MarkConditionsChanged();
-    }
-    m_addButton.SetChecked(false, true);
-    m_deleteButton.SetChecked(false, true);
-}
-
 void CQZVPressurePadPageAdv::OnSelectSurface()
 {
     if (!m_entity)
@@ -277,13 +189,8 @@ void CQZVPressurePadPageAdv::OnDeleteAll()
 {
     OnDeleteAllPoints();
     m_selectSurfaceButton.SetChecked(false, true);
-    if (HasValidEntity())
-        m_entity->Reset();
-    if (m_entity)
-        if (Polyline* line = m_entity->GetPolyline()) {
-            line->DeleteAllPoints();
-            MarkConditionsChanged();
-        }
+    if (ClearEntityLine())
+        MarkConditionsChanged();
     SetDefaults();
     ShowValues();
     if (CDrevantoDoc* doc = GetDocument())

@@ -109,6 +109,10 @@ void RegisterStrings()
         {kStrSelectEdge, "Selektiere Kante"},
         {kStrSelectCutout, "Selektiere Ausschnitt"},
         {kStrSelectSurface, "Select Surface"},
+        {kStrDegree, "Grad"},
+        {62860, "Kann die Materialdatei nicht öffnen!"},
+        {62861, "Fehler beim Lesen der Materialdatei!"},
+        {62871, "Bitte geben Sie ein Nummer zwischen %1 und %2 ein"},
     });
 }
 
@@ -163,6 +167,48 @@ void RegisterTemplates()
         Row(c, 2066, "Kraft", 2065, 2067, 100);
         Slider3(c, 1335, 1359, 1360, 1361, 130);
         RegisterDialogTemplate({kPressurePadPageAdv, U("Druck"), page, c});
+    }
+    {
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2),
+                                      Pick(kDeleteAllPoints, 3, false),
+                                      Label(IDC_STATIC, "Material", 5, 45, 60),
+                                      rc::ComboBox(2058, QRect(68, 45, 132, 150), CBS_DROPDOWNLIST | WS_TABSTOP)};
+        Row(c, IDC_STATIC, "Dicke", 2143, 2144, 75);
+        c.push_back(Box(2140, "gerade Linie auf Platine", 5, 105, 195));
+        RegisterDialogTemplate({kWeldedBlankPage, U("Schweißlinie"), page, c});
+    }
+    {
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kDeleteAllPoints, 2, false),
+                                      PushButton(2370, QString(), QRect(5 + 3 * 38, 5, 34, 34)),
+                                      PushButton(2371, QString(), QRect(5 + 4 * 38, 5, 34, 34)),
+                                      Box(2165, "Aktiv", 5, 42, 60), Box(1374, "nur Knoten and Punkten", 68, 42, 135),
+                                      Label(1388, "Verschiebung", 5, 66, 120), Label(1415, "Rotation", 5, 150, 120)};
+        const int rows[6][4] = {{2156, 2157, 2158, 2155}, {2160, 2159, 2161, 2154}, {2162, 2163, 2164, 2133},
+                                {1393, 2151, 1405, 2129}, {1397, 2149, 1409, 2137}, {1401, 2147, 1412, 2142}};
+        const char* axes[3] = {"X", "Y", "Z"};
+        for (int k = 0; k < 6; ++k) {
+            const int y = (k < 3 ? 86 : 170) + 22 * (k % 3);
+            c.push_back(Box(rows[k][1], "", 5, y, 24));
+            c.push_back(Label(rows[k][0], axes[k % 3], 30, y, 20));
+            c.push_back(Field(rows[k][2], 82, y));
+            c.push_back(Label(rows[k][3], "", 156, y, 45));
+        }
+        RegisterDialogTemplate({kSpringbackConstraintsPage, U("Randbedingung"), page, c});
+    }
+    {
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2),
+                                      Pick(kDeleteAllPoints, 3, false), Box(2202, "Aktiv", 5, 45),
+                                      RadioButton(2116, U("Teil"), QRect(5, 72, 120, 20), WS_GROUP | WS_TABSTOP),
+                                      RadioButton(2117, U("Beschnitt"), QRect(5, 94, 120, 20))};
+        RegisterDialogTemplate({kTrimAreaPage, U("Beschnitt"), page, c});
+    }
+    {
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2),
+                                      Pick(kDeleteAllPoints, 3, false),
+                                      RadioButton(2069, U("Teil"), QRect(5, 48, 195, 20), WS_GROUP | WS_TABSTOP),
+                                      RadioButton(2070, U("Platine"), QRect(5, 70, 195, 20)),
+                                      RadioButton(2369, U("Teil und Platine"), QRect(5, 92, 195, 20))};
+        RegisterDialogTemplate({kSectionLinePage, U("Schnittlinie"), page, c});
     }
 }
 

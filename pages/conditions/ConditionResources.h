@@ -8,6 +8,10 @@ constexpr int kBlankHolderPage = 309;
 constexpr int kConstraintsPage = 293;
 constexpr int kDrawBeadPageAdv = 318;
 constexpr int kPressurePadPageAdv = 316;
+constexpr int kWeldedBlankPage = 330;
+constexpr int kSpringbackConstraintsPage = 319;
+constexpr int kTrimAreaPage = 328;
+constexpr int kSectionLinePage = 317;
 
 // The pick buttons every page shares.
 constexpr int kDeleteAllPoints = 1321;
@@ -45,6 +49,7 @@ constexpr int kStrNPerMm = 63012;
 constexpr int kStrTonneMetric = 63013;
 constexpr int kStrMPa = 63021;
 constexpr int kStrKsi = 63031;
+constexpr int kStrDegree = 63048;
 constexpr int kStrSelectEdge = 63165;
 constexpr int kStrSelectCutout = 63166;
 constexpr int kStrSelectSurface = 63170;

@@ -1,9 +1,7 @@
 #include "CConstraintsForm.h"
 
-#include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "CQZVConstraintsSheet.h"
-#include "ConditionPanelCommon.h"
 #include "ConditionPanelResources.h"
 #include "ConditionResources.h"
 #include "PartModel.h"
@@ -24,10 +22,11 @@ constexpr int kMaxPages = 15;
 }  // namespace
 
 CConstraintsForm::CConstraintsForm(std::function<void()> goBack)
-    : SkinFormViewWithSheet(kConstraintsForm), m_goBack(std::move(goBack))
+    : ConditionSheetForm(kConstraintsForm), m_goBack(std::move(goBack))
 {
+    setObjectName(QStringLiteral("CConstraintsForm"));
     RegisterConditionPanelResources();
-    if (CDrevantoDoc* doc = ActiveDocument(); doc && doc->m_partModel) {
+    if (CDrevantoDoc* doc = Doc(); doc && doc->m_partModel) {
         m_entities = doc->m_partModel->GetEntities();
         if (!m_entities)
             throw QZVExceptionNullPointer(std::string("constraints panel without process entities"));
@@ -42,7 +41,7 @@ CConstraintsForm::~CConstraintsForm() { m_sheet.reset(); }
 
 void CConstraintsForm::OnInitialUpdate()
 {
-    SkinFormViewWithSheet::OnInitialUpdate();
+    ConditionSheetForm::OnInitialUpdate();
     for (int k = 0; k < 4; ++k)
         SubclassDlgItem(kButtonIds[k], &m_buttons[k]);
     SetBackgroundBitmap(conditions::kBackgroundBitmap);
@@ -50,7 +49,7 @@ void CConstraintsForm::OnInitialUpdate()
     m_buttons[1].SetupBitmap(kBitmapButton);
     m_buttons[2].SetupBitmap(kBitmapButton);
     m_buttons[3].SetupIconLeftGreenText(kIconBack);
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !m_entities)
         return;
     PartModel& model = *doc->m_partModel;
@@ -58,29 +57,19 @@ void CConstraintsForm::OnInitialUpdate()
         model.RebuildFromMesh();
     if (!m_sheet) {
         m_sheet = std::make_unique<CQZVConstraintsSheet>(kPlaceholder, m_entities, kMaxPages, this);
-        CreateSheet(this, m_sheet.get());
-        PlaceSheet(m_sheet.get(), kPlaceholder);
-        m_sheet->RelabelTabs();
-        m_sheet->setEnabled(true);
-        m_sheet->show();
+        ShowSheet(*m_sheet, kPlaceholder);
     }
     EnableButtons();
     AddActiveEntityDisplay();
 }
 
-void CConstraintsForm::EnableButtons() { EnableNewAndDelete(*this, m_sheet.get(), kNew, kDelete); }
+CQZVBCPropertySheet* CConstraintsForm::ActiveConditionSheet() const { return m_sheet.get(); }
 
-void CConstraintsForm::AddActiveEntityDisplay()
-{
-    CDrevantoDoc* doc = ActiveDocument();
-    if (doc && doc->m_partModel && m_sheet)
-        if (QZVProcessEntity* entity = m_sheet->GetActiveEntity())
-            doc->m_partModel->AddEntityDisplay(entity);
-}
+void CConstraintsForm::EnableButtons() { EnableNewAndDelete(kNew, kDelete); }
 
 void CConstraintsForm::OnNew()
 {
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !m_sheet)
         return;
     m_sheet->AddEntityPage();
@@ -91,7 +80,7 @@ void CConstraintsForm::OnNew()
 
 void CConstraintsForm::OnDelete()
 {
-    CDrevantoDoc* doc = ActiveDocument();
+    CDrevantoDoc* doc = Doc();
     if (!doc || !m_sheet)
         return;
     m_sheet->RemoveActivePage();
@@ -103,21 +92,8 @@ void CConstraintsForm::OnDelete()
 
 void CConstraintsForm::OnIdleUpdateCmdUI()
 {
-    SkinFormViewWithSheet::OnIdleUpdateCmdUI();
-    if (CDrevantoDoc* doc = ActiveDocument(); doc && m_sheet)
-        HandOverPick(*doc, *m_sheet);
-}
-
-void CConstraintsForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
-{
-    if (hint == 99)
-        return;
-    if (hint == 100) {
-        if (m_sheet)
-            m_sheet->UpdateActivePageUnits();
-        return;
-    }
-    SkinFormViewWithSheet::OnUpdate(sender, hint, hintObject);
+    ConditionSheetForm::OnIdleUpdateCmdUI();
+    HandOverPick();
 }
 
 void CConstraintsForm::OnBack()

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "SkinButton.h"
-#include "SkinFormViewWithSheet.h"
+#include "ConditionSheetForm.h"
 
 #include <functional>
 #include <memory>
@@ -10,14 +10,13 @@
 class CQZVConstraintsSheet;
 class QZVProcessEntityList;
 
-class CConstraintsForm : public SkinFormViewWithSheet {
+class CConstraintsForm : public ConditionSheetForm {
 public:
     // goBack returns to the panel shown before.
     explicit CConstraintsForm(std::function<void()> goBack = {});
     ~CConstraintsForm() override;
 
     void OnInitialUpdate() override;
-    void OnUpdate(ui::View* sender, long hint, QObject* hintObject) override;
     void OnIdleUpdateCmdUI() override;
     void OnNew();
     void OnDelete();
@@ -27,8 +26,10 @@ public:
     SkinButton m_buttons[4];  // 1394, 1402, 1406, 2101
     QZVProcessEntityList* m_entities = nullptr;
 
+protected:
+    CQZVBCPropertySheet* ActiveConditionSheet() const override;
+
 private:
     void EnableButtons();
-    void AddActiveEntityDisplay();
     std::function<void()> m_goBack;
 };

@@ -1,6 +1,5 @@
 #include "CFormingCondFormAdv.h"
 
-#include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "CQZVBlankHolderSheet.h"
 #include "CQZVDrawBeadSheetAdv.h"
@@ -29,10 +28,9 @@ constexpr int kMaxPages = 15;
 
 }  // namespace
 
-CDrevantoDoc* CFormingCondFormAdv::Doc() { return ActiveDocument(); }
-
-CFormingCondFormAdv::CFormingCondFormAdv() : SkinFormViewWithSheet(kFormingCondForm)
+CFormingCondFormAdv::CFormingCondFormAdv() : ConditionSheetForm(kFormingCondForm)
 {
+    setObjectName(QStringLiteral("CFormingCondFormAdv"));
     RegisterConditionPanelResources();
     CDrevantoDoc* doc = Doc();
     if (doc) {
@@ -81,11 +79,7 @@ CQZVBCPropertySheet* CFormingCondFormAdv::MakeSheet(int kind)
         break;
     }
     CQZVBCPropertySheet* sheet = SheetOf(kind);
-    CreateSheet(this, sheet);
-    PlaceSheet(sheet, kPlaceholder);
-    sheet->RelabelTabs();
-    sheet->setEnabled(true);
-    sheet->show();
+    ShowSheet(*sheet, kPlaceholder);
     return sheet;
 }
 
@@ -106,7 +100,7 @@ void CFormingCondFormAdv::SetupLooks()
 
 void CFormingCondFormAdv::OnInitialUpdate()
 {
-    SkinFormViewWithSheet::OnInitialUpdate();
+    ConditionSheetForm::OnInitialUpdate();
     for (int k = 0; k < 8; ++k)
         SubclassDlgItem(kButtonIds[k], &m_buttons[k]);
     SetupLooks();
@@ -124,15 +118,7 @@ void CFormingCondFormAdv::OnInitialUpdate()
     }
 }
 
-void CFormingCondFormAdv::EnableButtons() { EnableNewAndDelete(*this, m_activeSheet, kNew, kDelete); }
-
-void CFormingCondFormAdv::AddActiveEntityDisplay()
-{
-    CDrevantoDoc* doc = Doc();
-    if (doc && doc->m_partModel && m_activeSheet)
-        if (QZVProcessEntity* entity = m_activeSheet->GetActiveEntity())
-            doc->m_partModel->AddEntityDisplay(entity);
-}
+void CFormingCondFormAdv::EnableButtons() { EnableNewAndDelete(kNew, kDelete); }
 
 void CFormingCondFormAdv::SelectKind(int kind)
 {
@@ -195,11 +181,11 @@ void CFormingCondFormAdv::UpdateSelectorTexts()
 
 void CFormingCondFormAdv::OnIdleUpdateCmdUI()
 {
-    SkinFormViewWithSheet::OnIdleUpdateCmdUI();
+    ConditionSheetForm::OnIdleUpdateCmdUI();
     CDrevantoDoc* doc = Doc();
     if (!doc || !m_activeSheet)
         return;
-    if (HandOverPick(*doc, *m_activeSheet)) {
+    if (HandOverPick()) {
         UpdateSelectorTexts();
         return;
     }
@@ -212,18 +198,6 @@ void CFormingCondFormAdv::OnIdleUpdateCmdUI()
         m_activeSheet->EndPicking();
         padMark = holderMark = 0;
     }
-}
-
-void CFormingCondFormAdv::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
-{
-    if (hint == 99)
-        return;
-    if (hint == 100) {
-        if (m_activeSheet)
-            m_activeSheet->UpdateActivePageUnits();
-        return;
-    }
-    SkinFormViewWithSheet::OnUpdate(sender, hint, hintObject);
 }
 
 void CFormingCondFormAdv::OnBack()

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "SkinButton.h"
-#include "SkinFormViewWithSheet.h"
+#include "ConditionSheetForm.h"
 
 #include <memory>
 
@@ -14,13 +14,12 @@ class CQZVDrawBeadSheetAdv;
 class CQZVPressurePadSheetAdv;
 class QZVProcessEntityList;
 
-class CFormingCondFormAdv : public SkinFormViewWithSheet {
+class CFormingCondFormAdv : public ConditionSheetForm {
 public:
     CFormingCondFormAdv();
     ~CFormingCondFormAdv() override;
 
     void OnInitialUpdate() override;
-    void OnUpdate(ui::View* sender, long hint, QObject* hintObject) override;
     void OnIdleUpdateCmdUI() override;
 
     void SelectBlankHolders() { SelectKind(0); }
@@ -43,12 +42,13 @@ public:
     int m_selectedKind = 0;
     QZVProcessEntityList* m_entities = nullptr;
 
+protected:
+    CQZVBCPropertySheet* ActiveConditionSheet() const override { return m_activeSheet; }
+
 private:
     void SelectKind(int kind);
     CQZVBCPropertySheet* SheetOf(int kind) const;
     CQZVBCPropertySheet* MakeSheet(int kind);
     void SetupLooks();
     void EnableButtons();
-    void AddActiveEntityDisplay();
-    static CDrevantoDoc* Doc();
 };

@@ -35,6 +35,28 @@ void RegisterTemplates()
                              PushButton(1402, U("Neu"), QRect(20, 400, 80, 24)),
                              PushButton(1406, U("Löschen"), QRect(125, 400, 80, 24)),
                              PushButton(2101, U("Zurück"), QRect(5, 436, 105, 36))}});
+    RegisterDialogTemplate({kWeldedBlankForm, U("geschweißte Platinen"), QSize(229, 480),
+                            {PushButton(332, U("geschweißte Platinen"), QRect(5, 5, 219, 36)),
+                             LText(IDC_STATIC, U("Definition Schweißlinie und Material"), QRect(5, 46, 219, 18)),
+                             Frame(333, QRect(5, 68, 219, 300)),
+                             PushButton(334, U("Neu"), QRect(20, 376, 80, 24)),
+                             PushButton(335, U("Löschen"), QRect(125, 376, 80, 24)),
+                             PushButton(336, U("Zurück"), QRect(5, 436, 105, 36)),
+                             PushButton(2203, U(" Weiter"), QRect(119, 436, 105, 36))}});
+    RegisterDialogTemplate({kSpringbackCondForm, U("Rückfederung"), QSize(229, 520),
+                            {PushButton(2112, U("SPRINGBACK CONDITIONS"), QRect(5, 5, 219, 36)),
+                             RadioButton(2119, U("Randbedingungen"), QRect(5, 48, 219, 22), WS_GROUP | WS_TABSTOP),
+                             RadioButton(2120, U("Beschnitt"), QRect(5, 72, 219, 22)),
+                             Frame(1422, QRect(5, 100, 219, 330)),
+                             PushButton(2121, U("Neu"), QRect(20, 438, 80, 24)),
+                             PushButton(2122, U("Löschen"), QRect(125, 438, 80, 24)),
+                             PushButton(2101, U("Zurück"), QRect(5, 476, 105, 36))}});
+    RegisterDialogTemplate({kSectionLinesForm, U("Schnittlinien"), QSize(229, 480),
+                            {PushButton(2105, U("Schnittlinien"), QRect(5, 5, 219, 36)),
+                             Frame(2107, QRect(5, 48, 219, 300)),
+                             PushButton(2108, U("Neu"), QRect(20, 356, 80, 24)),
+                             PushButton(2109, U("Löschen"), QRect(125, 356, 80, 24)),
+                             PushButton(2110, U("Zurück"), QRect(5, 436, 105, 36))}});
     RegisterDialogTemplate({kBlankForm, QString(), QSize(14, 570), {}});
 }
 
@@ -53,21 +75,28 @@ void RegisterConditionPanelResources()
         {kStrDrawBeads + 1, "Ziehsicke - aktiv"},
         {kStrPressurePads, "Druck"},
         {kStrPressurePads + 1, "Druck - aktiv"},
+        {kStrNewWeldedBlank, "Hinzufügen einer neuen Schnittlinie"},
+        {kStrDeleteWeldedBlank, "Löschen der aktuellen Schnittlinie"},
+        {kStrSpringbackConstraintsActive, "Randbedingungen - aktiv"},
+        {kStrTrimAreasActive, "Beschnittfläche - aktiv"},
+        {kStrSpringbackConstraints, "Randbedingungen"},
+        {kStrTrimAreas, "Beschnittfläche"},
     });
     Resources& r = Resources::Instance();
-    if (!r.HasIcon(kIconTitle))
-        r.RegisterIcon(kIconTitle, [] {
-            QImage image(32, 32, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QColor(40, 40, 40));
-            p.setBrush(QColor(70, 100, 160));
-            p.drawEllipse(2, 2, 27, 27);
-            p.setPen(Qt::white);
-            p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("P"));
-            return image;
-        });
+    for (int id : {kIconTitle, kIconSpringback, kIconSectionLines})
+        if (!r.HasIcon(id))
+            r.RegisterIcon(id, [] {
+                QImage image(32, 32, QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QColor(40, 40, 40));
+                p.setBrush(QColor(70, 100, 160));
+                p.drawEllipse(2, 2, 27, 27);
+                p.setPen(Qt::white);
+                p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("P"));
+                return image;
+            });
     RegisterTemplates();
 }
 

@@ -30,7 +30,11 @@ protected:
     void SetUp() override
     {
         uitest::App();
-        doc = std::make_unique<CDrevantoDoc>(folders.Paths(), &ui);
+        ProgramPaths paths = folders.Paths();
+        materialFolder = folders.dir.path() / "materials";
+        std::filesystem::create_directories(materialFolder);
+        paths.materialDatabaseFolder = materialFolder;
+        doc = std::make_unique<CDrevantoDoc>(paths, &ui);
         doc->m_partModel = std::make_unique<PartModel>();
         PartModel& m = *doc->m_partModel;
         m.m_mesh = GridMesh(6, 4, UnitSquares).release();
@@ -67,6 +71,7 @@ protected:
     static void Click(ui::Wnd& window, int id) { window.NotifyFromControl(window.GetDlgItem(id), ui::BN_CLICKED); }
 
     ShellFolders folders;
+    std::filesystem::path materialFolder;
     RecordingUi ui;
     std::unique_ptr<CDrevantoDoc> doc;
     std::unique_ptr<SkinDialog> host;

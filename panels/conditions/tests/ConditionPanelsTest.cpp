@@ -9,6 +9,19 @@
 #include "CQZVConstraintsSheet.h"
 #include "CQZVDrawBeadPageAdv.h"
 #include "CQZVPressurePadPageAdv.h"
+#include "CQZVTWBPage.h"
+#include "CQZVTWBSheet.h"
+#include "CTWBForm.h"
+#include "CSpringBackCondForm.h"
+#include "CSectionLinesForm.h"
+#include "CQZVSectionLinePage.h"
+#include "CQZVSectionLineSheet.h"
+#include "CQZVSBConstraintsPage.h"
+#include "CQZVTrimAreaPage.h"
+#include "QZVTrimArea.h"
+#include <cmath>
+#include "QZVWeldedBlank.h"
+#include "UiControls.h"
 #include "ConditionResources.h"
 #include "MaterialList.h"
 #include "Polyline.h"
@@ -253,4 +266,206 @@ TEST_F(ConditionPanels, ConstraintValuesAndLimits)
         if (constraints->IsDlgItemEnabled(1402)) Click(*constraints, 1402);
     EXPECT_EQ(Entities().Count(QZV_ENTITY_CONSTRAINT), 15);
     EXPECT_FALSE(constraints->IsDlgItemEnabled(1402));
+}
+
+namespace {
+
+// A material file as the material-database server writes it: the title, the
+// name, 24 values and five integers.
+std::string MaterialFile(const std::string& title, double thicknessInch)
+{
+    const double v[24] = {76000, 0.22, 0, 0, 1.6, 26000, 3e7, 25, 60, thicknessInch, 40, 48000,
+                          0.12, 0.4, 0.05, 0.1, 0.1, 0.2832, 22.5, 21, 0.3, 9, 9, 9};
+    std::string s = title + " \n" + title + " \n";
+    for (int i = 0; i < 24; ++i) {
+        s += std::to_string(v[i]) + " ";
+        if (i == 9 || i == 19) s += "\n";
+    }
+    return s + "1 2 3 4 5\n\n";
+}
+
+}  // namespace
+
+TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
+{
+    WriteText(materialFolder / "matprp.dc04", MaterialFile("DC04", 0.04));
+    WriteText(materialFolder / "matprp.al", MaterialFile("AlMg", 0.05));
+    WriteText(materialFolder / "matprp.dup", MaterialFile("DC04", 0.06));
+    WriteText(materialFolder / "other.txt", "x\n");
+    doc->m_units = 2;
+    ui.panel = 10;
+    auto twb = std::make_unique<CTWBForm>();
+    twb->CreateView(nullptr);
+    twb->OnInitialUpdate();
+    twb->show();
+    CQZVBCPropertySheet& sheet = *twb->m_sheet;
+    // The first welded blank stays active although it is the only one.
+    ASSERT_EQ(Entities().Count(QZV_ENTITY_WELDED_BLANK), 1);
+    EXPECT_TRUE(Entities().GetNth(QZV_ENTITY_WELDED_BLANK, 0)->IsActive());
+    EXPECT_FALSE(twb->IsDlgItemEnabled(335));
+    auto& page = ActivePage<CQZVTWBPage>(sheet);
+    auto* combo = page.GetDlgItemAs<ui::ComboBox>(2058);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 3);  // the duplicate title twice, sorted
+    EXPECT_EQ(combo->GetLBText(0), "AlMg");
+    EXPECT_EQ(combo->GetLBText(1), "DC04");
+
+    // An outline over the middle of the plate, then a material for it.
+    auto* blank = dynamic_cast<QZVWeldedBlank*>(page.GetEntity());
+    Click(page, kAddPoint);
+    Idle(2);
+    for (auto [x, y] : {std::pair{150, 150}, {450, 150}, {450, 250}, {150, 250}, {150, 150}}) doc->EditEntityLineAt(x, y);
+    ASSERT_TRUE(blank->IsValid());
+    combo->SetCurSel(2);
+    page.NotifyFromControl(combo, ui::CBN_SELCHANGE);
+    Idle(1);
+    ASSERT_NE(blank->GetMaterial(), nullptr);
+    EXPECT_EQ(std::string(blank->GetMaterial()->m_name.GetData()).rfind("DC04", 0), 0u);
+    EXPECT_NEAR(blank->GetMaterial()->m_thickness, 0.04, 1e-6);  // the file found first
+    EXPECT_EQ(page.GetDlgItemText(2143), "1.016");
+    EXPECT_EQ(page.GetDlgItemText(2144), "mm");
+    // 150 mm is beyond 127: the message once the third digit is typed.
+    boxes.Clear();
+    for (const char* typed : {"1", "15", "150"}) {
+        page.SetDlgItemText(2143, typed);
+        page.NotifyFromControl(page.GetDlgItem(2143), ui::EN_CHANGE);
+    }
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0 und 127 ein");
+    EXPECT_NEAR(blank->GetMaterial()->m_thickness, 15 / 25.4, 1e-6);
+    EXPECT_EQ(page.GetDlgItemText(2143), "15.000");
+
+    for (int i = 0; i < 20; ++i) Click(*twb, 334);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_WELDED_BLANK), 10);
+    EXPECT_TRUE(twb->IsDlgItemEnabled(334));  // the panel's own limit is 15
+    EXPECT_TRUE(twb->IsDlgItemEnabled(335));
+    twb.reset();
+}
+
+TEST_F(ConditionPanels, SpringbackConstraintsAndTrimAreas)
+{
+    doc->m_units = 2;
+    ui.panel = 9;
+    auto panel = std::make_unique<CSpringBackCondForm>();
+    panel->CreateView(nullptr);
+    panel->OnInitialUpdate();
+    panel->show();
+    ASSERT_NE(panel->m_constraintsSheet, nullptr);
+    EXPECT_FALSE(panel->IsDlgItemEnabled(2122));  // one constraint
+    auto& page = ActivePage<CQZVSBConstraintsPage>(*panel->m_activeSheet);
+    auto* c = dynamic_cast<QZVConstraint*>(page.GetEntity());
+    EXPECT_FALSE(c->IsActive());  // the only one of its kind
+    Click(page, 2165);
+    EXPECT_TRUE(c->IsActive());
+    // The edge y = 0 as the constraint's line.
+    Click(page, 2370);
+    Idle(2);
+    EXPECT_EQ(doc->m_pickMode, 7);
+    doc->EditEntityLineAt(5, 5);
+    doc->EditEntityLineAt(595, 5);
+    ASSERT_TRUE(c->IsValid());
+    Idle(2);
+    // After the edge only delete all and select edge stay.
+    EXPECT_FALSE(page.IsDlgItemEnabled(kAddPoint));
+    EXPECT_FALSE(page.IsDlgItemEnabled(1374));
+    EXPECT_TRUE(page.IsDlgItemEnabled(2370));
+    EXPECT_TRUE(page.IsDlgItemEnabled(kDeleteAllPoints));
+    Click(page, 2157);  // displacement X fixed
+    Click(page, 2151);  // rotation X fixed
+    Enter(page, 2158, "25.4");
+    EXPECT_NEAR(c->m_values[0], 1.0, 1e-6);
+    EXPECT_EQ(c->m_flags[0], 1);
+    Enter(page, 1405, "90");
+    EXPECT_NEAR(c->m_values[3], std::acos(-1.0) / 2, 1e-6);
+    page.ShowValues();
+    EXPECT_EQ(page.GetDlgItemText(2158), "25.400");
+    EXPECT_EQ(page.GetDlgItemText(1405), "90.000");
+    Enter(page, 2161, "-2");  // Y is not fixed: the value is kept without its flag
+    EXPECT_EQ(c->m_flags[1], 0);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSpringbackOutdated], 1);
+    Idle(1);
+    EXPECT_EQ(panel->GetDlgItemText(2119), "Randbedingungen - aktiv");
+
+    // Trim areas: a new one shows "Teil"; "Beschnitt" twice changes it once.
+    Click(*panel, 2120);
+    EXPECT_EQ(panel->m_constraintsSheet, nullptr);
+    EXPECT_EQ(doc->m_springbackPanelState, 1);
+    auto& trim = ActivePage<CQZVTrimAreaPage>(*panel->m_activeSheet);
+    auto* area = dynamic_cast<QZVTrimArea*>(trim.GetEntity());
+    EXPECT_TRUE(trim.m_partButton.IsChecked());
+    EXPECT_FALSE(trim.m_trimButton.IsChecked());
+    Click(trim, 2117);
+    EXPECT_EQ(area->m_trimFlag, 1);
+    EXPECT_EQ(trim.m_changed, 1);
+    trim.m_changed = 0;
+    Click(trim, 2117);
+    EXPECT_EQ(trim.m_changed, 0);
+    EXPECT_TRUE(trim.m_trimButton.IsChecked());
+
+    for (int i = 0; i < 20; ++i)
+        if (panel->IsDlgItemEnabled(2121)) Click(*panel, 2121);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_TRIM_AREA), 15);
+    // Back to the constraints: a fresh sheet over the kept entity.
+    Click(*panel, 2119);
+    ASSERT_NE(panel->m_constraintsSheet, nullptr);
+    EXPECT_EQ(panel->m_activeSheet->GetActiveEntity(), c);
+    panel.reset();
+}
+
+TEST_F(ConditionPanels, SectionLines)
+{
+    ui.panel = 8;
+    auto panel = std::make_unique<CSectionLinesForm>();
+    panel->CreateView(nullptr);
+    panel->OnInitialUpdate();
+    panel->show();
+    CQZVSectionLineSheet& sheet = *panel->m_sheet;
+    // A part without lines opens on one new empty line "#1".
+    ASSERT_EQ(sheet.GetSectionLineCount(), 1);
+    EXPECT_EQ(Tabs(sheet), QStringList{"#1"});
+    EXPECT_FALSE(panel->IsDlgItemEnabled(2109));
+    auto* page = &ActivePage<CQZVSectionLinePage>(sheet);
+    // Without results the blank sides cannot be chosen.
+    Idle(1);
+    EXPECT_FALSE(page->IsDlgItemEnabled(2070));
+    EXPECT_FALSE(page->IsDlgItemEnabled(2369));
+    EXPECT_TRUE(page->m_partButton.IsChecked());
+
+    // Points added through the pick protocol.
+    Click(*page, kAddPoint);
+    Idle(2);
+    EXPECT_EQ(doc->m_activeSectionLine, page->GetLine());
+    EXPECT_EQ(doc->m_pickMode, 0);
+    doc->EditSectionLineAt(150, 150);
+    doc->EditSectionLineAt(450, 250);
+    EXPECT_GE(page->GetLine()->GetVertexCount(), 2);
+
+    Click(*panel, 2108);
+    Click(*panel, 2108);
+    EXPECT_EQ(sheet.GetSectionLineCount(), 3);
+    EXPECT_EQ(Tabs(sheet), (QStringList{"#1", "#2", "#3"}));
+    EXPECT_TRUE(panel->IsDlgItemEnabled(2109));
+    while (panel->IsDlgItemEnabled(2109)) Click(*panel, 2109);
+    ASSERT_EQ(sheet.GetSectionLineCount(), 1);
+    Polyline* last = sheet.GetActiveLine();
+    sheet.RemoveActiveLine();
+    // Deleting the last line leaves one new empty line.
+    ASSERT_EQ(sheet.GetSectionLineCount(), 1);
+    EXPECT_NE(sheet.GetActiveLine(), nullptr);
+    EXPECT_EQ(sheet.GetActiveLine()->GetPointCount(), 0);
+    (void)last;
+
+    // A side change on a page rebuilds the pages at the next idle.
+    page = &ActivePage<CQZVSectionLinePage>(sheet);
+    doc->m_sectionLineSide = 2;
+    page->m_side = 2;
+    page->m_pageIndex = 42;  // a mark the rebuilt page does not carry
+    Click(*page, 2069);
+    EXPECT_EQ(doc->m_sectionLineSide, 0);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSectionPagesOutdated], 1);
+    Idle(1);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSectionPagesOutdated], 0);
+    EXPECT_EQ(sheet.GetActiveBCPage()->m_pageIndex, 0);
+    EXPECT_TRUE(ActivePage<CQZVSectionLinePage>(sheet).m_partButton.IsChecked());
+    panel.reset();
 }

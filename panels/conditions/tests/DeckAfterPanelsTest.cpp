@@ -12,6 +12,15 @@
 #include "CQZVConstraintsSheet.h"
 #include "CQZVDrawBeadPageAdv.h"
 #include "CQZVPressurePadPageAdv.h"
+#include "CQZVSBConstraintsPage.h"
+#include "CQZVTWBPage.h"
+#include "CQZVTWBSheet.h"
+#include "CQZVTrimAreaPage.h"
+#include "CSpringBackCondForm.h"
+#include "CTWBForm.h"
+#include "QZVTrimArea.h"
+#include "QZVWeldedBlank.h"
+#include "UiControls.h"
 #include "ConditionResources.h"
 #include "DisplayMesh.h"
 #include "MaterialList.h"
@@ -86,7 +95,18 @@ TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
     ShellFolders folders;
     RecordingUi ui;
     ui.unitsChoice = 1;
-    auto doc = std::make_unique<CDrevantoDoc>(folders.Paths(), &ui);
+    // One material file in the database folder for the welded blank.
+    ProgramPaths paths = folders.Paths();
+    paths.materialDatabaseFolder = folders.dir.path() / "materials";
+    fs::create_directories(paths.materialDatabaseFolder);
+    {
+        const double v[24] = {76000, 0.22, 0, 0, 1.6, 26000, 3e7, 25, 60, 0.05, 40, 48000,
+                              0.12, 0.4, 0.05, 0.1, 0.1, 0.2832, 22.5, 21, 0.3, 9, 9, 9};
+        std::string text = "DC06 \nDC06 \n";
+        for (int i = 0; i < 24; ++i) text += std::to_string(v[i]) + (i == 9 || i == 19 ? " \n" : " ");
+        WriteText(paths.materialDatabaseFolder / "matprp.dc06", text + "1 2 3 4 5\n\n");
+    }
+    auto doc = std::make_unique<CDrevantoDoc>(paths, &ui);
     doc->m_units = 2;
     doc->m_solverPath = testsupport::programPath("kolvex");
     const fs::path project = folders.dir.path() / "project";
@@ -192,10 +212,61 @@ TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
         Enter(page, 2090, "0");
         EXPECT_TRUE(constraint->IsDisplacementOn(1));
     }
+    {
+        // A welded blank of the other material over one corner of the dome.
+        ui.panel = 10;
+        CTWBForm form;
+        form.CreateView(nullptr);
+        form.OnInitialUpdate();
+        form.show();
+        auto& page = ActivePage<CQZVTWBPage>(*form.m_sheet);
+        Click(page, kAddPoint);
+        Idle(2);
+        for (auto [u, w] : {std::pair{0.0, 0.0}, {0.3, 0.0}, {0.3, 0.3}, {0.0, 0.3}, {0.0, 0.0}}) pick(u + 0.001, w + 0.001);
+        auto* blank = dynamic_cast<QZVWeldedBlank*>(page.GetEntity());
+        ASSERT_TRUE(blank->IsValid());
+        auto* combo = page.GetDlgItemAs<ui::ComboBox>(2058);
+        ASSERT_EQ(combo->GetCount(), 1);
+        combo->SetCurSel(0);
+        page.NotifyFromControl(combo, ui::CBN_SELCHANGE);
+        Idle(1);
+        ASSERT_NE(blank->GetMaterial(), nullptr);
+    }
+    {
+        // A springback constraint along the edge y = 0 and a trim area.
+        ui.panel = 9;
+        CSpringBackCondForm form;
+        form.CreateView(nullptr);
+        form.OnInitialUpdate();
+        form.show();
+        auto& page = ActivePage<CQZVSBConstraintsPage>(*form.m_activeSheet);
+        Click(page, 2165);
+        Click(page, 2370);
+        Idle(2);
+        pick(0.001, 0.001);
+        pick(0.999, 0.001);
+        Idle(2);
+        ASSERT_TRUE(page.GetEntity()->IsValid());
+        for (int box : {2157, 2159, 2163}) Click(page, box);
+        Click(form, 2120);
+        auto& trim = ActivePage<CQZVTrimAreaPage>(*form.m_activeSheet);
+        Click(trim, 2202);
+        Click(trim, kAddPoint);
+        Idle(2);
+        // The whole top strip: the springback deck writer takes trimmed-off elements only
+        // behind all others (an area in the middle fails with "follows an element line with set 0").
+        for (auto [u, w] : {std::pair{0.001, 0.74}, {0.999, 0.74}, {0.999, 0.999}, {0.001, 0.999}, {0.001, 0.74}})
+            pick(u, w);
+        Idle(1);
+        ASSERT_TRUE(trim.GetEntity()->IsValid());
+        Click(trim, 2117);
+        EXPECT_EQ(dynamic_cast<QZVTrimArea*>(trim.GetEntity())->m_trimFlag, 1);
+    }
     SetActiveDocumentSource({});
 
     const QZVProcessEntityList& entities = *model.GetEntities();
-    for (int type : {QZV_ENTITY_BLANK_HOLDER, QZV_ENTITY_DRAW_BEAD, QZV_ENTITY_PRESSURE_PAD, QZV_ENTITY_CONSTRAINT})
+    for (int type : {QZV_ENTITY_BLANK_HOLDER, QZV_ENTITY_DRAW_BEAD, QZV_ENTITY_PRESSURE_PAD, QZV_ENTITY_CONSTRAINT,
+                     QZV_ENTITY_WELDED_BLANK, QZV_ENTITY_TRIM_AREA, QZV_ENTITY_SPRINGBACK_CONSTRAINT})
         EXPECT_TRUE(entities.HasActiveValid(type)) << type;
     ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back())
                                    << (boxes.Count() ? boxes.Last().text.toStdString() : "");
@@ -207,11 +278,14 @@ TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
     const std::string sum = ReadText(summary);
     ASSERT_FALSE(sum.empty()) << summary;
     EXPECT_EQ(sum.find("merror="), std::string::npos);
-    // The deck's own record of the entities: four written, each of its kind.
+    // The deck's own record of the entities written with the forming deck.
     const std::size_t block = deck.find("block XXX - Process Entities");
     ASSERT_NE(block, std::string::npos);
     std::istringstream rest(deck.substr(deck.find('\n', block) + 1));
     int count = 0;
     rest >> count;
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 5);  // the springback constraint and the trim area go to the springback deck
+    fs::path springback = doc->m_deckPath;
+    springback.replace_extension(".spi");
+    EXPECT_TRUE(fs::exists(springback));
 }
