@@ -6,16 +6,13 @@
 
 #include <QColorDialog>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 
 #include <algorithm>
-
-#include <dlfcn.h>
 
 namespace view {
 
 CDrevantoView::CDrevantoView(CDrevantoDoc& doc, QWidget* parent)
-    : gl::GlHost(parent), doc_(doc), core_(doc, *this, gl_), pictures_(doc, core_, *this)
+    : gl::GlHost(parent), doc_(doc), core_(doc, *this), pictures_(doc, core_, *this)
 {
     setMouseTracking(true);
     core_.SetInvalidate([this] { update(); });
@@ -60,11 +57,6 @@ void CDrevantoView::OnBackgroundColour()
 
 void CDrevantoView::GlContextCreated()
 {
-    QOpenGLContext* ctx = context();
-    gl_.Load(Api(), [ctx](const char* name) -> void* {
-        if (auto f = ctx->getProcAddress(name)) return reinterpret_cast<void*>(f);
-        return dlsym(RTLD_DEFAULT, name);
-    });
     ready_ = core_.InitOpenGL();
     if (!ready_)
         if (DocumentUi* ui = doc_.GetUi()) ui->MessageBox(ViewString(kStrNoContext), DocumentUi::kError);

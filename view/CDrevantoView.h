@@ -6,7 +6,6 @@
 #include "GlHost.h"
 #include "PictureExporter.h"
 #include "ViewCore.h"
-#include "DisplayGl.h"
 
 #include <QTimer>
 
@@ -41,7 +40,6 @@ protected:
 
 private:
     CDrevantoDoc& doc_;
-    viewdisplay::DisplayGl gl_;
     ViewCore core_;
     PictureExporter pictures_;
     QTimer timer_;

@@ -9,8 +9,8 @@
 
 namespace view {
 
-ViewCore::ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface, const viewdisplay::DisplayGl& gl)
-    : doc_(doc), surface_(surface), gl_(gl)
+ViewCore::ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface)
+    : doc_(doc), surface_(surface), gl_(surface.Api())
 {
 }
 
@@ -24,7 +24,7 @@ void ViewCore::Invalidate() const
 bool ViewCore::InitOpenGL()
 {
     const gl::GlApi& g = surface_.Api();
-    if (!g.Loaded() || !gl_.Loaded()) return false;
+    if (!g.Loaded()) return false;
     g.ClearDepth(1.0);
     g.Enable(GL_DEPTH_TEST);
     gl_.ShadeModel(GL_FLAT);

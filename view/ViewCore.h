@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ColourTable.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplaySettings.h"
 #include "GlSurface.h"
 #include "MeshRenderBuffers.h"
@@ -24,7 +24,7 @@ namespace view {
 
 class ViewCore {
 public:
-    ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface, const viewdisplay::DisplayGl& gl);
+    ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface);
 
     // Asks the window for a repaint.
     void SetInvalidate(std::function<void()> invalidate) { invalidate_ = std::move(invalidate); }
@@ -142,7 +142,7 @@ private:
 
     CDrevantoDoc& doc_;
     gl::GlSurface& surface_;
-    const viewdisplay::DisplayGl& gl_;
+    const gl::GlApi& gl_;
     std::function<void()> invalidate_;
     viewdisplay::DisplaySettings settings_;
     // The part mesh's buffers, built again when the mesh is another one or changed size.

@@ -1,7 +1,7 @@
 #include "DisplaySettings.h"
 
 #include "ColourTable.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "LightSource.h"
 #include "LightingOptions.h"
 
@@ -44,7 +44,7 @@ void Fill4(float* out, float v)
     for (int i = 0; i < 4; ++i) out[i] = v;
 }
 
-void ApplyMaterial(const DisplayGl& gl, const SurfaceMaterial& m)
+void ApplyMaterial(const gl::GlApi& gl, const SurfaceMaterial& m)
 {
     gl.Materialfv(GL_FRONT, GL_SPECULAR, m.frontSpecular);
     gl.Materialfv(GL_BACK, GL_SPECULAR, m.backSpecular);
@@ -58,9 +58,9 @@ void ApplyMaterial(const DisplayGl& gl, const SurfaceMaterial& m)
 
 }  // namespace
 
-void DisplaySettings::ApplyLighting(const DisplayGl& gl)
+void DisplaySettings::ApplyLighting(const gl::GlApi& gl)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (!LightingOn()) {
         g.Disable(GL_LIGHTING);
         g.Disable(GL_COLOR_MATERIAL);
@@ -94,9 +94,9 @@ void DisplaySettings::ApplyLighting(const DisplayGl& gl)
     g.Enable(GL_COLOR_MATERIAL);
 }
 
-void DisplaySettings::ApplyLights(const DisplayGl& gl) const
+void DisplaySettings::ApplyLights(const gl::GlApi& gl) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     for (std::size_t slot = 0; slot < lights.size(); ++slot) {
         const LightSource* l = lights[slot].get();
         if (!l || l->enabled != 1) continue;

@@ -10,9 +10,11 @@ class LightSource;
 class LightingOptions;
 class SurfaceMaterial;
 
-namespace viewdisplay {
+namespace gl {
+class GlApi;
+}
 
-class DisplayGl;
+namespace viewdisplay {
 
 // Display styles and types of the settings.
 inline constexpr int kStyleWireframe = 40;
@@ -49,8 +51,8 @@ public:
     void ClearGeometryFlags();
     // Lights, material and colour material for lit drawing; lighting off
     // without options or with lighting off.
-    void ApplyLighting(const DisplayGl& gl);
-    void ApplyLights(const DisplayGl& gl) const;
+    void ApplyLighting(const gl::GlApi& gl);
+    void ApplyLights(const gl::GlApi& gl) const;
 
     bool LightingOn() const;
     bool SmoothShading() const;

@@ -1,7 +1,7 @@
 #include "MeshRenderBuffers.h"
 
 #include "ColourTable.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
 #include "ElementAdjacency.h"
@@ -78,7 +78,7 @@ std::string MeshRenderBuffers::Build(const DisplayMesh& mesh)
     return report;
 }
 
-void DrawIndexed(const DisplayGl& gl, unsigned mode, const std::vector<double>& vertices, const double* normals,
+void DrawIndexed(const gl::GlApi& gl, unsigned mode, const std::vector<double>& vertices, const double* normals,
                  const std::vector<unsigned>& indices)
 {
     if (indices.empty() || vertices.empty()) return;
@@ -93,10 +93,10 @@ void DrawIndexed(const DisplayGl& gl, unsigned mode, const std::vector<double>& 
     gl.DisableClientState(GL_VERTEX_ARRAY);
 }
 
-void MeshRenderBuffers::Draw(const DisplayGl& gl, const DisplayMesh& mesh, DisplaySettings& settings,
+void MeshRenderBuffers::Draw(const gl::GlApi& gl, const DisplayMesh& mesh, DisplaySettings& settings,
                              bool shrink) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.PointSize(settings.pointSize);
     g.LineWidth(settings.lineWidth);
     g.Disable(GL_LIGHTING);
@@ -148,10 +148,10 @@ void MeshRenderBuffers::Draw(const DisplayGl& gl, const DisplayMesh& mesh, Displ
     }
 }
 
-void MeshRenderBuffers::DrawWireframe(const DisplayGl& gl, const DisplayMesh& mesh,
+void MeshRenderBuffers::DrawWireframe(const gl::GlApi& gl, const DisplayMesh& mesh,
                                       const DisplaySettings& settings) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.Color3fv(lineColour_.data());
     g.Enable(GL_DEPTH_TEST);
     gl.DepthRange(1.0, 0.0);
@@ -171,10 +171,10 @@ void MeshRenderBuffers::DrawWireframe(const DisplayGl& gl, const DisplayMesh& me
     g.Disable(GL_DEPTH_TEST);
 }
 
-void MeshRenderBuffers::DrawShaded(const DisplayGl& gl, const DisplayMesh& mesh, DisplaySettings& settings,
+void MeshRenderBuffers::DrawShaded(const gl::GlApi& gl, const DisplayMesh& mesh, DisplaySettings& settings,
                                    bool shrink) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     const bool lit = settings.LightingOn();
     if (lit) {
         settings.ApplyLighting(gl);

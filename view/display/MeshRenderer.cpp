@@ -2,7 +2,7 @@
 
 #include "ColourBarLegend.h"
 #include "ColourTable.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
 #include "MeshRenderBuffers.h"
@@ -14,7 +14,7 @@
 
 namespace viewdisplay {
 
-void MeshRenderer::Draw(const DisplayGl&, const RenderScene&, DisplaySettings&) const {}
+void MeshRenderer::Draw(const gl::GlApi&, const RenderScene&, DisplaySettings&) const {}
 
 void MeshRenderer::BuildBlankBuffers(const ResultData& results)
 {
@@ -87,10 +87,10 @@ namespace {
 void ColourBytes(const gl::GlApi& g, const unsigned char* c) { g.Color3f(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f); }
 
 // Front faces in one grey, back faces in another, triangles and quads each.
-void DrawTwoSided(const DisplayGl& gl, const std::vector<double>& vertices, const double* normals,
+void DrawTwoSided(const gl::GlApi& gl, const std::vector<double>& vertices, const double* normals,
                   const MeshRenderBuffers& topology, float front, float back)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     gl.CullFace(GL_BACK);
     g.Color3f(front, front, front);
     DrawIndexed(gl, GL_TRIANGLES, vertices, normals, topology.Triangles());
@@ -103,9 +103,9 @@ void DrawTwoSided(const DisplayGl& gl, const std::vector<double>& vertices, cons
 
 }  // namespace
 
-void ContourRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const
+void ContourRenderer::Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (settings.printing) {
         g.ClearColor(1.0f, 1.0f, 1.0f, 0.0f);
         g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -134,9 +134,9 @@ void ContourRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, Displa
     g.Disable(GL_LIGHTING);
 }
 
-void ShadedRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const
+void ShadedRenderer::Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (!scene.results || !scene.part) return;
     const bool lit = settings.LightingOn();
     if (lit) settings.ApplyLighting(gl);
@@ -168,9 +168,9 @@ void ShadedRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, Display
     g.Disable(GL_DEPTH_TEST);
 }
 
-void WireframeRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const
+void WireframeRenderer::Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (!scene.part) return;
     g.Enable(GL_DEPTH_TEST);
     g.PointSize(settings.pointSize);
@@ -190,9 +190,9 @@ void WireframeRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, Disp
     g.Disable(GL_DEPTH_TEST);
 }
 
-void BlankOutlineRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const
+void BlankOutlineRenderer::Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (!scene.results) return;
     const ResultData& results = *scene.results;
     g.ClearColor(1.0f, 1.0f, 1.0f, 0.0f);
