@@ -48,10 +48,10 @@ int main()
     ResultData results;
     results.Build(mesh);
     for (auto& node : results.nodes) node->values.values[0] = 1.0f - node->part[2] / 200.0f;
-    viewdisplay::DisplaySettings settings;
+    DisplaySettings settings;
     settings.resultQuantity = 0;
-    settings.displayType = viewdisplay::kTypeContour;
-    settings.displayStyle = viewdisplay::kStyleContour;
+    settings.displayType = kTypeContour;
+    settings.displayStyle = kStyleContour;
     settings.rangeMinimum = 0.7f;
     settings.rangeMaximum = 1.0f;
     auto renderer = viewdisplay::CreateMeshRenderer(viewdisplay::kRendererContour, nullptr, nullptr);

@@ -5,6 +5,8 @@
 #include "ViewStrings.h"
 
 #include <QColorDialog>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -16,6 +18,13 @@ CDrevantoView::CDrevantoView(CDrevantoDoc& doc, QWidget* parent)
 {
     setMouseTracking(true);
     core_.SetInvalidate([this] { update(); });
+    setFocusPolicy(Qt::ClickFocus);
+    // The legend's menu 383: its one item "Format Legende" (command 32966).
+    core_.SetLegendMenu([this](int x, int y) {
+        QMenu menu(this);
+        menu.addAction(QString::fromUtf8(ViewString(kStrLegendFormat).c_str()), [this] { core_.OnLegendFormat(); });
+        menu.exec(mapToGlobal(QPoint(x, y + 70)));
+    });
     timer_.setInterval(50);
     connect(&timer_, &QTimer::timeout, this, [this] { core_.OnTimer(); });
     timer_.start();
@@ -109,6 +118,20 @@ void CDrevantoView::mouseMoveEvent(QMouseEvent* e)
 {
     makeCurrent();
     core_.OnMouseMove(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+}
+
+void CDrevantoView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    makeCurrent();
+    if (e->button() == Qt::LeftButton)
+        core_.OnLButtonDblClk(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+}
+
+void CDrevantoView::keyPressEvent(QKeyEvent* e)
+{
+    const int key = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? 13 : e->key() == Qt::Key_Escape ? 27 : 0;
+    if (key) core_.OnKeyDown(key);
+    gl::GlHost::keyPressEvent(e);
 }
 
 }  // namespace view

@@ -30,7 +30,7 @@ void ViewCore::OnResetBackground()
 
 int ViewCore::OnShaded()
 {
-    LightingOptions& lighting = settings_.Lighting();
+    LightingOptions& lighting = Settings().Lighting();
     const PartModel* model = Model();
     if (!model || !model->m_mesh) return lighting.lightingOn;
     panMode_ = zoomMode_ = rotateMode_ = 0;
@@ -38,11 +38,11 @@ int ViewCore::OnShaded()
     lighting.lightingOn = lighting.lightingOn ? 0 : 1;
     if (lighting.lightingOn) lighting.Reset(doc_.m_smoothShading);
     if (doc_.m_resultQuantity > 0) {
-        if (doc_.m_displayType == 1)
+        if (Settings().displayType == 1)
             doc_.ShowBlank();
-        else if (doc_.m_displayType == 0)
+        else if (Settings().displayType == 0)
             doc_.SetDisplayType(0);
-        else if (doc_.m_displayType == 2)
+        else if (Settings().displayType == 2)
             doc_.ShowPartAndBlank();
     }
     Invalidate();

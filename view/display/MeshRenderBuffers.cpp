@@ -4,6 +4,7 @@
 #include "GlApi.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
+#include "Lighting.h"
 #include "ElementAdjacency.h"
 #include "ElementEmitter.h"
 
@@ -177,7 +178,7 @@ void MeshRenderBuffers::DrawShaded(const gl::GlApi& gl, const DisplayMesh& mesh,
     const gl::GlApi& g = gl;
     const bool lit = settings.LightingOn();
     if (lit) {
-        settings.ApplyLighting(gl);
+        ApplyLighting(gl, settings);
         g.Enable(GL_LIGHTING);
     }
     g.Enable(GL_CULL_FACE);

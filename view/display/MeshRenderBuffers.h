@@ -7,14 +7,13 @@
 #include <vector>
 
 class DisplayMesh;
+class DisplaySettings;
 
 namespace gl {
 class GlApi;
 }
 
 namespace viewdisplay {
-
-class DisplaySettings;
 
 // Vertex arrays and index lists of one DisplayMesh, drawn as wireframe,
 // shaded surface or outline fill, optionally with every element shrunk

@@ -5,6 +5,7 @@
 #include "GlApi.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
+#include "Lighting.h"
 #include "MeshRenderBuffers.h"
 #include "ResultData.h"
 #include "StandardCutDisplay.h"
@@ -16,14 +17,19 @@ namespace viewdisplay {
 
 void MeshRenderer::Draw(const gl::GlApi&, const RenderScene&, DisplaySettings&) const {}
 
-void MeshRenderer::BuildBlankBuffers(const ResultData& results)
+void MeshRenderer::BuildBlankBuffers(const ResultData& results, int binderMode)
 {
     blankVertices_.clear();
     blankEdges_.clear();
     const double z = results.BlankDisplayLevel();
+    const double shift = z - static_cast<double>(results.highestInitialZ);
     blankVertices_.reserve(4 * results.nodes.size());
-    for (const auto& node : results.nodes)
-        blankVertices_.insert(blankVertices_.end(), {node->blank[0], node->blank[1], z, 1.0});
+    for (const auto& node : results.nodes) {
+        if (binderMode == 1)
+            blankVertices_.insert(blankVertices_.end(), {node->further[0], node->further[1], node->further[2] + shift, 1.0});
+        else
+            blankVertices_.insert(blankVertices_.end(), {node->blank[0], node->blank[1], z, 1.0});
+    }
     blankEdges_.reserve(2 * results.edges.size());
     const auto n = static_cast<int>(results.nodes.size());
     for (const auto& edge : results.edges) {
@@ -116,7 +122,7 @@ void ContourRenderer::Draw(const gl::GlApi& gl, const RenderScene& scene, Displa
     gl.DepthRange(1.0, 0.0);
     if (!scene.results || !scene.part) return;
     if (settings.LightingOn())
-        settings.ApplyLighting(gl);
+        ApplyLighting(gl, settings);
     else
         gl.ShadeModel(GL_SMOOTH);
     const MeshRenderBuffers& part = *scene.part;
@@ -139,7 +145,7 @@ void ShadedRenderer::Draw(const gl::GlApi& gl, const RenderScene& scene, Display
     const gl::GlApi& g = gl;
     if (!scene.results || !scene.part) return;
     const bool lit = settings.LightingOn();
-    if (lit) settings.ApplyLighting(gl);
+    if (lit) ApplyLighting(gl, settings);
     g.Enable(GL_CULL_FACE);
     g.Enable(GL_DEPTH_TEST);
     gl.DepthRange(1.0, 0.0);

@@ -11,20 +11,17 @@
 #include <vector>
 
 class DisplayMesh;
+class DisplaySettings;
 class ResultData;
 
 namespace gl {
-class GlBitmapFont;
-}
-
-namespace gl {
 class GlApi;
+class GlBitmapFont;
 }
 
 namespace viewdisplay {
 
 class ColourBarLegend;
-class DisplaySettings;
 class MeshRenderBuffers;
 class StandardCutDisplay;
 
@@ -55,8 +52,11 @@ public:
     virtual bool IsWireframe() const { return false; }
 
     // The developed blank's vertices at the blank display level and its edges,
-    // from the result data's blank positions and edge records.
-    void BuildBlankBuffers(const ResultData& results);
+    // from the result data's blank positions and edge records. Binder mode 1
+    // takes each node's position mapped onto the binder (the result file's
+    // further vector) instead, shifted in z so that the binder's reference
+    // height (the highest initial z) comes to lie at the blank display level.
+    void BuildBlankBuffers(const ResultData& results, int binderMode = 0);
     // Colours of the shown quantity: palette, band bounds, node bands and node
     // colours; the legend gets its colours (and zone texts for 13 and 14).
     void SetupContour(const ResultData& results, const DisplaySettings& settings, ColourBarLegend& legend,

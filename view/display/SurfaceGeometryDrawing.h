@@ -1,5 +1,6 @@
 #pragma once
 
+class DisplaySettings;
 class SurfaceModel;
 
 namespace gl {
@@ -7,8 +8,6 @@ class GlApi;
 }
 
 namespace viewdisplay {
-
-class DisplaySettings;
 
 // The surface geometry before meshing, by the settings' geometry flags (which
 // it clears): the trim loops of every surface (yellow; the second loop list

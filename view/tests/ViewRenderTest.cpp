@@ -26,7 +26,7 @@ bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tol)
 bool IsEdge(const std::array<int, 3>& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 
 // The part mesh as wireframe.
-void ShowMesh(HeadlessView& view) { view.Core().Settings().displayStyle = viewdisplay::kStyleWireframe; }
+void ShowMesh(HeadlessView& view) { view.Core().Settings().displayStyle = kStyleWireframe; }
 
 struct TopView {
     PlateDocument plate;

@@ -4,7 +4,6 @@
 #include "CDrevantoView.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
-#include "DisplaySettings.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -44,14 +43,11 @@ public:
     bool InAngleMode() const override { return gl_ && gl_->Core().MeasuringAngle(); }
     void EndMeasuring() override { if (auto* c = Core()) c->EndMeasuring(); }
     void FitView() override { if (auto* c = Core()) c->OnFitView(); }
-    // A newly opened model: its mesh in wireframe until a result is shown; the
-    // standard views and the fit follow at the next frame, when the size is known.
+    // A newly opened model: the standard views and the fit follow at the next
+    // frame, when the size is known.
     void StoreViewOrientations() override
     {
-        view::ViewCore* c = Core();
-        if (!c) return;
-        viewdisplay::DisplaySettings& settings = c->Settings();
-        if (settings.resultQuantity < 0) settings.displayStyle = viewdisplay::kStyleWireframe;
+        if (!Core()) return;
         doc_->m_viewResetRequest = 1;
         doc_->m_viewRefitRequest = 1;
         gl_->update();
