@@ -252,13 +252,7 @@ void ViewCore::DrawModel(bool exportFlag)
             return;
         }
         const DisplayMesh& mesh = *model->m_mesh;
-        if (&mesh != bufferedMesh_ || mesh.GetNodeCount() != bufferedNodes_ ||
-            mesh.GetElementCount() != bufferedElements_) {
-            if (!partBuffers_.Build(mesh).empty()) return;
-            bufferedMesh_ = &mesh;
-            bufferedNodes_ = mesh.GetNodeCount();
-            bufferedElements_ = mesh.GetElementCount();
-        }
+        if (!BufferMesh(mesh)) return;
         if (whitePrint) partBuffers_.SetLineColour(0.0f, 0.0f, 0.0f);
         partBuffers_.Draw(gl_, mesh, Settings(), false);
         if (whitePrint) partBuffers_.ResetLineColour();
@@ -267,12 +261,17 @@ void ViewCore::DrawModel(bool exportFlag)
         DrawPickOverlays();
         return;
     }
-    // Results: the document's renderer draws them (without one the frame ends).
-    auto* renderer = dynamic_cast<const viewdisplay::MeshRenderer*>(doc_.m_renderer.get());
+    // Results: the renderer of the display type draws them (without results
+    // nothing is shown).
+    if (!model->m_results) {
+        settings.resultQuantity = -1;
+        return;
+    }
+    const viewdisplay::MeshRenderer* renderer = EnsureRenderer();
     if (!renderer) return;
     viewdisplay::RenderScene scene;
     scene.mesh = model->m_mesh;
-    scene.part = bufferedMesh_ == model->m_mesh ? &partBuffers_ : nullptr;
+    scene.part = model->m_mesh && BufferMesh(*model->m_mesh) ? &partBuffers_ : nullptr;
     scene.results = model->m_results;
     ColourTable& colours = Colours();
     const std::array<unsigned char, 3> edge{colours.GetColour(kColourPartEdge)[0],
@@ -284,7 +283,22 @@ void ViewCore::DrawModel(bool exportFlag)
     if (settings.displayType == kTypeBlank && !measureAngle_ && !measureDistance_) ShowBlankInfo();
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
+    if (settings.displayType == kTypeContour && settings.resultQuantity != 9)
+        renderer->DrawLegend(gl_, model->m_results, &legend_, settings, {viewport_.x, viewport_.y, viewport_.width,
+                             viewport_.height}, exportFlag, fonts_.Font(exportFlag));
     gl_.Flush();
+}
+
+bool ViewCore::BufferMesh(const DisplayMesh& mesh)
+{
+    if (&mesh == bufferedMesh_ && mesh.GetNodeCount() == bufferedNodes_ && mesh.GetElementCount() == bufferedElements_)
+        return true;
+    bufferedMesh_ = nullptr;
+    if (!partBuffers_.Build(mesh).empty()) return false;
+    bufferedMesh_ = &mesh;
+    bufferedNodes_ = mesh.GetNodeCount();
+    bufferedElements_ = mesh.GetElementCount();
+    return true;
 }
 
 }  // namespace view

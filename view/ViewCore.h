@@ -5,6 +5,7 @@
 // from the top, as the window gives them.
 #pragma once
 
+#include "ColourBarLegend.h"
 #include "ColourTable.h"
 #include "GlApi.h"
 #include "DisplaySettings.h"
@@ -20,6 +21,10 @@
 class CDrevantoDoc;
 class DisplayMesh;
 class PartModel;
+
+namespace viewdisplay {
+class MeshRenderer;
+}
 
 namespace view {
 
@@ -167,6 +172,12 @@ private:
     void ToggleMeasuring(unsigned char& mode, unsigned char& other, int hint);
     void DrawMeasureNodes();
     int Panel() const;
+    // The part buffers built for the mesh (again when it is another one or
+    // changed size); false when they cannot be built.
+    bool BufferMesh(const DisplayMesh& mesh);
+    // The document's renderer, made for the display type when it has none;
+    // null without results.
+    viewdisplay::MeshRenderer* EnsureRenderer();
     // The picking part of a left click and of hovering (y from the bottom).
     void ClickPick(int x, int yGL);
     void HoverPick(int x, int y, int yGL);
@@ -192,6 +203,8 @@ private:
     const DisplayMesh* bufferedMesh_ = nullptr;
     int bufferedNodes_ = -1, bufferedElements_ = -1;
     ViewFonts fonts_;
+    // The colour bar of the shown contour.
+    viewdisplay::ColourBarLegend legend_;
 
     int lastMouseX_ = 0, lastMouseY_ = 0;
     bool captured_ = false;

@@ -4,6 +4,9 @@
 // display record as the one the view reads.
 #include "HeadlessView.h"
 #include "KernelAdapters.h"
+#include "MeshRenderer.h"
+#include "ReportData.h"
+#include "ResultData.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +177,37 @@ TEST(ViewPicking, TheDocumentsDisplayRecordIsTheViewsOne)
     s.plate.doc->m_displaySettings->displayStyle = -1;
     s.view.Paint();
     EXPECT_FALSE(ColourNear(s.view.Pixels(), 350, 300, grey));
+}
+
+// With results the view makes the renderer of the record's display type: the
+// developed blank in the blank edge colour, with its figures in the status bar.
+TEST(ViewPicking, BlankOfTheResultsWithItsFigures)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    PartModel& model = *doc.m_partModel;
+    model.m_results = new ResultData;
+    model.m_results->Build(*model.m_mesh);
+    for (auto& node : model.m_results->nodes)
+        for (int k = 0; k < 3; ++k) node->blank[k] = node->part[k];
+    doc.m_units = 1;
+    ReportData& report = doc.EnsureReportData();
+    report.m_blankArea = 10000.0;
+    report.m_perimeter = 400.0;
+    report.m_blankWeight = 2.5f;
+    DisplaySettings& settings = *doc.m_displaySettings;
+    settings.displayType = kTypeBlank;
+    settings.resultQuantity = 40;
+    s.view.Paint();
+    ASSERT_TRUE(doc.m_renderer);
+    EXPECT_TRUE(ColourNear(s.view.Pixels(), 350, 325, {0, 225, 0}));  // the grid line x = 40
+    EXPECT_EQ(s.plate.ui.prompts[0],
+              "Platinenfläche=10000.0000in²   Platinenumfang=400.0000in   Platinengewicht=2.5000lb");
+    EXPECT_EQ(s.plate.ui.prompts[1], "Fläche des Standardzuschnitts = 0.0000in² Materialausnutzung =  0.00%");
+    // A record with a result but no results falls back to no result.
+    delete model.m_results;
+    model.m_results = nullptr;
+    doc.m_renderer.reset();
+    s.view.Paint();
+    EXPECT_EQ(settings.resultQuantity, -1);
 }
