@@ -16,6 +16,7 @@ void ViewCore::ApplyBackgroundColours(const float first[3], const float second[3
     std::copy(lower, lower + 3, doc_.m_backgroundBottom);
     const float sum = lower[0] + lower[1] + lower[2];
     std::fill(doc_.m_overlayColour, doc_.m_overlayColour + 3, sum > 2.5f ? 0.0f : 1.0f);
+    ApplyBackgroundToSettings();
     EndNavigation();
     Invalidate();
 }
@@ -24,8 +25,19 @@ void ViewCore::OnResetBackground()
 {
     surface_.MakeCurrent();
     doc_.ResetBackgroundColours();
+    ApplyBackgroundToSettings();
     EndNavigation();
     Invalidate();
+}
+
+void ViewCore::ApplyBackgroundToSettings()
+{
+    if (!Model()) return;
+    // The first colour as the colour table's background bytes (truncated), both into the record.
+    const float* top = doc_.m_backgroundTop;
+    auto byte = [](float c) { return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f); };
+    Colours().SetColour(kColourBackground, byte(top[0]), byte(top[1]), byte(top[2]));
+    Settings().SetBackgroundColours(doc_.m_backgroundTop, doc_.m_backgroundBottom);
 }
 
 int ViewCore::OnShaded()

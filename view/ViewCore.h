@@ -144,6 +144,9 @@ public:
     void EndNavigation();
     // Measuring off, the pick buffer emptied.
     void EndMeasuring();
+    // The document's background colours into the display record (first colour
+    // also as the colour table's background), with a part model.
+    void ApplyBackgroundToSettings();
 
     // The matrices and viewport into the document's view state and the part
     // model's window positions.
@@ -188,6 +191,9 @@ private:
     void DrawRubberBand();
     void DrawHoles();
     void DrawPickedNodeMarker();
+    void DrawCandidate();
+    void DrawSelection();
+    void DrawBinderLines();
     void DrawBinderPickPoints();
     void DrawBinderPickLines();
     // A window point (y from the bottom) at a window depth, in model coordinates.

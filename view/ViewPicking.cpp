@@ -244,11 +244,19 @@ void ViewCore::DrawPickOverlays()
         RegionPick(lastMouseX_, WindowY(lastMouseY_), false);
     }
     if (lassoOn_) DrawLasso();
+    if (doc_.GetSelectionState() == 2) DrawCandidate();
+    if (doc_.GetSelectedPointCount() > 0 || doc_.GetSelectedLineCount() > 0 || doc_.GetSelectedSurfaceCount() > 0)
+        DrawSelection();
     if (HolesMode()) DrawHoles();
     if (doc_.m_state[CDrevantoDoc::kFldPointShown]) DrawPickedNodeMarker();
-    if (pickCount_ > 0 && Panel() == kPanelBinder) {
-        DrawBinderPickPoints();
-        DrawBinderPickLines();
+    if (Panel() == kPanelBinder) {
+        const PartModel* model = Model();
+        if (model && !model->m_binderLines.empty()) {
+            DrawBinderLines();
+        } else if (pickCount_ > 0) {
+            DrawBinderPickPoints();
+            DrawBinderPickLines();
+        }
         doc_.SetSelectionState(0);
     }
 }

@@ -22,6 +22,7 @@ inline constexpr int kStrDistancePart = 62920;
 inline constexpr int kStrDistancePartBlank = 62921;
 inline constexpr int kStrFirstBackground = 62880;
 inline constexpr int kStrSecondBackground = 62881;
+inline constexpr int kStrNoSurfacesFound = 62825;
 inline constexpr int kStrLegendFormat = 32966;
 inline constexpr int kStrLassoNotForTool = 62830;
 inline constexpr int kStrLassoNeedsMode = 62838;
