@@ -3,9 +3,11 @@
 #include "GeometryUtilities.h"
 #include "UnitFactors.h"
 #include "ViewStrings.h"
+#include "ZoneTexts.h"
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace view {
 
@@ -14,10 +16,6 @@ namespace {
 constexpr double kMillimetres = kestor::kMillimetresPerInch;
 // A pound-force in newtons and then in kilograms (a newton over g).
 constexpr double kKilogramsPerNewton = 0.1019367991845056;
-
-// Zone texts of the forming-zone (13) and safety-zone (14) read-outs.
-constexpr int kFormingZoneTexts[7] = {62925, 62926, 62927, 62928, 62929, 62930, 62931};
-constexpr int kSafetyZoneTexts[6] = {62932, 62933, 62934, 62929, 62930, 62931};
 
 int ValueTextId(int q)
 {
@@ -61,11 +59,10 @@ std::string ResultProbeText(int q, float v, float t, int units, bool trueStrain)
     if (q == 0) return FormatViewString(62924, {thickness});
     // Zone codes are whole numbers; a value outside the table has no text.
     if (q == 13 || q == 14) {
+        const std::vector<std::string> zones = viewdisplay::ZoneTexts(q);
         const double code = std::trunc(static_cast<double>(v));
-        const int count = q == 13 ? 7 : 6;
-        if (!(code >= 0.0 && code < count)) return std::string();
-        const int i = static_cast<int>(code);
-        return ViewString(q == 13 ? kFormingZoneTexts[i] : kSafetyZoneTexts[i]);
+        if (!(code >= 0.0 && code < static_cast<double>(zones.size()))) return std::string();
+        return zones[static_cast<std::size_t>(code)];
     }
     const int id = ValueTextId(q);
     if (id == 0) return std::string();
