@@ -35,7 +35,7 @@ int main()
         return 1;
     }
     view::ViewCore& core = headless.Core();
-    core.Settings().displayStyle = viewdisplay::kStyleWireframe;
+    core.Settings().displayStyle = kStyleWireframe;
     core.ShowStandardView(6);
     const auto t0 = std::chrono::steady_clock::now();
     headless.Paint();  // the first frame builds the edge list

@@ -3,7 +3,7 @@
 // 800 x 600 pixels: buffers, contour setup (bands and node colours) and the
 // frame (contour renderer, colour bar, glFinish) timed apart.
 #include "ColourBarLegend.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
 #include "MeshRenderBuffers.h"
@@ -12,7 +12,6 @@
 #include "PlateMesh.h"
 #include "ResultData.h"
 
-#include <GL/osmesa.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,13 +32,11 @@ int main()
     const int n = mesh.GetNodeCount(), m = mesh.GetElementCount();
 
     gl::OsMesaSurface surface(kWidth, kHeight);
-    viewdisplay::DisplayGl gl;
-    if (!surface.Valid() ||
-        !gl.Load(surface.Api(), [](const char* name) { return reinterpret_cast<void*>(OSMesaGetProcAddress(name)); })) {
-        std::fprintf(stderr, "viewdisplay_bench: no headless context (%s%s)\n", surface.Error().c_str(),
-                     gl.Missing().c_str());
+    if (!surface.Valid()) {
+        std::fprintf(stderr, "viewdisplay_bench: no headless context (%s)\n", surface.Error().c_str());
         return 1;
     }
+    const gl::GlApi& gl = surface.Api();
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
 
@@ -51,10 +48,10 @@ int main()
     ResultData results;
     results.Build(mesh);
     for (auto& node : results.nodes) node->values.values[0] = 1.0f - node->part[2] / 200.0f;
-    viewdisplay::DisplaySettings settings;
+    DisplaySettings settings;
     settings.resultQuantity = 0;
-    settings.displayType = viewdisplay::kTypeContour;
-    settings.displayStyle = viewdisplay::kStyleContour;
+    settings.displayType = kTypeContour;
+    settings.displayStyle = kStyleContour;
     settings.rangeMinimum = 0.7f;
     settings.rangeMaximum = 1.0f;
     auto renderer = viewdisplay::CreateMeshRenderer(viewdisplay::kRendererContour, nullptr, nullptr);

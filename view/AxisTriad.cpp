@@ -85,10 +85,10 @@ void DrawArrowHead(const gl::GlApi& g, double fx, double fy, double fz, double t
     g.End();
 }
 
-void DrawAxisTriad(const viewdisplay::DisplayGl& gl, int x, int y, int length, double farZ, double nearZ,
+void DrawAxisTriad(const gl::GlApi& gl, int x, int y, int length, double farZ, double nearZ,
                    const float colour[3])
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     const gl::Matrix4 modelView = ReadMatrix(g, GL_MODELVIEW_MATRIX);
     const gl::Matrix4 projection = ReadMatrix(g, GL_PROJECTION_MATRIX);
     const gl::Viewport vp = ReadViewport(g);

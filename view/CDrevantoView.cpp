@@ -5,20 +5,26 @@
 #include "ViewStrings.h"
 
 #include <QColorDialog>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 
 #include <algorithm>
-
-#include <dlfcn.h>
 
 namespace view {
 
 CDrevantoView::CDrevantoView(CDrevantoDoc& doc, QWidget* parent)
-    : gl::GlHost(parent), doc_(doc), core_(doc, *this, gl_), pictures_(doc, core_, *this)
+    : gl::GlHost(parent), doc_(doc), core_(doc, *this), pictures_(doc, core_, *this)
 {
     setMouseTracking(true);
     core_.SetInvalidate([this] { update(); });
+    setFocusPolicy(Qt::ClickFocus);
+    // The legend's menu 383: its one item "Format Legende" (command 32966).
+    core_.SetLegendMenu([this](int x, int y) {
+        QMenu menu(this);
+        menu.addAction(QString::fromUtf8(ViewString(kStrLegendFormat).c_str()), [this] { core_.OnLegendFormat(); });
+        menu.exec(mapToGlobal(QPoint(x, y + 70)));
+    });
     timer_.setInterval(50);
     connect(&timer_, &QTimer::timeout, this, [this] { core_.OnTimer(); });
     timer_.start();
@@ -60,11 +66,6 @@ void CDrevantoView::OnBackgroundColour()
 
 void CDrevantoView::GlContextCreated()
 {
-    QOpenGLContext* ctx = context();
-    gl_.Load(Api(), [ctx](const char* name) -> void* {
-        if (auto f = ctx->getProcAddress(name)) return reinterpret_cast<void*>(f);
-        return dlsym(RTLD_DEFAULT, name);
-    });
     ready_ = core_.InitOpenGL();
     if (!ready_)
         if (DocumentUi* ui = doc_.GetUi()) ui->MessageBox(ViewString(kStrNoContext), DocumentUi::kError);
@@ -117,6 +118,20 @@ void CDrevantoView::mouseMoveEvent(QMouseEvent* e)
 {
     makeCurrent();
     core_.OnMouseMove(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+}
+
+void CDrevantoView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    makeCurrent();
+    if (e->button() == Qt::LeftButton)
+        core_.OnLButtonDblClk(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+}
+
+void CDrevantoView::keyPressEvent(QKeyEvent* e)
+{
+    const int key = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? 13 : e->key() == Qt::Key_Escape ? 27 : 0;
+    if (key) core_.OnKeyDown(key);
+    gl::GlHost::keyPressEvent(e);
 }
 
 }  // namespace view

@@ -6,7 +6,6 @@
 #include "GlHost.h"
 #include "PictureExporter.h"
 #include "ViewCore.h"
-#include "DisplayGl.h"
 
 #include <QTimer>
 
@@ -38,10 +37,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CDrevantoDoc& doc_;
-    viewdisplay::DisplayGl gl_;
     ViewCore core_;
     PictureExporter pictures_;
     QTimer timer_;

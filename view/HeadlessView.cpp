@@ -2,19 +2,13 @@
 
 #include "ReadRows.h"
 
-#include <GL/osmesa.h>
-
 namespace view {
 
 HeadlessView::HeadlessView(CDrevantoDoc& doc, int width, int height)
-    : surface_(width, height), core_(doc, surface_, gl_), pictures_(doc, core_, surface_)
+    : surface_(width, height), core_(doc, surface_), pictures_(doc, core_, surface_)
 {
     if (!surface_.Valid()) {
         error_ = surface_.Error();
-        return;
-    }
-    if (!gl_.Load(surface_.Api(), [](const char* name) { return reinterpret_cast<void*>(OSMesaGetProcAddress(name)); })) {
-        error_ = "OSMesa lacks " + gl_.Missing();
         return;
     }
     core_.InitOpenGL();

@@ -5,7 +5,6 @@
 #include "OsMesaSurface.h"
 #include "PictureExporter.h"
 #include "ViewCore.h"
-#include "DisplayGl.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +32,6 @@ public:
 
 private:
     gl::OsMesaSurface surface_;
-    viewdisplay::DisplayGl gl_;
     ViewCore core_;
     PictureExporter pictures_;
     std::string error_;

@@ -16,6 +16,7 @@ void ViewCore::ApplyBackgroundColours(const float first[3], const float second[3
     std::copy(lower, lower + 3, doc_.m_backgroundBottom);
     const float sum = lower[0] + lower[1] + lower[2];
     std::fill(doc_.m_overlayColour, doc_.m_overlayColour + 3, sum > 2.5f ? 0.0f : 1.0f);
+    ApplyBackgroundToSettings();
     EndNavigation();
     Invalidate();
 }
@@ -24,13 +25,24 @@ void ViewCore::OnResetBackground()
 {
     surface_.MakeCurrent();
     doc_.ResetBackgroundColours();
+    ApplyBackgroundToSettings();
     EndNavigation();
     Invalidate();
 }
 
+void ViewCore::ApplyBackgroundToSettings()
+{
+    if (!Model()) return;
+    // The first colour as the colour table's background bytes (truncated), both into the record.
+    const float* top = doc_.m_backgroundTop;
+    auto byte = [](float c) { return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f); };
+    Colours().SetColour(kColourBackground, byte(top[0]), byte(top[1]), byte(top[2]));
+    Settings().SetBackgroundColours(doc_.m_backgroundTop, doc_.m_backgroundBottom);
+}
+
 int ViewCore::OnShaded()
 {
-    LightingOptions& lighting = settings_.Lighting();
+    LightingOptions& lighting = Settings().Lighting();
     const PartModel* model = Model();
     if (!model || !model->m_mesh) return lighting.lightingOn;
     panMode_ = zoomMode_ = rotateMode_ = 0;
@@ -38,11 +50,11 @@ int ViewCore::OnShaded()
     lighting.lightingOn = lighting.lightingOn ? 0 : 1;
     if (lighting.lightingOn) lighting.Reset(doc_.m_smoothShading);
     if (doc_.m_resultQuantity > 0) {
-        if (doc_.m_displayType == 1)
+        if (Settings().displayType == 1)
             doc_.ShowBlank();
-        else if (doc_.m_displayType == 0)
+        else if (Settings().displayType == 0)
             doc_.SetDisplayType(0);
-        else if (doc_.m_displayType == 2)
+        else if (Settings().displayType == 2)
             doc_.ShowPartAndBlank();
     }
     Invalidate();

@@ -4,17 +4,22 @@
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "PartModel.h"
+#include "SurfaceGeometryDrawing.h"
 // The display objects' renderer, beside the document's interface of the same name.
 #include "display/MeshRenderer.h"
 
 namespace view {
 
-ViewCore::ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface, const viewdisplay::DisplayGl& gl)
-    : doc_(doc), surface_(surface), gl_(gl)
+ViewCore::ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface)
+    : doc_(doc), surface_(surface), gl_(surface.Api())
 {
 }
 
 PartModel* ViewCore::Model() const { return doc_.m_partModel.get(); }
+
+DisplaySettings& ViewCore::Settings() const { return *doc_.m_displaySettings; }
+
+ColourTable& ViewCore::Colours() const { return Settings().Colours(); }
 
 void ViewCore::Invalidate() const
 {
@@ -24,7 +29,7 @@ void ViewCore::Invalidate() const
 bool ViewCore::InitOpenGL()
 {
     const gl::GlApi& g = surface_.Api();
-    if (!g.Loaded() || !gl_.Loaded()) return false;
+    if (!g.Loaded()) return false;
     g.ClearDepth(1.0);
     g.Enable(GL_DEPTH_TEST);
     gl_.ShadeModel(GL_FLAT);
@@ -170,6 +175,8 @@ void ViewCore::DrawScene()
         p = projection_;
     }
     LoadMatrices(m, p);
+    frameM_ = m;
+    frameP_ = p;
     DrawModel(false);
 
     g.Disable(GL_DEPTH_TEST);
@@ -198,7 +205,7 @@ void ViewCore::DrawPicture()
 {
     const gl::GlApi& g = surface_.Api();
     g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const unsigned char* bg = Colours().GetColour(viewdisplay::kColourBackground);
+    const unsigned char* bg = Colours().GetColour(kColourBackground);
     const float colour[3] = {bg[0] / 255.0f, bg[1] / 255.0f, bg[2] / 255.0f};
     const Matrix4 box = OrthoMatrix({-1, 1, -1, 1, 1, -1});
     LoadMatrices(IdentityMatrix(), box);
@@ -212,6 +219,8 @@ void ViewCore::DrawPicture()
     g.End();
     gl_.DepthFunc(GL_LEQUAL);
     LoadMatrices(modelView_, projection_);
+    frameM_ = modelView_;
+    frameP_ = projection_;
     DrawModel(true);
     g.Finish();
 }
@@ -221,48 +230,75 @@ void ViewCore::DrawModel(bool exportFlag)
     PartModel* model = Model();
     if (!model) return;
     // A white print draws dark lines on white.
-    const bool whitePrint = settings_.printing != 0 || exportFlag;
-    const bool meshStyle = settings_.displayStyle == viewdisplay::kStyleWireframe ||
-                           settings_.displayStyle == viewdisplay::kStyleShaded ||
-                           settings_.displayStyle == viewdisplay::kStyleOutlineFill;
-    if (settings_.resultQuantity < 0) {
+    const bool whitePrint = Settings().printing != 0 || exportFlag;
+    const bool meshStyle = Settings().displayStyle == kStyleWireframe ||
+                           Settings().displayStyle == kStyleShaded ||
+                           Settings().displayStyle == kStyleOutlineFill;
+    DisplaySettings& settings = Settings();
+    if (settings.geometryDisplay) {
+        if (model->m_geometry && settings.BeginGeometryPass() != 0) {
+            viewdisplay::DrawSurfaceGeometry(gl_, *model->m_geometry, settings);
+            DrawPickOverlays();
+        } else {
+            settings.geometryDisplay = 0;
+            settings.ClearGeometryFlags();
+        }
+        return;
+    }
+    if (Settings().resultQuantity < 0) {
         if (!meshStyle) return;
         if (!model->m_mesh) {
-            settings_.displayStyle = -1;
+            Settings().displayStyle = -1;
             return;
         }
         const DisplayMesh& mesh = *model->m_mesh;
-        if (&mesh != bufferedMesh_ || mesh.GetNodeCount() != bufferedNodes_ ||
-            mesh.GetElementCount() != bufferedElements_) {
-            if (!partBuffers_.Build(mesh).empty()) return;
-            bufferedMesh_ = &mesh;
-            bufferedNodes_ = mesh.GetNodeCount();
-            bufferedElements_ = mesh.GetElementCount();
-        }
+        if (!BufferMesh(mesh)) return;
         if (whitePrint) partBuffers_.SetLineColour(0.0f, 0.0f, 0.0f);
-        partBuffers_.Draw(gl_, mesh, settings_, false);
+        partBuffers_.Draw(gl_, mesh, Settings(), false);
         if (whitePrint) partBuffers_.ResetLineColour();
         if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
             DrawMeasureNodes();
+        DrawPickOverlays();
         return;
     }
-    // Results: the document's renderer draws them (without one the frame ends).
-    auto* renderer = dynamic_cast<const viewdisplay::MeshRenderer*>(doc_.m_renderer.get());
+    // Results: the renderer of the display type draws them (without results
+    // nothing is shown).
+    if (!model->m_results) {
+        settings.resultQuantity = -1;
+        return;
+    }
+    const viewdisplay::MeshRenderer* renderer = EnsureRenderer();
     if (!renderer) return;
     viewdisplay::RenderScene scene;
     scene.mesh = model->m_mesh;
-    scene.part = bufferedMesh_ == model->m_mesh ? &partBuffers_ : nullptr;
+    scene.part = model->m_mesh && BufferMesh(*model->m_mesh) ? &partBuffers_ : nullptr;
     scene.results = model->m_results;
     ColourTable& colours = Colours();
-    const std::array<unsigned char, 3> edge{colours.GetColour(viewdisplay::kColourPartEdge)[0],
-                                            colours.GetColour(viewdisplay::kColourPartEdge)[1],
-                                            colours.GetColour(viewdisplay::kColourPartEdge)[2]};
-    if (whitePrint && renderer->IsWireframe()) colours.SetColour(viewdisplay::kColourPartEdge, 0, 0, 0);
-    renderer->Draw(gl_, scene, settings_);
-    colours.SetColour(viewdisplay::kColourPartEdge, edge[0], edge[1], edge[2]);
+    const std::array<unsigned char, 3> edge{colours.GetColour(kColourPartEdge)[0],
+                                            colours.GetColour(kColourPartEdge)[1],
+                                            colours.GetColour(kColourPartEdge)[2]};
+    if (whitePrint && renderer->IsWireframe()) colours.SetColour(kColourPartEdge, 0, 0, 0);
+    renderer->Draw(gl_, scene, Settings());
+    colours.SetColour(kColourPartEdge, edge[0], edge[1], edge[2]);
+    if (settings.displayType == kTypeBlank && !measureAngle_ && !measureDistance_) ShowBlankInfo();
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
+    if (settings.displayType == kTypeContour && settings.resultQuantity != 9)
+        renderer->DrawLegend(gl_, model->m_results, &legend_, settings, {viewport_.x, viewport_.y, viewport_.width,
+                             viewport_.height}, exportFlag, fonts_.Font(exportFlag));
     gl_.Flush();
+}
+
+bool ViewCore::BufferMesh(const DisplayMesh& mesh)
+{
+    if (&mesh == bufferedMesh_ && mesh.GetNodeCount() == bufferedNodes_ && mesh.GetElementCount() == bufferedElements_)
+        return true;
+    bufferedMesh_ = nullptr;
+    if (!partBuffers_.Build(mesh).empty()) return false;
+    bufferedMesh_ = &mesh;
+    bufferedNodes_ = mesh.GetNodeCount();
+    bufferedElements_ = mesh.GetElementCount();
+    return true;
 }
 
 }  // namespace view

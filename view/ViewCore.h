@@ -5,10 +5,12 @@
 // from the top, as the window gives them.
 #pragma once
 
+#include "ColourBarLegend.h"
 #include "ColourTable.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplaySettings.h"
 #include "GlSurface.h"
+#include "LassoBuffer.h"
 #include "MeshRenderBuffers.h"
 #include "ViewCamera.h"
 #include "ViewFonts.h"
@@ -20,17 +22,22 @@ class CDrevantoDoc;
 class DisplayMesh;
 class PartModel;
 
+namespace viewdisplay {
+class MeshRenderer;
+}
+
 namespace view {
 
 class ViewCore {
 public:
-    ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface, const viewdisplay::DisplayGl& gl);
+    ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface);
 
     // Asks the window for a repaint.
     void SetInvalidate(std::function<void()> invalidate) { invalidate_ = std::move(invalidate); }
-    // What is drawn and how; the colours of the display (background 1, part edge 2) are its table.
-    viewdisplay::DisplaySettings& Settings() { return settings_; }
-    ColourTable& Colours() { return settings_.Colours(); }
+    // What is drawn and how: the document's record; the colours of the
+    // display (background 1, part edge 2) are its table.
+    DisplaySettings& Settings() const;
+    ColourTable& Colours() const;
     viewdisplay::MeshRenderBuffers& PartBuffers() { return partBuffers_; }
 
     // The scene's bitmap fonts, built with the context.
@@ -90,6 +97,23 @@ public:
     void OnRButtonUp(int x, int y, bool ctrl);
     void OnMouseMove(int x, int y);
     void OnActivateView(bool active);
+    void OnLButtonDblClk(int x, int y);
+    // Enter (13) fills the chosen cut-outs, Esc (27) leaves the cut-out choice.
+    void OnKeyDown(int key);
+
+    // Picking. Command 32903: the cut-out choice on or off.
+    void OnCloseCutouts();
+    bool HolesMode() const;
+    // A lasso point at a window point (y from the bottom), or the lasso closed.
+    void RegionPick(int x, int y, bool closing);
+    const LassoBuffer& Lasso() const { return lasso_; }
+    bool LassoOn() const { return lassoOn_ != 0; }
+    // The legend's context menu at a window point (y from the top); the host
+    // shows it and runs the legend-format command from it.
+    void SetLegendMenu(std::function<void(int x, int y)> menu) { legendMenu_ = std::move(menu); }
+    // Command 32966: the value-range dialog, run by whoever can show it.
+    void SetLegendFormat(std::function<void()> dialog) { legendFormat_ = std::move(dialog); }
+    void OnLegendFormat();
 
     // Measuring.
     void OnMeasureAngle();
@@ -99,6 +123,15 @@ public:
     bool MeasuringDistance() const { return measureDistance_ != 0; }
     bool MeasuringAngle() const { return measureAngle_ != 0; }
     int PickCount() const { return pickCount_; }
+
+    // Status read-outs: the shown result at a window point (y from the
+    // bottom), the blank's figures, and the thickness tool's distance between
+    // the two selected surfaces (then the tool ends).
+    void ShowResultAtCursor(int x, int y);
+    void ShowBlankInfo();
+    void ShowMinimumDistance();
+    // The last thickness the tool measured (inches).
+    float MeasuredThickness() const { return measuredThickness_; }
 
     // Display commands. The background colours chosen in the colour dialogs
     // (the second one only with a gradient): the axis triad turns black on a
@@ -111,6 +144,9 @@ public:
     void EndNavigation();
     // Measuring off, the pick buffer emptied.
     void EndMeasuring();
+    // The document's background colours into the display record (first colour
+    // also as the colour table's background), with a part model.
+    void ApplyBackgroundToSettings();
 
     // The matrices and viewport into the document's view state and the part
     // model's window positions.
@@ -138,18 +174,43 @@ private:
     void ToggleDragMode(int& mode);
     void ToggleMeasuring(unsigned char& mode, unsigned char& other, int hint);
     void DrawMeasureNodes();
+    int Panel() const;
+    // The part buffers built for the mesh (again when it is another one or
+    // changed size); false when they cannot be built.
+    bool BufferMesh(const DisplayMesh& mesh);
+    // The document's renderer, made for the display type when it has none;
+    // null without results.
+    viewdisplay::MeshRenderer* EnsureRenderer();
+    // The picking part of a left click and of hovering (y from the bottom).
+    void ClickPick(int x, int yGL);
+    void HoverPick(int x, int y, int yGL);
+    // What is drawn over the scene while picking: lasso, rubber band, holes,
+    // the marked node, the binder picks.
+    void DrawPickOverlays();
+    void DrawLasso();
+    void DrawRubberBand();
+    void DrawHoles();
+    void DrawPickedNodeMarker();
+    void DrawCandidate();
+    void DrawSelection();
+    void DrawBinderLines();
+    void DrawBinderPickPoints();
+    void DrawBinderPickLines();
+    // A window point (y from the bottom) at a window depth, in model coordinates.
+    std::array<double, 3> UnprojectWindow(double x, double y, double depth) const;
     std::array<double, 2> ModelDepthRange() const;
 
     CDrevantoDoc& doc_;
     gl::GlSurface& surface_;
-    const viewdisplay::DisplayGl& gl_;
+    const gl::GlApi& gl_;
     std::function<void()> invalidate_;
-    viewdisplay::DisplaySettings settings_;
     // The part mesh's buffers, built again when the mesh is another one or changed size.
     viewdisplay::MeshRenderBuffers partBuffers_;
     const DisplayMesh* bufferedMesh_ = nullptr;
     int bufferedNodes_ = -1, bufferedElements_ = -1;
     ViewFonts fonts_;
+    // The colour bar of the shown contour.
+    viewdisplay::ColourBarLegend legend_;
 
     int lastMouseX_ = 0, lastMouseY_ = 0;
     bool captured_ = false;
@@ -162,6 +223,15 @@ private:
     int stepCount_ = 0;
     unsigned char measureAngle_ = 0, measureDistance_ = 0;
     int pickCount_ = 0;
+    LassoBuffer lasso_;
+    int lassoOn_ = 0;
+    unsigned char lassoClose_ = 0;
+    int lassoX_ = 0, lassoY_ = 0;
+    // The matrices of the frame being drawn (the camera with a drag on top).
+    Matrix4 frameM_ = IdentityMatrix(), frameP_ = IdentityMatrix();
+    std::function<void(int, int)> legendMenu_;
+    std::function<void()> legendFormat_;
+    float measuredThickness_ = 3.4028235e38f;
     std::array<int, 6> measureNodes_{};
     std::array<double, 3> rotationAxis_{};
     float rotationAngle_ = 0.0f;

@@ -5,25 +5,11 @@
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "PartModel.h"
+#include "ResultData.h"
+#include "StatusTexts.h"
 #include "ViewStrings.h"
 
 namespace view {
-
-namespace {
-
-struct UnitTexts {
-    const char* length;
-    double lengthFactor;
-};
-
-UnitTexts UnitsOf(int units)
-{
-    if (units == 1) return {"in", 1.0};
-    if (units == 2) return {"mm", 0.03937007874015748};
-    return {"", 1.0};
-}
-
-}  // namespace
 
 void ViewCore::OnMeasureAngle() { ToggleMeasuring(measureAngle_, measureDistance_, kStrMeasureAngleHint); }
 
@@ -32,7 +18,7 @@ void ViewCore::OnMeasureDistance() { ToggleMeasuring(measureDistance_, measureAn
 void ViewCore::ToggleMeasuring(unsigned char& mode, unsigned char& other, int hint)
 {
     surface_.MakeCurrent();
-    if (doc_.m_displayType == 5) return;
+    if (Settings().displayType == 5) return;
     mode = mode ? 0 : 1;
     if (mode) other = 0;
     panMode_ = zoomMode_ = rotateMode_ = 0;
@@ -51,10 +37,15 @@ void ViewCore::UpdateMeasurement(int x, int y, bool click)
 {
     const PartModel* model = Model();
     const DisplayMesh* mesh = model ? model->m_mesh : nullptr;
+    const ResultData* results = model ? model->m_results : nullptr;
+    // Blank nodes while the thickness or a result on the blank is shown.
+    const int q = Settings().resultQuantity;
+    const bool onBlank = results && (q == 0 || (q > 0 && Settings().displayType == kTypeBlank));
     auto node = [&](int i) {
-        return mesh ? mesh->FindNearestNode(measureNodes_[static_cast<std::size_t>(2 * i)],
-                                            measureNodes_[static_cast<std::size_t>(2 * i + 1)])
-                    : -1000;
+        const int px = measureNodes_[static_cast<std::size_t>(2 * i)];
+        const int py = measureNodes_[static_cast<std::size_t>(2 * i + 1)];
+        if (onBlank) return results->FindNearestBlankNode(px, py);
+        return mesh ? mesh->FindNearestNode(px, py) : -1000;
     };
     auto set = [&](int i, int px, int py) {
         measureNodes_[static_cast<std::size_t>(2 * i)] = px;
@@ -72,7 +63,8 @@ void ViewCore::UpdateMeasurement(int x, int y, bool click)
                 set(2, x, y);
                 const int a = node(0), b = node(1), c = node(2);
                 const double part = mesh && a > 0 && b > 0 && c > 0 ? mesh->NodeAngle(a, b, c) : -1.0;
-                ShowMeasurement(part, -1.0);
+                const double blank = results && a > 0 && b > 0 && c > 0 ? results->BlankNodeAngle(a, b, c) : -1.0;
+                ShowMeasurement(part, blank);
                 return;
             }
             set(0, x, y);
@@ -97,8 +89,10 @@ void ViewCore::UpdateMeasurement(int x, int y, bool click)
         }
         set(1, x, y);
         const int a = node(0), b = node(1);
-        const double part = mesh && a != -1000 && b != -1000 ? mesh->NodeDistance(a, b) : -1.0;
-        ShowMeasurement(part, -1.0);
+        const bool found = a != -1000 && b != -1000;
+        const double part = mesh && found ? mesh->NodeDistance(a, b) : -1.0;
+        const double blank = results && found ? results->BlankNodeDistance(a, b) : -1.0;
+        ShowMeasurement(part, blank);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "PartModel.h"
+#include "ResultData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,7 +162,7 @@ void ViewCore::ShowStandardView(int k)
 {
     if (k < 0 || k > 6) return;
     surface_.MakeCurrent();
-    if (k != 4 && doc_.m_displayType == 5) return;
+    if (k != 4 && Settings().displayType == 5) return;
     pendingView_ = k;
     if (doc_.m_animationOff != 1) StartViewAnimation(k);
     doc_.UpdateAllViews(99);
@@ -246,7 +247,7 @@ void ViewCore::OnPan() { ToggleDragMode(panMode_); }
 void ViewCore::OnZoom()
 {
     surface_.MakeCurrent();
-    if (doc_.m_displayType == 5) return;
+    if (Settings().displayType == 5) return;
     if (zoomMode_) {
         zoomMode_ = 0;
     } else {
@@ -267,7 +268,7 @@ void ViewCore::OnRotate() { ToggleDragMode(rotateMode_); }
 void ViewCore::ToggleDragMode(int& mode)
 {
     surface_.MakeCurrent();
-    if (doc_.m_displayType == 5) return;
+    if (Settings().displayType == 5) return;
     if (mode) {
         mode = 0;
         return;
@@ -335,12 +336,7 @@ void ViewCore::OnLButtonDown(int x, int y, bool ctrl)
         if (rotateMode_) UpdateRotationCentre();
         return;
     }
-    if (measureAngle_ || measureDistance_) {
-        doc_.SetPickKind(4);
-        ProjectDisplayObjects(modelView_, projection_);
-        if (doc_.PickAt(x, yGL, 1, measureAngle_ ? 13 : 12) == 603) UpdateMeasurement(x, yGL, true);
-    }
-    Invalidate();
+    ClickPick(x, yGL);
 }
 
 void ViewCore::OnLButtonUp(int x, int y)
@@ -395,13 +391,33 @@ void ViewCore::OnRButtonDown(int x, int y, bool ctrl)
         captured_ = true;
         return;
     }
+    if (doc_.m_state[CDrevantoDoc::kThicknessMeasuring]) return;
     panMode_ = zoomMode_ = rotateMode_ = 0;
     pan_ = {0.0f, 0.0f};
+    const int panel = Panel();
+    if (HolesMode()) {
+        for (int h = 0; h < doc_.GetHoleCount(); ++h)
+            if (doc_.IsHoleSelected(h)) doc_.ToggleHoleOfNode(doc_.GetHoleNode(h, 0));
+    } else if (doc_.m_geometryPanel) {
+        doc_.SetSelectionMode(doc_.GetSelectionMode());
+    } else if (panel == 4 || panel == 5 || panel == 6 || panel == 9 || panel == 10) {
+        if (doc_.m_activeEntity) doc_.m_pickMode = 5;
+    }
+    if (PartModel* model = Model()) model->ClearPickedGeometry();
     doc_.ResetPickBuffer();
-    doc_.SetSelectionMode(doc_.GetSelectionMode());
+    lasso_.Reset();
+    const int mode = doc_.GetSelectionMode();
+    doc_.SetSelectionMode(mode);
+    if ((doc_.m_geometryPanel && mode == 9) || mode == 10) doc_.SetPickKind(7);
+    lassoOn_ = 0;
     pickCount_ = 0;
     doc_.ClearStatusText();
     doc_.UpdateAllViews(0);
+    // A right click on the colour bar opens its menu (not on the zone legends).
+    const PartModel* model = Model();
+    if (model && model->m_results && doc_.m_resultQuantity != 13 && doc_.m_resultQuantity != 14 &&
+        IsPointOnLegend(x, WindowY(y), viewport_.width, viewport_.height) && legendMenu_)
+        legendMenu_(x, y);
     Invalidate();
 }
 
@@ -420,14 +436,7 @@ void ViewCore::OnRButtonUp(int, int, bool ctrl)
 void ViewCore::OnMouseMove(int x, int y)
 {
     if (!captured_) {
-        const int yGL = WindowY(y);
-        if (measureDistance_ && pickCount_ == 1) {
-            UpdateMeasurement(x, yGL, false);
-            Invalidate();
-        } else if (measureAngle_ && (pickCount_ == 1 || pickCount_ == 2)) {
-            UpdateMeasurement(x, yGL, false);
-            Invalidate();
-        }
+        HoverPick(x, y, WindowY(y));
         return;
     }
     if (!(panMode_ || zoomMode_ || rotateMode_)) return;

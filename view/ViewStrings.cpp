@@ -1,5 +1,7 @@
 #include "ViewStrings.h"
 
+#include "ShellStrings.h"
+
 #include <cstdio>
 #include <map>
 
@@ -10,7 +12,6 @@ namespace {
 const std::map<int, std::string>& Table()
 {
     static const std::map<int, std::string> table{
-        {kStrCannotOpenFile, "Kann die Datei nicht öffnen!"},
         {kStrNoContext, "Fehler beim Erzeugen von RC."},
         {kStrMeasureAngleHint,
          "Selektieren Sie zwei Knoten und bewegen Sie den Cursor über das Teil um den Winkel anzeigen zu lassen."},
@@ -22,6 +23,31 @@ const std::map<int, std::string>& Table()
         {kStrDistancePartBlank, "Abstand zwischen zwei Punkten auf Teil: %1 ;  %2  auf Platine"},
         {kStrFirstBackground, "Bitte wählen Sie die erste Hintergrundfarbe."},
         {kStrSecondBackground, "Bitte wählen Sie die zweite Hintergrundfarbe."},
+        {62922, "Ausdünnung = %1          Dicke = %2"},
+        {62923, "Hauptformänderung = %1          Dicke = %2"},
+        {62924, "Dicke = %1"},
+        {62935, "Dicke beträgt  %1"},
+        {62936, "Min. Rechteckplatine: LxB = %1"},
+        {62937, "Platinenfläche=%1   Platinenumfang=%2   Platinengewicht="},
+        {63067, "Fläche des Standardzuschnitts = %1"},
+        {63068, "Materialausnutzung = "},
+        {63095, "Nebenformänderung = %1          Dicke = %2"},
+        {63096, "Vergleichsspannung = %1          Dicke = %2"},
+        {63097, "Vergleichsformänderung = %1          Dicke = %2"},
+        {63098, "Sicherheit = %1          Dicke = %2"},
+        {63099, "Umformung X Verschiebung = %1          Dicke = %2"},
+        {63100, "Umformung Y Verschiebung = %1          Dicke = %2"},
+        {63101, "Umformung Z Verschiebung = %1          Dicke = %2"},
+        {63102, "Umformung 2D Verschiebung = %1          Dicke = %2"},
+        {63103, "Umformung Verschiebung = %1          Dicke = %2"},
+        {63104, "Rückfederung X Verschiebung = %1          Dicke = %2"},
+        {63105, "Rückfederung Y Verschiebung = %1          Dicke = %2"},
+        {63106, "Rückfederung Z Verschiebung = %1          Dicke = %2"},
+        {63107, "Rückfederung Verschiebung = %1          Dicke = %2"},
+        {kStrLassoNeedsMode,
+         "Bitte wählen Sie welche Art von Geometrie Sie bearbeiten möchten \nGeometrie bearbeiten, s. rechts."},
+        {kStrCutoutsNotFound, "Fehler beim Erkennen von Ausschnitten!"},
+        {kStrLegendFormat, "Format Legende"},
     };
     return table;
 }
@@ -31,7 +57,7 @@ const std::map<int, std::string>& Table()
 std::string ViewString(int id)
 {
     const auto it = Table().find(id);
-    return it == Table().end() ? std::string() : it->second;
+    return it == Table().end() ? ShellString(id) : it->second;
 }
 
 std::string FormatViewString(int id, std::initializer_list<std::string> args)

@@ -1,4 +1,5 @@
-// The 3-D view's string-table texts by id; empty for an id without text.
+// The 3-D view's string-table texts by id, then the shell's; empty for an id
+// without text.
 #pragma once
 
 #include <string>
@@ -21,5 +22,11 @@ inline constexpr int kStrDistancePart = 62920;
 inline constexpr int kStrDistancePartBlank = 62921;
 inline constexpr int kStrFirstBackground = 62880;
 inline constexpr int kStrSecondBackground = 62881;
+inline constexpr int kStrNoSurfacesFound = 62825;
+inline constexpr int kStrLegendFormat = 32966;
+inline constexpr int kStrLassoNotForTool = 62830;
+inline constexpr int kStrLassoNeedsMode = 62838;
+inline constexpr int kStrCutoutsNotFound = 62839;
+inline constexpr int kStrCutoutPrompt = 62876;
 
 }  // namespace view

@@ -1,5 +1,7 @@
 #include "CDrevantoDoc.h"
 
+#include "DisplaySettings.h"
+
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
 #include "MeshRenderer.h"
@@ -13,7 +15,7 @@
 namespace fs = std::filesystem;
 
 CDrevantoDoc::CDrevantoDoc(const ProgramPaths& paths, DocumentUi* ui, PictureSource* pictures)
-    : m_paths(paths), m_ui(ui), m_pictures(pictures)
+    : m_displaySettings(std::make_unique<DisplaySettings>()), m_paths(paths), m_ui(ui), m_pictures(pictures)
 {
     ReadOptionFile();
     ReadSmoothingOptions();

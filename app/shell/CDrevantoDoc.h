@@ -14,6 +14,7 @@
 #include <vector>
 
 class DisplayMesh;
+class DisplaySettings;
 class DocumentUi;
 class MeshRenderer;
 class PartModel;
@@ -476,9 +477,10 @@ public:
     std::unique_ptr<SurfaceModel> m_geometryBackup;
     // The preview switches as the smoothed-outline display reads them.
     std::unique_ptr<SmoothingPreviewSettings> m_previewSettings;
-    // What the view shows (0..2 part and blank displays, 3 a result); the
-    // report chooses its form by it.
-    int m_displayType = 0;
+    // What the view shows and how (display type and style, the result item,
+    // lighting, colours); made with each part model, read by the view and the
+    // report. Never null.
+    std::unique_ptr<DisplaySettings> m_displaySettings;
 
 private:
     // After a rotation of the part model: mesh orientation, finite-element

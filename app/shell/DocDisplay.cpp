@@ -4,6 +4,7 @@
 
 #include "AffineTransform.h"
 #include "DisplayMesh.h"
+#include "DisplaySettings.h"
 #include "OptimalTipping.h"
 #include "DocMessages.h"
 #include "KernelAdapters.h"
@@ -38,7 +39,14 @@ void CDrevantoDoc::ComputeViewExtents()
 }
 
 // The part, springback or binder mesh made ready for the view, which refits.
-void CDrevantoDoc::UpdateMeshDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_mesh : nullptr); }
+void CDrevantoDoc::UpdateMeshDisplay()
+{
+    if (m_partModel && m_partModel->m_mesh) {
+        m_displaySettings->geometryDisplay = 0;
+        m_displaySettings->displayStyle = kStyleWireframe;
+    }
+    RefreshDisplayOf(m_partModel ? m_partModel->m_mesh : nullptr);
+}
 void CDrevantoDoc::UpdateSpringbackDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_springbackMesh : nullptr); }
 void CDrevantoDoc::UpdateBinderDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_binderMesh : nullptr); }
 

@@ -2,6 +2,8 @@
 // NASTRAN meshes and project decks read directly.
 #include "CDrevantoDoc.h"
 
+#include "DisplaySettings.h"
+
 #include "AutoElementSize.h"
 #include "BasicMesh.h"
 #include "DisplayMesh.h"
@@ -180,6 +182,12 @@ void CDrevantoDoc::RestoreProjectState(const ProjectState& s)
 void CDrevantoDoc::InstallModel(std::unique_ptr<PartModel> model)
 {
     m_partModel = std::move(model);
+    // A mesh is shown as wireframe, surface geometry without a mesh as itself.
+    m_displaySettings = std::make_unique<DisplaySettings>();
+    if (m_partModel && m_partModel->m_mesh)
+        m_displaySettings->displayStyle = kStyleWireframe;
+    else if (m_partModel && m_partModel->m_geometry)
+        m_displaySettings->geometryDisplay = 1;
     ResetModelState();
 }
 

@@ -2,6 +2,8 @@
 // with the picture beside it.
 #include "CDrevantoDoc.h"
 
+#include "DisplaySettings.h"
+
 #include "AtomicFile.h"
 #include "DocumentUi.h"
 #include "HtmlModelReport.h"
@@ -117,9 +119,11 @@ int CDrevantoDoc::SaveReport(std::string reportPath)
     constexpr int kProcessConditionsPanel = 5;
     std::ostringstream html;
     const std::string pictureName = picture.filename().string();
-    if (m_displayType >= 0 && m_displayType <= 2 && panel != kProcessConditionsPanel)
+    // A model that shows nothing yet reports as the part.
+    const int displayType = m_displaySettings->displayType;
+    if (displayType <= 2 && panel != kProcessConditionsPanel)
         HtmlModelReport(html, m_units, *m_partModel, data, pictureName, 1);
-    else if (m_displayType == 3)
+    else if (displayType == 3)
         HtmlResultReport(html, *m_partModel, data, m_units, QuantityTitle(m_resultQuantity), pictureName);
     else if (panel == kProcessConditionsPanel)
         HtmlModelReport(html, m_units, *m_partModel, data, pictureName, 0);

@@ -1,6 +1,7 @@
 // Loading the forming results and choosing what the view shows.
 #include "CDrevantoDoc.h"
 
+#include "DisplaySettings.h"
 #include "DocMessages.h"
 #include "MeshRenderer.h"
 #include "PartModel.h"
@@ -96,7 +97,11 @@ int CDrevantoDoc::SetDisplayType(int type)
     if (m_resultQuantity < 0) m_resultQuantity = type;
     // The view makes the renderer of the type when it draws next.
     m_renderer.reset();
-    m_displayType = type;
+    DisplaySettings& settings = *m_displaySettings;
+    settings.displayType = type;
+    settings.resultQuantity = m_resultQuantity;
+    if (type >= 0 && type <= 2) settings.displayStyle = kStyleWireframe;
+    if (type == 3) settings.displayStyle = kStyleContour;
     ComputeViewExtents();
     m_viewRefitRequest = 1;
     if (type != 5) UpdateAllViews(99);
@@ -126,13 +131,14 @@ int CDrevantoDoc::ShowResult(int quantity)
 
 int CDrevantoDoc::RedrawResult()
 {
-    if (!m_partModel || m_displayType != 3 || !IsContourQuantity(m_resultQuantity)) return 0;
+    if (!m_partModel || m_displaySettings->displayType != 3 || !IsContourQuantity(m_resultQuantity)) return 0;
     return ShowResult(m_resultQuantity);
 }
 
 void CDrevantoDoc::ShowPart()
 {
-    m_displayType = 0;
+    m_displaySettings->displayType = 0;
+    m_displaySettings->resultQuantity = -1;
     m_renderer.reset();
     UpdateMeshDisplay();
     UpdateAllViews(0);

@@ -1,5 +1,6 @@
-// The fixed-function OpenGL entry points the drawing code uses, resolved from the
-// current context (Qt's or the headless one), so that every call reaches the
+// The fixed-function OpenGL entry points the drawing code uses (the view's
+// display objects included: vertex arrays, lighting, culling, depth range,
+// stipple), resolved from the current context (Qt's or the headless one), so that every call reaches the
 // context that is current whichever GL library the process loaded first.
 #pragma once
 
@@ -48,7 +49,36 @@ namespace gl {
     X(PixelStorei, void, (GLenum, GLint))                                                    \
     X(ReadPixels, void, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))             \
     X(Finish, void, ())                                                                      \
-    X(GetError, GLenum, ())
+    X(GetError, GLenum, ())                                                                  \
+    X(DrawElements, void, (GLenum, GLsizei, GLenum, const void*))                            \
+    X(DrawArrays, void, (GLenum, GLint, GLsizei))                                            \
+    X(VertexPointer, void, (GLint, GLenum, GLsizei, const void*))                            \
+    X(NormalPointer, void, (GLenum, GLsizei, const void*))                                   \
+    X(ColorPointer, void, (GLint, GLenum, GLsizei, const void*))                             \
+    X(EnableClientState, void, (GLenum))                                                     \
+    X(DisableClientState, void, (GLenum))                                                    \
+    X(DepthRange, void, (GLdouble, GLdouble))                                                \
+    X(DepthFunc, void, (GLenum))                                                             \
+    X(DepthMask, void, (GLboolean))                                                          \
+    X(CullFace, void, (GLenum))                                                              \
+    X(PolygonMode, void, (GLenum, GLenum))                                                   \
+    X(ShadeModel, void, (GLenum))                                                            \
+    X(Lightfv, void, (GLenum, GLenum, const GLfloat*))                                       \
+    X(Lightf, void, (GLenum, GLenum, GLfloat))                                               \
+    X(LightModeli, void, (GLenum, GLint))                                                    \
+    X(LightModelfv, void, (GLenum, const GLfloat*))                                          \
+    X(Materialf, void, (GLenum, GLenum, GLfloat))                                            \
+    X(Materialfv, void, (GLenum, GLenum, const GLfloat*))                                    \
+    X(ColorMaterial, void, (GLenum, GLenum))                                                 \
+    X(Normal3d, void, (GLdouble, GLdouble, GLdouble))                                        \
+    X(Normal3dv, void, (const GLdouble*))                                                    \
+    X(Vertex4f, void, (GLfloat, GLfloat, GLfloat, GLfloat))                                  \
+    X(Vertex4d, void, (GLdouble, GLdouble, GLdouble, GLdouble))                              \
+    X(Color3ub, void, (GLubyte, GLubyte, GLubyte))                                           \
+    X(Color3d, void, (GLdouble, GLdouble, GLdouble))                                         \
+    X(LineStipple, void, (GLint, GLushort))                                                  \
+    X(Ortho, void, (GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble))            \
+    X(Flush, void, ())
 
 class GlApi {
 public:

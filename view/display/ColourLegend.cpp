@@ -1,6 +1,6 @@
 #include "ColourLegend.h"
 
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "GlBitmapFont.h"
 #include "OverlayMatrices.h"
 
@@ -29,10 +29,10 @@ std::string ColourLegend::Padded(const std::string& text)
     return text.size() >= 7 ? text : std::string(7 - text.size(), ' ') + text;
 }
 
-void ColourLegend::Draw(const DisplayGl& gl, const bool* print, const gl::GlBitmapFont* font) const
+void ColourLegend::Draw(const gl::GlApi& gl, const bool* print, const gl::GlBitmapFont* font) const
 {
     if (entries_.empty()) return;
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     const float textGrey = print && *print ? 0.0f : 1.0f;
     const double h = gap != 0.0f ? (right - left) * 0.5 : (top - bottom) / static_cast<double>(entries_.size());
     bandHeight_ = static_cast<float>(h);

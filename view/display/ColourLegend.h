@@ -10,9 +10,11 @@ namespace gl {
 class GlBitmapFont;
 }
 
-namespace viewdisplay {
+namespace gl {
+class GlApi;
+}
 
-class DisplayGl;
+namespace viewdisplay {
 
 // A legend of named colours at the right of the view (the welded blanks'
 // "Material Color" legend): a column of bands from the top, each with its
@@ -30,7 +32,7 @@ public:
     const std::string& GetEntryText(int i) const;
     int EntryCount() const { return static_cast<int>(entries_.size()); }
     // Texts in the font (left out without one): white, black when printing.
-    void Draw(const DisplayGl& gl, const bool* print, const gl::GlBitmapFont* font) const;
+    void Draw(const gl::GlApi& gl, const bool* print, const gl::GlBitmapFont* font) const;
     // The band height of the last drawing.
     float BandHeight() const { return bandHeight_; }
     // Title and labels padded on the left to 7 characters.

@@ -3,7 +3,7 @@
 #include "BlankHolderDisplay.h"
 #include "BoundaryFunctions.h"
 #include "ConstraintDisplay.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DrawBeadDisplay.h"
 #include "Polyline.h"
 #include "PressurePadDisplay.h"
@@ -31,11 +31,11 @@ void Vertex(const gl::GlApi& g, const QZVPoint3D& p) { g.Vertex3d(p.GetX(), p.Ge
 
 // The constraint picture: a line from every constrained node along its
 // offset, and a point at the node.
-void DrawConstraintVectors(const DisplayGl& gl, const QZVConstraint& c, QZVFEModel* part, bool displacementsOnly)
+void DrawConstraintVectors(const gl::GlApi& gl, const QZVConstraint& c, QZVFEModel* part, bool displacementsOnly)
 {
     const int mode = c.GetMode();
     if (displacementsOnly && mode != 0) return;
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.Enable(GL_DEPTH_TEST);
     gl.Color3ub(150, 200, 225);
     g.LineWidth(1.0f);
@@ -70,13 +70,13 @@ void DrawConstraintVectors(const DisplayGl& gl, const QZVConstraint& c, QZVFEMod
 
 }  // namespace
 
-void BlankHolderDisplay::Draw(const DisplayGl& gl, QZVFEModel* part, const bool*, const bool* dark) const
+void BlankHolderDisplay::Draw(const gl::GlApi& gl, QZVFEModel* part, const bool*, const bool* dark) const
 {
     if (!line_ || line_->GetPointCount() == 0) return;
     DrawLineAndMarkers(gl, 0.0, &kAllSegments);
     const auto* holder = dynamic_cast<const QZVBlankHolder*>(entity_);
     if (!holder || holder->GetForce() <= 0.00001 || !part) return;
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     const double pixel = PixelSize(gl);
     const double length = (holder->GetForcePercent() + 10.0) * pixel;
     const bool highlighted = (line_->GetDisplayState() & 2) != 0;
@@ -110,17 +110,17 @@ void BlankHolderDisplay::Draw(const DisplayGl& gl, QZVFEModel* part, const bool*
     g.Disable(GL_LINE_STIPPLE);
 }
 
-void DrawBeadDisplay::Draw(const DisplayGl& gl, QZVFEModel*, const bool*, const bool*) const
+void DrawBeadDisplay::Draw(const gl::GlApi& gl, QZVFEModel*, const bool*, const bool*) const
 {
     DrawLineAndMarkers(gl, 0.0, &kAllSegments);
 }
 
-void PressurePadDisplay::Draw(const DisplayGl& gl, QZVFEModel*, const bool*, const bool*) const
+void PressurePadDisplay::Draw(const gl::GlApi& gl, QZVFEModel*, const bool*, const bool*) const
 {
     DrawLineAndMarkers(gl, 0.0, &kAllSegments);
     const auto* pad = dynamic_cast<const QZVPressurePad*>(entity_);
     if (!pad || !pad->IsValid()) return;
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     const double pixel = PixelSize(gl);
     // 15 pixels at the highest pad pressure (60698).
     const double length = std::max(15.0 * pixel * pad->GetPressure() * 0.000016475007413753334, pixel);
@@ -149,21 +149,21 @@ void PressurePadDisplay::Draw(const DisplayGl& gl, QZVFEModel*, const bool*, con
     g.Disable(GL_DEPTH_TEST);
 }
 
-void ConstraintDisplay::Draw(const DisplayGl& gl, QZVFEModel* part, const bool*, const bool*) const
+void ConstraintDisplay::Draw(const gl::GlApi& gl, QZVFEModel* part, const bool*, const bool*) const
 {
     DrawLineAndMarkers(gl, 0.0, &kAllSegments);
     const auto* constraint = dynamic_cast<const QZVConstraint*>(entity_);
     if (constraint && constraint->IsValid()) DrawConstraintVectors(gl, *constraint, part, false);
 }
 
-void SpringbackConstraintDisplay::DrawWithDisplacements(const DisplayGl& gl, QZVFEModel* part, const bool*) const
+void SpringbackConstraintDisplay::DrawWithDisplacements(const gl::GlApi& gl, QZVFEModel* part, const bool*) const
 {
     DrawLineAndMarkers(gl, 0.0, &kAllSegments);
     const auto* constraint = dynamic_cast<const QZVConstraint*>(entity_);
     if (constraint && constraint->IsValid()) DrawConstraintVectors(gl, *constraint, part, true);
 }
 
-void SymmetryDisplay::Draw(const DisplayGl& gl, QZVFEModel*, const bool*, const bool*) const
+void SymmetryDisplay::Draw(const gl::GlApi& gl, QZVFEModel*, const bool*, const bool*) const
 {
     if (!line_) return;
     const double size = 1.5 * PixelSize(gl);

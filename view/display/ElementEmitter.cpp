@@ -1,6 +1,6 @@
 #include "ElementEmitter.h"
 
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplayMesh.h"
 
 namespace viewdisplay {
@@ -27,7 +27,7 @@ ElementCorners GetElementCorners(const DisplayMesh& mesh, int element, bool shru
 
 namespace {
 
-void Corner(const DisplayGl& gl, const DisplayMesh& mesh, const ElementCorners& c, int i, bool nodeNormals)
+void Corner(const gl::GlApi& gl, const DisplayMesh& mesh, const ElementCorners& c, int i, bool nodeNormals)
 {
     if (nodeNormals) gl.Normal3dv(mesh.GetNodeNormal(c.node[i]));
     gl.Vertex4f(static_cast<float>(c.point[i][0]), static_cast<float>(c.point[i][1]),
@@ -36,7 +36,7 @@ void Corner(const DisplayGl& gl, const DisplayMesh& mesh, const ElementCorners& 
 
 }  // namespace
 
-void EmitFill(const DisplayGl& gl, const DisplayMesh& mesh, const ElementCorners& c, bool nodeNormals)
+void EmitFill(const gl::GlApi& gl, const DisplayMesh& mesh, const ElementCorners& c, bool nodeNormals)
 {
     for (int i = 2; i < c.count; ++i) {
         Corner(gl, mesh, c, 0, nodeNormals);
@@ -45,7 +45,7 @@ void EmitFill(const DisplayGl& gl, const DisplayMesh& mesh, const ElementCorners
     }
 }
 
-void EmitEdges(const DisplayGl& gl, const ElementCorners& c)
+void EmitEdges(const gl::GlApi& gl, const ElementCorners& c)
 {
     for (int i = 0; i < c.count; ++i) {
         const auto& a = c.point[i];

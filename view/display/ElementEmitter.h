@@ -4,9 +4,11 @@
 
 class DisplayMesh;
 
-namespace viewdisplay {
+namespace gl {
+class GlApi;
+}
 
-class DisplayGl;
+namespace viewdisplay {
 
 // The corners of one mesh element as the immediate-mode paths send them: 4
 // for a quadrilateral, 3 for a triangle, 1 for any other kind; optionally
@@ -20,8 +22,8 @@ ElementCorners GetElementCorners(const DisplayMesh& mesh, int element, bool shru
 
 // The fan triangles (0, i-1, i) of the corners, inside a GL_TRIANGLES batch;
 // with node normals each vertex is preceded by its node's normal.
-void EmitFill(const DisplayGl& gl, const DisplayMesh& mesh, const ElementCorners& c, bool nodeNormals);
+void EmitFill(const gl::GlApi& gl, const DisplayMesh& mesh, const ElementCorners& c, bool nodeNormals);
 // The closed edge pairs (i, i+1 mod c), inside a GL_LINES batch.
-void EmitEdges(const DisplayGl& gl, const ElementCorners& c);
+void EmitEdges(const gl::GlApi& gl, const ElementCorners& c);
 
 }  // namespace viewdisplay

@@ -1,5 +1,5 @@
 // Drawing of the element-set entities' displays: trim areas and welded blanks.
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "QZVElement.h"
 #include "QZVNode.h"
 #include "QZVTrimArea.h"
@@ -17,9 +17,9 @@ constexpr bool kAllSegments = true;
 
 // Each element as a fan over its nodes, back faces culled and then front
 // faces; with node normals every vertex but the first takes its node's normal.
-void FillElements(const DisplayGl& gl, const std::vector<QZVElement*>& elements, bool nodeNormals)
+void FillElements(const gl::GlApi& gl, const std::vector<QZVElement*>& elements, bool nodeNormals)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     gl.ShadeModel(GL_SMOOTH);
     g.Enable(GL_COLOR_MATERIAL);
     g.Enable(GL_LIGHTING);
@@ -51,7 +51,7 @@ void FillElements(const DisplayGl& gl, const std::vector<QZVElement*>& elements,
 
 }  // namespace
 
-void TrimAreaDisplay::Draw(const DisplayGl& gl, QZVFEModel*, const bool* showOutline, const bool*) const
+void TrimAreaDisplay::Draw(const gl::GlApi& gl, QZVFEModel*, const bool* showOutline, const bool*) const
 {
     const auto* area = dynamic_cast<const QZVTrimArea*>(entity_);
     if (area && area->IsValid()) {
@@ -63,7 +63,7 @@ void TrimAreaDisplay::Draw(const DisplayGl& gl, QZVFEModel*, const bool* showOut
     if (showOutline && *showOutline) DrawLineAndMarkers(gl, 0.0, &kAllSegments);
 }
 
-void WeldedBlankDisplay::Draw(const DisplayGl& gl, QZVFEModel*, const bool* showOutline, const bool*) const
+void WeldedBlankDisplay::Draw(const gl::GlApi& gl, QZVFEModel*, const bool* showOutline, const bool*) const
 {
     const auto* blank = dynamic_cast<const QZVWeldedBlank*>(entity_);
     if (blank && blank->IsValid()) {

@@ -1,6 +1,6 @@
 #include "EntityDisplay.h"
 
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "GlProjection.h"
 #include "LineDisplay.h"
 #include "Polyline.h"
@@ -22,14 +22,14 @@ void Vertex(const gl::GlApi& g, const PolylinePoint& p) { g.Vertex3d(p.GetX(), p
 
 }  // namespace
 
-void SetColour(const DisplayGl& gl, const EntityDisplay::Rgb& c)
+void SetColour(const gl::GlApi& gl, const EntityDisplay::Rgb& c)
 {
     gl.Color3ub(static_cast<GLubyte>(c[0]), static_cast<GLubyte>(c[1]), static_cast<GLubyte>(c[2]));
 }
 
-double PixelSize(const DisplayGl& gl)
+double PixelSize(const gl::GlApi& gl)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     gl::Matrix4 modelView{}, projection{};
     GLint vp[4] = {0, 0, 0, 0};
     g.GetDoublev(GL_MODELVIEW_MATRIX, modelView.data());
@@ -44,9 +44,9 @@ double PixelSize(const DisplayGl& gl)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void DrawPointMarker(const DisplayGl& gl, double x, double y, double z, double s)
+void DrawPointMarker(const gl::GlApi& gl, double x, double y, double z, double s)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (std::fabs(s) < 1e-6) s = 1e-6;
     const double h = 2.0 * s;
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -71,7 +71,7 @@ void DrawPointMarker(const DisplayGl& gl, double x, double y, double z, double s
     g.End();
 }
 
-void EntityDisplay::Draw(const DisplayGl&, QZVFEModel*, const bool*, const bool*) const {}
+void EntityDisplay::Draw(const gl::GlApi&, QZVFEModel*, const bool*, const bool*) const {}
 
 bool EntityDisplay::IsActive() const { return entity_ && entity_->IsActive(); }
 
@@ -86,10 +86,10 @@ void EntityDisplay::SetColours(const int highlighted[3], const int line[3], cons
     }
 }
 
-void EntityDisplay::DrawLineAndMarkers(const DisplayGl& gl, double size, const bool* allSegments) const
+void EntityDisplay::DrawLineAndMarkers(const gl::GlApi& gl, double size, const bool* allSegments) const
 {
     if (!line_ || line_->GetPointCount() == 0) return;
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (size < 1e-10) size = PixelSize(gl);
     const bool all = allSegments && *allSegments;
     g.PointSize(4.0f);
@@ -120,7 +120,7 @@ void EntityDisplay::DrawLineAndMarkers(const DisplayGl& gl, double size, const b
     g.LineWidth(1.0f);
 }
 
-void LineDisplay::Draw(const DisplayGl& gl, QZVFEModel*, const bool*, const bool*) const
+void LineDisplay::Draw(const gl::GlApi& gl, QZVFEModel*, const bool*, const bool*) const
 {
     DrawLineAndMarkers(gl, 0.0, &showAllSegments);
 }

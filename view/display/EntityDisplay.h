@@ -7,9 +7,11 @@ class QZVFEModel;
 class QZVPoint3D;
 class QZVProcessEntity;
 
-namespace viewdisplay {
+namespace gl {
+class GlApi;
+}
 
-class DisplayGl;
+namespace viewdisplay {
 
 // What the view draws for one process entity or section line: the entity's
 // polyline with markers at its vertices and, by kind, a picture of the
@@ -24,7 +26,7 @@ public:
     virtual ~EntityDisplay() = default;
 
     // dark is set only for the picture export.
-    virtual void Draw(const DisplayGl& gl, QZVFEModel* part, const bool* showOutline, const bool* dark) const;
+    virtual void Draw(const gl::GlApi& gl, QZVFEModel* part, const bool* showOutline, const bool* dark) const;
     virtual bool IsActive() const;
     virtual bool IsFor(const QZVProcessEntity* entity) const { return entity == entity_; }
     // The entity type it draws (0 for a section line).
@@ -36,7 +38,7 @@ public:
 
     // The polyline (when shown) and the markers of its vertices; a size below
     // 1e-10 means one pixel.
-    void DrawLineAndMarkers(const DisplayGl& gl, double size, const bool* allSegments) const;
+    void DrawLineAndMarkers(const gl::GlApi& gl, double size, const bool* allSegments) const;
 
     Rgb highlightedColour{0, 0, 255};
     Rgb lineColour{150, 50, 185};
@@ -50,10 +52,10 @@ protected:
 
 // The model length of one window pixel at the viewport's corner, from the
 // current matrices; 1 for an empty viewport.
-double PixelSize(const DisplayGl& gl);
+double PixelSize(const gl::GlApi& gl);
 // Three filled squares through the point, one in each coordinate plane, of
 // half side 2 s (|s| below 1e-6 counts as 1e-6).
-void DrawPointMarker(const DisplayGl& gl, double x, double y, double z, double s);
-void SetColour(const DisplayGl& gl, const EntityDisplay::Rgb& c);
+void DrawPointMarker(const gl::GlApi& gl, double x, double y, double z, double s);
+void SetColour(const gl::GlApi& gl, const EntityDisplay::Rgb& c);
 
 }  // namespace viewdisplay

@@ -7,7 +7,7 @@ namespace viewdisplay {
 // The part's ordered boundary nodes as one closed line.
 class FreeEdgeDisplay : public NodeListDisplay {
 public:
-    void Draw(const DisplayGl& gl) const override;
+    void Draw(const gl::GlApi& gl) const override;
 };
 
 }  // namespace viewdisplay

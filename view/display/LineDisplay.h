@@ -9,7 +9,7 @@ class LineDisplay : public EntityDisplay {
 public:
     // The owner tag says which side (part or blank) the line belongs to.
     LineDisplay(Polyline* line, int ownerTag) : EntityDisplay(nullptr, line), ownerTag_(ownerTag) {}
-    void Draw(const DisplayGl& gl, QZVFEModel* part, const bool* showOutline, const bool* dark) const override;
+    void Draw(const gl::GlApi& gl, QZVFEModel* part, const bool* showOutline, const bool* dark) const override;
     bool IsActive() const override { return true; }
     bool IsFor(const QZVProcessEntity*) const override { return false; }
     int GetOwnerTag() const { return ownerTag_; }

@@ -1,13 +1,13 @@
 #include "LineSetDisplay.h"
 
-#include "DisplayGl.h"
+#include "GlApi.h"
 
 namespace viewdisplay {
 
-void DrawSegments(const DisplayGl& gl, const std::vector<Point3>& starts, const std::vector<Point3>& ends,
+void DrawSegments(const gl::GlApi& gl, const std::vector<Point3>& starts, const std::vector<Point3>& ends,
                   const std::array<float, 3>& colour)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.Color3fv(colour.data());
     g.Begin(GL_LINES);
     try {
@@ -24,6 +24,6 @@ void DrawSegments(const DisplayGl& gl, const std::vector<Point3>& starts, const 
     g.End();
 }
 
-void LineSetDisplay::Draw(const DisplayGl& gl) const { DrawSegments(gl, starts, ends, colour); }
+void LineSetDisplay::Draw(const gl::GlApi& gl) const { DrawSegments(gl, starts, ends, colour); }
 
 }  // namespace viewdisplay

@@ -3,9 +3,11 @@
 #include <array>
 #include <vector>
 
-namespace viewdisplay {
+namespace gl {
+class GlApi;
+}
 
-class DisplayGl;
+namespace viewdisplay {
 
 using Point3 = std::array<double, 3>;
 
@@ -15,7 +17,7 @@ class LineSetDisplay {
 public:
     virtual ~LineSetDisplay() = default;
     // std::out_of_range when the end points are fewer than the start points.
-    void Draw(const DisplayGl& gl) const;
+    void Draw(const gl::GlApi& gl) const;
     void SetColour(float r, float g, float b) { colour = {r, g, b}; }
 
     std::vector<Point3> starts;
@@ -24,7 +26,7 @@ public:
 };
 
 // GL_LINES from starts[i] to ends.at(i) in the colour.
-void DrawSegments(const DisplayGl& gl, const std::vector<Point3>& starts, const std::vector<Point3>& ends,
+void DrawSegments(const gl::GlApi& gl, const std::vector<Point3>& starts, const std::vector<Point3>& ends,
                   const std::array<float, 3>& colour);
 
 }  // namespace viewdisplay

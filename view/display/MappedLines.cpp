@@ -1,13 +1,13 @@
 #include "MappedLines.h"
 
-#include "DisplayGl.h"
+#include "GlApi.h"
 
 namespace viewdisplay {
 
-void DrawMappedLines(const DisplayGl& gl, const MappedLineList* lines)
+void DrawMappedLines(const gl::GlApi& gl, const MappedLineList* lines)
 {
     if (!lines) return;
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.Color3f(1.0f, 0.0f, 0.0f);
     for (const MappedLine& line : *lines) {
         if (line.empty()) continue;

@@ -1,9 +1,10 @@
 #include "MeshRenderBuffers.h"
 
 #include "ColourTable.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
+#include "Lighting.h"
 #include "ElementAdjacency.h"
 #include "ElementEmitter.h"
 
@@ -78,7 +79,7 @@ std::string MeshRenderBuffers::Build(const DisplayMesh& mesh)
     return report;
 }
 
-void DrawIndexed(const DisplayGl& gl, unsigned mode, const std::vector<double>& vertices, const double* normals,
+void DrawIndexed(const gl::GlApi& gl, unsigned mode, const std::vector<double>& vertices, const double* normals,
                  const std::vector<unsigned>& indices)
 {
     if (indices.empty() || vertices.empty()) return;
@@ -93,10 +94,10 @@ void DrawIndexed(const DisplayGl& gl, unsigned mode, const std::vector<double>& 
     gl.DisableClientState(GL_VERTEX_ARRAY);
 }
 
-void MeshRenderBuffers::Draw(const DisplayGl& gl, const DisplayMesh& mesh, DisplaySettings& settings,
+void MeshRenderBuffers::Draw(const gl::GlApi& gl, const DisplayMesh& mesh, DisplaySettings& settings,
                              bool shrink) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.PointSize(settings.pointSize);
     g.LineWidth(settings.lineWidth);
     g.Disable(GL_LIGHTING);
@@ -148,10 +149,10 @@ void MeshRenderBuffers::Draw(const DisplayGl& gl, const DisplayMesh& mesh, Displ
     }
 }
 
-void MeshRenderBuffers::DrawWireframe(const DisplayGl& gl, const DisplayMesh& mesh,
+void MeshRenderBuffers::DrawWireframe(const gl::GlApi& gl, const DisplayMesh& mesh,
                                       const DisplaySettings& settings) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.Color3fv(lineColour_.data());
     g.Enable(GL_DEPTH_TEST);
     gl.DepthRange(1.0, 0.0);
@@ -171,13 +172,13 @@ void MeshRenderBuffers::DrawWireframe(const DisplayGl& gl, const DisplayMesh& me
     g.Disable(GL_DEPTH_TEST);
 }
 
-void MeshRenderBuffers::DrawShaded(const DisplayGl& gl, const DisplayMesh& mesh, DisplaySettings& settings,
+void MeshRenderBuffers::DrawShaded(const gl::GlApi& gl, const DisplayMesh& mesh, DisplaySettings& settings,
                                    bool shrink) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     const bool lit = settings.LightingOn();
     if (lit) {
-        settings.ApplyLighting(gl);
+        ApplyLighting(gl, settings);
         g.Enable(GL_LIGHTING);
     }
     g.Enable(GL_CULL_FACE);

@@ -7,11 +7,13 @@
 #include <vector>
 
 class DisplayMesh;
+class DisplaySettings;
+
+namespace gl {
+class GlApi;
+}
 
 namespace viewdisplay {
-
-class DisplayGl;
-class DisplaySettings;
 
 // Vertex arrays and index lists of one DisplayMesh, drawn as wireframe,
 // shaded surface or outline fill, optionally with every element shrunk
@@ -26,7 +28,7 @@ public:
     std::string Build(const DisplayMesh& mesh);
     // Draws the mesh in the settings' display style; the lighting switch turns
     // the style into shaded (on) or back into wireframe (off).
-    void Draw(const DisplayGl& gl, const DisplayMesh& mesh, DisplaySettings& settings, bool shrink) const;
+    void Draw(const gl::GlApi& gl, const DisplayMesh& mesh, DisplaySettings& settings, bool shrink) const;
 
     void SetLineColour(float r, float g, float b) { lineColour_ = {r, g, b}; }
     void ResetLineColour() { lineColour_ = {kGrey, kGrey, kGrey}; }
@@ -42,8 +44,8 @@ public:
 
 private:
     static constexpr float kGrey = 225.0f / 255.0f;
-    void DrawWireframe(const DisplayGl& gl, const DisplayMesh& mesh, const DisplaySettings& settings) const;
-    void DrawShaded(const DisplayGl& gl, const DisplayMesh& mesh, DisplaySettings& settings, bool shrink) const;
+    void DrawWireframe(const gl::GlApi& gl, const DisplayMesh& mesh, const DisplaySettings& settings) const;
+    void DrawShaded(const gl::GlApi& gl, const DisplayMesh& mesh, DisplaySettings& settings, bool shrink) const;
 
     std::vector<double> vertices_;
     std::vector<double> normals_;
@@ -56,7 +58,7 @@ private:
 
 // Draws the index list through the vertex array (4 doubles a vertex) and,
 // when given, the normal array; nothing for an empty list.
-void DrawIndexed(const DisplayGl& gl, unsigned mode, const std::vector<double>& vertices, const double* normals,
+void DrawIndexed(const gl::GlApi& gl, unsigned mode, const std::vector<double>& vertices, const double* normals,
                  const std::vector<unsigned>& indices);
 
 }  // namespace viewdisplay

@@ -2,9 +2,10 @@
 
 #include "ColourBarLegend.h"
 #include "ColourTable.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
+#include "Lighting.h"
 #include "MeshRenderBuffers.h"
 #include "ResultData.h"
 #include "StandardCutDisplay.h"
@@ -14,16 +15,21 @@
 
 namespace viewdisplay {
 
-void MeshRenderer::Draw(const DisplayGl&, const RenderScene&, DisplaySettings&) const {}
+void MeshRenderer::Draw(const gl::GlApi&, const RenderScene&, DisplaySettings&) const {}
 
-void MeshRenderer::BuildBlankBuffers(const ResultData& results)
+void MeshRenderer::BuildBlankBuffers(const ResultData& results, int binderMode)
 {
     blankVertices_.clear();
     blankEdges_.clear();
     const double z = results.BlankDisplayLevel();
+    const double shift = z - static_cast<double>(results.highestInitialZ);
     blankVertices_.reserve(4 * results.nodes.size());
-    for (const auto& node : results.nodes)
-        blankVertices_.insert(blankVertices_.end(), {node->blank[0], node->blank[1], z, 1.0});
+    for (const auto& node : results.nodes) {
+        if (binderMode == 1)
+            blankVertices_.insert(blankVertices_.end(), {node->further[0], node->further[1], node->further[2] + shift, 1.0});
+        else
+            blankVertices_.insert(blankVertices_.end(), {node->blank[0], node->blank[1], z, 1.0});
+    }
     blankEdges_.reserve(2 * results.edges.size());
     const auto n = static_cast<int>(results.nodes.size());
     for (const auto& edge : results.edges) {
@@ -87,10 +93,10 @@ namespace {
 void ColourBytes(const gl::GlApi& g, const unsigned char* c) { g.Color3f(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f); }
 
 // Front faces in one grey, back faces in another, triangles and quads each.
-void DrawTwoSided(const DisplayGl& gl, const std::vector<double>& vertices, const double* normals,
+void DrawTwoSided(const gl::GlApi& gl, const std::vector<double>& vertices, const double* normals,
                   const MeshRenderBuffers& topology, float front, float back)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     gl.CullFace(GL_BACK);
     g.Color3f(front, front, front);
     DrawIndexed(gl, GL_TRIANGLES, vertices, normals, topology.Triangles());
@@ -103,9 +109,9 @@ void DrawTwoSided(const DisplayGl& gl, const std::vector<double>& vertices, cons
 
 }  // namespace
 
-void ContourRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const
+void ContourRenderer::Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (settings.printing) {
         g.ClearColor(1.0f, 1.0f, 1.0f, 0.0f);
         g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -116,7 +122,7 @@ void ContourRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, Displa
     gl.DepthRange(1.0, 0.0);
     if (!scene.results || !scene.part) return;
     if (settings.LightingOn())
-        settings.ApplyLighting(gl);
+        ApplyLighting(gl, settings);
     else
         gl.ShadeModel(GL_SMOOTH);
     const MeshRenderBuffers& part = *scene.part;
@@ -134,12 +140,12 @@ void ContourRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, Displa
     g.Disable(GL_LIGHTING);
 }
 
-void ShadedRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const
+void ShadedRenderer::Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (!scene.results || !scene.part) return;
     const bool lit = settings.LightingOn();
-    if (lit) settings.ApplyLighting(gl);
+    if (lit) ApplyLighting(gl, settings);
     g.Enable(GL_CULL_FACE);
     g.Enable(GL_DEPTH_TEST);
     gl.DepthRange(1.0, 0.0);
@@ -168,9 +174,9 @@ void ShadedRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, Display
     g.Disable(GL_DEPTH_TEST);
 }
 
-void WireframeRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const
+void WireframeRenderer::Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (!scene.part) return;
     g.Enable(GL_DEPTH_TEST);
     g.PointSize(settings.pointSize);
@@ -190,9 +196,9 @@ void WireframeRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, Disp
     g.Disable(GL_DEPTH_TEST);
 }
 
-void BlankOutlineRenderer::Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const
+void BlankOutlineRenderer::Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     if (!scene.results) return;
     const ResultData& results = *scene.results;
     g.ClearColor(1.0f, 1.0f, 1.0f, 0.0f);

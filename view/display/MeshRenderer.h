@@ -11,17 +11,17 @@
 #include <vector>
 
 class DisplayMesh;
+class DisplaySettings;
 class ResultData;
 
 namespace gl {
+class GlApi;
 class GlBitmapFont;
 }
 
 namespace viewdisplay {
 
 class ColourBarLegend;
-class DisplayGl;
-class DisplaySettings;
 class MeshRenderBuffers;
 class StandardCutDisplay;
 
@@ -45,15 +45,18 @@ public:
     }
     ~MeshRenderer() override = default;
 
-    virtual void Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const;
+    virtual void Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const;
     virtual bool IsContour() const { return false; }
     virtual bool IsShaded() const { return false; }
     virtual bool IsBlankOutline() const { return false; }
     virtual bool IsWireframe() const { return false; }
 
     // The developed blank's vertices at the blank display level and its edges,
-    // from the result data's blank positions and edge records.
-    void BuildBlankBuffers(const ResultData& results);
+    // from the result data's blank positions and edge records. Binder mode 1
+    // takes each node's position mapped onto the binder (the result file's
+    // further vector) instead, shifted in z so that the binder's reference
+    // height (the highest initial z) comes to lie at the blank display level.
+    void BuildBlankBuffers(const ResultData& results, int binderMode = 0);
     // Colours of the shown quantity: palette, band bounds, node bands and node
     // colours; the legend gets its colours (and zone texts for 13 and 14).
     void SetupContour(const ResultData& results, const DisplaySettings& settings, ColourBarLegend& legend,
@@ -61,7 +64,7 @@ public:
     // The colour bar at the right edge of the viewport (x, y, width, height)
     // with its title and band texts in the font (left out without one); the
     // large font's cell is 10 x 13 pixels, the small one's 7 x 10.
-    void DrawLegend(const DisplayGl& gl, const ResultData* results, const ColourBarLegend* legend,
+    void DrawLegend(const gl::GlApi& gl, const ResultData* results, const ColourBarLegend* legend,
                     const DisplaySettings& settings, const std::array<int, 4>& viewport, bool largeFont,
                     const gl::GlBitmapFont* font) const;
 
@@ -85,28 +88,28 @@ protected:
 class ContourRenderer : public MeshRenderer {
 public:
     using MeshRenderer::MeshRenderer;
-    void Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const override;
+    void Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const override;
     bool IsContour() const override { return true; }
 };
 
 class WireframeRenderer : public MeshRenderer {
 public:
     using MeshRenderer::MeshRenderer;
-    void Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const override;
+    void Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const override;
     bool IsWireframe() const override { return true; }
 };
 
 class ShadedRenderer : public MeshRenderer {
 public:
     using MeshRenderer::MeshRenderer;
-    void Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const override;
+    void Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const override;
     bool IsShaded() const override { return true; }
 };
 
 class BlankOutlineRenderer : public MeshRenderer {
 public:
     using MeshRenderer::MeshRenderer;
-    void Draw(const DisplayGl& gl, const RenderScene& scene, DisplaySettings& settings) const override;
+    void Draw(const gl::GlApi& gl, const RenderScene& scene, DisplaySettings& settings) const override;
     bool IsBlankOutline() const override { return true; }
 };
 

@@ -1,6 +1,6 @@
 // The colour bar of the contour display.
 #include "ColourBarLegend.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplaySettings.h"
 #include "GlBitmapFont.h"
 #include "MeshRenderer.h"
@@ -66,11 +66,11 @@ void ShadowedText(const gl::GlApi& g, const gl::GlBitmapFont& font, const TextCo
 
 }  // namespace
 
-void MeshRenderer::DrawLegend(const DisplayGl& gl, const ResultData* results, const ColourBarLegend* legend,
+void MeshRenderer::DrawLegend(const gl::GlApi& gl, const ResultData* results, const ColourBarLegend* legend,
                               const DisplaySettings& settings, const std::array<int, 4>& viewport, bool largeFont,
                               const gl::GlBitmapFont* font) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.Disable(GL_LIGHTING);
     g.Disable(GL_COLOR_MATERIAL);
     if (!results || !legend || settings.displayStyle <= kStyleOutlineFill || settings.displayStyle == 48) return;

@@ -1,15 +1,15 @@
 #include "NodeListDisplay.h"
 
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "FreeEdgeDisplay.h"
 #include "FreeNodeDisplay.h"
 #include "QZVNode.h"
 
 namespace viewdisplay {
 
-void NodeListDisplay::DrawNodes(const DisplayGl& gl, unsigned mode) const
+void NodeListDisplay::DrawNodes(const gl::GlApi& gl, unsigned mode) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     gl.Color3ub(colour[0], colour[1], colour[2]);
     g.Begin(mode);
     for (const QZVNode* node : nodes)
@@ -17,8 +17,8 @@ void NodeListDisplay::DrawNodes(const DisplayGl& gl, unsigned mode) const
     g.End();
 }
 
-void FreeEdgeDisplay::Draw(const DisplayGl& gl) const { DrawNodes(gl, GL_LINE_LOOP); }
+void FreeEdgeDisplay::Draw(const gl::GlApi& gl) const { DrawNodes(gl, GL_LINE_LOOP); }
 
-void FreeNodeDisplay::Draw(const DisplayGl& gl) const { DrawNodes(gl, GL_POINTS); }
+void FreeNodeDisplay::Draw(const gl::GlApi& gl) const { DrawNodes(gl, GL_POINTS); }
 
 }  // namespace viewdisplay

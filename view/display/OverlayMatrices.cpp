@@ -1,12 +1,12 @@
 #include "OverlayMatrices.h"
 
-#include "DisplayGl.h"
+#include "GlApi.h"
 
 namespace viewdisplay {
 
-void BeginOverlay(const DisplayGl& gl)
+void BeginOverlay(const gl::GlApi& gl)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.Disable(GL_DEPTH_TEST);
     g.MatrixMode(GL_MODELVIEW);
     g.PushMatrix();
@@ -16,9 +16,9 @@ void BeginOverlay(const DisplayGl& gl)
     g.LoadIdentity();
 }
 
-void EndOverlay(const DisplayGl& gl)
+void EndOverlay(const gl::GlApi& gl)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.Enable(GL_DEPTH_TEST);
     g.MatrixMode(GL_PROJECTION);
     g.PopMatrix();

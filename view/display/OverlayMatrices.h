@@ -1,13 +1,15 @@
 #pragma once
 
-namespace viewdisplay {
+namespace gl {
+class GlApi;
+}
 
-class DisplayGl;
+namespace viewdisplay {
 
 // Drawing over the scene in its own coordinates: depth test off and both
 // matrices pushed as identity; EndOverlay pops them, turns the depth test
 // back on and flushes.
-void BeginOverlay(const DisplayGl& gl);
-void EndOverlay(const DisplayGl& gl);
+void BeginOverlay(const gl::GlApi& gl);
+void EndOverlay(const gl::GlApi& gl);
 
 }  // namespace viewdisplay

@@ -1,6 +1,6 @@
 #include "SmoothedOutlineDisplay.h"
 
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "SmoothResultChain.h"
 #include "SmoothingPreviewSettings.h"
 
@@ -68,10 +68,10 @@ int SmoothedOutlineDisplay::SampleBSplines() const
     return 0;
 }
 
-void SmoothedOutlineDisplay::Draw(const DisplayGl& gl) const
+void SmoothedOutlineDisplay::Draw(const gl::GlApi& gl) const
 {
     if (!options_) return;
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     const SmoothingPreviewSettings& o = *options_;
     auto vertex = [&](double x, double y) { g.Vertex3d(x, y, z_); };
     auto outline = [&](const Rgb& colour, unsigned mode) {

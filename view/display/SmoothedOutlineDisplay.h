@@ -7,9 +7,11 @@ class SmoothResultChain;
 struct QZVChainArcGeometry;
 struct SmoothingPreviewSettings;
 
-namespace viewdisplay {
+namespace gl {
+class GlApi;
+}
 
-class DisplayGl;
+namespace viewdisplay {
 
 // One boundary loop of the developed blank: its smoothed chain of lines,
 // arcs and B-splines (not owned) and its outline points (x, y).
@@ -32,7 +34,7 @@ public:
     virtual ~SmoothedOutlineDisplay() = default;
 
     // Samples the B-splines at the first call.
-    void Draw(const DisplayGl& gl) const;
+    void Draw(const gl::GlApi& gl) const;
     // Six samples per parameter interval of every B-spline, loop by loop;
     // 0, or -1 when the sample buffer could not grow (sampling stops there).
     int SampleBSplines() const;

@@ -11,7 +11,7 @@ public:
     using ConstraintDisplay::ConstraintDisplay;
     int GetKind() const override { return 16; }
     // The line and, for a valid displacement constraint, its vectors.
-    virtual void DrawWithDisplacements(const DisplayGl& gl, QZVFEModel* part, const bool* showOutline) const;
+    virtual void DrawWithDisplacements(const gl::GlApi& gl, QZVFEModel* part, const bool* showOutline) const;
 };
 
 }  // namespace viewdisplay

@@ -1,6 +1,6 @@
 #include "StandardCutDisplay.h"
 
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "QZVPoint2D.h"
 #include "StandardCutHolder.h"
 
@@ -17,9 +17,9 @@ StandardCutDisplay::StandardCutDisplay(const StandardCutHolder& cut, double z)
     }
 }
 
-void StandardCutDisplay::Draw(const DisplayGl& gl) const
+void StandardCutDisplay::Draw(const gl::GlApi& gl) const
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.PointSize(1.0f);
     g.Color3fv(colour_.data());
     g.Begin(GL_LINE_LOOP);

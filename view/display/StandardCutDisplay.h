@@ -5,9 +5,11 @@
 
 class StandardCutHolder;
 
-namespace viewdisplay {
+namespace gl {
+class GlApi;
+}
 
-class DisplayGl;
+namespace viewdisplay {
 
 // The outline of the standard cut around the developed blank, at the
 // blank's display level.
@@ -18,7 +20,7 @@ public:
     explicit StandardCutDisplay(std::vector<std::array<double, 3>> corners) : corners_(std::move(corners)) {}
     virtual ~StandardCutDisplay() = default;
 
-    void Draw(const DisplayGl& gl) const;
+    void Draw(const gl::GlApi& gl) const;
     void SetColour(float r, float g, float b) { colour_ = {r, g, b}; }
     // Grows the box (x min, x max, y min, y max) by the corners transformed
     // with the column-major matrix.

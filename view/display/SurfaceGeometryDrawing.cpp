@@ -1,7 +1,7 @@
 #include "SurfaceGeometryDrawing.h"
 
 #include "BSplineSurface.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplaySettings.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
@@ -20,9 +20,9 @@ void Curve(const gl::GlApi& g, const ModelCurve& curve, unsigned mode)
 
 }  // namespace
 
-void DrawSurfaceGeometry(const DisplayGl& gl, const SurfaceModel& model, DisplaySettings& settings)
+void DrawSurfaceGeometry(const gl::GlApi& gl, const SurfaceModel& model, DisplaySettings& settings)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
     g.Disable(GL_DEPTH_TEST);
     gl.DepthRange(0.0, 1.0);
     if (settings.drawSurfaces) {

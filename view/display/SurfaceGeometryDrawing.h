@@ -1,15 +1,17 @@
 #pragma once
 
+class DisplaySettings;
 class SurfaceModel;
 
-namespace viewdisplay {
+namespace gl {
+class GlApi;
+}
 
-class DisplayGl;
-class DisplaySettings;
+namespace viewdisplay {
 
 // The surface geometry before meshing, by the settings' geometry flags (which
 // it clears): the trim loops of every surface (yellow; the second loop list
 // stippled), the free curves (green-blue) and the free points (red).
-void DrawSurfaceGeometry(const DisplayGl& gl, const SurfaceModel& model, DisplaySettings& settings);
+void DrawSurfaceGeometry(const gl::GlApi& gl, const SurfaceModel& model, DisplaySettings& settings);
 
 }  // namespace viewdisplay

@@ -9,7 +9,7 @@ namespace viewdisplay {
 class WeldedBlankDisplay : public EntityDisplay {
 public:
     using EntityDisplay::EntityDisplay;
-    void Draw(const DisplayGl& gl, QZVFEModel* part, const bool* showOutline, const bool* dark) const override;
+    void Draw(const gl::GlApi& gl, QZVFEModel* part, const bool* showOutline, const bool* dark) const override;
     int GetKind() const override { return 6; }
     void SetFillColour(const unsigned char rgb[3]) { fillColour = {rgb[0], rgb[1], rgb[2]}; }
 

@@ -208,11 +208,11 @@ bool ViewPrinter::RenderPicture(int width, int height, const std::function<void(
 
 void ViewPrinter::TakeScreenDisplay(ViewCore& core, int width, int height, bool topView) const
 {
-    viewdisplay::DisplaySettings& settings = core.Settings();
+    DisplaySettings& settings = core.Settings();
     settings.printing = 1;
     settings.displayStyle = viewdisplay::kStyleWireframe;
     if (screen_) {
-        const viewdisplay::DisplaySettings& shown = screen_->Settings();
+        const DisplaySettings& shown = screen_->Settings();
         settings.displayStyle = savedStyle_;
         settings.displayType = shown.displayType;
         settings.resultQuantity = shown.resultQuantity;
@@ -386,7 +386,7 @@ void ViewPrinter::DrawBlank(OffscreenPicture& picture, double width, int px, int
     g.ClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    viewdisplay::DisplaySettings& settings = core.Settings();
+    DisplaySettings& settings = core.Settings();
     const PrintColours colours(settings.Colours());
     settings.printing = 1;
     settings.displayType = viewdisplay::kTypeBlank;

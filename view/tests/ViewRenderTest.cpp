@@ -26,7 +26,7 @@ bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tol)
 bool IsEdge(const std::array<int, 3>& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 
 // The part mesh as wireframe.
-void ShowMesh(HeadlessView& view) { view.Core().Settings().displayStyle = viewdisplay::kStyleWireframe; }
+void ShowMesh(HeadlessView& view) { view.Core().Settings().displayStyle = kStyleWireframe; }
 
 struct TopView {
     PlateDocument plate;
@@ -304,6 +304,10 @@ TEST(ViewRender, BackgroundCommands)
     EXPECT_EQ(t.plate.doc->m_overlayColour[0], 0.0f);  // black triad on a light second colour
     core.ApplyBackgroundColours(dark, mid);
     EXPECT_EQ(t.plate.doc->m_overlayColour[0], 1.0f);
+    // The display record gets both colours and the first as its background bytes.
+    const DisplaySettings& settings = *t.plate.doc->m_displaySettings;
+    EXPECT_EQ(settings.background2[0], 0.5f);
+    EXPECT_EQ(settings.Colours().GetColour(kColourBackground)[0], 25);
     t.plate.doc->m_gradientBackground = 0;
     core.OnResetBackground();
     t.view.Paint();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,13 +31,14 @@ public:
     }
     void RunUnitsDialog(int&) override {}
     bool PromptSaveFile(std::string&, const std::string&) override { return false; }
-    int ShownPanel() const override { return -1; }
+    int ShownPanel() const override { return panel; }
     void ReopenMeshPanel() override {}
     void ReopenMaterialPanel() override {}
     void CancelViewMode() override {}
 
     std::string prompts[2];
     std::vector<std::string> messages;
+    int panel = -1;
 };
 
 // A program folder of one test and a document on it, showing an n x n plate
@@ -44,7 +46,8 @@ public:
 // gradient is set: top dark blue, bottom light grey).
 class PlateDocument {
 public:
-    explicit PlateDocument(int cells = 10, double side = 100.0)
+    // skip(i, j): cells left out.
+    explicit PlateDocument(int cells = 10, double side = 100.0, const std::function<bool(int, int)>& skip = {})
     {
         std::filesystem::create_directories(dir.path() / "bin");
         std::filesystem::create_directories(dir.path() / "registry");
@@ -53,7 +56,8 @@ public:
         doc->m_partModel = std::make_unique<PartModel>();
         const double step = side / cells;
         doc->m_partModel->m_mesh =
-            GridMesh(cells, cells, [step](int i, int j) { return std::array<double, 3>{i * step, j * step, 0.0}; })
+            GridMesh(cells, cells, [step](int i, int j) { return std::array<double, 3>{i * step, j * step, 0.0}; },
+                     skip)
                 .release();
         doc->m_gradientBackground = 1;
         doc->m_animationOff = 1;

@@ -32,7 +32,7 @@ TEST(ViewWindow, SamePictureAsHeadless)
     ASSERT_TRUE(window.ContextReady());
     ASSERT_NE(window.Core().Fonts().Font(false), nullptr);
     ASSERT_NE(window.Core().Fonts().Font(true), nullptr);
-    window.Core().Settings().displayStyle = viewdisplay::kStyleWireframe;
+    window.Core().Settings().displayStyle = kStyleWireframe;
     window.Core().ShowStandardView(4);
     const QImage shown = window.grabFramebuffer().convertToFormat(QImage::Format_RGB888);
     ASSERT_EQ(shown.width(), 800);
@@ -41,7 +41,7 @@ TEST(ViewWindow, SamePictureAsHeadless)
     PlateDocument twin;
     HeadlessView headless(*twin.doc, 800, 600);
     ASSERT_TRUE(headless.Valid()) << headless.Error();
-    headless.Core().Settings().displayStyle = viewdisplay::kStyleWireframe;
+    headless.Core().Settings().displayStyle = kStyleWireframe;
     headless.Core().ShowStandardView(4);
     headless.Paint();
     const Pixels rgb = headless.Pixels();

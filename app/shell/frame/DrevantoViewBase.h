@@ -5,9 +5,7 @@
 
 #include "UiDocView.h"
 
-namespace viewdisplay {
 class DisplaySettings;
-}
 
 class DrevantoViewBase : public ui::View {
 public:
@@ -35,7 +33,7 @@ public:
     virtual void OnBackgroundColour() {}
     virtual void ResetColours() {}
     // What the view draws (display type, result item, binder and vector switches).
-    virtual viewdisplay::DisplaySettings& Settings() = 0;
+    virtual DisplaySettings& Settings() = 0;
 };
 
 // The 3-D view of the left pane (the run-time class "CDrevantoView" creates it).

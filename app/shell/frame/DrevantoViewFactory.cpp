@@ -1,10 +1,11 @@
 // The 3-D view of the left pane: the OpenGL view (view::CDrevantoView) inside
 // the frame's view window, or, where no OpenGL context can be made, a plain
 // view that names the model and says so.
+#include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
+#include "DisplaySettings.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
-#include "DisplaySettings.h"
 #include "MainFramePrint.h"
 
 #include <QGuiApplication>
@@ -45,14 +46,11 @@ public:
     bool InAngleMode() const override { return gl_ && gl_->Core().MeasuringAngle(); }
     void EndMeasuring() override { if (auto* c = Core()) c->EndMeasuring(); }
     void FitView() override { if (auto* c = Core()) c->OnFitView(); }
-    // A newly opened model: its mesh in wireframe until a result is shown; the
-    // standard views and the fit follow at the next frame, when the size is known.
+    // A newly opened model: the standard views and the fit follow at the next
+    // frame, when the size is known.
     void StoreViewOrientations() override
     {
-        view::ViewCore* c = Core();
-        if (!c) return;
-        viewdisplay::DisplaySettings& settings = c->Settings();
-        if (settings.resultQuantity < 0) settings.displayStyle = viewdisplay::kStyleWireframe;
+        if (!Core()) return;
         doc_->m_viewResetRequest = 1;
         doc_->m_viewRefitRequest = 1;
         gl_->update();
@@ -75,7 +73,7 @@ public:
         if (Core()) gl_->OnBackgroundColour();
     }
     void ResetColours() override { if (auto* c = Core()) c->OnResetBackground(); }
-    viewdisplay::DisplaySettings& Settings() override
+    DisplaySettings& Settings() override
     {
         auto* c = Core();
         return c ? c->Settings() : unbound_;
@@ -101,7 +99,7 @@ private:
     CDrevantoDoc* doc_ = nullptr;
     view::CDrevantoView* gl_ = nullptr;
     // The settings asked for before the view knows its document.
-    viewdisplay::DisplaySettings unbound_;
+    DisplaySettings unbound_;
 };
 
 class PlaceholderView : public PrintingViewBase {
@@ -113,11 +111,15 @@ public:
         const QString title = GetDocument() ? GetDocument()->GetTitle() : QString();
         painter.drawText(rect(), Qt::AlignCenter, title + QStringLiteral("\n(no OpenGL: 3-D view unavailable)"));
     }
-    // The switches the frame and the document set, kept without drawing.
-    viewdisplay::DisplaySettings& Settings() override { return settings_; }
+    // The document's record, kept without drawing; a view without document keeps its own.
+    DisplaySettings& Settings() override
+    {
+        auto* doc = dynamic_cast<DrevantoDocument*>(GetDocument());
+        return doc && doc->Doc().m_displaySettings ? *doc->Doc().m_displaySettings : settings_;
+    }
 
 private:
-    viewdisplay::DisplaySettings settings_;
+    DisplaySettings settings_;
 };
 
 // The platform has OpenGL windows: not the window-less platforms ("offscreen",

@@ -249,7 +249,7 @@ void CMainFrame::OnBinderDisplay()
     DrevantoViewBase* view = View3D();
     if (!view)
         return;
-    viewdisplay::DisplaySettings& settings = view->Settings();
+    DisplaySettings& settings = view->Settings();
     settings.binderShown = settings.binderShown ? 0 : 1;
     ActivateView();
     view->FitView();
@@ -382,9 +382,9 @@ void CMainFrame::RegisterUpdateHandlers()
         OnUpdateCommand(id, [this, id](ui::CmdUI& cmd) { cmd.Enable(*FlagOf(id) != 0); });
 
     // Shaded and binder display: checked while the view's lighting or binder switch is on.
-    const std::pair<int, bool (*)(viewdisplay::DisplaySettings&)> switches[] = {
-        {kShaded, [](viewdisplay::DisplaySettings& s) { return s.LightingOn(); }},
-        {kBinderDisplay, [](viewdisplay::DisplaySettings& s) { return s.binderShown != 0; }}};
+    const std::pair<int, bool (*)(DisplaySettings&)> switches[] = {
+        {kShaded, [](DisplaySettings& s) { return s.LightingOn(); }},
+        {kBinderDisplay, [](DisplaySettings& s) { return s.binderShown != 0; }}};
     for (const auto& [id, isOn] : switches)
         OnUpdateCommand(id, [this, id = id, isOn = isOn](ui::CmdUI& cmd) {
             cmd.Enable(*FlagOf(id) != 0);

@@ -24,7 +24,7 @@ constexpr int kStrPartFailed = 62842;
 void ShowShellMessage(int id) { ui::AfxMessageBox(QString::fromStdString(ShellString(id)), ui::MB_ICONERROR); }
 
 // The plain wireframe drawing with the switches of the three vector displays.
-void SelectVectorDisplay(viewdisplay::DisplaySettings& settings, int drawIn, int strains, int lines)
+void SelectVectorDisplay(DisplaySettings& settings, int drawIn, int strains, int lines)
 {
     settings.displayStyle = viewdisplay::kStyleWireframe;
     settings.drawInLinesShown = drawIn;
@@ -114,7 +114,7 @@ void CMainFrame::ShowMaterialTypes()
     if (!doc || !view)
         return;
     // The materials of the welded blanks as a result display; nothing is solved for it.
-    viewdisplay::DisplaySettings& settings = view->Settings();
+    DisplaySettings& settings = view->Settings();
     settings.resultQuantity = 9;
     settings.displayType = viewdisplay::kTypeContour;
     settings.drawInLinesShown = settings.principalStrainsShown = settings.sectionLinesShown = 0;
@@ -139,7 +139,7 @@ void CMainFrame::OnVectorLines()
         return;
     // The weld lines and section lines on part and blank over the wireframe.
     doc->m_resultQuantity = 40;
-    viewdisplay::DisplaySettings& settings = view->Settings();
+    DisplaySettings& settings = view->Settings();
     settings.displayType = viewdisplay::kTypePartAndBlank;
     SelectVectorDisplay(settings, 0, 0, 1);
     PartModel& model = *doc->m_partModel;
@@ -160,7 +160,7 @@ void CMainFrame::OnVectorDrawIn()
     DrevantoViewBase* view = View3D();
     if (!doc || !view)
         return;
-    viewdisplay::DisplaySettings& settings = view->Settings();
+    DisplaySettings& settings = view->Settings();
     settings.resultQuantity = 40;
     SelectVectorDisplay(settings, 1, 0, 0);
     if (doc->m_partModel && !doc->m_partModel->m_drawInDisplay)
@@ -181,7 +181,7 @@ void CMainFrame::OnVectorPrincipalStrains()
     // Without results there are no directions to show (the document named why).
     if (DocLoadResults() != 0)
         return;
-    viewdisplay::DisplaySettings& settings = view->Settings();
+    DisplaySettings& settings = view->Settings();
     settings.resultQuantity = 40;
     SelectVectorDisplay(settings, 0, 1, 0);
     if (doc->m_partModel && !doc->m_partModel->m_strainDirectionDisplay)

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "DisplaySettings.h"
 #include "HtmlWriter.h"
 #include "PartModel.h"
 #include "PictureSource.h"
@@ -112,7 +113,7 @@ TEST(DocReport, ResultReportOfAWeldedBlankWithConditionsAndNotes)
     PartModel& model = *x.doc.m_partModel;
     model.m_materials.push_back(Material("DP600", 0.06));
     model.m_materials.push_back(Material("H340", 0.08));
-    x.doc.m_displayType = 3;
+    x.doc.m_displaySettings->displayType = 3;
     x.doc.m_resultQuantity = 2;
     x.doc.m_units = 2;
     const std::string notes = std::string(390, 'n') + " isn't <b>";

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ColourBarLegend.h"
-#include "DisplayGl.h"
+#include "GlApi.h"
 #include "DisplaySettings.h"
 #include "MeshRenderer.h"
 #include "ResultData.h"
@@ -11,7 +11,6 @@
 #include "PlateMesh.h"
 #include "OsMesaSurface.h"
 
-#include <GL/osmesa.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -58,9 +57,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(surface_.Valid()) << surface_.Error();
-        ASSERT_TRUE(gl_.Load(surface_.Api(), [](const char* name) {
-            return reinterpret_cast<void*>(OSMesaGetProcAddress(name));
-        })) << gl_.Missing();
         Clear(0.0f, 0.0f, 0.0f);
     }
 
@@ -102,7 +98,7 @@ protected:
     static int WindowY(double y) { return static_cast<int>((y + 10.0) * 5.0); }
 
     gl::OsMesaSurface surface_{kWidth, kHeight};
-    DisplayGl gl_;
+    const gl::GlApi& gl_ = surface_.Api();
     std::vector<unsigned char> pixels_;
 };
 

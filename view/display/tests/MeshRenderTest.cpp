@@ -127,6 +127,43 @@ TEST_F(MeshRenderTest, WireframeRendererDrawsPartEdgesInThePartEdgeColour)
     EXPECT_TRUE(Near(At(WindowX(35.0), WindowY(45.0)), {0, 0, 0}));
 }
 
+// The blank's vertices: flat at the blank display level, or in binder mode
+// the binder-mapped positions moved so that the binder's reference height
+// lies at that level (down when the level is below it, up when above).
+TEST_F(MeshRenderTest, BlankBuffersLieAtTheBlankLevelOrFollowTheBinder)
+{
+    ResultData results;
+    results.Build(*plate_);
+    results.lowestZ = 0.0f;
+    results.blankOffset = 2.0f;
+    for (std::size_t i = 0; i < results.nodes.size(); ++i) {
+        NodeResult& n = *results.nodes[i];
+        n.blank[0] = static_cast<float>(i);
+        n.blank[1] = 1.0f;
+        n.further[0] = 3.0f;
+        n.further[1] = static_cast<float>(i);
+        n.further[2] = 5.0f + static_cast<float>(i % 2);
+    }
+    auto renderer = CreateMeshRenderer(kRendererWireframe, nullptr, nullptr);
+    struct Case {
+        int mode;
+        float referenceHeight;
+        double z0, z1;  // z of nodes 1 and 2
+    };
+    for (const Case& c : {Case{0, 7.0f, -2.0, -2.0}, Case{1, 7.0f, -4.0, -3.0}, Case{1, -10.0f, 13.0, 14.0}}) {
+        results.highestInitialZ = c.referenceHeight;
+        renderer->BuildBlankBuffers(results, c.mode);
+        const std::vector<double>& v = renderer->BlankVertices();
+        ASSERT_EQ(v.size(), 4 * results.nodes.size());
+        EXPECT_DOUBLE_EQ(v[2], c.z0) << c.mode;
+        EXPECT_DOUBLE_EQ(v[6], c.z1) << c.mode;
+        EXPECT_DOUBLE_EQ(v[4], c.mode == 1 ? 3.0 : 1.0);
+        EXPECT_DOUBLE_EQ(v[5], 1.0);
+        EXPECT_DOUBLE_EQ(v[7], 1.0);
+    }
+    EXPECT_EQ(renderer->BlankEdges().size(), 2u * 220);
+}
+
 TEST_F(MeshRenderTest, FactoryKnowsFourKinds)
 {
     EXPECT_TRUE(CreateMeshRenderer(kRendererContour, nullptr, nullptr)->IsContour());

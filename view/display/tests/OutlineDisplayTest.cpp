@@ -95,8 +95,7 @@ TEST(OutlineDisplayTest, LegendBandsAndLabels)
     lines.ends = {{1, 0, 0}};
     gl::OsMesaSurface surface(16, 16);
     ASSERT_TRUE(surface.Valid());
-    DisplayGl gl;
-    ASSERT_TRUE(gl.Load(surface.Api(), [](const char* n) { return reinterpret_cast<void*>(OSMesaGetProcAddress(n)); }));
+    const gl::GlApi& gl = surface.Api();
     EXPECT_THROW(lines.Draw(gl), std::out_of_range);
     legend.Draw(gl, nullptr, nullptr);
     EXPECT_FLOAT_EQ(legend.BandHeight(), 0.375f);

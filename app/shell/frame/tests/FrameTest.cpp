@@ -128,7 +128,7 @@ TEST_F(FrameFixture, PanelCommandsSwitchTheViewsDisplay)
     ASSERT_TRUE(Start());
     CMainFrame& frame = Frame();
     CDrevantoDoc& doc = *app->Doc();
-    viewdisplay::DisplaySettings& settings = frame.View3D()->Settings();
+    DisplaySettings& settings = frame.View3D()->Settings();
     doc.m_state[CDrevantoDoc::kMeshPresent] = 1;
 
     // Geometry shows the surfaces; closing it goes back to the wireframe mesh.

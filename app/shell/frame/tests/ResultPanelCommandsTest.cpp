@@ -172,7 +172,7 @@ TEST_F(FrameFixture, BinderDisplayTogglesTheViewsSwitchAndItsCheckMark)
     CMainFrame& frame = Frame();
     app->Doc()->m_partModel = std::make_unique<PartModel>();
     frame.m_enableBinderDisplay = 1;
-    viewdisplay::DisplaySettings& settings = frame.View3D()->Settings();
+    DisplaySettings& settings = frame.View3D()->Settings();
     settings.binderShown = 0;
     frame.SendCommand(kBinderDisplay);
     EXPECT_EQ(settings.binderShown, 1);
@@ -192,7 +192,7 @@ TEST_F(FrameFixture, MaterialTypesAndResultLinesSwitchTheDisplayWithoutSolving)
     CMainFrame& frame = Frame();
     CDrevantoDoc& doc = *app->Doc();
     doc.m_partModel = std::make_unique<PartModel>();
-    viewdisplay::DisplaySettings& settings = frame.View3D()->Settings();
+    DisplaySettings& settings = frame.View3D()->Settings();
     settings.principalStrainsShown = settings.drawInLinesShown = 1;
 
     frame.ShowMaterialTypes();
@@ -247,7 +247,7 @@ TEST_F(StandInFrameTest, VectorDisplaysSwitchTheViewBuildTheirLinesOnceAndSolveN
     doc.m_partModel = std::make_unique<PartModel>();
     MakeSmallResultPart(*doc.m_partModel, true);
     PartModel& model = *doc.m_partModel;
-    viewdisplay::DisplaySettings& settings = frame.View3D()->Settings();
+    DisplaySettings& settings = frame.View3D()->Settings();
 
     // Draw-in: the display of part and blank failed, so the state stays that of editing.
     settings.principalStrainsShown = settings.sectionLinesShown = 1;

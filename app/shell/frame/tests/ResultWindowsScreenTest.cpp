@@ -73,7 +73,7 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     // display settings: the test hands the view the thickness contour itself.
     auto* gl = view->findChild<view::CDrevantoView*>();
     ASSERT_NE(gl, nullptr);
-    viewdisplay::DisplaySettings& settings = gl->Core().Settings();
+    DisplaySettings& settings = gl->Core().Settings();
     settings.resultQuantity = 0;
     settings.displayType = viewdisplay::kTypeContour;
     settings.displayStyle = viewdisplay::kStyleContour;

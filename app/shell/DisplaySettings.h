@@ -10,10 +10,6 @@ class LightSource;
 class LightingOptions;
 class SurfaceMaterial;
 
-namespace viewdisplay {
-
-class DisplayGl;
-
 // Display styles and types of the settings.
 inline constexpr int kStyleWireframe = 40;
 inline constexpr int kStyleShaded = 42;
@@ -34,7 +30,8 @@ inline constexpr int kColourUndercut = 12;
 // Everything that decides what the view draws and how: display type and
 // style, the result quantity with its range modes, geometry flags, line
 // width and point size, printing, lighting with its lights and material,
-// the colour table and the background colours.
+// the colour table and the background colours. The document holds one per
+// part model; the view reads it and sets up GL lighting from it.
 class DisplaySettings {
 public:
     DisplaySettings();
@@ -47,11 +44,6 @@ public:
     // their sum plus the geometry display switch.
     int BeginGeometryPass();
     void ClearGeometryFlags();
-    // Lights, material and colour material for lit drawing; lighting off
-    // without options or with lighting off.
-    void ApplyLighting(const DisplayGl& gl);
-    void ApplyLights(const DisplayGl& gl) const;
-
     bool LightingOn() const;
     bool SmoothShading() const;
     ColourTable& Colours() { return *colourTable; }
@@ -92,5 +84,3 @@ public:
     std::array<float, 3> background1{0.0f, 0.0f, 0.0f};
     std::array<float, 3> background2{0.0f, 0.0f, 0.0f};
 };
-
-}  // namespace viewdisplay

@@ -1,41 +1,12 @@
-#include "DisplaySettings.h"
+#include "Lighting.h"
 
 #include "ColourTable.h"
-#include "DisplayGl.h"
+#include "DisplaySettings.h"
+#include "GlApi.h"
 #include "LightSource.h"
 #include "LightingOptions.h"
 
 namespace viewdisplay {
-
-DisplaySettings::DisplaySettings()
-    : lightingOptions(std::make_unique<LightingOptions>()), colourTable(std::make_unique<ColourTable>())
-{
-    quantityFlags.fill(1);
-    rangeMode.fill(1);
-    rangeMode[0] = rangeMode[2] = rangeMode[10] = 0;
-}
-
-DisplaySettings::~DisplaySettings() = default;
-
-void DisplaySettings::SetBackgroundColours(const float first[3], const float second[3])
-{
-    for (int i = 0; i < 3; ++i) {
-        background1[i] = first[i];
-        background2[i] = second[i];
-    }
-}
-
-int DisplaySettings::BeginGeometryPass()
-{
-    if (geometryDisplay) drawSurfaces = drawLines = drawPoints = 1;
-    return drawSurfaces + drawLines + drawPoints + geometryDisplay;
-}
-
-void DisplaySettings::ClearGeometryFlags() { drawSurfaces = drawLines = drawPoints = 0; }
-
-bool DisplaySettings::LightingOn() const { return lightingOptions && lightingOptions->lightingOn; }
-
-bool DisplaySettings::SmoothShading() const { return lightingOptions && lightingOptions->smoothShading; }
 
 namespace {
 
@@ -44,7 +15,7 @@ void Fill4(float* out, float v)
     for (int i = 0; i < 4; ++i) out[i] = v;
 }
 
-void ApplyMaterial(const DisplayGl& gl, const SurfaceMaterial& m)
+void ApplyMaterial(const gl::GlApi& gl, const SurfaceMaterial& m)
 {
     gl.Materialfv(GL_FRONT, GL_SPECULAR, m.frontSpecular);
     gl.Materialfv(GL_BACK, GL_SPECULAR, m.backSpecular);
@@ -58,15 +29,15 @@ void ApplyMaterial(const DisplayGl& gl, const SurfaceMaterial& m)
 
 }  // namespace
 
-void DisplaySettings::ApplyLighting(const DisplayGl& gl)
+void ApplyLighting(const gl::GlApi& gl, DisplaySettings& settings)
 {
-    const gl::GlApi& g = gl.Base();
-    if (!LightingOn()) {
+    const gl::GlApi& g = gl;
+    if (!settings.LightingOn()) {
         g.Disable(GL_LIGHTING);
         g.Disable(GL_COLOR_MATERIAL);
         return;
     }
-    const LightingOptions& o = *lightingOptions;
+    const LightingOptions& o = *settings.lightingOptions;
     gl.ShadeModel(o.smoothShading ? GL_SMOOTH : GL_FLAT);
     g.Enable(GL_LIGHTING);
     gl.LightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
@@ -74,6 +45,8 @@ void DisplaySettings::ApplyLighting(const DisplayGl& gl)
     float ambient[4];
     Fill4(ambient, static_cast<float>(o.ambient * 0.01));
     gl.LightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    auto& surfaceMaterial = settings.surfaceMaterial;
+    auto& lights = settings.lights;
     if (!surfaceMaterial) surfaceMaterial = std::make_unique<SurfaceMaterial>();
     ApplyMaterial(gl, *surfaceMaterial);
     if (!lights[0]) lights[0] = std::make_unique<LightSource>(GL_LIGHT0);
@@ -88,15 +61,16 @@ void DisplaySettings::ApplyLighting(const DisplayGl& gl)
     Fill4(l1.ambient, 0.0f);
     Fill4(l1.diffuse, static_cast<float>(o.light1Diffuse * 0.01));
     Fill4(l1.specular, static_cast<float>(o.specular * 0.01));
-    ApplyLights(gl);
+    ApplyLights(gl, settings);
     gl.Materialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
     gl.ColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     g.Enable(GL_COLOR_MATERIAL);
 }
 
-void DisplaySettings::ApplyLights(const DisplayGl& gl) const
+void ApplyLights(const gl::GlApi& gl, const DisplaySettings& settings)
 {
-    const gl::GlApi& g = gl.Base();
+    const gl::GlApi& g = gl;
+    const auto& lights = settings.lights;
     for (std::size_t slot = 0; slot < lights.size(); ++slot) {
         const LightSource* l = lights[slot].get();
         if (!l || l->enabled != 1) continue;

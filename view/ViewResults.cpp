@@ -1,0 +1,54 @@
+// Results in ViewCore: the whole-mesh renderer of the shown display type,
+// made when the document has none (the document drops it whenever the
+// display type changes), and the colour bar of the contour.
+#include "ViewCore.h"
+
+#include "CDrevantoDoc.h"
+#include "LightingOptions.h"
+#include "PartModel.h"
+#include "ResultData.h"
+#include "display/MeshRenderer.h"
+
+namespace view {
+
+viewdisplay::MeshRenderer* ViewCore::EnsureRenderer()
+{
+    if (auto* renderer = dynamic_cast<viewdisplay::MeshRenderer*>(doc_.m_renderer.get())) return renderer;
+    PartModel* model = Model();
+    DisplaySettings& settings = Settings();
+    const int type = settings.displayType;
+    if (!model || !model->m_results) return nullptr;
+    int kind = 0;
+    if (type >= kTypePart && type <= kTypePartAndBlank) kind = settings.LightingOn() ? 13 : 12;
+    if (type == kTypeContour) kind = viewdisplay::kRendererContour;
+    if (type == kTypeBlankOutline) kind = viewdisplay::kRendererBlankOutline;
+    std::unique_ptr<viewdisplay::MeshRenderer> made = viewdisplay::CreateMeshRenderer(kind, nullptr, nullptr);
+    if (!made) return nullptr;
+    if (type == kTypeBlank || type == kTypePartAndBlank) made->BuildBlankBuffers(*model->m_results, settings.binderShown);
+    if (type == kTypeContour) {
+        const int q = settings.resultQuantity;
+        const int strainMode = doc_.m_strainMeasure == 1 ? 1 : 0;
+        // The legend range of the preset and automatic range modes, in display units.
+        if (q >= 0 && q < kResultQuantities) {
+            const int mode = settings.rangeMode[static_cast<std::size_t>(q)];
+            model->m_currentQuantity = q;
+            model->m_rangeMode[static_cast<std::size_t>(q)] = mode;
+            if (mode == 0) {
+                double lo = 0.0, hi = 0.0;
+                model->GetPresetStrainRange(lo, hi, doc_.m_units, strainMode);
+                settings.rangeMinimum = static_cast<float>(lo);
+                settings.rangeMaximum = static_cast<float>(hi);
+            } else {
+                model->GetLegendRange(settings.rangeMinimum, settings.rangeMaximum, doc_.m_units, strainMode);
+            }
+        }
+        legend_.SetResultType(q, doc_.m_units, strainMode == 1);
+        legend_.SetRange(settings.rangeMinimum, settings.rangeMaximum);
+        made->SetupContour(*model->m_results, settings, legend_, strainMode == 1);
+    }
+    viewdisplay::MeshRenderer* renderer = made.get();
+    doc_.m_renderer = std::move(made);
+    return renderer;
+}
+
+}  // namespace view

@@ -1,0 +1,213 @@
+// What the view draws over the scene while picking, checked on the pixels of
+// the headless picture: the lasso and its rubber band, the chosen cut-outs,
+// the marked node and the curved binder's first pick; and the document's
+// display record as the one the view reads.
+#include "HeadlessView.h"
+#include "KernelAdapters.h"
+#include "MeshRenderer.h"
+#include "ReportData.h"
+#include "ResultData.h"
+#include "ViewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace view;
+
+namespace {
+
+constexpr int kW = 800, kH = 600;
+const std::array<int, 3> kRed{255, 0, 0}, kMagenta{255, 0, 255}, kWhite{255, 255, 255};
+
+bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tol = 8)
+{
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(a[k] - b[k]) > tol) return false;
+    return true;
+}
+
+// Is the colour within 3 pixels of (x, row)?
+bool ColourNear(const Pixels& rgb, int x, int row, const std::array<int, 3>& colour)
+{
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            if (Near(PixelAt(rgb, kW, x + dx, row + dy), colour)) return true;
+    return false;
+}
+
+// The 100 x 100 plate as wireframe from the top: model (x, y) at column
+// 150 + 5 x, row 550 - 5 y.
+struct Scene {
+    explicit Scene(const std::function<bool(int, int)>& skip = {}) : plate(10, 100.0, skip)
+    {
+        view.Core().Settings().displayStyle = kStyleWireframe;
+        view.Core().ShowStandardView(4);
+        view.Paint();
+    }
+    void Click(int x, int y)
+    {
+        view.Core().OnLButtonDown(x, y, false);
+        view.Core().OnLButtonUp(x, y);
+        view.Paint();
+    }
+    PlateDocument plate;
+    HeadlessView view{*plate.doc, kW, kH};
+};
+
+}  // namespace
+
+TEST(ViewPicking, LassoLinesRedAndRubberBandWhite)
+{
+    Scene s;
+    ASSERT_TRUE(s.view.Valid()) << s.view.Error();
+    CDrevantoDoc& doc = *s.plate.doc;
+    doc.m_geometryPanel = 1;
+    doc.m_polygonSelection = 1;
+    doc.SetSelectionMode(0);
+    doc.SetPickKind(10);
+    ViewCore& core = s.view.Core();
+    // Three lasso points in the background left of the plate.
+    const int points[3][2] = {{30, 100}, {130, 100}, {130, 300}};
+    for (const auto& p : points) {
+        s.Click(p[0], p[1]);
+        core.OnMouseMove(p[0], p[1] + 1);
+    }
+    EXPECT_TRUE(core.LassoOn());
+    EXPECT_EQ(core.Lasso().count, 6);
+    core.OnMouseMove(30, 300);
+    s.view.Paint();
+    const Pixels rgb = s.view.Pixels();
+    EXPECT_TRUE(ColourNear(rgb, 80, 100, kRed));
+    EXPECT_TRUE(ColourNear(rgb, 130, 200, kRed));
+    // The rubber band from the last lasso point to the cursor.
+    EXPECT_TRUE(ColourNear(rgb, 80, 300, kWhite));
+    EXPECT_FALSE(ColourNear(rgb, 80, 200, kRed));
+    // A double click closes the lasso and hands the polygon over; the lines go.
+    core.OnLButtonDblClk(130, 300);
+    s.view.Paint();
+    EXPECT_FALSE(core.LassoOn());
+    s.view.Paint();
+    EXPECT_FALSE(ColourNear(s.view.Pixels(), 80, 100, kRed));
+}
+
+TEST(ViewPicking, LassoOfFiveHundredPointsStartsAgain)
+{
+    LassoBuffer lasso;
+    int on = 0;
+    for (int i = 0; i < 500; ++i) ASSERT_TRUE(lasso.AddPoint(i + 1, 2 * i + 1, on, false));
+    EXPECT_EQ(lasso.count, LassoBuffer::kCapacity);
+    EXPECT_FALSE(lasso.AddPoint(7, 8, on, false));
+    EXPECT_EQ(lasso.count, 0);
+    EXPECT_EQ(lasso.firstPoint, 1);
+    EXPECT_EQ(lasso.points[0], 0);
+    EXPECT_EQ(lasso.lastX, 7);
+}
+
+TEST(ViewPicking, LassoNeedsAToolAndAPointPickKind)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    doc.SetSelectionMode(-1);
+    s.view.Core().RegionPick(10, 10, false);
+    ASSERT_EQ(s.plate.ui.messages.size(), 1u);
+    EXPECT_EQ(s.plate.ui.messages[0].rfind("Bitte wählen Sie welche Art von Geometrie", 0), 0u);
+    doc.SetSelectionMode(0);
+    doc.SetPickKind(12);
+    s.view.Core().RegionPick(10, 10, false);
+    ASSERT_EQ(s.plate.ui.messages.size(), 2u);
+    EXPECT_EQ(s.plate.ui.messages[1].rfind("Diese Funktion kann nicht mit Polygonselektion", 0), 0u);
+}
+
+TEST(ViewPicking, ChosenCutoutsMagentaUntilUnchosen)
+{
+    // A 20 x 20 cut-out in the middle of the plate.
+    Scene s([](int i, int j) { return (i == 4 || i == 5) && (j == 4 || j == 5); });
+    ViewCore& core = s.view.Core();
+    core.OnCloseCutouts();
+    ASSERT_TRUE(core.HolesMode());
+    EXPECT_EQ(s.plate.ui.prompts[0], "Klicken Sie auf die Markierung um nicht zu füllende Ausschnitte zu deseletieren.");
+    s.view.Paint();
+    Pixels rgb = s.view.Pixels();
+    EXPECT_TRUE(ColourNear(rgb, 350, 300, kMagenta));  // x = 40 between y 40 and 60
+    EXPECT_TRUE(ColourNear(rgb, 400, 250, kMagenta));  // y = 60
+    EXPECT_FALSE(ColourNear(rgb, 250, 300, kMagenta));  // x = 20: no cut-out
+    // A click on a node of the cut-out unchooses it.
+    s.Click(350, 350);
+    EXPECT_FALSE(ColourNear(s.view.Pixels(), 350, 300, kMagenta));
+    core.OnKeyDown(27);
+    EXPECT_FALSE(core.HolesMode());
+    // Without a cut-out the command says so.
+    Scene whole;
+    whole.view.Core().OnCloseCutouts();
+    EXPECT_FALSE(whole.view.Core().HolesMode());
+    ASSERT_EQ(whole.plate.ui.messages.size(), 1u);
+    EXPECT_EQ(whole.plate.ui.messages[0], "Fehler beim Erkennen von Ausschnitten!");
+}
+
+TEST(ViewPicking, MarkedNodeAndBinderPickPoint)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    PartModel& model = *doc.m_partModel;
+    model.m_fldNode = 1 + 5 + 11 * 2;  // node (50, 20)
+    doc.m_state[CDrevantoDoc::kFldPointShown] = 1;
+    s.view.Paint();
+    EXPECT_TRUE(ColourNear(s.view.Pixels(), 400, 450, kRed));
+    doc.m_state[CDrevantoDoc::kFldPointShown] = 0;
+
+    // The curved binder's first pick: a magenta marker on the picked node.
+    BuildFEModel(*model.m_mesh, *model.GetFePart());
+    s.plate.ui.panel = 7;
+    s.Click(250, 350);  // node (20, 40)
+    EXPECT_EQ(model.m_pickMarkers.size(), 2u);
+    EXPECT_TRUE(ColourNear(s.view.Pixels(), 250, 350, kMagenta));
+    // A right click ends the picks.
+    s.view.Core().OnRButtonDown(600, 100, false);
+    EXPECT_TRUE(model.m_pickMarkers.empty());
+    EXPECT_EQ(s.view.Core().PickCount(), 0);
+}
+
+// The document's record decides what the view draws: a new model shows its
+// mesh as wireframe, and a record that shows nothing leaves the background.
+TEST(ViewPicking, TheDocumentsDisplayRecordIsTheViewsOne)
+{
+    Scene s;
+    EXPECT_EQ(&s.view.Core().Settings(), s.plate.doc->m_displaySettings.get());
+    const std::array<int, 3> grey{225, 225, 225};
+    EXPECT_TRUE(ColourNear(s.view.Pixels(), 350, 300, grey));  // the grid line x = 40
+    s.plate.doc->m_displaySettings->displayStyle = -1;
+    s.view.Paint();
+    EXPECT_FALSE(ColourNear(s.view.Pixels(), 350, 300, grey));
+}
+
+// With results the view makes the renderer of the record's display type: the
+// developed blank in the blank edge colour, with its figures in the status bar.
+TEST(ViewPicking, BlankOfTheResultsWithItsFigures)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    PartModel& model = *doc.m_partModel;
+    model.m_results = new ResultData;
+    model.m_results->Build(*model.m_mesh);
+    for (auto& node : model.m_results->nodes)
+        for (int k = 0; k < 3; ++k) node->blank[k] = node->part[k];
+    doc.m_units = 1;
+    ReportData& report = doc.EnsureReportData();
+    report.m_blankArea = 10000.0;
+    report.m_perimeter = 400.0;
+    report.m_blankWeight = 2.5f;
+    DisplaySettings& settings = *doc.m_displaySettings;
+    settings.displayType = kTypeBlank;
+    settings.resultQuantity = 40;
+    s.view.Paint();
+    ASSERT_TRUE(doc.m_renderer);
+    EXPECT_TRUE(ColourNear(s.view.Pixels(), 350, 325, {0, 225, 0}));  // the grid line x = 40
+    EXPECT_EQ(s.plate.ui.prompts[0],
+              "Platinenfläche=10000.0000in²   Platinenumfang=400.0000in   Platinengewicht=2.5000lb");
+    EXPECT_EQ(s.plate.ui.prompts[1], "Fläche des Standardzuschnitts = 0.0000in² Materialausnutzung =  0.00%");
+    // A record with a result but no results falls back to no result.
+    delete model.m_results;
+    model.m_results = nullptr;
+    doc.m_renderer.reset();
+    s.view.Paint();
+    EXPECT_EQ(settings.resultQuantity, -1);
+}
