@@ -2,14 +2,12 @@
 
 #include "ReadRows.h"
 
-#include <GL/osmesa.h>
-
 #include <algorithm>
 
 namespace view {
 
 OffscreenPicture::OffscreenPicture(CDrevantoDoc& doc, int width, int height)
-    : surface_(std::max(width, 1), std::max(height, 1)), core_(doc, surface_, gl_)
+    : surface_(std::max(width, 1), std::max(height, 1)), core_(doc, surface_)
 {
     if (width <= 0 || height <= 0) {
         error_ = "no picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
@@ -17,10 +15,6 @@ OffscreenPicture::OffscreenPicture(CDrevantoDoc& doc, int width, int height)
     }
     if (!surface_.Valid()) {
         error_ = surface_.Error();
-        return;
-    }
-    if (!gl_.Load(surface_.Api(), [](const char* name) { return reinterpret_cast<void*>(OSMesaGetProcAddress(name)); })) {
-        error_ = "OSMesa lacks " + gl_.Missing();
         return;
     }
     if (!surface_.BeginPicture(width, height) || !core_.InitOpenGL()) error_ = "the picture's context cannot be used";

@@ -3,7 +3,6 @@
 // model into it, read back as an RGB image.
 #pragma once
 
-#include "DisplayGl.h"
 #include "OsMesaSurface.h"
 #include "ViewCore.h"
 
@@ -26,13 +25,11 @@ public:
     const std::string& Error() const { return error_; }
     ViewCore& Core() { return core_; }
     const gl::GlApi& Api() const { return surface_.Api(); }
-    const viewdisplay::DisplayGl& Gl() const { return gl_; }
     // The pixels drawn, top row first.
     QImage Read();
 
 private:
     gl::OsMesaSurface surface_;
-    viewdisplay::DisplayGl gl_;
     ViewCore core_;
     std::string error_;
 };

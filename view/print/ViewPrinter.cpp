@@ -2,7 +2,6 @@
 
 #include "CDrevantoDoc.h"
 #include "ColourTable.h"
-#include "DisplayGl.h"
 #include "DisplaySettings.h"
 #include "DocumentUi.h"
 #include "LightingOptions.h"
@@ -40,15 +39,15 @@ class PrintColours {
 public:
     explicit PrintColours(ColourTable& colours) : colours_(colours)
     {
-        for (int i : {viewdisplay::kColourBackground, viewdisplay::kColourPartEdge, viewdisplay::kColourBlankEdge})
+        for (int i : {kColourBackground, kColourPartEdge, kColourBlankEdge})
             std::copy_n(colours.GetColour(i), 3, saved_[static_cast<std::size_t>(i)].begin());
-        colours.SetColour(viewdisplay::kColourBackground, 255, 255, 255);
-        colours.SetColour(viewdisplay::kColourPartEdge, 0, 0, 0);
-        colours.SetColour(viewdisplay::kColourBlankEdge, 0, 0, 0);
+        colours.SetColour(kColourBackground, 255, 255, 255);
+        colours.SetColour(kColourPartEdge, 0, 0, 0);
+        colours.SetColour(kColourBlankEdge, 0, 0, 0);
     }
     ~PrintColours()
     {
-        for (int i : {viewdisplay::kColourBackground, viewdisplay::kColourPartEdge, viewdisplay::kColourBlankEdge}) {
+        for (int i : {kColourBackground, kColourPartEdge, kColourBlankEdge}) {
             const auto& c = saved_[static_cast<std::size_t>(i)];
             colours_.SetColour(i, c[0], c[1], c[2]);
         }
@@ -75,7 +74,7 @@ int ViewPrinter::ShownPanel() const { return doc_.GetUi() ? doc_.GetUi()->ShownP
 
 int ViewPrinter::ReportDisplayType() const
 {
-    return doc_.m_displayType == kBlankPrintDisplay ? savedType_ : doc_.m_displayType;
+    return doc_.m_displaySettings->displayType == kBlankPrintDisplay ? savedType_ : doc_.m_displaySettings->displayType;
 }
 
 int ViewPrinter::PageCount() const
@@ -101,7 +100,7 @@ bool ViewPrinter::PrepareBlankCommand()
     if (!model || !model->m_results) return false;
     const ResultData& results = *model->m_results;
     if (!results.standardCut || !results.standardCut->GetCut()) model->ComputeStandardCut(0);
-    if (doc_.m_displayType != 1) doc_.ShowBlank();
+    if (doc_.m_displaySettings->displayType != 1) doc_.ShowBlank();
     printBlank_ = true;
     return true;
 }
@@ -116,7 +115,7 @@ bool ViewPrinter::OnPreparePrinting(ui::View& view, ui::PrintInfo& info)
         screen_->Settings().printing = 1;
         savedStyle_ = screen_->Settings().displayStyle;
     }
-    savedType_ = savedTypeCopy_ = doc_.m_displayType;
+    savedType_ = savedTypeCopy_ = doc_.m_displaySettings->displayType;
     if (!view.DoPreparePrinting(info)) {
         if (screen_) screen_->Settings().printing = 0;
         return false;
@@ -155,7 +154,7 @@ void ViewPrinter::SetPrintDisplay(bool on)
     if (on) {
         // The report's figures exist from the print's start on.
         doc_.EnsureReportData();
-        if (doc_.m_displayType == 1) {
+        if (doc_.m_displaySettings->displayType == 1) {
             doc_.m_state[CDrevantoDoc::kResultDisplayOn] = 0;
             doc_.SetDisplayType(kBlankPrintDisplay);
             if (screen_) screen_->Settings().displayStyle = kBlankPrintDisplay;
@@ -210,7 +209,7 @@ void ViewPrinter::TakeScreenDisplay(ViewCore& core, int width, int height, bool 
 {
     DisplaySettings& settings = core.Settings();
     settings.printing = 1;
-    settings.displayStyle = viewdisplay::kStyleWireframe;
+    settings.displayStyle = kStyleWireframe;
     if (screen_) {
         const DisplaySettings& shown = screen_->Settings();
         settings.displayStyle = savedStyle_;
@@ -364,7 +363,6 @@ void ViewPrinter::PrintBlankAtScale(QPainter& painter)
 void ViewPrinter::DrawBlank(OffscreenPicture& picture, double width, int px, int py)
 {
     const gl::GlApi& g = picture.Api();
-    const viewdisplay::DisplayGl& gl = picture.Gl();
     ViewCore& core = picture.Core();
     PartModel& model = *doc_.m_partModel;
     const ResultData& results = *model.m_results;
@@ -389,27 +387,27 @@ void ViewPrinter::DrawBlank(OffscreenPicture& picture, double width, int px, int
     DisplaySettings& settings = core.Settings();
     const PrintColours colours(settings.Colours());
     settings.printing = 1;
-    settings.displayType = viewdisplay::kTypeBlank;
+    settings.displayType = kTypeBlank;
     viewdisplay::RenderScene scene;
     scene.mesh = model.m_mesh;
     if (model.m_mesh) core.PartBuffers().Build(*model.m_mesh);
     scene.part = &core.PartBuffers();
     scene.results = &results;
     if (auto* renderer = dynamic_cast<const viewdisplay::MeshRenderer*>(doc_.m_renderer.get())) {
-        renderer->Draw(gl, scene, settings);
+        renderer->Draw(g, scene, settings);
     } else {
         // No renderer of the document yet: the blank's edges as a wireframe.
         std::unique_ptr<viewdisplay::MeshRenderer> wireframe =
             viewdisplay::CreateMeshRenderer(viewdisplay::kRendererWireframe, nullptr, nullptr);
         if (wireframe) {
             wireframe->BuildBlankBuffers(results);
-            wireframe->Draw(gl, scene, settings);
+            wireframe->Draw(g, scene, settings);
         }
     }
     if (results.standardCut && results.standardCut->GetCut()) {
         viewdisplay::StandardCutDisplay cut(*results.standardCut, level);
         cut.SetColour(0.0f, 0.0f, 0.0f);
-        cut.Draw(gl);
+        cut.Draw(g);
     }
     g.Disable(GL_DEPTH_CLAMP);
     g.Finish();

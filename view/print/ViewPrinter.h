@@ -24,7 +24,6 @@ struct PrintInfo;
 }
 namespace viewdisplay {
 class ColourBarLegend;
-class DisplayGl;
 }
 
 namespace view {

@@ -61,7 +61,7 @@ void ShowMeshDisplay(DrevantoViewBase* view, CDrevantoDoc* doc)
         return;
     doc->m_viewRefitRequest = 1;
     if (view) {
-        view->Settings().displayStyle = viewdisplay::kStyleWireframe;
+        view->Settings().displayStyle = kStyleWireframe;
         view->Settings().geometryDisplay = 0;
     }
 }
@@ -254,7 +254,7 @@ void CMainFrame::OnBinderDisplay()
     ActivateView();
     view->FitView();
     if (CDrevantoDoc* doc = Document(); doc && doc->m_partModel && doc->m_partModel->m_results)
-        doc->SetDisplayType(doc->m_displayType);
+        doc->SetDisplayType(doc->m_displaySettings->displayType);
     UpdateAllViews(99);
 }
 

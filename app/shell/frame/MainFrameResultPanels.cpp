@@ -26,7 +26,7 @@ void ShowShellMessage(int id) { ui::AfxMessageBox(QString::fromStdString(ShellSt
 // The plain wireframe drawing with the switches of the three vector displays.
 void SelectVectorDisplay(DisplaySettings& settings, int drawIn, int strains, int lines)
 {
-    settings.displayStyle = viewdisplay::kStyleWireframe;
+    settings.displayStyle = kStyleWireframe;
     settings.drawInLinesShown = drawIn;
     settings.principalStrainsShown = strains;
     settings.sectionLinesShown = lines;
@@ -116,10 +116,10 @@ void CMainFrame::ShowMaterialTypes()
     // The materials of the welded blanks as a result display; nothing is solved for it.
     DisplaySettings& settings = view->Settings();
     settings.resultQuantity = 9;
-    settings.displayType = viewdisplay::kTypeContour;
+    settings.displayType = kTypeContour;
     settings.drawInLinesShown = settings.principalStrainsShown = settings.sectionLinesShown = 0;
     doc->m_resultQuantity = 9;
-    doc->m_displayType = viewdisplay::kTypeContour;
+    doc->m_displaySettings->displayType = kTypeContour;
     doc->m_renderer.reset();
     if (PartModel* model = doc->m_partModel.get()) {
         if (model->m_displayObjects.empty())
@@ -140,7 +140,7 @@ void CMainFrame::OnVectorLines()
     // The weld lines and section lines on part and blank over the wireframe.
     doc->m_resultQuantity = 40;
     DisplaySettings& settings = view->Settings();
-    settings.displayType = viewdisplay::kTypePartAndBlank;
+    settings.displayType = kTypePartAndBlank;
     SelectVectorDisplay(settings, 0, 0, 1);
     PartModel& model = *doc->m_partModel;
     model.EnsureSectionLines();
@@ -151,7 +151,7 @@ void CMainFrame::OnVectorLines()
         model.CollectResultLines();
         doc->m_state[CDrevantoDoc::kDeckConditions] = 0;
     }
-    doc->SetDisplayType(viewdisplay::kTypePartAndBlank);
+    doc->SetDisplayType(kTypePartAndBlank);
 }
 
 void CMainFrame::OnVectorDrawIn()
@@ -186,7 +186,7 @@ void CMainFrame::OnVectorPrincipalStrains()
     SelectVectorDisplay(settings, 0, 1, 0);
     if (doc->m_partModel && !doc->m_partModel->m_strainDirectionDisplay)
         doc->m_partModel->BuildStrainDirectionDisplay();
-    if (doc->SetDisplayType(viewdisplay::kTypePart) != 0)
+    if (doc->SetDisplayType(kTypePart) != 0)
         return;
     EnableAfterResults();
     CancelViewMode();

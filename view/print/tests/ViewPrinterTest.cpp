@@ -57,7 +57,7 @@ struct PrintedPlate {
         plate.doc->m_units = 1;
         plate.doc->SetPathName((plate.dir.path() / "plate.igs").string());
         view = std::make_unique<HeadlessView>(*plate.doc, 800, 600);
-        view->Core().Settings().displayStyle = viewdisplay::kStyleWireframe;
+        view->Core().Settings().displayStyle = kStyleWireframe;
         printer = std::make_unique<ViewPrinter>(*plate.doc, &view->Core());
         printer->SetApplicationTitle("TORSANE ADVANCED");
         hooks.SetPrinter(printer.get());
@@ -151,7 +151,7 @@ TEST(ViewPrint, ReportOfAPlateWithoutConditionsIsOnePage)
     // The view's picture is on the page, the display back as it was.
     EXPECT_FALSE(p.printer->LastPicture().isNull());
     EXPECT_EQ(p.view->Core().Settings().printing, 0);
-    EXPECT_EQ(p.plate.doc->m_displayType, 0);
+    EXPECT_EQ(p.plate.doc->m_displaySettings->displayType, 0);
 }
 
 TEST(ViewPrint, AValidBlankHolderPrintsTheProcessConditionsOnPageTwo)
@@ -182,7 +182,7 @@ TEST(ViewPrint, BlankAtScaleIsPlacedAtItsTrueSizeTimesTheScale)
     } cases[] = {{1, 2, 2.2, 1.2, "1 : 2"}, {-1, -1, 4.4, 2.4, "-1 : -1"}};
     for (const Case& c : cases) {
         PrintedPlate p;
-        p.plate.doc->m_displayType = 1;
+        p.plate.doc->m_displaySettings->displayType = 1;
         p.plate.doc->m_printScaleNumerator = c.numerator;
         p.plate.doc->m_printScaleDenominator = c.denominator;
         const std::string pdf = p.Print(true, "blank.pdf");
@@ -204,7 +204,7 @@ TEST(ViewPrint, BlankAtScaleIsPlacedAtItsTrueSizeTimesTheScale)
         }
         EXPECT_EQ(runs, 5) << c.label;
         EXPECT_EQ(qGray(picture.pixel(2, 2)), 255) << c.label;
-        EXPECT_EQ(p.plate.doc->m_displayType, 1) << c.label;
+        EXPECT_EQ(p.plate.doc->m_displaySettings->displayType, 1) << c.label;
 
         // The label below the picture is grey: rendered at 300 dpi, the inside
         // of its strokes is (100, 100, 100) and nothing there is darker.

@@ -136,7 +136,7 @@ TEST_F(FrameFixture, PanelCommandsSwitchTheViewsDisplay)
     EXPECT_EQ(settings.geometryDisplay, 1);
     frame.SendCommand(kGeometry);
     EXPECT_EQ(settings.geometryDisplay, 0);
-    EXPECT_EQ(settings.displayStyle, viewdisplay::kStyleWireframe);
+    EXPECT_EQ(settings.displayStyle, kStyleWireframe);
 
     // The orientation panel outlines elements facing down while it is open.
     settings.principalStrainsShown = 1;

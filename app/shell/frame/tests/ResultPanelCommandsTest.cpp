@@ -198,7 +198,7 @@ TEST_F(FrameFixture, MaterialTypesAndResultLinesSwitchTheDisplayWithoutSolving)
     frame.ShowMaterialTypes();
     EXPECT_EQ(settings.resultQuantity, 9);
     EXPECT_EQ(doc.m_resultQuantity, 9);
-    EXPECT_EQ(doc.m_displayType, viewdisplay::kTypeContour);
+    EXPECT_EQ(doc.m_displaySettings->displayType, kTypeContour);
     EXPECT_TRUE(settings.LightingOn());
     EXPECT_EQ(settings.principalStrainsShown + settings.drawInLinesShown + settings.sectionLinesShown, 0);
 
@@ -208,7 +208,7 @@ TEST_F(FrameFixture, MaterialTypesAndResultLinesSwitchTheDisplayWithoutSolving)
     frame.OnVectorLines();
     EXPECT_EQ(doc.m_state[CDrevantoDoc::kDeckConditions], 0);
     EXPECT_EQ(settings.sectionLinesShown, 1);
-    EXPECT_EQ(settings.displayType, viewdisplay::kTypePartAndBlank);
+    EXPECT_EQ(settings.displayType, kTypePartAndBlank);
     EXPECT_EQ(doc.m_resultQuantity, 40);
     // Without a result file the display names it; nothing is solved.
     EXPECT_EQ(boxes.Count(), 1);
@@ -259,7 +259,7 @@ TEST_F(StandInFrameTest, VectorDisplaysSwitchTheViewBuildTheirLinesOnceAndSolveN
     frame.OnVectorDrawIn();
     EXPECT_EQ(StateOf(frame), kViewing);
     EXPECT_EQ(settings.resultQuantity, 40);
-    EXPECT_EQ(settings.displayStyle, viewdisplay::kStyleWireframe);
+    EXPECT_EQ(settings.displayStyle, kStyleWireframe);
     EXPECT_EQ(settings.drawInLinesShown, 1);
     EXPECT_EQ(settings.principalStrainsShown + settings.sectionLinesShown, 0);
     ASSERT_NE(model.m_drawInDisplay, nullptr);
@@ -278,13 +278,13 @@ TEST_F(StandInFrameTest, VectorDisplaysSwitchTheViewBuildTheirLinesOnceAndSolveN
     EXPECT_EQ(settings.drawInLinesShown, 1);
     EXPECT_EQ(model.m_strainDirectionDisplay, nullptr);
     StandInFrame::loadResult = 0;
-    doc.m_displayType = viewdisplay::kTypePartAndBlank;
+    doc.m_displaySettings->displayType = kTypePartAndBlank;
     frame.OnVectorPrincipalStrains();
     EXPECT_EQ(StateOf(frame), kViewing);
     EXPECT_EQ(settings.principalStrainsShown, 1);
     EXPECT_EQ(settings.drawInLinesShown + settings.sectionLinesShown, 0);
     EXPECT_EQ(settings.resultQuantity, 40);
-    EXPECT_EQ(doc.m_displayType, viewdisplay::kTypePart);
+    EXPECT_EQ(doc.m_displaySettings->displayType, kTypePart);
     ASSERT_NE(model.m_strainDirectionDisplay, nullptr);
     EXPECT_EQ(model.m_strainDirectionDisplay->starts.size(), 4u);
     const StrainDirectionDisplay* strains = model.m_strainDirectionDisplay.get();

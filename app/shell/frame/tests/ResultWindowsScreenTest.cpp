@@ -65,7 +65,7 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     frame.SendCommand(frameid::kThickness);
     RunFor(500);
     ASSERT_NE(doc->m_partModel->m_results, nullptr);
-    EXPECT_EQ(doc->m_displayType, 3);
+    EXPECT_EQ(doc->m_displaySettings->displayType, 3);
     EXPECT_EQ(doc->m_resultQuantity, 0);
     QWidget* view = frame.Splitter()->GetPane(0, 0);
     ASSERT_NE(view, nullptr);
@@ -75,8 +75,8 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     ASSERT_NE(gl, nullptr);
     DisplaySettings& settings = gl->Core().Settings();
     settings.resultQuantity = 0;
-    settings.displayType = viewdisplay::kTypeContour;
-    settings.displayStyle = viewdisplay::kStyleContour;
+    settings.displayType = kTypeContour;
+    settings.displayStyle = kStyleContour;
     const ResultData& results = *doc->m_partModel->m_results;
     settings.rangeMode[0] = 1;
     settings.rangeMinimum = 1e30f;
