@@ -26,6 +26,42 @@
 #include <array>
 #include <cmath>
 
+namespace {
+
+// The switches of a display record that a printout's picture sets, put back when it is done.
+class DisplayRecordState {
+public:
+    explicit DisplayRecordState(DisplaySettings& s)
+        : s_(s), printing_(s.printing), style_(s.displayStyle), type_(s.displayType), quantity_(s.resultQuantity),
+          mode_(s.displayMode), binder_(s.binderShown), lineWidth_(s.lineWidth), pointSize_(s.pointSize),
+          lighting_(s.lightingOptions ? s.lightingOptions->lightingOn : 0)
+    {
+    }
+    DisplayRecordState(const DisplayRecordState&) = delete;
+    DisplayRecordState& operator=(const DisplayRecordState&) = delete;
+    ~DisplayRecordState()
+    {
+        s_.printing = printing_;
+        s_.displayStyle = style_;
+        s_.displayType = type_;
+        s_.resultQuantity = quantity_;
+        s_.displayMode = mode_;
+        s_.binderShown = binder_;
+        s_.lineWidth = lineWidth_;
+        s_.pointSize = pointSize_;
+        if (s_.lightingOptions) s_.lightingOptions->lightingOn = lighting_;
+    }
+
+private:
+    DisplaySettings& s_;
+    int printing_, style_, type_, quantity_, mode_, binder_;
+    decltype(DisplaySettings::lineWidth) lineWidth_;
+    decltype(DisplaySettings::pointSize) pointSize_;
+    decltype(LightingOptions::lightingOn) lighting_;
+};
+
+}  // namespace
+
 namespace view {
 
 namespace {
@@ -74,7 +110,9 @@ int ViewPrinter::ShownPanel() const { return doc_.GetUi() ? doc_.GetUi()->ShownP
 
 int ViewPrinter::ReportDisplayType() const
 {
-    return doc_.m_displaySettings->displayType == kBlankPrintDisplay ? savedType_ : doc_.m_displaySettings->displayType;
+    const int type = doc_.m_displaySettings->displayType;
+    // A model that shows nothing yet reports as the part.
+    return std::max(0, type == kBlankPrintDisplay ? savedType_ : type);
 }
 
 int ViewPrinter::PageCount() const
@@ -200,7 +238,11 @@ bool ViewPrinter::RenderPicture(int width, int height, const std::function<void(
     picture_ = QImage();
     OffscreenPicture picture(doc_, width, height);
     if (!picture.Valid()) return false;
-    draw(picture);
+    {
+        // The picture draws through the document's display record: it gets it back as it was.
+        const DisplayRecordState shown(*doc_.m_displaySettings);
+        draw(picture);
+    }
     picture_ = picture.Read();
     return !picture_.isNull();
 }

@@ -161,7 +161,7 @@ void CMainFrame::OnVectorDrawIn()
     if (!doc || !view)
         return;
     DisplaySettings& settings = view->Settings();
-    settings.resultQuantity = 40;
+    settings.resultQuantity = doc->m_resultQuantity = 40;
     SelectVectorDisplay(settings, 1, 0, 0);
     if (doc->m_partModel && !doc->m_partModel->m_drawInDisplay)
         doc->m_partModel->BuildDrawInDisplay();
@@ -182,7 +182,7 @@ void CMainFrame::OnVectorPrincipalStrains()
     if (DocLoadResults() != 0)
         return;
     DisplaySettings& settings = view->Settings();
-    settings.resultQuantity = 40;
+    settings.resultQuantity = doc->m_resultQuantity = 40;
     SelectVectorDisplay(settings, 0, 1, 0);
     if (doc->m_partModel && !doc->m_partModel->m_strainDirectionDisplay)
         doc->m_partModel->BuildStrainDirectionDisplay();

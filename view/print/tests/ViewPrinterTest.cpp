@@ -138,6 +138,7 @@ TEST(ViewPrint, ReportOfAPlateWithoutConditionsIsOnePage)
 {
     PrintedPlate p;
     ASSERT_TRUE(p.view->Valid()) << p.view->Error();
+    const int shownType = p.plate.doc->m_displaySettings->displayType;
     const std::string pdf = p.Print(false, "report.pdf");
     EXPECT_EQ(PageCount(pdf), 1);
     const std::string text = PageText(pdf, 1);
@@ -151,7 +152,7 @@ TEST(ViewPrint, ReportOfAPlateWithoutConditionsIsOnePage)
     // The view's picture is on the page, the display back as it was.
     EXPECT_FALSE(p.printer->LastPicture().isNull());
     EXPECT_EQ(p.view->Core().Settings().printing, 0);
-    EXPECT_EQ(p.plate.doc->m_displaySettings->displayType, 0);
+    EXPECT_EQ(p.plate.doc->m_displaySettings->displayType, shownType);
 }
 
 TEST(ViewPrint, AValidBlankHolderPrintsTheProcessConditionsOnPageTwo)

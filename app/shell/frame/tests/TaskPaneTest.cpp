@@ -55,8 +55,8 @@ QScrollArea* ScrollOf(CMainFrame& frame) { return frame.Pane()->findChild<QScrol
 
 TEST_F(FrameFixture, RealFormsKeepTheirSizeInThePaneAndMayReplaceThemselves)
 {
-    RegisterTestPanels();  // as a panel library does before the placeholders
     ASSERT_TRUE(Start());
+    RegisterTestPanels();  // in place of the panel libraries' forms
     CMainFrame& frame = Frame();
     frame.showNormal();
     frame.resize(1000, 600);
