@@ -23,7 +23,9 @@ TEST(GeomTests, PointToSegmentDistances) {
   for (const Case& c : cases) {
     EXPECT_NEAR(point_segment_distance3d(c.p, c.a, c.b), c.d, 1e-5f);
     EXPECT_EQ(POINT_SEG_DIST3(c.p, c.a, c.b), point_segment_distance3d(c.p, c.a, c.b));
-    if (c.p[2] == 0 && c.b[0] > 0.001f) EXPECT_NEAR(point_segment_distance2d(c.p, c.a, c.b), c.d, 1e-5f);
+    if (c.p[2] == 0 && c.b[0] > 0.001f) {
+      EXPECT_NEAR(point_segment_distance2d(c.p, c.a, c.b), c.d, 1e-5f);
+    }
   }
   // In 2-D the short-segment length is 0.00001.
   const float p[2] = {4, 3}, a[2] = {0, 0}, b[2] = {0.00005f, 0};
