@@ -149,6 +149,13 @@ struct PointIdKind : IdPayload {
   static constexpr const char* updateMessage = "";
 };
 
+#ifdef MESHER_ALT_LARGE_SETS
+TEST(AdTree, AgainstBruteForceLarge) {
+  againstBruteForce<Front3dSegmentTree, 3>(100000, 5u, true);
+  againstBruteForce<AdTree<PointIdKind>, 3>(100000, 6u, true);
+}
+
+#else
 TEST(AdTree, AgainstBruteForce) {
   for (const int count : {10, 100, 1000, 10000}) {
     SCOPED_TRACE(count);
@@ -157,11 +164,6 @@ TEST(AdTree, AgainstBruteForce) {
     againstBruteForce<SurfBdySegmentTree, 3>(count, 13u + count, true);
     againstBruteForce<AdTree<PointIdKind>, 3>(count, 17u + count, true);
   }
-}
-
-TEST(AdTree, AgainstBruteForceLarge) {
-  againstBruteForce<Front3dSegmentTree, 3>(100000, 5u, true);
-  againstBruteForce<AdTree<PointIdKind>, 3>(100000, 6u, true);
 }
 
 // A 1-D-like fixture: keys on the x axis of a 2-D segment tree over [0, 16).
@@ -272,5 +274,7 @@ TEST(AdTree, ADegenerateChainIsWalkedWithoutRecursion) {
   EXPECT_EQ(s.tree.remove(q, 0, err), 0);
   EXPECT_EQ(found(s.tree, q, q).size(), 19999u);
 }
+
+#endif
 
 }  // namespace

@@ -74,7 +74,11 @@ bool inCircle(const TriaElem2d* t, const TriaVert2d* p) {
 }
 
 TEST(TriaKernel, RandomPointsGiveADelaunayTriangulation) {
-  for (const int n : {10, 100, 1000, 20000, 100000}) {
+#ifdef MESHER_ALT_LARGE_SETS
+  for (const int n : {100000}) {
+#else
+  for (const int n : {10, 100, 1000, 20000}) {
+#endif
     SCOPED_TRACE(n);
     Mesh m;
     std::mt19937 rng(n);
@@ -100,6 +104,7 @@ TEST(TriaKernel, RandomPointsGiveADelaunayTriangulation) {
   }
 }
 
+#ifndef MESHER_ALT_LARGE_SETS
 // A star-shaped polygon with a random radius per vertex, random points inside and out.
 TEST(TriaKernel, ConstrainedPolygonAndFloodFill) {
   for (const int n : {12, 200, 3000}) {
@@ -167,5 +172,7 @@ TEST(TriaKernel, CoincidentPointsAndBadEdges) {
         EXPECT_FALSE(swap_diagonal2d(t, j));
       }
 }
+
+#endif
 
 }  // namespace
