@@ -176,7 +176,8 @@ namespace {
 // Insertion shared by the variants; region spreads flag and state.  coincident gets
 // the vertex p coincides with.
 int insertPoint(TriaList2d& list, TriaVert2d* p, bool region, TriaVert2d** coincident) {
-  TriaElem2d* t = locate_point2d(list, p->x, p->y);
+  // The last triangle made lies at the last point inserted: callers insert in order.
+  TriaElem2d* t = locate_point2d_from(list, list.last, p->x, p->y);
   if (t == nullptr) return 0;
   for (TriaVert2d* v : t->v)
     if (same_point2d(p, v)) {
@@ -224,8 +225,13 @@ TriaVert2d* insert_bdy_vertex2d(TriaList2d& list, TriaVert2d* p) {
 }
 
 bool insert_constrained_edge2d(TriaList2d& list, TriaVert2d* a, TriaVert2d* b) {
-  TriaElem2d* t = locate_point2d(list, a->x, a->y);
-  if (t == nullptr || indexOf(t, a) < 0) {
+  TriaElem2d* t = locate_point2d_from(list, list.last, a->x, a->y);
+  if (t != nullptr && indexOf(t, a) < 0)
+    for (TriaElem2d* c : t->nb)
+      if (c != nullptr && indexOf(c, a) >= 0) t = c;
+  if (t == nullptr || indexOf(t, a) < 0)
+    for (t = list.first; t != nullptr && indexOf(t, a) < 0;) t = t->next;
+  if (t == nullptr) {
     std::puts("insert_constrained_edge2d: start vertex not found");
     return false;
   }
