@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/ValueLists.h"
+
 namespace pellum::alt {
 
 TriaVert2d* create_tria_vert_2d(float x, float y, float px, float py, int node, float spacing) {
@@ -67,17 +69,8 @@ void free_tria_list2d(TriaList2d*& list) {
   list = nullptr;
 }
 
-void push_tria_vert_2d(TriaVert2d*& chain, TriaVert2d* v) {
-  v->next = chain;
-  chain = v;
-}
+void push_tria_vert_2d(TriaVert2d*& chain, TriaVert2d* v) { push_front_cell(chain, v); }
 
-void free_tria_vert_2d_list(TriaVert2d*& chain) {
-  while (chain != nullptr) {
-    TriaVert2d* next = chain->next;
-    delete chain;
-    chain = next;
-  }
-}
+void free_tria_vert_2d_list(TriaVert2d*& chain) { free_value_list(chain); }
 
 }  // namespace pellum::alt

@@ -32,10 +32,7 @@ ParameterValue* creat_parameter_value(float value) {
   return makeCell<ParameterValue>(value, "creat_parameter_value: not enough menory\n");
 }
 
-void add_parameter_value(ParameterValue*& head, ParameterValue* cell) {
-  cell->next = head;
-  head = cell;
-}
+void add_parameter_value(ParameterValue*& head, ParameterValue* cell) { push_front_cell(head, cell); }
 
 ParameterValue* find_parameter_value(ParameterValue* head, float value) {
   return findCell(head, [value](float v) { return std::fabs(v - value) < 0.0001f; });
@@ -49,10 +46,7 @@ IntNumber* creat_int_number(int value) {
   return makeCell<IntNumber>(value, "creat_int_number: not enough menory\n");
 }
 
-void add_int_number(IntNumber*& head, IntNumber* cell) {
-  cell->next = head;
-  head = cell;
-}
+void add_int_number(IntNumber*& head, IntNumber* cell) { push_front_cell(head, cell); }
 
 IntNumber* find_int_number(IntNumber* head, int value) {
   return findCell(head, [value](int v) { return v == value; });

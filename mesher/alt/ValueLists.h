@@ -25,12 +25,19 @@ void add_int_number(IntNumber*& head, IntNumber* cell);
 IntNumber* find_int_number(IntNumber* head, int value);
 int has_int_number(IntNumber* head, int value);
 
+// Puts the cell in front of the list.
+template <class Cell>
+void push_front_cell(Cell*& head, Cell* cell) {
+  cell->next = head;
+  head = cell;
+}
+
 template <class Cell>
 int value_list_is_empty(const Cell* head) {
   return head == nullptr ? 1 : 0;
 }
 
-// Frees every cell, iteratively, and clears the head.
+// Frees every cell, iteratively, and clears the head (any record with a next link).
 template <class Cell>
 void free_value_list(Cell*& head) {
   while (head != nullptr) {

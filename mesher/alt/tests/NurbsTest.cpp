@@ -44,6 +44,13 @@ NurbsNet cylinderNet() {
   return net;
 }
 
+BinomialTable linearBinomials() {
+  BinomialTable bin;
+  allocate_memory_for_bin(1, bin);
+  fill_binomial_table(1, bin);
+  return bin;
+}
+
 TEST(Nurbs, SpanAndBasis) {
   const float U[8] = {0, 0, 0, 0.5f, 0.5f, 1, 1, 1};
   EXPECT_EQ(find_knot_span(4, 2, 1.0, U), 4);
@@ -89,9 +96,7 @@ TEST(Nurbs, RationalCylinderIsExact) {
   NurbsSurface s = parabolaSurface();
   s.rational = true;
   const NurbsNet net = cylinderNet();
-  BinomialTable bin;
-  allocate_memory_for_bin(1, bin);
-  fill_binomial_table(1, bin);
+  const BinomialTable bin = linearBinomials();
   for (const double u : {0.0, 0.2, 0.5, 0.9, 1.0}) {
     Skl SKL;
     int err = 0;
@@ -129,9 +134,7 @@ TEST(Nurbs, Flatness) {
   NurbsSurface cyl = parabolaSurface();
   cyl.rational = true;
   const NurbsNet cnet = cylinderNet();
-  BinomialTable bin;
-  allocate_memory_for_bin(1, bin);
-  fill_binomial_table(1, bin);
+  const BinomialTable bin = linearBinomials();
   check_net_flatness(cyl, &cnet, &bin, flat);
   EXPECT_EQ(flat, 0);
   // A ripple of 0.02 over a unit plate: control points within 0.05 in cosine, normals agree.
