@@ -73,10 +73,11 @@ bool inCircle(const TriaElem2d* t, const TriaVert2d* p) {
   return det < -1e-9;
 }
 
-TEST(TriaKernel, RandomPointsGiveADelaunayTriangulation) {
 #ifdef MESHER_ALT_LARGE_SETS
+TEST(TriaKernel, LargeRandomPointsGiveADelaunayTriangulation) {
   for (const int n : {100000}) {
 #else
+TEST(TriaKernel, RandomPointsGiveADelaunayTriangulation) {
   for (const int n : {10, 100, 1000, 20000}) {
 #endif
     SCOPED_TRACE(n);
