@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "alt/SurfaceParms.h"
 #include "base/MesherState.h"
 #include "geom/BSpline.h"
 #include "geom/UvRegion.h"
@@ -63,46 +64,6 @@ float isoLength(Mesher& m, int ns, bool alongU, float fixed, float t0, float t1,
   return len;
 }
 
-// One direction of the arc-length distribution: r[0..n] along the line.
-void arcFractions(Mesher& m, int ns, bool alongU, float fixed, float t0, float t1, int n,
-                  float* r, const char* what) {
-  r[0] = 0.0f;
-  r[n] = 1.0f;
-  if (n <= 1) return;
-  std::vector<float> t, s;
-  std::vector<std::array<float, 3>> pts;
-  try {
-    t.resize(n + 1);
-    s.resize(n + 1);
-    pts.resize(n + 1);
-  } catch (const std::bad_alloc&) {
-    std::printf("get_2d_surf_parms ... : no enough memory%s\n", what);
-    std::fflush(stdout);
-    std::exit(1);
-  }
-  for (int k = 0; k <= n; ++k) t[k] = k == n ? 1.0f : static_cast<float>(k) / static_cast<float>(n);
-  for (int k = 1; k < n; ++k) r[k] = t[k];
-  for (int sweep = 0;; ++sweep) {
-    for (int k = 0; k <= n; ++k) {
-      const float x = k == 0 ? t0 : k == n ? t1 : t0 + (t1 - t0) * r[k];
-      EVAL_SURF(m, ns, 1, alongU ? x : fixed, alongU ? fixed : x, pts[k].data());
-    }
-    s[0] = 0.0f;
-    for (int k = 1; k <= n; ++k) s[k] = s[k - 1] + DIST3F(pts[k - 1].data(), pts[k].data());
-    const float total = s[n];
-    if (!(total > 0.0f)) return;
-    for (int k = 1; k < n; ++k) s[k] /= total;
-    s[n] = 1.0f;
-    bool done = true;
-    for (int k = 1; k < n; ++k) done = done && std::fabs(t[k] - s[k]) <= 0.0001f;
-    if (done || sweep >= 2500) return;
-    for (int k = 1; k < n; ++k) {
-      const float e = t[k] - s[k];
-      r[k] += e >= 0.0f ? e * (r[k + 1] - r[k]) : e * (r[k] - r[k - 1]);
-    }
-  }
-}
-
 // The inner grid values of both directions; false (err set) when the surface does not
 // suit the routine.
 bool gridValues(Mesher& m, int ns, int nu, int nv, float vLine, float uLine, bool trimmed,
@@ -122,8 +83,8 @@ bool gridValues(Mesher& m, int ns, int nu, int nv, float vLine, float uLine, boo
   const CurSurf& c = m.cur;
   uval.assign(nu + 1, 0.0f);
   vval.assign(nv + 1, 0.0f);
-  get_2d_surf_parms(m, ns, c.UMIN, c.UMAX, c.VMIN, c.VMAX, nu, vLine, nv, uLine, uval.data(),
-                    vval.data());
+  alt::get_2d_surf_parms(surfacePoint(m, ns), c.UMIN, c.UMAX, c.VMIN, c.VMAX, nu, vLine, nv,
+                         uLine, uval.data(), vval.data());
   return err == 0;
 }
 
@@ -168,10 +129,8 @@ void DIST2_XY(float x1, float y1, float x2, float y2, float& d) {
   d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
 }
 
-void get_2d_surf_parms(Mesher& m, int ns, float umin, float umax, float vmin, float vmax,
-                       int nu, float vLine, int nv, float uLine, float* uval, float* vval) {
-  arcFractions(m, ns, true, vLine, umin, umax, nu, uval, "1");
-  arcFractions(m, ns, false, uLine, vmin, vmax, nv, vval, "2");
+alt::SurfacePoint surfacePoint(Mesher& m, int ns) {
+  return [&m, ns](float u, float v, float* xyz) { EVAL_SURF(m, ns, 1, u, v, xyz); };
 }
 
 void GRID_PTS(Mesher& m, int ns, int nu, int nv, float vLine, float uLine,

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "alt/SurfacePoint.h"
+
 namespace pellum {
 
 struct Mesher;
@@ -35,14 +37,11 @@ void BOX_EDGE_LEN(Mesher& m, int ns, float& lu, float& vat, float& lv, float& ua
 // DIST2_XY: the distance of two points of the plane.
 void DIST2_XY(float x1, float y1, float x2, float y2, float& d);
 
-// get_2d_surf_parms: uval[0..nu] and vval[0..nv] increasing from exactly 0 to exactly 1,
-// dividing the line v = vLine (u from umin to umax) and the line u = uLine (v from vmin
-// to vmax) into pieces of equal length on the surface.
-void get_2d_surf_parms(Mesher& m, int ns, float umin, float umax, float vmin, float vmax,
-                       int nu, float vLine, int nv, float uLine, float* uval, float* vval);
+// surfacePoint: EVAL_SURF of surface ns as the pipeline's surface evaluation.
+alt::SurfacePoint surfacePoint(Mesher& m, int ns);
 
 // GRID_PTS: the inner points of an nu x nv grid of the parameter box of an untrimmed
-// surface (p three floats a point), spaced by get_2d_surf_parms along the lines
+// surface (p three floats a point), spaced by alt::get_2d_surf_parms along the lines
 // v = vLine and u = uLine.  npt 0 and nothing else when nu or nv is at most 1.
 void GRID_PTS(Mesher& m, int ns, int nu, int nv, float vLine, float uLine,
               std::vector<float>& p, std::vector<float>& uout, std::vector<float>& vout,

@@ -42,18 +42,6 @@ void UNITV3T(float* v, int& status, float& length, float& tol) {
   status = vec::unitv3t(v, length, tol);
 }
 
-float PTSEG_DIST3(const float* p, const float* a, const float* b) {
-  const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const float len = std::sqrt(DOT3(d, d));
-  if (len <= 0.0001f) return DIST3F(p, a);
-  const float pa[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
-  const float t = DOT3(pa, d) / len;
-  if (t < 0.0f) return DIST3F(p, a);
-  if (t > len) return DIST3F(p, b);
-  const float f[3] = {pa[0] - t * d[0] / len, pa[1] - t * d[1] / len, pa[2] - t * d[2] / len};
-  return std::sqrt(DOT3(f, f));
-}
-
 void DIST_PT_SEG(const float* a, const float* b, const float* p, float& dist, float& t) {
   const float tol = 0.001f;
   float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};

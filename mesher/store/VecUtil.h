@@ -101,9 +101,6 @@ struct Mesher;
 void CROSS3(const float* a, const float* b, float* c);
 float DOT3(const float* a, const float* b);
 void DIST3(const float* p, const float* q, float& d);
-// PTSEG_DIST3: the distance from p to the segment a-b (to a when the segment is not
-// longer than 0.0001 or the foot falls before a, to b when it falls beyond b).
-float PTSEG_DIST3(const float* p, const float* a, const float* b);
 float DIST3F(const float* p, const float* q);
 // UNITV3: as vec::unitv3, but the squared length on failure.
 void UNITV3(float* v, int& status, float& length);

@@ -1,5 +1,5 @@
 // Surface routines and point filters of the alternative pipeline: trim loops, border lengths, the
-// arc-length parameter distribution and the interior grid points, on flat plates
+// arc-length parameter distribution (on EVAL_SURF) and the interior grid points, on flat plates
 // (analytic) and a rational quarter cylinder (equal arcs).
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "MesherFixture.h"
 #include "base/MesherState.h"
+#include "alt/SurfaceParms.h"
 #include "geom/AltSurface.h"
 #include "geom/BSpline.h"
 #include "geom/PointFilter.h"
@@ -77,7 +78,7 @@ TEST(AltSurface, BorderLengthsAndEqualArcs) {
   const int nu = 6, nv = 4;
   float uval[nu + 1], vval[nv + 1];
   const CurSurf& c = m.cur;
-  get_2d_surf_parms(m, 2, c.UMIN, c.UMAX, c.VMIN, c.VMAX, nu, c.VMIN, nv, c.UMIN, uval, vval);
+  alt::get_2d_surf_parms(surfacePoint(m, 2), c.UMIN, c.UMAX, c.VMIN, c.VMAX, nu, c.VMIN, nv, c.UMIN, uval, vval);
   EXPECT_EQ(uval[0], 0.0f);
   EXPECT_EQ(uval[nu], 1.0f);
   float chord[nu];
@@ -91,7 +92,7 @@ TEST(AltSurface, BorderLengthsAndEqualArcs) {
   EXPECT_GT(std::fabs(uval[1] - 1.0f / nu), 0.005f);  // not the uniform split
   for (int k = 0; k <= nv; ++k) EXPECT_NEAR(vval[k], float(k) / nv, 1e-4f) << k;
   float one[2];
-  get_2d_surf_parms(m, 2, c.UMIN, c.UMAX, c.VMIN, c.VMAX, 1, c.VMIN, 1, c.UMIN, one, one);
+  alt::get_2d_surf_parms(surfacePoint(m, 2), c.UMIN, c.UMAX, c.VMIN, c.VMAX, 1, c.VMIN, 1, c.UMIN, one, one);
   EXPECT_EQ(one[0], 0.0f);
   EXPECT_EQ(one[1], 1.0f);
 }
@@ -125,15 +126,6 @@ TEST(AltSurface, GridPointsInsideTheBoxAndTheTrimLoops) {
   TRIM_GRID_PTS(m, 1, 4, 4, m.cur.VMIN, m.cur.UMIN, p, u, v, npt, err);
   EXPECT_EQ(err, 1);
   EXPECT_EQ(npt, 0);
-}
-
-TEST(AltSurface, PointToSegmentDistance) {
-  const float a[3] = {0, 0, 0}, b[3] = {10, 0, 0}, tiny[3] = {0.00005f, 0, 0};
-  const float above[3] = {4, 3, 0}, before[3] = {-3, 4, 0}, beyond[3] = {13, 4, 0};
-  EXPECT_FLOAT_EQ(PTSEG_DIST3(above, a, b), 3.0f);
-  EXPECT_FLOAT_EQ(PTSEG_DIST3(before, a, b), 5.0f);
-  EXPECT_FLOAT_EQ(PTSEG_DIST3(beyond, a, b), 5.0f);
-  EXPECT_FLOAT_EQ(PTSEG_DIST3(above, a, tiny), 5.0f);
 }
 
 }  // namespace

@@ -1,0 +1,405 @@
+#include "alt/RegionTrian.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "alt/GeomTests.h"
+#include "alt/TriaKernel2d.h"
+
+namespace pellum::alt {
+
+namespace {
+
+constexpr int kMaxCycles = 10000;
+constexpr int kMaxBoundaryNodes = 3000;
+constexpr int kMaxLoops = 100;
+
+float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// A frame at node cur of the first loop with neighbours prev and next, when they span one.
+bool frameAt(const float* prev, const float* cur, const float* next, float* a1, float* a2,
+             float* o, float& cosine, bool build) {
+  float e1[3], w[3], wu[3];
+  for (int k = 0; k < 3; ++k) e1[k] = next[k] - cur[k], w[k] = prev[k] - cur[k], wu[k] = w[k];
+  if (normalise3(e1, 0.0001f) != 1 || normalise3(wu, 0.0001f) != 1) return false;
+  cosine = std::fabs(dot3(e1, wu));
+  if (!build) return true;
+  const float d = dot3(e1, w);
+  float e2[3] = {w[0] - d * e1[0], w[1] - d * e1[1], w[2] - d * e1[2]};
+  if (normalise3(e2, 0.0001f) != 1) return false;
+  float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+  if (normalise3(n, 0.0001f) != 1) return false;
+  std::copy_n(e1, 3, a1);
+  std::copy_n(e2, 3, a2);
+  std::copy_n(cur, 3, o);
+  return true;
+}
+
+struct Candidate {
+  float x, y;    // normalised
+  float px, py;  // plane
+  float h;
+};
+
+struct Work {
+  TriaList2d* list = nullptr;
+  TriaVert2d* chain = nullptr;
+  TriaVert2d* corners[3] = {};
+  float xmin = 0, ymin = 0, scale = 1;
+  ~Work() {
+    free_tria_list2d(list);
+    free_tria_vert_2d_list(chain);
+    for (TriaVert2d* c : corners) delete c;
+  }
+};
+
+float planeDistance(float ax, float ay, float bx, float by) { return std::hypot(bx - ax, by - ay); }
+
+bool hasCorner(const TriaElem2d* t) {
+  return t->v[0]->node < 0 || t->v[1]->node < 0 || t->v[2]->node < 0;
+}
+
+bool sideAccepted(const TriaElem2d* t, int j) {
+  return t->cons[j] != 0 || (t->nb[j] != nullptr && t->nb[j]->state >= 10);
+}
+
+void classifyByEdgeLength(TriaList2d& list) {
+  for (TriaElem2d* t = list.first; t != nullptr; t = t->next) {
+    if (t->state <= 0 || t->state == 20) continue;
+    const float m = (t->v[0]->spacing + t->v[1]->spacing + t->v[2]->spacing) / 3.0f;
+    int state = 10;
+    for (int j = 0; j < 3; ++j) {
+      const TriaVert2d *a = t->v[j], *b = t->v[(j + 1) % 3];
+      if (a->node < 0 || b->node < 0) break;
+      if (planeDistance(a->px, a->py, b->px, b->py) > 1.5f * m) {
+        state = 1;
+        break;
+      }
+    }
+    t->state = state;
+  }
+}
+
+void classifyByNeighbours(TriaList2d& list) {
+  for (TriaElem2d* t = list.first; t != nullptr; t = t->next) {
+    if (t->state < 1 || t->state > 19) continue;
+    int k = 0;
+    for (int j = 0; j < 3; ++j) k += sideAccepted(t, j) ? 1 : 0;
+    if (t->state < 10)
+      t->state = k == 3 ? 10 : k == 0 ? 1 : 2;
+    else if (k == 3)
+      t->state = 20;
+  }
+}
+
+// The candidate point of a triangle of state 2 (plane coordinates), false for none.
+bool candidatePoint(const TriaElem2d* t, float& px, float& py) {
+  for (const TriaVert2d* v : t->v)
+    if (v->spacing < 1e-7f) return false;
+  const float m = (t->v[0]->spacing + t->v[1]->spacing + t->v[2]->spacing) / 3.0f;
+  float sx = 0, sy = 0;
+  int count = 0;
+  for (int j = 0; j < 3; ++j) {
+    if (!sideAccepted(t, j)) continue;
+    const TriaVert2d *a = t->v[j], *b = t->v[(j + 1) % 3];
+    const float dx = b->px - a->px, dy = b->py - a->py, L = std::hypot(dx, dy);
+    if (L < 1e-7f) continue;
+    const float d = std::min(0.866025f * L, 1.1f * m);
+    // Clockwise triangles: the inside lies to the right of each edge.
+    sx += 0.5f * (a->px + b->px) + d * dy / L;
+    sy += 0.5f * (a->py + b->py) - d * dx / L;
+    ++count;
+  }
+  if (count == 0 || count == 3) return false;
+  px = sx / count, py = sy / count;
+  return true;
+}
+
+float interpolateSpacing(const TriaElem2d* t, float px, float py) {
+  const auto area = [](float ax, float ay, float bx, float by, float cx, float cy) {
+    return std::fabs((bx - ax) * (cy - ay) - (by - ay) * (cx - ax));
+  };
+  const TriaVert2d *a = t->v[0], *b = t->v[1], *c = t->v[2];
+  const float A = area(a->px, a->py, b->px, b->py, c->px, c->py);
+  if (A < 1e-8f) return (a->spacing + b->spacing + c->spacing) / 3.0f;
+  return (a->spacing * area(px, py, b->px, b->py, c->px, c->py) +
+          b->spacing * area(a->px, a->py, px, py, c->px, c->py) +
+          c->spacing * area(a->px, a->py, b->px, b->py, px, py)) / A;
+}
+
+// Candidates of one cycle, thinned so that no two lie closer than 0.7 of the larger
+// spacing (the one with the larger spacing gives way), through a hash grid.
+std::vector<Candidate> cycleCandidates(Work& w) {
+  std::vector<Candidate> all;
+  for (TriaElem2d* t = w.list->first; t != nullptr; t = t->next) {
+    if (t->state != 2) continue;
+    float px = 0, py = 0;
+    if (!candidatePoint(t, px, py)) continue;
+    const float x = (px - w.xmin) / w.scale, y = (py - w.ymin) / w.scale;
+    TriaElem2d* c = locate_point2d_from(*w.list, t, x, y);
+    if (c == nullptr || c->region <= 0 || c->state <= 0 || c->state == 20 || hasCorner(c)) continue;
+    bool far = true;
+    for (const TriaVert2d* v : c->v) far = far && planeDistance(v->px, v->py, px, py) >= 0.7f * v->spacing;
+    if (!far) continue;
+    all.push_back({x, y, px, py, interpolateSpacing(c, px, py)});
+  }
+  if (all.empty()) return all;
+  float hmax = 0;
+  for (const Candidate& c : all) hmax = std::max(hmax, c.h);
+  const float cell = std::max(0.7f * hmax, 1e-6f);
+  // Smaller spacings first: a point that must give way to a closer, smaller one does.
+  std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.h < b.h; });
+  std::unordered_map<long long, std::vector<int>> grid;
+  const auto key = [&](long long i, long long j) { return i * 73856093LL ^ j * 19349663LL; };
+  std::vector<Candidate> kept;
+  for (const Candidate& c : all) {
+    const long long ci = static_cast<long long>(std::floor(c.px / cell)),
+                    cj = static_cast<long long>(std::floor(c.py / cell));
+    bool clash = false;
+    for (long long i = ci - 1; i <= ci + 1 && !clash; ++i)
+      for (long long j = cj - 1; j <= cj + 1 && !clash; ++j) {
+        auto it = grid.find(key(i, j));
+        if (it == grid.end()) continue;
+        for (int k : it->second)
+          if (planeDistance(kept[k].px, kept[k].py, c.px, c.py) < 0.7f * std::max(kept[k].h, c.h)) {
+            clash = true;
+            break;
+          }
+      }
+    if (clash) continue;
+    grid[key(ci, cj)].push_back(static_cast<int>(kept.size()));
+    kept.push_back(c);
+  }
+  return kept;
+}
+
+bool insertBoundary(const RegionBoundary& b, Work& w, const std::vector<float>& px,
+                    const std::vector<float>& py) {
+  int start = 0;
+  for (std::size_t l = 0; l < b.loopEnds.size(); ++l) {
+    const int end = b.loopEnds[l];  // one-based last index of the loop
+    struct Seg {
+      int from, to;
+      float len;
+    };
+    std::vector<Seg> segs;
+    int prev = start;
+    const auto seg = [&](int i, int j) {
+      segs.push_back({i, j, planeDistance(px[i], py[i], px[j], py[j])});
+    };
+    for (int i = start + 1; i < end - 1; ++i) {
+      if (b.nodes[i] == b.nodes[prev]) continue;
+      seg(prev, i);
+      prev = i;
+    }
+    const int last = end - 1;
+    const float* pl = b.coordinates(b.nodes[last]);
+    const float* pf = b.coordinates(b.nodes[start]);
+    if (b.nodes[last] == b.nodes[start] || std::sqrt(dist_squared3(pl, pf)) < 0.003f) {
+      seg(prev, start);
+    } else {
+      seg(prev, last);
+      seg(last, start);
+    }
+    if (segs.size() <= 2) {
+      std::printf("triangulate_region: loop %d has %d segments\n", static_cast<int>(l) + 1,
+                  static_cast<int>(segs.size()));
+      return false;
+    }
+    TriaVert2d* first = nullptr;
+    TriaVert2d* before = nullptr;
+    for (std::size_t k = 0; k < segs.size(); ++k) {
+      const int i = segs[k].from;
+      const float h = 0.5f * (segs[(k + segs.size() - 1) % segs.size()].len + segs[k].len);
+      TriaVert2d* v = create_tria_vert_2d((px[i] - w.xmin) / w.scale, (py[i] - w.ymin) / w.scale,
+                                          px[i], py[i], b.nodes[i], h);
+      if (v == nullptr) return false;
+      v->bdy = 1;
+      TriaVert2d* in = insert_bdy_vertex2d(*w.list, v);
+      if (in == v) {
+        push_tria_vert_2d(w.chain, v);
+      } else {
+        delete v;
+        if (in == nullptr) return false;
+        std::printf("triangulate_region: node %d coincides with node %d\n", b.nodes[i], in->node);
+      }
+      if (in == before) continue;
+      if (before != nullptr && !insert_constrained_edge2d(*w.list, before, in)) return false;
+      if (first == nullptr) first = in;
+      before = in;
+    }
+    if (before != first && !insert_constrained_edge2d(*w.list, before, first)) return false;
+    start = end;
+  }
+  return true;
+}
+
+double orientPlane(const TriaVert2d* a, const TriaVert2d* b, const TriaVert2d* c) {
+  return (double(b->x) - a->x) * (double(c->y) - a->y) - (double(b->y) - a->y) * (double(c->x) - a->x);
+}
+
+// Three passes moving every interior vertex to the mean of its star's vertices, when
+// the new place lies in the star and leaves every star triangle clockwise.
+void smoothInterior(Work& w) {
+  std::vector<std::pair<TriaVert2d*, TriaElem2d*>> nodes;
+  std::unordered_map<const TriaVert2d*, bool> seen;
+  for (TriaElem2d* t = w.list->first; t != nullptr; t = t->next) {
+    if (t->region <= 0) continue;
+    for (TriaVert2d* v : t->v)
+      if (v->node > 0 && v->bdy == 0 && seen.emplace(v, true).second) nodes.emplace_back(v, t);
+  }
+  std::vector<TriaElem2d*> star;
+  for (int pass = 0; pass < 3; ++pass)
+    for (auto& [v, first] : nodes) {
+      star.clear();
+      float sx = 0, sy = 0;
+      int count = 0;
+      TriaElem2d* t = first;
+      for (int step = 0; step < 500 && t != nullptr; ++step) {
+        int i = 0;
+        while (i < 3 && t->v[i] != v) ++i;
+        if (i == 3) break;
+        star.push_back(t);
+        const TriaVert2d* next = t->v[(i + 1) % 3];
+        if (next->node > 0) sx += next->px, sy += next->py, ++count;
+        t = t->nb[i];
+        if (t == first) break;
+      }
+      if (t != first || count == 0) continue;
+      const float px = sx / count, py = sy / count;
+      const float x = (px - w.xmin) / w.scale, y = (py - w.ymin) / w.scale;
+      TriaElem2d* c = locate_point2d_from(*w.list, first, x, y);
+      if (std::find(star.begin(), star.end(), c) == star.end()) continue;
+      const float old[4] = {v->x, v->y, v->px, v->py};
+      v->x = x, v->y = y, v->px = px, v->py = py;
+      bool valid = true;
+      for (const TriaElem2d* s : star) valid = valid && orientPlane(s->v[0], s->v[1], s->v[2]) < 0;
+      if (!valid) v->x = old[0], v->y = old[1], v->px = old[2], v->py = old[3];
+    }
+}
+
+// Swaps inside the region until every free edge passes the Delaunay swap test again.
+void restoreDelaunay(Work& w) {
+  for (int pass = 0; pass < 100; ++pass) {
+    bool swapped = false;
+    for (TriaElem2d* t = w.list->first; t != nullptr; t = t->next) {
+      if (t->region <= 0) continue;
+      for (int j = 0; j < 3; ++j) {
+        TriaElem2d* u = t->nb[j];
+        if (u == nullptr || u->region <= 0 || t->cons[j] != 0) continue;
+        const int back = neighbour_index(u, t);
+        TriaVert2d* c = t->v[(j + 2) % 3];
+        TriaVert2d* d = u->v[(back + 2) % 3];
+        if (back < 0 || !needs_swap2d(u, (back + 2) % 3, c)) continue;
+        // Only a convex quadrilateral: both new triangles clockwise.
+        if (!(orientPlane(c, t->v[j], d) < 0 && orientPlane(c, d, t->v[(j + 1) % 3]) < 0)) continue;
+        if (swap_diagonal2d(t, j)) {
+          swapped = true;
+          break;
+        }
+      }
+    }
+    if (!swapped) return;
+  }
+}
+
+}  // namespace
+
+void get_coordinate_system_vectors(const RegionBoundary& b, float* axis1, float* axis2,
+                                   float* origin, int& status) {
+  status = -1;
+  const int n = b.loopEnds.empty() ? 0 : b.loopEnds[0] - 1;
+  if (n <= 1) {
+    std::puts("get_coordinate_system_vectors: num of bdy nodes <= 1");
+    return;
+  }
+  const auto P = [&](int i) { return b.coordinates(b.nodes[i]); };
+  int best = -1;
+  float bestCos = 2.0f;
+  for (int i = 0; i <= n - 2; ++i) {
+    float c = 0;
+    const int pi = i == 0 ? n - 1 : i - 1;
+    if (!frameAt(P(pi), P(i), P(i + 1), axis1, axis2, origin, c, false)) continue;
+    if (c < 0.98f && frameAt(P(pi), P(i), P(i + 1), axis1, axis2, origin, c, true)) {
+      status = 1;
+      return;
+    }
+    if (c < bestCos) bestCos = c, best = i;
+  }
+  if (best >= 0) {
+    float c = 0;
+    if (frameAt(P(best == 0 ? n - 1 : best - 1), P(best), P(best + 1), axis1, axis2, origin, c, true))
+      status = 1;
+  }
+}
+
+bool triangulate_region(const RegionBoundary& b, std::vector<std::array<int, 3>>& triangles) {
+  triangles.clear();
+  float a1[3], a2[3], o[3];
+  int status = -1;
+  get_coordinate_system_vectors(b, a1, a2, o, status);
+  if (status != 1) return false;
+  const int total = b.loopEnds.empty() ? 0 : b.loopEnds.back();
+  if (total > kMaxBoundaryNodes || static_cast<int>(b.nodes.size()) < total) {
+    std::printf("triangulate_region: %d boundary nodes, more than %d\n", total, kMaxBoundaryNodes);
+    return false;
+  }
+  if (static_cast<int>(b.loopEnds.size()) > kMaxLoops) {
+    std::printf("triangulate_region: %d loops, more than %d\n", static_cast<int>(b.loopEnds.size()), kMaxLoops);
+    return false;
+  }
+  std::vector<float> px(total), py(total);
+  float xmin = 1e30f, xmax = -1e30f, ymin = 1e30f, ymax = -1e30f;
+  for (int i = 0; i < total; ++i) {
+    to_plane_coordinates(b.coordinates(b.nodes[i]), a1, a2, o, px[i], py[i]);
+    xmin = std::min(xmin, px[i]), xmax = std::max(xmax, px[i]);
+    ymin = std::min(ymin, py[i]), ymax = std::max(ymax, py[i]);
+  }
+  if (xmax - xmin < 1e-7f && ymax - ymin < 1e-7f) return false;
+  Work w;
+  if (!make_enclosing_corners(w.corners)) return false;
+  w.list = new_tria_list2d(w.corners[0], w.corners[1], w.corners[2]);
+  if (w.list == nullptr) return false;
+  w.xmin = xmin, w.ymin = ymin, w.scale = std::max(xmax - xmin, ymax - ymin);
+  if (!insertBoundary(b, w, px, py)) return false;
+  mark_region_triangles2d(*w.list);
+  for (TriaElem2d* t = w.list->first; t != nullptr; t = t->next) t->state = t->region == 1 ? 1 : -1;
+  for (int cycle = 0; cycle < kMaxCycles; ++cycle) {
+    classifyByEdgeLength(*w.list);
+    classifyByNeighbours(*w.list);
+    const std::vector<Candidate> cands = cycleCandidates(w);
+    if (cands.empty()) break;
+    for (const Candidate& c : cands) {
+      float xyz[3];
+      from_plane_coordinates(c.px, c.py, a1, a2, o, xyz);
+      TriaVert2d* v = create_tria_vert_2d(c.x, c.y, c.px, c.py, 0, c.h);
+      if (v == nullptr) return false;
+      if (insert_vertex_in_region2d(*w.list, v) != 1) {
+        delete v;
+        continue;
+      }
+      push_tria_vert_2d(w.chain, v);
+      v->node = b.addNode(xyz);
+      if (v->node <= 0) {
+        std::puts("triangulate_region: node table full");
+        return false;
+      }
+    }
+    if (cycle == kMaxCycles - 1) std::puts("triangulate_region: interior points still wanted after 10000 cycles");
+  }
+  smoothInterior(w);
+  restoreDelaunay(w);
+  for (const TriaVert2d* v = w.chain; v != nullptr; v = v->next) {
+    if (v->bdy != 0 || v->node <= 0 || !b.moveNode) continue;
+    float xyz[3];
+    from_plane_coordinates(v->px, v->py, a1, a2, o, xyz);
+    b.moveNode(v->node, xyz);
+  }
+  for (const TriaElem2d* t = w.list->first; t != nullptr; t = t->next)
+    if (t->region > 0 && !hasCorner(t)) triangles.push_back({t->v[0]->node, t->v[1]->node, t->v[2]->node});
+  return true;
+}
+
+}  // namespace pellum::alt
