@@ -2,7 +2,8 @@
 // part, meshes it through the mesher, gets a material and a blank holder along
 // the part's outer boundary, writes the deck, solves it with the forming
 // solver, loads the results and exports the blank (IGES surface, DXF outline),
-// the results (NASTRAN) and the HTML report beside the part.
+// the results (NASTRAN), the HTML report and the printed report (PDF, its
+// picture drawn off screen) beside the part.
 //
 //   drevanto_headless <part.igs|.stp|.vda|.lin|.nas|.zvi> [element size in mm, default 5]
 //
@@ -12,7 +13,9 @@
 #include "BinderRunner.h"
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
+#include "HeadlessView.h"
 #include "PartModel.h"
+#include "PrintHooks.h"
 #include "ProgramPaths.h"
 #include "QZVProcessEntity.h"
 #include "QZVFEModel.h"
@@ -24,8 +27,11 @@
 #include "TestSteel.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
+#include "UiPrint.h"
+#include "ViewPrinter.h"
 
 #include <QApplication>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cstdio>
@@ -88,6 +94,30 @@ bool AddBlankHolder(CDrevantoDoc& doc)
 
 }  // namespace
 
+// Prints the report as the desktop program's print command does, on a PDF
+// printer; 0 printed with its picture, 2 printed without it, 1 not printed.
+int PrintReport(CDrevantoDoc& doc, const fs::path& pdf)
+{
+    view::HeadlessView view(doc, 800, 600);
+    if (!view.Valid()) {
+        std::fprintf(stderr, "no off-screen view for the printed report: %s\n", view.Error().c_str());
+        return 1;
+    }
+    view::ViewPrinter printer(doc, &view.Core());
+    view::PrintHooks<ui::View> hooks;
+    hooks.SetPrinter(&printer);
+    std::error_code ec;
+    fs::remove(pdf, ec);
+    QPrinter device(QPrinter::HighResolution);
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setOutputFileName(QString::fromStdString(pdf.string()));
+    ui::PrintJob::SetDefaultPrinter(&device);
+    hooks.OnPrintReport(false);
+    ui::PrintJob::SetDefaultPrinter(nullptr);
+    if (!fs::exists(pdf, ec) || fs::file_size(pdf, ec) == 0) return 1;
+    return printer.LastPicture().isNull() ? 2 : 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) {
@@ -113,6 +143,7 @@ int main(int argc, char** argv)
 
     std::printf("== open %s\n", part.string().c_str());
     if (doc.OpenModel(part) != 0) return Fail("open");
+    doc.SetPathName(part.string());  // as the frame names its document
     if (doc.m_partModel->m_mesh == nullptr) {
         // The element size in millimetres, given to the mesher in the geometry's own units.
         double size = argc == 3 ? std::atof(argv[2]) : 5.0;
@@ -186,10 +217,14 @@ int main(int argc, char** argv)
     // No view draws here, so the report has no picture (result 2): the report itself stands.
     const int reported = doc.SaveReport(html.string());
     if (reported == 1) return Fail("the report");
+    const fs::path pdf = folder / (doc.m_stem + "_report.pdf");
+    const int printed = PrintReport(doc, pdf);
+    if (printed == 1) return Fail("the printed report");
     std::printf("files:\n  deck %s\n  results %s\n  summary %s\n", doc.m_deckPath.string().c_str(),
                 doc.m_runFiles[CDrevantoDoc::kZvo].string().c_str(), doc.m_runFiles[CDrevantoDoc::kSum].string().c_str());
     std::printf("  blank IGES %s\n  blank DXF %s\n  results NASTRAN %s\n  report %s%s\n", igs.string().c_str(),
                 dxf.string().c_str(), nas.string().c_str(), html.string().c_str(),
                 reported == 2 ? " (without picture)" : "");
+    std::printf("  printed report %s%s\n", pdf.string().c_str(), printed == 2 ? " (without picture)" : "");
     return 0;
 }
