@@ -3,7 +3,9 @@
 #include "AxisTriad.h"
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
+#include "LineSetDisplay.h"
 #include "PartModel.h"
+#include "StrainDirectionDisplay.h"
 #include "SurfaceGeometryDrawing.h"
 // The display objects' renderer, beside the document's interface of the same name.
 #include "display/MeshRenderer.h"
@@ -280,6 +282,7 @@ void ViewCore::DrawModel(bool exportFlag)
     if (whitePrint && renderer->IsWireframe()) colours.SetColour(kColourPartEdge, 0, 0, 0);
     renderer->Draw(gl_, scene, Settings());
     colours.SetColour(kColourPartEdge, edge[0], edge[1], edge[2]);
+    DrawVectorDisplays(*model);
     if (settings.displayType == kTypeBlank && !measureAngle_ && !measureDistance_) ShowBlankInfo();
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
@@ -287,6 +290,20 @@ void ViewCore::DrawModel(bool exportFlag)
         renderer->DrawLegend(gl_, model->m_results, &legend_, settings, {viewport_.x, viewport_.y, viewport_.width,
                              viewport_.height}, exportFlag, fonts_.Font(exportFlag));
     gl_.Flush();
+}
+
+// The draw-in lines and the principal strain directions of the part model, when switched on.
+void ViewCore::DrawVectorDisplays(const PartModel& model)
+{
+    const DisplaySettings& settings = Settings();
+    if (settings.drawInLinesShown && model.m_drawInDisplay) {
+        const LineSetDisplay& lines = *model.m_drawInDisplay;
+        viewdisplay::DrawSegments(gl_, lines.starts, lines.ends, lines.colour);
+    }
+    if (settings.principalStrainsShown && model.m_strainDirectionDisplay) {
+        const StrainDirectionDisplay& strains = *model.m_strainDirectionDisplay;
+        viewdisplay::DrawSegments(gl_, strains.starts, strains.ends, viewdisplay::StrainDirectionDisplay().colours[0]);
+    }
 }
 
 bool ViewCore::BufferMesh(const DisplayMesh& mesh)

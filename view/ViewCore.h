@@ -178,6 +178,7 @@ private:
     // The part buffers built for the mesh (again when it is another one or
     // changed size); false when they cannot be built.
     bool BufferMesh(const DisplayMesh& mesh);
+    void DrawVectorDisplays(const PartModel& model);
     // The document's renderer, made for the display type when it has none;
     // null without results.
     viewdisplay::MeshRenderer* EnsureRenderer();

@@ -211,3 +211,43 @@ TEST(ViewPicking, BlankOfTheResultsWithItsFigures)
     s.view.Paint();
     EXPECT_EQ(settings.resultQuantity, -1);
 }
+
+// The draw-in lines and the principal strain directions are drawn over the
+// result display while their switches are on.
+TEST(ViewPicking, VectorDisplaysOverTheResults)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    PartModel& model = *doc.m_partModel;
+    model.m_results = new ResultData;
+    model.m_results->Build(*model.m_mesh);
+    for (auto& node : model.m_results->nodes)
+        for (int k = 0; k < 3; ++k) node->blank[k] = node->part[k];
+    DisplaySettings& settings = *doc.m_displaySettings;
+    settings.displayType = kTypePart;
+    settings.resultQuantity = 40;
+    settings.displayStyle = kStyleWireframe;
+    // A red draw-in line across the plate at y = 55 and a strain line at x = 55.
+    model.m_drawInDisplay = std::make_unique<LineSetDisplay>();
+    model.m_drawInDisplay->starts.push_back({5.0, 55.0, 0.0});
+    model.m_drawInDisplay->ends.push_back({95.0, 55.0, 0.0});
+    model.m_drawInDisplay->colour = {1.0f, 0.0f, 0.0f};
+    model.m_strainDirectionDisplay = std::make_unique<StrainDirectionDisplay>();
+    model.m_strainDirectionDisplay->starts.push_back({55.0, 5.0, 0.0});
+    model.m_strainDirectionDisplay->ends.push_back({55.0, 95.0, 0.0});
+    struct Case {
+        int drawIn, strains;
+        bool redLine, strainLine;
+    };
+    for (const Case c : {Case{0, 0, false, false}, Case{1, 0, true, false}, Case{0, 1, false, true}}) {
+        settings.drawInLinesShown = c.drawIn;
+        settings.principalStrainsShown = c.strains;
+        s.view.Paint();
+        const Pixels rgb = s.view.Pixels();
+        bool red = false, strain = false;
+        for (int y = 3; y < 597; ++y) red = red || ColourNear(rgb, 240, y, {255, 0, 0});
+        for (int x = 3; x < 797; ++x) strain = strain || ColourNear(rgb, x, 140, {255, 100, 100});
+        EXPECT_EQ(red, c.redLine) << c.drawIn << c.strains;
+        EXPECT_EQ(strain, c.strainLine) << c.drawIn << c.strains;
+    }
+}
