@@ -1,5 +1,13 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Every program and shared library is linked by lld where it is installed: the
+# links of the many test programs are a good part of a clean build.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld DREVANTO_HAVE_LLD)
+if(DREVANTO_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Warnings for our own code.
 function(drevanto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -10,6 +18,33 @@ endfunction()
 function(drevanto_strict_float target)
   target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off)
 endfunction()
+
+# Test files compiled on their own even when a test program's files are
+# compiled together: each declares a helper of the same name as another file of
+# its program (paths from the top of the tree).
+set(DREVANTO_TEST_UNITY_ALONE
+  app/model/tests/PartModelSpringbackTest.cpp
+  app/shell/run/tests/ProgressMonitorTest.cpp
+  core/kestor/tests/AtomicFileTest.cpp
+  mesher/front/tests/CornerPairTest.cpp
+  mesher/front/tests/FillPolygonTest.cpp
+  mesher/front/tests/FrontCrossTest.cpp
+  mesher/front/tests/JoinFrontTest.cpp
+  mesher/front/tests/JoinLoopTest.cpp
+  mesher/front/tests/MergeCrossTest.cpp
+  mesher/front/tests/RepairCrossTest.cpp
+  mesher/front/tests/RowPlaceTest.cpp
+  mesher/translators/tests/IgesOffsetTest.cpp
+  modelfiles/tests/geometry/IgesWriterTest.cpp
+  outline/smoothing/tests/FittingToolArcsTest.cpp
+  outline/smoothing/tests/PlaneGeometryTest.cpp
+  outline/smoothing/tests/PolygonAnalysisTest.cpp
+  outline/smoothing/tests/SmoothPolylineBadInputTest.cpp
+  outline/smoothing/tests/SmoothPolylineTest.cpp
+  repair/tests/MeshRepairTest.cpp
+  solver/tests/CupMesh.cpp
+  solver/tests/RunTest.cpp
+)
 
 # drevanto_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
 # One GoogleTest executable, linked with the test support library; its tests
@@ -26,6 +61,21 @@ function(drevanto_add_test name)
   # it is compiled with light optimisation. The code under test keeps the build
   # type's flags in its libraries and programs.
   target_compile_options(${name} PRIVATE -O1)
+  # Most of that time goes to reading GoogleTest's and our headers again for each
+  # file: a test program's files are compiled together, up to eight at a time
+  # (DREVANTO_TEST_UNITY). GCC's warning on types of an unnamed namespace used in
+  # an included file only concerns headers, and the combined files are no headers.
+  if(DREVANTO_TEST_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    foreach(source IN LISTS T_SOURCES)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
+      cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
+      if(path IN_LIST DREVANTO_TEST_UNITY_ALONE)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE

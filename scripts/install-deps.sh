@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config clang-14
+  build-essential cmake ninja-build ccache pkg-config clang-14 lld
   qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev libqt6openglwidgets6
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libocct-data-exchange-dev libocct-modeling-algorithms-dev
