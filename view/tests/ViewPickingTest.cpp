@@ -15,15 +15,7 @@ using namespace view;
 
 namespace {
 
-constexpr int kW = 800, kH = 600;
 const std::array<int, 3> kRed{255, 0, 0}, kMagenta{255, 0, 255}, kWhite{255, 255, 255};
-
-bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tol = 8)
-{
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(a[k] - b[k]) > tol) return false;
-    return true;
-}
 
 // Is the colour within 3 pixels of (x, row)?
 bool ColourNear(const Pixels& rgb, int x, int row, const std::array<int, 3>& colour)

@@ -14,15 +14,6 @@ using namespace view;
 
 namespace {
 
-constexpr int kW = 800, kH = 600;
-
-bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tol)
-{
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(a[k] - b[k]) > tol) return false;
-    return true;
-}
-
 bool IsEdge(const std::array<int, 3>& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 
 // The part mesh as wireframe.

@@ -83,3 +83,14 @@ inline std::array<int, 3> PixelAt(const Pixels& rgb, int width, int x, int row)
     const std::size_t i = (static_cast<std::size_t>(row) * width + x) * 3;
     return {rgb[i], rgb[i + 1], rgb[i + 2]};
 }
+
+// The headless pictures of the view tests.
+inline constexpr int kW = 800, kH = 600;
+
+// Colours equal within tol in each channel.
+inline bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tol = 8)
+{
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(a[k] - b[k]) > tol) return false;
+    return true;
+}
