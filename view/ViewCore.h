@@ -37,6 +37,8 @@ public:
     // What is drawn and how: the document's record; the colours of the
     // display (background 1, part edge 2) are its table.
     DisplaySettings& Settings() const;
+    // The colour bar as last drawn.
+    const viewdisplay::ColourBarLegend& Legend() const { return legend_; }
     ColourTable& Colours() const;
     viewdisplay::MeshRenderBuffers& PartBuffers() { return partBuffers_; }
 

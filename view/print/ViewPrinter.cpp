@@ -286,7 +286,11 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
     painter.setPen(Qt::black);
     const ReportData& data = doc_.EnsureReportData();
     ReportPageLayout layout(painter, fonts_, page_, doc_, data, title_ + " " + doc_.GetProgramPaths().versionText);
-    layout.SetLegend(legend_, materialLegend_);
+    // Without a legend of its own the printout labels the screen's colour bar.
+    if (legend_ || !screen_)
+        layout.SetLegend(legend_, materialLegend_);
+    else
+        layout.SetLegend(&screen_->Legend(), doc_.m_displaySettings->resultQuantity == 9);
     const int m = layout.MaterialCount();
     const PartModel* model = doc_.m_partModel.get();
     const bool conditions = model && model->m_entities && model->m_entities->CountAllValid() > 0;

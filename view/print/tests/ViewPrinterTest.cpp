@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <sstream>
 
@@ -255,4 +256,29 @@ TEST(ViewPrint, PrintScaleRatioAndPictureSize)
     EXPECT_GT(static_cast<long long>(size.width() * 2) * size.height() * 2 * 3, 8192LL * 1024);
     EXPECT_NEAR(static_cast<double>(size.width()) / size.height(), 800.0 / 600.0, 0.01);
     EXPECT_EQ(e, 0.125);
+}
+
+// A contour on the screen prints as the result page: the colour bar's title
+// above the picture and its value labels beside it.
+TEST(ViewPrint, ResultPageCarriesTheScreensColourBar)
+{
+    PrintedPlate p;
+    ASSERT_TRUE(p.view->Valid()) << p.view->Error();
+    PartModel& model = *p.plate.doc->m_partModel;
+    for (std::size_t n = 0; n < model.m_results->nodes.size(); ++n)
+        model.m_results->nodes[n]->values.values[0] = 0.02f + 0.002f * static_cast<float>(n % 5);
+    model.m_results->ComputeRanges();
+    DisplaySettings& settings = *p.plate.doc->m_displaySettings;
+    settings.displayType = kTypeContour;
+    settings.displayStyle = kStyleContour;
+    settings.resultQuantity = 0;
+    p.plate.doc->m_resultQuantity = 0;
+    p.view->Paint();
+    const viewdisplay::ColourBarLegend& legend = p.view->Core().Legend();
+    ASSERT_EQ(legend.title, "Thickness");
+    char top[32];
+    std::snprintf(top, sizeof top, "%5.3f", legend.maximum);
+    const std::string text = PageText(p.Print(false, "result.pdf"), 1);
+    EXPECT_NE(text.find("Thickness"), std::string::npos) << text;
+    EXPECT_NE(text.find(top), std::string::npos) << top << " missing in\n" << text;
 }
