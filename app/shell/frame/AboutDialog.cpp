@@ -1,12 +1,13 @@
 #include "AboutDialog.h"
 
+#include "CBitmapWnd.h"
+
 #include "CDrevantoApp.h"
 #include "FrameIds.h"
 #include "SkinButton.h"
 #include "UiDialogTemplate.h"
 #include "UiStringTable.h"
 
-#include <QLabel>
 
 #include <mutex>
 
@@ -40,16 +41,11 @@ bool CAboutDialog::OnInitDialog()
     ok->SetupBitmap(255);
     setWindowTitle(ui::LoadString(frameid::kStrAboutCaption));
     SetDlgItemText(kAboutTextId, ui::LoadString(frameid::kStrServiceRelease));
-    picture_ = new QLabel(this);
+    picture_ = new view::CBitmapWnd;
     picture_->setObjectName(QStringLiteral("AboutPicture"));
-    picture_->setGeometry(GetDlgItemRect(kAboutPictureFrameId));
-    picture_->setAlignment(Qt::AlignCenter);
+    picture_->Create(GetDlgItemRect(kAboutPictureFrameId), this);
     const std::filesystem::path file = CDrevantoApp::GetProgramFolder() / "aboutsplash.bmp";
-    const QImage image(QString::fromStdString(file.string()));
-    if (image.isNull())
-        picture_->setText(QString::fromUtf8("Datei nicht gefunden: ") + QString::fromStdString(file.string()));
-    else
-        picture_->setPixmap(QPixmap::fromImage(image).scaled(picture_->size(), Qt::KeepAspectRatio));
+    picture_->LoadBitmapFile(QString::fromStdString(file.string()));
     picture_->show();
     return result;
 }

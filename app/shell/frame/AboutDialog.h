@@ -4,17 +4,19 @@
 
 #include "SkinDialog.h"
 
-class QLabel;
+namespace view {
+class CBitmapWnd;
+}
 
 class CAboutDialog : public SkinDialog {
 public:
     explicit CAboutDialog(QWidget* parent = nullptr);
     bool OnInitDialog() override;
-    // The picture window; it says so when the file could not be loaded.
-    QLabel* Picture() const { return picture_; }
+    // The bitmap window; grey with "File not found." when the file could not be loaded.
+    view::CBitmapWnd* Picture() const { return picture_; }
 
 private:
-    QLabel* picture_ = nullptr;
+    view::CBitmapWnd* picture_ = nullptr;
 };
 
 inline constexpr int kAboutDialogId = 100;

@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 
 #include "AboutDialog.h"
+#include "CBitmapWnd.h"
 #include "CDrevantoDoc.h"
 #include "DisplaySettings.h"
 #include "DrevantoViewBase.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace frameid;
@@ -220,19 +222,26 @@ TEST_F(FrameFixture, MissingHelpFileIsReported)
 TEST_F(FrameFixture, AboutBoxShowsItsTextsAndOpensWithoutItsPicture)
 {
     ASSERT_TRUE(Start());
-    QString caption, text, picture;
+    QString caption, text;
+    QColor corner;
+    bool bitmapShown = true;
     QTimer::singleShot(200, [&] {
         if (auto* about = dynamic_cast<CAboutDialog*>(QApplication::activeModalWidget())) {
             caption = about->windowTitle();
             text = about->GetDlgItemText(kAboutTextId);
-            picture = about->Picture()->text();
+            const view::CBitmapWnd& picture = *about->Picture();
+            const QRect client = picture.ClientRect();
+            corner = picture.Memory().pixelColor(client.width() - 1, client.height() - 1);
+            bitmapShown = picture.HorizontalBar()->isVisible() || picture.VerticalBar()->isVisible();
             about->EndDialog(ui::IDOK);
         }
     });
     Frame().SendCommand(kAppAbout);
     EXPECT_EQ(caption, QString::fromUtf8("Über TORSANE Advanced"));
     EXPECT_EQ(text, QStringLiteral("Service Release 10.3"));
-    EXPECT_TRUE(picture.contains(QStringLiteral("aboutsplash.bmp"))) << picture.toStdString();
+    // No "aboutsplash.bmp" beside the test program: the bitmap window stays grey.
+    EXPECT_EQ(corner, QColor(128, 128, 128));
+    EXPECT_FALSE(bitmapShown);
 }
 
 TEST_F(FrameFixture, NarrowWindowPutsResultsAndToolsOnASecondRow)
