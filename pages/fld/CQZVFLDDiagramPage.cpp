@@ -11,10 +11,7 @@
 
 using namespace fldpages;
 
-CQZVFLDDiagramPage::CQZVFLDDiagramPage(CDrevantoDoc& doc) : SkinPropertyPage(295), m_doc(doc)
-{
-    RegisterFldResources();
-}
+CQZVFLDDiagramPage::CQZVFLDDiagramPage(CDrevantoDoc& doc) : SkinPropertyPage((RegisterFldResources(), 295)), m_doc(doc) {}
 
 bool CQZVFLDDiagramPage::OnInitDialog()
 {

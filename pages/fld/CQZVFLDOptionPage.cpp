@@ -24,9 +24,8 @@ const std::array<int, CQZVFLDOptionPage::kValueCount> CQZVFLDOptionPage::kEdits 
     1426, 1424, 1425, 1423, 1428, 1429, 1434, 1435, 1431, 1433, 1430, 1432};
 
 CQZVFLDOptionPage::CQZVFLDOptionPage(CDrevantoDoc& doc)
-    : SkinPropertyPage(296), m_format(doc.m_strainMeasure == 1 ? "%.5f" : "%.2f"), m_doc(doc)
+    : SkinPropertyPage((RegisterFldResources(), 296)), m_format(doc.m_strainMeasure == 1 ? "%.5f" : "%.2f"), m_doc(doc)
 {
-    RegisterFldResources();
     m_texts = {"60.00", "20.00", "-5.00", "-10.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"};
     for (int id : kEdits)
         OnControl(ui::EN_CHANGE, id, [this] {

@@ -5,9 +5,8 @@
 using namespace fldpages;
 
 CQZVMatPage::CQZVMatPage(CDrevantoDoc& doc, int materialNumber)
-    : SkinPropertyPage(303), m_diagramPage(doc), m_optionPage(doc), m_materialNumber(materialNumber)
+    : SkinPropertyPage((RegisterFldResources(), 303)), m_diagramPage(doc), m_optionPage(doc), m_materialNumber(materialNumber)
 {
-    RegisterFldResources();
     SetCaption(QStringLiteral("1"));
 }
 
