@@ -27,6 +27,7 @@
 #include <chrono>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 std::int64_t CurrentTicks()
 {
@@ -179,8 +180,13 @@ int PartModel::ReadDeckConditions(const std::filesystem::path& path)
         }
         m_feSpringback->SetMaterial(GetMaterial(0));
         if (m_materials.size() > 1 && m_fePart) {
-            const int n = std::min(m_fePart->GetElementCount(), m_feSpringback->GetElementCount());
-            for (int i = 0; i < n; ++i) m_feSpringback->GetElement(i)->SetMaterial(m_fePart->GetElement(i)->GetMaterial());
+            // By label: the springback deck puts the trimmed-off elements behind the others.
+            std::unordered_map<int, const QZVElement*> byLabel;
+            for (const QZVElement* el : m_fePart->GetElements()) byLabel.emplace(el->GetLabel(), el);
+            for (QZVElement* el : m_feSpringback->GetElements()) {
+                const auto found = byLabel.find(el->GetLabel());
+                if (found != byLabel.end()) el->SetMaterial(found->second->GetMaterial());
+            }
         }
         for (QZVProcessEntity* source : entities.GetEntities()) {
             // Springback constraints come back as such: a deck written from this model holds them.

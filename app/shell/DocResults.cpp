@@ -9,6 +9,7 @@
 #include "QZVFEModel.h"
 #include "QZVFileErrorReport.h"
 #include "QZVSpringbackResultReader.h"
+#include "QZVZviReader.h"
 #include "QZVZvoReader.h"
 #include "ReportData.h"
 #include "ResultData.h"
@@ -153,6 +154,14 @@ int CDrevantoDoc::LoadSpringbackResults()
     if (!model.m_feSpringback) model.m_feSpringback = new QZVFEModel(*model.GetFePart());
     std::vector<QZVPoint3D> displacements;
     QZVSpringbackResultReader reader(model.m_feSpringback, &displacements);
+    try {
+        // Trimmed-off elements are not counted by the deck; the result carries its count.
+        QZVZviReader deck;
+        deck.ReadControl(m_runFiles[kSpi]);
+        reader.SetDeckElementCount(deck.GetElementCount());
+    } catch (const std::exception&) {
+        // Without a readable deck the result is checked against the part alone.
+    }
     const int status = reader.Read(m_runFiles[kSpo]);
     if (status == 0) {
         model.ApplySpringbackDisplacements(displacements);

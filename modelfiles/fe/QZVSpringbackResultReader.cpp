@@ -43,9 +43,10 @@ int QZVSpringbackResultReader::ReadText(const std::string& text, const std::stri
         fetext::FreeReader head(src, control + 1, disp);
         std::vector<fetext::Token> t = head.Read(2, "control line");
         const int nodes = head.Int(t[0], "node count"), elements = head.Int(t[1], "element count");
-        if (nodes != m_part->GetNodeCount() || elements != m_part->GetElementCount())
-            src.Fail(t[0].line, Format("springback result of %d nodes and %d elements does not match the part's %d and %d",
-                                       nodes, elements, m_part->GetNodeCount(), m_part->GetElementCount()));
+        const int expected = m_deckElements >= 0 ? m_deckElements : m_part->GetElementCount();
+        if (nodes != m_part->GetNodeCount() || elements != expected)
+            src.Fail(t[0].line, Format("springback result of %d nodes and %d elements does not match the %d and %d "
+                                       "expected", nodes, elements, m_part->GetNodeCount(), expected));
         fetext::FreeReader body(src, disp + 1, src.Count());
         t = body.Read(1, "node count");
         if (body.Int(t[0], "node count") != nodes) src.Fail(t[0].line, "displacement count does not match the part");

@@ -23,10 +23,15 @@ public:
     // nodes; 305 null input. The message tells file and line.
     int Read(const std::filesystem::path& path);
     int ReadText(const std::string& text, const std::string& name);
+    // The element count of the springback deck's control line. A deck with
+    // trimmed-off elements counts only the others, so the result then carries
+    // that count instead of the part's; without it the part's count is expected.
+    void SetDeckElementCount(int count) { m_deckElements = count; }
     const std::string& GetMessage() const { return m_message; }
 
 private:
     const QZVFEModel* m_part;
     std::vector<QZVPoint3D>* m_displacements;
     std::string m_message;
+    int m_deckElements = -1;
 };

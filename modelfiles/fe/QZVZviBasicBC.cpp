@@ -23,6 +23,7 @@
 #include "QZVZviBasicBCWriter.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using fetext::Format;
@@ -138,7 +139,8 @@ bool QZVZviSpringbackBCWriter::Writes(const QZVProcessEntity& e) const { return 
 namespace {
 
 // Block XXX packing of one entity; the solver blocks get the same data below.
-ZviEntityRecord PackEntity(const QZVProcessEntity& e, const std::vector<int>& beadNumbers, int materialNumber)
+ZviEntityRecord PackEntity(const QZVProcessEntity& e, const std::vector<int>& beadNumbers, int materialNumber,
+                           const std::function<int(const QZVElement*)>& deckElement)
 {
     ZviEntityRecord r;
     r.type = e.GetType();
@@ -151,10 +153,10 @@ ZviEntityRecord PackEntity(const QZVProcessEntity& e, const std::vector<int>& be
         r.ints = beadNumbers;
     } else if (const auto* w = dynamic_cast<const QZVWeldedBlank*>(&e)) {
         r.ints.push_back(materialNumber);
-        for (const QZVElement* el : w->GetElementList()) r.ints.push_back(el->GetID());
+        for (const QZVElement* el : w->GetElementList()) r.ints.push_back(deckElement(el));
     } else if (const auto* t = dynamic_cast<const QZVTrimArea*>(&e)) {
         r.ints.push_back(t->m_trimFlag);
-        for (const QZVElement* el : t->GetElementList()) r.ints.push_back(el->GetID());
+        for (const QZVElement* el : t->GetElementList()) r.ints.push_back(deckElement(el));
     } else if (const auto* s = dynamic_cast<const QZVSymmetry*>(&e)) {
         r.reals.assign(s->m_values, s->m_values + 6);
         r.ints.assign(s->m_flags, s->m_flags + 6);
@@ -172,7 +174,7 @@ ZviEntityRecord PackEntity(const QZVProcessEntity& e, const std::vector<int>& be
     } else if (const auto* p = dynamic_cast<const QZVPressurePad*>(&e)) {
         r.reals = {p->GetPressure(), p->GetForce(), p->GetArea()};
         for (const QZVElementPointValues* v : p->GetElementValues()) {
-            r.ints.push_back(v->GetElement() ? v->GetElement()->GetID() : 0);
+            r.ints.push_back(v->GetElement() ? deckElement(v->GetElement()) : 0);
             r.ints.push_back(v->GetIntegrationPointCount());
             r.ints.insert(r.ints.end(), v->m_values.begin(), v->m_values.end());
         }
@@ -194,7 +196,16 @@ void QZVZviBasicBCWriter::Prepare()
 {
     m_fromPart = true;
     QZVZviWriter::Prepare();
+    const std::function<int(const QZVElement*)> deckElement = [this](const QZVElement* el) {
+        if (!el) throw QZVExceptionNullPointer("entity refers to no element");
+        return DeckElement(el->GetID());
+    };
     m_data.bendLines = m_bendLines;
+    // Element numbers given from outside move with their element; others stay as given.
+    const auto deckNumber = [this](int id) {
+        return id > 0 && id <= m_part->GetElementCount() ? DeckElement(id) : id;
+    };
+    for (ZviBendLine& b : m_data.bendLines) b.element = deckNumber(b.element);
     m_written.clear();
     if (m_entities) {
         int beadNumber = 0;
@@ -215,7 +226,8 @@ void QZVZviBasicBCWriter::Prepare()
                         throw QZVExceptionInput(Format("blank holder: nodes %d and %d share no element",
                                                        nodes[k]->GetLabel(), nodes[k + 1]->GetLabel()));
                     const double p = b->GetEdgeForce();
-                    z.lines.push_back({el, {nodes[k]->GetID(), 0, nodes[k + 1]->GetID()}, {p, 0.0, p, 0.0}});
+                    z.lines.push_back(
+                        {DeckElement(el), {nodes[k]->GetID(), 0, nodes[k + 1]->GetID()}, {p, 0.0, p, 0.0}});
                 }
                 m_data.zones.push_back(std::move(z));
             } else if (const auto* d = dynamic_cast<const QZVDrawBead*>(e)) {
@@ -223,7 +235,7 @@ void QZVZviBasicBCWriter::Prepare()
                 for (const QZVElementLinePoint* lp : d->GetLinePoints()) {
                     if (!lp || !lp->GetElement()) throw QZVExceptionNullPointer("draw bead point without element");
                     const QZVPoint2D a = lp->GetLocal1(), b = lp->GetLocal2();
-                    m_data.beads.push_back({lp->GetElement()->GetID(), beadNumber, a.GetX(), a.GetY(), b.GetX(),
+                    m_data.beads.push_back({deckElement(lp->GetElement()), beadNumber, a.GetX(), a.GetY(), b.GetX(),
                                             b.GetY(), d->GetRestrainingForce(), d->GetStrain()});
                     beads.push_back(static_cast<int>(m_data.beads.size()));
                 }
@@ -256,7 +268,7 @@ void QZVZviBasicBCWriter::Prepare()
                 for (const QZVElementPointValues* v : p->GetElementValues()) {
                     if (!v || !v->GetElement()) throw QZVExceptionNullPointer("pressure pad record without element");
                     ZviPadLine l;
-                    l.element = v->GetElement()->GetID();
+                    l.element = deckElement(v->GetElement());
                     l.on = p->IsActive() ? 1 : 0;
                     l.pressure = p->GetPressure();
                     for (int k = 0; k < 4 && k < v->GetIntegrationPointCount(); ++k) l.flags[k] = v->GetValue(k);
@@ -264,7 +276,7 @@ void QZVZviBasicBCWriter::Prepare()
                 }
                 m_data.pads.push_back(std::move(pad));
             }
-            m_data.entities.push_back(PackEntity(*e, beads, materialNumber));
+            m_data.entities.push_back(PackEntity(*e, beads, materialNumber, deckElement));
         }
     }
     // Lines: those of the written entities first, each with its entity's position, then the free lines.
@@ -290,8 +302,8 @@ void QZVZviBasicBCWriter::Prepare()
         std::vector<ZviMappedPoint> table;
         for (int i = 0; i < t->GetCount(); ++i) {
             const QZVMappedPoint& p = t->GetPoint(i);
-            table.push_back({p.m_position.GetX(), p.m_position.GetY(), p.m_position.GetZ(), p.m_element, p.m_xi,
-                             p.m_eta});
+            table.push_back({p.m_position.GetX(), p.m_position.GetY(), p.m_position.GetZ(), deckNumber(p.m_element),
+                             p.m_xi, p.m_eta});
         }
         m_data.mapped.push_back(std::move(table));
     }

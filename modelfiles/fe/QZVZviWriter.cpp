@@ -427,6 +427,14 @@ void QZVZviWriter::WriteBlockXXXIV(RecordWriter& out)
 
 void QZVZviWriter::WriteBlockXXXV(RecordWriter& out) { BeginBlock(out, "block XXXV"); }
 
+int QZVZviWriter::DeckElement(int id) const
+{
+    if (id < 1 || static_cast<std::size_t>(id) > m_deckPosition.size() || m_deckPosition[id - 1] == 0)
+        throw QZVExceptionInput(Format("reference to element %d outside the part's %zu elements", id,
+                                       m_deckPosition.size()));
+    return m_deckPosition[id - 1];
+}
+
 int QZVZviWriter::MaterialNumber(const QZVMaterial* m) const
 {
     if (!m) return 0;
@@ -444,7 +452,22 @@ void QZVZviWriter::Prepare()
     d.control = m_data.control;
     d.bendLines = m_data.bendLines;
     for (const QZVNode* n : m_part->GetNodes()) d.nodes.push_back({n->GetLabel(), n->GetX(), n->GetY(), n->GetZ()});
-    for (const QZVElement* e : m_part->GetElements()) {
+    // Elements without material are trimmed off: their lines follow the effective ones.
+    const std::vector<QZVElement*>& elements = m_part->GetElements();
+    std::vector<const QZVElement*> order;
+    order.reserve(elements.size());
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QZVElement* e : elements)
+            if (e && (MaterialNumber(e->GetMaterial()) == 0) == (pass == 1)) order.push_back(e);
+    m_deckPosition.assign(elements.size(), 0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int id = order[i]->GetID();
+        if (id < 1 || static_cast<std::size_t>(id) > elements.size() || m_deckPosition[id - 1] != 0)
+            throw QZVExceptionInput(Format("element %d: id %d outside 1..%zu or repeated", order[i]->GetLabel(), id,
+                                           elements.size()));
+        m_deckPosition[id - 1] = static_cast<int>(i) + 1;
+    }
+    for (const QZVElement* e : order) {
         ZviElement z;
         z.label = e->GetLabel();
         z.kind = e->GetType();

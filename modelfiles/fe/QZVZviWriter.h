@@ -43,6 +43,10 @@ protected:
     // Deck set number of an element's material: its position (1-based) in the
     // deck list, 1 for a material outside the list, 0 without material.
     int MaterialNumber(const QZVMaterial* m) const;
+    // Deck position (1-based) of the part's element with the given id: the
+    // effective elements come first, the elements without material (set 0)
+    // after them, each group in the part's order. Throws for an unknown id.
+    int DeckElement(int id) const;
 
     virtual void WriteHeader(fetext::RecordWriter& out);
     virtual void WriteBlockII(fetext::RecordWriter& out);     // control line
@@ -80,4 +84,5 @@ protected:
     const QZVFEModel* m_part = nullptr;
     std::vector<QZVMaterial*> m_materials;
     bool m_fromPart = false;
+    std::vector<int> m_deckPosition;  // by element id - 1, filled by Prepare
 };

@@ -6,6 +6,8 @@
 #include "MaterialList.h"
 #include "MaterialRecord.h"
 #include "PartModel.h"
+#include "QZVElement.h"
+#include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVNode.h"
 #include "QZVProcessEntity.h"
@@ -102,13 +104,25 @@ TEST(PartModelDeck, SpringbackDeckConditions)
         AddVertices(*writer.m_fePart, *fixed, {{0, 0}, {0, 4}});
         writer.MapEntityToMesh(fixed, list.GetAt(1));
         ASSERT_TRUE(list.GetAt(1)->IsValid());
+        // The area's own elements are trimmed off: the deck puts them behind the others.
+        static_cast<QZVTrimArea*>(list.GetAt(0))->m_trimFlag = 1;
+        writer.ResetEntityMaterials();
         ASSERT_EQ(writer.WriteDeck(deck), 0) << writer.GetLastError();
     }
     PartModel model;
     UseGrid(model, 6, 4);
     model.m_materials.push_back(steel->CreateCopy());
+    model.m_materials.push_back(steel->CreateCopy());
     model.m_fePart->SetMaterial(model.m_materials[0]);
+    model.m_fePart->GetElement(23)->SetMaterial(model.m_materials[1]);  // a welded element behind the area
     ASSERT_EQ(model.ReadDeckConditions(deck), 0) << model.GetLastError();
+    ASSERT_EQ(model.m_feSpringback->GetElementCount(), 24);
+    for (const QZVElement* e : model.m_feSpringback->GetElements()) {
+        const QZVElement* same = nullptr;
+        for (const QZVElement* f : model.m_fePart->GetElements()) same = f->GetLabel() == e->GetLabel() ? f : same;
+        ASSERT_NE(same, nullptr);
+        EXPECT_EQ(e->GetMaterial(), same->GetMaterial()) << e->GetLabel();
+    }
     ASSERT_NE(model.m_feSpringback, nullptr);
     EXPECT_EQ(model.m_feSpringback->GetNodeCount(), 35);
     EXPECT_EQ(model.m_feSpringback->GetElement(0)->GetMaterial(), model.m_materials[0]);

@@ -16,6 +16,7 @@
 #include "QZVNodalConstraint.h"
 #include "QZVNode.h"
 #include "QZVProcessEntityList.h"
+#include "QZVSpringbackResultReader.h"
 #include "QZVTrimArea.h"
 #include "QZVWeldedBlank.h"
 #include "QZVZviBasicBCReader.h"
@@ -191,6 +192,34 @@ std::string WriteSpringback(const Model& m, const TestLineAdapter& adapter)
     return w.WriteToText();
 }
 
+// Reads a deck's text from a file into an empty model.
+std::unique_ptr<QZVZviBasicBCReader> ReadBack(const std::string& text, Model& r, const TestLineAdapter& adapter)
+{
+    const testsupport::TempDir dir("zvi_model");
+    const auto path = dir / "model.spi";
+    std::ofstream(path) << text;
+    r.entities.reset(new QZVProcessEntityList(r.part.get()));
+    auto reader = std::make_unique<QZVZviBasicBCReader>(r.part.get(), &r.materials, r.entities.get(), &r.lines,
+                                                        &r.orientation, &adapter);
+    reader->SetMappedOutput(&r.mapped);
+    reader->Read(path);
+    return reader;
+}
+
+// The springback deck of a model read back, with the values its reader kept.
+std::string WriteAgain(const Model& r, const QZVZviBasicBCReader& reader, const TestLineAdapter& adapter)
+{
+    QZVZviSpringbackBCWriter again(r.part.get(), r.materials, r.entities.get(), ConstLines(r), r.orientation, &adapter);
+    again.SetAnalysisControl(reader.GetAnalysisControl());
+    again.SetBinderPresent(reader.IsBinderPresent());
+    const ZviMeshGeneration& g = reader.GetAnalysisValues();
+    again.SetAnalysisValues(g.state, g.uniform,
+                            {g.elementSize, g.maxElementSize, g.chordalRatio, g.uniformSize, g.offset});
+    again.SetBendLines(reader.GetData().bendLines);
+    again.SetMappedPoints(r.mapped);
+    return again.WriteToText();
+}
+
 }  // namespace
 
 TEST(ZviModel, DeckReadsBackIntoAnEqualModelAndTheSameBytes)
@@ -200,14 +229,9 @@ TEST(ZviModel, DeckReadsBackIntoAnEqualModelAndTheSameBytes)
     BuildModel(m);
     const std::string first = WriteSpringback(m, adapter);
 
-    const testsupport::TempDir dir("zvi_model");
-    const auto path = dir / "model.spi";
-    std::ofstream(path) << first;
     Model r;
-    r.entities.reset(new QZVProcessEntityList(r.part.get()));
-    QZVZviBasicBCReader reader(r.part.get(), &r.materials, r.entities.get(), &r.lines, &r.orientation, &adapter);
-    reader.SetMappedOutput(&r.mapped);
-    reader.Read(path);
+    const std::unique_ptr<QZVZviBasicBCReader> read = ReadBack(first, r, adapter);
+    const QZVZviBasicBCReader& reader = *read;
 
     EXPECT_TRUE(reader.IsBinderPresent());
     EXPECT_EQ(reader.GetAnalysisControl().GetValue(26), 2);
@@ -287,14 +311,80 @@ TEST(ZviModel, DeckReadsBackIntoAnEqualModelAndTheSameBytes)
     EXPECT_EQ(reader.GetData().control.Get(28), 1);
     EXPECT_EQ(reader.GetData().control.Get(12), 2);
 
-    QZVZviSpringbackBCWriter again(r.part.get(), r.materials, r.entities.get(), ConstLines(r), r.orientation, &adapter);
-    again.SetAnalysisControl(reader.GetAnalysisControl());
-    again.SetBinderPresent(reader.IsBinderPresent());
-    const ZviMeshGeneration& g = reader.GetAnalysisValues();
-    again.SetAnalysisValues(g.state, g.uniform, {g.elementSize, g.maxElementSize, g.chordalRatio, g.uniformSize, g.offset});
-    again.SetBendLines(reader.GetData().bendLines);
-    again.SetMappedPoints(r.mapped);
-    EXPECT_EQ(again.WriteToText(), first);
+    EXPECT_EQ(WriteAgain(r, reader, adapter), first);
+}
+
+// A trim area in the middle of the part: its element has no material for the
+// springback deck, so its line goes behind the effective ones, and every
+// reference to an element (welds, blank holder, beads, entities, mapped
+// points, bend lines) follows it there. The deck reads back with the same
+// elements and sets; written again from what was read, it gives the same bytes.
+TEST(ZviModel, SpringbackDeckPutsTrimmedElementsBehindTheOthers)
+{
+    TestLineAdapter adapter;
+    Model m;
+    BuildModel(m);
+    QZVElement* trimmed = m.part->GetElement(1);  // label 12, between the effective elements
+    static_cast<QZVTrimArea*>(m.entities->GetAt(3))->SetElements({trimmed});
+    trimmed->SetMaterial(nullptr);
+    const std::string first = WriteSpringback(m, adapter);
+
+    Model r;
+    const std::unique_ptr<QZVZviBasicBCReader> read = ReadBack(first, r, adapter);
+    const QZVZviBasicBCReader& reader = *read;
+
+    EXPECT_EQ(reader.GetData().control.ElementCount(), 4);
+    const int labels[5] = {11, 13, 14, 15, 12}, sets[5] = {1, 1, -2, -2, 0};
+    ASSERT_EQ(r.part->GetElementCount(), 5);
+    for (int e = 0; e < 5; ++e) {
+        EXPECT_EQ(reader.GetData().elements[e].label, labels[e]);
+        EXPECT_EQ(reader.GetData().elements[e].set, sets[e]);
+        const QZVElement* b = r.part->GetElement(e);
+        const QZVElement* a = nullptr;
+        for (const QZVElement* el : m.part->GetElements()) a = el->GetLabel() == labels[e] ? el : a;
+        ASSERT_TRUE(a);
+        for (int k = 0; k < a->GetNodeCount(); ++k) EXPECT_EQ(b->GetNode(k)->GetID(), a->GetNode(k)->GetID());
+        EXPECT_EQ(b->GetMaterial(), e < 4 ? r.materials[sets[e] == 1 ? 0 : 1] : nullptr);
+    }
+    // The solver's numbering: welds and blank holder sides by position among the effective lines.
+    ASSERT_EQ(reader.GetData().welds.size(), 2u);
+    EXPECT_EQ(reader.GetData().welds[0].element, 3);
+    EXPECT_EQ(reader.GetData().welds[1].element, 4);
+    ASSERT_EQ(reader.GetData().zones.size(), 1u);
+    EXPECT_EQ(reader.GetData().zones[0].lines[0].element, 1);
+    EXPECT_EQ(reader.GetData().zones[0].lines[1].element, 5);
+    EXPECT_EQ(reader.GetData().bendLines[0].element, 2);  // label 13
+    // The desktop's records name the same elements by label as before.
+    auto label = [](const QZVElement* e) { return e->GetLabel(); };
+    auto* weld = dynamic_cast<QZVWeldedBlank*>(r.entities->GetAt(2));
+    ASSERT_TRUE(weld);
+    ASSERT_EQ(weld->GetElementList().size(), 2u);
+    EXPECT_EQ(label(weld->GetElementList()[0]), 14);
+    EXPECT_EQ(label(weld->GetElementList()[1]), 15);
+    auto* trim = dynamic_cast<QZVTrimArea*>(r.entities->GetAt(3));
+    ASSERT_TRUE(trim);
+    ASSERT_EQ(trim->GetElementList().size(), 1u);
+    EXPECT_EQ(label(trim->GetElementList()[0]), 12);
+    auto* bead = dynamic_cast<QZVDrawBead*>(r.entities->GetAt(1));
+    ASSERT_TRUE(bead);
+    EXPECT_EQ(label(bead->GetLinePoints()[0]->GetElement()), 11);
+    EXPECT_EQ(label(bead->GetLinePoints()[1]->GetElement()), 12);
+    EXPECT_EQ(label(r.part->GetElement(r.mapped[0]->GetPoint(1).m_element - 1)), 12);
+
+    EXPECT_EQ(WriteAgain(r, reader, adapter), first);
+
+    // The springback result echoes the deck's control line (4 effective elements) and
+    // gives one displacement per node by label; the nodes keep their order.
+    std::string spo = "*** zvi control lines\n9 4 3 2\n*** Springback displacements\n9\n";
+    for (int i = 0; i < 9; ++i) spo += std::to_string(101 + i) + " " + std::to_string(0.5 * i) + " 0 0\n";
+    std::vector<QZVPoint3D> d;
+    QZVSpringbackResultReader result(r.part.get(), &d);
+    EXPECT_EQ(result.ReadText(spo, "model.spo"), 302) << "the part's 5 elements are not the deck's count";
+    result.SetDeckElementCount(reader.GetData().control.ElementCount());
+    ASSERT_EQ(result.ReadText(spo, "model.spo"), 0) << result.GetMessage();
+    ASSERT_EQ(d.size(), 9u);
+    EXPECT_EQ(d[4].GetX(), 2.0);
+    EXPECT_EQ(r.part->GetNode(4)->GetLabel(), 105);
 }
 
 TEST(ZviModel, FormingDeckLeavesOutTrimAreasAndKeepsTheCadThicknessLine)

@@ -30,11 +30,14 @@
 #include "QZVBlankHolder.h"
 #include "QZVConstraint.h"
 #include "QZVDrawBead.h"
+#include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVNode.h"
 #include "QZVPressurePad.h"
 #include "QZVProcessEntityList.h"
+#include "QZVZviData.h"
+#include "QZVZviReader.h"
 #include "RunProgram.h"
 #include "TestSteel.h"
 #include "UiIdlePump.h"
@@ -44,6 +47,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -253,9 +258,8 @@ TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
         Click(trim, 2202);
         Click(trim, kAddPoint);
         Idle(2);
-        // The whole top strip: the springback deck writer takes trimmed-off elements only
-        // behind all others (an area in the middle fails with "follows an element line with set 0").
-        for (auto [u, w] : {std::pair{0.001, 0.74}, {0.999, 0.74}, {0.999, 0.999}, {0.001, 0.999}, {0.001, 0.74}})
+        // A strip across the middle: the elements it trims off lie between kept ones.
+        for (auto [u, w] : {std::pair{0.001, 0.4}, {0.999, 0.4}, {0.999, 0.6}, {0.001, 0.6}, {0.001, 0.4}})
             pick(u, w);
         Idle(1);
         ASSERT_TRUE(trim.GetEntity()->IsValid());
@@ -288,4 +292,40 @@ TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
     fs::path springback = doc->m_deckPath;
     springback.replace_extension(".spi");
     EXPECT_TRUE(fs::exists(springback));
+    // The springback deck: the trimmed-off elements behind all kept ones, each group in the part's order.
+    QZVZviReader spi;
+    spi.Read(springback);
+    const auto* area = dynamic_cast<QZVTrimArea*>(entities.GetNth(QZV_ENTITY_TRIM_AREA, 0));
+    ASSERT_TRUE(area);
+    std::set<int> cut;
+    for (const QZVElement* e : area->GetElementList()) cut.insert(e->GetLabel());
+    ASSERT_FALSE(cut.empty());
+    ASSERT_LT(cut.size(), 144u - 12u);
+    const std::vector<ZviElement>& lines = spi.GetData().elements;
+    ASSERT_EQ(lines.size(), 144u);
+    EXPECT_EQ(spi.GetElementCount(), static_cast<int>(144 - cut.size()));
+    std::vector<int> expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QZVElement* e : part.GetElements())
+            if (cut.count(e->GetLabel()) == static_cast<std::size_t>(pass)) expected.push_back(e->GetLabel());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].label, expected[i]) << i;
+        EXPECT_EQ(lines[i].set == 0, i >= 144 - cut.size()) << lines[i].label;
+    }
+    EXPECT_GT(*cut.begin(), 12);  // the strip lies between kept rows
+    EXPECT_LT(*cut.rbegin(), 133);
+
+    // A springback result as the springback program leaves it for this deck: its control
+    // line counts the kept elements, its displacements go to the nodes by label.
+    std::ostringstream spo;
+    spo << "*** zvi control lines\n" << part.GetNodeCount() << " " << spi.GetElementCount()
+        << " 2 1 0 0 0 0 0 0\n*** Springback displacements\n" << part.GetNodeCount() << "\n";
+    for (int i = 0; i < part.GetNodeCount(); ++i) spo << part.GetNode(i)->GetLabel() << " 0 0 " << 0.001 * i << "\n";
+    fs::path result = doc->m_deckPath;
+    result.replace_extension(".spo");
+    std::ofstream(result) << spo.str();
+    ASSERT_EQ(doc->LoadSpringbackResults(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    ASSERT_NE(model.m_feSpringbackResult, nullptr);
+    for (int i : {0, 80, part.GetNodeCount() - 1})
+        EXPECT_NEAR(model.m_feSpringbackResult->GetNode(i)->GetZ() - part.GetNode(i)->GetZ(), 0.001 * i, 1e-9) << i;
 }
