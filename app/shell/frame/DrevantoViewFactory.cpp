@@ -4,6 +4,7 @@
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "DisplaySettings.h"
+#include "DocLegendRange.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
 #include "MainFramePrint.h"
@@ -92,6 +93,7 @@ private:
             doc_ = &doc->Doc();
             gl_ = new view::CDrevantoView(*doc_, this);
             layout()->addWidget(gl_);
+            gl_->Core().SetLegendFormat([this] { RunLegendFormat(*doc_, this); });
         }
         return &gl_->Core();
     }

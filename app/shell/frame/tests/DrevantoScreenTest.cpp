@@ -1,8 +1,10 @@
 // The main window on a real X display (Xvfb): maximised, titled, menu 106's
 // top menus in order, the task pane collapsed and opened at 229 pixels by the
 // Material command; the menu and toolbar strip against a reference picture;
-// the colour reset on the OpenGL view.
+// the colour reset and the legend-format command on the OpenGL view.
 #include "CDrevantoDoc.h"
+#include "CDrevantoView.h"
+#include "CValueRangeDialog.h"
 #include "DeckOnScreen.h"
 #include "FrameIds.h"
 #include "ReferencePicture.h"
@@ -78,5 +80,18 @@ TEST(DrevantoScreenTest, MainWindowOnTheDisplay)
         EXPECT_FLOAT_EQ(doc.m_backgroundTop[2], 120.0f / 255.0f) << gradient;
         EXPECT_FLOAT_EQ(doc.m_backgroundBottom[2], gradient ? 215.0f / 255.0f : 120.0f / 255.0f) << gradient;
     }
+
+    // The colour bar's "Format Legende" opens the value range dialog over the view.
+    auto* gl = frame.findChild<view::CDrevantoView*>();
+    ASSERT_NE(gl, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* dialog = dynamic_cast<CValueRangeDialog*>(QApplication::activeModalWidget())) {
+            shown = true;
+            dialog->SendCommand(2384);
+        }
+    });
+    gl->Core().OnLegendFormat();
+    EXPECT_TRUE(shown);
     frame.close();
 }
