@@ -1,6 +1,6 @@
-// The document of the main frame's active view, as the task panels and the
-// condition pages reach it. The frame installs the source once; without one
-// (or without a frame) there is no document.
+// The document of the main frame's active view: the installed panel host's
+// (PanelHost.h). Code tested without a frame gives its document through a
+// source; without a host or a source there is no document.
 #pragma once
 
 #include <functional>
@@ -8,5 +8,5 @@
 class CDrevantoDoc;
 
 CDrevantoDoc* ActiveDocument();
-// Installs the source (an empty function removes it).
+// The document of the host without a frame (an empty function removes it).
 void SetActiveDocumentSource(std::function<CDrevantoDoc*()> source);

@@ -4,6 +4,7 @@
 #include "CQZVConstraintsSheet.h"
 #include "ConditionPanelResources.h"
 #include "ConditionResources.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"
@@ -21,8 +22,7 @@ constexpr int kMaxPages = 15;
 
 }  // namespace
 
-CConstraintsForm::CConstraintsForm(std::function<void()> goBack)
-    : ConditionSheetForm(kConstraintsForm), m_goBack(std::move(goBack))
+CConstraintsForm::CConstraintsForm() : ConditionSheetForm(kConstraintsForm)
 {
     setObjectName(QStringLiteral("CConstraintsForm"));
     RegisterConditionPanelResources();
@@ -98,6 +98,5 @@ void CConstraintsForm::OnIdleUpdateCmdUI()
 
 void CConstraintsForm::OnBack()
 {
-    if (m_goBack)
-        m_goBack();
+    CurrentPanelHost().GoBack();
 }

@@ -4,7 +4,6 @@
 #include "SkinButton.h"
 #include "ConditionSheetForm.h"
 
-#include <functional>
 #include <memory>
 
 class CQZVConstraintsSheet;
@@ -12,8 +11,7 @@ class QZVProcessEntityList;
 
 class CConstraintsForm : public ConditionSheetForm {
 public:
-    // goBack returns to the panel shown before.
-    explicit CConstraintsForm(std::function<void()> goBack = {});
+    CConstraintsForm();
     ~CConstraintsForm() override;
 
     void OnInitialUpdate() override;
@@ -31,5 +29,4 @@ protected:
 
 private:
     void EnableButtons();
-    std::function<void()> m_goBack;
 };

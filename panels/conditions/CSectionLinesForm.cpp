@@ -4,6 +4,7 @@
 #include "CQZVSectionLineSheet.h"
 #include "ConditionPanelResources.h"
 #include "ConditionResources.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 
@@ -19,17 +20,13 @@ constexpr int kMaxLines = 15;
 
 }  // namespace
 
-CSectionLinesForm::CSectionLinesForm(std::function<void()> goBack)
-    : ConditionSheetForm(kSectionLinesForm), m_goBack(std::move(goBack))
+CSectionLinesForm::CSectionLinesForm() : ConditionSheetForm(kSectionLinesForm)
 {
     setObjectName(QStringLiteral("CSectionLinesForm"));
     RegisterConditionPanelResources();
     OnCommand(kNew, [this] { OnNew(); });
     OnCommand(kDelete, [this] { OnDelete(); });
-    OnCommand(2110, [this] {
-        if (m_goBack)
-            m_goBack();
-    });
+    OnCommand(2110, [] { CurrentPanelHost().GoBack(); });
 }
 
 CSectionLinesForm::~CSectionLinesForm() { m_sheet.reset(); }

@@ -4,14 +4,13 @@
 #include "SkinButton.h"
 #include "ConditionSheetForm.h"
 
-#include <functional>
 #include <memory>
 
 class CQZVSectionLineSheet;
 
 class CSectionLinesForm : public ConditionSheetForm {
 public:
-    explicit CSectionLinesForm(std::function<void()> goBack = {});
+    CSectionLinesForm();
     ~CSectionLinesForm() override;
 
     void OnInitialUpdate() override;
@@ -27,5 +26,4 @@ protected:
 
 private:
     void EnableButtons();
-    std::function<void()> m_goBack;
 };

@@ -5,6 +5,7 @@
 #include "CQZVTrimAreaSheet.h"
 #include "ConditionPanelResources.h"
 #include "ConditionResources.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
@@ -24,8 +25,7 @@ constexpr int kMaxPages = 15;
 
 }  // namespace
 
-CSpringBackCondForm::CSpringBackCondForm(std::function<void()> goBack)
-    : ConditionSheetForm(kSpringbackCondForm), m_goBack(std::move(goBack))
+CSpringBackCondForm::CSpringBackCondForm() : ConditionSheetForm(kSpringbackCondForm)
 {
     setObjectName(QStringLiteral("CSpringBackCondForm"));
     RegisterConditionPanelResources();
@@ -40,10 +40,7 @@ CSpringBackCondForm::CSpringBackCondForm(std::function<void()> goBack)
     OnCommand(kTrimAreas, [this] { OnTrimAreaChoice(); });
     OnCommand(kNew, [this] { OnNew(); });
     OnCommand(kDelete, [this] { OnDelete(); });
-    OnCommand(2101, [this] {
-        if (m_goBack)
-            m_goBack();
-    });
+    OnCommand(2101, [] { CurrentPanelHost().GoBack(); });
 }
 
 CSpringBackCondForm::~CSpringBackCondForm()

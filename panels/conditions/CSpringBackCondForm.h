@@ -5,7 +5,6 @@
 #include "SkinButton.h"
 #include "ConditionSheetForm.h"
 
-#include <functional>
 #include <memory>
 
 class CQZVBCPropertySheet;
@@ -15,7 +14,7 @@ class QZVProcessEntityList;
 
 class CSpringBackCondForm : public ConditionSheetForm {
 public:
-    explicit CSpringBackCondForm(std::function<void()> goBack = {});
+    CSpringBackCondForm();
     ~CSpringBackCondForm() override;
 
     void OnInitialUpdate() override;
@@ -40,5 +39,4 @@ private:
     void Choose(int choice);
     CQZVBCPropertySheet* MakeSheet(int choice);
     void EnableButtons();
-    std::function<void()> m_goBack;
 };

@@ -1,13 +1,13 @@
 #include "ConditionSheetForm.h"
 
-#include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "CQZVBCPropertySheet.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 
 ConditionSheetForm::ConditionSheetForm(int templateId) : SkinFormViewWithSheet(templateId) {}
 
-CDrevantoDoc* ConditionSheetForm::Doc() { return ActiveDocument(); }
+CDrevantoDoc* ConditionSheetForm::Doc() { return CurrentPanelHost().Document(); }
 
 void ConditionSheetForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
 {

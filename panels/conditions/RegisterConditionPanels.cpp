@@ -19,17 +19,17 @@ public:
 
 }  // namespace
 
-void RegisterConditionPanels(std::function<void()> goBack)
+void RegisterConditionPanels()
 {
     conditionpanels::RegisterConditionPanelResources();
     ui::RuntimeClass::Register("CFormingCondFormAdv", "CFormView",
                                [] { return static_cast<QObject*>(new CFormingCondFormAdv); });
     ui::RuntimeClass::Register("CConstraintsForm", "CFormView",
-                               [goBack] { return static_cast<QObject*>(new CConstraintsForm(goBack)); });
+                               [] { return static_cast<QObject*>(new CConstraintsForm); });
     ui::RuntimeClass::Register("CTWBForm", "CFormView", [] { return static_cast<QObject*>(new CTWBForm); });
     ui::RuntimeClass::Register("CSpringBackCondForm", "CFormView",
-                               [goBack] { return static_cast<QObject*>(new CSpringBackCondForm(goBack)); });
+                               [] { return static_cast<QObject*>(new CSpringBackCondForm); });
     ui::RuntimeClass::Register("CSectionLinesForm", "CFormView",
-                               [goBack] { return static_cast<QObject*>(new CSectionLinesForm(goBack)); });
+                               [] { return static_cast<QObject*>(new CSectionLinesForm); });
     ui::RuntimeClass::Register("CBlankForm", "CFormView", [] { return static_cast<QObject*>(new CBlankForm); });
 }

@@ -1,8 +1,8 @@
 #include "CResultsForm.h"
 
 #include "CDrevantoDoc.h"
+#include "PanelHost.h"
 #include "PartModel.h"
-#include "ResultPanelHost.h"
 #include "ResultResources.h"
 #include "UiDataExchange.h"
 
@@ -18,22 +18,22 @@ constexpr int kSpringbackButtons[] = {2185, 2186, 2187, 2188};
 const std::array<int, 20> CResultsForm::kButtonIds = {2179, 2180, 2181, 2182, 2183, 2184, 2185, 2186, 2187, 2188,
                                                       2189, 2195, 2212, 2197, 2199, 2201, 2205, 2207, 2209, 2190};
 
-CResultsForm::CResultsForm(ResultPanelHost& host) : SkinFormView(346), m_host(host)
+CResultsForm::CResultsForm() : SkinFormView(346)
 {
     RegisterResultResources();
     const std::pair<int, int> contours[] = {{2180, 12}, {2181, 1}, {2183, 4}, {2184, 3}, {2195, 23},
                                             {2212, 22}, {2197, 19}, {2199, 20}, {2201, 21}};
     for (const auto& [id, quantity] : contours)
-        OnCommand(id, [this, quantity = quantity] { m_host.ShowResult(quantity); });
+        OnCommand(id, [this, quantity = quantity] { CurrentPanelHost().ShowResult(quantity); });
     const std::pair<int, int> springback[] = {{kSum, 27}, {2186, 24}, {2187, 25}, {2188, 26}};
     for (const auto& [id, quantity] : springback)
         OnCommand(id, [this, quantity = quantity] { OnSpringbackDisplacement(quantity); });
     OnCommand(kMore, [this] { OnMore(); });
     OnCommand(kMaterialType, [this] { OnMaterialType(); });
-    OnCommand(2205, [this] { m_host.ShowVectors(0); });
-    OnCommand(2207, [this] { m_host.ShowVectors(1); });
-    OnCommand(2209, [this] { m_host.ShowVectors(2); });
-    OnCommand(kBack, [this] { m_host.GoBack(); });
+    OnCommand(2205, [this] { CurrentPanelHost().ShowVectors(0); });
+    OnCommand(2207, [this] { CurrentPanelHost().ShowVectors(1); });
+    OnCommand(2209, [this] { CurrentPanelHost().ShowVectors(2); });
+    OnCommand(kBack, [this] { CurrentPanelHost().GoBack(); });
 }
 
 void CResultsForm::DoDataExchange(ui::DataExchange& dx)
@@ -80,33 +80,33 @@ void CResultsForm::EnableSpringbackButtons(bool enable)
 
 void CResultsForm::OnSpringbackDisplacement(int quantity)
 {
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (!doc)
         return;
     bool ready = true;
     if (doc->m_state[CDrevantoDoc::kSpringbackOutdated]) {
         EnableSpringbackButtons(false);
-        ready = m_host.EnsureSpringbackResults() == 0;
+        ready = CurrentPanelHost().EnsureSpringbackResults() == 0;
     }
     if (ready && doc->LoadSpringbackResults() == 0)
-        m_host.ShowResult(quantity);
+        CurrentPanelHost().ShowResult(quantity);
     EnableSpringbackButtons(true);
 }
 
 void CResultsForm::OnMore()
 {
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (!doc)
         return;
-    if (!doc->m_state[CDrevantoDoc::kSpringbackOutdated] || m_host.EnsureSpringbackResults() == 0) {
+    if (!doc->m_state[CDrevantoDoc::kSpringbackOutdated] || CurrentPanelHost().EnsureSpringbackResults() == 0) {
         doc->LoadSpringbackResults();
-        m_host.ShowSpringbackResultsPanel();
+        CurrentPanelHost().ShowSpringbackResultsPanel();
     }
 }
 
 void CResultsForm::OnMaterialType()
 {
-    m_host.ShowMaterialType();
-    if (CDrevantoDoc* doc = m_host.Document(); doc && doc->m_partModel)
+    CurrentPanelHost().ShowMaterialType();
+    if (CDrevantoDoc* doc = CurrentPanelHost().Document(); doc && doc->m_partModel)
         doc->m_partModel->BuildMaterialColorLegend(doc->m_units);
 }

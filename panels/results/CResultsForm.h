@@ -6,11 +6,10 @@
 
 #include <array>
 
-class ResultPanelHost;
 
 class CResultsForm : public SkinFormView {
 public:
-    explicit CResultsForm(ResultPanelHost& host);
+    CResultsForm();
 
     void DoDataExchange(ui::DataExchange& dx) override;
     void OnInitialUpdate() override;
@@ -26,5 +25,4 @@ private:
     void OnMaterialType();
     void EnableSpringbackButtons(bool enable);
 
-    ResultPanelHost& m_host;
 };

@@ -1,8 +1,8 @@
 #include "CSmoothingOptionsForm.h"
 
 #include "CDrevantoDoc.h"
+#include "PanelHost.h"
 #include "PartModel.h"
-#include "ResultPanelHost.h"
 #include "ResultResources.h"
 #include "SkinDialog.h"
 #include "UiDataExchange.h"
@@ -56,10 +56,10 @@ bool Plain(const QString& text)
 const std::array<int, 11> CSmoothingOptionsForm::kButtonIds = {2361, 2360, 2359, 2358, 2357, 2356,
                                                                2355, 2346, 2343, 2344, 2345};
 
-CSmoothingOptionsForm::CSmoothingOptionsForm(ResultPanelHost& host) : SkinFormView(400), m_host(host)
+CSmoothingOptionsForm::CSmoothingOptionsForm() : SkinFormView(400)
 {
     RegisterResultResources();
-    if (const CDrevantoDoc* doc = m_host.Document()) {
+    if (const CDrevantoDoc* doc = CurrentPanelHost().Document()) {
         const OutlineSmoothingOptions& o = doc->m_smoothingOptions;
         const double lengths[4] = {o.m_tolerancePlus, o.m_toleranceMinus, o.m_minimumArcRadius, o.m_maximumArcRadius};
         for (int i = 0; i < 4; ++i)
@@ -73,7 +73,7 @@ CSmoothingOptionsForm::CSmoothingOptionsForm(ResultPanelHost& host) : SkinFormVi
         OnCommand(id, [this, id] { OnPreviewSwitch(id); });
     OnCommand(kApply, [this] { OnApply(); });
     OnCommand(kDefaults, [this] { OnDefaults(); });
-    OnCommand(kBack, [this] { m_host.GoBack(); });
+    OnCommand(kBack, [this] { CurrentPanelHost().GoBack(); });
     for (int id : kEdits)
         OnControl(ui::EN_CHANGE, id, [this] { EnableDlgItem(kApply, true); });
 }
@@ -88,7 +88,7 @@ SkinButton& CSmoothingOptionsForm::Button(int id)
 
 double CSmoothingOptionsForm::UnitFactor() const
 {
-    const CDrevantoDoc* doc = m_host.Document();
+    const CDrevantoDoc* doc = CurrentPanelHost().Document();
     return doc && doc->m_units == 2 ? kestor::kMillimetresPerInch : 1.0;
 }
 
@@ -168,7 +168,7 @@ void CSmoothingOptionsForm::OnUpdate(ui::View* sender, long hint, QObject* hintO
 
 void CSmoothingOptionsForm::SetUnitLabels()
 {
-    const CDrevantoDoc* doc = m_host.Document();
+    const CDrevantoDoc* doc = CurrentPanelHost().Document();
     const QString unit = ui::LoadString(doc && doc->m_units == 2 ? kStrMillimetre : kStrInch);
     for (int id : kUnitLabels)
         SetDlgItemText(id, unit);
@@ -176,7 +176,7 @@ void CSmoothingOptionsForm::SetUnitLabels()
 
 void CSmoothingOptionsForm::LoadFromDocument()
 {
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (!doc)
         return;
     const OutlineSmoothingOptions& o = doc->m_smoothingOptions;
@@ -221,7 +221,7 @@ void CSmoothingOptionsForm::SetPreview(int id, bool on, bool enable)
 {
     Button(id).SetChecked(on);
     EnableDlgItem(id, enable);
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (!doc)
         return;
     (id == kPreviewLines ? doc->m_smoothingPreview.m_lines : doc->m_smoothingPreview.m_arcs) = on;
@@ -231,7 +231,7 @@ void CSmoothingOptionsForm::SetPreview(int id, bool on, bool enable)
 
 void CSmoothingOptionsForm::OnPreviewSwitch(int id)
 {
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (!doc)
         return;
     OutlinePreviewOptions& p = doc->m_smoothingPreview;
@@ -284,7 +284,7 @@ void CSmoothingOptionsForm::OnLinesAndArcs()
 
 void CSmoothingOptionsForm::OnApply()
 {
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (doc && UpdateData(true)) {
         OutlineSmoothingOptions& o = doc->m_smoothingOptions;
         o.m_entityKind = Button(kBSpline).IsChecked() ? 0 : Button(kLines).IsChecked() ? 1 : 2;

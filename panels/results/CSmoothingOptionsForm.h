@@ -8,11 +8,10 @@
 
 #include <array>
 
-class ResultPanelHost;
 
 class CSmoothingOptionsForm : public SkinFormView {
 public:
-    explicit CSmoothingOptionsForm(ResultPanelHost& host);
+    CSmoothingOptionsForm();
 
     void DoDataExchange(ui::DataExchange& dx) override;
     void OnInitialUpdate() override;
@@ -40,5 +39,4 @@ private:
     void EnableGroups(bool tangency, bool tolerance, bool radius);
     SkinButton& Button(int id);
 
-    ResultPanelHost& m_host;
 };

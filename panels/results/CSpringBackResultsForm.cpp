@@ -1,8 +1,8 @@
 #include "CSpringBackResultsForm.h"
 
 #include "CDrevantoDoc.h"
+#include "PanelHost.h"
 #include "PartModel.h"
-#include "ResultPanelHost.h"
 #include "ResultResources.h"
 #include "UiControls.h"
 #include "UiDataExchange.h"
@@ -34,12 +34,12 @@ const std::array<int, 19> CSpringBackResultsForm::kButtonIds = {2178, 1286, 1284
                                                                 2174, 2177, 1325, 2192, 2103, 1321, 1323,
                                                                 1322, 2191, 2169, 2166, 2167};
 
-CSpringBackResultsForm::CSpringBackResultsForm(ResultPanelHost& host) : SkinFormView(337), m_host(host)
+CSpringBackResultsForm::CSpringBackResultsForm() : SkinFormView(337)
 {
     RegisterResultResources();
     OnControl(ui::CBN_SELCHANGE, kScale, [this] { OnScaleChange(); });
     OnCommand(kArrows, [this] {
-        if (CDrevantoDoc* doc = m_host.Document()) {
+        if (CDrevantoDoc* doc = CurrentPanelHost().Document()) {
             doc->m_springbackPanelFlag = Button(kArrows).IsChecked() ? 1 : 0;
             doc->UpdateAllViews(99);
         }
@@ -61,7 +61,7 @@ CSpringBackResultsForm::CSpringBackResultsForm(ResultPanelHost& host) : SkinForm
         SetPickMode(3);
     });
     OnCommand(kDeleteAll, [this] {
-        if (CDrevantoDoc* doc = m_host.Document(); doc && doc->m_partModel) {
+        if (CDrevantoDoc* doc = CurrentPanelHost().Document(); doc && doc->m_partModel) {
             doc->m_partModel->ClearAlignmentPoints();
             doc->UpdateAllViews(99);
         }
@@ -72,7 +72,7 @@ CSpringBackResultsForm::CSpringBackResultsForm(ResultPanelHost& host) : SkinForm
         OnCommand(kTranslateButtons[axis], [this, axis] { Translate(axis); });
     }
     OnCommand(kResetPivot, [this] {
-        CDrevantoDoc* doc = m_host.Document();
+        CDrevantoDoc* doc = CurrentPanelHost().Document();
         if (!doc || !doc->m_partModel) {
             ui::AfxMessageBox(kStrResetFailed, ui::MB_ICONERROR);
             return;
@@ -81,14 +81,14 @@ CSpringBackResultsForm::CSpringBackResultsForm(ResultPanelHost& host) : SkinForm
         doc->UpdateAllViews(99);
     });
     OnCommand(kReset, [this] {
-        if (CDrevantoDoc* doc = m_host.Document(); doc && doc->m_partModel) {
+        if (CDrevantoDoc* doc = CurrentPanelHost().Document(); doc && doc->m_partModel) {
             doc->m_partModel->ResetSpringbackPart();
             doc->UpdateSpringbackDisplay();
             doc->UpdateAllViews(99);
         }
     });
     OnCommand(kExport, [this] { OnExport(); });
-    OnCommand(kBack, [this] { m_host.GoBack(); });
+    OnCommand(kBack, [this] { CurrentPanelHost().GoBack(); });
 }
 
 SkinButton& CSpringBackResultsForm::Button(int id)
@@ -165,13 +165,13 @@ void CSpringBackResultsForm::OnInitialUpdate()
         Button(id).SetupBitmap(kSmallButtonBitmap);
     Button(kBack).SetupIconLeftGreenText(kPreviousIcon);
     Button(kAlignMode).SetChecked(true);
-    if (CDrevantoDoc* doc = m_host.Document()) {
+    if (CDrevantoDoc* doc = CurrentPanelHost().Document()) {
         doc->SetSpringbackScale(1.0f);
         doc->m_springbackPanelFlag = 0;
     }
     if (auto* scale = GetDlgItemAs<ui::ComboBox>(kScale))
         scale->SetCurSel(0);
-    if (CDrevantoDoc* doc = m_host.Document())
+    if (CDrevantoDoc* doc = CurrentPanelHost().Document())
         doc->UpdateAllViews(0);
 }
 
@@ -187,18 +187,18 @@ void CSpringBackResultsForm::OnScaleChange()
     UpdateData(true);
     auto* scale = GetDlgItemAs<ui::ComboBox>(kScale);
     const float factor = ScaleFactor(scale ? scale->GetCurSel() : 0);
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (!doc)
         return;
     doc->SetSpringbackScale(factor);
-    m_host.ActivateView();
+    CurrentPanelHost().ActivateView();
     doc->UpdateAllViews(99);
 }
 
 void CSpringBackResultsForm::SetPickMode(int mode)
 {
     m_pickMode = mode;
-    if (CDrevantoDoc* doc = m_host.Document())
+    if (CDrevantoDoc* doc = CurrentPanelHost().Document())
         doc->SetSpringbackPickMode(mode);
 }
 
@@ -214,7 +214,7 @@ void CSpringBackResultsForm::SetTransformMode(int mode)
     }
     if (mode != 1)
         Button(kPivot).SetChecked(false);
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (doc)
         doc->m_springbackPanelState = mode;
     SetPickMode(3);
@@ -224,20 +224,20 @@ void CSpringBackResultsForm::SetTransformMode(int mode)
 
 void CSpringBackResultsForm::AfterTransform()
 {
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (auto* scale = GetDlgItemAs<ui::ComboBox>(kScale))
         scale->SetCurSel(0);
     if (!doc)
         return;
     doc->SetSpringbackScale(1.0f);
     doc->UpdateAllViews(99);
-    m_host.ActivateView();
+    CurrentPanelHost().ActivateView();
     doc->UpdateAllViews(99);
 }
 
 void CSpringBackResultsForm::OnAlign()
 {
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (!doc || doc->AlignSpringbackPart() != 0) {
         ui::AfxMessageBox(kStrAlignFailed, ui::MB_ICONERROR);
         return;
@@ -250,7 +250,7 @@ void CSpringBackResultsForm::Rotate(int axis)
     UpdateData(true);
     double angles[3] = {0.0, 0.0, 0.0};
     angles[axis] = m_angle;
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (!doc || doc->RotateSpringbackPart(angles[0], angles[1], angles[2]) != 0) {
         ui::AfxMessageBox(kStrRotateFailed, ui::MB_ICONERROR);
         return;
@@ -261,7 +261,7 @@ void CSpringBackResultsForm::Rotate(int axis)
 void CSpringBackResultsForm::Translate(int axis)
 {
     UpdateData(true);
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     const double factor = doc && doc->m_units == 2 ? kestor::kInchesPerMillimetre : 1.0;
     double move[3] = {0.0, 0.0, 0.0};
     move[axis] = m_increment * factor;
@@ -274,7 +274,7 @@ void CSpringBackResultsForm::Translate(int axis)
 
 void CSpringBackResultsForm::OnExport()
 {
-    CDrevantoDoc* doc = m_host.Document();
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (!doc)
         return;
     ui::FileDialog dialog(false, QStringLiteral("nas"), QString::fromStdString(doc->m_stem + "_sb"),
@@ -287,7 +287,7 @@ void CSpringBackResultsForm::OnExport()
 
 void CSpringBackResultsForm::UpdatePointButtons(bool on)
 {
-    const CDrevantoDoc* doc = m_host.Document();
+    const CDrevantoDoc* doc = CurrentPanelHost().Document();
     const std::size_t points = doc && doc->m_partModel ? doc->m_partModel->m_alignmentPoints.size() : 0;
     EnableDlgItem(kAddPoint, on && points < 3);
     EnableDlgItem(kDeletePoint, on && points > 0);
@@ -298,7 +298,7 @@ void CSpringBackResultsForm::UpdatePointButtons(bool on)
 void CSpringBackResultsForm::OnIdleUpdateCmdUI()
 {
     SkinFormView::OnIdleUpdateCmdUI();
-    const CDrevantoDoc* doc = m_host.Document();
+    const CDrevantoDoc* doc = CurrentPanelHost().Document();
     const bool mm = doc && doc->m_units == 2;
     SetDlgItemText(kUnit, ui::LoadString(mm ? kStrMillimetre : kStrInch));
     if (doc && doc->m_partModel) {

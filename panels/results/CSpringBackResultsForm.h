@@ -8,11 +8,10 @@
 
 #include <array>
 
-class ResultPanelHost;
 
 class CSpringBackResultsForm : public SkinFormView {
 public:
-    explicit CSpringBackResultsForm(ResultPanelHost& host);
+    CSpringBackResultsForm();
 
     void DoDataExchange(ui::DataExchange& dx) override;
     void OnInitialUpdate() override;
@@ -48,5 +47,4 @@ private:
     void AfterTransform();
     void UpdatePointButtons(bool on);
 
-    ResultPanelHost& m_host;
 };

@@ -6,13 +6,12 @@
 #include "ResultResources.h"
 #include "UiRuntimeClass.h"
 
-void RegisterResultPanels(ResultPanelHost& host)
+void RegisterResultPanels()
 {
     resultpanels::RegisterResultResources();
-    ResultPanelHost* h = &host;
-    ui::RuntimeClass::Register("CResultsForm", "CFormView", [h] { return static_cast<QObject*>(new CResultsForm(*h)); });
+    ui::RuntimeClass::Register("CResultsForm", "CFormView", [] { return static_cast<QObject*>(new CResultsForm); });
     ui::RuntimeClass::Register("CSpringBackResultsForm", "CFormView",
-                               [h] { return static_cast<QObject*>(new CSpringBackResultsForm(*h)); });
+                               [] { return static_cast<QObject*>(new CSpringBackResultsForm); });
     ui::RuntimeClass::Register("CSmoothingOptionsForm", "CFormView",
-                               [h] { return static_cast<QObject*>(new CSmoothingOptionsForm(*h)); });
+                               [] { return static_cast<QObject*>(new CSmoothingOptionsForm); });
 }

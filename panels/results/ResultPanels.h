@@ -1,8 +1,6 @@
 // The result panels' form classes in the frame's class records.
 #pragma once
 
-class ResultPanelHost;
-
-// Registers "CResultsForm", "CSpringBackResultsForm" and "CSmoothingOptionsForm"
-// with the host the panels reach the frame through (it outlives them).
-void RegisterResultPanels(ResultPanelHost& host);
+// Registers "CResultsForm", "CSpringBackResultsForm" and "CSmoothingOptionsForm";
+// the panels reach the frame through the installed panel host (PanelHost.h).
+void RegisterResultPanels();

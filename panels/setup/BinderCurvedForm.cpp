@@ -11,10 +11,10 @@
 #include "IgesUnits.h"
 #include "KernelAdapters.h"
 #include "LinGeometry.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "RunnerBinderServices.h"
-#include "SetupPanelHost.h"
 #include "SetupResources.h"
 #include "SurfaceModel.h"
 
@@ -88,7 +88,7 @@ BinderCurvedForm::BinderCurvedForm() : SkinFormView(2000)
         GetBinderExtensionLimits(doc->m_partModel->m_fePart, m_defaultOffset, m_smallestOffset, m_largestOffset);
 }
 
-CDrevantoDoc* BinderCurvedForm::Doc() const { return GetSetupPanelHost().Doc(); }
+CDrevantoDoc* BinderCurvedForm::Doc() const { return CurrentPanelHost().Document(); }
 
 QString BinderCurvedForm::Formatted(double inches) const
 {
@@ -120,7 +120,7 @@ void BinderCurvedForm::OnInitialUpdate()
         EnableDlgItem(2009, false);
         EnableDlgItem(2018, true);
         EnableDlgItem(2019, true);
-        GetSetupPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
+        CurrentPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
         doc->m_viewRefitRequest = 1;
     } else {
         EnableSettings(true);
@@ -518,7 +518,7 @@ void BinderCurvedForm::OnGenerate()
         EnableDlgItem(2018, true);
         EnableDlgItem(2019, true);
         EnableSettings(false);
-        GetSetupPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
+        CurrentPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
         doc->m_viewRefitRequest = 1;
         DropResults(IDS_BINDER_ADDED);
         model.DeleteMeshBackup();
@@ -634,7 +634,7 @@ void BinderCurvedForm::OnImport()
     EnableDlgItem(2009, false);
     EnableDlgItem(2018, true);
     EnableDlgItem(2019, true);
-    GetSetupPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
+    CurrentPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
     doc->m_viewRefitRequest = 1;
     doc->m_partModel->ClearPickedGeometry();
     DropResults(IDS_BINDER_ADDED);
@@ -692,9 +692,9 @@ void BinderCurvedForm::OnRemove()
         EnableDlgItem(2009, true);
     else
         EnableSettings(true);
-    GetSetupPanelHost().SetCommandFlag(kCmdBinderDisplay, 0);
+    CurrentPanelHost().SetCommandFlag(kCmdBinderDisplay, 0);
     doc->m_viewRefitRequest = 1;
     DropResults(IDS_BINDER_REMOVED);
 }
 
-void BinderCurvedForm::OnBack() { GetSetupPanelHost().GoBack(); }
+void BinderCurvedForm::OnBack() { CurrentPanelHost().GoBack(); }

@@ -2,9 +2,9 @@
 
 #include "CDrevantoDoc.h"
 #include "CMeshConfigDialog.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 #include "QZVProcessEntityList.h"
-#include "SetupPanelHost.h"
 #include "SetupResources.h"
 
 #include "UiControls.h"
@@ -43,7 +43,7 @@ CAdvancedMeshForm::CAdvancedMeshForm() : SkinFormView(384)
     OnControl(ui::LBN_SELCHANGE, 2307, [] {});
 }
 
-CDrevantoDoc* CAdvancedMeshForm::Doc() const { return GetSetupPanelHost().Doc(); }
+CDrevantoDoc* CAdvancedMeshForm::Doc() const { return CurrentPanelHost().Document(); }
 
 void CAdvancedMeshForm::DoDataExchange(ui::DataExchange& dx)
 {
@@ -156,4 +156,4 @@ void CAdvancedMeshForm::OnConfigure()
     dialog.DoModal();
 }
 
-void CAdvancedMeshForm::OnBackToMesh() { GetSetupPanelHost().ShowPanel(kPanelMesh); }
+void CAdvancedMeshForm::OnBackToMesh() { CurrentPanelHost().ShowPanel(kPanelMesh); }

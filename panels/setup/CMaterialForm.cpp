@@ -7,12 +7,12 @@
 #include "KernelAdapters.h"
 #include "MaterialList.h"
 #include "MaterialRecord.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVProcessEntityList.h"
 #include "RegistryKeyValueStore.h"
-#include "SetupPanelHost.h"
 #include "SetupResources.h"
 
 #include "UiControls.h"
@@ -99,7 +99,7 @@ CMaterialForm::CMaterialForm() : SkinFormView(238)
 
 CMaterialForm::~CMaterialForm() { delete m_kernel; }
 
-CDrevantoDoc* CMaterialForm::Doc() const { return GetSetupPanelHost().Doc(); }
+CDrevantoDoc* CMaterialForm::Doc() const { return CurrentPanelHost().Document(); }
 
 QStringList CMaterialForm::ListedTitles() const
 {
@@ -148,10 +148,7 @@ void CMaterialForm::FillMaterialList()
     const QString keep = combo->currentText();
     combo->ResetContent();
     m_titles.clear();
-    const SetupPanelHost& host = GetSetupPanelHost();
-    CDrevantoDoc* doc = Doc();
-    m_folder = host.materialFolder ? host.materialFolder()
-                                   : (doc ? doc->GetProgramPaths().materialDatabaseFolder : fs::path());
+    m_folder = CurrentPanelHost().MaterialFolder();
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -372,7 +369,7 @@ void CMaterialForm::OnUpdateThickness()
     }
     if (doc->m_state[CDrevantoDoc::kMaterialChanged])
         for (int command : kResultOutputCommands)
-            GetSetupPanelHost().SetCommandFlag(command, 0);
+            CurrentPanelHost().SetCommandFlag(command, 0);
 }
 
 void CMaterialForm::ApplyMaterial()
@@ -472,14 +469,14 @@ void CMaterialForm::OnWeldedBlanks()
         doc->m_state[CDrevantoDoc::kWeldedBlanks] = static_cast<unsigned char>(m_welded);
 }
 
-void CMaterialForm::OnSelChangeMaterial() { GetSetupPanelHost().SetCommandFlag(kCmdWeldedBlanks, 1); }
+void CMaterialForm::OnSelChangeMaterial() { CurrentPanelHost().SetCommandFlag(kCmdWeldedBlanks, 1); }
 
 void CMaterialForm::OnNext()
 {
     CDrevantoDoc* doc = Doc();
     if (!doc)
         return;
-    const SetupPanelHost& host = GetSetupPanelHost();
+    PanelHost& host = CurrentPanelHost();
     if (doc->m_state[CDrevantoDoc::kFormingResultsLoaded]) {
         host.ShowPanel(doc->m_state[CDrevantoDoc::kWeldedBlanks] ? kPanelWeldedBlanks : kPanelProcessConditions);
         return;

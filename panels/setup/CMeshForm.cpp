@@ -7,13 +7,13 @@
 #include "DocumentUi.h"
 #include "LinGeometry.h"
 #include "MesherCommand.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 #include "ProgressMonitor.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVProcessEntityList.h"
 #include "Registry.h"
-#include "SetupPanelHost.h"
 #include "SetupResources.h"
 #include "SurfaceModel.h"
 #include "SurfaceSubdivider.h"
@@ -110,8 +110,8 @@ CMeshForm::~CMeshForm()
     }
 }
 
-CDrevantoDoc* CMeshForm::Doc() const { return GetSetupPanelHost().Doc(); }
-const SetupPanelHost& CMeshForm::Host() const { return GetSetupPanelHost(); }
+CDrevantoDoc* CMeshForm::Doc() const { return CurrentPanelHost().Document(); }
+PanelHost& CMeshForm::Host() const { return CurrentPanelHost(); }
 
 void CMeshForm::InitFromModel()
 {
@@ -455,7 +455,7 @@ void CMeshForm::FinishNewMesh()
 {
     CDrevantoDoc* doc = Doc();
     PartModel& model = *doc->m_partModel;
-    const SetupPanelHost& host = Host();
+    PanelHost& host = Host();
     UpdateData(true);
     model.m_maxElementSize = m_maxSize;
     model.m_elementSize = m_minSize;
@@ -520,6 +520,7 @@ void CMeshForm::OnCloseCutout()
         doc->m_docFlags[CDrevantoDoc::kHolesChosen] = 1;
         doc->m_partModel->RebuildFromMesh();
         doc->ClearStatusText();
+        Host().ActivateView();
         Host().ResetPicking();
         doc->SetSelectionMode(-1);
         doc->FindHoles();
@@ -614,7 +615,7 @@ void CMeshForm::OnBack()
     CDrevantoDoc* doc = Doc();
     if (!doc)
         return;
-    const SetupPanelHost& host = Host();
+    PanelHost& host = Host();
     if (IsMeshInput(doc->m_inputKind)) {
         if (host.CommandFlag(kCmdMesh))
             host.ShowPanel(kPanelMaterial);

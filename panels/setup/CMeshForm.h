@@ -12,7 +12,7 @@
 #include <vector>
 
 class CDrevantoDoc;
-struct SetupPanelHost;
+class PanelHost;
 
 class CMeshForm : public SkinFormView {
 public:
@@ -59,7 +59,7 @@ public:
 
 protected:
     CDrevantoDoc* Doc() const;
-    const SetupPanelHost& Host() const;
+    PanelHost& Host() const;
     void SetupButtons();
 
 private:

@@ -1,6 +1,6 @@
 #include "CMeshFormAdv.h"
 
-#include "SetupPanelHost.h"
+#include "PanelHost.h"
 #include "SetupResources.h"
 
 #include "UiDataExchange.h"

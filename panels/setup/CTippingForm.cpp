@@ -2,11 +2,11 @@
 
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 #include "PartModelRotation.h"
 #include "PartRotation.h"
 #include "Polyline.h"
-#include "SetupPanelHost.h"
 #include "SetupResources.h"
 
 #include "UiDataExchange.h"
@@ -60,7 +60,7 @@ CTippingForm::CTippingForm(int templateId) : SkinFormView(templateId)
     OnCommand(1218, [this] { OnAnglesMode(); });
 }
 
-CDrevantoDoc* CTippingForm::Doc() const { return GetSetupPanelHost().Doc(); }
+CDrevantoDoc* CTippingForm::Doc() const { return CurrentPanelHost().Document(); }
 
 int CTippingForm::CountUndercuts(const DisplayMesh& mesh)
 {
@@ -193,7 +193,7 @@ void CTippingForm::UpdateControlStates()
     if (!mesh) {
         for (int id : {1279, 1280, 1281, 1282, 1288})
             EnableDlgItem(id, false);
-    } else if (!GetSetupPanelHost().CommandFlag(kCmdUndo)) {
+    } else if (!CurrentPanelHost().CommandFlag(kCmdUndo)) {
         EnableDlgItem(1279, true);
     }
 }
@@ -328,8 +328,8 @@ void CTippingForm::OnNext()
 {
     CDrevantoDoc* doc = Doc();
     if (doc)
-        GetSetupPanelHost().ShowPanel(doc->m_state[CDrevantoDoc::kWeldedBlanks] ? kPanelWeldedBlanks
+        CurrentPanelHost().ShowPanel(doc->m_state[CDrevantoDoc::kWeldedBlanks] ? kPanelWeldedBlanks
                                                                                : kPanelProcessConditions);
 }
 
-void CTippingForm::OnBack() { GetSetupPanelHost().ShowPanel(kPanelMesh); }
+void CTippingForm::OnBack() { CurrentPanelHost().ShowPanel(kPanelMesh); }

@@ -10,7 +10,6 @@
 #include "QZVProcessEntityList.h"
 #include "QZVSymmetry.h"
 #include "RigidTransforms.h"
-#include "SetupPanelHost.h"
 #include "SetupResources.h"
 #include "SymmetryPlane.h"
 

@@ -1,8 +1,8 @@
 #include "EditGeometryForm.h"
 
 #include "CDrevantoDoc.h"
+#include "PanelHost.h"
 #include "PartModel.h"
-#include "SetupPanelHost.h"
 #include "SetupResources.h"
 
 #include "UiDataExchange.h"
@@ -23,7 +23,7 @@ EditGeometryForm::EditGeometryForm() : SkinFormView(141)
     OnCommand(1301, [this] { OnBack(); });
 }
 
-CDrevantoDoc* EditGeometryForm::Doc() const { return GetSetupPanelHost().Doc(); }
+CDrevantoDoc* EditGeometryForm::Doc() const { return CurrentPanelHost().Document(); }
 
 void EditGeometryForm::DoDataExchange(ui::DataExchange& dx)
 {
@@ -121,7 +121,8 @@ void EditGeometryForm::OnApply()
         doc->m_geometryEdited = 1;
         doc->ApplyEditTool();
         doc->EnableUndo();
-        GetSetupPanelHost().ResetPicking();
+        CurrentPanelHost().ActivateView();
+        CurrentPanelHost().ResetPicking();
         if (doc->m_partModel) {
             doc->m_partModel->InvalidateResults();
             if (m_tool == 9 || m_tool == 10)
@@ -133,6 +134,6 @@ void EditGeometryForm::OnApply()
     doc->UpdateAllViews(0);
 }
 
-void EditGeometryForm::OnNext() { GetSetupPanelHost().ShowPanel(kPanelMesh); }
+void EditGeometryForm::OnNext() { CurrentPanelHost().ShowPanel(kPanelMesh); }
 
-void EditGeometryForm::OnBack() { GetSetupPanelHost().ShowPanel(kPanelMaterial); }
+void EditGeometryForm::OnBack() { CurrentPanelHost().ShowPanel(kPanelMaterial); }

@@ -12,12 +12,6 @@
 
 namespace {
 
-SetupPanelHost& Host()
-{
-    static SetupPanelHost host;
-    return host;
-}
-
 template <class Form>
 void RegisterForm(const char* name)
 {
@@ -31,13 +25,8 @@ void RegisterForm(const char* name)
 
 }  // namespace
 
-void SetSetupPanelHost(SetupPanelHost host) { Host() = std::move(host); }
-
-const SetupPanelHost& GetSetupPanelHost() { return Host(); }
-
-void RegisterSetupPanels(SetupPanelHost host)
+void RegisterSetupPanels()
 {
-    SetSetupPanelHost(std::move(host));
     setup::RegisterSetupResources();
     RegisterForm<CMaterialForm>("CMaterialForm");
     RegisterForm<CMeshFormAdv>("CMeshFormAdv");

@@ -3,6 +3,4 @@
 // classes under their form class names.
 #pragma once
 
-#include "SetupPanelHost.h"
-
-void RegisterSetupPanels(SetupPanelHost host);
+void RegisterSetupPanels();

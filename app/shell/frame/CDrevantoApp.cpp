@@ -1,6 +1,5 @@
 #include "CDrevantoApp.h"
 
-#include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
 #include "DisplaySettings.h"
@@ -8,11 +7,12 @@
 #include "DrevantoViewBase.h"
 #include "FileKinds.h"
 #include "FrameIds.h"
+#include "FramePanelHost.h"
 #include "FrameResources.h"
 #include "PanelForms.h"
 #include "PartModel.h"
 #include "RegisterConditionPanels.h"
-#include "ResultWindows.h"
+#include "ResultPanels.h"
 #include "SetupPanels.h"
 #include "SkinResources.h"
 #include "SplashWindow.h"
@@ -64,18 +64,11 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     // The classes of the document template.
     RegisterSkinResources();
     RegisterSkinClasses();
-    SetActiveDocumentSource([this]() -> CDrevantoDoc* { return Frame() ? Frame()->Document() : nullptr; });
-    RegisterConditionPanels([this] {
-        if (Frame())
-            Frame()->GoBack();
-    });
-    RegisterSetupPanels({[](int panel) { if (Get() && Get()->Frame()) Get()->Frame()->ShowPanel(panel); },
-                         [](int command) { return Get() && Get()->Frame() ? Get()->Frame()->FlagOf(command) : nullptr; },
-                         [] { if (Get() && Get()->Frame()) Get()->Frame()->GoBack(); },
-                         [] { if (Get() && Get()->Frame()) Get()->Frame()->EnableResultCommands(); },
-                         [] { if (Get() && Get()->Frame()) { Get()->Frame()->ActivateView(); Get()->Frame()->ResetPicking(); } },
-                         [] { return Get() ? Get()->Paths().materialDatabaseFolder : std::filesystem::path(); }});
-    RegisterResultWindows();
+    panelHost_ = std::make_unique<FramePanelHost>(*this);
+    InstallPanelHost(panelHost_.get());
+    RegisterConditionPanels();
+    RegisterSetupPanels();
+    RegisterResultPanels();
     RegisterPlaceholderPanels();
     const ProgramPaths& documentPaths = paths_;
     ui::RuntimeClass::Register("CDrevantoDoc", "CDocument",
@@ -84,7 +77,11 @@ CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     ui::RuntimeClass::Register("CDrevantoView", "CView", [] { return static_cast<QObject*>(CreateDrevantoView()); });
 }
 
-CDrevantoApp::~CDrevantoApp() { SetActiveDocumentSource({}); }
+CDrevantoApp::~CDrevantoApp()
+{
+    if (&CurrentPanelHost() == panelHost_.get())
+        InstallPanelHost(nullptr);
+}
 
 CDrevantoApp* CDrevantoApp::Get() { return dynamic_cast<CDrevantoApp*>(ui::App::Get()); }
 

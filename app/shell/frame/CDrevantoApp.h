@@ -13,6 +13,7 @@
 
 class CDrevantoDoc;
 class CMainFrame;
+class FramePanelHost;
 
 class CDrevantoApp : public ui::App {
 public:
@@ -74,6 +75,8 @@ private:
     int startFailure_ = 0;
     // Releasing Ctrl ends the view's pan, zoom or rotate mode.
     std::unique_ptr<QObject> keyFilter_;
+    // The task panels' way to the frame, installed while the application lives.
+    std::unique_ptr<FramePanelHost> panelHost_;
 };
 
 // The edition title of captions and the window title.

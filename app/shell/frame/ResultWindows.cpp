@@ -6,69 +6,6 @@
 #include "CMainFrame.h"
 #include "FrameIds.h"
 #include "PartModel.h"
-#include "ResultPanelHost.h"
-#include "ResultPanels.h"
-#include "UiDocView.h"
-
-namespace {
-
-CMainFrame* MainFrame()
-{
-    ui::App* app = ui::App::Get();
-    return app ? dynamic_cast<CMainFrame*>(app->GetMainWnd()) : nullptr;
-}
-
-// The result panels' way to the main frame of the application.
-class FrameResultHost : public ResultPanelHost {
-public:
-    CDrevantoDoc* Document() override { return MainFrame() ? MainFrame()->Document() : nullptr; }
-    int ShowResult(int quantity) override { return MainFrame() ? MainFrame()->ShowResult(quantity) : 1; }
-    void ShowMaterialType() override
-    {
-        CDrevantoDoc* doc = Document();
-        if (!doc || !doc->m_partModel)
-            return;
-        doc->ShowResult(9);
-        doc->UpdateAllViews(0);
-    }
-    // The vector displays have no display objects yet.
-    void ShowVectors(int) override {}
-    int EnsureSpringbackResults() override
-    {
-        CDrevantoDoc* doc = Document();
-        if (!doc)
-            return 1;
-        if (!doc->m_state[CDrevantoDoc::kSpringbackOutdated])
-            return 0;
-        if (doc->RunSpringbackSolver() != 0)
-            return 1;
-        doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 0;
-        return 0;
-    }
-    void ShowSpringbackResultsPanel() override
-    {
-        if (CMainFrame* frame = MainFrame())
-            frame->OnSpringbackResultsPanel();
-    }
-    void GoBack() override
-    {
-        if (CMainFrame* frame = MainFrame())
-            frame->GoBack();
-    }
-    void ActivateView() override
-    {
-        if (CMainFrame* frame = MainFrame())
-            frame->ActivateView();
-    }
-};
-
-}  // namespace
-
-void RegisterResultWindows()
-{
-    static FrameResultHost host;
-    RegisterResultPanels(host);
-}
 
 void RegisterResultWindowCommands(CMainFrame& frame)
 {

@@ -3,7 +3,6 @@
 #include "ShellTestSupport.h"
 #include "UiTestEnvironment.h"
 
-#include "ActiveDocument.h"
 #include "CConstraintsForm.h"
 #include "CFormingCondFormAdv.h"
 #include "CQZVBCPropertySheet.h"
@@ -20,6 +19,7 @@
 #include "CTWBForm.h"
 #include "QZVTrimArea.h"
 #include "QZVWeldedBlank.h"
+#include "RecordingPanelHost.h"
 #include "UiControls.h"
 #include "ConditionResources.h"
 #include "DisplayMesh.h"
@@ -48,6 +48,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -129,7 +130,7 @@ TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
         record->SetDeckValue(d, static_cast<float>(v));
     if (!model.m_materialList) model.m_materialList = new MaterialList;
     model.m_materialList->AddFront(record, 1);
-    SetActiveDocumentSource([&doc] { return doc.get(); });
+    auto host = std::make_unique<RecordingPanelHost>([&doc] { return doc.get(); });
 
     // The top view over the part's extent: window (0..600, 0..600) covers it.
     QZVFEModel& part = *model.GetFePart();
@@ -266,7 +267,7 @@ TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
         Click(trim, 2117);
         EXPECT_EQ(dynamic_cast<QZVTrimArea*>(trim.GetEntity())->m_trimFlag, 1);
     }
-    SetActiveDocumentSource({});
+    host.reset();
 
     const QZVProcessEntityList& entities = *model.GetEntities();
     for (int type : {QZV_ENTITY_BLANK_HOLDER, QZV_ENTITY_DRAW_BEAD, QZV_ENTITY_PRESSURE_PAD, QZV_ENTITY_CONSTRAINT,

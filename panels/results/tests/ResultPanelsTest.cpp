@@ -6,7 +6,7 @@
 #include "CResultsForm.h"
 #include "CSmoothingOptionsForm.h"
 #include "CSpringBackResultsForm.h"
-#include "ResultPanelHost.h"
+#include "RecordingPanelHost.h"
 #include "ShellTestSupport.h"
 #include "UiMessageBox.h"
 
@@ -16,47 +16,19 @@
 
 namespace {
 
-class RecordingHost : public ResultPanelHost {
-public:
-    explicit RecordingHost(CDrevantoDoc* doc) : doc_(doc) {}
-    CDrevantoDoc* Document() override { return doc_; }
-    int ShowResult(int quantity) override
-    {
-        shown.push_back(quantity);
-        return 0;
-    }
-    void ShowMaterialType() override { ++materialType; }
-    void ShowVectors(int kind) override { vectors.push_back(kind); }
-    int EnsureSpringbackResults() override
-    {
-        ++springbackRuns;
-        return springbackFails ? 1 : 0;
-    }
-    void ShowSpringbackResultsPanel() override { ++springbackPanel; }
-    void GoBack() override { ++back; }
-    void ActivateView() override {}
-
-    std::vector<int> shown, vectors;
-    int materialType = 0, springbackRuns = 0, springbackPanel = 0, back = 0;
-    bool springbackFails = false;
-
-private:
-    CDrevantoDoc* doc_;
-};
-
 struct Panel {
-    Panel() : doc(f.Paths(), &ui), host(&doc) {}
+    Panel() : doc(f.Paths(), &ui), host([this] { return &doc; }) {}
     ShellFolders f;
     RecordingUi ui;
     CDrevantoDoc doc;
-    RecordingHost host;
+    RecordingPanelHost host;
 };
 
 TEST(ResultPanelsTest, ResultButtonsAndMaterialTypeWithoutASolverRun)
 {
     uitest::App();
     Panel p;
-    CResultsForm form(p.host);
+    CResultsForm form;
     form.CreateView(nullptr);
     form.OnInitialUpdate();
     form.SendCommand(2182);  // "Materialtyp"
@@ -93,7 +65,7 @@ TEST(ResultPanelsTest, SpringbackScaleList)
 
     uitest::App();
     Panel p;
-    CSpringBackResultsForm form(p.host);
+    CSpringBackResultsForm form;
     form.CreateView(nullptr);
     form.OnInitialUpdate();
     auto* scale = form.GetDlgItemAs<ui::ComboBox>(2058);
@@ -116,7 +88,7 @@ TEST(ResultPanelsTest, SmoothingDefaultsInMillimetres)
     uitest::App();
     Panel p;
     p.doc.m_units = 2;
-    CSmoothingOptionsForm form(p.host);
+    CSmoothingOptionsForm form;
     form.CreateView(nullptr);
     form.OnInitialUpdate();
     EXPECT_EQ(form.GetDlgItemText(2348), QStringLiteral("0.1000"));
@@ -147,7 +119,7 @@ TEST(ResultPanelsTest, BSplineClearsLinesAndArcsInTheDocumentToo)
     Panel p;
     p.doc.m_smoothingPreview.m_lines = true;
     p.doc.m_smoothingPreview.m_arcs = true;
-    CSmoothingOptionsForm form(p.host);
+    CSmoothingOptionsForm form;
     form.CreateView(nullptr);
     form.OnInitialUpdate();
     form.SendCommand(2343);  // "B-Spline"

@@ -1,10 +1,9 @@
-// What the panel tests share: a panel host that records what the panels ask of
-// the frame, a panel made as the frame makes it, and the reference pictures.
+// What the panel tests share: the recording panel host with the panels' skin,
+// a panel made as the frame makes it, and the reference pictures.
 #pragma once
 
-#include "ActiveDocument.h"
+#include "RecordingPanelHost.h"
 #include "ReferencePicture.h"
-#include "SetupPanelHost.h"
 #include "SkinResources.h"
 
 #include <QImage>
@@ -12,38 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <vector>
 
-// Installs the host and the document the panels reach; both go again with it.
-class RecordingHost {
+// The recording host with the skin the panels are drawn with.
+class RecordingHost : public RecordingPanelHost {
 public:
-    explicit RecordingHost(std::function<CDrevantoDoc*()> document)
+    explicit RecordingHost(std::function<CDrevantoDoc*()> document) : RecordingPanelHost(std::move(document))
     {
         RegisterSkinResources();
-        SetupPanelHost host;
-        host.showPanel = [this](int panel) { panels.push_back(panel); };
-        host.commandFlag = [this](int command) { return &flags[command]; };
-        host.enableResultCommands = [this] { ++resultCommands; };
-        host.materialFolder = [this] { return materialFolder; };
-        SetSetupPanelHost(host);
-        SetActiveDocumentSource(std::move(document));
     }
-    ~RecordingHost()
-    {
-        SetSetupPanelHost({});
-        SetActiveDocumentSource({});
-    }
-    RecordingHost(const RecordingHost&) = delete;
-    RecordingHost& operator=(const RecordingHost&) = delete;
-
-    std::vector<int> panels;
-    std::map<int, int> flags;
-    int resultCommands = 0;
-    std::filesystem::path materialFolder;
 };
 
 // The panel made, sized and first updated as the frame shows it.
