@@ -1,14 +1,13 @@
 #include "PanelHost.h"
 
 #include "ActiveDocument.h"
-#include "CDrevantoDoc.h"
 
 namespace {
 
-// The host while no frame is installed: a document from its source and nothing else.
+// The host while none is installed: no document, nothing shown.
 class FramelessHost : public PanelHost {
 public:
-    CDrevantoDoc* Document() override { return source ? source() : nullptr; }
+    CDrevantoDoc* Document() override { return nullptr; }
     void ShowPanel(int) override {}
     void GoBack() override {}
     int CommandFlag(int) override { return 0; }
@@ -16,18 +15,12 @@ public:
     void EnableResultCommands() override {}
     void ActivateView() override {}
     void ResetPicking() override {}
-    std::filesystem::path MaterialFolder() override
-    {
-        const CDrevantoDoc* doc = Document();
-        return doc ? doc->GetProgramPaths().materialDatabaseFolder : std::filesystem::path();
-    }
+    std::filesystem::path MaterialFolder() override { return {}; }
     int ShowResult(int) override { return 1; }
     void ShowMaterialType() override {}
     void ShowVectors(int) override {}
     int EnsureSpringbackResults() override { return 1; }
     void ShowSpringbackResultsPanel() override {}
-
-    std::function<CDrevantoDoc*()> source;
 };
 
 FramelessHost& Frameless()
@@ -50,4 +43,3 @@ void InstallPanelHost(PanelHost* host) { Installed() = host; }
 
 CDrevantoDoc* ActiveDocument() { return CurrentPanelHost().Document(); }
 
-void SetActiveDocumentSource(std::function<CDrevantoDoc*()> source) { Frameless().source = std::move(source); }

@@ -40,8 +40,8 @@ public:
     virtual void ShowSpringbackResultsPanel() = 0;
 };
 
-// The installed host; without one, a host with no frame: the document of
-// SetActiveDocumentSource (ActiveDocument.h), nothing shown, every flag 0.
+// The installed host; without one, a host with no frame: no document, nothing
+// shown, every flag 0.
 PanelHost& CurrentPanelHost();
 // Installs the host (null removes it); it must outlive its installation.
 void InstallPanelHost(PanelHost* host);

@@ -2,10 +2,10 @@
 // sheets' placeholder, as the condition pages and panels are tested on.
 #pragma once
 
+#include "RecordingPanelHost.h"
 #include "ShellTestSupport.h"
 #include "UiTestEnvironment.h"
 
-#include "ActiveDocument.h"
 #include "GridMesh.h"
 #include "MaterialList.h"
 #include "MaterialRecord.h"
@@ -50,7 +50,7 @@ protected:
             record->SetDeckValue(d, static_cast<float>(v));
         m.m_materialList = new MaterialList;
         m.m_materialList->AddFront(record, 1);
-        SetActiveDocumentSource([this] { return doc.get(); });
+        panelHost = std::make_unique<RecordingPanelHost>([this] { return doc.get(); });
         ui::RegisterDialogTemplate(
             {kHostTemplate, "Host", QSize(230, 400), {ui::rc::Frame(kPlaceholder, QRect(5, 5, 215, 380))}});
         host = std::make_unique<SkinDialog>(kHostTemplate);
@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         host.reset();
-        SetActiveDocumentSource({});
+        panelHost.reset();
     }
     QZVProcessEntityList& Entities() { return *doc->m_partModel->GetEntities(); }
     // Types a text into a page's field and leaves it.
@@ -75,4 +75,5 @@ protected:
     RecordingUi ui;
     std::unique_ptr<CDrevantoDoc> doc;
     std::unique_ptr<SkinDialog> host;
+    std::unique_ptr<RecordingPanelHost> panelHost;
 };
