@@ -8,18 +8,18 @@ namespace view {
 
 void PrintFonts::Create(QPaintDevice* device)
 {
-    struct Spec {
+    struct FontStyle {
         int points;
         bool bold, italic;
     };
-    static constexpr Spec kSpecs[kCount] = {{16, true, true}, {12, false, true}, {12, true, true}, {12, false, false},
+    static constexpr FontStyle kStyles[kCount] = {{16, true, true}, {12, false, true}, {12, true, true}, {12, false, false},
                                             {8, false, false}, {8, false, true}, {8, true, true}};
     for (int i = 0; i < kCount; ++i) {
         QFont font(QStringLiteral("MS Sans Serif"));
         font.setStyleHint(QFont::SansSerif);
-        font.setPointSize(kSpecs[i].points);
-        font.setBold(kSpecs[i].bold);
-        font.setItalic(kSpecs[i].italic);
+        font.setPointSize(kStyles[i].points);
+        font.setBold(kStyles[i].bold);
+        font.setItalic(kStyles[i].italic);
         // Letters one by one, as the printer's fonts set them: a spacing of
         // 1/64 pixel keeps the shaper from joining "fl" or "ff" into ligatures.
         font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64.0);

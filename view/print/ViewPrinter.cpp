@@ -253,16 +253,9 @@ void ViewPrinter::TakeScreenDisplay(ViewCore& core, int width, int height, bool 
     settings.printing = 1;
     settings.displayStyle = kStyleWireframe;
     if (screen_) {
-        const DisplaySettings& shown = screen_->Settings();
+        // The picture reads the document's display record, the one the screen
+        // draws from: only the style set aside for printing comes back.
         settings.displayStyle = savedStyle_;
-        settings.displayType = shown.displayType;
-        settings.resultQuantity = shown.resultQuantity;
-        settings.displayMode = shown.displayMode;
-        settings.binderShown = shown.binderShown;
-        settings.lineWidth = shown.lineWidth;
-        settings.pointSize = shown.pointSize;
-        if (shown.lightingOptions && settings.lightingOptions)
-            settings.lightingOptions->lightingOn = shown.lightingOptions->lightingOn;
         if (topView)
             core.SetCamera(screen_->TargetModelView(kTopView), screen_->TargetProjection(kTopView));
         else
