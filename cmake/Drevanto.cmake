@@ -19,33 +19,6 @@ function(drevanto_strict_float target)
   target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off)
 endfunction()
 
-# Test files compiled on their own even when a test program's files are
-# compiled together: each declares a helper of the same name as another file of
-# its program (paths from the top of the tree).
-set(DREVANTO_TEST_UNITY_ALONE
-  app/model/tests/PartModelSpringbackTest.cpp
-  app/shell/run/tests/ProgressMonitorTest.cpp
-  core/kestor/tests/AtomicFileTest.cpp
-  mesher/front/tests/CornerPairTest.cpp
-  mesher/front/tests/FillPolygonTest.cpp
-  mesher/front/tests/FrontCrossTest.cpp
-  mesher/front/tests/JoinFrontTest.cpp
-  mesher/front/tests/JoinLoopTest.cpp
-  mesher/front/tests/MergeCrossTest.cpp
-  mesher/front/tests/RepairCrossTest.cpp
-  mesher/front/tests/RowPlaceTest.cpp
-  mesher/translators/tests/IgesOffsetTest.cpp
-  modelfiles/tests/geometry/IgesWriterTest.cpp
-  outline/smoothing/tests/FittingToolArcsTest.cpp
-  outline/smoothing/tests/PlaneGeometryTest.cpp
-  outline/smoothing/tests/PolygonAnalysisTest.cpp
-  outline/smoothing/tests/SmoothPolylineBadInputTest.cpp
-  outline/smoothing/tests/SmoothPolylineTest.cpp
-  repair/tests/MeshRepairTest.cpp
-  solver/tests/CupMesh.cpp
-  solver/tests/RunTest.cpp
-)
-
 # drevanto_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [WORKING_DIRECTORY dir])
 # One GoogleTest executable, linked with the test support library; its tests
 # are discovered when CTest runs.
@@ -68,13 +41,6 @@ function(drevanto_add_test name)
   if(DREVANTO_TEST_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    foreach(source IN LISTS T_SOURCES)
-      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
-      cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
-      if(path IN_LIST DREVANTO_TEST_UNITY_ALONE)
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endforeach()
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

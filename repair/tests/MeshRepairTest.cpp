@@ -22,10 +22,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 struct Mesh {
     std::vector<double> xyz;   // 3 per node
@@ -180,7 +180,7 @@ TEST_F(PlateRepair, InjectedDefectsAreRepaired)
             nx = -nx;
             ny = -ny;
         }
-        const double h = 0.5 * len * std::tan(5 * kPi / 180);
+        const double h = 0.5 * len * std::tan(5 * std::numbers::pi / 180);
         const int s = m.AddNode(mx + h * nx, my + h * ny, 0);
         m.RemoveElement(t);
         m.AddTriangle(p, q, s);
@@ -264,7 +264,7 @@ TEST_F(PlateRepair, InjectedDefectsAreRepaired)
         const double* B = m.P(b);
         const double* I = m.P(inner);
         const double d = std::hypot(I[0] - B[0], I[1] - B[1]);
-        const int twin = m.AddNode(B[0] + d * std::tan(30 * kPi / 180) * 0.5, B[1], 0);
+        const int twin = m.AddNode(B[0] + d * std::tan(30 * std::numbers::pi / 180) * 0.5, B[1], 0);
         const double bx = B[0], ix = I[0], iy = I[1];
         for (int e = 0; e < m.ElementCount(); ++e) {
             int* c = m.E(e);

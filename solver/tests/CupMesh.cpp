@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kolvex::test {
 
 namespace {
 
-constexpr double kMm = 1.0 / 25.4;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kOneMm = 1.0 / 25.4;
 
 struct Station {
   double h, z;  // half-width of the loop and its height (mm)
@@ -31,9 +31,9 @@ std::vector<Station> profile(double step) {
   };
   const double r = 6.0, top = 30.0, wall = 40.0, flange = 70.0;
   line(16.0, 0.0, wall - r, 0.0);                      // bottom
-  arc(wall - r, r, r, -0.5 * kPi, 0.0);                // bottom radius
+  arc(wall - r, r, r, -0.5 * std::numbers::pi, 0.0);                // bottom radius
   line(wall, r, wall, top - r);                        // wall
-  arc(wall + r, top - r, r, kPi, 0.5 * kPi);           // die radius
+  arc(wall + r, top - r, r, std::numbers::pi, 0.5 * std::numbers::pi);           // die radius
   line(wall + r, top, flange, top);                    // flange
   return p;
 }
@@ -63,7 +63,7 @@ DeckMesh cup_mesh(const CupShape& shape) {
   for (int j = 0; j <= m; ++j) {
     for (int i = 0; i <= m; ++i) {
       const double x = -inner + 2.0 * inner * i / m, y = -inner + 2.0 * inner * j / m;
-      mesh.nodes.push_back({x * kMm, y * kMm, 0.0});
+      mesh.nodes.push_back({x * kOneMm, y * kOneMm, 0.0});
       grid[static_cast<std::size_t>(j * (m + 1) + i)] = static_cast<int>(mesh.nodes.size());
     }
   }
@@ -85,7 +85,7 @@ DeckMesh cup_mesh(const CupShape& shape) {
     for (int t = 0; t < 4 * m; ++t) {
       double x, y;
       loopPoint(st.h, rc, m, t, x, y);
-      mesh.nodes.push_back({x * kMm, y * kMm, st.z * kMm});
+      mesh.nodes.push_back({x * kOneMm, y * kOneMm, st.z * kOneMm});
       next.push_back(static_cast<int>(mesh.nodes.size()));
     }
     for (int t = 0; t < 4 * m; ++t) {

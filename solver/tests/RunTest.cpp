@@ -22,7 +22,7 @@ using namespace kolvex::test;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(SolverRun, FlatPlateWithZeroStepsRunsToCompletion) {
   fs::path dir = test_folder("plate");
@@ -39,18 +39,18 @@ TEST(SolverRun, FlatPlateWithZeroStepsRunsToCompletion) {
   };
   ASSERT_GE(status.size(), expected.size() + 3);
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(status[i], expected[i]);
-  EXPECT_TRUE(contains(status[status.size() - 3], "0 1811 The current computation time is "));
-  EXPECT_TRUE(contains(status[status.size() - 3], " seconds - 100% complete"));
+  EXPECT_TRUE(holds(status[status.size() - 3], "0 1811 The current computation time is "));
+  EXPECT_TRUE(holds(status[status.size() - 3], " seconds - 100% complete"));
   EXPECT_EQ(status[status.size() - 2], "0 1808 ***** Completed Analysis on plate *****");
   EXPECT_EQ(status.back(), "9 9999 ##### Completion of Status File. #####");
 
   std::string summary = read_text(dir / "plate.sum");
-  EXPECT_TRUE(contains(summary, " Kolv_3D version number:  8.2 for TORSANE - November 2000\n"));
-  EXPECT_TRUE(contains(summary, " Maximum number of nodes:           9\n"));
-  EXPECT_TRUE(contains(summary, " Maximum number of elements:        4\n"));
-  EXPECT_TRUE(contains(summary, " Maximum front width:                10\n"));
-  EXPECT_TRUE(contains(summary, " Auto bending is OFF\n"));
-  EXPECT_FALSE(contains(summary, "merror="));
+  EXPECT_TRUE(holds(summary, " Kolv_3D version number:  8.2 for TORSANE - November 2000\n"));
+  EXPECT_TRUE(holds(summary, " Maximum number of nodes:           9\n"));
+  EXPECT_TRUE(holds(summary, " Maximum number of elements:        4\n"));
+  EXPECT_TRUE(holds(summary, " Maximum front width:                10\n"));
+  EXPECT_TRUE(holds(summary, " Auto bending is OFF\n"));
+  EXPECT_FALSE(holds(summary, "merror="));
   EXPECT_FALSE(fs::exists(dir / "plate.dbg"));
   EXPECT_TRUE(fs::exists(dir / "plate.zvo"));
 }
@@ -61,10 +61,10 @@ TEST(SolverRun, StepsRunThroughTheStepLoop) {
   o.extraSteps = 0;  // three steps
   ASSERT_EQ(run_deck(dir, "plate", plate_deck(o)), 0);
   std::string status = read_text(dir / "plate.jad");
-  EXPECT_TRUE(contains(status, "0 1806 The number of steps is   3 and the number of stages is 1.\n"));
-  EXPECT_TRUE(contains(status, "0 1803 *** Now Starting step   1 of stage 1\n"));
-  EXPECT_TRUE(contains(status, "0 1803 *** Now Starting step   3 of stage 1\n"));
-  EXPECT_FALSE(contains(status, "step   4"));
+  EXPECT_TRUE(holds(status, "0 1806 The number of steps is   3 and the number of stages is 1.\n"));
+  EXPECT_TRUE(holds(status, "0 1803 *** Now Starting step   1 of stage 1\n"));
+  EXPECT_TRUE(holds(status, "0 1803 *** Now Starting step   3 of stage 1\n"));
+  EXPECT_FALSE(holds(status, "step   4"));
 }
 
 TEST(SolverRun, ConvergenceModeWritesStepLinesInPlaceOfStatusCopies) {
@@ -75,14 +75,14 @@ TEST(SolverRun, ConvergenceModeWritesStepLinesInPlaceOfStatusCopies) {
   ASSERT_EQ(run_deck(dir, "plate", d), 0);
   std::string console = testing::internal::GetCapturedStdout();
   // Without displacements the norm stays 0 and the first step converges (tolerance 0.01 x 2 inch).
-  EXPECT_TRUE(contains(console, "step:  1  Dsip. Norm:  0.0000000E+00  Tol.:  0.2000000E-01\n")) << console;
-  EXPECT_FALSE(contains(console, "Now Starting step"));
-  EXPECT_FALSE(contains(console, "The number of steps is"));
+  EXPECT_TRUE(holds(console, "step:  1  Dsip. Norm:  0.0000000E+00  Tol.:  0.2000000E-01\n")) << console;
+  EXPECT_FALSE(holds(console, "Now Starting step"));
+  EXPECT_FALSE(holds(console, "The number of steps is"));
   std::string status = read_text(dir / "plate.jad");
-  EXPECT_TRUE(contains(status, "0 1806 The number of steps is   3 and the number of stages is 1.\n"));
-  EXPECT_TRUE(contains(status, "0 1803 *** Now Starting step   1 of stage 1\n"));
-  EXPECT_FALSE(contains(status, "step   2"));
-  EXPECT_TRUE(contains(read_text(dir / "plate.sum"), " Step  1  displ norm: 0  tolerance: 0.0199999996\n"));
+  EXPECT_TRUE(holds(status, "0 1806 The number of steps is   3 and the number of stages is 1.\n"));
+  EXPECT_TRUE(holds(status, "0 1803 *** Now Starting step   1 of stage 1\n"));
+  EXPECT_FALSE(holds(status, "step   2"));
+  EXPECT_TRUE(holds(read_text(dir / "plate.sum"), " Step  1  displ norm: 0  tolerance: 0.0199999996\n"));
 }
 
 struct CheckCase {
@@ -147,8 +147,8 @@ TEST_P(ModelCheck, FailsWithItsCodeTextAndStatus) {
   EXPECT_EQ(run_deck(dir, "plate", c.edit(plate_deck())), c.merror);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   std::string summary = read_text(dir / "plate.sum");
-  EXPECT_TRUE(contains(summary, c.summaryText)) << summary;
-  EXPECT_TRUE(contains(summary, " merror= " + std::to_string(c.merror) + "\n")) << summary;
+  EXPECT_TRUE(holds(summary, c.summaryText)) << summary;
+  EXPECT_TRUE(holds(summary, " merror= " + std::to_string(c.merror) + "\n")) << summary;
   std::vector<std::string> status = read_lines(dir / "plate.jad");
   ASSERT_FALSE(status.empty());
   EXPECT_EQ(status.back(), " 3 3001 Error");
@@ -162,9 +162,9 @@ TEST(SolverRun, RepeatedNodeListsTheRemainingDeckInTheDebugFile) {
   fs::path dir = test_folder("listing");
   run_deck(dir, "plate", replace_line(plate_deck(), "1 1 1 0 1 1 2 5 4", "1 1 1 0 1 1 2 2 4"));
   std::string debug = read_text(dir / "plate.dbg");
-  EXPECT_TRUE(contains(debug, " listing of data cards after the error "));
-  EXPECT_TRUE(contains(debug, " diagnosis by check4, error 17      associated number    1"));
-  EXPECT_TRUE(contains(debug, " block XXIX - Friction Table"));
+  EXPECT_TRUE(holds(debug, " listing of data cards after the error "));
+  EXPECT_TRUE(holds(debug, " diagnosis by check4, error 17      associated number    1"));
+  EXPECT_TRUE(holds(debug, " block XXIX - Friction Table"));
 }
 
 TEST(SolverRun, ReadOnlyResultFileStopsTheRun) {
@@ -173,9 +173,9 @@ TEST(SolverRun, ReadOnlyResultFileStopsTheRun) {
   fs::permissions(dir / "plate.zvo", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(run_deck(dir, "plate", plate_deck()), 2713);
   std::string summary = read_text(dir / "plate.sum");
-  EXPECT_TRUE(contains(summary, " Error: output file already exists as READ-ONLY.\n"));
-  EXPECT_TRUE(contains(summary, " Please rename the file or change file properties.\n"));
-  EXPECT_TRUE(contains(summary, " merror= 2713\n"));
+  EXPECT_TRUE(holds(summary, " Error: output file already exists as READ-ONLY.\n"));
+  EXPECT_TRUE(holds(summary, " Please rename the file or change file properties.\n"));
+  EXPECT_TRUE(holds(summary, " merror= 2713\n"));
   EXPECT_EQ(read_text(dir / "plate.zvo"), "old result\n");
   EXPECT_EQ(read_lines(dir / "plate.jad").back(), " 3 3001 Error");
 }
@@ -197,12 +197,12 @@ TEST(SolverRun, ResultThatCannotBeWrittenEndsTheRunAsAFailure) {
     merror = run_deck(dir, "plate", deck);
   }
   EXPECT_EQ(merror, 2714);
-  EXPECT_TRUE(contains(read_text(dir / "plate.sum"), " merror= 2714\n"));
-  EXPECT_TRUE(contains(read_text(dir / "plate.sum"), "plate.zvo: write failed"));
+  EXPECT_TRUE(holds(read_text(dir / "plate.sum"), " merror= 2714\n"));
+  EXPECT_TRUE(holds(read_text(dir / "plate.sum"), "plate.zvo: write failed"));
   EXPECT_EQ(read_lines(dir / "plate.jad").back(), " 3 3001 Error");
   // The result file holds what the step before wrote, whole: the element section never started.
   const std::string left = read_text(dir / "plate.zvo");
-  EXPECT_FALSE(contains(left, "**********elem"));
+  EXPECT_FALSE(holds(left, "**********elem"));
   EXPECT_TRUE(left.empty() || left.back() == '\n');
   for (const auto& entry : fs::directory_iterator(dir)) {
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
@@ -219,7 +219,7 @@ TEST(SolverRun, ResultThatCannotBeWrittenEndsTheRunAsAFailure) {
   }
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(merror, 0);
-  EXPECT_TRUE(contains(err, "plate.sum: write failed")) << err;
+  EXPECT_TRUE(holds(err, "plate.sum: write failed")) << err;
   EXPECT_EQ(read_text(dir / "plate.sum"), olderSummary);
 }
 
@@ -227,7 +227,7 @@ TEST(SolverRun, SecondRunOverwritesTheRunFiles) {
   fs::path dir = test_folder("twice");
   run_deck(dir, "plate", replace_line(plate_deck(), "1 1 1 0 1 1 2 5 4", "1 1 1 0 1 1 2 2 4"));
   ASSERT_EQ(run_deck(dir, "plate", plate_deck()), 0);
-  EXPECT_FALSE(contains(read_text(dir / "plate.sum"), "merror="));
+  EXPECT_FALSE(holds(read_text(dir / "plate.sum"), "merror="));
   EXPECT_FALSE(fs::exists(dir / "plate.dbg"));
 }
 
@@ -262,40 +262,40 @@ TEST(SolverProgram, CommandLineCases) {
 
   ProgramRun none = runKolvex(dir, "");
   EXPECT_EQ(none.exitCode, 1);
-  EXPECT_TRUE(contains(none.out, "Kolv-3D  version 8.2 for TORSANE\n")) << none.out;
+  EXPECT_TRUE(holds(none.out, "Kolv-3D  version 8.2 for TORSANE\n")) << none.out;
   EXPECT_EQ(none.err, "1, 'exit'.\n");
 
   ProgramRun missing = runKolvex(dir, "-pzvi missing");
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_TRUE(contains(missing.out, "Could not find file missing.zvi\n"
+  EXPECT_TRUE(holds(missing.out, "Could not find file missing.zvi\n"
                                     "If you are running Kolv-3D from a UNIX system please ensure that\n"
                                     "the ZVI file extension is in all lowercase characters.\n"))
       << missing.out;
 
   ProgramRun upper = runKolvex(dir, "-pzvi plate.ZVI");
-  EXPECT_TRUE(contains(upper.out, "Could not find file plate.ZVI.zvi\n")) << upper.out;
+  EXPECT_TRUE(holds(upper.out, "Could not find file plate.ZVI.zvi\n")) << upper.out;
 
   ProgramRun badRam = runKolvex(dir, "-pzvi plate -ram 0 -sd scratch/");
   EXPECT_EQ(badRam.exitCode, 0) << badRam.out;
-  EXPECT_TRUE(contains(badRam.out, "invalid command line value for ram\n"));
-  EXPECT_TRUE(contains(badRam.out, "invalid command line value for solver directory\n"));
-  EXPECT_TRUE(contains(badRam.out, " Welcome to Kolvex\n"));
-  EXPECT_TRUE(contains(badRam.out, " ***** Completed Analysis on plate *****\n"));
+  EXPECT_TRUE(holds(badRam.out, "invalid command line value for ram\n"));
+  EXPECT_TRUE(holds(badRam.out, "invalid command line value for solver directory\n"));
+  EXPECT_TRUE(holds(badRam.out, " Welcome to Kolvex\n"));
+  EXPECT_TRUE(holds(badRam.out, " ***** Completed Analysis on plate *****\n"));
   EXPECT_EQ(badRam.err, "");
   EXPECT_TRUE(fs::exists(dir / "plate.zvo"));
 
   ProgramRun text = runKolvex(dir, "-pzvi plate.zvi -pzvo other -ram many");
   EXPECT_EQ(text.exitCode, 0);
-  EXPECT_TRUE(contains(text.out, "invalid command line value for ram\n"));
+  EXPECT_TRUE(holds(text.out, "invalid command line value for ram\n"));
   EXPECT_TRUE(fs::exists(dir / "other.zvo"));
 
   // A failed run: the summary's code is the authority; the exit code carries it modulo 256.
   write_text(dir / "old.zvi", replace_line(plate_deck(), "5 0 0 0 0 1", "3 0 0 0 0 1"));
   ProgramRun old = runKolvex(dir, "-pzvi old");
   EXPECT_EQ(old.exitCode, 711 % 256);
-  EXPECT_TRUE(contains(old.out, " Error\n"));
+  EXPECT_TRUE(holds(old.out, " Error\n"));
   EXPECT_EQ(old.err, "711, 'exit'.\n");
-  EXPECT_TRUE(contains(read_text(dir / "old.sum"), " merror= 711\n"));
+  EXPECT_TRUE(holds(read_text(dir / "old.sum"), " merror= 711\n"));
 }
 
 }  // namespace

@@ -36,17 +36,17 @@ void MakeSpringbackModel(PartModel& model)
     for (int i = 0; i < 6; ++i) model.m_results->nodes.push_back(std::make_unique<NodeResult>());
 }
 
-float Value(const PartModel& model, int node, int q)
+float NodeValue(const PartModel& model, int node, int q)
 {
     return model.m_results->nodes[static_cast<std::size_t>(node)]->values.values[static_cast<std::size_t>(q)];
 }
 
 void ExpectDeviation(const PartModel& model, int node, double x, double y, double z)
 {
-    EXPECT_NEAR(Value(model, node, 24), x, 1e-5) << node;
-    EXPECT_NEAR(Value(model, node, 25), y, 1e-5) << node;
-    EXPECT_NEAR(Value(model, node, 26), z, 1e-5) << node;
-    EXPECT_NEAR(Value(model, node, 27), std::sqrt(x * x + y * y + z * z), 1e-5) << node;
+    EXPECT_NEAR(NodeValue(model, node, 24), x, 1e-5) << node;
+    EXPECT_NEAR(NodeValue(model, node, 25), y, 1e-5) << node;
+    EXPECT_NEAR(NodeValue(model, node, 26), z, 1e-5) << node;
+    EXPECT_NEAR(NodeValue(model, node, 27), std::sqrt(x * x + y * y + z * z), 1e-5) << node;
 }
 
 }  // namespace

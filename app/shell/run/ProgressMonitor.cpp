@@ -64,6 +64,9 @@ int ProgressMonitor::Monitor(proc::ChildProcess& child, MonitorKind kind)
             if (r.state == State::Failed)
                 child.CloseOutput();
             parse("finished");
+            // Lines read together with the end show on the bar too.
+            SetText(ui::FormatId(IDS_PERCENT_DONE, percent_));
+            SetPos(percent_);
             return 0;
         }
         parse(buffer);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path) {
+std::string fileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -52,7 +52,7 @@ protected:
 TEST_F(AtomicFileTest, WritesNewFileAndReplacesOldOneKeepingItsMode) {
     std::string error;
     ASSERT_TRUE(kestor::writeFileAtomically(m_target, "first\n", &error)) << error;
-    EXPECT_EQ(readAll(m_target), "first\n");
+    EXPECT_EQ(fileText(m_target), "first\n");
     struct stat st {};
     ASSERT_EQ(stat(m_target.c_str(), &st), 0);
     const mode_t mask = umask(0);
@@ -65,10 +65,10 @@ TEST_F(AtomicFileTest, WritesNewFileAndReplacesOldOneKeepingItsMode) {
         ASSERT_NE(file.file(), nullptr);
         EXPECT_EQ(file.tempPath().parent_path(), m_dir);
         std::fprintf(file.file(), "second %d\n", 2);
-        EXPECT_EQ(readAll(m_target), "first\n");  // nothing visible before the commit
+        EXPECT_EQ(fileText(m_target), "first\n");  // nothing visible before the commit
         ASSERT_TRUE(file.commit()) << file.error();
     }
-    EXPECT_EQ(readAll(m_target), "second 2\n");
+    EXPECT_EQ(fileText(m_target), "second 2\n");
     ASSERT_EQ(stat(m_target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(othersIn(m_dir, m_target), 0);
@@ -109,7 +109,7 @@ TEST_F(AtomicFileTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
                 EXPECT_NE(file.error().find("part.lin: write failed"), std::string::npos) << file.error();
             }
         }
-        EXPECT_EQ(readAll(m_target), "old contents\n");
+        EXPECT_EQ(fileText(m_target), "old contents\n");
         EXPECT_EQ(othersIn(m_dir, m_target), 0);
     }
 }

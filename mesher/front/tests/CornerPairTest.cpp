@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+// This file's helpers and tests keep to their own namespace: the tests of
+// this folder are compiled together.
+namespace corner_pair_test {
+
 using namespace pellum;
 using namespace pellum::testing;
 using front::CLOSE_CORNER_PAIR;
@@ -311,3 +315,5 @@ TEST(CornerPair, SmallLoopsAreClosedOnlyAsTheFirstLoop)
 }
 
 }  // namespace
+
+}  // namespace corner_pair_test

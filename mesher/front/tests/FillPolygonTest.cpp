@@ -7,6 +7,10 @@
 
 #include <vector>
 
+// This file's helpers and tests keep to their own namespace: the tests of
+// this folder are compiled together.
+namespace fill_polygon_test {
+
 using namespace pellum;
 using namespace pellum::testing;
 using front::FILL_POLYGON;
@@ -195,3 +199,5 @@ TEST(TriTransition, EdgeOfAQuadIsRefused)
 }
 
 }  // namespace
+
+}  // namespace fill_polygon_test

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+// This file's helpers and tests keep to their own namespace: the tests of
+// this folder are compiled together.
+namespace front_cross_test {
+
 using namespace pellum::front;
 
 namespace {
@@ -178,3 +182,5 @@ TEST(FrontCross, NextCrossingAndFirstPoint)
 }
 
 }  // namespace
+
+}  // namespace front_cross_test

@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+// This file's helpers and tests keep to their own namespace: the tests of
+// this folder are compiled together.
+namespace join_front_test {
+
 namespace pt = pellum::testing;
 using pellum::SurfaceHost;
 namespace surf = pellum::surf;
@@ -608,3 +612,5 @@ TEST(JoinFront, HoleRingGoesWithTheLoopThatEnclosesIt)
     EXPECT_FALSE(moveRingToEnclosingLoop(fx.h, *fx.fl, from, to));
     EXPECT_EQ(to, square);
 }
+
+}  // namespace join_front_test

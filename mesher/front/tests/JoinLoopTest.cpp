@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+// This file's helpers and tests keep to their own namespace: the tests of
+// this folder are compiled together.
+namespace join_loop_test {
+
 using namespace pellum;
 using namespace pellum::front;
 using testfix::Scene;
@@ -435,3 +439,5 @@ TEST(LoopGuard, LoopThatEnclosesNoRegionIsNotWritten)
 }
 
 }  // namespace
+
+}  // namespace join_loop_test

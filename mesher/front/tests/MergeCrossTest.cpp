@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+// This file's helpers and tests keep to their own namespace: the tests of
+// this folder are compiled together.
+namespace merge_cross_test {
+
 using namespace pellum;
 using namespace pellum::front;
 using testfix::Scene;
@@ -178,3 +182,5 @@ TEST(MergeAtCrossing, ListPositionOtherThanTheNewNode)
 }
 
 }  // namespace
+
+}  // namespace merge_cross_test

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+// This file's helpers and tests keep to their own namespace: the tests of
+// this folder are compiled together.
+namespace repair_cross_test {
+
 using namespace pellum;
 using namespace pellum::testing;
 using namespace pellum::front;
@@ -572,3 +576,5 @@ TEST_F(DumpFolder, UvLoopsAsLinGeometry)
 }
 
 }  // namespace
+
+}  // namespace repair_cross_test

@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+// This file's helpers and tests keep to their own namespace: the tests of
+// this folder are compiled together.
+namespace row_place_test {
+
 using namespace pellum;
 using namespace pellum::testing;
 
@@ -297,3 +301,5 @@ TEST(RowPlace, QuadOfASideOfOneSegmentHoldsNoFrontNode)
 }
 
 }  // namespace
+
+}  // namespace row_place_test

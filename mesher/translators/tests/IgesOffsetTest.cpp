@@ -13,15 +13,15 @@ namespace {
 
 using igestest::Point;
 
-struct Outcome {
+struct OffsetOutcome {
   igestest::Result r;
   igestest::Surf surf;
 };
 
-Outcome translated(const igestest::IgesBuilder& b) {
+OffsetOutcome translated(const igestest::IgesBuilder& b) {
   igestest::ScratchDir dir("offset");
   b.write(dir / "in.igs");
-  Outcome out{igestest::translate(dir, dir / "in.igs"), {}};
+  OffsetOutcome out{igestest::translate(dir, dir / "in.igs"), {}};
   out.surf = igestest::firstSurf(igestest::slurp(dir / "out.lin"));
   return out;
 }
@@ -60,7 +60,7 @@ TEST(IgesOffset, PlaneOffsetToTheIndicatorsSide) {
     igestest::IgesBuilder b;
     const int base = b.add(dependent(128, kSquare));
     b.add(140, offsetOf(base, c.indicator, c.D));
-    const Outcome t = translated(b);
+    const OffsetOutcome t = translated(b);
     ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
     EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
     ASSERT_TRUE(t.surf.found);
@@ -82,7 +82,7 @@ TEST(IgesOffset, SweptBasesAtTheOffsetDistance) {
     const int gen = b.add(dependent(110, "20.,0.,0.,20.,0.,30."));
     const int rev = b.add(dependent(120, std::to_string(axis) + "," + std::to_string(gen) + ",0.,6.2831853"));
     b.add(140, offsetOf(rev, "-1.,0.,0.", 3));
-    const Outcome t = translated(b);
+    const OffsetOutcome t = translated(b);
     ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
     EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
     ASSERT_TRUE(t.surf.found);
@@ -93,7 +93,7 @@ TEST(IgesOffset, SweptBasesAtTheOffsetDistance) {
     const int line = b.add(dependent(110, "0.,0.,0.,10.,0.,0."));
     const int tab = b.add(dependent(122, std::to_string(line) + ",0.,0.,5."));
     b.add(140, offsetOf(tab, "0.,-1.,0.", 2));
-    const Outcome t = translated(b);
+    const OffsetOutcome t = translated(b);
     ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
     ASSERT_TRUE(t.surf.found);
     EXPECT_LT(worst(t.surf, [](const Point& p) { return p[1] + 2.0; }), 1e-5);
@@ -118,7 +118,7 @@ TEST(IgesOffset, RefusedOffsetsAreNamed) {
     igestest::IgesBuilder b;
     const int base = c.baseType > 0 ? b.add(dependent(c.baseType, c.base)) : 0;
     b.add(140, offsetOf(base, c.indicator, 2));
-    const Outcome t = translated(b);
+    const OffsetOutcome t = translated(b);
     EXPECT_EQ(t.r.IFAIL, 0);
     EXPECT_EQ(t.r.summary.surfaces, 0);
     EXPECT_GE(t.r.summary.leftOut(), 1) << t.r.trans;

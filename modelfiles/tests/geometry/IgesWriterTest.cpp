@@ -59,7 +59,7 @@ ReadBack read_iges(const std::filesystem::path& path) {
     return out;
 }
 
-OutlineItem line(double x0, double y0, double x1, double y1) {
+OutlineItem lineItem(double x0, double y0, double x1, double y1) {
     OutlineItem i;
     i.kind = OutlineItem::Line;
     i.line = {x0, y0, x1, y1};
@@ -68,12 +68,12 @@ OutlineItem line(double x0, double y0, double x1, double y1) {
 
 // 4 x 2 with a rounded corner (radius 1) and a B-spline top edge; a unit-square hole.
 std::vector<OutlineChain> blank_chains(bool splineTop) {
-    OutlineChain outer = {line(0, 0, 3, 0)};
+    OutlineChain outer = {lineItem(0, 0, 3, 0)};
     OutlineItem arc;
     arc.kind = OutlineItem::Arc;
     arc.arc = {3, 1, 270, 360, 1};
     outer.push_back(arc);
-    outer.push_back(line(4, 1, 4, 2));
+    outer.push_back(lineItem(4, 1, 4, 2));
     if (splineTop) {
         OutlineItem s;
         s.kind = OutlineItem::Spline;
@@ -82,10 +82,10 @@ std::vector<OutlineChain> blank_chains(bool splineTop) {
         s.spline.controlPoints = {4, 2, 0, 3, 2.5, 0, 1, 1.5, 0, 0, 2, 0};
         outer.push_back(s);
     } else {
-        outer.push_back(line(4, 2, 0, 2));
+        outer.push_back(lineItem(4, 2, 0, 2));
     }
-    outer.push_back(line(0, 2, 0, 0));
-    const OutlineChain hole = {line(1, 0.5, 1, 1.5), line(1, 1.5, 2, 1.5), line(2, 1.5, 2, 0.5), line(2, 0.5, 1, 0.5)};
+    outer.push_back(lineItem(0, 2, 0, 0));
+    const OutlineChain hole = {lineItem(1, 0.5, 1, 1.5), lineItem(1, 1.5, 2, 1.5), lineItem(2, 1.5, 2, 0.5), lineItem(2, 0.5, 1, 0.5)};
     return {outer, hole};
 }
 

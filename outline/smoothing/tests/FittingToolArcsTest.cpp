@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 double DistanceFromItem(const QZVPt2D& x, const QZVCmpLineArcNode& item)
 {
@@ -31,7 +30,7 @@ double DistanceFromItem(const QZVPt2D& x, const QZVCmpLineArcNode& item)
     unsigned char ccw = 1;
     double sweep = 0;
     item.ArcData(a, c, b, ccw, sweep);
-    double along = DirectedAngle(a - c, x - c, ccw != 0) * 180.0 / kPi;
+    double along = DirectedAngle(a - c, x - c, ccw != 0) * 180.0 / std::numbers::pi;
     if (along <= sweep + 1e-9)
         return std::fabs(Distance(x, c) - item.GetArc()->radius);
     return std::min(Distance(x, a), Distance(x, b));
@@ -147,7 +146,7 @@ TEST(FittingToolArcs, StraightRunIntoAHalfCircle)
     std::vector<QZVPt2D> stretch;
     for (int i = 0; i < 15; ++i)
         stretch.emplace_back(-30.0 + 2.0 * i, -20.0);
-    const std::vector<QZVPt2D> half = ArcPoints({0, 0}, 20.0, -kPi / 2, kPi / 2, 40);
+    const std::vector<QZVPt2D> half = ArcPoints({0, 0}, 20.0, -std::numbers::pi / 2, std::numbers::pi / 2, 40);
     stretch.insert(stretch.end(), half.begin(), half.end());
     for (unsigned char tangency : {0, 1}) {
         QZVBSplineArcTool tool = MakeTool(2, 0.05);

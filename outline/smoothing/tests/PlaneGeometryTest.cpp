@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 TEST(PlaneGeometry, ComponentAccessRaisesTheClassText)
 {
@@ -45,10 +44,10 @@ TEST(PlaneGeometry, AnglesBetweenVectors)
 {
     const QZVVector2D east(1.0, 0.0);
     const QZVVector2D south(0.0, -1.0);
-    EXPECT_NEAR(DirectedAngle(east, south, true), 1.5 * kPi, 1e-12);
-    EXPECT_NEAR(DirectedAngle(east, south, false), 0.5 * kPi, 1e-12);
-    EXPECT_NEAR(DirectedAngle(south, east, true), 0.5 * kPi, 1e-12);
-    EXPECT_NEAR(AngleBetween(east, QZVVector2D(-2.0, 0.0)), kPi, 1e-12);
+    EXPECT_NEAR(DirectedAngle(east, south, true), 1.5 * std::numbers::pi, 1e-12);
+    EXPECT_NEAR(DirectedAngle(east, south, false), 0.5 * std::numbers::pi, 1e-12);
+    EXPECT_NEAR(DirectedAngle(south, east, true), 0.5 * std::numbers::pi, 1e-12);
+    EXPECT_NEAR(AngleBetween(east, QZVVector2D(-2.0, 0.0)), std::numbers::pi, 1e-12);
     EXPECT_EQ(AngleBetween(east, QZVVector2D()), 0.0);
     // On a circle, the directed angle between radii is the arc's angle.
     for (double t : {0.1, 1.0, 2.5, 4.0, 6.0}) {
@@ -73,7 +72,7 @@ TEST(PlaneGeometry, TurningAngles)
         {{0, 0}, {1, 0}, {2, 1}, 135.0},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(TurningAngle(c.a, c.b, c.c) * 180.0 / kPi, c.degrees, 1e-9)
+        EXPECT_NEAR(TurningAngle(c.a, c.b, c.c) * 180.0 / std::numbers::pi, c.degrees, 1e-9)
             << c.b.x << "," << c.b.y << " -> " << c.c.x << "," << c.c.y;
     EXPECT_GT(OrientationValue({0, 0}, {0, 1}, {1, 1}), 0.0); // clockwise
 }
@@ -117,11 +116,11 @@ TEST(PlaneGeometry, OffsetKeepsEdgesAtTheDistance)
     // A regular hexagon of circumradius 1 offset by w has inradius cos 30 + w.
     std::vector<QZVPt2D> hexagon;
     for (int i = 0; i < 6; ++i)
-        hexagon.emplace_back(std::cos(i * kPi / 3), std::sin(i * kPi / 3));
+        hexagon.emplace_back(std::cos(i * std::numbers::pi / 3), std::sin(i * std::numbers::pi / 3));
     const double w = 0.25;
     const auto moved = OffsetPolylineVertices(hexagon, w);
     for (const QZVPt2D& p : moved)
-        EXPECT_NEAR(std::hypot(p.x, p.y), (std::cos(kPi / 6) + w) / std::cos(kPi / 6), 1e-12);
+        EXPECT_NEAR(std::hypot(p.x, p.y), (std::cos(std::numbers::pi / 6) + w) / std::cos(std::numbers::pi / 6), 1e-12);
 }
 
 } // namespace

@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 std::vector<QZVPt2D> RegularPolygon(int n, double radius, double firstAngle = 0.0)
 {
     std::vector<QZVPt2D> points;
     for (int i = 0; i < n; ++i)
-        points.emplace_back(radius * std::cos(firstAngle + 2 * kPi * i / n),
-                            radius * std::sin(firstAngle + 2 * kPi * i / n));
+        points.emplace_back(radius * std::cos(firstAngle + 2 * std::numbers::pi * i / n),
+                            radius * std::sin(firstAngle + 2 * std::numbers::pi * i / n));
     return points;
 }
 
@@ -78,8 +77,8 @@ TEST(PointList2D, PerimeterAndAreaOfKnownPolygons)
     EXPECT_EQ(ListOf({{0, 0}, {3, 0}}).SignedArea(), 0.0);
     for (int n : {5, 12, 100}) {
         const QZVPointList2D polygon = ListOf(RegularPolygon(n, 3.0, 0.3));
-        EXPECT_NEAR(polygon.SignedArea(), n / 2.0 * 9.0 * std::sin(2 * kPi / n), 1e-12) << n;
-        EXPECT_NEAR(polygon.Perimeter(), 2 * n * 3.0 * std::sin(kPi / n), 1e-12) << n;
+        EXPECT_NEAR(polygon.SignedArea(), n / 2.0 * 9.0 * std::sin(2 * std::numbers::pi / n), 1e-12) << n;
+        EXPECT_NEAR(polygon.Perimeter(), 2 * n * 3.0 * std::sin(std::numbers::pi / n), 1e-12) << n;
     }
 }
 
@@ -156,7 +155,7 @@ TEST(SmpPolygonHelp, StretchesRunFromCornerToCorner)
     // An open arc whose ends are no corners stops at its last point.
     std::vector<QZVPt2D> arc;
     for (int i = 0; i < 10; ++i)
-        arc.emplace_back(10 * std::cos(i * kPi / 18), 10 * std::sin(i * kPi / 18));
+        arc.emplace_back(10 * std::cos(i * std::numbers::pi / 18), 10 * std::sin(i * std::numbers::pi / 18));
     const auto openArc = Split(arc, 105.0, 1);
     ASSERT_EQ(openArc.size(), 1u);
     ASSERT_EQ(openArc[0].size(), 10u);

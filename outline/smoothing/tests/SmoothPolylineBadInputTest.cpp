@@ -15,20 +15,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-std::vector<QZVPt2D> Circle(double radius, int count)
-{
-    std::vector<QZVPt2D> points;
-    for (int i = 0; i < count; ++i)
-        points.emplace_back(radius * std::cos(2 * kPi * i / count), radius * std::sin(2 * kPi * i / count));
-    return points;
-}
-
-}  // namespace
-
 TEST(SmoothPolylineBadInput, NotFiniteCoordinatesGiveNoChain)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -79,7 +65,7 @@ TEST(SmoothPolylineBadInput, RepeatedAndCrossingOutlinesEndCleanly)
     const std::vector<QZVPt2D> samePoint(50, QZVPt2D(3, 4));
     std::vector<QZVPt2D> figureEight;
     for (int i = 0; i < 400; ++i) {
-        const double t = 2 * kPi * i / 400;
+        const double t = 2 * std::numbers::pi * i / 400;
         figureEight.emplace_back(40 * std::sin(t), 20 * std::sin(2 * t));
     }
     const std::vector<QZVPt2D> collinear = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};

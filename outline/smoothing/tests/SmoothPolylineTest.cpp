@@ -19,20 +19,10 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The fitting tool checks the band on samples of its interpolating curve, so
 // a vertex may lie a little outside it (0.100074 seen on the rounded rectangle).
 constexpr double kSlack = 1e-3;
 constexpr double kBand = 0.1 + kSlack;
-
-// Closed circle without repeating the first point.
-std::vector<QZVPt2D> Circle(double radius, int count)
-{
-    std::vector<QZVPt2D> points;
-    for (int i = 0; i < count; ++i)
-        points.emplace_back(radius * std::cos(2 * kPi * i / count), radius * std::sin(2 * kPi * i / count));
-    return points;
-}
 
 // Owns a chain for the length of a test.
 struct Chain {
@@ -114,7 +104,7 @@ TEST(SmoothPolyline, CircleWithLinesOnlyNeedsAsManyLinesAsTheAnnulusAsks)
     for (const auto& item : *c.p)
         EXPECT_EQ(item->GetKind(), QZVCmpLineArcNode::Line);
     // A chord of the circle of radius 50.1 staying outside radius 49.9.
-    const double fewest = std::ceil(kPi / std::acos(49.9 / 50.1));
+    const double fewest = std::ceil(std::numbers::pi / std::acos(49.9 / 50.1));
     EXPECT_GE(static_cast<double>(c.p->Count()), fewest);
 }
 
@@ -251,7 +241,7 @@ TEST(QZVPolygonSmpTolCal, CornerAngleDecidesTheStretches)
     std::vector<QZVPt2D> hexagon;
     for (int i = 0; i < 6; ++i) {
         for (int k = 0; k < 4; ++k) {
-            const double a0 = kPi / 3 * i, a1 = kPi / 3 * (i + 1);
+            const double a0 = std::numbers::pi / 3 * i, a1 = std::numbers::pi / 3 * (i + 1);
             const double t = k / 4.0;
             hexagon.emplace_back(10 * ((1 - t) * std::cos(a0) + t * std::cos(a1)),
                                  10 * ((1 - t) * std::sin(a0) + t * std::sin(a1)));
@@ -297,8 +287,8 @@ TEST(SmoothPolyline, InnerLoopsExchangeTheBandSides)
             SCOPED_TRACE(testing::Message() << "direction " << direction << ", outer " << int(outer));
             std::vector<QZVPt2D> pts;
             for (int i = 0; i < 720; ++i)
-                pts.emplace_back(50 * std::cos(direction * 2 * kPi * i / 720),
-                                 50 * std::sin(direction * 2 * kPi * i / 720));
+                pts.emplace_back(50 * std::cos(direction * 2 * std::numbers::pi * i / 720),
+                                 50 * std::sin(direction * 2 * std::numbers::pi * i / 720));
             Chain c;
             ASSERT_EQ(Smooth(c, pts, 1, 0, 0.2, -0.05, outer), 0);
             ASSERT_NE(c.p, nullptr);

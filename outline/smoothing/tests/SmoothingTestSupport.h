@@ -20,6 +20,17 @@ std::string RaisedText(Call&& call)
     return {};
 }
 
+// Closed circle of count points around the origin, the first not repeated.
+inline std::vector<QZVPt2D> Circle(double radius, int count)
+{
+    std::vector<QZVPt2D> points;
+    for (int i = 0; i < count; ++i) {
+        const double a = 2 * std::numbers::pi * i / count;
+        points.emplace_back(radius * std::cos(a), radius * std::sin(a));
+    }
+    return points;
+}
+
 // count points of the circle around centre from angle from to angle to (radians),
 // both included.
 inline std::vector<QZVPt2D> ArcPoints(const QZVPt2D& centre, double radius, double from, double to, int count)

@@ -91,13 +91,6 @@ TEST(CProgressBar, RestoresThePaneTextAndWorksWithoutStatusBar)
     EXPECT_TRUE(none.isHidden());
 }
 
-// Sets STUB_SCRIPT for the children started while it lives.
-class StubScript {
-public:
-    explicit StubScript(const std::string& script) { setenv("STUB_SCRIPT", script.c_str(), 1); }
-    ~StubScript() { unsetenv("STUB_SCRIPT"); }
-};
-
 TEST(ProgressMonitor, MeshingShowsThePerCentUntilTheOutputEnds)
 {
     runtest::MainWindow main;

@@ -62,13 +62,6 @@ struct Recorder {
     }
 };
 
-// Sets STUB_SCRIPT for the children started while it lives.
-class StubScript {
-public:
-    explicit StubScript(const std::string& script) { setenv("STUB_SCRIPT", script.c_str(), 1); }
-    ~StubScript() { unsetenv("STUB_SCRIPT"); }
-};
-
 TEST(RunChildProcess, PostsHandleLinesAndFinishedInOrder)
 {
     Recorder r;
@@ -188,14 +181,14 @@ TEST(RunnerBinderServices, ResultCodesFollowTheExitCode)
     ProcessMessageTarget target;
     RunnerBinderServices shown(programs.dir.path(), &target), quiet(programs.dir.path(), nullptr);
     for (const CodeCase& c : cases) {
-        StubScript script(c.script);
+        runtest::StubScript script(c.script);
         EXPECT_EQ(RunMesher(shown, input, 2, 4, shown.ProgramPath("pellum")), c.mesher) << c.script;
         EXPECT_EQ(RunSolverProgram(shown, deck, dir.path().string(), shown.ProgramPath("kolvex")), c.solver)
             << c.script;
         EXPECT_EQ(RunSolverProgram(quiet, deck, dir.path().string(), quiet.ProgramPath("kolvex")), c.solver)
             << c.script;
     }
-    StubScript script("exit|0");
+    runtest::StubScript script("exit|0");
     EXPECT_EQ(RunMesher(shown, (dir / "missing.lin").string(), 3, 3, shown.ProgramPath("pellum")), 1);
     EXPECT_EQ(RunMesher(shown, input, 3, 3, (dir / "pellum").string()), 2);
     EXPECT_EQ(RunSolverProgram(shown, (dir / "missing.zvi").string(), "", shown.ProgramPath("kolvex")), 1);
@@ -218,7 +211,7 @@ TEST(RunnerBinderServices, ProgressMessagesFolderAndNames)
     Recorder r;
     RunnerBinderServices services(programs.dir.path(), &r.target);
     {
-        StubScript script("line|    20 % WORK COMPLETE|line|   100 % WORK COMPLETE|line|    60 % WORK COMPLETE");
+        runtest::StubScript script("line|    20 % WORK COMPLETE|line|   100 % WORK COMPLETE|line|    60 % WORK COMPLETE");
         EXPECT_EQ(RunMesher(services, deck.string(), 3, 3, services.ProgramPath("pellum")), 0);
         QCoreApplication::processEvents();
         EXPECT_EQ(r.Kinds(), "HLLLF");
@@ -228,7 +221,7 @@ TEST(RunnerBinderServices, ProgressMessagesFolderAndNames)
         EXPECT_EQ(r.messages[1].context, kMesherRunContext);
     }
     r.messages.clear();
-    StubScript script("mark|ran-here|argv");
+    runtest::StubScript script("mark|ran-here|argv");
     std::string output;
     const std::string scratch = (programs.dir / "Temp dir").string();
     EXPECT_EQ(services.Run({services.ProgramPath("kolvex"), "-pzvi", deck.string(), "-sd", scratch},

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace runtest {
 
@@ -23,6 +25,15 @@ public:
 private:
     QWidget window_;
     ui::StatusBar* bar_;
+};
+
+// Sets STUB_SCRIPT for the children started while it lives.
+class StubScript {
+public:
+    explicit StubScript(const std::string& script) { setenv("STUB_SCRIPT", script.c_str(), 1); }
+    ~StubScript() { unsetenv("STUB_SCRIPT"); }
+    StubScript(const StubScript&) = delete;
+    StubScript& operator=(const StubScript&) = delete;
 };
 
 }  // namespace runtest
