@@ -6,6 +6,7 @@
 #include <new>
 
 #include "alt/GeomTests.h"
+#include "alt/ValueLists.h"
 
 namespace pellum::alt {
 
@@ -70,11 +71,7 @@ void clear_spt_flags(SptEdge* line) {
 
 void free_spt_edge(SptEdge* line) {
   if (line == nullptr) return;
-  for (BoundarySpt* p = line->first; p != nullptr;) {
-    BoundarySpt* next = p->next;
-    delete p;
-    p = next;
-  }
+  free_value_list(line->first);
   delete line;
 }
 

@@ -169,6 +169,13 @@ bool appendLine(const float* xyz, const float* u, const float* v, int from, int 
   return true;
 }
 
+// Prints the message, releases the lines and sets the error flag.
+void giveUp(const char* message, SptEdge*& first, int& error) {
+  std::fputs(message, stdout);
+  free_spt_edge_list(first);
+  error = 1;
+}
+
 void writePoint(const BoundarySpt* p, int at, float* xyz, float* u, float* v) {
   xyz[3 * at] = p->x, xyz[3 * at + 1] = p->y, xyz[3 * at + 2] = p->z;
   u[at] = p->u, v[at] = p->v;
@@ -265,6 +272,9 @@ void seam_tiny_angles(const SurfacePoint& surface, float size, SptEdge*& first, 
   error = 0;
   if (count_spt_edges(first) < 2) return;
   const float snap = std::min(0.07f, 0.15f * size);
+  // Joining lines are walked in turn, but no more of them than there were lines, so that
+  // a junction that keeps folding back cannot keep the walk going.
+  int joinsToWalk = count_spt_edges(first);
   for (SptEdge* a = first; a != nullptr;) {
     SptEdge* b = next_spt_edge_closed(a, first);
     SptEdge* after = a->next;
@@ -282,7 +292,7 @@ void seam_tiny_angles(const SurfacePoint& surface, float size, SptEdge*& first, 
           error = 1;
           return;
         }
-        if (made != nullptr) after = made;
+        if (made != nullptr) after = joinsToWalk-- > 0 ? made : made->next;
         changed = 1;
       }
     }
@@ -306,12 +316,8 @@ void filter_trimming_lines(const SurfacePoint& surface, const float* xyz, const 
   SptEdge* first = nullptr;
   SptEdge* tail = nullptr;
   for (int i = 0; i + 1 < nStarts; ++i)
-    if (!appendLine(xyz, u, v, starts[i] - 1, starts[i + 1] - 1, first, tail)) {
-      std::fputs("filter_trimmed_lines: out of memory\n", stdout);
-      free_spt_edge_list(first);
-      error = 1;
-      return;
-    }
+    if (!appendLine(xyz, u, v, starts[i] - 1, starts[i + 1] - 1, first, tail))
+      return giveUp("filter_trimmed_lines: out of memory\n", first, error);
   int count = nStarts - 1;
   if (count > 3) {
     if (remove_folded_line_pairs(first, count) > 0) changed = 1;
@@ -319,12 +325,7 @@ void filter_trimming_lines(const SurfacePoint& surface, const float* xyz, const 
   }
   int seamed = 0, seamError = 0;
   seam_tiny_angles(surface, size, first, seamed, seamError);
-  if (seamError != 0) {
-    std::fputs("filter_trimming_lines: errors happen\n", stdout);
-    free_spt_edge_list(first);
-    error = 1;
-    return;
-  }
+  if (seamError != 0) return giveUp("filter_trimming_lines: errors happen\n", first, error);
   if (seamed != 0) changed = 1;
   int total = 0;
   for (const SptEdge* line = first; line != nullptr; line = line->next)
@@ -367,12 +368,7 @@ void filter_untrimmed_surface_boundaries(const SurfacePoint& surface, float size
   if (loopCount >= 2) {
     int seamError = 0;
     seam_tiny_angles(surface, size, first, changed, seamError);
-    if (seamError != 0) {
-      std::fputs("filter_untrimmed_surface_boundaries: errors happen\n", stdout);
-      free_spt_edge_list(first);
-      error = 1;
-      return;
-    }
+    if (seamError != 0) return giveUp("filter_untrimmed_surface_boundaries: errors happen\n", first, error);
   }
   if (changed != 0) {
     int total = 0;
