@@ -18,6 +18,8 @@ struct SurfaceHandles {
   SurfacePoint point;                    // the point at (u, v)
   // The parameters of the surface point nearest to a 3-D point, inside the trimmed box.
   std::function<void(const float* p, float& u, float& v)> nearestUv;
+  // The longer boundary iso-curve length along u and the longer along v.
+  std::function<void(float& lengthU, float& lengthV)> isoLengths;
 };
 
 }  // namespace pellum::alt
