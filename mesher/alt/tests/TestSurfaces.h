@@ -64,6 +64,20 @@ inline std::unique_ptr<TestSurface> planeSurface(float a, float b) {
   return s;
 }
 
+// S(u, v) = (a u, b v, c u^2) over [0, 1]^2.
+inline std::unique_ptr<TestSurface> bentPlate(float a, float b, float c) {
+  auto s = std::make_unique<TestSurface>();
+  s->U = {0, 0, 0, 1, 1, 1};
+  s->V = {0, 0, 1, 1};
+  s->shape.n = 2, s->shape.p = 2, s->shape.m = 1, s->shape.q = 1;
+  s->shape.U = s->U.data(), s->shape.V = s->V.data();
+  s->net.n = 2, s->net.m = 1;
+  const float z[3] = {0, 0, c};
+  for (int i = 0; i <= 2; ++i)
+    for (int j = 0; j <= 1; ++j) s->net.xyz.insert(s->net.xyz.end(), {0.5f * a * i, b * j, z[i]});
+  return s;
+}
+
 // A quarter cylinder of radius R about z (u around, from (R, 0) to (0, R)), height H in v.
 inline std::unique_ptr<TestSurface> quarterCylinder(float R, float H) {
   auto s = std::make_unique<TestSurface>();
