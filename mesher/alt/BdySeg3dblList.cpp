@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/DoubleLinks.h"
+
 namespace pellum::alt {
 
 BdySeg3dbl* creat_bdy_3dbl_seg(int start, float su, float sv, int end, float eu, float ev) {
@@ -19,13 +21,7 @@ BdySeg3dbl* creat_bdy_3dbl_seg(int start, float su, float sv, int end, float eu,
 void init_seg_list(BdySeg3dblList& list) { list = BdySeg3dblList{}; }
 
 void append_bdy_3dbl_seg(BdySeg3dblList& list, BdySeg3dbl* seg) {
-  seg->next = nullptr;
-  seg->prev = list.last;
-  if (list.last != nullptr)
-    list.last->next = seg;
-  else
-    list.first = seg;
-  list.last = seg;
+  append_linked(list.first, list.last, seg);
   ++list.count;
 }
 
@@ -48,11 +44,7 @@ void remove_bdy_3dbl_seg(BdySeg3dblList& list, BdySeg3dbl* seg) {
 }
 
 void free_bdy_3dbl_seg_list(BdySeg3dblList& list) {
-  while (list.first != nullptr) {
-    BdySeg3dbl* next = list.first->next;
-    delete list.first;
-    list.first = next;
-  }
+  free_linked(list.first, list.last);
   init_seg_list(list);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alt/AltExit.h"
+#include "alt/DoubleLinks.h"
 #include "alt/GeomTests.h"
 
 namespace pellum::alt {
@@ -24,13 +25,32 @@ bool onDefinitionSide(const DefinitionRange& r, float uA, float vA, float uB, fl
   return near(uA, uB, r.u0) || near(uA, uB, r.u1) || near(vA, vB, r.v0) || near(vA, vB, r.v1);
 }
 
-// The distance along the first coordinate (a) at height q of the second (b), with the
-// segment's ends (a0, b0), (a1, b1); the box extents of both coordinates.
-float distanceAlong(float a0, float b0, float a1, float b1, float aExtent, float bExtent,
-                    float qa, float qb) {
-  if (bExtent < kTol) return std::min(std::fabs(a0 - qa), std::fabs(a1 - qa));
-  if (aExtent < kTol) return std::fabs(a0 - qa);
-  return std::fabs(a0 + (a1 - a0) / (b1 - b0) * (qb - b0) - qa);
+// The distance along u (alongU) or along v from (qu, qv) to the segments of a list sorted
+// by the other coordinate's minimum.
+float distanceAlong(const BdySegmentList& list, const DefinitionRange& range, float qu, float qv,
+                    int exclude, int node, bool alongU) {
+  // a: the coordinate measured along, b: the one the list is sorted by.
+  const float qa = alongU ? qu : qv, qb = alongU ? qv : qu;
+  float best = kBig;
+  for (const BdySegment* s = list.first; s != nullptr; s = s->next) {
+    if (s->key > qb + kTol) break;
+    const float bmin = alongU ? s->vmin : s->umin, bmax = alongU ? s->vmax : s->umax;
+    if (!(bmin <= qb && qb <= bmax)) continue;
+    if (onDefinitionSide(range, s->uA, s->vA, s->uB, s->vB)) continue;
+    if (exclude == 1 && (s->start == node || s->end == node)) continue;
+    const float a0 = alongU ? s->uA : s->vA, b0 = alongU ? s->vA : s->uA;
+    const float a1 = alongU ? s->uB : s->vB, b1 = alongU ? s->vB : s->uB;
+    const float aExtent = alongU ? s->umax - s->umin : s->vmax - s->vmin;
+    float d;
+    if (bmax - bmin < kTol)
+      d = std::min(std::fabs(a0 - qa), std::fabs(a1 - qa));
+    else if (aExtent < kTol)
+      d = std::fabs(a0 - qa);
+    else
+      d = std::fabs(a0 + (a1 - a0) / (b1 - b0) * (qb - b0) - qa);
+    best = std::min(best, d);
+  }
+  return best;
 }
 
 }  // namespace
@@ -67,13 +87,7 @@ void build_bdy_segment_list1(BdySegmentList& list, const int* nodes, int loops,
 }
 
 void insert_into_bdy_segment_list(BdySegmentList& list, BdySegment* segment) {
-  segment->next = nullptr;
-  segment->prev = list.last;
-  if (list.last != nullptr)
-    list.last->next = segment;
-  else
-    list.first = segment;
-  list.last = segment;
+  append_linked(list.first, list.last, segment);
 }
 
 void sort_bdy_segment_list(BdySegmentList& list) {
@@ -85,39 +99,16 @@ void sort_bdy_segment_list(BdySegmentList& list) {
   for (BdySegment* s : all) insert_into_bdy_segment_list(list, s);
 }
 
-void free_bdy_segment_list(BdySegmentList& list) {
-  while (list.first != nullptr) {
-    BdySegment* next = list.first->next;
-    delete list.first;
-    list.first = next;
-  }
-  list.last = nullptr;
-}
+void free_bdy_segment_list(BdySegmentList& list) { free_linked(list.first, list.last); }
 
 float distance_to_bdy_along_u(const BdySegmentList& byV, const DefinitionRange& range, float qu,
                               float qv, int exclude, int node) {
-  float best = kBig;
-  for (const BdySegment* s = byV.first; s != nullptr; s = s->next) {
-    if (s->key > qv + kTol) break;
-    if (!(s->vmin <= qv && qv <= s->vmax)) continue;
-    if (onDefinitionSide(range, s->uA, s->vA, s->uB, s->vB)) continue;
-    if (exclude == 1 && (s->start == node || s->end == node)) continue;
-    best = std::min(best, distanceAlong(s->uA, s->vA, s->uB, s->vB, s->umax - s->umin, s->vmax - s->vmin, qu, qv));
-  }
-  return best;
+  return distanceAlong(byV, range, qu, qv, exclude, node, true);
 }
 
 float distance_to_bdy_along_v(const BdySegmentList& byU, const DefinitionRange& range, float qu,
                               float qv, int exclude, int node) {
-  float best = kBig;
-  for (const BdySegment* s = byU.first; s != nullptr; s = s->next) {
-    if (s->key > qu + kTol) break;
-    if (!(s->umin <= qu && qu <= s->umax)) continue;
-    if (onDefinitionSide(range, s->uA, s->vA, s->uB, s->vB)) continue;
-    if (exclude == 1 && (s->start == node || s->end == node)) continue;
-    best = std::min(best, distanceAlong(s->vA, s->uA, s->vB, s->uB, s->vmax - s->vmin, s->umax - s->umin, qv, qu));
-  }
-  return best;
+  return distanceAlong(byU, range, qu, qv, exclude, node, false);
 }
 
 int too_close_to_bdy(const BdySegmentList& byU, const BdySegmentList& byV,
