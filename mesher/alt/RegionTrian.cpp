@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "alt/FrontSurface.h"
 #include "alt/GeomTests.h"
+#include "alt/LoopsCross2d.h"
 #include "alt/TriaKernel2d.h"
 
 namespace pellum::alt {
@@ -240,6 +242,124 @@ double orientPlane(const TriaVert2d* a, const TriaVert2d* b, const TriaVert2d* c
   return (double(b->x) - a->x) * (double(c->y) - a->y) - (double(b->y) - a->y) * (double(c->x) - a->x);
 }
 
+// The triangles around v starting at t, in rotation order; false when the walk does not
+// come back to t within 500 steps.
+bool starAround(const TriaVert2d* v, TriaElem2d* t, std::vector<TriaElem2d*>& star) {
+  star.clear();
+  TriaElem2d* first = t;
+  for (int step = 0; step < 500 && t != nullptr; ++step) {
+    int i = 0;
+    while (i < 3 && t->v[i] != v) ++i;
+    if (i == 3) return false;
+    star.push_back(t);
+    t = t->nb[i];
+    if (t == first) return true;
+  }
+  return false;
+}
+
+// Angle at v of a star triangle in the plane; false for an edge shorter than 0.0001.
+bool angleAt(const TriaElem2d* t, const TriaVert2d* v, double& angle) {
+  int i = 0;
+  while (i < 3 && t->v[i] != v) ++i;
+  const TriaVert2d *a = t->v[(i + 1) % 3], *b = t->v[(i + 2) % 3];
+  float e1[2] = {a->px - v->px, a->py - v->py}, e2[2] = {b->px - v->px, b->py - v->py};
+  int s1 = 0, s2 = 0;
+  normalise2d(e1, s1, 0.0001);
+  normalise2d(e2, s2, 0.0001);
+  if (s1 != 1 || s2 != 1) return false;
+  angle = std::clamp(std::acos(std::clamp(double(e1[0]) * e2[0] + double(e1[1]) * e2[1], -1.0, 1.0)), 0.0, M_PI);
+  return true;
+}
+
+// What the valence of a vertex is measured from: the interior triangle count, or the
+// inside triangles k and their angle sum A at a boundary vertex.
+struct ValenceBase {
+  bool boundary = false;
+  int k = 0;
+  double A = 0;
+};
+
+bool valenceBase(const TriaVert2d* v, TriaElem2d* t, ValenceBase& base) {
+  std::vector<TriaElem2d*> star;
+  if (!starAround(v, t, star)) return false;
+  base = ValenceBase{};
+  base.boundary = v->bdy != 0;
+  if (!base.boundary) {
+    base.k = static_cast<int>(star.size());
+    return true;
+  }
+  for (const TriaElem2d* s : star) {
+    if (s->region <= 0) continue;
+    double a = 0;
+    if (!angleAt(s, v, a)) return false;
+    base.A += a, ++base.k;
+  }
+  if (base.A < 1e-7) return false;
+  base.A = std::min(base.A, 6.2831855);
+  return true;
+}
+
+// The equivalent valence with dk triangles more (or fewer) than now.
+int equivalent_valence(const ValenceBase& b, int dk) {
+  const int k = b.k + dk;
+  if (!b.boundary) return k;
+  if (k <= 0 || b.A < 1e-7) return 0;
+  const double x = 2.0 * M_PI * k / b.A;
+  const int whole = static_cast<int>(x);
+  return x - whole > 0.5 ? whole + 1 : whole;
+}
+
+bool swap_keeps_angles(const TriaVert2d* P1, const TriaVert2d* P2, const TriaVert2d* P3,
+                       const TriaVert2d* P4) {
+  const auto unit = [](const TriaVert2d* a, const TriaVert2d* b, float* e) {
+    e[0] = b->px - a->px, e[1] = b->py - a->py;
+    int status = 0;
+    normalise2d(e, status, 0.01);
+    return status == 1;
+  };
+  float a[2], b[2], c[2], d[2];
+  if (!unit(P1, P2, a) || !unit(P1, P4, b) || !unit(P3, P4, c) || !unit(P3, P2, d)) return false;
+  return cross2d(a, b) >= 0.052336f && cross2d(c, d) >= 0.052336f;
+}
+
+// One pass of swaps that bring the valences nearer to 6 by at least threshold.
+void swap_edges_for_valence(TriaList2d& list, int threshold) {
+  for (TriaElem2d* t = list.first; t != nullptr; t = t->next) {
+    if (t->region <= 0) continue;
+    ValenceBase base[3];
+    int d[3];
+    bool ok = true;
+    for (int i = 0; i < 3 && ok; ++i) {
+      ok = valenceBase(t->v[i], t, base[i]);
+      d[i] = ok ? equivalent_valence(base[i], 0) : 0;
+      ok = ok && d[i] > 0;
+    }
+    if (!ok) continue;
+    for (int j : {1, 2, 0}) {
+      TriaElem2d* u = t->nb[j];
+      if (u == nullptr || u->region <= 0 || t->cons[j] != 0) continue;
+      const int back = neighbour_index(u, t);
+      if (back < 0) continue;
+      TriaVert2d* m = u->v[(back + 2) % 3];
+      ValenceBase mb;
+      if (!valenceBase(m, u, mb)) continue;
+      const int dm = equivalent_valence(mb, 0);
+      if (dm <= 0) continue;
+      const int a = j, b = (j + 1) % 3, c = (j + 2) % 3;
+      // A boundary vertex keeps its last inside triangle.
+      if ((base[a].boundary && base[a].k <= 1) || (base[b].boundary && base[b].k <= 1)) continue;
+      const auto sq = [](int x) { return (x - 6) * (x - 6); };
+      const int before = sq(d[a]) + sq(d[b]) + sq(d[c]) + sq(dm);
+      const int after = sq(equivalent_valence(base[a], -1)) + sq(equivalent_valence(base[b], -1)) +
+                        sq(equivalent_valence(base[c], 1)) + sq(equivalent_valence(mb, 1));
+      if (before - after < threshold) continue;
+      if (!swap_keeps_angles(t->v[a], t->v[c], t->v[b], m)) continue;
+      if (swap_diagonal2d(t, j)) break;
+    }
+  }
+}
+
 // Three passes moving every interior vertex to the mean of its star's vertices, when
 // the new place lies in the star and leaves every star triangle clockwise.
 void smoothInterior(Work& w) {
@@ -305,6 +425,57 @@ void restoreDelaunay(Work& w) {
   }
 }
 
+// The interior nodes at their plane places, or projected onto the surface when the
+// boundary comes with one that can be evaluated.
+void projectNodes(const RegionBoundary& b, const Work& w, const float* a1, const float* a2,
+                  const float* o) {
+  if (!b.moveNode) return;
+  SurfaceHandles h;
+  BinomialTable bin;
+  bool prepared = b.surface != nullptr && b.surface->shape != nullptr && b.surface->net != nullptr &&
+                  !b.surface->net->xyz.empty() && b.surface->point;
+  if (prepared) {
+    h = *b.surface;
+    if (h.shape->rational) {
+      prepared = !h.net->weights.empty();
+      allocate_memory_for_bin(1, bin);
+      fill_binomial_table(1, bin);
+      h.bin = &bin;
+    }
+  }
+  double um = 0, vm = 0;
+  float mid[3] = {0, 0, 0};
+  if (prepared) {
+    um = 0.5 * (double(h.shape->umin) + h.shape->umax), vm = 0.5 * (double(h.shape->vmin) + h.shape->vmax);
+    h.point(static_cast<float>(um), static_cast<float>(vm), mid);
+  }
+  for (const TriaVert2d* v = w.chain; v != nullptr; v = v->next) {
+    if (v->bdy != 0 || v->node <= 0) continue;
+    float xyz[3];
+    from_plane_coordinates(v->px, v->py, a1, a2, o, xyz);
+    if (prepared) {
+      float onSurface[3], u = 0, vv = 0;
+      int err = 0;
+      project_point_to_surface(h, xyz, um, vm, mid, onSurface, u, vv, err);
+      if (err == 0) std::copy_n(onSurface, 3, xyz);
+    }
+    b.moveNode(v->node, xyz);
+  }
+}
+
+// False, after a message, when the loops in the plane cross themselves or each other.
+bool boundaryIsSimple(const RegionBoundary& b, const std::vector<float>& px,
+                      const std::vector<float>& py, float xmin, float xmax, float ymin, float ymax) {
+  std::vector<float> xy(2 * px.size());
+  for (std::size_t i = 0; i < px.size(); ++i) xy[2 * i] = px[i], xy[2 * i + 1] = py[i];
+  int crossing = 0, failure = 0;
+  loops_cross_2d(xmin, ymin, xmax, ymax, static_cast<int>(b.loopEnds.size()), b.loopEnds.data(), xy.data(),
+                 b.nodes.data(), crossing, failure);
+  if (failure != 0) std::puts("triangulate_region: the boundary crossing test failed");
+  if (crossing != 0) std::puts("triangulate_region: the boundary crosses itself");
+  return failure == 0 && crossing == 0;
+}
+
 }  // namespace
 
 void get_coordinate_system_vectors(const RegionBoundary& b, float* axis1, float* axis2,
@@ -358,6 +529,7 @@ bool triangulate_region(const RegionBoundary& b, std::vector<std::array<int, 3>>
     ymin = std::min(ymin, py[i]), ymax = std::max(ymax, py[i]);
   }
   if (xmax - xmin < 1e-7f && ymax - ymin < 1e-7f) return false;
+  if (!boundaryIsSimple(b, px, py, xmin, xmax, ymin, ymax)) return false;
   Work w;
   if (!make_enclosing_corners(w.corners)) return false;
   w.list = new_tria_list2d(w.corners[0], w.corners[1], w.corners[2]);
@@ -389,14 +561,10 @@ bool triangulate_region(const RegionBoundary& b, std::vector<std::array<int, 3>>
     }
     if (cycle == kMaxCycles - 1) std::puts("triangulate_region: interior points still wanted after 10000 cycles");
   }
+  for (int threshold : {3, 2, 1}) swap_edges_for_valence(*w.list, threshold);
   smoothInterior(w);
   restoreDelaunay(w);
-  for (const TriaVert2d* v = w.chain; v != nullptr; v = v->next) {
-    if (v->bdy != 0 || v->node <= 0 || !b.moveNode) continue;
-    float xyz[3];
-    from_plane_coordinates(v->px, v->py, a1, a2, o, xyz);
-    b.moveNode(v->node, xyz);
-  }
+  projectNodes(b, w, a1, a2, o);
   for (const TriaElem2d* t = w.list->first; t != nullptr; t = t->next)
     if (t->region > 0 && !hasCorner(t)) triangles.push_back({t->v[0]->node, t->v[1]->node, t->v[2]->node});
   return true;

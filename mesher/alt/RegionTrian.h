@@ -1,11 +1,15 @@
 // Region triangulation of a flat surface: a local plane from the first boundary loop,
 // the constrained Delaunay triangulation of the boundary nodes, and interior points
-// inserted frontally with a spacing that follows the boundary node spacing.
+// inserted frontally with a spacing that follows the boundary node spacing, swaps that
+// bring the node valences near 6, smoothing, and the projection of the new nodes onto
+// the surface.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <vector>
+
+#include "alt/SurfaceHandles.h"
 
 namespace pellum::alt {
 
@@ -16,6 +20,8 @@ struct RegionBoundary {
   std::function<const float*(int node)> coordinates;
   std::function<int(const float* xyz)> addNode;  // appends a node, gives its number (<= 0: table full)
   std::function<void(int node, const float* xyz)> moveNode;  // new coordinates of an added node
+  // The surface the added nodes are projected onto; without one they stay in the plane.
+  const SurfaceHandles* surface = nullptr;
 };
 
 // Local frame: axis1, axis2 unit, origin a node of the first loop; status 1 or -1.

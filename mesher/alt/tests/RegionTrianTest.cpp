@@ -15,6 +15,7 @@
 #include "Peers.h"
 #include "RunProgram.h"
 #include "TempDir.h"
+#include "TestSurfaces.h"
 #include "alt/RegionTrian.h"
 
 using namespace pellum::alt;
@@ -224,6 +225,17 @@ TEST(RegionTrian, FlatRegions) {
     }
     EXPECT_NEAR(area, expected, 1e-6 * expected);
     EXPECT_GT(V, r.boundaryCount());  // interior points were added
+    // The valence swaps leave most interior nodes with six elements, none below 4 or above 8.
+    std::map<int, int> valence;
+    for (const auto& t : tris)
+      for (int k = 0; k < 3; ++k) valence[t[k]]++;
+    int interior = 0, six = 0;
+    for (const auto& [n, count] : valence) {
+      if (n <= r.boundaryCount()) continue;
+      ++interior, six += count == 6 ? 1 : 0;
+      EXPECT_TRUE(count >= 4 && count <= 8) << "node " << n << " valence " << count;
+    }
+    EXPECT_GE(six, 0.75 * interior);
     std::vector<std::array<double, 3>> pts;
     for (const auto& p : r.xyz) pts.push_back({p[0], p[1], p[2]});
     const double ours = minAngleDeg(pts, tris);
@@ -235,19 +247,45 @@ TEST(RegionTrian, FlatRegions) {
   }
 }
 
+TEST(RegionTrian, NewNodesLieOnTheSurface) {
+  // z = c (x / a)^2 over a by b: nearly flat, so the region method meshes it.
+  const float a = 20, bw = 10, c = 0.2f;
+  const auto bent = pellum::alt::test::bentPlate(a, bw, c);
+  const SurfaceHandles h = bent->handles();
+  for (const bool project : {true, false}) {
+    Region r({polygon({{0, 0}, {a, 0}, {a, bw}, {0, bw}}, 1)});
+    for (std::size_t n = 1; n < r.xyz.size(); ++n) r.xyz[n][2] = c * (r.xyz[n][0] / a) * (r.xyz[n][0] / a);
+    if (project) r.b.surface = &h;
+    std::vector<std::array<int, 3>> tris;
+    ASSERT_TRUE(triangulate_region(r.b, tris));
+    float worst = 0;
+    for (std::size_t n = r.boundaryCount() + 1; n < r.xyz.size(); ++n) {
+      const auto& p = r.xyz[n];
+      worst = std::max(worst, std::fabs(p[2] - c * (p[0] / a) * (p[0] / a)));
+    }
+    if (project)
+      EXPECT_LT(worst, 0.004f);  // the projection's stopping distance
+    else
+      EXPECT_GT(worst, 0.02f);  // left in the plane of the first corner
+  }
+}
+
 TEST(RegionTrian, BadBoundaries) {
-  // A bow tie crosses itself.
+  // A bow tie crosses itself; so does a hole through the outer loop.
   Region bow({{{0, 0}, {10, 10}, {10, 0}, {5, 2}, {0, 10}}});
+  Region through({polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1), circle(10.3, 5.5, 2, 12)});
   std::vector<std::array<int, 3>> tris;
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(triangulate_region(bow.b, tris));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("insert_constrained_edge2d"), std::string::npos);
-  // Two boundary nodes at one place.
+  for (Region* r : {&bow, &through}) {
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(triangulate_region(r->b, tris));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "triangulate_region: the boundary crosses itself\n");
+  }
+  // Two boundary nodes at one place: the boundary folds onto itself there.
   Region twin({polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1)});
   twin.xyz[6] = twin.xyz[5];
   testing::internal::CaptureStdout();
-  triangulate_region(twin.b, tris);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("node 6 coincides with node 5"), std::string::npos);
+  EXPECT_FALSE(triangulate_region(twin.b, tris));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "triangulate_region: the boundary crosses itself\n");
   // 60,000 edges: over the loop capacity.
   Region big({circle(0, 0, 1000, 60000)});
   testing::internal::CaptureStdout();
