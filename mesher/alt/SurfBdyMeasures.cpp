@@ -10,13 +10,6 @@ namespace pellum::alt {
 
 namespace {
 
-std::vector<const float*> edgePoints(const SurfBdyEdge* edge, const BdyPointTable& pts) {
-  std::vector<const float*> p;
-  if (edge == nullptr) return p;
-  for (const SurfBdyPoint* c = edge->first; c != nullptr; c = c->next) p.push_back(pts.at(c->data->number));
-  return p;
-}
-
 // Cosine between the unit vectors from o to a and from o to b (both assumed distinct).
 float cosineAt(const float* o, const float* a, const float* b) {
   float x[3], y[3];
@@ -26,6 +19,13 @@ float cosineAt(const float* o, const float* a, const float* b) {
 }
 
 }  // namespace
+
+std::vector<const float*> edge_point_coordinates(const SurfBdyEdge* edge, const BdyPointTable& pts) {
+  std::vector<const float*> p;
+  if (edge == nullptr) return p;
+  for (const SurfBdyPoint* c = edge->first; c != nullptr; c = c->next) p.push_back(pts.at(c->data->number));
+  return p;
+}
 
 float min_candidate_edge_length(const IntNumber* candidates, const EdgeTable& table) {
   float best = 1000000000.0f;
@@ -111,7 +111,7 @@ float point_to_edge_distance(const float* p, const SurfBdyEdge* edge, float t,
 float max_distance_to_edge(const SurfBdyEdge* a, const SurfBdyEdge* b, float t,
                            const BdyPointTable& pts) {
   float worst = 0.0f;
-  for (const float* p : edgePoints(a, pts)) worst = std::max(worst, point_to_edge_distance(p, b, t, pts));
+  for (const float* p : edge_point_coordinates(a, pts)) worst = std::max(worst, point_to_edge_distance(p, b, t, pts));
   return worst;
 }
 
@@ -144,7 +144,7 @@ int is_closed_or_stubby_edge(const SurfBdyEdge* edge, const BdyPointTable& pts) 
 }
 
 float sharpest_corner_cosine(const SurfBdyEdge* edge, const BdyPointTable& pts) {
-  std::vector<const float*> p = edgePoints(edge, pts);
+  std::vector<const float*> p = edge_point_coordinates(edge, pts);
   const int n = static_cast<int>(p.size());
   if (n < 3) return -1.0f;
   if (edge->first_node >= 0) p[0] = pts.at(edge->first_node);

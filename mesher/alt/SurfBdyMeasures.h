@@ -5,9 +5,14 @@
 // distance point_distance2d.
 #pragma once
 
+#include <vector>
+
 #include "alt/SurfBdyRecords.h"
 
 namespace pellum::alt {
+
+// The coordinates of the edge's points in order (none for a null edge).
+std::vector<const float*> edge_point_coordinates(const SurfBdyEdge* edge, const BdyPointTable& pts);
 
 float min_candidate_edge_length(const IntNumber* candidates, const EdgeTable& table);
 
