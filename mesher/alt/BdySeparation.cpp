@@ -122,4 +122,242 @@ void get_parameter_and_projected_point(int surf, const float* a, const float* b,
   surface(surf, u, v, q);
 }
 
+namespace {
+
+void edgeKey(const SurfBdyEdge* e, double* key) {
+  for (int i = 0; i < 3; ++i) key[i] = e->box[2 * i], key[i + 3] = e->box[2 * i + 1];
+}
+
+[[noreturn]] void separateBoundaryOutOfMemory() {
+  std::fputs("separate_boundary ...: out of memory\n", stdout);
+  altExit(1);
+}
+
+SurfBdyPoint* newCell(PointData* data) {
+  SurfBdyPoint* c = creat_surf_bdy_point(data);
+  if (c == nullptr) separateBoundaryOutOfMemory();
+  return c;
+}
+
+// Puts a new cell for data in front of next (when there is one) and gives it.
+SurfBdyPoint* restBefore(SurfBdyPoint* next, PointData* data) {
+  if (next == nullptr) return nullptr;
+  SurfBdyPoint* c = newCell(data);
+  c->next = next;
+  next->prev = c;
+  return c;
+}
+
+void widenBox(float* box, const float* p) {
+  for (int i = 0; i < 3; ++i) box[2 * i] = std::min(box[2 * i], p[i]), box[2 * i + 1] = std::max(box[2 * i + 1], p[i]);
+}
+
+}  // namespace
+
+void refine_boundary_edge(SurfBdyEdge* edge, int& pointCount, BdyPointTable& pts,
+                          const SurfaceEval& surface) {
+  if (edge == nullptr || edge->num_of_points != 2 || edge->first == nullptr || edge->first->next != edge->last) return;
+  const PointData* a = edge->first->data;
+  const PointData* b = edge->last->data;
+  const float* pa = pts.at(a->number);
+  const float* pb = pts.at(b->number);
+  double* t = get_parameters_for_split_points(edge->surf, pa, pb, a->u, a->v, b->u, b->v, 4, surface);
+  float sum = 0, prev[3] = {pa[0], pa[1], pa[2]};
+  for (int k = 1; k <= 3; ++k) {
+    const auto u = static_cast<float>(a->u + t[k] * (b->u - a->u));
+    const auto v = static_cast<float>(a->v + t[k] * (b->v - a->v));
+    float p[3];
+    surface(edge->surf, u, v, p);
+    if (pointCount > MAX_BDY_POINT_NUM - 1) {
+      std::fputs("refine_boundary_edge: the number of points exceeds limit\n", stdout);
+      delete[] t;
+      return;
+    }
+    PointData* d = creat_point_data(pointCount, u, v);
+    SurfBdyPoint* c = d == nullptr ? nullptr : creat_surf_bdy_point(d);
+    if (c == nullptr) {
+      delete d;
+      std::fputs("refine_boundary_edge: out of memory\n", stdout);
+      delete[] t;
+      return;
+    }
+    pts.set(pointCount, p);
+    c->prev = edge->last->prev;
+    c->next = edge->last;
+    c->prev->next = c;
+    edge->last->prev = c;
+    widenBox(edge->box, p);
+    sum += bdy_distance3(prev, p);
+    std::copy(p, p + 3, prev);
+    ++pointCount;
+    ++edge->num_of_points;
+  }
+  delete[] t;
+  edge->length = sum + bdy_distance3(prev, pb);
+}
+
+void separate_boundary(int& edgeCount, int& pointCount, SurfBdyEdge*& chainHead,
+                       SurfBdyEdge* prev, SurfBdyEdge*& current, SurfBdyEdge* next,
+                       SamplePoint* samples, SurfBdySegmentTree& tree, EdgeTable& table,
+                       double v, double cornerTol, double nearDist, int& headReplaced,
+                       int& status, BdyPointTable& pts, const SurfaceEval& surface,
+                       const float* uvBox) {
+  headReplaced = status = 0;
+  SurfBdyEdge* e = current;
+  if (e == nullptr || e->first == nullptr) return;
+  const int splitNum = e->edge_num, lastOld = edgeCount - 1;
+  EdgeSeparatorList list;
+  int single = -1, err = 0;
+  establish_edge_se(list, single, samples, e, pointCount, table, static_cast<float>(v), err,
+                    static_cast<float>(cornerTol), static_cast<float>(nearDist), pts, surface, uvBox);
+  std::vector<PointData*> unused;  // new points of separators that cut nothing
+  const auto releaseList = [&] {
+    for (PointData* d : unused) delete d;
+    free_value_list(list.first);
+    list.count = 0;
+  };
+  for (EdgeSeparator* s = list.first; s != nullptr; s = s->next)
+    if (s->new_point != nullptr) unused.push_back(s->new_point);
+  if (err != 0) {
+    status = 1;
+    releaseList();
+    return;
+  }
+  if (list.first == nullptr) {
+    if (single >= 0) e->mate = single;
+    return;
+  }
+
+  std::vector<SurfBdyEdge*> pieces;
+  IntNumber* children = nullptr;
+  IntNumber* childrenTail = nullptr;
+  const auto makePiece = [&](SurfBdyPoint* first, SurfBdyPoint* last, int mate) {
+    if (edgeCount >= MAX_EDGE_NUM) {
+      std::fputs("separate_boundary ...: num_of_edges exceeds MAX_EDGE_NUM\n", stdout);
+      altExit(1);
+    }
+    SurfBdyEdge* piece = creat_surf_bdy_edge(e->surf, edgeCount, 0.0f);
+    IntNumber* child = piece == nullptr ? nullptr : creat_int_number(edgeCount);
+    if (child == nullptr) separateBoundaryOutOfMemory();
+    first->prev = nullptr;
+    last->next = nullptr;
+    piece->first = first;
+    piece->last = last;
+    set_edge_measures(piece, pts);
+    if (mate >= 0) piece->mate = mate;
+    if (pieces.empty()) piece->start_kink = e->start_kink;
+    table.entries[static_cast<std::size_t>(edgeCount)] = EdgeTableEntry{piece, splitNum, nullptr};
+    if (piece->num_of_points == 2) refine_boundary_edge(piece, pointCount, pts, surface);
+    (childrenTail == nullptr ? children : childrenTail->next) = child;
+    childrenTail = child;
+    if (!pieces.empty()) {
+      pieces.back()->next = piece;
+      piece->prev = pieces.back();
+    }
+    pieces.push_back(piece);
+    ++edgeCount;
+  };
+  const auto used = [&](const PointData* d) { unused.erase(std::remove(unused.begin(), unused.end(), d), unused.end()); };
+
+  SurfBdyPoint* p = e->first;
+  SurfBdyPoint* eLast = e->last;
+  const EdgeSeparator* lastSeparator = nullptr;
+  for (const EdgeSeparator* s = list.first; s != nullptr; s = s->next) {
+    lastSeparator = s;
+    if (p == nullptr) continue;
+    SurfBdyPoint* end = nullptr;
+    SurfBdyPoint* rest = nullptr;
+    if (s->cut_point >= 0) {
+      SurfBdyPoint* c = p->next;
+      while (c != nullptr && c->data->number != s->cut_point) c = c->next;
+      if (c == nullptr) continue;
+      end = c;
+      rest = restBefore(c->next, c->data);
+      if (c == eLast) eLast = nullptr;
+    } else if (s->new_point == nullptr) {
+      continue;
+    } else {
+      SurfBdyPoint* c = p;
+      if (s->first_segment != 1)
+        while (c != nullptr && c->data->number != s->walk_point) c = c->next;
+      if (c == nullptr) continue;
+      SurfBdyPoint* oldNext = c->next;
+      end = newCell(s->new_point);
+      c->next = end;
+      end->prev = c;
+      rest = restBefore(oldNext, s->new_point);
+      used(s->new_point);
+    }
+    makePiece(p, end, s->mate_before);
+    p = rest;
+  }
+  if (p != nullptr && eLast != nullptr) makePiece(p, eLast, lastSeparator->mate_after);
+
+  // A loop of this edge alone, cut at its start: its first and last piece join again
+  // through the loop's starting point when they have one mate.
+  SurfBdyEdge* first = pieces.front();
+  SurfBdyEdge* last = pieces.back();
+  if (e == chainHead && next == nullptr && first != last && first->mate == last->mate &&
+      first->first->data == last->last->data) {
+    SurfBdyPoint* gone = first->first;
+    last->last->next = gone->next;
+    if (gone->next != nullptr) gone->next->prev = last->last;
+    delete gone;
+    first->first = last->first;
+    for (int i = 0; i < 3; ++i)
+      first->box[2 * i] = std::min(first->box[2 * i], last->box[2 * i]),
+      first->box[2 * i + 1] = std::max(first->box[2 * i + 1], last->box[2 * i + 1]);
+    first->num_of_points += last->num_of_points - 1;
+    first->length += last->length;
+    pieces.pop_back();
+    pieces.back()->next = nullptr;
+    table.entries[static_cast<std::size_t>(last->edge_num)] = EdgeTableEntry{};
+    delete last;
+    IntNumber** link = &children;
+    while ((*link)->next != nullptr) link = &(*link)->next;
+    delete *link;
+    *link = nullptr;
+    --edgeCount;
+    last = pieces.back();
+  }
+
+  e->first = e->last = nullptr;  // its cells belong to the pieces now
+  e->num_of_points = 0;
+  EdgeTableEntry& entry = table.entries[static_cast<std::size_t>(splitNum)];
+  entry.edge = nullptr;
+  free_value_list(entry.children);
+  entry.children = children;
+  if (e == chainHead) {
+    chainHead = first;
+    headReplaced = 1;
+  } else if (prev != nullptr) {
+    prev->next = first;
+    first->prev = prev;
+  }
+  last->next = next;
+  if (next != nullptr) next->prev = last;
+
+  for (SurfBdyEdge* piece : pieces) {
+    if (piece->edge_num <= lastOld) continue;
+    double key[6];
+    edgeKey(piece, key);
+    int terr = 0;
+    tree.insert(key, piece->edge_num, terr);
+    if (terr != 0) {
+      std::fputs("separate_boundary ...: errors appear in inserting into tree\n", stdout);
+      status = 2;
+      releaseList();
+      current = last;
+      return;
+    }
+  }
+  double key[6];
+  edgeKey(e, key);
+  int terr = 0;
+  tree.remove(key, splitNum, terr);
+  if (terr == 0) delete e;
+  current = last;
+  releaseList();
+}
+
 }  // namespace pellum::alt

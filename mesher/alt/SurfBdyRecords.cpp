@@ -130,9 +130,7 @@ void free_surf_bdy_edge_chain(SurfBdyEdge* first) {
 }
 
 int number_in_int_list(const IntNumber* list, int number) {
-  for (const IntNumber* c = list; c != nullptr; c = c->next)
-    if (c->value == number) return 1;
-  return 0;
+  return has_int_number(const_cast<IntNumber*>(list), number);
 }
 
 int find_edge_chain_index(int surfCount, const int* surfNumbers, const int* lastChain, int surf,
