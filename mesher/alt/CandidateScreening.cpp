@@ -94,21 +94,14 @@ float nearest_point_on_edge(const float* x, const SurfBdyEdge* edge, float* foot
                             float t, const BdyPointTable& pts) {
   const Points p = edge_point_coordinates(edge, pts);
   const int n = static_cast<int>(p.size());
-  float best = 100000000.0f;
+  const SurfBdyPoint* segment = nullptr;
+  const float best = nearest_segment_in_cube(x, edge, t, foot, segment, pts);
   int kept = -1, keptCode = 0;
-  for (int i = 0; i + 1 < n; ++i) {
-    const float* a = p[static_cast<std::size_t>(i)];
-    const float* b = p[static_cast<std::size_t>(i + 1)];
-    if (!segment_box_meets_cube(a, b, x, t)) continue;
+  if (segment != nullptr) {
+    kept = 0;
+    for (const SurfBdyPoint* c = edge->first; c != segment; c = c->next) ++kept;
     float f[3];
-    int code = 0;
-    const float d = project_point_to_segment(x, a, b, f, code);
-    if (d < best) {
-      best = d;
-      kept = i;
-      keptCode = code;
-      std::copy(f, f + 3, foot);
-    }
+    project_point_to_segment(x, p[static_cast<std::size_t>(kept)], p[static_cast<std::size_t>(kept) + 1], f, keptCode);
   }
   if (kept < 0) return 100000000.0f;
   if (best > 1.5f * t) return best;

@@ -17,31 +17,24 @@ namespace pellum::alt {
 
 namespace {
 
-template <class Record>
-Record* makeRecord(const char* message) {
-  auto* r = new (std::nothrow) Record{};
-  if (r == nullptr) std::fputs(message, stdout);
-  return r;
-}
-
 }  // namespace
 
 Separator* creat_separator(int mateBefore, int mateAfter, int number, SamplePoint* before,
                            SamplePoint* after) {
-  Separator* s = makeRecord<Separator>("creat_separator: out of memory\n");
+  Separator* s = creat_bdy_record<Separator>("creat_separator: out of memory\n");
   if (s != nullptr) *s = Separator{mateBefore, mateAfter, number, before, after, nullptr};
   return s;
 }
 
 EdgeSeparator* creat_edge_separator(int mateBefore, int mateAfter, int walkPoint, int cutPoint,
                                     PointData* newPoint) {
-  EdgeSeparator* s = makeRecord<EdgeSeparator>("creat_edge_separator: out of memory\n");
+  EdgeSeparator* s = creat_bdy_record<EdgeSeparator>("creat_edge_separator: out of memory\n");
   if (s != nullptr) *s = EdgeSeparator{mateBefore, mateAfter, walkPoint, 0, cutPoint, newPoint, nullptr};
   return s;
 }
 
 RefinedPoint* creat_refined_sample_point(const float* xyz, float dist) {
-  RefinedPoint* r = makeRecord<RefinedPoint>("creat_sample_point: no enough menory\n");
+  RefinedPoint* r = creat_bdy_record<RefinedPoint>("creat_sample_point: no enough menory\n");
   if (r == nullptr) return nullptr;
   std::copy(xyz, xyz + 3, r->xyz);
   r->dist = dist;
@@ -68,10 +61,6 @@ void appendRecord(ListHeader<Record>& list, Record*& tail, Record* r) {
 }
 
 float clampedStretch(float x) { return std::max(std::min(0.5f * x, 0.2f), 0.001f); }
-
-bool cubeMeetsSegment(const float* a, const float* b, const float* x, float h) {
-  return segment_box_meets_cube(a, b, x, h);
-}
 
 ChangePoint closeRefinedPoint(bool last, const SurfBdyEdge* e, const SurfBdyEdge* m,
                               SamplePoint* s1, SamplePoint* s2, const BdyPointTable& pts,
@@ -190,27 +179,18 @@ ChangePoint first_close_refined_point(const SurfBdyEdge* e, const SurfBdyEdge* m
 
 float nearest_foot_on_edge(const float* x, const SurfBdyEdge* edge, float* foot, float t,
                            const BdyPointTable& pts) {
-  float best = 100000000.0f;
-  if (edge == nullptr) return best;
-  for (const SurfBdyPoint* c = edge->first; c != nullptr && c->next != nullptr; c = c->next) {
-    const float* a = pts.at(c->data->number);
-    const float* b = pts.at(c->next->data->number);
-    if (!cubeMeetsSegment(a, b, x, 2.5f * t)) continue;
-    float f[3];
-    int code = 0;
-    const float d = project_point_to_segment(x, a, b, f, code);
-    if (d < best) {
-      best = d;
-      std::copy(f, f + 3, foot);
-    }
-  }
-  return best;
+  const SurfBdyPoint* segment = nullptr;
+  return nearest_segment_in_cube(x, edge, 2.5f * t, foot, segment, pts);
 }
 
-int first_point_near_edge(const SurfBdyEdge* e, const SurfBdyEdge* m, float* foot, float t,
-                          const BdyPointTable& pts) {
+namespace {
+
+// The foot on e of the first point of m, walking from its first (or last) point, that
+// lies within t of e.
+int pointNearEdge(bool fromFirst, const SurfBdyEdge* e, const SurfBdyEdge* m, float* foot, float t,
+                  const BdyPointTable& pts) {
   if (m == nullptr) return 0;
-  for (const SurfBdyPoint* c = m->first; c != nullptr; c = c->next) {
+  for (const SurfBdyPoint* c = fromFirst ? m->first : m->last; c != nullptr; c = fromFirst ? c->next : c->prev) {
     float f[3];
     if (nearest_foot_on_edge(pts.at(c->data->number), e, f, t, pts) <= t) {
       std::copy(f, f + 3, foot);
@@ -218,19 +198,18 @@ int first_point_near_edge(const SurfBdyEdge* e, const SurfBdyEdge* m, float* foo
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int first_point_near_edge(const SurfBdyEdge* e, const SurfBdyEdge* m, float* foot, float t,
+                          const BdyPointTable& pts) {
+  return pointNearEdge(true, e, m, foot, t, pts);
 }
 
 int last_point_near_edge(const SurfBdyEdge* e, const SurfBdyEdge* m, float* foot, float t,
                          const BdyPointTable& pts) {
-  if (m == nullptr) return 0;
-  for (const SurfBdyPoint* c = m->last; c != nullptr; c = c->prev) {
-    float f[3];
-    if (nearest_foot_on_edge(pts.at(c->data->number), e, f, t, pts) <= t) {
-      std::copy(f, f + 3, foot);
-      return 1;
-    }
-  }
-  return 0;
+  return pointNearEdge(false, e, m, foot, t, pts);
 }
 
 float nearest_sample_chain_foot(const float* x, SamplePoint* s1, SamplePoint* s2, float* foot,
@@ -239,7 +218,7 @@ float nearest_sample_chain_foot(const float* x, SamplePoint* s1, SamplePoint* s2
   if (s1 == nullptr || s1->next == nullptr || s1 == s2) return best;
   for (SamplePoint* a = s1; a != nullptr && a != s2 && a->next != nullptr; a = a->next) {
     const SamplePoint* b = a->next;
-    if (!cubeMeetsSegment(a->xyz, b->xyz, x, 1.5f * t)) continue;
+    if (!segment_box_meets_cube(a->xyz, b->xyz, x, 1.5f * t)) continue;
     float f[3];
     int code = 0;
     const float d = project_point_to_segment(x, a->xyz, b->xyz, f, code);

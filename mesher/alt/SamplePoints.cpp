@@ -97,11 +97,8 @@ float endValue(const SurfBdyEdge* b, const float* from, const float* to, const f
 
 SamplePoint* creat_sample_point(int number, const float* xyz, const float* dir, float segLen,
                                 float u, float v) {
-  auto* s = new (std::nothrow) SamplePoint{};
-  if (s == nullptr) {
-    std::fputs("creat_sample_point: no enough menory\n", stdout);
-    return nullptr;
-  }
+  auto* s = creat_bdy_record<SamplePoint>("creat_sample_point: no enough menory\n");
+  if (s == nullptr) return nullptr;
   s->number = number;
   std::copy(xyz, xyz + 3, s->xyz);
   std::copy(dir, dir + 3, s->dir);

@@ -60,22 +60,36 @@ float project_point_to_segment(const float* p, const float* a, const float* b, f
   return bdy_distance3(p, foot);
 }
 
-float nearest_segment_on_edge(const float* p, const SurfBdyEdge* edge, float* foot,
-                              PointData*& first, PointData*& second, const BdyPointTable& pts) {
+float nearest_segment_in_cube(const float* x, const SurfBdyEdge* edge, float h, float* foot,
+                              const SurfBdyPoint*& segment, const BdyPointTable& pts) {
   float best = 100000000.0f;
+  segment = nullptr;
   if (edge == nullptr) return best;
   for (const SurfBdyPoint* c = edge->first; c != nullptr && c->next != nullptr; c = c->next) {
+    const float* a = pts.at(c->data->number);
+    const float* b = pts.at(c->next->data->number);
+    if (h >= 0 && !segment_box_meets_cube(a, b, x, h)) continue;
     float f[3];
     int code = 0;
-    const float d = project_point_to_segment(p, pts.at(c->data->number), pts.at(c->next->data->number), f, code);
+    const float d = project_point_to_segment(x, a, b, f, code);
     if (d < best) {
       best = d;
+      segment = c;
       std::copy(f, f + 3, foot);
-      first = c->data;
-      second = c->next->data;
     }
   }
   return best;
+}
+
+float nearest_segment_on_edge(const float* p, const SurfBdyEdge* edge, float* foot,
+                              PointData*& first, PointData*& second, const BdyPointTable& pts) {
+  const SurfBdyPoint* segment = nullptr;
+  const float d = nearest_segment_in_cube(p, edge, -1.0f, foot, segment, pts);
+  if (segment != nullptr) {
+    first = segment->data;
+    second = segment->next->data;
+  }
+  return d;
 }
 
 int point_in_box(const float* p, const float* boxMin, const float* boxMax) {
@@ -98,14 +112,9 @@ bool boxes_meet(const float* a, const float* b) {
 
 float point_to_edge_distance(const float* p, const SurfBdyEdge* edge, float t,
                              const BdyPointTable& pts) {
-  float best = 100000000.0f;
-  if (edge == nullptr) return best;
-  for (const SurfBdyPoint* c = edge->first; c != nullptr && c->next != nullptr; c = c->next) {
-    const float* a = pts.at(c->data->number);
-    const float* b = pts.at(c->next->data->number);
-    if (segment_box_meets_cube(a, b, p, 1.5f * t)) best = std::min(best, point_segment_distance3d(p, a, b));
-  }
-  return best;
+  float foot[3];
+  const SurfBdyPoint* segment = nullptr;
+  return nearest_segment_in_cube(p, edge, 1.5f * t, foot, segment, pts);
 }
 
 float max_distance_to_edge(const SurfBdyEdge* a, const SurfBdyEdge* b, float t,

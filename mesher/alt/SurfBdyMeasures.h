@@ -32,6 +32,12 @@ bool segment_box_meets_cube(const float* a, const float* b, const float* p, floa
 // Closed overlap of two boxes stored as (x min, x max, y min, y max, z min, z max).
 bool boxes_meet(const float* a, const float* b);
 
+// The smallest project_point_to_segment distance from x to the edge's segments whose box
+// meets the cube of half side h around x (every segment when h < 0; strictly smaller
+// replaces), its foot and the first cell of that segment; 100000000.0 when none.
+float nearest_segment_in_cube(const float* x, const SurfBdyEdge* edge, float h, float* foot,
+                              const SurfBdyPoint*& segment, const BdyPointTable& pts);
+
 float point_to_edge_distance(const float* p, const SurfBdyEdge* edge, float t,
                              const BdyPointTable& pts);
 float max_distance_to_edge(const SurfBdyEdge* a, const SurfBdyEdge* b, float t,

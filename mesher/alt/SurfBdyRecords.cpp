@@ -44,11 +44,8 @@ bool bdy_unit_from_to(const float* a, const float* b, float tol, float* out) {
 }
 
 SurfBdyEdge* creat_surf_bdy_edge(int surf, int edgeNum, float length) {
-  auto* e = new (std::nothrow) SurfBdyEdge{};
-  if (e == nullptr) {
-    std::fputs("creat_surf_bdy_edge: no enough menory\n", stdout);
-    return nullptr;
-  }
+  auto* e = creat_bdy_record<SurfBdyEdge>("creat_surf_bdy_edge: no enough menory\n");
+  if (e == nullptr) return nullptr;
   e->surf = surf;
   e->edge_num = edgeNum;
   e->length = length;
@@ -56,23 +53,14 @@ SurfBdyEdge* creat_surf_bdy_edge(int surf, int edgeNum, float length) {
 }
 
 PointData* creat_point_data(int number, float u, float v) {
-  auto* p = new (std::nothrow) PointData{};
-  if (p == nullptr) {
-    std::fputs("creat_point_data: no enough menory\n", stdout);
-    return nullptr;
-  }
-  p->number = number;
-  p->u = u;
-  p->v = v;
+  auto* p = creat_bdy_record<PointData>("creat_point_data: no enough menory\n");
+  if (p != nullptr) *p = PointData{number, u, v};
   return p;
 }
 
 SurfBdyPoint* creat_surf_bdy_point(PointData* data) {
-  auto* c = new (std::nothrow) SurfBdyPoint{};
-  if (c == nullptr) {
-    std::fputs("creat_surf_bdy_point: no enough menory\n", stdout);
-    return nullptr;
-  }
+  auto* c = creat_bdy_record<SurfBdyPoint>("creat_surf_bdy_point: no enough menory\n");
+  if (c == nullptr) return nullptr;
   c->data = data;
   return c;
 }

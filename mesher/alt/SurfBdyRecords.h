@@ -4,6 +4,8 @@
 // more names a row of the boundary point table; a negative number -n names mesh node n.
 #pragma once
 
+#include <cstdio>
+#include <new>
 #include <vector>
 
 #include "alt/ValueLists.h"
@@ -69,6 +71,15 @@ struct EdgeTable {
   // The edge of a number, nullptr for a number outside the table or a retired edge.
   SurfBdyEdge* edge(int number) const;
 };
+
+// A zero-filled record of the boundary stage, or nullptr after the message (a console
+// line) when memory runs out.
+template <class Record>
+Record* creat_bdy_record(const char* message) {
+  auto* r = new (std::nothrow) Record{};
+  if (r == nullptr) std::fputs(message, stdout);
+  return r;
+}
 
 // Constructors: nullptr after their message when memory runs out.
 SurfBdyEdge* creat_surf_bdy_edge(int surf, int edgeNum, float length);

@@ -4,6 +4,9 @@
 
 namespace pellum::alt::test {
 
+const SurfaceEval kPlaneUv = [](int, float u, float v, float* p) { p[0] = u, p[1] = v, p[2] = 0; };
+const float kWideUvBox[4] = {-100, 100, -100, 100};
+
 BdyFixture::~BdyFixture() {
   // Pieces of one split may sit in different chains here and share point data across
   // them: gather every record once over all chains.

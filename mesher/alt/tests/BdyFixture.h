@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "alt/SurfBdyRecords.h"
+#include "alt/SurfaceEval.h"
 
 namespace pellum::alt::test {
 
 using P3 = std::array<float, 3>;
+
+// The plane z = 0 with (u, v) = (x, y), and a parameter box that clamps nothing.
+extern const SurfaceEval kPlaneUv;
+extern const float kWideUvBox[4];
 
 struct BdyFixture {
   std::unique_ptr<BdyPointTable> pts = std::make_unique<BdyPointTable>();

@@ -10,13 +10,9 @@
 #include "alt/BdySeparation.h"
 
 using namespace pellum::alt;
-using pellum::alt::test::BdyFixture;
-using pellum::alt::test::P3;
+using namespace pellum::alt::test;
 
 namespace {
-
-const SurfaceEval kFlatSurface = [](int, float u, float v, float* p) { p[0] = u, p[1] = v, p[2] = 0; };
-const float kWideBox[4] = {-100, 100, -100, 100};
 
 std::vector<float> cellXs(const SurfBdyEdge* e, const BdyPointTable& pts) {
   std::vector<float> x;
@@ -62,7 +58,7 @@ struct SeparationCase {
     tree.insert(key, e->edge_num, err);
   }
   int separate(const std::vector<int>& mates, int& headReplaced) {
-    build_sample_point_list(e, 1.0f, nullptr, *fx.table, samplePoints, *fx.pts, kFlatSurface);
+    build_sample_point_list(e, 1.0f, nullptr, *fx.table, samplePoints, *fx.pts, kPlaneUv);
     std::size_t k = 0;
     for (SamplePoint* s = samplePoints; s != nullptr; s = s->next) s->mate = mates[k++];
     fx.chains.clear();  // the chain is rebuilt: release what hangs from the head
@@ -70,7 +66,7 @@ struct SeparationCase {
     int status = -1;
     SurfBdyEdge* current = e;
     separate_boundary(fx.edgeCount, fx.pointCount, head, nullptr, current, nullptr, samplePoints, tree,
-                      *fx.table, 1.0, 0.3, 0.5, headReplaced, status, *fx.pts, kFlatSurface, kWideBox);
+                      *fx.table, 1.0, 0.3, 0.5, headReplaced, status, *fx.pts, kPlaneUv, kWideUvBox);
     fx.chains.push_back(head);
     for (int n = 0; n < fx.edgeCount; ++n)  // the mates, released with their own chains
       if (SurfBdyEdge* m = fx.table->edge(n); m != nullptr && m->surf == 2) fx.chains.push_back(m);

@@ -12,13 +12,9 @@
 #include "alt/EdgeSeparators.h"
 
 using namespace pellum::alt;
-using pellum::alt::test::BdyFixture;
-using pellum::alt::test::P3;
+using namespace pellum::alt::test;
 
 namespace {
-
-const SurfaceEval kPlane = [](int, float u, float v, float* p) { p[0] = u, p[1] = v, p[2] = 0; };
-const float kBox[4] = {-100, 100, -100, 100};
 
 // An edge along x from 0 to 10 with a point at every whole x (u = x), sampled at its
 // points; mates[k] is the mate of the sample point at x = k.
@@ -41,14 +37,14 @@ struct StraightEdge {
     return fx.edge(2, p)->edge_num;
   }
   void sample(const std::vector<int>& mates) {
-    build_sample_point_list(e, 1.0f, nullptr, *fx.table, samples, *fx.pts, kPlane);
+    build_sample_point_list(e, 1.0f, nullptr, *fx.table, samples, *fx.pts, kPlaneUv);
     int k = 0;
     for (SamplePoint* s = samples; s != nullptr; s = s->next) s->mate = mates[static_cast<std::size_t>(k++)];
   }
   EdgeSeparatorList establish(int& single, int& err, float v = 1.0f) {
     EdgeSeparatorList list;
     fx.pointCount = 100;
-    establish_edge_se(list, single, samples, e, fx.pointCount, *fx.table, v, err, 0.3f, 0.5f, *fx.pts, kPlane, kBox);
+    establish_edge_se(list, single, samples, e, fx.pointCount, *fx.table, v, err, 0.3f, 0.5f, *fx.pts, kPlaneUv, kWideUvBox);
     return list;
   }
 };
@@ -172,7 +168,7 @@ TEST(EdgeSeparators, FullPointTable) {
   EdgeSeparatorList list;
   int single = 0, err = 0, counter = MAX_BDY_POINT_NUM;
   testing::internal::CaptureStdout();
-  establish_edge_se(list, single, s.samples, s.e, counter, *s.fx.table, 1.0f, err, 0.3f, 0.5f, *s.fx.pts, kPlane, kBox);
+  establish_edge_se(list, single, s.samples, s.e, counter, *s.fx.table, 1.0f, err, 0.3f, 0.5f, *s.fx.pts, kPlaneUv, kWideUvBox);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "establish_edge_se ...: points exceeds limit\n");
   EXPECT_EQ(err, 1);
   EXPECT_EQ(list.first, nullptr);
@@ -188,7 +184,7 @@ TEST(EdgeSeparators, RefinedPointsAndChordProjection) {
   s.samples->next->xyz[0] = 5;  // a stretch of 5 between the first two: cut in three
   s.samples->next->u = 5;
   RefinedList list;
-  set_up_refined_sublist(1, s.samples, s.samples->next, s.fx.edge(9, {{0, 1, 0}, {10, 1, 0}}), list, *s.fx.pts, kPlane);
+  set_up_refined_sublist(1, s.samples, s.samples->next, s.fx.edge(9, {{0, 1, 0}, {10, 1, 0}}), list, *s.fx.pts, kPlaneUv);
   ASSERT_EQ(list.count, 4);
   EXPECT_NEAR(list.first->next->xyz[0], 5.0f / 3, 1e-5);
   EXPECT_FLOAT_EQ(list.first->next->dist, 1.0f);
@@ -202,11 +198,11 @@ TEST(EdgeSeparators, RefinedPointsAndChordProjection) {
   };
   const float a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, target[3] = {1.1f * std::cos(0.6f), 1.1f * std::sin(0.6f), 0};
   float q[3], u = 0, v = 0;
-  get_parameter_and_projected_point(1, a, b, 0, 0, 1.5707964f, 0, target, q, u, v, 10, cylinder, kBox);
+  get_parameter_and_projected_point(1, a, b, 0, 0, 1.5707964f, 0, target, q, u, v, 10, cylinder, kWideUvBox);
   EXPECT_NEAR(u, 0.6f, 0.01f);
   EXPECT_NEAR(std::hypot(q[0], q[1]), 1.0f, 1e-5);
   evaluations = 0;
-  get_parameter_and_projected_point(1, a, a, 0, 0, 1e-7f, 0, target, q, u, v, 10, cylinder, kBox);
+  get_parameter_and_projected_point(1, a, a, 0, 0, 1e-7f, 0, target, q, u, v, 10, cylinder, kWideUvBox);
   EXPECT_EQ(evaluations, 0);
   EXPECT_EQ(q[0], 1.0f);
   double r = 0.5;
