@@ -269,7 +269,8 @@ void separate_boundary(int& edgeCount, int& pointCount, SurfBdyEdge*& chainHead,
     SurfBdyPoint* rest = nullptr;
     if (s->cut_point >= 0) {
       SurfBdyPoint* c = p->next;
-      while (c != nullptr && c->data->number != s->cut_point) c = c->next;
+      // A cell repeating P's point (the end of a closed loop) does not end the piece.
+      while (c != nullptr && (c->data->number != s->cut_point || c->data->number == p->data->number)) c = c->next;
       if (c == nullptr) continue;
       end = c;
       rest = restBefore(c->next, c->data);
