@@ -60,6 +60,22 @@ int pointInPolygon(const std::vector<float>& u, const std::vector<float>& v, flo
     return in ? 1 : 0;
 }
 
+// Whether the (u, v) segments a-b and c-d cross; segments sharing a node
+// only touch.
+bool segmentsCross(SurfaceHost& h, int a, int b, int c, int d)
+{
+    if (a == c || a == d || b == c || b == d) return false;
+    float seg[8];
+    h.getNodeUV(a, seg[0], seg[1]);
+    h.getNodeUV(b, seg[2], seg[3]);
+    h.getNodeUV(c, seg[4], seg[5]);
+    h.getNodeUV(d, seg[6], seg[7]);
+    float cu, cv, t1, t2;
+    int flag = 1;
+    patch::SEGINT2D(seg, cu, cv, t1, t2, flag);
+    return flag == 0;
+}
+
 // Twice the signed (u, v) area of the closed node list ids[1 .. n].
 double signedArea(SurfaceHost& h, const std::vector<int>& ids, int n)
 {
@@ -448,10 +464,36 @@ int REPAIR_LOOP_CROSSING(SurfaceHost& h, surf::FrontLists& f, RowEnd& e)
         if (t[1] == t[2] || t[1] == t[3] || t[2] == t[3]) return false;
         return signedArea(h, t, 3) * orient > 0;
     };
+    // The gap triangle's edges from the crossed loop's node to the row end
+    // and to the front node after it must not run across the crossed loop
+    // or the pocket: a triangle that does lies over their elements.
+    auto clear = [&](int pos) {
+        const int x = ids[pos];
+        for (int y : {p.id[p.g], p.id[p.m]}) {
+            for (int k = first; k <= last; ++k)
+                if (segmentsCross(h, x, y, ids[k], ids[k == last ? first : k + 1])) return false;
+            for (int k = 1; k <= p.n; ++k)
+                if (segmentsCross(h, x, y, p.id[k], p.id[k == p.n ? 1 : k + 1])) return false;
+        }
+        return true;
+    };
     int xpos = 0;
     if (fits(nearer)) xpos = nearer;
     else if (const int other = nearer == s ? se : s; fits(other)) xpos = other;
     if (xpos == 0) return 1;
+    if (!clear(xpos)) {
+        // Another node of the crossed loop, the nearest to the front node
+        // after the row end whose triangle turns the pocket's way and
+        // crosses nothing; none: the repair fails.
+        int best = 0;
+        float dbest = 0;
+        for (int k = first; k <= last; ++k) {
+            const float d = vec::dist3(h.xyz(ids[k]), pm);
+            if ((best == 0 || d < dbest) && fits(k) && clear(k)) best = k, dbest = d;
+        }
+        if (best == 0) return 1;
+        xpos = best;
+    }
     const int tri[3] = {ids[xpos], p.id[p.g], p.id[p.m]};
 
     const int loopLen = last - first + 2;
