@@ -60,22 +60,6 @@ int pointInPolygon(const std::vector<float>& u, const std::vector<float>& v, flo
     return in ? 1 : 0;
 }
 
-// Whether the (u, v) segments a-b and c-d cross; segments sharing a node
-// only touch.
-bool segmentsCross(SurfaceHost& h, int a, int b, int c, int d)
-{
-    if (a == c || a == d || b == c || b == d) return false;
-    float seg[8];
-    h.getNodeUV(a, seg[0], seg[1]);
-    h.getNodeUV(b, seg[2], seg[3]);
-    h.getNodeUV(c, seg[4], seg[5]);
-    h.getNodeUV(d, seg[6], seg[7]);
-    float cu, cv, t1, t2;
-    int flag = 1;
-    patch::SEGINT2D(seg, cu, cv, t1, t2, flag);
-    return flag == 0;
-}
-
 // Twice the signed (u, v) area of the closed node list ids[1 .. n].
 double signedArea(SurfaceHost& h, const std::vector<int>& ids, int n)
 {
@@ -468,14 +452,9 @@ int REPAIR_LOOP_CROSSING(SurfaceHost& h, surf::FrontLists& f, RowEnd& e)
     // and to the front node after it must not run across the crossed loop
     // or the pocket: a triangle that does lies over their elements.
     auto clear = [&](int pos) {
-        const int x = ids[pos];
-        for (int y : {p.id[p.g], p.id[p.m]}) {
-            for (int k = first; k <= last; ++k)
-                if (segmentsCross(h, x, y, ids[k], ids[k == last ? first : k + 1])) return false;
-            for (int k = 1; k <= p.n; ++k)
-                if (segmentsCross(h, x, y, p.id[k], p.id[k == p.n ? 1 : k + 1])) return false;
-        }
-        return true;
+        const int t[3] = {ids[pos], p.id[p.g], p.id[p.m]};
+        return TRI_CROSSES_LOOP(h, t, ids + first - 1, last - first + 1) == 0 &&
+               TRI_CROSSES_LOOP(h, t, p.id.data(), p.n) == 0;
     };
     int xpos = 0;
     if (fits(nearer)) xpos = nearer;
