@@ -448,10 +448,31 @@ int REPAIR_LOOP_CROSSING(SurfaceHost& h, surf::FrontLists& f, RowEnd& e)
         if (t[1] == t[2] || t[1] == t[3] || t[2] == t[3]) return false;
         return signedArea(h, t, 3) * orient > 0;
     };
+    // The gap triangle's edges from the crossed loop's node to the row end
+    // and to the front node after it must not run across the crossed loop
+    // or the pocket: a triangle that does lies over their elements.
+    auto clear = [&](int pos) {
+        const int t[3] = {ids[pos], p.id[p.g], p.id[p.m]};
+        return TRI_CROSSES_LOOP(h, t, ids + first - 1, last - first + 1) == 0 &&
+               TRI_CROSSES_LOOP(h, t, p.id.data(), p.n) == 0;
+    };
     int xpos = 0;
     if (fits(nearer)) xpos = nearer;
     else if (const int other = nearer == s ? se : s; fits(other)) xpos = other;
     if (xpos == 0) return 1;
+    if (!clear(xpos)) {
+        // Another node of the crossed loop, the nearest to the front node
+        // after the row end whose triangle turns the pocket's way and
+        // crosses nothing; none: the repair fails.
+        int best = 0;
+        float dbest = 0;
+        for (int k = first; k <= last; ++k) {
+            const float d = vec::dist3(h.xyz(ids[k]), pm);
+            if ((best == 0 || d < dbest) && fits(k) && clear(k)) best = k, dbest = d;
+        }
+        if (best == 0) return 1;
+        xpos = best;
+    }
     const int tri[3] = {ids[xpos], p.id[p.g], p.id[p.m]};
 
     const int loopLen = last - first + 2;

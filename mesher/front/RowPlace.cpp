@@ -307,7 +307,11 @@ void RowPlace::caseB(int sideNo)
         }
         const int last = f_.newf.ids[f_.newfcnt];
         const int c = fr.cls[end];
-        if (c >= 1 && c <= 3) {
+        // A boundary node at the new loop's end stays where it is: it is
+        // never merged into the corner.
+        if (c >= 1 && c <= 3 && last <= h_.nodeOffset() && last != fr.ids[end]) {
+            cornerPending_ = 1;
+        } else if (c >= 1 && c <= 3) {
             MERGE_NODE(h_, fr.ids[end], last, f_.ns, 0);
             --f_.newfcnt;
             cornerMerged_ = true;

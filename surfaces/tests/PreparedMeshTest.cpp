@@ -20,6 +20,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -161,18 +162,25 @@ struct MeshCase {
     // Why the mesher, not the prepared geometry, fails the case (null: it must
     // pass). Such a case runs, reports and is skipped, until the mesher mends it.
     const char* expectedMesherFault;
+    // Sized by curvature: "-v" with the minimum size, size as the maximum and
+    // this chordal deviation ratio, in place of "-u" size.
+    const char* chord = nullptr;
 };
 
-// At size 10 the mesher spans each 6 mm fillet with one element: the chord loses
-// about 2.5 % of the part's area (elements follow the run's size, not the
-// surface's curvature).
-const char* const kFilletChord = "6 mm fillets spanned by one element at size 10";
+// At size 10 the mesher spans each 6 mm fillet with one element: the chords lose
+// about 2.5 % of the part's area.  "-u" is the uniform size mode, whose element
+// size is the user's size alone; the chordal deviation ratio sizes elements by
+// curvature only in the size-range mode ("-v" minimum, maximum, ratio), so
+// nothing in a "-u" run refines the fillets.  The same parts at "-v 2,10,0.05"
+// keep their area (the cases with a ratio below).
+const char* const kFilletChord = "6 mm fillets spanned by one element at uniform size 10";
 
 const MeshCase kMeshCases[] = {
     {"cup", 2, nullptr},      {"cup", 3, nullptr},      {"cup", 5, nullptr},
     {"cup", 6, nullptr},      {"cup", 10, kFilletChord},
     {"plaincup", 2, nullptr}, {"plaincup", 3, nullptr}, {"plaincup", 5, nullptr},
     {"plaincup", 6, nullptr}, {"plaincup", 10, kFilletChord},
+    {"cup", 10, nullptr, "0.05"}, {"plaincup", 10, nullptr, "0.05"},
     {"dome", 2, nullptr},     {"dome", 3, nullptr},     {"dome", 5, nullptr},
     {"dome", 6, nullptr},     {"dome", 10, nullptr},
     {"cone", 2, nullptr},     {"cone", 3, nullptr},     {"cone", 5, nullptr},
@@ -183,7 +191,9 @@ const MeshCase kMeshCases[] = {
     {"tube", 6, nullptr},     {"tube", 10, nullptr},
 };
 
-void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.part << " at size " << c.size; }
+void PrintTo(const MeshCase& c, std::ostream* os) {
+    *os << c.part << " at size " << c.size << (c.chord ? std::string(" chord ") + c.chord : "");
+}
 
 class PreparedMesh : public PreparedParts, public ::testing::WithParamInterface<MeshCase> {};
 
@@ -197,8 +207,12 @@ TEST_P(PreparedMesh, ConformingOnePieceOfThePartsArea) {
     fs::copy_file(*dir_ / (std::string(c.part) + ".lin"), run / "part.lin");
     testsupport::RunOptions in;
     in.workDir = run.path();
-    const auto pellum =
-        runProgram({programPath("pellum").string(), "-q", "-l", "part.lin", "-u", std::to_string(c.size)}, in);
+    const std::vector<std::string> sizes =
+        c.chord ? std::vector<std::string>{"-v", "2," + std::to_string(c.size) + "," + c.chord}
+                : std::vector<std::string>{"-u", std::to_string(c.size)};
+    std::vector<std::string> argv{programPath("pellum").string(), "-q", "-l", "part.lin"};
+    argv.insert(argv.end(), sizes.begin(), sizes.end());
+    const auto pellum = runProgram(argv, in);
     pellum::testing::MeshData mesh;
     std::string error;
     const bool read = fs::exists(run / "velt.dat") && pellum::testing::readNastran(run / "velt.dat", mesh, error);
@@ -228,5 +242,6 @@ TEST_P(PreparedMesh, ConformingOnePieceOfThePartsArea) {
 
 INSTANTIATE_TEST_SUITE_P(Parts, PreparedMesh, ::testing::ValuesIn(kMeshCases),
                          [](const ::testing::TestParamInfo<MeshCase>& info) {
-                             return std::string(info.param.part) + "_size" + std::to_string(info.param.size);
+                             return std::string(info.param.part) + "_size" + std::to_string(info.param.size) +
+                                    (info.param.chord ? "_chord" : "");
                          });

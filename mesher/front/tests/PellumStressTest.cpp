@@ -3,8 +3,7 @@
 // of only four to six boundary nodes), thin strips and a sharp tip, each at a
 // few element sizes.  Every mesh must be conforming, turned one way in (u, v),
 // bounded by the outer loop and one loop per hole, and cover the region's
-// area, and the route alone meshes it: the fill never runs, except in the
-// runs listed with their cause.
+// area, and the route alone meshes it: the fill never runs.
 #include "PellumProgram.h"
 #include "PlaneLin.h"
 #include "meshcheck.h"
@@ -79,8 +78,6 @@ struct Case {
     // A fault still open in the route: the case runs and is reported, but
     // its checks do not fail the test.
     std::vector<double> known = {};
-    // Sizes at which the route still hands part of the surface to the fill.
-    std::vector<double> filled = {};
     std::vector<std::array<double, 3>> discs = {};  // x, y, r around each generated hole
 };
 
@@ -196,19 +193,9 @@ std::vector<Case> makeCases()
     // element size, is left out of the surface's loops by the mesh driver and
     // meshed over (plate4, plate5 at size 6).
     const std::pair<const char*, double> known[] = {{"plate4", 6}, {"plate5", 6}};
-    // Runs in which the route still leaves part of the surface to the fill,
-    // by cause:
-    //  - a row end whose rung and row edge both cross the front (two edges
-    //    apart) is joined at the row edge's crossed edge; its rung stays
-    //    across the front and the split after it keeps one of the two loops
-    //    (smallmix3 at 6).
-    const std::pair<const char*, double> filled[] = {{"smallmix3", 6}};
-    for (auto& c : cases) {
+    for (auto& c : cases)
         for (const auto& [name, size] : known)
             if (c.name == name) c.known.push_back(size);
-        for (const auto& [name, size] : filled)
-            if (c.name == name) c.filled.push_back(size);
-    }
     return cases;
 }
 
@@ -280,9 +267,8 @@ TEST(PellumStress, GeneratedShapes)
                           ok ? "" : "  FAIL", ok || !isKnown ? "" : " (known)");
             table << row;
             SCOPED_TRACE(c.name + " at size " + std::to_string(size));
-            // Every run but those listed is meshed by the rows alone, the
-            // known faults' runs too.
-            if (std::find(c.filled.begin(), c.filled.end(), size) == c.filled.end()) EXPECT_FALSE(o.net);
+            // Every run is meshed by the rows alone, the known faults' runs too.
+            EXPECT_FALSE(o.net);
             if (isKnown) continue;
             EXPECT_EQ(o.rc, 0);
             EXPECT_TRUE(o.read);

@@ -434,9 +434,13 @@ TEST(RepairLoopCrossing, GapTriangleEndTable)
         double holeArea;
     } cases[] = {
         {"the first node is the nearer end", {{34, 12}, {34, 20}, {38, 20}, {38, 12}}, 0, 32},
-        {"both ends 5 away: the start", {{33, 4}, {38, 8}, {38, 3}, {34, 3}}, 3, 14.5},
+        {"both ends 5 away: the start's triangle would run across the hole, so the end",
+         {{33, 4}, {38, 8}, {38, 3}, {34, 3}}, 0, 14.5},
         {"the nearer end would turn the triangle over: the other end",
          {{28, 11}, {28, 18}, {36, 18}, {36, 12}}, 3, 52},
+        {"the triangles of both ends would run across the hole: its nearest node that crosses "
+         "nothing",
+         {{38, 30}, {38, 14}, {31, 14}, {31, 18}, {35, 18}, {33, 30}}, 2, 76},
     };
     for (const auto& c : cases) {
         Layer l({square40(), c.h}, {-1, 1});

@@ -33,6 +33,7 @@ public:
     std::vector<std::vector<Pt>> rows;
     std::vector<front::RowSide> sides;
     std::vector<int> frontFirsts;  // FRONTFIRST as each side's row meets it
+    int boundaryEnd = 0;           // a node that ends the first row in place of its last point
 
 protected:
     void meshRow(front::RowPoints& row, front::RowSide& side, float, int& status) override
@@ -52,6 +53,10 @@ protected:
             f_.newf.v[f_.newfcnt] = row.v[i];
         }
         rows.push_back(r);
+        if (boundaryEnd > 0 && rows.size() == 1 && row.n > 0) {
+            f_.newf.ids[f_.newfcnt] = boundaryEnd;
+            h_.getNodeUV(boundaryEnd, f_.newf.u[f_.newfcnt], f_.newf.v[f_.newfcnt]);
+        }
     }
 
 private:
@@ -239,6 +244,28 @@ TEST(RowPlace, SideAfterACornerMergeStartsAtItsCorner)
             met = true;
         }
     EXPECT_TRUE(met);
+}
+
+TEST(RowPlace, BoundaryNodeEndingARowIsNeverMergedIntoTheCorner)
+{
+    // As above, but the first side's row ends on a boundary node (the loop's
+    // corner (0, 40) stands in for a hole's node that a row took in): the
+    // corner (64, 10) is not merged with it, and the node keeps its place.
+    OneLoop l({{0, 0}, {60, 0}, {64, 10}, {30, 40}, {0, 40}}, {6, 1, 4, 3, 4}, 5);
+    int far = 0;
+    for (int p = 1; p <= l.f->loopLast; ++p)
+        if (l.f->front.u[p] == 0 && l.f->front.v[p] == 40) far = l.f->front.ids[p];
+    ASSERT_GT(far, 0);
+    ASSERT_LE(far, l.h.nodeOffset());
+    const std::vector<float> at(l.h.xyz(far), l.h.xyz(far) + 3);
+    RecordingRows rows(l.h, *l.f, l.fail);
+    rows.boundaryEnd = far;
+    ASSERT_EQ(rows.run(), 0);
+    EXPECT_NE(l.h.nodeStatus(far), 0);
+    EXPECT_EQ(std::vector<float>(l.h.xyz(far), l.h.xyz(far) + 3), at);
+    bool inLoop = false;
+    for (int p = 1; p <= l.f->newfcnt; ++p) inLoop = inLoop || l.f->newf.ids[p] == far;
+    EXPECT_TRUE(inLoop);
 }
 
 TEST(RowPlace, QuadsOfTheFirstSidesUseUpTheFrontBeforeTheFirstRow)
