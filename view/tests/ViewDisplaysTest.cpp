@@ -130,14 +130,10 @@ TEST(ViewDisplays, MaterialTypeResultWithItsLegend)
     Scene s;
     CDrevantoDoc& doc = *s.plate.doc;
     PartModel& model = *doc.m_partModel;
-    model.m_results = new ResultData;
-    model.m_results->Build(*model.m_mesh);
+    s.ShowResults(kTypeContour, 9);
     model.m_materialLegend = new MaterialLegend;
     model.m_materialLegend->entries.push_back({"A", {0, 200, 0}});
     model.m_materialLegend->entries.push_back({"B", {200, 0, 200}});
-    DisplaySettings& settings = *doc.m_displaySettings;
-    settings.displayType = kTypeContour;
-    settings.resultQuantity = 9;
     s.view.Paint();
     EXPECT_FALSE(doc.m_renderer);  // no contour for the material type
     const Pixels rgb = s.view.Pixels();
@@ -269,11 +265,7 @@ TEST(ViewDisplays, AClickOnTheResultIsTheProbePoint)
     Scene s;
     CDrevantoDoc& doc = *s.plate.doc;
     PartModel& model = *doc.m_partModel;
-    model.m_results = new ResultData;
-    model.m_results->Build(*model.m_mesh);
-    DisplaySettings& settings = *doc.m_displaySettings;
-    settings.displayType = kTypePart;
-    settings.resultQuantity = 40;
+    s.ShowResults(kTypePart, 40);
     doc.m_resultQuantity = 2;
     doc.m_state[CDrevantoDoc::kResultDisplayOn] = 1;
     EXPECT_EQ(model.m_results->probePoint, (std::array<int, 2>{-1, -1}));
@@ -293,11 +285,8 @@ TEST(ViewDisplays, ResultLinesOverTheResults)
     Scene s;
     CDrevantoDoc& doc = *s.plate.doc;
     PartModel& model = *doc.m_partModel;
-    model.m_results = new ResultData;
-    model.m_results->Build(*model.m_mesh);
+    s.ShowResults(kTypePart, 40);
     DisplaySettings& settings = *doc.m_displaySettings;
-    settings.displayType = kTypePart;
-    settings.resultQuantity = 40;
     Polyline weld, section;
     FillLine(weld, 30.0);
     FillLine(section, 70.0);

@@ -144,18 +144,13 @@ TEST(ViewPicking, BlankOfTheResultsWithItsFigures)
     Scene s;
     CDrevantoDoc& doc = *s.plate.doc;
     PartModel& model = *doc.m_partModel;
-    model.m_results = new ResultData;
-    model.m_results->Build(*model.m_mesh);
-    for (auto& node : model.m_results->nodes)
-        for (int k = 0; k < 3; ++k) node->blank[k] = node->part[k];
+    s.ShowResults(kTypeBlank, 40);
     doc.m_units = 1;
     ReportData& report = doc.EnsureReportData();
     report.m_blankArea = 10000.0;
     report.m_perimeter = 400.0;
     report.m_blankWeight = 2.5f;
     DisplaySettings& settings = *doc.m_displaySettings;
-    settings.displayType = kTypeBlank;
-    settings.resultQuantity = 40;
     s.view.Paint();
     ASSERT_TRUE(doc.m_renderer);
     EXPECT_TRUE(ColourNear(s.view.Pixels(), 350, 325, {0, 225, 0}));  // the grid line x = 40
@@ -177,13 +172,8 @@ TEST(ViewPicking, VectorDisplaysOverTheResults)
     Scene s;
     CDrevantoDoc& doc = *s.plate.doc;
     PartModel& model = *doc.m_partModel;
-    model.m_results = new ResultData;
-    model.m_results->Build(*model.m_mesh);
-    for (auto& node : model.m_results->nodes)
-        for (int k = 0; k < 3; ++k) node->blank[k] = node->part[k];
+    s.ShowResults(kTypePart, 40);
     DisplaySettings& settings = *doc.m_displaySettings;
-    settings.displayType = kTypePart;
-    settings.resultQuantity = 40;
     settings.displayStyle = kStyleWireframe;
     // A red draw-in line across the plate at y = 55 and a strain line at x = 55.
     model.m_drawInDisplay = std::make_unique<LineSetDisplay>();

@@ -8,6 +8,7 @@
 #include "GridMesh.h"
 #include "PartModel.h"
 #include "ProgramPaths.h"
+#include "ResultData.h"
 
 #include "TempDir.h"
 
@@ -121,6 +122,19 @@ struct Scene {
         view.Core().OnLButtonDown(x, y, false);
         view.Core().OnLButtonUp(x, y);
         view.Paint();
+    }
+    // Results of the plate, the blank lying where the part is, shown with the
+    // display type and the result item.
+    ResultData& ShowResults(int displayType, int resultItem)
+    {
+        PartModel& model = *plate.doc->m_partModel;
+        model.m_results = new ResultData;
+        model.m_results->Build(*model.m_mesh);
+        for (auto& node : model.m_results->nodes)
+            for (int k = 0; k < 3; ++k) node->blank[k] = node->part[k];
+        plate.doc->m_displaySettings->displayType = displayType;
+        plate.doc->m_displaySettings->resultQuantity = resultItem;
+        return *model.m_results;
     }
     PlateDocument plate;
     view::HeadlessView view{*plate.doc, kW, kH};
