@@ -91,15 +91,14 @@ bool BinderLine::HitTest(double x, double y, double& distance) const
     return false;
 }
 
-void BinderLine::FindTrimPoints(const PtrVector<QZVPoint3D>& picks, QZVPoint3D*& firstTrim, QZVPoint3D*& lastTrim)
+bool BinderLine::FindTrimIndices(const PtrVector<QZVPoint3D>& picks, int& first, int& last) const
 {
-    firstTrim = lastTrim = nullptr;
-    if (m_points.size() < 2 || picks.empty() || picks[0] == nullptr) return;
+    first = last = -1;
+    if (m_points.size() < 2 || picks.empty() || picks[0] == nullptr) return false;
     const QZVPoint3D& F = *m_points.front();
     const QZVPoint3D& L = *m_points.back();
     const QZVPoint3D& P1 = *picks[0];
     const double dF = Distance(P1, F), dL = Distance(P1, L);
-    int first = -1, last = -1;
     double bestF = 3.4028235e38, bestL = 3.4028235e38;
     for (int index : m_inserted) {
         if (index < 0 || static_cast<std::size_t>(index) >= m_points.size()) continue;
@@ -113,10 +112,29 @@ void BinderLine::FindTrimPoints(const PtrVector<QZVPoint3D>& picks, QZVPoint3D*&
     if (first >= 0 && !(bestF < dF)) first = -1;
     if (last >= 0 && !(bestL < dL)) last = -1;
     // A point cannot end the line on both sides.
-    if (first >= 0 && last >= 0 && first > last) return;
-    if (first >= 0) firstTrim = m_points[static_cast<std::size_t>(first)];
-    if (last >= 0) lastTrim = m_points[static_cast<std::size_t>(last)];
-    TrimToPoints(first, last);
+    if (first >= 0 && last >= 0 && first > last) {
+        first = last = -1;
+        return false;
+    }
+    return true;
+}
+
+void BinderLine::GetTrimPoints(const PtrVector<QZVPoint3D>& picks, const QZVPoint3D*& firstTrim,
+                               const QZVPoint3D*& lastTrim) const
+{
+    int first = -1, last = -1;
+    FindTrimIndices(picks, first, last);
+    firstTrim = first >= 0 ? m_points[static_cast<std::size_t>(first)] : nullptr;
+    lastTrim = last >= 0 ? m_points[static_cast<std::size_t>(last)] : nullptr;
+}
+
+void BinderLine::FindTrimPoints(const PtrVector<QZVPoint3D>& picks, QZVPoint3D*& firstTrim, QZVPoint3D*& lastTrim)
+{
+    int first = -1, last = -1;
+    const bool found = FindTrimIndices(picks, first, last);
+    firstTrim = first >= 0 ? m_points[static_cast<std::size_t>(first)] : nullptr;
+    lastTrim = last >= 0 ? m_points[static_cast<std::size_t>(last)] : nullptr;
+    if (found) TrimToPoints(first, last);
 }
 
 void BinderLine::TrimToPoints(int firstIndex, int lastIndex)

@@ -12,6 +12,13 @@
 
 namespace view {
 
+namespace {
+
+// The result quantity that colours the elements by their material.
+constexpr int kQuantityMaterialType = 9;
+
+}  // namespace
+
 ViewCore::ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface)
     : doc_(doc), surface_(surface), gl_(surface.Api())
 {
@@ -90,7 +97,11 @@ void ViewCore::ProjectDisplayObjects(const Matrix4& modelView, const Matrix4& pr
     state.viewport[1] = viewport_.y;
     state.viewport[2] = viewport_.width;
     state.viewport[3] = viewport_.height;
-    if (PartModel* model = Model(); model && model->m_mesh) model->m_mesh->ProjectToScreen(state);
+    PartModel* model = Model();
+    if (!model) return;
+    if (model->m_mesh) model->m_mesh->ProjectToScreen(state);
+    // The curved binder's lines while the mesh is shown without results.
+    if (Settings().resultQuantity < 0) model->ProjectPickObjects(state);
 }
 
 void ViewCore::OnDraw()
@@ -254,10 +265,9 @@ void ViewCore::DrawModel(bool exportFlag)
             return;
         }
         const DisplayMesh& mesh = *model->m_mesh;
-        if (!BufferMesh(mesh)) return;
-        if (whitePrint) partBuffers_.SetLineColour(0.0f, 0.0f, 0.0f);
-        partBuffers_.Draw(gl_, mesh, Settings(), false);
-        if (whitePrint) partBuffers_.ResetLineColour();
+        DrawPartBuffers(mesh, whitePrint);
+        if (Panel() == kPanelSpringbackResults) DrawSpringback();
+        DrawPanelDisplays(exportFlag);
         if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
             DrawMeasureNodes();
         DrawPickOverlays();
@@ -269,24 +279,34 @@ void ViewCore::DrawModel(bool exportFlag)
         settings.resultQuantity = -1;
         return;
     }
-    const viewdisplay::MeshRenderer* renderer = EnsureRenderer();
-    if (!renderer) return;
-    viewdisplay::RenderScene scene;
-    scene.mesh = model->m_mesh;
-    scene.part = model->m_mesh && BufferMesh(*model->m_mesh) ? &partBuffers_ : nullptr;
-    scene.results = model->m_results;
-    ColourTable& colours = Colours();
-    const std::array<unsigned char, 3> edge{colours.GetColour(kColourPartEdge)[0],
-                                            colours.GetColour(kColourPartEdge)[1],
-                                            colours.GetColour(kColourPartEdge)[2]};
-    if (whitePrint && renderer->IsWireframe()) colours.SetColour(kColourPartEdge, 0, 0, 0);
-    renderer->Draw(gl_, scene, Settings());
-    colours.SetColour(kColourPartEdge, edge[0], edge[1], edge[2]);
+    const viewdisplay::MeshRenderer* renderer = nullptr;
+    if (settings.resultQuantity == kQuantityMaterialType) {
+        // The elements in their materials' colours with the welded blanks and their legend.
+        if (model->m_mesh) DrawPartBuffers(*model->m_mesh, whitePrint);
+        DrawWeldedBlanks();
+        DrawMaterialLegend(exportFlag);
+    } else {
+        renderer = EnsureRenderer();
+        if (!renderer) return;
+        viewdisplay::RenderScene scene;
+        scene.mesh = model->m_mesh;
+        scene.part = model->m_mesh && BufferMesh(*model->m_mesh) ? &partBuffers_ : nullptr;
+        scene.results = model->m_results;
+        ColourTable& colours = Colours();
+        const std::array<unsigned char, 3> edge{colours.GetColour(kColourPartEdge)[0],
+                                                colours.GetColour(kColourPartEdge)[1],
+                                                colours.GetColour(kColourPartEdge)[2]};
+        if (whitePrint && renderer->IsWireframe()) colours.SetColour(kColourPartEdge, 0, 0, 0);
+        renderer->Draw(gl_, scene, Settings());
+        colours.SetColour(kColourPartEdge, edge[0], edge[1], edge[2]);
+    }
+    if (Panel() == kPanelSpringbackResults) DrawSpringback();
     DrawVectorDisplays(*model);
     if (settings.displayType == kTypeBlank && !measureAngle_ && !measureDistance_) ShowBlankInfo();
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
-    if (settings.displayType == kTypeContour && settings.resultQuantity != 9)
+    DrawResultLines(exportFlag);
+    if (renderer && settings.displayType == kTypeContour)
         renderer->DrawLegend(gl_, model->m_results, &legend_, settings, {viewport_.x, viewport_.y, viewport_.width,
                              viewport_.height}, exportFlag, fonts_.Font(exportFlag));
     gl_.Flush();
@@ -304,6 +324,14 @@ void ViewCore::DrawVectorDisplays(const PartModel& model)
         const StrainDirectionDisplay& strains = *model.m_strainDirectionDisplay;
         viewdisplay::DrawSegments(gl_, strains.starts, strains.ends, viewdisplay::StrainDirectionDisplay().colours[0]);
     }
+}
+
+void ViewCore::DrawPartBuffers(const DisplayMesh& mesh, bool whitePrint)
+{
+    if (!BufferMesh(mesh)) return;
+    if (whitePrint) partBuffers_.SetLineColour(0.0f, 0.0f, 0.0f);
+    partBuffers_.Draw(gl_, mesh, Settings(), false);
+    if (whitePrint) partBuffers_.ResetLineColour();
 }
 
 bool ViewCore::BufferMesh(const DisplayMesh& mesh)

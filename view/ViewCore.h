@@ -23,6 +23,7 @@ class DisplayMesh;
 class PartModel;
 
 namespace viewdisplay {
+class EntityDisplay;
 class MeshRenderer;
 }
 
@@ -30,6 +31,11 @@ namespace view {
 
 class ViewCore {
 public:
+    // Task-pane panels with their own clicks and displays.
+    static constexpr int kPanelOrientation = 4, kPanelProcess = 5, kPanelBoundary = 6, kPanelBinder = 7,
+                         kPanelSections = 8, kPanelSpringbackConditions = 9, kPanelWelded = 10,
+                         kPanelSpringbackResults = 12;
+
     ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface);
 
     // Asks the window for a repaint.
@@ -180,13 +186,36 @@ private:
     // The part buffers built for the mesh (again when it is another one or
     // changed size); false when they cannot be built.
     bool BufferMesh(const DisplayMesh& mesh);
+    // The part mesh in the display style (dark lines on a white print).
+    void DrawPartBuffers(const DisplayMesh& mesh, bool whitePrint);
     void DrawVectorDisplays(const PartModel& model);
+    // The entity and section-line displays of the shown task panel over the
+    // mesh; exportFlag draws them dark for the picture.
+    void DrawPanelDisplays(bool exportFlag);
+    void DrawEntity(const viewdisplay::EntityDisplay& display, bool showOutline, bool dark) const;
+    // A line display of the document's section-line side (any side with bothSides).
+    bool IsShownSide(const viewdisplay::EntityDisplay& display, bool bothSides) const;
+    // Over the results: the section lines of the shown side (of both sides
+    // with part and blank) and every result line, on the section-lines panel
+    // or with the section lines switched on.
+    void DrawResultLines(bool exportFlag);
+    // The active welded blanks filled without outline (the material-type result).
+    void DrawWeldedBlanks();
+    void DrawMaterialLegend(bool exportFlag);
+    // The springback results panel: the springback part, its displacement
+    // lines while the arrows are on, and the picks of the transform mode
+    // (alignment points, or the rotation pivot).
+    void DrawSpringback();
+    void DrawSpringbackPivot();
     // The document's renderer, made for the display type when it has none;
     // null without results.
     viewdisplay::MeshRenderer* EnsureRenderer();
     // The picking part of a left click and of hovering (y from the bottom).
     void ClickPick(int x, int yGL);
     void HoverPick(int x, int y, int yGL);
+    // A click on the curved binder's lines: a trim point on the chosen line,
+    // else the line under the click chosen.
+    void PickBinderLine(PartModel& model, int x, int yGL);
     // What is drawn over the scene while picking: lasso, rubber band, holes,
     // the marked node, the binder picks.
     void DrawPickOverlays();
@@ -211,6 +240,8 @@ private:
     viewdisplay::MeshRenderBuffers partBuffers_;
     const DisplayMesh* bufferedMesh_ = nullptr;
     int bufferedNodes_ = -1, bufferedElements_ = -1;
+    // The springback part's buffers, made again for each frame it is shown.
+    viewdisplay::MeshRenderBuffers springbackBuffers_;
     ViewFonts fonts_;
     // The colour bar of the shown contour.
     viewdisplay::ColourBarLegend legend_;

@@ -3,6 +3,7 @@
 #include "ViewCore.h"
 
 #include "BasicMesh.h"
+#include "BinderLine.h"
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
@@ -17,14 +18,14 @@ namespace view {
 namespace {
 
 constexpr int kNodeTaken = 603;
-// Task-pane panels with their own clicks.
-constexpr int kPanelOrientation = 4, kPanelProcess = 5, kPanelBoundary = 6, kPanelBinder = 7, kPanelSections = 8,
-              kPanelSpringbackConditions = 9, kPanelWelded = 10, kPanelSpringbackResults = 12;
+// The springback pick mode that picks nothing.
+constexpr int kSpringbackPickNone = 3;
 
 bool IsConditionPanel(int panel)
 {
-    return panel == kPanelOrientation || panel == kPanelProcess || panel == kPanelBoundary ||
-           panel == kPanelSpringbackConditions || panel == kPanelWelded;
+    return panel == ViewCore::kPanelOrientation || panel == ViewCore::kPanelProcess ||
+           panel == ViewCore::kPanelBoundary || panel == ViewCore::kPanelSpringbackConditions ||
+           panel == ViewCore::kPanelWelded;
 }
 
 }  // namespace
@@ -71,15 +72,14 @@ void ViewCore::ClickPick(int x, int yGL)
             if (doc_.m_activeEntity && doc_.m_pickMode != 5) doc_.EditEntityLineAt(x, yGL);
         } else if (panel == kPanelSpringbackResults) {
             ClearRotationAndPan();
-            if (doc_.m_springbackPanelState != 3) doc_.PickSpringbackPoint(x, yGL);
+            if (doc_.m_springbackPickMode != kSpringbackPickNone) doc_.PickSpringbackPoint(x, yGL);
         } else if (panel == kPanelSections) {
             ClearRotationAndPan();
             if (doc_.m_pickMode != 5) doc_.EditSectionLineAt(x, yGL);
         } else if (panel == kPanelBinder && model && !model->m_binderMesh && !model->m_binderGeometry &&
                    model->m_binderType != 2) {
             if (pickCount_ > 2 || !model->m_pickedPoints.empty()) {
-                ProjectDisplayObjects(modelView_, projection_);
-                model->FindPickObjectsAt(x, yGL);
+                PickBinderLine(*model, x, yGL);
             } else {
                 doc_.SetPickKind(4);
                 const int picked = doc_.PickAt(x, yGL, 1, 14);
@@ -97,11 +97,27 @@ void ViewCore::ClickPick(int x, int yGL)
             }
         }
     } else if (model && model->m_results) {
-        // A click on a shown result: the display again with the current type.
+        // A click on a shown result is the probe point; the display again with the current type.
+        model->m_results->probePoint = {x, yGL};
         doc_.SetDisplayType(Settings().displayType);
     }
     Invalidate();
     if (thicknessTool) ShowMinimumDistance();
+}
+
+void ViewCore::PickBinderLine(PartModel& model, int x, int yGL)
+{
+    const auto hasPoints = [](const BinderLine* line) { return line && !line->Points().empty(); };
+    if (model.m_binderLines.empty() || !hasPoints(model.m_binderLines.front()) ||
+        !hasPoints(model.m_binderLines.back()))
+        return;
+    ProjectDisplayObjects(modelView_, projection_);
+    const int chosen = model.m_binderLineHits.empty() ? -1 : model.m_binderLineHits.front();
+    if (chosen >= 0 && chosen < static_cast<int>(model.m_binderLines.size()) &&
+        model.m_binderLines[static_cast<std::size_t>(chosen)])
+        model.m_binderLines[static_cast<std::size_t>(chosen)]->InsertPointAt(x, yGL);
+    else
+        model.FindPickObjectsAt(x, yGL);
 }
 
 void ViewCore::OnLButtonDblClk(int x, int y)

@@ -98,6 +98,19 @@ void ViewCore::DrawBinderLines()
         }
         g.End();
     }
+    // The chosen line's trim points.
+    if (chosen < 0 || chosen >= static_cast<int>(model->m_binderLines.size()) ||
+        !model->m_binderLines[static_cast<std::size_t>(chosen)])
+        return;
+    const QZVPoint3D *first = nullptr, *last = nullptr;
+    model->m_binderLines[static_cast<std::size_t>(chosen)]->GetTrimPoints(model->m_binderPickPoints, first, last);
+    g.PointSize(4.0f);
+    g.Color3f(1.0f, 0.0f, 1.0f);
+    g.Begin(GL_POINTS);
+    for (const QZVPoint3D* p : {first, last})
+        if (p) g.Vertex3d(p->GetX(), p->GetY(), p->GetZ());
+    g.End();
+    g.PointSize(1.0f);
 }
 
 }  // namespace view

@@ -396,4 +396,5 @@ void ResultData::Release()
     if (standardCut) standardCut->Clear();
     standardCut.reset();
     standardCutState = 0;
+    probePoint = {-1, -1};
 }

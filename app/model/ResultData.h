@@ -2,6 +2,7 @@
 
 #include "ResultRecords.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,9 @@ public:
     float highestInitialZ = -3.4028235e38f;
     float blankOffset = 0.0f;
     int pickedLegendEntry = -1;
+    // The window point (y from the bottom) of the last click on the shown
+    // result; (-1, -1) before the first.
+    std::array<int, 2> probePoint{-1, -1};
     std::unique_ptr<StandardCutHolder> standardCut;
     int standardCutState = 0;
 };

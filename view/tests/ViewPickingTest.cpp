@@ -13,40 +13,6 @@
 
 using namespace view;
 
-namespace {
-
-const std::array<int, 3> kRed{255, 0, 0}, kMagenta{255, 0, 255}, kWhite{255, 255, 255};
-
-// Is the colour within 3 pixels of (x, row)?
-bool ColourNear(const Pixels& rgb, int x, int row, const std::array<int, 3>& colour)
-{
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -3; dx <= 3; ++dx)
-            if (Near(PixelAt(rgb, kW, x + dx, row + dy), colour)) return true;
-    return false;
-}
-
-// The 100 x 100 plate as wireframe from the top: model (x, y) at column
-// 150 + 5 x, row 550 - 5 y.
-struct Scene {
-    explicit Scene(const std::function<bool(int, int)>& skip = {}) : plate(10, 100.0, skip)
-    {
-        view.Core().Settings().displayStyle = kStyleWireframe;
-        view.Core().ShowStandardView(4);
-        view.Paint();
-    }
-    void Click(int x, int y)
-    {
-        view.Core().OnLButtonDown(x, y, false);
-        view.Core().OnLButtonUp(x, y);
-        view.Paint();
-    }
-    PlateDocument plate;
-    HeadlessView view{*plate.doc, kW, kH};
-};
-
-}  // namespace
-
 TEST(ViewPicking, LassoLinesRedAndRubberBandWhite)
 {
     Scene s;
@@ -178,18 +144,13 @@ TEST(ViewPicking, BlankOfTheResultsWithItsFigures)
     Scene s;
     CDrevantoDoc& doc = *s.plate.doc;
     PartModel& model = *doc.m_partModel;
-    model.m_results = new ResultData;
-    model.m_results->Build(*model.m_mesh);
-    for (auto& node : model.m_results->nodes)
-        for (int k = 0; k < 3; ++k) node->blank[k] = node->part[k];
+    s.ShowResults(kTypeBlank, 40);
     doc.m_units = 1;
     ReportData& report = doc.EnsureReportData();
     report.m_blankArea = 10000.0;
     report.m_perimeter = 400.0;
     report.m_blankWeight = 2.5f;
     DisplaySettings& settings = *doc.m_displaySettings;
-    settings.displayType = kTypeBlank;
-    settings.resultQuantity = 40;
     s.view.Paint();
     ASSERT_TRUE(doc.m_renderer);
     EXPECT_TRUE(ColourNear(s.view.Pixels(), 350, 325, {0, 225, 0}));  // the grid line x = 40
@@ -211,13 +172,8 @@ TEST(ViewPicking, VectorDisplaysOverTheResults)
     Scene s;
     CDrevantoDoc& doc = *s.plate.doc;
     PartModel& model = *doc.m_partModel;
-    model.m_results = new ResultData;
-    model.m_results->Build(*model.m_mesh);
-    for (auto& node : model.m_results->nodes)
-        for (int k = 0; k < 3; ++k) node->blank[k] = node->part[k];
+    s.ShowResults(kTypePart, 40);
     DisplaySettings& settings = *doc.m_displaySettings;
-    settings.displayType = kTypePart;
-    settings.resultQuantity = 40;
     settings.displayStyle = kStyleWireframe;
     // A red draw-in line across the plate at y = 55 and a strain line at x = 55.
     model.m_drawInDisplay = std::make_unique<LineSetDisplay>();

@@ -4,9 +4,11 @@
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
+#include "HeadlessView.h"
 #include "GridMesh.h"
 #include "PartModel.h"
 #include "ProgramPaths.h"
+#include "ResultData.h"
 
 #include "TempDir.h"
 
@@ -94,3 +96,46 @@ inline bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int t
         if (std::abs(a[k] - b[k]) > tol) return false;
     return true;
 }
+
+inline const std::array<int, 3> kRed{255, 0, 0}, kMagenta{255, 0, 255}, kWhite{255, 255, 255};
+
+// Is the colour within 3 pixels of (x, row)?
+inline bool ColourNear(const Pixels& rgb, int x, int row, const std::array<int, 3>& colour)
+{
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            if (Near(PixelAt(rgb, kW, x + dx, row + dy), colour)) return true;
+    return false;
+}
+
+// The 100 x 100 plate as wireframe from the top: model (x, y) at column
+// 150 + 5 x, row 550 - 5 y.
+struct Scene {
+    explicit Scene(const std::function<bool(int, int)>& skip = {}) : plate(10, 100.0, skip)
+    {
+        view.Core().Settings().displayStyle = kStyleWireframe;
+        view.Core().ShowStandardView(4);
+        view.Paint();
+    }
+    void Click(int x, int y)
+    {
+        view.Core().OnLButtonDown(x, y, false);
+        view.Core().OnLButtonUp(x, y);
+        view.Paint();
+    }
+    // Results of the plate, the blank lying where the part is, shown with the
+    // display type and the result item.
+    ResultData& ShowResults(int displayType, int resultItem)
+    {
+        PartModel& model = *plate.doc->m_partModel;
+        model.m_results = new ResultData;
+        model.m_results->Build(*model.m_mesh);
+        for (auto& node : model.m_results->nodes)
+            for (int k = 0; k < 3; ++k) node->blank[k] = node->part[k];
+        plate.doc->m_displaySettings->displayType = displayType;
+        plate.doc->m_displaySettings->resultQuantity = resultItem;
+        return *model.m_results;
+    }
+    PlateDocument plate;
+    view::HeadlessView view{*plate.doc, kW, kH};
+};
