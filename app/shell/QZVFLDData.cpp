@@ -1,7 +1,8 @@
 #include "QZVFLDData.h"
 
+#include "Units.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -14,6 +15,10 @@ void Convert(std::vector<QZVFLDData::Point>& points)
 }
 
 }  // namespace
+
+double QZVFLDData::TrueStrain(double e) { return EngineeringToTrueStrain(e); }
+
+double QZVFLDData::EngineeringStrain(double t) { return TrueToEngineeringStrain(t); }
 
 void QZVFLDData::SetAxisLimits(double minMajor, double maxMajor, double minMinor, double maxMinor)
 {

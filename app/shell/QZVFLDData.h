@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -24,8 +23,8 @@ public:
     // Every point and curve value to ln(1 + e/100) (-3.91 at or below -98); the limits stay.
     void ConvertToTrueStrain();
     // Engineering per cent e to true strain: ln(1 + e/100), -3.91 at or below -98; and back.
-    static double TrueStrain(double e) { return e <= -98.0 ? -3.91 : std::log(1.0 + e / 100.0); }
-    static double EngineeringStrain(double t) { return (std::exp(t) - 1.0) * 100.0; }
+    static double TrueStrain(double e);
+    static double EngineeringStrain(double t);
 
     int m_strainMeasure = 0;  // 0 engineering per cent, 1 logarithmic
     double m_minMajor = 0.0;

@@ -1,6 +1,7 @@
 #include "CResultsForm.h"
 
 #include "CDrevantoDoc.h"
+#include "DisplaySettings.h"
 #include "PanelHost.h"
 #include "PartModel.h"
 #include "ResultResources.h"
@@ -107,6 +108,10 @@ void CResultsForm::OnMore()
 void CResultsForm::OnMaterialType()
 {
     CurrentPanelHost().ShowMaterialType();
-    if (CDrevantoDoc* doc = CurrentPanelHost().Document(); doc && doc->m_partModel)
-        doc->m_partModel->BuildMaterialColorLegend(doc->m_units);
+    CDrevantoDoc* doc = CurrentPanelHost().Document();
+    if (!doc || !doc->m_partModel)
+        return;
+    doc->m_partModel->BuildMaterialColorLegend(doc->m_units);
+    // The material colours are drawn over the part's mesh buffers.
+    doc->m_displaySettings->displayStyle = kStyleWireframe;
 }

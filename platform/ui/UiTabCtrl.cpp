@@ -1,5 +1,7 @@
 #include "UiTabCtrl.h"
 
+#include "UiTypes.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -92,33 +94,44 @@ int TabCtrl::RowHeight() const
     return fontMetrics().height() + 6;
 }
 
+bool TabCtrl::TabsOnRight() const
+{
+    return (ControlStyle(this) & (TCS_VERTICAL | TCS_RIGHT)) == (TCS_VERTICAL | TCS_RIGHT);
+}
+
 void TabCtrl::Layout() const
 {
-    if (!dirty_ && laidOutWidth_ == width() && static_cast<int>(rects_.size()) == GetItemCount())
+    const unsigned style = ControlStyle(this);
+    if (!dirty_ && laidOutSize_ == size() && laidOutStyle_ == style &&
+        static_cast<int>(rects_.size()) == GetItemCount())
         return;
-    laidOutWidth_ = width();
+    laidOutSize_ = size();
+    laidOutStyle_ = style;
     rects_.clear();
     const int h = RowHeight();
-    const bool fixed = (ControlStyle(this) & TCS_FIXEDWIDTH) && itemSize_.width() > 0;
-    const int right = width() - 2;
-    int x = 2, row = 0;
-    std::vector<int> rowOf;
+    const bool fixed = (style & TCS_FIXEDWIDTH) && itemSize_.width() > 0;
+    const bool onRight = TabsOnRight();
+    const int end = (onRight ? height() : width()) - 2;
+    int along = 2, row = 0;
+    std::vector<int> rowOf, start, length;
     for (const Item& item : items_) {
         int w = fixed ? itemSize_.width() : fontMetrics().horizontalAdvance(item.text) + 12;
         if (!fixed && item.image >= 0 && !images_.empty())
             w += 19;
-        if (x > 2 && x + w > right) {
+        if (along > 2 && along + w > end) {
             ++row;
-            x = 2;
+            along = 2;
         }
-        rects_.push_back(QRect(x, 0, w, h));
+        start.push_back(along);
+        length.push_back(w);
         rowOf.push_back(row);
-        x += w;
+        along += w;
     }
     rows_ = row + 1;
-    // Rows are stacked from the top; the last row touches the page area.
-    for (size_t i = 0; i < rects_.size(); ++i)
-        rects_[i].moveTop(2 + rowOf[i] * h);
+    // Rows are stacked from the top (columns from the right edge); the last one touches the page area.
+    for (size_t i = 0; i < start.size(); ++i)
+        rects_.push_back(onRight ? QRect(width() - 2 - (rowOf[i] + 1) * h, start[i], h, length[i])
+                                 : QRect(start[i], 2 + rowOf[i] * h, length[i], h));
     dirty_ = false;
 }
 
@@ -139,10 +152,38 @@ QRect TabCtrl::GetItemRect(int index) const
 QRect TabCtrl::AdjustRect(bool larger, const QRect& rect) const
 {
     Layout();
-    const int top = 2 + rows_ * RowHeight();
-    if (larger)
-        return rect.adjusted(-4, -(top + 2), 4, 4);
-    return rect.adjusted(4, top + 2, -4, -4);
+    const int band = 2 + rows_ * RowHeight();
+    if (TabsOnRight())
+        return larger ? rect.adjusted(-4, -4, band + 2, 4) : rect.adjusted(4, 4, -(band + 2), -4);
+    return larger ? rect.adjusted(-4, -(band + 2), 4, 4) : rect.adjusted(4, band + 2, -4, -4);
+}
+
+QRect TabCtrl::ShapedItemRect(int index, int towardPage, int awayFromPage, int along) const
+{
+    const QRect r = GetItemRect(index);
+    if (TabsOnRight())
+        return r.adjusted(-towardPage, -along, awayFromPage, along);
+    return r.adjusted(-along, -awayFromPage, along, towardPage);
+}
+
+QRect TabCtrl::PageFrame(int gap) const
+{
+    QRect frame = rect();
+    if (TabsOnRight())
+        frame.setRight(DisplayRect().right() + gap);
+    else
+        frame.setTop(DisplayRect().top() - gap);
+    return frame;
+}
+
+QRect TabCtrl::ReadingFrame(QPainter& p, const QRect& rect) const
+{
+    if (!TabsOnRight())
+        return rect;
+    // A quarter turn clockwise: the frame's top is the tab's outer (right) edge.
+    p.translate(rect.right() + 1, rect.top());
+    p.rotate(90);
+    return QRect(0, 0, rect.height(), rect.width());
 }
 
 int TabCtrl::HitTest(QPoint point) const
@@ -182,22 +223,28 @@ void TabCtrl::TakeOverFrom(QWidget* old)
 
 void TabCtrl::DrawItem(QPainter& p, int index, const QRect& rect, bool selected)
 {
-    p.fillRect(rect.adjusted(0, 0, 0, -1), QColor(212, 208, 200));
+    const bool onRight = TabsOnRight();
+    p.fillRect(onRight ? rect.adjusted(1, 0, 0, 0) : rect.adjusted(0, 0, 0, -1), QColor(212, 208, 200));
     p.setPen(Qt::white);
-    p.drawLine(rect.topLeft(), rect.bottomLeft());
     p.drawLine(rect.topLeft(), rect.topRight());
+    if (!onRight)
+        p.drawLine(rect.topLeft(), rect.bottomLeft());
     p.setPen(QColor(64, 64, 64));
     p.drawLine(rect.topRight(), rect.bottomRight());
+    if (onRight)
+        p.drawLine(rect.bottomLeft(), rect.bottomRight());
     p.setPen(selected ? QColor(0, 0, 0) : QColor(64, 64, 64));
-    p.drawText(rect.adjusted(3, 3, -3, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-               fontMetrics().elidedText(GetItemText(index), Qt::ElideRight, rect.width() - 6));
+    p.save();
+    const QRect frame = ReadingFrame(p, rect);
+    p.drawText(frame.adjusted(3, 3, -3, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+               fontMetrics().elidedText(GetItemText(index), Qt::ElideRight, frame.width() - 6));
+    p.restore();
 }
 
 void TabCtrl::PaintControl(QPainter& p)
 {
     Layout();
-    QRect page = rect();
-    page.setTop(DisplayRect().top() - 4);
+    const QRect page = PageFrame(4);
     p.setPen(Qt::white);
     p.drawLine(page.topLeft(), page.topRight());
     p.drawLine(page.topLeft(), page.bottomLeft());
@@ -206,9 +253,9 @@ void TabCtrl::PaintControl(QPainter& p)
     p.drawLine(page.topRight(), page.bottomRight());
     for (int i = GetItemCount() - 1; i >= 0; --i)
         if (i != current_)
-            DrawItem(p, i, GetItemRect(i).adjusted(0, 2, 0, 0), false);
+            DrawItem(p, i, ShapedItemRect(i, 0, -2, 0), false);
     if (current_ >= 0)
-        DrawItem(p, current_, GetItemRect(current_).adjusted(-2, 0, 2, 1), true);
+        DrawItem(p, current_, ShapedItemRect(current_, 1, 0, 2), true);
 }
 
 void TabCtrl::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 // The tab control: a row (or rows) of tabs over a page area, with item rectangles,
-// a fixed tab size, an image list and the display area that pages occupy. Painting goes
+// a fixed tab size, an image list and the display area that pages occupy. With the
+// styles TCS_VERTICAL | TCS_RIGHT the tabs stand in a column (or columns) along the
+// right edge and read top to bottom; any other style puts them on top. Painting goes
 // through DrawItem so that a skinned control can draw the tabs itself.
 #pragma once
 
@@ -37,7 +39,9 @@ public:
     QRect AdjustRect(bool larger, const QRect& rect) const;
     QRect DisplayRect() const { return AdjustRect(false, rect()); }
     int HitTest(QPoint point) const;
+    // Rows of tabs (columns when they stand along the right edge).
     int RowCount() const;
+    bool TabsOnRight() const;
 
     // Set by the owner: a refused change (false) keeps the selection.
     std::function<bool()> onSelChanging;
@@ -54,7 +58,16 @@ protected:
     virtual void PaintControl(QPainter& painter);
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // Thickness of one row of tabs (width of a column on the right).
     int RowHeight() const;
+    // The item rectangle grown by towardPage on the side facing the page area, by
+    // awayFromPage on the opposite side and by along on both ends.
+    QRect ShapedItemRect(int index, int towardPage, int awayFromPage, int along) const;
+    // The control's rectangle less the tab band, starting gap pixels outside the display area.
+    QRect PageFrame(int gap) const;
+    // Turns the painter so that a tab reads upright in the returned rectangle (the tab's
+    // rectangle in that frame); the caller saves and restores the painter around it.
+    QRect ReadingFrame(QPainter& painter, const QRect& rect) const;
 
 private:
     struct Item {
@@ -69,7 +82,8 @@ private:
     mutable std::vector<QRect> rects_;
     mutable int rows_ = 1;
     mutable bool dirty_ = true;
-    mutable int laidOutWidth_ = -1;
+    mutable QSize laidOutSize_;
+    mutable unsigned laidOutStyle_ = 0;
 };
 
 }  // namespace ui

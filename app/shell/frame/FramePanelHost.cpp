@@ -3,7 +3,6 @@
 #include "CDrevantoApp.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
-#include "PartModel.h"
 
 CMainFrame* FramePanelHost::Frame() const { return app_.Frame(); }
 
@@ -45,28 +44,16 @@ std::filesystem::path FramePanelHost::MaterialFolder() { return app_.Paths().mat
 
 int FramePanelHost::ShowResult(int quantity) { return Frame() ? Frame()->ShowResult(quantity) : 1; }
 
-void FramePanelHost::ShowMaterialType()
+void FramePanelHost::ShowMaterialType() { OnFrame(&CMainFrame::ShowMaterialTypes); }
+
+void FramePanelHost::ShowVectors(int kind)
 {
-    CDrevantoDoc* doc = Document();
-    if (!doc || !doc->m_partModel)
-        return;
-    doc->ShowResult(9);
-    doc->UpdateAllViews(0);
+    static constexpr void (CMainFrame::*kCommands[])() = {&CMainFrame::OnVectorDrawIn, &CMainFrame::OnVectorLines,
+                                                          &CMainFrame::OnVectorPrincipalStrains};
+    if (kind >= 0 && kind < 3)
+        OnFrame(kCommands[kind]);
 }
 
-void FramePanelHost::ShowVectors(int) {}
-
-int FramePanelHost::EnsureSpringbackResults()
-{
-    CDrevantoDoc* doc = Document();
-    if (!doc)
-        return 1;
-    if (!doc->m_state[CDrevantoDoc::kSpringbackOutdated])
-        return 0;
-    if (doc->RunSpringbackSolver() != 0)
-        return 1;
-    doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 0;
-    return 0;
-}
+int FramePanelHost::EnsureSpringbackResults() { return Frame() ? Frame()->EnsureSpringbackResults() : 1; }
 
 void FramePanelHost::ShowSpringbackResultsPanel() { OnFrame(&CMainFrame::OnSpringbackResultsPanel); }

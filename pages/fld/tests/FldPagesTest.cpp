@@ -7,6 +7,7 @@
 #include "CQZVFLDSheet.h"
 #include "CQZVMatPage.h"
 #include "CQZVMatSheet.h"
+#include "UiTabCtrl.h"
 #include "PartModel.h"
 #include "QZVFLDData.h"
 #include "QZVMaterial.h"
@@ -173,6 +174,17 @@ TEST(FldPagesTest, OneTabPerMaterial)
     EXPECT_FALSE(sheet.MaterialPage(2)->HasWindow());
     sheet.MoveSheet(20, 20, 400, 380, true);  // only pages with a window move
     EXPECT_FALSE(sheet.MaterialPage(2)->HasWindow());
+    // The tabs read 1, 2, 3 down the right edge; the page stands left of them.
+    sheet.MoveSheet(20, 20, 400, 380, false);
+    const ui::TabCtrl* tab = sheet.GetTabControl();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->TabsOnRight());
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(tab->GetItemRect(i).left(), tab->GetItemRect(0).left()) << i;
+        EXPECT_GT(tab->GetItemRect(i).top(), tab->GetItemRect(i - 1).bottom()) << i;
+    }
+    EXPECT_LT(sheet.MaterialPage(0)->geometry().right(), tab->geometry().left() + tab->GetItemRect(0).left());
+    EXPECT_GT(sheet.MaterialPage(0)->width(), sheet.width() / 2);
 }
 
 }  // namespace

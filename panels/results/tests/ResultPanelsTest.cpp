@@ -6,6 +6,9 @@
 #include "CResultsForm.h"
 #include "CSmoothingOptionsForm.h"
 #include "CSpringBackResultsForm.h"
+#include "DisplaySettings.h"
+#include "PartModel.h"
+#include "QZVMaterial.h"
 #include "RecordingPanelHost.h"
 #include "ShellTestSupport.h"
 #include "UiMessageBox.h"
@@ -31,8 +34,23 @@ TEST(ResultPanelsTest, ResultButtonsAndMaterialTypeWithoutASolverRun)
     CResultsForm form;
     form.CreateView(nullptr);
     form.OnInitialUpdate();
-    form.SendCommand(2182);  // "Materialtyp"
+    form.SendCommand(2182);  // "Materialtyp" without a part: the frame's command only
     EXPECT_EQ(p.host.materialType, 1);
+    EXPECT_EQ(p.doc.m_displaySettings->displayStyle, -1);
+    // With a part: the material legend in the display unit over the wireframe mesh.
+    p.doc.m_units = 2;
+    p.doc.m_partModel = std::make_unique<PartModel>();
+    p.doc.m_partModel->GetEntities();
+    QZVMaterial* material = QZVMaterial::Create();
+    material->m_thickness = 0.04;
+    p.doc.m_partModel->m_materials.push_back(material);
+    p.doc.m_displaySettings->displayStyle = kStyleContour;
+    form.SendCommand(2182);
+    EXPECT_EQ(p.host.materialType, 2);
+    EXPECT_EQ(p.doc.m_displaySettings->displayStyle, kStyleWireframe);
+    ASSERT_NE(p.doc.m_partModel->m_materialLegend, nullptr);
+    ASSERT_EQ(p.doc.m_partModel->m_materialLegend->entries.size(), 1u);
+    EXPECT_NE(p.doc.m_partModel->m_materialLegend->entries[0].text.find(" 1.016 "), std::string::npos);
     EXPECT_TRUE(p.host.shown.empty());
     EXPECT_EQ(p.host.springbackRuns, 0);
     const std::pair<int, int> rows[] = {{2180, 12}, {2181, 1}, {2183, 4}, {2184, 3}, {2195, 23},

@@ -10,6 +10,7 @@
 #include "DisplaySettings.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 #include "ResultFEModel.h"
 #include "ShellStrings.h"
@@ -195,7 +196,8 @@ TEST_F(FrameFixture, MaterialTypesAndResultLinesSwitchTheDisplayWithoutSolving)
     DisplaySettings& settings = frame.View3D()->Settings();
     settings.principalStrainsShown = settings.drawInLinesShown = 1;
 
-    frame.ShowMaterialTypes();
+    // As the results panel asks for them, through the installed host.
+    CurrentPanelHost().ShowMaterialType();
     EXPECT_EQ(settings.resultQuantity, 9);
     EXPECT_EQ(doc.m_resultQuantity, 9);
     EXPECT_EQ(doc.m_displaySettings->displayType, kTypeContour);
@@ -205,13 +207,17 @@ TEST_F(FrameFixture, MaterialTypesAndResultLinesSwitchTheDisplayWithoutSolving)
     // The weld lines are collected again only after the welded blanks changed.
     doc.m_state[CDrevantoDoc::kDeckConditions] = 1;
     boxes.Clear();
-    frame.OnVectorLines();
+    CurrentPanelHost().ShowVectors(1);
     EXPECT_EQ(doc.m_state[CDrevantoDoc::kDeckConditions], 0);
     EXPECT_EQ(settings.sectionLinesShown, 1);
     EXPECT_EQ(settings.displayType, kTypePartAndBlank);
     EXPECT_EQ(doc.m_resultQuantity, 40);
     // Without a result file the display names it; nothing is solved.
     EXPECT_EQ(boxes.Count(), 1);
+    // The draw-in lines through the host as well.
+    CurrentPanelHost().ShowVectors(0);
+    EXPECT_EQ(settings.drawInLinesShown, 1);
+    EXPECT_EQ(settings.sectionLinesShown, 0);
 }
 
 namespace {
