@@ -44,7 +44,7 @@ viewdisplay::MeshRenderer* ViewCore::EnsureRenderer()
         }
         legend_.SetResultType(q, doc_.m_units, strainMode == 1);
         legend_.SetRange(settings.rangeMinimum, settings.rangeMaximum);
-        made->SetupContour(*model->m_results, settings, legend_, strainMode == 1);
+        made->SetupContour(*model->m_results, settings, legend_, strainMode == 1, doc_.m_units);
     }
     viewdisplay::MeshRenderer* renderer = made.get();
     doc_.m_renderer = std::move(made);

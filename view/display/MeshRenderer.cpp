@@ -41,7 +41,7 @@ void MeshRenderer::BuildBlankBuffers(const ResultData& results, int binderMode)
 }
 
 void MeshRenderer::SetupContour(const ResultData& results, const DisplaySettings& settings, ColourBarLegend& legend,
-                                bool trueStrain)
+                                bool trueStrain, int units)
 {
     const int q = settings.resultQuantity;
     palette_ = PaletteFor(q);
@@ -60,10 +60,13 @@ void MeshRenderer::SetupContour(const ResultData& results, const DisplaySettings
     float lo = settings.rangeMinimum;
     float hi = settings.rangeMaximum;
     const bool known = q >= 0 && q < kResultQuantities;
+    // The legend's range is in display units: values held in inches or psi are
+    // scaled to them, or a millimetre range would band inch values.
+    const float unitFactor = static_cast<float>(DisplayUnitFactor(q, units));
     if (known && settings.rangeMode[static_cast<std::size_t>(q)] != 0 &&
         settings.rangeMode[static_cast<std::size_t>(q)] != 1) {
-        lo = ConvertForDisplay(q, results.displayMin.values[static_cast<std::size_t>(q)], trueStrain);
-        hi = ConvertForDisplay(q, results.displayMax.values[static_cast<std::size_t>(q)], trueStrain);
+        lo = unitFactor * ConvertForDisplay(q, results.displayMin.values[static_cast<std::size_t>(q)], trueStrain);
+        hi = unitFactor * ConvertForDisplay(q, results.displayMax.values[static_cast<std::size_t>(q)], trueStrain);
     }
     const std::vector<float> bounds = BandBounds(q, n, lo, hi);
 
@@ -72,7 +75,8 @@ void MeshRenderer::SetupContour(const ResultData& results, const DisplaySettings
     for (std::size_t i = 0; i < results.nodes.size(); ++i) {
         const auto& values = results.nodes[i]->values.values;
         if (!known || values.size() <= static_cast<std::size_t>(q)) continue;
-        nodeBands_[i] = FindBand(q, bounds, ConvertForDisplay(q, values[static_cast<std::size_t>(q)], trueStrain));
+        nodeBands_[i] =
+            FindBand(q, bounds, unitFactor * ConvertForDisplay(q, values[static_cast<std::size_t>(q)], trueStrain));
     }
     try {
         nodeColours_.reserve(3 * nodeBands_.size());

@@ -59,8 +59,11 @@ public:
     void BuildBlankBuffers(const ResultData& results, int binderMode = 0);
     // Colours of the shown quantity: palette, band bounds, node bands and node
     // colours; the legend gets its colours (and zone texts for 13 and 14).
+    // The settings' range is in the display units of unit system units (1 inch,
+    // 2 millimetre, 0 the values as held), into which the node values are
+    // brought before they are banded.
     void SetupContour(const ResultData& results, const DisplaySettings& settings, ColourBarLegend& legend,
-                      bool trueStrain);
+                      bool trueStrain, int units = 0);
     // The colour bar at the right edge of the viewport (x, y, width, height)
     // with its title and band texts in the font (left out without one); the
     // large font's cell is 10 x 13 pixels, the small one's 7 x 10.

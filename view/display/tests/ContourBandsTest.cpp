@@ -123,6 +123,35 @@ TEST(ContourBandsTest, SetupBandsANodeListByTheLegendRange)
     }
 }
 
+// Node values are held in inches and psi while the legend's range is in the
+// display unit: a thickness of 0.04 in lies in the middle of a 0.9..1.1 mm
+// range, a stress of 50,000 psi in the middle of 300..390 MPa or 40..60 ksi.
+TEST(ContourBandsTest, HeldValuesAreBandedInTheDisplayUnit)
+{
+    struct Case {
+        int quantity;
+        int units;
+        float held, lo, hi;
+    };
+    const Case cases[] = {
+        {0, 2, 0.04f, 0.9f, 1.1f},          // 1.016 mm
+        {0, 1, 0.04f, 0.03f, 0.05f},        // inches stay
+        {3, 2, 50000.0f, 300.0f, 390.0f},   // 344.75 MPa
+        {3, 1, 50000.0f, 40.0f, 60.0f},     // 50 ksi
+        {20, 2, 0.5f, 12.0f, 13.4f},        // 12.7 mm
+    };
+    auto plate = MakePlate(1, 1.0);
+    for (const Case& c : cases) {
+        ContourCase contour(*plate, c.quantity, c.lo, c.hi);
+        for (auto& node : contour.results.nodes) node->values.values[static_cast<std::size_t>(c.quantity)] = c.held;
+        contour.renderer->SetupContour(contour.results, contour.settings, contour.legend, false, c.units);
+        for (const NodeBand& nb : contour.renderer->NodeBands()) {
+            EXPECT_GE(nb.band, 6) << c.quantity << " in unit system " << c.units;
+            EXPECT_LE(nb.band, 8) << c.quantity << " in unit system " << c.units;
+        }
+    }
+}
+
 TEST(ContourBandsTest, ZoneLegendGetsTableColoursAndZoneTexts)
 {
     auto plate = MakePlate(1, 1.0);
