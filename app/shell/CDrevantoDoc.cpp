@@ -92,6 +92,7 @@ void CDrevantoDoc::ResetModelState()
     m_appliedMeshOffset = 0.0f;
     m_undoKind = 0;
     m_materialThickness = 0.0f;
+    m_measuredThickness = -1.0f;
     m_materialName.clear();
     m_springbackScale = -1.0f;
     m_spareInts = {0, 0};

@@ -42,7 +42,9 @@ public:
     enum InputKind { kInputDeck = 0, kInputNastran = 4, kInputIges = 5, kInputLin = 6, kInputVda = 7, kInputStep = 8,
                      kInputNone = 11 };
     // The one-byte flags of m_docFlags.
-    enum DocFlag { kMaterialDatabaseEdited = 0, kHolesFound, kHolesChosen, kDocFlagSpare, kModelReset, kDocFlagCount };
+    // kEntityChanged: a pick in the view changed a process entity.
+    enum DocFlag { kMaterialDatabaseEdited = 0, kHolesFound, kHolesChosen, kDocFlagSpare, kModelReset, kEntityChanged,
+                   kDocFlagCount };
     // The model state flags of m_state.
     enum StateFlag {
         kMaterialChanged = 0,     // material panel; the result commands test it
@@ -411,6 +413,8 @@ public:
     float m_appliedMeshOffset = 0.0f;
     int m_undoKind = 0;  // 0 none, 1 geometry edit, 2 holes closed, 3 mesh offset
     float m_materialThickness = 0.0f;
+    // The thickness measured between two picked surfaces (inches); -1.0 when none.
+    float m_measuredThickness = -1.0f;
     std::string m_materialName;
     int m_geometryUnits = 1;  // 1 inch, 2 millimetre
     int m_meshUnits = 1;

@@ -297,6 +297,7 @@ void CDrevantoDoc::EditEntityLineAt(int x, int y)
     if (Polyline* edited = entity.GetPolyline()) {
         m_state[kSpringbackOutdated] = 1;
         m_state[kSpringbackResultsLoaded] = 0;
+        m_docFlags[kEntityChanged] = 1;
         if (type != QZV_ENTITY_SPRINGBACK_CONSTRAINT && type != QZV_ENTITY_TRIM_AREA)
             m_state[kConditionsChanged] = 1;
         if (type == QZV_ENTITY_SYMMETRY)

@@ -13,6 +13,8 @@ public:
     int CommandFlag(int) override { return 0; }
     void SetCommandFlag(int, int) override {}
     void EnableResultCommands() override {}
+    int OffsetFlag() override { return 0; }
+    void SetOffsetFlag(int) override {}
     void ActivateView() override {}
     void ResetPicking() override {}
     std::filesystem::path MaterialFolder() override { return {}; }

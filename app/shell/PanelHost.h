@@ -23,6 +23,9 @@ public:
     virtual void SetCommandFlag(int command, int value) = 0;
     // The result, blank and diagram commands on.
     virtual void EnableResultCommands() = 0;
+    // The frame's offset flag: set after a mesh offset, cleared by a new mesh.
+    virtual int OffsetFlag() = 0;
+    virtual void SetOffsetFlag(int value) = 0;
     // The 3-D view active again.
     virtual void ActivateView() = 0;
     // The view's picking back to its start.

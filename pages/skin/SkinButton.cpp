@@ -1,6 +1,11 @@
 #include "SkinButton.h"
 
 #include "SkinColor.h"
+#include "UiResources.h"
+
+#include <QPainter>
+
+#include <algorithm>
 
 using namespace ui;
 
@@ -16,6 +21,24 @@ void SkinButton::SetupBitmap(int bitmapId)
     SetDrawFlatFocus(true);
     SizeToContent();
     SetTransparent();
+}
+
+void SkinButton::SetupBitmapWidth(int bitmapId, int width)
+{
+    SetupBitmap(bitmapId);
+    const QImage face = ui::LoadBitmapResource(bitmapId);
+    const int end = std::min(6, face.width() / 2);
+    if (face.isNull() || width <= 2 * end)
+        return;
+    QImage sized(width, face.height(), face.format());
+    QPainter p(&sized);
+    p.drawImage(QPoint(0, 0), face, QRect(0, 0, end, face.height()));
+    p.drawImage(QRect(end, 0, width - 2 * end, face.height()), face,
+                QRect(end, 0, face.width() - 2 * end, face.height()));
+    p.drawImage(QPoint(width - end, 0), face, QRect(face.width() - end, 0, end, face.height()));
+    p.end();
+    SetBitmapImages(sized, RGB(255, 0, 255), QImage(), 0);
+    SizeToContent();
 }
 
 void SkinButton::SetupBitmapFrameless(int bitmapId)

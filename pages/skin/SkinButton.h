@@ -9,6 +9,9 @@ public:
     explicit SkinButton(QWidget* parent = nullptr);
 
     void SetupBitmap(int bitmapId);
+    // The bitmap look with the face drawn the given number of pixels wide (its
+    // rounded ends kept, its middle stretched or shortened).
+    void SetupBitmapWidth(int bitmapId, int width);
     void SetupBitmapFrameless(int bitmapId);
     void SetupIconFrameless(int iconId);
     void SetupIconGreenText(int iconId);

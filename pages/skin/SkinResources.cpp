@@ -119,6 +119,34 @@ void Symbol(QPainter& p, int s, QColor fill, const QString& text)
     p.drawText(QRect(0, 0, s, s), Qt::AlignCenter, text);
 }
 
+// Selection-mode pictures: a point or a polygon, strong on a light face when
+// chosen, grey when not.
+void SelectionMode(QPainter& p, int s, bool polygon, bool chosen)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = chosen ? QColor(20, 60, 150) : QColor(140, 140, 140);
+    if (chosen) {
+        p.setPen(QColor(96, 110, 140));
+        p.setBrush(QColor(255, 246, 200));
+        p.drawRoundedRect(QRectF(0.5, 0.5, s - 1, s - 1), 3, 3);
+    }
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(Qt::NoBrush);
+    if (polygon) {
+        const QPointF corners[5] = {{s * 0.5, s * 0.15}, {s * 0.85, s * 0.42}, {s * 0.72, s * 0.85},
+                                    {s * 0.28, s * 0.85}, {s * 0.15, s * 0.42}};
+        p.drawPolygon(corners, 5);
+        p.setBrush(ink);
+        for (const QPointF& c : corners)
+            p.drawEllipse(c, 1.5, 1.5);
+    } else {
+        p.drawLine(QPointF(s * 0.2, s * 0.5), QPointF(s * 0.8, s * 0.5));
+        p.drawLine(QPointF(s * 0.5, s * 0.2), QPointF(s * 0.5, s * 0.8));
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(s * 0.5, s * 0.5), 2.5, 2.5);
+    }
+}
+
 void RegisterIcons()
 {
     ui::Resources& r = ui::Resources::Instance();
@@ -133,6 +161,10 @@ void RegisterIcons()
     r.RegisterIcon(250, [] { return MakeIcon(32, [](QPainter& p, int s) { Symbol(p, s, QColor(30, 140, 30), QStringLiteral("+")); }); });
     r.RegisterIcon(251, [] { return MakeIcon(32, [](QPainter& p, int s) { Symbol(p, s, QColor(190, 40, 30), QStringLiteral("−")); }); });
     r.RegisterIcon(252, [] { return MakeIcon(32, [](QPainter& p, int s) { Symbol(p, s, QColor(150, 20, 20), QStringLiteral("×")); }); });
+    r.RegisterIcon(266, [] { return MakeIcon(20, [](QPainter& p, int s) { SelectionMode(p, s, false, true); }); });
+    r.RegisterIcon(267, [] { return MakeIcon(20, [](QPainter& p, int s) { SelectionMode(p, s, false, false); }); });
+    r.RegisterIcon(268, [] { return MakeIcon(20, [](QPainter& p, int s) { SelectionMode(p, s, true, true); }); });
+    r.RegisterIcon(269, [] { return MakeIcon(20, [](QPainter& p, int s) { SelectionMode(p, s, true, false); }); });
     r.RegisterIcon(261, [] { return MakeIcon(32, [](QPainter& p, int s) { Symbol(p, s, QColor(40, 80, 170), QStringLiteral("↔")); }); });
     // Panel titles and tool icons: a coloured disc with a letter.
     struct Titled {
@@ -143,7 +175,8 @@ void RegisterIcons()
     static const Titled titled[] = {
         {240, QColor(70, 100, 160), "M"}, {176, QColor(70, 100, 160), "N"}, {336, QColor(120, 90, 40), "W"},
         {390, QColor(60, 60, 60), "B"},   {391, QColor(60, 120, 60), "S"}, {392, QColor(60, 60, 140), "A"},
-        {393, QColor(120, 60, 60), "V"},  {394, QColor(60, 120, 120), "Z"},
+        {393, QColor(120, 60, 60), "V"},  {394, QColor(60, 120, 120), "Z"},  {237, QColor(50, 120, 90), "O"},
+        {140, QColor(110, 80, 140), "G"},
     };
     for (const Titled& t : titled) {
         const QColor colour = t.colour;

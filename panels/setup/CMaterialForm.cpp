@@ -126,6 +126,14 @@ void CMaterialForm::OnInitialUpdate()
     EnableDlgItem(1301, false);
     CDrevantoDoc* doc = Doc();
     EnableDlgItem(1307, doc && doc->m_partModel && doc->m_partModel->m_geometry && doc->m_geometryPanel);
+    if (doc && doc->m_measuredThickness != -1.0f) {
+        char text[64];
+        std::snprintf(text, sizeof text, doc->m_units == 1 ? "%f" : "%6.2f",
+                      doc->m_measuredThickness * Factor(doc->m_units));
+        m_thicknessText = QString::fromLatin1(text);
+        SetDlgItemText(1296, m_thicknessText);
+        m_thickness = doc->m_measuredThickness;
+    }
     FillMaterialList();
     RemoveEmptyUserMaterials();
     if (auto* combo = GetDlgItemAs<ui::ComboBox>(1295))
@@ -241,6 +249,8 @@ void CMaterialForm::DoDataExchange(ui::DataExchange& dx)
                 ui::AfxMessageBox(ui::LoadString(IDS_THICKNESS_RANGE).arg(lower).arg(upper), ui::MB_ICONWARNING);
                 m_thicknessText = QStringLiteral("0.701");
                 SetDlgItemText(1296, m_thicknessText);
+                if (doc)
+                    doc->m_measuredThickness = -1.0f;
             } else {
                 shown = static_cast<float>(value);
                 m_thicknessAccepted = 1;
@@ -364,6 +374,7 @@ void CMaterialForm::OnUpdateThickness()
                 if (kernel->m_fld0FromCurve)
                     kernel->m_fld0 = std::max(0.0, FldGetFLC0(*kernel));
             }
+            doc->m_measuredThickness = -1.0f;
             CheckConditionsForMaterial();
         }
     }
@@ -377,6 +388,9 @@ void CMaterialForm::ApplyMaterial()
     CDrevantoDoc* doc = Doc();
     PartModel* model = doc ? doc->m_partModel.get() : nullptr;
     UpdateData(true);
+    // The mesh offset is bounded by the thickness: another thickness drops the executed offset.
+    if (model && model->m_hasMeshParameters && std::fabs(doc->m_materialThickness - m_thickness) > 0.00001f)
+        model->m_meshParameters.offset = 0.0;
     if (!model || !m_current || m_thickness < 0.005f || m_thickness > 5.0f)
         return;
     m_current->SetThickness(m_thickness);

@@ -4,7 +4,9 @@
 #include "CDrevantoDoc.h"
 #include "ChildProcess.h"
 #include "DisplayMesh.h"
+#include "DisplaySettings.h"
 #include "DocumentUi.h"
+#include "LightingOptions.h"
 #include "LinGeometry.h"
 #include "MesherCommand.h"
 #include "PanelHost.h"
@@ -19,6 +21,7 @@
 #include "SurfaceSubdivider.h"
 
 #include "UiDataExchange.h"
+#include "UiDocView.h"
 #include "UiError.h"
 #include "UiMessageBox.h"
 #include "UiStringTable.h"
@@ -460,6 +463,11 @@ void CMeshForm::FinishNewMesh()
     model.m_maxElementSize = m_maxSize;
     model.m_elementSize = m_minSize;
     doc->m_state[CDrevantoDoc::kMeshPresent] = 1;
+    DisplaySettings* settings = doc->m_displaySettings.get();
+    if (settings) {
+        settings->displayStyle = kStyleWireframe;
+        settings->geometryDisplay = 0;
+    }
     for (int command : {kCmdMeasureDistance, kCmdMeasureAngle, kCmdOrientation, kCmdProcessConditions,
                         kCmdBoundaryConditions, kCmdCurvedBinder, kCmdWeldedBlanks, kCmdSectionLines,
                         kCmdSpringbackConditions, kCmdShaded})
@@ -469,10 +477,18 @@ void CMeshForm::FinishNewMesh()
     doc->m_undoKind = 0;
     model.m_meshParameters.offset = 0.0;
     m_shownOffset = 0.0f;
+    host.SetOffsetFlag(0);
     UpdateData(true);
     doc->m_closeCutouts = m_closeAll;
+    if (settings)
+        settings->Lighting().Reset(doc->m_smoothShading);
     if (model.GetConditionLines().empty())
         model.EnsureConditionLines();
+    // The new mesh is shown shaded: the application's shading command turns the lighting on.
+    if (settings)
+        settings->Lighting().lightingOn = 0;
+    if (ui::App* app = ui::AfxGetApp())
+        app->SendCommand(kCmdShaded);
     doc->UpdateMeshDisplay();
     model.MapGeometryPoints();
     doc->CancelViewMode();
@@ -592,6 +608,7 @@ void CMeshForm::OnOffset()
         if (doc->RepairMesh() == 0)
             doc->UpdateAllViews(0);
     }
+    Host().SetOffsetFlag(1);
     doc->m_undoKind = 3;
     m_offsetShownPending = 1;
     m_offsetValidation = 0;

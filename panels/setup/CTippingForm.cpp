@@ -92,10 +92,11 @@ void CTippingForm::OnInitialUpdate()
     m_buttons[1].SetupIconGreenText(242);
     m_buttons[2].SetupIconLeftGreenText(243);
     m_buttons[3].SetupBitmap(255);
+    // X, Y and Z side by side, and "Zurücksetzen" with room for its text.
     for (int i : {4, 5, 6})
-        m_buttons[static_cast<std::size_t>(i)].SetupBitmap(256);
+        m_buttons[static_cast<std::size_t>(i)].SetupBitmapWidth(256, 60);
     m_buttons[7].SetupBitmap(255);
-    m_buttons[8].SetupBitmap(255);
+    m_buttons[8].SetupBitmapWidth(255, 110);
     m_buttons[9].SetupIconPairFrameless(264, 265);
     m_buttons[10].SetupIconPairFrameless(264, 265);
     for (int i = 11; i < 16; ++i)

@@ -208,10 +208,16 @@ void CTippingFormAdv::OnApplySymmetry()
 void CTippingFormAdv::OnIdleUpdateCmdUI()
 {
     CTippingForm::OnIdleUpdateCmdUI();
-    if (!m_refreshPending)
-        return;
-    EnableSymmetryControls(true);
     CDrevantoDoc* doc = Doc();
+    if (!m_refreshPending) {
+        // A pick in the view changed an entity: the next idle pass refreshes.
+        if (doc && doc->m_docFlags[CDrevantoDoc::kEntityChanged]) {
+            doc->m_docFlags[CDrevantoDoc::kEntityChanged] = 0;
+            m_refreshPending = 1;
+        }
+        return;
+    }
+    EnableSymmetryControls(true);
     if (QZVSymmetry* symmetry = ActiveSymmetry(); symmetry && doc && m_pickMode != 5)
         doc->SetActiveEntity(symmetry, m_pickMode);
     m_refreshPending = 0;

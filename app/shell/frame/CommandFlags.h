@@ -53,6 +53,8 @@ struct CommandFlags {
     int m_enableSmoothing = 0;
     int m_enableViews = 0;
     int m_undoEnabled = 0;
+    // Set after a mesh offset, cleared by a new mesh.
+    int m_offsetFlag = 0;
 
     // Model commands, view tools and result commands to value; report, print,
     // export, punch force, smoothing, binder display and undo cleared.

@@ -36,6 +36,14 @@ void FramePanelHost::SetCommandFlag(int command, int value)
 
 void FramePanelHost::EnableResultCommands() { OnFrame(&CMainFrame::EnableResultCommands); }
 
+int FramePanelHost::OffsetFlag() { return Frame() ? Frame()->m_offsetFlag : 0; }
+
+void FramePanelHost::SetOffsetFlag(int value)
+{
+    if (CMainFrame* frame = Frame())
+        frame->m_offsetFlag = value;
+}
+
 void FramePanelHost::ActivateView() { OnFrame(&CMainFrame::ActivateView); }
 
 void FramePanelHost::ResetPicking() { OnFrame(&CMainFrame::ResetPicking); }

@@ -16,6 +16,8 @@ public:
     int CommandFlag(int command) override;
     void SetCommandFlag(int command, int value) override;
     void EnableResultCommands() override;
+    int OffsetFlag() override;
+    void SetOffsetFlag(int value) override;
     void ActivateView() override;
     void ResetPicking() override;
     std::filesystem::path MaterialFolder() override;

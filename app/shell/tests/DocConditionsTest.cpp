@@ -91,9 +91,12 @@ TEST(DocConditions, BlankHolderPickedAlongBoundaryLoop0)
     EXPECT_EQ(dynamic_cast<QZVBlankHolder*>(holder)->GetNodes().size(), 8u);
     EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kBlankHolderChanged], 1);
     EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kSpringbackOutdated], 1);
+    EXPECT_EQ(x.doc.m_docFlags[CDrevantoDoc::kEntityChanged], 1);
     EXPECT_TRUE(x.ui.messages.empty());
     // A node inside the part is refused with its message, the line unchanged.
+    x.doc.m_docFlags[CDrevantoDoc::kEntityChanged] = 0;
     x.doc.EditEntityLineAt(105, 105);
+    EXPECT_EQ(x.doc.m_docFlags[CDrevantoDoc::kEntityChanged], 0);
     ASSERT_EQ(x.ui.messages.size(), 1u);
     EXPECT_EQ(x.ui.messages[0], "Bitte selektieren Sie einen Punkt am Rand!");
     EXPECT_EQ(holder->GetPolyline()->GetPointCount(), 8);

@@ -25,6 +25,8 @@ public:
     int CommandFlag(int command) override { return flags[command]; }
     void SetCommandFlag(int command, int value) override { flags[command] = value; }
     void EnableResultCommands() override { ++resultCommands; }
+    int OffsetFlag() override { return offsetFlag; }
+    void SetOffsetFlag(int value) override { offsetFlag = value; }
     void ActivateView() override { ++viewActivations; }
     void ResetPicking() override { ++pickingResets; }
     std::filesystem::path MaterialFolder() override { return materialFolder; }
@@ -46,7 +48,7 @@ public:
     std::map<int, int> flags;
     std::filesystem::path materialFolder;
     int back = 0, resultCommands = 0, viewActivations = 0, pickingResets = 0;
-    int materialType = 0, springbackRuns = 0, springbackPanel = 0;
+    int materialType = 0, springbackRuns = 0, springbackPanel = 0, offsetFlag = 0;
     bool springbackFails = false;
 
 private:

@@ -242,6 +242,32 @@ TEST_F(SkinButtonTest, DisabledIconIsGreyAndTransparentButtonShowsTheTile)
     EXPECT_EQ(dialog.button.CaptureBackground(&red), 5);
 }
 
+TEST_F(SkinButtonTest, ABitmapFaceOfAnotherWidthKeepsItsEndsAndKeyedCorners)
+{
+    ButtonDialog dialog;
+    dialog.Create();
+    SkinButton& b = dialog.bitmap;
+    dialog.SetDlgItemText(12, QString());
+    b.SetupBitmap(255);
+    const QImage natural = b.grab().toImage();
+    for (int width : {50, 120}) {
+        b.SetupBitmapWidth(255, width);
+        ASSERT_EQ(b.size(), QSize(width, natural.height())) << width;
+        const QImage picture = b.grab().toImage();
+        // The corners show what is under the button, never the key colour.
+        EXPECT_EQ(CountPixels(picture, picture.rect(), [](Rgb p) { return p.r > 240 && p.g < 20 && p.b > 240; }), 0)
+            << width;
+        // Both ends look as on the face of its own width (between the corners,
+        // which show the background under the button).
+        for (int y = 5; y < natural.height() - 5; ++y)
+            for (int x = 0; x < 6; ++x) {
+                ASSERT_EQ(PixelAt(picture, x, y), PixelAt(natural, x, y)) << width << " " << x << "," << y;
+                ASSERT_EQ(PixelAt(picture, width - 1 - x, y), PixelAt(natural, natural.width() - 1 - x, y))
+                    << width << " " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(SkinButtonTest, RadioCheckAndSetterCodes)
 {
     ButtonDialog dialog;

@@ -5,14 +5,18 @@
 #include "CMeshFormAdv.h"
 #include "EditGeometryForm.h"
 #include "DisplayMesh.h"
+#include "DisplaySettings.h"
+#include "LightingOptions.h"
 #include "PartModel.h"
 #include "PanelTestSupport.h"
+#include "QZVMaterial.h"
 #include "RunTestApp.h"
 #include "SetupResources.h"
 #include "ShellTestSupport.h"
 #include "SurfaceModel.h"
 
 #include "RunProgram.h"
+#include "UiDocView.h"
 #include "UiMessageBox.h"
 
 #include <QCoreApplication>
@@ -64,6 +68,18 @@ protected:
     int& resultCommands = host.resultCommands;
 };
 
+// How often the application's shading command ran (the test application has no view to shade).
+int& ShadedCommands()
+{
+    static int count = 0;
+    static const bool handled = [] {
+        ui::AfxGetApp()->OnCommand(setup::kCmdShaded, [] { ++ShadedCommands(); });
+        return true;
+    }();
+    (void)handled;
+    return count;
+}
+
 std::string Arguments(const std::vector<std::string>& argv)
 {
     std::string line;
@@ -84,6 +100,11 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
 
     form->SetDlgItemText(1222, "2");
     form->SetDlgItemText(1223, "20");
+    const int shaded = ShadedCommands();
+    host.offsetFlag = 1;
+    DisplaySettings& settings = *doc->m_displaySettings;
+    settings.geometryDisplay = 1;
+    settings.Lighting().lightingOn = 1;
     form->OnMesh();
     ASSERT_TRUE(doc->m_partModel->m_mesh) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_EQ(form->LastMesherCommand().front(), doc->m_mesherPath.string());
@@ -103,6 +124,13 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
     for (int command : {32853, 32854, 32852, 32910, 32911, 32917, 32924, 32919, 32920, 32842})
         EXPECT_EQ(flags[command], 1) << command;
     EXPECT_EQ(resultCommands, 1);
+    // The new mesh: wire frame, no geometry, fresh lighting turned on by the shading command.
+    EXPECT_EQ(settings.displayStyle, 40);
+    EXPECT_EQ(settings.geometryDisplay, 0);
+    EXPECT_EQ(settings.Lighting().ambient, 25);
+    EXPECT_EQ(settings.Lighting().lightingOn, 0);
+    EXPECT_EQ(ShadedCommands(), shaded + 1);
+    EXPECT_EQ(host.offsetFlag, 0);
     EXPECT_FALSE(form->IsDlgItemEnabled(1271));
     EXPECT_TRUE(form->IsDlgItemEnabled(1300));
     EXPECT_TRUE(form->IsDlgItemEnabled(1274));
@@ -117,6 +145,22 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
     EXPECT_EQ(Arguments(form->LastMesherCommand()), "-q -l " + (project / "velt.lin").string() + " -u 2 -s 2");
     EXPECT_EQ(model.m_meshParameters.uniform, 1);
     EXPECT_GT(model.m_mesh->GetElementCount(), mesh.GetElementCount() / 2);
+
+    // An offset of half the 1 mm sheet sets the frame's offset flag; a new mesh clears it again.
+    QZVMaterial* sheet = QZVMaterial::Create();
+    sheet->m_thickness = static_cast<float>(1.0 / 25.4);
+    model.m_materials.push_back(sheet);
+    form->SetDlgItemText(1273, "0.5");
+    form->OnOffset();
+    EXPECT_EQ(host.offsetFlag, 1);
+    EXPECT_EQ(doc->m_undoKind, 3);
+    EXPECT_NEAR(model.m_meshParameters.offset * 25.4, 0.5, 1e-6);
+    form->OnIdleUpdateCmdUI();
+    EXPECT_EQ(form->GetDlgItemText(1299), "0.500");
+    form->OnSizeChanged();
+    form->OnMesh();
+    EXPECT_EQ(host.offsetFlag, 0);
+    EXPECT_EQ(model.m_meshParameters.offset, 0.0);
 
     form->OnNext();
     EXPECT_EQ(panels, std::vector<int>{setup::kPanelOrientation});

@@ -116,7 +116,11 @@ TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
 
 TEST_F(MaterialPanel, AThicknessOutOfRangeIsRefused)
 {
+    // A thickness measured in the view is what the panel starts with.
+    doc->m_measuredThickness = 0.05f;
     auto form = MakeMaterialPanel();
+    EXPECT_EQ(form->GetDlgItemText(1296), "  1.27");
+    EXPECT_FLOAT_EQ(form->m_thickness, 0.05f);
     form->SetDlgItemText(1296, "2");
     ASSERT_TRUE(form->UpdateData(true));
     form->SetDlgItemText(1296, "200");
@@ -125,6 +129,7 @@ TEST_F(MaterialPanel, AThicknessOutOfRangeIsRefused)
     EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0 und 127 ein");
     EXPECT_EQ(form->GetDlgItemText(1296), "0.701");
     EXPECT_NEAR(form->m_thickness * 25.4, 2.0, 1e-5);
+    EXPECT_EQ(doc->m_measuredThickness, -1.0f);
     // Two points or a comma put the previous thickness back.
     for (const char* text : {"1.2.3", "1,5"}) {
         form->SetDlgItemText(1296, text);
@@ -132,6 +137,46 @@ TEST_F(MaterialPanel, AThicknessOutOfRangeIsRefused)
         EXPECT_EQ(form->GetDlgItemText(1296), "2.000") << text;
     }
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+// The deck's mesh record, written and read back.
+ZviMeshGeneration DeckRecordAfterRoundTrip(PartModel& model, const fs::path& deck)
+{
+    EXPECT_EQ(model.WriteDeck(deck), 0) << model.GetLastError();
+    PartModel back;
+    EXPECT_EQ(back.LoadDeck(deck), 0) << back.GetLastError();
+    EXPECT_TRUE(back.m_hasMeshParameters);
+    return back.m_meshParameters;
+}
+
+TEST_F(MaterialPanel, AnotherThicknessDropsTheExecutedOffsetOfTheDeckRecord)
+{
+    PartModel& model = *doc->m_partModel;
+    model.m_hasMeshParameters = true;
+    model.m_meshParameters = {0, 0, 0.0625, 0.75, 0.05, 0.0, 0.015625};
+    auto form = MakeMaterialPanel();
+    form->GetDlgItemAs<ui::ComboBox>(1295)->SetCurSel(2);
+    form->SetDlgItemText(1296, "1");
+    form->OnIdleUpdateCmdUI();
+    form->OnIdleUpdateCmdUI();
+    ASSERT_NE(model.GetMaterial(0), nullptr);
+    EXPECT_EQ(model.m_meshParameters.offset, 0.0);
+    EXPECT_EQ(model.m_meshParameters.maxElementSize, 0.75);
+
+    // The writer and the reader carry all seven values.
+    model.m_meshParameters.offset = 0.015625;
+    const ZviMeshGeneration back = DeckRecordAfterRoundTrip(model, project / "plate.zvi");
+    EXPECT_EQ(back.state, 0);
+    EXPECT_EQ(back.uniform, 0);
+    EXPECT_NEAR(back.elementSize, 0.0625, 1e-9);
+    EXPECT_NEAR(back.maxElementSize, 0.75, 1e-9);
+    EXPECT_NEAR(back.chordalRatio, 0.05, 1e-9);
+    EXPECT_NEAR(back.uniformSize, 0.0, 1e-9);
+    EXPECT_NEAR(back.offset, 0.015625, 1e-9);
+
+    // The same thickness again keeps the offset.
+    form->ApplyMaterial();
+    EXPECT_EQ(model.m_meshParameters.offset, 0.015625);
 }
 
 TEST_F(MaterialPanel, AnUnknownTitleCannotBeOpened)

@@ -5,6 +5,9 @@
 #include "GridMesh.h"
 #include "PartModel.h"
 #include "PanelTestSupport.h"
+#include "QZVFEModel.h"
+#include "QZVNodalConstraint.h"
+#include "QZVSymmetry.h"
 #include "RunTestApp.h"
 #include "ShellTestSupport.h"
 
@@ -124,6 +127,30 @@ TEST_F(OrientationPanel, InputsAndModes)
     form->OnBack();
     form->OnNext();
     EXPECT_EQ(panels, (std::vector<int>{3, 5}));
+}
+
+TEST_F(OrientationPanel, ASymmetryPickRefreshesTheSymmetryButtons)
+{
+    auto form = MakeOrientationPanel();
+    form->m_symmetryButtons[0].SetChecked(true);
+    form->OnSymmetryCheck();
+    auto* symmetry = dynamic_cast<QZVSymmetry*>(doc.m_partModel->GetSymmetryEntity());
+    ASSERT_NE(symmetry, nullptr);
+    EXPECT_TRUE(form->IsDlgItemEnabled(2125));
+    EXPECT_FALSE(form->IsDlgItemEnabled(2127));
+    EXPECT_FALSE(form->IsDlgItemEnabled(1292));
+
+    // The view's pick gave the entity a node and marked it changed.
+    symmetry->AppendConstraint(new QZVNodalConstraint(doc.m_partModel->GetFePart()->GetNodes().front()));
+    doc.m_docFlags[CDrevantoDoc::kEntityChanged] = 1;
+    form->OnIdleUpdateCmdUI();
+    EXPECT_EQ(doc.m_docFlags[CDrevantoDoc::kEntityChanged], 0);
+    EXPECT_FALSE(form->IsDlgItemEnabled(2127));
+    form->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(form->IsDlgItemEnabled(2127));
+    EXPECT_TRUE(form->IsDlgItemEnabled(2131));
+    EXPECT_TRUE(form->IsDlgItemEnabled(1292));
+    EXPECT_EQ(form->m_refreshPending, 0);
 }
 
 TEST_F(OrientationPanel, PanelMatchesItsReferencePicture)
