@@ -139,7 +139,6 @@ public:
     void ShowBlankInfo();
     void ShowMinimumDistance();
     // The last thickness the tool measured (inches).
-    float MeasuredThickness() const { return measuredThickness_; }
 
     // Display commands. The background colours chosen in the colour dialogs
     // (the second one only with a gradient): the axis triad turns black on a
@@ -265,7 +264,6 @@ private:
     Matrix4 frameM_ = IdentityMatrix(), frameP_ = IdentityMatrix();
     std::function<void(int, int)> legendMenu_;
     std::function<void()> legendFormat_;
-    float measuredThickness_ = 3.4028235e38f;
     std::array<int, 6> measureNodes_{};
     std::array<double, 3> rotationAxis_{};
     float rotationAngle_ = 0.0f;

@@ -63,7 +63,7 @@ void ViewCore::ShowMinimumDistance()
     float smallest = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i + 2 < second->controlPoints.size(); i += 3)
         smallest = std::min(smallest, Distance3f(from, &second->controlPoints[i]));
-    measuredThickness_ = smallest;
+    doc_.m_measuredThickness = smallest;  // the material panel offers it
     const std::string text = ThicknessText(smallest, doc_.m_units);
     if (DocumentUi* ui = doc_.GetUi()) ui->ReopenMaterialPanel();
     doc_.SetStatusText(text, 0);
