@@ -23,6 +23,8 @@
 #include "QZVWeldedBlank.h"
 #include "UiControls.h"
 #include "ConditionResources.h"
+#include "DisplaySettings.h"
+#include "LightingOptions.h"
 #include "MaterialList.h"
 #include "Polyline.h"
 #include "QZVBlankHolder.h"
@@ -294,10 +296,18 @@ TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
     WriteText(materialFolder / "other.txt", "x\n");
     doc->m_units = 2;
     ui.panel = 10;
+    LightingOptions& lighting = doc->m_displaySettings->Lighting();
+    lighting.lightingOn = 0;
+    lighting.smoothShading = 0;
+    lighting.ambient = 80;
     auto twb = std::make_unique<CTWBForm>();
     twb->CreateView(nullptr);
     twb->OnInitialUpdate();
     twb->show();
+    // The materials' colours on smoothly lit elements.
+    EXPECT_EQ(lighting.lightingOn, 1);
+    EXPECT_EQ(lighting.smoothShading, 1);
+    EXPECT_EQ(lighting.ambient, 25);
     CQZVBCPropertySheet& sheet = *twb->m_sheet;
     // The first welded blank stays active although it is the only one.
     ASSERT_EQ(Entities().Count(QZV_ENTITY_WELDED_BLANK), 1);
