@@ -267,6 +267,26 @@ void CQZVBCPropertyPage::MarkConditionsChanged()
         doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
 }
 
+void CQZVBCPropertyPage::DeleteAllToDefaults(bool redraw)
+{
+    OnDeleteAllPoints();
+    if (ClearEntityLine())
+        MarkConditionsChanged();
+    SetDefaults();
+    ShowValues();
+    if (redraw)
+        RedrawViews();
+}
+
+bool CQZVBCPropertyPage::ReloadIfValid()
+{
+    if (!HasValidEntity())
+        return false;
+    LoadFromEntity();
+    ShowValues();
+    return true;
+}
+
 void CQZVBCPropertyPage::RedrawViews()
 {
     if (CDrevantoDoc* doc = GetDocument())

@@ -56,11 +56,16 @@ public:
     // Delete all: a valid entity resets itself and its line loses its points;
     // true when the line had points.
     bool ClearEntityLine();
+    // The delete-all handler of the pages with default values: the points
+    // deleted, the entity reset, the defaults shown, the views redrawn on request.
+    void DeleteAllToDefaults(bool redraw);
     // Icon (in and out), colour 0 shifted by +30 and tooltip of a tool button.
     static void SetupToolButton(SkinButton& button, int icon, int tip);
     void ToggleActive();
     // The entity exists and is valid.
     bool HasValidEntity() const;
+    // A valid entity loaded and shown; whether it is valid.
+    bool ReloadIfValid();
     // The document's unit system (1 inch when there is no document).
     static int UnitSystem();
     void MarkConditionsChanged();

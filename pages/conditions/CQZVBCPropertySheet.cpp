@@ -192,6 +192,13 @@ void CQZVBCPropertySheet::OnEnable(bool enable)
             page->setEnabled(enable);
 }
 
+void CQZVBCPropertySheet::SetPagesActive(bool active)
+{
+    CQZVSkinPropertySheet::OnEnable(active);
+    for (const auto& page : m_pages)
+        page->m_active = active ? 1 : 0;
+}
+
 void CQZVBCPropertySheet::EndPicking()
 {
     m_pickRequest = 1;

@@ -61,6 +61,9 @@ public:
     SkinTabCtrl m_tab;
 
 protected:
+    // The reduced sheets' WM_ENABLE: the pages' active flag instead of their windows.
+    void SetPagesActive(bool active);
+
     int m_maxPages = 0;
     std::vector<std::unique_ptr<CQZVBCPropertyPage>> m_pages;
     QZVProcessEntityList* m_entities = nullptr;

@@ -23,7 +23,6 @@ CQZVBlankHolderPage::CQZVBlankHolderPage(QZVProcessEntity* entity) : CQZVLevelPa
 {
     m_redrawOnEdit = true;
     OnCommand(kSelectEdge, [this] { OnSelectEdge(); });
-    OnCommand(kDeleteAllPoints, [this] { OnDeleteAll(); });
     LoadFromEntity();
 }
 
@@ -104,12 +103,7 @@ void CQZVBlankHolderPage::UpdateControls()
         ShowValues();
         return;
     }
-    const bool valid = HasValidEntity();
-    EnableForceControls(valid);
-    if (valid) {
-        LoadFromEntity();
-        ShowValues();
-    }
+    EnableForceControls(ReloadIfValid());
 }
 
 void CQZVBlankHolderPage::OnIdleUpdateCmdUI()
@@ -133,14 +127,4 @@ void CQZVBlankHolderPage::OnSelectEdge()
     m_pickRequest = 1;
     if (CDrevantoDoc* doc = GetDocument())
         doc->SetActiveBlankHolder(m_entity, 4);
-}
-
-void CQZVBlankHolderPage::OnDeleteAll()
-{
-    OnDeleteAllPoints();
-    if (ClearEntityLine())
-        MarkConditionsChanged();
-    SetDefaults();
-    ShowValues();
-    RedrawViews();
 }

@@ -29,5 +29,4 @@ private:
     QZVBlankHolder* Holder() const;
     void EnableForceControls(bool enable);
     void OnSelectEdge();
-    void OnDeleteAll();
 };

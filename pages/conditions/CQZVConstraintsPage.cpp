@@ -315,12 +315,7 @@ void CQZVConstraintsPage::OnActive()
 
 void CQZVConstraintsPage::OnDeleteAll()
 {
-    OnDeleteAllPoints();
-    if (ClearEntityLine())
-        MarkConditionsChanged();
-    SetDefaults();
-    ShowValues();
-    RedrawViews();
+    DeleteAllToDefaults(true);
     LoadFromEntity();
     ShowValues();
 }

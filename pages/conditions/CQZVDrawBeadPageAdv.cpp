@@ -83,12 +83,7 @@ void CQZVDrawBeadPageAdv::UpdateControls()
         EnableForceControls(false);
         return;
     }
-    const bool valid = HasValidEntity();
-    EnableForceControls(valid);
-    if (valid) {
-        LoadFromEntity();
-        ShowValues();
-    }
+    EnableForceControls(ReloadIfValid());
 }
 
 void CQZVDrawBeadPageAdv::OnIdleUpdateCmdUI()
@@ -100,9 +95,5 @@ void CQZVDrawBeadPageAdv::OnIdleUpdateCmdUI()
 
 void CQZVDrawBeadPageAdv::OnDeleteAll()
 {
-    OnDeleteAllPoints();
-    if (ClearEntityLine())
-        MarkConditionsChanged();
-    SetDefaults();
-    ShowValues();
+    DeleteAllToDefaults(false);
 }

@@ -7,7 +7,7 @@
 using namespace conditions;
 
 CQZVLevelPage::CQZVLevelPage(int templateId, QZVProcessEntity* entity, Ids ids)
-    : CQZVBCPropertyPage(templateId, entity), m_ids(ids)
+    : CQZVSliderPage(templateId, entity, ids.slider), m_ids(ids)
 {
     OnControl(ui::EN_KILLFOCUS, ids.first, [this] { ApplyField(0); });
     OnControl(ui::EN_KILLFOCUS, ids.second, [this] { ApplyField(1); });
@@ -21,17 +21,13 @@ void CQZVLevelPage::InitLevelControls()
 {
     m_activeBox.SetupIconPairFrameless(kIconCheckIn, kIconCheckOut);
     m_activeBox.SetChecked(m_active != 0, true);
-    m_slider.SetRange(0, 100, true);
-    LoadFromEntity();
-    ShowValues();
-    UpdateUnitLabels();
+    InitSlider();
 }
 
 void CQZVLevelPage::DoDataExchange(ui::DataExchange& dx)
 {
-    CQZVBCPropertyPage::DoDataExchange(dx);
+    CQZVSliderPage::DoDataExchange(dx);
     ui::DDX_Control(dx, m_ids.activeBox, m_activeBox);
-    ui::DDX_Control(dx, m_ids.slider, m_slider);
     const int ids[2] = {m_ids.first, m_ids.second};
     float typed[2];
     const int read = ExchangeNumbers(dx, ids, m_texts, typed, 2, false);
@@ -42,19 +38,11 @@ void CQZVLevelPage::DoDataExchange(ui::DataExchange& dx)
     }
 }
 
-void CQZVLevelPage::LoadFromEntity()
-{
-    if (HasValidEntity())
-        ReadEntity();
-    else
-        SetDefaults();
-}
-
 void CQZVLevelPage::SetDefaults()
 {
     if (!m_entity)
         return;
-    m_sliderPos = 50;
+    CQZVSliderPage::SetDefaults();
     m_values[0] = m_values[1] = 0.0f;
 }
 
@@ -69,7 +57,7 @@ void CQZVLevelPage::ShowValues()
         return;
     ShowField(0);
     ShowField(1);
-    m_slider.SetPos(m_sliderPos);
+    CQZVSliderPage::ShowValues();
 }
 
 void CQZVLevelPage::ApplyField(int k)
@@ -84,29 +72,4 @@ void CQZVLevelPage::ApplyField(int k)
     m_pickRequest = 1;
     if (m_redrawOnEdit)
         RedrawViews();
-}
-
-void CQZVLevelPage::OnHScroll(int code, int pos, QWidget* scrollBar)
-{
-    CQZVBCPropertyPage::OnHScroll(code, pos, scrollBar);
-    if (scrollBar && scrollBar != &m_slider && scrollBar != GetDlgItem(m_ids.slider))
-        return;
-    const int position = m_slider.GetPos();
-    const bool changed = position != m_sliderPos && HasValidEntity();
-    if (changed) {
-        m_sliderPos = position;
-        WriteLevel(position);
-        ReadEntity();
-        m_sliderPos = position;
-        ShowValues();
-        m_pickRequest = 1;
-        MarkConditionsChanged();
-    }
-    AfterLevelScroll(changed);
-}
-
-void CQZVLevelPage::AfterLevelScroll(bool changed)
-{
-    if (changed)
-        UncheckPickButtons();
 }

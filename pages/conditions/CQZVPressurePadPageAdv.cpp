@@ -137,12 +137,7 @@ void CQZVPressurePadPageAdv::UpdateControls()
     }
     if (!m_entity)
         return;
-    const bool valid = HasValidEntity();
-    EnableValueControls(valid);
-    if (valid) {
-        LoadFromEntity();
-        ShowValues();
-    }
+    EnableValueControls(ReloadIfValid());
 }
 
 void CQZVPressurePadPageAdv::UpdateEnabling(bool enable)

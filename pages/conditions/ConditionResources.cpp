@@ -169,6 +169,18 @@ void RegisterTemplates()
         RegisterDialogTemplate({kPressurePadPageAdv, U("Druck"), page, c});
     }
     {
+        // The reduced pages: pick buttons and a slider.
+        const QSize reduced(205, 100);
+        std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2),
+                                      Pick(kDeleteAllPoints, 3, false), rc::Slider(1331, QRect(5, 45, 195, 26)),
+                                      LText(1317, U("0"), QRect(5, 73, 60, 16)),
+                                      RText(1327, U("Klemmen"), QRect(120, 73, 80, 16))};
+        RegisterDialogTemplate({kDrawBeadPage, U("Ziehsicke"), reduced, c});
+        c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2), Pick(kDeleteAllPoints, 3, false)};
+        Slider3(c, 1335, 1359, 1360, 1361, 45);
+        RegisterDialogTemplate({kPressurePadPage, U("Druck"), reduced, c});
+    }
+    {
         std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2),
                                       Pick(kDeleteAllPoints, 3, false),
                                       Label(IDC_STATIC, "Material", 5, 45, 60),

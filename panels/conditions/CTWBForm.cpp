@@ -5,6 +5,8 @@
 #include "ConditionPanelCommon.h"
 #include "ConditionPanelResources.h"
 #include "ConditionResources.h"
+#include "DisplaySettings.h"
+#include "LightingOptions.h"
 #include "PartModel.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"
@@ -66,6 +68,12 @@ void CTWBForm::OnInitialUpdate()
         ShowSheet(*m_sheet, kPlaceholder);
     }
     EnableButtons();
+    // The materials are told apart by colour on smoothly lit elements.
+    if (doc->m_displaySettings) {
+        LightingOptions& lighting = doc->m_displaySettings->Lighting();
+        lighting.Reset(1);
+        lighting.lightingOn = 1;
+    }
     AddActiveEntityDisplay();
     model.BuildMaterialColorLegend(doc->m_units);
 }

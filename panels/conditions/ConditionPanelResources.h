@@ -4,6 +4,7 @@
 namespace conditionpanels {
 
 constexpr int kFormingCondForm = 313;
+constexpr int kReducedFormingCondForm = 244;
 constexpr int kConstraintsForm = 294;
 constexpr int kBlankForm = 116;
 constexpr int kWeldedBlankForm = 331;
@@ -18,6 +19,13 @@ constexpr int kCmdWeldedBlanks = 32924;
 constexpr int kCmdProcessConditions = 32910;
 
 constexpr int kStrNoMaterial = 62812;
+constexpr int kStrCheckYieldAndThickness = 62813;
+constexpr int kStrDrawBeadPrompt = 62873;
+constexpr int kStrPressurePadPrompt = 62875;
+constexpr int kStrNewDrawBead = 62988;
+constexpr int kStrDeleteDrawBead = 62989;
+constexpr int kStrNewPressurePad = 62990;
+constexpr int kStrDeletePressurePad = 62991;
 constexpr int kStrDeleteCurrent = 62992;
 constexpr int kStrAddNew = 62993;
 constexpr int kStrBlankHolders = 63025;  // 63026 with " - aktiv"

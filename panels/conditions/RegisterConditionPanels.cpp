@@ -1,6 +1,7 @@
 #include "RegisterConditionPanels.h"
 
 #include "CConstraintsForm.h"
+#include "CFormingCondForm.h"
 #include "CFormingCondFormAdv.h"
 #include "CSpringBackCondForm.h"
 #include "CSectionLinesForm.h"
@@ -24,6 +25,8 @@ void RegisterConditionPanels()
     conditionpanels::RegisterConditionPanelResources();
     ui::RuntimeClass::Register("CFormingCondFormAdv", "CFormView",
                                [] { return static_cast<QObject*>(new CFormingCondFormAdv); });
+    ui::RuntimeClass::Register("CFormingCondForm", "CFormView",
+                               [] { return static_cast<QObject*>(new CFormingCondForm); });
     ui::RuntimeClass::Register("CConstraintsForm", "CFormView",
                                [] { return static_cast<QObject*>(new CConstraintsForm); });
     ui::RuntimeClass::Register("CTWBForm", "CFormView", [] { return static_cast<QObject*>(new CTWBForm); });

@@ -3,7 +3,13 @@
 #include "ConditionFixture.h"
 
 #include "CConstraintsForm.h"
+#include "CFormingCondForm.h"
 #include "CFormingCondFormAdv.h"
+#include "CQZVDrawBeadPage.h"
+#include "CQZVDrawBeadSheet.h"
+#include "CQZVPressurePadPage.h"
+#include "CQZVPressurePadSheet.h"
+#include "QZVDrawBead.h"
 #include "CQZVBlankHolderPage.h"
 #include "CQZVConstraintsPage.h"
 #include "CQZVConstraintsSheet.h"
@@ -23,6 +29,8 @@
 #include "QZVWeldedBlank.h"
 #include "UiControls.h"
 #include "ConditionResources.h"
+#include "DisplaySettings.h"
+#include "LightingOptions.h"
 #include "MaterialList.h"
 #include "Polyline.h"
 #include "QZVBlankHolder.h"
@@ -53,6 +61,7 @@ protected:
     }
     void TearDown() override
     {
+        reduced.reset();
         form.reset();
         constraints.reset();
         ConditionFixture::TearDown();
@@ -83,7 +92,17 @@ protected:
         return texts;
     }
 
+    CFormingCondForm& Reduced()
+    {
+        reduced = std::make_unique<CFormingCondForm>();
+        reduced->CreateView(nullptr);
+        reduced->OnInitialUpdate();
+        reduced->show();
+        return *reduced;
+    }
+
     ui::MessageBoxRecorder boxes;
+    std::unique_ptr<CFormingCondForm> reduced;
     std::unique_ptr<CFormingCondFormAdv> form;
     std::unique_ptr<CConstraintsForm> constraints;
 };
@@ -294,10 +313,18 @@ TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
     WriteText(materialFolder / "other.txt", "x\n");
     doc->m_units = 2;
     ui.panel = 10;
+    LightingOptions& lighting = doc->m_displaySettings->Lighting();
+    lighting.lightingOn = 0;
+    lighting.smoothShading = 0;
+    lighting.ambient = 80;
     auto twb = std::make_unique<CTWBForm>();
     twb->CreateView(nullptr);
     twb->OnInitialUpdate();
     twb->show();
+    // The materials' colours on smoothly lit elements.
+    EXPECT_EQ(lighting.lightingOn, 1);
+    EXPECT_EQ(lighting.smoothShading, 1);
+    EXPECT_EQ(lighting.ambient, 25);
     CQZVBCPropertySheet& sheet = *twb->m_sheet;
     // The first welded blank stays active although it is the only one.
     ASSERT_EQ(Entities().Count(QZV_ENTITY_WELDED_BLANK), 1);
@@ -468,4 +495,158 @@ TEST_F(ConditionPanels, SectionLines)
     EXPECT_EQ(sheet.GetActiveBCPage()->m_pageIndex, 0);
     EXPECT_TRUE(ActivePage<CQZVSectionLinePage>(sheet).m_partButton.IsChecked());
     panel.reset();
+}
+
+TEST_F(ConditionPanels, ReducedPanelSwitchesDrawBeadsAndPads)
+{
+    CFormingCondForm& f = Reduced();
+    ASSERT_NE(f.m_drawBeadSheet, nullptr);
+    ASSERT_NE(f.m_pressurePadSheet, nullptr);
+    // One new inactive bead and pad: both boxes clear, their sheets and buttons off.
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_DRAW_BEAD), 1);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_PRESSURE_PAD), 1);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_BLANK_HOLDER), 0);
+    EXPECT_FALSE(f.m_buttons[2].IsChecked());
+    EXPECT_FALSE(f.m_drawBeadSheet->isEnabled());
+    for (int id : {1328, 1330, 1357, 1358, 1315, 1332}) EXPECT_FALSE(f.IsDlgItemEnabled(id)) << id;
+    EXPECT_EQ(f.m_slider.GetPos(), 50);
+    EXPECT_EQ(Tabs(*f.m_drawBeadSheet), QStringList{"#1"});
+    // Five tabs fill the placeholder 1326 as in the other sheets.
+    EXPECT_EQ(f.m_drawBeadSheet->GetTabControl()->GetItemRect(0).width(), f.GetDlgItem(1326)->width() / 5 - 4);
+
+    const int cancelled = ui.viewModesCancelled;
+    Click(f, 1316);
+    EXPECT_TRUE(Entities().IsActive(QZV_ENTITY_DRAW_BEAD));
+    EXPECT_TRUE(f.m_drawBeadSheet->isEnabled());
+    EXPECT_EQ(f.m_drawBeadSheet->GetActiveBCPage()->m_active, 1);
+    EXPECT_EQ(f.ActiveSheet(), f.m_drawBeadSheet.get());
+    EXPECT_EQ(ui.prompts[0],
+              "Wählen Sie den Schalter Punkte hinzufügen um den Ort der Ziehsicke zu definieren.");
+    EXPECT_EQ(ui.viewModesCancelled, cancelled + 1);
+    EXPECT_EQ(ui.hints.back(), 99);
+    EXPECT_TRUE(f.IsDlgItemEnabled(1328));
+    EXPECT_FALSE(f.IsDlgItemEnabled(1330));
+    for (int i = 0; i < 10; ++i)
+        if (f.IsDlgItemEnabled(1328)) Click(f, 1328);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_DRAW_BEAD), 5);
+    EXPECT_FALSE(f.IsDlgItemEnabled(1328));
+    f.m_drawBeadSheet->AddEntityPage();  // the sheet stops at five as well
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_DRAW_BEAD), 5);
+    while (f.IsDlgItemEnabled(1330)) Click(f, 1330);
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_DRAW_BEAD), 1);
+    EXPECT_EQ(doc->m_state[CDrevantoDoc::kConditionsChanged], 1);
+
+    Click(f, 1352);
+    EXPECT_TRUE(Entities().IsActive(QZV_ENTITY_PRESSURE_PAD));
+    EXPECT_EQ(f.ActiveSheet(), f.m_pressurePadSheet.get());
+    EXPECT_EQ(ui.prompts[0], "Wählen Sie den Schalter Punkte hinzufügen um den Ort des Drucks zu definieren.");
+    EXPECT_TRUE(f.IsDlgItemEnabled(1357));
+    // Draw beads off: their pages inactive, their buttons off, the prompt gone.
+    Click(f, 1316);
+    EXPECT_FALSE(Entities().IsActive(QZV_ENTITY_DRAW_BEAD));
+    EXPECT_FALSE(f.m_drawBeadSheet->isEnabled());
+    EXPECT_EQ(f.m_drawBeadSheet->GetActiveBCPage()->m_active, 0);
+    EXPECT_FALSE(f.IsDlgItemEnabled(1328));
+    EXPECT_EQ(ui.prompts[0], "");
+    EXPECT_EQ(f.ActiveSheet(), f.m_pressurePadSheet.get());
+}
+
+TEST_F(ConditionPanels, ReducedPanelBlankHolderForce)
+{
+    CFormingCondForm& f = Reduced();
+    // The box makes one holder on the whole boundary and switches it on.
+    Click(f, 1314);
+    ASSERT_EQ(Entities().Count(QZV_ENTITY_BLANK_HOLDER), 1);
+    auto* holder = dynamic_cast<QZVBlankHolder*>(Entities().GetNth(QZV_ENTITY_BLANK_HOLDER, 0));
+    ASSERT_TRUE(holder->IsValid());
+    EXPECT_TRUE(holder->CoversWholeBoundary());
+    EXPECT_TRUE(holder->IsActive());
+    EXPECT_TRUE(f.IsDlgItemEnabled(1315));
+    EXPECT_TRUE(f.IsDlgItemEnabled(1334));
+    EXPECT_EQ(f.m_slider.GetPos(), static_cast<int>(holder->GetForcePercent()));
+    doc->m_conditionSelectors[0] = 2;
+    // Thumb and line steps are taken; a page step is not.
+    f.m_slider.SetPos(80);
+    f.OnHScroll(ui::TB_THUMBPOSITION, 80, &f.m_slider);
+    EXPECT_NEAR(holder->GetForcePercent(), 80.0, 1e-6);
+    EXPECT_EQ(doc->m_conditionSelectors[0], 0);
+    f.m_slider.SetPos(81);
+    f.OnHScroll(ui::TB_LINEDOWN, 0, &f.m_slider);
+    EXPECT_NEAR(holder->GetForcePercent(), 81.0, 1e-6);
+    f.m_slider.SetPos(91);
+    f.OnHScroll(ui::TB_PAGEDOWN, 0, &f.m_slider);
+    EXPECT_NEAR(holder->GetForcePercent(), 81.0, 1e-6);
+    EXPECT_EQ(f.m_slider.GetPos(), 81);
+    Click(f, 1314);
+    EXPECT_FALSE(holder->IsActive());
+    EXPECT_FALSE(f.IsDlgItemEnabled(1315));
+    EXPECT_EQ(Entities().Count(QZV_ENTITY_BLANK_HOLDER), 1);
+
+    // A material without a yield stress gives no force range: the message, the slider stays.
+    doc->m_partModel->m_materials[0]->m_yieldStress = std::nan("");
+    boxes.Clear();
+    CFormingCondForm& again = Reduced();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Kontrollieren Sie die Werte von Streckgrenze und Dicke!");
+    EXPECT_EQ(again.m_slider.GetPos(), 50);
+}
+
+TEST_F(ConditionPanels, ReducedPagesPickAndLevels)
+{
+    doc->m_units = 2;
+    CFormingCondForm& f = Reduced();
+    Click(f, 1352);
+    auto& padPage = dynamic_cast<CQZVPressurePadPage&>(*f.m_pressurePadSheet->GetActiveBCPage());
+    auto* pad = dynamic_cast<QZVPressurePad*>(padPage.GetEntity());
+    // The point pick goes through the sheet of the kind last edited.
+    doc->m_pickMode = 5;
+    Click(padPage, kAddPoint);
+    EXPECT_EQ(doc->m_conditionSelectors[0], 2);
+    Idle(2);
+    EXPECT_EQ(doc->m_activeEntity, pad);
+    EXPECT_EQ(doc->m_pickMode, 0);
+    for (auto [x, y] : {std::pair{150, 150}, {450, 150}, {450, 250}, {150, 250}, {150, 150}}) doc->EditEntityLineAt(x, y);
+    ASSERT_TRUE(pad->IsValid());
+    // No end of picking after a line edit in this panel.
+    Idle(3);
+    EXPECT_EQ(doc->m_pickMode, 0);
+    EXPECT_TRUE(padPage.IsDlgItemEnabled(1335));
+    padPage.m_slider.SetPos(50);
+    padPage.OnHScroll(ui::TB_THUMBPOSITION, 50, &padPage.m_slider);
+    EXPECT_NEAR(pad->GetForce(), 34283.0, 0.5);
+    EXPECT_FALSE(padPage.m_addButton.IsChecked());
+    // Pages rebuilt after a delete read the level of the valid pad.
+    padPage.m_slider.SetPos(70);
+    padPage.OnHScroll(ui::TB_THUMBPOSITION, 70, &padPage.m_slider);
+    Click(f, 1357);
+    Click(f, 1358);
+    auto& rebuilt = dynamic_cast<CQZVPressurePadPage&>(*f.m_pressurePadSheet->GetActiveBCPage());
+    ASSERT_EQ(rebuilt.GetEntity(), pad);
+    EXPECT_EQ(rebuilt.m_sliderPos, 70);
+    EXPECT_EQ(rebuilt.m_slider.GetPos(), 70);
+    // Delete all: no outline, the slider back at 50 and off until the pad is valid again.
+    Click(rebuilt, kDeleteAllPoints);
+    EXPECT_EQ(pad->GetPolyline()->GetPointCount(), 0);
+    EXPECT_EQ(rebuilt.m_slider.GetPos(), 50);
+    Idle(2);
+    EXPECT_FALSE(rebuilt.IsDlgItemEnabled(1335));
+    EXPECT_FALSE(rebuilt.IsDlgItemEnabled(kDeleteAllPoints));
+
+    // A draw bead's slider marks draw beads as last edited; the active sheet follows at idle.
+    Click(f, 1316);
+    auto& beadPage = dynamic_cast<CQZVDrawBeadPage&>(*f.m_drawBeadSheet->GetActiveBCPage());
+    auto* bead = dynamic_cast<QZVDrawBead*>(beadPage.GetEntity());
+    Click(beadPage, kAddPoint);
+    doc->EditEntityLineAt(150, 150);
+    doc->EditEntityLineAt(450, 150);
+    ASSERT_TRUE(bead->IsValid());
+    Idle(2);
+    EXPECT_EQ(f.ActiveSheet(), f.m_pressurePadSheet.get());  // pads were edited last
+    beadPage.m_slider.SetPos(30);
+    beadPage.OnHScroll(ui::TB_THUMBPOSITION, 30, &beadPage.m_slider);
+    EXPECT_NEAR(bead->GetForcePercent(), 30.0, 1e-6);
+    EXPECT_EQ(doc->m_conditionSelectors[0], 1);
+    Idle(2);
+    EXPECT_EQ(f.ActiveSheet(), f.m_drawBeadSheet.get());
+    EXPECT_EQ(doc->m_activeEntity, bead);
 }
