@@ -34,7 +34,7 @@ public:
     // Task-pane panels with their own clicks and displays.
     static constexpr int kPanelOrientation = 4, kPanelProcess = 5, kPanelBoundary = 6, kPanelBinder = 7,
                          kPanelSections = 8, kPanelSpringbackConditions = 9, kPanelWelded = 10,
-                         kPanelSpringbackResults = 12;
+                         kPanelSpringbackResults = 12, kPanelAdvancedMesh = 13;
 
     ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface);
 
@@ -192,10 +192,14 @@ private:
     // The buffers built for the mesh (again when it is another one or
     // changed size); false when they cannot be built.
     static bool BufferMesh(BufferedMesh& buffered, const DisplayMesh& mesh);
-    // The part mesh in the display style (dark lines on a white print).
+    // Elements drawn shrunk: the mesh check's switch while its panel is shown.
+    bool ShrinkElements() const;
+    // The part mesh in the display style (dark lines on a white print), and
+    // the mesh check's free edges, free nodes and surfaces on its panel.
     void DrawPartBuffers(const DisplayMesh& mesh, bool whitePrint);
     // The binder mesh, when the binder is shown and has one.
     void DrawBinderBuffers(bool whitePrint);
+    void DrawMeshCheckOverlays(PartModel& model);
     void DrawVectorDisplays(const PartModel& model);
     // The entity and section-line displays of the shown task panel over the
     // mesh; exportFlag draws them dark for the picture.
