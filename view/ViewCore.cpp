@@ -265,6 +265,7 @@ void ViewCore::DrawModel(bool exportFlag)
             return;
         }
         const DisplayMesh& mesh = *model->m_mesh;
+        DrawBinderBuffers(whitePrint);
         DrawPartBuffers(mesh, whitePrint);
         if (Panel() == kPanelSpringbackResults) DrawSpringback();
         DrawPanelDisplays(exportFlag);
@@ -279,6 +280,7 @@ void ViewCore::DrawModel(bool exportFlag)
         settings.resultQuantity = -1;
         return;
     }
+    if (settings.displayType == kTypePart) DrawBinderBuffers(whitePrint);
     const viewdisplay::MeshRenderer* renderer = nullptr;
     if (settings.resultQuantity == kQuantityMaterialType) {
         // The elements in their materials' colours with the welded blanks and their legend.
@@ -290,7 +292,7 @@ void ViewCore::DrawModel(bool exportFlag)
         if (!renderer) return;
         viewdisplay::RenderScene scene;
         scene.mesh = model->m_mesh;
-        scene.part = model->m_mesh && BufferMesh(*model->m_mesh) ? &partBuffers_ : nullptr;
+        scene.part = model->m_mesh && BufferMesh(part_, *model->m_mesh) ? &part_.buffers : nullptr;
         scene.results = model->m_results;
         ColourTable& colours = Colours();
         const std::array<unsigned char, 3> edge{colours.GetColour(kColourPartEdge)[0],
@@ -324,26 +326,6 @@ void ViewCore::DrawVectorDisplays(const PartModel& model)
         const StrainDirectionDisplay& strains = *model.m_strainDirectionDisplay;
         viewdisplay::DrawSegments(gl_, strains.starts, strains.ends, viewdisplay::StrainDirectionDisplay().colours[0]);
     }
-}
-
-void ViewCore::DrawPartBuffers(const DisplayMesh& mesh, bool whitePrint)
-{
-    if (!BufferMesh(mesh)) return;
-    if (whitePrint) partBuffers_.SetLineColour(0.0f, 0.0f, 0.0f);
-    partBuffers_.Draw(gl_, mesh, Settings(), false);
-    if (whitePrint) partBuffers_.ResetLineColour();
-}
-
-bool ViewCore::BufferMesh(const DisplayMesh& mesh)
-{
-    if (&mesh == bufferedMesh_ && mesh.GetNodeCount() == bufferedNodes_ && mesh.GetElementCount() == bufferedElements_)
-        return true;
-    bufferedMesh_ = nullptr;
-    if (!partBuffers_.Build(mesh).empty()) return false;
-    bufferedMesh_ = &mesh;
-    bufferedNodes_ = mesh.GetNodeCount();
-    bufferedElements_ = mesh.GetElementCount();
-    return true;
 }
 
 }  // namespace view

@@ -34,7 +34,7 @@ public:
     // Task-pane panels with their own clicks and displays.
     static constexpr int kPanelOrientation = 4, kPanelProcess = 5, kPanelBoundary = 6, kPanelBinder = 7,
                          kPanelSections = 8, kPanelSpringbackConditions = 9, kPanelWelded = 10,
-                         kPanelSpringbackResults = 12;
+                         kPanelSpringbackResults = 12, kPanelAdvancedMesh = 13;
 
     ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface);
 
@@ -46,7 +46,7 @@ public:
     // The colour bar as last drawn.
     const viewdisplay::ColourBarLegend& Legend() const { return legend_; }
     ColourTable& Colours() const;
-    viewdisplay::MeshRenderBuffers& PartBuffers() { return partBuffers_; }
+    viewdisplay::MeshRenderBuffers& PartBuffers() { return part_.buffers; }
 
     // The scene's bitmap fonts, built with the context.
     const ViewFonts& Fonts() const { return fonts_; }
@@ -164,6 +164,12 @@ private:
         Matrix4 targetM = IdentityMatrix(), targetP = IdentityMatrix();
         Matrix4 runningM = IdentityMatrix(), runningP = IdentityMatrix();
     };
+    // A mesh's buffers, built again when the mesh is another one or changed size.
+    struct BufferedMesh {
+        viewdisplay::MeshRenderBuffers buffers;
+        const DisplayMesh* mesh = nullptr;
+        int nodes = -1, elements = -1;
+    };
 
     PartModel* Model() const;
     void Invalidate() const;
@@ -182,11 +188,17 @@ private:
     void ToggleMeasuring(unsigned char& mode, unsigned char& other, int hint);
     void DrawMeasureNodes();
     int Panel() const;
-    // The part buffers built for the mesh (again when it is another one or
+    // The buffers built for the mesh (again when it is another one or
     // changed size); false when they cannot be built.
-    bool BufferMesh(const DisplayMesh& mesh);
-    // The part mesh in the display style (dark lines on a white print).
+    static bool BufferMesh(BufferedMesh& buffered, const DisplayMesh& mesh);
+    // Elements drawn shrunk: the mesh check's switch while its panel is shown.
+    bool ShrinkElements() const;
+    // The part mesh in the display style (dark lines on a white print), and
+    // the mesh check's free edges, free nodes and surfaces on its panel.
     void DrawPartBuffers(const DisplayMesh& mesh, bool whitePrint);
+    // The binder mesh, when the binder is shown and has one.
+    void DrawBinderBuffers(bool whitePrint);
+    void DrawMeshCheckOverlays(PartModel& model);
     void DrawVectorDisplays(const PartModel& model);
     // The entity and section-line displays of the shown task panel over the
     // mesh; exportFlag draws them dark for the picture.
@@ -235,10 +247,7 @@ private:
     gl::GlSurface& surface_;
     const gl::GlApi& gl_;
     std::function<void()> invalidate_;
-    // The part mesh's buffers, built again when the mesh is another one or changed size.
-    viewdisplay::MeshRenderBuffers partBuffers_;
-    const DisplayMesh* bufferedMesh_ = nullptr;
-    int bufferedNodes_ = -1, bufferedElements_ = -1;
+    BufferedMesh part_, binder_;
     // The springback part's buffers, made again for each frame it is shown.
     viewdisplay::MeshRenderBuffers springbackBuffers_;
     ViewFonts fonts_;
