@@ -7,42 +7,17 @@
 #include <cmath>
 
 #include "BdyFixture.h"
+#include "BdyNodeTable.h"
 #include "alt/BdyEdgeMeshing.h"
-#include "geom/EdgeGeom.h"
 
 using namespace pellum::alt;
 using namespace pellum::alt::test;
 
 namespace {
 
-// A node table of fixed storage that refuses nodes beyond its capacity.
-struct NodeTable {
-  std::vector<float> xyz;
-  int count = 0;
-  int capacity;
-  explicit NodeTable(int cap) : xyz(3 * static_cast<std::size_t>(cap)), capacity(cap) {}
-  BdyNodeServices services() {
-    BdyNodeServices s;
-    s.addNodeChk = [this](const float* p, int& id, int& status) {
-      if (count == capacity) {
-        std::puts("No. of nodes in the file exceeds the limit");
-        status = 2;
-        return;
-      }
-      std::copy(p, p + 3, &xyz[3 * static_cast<std::size_t>(count++)]);
-      id = count;
-      status = 0;
-    };
-    s.dividePoly = [](const float* pts, const float* t, int n, int pieces, float* out, int& status) {
-      pellum::DIVIDE_POLY(pts, t, n, pieces, out, status);
-    };
-    return s;
-  }
-};
-
 struct MeshCase {
   BdyFixture fx;
-  NodeTable nodes;
+  BdyNodeTable nodes;
   BdyNodeServices services;
   EdgeWorkArrays work;
   const SurfaceEval* surface;
