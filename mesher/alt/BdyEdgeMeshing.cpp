@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <new>
 
-#include "alt/AltExit.h"
 #include "alt/BdySeparation.h"
-#include "alt/SamplePoints.h"
 #include "alt/SurfBdyMeasures.h"
 
 namespace pellum::alt {
@@ -226,49 +224,20 @@ void get_parameter_on_segment(int surf, const float* a, const float* b, float ua
     v = va;
     return;
   }
-  struct Sample {
-    float p[3];
-    float u, v;
-  };
-  Sample A{{a[0], a[1], a[2]}, std::clamp(ua, uvBox[0], uvBox[1]), std::clamp(va, uvBox[2], uvBox[3])};
-  Sample B{{b[0], b[1], b[2]}, std::clamp(ub, uvBox[0], uvBox[1]), std::clamp(vb, uvBox[2], uvBox[3])};
-  std::vector<Sample> s;
+  ChordSample A{{a[0], a[1], a[2]}, std::clamp(ua, uvBox[0], uvBox[1]), std::clamp(va, uvBox[2], uvBox[3])};
+  ChordSample B{{b[0], b[1], b[2]}, std::clamp(ub, uvBox[0], uvBox[1]), std::clamp(vb, uvBox[2], uvBox[3])};
+  std::vector<ChordSample> s;
   float dA = 0, dB = 0;
   for (int pass = 1; pass <= 4; ++pass) {
-    const int m = pass == 1 ? std::max(n, 2) : 10;
-    double* f = get_parameters_for_split_points(surf, A.p, B.p, A.u, A.v, B.u, B.v, m, surface);
-    try {
-      s.assign(static_cast<std::size_t>(m) + 1, Sample{});
-    } catch (const std::bad_alloc&) {
-      delete[] f;
-      std::fputs("get_parameter_on_segment: out of memory\n", stdout);
-      altExit(1);
-    }
-    s.front() = A;
-    s.back() = B;
-    for (std::size_t i = 1; i < static_cast<std::size_t>(m); ++i) {
-      s[i].u = static_cast<float>(A.u + (B.u - A.u) * f[i]);
-      s[i].v = static_cast<float>(A.v + (B.v - A.v) * f[i]);
-      surface(surf, s[i].u, s[i].v, s[i].p);
-    }
-    delete[] f;
-    float best = 1e8f, foot[3] = {};
-    std::size_t kept = 0;
-    int keptCode = 0;
-    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-      float fi[3];
-      int code = 0;
-      const float d = project_point_to_segment(x, s[i].p, s[i + 1].p, fi, code);
-      if (d < best) {
-        best = d, kept = i, keptCode = code;
-        std::copy(fi, fi + 3, foot);
-      }
-    }
-    const Sample& start = s[kept];
-    const Sample& end = s[kept + 1];
+    float foot[3] = {};
+    int kept = 0, keptCode = 0;
+    nearest_chord_piece(surf, A, B, pass == 1 ? std::max(n, 2) : 10, x, "get_parameter_on_segment: out of memory\n",
+                        surface, s, kept, foot, keptCode);
+    const ChordSample& start = s[static_cast<std::size_t>(kept)];
+    const ChordSample& end = s[static_cast<std::size_t>(kept) + 1];
     dA = bdy_distance3(foot, start.p);
     dB = bdy_distance3(foot, end.p);
-    const Sample* hit = nullptr;
+    const ChordSample* hit = nullptr;
     if (keptCode == -10 || keptCode == -1 || dA < 0.001f) hit = &start;
     else if (keptCode == 1 || dB < 0.001f) hit = &end;
     if (hit != nullptr) {
