@@ -219,7 +219,7 @@ Generation::Stage1 Generation::boundaryEdges(SurfBdySegmentTree& tree) {
       if (count() == 0) return Stage1::Failed;
       continue;
     }
-    int lineCount = lines.lineCount();
+    const int lineCount = lines.lineCount();
     if (count() > 1000 && model_.filterLines) {
       std::vector<float> w(lines.u.size(), 0.0f);
       model_.filterLines(lines.u.data(), lines.v.data(), w.data(), lines.xyz.data(), lines.lineEnds.data(),
@@ -360,8 +360,6 @@ bool Generation::neighbours(SurfBdySegmentTree& tree) {
             screen_touching_candidates(e, candidates, *table_, 1.0f, 0.707169f, *pts_);
             screen_end_touching_candidates(e, candidates, *table_, 1.0f, *pts_);
             screen_distant_candidates(e, candidates, *table_, 1.0f, *pts_);
-          }
-          if (candidates != nullptr) {
             const float lmin = min_candidate_edge_length(candidates, *table_);
             SamplePoint* samples = nullptr;
             build_sample_point_list(e, std::max(0.25f * lmin, 0.001f), candidates, *table_, samples, *pts_, eval_);

@@ -27,7 +27,7 @@ struct BdyNodeModel {
   std::function<int()> nodeCount;
   // FILTERLNS2 (u, v, a zeroed work array, x y z, line ends, line count, tolerance,
   // level): thins the lines in place; used above 1000 surfaces, may be left empty.
-  std::function<void(float* u, float* v, float* w, float* xyz, int* lineEnds, int& lineCount,
+  std::function<void(float* u, float* v, float* w, float* xyz, int* lineEnds, int lineCount,
                      float tolerance, int level)> filterLines;
 };
 

@@ -197,3 +197,85 @@ TEST(BdyNodeGeneration, FullNodeTableFailsTheRun) {
   EXPECT_EQ(m.generate(2.5f), 1);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("exceeds the limit"), std::string::npos);
 }
+
+namespace {
+
+// A cylinder of radius 1 about the z axis from z = 0 to 2, closed in u, its seam at
+// angle 0.
+BoundarySurface cylinder(int number, int count) {
+  BoundarySurface s;
+  s.number = number, s.count = count;
+  s.k1 = 8, s.m1 = 2, s.k2 = 1, s.m2 = 1;
+  s.uKnots = {0, 0, 0, 0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f, 1, 1, 1};
+  s.vKnots = {0, 0, 1, 1};
+  s.rational = true;
+  s.closedU = true;
+  s.net.n = 8, s.net.m = 1;
+  const float c[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+  for (int i = 0; i <= 8; ++i)
+    for (float z : {0.0f, 2.0f}) {
+      s.net.xyz.insert(s.net.xyz.end(), {c[i][0], c[i][1], z});
+      s.net.weights.push_back(i % 2 == 1 ? std::sqrt(0.5f) : 1.0f);
+    }
+  return s;
+}
+
+// The plane z = 0 over -2..2 both ways, trimmed to the unit circle, which starts at
+// angle 90 degrees.
+BoundarySurface disc(int number, int count) {
+  BoundarySurface s = face(number, count, {-2, -2, 0}, {2, -2, 0}, {-2, 2, 0}, {2, 2, 0});
+  s.boundaryLines = 2;
+  s.paramCurves = 1;
+  const int n = 64;
+  for (int line = 0; line < 2; ++line) {
+    for (int i = 0; i <= n; ++i) {
+      const float a = 1.5707963f + 6.2831853f * static_cast<float>(i % n) / n;
+      const float x = std::cos(a), y = std::sin(a);
+      if (line == 0)
+        s.linePoints.insert(s.linePoints.end(), {x, y, 0});
+      else
+        s.linePoints.insert(s.linePoints.end(), {0.5f + 0.25f * x, 0.5f + 0.25f * y, 0});
+    }
+    s.lineEnds.push_back(static_cast<int>(s.linePoints.size() / 3));
+  }
+  s.umin = s.vmin = 0.25f, s.umax = s.vmax = 0.75f;
+  return s;
+}
+
+}  // namespace
+
+TEST(BdyNodeGeneration, CircleSharedByACylinderAndADisc) {
+  Model m;
+  m.faces = {cylinder(1, 2), disc(2, 2)};
+  const float es = 0.5f;
+  ASSERT_EQ(m.generate(es), 0);
+  ASSERT_EQ(m.surfaces.size(), 2u);
+  const auto cyl = m.loops(0), dsc = m.loops(1);
+  ASSERT_EQ(cyl.size(), 1u);
+  ASSERT_EQ(dsc.size(), 1u);
+  const std::set<int> cylIds(cyl[0].begin(), cyl[0].end());
+  // The disc's rim is the cylinder's bottom circle: the same ids, about 2 pi / 0.5 of them.
+  std::set<int> rim;
+  for (int id : dsc[0]) {
+    EXPECT_TRUE(cylIds.count(id)) << id;
+    const float* p = m.nodes.at(id);
+    EXPECT_NEAR(std::hypot(p[0], p[1]), 1.0f, 2e-3f);
+    EXPECT_NEAR(p[2], 0.0f, 1e-4f);
+    rim.insert(id);
+  }
+  EXPECT_NEAR(static_cast<double>(rim.size()), 6.2831853 / es, 1.5);
+  EXPECT_EQ(dsc[0].front(), dsc[0].back());
+  // The seam is meshed once: every node on it appears twice in the cylinder's loop
+  // (once going up, once coming down), the corner nodes aside.
+  std::map<int, int> seen;
+  for (std::size_t k = 1; k < cyl[0].size(); ++k) ++seen[cyl[0][k]];
+  int seamNodes = 0;
+  for (const auto& [id, times] : seen) {
+    const float* p = m.nodes.at(id);
+    if (std::fabs(p[0] - 1) < 1e-3f && std::fabs(p[1]) < 1e-3f && p[2] > 1e-3f && p[2] < 2 - 1e-3f) {
+      EXPECT_EQ(times, 2) << "seam node at z = " << p[2];
+      ++seamNodes;
+    }
+  }
+  EXPECT_EQ(seamNodes, static_cast<int>(2.0f / es + 0.5f) - 1);
+}
