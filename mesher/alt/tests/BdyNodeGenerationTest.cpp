@@ -9,6 +9,7 @@
 #include <set>
 
 #include "BdyNodeTable.h"
+#include "BoundaryCylinder.h"
 #include "alt/BdyNodeGeneration.h"
 
 using namespace pellum::alt;
@@ -200,25 +201,8 @@ TEST(BdyNodeGeneration, FullNodeTableFailsTheRun) {
 
 namespace {
 
-// A cylinder of radius 1 about the z axis from z = 0 to 2, closed in u, its seam at
-// angle 0.
-BoundarySurface cylinder(int number, int count) {
-  BoundarySurface s;
-  s.number = number, s.count = count;
-  s.k1 = 8, s.m1 = 2, s.k2 = 1, s.m2 = 1;
-  s.uKnots = {0, 0, 0, 0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f, 1, 1, 1};
-  s.vKnots = {0, 0, 1, 1};
-  s.rational = true;
-  s.closedU = true;
-  s.net.n = 8, s.net.m = 1;
-  const float c[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
-  for (int i = 0; i <= 8; ++i)
-    for (float z : {0.0f, 2.0f}) {
-      s.net.xyz.insert(s.net.xyz.end(), {c[i][0], c[i][1], z});
-      s.net.weights.push_back(i % 2 == 1 ? std::sqrt(0.5f) : 1.0f);
-    }
-  return s;
-}
+// A cylinder of radius 1 about the z axis from z = 0 to 2, its seam at angle 0.
+BoundarySurface cylinder(int number, int count) { return rational_cylinder(1.0f, 2.0f, false, number, count); }
 
 // The plane z = 0 over -2..2 both ways, trimmed to the unit circle, which starts at
 // angle 90 degrees.
