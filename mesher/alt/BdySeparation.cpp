@@ -12,16 +12,6 @@
 
 namespace pellum::alt {
 
-namespace {
-
-// A sample of the chord walk: point and parameters.
-struct ChordSample {
-  float p[3];
-  float u, v;
-};
-
-}  // namespace
-
 void refine_chord_ratio(int surf, const float* a, const float* b, float ua, float va, float ub,
                         float vb, double& ratio, const SurfaceEval& surface) {
   const double r0 = ratio;
@@ -37,6 +27,39 @@ void refine_chord_ratio(int surf, const float* a, const float* b, float ua, floa
     t += r0 >= achieved ? (r0 - achieved) * (1 - t) : (r0 - achieved) * t;
   }
   ratio = t;
+}
+
+void nearest_chord_piece(int surf, const ChordSample& a, const ChordSample& b, int n, const float* target,
+                         const char* outOfMemory, const SurfaceEval& surface, std::vector<ChordSample>& s,
+                         int& piece, float* foot, int& code) {
+  double* t = get_parameters_for_split_points(surf, a.p, b.p, a.u, a.v, b.u, b.v, n, surface);
+  try {
+    s.assign(static_cast<std::size_t>(n) + 1, ChordSample{});
+  } catch (const std::bad_alloc&) {
+    delete[] t;
+    std::fputs(outOfMemory, stdout);
+    altExit(1);
+  }
+  s.front() = a;
+  s.back() = b;
+  for (std::size_t i = 1; i < static_cast<std::size_t>(n); ++i) {
+    s[i].u = static_cast<float>(a.u + t[i] * (b.u - a.u));
+    s[i].v = static_cast<float>(a.v + t[i] * (b.v - a.v));
+    surface(surf, s[i].u, s[i].v, s[i].p);
+  }
+  delete[] t;
+  float best = 1e8f;
+  piece = 0;
+  code = -1;
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    float f[3];
+    int c = 0;
+    const float d = project_point_to_segment(target, s[i].p, s[i + 1].p, f, c);
+    if (d < best) {
+      best = d, piece = static_cast<int>(i), code = c;
+      std::copy(f, f + 3, foot);
+    }
+  }
 }
 
 void get_parameter_and_projected_point(int surf, const float* a, const float* b, float ua,
@@ -58,36 +81,10 @@ void get_parameter_and_projected_point(int surf, const float* a, const float* b,
   std::vector<ChordSample> s;
   float d1 = 0, d2 = 0;
   for (int pass = 1;;) {
-    double* t = get_parameters_for_split_points(surf, A.p, B.p, A.u, A.v, B.u, B.v, n, surface);
-    try {
-      s.assign(static_cast<std::size_t>(n) + 1, ChordSample{});
-    } catch (const std::bad_alloc&) {
-      delete[] t;
-      std::fputs("get_parameter_and_projected_point ...: out of memory\n", stdout);
-      altExit(1);
-    }
-    s[0] = A;
-    s[static_cast<std::size_t>(n)] = B;
-    for (int i = 1; i < n; ++i) {
-      ChordSample& c = s[static_cast<std::size_t>(i)];
-      c.u = static_cast<float>(A.u + t[i] * (B.u - A.u));
-      c.v = static_cast<float>(A.v + t[i] * (B.v - A.v));
-      surface(surf, c.u, c.v, c.p);
-    }
-    delete[] t;
-    float best = 1e8f, nearest[3] = {};
+    float nearest[3] = {};
     int kept = 0, keptCode = -1;
-    for (int i = 0; i < n; ++i) {
-      float f[3];
-      int code = 0;
-      const float d = project_point_to_segment(target, s[static_cast<std::size_t>(i)].p, s[static_cast<std::size_t>(i) + 1].p, f, code);
-      if (d < best) {
-        best = d;
-        kept = i;
-        keptCode = code;
-        std::copy(f, f + 3, nearest);
-      }
-    }
+    nearest_chord_piece(surf, A, B, n, target, "get_parameter_and_projected_point ...: out of memory\n", surface, s,
+                        kept, nearest, keptCode);
     const ChordSample& start = s[static_cast<std::size_t>(kept)];
     const ChordSample& end = s[static_cast<std::size_t>(kept) + 1];
     const ChordSample* result = nullptr;

@@ -3,11 +3,27 @@
 // nearest to a given point.
 #pragma once
 
+#include <vector>
+
 #include "alt/AdTreeKinds.h"
 #include "alt/EdgeSeparators.h"
 #include "alt/SurfaceEval.h"
 
 namespace pellum::alt {
+
+// A point of a walk along a surface chord, with its parameters.
+struct ChordSample {
+  float p[3];
+  float u, v;
+};
+
+// Samples 0..n of the (u, v) line from a to b, placed for equal arcs on the surface, and
+// the piece between two samples nearest to target (ties keep the earlier): its index,
+// the foot and project_point_to_segment's code.  Memory running out prints outOfMemory
+// and ends the program (status 1).
+void nearest_chord_piece(int surf, const ChordSample& a, const ChordSample& b, int n, const float* target,
+                         const char* outOfMemory, const SurfaceEval& surface, std::vector<ChordSample>& s,
+                         int& piece, float* foot, int& code);
 
 // Cuts the current edge at its edge separators into pieces with one mate each; the
 // pieces replace it in the chain (between prev and next), the edge table and the tree.

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "BoundaryCylinder.h"
 #include "alt/SurfaceBoundaryLines.h"
 
 using namespace pellum::alt;
@@ -38,25 +39,10 @@ BoundarySurface plane(int k1, int k2) {
 
 constexpr float kRadius = 2.0f, kHeight = 3.0f;
 
-// A full circle of radius 2 in u (four rational quarters), height 3 in v; the top row
-// shrunk to the axis makes a cone.
+// A full circle of radius 2 in u, height 3 in v; the top row shrunk to the axis makes a
+// cone.
 BoundarySurface cylinder(bool cone) {
-  BoundarySurface s;
-  s.number = s.count = 1;
-  s.k1 = 8, s.m1 = 2, s.k2 = 1, s.m2 = 1;
-  s.uKnots = {0, 0, 0, 0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f, 1, 1, 1};
-  s.vKnots = {0, 0, 1, 1};
-  s.rational = true;
-  s.closedU = true;
-  s.net.n = 8, s.net.m = 1;
-  const float c[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
-  for (int i = 0; i <= 8; ++i)
-    for (int j = 0; j <= 1; ++j) {
-      const float r = cone && j == 1 ? 0.0f : kRadius;
-      s.net.xyz.insert(s.net.xyz.end(), {r * c[i][0], r * c[i][1], kHeight * j});
-      s.net.weights.push_back(i % 2 == 1 ? std::sqrt(0.5f) : 1.0f);
-    }
-  return s;
+  return pellum::alt::test::rational_cylinder(kRadius, kHeight, cone);
 }
 
 // The plane trimmed by (u, v) curves after as many 3-D lines (one more, so that the
