@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "GmshMsh.h"
@@ -85,13 +86,22 @@ struct Region {
       b.loopEnds.push_back(static_cast<int>(b.nodes.size()));
     }
     b.coordinates = [this](int n) { return xyz[n].data(); };
-    b.addNode = [this](const float* p) {
-      if (static_cast<int>(xyz.size()) > capacity) return -1;
+    b.addNodeChk = [this](const float* p, int& id, int& status) {
+      status = static_cast<int>(xyz.size()) > capacity ? 2 : 0;
+      if (status != 0) return;
       xyz.push_back({p[0], p[1], p[2]});
-      return static_cast<int>(xyz.size()) - 1;
+      id = static_cast<int>(xyz.size()) - 1;
     };
     b.moveNode = [this](int n, const float* p) { xyz[n] = {p[0], p[1], p[2]}; };
+    b.addElmChk = [this](const int* n, int kind, int part, int nnod, int& status) {
+      status = static_cast<int>(elements.size()) >= elementCapacity ? 1 : 0;
+      if (status == 0) elements.push_back({n[0], n[1], n[2], kind, part, nnod});
+    };
+    b.elementRoom = [this] { return elementCapacity - static_cast<int>(elements.size()); };
   }
+  // The element table: three nodes, kind, part, node count.
+  std::vector<std::array<int, 6>> elements;
+  int elementCapacity = 1 << 30;
   int boundaryCount() const { return b.loopEnds.back() - static_cast<int>(loops.size()); }
 };
 
@@ -270,6 +280,48 @@ TEST(RegionTrian, NewNodesLieOnTheSurface) {
   }
 }
 
+// The table-facing entry: the same triangles as the direct call, appended as elements;
+// a region the element table cannot hold appends nothing and sets status 1; a region
+// that cannot be meshed appends nothing and leaves status alone.
+TEST(RegionTrian, EntryAppendsTheRegionWhole) {
+  const std::vector<Loop> loops{polygon({{0, 0}, {12, 0}, {12, 8}, {0, 8}}, 1), circle(6, 4, 2, 14)};
+  Region direct(loops);
+  std::vector<std::array<int, 3>> tris;
+  ASSERT_TRUE(triangulate_region(direct.b, tris));
+  const auto enter = [](Region& r, int& status) {
+    int stop = 0;
+    mesh_surf_via_region_trian(3, 7, r.b.nodes.data(), static_cast<int>(r.b.loopEnds.size()), r.b.loopEnds.data(),
+                               nullptr, nullptr, 1.0f, status, stop, r.b);
+  };
+  Region entry(loops);
+  int status = -5;
+  enter(entry, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(entry.xyz, direct.xyz);
+  ASSERT_EQ(entry.elements.size(), tris.size());
+  for (std::size_t e = 0; e < tris.size(); ++e)
+    EXPECT_EQ(entry.elements[e], (std::array<int, 6>{tris[e][0], tris[e][1], tris[e][2], 4, 7, 3}));
+
+  Region full(loops);
+  full.elementCapacity = static_cast<int>(tris.size()) - 1;
+  status = 0;
+  testing::internal::CaptureStdout();
+  enter(full, status);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "mesh_surf_via_region_trian: " + std::to_string(tris.size()) + " elements, room for " +
+                std::to_string(tris.size() - 1) + "\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(full.elements.empty());
+
+  Region bow({{{0, 0}, {10, 10}, {10, 0}, {5, 2}, {0, 10}}});
+  status = -5;
+  testing::internal::CaptureStdout();
+  enter(bow, status);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, -5);
+  EXPECT_TRUE(bow.elements.empty());
+}
+
 TEST(RegionTrian, BadBoundaries) {
   // A bow tie crosses itself; so does a hole through the outer loop.
   Region bow({{{0, 0}, {10, 10}, {10, 0}, {5, 2}, {0, 10}}});
@@ -302,6 +354,12 @@ TEST(RegionTrian, BadBoundaries) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(triangulate_region(two.b, tris));
   testing::internal::GetCapturedStdout();
+  // Loop ends that do not grow.
+  Region backwards({polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1), circle(5, 5, 2, 8)});
+  backwards.b.loopEnds = {backwards.b.loopEnds[1], backwards.b.loopEnds[0]};
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(triangulate_region(backwards.b, tris));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("triangulate_region: loop 2 ends at"), std::string::npos);
 }
 
 }  // namespace
