@@ -105,14 +105,19 @@ struct Region {
   int boundaryCount() const { return b.loopEnds.back() - static_cast<int>(loops.size()); }
 };
 
+double triangleMinAngleDeg(const std::vector<std::array<double, 3>>& pts, const std::array<int, 3>& t) {
+  double best = 180;
+  for (int k = 0; k < 3; ++k) {
+    const auto &a = pts[t[k]], &b = pts[t[(k + 1) % 3]], &c = pts[t[(k + 2) % 3]];
+    const double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1];
+    best = std::min(best, std::acos(std::clamp((ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy)), -1.0, 1.0)) * 180 / M_PI);
+  }
+  return best;
+}
+
 double minAngleDeg(const std::vector<std::array<double, 3>>& pts, const std::vector<std::array<int, 3>>& tris) {
   double best = 180;
-  for (const auto& t : tris)
-    for (int k = 0; k < 3; ++k) {
-      const auto &a = pts[t[k]], &b = pts[t[(k + 1) % 3]], &c = pts[t[(k + 2) % 3]];
-      const double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1];
-      best = std::min(best, std::acos(std::clamp((ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy)), -1.0, 1.0)) * 180 / M_PI);
-    }
+  for (const auto& t : tris) best = std::min(best, triangleMinAngleDeg(pts, t));
   return best;
 }
 
@@ -165,9 +170,17 @@ double gmshMinAngle(const Region& r) {
 struct Shape {
   const char* name;
   std::vector<Loop> loops;
-  // How far below gmsh's smallest angle ours may lie.  The star's 36 degree tips keep
-  // the boundary triangles the Delaunay insertion of the boundary nodes gives them
-  // (27 degrees beside each tip); gmsh places an inner node there (38 degrees).
+  // How far below gmsh's smallest angle ours may lie.  The star (tips of 38.3 degrees,
+  // boundary spacing s = 0.796) loses 11 degrees beside each tip, and the frontal
+  // insertion gives no other answer there: a point is only wanted in a triangle with an
+  // edge longer than 1.5 times the mean spacing of its corners (1.194), and the
+  // triangle of the tip's first neighbour on one arm and first and second neighbours on
+  // the other has edges 0.522, 0.796 and 1.086, so it is accepted as it stands from the
+  // first cycle; a candidate lands only in the triangle that made it or further in, so
+  // none reaches it.  Its 27.0 degrees are the best of both diagonals of that symmetric
+  // quadrilateral, the valence swaps only choose between them, and smoothing moves
+  // inner nodes only.  gmsh's smallest angle (38.2) is the tip's own.  Every triangle
+  // beyond the 5 degree margin must be such a boundary-only triangle.
   double angleMargin = 5.0;
 };
 
@@ -252,6 +265,11 @@ TEST(RegionTrian, FlatRegions) {
     if (testsupport::missingPeer(testsupport::Peer::Gmsh).empty()) {
       const double theirs = gmshMinAngle(r);
       EXPECT_GE(ours, theirs - s.angleMargin) << "gmsh " << theirs;
+      for (const auto& t : tris) {
+        if (triangleMinAngleDeg(pts, t) >= theirs - 5.0) continue;
+        EXPECT_TRUE(t[0] <= r.boundaryCount() && t[1] <= r.boundaryCount() && t[2] <= r.boundaryCount())
+            << "a triangle with inner nodes of " << triangleMinAngleDeg(pts, t) << " degrees";
+      }
       std::printf("%s: smallest angle %.1f, gmsh %.1f, %d nodes\n", s.name, ours, theirs, V);
     }
   }
