@@ -78,9 +78,10 @@ Result ours(const std::vector<Point>& boundary) {
   b.loopEnds.push_back(static_cast<int>(b.nodes.size()));
   xyz.reserve(4 * boundary.size() * boundary.size() / 50);
   b.coordinates = [&](int n) { return xyz[n].data(); };
-  b.addNode = [&](const float* p) {
+  b.addNodeChk = [&](const float* p, int& id, int& status) {
     xyz.push_back({p[0], p[1], p[2]});
-    return static_cast<int>(xyz.size()) - 1;
+    id = static_cast<int>(xyz.size()) - 1;
+    status = 0;
   };
   b.moveNode = [&](int n, const float* p) { xyz[n] = {p[0], p[1], p[2]}; };
   std::vector<Triangle> tris;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "alt/MeshTables.h"
 #include "alt/SurfBdyRecords.h"
 #include "alt/SurfaceEval.h"
 
@@ -16,9 +17,7 @@ namespace pellum::alt {
 // node table's storage must stay where it is: BdyPointTable::nodes points into it, and
 // the edge meshers raise BdyPointTable::nodeCount to every node they make.
 struct BdyNodeServices {
-  // ADD_NODE_CHK: appends a node at xyz and gives its id; status 2 (after the table's own
-  // message) when the table is full.
-  std::function<void(const float* xyz, int& node, int& status)> addNodeChk;
+  AddNodeChk addNodeChk;
   // DIVIDE_POLY: the parameters of the ends of `pieces` equal-length pieces of the
   // polyline pts (n points with parameters t); out holds pieces + 1 values.
   std::function<void(const float* pts, const float* t, int n, int pieces, float* out,

@@ -1,5 +1,5 @@
-// What the pipeline's boundary routines read of the mesher's tables: node coordinates
-// by node id and the current surface's definition range.
+// What the pipeline reads of the mesher's tables and how it appends to them: node
+// coordinates by node id, the current surface's definition range, new nodes and elements.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,14 @@ namespace pellum::alt {
 
 // Coordinates (three floats) of a node id of the mesher's node table.
 using NodeCoordinates = std::function<const float*(int node)>;
+
+// ADD_NODE_CHK: appends a node at xyz and gives its id; status 2 (after the table's own
+// message) when the table is full.
+using AddNodeChk = std::function<void(const float* xyz, int& node, int& status)>;
+
+// ADD_ELM_CHK: appends an element of kind and part with nnod nodes; status 1 (after the
+// table's own message) when the element table is full, else 0.
+using AddElmChk = std::function<void(const int* nodes, int kind, int part, int nnod, int& status)>;
 
 // The untrimmed parameter rectangle U0..U1 by V0..V1 of the current surface.
 struct DefinitionRange {

@@ -521,6 +521,11 @@ bool triangulate_region(const RegionBoundary& b, std::vector<std::array<int, 3>>
     std::printf("triangulate_region: %d loops, more than %d\n", static_cast<int>(b.loopEnds.size()), kMaxLoops);
     return false;
   }
+  for (std::size_t l = 0; l < b.loopEnds.size(); ++l)
+    if (b.loopEnds[l] <= (l == 0 ? 0 : b.loopEnds[l - 1])) {
+      std::printf("triangulate_region: loop %d ends at %d\n", static_cast<int>(l) + 1, b.loopEnds[l]);
+      return false;
+    }
   std::vector<float> px(total), py(total);
   float xmin = 1e30f, xmax = -1e30f, ymin = 1e30f, ymax = -1e30f;
   for (int i = 0; i < total; ++i) {
@@ -553,8 +558,9 @@ bool triangulate_region(const RegionBoundary& b, std::vector<std::array<int, 3>>
         continue;
       }
       push_tria_vert_2d(w.chain, v);
-      v->node = b.addNode(xyz);
-      if (v->node <= 0) {
+      int status = 0;
+      b.addNodeChk(xyz, v->node, status);
+      if (status != 0 || v->node <= 0) {
         std::puts("triangulate_region: node table full");
         return false;
       }
@@ -568,6 +574,33 @@ bool triangulate_region(const RegionBoundary& b, std::vector<std::array<int, 3>>
   for (const TriaElem2d* t = w.list->first; t != nullptr; t = t->next)
     if (t->region > 0 && !hasCorner(t)) triangles.push_back({t->v[0]->node, t->v[1]->node, t->v[2]->node});
   return true;
+}
+
+void mesh_surf_via_region_trian(int /*surf*/, int part, const int* nodes, int nloops,
+                                const int* loopEnds, const float* /*u*/, const float* /*v*/,
+                                float /*es*/, int& status, int& /*stop*/, const RegionTables& tables) {
+  if (nloops <= 0 || nodes == nullptr || loopEnds == nullptr) return;
+  RegionBoundary b;
+  static_cast<RegionTables&>(b) = tables;
+  b.loopEnds.assign(loopEnds, loopEnds + nloops);
+  const int total = *std::max_element(b.loopEnds.begin(), b.loopEnds.end());
+  if (total <= 0) return;
+  b.nodes.assign(nodes, nodes + total);
+  std::vector<std::array<int, 3>> triangles;
+  if (!triangulate_region(b, triangles)) return;
+  // A region goes into the element table whole or not at all.
+  const int room = tables.elementRoom ? tables.elementRoom() : static_cast<int>(triangles.size());
+  if (room < static_cast<int>(triangles.size())) {
+    std::printf("mesh_surf_via_region_trian: %d elements, room for %d\n", static_cast<int>(triangles.size()), room);
+    status = 1;
+    return;
+  }
+  for (const auto& t : triangles) {
+    int st = 0;
+    tables.addElmChk(t.data(), 4, part, 3, st);
+    status = st;
+    if (st == 1) return;
+  }
 }
 
 }  // namespace pellum::alt

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "GmshMsh.h"
@@ -85,24 +86,38 @@ struct Region {
       b.loopEnds.push_back(static_cast<int>(b.nodes.size()));
     }
     b.coordinates = [this](int n) { return xyz[n].data(); };
-    b.addNode = [this](const float* p) {
-      if (static_cast<int>(xyz.size()) > capacity) return -1;
+    b.addNodeChk = [this](const float* p, int& id, int& status) {
+      status = static_cast<int>(xyz.size()) > capacity ? 2 : 0;
+      if (status != 0) return;
       xyz.push_back({p[0], p[1], p[2]});
-      return static_cast<int>(xyz.size()) - 1;
+      id = static_cast<int>(xyz.size()) - 1;
     };
     b.moveNode = [this](int n, const float* p) { xyz[n] = {p[0], p[1], p[2]}; };
+    b.addElmChk = [this](const int* n, int kind, int part, int nnod, int& status) {
+      status = static_cast<int>(elements.size()) >= elementCapacity ? 1 : 0;
+      if (status == 0) elements.push_back({n[0], n[1], n[2], kind, part, nnod});
+    };
+    b.elementRoom = [this] { return elementCapacity - static_cast<int>(elements.size()); };
   }
+  // The element table: three nodes, kind, part, node count.
+  std::vector<std::array<int, 6>> elements;
+  int elementCapacity = 1 << 30;
   int boundaryCount() const { return b.loopEnds.back() - static_cast<int>(loops.size()); }
 };
 
+double triangleMinAngleDeg(const std::vector<std::array<double, 3>>& pts, const std::array<int, 3>& t) {
+  double best = 180;
+  for (int k = 0; k < 3; ++k) {
+    const auto &a = pts[t[k]], &b = pts[t[(k + 1) % 3]], &c = pts[t[(k + 2) % 3]];
+    const double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1];
+    best = std::min(best, std::acos(std::clamp((ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy)), -1.0, 1.0)) * 180 / M_PI);
+  }
+  return best;
+}
+
 double minAngleDeg(const std::vector<std::array<double, 3>>& pts, const std::vector<std::array<int, 3>>& tris) {
   double best = 180;
-  for (const auto& t : tris)
-    for (int k = 0; k < 3; ++k) {
-      const auto &a = pts[t[k]], &b = pts[t[(k + 1) % 3]], &c = pts[t[(k + 2) % 3]];
-      const double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1];
-      best = std::min(best, std::acos(std::clamp((ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy)), -1.0, 1.0)) * 180 / M_PI);
-    }
+  for (const auto& t : tris) best = std::min(best, triangleMinAngleDeg(pts, t));
   return best;
 }
 
@@ -155,9 +170,17 @@ double gmshMinAngle(const Region& r) {
 struct Shape {
   const char* name;
   std::vector<Loop> loops;
-  // How far below gmsh's smallest angle ours may lie.  The star's 36 degree tips keep
-  // the boundary triangles the Delaunay insertion of the boundary nodes gives them
-  // (27 degrees beside each tip); gmsh places an inner node there (38 degrees).
+  // How far below gmsh's smallest angle ours may lie.  The star (tips of 38.3 degrees,
+  // boundary spacing s = 0.796) loses 11 degrees beside each tip, and the frontal
+  // insertion gives no other answer there: a point is only wanted in a triangle with an
+  // edge longer than 1.5 times the mean spacing of its corners (1.194), and the
+  // triangle of the tip's first neighbour on one arm and first and second neighbours on
+  // the other has edges 0.522, 0.796 and 1.086, so it is accepted as it stands from the
+  // first cycle; a candidate lands only in the triangle that made it or further in, so
+  // none reaches it.  Its 27.0 degrees are the best of both diagonals of that symmetric
+  // quadrilateral, the valence swaps only choose between them, and smoothing moves
+  // inner nodes only.  gmsh's smallest angle (38.2) is the tip's own.  Every triangle
+  // beyond the 5 degree margin must be such a boundary-only triangle.
   double angleMargin = 5.0;
 };
 
@@ -242,6 +265,11 @@ TEST(RegionTrian, FlatRegions) {
     if (testsupport::missingPeer(testsupport::Peer::Gmsh).empty()) {
       const double theirs = gmshMinAngle(r);
       EXPECT_GE(ours, theirs - s.angleMargin) << "gmsh " << theirs;
+      for (const auto& t : tris) {
+        if (triangleMinAngleDeg(pts, t) >= theirs - 5.0) continue;
+        EXPECT_TRUE(t[0] <= r.boundaryCount() && t[1] <= r.boundaryCount() && t[2] <= r.boundaryCount())
+            << "a triangle with inner nodes of " << triangleMinAngleDeg(pts, t) << " degrees";
+      }
       std::printf("%s: smallest angle %.1f, gmsh %.1f, %d nodes\n", s.name, ours, theirs, V);
     }
   }
@@ -268,6 +296,48 @@ TEST(RegionTrian, NewNodesLieOnTheSurface) {
     else
       EXPECT_GT(worst, 0.02f);  // left in the plane of the first corner
   }
+}
+
+// The table-facing entry: the same triangles as the direct call, appended as elements;
+// a region the element table cannot hold appends nothing and sets status 1; a region
+// that cannot be meshed appends nothing and leaves status alone.
+TEST(RegionTrian, EntryAppendsTheRegionWhole) {
+  const std::vector<Loop> loops{polygon({{0, 0}, {12, 0}, {12, 8}, {0, 8}}, 1), circle(6, 4, 2, 14)};
+  Region direct(loops);
+  std::vector<std::array<int, 3>> tris;
+  ASSERT_TRUE(triangulate_region(direct.b, tris));
+  const auto enter = [](Region& r, int& status) {
+    int stop = 0;
+    mesh_surf_via_region_trian(3, 7, r.b.nodes.data(), static_cast<int>(r.b.loopEnds.size()), r.b.loopEnds.data(),
+                               nullptr, nullptr, 1.0f, status, stop, r.b);
+  };
+  Region entry(loops);
+  int status = -5;
+  enter(entry, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(entry.xyz, direct.xyz);
+  ASSERT_EQ(entry.elements.size(), tris.size());
+  for (std::size_t e = 0; e < tris.size(); ++e)
+    EXPECT_EQ(entry.elements[e], (std::array<int, 6>{tris[e][0], tris[e][1], tris[e][2], 4, 7, 3}));
+
+  Region full(loops);
+  full.elementCapacity = static_cast<int>(tris.size()) - 1;
+  status = 0;
+  testing::internal::CaptureStdout();
+  enter(full, status);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "mesh_surf_via_region_trian: " + std::to_string(tris.size()) + " elements, room for " +
+                std::to_string(tris.size() - 1) + "\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(full.elements.empty());
+
+  Region bow({{{0, 0}, {10, 10}, {10, 0}, {5, 2}, {0, 10}}});
+  status = -5;
+  testing::internal::CaptureStdout();
+  enter(bow, status);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, -5);
+  EXPECT_TRUE(bow.elements.empty());
 }
 
 TEST(RegionTrian, BadBoundaries) {
@@ -302,6 +372,12 @@ TEST(RegionTrian, BadBoundaries) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(triangulate_region(two.b, tris));
   testing::internal::GetCapturedStdout();
+  // Loop ends that do not grow.
+  Region backwards({polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1), circle(5, 5, 2, 8)});
+  backwards.b.loopEnds = {backwards.b.loopEnds[1], backwards.b.loopEnds[0]};
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(triangulate_region(backwards.b, tris));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("triangulate_region: loop 2 ends at"), std::string::npos);
 }
 
 }  // namespace
