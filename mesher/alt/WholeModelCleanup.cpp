@@ -78,21 +78,25 @@ bool cornerCosine(const float* p, const float* q, const float* r, float& c) {
   return true;
 }
 
+// A live three-node shell; part out.
+bool liveTriangle(const ModelMesh& mesh, int e, int& part) {
+  part = 0;
+  if (e < 1 || mesh.label(e) < 1) return false;
+  int n = 0, kind = 0;
+  mesh.elmInfo(e, n, part, kind);
+  return kind == 4 && n == 3;
+}
+bool liveTriangle(const ModelMesh& mesh, int e) {
+  int part = 0;
+  return liveTriangle(mesh, e, part);
+}
+
 class Cleanup {
  public:
   Cleanup(const ModelMesh& mesh, float es) : m_(mesh), es_(es) {}
 
-  bool triangle(int e, int& part) const {
-    if (e < 1 || m_.label(e) < 1) return false;
-    int n = 0, kind = 0;
-    part = 0;
-    m_.elmInfo(e, n, part, kind);
-    return kind == 4 && n == 3;
-  }
-  bool triangle(int e) const {
-    int part = 0;
-    return triangle(e, part);
-  }
+  bool triangle(int e, int& part) const { return liveTriangle(m_, e, part); }
+  bool triangle(int e) const { return liveTriangle(m_, e); }
   const int* nodes(int e) const { return m_.elementNodes(e); }
   float* xyz(int node) const { return m_.node(node); }
   int elementCount(int node) const {
@@ -515,10 +519,7 @@ void is_interior_node(const ModelMesh& mesh, const std::vector<int>* elms, int n
   std::vector<std::pair<int, int>> counts;  // other node, occurrences
   bool any = false;
   for (int e : *elms) {
-    int n = 0, part = 0, kind = 0;
-    if (mesh.label(e) < 1) continue;
-    mesh.elmInfo(e, n, part, kind);
-    if (kind != 4 || n != 3) continue;
+    if (!liveTriangle(mesh, e)) continue;
     const int* nd = mesh.elementNodes(e);
     if (nd[0] != node && nd[1] != node && nd[2] != node) return;
     any = true;
@@ -544,10 +545,7 @@ int check_edge_collapse(const ModelMesh& mesh, int a, int b, const float* p) {
     const std::vector<int>* l = mesh.nodeElements(moved);
     if (l == nullptr) continue;
     for (int e : *l) {
-      int n = 0, part = 0, kind = 0;
-      if (mesh.label(e) < 1) continue;
-      mesh.elmInfo(e, n, part, kind);
-      if (kind != 4 || n != 3) continue;
+      if (!liveTriangle(mesh, e)) continue;
       const int* nd = mesh.elementNodes(e);
       const int at = Cleanup::position(nd, moved);
       if (at < 0 || Cleanup::position(nd, moved == a ? b : a) >= 0) continue;
@@ -666,6 +664,8 @@ void clean_mesh_for_whole_model(const ModelMesh& mesh, const int* list, int firs
   error = 0;
   if (last < first) return;
   const int mapNodes = std::min(nodeCount, CLEANUP_MAP_NODES);
+  if (nodeCount > CLEANUP_MAP_NODES)
+    std::fputs("clean_mesh_for_whole_model: nodes above 250000 are left as they are.\n", stdout);
   std::vector<int> marked;
   if (!grow([&] { marked.assign(CLEANUP_MARKED_ELEMENTS + 1, 0); },
             "clean_mesh_for_whole_model: out of memory.\n")) {

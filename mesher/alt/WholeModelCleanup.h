@@ -16,7 +16,8 @@ inline constexpr int CLEANUP_MARKED_ELEMENTS = 250000;  // element numbers that 
 
 // Cleans elements first..last (list[first..last] when listFlag is not 0, list indexed
 // from 0).  error 0 done, 1 failed (out of memory, or the last ring re-triangulation
-// could not make its triangles).
+// could not make its triangles).  Nodes above the map's 250000 ids take no part (one
+// console line says so).
 void clean_mesh_for_whole_model(const ModelMesh& mesh, const int* list, int first, int last,
                                 int listFlag, int nodeCount, float es, int& error);
 

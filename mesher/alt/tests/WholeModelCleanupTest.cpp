@@ -124,6 +124,20 @@ void metAt(const QMesh& r, int p, int q, float x) {
   EXPECT_NEAR(r.m->nod.XYZ[kept][0], x, 1e-5f);
 }
 
+// Triangles (K, L, N) and (L, O, N) with O at (1, y, z); afterwards both hold K and O.
+std::function<void(QMesh&)> swapPair(QMesh& q, float y, float z) {
+  const int L = q.node(0, 0), N = q.node(2, 0), K = q.node(1, 0.27f), O = q.node(1, y, z);
+  q.elm({K, L, N});
+  q.elm({L, O, N});
+  return [K, O](QMesh& r) {
+    for (int e = 1; e <= r.m->ctl.NELEM; ++e)
+      if (r.live(e)) {
+        const auto n = r.nodes(e);
+        EXPECT_TRUE(std::count(n.begin(), n.end(), K) && std::count(n.begin(), n.end(), O));
+      }
+  };
+}
+
 struct Case {
   std::string name;
   float es;
@@ -197,22 +211,10 @@ std::vector<Case> cases() {
                  return std::function<void(QMesh&)>([v](QMesh& r) { EXPECT_EQ(liveUsing(r, v), 0); });
                }, 1});
   // A flat pair with a 150 degree corner at K swaps to the other diagonal.
-  c.push_back({"diagonal swapped", 2.0f, [](QMesh& q) {
-                 const int L = q.node(0, 0), N = q.node(2, 0), K = q.node(1, 0.27f), O = q.node(1, -1.5f);
-                 q.elm({K, L, N});
-                 q.elm({L, O, N});
-                 return std::function<void(QMesh&)>([K, O, L, N](QMesh& r) {
-                   bool kept = false;
-                   for (int e = 1; e <= r.m->ctl.NELEM; ++e)
-                     if (r.live(e)) {
-                       const auto n = r.nodes(e);
-                       const bool hasK = std::count(n.begin(), n.end(), K), hasO = std::count(n.begin(), n.end(), O);
-                       EXPECT_TRUE(hasK && hasO);
-                       kept = kept || (std::count(n.begin(), n.end(), L) && std::count(n.begin(), n.end(), N));
-                     }
-                   EXPECT_FALSE(kept);
-                 });
-               }, 1});
+  c.push_back({"diagonal swapped", 2.0f, [](QMesh& q) { return swapPair(q, -1.5f, 0.0f); }, 1});
+  // The pair folded, the neighbour's far node back over the first triangle: seen from the
+  // neighbour the swap unfolds it.
+  c.push_back({"folded pair unfolded", 2.0f, [](QMesh& q) { return swapPair(q, 0.5f, 0.3f); }, 1});
   // A triangle whose nodes belong to no other element goes with its nodes.
   c.push_back({"isolated triangle deleted", kEs, [](QMesh& q) {
                  grid(q, 2, 2, 0, 0, 0.8f);
@@ -278,6 +280,22 @@ TEST(WholeModelCleanup, JoinedNodesAndSteepCollapsesStay) {
   EXPECT_EQ(check_edge_collapse(m2, c, e, r.m->nod.XYZ[e].data()), 0);
   const float mid[3] = {0.3f, 0.0f, 0.0f};
   EXPECT_EQ(check_edge_collapse(m2, c, e, mid), 1);
+}
+
+// Node ids beyond the map's reach are said so and left alone.
+TEST(WholeModelCleanup, NodesBeyondTheMapStay) {
+  QMesh q;
+  grid(q, 1, 1, 0, 0, 0.8f);
+  while (q.m->ctl.NNODE < CLEANUP_MAP_NODES) q.node(100, 100);
+  const int a = q.node(10, 0), b = q.node(10.02f, 0), d = q.node(10, 1);
+  q.elm({a, b, d});
+  testing::internal::CaptureStdout();
+  int error = -1;
+  clean_mesh_for_whole_model(modelMeshOf(q), nullptr, 1, q.m->ctl.NELEM, 0, q.m->ctl.NNODE, kEs, error);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(error, 0);
+  EXPECT_NE(out.find("clean_mesh_for_whole_model: nodes above 250000 are left as they are.\n"), std::string::npos);
+  EXPECT_EQ(q.liveCount(), 3);
 }
 
 // A list of element numbers limits the clean-up to those elements.
