@@ -59,10 +59,9 @@ int lengthPass(DomainMesh& mesh, bool& changed, Decide decide) {
     int sliver = -1;
     if (!swap_frame(mesh, t, n, sliver)) continue;
     if (sliver >= 0) {
-      TriaElem2d* N = t->nb[sliver];
-      if (N == nullptr || mesh.has_partner(N)) continue;
-      if (swap_side(t, sliver) < 0) return changed = false, -1;
-      changed = true;
+      const int rc = swap_sliver_side(mesh, t, sliver);
+      if (rc < 0) return changed = false, -1;
+      changed = changed || rc == 1;
       continue;
     }
     for (const int j : {1, 2, 0}) {
@@ -166,6 +165,12 @@ bool swap_frame(const DomainMesh& mesh, const TriaElem2d* t, float* n, int& sliv
 
 int swap_side(TriaElem2d* t, int j) { return swap_diagonal2d(t, j) ? 1 : -1; }
 
+int swap_sliver_side(const DomainMesh& mesh, TriaElem2d* t, int j) {
+  const TriaElem2d* N = t->nb[j];
+  if (N == nullptr || mesh.has_partner(N)) return 0;
+  return swap_side(t, j);
+}
+
 int swap_long_edges_by_chord(DomainMesh& mesh, const SurfaceEval& surface, int surf,
                              float size, float chordTol, int pole, bool& changed) {
   (void)pole;
@@ -198,10 +203,9 @@ int swap_obtuse_corners(DomainMesh& mesh, int surf, const NurbsForm& form, int p
     int sliver = -1;
     if (!swap_frame(mesh, t, n, sliver)) continue;
     if (sliver >= 0) {
-      TriaElem2d* N = t->nb[sliver];
-      if (N == nullptr || mesh.has_partner(N)) continue;
-      if (swap_side(t, sliver) < 0) return changed = false, -1;
-      changed = true;
+      const int rc = swap_sliver_side(mesh, t, sliver);
+      if (rc < 0) return changed = false, -1;
+      changed = changed || rc == 1;
       continue;
     }
     for (int k = 0; k < 3; ++k) {

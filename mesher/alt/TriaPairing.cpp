@@ -16,14 +16,6 @@ bool unitEdge(const float* a, const float* b, float* r) {
   return normalise3(r, kEdgeTol) == 1;
 }
 
-// unit((P2 - P1) x (P2 - P3)).
-int normalOf(const float* P1, const float* P2, const float* P3, float* n) {
-  float a[3], b[3];
-  if (!unitEdge(P2, P1, a) || !unitEdge(P2, P3, b)) return -1;
-  v3::cross(a, b, n);
-  return normalise3(n, kEdgeTol);
-}
-
 bool sameParm(float a, float b) { return std::fabs(a - b) < 0.0001f; }
 
 bool isGridRectangle(const TriaVert2d* A, const TriaVert2d* B, const TriaVert2d* C,
@@ -42,13 +34,20 @@ bool pairable(const DomainMesh& mesh, const TriaElem2d* t, int pole) {
 
 }  // namespace
 
+int points_normal3(const float* P1, const float* P2, const float* P3, float* n) {
+  float a[3], b[3];
+  if (!unitEdge(P2, P1, a) || !unitEdge(P2, P3, b)) return -1;
+  v3::cross(a, b, n);
+  return normalise3(n, kEdgeTol);
+}
+
 int triangle_normal3(const DomainMesh& mesh, const TriaElem2d* t, float* n) {
-  return normalOf(mesh.xyz(t->v[0]), mesh.xyz(t->v[1]), mesh.xyz(t->v[2]), n);
+  return points_normal3(mesh.xyz(t->v[0]), mesh.xyz(t->v[1]), mesh.xyz(t->v[2]), n);
 }
 
 int triple_normal3(const DomainMesh& mesh, const TriaVert2d* A, const TriaVert2d* B,
                    const TriaVert2d* W, float* n) {
-  return normalOf(mesh.xyz(A), mesh.xyz(W), mesh.xyz(B), n);
+  return points_normal3(mesh.xyz(A), mesh.xyz(W), mesh.xyz(B), n);
 }
 
 int pair_normal(const DomainMesh& mesh, const TriaElem2d* t, const TriaElem2d* u, float* n) {

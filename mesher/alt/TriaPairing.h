@@ -9,7 +9,10 @@
 
 namespace pellum::alt {
 
-// unit((P2 - P1) x (P2 - P3)) of the triangle's node coordinates, the edge vectors
+// unit((P2 - P1) x (P2 - P3)), the edge vectors normalised first (tolerance 0.001): 1,
+// or -1 when a normalisation fails.
+int points_normal3(const float* P1, const float* P2, const float* P3, float* n);
+// The same of the triangle's node coordinates, the edge vectors
 // normalised first (tolerance 0.001): 1, or -1 when a normalisation fails.
 int triangle_normal3(const DomainMesh& mesh, const TriaElem2d* t, float* n);
 // The triangle normal of (A, W, B).

@@ -28,6 +28,8 @@ int DomainFixture::vertex(float u, float v, float x, float y, float z) {
 }
 
 TriaElem2d* DomainFixture::triangle(int a, int b, int c) {
+  const TriaVert2d *A = verts_[a], *B = verts_[b], *C = verts_[c];
+  if ((B->x - A->x) * (C->y - A->y) - (B->y - A->y) * (C->x - A->x) > 0) std::swap(b, c);
   TriaElem2d* t = create_tria_elem2d(verts_[a], verts_[b], verts_[c]);
   append_tria_elem2d(list_, t);
   return t;

@@ -22,7 +22,7 @@ class DomainFixture {
   // A vertex at (u, v) whose node lies at xyz; gives the vertex index (= node id).
   int vertex(float u, float v, float x, float y, float z);
   int vertex(float u, float v) { return vertex(u, v, u, v, 0.0f); }
-  // Triangle of vertex indices, clockwise in (u, v).
+  // Triangle of vertex indices, turned clockwise in (u, v) when given the other way.
   TriaElem2d* triangle(int a, int b, int c);
   // Sets the neighbour links from the shared sides; call after the last triangle.
   void link();
