@@ -183,6 +183,32 @@ TEST(GridSwaps, SpanPassSwapsAChordViolatingSide) {
   }
 }
 
+TEST(GridSwaps, SpanPassWeighsTheFitToTheNeighbours) {
+  // The diamond C, A, B, K with K raised by tan 40 degrees inside a flat square; the
+  // outer triangles on K's side lean the other way.  Old pair: worst neighbour angle
+  // 54 degrees; new pair: 30.7 degrees, a gain of 23.3 degrees.
+  const float h = std::tan(rad(40));
+  const SurfaceEval flat = [](int, float u, float v, float* p) { p[0] = u, p[1] = v, p[2] = 0; };
+  const Grid none({}, {});
+  struct Case {
+    float limit;
+    bool swapped;
+  };
+  for (const Case c : {Case{15, true}, Case{25, false}}) {
+    DomainFixture f;
+    const int C = f.vertex(0, -1), A = f.vertex(-1, 0), B = f.vertex(1, 0);
+    const int K = f.vertex(0, 1, 0, 1, h);
+    const int p3 = f.vertex(-1, -1), p4 = f.vertex(1, -1), p1 = f.vertex(-1, 1), p2 = f.vertex(1, 1);
+    f.triangle(C, A, B), f.triangle(B, A, K);
+    f.triangle(C, A, p3), f.triangle(B, C, p4), f.triangle(A, K, p1), f.triangle(K, B, p2);
+    f.link();
+    bool changed = false;
+    EXPECT_EQ(swap_by_grid_span(f.mesh, flat, 1, none.setting(), 100.0f, c.limit, -0.766044f, changed), 1);
+    EXPECT_EQ(f.hasSide(C, K), c.swapped) << c.limit;
+    EXPECT_EQ(conformityFault(f.mesh), "");
+  }
+}
+
 TEST(GridSwaps, GridSwapAdmission) {
   const float n[3] = {0, 0, 1};
   const float C[3] = {0, -1, 0}, A[3] = {-1, 0, 0}, B[3] = {1, 0, 0};
