@@ -4,6 +4,7 @@
 
 #include "alt/GeomTests.h"
 #include "alt/Intersect2d.h"
+#include "alt/SwapPass.h"
 #include "alt/TriaKernel2d.h"
 #include "alt/Vec3Ops.h"
 
@@ -52,32 +53,18 @@ bool lengthRule(float L, float M, float s) {
 // The length passes: neighbours across V1V2, V2V0, V0V1; decide(q) says whether to swap.
 template <class Decide>
 int lengthPass(DomainMesh& mesh, bool& changed, Decide decide) {
-  changed = false;
-  for (TriaElem2d* t = mesh.list->first; t != nullptr; t = t->next) {
-    if (mesh.has_partner(t)) continue;
-    float n[3];
-    int sliver = -1;
-    if (!swap_frame(mesh, t, n, sliver)) continue;
-    if (sliver >= 0) {
-      const int rc = swap_sliver_side(mesh, t, sliver);
-      if (rc < 0) return changed = false, -1;
-      changed = changed || rc == 1;
-      continue;
-    }
+  return run_swap_pass(mesh, {true, true}, changed, [&](TriaElem2d* t, const float* n) {
     for (const int j : {1, 2, 0}) {
-      TriaElem2d* N = t->nb[j];
+      const TriaElem2d* N = t->nb[j];
       if (N == nullptr || mesh.has_partner(N)) continue;
       SideQuad q;
-      if (!sideQuad(t, j, q)) return changed = false, -1;
+      if (!sideQuad(t, j, q)) return kLinksBroken;
       float r[3];
       int fromMean = 0;
-      if (admit(mesh, n, q, r, fromMean) != 1 || !decide(q)) continue;
-      if (swap_side(t, j) < 0) return changed = false, -1;
-      changed = true;
-      break;
+      if (admit(mesh, n, q, r, fromMean) == 1 && decide(q)) return j;
     }
-  }
-  return 1;
+    return kNoSwap;
+  });
 }
 
 }  // namespace
@@ -165,12 +152,6 @@ bool swap_frame(const DomainMesh& mesh, const TriaElem2d* t, float* n, int& sliv
 
 int swap_side(TriaElem2d* t, int j) { return swap_diagonal2d(t, j) ? 1 : -1; }
 
-int swap_sliver_side(const DomainMesh& mesh, TriaElem2d* t, int j) {
-  const TriaElem2d* N = t->nb[j];
-  if (N == nullptr || mesh.has_partner(N)) return 0;
-  return swap_side(t, j);
-}
-
 int swap_long_edges_by_chord(DomainMesh& mesh, const SurfaceEval& surface, int surf,
                              float size, float chordTol, int pole, bool& changed) {
   (void)pole;
@@ -197,24 +178,14 @@ int swap_long_edges(DomainMesh& mesh, float size, int pole, bool& changed) {
 int swap_obtuse_corners(DomainMesh& mesh, int surf, const NurbsForm& form, int pole,
                         bool& changed) {
   (void)surf;
-  changed = false;
-  for (TriaElem2d* t = mesh.list->first; t != nullptr; t = t->next) {
-    float n[3];
-    int sliver = -1;
-    if (!swap_frame(mesh, t, n, sliver)) continue;
-    if (sliver >= 0) {
-      const int rc = swap_sliver_side(mesh, t, sliver);
-      if (rc < 0) return changed = false, -1;
-      changed = changed || rc == 1;
-      continue;
-    }
+  return run_swap_pass(mesh, {false, true}, changed, [&](TriaElem2d* t, const float* n) {
     for (int k = 0; k < 3; ++k) {
       float z = 0;
       if (!corner_cosine(mesh, t, k, z) || z >= -0.866f || t->v[k]->node == pole) continue;
       const int j = (k + 1) % 3;
       if (t->nb[j] == nullptr) continue;
       SideQuad q;
-      if (!sideQuad(t, j, q)) return changed = false, -1;
+      if (!sideQuad(t, j, q)) return kLinksBroken;
       const TriaElem2d* N = t->nb[j];
       float w = 0;
       int kn = 0;
@@ -227,19 +198,15 @@ int swap_obtuse_corners(DomainMesh& mesh, int surf, const NurbsForm& form, int p
       const float c = v3::dot(n, g);
       float r[3];
       int fromMean = 0;
-      bool swap = false;
       if (std::fabs(c) < 0.642788f) {
-        swap = admit(mesh, n, q, r, fromMean) == 1;
+        if (admit(mesh, n, q, r, fromMean) == 1) return j;
       } else if (c < 0.0f) {
-        swap = admit(mesh, n, q, r, fromMean) == 1 && fromMean == 1 && v3::dot(r, n) < -0.642788f;
+        if (admit(mesh, n, q, r, fromMean) == 1 && fromMean == 1 && v3::dot(r, n) < -0.642788f)
+          return j;
       }
-      if (!swap) continue;
-      if (swap_side(t, j) < 0) return changed = false, -1;
-      changed = true;
-      break;
     }
-  }
-  return 1;
+    return kNoSwap;
+  });
 }
 
 }  // namespace pellum::alt

@@ -53,8 +53,5 @@ bool swap_frame(const DomainMesh& mesh, const TriaElem2d* t, float* n, int& sliv
 
 // Swaps t's side j: 1, or -1 when the links refuse it.
 int swap_side(TriaElem2d* t, int j);
-// The sliver case of the frame: swaps t's side j when its neighbour exists and has no
-// partner (1), else 0; -1 when the links refuse it.
-int swap_sliver_side(const DomainMesh& mesh, TriaElem2d* t, int j);
 
 }  // namespace pellum::alt

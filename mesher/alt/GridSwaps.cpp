@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "alt/GeomTests.h"
+#include "alt/SwapPass.h"
 #include "alt/TriaPairing.h"
 #include "alt/Vec3Ops.h"
 
@@ -157,39 +158,24 @@ bool fitPrefersSwap(const DomainMesh& mesh, const Corner& c, float angleLimit) {
 }
 
 // Walks the triangles and their corners; tryCorner(n, corner) says whether to swap the
-// corner's side.  The span pass (skipPartners) skips paired triangles and swaps a
+// corner's side.  The span pass skips paired triangles and neighbours and swaps a
 // sliver's longest side; the grid-line pass skips slivers.
 template <class TryCorner>
-int gridPass(DomainMesh& mesh, const GridSwapSetting& s, bool skipPartners, bool& changed,
+int gridPass(DomainMesh& mesh, const GridSwapSetting& s, bool spanPass, bool& changed,
              TryCorner tryCorner) {
-  changed = false;
-  for (TriaElem2d* t = mesh.list->first; t != nullptr; t = t->next) {
-    if (skipPartners && mesh.has_partner(t)) continue;
-    float n[3];
-    int sliver = -1;
-    if (!swap_frame(mesh, t, n, sliver)) continue;
-    if (sliver >= 0) {
-      if (!skipPartners) continue;
-      const int rc = swap_sliver_side(mesh, t, sliver);
-      if (rc < 0) return changed = false, -1;
-      changed = changed || rc == 1;
-      continue;
-    }
+  return run_swap_pass(mesh, {spanPass, spanPass}, changed, [&](TriaElem2d* t, const float* n) {
     for (int k = 0; k < 3; ++k) {
       Corner c;
       int status = 1;
       if (!cornerOf(t, k, s, c, status)) {
-        if (status < 0) return changed = false, -1;
+        if (status < 0) return kLinksBroken;
         continue;
       }
-      if (skipPartners && mesh.has_partner(c.N)) continue;
-      if (!tryCorner(n, c)) continue;
-      if (swap_side(t, c.j) < 0) return changed = false, -1;
-      changed = true;
-      break;
+      if (spanPass && mesh.has_partner(c.N)) continue;
+      if (tryCorner(n, c)) return c.j;
     }
-  }
-  return 1;
+    return kNoSwap;
+  });
 }
 
 }  // namespace

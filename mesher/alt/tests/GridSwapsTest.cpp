@@ -130,6 +130,28 @@ TEST(GridSwaps, LevelTwoSideGoesRegardlessOfAngles) {
   EXPECT_EQ(conformityFault(f.mesh), "");
 }
 
+TEST(GridSwaps, PoleApexTakesTheCornersU) {
+  // K is the pole node at v = 0 (u 0.3 as the domain triangulation left it).  Moved to
+  // C's u, the diagonal C-K becomes a u-line inside the bands and replaces the side of
+  // level 2; left where it is, C-K crosses lines too and the acute corner keeps the side.
+  const Grid grid({0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
+  for (const int degenerate : {0, 1}) {
+    DomainFixture f;
+    const float uv[4][2] = {{2, 1.3f}, {0.5f, 1}, {3.5f, 1}, {0.3f, 0}};
+    for (const auto& p : uv) f.vertex(p[0], p[1], p[0], 10 * p[1], 0);
+    f.triangle(0, 1, 2);
+    f.triangle(2, 1, 3);
+    f.link();
+    GridSwapSetting s = grid.setting();
+    s.degenerate = degenerate, s.degenerateSide = 1, s.pole = 3;
+    s.range = DefinitionRange{0, 4, 0, 4};
+    bool changed = false;
+    EXPECT_EQ(swap_across_grid_lines(f.mesh, s, changed), 1);
+    EXPECT_EQ(f.hasSide(0, 3), degenerate == 1) << degenerate;
+    EXPECT_EQ(conformityFault(f.mesh), "");
+  }
+}
+
 TEST(GridSwaps, FanOverAStripEndsAlignedWithTheGrid) {
   // A strip of four unit cells triangulated as two fans: long sides cross grid lines.
   const int n = 4;
