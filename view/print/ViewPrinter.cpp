@@ -66,7 +66,7 @@ namespace view {
 
 namespace {
 
-constexpr int kProcessConditionsPanel = 5;
+constexpr int kConditionsPanelNumber = 5;
 constexpr int kTopView = 4;
 constexpr int kBlankPrintDisplay = 5;
 
@@ -119,7 +119,7 @@ int ViewPrinter::PageCount() const
 {
     const PartModel* model = doc_.m_partModel.get();
     const bool conditions = model && model->m_entities && model->m_entities->CountAllValid() > 0;
-    if ((conditions || ShownPanel() == kProcessConditionsPanel) && !printBlank_) return 2;
+    if ((conditions || ShownPanel() == kConditionsPanelNumber) && !printBlank_) return 2;
     if (model && model->m_materials.size() > 6) return 2;
     return 1;
 }
@@ -290,7 +290,7 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
 
     if (info.m_nCurPage >= 2) {
         page_.pictureWidth = page_.pictureHeight = 0;
-        if (conditions || ShownPanel() == kProcessConditionsPanel) {
+        if (conditions || ShownPanel() == kConditionsPanelNumber) {
             layout.DrawPageHeader(2, pageCount_);
             if (conditions)
                 layout.DrawProcessConditions();

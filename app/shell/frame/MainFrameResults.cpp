@@ -17,7 +17,7 @@ using namespace frameid;
 
 namespace {
 
-constexpr int kStrSolverFailed = 62821;
+constexpr int kStrResultsSolverFailed = 62821;
 constexpr int kNoMaterial = 602;
 
 // One standard cut: its menu command, its drop-down item (the item index is
@@ -43,7 +43,7 @@ void RegisterResultStrings()
         return;
     done = true;
     ui::StringTable::Instance().Add({
-        {kStrSolverFailed, "Fehler beim Start des Solvers!"},
+        {kStrResultsSolverFailed, "Fehler beim Start des Solvers!"},
         {63062, "Fehler beim Erzeugen der Standardzuschnitte"},
         {63065, "Fehler beim Erzeugen desr minimalen abgeschrägten Zuschnitts"},
         {63063, "Fehler beim Erzeugen des minimalen Parallelogrammzuschnitts"},
@@ -130,7 +130,7 @@ int CMainFrame::EnsureResults()
     doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
     if (result != 0) {
         RegisterResultStrings();
-        ui::AfxMessageBox(kStrSolverFailed, ui::MB_ICONERROR);
+        ui::AfxMessageBox(kStrResultsSolverFailed, ui::MB_ICONERROR);
         return 1;
     }
     if (model) {
