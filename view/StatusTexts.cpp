@@ -1,6 +1,7 @@
 #include "StatusTexts.h"
 
 #include "GeometryUtilities.h"
+#include "ResultData.h"
 #include "UnitFactors.h"
 #include "ViewStrings.h"
 #include "ZoneTexts.h"
@@ -41,13 +42,8 @@ UnitTexts UnitsOf(int units)
 
 std::string ResultProbeText(int q, float v, float t, int units, bool trueStrain)
 {
-    if (units == 2) {
-        t *= static_cast<float>(kMillimetres);
-        if (q == 3) v *= 0.006895f;
-        if (q >= 19 && q <= 27) v *= static_cast<float>(kMillimetres);
-    } else if (q == 3) {
-        v *= 0.001f;
-    }
+    if (units == 2) t *= static_cast<float>(kMillimetres);
+    v = static_cast<float>(v * ResultDisplayFactor(q, units));
     if (trueStrain) {
         if (q == 1 || q == 2 || q == 10) v = static_cast<float>(percent_to_true_strain(v));
     } else if (q == 4) {

@@ -28,11 +28,9 @@ double PresetTrueStrain(double e) { return e > -98.0 ? std::log(1.0 + e * 0.01) 
 
 float ToDisplay(int q, float v, int units, int strainMode)
 {
-    if (IsLength(q)) return units == kMillimetre ? static_cast<float>(v * kMmPerInch) : v;
     if (IsPercentStrain(q)) return strainMode != 0 ? static_cast<float>(percent_to_true_strain(v)) : v;
-    if (q == 3) return static_cast<float>(v * (units == kMillimetre ? 0.006895 : 0.001));
     if (q == 4) return strainMode == 0 ? static_cast<float>(true_strain_to_percent(v)) : v;
-    return v;
+    return static_cast<float>(v * ResultDisplayFactor(q, units));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "QZVException.h"
 #include "QZVFEModel.h"
 #include "StandardCutHolder.h"
+#include "Units.h"
 #include "ViewState.h"
 
 #include <algorithm>
@@ -345,6 +346,13 @@ float ResultData::BlankNodeAngle(int a, int b, int c) const
     const int n = static_cast<int>(nodes.size());
     if (a < 1 || a > n || b < 1 || b > n || c < 1 || c > n) return -1.0f;
     return AngleAtPoint(nodes[Sz(a - 1)]->blank, nodes[Sz(b - 1)]->blank, nodes[Sz(c - 1)]->blank);
+}
+
+double ResultDisplayFactor(int q, int units)
+{
+    if (q == 0 || (q >= 19 && q <= 27)) return units == QZV_UNIT_MILLIMETRE ? QZV_MM_PER_INCH : 1.0;
+    if (q == 3) return units == QZV_UNIT_MILLIMETRE ? QZV_DISPLAY_MPA_PER_PSI : QZV_DISPLAY_KSI_PER_PSI;
+    return 1.0;
 }
 
 bool IsPointOnLegend(int x, int y, int width, int height)

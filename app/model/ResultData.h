@@ -104,4 +104,8 @@ public:
 };
 
 bool IsPointOnLegend(int x, int y, int width, int height);
+// The factor from the held unit of result quantity q to what unit system units
+// shows: lengths (0, 19..27) 25.4 in millimetres; equivalent stress (3) from
+// psi to MPa in millimetres and to ksi otherwise; 1 for everything else.
+double ResultDisplayFactor(int q, int units);
 float Distance3f(const float a[3], const float b[3]);

@@ -61,13 +61,6 @@ float ConvertForDisplay(int quantity, float value, bool trueStrain)
     return value;
 }
 
-double DisplayUnitFactor(int quantity, int units)
-{
-    if (quantity == 0 || (quantity >= 19 && quantity <= 27)) return units == 2 ? 25.4 : 1.0;
-    if (quantity == 3) return units == 2 ? 0.006895 : units == 1 ? 0.001 : 1.0;
-    return 1.0;
-}
-
 std::vector<float> BandBounds(int quantity, int n, float lo, float hi)
 {
     std::vector<float> b(static_cast<std::size_t>(n) + 3, 0.0f);

@@ -20,11 +20,6 @@ ContourPalette PaletteFor(int quantity);
 // thickness strain (1, 2, 10) from per cent to true strain; without it,
 // equivalent strain (4) from true strain to per cent.
 float ConvertForDisplay(int quantity, float value, bool trueStrain);
-// The factor from the held unit of a quantity to the display unit of unit
-// system units: lengths (0, 19..27) 25.4 in millimetres; equivalent stress (3)
-// from psi to MPa in millimetres and to ksi in inches; 1 otherwise and for
-// unit system 0.
-double DisplayUnitFactor(int quantity, int units);
 
 // The band bounds b0..b(n+2) of a quantity over the range lo..hi (already
 // in display units); b0 and b(n+2) are the float limits.

@@ -62,7 +62,7 @@ void MeshRenderer::SetupContour(const ResultData& results, const DisplaySettings
     const bool known = q >= 0 && q < kResultQuantities;
     // The legend's range is in display units: values held in inches or psi are
     // scaled to them, or a millimetre range would band inch values.
-    const float unitFactor = static_cast<float>(DisplayUnitFactor(q, units));
+    const float unitFactor = units == 0 ? 1.0f : static_cast<float>(ResultDisplayFactor(q, units));
     if (known && settings.rangeMode[static_cast<std::size_t>(q)] != 0 &&
         settings.rangeMode[static_cast<std::size_t>(q)] != 1) {
         lo = unitFactor * ConvertForDisplay(q, results.displayMin.values[static_cast<std::size_t>(q)], trueStrain);

@@ -32,12 +32,14 @@ struct FrontFixture {
       const double u = uni(rng), v = uni(rng);
       int err = 0;
       record_elem_node_data(nodes.data(), fill, create_new_elem_node(u, v, i + 1, 0, fill), err);
+      EXPECT_EQ(err, 0) << "front node " << i + 1;
       xyz[3 * (i + 1)] = static_cast<float>(u);
       xyz[3 * (i + 1) + 1] = static_cast<float>(v);
       xyz[3 * (i + 1) + 2] = static_cast<float>(u * v);
     }
     int err = 0;
     init_front_heap(heap, err);
+    EXPECT_EQ(err, 0) << "front heap";
     const double lo[2] = {0, 0}, hi[2] = {1, 1};
     double low[6], high[6];
     segmentRootRegion<2>(lo, hi, 0.1, low, high);
