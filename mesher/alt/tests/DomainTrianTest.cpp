@@ -275,7 +275,7 @@ Shape plateWithHole(float a, float b, float c, float r) {
   return s;
 }
 
-// Runs the entry on the surface inside the loops; untrimmed unless hole is given.
+// Runs the entry on the surface inside the loops; untrimmed unless trim loops are given.
 struct DomainRun {
   Tables tables;
   Loops loops;
@@ -285,7 +285,10 @@ struct DomainRun {
 
 struct Setting {
   float es = 2, chordTol = 0.1f, normalCos = 0.866025f;
-  const std::vector<UvPoint>* hole = nullptr;  // a clockwise trim loop inside [0, 1]^2
+  float minSize = 0;  // 0: the element size, as the driver passes it
+  // Trim loops in (u, v): the first bounds the region (counter-clockwise), the others
+  // are holes (clockwise); none for an untrimmed surface.
+  const std::vector<std::vector<UvPoint>>* trims = nullptr;
 };
 
 bool insidePolygon(const std::vector<UvPoint>& poly, float u, float v) {
@@ -296,6 +299,13 @@ bool insidePolygon(const std::vector<UvPoint>& poly, float u, float v) {
     if ((vi > v) != (vj > v) && u < (uj - ui) * (v - vi) / (vj - vi) + ui) in = !in;
   }
   return in;
+}
+
+bool insideTrims(const std::vector<std::vector<UvPoint>>& trims, float u, float v) {
+  if (!insidePolygon(trims[0], u, v)) return false;
+  for (std::size_t k = 1; k < trims.size(); ++k)
+    if (insidePolygon(trims[k], u, v)) return false;
+  return true;
 }
 
 // The longer border lines of the unit box, measured by sampling the surface.
@@ -320,17 +330,17 @@ void mesh(DomainRun& run, const TestSurface& s, const Setting& set, int part = 7
   run.firstNode = static_cast<int>(run.tables.xyz.size());
   DomainTables t = run.tables.bind();
   t.isoLines = [&s](float& lu, float& vat, float& lv, float& uat) { isoLinesOf(s, lu, vat, lv, uat); };
-  if (set.hole != nullptr) {
-    const std::vector<UvPoint> hole = *set.hole;
-    t.trimUv = [hole](std::vector<float>& u, std::vector<float>& v, std::vector<int>& ends) {
-      for (const auto& [a, b] : hole) u.push_back(a), v.push_back(b);
-      u.push_back(hole[0].first), v.push_back(hole[0].second);
-      ends.push_back(static_cast<int>(u.size()));
+  if (set.trims != nullptr) {
+    const std::vector<std::vector<UvPoint>> trims = *set.trims;
+    t.trimUv = [trims](std::vector<float>& u, std::vector<float>& v, std::vector<int>& ends) {
+      for (const auto& line : trims) {
+        for (const auto& [a, b] : line) u.push_back(a), v.push_back(b);
+        u.push_back(line[0].first), v.push_back(line[0].second);
+        ends.push_back(static_cast<int>(u.size()));
+      }
       return true;
     };
-    t.uvInside = [hole](float u, float v) {
-      return u >= 0 && u <= 1 && v >= 0 && v <= 1 && !insidePolygon(hole, u, v);
-    };
+    t.uvInside = [trims](float u, float v) { return insideTrims(trims, u, v); };
   }
   if (tweak) tweak(t);
   const SurfaceHandles h = s.handles();
@@ -338,38 +348,65 @@ void mesh(DomainRun& run, const TestSurface& s, const Setting& set, int part = 7
   testing::internal::CaptureStdout();
   mesh_surfs_via_dom_trian(h, 3, part, run.loops.nodes.data(), nloops, run.loops.ends.data(),
                            run.loops.u.data(), run.loops.v.data(), nullptr, nullptr,
-                           set.chordTol, set.normalCos, set.es, set.es, run.error, run.stop, t);
+                           set.chordTol, set.normalCos, set.es, set.minSize > 0 ? set.minSize : set.es, run.error, run.stop, t);
   run.console = testing::internal::GetCapturedStdout();
 }
 
 const std::vector<UvPoint> kUnitBox{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
-std::vector<UvPoint> circleHole(float r, int n) {
+// n points on the circle of radius r about (cu, cv), counter-clockwise or clockwise.
+std::vector<UvPoint> circle(float cu, float cv, float r, int n, bool ccw) {
   std::vector<UvPoint> p;
-  for (int k = 0; k < n; ++k) {  // clockwise
-    const float a = -2.0f * float(M_PI) * k / n;
-    p.emplace_back(0.5f + r * std::cos(a), 0.5f + r * std::sin(a));
+  for (int k = 0; k < n; ++k) {
+    const float a = (ccw ? 2.0f : -2.0f) * float(M_PI) * k / n;
+    p.emplace_back(cu + r * std::cos(a), cv + r * std::sin(a));
   }
   return p;
+}
+
+// The saddle's area inside the trim loops, by the midpoint rule.
+double saddleArea(float L, float h, const std::vector<std::vector<UvPoint>>& trims) {
+  const int N = 1500;
+  double area = 0;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      const float u = (i + 0.5f) / N, v = (j + 0.5f) / N;
+      if (!insideTrims(trims, u, v)) continue;
+      const double fx = h / L * (v - 0.5), fy = h / L * (u - 0.5);
+      area += std::sqrt(1 + fx * fx + fy * fy) * L * L / (double(N) * N);
+    }
+  return area;
 }
 
 struct Case {
   const char* name;
   std::function<Shape()> shape;
-  std::vector<int> steps;  // boundary points per side of the unit box
+  std::vector<UvPoint> outer;  // the outer boundary loop, counter-clockwise
+  std::vector<int> steps;      // boundary points per side of the outer loop
   Setting setting;
-  bool pole = false;       // v = 0 shrinks to one node
-  bool hole = false;
+  bool pole = false;           // v = 0 shrinks to one node
 };
 
 TEST(DomainTrian, CurvedSurfacesMeshConformingWithTheirArea) {
-  static const std::vector<UvPoint> hole = circleHole(0.2f, 40);
+  static const std::vector<std::vector<UvPoint>> hole{kUnitBox, circle(0.5f, 0.5f, 0.2f, 40, false)};
+  static const std::vector<std::vector<UvPoint>> panel{circle(0.5f, 0.5f, 0.45f, 64, true),
+                                                       circle(0.55f, 0.45f, 0.15f, 24, false)};
   const Case cases[] = {
-      {"quarter cylinder", [] { return cylinder(10, 20); }, {8, 10, 8, 10}, {2.0f, 0.1f}},
-      {"saddle", [] { return saddle(20, 8); }, {10, 10, 10, 10}, {2.0f, 0.1f}},
-      {"quarter cone", [] { return quarterCone(10, 12); }, {8, 12, 8, 12}, {1.5f, 0.1f}, true},
-      {"plate with a hole", [] { return plateWithHole(20, 10, 3, 0.2f); }, {10, 6, 10, 6},
-       {1.5f, 0.1f, 0.866025f, &hole}, false, true},
+      {"quarter cylinder", [] { return cylinder(10, 20); }, kUnitBox, {8, 10, 8, 10}, {2.0f, 0.1f}},
+      // Cells of 6 refined by the chord tolerance across the curvature down to 1.6 x 0.5.
+      {"cylinder by chord", [] { return cylinder(10, 20); }, kUnitBox, {24, 6, 24, 6},
+       {6.0f, 0.05f, 0.866025f, 0.5f}},
+      {"saddle", [] { return saddle(20, 8); }, kUnitBox, {10, 10, 10, 10}, {2.0f, 0.1f}},
+      {"quarter cone", [] { return quarterCone(10, 12); }, kUnitBox, {8, 12, 8, 12}, {1.5f, 0.1f}, true},
+      {"plate with a hole", [] { return plateWithHole(20, 10, 3, 0.2f); }, kUnitBox, {10, 6, 10, 6},
+       {1.5f, 0.1f, 0.866025f, 0, &hole}},
+      {"trimmed saddle panel",
+       [] {
+         Shape s = saddle(20, 8);
+         s.area = saddleArea(20, 8, panel);
+         return s;
+       },
+       panel[0], std::vector<int>(64, 1), {1.2f, 0.1f, 0.866025f, 0, &panel}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -379,11 +416,12 @@ TEST(DomainTrian, CurvedSurfacesMeshConformingWithTheirArea) {
       DomainRun run;
       run.tables.quadSplit = split;
       const auto onPole = [&c](float, float v) { return c.pole && v == 0.0f; };
-      run.loops.add(run.tables, *shape.surface, kUnitBox, c.steps, onPole);
-      if (c.hole) {
-        std::vector<int> one(hole.size(), 1);
-        run.loops.add(run.tables, *shape.surface, hole, one);
-      }
+      run.loops.add(run.tables, *shape.surface, c.outer, c.steps, onPole);
+      if (c.setting.trims != nullptr)
+        for (std::size_t k = 1; k < c.setting.trims->size(); ++k) {
+          const auto& line = (*c.setting.trims)[k];
+          run.loops.add(run.tables, *shape.surface, line, std::vector<int>(line.size(), 1));
+        }
       mesh(run, *shape.surface, c.setting);
       EXPECT_EQ(run.error, 0);
       EXPECT_EQ(run.stop, 0);
@@ -391,14 +429,20 @@ TEST(DomainTrian, CurvedSurfacesMeshConformingWithTheirArea) {
       ASSERT_FALSE(run.tables.elements.empty());
       const Outcome o = checkMesh(run.tables, shape, run.loops, run.firstNode, c.setting.chordTol);
       EXPECT_NEAR(o.area, shape.area, 0.01 * shape.area);
+      EXPECT_LE(o.worstCentroidDistance, c.setting.chordTol);
       EXPECT_GT(o.interiorNodes, 0);
       EXPECT_GT(run.tables.quads, 0) << "no pair became a quadrilateral";
-      std::printf("%-18s %-11s elements %5d quads %4d interior nodes %4d area %.2f of %.2f "
+      std::printf("%-20s %-5s elements %5d quads %4d interior nodes %4d area %.2f of %.2f "
                   "worst centroid %.3f\n",
                   c.name, split ? "split" : "kept", o.elements, run.tables.quads, o.interiorNodes,
                   o.area, shape.area, o.worstCentroidDistance);
       // The boundary (u, v) are left normalised.
       for (float x : run.loops.u) EXPECT_TRUE(x >= 0.0f && x <= 1.0f);
+      if (c.pole) {
+        // The apex takes the u of its farther loop neighbour, (1, 1/12) on both ends.
+        EXPECT_FLOAT_EQ(run.loops.u.front(), 1.0f);
+        EXPECT_FLOAT_EQ(run.loops.u.back(), 1.0f);
+      }
       if (c.pole && !split) {
         const int pole = run.loops.nodes[0];
         for (const auto& e : run.tables.elements)
@@ -436,6 +480,16 @@ TEST(DomainTrian, FullTablesStopWithTheirFlags) {
     EXPECT_EQ(run.error, 1);
     EXPECT_TRUE(run.tables.elements.empty());
     EXPECT_EQ(run.tables.xyz.size(), run.tables.nodeCapacity);
+  }
+  // The node table at its 500000 rows already: stop 2 before any node is added.
+  {
+    DomainRun run;
+    run.loops.add(run.tables, s, kUnitBox, {8, 10, 8, 10});
+    const std::size_t before = run.tables.xyz.size();
+    mesh(run, s, {}, 7, [](DomainTables& t) { t.nodeCount = [] { return kMaxDomainNodes; }; });
+    EXPECT_EQ(run.stop, 2);
+    EXPECT_EQ(run.tables.xyz.size(), before);
+    EXPECT_TRUE(run.tables.elements.empty());
   }
   // Trim lines that cannot be fetched: the message, nothing meshed, no flag.
   {
