@@ -103,11 +103,8 @@ int cellCount(float length, float es) {
 }
 
 void addValue(ParameterValue*& list, int& count, float value) {
-  if (has_parameter_value(list, value)) return;
-  ParameterValue* c = creat_parameter_value(value);
-  if (c == nullptr) outOfMemory("mesh_surfs_via_dom_trian ...:  not enough memory!\n");
-  add_parameter_value(list, c);
-  ++count;
+  if (!add_distinct_parameter_value(list, count, value))
+    outOfMemory("mesh_surfs_via_dom_trian ...:  not enough memory!\n");
 }
 
 // The settings of one surface's sampling.

@@ -152,11 +152,7 @@ DataPoint* newCorner(const SurfaceHandles& h, DataPoint*& list, DataPoint*& loos
 }
 
 void addCutValue(ParameterValue*& list, int& count, float value) {
-  if (has_parameter_value(list, value)) return;
-  ParameterValue* c = creat_parameter_value(value);
-  if (c == nullptr) outOfMemory("split_surf_domain ...:  not enough memory!");
-  add_parameter_value(list, c);
-  ++count;
+  if (!add_distinct_parameter_value(list, count, value)) outOfMemory("split_surf_domain ...:  not enough memory!");
 }
 
 SplitCell* child(DataPoint* c0, DataPoint* c1, DataPoint* c2, DataPoint* c3, float ua, float ub,

@@ -42,6 +42,15 @@ int has_parameter_value(ParameterValue* head, float value) {
   return find_parameter_value(head, value) != nullptr ? 1 : 0;
 }
 
+bool add_distinct_parameter_value(ParameterValue*& head, int& count, float value) {
+  if (has_parameter_value(head, value)) return true;
+  ParameterValue* c = creat_parameter_value(value);
+  if (c == nullptr) return false;
+  add_parameter_value(head, c);
+  ++count;
+  return true;
+}
+
 IntNumber* creat_int_number(int value) {
   return makeCell<IntNumber>(value, "creat_int_number: not enough menory\n");
 }

@@ -19,6 +19,8 @@ void add_parameter_value(ParameterValue*& head, ParameterValue* cell);
 // First cell within 0.0001 (strictly) of the value.
 ParameterValue* find_parameter_value(ParameterValue* head, float value);
 int has_parameter_value(ParameterValue* head, float value);
+// Adds the value unless the list holds it, counting additions; false when memory ran out.
+bool add_distinct_parameter_value(ParameterValue*& head, int& count, float value);
 
 IntNumber* creat_int_number(int value);
 void add_int_number(IntNumber*& head, IntNumber* cell);
