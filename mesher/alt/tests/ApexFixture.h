@@ -88,8 +88,18 @@ struct ApexFront {
 
   void segment(int a, int b) {
     int err = 0;
-    push_front_segment(f, byId[a], byId[b], nullptr, std::sqrt(dist_squared3(at(a), at(b))), -1, err);
+    push_front_segment(f, byId[a], byId[b], nullptr, v3::distance(at(a), at(b)), -1, err);
     ASSERT_EQ(err, 0);
+  }
+  // Nodes of a loop round the whole patch, n a side, counter-clockwise in (u, v), the
+  // bottom side first.
+  std::vector<int> patchLoop(int n) {
+    std::vector<int> ids;
+    for (int i = 0; i < n; ++i) ids.push_back(node(double(i) / n, 0.0));
+    for (int i = 0; i < n; ++i) ids.push_back(node(1.0, double(i) / n));
+    for (int i = 0; i < n; ++i) ids.push_back(node(1.0 - double(i) / n, 1.0));
+    for (int i = 0; i < n; ++i) ids.push_back(node(0.0, 1.0 - double(i) / n));
+    return ids;
   }
   // Segments along ids[0] -> ids[1] -> ... -> ids[0], leaving out the one that starts at skip.
   void loop(const std::vector<int>& ids, int skip) {

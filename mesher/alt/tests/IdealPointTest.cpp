@@ -11,23 +11,6 @@
 using namespace pellum::alt;
 using pellum::alt::test::ApexFront;
 
-namespace {
-
-float distanceOf(const float* a, const float* b) { return std::sqrt(dist_squared3(a, b)); }
-
-// Boundary loop of the whole patch, n nodes a side, counter-clockwise in (u, v); the ids
-// of the bottom side come first.
-std::vector<int> patchLoop(ApexFront& f, int n) {
-  std::vector<int> ids;
-  for (int i = 0; i < n; ++i) ids.push_back(f.node(double(i) / n, 0.0));
-  for (int i = 0; i < n; ++i) ids.push_back(f.node(1.0, double(i) / n));
-  for (int i = 0; i < n; ++i) ids.push_back(f.node(1.0 - double(i) / n, 1.0));
-  for (int i = 0; i < n; ++i) ids.push_back(f.node(0.0, 1.0 - double(i) / n));
-  return ids;
-}
-
-}  // namespace
-
 // The ideal point stands at the near-equilateral height over the segment, on its left,
 // square to it, measured on the surface; with edges of about the target size the height
 // is 0.866 of it.
@@ -46,7 +29,7 @@ TEST(IdealPoint, StandsAtTheEquilateralHeightOnTheSurface) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     auto f = k.cylinder ? pellum::alt::test::cylinderFront(10, 10) : pellum::alt::test::planeFront(10);
-    const std::vector<int> ids = patchLoop(*f, k.perSide);
+    const std::vector<int> ids = f->patchLoop(k.perSide);
     const int A = ids[k.a], B = ids[k.b];
     f->loop(ids, A);
     const FrontSegmentData s = f->data(A, B);
@@ -60,7 +43,7 @@ TEST(IdealPoint, StandsAtTheEquilateralHeightOnTheSurface) {
     int status = 1;
     segment_surface_midpoint(f->h, s.pa, s.pb, s.a->u, s.a->v, s.b->u, s.b->v, uM, vM, pM, status);
     ASSERT_EQ(status, 0);
-    EXPECT_NEAR(distanceOf(pM, s.pa), distanceOf(pM, s.pb), 0.1 * s.length);
+    EXPECT_NEAR(v3::distance(pM, s.pa), v3::distance(pM, s.pb), 0.1 * s.length);
     ideal_point_param(f->h, g, s.a, s.b, uM, vM, 1.0, u, v, height, status);
     ASSERT_EQ(status, 0);
     // The arc is a little longer than the chord.
@@ -73,7 +56,7 @@ TEST(IdealPoint, StandsAtTheEquilateralHeightOnTheSurface) {
     make_offset_point(f->h, u, v, O, status);
     ASSERT_NE(O, nullptr);
     EXPECT_EQ(O->status, 1);
-    EXPECT_NEAR(distanceOf(O->point, pM) / height, 1.0, 0.05);
+    EXPECT_NEAR(v3::distance(O->point, pM) / height, 1.0, 0.05);
     float d[3], side[3];
     v3::sub(O->point, pM, d);
     EXPECT_NEAR(v3::dot(d, s.t), 0.0f, 0.02f * height);
