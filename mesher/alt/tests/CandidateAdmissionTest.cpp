@@ -108,3 +108,25 @@ TEST(CandidateAdmission, OffsetPointKeepsItsDistanceFromTheFront) {
   EXPECT_EQ(valid_offset_point(f->c, s, O, nullptr, 0.5), 1);
   delete O;
 }
+
+// A triangle whose side v = 0 is one point (5, 0, 0): a front segment from that pole to
+// an interior node lies, by the pole rule, along u = const in (u, v), clear of the
+// triangle; without the rule its stored pole parameters make it cut across.
+TEST(CandidateAdmission, PoleTakesTheParameterOfTheOtherEnd) {
+  for (const int degenerate : {1, 0}) {
+    SCOPED_TRACE(degenerate);
+    auto t = std::make_unique<pellum::alt::test::TestSurface>();
+    t->U = t->V = {0, 0, 1, 1};
+    t->shape.n = t->shape.p = t->shape.m = t->shape.q = 1;
+    t->shape.U = t->U.data(), t->shape.V = t->V.data();
+    t->net.n = t->net.m = 1;
+    t->net.xyz = {5, 0, 0, 0, 10, 0, 5, 0, 0, 10, 10, 0};
+    const float lo[3] = {0, 0, 0}, hi[3] = {10, 10, 0};
+    ApexFront f(std::move(t), 1.0f, lo, hi);
+    const int pole = f.node(0.9, 0.0), S2 = f.node(0.2, 0.2, 0);
+    const int A = f.node(0.45, 0.1, 0), B = f.node(0.55, 0.1, 0), C = f.node(0.5, 0.15, 0);
+    f.segment(pole, S2);
+    f.c.degenerate = degenerate, f.c.side = 1, f.c.pole = degenerate == 1 ? pole : -1;
+    EXPECT_EQ(valid_node_candidate(f.c, f.data(A, B), f[C]), degenerate);
+  }
+}
