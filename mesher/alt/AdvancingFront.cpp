@@ -63,6 +63,11 @@ void set_up_segment_data(const SurfaceHandles& h, const NodeCoordinates& xyz, El
   if (v3::dot(n, s.nref) <= -0.573576f) s.fold = 1;
 }
 
+void widen_front_box(const float* box, float size, double* low, double* high) {
+  const float d = std::fmax(1.42f * size, 10.0f);
+  for (int i = 0; i < 3; ++i) low[i] = box[i] - d, high[i] = box[i + 3] + d;
+}
+
 void second_ideal_point(const SurfaceHandles& h, const float* t, double midU, double midV,
                         const float* M, const float* midPoint, const float* nref, int nrefStatus,
                         double height, double& u, double& v, float* point, int& failed) {
@@ -210,9 +215,8 @@ void mesh_surf_via_advancing_front_limited(const SurfaceHandles& h, int, int par
   fill_segment_hash_table(run.hash, heap, err);
   if (err != 0) return giveUp();
 
-  const float widen = std::fmax(1.42f * size, 10.0f);
   double boxLow[3], boxHigh[3];
-  for (int i = 0; i < 3; ++i) boxLow[i] = box[i] - widen, boxHigh[i] = box[i + 3] + widen;
+  widen_front_box(box, size, boxLow, boxHigh);
   double region[8], region3d[12];
   const double uvLow[2] = {hs.shape->umin, hs.shape->vmin};
   const double uvHigh[2] = {hs.shape->umax, hs.shape->vmax};
@@ -278,6 +282,9 @@ void mesh_surf_via_advancing_front_limited(const SurfaceHandles& h, int, int par
     }
   }
 
+  // A front still open at the iteration limit leaves part of the surface bare: the
+  // surface goes to the fallback mesher whole rather than half meshed.
+  if (heap.count > 0) return giveUp();
   angleSwaps(run.list, pole, 10.0f, -0.707169f, xyz);
   for (int pass : {3, 2, 1}) {
     swap_by_valence(run.list, pass, err, xyz);

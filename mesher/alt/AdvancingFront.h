@@ -43,6 +43,10 @@ void mesh_surf_via_advancing_front_limited(const SurfaceHandles& h, int surf, in
                                            int& fallback, const FrontTables& t,
                                            int iterationLimit);
 
+// The 3-D front tree's box: box (minima, then maxima) widened by 1.42 x size, at least
+// 10.0, on every side.
+void widen_front_box(const float* box, float size, double* low, double* high);
+
 // The points of A and B, the chord midpoint M and D = B - A, the segment's reference
 // normal (from the ends' normals when they agree, else the surface normal at the
 // parameter midpoint) and the fold flag of the triangle behind it.  error 1 when A, B or
