@@ -372,3 +372,29 @@ TEST(AdvancingFrontMesher, TheBoxIsWidenedByAtLeastTen) {
   EXPECT_NEAR(low[1], -28.4, 1e-5);
   EXPECT_NEAR(high[0], 31.4, 1e-5);
 }
+
+TEST(AdvancingFrontMesher, DegenerateLoopsEndCleanly) {
+  const Shape s = cylinder(10, 10);
+  // A segment of no length in (u, v) has no surface midpoint: that fails the surface
+  // (error); the other loops leave the front stuck (fallback).
+  struct Case {
+    const char* name;
+    UvLoop loop;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"one node", {{0.5f, 0.5f}}, 1},
+      {"two nodes", {{0.2f, 0.5f}, {0.8f, 0.5f}}, 0},
+      {"nodes on a line", {{0.1f, 0.5f}, {0.3f, 0.5f}, {0.5f, 0.5f}, {0.7f, 0.5f}}, 0},
+      {"a node twice", {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, 1},
+      {"self-crossing", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, 0},
+  };
+  for (const Case& c : cases) {
+    MeshRun r(s, {c.loop});
+    r.run(1.0f);
+    EXPECT_EQ(r.stop, 0) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(r.fallback, 1 - c.error) << c.name;
+    EXPECT_TRUE(r.elements.empty()) << c.name;
+  }
+}
