@@ -2,6 +2,8 @@
 // segments, on a plane patch where the node coordinates are the (u, v) scaled.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
