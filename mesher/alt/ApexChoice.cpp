@@ -7,12 +7,11 @@
 #include "alt/FrontCandidates.h"
 #include "alt/FrontTreeSearch.h"
 #include "alt/GeomTests.h"
+#include "alt/Vec3Ops.h"
 
 namespace pellum::alt {
 
 namespace {
-
-float dist3(const float* a, const float* b) { return std::sqrt(dist_squared3(a, b)); }
 
 // The front segments whose 3-D boxes overlap the cube of half-width w about p; false
 // (choice failed) when the search ran out of memory.
@@ -75,7 +74,7 @@ void chooseWithOffset(const FrontApexContext& c, const FrontSegmentData& s, Offs
   bool okO = valid_offset_point(c, s, O, segments, dmin) == 1;
   if (!okO && N != nullptr) {
     const float* pn = c.coordinates(N->node);
-    if (dist3(pn, s.pa) > 1.2 * size || dist3(pn, s.pb) > 1.2 * size) {
+    if (v3::distance(pn, s.pa) > 1.2 * size || v3::distance(pn, s.pb) > 1.2 * size) {
       for (int k = 0; k <= 10 && !okO; ++k) {
         int refused = 0;
         move_offset_point(*c.h, choice.midU + 0.9 * (O->u - choice.midU),
@@ -132,7 +131,7 @@ void choose_front_apex(const FrontApexContext& c, const FrontSegmentData& s, Ape
   const double reach = 1.8 * c.size;
   if (C != nullptr) {
     const float* pc = c.coordinates(C->node);
-    if (dist3(pc, s.pa) <= reach && dist3(pc, s.pb) <= reach) return takeNode(choice, C);
+    if (v3::distance(pc, s.pa) <= reach && v3::distance(pc, s.pb) <= reach) return takeNode(choice, C);
   }
   float mean = 0;
   int count = 0;

@@ -6,17 +6,12 @@
 #include "alt/BdySegmentList.h"
 #include "alt/CandidateAdmission.h"
 #include "alt/GeomTests.h"
+#include "alt/IdealPoint.h"
 #include "alt/Vec3Ops.h"
 
 namespace pellum::alt {
 
 namespace {
-
-const FrontNodeEntry* validEntry(const FrontApexContext& c, const ElemNode* n) {
-  if (n->index < 0 || n->index >= c.fill) return nullptr;
-  const FrontNodeEntry& e = c.nodes[n->index];
-  return e.node != nullptr && e.node->node == n->node ? &e : nullptr;
-}
 
 // The angle gate of a neighbour C of A (side 1) or of B (side 2): C must lie on the
 // unmeshed side and make at most 75 degrees with the segment at that end.
@@ -94,11 +89,11 @@ void get_candidate_from_adjacent_fronts(const FrontApexContext& c, const FrontSe
                                         ElemNode*& result, int& error) {
   result = nullptr;
   error = 0;
-  const FrontNodeEntry* ea = validEntry(c, s.a);
+  const FrontNodeEntry* ea = front_node_entry(c.nodes, c.fill, s.a);
   if (ea == nullptr) return;
   ElemNodeCell* list = nullptr;
   bool ok = collectNeighbours(c, s, *ea, 1, list);
-  const FrontNodeEntry* eb = ok ? validEntry(c, s.b) : nullptr;
+  const FrontNodeEntry* eb = ok ? front_node_entry(c.nodes, c.fill, s.b) : nullptr;
   if (ok && eb != nullptr) {
     ok = collectNeighbours(c, s, *eb, 2, list);
     if (ok) result = widestApex(c, s, list, [](const ElemNode*) { return true; });

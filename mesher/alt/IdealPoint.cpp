@@ -13,20 +13,11 @@ namespace pellum::alt {
 
 namespace {
 
-float dist3(const float* a, const float* b) { return std::sqrt(dist_squared3(a, b)); }
-
-// The front-node table entry of n, or nullptr when its index or node id does not match.
-const FrontNodeEntry* entryOf(const FrontNodeEntry* table, int fill, const ElemNode* n) {
-  if (n == nullptr || n->index < 0 || n->index >= fill) return nullptr;
-  const FrontNodeEntry& e = table[n->index];
-  return e.node != nullptr && e.node->node == n->node ? &e : nullptr;
-}
-
 void addEdgeLengths(const FrontNodeEntry& e, const NodeCoordinates& xyz, const float* p,
                     float& sum, int& count) {
   for (const ElemNodeCell* c = e.neighbours; c != nullptr; c = c->next) {
     if (c->node == nullptr || c->node->node < 1) continue;
-    sum += dist3(p, xyz(c->node->node));
+    sum += v3::distance(p, xyz(c->node->node));
     ++count;
   }
 }
@@ -75,7 +66,7 @@ void bisect_ideal_height(const SurfaceHandles& h, const float* pM, double height
     u = 0.5 * (uFar + uNear), v = 0.5 * (vFar + vNear);
     float p[3];
     surfacePointAt(h, u, v, p);
-    const double d = dist3(p, pM);
+    const double d = v3::distance(p, pM);
     if (std::fabs(d / height - 1.0) < 0.05) return;
     if (d > height)
       uFar = u, vFar = v;
@@ -108,16 +99,22 @@ void nodeMetric(const ElemNode* n, double* m) { m[0] = n->E, m[1] = n->F, m[2] =
 
 }  // namespace
 
+const FrontNodeEntry* front_node_entry(const FrontNodeEntry* table, int fill, const ElemNode* n) {
+  if (n == nullptr || n->index < 0 || n->index >= fill) return nullptr;
+  const FrontNodeEntry& e = table[n->index];
+  return e.node != nullptr && e.node->node == n->node ? &e : nullptr;
+}
+
 void mean_front_edge_length(const FrontNodeEntry* table, int fill, const NodeCoordinates& xyz,
                             const float* pa, const float* pb, const ElemNode* a,
                             const ElemNode* b, float& mean, int& count) {
   mean = 0;
   count = 0;
-  const FrontNodeEntry* ea = entryOf(table, fill, a);
+  const FrontNodeEntry* ea = front_node_entry(table, fill, a);
   if (ea == nullptr) return;
   float sum = 0;
   addEdgeLengths(*ea, xyz, pa, sum, count);
-  if (const FrontNodeEntry* eb = entryOf(table, fill, b)) addEdgeLengths(*eb, xyz, pb, sum, count);
+  if (const FrontNodeEntry* eb = front_node_entry(table, fill, b)) addEdgeLengths(*eb, xyz, pb, sum, count);
   if (count > 0) mean = sum / static_cast<float>(count);
 }
 
@@ -139,7 +136,7 @@ void segment_surface_midpoint(const SurfaceHandles& h, const float* pa, const fl
   const auto at = [&] {
     u = ua + t * du, v = va + t * dv;
     surfacePointAt(h, u, v, point);
-    dA = dist3(point, pa), dB = dist3(point, pb);
+    dA = v3::distance(point, pa), dB = v3::distance(point, pb);
     return dA + dB >= 1e-8;
   };
   if (!at()) return;
@@ -194,7 +191,7 @@ void correct_ideal_height(const SurfaceHandles& h, double uM, double vM, const f
   status = 0;
   float p[3];
   surfacePointAt(h, u, v, p);
-  double d = dist3(p, pM);
+  double d = v3::distance(p, pM);
   const double off = std::fabs(d / height - 1.0);
   if (off < 0.05) return;
   if (off > 0.3 && d > height) return bisect_ideal_height(h, pM, height, u, v, uM, vM, u, v);
@@ -208,7 +205,7 @@ void correct_ideal_height(const SurfaceHandles& h, double uM, double vM, const f
     if (std::fabs(a - 1.0) > 0.3 && d > height)
       return bisect_ideal_height(h, pM, height, u, v, uM, vM, u, v);
     surfacePointAt(h, u, v, p);
-    d = dist3(p, pM);
+    d = v3::distance(p, pM);
   }
 }
 
@@ -246,7 +243,7 @@ void move_offset_point(const SurfaceHandles& h, double u, double v, const float*
   float p[3], normal[3], EFG[3];
   bool full = false;
   pointWithFrame(h, u, v, p, normal, EFG, full);
-  refused = dist3(p, R) <= d ? 1 : 0;
+  refused = v3::distance(p, R) <= d ? 1 : 0;
   if (refused == 0) storeFrame(record, u, v, p, normal, EFG, full);
 }
 
@@ -270,7 +267,7 @@ int offset_point_near_segment(const SurfaceHandles& h, const NodeCoordinates& xy
   const int oFlag = o.status == 1 ? 1 : 0;
   // 1 when the surface length from O to the (u, v) of an end is at most d.
   const auto nearEnd = [&](const ElemNode* n, const float* pn) {
-    if (dist3(o.point, pn) > d) return 0;
+    if (v3::distance(o.point, pn) > d) return 0;
     double mn[3];
     nodeMetric(n, mn);
     float len = 0;

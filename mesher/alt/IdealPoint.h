@@ -20,6 +20,9 @@ struct OffsetPoint {
   float E = 0, F = 0, G = 0;
 };
 
+// The front-node table entry of n, or nullptr when n's index lies outside the table or
+// the entry holds another node id.
+const FrontNodeEntry* front_node_entry(const FrontNodeEntry* table, int fill, const ElemNode* n);
 // Mean length of the front edges at A and at B (count 0 when none was counted).
 void mean_front_edge_length(const FrontNodeEntry* table, int fill, const NodeCoordinates& xyz,
                             const float* pa, const float* pb, const ElemNode* a,
