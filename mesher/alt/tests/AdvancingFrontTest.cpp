@@ -292,6 +292,12 @@ TEST(AdvancingFrontMesher, CurvedSurfacesMeshConformingOnTheSurface) {
     r.check("quarter cylinder");
   }
   {
+    const Shape s = cylinder(10, 10);
+    MeshRun r(s, {rectangleLoop(0, 0, 1, 1, 64, 40)});
+    r.run(0.25f);
+    r.check("quarter cylinder, fine");
+  }
+  {
     const Shape s = saddle(10, 3);
     MeshRun r(s, {rectangleLoop(0, 0, 1, 1, 11, 11)});
     r.run(1.0f);
