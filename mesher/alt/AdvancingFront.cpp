@@ -1,6 +1,7 @@
 #include "alt/AdvancingFront.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <vector>
@@ -167,7 +168,12 @@ void mesh_surf_via_advancing_front_limited(const SurfaceHandles& h, int, int par
                                            const FrontTables& t, int iterationLimit) {
   error = 0, stop = 0, fallback = 0;
   int pole = -1;
-  if (nloops == 0) return;
+  if (nloops <= 0) return;
+  if (!t.coordinates || !t.addNode || !t.addElmChk || !t.moveNode) {
+    std::printf("mesh_surf_via_advancing_front: the node and element tables are not bound\n");
+    error = 1;
+    return;
+  }
   // A surface given up for any other cause than memory goes to the fallback mesher.
   const auto giveUp = [&fallback] { fallback = 1; };
   if (h.shape == nullptr || h.net == nullptr || h.net->xyz.empty() ||

@@ -361,6 +361,15 @@ TEST(AdvancingFrontMesher, AStuckOrUnfinishedFrontAsksForTheFallbackAndWritesNot
     EXPECT_EQ(r.stop, 0) << c.name;
     EXPECT_TRUE(r.elements.empty()) << c.name;
   }
+  // Tables left unbound fail the surface with an error.
+  MeshRun unbound(s, {rectangleLoop(0, 0, 1, 1, 8, 6)});
+  unbound.tables.moveNode = nullptr;
+  testing::internal::CaptureStdout();
+  unbound.run(2.0f);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "mesh_surf_via_advancing_front: the node and element tables are not bound\n");
+  EXPECT_EQ(unbound.error, 1);
+  EXPECT_TRUE(unbound.elements.empty());
   // No loops: nothing to do, nothing asked.
   MeshRun none(s, {});
   none.run(2.0f);
