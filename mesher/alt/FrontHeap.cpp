@@ -109,6 +109,17 @@ bool settle(FrontStructures& f, int k, const HeapEntry& moving, int from) {
   return renumber(f, from, k);
 }
 
+// A tree whose last item went has lost its root: it is made again over its region.
+bool remakeEmptiedRoots(FrontStructures& f) {
+  if (f.segmentTree.root() == nullptr && f.segmentRegion != nullptr &&
+      !f.segmentTree.init(f.segmentRegion, f.segmentRegion + 4))
+    return false;
+  if (f.segment3dTree.root() == nullptr && f.segment3dRegion != nullptr &&
+      !f.segment3dTree.init(f.segment3dRegion, f.segment3dRegion + 6))
+    return false;
+  return true;
+}
+
 }  // namespace
 
 void push_front_segment(FrontStructures& f, ElemNode* a, ElemNode* b, SurfElem* tri, float key,
@@ -133,6 +144,10 @@ void push_front_segment(FrontStructures& f, ElemNode* a, ElemNode* b, SurfElem* 
   heap.entry[n] = HeapEntry{a, b, tri, key, edge};
   add_segment_to_hash_table(f.hash, a, b, key, n, error);
   if (error != 0) return;
+  if (!remakeEmptiedRoots(f)) {
+    error = 1;
+    return;
+  }
   double k[6];
   int err = 0;
   front_segment_key(a, b, k);

@@ -35,6 +35,10 @@ struct FrontStructures {
   FrontNodeEntry* nodes;
   int fill;
   NodeCoordinates coordinates;  // the mesh node table by node id
+  // Root regions (low corner, then high corner) over which a tree emptied by the last
+  // pop or removal is made again before the next push; none leaves an emptied tree be.
+  const double* segmentRegion = nullptr;    // 2 x 4 values
+  const double* segment3dRegion = nullptr;  // 2 x 6 values
 };
 
 void make_heap_entry(HeapEntry& e, ElemNode* a, ElemNode* b, float key);

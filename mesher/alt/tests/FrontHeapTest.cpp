@@ -168,6 +168,30 @@ TEST(FrontHeap, PopsInKeyOrderAndRenumbersEveryMove) {
   EXPECT_EQ(none.a->node, -1);
 }
 
+TEST(FrontHeap, EmptiedTreesAreMadeAgainOverTheirRegions) {
+  FrontFixture fx(8);
+  double region[8], region3d[12];
+  const double lo[2] = {0, 0}, hi[2] = {1, 1}, lo3[3] = {0, 0, 0}, hi3[3] = {1, 1, 1};
+  segmentRootRegion<2>(lo, hi, 0.1, region, region + 4);
+  segmentRootRegion<3>(lo3, hi3, 0.1, region3d, region3d + 6);
+  fx.f.segmentRegion = region;
+  fx.f.segment3dRegion = region3d;
+  fx.push(0, 1, 2.0f);
+  int err = 0;
+  pop_front_segment(fx.f, err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(fx.tree.root(), nullptr);
+  EXPECT_EQ(fx.tree3d.root(), nullptr);
+  fx.push(2, 3, 1.0f);
+  fx.push(4, 5, 3.0f);
+  fx.expectConsistent();
+  remove_front_segment(fx.f, 1, err);
+  ASSERT_EQ(err, 0);
+  fx.expectConsistent();
+  EXPECT_EQ(pop_front_segment(fx.f, err).a, fx.node(4));
+  EXPECT_EQ(err, 0);
+}
+
 TEST(FrontHeap, EqualKeysKeepTheirPlaces) {
   FrontFixture fx(8);
   fx.push(0, 1, 2.0f);
