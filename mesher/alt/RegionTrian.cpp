@@ -9,6 +9,7 @@
 #include "alt/GeomTests.h"
 #include "alt/LoopsCross2d.h"
 #include "alt/TriaKernel2d.h"
+#include "alt/ValenceSwaps.h"
 
 namespace pellum::alt {
 
@@ -301,13 +302,9 @@ bool valenceBase(const TriaVert2d* v, TriaElem2d* t, ValenceBase& base) {
 }
 
 // The equivalent valence with dk triangles more (or fewer) than now.
-int equivalent_valence(const ValenceBase& b, int dk) {
+int base_valence(const ValenceBase& b, int dk) {
   const int k = b.k + dk;
-  if (!b.boundary) return k;
-  if (k <= 0 || b.A < 1e-7) return 0;
-  const double x = 2.0 * M_PI * k / b.A;
-  const int whole = static_cast<int>(x);
-  return x - whole > 0.5 ? whole + 1 : whole;
+  return b.boundary ? equivalent_valence(b.A, k) : k;
 }
 
 bool swap_keeps_angles(const TriaVert2d* P1, const TriaVert2d* P2, const TriaVert2d* P3,
@@ -332,7 +329,7 @@ void swap_edges_for_valence(TriaList2d& list, int threshold) {
     bool ok = true;
     for (int i = 0; i < 3 && ok; ++i) {
       ok = valenceBase(t->v[i], t, base[i]);
-      d[i] = ok ? equivalent_valence(base[i], 0) : 0;
+      d[i] = ok ? base_valence(base[i], 0) : 0;
       ok = ok && d[i] > 0;
     }
     if (!ok) continue;
@@ -344,15 +341,15 @@ void swap_edges_for_valence(TriaList2d& list, int threshold) {
       TriaVert2d* m = u->v[(back + 2) % 3];
       ValenceBase mb;
       if (!valenceBase(m, u, mb)) continue;
-      const int dm = equivalent_valence(mb, 0);
+      const int dm = base_valence(mb, 0);
       if (dm <= 0) continue;
       const int a = j, b = (j + 1) % 3, c = (j + 2) % 3;
       // A boundary vertex keeps its last inside triangle.
       if ((base[a].boundary && base[a].k <= 1) || (base[b].boundary && base[b].k <= 1)) continue;
       const auto sq = [](int x) { return (x - 6) * (x - 6); };
       const int before = sq(d[a]) + sq(d[b]) + sq(d[c]) + sq(dm);
-      const int after = sq(equivalent_valence(base[a], -1)) + sq(equivalent_valence(base[b], -1)) +
-                        sq(equivalent_valence(base[c], 1)) + sq(equivalent_valence(mb, 1));
+      const int after = sq(base_valence(base[a], -1)) + sq(base_valence(base[b], -1)) +
+                        sq(base_valence(base[c], 1)) + sq(base_valence(mb, 1));
       if (before - after < threshold) continue;
       if (!swap_keeps_angles(t->v[a], t->v[c], t->v[b], m)) continue;
       if (swap_diagonal2d(t, j)) break;
