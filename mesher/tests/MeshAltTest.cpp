@@ -12,6 +12,7 @@
 #include "base/MesherState.h"
 #include "run/AltBindings.h"
 #include "run/MeshAlt.h"
+#include "run/RunMesher.h"
 #include "store/NodeStore.h"
 
 using namespace pellum;
@@ -275,4 +276,13 @@ TEST(MeshAlt, StageErrorOnTheThirdOfFive) {
   EXPECT_TRUE(has(msg, "SKIP SURFACE     4 NOT MESHED")) << msg;
   EXPECT_TRUE(has(msg, "SKIP SURFACE     5 NOT MESHED")) << msg;
   EXPECT_TRUE(has(msg, "IMPROVE SURFACE MESH...")) << msg;
+}
+
+TEST(MeshAlt, SelectorOnTheCommandLine) {
+  EXPECT_FALSE(parse_options({"-l", "part.lin", "-u", "5"}).alt);
+  const Options o = parse_options({"-l", "part.lin", "-u", "5", "-a"});
+  EXPECT_TRUE(o.alt);
+  EXPECT_EQ(o.mode, 0);
+  EXPECT_EQ(o.size, 5.0f);
+  EXPECT_TRUE(parse_options({"-a", "-l", "part.lin"}).alt);
 }
