@@ -130,7 +130,9 @@ TEST(MeshAlt, OneSurfaceIsCompressedWithoutCleanUp) {
   EXPECT_FALSE(has(msg, "IMPROVE SURFACE MESH...")) << msg;
   EXPECT_FALSE(has(msg, "% WORK COMPLETE")) << msg;
   for (int n = 1; n <= m.ctl.NNODE; ++n) {
-    if (IMOD100(m.nod.NODLBL[n]) != 0) EXPECT_NE(m.nod.XYZ[n][2], 50.0f) << "node " << n;
+    if (IMOD100(m.nod.NODLBL[n]) != 0) {
+      EXPECT_NE(m.nod.XYZ[n][2], 50.0f) << "node " << n;
+    }
   }
   EXPECT_EQ(m.srf.SURF[1][10], -10);
 }
