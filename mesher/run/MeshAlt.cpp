@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -103,14 +102,20 @@ void cleanup(Mesher& m, int first, int last, float es, int& error) {
                                   error);
 }
 
-// SURFLOOPS of list position pos from BDYNOD; false after the limit message when the
-// surface does not fit.
+// SURFLOOPS of list position pos from BDYNOD; false (after the limit message) when the
+// surface does not fit or BDYNOD holds no lines for it.
 bool gatherLoops(Mesher& m, const alt::BdyNodTables& b, std::size_t pos, int ns, SurfLoops& l) {
   l.count = 0, l.nloops = 0;
   const int firstLine = pos == 0 ? 0 : b.surfaceLastLine[pos - 1] + 1;
+  if (pos >= b.surfaceLastLine.size() || firstLine < 0 ||
+      static_cast<std::size_t>(b.surfaceLastLine[pos]) >= b.lineLastNode.size())
+    return false;
   for (int line = firstLine; line <= b.surfaceLastLine[pos]; ++line) {
     const auto li = static_cast<std::size_t>(line);
     const int a = line == 0 ? 0 : b.lineLastNode[li - 1], e = b.lineLastNode[li];
+    if (e < a || static_cast<std::size_t>(e) > b.nodeIds.size() || b.u.size() < b.nodeIds.size() ||
+        b.v.size() < b.nodeIds.size())
+      return false;
     if (line != firstLine && e - a <= 4) {
       // A hole of at most four nodes is left out of the mesh: the log names it.
       if (e > a)
@@ -225,7 +230,6 @@ void MESH_ALT(Mesher& m, int& status) { MESH_ALT(m, status, altStages()); }
 void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
   status = 0;
   MeshCtl& c = m.ctl;
-  LinMod& lin = m.lin;
   if (m.srf.NSURF == 0) {
     MSGHOOK();
     MSGOUT(m, " NO SURFACE DEFINED IN DATA BASE");
@@ -247,19 +251,11 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
   const float es = c.ESIZE < 0.00001f ? 15.0f : c.ESIZE;
 
   // The part that receives the mesh.
-  if (lin.NPART + 1 > lin.MAXPART) {
-    MSGHOOK();
-    MSGOUT(m, "NUMBER OF PARTS EXCEEDS LIMIT");
+  if (!ADD_MESH_PART(m)) {
     m.surfacesFailed += nsel;
     return;
   }
-  lin.NPART += 1;
-  lin.PARTSEQ[lin.NPART] = lin.NPART;
-  lin.PARTMESH[lin.NPART] = 1;
-  std::memcpy(lin.PARTNM[lin.NPART].data(), "MESH    ", 8);
-  lin.PARTX[lin.NPART] = 4;
-  lin.CURPART = lin.NPART;
-  const int part = lin.NPART;
+  const int part = m.lin.NPART;
 
   MSGOUT(m, "SORTING SURFACES AND CHECKING BOUNDARY ORIENTATION...");
   DriverWork& d = m.drv;
@@ -318,8 +314,7 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
     const AltSurface surface(m, ns);  // LOAD_SURF
     const int eBefore = c.NELEM;
     m.uv.NODOFF = c.NNODE;
-    if (static_cast<std::size_t>(i) >= bdynod.surfaceLastLine.size() ||
-        !gatherLoops(m, bdynod, static_cast<std::size_t>(i), ns, loops) || loops.nloops == 0) {
+    if (!gatherLoops(m, bdynod, static_cast<std::size_t>(i), ns, loops) || loops.nloops == 0) {
       lost(m, ns);
       continue;
     }

@@ -130,6 +130,22 @@ void BDY_BOX(Mesher& m, int ns, float* box) {
   BOX6(m.lin.BPT.at(a)->data(), b - a + 1, box);
 }
 
+bool ADD_MESH_PART(Mesher& m) {
+  LinMod& l = m.lin;
+  if (l.NPART + 1 > l.MAXPART) {
+    MSGHOOK();
+    MSGOUT(m, "NUMBER OF PARTS EXCEEDS LIMIT");
+    return false;
+  }
+  l.NPART += 1;
+  l.PARTSEQ[l.NPART] = l.NPART;
+  l.PARTMESH[l.NPART] = 1;
+  std::memcpy(l.PARTNM[l.NPART].data(), "MESH    ", 8);
+  l.PARTX[l.NPART] = 4;
+  l.CURPART = l.NPART;
+  return true;
+}
+
 namespace {
 
 // Size checks of the start; false with a status when the run cannot go on.
@@ -174,19 +190,10 @@ int MESH_DRIVER_EDGES(Mesher& m, int& status, bool& stopped) {
   if (!sizeChecks(m, nsel, status)) return 0;
 
   // The part that receives the mesh.
-  LinMod& l = m.lin;
-  if (l.NPART + 1 > l.MAXPART) {
-    MSGHOOK();
-    MSGOUT(m, "NUMBER OF PARTS EXCEEDS LIMIT");
+  if (!ADD_MESH_PART(m)) {
     stopped = true;
     return 0;
   }
-  l.NPART += 1;
-  l.PARTSEQ[l.NPART] = l.NPART;
-  l.PARTMESH[l.NPART] = 1;
-  std::memcpy(l.PARTNM[l.NPART].data(), "MESH    ", 8);
-  l.PARTX[l.NPART] = 4;
-  l.CURPART = l.NPART;
 
   if (c.MODE > 0) {
     float emax0 = c.ESIZEMAX, smin0 = c.SIZEMIN;
