@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "RunProgram.h"
@@ -103,6 +104,8 @@ const Model kModels[] = {
     {"revolved_cup", sheetparts::writeFlatBottomCup, 5.0f, true},
     {"freeform_panel", sheetparts::writeFreeformPanel, 5.0f, true},
 };
+
+void PrintTo(const Model& c, std::ostream* os) { *os << c.name; }
 
 struct AltRun {
   testsupport::RunResult pellum;
