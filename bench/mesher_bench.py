@@ -2,7 +2,8 @@
 """Mesher benchmark: pellum and gmsh mesh the same geometries at the same target size.
 
 For every geometry the script writes the LIN geometry that pellum reads and builds the
-same shape in gmsh (python3-gmsh), meshes it with both in one run and judges both meshes
+same shape in gmsh (python3-gmsh), meshes it with pellum's default route, with its
+alternative route ("-a") and with gmsh in one run, and judges the meshes
 with the mesher's own final quality check (mesher_quality_probe).  It prints, per
 geometry and mesher: wall time, elements, quad share, smallest corner angle, worst aspect
 ratio, the share of elements failing the quality check and the area error where the
@@ -242,9 +243,47 @@ def grid_gmsh():
     geo.synchronize()
 
 
+BOX = dict(a=100.0, b=60.0, c=40.0)
+
+
+def box_lin():
+    """A box of six bilinear faces, each turned outwards."""
+    a, b, c = BOX["a"], BOX["b"], BOX["c"]
+    p = [(x, y, z) for z in (0, c) for y in (0, b) for x in (0, a)]
+    faces = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
+    return "".join(bilinear(i + 1, p[f[0]], p[f[1]], p[f[2]], p[f[3]]) for i, f in enumerate(faces))
+
+
+def box_gmsh():
+    gmsh.model.occ.addBox(0, 0, 0, BOX["a"], BOX["b"], BOX["c"])
+    gmsh.model.occ.synchronize()
+
+
+SADDLE = dict(w=80.0, h=15.0)
+
+
+def saddle_corners():
+    w, h = SADDLE["w"], SADDLE["h"]
+    return [(0, 0, h), (w, 0, -h), (w, w, h), (0, w, -h)]
+
+
+def saddle_lin():
+    """A hyperbolic paraboloid: one bilinear patch with its corners up and down."""
+    return bilinear(1, *saddle_corners())
+
+
+def saddle_gmsh():
+    geo = gmsh.model.geo
+    pts = [geo.addPoint(*c) for c in saddle_corners()]
+    lines = [geo.addLine(pts[i], pts[(i + 1) % 4]) for i in range(4)]
+    geo.addSurfaceFilling([geo.addCurveLoop(lines)])
+    geo.synchronize()
+
+
 PLATE_AREA = PLATE["w"] * PLATE["h"] - sum(math.pi * r * r for _, _, r in PLATE["holes"])
 RING_AREA = math.pi * (RING["ro"] ** 2 - RING["ri"] ** 2)
 CYL_AREA = 0.5 * math.pi * CYL["r"] * CYL["length"]
+BOX_AREA = 2 * (BOX["a"] * BOX["b"] + BOX["a"] * BOX["c"] + BOX["b"] * BOX["c"])
 
 # title, stem, size, LIN writer, gmsh builder, surfaces, exact area (None: not known here)
 GEOMETRIES = [
@@ -254,7 +293,12 @@ GEOMETRIES = [
     ("quarter cylinder", "cylinder", 5.0, cylinder_lin, cylinder_gmsh, 1, CYL_AREA),
     ("filleted cup", "cup", 5.0, cup_lin, cup_gmsh, 9, None),
     ("grid of 400 surfaces", "grid400", 2.5, grid_lin, grid_gmsh, 400, None),
+    ("box of six faces", "box", 10.0, box_lin, box_gmsh, 6, BOX_AREA),
+    ("saddle", "saddle", 8.0, saddle_lin, saddle_gmsh, 1, None),
 ]
+
+# pellum's routes: the default mesh driver and the alternative one.
+ROUTES = [("pellum", []), ("pellum -a", ["-a"])]
 
 
 # ---------------------------------------------------------------- runs
@@ -266,12 +310,12 @@ def probe(probe_exe, mesh, size):
     return dict(kv.split("=") for kv in r.stdout.split()), ""
 
 
-def run_pellum(pellum, folder, stem, lin, size):
+def run_pellum(pellum, folder, stem, lin, size, extra):
     path = os.path.join(folder, stem + ".lin")
     with open(path, "w") as f:
         f.write("VELT DATA\nPART BENCH\n" + lin)
     t0 = time.perf_counter()
-    r = subprocess.run([pellum, "-q", "-l", stem + ".lin", "-u", "%g" % size, "-s", "0"],
+    r = subprocess.run([pellum, "-q", "-l", stem + ".lin", "-u", "%g" % size, "-s", "0"] + extra,
                        cwd=folder, capture_output=True, text=True)
     elapsed = time.perf_counter() - t0
     msg = ""
@@ -279,7 +323,7 @@ def run_pellum(pellum, folder, stem, lin, size):
     if os.path.exists(msg_path):
         with open(msg_path, errors="replace") as f:
             msg = f.read()
-    skipped = len(re.findall(r"SKIP SURFACE", msg))
+    skipped = len(set(re.findall(r"SKIP SURFACE\s+(\d+)", msg)))
     dat = os.path.join(folder, "velt.dat")
     return elapsed, r.returncode, (dat if os.path.exists(dat) else None), skipped
 
@@ -334,16 +378,17 @@ def main():
         folder = os.path.join(top, stem)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
-        secs, rc, dat, skipped = run_pellum(pellum, folder, stem, lin(), size)
-        stats, err = (probe(probe_exe, dat, size) if dat else (None, "no velt.dat"))
-        note = "exit %d" % rc
-        if skipped:
-            note += ", %d of %d surfaces not meshed" % (skipped, nsurf)
-        if err:
-            note += ", " + err
-        if "FILLED" in open(os.path.join(folder, "velt.msg"), errors="replace").read():
-            note += ", fall-back fill ran"
-        print(row(title, "pellum", size, secs, stats, exact, note), flush=True)
+        for name, extra in ROUTES:
+            secs, rc, dat, skipped = run_pellum(pellum, folder, stem, lin(), size, extra)
+            stats, err = (probe(probe_exe, dat, size) if dat else (None, "no velt.dat"))
+            note = "exit %d" % rc
+            if skipped:
+                note += ", %d of %d surfaces not meshed" % (skipped, nsurf)
+            if err:
+                note += ", " + err
+            if "FILLED" in open(os.path.join(folder, "velt.msg"), errors="replace").read():
+                note += ", fall-back fill ran"
+            print(row(title, name, size, secs, stats, exact, note), flush=True)
         secs, msh = run_gmsh(folder, stem, build, size)
         stats, err = probe(probe_exe, msh, size)
         print(row(title, "gmsh " + gmsh.__version__, size, secs, stats, exact, err), flush=True)

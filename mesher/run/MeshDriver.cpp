@@ -113,13 +113,40 @@ void HSORT_BOX(Mesher& m, int n, int key) {
   }
 }
 
-namespace {
-
 bool meshedBspline(Mesher& m, int ns) {
   if (ns <= 0 || ns > m.srf.NSURF) return false;
   int part = m.srf.SURF[ns][2];
   return part > 0 && part <= m.lin.NPART && m.lin.PARTMESH[part] > 0 && m.srf.SURF[ns][3] == 1;
 }
+
+void BDY_BOX(Mesher& m, int ns, float* box) {
+  const LinMod& l = m.lin;
+  const auto& rec = m.srf.SURF[ns];
+  int nbl = rec[7];
+  int n3d = (rec[10] < 1 || nbl == 1) ? 1 : (nbl + 1) / 2;
+  int first = rec[8];
+  int a = first <= 1 ? 1 : l.BLPT[first - 1] + 1;
+  int b = l.BLPT[first + n3d - 1];
+  BOX6(m.lin.BPT.at(a)->data(), b - a + 1, box);
+}
+
+bool ADD_MESH_PART(Mesher& m) {
+  LinMod& l = m.lin;
+  if (l.NPART + 1 > l.MAXPART) {
+    MSGHOOK();
+    MSGOUT(m, "NUMBER OF PARTS EXCEEDS LIMIT");
+    return false;
+  }
+  l.NPART += 1;
+  l.PARTSEQ[l.NPART] = l.NPART;
+  l.PARTMESH[l.NPART] = 1;
+  std::memcpy(l.PARTNM[l.NPART].data(), "MESH    ", 8);
+  l.PARTX[l.NPART] = 4;
+  l.CURPART = l.NPART;
+  return true;
+}
+
+namespace {
 
 // Size checks of the start; false with a status when the run cannot go on.
 bool sizeChecks(Mesher& m, int nsel, int& status) {
@@ -163,19 +190,10 @@ int MESH_DRIVER_EDGES(Mesher& m, int& status, bool& stopped) {
   if (!sizeChecks(m, nsel, status)) return 0;
 
   // The part that receives the mesh.
-  LinMod& l = m.lin;
-  if (l.NPART + 1 > l.MAXPART) {
-    MSGHOOK();
-    MSGOUT(m, "NUMBER OF PARTS EXCEEDS LIMIT");
+  if (!ADD_MESH_PART(m)) {
     stopped = true;
     return 0;
   }
-  l.NPART += 1;
-  l.PARTSEQ[l.NPART] = l.NPART;
-  l.PARTMESH[l.NPART] = 1;
-  std::memcpy(l.PARTNM[l.NPART].data(), "MESH    ", 8);
-  l.PARTX[l.NPART] = 4;
-  l.CURPART = l.NPART;
 
   if (c.MODE > 0) {
     float emax0 = c.ESIZEMAX, smin0 = c.SIZEMIN;
@@ -194,14 +212,8 @@ int MESH_DRIVER_EDGES(Mesher& m, int& status, bool& stopped) {
     if (!meshedBspline(m, ns)) continue;
     int flipped = 0;
     ORIENT_BDY(m, ns, flipped);
-    const auto& rec = m.srf.SURF[ns];
-    int nbl = rec[7];
-    int n3d = (rec[10] < 1 || nbl == 1) ? 1 : (nbl + 1) / 2;
-    int first = rec[8];
-    int a = first <= 1 ? 1 : l.BLPT[first - 1] + 1;
-    int b = l.BLPT[first + n3d - 1];
     float box[6];
-    BOX6(l.BPT.at(a)->data(), b - a + 1, box);
+    BDY_BOX(m, ns, box);
     for (int k = 0; k < 6; ++k) d.BOXES[i][k] = box[k];
   }
   HSORT_BOX(m, nsel, 1);

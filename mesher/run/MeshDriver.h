@@ -14,6 +14,13 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts);
 int MESH_DRIVER_EDGES(Mesher& m, int& status, bool& stopped);
 
 void SELECT_SURFS(Mesher& m, int& count);
+// Whether surface ns is a B-spline surface of a selected part.
+bool meshedBspline(Mesher& m, int ns);
+// The part "MESH" (kind 4) that receives the mesh, made current; false after the message
+// when the part table is full.
+bool ADD_MESH_PART(Mesher& m);
+// box (as BOX6) of the 3-D boundary loops of surface ns.
+void BDY_BOX(Mesher& m, int ns, float* box);
 // Collects the (u,v) boundary curves of surface ns; false when they do not fit.
 bool GET_BDYUV(Mesher& m, int ns);
 // box = (xmin, xmax, ymin, ymax, zmin, zmax) of n points pts[3*i..].

@@ -9,6 +9,7 @@
 
 #include "run/MesherParts.h"
 #include "run/PellumParts.h"
+#include "run/MeshAlt.h"
 #include "run/MeshDriver.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
@@ -93,6 +94,7 @@ Options parse_options(const std::vector<std::string>& args) {
         o.unit = (std::fabs(f) < 2.0e9f) ? static_cast<int>(f) : 0;
       }
     }
+    if (is("-a")) o.alt = true;
     if (is("-q")) o.mode = 1;
     if (is("-t")) o.mode = 2;
   }
@@ -247,7 +249,13 @@ bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
   banner(m, "*      AUTOMATIC MESH GENERATION SOFTWARE         *");
   int mstat = 0;
   if (c.MODE != 2) {
-    MESH_DRIVER(m, mstat, parts);
+    if (o.alt) {
+      // The alternative driver meshes with one element size: the maximum of "-v".
+      if (c.MODE == 1) c.ESIZE = c.ESIZEMAX;
+      MESH_ALT(m, mstat);
+    } else {
+      MESH_DRIVER(m, mstat, parts);
+    }
     static const char* texts[] = {"", "NO SURFACE IN DATABASE", "ELEMENT SIZE TOO SMALL",
                                   "ESIZEMAX OR SIZEMIN < 0", "SIZEMIN > SIZEMAX",
                                   "CHORDAL DEVIATION RATIO TOO SMALL"};

@@ -20,6 +20,7 @@ struct Options {
   int mode = -1;
   std::string folder;    // the input file's folder, with its trailing separator
   bool usage = false;    // print the usage text and end
+  bool alt = false;      // "-a": mesh through the alternative driver MESH_ALT
 };
 
 // The usage text, line by line.

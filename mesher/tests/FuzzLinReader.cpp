@@ -1,5 +1,6 @@
 // libFuzzer target: the mesher's LIN reader, and the loading and evaluation of every
-// surface it accepts.
+// surface it accepts.  Built with FUZZ_MESH_ALT, small models are meshed through the
+// alternative driver MESH_ALT instead of the mesh driver's common edge nodes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "geom/BSpline.h"
+#include "run/MeshAlt.h"
 #include "run/MeshDriver.h"
 #include "base/MesherState.h"
 #include "base/ReadLin.h"
@@ -58,8 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m->ctl.SIZEMIN = 2;
     m->ctl.CHORD = 0.05f;
     int status = 0;
+#ifdef FUZZ_MESH_ALT
+    m->ctl.MODE = 0;
+    m->ctl.ESIZE = (size % 2 == 0) ? 10 : 4;
+    MESH_ALT(*m, status);
+#else
     bool stopped = false;
     MESH_DRIVER_EDGES(*m, status, stopped);
+#endif
   }
   return 0;
 }

@@ -12,46 +12,13 @@
 #include "MesherFixture.h"
 #include "RunProgram.h"
 #include "alt/BdyNodeGeneration.h"
-#include "geom/BSpline.h"
+#include "run/AltBindings.h"
 
 using namespace pellum::alt;
 using namespace pellum::alt::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The surface of a number as the mesher holds it, made current.
-BoundarySurface fromMesher(pellum::Mesher& m, int ns) {
-  pellum::LOAD_SURF(m, ns);
-  const pellum::CurSurf& c = m.cur;
-  const auto& rec = m.srf.SURF[ns];
-  BoundarySurface s;
-  s.number = ns, s.count = m.srf.NSURF;
-  s.k1 = c.K1, s.k2 = c.K2, s.m1 = c.M1, s.m2 = c.M2;
-  s.uKnots.assign(c.UKNOT + 1, c.UKNOT + 1 + c.K1 + c.M1 + 2);
-  s.vKnots.assign(c.VKNOT + 1, c.VKNOT + 1 + c.K2 + c.M2 + 2);
-  s.rational = c.RATNL != 0;
-  s.closedU = c.CLOSEU != 0, s.closedV = c.CLOSEV != 0;
-  s.u0 = c.U0, s.u1 = c.U1, s.v0 = c.V0, s.v1 = c.V1;
-  s.umin = c.UMIN, s.umax = c.UMAX, s.vmin = c.VMIN, s.vmax = c.VMAX;
-  s.net.n = c.K1, s.net.m = c.K2;
-  const int wfirst = rec[5] + (c.K1 + c.M1 + 2) + (c.K2 + c.M2 + 2);
-  for (int i = 0; i <= c.K1; ++i)
-    for (int j = 0; j <= c.K2; ++j) {
-      const int off = j * (c.K1 + 1) + i;  // u fastest in the mesher's tables
-      const auto& q = m.srf.CPT[rec[6] + off];
-      s.net.xyz.insert(s.net.xyz.end(), {q[0], q[1], q[2]});
-      if (s.rational) s.net.weights.push_back(m.srf.SPARR[wfirst + off]);
-    }
-  s.boundaryLines = rec[7];
-  s.paramCurves = rec[10];
-  for (int l = rec[8]; l < rec[8] + rec[7]; ++l) {
-    const int a = l == 1 ? 1 : m.lin.BLPT[l - 1] + 1;
-    for (int k = a; k <= m.lin.BLPT[l]; ++k) s.linePoints.insert(s.linePoints.end(), {m.lin.BPT[k][0], m.lin.BPT[k][1], m.lin.BPT[k][2]});
-    s.lineEnds.push_back(static_cast<int>(s.linePoints.size() / 3));
-  }
-  return s;
-}
 
 float distance3(const float* a, const float* b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
@@ -80,7 +47,7 @@ TEST(BdyNodeCup, NeighbouringFacesShareTheirNodes) {
   pellum::Mesher& mesher = *cm.m;
   ASSERT_GT(mesher.srf.NSURF, 4);
   std::vector<BoundarySurface> faces;
-  for (int ns = 1; ns <= mesher.srf.NSURF; ++ns) faces.push_back(fromMesher(mesher, ns));
+  for (int ns = 1; ns <= mesher.srf.NSURF; ++ns) faces.push_back(pellum::altBoundarySurface(mesher, ns));
 
   for (const float es : {4.0f, 8.0f}) {
     SCOPED_TRACE(es);

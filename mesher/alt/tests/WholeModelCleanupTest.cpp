@@ -16,6 +16,7 @@
 #include "alt/WholeModelCleanup.h"
 #include "meshcheck.h"
 #include "quality/NodeElmMap.h"
+#include "run/AltBindings.h"
 #include "store/NodeStore.h"
 
 using namespace pellum::alt;
@@ -24,39 +25,7 @@ using pellum::test::QMesh;
 namespace {
 
 // The clean-up's view of the mesher's tables.
-ModelMesh modelMeshOf(QMesh& q) {
-  pellum::Mesher& m = *q.m;
-  pellum::NodeElmMap& map = q.map;
-  ModelMesh s;
-  s.node = [&m](int n) { return m.nod.XYZ[n].data(); };
-  s.label = [&m](int e) { return m.nod.ELM[e].lbl; };
-  s.word2 = [&m](int e) { return m.nod.ELM[e].srf; };
-  s.elementNodes = [&m](int e) -> const int* { return m.nod.ELM[e].n; };
-  s.elementCount = [&m] { return m.ctl.NELEM; };
-  s.elmInfo = [&m](int e, int& n, int& part, int& kind) {
-    kind = 0;
-    pellum::ELM_INFO(m, e, n, part, kind);
-  };
-  s.nodeElements = [&map](int n) -> const std::vector<int>* {
-    return map.hasHead(n) ? &map.heads[n - 1].elms : nullptr;
-  };
-  s.buildMap = [&m, &map](int first, int last, int& status) {
-    pellum::build_node_elm_map(m, first, last, map, status);
-  };
-  s.deleteElm = [&m, &map](int e) { pellum::delete_elm_mapped(m, e, 1, map); };
-  s.updateElm = [&m, &map](int e, const int* nodes) {
-    int n = 0, part = 0, kind = 0;
-    pellum::ELM_INFO(m, e, n, part, kind);
-    pellum::update_elm_mapped(m, nodes, e, 3, 3, part, kind, 1, map);
-  };
-  s.makeElm = [&m, &map](const int* nodes, int part, int word2, int& e, int& status) {
-    pellum::make_elm_mapped(m, nodes, 4, part, 3, e, status, 1, map, word2);
-  };
-  s.mergeNodes = [&m, &map](int a, int b, int midpoint) { pellum::merge_node_mapped(m, a, b, map, midpoint); };
-  s.deleteNode = [&m, &map](int n) { pellum::delete_node_mapped(m, n, 1, map); };
-  s.freeMapEntry = [&map](int n) { pellum::free_node_map_entry(n, map); };
-  return s;
-}
+ModelMesh modelMeshOf(QMesh& q) { return pellum::altModelMesh(*q.m, q.map); }
 
 // The live elements for the independent checker.
 pellum::testing::MeshData meshData(const QMesh& q) {

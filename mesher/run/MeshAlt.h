@@ -1,0 +1,65 @@
+// The alternative mesh driver MESH_ALT: the same selected surfaces as MESH_DRIVER,
+// meshed through the alternative pipeline: conforming boundary nodes for all surfaces at
+// once, then per surface its loops prepared and cleaned, a flat surface by the region
+// triangulation, a curved one by the advancing front with the domain triangulation as
+// its fallback; the whole-model clean-up and the node compression last.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "alt/BdyNodeGeneration.h"
+
+namespace pellum {
+
+struct Mesher;
+class AltSurface;
+
+constexpr int kSurfLoopNodes = 3000;
+constexpr int kSurfLoopLoops = 100;
+
+// SURFLOOPS: the boundary loops of the surface being meshed, 1-based (entry 0 unused):
+// node ids, u and v; each loop's last index (its last node repeats its first); the
+// segment lengths of the loops (from 0) and per loop the running count of them.
+struct SurfLoops {
+  std::vector<int> ids = std::vector<int>(kSurfLoopNodes + 2);
+  std::vector<float> u = std::vector<float>(kSurfLoopNodes + 2);
+  std::vector<float> v = std::vector<float>(kSurfLoopNodes + 2);
+  std::vector<int> ends = std::vector<int>(kSurfLoopLoops + 1);
+  int count = 0;
+  int nloops = 0;
+  std::vector<float> segLengths;
+  std::vector<int> segCounts;
+};
+
+// The stages MESH_ALT calls; altStages() gives the pipeline's own, tests put their
+// stand-ins in place of single stages.
+struct AltStages {
+  // generate_bdy_nodes on the sorted list (shortened in place when it drops a surface).
+  std::function<void(Mesher& m, alt::BdyNodTables& out, std::vector<int>& surfaces,
+                     std::vector<std::array<float, 6>>& boxes, const float* modelBox, float es,
+                     int& error)> boundaryNodes;
+  // del_boundary_error: skip 1 leaves the surface unmeshed.
+  std::function<void(Mesher& m, const AltSurface& s, SurfLoops& loops, int& skip)> removeErrors;
+  // check_surface_flatness: 1 flat.
+  std::function<int(Mesher& m, const AltSurface& s)> flatness;
+  std::function<void(Mesher& m, const AltSurface& s, int part, SurfLoops& loops, float es,
+                     int& error, int& stop)> region;
+  std::function<void(Mesher& m, const AltSurface& s, int part, SurfLoops& loops, float es,
+                     int& error, int& stop, int& fallback)> front;
+  std::function<void(Mesher& m, const AltSurface& s, int part, SurfLoops& loops, float es,
+                     int& error, int& stop)> domain;
+  // clean_mesh_for_whole_model over elements first..last.
+  std::function<void(Mesher& m, int first, int last, float es, int& error)> cleanup;
+};
+
+AltStages altStages();
+
+// Status 0 done, 1 no surface in the model or none selected, 2 element size below -0.5.
+// A selected surface left without a mesh that covers it is named in the message file and
+// counted in Mesher::surfacesFailed.
+void MESH_ALT(Mesher& m, int& status, const AltStages& stages);
+void MESH_ALT(Mesher& m, int& status);
+
+}  // namespace pellum
