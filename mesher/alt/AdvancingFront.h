@@ -21,7 +21,7 @@ struct FrontTables {
   int boundaryWord = 0;         // word 10 of the surface's entry
   int boundaryLines = 0;        // word 7: its number of boundary lines
   // New coordinates of a node the smoothing moved (NODTAB by node id).
-  std::function<void(int node, const float* xyz)> moveNode;
+  MoveNode moveNode;            // new coordinates of a smoothed node
 };
 
 constexpr int kFrontIterationLimit = 40000;

@@ -13,6 +13,9 @@ using NodeCoordinates = std::function<const float*(int node)>;
 // message) when the table is full.
 using AddNodeChk = std::function<void(const float* xyz, int& node, int& status)>;
 
+// New coordinates of a node id.
+using MoveNode = std::function<void(int node, const float* xyz)>;
+
 // ADD_ELM_CHK: appends an element of kind and part with nnod nodes; status 1 (after the
 // table's own message) when the element table is full, else 0.
 using AddElmChk = std::function<void(const int* nodes, int kind, int part, int nnod, int& status)>;

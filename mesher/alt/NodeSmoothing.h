@@ -11,9 +11,6 @@
 
 namespace pellum::alt {
 
-// New coordinates of a node of the mesher's node table.
-using MoveNode = std::function<void(int node, const float* xyz)>;
-
 // One triangle of an interior node's ring: the side opposite the node, taken backward,
 // and the shape of the triangle at the last visit.
 struct PolySeg {

@@ -18,7 +18,7 @@ namespace pellum::alt {
 struct RegionTables {
   NodeCoordinates coordinates;
   AddNodeChk addNodeChk;
-  std::function<void(int node, const float* xyz)> moveNode;  // new coordinates of an added node
+  MoveNode moveNode;  // new coordinates of an added node
   AddElmChk addElmChk;
   // Free places of the element table; without it the table is taken to have room.
   std::function<int()> elementRoom;

@@ -78,6 +78,10 @@ alt::NodeCoordinates altNodeCoordinates(Mesher& m) {
   return [&m](int n) -> const float* { return m.nod.XYZ[n].data(); };
 }
 
+alt::MoveNode altMoveNode(Mesher& m) {
+  return [&m](int n, const float* p) { m.nod.XYZ[n] = {p[0], p[1], p[2]}; };
+}
+
 alt::AddElmChk altAddElm(Mesher& m) {
   return [&m](const int* nodes, int kind, int part, int nnod, int& status) {
     ADD_ELM_CHK(m, nodes, kind, part, nnod, m.ctl.QSPLIT, status);
@@ -88,7 +92,7 @@ alt::RegionTables altRegionTables(Mesher& m, const alt::SurfaceHandles* surface)
   alt::RegionTables t;
   t.coordinates = altNodeCoordinates(m);
   t.addNodeChk = [&m](const float* p, int& id, int& status) { ADD_NODE_CHK(m, p, id, status); };
-  t.moveNode = [&m](int n, const float* p) { m.nod.XYZ[n] = {p[0], p[1], p[2]}; };
+  t.moveNode = altMoveNode(m);
   t.addElmChk = altAddElm(m);
   t.elementRoom = [&m] { return m.ctl.maxElem - m.ctl.NELEM; };
   t.surface = surface;
@@ -100,6 +104,7 @@ alt::FrontTables altFrontTables(Mesher& m, int ns) {
   t.coordinates = altNodeCoordinates(m);
   t.addNode = [&m](const float* p, int& id, int& status) { ADD_NODE0(m, p, id, status); };
   t.addElmChk = altAddElm(m);
+  t.moveNode = altMoveNode(m);
   t.boundaryWord = m.srf.SURF[ns][10];
   t.boundaryLines = m.srf.SURF[ns][7];
   return t;
@@ -111,6 +116,9 @@ alt::DomainTables altDomainTables(Mesher& m, int ns, TrimLoops& trim) {
   t.addNode = [&m](const float* p, int& id, int& status) { ADD_NODE0(m, p, id, status); };
   t.nodeCount = [&m] { return m.ctl.NNODE; };
   t.addElmChk = altAddElm(m);
+  t.isoLines = [&m, ns](float& lu, float& vat, float& lv, float& uat) {
+    BOX_EDGE_LEN(m, ns, lu, vat, lv, uat);
+  };
   if (m.srf.SURF[ns][10] <= 0) return t;
   // The trim lines are fetched once, when the stage asks; the inside test reads them.
   auto pcf = std::make_shared<int>(0);

@@ -40,10 +40,6 @@ namespace fs = std::filesystem;
 using pellum::testing::MeshData;
 using pellum::testing::MeshReport;
 
-// The advancing front and the domain triangulation still stand in with empty bodies:
-// curved surfaces get no elements through "-a" until they are filled.
-constexpr bool kCurvedStagesReady = false;
-
 double shapeArea(const TopoDS_Shape& s) {
   GProp_GProps props;
   BRepGProp::SurfaceProperties(s, props);
@@ -94,15 +90,14 @@ struct Model {
   const char* name;
   double (*write)(const fs::path&);
   float size;
-  bool curved;
 };
 
 const Model kModels[] = {
-    {"box", writeBox, 10.0f, false},
-    {"square_cup", writeSquareCup, 8.0f, true},
-    {"saddle", writeSaddle, 8.0f, true},
-    {"revolved_cup", sheetparts::writeFlatBottomCup, 5.0f, true},
-    {"freeform_panel", sheetparts::writeFreeformPanel, 5.0f, true},
+    {"box", writeBox, 10.0f},
+    {"square_cup", writeSquareCup, 8.0f},
+    {"saddle", writeSaddle, 8.0f},
+    {"revolved_cup", sheetparts::writeFlatBottomCup, 5.0f},
+    {"freeform_panel", sheetparts::writeFreeformPanel, 5.0f},
 };
 
 void PrintTo(const Model& c, std::ostream* os) { *os << c.name; }
@@ -150,16 +145,6 @@ TEST_P(PellumAlt, MeshesConformingWithTheArea) {
   const Model& c = GetParam();
   const testsupport::TempDir dir(std::string("pellum_alt_") + c.name);
   const AltRun r = meshThroughAlt(c, dir);
-  const bool waiting = c.curved && !kCurvedStagesReady && r.pellum.exitCode != 0;
-  if (waiting) {
-    // What the run could not mesh is said on the console, in the message file and in
-    // the exit status (1 without any mesh, 3 with the flat faces meshed).
-    EXPECT_EQ(r.pellum.exitCode, r.read ? 3 : 1) << r.pellum.out;
-    EXPECT_NE(r.pellum.out.find(" SURFACES NOT MESHED:"), std::string::npos) << r.pellum.out;
-    EXPECT_NE(r.msg.find(" NOT MESHED"), std::string::npos) << r.msg;
-    if (!r.read)
-      GTEST_SKIP() << "curved surfaces wait for the advancing front and the domain triangulation";
-  }
   ASSERT_TRUE(r.read) << r.pellum.describe() << r.pellum.out;
   // Nodes on the surfaces, measured on up to 400 of them.
   const auto& xyz = r.mesh.xyz;
@@ -176,10 +161,6 @@ TEST_P(PellumAlt, MeshesConformingWithTheArea) {
   EXPECT_EQ(rep.folded, 0) << rep.summary();
   EXPECT_EQ(rep.coincidentNodes, 0) << rep.summary();
   EXPECT_LT(far, 0.05 * c.size) << "node off the surface";
-  if (waiting) {
-    GTEST_SKIP() << "curved surfaces wait for the advancing front and the domain triangulation; area "
-                 << rep.area << " of " << r.area;
-  }
   EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.out << r.msg;
   EXPECT_TRUE(rep.sound()) << rep.summary();
   EXPECT_EQ(rep.openFreeEdges, 0) << rep.summary();
