@@ -98,6 +98,9 @@ const Model kModels[] = {
     {"saddle", writeSaddle, 8.0f},
     {"revolved_cup", sheetparts::writeFlatBottomCup, 5.0f},
     {"freeform_panel", sheetparts::writeFreeformPanel, 5.0f},
+    {"flanged_dome", sheetparts::writeFlangedDome, 6.0f},
+    {"conical_cup", sheetparts::writeConicalCup, 5.0f},
+    {"hat_section", sheetparts::writeHatSection, 5.0f},
 };
 
 void PrintTo(const Model& c, std::ostream* os) { *os << c.name; }
