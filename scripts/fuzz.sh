@@ -19,6 +19,8 @@ fi
 status=0
 for t in "${targets[@]}"; do
   corpus="$ROOT/fuzz/corpus/$t"
+  # A variant target (name_alt_fuzz) without seeds of its own starts from name_fuzz's.
+  [ -d "$corpus" ] || corpus="$ROOT/fuzz/corpus/${t/_alt_fuzz/_fuzz}"
   work="$BUILD_DIR/fuzz-work/$t"
   mkdir -p "$work"
   seeds=()

@@ -232,6 +232,12 @@ void mesh_surf_via_advancing_front_limited(const SurfaceHandles& h, int, int par
     return giveUp();
   FrontStructures f{heap, run.hash, run.segmentTree, run.segment3dTree, run.table.data(),
                     run.fill, xyz, region, region3d};
+  // A boundary off the surface's parameter box or its 3-D box would be lost by the trees.
+  for (int k = 1; k <= heap.count; ++k)
+    if (!front_keys_in_root_regions(f, heap.entry[k].a, heap.entry[k].b)) {
+      std::printf("mesh_surf_via_advancing_front: boundary outside the surface box\n");
+      return giveUp();
+    }
   for (int k = 1; k <= heap.count; ++k) {
     double key[6];
     front_segment_key(heap.entry[k].a, heap.entry[k].b, key);

@@ -283,8 +283,11 @@ void mesh_boundary_edge(SurfBdyEdge* e, SurfBdyEdge* m, EdgeWorkArrays& work, fl
   }
   const bool closed = count >= 2 && e->length > 0.1f &&
                       bdy_distance3(&work.xyz[0], &work.xyz[3 * static_cast<std::size_t>(count - 1)]) < 0.001f;
-  int pieces = static_cast<int>(e->length / es + 0.5f);
-  pieces = std::clamp(pieces, 1, MAX_EDGE_PIECES);
+  // Clamped before the conversion: a huge or undefined length is no piece count.
+  const float wanted = e->length / es + 0.5f;
+  int pieces = wanted >= static_cast<float>(MAX_EDGE_PIECES) ? MAX_EDGE_PIECES
+               : wanted >= 1.0f                              ? static_cast<int>(wanted)
+                                                             : 1;
   if (closed && pieces == 1) pieces = 3;
 
   std::vector<InnerPoint> inner;

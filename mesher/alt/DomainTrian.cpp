@@ -155,6 +155,7 @@ SplitExtremes splitGridCells(const Sampling& s, const SurfaceHandles& h, DomainW
       get_max_and_min_distance(cell, e);
       free_split_tree(cell);
       free_value_list(w.loose);
+      if (w.values.full) return e;
     }
   return e;
 }
@@ -415,6 +416,10 @@ void mesh_surfs_via_dom_trian(const SurfaceHandles& handles, int surf, int part,
   SplitRules rules{chordTol, normalCos, es, minSize, nullptr};
   if (s.trimmed) rules.inside = [&t](float a, float b) { return t.uvInside(a, b) ? 1 : 0; };
   const SplitExtremes e = splitGridCells(s, h, w, ug.data(), nu, vg.data(), nv, rules);
+  if (w.values.full) {
+    leftWithout(surf, "more split cells than the node table takes");
+    return;
+  }
   s.uTol = std::max(0.33f * e.uExtentMin, 0.00001f);
   s.vTol = std::max(0.33f * e.vExtentMin, 0.00001f);
   s.bdyDist = std::max(0.25f * std::min(e.uLengthMin, e.vLengthMin), 0.1f);

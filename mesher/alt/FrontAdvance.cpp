@@ -57,6 +57,14 @@ bool takeSide(FrontStructures& f, ElemNode* p, ElemNode* q, bool& found, SurfEle
   return true;
 }
 
+// Pushes a new front segment; a segment the front trees cannot hold (keys outside their
+// regions) ends the surface through the fallback request.
+void pushSegment(FrontStructures& f, ElemNode* a, ElemNode* b, SurfElem* tri, float key, int edge,
+                 int& fallback, int& error) {
+  push_front_segment(f, a, b, tri, key, edge, error);
+  if (error == 2) error = 0, fallback = 1;
+}
+
 }  // namespace
 
 void create_elem_and_advance_front(SurfElem*& list, FrontStructures& f, int* lastTri,
@@ -111,9 +119,9 @@ void create_elem_and_advance_front(SurfElem*& list, FrontStructures& f, int* las
   push_surf_elem(list, e);
   ElemNode* s = e->node[0];
   ElemNode* t = e->node[2];
-  push_front_segment(f, s, n, e, distance(f.coordinates(s->node), o.point), 0, error);
-  if (error != 0) return;
-  push_front_segment(f, n, t, e, distance(o.point, f.coordinates(t->node)), 1, error);
+  pushSegment(f, s, n, e, distance(f.coordinates(s->node), o.point), 0, fallback, error);
+  if (error != 0 || fallback != 0) return;
+  pushSegment(f, n, t, e, distance(o.point, f.coordinates(t->node)), 1, fallback, error);
 }
 
 void close_segment_with_front_node(SurfElem*& list, FrontStructures& f, int* lastTri,
@@ -179,10 +187,10 @@ void close_segment_with_front_node(SurfElem*& list, FrontStructures& f, int* las
   const float* p1 = f.coordinates(n1->node);
   const float* p2 = f.coordinates(n2->node);
   if (!found1) {
-    push_front_segment(f, n0, n1, e, distance(p0, p1), 0, error);
-    if (error != 0) return;
+    pushSegment(f, n0, n1, e, distance(p0, p1), 0, fallback, error);
+    if (error != 0 || fallback != 0) return;
   }
-  if (!found2) push_front_segment(f, n1, n2, e, distance(p1, p2), 1, error);
+  if (!found2) pushSegment(f, n1, n2, e, distance(p1, p2), 1, fallback, error);
 }
 
 }  // namespace pellum::alt

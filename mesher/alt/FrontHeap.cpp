@@ -38,6 +38,33 @@ void front_3d_segment_key(const NodeCoordinates& coordinates, const ElemNode* a,
   segmentKey<3>(p, 2, key);
 }
 
+namespace {
+
+// The trees' routing test on the key and region as the trees store them (single
+// precision).
+template <class Tree>
+bool keyInRegion(const double* key, const double* region) {
+  constexpr int K = Tree::K;
+  float k[K], lo[K], hi[K];
+  for (int i = 0; i < K; ++i) {
+    k[i] = static_cast<float>(key[i]);
+    lo[i] = static_cast<float>(region[i]);
+    hi[i] = static_cast<float>(region[K + i]);
+  }
+  return Tree::inRegion(k, lo, hi);
+}
+
+}  // namespace
+
+bool front_keys_in_root_regions(const FrontStructures& f, const ElemNode* a, const ElemNode* b) {
+  double key[6];
+  front_segment_key(a, b, key);
+  if (f.segmentRegion != nullptr && !keyInRegion<FrontSegmentTree>(key, f.segmentRegion))
+    return false;
+  front_3d_segment_key(f.coordinates, a, b, key);
+  return f.segment3dRegion == nullptr || keyInRegion<Front3dSegmentTree>(key, f.segment3dRegion);
+}
+
 void push_boundary_segment(FrontHeap& heap, ElemNode* a, ElemNode* b, SurfElem* tri, float key,
                            int edge, int& error) {
   error = 0;
@@ -128,6 +155,10 @@ void push_front_segment(FrontStructures& f, ElemNode* a, ElemNode* b, SurfElem* 
   FrontHeap& heap = f.heap;
   if (heap.count >= kFrontHeapEntries - 1) {
     error = 1;
+    return;
+  }
+  if (!front_keys_in_root_regions(f, a, b)) {
+    error = 2;
     return;
   }
   connect_two_elem_nodes(f.nodes, f.fill, a, b, error);

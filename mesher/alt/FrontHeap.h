@@ -47,10 +47,17 @@ void init_front_heap(FrontHeap& heap, int& error);
 void free_front_heap(FrontHeap& heap);
 void push_boundary_segment(FrontHeap& heap, ElemNode* a, ElemNode* b, SurfElem* tri, float key,
                            int edge, int& error);
+// error 1 when the heap is full or a structure failed; 2, with nothing changed, when
+// the segment's keys fall outside the root regions of the front trees (the trees only
+// find again what lies inside their roots).
 void push_front_segment(FrontStructures& f, ElemNode* a, ElemNode* b, SurfElem* tri, float key,
                         int edge, int& error);
 HeapEntry pop_front_segment(FrontStructures& f, int& error);
 void remove_front_segment(FrontStructures& f, int position, int& error);
+
+// True when both tree keys of segment a-b lie inside the trees' root regions (true for
+// a tree without a region).
+bool front_keys_in_root_regions(const FrontStructures& f, const ElemNode* a, const ElemNode* b);
 
 // Keys of a segment in the two front trees.
 void front_segment_key(const ElemNode* a, const ElemNode* b, double* key);

@@ -346,9 +346,9 @@ void swap_edges_for_valence(TriaList2d& list, int threshold) {
       const int a = j, b = (j + 1) % 3, c = (j + 2) % 3;
       // A boundary vertex keeps its last inside triangle.
       if ((base[a].boundary && base[a].k <= 1) || (base[b].boundary && base[b].k <= 1)) continue;
-      const auto sq = [](int x) { return (x - 6) * (x - 6); };
-      const int before = sq(d[a]) + sq(d[b]) + sq(d[c]) + sq(dm);
-      const int after = sq(base_valence(base[a], -1)) + sq(base_valence(base[b], -1)) +
+      const auto sq = [](long long x) { return (x - 6) * (x - 6); };
+      const long long before = sq(d[a]) + sq(d[b]) + sq(d[c]) + sq(dm);
+      const long long after = sq(base_valence(base[a], -1)) + sq(base_valence(base[b], -1)) +
                         sq(base_valence(base[c], 1)) + sq(base_valence(mb, 1));
       if (before - after < threshold) continue;
       if (!swap_keeps_angles(t->v[a], t->v[c], t->v[b], m)) continue;

@@ -180,6 +180,12 @@ void split_surf_domain(const SurfaceHandles& h, SplitCell* cell, DataPoint*& lis
     if (lev > kDeepestLevel) continue;
     const int dir = get_split_direction(h, c, rules);
     if (dir == 0) continue;
+    values.cells += dir == 3 ? 4 : 2;
+    if (values.cells > kSplitCellLimit) {
+      if (!values.full) std::printf("split_surf_domain: more than %ld cells\n", kSplitCellLimit);
+      values.full = true;
+      return;
+    }
     const float um = (c->ua + c->ub) / 2, vm = (c->va + c->vb) / 2;
     if (dir & 1) addCutValue(values.u, values.uCount, um);
     if (dir & 2) addCutValue(values.v, values.vCount, vm);

@@ -35,11 +35,18 @@ struct SplitRules {
   std::function<int(float u, float v)> inside;
 };
 
-// Values cut at, and how many were added.
+// Cells one surface's split may make: a surface needing more needs more nodes than
+// the node table holds.
+constexpr long kSplitCellLimit = 1000000;
+
+// Values cut at, and how many were added; the cells made so far for the surface, and
+// whether the split stopped at kSplitCellLimit.
 struct SplitValues {
   ParameterValue* u = nullptr;
   ParameterValue* v = nullptr;
   int uCount = 0, vCount = 0;
+  long cells = 0;
+  bool full = false;
 };
 
 // Largest and smallest 3-D lengths of the leaves' u- and v-direction edges and of their
@@ -52,6 +59,7 @@ struct SplitExtremes {
 DataPoint* creat_data_point(float u, float v, const float* xyz);
 SplitCell* creat_tree_node(DataPoint* const* corners, float ua, float ub, float va, float vb);
 // Refines the cell and its new children, deepest level 500 (the first call gives 1).
+// Past kSplitCellLimit cells in values it stops, with its message, and sets values.full.
 // Corners that do not enter the sorted list are chained on loose; the caller frees them.
 void split_surf_domain(const SurfaceHandles& h, SplitCell* cell, DataPoint*& list, DataPoint*& loose,
                        int level, const SplitRules& rules, SplitValues& values);

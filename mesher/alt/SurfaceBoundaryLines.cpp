@@ -279,7 +279,8 @@ LineCorners LINE_CORNERS(const BoundaryLineSet& lines) {
   LineCorners all(lines.lineCount());
   for (int l = 0; l < lines.lineCount(); ++l) {
     const int start = lines.lineStart(l), n = lines.lineEnds[l] - start;
-    const float* xyz = &lines.xyz[3 * start];
+    if (n <= 0) continue;  // an empty line has no corners
+    const float* xyz = &lines.xyz[3 * static_cast<std::size_t>(start)];
     std::vector<int>& kept = all[l];
     const bool closed = n > 3 && dist3(xyz, &xyz[3 * (n - 1)]) < kDistinct;
     for (int c : turningPoints(xyz, n, true, closed)) {
