@@ -37,7 +37,7 @@ struct SplitRules {
 
 // Cells one surface's split may make: a surface needing more needs more nodes than
 // the node table holds.
-constexpr long kSplitCellLimit = 1000000;
+constexpr long kSplitCellLimit = 200000;
 
 // Values cut at, and how many were added; the cells made so far for the surface, and
 // whether the split stopped at kSplitCellLimit.

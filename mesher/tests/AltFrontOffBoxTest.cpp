@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Reproducers, AltFrontOffBox,
                                            OffBoxCase{"alt_front_inverted_box.lin", false},
                                            OffBoxCase{"alt_front_root_update.lin", true},
                                            OffBoxCase{"alt_front_huge_surface.lin", false,
-                                                      "split_surf_domain: more than 1000000 cells"}),
+                                                      "split_surf_domain: more than 200000 cells"}),
                          [](const ::testing::TestParamInfo<OffBoxCase>& i) {
                            return fs::path(i.param.file).stem().string();
                          });
