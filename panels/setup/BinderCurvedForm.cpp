@@ -24,6 +24,7 @@
 #include "UiMessageBox.h"
 #include "UiStringTable.h"
 #include "UiTypes.h"
+#include "UnitFactors.h"
 
 #include <QFileInfo>
 
@@ -39,8 +40,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kInchToMm = 25.4;
-constexpr double kMmToInch = 0.03937007874015748;
 constexpr int kCmdBinderDisplay = 32918;
 constexpr int kGeometryUnreadable = 62816;  // the document's "Fehler beim Lesen der Geometrie!"
 constexpr std::array<int, 16> kButtonIds = {2001, 2007, 2008, 2010, 2011, 2012, 2029, 2015,
@@ -49,7 +48,7 @@ enum Slot { kTitle, kGenerateMode, kImportMode, kType0, kType1, kType2, kTrim, k
             kAuto, kUser, kGenerate, kOpen, kRemove, kExport };
 constexpr int kGroupIds[3] = {2003, 2004, 2005};
 
-double Factor(int units) { return units == 1 ? 1.0 : kInchToMm; }
+double Factor(int units) { return units == 1 ? 1.0 : kestor::kMillimetresPerInch; }
 
 bool OnlyDigitsAndDots(const QString& text)
 {
@@ -424,7 +423,7 @@ int BinderCurvedForm::MeshBinder()
         return 1;
     double size = 0.0, second = 0.0;
     model.m_binderGeometry->SuggestElementSize(&size, &second);
-    const double u = doc->m_geometryUnits == 1 ? 1.0 : kMmToInch;
+    const double u = doc->m_geometryUnits == 1 ? 1.0 : kestor::kInchesPerMillimetre;
     return RunMesher(runner, doc->m_binderLinPath.string(), size / u, 10.0 * size / u, mesher);
 }
 

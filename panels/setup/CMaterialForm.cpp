@@ -20,6 +20,7 @@
 #include "UiMessageBox.h"
 #include "UiStringTable.h"
 #include "UiTypes.h"
+#include "UnitFactors.h"
 
 #include <QDir>
 
@@ -35,13 +36,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kInchToMm = 25.4;
-constexpr double kMmToInch = 0.03937007874015748;
 // Result-output commands that need a new solve after a material change.
 constexpr int kResultOutputCommands[] = {32925, 32926, 32921, 32923};
 
-double Factor(int units) { return units == 1 ? 1.0 : kInchToMm; }
-double Inverse(int units) { return units == 1 ? 1.0 : kMmToInch; }
+double Factor(int units) { return units == 1 ? 1.0 : kestor::kMillimetresPerInch; }
+double Inverse(int units) { return units == 1 ? 1.0 : kestor::kInchesPerMillimetre; }
 
 QString Lower(const QString& s) { return s.toLower(); }
 

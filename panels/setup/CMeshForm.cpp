@@ -26,6 +26,7 @@
 #include "UiMessageBox.h"
 #include "UiStringTable.h"
 #include "UiTypes.h"
+#include "UnitFactors.h"
 
 #include <QApplication>
 
@@ -40,8 +41,6 @@ using namespace setup;
 
 namespace {
 
-constexpr double kInchToMm = 25.4;
-constexpr double kMmToInch = 0.03937007874015748;
 constexpr int kMesherInputMessage = 62817;  // "Fehler beim Schreiben der Geometrie!"
 constexpr int kPressEsc = 62874;
 constexpr int kNoMaterial = 62812;  // "Bitte erst ein Material auswählen!"
@@ -51,8 +50,8 @@ constexpr int kNoMemory = 62802;
 enum Slot { kTitle, kNext, kBack, kUnit1, kUnit2, kUnit3, kUnit4, kCloseAll, kMeshButton, kReset, kCloseCutout, kOffset };
 constexpr std::array<int, 12> kButtonIds = {271, 1300, 1301, 1275, 1276, 1277, 1278, 1253, 1271, 1270, 1272, 1274};
 
-double ToDisplay(int units) { return units == 1 ? 1.0 : kInchToMm; }
-double FromDisplay(int units) { return units == 1 ? 1.0 : kMmToInch; }
+double ToDisplay(int units) { return units == 1 ? 1.0 : kestor::kMillimetresPerInch; }
+double FromDisplay(int units) { return units == 1 ? 1.0 : kestor::kInchesPerMillimetre; }
 
 // "%f" with the decimals cut to the given number (not rounded).
 QString CutDecimals(double value, int decimals)
