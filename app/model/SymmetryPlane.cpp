@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kZero = 0.00001;
+constexpr double kPlaneZero = 0.00001;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void AverageBoundaryNormal(QZVFEModel* model, const std::vector<QZVNode*>& nodes
     for (QZVNode* node : nodes) {
         if (node == nullptr || !model->IsBoundaryNode(node)) continue;
         const QZVPoint3D* normal = model->GetBoundaryNormal(node);
-        if (normal != nullptr && normal->Length() >= kZero) out += *normal;
+        if (normal != nullptr && normal->Length() >= kPlaneZero) out += *normal;
     }
     out.Normalize();
 }
@@ -54,7 +54,7 @@ int FitSymmetryPlane(const QZVSymmetry* entity, int& plane, QZVPoint3D& normal)
     const std::vector<QZVNode*> nodes = entity->GetNodes();
     if (nodes.empty()) return 1;
     AverageBoundaryNormal(entity->GetModel(), nodes, normal);
-    if (std::hypot(normal.GetX(), normal.GetY()) < kZero) return 1;
+    if (std::hypot(normal.GetX(), normal.GetY()) < kPlaneZero) return 1;
     plane = 2;
     return 0;
 }
@@ -76,7 +76,7 @@ int CollectSymmetryPlaneNodes(QZVSymmetry* entity, int plane)
         lo.Set(std::min(lo.GetX(), v->GetX()), std::min(lo.GetY(), v->GetY()), std::min(lo.GetZ(), v->GetZ()));
         hi.Set(std::max(hi.GetX(), v->GetX()), std::max(hi.GetY(), v->GetY()), std::max(hi.GetZ(), v->GetZ()));
     }
-    const double tolerance = std::max((hi - lo).Length() / 3.0, kZero);
+    const double tolerance = std::max((hi - lo).Length() / 3.0, kPlaneZero);
     std::vector<QZVNode*> inPlane;
     if (CollectBoundaryNodesInPlane(first->GetPosition(), n, tolerance, entity->GetModel(), inPlane) != 0) return 1;
     std::vector<QZVNodalConstraint*> replaced;

@@ -25,8 +25,6 @@ namespace viewdisplay {
 
 namespace {
 
-constexpr bool kAllSegments = true;
-
 void Vertex(const gl::GlApi& g, const QZVPoint3D& p) { g.Vertex3d(p.GetX(), p.GetY(), p.GetZ()); }
 
 // The constraint picture: a line from every constrained node along its

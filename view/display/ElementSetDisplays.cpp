@@ -13,8 +13,6 @@ namespace viewdisplay {
 
 namespace {
 
-constexpr bool kAllSegments = true;
-
 // Each element as a fan over its nodes, back faces culled and then front
 // faces; with node normals every vertex but the first takes its node's normal.
 void FillElements(const gl::GlApi& gl, const std::vector<QZVElement*>& elements, bool nodeNormals)

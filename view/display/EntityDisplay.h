@@ -50,6 +50,9 @@ protected:
     QZVProcessEntity* entity_;
 };
 
+// The allSegments argument of DrawLineAndMarkers that draws every segment.
+inline constexpr bool kAllSegments = true;
+
 // The model length of one window pixel at the viewport's corner, from the
 // current matrices; 1 for an empty viewport.
 double PixelSize(const gl::GlApi& gl);
