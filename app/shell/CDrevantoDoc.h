@@ -502,6 +502,14 @@ private:
     // Undo of an applied edit tool: the geometry's copy back; false without one.
     bool UndoGeometryEdit();
 
+public:
+    // Losses of geometry between the opened file and the mesh.
+    // What the last open and mesh read lost of the part's geometry, one line each; empty when nothing was lost.
+    const std::vector<std::string>& GetGeometryLosses() const { return m_geometryLosses; }
+
+private:
+    std::vector<std::string> m_geometryLosses;
+
     ProgramPaths m_paths;
     DocumentUi* m_ui = nullptr;
     PictureSource* m_pictures = nullptr;

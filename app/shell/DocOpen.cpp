@@ -109,6 +109,7 @@ int CDrevantoDoc::CheckLinFile(const fs::path& path)
 int CDrevantoDoc::OpenModel(const fs::path& path)
 {
     ClearStatusText();
+    m_geometryLosses.clear();
     if (!IsRegularFile(path)) {
         ShowDocMessage(*this, kMsgFileMissing);
         return 1;
