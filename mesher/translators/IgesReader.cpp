@@ -935,6 +935,7 @@ void IgesReader::report() {
   s.log("        ");
   s.log(Rec() << " Number of lines    : " << nlines);
   s.log(Rec() << " Number of surfaces : " << s.NSURFS);
+  s.log(Rec() << " Hidden surfaces    : " << s.hiddenSurfaces);
   s.log(Rec() << " Number of parts    : " << s.NPARTS);
   s.MSGOUT(" SORTING LINES/SURFACES BY PART");
   IERR_ = IGES_OK;
@@ -970,7 +971,8 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
     IFAIL = 1;
   }
   if (env.summary != nullptr)
-    *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors, s.entitiesLeftOut, s.loopsLost, s.facesInFile};
+    *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors, s.entitiesLeftOut, s.loopsLost, s.facesInFile,
+                                 s.hiddenSurfaces};
   std::fclose(s.igs);
   s.igs = nullptr;
 }

@@ -263,6 +263,7 @@ struct IgesState {
   int SAMPLEVEL = 1;
   int BNDSPACE = 0;
   int surfaceErrors = 0;   // surfaces skipped after a message
+  int hiddenSurfaces = 0;  // surfaces written into the blank outline part (hidden in the file)
 
   // Set by a pointer walk that met a cycle; the entity's routine gives it up.
   bool chainFault = false;

@@ -609,6 +609,8 @@ void writeWithNaturalBoundary(IgesState& s) {
 void WRITE_SURF(IgesState& s, int& C) {
   const BspSrf& b = s.BSPSRF;
   ++s.NSURFS;
+  // A hidden surface goes into the blank outline, which the mesher leaves out.
+  if (s.LASTPART == "BLANKPAR") ++s.hiddenSurfaces;
   int F = 0, B = 1;
   if (C == 1) C = 0;
   else if (C > 1) {

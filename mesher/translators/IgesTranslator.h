@@ -14,6 +14,7 @@ struct IgesSummary {
   int entitiesLeftOut = 0;   // entities of other kinds left out (no data, not read)
   int loopsLost = 0;         // surfaces written without some of their loops
   int faces = 0;             // trimmed and bounded surfaces and B-rep faces of the file
+  int hidden = 0;            // surfaces of blank status 01 written into the blank outline "BLANKPAR"
   int leftOut() const { return skippedSurfaces + entitiesLeftOut + loopsLost; }
 };
 

@@ -101,3 +101,34 @@ TEST(Velquor, TranslatesVdaBesideTheInput) {
   EXPECT_NE(e.out.find("1 surface(s) and 3 line(s) written"), std::string::npos) << e.out;
   EXPECT_TRUE(std::filesystem::exists(dir / "trans.msg"));
 }
+
+TEST(Velquor, CountsHiddenSurfacesOnTheConsoleAndInTransMsg) {
+  igestest::ScratchDir dir("velquor-hidden");
+  const std::string plate = "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,100.,0.,0.,0.,100.,0.,"
+                            "100.,100.,0.,0.,1.,0.,1.";
+  struct Case {
+    const char* name;
+    int blank[2];   // blank status of the two plates
+    int hidden;     // surfaces written into the blank outline
+  };
+  const Case cases[] = {{"all hidden", {1, 1}, 2}, {"one hidden", {0, 1}, 1}, {"none hidden", {0, 0}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::IgesBuilder b;
+    for (int blank : c.blank) {
+      igestest::Entity e;
+      e.type = 128;
+      e.params = plate;
+      e.blank = blank;
+      b.add(e);
+    }
+    b.write(dir / "plates.igs");
+    const Exit e = velquor({"-i", (dir / "plates.igs").string()});
+    EXPECT_EQ(e.status, 0) << e.out;
+    EXPECT_NE(e.out.find("2 surface(s) and"), std::string::npos) << e.out;
+    const std::string line = std::to_string(c.hidden) + " hidden surface(s) written into the blank outline BLANKPAR";
+    EXPECT_EQ(e.out.find(line) != std::string::npos, c.hidden > 0) << e.out;
+    EXPECT_NE(igestest::slurp(dir / "trans.msg").find(" Hidden surfaces    : " + std::to_string(c.hidden)),
+              std::string::npos);
+  }
+}

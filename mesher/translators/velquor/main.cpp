@@ -109,6 +109,9 @@ int translate(const std::filesystem::path& input, bool vda, const Translate& run
     std::printf("%d surface(s) written without some of their loops (see trans.msg)\n", summary.loopsLost);
   if (summary.faces > summary.surfaces)
     std::printf("only %d surface(s) written for the %d faces of the file\n", summary.surfaces, summary.faces);
+  if (summary.hidden > 0)
+    std::printf("%d hidden surface(s) written into the blank outline BLANKPAR, which is not meshed\n",
+                summary.hidden);
   std::printf("%d entit%s left out in all\n", summary.leftOut(), summary.leftOut() == 1 ? "y" : "ies");
   std::printf("%d surface(s) and %d line(s) written\n", summary.surfaces, summary.lines);
   progress(100);
