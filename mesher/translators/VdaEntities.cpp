@@ -152,11 +152,15 @@ int VDACURVE(VdaState& s, int rec) {
   return 0;
 }
 
-// Samples the curve in TEMP1 and stores it; false when the store is full.
-bool CRVLINE(VdaState& s) {
+// Samples the curve in TEMP1 and stores it: 0 done, 1 a table of the store
+// is full, 2 nothing stored, for the reason in why.
+int CRVLINE(VdaState& s, std::string& why) {
   const auto& T = s.TEMP1;
   const int n = static_cast<int>(T[1]);
-  if (n <= 0) return true;
+  if (n <= 0) {
+    why = "NO COMPLETE SEGMENT";
+    return 2;
+  }
   int per = std::min(499 / n, 10), every = 1;
   if (n > 499) {
     per = 1;
@@ -166,7 +170,10 @@ bool CRVLINE(VdaState& s) {
   size_t at = static_cast<size_t>(n) + 3;
   for (int seg = 1; seg <= n; ++seg) {
     const int m = static_cast<int>(T[at]);
-    if (m <= 0) return true;
+    if (m <= 0) {
+      why = "SEGMENT " + std::to_string(seg) + " OF ORDER " + std::to_string(m);
+      return 2;
+    }
     const bool sampled = (seg - 1) % every == 0 || seg == n;
     if (sampled) {
       const int last = seg == n ? per : per - 1;
@@ -184,7 +191,7 @@ bool CRVLINE(VdaState& s) {
     at += 1 + 3 * static_cast<size_t>(m);
   }
   PTFILTER(pts);
-  return storeLine(s, pts);
+  return storeLine(s, pts) ? 0 : 1;
 }
 
 }  // namespace
@@ -216,8 +223,13 @@ void VDAINDEP(VdaState& s) {
         ++s.lost;
         s.log(r.name + ", CURVE PROCESSED INCORRECTLY" + fmtLine("%8d", r.rec));
       } else {
-        full = !CRVLINE(s);
+        std::string why;
+        const int st = CRVLINE(s, why);
+        full = st == 1;
+        if (st == 2) s.leftOut(statementName(r.word, r.name, r.rec) + " (" + why + ")");
       }
+    } else if (word.compare(0, 4, "PSET") == 0) {
+      s.leftOut(statementName(r.word, r.name, r.rec) + " (POINT SETS ARE NOT TRANSLATED)");
     }
     if (full) {
       s.MSGOUT(fmtLine("%8d INDEPENDENT ENTITIES PROCESSED", i - 1));

@@ -358,7 +358,10 @@ void FaceWork::run() {
     }
     if (sr->id == lastSeen) {
       copy = sr->id + (++onIt);
-      if (copy >= sr->id + std::max(sr->faces, 1) || copy > st_.NSURF()) continue;
+      if (copy >= sr->id + std::max(sr->faces, 1) || copy > st_.NSURF()) {
+        s.leftOut(statementName("FACE", face.name, face.rec) + " (NO COPY OF ITS SURFACE LEFT)");
+        continue;
+      }
     } else {
       if (!natural(lastSeen + 1, sr->id - 1)) {
         s.MSGOUT("NUMBER OF BOUNDARY POINTS EXCEEDS LIMIT");
@@ -391,7 +394,8 @@ void FaceWork::run() {
       }
     }
     if (failed || loops.empty()) {
-      ++s.lost;  // the face: its surface keeps the natural boundary
+      // The face: its surface keeps the natural boundary.
+      s.leftOut(statementName("FACE", face.name, face.rec) + " (ITS SURFACE KEEPS ITS NATURAL BOUNDARY)");
       if (!natural(copy, copy)) {
         s.MSGOUT("NUMBER OF BOUNDARY POINTS EXCEEDS LIMIT");
         return;
@@ -403,6 +407,11 @@ void FaceWork::run() {
       s.MSGOUT("NUMBER OF BOUNDARY POINTS EXCEEDS LIMIT");
       st_.SURFTAB.resize(static_cast<size_t>(copy));
       return;
+    }
+    if (face.loops > MAXLOOP) {
+      s.log("LEFT OUT: " + statementName("FACE", face.name, face.rec) + ": " + std::to_string(face.loops - MAXLOOP) +
+            " OF " + std::to_string(face.loops) + " LOOPS LOST (A FACE KEEPS " + std::to_string(MAXLOOP) + ")");
+      ++s.loopsLost;
     }
   }
   s.MSGOUT(fmtLine("%8d FACES PROCESSED", count));

@@ -16,6 +16,21 @@ std::string fmtLine(const char* format, int value) {
   return b;
 }
 
+namespace {
+
+std::string trimmed(const std::string& t) {
+  const size_t a = t.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+}  // namespace
+
+std::string statementName(const std::string& word, const std::string& name, int rec) {
+  const std::string w = trimmed(word), n = trimmed(name);
+  return (w.empty() ? "STATEMENT" : w) + " " + (n.empty() ? "(NO NAME)" : n) + ", RECORD " + std::to_string(rec);
+}
+
 VdaState::VdaState(const std::vector<std::string>& lines, LinStore& st, const VdaEnv& e)
     : store(st), env(e) {
   input.reserve(lines.size());
@@ -102,12 +117,6 @@ int fieldText(VdaState& s, int& COL, std::string& text, bool last) {
     } while (s.REC[0] == '$');
     COL = 1;
   }
-}
-
-std::string trimmed(const std::string& t) {
-  const size_t a = t.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return t.substr(a, t.find_last_not_of(' ') - a + 1);
 }
 
 bool parseInt(const std::string& t, int& v) {
@@ -205,6 +214,12 @@ class Scanner {
   int cons(const std::string& name, int rec, int COL);
   int face(const std::string& name, int rec, int COL);
   int tlist(const std::string& name, int rec, int COL);
+  // A name given again: references after this statement find the new
+  // definition, as a search back from them would.
+  void twice(const std::string& word, const std::string& name, int before, int rec) {
+    s_.log(name + " " + trimmed(word) + ", NAME DEFINED AGAIN AT RECORD " + std::to_string(rec) +
+           " (BEFORE AT RECORD " + std::to_string(before) + "): LATER STATEMENTS USE RECORD " + std::to_string(rec));
+  }
   void undefined(const std::string& what, const std::string& name, const char* text, int rec) {
     ++s_.VDACNT[12];
     ++s_.lost;
@@ -235,9 +250,22 @@ int Scanner::statement() {
     name.resize(8);
   }
   name.resize(8, ' ');
-  if (s.cur != rec) return 0;  // the command word stood on a later record: no parameters here
+  if (s.cur != rec) {
+    s.leftOut(statementName(word, name, rec) + " (COMMAND WORD NOT ON THE STATEMENT'S FIRST RECORD)");
+    return 0;
+  }
+  const bool noWord = trimmed(word).empty();
   const int slash = s.findChar('/', static_cast<int>(b) + 1, 71);
-  if (slash == 0) return 0;
+  if (slash == 0) {
+    // Sets and the closing statement carry no parameters; any other statement does.
+    if (!noWord && (starts(word, "BEGINSET") || starts(word, "END"))) return 0;
+    s.leftOut(statementName(word, name, rec) + (noWord ? " (NO COMMAND WORD)" : " (NO PARAMETERS)"));
+    return 0;
+  }
+  if (noWord) {
+    s.leftOut(statementName(word, name, rec) + " (NO COMMAND WORD)");
+    return 0;
+  }
   COL = slash;
   auto& c = s.VDACNT;
   if (starts(word, "HEADER")) {
@@ -250,15 +278,18 @@ int Scanner::statement() {
     const int k = starts(word, "POINT") ? 2 : starts(word, "PSET") ? 3 : starts(word, "CIRCLE") ? 4 : 5;
     ++c[k];
     s.indexRecs.push_back({name, word, rec, 0});
-    s.entityNames.add(name, static_cast<int>(s.indexRecs.size()));
+    if (const int before = s.entityNames.add(name, static_cast<int>(s.indexRecs.size())); before != 0)
+      twice(word, name, s.indexRecs[static_cast<size_t>(before - 1)].rec, rec);
   } else if (starts(word, "SURF")) {
     ++c[6];
     ++c[15];
     s.surfRecs.push_back({name, rec, 0, 0});
-    s.surfNames.add(name, static_cast<int>(s.surfRecs.size()) - 1);
+    if (const int before = s.surfNames.add(name, static_cast<int>(s.surfRecs.size()) - 1); before != 0)
+      twice(word, name, s.surfRecs[static_cast<size_t>(before)].rec, rec);
   } else if (starts(word, "TMAT")) {
     ++c[9];
-    s.tmatNames.add(name, c[9]);
+    if (const int before = s.tmatNames.add(name, rec); before != 0) twice(word, name, before, rec);
+    s.leftOut(statementName(word, name, rec) + " (TRANSFORMATIONS ARE NOT APPLIED)");
   } else if (starts(word, "TLIST")) {
     return tlist(name, rec, COL);
   } else if (starts(word, "CONS")) {
@@ -268,6 +299,7 @@ int Scanner::statement() {
   } else if (starts(word, "END") && !starts(word, "ENDSET")) {
     return 2;
   } else if (!starts(word, "ENDSET")) {
+    ++s.lost;
     s.log(name + " " + trimmed(word) + ", STATEMENT NOT TRANSLATED " + fmtLine("%8d", rec));
   }
   return 0;
@@ -283,10 +315,15 @@ int Scanner::tlist(const std::string& name, int rec, int COL) {
     return 0;
   }
   int n = 0;
-  if (s_.VDAINT(COL, n) != 0) return 1;
+  if (s_.VDAINT(COL, n) != 0) return fieldFailure(), 1;
   std::string member;
-  for (int i = 0; i < n; ++i)
-    if (s_.VDAWORD(COL, member) != 0) return 1;
+  int known = 0;
+  for (int i = 0; i < n; ++i) {
+    if (s_.VDAWORD(COL, member) != 0) return fieldFailure(), 1;
+    known += s_.surfNames.find(member) != 0 || s_.consNames.find(member) != 0 || s_.faceNames.find(member) != 0;
+  }
+  s_.leftOut(statementName("TLIST", name, rec) + " (TRANSFORMATION " + trimmed(tmat) + " NOT APPLIED: " +
+             std::to_string(known) + " OF " + std::to_string(std::max(n, 0)) + " MEMBERS WRITTEN UNTRANSFORMED)");
   return 0;
 }
 
@@ -316,7 +353,8 @@ int Scanner::cons(const std::string& name, int rec, int COL) {
   if (s.VDAREAL(COL, last, 0) != 0) return fieldFailure(), 1;
   ++s.VDACNT[7];
   s.consRecs.push_back({name, rec, sr, first, last, n});
-  s.consNames.add(name, static_cast<int>(s.consRecs.size()) - 1);
+  if (const int before = s.consNames.add(name, static_cast<int>(s.consRecs.size()) - 1); before != 0)
+    twice("CONS", name, s.consRecs[static_cast<size_t>(before)].rec, rec);
   return 0;
 }
 
@@ -345,6 +383,7 @@ int Scanner::face(const std::string& name, int rec, int COL) {
           s.VDAREAL(COL, end, j == m && k == nc ? 1 : 0) != 0)
         return fieldFailure(), 1;
       const int cr = s.consNames.find(cname);
+      if (cr != 0) s.consRecs[static_cast<size_t>(cr)].used = true;
       if (cr == 0) {
         undefined(cname, name, ", CONS IS NOT DEFINED ", rec);
         s.bndRecs.resize(firstBnd);
@@ -357,6 +396,8 @@ int Scanner::face(const std::string& name, int rec, int COL) {
   ++s.VDACNT[8];
   s.faceRecs.push_back({name, rec, sr, m, static_cast<int>(firstBnd),
                         static_cast<int>(s.bndRecs.size() - firstBnd), segsum});
+  if (const int before = s.faceNames.add(name, static_cast<int>(s.faceRecs.size()) - 1); before != 0)
+    twice("FACE", name, s.faceRecs[static_cast<size_t>(before)].rec, rec);
   s.VDACNT[13] = static_cast<int>(s.bndRecs.size()) - 1;
   return 0;
 }
@@ -377,6 +418,16 @@ int VDASORT(VdaState& s) {
     if (r == 2) break;
   }
   s.VDACNT[1] = std::min(s.cur - 1, static_cast<int>(s.input.size()));
+  // A CONS reaches the LIN file only through a face.
+  for (size_t i = 1; i < s.consRecs.size(); ++i) {
+    const ConsRec& c = s.consRecs[i];
+    if (c.used) continue;
+    const int now = s.consNames.find(c.name);
+    s.leftOut(statementName("CONS", c.name, c.rec) +
+              (now != static_cast<int>(i) ? " (NAME DEFINED AGAIN AT RECORD " +
+                                                std::to_string(s.consRecs[static_cast<size_t>(now)].rec) + ")"
+                                          : std::string(" (NO FACE USES IT)")));
+  }
   s.VDACNT[14] = s.VDACNT[15];
   s.MSGOUT(fmtLine("%8d RECORDS READ AND SORTED FROM VDA FILE", s.VDACNT[1]));
   const struct {
@@ -477,12 +528,25 @@ void VDAREAD(int& IFAIL, int& IERR, const std::vector<std::string>& lines, LinSt
     const int id = s.surfRecs[static_cast<size_t>(i)].id;
     if (id == 0 || id > store.NSURF() || store.SURFTAB[static_cast<size_t>(id)].part != s.KPART) ++skipped;
   }
-  if (s.lost > 0) {
-    const std::string line = std::to_string(s.lost) + " statement(s) could not be translated and were left out (see trans.msg)";
-    s.console(line);
+  // Every statement, surface and loop left out is named in "trans.msg"; the
+  // console counts them (through the summary when the caller reports it).
+  const int statements = s.lost + skipped;
+  if (statements > 0) {
+    const std::string line = std::to_string(statements) + " statement(s) could not be translated and were left out (see trans.msg)";
+    if (env.summary == nullptr) s.console(line);
     s.log(line);
   }
-  if (env.summary != nullptr) *env.summary = IgesSummary{counts.surfaces, counts.lines, skipped};
+  if (s.loopsLost > 0) {
+    const std::string line = std::to_string(s.loopsLost) + " face(s) written without some of their loops (see trans.msg)";
+    if (env.summary == nullptr) s.console(line);
+    s.log(line);
+  }
+  if (env.summary != nullptr) {
+    IgesSummary& sum = *env.summary;
+    sum = IgesSummary{counts.surfaces, counts.lines, skipped};
+    sum.entitiesLeftOut = s.lost;
+    sum.loopsLost = s.loopsLost;
+  }
 }
 
 void VDATRAN(int& IFAIL, int& IERR, const std::filesystem::path& vdaFile,

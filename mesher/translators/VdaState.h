@@ -28,6 +28,7 @@ struct ConsRec {
   int rec = 0, surf = 0;
   double first = 0, last = 0;
   int nseg = 0;
+  bool used = false;  // a FACE names it
 };
 struct FaceRec {
   std::string name;
@@ -44,7 +45,13 @@ struct BndRec {
 // look-up finds what a backward search from the last record would find.
 class NameIndex {
  public:
-  void add(const std::string& name, int recordNo) { last_[name] = recordNo; }
+  // Returns the number the name had before, 0 for a new name.
+  int add(const std::string& name, int recordNo) {
+    int& at = last_[name];
+    const int before = at;
+    at = recordNo;
+    return before;
+  }
   int find(const std::string& name) const {
     const auto it = last_.find(name);
     return it == last_.end() ? 0 : it->second;
@@ -95,12 +102,20 @@ struct VdaState {
 
   int KPART = 0;
   int lost = 0;                      // statements left out after a message, surfaces apart
+  int loopsLost = 0;                 // faces written without some of their loops
+  // Counts a statement left out and names it in "trans.msg".
+  void leftOut(const std::string& what) {
+    ++lost;
+    log("LEFT OUT: " + what);
+  }
   std::vector<double> TEMP1;           // one-based work array of one statement
   int tempSize() const { return env.tempSize; }
 };
 
 // Fixed-width lines of the messages.
 std::string fmtLine(const char* format, int value);
+// "WORD NAME, RECORD n" of a statement, blanks trimmed: how loss lines name it.
+std::string statementName(const std::string& word, const std::string& name, int rec);
 
 // VDASORT: indexes the statements; 0, or 1 for an invalid file.
 int VDASORT(VdaState& s);

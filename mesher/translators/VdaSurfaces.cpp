@@ -144,22 +144,32 @@ bool storeSurface(VdaState& s, int K1, int K2, int D, const std::vector<float>& 
 }
 
 // Converts the surface in TEMP1 and stores it `use` times: 0 stored, 1 not
-// stored, 2 a table of the store is full.
-int SURFBSPL(VdaState& s, int use) {
+// stored (the reason in why), 2 a table of the store is full.
+int SURFBSPL(VdaState& s, int use, std::string& why) {
   const auto& T = s.TEMP1;
   const int nps = static_cast<int>(T[1]), npt = static_cast<int>(T[2]);
   std::vector<size_t> starts;
   const int K = PATCHORD(T, nps, npt, starts);
   if (K > MAXORD) {
     s.MSGOUT(fmtLine("SURFACE ORDER TOO HIGH ON LINE:%8d", s.cur));
+    why = "PATCH ORDER ABOVE " + std::to_string(MAXORD);
     return 1;
   }
   const int D = K - 1;
   std::vector<int> ks, kt;
   std::vector<float> ku, kv;
-  if (D < 1 || !knotsOf(&T[3], nps, D, ks, ku) || !knotsOf(&T[static_cast<size_t>(nps) + 4], npt, D, kt, kv))
+  if (D < 1) {
+    why = "ALL PATCHES OF ORDER 1";
     return 1;
-  if (ks.empty() || kt.empty()) return 1;
+  }
+  if (!knotsOf(&T[3], nps, D, ks, ku) || !knotsOf(&T[static_cast<size_t>(nps) + 4], npt, D, kt, kv)) {
+    why = "BREAK POINTS RUN BACKWARDS";
+    return 1;
+  }
+  if (ks.empty() || kt.empty()) {
+    why = "EVERY SEGMENT OF A DIRECTION DEGENERATE";
+    return 1;
+  }
   const int NCS = static_cast<int>(ks.size()) * D, NCT = static_cast<int>(kt.size()) * D;
   std::vector<std::array<float, 3>> grid(static_cast<size_t>(NCS + 1) * (NCT + 1));
   double c[3][MAXORD * MAXORD], B[MAXORD * MAXORD];
@@ -237,8 +247,10 @@ void VDASURF(VdaState& s) {
     if (st == 2) s.log(r.name + ": SURF, SURFACE DATA EXCEEDED LIMIT" + fmtLine("%8d", r.rec));
     if (st == 3) s.log(r.name + " SURF, PATCH ORDER BELOW 1 " + fmtLine("%8d", r.rec));
     if (st != 0) continue;
-    const int b = SURFBSPL(s, r.faces);
+    std::string why;
+    const int b = SURFBSPL(s, r.faces, why);
     if (b == 0) r.id = s.store.NSURF() - std::max(r.faces, 1) + 1;
+    if (b == 1) s.log("LEFT OUT: " + statementName("SURF", r.name, r.rec) + " (" + why + ")");
     if (b == 2) {
       s.MSGOUT(fmtLine("%8d SURFACES PROCESSED", i - 1));
       s.MSGOUT(fmtLine("%8d SURFACES IGNORED", ns - i + 1));

@@ -291,3 +291,87 @@ TEST(VdaTranslation, PartNames) {
   EXPECT_EQ(full.IFAIL, 1);
   EXPECT_TRUE(full.msgHas("NUMBER OF PARTS EXCEEDS LIMIT"));
 }
+
+// Every statement or loop left out is named in "trans.msg" and counted in
+// what the console reports; a name given twice is resolved as a search back
+// from the reference finds it (the later definition), and "trans.msg" says so.
+TEST(VdaTranslation, LossesAreNamedAndCounted) {
+  igestest::ScratchDir dir("vda-loss");
+  const std::string sheet = vdatest::surfText("S1", vdatest::curvedSheet());
+  const std::string point = "P9 = POINT / 7., 8., 9.\n";
+  // 30 loops of one short CONS each on the sheet.
+  std::string loops = sheet;
+  std::vector<std::string> faceParams{"S1", "30"};
+  for (int k = 0; k < 30; ++k) {
+    const std::string n = "L" + std::to_string(k);
+    const double u = 0.05 + 0.06 * k;
+    loops += vdatest::consLine(n, "S1", u, 0.2, u + 0.03, 0.3);
+    for (const char* p : {"1", "", "0.", "1."}) faceParams.push_back(*p != 0 ? p : n);
+  }
+  loops += statement("F1", "FACE", faceParams);
+  // C1 given first as a short diagonal, then as the true edge u 0..2 at v = 0.
+  const std::string twice = sheet + vdatest::consLine("C1", "S1", 0, 0, 0.5, 0.5) +
+                            vdatest::trimmedSheet().substr(sheet.size());
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> trans;  // lines (or their beginnings) in "trans.msg"
+    int leftOut;                      // the console's count of what was left out
+  };
+  const std::vector<Case> cases = {
+      {"CONS defined twice", twice,
+       {"C1       CONS, NAME DEFINED AGAIN AT RECORD", "LEFT OUT: CONS C1, RECORD 5 (NAME DEFINED AGAIN AT RECORD 6)"}, 1},
+      {"curve of order 0", point + "K1 = CURVE / 2, 0., 1., 2., 0, 2, 0., 1., 0., 0., 0., 1.\n",
+       {"LEFT OUT: CURVE K1, RECORD 2 (SEGMENT 1 OF ORDER 0)"}, 1},
+      {"face of 30 loops", loops, {"LEFT OUT: FACE F1, RECORD", ": 10 OF 30 LOOPS LOST (A FACE KEEPS 20)"}, 1},
+      {"no command word", point + "P1 = / 1., 2., 3.\n", {"LEFT OUT: STATEMENT P1, RECORD 2 (NO COMMAND WORD)"}, 1},
+      {"no parameters", point + "P1 = POINT 1., 2., 3.\n", {"LEFT OUT: POINT P1, RECORD 2 (NO PARAMETERS)"}, 1},
+      {"command word on the next record", point + "P1 =\n  POINT / 1., 2., 3.\n",
+       {"LEFT OUT: POINT P1, RECORD 2 (COMMAND WORD NOT ON THE STATEMENT'S FIRST RECORD)"}, 1},
+      {"transformations", sheet + "T1 = TMAT / 1., 0., 0., 0., 1., 0., 0., 0., 1., 5., 0., 0.\nL1 = TLIST / T1, 2, S1, S8\n",
+       {"LEFT OUT: TMAT T1, RECORD", "LEFT OUT: TLIST L1, RECORD", "(TRANSFORMATION T1 NOT APPLIED: 1 OF 2 MEMBERS"}, 2},
+      {"point set", point + "Q1 = PSET / 2, 1., 2., 3., 4., 5., 6.\n", {"LEFT OUT: PSET Q1, RECORD 2 (POINT SETS"}, 1},
+      {"CONS of no face", sheet + vdatest::consLine("C7", "S1", 0, 0, 1, 1), {"(NO FACE USES IT)"}, 1},
+      {"GROUP", point + "G1 = GROUP / P9\n", {"G1       GROUP, STATEMENT NOT TRANSLATED"}, 1},
+      {"surface of order 1 patches", point + "S9 = SURF / 1, 1, 0., 1., 0., 1., 1, 1, 5., 6., 7.\n",
+       {"LEFT OUT: SURF S9, RECORD 2 (ALL PATCHES OF ORDER 1)"}, 1},
+      {"face on a CONS of bad data", sheet + vdatest::consLine("C1", "S1", 0, 0, 2, 0) +
+                                         statement("F1", "FACE", {"S1", "1", "1", "C1", "0.5", "0.5"}),
+       {"LEFT OUT: FACE F1, RECORD", "(ITS SURFACE KEEPS ITS NATURAL BOUNDARY)"}, 1},
+      {"SURF defined twice", sheet + sheet, {"S1       SURF, NAME DEFINED AGAIN AT RECORD"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VdaRun r;
+    IgesSummary summary;
+    VdaEnv env;
+    env.summary = &summary;
+    translate(r, dir, c.text, env);
+    ASSERT_EQ(r.IERR, 0) << r.trans;
+    for (const std::string& t : c.trans) EXPECT_NE(r.trans.find(t), std::string::npos) << t << "\n" << r.trans;
+    EXPECT_EQ(summary.leftOut(), c.leftOut) << r.trans;
+    EXPECT_GT(summary.surfaces + summary.lines, 0);
+    // Without a summary the translation says it on the console itself.
+    VdaRun alone;
+    translate(alone, dir, c.text);
+    std::string console;
+    for (const auto& m : alone.console) console += m + "\n";
+    if (c.leftOut == 0) EXPECT_EQ(console.find("left out"), std::string::npos) << console;
+    else EXPECT_NE(console.find("(see trans.msg)"), std::string::npos) << console;
+  }
+}
+
+// The later of two CONS of one name trims the face: the loop runs along the
+// whole edge v = 0, out to u = 2.
+TEST(VdaTranslation, LaterConsOfOneNameTrims) {
+  igestest::ScratchDir dir("vda-twice");
+  const std::string sheet = vdatest::surfText("S1", vdatest::curvedSheet());
+  VdaRun r;
+  translate(r, dir, sheet + vdatest::consLine("C1", "S1", 0, 0, 0.5, 0.5) + vdatest::trimmedSheet().substr(sheet.size()));
+  ASSERT_EQ(r.IERR, 0);
+  const LinSurface& t = r.store.SURFTAB[1];
+  ASSERT_EQ(t.paramFlag, 1);
+  const auto uv = boundaryLine(r.store, t.firstBound + 1);
+  EXPECT_NE(std::find(uv.begin(), uv.end(), std::array<float, 3>{2, 0, 0}), uv.end());
+  for (const auto& p : uv) EXPECT_FALSE(p[0] > 0.01f && p[0] < 1.99f && p[1] > 0.01f && p[1] < 0.99f) << p[0] << " " << p[1];
+}

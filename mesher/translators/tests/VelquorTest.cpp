@@ -90,7 +90,7 @@ TEST(Velquor, FailuresExitNonZero) {
 
 TEST(Velquor, TranslatesVdaBesideTheInput) {
   igestest::ScratchDir dir("velquor vda");
-  std::ofstream(dir / "sheet part.vda") << vdatest::trimmedSheet() << "P1 = POINT / 1., 2, 3.\n";
+  std::ofstream(dir / "sheet part.vda") << vdatest::trimmedSheet() << "P1 = POINT / 1., 2, 3.\nP2 = / 4., 5., 6.\n";
   const Exit e = velquor({"-d", (dir / "sheet part.vda").string()});
   EXPECT_EQ(e.status, 0) << e.out;
   const auto lin = igestest::readLin(dir / "sheet part.lin");
@@ -99,6 +99,7 @@ TEST(Velquor, TranslatesVdaBesideTheInput) {
   EXPECT_EQ(lin.parts, std::vector<std::string>{"VDA00001"});
   for (const char* p : {"10 %", "25 %", "40 %", "60 %", "80 %", "100 %"}) EXPECT_NE(e.out.find(p), std::string::npos) << p;
   EXPECT_NE(e.out.find("1 surface(s) and 3 line(s) written"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("1 entity left out in all"), std::string::npos) << e.out;  // P2, no command word
   EXPECT_TRUE(std::filesystem::exists(dir / "trans.msg"));
 }
 
