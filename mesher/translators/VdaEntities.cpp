@@ -54,10 +54,6 @@ void PTFILTER(std::vector<std::array<float, 3>>& pts, float rel, float minLength
   if (keep != nullptr) *keep = kept;
 }
 
-namespace {
-
-// Appends the points as one model line of the current part; false (nothing
-// kept) when the point or the line table is full.
 bool storeLine(VdaState& s, const std::vector<std::array<float, 3>>& pts) {
   LinStore& st = s.store;
   if (st.NLPT() + static_cast<long>(pts.size()) > st.limits.points || st.NLINE() + 1 > st.limits.lines) return false;
@@ -66,6 +62,8 @@ bool storeLine(VdaState& s, const std::vector<std::array<float, 3>>& pts) {
   st.LPART.push_back(s.KPART);
   return true;
 }
+
+namespace {
 
 // Positions the field readers at the "/" of the statement at record rec.
 bool openStatement(VdaState& s, int rec, int& COL) {

@@ -109,6 +109,7 @@ struct VdaState {
     log("LEFT OUT: " + what);
   }
   std::vector<double> TEMP1;           // one-based work array of one statement
+  std::vector<size_t> patchStarts;     // where each patch of the SURF in TEMP1 starts (PATCHORD)
   int tempSize() const { return env.tempSize; }
 };
 
@@ -133,6 +134,27 @@ void VDAFACE(VdaState& s);
 void PTFILTER(std::vector<std::array<float, 3>>& pts, float rel = 0.01f, float minLength = 0.01f,
               std::vector<int>* keep = nullptr);
 float VECANGLE(const float a[3], const float b[3]);
+// Appends the points as one model line of the current part; false (nothing
+// kept) when the point or the line table is full.
+bool storeLine(VdaState& s, const std::vector<std::array<float, 3>>& pts);
+
+// The SURF statement at record rec into TEMP1: NPS, NPT, the break points,
+// per patch MS, MT and the x, y and z coefficients (s powers fastest). 0
+// done, 1 a read error, 2 more values than TEMP1 holds, 3 a patch order below 1.
+int readSurf(VdaState& s, int rec);
+// Largest patch order of the SURF in TEMP1 (22 when one is above 21); records
+// where each patch starts in patchStarts.
+int PATCHORD(VdaState& s, int nps, int npt);
+// Patch utilities over the SURF in TEMP1 after PATCHORD; P counts the patches
+// from 1 in file order (s fastest). PATCHEVAL: the point of patch P at local
+// (S, T) from its power coefficients.
+void PATCHEVAL(const VdaState& s, double S, double T, int P, double xyz[3]);
+// Stores the 22 iso-parameter lines of patch P (s, then t = 0, 0.1, .., 1,
+// 11 points each) as model lines of the current part; 1 when a table is full.
+int PATCHGRID(VdaState& s, int P);
+// 1 when patch P meets its next patch in s and in t (the shared edges'
+// power coefficients within 0.01; no neighbour counts as meeting), else 0.
+int PATCHCONT(const VdaState& s, int NPS, int NPT, int P);
 
 }  // namespace translators
 

@@ -14,8 +14,8 @@ namespace {
 
 constexpr int MAXORD = 21;
 
-// Reads the SURF statement at rec into TEMP1: 0 done, 1 a read error, 2 more
-// values than TEMP1 holds, 3 a patch order below 1.
+}  // namespace
+
 int readSurf(VdaState& s, int rec) {
   auto& T = s.TEMP1;
   s.cur = rec;
@@ -52,20 +52,87 @@ int readSurf(VdaState& s, int rec) {
   return 0;
 }
 
-// Largest patch order and where each patch starts in TEMP1; MAXORD + 1 when
-// an order is too high.
-int PATCHORD(const std::vector<double>& T, int nps, int npt, std::vector<size_t>& starts) {
+int PATCHORD(VdaState& s, int nps, int npt) {
+  const auto& T = s.TEMP1;
   size_t p = static_cast<size_t>(nps + npt + 5);
   int k = 0;
-  starts.clear();
+  s.patchStarts.clear();
   for (long i = 0; i < static_cast<long>(nps) * npt; ++i) {
-    starts.push_back(p);
+    s.patchStarts.push_back(p);
     const int ms = static_cast<int>(T[p]), mt = static_cast<int>(T[p + 1]);
     k = std::max({k, ms, mt});
     p += 2 + 3 * static_cast<size_t>(ms) * static_cast<size_t>(mt);
   }
   return k > MAXORD ? MAXORD + 1 : k;
 }
+
+namespace {
+
+// Power coefficient c(i, j) of coordinate x of the patch starting at p (0-based powers).
+double patchCoef(const std::vector<double>& T, size_t p, int x, int i, int j) {
+  const int ms = static_cast<int>(T[p]), mt = static_cast<int>(T[p + 1]);
+  if (i >= ms || j >= mt) return 0.0;
+  return T[p + 2 + static_cast<size_t>(x) * static_cast<size_t>(ms * mt) + static_cast<size_t>(i + j * ms)];
+}
+
+}  // namespace
+
+void PATCHEVAL(const VdaState& s, double S, double T, int P, double xyz[3]) {
+  xyz[0] = xyz[1] = xyz[2] = 0.0;
+  if (P < 1 || P > static_cast<int>(s.patchStarts.size())) return;
+  const size_t p = s.patchStarts[static_cast<size_t>(P - 1)];
+  const int ms = static_cast<int>(s.TEMP1[p]), mt = static_cast<int>(s.TEMP1[p + 1]);
+  for (int x = 0; x < 3; ++x) {
+    double sum = 0, tj = 1;
+    for (int j = 0; j < mt; ++j, tj *= T) {
+      double si = 1;
+      for (int i = 0; i < ms; ++i, si *= S) sum += patchCoef(s.TEMP1, p, x, i, j) * si * tj;
+    }
+    xyz[x] = sum;
+  }
+}
+
+int PATCHGRID(VdaState& s, int P) {
+  for (int dir = 0; dir < 2; ++dir)
+    for (int a = 0; a <= 10; ++a) {
+      std::vector<std::array<float, 3>> line;
+      for (int b = 0; b <= 10; ++b) {
+        double xyz[3];
+        if (dir == 0) PATCHEVAL(s, a / 10.0, b / 10.0, P, xyz);
+        else PATCHEVAL(s, b / 10.0, a / 10.0, P, xyz);
+        line.push_back({static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2])});
+      }
+      if (!storeLine(s, line)) return 1;
+    }
+  return 0;
+}
+
+int PATCHCONT(const VdaState& s, int NPS, int NPT, int P) {
+  const auto& T = s.TEMP1;
+  if (P < 1 || NPS < 1 || static_cast<long>(NPS) * NPT != static_cast<long>(s.patchStarts.size()) ||
+      P > static_cast<int>(s.patchStarts.size()))
+    return 1;
+  const size_t p = s.patchStarts[static_cast<size_t>(P - 1)];
+  const int is = (P - 1) % NPS, it = (P - 1) / NPS;
+  // The edge s = 1 of P against s = 0 of the next patch in s, power of t by
+  // power of t; then t = 1 against t = 0 of the next patch in t.
+  for (int dir = 0; dir < 2; ++dir) {
+    if (dir == 0 ? is + 1 >= NPS : it + 1 >= NPT) continue;
+    const size_t q = s.patchStarts[static_cast<size_t>(P - 1 + (dir == 0 ? 1 : NPS))];
+    const int n = std::max({static_cast<int>(T[p]), static_cast<int>(T[p + 1]), static_cast<int>(T[q]),
+                            static_cast<int>(T[q + 1])});
+    for (int x = 0; x < 3; ++x)
+      for (int k = 0; k < n; ++k) {
+        double end = 0;
+        for (int l = 0; l < n; ++l) end += dir == 0 ? patchCoef(T, p, x, l, k) : patchCoef(T, p, x, k, l);
+        const double start = dir == 0 ? patchCoef(T, q, x, 0, k) : patchCoef(T, q, x, k, 0);
+        if (std::fabs(end - start) > 0.01) return 0;
+      }
+  }
+  return 1;
+}
+
+namespace {
 
 // Bernstein coefficients of the polynomial of degree n with power
 // coefficients a on [0, 1].
@@ -148,8 +215,8 @@ bool storeSurface(VdaState& s, int K1, int K2, int D, const std::vector<float>& 
 int SURFBSPL(VdaState& s, int use, std::string& why) {
   const auto& T = s.TEMP1;
   const int nps = static_cast<int>(T[1]), npt = static_cast<int>(T[2]);
-  std::vector<size_t> starts;
-  const int K = PATCHORD(T, nps, npt, starts);
+  const int K = PATCHORD(s, nps, npt);
+  const std::vector<size_t>& starts = s.patchStarts;
   if (K > MAXORD) {
     s.MSGOUT(fmtLine("SURFACE ORDER TOO HIGH ON LINE:%8d", s.cur));
     why = "PATCH ORDER ABOVE " + std::to_string(MAXORD);
