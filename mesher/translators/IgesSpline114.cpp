@@ -254,6 +254,221 @@ void CONV114(IgesState& s, const Spline114& sp, int idrec, int xform, int prec, 
   if (n > 0) place();
 }
 
+void PATCH114_EVAL(const float* c, float s, float t, float& x, float& y, float& z) {
+  double r[3] = {0, 0, 0};
+  for (int blk = 0; blk < 3; ++blk) {
+    double tq = 1;
+    for (int q = 0; q <= 3; ++q, tq *= t) {
+      double sp = 1;
+      for (int p = 0; p <= 3; ++p, sp *= s) r[blk] += static_cast<double>(c[16 * blk + p + 4 * q]) * sp * tq;
+    }
+  }
+  x = static_cast<float>(r[0]);
+  y = static_cast<float>(r[1]);
+  z = static_cast<float>(r[2]);
+}
+
+namespace {
+
+// The patch interval of w among the breakpoints b(0..n) and the local parameter.
+void locate(const std::vector<float>& b, int n, float w, int& i, float& local) {
+  if (w <= b[0]) {
+    i = 1;
+    local = 0.0f;
+    return;
+  }
+  for (int k = 1; k <= n; ++k)
+    if (w < b[static_cast<size_t>(k)]) {
+      i = k;
+      local = w - b[static_cast<size_t>(k - 1)];
+      return;
+    }
+  i = n;
+  local = b[static_cast<size_t>(n)] - b[static_cast<size_t>(n - 1)];
+}
+
+size_t patchOffset(const Spline114& sp, int i, int j) {
+  return static_cast<size_t>(((i - 1) * (sp.N + 1) + (j - 1)) * 48);
+}
+
+}  // namespace
+
+void PATCH_LOCATE(const Spline114& sp, float u, float v, int& o, float& s, float& t) {
+  int i = 1, j = 1;
+  locate(sp.TU, sp.M, u, i, s);
+  locate(sp.TV, sp.N, v, j, t);
+  o = static_cast<int>(patchOffset(sp, i, j));
+}
+
+int NORM114(const Spline114& sp, float u, float v, float normal[3]) {
+  // The patch of w, with 0.01 of slack beyond the first and the last breakpoint.
+  auto patch = [](const std::vector<float>& b, int n, float w, int& i) {
+    if (w < b[0] - 0.01f) return false;
+    for (int k = 1; k <= n; ++k)
+      if (w < b[static_cast<size_t>(k)]) {
+        i = k;
+        return true;
+      }
+    i = n;
+    return w <= b[static_cast<size_t>(n)] + 0.01f;
+  };
+  int i = 1, j = 1;
+  if (!patch(sp.TU, sp.M, u, i) || !patch(sp.TV, sp.N, v, j)) return 1;
+  const float s = u - sp.TU[static_cast<size_t>(i - 1)], t = v - sp.TV[static_cast<size_t>(j - 1)];
+  const float* c = &sp.C[patchOffset(sp, i, j)];
+  float ds[48] = {}, dt[48] = {};
+  for (int blk = 0; blk < 3; ++blk)
+    for (int q = 0; q <= 3; ++q)
+      for (int p = 0; p <= 3; ++p) {
+        const float v0 = c[16 * blk + p + 4 * q];
+        if (p >= 1) ds[16 * blk + (p - 1) + 4 * q] = static_cast<float>(p) * v0;
+        if (q >= 1) dt[16 * blk + p + 4 * (q - 1)] = static_cast<float>(q) * v0;
+      }
+  float a[3], b[3];
+  PATCH114_EVAL(ds, s, t, a[0], a[1], a[2]);
+  PATCH114_EVAL(dt, s, t, b[0], b[1], b[2]);
+  auto unit = [](float w[3]) {
+    const double l = std::sqrt(double(w[0]) * w[0] + double(w[1]) * w[1] + double(w[2]) * w[2]);
+    if (!(l > 1e-20)) return false;
+    for (int k = 0; k < 3; ++k) w[k] = static_cast<float>(w[k] / l);
+    return true;
+  };
+  if (!unit(a) || !unit(b)) return 1;
+  float n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  if (!unit(n)) return 1;
+  for (int k = 0; k < 3; ++k) normal[k] = n[k];
+  return 0;
+}
+
+int C1TEST114(const BspSrf& b, int p) {
+  if ((p != 2 && p != 3) || b.K1 % p != 0 || b.K2 % p != 0 || b.K1 < p || b.K2 < p) return 0;
+  const std::vector<float>* coords[3] = {&b.X, &b.Y, &b.Z};
+  // One direction: its knots, segment count, and the control point k (1-based)
+  // of line l along it.
+  auto direction = [&](const std::vector<float>& knots, int K, int lines, auto point) {
+    for (int bp = 1; bp < K / p; ++bp) {
+      const size_t k = static_cast<size_t>(bp * p + 2);
+      const float den = knots[k + static_cast<size_t>(p)] - knots[k];
+      if (den < 1e-5f) return false;
+      const float r = (knots[k] - knots[k - static_cast<size_t>(p)]) / den;
+      for (int l = 1; l <= lines; ++l)
+        for (const auto* c : coords) {
+          const float prev = (*c)[point(bp * p, l)], at = (*c)[point(bp * p + 1, l)],
+                      next = (*c)[point(bp * p + 2, l)];
+          const float ahead = next - at, behind = at - prev;
+          // A coordinate that stays put on both sides of the junction is smooth.
+          if (std::fabs(ahead) < 1e-4f) {
+            if (std::fabs(behind) >= 1e-4f * std::max(1.0f, r)) return false;
+            continue;
+          }
+          if (std::fabs(behind / ahead - r) > 0.01f) return false;
+        }
+    }
+    return true;
+  };
+  const bool u = direction(b.S, b.K1, b.K2 + 1, [&](int a, int l) {
+    return static_cast<size_t>(GRID_INDEX(b.K1, b.K2, a, l));
+  });
+  const bool v = u && direction(b.T, b.K2, b.K1 + 1, [&](int a, int l) {
+    return static_cast<size_t>(GRID_INDEX(b.K1, b.K2, l, a));
+  });
+  return v ? 1 : 0;
+}
+
+int GRID114(IgesState& s, const Spline114& sp, float u, float v, int mode, int noWrite, int idrec, int xform,
+            int prec, int borderOnly, Offset140* offset, int& NU, int& NV) {
+  BspSrf& b = s.BSPSRF;
+  const int M = sp.M, N = sp.N;
+  auto perPatch = [](int n) { return n <= 5 ? 3 : n <= 10 ? 2 : 1; };
+  std::vector<float> us, vs;  // the parameters of the rows and of the columns
+  if (mode == 3) {
+    NU = NV = 1;
+    us = {u};
+    vs = {v};
+  } else {
+    const int nu = perPatch(M), nv = perPatch(N);
+    NU = M * nu + 1;
+    NV = N * nv + 1;
+    for (int i = 1; i <= M; ++i)
+      for (int k = 1; k <= nu; ++k)
+        us.push_back(sp.TU[static_cast<size_t>(i - 1)] +
+                     static_cast<float>(k - 1) * (sp.TU[static_cast<size_t>(i)] - sp.TU[static_cast<size_t>(i - 1)]) /
+                         static_cast<float>(nu));
+    us.push_back(sp.TU[static_cast<size_t>(M)]);
+    for (int j = 1; j <= N; ++j)
+      for (int l = 1; l <= nv; ++l)
+        vs.push_back(sp.TV[static_cast<size_t>(j - 1)] +
+                     static_cast<float>(l - 1) * (sp.TV[static_cast<size_t>(j)] - sp.TV[static_cast<size_t>(j - 1)]) /
+                         static_cast<float>(nv));
+    vs.push_back(sp.TV[static_cast<size_t>(N)]);
+  }
+  const size_t n = static_cast<size_t>(NU) * static_cast<size_t>(NV);
+  b.X.assign(n + 1, 0.0f);
+  b.Y = b.X;
+  b.Z = b.X;
+  for (int r = 1; r <= NU; ++r)
+    for (int c = 1; c <= NV; ++c) {
+      // The last row and column are the far ends of the last patches.
+      int o = 0;
+      float ls = 0, lt = 0;
+      PATCH_LOCATE(sp, us[static_cast<size_t>(r - 1)], vs[static_cast<size_t>(c - 1)], o, ls, lt);
+      const size_t k = static_cast<size_t>((r - 1) * NV + c);
+      PATCH114_EVAL(&sp.C[static_cast<size_t>(o)], ls, lt, b.X[k], b.Y[k], b.Z[k]);
+    }
+  // The offset moves each sample along the normal of the patch polynomials;
+  // the samples are placed in model space after it, so that the normal turns
+  // with them.
+  if (offset != nullptr && offset->base == idrec) {
+    float mid[3];
+    if (NORM114(sp, (sp.TU.front() + sp.TU.back()) / 2, (sp.TV.front() + sp.TV.back()) / 2, mid) != 0) {
+      s.log("ZERO NORMAL IN OFFSET SURFACE");
+    } else {
+      if (mid[0] * offset->N[0] + mid[1] * offset->N[1] + mid[2] * offset->N[2] < 0) offset->D = -offset->D;
+      for (int r = 1; r <= NU; ++r)
+        for (int c = 1; c <= NV; ++c) {
+          float nrm[3];
+          if (NORM114(sp, us[static_cast<size_t>(r - 1)], vs[static_cast<size_t>(c - 1)], nrm) != 0) {
+            s.log(Rec() << "ZERO NORMAL IN OFFSET SURFACE " << "ON P RECORD " << prec);
+            return 1;
+          }
+          const size_t k = static_cast<size_t>((r - 1) * NV + c);
+          b.X[k] += offset->D * nrm[0];
+          b.Y[k] += offset->D * nrm[1];
+          b.Z[k] += offset->D * nrm[2];
+        }
+    }
+  }
+  auto place = [&] {
+    for (size_t k = 1; k <= n; ++k)
+      XFORM_PT(b.X[k], b.Y[k], b.Z[k], s.XFCUR.XFROT, s.XFCUR.XFTRN, b.X[k], b.Y[k], b.Z[k]);
+  };
+  if (xform >= 1) {
+    READT124(s, xform);
+    place();
+  }
+  int parents = 0;
+  XFORM_CHAIN(s, idrec, 1, parents);
+  if (parents > 0) place();
+  if (mode != 0 || noWrite == 1) return 0;
+  for (int r = 1; r <= NU; ++r) {
+    if (borderOnly == 1 && r != 1 && r != NU) continue;
+    LINE_HDR(s);
+    for (int c = 1; c <= NV; ++c) {
+      const size_t k = static_cast<size_t>((r - 1) * NV + c);
+      WRITE_PT(s, b.X[k], b.Y[k], b.Z[k], 3);
+    }
+  }
+  for (int c = 1; c <= NV; ++c) {
+    if (borderOnly == 1 && c != 1 && c != NV) continue;
+    LINE_HDR(s);
+    for (int r = 1; r <= NU; ++r) {
+      const size_t k = static_cast<size_t>((r - 1) * NV + c);
+      WRITE_PT(s, b.X[k], b.Y[k], b.Z[k], 3);
+    }
+  }
+  return 0;
+}
+
 void processSpline114(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
   if (s.IPASS == 1) return;
   startSurfaceEntity(s, s.IDREC, 0);

@@ -111,6 +111,32 @@ int DEG114(int M, int N, const std::vector<float>& C);
 void CONV114(IgesState& s, const Spline114& sp, int idrec, int xform, int prec, int& istat);
 // A 114 standing alone: the surface and its natural boundary.
 void processSpline114(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+struct Offset140;
+// Point of one 114 patch (its 48 coefficients) at the local (s, t).
+void PATCH114_EVAL(const float* c, float s, float t, float& x, float& y, float& z);
+// The patch of (u, v): its coefficient offset o in C and the local s, t; a
+// value before the first breakpoint is the start of the first patch, one
+// beyond the last the end of the last patch.
+void PATCH_LOCATE(const Spline114& sp, float u, float v, int& o, float& s, float& t);
+// Unit normal (s derivative x t derivative) at (u, v), taken up to 0.01 beyond
+// the breakpoints; 0, or 1 when it cannot be formed or (u, v) lies outside.
+int NORM114(const Spline114& sp, float u, float v, float normal[3]);
+// 1 when the B-spline surface in b, of degree p with interior knots of
+// multiplicity p, is tangent-continuous across its interior breakpoints (the
+// control points at each junction in the ratio of the knot intervals, within
+// 0.01), else 0.
+int C1TEST114(const BspSrf& b, int p);
+// Samples the 114 into BSPSRF's X, Y, Z: mode 0 a grid of 1 to 3 points a
+// patch (NU rows of constant u by NV columns, sample (r, c) at (r-1) NV + c),
+// mode 3 the one point (u, v). With offset given for this surface (its base
+// is idrec) each sample moves along the normal by D (D negated when the
+// indicator points against the normal at the middle); then the samples are
+// placed by the entity's matrix and its parents'. In mode 0, unless noWrite is
+// 1, the rows and then the columns are written as LINE records (borderOnly 1:
+// only the outer ones). 0, or 1 when a normal failed ("ZERO NORMAL ...", no
+// LINE written).
+int GRID114(IgesState& s, const Spline114& sp, float u, float v, int mode, int noWrite, int idrec, int xform,
+            int prec, int borderOnly, Offset140* offset, int& NU, int& NV);
 
 // Trimmed surface (144): the integer parameters into TRIMBND; in pass 1 the
 // back-reference records of the surface and the boundary curves.
