@@ -94,6 +94,23 @@ void bezierNet(const float* c, int d, float* net) {
   }
 }
 
+// Places the points 1..n of BSPSRF by the entity's own matrix, then by its
+// parents' (XFORM_CHAIN in the given mode).
+void placeInModel(IgesState& s, int xform, int idrec, int chainMode, size_t n) {
+  BspSrf& b = s.BSPSRF;
+  auto place = [&] {
+    for (size_t k = 1; k <= n; ++k)
+      XFORM_PT(b.X[k], b.Y[k], b.Z[k], s.XFCUR.XFROT, s.XFCUR.XFTRN, b.X[k], b.Y[k], b.Z[k]);
+  };
+  if (xform >= 1) {
+    READT124(s, xform);
+    place();
+  }
+  int parents = 0;
+  XFORM_CHAIN(s, idrec, chainMode, parents);
+  if (parents > 0) place();
+}
+
 }  // namespace
 
 int DEG114(int M, int N, const std::vector<float>& C) {
@@ -241,17 +258,7 @@ void CONV114(IgesState& s, const Spline114& sp, int idrec, int xform, int prec, 
                 net[(d + 1) * a + c];
       }
     }
-  auto place = [&] {
-    for (size_t k = 1; k <= nC; ++k)
-      XFORM_PT(b.X[k], b.Y[k], b.Z[k], s.XFCUR.XFROT, s.XFCUR.XFTRN, b.X[k], b.Y[k], b.Z[k]);
-  };
-  if (xform >= 1) {
-    READT124(s, xform);
-    place();
-  }
-  int n = 0;
-  XFORM_CHAIN(s, idrec, 0, n);
-  if (n > 0) place();
+  placeInModel(s, xform, idrec, 0, nC);
 }
 
 void PATCH114_EVAL(const float* c, float s, float t, float& x, float& y, float& z) {
@@ -438,17 +445,7 @@ int GRID114(IgesState& s, const Spline114& sp, float u, float v, int mode, int n
         }
     }
   }
-  auto place = [&] {
-    for (size_t k = 1; k <= n; ++k)
-      XFORM_PT(b.X[k], b.Y[k], b.Z[k], s.XFCUR.XFROT, s.XFCUR.XFTRN, b.X[k], b.Y[k], b.Z[k]);
-  };
-  if (xform >= 1) {
-    READT124(s, xform);
-    place();
-  }
-  int parents = 0;
-  XFORM_CHAIN(s, idrec, 1, parents);
-  if (parents > 0) place();
+  placeInModel(s, xform, idrec, 1, n);
   if (mode != 0 || noWrite == 1) return 0;
   for (int r = 1; r <= NU; ++r) {
     if (borderOnly == 1 && r != 1 && r != NU) continue;
