@@ -261,20 +261,6 @@ void CONV114(IgesState& s, const Spline114& sp, int idrec, int xform, int prec, 
   placeInModel(s, xform, idrec, 0, nC);
 }
 
-void PATCH114_EVAL(const float* c, float s, float t, float& x, float& y, float& z) {
-  double r[3] = {0, 0, 0};
-  for (int blk = 0; blk < 3; ++blk) {
-    double tq = 1;
-    for (int q = 0; q <= 3; ++q, tq *= t) {
-      double sp = 1;
-      for (int p = 0; p <= 3; ++p, sp *= s) r[blk] += static_cast<double>(c[16 * blk + p + 4 * q]) * sp * tq;
-    }
-  }
-  x = static_cast<float>(r[0]);
-  y = static_cast<float>(r[1]);
-  z = static_cast<float>(r[2]);
-}
-
 namespace {
 
 // The patch interval of w among the breakpoints b(0..n) and the local parameter.
@@ -332,8 +318,8 @@ int NORM114(const Spline114& sp, float u, float v, float normal[3]) {
         if (q >= 1) dt[16 * blk + p + 4 * (q - 1)] = static_cast<float>(q) * v0;
       }
   float a[3], b[3];
-  PATCH114_EVAL(ds, s, t, a[0], a[1], a[2]);
-  PATCH114_EVAL(dt, s, t, b[0], b[1], b[2]);
+  PATCH114(ds, s, t, a[0], a[1], a[2]);
+  PATCH114(dt, s, t, b[0], b[1], b[2]);
   auto unit = [](float w[3]) {
     const double l = std::sqrt(double(w[0]) * w[0] + double(w[1]) * w[1] + double(w[2]) * w[2]);
     if (!(l > 1e-20)) return false;
@@ -420,7 +406,7 @@ int GRID114(IgesState& s, const Spline114& sp, float u, float v, int mode, int n
       float ls = 0, lt = 0;
       PATCH_LOCATE(sp, us[static_cast<size_t>(r - 1)], vs[static_cast<size_t>(c - 1)], o, ls, lt);
       const size_t k = static_cast<size_t>((r - 1) * NV + c);
-      PATCH114_EVAL(&sp.C[static_cast<size_t>(o)], ls, lt, b.X[k], b.Y[k], b.Z[k]);
+      PATCH114(&sp.C[static_cast<size_t>(o)], ls, lt, b.X[k], b.Y[k], b.Z[k]);
     }
   // The offset moves each sample along the normal of the patch polynomials;
   // the samples are placed in model space after it, so that the normal turns

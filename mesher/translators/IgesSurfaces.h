@@ -112,8 +112,6 @@ void CONV114(IgesState& s, const Spline114& sp, int idrec, int xform, int prec, 
 // A 114 standing alone: the surface and its natural boundary.
 void processSpline114(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 struct Offset140;
-// Point of one 114 patch (its 48 coefficients) at the local (s, t).
-void PATCH114_EVAL(const float* c, float s, float t, float& x, float& y, float& z);
 // The patch of (u, v): its coefficient offset o in C and the local s, t; a
 // value before the first breakpoint is the start of the first patch, one
 // beyond the last the end of the last patch.

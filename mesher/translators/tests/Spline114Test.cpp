@@ -2,6 +2,7 @@
 // point, the unit normal, the sample grid with its LINE records and the
 // offset, and the tangent-continuity test of the converted surface, all
 // against the polynomial surface the patches were cut from.
+#include "IgesFields.h"
 #include "IgesSurfaces.h"
 #include "IgesTestUtil.h"
 
@@ -113,7 +114,7 @@ TEST(Spline114, PatchOfAParameterPointAndTheNormal) {
     for (float v : {0.0f, 1.1f, 2.0f, 3.0f}) {
       PATCH_LOCATE(sp, u, v, o, s, t);
       float x, y, z;
-      PATCH114_EVAL(&sp.C[static_cast<size_t>(o)], s, t, x, y, z);
+      PATCH114(&sp.C[static_cast<size_t>(o)], s, t, x, y, z);
       const auto want = P.at(u, v);
       EXPECT_NEAR(x, want[0], 1e-5);
       EXPECT_NEAR(y, want[1], 1e-5);
