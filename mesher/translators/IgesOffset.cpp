@@ -1,4 +1,4 @@
-// Offset surface (140): the base surface (128, 120, 122; under a face also a
+// Offset surface (140): the base surface (128, 114, 120, 122; under a face also a
 // cylinder, cone, sphere or torus) loaded into BSPSRF and replaced by a polynomial
 // B-spline surface fitted by least squares to points moved by the offset
 // distance along the unit normal. The fit keeps the base's degrees and knots
@@ -566,7 +566,7 @@ int offsetSurface(IgesState& s, const Found& f140, int prec, int C, int npts, co
   baseType = f.idx.type;
   const bool underFace = X != nullptr;
   const bool analytic = baseType == 192 || baseType == 194 || baseType == 196 || baseType == 198;
-  if (baseType != 120 && baseType != 122 && baseType != 128 && !(analytic && underFace)) {
+  if (baseType != 114 && baseType != 120 && baseType != 122 && baseType != 128 && !(analytic && underFace)) {
     s.log(Rec() << "SKIP OFFSET SURFACE :" << baseType);
     s.console((Rec() << "THE TYPE OF OFFSET SURFACE : " << baseType).str());
     skipped(s, prec, "OFFSET OF A SURFACE OF A TYPE THAT IS NOT OFFSET");
@@ -591,6 +591,11 @@ int offsetSurface(IgesState& s, const Found& f140, int prec, int C, int npts, co
       return SURF_REJECT;
     }
     made = true;
+  } else if (baseType == 114) {
+    Spline114 sp;
+    READT114(s, bprec, line, s.IPASS, o.base, sp, st, ieof);
+    if (st == 0 && ieof == 0) CONV114(s, sp, o.base, f.de.xform, f.idx.prec, st);
+    made = st == 0 && ieof == 0;
   } else if (baseType == 120) {
     Rev120 r;
     READT120(s, bprec, line, 2, f.de.xform, o.base, f.de.subord, r, st, ieof);

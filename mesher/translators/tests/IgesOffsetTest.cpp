@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -98,6 +99,31 @@ TEST(IgesOffset, SweptBasesAtTheOffsetDistance) {
     ASSERT_TRUE(t.surf.found);
     EXPECT_LT(worst(t.surf, [](const Point& p) { return p[1] + 2.0; }), 1e-5);
   }
+}
+
+// A parametric spline surface (114) as the base: the parabolic sheet
+// x = s, y = t, z = 0.05 s^2 over 0..10 x 0..10, one patch; every point of
+// the offset lies 2 from the parabola z = 0.05 x^2 on its upper side.
+TEST(IgesOffset, ParametricSplineBase) {
+  std::ostringstream o;
+  o << "0,0,1,1,0.,10.,0.,10.";
+  for (int k = 0; k < 96; ++k) o << "," << (k == 1 || k == 16 + 4 ? "1." : k == 32 + 2 ? "0.05" : "0.");
+  igestest::IgesBuilder b;
+  const int base = b.add(dependent(114, o.str()));
+  b.add(140, offsetOf(base, "0.,0.,1.", 2));
+  const OffsetOutcome t = translated(b);
+  ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
+  EXPECT_EQ(t.r.summary.leftOut(), 0) << t.r.trans;
+  ASSERT_TRUE(t.surf.found);
+  const double w = worst(t.surf, [](const Point& p) {
+    double d = 1e30;  // distance to the parabola in the x-z plane, by a fine search
+    for (int k = -2000; k <= 14000; ++k) {
+      const double x = k * 1e-3;
+      d = std::min(d, std::hypot(p[0] - x, p[2] - 0.05 * x * x));
+    }
+    return p[2] > 0.05 * p[0] * p[0] ? d - 2.0 : 1e9;
+  });
+  EXPECT_LT(w, 2e-3);
 }
 
 // Offsets that cannot be built: their lines, no surface, one loss each.
