@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on the bundled example parts, as a user does it in the desktop
 # program: the document (run headless by drevanto_headless) opens the part,
-# meshes it, sets a material and a blank holder, writes the deck, solves it,
+# meshes it at its automatic element size, turns it into its draw direction,
+# sets a material and a blank holder, writes the deck, solves it,
 # loads the results and exports the blank and the results beside the part;
 # the CAD add-on parvis builds each blank as a sheet-metal plate (STEP); then
 # drevanto opens the solved deck and saves a picture of its window.
@@ -23,7 +24,13 @@ for part in square_cup.igs round_cup.igs square_cup.zvi; do
   mkdir -p "$dir"
   cp "$ROOT/examples/$part" "$dir/"
   echo "== $part"
-  if ! (cd "$dir" && "$BIN/drevanto_headless" "$part" 2>&1 | grep -v '^QStandardPaths'); then
+  # drevanto_headless: 0 all well, 1 a step failed, 3 finished with geometry lost.
+  rc=0
+  (cd "$dir" && "$BIN/drevanto_headless" "$part" 2>&1 | grep -v '^QStandardPaths') || rc=$?
+  if [ "$rc" -eq 3 ]; then
+    echo "$part: the main job finished, but the part lost geometry (the lines \"lost:\")"
+    status=1
+  elif [ "$rc" -ne 0 ]; then
     echo "$part: the main job failed"
     status=1
   fi

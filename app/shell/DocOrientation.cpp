@@ -123,6 +123,10 @@ void CDrevantoDoc::OrientToDirection(double x, double y, double z)
         PartModelRotation part(*m_partModel);
         RotatePartModel(part, rotation);
         FinishRotation();
+        // The frame's third row is the draw direction; a zero row turned nothing.
+        const double dx = frame.Get(2, 0), dy = frame.Get(2, 1), dz = frame.Get(2, 2);
+        if (dx * dx + dy * dy + dz * dz > 0.5)
+            m_drawDirection = {true, dx, dy, dz, undercuts, undercutAngle};
     });
 }
 

@@ -37,26 +37,50 @@ bool IsNonEmptyFile(const fs::path& path)
     return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
 }
 
-// The solver writes "merror=" into its summary when it stopped on an error.
-bool SummaryReportsError(const fs::path& summary)
+// The solver writes "merror=" into its summary when it stopped on an error, its
+// own message on the line before. Empty when the summary reports no error;
+// otherwise "Kolvex: <message> (merror <code>)".
+std::string SolverFailureReason(const fs::path& summary)
 {
     std::ifstream in(summary, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    return text.find("merror=") != std::string::npos;
+    std::string line, message, reason;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        const std::string text = line.substr(first);
+        if (text.rfind("merror=", 0) == 0) {
+            const std::size_t code = text.find_first_not_of(' ', 7);
+            reason = "Kolvex: " + (message.empty() ? std::string("stopped") : message) + " (merror " +
+                     (code == std::string::npos ? std::string("?") : text.substr(code)) + ")";
+        } else {
+            message = text;
+        }
+    }
+    return reason;
 }
 
 // Runs the solver or the springback program and judges the run by its result
 // file, by how it ended and by its summary: a run that crashed or stopped on an
-// error leaves no result behind. 0 the result stands, 1 failed (message shown).
+// error leaves no result behind. 0 the result stands, 1 failed (message shown,
+// with the solver's own reason from its summary when it gave one).
 int RunAndJudge(CDrevantoDoc& doc, const std::vector<std::string>& argv, CDrevantoDoc::ChildRun run,
                 const DocMessage& missing, const fs::path& result, const fs::path& summary)
 {
     int exitCode = -1;
     const int ended = doc.RunChildProgram(argv, run, &exitCode);
     if (ended < 0) ShowDocMessage(doc, missing);
-    if (ended != 0) return 1;
-    if (exitCode == 0 && IsNonEmptyFile(result) && !SummaryReportsError(summary)) return 0;
-    ShowDocMessage(doc, kMsgSolveFailed);
+    const std::string reason = summary.empty() ? std::string() : SolverFailureReason(summary);
+    if (ended != 0) {
+        // The progress monitor has said that the run failed or was cancelled; the reason follows.
+        if (ended > 0 && !reason.empty() && doc.GetUi()) doc.GetUi()->MessageBox(reason, DocumentUi::kError);
+        return 1;
+    }
+    if (exitCode == 0 && IsNonEmptyFile(result) && reason.empty()) return 0;
+    if (reason.empty() || !doc.GetUi())
+        ShowDocMessage(doc, kMsgSolveFailed);
+    else
+        doc.GetUi()->MessageBox(ShellString(kMsgSolveFailed.id) + "\n" + reason, DocumentUi::kError);
     DeleteIfExists(result);
     return 1;
 }

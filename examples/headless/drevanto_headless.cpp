@@ -1,14 +1,19 @@
 // The desktop program's main job without its windows: the document opens a
-// part, meshes it through the mesher, gets a material and a blank holder along
+// part, meshes it through the mesher at the part's automatic element sizes (or
+// at the size given), turns it into its draw direction with the automatic
+// tipping of the orientation panel, gets a material and a blank holder along
 // the part's outer boundary, writes the deck, solves it with the forming
 // solver, loads the results and exports the blank (IGES surface, DXF outline),
 // the results (NASTRAN), the HTML report and the printed report (PDF, its
 // picture drawn off screen) beside the part.
 //
-//   drevanto_headless <part.igs|.stp|.vda|.lin|.nas|.zvi> [element size in mm, default 5]
+//   drevanto_headless <part.igs|.stp|.vda|.lin|.nas|.zvi> [element size in mm]
 //
-// Messages the document would show in a box go to standard error. Exit status
-// 0 when every step succeeded, 1 when one failed (the step is named).
+// Messages the document would show in a box go to standard error; every piece
+// of geometry the open or the mesh lost is named on a line "lost: ...".
+// Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
+// (the step is named); 2 a wrong command line; 3 every step succeeded but
+// geometry was lost on the way.
 #include "CDrevantoDoc.h"
 #include "BinderRunner.h"
 #include "DisplayMesh.h"
@@ -34,6 +39,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +78,15 @@ int Fail(const char* step)
     return 1;
 }
 
+// The element size given on the command line in millimetres; 0 when it is no
+// positive number.
+double GivenSize(const char* text)
+{
+    char* end = nullptr;
+    const double size = std::strtod(text, &end);
+    return end != text && *end == '\0' && size > 0 && std::isfinite(size) ? size : 0.0;
+}
+
 // Mild steel of 0.8 mm, the steel of the solver's test parts (psi and inch).
 QZVMaterial* MildSteel()
 {
@@ -79,6 +94,7 @@ QZVMaterial* MildSteel()
     steel->m_name = "DC04";
     steel->m_secondName = "Stahl";
     kolvex::test::set_test_steel(*steel, 0.8 / kInch);
+    steel->m_density = 0.2836;  // 7.85 g/cm3 in lb/in3: the blank's weight in the report
     return steel;
 }
 
@@ -120,10 +136,13 @@ int PrintReport(CDrevantoDoc& doc, const fs::path& pdf)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: drevanto_headless <part> [element size]\n");
+    const double givenSize = argc == 3 ? GivenSize(argv[2]) : 0.0;
+    if (argc < 2 || argc > 3 || (argc == 3 && givenSize == 0.0)) {
+        std::fprintf(stderr, "usage: drevanto_headless <part> [element size in mm, a positive number]\n");
         return 2;
     }
+    // Lines in the order they happen, also when both outputs go to one file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     ui::App framework("Drevanto");
@@ -141,28 +160,72 @@ int main(int argc, char** argv)
     const double mm = doc.m_units == 2 ? 1.0 : 1.0 / kInch;  // millimetre in the user's length unit
     const char* unit = doc.m_units == 2 ? "mm" : "in";
 
+    // What the open and the mesh lost of the geometry, named once; the run goes on.
+    bool lossesShown = false, surfacesLeftOut = false;
+    auto lost = [&] { return !doc.GetGeometryLosses().empty() || surfacesLeftOut; };
+    auto showLosses = [&] {
+        if (lossesShown) return;
+        lossesShown = true;
+        for (const std::string& loss : doc.GetGeometryLosses()) std::printf("lost: %s\n", loss.c_str());
+        if (surfacesLeftOut && doc.GetGeometryLosses().empty())
+            std::printf("lost: surfaces the mesher left out of the mesh (named in velt.msg)\n");
+    };
+    auto fail = [&](const char* step) {
+        showLosses();
+        return Fail(step);
+    };
+
     std::printf("== open %s\n", part.string().c_str());
-    if (doc.OpenModel(part) != 0) return Fail("open");
+    if (doc.OpenModel(part) != 0) return fail("open");
     doc.SetPathName(part.string());  // as the frame names its document
     if (doc.m_partModel->m_mesh == nullptr) {
-        // The element size in millimetres, given to the mesher in the geometry's own units.
-        double size = argc == 3 ? std::atof(argv[2]) : 5.0;
-        if (!(size > 0)) return Fail("the element size");
-        if (doc.m_geometryUnits == 1) size /= kInch;
-        const fs::path geometry = doc.MesherInputPath();
-        std::printf("== mesh %s, element size %g\n", geometry.filename().string().c_str(), size);
-        if (doc.SaveEditedGeometry() != 0) return Fail("saving the edited geometry");
-        RunnerBinderServices runner(paths.programFolder, nullptr);
-        const int meshed = RunMesher(runner, geometry.string(), size, size, doc.m_mesherPath.string());
-        if (meshed != 0) {
-            std::fprintf(stderr, "mesher result code %d\n", meshed);
-            return Fail("the mesher");
+        // The element sizes in the geometry's own units: the size given (in
+        // millimetres) for every element, or the document's automatic sizes of
+        // the part, from its smallest to its largest element.
+        const double geometryMm = doc.m_geometryUnits == 1 ? kInch : 1.0;
+        double minimum = givenSize / geometryMm, maximum = minimum;
+        if (givenSize == 0.0) {
+            minimum = doc.m_partModel->m_elementSize;
+            maximum = doc.m_partModel->m_maxElementSize;
+            if (!(minimum > 0) || !(maximum >= minimum)) return fail("the automatic element size (give a size)");
         }
-        if (doc.ReadMesherOutput() != 0) return Fail("reading the mesh");
+        const fs::path geometry = doc.MesherInputPath();
+        if (minimum == maximum)
+            std::printf("== mesh %s, element size %g mm\n", geometry.filename().string().c_str(), minimum * geometryMm);
+        else
+            std::printf("== mesh %s, element size %g to %g mm (automatic)\n", geometry.filename().string().c_str(),
+                        minimum * geometryMm, maximum * geometryMm);
+        if (doc.SaveEditedGeometry() != 0) return fail("saving the edited geometry");
+        RunnerBinderServices runner(paths.programFolder, nullptr);
+        const fs::path mesh = doc.m_folder / "velt.dat";
+        std::error_code ec;
+        fs::remove(mesh, ec);
+        const int code = RunMesher(runner, geometry.string(), minimum, maximum, doc.m_mesherPath.string());
+        // The mesher's exit 3 (result 5) leaves a mesh without some surfaces, as
+        // the desktop program reads it; any other failure leaves no mesh.
+        surfacesLeftOut = code == 5 && fs::is_regular_file(mesh, ec);
+        if (code != 0 && !surfacesLeftOut) {
+            std::fprintf(stderr, "mesher result code %d\n", code);
+            return fail("the mesher");
+        }
+        if (doc.ReadMesherOutput() != 0) return fail("reading the mesh");
     }
+    showLosses();
     PartModel& model = *doc.m_partModel;
     std::printf("mesh: %d nodes, %d elements\n", model.m_mesh->GetNodeCount(), model.m_mesh->GetElementCount());
 
+    // A part without a deck of its own has no draw direction yet: the automatic
+    // tipping finds it, as the user does in the orientation panel before the
+    // process conditions. A deck keeps the direction its user chose.
+    if (doc.m_inputKind != CDrevantoDoc::kInputDeck) {
+        doc.OrientOptimal();
+        const CDrevantoDoc::DrawDirection& d = doc.m_drawDirection;
+        if (!d.found) return Fail("the automatic tipping");
+        doc.m_state[CDrevantoDoc::kOrientationChanged] = 1;
+        model.InvalidateResults();
+        std::printf("draw direction: %.6f %.6f %.6f (automatic tipping), %d undercut elements\n", d.x, d.y, d.z,
+                    d.undercuts);
+    }
     if (!model.GetMaterial(0)) {
         QZVMaterial* steel = MildSteel();
         model.m_materials.push_back(steel);
@@ -226,5 +289,9 @@ int main(int argc, char** argv)
                 dxf.string().c_str(), nas.string().c_str(), html.string().c_str(),
                 reported == 2 ? " (without picture)" : "");
     std::printf("  printed report %s%s\n", pdf.string().c_str(), printed == 2 ? " (without picture)" : "");
+    if (lost()) {
+        std::printf("finished, but the part lost geometry on the way (the lines \"lost:\")\n");
+        return 3;
+    }
     return 0;
 }

@@ -1,19 +1,29 @@
 // The main job through the headless document on both example parts, with the
 // real translator, mesher and solver; the exports read back by the peers:
 // Open CASCADE (blank IGES), ezdxf (blank DXF), meshio and gmsh (results
-// NASTRAN) and xmllint (report).
+// NASTRAN) and xmllint (report). Parts made here with Open CASCADE: a large
+// one meshed at its own automatic element size, and a panel modelled away from
+// its draw direction, which the automatic tipping turns before the solve.
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <IGESControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Trsf.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +31,7 @@
 #include <sstream>
 #include <string>
 
+#include "ExampleIges.h"
 #include "Peers.h"
 #include "RunProgram.h"
 #include "TempDir.h"
@@ -52,7 +63,144 @@ double Field(const std::string& text, const std::string& key, int index = 0)
 
 class MainJob : public ::testing::TestWithParam<const char*> {};
 
+testsupport::RunResult RunHeadless(const fs::path& dir, const std::vector<std::string>& arguments)
+{
+    testsupport::RunOptions in;
+    in.workDir = dir;
+    in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.string()}};
+    std::vector<std::string> argv = {testsupport::programPath("drevanto_headless").string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return testsupport::runProgram(argv, in);
+}
+
+TopoDS_Shape ReadIges(const fs::path& path)
+{
+    IGESControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return {};
+    reader.TransferRoots();
+    return reader.OneShape();
+}
+
+double Area(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    return props.Mass();
+}
+
+TopoDS_Shape Transformed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
+{
+    return BRepBuilderAPI_Transform(shape, trsf, true).Shape();
+}
+
+// The document's automatic element size of a part: 0.2 sqrt(area / 10000) for
+// parts of fewer than 667 surfaces.
+double AutomaticSize(double area) { return 0.2 * std::sqrt(area / 10000.0); }
+
 }  // namespace
+
+// The element size: the part's own automatic sizes, from the smallest to ten
+// times it, or the one size given; a size that is no positive number is a
+// wrong command line. A square cup of 1.7 m (2.4 m across) meshes and solves
+// at its automatic size; its blank keeps the part's area within a few per cent.
+TEST(MainJobSize, AutomaticOrGivenElementSize)
+{
+    testsupport::TempDir dir("main-job-size");
+    const TopoDS_Shape cup = ReadIges(kExamples / "square_cup.igs");
+    ASSERT_FALSE(cup.IsNull());
+    gp_Trsf scale;
+    scale.SetScale(gp_Pnt(0, 0, 0), 12.0);
+    const TopoDS_Shape large = Transformed(cup, scale);
+    ASSERT_EQ(WriteExampleIges(large, (dir / "large_cup.igs").c_str()), 0);
+    fs::copy_file(kExamples / "round_cup.igs", dir / "round_cup.igs");
+
+    const auto automatic = RunHeadless(dir.path(), {"large_cup.igs"});
+    ASSERT_TRUE(automatic.ok()) << automatic.describe() << automatic.out;
+    const double area = Area(large), size = AutomaticSize(area);
+    std::smatch sizes;
+    ASSERT_TRUE(std::regex_search(automatic.out, sizes, std::regex(R"(element size (\S+) to (\S+) mm \(automatic\))")))
+        << automatic.out;
+    EXPECT_NEAR(std::stod(sizes[1]), size, 0.02 * size) << automatic.out;
+    EXPECT_NEAR(std::stod(sizes[2]), 10 * size, 0.2 * size) << automatic.out;
+    EXPECT_NEAR(Field(automatic.out, "area"), area, 0.05 * area) << automatic.out;
+
+    const auto given = RunHeadless(dir.path(), {"round_cup.igs", "6.5"});
+    ASSERT_TRUE(given.ok()) << given.describe() << given.out;
+    EXPECT_NE(given.out.find("element size 6.5 mm\n"), std::string::npos) << given.out;
+
+    for (const char* wrong : {"0", "-3", "five", "5mm"}) {
+        const auto refused = RunHeadless(dir.path(), {"round_cup.igs", wrong});
+        EXPECT_EQ(refused.exitCode, 2) << wrong << ": " << refused.describe();
+    }
+}
+
+// A panel modelled standing (its draw direction 10 degrees below the horizontal)
+// has no element facing up and undercuts in the default direction: the
+// automatic tipping turns it into the panel's mean normal, and it solves. The
+// panel is a piece of a cylinder, so its blank is the flat rectangle of its
+// arc length and its width. The same kind of part in a deck keeps its
+// direction: the solver refuses it, and the document names the solver's reason.
+TEST(MainJobTipping, PanelSolvesInItsDrawDirection)
+{
+    testsupport::TempDir dir("main-job-tipping");
+    constexpr double kRadius = 400.0, kHalfAngle = 15.0 * M_PI / 180.0, kHalfWidth = 150.0;
+    Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(
+        gp_Ax3(gp_Pnt(0, 0, kRadius), gp_Dir(0, 1, 0), gp_Dir(0, 0, -1)), kRadius);
+    const TopoDS_Shape flat =
+        BRepBuilderAPI_MakeFace(cylinder, -kHalfAngle, kHalfAngle, -kHalfWidth, kHalfWidth, 1e-7).Shape();
+    gp_Trsf standing;
+    standing.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), 100.0 * M_PI / 180.0);
+    ASSERT_EQ(WriteExampleIges(Transformed(flat, standing), (dir / "panel.igs").c_str()), 0);
+
+    const auto run = RunHeadless(dir.path(), {"panel.igs"});
+    ASSERT_TRUE(run.ok()) << run.describe() << run.out;
+    // The panel's normal at its middle, (0, 0, 1) before it was stood up.
+    const gp_Dir normal = gp_Dir(0, 0, 1).Transformed(standing);
+    const double along = Field(run.out, "draw direction:", 0) * normal.X() +
+                         Field(run.out, "draw direction:", 1) * normal.Y() +
+                         Field(run.out, "draw direction:", 2) * normal.Z();
+    EXPECT_GT(std::fabs(along), 0.9999) << run.out;
+    EXPECT_NE(run.out.find("(automatic tipping), 0 undercut elements"), std::string::npos) << run.out;
+    const double arc = 2 * kRadius * kHalfAngle, width = 2 * kHalfWidth;
+    std::smatch blank;
+    ASSERT_TRUE(std::regex_search(run.out, blank, std::regex(R"(blank size: (\S+) x (\S+) mm)"))) << run.out;
+    const double a = std::stod(blank[1]), b = std::stod(blank[2]);
+    EXPECT_NEAR(std::min(a, b), arc, 0.01 * arc) << run.out;
+    EXPECT_NEAR(std::max(a, b), width, 0.01 * width) << run.out;
+
+    // The bundled cup's deck turned upside down but for 30 degrees, without results.
+    std::ifstream in(kExamples / "square_cup.zvi");
+    std::ofstream out(dir / "tipped.zvi");
+    std::string line;
+    bool nodes = false;
+    const double c = std::cos(150.0 * M_PI / 180.0), s = std::sin(150.0 * M_PI / 180.0);
+    while (std::getline(in, line)) {
+        if (line.rfind("block III", 0) == 0) {
+            nodes = true;
+        } else if (line.rfind("****", 0) == 0) {
+            nodes = false;
+        } else if (nodes) {
+            std::istringstream fields(line);
+            int id = 0;
+            double x = 0, y = 0, z = 0;
+            ASSERT_TRUE(fields >> id >> x >> y >> z) << line;
+            std::ostringstream turned;
+            turned.precision(17);
+            turned << id << ' ' << x << ' ' << c * y - s * z << ' ' << s * y + c * z;
+            line = turned.str();
+        }
+        out << line << '\n';
+    }
+    out.close();
+    const auto refused = RunHeadless(dir.path(), {"tipped.zvi"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.describe();
+    EXPECT_EQ(refused.out.find("draw direction:"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.err.find("message: Fehler beim Berechnen des Teils!"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("message: Kolvex: Cannot process this part with this tip angle (merror 100)"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("the solver run failed"), std::string::npos) << refused.err;
+}
 
 TEST_P(MainJob, ExportsReadBackByThePeers)
 {
@@ -116,6 +264,11 @@ TEST_P(MainJob, ExportsReadBackByThePeers)
         << html;
     EXPECT_NEAR(std::stod(m[1]), Field(run.out, "area"), 0.06);
     EXPECT_NE(run.out.find(" " + m[2].str() + "2\n"), std::string::npos) << run.out;
+    // The blank's weight: its area times the steel's 0.8 mm and 7.85 g/cm3.
+    ASSERT_TRUE(std::regex_search(html, m, std::regex(R"(Platinengewicht:</B></TH>\s*<TD[^>]*><I>\s*([0-9.]+) kg)")))
+        << html;
+    const double weight = Field(run.out, "area") * 0.8 * 7.85e-6;
+    EXPECT_NEAR(std::stod(m[1]), weight, 0.01 * weight + 0.001);
 
     // The project's deck opened again has its results: no second solve.
     const testsupport::RunResult again =

@@ -57,14 +57,16 @@ int allocateSecondBatch(Solver& s) {
 }
 
 // The run's end: the result files first, so that a failure to write them still
-// reaches the status file and the summary; the summary last.
+// reaches the status file and the summary; the summary last. "Error" reaches the
+// console only once the summary stands: the desktop stops the run when it reads
+// it, and the summary tells the user why.
 void errorExit(Solver& s, int& merror) {
   release_scratch(s);
   close_run_files(s, merror);
-  if (merror != 0) {
+  bool error = merror != 0;
+  if (error) {
     s.sum.free("merror=" + freeI(merror));
     s.jad.free("3 3001 Error");
-    s.con.free("Error");
   }
   if (!s.jad.close()) {
     const bool first = merror == 0;
@@ -75,9 +77,10 @@ void errorExit(Solver& s, int& merror) {
     std::fprintf(stderr, "%s\n", s.sum.error().c_str());
     if (merror == 0) {
       merror = kErrWriteFile;
-      s.con.free("Error");
+      error = true;
     }
   }
+  if (error) s.con.free("Error");
 }
 
 // Welded blanks, or in their place the records and separators of two blocks.
