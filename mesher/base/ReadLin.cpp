@@ -286,6 +286,26 @@ void LinReader::dropSurface(bool giveBack) {
   }
 }
 
+namespace {
+
+// The weights of a rational surface: all of one sign, none zero.  All negative is the
+// same surface as all positive (numerator and denominator change sign together), and
+// is stored so; mixed signs or a zero weight would let the denominator vanish.
+bool sameSignWeights(SurfTab& s, long long first, long long n) {
+  long long negative = 0;
+  for (long long k = 0; k < n; ++k) {
+    const float w = s.SPARR[first + k];
+    if (w == 0.0f) return false;
+    negative += w < 0.0f;
+  }
+  if (negative != 0 && negative != n) return false;
+  if (negative == n)
+    for (long long k = 0; k < n; ++k) s.SPARR[first + k] = -s.SPARR[first + k];
+  return true;
+}
+
+}  // namespace
+
 int LinReader::READ_BSPL(int& status) {
   SurfTab& s = m_.srf;
   status = 0;
@@ -329,6 +349,10 @@ int LinReader::READ_BSPL(int& status) {
       }
       left -= inRec;
     }
+  }
+  if (kind > 10 && !sameSignWeights(s, s.NSPARR - ncp + 1, ncp)) {
+    msg(" WEIGHTS OF B-SPLINE SURFACE" + kestor::fmtI(nSurfRec_, 6) + " ARE ZERO OR OF BOTH SIGNS");
+    return fail(1);
   }
   s.SURF[ns][6] = s.NCPT + 1;
   if (s.NCPT + ncp > s.MAXCPT) return fail(2);

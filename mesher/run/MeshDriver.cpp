@@ -7,6 +7,7 @@
 #include "EditFormat.h"
 #include "edges/CommonEdge.h"
 #include "run/MesherParts.h"
+#include "run/SurfaceTwins.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
 #include "store/NodeStore.h"
@@ -22,7 +23,17 @@ void SELECT_SURFS(Mesher& m, int& count) {
   if (m.srf.NSURF == 0) return;
   for (int ns = 1; ns <= m.srf.NSURF; ++ns) {
     int part = m.srf.SURF[ns][2];
-    if (part > 0 && part <= m.lin.NPART && m.lin.PARTMESH[part] > 0) m.drv.SELSURF[++count] = ns;
+    if (!(part > 0 && part <= m.lin.NPART && m.lin.PARTMESH[part] > 0)) continue;
+    // A surface given twice is meshed once: the later copy is left out, and named.
+    int twin = 0;
+    for (int i = 1; i <= count && twin == 0; ++i)
+      if (SAME_SURFACE(m, m.drv.SELSURF[i], ns)) twin = m.drv.SELSURF[i];
+    if (twin != 0) {
+      MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " DUPLICATES SURFACE " + kestor::fmtI(twin, 5) +
+                    ", LEFT OUT", 60);
+      continue;
+    }
+    m.drv.SELSURF[++count] = ns;
   }
   MSGOUT(m, " NUMBER OF SURFACES SELECTED :" + ldInt(count), 60);
 }

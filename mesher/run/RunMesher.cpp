@@ -11,6 +11,7 @@
 #include "run/PellumParts.h"
 #include "run/MeshAlt.h"
 #include "run/MeshDriver.h"
+#include "run/MeshSoundness.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
 #include "base/ReadLin.h"
@@ -266,6 +267,9 @@ bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
       return false;
     }
   }
+  // Whichever driver made the mesh: one orientation per connected part, and no surface
+  // whose elements overlap others or meet them at a non-manifold edge.
+  SOUND_MESH(m);
   // Surfaces not meshed leave deleted records behind: a mesh needs a live element.
   bool anyElement = false;
   for (int e = 1; e <= c.NELEM && !anyElement; ++e) anyElement = m.nod.ELM[e].lbl != 0;
@@ -278,7 +282,9 @@ bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
       m.msgFile = nullptr;
       return false;
     }
-    conLine(m, " MESH GENERATED SUCCESSFULLY");
+    // Success only when every selected surface is in the mesh.
+    conLine(m, m.surfacesFailed > 0 ? " MESH GENERATED, BUT NOT ALL SURFACES MESHED"
+                                    : " MESH GENERATED SUCCESSFULLY");
     conLine(m, "   NUMBER OF ELEMENTS:" + ldInt(c.NELEM));
     conLine(m, "   NUMBER OF NODES:   " + ldInt(c.NNODE));
     conLine(m, " THE MESSAGES WRITTEN ON FILE: velt.msg");

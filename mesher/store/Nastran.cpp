@@ -41,6 +41,33 @@ std::string I8(long v) { return kestor::fmtI(v, 8); }
 
 }  // namespace
 
+int WRITTEN_CORNERS(const Mesher& m, int e, int corners[4]) {
+  if (e < 1 || e > m.ctl.NELEM) return 0;
+  const ElmRec& r = m.nod.ELM[e];
+  if (r.lbl == 0) return 0;
+  const ElmDsc& d = m.nod.ELMDSC[e];
+  const LinMod& l = m.lin;
+  const int part = ELM7_PART(d);
+  if (part < 1 || part > l.NPART || l.PARTMESH[part] != 1) return 0;
+  if (ELM7_KIND(d) != 4) return 0;
+  int n = ELM7_NNOD(d);
+  if (n > 8) n = 8;
+  int nd[8];
+  for (int i = 0; i < n; ++i) nd[i] = r.n[i];
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    if (nd[i] == nd[j]) {
+      int drop = (j == 0) ? n - 1 : j;
+      for (int k = drop; k < n - 1; ++k) nd[k] = nd[k + 1];
+      n -= 1;
+      break;
+    }
+  }
+  if (n < 3 || n > 4) return 0;
+  for (int i = 0; i < n; ++i) corners[i] = nd[i];
+  return n;
+}
+
 void WRITE_NASTRAN(Mesher& m, const std::string& folder) {
   namespace fs = std::filesystem;
   const fs::path target = folder.empty() ? fs::path("velt.dat") : fs::path(folder) / "velt.dat";
@@ -75,26 +102,9 @@ void WRITE_NASTRAN(Mesher& m, const std::string& folder) {
   auto label = [&](int id) { return (id >= 1 && id <= m.ctl.NNODE) ? IDIV100(m.nod.NODLBL[id]) : 0; };
   for (int e = 1; e <= m.ctl.NELEM; ++e) {
     const ElmRec& r = m.nod.ELM[e];
-    if (r.lbl == 0) continue;
-    const ElmDsc& d = m.nod.ELMDSC[e];
-    int part = ELM7_PART(d);
-    if (part < 1 || part > l.NPART || l.PARTMESH[part] != 1) continue;
-    int kind = ELM7_KIND(d), n = ELM7_NNOD(d);
-    if (n > 8) n = 8;
-    for (int i = 0; i < 8; ++i) m.ctl.ENODES[i] = r.n[i];
-    m.ctl.ENNOD = n;
-    if (kind != 4) continue;
-    int* nd = m.ctl.ENODES;
-    for (int i = 0; i < n; ++i) {
-      int j = (i + 1) % n;
-      if (nd[i] == nd[j]) {
-        int drop = (j == 0) ? n - 1 : j;
-        for (int k = drop; k < n - 1; ++k) nd[k] = nd[k + 1];
-        n -= 1;
-        break;
-      }
-    }
-    if (n < 3 || n > 4) continue;
+    int nd[4];
+    const int n = WRITTEN_CORNERS(m, e, nd);
+    if (n == 0) continue;
     int pid = (r.srf >= 1 && r.srf <= m.srf.NSURF) ? m.srf.SURF[r.srf][11] : 0;
     std::string s = (n == 3 ? "CTRIA3  " : "CQUAD4  ") + I8(r.lbl) + I8(pid);
     for (int i = 0; i < n; ++i) s += I8(label(nd[i]));

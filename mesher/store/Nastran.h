@@ -12,4 +12,9 @@ struct Mesher;
 // Sets m.meshWritten when the file is in place.
 void WRITE_NASTRAN(Mesher& m, const std::string& folder);
 
+// The corners under which WRITE_NASTRAN writes element e (a shell element of a meshed
+// part, one repeated neighbouring corner dropped) into `corners`; their count, 3 or 4, or
+// 0 when the element is not written.
+int WRITTEN_CORNERS(const Mesher& m, int e, int corners[4]);
+
 }  // namespace pellum

@@ -1,7 +1,9 @@
-// Open CASCADE's sheet parts in faces mode and in B-rep mode, end to end: the
-// translator program, the boundary preparation (the probe that processes the
-// LIN file in mode 4) and the mesher; the mesh has Open CASCADE's area and as
-// many free-edge loops as the part has boundaries.
+// Open CASCADE's sheet parts in every way the tests write them (B-spline faces, faces
+// as they are, B-rep), end to end: the translator program, the boundary preparation
+// (the probe that processes the LIN file in mode 4) and the mesher.  Every written mesh
+// is conforming, turned one way in each connected part and free of folds, or the run
+// ends with status 3 and names the surfaces it left out.  The parts that mesh whole
+// have Open CASCADE's area and as many free-edge loops as the part has boundaries.
 #include "RunProgram.h"
 #include "SheetParts.h"
 #include "TempDir.h"
@@ -10,50 +12,89 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using sheetparts::Writing;
 using testsupport::programPath;
 using testsupport::runProgram;
 
-struct MeshCase {
-  const char* part;
-  double (*write)(const fs::path&);
-  sheetparts::Writing mode;
+struct Part {
+  const char* name;
+  std::function<double(const fs::path&)> write;  // Open CASCADE's area, 0 when not given
   size_t freeLoops;
 };
 
-double plate(const fs::path& f) {
-  sheetparts::writePlateWithHole(f);
-  return 100.0 * 50.0 - M_PI * 100.0;
+// Writers without an area of their own.
+std::function<double(const fs::path&)> noArea(void (*w)(const fs::path&)) {
+  return [w](const fs::path& f) {
+    w(f);
+    return 0.0;
+  };
 }
 
-const MeshCase kCases[] = {
-    {"cup", sheetparts::writeFlatBottomCup, sheetparts::Writing::Faces, 1},
-    {"cup", sheetparts::writeFlatBottomCup, sheetparts::Writing::Brep, 1},
-    {"cone", sheetparts::writeConicalCup, sheetparts::Writing::Faces, 1},
-    {"cone", sheetparts::writeConicalCup, sheetparts::Writing::Brep, 1},
-    {"dome", sheetparts::writeFlangedDome, sheetparts::Writing::Faces, 1},
-    {"dome", sheetparts::writeFlangedDome, sheetparts::Writing::Brep, 1},
-    {"uchannel", sheetparts::writeUChannel, sheetparts::Writing::NurbsFaces, 1},
-    {"uchannel", sheetparts::writeUChannel, sheetparts::Writing::Faces, 1},
-    {"uchannel", sheetparts::writeUChannel, sheetparts::Writing::Brep, 1},
-    {"hat", sheetparts::writeHatSection, sheetparts::Writing::NurbsFaces, 1},
-    {"hat", sheetparts::writeHatSection, sheetparts::Writing::Faces, 1},
-    {"hat", sheetparts::writeHatSection, sheetparts::Writing::Brep, 1},
-    {"panel", sheetparts::writeFreeformPanel, sheetparts::Writing::Faces, 2},
-    {"panel", sheetparts::writeFreeformPanel, sheetparts::Writing::Brep, 2},
-    {"plate", plate, sheetparts::Writing::Faces, 2},
-    {"plate", plate, sheetparts::Writing::Brep, 2},
+const Part kParts[] = {
+    {"cup", sheetparts::writeFlatBottomCup, 1},
+    {"plaincup", sheetparts::writePlainCup, 1},
+    {"cylcup", noArea(sheetparts::writeCylinderCup), 1},
+    {"cone", sheetparts::writeConicalCup, 1},
+    {"dome", sheetparts::writeFlangedDome, 1},
+    {"halfsphere", noArea(sheetparts::writeDome), 1},
+    {"tube", sheetparts::writeTube, 2},
+    {"uchannel", sheetparts::writeUChannel, 1},
+    {"hat", sheetparts::writeHatSection, 1},
+    {"panel", sheetparts::writeFreeformPanel, 2},
+    {"plate",
+     [](const fs::path& f) {
+       sheetparts::writePlateWithHole(f);
+       return 100.0 * 50.0 - M_PI * 100.0;
+     },
+     2},
+    {"offsetcylinder", noArea([](const fs::path& f) { sheetparts::writeOffsetCylinder(f, 5); }), 1},
+    {"offsetsphere", noArea([](const fs::path& f) { sheetparts::writeOffsetSphere(f, 3); }), 1},
+    {"torus", noArea(sheetparts::writeTorusPatch), 1},
 };
 
+struct MeshCase {
+  const Part* part;
+  Writing mode;
+  // Meshed whole on main before the whole-mesh check came: status 0 stays required.
+  bool whole;
+};
+
+// The parts and ways that mesh whole.
+bool meshesWhole(const std::string& part, Writing mode) {
+  static const std::vector<std::pair<std::string, Writing>> whole = {
+      {"cup", Writing::Faces},        {"cup", Writing::Brep},       {"cone", Writing::Faces},
+      {"cone", Writing::Brep},        {"dome", Writing::Faces},     {"dome", Writing::Brep},
+      {"uchannel", Writing::NurbsFaces}, {"uchannel", Writing::Faces}, {"uchannel", Writing::Brep},
+      {"hat", Writing::NurbsFaces},   {"hat", Writing::Faces},      {"hat", Writing::Brep},
+      {"panel", Writing::Faces},      {"panel", Writing::Brep},     {"plate", Writing::Faces},
+      {"plate", Writing::Brep},
+  };
+  for (const auto& [p, m] : whole)
+    if (p == part && m == mode) return true;
+  return false;
+}
+
+std::vector<MeshCase> cases() {
+  std::vector<MeshCase> out;
+  for (const Part& p : kParts)
+    for (Writing w : {Writing::NurbsFaces, Writing::Faces, Writing::Brep}) out.push_back({&p, w, meshesWhole(p.name, w)});
+  return out;
+}
+
 std::string caseName(const MeshCase& c) {
-  return std::string(c.part) + (c.mode == sheetparts::Writing::Brep        ? "_brep"
-                                 : c.mode == sheetparts::Writing::Faces ? "_faces"
-                                                                        : "_nurbs");
+  return std::string(c.part->name) + (c.mode == Writing::Brep    ? "_brep"
+                                      : c.mode == Writing::Faces ? "_faces"
+                                                                 : "_nurbs");
 }
 void PrintTo(const MeshCase& c, std::ostream* os) { *os << caseName(c); }
 
@@ -61,30 +102,44 @@ class IgesMesh : public ::testing::TestWithParam<MeshCase> {};
 
 }  // namespace
 
-TEST_P(IgesMesh, PreparedAndMeshedWithTheArea) {
+TEST_P(IgesMesh, PreparedAndMeshedSoundOrSurfacesNamed) {
   const MeshCase& c = GetParam();
   const testsupport::TempDir dir("iges-mesh");
   sheetparts::setWriting(c.mode);
-  const double area = c.write(dir / "part.igs");
-  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  const double area = c.part->write(dir / "part.igs");
+  sheetparts::setWriting(Writing::NurbsFaces);
   testsupport::RunOptions in;
   in.workDir = dir.path();
   const auto velquor = runProgram({programPath("VELQUOR").string(), "-i", (dir / "part.igs").string()}, in);
   ASSERT_TRUE(velquor.ok()) << velquor.describe() << velquor.out;
-  EXPECT_NE(velquor.out.find("0 entities left out in all"), std::string::npos) << velquor.out;
+  if (c.whole) EXPECT_NE(velquor.out.find("0 entities left out in all"), std::string::npos) << velquor.out;
   const auto probe =
       runProgram({(fs::path(DREVANTO_BIN_DIR) / "../tests/prepare_lin").string(), (dir / "part.lin").string()}, in);
   ASSERT_TRUE(probe.ok()) << probe.describe() << probe.out;
   const auto pellum = runProgram({programPath("pellum").string(), "-q", "-l", "part.lin", "-u", "3"}, in);
+  ASSERT_TRUE(pellum.started && !pellum.timedOut && pellum.signal == 0) << pellum.describe();
+  ASSERT_TRUE(pellum.exitCode == 0 || pellum.exitCode == 3) << pellum.describe() << pellum.out;
   pellum::testing::MeshData mesh;
   std::string error;
-  const bool read = fs::exists(dir / "velt.dat") && pellum::testing::readNastran(dir / "velt.dat", mesh, error);
-  const pellum::testing::MeshReport m = read ? pellum::testing::checkMesh(mesh) : pellum::testing::MeshReport{};
-  ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
-  ASSERT_TRUE(read) << error;
-  EXPECT_EQ(m.freeLoops.size(), c.freeLoops) << m.summary();
-  EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  // The whole-mesh check of the mesher: whatever is written is sound.
+  EXPECT_EQ(m.nonManifold, 0) << m.summary();
+  EXPECT_EQ(m.misoriented, 0) << m.summary();
+  EXPECT_EQ(m.folded, 0) << m.summary();
+  if (pellum.exitCode == 3) {
+    std::ifstream msg(dir / "velt.msg");
+    const std::string text((std::istreambuf_iterator<char>(msg)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(" NOT MESHED"), std::string::npos) << text;
+    EXPECT_NE(text.find(" SURFACES NOT MESHED:"), std::string::npos) << text;
+    EXPECT_FALSE(c.whole) << pellum.out;
+    return;
+  }
+  EXPECT_EQ(m.freeLoops.size(), c.part->freeLoops) << m.summary();
+  if (area > 0) {
+    EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, IgesMesh, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Parts, IgesMesh, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<MeshCase>& info) { return caseName(info.param); });

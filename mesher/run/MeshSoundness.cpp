@@ -1,0 +1,339 @@
+#include "run/MeshSoundness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EditFormat.h"
+#include "base/Messages.h"
+#include "base/MesherState.h"
+#include "store/Nastran.h"
+#include "store/NodeStore.h"
+
+namespace pellum {
+
+namespace {
+
+// An element as written: its record and corners.
+struct Elm {
+  int e;
+  int n;
+  int c[4];
+};
+
+// One side of an element: the edge (lower id in the high word), the element (index into
+// the list) and +1 when the element runs from the lower to the higher node id.
+struct Side {
+  std::uint64_t key;
+  int elm;
+  int dir;
+};
+
+enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2 };
+
+// Faults of one surface to be taken out: per kind the count and another surface involved.
+struct Tally {
+  int count[3] = {0, 0, 0};
+  int other[3] = {0, 0, 0};
+};
+
+std::array<double, 3> normalOf(const Mesher& m, const Elm& el) {
+  std::array<double, 3> s{0, 0, 0};
+  const P3& a = m.nod.XYZ[el.c[0]];
+  for (int k = 1; k + 1 < el.n; ++k) {
+    const P3& b = m.nod.XYZ[el.c[k]];
+    const P3& c = m.nod.XYZ[el.c[k + 1]];
+    const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+    s[0] += u[1] * v[2] - u[2] * v[1];
+    s[1] += u[2] * v[0] - u[0] * v[2];
+    s[2] += u[0] * v[1] - u[1] * v[0];
+  }
+  const double l = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+  if (l > 0) s = {s[0] / l, s[1] / l, s[2] / l};
+  return s;
+}
+
+// Turns element e over: its corners in reverse order after the first.
+void turnOver(Mesher& m, int e) {
+  ElmRec& r = m.nod.ELM[e];
+  int n = ELM7_NNOD(m.nod.ELMDSC[e]);
+  if (n > 8) n = 8;
+  std::reverse(r.n + 1, r.n + n);
+}
+
+class Soundness {
+ public:
+  explicit Soundness(Mesher& m) : m_(m), turned_(static_cast<std::size_t>(m.ctl.NELEM) + 1, 0) {
+    // The driver's order: a surface later in it was meshed later.
+    const int nsel = std::min<int>(m.srf.NSURF, static_cast<int>(m.drv.SELSURF.capacity()));
+    for (int i = 1; i <= nsel; ++i) {
+      const int ns = m.drv.SELSURF[i];
+      if (ns >= 1 && ns <= m.srf.NSURF && rank_.count(ns) == 0) rank_[ns] = i;
+    }
+  }
+
+  // One pass: orients every connected part and gathers the faults; the surfaces to take
+  // out with their faults (empty when the mesh is sound).
+  std::map<int, Tally> pass() {
+    collect();
+    orient();
+    std::map<int, Tally> out;
+    // Folds first: two coincident surfaces also make their common neighbours'
+    // edges non-manifold, and taking out the overlapping one mends both.
+    overlaps(out);
+    if (!out.empty()) return out;
+    for (const auto& [i, j] : conflicts_) blame(out, {i, j}, kConflict);
+    if (!out.empty()) return out;
+    // More than two elements on an edge.
+    for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
+      const std::size_t a = groupStart_[g], b = groupStart_[g + 1];
+      if (b - a <= 2) continue;
+      std::vector<int> elms;
+      for (std::size_t k = a; k < b; ++k) elms.push_back(sides_[k].elm);
+      blame(out, elms, kNonManifold);
+    }
+    // The same where a surface's border lies along an edge of two others without
+    // sharing its nodes.
+    junctions(out);
+    return out;
+  }
+
+  // Neighbours folded back onto each other (this includes two elements on the same
+  // corners): they overlap.
+  void overlaps(std::map<int, Tally>& out) const {
+    for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
+      const std::size_t a = groupStart_[g];
+      if (groupStart_[g + 1] - a != 2) continue;
+      const int i = sides_[a].elm, j = sides_[a + 1].elm;
+      if (i == j || sign_[i] * sides_[a].dir == sign_[j] * sides_[a + 1].dir) continue;
+      const auto ni = normalOf(m_, elms_[i]), nj = normalOf(m_, elms_[j]);
+      if (ni[0] * nj[0] + ni[1] * nj[1] + ni[2] * nj[2] < -0.5) blame(out, {i, j}, kOverlap);
+    }
+  }
+
+  // Free sides lying along a side that two or more elements share: a third element on
+  // that edge, joined to it by nothing but position.  The free side's middle lies on the
+  // other side within 0.5 % of its length, and the two run along one line.
+  void junctions(std::map<int, Tally>& out) const {
+    std::vector<std::size_t> freeSides, sharedSides;
+    double total = 0;
+    for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
+      const std::size_t n = groupStart_[g + 1] - groupStart_[g];
+      (n == 1 ? freeSides : sharedSides).push_back(g);
+      total += length(g);
+    }
+    if (freeSides.empty() || sharedSides.empty()) return;
+    // Shared sides filed in a grid of cells twice the mean side length.
+    const double cell = 2.0 * total / double(groupStart_.size() - 1);
+    if (!(cell > 0)) return;
+    auto cellOf = [&](double x) { return static_cast<long long>(std::floor(x / cell)); };
+    std::map<std::array<long long, 3>, std::vector<std::size_t>> grid;
+    for (std::size_t g : sharedSides) {
+      const auto [a, b] = ends(g);
+      std::array<long long, 3> lo, hi;
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = cellOf(std::min(a[k], b[k]));
+        hi[k] = cellOf(std::max(a[k], b[k]));
+      }
+      if ((hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > 64) continue;
+      for (long long x = lo[0]; x <= hi[0]; ++x)
+        for (long long y = lo[1]; y <= hi[1]; ++y)
+          for (long long z = lo[2]; z <= hi[2]; ++z) grid[{x, y, z}].push_back(g);
+    }
+    for (std::size_t f : freeSides) {
+      const auto [a, b] = ends(f);
+      const double len = length(f);
+      if (!(len > 0)) continue;
+      const std::array<double, 3> mid{0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0.5 * (a[2] + b[2])};
+      auto it = grid.find({cellOf(mid[0]), cellOf(mid[1]), cellOf(mid[2])});
+      if (it == grid.end()) continue;
+      for (std::size_t g : it->second) {
+        const auto [c, d] = ends(g);
+        const double lg = length(g);
+        if (!(lg > 0)) continue;
+        std::array<double, 3> cd, cm;
+        for (int k = 0; k < 3; ++k) cd[k] = (d[k] - c[k]) / lg, cm[k] = mid[k] - c[k];
+        const double t = cm[0] * cd[0] + cm[1] * cd[1] + cm[2] * cd[2];
+        if (t <= 0 || t >= lg) continue;
+        double off = 0, along = 0;
+        for (int k = 0; k < 3; ++k) {
+          const double o = cm[k] - t * cd[k];
+          off += o * o;
+          along += (b[k] - a[k]) * cd[k];
+        }
+        if (std::sqrt(off) > 0.005 * len || std::fabs(along) < 0.98 * len) continue;
+        std::vector<int> elms{sides_[groupStart_[f]].elm};
+        for (std::size_t k = groupStart_[g]; k < groupStart_[g + 1]; ++k) elms.push_back(sides_[k].elm);
+        blame(out, elms, kNonManifold);
+        break;
+      }
+    }
+  }
+
+  std::pair<std::array<double, 3>, std::array<double, 3>> ends(std::size_t g) const {
+    const std::uint64_t key = sides_[groupStart_[g]].key;
+    const P3& a = m_.nod.XYZ[static_cast<int>(key >> 32)];
+    const P3& b = m_.nod.XYZ[static_cast<int>(key & 0xffffffffu)];
+    return {{a[0], a[1], a[2]}, {b[0], b[1], b[2]}};
+  }
+  double length(std::size_t g) const {
+    const auto [a, b] = ends(g);
+    return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+  }
+
+  // Elements turned from the orientation they were made with.
+  int turnedCount() const {
+    int n = 0;
+    for (const Elm& el : elms_) n += turned_[static_cast<std::size_t>(el.e)];
+    return n;
+  }
+
+ private:
+  void collect() {
+    elms_.clear();
+    sides_.clear();
+    for (int e = 1; e <= m_.ctl.NELEM; ++e) {
+      Elm el{e, 0, {0, 0, 0, 0}};
+      el.n = WRITTEN_CORNERS(m_, e, el.c);
+      if (el.n == 0) continue;
+      const int i = static_cast<int>(elms_.size());
+      elms_.push_back(el);
+      for (int k = 0; k < el.n; ++k) {
+        const int a = el.c[k], b = el.c[(k + 1) % el.n];
+        if (a == b) continue;
+        const auto lo = static_cast<std::uint64_t>(std::min(a, b));
+        const auto hi = static_cast<std::uint64_t>(std::max(a, b));
+        sides_.push_back({(lo << 32) | hi, i, a < b ? 1 : -1});
+      }
+    }
+    std::sort(sides_.begin(), sides_.end(), [](const Side& x, const Side& y) {
+      return x.key != y.key ? x.key < y.key : x.elm < y.elm;
+    });
+    groupStart_.clear();
+    sideGroups_.assign(elms_.size(), {});
+    for (std::size_t k = 0; k < sides_.size(); ++k) {
+      if (k == 0 || sides_[k].key != sides_[k - 1].key) groupStart_.push_back(k);
+      sideGroups_[static_cast<std::size_t>(sides_[k].elm)].push_back(groupStart_.size() - 1);
+    }
+    groupStart_.push_back(sides_.size());
+  }
+
+  // Signs per element (+1 kept, -1 turned) so that every edge between two elements is
+  // run once each way; in each connected part the larger share keeps its orientation.
+  void orient() {
+    const std::size_t n = elms_.size();
+    sign_.assign(n, 0);
+    conflicts_.clear();
+    std::vector<int> part, stack;
+    for (std::size_t s = 0; s < n; ++s) {
+      if (sign_[s] != 0) continue;
+      part.clear();
+      sign_[s] = 1;
+      stack.push_back(static_cast<int>(s));
+      while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        part.push_back(i);
+        for (std::size_t g : sideGroups_[static_cast<std::size_t>(i)]) {
+          const std::size_t a = groupStart_[g];
+          if (groupStart_[g + 1] - a != 2) continue;
+          const Side& x = sides_[a].elm == i ? sides_[a] : sides_[a + 1];
+          const Side& y = sides_[a].elm == i ? sides_[a + 1] : sides_[a];
+          const int j = y.elm;
+          if (j == i) continue;
+          // Run the same way: one of the two is turned.
+          const int want = x.dir == y.dir ? -sign_[i] : sign_[i];
+          if (sign_[j] == 0) {
+            sign_[j] = want;
+            stack.push_back(j);
+          } else if (sign_[j] != want && i < j) {
+            conflicts_.push_back({i, j});
+          }
+        }
+      }
+      int against = 0;
+      for (int i : part) against += sign_[i] < 0;
+      if (2 * against > static_cast<int>(part.size()))
+        for (int i : part) sign_[i] = -sign_[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (sign_[i] > 0) continue;
+      const int e = elms_[i].e;
+      turnOver(m_, e);
+      turned_[static_cast<std::size_t>(e)] ^= 1;
+      std::reverse(elms_[i].c + 1, elms_[i].c + elms_[i].n);
+    }
+    // The sides now run as the turned elements do.
+    for (Side& x : sides_) x.dir *= sign_[static_cast<std::size_t>(x.elm)];
+    std::fill(sign_.begin(), sign_.end(), 1);
+  }
+
+  int surfaceOf(int i) const { return m_.nod.ELM[elms_[static_cast<std::size_t>(i)].e].srf; }
+  int rankOf(int ns) const {
+    auto it = rank_.find(ns);
+    return it == rank_.end() ? 0 : it->second;
+  }
+
+  // The fault goes to the surface meshed last among those of the elements.
+  void blame(std::map<int, Tally>& out, const std::vector<int>& elms, Fault f) const {
+    int culprit = surfaceOf(elms.front());
+    for (int i : elms) {
+      const int ns = surfaceOf(i);
+      if (rankOf(ns) > rankOf(culprit) || (rankOf(ns) == rankOf(culprit) && ns > culprit)) culprit = ns;
+    }
+    Tally& t = out[culprit];
+    t.count[f] += 1;
+    for (int i : elms)
+      if (surfaceOf(i) != culprit && t.other[f] == 0) t.other[f] = surfaceOf(i);
+  }
+
+  Mesher& m_;
+  std::map<int, int> rank_;
+  std::vector<Elm> elms_;
+  std::vector<Side> sides_;
+  std::vector<std::size_t> groupStart_;
+  std::vector<std::vector<std::size_t>> sideGroups_;
+  std::vector<int> sign_;
+  std::vector<std::pair<int, int>> conflicts_;
+  std::vector<char> turned_;
+};
+
+}  // namespace
+
+SoundnessCounts SOUND_MESH(Mesher& m) {
+  SoundnessCounts counts;
+  if (m.ctl.NELEM <= 0) return counts;
+  Soundness check(m);
+  static const char* const kWhat[3] = {" NON-MANIFOLD EDGES", " OVERLAPPING ELEMENT PAIRS",
+                                       " ORIENTATION CONFLICTS"};
+  // Each pass takes out at least one surface, so the passes end.
+  for (;;) {
+    const std::map<int, Tally> faulty = check.pass();
+    if (faulty.empty()) break;
+    for (const auto& [ns, t] : faulty) {
+      for (int f = 0; f < 3; ++f) {
+        if (t.count[f] == 0) continue;
+        std::string line = "SURFACE " + kestor::fmtI(ns, 5) + ":" + kestor::fmtI(t.count[f], 6) + kWhat[f];
+        if (t.other[f] != 0) line += " WITH SURFACE " + kestor::fmtI(t.other[f], 5);
+        MSGOUT(m, line);
+      }
+      MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
+      for (int e = 1; e <= m.ctl.NELEM; ++e)
+        if (m.nod.ELM[e].lbl != 0 && m.nod.ELM[e].srf == ns) DEL_ELM(m, e, 1);
+      ++counts.surfacesDropped;
+      ++m.surfacesFailed;
+    }
+  }
+  counts.turned = check.turnedCount();
+  if (counts.turned > 0) MSGOUT(m, " ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:" + ldInt(counts.turned));
+  // Nodes of the elements taken out go with them.
+  if (counts.surfacesDropped > 0) COMPRESS_NODES(m, 1, 1);
+  return counts;
+}
+
+}  // namespace pellum

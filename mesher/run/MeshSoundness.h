@@ -1,0 +1,24 @@
+// The last check of a mesh before it is written, whichever driver made it: the elements
+// of each connected part are turned to one orientation, and a surface whose elements
+// meet others at a non-manifold edge (more than two elements on an edge), overlap a
+// neighbour (folded back by more than 120 degrees across an edge, or lying on the same
+// corners) or cannot be turned like their neighbours loses its elements and is named.
+#pragma once
+
+namespace pellum {
+
+struct Mesher;
+
+struct SoundnessCounts {
+  int turned = 0;           // elements turned to the orientation of their part
+  int surfacesDropped = 0;  // surfaces whose elements were taken out
+};
+
+// SOUND_MESH: orients and checks the elements that WRITE_NASTRAN would write.  Of the
+// surfaces involved in a fault, the one meshed last (the latest in the driver's order
+// SELSURF) is taken out; the check repeats until no fault is left.  Each surface taken
+// out is named in the message file with its faults and counted in m.surfacesFailed; the
+// nodes no element holds any more are dropped.
+SoundnessCounts SOUND_MESH(Mesher& m);
+
+}  // namespace pellum

@@ -1,0 +1,131 @@
+// pellum on meshes that must not be written as they come out of the surfaces: a surface
+// given twice, a rational surface with negative weights, neighbours parameterised against
+// each other, coincident surfaces that are not the same record and three surfaces on one
+// edge (in the alternative route the third one meets it by position only).  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
+// test checker finds conforming, turned one way and free of folds, with its area.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "MesherFixture.h"
+#include "meshcheck.h"
+
+using namespace pellum::test;
+
+namespace {
+
+using P = std::array<double, 3>;
+
+// A bilinear patch on four corners (u along p00-p10, v along p00-p01), its 3-D boundary
+// and its (u,v) square.
+LinSurface quad(int id, P p00, P p10, P p01, P p11) {
+  LinSurface s;
+  s.id = id;
+  s.uknots = {0, 0, 1, 1};
+  s.vknots = {0, 0, 1, 1};
+  s.cps = {p00, p10, p01, p11};
+  s.lines.push_back({p00, p10, p11, p01, p00});
+  s.pcf = 1;
+  s.lines.push_back({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}});
+  return s;
+}
+
+std::string lin(const std::vector<LinSurface>& surfaces) {
+  std::string t = "VELT DATA\nPART P1\n";
+  for (const auto& s : surfaces) t += linSurface(s);
+  return t;
+}
+
+// Two 20 x 20 plates side by side at z = 0.
+LinSurface left(int id) { return quad(id, {0, 0, 0}, {20, 0, 0}, {0, 20, 0}, {20, 20, 0}); }
+LinSurface right(int id) { return quad(id, {20, 0, 0}, {40, 0, 0}, {20, 20, 0}, {40, 20, 0}); }
+// The right plate with u and v exchanged: its (u,v) plane faces down.
+LinSurface rightMirrored(int id) { return quad(id, {20, 0, 0}, {20, 20, 0}, {40, 0, 0}, {40, 20, 0}); }
+// The left plate with u and v exchanged: the same place, another record.
+LinSurface leftMirrored(int id) { return quad(id, {0, 0, 0}, {0, 20, 0}, {20, 0, 0}, {20, 20, 0}); }
+// A 20 x 20 fin standing on the edge the two plates share.
+LinSurface fin(int id) { return quad(id, {20, 0, 0}, {20, 20, 0}, {20, 0, 20}, {20, 20, 20}); }
+
+LinSurface cylinder(bool negativeWeights, int id = 1) {
+  LinSurface s = quarterCylinder(id, 30, 40, true);
+  if (negativeWeights)
+    for (double& w : s.weights) w = -w;
+  return s;
+}
+// Weights of both signs: the denominator vanishes inside the surface.
+LinSurface cylinderMixedWeights(int id) {
+  LinSurface s = cylinder(false, id);
+  s.weights[1] = -s.weights[1];
+  return s;
+}
+const double kCylinderArea = M_PI / 2 * 30 * 40;
+
+struct Row {
+  const char* name;
+  std::string text;
+  bool alt;
+  int exitCode;
+  std::vector<std::string> messages;  // lines "velt.msg" holds
+  double area;                        // of the written mesh
+};
+
+std::vector<Row> rows() {
+  const std::string twoPlates = lin({left(1), right(2)});
+  return {
+      {"surface_given_twice", lin({left(1), right(2), right(3)}), false, 0,
+       {"SURFACE     3 DUPLICATES SURFACE     2, LEFT OUT"}, 800},
+      {"file_appended_to_itself", twoPlates + twoPlates.substr(twoPlates.find("PART")), false, 0,
+       {"SURFACE     3 DUPLICATES SURFACE     1, LEFT OUT", "SURFACE     4 DUPLICATES SURFACE     2, LEFT OUT"},
+       800},
+      {"file_appended_to_itself_alt", twoPlates + twoPlates.substr(twoPlates.find("PART")), true, 0,
+       {"SURFACE     3 DUPLICATES SURFACE     1, LEFT OUT", "SURFACE     4 DUPLICATES SURFACE     2, LEFT OUT"},
+       800},
+      {"negative_weights", lin({cylinder(true)}), false, 0, {}, kCylinderArea},
+      {"weights_of_both_signs", lin({left(1), cylinderMixedWeights(2)}), false, 3,
+       {" WEIGHTS OF B-SPLINE SURFACE     2 ARE ZERO OR OF BOTH SIGNS", " SURFACES NOT MESHED:           1"}, 400},
+      {"positive_weights", lin({cylinder(false)}), false, 0, {}, kCylinderArea},
+      {"neighbour_turned", lin({left(1), rightMirrored(2)}), false, 0,
+       {" ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:"}, 800},
+      {"neighbour_turned_alt", lin({left(1), rightMirrored(2)}), true, 0,
+       {" ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:"}, 800},
+      {"coincident_surfaces", lin({left(1), right(2), leftMirrored(3)}), false, 3,
+       {"OVERLAPPING ELEMENT PAIRS WITH SURFACE", "SKIP SURFACE     3 NOT MESHED", " SURFACES NOT MESHED:           1"},
+       800},
+      {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
+       {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
+       800},
+      {"three_surfaces_on_one_edge_alt", lin({left(1), right(2), fin(3)}), true, 3,
+       {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
+       800},
+  };
+}
+
+class MeshSoundness : public ::testing::TestWithParam<Row> {};
+
+}  // namespace
+
+TEST_P(MeshSoundness, WrittenMeshIsSoundOrTheSurfacesAreNamed) {
+  const Row& r = GetParam();
+  ScratchDir dir("mesh-sound");
+  writeFile(dir / "in.lin", r.text);
+  std::vector<std::string> args = {"-q", "-l", (dir / "in.lin").string(), "-u", "4"};
+  if (r.alt) args.push_back("-a");
+  std::string console;
+  const int rc = runPellum(args, console);
+  const std::string msg = readFile(dir / "velt.msg");
+  EXPECT_EQ(rc, r.exitCode) << console;
+  for (const std::string& line : r.messages) EXPECT_NE(msg.find(line), std::string::npos) << line << "\n" << msg;
+  EXPECT_EQ(console.find("MESH GENERATED SUCCESSFULLY") != std::string::npos, r.exitCode == 0) << console;
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  EXPECT_TRUE(m.conforming()) << m.summary();
+  EXPECT_EQ(m.folded, 0) << m.summary();
+  EXPECT_NEAR(m.area, r.area, 0.01 * r.area) << m.summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeshSoundness, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
