@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -88,4 +89,22 @@ int iges_stream_units(std::istream& in) {
     const int code = name.empty() ? 0 : iges_unit_code(name);
     if (code >= 1 && code <= 11) return code == 1 ? 1 : 2;
     return 0;
+}
+
+const char* iges_split_parameters(const char* text, char* piece, int width) {
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 1));
+    const std::size_t rest = std::strlen(text);
+    std::size_t n = w;
+    if (rest < w) {
+        n = rest;
+    } else {
+        for (std::size_t i = w; i > 1; --i)
+            if (text[i - 1] == ',') {
+                n = i;
+                break;
+            }
+    }
+    std::memcpy(piece, text, n);
+    piece[n] = '\0';
+    return text + n;
 }

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-// The unit of an IGES file from its global section.
+// The unit of an IGES file from its global section, and the cutting of an IGES
+// parameter text into the data columns of its records.
 
 // The joined global section and the walk over its parameters (kestor's field reader).
 using IgesGlobalText = kestor::IgesGlobalText;
@@ -31,3 +32,10 @@ int iges_unit_code(std::string_view name);
 // the delimiter), in mode 0 a Hollerith text (its characters), in modes 1 and 2 a
 // number's text. Never reads past the text; an exhausted text gives "".
 std::string iges_next_global_field(IgesGlobalText& global, int mode);
+
+// Copies the next piece of the parameter text, at most width (72) characters,
+// into piece (room for width + 1) and returns where the rest begins. A rest
+// shorter than width is copied whole; otherwise the piece ends after the last
+// comma within its width (a comma in its first character does not count), or
+// holds exactly width characters when there is none.
+const char* iges_split_parameters(const char* text, char* piece, int width = 72);

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "EditFormat.h"
+#include "IgesUnits.h"
 #include "UnitFactors.h"
 
 #include <charconv>
@@ -19,26 +20,13 @@ std::string record(const std::string& data, size_t width, char section, int sequ
 }
 
 // Cuts a parameter text into pieces of at most 'width' characters, each ending after
-// a delimiter where one lies within the width.
+// a comma where one lies within the width.
 std::vector<std::string> split(const std::string& text, size_t width) {
     std::vector<std::string> pieces;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        if (text.size() - pos <= width) {
-            pieces.push_back(text.substr(pos));
-            break;
-        }
-        size_t cut = std::string::npos;
-        for (size_t i = pos + width; i > pos; --i) {
-            const char c = text[i - 1];
-            if ((c == ',' || c == ';') && i - 1 > pos) {
-                cut = i;
-                break;
-            }
-        }
-        if (cut == std::string::npos) cut = pos + width;
-        pieces.push_back(text.substr(pos, cut - pos));
-        pos = cut;
+    std::vector<char> piece(width + 1);
+    for (const char* at = text.c_str(); *at != '\0';) {
+        at = iges_split_parameters(at, piece.data(), int(width));
+        pieces.emplace_back(piece.data());
     }
     return pieces;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -184,5 +185,35 @@ TEST(IgesUnits, ParameterWalk) {
         for (const auto& [mode, expected] : c.walk) EXPECT_EQ(iges_next_global_field(g, mode), expected) << c.text;
         EXPECT_EQ(g.delimiter, c.delimiter);
         EXPECT_EQ(g.end, g.text.size()) << c.text;  // walked to the end, not past it
+    }
+}
+
+// Cutting a parameter text into record pieces: after the last comma within 72
+// characters, 72 characters when there is none, the short rest whole; the
+// pieces join to the text again.
+TEST(IgesUnits, SplitParameters) {
+    std::string commas(100, 'x');
+    for (size_t at : {30u, 60u, 80u}) commas[at] = ',';
+    std::string leading(100, 'y');
+    leading[0] = ',';  // a comma in the first character does not end a piece
+    const struct {
+        std::string text;
+        std::vector<size_t> sizes;
+    } cases[] = {{commas, {61, 39}}, {std::string(100, 'z'), {72, 28}}, {leading, {72, 28}},
+                 {std::string(71, 'a'), {71}}, {std::string(72, ','), {72}}, {"", {}}};
+    char piece[73];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<size_t> sizes;
+        std::string joined;
+        for (const char* at = c.text.c_str(); *at != '\0';) {
+            const char* next = iges_split_parameters(at, piece);
+            EXPECT_EQ(size_t(next - at), std::strlen(piece));
+            sizes.push_back(std::strlen(piece));
+            joined += piece;
+            at = next;
+        }
+        EXPECT_EQ(sizes, c.sizes);
+        EXPECT_EQ(joined, c.text);
     }
 }
