@@ -9,6 +9,7 @@
 #include "EditFormat.h"
 #include "LoopPrep.h"
 #include "alt/BdyErrorRemoval.h"
+#include "alt/SurfMeshCheck.h"
 #include "alt/WholeModelCleanup.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
@@ -206,6 +207,29 @@ bool coversLoops(Mesher& m, const SurfLoops& l, int e0) {
   return true;
 }
 
+// The surface's new mesh judged on its surface (alt::check_surface_mesh); an unsound one
+// is named with what was found and its elements go: the surface then counts as not meshed.
+bool soundOnSurface(Mesher& m, const AltSurface& s, const std::vector<alt::NodeUv>& boundary, int e0,
+                    float es) {
+  std::vector<std::array<int, 4>> elements;
+  for (int e = e0 + 1; e <= m.ctl.NELEM; ++e) {
+    const ElmRec& r = m.nod.ELM[e];
+    const int nn = ELM7_NNOD(m.nod.ELMDSC[e]);
+    if (r.lbl == 0 || nn < 3 || nn > 4) continue;
+    elements.push_back({r.n[0], r.n[1], r.n[2], nn == 4 ? r.n[3] : 0});
+  }
+  const alt::SurfMeshFaults f = alt::check_surface_mesh(s.handles(), altNodeCoordinates(m), elements, boundary, es);
+  if (!f.any()) return true;
+  const std::string head = "SURFACE " + kestor::fmtI(s.handles().surface, 5) + " MESH REFUSED:";
+  if (f.offSurface > 0) MSGOUT(m, head + kestor::fmtI(f.offSurface, 6) + " ELEMENTS OFF THE SURFACE", 60);
+  if (f.turned > 0) MSGOUT(m, head + kestor::fmtI(f.turned, 6) + " ELEMENTS TURNED OVER", 60);
+  if (f.folded > 0) MSGOUT(m, head + kestor::fmtI(f.folded, 6) + " ELEMENTS FOLDED", 60);
+  if (f.oneWay > 0) MSGOUT(m, head + kestor::fmtI(f.oneWay, 6) + " SIDES RUN ONE WAY", 60);
+  if (f.longEdges > 0) MSGOUT(m, head + kestor::fmtI(f.longEdges, 6) + " EDGES OVER 6 X SIZE", 60);
+  for (int e = e0 + 1; e <= m.ctl.NELEM; ++e) DEL_ELM(m, e, 1);
+  return false;
+}
+
 void lost(Mesher& m, int ns) {
   MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
   ++m.surfacesFailed;
@@ -328,6 +352,11 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
     FILTER_LINES(m, loops.ids.data(), loops.ends.data(), loops.nloops, loops.u.data(),
                  loops.v.data(), m.nod.XYZ.at(1)->data(), loops.segLengths, loops.segCounts);
     loops.count = loops.ends[static_cast<std::size_t>(loops.nloops)];
+    // The boundary's parameters as the stages get them (the domain triangulation scales them).
+    std::vector<alt::NodeUv> boundary;
+    for (int k = 1; k <= loops.count; ++k)
+      boundary.push_back({loops.ids[static_cast<std::size_t>(k)], loops.u[static_cast<std::size_t>(k)],
+                          loops.v[static_cast<std::size_t>(k)]});
     int stop = 0;
     error = 0;
     if (stages.flatness(m, surface) == 1) {
@@ -345,7 +374,7 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
     ++meshed;
     for (int e = eBefore + 1; e <= c.NELEM; ++e) m.nod.ELM[e].srf = ns;
     // The surface counts as meshed only when its elements cover it.
-    if (!coversLoops(m, loops, eBefore)) lost(m, ns);
+    if (!coversLoops(m, loops, eBefore) || !soundOnSurface(m, surface, boundary, eBefore, es)) lost(m, ns);
     if (error == 1 || stop == 2) {
       for (int k = i + 1; k < nlist; ++k)
         if (meshedBspline(m, surfaces[static_cast<std::size_t>(k)])) lost(m, surfaces[static_cast<std::size_t>(k)]);

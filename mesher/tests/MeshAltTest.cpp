@@ -1,10 +1,11 @@
 // The alternative mesh driver on rows of flat plates: selection and size, the boundary
 // loops it hands on (short holes, the node limit), the fallback's quad-split flag, a stage
-// error part way, and what it reports of surfaces left without a covering mesh.  Single
+// error part way, and what it reports of surfaces left without a covering or a sound mesh.  Single
 // stages are replaced by recording stand-ins; the others are the pipeline's own.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -287,4 +288,47 @@ TEST(MeshAlt, SelectorOnTheCommandLine) {
   EXPECT_EQ(o.mode, 0);
   EXPECT_EQ(o.size, 5.0f);
   EXPECT_TRUE(parse_options({"-a", "-l", "part.lin"}).alt);
+}
+
+TEST(MeshAlt, UnsoundMeshIsRefusedAndRemoved) {
+  // The region triangulation's mesh of the second plate turned over, or lifted off it.
+  struct Case {
+    const char* name;
+    std::function<void(Mesher&, int)> spoil;  // on the elements after the given count
+    const char* message;
+  };
+  const Case cases[] = {
+      {"turned over", [](Mesher& mm, int e0) {
+         for (int e = e0 + 1; e <= mm.ctl.NELEM; ++e) std::swap(mm.nod.ELM[e].n[0], mm.nod.ELM[e].n[1]);
+       }, "SURFACE     2 MESH REFUSED:"},
+      {"lifted", [](Mesher& mm, int) {
+         for (int n = 1; n <= mm.ctl.NNODE; ++n)
+           if (mm.nod.XYZ[n][0] > 12 && mm.nod.XYZ[n][0] < 18 && mm.nod.XYZ[n][1] > 2 && mm.nod.XYZ[n][1] < 8)
+             mm.nod.XYZ[n][2] = 40;
+       }, " ELEMENTS OFF THE SURFACE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cm = plates(3);
+    Mesher& m = *cm->m;
+    AltStages s = altStages();
+    s.region = [&c](Mesher& mm, const AltSurface& a, int part, SurfLoops& l, float es, int& error, int& stop) {
+      const int e0 = mm.ctl.NELEM;
+      altStages().region(mm, a, part, l, es, error, stop);
+      if (a.handles().surface == 2) c.spoil(mm, e0);
+    };
+    int status = -1;
+    MESH_ALT(m, status, s);
+    EXPECT_EQ(status, 0);
+    const std::string msg = cm->messages();
+    EXPECT_EQ(m.surfacesFailed, 1) << msg;
+    EXPECT_TRUE(has(msg, c.message)) << msg;
+    EXPECT_TRUE(has(msg, "SKIP SURFACE     2 NOT MESHED")) << msg;
+    std::vector<int> live(4, 0);
+    for (int e = 1; e <= m.ctl.NELEM; ++e)
+      if (m.nod.ELM[e].lbl != 0) ++live[static_cast<std::size_t>(m.nod.ELM[e].srf)];
+    EXPECT_GT(live[1], 0);
+    EXPECT_EQ(live[2], 0);
+    EXPECT_GT(live[3], 0);
+  }
 }
