@@ -72,7 +72,18 @@ bool makeFrame(IgesState& s, const Found& f, int locDe, int axisDe, int refDe, F
     XFORM_PT(fr.ref[0], fr.ref[1], fr.ref[2], x.XFROT, zero, fr.ref[0], fr.ref[1], fr.ref[2]);
     if (!unit(fr.d) || !unit(fr.ref)) return false;
   }
-  return true;
+  // Then its parents' (and a subfigure instance's placement).
+  int n = 0;
+  XFORM_CHAIN(s, f.de.idrec, 0, n);
+  if (n > 0) {
+    const XfCur& x = s.XFCUR;
+    XFORM_PT(fr.L[0], fr.L[1], fr.L[2], x.XFROT, x.XFTRN, fr.L[0], fr.L[1], fr.L[2]);
+    const float zero[3] = {0, 0, 0};
+    XFORM_PT(fr.d[0], fr.d[1], fr.d[2], x.XFROT, zero, fr.d[0], fr.d[1], fr.d[2]);
+    XFORM_PT(fr.ref[0], fr.ref[1], fr.ref[2], x.XFROT, zero, fr.ref[0], fr.ref[1], fr.ref[2]);
+    if (!unit(fr.d) || !unit(fr.ref)) return false;
+  }
+  return !s.chainFault;
 }
 
 // The axial range of the points about the frame, widened a little.

@@ -7,6 +7,7 @@
 #include "IgesFields.h"
 #include "IgesRecords.h"
 #include "IgesSurfaces.h"
+#include "IgesTransform.h"
 #include "LinOutput.h"
 
 #include <algorithm>
@@ -93,6 +94,22 @@ bool READT502(IgesState& s, int de) {
     v.Y[at] = s.FIELDS[static_cast<size_t>(3 * k + 1)];
     v.Z[at] = s.FIELDS[static_cast<size_t>(3 * k + 2)];
   }
+  // The vertices are placed like the curves of the edges they cut.
+  const bool fault = s.chainFault;
+  s.chainFault = false;
+  int nchain = 0;
+  if (f.de.xform > 0) READT124(s, f.de.xform);
+  for (int pass = f.de.xform > 0 ? 0 : 1; pass < 2; ++pass) {
+    if (pass == 1) XFORM_CHAIN(s, de, 1, nchain);
+    if (pass == 1 && nchain == 0) break;
+    for (int k = 1; k <= n; ++k) {
+      const size_t at = static_cast<size_t>(k);
+      XFORM_PT(v.X[at], v.Y[at], v.Z[at], s.XFCUR.XFROT, s.XFCUR.XFTRN, v.X[at], v.Y[at], v.Z[at]);
+    }
+  }
+  const bool placed = !s.chainFault;
+  s.chainFault = fault || !placed;
+  if (!placed) return fail("VERTEX LIST CANNOT BE PLACED");
   v.de = de;
   return true;
 }
@@ -523,9 +540,11 @@ void face(IgesState& s, int de, int prec, bool reversed) {
   accountSurface(s, 510, de, s0, e0);
 }
 
+// Written already; a subfigure instance writes its definition's solids and
+// faces again, once for every instance.
 bool consumed(IgesState& s, int de) {
   LinkRec l{};
-  return s.sc7.read(de, &l) && l.done == 1;
+  return s.SUBFIG.ISUBFIG == 0 && s.sc7.read(de, &l) && l.done == 1;
 }
 
 void shellFaces(IgesState& s, int shell, int prec, int solidDe) {

@@ -18,13 +18,12 @@ void reportTyped(IgesState& s, int prec, int type, const IgesLine& line) {
   s.log(Rec() << "STRIN : " << std::string_view(line.data(), line.size()));
 }
 
-// Own matrix, then the parents' chain, then the subfigure placement.
-void placeWithOwnMatrix(IgesState& s, int xform, int idrec, int is, int ilast, bool subfig) {
+// Own matrix, then the parents' chain (with the subfigure placement).
+void placeWithOwnMatrix(IgesState& s, int xform, int idrec, int is, int ilast) {
   applyOwnMatrix(s, xform, is, ilast);
   int n = 0;
   XFORM_CHAIN(s, idrec, 1, n);
   if (n > 0) xformBuffer(s, is, ilast);
-  if (subfig && s.SUBFIG.ISUBFIG == 1) applySubfig(s, is, ilast);
 }
 
 }  // namespace
@@ -104,7 +103,7 @@ void READT106(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int 
     s.PY[last] = s.PY[start];
     s.PZ[last] = s.PZ[start];
   }
-  placeWithOwnMatrix(s, xform, idrec, start, last, false);
+  placeWithOwnMatrix(s, xform, idrec, start, last);
   if (s.chainFault) istat = 2;
 }
 
@@ -313,21 +312,6 @@ void LINE110(IgesState& s, int& prec, IgesLine& line, float& x1, float& y1, floa
   int n = 0;
   XFORM_CHAIN(s, idrec, 1, n);
   if (n > 0) xf();
-  if (s.SUBFIG.ISUBFIG == 1) {
-    const SubFig sf = s.SUBFIG;
-    if (sf.IDEFXF > 0) {
-      READT124(s, sf.IDEFXF);
-      xf();
-    }
-    for (auto& q : p)
-      for (float& v : q) v *= sf.SUBSCL;
-    if (sf.INSTXF > 0) {
-      READT124(s, sf.INSTXF);
-      xf();
-    }
-    for (auto& q : p)
-      for (int k = 0; k < 3; ++k) q[k] += sf.SUBORG[k];
-  }
   x1 = p[0][0], y1 = p[0][1], z1 = p[0][2], x2 = p[1][0], y2 = p[1][1], z2 = p[1][2];
   if (s.chainFault) istat = 2;
 }
@@ -462,7 +446,7 @@ void conic104(IgesState& s, int prec, int idrec, int xform, int& istat, int star
     s.PZ[start + k] = ZT;
   }
   end = start + 30;
-  placeWithOwnMatrix(s, xform, idrec, start, end, true);
+  placeWithOwnMatrix(s, xform, idrec, start, end);
   if (s.chainFault) {
     istat = 1;
     end = start - 1;

@@ -87,11 +87,16 @@ void useDirectory(IgesState& s, const DeRec& de) {
 }
 
 // One definition an instance walk visits: its DE number, the walk that
-// queued it (-1 for the instance itself) and the instance that called it up.
+// queued it (-1 for the instance itself), the instance that called it up with
+// its translation, scale and matrix, and the placement of the members.
 struct Walk {
   int def;
   int from;
   int instance;
+  Inst408 inst;
+  int instXf = 0;
+  float A[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  float a[3] = {0, 0, 0};
 };
 
 class IgesReader {
@@ -776,16 +781,28 @@ void IgesReader::walkInstance() {
     s.log(Rec() << "LEFT OUT: ENTITY OF TYPE 408, D RECORD " << idrec);
     return;
   }
-  std::vector<Walk> queue{{inst.definition, -1, idrec}};
+  std::vector<Walk> queue{{inst.definition, -1, idrec, inst, xform}};
   int nested = 0;
   for (size_t w = 0; w < queue.size() && !fatal_; ++w) {
     const int def = queue[w].def;
     IdxRec idx{};
+    DeRec dde{};
     Subfig308 d;
-    const bool found = s.sc5.read(def, &idx) && idx.prec >= 1;
+    const bool found = s.sc5.read(def, &idx) && idx.prec >= 1 && s.sc2.read(idx.prec, &dde);
     if (found && idx.type != 308) s.log(Rec() << "SUBFIGURE INSTANCE POINTS TO TYPE " << idx.type);
     if (!found) s.log(Rec() << "SUBFIGURE DEFINITION " << def << " NOT FOUND");
-    if (!found || idx.type != 308 || READT308(s, idx.prec, def, d) != 0) {
+    // The members are placed by the definition's matrix, the instance's scale,
+    // matrix and translation, and the placement of the instance that holds it.
+    Walk& wk = queue[w];
+    const float I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, zero[3] = {0, 0, 0};
+    const float org[3] = {wk.inst.x, wk.inst.y, wk.inst.z};
+    const bool outer = wk.from >= 0;
+    float oA[9], oa[3];
+    std::copy(outer ? queue[static_cast<size_t>(wk.from)].A : I, (outer ? queue[static_cast<size_t>(wk.from)].A : I) + 9, oA);
+    std::copy(outer ? queue[static_cast<size_t>(wk.from)].a : zero, (outer ? queue[static_cast<size_t>(wk.from)].a : zero) + 3, oa);
+    const bool placed = found && subfigPlacement(s, dde.xform, wk.instXf, wk.inst.scale, org, oA, oa, wk.A, wk.a);
+    if (found && !placed) s.log(Rec() << "SUBFIGURE INSTANCE AT D RECORD " << wk.instance << " CANNOT BE PLACED");
+    if (!found || !placed || idx.type != 308 || READT308(s, idx.prec, def, d) != 0) {
       s.log(Rec() << "READING ERROR ON P RECORD " << prec);
       s.log(Rec() << "IDREC =" << queue[w].instance << " ITYPE = " << 408);
       ++s.entitiesLeftOut;
@@ -794,7 +811,11 @@ void IgesReader::walkInstance() {
     }
     if (d.depth > 0) s.console((Rec() << "DEPTH = " << d.depth << " AT TYPE 308 " << " ON P RECORD " << idx.prec).str());
     for (const int m : d.members) {
+      s.SUBFIG.ISUBFIG = 1;
+      std::copy(queue[w].A, queue[w].A + 9, s.SUBFIG.A);
+      std::copy(queue[w].a, queue[w].a + 3, s.SUBFIG.a);
       walkMember(m, def, idx.prec, w, queue, nested);
+      s.SUBFIG.ISUBFIG = 0;
       s.IPREC = prec;
       s.IDREC = idrec;
       s.ITYPE = type;
@@ -826,7 +847,7 @@ void IgesReader::walkMember(int member, int defDe, int defPrec, size_t walk, std
   DeRec de{};
   IgesLine line{};
   static const int memberTypes[] = {100, 102, 104, 106, 108, 110, 112, 114, 116, 118, 120, 122,
-                                    124, 126, 128, 140, 141, 142, 143, 144, 408};
+                                    124, 126, 128, 140, 141, 142, 143, 144, 186, 402, 408, 510, 514};
   const bool found = s.sc5.read(member, &idx) && idx.prec >= 1 && s.sc2.read(idx.prec, &de);
   if (found && !inList(idx.type, memberTypes)) {
     // Types the translator does not read keep no parameter data.
@@ -855,6 +876,7 @@ void IgesReader::walkMember(int member, int defDe, int defPrec, size_t walk, std
       leftOut(408, member);
       return;
     }
+    const int instXf = de.xform;
     // A definition that calls itself up, directly or through others, is walked once.
     for (int k = static_cast<int>(walk); k >= 0; k = queue[static_cast<size_t>(k)].from) {
       if (queue[static_cast<size_t>(k)].def != inst.definition) continue;
@@ -863,7 +885,7 @@ void IgesReader::walkMember(int member, int defDe, int defPrec, size_t walk, std
       leftOut(408, member);
       return;
     }
-    queue.push_back({inst.definition, static_cast<int>(walk), member});
+    queue.push_back({inst.definition, static_cast<int>(walk), member, inst, instXf});
     return;
   }
   s.IPREC = idx.prec;

@@ -211,7 +211,6 @@ void CUR126(IgesState& s, IgesLine& line, int IDREC, int xform, int pass, int& p
   int n = 0;
   XFORM_CHAIN(s, IDREC, 1, n);
   if (n > 0) xformBuffer(s, IS, last);
-  if (s.SUBFIG.ISUBFIG == 1) applySubfig(s, IS, last);
   if (s.chainFault) {
     istat = 2;
     count = 0;

@@ -83,13 +83,14 @@ struct XfCur {
   float XFTRN[3] = {0, 0, 0};
 };
 
-// Placement state of the members of a singular subfigure instance.
+// Placement of the members of a singular subfigure instance while its
+// definition is walked (ISUBFIG 1): the definition's matrix, the scale, the
+// instance's matrix and its translation (and the placement of an instance
+// that holds this one), composed into A, a.
 struct SubFig {
   int ISUBFIG = 0;
-  int IDEFXF = 0;
-  int INSTXF = 0;
-  float SUBSCL = 1;
-  float SUBORG[3] = {0, 0, 0};
+  float A[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  float a[3] = {0, 0, 0};
 };
 
 // The rational B-spline curve record that CUR126 fills and CURPTS126 samples.

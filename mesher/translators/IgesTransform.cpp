@@ -95,6 +95,12 @@ void XFORM_CHAIN(IgesState& s, int irec, int mode, int& n) {
   std::vector<int> pointers;
   std::vector<int> visited;
   int cur = irec;
+  if (irec < 1) {
+    // No entity (a surface placed already): nothing to compose.
+    n = 0;
+    setIdentity(s.XFCUR.XFROT, s.XFCUR.XFTRN);
+    return;
+  }
   while (true) {
     if (seen(visited, cur) || static_cast<int>(visited.size()) >= MAXCHAIN) {
       reportParentCycle(s, irec);
@@ -103,6 +109,8 @@ void XFORM_CHAIN(IgesState& s, int irec, int mode, int& n) {
     visited.push_back(cur);
     LinkRec link{};
     if (!s.sc7.read(cur, &link)) break;
+    // The instance's placement holds the definition's matrix and everything above it.
+    if (s.SUBFIG.ISUBFIG == 1 && (link.ptype == 308 || link.ptype == 408)) break;
     if (mode == 1 && std::find(std::begin(stopTypes), std::end(stopTypes), link.ptype) != std::end(stopTypes))
       break;
     if (link.pxform > 0) pointers.push_back(link.pxform);
@@ -120,6 +128,10 @@ void XFORM_CHAIN(IgesState& s, int irec, int mode, int& n) {
     } else {
       XFORM_COMPOSE(A, a, s.XFCUR.XFROT, s.XFCUR.XFTRN);
     }
+  }
+  if (s.SUBFIG.ISUBFIG == 1) {
+    XFORM_COMPOSE(A, a, s.SUBFIG.A, s.SUBFIG.a);
+    ++n;
   }
   std::memcpy(s.XFCUR.XFROT, A, sizeof A);
   std::memcpy(s.XFCUR.XFTRN, a, sizeof a);
@@ -179,36 +191,33 @@ void applyOwnMatrix(IgesState& s, int xform, int is, int ilast) {
   xformBuffer(s, is, ilast);
 }
 
-void applySubfig(IgesState& s, int is, int ilast) {
-  const SubFig sf = s.SUBFIG;
-  if (sf.IDEFXF > 0) {
-    READT124(s, sf.IDEFXF);
-    xformBuffer(s, is, ilast);
+bool subfigPlacement(IgesState& s, int defXf, int instXf, float scale, const float org[3], const float outerA[9],
+                     const float outera[3], float A[9], float a[3]) {
+  setIdentity(A, a);
+  const bool fault = s.chainFault;
+  s.chainFault = false;
+  if (defXf > 0) {
+    READT124(s, defXf);
+    XFORM_COMPOSE(A, a, s.XFCUR.XFROT, s.XFCUR.XFTRN);
   }
-  for (int i = is; i <= ilast; ++i) {
-    s.PX[i] *= sf.SUBSCL;
-    s.PY[i] *= sf.SUBSCL;
-    s.PZ[i] *= sf.SUBSCL;
+  const float S[9] = {scale, 0, 0, 0, scale, 0, 0, 0, scale}, zero[3] = {0, 0, 0};
+  XFORM_COMPOSE(A, a, S, zero);
+  if (instXf > 0) {
+    READT124(s, instXf);
+    XFORM_COMPOSE(A, a, s.XFCUR.XFROT, s.XFCUR.XFTRN);
   }
-  if (sf.INSTXF > 0) {
-    READT124(s, sf.INSTXF);
-    xformBuffer(s, is, ilast);
-  }
-  for (int i = is; i <= ilast; ++i) {
-    s.PX[i] += sf.SUBORG[0];
-    s.PY[i] += sf.SUBORG[1];
-    s.PZ[i] += sf.SUBORG[2];
-  }
+  const float I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  XFORM_COMPOSE(A, a, I, org);
+  XFORM_COMPOSE(A, a, outerA, outera);
+  const bool ok = !s.chainFault;
+  s.chainFault = fault;
+  return ok;
 }
 
 void placePoints(IgesState& s, int idrec, int is, int ilast) {
-  if (s.SUBFIG.ISUBFIG == 0) {
-    int n = 0;
-    XFORM_CHAIN(s, idrec, 1, n);
-    if (n > 0) xformBuffer(s, is, ilast);
-  } else {
-    applySubfig(s, is, ilast);
-  }
+  int n = 0;
+  XFORM_CHAIN(s, idrec, 1, n);
+  if (n > 0) xformBuffer(s, is, ilast);
 }
 
 }  // namespace translators

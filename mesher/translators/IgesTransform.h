@@ -15,7 +15,8 @@ void XFORM_COMPOSE(float A[9], float a[3], const float B[9], const float b[3]);
 
 // Composes the matrices of the entity's ancestors into the current
 // transformation; n receives their number. mode 1 stops at the parents whose
-// routines apply their own matrices.
+// routines apply their own matrices. While a subfigure instance is walked the
+// walk ends at the definition and the instance's placement comes last.
 void XFORM_CHAIN(IgesState& s, int irec, int mode, int& n);
 
 // found = 1 when an ancestor reached through physically dependent parents has
@@ -31,11 +32,15 @@ void xformBuffer(IgesState& s, int is, int ilast);
 // Applies the entity's own matrix (when xform > 0) to PTBUF points is..ilast.
 void applyOwnMatrix(IgesState& s, int xform, int is, int ilast);
 
-// The subfigure placement: definition matrix, scale, instance matrix, origin.
-void applySubfig(IgesState& s, int is, int ilast);
+// The placement of a definition's members by an instance into A, a: the
+// definition's matrix defXf, the scale, the instance's matrix instXf, the
+// translation org, then the placement outer (outerA, outera) of an instance
+// that holds this one. False when a matrix cannot be read.
+bool subfigPlacement(IgesState& s, int defXf, int instXf, float scale, const float org[3], const float outerA[9],
+                     const float outera[3], float A[9], float a[3]);
 
-// The placement rule of the curve routines: the ancestors' chain, or the
-// subfigure placement for members of a subfigure instance.
+// The placement rule of the curve routines: the ancestors' chain (with the
+// subfigure placement while an instance is walked).
 void placePoints(IgesState& s, int idrec, int is, int ilast);
 
 }  // namespace translators

@@ -1230,7 +1230,7 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
       return;
     }
     // A plane surface is placed already.
-    PLANESURF(s, p, prec, pts, type == 108 ? f.de.xform : 0, C, X.data(), Y.data(), Z.data(), b, st);
+    PLANESURF(s, p, prec, type == 108 ? pts : 0, type == 108 ? f.de.xform : 0, C, X.data(), Y.data(), Z.data(), b, st);
     if (st == SURF_DOMAIN) {
       retry();
       return;

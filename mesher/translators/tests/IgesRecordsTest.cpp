@@ -262,7 +262,9 @@ TEST_F(Records, AncestorWalks) {
 }
 
 TEST_F(Records, SubfigurePlacement) {
-  s.SUBFIG = SubFig{1, 0, 0, 2.0f, {1, 0, 0}};
+  const float I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, zero[3] = {0, 0, 0}, org[3] = {1, 0, 0};
+  s.SUBFIG.ISUBFIG = 1;
+  ASSERT_TRUE(subfigPlacement(s, 0, 0, 2.0f, org, I, zero, s.SUBFIG.A, s.SUBFIG.a));
   s.PX[1] = s.PY[1] = s.PZ[1] = 1;
   placePoints(s, 1, 1, 1);
   EXPECT_FLOAT_EQ(s.PX[1], 3);

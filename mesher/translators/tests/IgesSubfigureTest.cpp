@@ -156,9 +156,8 @@ TEST(IgesSubfigures, InstancesWriteTheirMembers) {
   }
 }
 
-TEST(IgesSubfigures, MembersStandWhereTheirDefinitionHasThem) {
-  // The instance's translation and scale are not applied: the line keeps its
-  // own coordinates, as it would standing alone.
+TEST(IgesSubfigures, MembersArePlacedByTheirInstance) {
+  // Scaled by the instance, then moved by its translation.
   igestest::IgesBuilder b;
   const int l = member(b, 110, "1.,2.,3.,4.,5.,6.", 1);
   b.add(408, instance(definition(b, {l}), "100.,0.,0.,3."));
@@ -168,6 +167,7 @@ TEST(IgesSubfigures, MembersStandWhereTheirDefinitionHasThem) {
   const igestest::Result r = igestest::translate(dir, iges);
   ASSERT_EQ(r.lin.lines.size(), 1u) << r.trans;
   ASSERT_EQ(r.lin.lines[0].pts.size(), 2u);
-  EXPECT_NEAR(r.lin.lines[0].pts[0][0], 1.0, 1e-5);
-  EXPECT_NEAR(r.lin.lines[0].pts[1][2], 6.0, 1e-5);
+  EXPECT_NEAR(r.lin.lines[0].pts[0][0], 103.0, 1e-4);
+  EXPECT_NEAR(r.lin.lines[0].pts[0][1], 6.0, 1e-4);
+  EXPECT_NEAR(r.lin.lines[0].pts[1][2], 18.0, 1e-4);
 }
