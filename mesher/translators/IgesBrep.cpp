@@ -17,7 +17,7 @@ namespace translators {
 
 namespace {
 
-constexpr int MAXLOOPEDGES = 100;
+constexpr int MAXLOOPEDGES = MAXPIECES;  // every edge of a face is one piece
 constexpr int MAXLOOPCURVES = 2000;
 constexpr int MAXFACELOOPS = 100;
 constexpr int MAXSHELLFACES = 4000;
@@ -166,7 +166,7 @@ bool READT508(IgesState& s, int de, Loop508& lp, bool links) {
   if (nf < 5) return reject(s, f, de, 508, countMsg(508, nf));
   const int n = fl[2];
   if (n < 1) return reject(s, f, de, 508, (Rec() << "THE NO. OF THE EDGES IN TYPE 508 IS " << n).str());
-  if (n > MAXLOOPEDGES) return reject(s, f, de, 508, "THE NO. OF THE EDGES IN TYPE 508 EXCEED 100");
+  if (n > MAXLOOPEDGES) return reject(s, f, de, 508, "THE NO. OF THE EDGES IN TYPE 508 EXCEEDS 500");
   lp.edges.clear();
   int at = 2, curves = 0;
   for (int e = 1; e <= n; ++e) {
@@ -281,7 +281,9 @@ void copyPoint(IgesState& s, int to, int from) {
 }
 
 
-bool vertex(IgesState& s, int list, int index, float p[3], int prec) {
+// Vertex index of the list as a point. An index beyond the list fails, or,
+// with beyond given, is counted there after its message.
+bool vertex(IgesState& s, int list, int index, float p[3], int prec, int* beyond = nullptr) {
   if (s.VERTEXLIST.de != list && !READT502(s, list)) {
     s.log("ERROR IN READING TYPE 502");
     s.log(Rec() << "NPREC= " << prec);
@@ -290,6 +292,10 @@ bool vertex(IgesState& s, int list, int index, float p[3], int prec) {
   if (index < 1 || index > s.VERTEXLIST.count()) {
     s.log(Rec() << "LIST INDEX OF VERTEX LIST IS " << index);
     s.log(Rec() << "NPREC= " << prec);
+    if (beyond != nullptr && index > s.VERTEXLIST.count()) {
+      ++*beyond;
+      return true;
+    }
     return false;
   }
   const size_t at = static_cast<size_t>(index);
@@ -316,26 +322,19 @@ int nearest(IgesState& s, int C, int L, const float p[3]) {
 
 }  // namespace
 
-bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
+namespace {
+
+// The model-space curve de of an edge as points from slot C on (n of them);
+// a composite curve (102) chains its members. False after its message.
+bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int depth) {
   n = 0;
-  const EdgeList& el = s.EDGELIST;
-  if (k < 1 || k > el.count()) {
-    s.log(Rec() << "LIST INDEX OF LOOP INDEX= " << k);
-    return false;
-  }
-  const Edge504 e = el.e[static_cast<size_t>(k)];
-  if (e.CURV < 1 || e.SVP < 1 || e.SV < 1 || e.TVP < 1 || e.TV < 1) {
-    s.log("PARAMTER OF AN EDGE LESS THAN 0");
-    s.log(Rec() << "NPREC= " << prec);
-    return false;
-  }
   Found f;
   int type = 504;
   auto failed = [&] {
     s.log(Rec() << " READING ERROR ON P RECORD " << prec << "TYPE 504" << " AND ITYPE1 " << type);
     return false;
   };
-  if (lookup(s, e.CURV, f, true) != 0) return failed();
+  if (lookup(s, de, f, true) != 0) return failed();
   type = f.idx.type;
   ++s.NREC;
   PROGRESS_REC(s, s.IPASS, s.NREC, prec);
@@ -350,13 +349,13 @@ bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
   switch (type) {
     case 126: {
       int density = 1;
-      CUR126(s, line, e.CURV, xform, pass, cprec, istat, ieof, n, C, lc, 50, density);
+      CUR126(s, line, de, xform, pass, cprec, istat, ieof, n, C, lc, 50, density);
       if (istat != 0 || ieof != 0 || n < 1) return failed();
       break;
     }
     case 110: {
       float p[6];
-      LINE110(s, cprec, line, p[0], p[1], p[2], p[3], p[4], p[5], xform, e.CURV, pass, istat, ieof, lc);
+      LINE110(s, cprec, line, p[0], p[1], p[2], p[3], p[4], p[5], xform, de, pass, istat, ieof, lc);
       if (istat != 0 || ieof != 0) return failed();
       for (int i = 0; i < 3; ++i) {
         const float t = 0.5f * static_cast<float>(i);
@@ -370,7 +369,7 @@ bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
     }
     case 106: {
       int ip = 0;
-      READT106(s, cprec, line, pass, xform, e.CURV, f.de.form, ip, n, istat, ieof, C, lc);
+      READT106(s, cprec, line, pass, xform, de, f.de.form, ip, n, istat, ieof, C, lc);
       if (istat != 0 || ieof != 0 || n < 1) return failed();
       break;
     }
@@ -380,7 +379,7 @@ bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
       READT112(s, cprec, ctype, cont, ndim, m, bp, pass, line, istat, ieof, lc);
       if (istat != 0 || ieof != 0) return failed();
       int ilast = 0, st = 0;
-      CUR112(s, m, bp, C, ilast, 1, e.CURV, xform, f.idx.prec, st, pass, 300, 0);
+      CUR112(s, m, bp, C, ilast, 1, de, xform, f.idx.prec, st, pass, 300, 0);
       if (st != 0 || ilast < C) return failed();
       n = ilast - C + 1;
       break;
@@ -391,10 +390,37 @@ bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
       READPFLD(s, cprec, nf, t, lc, line, istat, ieof, pass);
       if (istat != 0 || ieof != 0 || nf < (type == 100 ? 7 : 11)) return failed();
       int end = 0, st = 0;
-      if (type == 100) CIRCLE100(s, f.idx.prec, e.CURV, xform, st, C, end, 1, pass);
-      else conic104(s, f.idx.prec, e.CURV, xform, st, C, end, 1, pass);
+      if (type == 100) CIRCLE100(s, f.idx.prec, de, xform, st, C, end, 1, pass);
+      else conic104(s, f.idx.prec, de, xform, st, C, end, 1, pass);
       if (st != 0 || end < C) return failed();
       n = end - C + 1;
+      break;
+    }
+    case 102: {
+      // The members one after the other, each turned when its end meets the
+      // chain so far; the joint points coincide.
+      std::vector<int> fl;
+      Found fm;
+      if (depth >= 8 || !entityFields(s, de, 102, fm, fl) || fl.size() < 3 || fl[2] < 1 ||
+          static_cast<int>(fl.size()) < fl[2] + 3)
+        return failed();
+      int at = C;
+      for (int j = 1; j <= fl[2]; ++j) {
+        int m = 0;
+        if (!edgeCurve(s, fl[static_cast<size_t>(j + 2)], at, m, prec, depth + 1)) return failed();
+        if (at > C) {
+          const float end[3] = {s.PX[static_cast<size_t>(at - 1)], s.PY[static_cast<size_t>(at - 1)],
+                                s.PZ[static_cast<size_t>(at - 1)]};
+          if (dist3(s, at + m - 1, end) < dist3(s, at, end)) reverseSlots(s, at, at + m - 1);
+          if (dist3(s, at, end) < 0.001f) {
+            for (int i = at + 1; i < at + m; ++i) copyPoint(s, i - 1, i);
+            --m;
+          }
+        }
+        at += m;
+      }
+      n = at - C;
+      if (n < 1) return failed();
       break;
     }
     default:
@@ -402,11 +428,33 @@ bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
       s.log(Rec() << "P RECORD " << prec);
       return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
+  n = 0;
+  const EdgeList& el = s.EDGELIST;
+  if (k < 1 || k > el.count()) {
+    s.log(Rec() << "LIST INDEX OF LOOP INDEX= " << k);
+    return false;
+  }
+  const Edge504 e = el.e[static_cast<size_t>(k)];
+  if (e.CURV < 1 || e.SVP < 1 || e.SV < 1 || e.TVP < 1 || e.TV < 1) {
+    s.log("PARAMTER OF AN EDGE LESS THAN 0");
+    s.log(Rec() << "NPREC= " << prec);
+    return false;
+  }
+  if (!edgeCurve(s, e.CURV, C, n, prec, 0)) return false;
   const int L = C + n - 1;
   float p0[3] = {s.PX[static_cast<size_t>(C)], s.PY[static_cast<size_t>(C)], s.PZ[static_cast<size_t>(C)]};
   const bool closed = dist3(s, L, p0) < 0.001f;
   float vs[3], vt[3];
-  if (!vertex(s, e.SVP, e.SV, vs, prec) || !vertex(s, e.TVP, e.TV, vt, prec)) return false;
+  int beyond = 0;
+  if (!vertex(s, e.SVP, e.SV, vs, prec, &beyond) || !vertex(s, e.TVP, e.TV, vt, prec, &beyond)) return false;
+  // A vertex index beyond its list: the edge keeps its whole curve.
+  if (beyond > 0) return true;
   const int ks = nearest(s, C, L, vs);
   int kt = nearest(s, C, L, vt);
   if (closed && ks == C && kt == C) kt = L;

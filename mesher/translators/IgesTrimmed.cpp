@@ -572,7 +572,7 @@ bool Collector::boundedCurve(int d, int budget) {
       return false;
     }
     const int type = m == d ? f.idx.type : fm.idx.type;
-    if (type != 126 && type != 110 && type != 106 && type != 112) {
+    if (type != 126 && type != 110 && type != 106 && type != 112 && type != 100 && type != 104) {
       s.log(Rec() << "the curve on bounded surface is type " << type);
       s.log(Rec() << "p record " << prec_ << " of type 143 skipped");
       continue;
@@ -675,7 +675,8 @@ void Collector::runBounded(int type143, int sptr, const std::vector<int>& bdpt, 
           return;
         }
       }
-      if (F_ == 2 && sense == 2 && Q_ - C > 1) reverseSlots(s, C, Q_ - 1);
+      // The parameter-space curves run with their model-space curve: both turn.
+      if (sense == 2 && Q_ - C > 1) reverseSlots(s, C, Q_ - 1);
     }
     if (Q_ == S) {
       s.log(Rec() << "BOUNDARY " << i << " OF BOUNDED SURFACE HAS NO POINTS");
