@@ -1,11 +1,13 @@
-// Copious data (106), lines (110), points (116), circular arcs (100) and conic
-// arcs (104).
+// Copious data (106), lines (110), points (116), circular arcs (100), conic
+// arcs (104) and curves on surfaces (142) standing alone.
 #include "IgesCurves.h"
 #include "IgesFields.h"
 #include "IgesRecords.h"
+#include "IgesSurfaces.h"
 #include "IgesTransform.h"
 #include "LinOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -456,6 +458,71 @@ void conic104(IgesState& s, int prec, int idrec, int xform, int& istat, int star
     LINE_HDR(s);
     for (int i = start; i <= end; ++i) WRITE_PT(s, s.PX[i], s.PY[i], s.PZ[i], 3);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Curve on a parametric surface (142)
+
+void processCurveOnSurface(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
+  istat = 0;
+  ieof = 0;
+  const int idrec = s.IDREC, firstPrec = s.IPREC;
+  if (s.IPASS == 2) {
+    int d = idrec;
+    READDIR(s, d, firstPrec);
+  }
+  std::vector<int> f(static_cast<size_t>(MAXIFIELDS + 1), 0);
+  int nf = 0, lc = 0;
+  READIPFLD(s, f.data(), prec, nf, lc, line, istat, ieof, s.IPASS, 0);
+  if (istat != 0 || ieof != 0) return;
+  auto leftOut = [&] {
+    ++s.entitiesLeftOut;
+    s.log(Rec() << "LEFT OUT: ENTITY OF TYPE 142, D RECORD " << idrec);
+  };
+  const int SPTR = nf >= 3 ? f[3] : 0, BPTR = nf >= 4 ? f[4] : 0, CPTR = nf >= 5 ? f[5] : 0;
+  if (nf < 5 || f[1] != 142 || (BPTR < 1 && CPTR < 1)) {
+    s.log(Rec() << "READING ERROR ON P RECORD " << firstPrec);
+    s.log(Rec() << "IDREC =" << idrec << " ITYPE = " << 142);
+    s.log(Rec() << "STRIN : " << std::string_view(line.data(), line.size()));
+    leftOut();
+    istat = 3;
+    return;
+  }
+  (void)SPTR;
+  // Only the model-space curve is translated.
+  Found c;
+  if (CPTR < 1 || lookup(s, CPTR, c, true) != 0) {
+    s.log("READING ERROR ON FILE UNTSC5, TYPE 142 ");
+    s.log(Rec() << "idrec : " << idrec);
+    s.log(Rec() << "P SEQUENCE NUMBER : " << firstPrec);
+    if (CPTR < 1) s.log("THE CURVE ON SURFACE HAS NO MODEL-SPACE CURVE");
+    leftOut();
+    return;
+  }
+  if (c.de.subord != 1 && c.de.subord != 3 && s.subordWarnings == 0) {
+    ++s.subordWarnings;
+    s.log(Rec() << "WARNNING: Error at the subordinate entity switches on some " << "dependent entities.");
+  }
+  static const int notCurves[] = {3, 13, 20, 21, 31, 32, 33, 34, 35, 36, 37, 38, 40};
+  if (c.idx.type == 106 && std::find(std::begin(notCurves), std::end(notCurves), c.de.form) != std::end(notCurves))
+    return;
+  int n = 0, type = 0;
+  const int code = curveRun(s, CPTR, firstPrec, 142, "the curve on surface is type ", n, type);
+  if (code != 0 || n < 1) {
+    if (code > 0) {
+      s.log(Rec() << "ERROR ON CALLING THE READER OF TYPE " << type << " FROM TYPE 142");
+      s.log(Rec() << " idrec : " << idrec);
+      s.log(Rec() << "P SEQUENCE NUMBER : " << firstPrec);
+    }
+    leftOut();
+    return;
+  }
+  std::string name;
+  int colour = s.ICOLOR;
+  PARTNAME(s, colour, s.IVIEW, name, idrec);
+  s.CURPART = name;
+  LINE_HDR(s);
+  for (int i = 1; i <= n; ++i) WRITE_PT(s, s.PX[static_cast<size_t>(i)], s.PY[static_cast<size_t>(i)], s.PZ[static_cast<size_t>(i)], 3);
 }
 
 }  // namespace translators

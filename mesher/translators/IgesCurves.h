@@ -57,6 +57,12 @@ void CIRCLE100(IgesState& s, int prec, int idrec, int xform, int& istat, int sta
 void conic104(IgesState& s, int prec, int idrec, int xform, int& istat, int start, int& end,
               int collectOnly, int pass);
 
+// Curve on a parametric surface (142) that no surface owns: its model-space
+// curve (126, 106, 112, 110, 100, 104 or a composite of them) as one LIN line.
+// Status 0, or 3 after the reading-error lines; a curve that cannot be
+// written is named in "trans.msg" and counted as left out.
+void processCurveOnSurface(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+
 // Float to int as a Fortran INT, clamped so that bad data cannot overflow.
 int truncInt(float v);
 

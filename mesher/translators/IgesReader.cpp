@@ -617,6 +617,11 @@ void IgesReader::handle() {
     case 124:
       driverFields();
       return;
+    case 142:
+      if (s.IPASS == 1) break;
+      processCurveOnSurface(s, prec, s.IGLINE, istat, ieof);
+      afterHandler(istat, ieof, [] {});
+      return;
     case 114:
     case 128:
     case 143:
@@ -864,7 +869,7 @@ void IgesReader::walkMember(int member, int defDe, int defPrec, size_t walk, std
   }
   if (de.blank == 1 && s.SOLIDSEEN == 1) return;
   const int type = idx.type;
-  if (type == 102 || type == 142 || type == 141) return;
+  if (type == 102 || type == 141) return;
   if (type == 408) {
     if (++nested > 1000) {
       s.log("NUMBER OF SUBFIG INTANCE EXCEEDS 1000");
