@@ -275,11 +275,15 @@ void processPlane(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof
   // A bounded plane: its bounding curve is collected in model space and the
   // plane is written as a trimmed surface over its own patch.
   SET_OUTERBND(s, p.PTR);
+  writeBoundedPlane(s, p, s.IPREC, idrec, s.IXFORM);
+}
+
+void writeBoundedPlane(IgesState& s, const Plane108& p, int prec, int idrec, int xform) {
   s.TRIMBND.PTI[0] = 0;
   s.BNDSPACE = 1;
   BndSet b;
   int st = 0;
-  PROCPLANEBD(s, s.IPREC, idrec, b, st);
+  PROCPLANEBD(s, prec, idrec, b, st);
   if (st != 0 || b.n == 0) {
     ++s.surfaceErrors;
     return;
@@ -288,10 +292,10 @@ void processPlane(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof
   std::vector<float> X(s.PX.data(), s.PX.data() + npts + 1), Y(s.PY.data(), s.PY.data() + npts + 1),
       Z(s.PZ.data(), s.PZ.data() + npts + 1);
   int C = 2 * b.n;
-  PLANESURF(s, p, s.IPREC, idrec, s.IXFORM, C, X.data(), Y.data(), Z.data(), b, st);
+  PLANESURF(s, p, prec, idrec, xform, C, X.data(), Y.data(), Z.data(), b, st);
   if (st != 0) {
     ++s.surfaceErrors;
-    surfaceDataError(s, s.IPREC, 14413);
+    surfaceDataError(s, prec, 14413);
     return;
   }
   for (int i = 1; i <= b.last(); ++i) {
@@ -299,7 +303,7 @@ void processPlane(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof
     s.PY[static_cast<size_t>(i)] = Y[static_cast<size_t>(i)];
     s.PZ[static_cast<size_t>(i)] = 0;
   }
-  writeBoundaryLines(s, b, false, s.IPREC);
+  writeBoundaryLines(s, b, false, prec);
 }
 
 }  // namespace translators

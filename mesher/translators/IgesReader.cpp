@@ -476,7 +476,7 @@ void IgesReader::parameterEntity() {
   // the curves and surfaces they own are not translated on their own.
   if (s.IPASS == 1 && !fatal_ && (type == 102 || type == 108 || type == 118 || type == 120 || type == 122 || type == 140 || type == 141 || type == 142 || type == 143 || type == 144))
     linkChildren(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
-  if (s.IPASS == 1 && !fatal_ && (type == 308 || type == 408))
+  if (s.IPASS == 1 && !fatal_ && (type == 308 || type == 408 || (type == 402 && s.IFORM == 9)))
     linkSubfigure(s, type, s.IPREC, s.IDREC, s.IXFORM, s.ISUBORD);
   if (s.IPASS == 1 && !fatal_ && (type == 186 || type == 504 || type == 508 || type == 510 || type == 514))
     linkBrep(s, type, s.IDREC);
@@ -499,6 +499,8 @@ IgesReader::Disposition IgesReader::disposition() {
     return Handle;
   }
   const bool hidden = (s.IBLANK == 1 || s.IUSE == 1) && s.SOLIDSEEN == 1;
+  // The planes of a single parent associativity make its one plane with holes.
+  if (t == 108 && linkOk_ && link_.ptype == 402) return Skip;
   if (s.IPASS == 2) {
     if (inList(t, neverPass2) || s.IUSE == 5) return Skip;
     if (hidden) return Skip;
@@ -685,7 +687,9 @@ void IgesReader::handle() {
         skipToEnd();
         return;
       }
-      break;
+      if (s.IPASS == 1) break;
+      processAssociativity(s);
+      return;
     default:
       break;
   }

@@ -295,6 +295,9 @@ void processBounded(IgesState& s, int& prec, IgesLine& line, int& istat, int& ie
 void processSurface128(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
 // A plane standing alone: bounded planes with their holes, unbounded ones as patches.
 void processPlane(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+// The bounded plane p (of the entity idrec) with the loops that TRIMBND names:
+// collected in model space, written over its own patch; a failure is counted.
+void writeBoundedPlane(IgesState& s, const Plane108& p, int prec, int idrec, int xform);
 
 // Pass 1: writes the back-reference records of an entity that points to
 // others (142, 102, 108, 118, 122, 141, 143, 144) from its stored parameter lines.
