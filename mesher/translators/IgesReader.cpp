@@ -226,8 +226,7 @@ void IgesReader::run(kestor::AtomicFile& lin) {
 void IgesReader::pass1() {
   endPass_ = false;
   while (!fatal_ && !endPass_) {
-    ++s_.lineCount;
-    const int r = readTextLine(s_.igs, s_.IGLINE);
+    const int r = readIgesLine(s_, s_.IGLINE, s_.lineCount);
     if (r == -1) {
       const char* text = "WARNING: THE IGES FILE ENDS WITHOUT ITS TERMINATE SECTION";
       s_.log(text);
@@ -349,8 +348,7 @@ void IgesReader::dataError(const std::string& text, const std::string& conversio
 }
 
 bool IgesReader::nextIgesLine() {
-  ++s_.lineCount;
-  const int r = readTextLine(s_.igs, s_.IGLINE);
+  const int r = readIgesLine(s_, s_.IGLINE, s_.lineCount);
   if (r == -1) endPass_ = true;
   if (r == 1) fatal(fmt(" READING ERROR ON LINE %8d", s_.lineCount));
   return r == 0;

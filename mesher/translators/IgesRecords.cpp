@@ -26,11 +26,21 @@ int readTextLine(std::FILE* f, IgesLine& line) {
   return 0;
 }
 
-int nextParamLine(IgesState& s, int pass, int& prec, int& lineCount, IgesLine& line) {
-  if (pass == 1) {
+int readIgesLine(IgesState& s, IgesLine& line, int& lineCount) {
+  while (true) {
     ++lineCount;
-    return readTextLine(s.igs, line);
+    const int r = readTextLine(s.igs, line);
+    if (r != 0 || col(line, 73) != 'P') return r;
+    if (!std::equal(line.begin(), line.begin() + 80, s.lastPLine.begin())) {
+      s.lastPLine = line;
+      return 0;
+    }
+    s.log(Rec() << "PARAMETER LINE " << std::string_view(line.data() + 73, 7) << " REPEATED: THE COPY IS SKIPPED");
   }
+}
+
+int nextParamLine(IgesState& s, int pass, int& prec, int& lineCount, IgesLine& line) {
+  if (pass == 1) return readIgesLine(s, line, lineCount);
   ++prec;
   if (!s.getLine(prec, line)) return 3;
   return 0;
@@ -44,8 +54,7 @@ FieldScanner::Result FieldScanner::next(std::string& text, char& delim, bool& ov
     if (col_ >= 64) {
       int st;
       if (pass_ == 1 && advancePass1_) {
-        ++lineCount_;
-        st = readTextLine(s_.igs, line_);
+        st = readIgesLine(s_, line_, lineCount_);
         if (st == 0) {
           ++prec_;
           if (save_ && !s_.putLine(prec_, line_)) st = 3;

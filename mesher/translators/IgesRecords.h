@@ -15,6 +15,11 @@ namespace translators {
 // Returns 0, -1 at the end of the file, 1 on a read error.
 int readTextLine(std::FILE* f, IgesLine& line);
 
+// Reads the next line of the IGES file (lineCount grows by the lines read): a
+// parameter line that repeats the one before it, column for column, is a copy
+// and is skipped after its message. Returns as readTextLine.
+int readIgesLine(IgesState& s, IgesLine& line, int& lineCount);
+
 // Fetches the next parameter line of the current entity: in pass 1 from the
 // IGES file (the line counter grows), else the next record of "iges.sc8" (the
 // P record number grows). Returns 0, -1 at the end of the IGES file, 1 on a

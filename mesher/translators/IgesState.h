@@ -214,9 +214,10 @@ struct IgesState {
   void log(std::string_view text) const;
   void log(const Rec& rec) const { log(rec.str()); }
 
-  // Pass and current line.
+  // Pass and current line; the last parameter line read from the IGES file.
   int IPASS = 1;
   IgesLine IGLINE{};
+  IgesLine lastPLine{};
 
   // The current entity.
   int IDREC = 0, IPREC = 0, ITYPE = 0, IFORM = 0, ICOLOR = 0, IVIEW = 0, IXFORM = 0;

@@ -105,7 +105,8 @@ TEST(IgesLosses, EveryLossIsNamedAndCounted) {
            }
          return join(ls);
        },
-       1, 1, "OUT OF SEQUENCE"},
+       // The copy is skipped: nothing is lost.
+       1, 0, "REPEATED: THE COPY IS SKIPPED"},
       {"parameter entry of the surface deleted",
        [] {
          auto ls = lines(Plate().text());
