@@ -62,27 +62,23 @@ bool makeFrame(IgesState& s, const Found& f, int locDe, int axisDe, int refDe, F
     for (int k = 0; k < 3; ++k) fr.ref[k] = a[k] - dot * fr.d[k];
     unit(fr.ref);
   }
-  // The surface's own matrix.
+  // The current transformation applied to the frame.
+  auto place = [&] {
+    const XfCur& x = s.XFCUR;
+    XFORM_PT(fr.L[0], fr.L[1], fr.L[2], x.XFROT, x.XFTRN, fr.L[0], fr.L[1], fr.L[2]);
+    const float zero[3] = {0, 0, 0};
+    XFORM_PT(fr.d[0], fr.d[1], fr.d[2], x.XFROT, zero, fr.d[0], fr.d[1], fr.d[2]);
+    XFORM_PT(fr.ref[0], fr.ref[1], fr.ref[2], x.XFROT, zero, fr.ref[0], fr.ref[1], fr.ref[2]);
+    return unit(fr.d) && unit(fr.ref);
+  };
+  // The surface's own matrix, then its parents' (and a subfigure instance's placement).
   if (f.de.xform > 0) {
     READT124(s, f.de.xform);
-    const XfCur& x = s.XFCUR;
-    XFORM_PT(fr.L[0], fr.L[1], fr.L[2], x.XFROT, x.XFTRN, fr.L[0], fr.L[1], fr.L[2]);
-    const float zero[3] = {0, 0, 0};
-    XFORM_PT(fr.d[0], fr.d[1], fr.d[2], x.XFROT, zero, fr.d[0], fr.d[1], fr.d[2]);
-    XFORM_PT(fr.ref[0], fr.ref[1], fr.ref[2], x.XFROT, zero, fr.ref[0], fr.ref[1], fr.ref[2]);
-    if (!unit(fr.d) || !unit(fr.ref)) return false;
+    if (!place()) return false;
   }
-  // Then its parents' (and a subfigure instance's placement).
   int n = 0;
   XFORM_CHAIN(s, f.de.idrec, 0, n);
-  if (n > 0) {
-    const XfCur& x = s.XFCUR;
-    XFORM_PT(fr.L[0], fr.L[1], fr.L[2], x.XFROT, x.XFTRN, fr.L[0], fr.L[1], fr.L[2]);
-    const float zero[3] = {0, 0, 0};
-    XFORM_PT(fr.d[0], fr.d[1], fr.d[2], x.XFROT, zero, fr.d[0], fr.d[1], fr.d[2]);
-    XFORM_PT(fr.ref[0], fr.ref[1], fr.ref[2], x.XFROT, zero, fr.ref[0], fr.ref[1], fr.ref[2]);
-    if (!unit(fr.d) || !unit(fr.ref)) return false;
-  }
+  if (n > 0 && !place()) return false;
   return !s.chainFault;
 }
 
