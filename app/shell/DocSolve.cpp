@@ -49,8 +49,8 @@ std::string SolverFailureReason(const fs::path& summary)
         const std::size_t first = line.find_first_not_of(' ');
         if (first == std::string::npos) continue;
         const std::string text = line.substr(first);
-        if (text.rfind("merror=", 0) == 0) {
-            const std::size_t code = text.find_first_not_of(' ', 7);
+        if (const std::size_t at = text.find("merror="); at != std::string::npos) {
+            const std::size_t code = text.find_first_not_of(' ', at + 7);
             reason = "Kolvex: " + (message.empty() ? std::string("stopped") : message) + " (merror " +
                      (code == std::string::npos ? std::string("?") : text.substr(code)) + ")";
         } else {

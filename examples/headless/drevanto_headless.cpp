@@ -205,7 +205,8 @@ int main(int argc, char** argv)
         // the desktop program reads it; any other failure leaves no mesh.
         surfacesLeftOut = code == 5 && fs::is_regular_file(mesh, ec);
         if (code != 0 && !surfacesLeftOut) {
-            std::fprintf(stderr, "mesher result code %d\n", code);
+            std::fprintf(stderr, "mesher result code %d (its messages: %s)\n", code,
+                         (doc.m_folder / "velt.msg").string().c_str());
             return fail("the mesher");
         }
         if (doc.ReadMesherOutput() != 0) return fail("reading the mesh");
