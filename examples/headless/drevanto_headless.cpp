@@ -168,7 +168,7 @@ int main(int argc, char** argv)
         lossesShown = true;
         for (const std::string& loss : doc.GetGeometryLosses()) std::printf("lost: %s\n", loss.c_str());
         if (surfacesLeftOut && doc.GetGeometryLosses().empty())
-            std::printf("lost: surfaces the mesher left out of the mesh (named in velt.msg)\n");
+            std::printf("lost: surfaces the mesher left out of the mesh (it ended with exit status 3)\n");
     };
     auto fail = [&](const char* step) {
         showLosses();

@@ -11,7 +11,10 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <BRep_Builder.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Geom_Plane.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <IGESControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
@@ -19,6 +22,7 @@
 #include <gp_Trsf.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <gtest/gtest.h>
@@ -124,9 +128,9 @@ TEST(MainJobSize, AutomaticOrGivenElementSize)
     EXPECT_NEAR(std::stod(sizes[2]), 10 * size, 0.2 * size) << automatic.out;
     EXPECT_NEAR(Field(automatic.out, "area"), area, 0.05 * area) << automatic.out;
 
-    const auto given = RunHeadless(dir.path(), {"round_cup.igs", "6.5"});
+    const auto given = RunHeadless(dir.path(), {"round_cup.igs", "4.5"});
     ASSERT_TRUE(given.ok()) << given.describe() << given.out;
-    EXPECT_NE(given.out.find("element size 6.5 mm\n"), std::string::npos) << given.out;
+    EXPECT_NE(given.out.find("element size 4.5 mm\n"), std::string::npos) << given.out;
 
     for (const char* wrong : {"0", "-3", "five", "5mm"}) {
         const auto refused = RunHeadless(dir.path(), {"round_cup.igs", wrong});
