@@ -33,6 +33,9 @@ struct Side {
   int dir;
 };
 
+// Cosine of 150 degrees: neighbours whose normals lie further apart are folded.
+constexpr double kFoldCos = -0.866;
+
 enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2 };
 
 // Faults of one surface to be taken out: per kind the count and another surface involved.
@@ -103,8 +106,9 @@ class Soundness {
     return out;
   }
 
-  // Neighbours folded back onto each other (this includes two elements on the same
-  // corners): they overlap.
+  // Neighbours folded back onto each other, their normals more than 150 degrees apart
+  // (this includes two elements on the same corners): they overlap.  A wire meshed with
+  // three elements round it turns by 120 degrees from element to element and is no fold.
   void overlaps(std::map<int, Tally>& out) const {
     for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
       const std::size_t a = groupStart_[g];
@@ -112,7 +116,7 @@ class Soundness {
       const int i = sides_[a].elm, j = sides_[a + 1].elm;
       if (i == j || sign_[i] * sides_[a].dir == sign_[j] * sides_[a + 1].dir) continue;
       const auto ni = normalOf(m_, elms_[i]), nj = normalOf(m_, elms_[j]);
-      if (ni[0] * nj[0] + ni[1] * nj[1] + ni[2] * nj[2] < -0.5) blame(out, {i, j}, kOverlap);
+      if (ni[0] * nj[0] + ni[1] * nj[1] + ni[2] * nj[2] < kFoldCos) blame(out, {i, j}, kOverlap);
     }
   }
 

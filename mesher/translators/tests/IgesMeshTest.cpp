@@ -9,11 +9,21 @@
 #include "TempDir.h"
 #include "meshcheck.h"
 
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <GProp_GProps.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <Interface_Static.hxx>
+#include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -26,37 +36,69 @@ using sheetparts::Writing;
 using testsupport::programPath;
 using testsupport::runProgram;
 
+using Writer = std::function<double(const fs::path&, Writing)>;
+
 struct Part {
   const char* name;
-  std::function<double(const fs::path&)> write;  // Open CASCADE's area, 0 when not given
+  Writer write;  // Open CASCADE's area, 0 when not given
   size_t freeLoops;
 };
 
-// Writers without an area of their own.
-std::function<double(const fs::path&)> noArea(void (*w)(const fs::path&)) {
-  return [w](const fs::path& f) {
+// The sheet parts' writers, which take the way of writing from setWriting.
+Writer sheet(double (*w)(const fs::path&)) {
+  return [w](const fs::path& f, Writing mode) {
+    sheetparts::setWriting(mode);
+    const double area = w(f);
+    sheetparts::setWriting(Writing::NurbsFaces);
+    return area;
+  };
+}
+Writer noArea(std::function<void(const fs::path&)> w) {
+  return [w](const fs::path& f, Writing mode) {
+    sheetparts::setWriting(mode);
     w(f);
+    sheetparts::setWriting(Writing::NurbsFaces);
     return 0.0;
   };
 }
 
+// Closed solids, written the same three ways: their faces are turned outwards by the
+// B-rep's orientation flags, not by their surfaces' parameters.
+Writer closed(std::function<TopoDS_Shape()> make) {
+  return [make](const fs::path& f, Writing mode) {
+    const TopoDS_Shape solid = make();
+    const TopoDS_Shape shape =
+        mode == Writing::NurbsFaces ? BRepBuilderAPI_NurbsConvert(solid, Standard_True).Shape() : solid;
+    IGESControl_Controller::Init();
+    Interface_Static::SetCVal("write.iges.unit", "MM");
+    IGESControl_Writer writer("MM", mode == Writing::Brep ? 1 : 0);
+    writer.AddShape(shape);
+    writer.ComputeModel();
+    if (!writer.Write(f.c_str())) throw std::runtime_error("cannot write " + f.string());
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(solid, props);
+    return props.Mass();
+  };
+}
+
 const Part kParts[] = {
-    {"cup", sheetparts::writeFlatBottomCup, 1},
-    {"plaincup", sheetparts::writePlainCup, 1},
+    {"cup", sheet(sheetparts::writeFlatBottomCup), 1},
+    {"plaincup", sheet(sheetparts::writePlainCup), 1},
     {"cylcup", noArea(sheetparts::writeCylinderCup), 1},
-    {"cone", sheetparts::writeConicalCup, 1},
-    {"dome", sheetparts::writeFlangedDome, 1},
+    {"cone", sheet(sheetparts::writeConicalCup), 1},
+    {"dome", sheet(sheetparts::writeFlangedDome), 1},
     {"halfsphere", noArea(sheetparts::writeDome), 1},
-    {"tube", sheetparts::writeTube, 2},
-    {"uchannel", sheetparts::writeUChannel, 1},
-    {"hat", sheetparts::writeHatSection, 1},
-    {"panel", sheetparts::writeFreeformPanel, 2},
-    {"plate",
-     [](const fs::path& f) {
+    {"tube", sheet(sheetparts::writeTube), 2},
+    {"uchannel", sheet(sheetparts::writeUChannel), 1},
+    {"hat", sheet(sheetparts::writeHatSection), 1},
+    {"panel", sheet(sheetparts::writeFreeformPanel), 2},
+    {"plate", sheet([](const fs::path& f) {
        sheetparts::writePlateWithHole(f);
        return 100.0 * 50.0 - M_PI * 100.0;
-     },
+     }),
      2},
+    {"box", closed([] { return BRepPrimAPI_MakeBox(100, 60, 40).Shape(); }), 0},
+    {"can", closed([] { return BRepPrimAPI_MakeCylinder(30, 50).Shape(); }), 0},
     {"offsetcylinder", noArea([](const fs::path& f) { sheetparts::writeOffsetCylinder(f, 5); }), 1},
     {"offsetsphere", noArea([](const fs::path& f) { sheetparts::writeOffsetSphere(f, 3); }), 1},
     {"torus", noArea(sheetparts::writeTorusPatch), 1},
@@ -105,9 +147,7 @@ class IgesMesh : public ::testing::TestWithParam<MeshCase> {};
 TEST_P(IgesMesh, PreparedAndMeshedSoundOrSurfacesNamed) {
   const MeshCase& c = GetParam();
   const testsupport::TempDir dir("iges-mesh");
-  sheetparts::setWriting(c.mode);
-  const double area = c.part->write(dir / "part.igs");
-  sheetparts::setWriting(Writing::NurbsFaces);
+  const double area = c.part->write(dir / "part.igs", c.mode);
   testsupport::RunOptions in;
   in.workDir = dir.path();
   const auto velquor = runProgram({programPath("VELQUOR").string(), "-i", (dir / "part.igs").string()}, in);
