@@ -233,7 +233,10 @@ void VDAINDEP(VdaState& s) {
       s.MSGOUT(fmtLine("%8d INDEPENDENT ENTITIES PROCESSED", i - 1));
       s.MSGOUT(fmtLine("%8d LINES IGNORED", total - i + 1));
       s.log(fmtLine("%8d LINES IGNORED", total - i + 1));
-      s.lost += total - i + 1;
+      for (int k = i; k <= total; ++k) {
+        const IndexRec& q = s.indexRecs[static_cast<size_t>(k - 1)];
+        s.leftOut(statementName(q.word, q.name, q.rec) + " (MODEL LINE STORE FULL)");
+      }
       return;
     }
     if (progress && i % 200 == 0) s.MSGOUT(fmtLine("%8d INDEPENDENT ENTITIES PROCESSED", i));

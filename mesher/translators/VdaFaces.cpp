@@ -138,7 +138,12 @@ bool FaceWork::NATBND(int ns) {
   if (e.closure == 3) {
     // No edge is left to bound it: the surface stays out of the file.
     e.part = -std::abs(e.part);
-    s_.log(fmtLine("SURFACE %8d IS CLOSED IN BOTH DIRECTIONS AND HAS NO BOUNDARY", ns));
+    std::string name = fmtLine("SURFACE %d", ns);
+    for (size_t i = 1; i < s_.surfRecs.size(); ++i) {
+      const SurfRec& r = s_.surfRecs[i];
+      if (r.id != 0 && ns >= r.id && ns < r.id + std::max(r.faces, 1)) name = statementName("SURF", r.name, r.rec);
+    }
+    s_.log("LEFT OUT: " + name + " (CLOSED IN BOTH DIRECTIONS: NO BOUNDARY)");
     return true;
   }
   const int* ip = &st_.SPARI[static_cast<size_t>(e.iparam)];

@@ -415,7 +415,18 @@ int VDASORT(VdaState& s) {
     if (!s.readRecord(s.cur)) break;
     const int r = scan.statement();
     if (r == 1) return 1;
-    if (r == 2) break;
+    if (r == 2) {
+      // What follows the closing statement is not read: statements there are lost.
+      int after = 0;
+      for (int n = s.cur + 1; s.readRecord(n); ++n)
+        after += !(s.col(1) == '$' && s.col(2) == '$') && s.findChar('=', 1, 71) != 0;
+      if (after > 0) {
+        s.lost += after;
+        s.log("LEFT OUT: " + std::to_string(after) + " STATEMENT(S) AFTER THE END STATEMENT AT RECORD " +
+              std::to_string(s.cur));
+      }
+      break;
+    }
   }
   s.VDACNT[1] = std::min(s.cur - 1, static_cast<int>(s.input.size()));
   // A CONS reaches the LIN file only through a face.
@@ -508,6 +519,11 @@ void VDAREAD(int& IFAIL, int& IERR, const std::vector<std::string>& lines, LinSt
     s.MSGOUT(fmtLine("%8d SURFACES IGNORED", dropped));
     s.log("TOTAL BOUNDARY POINTS EXCEEDS LIMIT");
     s.log(fmtLine("%8d SURFACES IGNORED", dropped));
+    for (size_t i = 1; i < s.surfRecs.size(); ++i) {
+      const SurfRec& r = s.surfRecs[i];
+      if (r.id != 0 && r.id + std::max(r.faces, 1) - 1 > store.NSURF())
+        s.log("LEFT OUT: " + statementName("SURF", r.name, r.rec) + " (BOUNDARY STORE FULL)");
+    }
   }
   LinCounts counts;
   std::string error;

@@ -301,10 +301,18 @@ void EVAL_SURF(const LinStore& st, int ns, float u, float v, float xyz[3]) {
 void VDASURF(VdaState& s) {
   int ns = static_cast<int>(s.surfRecs.size()) - 1;
   const int maxs = s.store.limits.surfaces;
+  // SURF statements from..last not converted: each named.
+  auto ignored = [&s](int from, int last, const char* why) {
+    for (int k = from; k <= last; ++k) {
+      const SurfRec& q = s.surfRecs[static_cast<size_t>(k)];
+      s.log("LEFT OUT: " + statementName("SURF", q.name, q.rec) + " (" + why + ")");
+    }
+  };
   if (ns > maxs) {
     s.MSGOUT(fmtLine("NUMBER OF SURFACES EXCEEDED LIMIT %8d", maxs));
     s.MSGOUT(fmtLine("%8d SURFACES IGNORED", ns - maxs));
     s.log(fmtLine("%8d SURFACES IGNORED", ns - maxs));
+    ignored(maxs + 1, ns, "SURFACE TABLE FULL");
     ns = maxs;
   }
   for (int i = 1; i <= ns; ++i) {
@@ -322,6 +330,7 @@ void VDASURF(VdaState& s) {
       s.MSGOUT(fmtLine("%8d SURFACES PROCESSED", i - 1));
       s.MSGOUT(fmtLine("%8d SURFACES IGNORED", ns - i + 1));
       s.log(fmtLine("%8d SURFACES IGNORED", ns - i + 1));
+      ignored(i, ns, "SURFACE STORE FULL");
       return;
     }
     if (i % 200 == 0) s.MSGOUT(fmtLine("%8d SURFACES PROCESSED", i));

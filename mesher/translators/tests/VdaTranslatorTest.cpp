@@ -317,7 +317,11 @@ TEST(VdaTranslation, LossesAreNamedAndCounted) {
     std::string text;
     std::vector<std::string> trans;  // lines (or their beginnings) in "trans.msg"
     int leftOut;                      // the console's count of what was left out
+    VdaEnv env = {};
   };
+  VdaEnv oneSurface, fewLines;
+  oneSurface.limits.surfaces = 1;
+  fewLines.limits.lines = 1;
   const std::vector<Case> cases = {
       {"CONS defined twice", twice,
        {"C1       CONS, NAME DEFINED AGAIN AT RECORD", "LEFT OUT: CONS C1, RECORD 5 (NAME DEFINED AGAIN AT RECORD 6)"}, 1},
@@ -339,12 +343,20 @@ TEST(VdaTranslation, LossesAreNamedAndCounted) {
                                          statement("F1", "FACE", {"S1", "1", "1", "C1", "0.5", "0.5"}),
        {"LEFT OUT: FACE F1, RECORD", "(ITS SURFACE KEEPS ITS NATURAL BOUNDARY)"}, 1},
       {"SURF defined twice", sheet + sheet, {"S1       SURF, NAME DEFINED AGAIN AT RECORD"}, 0},
+      {"statements after END", point + "END = END /\nP1 = POINT / 1., 2., 3.\n$$ P2 = POINT\nP3 = POINT / 1., 2., 3.\n",
+       {"LEFT OUT: 2 STATEMENT(S) AFTER THE END STATEMENT AT RECORD 2"}, 2},
+      {"closed both ways", point + "S9 = SURF / 1, 1, 0., 1., 0., 1., 2, 2,\n 5., 0., 0., 0., 6., 0., 0., 0., 7., 0., 0., 0.\n",
+       {"LEFT OUT: SURF S9, RECORD 2 (CLOSED IN BOTH DIRECTIONS: NO BOUNDARY)"}, 1},
+      {"surface table full", sheet + vdatest::surfText("S2", vdatest::curvedSheet()),
+       {"LEFT OUT: SURF S2, RECORD", "(SURFACE TABLE FULL)"}, 1, oneSurface},
+      {"line store full", point + "P2 = POINT / 1., 2., 3.\nK1 = CURVE / 1, 0., 1., 2, 0., 10., 0., 0., 0., 0.\n",
+       {"P2       POINT   , POINT PROCESSED INCORRECTLY", "LEFT OUT: CURVE K1, RECORD 3 (MODEL LINE STORE FULL)"}, 2, fewLines},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     VdaRun r;
     IgesSummary summary;
-    VdaEnv env;
+    VdaEnv env = c.env;
     env.summary = &summary;
     translate(r, dir, c.text, env);
     ASSERT_EQ(r.IERR, 0) << r.trans;
@@ -353,7 +365,7 @@ TEST(VdaTranslation, LossesAreNamedAndCounted) {
     EXPECT_GT(summary.surfaces + summary.lines, 0);
     // Without a summary the translation says it on the console itself.
     VdaRun alone;
-    translate(alone, dir, c.text);
+    translate(alone, dir, c.text, c.env);
     std::string console;
     for (const auto& m : alone.console) console += m + "\n";
     if (c.leftOut == 0) EXPECT_EQ(console.find("left out"), std::string::npos) << console;
