@@ -1,11 +1,14 @@
 #include "model/Checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "base/RunFiles.h"
 #include "base/SolverIo.h"
+#include "element/Material.h"
+#include "element/Shape.h"
 
 namespace kolvex {
 
@@ -250,6 +253,53 @@ void disp_bc(Solver& s, int& merror, int& nvfix, int ndofn) {
     s.nofix(k) = nodes[static_cast<std::size_t>(k) - 1];
     s.presc(1, k) = values[static_cast<std::size_t>(k - 1) * ndofn];
     s.presc(2, k) = values[static_cast<std::size_t>(k - 1) * ndofn + 1];
+  }
+}
+
+namespace {
+
+// The first value of material m that the material law cannot take, as a summary
+// line; empty when all are sound.
+std::string badMaterialValue(const Solver& s, int m) {
+  const bool curve = s.npts.allocated() && m < s.npts.extent(1) && s.npts(m) >= 2;
+  const struct {
+    int column;
+    const char* name;
+    bool zeroAllowed;
+    bool needed;
+  } rules[] = {{5, "hardening exponent n", false, !curve},
+               {7, "strength coefficient K", false, !curve},
+               {6, "anisotropy r", false, true},
+               {4, "yield stress", true, true},
+               {12, "sheet thickness", true, true}};
+  for (const auto& rule : rules) {
+    const double v = s.props(m, rule.column);
+    if (!rule.needed || v > 0.0 || (rule.zeroAllowed && v == 0.0)) continue;
+    return "Wrong material data: material " + std::to_string(m) + " has the " + rule.name + freeD(v) +
+           (rule.zeroAllowed ? "; it must not be negative" : "; it must be above 0");
+  }
+  return std::string();
+}
+
+}  // namespace
+
+void check_materials(Solver& s, int& merror) {
+  std::vector<char> used(static_cast<std::size_t>(s.nmats) + 1, 0);
+  for (int e = 1; e <= s.nelem; ++e) {
+    const bool welded = s.nwelded != 0 && s.twbtab.allocated();
+    const int points = welded ? std::min<int>(element_type(s.ltype(e)).ngaum, static_cast<int>(s.twbtab.extent(1))) : 1;
+    for (int i = 1; i <= points; ++i) {
+      const int m = welded ? twbval(s, e, i, 0) : s.lsign(e);
+      if (m >= 1 && m <= s.nmats) used[static_cast<std::size_t>(m)] = 1;
+    }
+  }
+  for (int m = 1; m <= s.nmats; ++m) {
+    if (!used[static_cast<std::size_t>(m)]) continue;
+    const std::string bad = badMaterialValue(s, m);
+    if (bad.empty()) continue;
+    report_failure(s, {bad}, " merror =", kErrMaterialData);
+    merror = kErrMaterialData;
+    return;
   }
 }
 

@@ -15,4 +15,12 @@ void check4(Solver& s, int& merror, int allowedFront, int ndofn, int nelem, int 
 void data_card_listing(Solver& s);
 void disp_bc(Solver& s, int& merror, int& nvfix, int ndofn);
 
+// The material values the material law needs, of every material an element or
+// integration point uses: hardening exponent and strength coefficient above 0
+// (unless a stress-strain curve replaces them), anisotropy above 0, yield stress
+// and thickness not below 0. Fails with kErrMaterialData and a "Wrong material
+// data" line naming the value.
+constexpr int kErrMaterialData = 55;
+void check_materials(Solver& s, int& merror);
+
 }  // namespace kolvex

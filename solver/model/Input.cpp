@@ -20,7 +20,6 @@ namespace kolvex {
 
 // Codes of the checks on numbers that the deck gives.
 constexpr int kErrElementData = 53;
-constexpr int kErrMaterialData = 55;
 constexpr int kErrDisplacementData = 56;
 constexpr int kErrPadData = 57;
 constexpr int kErrUdbMarkers = 183;
@@ -183,6 +182,13 @@ bool readElements(Solver& s, int& merror, int echo) {
     wrongData(s, merror, kErrElementData,
               "Wrong element data: " + std::to_string(s.nelem - e) + " of the " + std::to_string(s.nelem) +
                   " element lines have the set number 0; the control line counts only the elements with a set");
+    return false;
+  }
+  bool someArea = false;
+  for (int i = 1; i <= s.nelem && !someArea; ++i) someArea = s.nnodel(i) > 0;
+  if (!someArea) {
+    wrongData(s, merror, kErrElementData,
+              "Wrong element data: the deck holds no element, so there is no blank to develop");
     return false;
   }
   return true;
@@ -444,6 +450,12 @@ void input(Solver& s, int& merror, int allowedFront, int ndofn, int nelem, int n
           return;
         }
         if (on == 0) continue;
+        if (p < 0.0) {
+          wrongData(s, merror, kErrPadData,
+                    "Wrong pressure pad data: element " + std::to_string(e) + " has the pressure" + freeD(p) +
+                        "; it must not be negative");
+          return;
+        }
         const int ngaum = element_type(s.ltype(e)).ngaum;
         for (int j = 1; j <= ngaum && j <= 9; ++j) s.ppad(j, e) = j <= 4 ? f[j - 1] * p : 0.0;
       }

@@ -195,6 +195,17 @@ void bendread(Solver& s, int& merror) {
       merror = 69;
       return;
     }
+    const std::string negative = mu < 0.0 ? "friction coefficient" : wrap < 0.0 ? "wrap angle" : "";
+    if (!negative.empty() || !std::isfinite(std::exp(mu * wrap * 0.017453299835324287))) {
+      const std::string what = negative.empty() ? "friction coefficient" + freeD(mu) + " and the wrap angle" +
+                                                      freeD(wrap) + "; their friction factor is too large"
+                                                : negative + freeD(negative[0] == 'f' ? mu : wrap) +
+                                                      "; it must not be negative";
+      report_failure(s, {"Wrong bendline data: the bend line on element " + std::to_string(e) + " has the " + what},
+                     " merror =", 69);
+      merror = 69;
+      return;
+    }
     s.lbend(e) = k;
     BendRec& b = s.bendrec[static_cast<std::size_t>(k) - 1];
     b.element = e;
@@ -264,6 +275,14 @@ void rdbead(Solver& s, int& merror) {
     ++k;
     if (k > s.nbead || e < 1 || e > s.nelem + s.iterm27) {
       s.sum.free("Wrong drawbead data");
+      merror = 63;
+      return;
+    }
+    if (force < 0.0) {
+      report_failure(s,
+                     {"Wrong drawbead data: the bead on element " + std::to_string(e) + " has the restraining force" +
+                      freeD(force) + "; it must not be negative"},
+                     " merror =", 63);
       merror = 63;
       return;
     }

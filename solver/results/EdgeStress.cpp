@@ -54,15 +54,26 @@ void sidestress(const Solver& s, const std::vector<double>& edgef, int i, int k,
 
 }  // namespace
 
-void arearep(Solver& s, RunFile& out, double ap, double ab, double w) {
+void arearep(Solver& s, RunFile& out, ResultFields& fields, double ap, double ab, double w) {
   const bool console = s.ctl[13] == 0;
-  status_line(s, 0, 1800, "The calculated part surface area is " + fmtF(ap, 11, 4), console);
-  status_line(s, 0, 1801, "The blank size is                   " + fmtF(ab, 11, 4), console);
-  status_line(s, 0, 1809, "The total energy is                 " + fmtF(w, 11, 4), console);
-  edgestress(s, out);
+  fields.item(nullptr, 0);
+  const struct {
+    int code;
+    const char* text;
+    double value;
+    const char* quantity;
+  } lines[3] = {{1800, "The calculated part surface area is ", ap, "part surface area"},
+                {1801, "The blank size is                   ", ab, "blank size"},
+                {1809, "The total energy is                 ", w, "total energy"}};
+  for (const auto& l : lines) {
+    const int before = fields.failures();
+    const std::string value = fields.F(l.value, 11, 4, l.quantity);
+    if (fields.failures() == before) status_line(s, 0, l.code, l.text + value, console);
+  }
+  edgestress(s, out, fields);
 }
 
-void edgestress(Solver& s, RunFile& out) {
+void edgestress(Solver& s, RunFile& out, ResultFields& fields) {
   out.line(std::string("**********element node1 node2  edge sx    edge sy   ") +
            " edge sn      edge st      edge s   equ-stress " + "  (to get the results in  MPa  multiply by  0.0069)");
   const int nbnd = s.nbnd;
@@ -124,8 +135,11 @@ void edgestress(Solver& s, RunFile& out) {
       const int end = d > kCorner ? line : 3 - line;
       double v[4];
       sidestress(s, edgef, i, end, v);
-      std::string l = fmtX(7) + fmtI(f.iel, 8) + fmtX(1) + fmtI(f.nfrom, 6) + fmtI(f.nto, 6);
-      for (double x : v) l += fmtE(x, 11, 3, 'D');
+      static const char* const kStress[4] = {"edge stress sx", "edge stress sy", "edge stress sn", "edge stress st"};
+      fields.item("element", f.iel);
+      std::string l = fmtX(7) + fields.I(f.iel, 8, "number") + fmtX(1) + fields.I(f.nfrom, 6, "first edge node") +
+                      fields.I(f.nto, 6, "second edge node");
+      for (int c = 0; c < 4; ++c) l += fields.D(v[c], 11, 3, kStress[c]);
       l += fmtE(0.0, 11, 3, 'D') + fmtE(0.0, 11, 3, 'D');
       out.line(l);
     }

@@ -102,7 +102,8 @@ void stepcorr(Solver& s, int& merror, double eps[3], int ielem, int igaus, const
 
 void write_result_header(Solver& s, int status) {
   s.res.restart();
-  write_result_sections(s, s.res, status);
+  ResultFields fields;
+  write_result_sections(s, s.res, status, fields);
 }
 
 double refangle(const ElmWork& rec) {
@@ -115,8 +116,8 @@ void storestrain(Solver& s, const double eps[3], int ielem, int igaus) {
   for (int i = 0; i < 3; ++i) s.prior(i + 1, 1, igaus, ielem) = eps[i];
 }
 
-void elmresult(Solver& s, RunFile* out, int ielem, int imat, const double eps[3], double t0, double aref, int igaus,
-               int ngaus, double acc[3], double& t, double& wdens) {
+void elmresult(Solver& s, RunFile* out, ResultFields& fields, int ielem, int imat, const double eps[3], double t0,
+               double aref, int igaus, int ngaus, double acc[3], double& t, double& wdens) {
   t = std::exp(eps[0] + eps[1]) * t0;
   double c[3];
   anisocoef(s, imat, c);
@@ -153,20 +154,32 @@ void elmresult(Solver& s, RunFile* out, int ielem, int imat, const double eps[3]
   double theta = type == 1 ? (igaus == ngaus ? thetaM - aref : 0.0) : phi - aref;
   if (out == nullptr) return;
   if (s.ctl[24] == 1 && type == 1 && igaus < ngaus) return;
-  out->line(fmtI(s.elmlab(ielem), 8) + fmtF(t, 15, 4) + fmtF(eb, 15, 4) + fmtF(ea, 15, 4) + fmtF(eqs, 15, 4) +
-            fmtF(ebar, 15, 4) + fmtF(theta, 15, 4) + fmtE(outv[0], 11, 3, 'D') + fmtE(outv[1], 11, 3, 'D') +
-            fmtE(outv[2], 11, 3, 'D'));
+  fields.item("element", s.elmlab(ielem));
+  out->line(fields.I(s.elmlab(ielem), 8, "label") + fields.F(t, 15, 4, "thickness") +
+            fields.F(eb, 15, 4, "minor strain") + fields.F(ea, 15, 4, "major strain") +
+            fields.F(eqs, 15, 4, "equivalent stress") + fields.F(ebar, 15, 4, "equivalent strain") +
+            fields.F(theta, 15, 4, "strain direction") + fields.D(outv[0], 11, 3, "strain eps-x") +
+            fields.D(outv[1], 11, 3, "strain eps-y") + fields.D(outv[2], 11, 3, "strain gamma"));
 }
 
 namespace {
 
+// A field that failed ends the results output with its value named.
+bool fieldsFailed(Solver& s, int& merror, const ResultFields& fields) {
+  if (fields.failures() == 0 || merror != 0) return merror != 0;
+  report_failure(s, {"Error: a result value cannot be written in its field:", fields.first()}, " merror =",
+                 kErrResultField);
+  merror = kErrResultField;
+  return true;
+}
+
 // The text of the step's results on out, which starts empty.
-void stepResults(Solver& s, int& merror, RunFile& out) {
+void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
   const bool last = s.istep == s.nstep;
   const bool full = last || s.ctl[29] == 1;
   std::vector<double> thkip;
   if (last) thkip.assign(static_cast<std::size_t>(s.nelem) * 9, 0.0);
-  if (full) write_result_sections(s, out, merror);
+  if (full) write_result_sections(s, out, merror, fields);
 
   double ap = 0.0, ab = 0.0, work = 0.0;
   PntWork pnt;
@@ -216,7 +229,7 @@ void stepResults(Solver& s, int& merror, RunFile& out) {
       rot += omega;
       if (full) {
         double th = 0.0, wd = 0.0;
-        elmresult(s, &out, e, imat, eps, t0, aref, i, g, acc, th, wd);
+        elmresult(s, &out, fields, e, imat, eps, t0, aref, i, g, acc, th, wd);
         work += wd * dv * t0;
         if (last) thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)] = th;
       }
@@ -239,23 +252,28 @@ void stepResults(Solver& s, int& merror, RunFile& out) {
   s.dbg.line(" the calculated part surface area  is" + fmtF(ap, 13, 4));
   s.dbg.line("                     blank   size  is" + fmtF(ab, 13, 4));
 
-  if ((s.ctl[29] == 1 && s.istep > 0) || last) arearep(s, out, ap, ab, work);
+  if ((s.ctl[29] == 1 && s.istep > 0) || last) arearep(s, out, fields, ap, ab, work);
 
   double punch = 0.0;
-  bool energySection = true;
+  if (fieldsFailed(s, merror, fields)) return;
   if (last) {
     std::vector<double> pnorm, pframe;
     if (works(s, pnorm, pframe) != 0) {
-      s.sum.free("ERROR:Failure in the calculation of the nodal");
-      s.sum.free("orthogonal coord. system for punch force cal.");
-      energySection = false;
-    } else if (outpu_of_punch_force(s, thkip, pnorm, pframe, punch) != 0) {
-      s.sum.free("ERROR: Failure in punch force calculation");
-      energySection = false;
+      report_failure(s,
+                     {"ERROR:Failure in the calculation of the nodal",
+                      "orthogonal coord. system for punch force cal."},
+                     " merror =", kErrPunchForce);
+      merror = kErrPunchForce;
+      return;
+    }
+    if (outpu_of_punch_force(s, thkip, pnorm, pframe, punch) != 0) {
+      report_failure(s, {"ERROR: Failure in punch force calculation"}, " merror =", kErrPunchForce);
+      merror = kErrPunchForce;
+      return;
     }
   }
-  if (!energySection) return;
-  energyrep(s, out, ap, ab, work, s.istep, punch);
+  energyrep(s, out, fields, ap, ab, work, s.istep, punch);
+  if (fieldsFailed(s, merror, fields)) return;
   copy_deck_lines(s, s.deck, out);
 }
 
@@ -265,8 +283,17 @@ void outfrm(Solver& s, int& merror) {
   merror = 0;
   RunFile& out = resultUnit(s);
   out.restart();
-  stepResults(s, merror, out);
-  if (!out.commit()) write_failure(s, out, merror);
+  ResultFields fields;
+  stepResults(s, merror, out, fields);
+  if (merror != 0 || (&out == &s.res && s.istep != s.nstep)) {
+    // Results cut short are never written, nor those between steps, which the
+    // next step replaces.
+    out.restart();
+    return;
+  }
+  // A Step file is whole now; the result file is written by the driver once the
+  // last step's output is whole, before the run may say it completed.
+  if (&out != &s.res && !out.commit()) write_failure(s, out, merror);
 }
 
 }  // namespace kolvex

@@ -243,22 +243,31 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
   return 0;
 }
 
-void energyrep(Solver& s, RunFile& out, double ap, double ab, double w, int istep, double& punch) {
+void energyrep(Solver& s, RunFile& out, ResultFields& fields, double ap, double ab, double w, int istep,
+               double& punch) {
+  fields.item(nullptr, 0);
   out.line("**********Total Energy & Punch Force********");
-  out.line(fmtF(w, 20, 3) + fmtF(0.0, 20, 3) + fmtF(punch, 20, 3));
+  out.line(fields.F(w, 20, 3, "total energy") + fmtF(0.0, 20, 3) + fields.F(punch, 20, 3, "punch force"));
   out.line("***********3d nodal forces");
   out.line(std::string("************mapped coord of user defined blank") + " on part");
+  // A summary line is written only when its value fits.
+  auto summaryLine = [&](const std::string& text, double value, int w, int d, const char* quantity,
+                         const char* unit) {
+    const int before = fields.failures();
+    const std::string field = fields.F(value, w, d, quantity);
+    if (fields.failures() == before) s.sum.line(fmtX(1) + text + field + unit);
+  };
   if (s.ctl[29] == 1 || istep == s.nstep) {
     s.sum.empty();
-    s.sum.line(fmtX(1) + "The calculated part surface area  is:  " + fmtF(ap, 13, 4) + " sq. in.");
-    s.sum.line(fmtX(1) + "The calculated blank  size  is: .....  " + fmtF(ab, 13, 4) + " sq. in.");
-    s.sum.line(fmtX(1) + "The calculated total energy is: .....  " + fmtF(w, 13, 4) + " in.lbs.");
+    summaryLine("The calculated part surface area  is:  ", ap, 13, 4, "part surface area", " sq. in.");
+    summaryLine("The calculated blank  size  is: .....  ", ab, 13, 4, "blank size", " sq. in.");
+    summaryLine("The calculated total energy is: .....  ", w, 13, 4, "total energy", " in.lbs.");
   }
   if (istep == s.nstep) {
     s.sum.empty();
-    s.sum.line(fmtX(1) + "--->Estimated Punch Force: " + fmtF(punch, 10, 3) + " lb");
+    summaryLine("--->Estimated Punch Force: ", punch, 10, 3, "punch force", " lb");
     punch *= 0.0044479998759925365;
-    s.sum.line(fmtX(1) + "--->Estimated Punch Force: " + fmtF(punch, 10, 3) + " KN");
+    summaryLine("--->Estimated Punch Force: ", punch, 10, 3, "punch force", " KN");
     s.sum.empty();
   }
 }

@@ -22,7 +22,7 @@ int pointsOfType(int type) {
 
 }  // namespace
 
-void write_result_sections(Solver& s, RunFile& out, int status) {
+void write_result_sections(Solver& s, RunFile& out, int status, ResultFields& fields) {
   out.free("comment lines");
   out.empty();
   out.free("Kolv_3D version number:  " + trimRight(s.versionField));
@@ -35,8 +35,9 @@ void write_result_sections(Solver& s, RunFile& out, int status) {
   out.free("input");
   long lines = 0;
   for (int e = 1; e <= s.nelem; ++e) lines += pointsOfType(s.ltype(e));
-  out.line(fmtI(s.npoin, 8) + fmtI(lines, 8) + fmtI(1, 8) + fmtI(static_cast<long>(s.istep) + s.istep0, 8) +
-           fmtI(8, 8) + fmtI(0, 8));
+  fields.item(nullptr, 0);
+  out.line(fields.I(s.npoin, 8, "node count") + fields.I(lines, 8, "element line count") + fmtI(1, 8) +
+           fields.I(static_cast<long>(s.istep) + s.istep0, 8, "step number") + fmtI(8, 8) + fmtI(0, 8));
 
   // The deck's control records: behind its second separator up to the next one.
   out.line("*************** zvi control lines");
@@ -53,12 +54,15 @@ void write_result_sections(Solver& s, RunFile& out, int status) {
                      "     x-on flat" + "      y-on flat" + "      z-on flat";
   if (udb) head += std::string("      x-new    ") + "        y-new   " + "       z-new    ";
   out.line(head);
+  static const char* const kBinder[3] = {"x on binder", "y on binder", "z on binder"};
+  static const char* const kNew[3] = {"x new", "y new", "z new"};
   for (int i = 1; i <= s.npoin; ++i) {
-    std::string l = fmtI(s.nodlab(i), 8);
-    for (int k = 1; k <= 3; ++k) l += fmtF(s.cbind(k, i), 15, 6);
-    l += fmtF(s.cflat(1, i), 15, 6) + fmtF(s.cflat(2, i), 15, 6) + fmtF(0.0, 15, 6);
+    fields.item("node", s.nodlab(i));
+    std::string l = fields.I(s.nodlab(i), 8, "label");
+    for (int k = 1; k <= 3; ++k) l += fields.F(s.cbind(k, i), 15, 6, kBinder[k - 1]);
+    l += fields.F(s.cflat(1, i), 15, 6, "x on flat") + fields.F(s.cflat(2, i), 15, 6, "y on flat") + fmtF(0.0, 15, 6);
     if (udb) {
-      for (int k = 1; k <= 3; ++k) l += fmtF(s.coord(k, i), 15, 6);
+      for (int k = 1; k <= 3; ++k) l += fields.F(s.coord(k, i), 15, 6, kNew[k - 1]);
     }
     out.line(l);
   }

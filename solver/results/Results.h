@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Solver.h"
+#include "results/ResultFields.h"
 
 namespace kolvex {
 
@@ -13,25 +14,28 @@ void outfrm(Solver& s, int& merror);
 // The result file's head alone, with the run's failure status.
 void write_result_header(Solver& s, int status);
 // Sections 1 to 12 of the result file (to the element header) on unit out.
-void write_result_sections(Solver& s, RunFile& out, int status);
+void write_result_sections(Solver& s, RunFile& out, int status, ResultFields& fields);
 // Direction of the element's first flat edge.
 double refangle(const ElmWork& rec);
 // The element line of one integration point; returns the thickness and the
 // plastic work density; acc holds the mean-strain accumulators of a quadrilateral.
-void elmresult(Solver& s, RunFile* out, int ielem, int imat, const double eps[3], double t0, double aref, int igaus,
-               int ngaus, double acc[3], double& t, double& wdens);
+void elmresult(Solver& s, RunFile* out, ResultFields& fields, int ielem, int imat, const double eps[3], double t0,
+               double aref, int igaus, int ngaus, double acc[3], double& t, double& wdens);
 void storestrain(Solver& s, const double eps[3], int ielem, int igaus);
 
 // Status lines of area, blank size and energy, then the edge stresses.
-void arearep(Solver& s, RunFile& out, double ap, double ab, double w);
-void edgestress(Solver& s, RunFile& out);
+// A line with a field that failed is left out.
+void arearep(Solver& s, RunFile& out, ResultFields& fields, double ap, double ab, double w);
+void edgestress(Solver& s, RunFile& out, ResultFields& fields);
 
 // Nodal normals and frames of the part (3 and 6 reals per node); 0 or a failure.
 int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe);
 // The punch force from the thickness of every point (thkip, 9 per element).
 int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std::vector<double>& pnorm,
                          const std::vector<double>& pframe, double& punch);
-// The energy section of the result file and the summary's result lines.
-void energyrep(Solver& s, RunFile& out, double ap, double ab, double w, int istep, double& punch);
+// The energy section of the result file and the summary's result lines; a
+// summary line with a field that failed is left out.
+void energyrep(Solver& s, RunFile& out, ResultFields& fields, double ap, double ab, double w, int istep,
+               double& punch);
 
 }  // namespace kolvex

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/DeckRecords.h"
 #include "base/RunFiles.h"
@@ -56,15 +59,29 @@ int allocateSecondBatch(Solver& s) {
   return code;
 }
 
+// The closing status lines of a successful run: written only once every other
+// file is, so that no run says it completed over a file it could not write.
+struct Completion {
+  std::vector<std::pair<int, std::string>> lines;  // code and text of each status line
+  std::string last;                                // the closing line, without console copy
+};
+
 // The run's end: the result files first, so that a failure to write them still
 // reaches the status file and the summary; the summary last. "Error" reaches the
 // console only once the summary stands: the desktop stops the run when it reads
-// it, and the summary tells the user why.
-void errorExit(Solver& s, int& merror) {
+// it, and the summary tells the user why. The closing lines of a successful run
+// follow the files it wrote, so that no run says it completed over a file it
+// could not write.
+void errorExit(Solver& s, int& merror, const Completion& completion = {}) {
   release_scratch(s);
+  // A failed run leaves the result file as it was.
+  if (merror != 0) s.res.restart();
   close_run_files(s, merror);
-  bool error = merror != 0;
-  if (error) {
+  if (merror == 0 && !completion.lines.empty()) {
+    for (const auto& [code, text] : completion.lines) status_line(s, 0, code, text, false);
+    s.jad.line(completion.last);
+  }
+  if (merror != 0) {
     s.sum.free("merror=" + freeI(merror));
     s.jad.free("3 3001 Error");
   }
@@ -75,12 +92,13 @@ void errorExit(Solver& s, int& merror) {
   }
   if (!s.sum.close()) {
     std::fprintf(stderr, "%s\n", s.sum.error().c_str());
-    if (merror == 0) {
-      merror = kErrWriteFile;
-      error = true;
-    }
+    if (merror == 0) merror = kErrWriteFile;
   }
-  if (error) s.con.free("Error");
+  if (merror != 0) {
+    s.con.free("Error");
+  } else {
+    for (const auto& line : completion.lines) s.con.free(line.second);
+  }
 }
 
 // Welded blanks, or in their place the records and separators of two blocks.
@@ -112,6 +130,12 @@ bool frictionBlock(Solver& s, int& merror) {
     merror = kErrFriction;
     s.dbg.free("Fatal error:  Friction table should not be empty");
     s.sum.free("Fatal error: Friction table should not be empty");
+    return false;
+  }
+  if (mu < 0.0) {
+    report_failure(s, {"Wrong friction data: the friction coefficient" + freeD(mu) + " must not be negative"},
+                   " merror =", kErrFrictionValue);
+    merror = kErrFrictionValue;
     return false;
   }
   s.friction = mu;
@@ -206,6 +230,8 @@ void run(Solver& s, const RunArguments& args) {
   if (merror != 0) return errorExit(s, merror);
 
   if (!weldedBlanks(s, merror)) return errorExit(s, merror);
+  check_materials(s, merror);
+  if (merror != 0) return errorExit(s, merror);
   if (!frictionBlock(s, merror)) return errorExit(s, merror);
 
   if (s.ctl[8] == 1) {
@@ -303,7 +329,9 @@ void run(Solver& s, const RunArguments& args) {
 
     outfrm(s, merror);
     if (merror != 0) s.sum.free("Program Stopped with error in -outfrm-");
-    if (merror == kErrWriteFile) return errorExit(s, merror);
+    if (merror == kErrWriteFile || merror == kErrResultField || merror == kErrPunchForce) {
+      return errorExit(s, merror);
+    }
 
     if (s.istep < s.nstep && s.ctl[8] == 1) {
       udb_accept(s);
@@ -337,10 +365,16 @@ void run(Solver& s, const RunArguments& args) {
     outfrm(s, merror);
   }
 
+  // The result file is written whole before the run may say it completed.
+  if (merror == 0 && !s.res.commit()) write_failure(s, s.res, merror);
   if (merror == 0) {
     s.dbg.closeAndDelete();
   } else {
-    if (merror == 4 || merror == 7 || merror == 8) write_result_header(s, merror);
+    if (merror == 4 || merror == 7 || merror == 8) {
+      // The head alone, with the failure as its status, replaces the result file.
+      write_result_header(s, merror);
+      if (!s.res.commit()) write_failure(s, s.res, merror);
+    }
     return errorExit(s, merror);
   }
 
@@ -353,11 +387,12 @@ void run(Solver& s, const RunArguments& args) {
   s.sum.line(clock_line("ending at: ........... ", end));
   int seconds = 0;
   elapsed_time(s.start, end, seconds);
-  status_line(s, 0, 1811, "The current computation time is " + fmtI(seconds, 6) + " seconds - 100% complete", true);
   s.sum.line(clock_line("Total Execution Time : ", end));
-  status_line(s, 0, 1808, "***** Completed Analysis on " + s.baseName + " *****", true);
-  s.jad.line("9 9999 ##### Completion of Status File. #####");
-  errorExit(s, merror);
+  Completion completion;
+  completion.lines = {{1811, "The current computation time is " + fmtI(seconds, 6) + " seconds - 100% complete"},
+                      {1808, "***** Completed Analysis on " + s.baseName + " *****"}};
+  completion.last = "9 9999 ##### Completion of Status File. #####";
+  errorExit(s, merror, completion);
 }
 
 }  // namespace

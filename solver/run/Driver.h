@@ -14,6 +14,8 @@ struct RunArguments {
 };
 
 constexpr int kErrFriction = 705;
+// A negative friction coefficient in the friction block.
+constexpr int kErrFrictionValue = 704;
 
 // Runs one analysis; merror ends as 0 or the code of the failure.
 void main(Solver& s, int& merror, const RunArguments& args);

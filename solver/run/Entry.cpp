@@ -147,7 +147,10 @@ void solver_start(int argc, char** argv) {
     main(s, merror, run);
   }
   std::fflush(stdout);
-  gfEpilog(merror, "");
+  // The exit status keeps merror's low eight bits; a failure whose code has none
+  // still exits with a non-zero status.
+  const int status = gfEpilogCore(merror, "");
+  std::exit(status != 0 && status % 256 == 0 ? 1 : status);
 }
 
 }  // namespace kolvex

@@ -221,10 +221,10 @@ TEST(SolverResults, BadModelsEndWithTheirMessage) {
     std::function<std::string()> deck;
   };
   const Case cases[] = {
-      {"no stiffness", 829, "SINGULARITY: THE SOLUTION IS STOPPED IN SFRONT -",
+      {"next to no stiffness", 829, "SINGULARITY: THE SOLUTION IS STOPPED IN SFRONT -",
        [] {
          std::string d = plate_deck(PlateOptions{2, 0});
-         return replace_line(d, "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "1 0.0 0.0 0.0 30000.0 0.22 1.6 0.0");
+         return replace_line(d, "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "1 0.0 0.0 0.0 30000.0 0.22 1.6 1e-300");
        }},
       {"degenerate element", 712, "merror= 712",
        [] {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CupMesh.h"
 #include "FileSizeLimit.h"
 #include "PlateDeck.h"
 #include "RunProgram.h"
@@ -134,6 +135,25 @@ const CheckCase kChecks[] = {
      [](const std::string& d) { return replace_line(d, "0 0 0 0 0 -3 0 0 0 1", "0 0 0 0 0 2147483644 0 0 0 1"); }},
     {"TruncatedAfterElements", 90, "the deck ends before the materials (block V)",
      [](const std::string& d) { return d.substr(0, d.find("**********\nblock V -")); }},
+    {"NegativeThickness", 55, "Wrong material data: material 1 has the sheet thickness -0.039; it must not be negative",
+     [](const std::string& d) { return replace_line(d, "0 0.0 0.0 0.0 0.0 0.039 0.0 0.0", "0 0.0 0.0 0.0 0.0 -0.039 0.0 0.0"); }},
+    {"ZeroAnisotropy", 55, "Wrong material data: material 1 has the anisotropy r 0; it must be above 0",
+     [](const std::string& d) { return replace_line(d, "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "1 0.0 0.0 0.0 30000.0 0.22 0 80000.0"); }},
+    {"NegativeFriction", 704, "Wrong friction data: the friction coefficient -0.12 must not be negative",
+     [](const std::string& d) { return replace_line(d, "0.12", "-0.12"); }},
+    {"NegativePadPressure", 57, "Wrong pressure pad data: element 2 has the pressure -10; it must not be negative",
+     [](const std::string& d) {
+       return replace_line(d, "block IX - PRESSURE PAD", "block IX PRESSURE PAD\n0 1\n0 1 10.0 0 0\n2 1 -10.0 1 1 1 1");
+     }},
+    {"NegativeBeadForce", 63, "Wrong drawbead data: the bead on element 1 has the restraining force -5; it must not be negative",
+     [](const std::string& d) {
+       return replace_line(d, "block XVII - Drawbead Tables", "block XVII - Drawbead Tables\n0 1 1\n1 1 -1.0 0.0 1.0 0.0 -5.0 0.0");
+     }},
+    {"NegativeBendFriction", 69,
+     "Wrong bendline data: the bend line on element 1 has the friction coefficient -0.1; it must not be negative",
+     [](const std::string& d) {
+       return replace_line(d, "block XV - Bendline Tables", "block XV - Bendline Tables\n0 1 1\n1 1 -1.0 0.0 1.0 0.0 0.2 -0.1 90.0");
+     }},
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -157,6 +177,21 @@ TEST_P(ModelCheck, FailsWithItsCodeTextAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Deck, ModelCheck, ::testing::ValuesIn(kChecks),
                          [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+
+TEST(SolverRun, MaterialValuesAreCheckedWhereTheLawTakesThem) {
+  // A material no element uses, and the power law of a material that a
+  // stress-strain curve replaces, may hold anything.
+  fs::path dir = test_folder("materials");
+  std::string d = replace_line(plate_deck(), "2 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "2 0.0 0.0 0.0 30000.0 -1.0 1.6 0.0");
+  EXPECT_EQ(run_deck(dir, "plate", d), 0) << read_text(dir / "plate.sum");
+  const std::string noPowerLaw =
+      replace_line(plate_deck(), "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "1 0.0 0.0 0.0 30000.0 0.0 1.6 0.0");
+  d = replace_line(noPowerLaw, "1 0 0 0 0 0.0 0.0 'steel'",
+                   "1 3 0 0 0 0.0 0.0 'steel'\n0.0 30000.0\n0.2 60000.0\n1.0 90000.0");
+  EXPECT_EQ(run_deck(dir, "plate", d), 0) << read_text(dir / "plate.sum");
+  EXPECT_EQ(run_deck(dir, "plate", noPowerLaw), 55);
+  EXPECT_TRUE(holds(read_text(dir / "plate.sum"), "material 1 has the hardening exponent n 0; it must be above 0"));
+}
 
 TEST(SolverRun, RepeatedNodeListsTheRemainingDeckInTheDebugFile) {
   fs::path dir = test_folder("listing");
@@ -188,7 +223,7 @@ TEST(SolverRun, ResultThatCannotBeWrittenEndsTheRunAsAFailure) {
   ASSERT_EQ(run_deck(dir, "plate", deck), 0);
   const std::string whole = read_text(dir / "plate.zvo");
   const std::uintmax_t summarySize = fs::file_size(dir / "plate.sum");
-  // Room for the summary, the status file and the results between steps, not for the last result.
+  // Room for the summary, the status file and the results between steps, not for the whole result.
   const rlim_t room = static_cast<rlim_t>(whole.size() - 1);
   ASSERT_LT(summarySize + 200, room);
   int merror = 0;
@@ -200,10 +235,8 @@ TEST(SolverRun, ResultThatCannotBeWrittenEndsTheRunAsAFailure) {
   EXPECT_TRUE(holds(read_text(dir / "plate.sum"), " merror= 2714\n"));
   EXPECT_TRUE(holds(read_text(dir / "plate.sum"), "plate.zvo: write failed"));
   EXPECT_EQ(read_lines(dir / "plate.jad").back(), " 3 3001 Error");
-  // The result file holds what the step before wrote, whole: the element section never started.
-  const std::string left = read_text(dir / "plate.zvo");
-  EXPECT_FALSE(holds(left, "**********elem"));
-  EXPECT_TRUE(left.empty() || left.back() == '\n');
+  // The older result file stays as it was: nothing between steps replaced it.
+  EXPECT_EQ(read_text(dir / "plate.zvo"), whole);
   for (const auto& entry : fs::directory_iterator(dir)) {
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
   }
@@ -297,5 +330,105 @@ TEST(SolverProgram, CommandLineCases) {
   EXPECT_EQ(old.err, "711, 'exit'.\n");
   EXPECT_TRUE(holds(read_text(dir / "old.sum"), " merror= 711\n"));
 }
+
+// The program on decks whose wrong results were once reported as a success.
+// Every failing run names its code in the summary, exits non-zero, never says
+// "Completed Analysis", writes no field of asterisks and leaves the older
+// result file as it was; the sound run replaces it with a whole result.
+struct ProgramCase {
+  const char* name;
+  std::string (*deck)();
+  int merror;
+  const char* summaryText;
+  std::int64_t fileSizeLimit;
+};
+
+std::string plateOfThreeSteps() {
+  PlateOptions o;
+  o.extraSteps = 0;
+  return plate_deck(o);
+}
+
+std::string cupOfNoStep(bool round) {
+  DeckMesh m = cup_mesh(CupShape{4, 10.0, round});
+  m.extraSteps = -3;
+  return mesh_deck(m);
+}
+
+const ProgramCase kProgramCases[] = {
+    {"SoundPlate", plateOfThreeSteps, 0, " --->Estimated Punch Force:      0.000 lb\n", -1},
+    {"HardeningExponentMinusOne",
+     [] {
+       return replace_line(plateOfThreeSteps(), "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0",
+                           "1 0.0 0.0 0.0 30000.0 -1.0 1.6 80000.0");
+     },
+     55, " Wrong material data: material 1 has the hardening exponent n -1; it must be above 0\n", -1},
+    {"HydroformingControlAtItsLargest",
+     [] { return replace_line(plateOfThreeSteps(), "9 4 2 1 0 0 0 0 0 0", "9 4 2 1 0 0 0 0 0 2147483647"); }, 2715,
+     " Error: a result value cannot be written in its field:\n the blank size, ", -1},
+    {"NoElements",
+     [] {
+       std::string d = replace_line(plateOfThreeSteps(), "9 4 2 1 0 0 0 0 0 0", "9 0 2 1 0 0 0 0 0 0");
+       for (const char* line : {"1 1 1 0 1 1 2 5 4", "2 1 1 0 1 2 3 6 5", "3 1 1 0 1 4 5 8 7", "4 1 1 0 1 5 6 9 8"}) {
+         d = replace_line(d, line, "");
+       }
+       return d;
+     },
+     53, " Wrong element data: the deck holds no element, so there is no blank to develop\n", -1},
+    {"SquareCupWithNoStep", [] { return cupOfNoStep(false); }, 2715,
+     " Error: a result value cannot be written in its field:\n the major strain of element ", -1},
+    {"RoundCupWithNoStep", [] { return cupOfNoStep(true); }, 2715,
+     " Error: a result value cannot be written in its field:\n the major strain of element ", -1},
+    // Eight blocks of 512 bytes: room for the summary and the results between
+    // steps, not for the whole result.
+    {"NearlyFullDisk", plateOfThreeSteps, 2714, " plate.zvo: write failed (File too large)\n", 8 * 512},
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramRunCase : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ProgramRunCase, EndsWithItsCodeAndLeavesNoWrongResult) {
+  const ProgramCase& c = GetParam();
+  const fs::path dir = test_folder(std::string("program_") + c.name);
+  write_text(dir / "plate.zvi", c.deck());
+  const std::string older = "an older result\n";
+  write_text(dir / "plate.zvo", older);
+  testsupport::RunOptions options;
+  options.workDir = dir;
+  options.fileSizeLimit = c.fileSizeLimit;
+  const ProgramRun r =
+      testsupport::runProgram({testsupport::programPath("kolvex").string(), "-pzvi", "plate.zvi", "-sd", "."}, options);
+  ASSERT_TRUE(r.started && !r.timedOut && r.signal == 0) << r.describe();
+  EXPECT_EQ(r.exitCode, c.merror % 256) << r.out;
+
+  const std::string summary = read_text(dir / "plate.sum");
+  EXPECT_TRUE(holds(summary, c.summaryText)) << summary;
+  const std::string zvo = read_text(dir / "plate.zvo");
+  if (c.merror == 0) {
+    EXPECT_FALSE(holds(summary, "merror="));
+    EXPECT_TRUE(holds(r.out, " ***** Completed Analysis on plate *****\n"));
+    EXPECT_TRUE(holds(zvo, "**********Total Energy & Punch Force********\n"));
+    EXPECT_TRUE(holds(zvo, "**********elem"));
+  } else {
+    EXPECT_TRUE(holds(summary, " merror= " + std::to_string(c.merror) + "\n")) << summary;
+    EXPECT_FALSE(holds(r.out, "Completed Analysis"));
+    EXPECT_TRUE(holds(r.out, " Error\n"));
+    EXPECT_EQ(read_lines(dir / "plate.jad").back(), " 3 3001 Error");
+    EXPECT_EQ(zvo, older);
+  }
+  // A field of asterisks: five or more within a line of other text.
+  std::vector<std::string> lines = read_lines(dir / "plate.sum");
+  for (const std::string& l : read_lines(dir / "plate.jad")) lines.push_back(l);
+  std::istringstream console(r.out);
+  for (std::string l; std::getline(console, l);) lines.push_back(l);
+  for (const std::string& l : lines) {
+    if (l.find_first_not_of('*') == std::string::npos || holds(l, "***** Completed Analysis on plate *****")) continue;
+    EXPECT_FALSE(holds(l, "*****")) << l;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Solver, ProgramRunCase, ::testing::ValuesIn(kProgramCases),
+                         [](const ::testing::TestParamInfo<ProgramCase>& info) { return info.param.name; });
 
 }  // namespace

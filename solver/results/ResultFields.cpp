@@ -1,0 +1,46 @@
+#include "results/ResultFields.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kolvex {
+
+namespace {
+
+std::string shown(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0.0 ? "Infinity" : "-Infinity";
+  char number[40];
+  std::snprintf(number, sizeof number, "%.6g", value);
+  return number;
+}
+
+}  // namespace
+
+std::string ResultFields::checked(std::string field, bool finite, const std::string& value, int w,
+                                  const char* quantity) {
+  if (finite && field.find('*') == std::string::npos) return field;
+  if (failures_++ == 0) {
+    first_ = std::string("the ") + quantity;
+    if (kind_ != nullptr) first_ += std::string(" of ") + kind_ + " " + std::to_string(label_);
+    first_ += finite ? ", " + value + ", does not fit its " + std::to_string(w) + " columns"
+                     : " is no number (" + value + ")";
+  }
+  return field;
+}
+
+std::string ResultFields::F(double value, int w, int d, const char* quantity) {
+  return checked(fmtF(value, w, d), std::isfinite(value), shown(value), w, quantity);
+}
+
+std::string ResultFields::D(double value, int w, int d, const char* quantity) {
+  // Below the field's smallest exponent a value is written as zero, as it rounds.
+  if (std::fabs(value) < 1e-99) value = 0.0;
+  return checked(fmtE(value, w, d, 'D'), std::isfinite(value), shown(value), w, quantity);
+}
+
+std::string ResultFields::I(long value, int w, const char* quantity) {
+  return checked(fmtI(value, w), true, std::to_string(value), w, quantity);
+}
+
+}  // namespace kolvex
