@@ -67,7 +67,7 @@ void arearep(Solver& s, RunFile& out, ResultFields& fields, double ap, double ab
                 {1809, "The total energy is                 ", w, "total energy"}};
   for (const auto& l : lines) {
     const int before = fields.failures();
-    const std::string value = fields.F(l.value, 11, 4, l.quantity);
+    const std::string value = fields.wideF(l.value, 11, 4, l.quantity);
     if (fields.failures() == before) status_line(s, 0, l.code, l.text + value, console);
   }
   edgestress(s, out, fields);

@@ -251,23 +251,28 @@ void energyrep(Solver& s, RunFile& out, ResultFields& fields, double ap, double 
   out.line("***********3d nodal forces");
   out.line(std::string("************mapped coord of user defined blank") + " on part");
   // A summary line is written only when its value fits.
-  auto summaryLine = [&](const std::string& text, double value, int w, int d, const char* quantity,
-                         const char* unit) {
-    const int before = fields.failures();
-    const std::string field = fields.F(value, w, d, quantity);
+  // The area lines keep their columns (the desktop reads the blank size by them);
+  // the punch-force lines widen their field for a large force.
+  auto summaryLine = [&](const std::string& text, const std::string& field, int before, const char* unit) {
     if (fields.failures() == before) s.sum.line(fmtX(1) + text + field + unit);
   };
   if (s.ctl[29] == 1 || istep == s.nstep) {
     s.sum.empty();
-    summaryLine("The calculated part surface area  is:  ", ap, 13, 4, "part surface area", " sq. in.");
-    summaryLine("The calculated blank  size  is: .....  ", ab, 13, 4, "blank size", " sq. in.");
-    summaryLine("The calculated total energy is: .....  ", w, 13, 4, "total energy", " in.lbs.");
+    int before = fields.failures();
+    summaryLine("The calculated part surface area  is:  ", fields.F(ap, 13, 4, "part surface area"), before,
+                " sq. in.");
+    before = fields.failures();
+    summaryLine("The calculated blank  size  is: .....  ", fields.F(ab, 13, 4, "blank size"), before, " sq. in.");
+    before = fields.failures();
+    summaryLine("The calculated total energy is: .....  ", fields.F(w, 13, 4, "total energy"), before, " in.lbs.");
   }
   if (istep == s.nstep) {
     s.sum.empty();
-    summaryLine("--->Estimated Punch Force: ", punch, 10, 3, "punch force", " lb");
+    int before = fields.failures();
+    summaryLine("--->Estimated Punch Force: ", fields.wideF(punch, 10, 3, "punch force"), before, " lb");
     punch *= 0.0044479998759925365;
-    summaryLine("--->Estimated Punch Force: ", punch, 10, 3, "punch force", " KN");
+    before = fields.failures();
+    summaryLine("--->Estimated Punch Force: ", fields.wideF(punch, 10, 3, "punch force"), before, " KN");
     s.sum.empty();
   }
 }

@@ -33,6 +33,12 @@ std::string ResultFields::F(double value, int w, int d, const char* quantity) {
   return checked(fmtF(value, w, d), std::isfinite(value), shown(value), w, quantity);
 }
 
+std::string ResultFields::wideF(double value, int w, int d, const char* quantity) {
+  std::string field = fmtF(value, w, d);
+  while (std::isfinite(value) && field.find('*') != std::string::npos && w < 40) field = fmtF(value, ++w, d);
+  return checked(field, std::isfinite(value), shown(value), w, quantity);
+}
+
 std::string ResultFields::D(double value, int w, int d, const char* quantity) {
   // Below the field's smallest exponent a value is written as zero, as it rounds.
   if (std::fabs(value) < 1e-99) value = 0.0;

@@ -24,6 +24,9 @@ class ResultFields {
   }
   // Fw.d, Ew.d with the letter D, Iw.
   std::string F(double value, int w, int d, const char* quantity);
+  // Fw.d widened as far as a finite value needs: for the lines that nothing
+  // reads by column (status lines, the summary's punch force).
+  std::string wideF(double value, int w, int d, const char* quantity);
   std::string D(double value, int w, int d, const char* quantity);
   std::string I(long value, int w, const char* quantity);
 
