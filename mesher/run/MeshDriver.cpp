@@ -7,6 +7,7 @@
 #include "EditFormat.h"
 #include "edges/CommonEdge.h"
 #include "run/MesherParts.h"
+#include "run/MeshSoundness.h"
 #include "run/SurfaceTwins.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
@@ -363,6 +364,9 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
   if (meshed == 0) return;
   WORK_PROGRESS(m, nsel, nsel, counter, 2);
 
+  // Surfaces parameterised against their neighbours are meshed turned the other way:
+  // the repairs need one orientation across surface borders.
+  ORIENT_MESH(m);
   MSGOUT(m, "CHECKING AND IMPROVING MESH QUALITY...");
   for (int& q : m.nod.QCHECK) q = 0;
   for (int& q : d.QSTATS) q = 0;

@@ -83,8 +83,7 @@ class Soundness {
   // One pass: orients every connected part and gathers the faults; the surfaces to take
   // out with their faults (empty when the mesh is sound).
   std::map<int, Tally> pass() {
-    collect();
-    orient();
+    orientAll();
     std::map<int, Tally> out;
     // Folds first: two coincident surfaces also make their common neighbours'
     // edges non-manifold, and taking out the overlapping one mends both.
@@ -188,6 +187,12 @@ class Soundness {
   double length(std::size_t g) const {
     const auto [a, b] = ends(g);
     return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+  }
+
+  // Turns every connected part to one orientation.
+  void orientAll() {
+    collect();
+    orient();
   }
 
   // Elements turned from the orientation they were made with.
@@ -309,6 +314,23 @@ class Soundness {
 
 }  // namespace
 
+namespace {
+
+void reportTurned(Mesher& m, int turned) {
+  if (turned > 0) MSGOUT(m, " ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:" + ldInt(turned));
+}
+
+}  // namespace
+
+int ORIENT_MESH(Mesher& m) {
+  if (m.ctl.NELEM <= 0) return 0;
+  Soundness check(m);
+  check.orientAll();
+  const int turned = check.turnedCount();
+  reportTurned(m, turned);
+  return turned;
+}
+
 SoundnessCounts SOUND_MESH(Mesher& m) {
   SoundnessCounts counts;
   if (m.ctl.NELEM <= 0) return counts;
@@ -334,7 +356,7 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
     }
   }
   counts.turned = check.turnedCount();
-  if (counts.turned > 0) MSGOUT(m, " ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:" + ldInt(counts.turned));
+  reportTurned(m, counts.turned);
   // Nodes of the elements taken out go with them.
   if (counts.surfacesDropped > 0) COMPRESS_NODES(m, 1, 1);
   return counts;

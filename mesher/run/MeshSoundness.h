@@ -14,6 +14,13 @@ struct SoundnessCounts {
   int surfacesDropped = 0;  // surfaces whose elements were taken out
 };
 
+// ORIENT_MESH: turns the elements that WRITE_NASTRAN would write so that each connected
+// part has one orientation (the larger share keeps its own); the number turned, also
+// written to the message file.  The mesh driver calls it before the quality improvement,
+// whose repairs take elements across a surface border as neighbours only when they run
+// the same way.
+int ORIENT_MESH(Mesher& m);
+
 // SOUND_MESH: orients and checks the elements that WRITE_NASTRAN would write.  Of the
 // surfaces involved in a fault, the one meshed last (the latest in the driver's order
 // SELSURF) is taken out; the check repeats until no fault is left.  Each surface taken
