@@ -82,6 +82,60 @@ std::string IgesBuilder::text() const {
   return out;
 }
 
+namespace {
+
+std::vector<std::string> sectionLines(const std::string& iges, char letter) {
+  std::vector<std::string> out;
+  std::istringstream in(iges);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (l.size() >= 73 && l[72] == letter) out.push_back(l.substr(0, 80));
+  }
+  return out;
+}
+
+}  // namespace
+
+int nextDe(const std::string& iges) { return static_cast<int>(sectionLines(iges, 'D').size()) + 1; }
+
+std::string appendEntities(const std::string& iges, const std::vector<Entity>& add, const std::vector<int>& dependent) {
+  std::vector<std::string> d = sectionLines(iges, 'D'), p = sectionLines(iges, 'P');
+  for (const int de : dependent) {
+    std::string& l = d.at(static_cast<size_t>(de - 1));
+    l.replace(66, 2, "01");
+  }
+  for (const Entity& e : add) {
+    const int de = static_cast<int>(d.size()) + 1;
+    const std::string data = std::to_string(e.type) + "," + e.params + ";";
+    const int start = static_cast<int>(p.size()) + 1;
+    int n = 0;
+    for (size_t at = 0; at < data.size(); at += 64, ++n) {
+      std::string chunk = data.substr(at, 64);
+      chunk.resize(64, ' ');
+      p.push_back(sectionLine(chunk + field8(de), 'P', static_cast<int>(p.size()) + 1).substr(0, 80));
+    }
+    char status[16];
+    std::snprintf(status, sizeof status, "%02d%02d%02d00", e.blank, e.subord, e.use);
+    d.push_back(sectionLine(field8(e.type) + field8(start) + field8(0) + field8(0) + field8(0) + field8(e.view) +
+                                field8(e.xform) + field8(0) + status,
+                            'D', de)
+                    .substr(0, 80));
+    d.push_back(sectionLine(field8(e.type) + field8(0) + field8(e.colour) + field8(n) + field8(e.form) +
+                                std::string(24, ' ') + field8(0),
+                            'D', de + 1)
+                    .substr(0, 80));
+  }
+  std::string out;
+  std::vector<std::string> s = sectionLines(iges, 'S'), g = sectionLines(iges, 'G');
+  for (const auto* sec : {&s, &g, &d, &p})
+    for (const auto& l : *sec) out += l + "\n";
+  char t[64];
+  std::snprintf(t, sizeof t, "S%7dG%7dD%7dP%7d", static_cast<int>(s.size()), static_cast<int>(g.size()),
+                static_cast<int>(d.size()), static_cast<int>(p.size()));
+  out += sectionLine(t, 'T', 1);
+  return out;
+}
+
 void IgesBuilder::write(const std::filesystem::path& file) const {
   std::ofstream(file, std::ios::binary) << text();
 }

@@ -46,6 +46,13 @@ class IgesBuilder {
   std::vector<Entity> entities_;
 };
 
+// Adds entities to the end of an IGES text (Open CASCADE's output, say): they
+// get the DE numbers after the file's own, from firstDe on; the entities of
+// the DE numbers in dependent get the subordinate switch 1.
+std::string appendEntities(const std::string& iges, const std::vector<Entity>& add, const std::vector<int>& dependent);
+// The DE number the first entity appended to this text gets.
+int nextDe(const std::string& iges);
+
 struct LinLine {
   int id = 0;
   std::string part;

@@ -6,6 +6,8 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
@@ -225,6 +227,24 @@ double writeFreeformPanel(const std::filesystem::path& file) {
   const TopoDS_Shape cut = BRepAlgoAPI_Cut(panel, tool).Shape();
   writeFaces(cut, file);
   return faceArea(cut);
+}
+
+double writeBox(const std::filesystem::path& file) {
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(100, 60, 40).Shape();
+  writeFaces(box, file);
+  return faceArea(box);
+}
+
+double writeStarFace(const std::filesystem::path& file, int n) {
+  BRepBuilderAPI_MakePolygon outline;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n, r = i % 2 == 1 ? 45 : 50;
+    outline.Add(gp_Pnt(r * std::cos(a), r * std::sin(a), 0));
+  }
+  outline.Close();
+  const TopoDS_Shape face = BRepBuilderAPI_MakeFace(outline.Wire()).Face();
+  writeFaces(face, file);
+  return faceArea(face);
 }
 
 void writePatchGrid(const std::filesystem::path& file, int n) {

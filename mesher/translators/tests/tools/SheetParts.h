@@ -46,6 +46,10 @@ double writeFreeformPanel(const std::filesystem::path& file);
 void writeOffsetCylinder(const std::filesystem::path& file, double offset);
 void writeOffsetSphere(const std::filesystem::path& file, double offset);
 void writeTorusPatch(const std::filesystem::path& file);
+// A 100 x 60 x 40 box (six plane faces); a flat face whose outline is a
+// star of n straight edges (radii 50 and 45). Each returns Open CASCADE's area.
+double writeBox(const std::filesystem::path& file);
+double writeStarFace(const std::filesystem::path& file, int n);
 // A grid of n x n small bicubic patches (a large file for the benchmark).
 void writePatchGrid(const std::filesystem::path& file, int n);
 

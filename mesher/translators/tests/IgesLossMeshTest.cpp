@@ -1,0 +1,228 @@
+// Constructions whose faces the translator once lost, end to end: the
+// translator program, the boundary preparation and the mesher. Every face
+// Open CASCADE's reader makes of the file is written (or named as left out),
+// and the mesh has Open CASCADE's area.
+#include "IgesTestUtil.h"
+#include "RunProgram.h"
+#include "SheetParts.h"
+#include "TempDir.h"
+#include "meshcheck.h"
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <IGESControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::programPath;
+using testsupport::runProgram;
+
+// A flat 100 x 100 square (a 128) bounded as a writer of bounded surfaces
+// sends it: boundaries of model-space and parameter-space curves (TYPE 1), the
+// outline of four lines of which two run against it (SENSE 2), and a round
+// hole of radius 10 given as circular arcs in both spaces.
+void boundedSurface(const fs::path& file) {
+  igestest::IgesBuilder b;
+  const int srf = b.add(igestest::dependent(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,"
+                                                 "100.,0.,0.,0.,100.,0.,100.,100.,0.,0.,1.,0.,1."));
+  const double P[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  std::string curves;
+  for (int i = 0; i < 4; ++i) {
+    const double* a = P[i];
+    const double* c = P[(i + 1) % 4];
+    const bool backwards = i % 2 == 1;
+    if (backwards) std::swap(a, c);
+    char m[128], u[128];
+    std::snprintf(m, sizeof m, "%g,%g,0.,%g,%g,0.", a[0], a[1], c[0], c[1]);
+    std::snprintf(u, sizeof u, "%g,%g,0.,%g,%g,0.", a[0] / 100, a[1] / 100, c[0] / 100, c[1] / 100);
+    const int mc = b.add(igestest::dependent(110, m)), uc = b.add(igestest::dependent(110, u));
+    curves += "," + std::to_string(mc) + (backwards ? ",2" : ",1") + ",1," + std::to_string(uc);
+  }
+  const std::string s = std::to_string(srf);
+  const int outer = b.add(igestest::dependent(141, "1,1," + s + ",4" + curves));
+  const int hm = b.add(igestest::dependent(100, "0.,50.,50.,60.,50.,60.,50."));
+  const int hu = b.add(igestest::dependent(100, "0.,0.5,0.5,0.6,0.5,0.6,0.5"));
+  const int hole = b.add(igestest::dependent(141, "1,1," + s + ",1," + std::to_string(hm) + ",1,1," + std::to_string(hu)));
+  b.add(143, "1," + s + ",2," + std::to_string(outer) + "," + std::to_string(hole));
+  b.write(file);
+}
+
+// A solid of one plane face 100 x 60 whose first edge is a composite curve of
+// two lines, the second given backwards.
+void compositeEdgeFace(const fs::path& file) {
+  igestest::IgesBuilder b;
+  const int loc = b.add(igestest::dependent(116, "0.,0.,0.")), nrm = b.add(igestest::dependent(123, "0.,0.,1."));
+  const int plane = b.add(igestest::dependent(190, std::to_string(loc) + "," + std::to_string(nrm)));
+  const int vl = b.add(igestest::dependent(502, "4,0.,0.,0.,100.,0.,0.,100.,60.,0.,0.,60.,0."));
+  const int m1 = b.add(igestest::dependent(110, "0.,0.,0.,50.,0.,0.")), m2 = b.add(igestest::dependent(110, "100.,0.,0.,50.,0.,0."));
+  const int c[4] = {b.add(igestest::dependent(102, "2," + std::to_string(m1) + "," + std::to_string(m2))),
+                    b.add(igestest::dependent(110, "100.,0.,0.,100.,60.,0.")),
+                    b.add(igestest::dependent(110, "100.,60.,0.,0.,60.,0.")),
+                    b.add(igestest::dependent(110, "0.,60.,0.,0.,0.,0."))};
+  std::string edges = "4", loop = "4";
+  const std::string v = std::to_string(vl);
+  for (int i = 0; i < 4; ++i) edges += "," + std::to_string(c[i]) + "," + v + "," + std::to_string(i + 1) + "," + v +
+                                       "," + std::to_string((i + 1) % 4 + 1);
+  const int el = b.add(igestest::dependent(504, edges));
+  for (int i = 0; i < 4; ++i) loop += ",0," + std::to_string(el) + "," + std::to_string(i + 1) + ",1,0";
+  const int lp = b.add(igestest::dependent(508, loop));
+  const int face = b.add(igestest::dependent(510, std::to_string(plane) + ",1,1," + std::to_string(lp)));
+  const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
+  b.add(186, std::to_string(shell) + ",1,0");
+  b.write(file);
+}
+
+void starFace(const fs::path& file) {
+  sheetparts::setWriting(sheetparts::Writing::Brep);
+  sheetparts::writeStarFace(file, 120);
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+}
+
+std::string brepBox(const fs::path& file) {
+  sheetparts::setWriting(sheetparts::Writing::Brep);
+  sheetparts::writeBox(file);
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  return igestest::slurp(file);
+}
+
+// The box's solid made the member of a subfigure definition that two
+// instances place 200 apart.
+void boxInstances(const fs::path& file) {
+  const std::string box = brepBox(file);
+  int solid = 0;
+  std::istringstream in(box);
+  for (std::string l; std::getline(in, l);)
+    if (l.size() >= 80 && l[72] == 'D' && l.compare(0, 8, "     186") == 0) {
+      solid = std::stoi(l.substr(73, 7));
+      break;
+    }
+  ASSERT_GT(solid, 0);
+  const int def = igestest::nextDe(box);
+  igestest::Entity d, i1, i2;
+  d.type = 308;
+  d.params = "0,4HBOXD,1," + std::to_string(solid);
+  d.subord = 1;
+  i1.type = i2.type = 408;
+  i1.params = std::to_string(def) + ",0.,0.,0.,1.";
+  i2.params = std::to_string(def) + ",200.,0.,0.";
+  std::ofstream(file, std::ios::binary) << igestest::appendEntities(box, {d, i1, i2}, {solid});
+}
+
+// The box with the first line of its first loop given twice (Open CASCADE
+// cannot read it: its reference is the sound box).
+void boxRepeatedLine(const fs::path& file) {
+  std::string out;
+  bool done = false;
+  std::istringstream in(brepBox(file.parent_path() / "reference.igs"));
+  for (std::string l; std::getline(in, l);) {
+    out += l + "\n";
+    if (!done && l.size() >= 73 && l[72] == 'P' && l.compare(0, 4, "508,") == 0) {
+      out += l + "\n";
+      done = true;
+    }
+  }
+  ASSERT_TRUE(done);
+  std::ofstream(file, std::ios::binary) << out;
+}
+
+// A single parent associativity: a square plane 100 x 100 (its outline a
+// closed polyline) and a child plane bounded by a circle of radius 10.
+void planeWithHole(const fs::path& file) {
+  igestest::IgesBuilder b;
+  igestest::Entity sq = igestest::dependent(106, "2,5,0.,0.,0.,100.,0.,0.,100.,100.,0.,0.,100.,0.,0.,0.,0.");
+  sq.form = 12;
+  const int outline = b.add(sq);
+  const int parent = b.add(108, "0.,0.,1.,0.," + std::to_string(outline) + ",50.,50.,0.,10.", 1);
+  const int circle = b.add(igestest::dependent(100, "0.,50.,50.,60.,50.,60.,50."));
+  const int child = b.add(108, "0.,0.,1.,0.," + std::to_string(circle) + ",50.,50.,0.,5.", 1);
+  b.add(402, "1,1," + std::to_string(parent) + "," + std::to_string(child), 9);
+  b.write(file);
+}
+
+struct LossCase {
+  const char* name;
+  void (*write)(const fs::path&);
+  int leftOut;   // surfaces the translator names as left out
+};
+
+const LossCase kCases[] = {
+    {"bounded_surface_backward_curves_and_arcs", boundedSurface, 0},
+    {"brep_composite_edge_curve", compositeEdgeFace, 0},
+    {"brep_loop_of_120_edges", starFace, 0},
+    {"solids_placed_by_two_instances", boxInstances, 0},
+    {"brep_loop_line_repeated", boxRepeatedLine, 0},
+    {"plane_with_hole_of_child_plane", planeWithHole, 0},
+};
+
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
+
+struct Occt {
+  int faces = 0;
+  double area = 0;
+};
+
+Occt occtReading(const fs::path& file) {
+  Occt r;
+  IGESControl_Reader reader;
+  if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) return r;
+  reader.TransferRoots();
+  const TopoDS_Shape shape = reader.OneShape();
+  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+    ++r.faces;
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(ex.Current(), props);
+    r.area += props.Mass();
+  }
+  return r;
+}
+
+int consoleCount(const std::string& out, const char* pattern) {
+  std::smatch m;
+  return std::regex_search(out, m, std::regex(pattern)) ? std::stoi(m[1].str()) : -1;
+}
+
+class IgesLossMesh : public ::testing::TestWithParam<LossCase> {};
+
+}  // namespace
+
+TEST_P(IgesLossMesh, EveryFaceWrittenAndMeshedWithTheArea) {
+  const LossCase& c = GetParam();
+  const testsupport::TempDir dir("iges-loss-mesh");
+  c.write(dir / "part.igs");
+  if (HasFatalFailure()) return;
+  const Occt occt = occtReading(fs::exists(dir / "reference.igs") ? dir / "reference.igs" : dir / "part.igs");
+  ASSERT_GT(occt.faces, 0);
+  testsupport::RunOptions in;
+  in.workDir = dir.path();
+  const auto velquor = runProgram({programPath("VELQUOR").string(), "-i", (dir / "part.igs").string()}, in);
+  ASSERT_TRUE(velquor.ok()) << velquor.describe() << velquor.out;
+  const int written = consoleCount(velquor.out, "(\\d+) surface\\(s\\) and \\d+ line\\(s\\) written");
+  const int leftOut = consoleCount(velquor.out, "(\\d+) entit(?:y|ies) left out in all");
+  const std::string trans = igestest::slurp(dir / "trans.msg");
+  EXPECT_EQ(leftOut, c.leftOut) << velquor.out << trans;
+  EXPECT_EQ(written + c.leftOut, occt.faces) << velquor.out << trans;
+  const auto probe =
+      runProgram({(fs::path(DREVANTO_BIN_DIR) / "../tests/prepare_lin").string(), (dir / "part.lin").string()}, in);
+  ASSERT_TRUE(probe.ok()) << probe.describe() << probe.out;
+  const auto pellum = runProgram({programPath("pellum").string(), "-q", "-l", "part.lin", "-u", "3"}, in);
+  ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  EXPECT_NEAR(m.area, occt.area, 0.01 * occt.area) << m.summary() << trans;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IgesLossMesh, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
