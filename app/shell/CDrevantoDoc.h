@@ -516,9 +516,29 @@ public:
     // Losses of geometry between the opened file and the mesh.
     // What the last open and mesh read lost of the part's geometry, one line each; empty when nothing was lost.
     const std::vector<std::string>& GetGeometryLosses() const { return m_geometryLosses; }
+    // The part of the meshed area under which a mesh counts as short of its geometry.
+    static constexpr double kMeshAreaShortfall = 0.03;
 
 private:
+    // The losses the translator's console names (a translation of the open), or
+    // else the hidden surfaces of the LIN file read without one.
+    void NoteTranslatorLosses(const std::string& console);
+    void NoteHiddenSurfaces(const std::filesystem::path& lin);
+    // True when every surface the open found is hidden, so nothing is left to read.
+    bool AllSurfacesHidden() const;
+    // After a mesh read: the mesher's skipped surfaces ("velt.msg") and the meshed
+    // area (square inches) against the geometry's; the lines of an earlier mesh go.
+    void NoteMesherLosses(double meshArea);
+    // The losses from index first on in one message box of the style; nothing when none.
+    void ShowGeometryLosses(std::size_t first, int style);
+
     std::vector<std::string> m_geometryLosses;
+    // How many of the losses the open found (the mesh reads' follow).
+    std::size_t m_openLosses = 0;
+    // Surfaces the open found hidden, and of how many.
+    int m_hiddenSurfaces = 0, m_surfacesFound = 0;
+    // The console of the last translator run.
+    std::string m_translatorOutput;
 
     ProgramPaths m_paths;
     DocumentUi* m_ui = nullptr;

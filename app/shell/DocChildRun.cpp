@@ -11,7 +11,8 @@ int CDrevantoDoc::RunChildProgram(const std::vector<std::string>& argv, ChildRun
 {
     SetStatusText(ShellString(kMsgPressEsc.id), 0);
     const MonitorKind kind = run == ChildRun::Translation ? MonitorKind::Translation : MonitorKind::Solving;
-    const MonitoredRun result = RunMonitoredChild(argv, kind);
+    MonitoredRun result = RunMonitoredChild(argv, kind);
+    if (run == ChildRun::Translation) m_translatorOutput = std::move(result.output);
     ClearStatusText();
     if (!result.started) return -1;
     if (exitCode) *exitCode = result.exit.Code();

@@ -42,6 +42,18 @@ inline constexpr DocMessage kMsgPickPoints{62904};
 inline constexpr DocMessage kMsgPickDeletePoints{62905};
 inline constexpr DocMessage kMsgPickMovePoint{62906};
 inline constexpr DocMessage kMsgHolePrompt{62876};
+// Losses of geometry between the opened file and the mesh: the heading of
+// their message box and one line for each kind (formats with their counts).
+inline constexpr DocMessage kMsgGeometryLost{63300};
+inline constexpr DocMessage kMsgFacesNotTranslated{63301};
+inline constexpr DocMessage kMsgSurfacesNotTranslated{63302};
+inline constexpr DocMessage kMsgLoopsLost{63303};
+inline constexpr DocMessage kMsgEntitiesLeftOut{63304};
+inline constexpr DocMessage kMsgStatementsLeftOut{63305};
+inline constexpr DocMessage kMsgAllSurfacesHidden{63306};
+inline constexpr DocMessage kMsgSurfacesHidden{63307};
+inline constexpr DocMessage kMsgSurfacesNotMeshed{63308};
+inline constexpr DocMessage kMsgMeshAreaShort{63309};
 
 // Shows the message through the document's frame (nothing headless); the answer.
 inline int ShowDocMessage(const CDrevantoDoc& doc, const DocMessage& m, int style = DocumentUi::kError)

@@ -110,6 +110,8 @@ int CDrevantoDoc::OpenModel(const fs::path& path)
 {
     ClearStatusText();
     m_geometryLosses.clear();
+    m_openLosses = 0;
+    m_hiddenSurfaces = m_surfacesFound = 0;
     if (!IsRegularFile(path)) {
         ShowDocMessage(*this, kMsgFileMissing);
         return 1;
@@ -240,6 +242,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     else
         m_geometryUnits = 2;
 
+    bool translated = false;
     if (kind != kInputLin && !IsReadable(m_linPath)) {
         fs::path input = path;
         if (kind == kInputStep) {
@@ -249,20 +252,31 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
             kind = kInputIges;
             takeIgesUnits(input);
         }
+        m_translatorOutput.clear();
         if (TranslateGeometry(input, kind) != 0) {
             DeleteTranslatorScratchFiles(input);
             return fail(nullptr);
         }
+        translated = true;
     }
 
     const int surfaces = CheckLinFile(m_linPath);
     if (surfaces == 0) return fail(&kMsgNoSurfaces);
     if (surfaces == 3) return fail(&kMsgConversionFailed);
 
+    // What the translation lost, or the hidden surfaces of a LIN file translated before.
+    if (translated)
+        NoteTranslatorLosses(m_translatorOutput);
+    else
+        NoteHiddenSurfaces(m_linPath);
     auto geometry = std::make_unique<SurfaceModel>();
     std::string error;
-    if (read_lin_file(m_linPath, 1, m_geometryUnits, geometry.get(), &error) != 0)
-        return fail(&kMsgGeometryUnreadable);
+    if (read_lin_file(m_linPath, 1, m_geometryUnits, geometry.get(), &error) != 0) {
+        // Hidden surfaces belong to the blank outline, which is not read: say so.
+        if (!AllSurfacesHidden()) return fail(&kMsgGeometryUnreadable);
+        ShowGeometryLosses(0, DocumentUi::kError);
+        return fail(nullptr);
+    }
     // Prepared geometry goes back into the LIN file, so the next open reads it as it is.
     if ((kind == kInputIges || kind == kInputVda) && ProcessSurfaceBoundaries(geometry.get(), 4) == 0 &&
         write_lin_file(m_linPath, m_geometryUnits, 1, geometry.get()) != 0)
@@ -286,6 +300,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     }
     m_partModel->InvalidateResults();
     ClearStatusText();
+    ShowGeometryLosses(0, DocumentUi::kWarning);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "KernelAdapters.h"
 #include "LinGeometry.h"
 #include "PartModel.h"
+#include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVFileErrorReport.h"
 #include "QZVNastranMeshReader.h"
@@ -85,6 +86,9 @@ int CDrevantoDoc::ReadMesherOutput()
             return 1;
         }
         fe->OrientNormalsUp();
+        double area = 0.0;
+        for (int i = 0; i < fe->GetElementCount(); ++i) area += fe->GetElement(i)->GetArea();
+        NoteMesherLosses(area);
         DisplayMesh* shown = nullptr;
         BuildDisplayMeshFromModel(*fe, shown);
         if (!shown) {
@@ -101,6 +105,8 @@ int CDrevantoDoc::ReadMesherOutput()
     m_state[kMeshPresent] = 1;
     PrepareMeshedModel();
     UpdateMeshDisplay();
+    // Before the part is solved, the user learns what its mesh lacks.
+    ShowGeometryLosses(m_openLosses, DocumentUi::kWarning);
     return 0;
 }
 

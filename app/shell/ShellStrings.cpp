@@ -105,6 +105,18 @@ constexpr Entry kStrings[] = {
     {63134, "Berechne Druckfläche ..."},
     {63135, "Berechne Beschnittfläche ..."},
     {63167, "Bitte picken Sie einen Punkt am Ausschnitt!"},
+    {63300, "Achtung, dem Teil fehlt Geometrie:"},
+    {63301, "Nur %d von %d Flächen der Datei wurden übersetzt."},
+    {63302, "%d Fläche(n) der Datei konnten nicht übersetzt werden."},
+    {63303, "%d Fläche(n) wurden ohne einen Teil ihrer Randkurven übersetzt."},
+    {63304, "%d weitere Element(e) der Datei wurden bei der Übersetzung ausgelassen."},
+    {63305, "%d Anweisung(en) der VDA-FS-Datei konnten nicht übersetzt werden."},
+    {63306, "Alle Flächen der Datei sind ausgeblendet (Blank-Status 01): sie gehören zur Platinenkontur BLANKPAR, "
+            "die nicht vernetzt wird."},
+    {63307, "%d von %d Flächen der Datei sind ausgeblendet (Blank-Status 01): sie gehören zur Platinenkontur "
+            "BLANKPAR, die nicht vernetzt wird."},
+    {63308, "%d Fläche(n) konnten nicht vernetzt werden und fehlen im Netz."},
+    {63309, "Das Netz bedeckt nur %.1f %% der Flächen der Geometrie (%.0f von %.0f %s)."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -13,6 +13,9 @@ MonitoredRun RunMonitoredChild(const std::vector<std::string>& arguments, Monito
     {
         ProgressMonitor monitor("Progress", 50, 100, false, 0);
         monitor.SetBkColour(ui::RGB(220, 220, 220));
+        // The translator tells on its console what it left out.
+        if (kind == MonitorKind::Translation)
+            monitor.KeepOutput(&run.output);
         run.monitorResult = monitor.Monitor(child, kind);
     }
     if (run.monitorResult != 0)

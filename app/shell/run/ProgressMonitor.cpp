@@ -69,6 +69,8 @@ int ProgressMonitor::Monitor(proc::ChildProcess& child, MonitorKind kind)
             SetPos(percent_);
             return 0;
         }
+        if (output_)
+            output_->append(buffer, r.bytes);
         parse(buffer);
         if (kind == MonitorKind::Solving) {
             const std::string seen = tail + buffer;

@@ -7,6 +7,8 @@
 #include "CProgressBar.h"
 #include "EscapeCancel.h"
 
+#include <string>
+
 namespace proc {
 class ChildProcess;
 }
@@ -31,6 +33,9 @@ public:
     void ParseTranslationLine(const char* chunk);
     void ParseSolverLine(const char* chunk);
 
+    // The child's output read from now on is appended to *output as it comes (null: not kept).
+    void KeepOutput(std::string* output) { output_ = output; }
+
     int CurrentPercent() const { return percent_; }
     int MeshPass() const { return meshPass_; }
     // The cancel check of this monitor's runs (Esc, or RequestCancel).
@@ -40,4 +45,5 @@ private:
     int percent_ = 5;
     int meshPass_ = 0;
     proc::EscapeCancel cancel_;
+    std::string* output_ = nullptr;
 };

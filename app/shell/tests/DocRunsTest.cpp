@@ -2,6 +2,7 @@
 // cancel: the messages the user sees, nothing deleted that the user did not
 // ask to delete, no stale result left. Child programs are small scripts in the
 // test's program folder; the real solver makes one result file.
+#include "ShellApplication.h"
 #include "ShellTestSupport.h"
 
 #include "PartModelTestLines.h"
@@ -44,17 +45,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kExamples = fs::path(DREVANTO_SOURCE_DIR) / "examples";
-
-void EnsureApplication()
-{
-    if (QApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "appshell_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    new ui::App("Drevanto");
-}
 
 // A flat plate of 2 x 2 quadrilaterals, 10 mm each.
 const char* const kPlate =

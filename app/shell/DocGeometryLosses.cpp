@@ -1,0 +1,170 @@
+// What an open and a mesh read lost of the part's geometry: the translator's
+// console counts, the hidden surfaces of the blank outline, the mesher's
+// skipped surfaces and the meshed area against the geometry's. Each loss is one
+// line of the document's list, shown to the user before the part is meshed or
+// solved; the user may go on.
+#include "CDrevantoDoc.h"
+
+#include "DocMessages.h"
+#include "PartModel.h"
+#include "SurfaceAreaEvaluator.h"
+#include "SurfaceModel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Square millimetres in a square inch.
+constexpr double kSquareMillimetres = 25.4 * 25.4;
+
+// A string-table text with its counts filled in.
+template <class... Args>
+std::string Format(const DocMessage& m, Args... args)
+{
+    const std::string format = ShellString(m.id);
+    if constexpr (sizeof...(Args) == 0) return format;
+    char text[512];
+    std::snprintf(text, sizeof text, format.c_str(), args...);
+    return text;
+}
+
+// Reads the numbers of one console line of the given shape; false when the
+// line has another shape (the whole format must match).
+bool Counts(const std::string& line, const char* shape, int* a, int* b = nullptr)
+{
+    int end = -1;
+    const int wanted = b ? 2 : 1;
+    const std::string format = std::string(shape) + "%n";
+    const int read = b ? std::sscanf(line.c_str(), format.c_str(), a, b, &end)
+                       : std::sscanf(line.c_str(), format.c_str(), a, &end);
+    return read == wanted && end > 0;
+}
+
+// What the translator says it wrote and left out.
+struct TranslatorCounts {
+    int written = 0, lines = 0;   // surfaces and lines written
+    int faces = 0;                // faces of the file, when more than were written
+    int skipped = 0;              // surfaces that could not be translated
+    int loopsLost = 0;            // surfaces written without some of their loops
+    int leftOut = 0;              // entities left out in all (skipped surfaces and lost loops included)
+    int statements = 0;           // VDA-FS statements that could not be translated
+    int hidden = 0;               // surfaces written into the blank outline
+};
+
+TranslatorCounts ReadTranslatorConsole(const std::string& console)
+{
+    TranslatorCounts c;
+    std::istringstream in(console);
+    for (std::string line; std::getline(in, line);) {
+        int a = 0, b = 0;
+        if (Counts(line, "%d surface(s) and %d line(s) written", &a, &b))
+            c.written = a, c.lines = b;
+        else if (Counts(line, "only %d surface(s) written for the %d faces of the file", &a, &b))
+            c.faces = b;
+        else if (Counts(line, "%d surface(s) could not be translated", &a))
+            c.skipped = a;
+        else if (Counts(line, "%d surface(s) written without some of their loops", &a))
+            c.loopsLost = a;
+        else if (Counts(line, "%d entit%*[a-z] left out in all", &a))
+            c.leftOut = a;
+        else if (Counts(line, "%d statement(s) could not be translated", &a))
+            c.statements = a;
+        else if (Counts(line, "%d hidden surface(s) written into the blank outline", &a))
+            c.hidden = a;
+    }
+    return c;
+}
+
+// Surfaces of the LIN file and those of them in the blank outline "BLANKPAR".
+void CountLinSurfaces(const fs::path& lin, int& surfaces, int& hidden)
+{
+    surfaces = hidden = 0;
+    std::ifstream in(lin, std::ios::binary);
+    bool blankOutline = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("PART ", 0) == 0)
+            blankOutline = line.compare(5, 8, "BLANKPAR") == 0;
+        else if (line.rfind("SURF", 0) == 0) {
+            ++surfaces;
+            if (blankOutline) ++hidden;
+        }
+    }
+}
+
+// The count of the mesher's " SURFACES NOT MESHED:<n>" line; 0 without one.
+int SurfacesNotMeshed(const fs::path& messages)
+{
+    std::ifstream in(messages, std::ios::binary);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find("SURFACES NOT MESHED:");
+        if (at != std::string::npos) count = std::atoi(line.c_str() + at + 20);
+    }
+    return count;
+}
+
+}  // namespace
+
+void CDrevantoDoc::NoteTranslatorLosses(const std::string& console)
+{
+    const TranslatorCounts c = ReadTranslatorConsole(console);
+    // The faces of the file name the loss best; surfaces skipped besides faces are counted alone.
+    if (c.faces > c.written)
+        m_geometryLosses.push_back(Format(kMsgFacesNotTranslated, c.written, c.faces));
+    else if (c.skipped > 0)
+        m_geometryLosses.push_back(Format(kMsgSurfacesNotTranslated, c.skipped));
+    if (c.loopsLost > 0) m_geometryLosses.push_back(Format(kMsgLoopsLost, c.loopsLost));
+    const int others = c.leftOut - c.skipped - c.loopsLost;
+    if (others > 0) m_geometryLosses.push_back(Format(kMsgEntitiesLeftOut, others));
+    if (c.statements > 0) m_geometryLosses.push_back(Format(kMsgStatementsLeftOut, c.statements));
+    m_surfacesFound = c.written;
+    m_hiddenSurfaces = c.hidden;
+    if (m_hiddenSurfaces > 0)
+        m_geometryLosses.push_back(AllSurfacesHidden() ? Format(kMsgAllSurfacesHidden)
+                                                       : Format(kMsgSurfacesHidden, c.hidden, c.written));
+    m_openLosses = m_geometryLosses.size();
+}
+
+void CDrevantoDoc::NoteHiddenSurfaces(const fs::path& lin)
+{
+    CountLinSurfaces(lin, m_surfacesFound, m_hiddenSurfaces);
+    if (m_hiddenSurfaces > 0)
+        m_geometryLosses.push_back(AllSurfacesHidden()
+                                       ? Format(kMsgAllSurfacesHidden)
+                                       : Format(kMsgSurfacesHidden, m_hiddenSurfaces, m_surfacesFound));
+    m_openLosses = m_geometryLosses.size();
+}
+
+bool CDrevantoDoc::AllSurfacesHidden() const { return m_hiddenSurfaces > 0 && m_hiddenSurfaces == m_surfacesFound; }
+
+void CDrevantoDoc::NoteMesherLosses(double meshArea)
+{
+    m_geometryLosses.resize(std::min(m_openLosses, m_geometryLosses.size()));
+    if (const int skipped = SurfacesNotMeshed(m_folder / "velt.msg"); skipped > 0)
+        m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, skipped));
+    if (!m_partModel || !m_partModel->m_geometry) return;
+    SurfaceAreaEvaluator areas;
+    if (areas.SetModel(m_partModel->m_geometry) != 0 || areas.Evaluate() != 0) return;
+    const double geometry = areas.areaSum;
+    const double meshed = meshArea * kSquareMillimetres;
+    if (!(geometry > 0.0) || meshed >= (1.0 - kMeshAreaShortfall) * geometry) return;
+    const bool mm = m_units == 2;
+    const double unit = mm ? 1.0 : 1.0 / kSquareMillimetres;
+    m_geometryLosses.push_back(Format(kMsgMeshAreaShort, 100.0 * meshed / geometry, meshed * unit,
+                                      geometry * unit, mm ? "mm²" : "in²"));
+}
+
+void CDrevantoDoc::ShowGeometryLosses(std::size_t first, int style)
+{
+    if (!m_ui || first >= m_geometryLosses.size()) return;
+    std::string text = ShellString(kMsgGeometryLost.id);
+    for (std::size_t i = first; i < m_geometryLosses.size(); ++i) text += "\n" + m_geometryLosses[i];
+    m_ui->MessageBox(text, style);
+}

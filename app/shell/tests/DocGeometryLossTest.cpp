@@ -1,0 +1,210 @@
+// What an open and a mesh read lose of a part's geometry, named line by line:
+// the real translator and mesher run on damaged copies of the example cup and
+// on small VDA-FS parts written here.
+#include "ShellApplication.h"
+#include "ShellTestSupport.h"
+
+#include "PartModel.h"
+#include "RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSquareCup = fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.igs";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+bool IsRecord(const std::string& line, char section) { return line.size() >= 80 && line[72] == section; }
+
+// The example square cup (18 trimmed surfaces, entities 144 on 128), changed line by line.
+std::string SquareCup(const std::function<void(std::vector<std::string>&)>& change = {})
+{
+    std::vector<std::string> lines = Lines(ReadText(kSquareCup));
+    if (change) change(lines);
+    return Join(lines);
+}
+
+// The cup cut short after its first surface: the parameter data of the others is missing.
+void CutAfterFirstSurface(std::vector<std::string>& lines)
+{
+    int seen = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (IsRecord(lines[i], 'P') && lines[i].rfind("144,", 0) == 0 && ++seen == 2) {
+            lines.resize(i);
+            return;
+        }
+}
+
+// The first trimmed surface points at the file's first entity, which is no surface.
+void BreakFirstFace(std::vector<std::string>& lines)
+{
+    for (std::string& l : lines)
+        if (IsRecord(l, 'P') && l.rfind("144,", 0) == 0) {
+            const std::size_t comma = l.find(',', 4);
+            l = "144,1" + std::string(comma - 5, ' ') + l.substr(comma);  // the columns stay
+            return;
+        }
+}
+
+// Every trimmed surface hidden (blank status 01).
+void HideAllSurfaces(std::vector<std::string>& lines)
+{
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (IsRecord(lines[i], 'D') && lines[i].compare(0, 8, "     144") == 0 && IsRecord(lines[i + 1], 'D')) {
+            lines[i].replace(64, 2, "01");
+            ++i;
+        }
+}
+
+// A flat VDA-FS plate of one bilinear patch, x0 <= x <= x0 + width, 0 <= y <= 40.
+std::string VdaPlate(const std::string& name, double x0, double width)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "%-8s = SURF / 1, 1, 0., 1., 0., 1., 2, 2,\n %g, %g, 0., 0., 0., 0., 40., 0., 0., 0., 0., 0.\n",
+                  name.c_str(), x0, width);
+    return text;
+}
+
+// A VDA-FS surface of order 22, which the translator refuses.
+const char* const kRefusedVdaSurface = "S0       = SURF / 1, 1, 0., 1., 0., 1., 22, 1, 1.\n";
+
+class DocGeometryLoss : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        project = f.dir.path() / "project";
+        fs::create_directories(project);
+        fs::create_symlink(testsupport::programPath("VELQUOR"), f.Bin("VELQUOR"));
+        doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+        doc->m_units = 2;
+    }
+
+    // Meshes the project's geometry (or the given LIN file) in the model folder, as the
+    // mesh panel does, and reads the mesh; the mesher's exit status.
+    int Mesh(const fs::path& lin = {})
+    {
+        testsupport::RunOptions options;
+        options.workDir = doc->m_folder;
+        const testsupport::RunResult r = testsupport::runProgram(
+            {testsupport::programPath("pellum"), "-q", "-l", (lin.empty() ? doc->MesherInputPath() : lin).string(),
+             "-u", "5", "-s", "2"},
+            options);
+        EXPECT_TRUE(r.started) << r.describe();
+        EXPECT_EQ(doc->ReadMesherOutput(), 0) << r.out;
+        return r.exitCode;
+    }
+
+    ShellFolders f;
+    RecordingUi ui;
+    fs::path project;
+    std::unique_ptr<CDrevantoDoc> doc;
+};
+
+}  // namespace
+
+TEST_F(DocGeometryLoss, EveryLossOfTheOpenIsNamedBeforeMeshing)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        std::vector<std::string> losses;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"intact cup", "intact.igs", SquareCup(), {}, true},
+        {"cup cut short after its first surface", "cut.igs", SquareCup(CutAfterFirstSurface),
+         {"248 weitere Element(e) der Datei wurden bei der Übersetzung ausgelassen."}, true},
+        {"a face the translator leaves out", "face.igs", SquareCup(BreakFirstFace),
+         {"Nur 17 von 18 Flächen der Datei wurden übersetzt."}, true},
+        {"VDA-FS file whose first surface is refused", "refused.vda",
+         kRefusedVdaSurface + VdaPlate("S1", 0, 100),
+         {"1 Fläche(n) der Datei konnten nicht übersetzt werden."}, true},
+        {"every surface hidden", "hidden.igs", SquareCup(HideAllSurfaces),
+         {"Alle Flächen der Datei sind ausgeblendet (Blank-Status 01): sie gehören zur Platinenkontur BLANKPAR, "
+          "die nicht vernetzt wird."},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(project / c.file, c.text);
+        // A second open reads the LIN file the first left beside the part.
+        for (int open = 0; open < (c.opens ? 1 : 2); ++open) {
+            ui.messages.clear();
+            EXPECT_EQ(doc->OpenModel(project / c.file), c.opens ? 0 : 1);
+            EXPECT_EQ(doc->GetGeometryLosses(), c.losses);
+            // The user is told in one box, before anything is meshed; a failed open says nothing else.
+            if (c.losses.empty()) {
+                EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+            } else {
+                ASSERT_EQ(ui.messages.size(), 1u);
+                EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + c.losses[0]);
+            }
+        }
+    }
+}
+
+TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
+{
+    // Two plates of 4000 and 4800 mm² after a surface the translator refuses.
+    WriteText(project / "plates.vda", kRefusedVdaSurface + VdaPlate("S1", 0, 100) + VdaPlate("S2", 100, 120));
+    ASSERT_EQ(doc->OpenModel(project / "plates.vda"), 0);
+    const std::vector<std::string> opened = {"1 Fläche(n) der Datei konnten nicht übersetzt werden."};
+    EXPECT_EQ(doc->GetGeometryLosses(), opened);
+
+    // The whole part meshed: nothing more lost, nothing more shown.
+    ui.messages.clear();
+    EXPECT_EQ(Mesh(), 0);
+    EXPECT_EQ(doc->GetGeometryLosses(), opened);
+    EXPECT_TRUE(ui.messages.empty());
+
+    // The mesher cannot read the second plate (its control net is larger than its tables).
+    std::vector<std::string> lin = Lines(ReadText(doc->m_linPath));
+    int surfaces = 0;
+    for (std::size_t i = 0; i + 2 < lin.size(); ++i)
+        if (lin[i].rfind("SURF", 0) == 0 && ++surfaces == 2) lin[i + 2].replace(0, 5, "99999");
+    WriteText(doc->m_folder / "short.lin", Join(lin));
+    EXPECT_EQ(Mesh(doc->m_folder / "short.lin"), 3);
+    // The geometry's area is the surface model's estimate (a little under the 8800 mm²).
+    const std::vector<std::string>& losses = doc->GetGeometryLosses();
+    ASSERT_EQ(losses.size(), 3u);
+    EXPECT_EQ(losses[0], opened[0]);
+    EXPECT_EQ(losses[1], "1 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
+    EXPECT_EQ(losses[2].rfind("Das Netz bedeckt nur 4", 0), 0u) << losses[2];
+    EXPECT_NE(losses[2].find("(4000 von 8"), std::string::npos) << losses[2];
+    // The box before solving names what the mesh lost; the open told the rest.
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[1] + "\n" + losses[2]);
+
+    // A new mesh of the whole part takes the old mesh's lines away; the open's stay.
+    EXPECT_EQ(Mesh(), 0);
+    EXPECT_EQ(doc->GetGeometryLosses(), opened);
+}
+
+TEST_F(DocGeometryLoss, ExampleCupMeshedWithoutLoss)
+{
+    fs::copy_file(kSquareCup, project / "cup.igs");
+    ASSERT_EQ(doc->OpenModel(project / "cup.igs"), 0);
+    EXPECT_EQ(Mesh(), 0);
+    EXPECT_TRUE(doc->GetGeometryLosses().empty()) << doc->GetGeometryLosses().front();
+}
