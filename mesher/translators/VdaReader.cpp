@@ -254,7 +254,9 @@ int Scanner::statement() {
     s.leftOut(statementName(word, name, rec) + " (COMMAND WORD NOT ON THE STATEMENT'S FIRST RECORD)");
     return 0;
   }
-  const bool noWord = trimmed(word).empty();
+  // A command word is a word: "P1 = 1., 2., 3." has none.
+  const bool noWord = !std::isalpha(static_cast<unsigned char>(word[0]));
+  if (noWord) word.clear();
   const int slash = s.findChar('/', static_cast<int>(b) + 1, 71);
   if (slash == 0) {
     // Sets and the closing statement carry no parameters; any other statement does.

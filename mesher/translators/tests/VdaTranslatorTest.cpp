@@ -330,6 +330,7 @@ TEST(VdaTranslation, LossesAreNamedAndCounted) {
       {"face of 30 loops", loops, {"LEFT OUT: FACE F1, RECORD", ": 10 OF 30 LOOPS LOST (A FACE KEEPS 20)"}, 1},
       {"no command word", point + "P1 = / 1., 2., 3.\n", {"LEFT OUT: STATEMENT P1, RECORD 2 (NO COMMAND WORD)"}, 1},
       {"no parameters", point + "P1 = POINT 1., 2., 3.\n", {"LEFT OUT: POINT P1, RECORD 2 (NO PARAMETERS)"}, 1},
+      {"no command word, no /", point + "P1 = 1., 2., 3.\n", {"LEFT OUT: STATEMENT P1, RECORD 2 (NO COMMAND WORD)"}, 1},
       {"command word on the next record", point + "P1 =\n  POINT / 1., 2., 3.\n",
        {"LEFT OUT: POINT P1, RECORD 2 (COMMAND WORD NOT ON THE STATEMENT'S FIRST RECORD)"}, 1},
       {"transformations", sheet + "T1 = TMAT / 1., 0., 0., 0., 1., 0., 0., 0., 1., 5., 0., 0.\nL1 = TLIST / T1, 2, S1, S8\n",
