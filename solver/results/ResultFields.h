@@ -1,7 +1,8 @@
 // Fields of the result lines: the result and Step files, the summary's result
 // lines and the area and energy status lines. A value that is no number or
 // does not fit its field is never written as asterisks: the first such field is
-// kept, and the results output ends the run with kErrResultField.
+// kept, and the results output ends the run with kErrResultField. Lines that
+// nothing reads by column may widen a field instead (wideF).
 #pragma once
 
 #include <string>

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "CupMesh.h"
 #include "PlateDeck.h"
 #include "QZVZvoData.h"
 #include "frontal/Frontal.h"
+#include "results/ResultFields.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +35,23 @@ std::string lineWith(const std::vector<std::string>& lines, const std::string& t
 }
 
 }  // namespace
+
+TEST(SolverResults, ResultFieldsNeverHoldAsterisks) {
+  kolvex::ResultFields f;
+  EXPECT_EQ(f.F(9999.5, 10, 3, "x"), "  9999.500");
+  EXPECT_EQ(f.D(1e-120, 11, 3, "x"), "  0.000D+00");  // below the smallest exponent: rounds to zero
+  EXPECT_EQ(f.wideF(1624611.5526, 11, 4, "total energy"), "1624611.5526");  // widened, no failure
+  EXPECT_EQ(f.failures(), 0);
+  f.item("element", 961);
+  f.F(1.28674e17, 15, 4, "major strain");
+  f.D(std::nan(""), 11, 3, "strain gamma");
+  f.wideF(std::nan(""), 11, 4, "blank size");
+  EXPECT_EQ(f.failures(), 3);
+  EXPECT_EQ(f.first(), "the major strain of element 961, 1.28674e+17, does not fit its 15 columns");
+  kolvex::ResultFields g;
+  g.D(-std::numeric_limits<double>::infinity(), 11, 3, "strain eps-x");
+  EXPECT_EQ(g.first(), "the strain eps-x is no number (-Infinity)");
+}
 
 TEST(SolverResults, FlatPlateDevelopsIntoItself) {
   const fs::path dir = test_folder("flat_plate");
