@@ -65,13 +65,14 @@ void BreakFirstFace(std::vector<std::string>& lines)
         }
 }
 
-// Every trimmed surface hidden (blank status 01).
-void HideAllSurfaces(std::vector<std::string>& lines)
+// The first count trimmed surfaces hidden (blank status 01).
+void HideSurfaces(std::vector<std::string>& lines, int count)
 {
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    for (std::size_t i = 0; i + 1 < lines.size() && count > 0; ++i)
         if (IsRecord(lines[i], 'D') && lines[i].compare(0, 8, "     144") == 0 && IsRecord(lines[i + 1], 'D')) {
             lines[i].replace(64, 2, "01");
             ++i;
+            --count;
         }
 }
 
@@ -140,7 +141,11 @@ TEST_F(DocGeometryLoss, EveryLossOfTheOpenIsNamedBeforeMeshing)
         {"VDA-FS file whose first surface is refused", "refused.vda",
          kRefusedVdaSurface + VdaPlate("S1", 0, 100),
          {"1 Fläche(n) der Datei konnten nicht übersetzt werden."}, true},
-        {"every surface hidden", "hidden.igs", SquareCup(HideAllSurfaces),
+        {"one surface hidden", "onehidden.igs", SquareCup([](auto& lines) { HideSurfaces(lines, 1); }),
+         {"1 von 18 Flächen der Datei sind ausgeblendet (Blank-Status 01): sie gehören zur Platinenkontur "
+          "BLANKPAR, die nicht vernetzt wird."},
+         true},
+        {"every surface hidden", "hidden.igs", SquareCup([](auto& lines) { HideSurfaces(lines, 18); }),
          {"Alle Flächen der Datei sind ausgeblendet (Blank-Status 01): sie gehören zur Platinenkontur BLANKPAR, "
           "die nicht vernetzt wird."},
          false},
