@@ -312,10 +312,6 @@ class Soundness {
   std::vector<char> turned_;
 };
 
-}  // namespace
-
-namespace {
-
 void reportTurned(Mesher& m, int turned) {
   if (turned > 0) MSGOUT(m, " ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:" + ldInt(turned));
 }

@@ -103,8 +103,9 @@ std::vector<Row> rows() {
       {"weights_of_both_signs", lin({left(1), cylinderMixedWeights(2)}), false, 3,
        {" WEIGHTS OF B-SPLINE SURFACE     2 ARE ZERO OR OF BOTH SIGNS", " SURFACES NOT MESHED:           1"}, 400},
       {"positive_weights", lin({cylinder(false)}), false, 0, {}, kCylinderArea},
+      // Turned before the quality improvement, whose overlap test sees both plates as one.
       {"neighbour_turned", lin({left(1), rightMirrored(2)}), false, 0,
-       {" ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:"}, 800},
+       {" ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:", " OVERLAP     :           0"}, 800},
       {"neighbour_turned_alt", lin({left(1), rightMirrored(2)}), true, 0,
        {" ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:"}, 800},
       {"coincident_surfaces", lin({left(1), right(2), leftMirrored(3)}), false, 3,
