@@ -173,7 +173,7 @@ std::string date_line(const DateTime& t) {
 }
 
 std::string clock_line(const char* label, const DateTime& t) {
-  return fmtX(1) + label + fmtI(t.hour, 2) + " H" + fmtI(t.minute, 3) + " Min" + fmtI(t.second, 3) + " Sec";
+  return fmtX(1) + label + wideI(t.hour, 2) + " H" + fmtI(t.minute, 3) + " Min" + fmtI(t.second, 3) + " Sec";
 }
 
 void elapsed_time(const DateTime& start, DateTime& current, int& seconds) {
@@ -200,7 +200,7 @@ void report_progress(Solver& s, int counter, int total, int step, int steps) {
   elapsed_time(s.start, current, seconds);
   bool convergence = s.ctl[13] != 0;
   int percent = progress_percent(counter, total, step, steps, convergence);
-  std::string text = "The current computation time is " + fmtI(seconds, 4) + " seconds - " + fmtI(percent, 2) +
+  std::string text = "The current computation time is " + wideI(seconds, 4) + " seconds - " + fmtI(percent, 2) +
                      "% complete";
   status_line(s, 0, 1811, text, !convergence);
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -163,6 +164,11 @@ int real_to_int(double value) {
 }
 
 std::string freeI(long value) { return " " + std::to_string(value); }
+
+std::string wideI(long value, int w) {
+  const std::string digits = std::to_string(value);
+  return fmtI(value, std::max(w, static_cast<int>(digits.size())));
+}
 
 std::string freeD(double value) {
   char buffer[64];

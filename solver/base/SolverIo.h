@@ -98,6 +98,9 @@ using kestor::fmtE;
 using kestor::fmtF;
 using kestor::fmtI;
 using kestor::fmtX;
+// Iw widened as far as the value needs, for the status and progress lines that
+// nothing reads by column (a run of more than 9999 seconds, step 1000).
+std::string wideI(long value, int w);
 // A real truncated toward zero into the integer range (NaN gives 0).
 int real_to_int(double value);
 

@@ -268,7 +268,7 @@ void run(Solver& s, const RunArguments& args) {
   if (merror != 0) return errorExit(s, merror);
 
   const bool convergenceMode = s.ctl[13] != 0;
-  status_line(s, 0, 1806, "The number of steps is " + fmtI(s.nstep, 3) + " and the number of stages is 1.",
+  status_line(s, 0, 1806, "The number of steps is " + wideI(s.nstep, 3) + " and the number of stages is 1.",
               !convergenceMode);
 
   if (convergenceMode) {
@@ -281,7 +281,7 @@ void run(Solver& s, const RunArguments& args) {
 
   if (s.stepLimit > 0 && s.nstep > s.stepLimit) s.nstep = s.stepLimit;
   for (s.istep = 1; s.istep <= s.nstep; ++s.istep) {
-    status_line(s, 0, 1803, "*** Now Starting step " + fmtI(s.istep + s.istep0, 3) + " of stage 1",
+    status_line(s, 0, 1803, "*** Now Starting step " + wideI(static_cast<long>(s.istep) + s.istep0, 3) + " of stage 1",
                 !convergenceMode);
     if (s.nvfix > 0 && s.istep > 1) {
       for (int k = 1; k <= s.nvfix; ++k) {
@@ -389,7 +389,7 @@ void run(Solver& s, const RunArguments& args) {
   elapsed_time(s.start, end, seconds);
   s.sum.line(clock_line("Total Execution Time : ", end));
   Completion completion;
-  completion.lines = {{1811, "The current computation time is " + fmtI(seconds, 6) + " seconds - 100% complete"},
+  completion.lines = {{1811, "The current computation time is " + wideI(seconds, 6) + " seconds - 100% complete"},
                       {1808, "***** Completed Analysis on " + s.baseName + " *****"}};
   completion.last = "9 9999 ##### Completion of Status File. #####";
   errorExit(s, merror, completion);
