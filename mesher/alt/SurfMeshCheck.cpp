@@ -73,27 +73,86 @@ bool pointAt(const SurfaceHandles& h, const float* p, Uv at, float& distance, fl
   return true;
 }
 
-// The surface point nearest to p from `from` (its parameters become the result's), with
-// pointAt's results.  A projection that stops far off (at a pole, where the steps have no
-// direction) is done again by the mesher's own nearest-point search.
-bool normalNear(const SurfaceHandles& h, const float* p, float far, Uv& from, float& distance, float* normal,
-                bool& hasNormal) {
+// The surface point nearest to p from `at` (its parameters become the result's), with
+// pointAt's results.
+struct Near {
+  Uv at;
+  float distance = 0;
+  float normal[3] = {0, 0, 0};
+  bool hasNormal = false;
+  bool found = false;
+  // Closer, or as close with a normal.
+  bool betterThan(const Near& o) const {
+    return found && (!o.found || distance < o.distance || (distance == o.distance && hasNormal && !o.hasNormal));
+  }
+};
+
+Near projectFrom(const SurfaceHandles& h, const float* p, Uv at) {
+  Near r;
+  r.at = at;
   float S[3], su[3], sv[3];
   int err = 0;
-  surf_point_and_derivs(h, from.u, from.v, S, su, sv, err);
-  if (err != 0) return false;
+  surf_point_and_derivs(h, at.u, at.v, S, su, sv, err);
+  if (err != 0) return r;
   float point[3];
-  project_point_to_surface(h, p, from.u, from.v, S, point, from.u, from.v, err);
-  const bool found = pointAt(h, p, from, distance, normal, hasNormal);
-  if ((found && distance <= far && hasNormal) || !h.nearestUv) return found;
-  Uv again = from;
-  h.nearestUv(p, again.u, again.v);
-  float d2 = 0, n2[3];
-  bool has2 = false;
-  if (!pointAt(h, p, again, d2, n2, has2) || (found && d2 >= distance && (hasNormal || !has2))) return found;
-  from = again, distance = d2, hasNormal = has2;
-  std::copy_n(n2, 3, normal);
-  return true;
+  project_point_to_surface(h, p, at.u, at.v, S, point, r.at.u, r.at.v, err);
+  r.found = pointAt(h, p, r.at, r.distance, r.normal, r.hasNormal);
+  return r;
+}
+
+// The surface point nearest to p from `from`, which becomes its parameters.  A projection
+// that stops far off is tried again across the seam of a closed surface (the steps stop
+// at the parameter box), from the nearest sample of the box (at a pole the steps have no
+// direction) and last by the mesher's own nearest-point search.
+Near nearestPoint(const SurfaceHandles& h, const bool* closed, std::vector<Sample>& samples, const float* p,
+                  float far, Uv& from) {
+  Near best = projectFrom(h, p, from);
+  const auto good = [far](const Near& n) { return n.found && n.distance <= far && n.hasNormal; };
+  const NurbsSurface& s = *h.shape;
+  const float tu = 0.001f * (s.umax - s.umin), tv = 0.001f * (s.vmax - s.vmin);
+  if (!good(best) && best.found) {
+    Uv across = best.at;
+    if (closed[0] && best.at.u - s.umin < tu) across.u = s.umax;
+    if (closed[0] && s.umax - best.at.u < tu) across.u = s.umin;
+    if (closed[1] && best.at.v - s.vmin < tv) across.v = s.vmax;
+    if (closed[1] && s.vmax - best.at.v < tv) across.v = s.vmin;
+    if (across.u != best.at.u || across.v != best.at.v) {
+      const Near again = projectFrom(h, p, across);
+      if (again.betterThan(best)) best = again;
+    }
+  }
+  if (!good(best)) {
+    if (samples.empty()) samples = sampleBox(h);
+    if (const Sample* near = nearestSample(samples, p)) {
+      const Near again = projectFrom(h, p, near->at);
+      if (again.betterThan(best)) best = again;
+    }
+  }
+  if (!good(best) && h.nearestUv) {
+    Near again;
+    again.at = best.at;
+    h.nearestUv(p, again.at.u, again.at.v);
+    again.found = pointAt(h, p, again.at, again.distance, again.normal, again.hasNormal);
+    if (again.betterThan(best)) best = again;
+  }
+  if (best.found) from = best.at;
+  return best;
+}
+
+// Whether the surface meets itself across its parameter box in u, and in v.
+void closedDirections(const SurfaceHandles& h, float size, bool* closed) {
+  const NurbsSurface& s = *h.shape;
+  closed[0] = closed[1] = true;
+  for (int k = 0; k <= 2; ++k) {
+    const float t = static_cast<float>(k) / 2;
+    float a[3], b[3];
+    h.point(s.umin, s.vmin + t * (s.vmax - s.vmin), a);
+    h.point(s.umax, s.vmin + t * (s.vmax - s.vmin), b);
+    if (v3::distance(a, b) > 0.001f * size) closed[0] = false;
+    h.point(s.umin + t * (s.umax - s.umin), s.vmin, a);
+    h.point(s.umin + t * (s.umax - s.umin), s.vmax, b);
+    if (v3::distance(a, b) > 0.001f * size) closed[1] = false;
+  }
 }
 
 // Unit normal of an element by the right-hand rule (a quad's from its diagonals).
@@ -145,7 +204,9 @@ SurfMeshFaults check_surface_mesh(const SurfaceHandles& h, const NodeCoordinates
 
   // Off the surface and turned over: each element's centre against the surface, walking
   // out from the boundary so every projection starts next to its element.
-  const bool onSurface = h.shape != nullptr && h.net != nullptr;
+  const bool onSurface = h.shape != nullptr && h.net != nullptr && h.point;
+  bool closed[2] = {false, false};
+  if (onSurface) closedDirections(h, size, closed);
   std::unordered_map<int, Uv> start;
   for (const NodeUv& k : known) start.emplace(k.node, Uv{k.u, k.v});
   std::vector<char> judged(ne, 0);
@@ -165,13 +226,13 @@ SurfMeshFaults check_surface_mesh(const SurfaceHandles& h, const NodeCoordinates
     float centre[3] = {0, 0, 0};
     for (int k = 0; k < nn; ++k)
       for (int c = 0; c < 3; ++c) centre[c] += xyz(elements[e][static_cast<std::size_t>(k)])[c] / static_cast<float>(nn);
-    float sn[3], distance = 0;
-    bool surfaceNormal = false;
-    if (!normalNear(h, centre, kOffSurfaceFactor * size, from, distance, sn, surfaceNormal)) return;
-    if (surfaceNormal) surfaceNormals[e] = {sn[0], sn[1], sn[2]}, hasSurfaceNormal[e] = 1;
-    if (distance > kOffSurfaceFactor * size) {
+    const Near near = nearestPoint(h, closed, samples, centre, kOffSurfaceFactor * size, from);
+    if (!near.found) return;
+    const float* sn = near.normal;
+    if (near.hasNormal) surfaceNormals[e] = {sn[0], sn[1], sn[2]}, hasSurfaceNormal[e] = 1;
+    if (near.distance > kOffSurfaceFactor * size) {
       ++f.offSurface;
-    } else if (surfaceNormal && hasNormal[e] && v3::dot(normals[e].data(), sn) > kTurnedCosine) {
+    } else if (near.hasNormal && hasNormal[e] && v3::dot(normals[e].data(), sn) > kTurnedCosine) {
       // The meshers write their elements clockwise about Su x Sv.
       ++f.turned;
     }

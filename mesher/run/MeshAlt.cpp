@@ -9,6 +9,7 @@
 #include "EditFormat.h"
 #include "LoopPrep.h"
 #include "alt/BdyErrorRemoval.h"
+#include "alt/SeamCut.h"
 #include "alt/SurfMeshCheck.h"
 #include "alt/WholeModelCleanup.h"
 #include "base/Messages.h"
@@ -51,21 +52,46 @@ void boundaryNodes(Mesher& m, alt::BdyNodTables& out, std::vector<int>& surfaces
   alt::generate_bdy_nodes(out, surfaces, boxes, modelBox, es, 1, error, model);
 }
 
-void removeErrors(Mesher& m, const AltSurface& s, SurfLoops& l, int& skip) {
+alt::BoundaryLoops boundaryLoops(const SurfLoops& l) {
   alt::BoundaryLoops b;
   b.ends.assign(l.ends.begin() + 1, l.ends.begin() + 1 + l.nloops);
   b.nodes.assign(l.ids.begin() + 1, l.ids.begin() + 1 + l.count);
   b.u.assign(l.u.begin() + 1, l.u.begin() + 1 + l.count);
   b.v.assign(l.v.begin() + 1, l.v.begin() + 1 + l.count);
-  alt::del_boundary_error(s.handles(), altNodeCoordinates(m), b, skip);
-  if (skip != 0) return;
-  // The cleaned loops never hold more than the work arrays take (the stage skips then).
+  return b;
+}
+
+// The loops back into SURFLOOPS; false when they no longer fit.
+bool takeLoops(const alt::BoundaryLoops& b, SurfLoops& l) {
+  if (b.nodes.size() > static_cast<std::size_t>(kSurfLoopNodes) || b.ends.size() > static_cast<std::size_t>(kSurfLoopLoops))
+    return false;
   l.nloops = static_cast<int>(b.ends.size());
   l.count = static_cast<int>(b.nodes.size());
   std::copy(b.ends.begin(), b.ends.end(), l.ends.begin() + 1);
   std::copy(b.nodes.begin(), b.nodes.end(), l.ids.begin() + 1);
   std::copy(b.u.begin(), b.u.end(), l.u.begin() + 1);
   std::copy(b.v.begin(), b.v.end(), l.v.begin() + 1);
+  return true;
+}
+
+void removeErrors(Mesher& m, const AltSurface& s, SurfLoops& l, int& skip) {
+  alt::BoundaryLoops b = boundaryLoops(l);
+  alt::del_boundary_error(s.handles(), altNodeCoordinates(m), b, skip);
+  // The cleaned loops never hold more than the work arrays take (the stage skips then).
+  if (skip == 0) takeLoops(b, l);
+}
+
+// A loop winding round a closed surface is cut at the seam and run to the pole; false
+// (after the limit message) when the longer loop no longer fits SURFLOOPS.  A winding loop
+// the cut cannot close is left to the stages, whose mesh the soundness check judges.
+bool cutAtSeam(Mesher& m, const AltSurface& s, float es, SurfLoops& l) {
+  alt::BoundaryLoops b = boundaryLoops(l);
+  const auto addNode = [&m](const float* p, int& id, int& status) { ADD_NODE_CHK(m, p, id, status); };
+  if (alt::cut_loops_at_seam(s.handles(), s.boundary(), addNode, es, b) != alt::SeamCut::Cut) return true;
+  if (takeLoops(b, l)) return true;
+  MSGHOOK();
+  MSGOUT(m, "NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(s.handles().surface, 6), 60);
+  return false;
 }
 
 void region(Mesher& m, const AltSurface& s, int part, SurfLoops& l, float es, int& error, int& stop) {
@@ -343,6 +369,10 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
       continue;
     }
     prepareLoops(m, ns, es, loops);
+    if (!cutAtSeam(m, surface, es, loops)) {
+      lost(m, ns);
+      continue;
+    }
     int skip = 0;
     stages.removeErrors(m, surface, loops, skip);
     if (skip == 1) {

@@ -1,9 +1,10 @@
 // pellum "-a" straight from the IGES file, without the boundary preparation, on Open
 // CASCADE's flanged dome (hemisphere of radius 50, flange 20) at the sizes users pick: the
-// dome, closed about its axis with a pole, either gets a sound mesh with Open CASCADE's
-// area or is refused by name with exit status 3, leaving the flange's mesh alone.  Three
-// flavours of the file: B-spline faces, the surfaces of revolution as they are, and the
-// IGES that the STEP import makes.
+// dome, closed about its axis with a pole and bounded by its rim alone, either gets a sound
+// mesh with Open CASCADE's area or is refused by name with exit status 3, leaving the
+// flange's mesh alone; cut at its seam, it is meshed at every size.  Four flavours of the
+// file: B-spline faces, the surfaces of revolution as they are (in faces and in B-rep mode,
+// where the dome lies on a whole sphere), and the IGES that the STEP import makes.
 #include <gtest/gtest.h>
 
 #include <BRepGProp.hxx>
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 const double kFlangeArea = M_PI * (70.0 * 70.0 - 50.0 * 50.0);
 
-enum class Flavour { NurbsFaces, Faces, FromStep };
+enum class Flavour { NurbsFaces, Faces, Brep, FromStep };
 
 double shapeArea(const fs::path& iges) {
   IGESControl_Reader reader;
@@ -42,7 +43,9 @@ double shapeArea(const fs::path& iges) {
 
 // The dome written in the flavour; Open CASCADE's area of what the file holds.
 double writeDome(Flavour f, const fs::path& file) {
-  sheetparts::setWriting(f == Flavour::NurbsFaces ? sheetparts::Writing::NurbsFaces : sheetparts::Writing::Faces);
+  sheetparts::setWriting(f == Flavour::NurbsFaces ? sheetparts::Writing::NurbsFaces
+                         : f == Flavour::Brep     ? sheetparts::Writing::Brep
+                                                  : sheetparts::Writing::Faces);
   sheetparts::writeFlangedDome(file);
   sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
   if (f == Flavour::FromStep) {
@@ -59,6 +62,10 @@ double writeDome(Flavour f, const fs::path& file) {
   return shapeArea(file);
 }
 
+// Flat triangles lie inside the sphere: at sizes of 15 and 20 on its radius of 50 the
+// polyhedron alone lacks about 2 % of the area.
+double areaTolerance(float size) { return size <= 12 ? 0.02 : 0.03; }
+
 struct Flavoured {
   const char* name;
   Flavour flavour;
@@ -71,6 +78,7 @@ class AltDomeSizes : public ::testing::TestWithParam<Flavoured> {};
 TEST_P(AltDomeSizes, MeshedSoundlyOrRefusedByName) {
   const testsupport::TempDir dir(std::string("alt_dome_") + GetParam().name);
   const double area = writeDome(GetParam().flavour, dir / "dome.igs");
+  int meshed = 0;
   for (const float size : {2.0f, 5.0f, 8.0f, 10.0f, 12.0f, 15.0f, 20.0f}) {
     SCOPED_TRACE("size " + std::to_string(size));
     const fs::path run = dir / ("size" + std::to_string(static_cast<int>(size)));
@@ -89,8 +97,9 @@ TEST_P(AltDomeSizes, MeshedSoundlyOrRefusedByName) {
     EXPECT_TRUE(rep.sound()) << rep.summary();
     if (r.exitCode == 0) {
       EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
-      EXPECT_NEAR(rep.area, area, 0.02 * area) << rep.summary();
+      EXPECT_NEAR(rep.area, area, areaTolerance(size) * area) << rep.summary();
       std::cout << GetParam().name << " size " << size << ": meshed, area " << rep.area << " of " << area << "\n";
+      ++meshed;
     } else {
       // The dome refused: named, counted, and nothing of it in the mesh beside the flange.
       ASSERT_EQ(r.exitCode, 3) << r.describe() << r.out;
@@ -100,10 +109,12 @@ TEST_P(AltDomeSizes, MeshedSoundlyOrRefusedByName) {
       std::cout << GetParam().name << " size " << size << ": dome refused\n";
     }
   }
+  EXPECT_EQ(meshed, 7) << "the dome cut at its seam meshes at every size";
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, AltDomeSizes,
                          ::testing::Values(Flavoured{"nurbs_faces", Flavour::NurbsFaces},
                                            Flavoured{"faces", Flavour::Faces},
+                                           Flavoured{"brep", Flavour::Brep},
                                            Flavoured{"from_step", Flavour::FromStep}),
                          [](const ::testing::TestParamInfo<Flavoured>& i) { return std::string(i.param.name); });
