@@ -391,6 +391,15 @@ int Scanner::face(const std::string& name, int rec, int COL) {
         s.bndRecs.resize(firstBnd);
         return 0;
       }
+      // Its (u, v) belong to the surface it was given on: on another surface
+      // they would trim the face wrongly.
+      if (const int other = s.consRecs[static_cast<size_t>(cr)].surf; other != sr) {
+        s.leftOut(statementName("FACE", name, rec) + " (CONS " + trimmed(cname) + " LIES ON SURFACE " +
+                  trimmed(s.surfRecs[static_cast<size_t>(other)].name) + " AT RECORD " +
+                  std::to_string(s.surfRecs[static_cast<size_t>(other)].rec) + ")");
+        s.bndRecs.resize(firstBnd);
+        return 0;
+      }
       segsum += s.consRecs[static_cast<size_t>(cr)].nseg;
       s.bndRecs.push_back({cname, cr, nc, start, end});
     }

@@ -344,6 +344,10 @@ TEST(VdaTranslation, LossesAreNamedAndCounted) {
                                          statement("F1", "FACE", {"S1", "1", "1", "C1", "0.5", "0.5"}),
        {"LEFT OUT: FACE F1, RECORD", "(ITS SURFACE KEEPS ITS NATURAL BOUNDARY)"}, 1},
       {"SURF defined twice", sheet + sheet, {"S1       SURF, NAME DEFINED AGAIN AT RECORD"}, 0},
+      {"face on a CONS of another surface",
+       sheet + vdatest::surfText("S2", vdatest::curvedSheet()) + vdatest::consLine("C1", "S2", 0, 0, 2, 0) +
+           statement("F1", "FACE", {"S1", "1", "1", "C1", "0.", "1."}),
+       {"LEFT OUT: FACE F1, RECORD", "(CONS C1 LIES ON SURFACE S2 AT RECORD 5)"}, 1},
       {"statements after END", point + "END = END /\nP1 = POINT / 1., 2., 3.\n$$ P2 = POINT\nP3 = POINT / 1., 2., 3.\n",
        {"LEFT OUT: 2 STATEMENT(S) AFTER THE END STATEMENT AT RECORD 2"}, 2},
       {"closed both ways", point + "S9 = SURF / 1, 1, 0., 1., 0., 1., 2, 2,\n 5., 0., 0., 0., 6., 0., 0., 0., 7., 0., 0., 0.\n",
