@@ -191,6 +191,7 @@ bool READT508(IgesState& s, int de, Loop508& lp, bool links) {
                                << "MODEL SPACE CURVE : " << p)
                             .str());
         writeBack(s, links, p, de, 508, f);
+        le.PSC.push_back(p);
       }
       at += 2 * K;
     }
@@ -326,7 +327,7 @@ namespace {
 
 // The model-space curve de of an edge as points from slot C on (n of them);
 // a composite curve (102) chains its members. False after its message.
-bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int depth) {
+bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int depth, int budget = 50) {
   n = 0;
   Found f;
   int type = 504;
@@ -349,7 +350,7 @@ bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int depth) {
   switch (type) {
     case 126: {
       int density = 1;
-      CUR126(s, line, de, xform, pass, cprec, istat, ieof, n, C, lc, 50, density);
+      CUR126(s, line, de, xform, pass, cprec, istat, ieof, n, C, lc, budget, density);
       if (istat != 0 || ieof != 0 || n < 1) return failed();
       break;
     }
@@ -407,7 +408,7 @@ bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int depth) {
       int at = C;
       for (int j = 1; j <= fl[2]; ++j) {
         int m = 0;
-        if (!edgeCurve(s, fl[static_cast<size_t>(j + 2)], at, m, prec, depth + 1)) return failed();
+        if (!edgeCurve(s, fl[static_cast<size_t>(j + 2)], at, m, prec, depth + 1, budget)) return failed();
         if (at > C) {
           const float end[3] = {s.PX[static_cast<size_t>(at - 1)], s.PY[static_cast<size_t>(at - 1)],
                                 s.PZ[static_cast<size_t>(at - 1)]};
@@ -485,6 +486,38 @@ bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
   return true;
 }
 
+bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int loopDe, int prec) {
+  n = 0;
+  // (u, v) points: no model-space placement.
+  const SubfigPause uv(s, true);
+  auto fail = [&](const std::string& why) {
+    if (!why.empty()) s.log(why);
+    s.log(Rec() << " NPREC = " << prec << "IDREC = " << loopDe);
+    s.log(" ENTITY TYPE = 510 ");
+    return false;
+  };
+  int at = C;
+  for (size_t k = 0; k < curves.size(); ++k) {
+    const int d = curves[k];
+    if (d < 1) {
+      s.log(Rec() << "WARNING : THE DE NO. OF " << static_cast<int>(k + 1) << "TH PARAMETER CURVES = " << d);
+      continue;
+    }
+    int m = 0;
+    if (!edgeCurve(s, d, at, m, prec, 0, 200)) return fail("READING ERROR ON CALLING CUR126 FROM BOUNDSURF ");
+    // Pieces of one edge follow each other: the next starts where the last ended.
+    if (at > C) {
+      const float end[3] = {s.PX[static_cast<size_t>(at - 1)], s.PY[static_cast<size_t>(at - 1)], 0.0f};
+      if (dist3(s, at + m - 1, end) < dist3(s, at, end)) reverseSlots(s, at, at + m - 1);
+    }
+    for (int i = at; i < at + m; ++i) s.PZ[static_cast<size_t>(i)] = 0;
+    at += m;
+  }
+  n = at - C;
+  if (n < 1) return fail("LOOP EDGE WITHOUT PARAMETER-SPACE CURVE");
+  return true;
+}
+
 bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe) {
   b.n = 0;
   b.npiece = 0;
@@ -512,7 +545,9 @@ bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe) {
       const LoopEdge& le = lp.edges[e];
       C = P;
       int n = 0;
-      if (le.TYPE == 0) {
+      if (s.BNDSPACE == 0) {
+        if (!PSCURV508(s, le.PSC, C, n, fc.LOOP[i], prec)) return fail("ERROR IN PROCESSING PARAMTER SPACE CURVE");
+      } else if (le.TYPE == 0) {
         if (s.EDGELIST.de != le.EDGE && !READT504(s, le.EDGE, false))
           return fail("READING ERROR ON CALLING READT504 FROM FACE(TYPE 510) ");
         if (!PROC504(s, le.NDX, C, n, prec)) return fail("ERROR IN CALLING PROC504");
@@ -528,10 +563,12 @@ bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe) {
         return fail((Rec() << "LOOP EDGE OF TYPE " << le.TYPE << " IN LOOP " << fc.LOOP[i]).str());
       }
       if (le.OF == 0 && n > 1) reverseSlots(s, C, C + n - 1);
+      // Joints: 0.2 apart in model space, 0.001 in (u, v).
+      const float gap = s.BNDSPACE == 0 ? 0.001f : 0.2f;
       auto differ = [&](int a, int c) {
-        return std::fabs(s.PX[static_cast<size_t>(a)] - s.PX[static_cast<size_t>(c)]) > 0.2f ||
-               std::fabs(s.PY[static_cast<size_t>(a)] - s.PY[static_cast<size_t>(c)]) > 0.2f ||
-               std::fabs(s.PZ[static_cast<size_t>(a)] - s.PZ[static_cast<size_t>(c)]) > 0.2f;
+        return std::fabs(s.PX[static_cast<size_t>(a)] - s.PX[static_cast<size_t>(c)]) > gap ||
+               std::fabs(s.PY[static_cast<size_t>(a)] - s.PY[static_cast<size_t>(c)]) > gap ||
+               std::fabs(s.PZ[static_cast<size_t>(a)] - s.PZ[static_cast<size_t>(c)]) > gap;
       };
       if (C + n + 1 > MAXPTBUF) return fail("NUM OF PT ON THE BOUNDARY  > MAX");
       if (e > 0 && C > S) {
@@ -567,6 +604,23 @@ bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe) {
 
 namespace {
 
+// A face whose loops cannot be collected in model space: collected again
+// from the parameter-space curves of its loop edges, when it lies on a
+// B-spline surface and every loop edge has them (BNDSPACE 0 after).
+bool fromParameterSpace(IgesState& s, const Face510& fc, BndSet& b, int prec, int de) {
+  Found f;
+  if (lookup(s, fc.SURF, f, true) != 0 || f.idx.type != 128) return false;
+  for (const int l : fc.LOOP) {
+    Loop508 lp;
+    if (!READT508(s, l, lp, false)) return false;
+    for (const LoopEdge& e : lp.edges)
+      if (e.PSC.empty()) return false;
+  }
+  s.log(Rec() << "FACE OF D RECORD " << de << ": ITS LOOPS ARE COLLECTED FROM THEIR PARAMETER-SPACE CURVES");
+  s.BNDSPACE = 0;
+  return PROC510(s, fc, b, prec, de);
+}
+
 // One face of a shell or standing alone: its loops, then its surface (turned
 // when the face runs against it).
 void face(IgesState& s, int de, int prec, bool reversed) {
@@ -576,7 +630,7 @@ void face(IgesState& s, int de, int prec, bool reversed) {
   if (!READT510(s, de, fc, false)) {
     ++s.surfaceErrors;
     s.log(Rec() << "FACE OF D RECORD " << de << " SKIPPED: UNREADABLE");
-  } else if (s.BNDSPACE = 2; !PROC510(s, fc, b, prec, de)) {
+  } else if (s.BNDSPACE = 2; !PROC510(s, fc, b, prec, de) && !fromParameterSpace(s, fc, b, prec, de)) {
     ++s.surfaceErrors;
     s.log(Rec() << "FACE OF D RECORD " << de << " SKIPPED: ITS LOOPS CANNOT BE COLLECTED");
   } else {

@@ -11,9 +11,11 @@
 namespace translators {
 
 // One edge of a loop: TYPE 0 an edge of the edge list EDGE, 1 a vertex of the
-// vertex list EDGE; NDX its index there; OF 1 with its curve, 0 against it.
+// vertex list EDGE; NDX its index there; OF 1 with its curve, 0 against it;
+// PSC the DE numbers of its parameter-space curves.
 struct LoopEdge {
   int TYPE = 0, EDGE = 0, NDX = 0, OF = 1;
+  std::vector<int> PSC;
 };
 struct Loop508 {
   std::vector<LoopEdge> edges;
@@ -39,8 +41,13 @@ bool READT186(IgesState& s, int de, int& shell, bool links);
 // Edge k of EDGELIST as points from slot C on (n of them), cut back to the
 // stretch between its vertices. False after its message.
 bool PROC504(IgesState& s, int k, int C, int& n, int prec);
-// The loops of a face in model space into PTBUF (the boundary set b), N1 of
-// TRIMBND from the outer-loop flag. False after its message.
+// The parameter-space curves of one loop edge as (u, v, 0) points from slot
+// C on, chained (n of them). False after its message (also for an edge without
+// such curves).
+bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int loopDe, int prec);
+// The loops of a face into PTBUF (the boundary set b): in model space, or in
+// the surface's parameters when BNDSPACE is 0; N1 of TRIMBND from the
+// outer-loop flag. False after its message.
 bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe);
 
 // The entities as the reader meets them in its processing passes (the

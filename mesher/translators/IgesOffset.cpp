@@ -324,6 +324,80 @@ void collapse(std::vector<Vec>& G, int nu, int nv, int edges) {
 
 void fail(IgesState& s, const Rec& why) { s.log(why); }
 
+// The limits of a base B-spline surface: its message, or null within them.
+const char* splineLimit(const BspSrf& b) {
+  return b.K1 < 1 || b.K2 < 1     ? "THE SEG OF B-SPLINE<=0"
+         : b.K1 > 599 || b.K2 > 599 ? "THE SEG OF B-SPLINE EXCEEDS THE LIMIT"
+         : b.M1 > 49 || b.M2 > 49   ? "THE DEG OF B-SPLINE EXCEEDS THE LIMIT"
+                                    : nullptr;
+}
+
+// The base in BSPSRF sampled on its grid and moved by D along its normal:
+// the interior u-iso-lines, then the outline. False at a point without a
+// normal (the lines written so far stay).
+bool offsetLines(IgesState& s, const Offset140& o) {
+  const BspSrf& b = s.BSPSRF;
+  const Net base = fromStore(b);
+  const Domain d = domainOf(base);
+  const int NU = std::clamp(8 * b.K1, 30, 199), NV = std::clamp(8 * b.K2, 12, 199);
+  Vec ind{o.N[0], o.N[1], o.N[2]}, mid;
+  double D = o.D;
+  // Against the normal only when the indicator clearly points across it.
+  if (unitize(ind) && normalOrNear(base, d, 0.5 * (d.u0 + d.u1), 0.5 * (d.v0 + d.v1), mid) &&
+      mid[0] * ind[0] + mid[1] * ind[1] + mid[2] * ind[2] < -0.5)
+    D = -D;
+  auto uAt = [&](int i) { return i == NU ? d.u1 : d.u0 + (d.u1 - d.u0) * i / NU; };
+  auto vAt = [&](int j) { return j == NV ? d.v1 : d.v0 + (d.v1 - d.v0) * j / NV; };
+  auto at = [&](double u, double v, Vec& P) {
+    bool ok = false;
+    P = point(base, u, v, ok);
+    Vec n;
+    if (!ok || !normalOrNear(base, d, u, v, n)) {
+      s.log("ZERO NORMAL IN OFFSET SURFACE");
+      return false;
+    }
+    for (size_t q = 0; q < 3; ++q) P[q] += D * n[q];
+    return true;
+  };
+  auto write = [&](const std::vector<Vec>& line) {
+    LINE_HDR(s);
+    for (const Vec& P : line)
+      WRITE_PT(s, static_cast<float>(P[0]), static_cast<float>(P[1]), static_cast<float>(P[2]), 3);
+  };
+  std::vector<Vec> line;
+  Vec P;
+  for (int i = 1; i < NU; ++i) {
+    line.clear();
+    for (int j = 0; j <= NV; ++j) {
+      if (!at(uAt(i), vAt(j), P)) return false;
+      line.push_back(P);
+    }
+    if (b.PROP2 == 1) line.back() = line.front();
+    write(line);
+  }
+  // The outline from (U0, V0): along v = V0, u = U1, v = V1 and u = U0.
+  line.clear();
+  for (int i = 0; i < NU; ++i) {
+    if (!at(uAt(i), d.v0, P)) return false;
+    line.push_back(P);
+  }
+  for (int j = 0; j < NV; ++j) {
+    if (!at(d.u1, vAt(j), P)) return false;
+    line.push_back(P);
+  }
+  for (int i = NU; i > 0; --i) {
+    if (!at(uAt(i), d.v1, P)) return false;
+    line.push_back(P);
+  }
+  for (int j = NV; j > 0; --j) {
+    if (!at(d.u0, vAt(j), P)) return false;
+    line.push_back(P);
+  }
+  line.push_back(line.front());
+  write(line);
+  return true;
+}
+
 }  // namespace
 
 bool READT140(IgesState& s, const Found& f, Offset140& o) {
@@ -579,11 +653,7 @@ int offsetSurface(IgesState& s, const Found& f140, int prec, int C, int npts, co
     int Cr = C;
     READT128(s, bprec, line, s.IPASS, o.base, f.de.xform, Cr, npts, 1, st, ieof);
     if (st == SURF_DOMAIN) return SURF_DOMAIN;
-    const BspSrf& b = s.BSPSRF;
-    const char* limit = b.K1 < 1 || b.K2 < 1 ? "THE SEG OF B-SPLINE<=0"
-                        : b.K1 > 599 || b.K2 > 599 ? "THE SEG OF B-SPLINE EXCEEDS THE LIMIT"
-                        : b.M1 > 49 || b.M2 > 49   ? "THE DEG OF B-SPLINE EXCEEDS THE LIMIT"
-                                                   : nullptr;
+    const char* limit = splineLimit(s.BSPSRF);
     if (st != 0 || ieof != 0 || limit) {
       if (limit) s.log(Rec() << limit << " ON P RECORD " << f.idx.prec);
       surfaceDataError(s, prec, 14409);
@@ -637,6 +707,45 @@ void processOffset(IgesState& s, int& /*prec*/, IgesLine& line, int& istat, int&
     writeWithNaturalBoundary(s);
   }
   accountSurface(s, 140, idrec, s0, e0);
+}
+
+void OFFSET_BDY(IgesState& s, int idrec, int& istat) {
+  istat = 0;
+  s.IOFFSET = 1;
+  auto failed = [&] {
+    s.log(Rec() << "READIND ERROR IN OFFSET SURFACE ON D RECORD " << idrec);
+    s.IOFFSET = 0;
+    istat = 1;
+  };
+  Found f140, f;
+  Offset140 o;
+  if (lookup(s, idrec, f140, true) != 0 || f140.idx.type != 140 || !READT140(s, f140, o)) return failed();
+  if (s.IPASS == 2) {
+    int d = idrec;
+    READDIR(s, d, f140.idx.prec);
+  }
+  if (lookup(s, o.base, f, true) != 0) return failed();
+  ++s.NREC;
+  PROGRESS_REC(s, s.IPASS, s.NREC, f140.idx.prec);
+  int bprec = f.idx.prec, st = 0, ieof = 0;
+  IgesLine line = f.line;
+  if (f.idx.type == 114) {
+    Spline114 sp;
+    READT114(s, bprec, line, s.IPASS, o.base, sp, st, ieof);
+    if (st != 0 || ieof != 0) return failed();
+    int NU = 0, NV = 0;
+    GRID114(s, sp, 0, 0, 0, 0, o.base, f.de.xform, f.idx.prec, 0, &o, NU, NV);
+  } else if (f.idx.type == 128) {
+    int C = 0;
+    READT128(s, bprec, line, s.IPASS, o.base, f.de.xform, C, 0, 1, st, ieof);
+    const char* limit = splineLimit(s.BSPSRF);
+    if (limit != nullptr) s.log(Rec() << limit << " ON P RECORD " << f.idx.prec);
+    if (st != 0 || ieof != 0 || limit != nullptr) return failed();
+    offsetLines(s, o);
+  } else {
+    s.log(Rec() << "THE TYPE OF OFFSET SURFACE : " << f.idx.type);
+  }
+  s.IOFFSET = 0;
 }
 
 }  // namespace translators

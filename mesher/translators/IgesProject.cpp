@@ -190,6 +190,44 @@ void THIN_LOOPS(std::vector<float>& P, BndSet& b, float& tol, int& mode) {
   }
 }
 
+void THIN_CHORD(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
+  if (tol <= 0) tol = 0.001f;
+  auto pt = [&](int i) { return &P[static_cast<size_t>(3 * (i - 1))]; };
+  // Distance of M from the segment A-B.
+  auto segDist = [](const float* A, const float* B, const float* M) {
+    const float ab[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+    const float l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+    float t = 0;
+    if (l2 > 0) t = std::clamp(((M[0] - A[0]) * ab[0] + (M[1] - A[1]) * ab[1] + (M[2] - A[2]) * ab[2]) / l2, 0.0f, 1.0f);
+    const float F[3] = {A[0] + t * ab[0], A[1] + t * ab[1], A[2] + t * ab[2]};
+    return len3(F, M);
+  };
+  std::vector<char> drop(static_cast<size_t>(b.last()) + 2, 0);
+  int first = 1;
+  for (int l = 1; l <= b.n; ++l) {
+    const int last = b.E[static_cast<size_t>(l)];
+    if (last - first + 1 > 2) {
+      int anchor = first;
+      std::vector<int> dropped;
+      for (int cand = first + 1; cand < last; ++cand) {
+        const int end = cand + 1;
+        bool keep = segDist(pt(anchor), pt(end), pt(cand)) >= tol;
+        for (size_t k = 0; !keep && k < dropped.size(); ++k)
+          keep = segDist(pt(anchor), pt(end), pt(dropped[k])) > tol;
+        if (keep) {
+          anchor = cand;
+          dropped.clear();
+        } else {
+          drop[static_cast<size_t>(cand)] = 1;
+          dropped.push_back(cand);
+        }
+      }
+    }
+    first = last + 1;
+  }
+  compact(P, b, drop, &s);
+}
+
 void FILTERLNS2(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
   if (tol <= 0) tol = 0.0001f;
   if (b.n > 500) {

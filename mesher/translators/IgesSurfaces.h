@@ -71,6 +71,10 @@ float levelTolerance(int level);
 // Boundary loops in model space: thinning and projection onto BSPSRF.
 void THIN_LOOPS(std::vector<float>& P, BndSet& b, float& tol, int& mode);
 void PROJ_UV(IgesState& s, int count, float* X, float* Y, float* Z, int& istat);
+// Removes every point of a loop whose chord from the last point kept to the
+// point after it passes within tol (0 or less: 0.001) of it and of the points
+// dropped since, keeping PTBUF and the 3-D list in step; first and last stay.
+void THIN_CHORD(IgesState& s, std::vector<float>& P, BndSet& b, float tol);
 // Removes nearly collinear and coincident points of every loop, keeping the
 // (u, v) slots of PTBUF and the 3-D list in step.
 void FILTERLNS2(IgesState& s, std::vector<float>& P, BndSet& b, float tol);
@@ -263,6 +267,13 @@ int offsetSurface(IgesState& s, const Found& f, int prec, int C, int npts, const
                   const float* Z, int& baseType);
 // A 140 standing alone: the surface and its natural boundary.
 void processOffset(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);
+// The lines of the offset surface idrec drawn from its base directly: a 128
+// base sampled on its parameter grid (8 steps a span, 30 to 199 in u, 12 to
+// 199 in v), its interior u-iso-lines and its closed outline, every point moved
+// along the base's normal by the offset; a 114 base by GRID114. Status 0 (a
+// base of another type named and passed over), or 1 after "READIND ERROR IN
+// OFFSET SURFACE ON D RECORD".
+void OFFSET_BDY(IgesState& s, int idrec, int& istat);
 
 // Tabulated cylinder (122) and ruled surface (118): degree-1 B-spline
 // surfaces in BSPSRF of two rows of points, placed in model space, nothing

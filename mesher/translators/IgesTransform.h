@@ -39,6 +39,22 @@ void applyOwnMatrix(IgesState& s, int xform, int is, int ilast);
 bool subfigPlacement(IgesState& s, int defXf, int instXf, float scale, const float org[3], const float outerA[9],
                      const float outera[3], float A[9], float a[3]);
 
+// Holds the subfigure placement off while parameter-space curves are read
+// (their points are (u, v), not model space); restores it afterwards.
+class SubfigPause {
+ public:
+  SubfigPause(IgesState& s, bool pause) : s_(s), saved_(s.SUBFIG.ISUBFIG) {
+    if (pause) s_.SUBFIG.ISUBFIG = 0;
+  }
+  ~SubfigPause() { s_.SUBFIG.ISUBFIG = saved_; }
+  SubfigPause(const SubfigPause&) = delete;
+  SubfigPause& operator=(const SubfigPause&) = delete;
+
+ private:
+  IgesState& s_;
+  int saved_;
+};
+
 // The placement rule of the curve routines: the ancestors' chain (with the
 // subfigure placement while an instance is walked).
 void placePoints(IgesState& s, int idrec, int is, int ilast);

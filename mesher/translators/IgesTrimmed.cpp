@@ -190,6 +190,7 @@ Collector::Outcome Collector::convert(int de, bool member, int budget, int& k, b
 
 Collector::Outcome Collector::convertCurve(int de, bool member, int budget, int& k, bool& isLine, int& type) {
   IgesState& s = s_;
+  const SubfigPause uv(s, F_ == 0);
   k = 0;
   isLine = false;
   Found f;
