@@ -117,6 +117,114 @@ bool seamLoops(IgesState& s, BndSet& b) {
   return true;
 }
 
+
+// Loops in (u, v) on a surface open in u with a pole (a cone's tip): the
+// pole is an edge of the parameter range, so a pole point becomes two, one
+// with the u of the neighbour before it, one with the u of the neighbour
+// after it. Each loop's last slot is its closing copy of the first. False
+// when the points do not fit the point buffer.
+bool poleLoops(IgesState& s, BndSet& b) {
+  const BspSrf& f = s.BSPSRF;
+  const float near = (f.U1 - f.U0) * 1e-4f;
+  std::vector<float> X(1, 0.0f), Y(1, 0.0f);
+  bool any = false;
+  int first = 1;
+  for (int l = 1; l <= b.n; ++l) {
+    const int last = b.E[static_cast<size_t>(l)], m = last - first;
+    std::vector<char> pole(static_cast<size_t>(std::max(m, 0)));
+    int real = -1;
+    for (int i = 0; i < m; ++i) {
+      pole[static_cast<size_t>(i)] = poleAt(s, s.PY[static_cast<size_t>(first + i)]);
+      if (!pole[static_cast<size_t>(i)]) real = i;
+    }
+    const size_t start = X.size();
+    for (int i = 0; i < m; ++i) {
+      const float v = s.PY[static_cast<size_t>(first + i)];
+      if (!pole[static_cast<size_t>(i)] || real < 0) {
+        X.push_back(s.PX[static_cast<size_t>(first + i)]);
+        Y.push_back(v);
+        continue;
+      }
+      any = true;
+      auto neighbour = [&](int step) {
+        int k = i;
+        do k = (k + step + m) % m;
+        while (pole[static_cast<size_t>(k)]);
+        return s.PX[static_cast<size_t>(first + k)];
+      };
+      const float before = neighbour(-1), after = neighbour(1);
+      X.push_back(before);
+      Y.push_back(v);
+      if (std::fabs(after - before) > near) {
+        X.push_back(after);
+        Y.push_back(v);
+      }
+    }
+    if (m > 0) {
+      X.push_back(X[start]);
+      Y.push_back(Y[start]);
+    } else {
+      for (int i = first; i <= last; ++i) {
+        X.push_back(s.PX[static_cast<size_t>(i)]);
+        Y.push_back(s.PY[static_cast<size_t>(i)]);
+      }
+    }
+    first = last + 1;
+    b.E[static_cast<size_t>(l)] = static_cast<int>(X.size()) - 1;
+  }
+  const int n = static_cast<int>(X.size()) - 1;
+  if (n > MAXPTBUF) return false;
+  if (!any) return true;
+  for (int i = 1; i <= n; ++i) {
+    s.PX[static_cast<size_t>(i)] = X[static_cast<size_t>(i)];
+    s.PY[static_cast<size_t>(i)] = Y[static_cast<size_t>(i)];
+    s.PZ[static_cast<size_t>(i)] = 0;
+  }
+  return true;
+}
+
+// True when two segments of the (u, v) loop in slots first..last cross at
+// inner points of both (touching ends are no crossing).
+bool crossesItself(const IgesState& s, int first, int last) {
+  auto at = [&](int i, int k) { return k == 0 ? double(s.PX[static_cast<size_t>(i)]) : double(s.PY[static_cast<size_t>(i)]); };
+  for (int i = first; i < last; ++i)
+    for (int j = i + 2; j < last; ++j) {
+      if (i == first && j + 1 == last) continue;
+      const double rx = at(i + 1, 0) - at(i, 0), ry = at(i + 1, 1) - at(i, 1);
+      const double sx = at(j + 1, 0) - at(j, 0), sy = at(j + 1, 1) - at(j, 1);
+      const double den = rx * sy - ry * sx;
+      if (den == 0) continue;
+      const double qx = at(j, 0) - at(i, 0), qy = at(j, 1) - at(i, 1);
+      const double t = (qx * sy - qy * sx) / den, w = (qx * ry - qy * rx) / den;
+      constexpr double inner = 1e-6;
+      if (t > inner && t < 1 - inner && w > inner && w < 1 - inner) return true;
+    }
+  return false;
+}
+
+// Thinning keeps a loop's shape only to a few degrees of turning: a thin
+// face (two sides a fraction of a millimetre apart) can come out crossing
+// itself. Such a loop gets its unthinned points back (P, b); true when one did.
+bool unthinCrossingLoops(const IgesState& s, std::vector<float>& P, BndSet& b, const std::vector<float>& P0,
+                         const BndSet& b0) {
+  std::vector<float> out;
+  bool any = false;
+  int first = 1, first0 = 1;
+  for (int l = 1; l <= b.n; ++l) {
+    const int last = b.E[static_cast<size_t>(l)], last0 = b0.E[static_cast<size_t>(l)];
+    const bool back = last - first < last0 - first0 && crossesItself(s, first, last);
+    any = any || back;
+    const std::vector<float>& from = back ? P0 : P;
+    const int a = back ? first0 : first, e = back ? last0 : last;
+    out.insert(out.end(), from.begin() + 3 * (a - 1), from.begin() + 3 * e);
+    first = last + 1;
+    first0 = last0 + 1;
+    b.E[static_cast<size_t>(l)] = static_cast<int>(out.size() / 3);
+  }
+  if (any) P = std::move(out);
+  return any;
+}
+
 }  // namespace
 
 void THIN_LOOPS(std::vector<float>& P, BndSet& b, float& tol, int& mode) {
@@ -368,16 +476,23 @@ void SURF_MSBND(IgesState& s, BndSet& b, int prec, int type, int& istat) {
   if (s.faceReversed) reverseSecondDirection(s.BSPSRF);
   float tol = 0.00005f;
   int mode = s.SAMPLEVEL;
+  const std::vector<float> P0 = P;
+  const BndSet b0 = b;
   THIN_LOOPS(P, b, tol, mode);
-  const int m = b.last();
-  for (int i = 1; i <= m; ++i) {
-    s.PX[static_cast<size_t>(i)] = P[static_cast<size_t>(3 * (i - 1))];
-    s.PY[static_cast<size_t>(i)] = P[static_cast<size_t>(3 * (i - 1) + 1)];
-    s.PZ[static_cast<size_t>(i)] = P[static_cast<size_t>(3 * (i - 1) + 2)];
-  }
+  auto project = [&] {
+    for (int i = 1; i <= b.last(); ++i) {
+      s.PX[static_cast<size_t>(i)] = P[static_cast<size_t>(3 * (i - 1))];
+      s.PY[static_cast<size_t>(i)] = P[static_cast<size_t>(3 * (i - 1) + 1)];
+      s.PZ[static_cast<size_t>(i)] = P[static_cast<size_t>(3 * (i - 1) + 2)];
+    }
+    int st = 0;
+    PROJ_UV(s, b.last(), s.PX.data(), s.PY.data(), s.PZ.data(), st);
+  };
   sampleGrid(s);
+  project();
+  if (unthinCrossingLoops(s, P, b, P0, b0)) project();
+  const int m = b.last();
   int st = 0;
-  PROJ_UV(s, m, s.PX.data(), s.PY.data(), s.PZ.data(), st);
   const BspSrf& f = s.BSPSRF;
   CHK_DOMAIN(s, m, s.PX.data(), s.PY.data(), f.U0, f.U1, f.V0, f.V1, st, prec, type);
   if (st != 0) {
@@ -391,6 +506,11 @@ void SURF_MSBND(IgesState& s, BndSet& b, int prec, int type, int& istat) {
       return;
     }
   } else {
+    if (!poleLoops(s, b)) {
+      s.log(Rec() << "BOUNDARY OF P RECORD " << prec << " EXCEEDS " << MAXPTBUF << " POINTS");
+      istat = SURF_DOMAIN;
+      return;
+    }
     int first = 1;
     for (int l = 1; l <= b.n; ++l) {
       const int last = b.E[static_cast<size_t>(l)];

@@ -308,7 +308,7 @@ void IgesReader::directoryEntry() {
   if (bad1) complain(s_.lineCount);
   ++s_.lineCount;
   IgesLine l2;
-  const int r = readTextLine(s_.igs, l2);
+  const int r = readTextLine(s_.igs, l2, s_.igsPacked);
   if (r == -1) {
     endPass_ = true;
     return;
@@ -988,6 +988,7 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
     IERR = IGES_NO_FILE;
     return;
   }
+  s.igsPacked = packedRecords(s.igs);
   IERR = IGES_OK;
   kestor::AtomicFile lin(linFile);
   IgesReader reader(s, IFAIL, IERR);

@@ -10,10 +10,20 @@
 
 namespace translators {
 
-int readTextLine(std::FILE* f, IgesLine& line) {
+int readTextLine(std::FILE* f, IgesLine& line, bool packed) {
   line = blankLine();
   if (f == nullptr) return 1;
   int c = std::fgetc(f);
+  if (packed) {
+    while (c == '\r' || c == '\n') c = std::fgetc(f);
+    if (c == EOF) return std::ferror(f) ? 1 : -1;
+    int n = 0;
+    for (; c != EOF && c != '\n' && n < 80; ++n) {
+      line[static_cast<size_t>(n)] = c == '\r' ? ' ' : static_cast<char>(c);
+      if (n < 79) c = std::fgetc(f);
+    }
+    return c == EOF && std::ferror(f) ? 1 : 0;
+  }
   if (c == EOF) return std::ferror(f) ? 1 : -1;
   int n = 0;
   while (c != EOF && c != '\n') {
@@ -29,7 +39,7 @@ int readTextLine(std::FILE* f, IgesLine& line) {
 int readIgesLine(IgesState& s, IgesLine& line, int& lineCount) {
   while (true) {
     ++lineCount;
-    const int r = readTextLine(s.igs, line);
+    const int r = readTextLine(s.igs, line, s.igsPacked);
     if (r != 0 || col(line, 73) != 'P') return r;
     if (!std::equal(line.begin(), line.begin() + 80, s.lastPLine.begin())) {
       s.lastPLine = line;
@@ -37,6 +47,19 @@ int readIgesLine(IgesState& s, IgesLine& line, int& lineCount) {
     }
     s.log(Rec() << "PARAMETER LINE " << std::string_view(line.data() + 73, 7) << " REPEATED: THE COPY IS SKIPPED");
   }
+}
+
+bool packedRecords(std::FILE* f) {
+  if (f == nullptr) return false;
+  std::string first;
+  for (int c = std::fgetc(f); c != EOF && c != '\n' && first.size() < 8 * 80; c = std::fgetc(f))
+    first.push_back(static_cast<char>(c));
+  std::rewind(f);
+  if (!first.empty() && first.back() == '\r') first.pop_back();
+  if (first.size() < 2 * 80) return false;
+  for (size_t at = 72; at + 8 <= first.size(); at += 80)
+    if (std::string_view("SGDPT").find(first[at]) == std::string_view::npos) return false;
+  return true;
 }
 
 int nextParamLine(IgesState& s, int pass, int& prec, int& lineCount, IgesLine& line) {

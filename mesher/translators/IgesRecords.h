@@ -11,11 +11,16 @@
 namespace translators {
 
 // Reads one line of a text file into the 81-character buffer (columns 1-80,
-// the rest of a longer line dropped, CR before LF dropped).
+// the rest of a longer line dropped, CR before LF dropped). With packed, one
+// 80-column record of a file whose records follow each other without line
+// ends (line ends between records are skipped).
 // Returns 0, -1 at the end of the file, 1 on a read error.
-int readTextLine(std::FILE* f, IgesLine& line);
+int readTextLine(std::FILE* f, IgesLine& line, bool packed = false);
+// True when the file's first line holds several 80-column records (a
+// section letter in column 73 of each); the file is read again from its start.
+bool packedRecords(std::FILE* f);
 
-// Reads the next line of the IGES file (lineCount grows by the lines read): a
+// Reads the next line of the IGES file in its own record form (lineCount grows by the lines read): a
 // parameter line that repeats the one before it, column for column, is a copy
 // and is skipped after its message. Returns as readTextLine.
 int readIgesLine(IgesState& s, IgesLine& line, int& lineCount);

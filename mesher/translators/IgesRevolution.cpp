@@ -436,6 +436,7 @@ bool revolveNet(IgesState& s, const float A[3], const float d[3], float SA, floa
   b.PROP2 = std::sqrt(dx * dx + dy * dy + dz * dz) < 1e-4f ? 1 : 0;
   b.KIND = b.PROP1 == 0 ? (b.PROP2 == 0 ? 11 : 13) : (b.PROP2 == 0 ? 12 : 14);
   b.SRESCALED = b.TRESCALED = 0;
+  b.USHIFT = b.VSHIFT = 0;
   return true;
 }
 

@@ -220,6 +220,7 @@ void CONV114(IgesState& s, const Spline114& sp, int idrec, int xform, int prec, 
   b.PROP3 = 1;
   b.KIND = 1;
   b.SRESCALED = b.TRESCALED = 0;
+  b.USHIFT = b.VSHIFT = 0;
   auto knots = [d](const std::vector<float>& bp, int n) {
     std::vector<float> k{0.0f};
     for (int r = 0; r <= d; ++r) k.push_back(bp[0]);

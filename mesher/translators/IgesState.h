@@ -126,6 +126,9 @@ struct BspSrf {
   // Knot rescaling of the last READT128 (original ends of each direction).
   int SRESCALED = 0, TRESCALED = 0;
   float S_ORIG_LO = 0, S_ORIG_HI = 0, T_ORIG_LO = 0, T_ORIG_HI = 0;
+  // Whole periods added to the boundary's parameters on a closed surface
+  // (after the rescaling), so that the boundary lies in [U0, U1] x [V0, V1].
+  float USHIFT = 0, VSHIFT = 0;
 };
 
 // Capacities of a boundary set.
@@ -198,6 +201,7 @@ struct IgesState {
 
   // Files.
   std::FILE* igs = nullptr;   // the IGES file (UNTIGS)
+  bool igsPacked = false;     // its 80-column records follow each other without line ends
   std::FILE* lin = nullptr;   // the LIN output (UNTLIN)
   std::FILE* msg = nullptr;   // "trans.msg" (UNTMSG)
   std::FILE* sc4 = nullptr;   // "iges.sc4" processing list

@@ -9,6 +9,7 @@
 #include "LinOutput.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace translators {
@@ -137,6 +138,141 @@ bool rescale(IgesState& s, std::vector<float>& K, int n, float& lo, float& hi, i
   return true;
 }
 
+// Exchanges the two parameter directions of b (the control net transposed).
+void swapDirections(BspSrf& b) {
+  const int n1 = b.K1 + 1, n2 = b.K2 + 1;
+  auto transpose = [&](std::vector<float>& a) {
+    std::vector<float> t(a.size(), 0.0f);
+    for (int j = 1; j <= n2; ++j)
+      for (int i = 1; i <= n1; ++i)
+        t[static_cast<size_t>(n2 * (i - 1) + j)] = a[static_cast<size_t>(n1 * (j - 1) + i)];
+    a = std::move(t);
+  };
+  transpose(b.W);
+  transpose(b.X);
+  transpose(b.Y);
+  transpose(b.Z);
+  std::swap(b.K1, b.K2);
+  std::swap(b.M1, b.M2);
+  std::swap(b.PROP1, b.PROP2);
+  std::swap(b.PROP4, b.PROP5);
+  std::swap(b.U0, b.V0);
+  std::swap(b.U1, b.V1);
+  std::swap(b.S, b.T);
+  std::swap(b.USHIFT, b.VSHIFT);
+}
+
+// Moves the seam of a surface closed in u, clamped at both ends of its knots,
+// to c inside the range: the net from c on comes first, the net before c
+// follows with its knots one period on. The surface stays the same; its
+// range becomes [c, c + period]. False (b unchanged) when the net would pass
+// the limits or a weight is not positive.
+bool moveSeam(BspSrf& b, double c) {
+  const int p = b.M1, rows = b.K2 + 1;
+  const double period = double(b.U1) - double(b.U0);
+  std::vector<double> U(b.S.begin() + 1, b.S.begin() + b.K1 + b.M1 + 3);
+  // Homogeneous rows along u.
+  std::vector<std::vector<std::array<double, 4>>> net(static_cast<size_t>(rows));
+  for (int j = 1; j <= rows; ++j)
+    for (int i = 1; i <= b.K1 + 1; ++i) {
+      const size_t k = static_cast<size_t>(GRID_INDEX(b.K1, b.K2, i, j));
+      const double w = b.PROP3 == 1 ? 1.0 : double(b.W[k]);
+      if (!(w > 0)) return false;
+      net[static_cast<size_t>(j - 1)].push_back({w * b.X[k], w * b.Y[k], w * b.Z[k], w});
+    }
+  int mult = 0;
+  for (double& t : U)
+    if (std::fabs(t - c) <= 1e-6 * period) t = c, ++mult;
+  // Knot insertion until c has multiplicity p; P[m - 1] is then the point at c.
+  for (; mult < p; ++mult) {
+    size_t k = 0;
+    while (k + 1 < U.size() && U[k + 1] <= c) ++k;
+    for (auto& row : net) {
+      std::vector<std::array<double, 4>> q(row.size() + 1);
+      for (size_t i = 0; i < q.size(); ++i) {
+        if (i + p <= k) q[i] = row[i];
+        else if (i > k) q[i] = row[i - 1];
+        else {
+          const double a = (c - U[i]) / (U[i + static_cast<size_t>(p)] - U[i]);
+          for (int d = 0; d < 4; ++d) q[i][static_cast<size_t>(d)] = a * row[i][static_cast<size_t>(d)] + (1 - a) * row[i - 1][static_cast<size_t>(d)];
+        }
+      }
+      row = std::move(q);
+    }
+    U.insert(U.begin() + static_cast<long>(k) + 1, c);
+  }
+  const size_t m = static_cast<size_t>(std::find(U.begin(), U.end(), c) - U.begin());
+  const int K1 = static_cast<int>(net[0].size()) - 1;
+  if (m < 1 || K1 + p > MAXKNOTSUM || static_cast<long>(K1 + 1) * rows > MAXCTLSRF) return false;
+  // Knots: c, those after c up to the old end (its last copy dropped), then
+  // those after the old start's p + 1 copies up to c, one period on.
+  std::vector<double> N{c};
+  N.insert(N.end(), U.begin() + static_cast<long>(m), U.end() - 1);
+  for (size_t i = static_cast<size_t>(p) + 1; i < m; ++i) N.push_back(U[i] + period);
+  for (int i = 0; i <= p; ++i) N.push_back(c + period);
+  b.K1 = K1;
+  b.S.assign(N.size() + 1, 0.0f);
+  for (size_t i = 0; i < N.size(); ++i) b.S[i + 1] = static_cast<float>(N[i]);
+  const size_t nc = static_cast<size_t>((K1 + 1) * rows + 1);
+  b.W.assign(nc, 1.0f);
+  b.X.assign(nc, 0.0f);
+  b.Y = b.X;
+  b.Z = b.X;
+  for (int j = 1; j <= rows; ++j) {
+    const auto& row = net[static_cast<size_t>(j - 1)];
+    for (int i = 1; i <= K1 + 1; ++i) {
+      // From the point at c to the old end, then from after the old start back to c.
+      const size_t from = static_cast<size_t>(i - 1) + m - 1 <= row.size() - 1 ? static_cast<size_t>(i - 1) + m - 1
+                                                                              : static_cast<size_t>(i - 1) + m - 1 - (row.size() - 1);
+      const auto& h = row[from];
+      const size_t k = static_cast<size_t>(GRID_INDEX(K1, b.K2, i, j));
+      b.W[k] = static_cast<float>(h[3]);
+      b.X[k] = static_cast<float>(h[0] / h[3]);
+      b.Y[k] = static_cast<float>(h[1] / h[3]);
+      b.Z[k] = static_cast<float>(h[2] / h[3]);
+    }
+  }
+  b.U0 = static_cast<float>(c);
+  b.U1 = static_cast<float>(c + period);
+  return true;
+}
+
+// The boundary's u values U[1..n] on a surface closed in u: when they leave
+// [U0, U1] but span less than a period, they move by whole periods, and when
+// they then run across the seam, the seam moves into the middle of the gap
+// they leave free. USHIFT keeps the shift.
+bool outside(const float* U, int n, float U0, float U1) {
+  const float eps = 1e-4f * (U1 - U0);
+  for (int i = 1; i <= n; ++i)
+    if (U[i] < U0 - eps || U[i] > U1 + eps) return true;
+  return false;
+}
+
+void fitPeriod(BspSrf& b, float* U, int n) {
+  const float period = b.U1 - b.U0, eps = 1e-4f * period;
+  if (b.PROP1 != 1 || !(period > 0) || n < 1 || !outside(U, n, b.U0, b.U1)) return;
+  const float lo = *std::min_element(U + 1, U + n + 1), hi = *std::max_element(U + 1, U + n + 1);
+  if (hi - lo > period - eps) return;
+  auto shiftBy = [&](double d) {
+    for (int i = 1; i <= n; ++i) U[i] = static_cast<float>(U[i] + d);
+    b.USHIFT = static_cast<float>(b.USHIFT + d);
+  };
+  const double k = std::ceil((double(b.U0) - eps - lo) / period);
+  if (hi + k * period <= b.U1 + eps) {
+    shiftBy(k * period);
+    return;
+  }
+  const bool clamped = b.S[1] == b.U0 && b.S[static_cast<size_t>(b.K1 + b.M1 + 2)] == b.U1 &&
+                       b.S[static_cast<size_t>(b.M1 + 1)] == b.U0 && b.S[static_cast<size_t>(b.K1 + 2)] == b.U1;
+  if (!clamped || (b.PROP3 != 0 && b.PROP3 != 1)) return;
+  const double start = double(lo) - 0.5 * (period - (hi - lo));
+  double c = std::fmod(start - b.U0, double(period));
+  if (c < 0) c += period;
+  c += b.U0;
+  if (c <= b.U0 + eps || c >= b.U1 - eps || !moveSeam(b, c)) return;
+  shiftBy(std::round((c - start) / period) * period);
+}
+
 }  // namespace
 
 float levelTolerance(int level) { return level == 1 ? 0.3f : (level == 2 ? 0.2f : 0.1f); }
@@ -263,6 +399,7 @@ void READT128(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int 
   b.PROP4 = ints[9];
   b.PROP5 = ints[10];
   b.KIND = kindCode(b.PROP1, b.PROP2, b.PROP3);
+  b.USHIFT = b.VSHIFT = 0;
   b.S.assign(static_cast<size_t>(nS + 1), 0.0f);
   b.T.assign(static_cast<size_t>(nT + 1), 0.0f);
   b.W.assign(static_cast<size_t>(nC + 1), 0.0f);
@@ -356,6 +493,13 @@ void READT128(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int 
       if (b.SRESCALED == 1) u = (u - b.S_ORIG_LO) * 10.0f / std::fabs(b.S_ORIG_HI - b.S_ORIG_LO);
       if (b.TRESCALED == 1) v = (v - b.T_ORIG_LO) * 10.0f / std::fabs(b.T_ORIG_HI - b.T_ORIG_LO);
     }
+    fitPeriod(b, s.PX.data(), npts);
+    if (b.PROP2 == 1 && outside(s.PY.data(), npts, b.V0, b.V1)) {
+      swapDirections(b);
+      fitPeriod(b, s.PY.data(), npts);
+      swapDirections(b);
+    }
+    b.KIND = kindCode(b.PROP1, b.PROP2, b.PROP3);
     int st = 0;
     CHK_DOMAIN(s, npts, s.PX.data(), s.PY.data(), b.U0, b.U1, b.V0, b.V1, st, startPrec, 128);
     if (st != 0) {

@@ -92,6 +92,7 @@ void twoRowSurface(IgesState& s, const Run& r1, const Run& r2, const std::vector
     b.X[q2] = r2.X[q], b.Y[q2] = r2.Y[q], b.Z[q2] = r2.Z[q];
   }
   b.SRESCALED = b.TRESCALED = 0;
+  b.USHIFT = b.VSHIFT = 0;
 }
 
 // A curve of the surface as a point run; false after the messages (counted).

@@ -780,6 +780,8 @@ void curvePoint(const Crv126& c, float t, std::vector<float>& B, float& x, float
 void toSurfaceParams(const BspSrf& f, float& u, float& v) {
   if (f.SRESCALED == 1) u = (u - f.S_ORIG_LO) * 10.0f / std::fabs(f.S_ORIG_HI - f.S_ORIG_LO);
   if (f.TRESCALED == 1) v = (v - f.T_ORIG_LO) * 10.0f / std::fabs(f.T_ORIG_HI - f.T_ORIG_LO);
+  u += f.USHIFT;
+  v += f.VSHIFT;
   u = std::clamp(u, f.U0, f.U1);
   v = std::clamp(v, f.V0, f.V1);
 }

@@ -2,6 +2,7 @@
 
 #include "BSplineBasis.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -55,8 +56,15 @@ std::string IgesBuilder::text() const {
     data += ";";
     pstart.push_back(pseq);
     int n = 0;
-    for (size_t at = 0; at < data.size(); at += 64) {
-      std::string chunk = data.substr(at, 64);
+    // Records break after a delimiter, so that no number is split (other
+    // readers take a record's end as the end of a field).
+    for (size_t at = 0, len = 0; at < data.size(); at += len) {
+      len = std::min<size_t>(64, data.size() - at);
+      if (at + len < data.size()) {
+        const size_t cut = data.find_last_of(",;", at + len - 1);
+        if (cut != std::string::npos && cut >= at) len = cut + 1 - at;
+      }
+      std::string chunk = data.substr(at, len);
       chunk.resize(64, ' ');
       psec += sectionLine(chunk + field8(static_cast<int>(2 * i + 1)), 'P', pseq++);
       ++n;

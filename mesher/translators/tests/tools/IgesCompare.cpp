@@ -267,6 +267,22 @@ int normalAgreement(const TopoDS_Face& face, const Handle(Geom_Surface)& og, con
 
 }  // namespace
 
+OcctReading readWithOcct(const std::filesystem::path& iges) {
+  OcctReading r;
+  IGESControl_Reader reader;
+  if (reader.ReadFile(iges.c_str()) != IFSelect_RetDone) return r;
+  reader.TransferRoots();
+  const TopoDS_Shape shape = reader.OneShape();
+  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+    ++r.faces;
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(ex.Current(), props);
+    r.area += props.Mass();
+  }
+  for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next()) ++r.edges;
+  return r;
+}
+
 Report compare(const std::filesystem::path& iges, const std::filesystem::path& workDir) {
   Report r;
   const auto lin = workDir / (iges.stem().string() + ".lin");

@@ -29,6 +29,14 @@ struct Report {
   double area = 0, occtArea = 0;
 };
 
+// Open CASCADE's reading of an IGES file: faces after TransferRoots/OneShape,
+// their area, and the edges (faces 0 and edges 0 when it cannot read it).
+struct OcctReading {
+  int faces = 0, edges = 0;
+  double area = 0;
+};
+OcctReading readWithOcct(const std::filesystem::path& iges);
+
 // Translates iges (work files and the LIN file in workDir) and compares.
 Report compare(const std::filesystem::path& iges, const std::filesystem::path& workDir);
 
