@@ -118,7 +118,7 @@ struct CadCase {
   bool alternative = false;
 };
 
-const CadCase kCases[] = {
+const CadCase kCadCases[] = {
     {"split_cone", writeSplitCone, true},
     {"thin_neck", [](const fs::path& f) { cadfileparts::writeThinNeckFace(f); }},
     {"torus_across_seam", writeTorus},
@@ -164,5 +164,5 @@ TEST_P(IgesCadFile, EveryFaceWrittenOrNamedAndMeshedWithItsArea) {
   EXPECT_NEAR(m.area, occt.area, 0.01 * occt.area) << m.summary();
 }
 
-INSTANTIATE_TEST_SUITE_P(Constructions, IgesCadFile, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Constructions, IgesCadFile, ::testing::ValuesIn(kCadCases),
                          [](const ::testing::TestParamInfo<CadCase>& info) { return std::string(info.param.name); });

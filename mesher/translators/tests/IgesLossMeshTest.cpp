@@ -2,17 +2,12 @@
 // translator program, the boundary preparation and the mesher. Every face
 // Open CASCADE's reader makes of the file is written (or named as left out),
 // and the mesh has Open CASCADE's area.
+#include "IgesCompare.h"
 #include "IgesTestUtil.h"
 #include "RunProgram.h"
 #include "SheetParts.h"
 #include "TempDir.h"
 #include "meshcheck.h"
-
-#include <BRepGProp.hxx>
-#include <GProp_GProps.hxx>
-#include <IGESControl_Reader.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS_Shape.hxx>
 
 #include <gtest/gtest.h>
 
@@ -167,26 +162,6 @@ const LossCase kCases[] = {
 
 void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
 
-struct Occt {
-  int faces = 0;
-  double area = 0;
-};
-
-Occt occtReading(const fs::path& file) {
-  Occt r;
-  IGESControl_Reader reader;
-  if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) return r;
-  reader.TransferRoots();
-  const TopoDS_Shape shape = reader.OneShape();
-  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
-    ++r.faces;
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(ex.Current(), props);
-    r.area += props.Mass();
-  }
-  return r;
-}
-
 int consoleCount(const std::string& out, const char* pattern) {
   std::smatch m;
   return std::regex_search(out, m, std::regex(pattern)) ? std::stoi(m[1].str()) : -1;
@@ -201,7 +176,7 @@ TEST_P(IgesLossMesh, EveryFaceWrittenAndMeshedWithTheArea) {
   const testsupport::TempDir dir("iges-loss-mesh");
   c.write(dir / "part.igs");
   if (HasFatalFailure()) return;
-  const Occt occt = occtReading(fs::exists(dir / "reference.igs") ? dir / "reference.igs" : dir / "part.igs");
+  const igescompare::OcctReading occt = igescompare::readWithOcct(fs::exists(dir / "reference.igs") ? dir / "reference.igs" : dir / "part.igs");
   ASSERT_GT(occt.faces, 0);
   testsupport::RunOptions in;
   in.workDir = dir.path();
