@@ -1,7 +1,7 @@
 // The soundness of one surface's new mesh before it counts as meshed: no element off its
-// surface or turned over against it, none folded onto its neighbour, every shared side run both
-// ways, no edge far longer than the element size.  With the elements covering their
-// loops, a mesh that passes lies on its surface once: no element overlaps another.
+// surface or turned over against it, none folded onto its neighbour, every shared side run
+// both ways, no edge far longer than the element size.  With the elements covering their
+// loops once, a mesh that passes covers its surface once: no element overlaps another.
 #pragma once
 
 #include <array>
@@ -20,13 +20,15 @@ constexpr float kLongEdgeFactor = 6.0f;
 constexpr float kOffSurfaceFactor = 1.0f;
 
 struct SurfMeshFaults {
-  int turned = 0;      // elements whose normal runs with Su x Sv (the meshers write them against it)
-  int offSurface = 0;  // elements whose centre lies farther than kOffSurfaceFactor x the size from the surface
-  int folded = 0;     // shared sides whose two elements face more than 120 degrees apart on a
-                      // surface turning less than 90 degrees under them
-  int oneWay = 0;     // shared sides that both elements run the same way
-  int longEdges = 0;  // edges longer than kLongEdgeFactor x the element size
-  float longest = 0;  // the longest edge
+  int turned = 0;      // elements facing within 60 degrees of Su x Sv (the meshers write
+                       // them against it)
+  int offSurface = 0;  // elements whose centre lies farther than kOffSurfaceFactor x the size
+                       // from the surface
+  int folded = 0;      // shared sides whose two elements face more than 120 degrees apart on a
+                       // surface turning less than 90 degrees under them
+  int oneWay = 0;      // shared sides that both elements run the same way
+  int longEdges = 0;   // edges longer than kLongEdgeFactor x the element size
+  float longest = 0;   // the longest edge
   bool any() const { return turned + offSurface + folded + oneWay + longEdges > 0; }
 };
 
