@@ -33,8 +33,10 @@ struct Side {
   int dir;
 };
 
-// Cosine of 150 degrees: neighbours whose normals lie further apart are folded.
-constexpr double kFoldCos = -0.866;
+// Neighbours whose normals lie further apart than 120 degrees within one surface, or 150
+// degrees across a surface border (where the part may have a sharp edge), are folded.
+constexpr double kFoldCosInside = -0.5;
+constexpr double kFoldCosAcross = -0.866;
 
 enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2 };
 
@@ -105,9 +107,9 @@ class Soundness {
     return out;
   }
 
-  // Neighbours folded back onto each other, their normals more than 150 degrees apart
-  // (this includes two elements on the same corners): they overlap.  A wire meshed with
-  // three elements round it turns by 120 degrees from element to element and is no fold.
+  // Neighbours folded back onto each other (this includes two elements on the same
+  // corners): they overlap.  A wire whose sides are meshed with three elements round it
+  // turns by 120 degrees and more at its edges and is no fold.
   void overlaps(std::map<int, Tally>& out) const {
     for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
       const std::size_t a = groupStart_[g];
@@ -115,7 +117,8 @@ class Soundness {
       const int i = sides_[a].elm, j = sides_[a + 1].elm;
       if (i == j || sign_[i] * sides_[a].dir == sign_[j] * sides_[a + 1].dir) continue;
       const auto ni = normalOf(m_, elms_[i]), nj = normalOf(m_, elms_[j]);
-      if (ni[0] * nj[0] + ni[1] * nj[1] + ni[2] * nj[2] < kFoldCos) blame(out, {i, j}, kOverlap);
+      if (ni[0] * nj[0] + ni[1] * nj[1] + ni[2] * nj[2] < (surfaceOf(i) == surfaceOf(j) ? kFoldCosInside : kFoldCosAcross))
+        blame(out, {i, j}, kOverlap);
     }
   }
 

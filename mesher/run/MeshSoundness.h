@@ -1,8 +1,9 @@
 // The last check of a mesh before it is written, whichever driver made it: the elements
 // of each connected part are turned to one orientation, and a surface whose elements
 // meet others at a non-manifold edge (more than two elements on an edge), overlap a
-// neighbour (folded back by more than 150 degrees across an edge, or lying on the same
-// corners) or cannot be turned like their neighbours loses its elements and is named.
+// neighbour (their normals more than 120 degrees apart, or 150 across a surface border;
+// or both on the same corners) or cannot be turned like their neighbours loses its
+// elements and is named.
 #pragma once
 
 namespace pellum {
