@@ -649,12 +649,38 @@ bool consumed(IgesState& s, int de) {
   return s.SUBFIG.ISUBFIG == 0 && s.sc7.read(de, &l) && l.done == 1;
 }
 
+// The entities of a type that named parent as theirs in the first pass.
+std::vector<int> childrenOf(IgesState& s, int parent, int type) {
+  std::vector<int> out;
+  for (int de = 1; de <= 2 * s.nDirEntries; de += 2) {
+    IdxRec idx{};
+    LinkRec l{};
+    if (s.sc5.read(de, &idx) && idx.type == type && s.sc7.read(de, &l) && l.pidrec == parent) out.push_back(de);
+  }
+  return out;
+}
+
+// A solid, shell or face that cannot be walked: named and counted.
+void lost(IgesState& s, int type, int de) {
+  ++s.surfaceErrors;
+  s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << type << ", D RECORD " << de);
+}
+
 void shellFaces(IgesState& s, int shell, int prec, int solidDe) {
   std::vector<int> faces, flags;
   if (!READT514(s, shell, faces, false, &flags)) {
     s.log(Rec() << "READING ERROR ON P RECORD " << prec);
     s.log(Rec() << "IDREC =" << solidDe << "ITYPE =" << 514);
-    return;
+    // The faces it named before the damage are written one by one (as their
+    // surfaces run); without any, the shell is lost.
+    faces = childrenOf(s, shell, 510);
+    flags.assign(faces.size(), 1);
+    if (faces.empty()) {
+      lost(s, 514, shell);
+      return;
+    }
+    s.log(Rec() << "SHELL OF D RECORD " << shell << " CANNOT BE READ: " << static_cast<int>(faces.size())
+                << " FACES THAT NAME IT ARE WRITTEN ON THEIR OWN");
   }
   if (s.IPASS == 2) {
     Found f;
@@ -671,7 +697,7 @@ void shellFaces(IgesState& s, int shell, int prec, int solidDe) {
     if (lookup(s, fd, f, true) != 0 || f.idx.type != 510) {
       if (f.idx.type != 510) s.console((Rec() << " SHELL ENTITY POINTS TO TYPE " << f.idx.type).str());
       s.log(Rec() << "FACE OF D RECORD " << fd << " OF SHELL " << shell << " SKIPPED: NOT A FACE");
-      ++s.surfaceErrors;
+      lost(s, 510, fd);
       continue;
     }
     ++s.NREC;
@@ -690,16 +716,17 @@ void processSolid(IgesState& s) {
   startSurfaceEntity(s, de, prec);
   int shell = 0;
   if (!READT186(s, de, shell, false)) {
-    ++s.surfaceErrors;
-    return;
+    // Its shell, when the first pass found it.
+    const std::vector<int> shells = childrenOf(s, de, 514);
+    if (shells.empty()) return lost(s, 186, de);
+    shell = shells.front();
   }
   Found f;
   if (lookup(s, shell, f, true) != 0 || f.idx.type != 514) {
     if (f.idx.type != 514) s.console((Rec() << " MANIFOLD SOLD B-REP OBJECT POINTS TO TYPE " << f.idx.type).str());
     s.log(Rec() << "READING ERROR ON P RECORD " << prec);
     s.log(Rec() << "IDREC =" << de << "ITYPE =" << f.idx.type);
-    ++s.surfaceErrors;
-    return;
+    return lost(s, 186, de);
   }
   if (consumed(s, shell)) return;
   shellFaces(s, shell, prec, de);

@@ -131,6 +131,29 @@ void boxRepeatedLine(const fs::path& file) {
   std::ofstream(file, std::ios::binary) << out;
 }
 
+// The box with the last face pointer of its shell 0: the shell cannot be read
+// (Open CASCADE's reference is the sound box).
+void boxDamagedShell(const fs::path& file) {
+  std::string out;
+  bool done = false;
+  std::istringstream in(brepBox(file.parent_path() / "reference.igs"));
+  for (std::string l; std::getline(in, l);) {
+    if (!done && l.size() >= 73 && l[72] == 'P' && l.compare(0, 4, "514,") == 0) {
+      std::string data = l.substr(0, 64);
+      data.erase(data.find_last_not_of(' ') + 1);
+      const size_t flag = data.rfind(','), pointer = data.rfind(',', flag - 1);
+      ASSERT_NE(pointer, std::string::npos);
+      data = data.substr(0, pointer + 1) + "0" + data.substr(flag);
+      data.resize(64, ' ');
+      l = data + l.substr(64);
+      done = true;
+    }
+    out += l + "\n";
+  }
+  ASSERT_TRUE(done);
+  std::ofstream(file, std::ios::binary) << out;
+}
+
 // A single parent associativity: a square plane 100 x 100 (its outline a
 // closed polyline) and a child plane bounded by a circle of radius 10.
 void planeWithHole(const fs::path& file) {
@@ -157,6 +180,7 @@ const LossCase kCases[] = {
     {"brep_loop_of_120_edges", starFace, 0},
     {"solids_placed_by_two_instances", boxInstances, 0},
     {"brep_loop_line_repeated", boxRepeatedLine, 0},
+    {"brep_shell_with_a_face_pointer_0", boxDamagedShell, 0},
     {"plane_with_hole_of_child_plane", planeWithHole, 0},
 };
 
