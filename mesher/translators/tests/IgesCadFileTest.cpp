@@ -72,6 +72,41 @@ void writeSplitCone(const fs::path& file) {
   b.write(file);
 }
 
+// A tabulated cylinder (122) over a cubic B-spline directrix, trimmed by a
+// model-space loop as CATIA V4 writes it: two lines along the rulings given
+// as the whole generatrix with a parameter range that picks a piece of it,
+// and two copies of the directrix moved along the rulings.
+void writeTabulatedPiece(const fs::path& file) {
+  const double C[4][3] = {{50, 0, 0}, {49, 60, 0}, {47.5, 120, 0}, {44, 180, 0}};
+  const double D[3] = {-80, 0, -12};
+  IgesBuilder b;
+  auto part = [&](int type, const std::string& params) { return b.add(igestest::dependent(type, params)); };
+  auto cubic = [&](double s, bool backwards) {
+    std::string p = "3,3,1,0,1,0,0.,0.,0.,0.,1.,1.,1.,1.,1.,1.,1.,1.,";
+    for (int k = 0; k < 4; ++k) {
+      const double* c = C[backwards ? 3 - k : k];
+      p += list({c[0] + s * D[0], c[1] + s * D[1], c[2] + s * D[2]}) + ",";
+    }
+    return part(126, p + "0.,1.,0.,0.,1.");
+  };
+  auto ruling = [&](const double* c, double s0, double s1) {
+    const bool up = s1 > s0;
+    const double a = up ? s0 : 1 - s0, e = up ? s1 : 1 - s1;
+    const double from[3] = {up ? c[0] : c[0] + D[0], up ? c[1] : c[1] + D[1], up ? c[2] : c[2] + D[2]};
+    const double to[3] = {up ? c[0] + D[0] : c[0], up ? c[1] + D[1] : c[1], up ? c[2] + D[2] : c[2]};
+    return part(126, "1,1,1,0,1,0,0.,0.,1.,1.,1.,1.," + list({from[0], from[1], from[2], to[0], to[1], to[2]}) + "," +
+                         list({a, e}) + ",0.,1.,0.");
+  };
+  const int directrix = cubic(0, false);
+  const int surf = part(122, std::to_string(directrix) + "," + list({C[0][0] + D[0], C[0][1] + D[1], C[0][2] + D[2]}));
+  const int e1 = ruling(C[0], 0.1, 0.6), e2 = cubic(0.6, false), e3 = ruling(C[3], 0.6, 0.1), e4 = cubic(0.1, true);
+  const int comp = part(102, "4," + std::to_string(e1) + "," + std::to_string(e2) + "," + std::to_string(e3) + "," +
+                                 std::to_string(e4));
+  const int cos = part(142, "0," + std::to_string(surf) + ",0," + std::to_string(comp) + ",2");
+  b.add(144, std::to_string(surf) + ",1,0," + std::to_string(cos));
+  b.write(file);
+}
+
 // A rational B-spline torus (radii 40 and 10 about z, 128 closed in both
 // directions on [0, 2 pi]) trimmed by a parameter-space loop that runs from
 // u = -pi/2 to pi/2, across the seam.
@@ -121,6 +156,7 @@ struct CadCase {
 const CadCase kCadCases[] = {
     {"split_cone", writeSplitCone, true},
     {"thin_neck", [](const fs::path& f) { cadfileparts::writeThinNeckFace(f); }},
+    {"tabulated_piece", writeTabulatedPiece},
     {"torus_across_seam", writeTorus},
     {"packed_records", writePackedTorus},
 };
