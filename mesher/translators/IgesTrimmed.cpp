@@ -128,7 +128,9 @@ class Collector {
       : s_(s), b_(b), prec_(prec), idrec_(idrec), plane_(plane) {}
 
   void run(int pts, int& istat);
-  // The boundaries (141) of a bounded surface (143).
+  // The boundaries (141) of a bounded surface (143): from the parameter-space
+  // curves when it asks for them, from the model-space curves when it does not
+  // or when a curve has no parameter-space curve of a type that is read.
   void runBounded(int type143, int sptr, const std::vector<int>& bdpt, int& istat);
 
  private:
@@ -143,10 +145,13 @@ class Collector {
   void overflow(const char* what);
   void stopWith(const std::string& l1, const std::string& l2 = {});
 
+  void collectBounded(int type143, int sptr, const std::vector<int>& bdpt, int& istat, bool model);
+
   IgesState& s_;
   BndSet& b_;
   int prec_, idrec_;
   bool plane_;
+  bool parameterGap_ = false;  // a bounded surface's curve without a parameter-space curve that is read
   int F_ = 0, R_ = 0, E_ = 0, Q_ = 1;
   int capParam_ = 150, capModel_ = 80, capWhole_ = 500;
   int N2_ = 0;
@@ -574,6 +579,10 @@ bool Collector::boundedCurve(int d, int budget) {
     }
     const int type = m == d ? f.idx.type : fm.idx.type;
     if (type != 126 && type != 110 && type != 106 && type != 112 && type != 100 && type != 104) {
+      if (F_ != 2) {
+        parameterGap_ = true;
+        return false;
+      }
       s.log(Rec() << "the curve on bounded surface is type " << type);
       s.log(Rec() << "p record " << prec_ << " of type 143 skipped");
       continue;
@@ -598,10 +607,22 @@ bool Collector::boundedCurve(int d, int budget) {
 }
 
 void Collector::runBounded(int type143, int sptr, const std::vector<int>& bdpt, int& istat) {
+  parameterGap_ = false;
+  const int progress = s_.NREC;
+  collectBounded(type143, sptr, bdpt, istat, false);
+  if (!parameterGap_) return;
+  s_.log(Rec() << "BOUNDED SURFACE OF P RECORD " << prec_ << ": A BOUNDARY CURVE HAS NO PARAMETER-SPACE CURVE THAT IS "
+               << "READ; THE BOUNDARIES ARE TAKEN FROM THEIR MODEL-SPACE CURVES");
+  s_.NREC = progress;
+  collectBounded(type143, sptr, bdpt, istat, true);
+}
+
+void Collector::collectBounded(int type143, int sptr, const std::vector<int>& bdpt, int& istat, bool model) {
   IgesState& s = s_;
   istat = 0;
+  status_ = 0;
   s.TRIMBND.N1 = 1;
-  F_ = type143 == 0 ? 2 : 0;
+  F_ = type143 == 0 || model ? 2 : 0;
   b_.n = 0;
   b_.npiece = 0;
   b_.curves.clear();
@@ -663,6 +684,10 @@ void Collector::runBounded(int type143, int sptr, const std::vector<int>& bdpt, 
       if (F_ == 2) ptrs.push_back(crv);
       else
         for (int q = 1; q <= K; ++q) ptrs.push_back(fl[static_cast<size_t>(at + q)]);
+      if (F_ != 2 && K < 1) {
+        parameterGap_ = true;
+        return;
+      }
       at += std::max(K, 0);
       const int C = Q_;
       const int budget = std::min(2000 / std::max(nb * nc * static_cast<int>(std::max<size_t>(ptrs.size(), 1)), 1), 200);
@@ -672,7 +697,7 @@ void Collector::runBounded(int type143, int sptr, const std::vector<int>& bdpt, 
           continue;
         }
         if (!boundedCurve(ptrs[q], budget)) {
-          fail();
+          if (!parameterGap_) fail();
           return;
         }
       }

@@ -26,8 +26,9 @@ using testsupport::runProgram;
 // A flat 100 x 100 square (a 128) bounded as a writer of bounded surfaces
 // sends it: boundaries of model-space and parameter-space curves (TYPE 1), the
 // outline of four lines of which two run against it (SENSE 2), and a round
-// hole of radius 10 given as circular arcs in both spaces.
-void boundedSurface(const fs::path& file) {
+// hole of radius 10 given as circular arcs in both spaces (or in model space
+// only: then every boundary is taken from its model-space curves).
+void boundedSurfaceOf(const fs::path& file, bool holeInModelSpaceOnly) {
   igestest::IgesBuilder b;
   const int srf = b.add(igestest::dependent(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,"
                                                  "100.,0.,0.,0.,100.,0.,100.,100.,0.,0.,1.,0.,1."));
@@ -48,10 +49,14 @@ void boundedSurface(const fs::path& file) {
   const int outer = b.add(igestest::dependent(141, "1,1," + s + ",4" + curves));
   const int hm = b.add(igestest::dependent(100, "0.,50.,50.,60.,50.,60.,50."));
   const int hu = b.add(igestest::dependent(100, "0.,0.5,0.5,0.6,0.5,0.6,0.5"));
-  const int hole = b.add(igestest::dependent(141, "1,1," + s + ",1," + std::to_string(hm) + ",1,1," + std::to_string(hu)));
+  const int hole = b.add(igestest::dependent(141, "1,1," + s + ",1," + std::to_string(hm) +
+                                                     (holeInModelSpaceOnly ? ",1,0" : ",1,1," + std::to_string(hu))));
   b.add(143, "1," + s + ",2," + std::to_string(outer) + "," + std::to_string(hole));
   b.write(file);
 }
+
+void boundedSurface(const fs::path& file) { boundedSurfaceOf(file, false); }
+void boundedSurfaceHoleInModelSpace(const fs::path& file) { boundedSurfaceOf(file, true); }
 
 // A solid of one plane face 100 x 60 whose first edge is a composite curve of
 // two lines, the second given backwards.
@@ -176,6 +181,7 @@ struct LossCase {
 
 const LossCase kCases[] = {
     {"bounded_surface_backward_curves_and_arcs", boundedSurface, 0},
+    {"bounded_surface_hole_without_parameter_curve", boundedSurfaceHoleInModelSpace, 0},
     {"brep_composite_edge_curve", compositeEdgeFace, 0},
     {"brep_loop_of_120_edges", starFace, 0},
     {"solids_placed_by_two_instances", boxInstances, 0},
