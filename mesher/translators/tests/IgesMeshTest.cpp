@@ -11,27 +11,20 @@
 #include "meshcheck.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
-#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
-#include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
-#include <GProp_GProps.hxx>
-#include <IGESControl_Controller.hxx>
-#include <IGESControl_Writer.hxx>
-#include <Interface_Static.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -52,8 +45,8 @@ struct Part {
   size_t freeLoops;
 };
 
-// The sheet parts' writers, which take the way of writing from setWriting.
-Writer sheet(double (*w)(const fs::path&)) {
+// A writer of the sheet parts' kind, which takes the way of writing from setWriting.
+Writer inMode(std::function<double(const fs::path&)> w) {
   return [w](const fs::path& f, Writing mode) {
     sheetparts::setWriting(mode);
     const double area = w(f);
@@ -61,32 +54,17 @@ Writer sheet(double (*w)(const fs::path&)) {
     return area;
   };
 }
+Writer sheet(double (*w)(const fs::path&)) { return inMode(w); }
 Writer noArea(std::function<void(const fs::path&)> w) {
-  return [w](const fs::path& f, Writing mode) {
-    sheetparts::setWriting(mode);
+  return inMode([w](const fs::path& f) {
     w(f);
-    sheetparts::setWriting(Writing::NurbsFaces);
     return 0.0;
-  };
+  });
 }
-
-// Closed solids, written the same three ways: their faces are turned outwards by the
-// B-rep's orientation flags, not by their surfaces' parameters.
+// Closed solids: their faces are turned outwards by the B-rep's orientation flags, not
+// by their surfaces' parameters.
 Writer closed(std::function<TopoDS_Shape()> make) {
-  return [make](const fs::path& f, Writing mode) {
-    const TopoDS_Shape solid = make();
-    const TopoDS_Shape shape =
-        mode == Writing::NurbsFaces ? BRepBuilderAPI_NurbsConvert(solid, Standard_True).Shape() : solid;
-    IGESControl_Controller::Init();
-    Interface_Static::SetCVal("write.iges.unit", "MM");
-    IGESControl_Writer writer("MM", mode == Writing::Brep ? 1 : 0);
-    writer.AddShape(shape);
-    writer.ComputeModel();
-    if (!writer.Write(f.c_str())) throw std::runtime_error("cannot write " + f.string());
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(solid, props);
-    return props.Mass();
-  };
+  return inMode([make](const fs::path& f) { return sheetparts::writeShape(make(), f); });
 }
 
 const Part kParts[] = {

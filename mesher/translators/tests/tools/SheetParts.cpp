@@ -111,6 +111,11 @@ double writeExtruded(const std::vector<gp_Pnt>& corners, double r, const std::fi
 
 void setWriting(Writing w) { writing = w; }
 
+double writeShape(const TopoDS_Shape& shape, const std::filesystem::path& file) {
+  writeFaces(shape, file);
+  return faceArea(shape);
+}
+
 void writePlateWithHole(const std::filesystem::path& file) {
   const gp_Pnt c[4] = {gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0), gp_Pnt(100, 50, 0), gp_Pnt(0, 50, 0)};
   BRepBuilderAPI_MakeWire outer;

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <TopoDS_Shape.hxx>
+
 namespace sheetparts {
 
 // How the writers below hand their shapes to Open CASCADE's IGES writer:
@@ -12,6 +14,9 @@ namespace sheetparts {
 // revolution, planes) in faces mode, or as they are in B-rep mode.
 enum class Writing { NurbsFaces, Faces, Brep };
 void setWriting(Writing w);
+
+// Any shape, written as the parts below are; returns Open CASCADE's area of its faces.
+double writeShape(const TopoDS_Shape& shape, const std::filesystem::path& file);
 
 // A 100 x 50 plate with a hole of diameter 20.
 void writePlateWithHole(const std::filesystem::path& file);
