@@ -288,6 +288,8 @@ TEST(Orientation, AWallTakesItsAngleFromTheFlatNeighbour) {
   d = replace_line(d, "1 1 1 0 1 1 2 4 3", "1 1 1 0 1 1 2 4 3\n2 1 1 0 1 2 4 6 5");
   fs::path dir = test_folder("wall");
   Solver s;
+  // The deck alone: laid flat unsolved, the wall has no area and no punch force.
+  s.stopBeforeSteps = true;
   ASSERT_EQ(run_deck(dir, "plate", d, s), 0) << read_text(dir / "plate.sum");
   EXPECT_EQ(s.neigh(2, 1), 1);
   const ElRot& flat = s.elrot[0];
