@@ -325,10 +325,18 @@ int nearest(IgesState& s, int C, int L, const float p[3]) {
 
 namespace {
 
+// The curves one edge may read, members of composite curves included.
+constexpr int MAXEDGEREADS = 2000;
+
 // The model-space curve de of an edge as points from slot C on (n of them);
-// a composite curve (102) chains its members. False after its message.
-bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int depth, int budget = 50) {
+// a composite curve (102) chains its members. reads counts the curves read for
+// the edge. False after its message.
+bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int depth, int& reads, int budget = 50) {
   n = 0;
+  if (++reads > MAXEDGEREADS) {
+    s.log(Rec() << "MORE THAN " << MAXEDGEREADS << " CURVES IN THE EDGE CURVE OF D RECORD " << de);
+    return false;
+  }
   Found f;
   int type = 504;
   auto failed = [&] {
@@ -408,7 +416,7 @@ bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int depth, int bud
       int at = C;
       for (int j = 1; j <= fl[2]; ++j) {
         int m = 0;
-        if (!edgeCurve(s, fl[static_cast<size_t>(j + 2)], at, m, prec, depth + 1, budget)) return failed();
+        if (!edgeCurve(s, fl[static_cast<size_t>(j + 2)], at, m, prec, depth + 1, reads, budget)) return failed();
         if (at > C) {
           const float end[3] = {s.PX[static_cast<size_t>(at - 1)], s.PY[static_cast<size_t>(at - 1)],
                                 s.PZ[static_cast<size_t>(at - 1)]};
@@ -447,7 +455,8 @@ bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
     s.log(Rec() << "NPREC= " << prec);
     return false;
   }
-  if (!edgeCurve(s, e.CURV, C, n, prec, 0)) return false;
+  int reads = 0;
+  if (!edgeCurve(s, e.CURV, C, n, prec, 0, reads)) return false;
   const int L = C + n - 1;
   float p0[3] = {s.PX[static_cast<size_t>(C)], s.PY[static_cast<size_t>(C)], s.PZ[static_cast<size_t>(C)]};
   const bool closed = dist3(s, L, p0) < 0.001f;
@@ -504,7 +513,8 @@ bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int 
       continue;
     }
     int m = 0;
-    if (!edgeCurve(s, d, at, m, prec, 0, 200)) return fail("READING ERROR ON CALLING CUR126 FROM BOUNDSURF ");
+    int reads = 0;
+    if (!edgeCurve(s, d, at, m, prec, 0, reads, 200)) return fail("READING ERROR ON CALLING CUR126 FROM BOUNDSURF ");
     // Pieces of one edge follow each other: the next starts where the last ended.
     if (at > C) {
       const float end[3] = {s.PX[static_cast<size_t>(at - 1)], s.PY[static_cast<size_t>(at - 1)], 0.0f};
