@@ -803,11 +803,9 @@ void IgesReader::walkInstance() {
     Walk& wk = queue[w];
     const float I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, zero[3] = {0, 0, 0};
     const float org[3] = {wk.inst.x, wk.inst.y, wk.inst.z};
-    const bool outer = wk.from >= 0;
-    float oA[9], oa[3];
-    std::copy(outer ? queue[static_cast<size_t>(wk.from)].A : I, (outer ? queue[static_cast<size_t>(wk.from)].A : I) + 9, oA);
-    std::copy(outer ? queue[static_cast<size_t>(wk.from)].a : zero, (outer ? queue[static_cast<size_t>(wk.from)].a : zero) + 3, oa);
-    const bool placed = found && subfigPlacement(s, dde.xform, wk.instXf, wk.inst.scale, org, oA, oa, wk.A, wk.a);
+    const Walk* outer = wk.from >= 0 ? &queue[static_cast<size_t>(wk.from)] : nullptr;
+    const bool placed = found && subfigPlacement(s, dde.xform, wk.instXf, wk.inst.scale, org, outer ? outer->A : I,
+                                                 outer ? outer->a : zero, wk.A, wk.a);
     if (found && !placed) s.log(Rec() << "SUBFIGURE INSTANCE AT D RECORD " << wk.instance << " CANNOT BE PLACED");
     if (!found || !placed || idx.type != 308 || READT308(s, idx.prec, def, d) != 0) {
       s.log(Rec() << "READING ERROR ON P RECORD " << prec);
