@@ -111,6 +111,8 @@ std::vector<Row> rows() {
       {"coincident_surfaces", lin({left(1), right(2), leftMirrored(3)}), false, 3,
        {"OVERLAPPING ELEMENT PAIRS WITH SURFACE", "SKIP SURFACE     3 NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
+      {"coincident_surfaces_alt", lin({left(1), right(2), leftMirrored(3)}), true, 3,
+       {"SURFACE     3:    15 OVERLAPPING ELEMENT PAIRS WITH SURFACE     1", "SKIP SURFACE     3 NOT MESHED"}, 800},
       {"wire_of_three_sides", lin(wire()), false, 0, {}, wireArea(), true},
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
