@@ -63,3 +63,53 @@ std::unique_ptr<BinderModel> ResultToBinderModel(const BinderResult* result)
     model->Renumber();
     return model;
 }
+
+ChainPoint ModelPointToPoint(const BinderPoint& p)
+{
+    ChainPoint out;
+    out.number = p.number;
+    out.s = static_cast<float>(p.s);
+    out.x = static_cast<float>(p.position.x());
+    out.y = static_cast<float>(p.position.y());
+    out.z = static_cast<float>(p.position.z());
+    out.slope = static_cast<float>(p.parameters.x());
+    out.v = static_cast<float>(p.parameters.y());
+    return out;
+}
+
+PointChain ModelCurveToChain(const BinderCurve& curve)
+{
+    PointChain out;
+    out.number = curve.number;
+    for (int i = 0; i < curve.GetCount(); ++i) out.points.push_back(ModelPointToPoint(*curve.GetPoint(i)));
+    out.pointCount = static_cast<int>(out.points.size());
+    QZVPoint3D low, high;
+    if (curve.GetExtent(&low, &high)) {
+        out.minX = static_cast<float>(low.x());
+        out.minY = static_cast<float>(low.y());
+        out.minZ = static_cast<float>(low.z());
+        out.maxX = static_cast<float>(high.x());
+        out.maxY = static_cast<float>(high.y());
+        out.maxZ = static_cast<float>(high.z());
+    }
+    return out;
+}
+
+SplineSurfaceRecord ModelSurfaceToSurface(const BinderSurface& m)
+{
+    SplineSurfaceRecord s;
+    s.number = m.number;
+    for (int k = 0; k < 4; ++k) s.header[k] = m.header[k];
+    s.kind = m.kind;
+    s.degreeU = m.degreeU, s.degreeV = m.degreeV;
+    s.countU = m.countU, s.countV = m.countV;
+    s.knotsU.assign(m.KnotsU().begin(), m.KnotsU().end());
+    s.knotsV.assign(m.KnotsV().begin(), m.KnotsV().end());
+    s.weights.assign(m.Weights().begin(), m.Weights().end());
+    for (const QZVPoint3D& p : m.ControlPoints())
+        s.control.insert(s.control.end(),
+                         {static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())});
+    for (const auto& c : m.TrimLoops()) s.trimLoops.push_back(ModelCurveToChain(*c));
+    for (const auto& c : m.ParameterLoops()) s.parameterLoops.push_back(ModelCurveToChain(*c));
+    return s;
+}

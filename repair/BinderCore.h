@@ -36,6 +36,8 @@ struct PointChain {
     int pointCount = 0;
     int active = 1;
     std::vector<ChainPoint> points;
+    // Smallest and largest x, y, z; kept only for chains made from a model curve.
+    float minX = 0.0f, minY = 0.0f, minZ = 0.0f, maxX = 0.0f, maxY = 0.0f, maxZ = 0.0f;
 };
 
 struct SplineSurfaceRecord {

@@ -1,5 +1,7 @@
 #include "FillMeshHole.h"
 
+#include "HoleHalfEdges.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,148 +11,9 @@
 
 namespace {
 
-struct HalfEdge;
-
-struct HoleVertex {
-    int id = 0;
-    HalfEdge* edge = nullptr;
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    int kind = 0;  // 0 rim, 1 centroid, 2 and up: made by that refinement step
-    HoleVertex* next = nullptr;
-};
-
-struct HalfEdge {
-    int id = 0;
-    HoleVertex* origin = nullptr;
-    HalfEdge* next = nullptr;
-    HalfEdge* prev = nullptr;
-    HalfEdge* twin = nullptr;
-};
-
-// The half-edge structure of one patch; owns its records.
-class Patch {
-public:
-    HoleVertex* vertices = nullptr;  // newest first
-    int vertexCount = 0;
-
-    HoleVertex* NewRimVertex(int id, const float* p)
-    {
-        HoleVertex* v = NewVertex(id);
-        v->x = p[0];
-        v->y = p[1];
-        v->z = p[2];
-        return v;
-    }
-    HoleVertex* NewInnerVertex(float x, float y, float z, int kind)
-    {
-        HoleVertex* v = NewVertex(nextVertexId++);
-        v->x = x;
-        v->y = y;
-        v->z = z;
-        v->kind = kind;
-        return v;
-    }
-    void SetFirstNewId(int id) { nextVertexId = id; }
-
-    HalfEdge* MakeEdgePair(HoleVertex* a, HoleVertex* b)
-    {
-        halfEdges.push_back(std::make_unique<HalfEdge>());
-        HalfEdge* h = halfEdges.back().get();
-        halfEdges.push_back(std::make_unique<HalfEdge>());
-        HalfEdge* t = halfEdges.back().get();
-        h->id = nextEdgeId++;
-        t->id = nextEdgeId++;
-        h->origin = a;
-        t->origin = b;
-        h->twin = t;
-        t->twin = h;
-        return h;
-    }
-    HalfEdge* MakeFirstEdge(HoleVertex* a, HoleVertex* b)
-    {
-        HalfEdge* h = MakeEdgePair(a, b);
-        HalfEdge* t = h->twin;
-        h->next = h->prev = t;
-        t->next = t->prev = h;
-        a->edge = h;
-        b->edge = t;
-        return h;
-    }
-    // The edge from g's origin to v, in front of g; returns the half-edge leaving g's origin.
-    HalfEdge* AddSpikeEdge(HalfEdge* g, HoleVertex* v)
-    {
-        HalfEdge* p = g->prev;
-        HalfEdge* h = MakeEdgePair(g->origin, v);
-        HalfEdge* t = h->twin;
-        p->next = h;
-        h->prev = p;
-        h->next = t;
-        t->prev = h;
-        t->next = g;
-        g->prev = t;
-        v->edge = t;
-        return h;
-    }
-    // The edge from a's origin to b's origin across their face; returns the half-edge leaving a's origin.
-    HalfEdge* ConnectEdges(HalfEdge* a, HalfEdge* b)
-    {
-        HalfEdge* pa = a->prev;
-        HalfEdge* pb = b->prev;
-        HalfEdge* h = MakeEdgePair(a->origin, b->origin);
-        HalfEdge* t = h->twin;
-        pa->next = h;
-        h->prev = pa;
-        h->next = b;
-        b->prev = h;
-        pb->next = t;
-        t->prev = pb;
-        t->next = a;
-        a->prev = t;
-        return h;
-    }
-    void DeleteHalfEdgePair(HalfEdge* h)
-    {
-        HalfEdge* t = h->twin;
-        if (h->origin->edge == h) h->origin->edge = h->prev->twin;
-        if (t->origin->edge == t) t->origin->edge = t->prev->twin;
-        h->prev->next = t->next;
-        t->next->prev = h->prev;
-        t->prev->next = h->next;
-        h->next->prev = t->prev;
-        h->next = h->prev = t->next = t->prev = nullptr;  // the records stay until the patch goes
-    }
-    static bool HasNoEdgeTo(const HoleVertex* v, const HoleVertex* w)
-    {
-        const HalfEdge* h = v->edge;
-        do {
-            if (h->twin->origin == w) return false;
-            h = h->twin->next;
-        } while (h != v->edge);
-        return true;
-    }
-    static int IsTriangleFace(const HalfEdge* h)
-    {
-        if (h == nullptr) return -1;
-        return h->next->next->next == h ? 1 : 0;
-    }
-
-private:
-    HoleVertex* NewVertex(int id)
-    {
-        vertexStore.push_back(std::make_unique<HoleVertex>());
-        HoleVertex* v = vertexStore.back().get();
-        v->id = id;
-        v->next = vertices;
-        vertices = v;
-        ++vertexCount;
-        return v;
-    }
-
-    std::vector<std::unique_ptr<HoleVertex>> vertexStore;
-    std::vector<std::unique_ptr<HalfEdge>> halfEdges;
-    int nextEdgeId = 1;
-    int nextVertexId = 0;
-};
+using hole_fill::HalfEdge;
+using hole_fill::HolePatch;
+using hole_fill::HoleVertex;
 
 double SquaredLength(const HalfEdge* h)
 {
@@ -170,7 +33,7 @@ double SquaredDistance(const HoleVertex* a, const HoleVertex* b)
 
 // Splits the longest edge that leaves an inner vertex at its midpoint (four
 // triangles in place of two); returns its squared length, 0 when there is none.
-double SplitLongestInnerEdge(Patch& patch, int step)
+double SplitLongestInnerEdge(HolePatch& patch, int step)
 {
     HalfEdge* longest = nullptr;
     double best = -1.0;
@@ -198,7 +61,7 @@ double SplitLongestInnerEdge(Patch& patch, int step)
     return best;
 }
 
-void FlipLongDiagonals(Patch& patch)
+void FlipLongDiagonals(HolePatch& patch)
 {
     for (HoleVertex* v = patch.vertices; v != nullptr; v = v->next) {
         if (v->kind < 2) continue;
@@ -208,8 +71,8 @@ void FlipLongDiagonals(Patch& patch)
             HoleVertex* p = pq->origin;
             HoleVertex* q = pq->twin->origin;
             HoleVertex* r = pq->twin->next->next->origin;
-            const bool swap = (p->kind != 0 || q->kind != 0) && Patch::IsTriangleFace(h) == 1 &&
-                              Patch::IsTriangleFace(pq->twin) == 1 && Patch::HasNoEdgeTo(v, r) &&
+            const bool swap = (p->kind != 0 || q->kind != 0) && HolePatch::IsTriangleFace(h) == 1 &&
+                              HolePatch::IsTriangleFace(pq->twin) == 1 && HolePatch::HasNoEdgeTo(v, r) &&
                               std::sqrt(SquaredDistance(p, q)) > std::sqrt(SquaredDistance(v, r));
             if (swap) {
                 patch.DeleteHalfEdgePair(pq);
@@ -223,7 +86,7 @@ void FlipLongDiagonals(Patch& patch)
     }
 }
 
-void SmoothInnerVertices(Patch& patch)
+void SmoothInnerVertices(HolePatch& patch)
 {
     for (int pass = 0; pass < 5; ++pass)
         for (HoleVertex* v = patch.vertices; v != nullptr; v = v->next) {
@@ -267,7 +130,7 @@ int FillMeshHole(int& nodeCount, int*& nodeIds, float*& coordinates, int& nextFr
         return 0;
     }
     if (bound <= 0) bound = n;
-    Patch patch;
+    HolePatch patch;
     HalfEdge* outside = nullptr;
     std::vector<HoleVertex*> rim;
     double target = 0.0;
@@ -328,7 +191,7 @@ int FillMeshHole(int& nodeCount, int*& nodeIds, float*& coordinates, int& nextFr
     for (HoleVertex* v = patch.vertices; v != nullptr; v = v->next) {
         HalfEdge* g = v->edge;
         do {
-            if (g->id > 0 && Patch::IsTriangleFace(g) == 1) {
+            if (g->id > 0 && HolePatch::IsTriangleFace(g) == 1) {
                 triangles.push_back(g->origin->id);
                 triangles.push_back(g->next->origin->id);
                 triangles.push_back(g->prev->origin->id);

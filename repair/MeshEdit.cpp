@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -683,9 +684,145 @@ int MergeCloseFreeNodes(MeshRecord& r, const std::vector<int>& nodes)
     return 2 * static_cast<int>(pairs.size());
 }
 
+// ---- further operations ----
+
+int SplitAllQuads()
+{
+    MeshRecord* r = CurrentMeshRecord();
+    if (r == nullptr) return 1;
+    try {
+        bool split = false;
+        for (int e = 1; e <= r->elementCount; ++e) {
+            const MeshElement* m = r->Element(e);
+            if (m == nullptr || m->type != 1) continue;
+            SplitQuads(*r, &e, 1);
+            split = true;
+        }
+        if (split) {
+            CompactEdges(*r);
+            CompactElements(*r);
+        }
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    return 0;
+}
+
+void DeleteFreeNodes(MeshRecord& r)
+{
+    for (int n = 1; n <= r.nodeCount; ++n)
+        if (const MeshNode* p = r.Node(n); p != nullptr && p->elementList.empty()) DeleteNode(r, n);
+}
+
+void CentreMidSideNodes(MeshRecord& r, const int* nodes, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int n = nodes[i];
+        MeshNode* p = r.Node(n);
+        if (p == nullptr) continue;
+        const MeshEdge* side = nullptr;
+        for (int ed : p->edgeList)
+            if (const MeshEdge* e = r.Edge(ed); e != nullptr && e->midNode == n) {
+                side = e;
+                break;
+            }
+        if (side == nullptr) continue;
+        const MeshNode* a = r.Node(side->node1);
+        const MeshNode* b = r.Node(side->node2);
+        if (a == nullptr || b == nullptr) continue;
+        p->x = 0.5f * (a->x + b->x);
+        p->y = 0.5f * (a->y + b->y);
+        p->z = 0.5f * (a->z + b->z);
+        ResortMeshNode(r, n);
+        MarkTouched(r, kNodeClass, n);
+        for (int ed : p->edgeList) MarkTouched(r, kEdgeClass, ed);
+        for (int e : p->elementList) MarkTouched(r, kElementClass, e);
+    }
+}
+
+namespace {
+
+// The pair's shared side as (a, b) in the order of element 1's nodes: the
+// positions of a and b in element 1; false when the two share no side.
+bool SharedSide(const MeshElement& first, const MeshElement& second, int& ia, int& ib)
+{
+    const int n = first.nodeCount;
+    for (int k = 0; k < n; ++k) {
+        const int a = first.nodeList[k], b = first.nodeList[(k + 1) % n];
+        if (a != b && ElementHas(second, a) && ElementHas(second, b)) {
+            ia = k;
+            ib = (k + 1) % n;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SwapSharedSide(MeshRecord& r, const int pair[2])
+{
+    const MeshElement* m1 = r.Element(pair[0]);
+    const MeshElement* m2 = r.Element(pair[1]);
+    if (m1 == nullptr || m2 == nullptr || pair[0] == pair[1]) return false;
+    if ((m1->type != 1 && m1->type != 2) || (m2->type != 1 && m2->type != 2)) return false;
+    int shared = 0;
+    for (int k = 0; k < m1->nodeCount; ++k) shared += ElementHas(*m2, m1->nodeList[k]);
+    int ia = 0, ib = 0;
+    if (shared != 2 || !SharedSide(*m1, *m2, ia, ib)) return false;
+    const int n1 = m1->nodeCount, n2 = m2->nodeCount;
+    const int a = m1->nodeList[ia], b = m1->nodeList[ib];
+    // The outline in element 1's direction: b round element 1 to a, then on
+    // through element 2 away from a until b.
+    std::vector<int> outline;
+    for (int k = 0; k < n1; ++k) outline.push_back(m1->nodeList[(ib + k) % n1]);
+    int j2 = 0;
+    while (m2->nodeList[j2] != a) ++j2;
+    const int step = m2->nodeList[(j2 + 1) % n2] == b ? n2 - 1 : 1;
+    for (int k = 1; k < n2 - 1; ++k) outline.push_back(m2->nodeList[(j2 + k * step) % n2]);
+    const int size = static_cast<int>(outline.size());
+    std::vector<int> first, second;
+    for (int k = 1; k <= n1; ++k) first.push_back(outline[static_cast<size_t>(k % size)]);
+    for (int k = n1; k < n1 + n2; ++k) second.push_back(outline[static_cast<size_t>(k % size)]);
+    const int e1 = pair[0], e2 = pair[1];
+    DeleteElement(r, e1);
+    DeleteElement(r, e2);
+    AddElement(r, first.data(), n1, kMeshNoId);
+    AddElement(r, second.data(), n2, kMeshNoId);
+    CompactEdges(r);
+    CompactElements(r);
+    return true;
+}
+
+bool MergeTrianglePair(MeshRecord& r, const int pair[2])
+{
+    const MeshElement* t1 = r.Element(pair[0]);
+    const MeshElement* t2 = r.Element(pair[1]);
+    if (t1 == nullptr || t2 == nullptr || t1->type != 2 || t2->type != 2) return false;
+    int shared = 0;
+    for (int k = 0; k < 3; ++k) shared += ElementHas(*t2, t1->nodeList[k]);
+    int ia = 0, ib = 0;
+    if (shared != 2 || !SharedSide(*t1, *t2, ia, ib)) return false;
+    const int a = t1->nodeList[ia], b = t1->nodeList[ib], x = t1->nodeList[(ib + 1) % 3];
+    int y = 0;
+    for (int k = 0; k < 3; ++k)
+        if (t2->nodeList[k] != a && t2->nodeList[k] != b) y = t2->nodeList[k];
+    const int quad = AddQuadLike(r, pair[0], x, a, y, b, kMeshNoId);
+    InferPropertyId(r, quad);
+    DeleteElement(r, pair[0]);
+    DeleteElement(r, pair[1]);
+    CompactEdges(r);
+    CompactElements(r);
+    return true;
+}
+
 // ---- compaction ----
 
-void CompactNodes(MeshRecord& r)
+namespace {
+
+// Fills every empty node slot with the last node; renumberDefects also renames
+// it in the defect lists.
+void CompactNodeSlots(MeshRecord& r, bool renumberDefects)
 {
     for (int hole = 1; hole <= r.nodeCount; ++hole) {
         while (r.nodeCount > 0 && r.nodes[static_cast<size_t>(r.nodeCount - 1)] == nullptr) --r.nodeCount;
@@ -696,7 +833,7 @@ void CompactNodes(MeshRecord& r)
         r.nodes[static_cast<size_t>(hole - 1)] = p;
         r.nodes[static_cast<size_t>(last - 1)] = nullptr;
         --r.nodeCount;
-        RenumberInLists(r, kNodeClass, last, hole);
+        if (renumberDefects) RenumberInLists(r, kNodeClass, last, hole);
         if (p->prevSorted != 0) r.Node(p->prevSorted)->nextSorted = hole;
         if (p->nextSorted != 0) r.Node(p->nextSorted)->prevSorted = hole;
         if (r.firstSortedNode == last) r.firstSortedNode = hole;
@@ -714,6 +851,11 @@ void CompactNodes(MeshRecord& r)
     while (r.nodeCount > 0 && r.nodes[static_cast<size_t>(r.nodeCount - 1)] == nullptr) --r.nodeCount;
     r.nodes.resize(static_cast<size_t>(r.nodeCount));
 }
+}  // namespace
+
+void CompactNodes(MeshRecord& r) { CompactNodeSlots(r, true); }
+
+void CompactNodeTable(MeshRecord& r) { CompactNodeSlots(r, false); }
 
 void CompactEdges(MeshRecord& r)
 {

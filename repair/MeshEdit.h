@@ -47,7 +47,29 @@ void CollapseShortestSide(MeshRecord& record, int element);
 int CollectMeshRegion(MeshRecord& record, int element, std::vector<int>& out, int label, int& freeElement);
 int MergeCloseFreeNodes(MeshRecord& record, const std::vector<int>& nodes);
 
+// Operations outside the repair steps. The record holds three- and four-node
+// elements only, so there are no centre nodes to place.
+// Splits every quadrilateral of the current record, then compacts edges and
+// elements; 1 without a current record or when memory runs out.
+int SplitAllQuads();
+// Deletes every node without elements, in node order.
+void DeleteFreeNodes(MeshRecord& record);
+// Moves each listed node that is the mid-side node of one of its edges to the
+// middle of that edge.
+void CentreMidSideNodes(MeshRecord& record, const int* nodes, int count);
+// Two elements of three or four nodes that share exactly one side are cut anew
+// from their outline (in the first element's direction) with the shared side
+// one node further on, keeping their node counts; no property id; edges and
+// elements compacted. False (nothing changed) otherwise.
+bool SwapSharedSide(MeshRecord& record, const int pair[2]);
+// Two triangles sharing one side become the quadrilateral of their four nodes,
+// oriented like the first, with an inferred property id; edges and elements
+// compacted. False (nothing changed) otherwise.
+bool MergeTrianglePair(MeshRecord& record, const int pair[2]);
+
 // Compaction: each empty slot takes the last entity, renumbered everywhere.
 void CompactNodes(MeshRecord& record);
+// CompactNodes without renaming the nodes in the defect lists.
+void CompactNodeTable(MeshRecord& record);
 void CompactEdges(MeshRecord& record);
 void CompactElements(MeshRecord& record);
