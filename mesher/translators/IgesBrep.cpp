@@ -528,6 +528,26 @@ bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int 
   return true;
 }
 
+namespace {
+
+// Piece e of a loop (slots C .. C+n-1; the loop so far from slot S) turned so
+// that it starts nearest the end of the chain; the second piece may turn the
+// first one too.
+void chainPiece(IgesState& s, int S, int C, int n, size_t e) {
+  if (e == 0 || C <= S || n < 1) return;
+  auto d = [&](int a, int c) { return std::hypot(s.PX[static_cast<size_t>(a)] - s.PX[static_cast<size_t>(c)],
+                                                 s.PY[static_cast<size_t>(a)] - s.PY[static_cast<size_t>(c)]); };
+  const int L = C + n - 1, E = C - 1;
+  const float keep = d(C, E), turn = d(L, E);
+  const float turnChain = e == 1 ? d(C, S) : 1e30f, turnBoth = e == 1 ? d(L, S) : 1e30f;
+  const float best = std::min({keep, turn, turnChain, turnBoth});
+  if (best >= keep) return;
+  if (best == turnChain || best == turnBoth) reverseSlots(s, S, E);
+  if ((best == turn || best == turnBoth) && n > 1) reverseSlots(s, C, L);
+}
+
+}  // namespace
+
 bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe) {
   b.n = 0;
   b.npiece = 0;
@@ -572,7 +592,13 @@ bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe) {
       } else {
         return fail((Rec() << "LOOP EDGE OF TYPE " << le.TYPE << " IN LOOP " << fc.LOOP[i]).str());
       }
-      if (le.OF == 0 && n > 1) reverseSlots(s, C, C + n - 1);
+      if (s.BNDSPACE == 0) {
+        // Writers give parameter-space curves along the edge or along the
+        // loop: each piece runs on from the end of the one before it.
+        chainPiece(s, S, C, n, e);
+      } else if (le.OF == 0 && n > 1) {
+        reverseSlots(s, C, C + n - 1);
+      }
       // Joints: 0.2 apart in model space, 0.001 in (u, v).
       const float gap = s.BNDSPACE == 0 ? 0.001f : 0.2f;
       auto differ = [&](int a, int c) {
@@ -614,10 +640,13 @@ bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe) {
 
 namespace {
 
-// A face whose loops cannot be collected in model space: collected again
-// from the parameter-space curves of its loop edges, when it lies on a
-// B-spline surface and every loop edge has them (BNDSPACE 0 after).
-bool fromParameterSpace(IgesState& s, const Face510& fc, BndSet& b, int prec, int de) {
+bool inDomain(IgesState& s, const Found& f, const BndSet& b);
+
+// The loops of a face from the parameter-space curves of its loop edges, when
+// it lies on a B-spline surface and every loop edge has them (BNDSPACE 0
+// after): first (quietly, the points checked against the domain) or after the
+// model-space curves could not be read (named in "trans.msg").
+bool fromParameterSpace(IgesState& s, const Face510& fc, BndSet& b, int prec, int de, bool first) {
   Found f;
   if (lookup(s, fc.SURF, f, true) != 0 || f.idx.type != 128) return false;
   for (const int l : fc.LOOP) {
@@ -626,9 +655,46 @@ bool fromParameterSpace(IgesState& s, const Face510& fc, BndSet& b, int prec, in
     for (const LoopEdge& e : lp.edges)
       if (e.PSC.empty()) return false;
   }
-  s.log(Rec() << "FACE OF D RECORD " << de << ": ITS LOOPS ARE COLLECTED FROM THEIR PARAMETER-SPACE CURVES");
   s.BNDSPACE = 0;
-  return PROC510(s, fc, b, prec, de);
+  // Tried first, quietly: the loops must come whole and lie in the surface's domain.
+  std::FILE* const msg = s.msg;
+  const int progress = s.NREC;
+  if (first) s.msg = nullptr;
+  const bool ok = PROC510(s, fc, b, prec, de) && (!first || inDomain(s, f, b));
+  s.msg = msg;
+  if (!ok && first) s.NREC = progress;
+  if (ok && !first)
+    s.log(Rec() << "FACE OF D RECORD " << de << ": ITS LOOPS ARE COLLECTED FROM THEIR PARAMETER-SPACE CURVES");
+  return ok;
+}
+
+// Whether the (u, v) points of the loops lie in the domain of the surface f
+// (a 128), nothing changed.
+bool inDomain(IgesState& s, const Found& f, const BndSet& b) {
+  const int n = b.last();
+  const std::vector<float> X(s.PX.data(), s.PX.data() + n + 1), Y(s.PY.data(), s.PY.data() + n + 1),
+      Z(s.PZ.data(), s.PZ.data() + n + 1), T(s.PPAR.data(), s.PPAR.data() + n + 1);
+  const BspSrf surface = s.BSPSRF;
+  int prec = f.idx.prec, C = 2, st = 0, ieof = 0;
+  IgesLine line = f.line;
+  READT128(s, prec, line, 3, f.de.idrec, f.de.xform, C, n, 1, st, ieof);
+  std::copy(X.begin(), X.end(), s.PX.data());
+  std::copy(Y.begin(), Y.end(), s.PY.data());
+  std::copy(Z.begin(), Z.end(), s.PZ.data());
+  std::copy(T.begin(), T.end(), s.PPAR.data());
+  s.BSPSRF = surface;
+  return st == 0 && ieof == 0;
+}
+
+// The loops of a face: from the parameter-space curves of its loop edges when
+// it lies on a B-spline surface, runs with it and every edge has them (the
+// writer's own (u, v), no projection); else in model space, and from the
+// parameter-space curves after all when the model-space curves cannot be read.
+bool collectLoops(IgesState& s, const Face510& fc, BndSet& b, int prec, int de, bool reversed) {
+  if (!reversed && fromParameterSpace(s, fc, b, prec, de, true)) return true;
+  s.BNDSPACE = 2;
+  if (PROC510(s, fc, b, prec, de)) return true;
+  return fromParameterSpace(s, fc, b, prec, de, false);
 }
 
 // One face of a shell or standing alone: its loops, then its surface (turned
@@ -640,7 +706,7 @@ void face(IgesState& s, int de, int prec, bool reversed) {
   if (!READT510(s, de, fc, false)) {
     ++s.surfaceErrors;
     s.log(Rec() << "FACE OF D RECORD " << de << " SKIPPED: UNREADABLE");
-  } else if (s.BNDSPACE = 2; !PROC510(s, fc, b, prec, de) && !fromParameterSpace(s, fc, b, prec, de)) {
+  } else if (!collectLoops(s, fc, b, prec, de, reversed)) {
     ++s.surfaceErrors;
     s.log(Rec() << "FACE OF D RECORD " << de << " SKIPPED: ITS LOOPS CANNOT BE COLLECTED");
   } else {

@@ -74,8 +74,8 @@ TEST(IgesBoundaryRoutines, ChordThinningKeepsTheShapeWithinTheTolerance) {
 
 // A solid face on a 100 x 100 square (a 128 over 0..1) whose edge curves are
 // of a type the translator does not read: its loop comes from the
-// parameter-space lines of its loop edges, some given against the loop (OF 0
-// turns them), and encloses the square.
+// parameter-space lines of its loop edges, one given against the loop, and
+// encloses the square.
 TEST(IgesBoundaryRoutines, FaceLoopsFromParameterSpaceCurves) {
   igestest::IgesBuilder b;
   const int srf = b.add(igestest::dependent(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,"
@@ -107,7 +107,6 @@ TEST(IgesBoundaryRoutines, FaceLoopsFromParameterSpaceCurves) {
   const auto r = igestest::translate(dir, dir / "f.igs");
   ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
   EXPECT_EQ(r.summary.skippedSurfaces, 0);
-  EXPECT_NE(r.trans.find("COLLECTED FROM THEIR PARAMETER-SPACE CURVES"), std::string::npos) << r.trans;
   // The model-space loop (the surface's first line) encloses the square.
   ASSERT_FALSE(r.lin.lines.empty());
   const auto& pts = r.lin.lines[0].pts;
