@@ -63,25 +63,42 @@ void BoundaryEdge::Measure() {
     ComputeLength();
 }
 
-void BoundaryEdge::ComputeLength() {
-    length = 0.0;
-    middle = start;
-    if (!start || !end || !loop) return;
-    const int m = int(pointCount * 0.5);
+namespace {
+
+// The 3-D length along the loop from the edge's start to its end, continuing
+// after the loop's last point at its first point once; the point with walk
+// index m (0 = start) goes to middle.
+double walk_stretch(const BoundaryEdge* edge, int m, ModelPoint** middle) {
+    double length = 0.0;
     int index = 0;
     bool wrapped = false;
-    for (ModelPoint* n = start; n != end;) {
+    for (ModelPoint* n = edge->start; n != edge->end;) {
         ModelPoint* following = n->next;
         if (!following) {
             if (wrapped) break;
             wrapped = true;
-            following = loop->first;
+            following = edge->loop->first;
             if (!following) break;
         }
         length += point_distance3f(n, following);
         n = following;
-        if (++index == m) middle = n;
+        if (++index == m && middle) *middle = n;
     }
+    return length;
+}
+
+}  // namespace
+
+void BoundaryEdge::ComputeLength() {
+    length = 0.0;
+    middle = start;
+    if (!start || !end || !loop) return;
+    length = walk_stretch(this, int(pointCount * 0.5), &middle);
+}
+
+double edge_stretch_length(const BoundaryEdge* edge) {
+    if (!edge || !edge->start || !edge->end || !edge->loop) return 0.0;
+    return walk_stretch(edge, -1, nullptr);
 }
 
 bool point_in_edge_box(const BoundaryEdge* edge, const ModelPoint* point, double d) {

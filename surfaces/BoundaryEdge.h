@@ -40,6 +40,9 @@ public:
     int32_t conformed = 0;            // 1 once its points agree with the partner's
 };
 
+// The 3-D length of the loop from the edge's start to its end, continuing once
+// from the loop's last point at its first; 0 for an edge without points or loop.
+double edge_stretch_length(const BoundaryEdge* edge);
 // True when the point lies in the edge's box widened by d on every side.
 bool point_in_edge_box(const BoundaryEdge* edge, const ModelPoint* point, double d);
 // Nearest point of the edge's stretch of loop to P (feet inside segments only):

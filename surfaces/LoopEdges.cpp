@@ -19,26 +19,39 @@ void unlink_point(ModelPoint* p, ModelCurve* loop) {
 
 LoopEdges::LoopEdges(ModelCurve* loop, BSplineSurface* surface, SurfaceBoundary* owner)
     : surface_(surface), loop_(loop), owner_(owner) {
+    Build();
+}
+
+LoopEdges::~LoopEdges() { DeleteEdges(); }
+
+void LoopEdges::Rebind(ModelCurve* loop) {
+    DeleteEdges();
+    corners_.clear();
+    cosines_.clear();
+    loop_ = loop;
+    surface_ = nullptr;
+    Build();
+}
+
+void LoopEdges::Build() {
     try {
         FindCorners();
         BuildEdges();
         DropShortEdges();
     } catch (...) {
-        for (BoundaryEdge* e = firstEdge_; e;) {
-            BoundaryEdge* n = e->next;
-            delete e;
-            e = n;
-        }
+        DeleteEdges();
         throw;
     }
 }
 
-LoopEdges::~LoopEdges() {
+void LoopEdges::DeleteEdges() {
     for (BoundaryEdge* e = firstEdge_; e;) {
         BoundaryEdge* n = e->next;
         delete e;
         e = n;
     }
+    firstEdge_ = nullptr;
+    edgeCount_ = 0;
 }
 
 void LoopEdges::FindCorners() {

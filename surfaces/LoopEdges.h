@@ -19,6 +19,10 @@ public:
     LoopEdges& operator=(const LoopEdges&) = delete;
     virtual ~LoopEdges();
 
+    // Cuts another loop, of no known surface, in place of the present one; the
+    // earlier edges and corners go.
+    void Rebind(ModelCurve* loop);
+
     void FindCorners();
     // The first point and the point at half the walked count, cosine -1.
     void AddFallbackCorners(int pointCount);
@@ -43,6 +47,9 @@ public:
     double TotalLength() const;
 
 private:
+    // Corners, edges and the dropping of short edges; no edges are left when a step throws.
+    void Build();
+    void DeleteEdges();
     BoundaryEdge* NewEdge(ModelPoint* start, ModelPoint* end);
     // Puts the pieces in the edge's place in the chain and deletes the edge.
     void ReplaceEdge(BoundaryEdge* edge, BoundaryEdge* const* pieces, int count);

@@ -2,8 +2,10 @@
 
 #include "ModelCurve.h"
 #include "ModelPoint.h"
+#include "kestor/AtomicFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -190,4 +192,20 @@ int SurfaceAreaMesh::FindPointOnNextU(int f, int e, double low, double high, dou
 double SurfaceAreaMesh::SumArea() {
     area = records_area(tableV, recordsV, recordCountV) + records_area(tableU, recordsU, recordCountU);
     return area;
+}
+
+bool SurfaceAreaMesh::WriteDebug(const std::filesystem::path& folder, std::string* error) const {
+    std::string text;
+    char line[80];
+    auto put = [&](const std::vector<Record>& records, int32_t count) {
+        for (int32_t k = 0; k < count && k < int32_t(records.size()); ++k) {
+            const Record& r = records[size_t(k)];
+            std::snprintf(line, sizeof line, "%4d %4d %4d %4d %4d\n", k, r[0], r[1], r[2], r[3]);
+            text += line;
+        }
+    };
+    put(recordsV, recordCountV);
+    text += "\n********\n";
+    put(recordsU, recordCountU);
+    return kestor::writeFileAtomically(folder / "mesh.dat", text, error);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 class BSplineSurface;
@@ -35,6 +37,10 @@ public:
     int FindPointOnNextU(int f, int e, double low, double high, double target, double tol) const;
     // Sum of the triangle areas of both record tables; stored and returned.
     double SumArea();
+    // Writes both record tables to "mesh.dat" in the folder, one line per record
+    // (its index from 0, then a, b, c, d), a line of stars between the tables.
+    // False, with the reason in *error when given, when the file cannot be written.
+    bool WriteDebug(const std::filesystem::path& folder = ".", std::string* error = nullptr) const;
 
     ModelCurve* firstU = nullptr;  // u-lines: constant u, running in v
     ModelCurve* lastU = nullptr;

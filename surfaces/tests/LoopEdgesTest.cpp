@@ -111,6 +111,54 @@ TEST(BoundaryEdge, MeasuresAcrossTheSeamAndFindsClosestPoints) {
     EXPECT_NEAR(foot[1], 40, 1e-4);
 }
 
+TEST(LoopEdges, RebindCutsTheOtherLoopAfresh) {
+    auto rect = plane_with({{0, 0}, {100, 0}, {100, 40}, {0, 40}});
+    std::vector<UV> circle;
+    for (int k = 0; k < 48; ++k) circle.push_back({100 + 50 * std::cos(k * M_PI / 24), 100 + 50 * std::sin(k * M_PI / 24)});
+    auto round = plane_with(circle);
+    LoopEdges edges(rect->firstLoop, rect.get(), nullptr);
+    ASSERT_EQ(edges.EdgeCount(), 4);
+    edges.Rebind(round->firstLoop);
+    EXPECT_EQ(edges.Loop(), round->firstLoop);
+    ASSERT_EQ(edges.Corners().size(), 2u);  // the rectangle's corners are gone
+    EXPECT_EQ(edges.Corners()[0], round->firstLoop->first);
+    ASSERT_EQ(edges.EdgeCount(), 2);
+    int chained = 0;
+    for (const BoundaryEdge* e = edges.FirstEdge(); e; e = e->next, ++chained) {
+        EXPECT_EQ(e->loop, round->firstLoop);
+        EXPECT_EQ(e->surface, nullptr);
+    }
+    EXPECT_EQ(chained, 2);
+    // The 48-gon's perimeter.
+    EXPECT_NEAR(edges.TotalLength(), 48 * 2 * 50 * std::sin(M_PI / 48), 1e-3);
+}
+
+TEST(BoundaryEdge, StretchLengthAlongTheLoop) {
+    auto rect = plane_with({{0, 0}, {100, 0}, {100, 40}, {0, 40}}, 2);  // 9 points, 50 apart along x
+    ModelCurve* loop = rect->firstLoop;
+    struct Case {
+        int start, end;
+        double length;
+    };
+    const Case cases[] = {
+        {1, 3, 100},                 // the bottom side
+        {4, 2, 20 + 100 + 40 + 50},  // across the seam
+        {9, 2, 50},                  // from the last point: the first repeats it
+        {3, 3, 0},                   // one point
+    };
+    for (const Case& c : cases) {
+        BoundaryEdge e;  // never measured
+        e.loop = loop;
+        e.start = nth(loop, c.start);
+        e.end = nth(loop, c.end);
+        EXPECT_NEAR(edge_stretch_length(&e), c.length, 1e-4) << c.start << " to " << c.end;
+        e.Measure();
+        EXPECT_NEAR(edge_stretch_length(&e), e.length, 1e-9);
+    }
+    BoundaryEdge loose;
+    EXPECT_EQ(edge_stretch_length(&loose), 0.0);
+}
+
 TEST(SurfaceBoundary, OneLoopRecordPerTrimLoop) {
     auto s = plane_with({{0, 0}, {100, 0}, {100, 40}, {0, 40}});
     fixtures::with_loop(s.get(), {{10, 10}, {10, 20}, {20, 20}, {20, 10}});

@@ -7,11 +7,15 @@
 #include "SurfaceAreaMesh.h"
 #include "SurfaceFixtures.h"
 #include "SurfaceModel.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -203,4 +207,41 @@ TEST(SurfaceArea, DeviationFromOpenCascade) {
         EXPECT_LT(deviation, 0.0) << c.name;
         EXPECT_GT(deviation, -0.03) << c.name;
     }
+}
+
+TEST(SurfaceArea, DebugFileListsBothRecordTables) {
+    std::unique_ptr<BSplineSurface> s(fixtures::with_natural_loop(fixtures::plane(40, 10)));
+    const Built b = build(s.get());
+    testsupport::TempDir dir("area-debug");
+    std::string error;
+    ASSERT_TRUE(b.mesh->WriteDebug(dir.path(), &error)) << error;
+    std::ifstream in(dir / "mesh.dat");
+    std::string line;
+    int index = 0;
+    bool secondTable = false;
+    std::vector<int> counts(2, 0);
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line == "********") {
+            EXPECT_FALSE(secondTable);
+            secondTable = true;
+            index = 0;
+            continue;
+        }
+        ASSERT_EQ(line.size(), 24u) << line;  // five fields of width 4
+        const std::vector<SurfaceAreaMesh::Record>& records = secondTable ? b.mesh->recordsU : b.mesh->recordsV;
+        std::istringstream fields(line);
+        int k = -1;
+        SurfaceAreaMesh::Record r{};
+        fields >> k >> r[0] >> r[1] >> r[2] >> r[3];
+        EXPECT_EQ(k, index);
+        ASSERT_LT(size_t(k), records.size());
+        EXPECT_EQ(r, records[size_t(k)]);
+        ++index;
+        ++counts[secondTable ? 1 : 0];
+    }
+    EXPECT_TRUE(secondTable);
+    EXPECT_EQ(counts, (std::vector<int>{360, 36}));
+    EXPECT_FALSE(b.mesh->WriteDebug(dir / "missing", &error));
+    EXPECT_FALSE(error.empty());
 }
