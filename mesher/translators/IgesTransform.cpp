@@ -109,6 +109,12 @@ void XFORM_CHAIN(IgesState& s, int irec, int mode, int& n) {
     visited.push_back(cur);
     LinkRec link{};
     if (!s.sc7.read(cur, &link)) break;
+    // A curve that a loop (508) owns directly is one of its parameter-space
+    // curves: (u, v) values, which no matrix of the topology above places.
+    if (cur == irec && link.ptype == 508) {
+      IdxRec idx{};
+      if (s.sc5.read(irec, &idx) && idx.type != 502 && idx.type != 504) break;
+    }
     // The instance's placement holds the definition's matrix and everything above it.
     if (s.SUBFIG.ISUBFIG == 1 && (link.ptype == 308 || link.ptype == 408)) break;
     if (mode == 1 && std::find(std::begin(stopTypes), std::end(stopTypes), link.ptype) != std::end(stopTypes))
