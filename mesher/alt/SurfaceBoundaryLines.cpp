@@ -410,4 +410,40 @@ void TRIMMED_LINES(const BoundarySurface& s, float tolerance, BoundaryLineSet& o
   if (!withinCapacity("TRIMMED_LINES", out)) fail(out);
 }
 
+int FIND_SPIKE(const float* xyz, const int* points, int n) {
+  if (n <= 4) return 0;
+  constexpr float kSpikeStep = 0.02f;     // shorter steps give no direction
+  constexpr float kTurnBack = 0.984808f;  // the path turns back by more than 170 degrees
+  constexpr float kSpikeWidth = 0.1f;
+  constexpr float kSpikeSide = 0.3f;
+  auto P = [&](int k) { return &xyz[3 * (points[k - 1] - 1)]; };
+  // The nearest position from k in direction step whose point lies kSpikeStep or more
+  // away, with the unit vector to it; 0 when there is none.
+  auto distinct = [&](int k, int step, float* d) {
+    for (int j = k + step; j >= 1 && j <= n; j += step) {
+      for (int c = 0; c < 3; ++c) d[c] = P(j)[c] - P(k)[c];
+      if (normalise3(d, kSpikeStep) == 1) return j;
+    }
+    return 0;
+  };
+  // Distance from a point to the polyline through positions from..to.
+  auto toSide = [&](const float* q, int from, int to) {
+    float best = dist3(q, P(from));
+    for (int j = from; j < to; ++j) best = std::min(best, point_segment_distance3d(q, P(j), P(j + 1)));
+    return best;
+  };
+  for (int k = 2; k < n; ++k) {
+    float b[3], f[3];
+    const int kb = distinct(k, -1, b), kf = distinct(k, 1, f);
+    if (kb == 0 || kf == 0) continue;
+    if (b[0] * f[0] + b[1] * f[1] + b[2] * f[2] <= kTurnBack) continue;
+    if (dist3(P(kb), P(kf)) >= kSpikeWidth) continue;
+    bool thin = true;
+    for (int j = kb; j < k && thin; ++j) thin = toSide(P(j), k, kf) < kSpikeSide;
+    for (int j = k + 1; j <= kf && thin; ++j) thin = toSide(P(j), kb, k) < kSpikeSide;
+    if (thin) return k;
+  }
+  return 0;
+}
+
 }  // namespace pellum::alt

@@ -63,4 +63,12 @@ void ROTATE_TO_CORNER(int boundaryLines, BoundaryLineSet& lines, LineCorners& co
 bool SPLIT_AND_FILTER_LINES(const BoundarySurface& s, float tolerance, const BoundaryLineSet& lines,
                             const LineCorners& corners, BoundaryLineSet& out);
 
+// The first inner vertex of a polyline of n > 4 points where the path turns back on
+// itself in a thin spike: the directions to the nearest points behind and ahead at least
+// 0.02 away meet at less than 10 degrees, those two points lie within 0.1 of each other,
+// and every point between them lies within 0.3 of the other side.  points holds n
+// one-based point numbers into xyz; the result is the vertex's one-based position in
+// points, 0 when there is none.
+int FIND_SPIKE(const float* xyz, const int* points, int n);
+
 }  // namespace pellum::alt

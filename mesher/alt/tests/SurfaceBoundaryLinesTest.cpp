@@ -239,3 +239,28 @@ TEST(SurfaceBoundaryLines, OversizedTrimmingIsRefused) {
   TRIMMED_LINES(broken, 1.0f, set);
   EXPECT_EQ(set.lineCount(), 0);
 }
+
+TEST(SurfaceBoundaryLines, SpikesOfPolylines) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<float, 2>> points;
+    int spike;
+  };
+  const Case cases[] = {
+      {"straight", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 0},
+      {"right angle", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}}, 0},
+      {"thin spike", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0.03f}, {3, 0.06f}, {2, 0.06f}, {1, 0.5f}}, 5},
+      {"spike tip doubled", {{0, 0}, {1, 0}, {3, 0}, {3.995f, 0.03f}, {4, 0.03f}, {3, 0.06f}, {2, 1}}, 4},
+      {"turns back but wide", {{0, 0}, {1, 0}, {3, 0}, {10, 0}, {3, 0.15f}, {2, 1}}, 0},
+      {"four points", {{0, 0}, {3, 0}, {4, 0.03f}, {3, 0.06f}}, 0},
+  };
+  for (const Case& c : cases) {
+    // Points stored in reverse, so that the list's numbers differ from the positions.
+    const int n = static_cast<int>(c.points.size());
+    std::vector<float> xyz;
+    for (int k = n - 1; k >= 0; --k) xyz.insert(xyz.end(), {c.points[k][0], c.points[k][1], 0.0f});
+    std::vector<int> list;
+    for (int k = 0; k < n; ++k) list.push_back(n - k);
+    EXPECT_EQ(FIND_SPIKE(xyz.data(), list.data(), n), c.spike) << c.name;
+  }
+}
