@@ -1,6 +1,7 @@
 // Boundary routines against analytic values: chord thinning of loops, the
-// parameter-space loops of a B-rep face whose model-space curves cannot be
-// read, and the lines of an offset surface drawn from its base.
+// loops of B-rep faces (from parameter-space curves when the model-space
+// curves cannot be read, an edge whose vertex lies beyond its list), and the
+// lines of an offset surface drawn from its base.
 #include "IgesBrep.h"
 #include "IgesSurfaces.h"
 #include "IgesTestUtil.h"
@@ -75,47 +76,52 @@ TEST(IgesBoundaryRoutines, ChordThinningKeepsTheShapeWithinTheTolerance) {
 // A solid face on a 100 x 100 square (a 128 over 0..1) whose edge curves are
 // of a type the translator does not read: its loop comes from the
 // parameter-space lines of its loop edges, one given against the loop, and
-// encloses the square.
+// encloses the square; a matrix on the solid moves the face, not its (u, v).
 TEST(IgesBoundaryRoutines, FaceLoopsFromParameterSpaceCurves) {
-  igestest::IgesBuilder b;
-  const int srf = b.add(igestest::dependent(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,"
-                                                 "100.,0.,0.,0.,100.,0.,100.,100.,0.,0.,1.,0.,1."));
-  const int vl = b.add(igestest::dependent(502, "4,0.,0.,0.,100.,0.,0.,100.,100.,0.,0.,100.,0."));
-  const double V[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  std::string edges = "4", loop = "4";
-  for (int i = 0; i < 4; ++i) {
-    const double* a = V[i];
-    const double* c = V[(i + 1) % 4];
-    const bool against = i == 1;
-    if (against) std::swap(a, c);
-    const int model = b.add(igestest::dependent(130, "1,2,3"));
-    char uv[96];
-    std::snprintf(uv, sizeof uv, "%g,%g,0.,%g,%g,0.", a[0], a[1], c[0], c[1]);
-    const int ps = b.add(igestest::dependent(110, uv));
-    edges += "," + std::to_string(model) + "," + std::to_string(vl) + "," + std::to_string(i + 1) + "," +
-             std::to_string(vl) + "," + std::to_string((i + 1) % 4 + 1);
-    loop += ",0,@," + std::to_string(i + 1) + (against ? ",0" : ",1") + ",1,0," + std::to_string(ps);
-  }
-  const int el = b.add(igestest::dependent(504, edges));
-  for (size_t at = loop.find('@'); at != std::string::npos; at = loop.find('@')) loop.replace(at, 1, std::to_string(el));
-  const int lp = b.add(igestest::dependent(508, loop));
-  const int face = b.add(igestest::dependent(510, std::to_string(srf) + ",1,1," + std::to_string(lp)));
-  const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
-  b.add(186, std::to_string(shell) + ",1,0");
-  igestest::ScratchDir dir("ps-loops");
-  b.write(dir / "f.igs");
-  const auto r = igestest::translate(dir, dir / "f.igs");
-  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
-  EXPECT_EQ(r.summary.skippedSurfaces, 0);
-  // The model-space loop (the surface's first line) encloses the square.
-  ASSERT_FALSE(r.lin.lines.empty());
-  const auto& pts = r.lin.lines[0].pts;
-  double area = 0;
-  for (size_t i = 0; i + 1 < pts.size(); ++i) area += pts[i][0] * pts[i + 1][1] - pts[i + 1][0] * pts[i][1];
-  EXPECT_NEAR(std::fabs(area) / 2, 10000.0, 1.0);
-  for (const auto& p : pts) {
-    EXPECT_LT(std::min({std::fabs(p[0]), std::fabs(p[0] - 100), std::fabs(p[1]), std::fabs(p[1] - 100)}), 1e-3);
-    EXPECT_NEAR(p[2], 0.0, 1e-4);
+  for (const double shift : {0.0, 50.0}) {
+    SCOPED_TRACE(shift);
+    igestest::IgesBuilder b;
+    const int srf = b.add(igestest::dependent(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,"
+                                                   "100.,0.,0.,0.,100.,0.,100.,100.,0.,0.,1.,0.,1."));
+    const int vl = b.add(igestest::dependent(502, "4,0.,0.,0.,100.,0.,0.,100.,100.,0.,0.,100.,0."));
+    const double V[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::string edges = "4", loop = "4";
+    for (int i = 0; i < 4; ++i) {
+      const double* a = V[i];
+      const double* c = V[(i + 1) % 4];
+      const bool against = i == 1;
+      if (against) std::swap(a, c);
+      const int model = b.add(igestest::dependent(130, "1,2,3"));
+      char uv[96];
+      std::snprintf(uv, sizeof uv, "%g,%g,0.,%g,%g,0.", a[0], a[1], c[0], c[1]);
+      const int ps = b.add(igestest::dependent(110, uv));
+      edges += "," + std::to_string(model) + "," + std::to_string(vl) + "," + std::to_string(i + 1) + "," +
+               std::to_string(vl) + "," + std::to_string((i + 1) % 4 + 1);
+      loop += ",0,@," + std::to_string(i + 1) + (against ? ",0" : ",1") + ",1,0," + std::to_string(ps);
+    }
+    const int el = b.add(igestest::dependent(504, edges));
+    for (size_t at = loop.find('@'); at != std::string::npos; at = loop.find('@')) loop.replace(at, 1, std::to_string(el));
+    const int lp = b.add(igestest::dependent(508, loop));
+    const int face = b.add(igestest::dependent(510, std::to_string(srf) + ",1,1," + std::to_string(lp)));
+    const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
+    const int matrix = shift > 0 ? b.add(124, "1.,0.,0.," + std::to_string(shift) + ",0.,1.,0.,0.,0.,0.,1.,0.") : 0;
+    b.add(186, std::to_string(shell) + ",1,0", 0, matrix);
+    igestest::ScratchDir dir("ps-loops");
+    b.write(dir / "f.igs");
+    const auto r = igestest::translate(dir, dir / "f.igs");
+    ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+    EXPECT_EQ(r.summary.skippedSurfaces, 0);
+    // The model-space loop (the surface's first line) encloses the square.
+    ASSERT_FALSE(r.lin.lines.empty());
+    const auto& pts = r.lin.lines[0].pts;
+    double area = 0;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) area += pts[i][0] * pts[i + 1][1] - pts[i + 1][0] * pts[i][1];
+    EXPECT_NEAR(std::fabs(area) / 2, 10000.0, 1.0);
+    for (const auto& p : pts) {
+      EXPECT_LT(std::min({std::fabs(p[0] - shift), std::fabs(p[0] - shift - 100), std::fabs(p[1]), std::fabs(p[1] - 100)}),
+                1e-3);
+      EXPECT_NEAR(p[2], 0.0, 1e-4);
+    }
   }
 }
 
@@ -192,4 +198,38 @@ TEST_F(OffsetLines, DrawnFromTheBaseAtTheOffset) {
   const std::string trans = igestest::slurp(dir_ / "trans.msg");
   EXPECT_NE(trans.find("THE TYPE OF OFFSET SURFACE : 110"), std::string::npos) << trans;
   EXPECT_NE(trans.find("READIND ERROR IN OFFSET SURFACE ON D RECORD 11"), std::string::npos) << trans;
+}
+
+// An edge whose terminate vertex lies beyond its vertex list keeps its whole
+// line: the 100 x 60 face is written, the index named.
+TEST(IgesBoundaryRoutines, VertexBeyondItsListKeepsTheWholeEdge) {
+  igestest::IgesBuilder b;
+  const int loc = b.add(igestest::dependent(116, "0.,0.,0.")), nrm = b.add(igestest::dependent(123, "0.,0.,1."));
+  const int plane = b.add(igestest::dependent(190, std::to_string(loc) + "," + std::to_string(nrm)));
+  const int vl = b.add(igestest::dependent(502, "4,0.,0.,0.,100.,0.,0.,100.,60.,0.,0.,60.,0."));
+  const char* lines[4] = {"0.,0.,0.,100.,0.,0.", "100.,0.,0.,100.,60.,0.", "100.,60.,0.,0.,60.,0.", "0.,60.,0.,0.,0.,0."};
+  std::string edges = "4", loop = "4";
+  const std::string v = std::to_string(vl);
+  for (int i = 0; i < 4; ++i) {
+    const int c = b.add(igestest::dependent(110, lines[i]));
+    edges += "," + std::to_string(c) + "," + v + "," + std::to_string(i + 1) + "," + v + "," +
+             std::to_string(i == 2 ? 9 : (i + 1) % 4 + 1);
+  }
+  const int el = b.add(igestest::dependent(504, edges));
+  for (int i = 0; i < 4; ++i) loop += ",0," + std::to_string(el) + "," + std::to_string(i + 1) + ",1,0";
+  const int lp = b.add(igestest::dependent(508, loop));
+  const int face = b.add(igestest::dependent(510, std::to_string(plane) + ",1,1," + std::to_string(lp)));
+  const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
+  b.add(186, std::to_string(shell) + ",1,0");
+  igestest::ScratchDir dir("vertex-beyond");
+  b.write(dir / "f.igs");
+  const auto r = igestest::translate(dir, dir / "f.igs");
+  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+  EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
+  EXPECT_NE(r.trans.find("LIST INDEX OF VERTEX LIST IS 9"), std::string::npos) << r.trans;
+  ASSERT_FALSE(r.lin.lines.empty());
+  const auto& pts = r.lin.lines[0].pts;
+  double area = 0;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) area += pts[i][0] * pts[i + 1][1] - pts[i + 1][0] * pts[i][1];
+  EXPECT_NEAR(std::fabs(area) / 2, 6000.0, 1.0);
 }
