@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/SolverIo.h"
+#include "base/StageClock.h"
 #include "base/Table.h"
 
 namespace kolvex {
@@ -150,6 +151,7 @@ struct Solver {
   int converged = 0;
   bool stopBeforeSteps = false;  // read and check the deck only (fuzzing)
   int stepLimit = 0;              // at most this many steps when above 0 (fuzzing)
+  StageClock stages;              // seconds spent in each stage of the run
 
   // Control line (1-based slots) and continuation values.
   int ctl[31] = {};

@@ -3,6 +3,7 @@
 // and back-substitution and the gathering of the nodal increments.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "base/RunFiles.h"
 #include "frontal/Frontal.h"
@@ -151,8 +152,12 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
     f.held[2].release();
     f.held[3].release();
   }
-  TRANSF(s, f, merror, istep);
+  {
+    StageClock::Span span(s.stages, Stage::Elements);
+    TRANSF(s, f, merror, istep);
+  }
   if (merror != 0) return fail();
+  std::optional<StageClock::Span> stage(std::in_place, s.stages, Stage::Elimination);
   f.npage = kPage;
   f.destLength = f.ndofn * f.mnode + 2;
   f.mxfron = s.mxfron;
@@ -198,6 +203,7 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
   }
   SFRONT(s, f, merror);
   if (merror != 0) return fail();
+  stage.emplace(s.stages, Stage::BackSubstitution);
   RESOL(s, f, merror);
   if (merror != 0) return fail();
   GLORES(s, f, merror);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/DeckRecords.h"
+#include "kestor.h"
 #include "base/RunFiles.h"
 #include "binder/Binder.h"
 #include "frontal/Interf.h"
@@ -143,6 +145,21 @@ bool frictionBlock(Solver& s, int& merror) {
   return true;
 }
 
+// The seconds of each stage, summed over the steps, at a debug level above 0.
+void stageLines(Solver& s) {
+  s.sum.empty();
+  s.sum.line(fmtX(1) + "Seconds by stage:");
+  double total = 0.0;
+  for (int k = 0; k < kStages; ++k) {
+    const Stage stage = static_cast<Stage>(k);
+    total += s.stages.seconds(stage);
+    std::string name = StageClock::name(stage);
+    name.resize(20, ' ');
+    s.sum.line(fmtX(3) + name + fmtF(s.stages.seconds(stage), 12, 3));
+  }
+  s.sum.line(fmtX(3) + std::string("all stages").append(10, ' ') + fmtF(total, 12, 3));
+}
+
 }  // namespace
 
 namespace {
@@ -162,6 +179,7 @@ void run(Solver& s, const RunArguments& args) {
   open_run_files(s, merror);
   if (merror != 0) return errorExit(s, merror);
 
+  std::optional<StageClock::Span> inputStage(std::in_place, s.stages, Stage::Input);
   s.sum.free("Kolv_3D version number:  " + s.versionField);
   s.sum.free("Kolv_3D Input File :  " + s.deckPath);
   status_line(s, 0, 1788, "Welcome to Kolvex", true);
@@ -280,6 +298,7 @@ void run(Solver& s, const RunArguments& args) {
   }
 
   if (s.stepLimit > 0 && s.nstep > s.stepLimit) s.nstep = s.stepLimit;
+  inputStage.reset();
   for (s.istep = 1; s.istep <= s.nstep; ++s.istep) {
     status_line(s, 0, 1803, "*** Now Starting step " + wideI(static_cast<long>(s.istep) + s.istep0, 3) + " of stage 1",
                 !convergenceMode);
@@ -327,7 +346,10 @@ void run(Solver& s, const RunArguments& args) {
       }
     }
 
-    outfrm(s, merror);
+    {
+      StageClock::Span stage(s.stages, Stage::Results);
+      outfrm(s, merror);
+    }
     if (merror != 0) s.sum.free("Program Stopped with error in -outfrm-");
     if (merror == kErrWriteFile || merror == kErrResultField || merror == kErrPunchForce) {
       return errorExit(s, merror);
@@ -362,11 +384,15 @@ void run(Solver& s, const RunArguments& args) {
 
   if (s.converged == 1 || s.nstep == 0) {
     s.nstep = s.istep;
+    StageClock::Span stage(s.stages, Stage::Results);
     outfrm(s, merror);
   }
 
   // The result file is written whole before the run may say it completed.
-  if (merror == 0 && !s.res.commit()) write_failure(s, s.res, merror);
+  if (merror == 0) {
+    StageClock::Span stage(s.stages, Stage::Output);
+    if (!s.res.commit()) write_failure(s, s.res, merror);
+  }
   if (merror == 0) {
     s.dbg.closeAndDelete();
   } else {
@@ -388,6 +414,7 @@ void run(Solver& s, const RunArguments& args) {
   int seconds = 0;
   elapsed_time(s.start, end, seconds);
   s.sum.line(clock_line("Total Execution Time : ", end));
+  if (gfDebugLevel() > 0) stageLines(s);
   Completion completion;
   completion.lines = {{1811, "The current computation time is " + wideI(seconds, 6) + " seconds - 100% complete"},
                       {1808, "***** Completed Analysis on " + s.baseName + " *****"}};

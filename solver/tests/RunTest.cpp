@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -316,6 +317,27 @@ TEST(SolverProgram, CommandLineCases) {
   EXPECT_TRUE(holds(badRam.out, " ***** Completed Analysis on plate *****\n"));
   EXPECT_EQ(badRam.err, "");
   EXPECT_TRUE(fs::exists(dir / "plate.zvo"));
+  EXPECT_FALSE(holds(read_text(dir / "plate.sum"), "Seconds by stage"));
+
+  // At a debug level the summary ends with the seconds of each stage.
+  testsupport::RunOptions debug;
+  debug.workDir = dir;
+  debug.env = {{"QZVDEBUG", "1"}};
+  const ProgramRun timed =
+      testsupport::runProgram({testsupport::programPath("kolvex").string(), "-pzvi", "plate", "-sd", "."}, debug);
+  EXPECT_EQ(timed.exitCode, 0) << timed.describe();
+  const std::string timedSummary = read_text(dir / "plate.sum");
+  const std::size_t stages = timedSummary.find("\n Seconds by stage:\n");
+  ASSERT_NE(stages, std::string::npos) << timedSummary;
+  std::istringstream stageLines(timedSummary.substr(stages + 20));
+  std::string line;
+  for (const char* name : {"input and checks", "element loop", "elimination", "back-substitution", "results",
+                           "output", "all stages"}) {
+    ASSERT_TRUE(std::getline(stageLines, line)) << timedSummary;
+    EXPECT_EQ(line.substr(0, 3 + std::strlen(name)), std::string("   ") + name) << line;
+    EXPECT_EQ(line.size(), 35u) << line;
+    EXPECT_GE(std::stod(line.substr(23)), 0.0) << line;
+  }
 
   ProgramRun text = runKolvex(dir, "-pzvi plate.zvi -pzvo other -ram many");
   EXPECT_EQ(text.exitCode, 0);
