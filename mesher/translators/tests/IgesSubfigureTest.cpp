@@ -171,3 +171,48 @@ TEST(IgesSubfigures, MembersArePlacedByTheirInstance) {
   EXPECT_NEAR(r.lin.lines[0].pts[0][1], 6.0, 1e-4);
   EXPECT_NEAR(r.lin.lines[0].pts[1][2], 18.0, 1e-4);
 }
+
+// Single parent associativities (402 form 9): one plane with the holes of
+// its children; a child without a bounding curve loses its hole, a parent that
+// is no plane loses the plane, each named and counted.
+TEST(IgesAssociativities, ParentPlaneWithTheHolesOfItsChildren) {
+  struct Case {
+    const char* name;
+    int children;        // child planes bounded by circles
+    bool bareChild;      // one more child plane without a bounding curve
+    bool parentIsLine;
+    int surfaces, loops, leftOut;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no children", 0, false, false, 1, 1, 0, nullptr},
+      {"two holes", 2, false, false, 1, 3, 0, nullptr},
+      {"a child without bounding curve", 1, true, false, 1, 2, 1, "HAS NO BOUNDING CURVE: ITS HOLE IS LEFT OUT"},
+      {"the parent a line", 1, false, true, 0, 0, 1, "READING ERROR ON FILE UNTSC5, PROC402FM9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::IgesBuilder b;
+    igestest::Entity sq = igestest::dependent(106, "2,5,0.,0.,0.,100.,0.,0.,100.,100.,0.,0.,100.,0.,0.,0.,0.");
+    sq.form = 12;
+    const int outline = b.add(sq);
+    const int parent = c.parentIsLine ? b.add(110, "0.,0.,0.,1.,0.,0.")
+                                      : b.add(108, "0.,0.,1.,0.," + std::to_string(outline) + ",50.,50.,0.,10.", 1);
+    std::string params = "1," + std::to_string(c.children + (c.bareChild ? 1 : 0)) + "," + std::to_string(parent);
+    for (int k = 0; k < c.children; ++k) {
+      const std::string x = std::to_string(25 + 50 * k);
+      const int circle = b.add(igestest::dependent(100, "0.," + x + ".,50.," + x + ".,40.," + x + ".,40."));
+      params += "," + std::to_string(b.add(108, "0.,0.,1.,0.," + std::to_string(circle) + "," + x + ".,50.,0.,5.", 1));
+    }
+    if (c.bareChild) params += "," + std::to_string(b.add(108, "0.,0.,1.,0.,0,50.,50.,0.,5."));
+    b.add(402, params, 9);
+    igestest::ScratchDir dir("assoc402");
+    b.write(dir / "a.igs");
+    const auto r = igestest::translate(dir, dir / "a.igs");
+    EXPECT_EQ(r.summary.surfaces, c.surfaces) << r.trans;
+    EXPECT_EQ(r.summary.leftOut(), c.leftOut) << r.trans;
+    // A SURF with n loops writes 2n boundary lines.
+    if (c.surfaces == 1) EXPECT_EQ(r.summary.lines, 2 * c.loops) << r.trans;
+    if (c.message != nullptr) EXPECT_NE(r.trans.find(c.message), std::string::npos) << r.trans;
+  }
+}
