@@ -206,6 +206,32 @@ TEST(MainJobTipping, PanelSolvesInItsDrawDirection)
     EXPECT_NE(refused.err.find("the solver run failed"), std::string::npos) << refused.err;
 }
 
+// A face the translator leaves out (a face on an offset of a plane, beside the
+// round cup's faces) is named on a line "lost:"; every step still runs, and the
+// run ends with exit status 3.
+TEST(MainJobLosses, LostFaceNamedAndExitThree)
+{
+    testsupport::TempDir dir("main-job-losses");
+    const TopoDS_Shape cup = ReadIges(kExamples / "round_cup.igs");
+    ASSERT_FALSE(cup.IsNull());
+    Handle(Geom_Plane) plane = new Geom_Plane(gp_Ax3(gp_Pnt(0, 0, 150), gp_Dir(0, 0, 1)));
+    Handle(Geom_OffsetSurface) offset = new Geom_OffsetSurface(plane, 5.0);
+    BRep_Builder builder;
+    TopoDS_Compound part;
+    builder.MakeCompound(part);
+    builder.Add(part, cup);
+    builder.Add(part, BRepBuilderAPI_MakeFace(offset, -20, 20, -20, 20, 1e-7).Shape());
+    ASSERT_EQ(WriteExampleIges(part, (dir / "cup_and_lid.igs").c_str()), 0);
+
+    const auto run = RunHeadless(dir.path(), {"cup_and_lid.igs"});
+    EXPECT_EQ(run.exitCode, 3) << run.describe() << run.out;
+    std::smatch lost;
+    EXPECT_TRUE(std::regex_search(run.out, lost, std::regex(R"(\nlost: [^\n]*\b5\b[^\n]*\b6\b)"))) << run.out;
+    EXPECT_NE(run.out.find("finished, but the part lost geometry"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::is_regular_file(dir / "cup_and_lid_blank.igs"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "cup_and_lid_report.pdf"));
+}
+
 TEST_P(MainJob, ExportsReadBackByThePeers)
 {
     DREVANTO_REQUIRE_PEER(testsupport::Peer::PythonEzdxf);
