@@ -372,12 +372,23 @@ int Scanner::face(const std::string& name, int rec, int COL) {
   SurfRec& sref = s.surfRecs[static_cast<size_t>(sr)];
   if (++sref.faces >= 2) ++s.VDACNT[15];
   int m = 0;
-  if (s.VDAINT(COL, m) != 0 || m < 1) return fieldFailure(), 1;
+  if (s.VDAINT(COL, m) != 0) return fieldFailure(), 1;
+  // A face without loops, or with a loop of no CONS, trims nothing: its
+  // surface keeps the natural boundary.
+  if (m < 1) {
+    s.leftOut(statementName("FACE", name, rec) + " (NO LOOPS)");
+    return 0;
+  }
   const size_t firstBnd = s.bndRecs.size();
   int64_t segsum = 0;
   for (int j = 1; j <= m; ++j) {
     int nc = 0;
-    if (s.VDAINT(COL, nc) != 0 || nc < 1) return fieldFailure(), 1;
+    if (s.VDAINT(COL, nc) != 0) return fieldFailure(), 1;
+    if (nc < 1) {
+      s.leftOut(statementName("FACE", name, rec) + " (LOOP " + std::to_string(j) + " HAS NO CONS)");
+      s.bndRecs.resize(firstBnd);
+      return 0;
+    }
     for (int k = 1; k <= nc; ++k) {
       std::string cname;
       double start = 0, end = 0;

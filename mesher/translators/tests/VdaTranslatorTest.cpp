@@ -344,6 +344,11 @@ TEST(VdaTranslation, LossesAreNamedAndCounted) {
                                          statement("F1", "FACE", {"S1", "1", "1", "C1", "0.5", "0.5"}),
        {"LEFT OUT: FACE F1, RECORD", "(ITS SURFACE KEEPS ITS NATURAL BOUNDARY)"}, 1},
       {"SURF defined twice", sheet + sheet, {"S1       SURF, NAME DEFINED AGAIN AT RECORD"}, 0},
+      {"face without loops", sheet + statement("F1", "FACE", {"S1", "0", "1", "C1", "0.", "1."}),
+       {"LEFT OUT: FACE F1, RECORD 5 (NO LOOPS)"}, 1},
+      {"face with an empty loop", sheet + vdatest::consLine("C1", "S1", 0, 0, 2, 0) +
+                                      statement("F1", "FACE", {"S1", "2", "0", "1", "C1", "0.", "1."}),
+       {"LEFT OUT: FACE F1, RECORD", "(LOOP 1 HAS NO CONS)"}, 2},
       {"face on a CONS of another surface",
        sheet + vdatest::surfText("S2", vdatest::curvedSheet()) + vdatest::consLine("C1", "S2", 0, 0, 2, 0) +
            statement("F1", "FACE", {"S1", "1", "1", "C1", "0.", "1."}),
