@@ -510,7 +510,14 @@ void processCurveOnSurface(IgesState& s, int& prec, IgesLine& line, int& istat, 
   const int code = curveRun(s, CPTR, firstPrec, 142, "the curve on surface is type ", n, type);
   if (code != 0 || n < 1) {
     if (code > 0) {
-      s.log(Rec() << "ERROR ON CALLING THE READER OF TYPE " << type << " FROM TYPE 142");
+      const char* reader = type == 126   ? "CUR126"
+                           : type == 106 ? "READT106"
+                           : type == 110 ? "LINE110"
+                           : type == 112 ? "READT112"
+                           : type == 102 ? "READ102"
+                           : type == 100 ? "CIRCLE100"
+                                         : "conic104";
+      s.log(Rec() << "ERROR ON CALLING " << reader << " FROM TYPE 142");
       s.log(Rec() << " idrec : " << idrec);
       s.log(Rec() << "P SEQUENCE NUMBER : " << firstPrec);
     }

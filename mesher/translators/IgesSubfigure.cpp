@@ -101,7 +101,7 @@ int READT402(IgesState& s, int prec, int idrec, Assoc402& a) {
   nc = std::min(nc, MAXASSOCCHILDREN);
   a.parent = v[3];
   if (a.parent <= 0) {
-    s.log(Rec() << "WARNING: THE DRC NO. OF THE PARENT " << "IN TYPE 402 FORM 9 IS " << a.parent);
+    s.log(Rec() << "WARNING: THE DRC NO. OF THE PARENT " << "IN TYPE 408 FORM 9 IS " << a.parent);
     return error();
   }
   if (nf < nc + 4) {
