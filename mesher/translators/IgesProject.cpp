@@ -125,22 +125,24 @@ bool seamLoops(IgesState& s, BndSet& b) {
 // when the points do not fit the point buffer.
 bool poleLoops(IgesState& s, BndSet& b) {
   const BspSrf& f = s.BSPSRF;
-  const float near = (f.U1 - f.U0) * 1e-4f;
+  const float near = (f.U1 - f.U0) * 1e-4f, edge = (f.V1 - f.V0) * 1e-3f;
+  // A pole is a side of the range: only points on v = V0 or v = V1 are tried.
+  auto pole = [&](float v) { return (std::fabs(v - f.V0) <= edge || std::fabs(v - f.V1) <= edge) && poleAt(s, v); };
   std::vector<float> X(1, 0.0f), Y(1, 0.0f);
   bool any = false;
   int first = 1;
   for (int l = 1; l <= b.n; ++l) {
     const int last = b.E[static_cast<size_t>(l)], m = last - first;
-    std::vector<char> pole(static_cast<size_t>(std::max(m, 0)));
+    std::vector<char> atPole(static_cast<size_t>(std::max(m, 0)));
     int real = -1;
     for (int i = 0; i < m; ++i) {
-      pole[static_cast<size_t>(i)] = poleAt(s, s.PY[static_cast<size_t>(first + i)]);
-      if (!pole[static_cast<size_t>(i)]) real = i;
+      atPole[static_cast<size_t>(i)] = pole(s.PY[static_cast<size_t>(first + i)]);
+      if (!atPole[static_cast<size_t>(i)]) real = i;
     }
     const size_t start = X.size();
     for (int i = 0; i < m; ++i) {
       const float v = s.PY[static_cast<size_t>(first + i)];
-      if (!pole[static_cast<size_t>(i)] || real < 0) {
+      if (!atPole[static_cast<size_t>(i)] || real < 0) {
         X.push_back(s.PX[static_cast<size_t>(first + i)]);
         Y.push_back(v);
         continue;
@@ -149,7 +151,7 @@ bool poleLoops(IgesState& s, BndSet& b) {
       auto neighbour = [&](int step) {
         int k = i;
         do k = (k + step + m) % m;
-        while (pole[static_cast<size_t>(k)]);
+        while (atPole[static_cast<size_t>(k)]);
         return s.PX[static_cast<size_t>(first + k)];
       };
       const float before = neighbour(-1), after = neighbour(1);

@@ -440,6 +440,94 @@ bool revolveNet(IgesState& s, const float A[3], const float d[3], float SA, floa
   return true;
 }
 
+void AXIS_ROT(const float A[3], const float d[3], const float P[3], float angle, float out[3]) {
+  const float t = (P[0] - A[0]) * d[0] + (P[1] - A[1]) * d[1] + (P[2] - A[2]) * d[2];
+  float F[3], e[3];
+  for (int k = 0; k < 3; ++k) {
+    F[k] = A[k] + t * d[k];
+    e[k] = P[k] - F[k];
+  }
+  const float r = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+  if (!(r >= 1e-4f)) {
+    std::copy_n(P, 3, out);
+    return;
+  }
+  for (float& c : e) c /= r;
+  const float w[3] = {d[1] * e[2] - d[2] * e[1], d[2] * e[0] - d[0] * e[2], d[0] * e[1] - d[1] * e[0]};
+  arcPoint(F, e, w, r, angle, out);
+}
+
+void GRID120(IgesState& s, const Rev120& r, int prec, int idrec, int xform, bool outlineOnly, int& istat) {
+  istat = 0;
+  auto dataError = [&] {
+    s.log(Rec() << "DATA ERROR IN P RECORD " << prec << " TYPE 120");
+    istat = 1;
+  };
+  const float span = r.TA - r.SA;
+  if (span < 0) return dataError();
+  if (span < 0.001f) return;
+  Found fa;
+  if (r.L <= 0 || lookup(s, r.L, fa, true) != 0 || fa.idx.type != 110) return dataError();
+  ++s.NREC;
+  PROGRESS_REC(s, 2, s.NREC, prec);
+  int aprec = fa.idx.prec, st = 0, ieof = 0, lc = 0;
+  IgesLine aline = fa.line;
+  float a[6];
+  LINE110(s, aprec, aline, a[0], a[1], a[2], a[3], a[4], a[5], fa.de.xform, r.L, 2, st, ieof, lc);
+  const float D[3] = {a[3] - a[0], a[4] - a[1], a[5] - a[2]};
+  const float len = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
+  if (st != 0 || ieof != 0 || !(len >= 1e-4f)) return dataError();
+  const float d[3] = {D[0] / len, D[1] / len, D[2] / len};
+  IdxRec gi{};
+  if (r.C <= 0 || !s.sc5.read(r.C, &gi) || gi.prec < 1) return dataError();
+  if (gi.type != 110 && gi.type != 106 && gi.type != 126) {
+    s.log(Rec() << "the generatrix of type 120 on p record" << prec);
+    s.log(Rec() << "is type " << gi.type);
+    return;
+  }
+  int n = 0, type = 0;
+  if (curveRun(s, r.C, prec, 120, "type of generatrix is  ", n, type) != 0 || n < 1) return dataError();
+  // The wire frame holds 20 generatrix points: a longer generatrix keeps 20 spread along it.
+  constexpr int MAXGEN = 20;
+  std::vector<int> pick(static_cast<size_t>(std::min(n, MAXGEN)));
+  for (size_t i = 0; i < pick.size(); ++i)
+    pick[i] = pick.size() < 2 ? 1 : 1 + static_cast<int>(std::lround(static_cast<double>(i) * (n - 1) / (pick.size() - 1)));
+  if (n > MAXGEN)
+    s.log(Rec() << "GENERATRIX OF P RECORD " << prec << " (TYPE 120) DRAWN BY " << MAXGEN << " OF ITS " << n << " POINTS");
+  const int ng = static_cast<int>(pick.size());
+  const int m = span < PI / 2 ? 5 : (span < PI ? 10 : (span < 1.5f * PI ? 15 : 20));
+  // Grid point (i, j), i along the generatrix and j around the axis, at slot j * ng + i + 1.
+  const size_t cells = static_cast<size_t>(ng * (m + 1) + 1);
+  std::vector<float> X(cells), Y(cells), Z(cells);
+  for (int j = 0; j <= m; ++j) {
+    const float angle = j == m ? r.TA : r.SA + static_cast<float>(j) * span / static_cast<float>(m);
+    for (int i = 0; i < ng; ++i) {
+      const size_t q = static_cast<size_t>(pick[static_cast<size_t>(i)]);
+      const float P[3] = {s.PX[q], s.PY[q], s.PZ[q]};
+      float out[3];
+      AXIS_ROT(a, d, P, angle, out);
+      const size_t k = static_cast<size_t>(j * ng + i + 1);
+      X[k] = out[0], Y[k] = out[1], Z[k] = out[2];
+    }
+  }
+  XFORM_XYZ(s, xform, X.data(), Y.data(), Z.data(), ng * (m + 1), idrec);
+  if (s.chainFault) return dataError();
+  LINE_HDR(s);
+  WRITE_PT(s, a[0], a[1], a[2], 3);
+  WRITE_PT(s, a[3], a[4], a[5], 3);
+  auto at = [&](int i, int j) { return static_cast<size_t>(j * ng + i + 1); };
+  for (int i = 0; i < ng; ++i) {
+    if (outlineOnly && i != 0 && i != ng - 1) continue;
+    LINE_HDR(s);
+    for (int j = 0; j <= m; ++j) WRITE_PT(s, X[at(i, j)], Y[at(i, j)], Z[at(i, j)], 3);
+  }
+  for (int j = 0; j <= m; ++j) {
+    if (outlineOnly && j != 0 && j != m) continue;
+    LINE_HDR(s);
+    for (int i = 0; i < ng; ++i) WRITE_PT(s, X[at(i, j)], Y[at(i, j)], Z[at(i, j)], 3);
+  }
+}
+
 void processRevolution(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
   if (s.IPASS == 1) return;
   const int prec120 = s.IPREC, idrec = s.IDREC;

@@ -588,12 +588,10 @@ void SNORM128(IgesState& s, float& u, float& v, float N[3], int& istat) {
       }
       if (st != 0) return false;
       for (int k = 0; k < 3; ++k) d[k] = Pp[k] - Pm[k];
-      const float q = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-      if (q > 1e-5f) {
-        const float l = std::sqrt(q);
-        for (int k = 0; k < 3; ++k) d[k] /= l;
-        return true;
-      }
+      int unit = 0;
+      float l = 0;
+      UNITV3SQ(d, unit, l);
+      if (unit == 1) return true;
       n = std::max(n / 2.0f, 2.0f);
     }
     return false;
@@ -606,13 +604,167 @@ void SNORM128(IgesState& s, float& u, float& v, float N[3], int& istat) {
   N[0] = du[1] * dv[2] - du[2] * dv[1];
   N[1] = du[2] * dv[0] - du[0] * dv[2];
   N[2] = du[0] * dv[1] - du[1] * dv[0];
-  const float q = N[0] * N[0] + N[1] * N[1] + N[2] * N[2];
-  if (q <= 1e-5f) {
-    istat = 1;
+  int unit = 0;
+  float l = 0;
+  UNITV3SQ(N, unit, l);
+  if (unit != 1) istat = 1;
+}
+
+void UNITV3SQ(float v[3], int& istat, float& len) {
+  const float q = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+  if (!(q > 1e-5f)) {
+    istat = -1;
+    len = q;
     return;
   }
-  const float l = std::sqrt(q);
-  for (int k = 0; k < 3; ++k) N[k] /= l;
+  len = std::sqrt(q);
+  for (int k = 0; k < 3; ++k) v[k] /= len;
+  istat = 1;
+}
+
+void ISOLINE128(IgesState& s, int dir, float u, float v, const float* fixed, int fixedSpan, float P[3], int prec,
+                int& istat) {
+  istat = 0;
+  const BspSrf& b = s.BSPSRF;
+  if (b.M1 > MAXDEGSRF || b.M2 > MAXDEGSRF) {
+    s.log(Rec() << "THE DEG OF B-SPLINE>49 ON P RECORD" << prec);
+    return;
+  }
+  if (static_cast<long>(b.K1 + 1) * (b.K2 + 1) > MAXCTLSRF) {
+    s.log(Rec() << "THE SEG OF B-SPLINE OUT OF LIMIT ON P RECORD" << prec);
+    return;
+  }
+  if (b.K1 + b.M1 > MAXKNOTSUM) {
+    s.log(Rec() << "NSEGS+NDEGS > 2000" << prec);
+    return;
+  }
+  if (b.K2 + b.M2 > MAXKNOTSUM) {
+    s.log(Rec() << "NSEGT+NDEGT > 2000" << prec);
+    return;
+  }
+  // The end of a closed direction wraps to its start; nothing is clamped.
+  const bool alongU = dir == 1;
+  const int K = alongU ? b.K1 : b.K2, M = alongU ? b.M1 : b.M2;
+  float t = alongU ? u : v;
+  if ((alongU ? b.PROP1 : b.PROP2) == 1 && t >= (alongU ? b.U1 : b.V1)) t = alongU ? b.U0 : b.V0;
+  const int stride = K + M + 3;
+  std::vector<float>& B = alongU ? s.BASU : s.BASV;
+  if (static_cast<int>(B.size()) < (M + 2) * stride) B.resize(static_cast<size_t>((M + 2) * stride));
+  int span = 0;
+  bsplineBasis(K, M, t, (alongU ? b.S : b.T).data(), B.data(), stride, span);
+  const float* Nu = alongU ? B.data() + (M + 1) * stride : fixed;
+  const float* Nv = alongU ? fixed : B.data() + (M + 1) * stride;
+  const int a = alongU ? span : fixedSpan, c = alongU ? fixedSpan : span;
+  float x = 0, y = 0, z = 0, w = 0;
+  for (int j = std::max(c - b.M2, 1); j <= c; ++j)
+    for (int i = std::max(a - b.M1, 1); i <= a; ++i) {
+      const size_t k = static_cast<size_t>(GRID_INDEX(b.K1, b.K2, i, j));
+      float f = Nu[i] * Nv[j];
+      if (b.PROP3 != 1) f *= b.W[k];
+      x += f * b.X[k];
+      y += f * b.Y[k];
+      z += f * b.Z[k];
+      w += f;
+    }
+  if (b.PROP3 == 0 && w > 0) x /= w, y /= w, z /= w;
+  P[0] = x;
+  P[1] = y;
+  P[2] = z;
+}
+
+void FIT_DOMAIN(IgesState& s, int n, float* U, float* V, float U0, float U1, float V0, float V1, int& istat,
+                int prec, int type) {
+  istat = 0;
+  int farU = 0, farV = 0;
+  auto fit = [](float& x, float lo, float hi, int& far) {
+    if (x < lo - 0.05f || x > hi + 0.05f) ++far;
+    else x = std::clamp(x, lo, hi);
+  };
+  for (int i = 1; i <= n && (farU == 0 || farV == 0); ++i) {
+    fit(U[i], U0, U1, farU);
+    fit(V[i], V0, V1, farV);
+  }
+  auto warn = [&] {
+    s.log(Rec() << "WARNNING: boundary point(s) " << "outside the domain of p record " << prec << " surface type "
+                << type);
+  };
+  // All values mapped from their own range onto the domain.
+  auto map = [&](float* A, float lo, float hi) {
+    const float amin = *std::min_element(A + 1, A + n + 1), amax = *std::max_element(A + 1, A + n + 1);
+    for (int i = 1; i <= n; ++i) A[i] = amax - amin < 0.0001f ? lo : lo + (A[i] - amin) * (hi - lo) / (amax - amin);
+  };
+  if (farU > 0) {
+    warn();
+    map(U, U0, U1);
+  }
+  if (farV > 0) {
+    if (farU == 0) warn();
+    map(V, V0, V1);
+  }
+}
+
+void CHECK_SEG_ARR(IgesState& s, std::vector<float>& P, int* ends, int nloops, std::vector<float>& U,
+                   std::vector<float>& V, float tol, int cap, int& istat) {
+  istat = 0;
+  constexpr int OUTCAP = 500;
+  if (nloops < 1 || cap > OUTCAP || static_cast<long>(nloops) * cap > OUTCAP) return;
+  const int total = ends[nloops - 1], limit = nloops * cap;
+  if (total > limit) return;
+  struct Item {
+    float u, v, p[3];
+  };
+  std::vector<float> ou, ov, op;
+  std::vector<int> oe(static_cast<size_t>(nloops));
+  std::vector<Item> stack;
+  int inserted = 0;
+  auto push = [&](float u, float v, const float* p) {
+    ou.push_back(u);
+    ov.push_back(v);
+    op.insert(op.end(), p, p + 3);
+  };
+  // Arrays are zero-based here: point k of the caller is slot k - 1.
+  for (int l = 0; l < nloops; ++l) {
+    const int first = l == 0 ? 0 : ends[l - 1], last = ends[l] - 1;
+    int count = last - first + 1;
+    if (first <= last) push(U[static_cast<size_t>(first)], V[static_cast<size_t>(first)], &P[static_cast<size_t>(3 * first)]);
+    for (int k = first + 1; k <= last; ++k) {
+      Item a{U[static_cast<size_t>(k - 1)], V[static_cast<size_t>(k - 1)], {}};
+      std::copy_n(&P[static_cast<size_t>(3 * (k - 1))], 3, a.p);
+      const Item e{U[static_cast<size_t>(k)], V[static_cast<size_t>(k)], {P[static_cast<size_t>(3 * k)], P[static_cast<size_t>(3 * k + 1)], P[static_cast<size_t>(3 * k + 2)]}};
+      if (count < cap && static_cast<int>(ou.size()) + (last - k) + 1 < limit) {
+        Item end = e;
+        stack.clear();
+        while (true) {
+          Item m{(a.u + end.u) * 0.5f, (a.v + end.v) * 0.5f, {}};
+          int st = 0;
+          SPOINTW128(s, m.u, m.v, m.p, st);
+          // The output holds OUTCAP points: no point is inserted beyond it.
+          const bool room = stack.size() < 300 && count < cap &&
+                            static_cast<int>(ou.size() + stack.size()) + (last - k) + 1 < OUTCAP;
+          if (st == 0 && distPtSeg(a.p, end.p, m.p) >= tol && room) {
+            stack.push_back(m);
+            end = m;
+            continue;
+          }
+          if (stack.empty()) break;
+          const Item top = stack.back();
+          stack.pop_back();
+          push(top.u, top.v, top.p);
+          ++inserted;
+          ++count;
+          a = top;
+          end = stack.empty() ? e : stack.back();
+        }
+      }
+      push(e.u, e.v, e.p);
+    }
+    oe[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+  }
+  if (inserted == 0) return;
+  U = std::move(ou);
+  V = std::move(ov);
+  P = std::move(op);
+  for (int l = 0; l < nloops; ++l) ends[l] = oe[static_cast<size_t>(l)];
 }
 
 void UVPTS_OFS(IgesState& s, int count, float* P, int& istat) {
@@ -829,16 +981,23 @@ void edgeLoop(IgesState& s, float tol, std::vector<float>& P) {
     int st = 0;
     SPOINT128(s, uv[i][0], uv[i][1], pts[i].data(), st);
   }
-  std::vector<std::array<float, 3>> kept;
-  kept.push_back(pts[0]);
+  std::vector<float> U{uv[0][0]}, V{uv[0][1]};
+  P.insert(P.end(), pts[0].begin(), pts[0].end());
+  auto keep = [&](size_t i) {
+    U.push_back(uv[i][0]);
+    V.push_back(uv[i][1]);
+    P.insert(P.end(), pts[i].begin(), pts[i].end());
+  };
   for (size_t i = 1; i + 1 < pts.size(); ++i) {
-    if (distPtSeg(kept.back().data(), pts[i + 1].data(), pts[i].data()) < 0.1f * tol &&
-        dist3(kept.back().data(), pts[i + 1].data()) < 50.0f * tol)
+    if (distPtSeg(&P[P.size() - 3], pts[i + 1].data(), pts[i].data()) < 0.1f * tol &&
+        dist3(&P[P.size() - 3], pts[i + 1].data()) < 50.0f * tol)
       continue;
-    kept.push_back(pts[i]);
+    keep(i);
   }
-  kept.push_back(pts.back());
-  for (const auto& p : kept) P.insert(P.end(), p.begin(), p.end());
+  keep(pts.size() - 1);
+  // A short outline is refined where the surface strays from its chords.
+  int ends[1] = {static_cast<int>(U.size())}, st = 0;
+  CHECK_SEG_ARR(s, P, ends, 1, U, V, tol, 125, st);
 }
 
 void SURF_EDGES(IgesState& s, float tol) {
@@ -864,16 +1023,23 @@ void sampleGrid(IgesState& s) {
   g.x.resize(n);
   g.y.resize(n);
   g.z.resize(n);
-  for (int j = 0; j < g.nv; ++j)
+  // Rows of constant v: the basis across them once per row.
+  const int stride = b.K2 + b.M2 + 3;
+  std::vector<float> across(static_cast<size_t>((b.M2 + 2) * stride));
+  for (int j = 0; j < g.nv; ++j) {
+    int span = 0;
+    bsplineBasis(b.K2, b.M2, g.v[static_cast<size_t>(j)], b.T.data(), across.data(), stride, span);
     for (int i = 0; i < g.nu; ++i) {
-      float p[3];
+      float p[3] = {0, 0, 0};
       int st = 0;
-      SPOINT128(s, g.u[static_cast<size_t>(i)], g.v[static_cast<size_t>(j)], p, st);
+      ISOLINE128(s, 1, g.u[static_cast<size_t>(i)], g.v[static_cast<size_t>(j)], across.data() + (b.M2 + 1) * stride,
+                 span, p, 0, st);
       const size_t k = static_cast<size_t>(j * g.nu + i);
       g.x[k] = p[0];
       g.y[k] = p[1];
       g.z[k] = p[2];
     }
+  }
 }
 
 }  // namespace translators

@@ -36,6 +36,32 @@ void SPOINTW128(IgesState& s, float u, float v, float P[3], int& istat);
 // Unit normal at (u, v) by central differences; status 0 or 1.
 void SNORM128(IgesState& s, float& u, float& v, float N[3], int& istat);
 
+// Normalises v when its squared length exceeds 1e-5 (status 1, len its
+// length); otherwise status -1, v unchanged and len the squared length.
+void UNITV3SQ(float v[3], int& istat, float& len);
+
+// A point of BSPSRF on an iso-parameter line whose fixed direction's basis
+// the caller has computed (values 1..K + 1 of that direction and its span):
+// dir 1 runs along u at the fixed v, dir 2 along v at the fixed u. The end of
+// a closed direction wraps to its start; nothing is clamped. On a limit the
+// message is written and no point is made (status stays 0).
+void ISOLINE128(IgesState& s, int dir, float u, float v, const float* fixed, int fixedSpan, float P[3], int prec,
+                int& istat);
+
+// Fits boundary points 1..n into the domain instead of refusing them: values
+// within 0.05 outside are clamped; when any u (v) lies farther out, all u (v)
+// are mapped from their own range onto the domain after a warning line.
+void FIT_DOMAIN(IgesState& s, int n, float* U, float* V, float U0, float U1, float V0, float V1, int& istat,
+                int prec, int type);
+
+// Chordal refinement on BSPSRF of polylines held by the caller: P three
+// values a point, U and V the parameters, ends the cumulative point counts of
+// nloops loops (zero-based arrays). Points are inserted while a loop holds
+// fewer than cap points; nothing is done when cap or nloops x cap exceeds
+// 500 or the points exceed nloops x cap.
+void CHECK_SEG_ARR(IgesState& s, std::vector<float>& P, int* ends, int nloops, std::vector<float>& U,
+                   std::vector<float>& V, float tol, int cap, int& istat);
+
 // 3-D points of the parameter points 1..count of PTBUF (u in PX, v in PY)
 // into P (three values a point).
 void UVPTS_OFS(IgesState& s, int count, float* P, int& istat);
@@ -194,6 +220,15 @@ void PROC120(IgesState& s, const Rev120& r, float A[3], float d[3], int& istat);
 struct SweptParams;
 void CONV120(IgesState& s, const float A[3], const float d[3], Rev120& r, int prec, int xform, int idrec,
              int& istat, bool& made, SweptParams* map = nullptr);
+// P turned by angle about the axis through A with unit direction d (from P's
+// own position, positive about d); a point within 1e-4 of the axis stays.
+void AXIS_ROT(const float A[3], const float d[3], const float P[3], float angle, float out[3]);
+// The surface of revolution as a wire frame of LINE records: the axis, a
+// circle through the angle positions for each generatrix point, and the
+// generatrix at each of 6, 11, 16 or 21 positions from SA to TA (with
+// outlineOnly the first and last of each). Status 0 (also for a generatrix of
+// a type it does not draw, after its message) or 1 after a data error.
+void GRID120(IgesState& s, const Rev120& r, int prec, int idrec, int xform, bool outlineOnly, int& istat);
 // The generatrix net (control points and weights 1..n of degree M over the
 // one-based knots T) turned about the axis (A, d) from SA to TA, as a
 // rational B-spline surface in BSPSRF: one to three quadratic arcs in u.
