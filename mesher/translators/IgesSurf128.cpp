@@ -273,6 +273,36 @@ void fitPeriod(BspSrf& b, float* U, int n) {
   shiftBy(std::round((c - start) / period) * period);
 }
 
+// A point of a boundary polyline: its (u, v) and its surface point.
+struct UvPoint {
+  float u, v, p[3];
+};
+
+// Splits the chord from a to e at its (u, v) middle, depth first, while the
+// surface point there lies tol or more from the chord and room (given the
+// points held back so far) allows another; emit gets the inserted points in order.
+template <class Room, class Emit>
+void bisectChord(IgesState& s, UvPoint a, const UvPoint& e, float tol, Room room, Emit emit) {
+  std::vector<UvPoint> stack;
+  UvPoint end = e;
+  while (true) {
+    UvPoint m{(a.u + end.u) * 0.5f, (a.v + end.v) * 0.5f, {}};
+    int st = 0;
+    SPOINTW128(s, m.u, m.v, m.p, st);
+    if (st == 0 && distPtSeg(a.p, end.p, m.p) >= tol && stack.size() < 300 && room(stack.size())) {
+      stack.push_back(m);
+      end = m;
+      continue;
+    }
+    if (stack.empty()) return;
+    const UvPoint top = stack.back();
+    stack.pop_back();
+    emit(top);
+    a = top;
+    end = stack.empty() ? e : stack.back();
+  }
+}
+
 }  // namespace
 
 float levelTolerance(int level) { return level == 1 ? 0.3f : (level == 2 ? 0.2f : 0.1f); }
@@ -710,12 +740,8 @@ void CHECK_SEG_ARR(IgesState& s, std::vector<float>& P, int* ends, int nloops, s
   if (nloops < 1 || cap > OUTCAP || static_cast<long>(nloops) * cap > OUTCAP) return;
   const int total = ends[nloops - 1], limit = nloops * cap;
   if (total > limit) return;
-  struct Item {
-    float u, v, p[3];
-  };
   std::vector<float> ou, ov, op;
   std::vector<int> oe(static_cast<size_t>(nloops));
-  std::vector<Item> stack;
   int inserted = 0;
   auto push = [&](float u, float v, const float* p) {
     ou.push_back(u);
@@ -728,34 +754,20 @@ void CHECK_SEG_ARR(IgesState& s, std::vector<float>& P, int* ends, int nloops, s
     int count = last - first + 1;
     if (first <= last) push(U[static_cast<size_t>(first)], V[static_cast<size_t>(first)], &P[static_cast<size_t>(3 * first)]);
     for (int k = first + 1; k <= last; ++k) {
-      Item a{U[static_cast<size_t>(k - 1)], V[static_cast<size_t>(k - 1)], {}};
+      UvPoint a{U[static_cast<size_t>(k - 1)], V[static_cast<size_t>(k - 1)], {}};
       std::copy_n(&P[static_cast<size_t>(3 * (k - 1))], 3, a.p);
-      const Item e{U[static_cast<size_t>(k)], V[static_cast<size_t>(k)], {P[static_cast<size_t>(3 * k)], P[static_cast<size_t>(3 * k + 1)], P[static_cast<size_t>(3 * k + 2)]}};
-      if (count < cap && static_cast<int>(ou.size()) + (last - k) + 1 < limit) {
-        Item end = e;
-        stack.clear();
-        while (true) {
-          Item m{(a.u + end.u) * 0.5f, (a.v + end.v) * 0.5f, {}};
-          int st = 0;
-          SPOINTW128(s, m.u, m.v, m.p, st);
-          // The output holds OUTCAP points: no point is inserted beyond it.
-          const bool room = stack.size() < 300 && count < cap &&
-                            static_cast<int>(ou.size() + stack.size()) + (last - k) + 1 < OUTCAP;
-          if (st == 0 && distPtSeg(a.p, end.p, m.p) >= tol && room) {
-            stack.push_back(m);
-            end = m;
-            continue;
-          }
-          if (stack.empty()) break;
-          const Item top = stack.back();
-          stack.pop_back();
-          push(top.u, top.v, top.p);
-          ++inserted;
-          ++count;
-          a = top;
-          end = stack.empty() ? e : stack.back();
-        }
-      }
+      UvPoint e{U[static_cast<size_t>(k)], V[static_cast<size_t>(k)], {}};
+      std::copy_n(&P[static_cast<size_t>(3 * k)], 3, e.p);
+      if (count < cap && static_cast<int>(ou.size()) + (last - k) + 1 < limit)
+        // The output holds OUTCAP points: no point is inserted beyond it.
+        bisectChord(
+            s, a, e, tol,
+            [&](size_t held) { return count < cap && static_cast<int>(ou.size() + held) + (last - k) + 1 < OUTCAP; },
+            [&](const UvPoint& q) {
+              push(q.u, q.v, q.p);
+              ++inserted;
+              ++count;
+            });
       push(e.u, e.v, e.p);
     }
     oe[static_cast<size_t>(l)] = static_cast<int>(ou.size());
@@ -786,11 +798,6 @@ void CHECK_BSPL_SEG(IgesState& s, std::vector<float>& P, BndSet& b, float tol, i
   op.reserve(3 * ou.capacity());
   std::array<int, MAXLOOPS + 1> ends{};
   int inserted = 0;
-  struct Item {
-    float u, v, p[3];
-  };
-  std::vector<Item> stack;
-  stack.reserve(300);
   auto push = [&](float u, float v, const float* p) {
     ou.push_back(u);
     ov.push_back(v);
@@ -806,35 +813,19 @@ void CHECK_BSPL_SEG(IgesState& s, std::vector<float>& P, BndSet& b, float tol, i
     }
     push(s.PX[static_cast<size_t>(first)], s.PY[static_cast<size_t>(first)], &P[3 * (first - 1)]);
     for (int k = first + 1; k <= last; ++k) {
-      const bool refine = loopCount < MAXLOOPPTS && static_cast<int>(ou.size()) + (last - k) < MAXPTBUF;
-      if (refine) {
-        Item a{s.PX[static_cast<size_t>(k - 1)], s.PY[static_cast<size_t>(k - 1)], {}};
+      if (loopCount < MAXLOOPPTS && static_cast<int>(ou.size()) + (last - k) < MAXPTBUF) {
+        UvPoint a{s.PX[static_cast<size_t>(k - 1)], s.PY[static_cast<size_t>(k - 1)], {}};
         std::copy_n(&P[3 * (k - 2)], 3, a.p);
-        Item e{s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], {}};
+        UvPoint e{s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], {}};
         std::copy_n(&P[3 * (k - 1)], 3, e.p);
-        Item end = e;
-        stack.clear();
-        while (true) {
-          Item m{(a.u + end.u) * 0.5f, (a.v + end.v) * 0.5f, {}};
-          int st = 0;
-          SPOINTW128(s, m.u, m.v, m.p, st);
-          const float err = distPtSeg(a.p, end.p, m.p);
-          const bool room = stack.size() < 300 && loopCount < MAXLOOPPTS &&
-                            static_cast<int>(ou.size()) + (last - k) + 1 < MAXPTBUF;
-          if (err >= tol && room) {
-            stack.push_back(m);
-            end = m;
-            continue;
-          }
-          if (stack.empty()) break;
-          const Item top = stack.back();
-          stack.pop_back();
-          push(top.u, top.v, top.p);
-          ++inserted;
-          ++loopCount;
-          a = top;
-          end = stack.empty() ? e : stack.back();
-        }
+        bisectChord(
+            s, a, e, tol,
+            [&](size_t) { return loopCount < MAXLOOPPTS && static_cast<int>(ou.size()) + (last - k) + 1 < MAXPTBUF; },
+            [&](const UvPoint& q) {
+              push(q.u, q.v, q.p);
+              ++inserted;
+              ++loopCount;
+            });
       }
       push(s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], &P[3 * (k - 1)]);
     }

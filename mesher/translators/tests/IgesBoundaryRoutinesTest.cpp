@@ -134,18 +134,7 @@ class OffsetLines : public ::testing::Test {
     std::fputs("VELT DATA (LARGE FORMAT)\n", s.lin);
   }
   ~OffsetLines() override { igestest::closeWorkFiles(s); }
-  // The entity de of type with its parameter data on one line at P record prec.
-  void put(int de, int prec, int type, const std::string& params) {
-    const IdxRec idx{prec, type, 0};
-    const DeRec rec{de, 0, 0, 0, 0, 0, 1, 0};
-    s.sc5.write(de, &idx);
-    s.sc2.write(prec, &rec);
-    IgesLine line;
-    const std::string data = std::to_string(type) + "," + params + ";";
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < data.size(); at += 64) lines.push_back(data.substr(at, 64));
-    igestest::storeLines(s, prec, lines, line);
-  }
+  void put(int de, int prec, int type, const std::string& params) { igestest::putEntity(s, de, prec, type, params); }
   igestest::LinFile lines() {
     std::fflush(s.lin);
     return igestest::readLin(dir_ / "out.lin");

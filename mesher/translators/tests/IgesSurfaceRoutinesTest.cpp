@@ -47,15 +47,7 @@ class SurfaceRoutines : public ::testing::Test {
     quarterCylinder(s.BSPSRF);
   }
   ~SurfaceRoutines() override { igestest::closeWorkFiles(s); }
-  // The entity de of type with its parameter data on one line at P record prec.
-  void put(int de, int prec, int type, const std::string& params) {
-    const IdxRec idx{prec, type, 0};
-    const DeRec rec{de, 0, 0, 0, 0, 0, 1, 0};
-    s.sc5.write(de, &idx);
-    s.sc2.write(prec, &rec);
-    IgesLine line;
-    igestest::storeLines(s, prec, {std::to_string(type) + "," + params + ";"}, line);
-  }
+  void put(int de, int prec, int type, const std::string& params) { igestest::putEntity(s, de, prec, type, params); }
   std::string trans() {
     std::fflush(s.msg);
     return igestest::slurp(dir_ / "trans.msg");

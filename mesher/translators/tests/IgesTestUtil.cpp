@@ -261,6 +261,19 @@ void storeLines(translators::IgesState& s, int first, const std::vector<std::str
   }
 }
 
+void putEntity(translators::IgesState& s, int de, int prec, int type, const std::string& params) {
+  using namespace translators;
+  const IdxRec idx{prec, type, 0};
+  const DeRec rec{de, 0, 0, 0, 0, 0, 1, 0};
+  s.sc5.write(de, &idx);
+  s.sc2.write(prec, &rec);
+  IgesLine line;
+  const std::string data = std::to_string(type) + "," + params + ";";
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < data.size(); at += 64) lines.push_back(data.substr(at, 64));
+  storeLines(s, prec, lines, line);
+}
+
 bool Result::msgHas(const std::string& text) const {
   for (const auto& m : msgs)
     if (m.find(text) != std::string::npos) return true;

@@ -83,6 +83,10 @@ void closeWorkFiles(translators::IgesState& s);
 void storeLines(translators::IgesState& s, int first, const std::vector<std::string>& lines,
                 translators::IgesLine& line);
 
+// Files entity de of type in the work files as the reader's first pass does:
+// its type and index records and its parameter data from P record prec on.
+void putEntity(translators::IgesState& s, int de, int prec, int type, const std::string& params);
+
 // The first SURF group of a LIN text: K1, K2, M1, M2, kind, knots, weights,
 // control points and range (found when all of them were read).
 using Point = std::array<double, 3>;
