@@ -67,16 +67,8 @@ bool limitsOk(IgesState& s, const BspSrf& b, int& istat) {
   return true;
 }
 
-void evaluate(IgesState& s, float u, float v, float P[3]) {
-  BspSrf& b = s.BSPSRF;
-  const int su = b.K1 + b.M1 + 3, sv = b.K2 + b.M2 + 3;
-  if (static_cast<int>(s.BASU.size()) < (b.M1 + 2) * su) s.BASU.resize(static_cast<size_t>((b.M1 + 2) * su));
-  if (static_cast<int>(s.BASV.size()) < (b.M2 + 2) * sv) s.BASV.resize(static_cast<size_t>((b.M2 + 2) * sv));
-  int a = 0, c = 0;
-  bsplineBasis(b.K1, b.M1, u, b.S.data(), s.BASU.data(), su, a);
-  bsplineBasis(b.K2, b.M2, v, b.T.data(), s.BASV.data(), sv, c);
-  const float* Nu = s.BASU.data() + (b.M1 + 1) * su;
-  const float* Nv = s.BASV.data() + (b.M2 + 1) * sv;
+// The point of the net for the basis values Nu (span a) and Nv (span c).
+void netPoint(const BspSrf& b, const float* Nu, int a, const float* Nv, int c, float P[3]) {
   float x = 0, y = 0, z = 0, w = 0;
   for (int j = std::max(c - b.M2, 1); j <= c; ++j) {
     for (int i = std::max(a - b.M1, 1); i <= a; ++i) {
@@ -97,6 +89,17 @@ void evaluate(IgesState& s, float u, float v, float P[3]) {
   P[0] = x;
   P[1] = y;
   P[2] = z;
+}
+
+void evaluate(IgesState& s, float u, float v, float P[3]) {
+  BspSrf& b = s.BSPSRF;
+  const int su = b.K1 + b.M1 + 3, sv = b.K2 + b.M2 + 3;
+  if (static_cast<int>(s.BASU.size()) < (b.M1 + 2) * su) s.BASU.resize(static_cast<size_t>((b.M1 + 2) * su));
+  if (static_cast<int>(s.BASV.size()) < (b.M2 + 2) * sv) s.BASV.resize(static_cast<size_t>((b.M2 + 2) * sv));
+  int a = 0, c = 0;
+  bsplineBasis(b.K1, b.M1, u, b.S.data(), s.BASU.data(), su, a);
+  bsplineBasis(b.K2, b.M2, v, b.T.data(), s.BASV.data(), sv, c);
+  netPoint(b, s.BASU.data() + (b.M1 + 1) * su, a, s.BASV.data() + (b.M2 + 1) * sv, c, P);
 }
 
 float dist3(const float* a, const float* b) {
@@ -684,22 +687,7 @@ void ISOLINE128(IgesState& s, int dir, float u, float v, const float* fixed, int
   bsplineBasis(K, M, t, (alongU ? b.S : b.T).data(), B.data(), stride, span);
   const float* Nu = alongU ? B.data() + (M + 1) * stride : fixed;
   const float* Nv = alongU ? fixed : B.data() + (M + 1) * stride;
-  const int a = alongU ? span : fixedSpan, c = alongU ? fixedSpan : span;
-  float x = 0, y = 0, z = 0, w = 0;
-  for (int j = std::max(c - b.M2, 1); j <= c; ++j)
-    for (int i = std::max(a - b.M1, 1); i <= a; ++i) {
-      const size_t k = static_cast<size_t>(GRID_INDEX(b.K1, b.K2, i, j));
-      float f = Nu[i] * Nv[j];
-      if (b.PROP3 != 1) f *= b.W[k];
-      x += f * b.X[k];
-      y += f * b.Y[k];
-      z += f * b.Z[k];
-      w += f;
-    }
-  if (b.PROP3 == 0 && w > 0) x /= w, y /= w, z /= w;
-  P[0] = x;
-  P[1] = y;
-  P[2] = z;
+  netPoint(b, Nu, alongU ? span : fixedSpan, Nv, alongU ? fixedSpan : span, P);
 }
 
 void FIT_DOMAIN(IgesState& s, int n, float* U, float* V, float U0, float U1, float V0, float V1, int& istat,
