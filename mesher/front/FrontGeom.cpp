@@ -114,6 +114,15 @@ int projPtSeg(const float* p, const float* a, const float* b, float& dist)
     return 0;
 }
 
+float TRI_AREA3(const float* a, const float* b, const float* c)
+{
+    float e[3], f[3], n[3];
+    vec::sub3(b, a, e);
+    vec::sub3(c, a, f);
+    vec::cross3(e, f, n);
+    return 0.5f * std::sqrt(vec::dot3(n, n));
+}
+
 void reportListFull(SurfaceHost& h, const char* routine, int ns)
 {
     char line[96];

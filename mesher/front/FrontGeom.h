@@ -20,6 +20,8 @@ int wrapPos(int p, int n);
 // (within min(0.0001 |ab|, 0.00001)), -1 segment shorter than 1e-10, -2
 // beyond b, -3 before a; dist is set for statuses 0 to 2.
 int projPtSeg(const float* p, const float* a, const float* b, float& dist);
+// Area of the 3-D triangle a, b, c: half the length of (b - a) x (c - a).
+float TRI_AREA3(const float* a, const float* b, const float* c);
 // Writes "WORK LIST FULL IN <routine>, SKIP SURFACE n" to the message file.
 void reportListFull(SurfaceHost& h, const char* routine, int ns);
 

@@ -6,6 +6,7 @@
 
 #include "base/MesherState.h"
 #include "store/NodeStore.h"
+#include "store/NodeTables.h"
 
 namespace pellum {
 
@@ -92,6 +93,24 @@ void remove_elm_from_node_map(NodeElmMap& map, int elm, const int* nodes, int nn
   }
 }
 
+namespace {
+
+// Enters element f, met at position p of the element searched, into the records.
+void addNeighbour(std::vector<NbrRec>& recs, int f, int p) {
+  auto it = std::find_if(recs.begin(), recs.end(), [f](const NbrRec& r) { return r.elm == f; });
+  if (it == recs.end()) {
+    NbrRec r;
+    r.elm = f;
+    r.count = 1;
+    r.pos[0] = p;
+    recs.push_back(r);
+  } else if (it->count < 8) {
+    it->pos[it->count++] = p;
+  }
+}
+
+}  // namespace
+
 void find_elm_neighbours_mapped(Mesher& m, int elm, int nnod, std::vector<NbrRec>& recs,
                                 const NodeElmMap& map) {
   recs.clear();
@@ -104,19 +123,20 @@ void find_elm_neighbours_mapped(Mesher& m, int elm, int nnod, std::vector<NbrRec
       return;
     }
     if (!map.hasHead(id)) continue;
-    for (int f : map.heads[id - 1].elms) {
-      if (f == elm) continue;
-      auto it = std::find_if(recs.begin(), recs.end(), [f](const NbrRec& r) { return r.elm == f; });
-      if (it == recs.end()) {
-        NbrRec r;
-        r.elm = f;
-        r.count = 1;
-        r.pos[0] = p;
-        recs.push_back(r);
-      } else if (it->count < 8) {
-        it->pos[it->count++] = p;
-      }
-    }
+    for (int f : map.heads[id - 1].elms)
+      if (f != elm) addNeighbour(recs, f, p);
+  }
+}
+
+void find_elm_neighbours(Mesher& m, int elm, int nnod, std::vector<NbrRec>& recs) {
+  recs.clear();
+  if (elm < 1 || elm > m.ctl.NELEM) return;
+  const int* nd = m.nod.ELM[elm].n;
+  for (int p = 1; p <= nnod && p <= 8; ++p) {
+    int count = 0, list[10];
+    GET_NODE_ELMS(m, nd[p - 1], count, list);
+    for (int i = 0; i < count; ++i)
+      if (list[i] != elm) addNeighbour(recs, list[i], p);
   }
 }
 

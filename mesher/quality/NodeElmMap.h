@@ -41,6 +41,9 @@ void remove_elm_from_node_map(NodeElmMap& map, int elm, const int* nodes, int nn
                               int& status);
 void find_elm_neighbours_mapped(Mesher& m, int elm, int nnod, std::vector<NbrRec>& recs,
                                 const NodeElmMap& map);
+// The same records from the element lists of the current surface's node tables (at
+// most 10 elements per node), for node ids of any size.
+void find_elm_neighbours(Mesher& m, int elm, int nnod, std::vector<NbrRec>& recs);
 void free_node_map_entry(int node, NodeElmMap& map);
 void get_node_elms_mapped(int node, std::vector<int>& list, const NodeElmMap& map);
 

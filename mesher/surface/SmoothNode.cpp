@@ -1,7 +1,10 @@
 #include "SmoothNode.h"
 #include "store/VecUtil.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace pellum {
 
@@ -160,6 +163,66 @@ void SURF_NEAREST(SurfaceHost& h, int ns, int node, const float t1[3], const flo
 
 namespace {
 
+// The ring of a node: its neighbours along the edges of its live elements (the
+// previous and the next node of each element), without repeats in the order met,
+// and per live element the ring positions of its previous and next node.
+// Diagonal nodes of quadrilaterals do not enter the ring.
+struct NodeRing {
+    std::vector<int> nodes;
+    std::vector<std::array<int, 2>> pairs;
+};
+
+void collectRing(SurfaceHost& h, int node, const int* elms, int ne, NodeRing& ring)
+{
+    auto ringPos = [&](int id) {
+        for (int r = 0; r < int(ring.nodes.size()); ++r)
+            if (ring.nodes[r] == id) return r;
+        ring.nodes.push_back(id);
+        return int(ring.nodes.size()) - 1;
+    };
+    for (int k = 0; k < ne; ++k) {
+        const int* w = h.elm(elms[k]);
+        if (w[0] <= 0) continue;
+        const int n = h.elmNodeCount(elms[k]);
+        int j = 0;
+        for (int p = 1; p <= n && j == 0; ++p)
+            if (w[1 + p] == node) j = p;
+        if (j == 0) continue;
+        const int prev = ringPos(w[1 + (j == 1 ? n : j - 1)]);
+        const int next = ringPos(w[1 + (j == n ? 1 : j + 1)]);
+        ring.pairs.push_back({prev, next});
+    }
+}
+
+// Chains the element pairs into a cycle from ring position 0: the scan restarts
+// at the first pair after every link; a closing repeat of the start is dropped.
+// The ring positions in chain order.
+std::vector<int> chainRing(const NodeRing& ring)
+{
+    std::vector<int> order{0};
+    std::vector<bool> used(ring.pairs.size(), false);
+    int cur = 0;
+    for (bool linked = true; linked;) {
+        linked = false;
+        for (std::size_t k = 0; k < ring.pairs.size(); ++k) {
+            if (used[k]) continue;
+            if (ring.pairs[k][0] == cur) {
+                cur = ring.pairs[k][1];
+            } else if (ring.pairs[k][1] == cur) {
+                cur = ring.pairs[k][0];
+            } else {
+                continue;
+            }
+            used[k] = true;
+            order.push_back(cur);
+            linked = true;
+            break;
+        }
+    }
+    if (order.size() > 1 && order.back() == order.front()) order.pop_back();
+    return order;
+}
+
 // Normal of an element (unnormalised): the cross product of its diagonals,
 // or of two edges for a triangle.
 void elementNormal(SurfaceHost& h, const int* nodes, int n, float* nrm)
@@ -189,49 +252,12 @@ void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag)
         for (int k = 0; k < ne; ++k) tris += h.elmNodeCount(elms[k]) == 3;
         if ((ne == 4 && tris <= 1) || (ne == 5 && tris == 1)) return;
     }
-    int ring[20], nr = 0, live = 0;
-    int pairs[10][2];
-    auto ringPos = [&](int id) {
-        for (int r = 0; r < nr; ++r)
-            if (ring[r] == id) return r;
-        ring[nr] = id;
-        return nr++;
-    };
-    for (int k = 0; k < ne; ++k) {
-        const int* w = h.elm(elms[k]);
-        if (w[0] <= 0) continue;
-        const int n = h.elmNodeCount(elms[k]);
-        int j = 0;
-        for (int p = 1; p <= n && j == 0; ++p)
-            if (w[1 + p] == node) j = p;
-        if (j == 0) continue;
-        pairs[live][0] = ringPos(w[1 + (j == 1 ? n : j - 1)]);
-        pairs[live][1] = ringPos(w[1 + (j == n ? 1 : j + 1)]);
-        ++live;
-    }
-    if (nr <= 1 || nr != live) return;
-    // Chain the pairs into a cycle starting at ring position 0.
-    int order[21], no = 0, cur = 0;
-    bool used[10] = {};
-    order[no++] = 0;
-    for (bool linked = true; linked;) {
-        linked = false;
-        for (int k = 0; k < live; ++k) {
-            if (used[k]) continue;
-            if (pairs[k][0] == cur) {
-                cur = pairs[k][1];
-            } else if (pairs[k][1] == cur) {
-                cur = pairs[k][0];
-            } else {
-                continue;
-            }
-            used[k] = true;
-            order[no++] = cur;
-            linked = true;
-            break;
-        }
-    }
-    if (no > 1 && order[no - 1] == order[0]) --no;
+    NodeRing ring;
+    collectRing(h, node, elms, ne, ring);
+    const int nr = int(ring.nodes.size());
+    if (nr <= 1 || nr != int(ring.pairs.size())) return;
+    const std::vector<int> order = chainRing(ring);
+    const int no = int(order.size());
     if (no != nr) return;
 
     float* x = h.xyz(node);
@@ -240,7 +266,7 @@ void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag)
     float box[4] = {100000.0f, -100000.0f, 100000.0f, -100000.0f};
     float e[20][3];
     for (int k = 0; k < no; ++k) {
-        const int r = ring[order[k]];
+        const int r = ring.nodes[order[k]];
         sub3(h.xyz(r), old, e[k]);
         const float d = std::sqrt(dot3(e[k], e[k]));
         sumd += d;
@@ -307,6 +333,31 @@ void SMOOTH_RANGE(SurfaceHost& h, int ns, int first, int elmFirst, int flag)
 void SMOOTH_NODES(SurfaceHost& h, int ns, const int* list, int from, int to)
 {
     for (int k = from; k <= to; ++k) SMOOTH_NODE(h, ns, list[k], 0);
+}
+
+std::vector<int> NBR_NODES(SurfaceHost& h, int node)
+{
+    int elms[10];
+    const int ne = h.getNodeElms(node, elms);
+    if (ne < 1 || ne > 10) return {};
+    NodeRing ring;
+    collectRing(h, node, elms, ne, ring);
+    return ring.nodes;
+}
+
+int RING_ORDER(SurfaceHost& h, int node, const int* elist, int ne, std::vector<int>& order)
+{
+    order.clear();
+    if (ne < 1 || ne > 100) return 1;
+    NodeRing ring;
+    collectRing(h, node, elist, ne, ring);
+    const int nr = int(ring.nodes.size());
+    if (nr <= 1 || nr != int(ring.pairs.size())) {
+        order = ring.nodes;
+        return 1;
+    }
+    for (int r : chainRing(ring)) order.push_back(ring.nodes[r]);
+    return int(order.size()) == nr ? 0 : 2;
 }
 
 }  // namespace pellum

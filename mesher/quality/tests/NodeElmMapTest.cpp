@@ -3,6 +3,7 @@
 
 #include "QualityFixture.h"
 #include "quality/NodeElmMap.h"
+#include "store/NodeTables.h"
 
 namespace pellum::test {
 namespace {
@@ -65,6 +66,40 @@ TEST(NodeElmMap, NeighboursCountSharedNodesWithTheirPositions) {
   // An element with a node beyond the map has no neighbours.
   q.m->nod.ELM[t1].n[2] = kMapNodes + 5;
   find_elm_neighbours_mapped(*q.m, t1, 3, recs, q.map);
+  EXPECT_TRUE(recs.empty());
+}
+
+TEST(NodeElmMap, NeighboursFromTheSurfaceListsMatchTheMap) {
+  // A quad with two triangles on its right side and one on its top corner.
+  QMesh q;
+  int n1 = q.node(0, 0), n2 = q.node(1, 0), n3 = q.node(1, 1), n4 = q.node(0, 1);
+  int n5 = q.node(2, 0), n6 = q.node(2, 1), n7 = q.node(0.5f, 2);
+  int quad = q.elm({n1, n2, n3, n4});
+  int t1 = q.elm({n2, n5, n3});
+  int t2 = q.elm({n5, n6, n3});
+  int t3 = q.elm({n4, n3, n7});
+  q.buildMap();
+  for (int e : {quad, t1, t2, t3}) {  // the current surface's element lists
+    const std::vector<int> nodes = q.nodes(e);
+    LINK_ELM(*q.m, nodes.data(), int(nodes.size()), e, 0);
+  }
+  struct Expected {
+    int elm, count;
+    std::vector<int> pos;
+  };
+  const std::vector<Expected> expected = {{t1, 2, {2, 3}}, {t2, 1, {3}}, {t3, 2, {3, 4}}};
+  std::vector<NbrRec> recs, mapped;
+  find_elm_neighbours(*q.m, quad, 4, recs);
+  find_elm_neighbours_mapped(*q.m, quad, 4, mapped, q.map);
+  for (const auto* r : {&recs, &mapped}) {
+    ASSERT_EQ(r->size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_EQ((*r)[k].elm, expected[k].elm);
+      EXPECT_EQ((*r)[k].count, expected[k].count);
+      EXPECT_EQ(std::vector<int>((*r)[k].pos, (*r)[k].pos + (*r)[k].count), expected[k].pos);
+    }
+  }
+  find_elm_neighbours(*q.m, q.m->ctl.NELEM + 1, 3, recs);  // no such element
   EXPECT_TRUE(recs.empty());
 }
 

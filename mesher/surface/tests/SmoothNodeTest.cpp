@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace pellum;
 using namespace pellum::testing;
@@ -15,9 +16,10 @@ namespace {
 struct Ring {
     TestHost h;
     int centre = 0;
+    int g[3][3];  // node (i, j) at ((i - 1) du, (j - 1) dv); the centre in the middle
+    std::vector<int> quads;
     explicit Ring(SurfaceFn f, float cu, float cv, float du, float dv) : h(std::move(f), -10, 10, -200, 200)
     {
-        int g[3][3];
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 if (!(i == 1 && j == 1)) g[i][j] = h.boundaryNode((i - 1) * du, (j - 1) * dv);
@@ -31,6 +33,7 @@ struct Ring {
                 const int q[4] = {g[i][j], g[i + 1][j], g[i + 1][j + 1], g[i][j + 1]};
                 const int e = h.addElm(q, 4, 1);
                 h.linkElm(q, 4, e, 0);
+                quads.push_back(e);
             }
     }
 };
@@ -80,3 +83,39 @@ TEST(SmoothNode, BoundaryAndOpenRingNodesNeverMove)
 }
 
 }  // namespace
+
+TEST(SmoothNode, RingOfANodeInOrder)
+{
+    Ring r(planeXY(), 0, 0, 10, 10);
+    const auto& g = r.g;
+    // The edge neighbours in the order the elements meet them; diagonals stay out.
+    const std::vector<int> around = {g[1][0], g[0][1], g[1][2], g[2][1]};
+    EXPECT_EQ(NBR_NODES(r.h, r.centre), around);
+    std::vector<int> order;
+    // Chained from the first neighbour: bottom, left, top, right.
+    EXPECT_EQ(RING_ORDER(r.h, r.centre, r.quads.data(), 4, order), 0);
+    EXPECT_EQ(order, around);
+    // Three of the four quads: the ring is open.
+    EXPECT_EQ(RING_ORDER(r.h, r.centre, r.quads.data() + 1, 3, order), 1);
+    EXPECT_EQ(order.size(), 4u);
+    EXPECT_EQ(RING_ORDER(r.h, r.centre, r.quads.data(), 0, order), 1);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(RING_ORDER(r.h, r.centre, r.quads.data(), 101, order), 1);
+    EXPECT_TRUE(order.empty());
+
+    // Two closed fans of three triangles meeting only at the centre: as many
+    // neighbours as elements, but the chain closes after the first fan.
+    int fan[6];
+    std::vector<int> tris;
+    for (int k = 0; k < 6; ++k) fan[k] = r.h.boundaryNode(100.0f + k, 50.0f * (k % 3));
+    for (int f = 0; f < 2; ++f)
+        for (int k = 0; k < 3; ++k) {
+            const int q[3] = {r.centre, fan[3 * f + k], fan[3 * f + (k + 1) % 3]};
+            tris.push_back(r.h.addElm(q, 3, 1));
+        }
+    EXPECT_EQ(RING_ORDER(r.h, r.centre, tris.data(), 6, order), 2);
+    EXPECT_EQ(order, (std::vector<int>{fan[1], fan[0], fan[2]}));
+
+    // A node without elements has no neighbours.
+    EXPECT_TRUE(NBR_NODES(r.h, fan[0]).empty());
+}
