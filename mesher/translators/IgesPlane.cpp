@@ -53,6 +53,51 @@ void ontoPlane(const Plane108& p, int k, float O[3]) {
   O[k] = (p.D - sum) / c[k];
 }
 
+// The plane moved by the current transformation: its normal by the inverse
+// transpose, a point of it by the whole.
+void movePlane(IgesState& s, Plane108& p) {
+  const float* R = s.XFCUR.XFROT;  // column after column
+  auto r = [&](int i, int j) { return static_cast<double>(R[j * 3 + i]); };
+  const double det = r(0, 0) * (r(1, 1) * r(2, 2) - r(2, 1) * r(1, 2)) - r(0, 1) * (r(1, 0) * r(2, 2) - r(2, 0) * r(1, 2)) +
+                     r(0, 2) * (r(1, 0) * r(2, 1) - r(2, 0) * r(1, 1));
+  if (!(std::fabs(det) > 1e-12)) return;
+  const double n[3] = {p.A, p.B, p.C};
+  const double n2 = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+  if (!(n2 > 0)) return;
+  float P[3] = {static_cast<float>(n[0] * p.D / n2), static_cast<float>(n[1] * p.D / n2),
+                static_cast<float>(n[2] * p.D / n2)};
+  XFORM_PT(P[0], P[1], P[2], s.XFCUR.XFROT, s.XFCUR.XFTRN, P[0], P[1], P[2]);
+  // Cofactors over the determinant: the inverse transpose.
+  double m[3];
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    m[i] = 0;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      m[i] += (r(i1, j1) * r(i2, j2) - r(i1, j2) * r(i2, j1)) * n[j];
+    }
+    m[i] /= det;
+  }
+  p.A = static_cast<float>(m[0]);
+  p.B = static_cast<float>(m[1]);
+  p.C = static_cast<float>(m[2]);
+  p.D = static_cast<float>(m[0] * P[0] + m[1] * P[1] + m[2] * P[2]);
+}
+
+// The plane placed in model space like the curves that bound it: its own
+// matrix, then its parents' (and a subfigure instance's placement).
+Plane108 placedPlane(IgesState& s, const Plane108& p, int idrec, int xform) {
+  Plane108 q = p;
+  if (xform > 0) {
+    READT124(s, xform);
+    movePlane(s, q);
+  }
+  int n = 0;
+  XFORM_CHAIN(s, idrec, 0, n);
+  if (n > 0) movePlane(s, q);
+  return q;
+}
+
 // Puts the patch (umin..umax, vmin..vmax in the frame about O) into BSPSRF,
 // placed by the plane's matrices.
 void setPatch(IgesState& s, const float O[3], const float a[3], const float b[3], const float m[3],
@@ -199,13 +244,15 @@ void SURF108(IgesState& s, Plane108& p, int /*prec*/, int idrec, int xform, int&
   WRITE_PT(s, f.X[3], f.Y[3], f.Z[3], 3);
 }
 
-void PLANESURF(IgesState& s, const Plane108& p, int prec, int idrec, int xform, int& C, float* X,
+void PLANESURF(IgesState& s, const Plane108& local, int prec, int idrec, int xform, int& C, float* X,
                float* Y, float* Z, BndSet& bs, int& istat) {
   istat = 0;
   if (bs.n < 1 || bs.E[1] < 1) {
     istat = 1;
     return;
   }
+  // The loops are in model space: so is the patch, built about the placed plane.
+  const Plane108 p = placedPlane(s, local, idrec, xform);
   float m[3], a[3], b[3];
   int k = 0;
   if (!planeFrame(p, m, a, b, k)) {
@@ -231,7 +278,7 @@ void PLANESURF(IgesState& s, const Plane108& p, int prec, int idrec, int xform, 
     vmin = std::min(vmin, lv);
     vmax = std::max(vmax, lv);
   }
-  setPatch(s, O, a, b, m, umin - 0.1f, umax + 0.1f, vmin - 0.1f, vmax + 0.1f, idrec, xform);
+  setPatch(s, O, a, b, m, umin - 0.1f, umax + 0.1f, vmin - 0.1f, vmax + 0.1f, 0, 0);
   if (s.BNDSPACE == 2) {
     // The loops are model-space points: the writer projects them onto the patch.
     for (int i = 1; i <= np; ++i) {

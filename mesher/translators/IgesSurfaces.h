@@ -123,6 +123,8 @@ void READT108(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int 
 void SURF108(IgesState& s, Plane108& p, int prec, int idrec, int xform, int& istat);
 // The bilinear patch of a plane enclosing the boundary points 1..E(n) of X, Y,
 // Z, written with its boundary (model-space loops projected when BNDSPACE 2).
+// The points are in model space: the plane p is placed by its own matrix xform
+// and the parents of idrec (0: placed already) before the patch is built.
 void PLANESURF(IgesState& s, const Plane108& p, int prec, int idrec, int xform, int& C, float* X,
                float* Y, float* Z, BndSet& b, int& istat);
 

@@ -89,6 +89,19 @@ void starFace(const fs::path& file) {
   sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
 }
 
+// The first directory entry of a type in an IGES text: its DE number (0: none).
+int firstOfType(const std::string& iges, int type) {
+  char field[16];
+  std::snprintf(field, sizeof field, "%8d", type);
+  std::istringstream in(iges);
+  for (std::string l; std::getline(in, l);)
+    if (l.size() >= 80 && l[72] == 'D' && l.compare(0, 8, field) == 0) {
+      const int de = std::stoi(l.substr(73, 7));
+      if (de % 2 == 1) return de;
+    }
+  return 0;
+}
+
 std::string brepBox(const fs::path& file) {
   sheetparts::setWriting(sheetparts::Writing::Brep);
   sheetparts::writeBox(file);
@@ -100,13 +113,7 @@ std::string brepBox(const fs::path& file) {
 // instances place 200 apart.
 void boxInstances(const fs::path& file) {
   const std::string box = brepBox(file);
-  int solid = 0;
-  std::istringstream in(box);
-  for (std::string l; std::getline(in, l);)
-    if (l.size() >= 80 && l[72] == 'D' && l.compare(0, 8, "     186") == 0) {
-      solid = std::stoi(l.substr(73, 7));
-      break;
-    }
+  const int solid = firstOfType(box, 186);
   ASSERT_GT(solid, 0);
   const int def = igestest::nextDe(box);
   igestest::Entity d, i1, i2;
@@ -117,6 +124,37 @@ void boxInstances(const fs::path& file) {
   i1.params = std::to_string(def) + ",0.,0.,0.,1.";
   i2.params = std::to_string(def) + ",200.,0.,0.";
   std::ofstream(file, std::ios::binary) << igestest::appendEntities(box, {d, i1, i2}, {solid});
+}
+
+// Open CASCADE's plate with a hole as a trimmed plane (144 on 108), made the
+// member of a subfigure definition that two instances place 300 apart.
+void plateInstances(const fs::path& file) {
+  sheetparts::setWriting(sheetparts::Writing::Faces);
+  sheetparts::writePlateWithHole(file);
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  const std::string plate = igestest::slurp(file);
+  const int trimmed = firstOfType(plate, 144);
+  ASSERT_GT(trimmed, 0);
+  const int def = igestest::nextDe(plate);
+  igestest::Entity d, i1, i2;
+  d.type = 308;
+  d.params = "0,4HPLAT,1," + std::to_string(trimmed);
+  d.subord = 1;
+  i1.type = i2.type = 408;
+  i1.params = std::to_string(def) + ",0.,0.,0.,1.";
+  i2.params = std::to_string(def) + ",300.,0.,0.";
+  std::ofstream(file, std::ios::binary) << igestest::appendEntities(plate, {d, i1, i2}, {trimmed});
+}
+
+// A 100 x 60 plane bounded by its outline, turned and moved by its matrix.
+void turnedPlane(const fs::path& file) {
+  igestest::IgesBuilder b;
+  const int m = b.add(124, "0.,0.,1.,10.,0.,1.,0.,20.,-1.,0.,0.,30.");
+  igestest::Entity outline = igestest::dependent(106, "2,5,0.,0.,0.,100.,0.,0.,100.,60.,0.,0.,60.,0.,0.,0.,0.");
+  outline.form = 12;
+  const int c = b.add(outline);
+  b.add(108, "0.,0.,1.,0.," + std::to_string(c) + ",50.,30.,0.,5.", 1, m);
+  b.write(file);
 }
 
 // The box with the first line of its first loop given twice (Open CASCADE
@@ -188,6 +226,8 @@ const LossCase kCases[] = {
     {"brep_loop_line_repeated", boxRepeatedLine, 0},
     {"brep_shell_with_a_face_pointer_0", boxDamagedShell, 0},
     {"plane_with_hole_of_child_plane", planeWithHole, 0},
+    {"trimmed_planes_placed_by_two_instances", plateInstances, 0},
+    {"bounded_plane_turned_by_its_matrix", turnedPlane, 0},
 };
 
 void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
