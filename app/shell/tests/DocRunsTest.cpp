@@ -197,6 +197,14 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
         {"error line", "echo partial > \"" + zvo + "\"\necho ' Error'\nsleep 5\n", "Fehler beim Berechnen des Teils!"},
         {"empty result", ": > \"" + zvo + "\"\n", "Fehler beim Berechnen des Teils!"},
         {"missing program", "", "Kann den Forming Solver nicht finden!"},
+        // The summary's failure layouts: the reason, its code line, the stage line.
+        {"material check", "printf ' Maximum front width: 134\\n\\n\\n Wrong material data: n -1\\n  merror = 55\\n\\n"
+                           " merror= 55\\n' > \"" + (project / "plate.sum").string() + "\"\nexit 55\n",
+         "Fehler beim Berechnen des Teils!\nKolvex: Wrong material data: n -1 (merror 55)"},
+        {"result field", "printf ' Error: a value cannot be written in its field:\\n the blank size\\n"
+                         " Program Stopped with error in -outfrm-\\n merror= 2715\\n' > \"" + (project / "plate.sum").string() +
+                         "\"\nexit 155\n",
+         "Fehler beim Berechnen des Teils!\nKolvex: Error: a value cannot be written in its field: the blank size (merror 2715)"},
     };
     for (const auto& c : cases) {
         fs::remove(f.Bin("kolvex"));
