@@ -495,7 +495,8 @@ bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
   return true;
 }
 
-bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int loopDe, int prec) {
+bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int loopDe, int prec,
+               std::vector<Crv126>* keep) {
   n = 0;
   // (u, v) points: no model-space placement.
   const SubfigPause uv(s, true);
@@ -515,6 +516,9 @@ bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int 
     int m = 0;
     int reads = 0;
     if (!edgeCurve(s, d, at, m, prec, 0, reads, 200)) return fail("READING ERROR ON CALLING CUR126 FROM BOUNDSURF ");
+    IdxRec idx{};
+    if (keep != nullptr && keep->size() < static_cast<size_t>(MAXPIECES) && s.sc5.read(d, &idx) && idx.type == 126)
+      keep->push_back(s.CRV126);
     // Pieces of one edge follow each other: the next starts where the last ended.
     if (at > C) {
       const float end[3] = {s.PX[static_cast<size_t>(at - 1)], s.PY[static_cast<size_t>(at - 1)], 0.0f};
@@ -576,7 +580,8 @@ bool PROC510(IgesState& s, const Face510& fc, BndSet& b, int prec, int faceDe) {
       C = P;
       int n = 0;
       if (s.BNDSPACE == 0) {
-        if (!PSCURV508(s, le.PSC, C, n, fc.LOOP[i], prec)) return fail("ERROR IN PROCESSING PARAMTER SPACE CURVE");
+        if (!PSCURV508(s, le.PSC, C, n, fc.LOOP[i], prec, &b.curves))
+          return fail("ERROR IN PROCESSING PARAMTER SPACE CURVE");
       } else if (le.TYPE == 0) {
         if (s.EDGELIST.de != le.EDGE && !READT504(s, le.EDGE, false))
           return fail("READING ERROR ON CALLING READT504 FROM FACE(TYPE 510) ");

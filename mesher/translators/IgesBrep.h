@@ -42,9 +42,11 @@ bool READT186(IgesState& s, int de, int& shell, bool links);
 // stretch between its vertices. False after its message.
 bool PROC504(IgesState& s, int k, int C, int& n, int prec);
 // The parameter-space curves of one loop edge as (u, v, 0) points from slot
-// C on, chained (n of them). False after its message (also for an edge without
-// such curves).
-bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int loopDe, int prec);
+// C on, chained (n of them); its B-spline curves are kept in keep (when given)
+// for the refinement of the chords. False after its message (also for an edge
+// without such curves).
+bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int loopDe, int prec,
+               std::vector<Crv126>* keep = nullptr);
 // The loops of a face into PTBUF (the boundary set b): in model space, or in
 // the surface's parameters when BNDSPACE is 0; N1 of TRIMBND from the
 // outer-loop flag. False after its message.
