@@ -1,23 +1,40 @@
 #include "EditFormat.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace kestor {
 
 namespace {
 
-std::string fit(const std::string& text, int w) {
-    if (static_cast<int>(text.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
-    return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
+// The text right-aligned in w columns, or w asterisks when it is longer.
+std::string fit(const char* text, std::size_t n, int w) {
+    if (w < 0) w = 0;
+    const std::size_t width = static_cast<std::size_t>(w);
+    if (n > width) return std::string(width, '*');
+    std::string field(width, ' ');
+    std::memcpy(field.data() + (width - n), text, n);
+    return field;
 }
+
+std::string fit(const std::string& text, int w) { return fit(text.data(), text.size(), w); }
 
 const char* word(double value) { return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity"); }
 
+std::string fitWord(double value, int w) {
+    const char* text = word(value);
+    return fit(text, std::strlen(text), w);
+}
+
 }  // namespace
 
-std::string fmtI(long value, int w) { return fit(std::to_string(value), w); }
+std::string fmtI(long value, int w) {
+    char text[24];
+    const auto r = std::to_chars(text, text + sizeof text, value);
+    return fit(text, static_cast<std::size_t>(r.ptr - text), w);
+}
 
 std::string fmtI(long value, int w, int m) {
     std::string digits = std::to_string(value < 0 ? -static_cast<unsigned long>(value) : static_cast<unsigned long>(value));
@@ -25,43 +42,86 @@ std::string fmtI(long value, int w, int m) {
     return fit(value < 0 ? "-" + digits : digits, w);
 }
 
+// The digits are those printf's "%.*f" gives (to_chars rounds the exact binary
+// value the same way), written without a locale and without a copy.
 std::string fmtF(double value, int w, int d) {
-    if (!std::isfinite(value)) return fit(word(value), w);
+    if (!std::isfinite(value)) return fitWord(value, w);
+    if (d < 0) d = 6;  // as printf takes a negative precision
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", d, value);
-    std::string text = buffer;
-    if (text == "-" + std::string("0.") + std::string(static_cast<std::size_t>(d), '0')) text.erase(0, 1);
-    // Without room for it the leading zero of a value below one is dropped.
-    if (static_cast<int>(text.size()) == w + 1) {
-        if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-        else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, d);
+    // Longer than any field: printf cut the text at the buffer, and so the field was asterisks.
+    if (r.ec != std::errc()) return fit(buffer, sizeof buffer, w);
+    char* text = buffer;
+    std::size_t n = static_cast<std::size_t>(r.ptr - buffer);
+    // A negative zero loses its sign ("-0.00" is "0.00"; with no decimals "-0" stays).
+    if (d > 0 && n == static_cast<std::size_t>(d) + 3 && text[0] == '-' && text[1] == '0' &&
+        std::all_of(text + 3, text + n, [](char c) { return c == '0'; })) {
+        ++text;
+        --n;
     }
-    return fit(text, w);
+    // Without room for it the leading zero of a value below one is dropped.
+    if (static_cast<int>(n) == w + 1 && n >= 2) {
+        if (text[0] == '0' && text[1] == '.') {
+            ++text;
+            --n;
+        } else if (n >= 3 && text[0] == '-' && text[1] == '0' && text[2] == '.') {
+            text[1] = '-';
+            ++text;
+            --n;
+        }
+    }
+    return fit(text, n, w);
 }
 
 std::string fmtE(double value, int w, int d, char letter) { return fmtE(value, w, d, EForm{letter}); }
 
 std::string fmtE(double value, int w, int d, const EForm& form) {
-    if (!std::isfinite(value)) return fit(word(value), w);
-    const std::string zero = form.leadingZero ? "0." : ".";
-    if (value == 0.0) return fit(zero + std::string(static_cast<std::size_t>(d), '0') + form.letter + "+00", w);
-    // printf gives D.DDDDe+XX; the field wants 0.DDDDD with the exponent one higher.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", d - 1 < 0 ? 0 : d - 1, std::fabs(value));
-    const std::string t = buffer;
-    const std::size_t e = t.find('e');
-    const int exponent = std::atoi(t.c_str() + e + 1) + 1;
-    std::string digits;
-    for (std::size_t i = 0; i < e; ++i) {
-        if (t[i] != '.') digits.push_back(t[i]);
+    if (!std::isfinite(value)) return fitWord(value, w);
+    if (d < 0) d = 0;
+    char text[400];
+    std::size_t n = 0;
+    if (value < 0) text[n++] = '-';
+    if (form.leadingZero) text[n++] = '0';
+    text[n++] = '.';
+    if (value == 0.0) {
+        if (static_cast<std::size_t>(d) + 8 > sizeof text) return std::string(static_cast<std::size_t>(w < 0 ? 0 : w), '*');
+        n = 0;
+        if (form.leadingZero) text[n++] = '0';
+        text[n++] = '.';
+        std::memset(text + n, '0', static_cast<std::size_t>(d));
+        n += static_cast<std::size_t>(d);
+        text[n++] = form.letter;
+        std::memcpy(text + n, "+00", 3);
+        return fit(text, n + 3, w);
     }
-    digits.resize(static_cast<std::size_t>(d), '0');
+    // to_chars gives D.DDDDe+XX as printf's "%.*e" does; the field wants 0.DDDDD
+    // with the exponent one higher.
+    char sci[400];
+    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific,
+                                 d - 1 < 0 ? 0 : d - 1);
+    if (r.ec != std::errc() || static_cast<std::size_t>(d) + 16 > sizeof text) {
+        return std::string(static_cast<std::size_t>(w < 0 ? 0 : w), '*');
+    }
+    const char* e = std::find(sci, r.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, exponent);
+    ++exponent;
+    std::size_t digits = 0;
+    for (const char* c = sci; c < e && digits < static_cast<std::size_t>(d); ++c) {
+        if (*c != '.') {
+            text[n++] = *c;
+            ++digits;
+        }
+    }
+    for (; digits < static_cast<std::size_t>(d); ++digits) text[n++] = '0';
     const bool wide = std::abs(exponent) > 99;
-    if (wide && !form.wideExponent) return std::string(static_cast<std::size_t>(w), '*');
-    char exp[16];
-    std::snprintf(exp, sizeof exp, "%02d", std::abs(exponent));
-    return fit(std::string(value < 0 ? "-" : "") + zero + digits + form.letter + (exponent < 0 ? '-' : '+') + exp,
-               wide ? w + 1 : w);
+    if (wide && !form.wideExponent) return std::string(static_cast<std::size_t>(w < 0 ? 0 : w), '*');
+    text[n++] = form.letter;
+    text[n++] = exponent < 0 ? '-' : '+';
+    const int a = std::abs(exponent);
+    if (a < 10) text[n++] = '0';
+    n = static_cast<std::size_t>(std::to_chars(text + n, text + sizeof text, a).ptr - text);
+    return fit(text, n, wide ? w + 1 : w);
 }
 
 std::string fmtX(int n) { return std::string(static_cast<std::size_t>(n < 0 ? 0 : n), ' '); }
