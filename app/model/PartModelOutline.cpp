@@ -110,7 +110,8 @@ int PartModel::ComputeStandardCut(int type)
     try {
         m_results->MakeStandardCut(m_feBlank, type);
         RebuildStandardCutDisplay();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        m_lastError = e.what();
         return 1;
     }
     return 0;

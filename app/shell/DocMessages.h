@@ -54,6 +54,7 @@ inline constexpr DocMessage kMsgAllSurfacesHidden{63306};
 inline constexpr DocMessage kMsgSurfacesHidden{63307};
 inline constexpr DocMessage kMsgSurfacesNotMeshed{63308};
 inline constexpr DocMessage kMsgMeshAreaShort{63309};
+inline constexpr DocMessage kMsgResultsNotPrepared{63310};
 
 // Shows the message through the document's frame (nothing headless); the answer.
 inline int ShowDocMessage(const CDrevantoDoc& doc, const DocMessage& m, int style = DocumentUi::kError)

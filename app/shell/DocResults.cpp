@@ -62,6 +62,11 @@ int CDrevantoDoc::LoadResults()
         ShowDocMessage(*this, kMsgResultMismatch);
         return done(1);
     }
+    // A result that was read but cannot be prepared for display is said, never dropped silently.
+    auto prepareFailed = [this, &done](const std::string& what) {
+        if (GetUi()) GetUi()->MessageBox(ShellString(kMsgResultsNotPrepared.id) + what, DocumentUi::kError);
+        return done(1);
+    };
     const int status = model.LoadResults(zvo);
     if (status != 0) {
         model.DeleteResultModel();
@@ -73,15 +78,15 @@ int CDrevantoDoc::LoadResults()
         model.BuildStrainDirectionDisplay();
         model.m_results->ComputeRanges();
         model.m_results->ComputeFormingLimitValues(*model.GetFePart());
-        if (model.ComputeRectangleCut() != 0) return done(1);
+        if (model.ComputeRectangleCut() != 0) return prepareFailed(model.GetLastError());
         model.CollectResultLines();
         model.BuildDrawInDisplay();
         model.MapPointsToBlank();
     } catch (const std::bad_alloc&) {
         ShowDocMessage(*this, kMsgNoMemory);
         return done(1);
-    } catch (const std::exception&) {
-        return done(1);
+    } catch (const std::exception& e) {
+        return prepareFailed(e.what());
     }
     m_reportData = std::make_unique<ReportData>();
     FillReportData(*m_reportData);

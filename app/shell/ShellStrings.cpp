@@ -117,6 +117,7 @@ constexpr Entry kStrings[] = {
             "BLANKPAR, die nicht vernetzt wird."},
     {63308, "%d Fläche(n) konnten nicht vernetzt werden und fehlen im Netz."},
     {63309, "Das Netz bedeckt nur %.1f %% der Flächen der Geometrie (%.0f von %.0f %s)."},
+    {63310, "Die Ergebnisse konnten nicht aufbereitet werden: "},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -278,6 +278,14 @@ TEST(PartModelViewData, StandardCutAndSmoothedOutline)
     model.BuildBlankPart();
     EXPECT_EQ(model.m_outlineDisplay, nullptr);
     EXPECT_TRUE(model.m_loopNodes.empty());
+
+    // A blank folded flat onto one line has no cut: the model keeps the reason for the user.
+    for (int i = 0; i < model.m_feBlank->GetNodeCount(); ++i) {
+        QZVNode* n = model.m_feBlank->GetNode(i);
+        n->SetPosition(QZVPoint3D(0.0, n->GetY(), n->GetZ()));
+    }
+    EXPECT_EQ(model.ComputeRectangleCut(), 1);
+    EXPECT_NE(model.GetLastError().find("one line"), std::string::npos) << model.GetLastError();
 }
 
 TEST(PartModelViewData, EdgeDisplaysOrientationAndResultState)
