@@ -488,7 +488,10 @@ void processCurveOnSurface(IgesState& s, int& prec, IgesLine& line, int& istat, 
     istat = 3;
     return;
   }
-  (void)SPTR;
+  // A dependent curve that gives its surface and parameter-space curve belongs
+  // to a surface that is not written: it is not written either.
+  const int pref = CPTR > 0 && (SPTR < 1 || BPTR < 1) ? 2 : 1;
+  if ((s.ISUBORD == 1 || s.ISUBORD == 3) && pref != 2) return;
   // Only the model-space curve is translated.
   Found c;
   if (CPTR < 1 || lookup(s, CPTR, c, true) != 0) {

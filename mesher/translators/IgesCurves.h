@@ -58,7 +58,8 @@ void conic104(IgesState& s, int prec, int idrec, int xform, int& istat, int star
               int collectOnly, int pass);
 
 // Curve on a parametric surface (142) that no surface owns: its model-space
-// curve (126, 106, 112, 110, 100, 104 or a composite of them) as one LIN line.
+// curve (126, 106, 112, 110, 100 or a composite of them) as one LIN line, when
+// it is independent or gives only its model-space curve.
 // Status 0, or 3 after the reading-error lines; a curve that cannot be
 // written is named in "trans.msg" and counted as left out.
 void processCurveOnSurface(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof);

@@ -18,8 +18,8 @@ TEST(IgesCurveOnSurface, StandingAloneItIsItsModelSpaceCurve) {
   struct Case {
     const char* name;
     std::function<void(igestest::IgesBuilder&)> build;
-    size_t points;                         // of the one LIN line; 0: none written
-    std::function<double(const igestest::Point&)> offCurve;  // distance of a point from the curve
+    size_t points;                         // of the one LIN line; 0: any number
+    std::function<double(const igestest::Point&)> offCurve;  // distance of a point from the curve; none: nothing written
     int leftOut;
   };
   const Case cases[] = {
@@ -39,6 +39,14 @@ TEST(IgesCurveOnSurface, StandingAloneItIsItsModelSpaceCurve) {
        },
        2, [](const igestest::Point& p) { return std::fabs(p[1]) + std::fabs(p[2]) + (p[0] < 0 || p[0] > 10 ? 1 : 0); },
        0},
+      {"dependent, with its surface: the curve of a surface not written",
+       [](igestest::IgesBuilder& b) {
+         const int s = b.add(igestest::dependent(128, kSquare));
+         const int c = b.add(igestest::dependent(100, "0.,50.,50.,60.,50.,60.,50."));
+         const int u = b.add(igestest::dependent(100, "0.,0.5,0.5,0.6,0.5,0.6,0.5"));
+         b.add(igestest::dependent(142, "1," + std::to_string(s) + "," + std::to_string(u) + "," + std::to_string(c) + ",1"));
+       },
+       0, nullptr, 0},
       {"parameter-space curve only",
        [](igestest::IgesBuilder& b) {
          const int s = b.add(igestest::dependent(128, kSquare));
@@ -65,9 +73,9 @@ TEST(IgesCurveOnSurface, StandingAloneItIsItsModelSpaceCurve) {
     EXPECT_EQ(r.IFAIL, 0);
     EXPECT_EQ(r.summary.leftOut(), c.leftOut) << r.trans;
     EXPECT_EQ(r.summary.surfaces, 0);
-    if (c.leftOut > 0) {
+    if (c.offCurve == nullptr) {
       EXPECT_TRUE(r.lin.lines.empty());
-      EXPECT_NE(r.trans.find("LEFT OUT: ENTITY OF TYPE 142"), std::string::npos) << r.trans;
+      EXPECT_EQ(r.trans.find("LEFT OUT: ENTITY OF TYPE 142") != std::string::npos, c.leftOut > 0) << r.trans;
       continue;
     }
     ASSERT_EQ(r.lin.lines.size(), 1u) << r.trans;
