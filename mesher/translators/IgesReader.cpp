@@ -499,6 +499,12 @@ IgesReader::Disposition IgesReader::disposition() {
   const bool hidden = (s.IBLANK == 1 || s.IUSE == 1) && s.SOLIDSEEN == 1;
   // The planes of a single parent associativity make its one plane with holes.
   if (t == 108 && linkOk_ && link_.ptype == 402) return Skip;
+  // A member of a subfigure definition that an instance calls up is written by
+  // the instance, even when the file calls it independent.
+  if (linkOk_ && link_.ptype == 308) {
+    LinkRec def{};
+    if (s.sc7.read(link_.pidrec, &def) && def.ptype == 408) return Skip;
+  }
   if (s.IPASS == 2) {
     if (inList(t, neverPass2) || s.IUSE == 5) return Skip;
     if (hidden) return Skip;

@@ -110,8 +110,9 @@ std::string brepBox(const fs::path& file) {
 }
 
 // The box's solid made the member of a subfigure definition that two
-// instances place 200 apart.
-void boxInstances(const fs::path& file) {
+// instances place 200 apart (the solid marked dependent, or left independent
+// as some writers leave it).
+void boxInstancesOf(const fs::path& file, bool dependent) {
   const std::string box = brepBox(file);
   const int solid = firstOfType(box, 186);
   ASSERT_GT(solid, 0);
@@ -123,8 +124,11 @@ void boxInstances(const fs::path& file) {
   i1.type = i2.type = 408;
   i1.params = std::to_string(def) + ",0.,0.,0.,1.";
   i2.params = std::to_string(def) + ",200.,0.,0.";
-  std::ofstream(file, std::ios::binary) << igestest::appendEntities(box, {d, i1, i2}, {solid});
+  std::ofstream(file, std::ios::binary)
+      << igestest::appendEntities(box, {d, i1, i2}, dependent ? std::vector<int>{solid} : std::vector<int>{});
 }
+void boxInstances(const fs::path& file) { boxInstancesOf(file, true); }
+void boxInstancesIndependent(const fs::path& file) { boxInstancesOf(file, false); }
 
 // Open CASCADE's plate with a hole as a trimmed plane (144 on 108), made the
 // member of a subfigure definition that two instances place 300 apart.
@@ -223,6 +227,7 @@ const LossCase kCases[] = {
     {"brep_composite_edge_curve", compositeEdgeFace, 0},
     {"brep_loop_of_120_edges", starFace, 0},
     {"solids_placed_by_two_instances", boxInstances, 0},
+    {"independent_solid_placed_by_two_instances", boxInstancesIndependent, 0},
     {"brep_loop_line_repeated", boxRepeatedLine, 0},
     {"brep_shell_with_a_face_pointer_0", boxDamagedShell, 0},
     {"plane_with_hole_of_child_plane", planeWithHole, 0},
