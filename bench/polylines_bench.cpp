@@ -1,7 +1,7 @@
 // Traces stretches between random picks across a plate of 250 x 200 unit
 // quadrilaterals (50,000 elements) and prints the time.
 //   polylines_bench [lines, default 1000]
-#include "MeshFixtures.h"
+#include "PolylineMeshFixtures.h"
 #include "Polyline.h"
 
 #include <chrono>

@@ -25,10 +25,10 @@ constexpr int kKindLine = 0, kKindDrawBead = 1, kKindBlankHolder = 4, kKindWelde
 using Displays = std::vector<std::unique_ptr<viewdisplay::EntityDisplay>>;
 
 // The drawing objects of the part model's display records, in their order.
-Displays MakeDisplays(const std::vector<::EntityDisplay*>& records)
+Displays MakeDisplays(const std::vector<::EntityDisplayRecord*>& records)
 {
     Displays displays;
-    for (const ::EntityDisplay* record : records)
+    for (const ::EntityDisplayRecord* record : records)
         if (record)
             if (auto display = viewdisplay::CreateEntityDisplay(*record)) displays.push_back(std::move(display));
     return displays;

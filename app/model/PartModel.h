@@ -19,7 +19,7 @@ class BinderLine;
 class BinderModel;
 class DiagramData;
 class DisplayMesh;
-class EntityDisplay;
+class EntityDisplayRecord;
 class MaterialList;
 class MeshCheckCounts;
 class MeshRepairSettings;
@@ -262,8 +262,8 @@ public:
     // Condition lines, entity displays and deck selections.
     void AddEntityDisplay(QZVProcessEntity* entity);
     void RebuildEntityDisplays();
-    EntityDisplay* FindOrAddLineDisplay(Polyline* line, int tag);
-    EntityDisplay* FindEntityDisplay(const QZVProcessEntity* entity) const;
+    EntityDisplayRecord* FindOrAddLineDisplay(Polyline* line, int tag);
+    EntityDisplayRecord* FindEntityDisplay(const QZVProcessEntity* entity) const;
     QZVProcessEntity* FindEntityOfLine(const Polyline* line) const;
     bool IsLineFree(const Polyline* line) const { return FindEntityOfLine(line) == nullptr; }
     void DeleteAllDisplayObjects();
@@ -405,8 +405,8 @@ public:
     // Geometry, displays and picks of the view.
     SurfaceModel* m_geometry = nullptr;
     DisplayMesh* m_meshBackup = nullptr;
-    std::vector<EntityDisplay*> m_displayObjects;
-    std::vector<EntityDisplay*> m_resultLineDisplays;
+    std::vector<EntityDisplayRecord*> m_displayObjects;
+    std::vector<EntityDisplayRecord*> m_resultLineDisplays;
     std::vector<Polyline*> m_resultLines;
     std::vector<Polyline*> m_sectionLineBackup;
     std::vector<Polyline*> m_orientationLines;

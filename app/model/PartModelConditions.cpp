@@ -4,7 +4,7 @@
 
 #include "PartModel.h"
 
-#include "EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 #include "Polyline.h"
 #include "QZVElement.h"
 #include "QZVFEModel.h"
@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr EntityDisplay::Colour kRed{255, 0, 0};
+constexpr EntityDisplayRecord::Colour kRed{255, 0, 0};
 
 // The display kind of an entity, by the first of its kind predicates that holds.
-bool DisplayKindOf(const QZVProcessEntity& e, EntityDisplay::Kind& kind)
+bool DisplayKindOf(const QZVProcessEntity& e, EntityDisplayRecord::Kind& kind)
 {
-    using K = EntityDisplay::Kind;
+    using K = EntityDisplayRecord::Kind;
     if (e.IsBlankHolder()) kind = K::BlankHolder;
     else if (e.IsDrawBead()) kind = K::DrawBead;
     else if (e.IsPressurePad()) kind = K::PressurePad;
@@ -37,10 +37,10 @@ bool DisplayKindOf(const QZVProcessEntity& e, EntityDisplay::Kind& kind)
     return true;
 }
 
-EntityDisplay* MakeEntityDisplay(EntityDisplay::Kind kind, QZVProcessEntity* entity, Polyline* line)
+EntityDisplayRecord* MakeEntityDisplay(EntityDisplayRecord::Kind kind, QZVProcessEntity* entity, Polyline* line)
 {
-    auto* d = new EntityDisplay(kind, entity, line);
-    if (kind == EntityDisplay::Kind::BlankHolder) d->SetAllColours(kRed);
+    auto* d = new EntityDisplayRecord(kind, entity, line);
+    if (kind == EntityDisplayRecord::Kind::BlankHolder) d->SetAllColours(kRed);
     return d;
 }
 
@@ -98,7 +98,7 @@ int GetEntityVertexCount(const QZVProcessEntity* entity)
 void PartModel::AddEntityDisplay(QZVProcessEntity* entity)
 {
     if (!entity || FindEntityDisplay(entity)) return;
-    EntityDisplay::Kind kind{};
+    EntityDisplayRecord::Kind kind{};
     if (!DisplayKindOf(*entity, kind)) return;
     Polyline* line = entity->GetPolyline();
     if (!line) {
@@ -111,7 +111,7 @@ void PartModel::AddEntityDisplay(QZVProcessEntity* entity)
 
 void PartModel::RebuildEntityDisplays()
 {
-    using K = EntityDisplay::Kind;
+    using K = EntityDisplayRecord::Kind;
     static constexpr std::pair<int, K> kOrder[] = {
         {QZV_ENTITY_BLANK_HOLDER, K::BlankHolder},   {QZV_ENTITY_DRAW_BEAD, K::DrawBead},
         {QZV_ENTITY_PRESSURE_PAD, K::PressurePad},   {QZV_ENTITY_SYMMETRY, K::Symmetry},
@@ -123,20 +123,20 @@ void PartModel::RebuildEntityDisplays()
                 QZVProcessEntity* e = m_entities->GetNth(type, n);
                 m_displayObjects.push_back(MakeEntityDisplay(kind, e, e->GetPolyline()));
             }
-    for (Polyline* line : m_sectionLines) m_displayObjects.push_back(new EntityDisplay(line, 0));
+    for (Polyline* line : m_sectionLines) m_displayObjects.push_back(new EntityDisplayRecord(line, 0));
 }
 
-EntityDisplay* PartModel::FindOrAddLineDisplay(Polyline* line, int tag)
+EntityDisplayRecord* PartModel::FindOrAddLineDisplay(Polyline* line, int tag)
 {
-    for (EntityDisplay* d : m_displayObjects)
+    for (EntityDisplayRecord* d : m_displayObjects)
         if (d->GetPolyline() == line) return d;
-    m_displayObjects.push_back(new EntityDisplay(line, tag));
+    m_displayObjects.push_back(new EntityDisplayRecord(line, tag));
     return m_displayObjects.back();
 }
 
-EntityDisplay* PartModel::FindEntityDisplay(const QZVProcessEntity* entity) const
+EntityDisplayRecord* PartModel::FindEntityDisplay(const QZVProcessEntity* entity) const
 {
-    for (EntityDisplay* d : m_displayObjects)
+    for (EntityDisplayRecord* d : m_displayObjects)
         if (d->IsFor(entity)) return d;
     return nullptr;
 }
@@ -151,7 +151,7 @@ QZVProcessEntity* PartModel::FindEntityOfLine(const Polyline* line) const
 
 void PartModel::DeleteAllDisplayObjects()
 {
-    for (EntityDisplay* d : m_displayObjects) delete d;
+    for (EntityDisplayRecord* d : m_displayObjects) delete d;
     m_displayObjects.clear();
 }
 

@@ -5,7 +5,7 @@
 
 #include "BoundaryPolylines.h"
 #include "ConditionMapping.h"
-#include "EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 #include "Polyline.h"
 #include "QZVBlankHolder.h"
 #include "QZVBoundary.h"
@@ -30,7 +30,7 @@ namespace {
 
 // Deletes the first display of the list for which the test holds.
 template <class Test>
-void DeleteFirstDisplay(std::vector<EntityDisplay*>& displays, Test test)
+void DeleteFirstDisplay(std::vector<EntityDisplayRecord*>& displays, Test test)
 {
     const auto at = std::find_if(displays.begin(), displays.end(), test);
     if (at == displays.end()) return;
@@ -195,7 +195,7 @@ QZVProcessEntity* PartModel::GetSymmetryEntity()
 
 void PartModel::RemoveEntityDisplay(const QZVProcessEntity* entity)
 {
-    DeleteFirstDisplay(m_displayObjects, [entity](const EntityDisplay* d) { return d->IsFor(entity); });
+    DeleteFirstDisplay(m_displayObjects, [entity](const EntityDisplayRecord* d) { return d->IsFor(entity); });
 }
 
 namespace {
@@ -229,7 +229,7 @@ void PartModel::RemoveSectionLineDisplay(Polyline* line, int side)
     Polyline *part = nullptr, *blank = nullptr;
     if (!FindSectionPair(m_lineMap, line, side, part, blank)) return;
     for (Polyline* l : {part, blank})
-        if (l) DeleteFirstDisplay(m_displayObjects, [l](const EntityDisplay* d) { return d->GetPolyline() == l; });
+        if (l) DeleteFirstDisplay(m_displayObjects, [l](const EntityDisplayRecord* d) { return d->GetPolyline() == l; });
 }
 
 void PartModel::DeleteSectionLine(Polyline* line, int side)

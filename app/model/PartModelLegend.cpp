@@ -4,7 +4,7 @@
 
 #include "PartModel.h"
 
-#include "EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 #include "GeometryUtilities.h"
 #include "QZVMaterial.h"
 #include "QZVProcessEntityList.h"
@@ -94,7 +94,7 @@ void PartModel::BuildMaterialColorLegend(int units)
     m_materialLegend = nullptr;
     m_materialLegend = new MaterialLegend;
     const double factor = units == kMillimetre ? kMmPerInch : 1.0;
-    const auto entry = [&](const QZVMaterial* m, const EntityDisplay::Colour& colour) {
+    const auto entry = [&](const QZVMaterial* m, const EntityDisplayRecord::Colour& colour) {
         std::string name = m->m_name.ToStdString();
         name.erase(name.find_last_not_of(' ') + 1);
         char thickness[64];
@@ -112,10 +112,10 @@ void PartModel::BuildMaterialColorLegend(int units)
         for (int c = 0; c < 3; ++c) colour[c] += step[c];
         const QZVMaterial* material = blank->GetMaterial();
         if (!material) continue;
-        const EntityDisplay::Colour rgb{static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
+        const EntityDisplayRecord::Colour rgb{static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
                                         static_cast<unsigned char>(colour[2])};
         entry(material, rgb);
-        if (EntityDisplay* d = FindEntityDisplay(blank)) d->lineColour = rgb;
+        if (EntityDisplayRecord* d = FindEntityDisplay(blank)) d->lineColour = rgb;
     }
 }
 

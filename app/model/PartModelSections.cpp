@@ -4,7 +4,7 @@
 #include "PartModel.h"
 
 #include "ConditionMapping.h"
-#include "EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 #include "ModelPoint.h"
 #include "Polyline.h"
 #include "QZVElement.h"
@@ -176,7 +176,7 @@ void PartModel::SplitResultLines()
 
 void PartModel::DeleteResultLineDisplays()
 {
-    for (EntityDisplay* d : m_resultLineDisplays) delete d;
+    for (EntityDisplayRecord* d : m_resultLineDisplays) delete d;
     m_resultLineDisplays.clear();
 }
 
@@ -185,9 +185,9 @@ void PartModel::RebuildResultLineDisplays()
     DeleteResultLineDisplays();
     for (Polyline* line : m_resultLines) {
         const bool shown = std::any_of(m_resultLineDisplays.begin(), m_resultLineDisplays.end(),
-                                       [line](const EntityDisplay* d) { return d->GetPolyline() == line; });
+                                       [line](const EntityDisplayRecord* d) { return d->GetPolyline() == line; });
         if (shown) break;
-        m_resultLineDisplays.push_back(new EntityDisplay(line, 0));
+        m_resultLineDisplays.push_back(new EntityDisplayRecord(line, 0));
         m_resultLineDisplays.back()->extraFlag = false;
     }
 }
@@ -276,11 +276,11 @@ void PartModel::ReplaceSectionLines()
 
 void PartModel::DropLineDisplays(const std::vector<Polyline*>& lines)
 {
-    const auto gone = [&lines](const EntityDisplay* d) {
+    const auto gone = [&lines](const EntityDisplayRecord* d) {
         return std::find(lines.begin(), lines.end(), d->GetPolyline()) != lines.end();
     };
-    for (std::vector<EntityDisplay*>* list : {&m_displayObjects, &m_resultLineDisplays}) {
-        for (EntityDisplay*& d : *list)
+    for (std::vector<EntityDisplayRecord*>* list : {&m_displayObjects, &m_resultLineDisplays}) {
+        for (EntityDisplayRecord*& d : *list)
             if (gone(d)) {
                 delete d;
                 d = nullptr;

@@ -6,7 +6,7 @@
 #include "BinderModel.h"
 #include "Discard.h"
 #include "DisplayMesh.h"
-#include "EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 #include "Polyline.h"
 #include "QZVEdge.h"
 #include "QZVElement.h"

@@ -3,7 +3,7 @@
 #include "PartModel.h"
 
 #include "DisplayMesh.h"
-#include "EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 #include "Polyline.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"

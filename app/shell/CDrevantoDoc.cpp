@@ -4,7 +4,7 @@
 
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
-#include "MeshRenderer.h"
+#include "SceneRenderer.h"
 #include "PartModel.h"
 #include "QZVFLDData.h"
 #include "ReportData.h"

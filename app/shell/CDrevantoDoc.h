@@ -16,7 +16,7 @@
 class DisplayMesh;
 class DisplaySettings;
 class DocumentUi;
-class MeshRenderer;
+class SceneRenderer;
 class PartModel;
 class PictureSource;
 class Polyline;
@@ -460,7 +460,7 @@ public:
     std::filesystem::path m_folder;  // with the trailing separator
     std::filesystem::path m_binderLinPath;
     std::unique_ptr<PartModel> m_partModel;
-    std::unique_ptr<MeshRenderer> m_renderer;
+    std::unique_ptr<SceneRenderer> m_renderer;
     std::array<int, 4> m_viewPointerState{0, 0, -1, -1};
     std::vector<std::unique_ptr<QZVFLDData>> m_fldData;
     // The forming-limit window: its current material, its material pages and node state.

@@ -6,7 +6,7 @@
 #include "ConditionMapping.h"
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
-#include "MeshRenderer.h"
+#include "SceneRenderer.h"
 #include "PartModel.h"
 #include "Polyline.h"
 #include "QZVBlankHolder.h"

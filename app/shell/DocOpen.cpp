@@ -17,7 +17,7 @@
 #include "QZVFileErrorReport.h"
 #include "QZVMaterial.h"
 #include "QZVNastranMeshReader.h"
-#include "MeshRenderer.h"
+#include "SceneRenderer.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
 #include "QZVZviReader.h"

@@ -6,7 +6,7 @@
 #include "DirectionTipping.h"
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
-#include "MeshRenderer.h"
+#include "SceneRenderer.h"
 #include "PartModel.h"
 #include "PartModelRotation.h"
 #include "PartRotation.h"

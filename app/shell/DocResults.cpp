@@ -3,7 +3,7 @@
 
 #include "DisplaySettings.h"
 #include "DocMessages.h"
-#include "MeshRenderer.h"
+#include "SceneRenderer.h"
 #include "PartModel.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"

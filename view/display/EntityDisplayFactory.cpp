@@ -1,8 +1,6 @@
 #include "EntityDisplayFactory.h"
 
-// The part model's record (app/model/EntityDisplay.h) by its path: this folder
-// has a header of the same name.
-#include "../../app/model/EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 
 #include "BlankHolderDisplay.h"
 #include "ConstraintDisplay.h"
@@ -38,9 +36,9 @@ std::unique_ptr<EntityDisplay> CreateEntityDisplay(QZVProcessEntity* entity, Pol
     }
 }
 
-std::unique_ptr<EntityDisplay> CreateEntityDisplay(const ::EntityDisplay& record)
+std::unique_ptr<EntityDisplay> CreateEntityDisplay(const ::EntityDisplayRecord& record)
 {
-    if (record.GetKind() == ::EntityDisplay::Kind::Line)
+    if (record.GetKind() == ::EntityDisplayRecord::Kind::Line)
         return std::make_unique<LineDisplay>(record.GetPolyline(), record.GetTag());
     auto display = CreateEntityDisplay(record.GetEntity(), record.GetPolyline());
     if (auto* welded = dynamic_cast<WeldedBlankDisplay*>(display.get())) welded->SetFillColour(record.lineColour.data());

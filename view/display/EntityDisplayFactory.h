@@ -5,7 +5,7 @@
 class Polyline;
 class QZVProcessEntity;
 // The part model's record of what to draw for an entity or a line (app/model).
-class EntityDisplay;
+class EntityDisplayRecord;
 
 namespace viewdisplay {
 
@@ -18,6 +18,6 @@ std::unique_ptr<EntityDisplay> CreateEntityDisplay(QZVProcessEntity* entity, Pol
 // keeps the record's tag, a welded blank takes the record's line colour (its
 // material's legend colour) as fill colour; the other colours are the
 // defaults of the kinds.
-std::unique_ptr<EntityDisplay> CreateEntityDisplay(const ::EntityDisplay& record);
+std::unique_ptr<EntityDisplay> CreateEntityDisplay(const ::EntityDisplayRecord& record);
 
 }  // namespace viewdisplay

@@ -4,7 +4,7 @@
 #include "MappedLines.h"
 
 // The document's renderer interface (app/shell).
-#include "../../app/shell/MeshRenderer.h"
+#include "SceneRenderer.h"
 
 #include <array>
 #include <memory>
@@ -37,7 +37,7 @@ struct RenderScene {
 // The renderer of one display type once results exist: part, blank or both
 // as wireframe or shaded surface, the result contour with its colour bar,
 // or the blank outline for the blank print.
-class MeshRenderer : public ::MeshRenderer {
+class MeshRenderer : public ::SceneRenderer {
 public:
     MeshRenderer(const MappedLineList* partLines, const MappedLineList* blankLines)
         : partLines_(partLines), blankLines_(blankLines)

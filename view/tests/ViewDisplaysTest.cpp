@@ -1,7 +1,7 @@
 // What the view draws of the part model's entity and line displays, by the
 // task panel that is shown, checked on the pixels of the headless picture.
 // The part model's display record, by its path (the display library has a header of the same name).
-#include "../../app/model/EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 
 #include "BinderCreate.h"
 #include "BinderCurve.h"
@@ -43,14 +43,14 @@ void FillLine(Polyline& line, double y)
 struct EntityScene {
     EntityScene()
     {
-        const std::pair<QZVProcessEntity*, ::EntityDisplay::Kind> entities[] = {
-            {&holder, ::EntityDisplay::Kind::BlankHolder},
-            {&bead, ::EntityDisplay::Kind::DrawBead},
-            {&constraint, ::EntityDisplay::Kind::Constraint},
-            {&symmetry, ::EntityDisplay::Kind::Symmetry}};
+        const std::pair<QZVProcessEntity*, ::EntityDisplayRecord::Kind> entities[] = {
+            {&holder, ::EntityDisplayRecord::Kind::BlankHolder},
+            {&bead, ::EntityDisplayRecord::Kind::DrawBead},
+            {&constraint, ::EntityDisplayRecord::Kind::Constraint},
+            {&symmetry, ::EntityDisplayRecord::Kind::Symmetry}};
         for (std::size_t i = 0; i < 4; ++i) {
             FillLine(lines[i], 20.0 * static_cast<double>(i + 1));
-            auto* record = new ::EntityDisplay(entities[i].second, entities[i].first, &lines[i]);
+            auto* record = new ::EntityDisplayRecord(entities[i].second, entities[i].first, &lines[i]);
             if (i == 0) record->SetAllColours({255, 0, 0});
             Model().m_displayObjects.push_back(record);
         }
@@ -110,8 +110,8 @@ TEST(ViewDisplays, SectionLinesOfTheChosenSide)
     Polyline part, blank;
     FillLine(part, 30.0);
     FillLine(blank, 70.0);
-    model.m_displayObjects.push_back(new ::EntityDisplay(&part, 0));
-    model.m_displayObjects.push_back(new ::EntityDisplay(&blank, 1));
+    model.m_displayObjects.push_back(new ::EntityDisplayRecord(&part, 0));
+    model.m_displayObjects.push_back(new ::EntityDisplayRecord(&blank, 1));
     s.plate.ui.panel = 8;
     const std::array<int, 3> line{150, 50, 185};
     for (int side : {0, 1, 2}) {
@@ -290,8 +290,8 @@ TEST(ViewDisplays, ResultLinesOverTheResults)
     Polyline weld, section;
     FillLine(weld, 30.0);
     FillLine(section, 70.0);
-    model.m_resultLineDisplays.push_back(new ::EntityDisplay(&weld, 0));
-    model.m_displayObjects.push_back(new ::EntityDisplay(&section, 0));
+    model.m_resultLineDisplays.push_back(new ::EntityDisplayRecord(&weld, 0));
+    model.m_displayObjects.push_back(new ::EntityDisplayRecord(&section, 0));
     const std::array<int, 3> line{150, 50, 185};
     struct Case {
         int panel, switchedOn;

@@ -2,7 +2,7 @@
 // the symmetry entity, section-line pairs, displays, the deck selections,
 // deck materials, entities made from lines and the re-tracing of lines.
 
-#include "EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 #include "GridMesh.h"
 #include "PartModel.h"
 #include "Polyline.h"
@@ -23,7 +23,7 @@
 
 #include <memory>
 
-using K = EntityDisplay::Kind;
+using K = EntityDisplayRecord::Kind;
 
 TEST(PartModelEntities, LinesMapOntoThePart)
 {
@@ -178,7 +178,7 @@ TEST(PartModelEntities, DisplaysAndDeckSelections)
     const std::vector<K> kinds{K::BlankHolder, K::BlankHolder, K::DrawBead, K::TrimArea, K::Line, K::Line, K::Line};
     ASSERT_EQ(model.m_displayObjects.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(model.m_displayObjects[i]->GetKind(), kinds[i]) << i;
-    EXPECT_EQ(model.m_displayObjects[0]->lineColour, (EntityDisplay::Colour{255, 0, 0}));
+    EXPECT_EQ(model.m_displayObjects[0]->lineColour, (EntityDisplayRecord::Colour{255, 0, 0}));
     EXPECT_EQ(model.m_displayObjects[0]->GetEntity(), list.GetAt(1));
     EXPECT_EQ(model.FindEntityDisplay(list.GetAt(2)), model.m_displayObjects[3]);
     model.AddEntityDisplay(list.GetAt(0));

@@ -1,7 +1,7 @@
 // Result lines of welded blanks on part and blank, mapped geometry points,
 // the undo of section lines and the material colour legend.
 
-#include "EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 #include "ModelPoint.h"
 #include "PartModel.h"
 #include "QZVElement.h"

@@ -5,7 +5,7 @@
 #include "DisplaySettings.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
-#include "FileKinds.h"
+#include "FileDialogKinds.h"
 #include "FrameIds.h"
 #include "FramePanelHost.h"
 #include "FrameResources.h"
@@ -150,7 +150,7 @@ int CDrevantoApp::DocOpenModel(CDrevantoDoc& doc, const std::filesystem::path& p
 
 int CDrevantoApp::PromptFileName(QString& fileName, int titleId, unsigned flags, bool open, char kind)
 {
-    const FileKind* fileKind = FindFileKind(kind);
+    const FileDialogKind* fileKind = FindFileDialogKind(kind);
     if (!fileKind)
         return 0;
     CQWFileDialog dialog(open, QString(), fileName, flags, QString(), GetMainWnd());

@@ -8,7 +8,7 @@
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
 #include "LightingOptions.h"
-#include "MeshRenderer.h"
+#include "SceneRenderer.h"
 #include "PartModel.h"
 #include "ResultFEModel.h"
 #include "ShellStrings.h"

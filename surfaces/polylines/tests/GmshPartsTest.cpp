@@ -3,7 +3,7 @@
 #include "AffineTransform.h"
 #include "BasicMesh.h"
 #include "ElementNormals.h"
-#include "MeshFixtures.h"
+#include "PolylineMeshFixtures.h"
 #include "OptimalTipping.h"
 #include "Peers.h"
 #include "Polyline.h"

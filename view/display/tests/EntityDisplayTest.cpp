@@ -2,7 +2,7 @@
 // they were mapped to, markers, the blank holder's force band and the
 // constraint vectors.
 // The part model's display record, by its path (a display header here has its name).
-#include "../../../app/model/EntityDisplay.h"
+#include "EntityDisplayRecord.h"
 
 #include "BlankHolderDisplay.h"
 #include "ConstraintDisplay.h"
@@ -245,7 +245,7 @@ TEST_F(EntityDisplayTest, PartModelRecordsBecomeDisplaysOfTheirKind)
 {
     Polyline line;
     QZVWeldedBlank blank(part_.get());
-    ::EntityDisplay weldedRecord(::EntityDisplay::Kind::WeldedBlank, &blank, &line);
+    ::EntityDisplayRecord weldedRecord(::EntityDisplayRecord::Kind::WeldedBlank, &blank, &line);
     weldedRecord.lineColour = {10, 20, 30};
     auto welded = CreateEntityDisplay(weldedRecord);
     ASSERT_TRUE(welded);
@@ -254,11 +254,11 @@ TEST_F(EntityDisplayTest, PartModelRecordsBecomeDisplaysOfTheirKind)
     EXPECT_EQ(dynamic_cast<WeldedBlankDisplay&>(*welded).fillColour, (std::array<unsigned char, 3>{10, 20, 30}));
 
     QZVBlankHolder holder(part_.get());
-    auto holderDisplay = CreateEntityDisplay(::EntityDisplay(::EntityDisplay::Kind::BlankHolder, &holder, &line));
+    auto holderDisplay = CreateEntityDisplay(::EntityDisplayRecord(::EntityDisplayRecord::Kind::BlankHolder, &holder, &line));
     ASSERT_TRUE(holderDisplay);
     EXPECT_EQ(holderDisplay->lineColour, (EntityDisplay::Rgb{255, 0, 0}));
 
-    auto section = CreateEntityDisplay(::EntityDisplay(&line, 1));
+    auto section = CreateEntityDisplay(::EntityDisplayRecord(&line, 1));
     ASSERT_TRUE(section);
     EXPECT_EQ(section->GetKind(), 0);
     EXPECT_TRUE(section->IsActive());

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 
-#include "FileKinds.h"
+#include "FileDialogKinds.h"
 #include "CDrevantoDoc.h"
 #include "FrameIds.h"
 
@@ -59,13 +59,13 @@ TEST_F(FrameFixture, PromptFileNameCancelKeepsTheProposalAndChecksIt)
     EXPECT_EQ(app->PromptFileName(name, kStrSaveTitle, 6, false, '?'), 0);  // no such kind
 }
 
-TEST(FileKindsTest, DefaultExtensionFollowsTheChosenEntry)
+TEST(FileDialogKindsTest, DefaultExtensionFollowsTheChosenEntry)
 {
-    EXPECT_STREQ(DefaultExtension(*FindFileKind('4'), 2), ".jpg");
-    EXPECT_STREQ(DefaultExtension(*FindFileKind('6'), 1), ".dxf");
-    EXPECT_STREQ(DefaultExtension(*FindFileKind('<'), 2), ".mod");
-    EXPECT_STREQ(DefaultExtension(*FindFileKind('2'), 3), "");
-    EXPECT_EQ(FindFileKind('6')->preselected, 2);
+    EXPECT_STREQ(DefaultExtension(*FindFileDialogKind('4'), 2), ".jpg");
+    EXPECT_STREQ(DefaultExtension(*FindFileDialogKind('6'), 1), ".dxf");
+    EXPECT_STREQ(DefaultExtension(*FindFileDialogKind('<'), 2), ".mod");
+    EXPECT_STREQ(DefaultExtension(*FindFileDialogKind('2'), 3), "");
+    EXPECT_EQ(FindFileDialogKind('6')->preselected, 2);
     EXPECT_TRUE(RefusedFileName("a%b"));
     EXPECT_FALSE(RefusedFileName("a-b_c.zvi"));
 }

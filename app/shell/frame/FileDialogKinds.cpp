@@ -1,8 +1,8 @@
-#include "FileKinds.h"
+#include "FileDialogKinds.h"
 
 namespace {
 
-constexpr FileKind kKinds[] = {
+constexpr FileDialogKind kKinds[] = {
     {'2',
      "IGES Files (*.igs,*.iges)|*.igs; *.iges|STEP Files (*.stp,*.step)|*.stp; *.step|QZV Files (*.zvi)|*.zvi; "
      "*.zvi|LIN Files (*.lin)|*.lin;|NASTRAN Files (*.nas)|*.nas;|VDAFS Files (*.vda, *.vdafs)|*.vda; *.vdafs|All "
@@ -20,15 +20,15 @@ constexpr FileKind kKinds[] = {
 
 }  // namespace
 
-const FileKind* FindFileKind(char kind)
+const FileDialogKind* FindFileDialogKind(char kind)
 {
-    for (const FileKind& k : kKinds)
+    for (const FileDialogKind& k : kKinds)
         if (k.kind == kind)
             return &k;
     return nullptr;
 }
 
-const char* DefaultExtension(const FileKind& kind, int chosenEntry)
+const char* DefaultExtension(const FileDialogKind& kind, int chosenEntry)
 {
     return chosenEntry == 1 ? kind.firstExt : kind.otherExt;
 }

@@ -1,4 +1,4 @@
-#include "MeshFixtures.h"
+#include "PolylineMeshFixtures.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 // The whole-mesh renderer of the 3-D view that the document owns; the view
 // subsystem derives the real renderers from it.
-class MeshRenderer {
+class SceneRenderer {
 public:
-    virtual ~MeshRenderer() = default;
+    virtual ~SceneRenderer() = default;
 };

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-struct FileKind {
+struct FileDialogKind {
     char kind;
     const char* filter;
     int preselected;      // 1-based entry preselected in the dialog
@@ -14,8 +14,8 @@ struct FileKind {
 };
 
 // The kind's record; null for an unknown kind.
-const FileKind* FindFileKind(char kind);
+const FileDialogKind* FindFileDialogKind(char kind);
 // The default extension for the 1-based chosen entry ("" for none).
-const char* DefaultExtension(const FileKind& kind, int chosenEntry);
+const char* DefaultExtension(const FileDialogKind& kind, int chosenEntry);
 // True when the name holds "#", "%" or ";".
 bool RefusedFileName(const QString& name);

@@ -8,7 +8,7 @@ class QZVProcessEntity;
 // What the 3-D view draws for one process entity or one line: the kind of
 // drawing, the entity (null for a plain line), its polyline and colours. The
 // display refers to the entity and the line without owning them.
-class EntityDisplay {
+class EntityDisplayRecord {
 public:
     enum class Kind {
         BlankHolder,
@@ -23,12 +23,12 @@ public:
     };
     using Colour = std::array<unsigned char, 3>;
 
-    EntityDisplay(Kind kind, QZVProcessEntity* entity, Polyline* line) : m_kind(kind), m_entity(entity), m_line(line) {}
+    EntityDisplayRecord(Kind kind, QZVProcessEntity* entity, Polyline* line) : m_kind(kind), m_entity(entity), m_line(line) {}
     // A line display; the view draws it only on the display side equal to the tag.
-    EntityDisplay(Polyline* line, int tag) : m_kind(Kind::Line), m_line(line), m_tag(tag) {}
-    EntityDisplay(const EntityDisplay&) = delete;
-    EntityDisplay& operator=(const EntityDisplay&) = delete;
-    virtual ~EntityDisplay() = default;
+    EntityDisplayRecord(Polyline* line, int tag) : m_kind(Kind::Line), m_line(line), m_tag(tag) {}
+    EntityDisplayRecord(const EntityDisplayRecord&) = delete;
+    EntityDisplayRecord& operator=(const EntityDisplayRecord&) = delete;
+    virtual ~EntityDisplayRecord() = default;
 
     bool IsFor(const QZVProcessEntity* entity) const { return m_entity && m_entity == entity; }
     Kind GetKind() const { return m_kind; }
