@@ -235,7 +235,9 @@ void CFormingLimitDialog::ShowTools(bool show)
 void CFormingLimitDialog::OnKickIdle(int count)
 {
     SkinDialog::OnKickIdle(count);
-    if (!m_sheet)
+    // An idle pass may still come between closing and the end of the modal loop:
+    // it must not show the point again.
+    if (!m_sheet || m_closing)
         return;
     const int active = m_sheet->GetActiveIndex();
     m_doc.m_fldMaterial = active;
@@ -270,6 +272,7 @@ void CFormingLimitDialog::OnKickIdle(int count)
 
 void CFormingLimitDialog::OnCancel()
 {
+    m_closing = true;
     m_doc.m_state[CDrevantoDoc::kFldPointShown] = 0;
     m_doc.m_fldNodeState = 0;
     EndDialog(ui::IDCANCEL);

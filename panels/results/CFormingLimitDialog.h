@@ -44,6 +44,7 @@ public:
     bool m_layoutReady = false;
     bool m_selectedOnly = false;
     bool m_pointsSent = false;
+    bool m_closing = false;
     int m_lastPage = 0;
     int m_lastTab = 0;
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QElapsedTimer>
+#include <QOpenGLWidget>
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,14 @@ TEST(ViewWindow, SamePictureAsHeadless)
     CDrevantoView window(*plate.doc);
     window.resize(800, 600);
     window.show();
+    // Shown, its GL context made and a first picture swapped (within a minute,
+    // however loaded the machine is).
+    bool drawn = false;
+    QObject::connect(&window, &QOpenGLWidget::frameSwapped, &window, [&drawn] { drawn = true; });
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!(window.ContextReady() && drawn) && t.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     window.makeCurrent();
     ASSERT_TRUE(window.ContextReady());
     ASSERT_NE(window.Core().Fonts().Font(false), nullptr);

@@ -26,9 +26,9 @@
 #include "RunProgram.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
+#include "WhenRunning.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -230,9 +230,9 @@ TEST_F(DocRuns, CancelledSolveDeletesItsRunFiles)
                                      project.string() + "/$f\"; done\necho run > \"" + scratch.string() +
                                      "/zz_1.tmp\"\necho ' 5% complete'\nsleep 20\n");
     WriteText(project / "plate.sum", "kept\n");
-    QTimer::singleShot(300, [] {
-        if (proc::EscapeCancel* run = proc::EscapeCancel::Active()) run->RequestCancel();
-    });
+    // Esc once the run has written its files.
+    runtest::WhenRunning cancel([&] { return fs::exists(scratch / "zz_1.tmp"); },
+                                [](proc::EscapeCancel& run) { run.RequestCancel(); });
     EXPECT_EQ(doc->RunSolver(), 1);
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text.toStdString(), "Berechnung wurde abgebrochen!");
@@ -254,9 +254,8 @@ TEST_F(DocRuns, SpringbackRunMissingOrCancelled)
     EXPECT_TRUE(Shown(ui, "Kann den Solver für Rückfederung nicht finden!"));
 
     WriteScript(f.Bin("zrb"), "echo run > \"" + (project / "plate.spo").string() + "\"\nsleep 20\n");
-    QTimer::singleShot(300, [] {
-        if (proc::EscapeCancel* run = proc::EscapeCancel::Active()) run->RequestCancel();
-    });
+    runtest::WhenRunning cancel([&] { return fs::exists(project / "plate.spo"); },
+                                [](proc::EscapeCancel& run) { run.RequestCancel(); });
     EXPECT_EQ(doc->RunSpringbackSolver(), 1);
     EXPECT_FALSE(fs::exists(project / "plate.spo"));
     EXPECT_EQ(ReadText(project / "plate.zvo"), "forming result\n");
@@ -493,9 +492,8 @@ TEST_F(DocRuns, CancelledTranslationLeavesNoLinFile)
     WriteText(project / "door.igs", "an IGES part\n");
     WriteScript(f.Bin("VELQUOR"), "echo 'SURF 1' > \"" + (project / "door.lin").string() +
                                       "\"\necho '  10 % WORK COMPLETE'\nsleep 20\n");
-    QTimer::singleShot(300, [] {
-        if (proc::EscapeCancel* run = proc::EscapeCancel::Active()) run->RequestCancel();
-    });
+    runtest::WhenRunning cancel([&] { return fs::exists(project / "door.lin"); },
+                                [](proc::EscapeCancel& run) { run.RequestCancel(); });
     const PartModel* model = doc->m_partModel.get();
     EXPECT_EQ(doc->OpenModel(project / "door.igs"), 1);
     ASSERT_GE(boxes.Count(), 1);

@@ -18,10 +18,10 @@
 #include "RunProgram.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
+#include "WhenRunning.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,8 @@ TEST_F(MeshPanel, EscEndsASlowMesherAndLeavesNoRunFiles)
     form->SetDlgItemText(1223, "20");
 
     QObject receiver;
-    QTimer::singleShot(700, &receiver, [&receiver] {
+    // Esc once the mesher has written its run files.
+    runtest::WhenRunning esc([&] { return fs::exists(project / "velt.dat"); }, [&receiver](proc::EscapeCancel&) {
         QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
     const auto t0 = std::chrono::steady_clock::now();

@@ -8,6 +8,8 @@
 #include "DeckOnScreen.h"
 #include "FrameIds.h"
 #include "ReferencePicture.h"
+#include "SplashWindow.h"
+#include "UiTestEnvironment.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -20,13 +22,8 @@
 
 namespace {
 
-bool RunFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-    return true;
-}
+// The upper limit of each wait, generous for a loaded machine.
+constexpr int kLimitMs = 60000;
 
 }  // namespace
 
@@ -37,7 +34,8 @@ TEST(DrevantoScreenTest, MainWindowOnTheDisplay)
     frametest::DeckOnScreen screen("drevanto-screen");
     ASSERT_TRUE(screen.Start());
     CMainFrame& frame = screen.Frame();
-    RunFor(1500);  // the splash screen's second
+    // The splash screen's second over and the window maximised.
+    uitest::RunUntil([&] { return !SplashWindow::Current() && frame.isMaximized(); }, kLimitMs);
 
     EXPECT_TRUE(frame.isMaximized());
     EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral(" - TORSANE ADVANCED"))) << frame.windowTitle().toStdString();
@@ -50,14 +48,14 @@ TEST(DrevantoScreenTest, MainWindowOnTheDisplay)
     // File Open reopens the material panel; the Material command then toggles it.
     if (frame.m_currentPanel == 1)
         frame.SendCommand(frameid::kMaterial);
-    RunFor(100);
+    uitest::RunUntil([&] { return frame.m_currentPanel == 0 && frame.TaskPaneWidth() == 0; }, kLimitMs);
     EXPECT_EQ(frame.m_currentPanel, 0);
     EXPECT_EQ(frame.TaskPaneWidth(), 0);
     frame.SendCommand(frameid::kMaterial);
-    RunFor(100);
+    uitest::RunUntil([&] { return std::abs(frame.Splitter()->width() - frame.Column0Width() - 229) <= 8; }, kLimitMs);
     EXPECT_NEAR(frame.Splitter()->width() - frame.Column0Width(), 229, 8);
     frame.SendCommand(frameid::kMaterial);
-    RunFor(100);
+    uitest::RunUntil([&] { return frame.TaskPaneWidth() == 0; }, kLimitMs);
     EXPECT_EQ(frame.TaskPaneWidth(), 0);
 
     // The menu and toolbar strip.

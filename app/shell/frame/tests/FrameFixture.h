@@ -20,11 +20,16 @@
 #include <filesystem>
 #include <memory>
 
-// Runs check on the modal dialog of type D once it shows; shown says whether one showed.
+// Runs check on the modal dialog of type D once it shows (waiting for it up to a
+// minute); shown says whether one showed.
 template <class D, class Check>
 void WhenShown(bool& shown, Check check)
 {
     QTimer::singleShot(0, [&shown, check] {
+        uitest::RunUntil([] {
+            auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible();
+        }, 60000);
         if (auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget())) {
             shown = true;
             check(*dialog);

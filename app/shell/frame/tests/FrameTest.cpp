@@ -189,14 +189,14 @@ TEST_F(FrameFixture, ProgressBarNeverMovesBack)
     target->PostHandle(4711, 0);
     for (int percent : {10, 60, 30})
         target->PostLine(percent, 0);
-    ASSERT_TRUE(uitest::RunUntil([&] { return frame.m_childProgress && frame.m_childProgress->GetPos() == 60; }));
+    ASSERT_TRUE(uitest::RunUntil([&] { return frame.m_childProgress && frame.m_childProgress->GetPos() == 60; }, 60000));
     QApplication::processEvents();
     EXPECT_EQ(frame.m_childProcess, 4711);
     EXPECT_EQ(frame.m_childProgress->GetPos(), 60);
     EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), QStringLiteral("Percentage 60 %"));
 
     target->PostFinished(0, 0);
-    ASSERT_TRUE(uitest::RunUntil([&] { return frame.m_wndStatusBar->GetPaneText(0) == ui::LoadString(ui::AFX_IDS_IDLEMESSAGE); }));
+    ASSERT_TRUE(uitest::RunUntil([&] { return frame.m_wndStatusBar->GetPaneText(0) == ui::LoadString(ui::AFX_IDS_IDLEMESSAGE); }, 60000));
     EXPECT_EQ(frame.m_childProgress, nullptr);
 }
 
@@ -225,18 +225,18 @@ TEST_F(FrameFixture, AboutBoxShowsItsTextsAndOpensWithoutItsPicture)
     QString caption, text;
     QColor corner;
     bool bitmapShown = true;
-    QTimer::singleShot(200, [&] {
-        if (auto* about = dynamic_cast<CAboutDialog*>(QApplication::activeModalWidget())) {
-            caption = about->windowTitle();
-            text = about->GetDlgItemText(kAboutTextId);
-            const view::CBitmapWnd& picture = *about->Picture();
-            const QRect client = picture.ClientRect();
-            corner = picture.Memory().pixelColor(client.width() - 1, client.height() - 1);
-            bitmapShown = picture.HorizontalBar()->isVisible() || picture.VerticalBar()->isVisible();
-            about->EndDialog(ui::IDOK);
-        }
+    bool shown = false;
+    WhenShown<CAboutDialog>(shown, [&](CAboutDialog& about) {
+        caption = about.windowTitle();
+        text = about.GetDlgItemText(kAboutTextId);
+        const view::CBitmapWnd& picture = *about.Picture();
+        const QRect client = picture.ClientRect();
+        corner = picture.Memory().pixelColor(client.width() - 1, client.height() - 1);
+        bitmapShown = picture.HorizontalBar()->isVisible() || picture.VerticalBar()->isVisible();
+        about.EndDialog(ui::IDOK);
     });
     Frame().SendCommand(kAppAbout);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(caption, QString::fromUtf8("Über TORSANE Advanced"));
     EXPECT_EQ(text, QStringLiteral("Service Release 10.3"));
     // No "aboutsplash.bmp" beside the test program: the bitmap window stays grey.

@@ -15,8 +15,11 @@
 #include "PartModel.h"
 #include "QZVFLDData.h"
 #include "ReferencePicture.h"
+#include "SplashWindow.h"
+#include "UiTestEnvironment.h"
 
 #include <QApplication>
+#include <QOpenGLWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -25,12 +28,9 @@
 
 namespace {
 
-void RunFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+// The upper limit of each wait: the steps take well under a second on an idle
+// machine, but the test must hold on a loaded one too.
+constexpr int kLimitMs = 60000;
 
 QString Reference(const char* name)
 {
@@ -56,14 +56,16 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
                      ProgramPaths(std::filesystem::path(DREVANTO_BIN_DIR), dir.path()));
     ASSERT_TRUE(app.InitInstance());
     CMainFrame& frame = *app.Frame();
-    RunFor(1500);
+    // The splash screen gone and the cup opened.
+    uitest::RunUntil([&] { return !SplashWindow::Current() && frame.Document() && frame.Document()->m_partModel; },
+                     kLimitMs);
     CDrevantoDoc* doc = frame.Document();
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(doc->m_partModel, nullptr);
 
     // The thickness contour: the solver runs through the document.
     frame.SendCommand(frameid::kThickness);
-    RunFor(500);
+    uitest::RunUntil([&] { return doc->m_partModel && doc->m_partModel->m_results; }, kLimitMs);
     ASSERT_NE(doc->m_partModel->m_results, nullptr);
     EXPECT_EQ(doc->m_displaySettings->displayType, 3);
     EXPECT_EQ(doc->m_resultQuantity, 0);
@@ -92,8 +94,11 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     ASSERT_NE(renderer, nullptr);
     renderer->SetupContour(results, settings, legend, false);
     doc->m_renderer = std::move(renderer);
+    // The contour drawn into the view before it is grabbed.
+    bool drawn = false;
+    QObject::connect(gl, &QOpenGLWidget::frameSwapped, gl, [&drawn] { drawn = true; });
     gl->update();
-    RunFor(500);
+    ASSERT_TRUE(uitest::RunUntil([&] { return drawn; }, kLimitMs));
     const QImage contour = view->grab().toImage().convertToFormat(QImage::Format_RGB32).scaled(
         640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const uitest::PictureDifference diff = uitest::CompareWithReference(contour, Reference("thickness_contour.png"), 48);
@@ -110,7 +115,9 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     CFormingLimitDialog dialog(*doc, &loader, &frame);
     QImage window;
     int pages = 0;
-    QTimer::singleShot(1500, &dialog, [&] {
+    // Grabbed once the dialog shows with its points sent to the chart.
+    QTimer::singleShot(0, &dialog, [&] {
+        uitest::RunUntil([&] { return dialog.isVisible() && dialog.m_pointsSent; }, kLimitMs);
         pages = dialog.m_sheet ? dialog.m_sheet->GetPageCount() : 0;
         window = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
         dialog.SendCommand(2078);

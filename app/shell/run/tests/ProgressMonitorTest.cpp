@@ -6,12 +6,12 @@
 #include "RunTestApp.h"
 
 #include "UiMessageBox.h"
+#include "WhenRunning.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QTimer>
 
 #include <signal.h>
 
@@ -184,7 +184,7 @@ TEST(ProgressMonitor, EscDuringTheRunCancelsAndTheChildIsTerminated)
         runtest::MainWindow main;
         ui::MessageBoxRecorder boxes;
         QObject receiver;
-        QTimer::singleShot(300, &receiver, [&receiver] {
+        runtest::WhenRunning esc([] { return true; }, [&receiver](proc::EscapeCancel&) {
             QCoreApplication::postEvent(&receiver,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
