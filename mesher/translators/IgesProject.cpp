@@ -358,7 +358,9 @@ void FILTERLNS2(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
         float ab[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
         const float l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
         float d;
-        if (len3(A, M) < tol) {
+        // Coincident in space and in (u, v): a pole or a seam keeps its corners.
+        if (len3(A, M) < tol && std::hypot(s.PX[static_cast<size_t>(keep)] - s.PX[static_cast<size_t>(i)],
+                                           s.PY[static_cast<size_t>(keep)] - s.PY[static_cast<size_t>(i)]) < 1e-4f) {
           d = 0;
         } else if (l2 <= 0) {
           d = len3(A, M);
