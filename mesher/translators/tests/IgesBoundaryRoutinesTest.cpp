@@ -193,21 +193,7 @@ TEST_F(OffsetLines, DrawnFromTheBaseAtTheOffset) {
 // line: the 100 x 60 face is written, the index named.
 TEST(IgesBoundaryRoutines, VertexBeyondItsListKeepsTheWholeEdge) {
   igestest::IgesBuilder b;
-  const int loc = b.add(igestest::dependent(116, "0.,0.,0.")), nrm = b.add(igestest::dependent(123, "0.,0.,1."));
-  const int plane = b.add(igestest::dependent(190, std::to_string(loc) + "," + std::to_string(nrm)));
-  const int vl = b.add(igestest::dependent(502, "4,0.,0.,0.,100.,0.,0.,100.,60.,0.,0.,60.,0."));
-  const char* lines[4] = {"0.,0.,0.,100.,0.,0.", "100.,0.,0.,100.,60.,0.", "100.,60.,0.,0.,60.,0.", "0.,60.,0.,0.,0.,0."};
-  std::string edges = "4", loop = "4";
-  const std::string v = std::to_string(vl);
-  for (int i = 0; i < 4; ++i) {
-    const int c = b.add(igestest::dependent(110, lines[i]));
-    edges += "," + std::to_string(c) + "," + v + "," + std::to_string(i + 1) + "," + v + "," +
-             std::to_string(i == 2 ? 9 : (i + 1) % 4 + 1);
-  }
-  const int el = b.add(igestest::dependent(504, edges));
-  for (int i = 0; i < 4; ++i) loop += ",0," + std::to_string(el) + "," + std::to_string(i + 1) + ",1,0";
-  const int lp = b.add(igestest::dependent(508, loop));
-  const int face = b.add(igestest::dependent(510, std::to_string(plane) + ",1,1," + std::to_string(lp)));
+  const int face = igestest::brepRectangleFace(b, 100, 60, 9);
   const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
   b.add(186, std::to_string(shell) + ",1,0");
   igestest::ScratchDir dir("vertex-beyond");

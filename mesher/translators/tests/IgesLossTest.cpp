@@ -221,3 +221,47 @@ TEST(IgesRevolution, CylinderAndBrokenRevolutions) {
     EXPECT_NE(r.trans.find("LEFT OUT: ENTITY OF TYPE 120"), std::string::npos) << r.trans;
   }
 }
+
+// A solid or shell that cannot be walked loses what it holds: named with its D
+// record and counted, the faces that named their shell written on their own.
+TEST(IgesLosses, BrokenSolidsAndShells) {
+  struct Case {
+    const char* name;
+    std::function<void(igestest::IgesBuilder&)> build;
+    int surfaces, leftOut;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"solid whose shell is a line",
+       [](igestest::IgesBuilder& b) {
+         const int line = b.add(igestest::dependent(110, "0.,0.,0.,1.,0.,0."));
+         b.add(186, std::to_string(line) + ",1,0");
+       },
+       0, 1, "LEFT OUT: ENTITY OF TYPE 186"},
+      {"shell naming no face at all",
+       [](igestest::IgesBuilder& b) {
+         const int shell = b.add(igestest::dependent(514, "1,0,1"));
+         b.add(186, std::to_string(shell) + ",1,0");
+       },
+       0, 1, "LEFT OUT: ENTITY OF TYPE 514"},
+      {"shell whose second face pointer is 0",
+       [](igestest::IgesBuilder& b) {
+         const int face = igestest::brepRectangleFace(b, 100, 60);
+         const int shell = b.add(igestest::dependent(514, "2," + std::to_string(face) + ",1,0,1"));
+         b.add(186, std::to_string(shell) + ",1,0");
+       },
+       1, 0, "FACES THAT NAME IT ARE WRITTEN ON THEIR OWN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::ScratchDir dir("broken-solids");
+    igestest::IgesBuilder b;
+    c.build(b);
+    b.write(dir / "s.igs");
+    const auto r = igestest::translate(dir, dir / "s.igs");
+    EXPECT_EQ(r.IFAIL, 0);
+    EXPECT_EQ(r.summary.surfaces, c.surfaces) << r.trans;
+    EXPECT_EQ(r.summary.leftOut(), c.leftOut) << r.trans;
+    EXPECT_NE(r.trans.find(c.message), std::string::npos) << r.trans;
+  }
+}

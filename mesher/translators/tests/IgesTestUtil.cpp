@@ -90,6 +90,32 @@ std::string IgesBuilder::text() const {
   return out;
 }
 
+int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate) {
+  const int loc = b.add(dependent(116, "0.,0.,0.")), nrm = b.add(dependent(123, "0.,0.,1."));
+  const int plane = b.add(dependent(190, std::to_string(loc) + "," + std::to_string(nrm)));
+  const double V[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  std::string vertices = "4";
+  char p[128];
+  for (const auto& v : V) {
+    std::snprintf(p, sizeof p, ",%g,%g,0.", v[0], v[1]);
+    vertices += p;
+  }
+  const std::string vl = std::to_string(b.add(dependent(502, vertices)));
+  std::string edges = "4", loop = "4";
+  for (int i = 0; i < 4; ++i) {
+    const double* a = V[i];
+    const double* c = V[(i + 1) % 4];
+    std::snprintf(p, sizeof p, "%g,%g,0.,%g,%g,0.", a[0], a[1], c[0], c[1]);
+    const int curve = b.add(dependent(110, p));
+    const int tv = i == 2 && badTerminate > 0 ? badTerminate : (i + 1) % 4 + 1;
+    edges += "," + std::to_string(curve) + "," + vl + "," + std::to_string(i + 1) + "," + vl + "," + std::to_string(tv);
+  }
+  const int el = b.add(dependent(504, edges));
+  for (int i = 0; i < 4; ++i) loop += ",0," + std::to_string(el) + "," + std::to_string(i + 1) + ",1,0";
+  const int lp = b.add(dependent(508, loop));
+  return b.add(dependent(510, std::to_string(plane) + ",1,1," + std::to_string(lp)));
+}
+
 namespace {
 
 std::vector<std::string> sectionLines(const std::string& iges, char letter) {

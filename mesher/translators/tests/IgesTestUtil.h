@@ -53,6 +53,11 @@ std::string appendEntities(const std::string& iges, const std::vector<Entity>& a
 // The DE number the first entity appended to this text gets.
 int nextDe(const std::string& iges);
 
+// A B-rep face: the w x h rectangle at z = 0 on a plane surface (190), its
+// four lines as edges (the third edge's terminate vertex index replaced by
+// badTerminate when that is above 0). Returns the face's DE number.
+int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate = 0);
+
 struct LinLine {
   int id = 0;
   std::string part;
