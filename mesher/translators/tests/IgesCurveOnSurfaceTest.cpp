@@ -47,6 +47,15 @@ TEST(IgesCurveOnSurface, StandingAloneItIsItsModelSpaceCurve) {
          b.add(igestest::dependent(142, "1," + std::to_string(s) + "," + std::to_string(u) + "," + std::to_string(c) + ",1"));
        },
        0, nullptr, 0},
+      {"composite of two lines head to head",
+       [](igestest::IgesBuilder& b) {
+         const int l1 = b.add(igestest::dependent(110, "0.,0.,0.,10.,0.,0."));
+         const int l2 = b.add(igestest::dependent(110, "20.,0.,0.,10.,0.,0."));
+         const int c = b.add(igestest::dependent(102, "2," + std::to_string(l1) + "," + std::to_string(l2)));
+         b.add(142, "1,0,0," + std::to_string(c) + ",2");
+       },
+       3, [](const igestest::Point& p) { return std::fabs(p[1]) + std::fabs(p[2]) + (p[0] < 0 || p[0] > 20 ? 1 : 0); },
+       0},
       {"parameter-space curve only",
        [](igestest::IgesBuilder& b) {
          const int s = b.add(igestest::dependent(128, kSquare));
@@ -83,5 +92,11 @@ TEST(IgesCurveOnSurface, StandingAloneItIsItsModelSpaceCurve) {
     if (c.points > 0) EXPECT_EQ(pts.size(), c.points);
     EXPECT_GT(pts.size(), 1u);
     for (const auto& p : pts) EXPECT_LT(c.offCurve(p), 1e-3) << p[0] << " " << p[1] << " " << p[2];
+    // The points run along the curve: no step turns back on the one before.
+    for (size_t i = 2; i < pts.size(); ++i) {
+      double dot = 0;
+      for (int k = 0; k < 3; ++k) dot += (pts[i][k] - pts[i - 1][k]) * (pts[i - 1][k] - pts[i - 2][k]);
+      EXPECT_GE(dot, 0.0) << "point " << i;
+    }
   }
 }
