@@ -206,7 +206,8 @@ bool crossesItself(const IgesState& s, int first, int last) {
 
 // Thinning keeps a loop's shape only to a few degrees of turning: a thin
 // face (two sides a fraction of a millimetre apart) can come out crossing
-// itself. Such a loop gets its unthinned points back (P, b); true when one did.
+// itself. Such a loop gets its unthinned points back (P, b) when they are no
+// more than a loop may hold; true when one did.
 bool unthinCrossingLoops(const IgesState& s, std::vector<float>& P, BndSet& b, const std::vector<float>& P0,
                          const BndSet& b0) {
   std::vector<float> out;
@@ -214,7 +215,7 @@ bool unthinCrossingLoops(const IgesState& s, std::vector<float>& P, BndSet& b, c
   int first = 1, first0 = 1;
   for (int l = 1; l <= b.n; ++l) {
     const int last = b.E[static_cast<size_t>(l)], last0 = b0.E[static_cast<size_t>(l)];
-    const bool back = last - first < last0 - first0 && crossesItself(s, first, last);
+    const bool back = last - first < last0 - first0 && last0 - first0 < MAXLOOPPTS && crossesItself(s, first, last);
     any = any || back;
     const std::vector<float>& from = back ? P0 : P;
     const int a = back ? first0 : first, e = back ? last0 : last;
