@@ -34,7 +34,7 @@ constexpr int kLimitMs = 60000;
 
 QString Reference(const char* name)
 {
-    return QString::fromUtf8(DREVANTO_SOURCE_DIR "/app/shell/frame/tests/data/") + QString::fromUtf8(name);
+    return QString::fromUtf8(DREVANTO_SOURCE_DIR "/desktop/tests/data/") + QString::fromUtf8(name);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(DrevantoScreenTest, MainWindowOnTheDisplay)
     ASSERT_GT(stripHeight, 20);
     const QImage strip = shot.copy(0, 0, std::min(shot.width(), 800), stripHeight);
     const uitest::PictureDifference diff = uitest::CompareWithReference(
-        strip, QString::fromUtf8(DREVANTO_SOURCE_DIR "/app/shell/frame/tests/data/menu_strip.png"), 48);
+        strip, QString::fromUtf8(DREVANTO_SOURCE_DIR "/desktop/tests/data/menu_strip.png"), 48);
     ASSERT_TRUE(diff.error.empty()) << diff.error;
     EXPECT_LT(diff.meanChannel, 6.0);
 
