@@ -5,8 +5,10 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 #include "CupMesh.h"
 #include "PlateDeck.h"
@@ -450,6 +452,132 @@ TEST(SolverResults, QuadraticElementsDevelopAPanel) {
     EXPECT_NEAR(part, arc, 0.005 * arc);
     EXPECT_NEAR(blank, part, 0.005 * part);
     EXPECT_FALSE(hasScratch(dir));
+  }
+}
+
+}  // namespace kolvex::test
+
+namespace kolvex::test {
+
+namespace {
+
+// Decks whose result files were kept as references: flat and scrambled plates,
+// developable panels (with triangles), square and round cups of fronts wider
+// than one register block. Setting KOLVEX_REFERENCE_DECKS to a folder writes the
+// decks there instead, so that the references can be made again.
+struct ReferenceDeck {
+  const char* name;
+  std::string (*deck)();
+};
+
+const ReferenceDeck kReferenceDecks[] = {
+    {"plate", [] {
+       PlateOptions o;
+       o.n = 5;
+       o.extraSteps = 0;
+       return plate_deck(o);
+     }},
+    {"scrambled_plate", [] {
+       PlateOptions o;
+       o.n = 6;
+       o.extraSteps = 0;
+       o.scramble = true;
+       return plate_deck(o);
+     }},
+    {"panel", [] {
+       DeckMesh m = cylinder(5.0, 60.0 * 3.14159265358979 / 180.0, 3.0, 12, 4, false);
+       m.extraSteps = 2;
+       return mesh_deck(m);
+     }},
+    {"panel_triangles", [] {
+       DeckMesh m = cylinder(2.0, 120.0 * 3.14159265358979 / 180.0, 2.5, 16, 4, true);
+       m.extraSteps = 2;
+       return mesh_deck(m);
+     }},
+    {"square_cup", [] { return mesh_deck(cup_mesh(CupShape{8, 5.0, false})); }},
+    {"round_cup", [] { return mesh_deck(cup_mesh(CupShape{8, 5.0, true})); }},
+};
+
+// Whether two result lines agree within round-off: the same words, and numbers
+// that differ by at most one and a half units of their last printed digit (or
+// by less than 1e-6).
+// Field angleField (from 0; -1 none) is a direction, the same modulo pi.
+bool sameWithinRoundOff(const std::string& got, const std::string& want, int angleField, std::string& why) {
+  std::istringstream a(got), b(want);
+  std::string x, y;
+  for (int field = 0;; ++field) {
+    const bool more = static_cast<bool>(a >> x), other = static_cast<bool>(b >> y);
+    if (more != other) {
+      why = "a different number of fields";
+      return false;
+    }
+    if (!more) return true;
+    if (x == y) continue;
+    std::string xs = x, ys = y;
+    std::replace(xs.begin(), xs.end(), 'D', 'E');
+    std::replace(ys.begin(), ys.end(), 'D', 'E');
+    char* endX = nullptr;
+    char* endY = nullptr;
+    const double vx = std::strtod(xs.c_str(), &endX), vy = std::strtod(ys.c_str(), &endY);
+    if (*endX != '\0' || *endY != '\0' || xs.empty() || ys.empty()) {
+      why = "'" + x + "' for '" + y + "'";
+      return false;
+    }
+    // The unit of the last digit: of the fraction, or of the mantissa before the exponent.
+    const std::size_t e = ys.find('E'), point = ys.find('.');
+    double unit = 1.0;
+    if (point != std::string::npos) {
+      const std::size_t digits = (e == std::string::npos ? ys.size() : e) - point - 1;
+      unit = std::pow(10.0, -static_cast<double>(digits));
+      if (e != std::string::npos) unit *= std::pow(10.0, std::atoi(ys.c_str() + e + 1));
+    }
+    // The exponent fields of values that should be zero (the edge stresses of a
+    // developable panel, differences of nodal values) are round-off themselves:
+    // apart by less than 1e-6 (psi against stresses of 10^4, a true strain
+    // below the last decimal of the per-cent fields) they agree.
+    const double tolerance = std::max(1.5 * unit, 1e-6);
+    const double apart = field == angleField ? std::fabs(std::remainder(vx - vy, 3.14159265358979)) : std::fabs(vx - vy);
+    if (apart > tolerance) {
+      why = "'" + x + "' for '" + y + "'";
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+// Every reference deck develops as it did before the solver was made faster:
+// the result file line for line, its numbers within round-off (the blocked
+// elimination takes each entry's terms in the same order; only their rounding
+// may move a last digit). The run's date and times are left out.
+TEST(SolverResults, ResultFilesAgreeWithTheirReferences) {
+  const fs::path references = fs::path(DREVANTO_SOURCE_DIR) / "solver" / "tests" / "data" / "results";
+  if (const char* out = std::getenv("KOLVEX_REFERENCE_DECKS")) {
+    for (const ReferenceDeck& r : kReferenceDecks) write_text(fs::path(out) / (std::string(r.name) + ".zvi"), r.deck());
+    GTEST_SKIP() << "decks written to " << out;
+  }
+  for (const ReferenceDeck& r : kReferenceDecks) {
+    SCOPED_TRACE(r.name);
+    const fs::path dir = test_folder(std::string("reference_") + r.name);
+    ASSERT_EQ(run_deck(dir, r.name, r.deck()), 0);
+    const std::vector<std::string> got = read_lines(dir / (std::string(r.name) + ".zvo"));
+    const std::vector<std::string> want = read_lines(references / (std::string(r.name) + ".zvo"));
+    ASSERT_FALSE(want.empty());
+    ASSERT_EQ(got.size(), want.size());
+    int differing = 0;
+    bool elementLines = false;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      // The element lines' strain direction: a principal direction, which
+      // round-off may turn by half a turn where the angle wraps.
+      if (want[i].rfind("**********", 0) == 0) elementLines = want[i].rfind("**********elem", 0) == 0;
+      if (want[i].find("was run on:") != std::string::npos || want[i].find("starting at:") != std::string::npos) continue;
+      if (got[i] != want[i]) ++differing;
+      std::string why;
+      ASSERT_TRUE(sameWithinRoundOff(got[i], want[i], elementLines ? 6 : -1, why)) << "line " << i + 1 << ": " << why << "\n"
+                                                            << got[i] << "\n" << want[i];
+    }
+    // Round-off moves a last digit here and there, never most of the file.
+    EXPECT_LT(differing, static_cast<int>(want.size() / 20)) << differing << " of " << want.size() << " lines";
   }
 }
 
