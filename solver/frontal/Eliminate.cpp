@@ -233,13 +233,13 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
       const int split = front_split(reach);
       team.run([&](int share) {
         if (share == 0) {
-          front_update(front.data(), 1, split, block, nullptr);
+          front_update(front.data(), 1, split, block);
         } else {
-          front_update(front.data(), split + 1, reach, block, nullptr);
+          front_update(front.data(), split + 1, reach, block);
         }
       });
     } else {
-      front_update(front.data(), 1, reach, block, nullptr);
+      front_update(front.data(), 1, reach, block);
     }
     if (large) choice.record(shared, std::chrono::steady_clock::now() - start, work);
     block.count = 0;
@@ -269,15 +269,7 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
       double* __restrict w = row.data();
       std::copy(&at(1, q), &at(1, q) + q, w);
       for (int x = q + 1; x <= Li; ++x) w[x - 1] = at(q, x);
-      for (int p = 0; p < block.count; ++p) {
-        const double* __restrict r = block.row[p];
-        const double* __restrict sc = block.scaled[p];
-        const double g = r[q - 1];
-        if (g == 0.0) continue;
-        const double fq = sc[q - 1];
-        for (int x = 0; x < q; ++x) w[x] -= fq * r[x];
-        for (int x = q; x < Li; ++x) w[x] -= sc[x] * g;
-      }
+      pending_terms(w, q, Li, block);
       for (int x = 1; x <= q; ++x) at(x, q) = 0.0;
       for (int x = q + 1; x <= L0; ++x) at(q, x) = 0.0;
       for (int p = 0; p < block.count; ++p) {

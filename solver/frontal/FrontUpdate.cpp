@@ -1,7 +1,9 @@
 #include "frontal/FrontUpdate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace kolvex {
 
@@ -9,83 +11,233 @@ namespace {
 
 typedef double Four __attribute__((vector_size(32)));
 
-// On x86-64 the loop is built twice, with and without AVX2/FMA, and the loader picks one.
+// On x86-64 the kernels are built twice, with and without AVX2/FMA, and the loader picks one.
 #if defined(__x86_64__)
 #define FRONT_UPDATE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define FRONT_UPDATE_CLONES
 #endif
 
-// col[a] -= f[0] r[0][a]; col[a] -= f[1] r[1][a]; ... for a = 0 .. n - 1.
-FRONT_UPDATE_CLONES void updateColumn(double* __restrict col, int n, int terms,
-                                                                      const double* __restrict f,
-                                                                      const double* const* __restrict r) {
-  int a = 0;
-  // Four independent sums of eight rows keep both multiply-add units busy.
-  for (; a + 16 <= n; a += 16) {
-    Four v0, v1, v2, v3;
-    std::memcpy(&v0, col + a, sizeof v0);
-    std::memcpy(&v1, col + a + 4, sizeof v1);
-    std::memcpy(&v2, col + a + 8, sizeof v2);
-    std::memcpy(&v3, col + a + 12, sizeof v3);
+// Rows of a register block: three vectors of four.
+constexpr int kRows = 12;
+
+// By reference: a vector passed by value would take a different call convention in each build.
+__attribute__((always_inline)) inline void load(Four& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+__attribute__((always_inline)) inline void store(double* p, const Four& v) { std::memcpy(p, &v, sizeof v); }
+
+// Twelve rows of NC columns: c[j][i] -= f[t * 4 + j] r[t * 12 + i] for t = 0, 1, ...
+// (the terms of each entry in pivot order, by fused multiply-add where the
+// machine has it).
+template <int NC>
+__attribute__((always_inline)) inline void block12(double* const* c, int terms, const double* __restrict r,
+                                                   const double* __restrict f) {
+  Four v[NC][3];
+  for (int j = 0; j < NC; ++j) {
+    load(v[j][0], c[j]);
+    load(v[j][1], c[j] + 4);
+    load(v[j][2], c[j] + 8);
+  }
+  for (int t = 0; t < terms; ++t, r += kRows, f += 4) {
+    Four x0, x1, x2;
+    load(x0, r);
+    load(x1, r + 4);
+    load(x2, r + 8);
+    for (int j = 0; j < NC; ++j) {
+      const double ft = f[j];
+      v[j][0] -= ft * x0;
+      v[j][1] -= ft * x1;
+      v[j][2] -= ft * x2;
+    }
+  }
+  for (int j = 0; j < NC; ++j) {
+    store(c[j], v[j][0]);
+    store(c[j] + 4, v[j][1]);
+    store(c[j] + 8, v[j][2]);
+  }
+}
+
+// Rows a .. n - 1 (from 0) of one column, a a multiple of twelve: fours, then
+// one at a time (a four never straddles two blocks of the panel).
+__attribute__((always_inline)) inline void columnTail(double* col, int a, int n, int terms,
+                                                      const double* __restrict panel, long blockSize,
+                                                      const double* __restrict f) {
+  for (; a + 4 <= n; a += 4) {
+    const double* r = panel + (a / kRows) * blockSize + a % kRows;
+    Four v;
+    load(v, col + a);
     for (int t = 0; t < terms; ++t) {
-      const double* rt = r[t] + a;
+      Four x;
+      load(x, r + kRows * t);
+      v -= f[4 * t] * x;
+    }
+    store(col + a, v);
+  }
+  if (a < n) {
+    // The last one to three rows through a four of their own, so that each
+    // entry takes its terms as the others do (a plain loop gets vectorised
+    // into products and sums rounded apart). The lanes beyond them read what
+    // follows in the panel and are dropped.
+    const double* r = panel + (a / kRows) * blockSize + a % kRows;
+    double rest[4] = {0.0, 0.0, 0.0, 0.0};
+    std::copy(col + a, col + n, rest);
+    Four v;
+    load(v, rest);
+    for (int t = 0; t < terms; ++t) {
+      Four x;
+      load(x, r + kRows * t);
+      v -= f[4 * t] * x;
+    }
+    store(rest, v);
+    std::copy(rest, rest + (n - a), col + a);
+  }
+}
+
+// Columns c0 .. c1 (from 1) of the packed triangle, rows 1 .. c of column c,
+// four columns at a time down all their rows. panel: rows in blocks of twelve,
+// each block term after term; factors: per group of four columns, term after
+// term, the four columns' factors together.
+FRONT_UPDATE_CLONES void updateColumns(double* front, int c0, int c1, int terms, const double* __restrict panel,
+                                       const double* __restrict factors) {
+  auto column = [&](int c) { return front + static_cast<long>(c) * (c - 1) / 2; };
+  const long blockSize = static_cast<long>(kRows) * terms;
+  for (int c = c0; c <= c1; c += 4) {
+    const int nc = std::min(4, c1 - c + 1);
+    const double* f = factors + static_cast<long>((c - c0) / 4) * 4 * terms;
+    double* cols[4] = {column(c), nc > 1 ? column(c + 1) : nullptr, nc > 2 ? column(c + 2) : nullptr,
+                       nc > 3 ? column(c + 3) : nullptr};
+    // Whole blocks of twelve rows that every column of the group holds.
+    const int whole = c / kRows;
+    for (int b = 0; b < whole; ++b) {
+      const double* r = panel + b * blockSize;
+      double* at[4] = {cols[0] + kRows * b, cols[1] ? cols[1] + kRows * b : nullptr,
+                       cols[2] ? cols[2] + kRows * b : nullptr, cols[3] ? cols[3] + kRows * b : nullptr};
+      if (nc == 4) {
+        block12<4>(at, terms, r, f);
+      } else {
+        for (int j = 0; j < nc; ++j) {
+          // One column: its factors stay four apart.
+          Four v[3];
+          load(v[0], at[j]);
+          load(v[1], at[j] + 4);
+          load(v[2], at[j] + 8);
+          for (int t = 0; t < terms; ++t) {
+            Four x0, x1, x2;
+            load(x0, r + kRows * t);
+            load(x1, r + kRows * t + 4);
+            load(x2, r + kRows * t + 8);
+            const double ft = f[4 * t + j];
+            v[0] -= ft * x0;
+            v[1] -= ft * x1;
+            v[2] -= ft * x2;
+          }
+          store(at[j], v[0]);
+          store(at[j] + 4, v[1]);
+          store(at[j] + 8, v[2]);
+        }
+      }
+    }
+    // The rest of each column, below the whole blocks.
+    const int a = whole * kRows;
+    for (int j = 0; j < nc; ++j) {
+      columnTail(cols[j], a, c + j, terms, panel, blockSize, f + j);
+    }
+  }
+}
+
+// w[x] -= f[0] s[0][x]; w[x] -= f[1] s[1][x]; ... for x = lo .. hi - 1: sixteen
+// entries kept in registers over all terms, then fours, then the last few one
+// by one with a fused multiply-add, as the fours take them.
+FRONT_UPDATE_CLONES void subtractTerms(double* __restrict w, int lo, int hi, int terms, const double* const* s,
+                                       const double* __restrict f) {
+  int x = lo;
+  for (; x + 16 <= hi; x += 16) {
+    Four v0, v1, v2, v3;
+    load(v0, w + x);
+    load(v1, w + x + 4);
+    load(v2, w + x + 8);
+    load(v3, w + x + 12);
+    for (int t = 0; t < terms; ++t) {
+      const double* st = s[t] + x;
       Four x0, x1, x2, x3;
-      std::memcpy(&x0, rt, sizeof x0);
-      std::memcpy(&x1, rt + 4, sizeof x1);
-      std::memcpy(&x2, rt + 8, sizeof x2);
-      std::memcpy(&x3, rt + 12, sizeof x3);
+      load(x0, st);
+      load(x1, st + 4);
+      load(x2, st + 8);
+      load(x3, st + 12);
       const double ft = f[t];
       v0 -= ft * x0;
       v1 -= ft * x1;
       v2 -= ft * x2;
       v3 -= ft * x3;
     }
-    std::memcpy(col + a, &v0, sizeof v0);
-    std::memcpy(col + a + 4, &v1, sizeof v1);
-    std::memcpy(col + a + 8, &v2, sizeof v2);
-    std::memcpy(col + a + 12, &v3, sizeof v3);
+    store(w + x, v0);
+    store(w + x + 4, v1);
+    store(w + x + 8, v2);
+    store(w + x + 12, v3);
   }
-  for (; a + 8 <= n; a += 8) {
-    Four lo, hi;
-    std::memcpy(&lo, col + a, sizeof lo);
-    std::memcpy(&hi, col + a + 4, sizeof hi);
+  for (; x + 4 <= hi; x += 4) {
+    Four v;
+    load(v, w + x);
     for (int t = 0; t < terms; ++t) {
-      Four x, y;
-      std::memcpy(&x, r[t] + a, sizeof x);
-      std::memcpy(&y, r[t] + a + 4, sizeof y);
-      const double ft = f[t];
-      lo -= ft * x;
-      hi -= ft * y;
+      Four xs;
+      load(xs, s[t] + x);
+      v -= f[t] * xs;
     }
-    std::memcpy(col + a, &lo, sizeof lo);
-    std::memcpy(col + a + 4, &hi, sizeof hi);
+    store(w + x, v);
   }
-  for (; a < n; ++a) {
-    double v = col[a];
-    for (int t = 0; t < terms; ++t) v -= f[t] * r[t][a];
-    col[a] = v;
+  for (; x < hi; ++x) {
+    double v = w[x];
+    for (int t = 0; t < terms; ++t) v = std::fma(-f[t], s[t][x], v);
+    w[x] = v;
   }
 }
 
 }  // namespace
 
-void front_update(double* front, int c0, int c1, const PivotBlock& block, const unsigned char* skip) {
-  double f[kMaxBlockPivots];
-  const double* r[kMaxBlockPivots];
-  for (int c = c0; c <= c1; ++c) {
-    if (skip != nullptr && skip[c] != 0) continue;
-    int terms = 0;
-    for (int i = 0; i < block.count; ++i) {
-      if (c > block.width[i]) continue;
-      const double fc = block.scaled[i][c - 1];
-      if (fc == 0.0) continue;
-      f[terms] = fc;
-      r[terms] = block.row[i];
-      ++terms;
+void front_update(double* front, int c0, int c1, const PivotBlock& block) {
+  const int terms = block.count;
+  if (terms <= 0 || c1 < c0) return;
+  // The rows of every term, in blocks of twelve rows (zero beyond the term's
+  // width), one extra block for the rows below the last whole one.
+  thread_local std::vector<double> panel, factors;
+  const int blocks = c1 / kRows + 2;
+  const long blockSize = static_cast<long>(kRows) * terms;
+  panel.resize(static_cast<std::size_t>(blocks * blockSize));
+  for (int b = 0; b < blocks; ++b) {
+    double* r = panel.data() + b * blockSize;
+    for (int t = 0; t < terms; ++t) {
+      const int a0 = b * kRows, n = std::clamp(std::min(block.width[t], c1) - a0, 0, kRows);
+      std::copy(block.row[t] + a0, block.row[t] + a0 + n, r + kRows * t);
+      std::fill(r + kRows * t + n, r + kRows * (t + 1), 0.0);
     }
-    if (terms > 0) updateColumn(front + static_cast<long>(c) * (c - 1) / 2, c, terms, f, r);
   }
+  // The factors of each column, those of the pivots' scaled rows (zero beyond
+  // a pivot's width), four columns together term after term.
+  const int groups = (c1 - c0) / 4 + 1;
+  factors.assign(static_cast<std::size_t>(groups) * 4 * static_cast<std::size_t>(terms), 0.0);
+  for (int c = c0; c <= c1; ++c) {
+    double* f = factors.data() + static_cast<long>((c - c0) / 4) * 4 * terms + (c - c0) % 4;
+    for (int t = 0; t < terms; ++t) f[4 * t] = c <= block.width[t] ? block.scaled[t][c - 1] : 0.0;
+  }
+  updateColumns(front, c0, c1, terms, panel.data(), factors.data());
+}
+
+void pending_terms(double* w, int q, int width, const PivotBlock& block) {
+  const double* rows[kMaxBlockPivots];
+  const double* scaled[kMaxBlockPivots];
+  double fq[kMaxBlockPivots], g[kMaxBlockPivots];
+  int terms = 0;
+  for (int p = 0; p < block.count; ++p) {
+    const double gp = block.row[p][q - 1];
+    if (gp == 0.0) continue;
+    rows[terms] = block.row[p];
+    scaled[terms] = block.scaled[p];
+    fq[terms] = block.scaled[p][q - 1];
+    g[terms] = gp;
+    ++terms;
+  }
+  if (terms == 0) return;
+  subtractTerms(w, 0, q, terms, rows, fq);
+  subtractTerms(w, q, width, terms, scaled, g);
 }
 
 int front_split(int width) { return static_cast<int>(std::lround(width / std::sqrt(2.0))); }

@@ -16,9 +16,14 @@ struct PivotBlock {
   int width[kMaxBlockPivots];             // its front width L
 };
 
-// Columns c0 .. c1 of the front, except those marked in skip (skip[c] != 0; no
-// skip list: every column).
-void front_update(double* front, int c0, int c1, const PivotBlock& block, const unsigned char* skip);
+// Columns c0 .. c1 of the front. The entries are taken in register blocks of
+// twelve rows by four columns, so that each row value read serves four columns.
+void front_update(double* front, int c0, int c1, const PivotBlock& block);
+
+// The row of pivot q (entries 1 .. width, at w[0 ..]) as the front holds it
+// less the terms of the block's pivots, in their order: the row that the
+// elimination of one pivot after the other would have left.
+void pending_terms(double* w, int q, int width, const PivotBlock& block);
 
 // Column where the update of columns 1 .. width splits into two shares of equal work.
 int front_split(int width);

@@ -6,6 +6,7 @@
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -13,6 +14,7 @@
 
 #include "TempDir.h"
 #include "frontal/Frontal.h"
+#include "frontal/FrontUpdate.h"
 
 namespace fs = std::filesystem;
 
@@ -269,6 +271,89 @@ TEST(FrontalSolver, AgreesWithSparseLdltInCoreAndPaged) {
       EXPECT_DOUBLE_EQ(x(dof), value);
     }
     EXPECT_TRUE(fs::is_empty(folder)) << "scratch files left behind";
+  }
+}
+
+// The blocked update of the front and the pending pivots' terms of a pivot row
+// are the one-pivot-after-the-other elimination: each entry takes the pivots'
+// terms in their order, each a fused multiply-add where the machine has one
+// (bit for bit), else within round-off; any split of the columns gives the same.
+TEST(FrontalSolver, BlockedUpdateIsOnePivotAfterTheOther) {
+#if defined(__x86_64__)
+  const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+  const bool fused = false;
+#endif
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  for (const int n : {1, 5, 13, 37, 100, 257}) {
+    for (const int count : {1, 3, 48, kMaxBlockPivots}) {
+      const std::size_t stride = static_cast<std::size_t>(n) + 1;
+      std::vector<double> rows(2 * stride * static_cast<std::size_t>(count), 0.0);
+      PivotBlock block;
+      block.count = count;
+      for (int p = 0; p < count; ++p) {
+        double* r = rows.data() + 2 * stride * static_cast<std::size_t>(p);
+        const int width = n - static_cast<int>(random() % static_cast<unsigned>(std::min(n, 9)));
+        for (int a = 0; a < width; ++a) {
+          const bool zero = random() % 5 == 0;
+          r[a] = zero ? 0.0 : value(random);
+          r[stride + static_cast<std::size_t>(a)] = zero ? 0.0 : value(random);
+        }
+        block.row[p] = r;
+        block.scaled[p] = r + stride;
+        block.width[p] = width;
+      }
+      std::vector<double> front(static_cast<std::size_t>(n) * (n + 1) / 2);
+      for (double& v : front) v = value(random);
+      std::vector<double> expected = front, whole = front, split = front;
+      for (int c = 1; c <= n; ++c) {
+        for (int a = 1; a <= c; ++a) {
+          double& v = expected[static_cast<std::size_t>(c) * (c - 1) / 2 + static_cast<std::size_t>(a) - 1];
+          for (int p = 0; p < count; ++p) {
+            if (c > block.width[p] || a > block.width[p]) continue;
+            const double f = block.scaled[p][c - 1], r = block.row[p][a - 1];
+            v = fused ? std::fma(-f, r, v) : v - f * r;
+          }
+        }
+      }
+      front_update(whole.data(), 1, n, block);
+      const int at = front_split(n);
+      front_update(split.data(), 1, at, block);
+      front_update(split.data(), at + 1, n, block);
+      for (std::size_t i = 0; i < front.size(); ++i) {
+        ASSERT_EQ(whole[i], split[i]) << "n " << n << " pivots " << count << " entry " << i;
+        if (fused) {
+          ASSERT_EQ(whole[i], expected[i]) << "n " << n << " pivots " << count << " entry " << i;
+        } else {
+          ASSERT_NEAR(whole[i], expected[i], 1e-12 * count) << "n " << n << " pivots " << count << " entry " << i;
+        }
+      }
+
+      // A pivot row: entries below the pivot q take the rows' terms, those beyond it the scaled rows'.
+      const int q = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
+      std::vector<double> w(static_cast<std::size_t>(n)), want;
+      for (double& v : w) v = value(random);
+      want = w;
+      for (int p = 0; p < count; ++p) {
+        const double g = block.row[p][q - 1];
+        if (g == 0.0) continue;
+        for (int x = 0; x < n; ++x) {
+          const double f = x < q ? block.scaled[p][q - 1] : g;
+          const double r = x < q ? block.row[p][x] : block.scaled[p][x];
+          want[static_cast<std::size_t>(x)] =
+              fused ? std::fma(-f, r, want[static_cast<std::size_t>(x)]) : want[static_cast<std::size_t>(x)] - f * r;
+        }
+      }
+      pending_terms(w.data(), q, n, block);
+      for (int x = 0; x < n; ++x) {
+        if (fused) {
+          ASSERT_EQ(w[static_cast<std::size_t>(x)], want[static_cast<std::size_t>(x)]) << "pivot " << q << " entry " << x;
+        } else {
+          ASSERT_NEAR(w[static_cast<std::size_t>(x)], want[static_cast<std::size_t>(x)], 1e-12 * count);
+        }
+      }
+    }
   }
 }
 
