@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Meshes every IGES file of a folder as the desktop program does (translator,
+# boundary preparation, pellum) at a fiftieth of the part's diagonal and at a
+# quarter of that, and checks each mesh against Open CASCADE's reading of the
+# file: every surface meshed (pellum exit 0), conforming, one orientation per
+# connected part and the area within 2 %.
+#   scripts/realcad-check.sh <folder>    (exit 0 when every file passes)
+set -uo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+  echo "usage: $0 <folder of .igs files>" >&2
+  exit 2
+fi
+for tool in "$BUILD_DIR/bin/VELQUOR" "$BUILD_DIR/bin/pellum" "$BUILD_DIR/tests/prepare_lin" "$BUILD_DIR/tests/realcad_check"; do
+  if [ ! -x "$tool" ]; then
+    echo "$tool is not built: bash scripts/build.sh --target VELQUOR pellum prepare_lin realcad_check" >&2
+    exit 2
+  fi
+done
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/realcad-check.XXXXXX")"
+trap 'rm -rf "$WORK"' EXIT
+status=0
+shopt -s nullglob nocaseglob
+for file in "$1"/*.igs "$1"/*.iges; do
+  name="$(basename "$file")"
+  dir="$WORK/${name%.*}"
+  mkdir -p "$dir"
+  cp "$file" "$dir/part.igs"
+  if ! diag="$("$BUILD_DIR/tests/realcad_check" "$dir/part.igs" | tail -1)"; then
+    echo "$name: FAIL (Open CASCADE cannot read it)"
+    status=1
+    continue
+  fi
+  if ! (cd "$dir" && "$BUILD_DIR/bin/VELQUOR" -i part.igs >velquor.out 2>&1); then
+    echo "$name: FAIL (translator: $(tail -1 "$dir/velquor.out"))"
+    status=1
+    continue
+  fi
+  prep="$(cd "$dir" && "$BUILD_DIR/tests/prepare_lin" part.lin 2>&1 | tail -1)"
+  for div in 50 200; do
+    size="$(awk -v d="$diag" -v k="$div" 'BEGIN { printf "%.4g", d / k }')"
+    rc=0
+    (cd "$dir" && "$BUILD_DIR/bin/pellum" -q -l part.lin -u "$size" >pellum.out 2>&1) || rc=$?
+    line="$name at $size (diagonal/$div): pellum exit $rc"
+    if [ "$rc" -ne 0 ] && [ "$rc" -ne 3 ]; then
+      echo "$line: FAIL ($prep)"
+      status=1
+      continue
+    fi
+    fallback="$(grep -c "ALTERNATIVE ROUTE" "$dir/velt.msg" 2>/dev/null)"
+    missing="$(grep "SURFACES NOT MESHED" "$dir/velt.msg" 2>/dev/null | tr -s ' ')"
+    check="$("$BUILD_DIR/tests/realcad_check" "$dir/part.igs" "$dir/velt.dat" | tail -1)"
+    crc=${PIPESTATUS[0]}
+    if [ "$rc" -eq 0 ] && [ "$crc" -eq 0 ]; then
+      echo "$line, $fallback by the alternative route: ok, $check"
+    else
+      echo "$line,$missing: FAIL, $check"
+      status=1
+    fi
+  done
+done
+exit $status
