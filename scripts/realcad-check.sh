@@ -3,7 +3,8 @@
 # boundary preparation, pellum) at a fiftieth of the part's diagonal and at a
 # quarter of that, and checks each mesh against Open CASCADE's reading of the
 # file: every surface meshed (pellum exit 0), conforming, one orientation per
-# connected part and the area within 2 %.
+# connected part, as many free-edge loops as Open CASCADE finds free wires and
+# the area within 2 %.
 #   scripts/realcad-check.sh <folder>    (exit 0 when every file passes)
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -48,12 +49,11 @@ for file in "$1"/*.igs "$1"/*.iges; do
       status=1
       continue
     fi
-    fallback="$(grep -c "ALTERNATIVE ROUTE" "$dir/velt.msg" 2>/dev/null)"
     missing="$(grep "SURFACES NOT MESHED" "$dir/velt.msg" 2>/dev/null | tr -s ' ')"
     check="$("$BUILD_DIR/tests/realcad_check" "$dir/part.igs" "$dir/velt.dat" | tail -1)"
     crc=${PIPESTATUS[0]}
     if [ "$rc" -eq 0 ] && [ "$crc" -eq 0 ]; then
-      echo "$line, $fallback by the alternative route: ok, $check"
+      echo "$line: ok, $check"
     else
       echo "$line,$missing: FAIL, $check"
       status=1

@@ -81,6 +81,8 @@ private:
     void snapshot();
     void refit(int k, int oldLast, int newLast);
     bool zipBands();
+    bool zipStrips();
+    bool dropLoops(const std::vector<int>& gone);
     void joinTurnedLoops();
     double sense_ = 1.0;  // the outer loop's turn in (u, v), which every region's loop shares
 };
@@ -218,6 +220,28 @@ bool GeneralRoute::zipBands()
         if (!bandWithinReach(h_, f_.front, fa, la, fb, lb, 1.5f * f_.hsurf)) continue;
         if (ZIP_LOOPS(h_, f_.front, fa, la, fb, lb, f_.part)) gone[k] = gone[member] = 1;
     }
+    return dropLoops(gone);
+}
+
+// A loop standing alone that the rows leave unchanged pass after pass may be
+// a strip narrower than a row between two rows that met: its sides are
+// joined across.  Whether any loop was closed so.
+bool GeneralRoute::zipStrips()
+{
+    std::vector<int> gone(f_.nfront + 1, 0);
+    bool any = false;
+    for (int k = 1; k <= f_.nfront; ++k) {
+        if (f_.fgroup[k] != 0) continue;
+        if (ZIP_STRIP(h_, f_.front, first(k), f_.frontEnd[k] - 1, 1.5f * f_.hsurf, f_.ns, f_.part)) gone[k] = 1, any = true;
+    }
+    if (any) dropLoops(gone);
+    return any;
+}
+
+// Takes the loops marked gone out of the fronts.  Returns false when
+// nothing is left.
+bool GeneralRoute::dropLoops(const std::vector<int>& gone)
+{
     int nk = 0, w = 0;
     std::vector<int> moved(f_.nfront + 1, 0);
     for (int k = 1; k <= f_.nfront; ++k) {
@@ -328,6 +352,10 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
     for (int pass = 1;; ++pass) {
         if (pass >= 11) {
             nstall = unchanged() ? nstall + 1 : 0;
+            if (nstall == 1 && steps_ && zipStrips()) {
+                nstall = 0;
+                if (f_.nfront == 0) return;
+            }
             if (nstall > 10) {
                 status_ = 1;
                 h_.msgout(surfLine(f_.ns, " ERROR CODE = 101"));

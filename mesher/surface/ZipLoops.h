@@ -1,7 +1,7 @@
-// The band between an outer front loop and its one hole, where the band is
-// narrower than a row: the two loops are joined across by one row of
-// elements (quads where their nodes face each other, triangles where one
-// loop has a node more).
+// The band between an outer front loop and its one hole, or a strip of one
+// loop, where the band is narrower than a row: the two sides are joined
+// across by one row of elements (quads where their nodes face each other,
+// triangles where one side has a node more).
 #pragma once
 
 #include "LoopPrep.h"
@@ -18,5 +18,13 @@ bool bandWithinReach(SurfaceHost& h, const LoopArrays& a, int fa, int la, int fb
 // Returns false, with no element left behind, when an element would turn
 // over in (u, v).
 bool ZIP_LOOPS(SurfaceHost& h, const LoopArrays& a, int fa, int la, int fb, int lb, int part);
+
+// A loop standing alone that is a strip narrower than `reach` (3-D): split at
+// its two ends into halves that run side by side, it is closed by one row of
+// elements between them (a triangle at either end; an end folded over as a
+// needle is merged into its neighbour).  Returns false, with no element
+// left behind, when it is no such strip or an element would turn over in
+// (u, v).
+bool ZIP_STRIP(SurfaceHost& h, const LoopArrays& a, int fa, int la, float reach, int ns, int part);
 
 }  // namespace pellum::surf

@@ -3,7 +3,10 @@
 //   realcad_check <file.igs> <velt.dat>  prints the mesh's soundness and its area
 //                                        against Open CASCADE's; exit 0 when the
 //                                        mesh is conforming, turned one way in
-//                                        each connected part and within 2 %.
+//                                        each connected part, has as many
+//                                        free-edge loops as the shape has free
+//                                        wires (a gap between surfaces is one
+//                                        more) and lies within 2 %.
 #include "IgesCompare.h"
 #include "meshcheck.h"
 
@@ -11,6 +14,9 @@
 #include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <cmath>
@@ -41,6 +47,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   const igescompare::OcctReading occt = igescompare::readWithOcct(argv[1]);
+  int wires = -1;
+  {
+    IGESControl_Reader reader;
+    if (reader.ReadFile(argv[1]) == IFSelect_RetDone) {
+      reader.TransferRoots();
+      ShapeAnalysis_FreeBounds bounds(reader.OneShape(), 1e-3, false, false);
+      wires = 0;
+      for (TopExp_Explorer ex(bounds.GetClosedWires(), TopAbs_WIRE); ex.More(); ex.Next()) ++wires;
+    }
+  }
   pellum::testing::MeshData mesh;
   std::string error;
   if (!pellum::testing::readNastran(argv[2], mesh, error)) {
@@ -50,9 +66,12 @@ int main(int argc, char** argv) {
   const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
   const double dev = occt.area > 0 ? (m.area - occt.area) / occt.area : 0.0;
   const bool oneWay = m.nonManifold == 0 && m.misoriented == 0 && m.degenerate == 0;
-  const bool ok = oneWay && occt.area > 0 && std::fabs(dev) <= 0.02;
-  std::printf("area %.1f against Open CASCADE's %.1f (%+.2f %%), %d faces; %s; %s\n", m.area, occt.area,
-              100.0 * dev, occt.faces, oneWay ? "one orientation" : "NOT CONFORMING OR NOT ONE ORIENTATION",
+  const bool loops = wires >= 0 && m.freeLoops.size() == static_cast<std::size_t>(wires);
+  const bool ok = oneWay && loops && occt.area > 0 && std::fabs(dev) <= 0.02;
+  std::printf("area %.1f against Open CASCADE's %.1f (%+.2f %%), %d faces; %s; %zu free-edge loops against %d "
+              "free wires; %s\n",
+              m.area, occt.area, 100.0 * dev, occt.faces,
+              oneWay ? "one orientation" : "NOT CONFORMING OR NOT ONE ORIENTATION", m.freeLoops.size(), wires,
               m.summary().c_str());
   return ok ? 0 : 1;
 }
