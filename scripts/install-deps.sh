@@ -10,7 +10,7 @@ PACKAGES=(
   libocct-data-exchange-dev libocct-modeling-algorithms-dev
   libocct-modeling-data-dev libocct-foundation-dev
   libtbb-dev libtiff-dev libjpeg62-turbo-dev libpolyclipping-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libsuitesparse-dev
   fonts-dejavu-core
   libosmesa6-dev libtiff-tools libxml2-utils poppler-utils
   xvfb xauth gmsh python3 python3-ezdxf python3-meshio python3-gmsh python3-numpy
