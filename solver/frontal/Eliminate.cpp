@@ -220,6 +220,7 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
   in.dest.assign(static_cast<std::size_t>(f.mevab) + 2, 0);
   in.emat.assign(static_cast<std::size_t>(f.mevab) * (f.mevab + 1) / 2, 0.0);
   FrontTeam team;
+  FrontSweep sweep;
   PivotBlock block;
   int L = 0, reach = 0;  // reach: highest column the pending pivots touch
 
@@ -230,14 +231,8 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
     const auto start = std::chrono::steady_clock::now();
     const bool shared = large && choice.share();
     if (shared) {
-      const int split = front_split(reach);
-      team.run([&](int share) {
-        if (share == 0) {
-          front_update(front.data(), 1, split, block);
-        } else {
-          front_update(front.data(), split + 1, reach, block);
-        }
-      });
+      sweep.prepare(block, reach);
+      team.run([&](int) { sweep.work(front.data()); });
     } else {
       front_update(front.data(), 1, reach, block);
     }

@@ -193,12 +193,14 @@ FRONT_UPDATE_CLONES void subtractTerms(double* __restrict w, int lo, int hi, int
 
 }  // namespace
 
-void front_update(double* front, int c0, int c1, const PivotBlock& block) {
+namespace {
+
+// The rows of every term in blocks of twelve rows (zero beyond the term's
+// width), one extra block for the rows below the last whole one; the factors
+// of columns c0 .. c1 (those of the pivots' scaled rows, zero beyond a pivot's
+// width), four columns together term after term.
+void pack(const PivotBlock& block, int c0, int c1, std::vector<double>& panel, std::vector<double>& factors) {
   const int terms = block.count;
-  if (terms <= 0 || c1 < c0) return;
-  // The rows of every term, in blocks of twelve rows (zero beyond the term's
-  // width), one extra block for the rows below the last whole one.
-  thread_local std::vector<double> panel, factors;
   const int blocks = c1 / kRows + 2;
   const long blockSize = static_cast<long>(kRows) * terms;
   panel.resize(static_cast<std::size_t>(blocks * blockSize));
@@ -210,15 +212,43 @@ void front_update(double* front, int c0, int c1, const PivotBlock& block) {
       std::fill(r + kRows * t + n, r + kRows * (t + 1), 0.0);
     }
   }
-  // The factors of each column, those of the pivots' scaled rows (zero beyond
-  // a pivot's width), four columns together term after term.
   const int groups = (c1 - c0) / 4 + 1;
   factors.assign(static_cast<std::size_t>(groups) * 4 * static_cast<std::size_t>(terms), 0.0);
   for (int c = c0; c <= c1; ++c) {
     double* f = factors.data() + static_cast<long>((c - c0) / 4) * 4 * terms + (c - c0) % 4;
     for (int t = 0; t < terms; ++t) f[4 * t] = c <= block.width[t] ? block.scaled[t][c - 1] : 0.0;
   }
+}
+
+}  // namespace
+
+void front_update(double* front, int c0, int c1, const PivotBlock& block) {
+  const int terms = block.count;
+  if (terms <= 0 || c1 < c0) return;
+  thread_local std::vector<double> panel, factors;
+  pack(block, c0, c1, panel, factors);
   updateColumns(front, c0, c1, terms, panel.data(), factors.data());
+}
+
+void FrontSweep::prepare(const PivotBlock& block, int reach) {
+  terms_ = block.count;
+  reach_ = terms_ > 0 ? reach : 0;
+  if (reach_ > 0) pack(block, 1, reach_, panel_, factors_);
+  groups_ = (reach_ + 3) / 4;
+  chunks_ = (groups_ + kChunkGroups - 1) / kChunkGroups;
+  next_.store(0, std::memory_order_relaxed);
+}
+
+void FrontSweep::work(double* front) {
+  for (;;) {
+    const int i = next_.fetch_add(1, std::memory_order_relaxed);
+    if (i >= chunks_) return;
+    // Chunks from the last columns down: the longest first, so that the
+    // shares end together.
+    const int g1 = groups_ - i * kChunkGroups, g0 = std::max(0, g1 - kChunkGroups);
+    const int c0 = 4 * g0 + 1, c1 = std::min(reach_, 4 * g1);
+    updateColumns(front, c0, c1, terms_, panel_.data(), factors_.data() + static_cast<long>(g0) * 4 * terms_);
+  }
 }
 
 void pending_terms(double* w, int q, int width, const PivotBlock& block) {
@@ -240,6 +270,5 @@ void pending_terms(double* w, int q, int width, const PivotBlock& block) {
   subtractTerms(w, q, width, terms, scaled, g);
 }
 
-int front_split(int width) { return static_cast<int>(std::lround(width / std::sqrt(2.0))); }
 
 }  // namespace kolvex

@@ -5,6 +5,9 @@
 // but the front is read and written once per block instead of once per pivot.
 #pragma once
 
+#include <atomic>
+#include <vector>
+
 namespace kolvex {
 
 constexpr int kMaxBlockPivots = 128;
@@ -20,12 +23,24 @@ struct PivotBlock {
 // twelve rows by four columns, so that each row value read serves four columns.
 void front_update(double* front, int c0, int c1, const PivotBlock& block);
 
+// The update of columns 1 .. reach by one block, prepared once and then taken
+// in chunks of columns by every thread that calls work() at the same time.
+// Each column is updated as front_update does it, whichever thread takes it.
+class FrontSweep {
+ public:
+  void prepare(const PivotBlock& block, int reach);
+  void work(double* front);
+
+ private:
+  static constexpr int kChunkGroups = 4;  // groups of four columns in a chunk
+  std::vector<double> panel_, factors_;
+  int terms_ = 0, reach_ = 0, groups_ = 0, chunks_ = 0;
+  std::atomic<int> next_{0};
+};
+
 // The row of pivot q (entries 1 .. width, at w[0 ..]) as the front holds it
 // less the terms of the block's pivots, in their order: the row that the
 // elimination of one pivot after the other would have left.
 void pending_terms(double* w, int q, int width, const PivotBlock& block);
-
-// Column where the update of columns 1 .. width splits into two shares of equal work.
-int front_split(int width);
 
 }  // namespace kolvex

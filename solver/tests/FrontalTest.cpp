@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "TempDir.h"
 #include "frontal/Frontal.h"
@@ -277,7 +278,7 @@ TEST(FrontalSolver, AgreesWithSparseLdltInCoreAndPaged) {
 // The blocked update of the front and the pending pivots' terms of a pivot row
 // are the one-pivot-after-the-other elimination: each entry takes the pivots'
 // terms in their order, each a fused multiply-add where the machine has one
-// (bit for bit), else within round-off; any split of the columns gives the same.
+// (bit for bit), else within round-off; two threads sharing a sweep give the same.
 TEST(FrontalSolver, BlockedUpdateIsOnePivotAfterTheOther) {
 #if defined(__x86_64__)
   const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -318,9 +319,12 @@ TEST(FrontalSolver, BlockedUpdateIsOnePivotAfterTheOther) {
         }
       }
       front_update(whole.data(), 1, n, block);
-      const int at = front_split(n);
-      front_update(split.data(), 1, at, block);
-      front_update(split.data(), at + 1, n, block);
+      // Two threads taking chunks of columns of one sweep.
+      FrontSweep sweep;
+      sweep.prepare(block, n);
+      std::thread other([&] { sweep.work(split.data()); });
+      sweep.work(split.data());
+      other.join();
       for (std::size_t i = 0; i < front.size(); ++i) {
         ASSERT_EQ(whole[i], split[i]) << "n " << n << " pivots " << count << " entry " << i;
         if (fused) {
