@@ -213,10 +213,11 @@ void pack(const PivotBlock& block, int c0, int c1, std::vector<double>& panel, s
     }
   }
   const int groups = (c1 - c0) / 4 + 1;
-  factors.assign(static_cast<std::size_t>(groups) * 4 * static_cast<std::size_t>(terms), 0.0);
-  for (int c = c0; c <= c1; ++c) {
+  factors.resize(static_cast<std::size_t>(groups) * 4 * static_cast<std::size_t>(terms));
+  // Every entry is written (zero for the columns beyond c1 that fill the last group).
+  for (int c = c0; c < c0 + 4 * groups; ++c) {
     double* f = factors.data() + static_cast<long>((c - c0) / 4) * 4 * terms + (c - c0) % 4;
-    for (int t = 0; t < terms; ++t) f[4 * t] = c <= block.width[t] ? block.scaled[t][c - 1] : 0.0;
+    for (int t = 0; t < terms; ++t) f[4 * t] = c <= c1 && c <= block.width[t] ? block.scaled[t][c - 1] : 0.0;
   }
 }
 

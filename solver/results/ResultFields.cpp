@@ -17,9 +17,12 @@ std::string shown(double value) {
 
 }  // namespace
 
-std::string ResultFields::checked(std::string field, bool finite, const std::string& value, int w,
-                                  const char* quantity) {
-  if (finite && field.find('*') == std::string::npos) return field;
+bool ResultFields::fits(const std::string& field, bool finite) {
+  return finite && field.find('*') == std::string::npos;
+}
+
+std::string ResultFields::failed(std::string field, bool finite, const std::string& value, int w,
+                                 const char* quantity) {
   if (failures_++ == 0) {
     first_ = std::string("the ") + quantity;
     if (kind_ != nullptr) first_ += std::string(" of ") + kind_ + " " + std::to_string(label_);
@@ -29,24 +32,32 @@ std::string ResultFields::checked(std::string field, bool finite, const std::str
   return field;
 }
 
+// The value is put into words only for a field that failed.
 std::string ResultFields::F(double value, int w, int d, const char* quantity) {
-  return checked(fmtF(value, w, d), std::isfinite(value), shown(value), w, quantity);
+  std::string field = fmtF(value, w, d);
+  if (fits(field, std::isfinite(value))) return field;
+  return failed(std::move(field), std::isfinite(value), shown(value), w, quantity);
 }
 
 std::string ResultFields::wideF(double value, int w, int d, const char* quantity) {
   std::string field = fmtF(value, w, d);
   while (std::isfinite(value) && field.find('*') != std::string::npos && w < 40) field = fmtF(value, ++w, d);
-  return checked(field, std::isfinite(value), shown(value), w, quantity);
+  if (fits(field, std::isfinite(value))) return field;
+  return failed(std::move(field), std::isfinite(value), shown(value), w, quantity);
 }
 
 std::string ResultFields::D(double value, int w, int d, const char* quantity) {
   // Below the field's smallest exponent a value is written as zero, as it rounds.
   if (std::fabs(value) < 1e-99) value = 0.0;
-  return checked(fmtE(value, w, d, 'D'), std::isfinite(value), shown(value), w, quantity);
+  std::string field = fmtE(value, w, d, 'D');
+  if (fits(field, std::isfinite(value))) return field;
+  return failed(std::move(field), std::isfinite(value), shown(value), w, quantity);
 }
 
 std::string ResultFields::I(long value, int w, const char* quantity) {
-  return checked(fmtI(value, w), true, std::to_string(value), w, quantity);
+  std::string field = fmtI(value, w);
+  if (fits(field, true)) return field;
+  return failed(std::move(field), true, std::to_string(value), w, quantity);
 }
 
 }  // namespace kolvex

@@ -38,7 +38,9 @@ class ResultFields {
   const std::string& first() const { return first_; }
 
  private:
-  std::string checked(std::string field, bool finite, const std::string& value, int w, const char* quantity);
+  static bool fits(const std::string& field, bool finite);
+  // Counts the failure, keeps the first one's line and returns the field.
+  std::string failed(std::string field, bool finite, const std::string& value, int w, const char* quantity);
 
   const char* kind_ = nullptr;
   long label_ = 0;
