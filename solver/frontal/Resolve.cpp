@@ -180,9 +180,9 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
       }
       if (value != 0.0) {
         const double factor = prescribed ? value : value / d;
-        for (int i = 1; i <= L; ++i) {
-          if (i != q) x[static_cast<std::size_t>(i)] -= factor * eqv[i - 1];
-        }
+        // Entry q too: it is cleared below, and the loop runs without a test.
+        double* __restrict xs = x.data() + 1;
+        for (int i = 0; i < L; ++i) xs[i] -= factor * eqv[i];
       }
       x[static_cast<std::size_t>(q)] = 0.0;
       at += L + 2;
