@@ -664,10 +664,14 @@ bool fromParameterSpace(IgesState& s, const Face510& fc, BndSet& b, int prec, in
   // Tried first, quietly: the loops must come whole and lie in the surface's domain.
   std::FILE* const msg = s.msg;
   const int progress = s.NREC;
+  const bool fault = s.chainFault;
   if (first) s.msg = nullptr;
   const bool ok = PROC510(s, fc, b, prec, de) && (!first || inDomain(s, f, b));
   s.msg = msg;
-  if (!ok && first) s.NREC = progress;
+  if (!ok && first) {
+    s.NREC = progress;
+    s.chainFault = fault;
+  }
   if (ok && !first)
     s.log(Rec() << "FACE OF D RECORD " << de << ": ITS LOOPS ARE COLLECTED FROM THEIR PARAMETER-SPACE CURVES");
   return ok;
