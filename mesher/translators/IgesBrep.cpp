@@ -702,8 +702,14 @@ bool inDomain(IgesState& s, const Found& f, const BndSet& b) {
 bool collectLoops(IgesState& s, const Face510& fc, BndSet& b, int prec, int de, bool reversed) {
   if (!reversed && fromParameterSpace(s, fc, b, prec, de, true)) return true;
   s.BNDSPACE = 2;
+  const bool fault = s.chainFault;
   if (PROC510(s, fc, b, prec, de)) return true;
-  return fromParameterSpace(s, fc, b, prec, de, false);
+  // A fault of the model-space curves does not stop the parameter-space ones.
+  const bool modelFault = s.chainFault;
+  s.chainFault = fault;
+  if (fromParameterSpace(s, fc, b, prec, de, false)) return true;
+  s.chainFault = s.chainFault || modelFault;
+  return false;
 }
 
 // One face of a shell or standing alone: its loops, then its surface (turned
