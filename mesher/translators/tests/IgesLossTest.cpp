@@ -107,6 +107,17 @@ TEST(IgesLosses, EveryLossIsNamedAndCounted) {
        },
        // The copy is skipped: nothing is lost.
        1, 0, "REPEATED: THE COPY IS SKIPPED"},
+      {"continuation line of the surface repeated",
+       [] {
+         auto ls = lines(Plate().text());
+         for (size_t i = 0; i + 1 < ls.size(); ++i)
+           if (ls[i].rfind("128,", 0) == 0) {
+             ls.insert(ls.begin() + static_cast<long>(i + 1), ls[i + 1]);
+             break;
+           }
+         return join(ls);
+       },
+       1, 0, "REPEATED: THE COPY IS SKIPPED"},
       {"parameter entry of the surface deleted",
        [] {
          auto ls = lines(Plate().text());
