@@ -513,18 +513,22 @@ bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int 
       s.log(Rec() << "WARNING : THE DE NO. OF " << static_cast<int>(k + 1) << "TH PARAMETER CURVES = " << d);
       continue;
     }
-    int m = 0;
-    int reads = 0;
-    if (!edgeCurve(s, d, at, m, prec, 0, reads, 200)) return fail("READING ERROR ON CALLING CUR126 FROM BOUNDSURF ");
+    int m = 0, reads = 0;
     IdxRec idx{};
-    if (keep != nullptr && keep->size() < static_cast<size_t>(MAXPIECES) && s.sc5.read(d, &idx) && idx.type == 126)
-      keep->push_back(s.CRV126);
+    s.sc5.read(d, &idx);
+    if (!edgeCurve(s, d, at, m, prec, 0, reads, 200)) {
+      Rec why;
+      if (idx.type == 126) why << "READING ERROR ON CALLING CUR126" << " FROM BOUNDSURF ";
+      else why << "READING ERROR ON CALLING THE READER OF TYPE" << idx.type << " FROM BOUNDSURF ";
+      return fail(why.str());
+    }
+    if (keep != nullptr && keep->size() < static_cast<size_t>(MAXPIECES) && idx.type == 126) keep->push_back(s.CRV126);
+    for (int i = at; i < at + m; ++i) s.PZ[static_cast<size_t>(i)] = 0;
     // Pieces of one edge follow each other: the next starts where the last ended.
     if (at > C) {
       const float end[3] = {s.PX[static_cast<size_t>(at - 1)], s.PY[static_cast<size_t>(at - 1)], 0.0f};
       if (dist3(s, at + m - 1, end) < dist3(s, at, end)) reverseSlots(s, at, at + m - 1);
     }
-    for (int i = at; i < at + m; ++i) s.PZ[static_cast<size_t>(i)] = 0;
     at += m;
   }
   n = at - C;
