@@ -96,6 +96,8 @@ int translate(const std::filesystem::path& input, bool vda, const Translate& run
     return 1;
   }
   if (summary.surfaces == 0 && summary.lines == 0) {
+    if (summary.leftOut() > 0)
+      std::printf("%d entit%s left out in all\n", summary.leftOut(), summary.leftOut() == 1 ? "y" : "ies");
     std::printf("VELQUOR failed: %s: no surface or curve could be translated (see trans.msg)\n", input.c_str());
     return 1;
   }
