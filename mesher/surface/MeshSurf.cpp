@@ -279,11 +279,23 @@ void GeneralRoute::joinTurnedLoops()
             area += double(us[q][k]) * vs[q][(k + 1) % n] - double(us[q][(k + 1) % n]) * vs[q][k];
         return area * sense_;
     };
+    // Three nodes on one line in (u, v), the row having closed a curved boundary's
+    // chord across them: no region either, and closed alone its element would
+    // stand across the surface.
+    const auto needle = [&](int q) {
+        if (ids[q].size() != 3) return false;
+        double longest = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double du = double(us[q][(k + 1) % 3]) - us[q][k], dv = double(vs[q][(k + 1) % 3]) - vs[q][k];
+            longest = std::max(longest, du * du + dv * dv);
+        }
+        return std::fabs(turn(q)) <= 1e-4 * longest;
+    };
     std::vector<char> gone(f_.nnewf + 1, 0);
     bool changed = false;
     for (int q = 1; q <= f_.nnewf; ++q) {
         const int n = int(ids[q].size());
-        if (n < 3 || n > 6 || f_.nfgroup[q] != 0 || turn(q) >= 0) continue;
+        if (n < 3 || n > 6 || f_.nfgroup[q] != 0 || (turn(q) >= 0 && !needle(q))) continue;
         bool joined = false;
         for (int i = 0; i < n && !joined; ++i) {
             const int x = ids[q][i], y = ids[q][(i + 1) % n];
