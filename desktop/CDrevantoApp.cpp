@@ -299,7 +299,7 @@ void CDrevantoApp::OnFileSaveAs()
     ui::WaitCursor wait;
     if (mesh) {
         doc->WriteDecks();
-        doc->m_state[CDrevantoDoc::kFormingResultsCurrent] = 0;
+        doc->MarkFormingResultsNotCurrent();
     } else if (doc->WriteGeometryFile(doc->m_linPath) == 0) {
         doc->m_geometryEdited = 0;
     }

@@ -38,7 +38,7 @@ void CommonResets(CDrevantoDoc* doc)
     if (!doc)
         return;
     doc->m_geometryPanel = 0;
-    doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+    doc->SetHolesFound(false);
     doc->ClearStatusText();
 }
 
@@ -57,7 +57,7 @@ void ClearViewSwitches(DrevantoViewBase* view, bool orientation, bool strains)
 // With a mesh: the wireframe mesh again, the surface geometry hidden, the view refitted.
 void ShowMeshDisplay(DrevantoViewBase* view, CDrevantoDoc* doc)
 {
-    if (!doc || !doc->m_state[CDrevantoDoc::kMeshPresent])
+    if (!doc || !doc->IsSet(CDrevantoDoc::kMeshPresent))
         return;
     doc->m_viewRefitRequest = 1;
     if (view) {
@@ -72,7 +72,7 @@ void CMainFrame::OnMaterial()
 {
     CDrevantoDoc* doc = Document();
     if (doc) {
-        doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+        doc->SetHolesFound(false);
         doc->ClearStatusText();
     }
     ClearViewSwitches(View3D(), true, true);
@@ -87,7 +87,7 @@ void CMainFrame::OnGeometry()
 {
     CDrevantoDoc* doc = Document();
     if (doc) {
-        doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+        doc->SetHolesFound(false);
         doc->ClearStatusText();
     }
     DrevantoViewBase* view = View3D();
@@ -120,11 +120,11 @@ void CMainFrame::OnMesh()
     CommonResets(doc);
     ClearViewSwitches(View3D(), true, true);
     ShowMeshDisplay(View3D(), doc);
-    TogglePanel(3, [doc] { if (doc && doc->m_partModel) doc->m_docFlags[CDrevantoDoc::kHolesFound] = doc->FindHolesInMesh() > 0; },
+    TogglePanel(3, [doc] { if (doc && doc->m_partModel) doc->SetHolesFound(doc->FindHolesInMesh() > 0); },
                 [doc] {
                     if (!doc)
                         return;
-                    doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+                    doc->SetHolesFound(false);
                     doc->ClearStatusText();
                 });
     m_undoEnabled = HasMeshBackup(doc);
@@ -218,8 +218,8 @@ void CMainFrame::OnAdvancedMesh()
     CommonResets(doc);
     ClearViewSwitches(View3D(), true, true);
     ShowMeshDisplay(View3D(), doc);
-    TogglePanel(13, [doc] { if (doc && doc->m_partModel) doc->m_docFlags[CDrevantoDoc::kHolesFound] = doc->FindHolesInMesh() > 0; },
-                [doc] { if (doc) doc->m_docFlags[CDrevantoDoc::kHolesFound] = 0; });
+    TogglePanel(13, [doc] { if (doc && doc->m_partModel) doc->SetHolesFound(doc->FindHolesInMesh() > 0); },
+                [doc] { if (doc) doc->SetHolesFound(false); });
     m_undoEnabled = HasMeshBackup(doc);
     UpdateAllViews(0);
 }

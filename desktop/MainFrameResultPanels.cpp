@@ -44,25 +44,15 @@ int CMainFrame::EnsureSpringbackResults()
     CDrevantoDoc* doc = Document();
     if (!doc)
         return 1;
-    const PartModel* model = doc->m_partModel.get();
-    const bool hasBinder = model && model->m_hasBinder;
-    const bool outdated = !model || model->m_resultOutdated[2] || model->m_resultOutdated[3];
-    const bool current = !doc->m_state[CDrevantoDoc::kSpringbackOutdated] &&
-                         doc->m_state[CDrevantoDoc::kFormingResultsCurrent] &&
-                         !doc->m_state[CDrevantoDoc::kMaterialChanged] &&
-                         !doc->m_state[CDrevantoDoc::kOrientationChanged] &&
-                         !doc->m_state[CDrevantoDoc::kConditionsChanged] &&
-                         !doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] && !outdated &&
-                         (!hasBinder || doc->m_state[CDrevantoDoc::kBinderResultsCurrent]);
     int result = 0;
-    if (!current) {
+    if (!doc->SpringbackResultsCurrent()) {
         try {
             ui::WaitCursor wait;
             result = DocRunSpringbackSolver();
         } catch (...) {
             result = 1;
         }
-        doc->m_state[CDrevantoDoc::kSpringbackResultsLoaded] = 0;
+        doc->MarkSpringbackResultsUnloaded();
     }
     if (result == 0)
         result = DocLoadSpringbackResults();
@@ -83,7 +73,7 @@ void CMainFrame::OnSpringback()
     CDrevantoDoc* doc = Document();
     if (!doc)
         return;
-    if (doc->m_state[CDrevantoDoc::kSpringbackOutdated] && EnsureSpringbackResults() != 0) {
+    if (doc->IsSet(CDrevantoDoc::kSpringbackOutdated) && EnsureSpringbackResults() != 0) {
         ShowShellMessage(kStrPartFailed);
         return;
     }
@@ -147,10 +137,8 @@ void CMainFrame::OnVectorLines()
     model.EnsureBlankSectionLines();
     model.MapSectionLinesToBlank(doc->m_sectionLineSide);
     model.MapSectionLinesToPart(doc->m_sectionLineSide);
-    if (doc->m_state[CDrevantoDoc::kDeckConditions]) {
+    if (doc->TakeDeckConditions())
         model.CollectResultLines();
-        doc->m_state[CDrevantoDoc::kDeckConditions] = 0;
-    }
     doc->SetDisplayType(kTypePartAndBlank);
 }
 

@@ -95,12 +95,7 @@ int CMainFrame::Calculate()
     CommandFlags::EnableResultCommands();
     CommandFlags::EnableAfterResults();
     if (CDrevantoDoc* doc = Document()) {
-        for (auto flag : {CDrevantoDoc::kMaterialChanged, CDrevantoDoc::kConditionsChanged,
-                          CDrevantoDoc::kMeshCheckedOnLoad, CDrevantoDoc::kSpringbackResultsLoaded})
-            doc->m_state[flag] = 0;
-        for (auto flag : {CDrevantoDoc::kSpringbackOutdated, CDrevantoDoc::kFormingResultsCurrent,
-                          CDrevantoDoc::kBinderResultsCurrent})
-            doc->m_state[flag] = 1;
+        doc->MarkFormingResultsComputed();
         std::error_code ec;
         std::filesystem::remove(doc->m_folder / "kolvex.log", ec);
     }
@@ -112,31 +107,14 @@ int CMainFrame::EnsureResults()
     CDrevantoDoc* doc = Document();
     if (!doc)
         return 1;
-    PartModel* model = doc->m_partModel.get();
-    const bool hasBinder = model && model->m_hasBinder;
-    const auto& outdated = model ? model->m_resultOutdated : std::array<bool, 6>{};
-    const bool stale = outdated[0] || outdated[1] || (hasBinder && (outdated[4] || outdated[5])) ||
-                       (hasBinder && !doc->m_state[CDrevantoDoc::kBinderResultsCurrent]);
-    if (doc->m_state[CDrevantoDoc::kFormingResultsCurrent] && !doc->m_state[CDrevantoDoc::kMaterialChanged] &&
-        !doc->m_state[CDrevantoDoc::kOrientationChanged] && !doc->m_state[CDrevantoDoc::kMeshCheckedOnLoad] &&
-        !doc->m_state[CDrevantoDoc::kConditionsChanged] && !doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] &&
-        !stale)
+    if (doc->FormingResultsCurrent())
         return 0;
     const int result = Calculate();
-    // The run may have replaced the part model (a failed run keeps the old one).
-    model = doc->m_partModel.get();
-    if (model)
-        model->InvalidateResults();
-    doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+    doc->AfterFormingRun(result == 0);
     if (result != 0) {
         RegisterResultStrings();
         ui::AfxMessageBox(kStrResultsSolverFailed, ui::MB_ICONERROR);
         return 1;
-    }
-    if (model) {
-        model->m_resultOutdated[0] = model->m_resultOutdated[1] = false;
-        if (model->m_hasBinder)
-            model->m_resultOutdated[4] = model->m_resultOutdated[5] = false;
     }
     return 0;
 }
@@ -154,8 +132,7 @@ void CMainFrame::ResetAfterResults()
     if (m_currentPanel == 2)
         m_currentPanel = 0;
     if (CDrevantoDoc* doc = Document()) {
-        doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] = 0;
-        doc->m_state[CDrevantoDoc::kOrientationChanged] = 0;
+        doc->MarkChangesShown();
         doc->m_appliedMeshOffset = 0.0f;
         doc->m_undoKind = 0;
     }

@@ -391,7 +391,7 @@ void ViewCore::OnRButtonDown(int x, int y, bool ctrl)
         captured_ = true;
         return;
     }
-    if (doc_.m_state[CDrevantoDoc::kThicknessMeasuring]) return;
+    if (doc_.IsSet(CDrevantoDoc::kThicknessMeasuring)) return;
     panMode_ = zoomMode_ = rotateMode_ = 0;
     pan_ = {0.0f, 0.0f};
     const int panel = Panel();

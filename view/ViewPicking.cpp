@@ -36,7 +36,7 @@ int ViewCore::Panel() const
     return ui ? ui->ShownPanel() : -1;
 }
 
-bool ViewCore::HolesMode() const { return doc_.m_docFlags[CDrevantoDoc::kHolesFound] != 0; }
+bool ViewCore::HolesMode() const { return doc_.IsSet(CDrevantoDoc::kHolesFound); }
 
 std::array<double, 3> ViewCore::UnprojectWindow(double x, double y, double depth) const
 {
@@ -48,7 +48,7 @@ void ViewCore::ClickPick(int x, int yGL)
 {
     PartModel* model = Model();
     const bool editing = doc_.m_geometryPanel != 0;
-    const bool thicknessTool = doc_.m_state[CDrevantoDoc::kThicknessMeasuring] != 0;
+    const bool thicknessTool = doc_.IsSet(CDrevantoDoc::kThicknessMeasuring);
     const int panel = Panel();
     if ((editing || thicknessTool) && doc_.GetSelectionMode() >= 0) {
         ClearRotationAndPan();
@@ -65,7 +65,7 @@ void ViewCore::ClickPick(int x, int yGL)
     } else if (HolesMode()) {
         ClearRotationAndPan();
         if (model && model->m_mesh) doc_.ToggleHoleOfNode(model->m_mesh->FindNearestNode(x, yGL));
-    } else if (doc_.m_resultQuantity < 0 || !doc_.m_state[CDrevantoDoc::kResultDisplayOn] ||
+    } else if (doc_.m_resultQuantity < 0 || !doc_.IsSet(CDrevantoDoc::kResultDisplayOn) ||
                doc_.m_resultQuantity == 9 || panel == kPanelSections) {
         if (IsConditionPanel(panel)) {
             ClearRotationAndPan();
@@ -156,7 +156,7 @@ void ViewCore::HoverPick(int x, int y, int yGL)
         doc_.PickAt(x, yGL, 0, 13);
         Invalidate();
     }
-    if (model && model->m_results && doc_.m_state[CDrevantoDoc::kResultDisplayOn] && !navigating &&
+    if (model && model->m_results && doc_.IsSet(CDrevantoDoc::kResultDisplayOn) && !navigating &&
         !measureAngle_ && !measureDistance_)
         ShowResultAtCursor(x, yGL);
     if (Panel() == kPanelBinder && model && !model->m_binderMesh && !model->m_binderGeometry &&
@@ -207,11 +207,11 @@ void ViewCore::OnCloseCutouts()
 {
     PartModel* model = Model();
     if (HolesMode()) {
-        doc_.m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+        doc_.SetHolesFound(false);
         doc_.SetSelectionMode(-1);
     } else if (model && model->m_mesh) {
         if (doc_.FindHolesInMesh() == 0) {
-            doc_.m_docFlags[CDrevantoDoc::kHolesFound] = 1;
+            doc_.SetHolesFound(true);
         } else {
             if (DocumentUi* ui = doc_.GetUi()) ui->MessageBox(ViewString(kStrCutoutsNotFound), DocumentUi::kError);
             return;
@@ -231,11 +231,11 @@ void ViewCore::OnKeyDown(int key)
     if (!HolesMode()) return;
     if (key == 13) {
         doc_.CloseHoles(true);
-        doc_.m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+        doc_.SetHolesFound(false);
     } else if (key == 27) {
         doc_.SetSelectionMode(-1);
         doc_.UpdateAllViews(0);
-        doc_.m_docFlags[CDrevantoDoc::kHolesFound] = 0;
+        doc_.SetHolesFound(false);
     }
     Invalidate();
 }
@@ -264,7 +264,7 @@ void ViewCore::DrawPickOverlays()
     if (doc_.GetSelectedPointCount() > 0 || doc_.GetSelectedLineCount() > 0 || doc_.GetSelectedSurfaceCount() > 0)
         DrawSelection();
     if (HolesMode()) DrawHoles();
-    if (doc_.m_state[CDrevantoDoc::kFldPointShown]) DrawPickedNodeMarker();
+    if (doc_.IsSet(CDrevantoDoc::kFldPointShown)) DrawPickedNodeMarker();
     if (Panel() == kPanelBinder) {
         const PartModel* model = Model();
         if (model && !model->m_binderLines.empty()) {

@@ -69,7 +69,7 @@ void ViewCore::ShowMinimumDistance()
     doc_.SetStatusText(text, 0);
     doc_.UpdateAllViews(0);
     doc_.SetSelectionMode(-1);
-    doc_.m_state[CDrevantoDoc::kThicknessMeasuring] = 0;
+    doc_.SetThicknessMeasuring(false);
 }
 
 }  // namespace view

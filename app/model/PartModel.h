@@ -349,8 +349,6 @@ public:
     void DeleteBinder();
     void UseLoadedOrientation();
     void ResetOrientation();
-    bool InvalidateResults();
-    bool ClearResultOutdated();
     QZVFEModel* CreateResultModel();
     void DeleteResultModel();
     void DeleteConditionsAndDisplays();
@@ -431,7 +429,6 @@ public:
     MaterialLegend* m_materialLegend = nullptr;
     LocalFrame m_loadedOrientation;
     LocalFrame m_orientation;
-    std::array<bool, 6> m_resultOutdated{};
     QZVFEModel* m_resultModel = nullptr;
     // Outline smoothing: the whole outline, then one chain set per boundary loop.
     SmoothedOutlineDisplay* m_outlineDisplay = nullptr;

@@ -89,18 +89,6 @@ void PartModel::ResetOrientation()
     m_orientationMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
-bool PartModel::InvalidateResults()
-{
-    m_resultOutdated.fill(true);
-    return true;
-}
-
-bool PartModel::ClearResultOutdated()
-{
-    m_resultOutdated.fill(false);
-    return false;
-}
-
 QZVFEModel* PartModel::CreateResultModel()
 {
     DeleteResultModel();

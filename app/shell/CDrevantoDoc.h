@@ -75,6 +75,16 @@ public:
         kFldPointShown,
         kStateFlagCount
     };
+    // Which of the project's decks and results on disk no longer match the part.
+    enum ResultOutdated {
+        kFormingDeckOutdated = 0,
+        kFormingResultsOutdated,
+        kSpringbackDeckOutdated,
+        kSpringbackResultsOutdated,
+        kBinderDeckOutdated,
+        kBinderResultsOutdated,
+        kOutdatedCount
+    };
     // The run files of m_runFiles, in their order.
     enum RunFile { kErr = 0, kJad, kOut, kSum, kZvo, kSpi, kSpo, kBinderZvi, kBinderErr, kBinderJad, kBinderOut,
                    kBinderSum, kBinderZvo, kRunFileCount };
@@ -89,6 +99,58 @@ public:
     // Writes the result range, deletes the part model, then writes the settings
     // files and the smoothing values.
     ~CDrevantoDoc();
+
+    // The one-byte flags, read by everyone; set only through the operations below.
+    bool IsSet(StateFlag flag) const { return m_state[flag] != 0; }
+    bool IsSet(DocFlag flag) const { return m_docFlags[flag] != 0; }
+
+    // Whether the results are current after which change (DocResultsState.cpp):
+    // the one place that decides it. Panels, pages and the frame report their
+    // changes here.
+    bool IsOutdated(ResultOutdated which) const { return m_resultOutdated[which]; }
+    // Every deck and result of the project is outdated (the part or its conditions changed).
+    void InvalidateResults();
+    void MarkConditionsChanged();
+    void MarkMaterialChanged();
+    void MarkOrientationChanged();
+    // The orientation panel's reset took the turn back.
+    void ClearOrientationChanged();
+    void MarkSpringbackOutdated();
+    void MarkMaterialDatabaseEdited();
+    // The forming results of the project on disk no longer hold (Save As, a new binder).
+    void MarkFormingResultsNotCurrent();
+    // The forming results are dropped: neither loaded nor current (a new binder).
+    void DiscardFormingResults();
+    // True when the forming (and binder) results on disk belong to the part as it is now.
+    bool FormingResultsCurrent() const;
+    // True when the springback results on disk belong to the part as it is now.
+    bool SpringbackResultsCurrent() const;
+    // After the frame computed and loaded the forming results: the changes are
+    // taken in, the springback results are outdated.
+    void MarkFormingResultsComputed();
+    // After the frame's forming run for the results: every result is outdated
+    // until the run succeeded, then the forming (and binder) deck and results hold.
+    void AfterFormingRun(bool succeeded);
+    // After results were shown: the material database edit and the orientation change are taken in.
+    void MarkChangesShown();
+    // A springback run replaced the springback results on disk: they must be read again.
+    void MarkSpringbackResultsUnloaded();
+
+    // The other model state flags.
+    void SetHolesFound(bool found) { m_docFlags[kHolesFound] = found; }
+    void SetHolesChosen(bool chosen) { m_docFlags[kHolesChosen] = chosen; }
+    void SetFldPointShown(bool shown) { m_state[kFldPointShown] = shown; }
+    void SetThicknessMeasuring(bool on) { m_state[kThicknessMeasuring] = on; }
+    void SetSectionPagesOutdated(bool outdated) { m_state[kSectionPagesOutdated] = outdated; }
+    void SetWeldedBlanks(bool present) { m_state[kWeldedBlanks] = present; }
+    void SetMeshPresent(bool present) { m_state[kMeshPresent] = present; }
+    void SetResultDisplayOn(bool on) { m_state[kResultDisplayOn] = on; }
+    // Reads and clears a flag that an edit sets for one reader.
+    bool TakeSectionLinesChanged() { return Take(m_state[kSectionLinesChanged]); }
+    bool TakeEntityChanged() { return Take(m_docFlags[kEntityChanged]); }
+    bool TakeDeckConditions() { return Take(m_state[kDeckConditions]); }
+    // A blank-holder or pressure-pad line edit ended: both marks are cleared.
+    void ClearLineEditMarks() { m_state[kPressurePadChanged] = m_state[kBlankHolderChanged] = 0; }
 
     void SetUi(DocumentUi* ui) { m_ui = ui; }
     DocumentUi* GetUi() const { return m_ui; }
@@ -416,10 +478,8 @@ public:
     int m_inputKind = kInputNone;
     int m_closeCutouts = 0;
     unsigned char m_closing = 0;
-    std::array<unsigned char, kDocFlagCount> m_docFlags{};
     int m_viewRefitRequest = 0;
     int m_viewResetRequest = 0;
-    std::array<unsigned char, kStateFlagCount> m_state{};
     float m_appliedMeshOffset = 0.0f;
     int m_undoKind = 0;  // 0 none, 1 geometry edit, 2 holes closed, 3 mesh offset
     float m_materialThickness = 0.0f;
@@ -539,6 +599,20 @@ private:
     int m_hiddenSurfaces = 0, m_surfacesFound = 0;
     // The console of the last translator run.
     std::string m_translatorOutput;
+
+    static bool Take(unsigned char& flag)
+    {
+        const bool was = flag != 0;
+        flag = 0;
+        return was;
+    }
+
+    // The model state flags; tests reach them through DocTestAccess (app/shell/tests).
+    friend struct DocTestAccess;
+    std::array<unsigned char, kDocFlagCount> m_docFlags{};
+    std::array<unsigned char, kStateFlagCount> m_state{};
+    // Per part model: a new model starts with none outdated.
+    std::array<bool, kOutdatedCount> m_resultOutdated{};
 
     ProgramPaths m_paths;
     DocumentUi* m_ui = nullptr;

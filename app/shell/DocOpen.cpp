@@ -185,6 +185,7 @@ void CDrevantoDoc::RestoreProjectState(const ProjectState& s)
 void CDrevantoDoc::InstallModel(std::unique_ptr<PartModel> model)
 {
     m_partModel = std::move(model);
+    m_resultOutdated = {};
     // A mesh is shown as wireframe, surface geometry without a mesh as itself.
     m_displaySettings = std::make_unique<DisplaySettings>();
     if (m_partModel && m_partModel->m_mesh)
@@ -298,7 +299,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
             m_partModel->m_maxElementSize = second;
         }
     }
-    m_partModel->InvalidateResults();
+    InvalidateResults();
     ClearStatusText();
     ShowGeometryLosses(0, DocumentUi::kWarning);
     return 0;
@@ -318,7 +319,9 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
         return 1;
     }
     auto model = std::make_unique<PartModel>();
-    model->InvalidateResults();
+    // What the read finds of the project's decks and results on disk.
+    std::array<bool, kOutdatedCount> outdated;
+    outdated.fill(true);
     if (kind == kInputNastran) {
         m_repairOnLoad = 1;
         int index = m_units - 1;
@@ -333,26 +336,25 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
             ClearStatusText();
             return 1;
         }
-        std::array<bool, 6>& outdated = model->m_resultOutdated;
         // The part model holds no curved-binder model: the binder deck is
         // written anew with the next solve.
         const fs::path& spi = m_runFiles[kSpi];
         if (IsRegularFile(spi) && DecksMatch(m_deckPath, spi) && ReadSpringbackDeck(spi, *model) == 0) {
-            outdated[2] = false;
-            outdated[3] = !ResultMatchesDeck(spi, m_runFiles[kSpo]);
+            outdated[kSpringbackDeckOutdated] = false;
+            outdated[kSpringbackResultsOutdated] = !ResultMatchesDeck(spi, m_runFiles[kSpo]);
         }
         const fs::path& zvo = m_runFiles[kZvo];
-        outdated[1] = !(IsRegularFile(zvo) && ResultMatchesDeck(m_deckPath, zvo));
+        outdated[kFormingResultsOutdated] = !(IsRegularFile(zvo) && ResultMatchesDeck(m_deckPath, zvo));
     }
     const float thickness = m_materialThickness;
     const std::string name = m_materialName;
     InstallModel(std::move(model));
+    m_resultOutdated = outdated;
     m_materialThickness = thickness;
     m_materialName = name;
-    const std::array<bool, 6>& outdated = m_partModel->m_resultOutdated;
-    m_state[kBinderResultsCurrent] = outdated[5] ? 0 : 1;
-    m_state[kFormingResultsCurrent] = outdated[1] ? 0 : 1;
-    if (!outdated[3]) m_state[kSpringbackOutdated] = 0;
+    m_state[kBinderResultsCurrent] = outdated[kBinderResultsOutdated] ? 0 : 1;
+    m_state[kFormingResultsCurrent] = outdated[kFormingResultsOutdated] ? 0 : 1;
+    if (!outdated[kSpringbackResultsOutdated]) m_state[kSpringbackOutdated] = 0;
     m_state[kMeshCheckedOnLoad] = kind == kInputNastran ? 1 : 0;
     if (!m_partModel->m_runInfo) m_partModel->CreateRunInfo();
     m_partModel->SetRunFileName(m_deckPath.string());

@@ -117,16 +117,6 @@ int RunAndJudge(CDrevantoDoc& doc, const std::vector<std::string>& argv, CDrevan
     return 1;
 }
 
-// The outdated flags of the part model, in their order.
-enum Outdated {
-    kFormingDeckOutdated = 0,
-    kFormingResultsOutdated,
-    kSpringbackDeckOutdated,
-    kSpringbackResultsOutdated,
-    kBinderDeckOutdated,
-    kBinderResultsOutdated
-};
-
 // A deck of the part with the chosen entities and lines; the forming deck also
 // carries the mesh-generation values. Throws the writer's exceptions.
 template <class Writer>
@@ -176,8 +166,8 @@ int CDrevantoDoc::WriteSpringbackDeck()
 {
     if (!m_partModel || !m_partModel->GetMaterial(0)) return 1;
     PartModel& model = *m_partModel;
-    model.m_resultOutdated[kSpringbackDeckOutdated] = true;
-    model.m_resultOutdated[kSpringbackResultsOutdated] = true;
+    m_resultOutdated[kSpringbackDeckOutdated] = true;
+    m_resultOutdated[kSpringbackResultsOutdated] = true;
     model.PrepareAnalysisControl();
     int failed = 0;
     try {
@@ -199,7 +189,7 @@ int CDrevantoDoc::WriteSpringbackDeck()
         model.m_springbackMesh = new DisplayMesh(*model.m_mesh);
         UpdateSpringbackDisplay();
     }
-    model.m_resultOutdated[kSpringbackDeckOutdated] = false;
+    m_resultOutdated[kSpringbackDeckOutdated] = false;
     return 0;
 }
 
@@ -220,14 +210,14 @@ int CDrevantoDoc::WriteDecks()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 1;
     }
-    m_partModel->InvalidateResults();
+    InvalidateResults();
     // Each deck replaces its old file in one step, so a failed write keeps the
     // old deck; the run files of the old deck go once the new one stands.
     if (WriteFormingDeck() != 0) {
         ShowDocMessage(*this, kMsgDeckUnwritable);
         return 1;
     }
-    m_partModel->m_resultOutdated[kFormingDeckOutdated] = false;
+    m_resultOutdated[kFormingDeckOutdated] = false;
     DeleteRunFiles();
     // The part model holds no curved-binder model: a binder deck left from an
     // earlier run no longer belongs to the project.
@@ -244,8 +234,8 @@ int CDrevantoDoc::RunBinderPreRun(const fs::path& scratchFolder)
     (void)scratchFolder;
     // Nothing to run without a curved-binder model; the binder flags are cleared.
     if (m_partModel) {
-        m_partModel->m_resultOutdated[kBinderDeckOutdated] = false;
-        m_partModel->m_resultOutdated[kBinderResultsOutdated] = false;
+        m_resultOutdated[kBinderDeckOutdated] = false;
+        m_resultOutdated[kBinderResultsOutdated] = false;
     }
     return 0;
 }
@@ -301,7 +291,7 @@ int CDrevantoDoc::RunSolver()
     m_state[kSpringbackResultsLoaded] = 0;
     if (RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, m_runFiles[kZvo], m_runFiles[kSum]) != 0)
         return 1;
-    model.m_resultOutdated[kFormingResultsOutdated] = false;
+    m_resultOutdated[kFormingResultsOutdated] = false;
     return 0;
 }
 
@@ -321,6 +311,6 @@ int CDrevantoDoc::RunSpringbackSolver()
     if (RunAndJudge(*this, argv, ChildRun::Springback, kMsgSpringbackMissing, m_runFiles[kSpo], fs::path()) != 0)
         return 1;
     m_state[kSpringbackOutdated] = 0;
-    m_partModel->m_resultOutdated[kSpringbackResultsOutdated] = false;
+    m_resultOutdated[kSpringbackResultsOutdated] = false;
     return 0;
 }

@@ -122,7 +122,7 @@ void CDrevantoDoc::TakeNewMesh()
     model.DeleteResultModel();
     m_state[kFormingResultsLoaded] = 0;
     m_state[kSpringbackResultsLoaded] = 0;
-    model.InvalidateResults();
+    InvalidateResults();
 }
 
 void CDrevantoDoc::PrepareMeshedModel()

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "DocTestAccess.h"
 
 #include "AboutDialog.h"
 #include "CBitmapWnd.h"
@@ -131,7 +132,7 @@ TEST_F(FrameFixture, PanelCommandsSwitchTheViewsDisplay)
     CMainFrame& frame = Frame();
     CDrevantoDoc& doc = *app->Doc();
     DisplaySettings& settings = frame.View3D()->Settings();
-    doc.m_state[CDrevantoDoc::kMeshPresent] = 1;
+    DocTestAccess::Set(doc, CDrevantoDoc::kMeshPresent, true);
 
     // Geometry shows the surfaces; closing it goes back to the wireframe mesh.
     frame.SendCommand(kGeometry);

@@ -2,6 +2,7 @@
 // preset, data and user ranges in the document's units, and the
 // legend-format command that the frame gives the view.
 #include "FrameFixture.h"
+#include "DocTestAccess.h"
 
 #include "CDrevantoDoc.h"
 #include "CValueRangeDialog.h"
@@ -38,7 +39,7 @@ protected:
         Set(0, {0.03f, 0.05f}, {0.035f, 0.045f});
         Set(3, {0.0f, 20000.0f}, {0.0f, 50000.0f});
         Set(4, {0.0f, 0.2f}, {0.1f, 0.3f});
-        doc->m_state[CDrevantoDoc::kFormingResultsLoaded] = 1;
+        DocTestAccess::Set(*doc, CDrevantoDoc::kFormingResultsLoaded, true);
         doc->m_displaySettings->displayType = kTypeContour;
     }
     void Set(int q, std::pair<float, float> data, std::pair<float, float> user)

@@ -1,4 +1,5 @@
 #include "StandInFrame.h"
+#include "DocTestAccess.h"
 
 #include "CDrevantoDoc.h"
 #include "FrameIds.h"
@@ -32,8 +33,8 @@ TEST_F(ResultCommandsTest, ResultDisplaySolvesOnceAndSwitchesTheCommandState)
         EXPECT_EQ(expected[id], 0) << id;
     EXPECT_EQ(frame.m_ready, 1);
     const CDrevantoDoc& doc = *app->Doc();
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kFormingResultsCurrent], 1);
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kSpringbackOutdated], 1);
+    EXPECT_TRUE(doc.IsSet(CDrevantoDoc::kFormingResultsCurrent));
+    EXPECT_TRUE(doc.IsSet(CDrevantoDoc::kSpringbackOutdated));
 
     // Current results: the next display starts no run.
     frame.SendCommand(kMajorStrain);
@@ -42,13 +43,13 @@ TEST_F(ResultCommandsTest, ResultDisplaySolvesOnceAndSwitchesTheCommandState)
     EXPECT_EQ(StandInFrame::shown, std::vector<int>({10, 2, 14}));
 
     // A change of conditions, or of the material, makes the next display solve again.
-    app->Doc()->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+    DocTestAccess::Set(*app->Doc(), CDrevantoDoc::kConditionsChanged, true);
     frame.SendCommand(kFormingZones);
     EXPECT_EQ(StandInFrame::solverRuns, 2);
-    app->Doc()->m_state[CDrevantoDoc::kMaterialChanged] = 1;
+    DocTestAccess::Set(*app->Doc(), CDrevantoDoc::kMaterialChanged, true);
     frame.SendCommand(kFormingZones);
     EXPECT_EQ(StandInFrame::solverRuns, 3);
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kMaterialChanged], 0);
+    EXPECT_FALSE(doc.IsSet(CDrevantoDoc::kMaterialChanged));
     frame.SendCommand(kFormingZones);
     EXPECT_EQ(StandInFrame::solverRuns, 3);
 }
@@ -59,8 +60,8 @@ TEST_F(ResultCommandsTest, OutdatedFlagsOfThePartModelDecideTheRun)
     CDrevantoDoc& doc = *app->Doc();
     doc.m_partModel = std::make_unique<PartModel>();
     PartModel& model = *doc.m_partModel;
-    doc.m_state[CDrevantoDoc::kFormingResultsCurrent] = 1;
-    doc.m_state[CDrevantoDoc::kBinderResultsCurrent] = 1;
+    DocTestAccess::Set(doc, CDrevantoDoc::kFormingResultsCurrent, true);
+    DocTestAccess::Set(doc, CDrevantoDoc::kBinderResultsCurrent, true);
 
     // Each row: the outdated entry set, the binder, whether a run follows.
     struct Case {
@@ -71,23 +72,23 @@ TEST_F(ResultCommandsTest, OutdatedFlagsOfThePartModelDecideTheRun)
     for (const Case& c : {Case{0, false, 1}, Case{1, false, 1}, Case{4, false, 0}, Case{5, true, 1},
                           Case{2, true, 0}, Case{3, false, 0}}) {
         StandInFrame::solverRuns = 0;
-        model.m_resultOutdated = {};
-        model.m_resultOutdated[c.entry] = true;
+        DocTestAccess::Outdated(doc) = {};
+        DocTestAccess::Outdated(doc)[c.entry] = true;
         model.m_hasBinder = c.binder;
         Frame().SendCommand(kThinning);
         EXPECT_EQ(StandInFrame::solverRuns, c.runs) << c.entry;
         if (c.runs == 1) {
             // After the run the forming (and binder) entries are clear, springback's stay set.
-            EXPECT_EQ(model.m_resultOutdated, (std::array<bool, 6>{false, false, true, true, !c.binder, !c.binder}));
+            EXPECT_EQ(DocTestAccess::Outdated(doc), (std::array<bool, 6>{false, false, true, true, !c.binder, !c.binder}));
         }
     }
 
     // A failed run leaves all six set and says so.
     StandInFrame::solverResult = 1;
-    model.m_resultOutdated = {true, false, false, false, false, false};
+    DocTestAccess::Outdated(doc) = {true, false, false, false, false, false};
     model.m_hasBinder = false;
     Frame().SendCommand(kThinning);
-    EXPECT_EQ(model.m_resultOutdated, (std::array<bool, 6>{true, true, true, true, true, true}));
+    EXPECT_EQ(DocTestAccess::Outdated(doc), (std::array<bool, 6>{true, true, true, true, true, true}));
     EXPECT_EQ(BoxesWith(62821), 1);
 }
 
@@ -105,7 +106,7 @@ TEST_F(ResultCommandsTest, SolverWithoutMaterialOpensTheMaterialPanel)
 TEST_F(ResultCommandsTest, StandardCutShowsTheBlankAndSelectsItsDropDownItem)
 {
     ASSERT_TRUE(StartWithStandIns());
-    app->Doc()->m_state[CDrevantoDoc::kFormingResultsCurrent] = 1;
+    DocTestAccess::Set(*app->Doc(), CDrevantoDoc::kFormingResultsCurrent, true);
     Frame().SendCommand(kCutTrapezoid);
     EXPECT_EQ(StandInFrame::solverRuns, 0);
     EXPECT_EQ(Frame().m_wndToolBarResults->GetItemID(1), 32939);

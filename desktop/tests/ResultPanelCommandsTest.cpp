@@ -4,6 +4,7 @@
 // binder display, the material types, the result lines, the draw-in lines and
 // the principal strain directions.
 #include "StandInFrame.h"
+#include "DocTestAccess.h"
 
 #include "CDrevantoDoc.h"
 #include "CPunchForceDialog.h"
@@ -32,8 +33,8 @@ protected:
         // Forming results current on a part model without outdated results.
         CDrevantoDoc& doc = *app->Doc();
         doc.m_partModel = std::make_unique<PartModel>();
-        doc.m_partModel->m_resultOutdated = {};
-        doc.m_state[CDrevantoDoc::kFormingResultsCurrent] = 1;
+        DocTestAccess::Outdated(doc) = {};
+        DocTestAccess::Set(doc, CDrevantoDoc::kFormingResultsCurrent, true);
         return started;
     }
     int Boxes(int id) const
@@ -59,20 +60,20 @@ TEST_F(SpringbackCommandsTest, SpringbackRunsOnlyWhenItsResultsAreOutdated)
         int runs;
     };
     const Case cases[] = {
-        {"springback outdated", [&] { doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 1; }, 1},
-        {"springback deck outdated", [&] { model.m_resultOutdated[2] = true; }, 1},
-        {"springback results outdated", [&] { model.m_resultOutdated[3] = true; }, 1},
+        {"springback outdated", [&] { DocTestAccess::Set(doc, CDrevantoDoc::kSpringbackOutdated, true); }, 1},
+        {"springback deck outdated", [&] { DocTestAccess::Outdated(doc)[2] = true; }, 1},
+        {"springback results outdated", [&] { DocTestAccess::Outdated(doc)[3] = true; }, 1},
         {"binder without binder results", [&] {
              model.m_hasBinder = true;
-             doc.m_state[CDrevantoDoc::kBinderResultsCurrent] = 0;
+             DocTestAccess::Set(doc, CDrevantoDoc::kBinderResultsCurrent, false);
          }, 1},
-        {"material changed (the forming results first)", [&] { doc.m_state[CDrevantoDoc::kMaterialChanged] = 1; }, 1},
+        {"material changed (the forming results first)", [&] { DocTestAccess::Set(doc, CDrevantoDoc::kMaterialChanged, true); }, 1},
         {"nothing", [] {}, 0},
     };
     for (const Case& c : cases) {
-        doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 0;
-        doc.m_state[CDrevantoDoc::kBinderResultsCurrent] = 1;
-        model.m_resultOutdated = {};
+        DocTestAccess::Set(doc, CDrevantoDoc::kSpringbackOutdated, false);
+        DocTestAccess::Set(doc, CDrevantoDoc::kBinderResultsCurrent, true);
+        DocTestAccess::Outdated(doc) = {};
         model.m_hasBinder = false;
         c.set();
         StandInFrame::springbackRuns = StandInFrame::springbackLoads = 0;
@@ -92,7 +93,7 @@ TEST_F(SpringbackCommandsTest, SpringbackCommandOpensItsPanelOrNamesTheFailure)
     frame.m_undoEnabled = 1;
 
     // A failed springback run: 62821, then 62842; no panel.
-    doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+    DocTestAccess::Set(doc, CDrevantoDoc::kSpringbackOutdated, true);
     StandInFrame::springbackResult = 1;
     frame.SendCommand(kSpringback);
     EXPECT_EQ(Boxes(62821), 1);
@@ -113,7 +114,7 @@ TEST_F(SpringbackCommandsTest, SpringbackCommandOpensItsPanelOrNamesTheFailure)
     EXPECT_EQ(flags.at(kGeometry), 0);
 
     // Current results: the command loads (a no-op once loaded) and closes the panel it toggles.
-    doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 0;
+    DocTestAccess::Set(doc, CDrevantoDoc::kSpringbackOutdated, false);
     frame.SendCommand(kSpringback);
     EXPECT_EQ(StandInFrame::springbackRuns, 2);
     EXPECT_EQ(frame.m_currentPanel, 0);
@@ -128,10 +129,10 @@ TEST_F(FrameFixture, MissingSpringbackProgramIsNamedAndNoPanelOpens)
     ASSERT_TRUE(Start({QString::fromStdString(deck.string())}));
     CDrevantoDoc& doc = *app->Doc();
     ASSERT_TRUE(doc.m_partModel);
-    doc.m_partModel->m_resultOutdated = {};
-    doc.m_state[CDrevantoDoc::kFormingResultsCurrent] = 1;
-    doc.m_state[CDrevantoDoc::kBinderResultsCurrent] = 1;
-    doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+    DocTestAccess::Outdated(doc) = {};
+    DocTestAccess::Set(doc, CDrevantoDoc::kFormingResultsCurrent, true);
+    DocTestAccess::Set(doc, CDrevantoDoc::kBinderResultsCurrent, true);
+    DocTestAccess::Set(doc, CDrevantoDoc::kSpringbackOutdated, true);
     Frame().ShowPanel(0);
     boxes.Clear();
     Frame().SendCommand(kSpringback);
@@ -144,7 +145,7 @@ TEST_F(FrameFixture, MissingSpringbackProgramIsNamedAndNoPanelOpens)
     EXPECT_EQ(texts, expected);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "square_cup.spi"));
     EXPECT_EQ(Frame().m_currentPanel, 0);
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kSpringbackOutdated], 1);
+    EXPECT_TRUE(doc.IsSet(CDrevantoDoc::kSpringbackOutdated));
 }
 
 TEST_F(FrameFixture, PunchForceShowsTheResultsForceInTonsOfTheUnitSystem)
@@ -205,10 +206,10 @@ TEST_F(FrameFixture, MaterialTypesAndResultLinesSwitchTheDisplayWithoutSolving)
     EXPECT_EQ(settings.principalStrainsShown + settings.drawInLinesShown + settings.sectionLinesShown, 0);
 
     // The weld lines are collected again only after the welded blanks changed.
-    doc.m_state[CDrevantoDoc::kDeckConditions] = 1;
+    DocTestAccess::Set(doc, CDrevantoDoc::kDeckConditions, true);
     boxes.Clear();
     CurrentPanelHost().ShowVectors(1);
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kDeckConditions], 0);
+    EXPECT_FALSE(doc.IsSet(CDrevantoDoc::kDeckConditions));
     EXPECT_EQ(settings.sectionLinesShown, 1);
     EXPECT_EQ(settings.displayType, kTypePartAndBlank);
     EXPECT_EQ(doc.m_resultQuantity, 40);

@@ -125,7 +125,7 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     dialog.DoModal();
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(dialog.m_pointsSent);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kFldPointShown], 0);
+    EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFldPointShown));
     ASSERT_FALSE(window.isNull());
     const uitest::PictureDifference fld = uitest::CompareWithReference(window, Reference("forming_limit_window.png"), 48);
     ASSERT_TRUE(fld.error.empty()) << fld.error;

@@ -222,8 +222,8 @@ int main(int argc, char** argv)
         doc.OrientOptimal();
         const CDrevantoDoc::DrawDirection& d = doc.m_drawDirection;
         if (!d.found) return Fail("the automatic tipping");
-        doc.m_state[CDrevantoDoc::kOrientationChanged] = 1;
-        model.InvalidateResults();
+        doc.MarkOrientationChanged();
+        doc.InvalidateResults();
         std::printf("draw direction: %.6f %.6f %.6f (automatic tipping), %d undercut elements\n", d.x, d.y, d.z,
                     d.undercuts);
     }
@@ -234,16 +234,16 @@ int main(int argc, char** argv)
         doc.m_materialThickness = static_cast<float>(steel->m_thickness);
         doc.m_materialName = steel->m_name.GetData();
         std::printf("material: %s, %.2f mm\n", doc.m_materialName.c_str(), steel->m_thickness * kInch);
-        model.InvalidateResults();
+        doc.InvalidateResults();
     }
     if (!model.m_entities || model.m_entities->Count(QZV_ENTITY_BLANK_HOLDER) == 0) {
         if (!AddBlankHolder(doc)) return Fail("the blank holder");
         std::printf("blank holder: along the outer boundary\n");
-        model.InvalidateResults();
+        doc.InvalidateResults();
     }
 
     // A deck opened with its own results is not solved again unless the driver changed it.
-    if (model.m_resultOutdated[1]) {
+    if (doc.IsOutdated(CDrevantoDoc::kFormingResultsOutdated)) {
         std::printf("== solve %s\n", doc.m_deckPath.string().c_str());
         if (doc.RunSolver() != 0) return Fail("the solver run");
     } else {

@@ -264,7 +264,7 @@ bool CQZVBCPropertyPage::HasValidEntity() const { return m_entity && m_entity->I
 void CQZVBCPropertyPage::MarkConditionsChanged()
 {
     if (CDrevantoDoc* doc = GetDocument())
-        doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+        doc->MarkConditionsChanged();
 }
 
 void CQZVBCPropertyPage::DeleteAllToDefaults(bool redraw)

@@ -196,7 +196,7 @@ void CQZVSBConstraintsPage::SpringbackEnding()
     m_pickRequest = 1;
     UpdateData(true);
     if (CDrevantoDoc* doc = GetDocument())
-        doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+        doc->MarkSpringbackOutdated();
     RedrawViews();
 }
 
@@ -238,7 +238,7 @@ void CQZVSBConstraintsPage::OnNodesAtPoints()
     UpdateData(true);
     CDrevantoDoc* doc = GetDocument();
     if (doc)
-        doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+        doc->MarkSpringbackOutdated();
     if (c && doc && doc->m_partModel && c->GetPolyline())
         doc->m_partModel->MapEntityToMesh(c->GetPolyline(), c);
     RedrawViews();
@@ -254,7 +254,7 @@ void CQZVSBConstraintsPage::OnActive()
     m_pickRequest = 1;
     RedrawViews();
     if (CDrevantoDoc* doc = GetDocument())
-        doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+        doc->MarkSpringbackOutdated();
 }
 
 void CQZVSBConstraintsPage::OnDeleteAll()
@@ -262,7 +262,7 @@ void CQZVSBConstraintsPage::OnDeleteAll()
     OnDeleteAllPoints();
     if (ClearEntityLine())
         if (CDrevantoDoc* doc = GetDocument())
-            doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+            doc->MarkSpringbackOutdated();
     LoadFromEntity();
     ShowValues();
     RedrawViews();

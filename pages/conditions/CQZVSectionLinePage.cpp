@@ -100,10 +100,8 @@ void CQZVSectionLinePage::OnIdleUpdateCmdUI()
 {
     CQZVBCPropertyPage::OnIdleUpdateCmdUI();
     CDrevantoDoc* doc = GetDocument();
-    if (doc && doc->m_state[CDrevantoDoc::kSectionLinesChanged]) {
+    if (doc && doc->TakeSectionLinesChanged())
         UpdateLineButtons();
-        doc->m_state[CDrevantoDoc::kSectionLinesChanged] = 0;
-    }
 }
 
 void CQZVSectionLinePage::OnDeleteAll()
@@ -132,7 +130,7 @@ bool CQZVSectionLinePage::BeginSideChange(int side, int displayType)
     if (doc) {
         doc->m_resultQuantity = 0;
         doc->SetDisplayType(displayType);
-        doc->m_state[CDrevantoDoc::kSectionPagesOutdated] = 1;
+        doc->SetSectionPagesOutdated(true);
     }
     UncheckPickButtons();
     return doc && doc->m_partModel;

@@ -100,9 +100,9 @@ void CQZVSectionLineSheet::OnIdleUpdateCmdUI()
 {
     CQZVBCPropertySheet::OnIdleUpdateCmdUI();
     CDrevantoDoc* doc = CQZVBCPropertyPage::GetDocument();
-    if (!doc || !doc->m_partModel || !doc->m_state[CDrevantoDoc::kSectionPagesOutdated])
+    if (!doc || !doc->m_partModel || !doc->IsSet(CDrevantoDoc::kSectionPagesOutdated))
         return;
-    doc->m_state[CDrevantoDoc::kSectionPagesOutdated] = 0;
+    doc->SetSectionPagesOutdated(false);
     const int active = GetActiveIndex();
     if (GetSectionLineCount() > 0)
         RebuildPages();

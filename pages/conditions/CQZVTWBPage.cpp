@@ -56,8 +56,8 @@ QZVWeldedBlank* CQZVTWBPage::Blank() const { return dynamic_cast<QZVWeldedBlank*
 void CQZVTWBPage::MarkMaterialsChanged()
 {
     if (CDrevantoDoc* doc = GetDocument()) {
-        doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
-        doc->m_state[CDrevantoDoc::kMaterialChanged] = 1;
+        doc->MarkConditionsChanged();
+        doc->MarkMaterialChanged();
     }
 }
 

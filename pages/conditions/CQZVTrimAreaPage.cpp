@@ -42,7 +42,7 @@ QZVTrimArea* CQZVTrimAreaPage::Area() const { return dynamic_cast<QZVTrimArea*>(
 void CQZVTrimAreaPage::MarkSpringbackChanged()
 {
     if (CDrevantoDoc* doc = GetDocument())
-        doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+        doc->MarkSpringbackOutdated();
 }
 
 bool CQZVTrimAreaPage::OnInitDialog()

@@ -74,7 +74,7 @@ void CConstraintsForm::OnNew()
         return;
     m_sheet->AddEntityPage();
     AddActiveEntityDisplay();
-    doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+    doc->MarkConditionsChanged();
     EnableButtons();
 }
 
@@ -84,7 +84,7 @@ void CConstraintsForm::OnDelete()
     if (!doc || !m_sheet)
         return;
     m_sheet->RemoveActivePage();
-    doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+    doc->MarkConditionsChanged();
     EnableButtons();
     AddActiveEntityDisplay();
     doc->UpdateAllViews(99);

@@ -162,7 +162,7 @@ void CFormingCondForm::OnBlankHolderForce()
     const bool active = m_buttons[1].IsChecked();
     doc->SetBlankHoldersActive(active);
     EnableForceControls(active);
-    doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+    doc->MarkConditionsChanged();
     doc->CancelViewMode();
     doc->UpdateAllViews(99);
 }
@@ -186,7 +186,7 @@ void CFormingCondForm::OnHScroll(int code, int pos, QWidget* scrollBar)
         return;
     m_sliderPos = position;
     holder->SetForcePercent(position);
-    doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+    doc->MarkConditionsChanged();
     doc->UpdateAllViews(99);
     doc->m_conditionSelectors[0] = 0;
 }
@@ -241,7 +241,7 @@ void CFormingCondForm::AddEntity(CQZVBCPropertySheet& sheet, int kind)
     sheet.AddEntityPage();
     if (QZVProcessEntity* entity = sheet.GetActiveEntity(); entity && doc->m_partModel)
         doc->m_partModel->AddEntityDisplay(entity);
-    doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+    doc->MarkConditionsChanged();
     EnableKind(kind);
 }
 
@@ -252,7 +252,7 @@ void CFormingCondForm::DeleteEntity(CQZVBCPropertySheet& sheet, int kind)
         return;
     // The sheet deletes the active page's entity once, with its line and an undo copy.
     sheet.RemoveActivePage();
-    doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+    doc->MarkConditionsChanged();
     EnableKind(kind);
     doc->UpdateAllViews(99);
 }
@@ -300,7 +300,7 @@ void CFormingCondForm::OnBack()
 {
     const CDrevantoDoc* doc = Doc();
     if (doc)
-        SendFrameCommand(doc->m_state[CDrevantoDoc::kFormingResultsLoaded] ? kCmdMaterial : kCmdOrientation);
+        SendFrameCommand(doc->IsSet(CDrevantoDoc::kFormingResultsLoaded) ? kCmdMaterial : kCmdOrientation);
 }
 
 void CFormingCondForm::OnNext() { SendFrameCommand(kCmdPartAndBlank); }

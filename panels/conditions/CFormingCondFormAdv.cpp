@@ -153,7 +153,7 @@ void CFormingCondFormAdv::OnNew()
     doc->BackupConditions();
     m_activeSheet->AddEntityPage();
     AddActiveEntityDisplay();
-    doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+    doc->MarkConditionsChanged();
     EnableButtons();
 }
 
@@ -164,7 +164,7 @@ void CFormingCondFormAdv::OnDelete()
         return;
     // The sheet deletes the active page's entity once, with its line and an undo copy.
     m_activeSheet->RemoveActivePage();
-    doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+    doc->MarkConditionsChanged();
     EnableButtons();
     AddActiveEntityDisplay();
     doc->UpdateAllViews(99);
@@ -192,11 +192,11 @@ void CFormingCondFormAdv::OnIdleUpdateCmdUI()
     // One line edit of a blank holder or a pressure pad ends its picking.
     const QZVProcessEntity* entity = m_activeSheet->GetActiveEntity();
     const int type = entity ? entity->GetType() : 0;
-    auto& padMark = doc->m_state[CDrevantoDoc::kPressurePadChanged];
-    auto& holderMark = doc->m_state[CDrevantoDoc::kBlankHolderChanged];
+    const bool padMark = doc->IsSet(CDrevantoDoc::kPressurePadChanged);
+    const bool holderMark = doc->IsSet(CDrevantoDoc::kBlankHolderChanged);
     if ((padMark && type == QZV_ENTITY_PRESSURE_PAD) || (holderMark && type == QZV_ENTITY_BLANK_HOLDER)) {
         m_activeSheet->EndPicking();
-        padMark = holderMark = 0;
+        doc->ClearLineEditMarks();
     }
 }
 
@@ -205,9 +205,9 @@ void CFormingCondFormAdv::OnBack()
     const CDrevantoDoc* doc = Doc();
     if (!doc)
         return;
-    if (doc->m_state[CDrevantoDoc::kWeldedBlanks])
+    if (doc->IsSet(CDrevantoDoc::kWeldedBlanks))
         SendFrameCommand(kCmdWeldedBlanks);
-    else if (doc->m_state[CDrevantoDoc::kFormingResultsLoaded])
+    else if (doc->IsSet(CDrevantoDoc::kFormingResultsLoaded))
         SendFrameCommand(kCmdMaterial);
     else
         SendFrameCommand(kCmdOrientation);

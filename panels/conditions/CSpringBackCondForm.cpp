@@ -118,7 +118,7 @@ void CSpringBackCondForm::OnNew()
         return;
     m_activeSheet->AddEntityPage();
     AddActiveEntityDisplay();
-    doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+    doc->MarkSpringbackOutdated();
     EnableButtons();
 }
 
@@ -129,7 +129,7 @@ void CSpringBackCondForm::OnDelete()
         return;
     // The sheet deletes the entity once, with its line and an undo copy.
     m_activeSheet->RemoveActivePage();
-    doc->m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+    doc->MarkSpringbackOutdated();
     EnableButtons();
     AddActiveEntityDisplay();
     doc->UpdateAllViews(99);

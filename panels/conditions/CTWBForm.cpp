@@ -90,8 +90,8 @@ void CTWBForm::EnableButtons()
 void CTWBForm::MarkChanged()
 {
     if (CDrevantoDoc* doc = Doc()) {
-        doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
-        doc->m_state[CDrevantoDoc::kMaterialChanged] = 1;
+        doc->MarkConditionsChanged();
+        doc->MarkMaterialChanged();
     }
 }
 
@@ -128,7 +128,7 @@ void CTWBForm::OnIdleUpdateCmdUI()
 void CTWBForm::OnBack()
 {
     const CDrevantoDoc* doc = Doc();
-    SendFrameCommand(doc && doc->m_state[CDrevantoDoc::kFormingResultsLoaded] ? kCmdMaterial : kCmdOrientation);
+    SendFrameCommand(doc && doc->IsSet(CDrevantoDoc::kFormingResultsLoaded) ? kCmdMaterial : kCmdOrientation);
 }
 
 void CTWBForm::OnNext() { SendFrameCommand(kCmdProcessConditions); }

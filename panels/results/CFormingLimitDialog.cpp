@@ -248,7 +248,7 @@ void CFormingLimitDialog::OnKickIdle(int count)
     CQZVMatPage* page = ActivePage();
     const int tab = page ? page->m_sheet.GetActiveIndex() : 0;
     if (tab == 1) {
-        m_doc.m_state[CDrevantoDoc::kFldPointShown] = 0;
+        m_doc.SetFldPointShown(false);
         ShowTools(false);
     } else if (CQZVGraph_ATL* chart = ActiveChart()) {
         float minor = 0.0f, major = 0.0f;
@@ -257,7 +257,7 @@ void CFormingLimitDialog::OnKickIdle(int count)
         SetDlgItemText(kMinorEdit, ui::FormatText("%.4f", static_cast<double>(minor)));
         float nodeMinor = 0.0f, nodeMajor = 0.0f;
         chart->GetCurrentNodeCoord(&nodeMinor, &nodeMajor);
-        m_doc.m_state[CDrevantoDoc::kFldPointShown] = 1;
+        m_doc.SetFldPointShown(true);
         if (nodeMinor != 0.0f && nodeMajor != 0.0f)
             m_doc.FindNodeByStrains(nodeMinor, nodeMajor);
         ShowTools(true);
@@ -273,7 +273,7 @@ void CFormingLimitDialog::OnKickIdle(int count)
 void CFormingLimitDialog::OnCancel()
 {
     m_closing = true;
-    m_doc.m_state[CDrevantoDoc::kFldPointShown] = 0;
+    m_doc.SetFldPointShown(false);
     m_doc.m_fldNodeState = 0;
     EndDialog(ui::IDCANCEL);
 }

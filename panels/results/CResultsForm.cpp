@@ -85,7 +85,7 @@ void CResultsForm::OnSpringbackDisplacement(int quantity)
     if (!doc)
         return;
     bool ready = true;
-    if (doc->m_state[CDrevantoDoc::kSpringbackOutdated]) {
+    if (doc->IsSet(CDrevantoDoc::kSpringbackOutdated)) {
         EnableSpringbackButtons(false);
         ready = CurrentPanelHost().EnsureSpringbackResults() == 0;
     }
@@ -99,7 +99,7 @@ void CResultsForm::OnMore()
     CDrevantoDoc* doc = CurrentPanelHost().Document();
     if (!doc)
         return;
-    if (!doc->m_state[CDrevantoDoc::kSpringbackOutdated] || CurrentPanelHost().EnsureSpringbackResults() == 0) {
+    if (!doc->IsSet(CDrevantoDoc::kSpringbackOutdated) || CurrentPanelHost().EnsureSpringbackResults() == 0) {
         doc->LoadSpringbackResults();
         CurrentPanelHost().ShowSpringbackResultsPanel();
     }

@@ -413,7 +413,7 @@ int BinderCurvedForm::MeshBinder()
 {
     CDrevantoDoc* doc = Doc();
     PartModel& model = *doc->m_partModel;
-    model.InvalidateResults();
+    doc->InvalidateResults();
     doc->DeleteBinderRunFiles();
     RunnerBinderServices runner(doc->GetProgramPaths().programFolder, nullptr);
     const std::string mesher = doc->m_mesherPath.string();
@@ -471,11 +471,10 @@ int BinderCurvedForm::ReadBinderFePart()
 void BinderCurvedForm::DropResults(int message)
 {
     CDrevantoDoc* doc = Doc();
-    if (!doc->m_state[CDrevantoDoc::kFormingResultsLoaded])
+    if (!doc->IsSet(CDrevantoDoc::kFormingResultsLoaded))
         return;
     ui::AfxMessageBox(message, ui::MB_ICONWARNING);
-    doc->m_state[CDrevantoDoc::kFormingResultsLoaded] = 0;
-    doc->m_state[CDrevantoDoc::kFormingResultsCurrent] = 0;
+    doc->DiscardFormingResults();
     std::error_code ec;
     fs::remove(doc->m_runFiles[CDrevantoDoc::kZvo], ec);
 }
@@ -549,7 +548,7 @@ int BinderCurvedForm::ImportBinder(const std::string& file, int kind)
         ui::AfxMessageBox(IDS_BINDER_UNOPENABLE, ui::MB_ICONERROR);
         return 1;
     }
-    model.InvalidateResults();
+    doc->InvalidateResults();
     switch (kind) {
     case 1: {
         // The deck's mesh becomes the binder part and its display.
@@ -681,7 +680,7 @@ void BinderCurvedForm::OnRemove()
         OnExport();
     PartModel& model = *doc->m_partModel;
     model.DeleteBinder();
-    model.InvalidateResults();
+    doc->InvalidateResults();
     doc->DeleteBinderRunFiles();
     doc->UpdateMeshDisplay();
     doc->UpdateAllViews(99);

@@ -93,7 +93,7 @@ CMaterialForm::CMaterialForm() : SkinFormView(238)
         std::snprintf(text, sizeof text, doc->m_units == 1 ? "%.4f" : "%.3f", m_thickness * Factor(doc->m_units));
         m_thicknessText = QString::fromLatin1(text);
     }
-    m_welded = doc->m_state[CDrevantoDoc::kWeldedBlanks];
+    m_welded = doc->IsSet(CDrevantoDoc::kWeldedBlanks);
 }
 
 CMaterialForm::~CMaterialForm() { delete m_kernel; }
@@ -366,7 +366,7 @@ void CMaterialForm::OnUpdateThickness()
         doc->m_materialThickness = m_thickness;
         MaterialRecord* first = model && model->m_materialList ? model->m_materialList->head : nullptr;
         if (first && std::fabs(first->thickness - m_thickness) >= 0.001f) {
-            doc->m_state[CDrevantoDoc::kMaterialChanged] = 1;
+            doc->MarkMaterialChanged();
             first->SetThickness(m_thickness);
             if (QZVMaterial* kernel = model->GetMaterial(0)) {
                 kernel->m_thickness = std::max(0.0f, m_thickness);
@@ -377,7 +377,7 @@ void CMaterialForm::OnUpdateThickness()
             CheckConditionsForMaterial();
         }
     }
-    if (doc->m_state[CDrevantoDoc::kMaterialChanged])
+    if (doc->IsSet(CDrevantoDoc::kMaterialChanged))
         for (int command : kResultOutputCommands)
             CurrentPanelHost().SetCommandFlag(command, 0);
 }
@@ -404,7 +404,7 @@ void CMaterialForm::ApplyMaterial()
             return;
         delete list;
         model->m_materialList = nullptr;
-        doc->m_state[CDrevantoDoc::kMaterialChanged] = 1;
+        doc->MarkMaterialChanged();
     }
     model->m_materialList = new MaterialList;
     model->m_analysisControl.SetValue(3, 2);
@@ -460,7 +460,7 @@ void CMaterialForm::OnMaterialDB()
     }
     ApplyMaterial();
     m_chosenAnew = 0;
-    doc->m_docFlags[CDrevantoDoc::kMaterialDatabaseEdited] = 1;
+    doc->MarkMaterialDatabaseEdited();
     OnInitialUpdate();
 }
 
@@ -469,7 +469,7 @@ void CMaterialForm::OnMeasure()
     CDrevantoDoc* doc = Doc();
     if (!doc)
         return;
-    doc->m_state[CDrevantoDoc::kThicknessMeasuring] = 1;
+    doc->SetThicknessMeasuring(true);
     doc->SetEditTool(15);
     doc->CancelViewMode();
     doc->SetPickKind(7);
@@ -479,7 +479,7 @@ void CMaterialForm::OnWeldedBlanks()
 {
     m_welded = m_welded ? 0 : 1;
     if (CDrevantoDoc* doc = Doc())
-        doc->m_state[CDrevantoDoc::kWeldedBlanks] = static_cast<unsigned char>(m_welded);
+        doc->SetWeldedBlanks(m_welded != 0);
 }
 
 void CMaterialForm::OnSelChangeMaterial() { CurrentPanelHost().SetCommandFlag(kCmdWeldedBlanks, 1); }
@@ -490,8 +490,8 @@ void CMaterialForm::OnNext()
     if (!doc)
         return;
     PanelHost& host = CurrentPanelHost();
-    if (doc->m_state[CDrevantoDoc::kFormingResultsLoaded]) {
-        host.ShowPanel(doc->m_state[CDrevantoDoc::kWeldedBlanks] ? kPanelWeldedBlanks : kPanelProcessConditions);
+    if (doc->IsSet(CDrevantoDoc::kFormingResultsLoaded)) {
+        host.ShowPanel(doc->IsSet(CDrevantoDoc::kWeldedBlanks) ? kPanelWeldedBlanks : kPanelProcessConditions);
         return;
     }
     const int kind = doc->m_inputKind;

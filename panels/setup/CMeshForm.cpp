@@ -103,12 +103,12 @@ CMeshForm::~CMeshForm()
 {
     // Filled cut-outs are repaired once, when the panel goes.
     CDrevantoDoc* doc = Doc();
-    if (doc && doc->m_docFlags[CDrevantoDoc::kHolesChosen]) {
+    if (doc && doc->IsSet(CDrevantoDoc::kHolesChosen)) {
         try {
             doc->RepairMesh();
         } catch (...) {
         }
-        doc->m_docFlags[CDrevantoDoc::kHolesChosen] = 0;
+        doc->SetHolesChosen(false);
     }
 }
 
@@ -182,7 +182,7 @@ void CMeshForm::SetupButtons()
     next.ShiftColor(0, 30);
     next.SetAlign(2);
     CDrevantoDoc* doc = Doc();
-    if (doc && !doc->m_state[CDrevantoDoc::kMeshPresent] && doc->m_inputKind >= CDrevantoDoc::kInputIges &&
+    if (doc && !doc->IsSet(CDrevantoDoc::kMeshPresent) && doc->m_inputKind >= CDrevantoDoc::kInputIges &&
         doc->m_inputKind <= CDrevantoDoc::kInputStep)
         next.setEnabled(false);
     m_buttons[kBack].SetupIconLeftGreenText(243);
@@ -236,13 +236,13 @@ void CMeshForm::UpdateButtonStates()
     CDrevantoDoc* doc = Doc();
     if (!doc)
         return;
-    const bool holes = doc->m_docFlags[CDrevantoDoc::kHolesFound] != 0;
+    const bool holes = doc->IsSet(CDrevantoDoc::kHolesFound);
     if (IsMeshInput(doc->m_inputKind)) {
         EnableDlgItem(1271, false);
         EnableDlgItem(1270, false);
         EnableDlgItem(1272, holes);
         EnableDlgItem(1274, true);
-    } else if (!doc->m_state[CDrevantoDoc::kMeshPresent]) {
+    } else if (!doc->IsSet(CDrevantoDoc::kMeshPresent)) {
         EnableDlgItem(1272, false);
         EnableDlgItem(1274, false);
     } else {
@@ -265,7 +265,7 @@ void CMeshForm::DoDataExchange(ui::DataExchange& dx)
     SkinFormView::DoDataExchange(dx);
     CDrevantoDoc* doc = Doc();
     if (doc) {
-        if (!doc->m_docFlags[CDrevantoDoc::kHolesFound])
+        if (!doc->IsSet(CDrevantoDoc::kHolesFound))
             EnableDlgItem(1272, false);
         if (IsMeshInput(doc->m_inputKind)) {
             EnableDlgItem(1222, false);
@@ -442,7 +442,7 @@ void CMeshForm::OnMesh()
             EndMeshing();
             return;
         }
-        doc->m_docFlags[CDrevantoDoc::kHolesChosen] = 1;
+        doc->SetHolesChosen(true);
     }
     try {
         FinishNewMesh();
@@ -461,7 +461,7 @@ void CMeshForm::FinishNewMesh()
     UpdateData(true);
     model.m_maxElementSize = m_maxSize;
     model.m_elementSize = m_minSize;
-    doc->m_state[CDrevantoDoc::kMeshPresent] = 1;
+    doc->SetMeshPresent(true);
     DisplaySettings* settings = doc->m_displaySettings.get();
     if (settings) {
         settings->displayStyle = kStyleWireframe;
@@ -522,7 +522,7 @@ void CMeshForm::OnCloseCutout()
         return;
     ui::WaitCursor wait;
     bool closed = false;
-    if (doc->m_docFlags[CDrevantoDoc::kHolesFound]) {
+    if (doc->IsSet(CDrevantoDoc::kHolesFound)) {
         ShowPrompt(doc, IDS_FILLING_CUTOUTS);
         const bool anyChosen = doc->GetHoleCount() > 0 && [&] {
             for (int h = 0; h < doc->GetHoleCount(); ++h)
@@ -532,7 +532,7 @@ void CMeshForm::OnCloseCutout()
         closed = anyChosen && doc->CloseHoles(true) == 0;
     }
     if (closed) {
-        doc->m_docFlags[CDrevantoDoc::kHolesChosen] = 1;
+        doc->SetHolesChosen(true);
         doc->m_partModel->RebuildFromMesh();
         doc->ClearStatusText();
         Host().ActivateView();
@@ -540,7 +540,7 @@ void CMeshForm::OnCloseCutout()
         doc->SetSelectionMode(-1);
         doc->FindHoles();
         doc->UpdateAllViews(0);
-        if (!doc->m_docFlags[CDrevantoDoc::kHolesFound])
+        if (!doc->IsSet(CDrevantoDoc::kHolesFound))
             EnableDlgItem(1272, false);
         return;
     }

@@ -118,7 +118,7 @@ void CTippingForm::Refresh()
     if (model && model->m_mesh && !model->m_meshBackup)
         model->m_meshBackup = new DisplayMesh(*model->m_mesh);
     if (model && model->m_orientationLines.empty() && !model->GetConditionLines().empty() &&
-        !doc->m_state[CDrevantoDoc::kOrientationChanged]) {
+        !doc->IsSet(CDrevantoDoc::kOrientationChanged)) {
         std::vector<Polyline*> copies;
         for (const Polyline* line : model->GetConditionLines())
             copies.push_back(new Polyline(*line));
@@ -205,7 +205,7 @@ void CTippingForm::OnAutoOrient()
     if (!doc)
         return;
     doc->OrientOptimal();
-    doc->m_state[CDrevantoDoc::kOrientationChanged] = 1;
+    doc->MarkOrientationChanged();
     doc->EnableUndo();
     EnableDlgItem(1291, true);
     EnableDlgItem(1279, false);
@@ -221,7 +221,7 @@ void CTippingForm::FinishOrientationChange()
     doc->UpdateAllViews(0);
     doc->m_viewRefitRequest = 1;
     doc->m_viewResetRequest = 1;
-    doc->m_state[CDrevantoDoc::kOrientationChanged] = 1;
+    doc->MarkOrientationChanged();
     doc->EnableUndo();
     Refresh();
 }
@@ -304,7 +304,7 @@ void CTippingForm::OnReset()
     doc->m_viewRefitRequest = 1;
     doc->m_viewResetRequest = 1;
     doc->EnableUndo();
-    doc->m_state[CDrevantoDoc::kOrientationChanged] = 0;
+    doc->ClearOrientationChanged();
 }
 
 void CTippingForm::OnDrawDirectionMode()
@@ -329,7 +329,7 @@ void CTippingForm::OnNext()
 {
     CDrevantoDoc* doc = Doc();
     if (doc)
-        CurrentPanelHost().ShowPanel(doc->m_state[CDrevantoDoc::kWeldedBlanks] ? kPanelWeldedBlanks
+        CurrentPanelHost().ShowPanel(doc->IsSet(CDrevantoDoc::kWeldedBlanks) ? kPanelWeldedBlanks
                                                                                : kPanelProcessConditions);
 }
 

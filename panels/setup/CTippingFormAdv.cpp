@@ -107,7 +107,7 @@ void CTippingFormAdv::OnSymmetryCheck()
         EnableSymmetryControls(false);
     }
     if (doc) {
-        doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+        doc->MarkConditionsChanged();
         doc->UpdateAllViews(99);
     }
 }
@@ -161,7 +161,7 @@ void CTippingFormAdv::OnDeleteAllSymmetryPoints()
             line->DetachAllPoints();
     }
     if (doc) {
-        doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+        doc->MarkConditionsChanged();
         doc->UpdateAllViews(99);
     }
 }
@@ -201,7 +201,7 @@ void CTippingFormAdv::OnApplySymmetry()
             return;
         }
     }
-    doc->m_state[CDrevantoDoc::kConditionsChanged] = 1;
+    doc->MarkConditionsChanged();
     FinishOrientationChange();
 }
 
@@ -211,10 +211,8 @@ void CTippingFormAdv::OnIdleUpdateCmdUI()
     CDrevantoDoc* doc = Doc();
     if (!m_refreshPending) {
         // A pick in the view changed an entity: the next idle pass refreshes.
-        if (doc && doc->m_docFlags[CDrevantoDoc::kEntityChanged]) {
-            doc->m_docFlags[CDrevantoDoc::kEntityChanged] = 0;
+        if (doc && doc->TakeEntityChanged())
             m_refreshPending = 1;
-        }
         return;
     }
     EnableSymmetryControls(true);

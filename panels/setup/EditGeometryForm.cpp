@@ -124,7 +124,7 @@ void EditGeometryForm::OnApply()
         CurrentPanelHost().ActivateView();
         CurrentPanelHost().ResetPicking();
         if (doc->m_partModel) {
-            doc->m_partModel->InvalidateResults();
+            doc->InvalidateResults();
             if (m_tool == 9 || m_tool == 10)
                 doc->SetPickKind(7);
             if (doc->m_partModel->m_geometry)

@@ -193,7 +193,7 @@ void ViewPrinter::SetPrintDisplay(bool on)
         // The report's figures exist from the print's start on.
         doc_.EnsureReportData();
         if (doc_.m_displaySettings->displayType == 1) {
-            doc_.m_state[CDrevantoDoc::kResultDisplayOn] = 0;
+            doc_.SetResultDisplayOn(false);
             doc_.SetDisplayType(kBlankPrintDisplay);
             if (screen_) screen_->Settings().displayStyle = kBlankPrintDisplay;
         }

@@ -2,6 +2,7 @@
 // task panel that is shown, checked on the pixels of the headless picture.
 // The part model's display record, by its path (the display library has a header of the same name).
 #include "EntityDisplayRecord.h"
+#include "DocTestAccess.h"
 
 #include "BinderCreate.h"
 #include "BinderCurve.h"
@@ -267,7 +268,7 @@ TEST(ViewDisplays, AClickOnTheResultIsTheProbePoint)
     PartModel& model = *doc.m_partModel;
     s.ShowResults(kTypePart, 40);
     doc.m_resultQuantity = 2;
-    doc.m_state[CDrevantoDoc::kResultDisplayOn] = 1;
+    DocTestAccess::Set(doc, CDrevantoDoc::kResultDisplayOn, true);
     EXPECT_EQ(model.m_results->probePoint, (std::array<int, 2>{-1, -1}));
     s.Click(400, 200);
     EXPECT_EQ(model.m_results->probePoint, (std::array<int, 2>{400, 400}));

@@ -3,6 +3,7 @@
 // the marked node and the curved binder's first pick; and the document's
 // display record as the one the view reads.
 #include "HeadlessView.h"
+#include "DocTestAccess.h"
 #include "KernelAdapters.h"
 #include "MeshRenderer.h"
 #include "ReportData.h"
@@ -107,10 +108,10 @@ TEST(ViewPicking, MarkedNodeAndBinderPickPoint)
     CDrevantoDoc& doc = *s.plate.doc;
     PartModel& model = *doc.m_partModel;
     model.m_fldNode = 1 + 5 + 11 * 2;  // node (50, 20)
-    doc.m_state[CDrevantoDoc::kFldPointShown] = 1;
+    DocTestAccess::Set(doc, CDrevantoDoc::kFldPointShown, true);
     s.view.Paint();
     EXPECT_TRUE(ColourNear(s.view.Pixels(), 400, 450, kRed));
-    doc.m_state[CDrevantoDoc::kFldPointShown] = 0;
+    DocTestAccess::Set(doc, CDrevantoDoc::kFldPointShown, false);
 
     // The curved binder's first pick: a magenta marker on the picked node.
     BuildFEModel(*model.m_mesh, *model.GetFePart());

@@ -314,10 +314,6 @@ TEST(PartModelViewData, EdgeDisplaysOrientationAndResultState)
     model.ResetOrientation();
     EXPECT_EQ(model.m_orientationMatrix, (std::array<double, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
 
-    EXPECT_TRUE(model.InvalidateResults());
-    EXPECT_TRUE(std::all_of(model.m_resultOutdated.begin(), model.m_resultOutdated.end(), [](bool b) { return b; }));
-    EXPECT_FALSE(model.ClearResultOutdated());
-    EXPECT_TRUE(std::none_of(model.m_resultOutdated.begin(), model.m_resultOutdated.end(), [](bool b) { return b; }));
     ASSERT_NE(model.CreateResultModel(), nullptr);
     EXPECT_EQ(model.m_resultModel->GetElementCount(), 24);
 

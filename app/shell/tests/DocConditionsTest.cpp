@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "DocTestAccess.h"
 
 #include "GridMesh.h"
 #include "PartModel.h"
@@ -60,7 +61,7 @@ TEST(DocConditions, BlankHolderOnTheWholeOuterBoundary)
     EXPECT_EQ(line->GetPointCount(), 15);  // 14 outer nodes, the first once more
     EXPECT_EQ(dynamic_cast<QZVBlankHolder*>(holder)->GetNodes().size(), 15u);  // one a line point
     EXPECT_TRUE(holder->IsValid());
-    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kConditionsChanged], 1);
+    EXPECT_TRUE(x.doc.IsSet(CDrevantoDoc::kConditionsChanged));
     EXPECT_TRUE(x.ui.undo);
     // The line of the active entity is highlighted while its panel is shown.
     EXPECT_EQ(line->GetDisplayState(), 3);
@@ -89,14 +90,14 @@ TEST(DocConditions, BlankHolderPickedAlongBoundaryLoop0)
         EXPECT_NEAR(p->GetY(), ey, 1e-12) << i;
     }
     EXPECT_EQ(dynamic_cast<QZVBlankHolder*>(holder)->GetNodes().size(), 8u);
-    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kBlankHolderChanged], 1);
-    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kSpringbackOutdated], 1);
-    EXPECT_EQ(x.doc.m_docFlags[CDrevantoDoc::kEntityChanged], 1);
+    EXPECT_TRUE(x.doc.IsSet(CDrevantoDoc::kBlankHolderChanged));
+    EXPECT_TRUE(x.doc.IsSet(CDrevantoDoc::kSpringbackOutdated));
+    EXPECT_TRUE(x.doc.IsSet(CDrevantoDoc::kEntityChanged));
     EXPECT_TRUE(x.ui.messages.empty());
     // A node inside the part is refused with its message, the line unchanged.
-    x.doc.m_docFlags[CDrevantoDoc::kEntityChanged] = 0;
+    DocTestAccess::Set(x.doc, CDrevantoDoc::kEntityChanged, false);
     x.doc.EditEntityLineAt(105, 105);
-    EXPECT_EQ(x.doc.m_docFlags[CDrevantoDoc::kEntityChanged], 0);
+    EXPECT_FALSE(x.doc.IsSet(CDrevantoDoc::kEntityChanged));
     ASSERT_EQ(x.ui.messages.size(), 1u);
     EXPECT_EQ(x.ui.messages[0], "Bitte selektieren Sie einen Punkt am Rand!");
     EXPECT_EQ(holder->GetPolyline()->GetPointCount(), 8);
@@ -157,7 +158,7 @@ TEST(DocConditions, EveryKindIsMappedAfterAClick)
     ASSERT_NE(bead->GetPolyline(), nullptr);
     EXPECT_GE(bead->GetPolyline()->GetPointCount(), 2);
     EXPECT_FALSE(bead->GetLinePoints().empty());
-    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kConditionsChanged], 1);
+    EXPECT_TRUE(x.doc.IsSet(CDrevantoDoc::kConditionsChanged));
     // A pressure pad picked at a boundary node follows its region's boundary:
     // the whole plate, every element inside.
     auto* pad = static_cast<QZVPressurePad*>(x.AddEntity(QZV_ENTITY_PRESSURE_PAD));
@@ -167,7 +168,7 @@ TEST(DocConditions, EveryKindIsMappedAfterAClick)
     EXPECT_EQ(pad->GetPolyline()->GetPointCount(), 15);
     EXPECT_TRUE(pad->GetPolyline()->GetClosedFlag());
     EXPECT_TRUE(pad->IsValid());
-    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kPressurePadChanged], 1);
+    EXPECT_TRUE(x.doc.IsSet(CDrevantoDoc::kPressurePadChanged));
     EXPECT_TRUE(x.ui.messages.empty());
 }
 
@@ -182,7 +183,7 @@ TEST(DocConditions, WeldedBlankBeyondTheMaterialsRebuildsTheColourLegend)
     ASSERT_EQ(m.m_materialLegend, nullptr);
     x.doc.EditEntityLineAt(50, 50);
     EXPECT_NE(m.m_materialLegend, nullptr);
-    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kDeckConditions], 1);
+    EXPECT_TRUE(x.doc.IsSet(CDrevantoDoc::kDeckConditions));
 }
 
 TEST(DocConditions, SectionLinesEditDeleteAndUndo)
@@ -197,7 +198,7 @@ TEST(DocConditions, SectionLinesEditDeleteAndUndo)
     x.doc.EditSectionLineAt(350, 50);
     EXPECT_GE(line->GetPointCount(), 2);
     EXPECT_EQ(line->GetDisplayState(), 3);  // the active line, its panel shown
-    EXPECT_EQ(x.doc.m_state[CDrevantoDoc::kSectionLinesChanged], 1);
+    EXPECT_TRUE(x.doc.IsSet(CDrevantoDoc::kSectionLinesChanged));
     EXPECT_TRUE(x.ui.undo);
     const int points = line->GetPointCount();
 

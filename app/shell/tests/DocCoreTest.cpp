@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "DocTestAccess.h"
 
 #include "PartModel.h"
 #include "QZVFLDData.h"
@@ -48,14 +49,13 @@ TEST(DocCore, ConstructionDefaultsAndModelReset)
     EXPECT_EQ(doc.m_pickMode, 5);
     EXPECT_EQ(doc.m_springbackPickMode, 3);
     EXPECT_EQ(doc.m_springbackScale, -1.0f);
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kSpringbackOutdated], 1);
+    EXPECT_TRUE(doc.IsSet(CDrevantoDoc::kSpringbackOutdated));
     EXPECT_EQ(doc.m_repairOnLoad, 1);
     EXPECT_TRUE(doc.m_deckPath.empty());
     EXPECT_EQ(doc.m_partModel, nullptr);
 
-    doc.m_state.fill(1);
-    doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 0;
-    doc.m_docFlags.fill(1);
+    DocTestAccess::SetAll(doc, true);
+    DocTestAccess::Set(doc, CDrevantoDoc::kSpringbackOutdated, false);
     doc.m_pickMode = 2;
     doc.m_undoKind = 3;
     doc.m_materialName = "DC04";
@@ -67,11 +67,11 @@ TEST(DocCore, ConstructionDefaultsAndModelReset)
     for (int i = 0; i < CDrevantoDoc::kStateFlagCount; ++i) {
         const int expected = i == CDrevantoDoc::kSpringbackOutdated || i == CDrevantoDoc::kSectionPagesOutdated ||
                              i == CDrevantoDoc::kGeometryLoaded;
-        EXPECT_EQ(doc.m_state[static_cast<std::size_t>(i)], expected) << "flag " << i + 1;
+        EXPECT_EQ(doc.IsSet(static_cast<CDrevantoDoc::StateFlag>(i)), expected != 0) << "flag " << i + 1;
     }
-    EXPECT_EQ(doc.m_docFlags[CDrevantoDoc::kModelReset], 1);
-    EXPECT_EQ(doc.m_docFlags[CDrevantoDoc::kHolesFound], 0);
-    EXPECT_EQ(doc.m_docFlags[CDrevantoDoc::kDocFlagSpare], 1);  // left
+    EXPECT_TRUE(doc.IsSet(CDrevantoDoc::kModelReset));
+    EXPECT_FALSE(doc.IsSet(CDrevantoDoc::kHolesFound));
+    EXPECT_TRUE(doc.IsSet(CDrevantoDoc::kDocFlagSpare));  // left
     EXPECT_EQ(doc.m_pickMode, 5);
     EXPECT_EQ(doc.m_undoKind, 0);
     EXPECT_TRUE(doc.m_materialName.empty());

@@ -174,12 +174,12 @@ TEST_F(DocRuns, ResultOfAnotherDeckIsOutdatedAndKept)
     fs::copy_file(f.dir.path() / "square_cup.zvo", project / "plate.zvo");
 
     ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0);
-    EXPECT_TRUE(doc->m_partModel->m_resultOutdated[1]);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kFormingResultsCurrent], 0);
+    EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
+    EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFormingResultsCurrent));
     ui.messages.clear();
     EXPECT_NE(doc->LoadResults(), 0);
     EXPECT_TRUE(Shown(ui, "ZVI passt nicht zu ZVO, Analyse wird automatisch neu ausgeführt."));
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kFormingResultsLoaded], 0);
+    EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFormingResultsLoaded));
     EXPECT_TRUE(fs::exists(project / "plate.zvo"));
     EXPECT_TRUE(fs::exists(project / "plate.zvi"));
 }
@@ -218,7 +218,7 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
         EXPECT_FALSE(fs::exists(zvo)) << c.what;
         EXPECT_TRUE(fs::exists(project / "plate.zvi")) << c.what;
         EXPECT_TRUE(fs::exists(project / "plate.nas")) << c.what;
-        EXPECT_EQ(doc->m_state[CDrevantoDoc::kFormingResultsLoaded], 0) << c.what;
+        EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFormingResultsLoaded)) << c.what;
     }
 }
 
@@ -283,9 +283,9 @@ TEST_F(DocRuns, SpringbackConditionReopenedFromItsDeck)
     model.MapEntityToMesh(edge, held);
     ASSERT_TRUE(held->IsValid());
     ASSERT_EQ(doc->WriteDecks(), 0);
-    EXPECT_FALSE(model.m_resultOutdated[0]);
-    EXPECT_FALSE(model.m_resultOutdated[2]);
-    EXPECT_TRUE(model.m_resultOutdated[1]);
+    EXPECT_FALSE(doc->IsOutdated(CDrevantoDoc::kFormingDeckOutdated));
+    EXPECT_FALSE(doc->IsOutdated(CDrevantoDoc::kSpringbackDeckOutdated));
+    EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
 
     auto reopened = [&] {
         EXPECT_EQ(doc->OpenModel(project / "plate.zvi"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
@@ -298,13 +298,13 @@ TEST_F(DocRuns, SpringbackConditionReopenedFromItsDeck)
     EXPECT_GE(read->GetPolyline()->GetVertexCount(), 4);
     ASSERT_EQ(again.m_entities->Count(QZV_ENTITY_SPRINGBACK_CONSTRAINT), 1);
     EXPECT_TRUE(again.m_entities->GetNth(QZV_ENTITY_SPRINGBACK_CONSTRAINT, 0)->IsValid());
-    EXPECT_FALSE(again.m_resultOutdated[2]);
-    EXPECT_TRUE(again.m_resultOutdated[3]);
-    EXPECT_TRUE(again.m_resultOutdated[1]);
+    EXPECT_FALSE(doc->IsOutdated(CDrevantoDoc::kSpringbackDeckOutdated));
+    EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kSpringbackResultsOutdated));
+    EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
 
     fs::remove(project / "plate.spi");
     EXPECT_EQ(reopened(), 0);
-    EXPECT_TRUE(doc->m_partModel->m_resultOutdated[2]);
+    EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kSpringbackDeckOutdated));
 }
 
 // Saving the decks over old ones: a deck that cannot be written keeps the old
@@ -323,7 +323,7 @@ TEST_F(DocRuns, DeckThatCannotBeWrittenKeepsTheOldOne)
     EXPECT_TRUE(Shown(ui, "Fehler beim Schreiben der ZVI Datei!"));
     EXPECT_EQ(ReadText(project / "plate.zvi"), deck);
     EXPECT_EQ(ReadText(project / "plate.zvo"), "result of the old deck\n");
-    EXPECT_TRUE(doc->m_partModel->m_resultOutdated[0]);
+    EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kFormingDeckOutdated));
 }
 
 }  // namespace
@@ -467,7 +467,7 @@ TEST_F(DocRuns, SpringbackResultsOnTheWorkingPart)
     ui.messages.clear();
     EXPECT_NE(doc->LoadSpringbackResults(), 0);
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSpringbackResultsLoaded], 0);
+    EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kSpringbackResultsLoaded));
 
     WriteText(project / "plate.spo", spo);
     ASSERT_EQ(doc->LoadSpringbackResults(), 0);
@@ -571,9 +571,9 @@ TEST_F(DocRuns, HolesFoundAndMeshRepaired)
     EXPECT_EQ(ui.prompts[0], "Klicken Sie auf die Markierung um nicht zu füllende Ausschnitte zu deseletieren.");
     // The repair fills it; the finite-element part follows the repaired mesh.
     ASSERT_EQ(doc->RepairMesh(), 0);
-    EXPECT_EQ(doc->m_docFlags[CDrevantoDoc::kHolesFound], 0);
+    EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kHolesFound));
     EXPECT_EQ(ui.prompts[0], "");
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kMeshCheckedOnLoad], 1);
+    EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kMeshCheckedOnLoad));
     EXPECT_GT(doc->m_partModel->m_mesh->GetElementCount(), 8);
     EXPECT_EQ(doc->m_partModel->m_fePart->GetElementCount(), doc->m_partModel->m_mesh->GetElementCount());
 }

@@ -126,7 +126,7 @@ TEST_F(ConditionPanels, NewAndDeleteFollowTheCounts)
     EXPECT_EQ(Tabs(Sheet()), (QStringList{"#1", "#2", "#3", "#4"}));
     EXPECT_EQ(Sheet().GetActiveIndex(), 1);
     EXPECT_EQ(Sheet().GetActiveEntity(), second);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kConditionsChanged], 1);
+    EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kConditionsChanged));
 
     for (int i = 0; i < 20; ++i)
         if (f.IsDlgItemEnabled(kNew)) Click(f, kNew);
@@ -409,7 +409,7 @@ TEST_F(ConditionPanels, SpringbackConstraintsAndTrimAreas)
     EXPECT_EQ(page.GetDlgItemText(1405), "90.000");
     Enter(page, 2161, "-2");  // Y is not fixed: the value is kept without its flag
     EXPECT_EQ(c->m_flags[1], 0);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSpringbackOutdated], 1);
+    EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kSpringbackOutdated));
     Idle(1);
     EXPECT_EQ(panel->GetDlgItemText(2119), "Randbedingungen - aktiv");
 
@@ -489,9 +489,9 @@ TEST_F(ConditionPanels, SectionLines)
     page->m_pageIndex = 42;  // a mark the rebuilt page does not carry
     Click(*page, 2069);
     EXPECT_EQ(doc->m_sectionLineSide, 0);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSectionPagesOutdated], 1);
+    EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kSectionPagesOutdated));
     Idle(1);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kSectionPagesOutdated], 0);
+    EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kSectionPagesOutdated));
     EXPECT_EQ(sheet.GetActiveBCPage()->m_pageIndex, 0);
     EXPECT_TRUE(ActivePage<CQZVSectionLinePage>(sheet).m_partButton.IsChecked());
     panel.reset();
@@ -534,7 +534,7 @@ TEST_F(ConditionPanels, ReducedPanelSwitchesDrawBeadsAndPads)
     EXPECT_EQ(Entities().Count(QZV_ENTITY_DRAW_BEAD), 5);
     while (f.IsDlgItemEnabled(1330)) Click(f, 1330);
     EXPECT_EQ(Entities().Count(QZV_ENTITY_DRAW_BEAD), 1);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kConditionsChanged], 1);
+    EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kConditionsChanged));
 
     Click(f, 1352);
     EXPECT_TRUE(Entities().IsActive(QZV_ENTITY_PRESSURE_PAD));

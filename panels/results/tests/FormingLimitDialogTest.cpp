@@ -81,7 +81,7 @@ TEST(FormingLimitDialogTest, FeedsToolsAndTabs)
     EXPECT_EQ(Count(chart, qzvgraph::DISPID_SetNumCurves), 0);
     EXPECT_EQ(Count(chart, qzvgraph::DISPID_SetCurve1 + 11), 1);
     EXPECT_EQ(Count(chart, qzvgraph::DISPID_GetDynamicPoint), 1);
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kFldPointShown], 1);
+    EXPECT_TRUE(doc.IsSet(CDrevantoDoc::kFldPointShown));
 
     // Zoom and pan exclude each other; fit unchecks both.
     dialog.m_zoom.click();
@@ -106,12 +106,12 @@ TEST(FormingLimitDialogTest, FeedsToolsAndTabs)
     page->m_sheet.SetActivePage(1);
     dialog.OnKickIdle(0);
     EXPECT_FALSE(dialog.IsDlgItemVisible(1437));
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kFldPointShown], 0);
+    EXPECT_FALSE(doc.IsSet(CDrevantoDoc::kFldPointShown));
     page->m_sheet.SetActivePage(0);
     dialog.OnKickIdle(0);
     EXPECT_TRUE(dialog.IsDlgItemVisible(1437));
     dialog.SendCommand(2078);
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kFldPointShown], 0);
+    EXPECT_FALSE(doc.IsSet(CDrevantoDoc::kFldPointShown));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // colours without a solver run, the springback scale list, the smoothing
 // options in millimetres and the B-spline choice in the document's preview record.
 #include "UiTestEnvironment.h"
+#include "DocTestAccess.h"
 
 #include "CResultsForm.h"
 #include "CSmoothingOptionsForm.h"
@@ -61,7 +62,7 @@ TEST(ResultPanelsTest, ResultButtonsAndMaterialTypeWithoutASolverRun)
         EXPECT_EQ(p.host.shown.back(), quantity) << id;
     }
     // Springback outdated: the run first; a failed run shows nothing and enables the buttons again.
-    p.doc.m_state[CDrevantoDoc::kSpringbackOutdated] = 1;
+    DocTestAccess::Set(p.doc, CDrevantoDoc::kSpringbackOutdated, true);
     p.host.springbackFails = true;
     const std::size_t before = p.host.shown.size();
     form.SendCommand(2185);

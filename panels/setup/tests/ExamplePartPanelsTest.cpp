@@ -120,7 +120,7 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
     EXPECT_EQ(model.m_meshParameters.uniform, 0);
     EXPECT_NEAR(model.m_meshParameters.maxElementSize * 25.4, 20.0, 1e-4);
     EXPECT_EQ(model.m_meshParameters.offset, 0.0);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kMeshPresent], 1);
+    EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kMeshPresent));
     for (int command : {32853, 32854, 32852, 32910, 32911, 32917, 32924, 32919, 32920, 32842})
         EXPECT_EQ(flags[command], 1) << command;
     EXPECT_EQ(resultCommands, 1);
@@ -198,7 +198,7 @@ TEST_F(MeshPanel, EscEndsASlowMesherAndLeavesNoRunFiles)
     EXPECT_TRUE(form->IsDlgItemEnabled(1271));
     EXPECT_EQ(form->m_meshing, 0);
     EXPECT_EQ(doc->m_partModel->m_mesh, nullptr);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kMeshPresent], 0);
+    EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kMeshPresent));
 }
 
 TEST_F(MeshPanel, AMissingMesherIsReportedAndNetzStaysAvailable)

@@ -110,7 +110,7 @@ TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
     form->OnIdleUpdateCmdUI();
     EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 1.5, 1e-4);
     EXPECT_NEAR(model.GetMaterial(0)->m_thickness * 25.4, 1.5, 1e-4);
-    EXPECT_EQ(doc->m_state[CDrevantoDoc::kMaterialChanged], 1);
+    EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kMaterialChanged));
     EXPECT_EQ(boxes.Count(), 0);
 }
 

@@ -1,6 +1,7 @@
 // The orientation panel on a hat part whose walls lean outwards (undercut):
 // the undercut count, a rotation and the reset, the input checks.
 #include "CTippingFormAdv.h"
+#include "DocTestAccess.h"
 #include "DisplayMesh.h"
 #include "GridMesh.h"
 #include "PartModel.h"
@@ -79,14 +80,14 @@ TEST_F(OrientationPanel, CountsUndercutsAndResetRestoresTheNodes)
     EXPECT_GT(Deviation(), 1.0);
     // Upside down, the flanges and the top face down and the walls up.
     EXPECT_EQ(ui.prompts[0], Undercuts(5 * kDepth));
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kOrientationChanged], 1);
+    EXPECT_TRUE(doc.IsSet(CDrevantoDoc::kOrientationChanged));
     EXPECT_TRUE(form->IsDlgItemEnabled(1291));
     EXPECT_NE(doc.m_meshBackup, nullptr);
 
     form->OnReset();
     EXPECT_LE(Deviation(), 1e-9);
     EXPECT_EQ(ui.prompts[0], Undercuts(kUndercutElements));
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kOrientationChanged], 0);
+    EXPECT_FALSE(doc.IsSet(CDrevantoDoc::kOrientationChanged));
     EXPECT_FALSE(form->IsDlgItemEnabled(1291));
     EXPECT_TRUE(form->IsDlgItemEnabled(1279));
     EXPECT_EQ(boxes.Count(), 0);
@@ -103,11 +104,11 @@ TEST_F(OrientationPanel, InputsAndModes)
     EXPECT_GT(Deviation(), 0.01);
 
     // An all-zero predefined orientation changes nothing.
-    doc.m_state[CDrevantoDoc::kOrientationChanged] = 0;
+    DocTestAccess::Set(doc, CDrevantoDoc::kOrientationChanged, false);
     const std::vector<double> before = Nodes();
     form->OnApplyPredefined();
     EXPECT_EQ(Nodes(), before);
-    EXPECT_EQ(doc.m_state[CDrevantoDoc::kOrientationChanged], 0);
+    EXPECT_FALSE(doc.IsSet(CDrevantoDoc::kOrientationChanged));
 
     EXPECT_EQ(form->GetDlgItemText(1304), "Cx");
     form->SetDlgItemText(1303, "5");
@@ -142,9 +143,9 @@ TEST_F(OrientationPanel, ASymmetryPickRefreshesTheSymmetryButtons)
 
     // The view's pick gave the entity a node and marked it changed.
     symmetry->AppendConstraint(new QZVNodalConstraint(doc.m_partModel->GetFePart()->GetNodes().front()));
-    doc.m_docFlags[CDrevantoDoc::kEntityChanged] = 1;
+    DocTestAccess::Set(doc, CDrevantoDoc::kEntityChanged, true);
     form->OnIdleUpdateCmdUI();
-    EXPECT_EQ(doc.m_docFlags[CDrevantoDoc::kEntityChanged], 0);
+    EXPECT_FALSE(doc.IsSet(CDrevantoDoc::kEntityChanged));
     EXPECT_FALSE(form->IsDlgItemEnabled(2127));
     form->OnIdleUpdateCmdUI();
     EXPECT_TRUE(form->IsDlgItemEnabled(2127));

@@ -1,6 +1,7 @@
 // The report and the blank at scale printed to PDF from the headless view of
 // a 4 x 2 in plate, read back with pdfinfo, pdftotext, pdfimages and pdftoppm.
 #include "HeadlessView.h"
+#include "DocTestAccess.h"
 #include "PrintHooks.h"
 #include "ViewPrinter.h"
 #include "ViewTestSupport.h"
@@ -54,7 +55,7 @@ struct PrintedPlate {
         material->m_name = "DC04";
         material->m_thickness = 0.03937;
         model.m_materials.push_back(material);
-        plate.doc->m_state[CDrevantoDoc::kFormingResultsLoaded] = 1;
+        DocTestAccess::Set(*plate.doc, CDrevantoDoc::kFormingResultsLoaded, true);
         plate.doc->m_units = 1;
         plate.doc->SetPathName((plate.dir.path() / "plate.igs").string());
         view = std::make_unique<HeadlessView>(*plate.doc, 800, 600);

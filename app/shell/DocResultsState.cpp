@@ -1,0 +1,83 @@
+// Whether the results on disk are current: each kind of change marks what it
+// makes outdated, and the result commands ask here before they compute again.
+#include "CDrevantoDoc.h"
+
+#include "PartModel.h"
+
+#include <array>
+
+void CDrevantoDoc::InvalidateResults() { m_resultOutdated.fill(true); }
+
+void CDrevantoDoc::MarkConditionsChanged() { m_state[kConditionsChanged] = 1; }
+
+void CDrevantoDoc::MarkMaterialChanged() { m_state[kMaterialChanged] = 1; }
+
+void CDrevantoDoc::MarkOrientationChanged() { m_state[kOrientationChanged] = 1; }
+
+void CDrevantoDoc::ClearOrientationChanged() { m_state[kOrientationChanged] = 0; }
+
+void CDrevantoDoc::MarkSpringbackOutdated() { m_state[kSpringbackOutdated] = 1; }
+
+void CDrevantoDoc::MarkMaterialDatabaseEdited() { m_docFlags[kMaterialDatabaseEdited] = 1; }
+
+void CDrevantoDoc::MarkFormingResultsNotCurrent() { m_state[kFormingResultsCurrent] = 0; }
+
+void CDrevantoDoc::DiscardFormingResults()
+{
+    m_state[kFormingResultsLoaded] = 0;
+    m_state[kFormingResultsCurrent] = 0;
+}
+
+bool CDrevantoDoc::FormingResultsCurrent() const
+{
+    const PartModel* model = m_partModel.get();
+    const bool hasBinder = model && model->m_hasBinder;
+    const auto& outdated = m_resultOutdated;
+    const bool stale = outdated[kFormingDeckOutdated] || outdated[kFormingResultsOutdated] ||
+                       (hasBinder && (outdated[kBinderDeckOutdated] || outdated[kBinderResultsOutdated])) ||
+                       (hasBinder && !m_state[kBinderResultsCurrent]);
+    return m_state[kFormingResultsCurrent] && !m_state[kMaterialChanged] && !m_state[kOrientationChanged] &&
+           !m_state[kMeshCheckedOnLoad] && !m_state[kConditionsChanged] && !m_docFlags[kMaterialDatabaseEdited] &&
+           !stale;
+}
+
+bool CDrevantoDoc::SpringbackResultsCurrent() const
+{
+    const PartModel* model = m_partModel.get();
+    const bool hasBinder = model && model->m_hasBinder;
+    const bool outdated =
+        !model || m_resultOutdated[kSpringbackDeckOutdated] || m_resultOutdated[kSpringbackResultsOutdated];
+    return !m_state[kSpringbackOutdated] && m_state[kFormingResultsCurrent] && !m_state[kMaterialChanged] &&
+           !m_state[kOrientationChanged] && !m_state[kConditionsChanged] && !m_docFlags[kMaterialDatabaseEdited] &&
+           !outdated && (!hasBinder || m_state[kBinderResultsCurrent]);
+}
+
+void CDrevantoDoc::MarkFormingResultsComputed()
+{
+    for (auto flag : {kMaterialChanged, kConditionsChanged, kMeshCheckedOnLoad, kSpringbackResultsLoaded})
+        m_state[flag] = 0;
+    for (auto flag : {kSpringbackOutdated, kFormingResultsCurrent, kBinderResultsCurrent})
+        m_state[flag] = 1;
+}
+
+void CDrevantoDoc::AfterFormingRun(bool succeeded)
+{
+    // The run may have replaced the part model (a failed run keeps the old one).
+    const PartModel* model = m_partModel.get();
+    if (model)
+        InvalidateResults();
+    m_state[kSpringbackOutdated] = 1;
+    if (!succeeded || !model)
+        return;
+    m_resultOutdated[kFormingDeckOutdated] = m_resultOutdated[kFormingResultsOutdated] = false;
+    if (model->m_hasBinder)
+        m_resultOutdated[kBinderDeckOutdated] = m_resultOutdated[kBinderResultsOutdated] = false;
+}
+
+void CDrevantoDoc::MarkChangesShown()
+{
+    m_docFlags[kMaterialDatabaseEdited] = 0;
+    m_state[kOrientationChanged] = 0;
+}
+
+void CDrevantoDoc::MarkSpringbackResultsUnloaded() { m_state[kSpringbackResultsLoaded] = 0; }

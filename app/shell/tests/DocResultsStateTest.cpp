@@ -1,0 +1,126 @@
+// Each kind of change against each kind of result: which results the document
+// still takes as current, and what the runs take in again.
+#include "DocTestAccess.h"
+#include "ShellTestSupport.h"
+
+#include "PartModel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A document whose forming, binder and springback results on disk match the part.
+struct CurrentResults {
+    CurrentResults() : doc(f.Paths())
+    {
+        doc.m_partModel = std::make_unique<PartModel>();
+        DocTestAccess::Set(doc, CDrevantoDoc::kFormingResultsCurrent, true);
+        DocTestAccess::Set(doc, CDrevantoDoc::kBinderResultsCurrent, true);
+        DocTestAccess::Set(doc, CDrevantoDoc::kSpringbackOutdated, false);
+    }
+    PartModel& Model() { return *doc.m_partModel; }
+    void Outdated(CDrevantoDoc::ResultOutdated which) { DocTestAccess::Outdated(doc)[which] = true; }
+
+    ShellFolders f;
+    CDrevantoDoc doc;
+};
+
+TEST(DocResultsState, EachChangeAgainstEachResult)
+{
+    struct Case {
+        const char* change;
+        std::function<void(CurrentResults&)> apply;
+        bool forming, springback;
+    };
+    const Case cases[] = {
+        {"nothing", [](CurrentResults&) {}, true, true},
+        {"conditions", [](CurrentResults& r) { r.doc.MarkConditionsChanged(); }, false, false},
+        {"material", [](CurrentResults& r) { r.doc.MarkMaterialChanged(); }, false, false},
+        {"orientation", [](CurrentResults& r) { r.doc.MarkOrientationChanged(); }, false, false},
+        {"orientation changed and reset",
+         [](CurrentResults& r) {
+             r.doc.MarkOrientationChanged();
+             r.doc.ClearOrientationChanged();
+         },
+         true, true},
+        {"springback conditions", [](CurrentResults& r) { r.doc.MarkSpringbackOutdated(); }, true, false},
+        {"material database", [](CurrentResults& r) { r.doc.MarkMaterialDatabaseEdited(); }, false, false},
+        {"project saved as", [](CurrentResults& r) { r.doc.MarkFormingResultsNotCurrent(); }, false, false},
+        {"forming results dropped", [](CurrentResults& r) { r.doc.DiscardFormingResults(); }, false, false},
+        // A NASTRAN mesh was checked when it was read: the forming run goes again,
+        // the springback results of the deck stay as they are.
+        {"mesh checked on load",
+         [](CurrentResults& r) { DocTestAccess::Set(r.doc, CDrevantoDoc::kMeshCheckedOnLoad, true); }, false, true},
+        {"forming deck outdated", [](CurrentResults& r) { r.Outdated(CDrevantoDoc::kFormingDeckOutdated); }, false, true},
+        {"forming result outdated", [](CurrentResults& r) { r.Outdated(CDrevantoDoc::kFormingResultsOutdated); }, false, true},
+        {"springback deck outdated", [](CurrentResults& r) { r.Outdated(CDrevantoDoc::kSpringbackDeckOutdated); }, true, false},
+        {"springback result outdated", [](CurrentResults& r) { r.Outdated(CDrevantoDoc::kSpringbackResultsOutdated); }, true, false},
+        {"binder deck outdated, no binder", [](CurrentResults& r) { r.Outdated(CDrevantoDoc::kBinderDeckOutdated); }, true,
+         true},
+        {"binder result outdated, no binder", [](CurrentResults& r) { r.Outdated(CDrevantoDoc::kBinderResultsOutdated); }, true,
+         true},
+        {"binder deck outdated",
+         [](CurrentResults& r) {
+             r.Model().m_hasBinder = true;
+             r.Outdated(CDrevantoDoc::kBinderDeckOutdated);
+         },
+         false, true},
+        {"binder result outdated",
+         [](CurrentResults& r) {
+             r.Model().m_hasBinder = true;
+             r.Outdated(CDrevantoDoc::kBinderResultsOutdated);
+         },
+         false, true},
+        {"binder results not current",
+         [](CurrentResults& r) {
+             r.Model().m_hasBinder = true;
+             DocTestAccess::Set(r.doc, CDrevantoDoc::kBinderResultsCurrent, false);
+         },
+         false, false},
+        {"binder results not current, no binder",
+         [](CurrentResults& r) { DocTestAccess::Set(r.doc, CDrevantoDoc::kBinderResultsCurrent, false); }, true,
+         true},
+        {"every result outdated", [](CurrentResults& r) { r.doc.InvalidateResults(); }, false, false},
+        {"no part model", [](CurrentResults& r) { r.doc.m_partModel.reset(); }, true, false},
+    };
+    for (const Case& c : cases) {
+        CurrentResults r;
+        c.apply(r);
+        EXPECT_EQ(r.doc.FormingResultsCurrent(), c.forming) << c.change;
+        EXPECT_EQ(r.doc.SpringbackResultsCurrent(), c.springback) << c.change;
+    }
+}
+
+// The frame's forming run takes the changes in; the springback results are
+// computed again after it.
+TEST(DocResultsState, AFormingRunTakesTheChangesIn)
+{
+    CurrentResults r;
+    r.Model().m_hasBinder = true;
+    r.doc.MarkConditionsChanged();
+    r.doc.MarkMaterialChanged();
+    r.doc.MarkOrientationChanged();
+    r.doc.MarkMaterialDatabaseEdited();
+    r.doc.AfterFormingRun(false);
+    EXPECT_FALSE(r.doc.FormingResultsCurrent());
+    for (int i = 0; i < CDrevantoDoc::kOutdatedCount; ++i)
+        EXPECT_TRUE(r.doc.IsOutdated(static_cast<CDrevantoDoc::ResultOutdated>(i))) << i;
+    EXPECT_TRUE(r.doc.IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
+    EXPECT_TRUE(r.doc.IsOutdated(CDrevantoDoc::kBinderResultsOutdated));
+
+    r.doc.AfterFormingRun(true);
+    r.doc.MarkFormingResultsComputed();
+    r.doc.MarkChangesShown();
+    EXPECT_TRUE(r.doc.FormingResultsCurrent());
+    EXPECT_FALSE(r.doc.SpringbackResultsCurrent());
+    EXPECT_TRUE(r.doc.IsSet(CDrevantoDoc::kSpringbackOutdated));
+    EXPECT_FALSE(r.doc.IsSet(CDrevantoDoc::kSpringbackResultsLoaded));
+    // The springback deck and result stay outdated until the springback run.
+    EXPECT_TRUE(r.doc.IsOutdated(CDrevantoDoc::kSpringbackDeckOutdated));
+    EXPECT_TRUE(r.doc.IsOutdated(CDrevantoDoc::kSpringbackResultsOutdated));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// The tests' way to put the document's model state flags into a state directly:
+// the program changes them only through the document's operations.
+#pragma once
+
+#include "CDrevantoDoc.h"
+
+#include <array>
+
+struct DocTestAccess {
+    static void Set(CDrevantoDoc& doc, CDrevantoDoc::StateFlag flag, bool on) { doc.m_state[flag] = on; }
+    static void Set(CDrevantoDoc& doc, CDrevantoDoc::DocFlag flag, bool on) { doc.m_docFlags[flag] = on; }
+    // Which decks and results on disk are outdated, to set and to compare.
+    static std::array<bool, CDrevantoDoc::kOutdatedCount>& Outdated(CDrevantoDoc& doc) { return doc.m_resultOutdated; }
+    // Every flag of both sets.
+    static void SetAll(CDrevantoDoc& doc, bool on)
+    {
+        doc.m_state.fill(on);
+        doc.m_docFlags.fill(on);
+    }
+};
