@@ -261,12 +261,17 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
       const int q = in.elim[static_cast<std::size_t>(i)];
       const int Li = L;
       // The pivot's row as the one-at-a-time elimination holds it, then out of the front.
+      // (Its row crosses every later column: each entry is read and cleared in one visit.)
       double* __restrict w = row.data();
       std::copy(&at(1, q), &at(1, q) + q, w);
-      for (int x = q + 1; x <= Li; ++x) w[x - 1] = at(q, x);
+      std::fill(&at(1, q), &at(1, q) + q, 0.0);
+      for (int x = q + 1; x <= Li; ++x) {
+        double& e = at(q, x);
+        w[x - 1] = e;
+        e = 0.0;
+      }
+      for (int x = Li + 1; x <= L0; ++x) at(q, x) = 0.0;
       pending_terms(w, q, Li, block);
-      for (int x = 1; x <= q; ++x) at(x, q) = 0.0;
-      for (int x = q + 1; x <= L0; ++x) at(q, x) = 0.0;
       for (int p = 0; p < block.count; ++p) {
         const_cast<double*>(block.row[p])[q - 1] = 0.0;
         const_cast<double*>(block.scaled[p])[q - 1] = 0.0;

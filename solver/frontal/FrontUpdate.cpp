@@ -204,20 +204,34 @@ void pack(const PivotBlock& block, int c0, int c1, std::vector<double>& panel, s
   const int blocks = c1 / kRows + 2;
   const long blockSize = static_cast<long>(kRows) * terms;
   panel.resize(static_cast<std::size_t>(blocks * blockSize));
-  for (int b = 0; b < blocks; ++b) {
-    double* r = panel.data() + b * blockSize;
-    for (int t = 0; t < terms; ++t) {
-      const int a0 = b * kRows, n = std::clamp(std::min(block.width[t], c1) - a0, 0, kRows);
-      std::copy(block.row[t] + a0, block.row[t] + a0 + n, r + kRows * t);
-      std::fill(r + kRows * t + n, r + kRows * (t + 1), 0.0);
+  for (int t = 0; t < terms; ++t) {
+    const double* row = block.row[t];
+    const int n = std::min(block.width[t], c1);
+    double* r = panel.data() + kRows * t;
+    for (int b = 0; b < blocks; ++b, r += blockSize) {
+      const int a0 = b * kRows;
+      if (a0 + kRows <= n) {
+        std::memcpy(r, row + a0, kRows * sizeof(double));
+      } else {
+        const int m = std::max(0, n - a0);
+        std::copy(row + a0, row + a0 + m, r);
+        std::fill(r + m, r + kRows, 0.0);
+      }
     }
   }
+  // Every entry is written (zero for the columns beyond c1 that fill the last group).
   const int groups = (c1 - c0) / 4 + 1;
   factors.resize(static_cast<std::size_t>(groups) * 4 * static_cast<std::size_t>(terms));
-  // Every entry is written (zero for the columns beyond c1 that fill the last group).
-  for (int c = c0; c < c0 + 4 * groups; ++c) {
-    double* f = factors.data() + static_cast<long>((c - c0) / 4) * 4 * terms + (c - c0) % 4;
-    for (int t = 0; t < terms; ++t) f[4 * t] = c <= c1 && c <= block.width[t] ? block.scaled[t][c - 1] : 0.0;
+  for (int t = 0; t < terms; ++t) {
+    const double* scaled = block.scaled[t];
+    const int n = std::min(block.width[t], c1);
+    double* f = factors.data() + 4 * t;
+    for (int g = 0; g < groups; ++g, f += 4L * terms) {
+      for (int j = 0; j < 4; ++j) {
+        const int c = c0 + 4 * g + j;
+        f[j] = c <= n ? scaled[c - 1] : 0.0;
+      }
+    }
   }
 }
 
