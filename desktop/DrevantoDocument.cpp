@@ -2,7 +2,10 @@
 
 #include <QFileInfo>
 
-DrevantoDocument::DrevantoDocument(const ProgramPaths& paths) : doc_(std::make_unique<CDrevantoDoc>(paths)) {}
+DrevantoDocument::DrevantoDocument(const ProgramPaths& paths) : doc_(std::make_unique<CDrevantoDoc>(paths))
+{
+    doc_->SetChildRunner(&runner_);
+}
 
 DrevantoDocument::~DrevantoDocument() = default;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CDrevantoDoc.h"
+#include "MonitoredChildRunner.h"
 #include "UiDocView.h"
 
 #include <memory>
@@ -18,5 +19,7 @@ public:
     bool OnOpenDocument(const QString& path) override;
 
 private:
+    // The document's child runs show their progress in the frame.
+    MonitoredChildRunner runner_;
     std::unique_ptr<CDrevantoDoc> doc_;
 };

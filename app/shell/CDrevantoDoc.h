@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class ChildRunner;
 class DisplayMesh;
 class DisplaySettings;
 class DocumentUi;
@@ -153,6 +154,9 @@ public:
     void ClearLineEditMarks() { m_state[kPressurePadChanged] = m_state[kBlankHolderChanged] = 0; }
 
     void SetUi(DocumentUi* ui) { m_ui = ui; }
+    // The door of the child runs (not owned); null: no child program starts.
+    void SetChildRunner(ChildRunner* runner) { m_childRunner = runner; }
+    ChildRunner* GetChildRunner() const { return m_childRunner; }
     DocumentUi* GetUi() const { return m_ui; }
     void SetPictureSource(PictureSource* pictures) { m_pictures = pictures; }
     const ProgramPaths& GetProgramPaths() const { return m_paths; }
@@ -616,6 +620,7 @@ private:
 
     ProgramPaths m_paths;
     DocumentUi* m_ui = nullptr;
+    ChildRunner* m_childRunner = nullptr;
     PictureSource* m_pictures = nullptr;
     std::string m_pathName;
     std::string m_title;

@@ -19,6 +19,7 @@
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
 #include "HeadlessView.h"
+#include "MonitoredChildRunner.h"
 #include "PartModel.h"
 #include "PrintHooks.h"
 #include "ProgramPaths.h"
@@ -154,7 +155,9 @@ int main(int argc, char** argv)
     const fs::path part = fs::absolute(argv[1]);
     const ProgramPaths paths = ProgramPaths::ForRunningProgram();
     ConsoleUi ui;
+    MonitoredChildRunner childRunner;
     CDrevantoDoc doc(paths, &ui);
+    doc.SetChildRunner(&childRunner);
     doc.m_mesherPath = paths.mesher;
     doc.m_solverPath = paths.solver;
     const double mm = doc.m_units == 2 ? 1.0 : 1.0 / kInch;  // millimetre in the user's length unit

@@ -2,6 +2,7 @@
 // the real translator and mesher run on damaged copies of the example cup and
 // on small VDA-FS parts written here.
 #include "ShellApplication.h"
+#include "MonitoredChildRunner.h"
 #include "ShellTestSupport.h"
 
 #include "PartModel.h"
@@ -97,6 +98,7 @@ protected:
         fs::create_directories(project);
         fs::create_symlink(testsupport::programPath("VELQUOR"), f.Bin("VELQUOR"));
         doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+        doc->SetChildRunner(&runner);
         doc->m_units = 2;
     }
 
@@ -118,6 +120,7 @@ protected:
     ShellFolders f;
     RecordingUi ui;
     fs::path project;
+    MonitoredChildRunner runner;
     std::unique_ptr<CDrevantoDoc> doc;
 };
 

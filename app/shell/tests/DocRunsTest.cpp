@@ -3,11 +3,13 @@
 // ask to delete, no stale result left. Child programs are small scripts in the
 // test's program folder; the real solver makes one result file.
 #include "ShellApplication.h"
+#include "MonitoredChildRunner.h"
 #include "ShellTestSupport.h"
 
 #include "PartModelTestLines.h"
 
 #include "BasicMesh.h"
+#include "ChildRunner.h"
 #include "DisplayMesh.h"
 #include "EscapeCancel.h"
 #include "DxfWriter.h"
@@ -76,6 +78,7 @@ protected:
         fs::create_directories(project);
         ui.unitsChoice = 1;  // millimetre
         doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+        doc->SetChildRunner(&runner);
         doc->m_solverPath = f.Bin("kolvex");
         WriteText(project / "plate.nas", kPlate);
         ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
@@ -90,6 +93,7 @@ protected:
     RecordingUi ui;
     ui::MessageBoxRecorder boxes;
     fs::path project;
+    MonitoredChildRunner runner;
     std::unique_ptr<CDrevantoDoc> doc;
 };
 
@@ -596,3 +600,44 @@ TEST_F(DocRuns, AutomaticOrientationUndoesATilt)
 }
 
 }  // namespace
+
+namespace {
+
+// A runner that records the runs and answers each with the scripted result.
+class ScriptedRunner : public ChildRunner {
+public:
+    Result RunChild(const std::vector<std::string>& argv, Kind kind, const fs::path&) override
+    {
+        runs.push_back({argv, kind});
+        return next;
+    }
+    std::vector<std::pair<std::vector<std::string>, Kind>> runs;
+    Result next;
+};
+
+}  // namespace
+
+// Every child run goes through the document's runner: the solver's command
+// line reaches it, a cancel it reports takes the run's own files, and without a
+// runner the program is reported missing.
+TEST_F(DocRuns, ChildRunsGoThroughTheDocumentsRunner)
+{
+    ScriptedRunner scripted;
+    doc->SetChildRunner(&scripted);
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    WriteText(project / "plate.zvo", "run\n");
+    scripted.next.started = true;
+    scripted.next.cancelled = true;
+    EXPECT_EQ(doc->RunSolver(), 1);
+    ASSERT_EQ(scripted.runs.size(), 1u);
+    EXPECT_EQ(scripted.runs[0].first.at(0), doc->m_solverPath.string());
+    EXPECT_EQ(scripted.runs[0].second, ChildRunner::Kind::Solving);
+    EXPECT_FALSE(fs::exists(project / "plate.zvo"));
+    EXPECT_TRUE(fs::exists(project / "plate.zvi"));
+
+    doc->SetChildRunner(nullptr);
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), 1);
+    EXPECT_TRUE(Shown(ui, "Kann den Forming Solver nicht finden!"));
+    EXPECT_EQ(scripted.runs.size(), 1u);
+}

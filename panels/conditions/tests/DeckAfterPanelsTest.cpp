@@ -1,6 +1,7 @@
 // Conditions of every kind edited through the panels on a meshed dome, then
 // the document's deck written and solved by the real solver.
 #include "ShellTestSupport.h"
+#include "MonitoredChildRunner.h"
 #include "UiTestEnvironment.h"
 
 #include "CConstraintsForm.h"
@@ -112,7 +113,9 @@ TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
         for (int i = 0; i < 24; ++i) text += std::to_string(v[i]) + (i == 9 || i == 19 ? " \n" : " ");
         WriteText(paths.materialDatabaseFolder / "matprp.dc06", text + "1 2 3 4 5\n\n");
     }
+    MonitoredChildRunner runner;
     auto doc = std::make_unique<CDrevantoDoc>(paths, &ui);
+    doc->SetChildRunner(&runner);
     doc->m_units = 2;
     doc->m_solverPath = testsupport::programPath("kolvex");
     const fs::path project = folders.dir.path() / "project";

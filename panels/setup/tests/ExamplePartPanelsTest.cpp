@@ -2,6 +2,7 @@
 // mesher, a slow stand-in cancelled with Esc, the advanced panel's switches,
 // the editing tools and the pictures.
 #include "CAdvancedMeshForm.h"
+#include "MonitoredChildRunner.h"
 #include "CMeshFormAdv.h"
 #include "EditGeometryForm.h"
 #include "DisplayMesh.h"
@@ -47,6 +48,7 @@ protected:
         fs::permissions(f.Bin("VELQUOR"), fs::perms::owner_all);
         ui.unitsChoice = 1;
         doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+        doc->SetChildRunner(&runner);
         doc->m_mesherPath = testsupport::programPath("pellum");
         doc->m_units = 2;
         fs::copy_file(fs::path(EXAMPLES_DIR) / "square_cup.igs", project / "cup.igs");
@@ -61,6 +63,7 @@ protected:
     RecordingUi ui;
     ui::MessageBoxRecorder boxes;
     fs::path project;
+    MonitoredChildRunner runner;
     std::unique_ptr<CDrevantoDoc> doc;
     RecordingHost host{[this] { return doc.get(); }};
     std::vector<int>& panels = host.panels;
