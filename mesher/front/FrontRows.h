@@ -37,10 +37,13 @@ public:
     int rows() const { return rows_; }
     // Times the open regions of a surface were filled after the rows gave it up.
     int fills() const { return fills_; }
+    // Loops that a corner step split, or bridged a hole into, while the
+    // fronts were rebuilt (each starts the rebuild again).
+    int repairs() const { return repairs_; }
 
 private:
     SurfaceHost& h_;
-    int rows_ = 0, fills_ = 0;
+    int rows_ = 0, fills_ = 0, repairs_ = 0;
     int failFlag_ = 0;  // the row's end-step failure flag
     std::unique_ptr<CornerSteps> corners_;
 };

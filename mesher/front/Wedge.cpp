@@ -578,10 +578,30 @@ void FrontCorners::cornerStrip(const CornerCall& c, LoopArrays& a, int first, in
     status = w.err;
 }
 
-int FrontCorners::checkNewEdges(const CornerCall&, LoopArrays& a, int first, int last, int p,
+int FrontCorners::checkNewEdges(const CornerCall& c, LoopArrays& a, int first, int last, int p,
                                 int q)
 {
-    return segCross(h_, a, first, last, f_, k_, p, q) != 0 ? kEdgeCrossed : 0;
+    if (!repairs || !f_ || k_ != 0 || p == q || a.ids[p] == a.ids[q])
+        return segCross(h_, a, first, last, f_, k_, p, q) != 0 ? kEdgeCrossed : 0;
+    ChordLoops l;
+    int pos0 = 0;
+    chordLoopsOf(a, first, last, f_, k_, l, pos0);
+    const int current = l.f;
+    const std::vector<std::array<int, 2>> seg{{a.ids[p], a.ids[q]}};
+    const int st = CHECK_CHORD(h_, c.ns, l, pos0 + (p - first), pos0 + (q - first), seg, c.size, pos0,
+                               pos0 + (last - first));
+    if (st == 0) return 0;
+    if (st != 1 && st != -1) return kEdgeCrossed;
+    ++*repairs;
+    // The loops from the current one up are what the split or bridge left.
+    f_->pieces.clear();
+    for (int k = current; k <= l.f; ++k) {
+        surf::OpenLoop o;
+        for (int x = l.first(k); x < l.pend[k]; ++x)
+            o.ids.push_back(l.pid[x]), o.u.push_back(l.pu[x]), o.v.push_back(l.pv[x]);
+        if (o.ids.size() >= 3) f_->pieces.push_back(std::move(o));
+    }
+    return st;
 }
 
 int FrontCorners::segCrossCheck(const CornerCall&, LoopArrays& a, int first, int last, int p,

@@ -63,13 +63,18 @@ int loopSegCross(SurfaceHost& h, const LoopArrays& a, int first, int last, int p
 // The corner steps of the general route: the corner strip is the wedge
 // closing (mode 0 at a sharp corner, mode 1 at a corner pair); new edges and
 // the wedge's chord are tested against the loop and the other loops of its
-// group without repair: a crossing ends the step with kEdgeCrossed and
-// leaves the loops as they are.
+// group.  With a repair count, while the fronts are rebuilt (loop number 0),
+// a new edge that crosses them has the chord check split the loop along a
+// diagonal or bridge a crossed hole in: the step ends with 1 or -1 and the
+// loops that take the loop's place in the lists' pieces.  Otherwise a
+// crossing ends the step with kEdgeCrossed and leaves the loops as they are.
 class FrontCorners final : public CornerSteps {
 public:
     explicit FrontCorners(SurfaceHost& h) : h_(h) {}
     // The front loop number k of f that the next calls work on (0: none).
-    void bind(const surf::FrontLists* f, int k) { f_ = f, k_ = k; }
+    void bind(surf::FrontLists* f, int k) { f_ = f, k_ = k; }
+    // Counts the splits and bridges made; none are made without it.
+    int* repairs = nullptr;
 
     void cornerStrip(const CornerCall& c, LoopArrays& a, int first, int& last, int j, int j2,
                      int jm, int jp, int& counter, int kind, int& result, int& general,
@@ -81,7 +86,7 @@ public:
 
 private:
     SurfaceHost& h_;
-    const surf::FrontLists* f_ = nullptr;
+    surf::FrontLists* f_ = nullptr;
     int k_ = 0;
 };
 

@@ -18,6 +18,10 @@ namespace pellum::surf {
 
 namespace {
 
+// Restarts of one rebuild of the fronts: each split or merge leaves smaller
+// loops, so a rebuild that keeps restarting is going round.
+constexpr int kRebuildRestarts = 200;
+
 std::string surfLine(int ns, const char* text)
 {
     char line[80];
@@ -82,6 +86,7 @@ private:
     void refit(int k, int oldLast, int newLast);
     bool zipBands();
     bool zipStrips();
+    bool restartRebuild(int q, int builtEnd, const std::vector<int>& frontOf);
     bool dropLoops(const std::vector<int>& gone);
     void joinTurnedLoops();
     double sense_ = 1.0;  // the outer loop's turn in (u, v), which every region's loop shares
@@ -232,7 +237,8 @@ bool GeneralRoute::zipStrips()
     bool any = false;
     for (int k = 1; k <= f_.nfront; ++k) {
         if (f_.fgroup[k] != 0) continue;
-        if (ZIP_STRIP(h_, f_.front, first(k), f_.frontEnd[k] - 1, 1.5f * f_.hsurf, f_.ns, f_.part)) gone[k] = 1, any = true;
+        if (ZIP_STRIP(h_, f_.front, first(k), f_.frontEnd[k] - 1, 1.5f * f_.hsurf, f_.ns, f_.part))
+            gone[k] = 1, any = true;
     }
     if (any) dropLoops(gone);
     return any;
@@ -257,6 +263,64 @@ bool GeneralRoute::dropLoops(const std::vector<int>& gone)
         if (f_.fgroup[m] > 0) f_.fgroup[m] = moved[f_.fgroup[m]];
     f_.nfront = nk;
     return nk > 0;
+}
+
+// The new loops of a rebuild that starts again after new loop q was split or
+// merged: the front loops built so far (positions up to builtEnd), the pieces
+// that took q's place and the new loops after q, but those used up (tag -10).
+// A member's tag follows its leader to the leader's new number.  False when
+// the lists are full.
+bool GeneralRoute::restartRebuild(int q, int builtEnd, const std::vector<int>& frontOf)
+{
+    struct Loop {
+        OpenLoop nodes;
+        int tag = 0;
+    };
+    std::vector<Loop> loops;
+    std::vector<int> newIndex(f_.nnewf + 1, 0);
+    for (int m = 1; m <= f_.nfront; ++m) {
+        Loop l;
+        for (int p = first(m); p < f_.frontEnd[m] && p <= builtEnd; ++p) {
+            l.nodes.ids.push_back(f_.front.ids[p]);
+            l.nodes.u.push_back(f_.front.u[p]), l.nodes.v.push_back(f_.front.v[p]);
+        }
+        l.tag = f_.fgroup[m];
+        loops.push_back(std::move(l));
+    }
+    for (int k = 1; k < q; ++k) newIndex[k] = frontOf[k];
+    for (const OpenLoop& piece : f_.pieces) loops.push_back({piece, 0});
+    for (int k = q + 1; k <= f_.nnewf; ++k) {
+        if (f_.nfgroup[k] == -10) continue;
+        Loop l;
+        for (int p = f_.newfEnd[k - 1] + 1; p < f_.newfEnd[k]; ++p) {
+            l.nodes.ids.push_back(f_.newf.ids[p]);
+            l.nodes.u.push_back(f_.newf.u[p]), l.nodes.v.push_back(f_.newf.v[p]);
+        }
+        l.tag = f_.nfgroup[k];
+        loops.push_back(std::move(l));
+        newIndex[k] = int(loops.size());
+    }
+    f_.pieces.clear();
+    int w = 0, lastLeader = 0;
+    if (int(loops.size()) > kFrontLoops) return full();
+    for (std::size_t k = 0; k < loops.size(); ++k) {
+        const OpenLoop& l = loops[k].nodes;
+        if (w + int(l.ids.size()) + 1 > kLoopPositions) return full();
+        for (std::size_t i = 0; i <= l.ids.size(); ++i) {
+            const std::size_t at = i % l.ids.size();
+            ++w;
+            f_.newf.ids[w] = l.ids[at], f_.newf.u[w] = l.u[at], f_.newf.v[w] = l.v[at];
+        }
+        const int n = int(k) + 1, tag = loops[k].tag;
+        f_.newfEnd[n] = w;
+        if (tag == -1) lastLeader = n;
+        const bool leaderKept = tag > 0 && tag < int(newIndex.size()) && newIndex[tag] > 0;
+        f_.nfgroup[n] = tag > 0 ? (leaderKept ? newIndex[tag] : lastLeader) : tag;
+    }
+    f_.nnewf = int(loops.size());
+    f_.newfcnt = w;
+    f_.gleader = 0;
+    return true;
 }
 
 // A small new loop (three to six nodes, standing alone) that turns against
@@ -476,75 +540,98 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
         if (steps_) joinTurnedLoops();
 
         // Rebuild the fronts from the new loops; a group's members follow
-        // their leader's new place in the fronts.
-        f_.nfront = 0;
+        // their leader's new place in the fronts.  A corner step that splits
+        // or merges the loop it trims starts the rebuild again (restart).
         int used = 0;
-        std::vector<int> leaderAt(f_.nnewf + 1, 0);
-        for (int q = 1; q <= f_.nnewf; ++q) {
-            const int from = q == 1 ? 1 : f_.newfEnd[q - 1] + 1, to = f_.newfEnd[q];
-            const int distinct = to - from;
-            const int tag = f_.nfgroup[q];
-            if (distinct <= 6 && tag == 0) {
-                if ((status_ = closeSmall(f_.newf, from, to - 1)) > 0) return;
-                continue;
-            }
-            if (f_.nfront >= kFrontLoops || used + (to - from + 1) > kLoopPositions) {
-                full();
-                return;
-            }
-            const int fa = used + 1;
-            for (int p = from; p <= to; ++p) {
-                ++used;
-                f_.front.ids[used] = f_.newf.ids[p];
-                f_.front.u[used] = f_.newf.u[p];
-                f_.front.v[used] = f_.newf.v[p];
-                // A node that a step of this rebuild merged away (into a node of
-                // an earlier loop) is followed to the node that took its place.
-                const int id = f_.newf.ids[p];
-                if (id > 0 && h_.nodeStatus(id) == 0) {
-                    const int kept = h_.mergedInto(id);
-                    float u = 0, v = 0;
-                    if (kept != id && h_.getNodeUV(kept, u, v) == 0)
-                        f_.front.ids[used] = kept, f_.front.u[used] = u, f_.front.v[used] = v;
+        std::vector<int> leaderAt, frontOf;
+        int restarts = 0;
+        for (bool again = true; again;) {
+            again = false;
+            f_.nfront = 0;
+            used = 0;
+            leaderAt.assign(f_.nnewf + 1, 0);
+            frontOf.assign(f_.nnewf + 1, 0);
+            for (int q = 1; q <= f_.nnewf; ++q) {
+                const int from = q == 1 ? 1 : f_.newfEnd[q - 1] + 1, to = f_.newfEnd[q];
+                const int distinct = to - from;
+                const int tag = f_.nfgroup[q];
+                if (distinct <= 6 && tag == 0) {
+                    if ((status_ = closeSmall(f_.newf, from, to - 1)) > 0) return;
+                    continue;
                 }
-            }
-            int last = used - 1, sharp = 0;
-            float longest = 0, total = 0;
-            PREP_LOOP(h_, f_.front, fa, last, sharp, f_.hsurf, f_.pcflag, f_.ns, 0, longest, total);
-            int result = 0;
-            // Corners of a group's loops are cut by the rows' own ear cutting,
-            // which looks at the other loops of the group.
-            if (sharp == 1 && (tag == 0 || !steps_)) {
-                int st = 0;
-                SHARP_CORNERS(h_, f_.ns, f_.front, fa, last, f_.part, f_.hsurf, 0, 1, result, st,
-                              steps_ ? steps_->cornerSteps(f_) : nullptr);
-                if (st > 0) {
-                    status_ = st;
+                if (f_.nfront >= kFrontLoops || used + (to - from + 1) > kLoopPositions) {
+                    full();
                     return;
                 }
-            }
-            if (steps_ && tag == 0 && result != 1 && result != -1) {
-                if ((status_ = steps_->closeCornerPair(f_, f_.front, fa, last, 1, result)) > 0) return;
-            }
-            if (result < -10) {
-                // The open regions: the fronts built so far, this loop as
-                // it stands and the new loops still to come.
-                if (!steps_) return notMeshed();
-                std::vector<OpenLoop> open;
-                for (int m = 1; m <= f_.nfront; ++m) openLoop(open, f_.front, first(m), f_.frontEnd[m] - 1);
-                openLoop(open, f_.front, fa, last);
-                for (int m = q + 1; m <= f_.nnewf; ++m)
-                    if (f_.nfgroup[m] != -10) openLoop(open, f_.newf, f_.newfEnd[m - 1] + 1, f_.newfEnd[m] - 1);
-                return fillOrReport(open);
-            }
-            if (last - fa + 1 >= 3) {
-                f_.front.copy(fa, last + 1);
-                used = last + 1;
-                f_.frontEnd[++f_.nfront] = used;
-                if (tag == -1) leaderAt[q] = f_.nfront;
-                f_.fgroup[f_.nfront] = tag;
-            } else {
-                used = fa - 1;
+                const int fa = used + 1;
+                for (int p = from; p <= to; ++p) {
+                    ++used;
+                    f_.front.ids[used] = f_.newf.ids[p];
+                    f_.front.u[used] = f_.newf.u[p];
+                    f_.front.v[used] = f_.newf.v[p];
+                    // A node that a step of this rebuild merged away (into a node of
+                    // an earlier loop) is followed to the node that took its place.
+                    const int id = f_.newf.ids[p];
+                    if (id > 0 && h_.nodeStatus(id) == 0) {
+                        const int kept = h_.mergedInto(id);
+                        float u = 0, v = 0;
+                        if (kept != id && h_.getNodeUV(kept, u, v) == 0)
+                            f_.front.ids[used] = kept, f_.front.u[used] = u, f_.front.v[used] = v;
+                    }
+                }
+                int last = used - 1, sharp = 0;
+                float longest = 0, total = 0;
+                PREP_LOOP(h_, f_.front, fa, last, sharp, f_.hsurf, f_.pcflag, f_.ns, 0, longest, total);
+                int result = 0;
+                f_.pieces.clear();
+                // Corners of a group's loops are cut by the rows' own ear cutting,
+                // which looks at the other loops of the group.
+                if (sharp == 1 && (tag == 0 || !steps_)) {
+                    int st = 0;
+                    SHARP_CORNERS(h_, f_.ns, f_.front, fa, last, f_.part, f_.hsurf, 0, 1, result, st,
+                                  steps_ ? steps_->cornerSteps(f_) : nullptr);
+                    if (st > 0) {
+                        status_ = st;
+                        return;
+                    }
+                }
+                if (steps_ && tag == 0 && result != 1 && result != -1) {
+                    if ((status_ = steps_->closeCornerPair(f_, f_.front, fa, last, 1, result)) > 0) return;
+                }
+                if ((result == 1 || result == -1) && !f_.pieces.empty()) {
+                    // The loop was split or merged: the fronts built so far, the
+                    // pieces and the new loops still to come are the new loops of
+                    // a rebuild from the first.
+                    if (++restarts > kRebuildRestarts) {
+                        h_.msgout(surfLine(f_.ns, " FRONT REBUILD RESTARTS EXCEED THE LIMIT"));
+                        status_ = kErrListFull;
+                        return;
+                    }
+                    if (!restartRebuild(q, fa - 1, frontOf)) return;
+                    again = true;
+                    break;
+                }
+                if (result < -10) {
+                    // The open regions: the fronts built so far, this loop as
+                    // it stands and the new loops still to come.
+                    if (!steps_) return notMeshed();
+                    std::vector<OpenLoop> open;
+                    for (int m = 1; m <= f_.nfront; ++m) openLoop(open, f_.front, first(m), f_.frontEnd[m] - 1);
+                    openLoop(open, f_.front, fa, last);
+                    for (int m = q + 1; m <= f_.nnewf; ++m)
+                        if (f_.nfgroup[m] != -10) openLoop(open, f_.newf, f_.newfEnd[m - 1] + 1, f_.newfEnd[m] - 1);
+                    return fillOrReport(open);
+                }
+                if (last - fa + 1 >= 3) {
+                    f_.front.copy(fa, last + 1);
+                    used = last + 1;
+                    f_.frontEnd[++f_.nfront] = used;
+                    frontOf[q] = f_.nfront;
+                    if (tag == -1) leaderAt[q] = f_.nfront;
+                    f_.fgroup[f_.nfront] = tag;
+                } else {
+                    used = fa - 1;
+                }
             }
         }
         if (f_.nfront == 0 || used < 3) return;

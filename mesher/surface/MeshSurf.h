@@ -18,6 +18,13 @@ constexpr int kFrontLoops = 300;    // loops of the front and new-loop lists
 constexpr int kSnapLoops = 100;     // loops of the stall snapshot
 constexpr int kCornerPositions = 200;
 
+// A loop of a region that the general route left open: node ids with their
+// (u, v), not closed by a repeated node.
+struct OpenLoop {
+    std::vector<int> ids;
+    std::vector<float> u, v;
+};
+
 // The work lists of the general route: the front loops of a pass, the new
 // loops they leave, their group tags and the state of the loop being served.
 struct FrontLists {
@@ -39,13 +46,9 @@ struct FrontLists {
     float hsurf = 0, gapUnit = 0, hlocal = 0, hrow = 0;
     int pcflag = 0, ns = 0, part = 0, nodeMode = 0;
     int passNo = 0;                                 // PASSNO
-};
-
-// A loop of a region that the general route left open: node ids with their
-// (u, v), not closed by a repeated node.
-struct OpenLoop {
-    std::vector<int> ids;
-    std::vector<float> u, v;
+    // While the fronts are rebuilt: the loops that a corner step's split or
+    // merge left in place of the loop it worked on (result 1 or -1).
+    std::vector<OpenLoop> pieces;
 };
 
 // The steps of the general route that trim a front loop and lay its rows.

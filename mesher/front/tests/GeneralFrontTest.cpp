@@ -142,3 +142,48 @@ TEST(GeneralFront, RandomPolygonWithHoleNeedsNoFill)
 }
 
 }  // namespace
+
+namespace {
+
+// A comb of teeth 1 wide, 2 apart, in a plate 60 by 30, its (u, v) the
+// plate's box stretched to the unit square.  At size 5 the rows leave a loop
+// whose corner the rebuild would cut by an edge that crosses the loop itself:
+// the chord check splits that loop and the rebuild starts again from its first
+// new loop.  The mesh stays sound and covers the comb.
+TEST(GeneralFront, RebuildStartsAgainAfterACornerStepSplitsALoop)
+{
+    TestHost h([](float u, float v) { return std::array<float, 3>{-1 + 62 * u, -1 + 32 * v, 0}; });
+    std::vector<std::array<float, 2>> xy{{0, 0}, {60, 0}, {60, 30}};
+    const float w = 1, gap = 2, size = 5;
+    for (float x = 60; x > 4; x -= 3 * w + gap)
+        for (const auto& p : {std::array<float, 2>{x - w, 30}, {x - w, 5}, {x - 2 * w - gap, 5}, {x - 2 * w - gap, 30}})
+            xy.push_back(p);
+    xy.push_back({0, 30});
+    std::vector<Corner2> corners;
+    std::vector<int> counts;
+    double area = 0;
+    for (std::size_t k = 0; k < xy.size(); ++k) {
+        const auto& p = xy[k];
+        const auto& q = xy[(k + 1) % xy.size()];
+        corners.push_back({(p[0] + 1) / 62, (p[1] + 1) / 32});
+        counts.push_back(std::max(1, int(std::lround(std::hypot(q[0] - p[0], q[1] - p[1]) / size))));
+        area += 0.5 * (double(p[0]) * q[1] - double(q[0]) * p[1]);
+    }
+    auto a = std::make_unique<LoopArrays>();
+    int loopEnd[2] = {0, buildLoop(h, *a, 1, corners, counts)};
+    h.startSurface();
+    front::GeneralFront rows(h);
+    const float sizes[4] = {size, size, size, size};
+    int word15 = 0, status = -1;
+    patch::PatchRoute patches;
+    surf::MESH_SURF(h, 1, *a, loopEnd, 1, sizes, 1, 1, word15, 0, status, patches, &rows);
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(rows.repairs(), 0);
+    const auto rep = checkMesh(meshOf(h));
+    EXPECT_TRUE(rep.sound()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 1u) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+    EXPECT_NEAR(rep.area, area, 1e-3 * area) << rep.summary();
+}
+
+}  // namespace

@@ -285,4 +285,46 @@ TEST(CloseWedge, CornerStepsTestEdgesAgainstTheLoopsOfTheGroup)
     EXPECT_EQ(steps.checkNewEdges(call, f->front, 1, 8, 8, 4), 0);
 }
 
+TEST(CloseWedge, NewEdgeThatCrossesItsLoopSplitsItWhileTheFrontsAreRebuilt)
+{
+    // A U of 30 by 30 with a slot 10 wide and 20 deep; the edge from the left
+    // arm's top to the right arm's side, cutting off the U's bottom, crosses
+    // both arms.
+    TestHost h(planeXY());
+    auto f = std::make_unique<surf::FrontLists>();
+    const std::vector<std::array<float, 2>> u{{0, 0},   {10, 0},  {20, 0},  {30, 0},  {30, 10}, {30, 20}, {30, 30},
+                                              {25, 30}, {20, 30}, {20, 20}, {20, 10}, {15, 10}, {10, 10}, {10, 20},
+                                              {10, 30}, {5, 30},  {0, 30},  {0, 20},  {0, 10}};
+    const int n = int(u.size());
+    for (int k = 0; k <= n; ++k) {
+        const auto& q = u[std::size_t(k % n)];
+        f->front.ids[k + 1] = k < n ? h.boundaryNode(q[0], q[1]) : f->front.ids[1];
+        f->front.u[k + 1] = q[0], f->front.v[k + 1] = q[1], f->front.cls[k + 1] = 5;
+    }
+    h.startSurface();
+    front::FrontCorners steps(h);
+    const CornerCall call{1, 1, 5.0f, 1};
+    steps.bind(f.get(), 0);
+    // Without a repair count the crossing only ends the step.
+    EXPECT_EQ(steps.checkNewEdges(call, f->front, 1, n, 16, 6), front::kEdgeCrossed);
+    EXPECT_TRUE(f->pieces.empty());
+    int repairs = 0;
+    steps.repairs = &repairs;
+    EXPECT_EQ(steps.checkNewEdges(call, f->front, 1, n, 1, 3), 0);  // along the bottom
+    EXPECT_TRUE(f->pieces.empty());
+    ASSERT_EQ(steps.checkNewEdges(call, f->front, 1, n, 16, 6), 1);
+    EXPECT_EQ(repairs, 1);
+    // Two loops that turn like the U and share its area, no element made.
+    ASSERT_EQ(f->pieces.size(), 2u);
+    double total = 0;
+    for (const auto& piece : f->pieces) {
+        std::vector<std::array<double, 2>> poly;
+        for (std::size_t k = 0; k < piece.ids.size(); ++k) poly.push_back({piece.u[k], piece.v[k]});
+        EXPECT_GT(polyArea(poly), 0);
+        total += polyArea(poly);
+    }
+    EXPECT_NEAR(total, 30 * 30 - 10 * 20, 1e-3);
+    EXPECT_TRUE(h.liveElements().empty());
+}
+
 }  // namespace
