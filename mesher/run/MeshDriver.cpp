@@ -1,5 +1,7 @@
 #include "run/MeshDriver.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "base/MesherState.h"
 #include "store/NodeStore.h"
 #include "geom/BSpline.h"
+#include "geom/TrimmedArea.h"
 #include "geom/Orient.h"
 #include "geom/OpenSeam.h"
 #include "geom/PoleUV.h"
@@ -335,6 +338,9 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
     int st = 0, word15 = single;
 
     m.lin.PARTX[m.lin.CURPART] = 4;
+    // The loops as given, for the area of a surface too large for its node table.
+    const std::vector<int> givenEnd(loopEnd.begin(), loopEnd.begin() + nloops + 1);
+    const std::vector<float> givenU(bu.begin(), bu.begin() + nlist + 1), givenV(bv.begin(), bv.begin() + nlist + 1);
     parts.meshSurface(m, ns, ids.data(), loopEnd.data(), nloops, bu.data(), bv.data(), sizes, 1,
                       m.lin.CURPART, word15, edgeFlag, st);
     for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) m.nod.NODATTR[n] = 0;
@@ -350,6 +356,16 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       }
     }
     if (st != 0) {
+      if (c.NNODE - m.uv.NODOFF > kMaxNewNode) {
+        // Too large for the node table at this size: the size at which its new nodes
+        // (one for each element size squared of its area, twice over for the
+        // boundary and the elements that are not squares) would fit.
+        const double area = TRIMMED_AREA(m, ns, givenU.data(), givenV.data(), givenEnd.data(), nloops);
+        char fit[96];
+        std::snprintf(fit, sizeof fit, " AT SIZE %.4g; SIZE %.3g WOULD FIT", double(c.ESIZE),
+                      std::sqrt(area / (0.5 * kMaxNewNode)));
+        MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " TOO LARGE FOR THE NODE TABLE" + fit);
+      }
       // A surface not meshed leaves nothing behind: its elements go, and the nodes
       // no element holds are dropped by the node compaction.
       ++m.surfacesFailed;

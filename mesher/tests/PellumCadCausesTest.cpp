@@ -1,7 +1,10 @@
 // Causes found on other CAD systems' parts, each on a small part of Open
-// CASCADE's: the part written, translated, prepared as the desktop prepares it
-// and meshed by pellum's default route, whole and sound, with Open CASCADE's
-// area.
+// CASCADE's or a hand-written LIN: the part written, translated, prepared as
+// the desktop prepares it and meshed by pellum's default route, whole and
+// sound, with Open CASCADE's area; or, where it cannot be meshed at the size
+// asked for, the size at which it can.
+#include "PellumProgram.h"
+#include "PlaneLin.h"
 #include "RunProgram.h"
 #include "SheetParts.h"
 #include "TempDir.h"
@@ -14,9 +17,11 @@
 #include <TopoDS.hxx>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 namespace {
@@ -70,6 +75,29 @@ TEST(PellumCadCauses, RoundedBoxCornerPatchesMeshWholeWithoutAFold) {
     EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
     EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
   }
+}
+
+// A plate of 400 by 400 at size 2 needs four times the new nodes one surface
+// may have (the assemblies of 65 m of other systems at a fiftieth of their
+// diagonal): the run names the size at which the surface fits, and at that size
+// it meshes.
+TEST(PellumCadCauses, SurfaceTooLargeForTheNodeTableNamesTheSizeThatFits) {
+  const std::string lin =
+      pellum::testing::planeLin(-1, 401, -1, 401, {pellum::testing::rectangle(0, 0, 400, 400)});
+  const auto big = pellum::testing::runPellumOnLin("cad-causes-large", lin, {"-u", "2"});
+  EXPECT_EQ(big.run.exitCode, 1) << big.run.describe() << big.msg;  // nothing meshed
+  std::smatch fit;
+  ASSERT_TRUE(std::regex_search(big.msg, fit, std::regex("SURFACE +1 TOO LARGE FOR THE NODE TABLE AT SIZE 2; SIZE ([0-9.]+) WOULD FIT")))
+      << big.msg;
+  const double size = std::stod(fit[1]);
+  // Its area is 160000: one new node for each size squared, twice over.
+  EXPECT_NEAR(size, std::sqrt(160000.0 / 5000), 0.1);
+  const auto fitting = pellum::testing::runPellumOnLin("cad-causes-large", lin, {"-u", fit[1].str()});
+  EXPECT_EQ(fitting.run.exitCode, 0) << fitting.run.describe() << fitting.msg;
+  ASSERT_TRUE(fitting.read) << fitting.error;
+  const auto r = pellum::testing::checkMesh(fitting.mesh);
+  EXPECT_TRUE(r.sound()) << r.summary();
+  EXPECT_NEAR(r.area, 160000, 1.0) << r.summary();
 }
 
 }  // namespace

@@ -14,9 +14,10 @@
 #include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS_Compound.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <cmath>
@@ -47,14 +48,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   const igescompare::OcctReading occt = igescompare::readWithOcct(argv[1]);
+  // Open CASCADE's free boundaries: the faces sewn, their free edges chained into wires.
   int wires = -1;
   {
     IGESControl_Reader reader;
     if (reader.ReadFile(argv[1]) == IFSelect_RetDone) {
       reader.TransferRoots();
-      ShapeAnalysis_FreeBounds bounds(reader.OneShape(), 1e-3, false, false);
-      wires = 0;
-      for (TopExp_Explorer ex(bounds.GetClosedWires(), TopAbs_WIRE); ex.More(); ex.Next()) ++wires;
+      BRepBuilderAPI_Sewing sewing(1e-3);
+      sewing.Add(reader.OneShape());
+      sewing.Perform();
+      Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
+      for (int i = 1; i <= sewing.NbFreeEdges(); ++i) edges->Append(sewing.FreeEdge(i));
+      Handle(TopTools_HSequenceOfShape) chained;
+      ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-3, false, chained);
+      wires = chained.IsNull() ? 0 : chained->Length();
     }
   }
   pellum::testing::MeshData mesh;
