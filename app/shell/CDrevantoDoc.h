@@ -386,6 +386,19 @@ public:
     void DeleteTranslatorScratchFiles(const std::filesystem::path& path);
     void DeleteMesherScratchFiles();
 
+    // Meshing the part (DocMesh.cpp). MeshPart writes the geometry for the
+    // mesher (subdivided at the smaller size), runs the mesher between the two
+    // element sizes, reads its mesh and closes all cut-outs when asked; 0 done,
+    // 1 failed or cancelled (message shown, the mesher's run files gone).
+    int MeshPart(float minSize, float maxSize, bool closeAllCutouts);
+    // The new mesh takes the sizes, the wireframe display and the lighting, and
+    // loses any offset; ShowNewMesh then draws it and looks for its holes.
+    void InstallNewMesh(float minSize, float maxSize, bool closeAllCutouts);
+    void ShowNewMesh();
+    const std::vector<std::string>& LastMesherCommand() const { return m_lastMesherCommand; }
+    // The last percentage the mesher's progress showed.
+    int LastMesherPercent() const { return m_lastMesherPercent; }
+
     // Decks and the solver and springback runs.
     // The child runs of the document: the translator, the forming solver and the springback program.
     enum class ChildRun { Translation, Forming, Springback };
@@ -621,6 +634,8 @@ private:
     ProgramPaths m_paths;
     DocumentUi* m_ui = nullptr;
     ChildRunner* m_childRunner = nullptr;
+    std::vector<std::string> m_lastMesherCommand;
+    int m_lastMesherPercent = 0;
     PictureSource* m_pictures = nullptr;
     std::string m_pathName;
     std::string m_title;

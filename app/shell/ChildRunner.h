@@ -18,6 +18,7 @@ public:
         bool cancelled = false;  // cancelled, or the solver reported an error on its console
         int exitCode = 0;        // how the child ended (128 + signal after a crash)
         std::string output;      // a translation's console, as far as it was read
+        int percent = 0;         // the last percentage of the progress shown
     };
 
     virtual ~ChildRunner() = default;

@@ -42,6 +42,9 @@ inline constexpr DocMessage kMsgPickPoints{62904};
 inline constexpr DocMessage kMsgPickDeletePoints{62905};
 inline constexpr DocMessage kMsgPickMovePoint{62906};
 inline constexpr DocMessage kMsgHolePrompt{62876};
+inline constexpr DocMessage kMsgMesherMissing{62866};
+inline constexpr DocMessage kMsgCutoutsFailed{62863};
+inline constexpr DocMessage kMsgFillingCutouts{63129};
 // Losses of geometry between the opened file and the mesh: the heading of
 // their message box and one line for each kind (formats with their counts).
 inline constexpr DocMessage kMsgGeometryLost{63300};

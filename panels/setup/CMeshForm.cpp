@@ -2,23 +2,19 @@
 
 #include "AutoElementSize.h"
 #include "CDrevantoDoc.h"
-#include "ChildProcess.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
+#include "DocMessages.h"
 #include "DocumentUi.h"
 #include "LightingOptions.h"
-#include "LinGeometry.h"
-#include "MesherCommand.h"
 #include "PanelHost.h"
 #include "PartModel.h"
-#include "ProgressMonitor.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVProcessEntityList.h"
 #include "Registry.h"
 #include "SetupResources.h"
 #include "SurfaceModel.h"
-#include "SurfaceSubdivider.h"
 
 #include "UiDataExchange.h"
 #include "UiDocView.h"
@@ -41,8 +37,6 @@ using namespace setup;
 
 namespace {
 
-constexpr int kMesherInputMessage = 62817;  // "Fehler beim Schreiben der Geometrie!"
-constexpr int kPressEsc = 62874;
 constexpr int kNoMaterial = 62812;  // "Bitte erst ein Material auswählen!"
 constexpr int kNoMemory = 62802;
 
@@ -355,36 +349,6 @@ void CMeshForm::OnUpdateOffsetLabel()
     ShowExecutedOffset();
 }
 
-bool CMeshForm::RunMesher(const std::vector<std::string>& argv)
-{
-    CDrevantoDoc* doc = Doc();
-    proc::ChildProcess child;
-    if (argv.empty() || !child.Start(argv, doc->m_folder)) {
-        ui::AfxMessageBox(IDS_NOT_IN_PATH, ui::MB_ICONERROR);
-        return true;
-    }
-    int cancelled = 0;
-    {
-        ui::WaitCursor wait;
-        ProgressMonitor monitor(QStringLiteral("Progress"), 50, 100, false, 0);
-        monitor.SetBkColour(ui::RGB(220, 220, 220));
-        doc->SetStatusTextId(kPressEsc, 0);
-        cancelled = monitor.MonitorMeshing(child);
-        m_lastPercent = monitor.CurrentPercent();
-    }
-    if (cancelled) {
-        child.Terminate();
-        child.Wait();
-        doc->UpdateAllViews(0);
-        doc->ClearStatusText();
-        doc->DeleteMesherScratchFiles();
-        return false;
-    }
-    child.Wait();
-    doc->ClearStatusText();
-    return true;
-}
-
 void CMeshForm::EndMeshing()
 {
     m_meshing = 0;
@@ -396,53 +360,12 @@ void CMeshForm::OnMesh()
     CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel)
         return;
-    PartModel& model = *doc->m_partModel;
     EnableDlgItem(1271, false);
     m_meshing = 1;
     UpdateData(true);
-
-    bool geometryWritten = false;
-    if (model.m_geometry) {
-        try {
-            SurfaceSubdivider subdivider(model.m_geometry, static_cast<double>(model.m_elementSize));
-            subdivider.Run();
-            geometryWritten = true;
-        } catch (...) {
-        }
-    }
-    const std::filesystem::path written = doc->m_folder / "velt.lin";
-    if (geometryWritten && write_lin_file(written, doc->m_geometryUnits, 1, model.m_geometry) != 0) {
-        doc->ShowMessage(kMesherInputMessage, DocumentUi::kError);
+    if (doc->MeshPart(m_minSize, m_maxSize, m_closeAll != 0) != 0) {
         EndMeshing();
         return;
-    }
-    model.m_maxElementSize = m_maxSize;
-    model.m_elementSize = m_minSize;
-    m_lastCommand = BuildMesherCommand(doc->m_mesherPath, geometryWritten ? written : doc->MesherInputPath(), m_minSize,
-                                       m_maxSize, doc->m_geometryUnits, model.m_meshParameters);
-    model.m_hasMeshParameters = true;
-    std::error_code ec;
-    std::filesystem::remove(doc->m_folder / "velt.dat", ec);
-
-    if (!RunMesher(m_lastCommand)) {
-        EndMeshing();
-        return;
-    }
-    if (doc->ReadMesherOutput() != 0) {
-        EndMeshing();
-        return;
-    }
-    if (m_closeAll) {
-        ui::WaitCursor wait;
-        ShowPrompt(doc, IDS_FILLING_CUTOUTS);
-        const int failed = doc->CloseHoles(false);
-        doc->ClearStatusText();
-        if (failed) {
-            ui::AfxMessageBox(IDS_CUTOUTS_FAILED, ui::MB_ICONERROR);
-            EndMeshing();
-            return;
-        }
-        doc->SetHolesChosen(true);
     }
     try {
         FinishNewMesh();
@@ -456,45 +379,21 @@ void CMeshForm::OnMesh()
 void CMeshForm::FinishNewMesh()
 {
     CDrevantoDoc* doc = Doc();
-    PartModel& model = *doc->m_partModel;
     PanelHost& host = Host();
     UpdateData(true);
-    model.m_maxElementSize = m_maxSize;
-    model.m_elementSize = m_minSize;
-    doc->SetMeshPresent(true);
-    DisplaySettings* settings = doc->m_displaySettings.get();
-    if (settings) {
-        settings->displayStyle = kStyleWireframe;
-        settings->geometryDisplay = 0;
-    }
+    doc->InstallNewMesh(m_minSize, m_maxSize, m_closeAll != 0);
     for (int command : {kCmdMeasureDistance, kCmdMeasureAngle, kCmdOrientation, kCmdProcessConditions,
                         kCmdBoundaryConditions, kCmdCurvedBinder, kCmdWeldedBlanks, kCmdSectionLines,
                         kCmdSpringbackConditions, kCmdShaded})
         host.SetCommandFlag(command, 1);
     host.EnableResultCommands();
-    doc->m_appliedMeshOffset = 0.0f;
-    doc->m_undoKind = 0;
-    model.m_meshParameters.offset = 0.0;
     m_shownOffset = 0.0f;
     host.SetOffsetFlag(0);
     UpdateData(true);
-    doc->m_closeCutouts = m_closeAll;
-    if (settings)
-        settings->Lighting().Reset(doc->m_smoothShading);
-    if (model.GetConditionLines().empty())
-        model.EnsureConditionLines();
-    // The new mesh is shown shaded: the application's shading command turns the lighting on.
-    if (settings)
-        settings->Lighting().lightingOn = 0;
     if (ui::App* app = ui::AfxGetApp())
         app->SendCommand(kCmdShaded);
-    doc->UpdateMeshDisplay();
-    model.MapGeometryPoints();
-    doc->CancelViewMode();
+    doc->ShowNewMesh();
     EnableDlgItem(1300, true);
-    doc->UpdateAllViews(0);
-    doc->FindHoles();
-    doc->UpdateAllViews(0);
     UpdateData(true);
 }
 
@@ -523,7 +422,7 @@ void CMeshForm::OnCloseCutout()
     ui::WaitCursor wait;
     bool closed = false;
     if (doc->IsSet(CDrevantoDoc::kHolesFound)) {
-        ShowPrompt(doc, IDS_FILLING_CUTOUTS);
+        doc->SetStatusTextId(kMsgFillingCutouts.id, 0);
         const bool anyChosen = doc->GetHoleCount() > 0 && [&] {
             for (int h = 0; h < doc->GetHoleCount(); ++h)
                 if (doc->IsHoleSelected(h)) return true;

@@ -34,11 +34,6 @@ public:
     void OnNext();
     void OnBack();
 
-    // The arguments of the last mesher run (empty before the first).
-    const std::vector<std::string>& LastMesherCommand() const { return m_lastCommand; }
-    // The progress the last run's monitor reached (0 before the first run).
-    int LastRunPercent() const { return m_lastPercent; }
-
     // Members in the panel's order; lengths in inches.
     float m_offsetAmount = 0.0f;
     float m_shownOffset = 0.0f;
@@ -71,12 +66,7 @@ private:
     void OnUpdateSizes();
     void OnUpdateOffsetLabel();
     void ShowExecutedOffset();
-    // The mesher run with the progress monitor; false when it was cancelled.
-    bool RunMesher(const std::vector<std::string>& argv);
     void FinishNewMesh();
     void OffsetPartMesh(float amount);
     void EndMeshing();
-
-    std::vector<std::string> m_lastCommand;
-    int m_lastPercent = 0;
 };

@@ -19,7 +19,6 @@ using namespace ui::rc;
 void RegisterStrings()
 {
     StringTable::Instance().Add({
-        {IDS_CUTOUTS_FAILED, "Fehler beim Schließen von Ausschnitten!"},
         {IDS_NO_OFFSET, "Bitte geben Sie einen Offsetbetrag ein!"},
         {IDS_OFFSET_AGAIN, "Sie haben bereits einen Offset durchgeführt. Wollen Sie noch einmal einen Offset "
                            "durchführen?"},
@@ -51,14 +50,12 @@ void RegisterStrings()
         {IDS_LOADING_BINDER, "Lade Niederhalter ..."},
         {IDS_CHOOSE_TOOL, "Bitte wählen Sie welche Art von Geometrie Sie bearbeiten möchten \nGeometrie bearbeiten, "
                           "s. rechts."},
-        {IDS_NOT_IN_PATH, "Die Datei pellum.exe ist nicht im angegebenen Pfad."},
         {IDS_OFFSET_RANGE, "Offset Betrag sollte zwischen %.4f und %.4f betragen"},
         {IDS_MM, "mm"},
         {IDS_IN, "in"},
         {IDS_OFFSET_DELETES_CONDITIONS, "Prozessbedingungen werden nach dem Offset gelöscht! Wollen Sie fortfahren?"},
         {IDS_SIZES_FAILED, "Fehler bei min/max Elementgröße.\nBitte geben Sie diese Werte vor Vernetzung an."},
         {IDS_REPAIR_DELETES_CONDITIONS, "Netzreparatur löscht alle Randbedingungen. Wollen Sie fortfahren?"},
-        {IDS_FILLING_CUTOUTS, "Fülle Ausschnitte ..."},
         {IDS_MESHSIZE_KEY, ".Default\\SOFTWARE\\QZV\\Drevanto\\MESHSIZE TYPE"},
         {IDS_MESHSIZE_VALUE, "MeshSizeType"},
     });

@@ -1,7 +1,9 @@
 #include "MonitoredChildRunner.h"
 
 #include "MonitoredRun.h"
+#include "UiWnd.h"
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -21,11 +23,17 @@ MonitorKind MonitorKindOf(ChildRunner::Kind kind)
 ChildRunner::Result MonitoredChildRunner::RunChild(const std::vector<std::string>& argv, Kind kind,
                                                    const std::filesystem::path& workDir)
 {
+    // The mesher's run shows the wait cursor besides its progress.
+    std::optional<ui::WaitCursor> wait;
+    if (kind == Kind::Meshing)
+        wait.emplace();
     MonitoredRun run = RunMonitoredChild(argv, MonitorKindOf(kind), workDir);
+    wait.reset();
     Result result;
     result.started = run.started;
     result.cancelled = run.monitorResult != 0;
     result.exitCode = run.exit.Code();
     result.output = std::move(run.output);
+    result.percent = run.percent;
     return result;
 }

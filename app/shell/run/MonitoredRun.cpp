@@ -17,6 +17,7 @@ MonitoredRun RunMonitoredChild(const std::vector<std::string>& arguments, Monito
         if (kind == MonitorKind::Translation)
             monitor.KeepOutput(&run.output);
         run.monitorResult = monitor.Monitor(child, kind);
+        run.percent = monitor.CurrentPercent();
     }
     if (run.monitorResult != 0)
         child.Terminate();

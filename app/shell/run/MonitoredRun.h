@@ -15,6 +15,7 @@ struct MonitoredRun {
     std::string startError;    // why not ("cannot start <program>: <reason>")
     int monitorResult = 0;     // 0 output ended; 1 cancelled, or the solver reported "Error"
     proc::ExitStatus exit;     // how the child ended (terminated after a cancel)
+    int percent = 0;           // the last percentage the monitor showed
     std::string output;        // a translation's console, as far as it was read
 };
 

@@ -110,10 +110,10 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
     settings.Lighting().lightingOn = 1;
     form->OnMesh();
     ASSERT_TRUE(doc->m_partModel->m_mesh) << (ui.messages.empty() ? "" : ui.messages.back());
-    EXPECT_EQ(form->LastMesherCommand().front(), doc->m_mesherPath.string());
-    EXPECT_EQ(Arguments(form->LastMesherCommand()),
+    EXPECT_EQ(doc->LastMesherCommand().front(), doc->m_mesherPath.string());
+    EXPECT_EQ(Arguments(doc->LastMesherCommand()),
               "-q -l " + (project / "velt.lin").string() + " -v 2,20,0.05 -s 2");
-    EXPECT_EQ(form->LastRunPercent(), 100);
+    EXPECT_EQ(doc->LastMesherPercent(), 100);
 
     PartModel& model = *doc->m_partModel;
     const DisplayMesh& mesh = *model.m_mesh;
@@ -145,7 +145,7 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
     form->SetDlgItemText(1223, "2");
     EXPECT_TRUE(form->IsDlgItemEnabled(1271));
     form->OnMesh();
-    EXPECT_EQ(Arguments(form->LastMesherCommand()), "-q -l " + (project / "velt.lin").string() + " -u 2 -s 2");
+    EXPECT_EQ(Arguments(doc->LastMesherCommand()), "-q -l " + (project / "velt.lin").string() + " -u 2 -s 2");
     EXPECT_EQ(model.m_meshParameters.uniform, 1);
     EXPECT_GT(model.m_mesh->GetElementCount(), mesh.GetElementCount() / 2);
 
@@ -209,9 +209,9 @@ TEST_F(MeshPanel, AMissingMesherIsReportedAndNetzStaysAvailable)
     doc->m_mesherPath = f.Bin("pellum");
     auto form = MakeMeshPanel();
     form->OnMesh();
-    ASSERT_GE(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Boxes().front().text.toStdString(), "Die Datei pellum.exe ist nicht im angegebenen Pfad.");
-    EXPECT_FALSE(ui.messages.empty());
+    // The document names the missing mesher first, then the mesh it cannot read.
+    ASSERT_GE(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages.front(), "Die Datei pellum.exe ist nicht im angegebenen Pfad.");
     EXPECT_TRUE(form->IsDlgItemEnabled(1271));
     EXPECT_EQ(doc->m_partModel->m_mesh, nullptr);
 }

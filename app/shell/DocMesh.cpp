@@ -1,0 +1,108 @@
+// Meshing the part: the geometry written for the mesher, the mesher's run
+// through the document's runner, its mesh read back and installed.
+#include "CDrevantoDoc.h"
+
+#include "ChildRunner.h"
+#include "DisplaySettings.h"
+#include "DocMessages.h"
+#include "LightingOptions.h"
+#include "LinGeometry.h"
+#include "MesherCommand.h"
+#include "PartModel.h"
+#include "SurfaceSubdivider.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
+{
+    if (!m_partModel) return 1;
+    PartModel& model = *m_partModel;
+    // The geometry subdivided at the element size; when the subdivision fails the
+    // mesher meshes the geometry as it was read.
+    bool geometryWritten = false;
+    if (model.m_geometry) {
+        try {
+            SurfaceSubdivider subdivider(model.m_geometry, static_cast<double>(model.m_elementSize));
+            subdivider.Run();
+            geometryWritten = true;
+        } catch (...) {
+        }
+    }
+    const fs::path written = m_folder / "velt.lin";
+    if (geometryWritten && write_lin_file(written, m_geometryUnits, 1, model.m_geometry) != 0) {
+        ShowDocMessage(*this, kMsgGeometryUnwritable);
+        return 1;
+    }
+    model.m_maxElementSize = maxSize;
+    model.m_elementSize = minSize;
+    m_lastMesherCommand = BuildMesherCommand(m_mesherPath, geometryWritten ? written : MesherInputPath(), minSize,
+                                             maxSize, m_geometryUnits, model.m_meshParameters);
+    model.m_hasMeshParameters = true;
+    std::error_code ec;
+    fs::remove(m_folder / "velt.dat", ec);
+
+    // A mesher that cannot be started is named; reading its (missing) mesh then fails.
+    ChildRunner::Result run;
+    if (m_childRunner && !m_lastMesherCommand.empty()) {
+        SetStatusTextId(kMsgPressEsc.id, 0);
+        run = m_childRunner->RunChild(m_lastMesherCommand, ChildRunner::Kind::Meshing, m_folder);
+        m_lastMesherPercent = run.percent;
+    }
+    if (!run.started) {
+        ClearStatusText();
+        ShowDocMessage(*this, kMsgMesherMissing);
+    } else if (run.cancelled) {
+        UpdateAllViews(0);
+        ClearStatusText();
+        DeleteMesherScratchFiles();
+        return 1;
+    } else {
+        ClearStatusText();
+    }
+    if (ReadMesherOutput() != 0) return 1;
+    if (closeAllCutouts) {
+        SetStatusTextId(kMsgFillingCutouts.id, 0);
+        const int failed = CloseHoles(false);
+        ClearStatusText();
+        if (failed) {
+            ShowDocMessage(*this, kMsgCutoutsFailed);
+            return 1;
+        }
+        SetHolesChosen(true);
+    }
+    return 0;
+}
+
+void CDrevantoDoc::InstallNewMesh(float minSize, float maxSize, bool closeAllCutouts)
+{
+    PartModel& model = *m_partModel;
+    model.m_maxElementSize = maxSize;
+    model.m_elementSize = minSize;
+    SetMeshPresent(true);
+    DisplaySettings* settings = m_displaySettings.get();
+    if (settings) {
+        settings->displayStyle = kStyleWireframe;
+        settings->geometryDisplay = 0;
+    }
+    m_appliedMeshOffset = 0.0f;
+    m_undoKind = 0;
+    model.m_meshParameters.offset = 0.0;
+    m_closeCutouts = closeAllCutouts;
+    if (settings) settings->Lighting().Reset(m_smoothShading);
+    if (model.GetConditionLines().empty()) model.EnsureConditionLines();
+    // The new mesh is shown shaded: the shading command that follows turns the lighting on.
+    if (settings) settings->Lighting().lightingOn = 0;
+}
+
+void CDrevantoDoc::ShowNewMesh()
+{
+    UpdateMeshDisplay();
+    m_partModel->MapGeometryPoints();
+    CancelViewMode();
+    UpdateAllViews(0);
+    FindHoles();
+    UpdateAllViews(0);
+}
