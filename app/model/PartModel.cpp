@@ -1,5 +1,6 @@
 #include "PartModel.h"
 
+#include "BinderModel.h"
 #include "DiagramData.h"
 #include "Discard.h"
 #include "DisplayMesh.h"
@@ -69,7 +70,6 @@ PartModel::~PartModel()
     DeleteDeckMembers();
     ClearAlignmentPoints();
     delete m_springbackMesh;
-    delete m_binderMesh;
     delete m_feSpringback;
     delete m_feSpringbackResult;
     delete m_results;

@@ -378,7 +378,7 @@ public:
     double m_elementSize = -1.0;
     std::vector<ZviBendLine> m_bendLines;
     bool m_hasBinder = false;
-    DisplayMesh* m_binderMesh = nullptr;
+    std::unique_ptr<DisplayMesh> m_binderMesh;
     ResultData* m_results = nullptr;
     QZVFEModel* m_feSpringback = nullptr;
     QZVFEModel* m_feSpringbackResult = nullptr;
@@ -416,9 +416,11 @@ public:
     std::vector<int> m_binderLineHits;
     int m_binderType = 0;
     int m_binderSource = 0;
-    QZVFEModel* m_feBinder = nullptr;
-    SurfaceModel* m_binderGeometry = nullptr;
-    BinderModel* m_binderSurface = nullptr;
+    // The curved binder: its finite-element part, its geometry, its surface and
+    // (above) its display mesh, owned by the part model.
+    std::unique_ptr<QZVFEModel> m_feBinder;
+    std::unique_ptr<SurfaceModel> m_binderGeometry;
+    std::unique_ptr<BinderModel> m_binderSurface;
     int m_fldNode = -1;
     std::array<int, 4> m_fldRect{0, 0, 0, 0};
     NodeMarkerDisplay* m_freeEdgeDisplay = nullptr;

@@ -93,7 +93,14 @@ int PartModel::RepairBinderMesh(const MeshRepairSettings& settings)
     if (!m_binderMesh) return 1;
     try {
         MeshCheckCounts counts;
-        return RepairInSlot(m_binderMesh, settings, counts);
+        // The repair may put another mesh into the slot.
+        DisplayMesh* slot = m_binderMesh.get();
+        const int failed = RepairInSlot(slot, settings, counts);
+        if (slot != m_binderMesh.get()) {
+            m_binderMesh.release();
+            m_binderMesh.reset(slot);
+        }
+        return failed;
     } catch (const QZVException& e) {
         m_lastError = e.what();
         return 1;

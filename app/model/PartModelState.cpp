@@ -71,10 +71,10 @@ void PartModel::DeleteEdgeDisplays()
 void PartModel::DeleteBinder()
 {
     m_hasBinder = false;
-    Discard(m_binderSurface);
-    Discard(m_binderGeometry);
-    Discard(m_binderMesh);
-    Discard(m_feBinder);
+    m_binderSurface.reset();
+    m_binderGeometry.reset();
+    m_binderMesh.reset();
+    m_feBinder.reset();
 }
 
 void PartModel::UseLoadedOrientation()

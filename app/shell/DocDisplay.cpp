@@ -48,7 +48,7 @@ void CDrevantoDoc::UpdateMeshDisplay()
     RefreshDisplayOf(m_partModel ? m_partModel->m_mesh : nullptr);
 }
 void CDrevantoDoc::UpdateSpringbackDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_springbackMesh : nullptr); }
-void CDrevantoDoc::UpdateBinderDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_binderMesh : nullptr); }
+void CDrevantoDoc::UpdateBinderDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_binderMesh.get() : nullptr); }
 
 void CDrevantoDoc::RefreshDisplayOf(DisplayMesh* mesh)
 {

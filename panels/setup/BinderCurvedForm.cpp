@@ -359,12 +359,10 @@ int BinderCurvedForm::ReadBinderGeometry(const std::string& file)
 {
     CDrevantoDoc* doc = Doc();
     PartModel& model = *doc->m_partModel;
-    delete model.m_binderGeometry;
-    model.m_binderGeometry = new SurfaceModel;
-    if (read_lin_file(file, 1, doc->m_geometryUnits, model.m_binderGeometry, nullptr) != 0) {
+    model.m_binderGeometry = std::make_unique<SurfaceModel>();
+    if (read_lin_file(file, 1, doc->m_geometryUnits, model.m_binderGeometry.get(), nullptr) != 0) {
         doc->ShowMessage(kGeometryUnreadable, DocumentUi::kError);
-        delete model.m_binderGeometry;
-        model.m_binderGeometry = nullptr;
+        model.m_binderGeometry.reset();
         return 1;
     }
     return 0;
@@ -389,19 +387,17 @@ int BinderCurvedForm::GenerateBinderSurface(double offset)
         ui::AfxMessageBox(IDS_BINDER_FAILED, ui::MB_ICONERROR);
         return 1;
     }
-    delete model.m_binderSurface;
-    model.m_binderSurface = binder.release();
+    model.m_binderSurface = std::move(binder);
     const std::string deck = doc->m_deckPath.string();
     int written = 1;
     try {
-        written = WriteBinderLin(model.m_binderSurface, deck);
+        written = WriteBinderLin(model.m_binderSurface.get(), deck);
     } catch (...) {
         written = 1;
     }
     if (written != 0) {
         ui::AfxMessageBox(IDS_BINDER_NOT_WRITTEN, ui::MB_ICONERROR);
-        delete model.m_binderSurface;
-        model.m_binderSurface = nullptr;
+        model.m_binderSurface.reset();
         return 1;
     }
     doc->m_binderLinPath = LinFilePath(deck);
@@ -418,7 +414,7 @@ int BinderCurvedForm::MeshBinder()
     RunnerBinderServices runner(doc->GetProgramPaths().programFolder, nullptr);
     const std::string mesher = doc->m_mesherPath.string();
     if (model.m_binderSurface)
-        return RunBinderMesher(runner, model.m_binderSurface, doc->m_deckPath.string(), mesher);
+        return RunBinderMesher(runner, model.m_binderSurface.get(), doc->m_deckPath.string(), mesher);
     if (!model.m_binderGeometry)
         return 1;
     double size = 0.0, second = 0.0;
@@ -450,8 +446,7 @@ int BinderCurvedForm::ReadBinderNastranMesh(const std::string& path)
         BuildDisplayMeshFromModel(*read, mesh);
         if (!mesh)
             return 1;
-        delete model.m_binderMesh;
-        model.m_binderMesh = mesh;
+        model.m_binderMesh.reset(mesh);
         return model.RepairBinderMesh(doc->m_repairSettings);
     } catch (const std::bad_alloc&) {
         doc->ShowMessage(62802, DocumentUi::kError);
@@ -463,9 +458,8 @@ int BinderCurvedForm::ReadBinderFePart()
 {
     CDrevantoDoc* doc = Doc();
     PartModel& model = *doc->m_partModel;
-    delete model.m_feBinder;
-    model.m_feBinder = QZVFEModel::Create();
-    return ReadPartNastran(model.m_feBinder, MesherMeshFilePath(doc->m_deckPath.string()));
+    model.m_feBinder.reset(QZVFEModel::Create());
+    return ReadPartNastran(model.m_feBinder.get(), MesherMeshFilePath(doc->m_deckPath.string()));
 }
 
 void BinderCurvedForm::DropResults(int message)
@@ -562,18 +556,15 @@ int BinderCurvedForm::ImportBinder(const std::string& file, int kind)
         BuildDisplayMeshFromModel(*part, mesh);
         if (!mesh)
             return 1;
-        delete model.m_binderMesh;
-        model.m_binderMesh = mesh;
-        delete model.m_feBinder;
-        model.m_feBinder = part.release();
+        model.m_binderMesh.reset(mesh);
+        model.m_feBinder = std::move(part);
         return 0;
     }
     case 2:
         if (ReadBinderNastranMesh(file) != 0)
             return 1;
-        delete model.m_feBinder;
-        model.m_feBinder = QZVFEModel::Create();
-        return ReadPartNastran(model.m_feBinder, file);
+        model.m_feBinder.reset(QZVFEModel::Create());
+        return ReadPartNastran(model.m_feBinder.get(), file);
     case 3: {
         doc->m_binderLinPath = file;
         CUnitsDialog units;

@@ -49,7 +49,7 @@ TEST(ViewMeshDisplays, BinderMeshWhileTheBinderIsShown)
     PartModel& model = *doc.m_partModel;
     DisplaySettings& settings = *doc.m_displaySettings;
     // The binder 3 units to the right of the part: column 265 is its line x = 23 (row 325 is y = 45).
-    model.m_binderMesh = new DisplayMesh(*model.m_mesh);
+    model.m_binderMesh = std::make_unique<DisplayMesh>(*model.m_mesh);
     for (int i = 1; i <= model.m_binderMesh->GetNodeCount(); ++i) model.m_binderMesh->NodeCoords(i)[0] += 3.0;
     auto binderLine = [&](const std::array<int, 3>& colour) {
         s.view.Paint();

@@ -249,7 +249,7 @@ TEST(PartModelDerived, DrawInLinesRunFromTheBlankEdgeToThePartEdge)
     for (const bool binder : {false, true}) {
         PartModel model;
         MakeSmallResultPart(model, true);
-        if (binder) model.m_feBinder = QZVFEModel::CreateCopy(*model.m_fePart);
+        if (binder) model.m_feBinder.reset(QZVFEModel::CreateCopy(*model.m_fePart));
         model.BuildDrawInDisplay();
         ASSERT_NE(model.m_drawInDisplay, nullptr);
         const LineSetDisplay& d = *model.m_drawInDisplay;
@@ -279,7 +279,7 @@ TEST(PartModelDerived, DrawInLinesNeedABlank)
     for (const bool binder : {false, true}) {
         PartModel model;
         MakeSmallResultPart(model, false);
-        if (binder) model.m_feBinder = QZVFEModel::CreateCopy(*model.m_fePart);
+        if (binder) model.m_feBinder.reset(QZVFEModel::CreateCopy(*model.m_fePart));
         model.BuildDrawInDisplay();
         EXPECT_EQ(model.m_drawInDisplay, nullptr) << binder;
         model.m_drawInDisplay = std::make_unique<LineSetDisplay>();

@@ -39,7 +39,7 @@ TEST(PartModelMesh, CheckAndRepair)
     EXPECT_EQ(model.m_analysisControl.GetValue(1), 9);
     EXPECT_EQ(model.m_analysisControl.GetValue(2), 4);
 
-    model.m_binderMesh = GridWithFreeNode();
+    model.m_binderMesh.reset(GridWithFreeNode());
     model.m_analysisControl.SetValue(1, 77);
     ASSERT_EQ(model.RepairBinderMesh(settings), 0);
     EXPECT_EQ(model.m_binderMesh->GetNodeCount(), 9);
