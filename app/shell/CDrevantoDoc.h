@@ -396,6 +396,33 @@ public:
     void InstallNewMesh(float minSize, float maxSize, bool closeAllCutouts);
     void ShowNewMesh();
     const std::vector<std::string>& LastMesherCommand() const { return m_lastMesherCommand; }
+
+    // The curved binder (DocBinder.cpp); the binder panel keeps its controls and
+    // messages and calls these. Results besides 0 (done) and 1 (failed, any
+    // message of the document shown):
+    static constexpr int kBinderFileUnopenable = 2;  // the file to read cannot be opened
+    static constexpr int kBinderMeshFailed = 3;      // the mesher did not mesh the binder
+    static constexpr int kBinderMeshUnopenable = 4;  // the mesher's binder mesh cannot be opened
+    enum class BinderSurface { Done, NeedsTwoPoints, NotCreated, NotWritten, Unreadable };
+    // The binder surface of the type and shape around the part (types other than 2
+    // need the two picked points), written as the deck's binder LIN file and read
+    // back as the binder geometry.
+    BinderSurface GenerateBinderSurface(int type, int shape, bool automaticOffset, double offset);
+    int ReadBinderGeometry(const std::string& file);
+    // The mesher on the binder surface or geometry (every result outdated first).
+    int MeshBinder();
+    // The mesher's binder mesh: as the display mesh (repaired) and as the binder part.
+    int ReadBinderMesh();
+    int ReadBinderNastranMesh(const std::string& path);
+    int ReadBinderFePart();
+    int LoadBinderFromLin(const std::string& file);
+    // A binder file of the kind: 1 deck, 2 NASTRAN mesh, 3 LIN (the units asked), 4 IGES.
+    int ImportBinder(const std::string& file, int kind);
+    // The binder's mesh as a deck (kind 1) or a NASTRAN mesh (2).
+    int ExportBinder(const std::string& file, int kind);
+    void RemoveBinder();
+    // The forming results go with their result file (a binder added or removed).
+    void DropFormingResults();
     // The last percentage the mesher's progress showed.
     int LastMesherPercent() const { return m_lastMesherPercent; }
 

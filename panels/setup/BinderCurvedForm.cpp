@@ -1,22 +1,13 @@
 #include "BinderCurvedForm.h"
 
 #include "BinderCreate.h"
-#include "BinderFiles.h"
 #include "BinderLine.h"
-#include "BinderModel.h"
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
-#include "CUnitsDialog.h"
 #include "DocumentUi.h"
-#include "IgesUnits.h"
-#include "KernelAdapters.h"
-#include "LinGeometry.h"
 #include "PanelHost.h"
 #include "PartModel.h"
-#include "QZVFEModel.h"
-#include "RunnerBinderServices.h"
 #include "SetupResources.h"
-#include "SurfaceModel.h"
 
 #include "UiControls.h"
 #include "UiDataExchange.h"
@@ -30,9 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <new>
 #include <system_error>
 
 using namespace setup;
@@ -41,7 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kCmdBinderDisplay = 32918;
-constexpr int kGeometryUnreadable = 62816;  // the document's "Fehler beim Lesen der Geometrie!"
 constexpr std::array<int, 16> kButtonIds = {2001, 2007, 2008, 2010, 2011, 2012, 2029, 2015,
                                             2013, 2014, 2016, 2017, 2006, 2009, 2019, 2018};
 enum Slot { kTitle, kGenerateMode, kImportMode, kType0, kType1, kType2, kTrim, kDeleteTrim, kRect, kConvex,
@@ -355,122 +343,23 @@ void BinderCurvedForm::OnDeleteTrimLines()
     doc->UpdateAllViews(99);
 }
 
-int BinderCurvedForm::ReadBinderGeometry(const std::string& file)
-{
-    CDrevantoDoc* doc = Doc();
-    PartModel& model = *doc->m_partModel;
-    model.m_binderGeometry = std::make_unique<SurfaceModel>();
-    if (read_lin_file(file, 1, doc->m_geometryUnits, model.m_binderGeometry.get(), nullptr) != 0) {
-        doc->ShowMessage(kGeometryUnreadable, DocumentUi::kError);
-        model.m_binderGeometry.reset();
-        return 1;
-    }
-    return 0;
-}
-
-int BinderCurvedForm::GenerateBinderSurface(double offset)
-{
-    CDrevantoDoc* doc = Doc();
-    PartModel& model = *doc->m_partModel;
-    if (m_type != 2 && (!PickedPoint(model.m_binderPickPoints, 1) || !PickedPoint(model.m_binderPickPoints, 2))) {
-        ui::AfxMessageBox(IDS_TWO_POINTS_FIRST, ui::MB_ICONERROR);
-        return 1;
-    }
-    std::unique_ptr<BinderModel> binder;
-    try {
-        binder = CreateCurvedBinder(m_type, model.m_fePart, model.m_binderPickPoints, m_shape, m_offsetMode == 0 ? 1 : 0,
-                                    m_offsetMode == 0 ? 0.0 : offset, 60.0);
-    } catch (...) {
-        binder.reset();
-    }
-    if (!binder) {
-        ui::AfxMessageBox(IDS_BINDER_FAILED, ui::MB_ICONERROR);
-        return 1;
-    }
-    model.m_binderSurface = std::move(binder);
-    const std::string deck = doc->m_deckPath.string();
-    int written = 1;
-    try {
-        written = WriteBinderLin(model.m_binderSurface.get(), deck);
-    } catch (...) {
-        written = 1;
-    }
-    if (written != 0) {
-        ui::AfxMessageBox(IDS_BINDER_NOT_WRITTEN, ui::MB_ICONERROR);
-        model.m_binderSurface.reset();
-        return 1;
-    }
-    doc->m_binderLinPath = LinFilePath(deck);
-    doc->m_geometryUnits = 1;
-    return ReadBinderGeometry(doc->m_binderLinPath.string());
-}
-
-int BinderCurvedForm::MeshBinder()
-{
-    CDrevantoDoc* doc = Doc();
-    PartModel& model = *doc->m_partModel;
-    doc->InvalidateResults();
-    doc->DeleteBinderRunFiles();
-    RunnerBinderServices runner(doc->GetProgramPaths().programFolder, nullptr);
-    const std::string mesher = doc->m_mesherPath.string();
-    if (model.m_binderSurface)
-        return RunBinderMesher(runner, model.m_binderSurface.get(), doc->m_deckPath.string(), mesher);
-    if (!model.m_binderGeometry)
-        return 1;
-    double size = 0.0, second = 0.0;
-    model.m_binderGeometry->SuggestElementSize(&size, &second);
-    const double u = doc->m_geometryUnits == 1 ? 1.0 : kestor::kInchesPerMillimetre;
-    return RunMesher(runner, doc->m_binderLinPath.string(), size / u, 10.0 * size / u, mesher);
-}
-
-int BinderCurvedForm::ReadBinderMesh()
-{
-    CDrevantoDoc* doc = Doc();
-    const std::string path = MesherMeshFilePath(doc->m_deckPath.string());
-    if (!std::ifstream(path)) {
-        ui::AfxMessageBox(IDS_BINDER_MESH_UNOPENABLE, ui::MB_ICONERROR);
-        return 1;
-    }
-    return ReadBinderNastranMesh(path);
-}
-
-int BinderCurvedForm::ReadBinderNastranMesh(const std::string& path)
-{
-    CDrevantoDoc* doc = Doc();
-    PartModel& model = *doc->m_partModel;
-    try {
-        std::unique_ptr<QZVFEModel> read(QZVFEModel::Create());
-        if (ReadPartNastran(read.get(), path) != 0)
-            return 1;
-        DisplayMesh* mesh = nullptr;
-        BuildDisplayMeshFromModel(*read, mesh);
-        if (!mesh)
-            return 1;
-        model.m_binderMesh.reset(mesh);
-        return model.RepairBinderMesh(doc->m_repairSettings);
-    } catch (const std::bad_alloc&) {
-        doc->ShowMessage(62802, DocumentUi::kError);
-        return 1;
-    }
-}
-
-int BinderCurvedForm::ReadBinderFePart()
-{
-    CDrevantoDoc* doc = Doc();
-    PartModel& model = *doc->m_partModel;
-    model.m_feBinder.reset(QZVFEModel::Create());
-    return ReadPartNastran(model.m_feBinder.get(), MesherMeshFilePath(doc->m_deckPath.string()));
-}
-
 void BinderCurvedForm::DropResults(int message)
 {
     CDrevantoDoc* doc = Doc();
     if (!doc->IsSet(CDrevantoDoc::kFormingResultsLoaded))
         return;
     ui::AfxMessageBox(message, ui::MB_ICONWARNING);
-    doc->DiscardFormingResults();
-    std::error_code ec;
-    fs::remove(doc->m_runFiles[CDrevantoDoc::kZvo], ec);
+    doc->DropFormingResults();
+}
+
+void BinderCurvedForm::ShowFailure(int result)
+{
+    if (result == CDrevantoDoc::kBinderFileUnopenable)
+        ui::AfxMessageBox(IDS_BINDER_UNOPENABLE, ui::MB_ICONERROR);
+    else if (result == CDrevantoDoc::kBinderMeshFailed)
+        ui::AfxMessageBox(IDS_BINDER_MESH_FAILED, ui::MB_ICONERROR);
+    else if (result == CDrevantoDoc::kBinderMeshUnopenable)
+        ui::AfxMessageBox(IDS_BINDER_MESH_UNOPENABLE, ui::MB_ICONERROR);
 }
 
 void BinderCurvedForm::OnGenerate()
@@ -495,11 +384,21 @@ void BinderCurvedForm::OnGenerate()
     ShowPrompt(doc, IDS_GENERATING_BINDER);
     PartModel& model = *doc->m_partModel;
     bool done = false;
-    if (GenerateBinderSurface(offset / f) == 0) {
+    using Surface = CDrevantoDoc::BinderSurface;
+    const Surface surface = doc->GenerateBinderSurface(m_type, m_shape, m_offsetMode == 0, offset / f);
+    if (surface == Surface::NeedsTwoPoints)
+        ui::AfxMessageBox(IDS_TWO_POINTS_FIRST, ui::MB_ICONERROR);
+    else if (surface == Surface::NotCreated)
+        ui::AfxMessageBox(IDS_BINDER_FAILED, ui::MB_ICONERROR);
+    else if (surface == Surface::NotWritten)
+        ui::AfxMessageBox(IDS_BINDER_NOT_WRITTEN, ui::MB_ICONERROR);
+    if (surface == Surface::Done) {
         ShowPrompt(doc, IDS_MESHING_BINDER);
-        if (MeshBinder() == 0) {
+        if (doc->MeshBinder() == 0) {
             ShowPrompt(doc, IDS_LOADING_BINDER);
-            done = ReadBinderMesh() == 0 && ReadBinderFePart() == 0;
+            const int read = doc->ReadBinderMesh();
+            ShowFailure(read);
+            done = read == 0 && doc->ReadBinderFePart() == 0;
         }
         if (!done)
             ui::AfxMessageBox(IDS_BINDER_MESH_FAILED, ui::MB_ICONERROR);
@@ -518,78 +417,6 @@ void BinderCurvedForm::OnGenerate()
         doc->DeleteMesherScratchFiles();
     }
     doc->ClearStatusText();
-}
-
-int BinderCurvedForm::LoadBinderFromLin(const std::string& file)
-{
-    if (ReadBinderGeometry(file) != 0)
-        return 1;
-    if (MeshBinder() != 0) {
-        ui::AfxMessageBox(IDS_BINDER_MESH_FAILED, ui::MB_ICONERROR);
-        return 1;
-    }
-    if (ReadBinderMesh() != 0 || ReadBinderFePart() != 0)
-        return 1;
-    Doc()->DeleteMesherScratchFiles();
-    return 0;
-}
-
-int BinderCurvedForm::ImportBinder(const std::string& file, int kind)
-{
-    CDrevantoDoc* doc = Doc();
-    PartModel& model = *doc->m_partModel;
-    if (!std::ifstream(file)) {
-        ui::AfxMessageBox(IDS_BINDER_UNOPENABLE, ui::MB_ICONERROR);
-        return 1;
-    }
-    doc->InvalidateResults();
-    switch (kind) {
-    case 1: {
-        // The deck's mesh becomes the binder part and its display.
-        std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
-        QZVMaterial* material = nullptr;
-        if (ReadPartDeck(part.get(), material, file) != 0) {
-            doc->ShowMessage(62809, DocumentUi::kError);
-            return 1;
-        }
-        DisplayMesh* mesh = nullptr;
-        BuildDisplayMeshFromModel(*part, mesh);
-        if (!mesh)
-            return 1;
-        model.m_binderMesh.reset(mesh);
-        model.m_feBinder = std::move(part);
-        return 0;
-    }
-    case 2:
-        if (ReadBinderNastranMesh(file) != 0)
-            return 1;
-        model.m_feBinder.reset(QZVFEModel::Create());
-        return ReadPartNastran(model.m_feBinder.get(), file);
-    case 3: {
-        doc->m_binderLinPath = file;
-        CUnitsDialog units;
-        units.m_selection = doc->m_geometryUnits == 2 ? 1 : 0;
-        units.DoModal();
-        doc->m_geometryUnits = units.m_selection + 1;
-        return LoadBinderFromLin(file);
-    }
-    case 4: {
-        if (doc->TranslateGeometry(file, CDrevantoDoc::kInputIges) != 0)
-            return 1;
-        const std::string lin = file.substr(0, file.find('.', file.rfind('/') + 1)) + ".lin";
-        if (!std::ifstream(lin))
-            return 1;
-        doc->m_binderLinPath = lin;
-        const int saved = doc->m_geometryUnits;
-        const int unit = iges_file_units(file);
-        doc->m_geometryUnits = unit == 1 ? 1 : 2;
-        const int loaded = LoadBinderFromLin(lin);
-        doc->m_geometryUnits = saved;
-        return loaded;
-    }
-    default:
-        return 1;
-    }
 }
 
 // The kind of a chosen binder file by its extension, else by the filter chosen.
@@ -616,7 +443,10 @@ void BinderCurvedForm::OnImport()
                                          "Files(*.Igs)|*.Igs|"));
     if (dialog.DoModal() != ui::IDOK)
         return;
-    if (ImportBinder(dialog.GetPathName().toStdString(), FileKind(dialog.GetPathName(), dialog.m_filterIndex)) != 0)
+    const int imported =
+        doc->ImportBinder(dialog.GetPathName().toStdString(), FileKind(dialog.GetPathName(), dialog.m_filterIndex));
+    ShowFailure(imported);
+    if (imported != 0)
         return;
     doc->UpdateBinderDisplay();
     doc->UpdateAllViews(99);
@@ -627,25 +457,6 @@ void BinderCurvedForm::OnImport()
     doc->m_viewRefitRequest = 1;
     doc->m_partModel->ClearPickedGeometry();
     DropResults(IDS_BINDER_ADDED);
-}
-
-int BinderCurvedForm::ExportBinder(const std::string& file, int kind)
-{
-    CDrevantoDoc* doc = Doc();
-    PartModel& model = *doc->m_partModel;
-    if (!model.m_binderMesh)
-        return 1;
-    std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
-    BuildFEModel(*model.m_binderMesh, *part);
-    part->SetMaterial(model.GetMaterial(0));
-    try {
-        if (kind == 1)
-            return WritePartDeck(part.get(), model.GetMaterial(0), file);
-        if (kind == 2)
-            return WritePartNastran(part.get(), file);
-    } catch (...) {
-    }
-    return 1;
 }
 
 void BinderCurvedForm::OnExport()
@@ -659,7 +470,7 @@ void BinderCurvedForm::OnExport()
                           ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT,
                           QStringLiteral("ZVI Files (*.zvi)|*.zvi|Nas Files (*.nas)|*.nas|"));
     if (dialog.DoModal() == ui::IDOK)
-        ExportBinder(dialog.GetPathName().toStdString(), FileKind(dialog.GetPathName(), dialog.m_filterIndex));
+        doc->ExportBinder(dialog.GetPathName().toStdString(), FileKind(dialog.GetPathName(), dialog.m_filterIndex));
 }
 
 void BinderCurvedForm::OnRemove()
@@ -669,12 +480,7 @@ void BinderCurvedForm::OnRemove()
         return;
     if (ui::AfxMessageBox(IDS_SAVE_BINDER_FIRST, ui::MB_YESNO) == ui::IDYES)
         OnExport();
-    PartModel& model = *doc->m_partModel;
-    model.DeleteBinder();
-    doc->InvalidateResults();
-    doc->DeleteBinderRunFiles();
-    doc->UpdateMeshDisplay();
-    doc->UpdateAllViews(99);
+    doc->RemoveBinder();
     EnableDlgItem(2018, false);
     EnableDlgItem(2019, false);
     if (m_mode == 1)

@@ -41,18 +41,6 @@ public:
     void OnRemove();
     void OnBack();
 
-    int GenerateBinderSurface(double offset);
-    int MeshBinder();
-    int ReadBinderMesh();
-    int ReadBinderFePart();
-    int ReadBinderGeometry(const std::string& file);
-    int ReadBinderNastranMesh(const std::string& file);
-    int LoadBinderFromLin(const std::string& file);
-    // Imports a binder file by its kind (1 deck, 2 NASTRAN, 3 LIN, 4 IGES); 0 loaded.
-    int ImportBinder(const std::string& file, int kind);
-    // Writes the binder mesh with the part material (kind 1 deck, 2 NASTRAN); 0 written.
-    int ExportBinder(const std::string& file, int kind);
-
     // 2001, 2007, 2008, 2010, 2011, 2012, 2029, 2015, 2013, 2014, 2016, 2017, 2006, 2009, 2019, 2018.
     std::array<SkinButton, 16> m_buttons;
     // 2003, 2004, 2005.
@@ -78,4 +66,6 @@ private:
     QString Formatted(double inches) const;
     // The results of the model are outdated: the message, the flags and the result file.
     void DropResults(int message);
+    // The message of a failed binder read or import (none for 0 and 1).
+    void ShowFailure(int result);
 };

@@ -3,6 +3,7 @@
 #include "BinderCurvedForm.h"
 #include "DisplayMesh.h"
 #include "GridMesh.h"
+#include "MonitoredChildRunner.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "PanelTestSupport.h"
@@ -34,6 +35,7 @@ class BinderPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        doc.SetChildRunner(&runner);
         project = f.dir.path() / "project";
         fs::create_directories(project);
         doc.m_units = 1;
@@ -51,6 +53,7 @@ protected:
     ShellFolders f;
     RecordingUi ui;
     ui::MessageBoxRecorder boxes;
+    MonitoredChildRunner runner;
     CDrevantoDoc doc{f.Paths(), &ui};
     fs::path project;
     RecordingHost host{[this] { return &doc; }};
