@@ -32,7 +32,7 @@ constexpr int kMaxPasses = 10;
 // Everything the call builds, released on every way out.
 struct DomainWork {
   BinomialTable bin;
-  DataPoint* points = nullptr;  // sorted data-point list: the interior nodes to be
+  DataPointIndex points;        // sorted data-point list: the interior nodes to be
   DataPoint* loose = nullptr;   // corners outside the list, per cell
   SplitValues values;           // distinct u and v values with their counts
   BdySegmentTree segmentTree;
@@ -45,7 +45,7 @@ struct DomainWork {
   DomainWork(const DomainWork&) = delete;
   DomainWork& operator=(const DomainWork&) = delete;
   ~DomainWork() {
-    free_value_list(points);
+    free_value_list(points.list);
     free_value_list(loose);
     free_value_list(values.u);
     free_value_list(values.v);
@@ -185,7 +185,7 @@ void buildBoundarySearch(Sampling& s, DomainWork& w, const int* nodes, int nloop
 }
 
 void removeCloseDataPoints(const Sampling& s, DomainWork& w) {
-  for (DataPoint** link = &w.points; *link != nullptr;) {
+  for (DataPoint** link = &w.points.list; *link != nullptr;) {
     DataPoint* p = *link;
     const float P[3] = {p->x, p->y, p->z};
     if (clearOfBoundary(s, w, P, p->u, p->v)) {
@@ -195,6 +195,7 @@ void removeCloseDataPoints(const Sampling& s, DomainWork& w) {
       delete p;
     }
   }
+  if (!w.points.rebuild()) outOfMemory("mesh_surfs_via_dom_trian: no enough memory.\n");
 }
 
 void addGridPoints(const Sampling& s, DomainWork& w) {
@@ -459,7 +460,7 @@ void mesh_surfs_via_dom_trian(const SurfaceHandles& handles, int surf, int part,
 
   // Interior nodes.
   const float scale = std::max(umax - umin, vmax - vmin);
-  for (const DataPoint* p = w.points; p != nullptr; p = p->next) {
+  for (const DataPoint* p = w.points.list; p != nullptr; p = p->next) {
     const float x = (p->u - umin) / scale, y = (p->v - vmin) / scale;
     int id = 0, status = 0;
     if (t.nodeCount() >= kMaxDomainNodes) status = 2;

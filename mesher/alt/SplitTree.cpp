@@ -1,7 +1,9 @@
 #include "alt/SplitTree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <utility>
 #include <vector>
@@ -20,19 +22,148 @@ constexpr int kDeepestLevel = 500;
   altExit(1);
 }
 
-// Places a new point in order; the listed point when one is equal.
-DataPoint* placeInList(DataPoint*& list, DataPoint* p, bool& added) {
-  added = false;
-  DataPoint** link = &list;
-  for (; *link != nullptr; link = &(*link)->next) {
-    const int c = compare_data_points((*link)->u, (*link)->v, p->u, p->v, kSameParameter);
-    if (c == 0) return *link;
-    if (c == 1) break;
+// Runs are cut in two when they reach kRunCut points; indexing a list fills them with
+// kRunFill.
+constexpr std::size_t kRunCut = 128;
+constexpr std::size_t kRunFill = 64;
+
+constexpr double kEndless = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+void DataPointIndex::Bounds::widen(const DataPoint* p) {
+  if (p->u < ulo) ulo = p->u;
+  if (p->u > uhi) uhi = p->u;
+  if (p->v < vlo) vlo = p->v;
+  if (p->v > vhi) vhi = p->v;
+}
+
+void DataPointIndex::Bounds::widen(const Bounds& b) {
+  ulo = std::min(ulo, b.ulo), uhi = std::max(uhi, b.uhi);
+  vlo = std::min(vlo, b.vlo), vhi = std::max(vhi, b.vhi);
+}
+
+bool DataPointIndex::rebuild() {
+  try {
+    std::vector<Run> runs;
+    for (DataPoint* p = list; p != nullptr; p = p->next) {
+      if (runs.empty() || runs.back().points.size() >= kRunFill) runs.emplace_back();
+      runs.back().points.push_back(p);
+      runs.back().box.widen(p);
+    }
+    int leaves = 1;
+    while (leaves < static_cast<int>(runs.size())) leaves *= 2;
+    std::vector<Bounds> tree(2 * static_cast<std::size_t>(leaves));
+    runs_.swap(runs);
+    tree_.swap(tree);
+    leaves_ = leaves;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  p->next = *link;
-  *link = p;
+  fillTree();
+  return true;
+}
+
+void DataPointIndex::fillTree() {
+  std::fill(tree_.begin(), tree_.end(), Bounds{});
+  for (std::size_t r = 0; r < runs_.size(); ++r) tree_[leaves_ + r] = runs_[r].box;
+  for (int k = leaves_ - 1; k >= 1; --k) {
+    tree_[k] = tree_[2 * k];
+    tree_[k].widen(tree_[2 * k + 1]);
+  }
+}
+
+void DataPointIndex::refresh(int run) {
+  int k = leaves_ + run;
+  tree_[k] = runs_[run].box;
+  for (k /= 2; k >= 1; k /= 2) {
+    tree_[k] = tree_[2 * k];
+    tree_[k].widen(tree_[2 * k + 1]);
+  }
+}
+
+// Cuts a run in two halves; false, the run left whole, when memory ran out (that only
+// costs time).
+bool DataPointIndex::cut(int run) {
+  std::vector<Bounds> tree;
+  int leaves = leaves_;
+  try {
+    while (leaves < static_cast<int>(runs_.size()) + 1) leaves *= 2;
+    if (leaves != leaves_) tree.resize(2 * static_cast<std::size_t>(leaves));
+    Run upper;
+    const auto half = runs_[run].points.begin() + runs_[run].points.size() / 2;
+    upper.points.assign(half, runs_[run].points.end());
+    runs_.insert(runs_.begin() + run + 1, std::move(upper));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::vector<DataPoint*>& lower = runs_[run].points;
+  lower.resize(lower.size() / 2);
+  for (const int r : {run, run + 1}) {
+    runs_[r].box = Bounds{};
+    for (const DataPoint* p : runs_[r].points) runs_[r].box.widen(p);
+  }
+  if (leaves != leaves_) tree_.swap(tree), leaves_ = leaves;
+  fillTree();
+  return true;
+}
+
+bool DataPointIndex::insert(const Place& before, DataPoint* p) {
+  try {
+    if (runs_.empty()) {
+      std::vector<Run> runs(1);
+      runs[0].points.push_back(p);
+      std::vector<Bounds> tree(2);
+      runs_.swap(runs);
+      tree_.swap(tree);
+      leaves_ = 1;
+    } else {
+      std::vector<DataPoint*>& run = runs_[before.run].points;
+      run.insert(run.begin() + before.at, p);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const std::vector<DataPoint*>& run = runs_[before.run].points;
+  DataPoint* prev = before.at > 0 ? run[before.at - 1]
+                    : before.run > 0 ? runs_[before.run - 1].points.back()
+                                     : nullptr;
+  DataPoint*& link = prev != nullptr ? prev->next : list;
+  p->next = link;
+  link = p;
+  runs_[before.run].box.widen(p);
+  if (run.size() < kRunCut || !cut(before.run)) refresh(before.run);
+  return true;
+}
+
+namespace {
+
+// Half-width of the box round a point that holds every point a comparison within tol can
+// match: the float difference compared lies within a rounding of the true one.
+double reach(float tol) { return 2.0 * tol; }
+
+// Places a new point in order, in front of the first listed point it does not sort
+// after; the listed point when that one is equal.  nullptr when memory ran out.
+DataPoint* placeInList(DataPointIndex& points, DataPoint* p, bool& added) {
+  added = false;
+  const float u = p->u, v = p->v;
+  const DataPointIndex::Place at =
+      points.first(u - reach(kSameParameter), kEndless, -kEndless, kEndless, [u, v](const DataPoint* q) {
+        return compare_data_points(q->u, q->v, u, v, kSameParameter) != -1;
+      });
+  if (at.point != nullptr && compare_data_points(at.point->u, at.point->v, u, v, kSameParameter) == 0)
+    return at.point;
+  if (!points.insert(at, p)) return nullptr;
   added = true;
   return p;
+}
+
+// The list indexed for a call on a bare list.
+DataPointIndex indexed(DataPoint* list) {
+  DataPointIndex points;
+  points.list = list;
+  if (!points.rebuild()) outOfMemory("insert_into_sorted_data_point_list: no enough memory");
+  return points;
 }
 
 }  // namespace
@@ -67,30 +198,62 @@ int compare_data_points(float listedU, float listedV, float u, float v, float to
   return u < listedU ? 1 : -1;
 }
 
-DataPoint* find_or_insert_data_point(const SurfaceHandles& h, DataPoint*& list, float u, float v) {
-  for (DataPoint* p = list; p != nullptr; p = p->next)
-    if (compare_data_points(p->u, p->v, u, v, kSameParameter) == 0) return p;
+DataPoint* find_or_insert_data_point(const SurfaceHandles& h, DataPointIndex& points, float u, float v) {
+  const double r = reach(kSameParameter);
+  const DataPointIndex::Place same = points.first(u - r, u + r, v - r, v + r, [u, v](const DataPoint* q) {
+    return compare_data_points(q->u, q->v, u, v, kSameParameter) == 0;
+  });
+  if (same.point != nullptr) return same.point;
   float xyz[3];
   h.point(u, v, xyz);
   DataPoint* p = creat_data_point(u, v, xyz);
   if (p == nullptr) return nullptr;
   bool added = false;
-  placeInList(list, p, added);
+  if (placeInList(points, p, added) == nullptr) {
+    delete p;
+    return nullptr;
+  }
   return p;
 }
 
-void insert_into_sorted_data_point_list(DataPoint*& list, float u, float v, const float* xyz) {
+DataPoint* find_or_insert_data_point(const SurfaceHandles& h, DataPoint*& list, float u, float v) {
+  DataPointIndex points = indexed(list);
+  DataPoint* p = find_or_insert_data_point(h, points, u, v);
+  list = points.list;
+  return p;
+}
+
+void insert_into_sorted_data_point_list(DataPointIndex& points, float u, float v, const float* xyz) {
   DataPoint* p = creat_data_point(u, v, xyz);
   if (p == nullptr) outOfMemory("insert_into_sorted_data_point_list: no enough memory");
   bool added = false;
-  placeInList(list, p, added);
+  if (placeInList(points, p, added) == nullptr) {
+    delete p;
+    outOfMemory("insert_into_sorted_data_point_list: no enough memory");
+  }
   if (!added) delete p;
 }
 
-DataPoint* find_data_point(DataPoint* list, float u, float v) {
-  for (; list != nullptr; list = list->next)
-    if (std::fabs(list->u - u) <= 0.0001f && std::fabs(list->v - v) <= 0.0001f) return list;
-  return nullptr;
+void insert_into_sorted_data_point_list(DataPoint*& list, float u, float v, const float* xyz) {
+  DataPointIndex points = indexed(list);
+  insert_into_sorted_data_point_list(points, u, v, xyz);
+  list = points.list;
+}
+
+DataPoint* find_data_point(const DataPointIndex& points, float u, float v) {
+  const double r = reach(0.0001f);
+  return points
+      .first(u - r, u + r, v - r, v + r,
+             [u, v](const DataPoint* q) {
+               return std::fabs(q->u - u) <= 0.0001f && std::fabs(q->v - v) <= 0.0001f;
+             })
+      .point;
+}
+
+DataPoint* find_data_point(DataPoint* list, float u, float v) { return find_data_point(indexed(list), u, v); }
+
+int has_data_point(const DataPointIndex& points, float u, float v) {
+  return find_data_point(points, u, v) ? 1 : 0;
 }
 
 int has_data_point(DataPoint* list, float u, float v) { return find_data_point(list, u, v) ? 1 : 0; }
@@ -133,14 +296,14 @@ namespace {
 
 // A new corner: in the sorted list when inside the trimmed region and off the sides of
 // the trimmed box, otherwise a point of its own on the loose chain.
-DataPoint* newCorner(const SurfaceHandles& h, DataPoint*& list, DataPoint*& loose, float u, float v,
+DataPoint* newCorner(const SurfaceHandles& h, DataPointIndex& points, DataPoint*& loose, float u, float v,
                      const SplitRules& rules) {
   const NurbsSurface& s = *h.shape;
   const float e = 0.0001f;
   const bool offSides = u - s.umin >= e && s.umax - u >= e && v - s.vmin >= e && s.vmax - v >= e;
   DataPoint* p = nullptr;
   if (offSides && (!rules.inside || rules.inside(u, v) == 1)) {
-    p = find_or_insert_data_point(h, list, u, v);
+    p = find_or_insert_data_point(h, points, u, v);
   } else {
     float xyz[3];
     h.point(u, v, xyz);
@@ -167,6 +330,13 @@ SplitCell* child(DataPoint* c0, DataPoint* c1, DataPoint* c2, DataPoint* c3, flo
 
 void split_surf_domain(const SurfaceHandles& h, SplitCell* cell, DataPoint*& list, DataPoint*& loose,
                        int level, const SplitRules& rules, SplitValues& values) {
+  DataPointIndex points = indexed(list);
+  split_surf_domain(h, cell, points, loose, level, rules, values);
+  list = points.list;
+}
+
+void split_surf_domain(const SurfaceHandles& h, SplitCell* cell, DataPointIndex& points, DataPoint*& loose,
+                       int level, const SplitRules& rules, SplitValues& values) {
   if (cell == nullptr) {
     std::printf("split_surf_domain ...: input tree ptr = NULL\n");
     return;
@@ -192,22 +362,22 @@ void split_surf_domain(const SurfaceHandles& h, SplitCell* cell, DataPoint*& lis
     DataPoint* const* k = c->corner;
     const char* cellFailure = "split_surf_domain: tnptr = null!";
     if (dir == 1) {
-      DataPoint* lo = newCorner(h, list, loose, um, c->va, rules);
-      DataPoint* hi = newCorner(h, list, loose, um, c->vb, rules);
+      DataPoint* lo = newCorner(h, points, loose, um, c->va, rules);
+      DataPoint* hi = newCorner(h, points, loose, um, c->vb, rules);
       c->child[0] = child(k[0], lo, hi, k[3], c->ua, um, c->va, c->vb, cellFailure);
       c->child[1] = child(lo, k[1], k[2], hi, um, c->ub, c->va, c->vb, cellFailure);
     } else if (dir == 2) {
-      DataPoint* lo = newCorner(h, list, loose, c->ua, vm, rules);
-      DataPoint* hi = newCorner(h, list, loose, c->ub, vm, rules);
+      DataPoint* lo = newCorner(h, points, loose, c->ua, vm, rules);
+      DataPoint* hi = newCorner(h, points, loose, c->ub, vm, rules);
       c->child[2] = child(k[0], k[1], hi, lo, c->ua, c->ub, c->va, vm, cellFailure);
       c->child[3] = child(lo, hi, k[2], k[3], c->ua, c->ub, vm, c->vb, cellFailure);
     } else {
       const char* quadFailure = "divide_domain_via_curvature: tnptr = null!";
-      DataPoint* s0 = newCorner(h, list, loose, um, c->va, rules);
-      DataPoint* w = newCorner(h, list, loose, c->ua, vm, rules);
-      DataPoint* m = newCorner(h, list, loose, um, vm, rules);
-      DataPoint* e = newCorner(h, list, loose, c->ub, vm, rules);
-      DataPoint* n = newCorner(h, list, loose, um, c->vb, rules);
+      DataPoint* s0 = newCorner(h, points, loose, um, c->va, rules);
+      DataPoint* w = newCorner(h, points, loose, c->ua, vm, rules);
+      DataPoint* m = newCorner(h, points, loose, um, vm, rules);
+      DataPoint* e = newCorner(h, points, loose, c->ub, vm, rules);
+      DataPoint* n = newCorner(h, points, loose, um, c->vb, rules);
       c->child[0] = child(k[0], s0, m, w, c->ua, um, c->va, vm, quadFailure);
       c->child[1] = child(s0, k[1], e, m, um, c->ub, c->va, vm, quadFailure);
       c->child[2] = child(m, e, k[2], n, um, c->ub, vm, c->vb, quadFailure);

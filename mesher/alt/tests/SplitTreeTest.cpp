@@ -1,9 +1,14 @@
 // The split tree on a plane (cells follow the length rule exactly) and on a quarter
 // cylinder (leaves keep the normal turn and the chord deviation inside their limits,
-// and no leaf is cut further than needed), with the sorted data-point list.
+// and no leaf is cut further than needed), with the sorted data-point list; its index
+// against a plain walk of the list.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "TestSurfaces.h"
@@ -147,6 +152,109 @@ TEST(SplitTree, SortedInsertionKeepsOneCopyAndOrder) {
   EXPECT_EQ(has_data_point(list, 0.90005f, 0.0f), 1);
   EXPECT_EQ(has_data_point(list, 0.9002f, 0.0f), 0);
   free_value_list(list);
+}
+
+// The sorted list walked point by point, as its rules read: the first equal point in
+// list order, else the new point in front of the first listed one that sorts after it.
+struct PlainList {
+  std::vector<std::pair<float, float>> points;
+
+  static int compare(const std::pair<float, float>& p, float u, float v) {
+    return compare_data_points(p.first, p.second, u, v, 0.00001f);
+  }
+  std::pair<float, float> findOrInsert(float u, float v) {
+    for (const auto& p : points)
+      if (compare(p, u, v) == 0) return p;
+    auto at = points.begin();
+    while (at != points.end() && compare(*at, u, v) != 1) ++at;
+    return *points.insert(at, {u, v});
+  }
+  void insert(float u, float v) {
+    auto at = points.begin();
+    for (; at != points.end(); ++at) {
+      const int c = compare(*at, u, v);
+      if (c == 0) return;
+      if (c == 1) break;
+    }
+    points.insert(at, {u, v});
+  }
+  const std::pair<float, float>* find(float u, float v) const {
+    for (const auto& p : points)
+      if (std::fabs(p.first - u) <= 0.0001f && std::fabs(p.second - v) <= 0.0001f) return &p;
+    return nullptr;
+  }
+};
+
+std::vector<std::pair<float, float>> listed(const DataPoint* list) {
+  std::vector<std::pair<float, float>> got;
+  for (; list != nullptr; list = list->next) got.emplace_back(list->u, list->v);
+  return got;
+}
+
+// Points a few tolerances apart in tight clusters, where "equal" and "sorts before" stop
+// being transitive, mixed with points spread over the square.
+std::pair<float, float> clusteredPoint(std::mt19937& rng) {
+  std::uniform_int_distribution<int> step(0, 30), pick(0, 3);
+  std::uniform_real_distribution<float> spread(0.0f, 1.0f);
+  if (pick(rng) == 0) return {spread(rng), spread(rng)};
+  const float cu = 0.25f + 0.25f * pick(rng), cv = 0.5f + 0.001f * pick(rng);
+  return {cu + 3e-6f * step(rng), cv + 4e-6f * step(rng)};
+}
+
+TEST(SplitTree, IndexedListKeepsThePlainWalksOrder) {
+  auto plane = pellum::alt::test::planeSurface(1, 1);
+  const SurfaceHandles h = plane->handles();
+  std::mt19937 rng(7);
+  DataPointIndex points;
+  PlainList plain;
+  // The split's finding and inserting, with the point returned checked at every call.
+  for (int k = 0; k < 6000; ++k) {
+    const auto [u, v] = clusteredPoint(rng);
+    const DataPoint* p = find_or_insert_data_point(h, points, u, v);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(std::make_pair(p->u, p->v), plain.findOrInsert(u, v)) << k;
+  }
+  ASSERT_EQ(listed(points.list), plain.points);
+  // Points taken out behind the index, as the boundary filter does, then indexed again.
+  int k = 0;
+  for (DataPoint** link = &points.list; *link != nullptr; ++k) {
+    DataPoint* p = *link;
+    if (k % 3 != 0) {
+      link = &p->next;
+      continue;
+    }
+    *link = p->next;
+    delete p;
+  }
+  for (std::size_t i = 0, j = 0; i < plain.points.size(); ++j)
+    if (j % 3 == 0) plain.points.erase(plain.points.begin() + i);
+    else ++i;
+  ASSERT_TRUE(points.rebuild());
+  ASSERT_EQ(listed(points.list), plain.points);
+  // The grid points' sorted insertion and search, with points that are not numbers and
+  // infinite ones among them.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  const float xyz[3] = {0, 0, 0};
+  for (int k = 0; k < 6000; ++k) {
+    auto [u, v] = clusteredPoint(rng);
+    if (k % 1000 == 1) u = nan;
+    if (k % 1000 == 2) v = -inf;
+    if (k % 1000 == 3) u = inf;
+    const DataPoint* found = find_data_point(points, u, v);
+    const auto* want = plain.find(u, v);
+    ASSERT_EQ(found != nullptr, want != nullptr) << k;
+    if (found != nullptr) {
+      ASSERT_EQ(std::make_pair(found->u, found->v), *want) << k;
+    }
+    insert_into_sorted_data_point_list(points, u, v, xyz);
+    plain.insert(u, v);
+  }
+  // Nothing compares equal to a point that is not a number, so compare the lists bitwise.
+  const auto got = listed(points.list);
+  ASSERT_EQ(got.size(), plain.points.size());
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_EQ(std::memcmp(&got[i], &plain.points[i], sizeof got[i]), 0) << i;
+  free_value_list(points.list);
 }
 
 }  // namespace
