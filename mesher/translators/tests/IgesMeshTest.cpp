@@ -111,13 +111,7 @@ struct MeshCase {
   Writing mode;
   // Meshed whole on main before the whole-mesh check came: status 0 stays required.
   bool whole;
-  // A fault outside the whole-mesh check (a gap, not an overlap): the mesh is still
-  // checked, then the case is skipped with this text until the mesher mends it.
-  const char* knownFault;
 };
-
-const char* const kCornerGap =
-    "KNOWN MESHER FAULT: a corner of three fillets keeps a triangular gap of three free edges";
 
 // The parts and ways that mesh whole.
 bool meshesWhole(const std::string& part, Writing mode) {
@@ -138,8 +132,7 @@ std::vector<MeshCase> cases() {
   std::vector<MeshCase> out;
   for (const Part& p : kParts)
     for (Writing w : {Writing::NurbsFaces, Writing::Faces, Writing::Brep})
-      out.push_back({&p, w, meshesWhole(p.name, w),
-                     std::string(p.name) == "roundbox" && w == Writing::Faces ? kCornerGap : nullptr});
+      out.push_back({&p, w, meshesWhole(p.name, w)});
   return out;
 }
 
@@ -187,7 +180,6 @@ TEST_P(IgesMesh, PreparedAndMeshedSoundOrSurfacesNamed) {
     EXPECT_FALSE(c.whole) << pellum.out;
     return;
   }
-  if (c.knownFault != nullptr) GTEST_SKIP() << c.knownFault;
   EXPECT_EQ(m.freeLoops.size(), c.part->freeLoops) << m.summary();
   if (area > 0) {
     EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
