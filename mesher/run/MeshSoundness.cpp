@@ -1,6 +1,7 @@
 #include "run/MeshSoundness.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -38,13 +39,19 @@ struct Side {
 constexpr double kFoldCosInside = -0.5;
 constexpr double kFoldCosAcross = -0.866;
 
-enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2 };
+enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2, kGap = 3, kFaults = 4 };
 
 // Faults of one surface to be taken out: per kind the count and another surface involved.
 struct Tally {
-  int count[3] = {0, 0, 0};
-  int other[3] = {0, 0, 0};
+  int count[kFaults] = {0, 0, 0, 0};
+  int other[kFaults] = {0, 0, 0, 0};
 };
+
+// Free sides of two surfaces lying side by side (the middle of one within a quarter of
+// its length of the other, the two along one line within about 25 degrees) leave a gap
+// between the surfaces: one of them went past nodes the other holds.
+constexpr double kGapOffset = 0.25;
+constexpr double kGapAlong = 0.9;
 
 std::array<double, 3> normalOf(const Mesher& m, const Elm& el) {
   std::array<double, 3> s{0, 0, 0};
@@ -104,7 +111,52 @@ class Soundness {
     // The same where a surface's border lies along an edge of two others without
     // sharing its nodes.
     junctions(out);
+    if (!out.empty()) return out;
+    gaps(out);
     return out;
+  }
+
+  // Gaps between surfaces: a free side of one surface lying along a free side of another.
+  // Of the two surfaces with the most gaps between them one is named: the one whose
+  // sides along the gaps are clearly more often the longer ones (it has fewer nodes
+  // there), else the one meshed last.
+  void gaps(std::map<int, Tally>& out) const {
+    std::vector<std::size_t> freeSides;
+    for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g)
+      if (groupStart_[g + 1] - groupStart_[g] == 1) freeSides.push_back(g);
+    if (freeSides.size() < 2) return;
+    const SideGrid grid = gridOf(freeSides);
+    if (!(grid.cell > 0)) return;
+    std::set<std::pair<std::size_t, std::size_t>> seen;
+    // Per pair of surfaces (lower number first): the gaps where each had the longer side.
+    std::map<std::pair<int, int>, std::array<int, 2>> pairs;
+    for (std::size_t f : freeSides) {
+      const int sf = surfaceOf(sides_[groupStart_[f]].elm);
+      const double lf = length(f);
+      if (!(lf > 0)) continue;
+      for (std::size_t g : grid.near(midOf(f))) {
+        const int sg = surfaceOf(sides_[groupStart_[g]].elm);
+        if (g == f || sg == sf || !alongside(f, g, kGapOffset * lf, kGapAlong)) continue;
+        const bool fLonger = lf >= length(g);
+        if (!seen.insert(fLonger ? std::make_pair(f, g) : std::make_pair(g, f)).second) continue;
+        const int longer = fLonger ? sf : sg;
+        pairs[{std::min(sf, sg), std::max(sf, sg)}][longer == std::min(sf, sg) ? 0 : 1] += 1;
+      }
+    }
+    // One surface at a time: taking it out may close the other gaps of its neighbours.
+    const auto worst = std::max_element(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) {
+      return x.second[0] + x.second[1] < y.second[0] + y.second[1];
+    });
+    if (worst == pairs.end()) return;
+    const auto [s, t] = worst->first;
+    const auto n = worst->second;
+    // Sides about as often longer on either surface: the one meshed last.
+    int culprit = rankOf(s) > rankOf(t) ? s : t;
+    if (5 * n[0] > 6 * n[1]) culprit = s;
+    if (5 * n[1] > 6 * n[0]) culprit = t;
+    Tally& tally = out[culprit];
+    tally.count[kGap] = n[0] + n[1];
+    tally.other[kGap] = culprit == s ? t : s;
   }
 
   // Neighbours folded back onto each other (this includes two elements on the same
@@ -127,58 +179,78 @@ class Soundness {
   // other side within 0.5 % of its length, and the two run along one line.
   void junctions(std::map<int, Tally>& out) const {
     std::vector<std::size_t> freeSides, sharedSides;
-    double total = 0;
-    for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
-      const std::size_t n = groupStart_[g + 1] - groupStart_[g];
-      (n == 1 ? freeSides : sharedSides).push_back(g);
-      total += length(g);
-    }
+    for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g)
+      (groupStart_[g + 1] - groupStart_[g] == 1 ? freeSides : sharedSides).push_back(g);
     if (freeSides.empty() || sharedSides.empty()) return;
-    // Shared sides filed in a grid of cells twice the mean side length.
-    const double cell = 2.0 * total / double(groupStart_.size() - 1);
-    if (!(cell > 0)) return;
-    auto cellOf = [&](double x) { return static_cast<long long>(std::floor(x / cell)); };
-    std::map<std::array<long long, 3>, std::vector<std::size_t>> grid;
-    for (std::size_t g : sharedSides) {
-      const auto [a, b] = ends(g);
-      std::array<long long, 3> lo, hi;
-      for (int k = 0; k < 3; ++k) {
-        lo[k] = cellOf(std::min(a[k], b[k]));
-        hi[k] = cellOf(std::max(a[k], b[k]));
-      }
-      if ((hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > 64) continue;
-      for (long long x = lo[0]; x <= hi[0]; ++x)
-        for (long long y = lo[1]; y <= hi[1]; ++y)
-          for (long long z = lo[2]; z <= hi[2]; ++z) grid[{x, y, z}].push_back(g);
-    }
+    const SideGrid grid = gridOf(sharedSides);
+    if (!(grid.cell > 0)) return;
     for (std::size_t f : freeSides) {
-      const auto [a, b] = ends(f);
       const double len = length(f);
       if (!(len > 0)) continue;
-      const std::array<double, 3> mid{0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0.5 * (a[2] + b[2])};
-      auto it = grid.find({cellOf(mid[0]), cellOf(mid[1]), cellOf(mid[2])});
-      if (it == grid.end()) continue;
-      for (std::size_t g : it->second) {
-        const auto [c, d] = ends(g);
-        const double lg = length(g);
-        if (!(lg > 0)) continue;
-        std::array<double, 3> cd, cm;
-        for (int k = 0; k < 3; ++k) cd[k] = (d[k] - c[k]) / lg, cm[k] = mid[k] - c[k];
-        const double t = cm[0] * cd[0] + cm[1] * cd[1] + cm[2] * cd[2];
-        if (t <= 0 || t >= lg) continue;
-        double off = 0, along = 0;
-        for (int k = 0; k < 3; ++k) {
-          const double o = cm[k] - t * cd[k];
-          off += o * o;
-          along += (b[k] - a[k]) * cd[k];
-        }
-        if (std::sqrt(off) > 0.005 * len || std::fabs(along) < 0.98 * len) continue;
+      for (std::size_t g : grid.near(midOf(f))) {
+        if (!alongside(f, g, 0.005 * len, 0.98)) continue;
         std::vector<int> elms{sides_[groupStart_[f]].elm};
         for (std::size_t k = groupStart_[g]; k < groupStart_[g + 1]; ++k) elms.push_back(sides_[k].elm);
         blame(out, elms, kNonManifold);
         break;
       }
     }
+  }
+
+  // Sides filed in a grid of cells twice the mean side length of the mesh.
+  struct SideGrid {
+    double cell = 0;
+    std::map<std::array<long long, 3>, std::vector<std::size_t>> cells;
+    long long index(double x) const { return static_cast<long long>(std::floor(x / cell)); }
+    const std::vector<std::size_t>& near(const std::array<double, 3>& p) const {
+      static const std::vector<std::size_t> none;
+      auto it = cells.find({index(p[0]), index(p[1]), index(p[2])});
+      return it == cells.end() ? none : it->second;
+    }
+  };
+  SideGrid gridOf(const std::vector<std::size_t>& list) const {
+    SideGrid grid;
+    double total = 0;
+    for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) total += length(g);
+    grid.cell = 2.0 * total / double(groupStart_.size() - 1);
+    if (!(grid.cell > 0)) return grid;
+    for (std::size_t g : list) {
+      const auto [a, b] = ends(g);
+      std::array<long long, 3> lo, hi;
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = grid.index(std::min(a[k], b[k]));
+        hi[k] = grid.index(std::max(a[k], b[k]));
+      }
+      if ((hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > 64) continue;
+      for (long long x = lo[0]; x <= hi[0]; ++x)
+        for (long long y = lo[1]; y <= hi[1]; ++y)
+          for (long long z = lo[2]; z <= hi[2]; ++z) grid.cells[{x, y, z}].push_back(g);
+    }
+    return grid;
+  }
+  std::array<double, 3> midOf(std::size_t g) const {
+    const auto [a, b] = ends(g);
+    return {0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0.5 * (a[2] + b[2])};
+  }
+  // Side f lies along side g: f's middle falls between g's ends, within maxOff of g, and f
+  // runs along g's line (its projection at least minAlong of its length).
+  bool alongside(std::size_t f, std::size_t g, double maxOff, double minAlong) const {
+    const auto [a, b] = ends(f);
+    const auto mid = midOf(f);
+    const double len = length(f), lg = length(g);
+    if (!(len > 0) || !(lg > 0)) return false;
+    const auto [c, d] = ends(g);
+    std::array<double, 3> cd, cm;
+    for (int k = 0; k < 3; ++k) cd[k] = (d[k] - c[k]) / lg, cm[k] = mid[k] - c[k];
+    const double t = cm[0] * cd[0] + cm[1] * cd[1] + cm[2] * cd[2];
+    if (t <= 0 || t >= lg) return false;
+    double off = 0, along = 0;
+    for (int k = 0; k < 3; ++k) {
+      const double o = cm[k] - t * cd[k];
+      off += o * o;
+      along += (b[k] - a[k]) * cd[k];
+    }
+    return std::sqrt(off) <= maxOff && std::fabs(along) >= minAlong * len;
   }
 
   std::pair<std::array<double, 3>, std::array<double, 3>> ends(std::size_t g) const {
@@ -334,14 +406,14 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
   SoundnessCounts counts;
   if (m.ctl.NELEM <= 0) return counts;
   Soundness check(m);
-  static const char* const kWhat[3] = {" NON-MANIFOLD EDGES", " OVERLAPPING ELEMENT PAIRS",
-                                       " ORIENTATION CONFLICTS"};
+  static const char* const kWhat[kFaults] = {" NON-MANIFOLD EDGES", " OVERLAPPING ELEMENT PAIRS",
+                                             " ORIENTATION CONFLICTS", " GAPS AT SHARED EDGES"};
   // Each pass takes out at least one surface, so the passes end.
   for (;;) {
     const std::map<int, Tally> faulty = check.pass();
     if (faulty.empty()) break;
     for (const auto& [ns, t] : faulty) {
-      for (int f = 0; f < 3; ++f) {
+      for (int f = 0; f < kFaults; ++f) {
         if (t.count[f] == 0) continue;
         std::string line = "SURFACE " + kestor::fmtI(ns, 5) + ":" + kestor::fmtI(t.count[f], 6) + kWhat[f];
         if (t.other[f] != 0) line += " WITH SURFACE " + kestor::fmtI(t.other[f], 5);

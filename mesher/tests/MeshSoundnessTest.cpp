@@ -2,7 +2,8 @@
 // given twice, rational surfaces with negative weights or weights of both signs,
 // neighbours parameterised against each other, coincident surfaces that are not the same
 // record and three surfaces on one edge (in the alternative route the third one meets it
-// by position only); and a three-sided wire, whose sharp edges are no fold.  Each row: the
+// by position only); two planes sharing an arc given coarse on one of them (gaps between
+// them); and a three-sided wire, whose sharp edges are no fold.  Each row: the
 // exit status, the lines in "velt.msg", and a written mesh that the test checker finds
 // conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
@@ -78,6 +79,42 @@ LinSurface cylinderMixedWeights(int id) {
 }
 const double kCylinderArea = M_PI / 2 * 30 * 40;
 
+// Two trimmed planes on one 40 x 40 square at z = 0 sharing an arc from (20, 0) to
+// (20, 40) that bulges 8 to the right: the left plane gives it as 64 chords, the right
+// one as `coarse` chords, so nodes placed on the fine arc lie off the coarse one.
+std::vector<LinSurface> planesSharingAnArc(int coarse) {
+  const double sag = 8, half = 20, r = (half * half + sag * sag) / (2 * sag), cx = 20 + sag - r;
+  const double a = std::asin(half / r);
+  auto arc = [&](int n) {
+    std::vector<P> pts;
+    for (int i = 0; i <= n; ++i) {
+      const double t = -a + 2 * a * i / n;
+      pts.push_back({cx + r * std::cos(t), 20 + r * std::sin(t), 0});
+    }
+    return pts;
+  };
+  auto plane = [](int id, const std::vector<P>& loop) {
+    LinSurface s = quad(id, {0, 0, 0}, {40, 0, 0}, {0, 40, 0}, {40, 40, 0});
+    s.lines = {loop, {}};
+    for (const P& p : loop) s.lines[1].push_back({p[0] / 40, p[1] / 40, 0});
+    return s;
+  };
+  std::vector<P> left{{0, 0, 0}}, right{{20, 0, 0}, {40, 0, 0}, {40, 40, 0}};
+  for (const P& p : arc(64)) left.push_back(p);
+  left.insert(left.end(), {{0, 40, 0}, {0, 0, 0}});
+  const std::vector<P> c = arc(coarse);
+  right.insert(right.end(), c.rbegin(), c.rend());
+  return {plane(1, left), plane(2, right)};
+}
+// The area the right plane's loop (from the coarse arc) closes.
+double rightOfCoarseArc(int coarse) {
+  const LinSurface s = planesSharingAnArc(coarse)[1];
+  const auto& l = s.lines[0];
+  double twice = 0;
+  for (std::size_t i = 0; i + 1 < l.size(); ++i) twice += l[i][0] * l[i + 1][1] - l[i + 1][0] * l[i][1];
+  return std::fabs(twice) / 2;
+}
+
 struct Row {
   const char* name;
   std::string text;
@@ -111,15 +148,26 @@ std::vector<Row> rows() {
       {"coincident_surfaces", lin({left(1), right(2), leftMirrored(3)}), false, 3,
        {"OVERLAPPING ELEMENT PAIRS WITH SURFACE", "SKIP SURFACE     3 NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
+      // The alternative route's node merge leaves the two plates a crack along their
+      // edge once the third surface is out: the second plate goes too.
       {"coincident_surfaces_alt", lin({left(1), right(2), leftMirrored(3)}), true, 3,
-       {"SURFACE     3:    15 OVERLAPPING ELEMENT PAIRS WITH SURFACE     1", "SKIP SURFACE     3 NOT MESHED"}, 800},
+       {"SURFACE     3:    15 OVERLAPPING ELEMENT PAIRS WITH SURFACE     1", "SKIP SURFACE     3 NOT MESHED",
+        "SURFACE     2:     7 GAPS AT SHARED EDGES WITH SURFACE     1", " SURFACES NOT MESHED:           2"},
+       400},
       {"wire_of_three_sides", lin(wire()), false, 0, {}, wireArea(), true},
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
+      // Nodes of the fine arc lie 0.1 of the size off the coarse chords and are not taken
+      // over: the planes keep gaps between them, and one of them is taken out.
+      {"gaps_along_a_shared_arc", lin(planesSharingAnArc(3)), false, 3,
+       {"GAPS AT SHARED EDGES WITH SURFACE     2", "SKIP SURFACE     1 NOT MESHED",
+        " SURFACES NOT MESHED:           1"},
+       rightOfCoarseArc(3)},
       {"three_surfaces_on_one_edge_alt", lin({left(1), right(2), fin(3)}), true, 3,
-       {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
-       800},
+       {"NON-MANIFOLD EDGES WITH SURFACE", "SURFACE     3:    10 GAPS AT SHARED EDGES WITH SURFACE     1",
+        " SURFACES NOT MESHED:           2"},
+       400},
   };
 }
 
