@@ -25,6 +25,8 @@ void CDrevantoDoc::SetUnitSystem(int units)
     WriteUnitsFile();
     if (!m_partModel)
         return;
+    // A shown contour is drawn again, its legend in the new units.
+    RedrawResult();
     // The panels that show lengths or stresses take the new units.
     if (m_ui && m_ui->ShownPanel() == kMeshPanel)
         m_ui->ReopenMeshPanel();

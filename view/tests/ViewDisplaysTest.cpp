@@ -14,11 +14,14 @@
 #include "QZVBlankHolder.h"
 #include "QZVConstraint.h"
 #include "QZVDrawBead.h"
+#include "QZVMaterial.h"
 #include "QZVSymmetry.h"
 #include "ResultData.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace view;
 
@@ -308,4 +311,46 @@ TEST(ViewDisplays, ResultLinesOverTheResults)
     }
     model.DeleteResultLineDisplays();
     model.DeleteAllDisplayObjects();
+}
+
+// The units switch while a contour is shown draws it again: the colour bar's
+// numbers change by the unit factor (thickness 25.4, equivalent stress psi to
+// MPa against psi to ksi) and its unit with them.
+TEST(ViewDisplays, UnitsSwitchRedrawsTheShownContour)
+{
+    for (const int q : {0, 3}) {
+        Scene s;
+        CDrevantoDoc& doc = *s.plate.doc;
+        ResultData& results = s.ShowResults(kTypeContour, q);
+        for (std::size_t n = 0; n < results.nodes.size(); ++n) {
+            results.nodes[n]->values.values[0] = 0.02f + 0.002f * static_cast<float>(n % 5);
+            results.nodes[n]->values.values[3] = 30000.0f + 1000.0f * static_cast<float>(n % 7);
+        }
+        results.ComputeRanges();
+        // The thickness legend's preset range follows the sheet thickness.
+        QZVMaterial* steel = QZVMaterial::Create();
+        steel->m_thickness = 0.03;
+        doc.m_partModel->m_materials.push_back(steel);
+        doc.m_partModel->m_thicknessStrainRange = {-20.0, 5.0};
+        doc.m_displaySettings->displayStyle = kStyleContour;
+        doc.m_resultQuantity = q;
+        DocTestAccess::Set(doc, CDrevantoDoc::kFormingResultsLoaded, true);
+        DocTestAccess::Set(doc, CDrevantoDoc::kResultDisplayOn, true);
+        doc.SetUnitSystem(1);
+        s.view.Paint();
+        const viewdisplay::ColourBarLegend inch = s.view.Core().Legend();
+        ASSERT_GT(inch.maximum, inch.minimum) << q;
+        doc.SetUnitSystem(2);
+        s.view.Paint();
+        const viewdisplay::ColourBarLegend& mm = s.view.Core().Legend();
+        const double factor = ResultDisplayFactor(q, 2) / ResultDisplayFactor(q, 1);
+        EXPECT_NEAR(factor, q == 0 ? 25.4 : 6.894757, 1e-3) << q;
+        EXPECT_NEAR(mm.maximum, inch.maximum * factor, 1e-4 * std::fabs(inch.maximum * factor)) << q;
+        EXPECT_NEAR(mm.minimum, inch.minimum * factor, 1e-4 * std::fabs(inch.minimum * factor)) << q;
+        EXPECT_NE(mm.HeaderText(), inch.HeaderText()) << q;
+        // And back: the numbers as they were.
+        doc.SetUnitSystem(1);
+        s.view.Paint();
+        EXPECT_NEAR(s.view.Core().Legend().maximum, inch.maximum, 1e-4 * std::fabs(inch.maximum)) << q;
+    }
 }
