@@ -34,10 +34,12 @@ struct Side {
   int dir;
 };
 
-// Neighbours whose normals lie further apart than 120 degrees within one surface, or 150
-// degrees across a surface border (where the part may have a sharp edge), are folded.
+// Neighbours whose normals lie further apart than 120 degrees within one surface, or 170
+// degrees across a surface border, are folded.  A surface border may be a sharp edge of
+// the part: a flat cone meets its bottom at 20 degrees (normals 160 degrees apart), while
+// an element folded over a neighbour, or a surface lying on another, lies in its plane.
 constexpr double kFoldCosInside = -0.5;
-constexpr double kFoldCosAcross = -0.866;
+constexpr double kFoldCosAcross = -0.985;
 
 enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2, kGap = 3, kFaults = 4 };
 

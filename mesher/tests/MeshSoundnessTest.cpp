@@ -3,7 +3,8 @@
 // neighbours parameterised against each other, coincident surfaces that are not the same
 // record and three surfaces on one edge (in the alternative route the third one meets it
 // by position only); two planes sharing an arc given coarse on one of them (gaps between
-// them); and a three-sided wire, whose sharp edges are no fold.  Each row: the
+// them); and a three-sided wire and cones closed by their bottoms, whose sharp edges are
+// no fold.  Each row: the
 // exit status, the lines in "velt.msg", and a written mesh that the test checker finds
 // conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
@@ -78,6 +79,53 @@ LinSurface cylinderMixedWeights(int id) {
   return s;
 }
 const double kCylinderArea = M_PI / 2 * 30 * 40;
+
+// A frustum of half-angle `alpha` degrees (radius 30 at z = 0, 10 at the top) as four
+// rational quarter surfaces, closed by a bottom plane trimmed by its rim: wall and bottom
+// meet at 90 - alpha degrees.
+std::vector<LinSurface> frustumWithBottom(double alpha) {
+  const double R = 30, r = 10, H = (R - r) / std::tan(alpha * M_PI / 180), w = std::sqrt(0.5);
+  auto turn = [](P p, int k) {
+    const double c[4] = {1, 0, -1, 0}, s[4] = {0, 1, 0, -1};
+    return P{c[k] * p[0] - s[k] * p[1], s[k] * p[0] + c[k] * p[1], p[2]};
+  };
+  std::vector<LinSurface> out;
+  const int n = 30;
+  for (int k = 0; k < 4; ++k) {
+    LinSurface q;
+    q.id = k + 1;
+    q.k1 = 2, q.k2 = 1, q.m1 = 2, q.m2 = 1, q.kind = 11;
+    q.uknots = {0, 0, 0, 1, 1, 1};
+    q.vknots = {0, 0, 1, 1};
+    q.weights = {1, w, 1, 1, w, 1};
+    for (const P& c : {P{R, 0, 0}, P{R, R, 0}, P{0, R, 0}, P{r, 0, H}, P{r, r, H}, P{0, r, H}}) q.cps.push_back(turn(c, k));
+    auto arc = [&](double rad, double z, int i) {
+      const double t = i * M_PI / 2 / n;
+      return turn({rad * std::cos(t), rad * std::sin(t), z}, k);
+    };
+    std::vector<P> l3;
+    for (int i = 0; i <= n; ++i) l3.push_back(arc(R, 0, i));
+    for (int i = n; i >= 0; --i) l3.push_back(arc(r, H, i));
+    l3.push_back(arc(R, 0, 0));
+    q.pcf = 1;
+    q.lines = {l3, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}};
+    out.push_back(q);
+  }
+  LinSurface bottom = quad(5, {-R, -R, 0}, {R, -R, 0}, {-R, R, 0}, {R, R, 0});
+  bottom.lines = {{}, {}};
+  for (int i = 0; i <= 4 * n; ++i) {
+    const double t = 2 * M_PI * i / (4 * n);
+    const P p{R * std::cos(t), R * std::sin(t), 0};
+    bottom.lines[0].push_back(p);
+    bottom.lines[1].push_back({(p[0] + R) / (2 * R), (p[1] + R) / (2 * R), 0});
+  }
+  out.push_back(bottom);
+  return out;
+}
+double frustumWithBottomArea(double alpha) {
+  const double R = 30, r = 10, H = (R - r) / std::tan(alpha * M_PI / 180);
+  return M_PI * (R + r) * std::hypot(H, R - r) + M_PI * R * R;
+}
 
 // Two trimmed planes on one 40 x 40 square at z = 0 sharing an arc from (20, 0) to
 // (20, 40) that bulges 8 to the right: the left plane gives it as 64 chords, the right
@@ -155,6 +203,12 @@ std::vector<Row> rows() {
         "SURFACE     2:     7 GAPS AT SHARED EDGES WITH SURFACE     1", " SURFACES NOT MESHED:           2"},
        400},
       {"wire_of_three_sides", lin(wire()), false, 0, {}, wireArea(), true},
+      // Wall and bottom of a closed cone meeting at 70 down to 20 degrees: a sharp edge, no fold.
+      {"cone_wall_at_70_degrees_to_its_bottom", lin(frustumWithBottom(20)), false, 0, {}, frustumWithBottomArea(20), true},
+      {"cone_wall_at_60_degrees_to_its_bottom", lin(frustumWithBottom(30)), false, 0, {}, frustumWithBottomArea(30), true},
+      {"cone_wall_at_45_degrees_to_its_bottom", lin(frustumWithBottom(45)), false, 0, {}, frustumWithBottomArea(45), true},
+      {"cone_wall_at_30_degrees_to_its_bottom", lin(frustumWithBottom(60)), false, 0, {}, frustumWithBottomArea(60), true},
+      {"cone_wall_at_20_degrees_to_its_bottom", lin(frustumWithBottom(70)), false, 0, {}, frustumWithBottomArea(70), true},
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
