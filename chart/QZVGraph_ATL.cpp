@@ -52,6 +52,10 @@ HRESULT QZVGraph_ATL::QueryInterface(const Guid& iid, void** out)
         *out = static_cast<IQZVGraph_ATL*>(this);
     else if (iid == IID_IControlWindow)
         *out = static_cast<IControlWindow*>(this);
+    else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
+        *out = static_cast<IPersistStreamInit*>(this);
+    else if (iid == IID_IPersistStorage)
+        *out = static_cast<IPersistStorage*>(this);
     else
         return E_NOINTERFACE;
     AddRef();
@@ -73,19 +77,20 @@ void QZVGraph_ATL::Message(const std::string& text, unsigned type)
 
 // ---- stock properties ----
 
-HRESULT QZVGraph_ATL::put_BackColor(OLE_COLOR c) { backColor_ = c; return S_OK; }
+HRESULT QZVGraph_ATL::put_BackColor(OLE_COLOR c) { backColor_ = c; dirty_ = true; return S_OK; }
 HRESULT QZVGraph_ATL::get_BackColor(OLE_COLOR* c) { return c ? (*c = backColor_, S_OK) : E_POINTER; }
-HRESULT QZVGraph_ATL::put_BackStyle(std::int32_t s) { backStyle_ = s; return S_OK; }
+HRESULT QZVGraph_ATL::put_BackStyle(std::int32_t s) { backStyle_ = s; dirty_ = true; return S_OK; }
 HRESULT QZVGraph_ATL::get_BackStyle(std::int32_t* s) { return s ? (*s = backStyle_, S_OK) : E_POINTER; }
-HRESULT QZVGraph_ATL::put_FillColor(OLE_COLOR c) { fillColor_ = c; return S_OK; }
+HRESULT QZVGraph_ATL::put_FillColor(OLE_COLOR c) { fillColor_ = c; dirty_ = true; return S_OK; }
 HRESULT QZVGraph_ATL::get_FillColor(OLE_COLOR* c) { return c ? (*c = fillColor_, S_OK) : E_POINTER; }
-HRESULT QZVGraph_ATL::put_ForeColor(OLE_COLOR c) { foreColor_ = c; return S_OK; }
+HRESULT QZVGraph_ATL::put_ForeColor(OLE_COLOR c) { foreColor_ = c; dirty_ = true; return S_OK; }
 HRESULT QZVGraph_ATL::get_ForeColor(OLE_COLOR* c) { return c ? (*c = foreColor_, S_OK) : E_POINTER; }
 
 HRESULT QZVGraph_ATL::putref_Font(IDispatch* font)
 {
     if (font) font->AddRef();
     fontProperty_ = ComPtr<IDispatch>::Attach(font);
+    dirty_ = true;
     return S_OK;
 }
 
@@ -103,6 +108,7 @@ HRESULT QZVGraph_ATL::put_Text(const char* text)
 {
     if (!text) return E_POINTER;
     text_ = text;
+    dirty_ = true;
     return S_OK;
 }
 
@@ -112,6 +118,7 @@ HRESULT QZVGraph_ATL::put_Caption(const char* text)
 {
     if (!text) return E_POINTER;
     caption_ = text;
+    dirty_ = true;
     return S_OK;
 }
 

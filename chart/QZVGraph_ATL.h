@@ -1,7 +1,8 @@
 // The chart control: one point set and up to fifteen curves over two axes, drawn
 // with OpenGL every 33 ms from its own copies of the host's data, with scan line,
 // scan point, zoom, pan, CSV export and picture capture. Hosts reach it through
-// IQZVGraph_ATL (or by dispatch id) and embed the window it creates.
+// IQZVGraph_ATL (or by dispatch id) and embed the window it creates; its containers
+// save and load its stock properties through IPersistStreamInit or IPersistStorage.
 #pragma once
 
 #include "ChartPainter.h"
@@ -13,6 +14,8 @@
 #include "GlProjection.h"
 #include "GlSurface.h"
 #include "IControlWindow.h"
+#include "IPersistStorage.h"
+#include "IPersistStreamInit.h"
 #include "RefCounted.h"
 
 #include <QPointer>
@@ -25,7 +28,11 @@ namespace qzvgraph {
 
 class ChartWindow;
 
-class QZVGraph_ATL : public IQZVGraph_ATL, public com::IControlWindow, public com::RefCounted {
+class QZVGraph_ATL : public IQZVGraph_ATL,
+                     public com::IControlWindow,
+                     public com::IPersistStreamInit,
+                     public com::IPersistStorage,
+                     public com::RefCounted {
 public:
     QZVGraph_ATL();
 
@@ -36,6 +43,21 @@ public:
     HRESULT Invoke(com::DISPID id, com::InvokeKind kind, std::span<const com::Variant> args, com::Variant* result,
                    unsigned* argErr = nullptr) override;
     QWidget* CreateControlWindow(QWidget* parent) override;
+
+    // IPersist, IPersistStreamInit, IPersistStorage: the stock properties only, in
+    // the order BackColor, BackStyle, FillColor, Font, ForeColor, Text, Caption. A
+    // storage keeps them in its stream "Contents".
+    HRESULT GetClassID(com::Guid* classId) override;
+    HRESULT IsDirty() override { return dirty_ ? com::S_OK : com::S_FALSE; }
+    HRESULT Load(com::IStream* stream) override;
+    HRESULT Save(com::IStream* stream, bool clearDirty) override;
+    HRESULT GetSizeMax(std::uint64_t* size) override;
+    HRESULT InitNew() override { return com::S_OK; }
+    HRESULT InitNew(com::IStorage* storage) override;
+    HRESULT Load(com::IStorage* storage) override;
+    HRESULT Save(com::IStorage* storage, bool sameAsLoad) override;
+    HRESULT SaveCompleted(com::IStorage*) override { return com::S_OK; }
+    HRESULT HandsOffStorage() override { return com::S_OK; }
 
     // Stock properties.
     HRESULT put_BackColor(OLE_COLOR c) override;
@@ -127,6 +149,7 @@ private:
     com::ComPtr<com::IDispatch> fontProperty_;
     std::string text_;
     std::string caption_ = "ATL 3.0";
+    bool dirty_ = false;  // a stock property changed since the last load or clearing save
 };
 
 // A new control with one reference held by the caller.
