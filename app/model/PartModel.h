@@ -300,9 +300,19 @@ public:
     bool FindNodeByStrains(float minor, float major);
     int CountNodesInRect() const;
     void GetNodeStrainsInRect(std::vector<std::array<float, 2>>& strains) const;
+    // The developed blank as the view draws it, for picks on it: the part
+    // mesh's elements on the blank positions of the results at the blank
+    // display level; and the same blank as a finite-element part numbered as
+    // m_feBlank, on which the lines of the blank are traced. Null without
+    // mesh, blank or results.
+    std::unique_ptr<DisplayMesh> MakeBlankDisplayMesh() const;
+    std::unique_ptr<QZVFEModel> MakeBlankTracePart() const;
 
-    // Undo of the section lines and the mesh backup.
-    void BackupSectionLines();
+    // Undo of the section lines and the mesh backup. The backup holds the
+    // lines of one side (0 the part, 1 the developed blank); the restore puts
+    // them back on that side, paired again by position with the other side,
+    // and returns the restored line at the place of the given one.
+    void BackupSectionLines(int side = 0);
     Polyline* RestoreSectionLines(Polyline* line);
     void DeleteSectionLineBackup();
     void DeleteMeshBackup();
@@ -407,6 +417,7 @@ public:
     std::vector<EntityDisplayRecord*> m_resultLineDisplays;
     std::vector<Polyline*> m_resultLines;
     std::vector<Polyline*> m_sectionLineBackup;
+    int m_sectionLineBackupSide = 0;  // the side m_sectionLineBackup was taken of
     std::vector<Polyline*> m_orientationLines;
     std::vector<QZVMappedPointTable*> m_blankMappedPoints;
     PtrVector<QZVPoint3D> m_binderPickPoints;

@@ -124,6 +124,7 @@ void PartModel::RebuildEntityDisplays()
                 m_displayObjects.push_back(MakeEntityDisplay(kind, e, e->GetPolyline()));
             }
     for (Polyline* line : m_sectionLines) m_displayObjects.push_back(new EntityDisplayRecord(line, 0));
+    for (Polyline* line : m_blankSectionLines) m_displayObjects.push_back(new EntityDisplayRecord(line, 1));
 }
 
 EntityDisplayRecord* PartModel::FindOrAddLineDisplay(Polyline* line, int tag)

@@ -4,6 +4,7 @@
 #include "PartModel.h"
 
 #include "ConditionMapping.h"
+#include "DisplayMesh.h"
 #include "EntityDisplayRecord.h"
 #include "ModelPoint.h"
 #include "Polyline.h"
@@ -17,6 +18,7 @@
 #include "SurfaceModel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -57,6 +59,38 @@ void MovePoints(Polyline* from, Polyline* into)
 double PartModel::GetBlankDisplayLevel() const
 {
     return m_results ? m_results->BlankDisplayLevel() : 0.0;
+}
+
+std::unique_ptr<DisplayMesh> PartModel::MakeBlankDisplayMesh() const
+{
+    if (!m_mesh || !m_results) return nullptr;
+    auto blank = std::make_unique<DisplayMesh>(*m_mesh);
+    const double z = GetBlankDisplayLevel();
+    const int n = std::min<int>(blank->GetNodeCount(), static_cast<int>(m_results->nodes.size()));
+    for (int i = 1; i <= n; ++i) {
+        const float* b = m_results->nodes[static_cast<std::size_t>(i) - 1]->blank;
+        double* c = blank->NodeCoords(i);
+        c[0] = b[0];
+        c[1] = b[1];
+        c[2] = z;
+    }
+    blank->ComputeElementNormals();
+    blank->ComputeNodeNormals();
+    return blank;
+}
+
+std::unique_ptr<QZVFEModel> PartModel::MakeBlankTracePart() const
+{
+    if (!m_feBlank || !m_results) return nullptr;
+    std::unique_ptr<QZVFEModel> blank(QZVFEModel::CreateCopy(*m_feBlank));
+    const double z = GetBlankDisplayLevel();
+    const int n = std::min<int>(blank->GetNodeCount(), static_cast<int>(m_results->nodes.size()));
+    for (int i = 0; i < n; ++i) {
+        const float* b = m_results->nodes[static_cast<std::size_t>(i)]->blank;
+        blank->GetNode(i)->Set(b[0], b[1], z);
+    }
+    blank->ComputeNodeNormals();
+    return blank;
 }
 
 void PartModel::MapSectionLinesToBlank(int tag)
@@ -241,37 +275,50 @@ void PartModel::UpdateMappedPoints()
     for (QZVMappedPointTable* t : m_mappedPoints) ::UpdateMappedPoints(m_fePart, t);
 }
 
-void PartModel::BackupSectionLines()
+void PartModel::BackupSectionLines(int side)
 {
-    if (m_sectionLines.empty()) return;
+    const std::vector<Polyline*>& lines = side == 1 ? m_blankSectionLines : m_sectionLines;
+    if (lines.empty()) return;
     DeleteSectionLineBackup();
-    for (const Polyline* l : m_sectionLines) m_sectionLineBackup.push_back(l ? CopyPolyline(*l) : nullptr);
+    m_sectionLineBackupSide = side == 1 ? 1 : 0;
+    for (const Polyline* l : lines) m_sectionLineBackup.push_back(l ? CopyPolyline(*l) : nullptr);
 }
 
 Polyline* PartModel::RestoreSectionLines(Polyline* line)
 {
-    const auto at = std::find(m_sectionLines.begin(), m_sectionLines.end(), line);
-    if (!line || at == m_sectionLines.end()) {
+    const std::vector<Polyline*>& lines = m_sectionLineBackupSide == 1 ? m_blankSectionLines : m_sectionLines;
+    const auto at = std::find(lines.begin(), lines.end(), line);
+    if (!line || at == lines.end()) {
         ReplaceSectionLines();
         return line;
     }
-    const auto k = static_cast<std::size_t>(at - m_sectionLines.begin());
+    const auto k = static_cast<std::size_t>(at - lines.begin());
     ReplaceSectionLines();
     // The given line is gone with the old list: null when the backup is shorter.
-    return k < m_sectionLines.size() ? m_sectionLines[k] : nullptr;
+    return k < lines.size() ? lines[k] : nullptr;
 }
 
-// The backup takes the place of the section lines; the old lines, their
-// displays and their pairs go.
+// The backup takes the place of the section lines of its side; the old lines,
+// their displays and their pairs go, and the lines pair again by position.
 void PartModel::ReplaceSectionLines()
 {
-    DropLineDisplays(m_sectionLines);
-    for (Polyline* l : m_sectionLines) {
-        m_lineMap.erase(l);
+    const bool blankSide = m_sectionLineBackupSide == 1;
+    std::vector<Polyline*>& lines = blankSide ? m_blankSectionLines : m_sectionLines;
+    DropLineDisplays(lines);
+    for (Polyline* l : lines) {
+        for (auto it = m_lineMap.begin(); it != m_lineMap.end();)
+            it = it->first == l || it->second == l ? m_lineMap.erase(it) : std::next(it);
         delete l;
     }
-    m_sectionLines = std::move(m_sectionLineBackup);
+    lines = std::move(m_sectionLineBackup);
     m_sectionLineBackup.clear();
+    m_sectionLineBackupSide = 0;
+    const std::size_t pairs = std::min(m_sectionLines.size(), m_blankSectionLines.size());
+    for (std::size_t i = 0; i < pairs; ++i)
+        if (m_sectionLines[i] && m_blankSectionLines[i]) m_lineMap[m_sectionLines[i]] = m_blankSectionLines[i];
+    if (blankSide)
+        for (Polyline* l : lines)
+            if (l) FindOrAddLineDisplay(l, 1);
 }
 
 void PartModel::DropLineDisplays(const std::vector<Polyline*>& lines)
@@ -293,4 +340,5 @@ void PartModel::DeleteSectionLineBackup()
 {
     for (Polyline* l : m_sectionLineBackup) delete l;
     m_sectionLineBackup.clear();
+    m_sectionLineBackupSide = 0;
 }

@@ -1,5 +1,5 @@
-// Editing the section lines by clicks on the part, deleting them, and their
-// step of the document's one-step undo.
+// Editing the section lines by clicks on the part or on the developed blank,
+// deleting them, and their step of the document's one-step undo.
 #include "CDrevantoDoc.h"
 
 #include "DisplayMesh.h"
@@ -10,6 +10,7 @@
 #include "ShellStrings.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -31,7 +32,8 @@ void DropOtherBackups(CDrevantoDoc& doc, PartModel& model)
 
 void CDrevantoDoc::UpdateSectionLineUndo()
 {
-    if (m_partModel && !m_partModel->m_sectionLines.empty())
+    if (m_partModel &&
+        !(m_sectionLineSide == 1 ? m_partModel->m_blankSectionLines : m_partModel->m_sectionLines).empty())
         EnableUndo();
     else
         DisableUndo();
@@ -42,7 +44,7 @@ void CDrevantoDoc::BackupSectionLines()
     if (!m_partModel)
         return;
     DropOtherBackups(*this, *m_partModel);
-    m_partModel->BackupSectionLines();
+    m_partModel->BackupSectionLines(m_sectionLineSide == 1 ? 1 : 0);
     UpdateSectionLineUndo();
 }
 
@@ -55,7 +57,7 @@ void CDrevantoDoc::DeleteSectionLine(Polyline* line)
     if (!Holds(side == 0 ? m.m_sectionLines : m.m_blankSectionLines, line))
         return;
     DropOtherBackups(*this, m);
-    m.BackupSectionLines();
+    m.BackupSectionLines(side);
     if (line == m_activeSectionLine)
         m_activeSectionLine = nullptr;
     m.RemoveSectionLineDisplay(line, side);
@@ -69,21 +71,37 @@ void CDrevantoDoc::DeleteSectionLine(Polyline* line)
 
 void CDrevantoDoc::EditSectionLineAt(int x, int y)
 {
-    // Section lines are edited on the part; the blank's follow them by their pairs.
+    // Side 0 edits the lines on the part, side 1 those on the developed blank
+    // as the view draws it; the other side follows them by their pairs when
+    // the section-line page switches sides.
     if (!m_partModel || !m_partModel->m_fePart || !m_partModel->m_mesh || !m_activeSectionLine ||
-        m_sectionLineSide != 0 || !Holds(m_partModel->m_sectionLines, m_activeSectionLine))
+        (m_sectionLineSide != 0 && m_sectionLineSide != 1))
         return;
     PartModel& m = *m_partModel;
-    const QZVFEModel& part = *m.m_fePart;
+    const int side = m_sectionLineSide;
+    if (!Holds(side == 0 ? m.m_sectionLines : m.m_blankSectionLines, m_activeSectionLine))
+        return;
+    std::unique_ptr<DisplayMesh> blankMesh;
+    std::unique_ptr<QZVFEModel> blankPart;
+    if (side == 1) {
+        if (!m.m_feBlank)
+            m.BuildBlankPart();
+        blankMesh = m.MakeBlankDisplayMesh();
+        blankPart = m.MakeBlankTracePart();
+        if (!blankMesh || !blankPart)
+            return;
+    }
+    DisplayMesh& mesh = side == 0 ? *m.m_mesh : *blankMesh;
+    const QZVFEModel& part = side == 0 ? *m.m_fePart : *blankPart;
     Polyline& line = *m_activeSectionLine;
     double view[3];
     GetViewDirection(view);
     DropOtherBackups(*this, m);
-    m.m_mesh->ProjectToScreen(m_viewState);
+    mesh.ProjectToScreen(m_viewState);
     double point[3] = {0.0, 0.0, 0.0};
-    int element = m.m_mesh->PickSurfacePoint(x, y, m_viewState, point);
+    int element = mesh.PickSurfacePoint(x, y, m_viewState, point);
     const bool onPart = element > 0;
-    m.BackupSectionLines();
+    m.BackupSectionLines(side);
     if (m_pickMode == 0) {
         if (!onPart || line.AddPickedPoint(&element, point[0], point[1], point[2], view, part) != 0) {
             ShowMessage(kStrConditionOffPart, DocumentUi::kError);

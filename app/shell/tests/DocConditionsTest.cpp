@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 #include "DocTestAccess.h"
 
+#include "EntityDisplayRecord.h"
 #include "GridMesh.h"
 #include "PartModel.h"
 #include "Polyline.h"
@@ -11,6 +12,7 @@
 #include "QZVPressurePad.h"
 #include "QZVFEModel.h"
 #include "QZVProcessEntityList.h"
+#include "ResultData.h"
 #include "SelectionSet.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +217,85 @@ TEST(DocConditions, SectionLinesEditDeleteAndUndo)
     m.DeleteSectionLines();
     x.doc.BackupSectionLines();
     EXPECT_FALSE(x.ui.undo);
+}
+
+// On the developed blank (side 1) a section line is picked on the blank as
+// the view draws it, traced over the blank's elements at the blank display
+// level, moved and taken back like one on the part.
+TEST(DocConditions, SectionLineOnTheBlankEditMoveAndUndo)
+{
+    PlateFixture x(false);
+    PartModel& m = *x.doc.m_partModel;
+    // The blank: the plate shrunk to 0.9 in x and y, drawn half a unit below it.
+    m.m_results = new ResultData;
+    m.m_results->Build(*m.m_mesh);
+    for (auto& node : m.m_results->nodes) {
+        node->blank[0] = 0.9f * node->part[0];
+        node->blank[1] = 0.9f * node->part[1];
+        node->blank[2] = 0.0f;
+    }
+    m.m_results->lowestZ = 0.0f;
+    m.m_results->blankOffset = 0.5f;
+    const double level = m.GetBlankDisplayLevel();
+    ASSERT_EQ(level, -0.5);
+    auto* line = new Polyline;
+    m.EnsureBlankSectionLines().push_back(line);
+    x.doc.m_sectionLineSide = 1;
+    x.ui.panel = 8;
+    x.doc.SetActiveSectionLine(line, 0);
+    x.doc.EditSectionLineAt(50, 50);   // blank (0.5, 0.5)
+    x.doc.EditSectionLineAt(350, 50);  // blank (3.5, 0.5)
+    EXPECT_TRUE(x.ui.messages.empty());
+    const int points = line->GetPointCount();
+    ASSERT_GE(points, 5);
+    EXPECT_NEAR(line->GetFirstPoint()->GetX(), 0.5, 1e-6);
+    EXPECT_NEAR(line->GetLastPoint()->GetX(), 3.5, 1e-6);
+    // Traced across the blank's element edges (x = 0.9, 1.8, 2.7), not the part's.
+    std::vector<double> crossings;
+    for (int i = 0; i < line->GetPointCount(); ++i) {
+        const PolylinePoint* p = line->GetPoint(i);
+        EXPECT_NEAR(p->GetZ(), level, 1e-6) << i;
+        EXPECT_NEAR(p->GetY(), 0.5, 1e-6) << i;
+        if (p->GetX() > 0.5 + 1e-6 && p->GetX() < 3.5 - 1e-6) crossings.push_back(p->GetX());
+    }
+    ASSERT_EQ(crossings.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(crossings[k], 0.9 * static_cast<double>(k + 1), 1e-5) << k;
+    EXPECT_EQ(line->GetDisplayState(), 3);
+    EXPECT_TRUE(x.doc.TakeSectionLinesChanged());
+    EXPECT_TRUE(x.ui.undo);
+    EXPECT_TRUE(m.m_sectionLines.empty());  // the part's lines follow only when the page switches sides
+
+    // Moved: the end vertex goes to the pick near it, on the blank.
+    x.doc.m_pickMode = 2;
+    x.doc.EditSectionLineAt(370, 60);
+    Polyline* moved = m.m_blankSectionLines.at(0);
+    EXPECT_NEAR(moved->GetLastPoint()->GetX(), 3.7, 1e-6);
+    EXPECT_NEAR(moved->GetLastPoint()->GetY(), 0.6, 1e-6);
+    EXPECT_NEAR(moved->GetLastPoint()->GetZ(), level, 1e-6);
+    EXPECT_TRUE(x.doc.TakeSectionLinesChanged());
+
+    // Undo takes the move back: the blank's line as before it, still the active one.
+    x.doc.Undo();
+    ASSERT_EQ(m.m_blankSectionLines.size(), 1u);
+    EXPECT_TRUE(m.m_sectionLines.empty());
+    Polyline* restored = m.m_blankSectionLines[0];
+    EXPECT_EQ(x.doc.m_activeSectionLine, restored);
+    EXPECT_NEAR(restored->GetLastPoint()->GetX(), 3.5, 1e-6);
+    EXPECT_NEAR(restored->GetLastPoint()->GetY(), 0.5, 1e-6);
+    EXPECT_EQ(restored->GetPointCount(), points);
+    // Its display stays on the blank's side.
+    int shown = 0;
+    for (const EntityDisplayRecord* d : m.m_displayObjects)
+        if (d->GetPolyline() == restored) shown += d->GetTag() == 1 ? 1 : 100;
+    EXPECT_EQ(shown, 1);
+
+    // Deleted on the blank, and back with the undo.
+    x.doc.DeleteSectionLine(restored);
+    EXPECT_TRUE(m.m_blankSectionLines.empty());
+    EXPECT_TRUE(x.ui.undo);
+    x.doc.Undo();
+    ASSERT_EQ(m.m_blankSectionLines.size(), 1u);
+    EXPECT_EQ(m.m_blankSectionLines[0]->GetPointCount(), points);
 }
 
 TEST(DocConditions, AMeshChangeDropsTheEntitiesOfTheOldPart)
