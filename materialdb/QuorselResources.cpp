@@ -56,7 +56,7 @@ DialogTemplate MaterialDbTemplate()
                {"Zugfestigkeit", IDC_TENSILE, 203, "MPa"},
                {"Gleichmaßdehnung", IDC_UNIFORM_ELONGATION, IDC_STATIC, "%"},
                {"Streckgrenze", IDC_YIELD, 204, "MPa"},
-               {"FLD0", IDC_FLD0, IDC_STATIC, nullptr},
+               {"FLD0", IDC_FLD0, IDC_STATIC, "%"},
                {"Elastizitätsmodul", IDC_MODULUS, IDC_UNIT_MODULUS, "MPa"}});
 
     c.push_back(rc::PushButton(IDC_WIDEN, " >>", QRect(311, 326, 75, 23)));

@@ -23,7 +23,10 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -67,6 +70,17 @@ public:
         ui::IdlePump::Instance().RunIdle();
     }
     QString Text(int id) const { return GetDlgItemText(id); }
+    // The text of the label on the right of an edit, in its row.
+    QString UnitBeside(int id) const
+    {
+        const QWidget* edit = GetDlgItemAs<QLineEdit>(id);
+        for (const QLabel* label : findChildren<QLabel*>())
+            if (label->geometry().left() > edit->geometry().right() &&
+                std::abs(label->geometry().center().y() - edit->geometry().center().y()) < 8 &&
+                label->geometry().left() - edit->geometry().right() < 40)
+                return label->text();
+        return {};
+    }
     void Select(const QString& name)
     {
         auto list = GetDlgItemAs<ui::ListBox>(IDC_MATERIAL_LIST);
@@ -187,6 +201,9 @@ TEST_F(MaterialDBDialogTest, SelectionLoadsOnceAndFillsTheHollomonK)
     EXPECT_EQ(e.Text(IDC_THICKNESS), "1.999");
     EXPECT_EQ(e.Text(IDC_YIELD), "172.369");
     EXPECT_EQ(e.Text(IDC_UNIT_K), "MPa");
+    // FLD0 is entered in per cent, like the other strains.
+    EXPECT_EQ(e.UnitBeside(IDC_FLD0), "%");
+    EXPECT_EQ(e.UnitBeside(IDC_UNIFORM_ELONGATION), "%");
 
     // Selecting it again without another selection in between does nothing.
     e.Type(IDC_R, "2.5");

@@ -18,12 +18,7 @@ CQZVGraph_ATL::~CQZVGraph_ATL() = default;
 bool CQZVGraph_ATL::CreateControl(InprocServerLoader& loader)
 {
     ComPtr<IDispatch> control;
-    HRESULT hr = loader.CreateInstance(kClassId, IID_IDispatch, control.PutVoid());
-    if (hr == REGDB_E_CLASSNOTREG) {
-        hr = loader.RegisterLibrary(kServerLibrary);
-        if (Succeeded(hr))
-            hr = loader.CreateInstance(kClassId, IID_IDispatch, control.PutVoid());
-    }
+    const HRESULT hr = loader.CreateServedInstance(kClassId, kServerLibrary, IID_IDispatch, control.PutVoid());
     if (Failed(hr) || !control) {
         error_ = loader.LastError().empty() ? "the chart control cannot be created" : loader.LastError();
         return false;

@@ -23,8 +23,8 @@ public:
     explicit CQZVGraph_ATL(QWidget* parent = nullptr);
     ~CQZVGraph_ATL() override;
 
-    // Creates the control by class id; a class not registered yet is registered from
-    // its library in the loader's program folder first. False (with the reason in
+    // Creates the control by class id from its library in the loader's program
+    // folder (InprocServerLoader::CreateServedInstance). False (with the reason in
     // LastError) when there is no control afterwards.
     bool CreateControl(com::InprocServerLoader& loader);
     // Hosts a control made elsewhere; its window is embedded when it has one.

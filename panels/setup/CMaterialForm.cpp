@@ -36,6 +36,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The material-database editor's server in the program folder.
+constexpr const char* kMaterialServerLibrary = "libQuorsel.so";
+
 // Result-output commands that need a new solve after a material change.
 constexpr int kResultOutputCommands[] = {32925, 32926, 32921, 32923};
 
@@ -442,16 +445,23 @@ void CMaterialForm::OnMaterialDB()
     if (!doc)
         return;
     {
+        // The editor's file dialogs change the current folder; the program keeps its own.
+        const QString current = QDir::currentPath();
         com::RegistryKeyValueStore store;
-        com::InprocServerLoader loader(store, com::InprocServerLoader::RunningProgramFolder());
+        com::InprocServerLoader loader(store, doc->GetProgramPaths().programFolder);
         quorsel::IMat_ATL* server = nullptr;
-        if (loader.CreateInstance(quorsel::CLSID_Mat_ATL, quorsel::IID_IMat_ATL, reinterpret_cast<void**>(&server)) ==
-                com::S_OK &&
-            server) {
-            const std::string name = m_comboText.toStdString();
-            server->EditNewDB(m_folder.string().c_str(), name.c_str(), doc->m_units);
-            server->Release();
+        const com::HRESULT hr = loader.CreateServedInstance(quorsel::CLSID_Mat_ATL, kMaterialServerLibrary,
+                                                            quorsel::IID_IMat_ATL, reinterpret_cast<void**>(&server));
+        if (com::Failed(hr) || !server) {
+            const std::string why = loader.LastError().empty() ? std::string(kMaterialServerLibrary) : loader.LastError();
+            ui::AfxMessageBox(ui::LoadString(IDS_MATERIAL_DB_UNAVAILABLE).arg(QString::fromStdString(why)),
+                              ui::MB_ICONERROR);
+            return;
         }
+        const std::string name = m_comboText.toStdString();
+        server->EditNewDB(m_folder.string().c_str(), name.c_str(), doc->m_units);
+        server->Release();
+        QDir::setCurrent(current);
     }
     m_chosenAnew = 1;
     if (!m_comboText.isEmpty()) {

@@ -24,6 +24,7 @@ void RegisterStrings()
                            "durchführen?"},
         {IDS_CONDITIONS_CHANGED, "Prozessbedingungen geändert aufgrund anderer Materialwerte!"},
         {IDS_THICKNESS_RANGE, "Bitte geben Sie ein Nummer zwischen %1 und %2 ein"},
+        {IDS_MATERIAL_DB_UNAVAILABLE, "Kann die Materialdatenbank nicht starten!\n%1"},
         {IDS_UNDERCUTS, "Anzahl der Elemente mit Hinterschnitt:  %1"},
         {IDS_ADD_POINT, "Punkt hinzufügen"},
         {IDS_DELETE_POINT, "Punkt löschen"},

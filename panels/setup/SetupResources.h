@@ -41,6 +41,7 @@ enum : int {
     IDS_LOADING_BINDER = 63128,
     IDS_MESHSIZE_KEY = 63182,
     IDS_MESHSIZE_VALUE = 63183,
+    IDS_MATERIAL_DB_UNAVAILABLE = 63184,
 };
 
 // Panel numbers of the task pane and the frame commands the panels switch.

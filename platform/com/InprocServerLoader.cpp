@@ -84,6 +84,17 @@ HRESULT InprocServerLoader::CreateInstance(const Guid& clsid, const Guid& iid, v
     return hr;
 }
 
+HRESULT InprocServerLoader::CreateServedInstance(const Guid& clsid, const fs::path& library, const Guid& iid,
+                                                 void** out)
+{
+    HRESULT hr = CreateInstance(clsid, iid, out);
+    if (hr != REGDB_E_CLASSNOTREG && hr != E_ACCESSDENIED && hr != CO_E_DLLNOTFOUND) return hr;
+    const std::string why = error_;
+    hr = RegisterLibrary(library);
+    if (Failed(hr)) return Fail(hr, why + "; registering " + library.string() + ": " + error_);
+    return CreateInstance(clsid, iid, out);
+}
+
 HRESULT InprocServerLoader::RegisterLibrary(const fs::path& library)
 {
     void* handle = nullptr;
@@ -92,7 +103,9 @@ HRESULT InprocServerLoader::RegisterLibrary(const fs::path& library)
     if (!reg) return Fail(CO_E_ERRORINDLL, library.string() + " has no " + kDllRegisterServer);
     std::error_code ec;
     fs::path real = fs::canonical(library.has_parent_path() ? library : folder_ / library, ec);
-    return reg(&store_, real.c_str());
+    const HRESULT hr = reg(&store_, real.c_str());
+    if (Failed(hr)) return Fail(hr, library.string() + " cannot write its registration");
+    return hr;
 }
 
 HRESULT InprocServerLoader::UnregisterLibrary(const fs::path& library)

@@ -29,6 +29,13 @@ public:
     // answer. LastError() says why in words.
     HRESULT GetClassObject(const Guid& clsid, const Guid& iid, void** out);
     HRESULT CreateInstance(const Guid& clsid, const Guid& iid, void** out);
+    // CreateInstance of a class the program serves from its own library (a bare
+    // name in the program folder): when the class is not registered, or its
+    // registration names a library that is missing or lies outside the program
+    // folder (another copy of the program registered it), the library registers
+    // itself first and the creation is tried again.
+    HRESULT CreateServedInstance(const Guid& clsid, const std::filesystem::path& library, const Guid& iid,
+                                 void** out);
 
     // Loads a library of the program folder and has it register or unregister its
     // classes in the store.

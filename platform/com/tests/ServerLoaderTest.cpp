@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -145,6 +146,45 @@ TEST(ComLoader, RefusesWhatIsNotARegisteredLibraryOfTheProgramFolder)
     store.SetValue(InprocServerKey(kClsid), "", "libcom_test_server.so");
     EXPECT_EQ(loader.CreateInstance(MakeGuid("{00000000-0000-0000-0000-000000000001}"), IID_IDispatch, &out),
               REGDB_E_CLASSNOTREG);
+}
+
+// The program's own servers: created from the program folder's library whether
+// the class was never registered or registered by a copy of the program elsewhere.
+TEST(ComLoader, AServedClassIsRegisteredFromTheProgramFolderWhenNeeded)
+{
+    testsupport::TempDir dir("comserved");
+    fs::copy_file(kLibrary, dir / "libcom_test_server.so");
+    const std::string own = fs::canonical(kLibrary).string();
+    struct Case {
+        const char* what;
+        std::optional<fs::path> registered;
+    };
+    const Case cases[] = {
+        {"not registered", std::nullopt},
+        {"another copy's library", dir / "libcom_test_server.so"},
+        {"a removed library", dir / "gone.so"},
+        {"its own library", kLibrary},
+    };
+    for (const Case& c : cases) {
+        MemoryKeyValueStore store;
+        if (c.registered) store.SetValue(InprocServerKey(kClsid), "", c.registered->string());
+        InprocServerLoader loader(store, kBin);
+        ComPtr<IDispatch> object;
+        EXPECT_EQ(loader.CreateServedInstance(kClsid, "libcom_test_server.so", IID_IDispatch, object.PutVoid()), S_OK)
+            << c.what << ": " << loader.LastError();
+        EXPECT_TRUE(object) << c.what;
+        const fs::path now = store.GetValue(InprocServerKey(kClsid), "").value_or("");
+        EXPECT_EQ(fs::weakly_canonical(now).string(), own) << c.what;
+    }
+
+    // A program folder without the library: the reason names the library.
+    MemoryKeyValueStore store;
+    InprocServerLoader loader(store, dir.path() / "nowhere");
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(loader.CreateServedInstance(kClsid, "libcom_test_server.so", IID_IDispatch, &out), CO_E_DLLNOTFOUND);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_NE(loader.LastError().find("libcom_test_server.so"), std::string::npos) << loader.LastError();
+    EXPECT_NE(loader.LastError().find("is not registered"), std::string::npos) << loader.LastError();
 }
 
 }  // namespace
