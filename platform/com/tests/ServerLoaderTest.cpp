@@ -7,10 +7,13 @@
 #include "RegistryKeyValueStore.h"
 #include "ServerRegistration.h"
 
+#include "RunProgram.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <type_traits>
@@ -185,6 +188,37 @@ TEST(ComLoader, AServedClassIsRegisteredFromTheProgramFolderWhenNeeded)
     EXPECT_EQ(out, nullptr);
     EXPECT_NE(loader.LastError().find("libcom_test_server.so"), std::string::npos) << loader.LastError();
     EXPECT_NE(loader.LastError().find("is not registered"), std::string::npos) << loader.LastError();
+}
+
+// The install's registration step writes what the program then creates from,
+// reports a library it cannot register, and unregisters again.
+TEST(ComRegistrationTool, RegistersForTheCurrentUserAndReportsFailures)
+{
+    testsupport::TempDir dir("qzvregsvr");
+    testsupport::RunOptions options;
+    options.env = {{"QZV_REGISTRY_DIR", dir.path().string()}};
+    options.timeout = std::chrono::seconds(60);
+    const std::string tool = (kBin / "qzvregsvr").string();
+
+    testsupport::RunResult run = testsupport::runProgram({tool, kLibrary.string()}, options);
+    ASSERT_TRUE(run.ok()) << run.describe();
+    setenv("QZV_REGISTRY_DIR", dir.path().c_str(), 1);
+    {
+        RegistryKeyValueStore store;
+        EXPECT_EQ(store.GetValue(InprocServerKey(kClsid), ""), fs::canonical(kLibrary).string());
+        InprocServerLoader loader(store, kBin);
+        ComPtr<IDispatch> adder;
+        EXPECT_EQ(loader.CreateInstance(kClsid, IID_IDispatch, adder.PutVoid()), S_OK) << loader.LastError();
+    }
+
+    run = testsupport::runProgram({tool, (kBin / "libnone.so").string(), kLibrary.string()}, options);
+    EXPECT_EQ(run.exitCode, 1) << run.describe();
+    EXPECT_NE(run.err.find("libnone.so"), std::string::npos) << run.err;
+
+    run = testsupport::runProgram({tool, "-u", kLibrary.string()}, options);
+    EXPECT_TRUE(run.ok()) << run.describe();
+    EXPECT_FALSE(RegistryKeyValueStore().KeyExists(ClassKey(kClsid)));
+    unsetenv("QZV_REGISTRY_DIR");
 }
 
 }  // namespace
