@@ -28,19 +28,12 @@ viewdisplay::MeshRenderer* ViewCore::EnsureRenderer()
     if (type == kTypeContour) {
         const int q = settings.resultQuantity;
         const int strainMode = doc_.m_strainMeasure == 1 ? 1 : 0;
-        // The legend range of the preset and automatic range modes, in display units.
+        // The legend range of the quantity's range mode, in display units.
         if (q >= 0 && q < kResultQuantities) {
             const int mode = settings.rangeMode[static_cast<std::size_t>(q)];
             model->m_currentQuantity = q;
             model->m_rangeMode[static_cast<std::size_t>(q)] = mode;
-            if (mode == 0) {
-                double lo = 0.0, hi = 0.0;
-                model->GetPresetStrainRange(lo, hi, doc_.m_units, strainMode);
-                settings.rangeMinimum = static_cast<float>(lo);
-                settings.rangeMaximum = static_cast<float>(hi);
-            } else {
-                model->GetLegendRange(settings.rangeMinimum, settings.rangeMaximum, doc_.m_units, strainMode);
-            }
+            model->GetContourRange(settings.rangeMinimum, settings.rangeMaximum, doc_.m_units, strainMode);
         }
         legend_.SetResultType(q, doc_.m_units, strainMode == 1);
         legend_.SetRange(settings.rangeMinimum, settings.rangeMaximum);

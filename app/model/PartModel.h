@@ -136,6 +136,11 @@ public:
     double ConvertLegendValue(double value, int units, int strainMode) const;
     // Preset range of thickness (0), thickness strain (10) or major strain (2).
     void GetPresetStrainRange(double& min, double& max, int units, int strainMode);
+    // Range the contour of the current quantity shows, in display units: by
+    // its range mode as GetLegendRange, the preset range in mode 0; an empty
+    // range there (minimum equals maximum, as with the default presets 0..0
+    // or for a quantity without a preset) falls back to the data range.
+    void GetContourRange(float& min, float& max, int units, int strainMode);
     void ComputeThicknessRange();
 
     // One-step undo of the process conditions: copies of the entities and of

@@ -87,6 +87,28 @@ void PartModel::GetPresetStrainRange(double& min, double& max, int units, int st
     }
 }
 
+void PartModel::GetContourRange(float& min, float& max, int units, int strainMode)
+{
+    const int q = m_currentQuantity;
+    if (q < 0 || q >= kResultQuantities) return;
+    if (m_rangeMode[static_cast<std::size_t>(q)] != 0) {
+        GetLegendRange(min, max, units, strainMode);
+        return;
+    }
+    double lo = 0.0, hi = 0.0;
+    GetPresetStrainRange(lo, hi, units, strainMode);
+    min = static_cast<float>(lo);
+    max = static_cast<float>(hi);
+    if (min != max || !m_results) return;
+    const auto k = static_cast<std::size_t>(q);
+    const ResultRange& dataLo = m_results->dataMin;
+    const ResultRange& dataHi = m_results->dataMax;
+    // Without data of the quantity its range stays reversed: the preset is kept.
+    if (k >= dataLo.values.size() || k >= dataHi.values.size() || dataLo.values[k] > dataHi.values[k]) return;
+    min = ToDisplay(q, dataLo.values[k], units, strainMode);
+    max = ToDisplay(q, dataHi.values[k], units, strainMode);
+}
+
 void PartModel::BuildMaterialColorLegend(int units)
 {
     if (m_materials.empty() || !m_entities) return;

@@ -115,3 +115,42 @@ TEST(PartModelLegend, ForceLevelTexts)
         {50, "mittel"}, {51, "mittel bis hoch"}, {74, "mittel bis hoch"}, {75, "hoch"}, {0, "gering"}, {100, "hoch"}};
     for (const auto& [level, text] : cases) EXPECT_EQ(ForceLevelText(level), text) << level;
 }
+
+// The contour's range: an empty preset (the default 0..0, or a quantity
+// without a preset) shows the data range; a real preset and the other range
+// modes stay as they are; without data of the quantity the preset is kept.
+TEST(PartModelLegend, EmptyPresetFallsBackToTheDataRange)
+{
+    struct Case {
+        int quantity, mode, units;
+        std::array<double, 2> preset;
+        float dataLo, dataHi;
+        float wantLo, wantHi;
+    };
+    const Case cases[] = {
+        {2, 0, 2, {0.0, 0.0}, 1.0f, 77.0f, 1.0f, 77.0f},            // default major-strain preset
+        {0, 0, 2, {0.0, 0.0}, 0.025f, 0.035f, 0.635f, 0.889f},      // thickness in mm from inches
+        {10, 0, 1, {0.0, 0.0}, -21.0f, 3.0f, -21.0f, 3.0f},         // thinning
+        {1, 0, 1, {0.0, 0.0}, -12.0f, 4.0f, -12.0f, 4.0f},          // no preset at all
+        {2, 0, 1, {0.0, 40.0}, 1.0f, 77.0f, 0.0f, 40.0f},           // a real preset holds
+        {2, 0, 1, {0.0, 0.0}, 1e30f, -1e30f, 0.0f, 0.0f},           // no data of the quantity
+        {2, 1, 1, {0.0, 0.0}, 1.0f, 77.0f, 1.0f, 77.0f},            // automatic
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "quantity " << c.quantity << " mode " << c.mode);
+        PartModel model;
+        model.m_materials.push_back(QZVMaterial::Create());
+        model.m_materials.back()->m_thickness = 0.8 / 25.4;
+        model.m_majorStrainRange = c.preset;
+        model.m_thicknessStrainRange = c.preset;
+        model.m_results = new ResultData;
+        SetRange(model.m_results->dataMin, c.quantity, c.dataLo);
+        SetRange(model.m_results->dataMax, c.quantity, c.dataHi);
+        model.m_currentQuantity = c.quantity;
+        model.m_rangeMode[static_cast<std::size_t>(c.quantity)] = c.mode;
+        float lo = 0.0f, hi = 0.0f;
+        model.GetContourRange(lo, hi, c.units, 0);
+        EXPECT_NEAR(lo, c.wantLo, 1e-4f * (1.0f + std::fabs(c.wantLo)));
+        EXPECT_NEAR(hi, c.wantHi, 1e-4f * (1.0f + std::fabs(c.wantHi)));
+    }
+}
