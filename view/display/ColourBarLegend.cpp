@@ -1,5 +1,8 @@
 #include "ColourBarLegend.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace viewdisplay {
 
 namespace {
@@ -131,6 +134,24 @@ void ColourBarLegend::SetColours(const Rgb* above, const Rgb* below, const std::
     if (above) aboveColour = *above;
     if (below) belowColour = *below;
     if (!table.empty()) colours = table;
+}
+
+std::vector<std::string> ColourBarLegend::BarTexts() const
+{
+    if (HasFlag(kLabelsShown) && !labels.empty()) return labels;
+    const auto colourCount = static_cast<int>(colours.size());
+    const int n = HasFlag(kGradient) ? colourCount - 2 : colourCount;
+    std::vector<std::string> texts;
+    if (n <= 0) return texts;
+    const bool flat = std::fabs(maximum - minimum) < 1e-6f;
+    for (int i = n; i >= 0; --i) {
+        const float f = static_cast<float>(i) / static_cast<float>(n);
+        const float value = flat ? minimum : maximum - f * (maximum - minimum);
+        char text[64];
+        std::snprintf(text, sizeof text, "%5.3f", static_cast<double>(value));
+        texts.emplace_back(text);
+    }
+    return texts;
 }
 
 std::string ColourBarLegend::HeaderText() const

@@ -35,6 +35,10 @@ public:
     bool HasFlag(int bit) const { return (flags & bit) != 0; }
     // The title with " (subtitle unit)" when either is shown.
     std::string HeaderText() const;
+    // The texts beside the bar, first entry at the bottom: the labels when
+    // shown, else one value per band edge ("%5.3f", maximum at the top; all
+    // the minimum for a range narrower than 1e-6).
+    std::vector<std::string> BarTexts() const;
 
     std::string title;
     std::string unitText;

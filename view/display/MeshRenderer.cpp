@@ -53,6 +53,8 @@ void MeshRenderer::SetupContour(const ResultData& results, const DisplaySettings
     } else {
         const std::vector<Rgb> table(palette_.colours.begin(), palette_.colours.begin() + n + 2);
         legend.SetColours(&table[static_cast<std::size_t>(n) + 1], &table[0], table, true);
+        // A value legend labels its bands with numbers, also after a zone plot.
+        legend.SetLabels({}, false);
     }
 
     // The range: the legend range for preset and automatic modes, else the

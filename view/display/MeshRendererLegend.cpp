@@ -137,25 +137,16 @@ void MeshRenderer::DrawLegend(const gl::GlApi& gl, const ResultData* results, co
         }
         const float area = labelTop - labelBottom;
         const auto halfCh = static_cast<float>(ch / 2);
-        const auto k = static_cast<int>(legend->labels.size());
-        if (legend->HasFlag(ColourBarLegend::kLabelsShown) && k > 0) {
-            for (int i = 0; i < k; ++i) {
-                const std::string& text = legend->labels[static_cast<std::size_t>(k - 1 - i)];
-                const float x = W - static_cast<float>(text.size() * static_cast<std::size_t>(cw)) - 30.0f;
-                const float y = labelTop - (static_cast<float>(i) + 0.5f) * (area / static_cast<float>(k)) + halfCh;
-                ShadowedText(g, *font, tc, x, y, text);
-            }
-        } else {
-            const int n = gradient ? N - 2 : N;
-            const bool flat = std::fabs(legend->maximum - legend->minimum) < 1e-6f;
-            for (int i = 0; i <= n && n > 0; ++i) {
-                const float f = static_cast<float>(i) / static_cast<float>(n);
-                const float value = flat ? legend->minimum : legend->maximum - f * (legend->maximum - legend->minimum);
-                char text[64];
-                std::snprintf(text, sizeof text, "%5.3f", static_cast<double>(value));
-                const float x = W - static_cast<float>(std::string(text).size() * static_cast<std::size_t>(cw)) - 30.0f;
-                ShadowedText(g, *font, tc, x, labelTop - (f * area + halfCh), text);
-            }
+        const std::vector<std::string> texts = legend->BarTexts();
+        const auto k = static_cast<int>(texts.size());
+        const bool labelled = legend->HasFlag(ColourBarLegend::kLabelsShown) && !legend->labels.empty();
+        for (int i = 0; i < k; ++i) {
+            // Row i from the top; zone labels centred in their rows, values at the band edges.
+            const std::string& text = texts[static_cast<std::size_t>(k - 1 - i)];
+            const float x = W - static_cast<float>(text.size() * static_cast<std::size_t>(cw)) - 30.0f;
+            const float y = labelled ? labelTop - (static_cast<float>(i) + 0.5f) * (area / static_cast<float>(k)) + halfCh
+                                     : labelTop - (static_cast<float>(i) / static_cast<float>(k - 1) * area + halfCh);
+            ShadowedText(g, *font, tc, x, y, text);
         }
     }
 

@@ -164,6 +164,15 @@ TEST(ContourBandsTest, ZoneLegendGetsTableColoursAndZoneTexts)
     EXPECT_EQ(legend.labels[0], "Reissen");
     EXPECT_EQ(legend.labels[5], "geringe Verstreckung");
     EXPECT_TRUE(legend.HasFlag(ColourBarLegend::kLabelsShown));
+
+    // The next value contour on the same legend labels its bands with numbers.
+    for (int q : {2, 13, 0}) {
+        ContourCase next(*plate, q, 0.0f, 1.0f);
+        next.legend = legend;
+        next.Setup();
+        EXPECT_EQ(next.legend.labels.empty(), q != 13) << q;
+        EXPECT_EQ(next.legend.HasFlag(ColourBarLegend::kLabelsShown), q == 13) << q;
+    }
 }
 
 }  // namespace
