@@ -256,16 +256,25 @@ void ResultData::ComputeSpringbackRanges()
     ComputeRangesOf(24, 27);
 }
 
+void ResultData::ComputeDataRange(int quantity)
+{
+    if (quantity < 0 || quantity >= kResultQuantities) return;
+    const auto q = Sz(quantity);
+    float lo = kBig, hi = -kBig;
+    for (const auto& node : nodes) {
+        lo = std::min(lo, node->values.values[q]);
+        hi = std::max(hi, node->values.values[q]);
+    }
+    dataMin.values[q] = lo;
+    dataMax.values[q] = hi;
+}
+
 void ResultData::ComputeRangesOf(int firstQuantity, int lastQuantity)
 {
     for (int q = firstQuantity; q <= lastQuantity; ++q) {
-        float lo = kBig, hi = -kBig;
-        for (const auto& node : nodes) {
-            lo = std::min(lo, node->values.values[Sz(q)]);
-            hi = std::max(hi, node->values.values[Sz(q)]);
-        }
-        dataMin.values[Sz(q)] = displayMin.values[Sz(q)] = lo;
-        dataMax.values[Sz(q)] = displayMax.values[Sz(q)] = hi;
+        ComputeDataRange(q);
+        displayMin.values[Sz(q)] = dataMin.values[Sz(q)];
+        displayMax.values[Sz(q)] = dataMax.values[Sz(q)];
     }
 }
 

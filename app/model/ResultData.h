@@ -41,6 +41,9 @@ public:
     double BlankDisplayLevel() const { return static_cast<double>(lowestZ) - blankOffset; }
     void ComputeRanges();
     void ComputeSpringbackRanges();
+    // The data range of one quantity from the node values; its display
+    // (user) range stays.
+    void ComputeDataRange(int quantity);
     // Forming-zone and formability codes of every element (its material's
     // forming limit), then of the nodes.
     void ComputeFormingLimitValues(const QZVFEModel& part);

@@ -466,6 +466,10 @@ public:
     int ExportSpringbackMesh(const std::filesystem::path& path);
 
     // Display rebuilds and mesh operations.
+    // The result values that follow from the materials' forming limits
+    // (safety margin, forming zone, formability) and the safety margin's data
+    // range computed again, after the limits were edited.
+    void UpdateFormingLimitResults();
     void UpdateMeshDisplay();
     void UpdateSpringbackDisplay();
     void UpdateBinderDisplay();

@@ -13,6 +13,7 @@
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "QZVProcessEntity.h"
+#include "ResultData.h"
 #include "SelectionSet.h"
 #include "SurfaceModel.h"
 
@@ -36,6 +37,15 @@ void CDrevantoDoc::ComputeViewExtents()
     double largest = 0.0;
     for (int k = 0; k < 3; ++k) largest = std::max({largest, std::fabs(lo[k]), std::fabs(hi[k])});
     m_viewExtents = {lo[0], hi[0], lo[1], hi[1], 2.5 * largest, -2.5 * largest};
+}
+
+void CDrevantoDoc::UpdateFormingLimitResults()
+{
+    PartModel* model = m_partModel.get();
+    if (!model || !model->m_results || !model->m_fePart) return;
+    model->ComputeSafetyMargins();
+    model->m_results->ComputeFormingLimitValues(*model->m_fePart);
+    model->m_results->ComputeDataRange(12);
 }
 
 // The part, springback or binder mesh made ready for the view, which refits.

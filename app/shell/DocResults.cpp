@@ -137,7 +137,12 @@ int CDrevantoDoc::ShowResult(int quantity)
 
 int CDrevantoDoc::RedrawResult()
 {
-    if (!m_partModel || m_displaySettings->displayType != 3 || !IsContourQuantity(m_resultQuantity)) return 0;
+    // The forming-zone and formability contours are drawn again too: their
+    // values follow the forming limits, which the diagram's options change.
+    const bool zones = m_resultQuantity == 13 || m_resultQuantity == 14;
+    if (!m_partModel || m_displaySettings->displayType != 3 || !(IsContourQuantity(m_resultQuantity) || zones))
+        return 0;
+    UpdateFormingLimitResults();
     return ShowResult(m_resultQuantity);
 }
 
