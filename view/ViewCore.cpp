@@ -148,7 +148,9 @@ void ViewCore::DrawScene()
 {
     const gl::GlApi& g = surface_.Api();
     PartModel* model = Model();
-    if (model && doc_.m_viewResetRequest) {
+    // A new model resets the views; a new mesh, geometry or result display
+    // asks for a refit alone, which takes the new standard views too.
+    if (model && (doc_.m_viewResetRequest || doc_.m_viewRefitRequest)) {
         ComputeStandardViews();
         if (doc_.m_viewRefitRequest) {
             fitted_ = 0;

@@ -6,6 +6,12 @@
 #include "DisplayMesh.h"
 #include "PartModel.h"
 #include "ResultData.h"
+#include "BSplineSurface.h"
+#include "DisplayRecords.h"
+#include "DisplaySettings.h"
+#include "ModelCurve.h"
+#include "ModelPoint.h"
+#include "SurfaceModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +38,33 @@ void MeshBox(const DisplayMesh& mesh, std::array<double, 3>& centre, double& max
     }
 }
 
+// The centre and largest side of the surface geometry's box (shown before the
+// part is meshed); false without geometry.
+bool GeometryBox(const SurfaceModel& geometry, std::array<double, 3>& centre, double& maxExtent)
+{
+    const float* b = geometry.box;
+    if (!(b[0] <= b[3] && b[1] <= b[4] && b[2] <= b[5])) return false;
+    maxExtent = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        centre[static_cast<std::size_t>(k)] = (static_cast<double>(b[k]) + b[k + 3]) / 2.0;
+        maxExtent = std::max(maxExtent, static_cast<double>(b[k + 3]) - b[k]);
+    }
+    return true;
+}
+
+// The points of the surfaces' boundary loops, of the free curves and the free
+// points of the surface geometry.
+void AddGeometry(ExtentAccumulator& acc, const Matrix4& m, const SurfaceModel& geometry)
+{
+    auto addCurve = [&](const ModelCurve& curve) {
+        for (const ModelPoint* p = curve.first; p; p = p->next) acc.Add(m, p->x, p->y, p->z);
+    };
+    for (const BSplineSurface* s = geometry.firstSurface; s; s = s->next)
+        for (const ModelCurve* loop = s->firstLoop; loop; loop = loop->next) addCurve(*loop);
+    for (const ModelCurve* c = geometry.firstCurve; c; c = c->next) addCurve(*c);
+    for (const ModelPoint* p = geometry.firstPoint; p; p = p->next) acc.Add(m, p->x, p->y, p->z);
+}
+
 Matrix4 AddStep(const Matrix4& a, const Matrix4& step)
 {
     Matrix4 r;
@@ -45,15 +78,25 @@ OrthoBox ViewCore::ComputeViewExtents(const Matrix4& m) const
 {
     ExtentAccumulator acc;
     double maxExtent = 0.0;
-    if (const PartModel* model = Model(); model && model->m_mesh) {
+    const PartModel* model = Model();
+    const DisplaySettings& settings = Settings();
+    std::array<double, 3> centre{};
+    if (model && settings.geometryDisplay && model->m_geometry) {
+        AddGeometry(acc, m, *model->m_geometry);
+        GeometryBox(*model->m_geometry, centre, maxExtent);
+    } else if (model && model->m_mesh) {
         const DisplayMesh& mesh = *model->m_mesh;
         for (int i = 1; i <= mesh.GetNodeCount(); ++i) {
             const double* p = mesh.NodeCoords(i);
             acc.Add(m, p[0], p[1], p[2]);
         }
-        std::array<double, 3> centre{};
         MeshBox(mesh, centre, maxExtent);
     }
+    // The blank displays take in the standard cut around the blank.
+    const int type = settings.displayType;
+    if (model && model->m_standardCutDisplay && settings.resultQuantity >= 0 &&
+        (type == kTypeBlank || type == kTypePartAndBlank || type == kTypeBlankOutline))
+        for (const BlankPoint& c : model->m_standardCutDisplay->corners) acc.Add(m, c.x, c.y, c.z);
     if (acc.Empty()) acc = ExtentAccumulator{-1.0, 1.0, -1.0, 1.0};
     if (maxExtent <= 0.0) maxExtent = 1.0;
     const double nearZ = 2.5 * maxExtent;
@@ -78,6 +121,8 @@ void ViewCore::ComputeStandardView(int k)
     double extent = 0.0;
     if (model && model->m_mesh) {
         MeshBox(*model->m_mesh, centre, extent);
+        model->m_rotationCentre = QZVPoint3D(centre[0], centre[1], centre[2]);
+    } else if (model && model->m_geometry && GeometryBox(*model->m_geometry, centre, extent)) {
         model->m_rotationCentre = QZVPoint3D(centre[0], centre[1], centre[2]);
     }
     StandardView& v = views_[static_cast<std::size_t>(k)];
