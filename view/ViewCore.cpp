@@ -3,12 +3,15 @@
 #include "AxisTriad.h"
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
+#include "DisplayRecords.h"
 #include "LineSetDisplay.h"
 #include "PartModel.h"
 #include "StrainDirectionDisplay.h"
 #include "SurfaceGeometryDrawing.h"
 // The display objects' renderer, beside the document's interface of the same name.
 #include "display/MeshRenderer.h"
+#include "display/SmoothedOutlineDisplay.h"
+#include "display/StandardCutDisplay.h"
 
 namespace view {
 
@@ -306,6 +309,7 @@ void ViewCore::DrawModel(bool exportFlag)
     }
     if (Panel() == kPanelSpringbackResults) DrawSpringback();
     DrawVectorDisplays(*model);
+    DrawBlankOutlines(*model);
     if (settings.displayType == kTypeBlank && !measureAngle_ && !measureDistance_) ShowBlankInfo();
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
@@ -328,6 +332,35 @@ void ViewCore::DrawVectorDisplays(const PartModel& model)
         const StrainDirectionDisplay& strains = *model.m_strainDirectionDisplay;
         viewdisplay::DrawSegments(gl_, strains.starts, strains.ends, viewdisplay::StrainDirectionDisplay().colours[0]);
     }
+}
+
+void ViewCore::DrawBlankOutlines(const PartModel& model)
+{
+    const DisplaySettings& settings = Settings();
+    if (Panel() == kPanelSmoothing) {
+        const SmoothedOutlineDisplay* outline = model.m_outlineDisplay;
+        if (!outline) return;
+        // The chains of the loops when the part model still holds them for these
+        // loops; the whole-outline chain of a single loop; else the outline alone.
+        const std::size_t n = outline->loops.size();
+        std::vector<viewdisplay::OutlineLoop> loops(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (model.m_loopChains.size() == n)
+                loops[i].chain = model.m_loopChains[i];
+            else if (n == 1)
+                loops[i].chain = model.m_outlineChain;
+            for (const BlankPoint& p : outline->loops[i]) loops[i].outline.push_back({p.x, p.y});
+        }
+        viewdisplay::SmoothedOutlineDisplay(outline->preview, std::move(loops), outline->z).Draw(gl_);
+        return;
+    }
+    if (settings.displayType != kTypeBlank || !model.m_standardCutDisplay) return;
+    std::vector<std::array<double, 3>> corners;
+    for (const BlankPoint& p : model.m_standardCutDisplay->corners) corners.push_back({p.x, p.y, p.z});
+    viewdisplay::StandardCutDisplay cut(std::move(corners));
+    // Printed in black, on the screen in red.
+    if (settings.printing) cut.SetColour(0.0f, 0.0f, 0.0f);
+    cut.Draw(gl_);
 }
 
 }  // namespace view

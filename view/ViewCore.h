@@ -34,7 +34,7 @@ public:
     // Task-pane panels with their own clicks and displays.
     static constexpr int kPanelOrientation = 4, kPanelProcess = 5, kPanelBoundary = 6, kPanelBinder = 7,
                          kPanelSections = 8, kPanelSpringbackConditions = 9, kPanelWelded = 10,
-                         kPanelSpringbackResults = 12, kPanelAdvancedMesh = 13;
+                         kPanelSpringbackResults = 12, kPanelAdvancedMesh = 13, kPanelSmoothing = 14;
 
     ViewCore(CDrevantoDoc& doc, gl::GlSurface& surface);
 
@@ -200,6 +200,9 @@ private:
     void DrawBinderBuffers(bool whitePrint);
     void DrawMeshCheckOverlays(PartModel& model);
     void DrawVectorDisplays(const PartModel& model);
+    // The smoothed blank outline on the smoothing panel, else on the blank the
+    // outline of the standard cut.
+    void DrawBlankOutlines(const PartModel& model);
     // The entity and section-line displays of the shown task panel over the
     // mesh; exportFlag draws them dark for the picture.
     void DrawPanelDisplays(bool exportFlag);
