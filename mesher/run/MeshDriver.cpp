@@ -1,5 +1,6 @@
 #include "run/MeshDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -162,6 +163,64 @@ bool ADD_MESH_PART(Mesher& m) {
 }
 
 namespace {
+
+// A pole node held by one element of the surface spans the whole collapsed side with
+// it: a quad (pole, x, q, y) or a triangle (pole, x, y) from one loop neighbour over the
+// pole to the other.  Split across x-y (or, for the triangle, as it is) the surface puts
+// a chord across the tip that a neighbour sharing the tip puts there too, and the two
+// surfaces meet along it.  The quad is split from the pole instead; the triangle trades
+// its chord with the element across it.  The surface then ends at the pole with its own
+// elements, each from the pole to a node on the surface.  Elements from firstElem on;
+// the number of pole elements changed, or -1 when the element table is full.
+int openPoleChords(Mesher& m, const std::vector<int>& poles, int firstElem) {
+  int changed = 0;
+  for (int pole : poles) {
+    int only = 0, count = 0;
+    for (int e = firstElem; e <= m.ctl.NELEM; ++e) {
+      if (m.nod.ELM[e].lbl == 0) continue;
+      const int n = std::min(ELM7_NNOD(m.nod.ELMDSC[e]), 8);
+      for (int k = 0; k < n; ++k)
+        if (m.nod.ELM[e].n[k] == pole) ++count, only = e;
+    }
+    int nnod = 0, part = 0, kind = 0;
+    ELM_INFO(m, only, nnod, part, kind);
+    if (count != 1 || (nnod != 3 && nnod != 4)) continue;
+    const int* t = m.nod.ELM[only].n;
+    int at = 0;
+    while (t[at] != pole) ++at;
+    const int x = t[(at + 1) % nnod], y = t[(at + nnod - 1) % nnod];
+    if (nnod == 4) {
+      const int q = t[(at + 2) % 4];
+      const int first[3] = {pole, x, q}, second[3] = {pole, q, y};
+      int status = 0;
+      ADD_ELM_CHK(m, second, kind, part, 3, 0, status);
+      if (status != 0) return -1;
+      SET_ELM(m, first, only, 4, 3, part, kind, 0);
+      ++changed;
+      continue;
+    }
+    // The element across the chord runs it from y to x: a triangle (y, x, q) gives
+    // (pole, x, q) and (pole, q, y); a quad (y, x, q, r) gives (pole, x, q) and
+    // (pole, q, r, y).
+    for (int e = firstElem; e <= m.ctl.NELEM; ++e) {
+      int n = 0, pe = 0, ke = 0;
+      ELM_INFO(m, e, n, pe, ke);
+      if (e == only || (n != 3 && n != 4)) continue;
+      const int* w = m.nod.ELM[e].n;
+      int k = 0;
+      while (k < n && !(w[k] == y && w[(k + 1) % n] == x)) ++k;
+      if (k == n) continue;
+      const int q = w[(k + 2) % n], r = n == 4 ? w[(k + 3) % n] : 0;
+      if (q == pole || r == pole) break;
+      const int first[3] = {pole, x, q}, second[4] = {pole, q, n == 4 ? r : y, y};
+      SET_ELM(m, first, only, 3, 3, part, kind, 0);
+      SET_ELM(m, second, e, n, n, pe, ke, 0);
+      ++changed;
+      break;
+    }
+  }
+  return changed;
+}
 
 // Size checks of the start; false with a status when the run cannot go on.
 bool sizeChecks(Mesher& m, int nsel, int& status) {
@@ -332,8 +391,15 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       continue;
     }
     // A loop node at a pole sits between its neighbours on the collapsed side.
-    if (PLACE_POLES(m, ns, ids.data(), bu.data(), bv.data(), loopEnd.data(), nloops, 1e-3f * c.ESIZE) > 0)
-      for (int k = 1; k <= nlist; ++k) m.uv.UBND[k] = bu[k], m.uv.VBND[k] = bv[k];
+    std::vector<int> poles;
+    {
+      const std::vector<float> u0(bu.begin(), bu.begin() + nlist + 1), v0(bv.begin(), bv.begin() + nlist + 1);
+      if (PLACE_POLES(m, ns, ids.data(), bu.data(), bv.data(), loopEnd.data(), nloops, 1e-3f * c.ESIZE) > 0)
+        for (int k = 1; k <= nlist; ++k) {
+          if (bu[k] != u0[k] || bv[k] != v0[k]) poles.push_back(ids[k]);
+          m.uv.UBND[k] = bu[k], m.uv.VBND[k] = bv[k];
+        }
+    }
     float sizes[4] = {c.ESIZE, c.ESIZE, c.ESIZE, c.ESIZE};
     int st = 0, word15 = single;
 
@@ -353,6 +419,8 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       if (!parts.surfaceCovered(m, ns, e1 + 1)) {
         MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
         st = 1;
+      } else if (!poles.empty() && openPoleChords(m, poles, e1 + 1) < 0) {
+        st = 3;
       }
     }
     if (st != 0) {

@@ -2,7 +2,7 @@
 // given twice, rational surfaces with negative weights or weights of both signs,
 // neighbours parameterised against each other, coincident surfaces that are not the same
 // record and three surfaces on one edge (in the alternative route the third one meets it
-// by position only); two planes sharing an arc given coarse on one of them (gaps between
+// by position only); a cone of two halves sharing the tip; two planes sharing an arc given coarse on one of them (gaps between
 // them); and a three-sided wire and cones closed by their bottoms, whose sharp edges are
 // no fold.  Each row: the
 // exit status, the lines in "velt.msg", and a written mesh that the test checker finds
@@ -127,6 +127,38 @@ double frustumWithBottomArea(double alpha) {
   return M_PI * (R + r) * std::hypot(H, R - r) + M_PI * R * R;
 }
 
+// A cone of radius 30 and height 50 (tip up) as two rational surfaces of half a turn
+// each, the tip their collapsed side v = 1; each loop runs along the rim, then to the
+// tip (given once in space) and back down the seam.
+std::vector<LinSurface> coneOfTwoHalves() {
+  const double R = 30, H = 50, w = std::sqrt(0.5);
+  std::vector<LinSurface> out;
+  for (int half = 0; half < 2; ++half) {
+    const double sy = half == 0 ? 1 : -1;
+    LinSurface c;
+    c.id = half + 1;
+    c.k1 = 4, c.k2 = 1, c.m1 = 2, c.m2 = 1, c.kind = 11;
+    c.uknots = {0, 0, 0, 0.5, 0.5, 1, 1, 1};
+    c.vknots = {0, 0, 1, 1};
+    c.weights = {1, w, 1, w, 1, 1, w, 1, w, 1};
+    c.cps = {{R, 0, 0}, {R, sy * R, 0}, {0, sy * R, 0}, {-R, sy * R, 0}, {-R, 0, 0}};
+    for (int k = 0; k < 5; ++k) c.cps.push_back({0, 0, H});
+    const int n = 60;
+    std::vector<P> l3, luv;
+    for (int i = 0; i <= n; ++i) {
+      l3.push_back({R * std::cos(M_PI * i / n), sy * R * std::sin(M_PI * i / n), 0});
+      luv.push_back({double(i) / n, 0, 0});
+    }
+    l3.insert(l3.end(), {{0, 0, H}, {R, 0, 0}});
+    luv.insert(luv.end(), {{1, 1, 0}, {0, 1, 0}, {0, 0, 0}});
+    c.pcf = 1;
+    c.lines = {l3, luv};
+    out.push_back(c);
+  }
+  return out;
+}
+const double kConeArea = M_PI * 30 * std::hypot(30.0, 50.0);
+
 // Two trimmed planes on one 40 x 40 square at z = 0 sharing an arc from (20, 0) to
 // (20, 40) that bulges 8 to the right: the left plane gives it as 64 chords, the right
 // one as `coarse` chords, so nodes placed on the fine arc lie off the coarse one.
@@ -203,6 +235,10 @@ std::vector<Row> rows() {
         "SURFACE     2:     7 GAPS AT SHARED EDGES WITH SURFACE     1", " SURFACES NOT MESHED:           2"},
        400},
       {"wire_of_three_sides", lin(wire()), false, 0, {}, wireArea(), true},
+      // Each half ends at the shared tip with its own elements: no chord across the tip
+      // that both halves use.
+      {"cone_of_two_halves_sharing_the_tip", lin(coneOfTwoHalves()), false, 0, {}, kConeArea},
+      {"cone_of_two_halves_sharing_the_tip_alt", lin(coneOfTwoHalves()), true, 0, {}, kConeArea},
       // Wall and bottom of a closed cone meeting at 70 down to 20 degrees: a sharp edge, no fold.
       {"cone_wall_at_70_degrees_to_its_bottom", lin(frustumWithBottom(20)), false, 0, {}, frustumWithBottomArea(20), true},
       {"cone_wall_at_60_degrees_to_its_bottom", lin(frustumWithBottom(30)), false, 0, {}, frustumWithBottomArea(30), true},
