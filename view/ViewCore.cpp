@@ -314,6 +314,7 @@ void ViewCore::DrawModel(bool exportFlag)
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
     DrawResultLines(exportFlag);
+    if (lassoOn_ && !exportFlag && FldLassoActive()) DrawLasso();
     if (renderer && settings.displayType == kTypeContour)
         renderer->DrawLegend(gl_, model->m_results, &legend_, settings, {viewport_.x, viewport_.y, viewport_.width,
                              viewport_.height}, exportFlag, fonts_.Font(exportFlag));

@@ -257,3 +257,66 @@ void PartModel::GetNodeStrainsInRect(std::vector<std::array<float, 2>>& strains)
             strains.push_back({v[1], v[2]});
         }
 }
+
+namespace {
+
+// Inside the closed polygon of n window points (x, y pairs) by the even-odd
+// rule, a point on an edge counting as inside.
+bool InPolygon(int px, int py, const std::vector<int>& polygon)
+{
+    const std::size_t n = polygon.size() / 2;
+    bool inside = false;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const long long xi = polygon[2 * i], yi = polygon[2 * i + 1];
+        const long long xj = polygon[2 * j], yj = polygon[2 * j + 1];
+        const long long cross = (xj - xi) * (py - yi) - (yj - yi) * (px - xi);
+        if (cross == 0 && px >= std::min(xi, xj) && px <= std::max(xi, xj) && py >= std::min(yi, yj) &&
+            py <= std::max(yi, yj))
+            return true;
+        if ((yi > py) != (yj > py)) {
+            // The edge's x at height py, compared without division.
+            const long long lhs = (px - xi) * (yj - yi);
+            const long long rhs = (xj - xi) * (py - yi);
+            if (yj > yi ? lhs < rhs : lhs > rhs) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+}  // namespace
+
+int PartModel::SelectFldRegion(const std::vector<int>& polygon)
+{
+    ClearFldRegion();
+    if (!m_mesh || polygon.size() < 6) return 0;
+    std::array<int, 4> box{polygon[0], polygon[1], polygon[0], polygon[1]};
+    for (std::size_t i = 0; i + 1 < polygon.size(); i += 2) {
+        box[0] = std::min(box[0], polygon[i]);
+        box[1] = std::min(box[1], polygon[i + 1]);
+        box[2] = std::max(box[2], polygon[i]);
+        box[3] = std::max(box[3], polygon[i + 1]);
+    }
+    m_fldRect = box;
+    for (int i = 1; i <= m_mesh->GetNodeCount(); ++i) {
+        const int* w = m_mesh->GetNodeWindow(i);
+        if (InRect(w, m_fldRect) && InPolygon(w[0], w[1], polygon)) m_fldNodes.push_back(i);
+    }
+    return static_cast<int>(m_fldNodes.size());
+}
+
+void PartModel::ClearFldRegion()
+{
+    m_fldNodes.clear();
+    m_fldRect = {0, 0, 0, 0};
+}
+
+void PartModel::GetFldRegionStrains(std::vector<std::array<float, 2>>& strains) const
+{
+    strains.clear();
+    if (!m_results) return;
+    for (const int i : m_fldNodes)
+        if (i >= 1 && static_cast<std::size_t>(i) <= m_results->nodes.size()) {
+            const float* v = m_results->nodes[static_cast<std::size_t>(i) - 1]->values.values.data();
+            strains.push_back({v[1], v[2]});
+        }
+}

@@ -9,6 +9,7 @@
 #include "QZVMaterial.h"
 #include "ResultData.h"
 
+#include <array>
 #include <exception>
 
 namespace {
@@ -59,7 +60,16 @@ void CDrevantoDoc::FillFldData(QZVFLDData& data, const QZVMaterial& material)
             points.emplace_back(node->values.values[1], node->values.values[2]);
     }
     data.SetElementPoints(std::move(points));
-    data.SetSelectedPoints({});
+    // The selected points: the nodes of the region the lasso chose.
+    std::vector<QZVFLDData::Point> selected;
+    if (m_partModel) {
+        std::vector<std::array<float, 2>> strains;
+        m_partModel->GetFldRegionStrains(strains);
+        selected.reserve(strains.size());
+        for (const auto& s : strains)
+            selected.emplace_back(s[0], s[1]);
+    }
+    data.SetSelectedPoints(std::move(selected));
 
     const double maxMajor = data.m_maxMajor, minMajor = data.m_minMajor;
     const double maxMinor = data.m_maxMinor, minMinor = data.m_minMinor;

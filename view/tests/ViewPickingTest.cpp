@@ -6,11 +6,18 @@
 #include "DocTestAccess.h"
 #include "KernelAdapters.h"
 #include "MeshRenderer.h"
+#include "ModelPoint.h"
+#include "QZVFLDData.h"
+#include "RunProgram.h"
 #include "ReportData.h"
 #include "ResultData.h"
+#include "SurfaceModel.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 using namespace view;
 
@@ -199,4 +206,104 @@ TEST(ViewPicking, VectorDisplaysOverTheResults)
         EXPECT_EQ(red, c.redLine) << c.drawIn << c.strains;
         EXPECT_EQ(strain, c.strainLine) << c.drawIn << c.strains;
     }
+}
+
+// The example cup solved by the real solver, its major strain shown from the
+// top: with the forming-limit lasso on, clicks around a window rectangle and
+// a double click choose the region, and the forming-limit data's selected
+// points are exactly the strains of the nodes inside it.
+TEST(ViewPicking, LassoOverTheResultsChoosesTheFormingLimitPoints)
+{
+    namespace fs = std::filesystem;
+    PlateDocument plate;
+    CDrevantoDoc& doc = *plate.doc;
+    const fs::path project = plate.dir.path() / "project";
+    fs::create_directories(project / "Temp");
+    fs::copy_file(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi", project / "cup.zvi");
+    testsupport::RunOptions in;
+    in.workDir = project;
+    const auto solved = testsupport::runProgram({testsupport::programPath("kolvex").string(), "-pzvi",
+                                                 (project / "cup.zvi").string(), "-sd", (project / "Temp").string()},
+                                                in);
+    ASSERT_TRUE(solved.ok()) << solved.describe();
+    ASSERT_EQ(doc.OpenModel(project / "cup.zvi"), 0);
+    ASSERT_EQ(doc.LoadResults(), 0);
+    ASSERT_EQ(doc.ShowResult(2), 0);
+    HeadlessView view(doc, kW, kH);
+    ASSERT_TRUE(view.Valid()) << view.Error();
+    ViewCore& core = view.Core();
+    core.ShowStandardView(4);
+    view.Paint();
+
+    doc.SetFldLasso(true);
+    // A rectangle over the cup's middle, y from the top as the window gives it.
+    const int left = 330, right = 470, top = 230, bottom = 350;
+    const int corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    for (const auto& c : corners) {
+        core.OnLButtonDown(c[0], c[1], false);
+        core.OnLButtonUp(c[0], c[1]);
+        view.Paint();
+    }
+    EXPECT_TRUE(core.LassoOn());
+    EXPECT_EQ(core.Lasso().count, 8);
+    core.OnLButtonDblClk(left, bottom);
+    view.Paint();
+    EXPECT_FALSE(core.LassoOn());
+
+    // The nodes of the part mesh whose window position (y from the bottom) lies in the rectangle.
+    const PartModel& model = *doc.m_partModel;
+    const DisplayMesh& mesh = *model.m_mesh;
+    std::vector<QZVFLDData::Point> expected;
+    for (int i = 1; i <= mesh.GetNodeCount(); ++i) {
+        const int* w = mesh.GetNodeWindow(i);
+        if (w[0] >= left && w[0] <= right && w[1] >= kH - bottom && w[1] <= kH - top) {
+            const auto& v = model.m_results->nodes[static_cast<std::size_t>(i) - 1]->values.values;
+            expected.emplace_back(v[1], v[2]);
+        }
+    }
+    ASSERT_GT(expected.size(), 0u);
+    ASSERT_LT(expected.size(), static_cast<std::size_t>(mesh.GetNodeCount()));
+    EXPECT_EQ(model.GetFldRegionNodes().size(), expected.size());
+    EXPECT_EQ(plate.ui.prompts[0],
+              std::to_string(expected.size()) + " Knoten für das Grenzformänderungsdiagramm gewählt.");
+
+    ASSERT_TRUE(doc.BuildFldData());
+    ASSERT_FALSE(doc.m_fldData.empty());
+    EXPECT_EQ(doc.m_fldData[0]->m_selectedPoints, expected);
+    EXPECT_EQ(doc.m_fldData[0]->m_elementPoints.size(), model.m_results->nodes.size());
+
+    // Switched on again, the lasso starts afresh and the region is forgotten.
+    doc.SetFldLasso(true);
+    ASSERT_TRUE(doc.BuildFldData());
+    EXPECT_TRUE(doc.m_fldData[0]->m_selectedPoints.empty());
+}
+
+// A lasso of the points tool that takes points is followed like a click's
+// pick: the tool's next prompt.
+TEST(ViewPicking, LassoThatTakesPointsShowsTheToolsNextPrompt)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    PartModel& model = *doc.m_partModel;
+    model.m_geometry = new SurfaceModel;
+    for (const double x : {20.0, 30.0}) {
+        auto* p = new ModelPoint;
+        p->x = x;
+        p->y = 50.0;
+        surface_model_append_point(p, model.m_geometry);
+    }
+    doc.m_geometryPanel = 1;
+    doc.m_polygonSelection = 1;
+    doc.SetSelectionMode(0);
+    doc.SetPickKind(10);
+    s.plate.ui.prompts[0].clear();
+    // Round both points: model (10..40, 40..60) at columns 200..350, rows 250..350.
+    for (const auto& p : {std::array<int, 2>{200, 250}, {350, 250}, {350, 350}, {200, 350}}) {
+        s.Click(p[0], p[1]);
+        s.view.Core().OnMouseMove(p[0], p[1] + 1);
+    }
+    s.view.Core().OnLButtonDblClk(200, 350);
+    s.view.Paint();
+    EXPECT_EQ(doc.GetSelectedPointCount(), 2);
+    EXPECT_EQ(s.plate.ui.prompts[0], "Picken Sie den nächsten Punkt zum Löschen.");
 }
