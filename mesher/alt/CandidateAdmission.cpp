@@ -159,33 +159,45 @@ int frontCrosses(const FrontApexContext& c, const FrontSegmentData& s, const Ape
       if (S2->node == c.pole) q1 = q0;
     }
     const bool segInterior = interior(S1) || interior(S2);
-    bool uvSpace = !plane.ok || (triangleInterior && interior(S1) && interior(S2));
-    if (!uvSpace) {
-      float ns[3];
-      int err = 0;
-      get_surface_unit_normal(*c.h->shape, c.h->net, c.h->bin, 0.5 * (q.x0 + q.x1), 0.5 * (q.y0 + q.y1),
-                              ns, err, 0.002f);
-      uvSpace = err == 0 && v3::dot(ns, plane.n) <= 0.3f;
-    }
-    if (uvSpace) {
+    // The segment against the triangle in (u, v).
+    const auto crossesInUv = [&] {
       if (segment_box_overlap(tri.lo[0], tri.hi[0], tri.lo[1], tri.hi[1], q.x1 - q.x0, q.y1 - q.y0, q.x1,
                               q.y1, q.x0, q.y0, 0.001) == 0)
-        continue;
+        return 0;
       for (const Seg2& e : uvEdge)
-        if (crossesUv(e, q) == 1) result = 1;
-      if (result == 0 && (tri.contains(q.x0, q.y0) == 1 || tri.contains(q.x1, q.y1) == 1)) result = 1;
+        if (crossesUv(e, q) == 1) return 1;
+      return tri.contains(q.x0, q.y0) == 1 || tri.contains(q.x1, q.y1) == 1 ? 1 : 0;
+    };
+    // The segment against the triangle in the local plane.
+    const auto crossesInPlane = [&] {
+      Seg2 qp;
+      plane.coordinates(c.coordinates(S1->node), qp.x0, qp.y0);
+      plane.coordinates(c.coordinates(S2->node), qp.x1, qp.y1);
+      for (int k = 0; k < 3; ++k) {
+        if (edgeUvFirst[k] && segInterior && crossesUv(uvEdge[k], q) == 1) return 1;
+        if (edgeCrosses(planeEdge[k], qp, 0.005, 0.0001, 0.001, 0.0005) == 1) return 1;
+      }
+      return point_in_triangle_2d(qp.x0, qp.y0, pa[0], pa[1], pb[0], pb[1], px[0], px[1]) == 1 ||
+                     point_in_triangle_2d(qp.x1, qp.y1, pa[0], pa[1], pb[0], pb[1], px[0], px[1]) == 1
+                 ? 1
+                 : 0;
+    };
+    if (!plane.ok || (triangleInterior && interior(S1) && interior(S2))) {
+      result = crossesInUv();
       continue;
     }
-    Seg2 qp;
-    plane.coordinates(c.coordinates(S1->node), qp.x0, qp.y0);
-    plane.coordinates(c.coordinates(S2->node), qp.x1, qp.y1);
-    for (int k = 0; k < 3 && result == 0; ++k) {
-      if (edgeUvFirst[k] && segInterior && crossesUv(uvEdge[k], q) == 1) result = 1;
-      else if (edgeCrosses(planeEdge[k], qp, 0.005, 0.0001, 0.001, 0.0005) == 1) result = 1;
+    // The surface normal under the segment chooses the space; it is looked up only when
+    // the two spaces disagree, since evaluating it costs more than both tests.
+    const int inUv = crossesInUv(), inPlane = crossesInPlane();
+    if (inUv == inPlane) {
+      result = inUv;
+      continue;
     }
-    if (result == 0 && (point_in_triangle_2d(qp.x0, qp.y0, pa[0], pa[1], pb[0], pb[1], px[0], px[1]) == 1 ||
-                        point_in_triangle_2d(qp.x1, qp.y1, pa[0], pa[1], pb[0], pb[1], px[0], px[1]) == 1))
-      result = 1;
+    float ns[3];
+    int err = 0;
+    get_surface_unit_normal(*c.h->shape, c.h->net, c.h->bin, 0.5 * (q.x0 + q.x1), 0.5 * (q.y0 + q.y1),
+                            ns, err, 0.002f);
+    result = err == 0 && v3::dot(ns, plane.n) <= 0.3f ? inUv : inPlane;
   }
   free_value_list(found);
   return result;

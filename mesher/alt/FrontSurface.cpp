@@ -147,9 +147,12 @@ void mean_metric_length(const float* start, const float* end, double ua, double 
 
 void surf_length_of_param_segment(const SurfaceHandles& h, int startFlag, int endFlag,
                                   const double* startMetric, const double* endMetric, double ua,
-                                  double va, double ub, double vb, float& length, double tol) {
+                                  double va, double ub, double vb, float& length, double tol,
+                                  double enough) {
   // The halves are walked first before second, as a recursion would, on an explicit
   // stack.  Only the pieces' sum is wanted, so every piece counts and none is kept.
+  // Pieces are never negative, so once the sum (as the float it is given back as) passes
+  // `enough`, the rest cannot bring it back and the walk stops there.
   int pieces = 0;
   double total = 0;
   if (tol >= 0.0001) {
@@ -160,7 +163,7 @@ void surf_length_of_param_segment(const SurfaceHandles& h, int startFlag, int en
       if (endFlag == 1) top.endMetric[k] = static_cast<float>(endMetric[k]);
     }
     stack.push_back(top);
-    while (!stack.empty()) {
+    while (!stack.empty() && !(static_cast<float>(total) > enough)) {
       const Stretch s = stack.back();
       stack.pop_back();
       const double mu = 0.5 * (s.ua + s.ub), mv = 0.5 * (s.va + s.vb);

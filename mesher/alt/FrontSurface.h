@@ -4,6 +4,8 @@
 // projection of a 3-D point onto the surface and the side test of a triangle.
 #pragma once
 
+#include <limits>
+
 #include "alt/SurfaceHandles.h"
 
 namespace pellum::alt {
@@ -25,10 +27,14 @@ void metric_length(float E, float F, float G, double ua, double va, double ub, d
 void mean_metric_length(const float* start, const float* end, double ua, double va, double ub,
                         double vb, float& length, int& error);
 // The length of S(ua + s (ub - ua), va + s (vb - va)), s in 0..1, from pieces no longer
-// than about tol; the metrics at the ends are used where their flags are 1.
+// than about tol; the metrics at the ends are used where their flags are 1.  A caller that
+// only needs to know whether the length exceeds some value passes it as `enough`: the
+// measuring stops once the length is past it, and the length given is then some value
+// above `enough` (at most the full length).
 void surf_length_of_param_segment(const SurfaceHandles& h, int startFlag, int endFlag,
                                   const double* startMetric, const double* endMetric, double ua,
-                                  double va, double ub, double vb, float& length, double tol);
+                                  double va, double ub, double vb, float& length, double tol,
+                                  double enough = std::numeric_limits<double>::infinity());
 // The surface point nearest to P from (u0, v0) and its point there; error is always 0.
 void project_point_to_surface(const SurfaceHandles& h, const float* P, double u0, double v0,
                               const float* start, float* point, float& u, float& v, int& error);

@@ -162,9 +162,12 @@ void ideal_point_param(const SurfaceHandles& h, double g, const ElemNode* a, con
   const double step = std::max(0.33 * g, 0.1);
   double ma[3], mb[3];
   nodeMetric(a, ma), nodeMetric(b, mb);
+  // Past this length the height is 1.1 x g whatever the length is (a little margin over
+  // the exact bound keeps the rounding out of it).
+  const double enough = std::max((1.1 * g / 0.866025 - 0.7 * size) / 0.3, 0.0001) * 1.001 + 0.001;
   float I = 0;
   surf_length_of_param_segment(h, a->geometry == 1 ? 1 : 0, b->geometry == 1 ? 1 : 0, ma, mb,
-                               a->u, a->v, b->u, b->v, I, step);
+                               a->u, a->v, b->u, b->v, I, step, enough);
   if (I < 0.0001f) return;
   height = std::min(0.866025 * (0.7 * size + 0.3 * I), 1.1 * g);
   const double du = b->u - uM, dv = b->v - vM;
@@ -272,7 +275,7 @@ int offset_point_near_segment(const SurfaceHandles& h, const NodeCoordinates& xy
     nodeMetric(n, mn);
     float len = 0;
     surf_length_of_param_segment(h, oFlag, n->geometry == 1 ? 1 : 0, mo, mn, o.u, o.v, n->u,
-                                 n->v, len, step);
+                                 n->v, len, step, d);
     return len <= d ? 1 : 0;
   };
   const float* pa = xyz(a->node);
@@ -294,7 +297,7 @@ int offset_point_near_segment(const SurfaceHandles& h, const NodeCoordinates& xy
   surf_metric_at(h, uf, vf, E, F, G, err);
   const double mf[3] = {E, F, G};
   float surf = 0;
-  surf_length_of_param_segment(h, oFlag, err == 0 ? 1 : 0, mo, mf, o.u, o.v, uf, vf, surf, step);
+  surf_length_of_param_segment(h, oFlag, err == 0 ? 1 : 0, mo, mf, o.u, o.v, uf, vf, surf, step, d);
   return surf <= d ? 1 : 0;
 }
 

@@ -51,6 +51,15 @@ TEST(FrontSurface, LengthsAndNormalOnACylinder) {
   // With a tolerance so fine that the piece store fills, the whole arc still counts.
   surf_length_of_param_segment(h, 0, 0, nullptr, nullptr, 0, 0.5, 1, 0.5, L, 0.0001);
   EXPECT_NEAR(L, M_PI * R / 2, 0.01);
+  // Wanted only up to a bound, the arc is measured until the bound is passed: pieces
+  // stay below the tolerance, so the length stops within one piece past it.
+  for (const double tol : {0.05, 0.0001}) {
+    surf_length_of_param_segment(h, 0, 0, nullptr, nullptr, 0, 0.5, 1, 0.5, L, tol, 5.0);
+    EXPECT_GT(L, 5.0f) << tol;
+    EXPECT_LT(L, 5.0f + 0.05f) << tol;
+  }
+  surf_length_of_param_segment(h, 0, 0, nullptr, nullptr, 0, 0.5, 1, 0.5, L, 0.05, 100.0);
+  EXPECT_NEAR(L, M_PI * R / 2, 0.01);
   float S[3], Su[3], Sv[3], N[3];
   int err = -1, status = -1;
   surf_point_and_derivs(h, 0.5, 0.5, S, Su, Sv, err);
