@@ -373,6 +373,7 @@ bool Generation::neighbours(SurfBdySegmentTree& tree) {
             free_value_list(candidates);
             if (status > 0) {
               std::printf("separation_error_flag = %d\n", status);
+              if (status == 2) delete e;  // already out of the chain, in pieces
               return false;
             }
             e = current;

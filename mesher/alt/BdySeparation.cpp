@@ -353,7 +353,9 @@ void separate_boundary(int& edgeCount, int& pointCount, SurfBdyEdge*& chainHead,
   edgeKey(e, key);
   int terr = 0;
   tree.remove(key, splitNum, terr);
-  if (terr == 0) delete e;
+  // The split edge has left the chain and the table, so it is released even when the tree
+  // did not find it (its tree item then names an empty table entry, which searches skip).
+  delete e;
   current = last;
   releaseList();
 }

@@ -28,7 +28,8 @@ void nearest_chord_piece(int surf, const ChordSample& a, const ChordSample& b, i
 // Cuts the current edge at its edge separators into pieces with one mate each; the
 // pieces replace it in the chain (between prev and next), the edge table and the tree.
 // status 0 done, 1 when the separator search failed, 2 when the tree refused a piece.
-// On return current names the last piece.
+// On return current names the last piece.  The split edge is released here, except with
+// status 2: it has then left the chain and the table and is the caller's to release.
 void separate_boundary(int& edgeCount, int& pointCount, SurfBdyEdge*& chainHead,
                        SurfBdyEdge* prev, SurfBdyEdge*& current, SurfBdyEdge* next,
                        SamplePoint* samples, SurfBdySegmentTree& tree, EdgeTable& table,

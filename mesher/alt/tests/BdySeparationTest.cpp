@@ -1,6 +1,7 @@
 // Cutting boundary edges at their separators on a plane: a straight edge between two
 // mates, a cut at an existing point, a closed loop whose first and last pieces join, the
-// refusing tree; and a two-point edge refined on a circular cylinder.
+// refusing tree, a split edge the tree no longer holds; and a two-point edge refined on a
+// circular cylinder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -193,6 +194,26 @@ TEST(BdySeparation, NoSeparatorOnlyTheMateAndTheRefusingTree) {
             std::string::npos);
   EXPECT_EQ(c.head->mate, m1);  // the pieces stay in the chain
   delete c.e;                   // the split edge is left to the caller
+}
+
+TEST(BdySeparation, SplitEdgeMissingFromTheTreeIsReleased) {
+  // The tree never held the split edge (its key went stale): its removal fails with the
+  // tree's message, the cut still stands, and the split edge is released all the same
+  // (a sanitizer build reports it otherwise).
+  SeparationCase c(alongX(11));
+  const int m1 = c.mateAlong({{4.5f, 0, 0}, {0, 0, 0}});
+  const int m2 = c.mateAlong({{10, 0, 0}, {4.5f, 0, 0}});
+  const int split = c.e->edge_num;
+  int replaced = 0;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(c.separate(runsOf({{m1, 5}, {m2, 6}}), replaced), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("delete_surf_bdy_segment_from_tree: tree node not found"),
+            std::string::npos);
+  ASSERT_NE(c.head->next, nullptr);
+  EXPECT_EQ(c.head->mate, m1);
+  EXPECT_EQ(c.head->next->mate, m2);
+  EXPECT_EQ(c.fx.table->entries[static_cast<std::size_t>(split)].edge, nullptr);
+  EXPECT_EQ(treeIds(c.tree), (std::set<int>{c.head->edge_num, c.head->next->edge_num}));
 }
 
 TEST(BdySeparation, TwoPointEdgeRefinedOnACylinder) {
