@@ -2,6 +2,7 @@
 // the editor by class id and drives it on the X display: the host's material is
 // selected, the stress-strain curve is shown in the chart control, and both
 // dialogs close again; then the class's registration and unloading.
+#include "ScriptedSteps.h"
 #include "IMat_ATL.h"
 
 #include "ComPtr.h"
@@ -79,33 +80,6 @@ void Click(QWidget* window, int id)
     QTimer::singleShot(0, button, &QAbstractButton::click);
 }
 
-// Runs the steps one after the other whenever the previous one is done (a step
-// returns false to be asked again); a watchdog closes every window after 30 s.
-class Script {
-public:
-    explicit Script(std::vector<std::function<bool()>> steps) : steps_(std::move(steps))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            if (next_ < steps_.size() && steps_[next_]())
-                ++next_;
-        });
-        poll_.start(50);
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                w->close();
-        });
-        watchdog_.start(30000);
-    }
-    bool Done() const { return next_ == steps_.size(); }
-
-private:
-    std::vector<std::function<bool()>> steps_;
-    std::size_t next_ = 0;
-    QTimer poll_;
-    QTimer watchdog_;
-};
-
 TEST(QuorselServer, EditorAndChartCreatedByClassId)
 {
     if (!NeedDisplay())
@@ -128,7 +102,7 @@ TEST(QuorselServer, EditorAndChartCreatedByClassId)
     QString name;
     int curvePixels = -1;
     bool chartShown = false;
-    Script script({
+    ScriptedSteps script({
         [&] {
             QWidget* editor = Window("Materials DB");
             auto edit = editor ? Control<QLineEdit>(editor, 1015) : nullptr;

@@ -2,6 +2,7 @@
 // editor on a machine where nothing was registered by hand: every starter file
 // reads back with its values, the material panel lists them and opens the
 // editor, and says so when the editor's server cannot be created.
+#include "ScriptedSteps.h"
 #include "CMaterialForm.h"
 #include "IMat_ATL.h"
 #include "MaterialFileRecord.h"
@@ -74,33 +75,6 @@ TEST(StarterMaterials, EveryFileReadsBackWithItsValuesInBothReaders)
     }
 }
 
-// Runs the steps one after the other, each when the previous one is done (a step
-// returns false to be asked again); a watchdog closes every window after 30 s.
-class Script {
-public:
-    explicit Script(std::vector<std::function<bool()>> steps) : steps_(std::move(steps))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            if (next_ < steps_.size() && steps_[next_]())
-                ++next_;
-        });
-        poll_.start(20);
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                w->close();
-        });
-        watchdog_.start(30000);
-    }
-    bool Done() const { return next_ == steps_.size(); }
-
-private:
-    std::vector<std::function<bool()>> steps_;
-    std::size_t next_ = 0;
-    QTimer poll_;
-    QTimer watchdog_;
-};
-
 template <class T>
 T* Control(QWidget* window, int id)
 {
@@ -148,7 +122,7 @@ TEST_F(FreshMachine, ThePanelListsTheStarterMaterialsAndOpensTheEditor)
     form->UpdateData(true);
     QStringList editorList;
     QString editorName;
-    Script script({
+    ScriptedSteps script({
         [&] {
             QWidget* editor = Window("Materials DB");
             auto* name = editor ? Control<QLineEdit>(editor, 1015) : nullptr;
