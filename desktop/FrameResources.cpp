@@ -105,6 +105,56 @@ void RegisterStrings()
     });
 }
 
+// The strings of the toolbar buttons' commands, "prompt\ntooltip": the status-bar
+// prompt while the pointer is over a button, and its tooltip. Where a command's only
+// text is its menu entry, both are that entry without its mnemonic and accelerator.
+void RegisterToolBarStrings()
+{
+    ui::StringTable::Instance().Add({
+        {kFileOpen, "Öffnen\nÖffnen"},
+        {kFileSave, "Speichern\nSpeichern"},
+        {kExportBlank, "Export Platine\nExport Platine"},
+        {kSavePicture, "Bild speichern\nBild speichern"},
+        {kPrintReport, "Bericht Drucken\nBericht Drucken"},
+        {kReportPreview, "Vorschau Bericht\nVorschau Bericht"},
+        {kUndo, "Rückgängig\nRückgängig"},
+        {kMaterial, "Material\nMaterial"},
+        {kGeometry, "Geometrie\nGeometrie"},
+        {kMesh, "Netz\nNetz"},
+        {kOrientation, "Orientierung\nOrientierung"},
+        {kProcessConditions, "Prozessbedingungen\nProzessbedingungen"},
+        {kPart, "Teil\nTeil"},
+        {kCutDropDown, "Rechteck\nRechteck"},
+        {kPartAndBlank, "Teil und Platine\nTeil und Platine"},
+        {kFormability, "Herstellbarkeit\nHerstellbarkeit"},
+        {kThinning, "Ausdünnung\nAusdünnung"},
+        {kThickness, "Dicke\nDicke"},
+        {kMajorStrain, "Hauptformänderung\nHauptformänderung"},
+        {kFormingZones, "Umformzonen\nUmformzonen"},
+        {kMoreResults, "weitere Ergebnisse...\nweitere Ergebnisse..."},
+        {kMeasureDistance, "Abstand\nAbstand"},
+        {kMeasureAngle, "Winkel\nWinkel"},
+        {kViewsDropDown, "vordefinierte Ansichten\nvordefinierte Ansichten"},
+        {kRotate, "Dynamisches Drehen um alle Achsen \nfreies Drehen"},
+        {kZoom, "dynamisch größer und kleiner Zoomen  \nZoom"},
+        {kPan, "Verschieben\nVerschieben"},
+        {kFit, "Anpassen\nAnpassen"},
+        {kShaded, "Schattiert\nSchattiert"},
+        {kHelp, "Hilfe\nHilfe"},
+        {32940, "abgeschrägter Zuschnitt\nabgeschrägter Zuschnitt"},
+        {32936, "Parallelogramm\nParallelogramm"},
+        {32939, "Trapez\nTrapez"},
+        {32937, "Winkelzuschnitt\nWinkelzuschnitt"},
+        {kViewFront, "Vorne\nVorne"},
+        {kViewBack, "Hinten\nHinten"},
+        {kViewLeft, "Links\nLinks"},
+        {kViewRight, "Rechts\nRechts"},
+        {kViewTop, "Oben\nOben"},
+        {kViewBottom, "Unten\nUnten"},
+        {kViewIso, "Isometrisch\nIsometrisch"},
+    });
+}
+
 }  // namespace
 
 const PanelInfo& Panel(int number)
@@ -125,6 +175,7 @@ void RegisterFrameResources()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterStrings();
+        RegisterToolBarStrings();
         RegisterToolBarPictures();
         ui::RegisterToolBarResource(kToolBarStandardRes, {kFileOpen, kFileSave, kExportBlank, kSavePicture, kPrintReport,
                                                           kReportPreview, 0, kUndo});

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace frameid;
 
@@ -319,4 +320,65 @@ TEST_F(FrameFixture, SplashSwitchedOffByTheCommandLineShowsNothing)
     EXPECT_EQ(BoxesWith(kStrSplashMissing), 0);
     EXPECT_EQ(SplashWindow::Current(), nullptr);
     SplashWindow::EnableSplashScreen(true);
+}
+
+TEST_F(FrameFixture, EveryToolBarButtonHasItsTooltipAndPromptFromTheStringTable)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    int buttons = 0;
+    for (ui::ToolBar* bar : std::vector<ui::ToolBar*>{frame.m_wndToolBarStandard, frame.m_wndToolBarInput,
+                                                      frame.m_wndToolBarResults, frame.m_wndToolBarTools}) {
+        ASSERT_NE(bar, nullptr);
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            if (bar->GetButtonStyle(i) & ui::TBSTYLE_SEP) {
+                EXPECT_TRUE(bar->ButtonToolTip(i).isEmpty());
+                continue;
+            }
+            ++buttons;
+            const int command = bar->GetItemID(i);
+            QString text;
+            ASSERT_TRUE(ui::TryLoadString(command, text)) << "no string for command " << command;
+            EXPECT_FALSE(bar->ButtonToolTip(i).isEmpty()) << command;
+            EXPECT_FALSE(bar->ButtonPrompt(i).isEmpty()) << command;
+            EXPECT_TRUE(text.contains(bar->ButtonToolTip(i))) << command;
+        }
+    }
+    EXPECT_EQ(buttons, 7 + 5 + 9 + 9);
+
+    // The prompt stands before the line break, the tooltip behind it.
+    struct Texts {
+        int command;
+        const char* prompt;
+        const char* tip;
+    };
+    const Texts texts[] = {{kZoom, "dynamisch größer und kleiner Zoomen", "Zoom"},
+                           {kRotate, "Dynamisches Drehen um alle Achsen", "freies Drehen"},
+                           {kFit, "Anpassen", "Anpassen"},
+                           {kFileOpen, "Öffnen", "Öffnen"},
+                           {kMeasureDistance, "Abstand", "Abstand"},
+                           {kUndo, "Rückgängig", "Rückgängig"}};
+    for (const Texts& t : texts) {
+        QString prompt, tip;
+        ui::CommandButtonTexts(t.command, prompt, tip);
+        EXPECT_EQ(prompt, QString::fromUtf8(t.prompt)) << t.command;
+        EXPECT_EQ(tip, QString::fromUtf8(t.tip)) << t.command;
+    }
+
+    // The pointer over a button: its prompt in the message pane, its tooltip shown; off
+    // the buttons the idle message comes back.
+    ui::ToolBar* tools = frame.m_wndToolBarTools;
+    const int zoom = tools->CommandToIndex(kZoom);
+    ASSERT_GE(zoom, 0);
+    tools->SetHotItem(zoom);
+    EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), QString::fromUtf8("dynamisch größer und kleiner Zoomen"));
+    tools->SetHotItem(-1);
+    EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), ui::LoadString(ui::AFX_IDS_IDLEMESSAGE));
+
+    QWidget* area = tools->ButtonArea();
+    const QPoint at = tools->GetItemRect(zoom).center();
+    QHelpEvent help(QEvent::ToolTip, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &help);
+    ASSERT_TRUE(uitest::RunUntil([] { return QToolTip::isVisible(); }, 60000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Zoom"));
 }

@@ -2,10 +2,13 @@
 
 #include "UiDocView.h"
 #include "UiMessageBox.h"
+#include "UiStringTable.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <map>
 
@@ -19,6 +22,18 @@ std::map<int, std::vector<int>>& ToolBarResources()
 }
 constexpr int kArrowWidth = 14;
 }  // namespace
+
+void CommandButtonTexts(int command, QString& prompt, QString& tip)
+{
+    prompt.clear();
+    tip.clear();
+    QString text;
+    if (command == 0 || !TryLoadString(command, text))
+        return;
+    const qsizetype cut = text.indexOf(QLatin1Char('\n'));
+    prompt = (cut < 0 ? text : text.left(cut)).trimmed();
+    tip = (cut < 0 ? text : text.mid(cut + 1)).trimmed();
+}
 
 void RegisterToolBarResource(int id, const std::vector<int>& commands) { ToolBarResources()[id] = commands; }
 
@@ -85,6 +100,22 @@ protected:
         update();
     }
     void leaveEvent(QEvent*) override { bar_->SetHotItem(-1); }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(e);
+            const int hit = bar_->HitTest(help->pos());
+            const QString tip = bar_->ButtonToolTip(hit);
+            if (tip.isEmpty()) {
+                QToolTip::hideText();
+                e->ignore();
+            } else {
+                QToolTip::showText(help->globalPos(), tip, this, bar_->GetItemRect(hit));
+            }
+            return true;
+        }
+        return QWidget::event(e);
+    }
     void mousePressEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::LeftButton)
@@ -220,10 +251,41 @@ void ToolBar::SetSizes(QSize button, QSize)
 
 void ToolBar::SetHotItem(int index)
 {
-    if (hot_ != index) {
-        hot_ = index;
-        strip_->update();
+    if (hot_ == index)
+        return;
+    hot_ = index;
+    strip_->update();
+    // The hot button's prompt stands in the frame's message pane; leaving the buttons
+    // brings back the idle message.
+    FrameWnd* frame = nullptr;
+    for (QWidget* w = parentWidget(); w && !frame; w = w->parentWidget())
+        frame = dynamic_cast<FrameWnd*>(w);
+    if (!frame)
+        return;
+    const QString prompt = ButtonPrompt(index);
+    if (!prompt.isEmpty()) {
+        promptShown_ = true;
+        frame->SetMessageText(prompt);
+    } else if (promptShown_) {
+        promptShown_ = false;
+        frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
     }
+}
+
+QString ToolBar::ButtonToolTip(int index) const
+{
+    QString prompt, tip;
+    if (index >= 0 && index < GetCount() && !(buttons_[index].style & TBSTYLE_SEP))
+        CommandButtonTexts(buttons_[index].command, prompt, tip);
+    return tip;
+}
+
+QString ToolBar::ButtonPrompt(int index) const
+{
+    QString prompt, tip;
+    if (index >= 0 && index < GetCount() && !(buttons_[index].style & TBSTYLE_SEP))
+        CommandButtonTexts(buttons_[index].command, prompt, tip);
+    return prompt;
 }
 
 QRect ToolBar::GetItemRect(int index) const

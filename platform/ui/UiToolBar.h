@@ -54,6 +54,11 @@ struct ToolButton {
     QPointer<QWidget> control;    // embedded in a separator with a command id
 };
 
+// The texts of a command's button from its string-table entry "prompt\ntooltip": the
+// status-bar prompt and the tooltip. An entry without a line break is both; a command
+// without an entry has neither (both empty).
+void CommandButtonTexts(int command, QString& prompt, QString& tip);
+
 // A toolbar resource: the commands of its buttons in order (0 = separator).
 void RegisterToolBarResource(int id, const std::vector<int>& commands);
 bool FindToolBarResource(int id, std::vector<int>& commands);
@@ -85,6 +90,9 @@ public:
     QRect GetItemRect(int index) const;
     int HitTest(QPoint point) const;
     int HotItem() const { return hot_; }
+    // The tooltip and status-bar prompt of a button (empty for separators).
+    QString ButtonToolTip(int index) const;
+    QString ButtonPrompt(int index) const;
     void SetHotItem(int index);
     bool IsVertical() const { return orientation() == Qt::Vertical; }
     void SetSizes(QSize button, QSize image);
@@ -135,6 +143,7 @@ private:
     int hot_ = -1;
     int pressed_ = -1;
     bool lastVertical_ = false;
+    bool promptShown_ = false;  // the hot button's prompt stands in the frame's message pane
 };
 
 }  // namespace ui
