@@ -28,7 +28,8 @@ public:
     int MonitorSolving(proc::ChildProcess& child);
     int Monitor(proc::ChildProcess& child, MonitorKind kind);
 
-    // The chunk parsers: update the current per cent.
+    // The chunk parsers: update the current per cent. The mesher's bar reaches 100 only
+    // with the end of the output ("finished").
     void ParseMeshLine(const char* chunk);
     void ParseTranslationLine(const char* chunk);
     void ParseSolverLine(const char* chunk);

@@ -113,6 +113,44 @@ TEST(RealPrograms, TranslatorMesherAndSolverOutputGiveThePerCents)
     EXPECT_EQ(MonitorPercent(solverOut, MonitorKind::Solving), 100);
 }
 
+TEST(RealPrograms, MesherBarReachesItsEndOnlyWithTheEndOfTheOutput)
+{
+    runtest::App();
+    testsupport::TempDir dir("meshbar");
+    fs::copy_file(kExamples / "square_cup.igs", dir / "square_cup.igs");
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    ASSERT_TRUE(runProgram({programPath("VELQUOR").string(), "-i", "square_cup.igs"}, in).ok());
+    const auto pellum = runProgram({programPath("pellum").string(), "-q", "-l", "square_cup.lin", "-v", "4,8,0.05"}, in);
+    ASSERT_TRUE(pellum.ok()) << pellum.describe();
+    const std::string out = pellum.out + pellum.err;
+
+    // The mesher flushes every line, so the monitor reads them one at a time: the edge
+    // nodes' series fills the first half, the meshing series the second, and the
+    // quality phase after it runs with the bar short of its end.
+    ProgressMonitor byLine("Progress", 50, 100, false, 0);
+    std::vector<int> percents;
+    bool qualityPhase = false;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        byLine.ParseMeshLine((line + "\n").c_str());
+        percents.push_back(byLine.CurrentPercent());
+        qualityPhase = qualityPhase || line.find("CHECKING AND IMPROVING MESH QUALITY") != std::string::npos;
+        EXPECT_LT(byLine.CurrentPercent(), 100) << line;
+    }
+    EXPECT_TRUE(qualityPhase);
+    EXPECT_EQ(Distinct(percents), (std::vector<int>{5, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
+    byLine.ParseMeshLine("finished");
+    EXPECT_EQ(byLine.CurrentPercent(), 100);
+
+    // The same output in the monitor's chunks of 80 bytes.
+    ProgressMonitor byChunk("Progress", 50, 100, false, 0);
+    for (std::size_t at = 0; at < out.size(); at += 80) {
+        byChunk.ParseMeshLine(out.substr(at, 80).c_str());
+        EXPECT_LT(byChunk.CurrentPercent(), 100) << "chunk at " << at;
+    }
+}
+
 // The binder's mesher and solver runs through the runner, with names that a shell
 // would take apart.
 TEST(RealPrograms, RunnerRunsMesherAndSolverOnOddNames)
