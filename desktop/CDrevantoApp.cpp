@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 using namespace frameid;
 
@@ -59,6 +61,10 @@ private:
 CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
     : ui::App(QString::fromUtf8(kEditionTitle)), arguments_(arguments), paths_(std::move(paths))
 {
+    // Without the translation file Qt's texts stay English.
+    qtTranslator_ = std::make_unique<QTranslator>();
+    if (qtTranslator_->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator_.get());
     RegisterFrameResources();
     RegisterCommands();
     // The classes of the document template.
@@ -81,6 +87,7 @@ CDrevantoApp::~CDrevantoApp()
 {
     if (&CurrentPanelHost() == panelHost_.get())
         InstallPanelHost(nullptr);
+    QCoreApplication::removeTranslator(qtTranslator_.get());
 }
 
 CDrevantoApp* CDrevantoApp::Get() { return dynamic_cast<CDrevantoApp*>(ui::App::Get()); }

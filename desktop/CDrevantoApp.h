@@ -14,6 +14,7 @@
 class CDrevantoDoc;
 class CMainFrame;
 class FramePanelHost;
+class QTranslator;
 
 class CDrevantoApp : public ui::App {
 public:
@@ -77,7 +78,13 @@ private:
     std::unique_ptr<QObject> keyFilter_;
     // The task panels' way to the frame, installed while the application lives.
     std::unique_ptr<FramePanelHost> panelHost_;
+    // Qt's own texts (standard buttons, file, folder and print dialogs) in
+    // German, installed while the application lives.
+    std::unique_ptr<QTranslator> qtTranslator_;
 };
+
+// The help page in the program folder, opened by the Help command.
+inline constexpr const char* kHelpFileName = "TORSANEADV.html";
 
 // The edition title of captions and the window title.
 inline constexpr const char* kEditionTitle = "TORSANE ADVANCED";

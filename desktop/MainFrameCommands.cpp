@@ -235,7 +235,7 @@ void CMainFrame::OnSmoothingOptions()
 
 void CMainFrame::OnHelp()
 {
-    const std::filesystem::path help = CDrevantoApp::GetProgramFolder() / "TORSANEADV.chm";
+    const std::filesystem::path help = CDrevantoApp::GetProgramFolder() / kHelpFileName;
     std::ifstream probe(help, std::ios::binary);
     if (!probe) {
         ui::AfxMessageBox(kStrHelpMissing, ui::MB_ICONERROR);

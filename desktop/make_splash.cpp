@@ -1,4 +1,5 @@
-// Draws the splash picture "splashscreen.bmp" of the program folder at build time.
+// Draws the splash picture of the program folder at build time into the file
+// given (the splash screen's "splashscreen.bmp" and the About box's "aboutsplash.bmp").
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>

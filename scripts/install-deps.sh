@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang-14 lld
-  qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev libqt6openglwidgets6
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libqt6opengl6-dev libqt6openglwidgets6
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libocct-data-exchange-dev libocct-modeling-algorithms-dev
   libocct-modeling-data-dev libocct-foundation-dev

@@ -15,7 +15,13 @@
 #include "ProcessMessageTarget.h"
 #include "UiControls.h"
 
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -221,29 +227,98 @@ TEST_F(FrameFixture, MissingHelpFileIsReported)
     EXPECT_EQ(BoxesWith(kStrHelpMissing), 1);
 }
 
-TEST_F(FrameFixture, AboutBoxShowsItsTextsAndOpensWithoutItsPicture)
+TEST_F(FrameFixture, HelpOpensTheGermanHelpPageOfTheProgramFolder)
+{
+    // The page the build puts beside the program.
+    const std::filesystem::path built = std::filesystem::path(DREVANTO_BIN_DIR) / kHelpFileName;
+    ASSERT_TRUE(std::filesystem::exists(built)) << built;
+    const std::filesystem::path help = dir.path() / "bin" / kHelpFileName;
+    std::filesystem::copy_file(built, help);
+    ASSERT_TRUE(Start());
+    // A browser stands in for the desktop's handler of local files.
+    QTextBrowser browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "setSource");
+    Frame().SendCommand(kHelp);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(BoxesWith(kStrHelpMissing), 0);
+    EXPECT_EQ(browser.source(), QUrl::fromLocalFile(QString::fromStdString(help.string())));
+    const QString page = browser.toPlainText();
+    EXPECT_TRUE(page.contains(QStringLiteral("Der Weg durch das Programm"))) << page.toStdString();
+    for (const char* step : {"Öffnen", "Netz", "Material", "Bedingungen", "Berechnen", "Ergebnisse", "Exporte"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(step))) << step;
+    // It names the folder of the example parts, and that folder holds them.
+    const QString examples = QStringLiteral(DREVANTO_SOURCE_DIR "/examples");
+    EXPECT_TRUE(page.contains(examples));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.igs"));
+}
+
+TEST_F(FrameFixture, QtsOwnTextsAreGerman)
 {
     ASSERT_TRUE(Start());
-    QString caption, text;
-    QColor corner;
-    bool bitmapShown = true;
+    // The standard buttons of message boxes and of the file, folder and print dialogs.
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Abbrechen"))
+        << "qtbase_de.qm in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
+        << " (scripts/install-deps.sh installs it)";
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove(u'&'), QStringLiteral("Speichern"));
+    EXPECT_EQ(QFileDialog::tr("Look in:"), QStringLiteral("Suchen in:"));
+    // The application takes its translator along when it goes.
+    app.reset();
+    EXPECT_EQ(QFileDialog::tr("Look in:"), QStringLiteral("Look in:"));
+}
+
+// Opens the About box; corner is the colour of the bitmap window's bottom-right
+// pixel and the first its top-left one.
+struct AboutBoxSeen {
     bool shown = false;
-    WhenShown<CAboutDialog>(shown, [&](CAboutDialog& about) {
-        caption = about.windowTitle();
-        text = about.GetDlgItemText(kAboutTextId);
+    QString caption, text;
+    QColor topLeft, corner;
+    bool barsShown = true;
+};
+
+static AboutBoxSeen OpenAboutBox(CMainFrame& frame)
+{
+    AboutBoxSeen seen;
+    WhenShown<CAboutDialog>(seen.shown, [&](CAboutDialog& about) {
+        seen.caption = about.windowTitle();
+        seen.text = about.GetDlgItemText(kAboutTextId);
         const view::CBitmapWnd& picture = *about.Picture();
         const QRect client = picture.ClientRect();
-        corner = picture.Memory().pixelColor(client.width() - 1, client.height() - 1);
-        bitmapShown = picture.HorizontalBar()->isVisible() || picture.VerticalBar()->isVisible();
+        seen.topLeft = picture.Memory().pixelColor(0, 0);
+        seen.corner = picture.Memory().pixelColor(client.width() - 1, client.height() - 1);
+        seen.barsShown = picture.HorizontalBar()->isVisible() || picture.VerticalBar()->isVisible();
         about.EndDialog(ui::IDOK);
     });
-    Frame().SendCommand(kAppAbout);
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(caption, QString::fromUtf8("Über TORSANE Advanced"));
-    EXPECT_EQ(text, QStringLiteral("Service Release 10.3"));
-    // No "aboutsplash.bmp" beside the test program: the bitmap window stays grey.
-    EXPECT_EQ(corner, QColor(128, 128, 128));
-    EXPECT_FALSE(bitmapShown);
+    frame.SendCommand(kAppAbout);
+    return seen;
+}
+
+TEST_F(FrameFixture, AboutBoxShowsItsTextsAndThePictureTheBuildDraws)
+{
+    const std::filesystem::path built = std::filesystem::path(DREVANTO_BIN_DIR) / "aboutsplash.bmp";
+    ASSERT_TRUE(std::filesystem::exists(built)) << built;
+    std::filesystem::copy_file(built, dir.path() / "bin" / "aboutsplash.bmp");
+    const QImage picture(QString::fromStdString(built.string()));
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_TRUE(Start());
+    const AboutBoxSeen seen = OpenAboutBox(Frame());
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.caption, QString::fromUtf8("Über TORSANE Advanced"));
+    EXPECT_EQ(seen.text, QStringLiteral("Service Release 10.3"));
+    // The picture fills the frame: its own pixels where "File not found." would stand.
+    EXPECT_EQ(seen.topLeft, picture.pixelColor(0, 0));
+    EXPECT_EQ(seen.corner, picture.pixelColor(picture.width() - 1, picture.height() - 1));
+    EXPECT_FALSE(seen.barsShown);
+}
+
+TEST_F(FrameFixture, AboutBoxOpensWithoutItsPicture)
+{
+    ASSERT_TRUE(Start());
+    const AboutBoxSeen seen = OpenAboutBox(Frame());
+    EXPECT_TRUE(seen.shown);
+    // No "aboutsplash.bmp" in the program folder: the bitmap window stays grey.
+    EXPECT_EQ(seen.corner, QColor(128, 128, 128));
+    EXPECT_FALSE(seen.barsShown);
 }
 
 TEST_F(FrameFixture, NarrowWindowPutsResultsAndToolsOnASecondRow)
