@@ -51,3 +51,18 @@ inline void MakeSmallResultPart(PartModel& model, bool withBlank)
         b.Set(1.5 * b.GetX(), 1.5 * b.GetY(), 0.0);
     }
 }
+
+// Results whose developed blank is the part mesh shrunk by the factor in x and y,
+// flat in z = 0 and drawn half a unit below the part.
+inline void MakeShrunkBlank(PartModel& model, float factor)
+{
+    model.m_results = new ResultData;
+    model.m_results->Build(*model.m_mesh);
+    for (auto& node : model.m_results->nodes) {
+        node->blank[0] = factor * node->part[0];
+        node->blank[1] = factor * node->part[1];
+        node->blank[2] = 0.0f;
+    }
+    model.m_results->lowestZ = 0.0f;
+    model.m_results->blankOffset = 0.5f;
+}

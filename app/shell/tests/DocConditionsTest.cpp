@@ -1,3 +1,4 @@
+#include "SmallResultPart.h"
 #include "ShellTestSupport.h"
 #include "DocTestAccess.h"
 
@@ -227,15 +228,7 @@ TEST(DocConditions, SectionLineOnTheBlankEditMoveAndUndo)
     PlateFixture x(false);
     PartModel& m = *x.doc.m_partModel;
     // The blank: the plate shrunk to 0.9 in x and y, drawn half a unit below it.
-    m.m_results = new ResultData;
-    m.m_results->Build(*m.m_mesh);
-    for (auto& node : m.m_results->nodes) {
-        node->blank[0] = 0.9f * node->part[0];
-        node->blank[1] = 0.9f * node->part[1];
-        node->blank[2] = 0.0f;
-    }
-    m.m_results->lowestZ = 0.0f;
-    m.m_results->blankOffset = 0.5f;
+    MakeShrunkBlank(m, 0.9f);
     const double level = m.GetBlankDisplayLevel();
     ASSERT_EQ(level, -0.5);
     auto* line = new Polyline;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // A 6 x 4 plate of inch squares with 0.8 mm mild steel; the sheets sit over
 // control 2030 (215 pixels wide) of the host.
 class ConditionFixture : public ::testing::Test {
@@ -60,6 +62,15 @@ protected:
     {
         host.reset();
         panelHost.reset();
+    }
+    // Seen from the top, model (x, y) lies at window (100 x, 100 y).
+    void LookFromTop()
+    {
+        ViewState& v = doc->m_viewState;
+        const double ortho[16] = {1.0 / 3.0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, -0.1, 0, -1, -1, 0, 1};
+        std::copy(ortho, ortho + 16, v.projection);
+        v.viewport[2] = 600;
+        v.viewport[3] = 400;
     }
     QZVProcessEntityList& Entities() { return *doc->m_partModel->GetEntities(); }
     // Types a text into a page's field and leaves it.

@@ -1,5 +1,6 @@
 // The section-line page's sides: lines are drawn on the part; on the developed
 // blank (and on part and blank) they are only shown, mapped from the part.
+#include "SmallResultPart.h"
 #include "ConditionFixture.h"
 
 #include "CQZVSectionLinePage.h"
@@ -18,24 +19,11 @@ protected:
     void SetUp() override
     {
         ConditionFixture::SetUp();
-        // Seen from the top, model (x, y) lies at window (100 x, 100 y).
-        ViewState& v = doc->m_viewState;
-        const double ortho[16] = {1.0 / 3.0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, -0.1, 0, -1, -1, 0, 1};
-        std::copy(ortho, ortho + 16, v.projection);
-        v.viewport[2] = 600;
-        v.viewport[3] = 400;
+        LookFromTop();
         ui.panel = 8;
         // A developed blank: the plate shrunk to 0.9 in x and y.
         PartModel& m = *doc->m_partModel;
-        m.m_results = new ResultData;
-        m.m_results->Build(*m.m_mesh);
-        for (auto& node : m.m_results->nodes) {
-            node->blank[0] = 0.9f * node->part[0];
-            node->blank[1] = 0.9f * node->part[1];
-            node->blank[2] = 0.0f;
-        }
-        m.m_results->lowestZ = 0.0f;
-        m.m_results->blankOffset = 0.5f;
+        MakeShrunkBlank(m, 0.9f);
         m.EnsureSectionLines();
         sheet = std::make_unique<CQZVSectionLineSheet>(kPlaceholder, 15, host.get());
         ASSERT_TRUE(sheet->Create(host.get()));

@@ -51,12 +51,7 @@ protected:
     void SetUp() override
     {
         ConditionFixture::SetUp();
-        // Seen from the top, model (x, y) lies at window (100 x, 100 y).
-        ViewState& v = doc->m_viewState;
-        const double ortho[16] = {1.0 / 3.0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, -0.1, 0, -1, -1, 0, 1};
-        std::copy(ortho, ortho + 16, v.projection);
-        v.viewport[2] = 600;
-        v.viewport[3] = 400;
+        LookFromTop();
         ui.panel = 5;
     }
     void TearDown() override
