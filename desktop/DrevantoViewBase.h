@@ -28,6 +28,8 @@ public:
     virtual void ToggleRotateMode() {}
     // 0 front, 1 back, 2 left, 3 right, 4 top, 5 bottom, 6 isometric.
     virtual void ShowPredefinedView(int) {}
+    // False while a standard view or a fit is still moving the camera.
+    virtual bool AnimationDone() const { return true; }
     virtual int ToggleShaded() { return 0; }
     // The colour dialog of the background colours, and their reset to the defaults.
     virtual void OnBackgroundColour() {}

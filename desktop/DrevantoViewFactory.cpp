@@ -45,6 +45,7 @@ public:
     bool InRotateMode() const override { return gl_ && gl_->Core().RotateMode(); }
     bool InDistanceMode() const override { return gl_ && gl_->Core().MeasuringDistance(); }
     bool InAngleMode() const override { return gl_ && gl_->Core().MeasuringAngle(); }
+    bool AnimationDone() const override { return !gl_ || gl_->Core().AnimationDone(); }
     void EndMeasuring() override { if (auto* c = Core()) c->EndMeasuring(); }
     void FitView() override { if (auto* c = Core()) c->OnFitView(); }
     // A newly opened model: the standard views and the fit follow at the next

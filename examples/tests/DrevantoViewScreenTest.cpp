@@ -15,10 +15,9 @@
 
 namespace {
 
-void RunFor(int milliseconds)
-{
-    uitest::RunUntil([] { return false; }, milliseconds);
-}
+// Generous: a loaded machine draws slowly; the waits end when their
+// condition holds.
+constexpr int kLimitMs = 60000;
 
 // Pixels that stand out from their row's background (the gradient is the same
 // along a row): their count and the number of rows holding any.
@@ -51,6 +50,11 @@ QImage Grab(QWidget& view)
     return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+bool ShowsPart(const PartPixels& part, int height)
+{
+    return part.rows > height / 4 && part.pixels > 2000;
+}
+
 }  // namespace
 
 TEST(DrevantoViewScreenTest, TheViewShowsThePartAndFollowsTheViewCommands)
@@ -60,12 +64,18 @@ TEST(DrevantoViewScreenTest, TheViewShowsThePartAndFollowsTheViewCommands)
     frametest::DeckOnScreen screen("drevanto-view");
     ASSERT_TRUE(screen.Start());
     CMainFrame& frame = screen.Frame();
-    RunFor(1500);
-    DrevantoViewBase* view = frame.View3D();
+    DrevantoViewBase* view = nullptr;
+    QImage iso;
+    uitest::RunUntil([&] {
+        view = frame.View3D();
+        if (!view)
+            return false;
+        iso = Grab(*view);
+        return ShowsPart(CountPartPixels(iso), iso.height());
+    }, kLimitMs);
     ASSERT_NE(view, nullptr);
 
     // The gradient background (lighter at the bottom) and the part's wireframe.
-    const QImage iso = Grab(*view);
     ASSERT_GT(iso.height(), 200);
     const uitest::Rgb top = uitest::PixelAt(iso, 0, 0), bottom = uitest::PixelAt(iso, 0, iso.height() - 1);
     EXPECT_GT(bottom.r + bottom.g + bottom.b, top.r + top.g + top.b + 150);
@@ -88,14 +98,17 @@ TEST(DrevantoViewScreenTest, TheViewShowsThePartAndFollowsTheViewCommands)
 
     // Shading fills the elements: far more part pixels than the wireframe.
     frame.SendCommand(frameid::kShaded);
-    RunFor(300);
-    const PartPixels shaded = CountPartPixels(Grab(*view));
+    PartPixels shaded;
+    uitest::RunUntil([&] {
+        shaded = CountPartPixels(Grab(*view));
+        return shaded.pixels > 2 * wire.pixels;
+    }, kLimitMs);
     EXPECT_GT(shaded.pixels, 2 * wire.pixels);
     frame.SendCommand(frameid::kShaded);
 
     // The top view, once its animation ended, is another picture of the part.
     frame.SendCommand(frameid::kViewTop);
-    RunFor(1200);
+    ASSERT_TRUE(uitest::RunUntil([&] { return view->AnimationDone(); }, kLimitMs));
     const QImage topView = Grab(*view);
     EXPECT_GT(CountPartPixels(topView).rows, topView.height() / 4);
     EXPECT_NE(topView, iso);

@@ -85,7 +85,7 @@ TEST(RunProgram, TimeLimitKillsTheProcessGroup) {
   ASSERT_FALSE(r.out.empty()) << "the child did not name its grandchild: " << r.describe();
   const pid_t grandchild = std::stoi(r.out);
   bool gone = false;
-  for (int k = 0; k < 100 && !gone; ++k) {
+  for (int k = 0; k < 600 && !gone; ++k) {
     std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
     std::string pid, name, state;
     gone = !(stat >> pid >> name >> state) || state == "Z";

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QDialog>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -194,11 +196,12 @@ TEST_F(IdleTest, UpdateHandlerRunsWhileModalDialogRuns)
 
 TEST_F(IdleTest, AnIdleApplicationDoesNotSpin)
 {
+    const int kicked = IdlePump::Instance().PassCount();
     IdlePump::Instance().Kick();
-    QEventLoop settle;
-    QTimer::singleShot(20, &settle, &QEventLoop::quit);
-    settle.exec();
+    ASSERT_TRUE(uitest::RunUntil([&] { return IdlePump::Instance().PassCount() > kicked; }));
     const int start = IdlePump::Instance().PassCount();
+    // Not a wait for something to happen: the length of the quiet spell in
+    // which a spinning pump would keep counting passes.
     QEventLoop loop;
     QTimer::singleShot(200, &loop, &QEventLoop::quit);
     loop.exec();
@@ -213,9 +216,19 @@ TEST_F(IdleTest, NoIdlePassWhileAnotherModalWindowRuns)
         before = IdlePump::Instance().PassCount();
         IdlePump::Instance().Kick();
     });
-    QTimer::singleShot(80, [&] {
-        during = IdlePump::Instance().PassCount();
-        foreign.accept();
+    // Once the foreign window's loop has gone idle a few times after the kick,
+    // a pass would have run if the pump ignored the foreign modal window. A
+    // ticking timer (timers do not arm the pump) keeps waking the loop.
+    QTimer ticker;
+    ticker.start(1);
+    int blocks = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &foreign, [&] {
+        if (before < 0 || ++blocks < 4)
+            return;
+        if (during < 0) {
+            during = IdlePump::Instance().PassCount();
+            QTimer::singleShot(0, &foreign, &QDialog::accept);
+        }
     });
     foreign.exec();
     EXPECT_GE(before, 0);

@@ -148,7 +148,7 @@ TEST_F(DataExchangeTest, OkStaysOpenUntilTheExchangeSucceedsAndEscCancels)
 {
     ValueDialog dialog;
     MessageBoxRecorder recorder;
-    QTimer::singleShot(20, [&] {
+    QTimer::singleShot(0, [&] {
         dialog.SetDlgItemText(IDC_VALUE, QStringLiteral("abc"));
         dialog.SendCommand(IDOK);
         EXPECT_TRUE(dialog.IsModal());
@@ -160,7 +160,7 @@ TEST_F(DataExchangeTest, OkStaysOpenUntilTheExchangeSucceedsAndEscCancels)
     EXPECT_FLOAT_EQ(dialog.value, 3.5f);
 
     ValueDialog second;
-    QTimer::singleShot(20, [&] {
+    QTimer::singleShot(0, [&] {
         second.SetDlgItemText(IDC_VALUE, QStringLiteral("9"));
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(second.GetDlgItem(IDC_VALUE), &esc);
@@ -239,7 +239,7 @@ TEST_F(PropertySheetTest, SecondPageIsMadeWhenFirstShownAndAppliedOnOk)
 {
     Model model;
     SheetHost host(&model);
-    QTimer::singleShot(20, [&] {
+    QTimer::singleShot(0, [&] {
         EXPECT_EQ(host.sheet.geometry(), host.GetDlgItemRect(IDC_PLACE));
         EXPECT_EQ(host.sheet.GetTabControl()->GetItemText(1), QStringLiteral("Zweite"));
         EXPECT_EQ(host.first.windowsMade, 1);
@@ -269,7 +269,7 @@ TEST_F(PropertySheetTest, UnshownPageIsNotAppliedAndInvalidPageKeepsTheFocus)
     Model model;
     SheetHost host(&model);
     MessageBoxRecorder recorder;
-    QTimer::singleShot(20, [&] {
+    QTimer::singleShot(0, [&] {
         host.first.SetDlgItemText(IDC_VALUE, QStringLiteral("abc"));
         host.sheet.GetTabControl()->SelectByUser(1);
         // Leaving a page that does not validate is refused.
@@ -322,7 +322,7 @@ TEST_F(PropertySheetTest, ModalSheetAppliesAndCancels)
     PropertySheet sheet(0);
     sheet.AddPage(&first);
     sheet.AddPage(&second);
-    QTimer::singleShot(20, [&] {
+    QTimer::singleShot(0, [&] {
         EXPECT_FALSE(sheet.IsDlgItemEnabled(ID_APPLY_NOW));
         first.SetDlgItemText(IDC_VALUE, QStringLiteral("7"));
         first.SetModified(true);
