@@ -144,12 +144,6 @@ void report_failure(Solver& s, std::initializer_list<std::string> lines, const c
   stop_console(s);
 }
 
-void stage_missing(Solver& s, int& merror, const char* stage) {
-  report_failure(s, {std::string(stage) + " is not available in this version of Kolvex"}, " merror =",
-                 kErrStageMissing);
-  merror = kErrStageMissing;
-}
-
 DateTime now_datetime() {
   struct timeval tv {};
   gettimeofday(&tv, nullptr);

@@ -12,8 +12,6 @@ namespace kolvex {
 constexpr int kErrReadOnlyResult = 2713;
 // A run file could not be written (a full disk, say).
 constexpr int kErrWriteFile = 2714;
-// Error code of a stage that this build of the solver does not carry.
-constexpr int kErrStageMissing = 98;
 
 // Run-file names derived from the deck path.
 std::string summary_path(const std::string& deckPath);
@@ -36,9 +34,6 @@ void stop_console(Solver& s);
 // A failure in the summary: an empty line, the lines, the code label with the
 // code, an empty line; then the console line.
 void report_failure(Solver& s, std::initializer_list<std::string> lines, const char* codeLabel, int code);
-
-// A stage this build does not carry: its message and kErrStageMissing.
-void stage_missing(Solver& s, int& merror, const char* stage);
 
 DateTime now_datetime();
 // The run stamp of the summary and the result file: the date line, and a line

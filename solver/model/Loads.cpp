@@ -6,6 +6,7 @@
 
 #include "base/DeckRecords.h"
 #include "base/RunFiles.h"
+#include "binder/MeshMapping.h"
 #include "element/BeadBend.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
@@ -48,6 +49,28 @@ void pointOnPart(Solver& s, int e, double xi, double eta, double p[3]) {
   PntWork pnt;
   elmpoint(pnt, work, shape);
   for (int i = 0; i < 3; ++i) p[i] = pnt.xpart[i];
+}
+
+// With a curved binder a locked node is held at the developed position of the
+// binder point above or below it: its offset leads from its part position there.
+bool lockOnBinder(Solver& s, LockRec& lock, int& merror) {
+  const int n = lock.node;
+  const double p[3] = {s.coord(1, n), s.coord(2, n), s.coord(3, n)};
+  double m[3] = {0, 0, 0};
+  int found = 0, status = 0;
+  map_on_binder(s, p, false, m, found, status);
+  if (status != 0) {
+    merror = status;
+    return false;
+  }
+  if (found != 1) {
+    s.sum.free("Error: Nodes Outside the Curved Binder");
+    s.sum.free("       Detected in -rdbead-");
+    merror = 66;
+    return false;
+  }
+  for (int k = 0; k < 3; ++k) lock.offset[k] = m[k] - p[k];
+  return true;
 }
 
 void trzread(Solver& s, int& merror) {
@@ -332,11 +355,7 @@ void rdbead(Solver& s, int& merror) {
       }
       LockRec& lock = s.lockrec[static_cast<std::size_t>(kl) - 1];
       lock.node = n;
-      if (s.nbpoin != 0 && s.nbelem != 0) {
-        // Mapping of the node onto the curved binder belongs to the binder stage.
-        stage_missing(s, merror, "The mapping of locked beads onto the curved binder");
-        return;
-      }
+      if (s.nbpoin != 0 && s.nbelem != 0 && !lockOnBinder(s, lock, merror)) return;
       s.ifpre(2 * n - 1) = 1;
       s.ifpre(2 * n) = 1;
     }

@@ -169,6 +169,51 @@ TEST(CurvedBinder, EmptyBinderDeckStopsWith17) {
       << sum;
 }
 
+TEST(CurvedBinder, LockedNodesAreHeldAtTheirPlaceOnTheDevelopedBinder) {
+  const fs::path dir = test_folder("binder_locked");
+  ASSERT_EQ(write_binder(dir / "part.zvi", grid_deck(cylinderBinder(6.0, 12))), 0);
+  QZVZviData d = grid_deck(cylinderBinder(4.0, 8));
+  d.control.Set(5, 1);
+  const std::vector<int> locked = {1, 41, 77};  // a corner, the middle, a node of the far edge
+  for (int n : locked) d.locks.push_back({n, 1});
+  d.locks.push_back({5, 0});  // flag 0: not locked
+  Solver s;
+  ASSERT_EQ(runWritten(dir, "part", d, s), 0) << read_text(dir / "part.sum");
+  ASSERT_EQ(s.nlock, 3);
+  for (std::size_t k = 0; k < locked.size(); ++k) {
+    const int n = locked[k];
+    const LockRec& lock = s.lockrec[k];
+    ASSERT_EQ(lock.node, n);
+    // The offset leads to the part's projection onto the developed binder, near the arc length.
+    EXPECT_NEAR(s.coord(1, n) + lock.offset[0], s.cplan(1, n), 1e-12) << "node " << n;
+    EXPECT_NEAR(s.coord(2, n) + lock.offset[1], s.cplan(2, n), 1e-12) << "node " << n;
+    EXPECT_NEAR(s.cplan(2, n), kRadius * std::asin(s.coord(2, n) / kRadius), 0.05) << "node " << n;
+    // The node ends where the offset holds it.
+    EXPECT_NEAR(s.cflat(1, n), s.cplan(1, n), 1e-9) << "node " << n;
+    EXPECT_NEAR(s.cflat(2, n), s.cplan(2, n), 1e-9) << "node " << n;
+    EXPECT_EQ(s.ifpre(2 * n - 1), 1);
+    EXPECT_EQ(s.ifpre(2 * n), 1);
+  }
+  EXPECT_NE(s.lockrec[2].offset[1], 0.0);  // the far edge moves out along the arc
+  EXPECT_EQ(s.ifpre(9), 0);
+  EXPECT_EQ(s.nvfix, 3);
+}
+
+TEST(CurvedBinder, LockedNodeOutsideTheBinderStops) {
+  // The part is not projected, so only the locked-bead input meets the node beyond the binder.
+  const fs::path dir = test_folder("binder_locked_outside");
+  ASSERT_EQ(write_binder(dir / "part.zvi", grid_deck(cylinderBinder(2.0, 4))), 0);
+  QZVZviData d = grid_deck(cylinderBinder(4.0, 4));
+  d.control.Set(5, 1);
+  d.control.Set(9, 1);
+  d.locks = {{13, 1}, {1, 1}};  // the middle lies on the binder, the corner beyond it
+  Solver s;
+  EXPECT_EQ(runWritten(dir, "part", d, s), 66);
+  const std::string sum = read_text(dir / "part.sum");
+  EXPECT_TRUE(contains(sum, " Error: Nodes Outside the Curved Binder\n        Detected in -rdbead-\n")) << sum;
+  EXPECT_TRUE(contains(sum, "merror= 66\n")) << sum;
+}
+
 // ---------------------------------------------------------------------------
 // Reference result and auto-boundary conditions
 
