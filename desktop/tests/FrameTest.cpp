@@ -10,6 +10,7 @@
 #include "QZVMaterial.h"
 #include "Registry.h"
 #include "SplashWindow.h"
+#include "ToolBarPictures.h"
 
 #include "FrameIds.h"
 #include "ProcessMessageTarget.h"
@@ -27,6 +28,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+
+#include <cstdlib>
+#include <map>
 
 using namespace frameid;
 
@@ -395,6 +399,55 @@ TEST_F(FrameFixture, SplashSwitchedOffByTheCommandLineShowsNothing)
     EXPECT_EQ(BoxesWith(kStrSplashMissing), 0);
     EXPECT_EQ(SplashWindow::Current(), nullptr);
     SplashWindow::EnableSplashScreen(true);
+}
+
+// Each button shows the picture file of its command (no two commands alike), and
+// each palette item has its picture too.
+TEST_F(FrameFixture, EveryToolBarButtonShowsThePictureOfItsCommand)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    std::map<int, QImage> pictures;
+    for (ui::ToolBar* bar : std::vector<ui::ToolBar*>{frame.m_wndToolBarStandard, frame.m_wndToolBarInput,
+                                                      frame.m_wndToolBarResults, frame.m_wndToolBarTools}) {
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->GetImageList(), nullptr);
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            if (bar->GetButtonStyle(i) & ui::TBSTYLE_SEP)
+                continue;
+            const int command = bar->GetItemID(i);
+            const QImage picture = ToolBarPicture(command);
+            ASSERT_FALSE(picture.isNull()) << "no picture for command " << command;
+            const QImage shown = bar->GetImageList()->Image(bar->Button(i).image).convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(shown.size(), picture.size()) << command;
+            // Where the picture is opaque the bar shows its pixels (the drop-down
+            // marker in the bottom-right corner aside).
+            int opaque = 0, differing = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QRgb p = picture.pixel(x, y);
+                    if (qAlpha(p) != 255 || (x >= picture.width() - 5 && y >= picture.height() - 5))
+                        continue;
+                    ++opaque;
+                    const QRgb s = shown.pixel(x, y);
+                    if (std::abs(qRed(p) - qRed(s)) + std::abs(qGreen(p) - qGreen(s)) + std::abs(qBlue(p) - qBlue(s)) > 48)
+                        ++differing;
+                }
+            EXPECT_GT(opaque, 20) << command;
+            EXPECT_LE(differing, 3) << command;
+            for (const auto& [other, otherPicture] : pictures)
+                EXPECT_NE(picture, otherPicture) << command << " looks like " << other;
+            pictures[command] = picture;
+        }
+    }
+    EXPECT_EQ(pictures.size(), 7u + 5u + 9u + 9u);
+    for (int palette : {kCutPaletteRes, kViewPaletteRes}) {
+        std::vector<int> items;
+        ASSERT_TRUE(ui::FindToolBarResource(palette, items));
+        for (int command : items)
+            EXPECT_FALSE(ToolBarPicture(command).isNull()) << "no picture for palette item " << command;
+    }
+    EXPECT_TRUE(ToolBarPicture(0).isNull());
 }
 
 TEST_F(FrameFixture, EveryToolBarButtonHasItsTooltipAndPromptFromTheStringTable)
