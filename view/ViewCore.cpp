@@ -49,7 +49,7 @@ bool ViewCore::InitOpenGL()
     gl_.DepthRange(1.0, 0.0);
     gl_.DepthFunc(GL_LEQUAL);
     // Without fonts the scene's texts are left out.
-    fonts_.Build(g);
+    fonts_.Build();
     return true;
 }
 
@@ -317,7 +317,7 @@ void ViewCore::DrawModel(bool exportFlag)
     if (lassoOn_ && !exportFlag && FldLassoActive()) DrawLasso();
     if (renderer && settings.displayType == kTypeContour)
         renderer->DrawLegend(gl_, model->m_results, &legend_, settings, {viewport_.x, viewport_.y, viewport_.width,
-                             viewport_.height}, exportFlag, fonts_.Font(exportFlag));
+                             viewport_.height}, exportFlag, &fonts_);
     gl_.Flush();
 }
 

@@ -13,7 +13,7 @@
 #include "LassoBuffer.h"
 #include "MeshRenderBuffers.h"
 #include "ViewCamera.h"
-#include "ViewFonts.h"
+#include "BitmapFonts.h"
 
 #include <array>
 #include <functional>
@@ -49,7 +49,7 @@ public:
     viewdisplay::MeshRenderBuffers& PartBuffers() { return part_.buffers; }
 
     // The scene's bitmap fonts, built with the context.
-    const ViewFonts& Fonts() const { return fonts_; }
+    const viewdisplay::GLBitmapFont& Fonts() const { return fonts_; }
 
     // Context set-up of a new context: clear depth, depth test, flat shading, fonts.
     bool InitOpenGL();
@@ -259,7 +259,7 @@ private:
     BufferedMesh part_, binder_;
     // The springback part's buffers, made again for each frame it is shown.
     viewdisplay::MeshRenderBuffers springbackBuffers_;
-    ViewFonts fonts_;
+    viewdisplay::GLBitmapFont fonts_{gl_};
     // The colour bar of the shown contour.
     viewdisplay::ColourBarLegend legend_;
 

@@ -124,7 +124,8 @@ void ViewCore::DrawMaterialLegend(bool exportFlag)
     viewdisplay::ColourLegend legend(false, false, 0.16, true, source.title, true);
     for (const NamedColour& entry : source.entries)
         legend.AddEntry(std::make_unique<viewdisplay::NamedColour>(entry.text, entry.colour.data()));
-    legend.Draw(gl_, &exportFlag, fonts_.Font(exportFlag));
+    legend.SetTextRenderer(std::make_unique<viewdisplay::GLBitmapText>(fonts_));
+    legend.Draw(gl_, &exportFlag);
 }
 
 }  // namespace view

@@ -1,7 +1,6 @@
 #include "ColourLegend.h"
 
 #include "GlApi.h"
-#include "GlBitmapFont.h"
 #include "OverlayMatrices.h"
 
 #include <stdexcept>
@@ -29,7 +28,7 @@ std::string ColourLegend::Padded(const std::string& text)
     return text.size() >= 7 ? text : std::string(7 - text.size(), ' ') + text;
 }
 
-void ColourLegend::Draw(const gl::GlApi& gl, const bool* print, const gl::GlBitmapFont* font) const
+void ColourLegend::Draw(const gl::GlApi& gl, const bool* print) const
 {
     if (entries_.empty()) return;
     const gl::GlApi& g = gl;
@@ -50,15 +49,18 @@ void ColourLegend::Draw(const gl::GlApi& gl, const bool* print, const gl::GlBitm
         g.End();
         y -= h + gap;
     }
-    if (font && font->Built()) {
+    if (text_) {
         g.Color3f(textGrey, textGrey, textGrey);
+        auto textAt = [&](double x, double y, const std::string& text) {
+            g.RasterPos3f(static_cast<float>(x), static_cast<float>(y), 0.0f);
+            text_->DrawText(Padded(text).c_str());
+        };
         const double width = right - left;
-        if (!title_.empty())
-            font->Draw(g, static_cast<float>(right - 1.5 * width), static_cast<float>(top + 0.05), 0.0f, Padded(title_));
-        const auto x = static_cast<float>(right - 2.5 * width - 0.05);
+        if (!title_.empty()) textAt(right - 1.5 * width, top + 0.05, title_);
+        const double x = right - 2.5 * width - 0.05;
         double labelY = centred_ ? top - h / 2.0 : top - h - gap;
         for (std::size_t i = centred_ ? 0 : 1; i < entries_.size(); ++i) {
-            font->Draw(g, x, static_cast<float>(labelY), 0.0f, Padded(entries_[i]->Text()));
+            textAt(x, labelY, entries_[i]->Text());
             labelY -= h + gap;
         }
     }

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "NamedColour.h"
+#include "TextRenderer.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace gl {
-class GlBitmapFont;
-}
 
 namespace gl {
 class GlApi;
@@ -31,8 +28,10 @@ public:
     // The text of entry i; std::out_of_range outside the entries.
     const std::string& GetEntryText(int i) const;
     int EntryCount() const { return static_cast<int>(entries_.size()); }
-    // Texts in the font (left out without one): white, black when printing.
-    void Draw(const gl::GlApi& gl, const bool* print, const gl::GlBitmapFont* font) const;
+    // The renderer of the title and the labels (left out without one).
+    void SetTextRenderer(std::unique_ptr<TextRenderer> text) { text_ = std::move(text); }
+    // Bands, and texts white, black when printing.
+    void Draw(const gl::GlApi& gl, const bool* print) const;
     // The band height of the last drawing.
     float BandHeight() const { return bandHeight_; }
     // Title and labels padded on the left to 7 characters.
@@ -43,6 +42,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<NamedColour>> entries_;
+    std::unique_ptr<TextRenderer> text_;
     std::string title_;
     bool smooth_;
     bool centred_;

@@ -16,10 +16,11 @@ class ResultData;
 
 namespace gl {
 class GlApi;
-class GlBitmapFont;
 }
 
 namespace viewdisplay {
+
+class GLBitmapFont;
 
 class ColourBarLegend;
 class MeshRenderBuffers;
@@ -69,7 +70,7 @@ public:
     // large font's cell is 10 x 13 pixels, the small one's 7 x 10.
     void DrawLegend(const gl::GlApi& gl, const ResultData* results, const ColourBarLegend* legend,
                     const DisplaySettings& settings, const std::array<int, 4>& viewport, bool largeFont,
-                    const gl::GlBitmapFont* font) const;
+                    const GLBitmapFont* font) const;
 
     const ContourPalette& Palette() const { return palette_; }
     const std::vector<NodeBand>& NodeBands() const { return nodeBands_; }

@@ -2,7 +2,7 @@
 #include "ColourBarLegend.h"
 #include "GlApi.h"
 #include "DisplaySettings.h"
-#include "GlBitmapFont.h"
+#include "BitmapFonts.h"
 #include "MeshRenderer.h"
 #include "OverlayMatrices.h"
 #include "ResultData.h"
@@ -55,20 +55,26 @@ void Band(const gl::GlApi& g, float left, float right, float top, float bottom, 
     g.End();
 }
 
-void ShadowedText(const gl::GlApi& g, const gl::GlBitmapFont& font, const TextColours& tc, float x, float y,
+void TextAt(const gl::GlApi& g, const GLBitmapFont& font, int size, float x, float y, const std::string& text)
+{
+    g.RasterPos3f(x, y, 0.0f);
+    font.DrawText(text.c_str(), size);
+}
+
+void ShadowedText(const gl::GlApi& g, const GLBitmapFont& font, int size, const TextColours& tc, float x, float y,
                   const std::string& text)
 {
     g.Color3f(tc.shadow, tc.shadow, tc.shadow);
-    font.Draw(g, x + 1.0f, y - 1.0f, 0.0f, text);
+    TextAt(g, font, size, x + 1.0f, y - 1.0f, text);
     g.Color3f(tc.text, tc.text, tc.text);
-    font.Draw(g, x, y, 0.0f, text);
+    TextAt(g, font, size, x, y, text);
 }
 
 }  // namespace
 
 void MeshRenderer::DrawLegend(const gl::GlApi& gl, const ResultData* results, const ColourBarLegend* legend,
                               const DisplaySettings& settings, const std::array<int, 4>& viewport, bool largeFont,
-                              const gl::GlBitmapFont* font) const
+                              const GLBitmapFont* font) const
 {
     const gl::GlApi& g = gl;
     g.Disable(GL_LIGHTING);
@@ -78,8 +84,9 @@ void MeshRenderer::DrawLegend(const gl::GlApi& gl, const ResultData* results, co
     if (N == 0) return;
     const float W = static_cast<float>(viewport[2]);
     const float H = static_cast<float>(viewport[3]);
-    const int cw = largeFont ? 10 : 7;
-    const int ch = largeFont ? 13 : 10;
+    const int cw = GLBitmapFont::GetCharWidth(largeFont);
+    const int ch = GLBitmapFont::GetCharHeight(largeFont);
+    const int size = largeFont ? 1 : 0;
     const TextColours tc = LegendTextColours(settings, largeFont);
 
     BeginOverlay(gl);
@@ -131,9 +138,9 @@ void MeshRenderer::DrawLegend(const gl::GlApi& gl, const ResultData* results, co
                 g.End();
             }
             g.Color3f(tc.shadow, tc.shadow, tc.shadow);
-            font->Draw(g, W - t - 4.0f, H - static_cast<float>(ch) - 6.0f, 0.0f, header);
+            TextAt(g, *font, size, W - t - 4.0f, H - static_cast<float>(ch) - 6.0f, header);
             g.Color3f(tc.text, tc.text, tc.text);
-            font->Draw(g, W - t - 3.0f, H - static_cast<float>(ch) - 5.0f, 0.0f, header);
+            TextAt(g, *font, size, W - t - 3.0f, H - static_cast<float>(ch) - 5.0f, header);
         }
         const float area = labelTop - labelBottom;
         const auto halfCh = static_cast<float>(ch / 2);
@@ -146,7 +153,7 @@ void MeshRenderer::DrawLegend(const gl::GlApi& gl, const ResultData* results, co
             const float x = W - static_cast<float>(text.size() * static_cast<std::size_t>(cw)) - 30.0f;
             const float y = labelled ? labelTop - (static_cast<float>(i) + 0.5f) * (area / static_cast<float>(k)) + halfCh
                                      : labelTop - (static_cast<float>(i) / static_cast<float>(k - 1) * area + halfCh);
-            ShadowedText(g, *font, tc, x, y, text);
+            ShadowedText(g, *font, size, tc, x, y, text);
         }
     }
 

@@ -36,8 +36,7 @@ TEST(ViewWindow, SamePictureAsHeadless)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     window.makeCurrent();
     ASSERT_TRUE(window.ContextReady());
-    ASSERT_NE(window.Core().Fonts().Font(false), nullptr);
-    ASSERT_NE(window.Core().Fonts().Font(true), nullptr);
+    ASSERT_TRUE(window.Core().Fonts().Built());
     window.Core().Settings().displayStyle = kStyleWireframe;
     window.Core().ShowStandardView(4);
     const QImage shown = window.grabFramebuffer().convertToFormat(QImage::Format_RGB888);

@@ -97,7 +97,7 @@ TEST(OutlineDisplayTest, LegendBandsAndLabels)
     ASSERT_TRUE(surface.Valid());
     const gl::GlApi& gl = surface.Api();
     EXPECT_THROW(lines.Draw(gl), std::out_of_range);
-    legend.Draw(gl, nullptr, nullptr);
+    legend.Draw(gl, nullptr);
     EXPECT_FLOAT_EQ(legend.BandHeight(), 0.375f);
 }
 
@@ -108,7 +108,7 @@ TEST_F(OutlinePixelTest, LegendBandsFromTheTopInEntryOrder)
     ColourLegend legend(false, true, 0.0, true, "", true);
     const unsigned char colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     for (const auto& c : colours) legend.AddEntry(std::make_unique<NamedColour>("x", c));
-    legend.Draw(gl_, nullptr, nullptr);
+    legend.Draw(gl_, nullptr);
     Read();
     // Band height (0.95 - 0.88) / 2 = 0.035 with a gap 0.05 below each band.
     auto pixel = [&](double ndcX, double ndcY) {
