@@ -116,8 +116,9 @@ bool CDiagramDialog::OnInitDialog()
 {
     SkinDialog::OnInitDialog();
     SetBackgroundBitmap(kBackgroundBitmap);
+    // The button picture stretched to the laid-out width, so that the whole text fits.
     for (SkinButton* b : {&m_close, &m_export, &m_picture, &m_refresh})
-        b->SetupBitmap(kButtonBitmap);
+        b->SetupBitmapWidth(kButtonBitmap, b->width());
     for (SkinButton* b : {&m_xAuto, &m_yAuto})
         b->SetupIconPair(kCheckIconIn, kCheckIconOut);
     for (SkinButton* b : {&m_section, &m_projection})

@@ -149,8 +149,9 @@ void CSmoothingOptionsForm::OnInitialUpdate()
         Button(id).SetupIconPairFrameless(kRadioIconIn, kRadioIconOut);
     for (int id : {kTangency, kOriginal, kEndPoints, kPreviewLines, kPreviewArcs, kPreviewSplines})
         Button(id).SetupIconPairFrameless(kCheckIconIn, kCheckIconOut);
-    Button(kApply).SetupBitmap(kButtonBitmap);
-    Button(kDefaults).SetupBitmap(kButtonBitmap);
+    // The button picture stretched to the laid-out width, so that the whole text fits.
+    for (int id : {kApply, kDefaults})
+        Button(id).SetupBitmapWidth(kButtonBitmap, Button(id).width());
     m_back.SetupIconLeftGreenText(kPreviousIcon);
 }
 

@@ -158,11 +158,12 @@ void CSpringBackResultsForm::OnInitialUpdate()
         Button(picks[i].first).SetupIconFrameless(picks[i].second);
         Button(picks[i].first).SetTooltip(tips[i]);
     }
+    // The button pictures stretched to the laid-out widths, so that the texts fit and
+    // the small X, Y, Z buttons stay beside one another.
     for (int id : {kAlign, kReset, kExport})
-        Button(id).SetupBitmap(kButtonBitmap);
-    m_reset.SetupBitmap(kButtonBitmap);
+        Button(id).SetupBitmapWidth(kButtonBitmap, Button(id).width());
     for (int id : {kResetPivot, 2174, 2175, 2176, 1283, 1284, 1286})
-        Button(id).SetupBitmap(kSmallButtonBitmap);
+        Button(id).SetupBitmapWidth(kSmallButtonBitmap, Button(id).width());
     Button(kBack).SetupIconLeftGreenText(kPreviousIcon);
     Button(kAlignMode).SetChecked(true);
     if (CDrevantoDoc* doc = CurrentPanelHost().Document()) {

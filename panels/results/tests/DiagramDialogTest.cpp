@@ -1,6 +1,8 @@
 // The diagram dialog on a strip of ten elements with the real chart control: the
 // thickness curve along an 11-point line, the CSV, the axis ranges and the labels.
 #include "UiTestEnvironment.h"
+#include "ControlLayout.h"
+#include "SkinResources.h"
 
 #include "CDiagramDialog.h"
 #include "ChartText.h"
@@ -233,6 +235,22 @@ TEST(DiagramDialogTest, NoCurveWithoutLineAndQuantity)
     // A deck path without '.' offers no name (the chart's save dialog is not reached off screen).
     EXPECT_TRUE(ChartPictureStem("noextension").isEmpty());
     EXPECT_EQ(ChartPictureStem(std::string(300, 'a') + ".zvi").size(), 255);
+}
+
+// On screen no control lies over another or past the dialog, and every label,
+// button and frame shows its whole text.
+TEST(DiagramDialogTest, ControlsNeitherOverlapNorCutTheirTexts)
+{
+    uitest::App();
+    RegisterSkinResources();  // the buttons' pictures and icons, as the program has them
+    Strip strip;
+    RealChart chart;
+    CDiagramDialog dialog(&strip.data, 2, "cup.zvi", &chart.loader);
+    ASSERT_TRUE(dialog.Create());
+    dialog.show();
+    ASSERT_TRUE(uitest::RunUntil([&] { return dialog.isVisible(); }, 60000));
+    for (const std::string& fault : layoutcheck::Faults(dialog))
+        ADD_FAILURE() << fault;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // colours without a solver run, the springback scale list, the smoothing
 // options in millimetres and the B-spline choice in the document's preview record.
 #include "UiTestEnvironment.h"
+#include "ControlLayout.h"
+#include "SkinResources.h"
 #include "DocTestAccess.h"
 
 #include "CResultsForm.h"
@@ -153,6 +155,24 @@ TEST(ResultPanelsTest, BSplineClearsLinesAndArcsInTheDocumentToo)
     // Return in an edit moves on instead of pressing a button.
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     EXPECT_TRUE(form.PreTranslateKey(&enter));
+}
+
+// The panels' controls neither overlap nor cut their texts.
+TEST(ResultPanelsTest, ControlsNeitherOverlapNorCutTheirTexts)
+{
+    uitest::App();
+    RegisterSkinResources();  // the buttons' pictures and icons, as the program has them
+    Panel p;
+    CResultsForm results;
+    CSmoothingOptionsForm smoothing;
+    CSpringBackResultsForm springback;
+    for (SkinFormView* form : std::initializer_list<SkinFormView*>{&results, &smoothing, &springback}) {
+        form->CreateView(nullptr);
+        form->OnInitialUpdate();
+        form->show();
+        for (const std::string& fault : layoutcheck::Faults(*form))
+            ADD_FAILURE() << fault;
+    }
 }
 
 }  // namespace
