@@ -9,6 +9,7 @@
 #include "alt/AltExit.h"
 #include "alt/DoubleLinks.h"
 #include "alt/GeomTests.h"
+#include "base/SegmentDistance.h"
 
 namespace pellum::alt {
 

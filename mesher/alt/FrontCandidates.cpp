@@ -6,6 +6,7 @@
 #include "alt/BdySegmentList.h"
 #include "alt/CandidateAdmission.h"
 #include "alt/GeomTests.h"
+#include "base/SegmentDistance.h"
 #include "alt/IdealPoint.h"
 #include "alt/Vec3Ops.h"
 

@@ -1,7 +1,7 @@
 // Small stateless geometric routines shared by the pipeline's meshers: triangle quality,
-// quadrilateral and apex checks, the chord test of an edge, grid bands, plane
-// coordinates and point-to-segment distances.  3-D vectors are three floats, 2-D vectors
-// two floats, (u, v) pairs two doubles.  Normalising uses a length tolerance: a vector
+// quadrilateral and apex checks, the chord test of an edge, grid bands and plane
+// coordinates (the point-to-segment distances are in base/SegmentDistance.h).  3-D
+// vectors are three floats, 2-D vectors two floats, (u, v) pairs two doubles.  Normalising uses a length tolerance: a vector
 // not longer than it stays as it is and the normalisation fails (status -1).
 #pragma once
 
@@ -26,14 +26,6 @@ void to_plane_coordinates(const float* p, const float* axis1, const float* axis2
                           const float* origin, float& x, float& y);
 void from_plane_coordinates(double x, double y, const float* axis1, const float* axis2,
                             const float* origin, float* point);
-
-// Distance from p to the segment a-b: to a when the segment is not longer than 0.0001
-// or the foot falls before a, to b when it falls beyond b.
-float point_segment_distance3d(const float* p, const float* a, const float* b);
-// The same, the form the loop preparation of the main mesher calls.
-float POINT_SEG_DIST3(const float* p, const float* a, const float* b);
-// The same in 2-D, with 0.00001 as the short-segment length.
-float point_segment_distance2d(const float* p, const float* a, const float* b);
 
 // Quality in [-1, 1]: 1 for an equilateral triangle facing n, negative facing away, 0
 // for a degenerate one.

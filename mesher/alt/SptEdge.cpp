@@ -6,6 +6,7 @@
 #include <new>
 
 #include "alt/GeomTests.h"
+#include "base/SegmentDistance.h"
 #include "alt/ValueLists.h"
 
 namespace pellum::alt {

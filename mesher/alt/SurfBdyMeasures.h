@@ -1,7 +1,7 @@
 // Measures and shape tests on surface boundary edges: distances from points to edges,
 // chords, corner and junction cosines, and the small classifications the boundary-node
 // stage applies.  Coordinates are read by point number (SurfBdyRecords.h); the 3-D
-// point-to-segment distance is point_segment_distance3d (GeomTests.h) and the planar
+// point-to-segment distance is point_segment_distance3d (base/SegmentDistance.h) and the planar
 // distance point_distance2d.
 #pragma once
 

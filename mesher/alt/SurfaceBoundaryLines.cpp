@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "alt/GeomTests.h"
+#include "base/SegmentDistance.h"
 #include "alt/TrimLineFilter.h"
 
 namespace pellum::alt {

@@ -7,6 +7,7 @@
 
 #include "alt/AdTreeKinds.h"
 #include "alt/GeomTests.h"
+#include "base/SegmentDistance.h"
 #include "alt/Intersect2d.h"
 
 namespace pellum::alt {

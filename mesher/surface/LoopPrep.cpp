@@ -1,5 +1,5 @@
 #include "LoopPrep.h"
-#include "alt/GeomTests.h"
+#include "base/SegmentDistance.h"
 #include "store/VecUtil.h"
 
 #include <cmath>
@@ -280,8 +280,8 @@ int spikeBySegments(SurfaceHost& h, const LoopArrays& a, int i, int prev, int ne
                     float small)
 {
     const float* P = h.xyz(a.ids[i]);
-    const float d = std::fmin(alt::POINT_SEG_DIST3(h.xyz(a.ids[prev]), P, h.xyz(a.ids[next])),
-                              alt::POINT_SEG_DIST3(h.xyz(a.ids[next]), P, h.xyz(a.ids[prev])));
+    const float d = std::fmin(POINT_SEG_DIST3(h.xyz(a.ids[prev]), P, h.xyz(a.ids[next])),
+                              POINT_SEG_DIST3(h.xyz(a.ids[next]), P, h.xyz(a.ids[prev])));
     if (d < std::fmin(0.008f, small)) return i < last ? 2 : 1;
     return d < std::fmin(0.08f, small) ? 1 : 0;
 }
