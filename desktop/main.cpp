@@ -2,8 +2,11 @@
 // is shown: message boxes are written to standard error and answered with
 // their default button, file dialogs are cancelled. DREVANTO_SCREENSHOT=file
 // saves the main window two seconds after start-up into that PNG file and
-// ends the program (exit code 1 when the picture could not be written).
+// ends the program (exit code 1 when the picture could not be written);
+// DREVANTO_SCREENSHOT_COMMAND=id runs that menu command first, as the user
+// would (for instance 32843 "Teil und Platine").
 #include "CDrevantoApp.h"
+#include "UiCmdTarget.h"
 #include "UiFileDialog.h"
 #include "UiDocView.h"
 #include "UiLook.h"
@@ -29,6 +32,16 @@ int main(int argc, char** argv)
         };
         dialogs = std::make_unique<ui::CommonDialogScript>();
     }
+    // The command to run before the screenshot, checked before anything opens.
+    long screenshotCommand = 0;
+    if (const char* command = std::getenv("DREVANTO_SCREENSHOT_COMMAND"); command && *command) {
+        char* end = nullptr;
+        screenshotCommand = std::strtol(command, &end, 10);
+        if (*end != '\0' || screenshotCommand <= 0 || screenshotCommand > 0xFFFF) {
+            std::fprintf(stderr, "drevanto: DREVANTO_SCREENSHOT_COMMAND \"%s\" is no command number\n", command);
+            return 1;
+        }
+    }
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     CDrevantoApp app(arguments, ProgramPaths::ForRunningProgram());
@@ -36,6 +49,12 @@ int main(int argc, char** argv)
         return app.StartFailure();
     if (const char* shot = std::getenv("DREVANTO_SCREENSHOT"); shot && *shot) {
         const QString file = QString::fromLocal8Bit(shot);
+        if (screenshotCommand != 0)
+            QTimer::singleShot(0, [screenshotCommand] {
+                auto* frame = dynamic_cast<ui::CmdTarget*>(ui::AfxGetMainWnd());
+                if (!frame || !frame->SendCommand(static_cast<int>(screenshotCommand)))
+                    std::fprintf(stderr, "drevanto: command %ld before the screenshot was not run\n", screenshotCommand);
+            });
         QTimer::singleShot(2000, [file] {
             QWidget* window = ui::AfxGetMainWnd();
             const bool saved = window && window->grab().save(file, "PNG");

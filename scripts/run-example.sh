@@ -5,7 +5,8 @@
 # sets a material and a blank holder, writes the deck, solves it,
 # loads the results and exports the blank and the results beside the part;
 # the CAD add-on parvis builds each blank as a sheet-metal plate (STEP); then
-# drevanto opens the solved deck and saves a picture of its window.
+# drevanto opens the solved deck, shows the part with its blank ("Teil und
+# Platine") and saves a picture of its window.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -51,8 +52,9 @@ for part in square_cup.igs round_cup.igs square_cup.zvi; do
   fi
 done
 
-# The desktop program opens the solved deck under a virtual display and saves
-# its window as a picture.
+# The desktop program opens the solved deck under a virtual display, shows the
+# part with its developed blank (menu command 32843 "Teil und Platine", as the
+# user chooses it) and saves its window as a picture.
 echo "== drevanto on square_cup.zvi"
 deck_dir="$WORK/square_cup-zvi"
 shot="$deck_dir/square_cup-drevanto.png"
@@ -67,6 +69,7 @@ elif ! command -v xvfb-run >/dev/null 2>&1 || ! timeout 60 xvfb-run -a true >/de
 else
   rm -f "$shot"
   if (cd "$deck_dir" && QT_QPA_PLATFORM=xcb DREVANTO_SCRIPTED_UI=1 DREVANTO_SCREENSHOT="$shot" \
+        DREVANTO_SCREENSHOT_COMMAND=32843 \
         timeout 180 xvfb-run -a "$BIN/drevanto" square_cup.zvi 2>&1 | { grep -v '^QStandardPaths' || true; }) &&
      [ -s "$shot" ]; then
     echo "screenshot: $shot"
