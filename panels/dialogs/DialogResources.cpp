@@ -32,8 +32,8 @@ DialogTemplate PreferencesTemplate(int id)
     auto radio = [](int rid, const char* text, int x, int y, bool first) {
         return RadioButton(rid, QString::fromUtf8(text), QRect(x, y, 120, 22), first ? WS_GROUP | WS_TABSTOP : 0u);
     };
-    auto check = [](int cid, const char* text, int x, int y) {
-        return CheckBox(cid, QString::fromUtf8(text), QRect(x, y, 220, 22), WS_GROUP | WS_TABSTOP);
+    auto check = [](int cid, const char* text, int x, int y, int width = 220) {
+        return CheckBox(cid, QString::fromUtf8(text), QRect(x, y, width, 22), WS_GROUP | WS_TABSTOP);
     };
     DialogTemplate t{id, "Einstellungen", QSize(520, adv ? 360 : 300), {}};
     t.controls = {
@@ -48,7 +48,7 @@ DialogTemplate PreferencesTemplate(int id)
         check(1213, "Inklusiv Standardzuschnitt", 20, 90),
         check(2341, "geglätteter Zuschnitt", 255, 90),
         GroupBox(285, "Schattiert", QRect(8, 145, 160, 60)),
-        check(1269, "geglättet", 20, 170),
+        check(1269, "geglättet", 20, 170, 140),
         GroupBox(286, "Hintergrundfarbe", QRect(176, 145, 160, 90)),
         radio(1336, "ohne Gradient", 188, 170, true),
         radio(1337, "Gradient", 188, 198, false),
@@ -58,7 +58,8 @@ DialogTemplate PreferencesTemplate(int id)
     };
     if (adv) {
         t.controls.push_back(GroupBox(1362, QString::fromUtf8("Dehnungsmaß"), QRect(8, 245, 504, 60)));
-        t.controls.push_back(radio(1363, "Ingenieurdehnung [%]", 20, 270, true));
+        t.controls.push_back(RadioButton(1363, QString::fromUtf8("Ingenieurdehnung [%]"), QRect(20, 270, 220, 22),
+                                         WS_GROUP | WS_TABSTOP));
         t.controls.push_back(radio(1364, "logarithmisch", 255, 270, false));
     }
     const int y = adv ? 320 : 260;

@@ -1,5 +1,6 @@
 // The preferences and units dialogs driven off screen.
 #include "UiTestEnvironment.h"
+#include "ControlLayout.h"
 
 #include "CPreferencesDialogAdv.h"
 #include "CUnitsDialog.h"
@@ -86,6 +87,20 @@ TEST_F(SettingsDialogsTest, UnitsDialogShowsAndTakesTheSelection)
     EXPECT_EQ(dialog.IsDlgButtonChecked(1002), 1);
     dialog.SendCommand(IDOK);
     EXPECT_EQ(dialog.m_selection, 0);
+}
+
+// Both editions' preferences: no control over another or over a frame's edge, every
+// text whole ("Ingenieurdehnung [%]" among them).
+TEST_F(SettingsDialogsTest, PreferencesLayOutTheirControlsWithoutOverlapOrCutTexts)
+{
+    CPreferencesDialog plain;
+    CPreferencesDialogAdv advanced;
+    for (SkinDialog* dialog : std::initializer_list<SkinDialog*>{&plain, &advanced}) {
+        ASSERT_TRUE(dialog->Create());
+        dialog->show();
+        for (const std::string& fault : layoutcheck::Faults(*dialog))
+            ADD_FAILURE() << fault;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The punch force, print scale and report notes dialogs driven off screen.
 #include "UiTestEnvironment.h"
+#include "ControlLayout.h"
 
 #include "CMeshConfigDialog.h"
 #include "CPrintScaleDialog.h"
@@ -44,6 +45,8 @@ TEST_F(SmallDialogsTest, PunchForceInTonsOfTheUnitSystem)
         CPunchForceDialog dialog(10000.0, c.units);
         ASSERT_TRUE(dialog.Create());
         EXPECT_EQ(dialog.GetDlgItemText(2153), QString::fromUtf8(c.text)) << c.units;
+        for (const std::string& fault : layoutcheck::Faults(dialog))
+            ADD_FAILURE() << fault;  // the whole force with its unit shows
         dialog.SendCommand(2152);
         EXPECT_EQ(dialog.Result(), IDOK);
     }

@@ -1,8 +1,10 @@
-// Layout faults of a dialog or panel built from a template: controls that lie over
-// one another, over a group frame's edge or past the window's edge, and texts that
-// their control's width cuts (measured with the control's own font).
+// Layout faults of a dialog, panel or page built from a template: controls that lie
+// over one another, over a group frame's edge or past the window's edge, and texts
+// that their control's width cuts (measured with the control's own font, the
+// skinned buttons' icons counted).
 #pragma once
 
+#include "SkinGroupBox.h"
 #include "SkinOwnerDrawButton.h"
 #include "UiControls.h"
 
@@ -16,6 +18,12 @@
 #include <vector>
 
 namespace layoutcheck {
+
+// A group frame, plain or skinned: its text is its window title.
+inline bool IsFrame(const QWidget* w)
+{
+    return dynamic_cast<const ui::GroupFrame*>(w) || dynamic_cast<const SkinGroupBox*>(w);
+}
 
 inline std::string Describe(const QWidget* w)
 {
@@ -43,8 +51,8 @@ inline int NeededWidth(const QWidget* w)
     int extra = 0;
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         text = label->text();
-    } else if (auto* frame = dynamic_cast<const ui::GroupFrame*>(w)) {
-        text = frame->windowTitle();
+    } else if (IsFrame(w)) {
+        text = w->windowTitle();
         extra = 16;  // the frame's line on both sides of its title
     } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
         text = button->text();
@@ -65,7 +73,7 @@ inline std::vector<std::string> Faults(const QWidget& window)
     for (const QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (w->isHidden() || w->isWindow())
             continue;
-        (dynamic_cast<const ui::GroupFrame*>(w) ? frames : controls).push_back(w);
+        (IsFrame(w) ? frames : controls).push_back(w);
         if (!window.rect().contains(w->geometry()))
             faults.push_back(Describe(w) + " reaches past the window's edge");
         if (const int needed = NeededWidth(w); needed > w->width())
