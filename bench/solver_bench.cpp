@@ -161,21 +161,21 @@ SolveFigures oneStep(const fs::path& folder, const std::string& name) {
   std::vector<std::vector<double>> ke(static_cast<std::size_t>(nelem)), fe(static_cast<std::size_t>(nelem));
   for (int e = 1; e <= nelem; ++e) {
     int err = 0;
-    kolvex::elmloop(s, e, err);
+    kolvex::elmloop(s, s.work, e, err);
     auto& k = ke[static_cast<std::size_t>(e - 1)];
     auto& f = fe[static_cast<std::size_t>(e - 1)];
     for (int a = 1; a <= 8; ++a) {
       f.push_back(s.eload(a, e));
-      for (int b = 1; b <= 8; ++b) k.push_back(s.estif(a, b));
+      for (int b = 1; b <= 8; ++b) k.push_back(s.work.estif(a, b));
     }
   }
   kolvex::FrontState front;
-  front.former = [&](kolvex::Solver& so, int e, int& err) {
+  front.former = [&](kolvex::Solver& so, kolvex::ElementWork& ew, int e, int& err) {
     err = 0;
     const auto& k = ke[static_cast<std::size_t>(e - 1)];
     for (int a = 1; a <= 8; ++a) {
       so.eload(a, e) = fe[static_cast<std::size_t>(e - 1)][static_cast<std::size_t>(a - 1)];
-      for (int b = 1; b <= 8; ++b) so.estif(a, b) = k[static_cast<std::size_t>((a - 1) * 8 + b - 1)];
+      for (int b = 1; b <= 8; ++b) ew.estif(a, b) = k[static_cast<std::size_t>((a - 1) * 8 + b - 1)];
     }
   };
   s.stages = kolvex::StageClock();

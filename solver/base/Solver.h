@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/SolverIo.h"
@@ -127,6 +128,43 @@ struct ElementArrays {
   int frameAngleSource = 0;
 };
 
+struct Solver;
+
+// The messages of the element routines: written to the run's files at once, or
+// held in order (a thread of the element loops) for the run to write in element
+// order afterwards.
+class ElementNotes {
+ public:
+  enum Unit { kDebug, kSummary, kConsole };
+  void hold(bool on) { hold_ = on; }
+  void line(Solver& s, Unit unit, const std::string& text);
+  // A free-format line: one blank, then the text.
+  void free(Solver& s, Unit unit, const std::string& text) { line(s, unit, " " + text); }
+  // Writes the held lines to the run's files and forgets them.
+  void flush(Solver& s);
+  // Takes over the held lines of other, which is left without any.
+  void take(ElementNotes& other) {
+    lines_ = std::move(other.lines_);
+    other.lines_.clear();
+  }
+  void clear() { lines_.clear(); }
+
+ private:
+  bool hold_ = false;
+  std::vector<std::pair<Unit, std::string>> lines_;
+};
+
+// The working records of one element evaluation: the element's work record, the
+// arrays of its current point, its stiffness matrix and its messages. The run
+// has its own for the passes that take one element after the other; each thread
+// of the element loops has another.
+struct ElementWork {
+  ElmWork elm;
+  ElementArrays ea;
+  Table<double> estif;  // nevab x nevab
+  ElementNotes notes;
+};
+
 struct Solver {
   // Run files.
   RunFile con;  // console (standard output)
@@ -173,7 +211,7 @@ struct Solver {
   Table<int> elmlab, ltype, lprop, ludb, nodtag, nslnod, noutb, kfrinc;
   Table<double> elreal, ppad, props, eload, trzhead, presc, pcomp;
   Table<double> coord, dplan, cflat, cbind, cplan, slide;
-  Table<double> eloadSaved, estif, elang, prior;
+  Table<double> eloadSaved, elang, prior;
   Table<int> lnodt;
   double bbox[6] = {0, 0, 0, 0, 0, 0};
   double depthf = 1.0;
@@ -199,7 +237,6 @@ struct Solver {
   Table<int> npts;
   Table<double> sscx, sscy;
   int nucurv = 0;
-  int icurve = 0;
   Table<int> twbtab;
 
   // Orientation estimate and boundary tables.
@@ -210,9 +247,8 @@ struct Solver {
   int nbnd = 0;
   int largeRotations = 0;
 
-  // Element working records.
-  ElementArrays ea;
-  ElmWork elm;
+  // Element working records of the passes that take one element after the other.
+  ElementWork work;
 
   std::shared_ptr<FrontState> front;  // frontal solver scratch files and step data (frontal/)
   std::shared_ptr<BinderState> binder;  // curved binder, reference result and user-defined blank (binder/)

@@ -82,6 +82,18 @@ void RunFile::restart() {
   pending_ = false;  // nothing to write until lines follow
 }
 
+void RunFile::lines(const std::string& text) {
+  if (text.empty()) return;
+  if (console_) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return;
+  }
+  if (!open_) return;
+  text_ += text;
+  pending_ = true;
+}
+
 void RunFile::line(const std::string& text) {
   if (console_) {
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -45,6 +45,8 @@ class RunFile {
 
   // Writes one line (the text and a line end).
   void line(const std::string& text);
+  // Writes whole lines, each with its line end.
+  void lines(const std::string& text);
   // A free-format line: one blank, then the text.
   void free(const std::string& text) { line(" " + text); }
   void empty() { line(std::string()); }

@@ -130,12 +130,13 @@ int nextcut(const Solver& s, const ElmWork& rec, const Chord& chord, const doubl
   return chord.segs[which - 1];
 }
 
-double bendstep(Solver& s, int& ierr, double dist, double lp, double dkappa, const PntWork& pnt, const double u[2]) {
+double bendstep(Solver& s, ElementNotes& notes, int curve, int& ierr, double dist, double lp, double dkappa,
+                const PntWork& pnt, const double u[2]) {
   const double f = (lp - dist) / lp;
   double ws[3];
   for (int i = 0; i < 3; ++i) ws[i] = f * pnt.prior[i];
   const double k = pnt.strength, n = pnt.unifStrain, r = pnt.r;
-  const double sm = secmod(s, k, effstrain(pnt.c, ws), n);
+  const double sm = secmod(s, curve, k, effstrain(pnt.c, ws), n);
   double sig[3];
   for (int i = 0; i < 3; ++i) {
     sig[i] = sm * (pnt.aniso[i] * ws[0] + pnt.aniso[i + 4] * ws[1] + pnt.aniso[i + 8] * ws[2]);
@@ -154,12 +155,13 @@ double bendstep(Solver& s, int& ierr, double dist, double lp, double dkappa, con
   double radius = dkappa > kKappaTiny ? 1.0 / dkappa : 1000.0;
   radius = std::max(radius, 5.0 * pnt.thick);
   const double q = bendfac(k, n, r, 2.0 * radius / pnt.thick, su);
-  const double eb = flowstrain(s, ierr, k, std::fabs(su) * k / k2, n);
+  const double eb = flowstrain(s, notes, curve, ierr, k, std::fabs(su) * k / k2, n);
   if (ierr != 0) return -eb;
   return -std::clamp(q + eb, -kStrainCap, 0.0);
 }
 
-double autobend(Solver& s, int& ierr, const ElmWork& rec, const PntWork& pnt, double out[3]) {
+double autobend(Solver& s, ElementNotes& notes, int curve, int& ierr, const ElmWork& rec, const PntWork& pnt,
+                double out[3]) {
   const double p[2] = {pnt.xpart[0], pnt.xpart[1]};
   const double d[2] = {-pnt.dpb[0], -pnt.dpb[1]};
   const double lf = std::hypot(pnt.mdflat[0], pnt.mdflat[1]);
@@ -190,7 +192,7 @@ double autobend(Solver& s, int& ierr, const ElmWork& rec, const PntWork& pnt, do
       elmgather(s, work, next);
       const Chord ch = chordcut(s, a, b, c, work, pnt);
       ++crossings;
-      acc += bendstep(s, ierr, dist, lp, std::fabs(kprev - ch.kappa), pnt, u);
+      acc += bendstep(s, notes, curve, ierr, dist, lp, std::fabs(kprev - ch.kappa), pnt, u);
       if (ierr != 0) return friction;
       j = nextcut(s, work, ch, u, which);
       if (j == 0) break;

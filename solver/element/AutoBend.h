@@ -17,14 +17,17 @@ struct Chord {
 };
 
 // Strain increment of the flow path of the point into out (ex, ey, gamma);
-// returns the friction term. ierr 40 from the material law (out not written).
-double autobend(Solver& s, int& ierr, const ElmWork& rec, const PntWork& pnt, double out[3]);
+// returns the friction term. ierr 40 from the material law (out not written),
+// which follows the stress-strain curve given (material_curve).
+double autobend(Solver& s, ElementNotes& notes, int curve, int& ierr, const ElmWork& rec, const PntWork& pnt,
+                double out[3]);
 // Cuts the line a x + b y + c = 0 with the element of rec.
 Chord chordcut(const Solver& s, double a, double b, double c, const ElmWork& rec, const PntWork& pnt);
 // The segment through which the path along d leaves the element (0 = none);
 // which is 1 or 2, the chord end on that segment.
 int nextcut(const Solver& s, const ElmWork& rec, const Chord& chord, const double d[2], int& which);
 // Strain increment of one crossing at distance dist of the path length lp.
-double bendstep(Solver& s, int& ierr, double dist, double lp, double dkappa, const PntWork& pnt, const double u[2]);
+double bendstep(Solver& s, ElementNotes& notes, int curve, int& ierr, double dist, double lp, double dkappa,
+                const PntWork& pnt, const double u[2]);
 
 }  // namespace kolvex

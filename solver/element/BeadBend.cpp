@@ -48,23 +48,24 @@ double anistrength(const PntWork& p) {
   return p.strength > 0.0 ? p.strength * std::pow(p.c[0], (p.unifStrain + 1.0) / 2.0) : p.strength;
 }
 
-// P y with P the secant anisotropy matrix of set imat at the strain y.
-void bendmat(Solver& s, int imat, const double y[3], double sigma[3]) {
+// P y with P the secant anisotropy matrix of set imat at the strain y, on the curve given.
+void bendmat(const Solver& s, int imat, int curve, const double y[3], double sigma[3]) {
   double c[3];
   anisocoef(s, imat, c);
   double h[16];
   hillmat(h, 4, 3, c);
-  const double sm = secmod(s, s.props(imat, 7), effstrain(c, y), s.props(imat, 5));
+  const double sm = secmod(s, curve, s.props(imat, 7), effstrain(c, y), s.props(imat, 5));
   for (int i = 0; i < 3; ++i) sigma[i] = sm * (h[i] * y[0] + h[i + 4] * y[1] + h[i + 8] * y[2]);
 }
 
 // The bending strain of bend piece ib at stress sm across the line; false when
 // the piece's radius is too small to bend over.
-bool bendingStrain(Solver& s, ElementScratch& w, int& ierr, const BendRec& b, double sm, double ps, double& v) {
+bool bendingStrain(Solver& s, ElementWork& ew, ElementScratch& w, int& ierr, const BendRec& b, double sm, double ps,
+                   double& v) {
   double radius = b.radius;
   if (radius < kTau) {
-    s.dbg.free("radius is too small! stop at bends");
-    s.con.free("radius is too small! stop at bends");
+    ew.notes.free(s, ElementNotes::kDebug, "radius is too small! stop at bends");
+    ew.notes.free(s, ElementNotes::kConsole, "radius is too small! stop at bends");
     return false;
   }
   radius = std::max(radius, 5.0 * w.t0);
@@ -72,7 +73,7 @@ bool bendingStrain(Solver& s, ElementScratch& w, int& ierr, const BendRec& b, do
   const double ks = anistrength(p);
   const double x = sm * ps;
   const double bf = bendfac(p.strength, p.unifStrain, p.r, 2.0 * radius / w.t0, x);
-  const double ey = flowstrain(s, ierr, p.strength, std::fabs(x) * p.strength / ks, p.unifStrain);
+  const double ey = flowstrain(s, ew.notes, w.curve, ierr, p.strength, std::fabs(x) * p.strength / ks, p.unifStrain);
   if (ierr != 0) return false;
   v = std::max(2.0 * std::min(bf + ey, 0.0), kBendCap);
   return true;
@@ -117,7 +118,7 @@ void beadadd(double value, const double v[4], double eps[3]) {
   eps[2] += 2.0 * value * mx * my;
 }
 
-void beadstrain(Solver& s, ElementScratch& w, int& ierr) {
+void beadstrain(Solver& s, ElementWork& ew, ElementScratch& w, int& ierr) {
   double tmin = kNoCrossing;
   const int ib = beadcross(s, w.pnt, tmin);
   if (ib == 0 || tmin < kBeadLow || tmin > kBeadHigh) return;
@@ -128,12 +129,12 @@ void beadstrain(Solver& s, ElementScratch& w, int& ierr) {
   if (ks == 0.0) return;  // a material without strength takes no bead strain
   if (w.t0 == 0.0) w.t0 = 1.0;
   const double sb = p.strength * b.force / w.t0 / ks;
-  const double eb = flowstrain(s, ierr, p.strength, sb, p.unifStrain);
+  const double eb = flowstrain(s, ew.notes, w.curve, ierr, p.strength, sb, p.unifStrain);
   if (ierr != 0) return;
   beadadd(std::min(b.offset + eb, 0.0), w.beadFrame, w.eps);
 }
 
-void bendstrain(Solver& s, ElementScratch& w, int& ierr) {
+void bendstrain(Solver& s, ElementWork& ew, ElementScratch& w, int& ierr) {
   PntWork& p = w.pnt;
   double tmin = kNoCrossing;
   const int ib = bendcross(s, p, tmin);
@@ -142,7 +143,7 @@ void bendstrain(Solver& s, ElementScratch& w, int& ierr) {
   pieceframe(w.bendFrame, b.p1, b.p2);
   double y[3];
   for (int i = 0; i < 3; ++i) y[i] = tmin * p.prior[i];
-  bendmat(s, w.imat, y, w.sigma);
+  bendmat(s, w.imat, w.curve, y, w.sigma);
   double sf[3], ef[3];
   rotate_strain(sf, w.sigma, w.bendFrame, 1);
   rotate_strain(ef, y, w.bendFrame, 2);
@@ -153,7 +154,7 @@ void bendstrain(Solver& s, ElementScratch& w, int& ierr) {
   }
   if (!(ps > 0.0 && sf[0] < 0.0)) return;
   double v = 0.0;
-  if (bendingStrain(s, w, ierr, b, sf[0], ps, v) && v < 0.0) beadadd(v, w.bendFrame, w.eps);
+  if (bendingStrain(s, ew, w, ierr, b, sf[0], ps, v) && v < 0.0) beadadd(v, w.bendFrame, w.eps);
 }
 
 void bendstress(Solver& s, ElementScratch& w, int ielem, int igaus) {
@@ -173,20 +174,20 @@ void bendstress(Solver& s, ElementScratch& w, int ielem, int igaus) {
   }
 }
 
-void bendforce(Solver& s, ElementScratch& w, int ielem) {
+void bendforce(Solver& s, ElementWork& ew, ElementScratch& w, int ielem) {
   const int k = s.lbend(ielem);
   if (k < 1 || k > static_cast<int>(s.bendrec.size())) return;
   const BendRec& b = s.bendrec[static_cast<std::size_t>(k) - 1];
   const int type = s.ltype(ielem);
   const ElementType& t = element_type(type);
-  ElementArrays& a = s.ea;
+  ElementArrays& a = ew.ea;
   const double pa[2] = {b.xi1, b.eta1}, pb[2] = {b.xi2, b.eta2};
   for (int j = 1; j <= std::min(t.ngaus, 3); ++j) {
     double p[2];
     edgepoint(type, j, pa, pb, p);
     double wj = t.egp[j - 1][1];
     shapfn(a.deriv, p[1], p[0], t.nnode, a.shape);
-    elmpoint(w.pnt, s.elm, a.shape);
+    elmpoint(w.pnt, ew.elm, a.shape);
     double t0 = w.t0;
     if (s.nwelded != 0) {
       const double tw = s.props(twbval(s, ielem, j, 1), 12);

@@ -21,15 +21,15 @@ void pieceframe(double v[4], const double p1[3], const double p2[3]);
 void beadadd(double value, const double v[4], double eps[3]);
 
 // The bead strain of the point (never positive), added to w.eps.
-void beadstrain(Solver& s, ElementScratch& w, int& ierr);
+void beadstrain(Solver& s, ElementWork& ew, ElementScratch& w, int& ierr);
 // The bending strain of a crossed bend piece, added to w.eps; the stress
 // scratch w.sigma becomes the stress of the scaled prior strain.
-void bendstrain(Solver& s, ElementScratch& w, int& ierr);
+void bendstrain(Solver& s, ElementWork& ew, ElementScratch& w, int& ierr);
 // The compressive stress across the element's bend line at the edge points
 // served by area point igaus, into w.bendOut.
 void bendstress(Solver& s, ElementScratch& w, int ielem, int igaus);
 // The line force of the element's bend line from w.bendOut.
-void bendforce(Solver& s, ElementScratch& w, int ielem);
+void bendforce(Solver& s, ElementWork& ew, ElementScratch& w, int ielem);
 // The in-plane normals of bend record k at its edge points.
 void bendnormals(Solver& s, int k);
 

@@ -18,7 +18,8 @@ constexpr double kBeadTiny = 1e-6;
 
 // A restraint force along the flat displacement of one edge point:
 // eload += a N_j d and estif += a N_j N_m over the given node slots.
-void lineForce(Solver& s, int ielem, const int* slots, int count, const double shape[9], double a0, const double d[2]) {
+void lineForce(Solver& s, ElementWork& ew, int ielem, const int* slots, int count, const double shape[9], double a0,
+               const double d[2]) {
   for (int j = 0; j < count; ++j) {
     const int lj = slots[j];
     if (lj < 1 || lj > 9) continue;
@@ -28,21 +29,21 @@ void lineForce(Solver& s, int ielem, const int* slots, int count, const double s
     for (int m = 0; m < count; ++m) {
       const int lm = slots[m];
       if (lm < 1 || lm > 9) continue;
-      s.estif(2 * lj - 1, 2 * lm - 1) += a * shape[lm - 1];
-      s.estif(2 * lj, 2 * lm) += a * shape[lm - 1];
+      ew.estif(2 * lj - 1, 2 * lm - 1) += a * shape[lm - 1];
+      ew.estif(2 * lj, 2 * lm) += a * shape[lm - 1];
     }
   }
 }
 
 }  // namespace
 
-double stressratio(const Solver& s, const PntWork& pnt, double e) {
+double stressratio(const Solver& s, int curve, const PntWork& pnt, double e) {
   const double r = pnt.r;
   const double* d = pnt.mdflat;
   const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1]);
   const double ux = dl == 0.0 ? 0.0 : d[0] / dl, uy = dl == 0.0 ? 0.0 : d[1] / dl;
   const double ex = pnt.prior[0], ey = pnt.prior[1], g = pnt.prior[2];
-  const double ep = secmod(s, pnt.strength, e, pnt.unifStrain) * (2.0 * r + 4.0) / (6.0 * r + 3.0);
+  const double ep = secmod(s, curve, pnt.strength, e, pnt.unifStrain) * (2.0 * r + 4.0) / (6.0 * r + 3.0);
   const double en = ux * ux * ex + uy * uy * ey + 2.0 * ux * uy * g;
   const double et = uy * uy * ex + ux * ux * ey - 2.0 * ux * uy * g;
   const double ent = ux * uy * (ey - ex) + (ux * ux - uy * uy) * g;
@@ -54,37 +55,37 @@ double stressratio(const Solver& s, const PntWork& pnt, double e) {
   return q == 0.0 ? 0.0 : sn * sn / q;
 }
 
-void elmloop(Solver& s, int ielem, int& ierr) {
-  elmgather(s, s.elm, ielem);
-  elmdrive(s, ierr, ielem);
+void elmloop(Solver& s, ElementWork& ew, int ielem, int& ierr) {
+  elmgather(s, ew.elm, ielem);
+  elmdrive(s, ew, ierr, ielem);
 }
 
-void elmdrive(Solver& s, int& ierr, int ielem) {
+void elmdrive(Solver& s, ElementWork& ew, int& ierr, int ielem) {
   ierr = 0;
   const int type = s.ltype(ielem);
   const ElementType& t = element_type(type);
   const int nnode = t.nnode;
-  ElementArrays& a = s.ea;
+  ElementArrays& a = ew.ea;
   ElementScratch w;
   w.alpha = s.elang.allocated() ? s.elang(ielem) : 0.0;
   if (s.nwelded == 0) {
     w.imat = s.lsign(ielem);
     w.t0 = s.props(w.imat, 12) == 0.0 ? 1.0 : s.props(w.imat, 12);
   }
-  elmframe(s, w.disp2, w.elcod, 3, nnode, w.alpha);
-  s.estif.fill(0.0);
+  elmframe(s, ew, w.disp2, w.elcod, 3, nnode, w.alpha);
+  ew.estif.fill(0.0);
 
   for (int igaus = 1; igaus <= t.ngaum; ++igaus) {
-    stifrm(s, w, ielem, igaus, ierr);
+    stifrm(s, ew, w, ielem, igaus, ierr);
     if (ierr > 0) return;
     if (s.istep > 1) {
-      beadbend(s, w, ielem, igaus, ierr);
+      beadbend(s, ew, w, ielem, igaus, ierr);
       if (ierr != 0) return;
     }
-    intforce(s, w, ielem, nnode);
+    intforce(s, ew, w, ielem, nnode);
   }
   for (int i = 1; i <= 2 * nnode - 1; ++i) {
-    for (int j = i + 1; j <= 2 * nnode; ++j) s.estif(j, i) = s.estif(i, j);
+    for (int j = i + 1; j <= 2 * nnode; ++j) ew.estif(j, i) = ew.estif(i, j);
   }
 
   // Loaded edges of the blank-holder zones.
@@ -103,21 +104,21 @@ void elmdrive(Solver& s, int& ierr, int ielem) {
       edgepoint(type, k, pa, pb, p);
       const double wk = t.egp[k - 1][1];
       shapfn(a.deriv, p[1], p[0], nnode, a.shape);
-      elmpoint(w.pnt, s.elm, a.shape);
+      elmpoint(w.pnt, ew.elm, a.shape);
       double c3[3];
       for (int i = 0; i < 3; ++i) c3[i] = w.pnt.c[i];
       const double e = s.istep == 1 ? w.pnt.unifStrain : effstrain(c3, w.pnt.prior);
       const double* d = w.pnt.mdflat;
       const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1]);
       const double scale = s.istep <= 1 ? h * s.depthf : h / std::max(dl, kTinyMove);
-      double v = secmod(s, w.pnt.strength, e, w.pnt.unifStrain) *
-                 flowstrain(s, ierr, w.pnt.strength, sigi, w.pnt.unifStrain);
+      double v = secmod(s, w.curve, w.pnt.strength, e, w.pnt.unifStrain) *
+                 flowstrain(s, ew.notes, w.curve, ierr, w.pnt.strength, sigi, w.pnt.unifStrain);
       if (ierr != 0) return;
       if (s.istep > 1) {
-        const double f = stressratio(s, w.pnt, e);
+        const double f = stressratio(s, w.curve, w.pnt, e);
         v = f * v + (1.0 - f) * sigi;
       }
-      lineForce(s, ielem, item.slots, t.nsidn, a.shape, wk * scale * v, d);
+      lineForce(s, ew, ielem, item.slots, t.nsidn, a.shape, wk * scale * v, d);
     }
   }
 
@@ -136,7 +137,7 @@ void elmdrive(Solver& s, int& ierr, int ielem) {
         double p[2];
         edgepoint(type, k, pa, pb, p);
         shapfn(a.deriv, p[1], p[0], nnode, a.shape);
-        elmpoint(w.pnt, s.elm, a.shape);
+        elmpoint(w.pnt, ew.elm, a.shape);
         const double* d = w.pnt.mdflat;
         const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1]);
         double sc = weight * t.egp[k - 1][1];
@@ -145,21 +146,21 @@ void elmdrive(Solver& s, int& ierr, int ielem) {
         } else if (dl > kBeadTiny) {
           sc /= dl;
         }
-        lineForce(s, ielem, slots, nnode, a.shape, sc, d);
+        lineForce(s, ew, ielem, slots, nnode, a.shape, sc, d);
       }
     }
   }
 
-  if (s.istep > 1 && s.lbend.allocated() && s.lbend(ielem) > 0) bendforce(s, w, ielem);
+  if (s.istep > 1 && s.lbend.allocated() && s.lbend(ielem) > 0) bendforce(s, ew, w, ielem);
 }
 
-void beadbend(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
+void beadbend(Solver& s, ElementWork& ew, ElementScratch& w, int ielem, int igaus, int& ierr) {
   if (s.nbend > 0) {
-    bendstrain(s, w, ierr);
+    bendstrain(s, ew, w, ierr);
     if (ierr != 0) return;
     if (s.lbend.allocated() && s.lbend(ielem) > 0) bendstress(s, w, ielem, igaus);
   }
-  if (s.nbead > 0) beadstrain(s, w, ierr);
+  if (s.nbead > 0) beadstrain(s, ew, w, ierr);
 }
 
 }  // namespace kolvex

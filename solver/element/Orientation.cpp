@@ -206,7 +206,7 @@ void rotest(Solver& s, int& ierr, int ndim3, int ndim2, int nelem, int nslot) {
     }
     elmgather(s, work, e);
     double disp2[9][2], elcod[9][3] = {}, tmat[9], a0 = 0.0;
-    elmframe_for(s, disp2, elcod, ndim3, work.nnode, 0.0, tmat, a0, work);
+    elmframe_for(s, s.work, disp2, elcod, ndim3, work.nnode, 0.0, tmat, a0, work);
     s.elzdir(1, e) = tmat[6];
     s.elzdir(2, e) = tmat[7];
     s.elzdir(3, e) = tmat[8];
@@ -218,9 +218,9 @@ void rotest(Solver& s, int& ierr, int ndim3, int ndim2, int nelem, int nslot) {
     const ElementType& t = element_type(work.ltype);
     for (int g = 0; g < t.ngaum; ++g) {
       double shape[9];
-      shapfn(s.ea.deriv, t.gp[g][1], t.gp[g][0], work.nnode, shape);
+      shapfn(s.work.ea.deriv, t.gp[g][1], t.gp[g][0], work.nnode, shape);
       double djacb = 0.0, jac[3][3];
-      jacmat(s.ea.deriv, djacb, elcod, ndim2, jac, work.nnode);
+      jacmat(s.work.ea.deriv, djacb, elcod, ndim2, jac, work.nnode);
       if (!(djacb > 0.0)) {
         s.sum.free("Cannot process element" + freeI(e) + " The program will be stopped");
         break;
@@ -297,14 +297,14 @@ void sidenorm(Solver& s) {
       double p[2];
       for (int i = 0; i < 2; ++i) p[i] = 0.5 * (f.st1[i] + f.st2[i]) + 0.5 * t.egp[k][0] * (f.st2[i] - f.st1[i]);
       double shape[9];
-      shapfn(s.ea.deriv, p[1], p[0], work.nnode, shape);
+      shapfn(s.work.ea.deriv, p[1], p[0], work.nnode, shape);
       double flat[9][3] = {};
       for (int n = 0; n < work.nnode; ++n) {
         flat[n][0] = work.xflat[n][0];
         flat[n][1] = work.xflat[n][1];
       }
       double jac[3][3], djacb = 0.0;
-      jacmat(s.ea.deriv, djacb, flat, 2, jac, work.nnode);
+      jacmat(s.work.ea.deriv, djacb, flat, 2, jac, work.nnode);
       // Tangent of the side in the flat: dx_j = sum_i dx_j/dxi_i d_i.
       const double tx = jac[0][0] * d[0] + jac[1][0] * d[1];
       const double ty = jac[0][1] * d[0] + jac[1][1] * d[1];

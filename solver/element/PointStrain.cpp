@@ -6,18 +6,19 @@ namespace kolvex {
 
 namespace {
 
-void pointStrain(Solver& s, const double u[9][2], double& omega, double eps[3], int nnode, bool forOutput) {
+void pointStrain(Solver& s, ElementWork& work, const double u[9][2], double& omega, double eps[3], int nnode,
+                 bool forOutput) {
   double g[2][2] = {{0, 0}, {0, 0}};
   for (int k = 0; k < nnode && k < 9; ++k) {
     for (int a = 0; a < 2; ++a) {
-      for (int b = 0; b < 2; ++b) g[a][b] += s.ea.cartd[k][b] * u[k][a];
+      for (int b = 0; b < 2; ++b) g[a][b] += work.ea.cartd[k][b] * u[k][a];
     }
   }
   const double f11 = 1.0 + g[0][0], f12 = g[0][1], f21 = g[1][0], f22 = 1.0 + g[1][1];
   const double sum = f11 + f22;
   double t = 0.0;
   if (sum == 0.0) {
-    s.dbg.free("devision 9");
+    work.notes.free(s, ElementNotes::kDebug, "devision 9");
   } else {
     t = (f12 - f21) / sum;
   }
@@ -66,12 +67,12 @@ void pointStrain(Solver& s, const double u[9][2], double& omega, double eps[3], 
 
 }  // namespace
 
-void outstrain(Solver& s, const double u[9][2], double& omega, double eps[3], int nnode) {
-  pointStrain(s, u, omega, eps, nnode, true);
+void outstrain(Solver& s, ElementWork& k, const double u[9][2], double& omega, double eps[3], int nnode) {
+  pointStrain(s, k, u, omega, eps, nnode, true);
 }
 
-void stiffstrain(Solver& s, const double u[9][2], double& omega, double eps[3], int nnode) {
-  pointStrain(s, u, omega, eps, nnode, false);
+void stiffstrain(Solver& s, ElementWork& k, const double u[9][2], double& omega, double eps[3], int nnode) {
+  pointStrain(s, k, u, omega, eps, nnode, false);
 }
 
 }  // namespace kolvex

@@ -6,8 +6,8 @@
 namespace kolvex {
 
 // u: nodal displacements (flat minus local part position), u[k][0..1];
-// the Cartesian derivatives are those of s.ea.cartd. Returns omega and eps.
-void outstrain(Solver& s, const double u[9][2], double& omega, double eps[3], int nnode);
-void stiffstrain(Solver& s, const double u[9][2], double& omega, double eps[3], int nnode);
+// the Cartesian derivatives are those of k.ea.cartd. Returns omega and eps.
+void outstrain(Solver& s, ElementWork& k, const double u[9][2], double& omega, double eps[3], int nnode);
+void stiffstrain(Solver& s, ElementWork& k, const double u[9][2], double& omega, double eps[3], int nnode);
 
 }  // namespace kolvex

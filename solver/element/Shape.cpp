@@ -214,20 +214,21 @@ void jacmat(const double deriv[9][2], double& djacb, const double elcod[9][3], i
   djacb = jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0];
 }
 
-void jacobm(Solver& s, const double elcod[9][3], int ielem, int& ierr, int ndime, int nnode) {
-  ElementArrays& a = s.ea;
+void jacobm(Solver& s, ElementWork& k, const double elcod[9][3], int ielem, int& ierr, int ndime, int nnode) {
+  ElementArrays& a = k.ea;
   jacmat(a.deriv, a.djacb, elcod, ndime, a.jac, nnode);
   if (!(a.djacb > 0.0)) {
     if (s.ctl[8] == 0) {
       int label = (ielem >= 1 && ielem <= s.elmlab.size()) ? s.elmlab(ielem) : ielem;
-      s.dbg.empty();
-      s.dbg.empty();
-      s.dbg.line(" program stopped in subroutine jacobm, ");
-      s.dbg.empty();
-      s.dbg.line(" zero or negative area for element number  " + fmtI(label, 5));
-      s.dbg.line("value of the jacobian determinant  " + fmtF(a.djacb, 12, 6));
-      s.dbg.line("value of the jacobian matrix " + fmtF(a.jac[0][0], 12, 4) + fmtF(a.jac[0][1], 12, 4) +
-                 fmtF(a.jac[1][0], 12, 4) + fmtF(a.jac[1][1], 12, 4));
+      constexpr ElementNotes::Unit dbg = ElementNotes::kDebug;
+      k.notes.line(s, dbg, "");
+      k.notes.line(s, dbg, "");
+      k.notes.line(s, dbg, " program stopped in subroutine jacobm, ");
+      k.notes.line(s, dbg, "");
+      k.notes.line(s, dbg, " zero or negative area for element number  " + fmtI(label, 5));
+      k.notes.line(s, dbg, "value of the jacobian determinant  " + fmtF(a.djacb, 12, 6));
+      k.notes.line(s, dbg, "value of the jacobian matrix " + fmtF(a.jac[0][0], 12, 4) + fmtF(a.jac[0][1], 12, 4) +
+                               fmtF(a.jac[1][0], 12, 4) + fmtF(a.jac[1][1], 12, 4));
       ierr = kErrJacobian;
       return;
     }
@@ -237,18 +238,19 @@ void jacobm(Solver& s, const double elcod[9][3], int ielem, int& ierr, int ndime
   a.jinv[0][1] = -a.jac[0][1] / a.djacb;
   a.jinv[1][0] = -a.jac[1][0] / a.djacb;
   a.jinv[1][1] = a.jac[0][0] / a.djacb;
-  for (int k = 0; k < nnode; ++k) {
+  for (int n = 0; n < nnode; ++n) {
     for (int i = 0; i < ndime; ++i) {
       double sum = 0.0;
-      for (int j = 0; j < ndime; ++j) sum += a.jinv[i][j] * a.deriv[k][j];
-      a.cartd[k][i] = sum;
+      for (int j = 0; j < ndime; ++j) sum += a.jinv[i][j] * a.deriv[n][j];
+      a.cartd[n][i] = sum;
     }
   }
 }
 
-void elmframe(Solver& s, double disp2[9][2], double elcod[9][3], int /*ndime*/, int nnode, double alpha) {
-  ElementArrays& a = s.ea;
-  const ElmWork& w = s.elm;
+void elmframe(const Solver& s, ElementWork& work, double disp2[9][2], double elcod[9][3], int /*ndime*/, int nnode,
+              double alpha) {
+  ElementArrays& a = work.ea;
+  const ElmWork& w = work.elm;
   const ElementType& type = element_type(w.ltype);
   if (nnode < 1 || nnode > 9) nnode = 0;
   for (int k = 0; k < nnode; ++k) {
@@ -364,20 +366,20 @@ void elmframe(Solver& s, double disp2[9][2], double elcod[9][3], int /*ndime*/, 
   a.frameAngleSource = s.ctl[8] == 1 ? 1 : 0;
 }
 
-void elmframe_for(Solver& s, double disp2[9][2], double elcod[9][3], int ndime, int nnode, double alpha,
-                  double tOut[9], double& a0Out, const ElmWork& work) {
-  s.elm = work;
-  s.ea.frameAngleSource = 1;
-  elmframe(s, disp2, elcod, ndime, nnode, alpha);
+void elmframe_for(const Solver& s, ElementWork& k, double disp2[9][2], double elcod[9][3], int ndime, int nnode,
+                  double alpha, double tOut[9], double& a0Out, const ElmWork& work) {
+  k.elm = work;
+  k.ea.frameAngleSource = 1;
+  elmframe(s, k, disp2, elcod, ndime, nnode, alpha);
   // Column-major 3 x 3 with rows t1, t2, n.
   for (int col = 0; col < 3; ++col) {
-    for (int row = 0; row < 3; ++row) tOut[row + 3 * col] = s.ea.tmat[col][row];
+    for (int row = 0; row < 3; ++row) tOut[row + 3 * col] = k.ea.tmat[col][row];
   }
-  a0Out = s.ea.a0;
+  a0Out = k.ea.a0;
 }
 
-void bmatrix(Solver& s, int nnode) {
-  ElementArrays& a = s.ea;
+void bmatrix(ElementWork& work, int nnode) {
+  ElementArrays& a = work.ea;
   for (int k = 0; k < nnode && k < 9; ++k) {
     a.bmat[2 * k][0] = a.cartd[k][0];
     a.bmat[2 * k][1] = 0.0;

@@ -23,13 +23,15 @@ void shapfn(double deriv[9][2], double eta, double xi, int nnode, double shape[9
 // J(i,j) = sum_k deriv(i,k) elcod(j,k) over the first ndime coordinates.
 void jacmat(const double deriv[9][2], double& djacb, const double elcod[9][3], int ndime, double jac[3][3], int nnode);
 // Jacobian, its inverse and the Cartesian derivatives into the working arrays;
-// ierr 712 for a non-positive determinant unless the user-defined blank runs.
-void jacobm(Solver& s, const double elcod[9][3], int ielem, int& ierr, int ndime, int nnode);
-// The element's local frame and local coordinates for the element in s.elm.
-void elmframe(Solver& s, double disp2[9][2], double elcod[9][3], int ndime, int nnode, double alpha);
-void elmframe_for(Solver& s, double disp2[9][2], double elcod[9][3], int ndime, int nnode, double alpha,
-                  double tOut[9], double& a0Out, const ElmWork& work);
-void bmatrix(Solver& s, int nnode);
+// ierr 712 for a non-positive determinant unless the user-defined blank runs
+// (its lines go to the debug file through k's notes).
+void jacobm(Solver& s, ElementWork& k, const double elcod[9][3], int ielem, int& ierr, int ndime, int nnode);
+// The element's local frame and local coordinates for the element in k.elm.
+void elmframe(const Solver& s, ElementWork& k, double disp2[9][2], double elcod[9][3], int ndime, int nnode,
+              double alpha);
+void elmframe_for(const Solver& s, ElementWork& k, double disp2[9][2], double elcod[9][3], int ndime, int nnode,
+                  double alpha, double tOut[9], double& a0Out, const ElmWork& work);
+void bmatrix(ElementWork& k, int nnode);
 void anisocoef(const Solver& s, int imat, double c[3]);
 // Anisotropy matrix of size n (3 or 4), stored by columns with leading dimension ld.
 void hillmat(double* p, int ld, int n, const double c[3]);

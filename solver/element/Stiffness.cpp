@@ -59,7 +59,7 @@ void matstate(Solver& s, ElementScratch& w, double& tr) {
   const double k = p.strength, n = p.unifStrain;
   const double* e = p.prior;
   if (s.istep == 1) {
-    isoMatrix(w.dmat, secmod(s, k, n, n) * c[0], c);
+    isoMatrix(w.dmat, secmod(s, w.curve, k, n, n) * c[0], c);
     p.stress[0] = p.stress[1] = p.stress[2] = 0.0;
     for (double& v : w.sigma) v = 0.0;
     return;
@@ -69,27 +69,27 @@ void matstate(Solver& s, ElementScratch& w, double& tr) {
   if (s.ctl[22] == 0 && ebar >= kThinningShare * n && ebar > 0.0) g = n / ebar;
   tr = std::exp(g * (e[0] + e[1]));
   if (ebar >= kSmallStrain) {
-    isoMatrix(w.dmat, flowstress(s, k, ebar, n) / ebar * c[0], c);
+    isoMatrix(w.dmat, flowstress(s, w.curve, k, ebar, n) / ebar * c[0], c);
   } else {
-    isoMatrix(w.dmat, secmod(s, k, kSmallStrain, n) * c[0], c);
+    isoMatrix(w.dmat, secmod(s, w.curve, k, kSmallStrain, n) * c[0], c);
   }
   times(p.stress, w.dmat, e);
   for (int i = 0; i < 3; ++i) w.sigma[i] = p.stress[i];
 }
 
-void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
-  ElementArrays& a = s.ea;
-  const ElementType& type = element_type(s.elm.ltype);
+void stifrm(Solver& s, ElementWork& ew, ElementScratch& w, int ielem, int igaus, int& ierr) {
+  ElementArrays& a = ew.ea;
+  const ElementType& type = element_type(ew.elm.ltype);
   const int nnode = type.nnode;
   const double xi = type.gp[igaus - 1][0], eta = type.gp[igaus - 1][1], weight = type.gp[igaus - 1][2];
   if (s.nwelded != 0) {
     w.imat = twbval(s, ielem, igaus, 0);
     w.t0 = s.props(w.imat, 12) == 0.0 ? 1.0 : s.props(w.imat, 12);
   }
-  select_curve(s, w.imat);
+  w.curve = material_curve(s, w.imat);
   shapfn(a.deriv, eta, xi, nnode, a.shape);
   priorstrain(s, w, ielem, igaus);
-  elmpoint(w.pnt, s.elm, a.shape);
+  elmpoint(w.pnt, ew.elm, a.shape);
 
   double tr = 1.0;
   matstate(s, w, tr);
@@ -101,17 +101,17 @@ void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
   const bool autoBending = (s.autoBend & 1) != 0 && s.istep > 1;
   if (autoBending) {
     w.pnt.friction = s.friction;
-    bendStress = autobend(s, ierr, s.elm, w.pnt, bendStrain);
+    bendStress = autobend(s, ew.notes, w.curve, ierr, ew.elm, w.pnt, bendStrain);
     if (ierr != 0) return;
   }
 
-  jacobm(s, w.elcod, ielem, ierr, 2, nnode);
+  jacobm(s, ew, w.elcod, ielem, ierr, 2, nnode);
   if (ierr > 0) {
-    s.dbg.free("stops in stifrm. problem with part geometry");
+    ew.notes.free(s, ElementNotes::kDebug, "stops in stifrm. problem with part geometry");
     return;
   }
   double omega = 0.0;
-  stiffstrain(s, w.disp2, omega, w.eps, nnode);
+  stiffstrain(s, ew, w.disp2, omega, w.eps, nnode);
   if (autoBending) {
     for (int i = 0; i < 3; ++i) {
       w.eps[i] -= bendStrain[i];
@@ -122,7 +122,7 @@ void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
   const double dA = a.djacb * weight;
   w.dvolu = tr * w.t0 == 0.0 ? dA : dA * tr * w.t0;
 
-  bmatrix(s, nnode);
+  bmatrix(ew, nnode);
   const int nv = 2 * nnode;
   double db[18][3];
   for (int j = 0; j < nv; ++j) times(db[j], w.dmat, a.bmat[j]);
@@ -130,13 +130,13 @@ void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
     for (int j = i; j <= nv; ++j) {
       const double* bi = a.bmat[i - 1];
       const double* dbj = db[j - 1];
-      s.estif(i, j) += (bi[0] * dbj[0] + bi[1] * dbj[1] + bi[2] * dbj[2]) * w.dvolu;
+      ew.estif(i, j) += (bi[0] * dbj[0] + bi[1] * dbj[1] + bi[2] * dbj[2]) * w.dvolu;
     }
   }
 
   // Restraint: a weak spring and the pad friction along the flat displacement,
   // and an area term against folding.
-  const double f1 = unitstress(s, s.props(w.imat, 7)) * kRestraint * w.dvolu;
+  const double f1 = unitstress(s, w.curve, s.props(w.imat, 7)) * kRestraint * w.dvolu;
   double c = f1 * kSpring + s.friction * s.ppad(igaus, ielem) * 2.0 * dA;
   const double* d = w.pnt.mdflat;
   const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1]);
@@ -152,21 +152,21 @@ void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr) {
     s.eload(2 * k - 1, ielem) += sk * d[0];
     s.eload(2 * k, ielem) += sk * d[1];
     for (int j = 1; j <= nnode; ++j) {
-      s.estif(2 * k - 1, 2 * j - 1) += sk * a.shape[j - 1];
-      s.estif(2 * j, 2 * k) += sk * a.shape[j - 1];
+      ew.estif(2 * k - 1, 2 * j - 1) += sk * a.shape[j - 1];
+      ew.estif(2 * j, 2 * k) += sk * a.shape[j - 1];
       const double akj = a.cartd[k - 1][0] * a.cartd[j - 1][1] - a.cartd[k - 1][1] * a.cartd[j - 1][0];
-      s.estif(2 * k - 1, 2 * j) += f1 * akj;
-      s.estif(2 * j, 2 * k - 1) += f1 * akj;
+      ew.estif(2 * k - 1, 2 * j) += f1 * akj;
+      ew.estif(2 * j, 2 * k - 1) += f1 * akj;
     }
   }
 }
 
-void intforce(Solver& s, ElementScratch& w, int ielem, int nnode) {
+void intforce(Solver& s, const ElementWork& ew, ElementScratch& w, int ielem, int nnode) {
   double sig[3];
   times(sig, w.dmat, w.eps);
   for (double& v : sig) v *= w.dvolu;
   for (int col = 0; col < 2 * nnode; ++col) {
-    const double* b = s.ea.bmat[col];
+    const double* b = ew.ea.bmat[col];
     s.eload(col + 1, ielem) += b[0] * sig[0] + b[1] * sig[1] + b[2] * sig[2];
   }
 }

@@ -10,6 +10,7 @@ namespace kolvex {
 struct ElementScratch {
   int imat = 0;
   double t0 = 1.0;
+  int curve = 0;  // stress-strain curve of imat (material_curve)
   double dvolu = 0.0;
   double alpha = 0.0;
   double disp2[9][2] = {};
@@ -24,9 +25,9 @@ struct ElementScratch {
 };
 
 // One area point: adds the membrane stiffness (upper triangle) and the
-// restraint terms to s.estif and column ielem of s.eload; ierr 712 on a
+// restraint terms to ew.estif and column ielem of s.eload; ierr 712 on a
 // degenerate element.
-void stifrm(Solver& s, ElementScratch& w, int ielem, int igaus, int& ierr);
+void stifrm(Solver& s, ElementWork& ew, ElementScratch& w, int ielem, int igaus, int& ierr);
 // Material state of the point: thickness ratio, D and the point record.
 void matstate(Solver& s, ElementScratch& w, double& tr);
 // The prior strain of the point, turned by the element angle, into w.pnt.prior.
@@ -34,6 +35,6 @@ void priorstrain(Solver& s, ElementScratch& w, int ielem, int igaus);
 // Turns a strain vector (ex, ey, gamma) by the angle theta.
 void rotstrain2(double v[3], double theta);
 // sigma = D eps; eload(:, ielem) += B^T sigma dvolu.
-void intforce(Solver& s, ElementScratch& w, int ielem, int nnode);
+void intforce(Solver& s, const ElementWork& ew, ElementScratch& w, int ielem, int nnode);
 
 }  // namespace kolvex

@@ -1,6 +1,6 @@
 #include "frontal/FrontTeam.h"
 
-#include <sched.h>
+#include "base/WorkTeam.h"
 
 namespace kolvex {
 
@@ -27,12 +27,7 @@ void wake(std::atomic<unsigned>& value, std::atomic<int>& sleeping) {
 
 }  // namespace
 
-int usable_cores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return CPU_COUNT(&set);
-}
+int usable_cores() { return solver_threads(); }
 
 FrontTeam::FrontTeam(bool wanted) {
   if (!wanted || usable_cores() < 2) return;

@@ -35,7 +35,7 @@ class FrontTeam {
   std::atomic<int> sleeping_{0};  // threads asleep in a wait on posted_ or finished_
 };
 
-// Cores this process may run on (its affinity mask).
+// Threads the solver may use (solver_threads: the affinity mask or KOLVEX_THREADS).
 int usable_cores();
 
 }  // namespace kolvex

@@ -75,8 +75,9 @@ struct FrontState {
   std::vector<int> loadFlag, prescFlag, constrFlag;
   int& code(int e, int j) { return codes[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(j - 1)]; }
 
-  // Tests: the element routine (default elmloop) and a forced work-buffer length.
-  std::function<void(Solver&, int, int&)> former;
+  // Tests: the element routine (default elmloop; called from several threads at
+  // once, each with its own work record) and a forced work-buffer length.
+  std::function<void(Solver&, ElementWork&, int, int&)> former;
   long forcedBuffer = 0;
   // Whether a second thread writes the equation pages to file 10 (tests: false).
   bool streamWriter = true;

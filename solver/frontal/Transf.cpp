@@ -1,10 +1,12 @@
 // Element assembly for the frontal solver: every element is formed, brought
 // into the solver's degree-of-freedom order, packed and written to scratch
 // files 2 and 3, with the prescribed values put in at their imposing element.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "base/RunFiles.h"
+#include "base/WorkTeam.h"
 #include "element/ElementLoop.h"
 #include "frontal/Frontal.h"
 
@@ -40,23 +42,9 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
   const int nmpcIn = f.nmpc;
   const long packed = static_cast<long>(mevab) * (mevab + 1) / 2;
 
-  // Records of files 2 and 3 go out in runs of consecutive elements.
-  constexpr int kRun = 256;
-  std::vector<double> run2(static_cast<std::size_t>(kRun * packed), 0.0), run3(static_cast<std::size_t>(kRun * mevab), 0.0);
-  int runFirst = 1, runCount = 0;
-  auto writeRun = [&]() {
-    const bool ok = runCount == 0 || (f.writeRecords(2, runFirst, runCount, run2.data()) &&
-                                      f.writeRecords(3, runFirst, runCount, run3.data()));
-    runFirst += runCount;
-    runCount = 0;
-    if (!ok) scratch_io_error(s, merror, " ERROR WHILE WRITING A SCRATCH FILE OF THE SOLVER - TRANSF");
-    return ok;
-  };
-  std::vector<double> estfl(static_cast<std::size_t>(mevab * mevab), 0.0);
   std::vector<int> nfcode(static_cast<std::size_t>(nvfix > 0 ? nvfix : 0));
   std::vector<double> prval(static_cast<std::size_t>(nvfix > 0 ? nvfix : 0) * 6, 0.0);
   std::vector<int> nfxat(static_cast<std::size_t>(nelem) * 9, 0);
-  std::vector<double> eldv(static_cast<std::size_t>(mevab), 0.0);
   std::vector<int> status(static_cast<std::size_t>(nmpcIn > 0 ? nmpcIn : 0), 0);
 
   // Constants act in the first step only.
@@ -138,48 +126,91 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
     }
   }
 
-  const auto& former = f.former ? f.former : [](Solver& so, int e, int& err) { elmloop(so, e, err); };
-  for (int e = 1; e <= nelem; ++e) {
-    former(s, e, merror);
-    if (merror != 0) return;
-    double* estpk = run2.data() + static_cast<std::size_t>(runCount) * static_cast<std::size_t>(packed);
-    double* erhs = run3.data() + static_cast<std::size_t>(runCount) * static_cast<std::size_t>(mevab);
+  // Elements are formed in runs of consecutive elements, shared among the
+  // threads (each with its own work record and packing area), then checked and
+  // written in element order: the files, messages and the first failure are
+  // those of forming one element after the other.
+  const auto& former =
+      f.former ? f.former : [](Solver& so, ElementWork& ew, int e, int& err) { elmloop(so, ew, e, err); };
+  constexpr int kRun = 1024;
+  std::vector<double> run2(static_cast<std::size_t>(kRun * packed), 0.0);
+  std::vector<double> run3(static_cast<std::size_t>(kRun * mevab), 0.0);
+  std::vector<int> failure(kRun, 0);
+  std::vector<ElementNotes> notes(kRun);
+  WorkTeam team(solver_threads());
+  std::vector<ElementWork> lanes(static_cast<std::size_t>(team.size()), s.work);
+  const std::size_t packingLength = static_cast<std::size_t>(mevab * (mevab + 1));
+  std::vector<double> packing(static_cast<std::size_t>(team.size()) * packingLength, 0.0);
+  for (ElementWork& ew : lanes) {
+    ew.notes.clear();
+    ew.notes.hold(true);
+  }
+  // The element frame's angle follows from the element before, or for the first from the run's work record.
+  const int firstSource = s.work.ea.frameAngleSource, laterSource = s.ctl[8] == 1 ? 1 : 0;
+  int runFirst = 1;
+  auto form = [&](int lane, int i) {
+    const int e = runFirst + i;
+    ElementWork& ew = lanes[static_cast<std::size_t>(lane)];
+    ew.ea.frameAngleSource = e == 1 ? firstSource : laterSource;
+    int& err = failure[static_cast<std::size_t>(i)];
+    err = 0;
+    former(s, ew, e, err);
+    notes[static_cast<std::size_t>(i)].take(ew.notes);
+    if (err != 0) return;
+    double* estpk = run2.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(packed);
+    double* erhs = run3.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(mevab);
+    double* estfl = packing.data() + static_cast<std::size_t>(lane) * packingLength;
+    double* eldv = estfl + mevab * mevab;
     std::fill(erhs, erhs + mevab, 0.0);
     int list[18], n = 0;
     if (!kindList(s.ltype(e), list, n)) {
-      merror = kErrUnknownKind;
+      err = kErrUnknownKind;
       return;
     }
     for (int p = 1; p <= 2 * n; ++p) {
-      eldv[static_cast<std::size_t>(p - 1)] = s.eload(list[p - 1], e);
+      eldv[p - 1] = s.eload(list[p - 1], e);
       for (int q = 1; q <= p; ++q) {
-        const double v = s.estif(list[p - 1], list[q - 1]);
-        estfl[static_cast<std::size_t>((p - 1) * mevab + (q - 1))] = v;
-        estfl[static_cast<std::size_t>((q - 1) * mevab + (p - 1))] = v;
+        const double v = ew.estif(list[p - 1], list[q - 1]);
+        estfl[(p - 1) * mevab + (q - 1)] = v;
+        estfl[(q - 1) * mevab + (p - 1)] = v;
       }
     }
     long at = 0;
     for (int p = 1; p <= 2 * n; ++p) {
-      for (int q = 1; q <= p; ++q) estpk[at++] = estfl[static_cast<std::size_t>((p - 1) * mevab + (q - 1))];
+      for (int q = 1; q <= p; ++q) estpk[at++] = estfl[(p - 1) * mevab + (q - 1)];
     }
     for (; at < packed; ++at) estpk[at] = 0.0;
     if (f.prescFlag[static_cast<std::size_t>(e - 1)] == -1) {
       for (int j = 1; j <= n; ++j) {
-        for (int d = 1; d <= ndofn; ++d) erhs[j + (d - 1) * n - 1] += eldv[static_cast<std::size_t>(j + (d - 1) * n - 1)];
-        const int i = nfxat[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(j - 1)];
-        if (i == 0) continue;
-        int digits[6], c = nfcode[static_cast<std::size_t>(i - 1)];
+        for (int d = 1; d <= ndofn; ++d) erhs[j + (d - 1) * n - 1] += eldv[j + (d - 1) * n - 1];
+        const int fixed = nfxat[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(j - 1)];
+        if (fixed == 0) continue;
+        int digits[6], c = nfcode[static_cast<std::size_t>(fixed - 1)];
         six_digits(digits, c);
         for (int d = 1; d <= ndofn; ++d) {
-          if (digits[d - 1] > 0) erhs[j + (d - 1) * n - 1] = prval[static_cast<std::size_t>(i - 1) * 6 + static_cast<std::size_t>(d - 1)];
+          if (digits[d - 1] > 0) erhs[j + (d - 1) * n - 1] = prval[static_cast<std::size_t>((fixed - 1) * 6 + d - 1)];
         }
       }
     } else {
-      for (int p = 0; p < n * ndofn; ++p) erhs[p] = eldv[static_cast<std::size_t>(p)];
+      for (int p = 0; p < n * ndofn; ++p) erhs[p] = eldv[p];
     }
-    if (++runCount == kRun && !writeRun()) return;
+  };
+  for (; runFirst <= nelem; runFirst += kRun) {
+    const int count = std::min(kRun, nelem - runFirst + 1);
+    team.run(count, form);
+    for (int i = 0; i < count; ++i) {
+      notes[static_cast<std::size_t>(i)].flush(s);
+      if (failure[static_cast<std::size_t>(i)] != 0) {
+        merror = failure[static_cast<std::size_t>(i)];
+        return;
+      }
+    }
+    if (!(f.writeRecords(2, runFirst, count, run2.data()) && f.writeRecords(3, runFirst, count, run3.data()))) {
+      scratch_io_error(s, merror, " ERROR WHILE WRITING A SCRATCH FILE OF THE SOLVER - TRANSF");
+      return;
+    }
   }
-  if (!writeRun()) return;
+  if (nelem > 0 && !f.former) s.work.ea.frameAngleSource = laterSource;
 
   // Active constraint lines.
   struct Row {

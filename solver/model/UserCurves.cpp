@@ -98,17 +98,15 @@ void udsscread(Solver& s, int& merror, int nmats, int& nucurv) {
       }
     }
   }
-  const int saved = s.icurve;
   for (int m = 1; m <= sets; ++m) {
     if (s.npts(m) <= 0) continue;
-    select_curve(s, m);
+    const int curve = material_curve(s, m);
     for (int k = 1; k <= kCurvePoints; ++k) {
       const double eps = k == 1 ? 0.0 : 0.02 + 0.005 * (k - 2);
       gridX(k, m) = eps;
-      gridY(k, m) = k == 1 ? 0.0 : flowstress(s, 1.0, eps, 1.0);
+      gridY(k, m) = k == 1 ? 0.0 : flowstress(s, curve, 1.0, eps, 1.0);
     }
   }
-  s.icurve = saved;
   if (!(s.sscx.allocate(kCurvePoints, sets) && s.sscy.allocate(kCurvePoints, sets))) {
     merror = 45;
     return;

@@ -96,7 +96,7 @@ void edgestress(Solver& s, RunFile& out, ResultFields& fields) {
         if (std::abs(s.lnods(j, e)) == p) slot = j;
       }
       if (slot == 0) continue;
-      elmgather(s, s.elm, e);
+      elmgather(s, s.work.elm, e);
       const int n = t.nnode;
       double force[18] = {};
       for (int i = 1; i <= t.ngaum; ++i) {
@@ -105,13 +105,13 @@ void edgestress(Solver& s, RunFile& out, ResultFields& fields) {
         double eps[3], sig[3];
         for (int c = 0; c < 3; ++c) eps[c] = -(s.prior(c + 1, 1, i, e) + s.prior(c + 1, 2, i, e));
         pointstress(s, imat, eps, sig);
-        shapfn(s.ea.deriv, t.gp[i - 1][1], t.gp[i - 1][0], n, s.ea.shape);
+        shapfn(s.work.ea.deriv, t.gp[i - 1][1], t.gp[i - 1][0], n, s.work.ea.shape);
         int ierr = 0;
-        jacobm(s, s.elm.xflat, e, ierr, 2, n);
-        bmatrix(s, n);
-        const double dv = s.ea.djacb * t.gp[i - 1][2] * t0;
+        jacobm(s, s.work, s.work.elm.xflat, e, ierr, 2, n);
+        bmatrix(s.work, n);
+        const double dv = s.work.ea.djacb * t.gp[i - 1][2] * t0;
         for (int col = 0; col < 2 * n; ++col) {
-          const double* bm = s.ea.bmat[col];
+          const double* bm = s.work.ea.bmat[col];
           force[col] += (bm[0] * sig[0] + bm[1] * sig[1] + bm[2] * sig[2]) * dv;
         }
       }

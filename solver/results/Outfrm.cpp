@@ -1,10 +1,13 @@
 // The results output driver: after every step the strain of every point of the
 // flat shape against the part, the element lines of the result file, the prior
 // strains of the next step, areas, energy, edge stresses and punch force.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/DeckRecords.h"
+#include "base/WorkTeam.h"
 #include "base/RunFiles.h"
 #include "element/Material.h"
 #include "element/PointStrain.h"
@@ -27,13 +30,15 @@ RunFile& resultUnit(Solver& s) {
   return s.res;
 }
 
-double corrfun(Solver& s, double x, double s1, double s2, double sigl, double k, double e0, double f0) {
+double corrfun(const Solver& s, int curve, double x, double s1, double s2, double sigl, double k, double e0,
+               double f0) {
   const double cf = x < s2 ? 0.75 : 5.539999961853027 * std::exp(-2.0 * x / s2);
-  return (sigl - cf * flowstress(s, s1, x, s2) - (1.0 - cf) * (k * (x - e0) + f0)) / unitstress(s, s1);
+  return (sigl - cf * flowstress(s, curve, s1, x, s2) - (1.0 - cf) * (k * (x - e0) + f0)) / unitstress(s, curve, s1);
 }
 
 // Correction of the point strain between steps (advanced iteration).
-void stepcorr(Solver& s, int& merror, double eps[3], int ielem, int igaus, const PntWork& pnt) {
+void stepcorr(Solver& s, ElementNotes& notes, int curve, int& merror, double eps[3], int ielem, int igaus,
+              const PntWork& pnt) {
   const double s1 = pnt.strength, s2 = pnt.unifStrain;
   double c[3] = {pnt.c[0], pnt.c[1], pnt.c[2]};
   double e0 = 0.0;
@@ -44,18 +49,18 @@ void stepcorr(Solver& s, int& merror, double eps[3], int ielem, int igaus, const
   }
   double k = 0.0, f0 = 0.0;
   if (s.istep == 1) {
-    k = flowstress(s, s1, s2, s2) / s2;
+    k = flowstress(s, curve, s1, s2, s2) / s2;
     e0 = 0.0;
   } else if (e0 >= 0.02) {
-    k = hardslope(s, s1, e0, s2);
-    f0 = flowstress(s, s1, e0, s2);
+    k = hardslope(s, curve, s1, e0, s2);
+    f0 = flowstress(s, curve, s1, e0, s2);
   } else {
-    k = hardslope(s, s1, 0.02, s2);
+    k = hardslope(s, curve, s1, 0.02, s2);
     e0 = 0.0;
   }
   const double ebar = effstrain(c, eps);
   const double sigl = (ebar - e0) * k + f0;
-  const double es = flowstrain(s, merror, s1, sigl, s2);
+  const double es = flowstrain(s, notes, curve, merror, s1, sigl, s2);
   if (merror != 0) return;
   double estar = 0.0;
   if (ebar >= s2) {
@@ -66,7 +71,7 @@ void stepcorr(Solver& s, int& merror, double eps[3], int ielem, int igaus, const
     }
   } else {
     double xa = es, xb = ebar;
-    double fa = corrfun(s, xa, s1, s2, sigl, k, e0, f0), fb = corrfun(s, xb, s1, s2, sigl, k, e0, f0);
+    double fa = corrfun(s, curve, xa, s1, s2, sigl, k, e0, f0), fb = corrfun(s, curve, xb, s1, s2, sigl, k, e0, f0);
     if (fb < fa) {
       std::swap(xa, xb);
       std::swap(fa, fb);
@@ -79,7 +84,7 @@ void stepcorr(Solver& s, int& merror, double eps[3], int ielem, int igaus, const
       double x = estar, fx = 1.0;
       if (d != 0.0) {
         x = xa - fa / d * (xa - xb);
-        fx = corrfun(s, x, s1, s2, sigl, k, e0, f0);
+        fx = corrfun(s, curve, x, s1, s2, sigl, k, e0, f0);
       }
       if (std::fabs(fx) < 9.999999747378752e-06 || std::fabs(d) < 9.999999747378752e-06) {
         estar = x;
@@ -116,15 +121,16 @@ void storestrain(Solver& s, const double eps[3], int ielem, int igaus) {
   for (int i = 0; i < 3; ++i) s.prior(i + 1, 1, igaus, ielem) = eps[i];
 }
 
-void elmresult(Solver& s, RunFile* out, ResultFields& fields, int ielem, int imat, const double eps[3], double t0,
-               double aref, int igaus, int ngaus, double acc[3], double& t, double& wdens) {
+void elmresult(const Solver& s, int curve, std::string* out, ResultFields& fields, int ielem, int imat,
+               const double eps[3], double t0, double aref, int igaus, int ngaus, double acc[3], double& t,
+               double& wdens) {
   t = std::exp(eps[0] + eps[1]) * t0;
   double c[3];
   anisocoef(s, imat, c);
   const double ebar = effstrain(c, eps);
   const double n = s.props(imat, 5);
-  const double sig = flowstress(s, s.props(imat, 7), ebar, n);
-  wdens = plaswork(s, sig, ebar, n);
+  const double sig = flowstress(s, curve, s.props(imat, 7), ebar, n);
+  wdens = plaswork(s, curve, sig, ebar, n);
   const double eqs = std::max(sig, s.props(imat, 4));
   double outv[3] = {eps[0], eps[1], eps[2]};
   const int type = s.ltype(ielem);
@@ -155,11 +161,12 @@ void elmresult(Solver& s, RunFile* out, ResultFields& fields, int ielem, int ima
   if (out == nullptr) return;
   if (s.ctl[24] == 1 && type == 1 && igaus < ngaus) return;
   fields.item("element", s.elmlab(ielem));
-  out->line(fields.I(s.elmlab(ielem), 8, "label") + fields.F(t, 15, 4, "thickness") +
+  *out += (fields.I(s.elmlab(ielem), 8, "label") + fields.F(t, 15, 4, "thickness") +
             fields.F(eb, 15, 4, "minor strain") + fields.F(ea, 15, 4, "major strain") +
             fields.F(eqs, 15, 4, "equivalent stress") + fields.F(ebar, 15, 4, "equivalent strain") +
             fields.F(theta, 15, 4, "strain direction") + fields.D(outv[0], 11, 3, "strain eps-x") +
             fields.D(outv[1], 11, 3, "strain eps-y") + fields.D(outv[2], 11, 3, "strain gamma"));
+  *out += '\n';
 }
 
 namespace {
@@ -173,6 +180,98 @@ bool fieldsFailed(Solver& s, int& merror, const ResultFields& fields) {
   return true;
 }
 
+// What the strain pass gives for one element, put together in element order:
+// its result lines and their fields, its messages, the strains to keep, its
+// sums, and the failure that stops the pass at it.
+struct ElementStrains {
+  bool taken = false;  // an element of a kind that has one
+  int points = 0;      // points whose strain is kept
+  int merror = 0;
+  double eps[9][3] = {};
+  double work[9] = {};  // plastic work of each point
+  double ape = 0.0, abe = 0.0, rot = 0.0;
+  std::string lines;
+  ResultFields fields;
+  ElementNotes notes;
+};
+
+// The strain pass over element e into r, in the work record ew.
+void elementStrains(Solver& s, ElementWork& ew, int e, bool full, bool last, std::vector<double>& thkip,
+                    ElementStrains& r) {
+  r.taken = false;
+  r.points = r.merror = 0;
+  r.lines.clear();
+  r.fields = ResultFields();
+  PntWork pnt;
+  elmgather(s, ew.elm, e);
+  const int type = ew.elm.ltype;
+  if (type <= 0) return;
+  const ElementType& t = element_type(type);
+  const int n = t.nnode, g = t.ngaum;
+  if (n == 0 || g == 0) return;  // a kind without an element
+  r.taken = true;
+  int imat = s.lsign(e);
+  double t0 = 1.0;
+  if (s.nwelded == 0) t0 = s.props(imat, 12) == 0.0 ? 1.0 : s.props(imat, 12);
+  double disp2[9][2], elcod[9][3];
+  const double alpha = s.elang(e);
+  elmframe(s, ew, disp2, elcod, 3, n, alpha);
+  const double aref = refangle(ew.elm);
+  double u[9][2] = {};
+  for (int k = 0; k < n; ++k) {
+    u[k][0] = ew.elm.xflat[k][0] - elcod[k][0];
+    u[k][1] = ew.elm.xflat[k][1] - elcod[k][1];
+  }
+  double ape = 0.0, abe = 0.0, rot = 0.0, acc[3] = {0, 0, 0};
+  for (int i = 1; i <= g; ++i) {
+    if (s.nwelded != 0) {
+      imat = twbval(s, e, i, 0);
+      t0 = s.props(imat, 12) == 0.0 ? 1.0 : s.props(imat, 12);
+    }
+    const int curve = material_curve(s, imat);
+    const double xi = t.gp[i - 1][0], eta = t.gp[i - 1][1], w = t.gp[i - 1][2];
+    shapfn(ew.ea.deriv, eta, xi, n, ew.ea.shape);
+    elmpoint(pnt, ew.elm, ew.ea.shape);
+    int ierr = 0;
+    jacobm(s, ew, elcod, e, ierr, 2, n);
+    if (ierr != 0) {
+      constexpr ElementNotes::Unit sum = ElementNotes::kSummary;
+      ew.notes.line(s, sum, fmtX(5) + "***********");
+      ew.notes.line(s, sum, fmtX(5) + "error 26");
+      ew.notes.line(s, sum, fmtX(5) + "twisting or connectivity on el:" + fmtI(e, 6) + "   after step" +
+                                fmtI(static_cast<long>(s.istep) + s.istep0, 6));
+      r.merror = ierr;
+      return;
+    }
+    const double dv = ew.ea.djacb * w;
+    ape += dv;
+    double omega = 0.0, eps[3];
+    outstrain(s, ew, u, omega, eps, n);
+    rot += omega;
+    if (full) {
+      double th = 0.0, wd = 0.0;
+      elmresult(s, curve, &r.lines, r.fields, e, imat, eps, t0, aref, i, g, acc, th, wd);
+      r.work[i - 1] = wd * dv * t0;
+      if (last) thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)] = th;
+    }
+    int flatErr = 0;
+    jacobm(s, ew, ew.elm.xflat, e, flatErr, 2, n);
+    abe += ew.ea.djacb * w;
+    if (s.ctl[11] == 1 && s.istep < s.nstep) {
+      double c[3];
+      anisocoef(s, imat, c);
+      pntstrength(s, pnt, c, imat);
+      stepcorr(s, ew.notes, curve, r.merror, eps, e, i, pnt);
+      if (r.merror != 0) return;
+    }
+    for (int k = 0; k < 3; ++k) r.eps[i - 1][k] = eps[k];
+    r.points = i;
+  }
+  r.ape = ape;
+  r.abe = abe;
+  r.rot = rot;
+}
+
 // The text of the step's results on out, which starts empty.
 void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
   const bool last = s.istep == s.nstep;
@@ -181,74 +280,60 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
   if (last) thkip.assign(static_cast<std::size_t>(s.nelem) * 9, 0.0);
   if (full) write_result_sections(s, out, merror, fields);
 
+  // The elements are taken in runs shared among the threads, each with its own
+  // work record; the runs' results go into the run's tables and files in
+  // element order.
+  constexpr int kRun = 1024;
+  std::vector<ElementStrains> run(static_cast<std::size_t>(std::min(kRun, std::max(s.nelem, 1))));
+  WorkTeam team(solver_threads());
+  std::vector<ElementWork> lanes(static_cast<std::size_t>(team.size()), s.work);
+  for (ElementWork& ew : lanes) {
+    ew.notes.clear();
+    ew.notes.hold(true);
+  }
+  // The element frame's angle follows from the element before, or for the
+  // first element with a frame from the run's work record.
+  int firstFramed = 0;
+  for (int e = 1; e <= s.nelem && firstFramed == 0; ++e) {
+    const int type = s.ltype(e);
+    if (type > 0 && element_type(type).nnode > 0 && element_type(type).ngaum > 0) firstFramed = e;
+  }
+  const int firstSource = s.work.ea.frameAngleSource, laterSource = s.ctl[8] == 1 ? 1 : 0;
+  int first = 1;
+  auto evaluate = [&](int lane, int i) {
+    const int e = first + i;
+    ElementWork& ew = lanes[static_cast<std::size_t>(lane)];
+    ElementStrains& r = run[static_cast<std::size_t>(i)];
+    ew.ea.frameAngleSource = e == firstFramed ? firstSource : laterSource;
+    elementStrains(s, ew, e, full, last, thkip, r);
+    r.notes.take(ew.notes);
+  };
   double ap = 0.0, ab = 0.0, work = 0.0;
-  PntWork pnt;
-  for (int e = 1; e <= s.nelem; ++e) {
-    elmgather(s, s.elm, e);
-    const int type = s.elm.ltype;
-    if (type <= 0) continue;
-    const ElementType& t = element_type(type);
-    const int n = t.nnode, g = t.ngaum;
-    if (n == 0 || g == 0) continue;  // a kind without an element
-    int imat = s.lsign(e);
-    double t0 = 1.0;
-    if (s.nwelded == 0) t0 = s.props(imat, 12) == 0.0 ? 1.0 : s.props(imat, 12);
-    double disp2[9][2], elcod[9][3];
-    const double alpha = s.elang(e);
-    elmframe(s, disp2, elcod, 3, n, alpha);
-    const double aref = refangle(s.elm);
-    double u[9][2] = {};
-    for (int k = 0; k < n; ++k) {
-      u[k][0] = s.elm.xflat[k][0] - elcod[k][0];
-      u[k][1] = s.elm.xflat[k][1] - elcod[k][1];
-    }
-    double ape = 0.0, abe = 0.0, rot = 0.0, acc[3] = {0, 0, 0};
-    for (int i = 1; i <= g; ++i) {
-      if (s.nwelded != 0) {
-        imat = twbval(s, e, i, 0);
-        t0 = s.props(imat, 12) == 0.0 ? 1.0 : s.props(imat, 12);
-      }
-      select_curve(s, imat);
-      const double xi = t.gp[i - 1][0], eta = t.gp[i - 1][1], w = t.gp[i - 1][2];
-      shapfn(s.ea.deriv, eta, xi, n, s.ea.shape);
-      elmpoint(pnt, s.elm, s.ea.shape);
-      int ierr = 0;
-      jacobm(s, elcod, e, ierr, 2, n);
-      if (ierr != 0) {
-        s.sum.line(fmtX(5) + "***********");
-        s.sum.line(fmtX(5) + "error 26");
-        s.sum.line(fmtX(5) + "twisting or connectivity on el:" + fmtI(e, 6) + "   after step" +
-                   fmtI(static_cast<long>(s.istep) + s.istep0, 6));
-        merror = ierr;
+  for (; first <= s.nelem; first += kRun) {
+    const int count = std::min(kRun, s.nelem - first + 1);
+    team.run(count, evaluate);
+    for (int i = 0; i < count; ++i) {
+      const int e = first + i;
+      ElementStrains& r = run[static_cast<std::size_t>(i)];
+      r.notes.flush(s);
+      if (!r.taken) continue;
+      out.lines(r.lines);
+      fields.merge(r.fields);
+      for (int p = 1; p <= r.points; ++p) storestrain(s, r.eps[p - 1], e, p);
+      if (r.merror != 0) {
+        merror = r.merror;
         return;
       }
-      const double dv = s.ea.djacb * w;
-      ape += dv;
-      double omega = 0.0, eps[3];
-      outstrain(s, u, omega, eps, n);
-      rot += omega;
+      const int g = element_type(s.ltype(e)).ngaum;
       if (full) {
-        double th = 0.0, wd = 0.0;
-        elmresult(s, &out, fields, e, imat, eps, t0, aref, i, g, acc, th, wd);
-        work += wd * dv * t0;
-        if (last) thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)] = th;
+        for (int p = 0; p < g; ++p) work += r.work[p];
       }
-      int flatErr = 0;
-      jacobm(s, s.elm.xflat, e, flatErr, 2, n);
-      abe += s.ea.djacb * w;
-      if (s.ctl[11] == 1 && s.istep < s.nstep) {
-        double c[3];
-        anisocoef(s, imat, c);
-        pntstrength(s, pnt, c, imat);
-        stepcorr(s, merror, eps, e, i, pnt);
-        if (merror != 0) return;
-      }
-      storestrain(s, eps, e, i);
+      s.elang(e) += r.rot / g;
+      ap += r.ape;
+      ab += r.abe;
     }
-    s.elang(e) += rot / g;
-    ap += ape;
-    ab += abe;
   }
+  if (firstFramed != 0) s.work.ea.frameAngleSource = laterSource;
   s.dbg.line(" the calculated part surface area  is" + fmtF(ap, 13, 4));
   s.dbg.line("                     blank   size  is" + fmtF(ab, 13, 4));
 

@@ -42,8 +42,8 @@ void tangents(const double deriv[9][2], const double x[9][3], int n, double g1[3
 // strain is held in the flat's axes). False where the flat shape is degenerate.
 bool pointAxes(Solver& s, int n, double l[3], double m[3], double q[3]) {
   double f1[3], f2[3], p1[3], p2[3];
-  tangents(s.ea.deriv, s.elm.xflat, n, f1, f2);
-  tangents(s.ea.deriv, s.elm.xpart, n, p1, p2);
+  tangents(s.work.ea.deriv, s.work.elm.xflat, n, f1, f2);
+  tangents(s.work.ea.deriv, s.work.elm.xpart, n, p1, p2);
   cross_product(s, p1, p2, q);
   const double det = f1[0] * f2[1] - f1[1] * f2[0];
   if (!(std::fabs(det) >= kTiny)) return false;
@@ -97,7 +97,7 @@ int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe) {
   for (int e = 1; e <= s.nelem; ++e) {
     const ElementType& t = element_type(s.ltype(e));
     if (t.nnode == 0) continue;
-    elmgather(s, s.elm, e);
+    elmgather(s, s.work.elm, e);
     for (int j = 1; j <= t.nnode; ++j) {
       const int p = std::abs(s.lnods(j, e));
       if (p < 1 || p > s.npoin) continue;
@@ -105,7 +105,7 @@ int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe) {
       double deriv[9][2], shape[9];
       shapfn(deriv, t.node[j - 1][1], t.node[j - 1][0], t.nnode, shape);
       double g1[3], g2[3], m[3];
-      tangents(deriv, s.elm.xpart, t.nnode, g1, g2);
+      tangents(deriv, s.work.elm.xpart, t.nnode, g1, g2);
       vcross(m, g1, g2);
       const double l = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
       if (l < kTiny) {
@@ -157,7 +157,7 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
     const ElementType& t = element_type(s.ltype(e));
     const int n = t.nnode;
     if (n == 0) continue;
-    elmgather(s, s.elm, e);
+    elmgather(s, s.work.elm, e);
     double fe[9][3] = {};
     for (int i = 1; i <= t.ngaum; ++i) {
       const int imat = s.nwelded != 0 ? twbval(s, e, i, 0) : s.lsign(e);
@@ -165,7 +165,7 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
       for (int c = 0; c < 3; ++c) eps[c] = -(s.prior(c + 1, 1, i, e) + s.prior(c + 1, 2, i, e));
       const double th = thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)];
       const double xi = t.gp[i - 1][0], eta = t.gp[i - 1][1], w = t.gp[i - 1][2];
-      shapfn(s.ea.deriv, eta, xi, n, s.ea.shape);
+      shapfn(s.work.ea.deriv, eta, xi, n, s.work.ea.shape);
       double e1[3], e2[3], nn[3];
       if (!pointAxes(s, n, e1, e2, nn)) {
         s.sum.free("Degenerate flat shape at a point of element" + freeI(s.elmlab(e)));
@@ -178,9 +178,9 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
         const int p = std::abs(s.lnods(k + 1, e));
         const double* v3 = &pnorm[static_cast<std::size_t>(p - 1) * 3];
         for (int c = 0; c < 3; ++c) {
-          jac[0][c] += s.ea.deriv[k][0] * s.elm.xpart[k][c];
-          jac[1][c] += s.ea.deriv[k][1] * s.elm.xpart[k][c];
-          jac[2][c] += s.ea.shape[k] * 0.5 * th * v3[c];
+          jac[0][c] += s.work.ea.deriv[k][0] * s.work.elm.xpart[k][c];
+          jac[1][c] += s.work.ea.deriv[k][1] * s.work.elm.xpart[k][c];
+          jac[2][c] += s.work.ea.shape[k] * 0.5 * th * v3[c];
         }
       }
       const double det = jac[0][0] * (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) -
@@ -216,7 +216,7 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
       strainrot(e1, e2, nn, tm);
       for (int k = 0; k < n; ++k) {
         double cd[3];
-        for (int i3 = 0; i3 < 3; ++i3) cd[i3] = inv[i3][0] * s.ea.deriv[k][0] + inv[i3][1] * s.ea.deriv[k][1];
+        for (int i3 = 0; i3 < 3; ++i3) cd[i3] = inv[i3][0] * s.work.ea.deriv[k][0] + inv[i3][1] * s.work.ea.deriv[k][1];
         // Global strain rows of the translations u, v, w of node k.
         const double bcol[3][6] = {{cd[0], 0, 0, cd[1], 0, cd[2]},
                                    {0, cd[1], 0, cd[0], cd[2], 0},

@@ -32,6 +32,15 @@ std::string ResultFields::failed(std::string field, bool finite, const std::stri
   return field;
 }
 
+void ResultFields::merge(const ResultFields& later) {
+  if (later.kind_ != nullptr) {
+    kind_ = later.kind_;
+    label_ = later.label_;
+  }
+  if (failures_ == 0) first_ = later.first_;
+  failures_ += later.failures_;
+}
+
 // The value is put into words only for a field that failed.
 std::string ResultFields::F(double value, int w, int d, const char* quantity) {
   std::string field = fmtF(value, w, d);

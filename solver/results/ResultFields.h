@@ -36,6 +36,9 @@ class ResultFields {
   int failures() const { return failures_; }
   // The first failed field, as a summary line.
   const std::string& first() const { return first_; }
+  // Takes in the fields formed after these on their own (another thread's
+  // element lines): as if they had been formed here.
+  void merge(const ResultFields& later);
 
  private:
   static bool fits(const std::string& field, bool finite);

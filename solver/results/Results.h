@@ -17,10 +17,13 @@ void write_result_header(Solver& s, int status);
 void write_result_sections(Solver& s, RunFile& out, int status, ResultFields& fields);
 // Direction of the element's first flat edge.
 double refangle(const ElmWork& rec);
-// The element line of one integration point; returns the thickness and the
-// plastic work density; acc holds the mean-strain accumulators of a quadrilateral.
-void elmresult(Solver& s, RunFile* out, ResultFields& fields, int ielem, int imat, const double eps[3], double t0,
-               double aref, int igaus, int ngaus, double acc[3], double& t, double& wdens);
+// The element line of one integration point, added to out with its line end,
+// on the stress-strain curve given (material_curve of imat); returns the
+// thickness and the plastic work density; acc holds the mean-strain
+// accumulators of a quadrilateral.
+void elmresult(const Solver& s, int curve, std::string* out, ResultFields& fields, int ielem, int imat,
+               const double eps[3], double t0, double aref, int igaus, int ngaus, double acc[3], double& t,
+               double& wdens);
 void storestrain(Solver& s, const double eps[3], int ielem, int igaus);
 
 // Status lines of area, blank size and energy, then the edge stresses.

@@ -54,7 +54,7 @@ int allocateFirstBatch(Solver& s) {
 int allocateSecondBatch(Solver& s) {
   int code = 0;
   const long nelem = s.nelem;
-  if (!(s.eloadSaved.allocate(s.nevab, nelem) && s.estif.allocate(s.nevab, s.nevab))) code = 706;
+  if (!(s.eloadSaved.allocate(s.nevab, nelem) && s.work.estif.allocate(s.nevab, s.nevab))) code = 706;
   if (!s.elang.allocate(nelem)) code = 707;
   if (!s.prior.allocate(3, 2, 9, nelem)) code = 708;
   if (!s.lnodt.allocate(nelem, 9)) code = 709;

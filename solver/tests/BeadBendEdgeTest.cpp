@@ -34,6 +34,7 @@ ElementScratch pointOnPath(Solver& s, const double binder[2], const double part[
   ElementScratch w;
   w.imat = 1;
   w.t0 = kT0;
+  w.curve = material_curve(s, 1);
   double c[3];
   anisocoef(s, 1, c);
   pntstrength(s, w.pnt, c, 1);
@@ -137,7 +138,7 @@ TEST(BeadBendEdges, BeadStrain) {
     s.beadrec = {c.piece};
     s.nbead = 1;
     int ierr = 0;
-    beadstrain(s, w, ierr);
+    beadstrain(s, s.work, w, ierr);
     EXPECT_EQ(ierr, 0) << c.name;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(w.eps[i] - start[i], c.added[i], 1e-12) << c.name << " " << i;
     // Never a positive strain normal to the bead.
@@ -161,7 +162,7 @@ TEST(BeadBendEdges, BendStrain) {
     s.bendrec = {b};
     s.nbend = 1;
     int ierr = 0;
-    bendstrain(s, w, ierr);
+    bendstrain(s, s.work, w, ierr);
     EXPECT_EQ(ierr, 0);
     for (int i = 0; i < 3; ++i) eps[i] = w.eps[i];
   };
@@ -236,10 +237,10 @@ TEST(BeadBendEdges, BendStressAndForce) {
       s.cbind(1, n) = s.coord(1, n) + shiftX;
       s.cbind(2, n) = s.coord(2, n);
     }
-    elmgather(s, s.elm, 1);
+    elmgather(s, s.work.elm, 1);
     s.eload.fill(0.0);
     w.bendOut[0] = w.bendOut[1] = -100.0;
-    bendforce(s, w, 1);
+    bendforce(s, s.work, w, 1);
     double fx = 0.0, fy = 0.0;
     for (int m = 1; m <= 4; ++m) {
       fx += s.eload(2 * m - 1, 1);

@@ -5,16 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "AnalysisControl.h"
+#include "CupMesh.h"
+#include "MeshDeck.h"
 #include "PlateDeck.h"
 #include "QZVFEModel.h"
 #include "QZVZviBasicBCWriter.h"
 #include "TestSteel.h"
 #include "element/AutoBend.h"
+#include "element/Material.h"
 #include "element/Shape.h"
 #include "element/Stiffness.h"
 #include "element/WorkRecord.h"
@@ -231,11 +235,12 @@ ElementScratch wallPoint(Solver& s, int e) {
   w.imat = s.lsign(e);
   w.t0 = s.props(w.imat, 12);
   w.alpha = s.elang(e);
-  elmgather(s, s.elm, e);
+  w.curve = material_curve(s, w.imat);
+  elmgather(s, s.work.elm, e);
   const ElementType& t = element_type(s.ltype(e));
-  shapfn(s.ea.deriv, t.gp[0][1], t.gp[0][0], t.nnode, s.ea.shape);
+  shapfn(s.work.ea.deriv, t.gp[0][1], t.gp[0][0], t.nnode, s.work.ea.shape);
   priorstrain(s, w, e, 1);
-  elmpoint(w.pnt, s.elm, s.ea.shape);
+  elmpoint(w.pnt, s.work.elm, s.work.ea.shape);
   double tr = 1.0;
   matstate(s, w, tr);
   w.pnt.thick = w.t0;
@@ -254,19 +259,19 @@ TEST(BeadBendRuns, AutoBendingPathEdges) {
 
   // On the flat bottom the path crosses no bend: no strain, no friction.
   ElementScratch bottom = wallPoint(s, ringElement(2, 3));
-  EXPECT_EQ(autobend(s, ierr, s.elm, bottom.pnt, out), 0.0);
+  EXPECT_EQ(autobend(s, s.work.notes, bottom.curve, ierr, s.work.elm, bottom.pnt, out), 0.0);
   EXPECT_EQ(out[0] + out[1], 0.0);
 
   // A flange point came straight from farther out: no bend on its way.
   ElementScratch outer = wallPoint(s, ringElement(kDieRing + 2, 5));
-  EXPECT_EQ(autobend(s, ierr, s.elm, outer.pnt, out), 0.0);
+  EXPECT_EQ(autobend(s, s.work.notes, outer.curve, ierr, s.work.elm, outer.pnt, out), 0.0);
   EXPECT_EQ(out[0] + out[1], 0.0);
 
   // A wall point drawn over the wall's top and onto the flange on its way.
   ElementScratch wall = wallPoint(s, ringElement(kBeadRing + 1, 5));
   ASSERT_GT(std::hypot(wall.pnt.mdflat[0], wall.pnt.mdflat[1]), 0.019699999690055847);
   double bent[3];
-  const double friction = autobend(s, ierr, s.elm, wall.pnt, bent);
+  const double friction = autobend(s, s.work.notes, wall.curve, ierr, s.work.elm, wall.pnt, bent);
   EXPECT_EQ(ierr, 0);
   EXPECT_GE(friction, 0.0);
   EXPECT_GT(bent[0] + bent[1], 0.0);
@@ -276,24 +281,24 @@ TEST(BeadBendRuns, AutoBendingPathEdges) {
   ElementScratch slow = wall;
   slow.pnt.mdflat[0] = 0.01;
   slow.pnt.mdflat[1] = 0.0;
-  EXPECT_EQ(autobend(s, ierr, s.elm, slow.pnt, out), 0.0);
+  EXPECT_EQ(autobend(s, s.work.notes, slow.curve, ierr, s.work.elm, slow.pnt, out), 0.0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], bent[i]);
 
   // Binder and part positions together: nothing to walk.
   ElementScratch still = wall;
   still.pnt.dpb[0] = still.pnt.dpb[1] = 0.0;
-  EXPECT_EQ(autobend(s, ierr, s.elm, still.pnt, out), 0.0);
+  EXPECT_EQ(autobend(s, s.work.notes, still.curve, ierr, s.work.elm, still.pnt, out), 0.0);
   EXPECT_EQ(out[0], 0.0);
   EXPECT_EQ(out[1], 0.0);
   EXPECT_EQ(out[2], 0.0);
 
   // A line that misses the element: no chord, no bending measure, no way on.
-  const Chord miss = chordcut(s, 1.0, 0.0, -100.0, s.elm, wall.pnt);
+  const Chord miss = chordcut(s, 1.0, 0.0, -100.0, s.work.elm, wall.pnt);
   EXPECT_EQ(miss.segs[0], 0);
   EXPECT_EQ(miss.kappa, 0.0);
   int which = 0;
   const double d[2] = {1.0, 0.0};
-  EXPECT_EQ(nextcut(s, s.elm, miss, d, which), 0);
+  EXPECT_EQ(nextcut(s, s.work.elm, miss, d, which), 0);
 
   // Friction acts only while the sheet is pushed along its path over a curved start (the
   // wall's top ring): a pressure gives it, a pull does not.
@@ -303,9 +308,79 @@ TEST(BeadBendRuns, AutoBendingPathEdges) {
     pushed.pnt.stress[i] = i < 2 ? -1000.0 : 0.0;
     pulled.pnt.stress[i] = i < 2 ? 1000.0 : 0.0;
   }
-  EXPECT_GT(autobend(s, ierr, s.elm, pushed.pnt, out), 0.0);
-  EXPECT_EQ(autobend(s, ierr, s.elm, pulled.pnt, out), 0.0);
+  EXPECT_GT(autobend(s, s.work.notes, pushed.curve, ierr, s.work.elm, pushed.pnt, out), 0.0);
+  EXPECT_EQ(autobend(s, s.work.notes, pulled.curve, ierr, s.work.elm, pulled.pnt, out), 0.0);
   EXPECT_EQ(ierr, 0);
+}
+
+namespace {
+
+// A run file's text without the clock lines.
+std::string withoutClock(const fs::path& path) {
+  std::string text;
+  if (!fs::exists(path)) return "(none)";
+  for (const std::string& line : read_lines(path)) {
+    if (line.find("starting at:") != std::string::npos || line.find("ending at:") != std::string::npos ||
+        line.find("Total Execution Time") != std::string::npos) {
+      continue;
+    }
+    text += line + '\n';
+  }
+  return text;
+}
+
+struct ThreadRun {
+  int merror = -1;
+  std::string result, summary, debug;
+};
+
+// The deck run with KOLVEX_THREADS set to threads.
+ThreadRun runWithThreads(const std::string& name, const std::string& deck, const char* threads) {
+  setenv("KOLVEX_THREADS", threads, 1);
+  const fs::path dir = test_folder(name);
+  Solver s;
+  ThreadRun r;
+  r.merror = run_deck(dir, "part", deck, s);
+  unsetenv("KOLVEX_THREADS");
+  r.result = withoutClock(dir / "part.zvo");
+  r.summary = withoutClock(dir / "part.sum");
+  r.debug = withoutClock(dir / "part.dbg");
+  return r;
+}
+
+}  // namespace
+
+// The element loops share the elements among threads and put their results
+// together in element order: the run files are those of one thread, byte for
+// byte, also for a run that an element stops.
+TEST(BeadBendRuns, RunFilesDoNotDependOnTheThreadCount) {
+  CupOptions all = bendAt(0.25);
+  all.beadForce = 300.0;
+  all.autoBend = 1;
+  DeckMesh square = cup_mesh(cup_of_size(1500, false));  // more than one run of 1024 elements
+  DeckMesh twisted = square;
+  const std::vector<int>& late = twisted.elements[1200];
+  twisted.nodes[static_cast<std::size_t>(late[2] - 1)] = twisted.nodes[static_cast<std::size_t>(late[0] - 1)];
+  const std::pair<const char*, std::string> decks[] = {
+      {"threads_cup", cupDeck(all)},  // bead, bend line and auto bending
+      {"threads_square", mesh_deck(square)},
+      {"threads_twisted", mesh_deck(twisted)},  // a degenerate element beyond the first run
+  };
+  for (const auto& [name, deck] : decks) {
+    SCOPED_TRACE(name);
+    const ThreadRun one = runWithThreads(name, deck, "1");
+    const ThreadRun three = runWithThreads(name, deck, "3");
+    EXPECT_EQ(one.merror, three.merror);
+    EXPECT_EQ(one.result, three.result);
+    EXPECT_EQ(one.summary, three.summary);
+    EXPECT_EQ(one.debug, three.debug);
+    if (std::string(name) == "threads_twisted") {
+      EXPECT_EQ(one.merror, 712);
+      EXPECT_NE(one.debug.find("zero or negative area for element number"), std::string::npos);
+    } else {
+      EXPECT_EQ(one.merror, 0);
+    }
+  }
 }
 
 }  // namespace kolvex::test

@@ -92,26 +92,26 @@ TEST(ElementShape, JacobianOfAClockwiseQuadIsRejected) {
   s.elmlab.allocate(1);
   s.elmlab(1) = 77;
   double shape[9];
-  shapfn(s.ea.deriv, 0.0, 0.0, 4, shape);
+  shapfn(s.work.ea.deriv, 0.0, 0.0, 4, shape);
   const double cw[9][3] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
   int ierr = 0;
-  jacobm(s, cw, 1, ierr, 2, 4);
+  jacobm(s, s.work, cw, 1, ierr, 2, 4);
   EXPECT_EQ(ierr, kErrJacobian);
-  EXPECT_LT(s.ea.djacb, 0.0);
+  EXPECT_LT(s.work.ea.djacb, 0.0);
   s.dbg.close();
   EXPECT_NE(test::read_text(dir / "t.dbg").find(" zero or negative area for element number     77"),
             std::string::npos);
 
   s.ctl[8] = 1;  // user-defined blank: a small positive determinant instead
   ierr = 0;
-  jacobm(s, cw, 1, ierr, 2, 4);
+  jacobm(s, s.work, cw, 1, ierr, 2, 4);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(s.ea.djacb, 0.0010000000474974513);
+  EXPECT_EQ(s.work.ea.djacb, 0.0010000000474974513);
 
   const double ccw[9][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
-  jacobm(s, ccw, 1, ierr, 2, 4);
-  EXPECT_DOUBLE_EQ(s.ea.djacb, 0.5);  // area 2 over the reference area 4
-  EXPECT_DOUBLE_EQ(s.ea.cartd[1][0], 0.25);
+  jacobm(s, s.work, ccw, 1, ierr, 2, 4);
+  EXPECT_DOUBLE_EQ(s.work.ea.djacb, 0.5);  // area 2 over the reference area 4
+  EXPECT_DOUBLE_EQ(s.work.ea.cartd[1][0], 0.25);
 }
 
 TEST(ElementShape, FrameOfFlatAndVerticalElements) {
@@ -126,9 +126,9 @@ TEST(ElementShape, FrameOfFlatAndVerticalElements) {
     w.xflat[k][1] = flat[k][1] - 0.5;
   }
   double disp2[9][2], elcod[9][3], t[9], a0 = 0;
-  elmframe_for(s, disp2, elcod, 3, 4, 0.0, t, a0, w);
-  EXPECT_EQ(s.ea.t1[0], 1.0);
-  EXPECT_EQ(s.ea.normal[2], 1.0);
+  elmframe_for(s, s.work, disp2, elcod, 3, 4, 0.0, t, a0, w);
+  EXPECT_EQ(s.work.ea.t1[0], 1.0);
+  EXPECT_EQ(s.work.ea.normal[2], 1.0);
   EXPECT_EQ(a0, 0.0);
   for (int k = 0; k < 4; ++k) {
     EXPECT_NEAR(disp2[k][0], 0.0, 1e-15);  // the flat equals the centred part
@@ -139,11 +139,11 @@ TEST(ElementShape, FrameOfFlatAndVerticalElements) {
   for (int k = 0; k < 4; ++k) {
     for (int i = 0; i < 3; ++i) w.xpart[k][i] = wall[k][i];
   }
-  elmframe_for(s, disp2, elcod, 3, 4, 0.0, t, a0, w);
-  EXPECT_NEAR(s.ea.normal[0], 1.0, 1e-15);
-  EXPECT_EQ(s.ea.t1[0], 0.0);
-  EXPECT_EQ(s.ea.t1[1], 1.0);
-  EXPECT_EQ(t[8], s.ea.normal[2]);
+  elmframe_for(s, s.work, disp2, elcod, 3, 4, 0.0, t, a0, w);
+  EXPECT_NEAR(s.work.ea.normal[0], 1.0, 1e-15);
+  EXPECT_EQ(s.work.ea.t1[0], 0.0);
+  EXPECT_EQ(s.work.ea.t1[1], 1.0);
+  EXPECT_EQ(t[8], s.work.ea.normal[2]);
 }
 
 TEST(ElementShape, PrincipalValues) {
@@ -173,14 +173,14 @@ void strainOf(Solver& s, const double f[2][2], double& omega, double eps[3], boo
     for (int a = 0; a < 2; ++a) u[k][a] = f[a][0] * part[k][0] + f[a][1] * part[k][1] - part[k][a];
   }
   double shape[9];
-  shapfn(s.ea.deriv, 0.3, -0.2, 4, shape);
+  shapfn(s.work.ea.deriv, 0.3, -0.2, 4, shape);
   int ierr = 0;
-  jacobm(s, elcod, 1, ierr, 2, 4);
+  jacobm(s, s.work, elcod, 1, ierr, 2, 4);
   ASSERT_EQ(ierr, 0);
   if (output) {
-    outstrain(s, u, omega, eps, 4);
+    outstrain(s, s.work, u, omega, eps, 4);
   } else {
-    stiffstrain(s, u, omega, eps, 4);
+    stiffstrain(s, s.work, u, omega, eps, 4);
   }
 }
 

@@ -76,7 +76,7 @@ void setUp(Solver& s, const Mesh& m, const fs::path& folder) {
   s.lnodt.allocate(m.nelem, 9);
   s.eload.allocate(18, m.nelem);
   s.eloadSaved.allocate(18, m.nelem);
-  s.estif.allocate(18, 18);
+  s.work.estif.allocate(18, 18);
   s.dplan.allocate(2, m.npoin);
   s.ifpre.allocate(2 * m.npoin);
   for (int e = 1; e <= m.nelem; ++e) {
@@ -191,13 +191,13 @@ Eigen::VectorXd reference(const Mesh& m, const Problem& p) {
 // Runs one frontal step with the given element matrices; returns the nodal result.
 Eigen::VectorXd frontal(Solver& s, const Problem& p, long forcedBuffer, FrontState& f, int& merror) {
   f.forcedBuffer = forcedBuffer;
-  f.former = [&p](Solver& so, int e, int& err) {
+  f.former = [&p](Solver& so, ElementWork& ew, int e, int& err) {
     err = 0;
-    so.estif.fill(0.0);
+    ew.estif.fill(0.0);
     const Eigen::MatrixXd& k = p.ke[e - 1];
     for (int a = 0; a < k.rows(); ++a) {
       so.eload(a + 1, e) = p.fe[e - 1](a);
-      for (int b = 0; b < k.cols(); ++b) so.estif(a + 1, b + 1) = k(a, b);
+      for (int b = 0; b < k.cols(); ++b) ew.estif(a + 1, b + 1) = k(a, b);
     }
   };
   interf_step(s, f, merror);

@@ -1,0 +1,52 @@
+// Threads for the loops over elements: the items of a job are shared among the
+// calling thread and the team's workers, each item taken once. Whatever a body
+// writes must belong to its item alone; results that depend on the order
+// (sums, lines, messages) are kept per item and put together afterwards in item
+// order, so they do not depend on the number of threads.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kolvex {
+
+// Threads of the solver: the cores the process may run on, or the number that
+// the environment variable KOLVEX_THREADS gives (1 to 64; 1: the calling thread only).
+int solver_threads();
+
+class WorkTeam {
+ public:
+  // body(lane, item): lane 0 is the calling thread, lanes 1 .. size() - 1 the workers.
+  using Body = std::function<void(int, int)>;
+
+  // A team of threads threads in all (the calling one included); fewer when no
+  // more can be started.
+  explicit WorkTeam(int threads);
+  ~WorkTeam();
+  WorkTeam(const WorkTeam&) = delete;
+  WorkTeam& operator=(const WorkTeam&) = delete;
+
+  int size() const { return static_cast<int>(workers_.size()) + 1; }
+  // Calls body for the items 0 .. count - 1 and returns when all are done.
+  void run(int count, const Body& body);
+
+ private:
+  void take(int lane);
+  void loop(int lane);
+
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable posted_, finished_;
+  const Body* body_ = nullptr;
+  int count_ = 0;
+  std::atomic<int> next_{0};
+  int busy_ = 0;              // workers still on the job
+  unsigned long job_ = 0;     // number of the job posted last
+  bool stop_ = false;
+};
+
+}  // namespace kolvex
