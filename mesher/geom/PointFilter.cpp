@@ -2,7 +2,6 @@
 
 #include "base/Messages.h"
 #include "base/MesherState.h"
-#include "geom/AltSurface.h"
 #include "store/VecUtil.h"
 
 namespace pellum {

@@ -6,7 +6,6 @@
 
 #include "base/Messages.h"
 #include "base/MesherState.h"
-#include "geom/AltSurface.h"
 #include "geom/BSpline.h"
 #include "store/VecUtil.h"
 
@@ -255,6 +254,43 @@ void DEGEN_SIDE(Mesher& m, int ns, int& flag, int& side) {
       return;
     }
   }
+}
+
+namespace {
+
+// Length of the surface's iso-line through n equal parameter steps: along u at v
+// (alongU) or along v at u, from t0 to t1.
+float isoLength(Mesher& m, int ns, bool alongU, float fixed, float t0, float t1, int n) {
+  float prev[3], cur[3], len = 0;
+  for (int i = 0; i <= n; ++i) {
+    const float t = i == n ? t1 : t0 + (t1 - t0) * static_cast<float>(i) / static_cast<float>(n);
+    EVAL_SURF(m, ns, 1, alongU ? t : fixed, alongU ? fixed : t, cur);
+    if (i > 0) len += DIST3F(prev, cur);
+    for (int k = 0; k < 3; ++k) prev[k] = cur[k];
+  }
+  return len;
+}
+
+}  // namespace
+
+void BOX_EDGE_LEN(Mesher& m, int ns, float& lu, float& vat, float& lv, float& uat) {
+  if (ns < 1 || ns > m.srf.NSURF) return;
+  const CurSurf& c = m.cur;
+  int r = 8, nu = (c.K1 + 1) * r, nv = (c.K2 + 1) * r;
+  while (2 * nu + 2 * nv > 2000 && r > 1) {
+    --r;
+    nu = (c.K1 + 1) * r;
+    nv = (c.K2 + 1) * r;
+  }
+  // nu points along a border are nu - 1 steps.
+  const float uLow = isoLength(m, ns, true, c.VMIN, c.UMIN, c.UMAX, nu - 1);
+  const float vRight = isoLength(m, ns, false, c.UMAX, c.VMIN, c.VMAX, nv - 1);
+  const float uHigh = isoLength(m, ns, true, c.VMAX, c.UMIN, c.UMAX, nu - 1);
+  const float vLeft = isoLength(m, ns, false, c.UMIN, c.VMIN, c.VMAX, nv - 1);
+  lu = uHigh > uLow ? uHigh : uLow;
+  vat = uHigh > uLow ? c.VMAX : c.VMIN;
+  lv = vLeft > vRight ? vLeft : vRight;
+  uat = vLeft > vRight ? c.UMIN : c.UMAX;
 }
 
 void SURF_EXTENTS(Mesher& m, int ns, float& lu, float& lv) {

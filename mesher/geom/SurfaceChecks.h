@@ -34,6 +34,10 @@ int CHECK_PLANE(Mesher& m, int ns);
 // DEGEN_SIDE: flag 1 and the side (1..4) of the first collapsed side of the current
 // surface's control net (ns), else 0, 0.
 void DEGEN_SIDE(Mesher& m, int ns, int& flag, int& side);
+// BOX_EDGE_LEN: lu the longer of the u-borders (v = VMIN or VMAX) measured on the
+// surface and vat its v; lv the longer of the v-borders (u = UMAX or UMIN) and uat its u.
+// Nothing is written unless 1 <= ns <= NSURF.
+void BOX_EDGE_LEN(Mesher& m, int ns, float& lu, float& vat, float& lv, float& uat);
 // SURF_EXTENTS: the longer of the two u-boundary curves and of the two v-boundary curves.
 void SURF_EXTENTS(Mesher& m, int ns, float& lu, float& lv);
 // U_CHORD_CHECK: 1 when the u chord lies within about 45 degrees of dir or its

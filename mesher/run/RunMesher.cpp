@@ -9,9 +9,9 @@
 
 #include "run/MesherParts.h"
 #include "run/PellumParts.h"
-#include "run/MeshAlt.h"
 #include "run/MeshDriver.h"
 #include "run/MeshSoundness.h"
+#include "run/MeshDriverSteps.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
 #include "base/ReadLin.h"
@@ -253,7 +253,8 @@ bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
     if (o.alt) {
       // The alternative driver meshes with one element size: the maximum of "-v".
       if (c.MODE == 1) c.ESIZE = c.ESIZEMAX;
-      MESH_ALT(m, mstat);
+      MeshDriverSteps driver;
+      MESH_ALT(m, mstat, driver);
     } else {
       MESH_DRIVER(m, mstat, parts);
     }

@@ -16,6 +16,10 @@ void DIST3(const float* p, const float* q, float& d) { d = DIST3F(p, q); }
 
 float DIST3F(const float* p, const float* q) { return vec::dist3(p, q); }
 
+void DIST2_XY(float x1, float y1, float x2, float y2, float& d) {
+  d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
+
 void UNITV3(float* v, int& status, float& length) {
   length = 0;
   status = -1;

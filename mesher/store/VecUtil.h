@@ -102,6 +102,8 @@ void CROSS3(const float* a, const float* b, float* c);
 float DOT3(const float* a, const float* b);
 void DIST3(const float* p, const float* q, float& d);
 float DIST3F(const float* p, const float* q);
+// DIST2_XY: the distance of two points of the plane.
+void DIST2_XY(float x1, float y1, float x2, float y2, float& d);
 // UNITV3: as vec::unitv3, but the squared length on failure.
 void UNITV3(float* v, int& status, float& length);
 void UNITV3T(float* v, int& status, float& length, float& tol);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "geom/BSpline.h"
-#include "run/MeshAlt.h"
+#include "run/MeshDriverSteps.h"
 #include "run/MeshDriver.h"
 #include "base/MesherState.h"
 #include "base/ReadLin.h"
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #ifdef FUZZ_MESH_ALT
     m->ctl.MODE = 0;
     m->ctl.ESIZE = (size % 2 == 0) ? 10 : 4;
-    MESH_ALT(*m, status);
+    MeshDriverSteps driver;
+    MESH_ALT(*m, status, driver);
 #else
     bool stopped = false;
     MESH_DRIVER_EDGES(*m, status, stopped);

@@ -1,6 +1,7 @@
 // Geometry services on the current surface: derivatives against finite differences of
 // the evaluation, tangents and normals of planes and cylinders, the planarity and
-// collapsed-side tests of control nets, the chord test and the nearest grid point.
+// collapsed-side tests of control nets, the border lengths, the chord test and the nearest
+// grid point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +9,6 @@
 
 #include "MesherFixture.h"
 #include "base/MesherState.h"
-#include "geom/AltSurface.h"
 #include "geom/BSpline.h"
 #include "geom/SurfaceChecks.h"
 #include "store/VecUtil.h"
@@ -127,6 +127,30 @@ TEST(SurfaceChecks, ExtentsChordAndNearestGridPoint) {
   EXPECT_NEAR(u, 0.373f, 0.005f);
   EXPECT_NEAR(v, 0.242f, 0.005f);
   EXPECT_FLOAT_EQ(m.cur.UMAX, 1.0f);  // the box is given back
+}
+
+// The borders of the parameter box measured on a plate (analytic) and a rational quarter
+// cylinder (its arc).
+TEST(SurfaceChecks, BorderLengths) {
+  const double r = 50, len = 80;
+  auto cm = withSurfaces({plate(1, 0, 100, 0, 50, 0, false), quarterCylinder(2, r, len, false)});
+  Mesher& m = *cm->m;
+  float d = 0;
+  DIST2_XY(1, 2, 4, 6, d);
+  EXPECT_FLOAT_EQ(d, 5.0f);
+
+  LOAD_SURF(m, 1);
+  float lu = 0, vat = -1, lv = 0, uat = -1;
+  BOX_EDGE_LEN(m, 1, lu, vat, lv, uat);
+  EXPECT_NEAR(lu, 100.0f, 1e-3f);
+  EXPECT_NEAR(lv, 50.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(vat, m.cur.VMIN);  // equal borders: the first one
+  EXPECT_FLOAT_EQ(uat, m.cur.UMAX);
+
+  LOAD_SURF(m, 2);
+  BOX_EDGE_LEN(m, 2, lu, vat, lv, uat);
+  EXPECT_NEAR(lu, M_PI / 2 * r, 0.001 * r);
+  EXPECT_NEAR(lv, len, 1e-3);
 }
 
 }  // namespace

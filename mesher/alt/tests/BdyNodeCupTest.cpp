@@ -12,7 +12,7 @@
 #include "MesherFixture.h"
 #include "RunProgram.h"
 #include "alt/BdyNodeGeneration.h"
-#include "run/AltBindings.h"
+#include "altrun/AltBindings.h"
 
 using namespace pellum::alt;
 using namespace pellum::alt::test;

@@ -16,7 +16,7 @@
 #include "alt/WholeModelCleanup.h"
 #include "meshcheck.h"
 #include "quality/NodeElmMap.h"
-#include "run/AltBindings.h"
+#include "altrun/AltBindings.h"
 #include "store/NodeStore.h"
 
 using namespace pellum::alt;

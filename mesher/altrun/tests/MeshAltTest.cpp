@@ -11,8 +11,9 @@
 
 #include "MesherFixture.h"
 #include "base/MesherState.h"
-#include "run/AltBindings.h"
-#include "run/MeshAlt.h"
+#include "altrun/AltBindings.h"
+#include "altrun/MeshAlt.h"
+#include "run/MeshDriverSteps.h"
 #include "run/RunMesher.h"
 #include "store/NodeStore.h"
 
@@ -20,6 +21,9 @@ using namespace pellum;
 using namespace pellum::test;
 
 namespace {
+
+// The mesh driver's own routines, as pellum binds them.
+MeshDriverSteps steps;
 
 // n plates of 10 x 10 in a row along x.
 std::unique_ptr<CapturedMesher> plates(int n, float size = 5.0f) {
@@ -39,8 +43,8 @@ struct Recorder {
 
 // The pipeline's stages with each call recorded.
 AltStages recorded(Recorder& r) {
-  AltStages s = altStages();
-  const AltStages own = altStages();
+  AltStages s = altStages(steps);
+  const AltStages own = altStages(steps);
   s.boundaryNodes = [&r, own](Mesher& m, alt::BdyNodTables& out, std::vector<int>& surfaces,
                               std::vector<std::array<float, 6>>& boxes, const float* box, float es, int& error) {
     r.boundaryEs = es;
@@ -92,7 +96,7 @@ TEST(MeshAlt, SelectionAndSize) {
     const int parts = m.lin.NPART;
     Recorder r;
     int status = -1;
-    MESH_ALT(m, status, recorded(r));
+    MESH_ALT(m, status, steps, recorded(r));
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(m.lin.NPART, parts + (c.meshPart ? 1 : 0));
     EXPECT_EQ(r.boundaryEs, c.es);
@@ -105,7 +109,7 @@ TEST(MeshAlt, SelectionAndSize) {
   }
   auto empty = std::make_unique<CapturedMesher>();
   int status = -1;
-  MESH_ALT(*empty->m, status);
+  MESH_ALT(*empty->m, status, steps);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(has(empty->messages(), " NO SURFACE DEFINED IN DATA BASE"));
 }
@@ -115,7 +119,7 @@ TEST(MeshAlt, OneSurfaceIsCompressedWithoutCleanUp) {
   Mesher& m = *cm->m;
   Recorder r;
   AltStages s = recorded(r);
-  const AltStages own = altStages();
+  const AltStages own = altStages(steps);
   // A node the region leaves unused goes in the node compression.
   s.region = [own](Mesher& mm, const AltSurface& a, int part, SurfLoops& l, float es, int& error, int& stop) {
     const float p[3] = {50, 50, 50};
@@ -124,7 +128,7 @@ TEST(MeshAlt, OneSurfaceIsCompressedWithoutCleanUp) {
     own.region(mm, a, part, l, es, error, stop);
   };
   int status = -1;
-  MESH_ALT(m, status, s);
+  MESH_ALT(m, status, steps, s);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(r.cleanups, 0);
   const std::string msg = cm->messages();
@@ -187,7 +191,7 @@ TEST(MeshAlt, LoopsHandedToTheStages) {
       r.regionLoops.push_back(l.nloops);
     };
     int status = -1;
-    MESH_ALT(m, status, s);
+    MESH_ALT(m, status, steps, s);
     EXPECT_EQ(status, 0);
     const std::string msg = cm->messages();
     EXPECT_EQ(r.regionLoops, c.loops == 0 ? std::vector<int>{} : std::vector<int>{c.loops});
@@ -213,10 +217,10 @@ TEST(MeshAlt, FallbackRunsUnderTheQuadSplitAndRestoresIt) {
     s.domain = [&r](Mesher& mm, const AltSurface& a, int part, SurfLoops& l, float es, int& error, int& stop) {
       r.domainSurfaces.push_back(a.handles().surface);
       r.splitInDomain.push_back(mm.ctl.QSPLIT);
-      altStages().region(mm, a, part, l, es, error, stop);
+      altStages(steps).region(mm, a, part, l, es, error, stop);
     };
     int status = -1;
-    MESH_ALT(m, status, s);
+    MESH_ALT(m, status, steps, s);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(r.frontSurfaces, (std::vector<int>{1, 2}));
     EXPECT_EQ(r.domainSurfaces, (std::vector<int>{1, 2}));
@@ -229,18 +233,18 @@ TEST(MeshAlt, FallbackRunsUnderTheQuadSplitAndRestoresIt) {
 TEST(MeshAlt, SurfacesWithoutAMeshAreReported) {
   auto cm = plates(3);
   Mesher& m = *cm->m;
-  AltStages s = altStages();
+  AltStages s = altStages(steps);
   // The second surface gets nothing, the third only one triangle.
   s.region = [](Mesher& mm, const AltSurface& a, int part, SurfLoops& l, float es, int& error, int& stop) {
     const int ns = a.handles().surface;
-    if (ns == 1) altStages().region(mm, a, part, l, es, error, stop);
+    if (ns == 1) altStages(steps).region(mm, a, part, l, es, error, stop);
     if (ns == 3) {
       const int tri[3] = {l.ids[1], l.ids[2], l.ids[3]};
       ADD_ELM_CHK(mm, tri, 4, part, 3, 0, error);
     }
   };
   int status = -1;
-  MESH_ALT(m, status, s);
+  MESH_ALT(m, status, steps, s);
   EXPECT_EQ(status, 0);
   const std::string msg = cm->messages();
   EXPECT_EQ(m.surfacesFailed, 2) << msg;
@@ -259,12 +263,12 @@ TEST(MeshAlt, StageErrorOnTheThirdOfFive) {
     const int ns = a.handles().surface;
     r.regionSurfaces.push_back(ns);
     const int e0 = mm.ctl.NELEM;
-    altStages().region(mm, a, part, l, es, error, stop);
+    altStages(steps).region(mm, a, part, l, es, error, stop);
     elementsOf[static_cast<std::size_t>(ns)] = mm.ctl.NELEM - e0;
     if (ns == 3) error = 1;
   };
   int status = -1;
-  MESH_ALT(m, status, s);
+  MESH_ALT(m, status, steps, s);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(r.regionSurfaces, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(r.cleanups, 1);
@@ -311,14 +315,14 @@ TEST(MeshAlt, UnsoundMeshIsRefusedAndRemoved) {
     SCOPED_TRACE(c.name);
     auto cm = plates(3);
     Mesher& m = *cm->m;
-    AltStages s = altStages();
+    AltStages s = altStages(steps);
     s.region = [&c](Mesher& mm, const AltSurface& a, int part, SurfLoops& l, float es, int& error, int& stop) {
       const int e0 = mm.ctl.NELEM;
-      altStages().region(mm, a, part, l, es, error, stop);
+      altStages(steps).region(mm, a, part, l, es, error, stop);
       if (a.handles().surface == 2) c.spoil(mm, e0);
     };
     int status = -1;
-    MESH_ALT(m, status, s);
+    MESH_ALT(m, status, steps, s);
     EXPECT_EQ(status, 0);
     const std::string msg = cm->messages();
     EXPECT_EQ(m.surfacesFailed, 1) << msg;

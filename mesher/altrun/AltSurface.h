@@ -1,7 +1,8 @@
-// Surface routines of the alternative mesh pipeline: the trim loops of a surface, the
-// lengths of its parameter box's borders, interior grid points of untrimmed and trimmed
-// surfaces, and the arc-length parameter distribution they are spaced by.  Nothing in
-// the main run calls them.  The surface must be current (LOAD_SURF).
+// Surface routines of the alternative mesh pipeline on the mesher's tables: the trim
+// loops of a surface, the mesher's surface evaluation as the pipeline takes it, and
+// interior grid points of untrimmed and trimmed surfaces spaced by the pipeline's
+// arc-length parameter distribution.  Nothing in the main run calls them.  The surface
+// must be current (LOAD_SURF).
 #pragma once
 
 #include <vector>
@@ -28,14 +29,6 @@ struct TrimLoops {
 // loop would be stored (then "ARRAY ICUR EXCEEDS LIMIT 300" on standard output, unless
 // quiet, and the gathering stops).
 void GET_TRIM_LINES(Mesher& m, int ns, TrimLoops& loops, int& pcf, int& err, bool quiet = false);
-
-// BOX_EDGE_LEN: lu the longer of the u-borders (v = VMIN or VMAX) measured on the
-// surface and vat its v; lv the longer of the v-borders (u = UMAX or UMIN) and uat its u.
-// Nothing is written unless 1 <= ns <= NSURF.
-void BOX_EDGE_LEN(Mesher& m, int ns, float& lu, float& vat, float& lv, float& uat);
-
-// DIST2_XY: the distance of two points of the plane.
-void DIST2_XY(float x1, float y1, float x2, float y2, float& d);
 
 // surfacePoint: EVAL_SURF of surface ns as the pipeline's surface evaluation.
 alt::SurfacePoint surfacePoint(Mesher& m, int ns);

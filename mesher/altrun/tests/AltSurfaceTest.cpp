@@ -1,4 +1,4 @@
-// Surface routines and point filters of the alternative pipeline: trim loops, border lengths, the
+// Surface routines of the alternative pipeline on the mesher's tables: trim loops, the
 // arc-length parameter distribution (on EVAL_SURF) and the interior grid points, on flat plates
 // (analytic) and a rational quarter cylinder (equal arcs).
 #include <gtest/gtest.h>
@@ -9,16 +9,14 @@
 #include "MesherFixture.h"
 #include "base/MesherState.h"
 #include "alt/SurfaceParms.h"
-#include "geom/AltSurface.h"
+#include "altrun/AltSurface.h"
 #include "geom/BSpline.h"
-#include "geom/PointFilter.h"
 #include "store/VecUtil.h"
 
 using namespace pellum;
 using namespace pellum::test;
 
 namespace {
-
 
 // A 100 x 50 plate whose (u,v) curve is the triangle (0,0), (1,0), (0,1).
 LinSurface trianglePlate(int id) {
@@ -52,27 +50,11 @@ TEST(AltSurface, TrimLinesOfEvenAndOddLineCounts) {
   }
 }
 
-TEST(AltSurface, BorderLengthsAndEqualArcs) {
+TEST(AltSurface, EqualArcs) {
   const double r = 50, len = 80;
   auto cm = withSurfaces({plate(1, 0, 100, 0, 50, 0, false), quarterCylinder(2, r, len, false)});
   Mesher& m = *cm->m;
-  float d = 0;
-  DIST2_XY(1, 2, 4, 6, d);
-  EXPECT_FLOAT_EQ(d, 5.0f);
-
-  LOAD_SURF(m, 1);
-  float lu = 0, vat = -1, lv = 0, uat = -1;
-  BOX_EDGE_LEN(m, 1, lu, vat, lv, uat);
-  EXPECT_NEAR(lu, 100.0f, 1e-3f);
-  EXPECT_NEAR(lv, 50.0f, 1e-3f);
-  EXPECT_FLOAT_EQ(vat, m.cur.VMIN);  // equal borders: the first one
-  EXPECT_FLOAT_EQ(uat, m.cur.UMAX);
-
   LOAD_SURF(m, 2);
-  BOX_EDGE_LEN(m, 2, lu, vat, lv, uat);
-  EXPECT_NEAR(lu, M_PI / 2 * r, 0.001 * r);
-  EXPECT_NEAR(lv, len, 1e-3);
-
   // The rational quarter circle is not parametrised by arc length: the fractions
   // make equal arcs on it, and the straight direction stays uniform.
   const int nu = 6, nv = 4;
@@ -126,37 +108,6 @@ TEST(AltSurface, GridPointsInsideTheBoxAndTheTrimLoops) {
   TRIM_GRID_PTS(m, 1, 4, 4, m.cur.VMIN, m.cur.UMIN, p, u, v, npt, err);
   EXPECT_EQ(err, 1);
   EXPECT_EQ(npt, 0);
-}
-
-}  // namespace
-
-namespace {
-
-// Two lines of points along x: the second point of each lies 0.001 behind the first
-// and goes; the lines close up behind the shortened first one.
-TEST(AltSurface, PointFiltersDropClosePoints) {
-  CapturedMesher cm;
-  const std::vector<float> xyz = {0, 0, 0, 0.001f, 0, 0, 1, 0, 0, 2, 0, 0,
-                                  5, 0, 0, 5.001f, 0, 0, 6, 0, 0};
-  int pt[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-  float u[8] = {0, 0, 0.1f, 0.2f, 0.3f, 0.5f, 0.6f, 0.7f}, v[8] = {};
-  int lend[3] = {0, 4, 7};
-  std::vector<float> dist;
-  std::vector<int> running;
-  FILTER_LINES(*cm.m, pt, lend, 2, u, v, xyz.data(), dist, running);
-  EXPECT_EQ(lend[1], 3);
-  EXPECT_EQ(lend[2], 5);
-  const int kept[6] = {0, 1, 3, 4, 5, 7};
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(pt[i], kept[i]) << i;
-  ASSERT_EQ(dist.size(), 3u);
-  EXPECT_FLOAT_EQ(dist[0], 1.0f);
-  EXPECT_FLOAT_EQ(dist[2], 1.0f);
-  EXPECT_EQ(running[1], 2);
-  EXPECT_EQ(running[2], 3);
-  int n2 = 1, count = -1;
-  FILTER_AND_CALCULATE_DISTANCES(*cm.m, pt, 1, n2, u, v, xyz.data(), dist, count);
-  EXPECT_EQ(count, 0);
-  EXPECT_NE(cm.console().find("FILTER_AND_CALCULATE_DISTANCES: N2 <= N1"), std::string::npos);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "run/AltBindings.h"
+#include "altrun/AltBindings.h"
 
+#include "altrun/AltSurface.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
 #include "edges/LineFilter.h"
-#include "geom/AltSurface.h"
 #include "geom/BSpline.h"
 #include "geom/EdgeGeom.h"
 #include "geom/SurfaceChecks.h"

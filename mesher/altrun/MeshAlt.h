@@ -7,14 +7,38 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
-
-#include "alt/BdyNodeGeneration.h"
 
 namespace pellum {
 
+namespace alt {
+struct BdyNodTables;
+}
+
 struct Mesher;
 class AltSurface;
+class SurfaceHost;
+
+// What the alternative driver shares with the mesh driver; the run folder binds it to the
+// mesh driver's own routines (MeshDriverSteps), so each stays one copy.
+class AltDriverSteps {
+public:
+    virtual ~AltDriverSteps() = default;
+    // SELECT_SURFS: the selected surfaces into SELSURF, and their count.
+    virtual void selectSurfaces(Mesher& m, int& count) = 0;
+    // Whether surface ns is a B-spline surface of a selected part.
+    virtual bool meshedBspline(Mesher& m, int ns) = 0;
+    // ADD_MESH_PART: the part "MESH" made current; false after the message when the part
+    // table is full.
+    virtual bool addMeshPart(Mesher& m) = 0;
+    // BDY_BOX: the box of the 3-D boundary loops of surface ns.
+    virtual void boundaryBox(Mesher& m, int ns, float* box) = 0;
+    // HSORT_BOX: the first n boxes sorted by component key (1..6), SELSURF moving along.
+    virtual void sortBoxes(Mesher& m, int n, int key) = 0;
+    // The mesher's tables as the loop preparation reaches them.
+    virtual std::unique_ptr<SurfaceHost> surfaceHost(Mesher& m) = 0;
+};
 
 constexpr int kSurfLoopNodes = 3000;
 constexpr int kSurfLoopLoops = 100;
@@ -33,8 +57,8 @@ struct SurfLoops {
   std::vector<int> segCounts;
 };
 
-// The stages MESH_ALT calls; altStages() gives the pipeline's own, tests put their
-// stand-ins in place of single stages.
+// The stages MESH_ALT calls; altStages() gives the pipeline's own (on the driver's
+// routines), tests put their stand-ins in place of single stages.
 struct AltStages {
   // generate_bdy_nodes on the sorted list (shortened in place when it drops a surface).
   std::function<void(Mesher& m, alt::BdyNodTables& out, std::vector<int>& surfaces,
@@ -54,12 +78,12 @@ struct AltStages {
   std::function<void(Mesher& m, int first, int last, float es, int& error)> cleanup;
 };
 
-AltStages altStages();
+AltStages altStages(AltDriverSteps& driver);
 
 // Status 0 done, 1 no surface in the model or none selected, 2 element size below -0.5.
 // A selected surface left without a mesh that covers it is named in the message file and
 // counted in Mesher::surfacesFailed.
-void MESH_ALT(Mesher& m, int& status, const AltStages& stages);
-void MESH_ALT(Mesher& m, int& status);
+void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver, const AltStages& stages);
+void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver);
 
 }  // namespace pellum

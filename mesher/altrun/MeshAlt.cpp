@@ -1,4 +1,4 @@
-#include "run/MeshAlt.h"
+#include "altrun/MeshAlt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,34 +8,34 @@
 
 #include "EditFormat.h"
 #include "LoopPrep.h"
+#include "SurfaceHost.h"
 #include "alt/BdyErrorRemoval.h"
+#include "alt/BdyNodeGeneration.h"
 #include "alt/SeamCut.h"
 #include "alt/SurfMeshCheck.h"
 #include "alt/WholeModelCleanup.h"
+#include "altrun/AltBindings.h"
+#include "altrun/AltSurface.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
 #include "edges/LineFilter.h"
-#include "geom/AltSurface.h"
 #include "geom/BSpline.h"
 #include "geom/Orient.h"
 #include "geom/PointFilter.h"
 #include "quality/NodeElmMap.h"
-#include "run/AltBindings.h"
-#include "run/MeshDriver.h"
-#include "run/MesherHost.h"
 #include "store/NodeStore.h"
 
 namespace pellum {
 
 namespace {
 
-void boundaryNodes(Mesher& m, alt::BdyNodTables& out, std::vector<int>& surfaces,
-                   std::vector<std::array<float, 6>>& boxes, const float* modelBox, float es,
-                   int& error) {
+void boundaryNodes(AltDriverSteps& driver, Mesher& m, alt::BdyNodTables& out,
+                   std::vector<int>& surfaces, std::vector<std::array<float, 6>>& boxes,
+                   const float* modelBox, float es, int& error) {
   std::map<int, alt::BoundarySurface> held;
   alt::BdyNodeModel model;
-  model.surface = [&m, &held](int ns) -> const alt::BoundarySurface* {
-    if (!meshedBspline(m, ns)) return nullptr;
+  model.surface = [&driver, &m, &held](int ns) -> const alt::BoundarySurface* {
+    if (!driver.meshedBspline(m, ns)) return nullptr;
     auto it = held.find(ns);
     if (it == held.end()) return &held.emplace(ns, altBoundarySurface(m, ns)).first->second;
     LOAD_SURF(m, ns);
@@ -173,15 +173,15 @@ bool gatherLoops(Mesher& m, const alt::BdyNodTables& b, std::size_t pos, int ns,
 
 // PREP_LOOP2 on every loop; later loops move down behind a shortened one and every loop
 // ends with a copy of its first node.
-void prepareLoops(Mesher& m, int ns, float es, SurfLoops& l) {
-  MesherHost host(m);
+void prepareLoops(AltDriverSteps& driver, Mesher& m, int ns, float es, SurfLoops& l) {
+  const std::unique_ptr<SurfaceHost> host = driver.surfaceHost(m);
   const int word10 = m.srf.SURF[ns][10];
   int first = 1;
   for (int k = 1; k <= l.nloops; ++k) {
     const int end = l.ends[static_cast<std::size_t>(k)];
     int last = end - 1, sharp = 0;
     float longest = 0, total = 0;
-    PREP_LOOP2(host, l.ids.data(), first, last, l.u.data(), l.v.data(), sharp, es, es, word10, ns, 1,
+    PREP_LOOP2(*host, l.ids.data(), first, last, l.u.data(), l.v.data(), sharp, es, es, word10, ns, 1,
                longest, total);
     const int shift = end - (last + 1);
     if (shift > 0) {
@@ -263,9 +263,13 @@ void lost(Mesher& m, int ns) {
 
 }  // namespace
 
-AltStages altStages() {
+AltStages altStages(AltDriverSteps& driver) {
   AltStages s;
-  s.boundaryNodes = boundaryNodes;
+  s.boundaryNodes = [&driver](Mesher& m, alt::BdyNodTables& out, std::vector<int>& surfaces,
+                              std::vector<std::array<float, 6>>& boxes, const float* modelBox,
+                              float es, int& error) {
+    boundaryNodes(driver, m, out, surfaces, boxes, modelBox, es, error);
+  };
   s.removeErrors = removeErrors;
   s.flatness = [](Mesher&, const AltSurface& a) { return alt::bdy_surface_flatness(a.boundary()); };
   s.region = region;
@@ -275,9 +279,11 @@ AltStages altStages() {
   return s;
 }
 
-void MESH_ALT(Mesher& m, int& status) { MESH_ALT(m, status, altStages()); }
+void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver) {
+  MESH_ALT(m, status, driver, altStages(driver));
+}
 
-void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
+void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver, const AltStages& stages) {
   status = 0;
   MeshCtl& c = m.ctl;
   if (m.srf.NSURF == 0) {
@@ -288,7 +294,7 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
   }
   const int n0 = c.NNODE, e0 = c.NELEM;
   int nsel = 0;
-  SELECT_SURFS(m, nsel);
+  driver.selectSurfaces(m, nsel);
   if (nsel == 0) {
     MSGOUT(m, " NO SURFACE SELECTED");
     status = 1;
@@ -301,7 +307,7 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
   const float es = c.ESIZE < 0.00001f ? 15.0f : c.ESIZE;
 
   // The part that receives the mesh.
-  if (!ADD_MESH_PART(m)) {
+  if (!driver.addMeshPart(m)) {
     m.surfacesFailed += nsel;
     return;
   }
@@ -314,18 +320,18 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
   for (int i = 1; i <= nsel; ++i) {
     d.BOXES[i] = {0, 0, 0, 0, 0, 0};
     const int ns = d.SELSURF[i];
-    if (!meshedBspline(m, ns)) continue;
+    if (!driver.meshedBspline(m, ns)) continue;
     int flipped = 0;
     ORIENT_BDY(m, ns, flipped);
     float box[6];
-    BDY_BOX(m, ns, box);
+    driver.boundaryBox(m, ns, box);
     for (int k = 0; k < 6; ++k) {
       d.BOXES[i][k] = box[k];
       if (!boxed || (k % 2 == 0 ? box[k] < modelBox[k] : box[k] > modelBox[k])) modelBox[k] = box[k];
     }
     boxed = true;
   }
-  HSORT_BOX(m, nsel, 1);
+  driver.sortBoxes(m, nsel, 1);
   std::vector<int> surfaces(d.SELSURF.at(1), d.SELSURF.at(1) + nsel);
   std::vector<std::array<float, 6>> boxes(d.BOXES.at(1), d.BOXES.at(1) + nsel);
 
@@ -346,7 +352,7 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
   // A surface the boundary stage dropped is lost to the run.
   for (int i = 1; i <= nsel; ++i) {
     const int ns = d.SELSURF[i];
-    if (meshedBspline(m, ns) && std::find(surfaces.begin(), surfaces.end(), ns) == surfaces.end()) lost(m, ns);
+    if (driver.meshedBspline(m, ns) && std::find(surfaces.begin(), surfaces.end(), ns) == surfaces.end()) lost(m, ns);
   }
   const int nlist = static_cast<int>(surfaces.size());
   int next = -1;
@@ -360,7 +366,7 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
   for (int i = 0; i < nlist; ++i) {
     if (nlist >= 2) WORK_PROGRESS(m, nlist, i, next, 2);
     const int ns = surfaces[static_cast<std::size_t>(i)];
-    if (!meshedBspline(m, ns)) continue;
+    if (!driver.meshedBspline(m, ns)) continue;
     const AltSurface surface(m, ns);  // LOAD_SURF
     const int eBefore = c.NELEM;
     m.uv.NODOFF = c.NNODE;
@@ -368,7 +374,7 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
       lost(m, ns);
       continue;
     }
-    prepareLoops(m, ns, es, loops);
+    prepareLoops(driver, m, ns, es, loops);
     if (!cutAtSeam(m, surface, es, loops)) {
       lost(m, ns);
       continue;
@@ -407,7 +413,7 @@ void MESH_ALT(Mesher& m, int& status, const AltStages& stages) {
     if (!coversLoops(m, loops, eBefore) || !soundOnSurface(m, surface, boundary, eBefore, es)) lost(m, ns);
     if (error == 1 || stop == 2) {
       for (int k = i + 1; k < nlist; ++k)
-        if (meshedBspline(m, surfaces[static_cast<std::size_t>(k)])) lost(m, surfaces[static_cast<std::size_t>(k)]);
+        if (driver.meshedBspline(m, surfaces[static_cast<std::size_t>(k)])) lost(m, surfaces[static_cast<std::size_t>(k)]);
       break;
     }
   }

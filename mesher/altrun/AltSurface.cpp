@@ -1,6 +1,5 @@
-#include "geom/AltSurface.h"
+#include "altrun/AltSurface.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -51,19 +50,6 @@ void GET_TRIM_LINES(Mesher& m, int ns, TrimLoops& loops, int& pcf, int& err, boo
 
 namespace {
 
-// Length of the surface's iso-line through n equal parameter steps: along u at v
-// (alongU) or along v at u, from t0 to t1.
-float isoLength(Mesher& m, int ns, bool alongU, float fixed, float t0, float t1, int n) {
-  float prev[3], cur[3], len = 0;
-  for (int i = 0; i <= n; ++i) {
-    const float t = i == n ? t1 : t0 + (t1 - t0) * static_cast<float>(i) / static_cast<float>(n);
-    EVAL_SURF(m, ns, 1, alongU ? t : fixed, alongU ? fixed : t, cur);
-    if (i > 0) len += DIST3F(prev, cur);
-    for (int k = 0; k < 3; ++k) prev[k] = cur[k];
-  }
-  return len;
-}
-
 // The inner grid values of both directions; false (err set) when the surface does not
 // suit the routine.
 bool gridValues(Mesher& m, int ns, int nu, int nv, float vLine, float uLine, bool trimmed,
@@ -104,30 +90,6 @@ void takePoint(Mesher& m, int ns, float u, float v, std::vector<float>& p,
 }
 
 }  // namespace
-
-void BOX_EDGE_LEN(Mesher& m, int ns, float& lu, float& vat, float& lv, float& uat) {
-  if (ns < 1 || ns > m.srf.NSURF) return;
-  const CurSurf& c = m.cur;
-  int r = 8, nu = (c.K1 + 1) * r, nv = (c.K2 + 1) * r;
-  while (2 * nu + 2 * nv > 2000 && r > 1) {
-    --r;
-    nu = (c.K1 + 1) * r;
-    nv = (c.K2 + 1) * r;
-  }
-  // nu points along a border are nu - 1 steps.
-  const float uLow = isoLength(m, ns, true, c.VMIN, c.UMIN, c.UMAX, nu - 1);
-  const float vRight = isoLength(m, ns, false, c.UMAX, c.VMIN, c.VMAX, nv - 1);
-  const float uHigh = isoLength(m, ns, true, c.VMAX, c.UMIN, c.UMAX, nu - 1);
-  const float vLeft = isoLength(m, ns, false, c.UMIN, c.VMIN, c.VMAX, nv - 1);
-  lu = uHigh > uLow ? uHigh : uLow;
-  vat = uHigh > uLow ? c.VMAX : c.VMIN;
-  lv = vLeft > vRight ? vLeft : vRight;
-  uat = vLeft > vRight ? c.UMIN : c.UMAX;
-}
-
-void DIST2_XY(float x1, float y1, float x2, float y2, float& d) {
-  d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
-}
 
 alt::SurfacePoint surfacePoint(Mesher& m, int ns) {
   return [&m, ns](float u, float v, float* xyz) { EVAL_SURF(m, ns, 1, u, v, xyz); };
