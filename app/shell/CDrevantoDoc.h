@@ -375,6 +375,9 @@ public:
     int ReadNastranMesh(const std::filesystem::path& path, int unitState, PartModel& model);
     // The springback deck's trim areas and constraints into the model; 0 read, 1 failed.
     int ReadSpringbackDeck(const std::filesystem::path& path, PartModel& model);
+    // The binder deck ("-binder.zvi") as the model's binder; 0 read (the binder
+    // present), 1 failed (message shown, the model without a binder).
+    int ReadBinderDeck(const std::filesystem::path& path, PartModel& model);
     // The node and element counts of the deck's control block against the
     // result file's (or another deck's); false when either is missing or unreadable.
     static bool ResultMatchesDeck(const std::filesystem::path& deck, const std::filesystem::path& result);
@@ -430,6 +433,11 @@ public:
     // The binder's mesh as a deck (kind 1) or a NASTRAN mesh (2).
     int ExportBinder(const std::string& file, int kind);
     void RemoveBinder();
+    // A binder mesh and binder part that the forming deck uses.
+    bool HasBinderPart() const;
+    // The binder deck "-binder.zvi" from the binder part with the first deck
+    // material: 0 written, 8 no binder part, 10 no material, 9 no name, 1 not written.
+    int WriteBinderDeckFile();
     // The forming results go with their result file (a binder added or removed).
     void DropFormingResults();
     // The last percentage the mesher's progress showed.
@@ -442,6 +450,10 @@ public:
     int WriteDecks();
     int WriteFormingDeck();
     int WriteSpringbackDeck();
+    // The solver on the binder deck when the binder deck or its results are
+    // outdated: 0 done or nothing to do, 1 no deck material, else the binder
+    // run's code. A failed run keeps the previous binder results (the user is
+    // told) and leaves the binder flags outdated.
     int RunBinderPreRun(const std::filesystem::path& scratchFolder);
     // A monitored child run: 0 the child ended by itself, its exit code (128 +
     // signal after a crash) in exitCode; 1 it was cancelled or reported an
@@ -510,6 +522,14 @@ private:
     struct ProjectState;
     ProjectState SaveProjectState() const;
     void RestoreProjectState(const ProjectState& state);
+    // A binder deck's mesh as the model's binder part and binder display mesh;
+    // 0 read, 1 not read (the model's binder as it was).
+    int LoadBinderDeck(const std::filesystem::path& path, PartModel& model);
+    // The binder run files of the project go, all but the file imported.
+    void ForgetBinderResults(const std::filesystem::path& imported);
+    // The solver on the binder deck in a private folder of the project's; the
+    // project's binder files are replaced only by a run that left a result.
+    int RunBinderSolver(const std::filesystem::path& scratchFolder);
     void InstallModel(std::unique_ptr<PartModel> model);
     // After an open: condition lines traced again over the mesh, lines of no
     // entity to the section lines, the entity displays rebuilt.

@@ -1,6 +1,7 @@
 // The curved binder of the part: generated around the part or read from a
 // file, meshed by the mesher through the document's runner, read back as the
-// binder's display mesh and finite-element part, written out, removed.
+// binder's display mesh and finite-element part, written out as the binder
+// deck, solved by the pre-run before the forming run, removed.
 #include "CDrevantoDoc.h"
 
 #include "BinderCreate.h"
@@ -16,13 +17,19 @@
 #include "LinGeometry.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "SolverSummary.h"
 #include "SurfaceModel.h"
 #include "UnitFactors.h"
 
+#include <stdlib.h>
+
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <new>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -55,6 +62,12 @@ private:
     fs::path m_folder;
     ChildRunner* m_runner;
 };
+
+bool IsNonEmptyFile(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
 
 }  // namespace
 
@@ -164,25 +177,19 @@ int CDrevantoDoc::ImportBinder(const std::string& file, int kind)
     if (!std::ifstream(file)) return kBinderFileUnopenable;
     InvalidateResults();
     switch (kind) {
-    case 1: {
-        // The deck's mesh becomes the binder part and its display.
-        std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
-        QZVMaterial* material = nullptr;
-        if (ReadPartDeck(part.get(), material, file) != 0) {
+    case 1:
+        if (LoadBinderDeck(file, model) != 0) {
             ShowDocMessage(*this, kMsgDeckMalformed);
             return 1;
         }
-        DisplayMesh* mesh = nullptr;
-        BuildDisplayMeshFromModel(*part, mesh);
-        if (!mesh) return 1;
-        model.m_binderMesh.reset(mesh);
-        model.m_feBinder = std::move(part);
+        ForgetBinderResults(file);
         return 0;
-    }
     case 2:
         if (ReadBinderNastranMesh(file) != 0) return 1;
         model.m_feBinder.reset(QZVFEModel::Create());
-        return ReadPartNastran(model.m_feBinder.get(), file);
+        if (ReadPartNastran(model.m_feBinder.get(), file) != 0) return 1;
+        ForgetBinderResults(file);
+        return 0;
     case 3: {
         m_binderLinPath = file;
         int index = m_geometryUnits == 2 ? 1 : 0;
@@ -236,4 +243,135 @@ void CDrevantoDoc::DropFormingResults()
     DiscardFormingResults();
     std::error_code ec;
     fs::remove(m_runFiles[kZvo], ec);
+}
+
+void CDrevantoDoc::ForgetBinderResults(const fs::path& imported)
+{
+    // The binder files of an earlier binder are not this one's; the file the
+    // binder came from stays, even when it is the project's binder deck.
+    std::error_code ec;
+    for (RunFile f : {kBinderZvi, kBinderZvo, kBinderErr, kBinderJad, kBinderOut, kBinderSum})
+        if (fs::is_regular_file(m_runFiles[f], ec) && !fs::equivalent(m_runFiles[f], imported, ec))
+            fs::remove(m_runFiles[f], ec);
+}
+
+int CDrevantoDoc::LoadBinderDeck(const fs::path& path, PartModel& model)
+{
+    try {
+        std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
+        QZVMaterial* material = nullptr;
+        const int read = ReadPartDeck(part.get(), material, path.string());
+        delete material;
+        if (read != 0) return 1;
+        // The materials the reader gave the elements are gone with it; the
+        // binder is solved in the part's first material.
+        part->SetMaterial(model.GetMaterial(0));
+        DisplayMesh* mesh = nullptr;
+        BuildDisplayMeshFromModel(*part, mesh);
+        if (!mesh) return 1;
+        model.m_binderMesh.reset(mesh);
+        model.m_feBinder = std::move(part);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    return 0;
+}
+
+int CDrevantoDoc::ReadBinderDeck(const fs::path& path, PartModel& model)
+{
+    m_meshUnits = 1;
+    model.DeleteBinder();
+    if (LoadBinderDeck(path, model) != 0) {
+        model.DeleteBinder();
+        ShowDocMessage(*this, kMsgCannotOpenFile);
+        return 1;
+    }
+    model.m_hasBinder = true;
+    return 0;
+}
+
+bool CDrevantoDoc::HasBinderPart() const
+{
+    const PartModel* model = m_partModel.get();
+    return model && model->m_binderMesh && model->m_feBinder;
+}
+
+int CDrevantoDoc::WriteBinderDeckFile()
+{
+    PartModel& model = *m_partModel;
+    try {
+        return WriteBinderDeck(model.m_feBinder.get(), model.GetMaterial(0), m_deckPath.string());
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+int CDrevantoDoc::RunBinderPreRun(const fs::path& scratchFolder)
+{
+    if (!m_partModel) return 0;
+    if (!m_resultOutdated[kBinderDeckOutdated] && !m_resultOutdated[kBinderResultsOutdated]) return 0;
+    if (HasBinderPart()) {
+        QZVMaterial* material = m_partModel->GetMaterial(0);
+        if (!material) return 1;
+        m_partModel->m_feBinder->SetMaterial(material);
+        if (const int code = RunBinderSolver(scratchFolder); code != 0) return code;
+    }
+    m_resultOutdated[kBinderDeckOutdated] = false;
+    m_resultOutdated[kBinderResultsOutdated] = false;
+    return 0;
+}
+
+int CDrevantoDoc::RunBinderSolver(const fs::path& scratchFolder)
+{
+    PartModel& model = *m_partModel;
+    const bool hadResult = IsNonEmptyFile(m_runFiles[kBinderZvo]);
+    const auto fail = [&](int code, const std::string& reason) {
+        if (m_ui) {
+            std::string text = ShellString(code == 2 ? kMsgSolverMissing.id : kMsgBinderRunFailed.id);
+            if (!reason.empty()) text += "\n" + reason;
+            if (hadResult) text += "\n" + ShellString(kMsgBinderResultsKept.id);
+            m_ui->MessageBox(text, DocumentUi::kError);
+        }
+        return code;
+    };
+    // The run writes its deck, result, summary and log into a folder of its
+    // own beside the project's files, so a failed or cancelled run leaves the
+    // project's binder files as they were.
+    std::string folder = (m_folder / ("." + m_stem + "-binder-run-XXXXXX")).string();
+    if (::mkdtemp(folder.data()) == nullptr) return fail(1, std::string());
+    const fs::path work = folder;
+    const fs::path result = work / m_runFiles[kBinderZvo].filename();
+    DocBinderServices services(GetProgramPaths().programFolder, m_childRunner);
+    SetStatusText(ShellString(kMsgPressEsc.id), 0);
+    int code = 1;
+    try {
+        code = RunSolverOnDeck(services, model.m_feBinder.get(), model.GetMaterial(0),
+                               (work / (m_stem + ".zvi")).string(), scratchFolder.string(), m_solverPath.string());
+    } catch (const std::exception&) {
+        code = 1;
+    }
+    ClearStatusText();
+    // Success is judged by the result the run left too.
+    if (code == 0 && !IsNonEmptyFile(result)) code = 5;
+    std::string reason = code != 0 && code != 2 ? SolverFailureReason(work / m_runFiles[kBinderSum].filename())
+                                                : std::string();
+    if (code == 0) {
+        // The deck first, its result last: a project result always has its deck beside it.
+        std::error_code ec;
+        for (RunFile f : {kBinderZvi, kBinderSum, kBinderErr, kBinderJad, kBinderOut, kBinderZvo}) {
+            const fs::path from = work / m_runFiles[f].filename();
+            if (fs::exists(from, ec))
+                fs::rename(from, m_runFiles[f], ec);
+            else
+                fs::remove(m_runFiles[f], ec);
+            if (ec) {
+                code = 1;
+                reason = ec.message() + ": " + m_runFiles[f].string();
+                break;
+            }
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    return code == 0 ? 0 : fail(code, reason);
 }

@@ -58,6 +58,9 @@ inline constexpr DocMessage kMsgSurfacesHidden{63307};
 inline constexpr DocMessage kMsgSurfacesNotMeshed{63308};
 inline constexpr DocMessage kMsgMeshAreaShort{63309};
 inline constexpr DocMessage kMsgResultsNotPrepared{63310};
+// A failed binder pre-run, and that the binder results of the last run stay.
+inline constexpr DocMessage kMsgBinderRunFailed{63315};
+inline constexpr DocMessage kMsgBinderResultsKept{63316};
 
 // Shows the message through the document's frame (nothing headless); the answer.
 inline int ShowDocMessage(const CDrevantoDoc& doc, const DocMessage& m, int style = DocumentUi::kError)

@@ -336,8 +336,19 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
             ClearStatusText();
             return 1;
         }
-        // The part model holds no curved-binder model: the binder deck is
-        // written anew with the next solve.
+        // The deck on disk is the part as read.
+        outdated[kFormingDeckOutdated] = false;
+        // The binder the deck asks for, from its binder deck; its results hold
+        // when the binder result belongs to that deck.
+        const fs::path& binderDeck = m_runFiles[kBinderZvi];
+        if (model->m_hasBinder && IsRegularFile(binderDeck)) {
+            if (ReadBinderDeck(binderDeck, *model) == 0) {
+                outdated[kBinderDeckOutdated] = false;
+                outdated[kBinderResultsOutdated] = !ResultMatchesDeck(binderDeck, m_runFiles[kBinderZvo]);
+            } else {
+                model->m_hasBinder = false;
+            }
+        }
         const fs::path& spi = m_runFiles[kSpi];
         if (IsRegularFile(spi) && DecksMatch(m_deckPath, spi) && ReadSpringbackDeck(spi, *model) == 0) {
             outdated[kSpringbackDeckOutdated] = false;

@@ -12,6 +12,7 @@
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
 #include "QZVZviBasicBCWriter.h"
+#include "SolverSummary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,60 +37,6 @@ bool IsNonEmptyFile(const fs::path& path)
 {
     std::error_code ec;
     return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
-}
-
-// True for the lines that only repeat a failure's code ("merror = 55",
-// "error = 3") or name the stage it stopped in: they are not its reason.
-bool IsCodeLine(const std::string& text)
-{
-    if (text.rfind("Program Stopped with error in", 0) == 0) return true;
-    std::size_t i = 0;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
-    const std::string word = text.substr(0, i);
-    if (word != "merror" && word != "MERROR" && word != "error") return false;
-    i = text.find_first_not_of(' ', i);
-    if (i == std::string::npos || text[i] != '=') return false;
-    i = text.find_first_not_of(' ', i + 1);
-    if (i != std::string::npos && text[i] == '-') ++i;
-    return i != std::string::npos && text.find_first_not_of("0123456789", i) == std::string::npos;
-}
-
-// The solver writes "merror=" into its summary when it stopped on an error,
-// after a block of lines that says why (one or several lines, then the code).
-// Empty when the summary reports no error; otherwise
-// "Kolvex: <message> (merror <code>)".
-std::string SolverFailureReason(const fs::path& summary)
-{
-    std::ifstream in(summary, std::ios::binary);
-    std::string line, message, reason;
-    std::vector<std::string> block;  // the lines since the last blank or code line
-    const auto endBlock = [&] {
-        // The reason is the block's last line, with the line it continues when that ends in ':'.
-        if (block.empty()) return;
-        message = block.back();
-        if (block.size() > 1 && block[block.size() - 2].back() == ':') message = block[block.size() - 2] + " " + message;
-        block.clear();
-    };
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::size_t first = line.find_first_not_of(' ');
-        if (first == std::string::npos) {
-            endBlock();
-            continue;
-        }
-        const std::string text = line.substr(first, line.find_last_not_of(' ') - first + 1);
-        if (text.rfind("merror=", 0) == 0) {
-            endBlock();
-            const std::size_t code = text.find_first_not_of(' ', 7);
-            reason = "Kolvex: " + (message.empty() ? std::string("stopped") : message) + " (merror " +
-                     (code == std::string::npos ? std::string("?") : text.substr(code)) + ")";
-        } else if (IsCodeLine(text)) {
-            endBlock();
-        } else {
-            block.push_back(text);
-        }
-    }
-    return reason;
 }
 
 // Runs the solver or the springback program and judges the run by its result
@@ -219,23 +166,19 @@ int CDrevantoDoc::WriteDecks()
     }
     m_resultOutdated[kFormingDeckOutdated] = false;
     DeleteRunFiles();
-    // The part model holds no curved-binder model: a binder deck left from an
-    // earlier run no longer belongs to the project.
-    DeleteBinderRunFiles();
+    if (HasBinderPart()) {
+        if (const int code = WriteBinderDeckFile(); code != 0) {
+            ShowDocMessage(*this, kMsgDeckUnwritable);
+            return code;
+        }
+        m_resultOutdated[kBinderDeckOutdated] = false;
+    } else {
+        // Without a binder the binder files of an earlier one no longer belong to the project.
+        DeleteBinderRunFiles();
+    }
     if (WriteSpringbackDeck() != 0) {
         ShowDocMessage(*this, kMsgDeckUnwritable);
         return 1;
-    }
-    return 0;
-}
-
-int CDrevantoDoc::RunBinderPreRun(const fs::path& scratchFolder)
-{
-    (void)scratchFolder;
-    // Nothing to run without a curved-binder model; the binder flags are cleared.
-    if (m_partModel) {
-        m_resultOutdated[kBinderDeckOutdated] = false;
-        m_resultOutdated[kBinderResultsOutdated] = false;
     }
     return 0;
 }

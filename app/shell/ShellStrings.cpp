@@ -121,6 +121,8 @@ constexpr Entry kStrings[] = {
     {63308, "%d Fläche(n) konnten nicht vernetzt werden und fehlen im Netz."},
     {63309, "Das Netz bedeckt nur %.1f %% der Flächen der Geometrie (%.0f von %.0f %s)."},
     {63310, "Die Ergebnisse konnten nicht aufbereitet werden: "},
+    {63315, "Fehler bei der Vorberechnung des Niederhalters!"},
+    {63316, "Die bisherigen Ergebnisse des Niederhalters bleiben erhalten."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

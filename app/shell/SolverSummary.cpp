@@ -1,0 +1,65 @@
+// The reason of a failed solver run, as its summary gives it.
+#include "SolverSummary.h"
+
+#include <cctype>
+#include <fstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// True for the lines that only repeat a failure's code ("merror = 55",
+// "error = 3") or name the stage it stopped in: they are not its reason.
+bool IsCodeLine(const std::string& text)
+{
+    if (text.rfind("Program Stopped with error in", 0) == 0) return true;
+    std::size_t i = 0;
+    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+    const std::string word = text.substr(0, i);
+    if (word != "merror" && word != "MERROR" && word != "error") return false;
+    i = text.find_first_not_of(' ', i);
+    if (i == std::string::npos || text[i] != '=') return false;
+    i = text.find_first_not_of(' ', i + 1);
+    if (i != std::string::npos && text[i] == '-') ++i;
+    return i != std::string::npos && text.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+}  // namespace
+
+// The reason is the block of lines before "merror=" (one or several lines,
+// then the code lines).
+std::string SolverFailureReason(const fs::path& summary)
+{
+    std::ifstream in(summary, std::ios::binary);
+    std::string line, message, reason;
+    std::vector<std::string> block;  // the lines since the last blank or code line
+    const auto endBlock = [&] {
+        // The reason is the block's last line, with the line it continues when that ends in ':'.
+        if (block.empty()) return;
+        message = block.back();
+        if (block.size() > 1 && block[block.size() - 2].back() == ':') message = block[block.size() - 2] + " " + message;
+        block.clear();
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) {
+            endBlock();
+            continue;
+        }
+        const std::string text = line.substr(first, line.find_last_not_of(' ') - first + 1);
+        if (text.rfind("merror=", 0) == 0) {
+            endBlock();
+            const std::size_t code = text.find_first_not_of(' ', 7);
+            reason = "Kolvex: " + (message.empty() ? std::string("stopped") : message) + " (merror " +
+                     (code == std::string::npos ? std::string("?") : text.substr(code)) + ")";
+        } else if (IsCodeLine(text)) {
+            endBlock();
+        } else {
+            block.push_back(text);
+        }
+    }
+    return reason;
+}
+
