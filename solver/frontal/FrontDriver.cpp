@@ -140,16 +140,22 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
     }
   }
 
-  // Element matrices, load vectors and solutions stay in memory when all three
-  // fit the -ram figure (a solution record is never longer than a load record
-  // when constraints leave the element size as it is; else file 12 is used).
-  const long perElement = n18 * (n18 + 1) / 2 + 2 * n18;
-  const bool hold = static_cast<long>(f.nelem) * perElement <= (f.holdBudget >= 0 ? f.holdBudget : 128L * s.ram);
-  if (hold) {
+  // Element load vectors and solutions stay in memory when both fit the -ram
+  // figure, the element matrices too when all three fit (a solution record is
+  // never longer than a load record when constraints leave the element size as
+  // it is; else file 12 is used). The vectors go first: one record each per
+  // element and pass, where a matrix is one of many values.
+  const long budget = f.holdBudget >= 0 ? f.holdBudget : 128L * s.ram;
+  const bool holdVectors = static_cast<long>(f.nelem) * 2 * n18 <= budget;
+  const bool holdMatrices = static_cast<long>(f.nelem) * (n18 * (n18 + 1) / 2 + 2 * n18) <= budget;
+  if (holdMatrices) {
     f.held[2].hold(f.nelem, n18 * (n18 + 1) / 2);
-    f.held[3].hold(f.nelem, n18);
   } else {
     f.held[2].release();
+  }
+  if (holdVectors) {
+    f.held[3].hold(f.nelem, n18);
+  } else {
     f.held[3].release();
   }
   {
@@ -192,7 +198,7 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
     openFailure(s, merror, true);
     return fail();
   }
-  if (hold && f.mevab * f.nrhs <= n18) {
+  if (holdVectors && f.mevab * f.nrhs <= n18) {
     f.held[12].hold(f.nelem, static_cast<long>(f.mevab) * f.nrhs);
   } else {
     f.held[12].release();

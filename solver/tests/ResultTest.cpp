@@ -317,19 +317,20 @@ TEST(SolverResults, BundledSquareCupDevelopsItsBlank) {
 
 // The front taken one pivot at a time through paged partitions, and in core in
 // batches with the equation stream in memory or paged to its scratch file (by a
-// writer thread or by the eliminating one; element records in memory or on
-// file), develop the same blank up to round-off: the bundled example and a
-// larger cup.
+// writer thread or by the eliminating one; element records in memory, on file,
+// or only the load vectors and solutions in memory), develop the same blank up
+// to round-off: the bundled example and a larger cup.
 TEST(SolverResults, FrontInCoreOrPagedDevelopsTheSameBlank) {
   struct Run {
     const char* name;
     long buffer;  // 0: from -ram
     bool writer = true;  // a second thread writes the paged stream
-    bool records = true;  // element records in memory (the models are small enough)
+    long records = -1;  // doubles of element records held in memory (-1: from -ram, which holds them all)
   };
   const Run runs[] = {{"in core", 0},
                       {"stream paged", 300000},
-                      {"stream paged by the eliminating thread, element records on file", 300000, false, false},
+                      {"stream paged by the eliminating thread, element records on file", 300000, false, 0},
+                      {"stream paged, element vectors in memory, matrices on file", 300000, true, 36 * 5000},
                       {"front paged", 10000}};
   const std::string decks[] = {read_text(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi"),
                                mesh_deck(cup_mesh(cup_of_size(4000, true)))};
@@ -344,7 +345,7 @@ TEST(SolverResults, FrontInCoreOrPagedDevelopsTheSameBlank) {
       s.front = std::make_shared<FrontState>();
       s.front->forcedBuffer = r.buffer;
       s.front->streamWriter = r.writer;
-      if (!r.records) s.front->holdBudget = 0;
+      s.front->holdBudget = r.records;
       ASSERT_EQ(run_deck(dir, "cup", deck, s), 0);
       EXPECT_EQ(s.front->npart == 1, r.buffer != 10000);
       EXPECT_EQ(s.front->streamPageWrites == 0, r.buffer == 0);
@@ -367,7 +368,7 @@ TEST(SolverResults, FrontInCoreOrPagedDevelopsTheSameBlank) {
       for (std::size_t k = 0; k < flat.size(); ++k) worst = std::max(worst, std::fabs(flat[k] - first[k]));
       EXPECT_LT(worst, 1e-9 * size);
       if (r.buffer == 300000) {
-        EXPECT_EQ(worst, 0.0);  // where the stream lives changes no arithmetic
+        EXPECT_EQ(worst, 0.0);  // where the stream and the records live changes no arithmetic
       }
       EXPECT_EQ(force, firstForce);
     }
