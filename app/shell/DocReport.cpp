@@ -15,6 +15,7 @@
 #include "ResultData.h"
 #include "ShellStrings.h"
 
+#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -45,31 +46,75 @@ std::string QuantityTitle(int quantity)
     }
 }
 
+// The width and height a JPEG file gives in its frame header; false when the
+// file cannot be read as a JPEG file up to that header.
+bool JpegSize(const fs::path& path, int& width, int& height)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (in.get() != 0xFF || in.get() != 0xD8)
+        return false;
+    for (;;) {
+        if (in.get() != 0xFF)
+            return false;
+        int marker = in.get();
+        while (marker == 0xFF)
+            marker = in.get();
+        if (marker == std::char_traits<char>::eof() || marker == 0xD9 || marker == 0xDA)
+            return false;  // the end or the image data before any frame header
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue;  // markers without a length
+        const int high = in.get(), low = in.get();
+        if (!in)
+            return false;
+        const int length = high << 8 | low;
+        if (length < 2)
+            return false;
+        // Start-of-frame markers: all of C0..CF but DHT (C4), JPG (C8) and DAC (CC).
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            unsigned char frame[5];
+            if (length < 7 || !in.read(reinterpret_cast<char*>(frame), sizeof frame))
+                return false;
+            height = frame[1] << 8 | frame[2];
+            width = frame[3] << 8 | frame[4];
+            return width > 0 && height > 0;
+        }
+        if (!in.seekg(length - 2, std::ios::cur))
+            return false;
+    }
+}
+
 }  // namespace
 
+// The record is made on first need; each report brings its figures up to the
+// document as it is now (a material chosen after the results were loaded
+// shows in the next report), the notes stay.
 ReportData& CDrevantoDoc::EnsureReportData()
 {
-    if (!m_reportData) {
+    if (!m_reportData)
         m_reportData = std::make_unique<ReportData>();
-        FillReportData(*m_reportData);
-    }
+    FillReportData(*m_reportData);
     return *m_reportData;
 }
 
 void CDrevantoDoc::FillReportData(ReportData& data)
 {
-    data.SetFileName(m_pathName);
-    const QZVMaterial* material =
-        m_partModel && !m_partModel->m_materials.empty() ? m_partModel->m_materials.front() : nullptr;
+    // The part's file name, as the window's title shows it.
+    data.SetFileName(fs::path(m_pathName).filename().string());
+    const QZVMaterial* material = m_partModel ? m_partModel->GetMaterial(0) : nullptr;
     const float offset = m_partModel ? static_cast<float>(m_partModel->m_meshParameters.offset) : 0.0f;
     if (material)
         data.SetMaterial(*material, offset);
+    // The material's name as the material panel shows it.
+    if (!m_materialName.empty())
+        data.m_materialName = m_materialName.substr(0, 255);
     // The summary beside the deck: the deck path with "sum" for its last three characters.
     std::string summary = m_deckPath.string();
     if (summary.size() >= 3)
         summary.replace(summary.size() - 3, 3, "sum");
     const QZVMaterial none;
-    if (!data.ReadSummary(summary, material ? *material : none))
+    // A summary found missing before is not told again at each report.
+    const bool toldBefore = data.m_blankArea == -1.0;
+    if (!data.ReadSummary(summary, material ? *material : none) && !toldBefore)
         ShowMessage(kStrSummaryUnreadable, DocumentUi::kError);
     data.SetUnitSystem(m_units);
     const ResultData* results = m_partModel ? m_partModel->m_results : nullptr;
@@ -111,6 +156,9 @@ int CDrevantoDoc::SaveReport(std::string reportPath)
     fs::path picture = report;
     picture.replace_extension(".jpg");
     const bool pictureWritten = m_pictures && m_pictures->WritePicture(picture, PictureSource::kJpeg);
+    ReportPicture shown{picture.filename().string()};
+    if (pictureWritten && !JpegSize(picture, shown.width, shown.height))
+        shown.width = shown.height = 0;  // the tag takes the box
 
     if (!m_partModel)
         return 1;
@@ -118,15 +166,14 @@ int CDrevantoDoc::SaveReport(std::string reportPath)
     const int panel = m_ui ? m_ui->ShownPanel() : -1;
     constexpr int kProcessConditionsPanel = 5;
     std::ostringstream html;
-    const std::string pictureName = picture.filename().string();
     // A model that shows nothing yet reports as the part.
     const int displayType = m_displaySettings->displayType;
     if (displayType <= 2 && panel != kProcessConditionsPanel)
-        HtmlModelReport(html, m_units, *m_partModel, data, pictureName, 1);
+        HtmlModelReport(html, m_units, *m_partModel, data, shown, 1);
     else if (displayType == 3)
-        HtmlResultReport(html, *m_partModel, data, m_units, QuantityTitle(m_resultQuantity), pictureName);
+        HtmlResultReport(html, *m_partModel, data, m_units, QuantityTitle(m_resultQuantity), shown);
     else if (panel == kProcessConditionsPanel)
-        HtmlModelReport(html, m_units, *m_partModel, data, pictureName, 0);
+        HtmlModelReport(html, m_units, *m_partModel, data, shown, 0);
     if (!kestor::writeFileAtomically(report, html.str()))
         return 1;
     // The report stands; a missing picture is said by the result.

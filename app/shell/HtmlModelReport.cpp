@@ -8,18 +8,17 @@
 #include "ShellStrings.h"
 
 HtmlModelReport::HtmlModelReport(std::ostream& out, int units, PartModel& model, const ReportData& data,
-                                 const std::string& pictureFileName, int kind)
+                                 const ReportPicture& picture, int kind)
     : HtmlWriter(out)
 {
     WriteFileTitle(data, model.m_materials, units);
     QZVProcessEntityList* list = model.GetEntities();
-    const std::string picture = Escape(pictureFileName);
     if (kind != 1) {
         const bool framed = list->Count(4) + list->Count(1) + list->Count(12) == 0;
         if (framed)
             WriteLineBreak();
         BeginTable();
-        WriteImageRow(picture, 660, 495);
+        WritePictureRow(picture, 660, 495);
         EndTable();
         if (framed)
             WriteLineBreak();
@@ -31,7 +30,7 @@ HtmlModelReport::HtmlModelReport(std::ostream& out, int units, PartModel& model,
     }
     const bool conditions = list->CountValid(4) + list->CountValid(1) + list->CountValid(12) > 0;
     BeginTable();
-    WriteImageRow(picture, conditions ? 560 : 640, conditions ? 402 : 460);
+    WritePictureRow(picture, conditions ? 560 : 640, conditions ? 402 : 460);
     EndTable();
     if (list->CountAllValid() > 0)
         WriteProcessConditions(model);
@@ -41,12 +40,13 @@ HtmlModelReport::HtmlModelReport(std::ostream& out, int units, PartModel& model,
         auto row = [&](int label, double value, const char* unit) {
             BeginRow();
             WriteHeaderCell(ShellString(label));
-            WriteValueCell(static_cast<float>(value), unit);
+            WriteFigureCell(value, unit);
             EndRow();
         };
-        row(62953, mm ? data.m_blankArea * 645.16 : data.m_blankArea, mm ? "mm<sup>2</sup>" : "in<sup>2</sup>");
-        row(62954, mm ? data.m_perimeter * 25.4 : data.m_perimeter, mm ? "mm" : "in");
-        row(62955, mm ? data.m_blankWeight * 0.45359290943563974 : data.m_blankWeight, mm ? "kg" : "lb");
+        const ReportData::Shown shown = data.InUnits(units);
+        row(62953, shown.area, mm ? "mm<sup>2</sup>" : "in<sup>2</sup>");
+        row(62954, shown.perimeter, mm ? "mm" : "in");
+        row(62955, shown.weight, mm ? "kg" : "lb");
         const ResultData* results = model.m_results;
         BeginRow();
         if (results && results->HasRectangleCut()) {

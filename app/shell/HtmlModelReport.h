@@ -9,5 +9,5 @@
 class HtmlModelReport : public HtmlWriter {
 public:
     HtmlModelReport(std::ostream& out, int units, PartModel& model, const ReportData& data,
-                    const std::string& pictureFileName, int kind);
+                    const ReportPicture& picture, int kind);
 };

@@ -197,6 +197,33 @@ void HtmlWriter::WriteImageRow(const std::string& fileName, int width, int heigh
           << "\n</TD>\n" << "</TR>\n";
 }
 
+void HtmlWriter::FitPicture(int width, int height, int boxWidth, int boxHeight, int& tagWidth, int& tagHeight)
+{
+    tagWidth = boxWidth;
+    tagHeight = boxHeight;
+    if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0) return;
+    // Wider than the box: the full width; else the full height.
+    if (static_cast<long long>(width) * boxHeight >= static_cast<long long>(height) * boxWidth)
+        tagHeight = std::max(1, static_cast<int>(std::lround(static_cast<double>(boxWidth) * height / width)));
+    else
+        tagWidth = std::max(1, static_cast<int>(std::lround(static_cast<double>(boxHeight) * width / height)));
+}
+
+void HtmlWriter::WritePictureRow(const ReportPicture& picture, int boxWidth, int boxHeight)
+{
+    int width = 0, height = 0;
+    FitPicture(picture.width, picture.height, boxWidth, boxHeight, width, height);
+    WriteImageRow(Escape(picture.fileName), width, height);
+}
+
+void HtmlWriter::WriteFigureCell(double value, const std::string& unit)
+{
+    if (value > 0.0)
+        WriteValueCell(static_cast<float>(value), unit);
+    else
+        WriteTextCell(ShellString(62961));
+}
+
 void HtmlWriter::BeginTable()
 {
     m_out << "\n<TABLE BORDER = 0> \n";
@@ -255,26 +282,24 @@ void HtmlWriter::WriteFileTitle(const ReportData& data, const std::vector<QZVMat
     const bool mm = units == 2;
     const float scale = mm ? 25.4f : 1.0f;
     const std::string unit = mm ? "mm" : "in";
+    const ReportData::Shown shown = data.InUnits(units);
     BeginTable();
     if (materials.size() <= 1) {
         BeginRow();
         WriteHeaderCell(ShellString(62945));
         WriteTextCell(Escape(data.m_materialName));
-        if (mm) {
-            WriteHeaderCell(ShellString(62946));
-            WriteValueCell(data.m_thickness * scale, unit);
-            WriteHeaderCell(ShellString(62947));
-            WriteValueCell(data.m_offset * scale, unit);
-        } else {
+        if (!mm) {
             EndRow();
             BeginRow();
-            WriteHeaderCell(ShellString(62946));
-            WriteValueCell(data.m_thickness, unit);
-            EndRow();
-            BeginRow();
-            WriteHeaderCell(ShellString(62947));
-            WriteValueCell(data.m_offset, unit);
         }
+        WriteHeaderCell(ShellString(62946));
+        WriteValueCell(static_cast<float>(shown.thickness), unit);
+        if (!mm) {
+            EndRow();
+            BeginRow();
+        }
+        WriteHeaderCell(ShellString(62947));
+        WriteValueCell(static_cast<float>(shown.offset), unit);
         EndRow();
         EndTable();
         return;
@@ -302,7 +327,7 @@ void HtmlWriter::WriteFileTitle(const ReportData& data, const std::vector<QZVMat
     BeginTable();
     BeginRow();
     WriteSmallHeaderCell(ShellString(62947));
-    WriteSmallValueCell(data.m_offset * scale, unit);
+    WriteSmallValueCell(static_cast<float>(shown.offset), unit);
     EndRow();
     EndTable();
 }
@@ -350,7 +375,7 @@ void HtmlWriter::WriteNotes(const ReportData& data)
 }
 
 HtmlResultReport::HtmlResultReport(std::ostream& out, PartModel& model, const ReportData& data, int units,
-                                   const std::string& resultTitle, const std::string& pictureFileName)
+                                   const std::string& resultTitle, const ReportPicture& picture)
     : HtmlWriter(out)
 {
     WriteFileTitle(data, model.m_materials, units);
@@ -362,7 +387,7 @@ HtmlResultReport::HtmlResultReport(std::ostream& out, PartModel& model, const Re
         WriteLineBreak();
     BeginTable();
     WriteCaptionRow(Escape(resultTitle));
-    WriteImageRow(Escape(pictureFileName), 660, 495);
+    WritePictureRow(picture, 660, 495);
     EndTable();
     if (hasEntities) {
         if (anyValid)

@@ -8,6 +8,13 @@ class PartModel;
 class QZVMaterial;
 class ReportData;
 
+// The picture beside a report: its file name (without folder) and its size in
+// pixels as written (0 x 0 when it is not known).
+struct ReportPicture {
+    std::string fileName;
+    int width = 0, height = 0;
+};
+
 // Writer of the HTML report's pieces: the style block, titles, table cells
 // and rows, the picture row, the material table, the process conditions and
 // the notes. The stream belongs to the caller. Texts are written as given;
@@ -37,6 +44,9 @@ public:
     void WriteValuePairCell(float a, float b, const std::string& unit);
     void WriteSmallValuePairCell(float a, float b, const std::string& unit);
     void WriteImageRow(const std::string& fileName, int width, int height);
+    // The picture's row in a box of boxWidth x boxHeight: the tag keeps the
+    // picture's aspect (the box when its size is not known).
+    void WritePictureRow(const ReportPicture& picture, int boxWidth, int boxHeight);
     void BeginTable();
     void BeginTableWithWidth(int width);
     void EndTable();
@@ -54,6 +64,13 @@ public:
     // The blank holders, draw beads and pressure pads with their force levels.
     void WriteProcessConditions(PartModel& model);
     void WriteNotes(const ReportData& data);
+    // A blank figure (area, perimeter or weight) by the unit rule, or "N/A"
+    // when it is not above 0, as the printed report shows it.
+    void WriteFigureCell(double value, const std::string& unit);
+
+    // The largest size of the picture's aspect inside the box; the box when
+    // the picture's size is not known.
+    static void FitPicture(int width, int height, int boxWidth, int boxHeight, int& tagWidth, int& tagHeight);
 
 protected:
     std::ostream& m_out;
@@ -69,5 +86,5 @@ private:
 class HtmlResultReport : public HtmlWriter {
 public:
     HtmlResultReport(std::ostream& out, PartModel& model, const ReportData& data, int units,
-                     const std::string& resultTitle, const std::string& pictureFileName);
+                     const std::string& resultTitle, const ReportPicture& picture);
 };

@@ -2,6 +2,7 @@
 
 #include "QZVMaterial.h"
 #include "ResultData.h"
+#include "UnitFactors.h"
 
 #include <charconv>
 #include <cmath>
@@ -67,4 +68,19 @@ std::string ReportData::GetLine(int i) const
 {
     return i >= 0 && static_cast<std::size_t>(i) < m_lines.size() ? m_lines[static_cast<std::size_t>(i)]
                                                                     : std::string();
+}
+
+ReportData::Shown ReportData::InUnits(int units) const
+{
+    const bool mm = units == 2;
+    const double length = mm ? kestor::kMillimetresPerInch : 1.0;
+    // The weight is pound-force; a kilogram-force is 1 / 9.81 of a newton.
+    const double weight = mm ? kestor::kNewtonsPerPoundForce * 0.1019367991845056 : 1.0;
+    Shown s;
+    s.thickness = m_thickness * length;
+    s.offset = m_offset * length;
+    s.area = m_blankArea * length * length;
+    s.perimeter = m_perimeter * length;
+    s.weight = m_blankWeight * weight;
+    return s;
 }

@@ -83,6 +83,7 @@ constexpr Entry kStrings[] = {
     {62958, "mittel"},
     {62959, "gering bis mittel"},
     {62960, "mittel bis hoch"},
+    {62961, "N/A"},
     {62998, "velt.lin"},
     {63005, "Bitte selektieren Sie einen Punkt am Rand!"},
     {63046, "Bitte geben Sie eine positive ganzzahlige Zahl an."},

@@ -4,8 +4,9 @@
 // tipping of the orientation panel, gets a material and a blank holder along
 // the part's outer boundary, writes the deck, solves it with the forming
 // solver, loads the results and exports the blank (IGES surface, DXF outline),
-// the results (NASTRAN), the HTML report and the printed report (PDF, its
-// picture drawn off screen) beside the part.
+// the results (NASTRAN), the HTML report and the printed report (PDF) beside
+// the part; both reports show the part's thickness with its colour bar, drawn
+// off screen.
 //
 //   drevanto_headless <part.igs|.stp|.vda|.lin|.nas|.zvi> [element size in mm]
 //
@@ -53,6 +54,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kInch = 25.4;
+constexpr int kThicknessResult = 0;
 
 // Tells on the console what the frame would show.
 class ConsoleUi : public DocumentUi {
@@ -112,14 +114,10 @@ bool AddBlankHolder(CDrevantoDoc& doc)
 }  // namespace
 
 // Prints the report as the desktop program's print command does, on a PDF
-// printer; 0 printed with its picture, 2 printed without it, 1 not printed.
-int PrintReport(CDrevantoDoc& doc, const fs::path& pdf)
+// printer, with the camera of the view; 0 printed with its picture, 2 printed
+// without it, 1 not printed.
+int PrintReport(CDrevantoDoc& doc, view::HeadlessView& view, const fs::path& pdf)
 {
-    view::HeadlessView view(doc, 800, 600);
-    if (!view.Valid()) {
-        std::fprintf(stderr, "no off-screen view for the printed report: %s\n", view.Error().c_str());
-        return 1;
-    }
     view::ViewPrinter printer(doc, &view.Core());
     view::PrintHooks<ui::View> hooks;
     hooks.SetPrinter(&printer);
@@ -281,11 +279,23 @@ int main(int argc, char** argv)
     if (doc.ExportBlankIges(igs, 55, 58, 0) != 0) return Fail("the blank's IGES export");
     if (doc.ExportBlankDxf(dxf) != 0) return Fail("the blank's DXF export");
     if (doc.ExportResults(nas) != 0) return Fail("the results' NASTRAN export");
-    // No view draws here, so the report has no picture (result 2): the report itself stands.
+    // The report shows the part's thickness with its colour bar, drawn off
+    // screen by a view of its own: the HTML's picture and the printed one.
+    view::HeadlessView view(doc, 1024, 768);
+    if (!view.Valid()) {
+        std::fprintf(stderr, "no off-screen view for the report's picture: %s\n", view.Error().c_str());
+        return Fail("the report's picture");
+    }
+    doc.SetPictureSource(&view.Pictures());
+    if (doc.ShowResult(kThicknessResult) != 0) return Fail("showing the thickness");
+    view.Paint();  // fits the camera to the result as the window does
     const int reported = doc.SaveReport(html.string());
     if (reported == 1) return Fail("the report");
+    if (reported == 2)
+        std::fprintf(stderr, "the report's picture was not written: %s\n", view.Pictures().Error().c_str());
     const fs::path pdf = folder / (doc.m_stem + "_report.pdf");
-    const int printed = PrintReport(doc, pdf);
+    const int printed = PrintReport(doc, view, pdf);
+    doc.SetPictureSource(nullptr);
     if (printed == 1) return Fail("the printed report");
     std::printf("files:\n  deck %s\n  results %s\n  summary %s\n", doc.m_deckPath.string().c_str(),
                 doc.m_runFiles[CDrevantoDoc::kZvo].string().c_str(), doc.m_runFiles[CDrevantoDoc::kSum].string().c_str());
@@ -293,6 +303,7 @@ int main(int argc, char** argv)
                 dxf.string().c_str(), nas.string().c_str(), html.string().c_str(),
                 reported == 2 ? " (without picture)" : "");
     std::printf("  printed report %s%s\n", pdf.string().c_str(), printed == 2 ? " (without picture)" : "");
+    if (reported == 2 || printed == 2) return Fail("the report's picture");
     if (lost()) {
         std::printf("finished, but the part lost geometry on the way (the lines \"lost:\")\n");
         return 3;

@@ -9,6 +9,7 @@ struct PrintPage {
     int topMargin = 0;           // PHYSICALOFFSETY
     int charWidth = 0;           // average character width of F1
     int pictureWidth = 0, pictureHeight = 0;  // the picture placed on the page (0 on page 2)
+    int pictureLeft = 0, pictureTop = 0;      // its top left corner
     bool landscape = false;
 };
 

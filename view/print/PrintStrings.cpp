@@ -12,7 +12,6 @@ std::string PrintString(int id)
         {kStrBlankHolderForce, "Niederhalterkraft #"},
         {kStrDrawBead, "Ziehsicke #"},
         {kStrPressurePad, "Druck #"},
-        {kStrNotAvailable, "N/A"},
     };
     const auto it = own.find(id);
     return it != own.end() ? it->second : ShellString(id);

@@ -2,6 +2,7 @@
 
 #include "CDrevantoDoc.h"
 #include "ColourBarLegend.h"
+#include "DisplaySettings.h"
 #include "DocumentUi.h"
 #include "PartModel.h"
 #include "PrintStrings.h"
@@ -12,6 +13,8 @@
 #include "ResultData.h"
 #include "UnitFactors.h"
 
+#include <QFontMetrics>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <cmath>
@@ -69,13 +72,19 @@ int ReportPageLayout::MaterialCount() const
 bool ReportPageLayout::NotesOnFirstPage() const
 {
     const int m = MaterialCount();
-    return m >= 1 && m <= 5;
+    return m >= 1 && m <= 5 && pageCount_ == 1;
 }
 
 void ReportPageLayout::DrawPageHeader(int pageNumber, int pageCount)
 {
+    pageCount_ = pageCount;
     y_ = page_.topMargin;
-    Text(F0, page_.leftMargin, y_, PrintString(kStrFileName) + data_.m_fileName);
+    // A long name is elided in its middle: the line ends inside the page.
+    const QString label = Q(PrintString(kStrFileName));
+    const int room = page_.width - 2 * page_.leftMargin - fonts_.Width(F0, label);
+    const QString name = QFontMetrics(fonts_.Font(F0), painter_.device())
+                             .elidedText(Q(data_.m_fileName), Qt::ElideMiddle, std::max(room, 0));
+    fonts_.TextOut(painter_, F0, page_.leftMargin, y_, label + name);
 
     const int footer = page_.height - 2 * fonts_.LineHeight(F1);
     Text(F1, page_.leftMargin, footer, title_);
@@ -93,14 +102,13 @@ void ReportPageLayout::DrawMaterialBlock()
     const int n = MaterialCount();
     const int line = n < 2 ? fonts_.LineHeight(F1) : fonts_.LineHeight(F5);
     const int valueX = page_.leftMargin + fonts_.Width(F1, QStringLiteral("Material Thickness:  ")) + 2 * CharWidth();
-    const double f = DisplayFactor();
     y_ += 2 * line;
     if (n < 2) {
         Text(F2, page_.leftMargin, y_, PrintString(kStrMaterialType));
         Text(F1, valueX, y_, data_.m_materialName);
         y_ += line;
         Text(F2, page_.leftMargin, y_, PrintString(kStrMaterialThickness));
-        Text(F1, valueX, y_, Format("%.3f %s", data_.m_thickness * f, LengthText()));
+        Text(F1, valueX, y_, Format("%.3f %s", data_.InUnits(doc_.m_units).thickness, LengthText()));
     } else {
         Text(F2, page_.leftMargin, y_, PrintString(kStrMaterials));
         y_ += line * 3 / 2;
@@ -125,14 +133,15 @@ void ReportPageLayout::DrawMaterialBlock()
     }
     y_ += line;
     Text(F2, page_.leftMargin, y_, PrintString(kStrOffset));
-    Text(F1, valueX, y_, Format("%.3f %s", data_.m_offset * f, LengthText()));
+    Text(F1, valueX, y_, Format("%.3f %s", data_.InUnits(doc_.m_units).offset, LengthText()));
 }
 
 void ReportPageLayout::DrawBlankInfoPage()
 {
     DrawMaterialBlock();
     const int line = fonts_.LineHeight(F1);
-    y_ += page_.pictureHeight + line * 3 / 2;
+    // Below the picture as it was placed, however tall the header became.
+    y_ = std::max(y_ + page_.pictureHeight + line * 3 / 2, page_.pictureTop + page_.pictureHeight + line / 2);
     const int valueX = page_.leftMargin + fonts_.Width(F1, QStringLiteral("Min. Rectangular Blank:")) + 2 * CharWidth();
     const double f = DisplayFactor();
     const bool mm = doc_.m_units == 2;
@@ -146,11 +155,10 @@ void ReportPageLayout::DrawBlankInfoPage()
     auto positive = [&](double value, const std::string& unit) {
         return value > 0.0 ? Format("%.3f %s", value, unit) : PrintString(kStrNotAvailable);
     };
-    row(kStrBlankArea, positive(data_.m_blankArea * f * f, areaText));
-    row(kStrBlankPerimeter, positive(data_.m_perimeter * f, LengthText()));
-    const double weight = mm ? data_.m_blankWeight * kestor::kNewtonsPerPoundForce * 0.1019367991845056
-                             : data_.m_blankWeight;
-    row(kStrBlankWeight, positive(weight, weightText));
+    const ReportData::Shown shown = data_.InUnits(doc_.m_units);
+    row(kStrBlankArea, positive(shown.area, areaText));
+    row(kStrBlankPerimeter, positive(shown.perimeter, LengthText()));
+    row(kStrBlankWeight, positive(shown.weight, weightText));
     const ResultData* results = model_ ? model_->m_results : nullptr;
     if (results && results->HasRectangleCut()) {
         float shorter = 0.0f, longer = 0.0f;
@@ -175,40 +183,81 @@ void ReportPageLayout::DrawResultTitle()
     DrawMaterialBlock();
     const std::string title = materialLegend_ ? PrintString(kStrMaterialType) : (legend_ ? legend_->title : "");
     const QString text = Q(title);
+    // On a line of its own below the offset's, above the picture.
+    const int line = fonts_.LineHeight(F1);
+    y_ += line;
+    if (page_.pictureHeight > 0 && !page_.landscape)
+        y_ = std::min(y_, page_.pictureTop - fonts_.TextHeight(F2));
     Text(F2, (page_.width - fonts_.Width(F2, text)) / 2, y_, title);
-    y_ += page_.pictureHeight + fonts_.LineHeight(F1) / 2;
+    y_ = std::max(y_ + page_.pictureHeight + line / 2, page_.pictureTop + page_.pictureHeight);
     if (NotesOnFirstPage()) DrawNotesBlock();
 }
 
 void ReportPageLayout::DrawLegendLabels()
 {
-    if (!legend_) return;
-    std::vector<std::string> labels;
-    if (!legend_->labels.empty()) {
-        labels = legend_->labels;
-    } else {
-        const int n = static_cast<int>(legend_->colours.size());
-        const float hi = legend_->maximum, lo = legend_->minimum;
-        if (std::fabs(hi - lo) < 1e-6f) {
-            labels.push_back(Format("%5.3f%s", hi, ""));
+    if (!legend_ || page_.pictureHeight <= 0) return;
+    const int line = fonts_.LineHeight(F4);
+    // The bar at the picture's right edge, as on the screen; the labels to
+    // its left, right-aligned a "www" from the picture's edge.
+    const int pictureRight = page_.pictureLeft + page_.pictureWidth;
+    const int right = pictureRight - fonts_.Width(F4, QStringLiteral("www"));
+    const int top = page_.pictureTop + line;
+    const int bottom = page_.pictureTop + page_.pictureHeight - line;
+    if (bottom <= top) return;
+    const int half = fonts_.TextHeight(F4) / 2;
+    auto label = [&](const std::string& text, double y) {
+        Text(F4, right - fonts_.Width(F4, Q(text)), static_cast<int>(std::lround(y)) - half, text);
+    };
+    if (materialLegend_) {
+        // The materials' own legend is in the picture: its entries, evenly spaced.
+        const int count = static_cast<int>(legend_->labels.size());
+        const double step = count > 1 ? static_cast<double>(bottom - top) / (count - 1) : 0.0;
+        for (int k = 0; k < count; ++k) label(legend_->labels[static_cast<std::size_t>(count - 1 - k)], top + step * k);
+        return;
+    }
+    const auto& colours = legend_->colours;
+    const int n = static_cast<int>(colours.size());
+    if (n == 0) return;
+    // Bands from the top as the screen's bar has them: a gradient bar's end
+    // bands are the out-of-range colours (left white when those are not
+    // shown), its labels sit on the inner band edges; a banded bar's labels
+    // on all its band edges.
+    const double band = static_cast<double>(bottom - top) / n;
+    const int barLeft = right + fonts_.Width(F4, QStringLiteral("w")) / 2;
+    const int barRight = pictureRight - fonts_.Width(F4, QStringLiteral("w")) / 2;
+    const bool gradient = legend_->HasFlag(viewdisplay::ColourBarLegend::kGradient) && n >= 2;
+    const bool outOfRange = doc_.m_displaySettings && doc_.m_displaySettings->showOutOfRange;
+    auto colour = [](const viewdisplay::ColourBarLegend::Rgb& c) { return QColor(c[0], c[1], c[2]); };
+    auto fill = [&](int s, const QColor& upper, const QColor& lower) {
+        const QRectF r(barLeft, top + band * s, barRight - barLeft, band);
+        QLinearGradient shade(r.topLeft(), r.bottomLeft());
+        shade.setColorAt(0.0, upper);
+        shade.setColorAt(1.0, lower);
+        painter_.fillRect(r, shade);
+    };
+    for (int s = 0; s < n; ++s) {
+        const auto& own = colours[static_cast<std::size_t>(n - 1 - s)];
+        if (!gradient) {
+            fill(s, colour(own), colour(own));
+        } else if (s == 0) {
+            if (outOfRange) fill(s, colour(legend_->aboveColour), colour(colours[static_cast<std::size_t>(n - 2)]));
+        } else if (s == n - 1) {
+            if (outOfRange) fill(s, colour(legend_->belowColour), colour(colours[0]));
         } else {
-            for (int i = 0; i < n - 1; ++i)
-                labels.push_back(Format("%5.3f%s", lo + (hi - lo) * i / std::max(1, n - 2), ""));
+            fill(s, colour(own), colour(colours[static_cast<std::size_t>(n - 2 - s)]));
         }
     }
-    if (labels.empty()) return;
-    const int line = fonts_.LineHeight(F4);
-    const int top = page_.topMargin + 3 * fonts_.LineHeight(F1) + fonts_.TextHeight(F0) + 2 * line;
-    const int span = page_.pictureHeight - line;
-    const int count = static_cast<int>(labels.size());
-    const double step = count > 1 ? static_cast<double>(span) / (count - 1) : 0.0;
-    // Value labels sit half a step down, between the bands' edges.
-    const double start = legend_->labels.empty() ? 0.0 : step / 2;
-    const int right = (page_.width + page_.pictureWidth) / 2 - fonts_.Width(F4, QStringLiteral("www"));
-    for (int k = 0; k < count; ++k) {
-        const std::string& label = labels[static_cast<std::size_t>(count - 1 - k)];
-        const int y = top + static_cast<int>(start + step * k);
-        Text(F4, right - fonts_.Width(F4, Q(label)), y, label);
+    const std::vector<std::string> texts = legend_->BarTexts();
+    const int k = static_cast<int>(texts.size());
+    if (k == 0) return;
+    const double labelTop = gradient ? top + band : top;
+    const double labelBottom = gradient ? bottom - band : bottom;
+    const bool labelled = legend_->HasFlag(viewdisplay::ColourBarLegend::kLabelsShown) && !legend_->labels.empty();
+    for (int i = 0; i < k; ++i) {
+        // Row i from the top: zone labels centred in their rows, values on the band edges.
+        const double y = labelled ? labelTop + (i + 0.5) * (labelBottom - labelTop) / k
+                                  : labelTop + (k > 1 ? i * (labelBottom - labelTop) / (k - 1) : 0.0);
+        label(texts[static_cast<std::size_t>(k - 1 - i)], y);
     }
 }
 

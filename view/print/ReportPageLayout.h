@@ -32,7 +32,8 @@ public:
     int Y() const { return y_; }
     void SetY(int y) { y_ = y; }
 
-    // y := top margin; the file name, and the footer with title, date and page number.
+    // y := top margin; the file name (elided to the page's width), and the
+    // footer with title, date and page number.
     void DrawPageHeader(int pageNumber, int pageCount);
     void DrawMaterialBlock();
     void DrawBlankInfoPage();
@@ -43,7 +44,8 @@ public:
 
     // Materials of the part model (the part material and each welded blank's).
     int MaterialCount() const;
-    // The notes block follows the page's own blocks for 1 to 5 materials.
+    // The notes block follows the page's own blocks for 1 to 5 materials
+    // when the job has no second page (which then carries the notes).
     bool NotesOnFirstPage() const;
 
 private:
@@ -62,6 +64,7 @@ private:
     const viewdisplay::ColourBarLegend* legend_ = nullptr;
     bool materialLegend_ = false;
     int y_ = 0;
+    int pageCount_ = 1;
 };
 
 }  // namespace view

@@ -7,21 +7,23 @@
 #include "LightingOptions.h"
 #include "OffscreenPicture.h"
 #include "PartModel.h"
+#include "QZVFEModel.h"
+#include "QZVNode.h"
+#include "QZVPoint2D.h"
 #include "QZVProcessEntityList.h"
 #include "ReportData.h"
 #include "ReportPageLayout.h"
 #include "ResultData.h"
-#include "StandardCutDisplay.h"
 #include "StandardCutHolder.h"
 #include "UiDocView.h"
 #include "UiPrint.h"
 #include "ViewCamera.h"
 #include "ViewCore.h"
-// The display objects' renderer, beside the document's interface of the same name.
-#include "display/MeshRenderer.h"
 
 #include <QPainter>
 #include <QPaintDevice>
+#include <QPolygonF>
+#include <QTransform>
 
 #include <array>
 #include <cmath>
@@ -256,10 +258,13 @@ void ViewPrinter::TakeScreenDisplay(ViewCore& core, int width, int height, bool 
         // The picture reads the document's display record, the one the screen
         // draws from: only the style set aside for printing comes back.
         settings.displayStyle = savedStyle_;
-        if (topView)
-            core.SetCamera(screen_->TargetModelView(kTopView), screen_->TargetProjection(kTopView));
-        else
+        if (topView) {
+            // The top view's turn, fitted to this picture: the whole blank with its cut.
+            const Matrix4& top = screen_->TargetModelView(kTopView);
+            core.SetCamera(top, FitProjection(core.ComputeViewExtents(top), width, height));
+        } else {
             core.SetCamera(screen_->ModelView(), screen_->Projection());
+        }
         return;
     }
     const Matrix4 top = StandardViewMatrix(kTopView, {0.0, 0.0, 0.0});
@@ -289,7 +294,7 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
     const bool conditions = model && model->m_entities && model->m_entities->CountAllValid() > 0;
 
     if (info.m_nCurPage >= 2) {
-        page_.pictureWidth = page_.pictureHeight = 0;
+        page_.pictureWidth = page_.pictureHeight = page_.pictureLeft = page_.pictureTop = 0;
         if (conditions || ShownPanel() == kConditionsPanelNumber) {
             layout.DrawPageHeader(2, pageCount_);
             if (conditions)
@@ -338,6 +343,8 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
     painter.drawImage(QRect(x, y, w, h), picture_);
     page_.pictureWidth = w;
     page_.pictureHeight = h;
+    page_.pictureLeft = x;
+    page_.pictureTop = y;
 
     if (type >= 0 && type <= 2) {
         layout.DrawPageHeader(1, pageCount_);
@@ -351,105 +358,101 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
 
 // ---------------------------------------------------------------- the blank at scale
 
+namespace {
+
+// The developed blank's boundary loops and the standard cut's polygon in the
+// blank's plane (x, y in model lengths).
+std::vector<QPolygonF> BlankOutlines(PartModel& model)
+{
+    std::vector<QPolygonF> loops;
+    if (QZVFEModel* blank = model.m_feBlank) {
+        if (!blank->HasBoundaries()) blank->BuildBoundaries();
+        std::vector<QZVNode*> nodes;
+        for (int loop = 0; loop < blank->GetBoundaryCount(); ++loop) {
+            if (blank->GetBoundaryLoopNodes(loop, nodes) != 0 || nodes.size() < 2) continue;
+            QPolygonF polygon;
+            for (const QZVNode* n : nodes)
+                if (n) polygon << QPointF(n->GetX(), n->GetY());
+            if (polygon.size() >= 2) loops.push_back(polygon);
+        }
+    }
+    const ResultData& results = *model.m_results;
+    if (results.standardCut && results.standardCut->GetCut()) {
+        QPolygonF cut;
+        for (int i = 0; i < results.standardCut->GetVertexCount(); ++i) {
+            const std::unique_ptr<QZVPoint2D> v(results.standardCut->GetVertex(i));
+            if (v) cut << QPointF(v->GetX(), v->GetY());
+        }
+        if (cut.size() >= 2) loops.push_back(cut);
+    }
+    return loops;
+}
+
+}  // namespace
+
 void ViewPrinter::PrintBlankAtScale(QPainter& painter)
 {
     QPaintDevice* device = painter.device();
     GetPrinterPage(device);
     painter.fillRect(QRect(0, 0, page_.width, page_.height), Qt::white);
-    const PartModel* model = doc_.m_partModel.get();
+    PartModel* model = doc_.m_partModel.get();
     if (!model || !model->m_results) return;
+    const std::vector<QPolygonF> outlines = BlankOutlines(*model);
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     model->m_results->GetCutBoundingBox(xmin, xmax, ymin, ymax);
+    // The box takes in the blank's own outline too (a blank without a cut).
+    QRectF box(QPointF(xmin, ymin), QPointF(xmax, ymax));
+    for (const QPolygonF& loop : outlines) box = box.isEmpty() ? loop.boundingRect() : box.united(loop.boundingRect());
+    xmin = box.left(), xmax = box.right(), ymin = box.top(), ymax = box.bottom();
     const double margin = 0.1 * (xmax - xmin);
     const double W = (xmax - xmin) + margin, H = (ymax - ymin) + margin;
-    if (!(W > 0.0) || !(H > 0.0)) return;
+    if (!(W > 0.0) || !(H > 0.0) || outlines.empty()) return;
 
+    // Model lengths (inch) to printer pixels at the print scale.
     const int dx = ui::GetDeviceCaps(device, ui::LOGPIXELSX), dy = ui::GetDeviceCaps(device, ui::LOGPIXELSY);
-    long long px = static_cast<long long>(dx * W), py = static_cast<long long>(dy * H);
-    double e = 1.0;
-    while (px * py * 3 > static_cast<long long>(kPictureLimitKiB) * 1024) {
-        px /= 2;
-        py /= 2;
-        e /= 2.0;
-    }
-    const bool ok = RenderPicture(static_cast<int>(px), static_cast<int>(py), [&](OffscreenPicture& picture) {
-        DrawBlank(picture, W, static_cast<int>(px), static_cast<int>(py));
-    });
-    if (!ok) {
-        if (DocumentUi* ui = doc_.GetUi())
-            ui->MessageBox("Die Platine kann nicht gedruckt werden: kein Bild von " + std::to_string(px) + " x " +
-                               std::to_string(py) + " Pixeln.",
-                           DocumentUi::kError);
-        return;
-    }
-    const double dotsPerMetre = 39.37007874015748 * dx * e;
-    picture_.setDotsPerMeterX(static_cast<int>(dotsPerMetre));
-    picture_.setDotsPerMeterY(static_cast<int>(39.37007874015748 * dy * e));
-
+    const double r = PrintScaleRatio();
+    const double sx = dx * r, sy = dy * r;
     page_.pictureWidth = static_cast<int>(dx * W);
     page_.pictureHeight = static_cast<int>(dy * H);
-    const double r = PrintScaleRatio();
-    painter.drawImage(QRectF(0.0, 0.0, page_.pictureWidth * r, page_.pictureHeight * r), picture_);
+    // The page below the drawing keeps room for the scale's label.
+    const double roomX = page_.width;
+    const double roomY = page_.height - page_.topMargin - fonts_.LineHeight(0) - fonts_.TextHeight(0);
+    const double blankX = (xmax - xmin) * sx, blankY = (ymax - ymin) * sy;
+    // Flat in the blank's plane, seen from above (y up on the paper): with its
+    // margin at the page's corner; else, when only the blank fits, centred
+    // on the page; else turned a quarter when that fits; else from the corner on.
+    QTransform place;
+    double drawnHeight = H * sy;
+    if (W * sx <= roomX && H * sy <= roomY) {
+        place = QTransform(sx, 0, 0, -sy, (margin / 2 - xmin) * sx, (ymax + margin / 2) * sy);
+    } else if (blankX <= roomX && blankY <= roomY) {
+        const double left = (roomX - blankX) / 2, top = (roomY - blankY) / 2;
+        place = QTransform(sx, 0, 0, -sy, left - xmin * sx, top + ymax * sy);
+        drawnHeight = top + blankY;
+    } else if (blankY * sx / sy <= roomX && blankX * sy / sx <= roomY) {
+        // Turned: the blank's y runs along the paper's x, its x down the paper.
+        const double w = (ymax - ymin) * sx, h = (xmax - xmin) * sy;
+        const double left = (roomX - w) / 2, top = (roomY - h) / 2;
+        place = QTransform(0, sy, sx, 0, left - ymin * sx, top - xmin * sy);
+        drawnHeight = top + h;
+    } else {
+        place = QTransform(sx, 0, 0, -sy, (margin / 2 - xmin) * sx, (ymax + margin / 2) * sy);
+    }
+    painter.save();
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(1.0, dx / 150.0));  // about a sixth of a millimetre
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const QPolygonF& loop : outlines) painter.drawPolygon(place.map(loop));
+    painter.restore();
 
     const QString label = QString::asprintf("%d : %d", doc_.m_printScaleNumerator, doc_.m_printScaleDenominator);
     const QPen previous = painter.pen();
     painter.setPen(QColor(100, 100, 100));
-    fonts_.TextOut(painter, 0, page_.leftMargin,
-                   static_cast<int>(page_.pictureHeight * r) + page_.topMargin + fonts_.LineHeight(0), label);
+    fonts_.TextOut(painter, 0, page_.leftMargin, static_cast<int>(drawnHeight) + page_.topMargin + fonts_.LineHeight(0),
+                   label);
     painter.setPen(previous);
-}
-
-void ViewPrinter::DrawBlank(OffscreenPicture& picture, double width, int px, int py)
-{
-    const gl::GlApi& g = picture.Api();
-    ViewCore& core = picture.Core();
-    PartModel& model = *doc_.m_partModel;
-    const ResultData& results = *model.m_results;
-    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    results.GetCutBoundingBox(xmin, xmax, ymin, ymax);
-    const double level = results.BlankDisplayLevel();
-    const double h = static_cast<double>(py) / px * width / 2.0;
-    // The blank lies in the near plane of the box: clamped, not clipped.
-    g.Enable(GL_DEPTH_CLAMP);
-    Matrix4 p = OrthoMatrix({-width / 2.0, width / 2.0, -h, h, 0.0, -0.00001});
-    p = Multiply(p, TranslationMatrix(-(xmin + xmax) / 2.0, -(ymin + ymax) / 2.0, -level));
-    g.MatrixMode(GL_PROJECTION);
-    g.LoadIdentity();
-    g.MultMatrixd(p.data());
-    g.MatrixMode(GL_MODELVIEW);
-    g.LoadIdentity();
-    const Matrix4 top = screen_ ? screen_->TargetModelView(kTopView) : StandardViewMatrix(kTopView, {0.0, 0.0, 0.0});
-    g.MultMatrixd(top.data());
-    g.ClearColor(1.0f, 1.0f, 1.0f, 0.0f);
-    g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    DisplaySettings& settings = core.Settings();
-    const PrintColours colours(settings.Colours());
-    settings.printing = 1;
-    settings.displayType = kTypeBlank;
-    viewdisplay::RenderScene scene;
-    scene.mesh = model.m_mesh;
-    if (model.m_mesh) core.PartBuffers().Build(*model.m_mesh);
-    scene.part = &core.PartBuffers();
-    scene.results = &results;
-    if (auto* renderer = dynamic_cast<const viewdisplay::MeshRenderer*>(doc_.m_renderer.get())) {
-        renderer->Draw(g, scene, settings);
-    } else {
-        // No renderer of the document yet: the blank's edges as a wireframe.
-        std::unique_ptr<viewdisplay::MeshRenderer> wireframe =
-            viewdisplay::CreateMeshRenderer(viewdisplay::kRendererWireframe, nullptr, nullptr);
-        if (wireframe) {
-            wireframe->BuildBlankBuffers(results);
-            wireframe->Draw(g, scene, settings);
-        }
-    }
-    if (results.standardCut && results.standardCut->GetCut()) {
-        viewdisplay::StandardCutDisplay cut(*results.standardCut, level);
-        cut.SetColour(0.0f, 0.0f, 0.0f);
-        cut.Draw(g);
-    }
-    g.Disable(GL_DEPTH_CLAMP);
-    g.Finish();
 }
 
 }  // namespace view

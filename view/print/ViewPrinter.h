@@ -2,8 +2,10 @@
 // with the title blocks, the material, the blank's figures or the result's
 // legend, then the process conditions) and the developed blank at its true
 // size times the document's print scale. The view's print hooks hand over
-// to it. Its pictures are drawn off screen on a context of their own, with
-// the camera and display style of the view on the screen when there is one.
+// to it. The report's picture is drawn off screen on a context of its own,
+// with the camera and display style of the view on the screen when there is
+// one; the blank is drawn as its closed outline with the standard cut, in
+// the blank's plane, in vector lines on the page.
 #pragma once
 
 #include "PrintFonts.h"
@@ -85,7 +87,6 @@ private:
     void TakeScreenDisplay(ViewCore& core, int width, int height, bool topView) const;
     void PrintReportPage(QPainter& painter, ui::PrintInfo& info);
     void PrintBlankAtScale(QPainter& painter);
-    void DrawBlank(OffscreenPicture& picture, double width, int px, int py);
     int ShownPanel() const;
     int ReportDisplayType() const;
 

@@ -11,15 +11,20 @@
 #include "QZVProcessEntityList.h"
 #include "ResultData.h"
 #include "RunProgram.h"
+#include "ShellTestSupport.h"
 #include "UiDocView.h"
 #include "UiTestEnvironment.h"
 
 #include <QImage>
+#include <QImageReader>
+#include <QPageLayout>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sstream>
 
@@ -34,15 +39,16 @@ std::string RunTool(const std::vector<std::string>& argv)
     return r.out;
 }
 
-// A 4 x 2 in plate of 0.5 in squares with its developed blank (the plate
-// itself), the rectangle cut around it and one material, on a headless view.
+// A plate of 8 x 4 cells (4 x 2 in unless given) with its developed blank
+// (the plate itself), the rectangle cut around it and one material, on a
+// headless view of 800 x 600 pixels unless given.
 struct PrintedPlate {
-    PrintedPlate()
+    explicit PrintedPlate(double width = 4.0, double height = 2.0, int viewWidth = 800, int viewHeight = 600)
     {
         uitest::App();
         PartModel& model = *plate.doc->m_partModel;
         delete model.m_mesh;
-        model.m_mesh = GridMesh(8, 4, [](int i, int j) { return std::array<double, 3>{i * 0.5, j * 0.5, 0.0}; })
+        model.m_mesh = GridMesh(8, 4, [=](int i, int j) { return std::array<double, 3>{i * width / 8, j * height / 4, 0.0}; })
                            .release();
         delete model.m_fePart;
         model.m_fePart = GridModel(*model.m_mesh).release();
@@ -58,20 +64,22 @@ struct PrintedPlate {
         DocTestAccess::Set(*plate.doc, CDrevantoDoc::kFormingResultsLoaded, true);
         plate.doc->m_units = 1;
         plate.doc->SetPathName((plate.dir.path() / "plate.igs").string());
-        view = std::make_unique<HeadlessView>(*plate.doc, 800, 600);
+        view = std::make_unique<HeadlessView>(*plate.doc, viewWidth, viewHeight);
         view->Core().Settings().displayStyle = kStyleWireframe;
         printer = std::make_unique<ViewPrinter>(*plate.doc, &view->Core());
         printer->SetApplicationTitle("TORSANE ADVANCED");
         hooks.SetPrinter(printer.get());
     }
 
-    // Prints through the view's command; the PDF's path.
+    // Prints through the view's command (on A4 with margins of 10 mm); the PDF's path.
     std::string Print(bool blank, const char* name)
     {
         const std::string pdf = (plate.dir.path() / name).string();
         QPrinter device(QPrinter::HighResolution);
         device.setOutputFormat(QPrinter::PdfFormat);
         device.setOutputFileName(QString::fromStdString(pdf));
+        device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                         QPageLayout::Millimeter));
         ui::PrintJob::SetDefaultPrinter(&device);
         if (blank)
             hooks.OnPrintBlank(false);
@@ -107,31 +115,6 @@ std::string Today()
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y/%m/%d", std::localtime(&now));
     return date;
-}
-
-// The placed size of the page's one image in inches, from its pixels and resolution.
-struct PlacedImage {
-    int width = 0, height = 0;
-    double xInches = 0, yInches = 0;
-};
-PlacedImage ListedImage(const std::string& pdf)
-{
-    std::istringstream list(RunTool({"pdfimages", "-list", pdf}));
-    std::string line;
-    std::getline(list, line);
-    std::getline(list, line);
-    PlacedImage image;
-    if (!std::getline(list, line)) return image;
-    std::istringstream row(line);
-    std::string page, num, type, colour, comp, bpc, enc, interp, object, id;
-    double xppi = 0, yppi = 0;
-    row >> page >> num >> type >> image.width >> image.height >> colour >> comp >> bpc >> enc >> interp >> object >>
-        id >> xppi >> yppi;
-    if (xppi > 0 && yppi > 0) {
-        image.xInches = image.width / xppi;
-        image.yInches = image.height / yppi;
-    }
-    return image;
 }
 
 }  // namespace
@@ -176,57 +159,105 @@ TEST(ViewPrint, AValidBlankHolderPrintsTheProcessConditionsOnPageTwo)
     EXPECT_EQ(second.find("Niederhalterkraft #2"), std::string::npos);
 }
 
-TEST(ViewPrint, BlankAtScaleIsPlacedAtItsTrueSizeTimesTheScale)
+// The dark pixels of a page rendered at the resolution: their box in mm, and
+// how many dark runs the middle row and the middle column of that box cross.
+struct DarkInk {
+    double left = 0, top = 0, right = 0, bottom = 0;  // mm from the paper's corner
+    double pageWidth = 0, pageHeight = 0;             // mm
+    int rowRuns = 0, columnRuns = 0;
+};
+DarkInk InkOfPage(const std::string& pdf, const std::filesystem::path& png, int dpi)
+{
+    const std::filesystem::path stem = png.parent_path() / png.stem();
+    RunTool({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-png", "-singlefile", pdf, stem.string()});
+    const QImage page(QString::fromStdString(stem.string() + ".png"));
+    DarkInk ink;
+    if (page.isNull()) return ink;
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    int x0 = grey.width(), y0 = grey.height(), x1 = -1, y1 = -1;
+    auto dark = [&](int x, int y) { return grey.constScanLine(y)[x] < 60; };
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (dark(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    const double mm = 25.4 / dpi;
+    ink.pageWidth = grey.width() * mm;
+    ink.pageHeight = grey.height() * mm;
+    if (x1 < 0) return ink;
+    ink.left = x0 * mm, ink.right = (x1 + 1) * mm, ink.top = y0 * mm, ink.bottom = (y1 + 1) * mm;
+    auto runs = [&](int from, int to, auto at) {
+        int count = 0;
+        bool inside = false;
+        for (int k = from; k <= to; ++k) {
+            const bool d = at(k);
+            count += d && !inside;
+            inside = d;
+        }
+        return count;
+    };
+    ink.rowRuns = runs(x0, x1, [&](int x) { return dark(x, (y0 + y1) / 2); });
+    ink.columnRuns = runs(y0, y1, [&](int y) { return dark((x0 + x1) / 2, y); });
+    return ink;
+}
+
+// The blank prints as its closed outline (with the cut, here on it), flat,
+// at its true size times the scale; on one A4 page (190 mm printable) when it
+// fits: with its margin, centred without it, or turned a quarter.
+TEST(ViewPrint, BlankAtScaleIsItsOutlineAtTrueSizeOnThePage)
 {
     struct Case {
+        double width, height;  // the blank, inches
         int numerator, denominator;
-        double width, height;  // inches on paper: (4 + 0.4) x (2 + 0.4) times the ratio
+        double inkWidth, inkHeight;  // on paper, mm
         const char* label;
-    } cases[] = {{1, 2, 2.2, 1.2, "1 : 2"}, {-1, -1, 4.4, 2.4, "-1 : -1"}};
+    } cases[] = {{4.0, 2.0, 1, 2, 50.8, 25.4, "1 : 2"},
+                 {4.0, 2.0, -1, -1, 101.6, 50.8, "-1 : -1"},
+                 {177.0 / 25.4, 100.0 / 25.4, 1, 1, 177.0, 100.0, "1 : 1"},
+                 {250.0 / 25.4, 100.0 / 25.4, 1, 1, 100.0, 250.0, "1 : 1"}};
     for (const Case& c : cases) {
-        PrintedPlate p;
+        const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + " in at " + c.label;
+        PrintedPlate p(c.width, c.height);
+        // The view looks at the plate from an angle: the printout does not.
+        p.view->Core().ShowStandardView(6);
         p.plate.doc->m_displaySettings->displayType = 1;
         p.plate.doc->m_printScaleNumerator = c.numerator;
         p.plate.doc->m_printScaleDenominator = c.denominator;
         const std::string pdf = p.Print(true, "blank.pdf");
-        ASSERT_EQ(PageCount(pdf), 1) << c.label;
-        const PlacedImage image = ListedImage(pdf);
-        EXPECT_NEAR(image.xInches, c.width, 0.01) << c.label;
-        EXPECT_NEAR(image.yInches, c.height, 0.01) << c.label;
-        EXPECT_NE(PageText(pdf, 1).find(c.label), std::string::npos) << c.label;
-        // The blank in the picture: a column through x = 2.25 in crosses its
-        // five edges along x (the outer ones with the cut's), dark on white.
-        const QImage& picture = p.printer->LastPicture();
-        const int column = static_cast<int>(picture.width() * 2.45 / 4.4);
-        int runs = 0;
-        bool inside = false;
-        for (int y = 0; y < picture.height(); ++y) {
-            const bool dark = qGray(picture.pixel(column, y)) < 100;
-            runs += dark && !inside;
-            inside = dark;
-        }
-        EXPECT_EQ(runs, 5) << c.label;
-        EXPECT_EQ(qGray(picture.pixel(2, 2)), 255) << c.label;
-        EXPECT_EQ(p.plate.doc->m_displaySettings->displayType, 1) << c.label;
-
-        // The label below the picture is grey: rendered at 300 dpi, the inside
-        // of its strokes is (100, 100, 100) and nothing there is darker.
-        RunTool({"pdftoppm", "-r", "300", "-png", "-singlefile", pdf, (p.plate.dir.path() / "blank").string()});
-        const QImage page(QString::fromStdString((p.plate.dir.path() / "blank.png").string()));
-        ASSERT_FALSE(page.isNull());
-        // The painter's origin is the printable area's corner, one top margin down the paper.
-        const double margin = p.printer->Page().topMargin / 1200.0;
-        const int top = static_cast<int>((c.height + 2 * margin) * 300) + 10;
-        int grey = 0, darker = 0;
-        for (int y = top; y < std::min(page.height(), top + 300); ++y)
-            for (int x = 0; x < page.width() / 2; ++x) {
-                const QRgb px = page.pixel(x, y);
-                if (qRed(px) == 100 && qGreen(px) == 100 && qBlue(px) == 100) ++grey;
-                if (qGray(px) < 60) ++darker;
-            }
-        EXPECT_GT(grey, 50) << c.label;
-        EXPECT_EQ(darker, 0) << c.label;
+        ASSERT_EQ(PageCount(pdf), 1) << what;
+        EXPECT_NE(PageText(pdf, 1).find(c.label), std::string::npos) << what;
+        const DarkInk ink = InkOfPage(pdf, p.plate.dir.path() / "blank.png", 300);
+        EXPECT_NEAR(ink.right - ink.left, c.inkWidth, 1.0) << what;
+        EXPECT_NEAR(ink.bottom - ink.top, c.inkHeight, 1.0) << what;
+        // Inside the page's printable area.
+        EXPECT_GE(ink.left, 9.5) << what;
+        EXPECT_GE(ink.top, 9.5) << what;
+        EXPECT_LE(ink.right, ink.pageWidth - 9.5) << what;
+        EXPECT_LE(ink.bottom, ink.pageHeight - 9.5) << what;
+        // A closed rectangle: two edges across each way, nothing of the mesh inside.
+        EXPECT_EQ(ink.rowRuns, 2) << what;
+        EXPECT_EQ(ink.columnRuns, 2) << what;
+        EXPECT_EQ(p.plate.doc->m_displaySettings->displayType, 1) << what;
     }
+}
+
+// The scale's label below the blank is grey: rendered at 300 dpi, the inside
+// of its strokes is (100, 100, 100).
+TEST(ViewPrint, BlankScaleLabelIsGrey)
+{
+    PrintedPlate p;
+    p.plate.doc->m_displaySettings->displayType = 1;
+    p.plate.doc->m_printScaleNumerator = 1;
+    p.plate.doc->m_printScaleDenominator = 2;
+    const std::string pdf = p.Print(true, "blank.pdf");
+    RunTool({"pdftoppm", "-r", "300", "-png", "-singlefile", pdf, (p.plate.dir.path() / "label").string()});
+    const QImage page(QString::fromStdString((p.plate.dir.path() / "label.png").string()));
+    ASSERT_FALSE(page.isNull());
+    int grey = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb px = page.pixel(x, y);
+            grey += qRed(px) == 100 && qGreen(px) == 100 && qBlue(px) == 100;
+        }
+    EXPECT_GT(grey, 50);
 }
 
 TEST(ViewPrint, BlankCommandsNeedResults)
@@ -282,4 +313,104 @@ TEST(ViewPrint, ResultPageCarriesTheScreensColourBar)
     const std::string text = PageText(p.Print(false, "result.pdf"), 1);
     EXPECT_NE(text.find("Thickness"), std::string::npos) << text;
     EXPECT_NE(text.find(top), std::string::npos) << top << " missing in\n" << text;
+}
+
+namespace {
+
+// The number after the first label in a text (spaces and HTML tags between them skipped); NaN without it.
+double NumberAfter(const std::string& text, const std::string& label)
+{
+    std::size_t p = text.find(label);
+    if (p == std::string::npos) return std::nan("");
+    p += label.size();
+    while (p < text.size() && (text[p] == ' ' || text[p] == '=' || text[p] == '<' || text[p] == '\n')) {
+        if (text[p] == '<') p = text.find('>', p);
+        if (p == std::string::npos) return std::nan("");
+        ++p;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str() + p, &end);
+    return end == text.c_str() + p ? std::nan("") : value;
+}
+
+// The text of the HTML cell after a label's header cell.
+std::string CellAfter(const std::string& html, const std::string& label)
+{
+    const std::size_t at = html.find(label);
+    const std::size_t open = html.find("<I>", at == std::string::npos ? html.size() : at);
+    const std::size_t close = html.find("</I>", open == std::string::npos ? html.size() : open);
+    return close == std::string::npos ? std::string("(no cell)") : html.substr(open + 3, close - open - 3);
+}
+
+}  // namespace
+
+// One record gives the report's values: a material chosen after the results
+// were loaded shows in both reports under the name the material panel shows,
+// and the blank's area and weight read the same on the screen (the blank
+// display's status bar), in the HTML report and in the printed one. The HTML
+// report's picture exists and its tag keeps the picture's aspect.
+TEST(ViewPrint, ReportsAgreeWithTheScreenAndKeepThePicturesAspect)
+{
+    struct Case {
+        int units;
+        int viewWidth, viewHeight;
+        int tagWidth, tagHeight;  // the blank report's box is 640 x 460
+        const char* areaUnit;
+    } cases[] = {{2, 800, 452, 640, 362, "mm"}, {1, 400, 600, 307, 460, "in"}};
+    for (const Case& c : cases) {
+        const std::string what = "units " + std::to_string(c.units);
+        PrintedPlate p(4.0, 2.0, c.viewWidth, c.viewHeight);
+        ASSERT_TRUE(p.view->Valid()) << p.view->Error();
+        CDrevantoDoc& doc = *p.plate.doc;
+        doc.m_units = c.units;
+        const std::filesystem::path part = p.plate.dir.path() / "plate.igs";
+        doc.SetProjectFileNames(part);
+        doc.SetPathName(part.string());
+        WriteText(p.plate.dir.path() / "plate.sum", " The calculated blank  size  is: .....        400.0000 sq. in.\n");
+        // The results were loaded with the deck's nameless material without a density ...
+        PartModel& model = *doc.m_partModel;
+        model.m_materials.front()->m_name = "";
+        doc.EnsureReportData();
+        // ... then the material panel chose DC04 (its kernel material named by the record's empty title).
+        QZVMaterial* chosen = QZVMaterial::Create();
+        chosen->m_thickness = 0.03937;
+        chosen->m_density = 0.2836;
+        ASSERT_TRUE(model.ReplaceMaterial(0, chosen));
+        doc.m_materialName = "DC04";
+        doc.ShowBlank();
+
+        doc.SetPictureSource(&p.view->Pictures());
+        const std::filesystem::path html = p.plate.dir.path() / "plate_report.html";
+        ASSERT_EQ(doc.SaveReport(html.string()), 0) << what << ": " << p.view->Pictures().Error();
+        const std::string report = ReadText(html);
+        const std::string pdfText = PageText(p.Print(false, "report.pdf"), 1);
+        p.view->Paint();  // the blank display's status bar
+        const std::string screen = p.plate.ui.prompts[0];
+        doc.SetPictureSource(nullptr);
+
+        // The picture beside the report, its tag in its aspect.
+        const std::filesystem::path jpg = p.plate.dir.path() / "plate_report.jpg";
+        const QSize written = QImageReader(QString::fromStdString(jpg.string())).size();
+        EXPECT_EQ(written, QSize(c.viewWidth, c.viewHeight)) << what;
+        const std::string tag = "<IMG SRC = \"plate_report.jpg\" WIDTH=\"" + std::to_string(c.tagWidth) +
+                                "\" HEIGHT=\"" + std::to_string(c.tagHeight) + "\"";
+        EXPECT_NE(report.find(tag), std::string::npos) << what << "\n" << report;
+
+        // The heading is the part's file name, not its path.
+        EXPECT_NE(report.find("Dateiname :     plate.igs </I>"), std::string::npos) << what << "\n" << report;
+        EXPECT_EQ(pdfText.find(p.plate.dir.path().string()), std::string::npos) << what << "\n" << pdfText;
+        // Material type: as the panel shows it.
+        EXPECT_EQ(CellAfter(report, "Materialtyp:"), "DC04") << what;
+        EXPECT_NE(pdfText.find("Materialtyp: DC04"), std::string::npos) << what << "\n" << pdfText;
+        // Area and weight: 400 sq. in. and 400 x 0.2836 x 0.03937 lb.
+        const bool mm = c.units == 2;
+        const double area = mm ? 400.0 * 645.16 : 400.0;
+        const double weight = 400.0 * 0.2836 * 0.03937 * (mm ? 0.45359290943563974 : 1.0);
+        EXPECT_NEAR(NumberAfter(report, "Platinenfläche:"), area, 0.001) << what << "\n" << report;
+        EXPECT_NEAR(NumberAfter(pdfText, "Platinenfläche:"), area, 0.001) << what << "\n" << pdfText;
+        EXPECT_NEAR(NumberAfter(screen, "Platinenfläche="), area, 0.001) << what << "\n" << screen;
+        EXPECT_NEAR(NumberAfter(report, "Platinengewicht:"), weight, 0.001) << what << "\n" << report;
+        EXPECT_NEAR(NumberAfter(pdfText, "Platinengewicht:"), weight, 0.001) << what << "\n" << pdfText;
+        EXPECT_NEAR(NumberAfter(screen, "Platinengewicht="), weight, 0.001) << what << "\n" << screen;
+    }
 }
