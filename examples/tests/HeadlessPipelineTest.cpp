@@ -284,21 +284,26 @@ TEST_P(MainJob, ExportsReadBackByThePeers)
         EXPECT_EQ(Field(probe.out, peer, 1), elements) << peer << ": " << probe.out;
     }
 
-    // The report is HTML and carries the blank's area in the user's units.
+    // The report is HTML showing the part's thickness, its picture beside it
+    // with the tag in the picture's aspect, and the material chosen.
     const fs::path report = dir / (stem + "_report.html");
     const testsupport::RunResult lint = testsupport::runProgram({"xmllint", "--html", "--noout", report.string()});
     EXPECT_TRUE(lint.ok()) << lint.describe();
     const std::string html = ReadText(report);
+    EXPECT_NE(html.find("<I>Dicke </I>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<B>Materialtyp:</B></TH>\n<TD ALIGN =\"LEFT\"><I>DC04</I>"), std::string::npos) << html;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(html, m, std::regex(R"(Platinenfl\S*</B></TH>\s*<TD[^>]*><I>\s*([0-9.]+) (mm|in)<sup>2)")))
-        << html;
-    EXPECT_NEAR(std::stod(m[1]), Field(run.out, "area"), 0.06);
-    EXPECT_NE(run.out.find(" " + m[2].str() + "2\n"), std::string::npos) << run.out;
+    ASSERT_TRUE(std::regex_search(html, m, std::regex(R"re(<IMG SRC = "([^"]+)" WIDTH="(\d+)" HEIGHT="(\d+)")re"))) << html;
+    EXPECT_EQ(m[1].str(), stem + "_report.jpg");
+    const std::string jpeg = ReadText(dir / m[1].str());
+    ASSERT_GT(jpeg.size(), 1000u);
+    EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+    // The headless view draws 1024 x 768 pixels: 4 : 3.
+    EXPECT_EQ(std::stoi(m[2]) * 3, std::stoi(m[3]) * 4) << m[0];
     // The blank's weight: its area times the steel's 0.8 mm and 7.85 g/cm3.
-    ASSERT_TRUE(std::regex_search(html, m, std::regex(R"(Platinengewicht:</B></TH>\s*<TD[^>]*><I>\s*([0-9.]+) kg)")))
-        << html;
     const double weight = Field(run.out, "area") * 0.8 * 7.85e-6;
-    EXPECT_NEAR(std::stod(m[1]), weight, 0.01 * weight + 0.001);
+    EXPECT_NEAR(Field(run.out, "weight"), weight, 0.01 * weight + 0.001) << run.out;
+    EXPECT_NE(run.out.find(" mm2, weight "), std::string::npos) << run.out;
 
     // The project's deck opened again has its results: no second solve.
     const testsupport::RunResult again =

@@ -261,14 +261,27 @@ void ViewPrinter::TakeScreenDisplay(ViewCore& core, int width, int height, bool 
         if (topView) {
             // The top view's turn, fitted to this picture: the whole blank with its cut.
             const Matrix4& top = screen_->TargetModelView(kTopView);
-            core.SetCamera(top, FitProjection(core.ComputeViewExtents(top), width, height));
+            core.SetCamera(top, FitProjection(PictureExtents(core, top), width, height));
         } else {
             core.SetCamera(screen_->ModelView(), screen_->Projection());
         }
         return;
     }
     const Matrix4 top = StandardViewMatrix(kTopView, {0.0, 0.0, 0.0});
-    core.SetCamera(top, FitProjection(core.ComputeViewExtents(top), width, height));
+    core.SetCamera(top, FitProjection(PictureExtents(core, top), width, height));
+}
+
+OrthoBox ViewPrinter::PictureExtents(const ViewCore& core, const Matrix4& modelView) const
+{
+    OrthoBox box = core.ComputeViewExtents(modelView);
+    const PartModel* model = doc_.m_partModel.get();
+    if (!model || !model->m_results) return box;
+    // The developed blank too, where it reaches beyond the part and its cut.
+    ExtentAccumulator blank{box.left, box.right, box.bottom, box.top};
+    for (const auto& node : model->m_results->nodes)
+        if (node) blank.Add(modelView, node->blank[0], node->blank[1], node->blank[2]);
+    box.left = blank.left, box.right = blank.right, box.bottom = blank.bottom, box.top = blank.top;
+    return box;
 }
 
 // ---------------------------------------------------------------- the report

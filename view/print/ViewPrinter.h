@@ -10,6 +10,7 @@
 
 #include "PrintFonts.h"
 #include "PrintPage.h"
+#include "ViewCamera.h"
 
 #include <QImage>
 
@@ -85,6 +86,8 @@ private:
     bool RenderPicture(int width, int height, const std::function<void(OffscreenPicture&)>& draw);
     // The picture's core draws as the screen's: display settings and camera.
     void TakeScreenDisplay(ViewCore& core, int width, int height, bool topView) const;
+    // The window extents of the model under the model-view, with the developed blank.
+    OrthoBox PictureExtents(const ViewCore& core, const Matrix4& modelView) const;
     void PrintReportPage(QPainter& painter, ui::PrintInfo& info);
     void PrintBlankAtScale(QPainter& painter);
     int ShownPanel() const;

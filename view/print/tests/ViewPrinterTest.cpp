@@ -140,6 +140,32 @@ TEST(ViewPrint, ReportOfAPlateWithoutConditionsIsOnePage)
     EXPECT_EQ(p.plate.doc->m_displaySettings->displayType, shownType);
 }
 
+// The blank display's report picture holds the whole blank, here half as
+// large again as the part: nothing dark on its border rows and columns, the
+// outline inside, on a wide and a tall view.
+TEST(ViewPrint, BlankReportPictureHoldsTheWholeBlank)
+{
+    for (const auto& [w, h] : {std::pair{900, 300}, std::pair{300, 700}}) {
+        PrintedPlate p(4.0, 2.0, w, h);
+        for (const auto& node : p.plate.doc->m_partModel->m_results->nodes)
+            for (int k = 0; k < 2; ++k) node->blank[k] = 1.5f * node->blank[k] - (k == 0 ? 1.0f : 0.5f);
+        ASSERT_EQ(p.plate.doc->ShowBlank(), 0);
+        p.view->Paint();
+        p.Print(false, "blank-report.pdf");
+        const QImage& picture = p.printer->LastPicture();
+        ASSERT_FALSE(picture.isNull());
+        int border = 0, inside = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qGray(picture.pixel(x, y)) >= 100) continue;
+                const bool edge = x < 2 || y < 2 || x >= picture.width() - 2 || y >= picture.height() - 2;
+                (edge ? border : inside)++;
+            }
+        EXPECT_EQ(border, 0) << w << " x " << h;
+        EXPECT_GT(inside, 0) << w << " x " << h;
+    }
+}
+
 TEST(ViewPrint, AValidBlankHolderPrintsTheProcessConditionsOnPageTwo)
 {
     PrintedPlate p;
@@ -290,8 +316,21 @@ TEST(ViewPrint, PrintScaleRatioAndPictureSize)
     EXPECT_EQ(e, 0.125);
 }
 
-// A contour on the screen prints as the result page: the colour bar's title
-// above the picture and its value labels beside it.
+// The top edge (yMin, in points) of the first word of a page, from pdftotext's boxes; -1 without it.
+double WordTop(const std::string& pdf, int page, const std::string& word)
+{
+    const std::string n = std::to_string(page);
+    const std::string boxes = RunTool({"pdftotext", "-bbox", "-f", n, "-l", n, pdf, "-"});
+    const std::size_t at = boxes.find(">" + word + "</word>");
+    const std::size_t open = boxes.rfind("yMin=\"", at);
+    if (at == std::string::npos || open == std::string::npos) return -1.0;
+    return std::strtod(boxes.c_str() + open + 6, nullptr);
+}
+
+// A contour on the screen prints as the result page: the colour bar's title on
+// a line of its own above the picture, the bar at the picture's right edge
+// with its value labels beside it; with a blank holder the notes go to the
+// second page only.
 TEST(ViewPrint, ResultPageCarriesTheScreensColourBar)
 {
     PrintedPlate p;
@@ -310,9 +349,46 @@ TEST(ViewPrint, ResultPageCarriesTheScreensColourBar)
     ASSERT_EQ(legend.title, "Thickness");
     char top[32];
     std::snprintf(top, sizeof top, "%5.3f", legend.maximum);
-    const std::string text = PageText(p.Print(false, "result.pdf"), 1);
-    EXPECT_NE(text.find("Thickness"), std::string::npos) << text;
+    const std::string pdf = p.Print(false, "result.pdf");
+    ASSERT_EQ(PageCount(pdf), 1);
+    const std::string text = PageText(pdf, 1);
     EXPECT_NE(text.find(top), std::string::npos) << top << " missing in\n" << text;
+    const std::size_t notes = text.find("Anmerkung:");
+    EXPECT_NE(notes, std::string::npos) << text;
+    EXPECT_EQ(text.find("Anmerkung:", notes + 1), std::string::npos) << text;
+    // The title below the offset's line (12 pt lines).
+    const double title = WordTop(pdf, 1, "Thickness"), offset = WordTop(pdf, 1, "Offset:");
+    ASSERT_GT(title, 0.0);
+    ASSERT_GT(offset, 0.0);
+    EXPECT_GT(title, offset + 10.0);
+
+    // The bar: a column of colour along the picture's right edge (the page
+    // rendered at 100 dpi; the printable area starts 10 mm into the paper).
+    const PrintPage& page = p.printer->Page();
+    RunTool({"pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-png", "-singlefile", pdf,
+             (p.plate.dir.path() / "result").string()});
+    const QImage shown(QString::fromStdString((p.plate.dir.path() / "result.png").string()));
+    ASSERT_FALSE(shown.isNull());
+    const double dots = 100.0 / 1200.0, corner = 10.0 / 25.4 * 100.0;
+    const int x = static_cast<int>(corner + (page.pictureLeft + page.pictureWidth) * dots) - 10;
+    const int y0 = static_cast<int>(corner + page.pictureTop * dots);
+    const int y1 = static_cast<int>(corner + (page.pictureTop + page.pictureHeight) * dots);
+    int coloured = 0;
+    for (int y = y0; y < y1; ++y) {
+        const QColor c = shown.pixelColor(x, y);
+        coloured += c.saturation() > 100;
+    }
+    EXPECT_GT(coloured, (y1 - y0) * 7 / 10) << "column " << x << " from " << y0 << " to " << y1;
+
+    // With a blank holder the notes go with the conditions to page 2, only there.
+    ASSERT_TRUE(model.GetEntities()->AddNew(4));
+    auto* holder = static_cast<QZVBlankHolder*>(model.GetEntities()->GetNth(4, 0));
+    holder->m_nodes = {model.m_fePart->GetNode(1), model.m_fePart->GetNode(2)};
+    ASSERT_TRUE(holder->IsValid());
+    const std::string two = p.Print(false, "conditions.pdf");
+    ASSERT_EQ(PageCount(two), 2);
+    EXPECT_EQ(PageText(two, 1).find("Anmerkung:"), std::string::npos);
+    EXPECT_NE(PageText(two, 2).find("Anmerkung:"), std::string::npos);
 }
 
 namespace {
