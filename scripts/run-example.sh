@@ -35,6 +35,13 @@ for part in square_cup.igs round_cup.igs square_cup.zvi; do
     echo "$part: the main job failed"
     status=1
   fi
+  # The reports with their picture (drawn off screen by the headless view).
+  for report in "${part%.*}_report.html" "${part%.*}_report.jpg" "${part%.*}_report.pdf"; do
+    if [ ! -s "$dir/$report" ]; then
+      echo "$part: the report file $report is missing"
+      status=1
+    fi
+  done
   if [ -s "$dir/${part%.*}.sum" ]; then
     grep -E 'part surface area|blank  size|total energy|Estimated Punch Force' "$dir/${part%.*}.sum" | sed 's/^ */  /'
   fi
