@@ -74,7 +74,7 @@ ReportData::Shown ReportData::InUnits(int units) const
 {
     const bool mm = units == 2;
     const double length = mm ? kestor::kMillimetresPerInch : 1.0;
-    // The weight is pound-force; a kilogram-force is 1 / 9.81 of a newton.
+    // The weight is in pound-force: to newtons, then 1 / 9.81 kilogram a newton.
     const double weight = mm ? kestor::kNewtonsPerPoundForce * 0.1019367991845056 : 1.0;
     Shown s;
     s.thickness = m_thickness * length;

@@ -37,8 +37,8 @@ public:
     // Extra line i; empty when out of range.
     std::string GetLine(int i) const;
 
-    // The figures as the screen, the HTML report and the printed report show
-    // them: unit system 2 in mm, mm² and kg, any other in inch, in² and lb.
+    // The figures as the HTML report and the printed report show them: unit
+    // system 2 in mm, mm² and kg, any other in inch, in² and lb.
     struct Shown {
         double thickness = 0, offset = 0, area = 0, perimeter = 0, weight = 0;
     };
