@@ -140,6 +140,28 @@ TEST(ViewPrint, ReportOfAPlateWithoutConditionsIsOnePage)
     EXPECT_EQ(p.plate.doc->m_displaySettings->displayType, shownType);
 }
 
+// A long part name is elided in the header: the line ends inside the page.
+TEST(ViewPrint, LongFileNameStaysOnThePage)
+{
+    PrintedPlate p;
+    const std::string name = std::string(40, 'a') + std::string(160, 'b') + ".igs";
+    p.plate.doc->SetPathName((p.plate.dir.path() / name).string());
+    const std::string pdf = p.Print(false, "long.pdf");
+    const std::string boxes = RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    const std::size_t page = boxes.find("<page width=\"");
+    ASSERT_NE(page, std::string::npos) << boxes;
+    const double width = std::strtod(boxes.c_str() + page + 13, nullptr);
+    const std::size_t word = boxes.find(">aaaa");
+    ASSERT_NE(word, std::string::npos) << boxes;
+    const std::size_t xMax = boxes.rfind("xMax=\"", word);
+    ASSERT_NE(xMax, std::string::npos);
+    EXPECT_LT(std::strtod(boxes.c_str() + xMax + 6, nullptr), width) << boxes.substr(word, 300);
+    // Its start and its end are kept.
+    const std::string line = boxes.substr(word, boxes.find("</word>", word) - word);
+    EXPECT_NE(line.find("aaaaaaaa"), std::string::npos) << line;
+    EXPECT_NE(line.find("bbb.igs"), std::string::npos) << line;
+}
+
 // The blank display's report picture holds the whole blank, here half as
 // large again as the part: nothing dark on its border rows and columns, the
 // outline inside, on a wide and a tall view.
