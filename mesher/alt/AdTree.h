@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 
 namespace pellum::alt {
@@ -227,7 +228,7 @@ class AdTree {
   static Node* makeNode(const float* lo, const float* hi, int level) {
     Node* n = new (std::nothrow) Node;
     if (n == nullptr) {
-      std::printf("%s\n", Traits::makeNodeMessage);
+      altPuts(Traits::makeNodeMessage);
       return nullptr;
     }
     n->level = level;
@@ -263,20 +264,20 @@ class AdTree {
   }
 
   static void fail(AdtFailure how, const char* message, int& err) {
-    if (message != nullptr && message[0] != '\0') std::printf("%s\n", message);
+    if (message != nullptr && message[0] != '\0') altPuts(message);
     if (how == AdtFailure::Stop) altExit(1);
     err = 1;
   }
 
   int removeFailed(int n, int& err) {
-    if (Traits::removeMessage[0] != '\0') std::printf("%s%d\n", Traits::removeMessage, n);
+    if (Traits::removeMessage[0] != '\0') altPrintf("%s%d\n", Traits::removeMessage, n);
     if (Traits::removeFailure == AdtFailure::Stop) altExit(1);
     err = 1;
     return n;
   }
 
   int updateFailed(int n, int& err) {
-    if (Traits::updateMessage[0] != '\0') std::printf("%s%d\n", Traits::updateMessage, n);
+    if (Traits::updateMessage[0] != '\0') altPrintf("%s%d\n", Traits::updateMessage, n);
     if (Traits::updateFailure == AdtFailure::Stop) altExit(1);
     err = 1;
     return n;

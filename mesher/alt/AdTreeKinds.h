@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "alt/AdTree.h"
+#include "alt/AltConsole.h"
 #include "alt/ValueLists.h"
 
 namespace pellum::alt {
@@ -179,7 +180,7 @@ void collectIds(const Tree& tree, const double* qlow, const double* qhigh, IntNu
   tree.search(qlow, qhigh, [&](const typename Tree::Node& n) {
     IntNumber* c = new (std::nothrow) IntNumber;
     if (c == nullptr) {
-      std::printf("%s\n", message);
+      altPuts(message);
       err = 1;
       return false;
     }

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "alt/AltConsole.h"
 #include "alt/AngleSwaps.h"
 #include "alt/ApexChoice.h"
 #include "alt/FrontAdvance.h"
@@ -170,7 +171,7 @@ void mesh_surf_via_advancing_front_limited(const SurfaceHandles& h, int, int par
   int pole = -1;
   if (nloops <= 0) return;
   if (!t.coordinates || !t.addNode || !t.addElmChk || !t.moveNode) {
-    std::printf("mesh_surf_via_advancing_front: the node and element tables are not bound\n");
+    altFputs("mesh_surf_via_advancing_front: the node and element tables are not bound\n");
     error = 1;
     return;
   }
@@ -235,7 +236,7 @@ void mesh_surf_via_advancing_front_limited(const SurfaceHandles& h, int, int par
   // A boundary off the surface's parameter box or its 3-D box would be lost by the trees.
   for (int k = 1; k <= heap.count; ++k)
     if (!front_keys_in_root_regions(f, heap.entry[k].a, heap.entry[k].b)) {
-      std::printf("mesh_surf_via_advancing_front: boundary outside the surface box\n");
+      altFputs("mesh_surf_via_advancing_front: boundary outside the surface box\n");
       return giveUp();
     }
   for (int k = 1; k <= heap.count; ++k) {

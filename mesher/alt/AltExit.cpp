@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "alt/AltConsole.h"
+
 namespace pellum::alt {
 
 namespace {
@@ -16,6 +18,7 @@ ExitHook setExitHook(ExitHook hook) {
 }
 
 void altExit(int status) {
+  altFlushConsole();
   std::fflush(stdout);
   if (g_hook != nullptr) g_hook(status);
   std::exit(status);

@@ -10,7 +10,8 @@ using ExitHook = void (*)(int status);
 // Installs the hook (nullptr restores the default, std::exit) and gives back the old one.
 ExitHook setExitHook(ExitHook hook);
 
-// Flushes standard output and calls the hook; when a hook returns, the process ends.
+// Hands a console line begun to the sink, flushes standard output and calls the hook;
+// when a hook returns, the process ends.
 [[noreturn]] void altExit(int status);
 
 }  // namespace pellum::alt

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
 #include "alt/BdySeparation.h"
 #include "alt/SurfBdyMeasures.h"
 
@@ -32,7 +33,7 @@ bool set_inner_points(SurfBdyEdge* e, const std::vector<InnerPoint>& inner, cons
     SurfBdyPoint* c = d == nullptr ? nullptr : creat_surf_bdy_point(d);
     if (c == nullptr) {
       delete d;
-      std::fputs(message, stdout);
+      altFputs(message);
       return false;
     }
     c->prev = e->last->prev;
@@ -262,7 +263,7 @@ void mesh_boundary_edge(SurfBdyEdge* e, SurfBdyEdge* m, EdgeWorkArrays& work, fl
   if (count > EDGE_WORK_POINTS || static_cast<std::size_t>(count) > work.u.size() ||
       3 * static_cast<std::size_t>(count) > work.xyz.size() ||
       static_cast<std::size_t>(count) > work.v.size()) {
-    std::printf("mesh_boundary_edge: edge %d has %d points, more than the %d of the work arrays\n",
+    altPrintf("mesh_boundary_edge: edge %d has %d points, more than the %d of the work arrays\n",
                 e->edge_num, count, EDGE_WORK_POINTS);
     return;
   }
@@ -362,7 +363,7 @@ void mesh_boundary_edge_using_its_mate(SurfBdyEdge* e, SurfBdyEdge* m, int r, in
       }
       inner.reserve(static_cast<std::size_t>(count_cells(m)) + 1);
     } catch (const std::bad_alloc&) {
-      std::fputs("mesh_boundary_edge_using_its_mate: out of memory\n", stdout);
+      altFputs("mesh_boundary_edge_using_its_mate: out of memory\n");
       error = 3;
       return;
     }

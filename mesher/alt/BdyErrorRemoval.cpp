@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 #include "alt/BdyNodeMerge.h"
 #include "alt/BdySegmentList.h"
@@ -17,7 +18,7 @@ void appendOrStop(BdySeg3dblList& list, int a, float ua, float va, int b, float 
                   const char* message) {
   BdySeg3dbl* s = creat_bdy_3dbl_seg(a, ua, va, b, ub, vb);
   if (s == nullptr) {
-    std::printf("%s\n", message);
+    altPuts(message);
     altExit(1);
   }
   append_bdy_3dbl_seg(list, s);
@@ -46,7 +47,7 @@ void reconnect(BdySeg3dblList& list, const NodeCoordinates& xyz) {
     if (nodes_coincide(xyz, p->end, s->start) == 1) continue;
     BdySeg3dbl* gap = creat_bdy_3dbl_seg(p->end, p->eu, p->ev, s->start, s->su, s->sv);
     if (gap == nullptr) {
-      std::printf("%s\n", kNoMemory);
+      altPuts(kNoMemory);
       altExit(1);
     }
     insert_bdy_3dbl_seg_after(list, p, gap);
@@ -103,7 +104,7 @@ void cleanLoop(const SurfaceHandles& surface, const BinomialTable* bin, const No
   if (list.count <= 2) {
     skip = 1;
   } else if (!writeChain(list, xyz, out)) {
-    std::printf("del_boundary_error: more than %d boundary nodes\n", kMaxCleanedNodes);
+    altPrintf("del_boundary_error: more than %d boundary nodes\n", kMaxCleanedNodes);
     skip = 1;
   }
   free_bdy_3dbl_seg_list(list);
@@ -123,7 +124,7 @@ void del_boundary_error(const SurfaceHandles& surface, const NodeCoordinates& xy
   skip = 0;
   const int count = static_cast<int>(loops.ends.size());
   if (count > kMaxCleanedLoops) {
-    std::printf("del_boundary_error: %d loops, more than %d\n", count, kMaxCleanedLoops);
+    altPrintf("del_boundary_error: %d loops, more than %d\n", count, kMaxCleanedLoops);
     skip = 1;
     return;
   }
@@ -131,7 +132,7 @@ void del_boundary_error(const SurfaceHandles& surface, const NodeCoordinates& xy
     const int from = l == 0 ? 0 : loops.ends[l - 1];
     if (loops.ends[l] <= from || loops.ends[l] > static_cast<int>(loops.nodes.size()) ||
         loops.u.size() < loops.nodes.size() || loops.v.size() < loops.nodes.size()) {
-      std::printf("del_boundary_error: loop %d ends at %d, outside its boundary nodes\n", l + 1, loops.ends[l]);
+      altPrintf("del_boundary_error: loop %d ends at %d, outside its boundary nodes\n", l + 1, loops.ends[l]);
       skip = 1;
       return;
     }

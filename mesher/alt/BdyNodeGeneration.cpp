@@ -9,6 +9,7 @@
 #include <string>
 
 #include "alt/AdTreeKinds.h"
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 #include "alt/BdySeparation.h"
 #include "alt/CandidateScreening.h"
@@ -52,7 +53,7 @@ struct ChainTable {
 };
 
 [[noreturn]] void noMemory(const char* text) {
-  std::fputs(text, stdout);
+  altFputs(text);
   altExit(1);
 }
 
@@ -252,7 +253,7 @@ Generation::Stage1 Generation::boundaryEdges(SurfBdySegmentTree& tree) {
           (length < 0.1f && length < t_ && (bdy_distance3(p0, p1) < 0.0025f || uvGap < 0.0004f)) || shortHole)
         continue;
       if (edgeCount_ >= MAX_EDGE_NUM) {
-        std::puts("generate_bdy_nodes: num_of_edges exceeds MAX_EDGE_NUM");
+        altPuts("generate_bdy_nodes: num_of_edges exceeds MAX_EDGE_NUM");
         return Stage1::Failed;
       }
       SurfBdyEdge* edge = creat_surf_bdy_edge(surf, edgeCount_, length);
@@ -264,7 +265,7 @@ Generation::Stage1 Generation::boundaryEdges(SurfBdySegmentTree& tree) {
         if (static_cast<int>(chains_.heads.size()) >= MAX_EDGE_CHAINS) {
           delete edge;
           table_->entries[static_cast<std::size_t>(edgeCount_) - 1].edge = nullptr;
-          std::printf("generate_bdy_nodes: more than %d boundary loops\n", MAX_EDGE_CHAINS);
+          altPrintf("generate_bdy_nodes: more than %d boundary loops\n", MAX_EDGE_CHAINS);
           return Stage1::Failed;
         }
         chains_.heads.push_back(edge);
@@ -344,7 +345,7 @@ bool Generation::neighbours(SurfBdySegmentTree& tree) {
             if (hit == nullptr || hit->surf == surf) return true;
             IntNumber* cell = creat_int_number(n.item);
             if (cell == nullptr) {
-              std::puts("search_for_bdy_seg_candidates: no enough memory");
+              altPuts("search_for_bdy_seg_candidates: no enough memory");
               err = 1;
               return false;
             }
@@ -353,7 +354,7 @@ bool Generation::neighbours(SurfBdySegmentTree& tree) {
           });
           if (err != 0) {
             free_value_list(candidates);
-            std::puts("Errors appear in searching");
+            altPuts("Errors appear in searching");
             return false;
           }
           if (candidates != nullptr) {
@@ -372,7 +373,7 @@ bool Generation::neighbours(SurfBdySegmentTree& tree) {
             free_sample_point_list(samples);
             free_value_list(candidates);
             if (status > 0) {
-              std::printf("separation_error_flag = %d\n", status);
+              altPrintf("separation_error_flag = %d\n", status);
               if (status == 2) delete e;  // already out of the chain, in pieces
               return false;
             }
@@ -401,13 +402,13 @@ PointData* Generation::splitPoint(SurfBdyEdge* e, const float* target, bool& fre
   const float da = bdy_distance3(x, pts_->at(d1->number)), db = bdy_distance3(x, pts_->at(d2->number));
   if (da < 0.001f || db < 0.001f) return da <= db ? d1 : d2;
   if (pointCount_ >= MAX_BDY_POINT_NUM) {
-    std::puts("generate_bdy_nodes: points exceeds limit");
+    altPuts("generate_bdy_nodes: points exceeds limit");
     error = 1;
     return nullptr;
   }
   PointData* d = creat_point_data(pointCount_, u, v);
   if (d == nullptr) {
-    std::puts("generate_bdy_nodes: out of memory");
+    altPuts("generate_bdy_nodes: out of memory");
     error = 1;
     return nullptr;
   }
@@ -780,7 +781,7 @@ int Generation::run() {
 void generate_bdy_nodes(BdyNodTables& out, std::vector<int>& surfaces, std::vector<std::array<float, 6>>& boxes,
                         const float* modelBox, float es, int printFlag, int& error, const BdyNodeModel& model) {
   if (boxes.size() != surfaces.size()) {
-    std::puts("generate_bdy_nodes: the surface list and its boxes differ in length");
+    altPuts("generate_bdy_nodes: the surface list and its boxes differ in length");
     error = 1;
     return;
   }

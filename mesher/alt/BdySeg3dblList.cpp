@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
 #include "alt/DoubleLinks.h"
 
 namespace pellum::alt {
@@ -10,7 +11,7 @@ namespace pellum::alt {
 BdySeg3dbl* creat_bdy_3dbl_seg(int start, float su, float sv, int end, float eu, float ev) {
   BdySeg3dbl* s = new (std::nothrow) BdySeg3dbl;
   if (s == nullptr) {
-    std::printf("creat_bdy_3dbl_seg: not enough menory\n");
+    altFputs("creat_bdy_3dbl_seg: not enough menory\n");
     return nullptr;
   }
   s->start = start, s->su = su, s->sv = sv;

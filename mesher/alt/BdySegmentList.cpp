@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 #include "alt/DoubleLinks.h"
 #include "alt/GeomTests.h"
@@ -60,7 +61,7 @@ BdySegment* creat_bdy_segment(int start, int end, float uA, float vA, float uB, 
                               int keyChoice) {
   BdySegment* s = new (std::nothrow) BdySegment;
   if (s == nullptr) {
-    std::printf("creat_bdy_segment: not enough menory\n");
+    altFputs("creat_bdy_segment: not enough menory\n");
     return nullptr;
   }
   s->start = start, s->end = end;
@@ -78,7 +79,7 @@ void build_bdy_segment_list1(BdySegmentList& list, const int* nodes, int loops,
     for (int j = first + 1; j < loopEnds[l]; ++j) {
       BdySegment* s = creat_bdy_segment(nodes[j - 1], nodes[j], u[j - 1], v[j - 1], u[j], v[j], keyChoice);
       if (s == nullptr) {
-        std::printf("build_bdy_segment_list1: no enough memory\n");
+        altFputs("build_bdy_segment_list1: no enough memory\n");
         altExit(1);
       }
       insert_into_bdy_segment_list(list, s);
@@ -160,7 +161,7 @@ float get_the_distance_to_3d_boundary(const BdySegmentTree* tree, const NodeCoor
                                       float qv, float radius, const double* lower,
                                       const double* upper) {
   if (tree == nullptr || tree->root() == nullptr) {
-    std::printf("get_the_distance_to_3d_boundary: BST == NULL\n");
+    altFputs("get_the_distance_to_3d_boundary: BST == NULL\n");
     return kBig;
   }
   const double p[3] = {P[0], P[1], P[2]};

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 #include "alt/SamplePoints.h"
 #include "alt/SurfBdyMeasures.h"
@@ -37,7 +38,7 @@ void nearest_chord_piece(int surf, const ChordSample& a, const ChordSample& b, i
     s.assign(static_cast<std::size_t>(n) + 1, ChordSample{});
   } catch (const std::bad_alloc&) {
     delete[] t;
-    std::fputs(outOfMemory, stdout);
+    altFputs(outOfMemory);
     altExit(1);
   }
   s.front() = a;
@@ -126,7 +127,7 @@ void edgeKey(const SurfBdyEdge* e, double* key) {
 }
 
 [[noreturn]] void separateBoundaryOutOfMemory() {
-  std::fputs("separate_boundary ...: out of memory\n", stdout);
+  altFputs("separate_boundary ...: out of memory\n");
   altExit(1);
 }
 
@@ -166,7 +167,7 @@ void refine_boundary_edge(SurfBdyEdge* edge, int& pointCount, BdyPointTable& pts
     float p[3];
     surface(edge->surf, u, v, p);
     if (pointCount > MAX_BDY_POINT_NUM - 1) {
-      std::fputs("refine_boundary_edge: the number of points exceeds limit\n", stdout);
+      altFputs("refine_boundary_edge: the number of points exceeds limit\n");
       delete[] t;
       return;
     }
@@ -174,7 +175,7 @@ void refine_boundary_edge(SurfBdyEdge* edge, int& pointCount, BdyPointTable& pts
     SurfBdyPoint* c = d == nullptr ? nullptr : creat_surf_bdy_point(d);
     if (c == nullptr) {
       delete d;
-      std::fputs("refine_boundary_edge: out of memory\n", stdout);
+      altFputs("refine_boundary_edge: out of memory\n");
       delete[] t;
       return;
     }
@@ -230,7 +231,7 @@ void separate_boundary(int& edgeCount, int& pointCount, SurfBdyEdge*& chainHead,
   IntNumber* childrenTail = nullptr;
   const auto makePiece = [&](SurfBdyPoint* first, SurfBdyPoint* last, int mate) {
     if (edgeCount >= MAX_EDGE_NUM) {
-      std::fputs("separate_boundary ...: num_of_edges exceeds MAX_EDGE_NUM\n", stdout);
+      altFputs("separate_boundary ...: num_of_edges exceeds MAX_EDGE_NUM\n");
       altExit(1);
     }
     SurfBdyEdge* piece = creat_surf_bdy_edge(e->surf, edgeCount, 0.0f);
@@ -342,7 +343,7 @@ void separate_boundary(int& edgeCount, int& pointCount, SurfBdyEdge*& chainHead,
     int terr = 0;
     tree.insert(key, piece->edge_num, terr);
     if (terr != 0) {
-      std::fputs("separate_boundary ...: errors appear in inserting into tree\n", stdout);
+      altFputs("separate_boundary ...: errors appear in inserting into tree\n");
       status = 2;
       releaseList();
       current = last;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 #include "alt/BdySegmentList.h"
 #include "alt/DiagonalSwaps.h"
@@ -25,7 +26,7 @@ constexpr int kMaxCells = 500;
 constexpr int kMaxPasses = 10;
 
 [[noreturn]] void outOfMemory(const char* message) {
-  std::printf("%s", message);
+  altFputs(message);
   altExit(1);
 }
 
@@ -341,7 +342,7 @@ void improve(DomainMesh& mesh, GridArrays& g, const GridSwapSetting& setting,
 
 // Why a surface ends without elements, on the console.
 void leftWithout(int surf, const char* why) {
-  std::printf("mesh_surfs_via_dom_trian: surface %d left without elements (%s)\n", surf, why);
+  altPrintf("mesh_surfs_via_dom_trian: surface %d left without elements (%s)\n", surf, why);
 }
 
 }  // namespace
@@ -390,7 +391,7 @@ void mesh_surfs_via_dom_trian(const SurfaceHandles& handles, int surf, int part,
   std::vector<int> trimEnds;
   if (t.trimUv) {
     if (!t.trimUv(trimU, trimV, trimEnds)) {
-      std::printf("mesh_surfs_via_dom_trian: error in getting trim lines\n");
+      altFputs("mesh_surfs_via_dom_trian: error in getting trim lines\n");
       return;
     }
     s.trimmed = !trimEnds.empty();
@@ -474,19 +475,19 @@ void mesh_surfs_via_dom_trian(const SurfaceHandles& handles, int surf, int part,
     }
     TriaVert2d* vert = create_tria_vert_2d(x, y, x, y, id, 0.0f);
     if (vert == nullptr) {
-      std::printf("mesh_surfs_via_dom_trian: not enough menory\n");
+      altFputs("mesh_surfs_via_dom_trian: not enough menory\n");
       return;
     }
     push_tria_vert_2d(w.vertices, vert);
     if (insert_bdy_vertex2d(*w.list, vert) == nullptr) {
-      std::printf("mesh_surfs_via_dom_trian: node %d could not be inserted\n", id);
+      altPrintf("mesh_surfs_via_dom_trian: node %d could not be inserted\n", id);
       stop = 2;
       return;
     }
   }
 
   if (!markRegion(*w.list)) {
-    std::printf("mesh_surfs_via_dom_trian: region marking failed\n");
+    altFputs("mesh_surfs_via_dom_trian: region marking failed\n");
     stop = 2;
     return;
   }
@@ -511,7 +512,7 @@ void mesh_surfs_via_dom_trian(const SurfaceHandles& handles, int surf, int part,
   improve(mesh, grid, setting, h, form, es, chordTol);
   if (!enterElements(mesh, part, t.addElmChk)) {
     error = 1;
-    std::printf("Number of elems exceeds NASIZE\n");
+    altFputs("Number of elems exceeds NASIZE\n");
   }
 }
 

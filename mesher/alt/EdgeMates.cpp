@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "alt/AltConsole.h"
 #include "alt/SurfBdyMeasures.h"
 #include "alt/ValueLists.h"
 
@@ -25,7 +26,7 @@ float edge_end_match_distance(const SurfBdyEdge* e, const SurfBdyEdge* f, const 
 void choose_proper_edge_mates(SurfBdyEdge* edge, EdgeTable& table, double tol,
                               const BdyPointTable& pts) {
   if (edge == nullptr) {
-    std::fputs("choose_proper_edge_mates: edge is null\n", stdout);
+    altFputs("choose_proper_edge_mates: edge is null\n");
     return;
   }
   if (edge->mate < 0) return;
@@ -33,7 +34,7 @@ void choose_proper_edge_mates(SurfBdyEdge* edge, EdgeTable& table, double tol,
   const EdgeTableEntry* mate = inTable ? &table.entries[static_cast<std::size_t>(edge->mate)] : nullptr;
   if (mate != nullptr && mate->edge != nullptr && mate->children == nullptr) return;
   if (mate == nullptr || (mate->edge == nullptr && mate->children == nullptr)) {
-    std::fputs("choose_proper_edge_mates: edge and its childen are null!\n", stdout);
+    altFputs("choose_proper_edge_mates: edge and its childen are null!\n");
     return;
   }
   if (edge->first == nullptr) return;  // no ends to match
@@ -44,7 +45,7 @@ void choose_proper_edge_mates(SurfBdyEdge* edge, EdgeTable& table, double tol,
     const SurfBdyEdge* child = table.edge(c->value);
     if (c->value < 0 || c->value >= MAX_EDGE_NUM ||
         table.entries[static_cast<std::size_t>(c->value)].parent != edge->mate) {
-      std::fputs("choose_proper_edge_mates: child's parent is not mate!\n", stdout);
+      altFputs("choose_proper_edge_mates: child's parent is not mate!\n");
       continue;
     }
     if (child == nullptr || child->mate != edge->edge_num || child->first == nullptr) continue;
@@ -59,12 +60,12 @@ void choose_proper_edge_mates(SurfBdyEdge* edge, EdgeTable& table, double tol,
 
 void decide_unique_edge_mate(SurfBdyEdge* edge, EdgeTable& table, const BdyPointTable& pts) {
   if (edge == nullptr) {
-    std::fputs("decide_unique_edge_mate: edge is null\n", stdout);
+    altFputs("decide_unique_edge_mate: edge is null\n");
     return;
   }
   if (edge->mate < 0) return;
   if (edge->mate < MAX_EDGE_NUM && table.entries[static_cast<std::size_t>(edge->mate)].children != nullptr) {
-    std::printf("decide_unique_edge: edge mate is parent in edge/surf:%d %d\n", edge->edge_num, edge->surf);
+    altPrintf("decide_unique_edge: edge mate is parent in edge/surf:%d %d\n", edge->edge_num, edge->surf);
     return;
   }
   SurfBdyEdge* m = table.edge(edge->mate);

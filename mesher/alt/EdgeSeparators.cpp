@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 #include "alt/BdySeparation.h"
 #include "alt/EdgeMates.h"
@@ -115,7 +116,7 @@ void find_edge_separators(SamplePoint* samples, SeparatorList& separators, int& 
       if (d > a) {
         Separator* s = creat_separator(b, r->mate, c, q, r);
         if (s == nullptr) {
-          std::fputs("find_edge_separators ...: out of memory\n", stdout);
+          altFputs("find_edge_separators ...: out of memory\n");
           altExit(1);
         }
         appendRecord(separators, tail, s);
@@ -139,7 +140,7 @@ void set_up_refined_sublist(int surf, SamplePoint* s1, SamplePoint* s2, const Su
   const auto add = [&](const float* p) {
     RefinedPoint* r = creat_refined_sample_point(p, point_to_edge_distance(p, m, 5.0f, pts));
     if (r == nullptr) {
-      std::fputs("set_up_refined_sublist: out of menory\n", stdout);
+      altFputs("set_up_refined_sublist: out of menory\n");
       return false;
     }
     appendRecord(list, tail, r);
@@ -271,7 +272,7 @@ ChangePoint find_mate_corner(int mode, const float* r, const SurfBdyEdge* e, con
 namespace {
 
 [[noreturn]] void establishOutOfMemory() {
-  std::fputs("establish_edge_se ...: out of memory\n", stdout);
+  altFputs("establish_edge_se ...: out of memory\n");
   altExit(1);
 }
 
@@ -344,11 +345,11 @@ void establish_edge_se(EdgeSeparatorList& list, int& singleMate, SamplePoint* sa
     const SurfBdyEdge* left = table.edge(L);
     const SurfBdyEdge* right = table.edge(Rm);
     if (L >= 0 && (left == nullptr || left->first == nullptr)) {
-      std::fputs("WARNING: left_edge_mate_ptr is null!\n", stdout);
+      altFputs("WARNING: left_edge_mate_ptr is null!\n");
       continue;
     }
     if (Rm >= 0 && (right == nullptr || right->first == nullptr)) {
-      std::fputs("WARNING: right_edge_mate_ptr is null!\n", stdout);
+      altFputs("WARNING: right_edge_mate_ptr is null!\n");
       continue;
     }
     if (left == nullptr && right == nullptr) continue;
@@ -392,7 +393,7 @@ void establish_edge_se(EdgeSeparatorList& list, int& singleMate, SamplePoint* sa
       cut = walk = cp.second->number;
     } else {
       if (pointCounter >= MAX_BDY_POINT_NUM) {
-        std::fputs("establish_edge_se ...: points exceeds limit\n", stdout);
+        altFputs("establish_edge_se ...: points exceeds limit\n");
         err = 1;
         free_separator_list(seps);
         return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "alt/AltConsole.h"
 #include "alt/GeomTests.h"
 
 namespace pellum::alt {
@@ -85,7 +86,7 @@ void create_elem_and_advance_front(SurfElem*& list, FrontStructures& f, int* las
   }
   ElemNode* n = create_new_elem_node(o.u, o.v, id, 0, f.fill);
   if (n == nullptr) {
-    std::printf("create_elem_and_advance_front... 2: out of memory\n");
+    altFputs("create_elem_and_advance_front... 2: out of memory\n");
     error = 1;
     return;
   }
@@ -107,8 +108,8 @@ void create_elem_and_advance_front(SurfElem*& list, FrontStructures& f, int* las
   SurfElem* e = T != nullptr ? create_new_surf_elem(T->node[k], n, T->node[(k + 1) % 3])
                              : create_new_surf_elem(a, n, b);
   if (e == nullptr) {
-    std::printf(T != nullptr ? "create_elem_and_advance_front... 1: out of memory\n"
-                             : "create_elem_and_advance_front... 2: out of memory\n");
+    altFputs(T != nullptr ? "create_elem_and_advance_front... 1: out of memory\n"
+                            : "create_elem_and_advance_front... 2: out of memory\n");
     error = 1;
     return;
   }
@@ -170,7 +171,7 @@ void close_segment_with_front_node(SurfElem*& list, FrontStructures& f, int* las
   }
   SurfElem* e = create_new_surf_elem(n0, n1, n2);
   if (e == nullptr) {
-    std::printf("create_elem_and_advance_front... 1: out of memory\n");
+    altFputs("create_elem_and_advance_front... 1: out of memory\n");
     error = 1;
     return;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "alt/AltConsole.h"
 #include "alt/BdySegmentList.h"
 #include "alt/CandidateAdmission.h"
 #include "alt/GeomTests.h"
@@ -100,7 +101,7 @@ void get_candidate_from_adjacent_fronts(const FrontApexContext& c, const FrontSe
     if (ok) result = widestApex(c, s, list, [](const ElemNode*) { return true; });
   }
   if (!ok) {
-    std::printf("get_candidate_from_adjacent_fronts: out of memory.\n");
+    altFputs("get_candidate_from_adjacent_fronts: out of memory.\n");
     error = 1;
   }
   free_cell_list(list);
@@ -128,7 +129,7 @@ void get_adjacent_valid_front_nodes(const FrontHeap& heap, const IntNumber* segm
       }
       ElemNodeCell* cell = new (std::nothrow) ElemNodeCell;
       if (cell == nullptr) {
-        std::printf("get_adjacent_valid_front_nodes: out of memory.\n");
+        altFputs("get_adjacent_valid_front_nodes: out of memory.\n");
         error = 1;
         return;
       }

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
+
 namespace pellum::alt {
 
 ElemNode* create_new_elem_node(double u, double v, int node, int loop, int index) {
   ElemNode* n = new (std::nothrow) ElemNode;
   if (n == nullptr) {
-    std::printf("create_new_elem_node: out of memory\n");
+    altFputs("create_new_elem_node: out of memory\n");
     return nullptr;
   }
   n->node = node;
@@ -28,7 +30,7 @@ bool same_elem_node(const ElemNode* a, const ElemNode* b) {
 void record_elem_node_data(FrontNodeEntry* table, int& fill, ElemNode* node, int& error) {
   error = 0;
   if (fill >= kFrontNodeLimit) {
-    std::printf("record_elem_node_data: current nodes exceed limit.\n");
+    altFputs("record_elem_node_data: current nodes exceed limit.\n");
     error = 1;
     return;
   }
@@ -43,7 +45,7 @@ void record_elem_node_data(FrontNodeEntry* table, int& fill, ElemNode* node, int
 SurfElem* create_new_surf_elem(ElemNode* n0, ElemNode* n1, ElemNode* n2) {
   SurfElem* e = new (std::nothrow) SurfElem;
   if (e == nullptr) {
-    std::printf("create_new_surf_elem: out of memory\n");
+    altFputs("create_new_surf_elem: out of memory\n");
     return nullptr;
   }
   e->node[0] = n0;
@@ -68,7 +70,7 @@ void free_surf_elem_list(SurfElem*& list) {
 ElemNodeCell* create_elem_node_doub_ptr(ElemNode* node) {
   ElemNodeCell* c = new (std::nothrow) ElemNodeCell;
   if (c == nullptr) {
-    std::printf("create_elem_node_doub_ptr: out of memory\n");
+    altFputs("create_elem_node_doub_ptr: out of memory\n");
     return nullptr;
   }
   c->node = node;
@@ -110,7 +112,7 @@ void connect_two_elem_nodes(FrontNodeEntry* table, int fill, ElemNode* p, ElemNo
   bool ok = addNeighbour(table[p->index], q);
   if (ok && inTable(q, fill)) ok = addNeighbour(table[q->index], p);
   if (!ok) {
-    std::printf("connect_two_elem_nodes: out of memory.\n");
+    altFputs("connect_two_elem_nodes: out of memory.\n");
     error = 1;
   }
 }

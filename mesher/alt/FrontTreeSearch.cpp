@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 
 namespace pellum::alt {
@@ -9,7 +10,7 @@ namespace pellum::alt {
 void search_for_intersecting(const FrontSegmentTree& tree, const NurbsSurface& s,
                              const double* low, const double* high, IntNumber*& list) {
   if (tree.root() == nullptr) {
-    std::printf("search_for_intersecting ...: FST == NULL\n");
+    altFputs("search_for_intersecting ...: FST == NULL\n");
     return;
   }
   const double outerLow[2] = {s.umin, s.vmin}, outerHigh[2] = {s.umax, s.vmax};
@@ -25,7 +26,7 @@ void search_for_intersecting_front_3d(const Front3dSegmentTree& tree, const doub
                                       const double* high, IntNumber*& list, int& err) {
   err = 0;
   if (tree.root() == nullptr) {
-    std::printf("search_for_intersecting_front_3d ...: FST == NULL\n");
+    altFputs("search_for_intersecting_front_3d ...: FST == NULL\n");
     return;
   }
   double ql[6], qh[6];

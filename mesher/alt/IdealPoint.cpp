@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
 #include "alt/FrontSurface.h"
 #include "alt/GeomTests.h"
 #include "alt/Vec3Ops.h"
@@ -215,7 +216,7 @@ void correct_ideal_height(const SurfaceHandles& h, double uM, double vM, const f
 OffsetPoint* create_offset_point(double u, double v, const float* point) {
   OffsetPoint* o = new (std::nothrow) OffsetPoint;
   if (o == nullptr) {
-    std::printf("create_offset_point: out of memory\n");
+    altFputs("create_offset_point: out of memory\n");
     return nullptr;
   }
   o->u = static_cast<float>(u), o->v = static_cast<float>(v);

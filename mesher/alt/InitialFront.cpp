@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "alt/AltConsole.h"
 #include "alt/FrontSurface.h"
 #include "alt/GeomTests.h"
 
@@ -63,7 +64,7 @@ ElemNode* newFrontNode(const SurfaceHandles& h, FrontNodeEntry* table, int& fill
                        float u, float v, int loop, const char* message, int& error) {
   ElemNode* n = create_new_elem_node(u, v, node, loop, fill);
   if (n == nullptr) {
-    std::printf("%s", message);
+    altFputs(message);
     error = 1;
     return nullptr;
   }

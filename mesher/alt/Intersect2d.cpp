@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "alt/AltConsole.h"
+
 namespace pellum::alt {
 
 namespace {
@@ -17,7 +19,7 @@ bool coincide(double xa, double ya, double xb, double yb, double tol) {
 }
 
 void trace(int debug, const char* text) {
-  if (debug == 1) std::fputs(text, stdout);
+  if (debug == 1) altFputs(text);
 }
 
 // Steps shared by both variants once f is known.
@@ -56,7 +58,7 @@ int intersectCore(float f, double x1, double y1, double x2, double y2, double x3
   }
   trace(debug, "chk int in <f: 6\n");
   const float d = static_cast<float>(distance_point_to_line_2d(x1, y1, x2, y2, x3, y3, tol.point));
-  if (debug == 1) std::printf("dist = %f\n", d);
+  if (debug == 1) altPrintf("dist = %f\n", d);
   if (!(d < tol.point)) return 0;
   return point_within_segment_span(x1, y1, x2, y2, x3, y3, tol.point) == 1 ||
                  point_within_segment_span(x1, y1, x2, y2, x4, y4, tol.point) == 1
@@ -68,7 +70,7 @@ void tracePoints(int debug, const char* format, double x1, double y1, double x2,
                  double x3, double y3, double x4, double y4) {
   if (debug != 1) return;
   const double p[4][2] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
-  for (int i = 0; i < 4; ++i) std::printf(format, i + 1, i + 1, p[i][0], p[i][1]);
+  for (int i = 0; i < 4; ++i) altPrintf(format, i + 1, i + 1, p[i][0], p[i][1]);
 }
 
 }  // namespace
@@ -83,7 +85,7 @@ int segments_intersect_2d(double x1, double y1, double x2, double y2, double x3,
   trace(debug, "In checking intersection: pass box check\n");
   const float f = static_cast<float>((x3 - x4) * (y2 - y1) - (y3 - y4) * (x2 - x1));
   tracePoints(debug, "In checking intersection: x%d, y%d = %f, %f\n", x1, y1, x2, y2, x3, y3, x4, y4);
-  if (debug == 1) std::printf("In checking intersection: f = %f\n", f);
+  if (debug == 1) altPrintf("In checking intersection: f = %f\n", f);
   return intersectCore(f, x1, y1, x2, y2, x3, y3, x4, y4, debug, {0.00001, 0.00001, 0.0001});
 }
 
@@ -94,7 +96,7 @@ int segments_intersect_2d_tol(double dx1, double dy1, double dx2, double dy2, do
   const float f = static_cast<float>(dx2 * dy1 - dy2 * dx1);
   trace(debug, "Check segment intersection:\n");
   tracePoints(debug, "   x%d, y%d = %f, %f\n", x1, y1, x2, y2, x3, y3, x4, y4);
-  if (debug == 1) std::printf("In checking intersection: f = %f\n", f);
+  if (debug == 1) altPrintf("In checking intersection: f = %f\n", f);
   return intersectCore(f, x1, y1, x2, y2, x3, y3, x4, y4, debug, {parallelTol, pointTol, margin});
 }
 
@@ -116,7 +118,7 @@ double distance_point_to_line_2d(double x1, double y1, double x2, double y2, dou
               ey = static_cast<float>(y2) - static_cast<float>(y1);
   const float len = std::sqrt(ex * ex + ey * ey);
   if (len <= static_cast<float>(tol)) {
-    std::fputs("Input data error\n", stdout);
+    altFputs("Input data error\n");
     return -1.0;
   }
   const float ux = ex / len, uy = ey / len;

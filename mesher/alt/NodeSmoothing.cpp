@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "alt/AltConsole.h"
 #include "alt/BdySegmentList.h"
 #include "alt/FrontSurface.h"
 #include "alt/GeomTests.h"
@@ -70,7 +71,7 @@ bool set_up_internal_node_record(Smoothing& s, SurfElem* list) {
       if (r == nullptr) continue;
       PolySeg* p = create_poly_seg_ptr(e->node[(k + 2) % 3], e->node[(k + 1) % 3], e);
       if (p == nullptr) {
-        std::printf("set_up_internal_node_record: out of memory.\n");
+        altFputs("set_up_internal_node_record: out of memory.\n");
         return false;
       }
       p->next = r->ring;
@@ -205,7 +206,7 @@ void smoothing_sweeps(Smoothing& s) {
 PolySeg* create_poly_seg_ptr(ElemNode* first, ElemNode* second, SurfElem* elem) {
   PolySeg* p = new (std::nothrow) PolySeg;
   if (p == nullptr) {
-    std::printf("create_poly_seg_ptr: out of memory\n");
+    altFputs("create_poly_seg_ptr: out of memory\n");
     return nullptr;
   }
   p->first = first, p->second = second, p->elem = elem;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 #include "alt/GeomTests.h"
 
@@ -34,7 +35,7 @@ void compute_basis_func(int span, double u, int p, int d, const float* U, std::v
     right.assign(p + 1, 0.0f);
     result.assign((d + 1) * (p + 1), 0.0f);
   } catch (const std::bad_alloc&) {
-    std::fputs("compute_basis_func ... : memory allocation failed\n", stdout);
+    altFputs("compute_basis_func ... : memory allocation failed\n");
     error = 1;
     return;
   }
@@ -97,7 +98,7 @@ void tensorDerivatives(const NurbsSurface& s, double u, double v, int d, float (
                        Value value, const char* routine, int& error) {
   error = 0;
   if (d > kMaxDerivativeOrder) {
-    std::printf("%s ... : d > 10\n", routine);
+    altPrintf("%s ... : d > 10\n", routine);
     error = 1;
     return;
   }
@@ -139,7 +140,7 @@ void calculate_derivatives_of_nurbs(const NurbsSurface& s, const NurbsNet& net,
                                     int& error) {
   error = 0;
   if (d > kMaxDerivativeOrder) {
-    std::fputs("calculate_derivatives_of_nurbs ... : d > 10\n", stdout);
+    altFputs("calculate_derivatives_of_nurbs ... : d > 10\n");
     error = 1;
     return;
   }
@@ -180,7 +181,7 @@ void allocate_memory_for_bin(int d, BinomialTable& table) {
     table.rows.assign(d + 1, {});
     for (int k = 0; k <= d; ++k) table.rows[k].assign(k + 1, 0);
   } catch (const std::bad_alloc&) {
-    std::fputs("allocate_memory_for_bin ... : memory allocation failed\n", stdout);
+    altFputs("allocate_memory_for_bin ... : memory allocation failed\n");
     altExit(1);
   }
   table.order = d;

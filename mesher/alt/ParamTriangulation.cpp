@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "alt/AltConsole.h"
 #include "alt/TriaKernel2d.h"
 
 namespace pellum::alt {
@@ -16,7 +17,7 @@ TriaVert2d* insertNode(TriaList2d& list, TriaVert2d*& vertices, const BoundaryLo
   const float u = loops.u[i], v = loops.v[i];
   TriaVert2d* p = create_tria_vert_2d(u, v, u, v, loops.nodes[i], 0.0f);
   if (p == nullptr) {
-    std::printf("%s", memoryMessage);
+    altFputs(memoryMessage);
     return nullptr;
   }
   TriaVert2d* in = insert_bdy_vertex2d(list, p);
@@ -46,7 +47,7 @@ TriaList2d* triangulate_surf_via_bdy_params(TriaVert2d*& vertices, BoundaryLoops
   corners[0] = corners[1] = corners[2] = nullptr;
   const float scale = std::max(umax - umin, vmax - vmin);
   if (!(scale > 0.0f) && !loops.ends.empty()) {
-    std::printf("triangulate_surf_via_bdy_params: empty parameter box\n");
+    altFputs("triangulate_surf_via_bdy_params: empty parameter box\n");
     failed = 1;
     return nullptr;
   }
@@ -64,7 +65,7 @@ TriaList2d* triangulate_surf_via_bdy_params(TriaVert2d*& vertices, BoundaryLoops
   for (const int end : loops.ends) {
     // The loop's nodes are start .. end - 1; the last repeats the first.
     if (end - 1 <= start || end > count || end > static_cast<int>(loops.nodes.size())) {
-      std::printf("triangulate_surf_via_bdy_params: loop ending at %d is broken\n", end);
+      altPrintf("triangulate_surf_via_bdy_params: loop ending at %d is broken\n", end);
       failed = 1;
       break;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "alt/AltConsole.h"
 #include "alt/FrontSurface.h"
 #include "alt/GeomTests.h"
 #include "alt/LoopsCross2d.h"
@@ -207,7 +208,7 @@ bool insertBoundary(const RegionBoundary& b, Work& w, const std::vector<float>& 
       seg(last, start);
     }
     if (segs.size() <= 2) {
-      std::printf("triangulate_region: loop %d has %d segments\n", static_cast<int>(l) + 1,
+      altPrintf("triangulate_region: loop %d has %d segments\n", static_cast<int>(l) + 1,
                   static_cast<int>(segs.size()));
       return false;
     }
@@ -226,7 +227,7 @@ bool insertBoundary(const RegionBoundary& b, Work& w, const std::vector<float>& 
       } else {
         delete v;
         if (in == nullptr) return false;
-        std::printf("triangulate_region: node %d coincides with node %d\n", b.nodes[i], in->node);
+        altPrintf("triangulate_region: node %d coincides with node %d\n", b.nodes[i], in->node);
       }
       if (in == before) continue;
       if (before != nullptr && !insert_constrained_edge2d(*w.list, before, in)) return false;
@@ -468,8 +469,8 @@ bool boundaryIsSimple(const RegionBoundary& b, const std::vector<float>& px,
   int crossing = 0, failure = 0;
   loops_cross_2d(xmin, ymin, xmax, ymax, static_cast<int>(b.loopEnds.size()), b.loopEnds.data(), xy.data(),
                  b.nodes.data(), crossing, failure);
-  if (failure != 0) std::puts("triangulate_region: the boundary crossing test failed");
-  if (crossing != 0) std::puts("triangulate_region: the boundary crosses itself");
+  if (failure != 0) altPuts("triangulate_region: the boundary crossing test failed");
+  if (crossing != 0) altPuts("triangulate_region: the boundary crosses itself");
   return failure == 0 && crossing == 0;
 }
 
@@ -480,7 +481,7 @@ void get_coordinate_system_vectors(const RegionBoundary& b, float* axis1, float*
   status = -1;
   const int n = b.loopEnds.empty() ? 0 : b.loopEnds[0] - 1;
   if (n <= 1) {
-    std::puts("get_coordinate_system_vectors: num of bdy nodes <= 1");
+    altPuts("get_coordinate_system_vectors: num of bdy nodes <= 1");
     return;
   }
   const auto P = [&](int i) { return b.coordinates(b.nodes[i]); };
@@ -511,16 +512,16 @@ bool triangulate_region(const RegionBoundary& b, std::vector<std::array<int, 3>>
   if (status != 1) return false;
   const int total = b.loopEnds.empty() ? 0 : b.loopEnds.back();
   if (total > kMaxBoundaryNodes || static_cast<int>(b.nodes.size()) < total) {
-    std::printf("triangulate_region: %d boundary nodes, more than %d\n", total, kMaxBoundaryNodes);
+    altPrintf("triangulate_region: %d boundary nodes, more than %d\n", total, kMaxBoundaryNodes);
     return false;
   }
   if (static_cast<int>(b.loopEnds.size()) > kMaxLoops) {
-    std::printf("triangulate_region: %d loops, more than %d\n", static_cast<int>(b.loopEnds.size()), kMaxLoops);
+    altPrintf("triangulate_region: %d loops, more than %d\n", static_cast<int>(b.loopEnds.size()), kMaxLoops);
     return false;
   }
   for (std::size_t l = 0; l < b.loopEnds.size(); ++l)
     if (b.loopEnds[l] <= (l == 0 ? 0 : b.loopEnds[l - 1])) {
-      std::printf("triangulate_region: loop %d ends at %d\n", static_cast<int>(l) + 1, b.loopEnds[l]);
+      altPrintf("triangulate_region: loop %d ends at %d\n", static_cast<int>(l) + 1, b.loopEnds[l]);
       return false;
     }
   std::vector<float> px(total), py(total);
@@ -558,11 +559,11 @@ bool triangulate_region(const RegionBoundary& b, std::vector<std::array<int, 3>>
       int status = 0;
       b.addNodeChk(xyz, v->node, status);
       if (status != 0 || v->node <= 0) {
-        std::puts("triangulate_region: node table full");
+        altPuts("triangulate_region: node table full");
         return false;
       }
     }
-    if (cycle == kMaxCycles - 1) std::puts("triangulate_region: interior points still wanted after 10000 cycles");
+    if (cycle == kMaxCycles - 1) altPuts("triangulate_region: interior points still wanted after 10000 cycles");
   }
   for (int threshold : {3, 2, 1}) swap_edges_for_valence(*w.list, threshold);
   smoothInterior(w);
@@ -588,7 +589,7 @@ void mesh_surf_via_region_trian(int /*surf*/, int part, const int* nodes, int nl
   // A region goes into the element table whole or not at all.
   const int room = tables.elementRoom ? tables.elementRoom() : static_cast<int>(triangles.size());
   if (room < static_cast<int>(triangles.size())) {
-    std::printf("mesh_surf_via_region_trian: %d elements, room for %d\n", static_cast<int>(triangles.size()), room);
+    altPrintf("mesh_surf_via_region_trian: %d elements, room for %d\n", static_cast<int>(triangles.size()), room);
     status = 1;
     return;
   }

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 #include "alt/GeomTests.h"
 #include "alt/SurfBdyMeasures.h"
@@ -48,7 +49,7 @@ bool appendSample(SamplePoint*& head, SamplePoint*& tail, int number, const floa
                   const float* dir, float segLen, float u, float v) {
   SamplePoint* s = creat_sample_point(number, xyz, dir, segLen, u, v);
   if (s == nullptr) {
-    std::fputs("get_sample_point_list: out of menory\n", stdout);
+    altFputs("get_sample_point_list: out of menory\n");
     return false;
   }
   (tail == nullptr ? head : tail->next) = s;
@@ -119,7 +120,7 @@ double* get_parameters_for_split_points(int surf, const float* a, const float* b
   double* s = t == nullptr ? nullptr : new (std::nothrow) double[size]();
   if (s == nullptr) {
     delete[] t;
-    std::fputs("get_parameters_for_split_points: out of memory\n", stdout);
+    altFputs("get_parameters_for_split_points: out of memory\n");
     altExit(1);
   }
   for (int i = 0; i < n; ++i) t[i] = static_cast<double>(i) / n;
@@ -312,7 +313,7 @@ void build_sample_point_list(const SurfBdyEdge* edge, float x, const IntNumber* 
           inner.resize(3 * static_cast<std::size_t>(n));
         } catch (const std::bad_alloc&) {
           delete[] t;
-          std::fputs("build_sample_point_list: out of memory\n", stdout);
+          altFputs("build_sample_point_list: out of memory\n");
           altExit(1);
         }
         std::vector<float> innerUv(2 * static_cast<std::size_t>(n));

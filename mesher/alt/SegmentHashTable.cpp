@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
 #include "alt/FrontHeap.h"
 
 namespace pellum::alt {
@@ -15,7 +16,7 @@ int segment_hash_bucket(const ElemNode* node) {
 SegmentHashRecord* create_segment_in_hash_table(ElemNode* a, ElemNode* b, double length, int position) {
   SegmentHashRecord* r = new (std::nothrow) SegmentHashRecord;
   if (r == nullptr) {
-    std::printf("create_segment_in_hash_table: out of memory\n");
+    altFputs("create_segment_in_hash_table: out of memory\n");
     return nullptr;
   }
   r->a = a;
@@ -30,7 +31,7 @@ void add_segment_to_hash_table(SegmentHashTable& table, ElemNode* a, ElemNode* b
   error = 0;
   SegmentHashRecord* r = create_segment_in_hash_table(a, b, length, position);
   if (r == nullptr) {
-    std::printf("add_segment_to_hash_table: out of memory\n");
+    altFputs("add_segment_to_hash_table: out of memory\n");
     error = 1;
     return;
   }

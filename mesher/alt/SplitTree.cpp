@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 
 namespace pellum::alt {
@@ -18,7 +19,7 @@ constexpr float kSameParameter = 0.00001f;
 constexpr int kDeepestLevel = 500;
 
 [[noreturn]] void outOfMemory(const char* message) {
-  std::printf("%s\n", message);
+  altPuts(message);
   altExit(1);
 }
 
@@ -171,7 +172,7 @@ DataPointIndex indexed(DataPoint* list) {
 DataPoint* creat_data_point(float u, float v, const float* xyz) {
   DataPoint* p = new (std::nothrow) DataPoint;
   if (p == nullptr) {
-    std::printf("creat_data_point: not enough menory\n");
+    altFputs("creat_data_point: not enough menory\n");
     return nullptr;
   }
   p->u = u, p->v = v;
@@ -182,7 +183,7 @@ DataPoint* creat_data_point(float u, float v, const float* xyz) {
 SplitCell* creat_tree_node(DataPoint* const* corners, float ua, float ub, float va, float vb) {
   SplitCell* c = new (std::nothrow) SplitCell;
   if (c == nullptr) {
-    std::printf("creat_tree_node: not enough menory\n");
+    altFputs("creat_tree_node: not enough menory\n");
     return nullptr;
   }
   for (int i = 0; i < 4; ++i) c->corner[i] = corners[i];
@@ -338,7 +339,7 @@ void split_surf_domain(const SurfaceHandles& h, SplitCell* cell, DataPoint*& lis
 void split_surf_domain(const SurfaceHandles& h, SplitCell* cell, DataPointIndex& points, DataPoint*& loose,
                        int level, const SplitRules& rules, SplitValues& values) {
   if (cell == nullptr) {
-    std::printf("split_surf_domain ...: input tree ptr = NULL\n");
+    altFputs("split_surf_domain ...: input tree ptr = NULL\n");
     return;
   }
   // Cells still to refine, with their levels; children go on in reverse so they are
@@ -352,7 +353,7 @@ void split_surf_domain(const SurfaceHandles& h, SplitCell* cell, DataPointIndex&
     if (dir == 0) continue;
     values.cells += dir == 3 ? 4 : 2;
     if (values.cells > kSplitCellLimit) {
-      if (!values.full) std::printf("split_surf_domain: more than %ld cells\n", kSplitCellLimit);
+      if (!values.full) altPrintf("split_surf_domain: more than %ld cells\n", kSplitCellLimit);
       values.full = true;
       return;
     }
@@ -390,7 +391,7 @@ void split_surf_domain(const SurfaceHandles& h, SplitCell* cell, DataPointIndex&
 
 void get_max_and_min_distance(const SplitCell* tree, SplitExtremes& e) {
   if (tree == nullptr) {
-    std::printf("get_max_and_min_distance ... : input tree ptr = NULL\n");
+    altFputs("get_max_and_min_distance ... : input tree ptr = NULL\n");
     return;
   }
   const auto widen = [](float x, float& hi, float& lo) {

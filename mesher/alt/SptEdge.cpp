@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
 #include "alt/GeomTests.h"
 #include "base/SegmentDistance.h"
 #include "alt/ValueLists.h"
@@ -34,7 +35,7 @@ bool unitTowards(const BoundarySpt* p, const BoundarySpt* q, float* d) {
 BoundarySpt* creat_boundary_spt(float x, float y, float z, float u, float v) {
   BoundarySpt* p = new (std::nothrow) BoundarySpt;
   if (p == nullptr) {
-    std::fputs("creat_boundary_spt: no enough menory\n", stdout);
+    altFputs("creat_boundary_spt: no enough menory\n");
     return nullptr;
   }
   p->x = x, p->y = y, p->z = z, p->u = u, p->v = v;
@@ -43,7 +44,7 @@ BoundarySpt* creat_boundary_spt(float x, float y, float z, float u, float v) {
 
 SptEdge* creat_spt_edge() {
   SptEdge* e = new (std::nothrow) SptEdge;
-  if (e == nullptr) std::fputs("creat_spt_edge: no enough menory\n", stdout);
+  if (e == nullptr) altFputs("creat_spt_edge: no enough menory\n");
   return e;
 }
 

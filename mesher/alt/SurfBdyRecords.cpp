@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 #include "alt/GeomTests.h"
 
@@ -14,7 +15,7 @@ const float* BdyPointTable::at(int number) const {
   if (number >= 0 && number < MAX_BDY_POINT_NUM) return &xyz[3 * static_cast<std::size_t>(number)];
   if (number < 0 && nodes != nullptr && -number <= nodeCount)
     return &nodes[3 * static_cast<std::size_t>(-number - 1)];
-  std::printf("boundary point number %d is outside the point table and the nodes\n", number);
+  altPrintf("boundary point number %d is outside the point table and the nodes\n", number);
   altExit(1);
 }
 
@@ -158,14 +159,14 @@ void measureCells(const SurfBdyPoint* a, const SurfBdyPoint* b, const BdyPointTa
 }
 
 [[noreturn]] void separateOutOfMemory() {
-  std::fputs("separate_a_edge ...: out of memory\n", stdout);
+  altFputs("separate_a_edge ...: out of memory\n");
   altExit(1);
 }
 
 SurfBdyEdge* makePiece(int& edgeCounter, const SurfBdyEdge* edge, EdgeTable& table,
                        SurfBdyPoint* first, SurfBdyPoint* last, const BdyPointTable& pts) {
   if (edgeCounter >= MAX_EDGE_NUM) {
-    std::fputs("separate_a_edge ...: num_of_edges exceeds MAX_EDGE_NUM\n", stdout);
+    altFputs("separate_a_edge ...: num_of_edges exceeds MAX_EDGE_NUM\n");
     altExit(1);
   }
   SurfBdyEdge* piece = creat_surf_bdy_edge(edge->surf, edgeCounter, 0.0f);
@@ -200,7 +201,7 @@ void separate_a_edge(int& edgeCounter, SurfBdyEdge* edge, EdgeTable& table, int 
   if (edge == nullptr || edge->first == nullptr) return;
   const int pieces = split >= 0 ? 2 : 1;  // the second piece of an insertion comes later
   if (edgeCounter + pieces - 1 >= MAX_EDGE_NUM) {
-    std::fputs("separate_a_edge ...: num_of_edges exceeds MAX_EDGE_NUM\n", stdout);
+    altFputs("separate_a_edge ...: num_of_edges exceeds MAX_EDGE_NUM\n");
     altExit(1);
   }
   SurfBdyPoint* cut = nullptr;
@@ -218,7 +219,7 @@ void separate_a_edge(int& edgeCounter, SurfBdyEdge* edge, EdgeTable& table, int 
   PointData* startData = cut->data;
   if (split < 0) {
     if (rest != nullptr && edgeCounter + 1 >= MAX_EDGE_NUM) {
-      std::fputs("separate_a_edge ...: num_of_edges exceeds MAX_EDGE_NUM\n", stdout);
+      altFputs("separate_a_edge ...: num_of_edges exceeds MAX_EDGE_NUM\n");
       altExit(1);
     }
     SurfBdyPoint* end = creat_surf_bdy_point(newPoint);

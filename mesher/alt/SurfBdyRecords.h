@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "alt/AltConsole.h"
 #include "alt/ValueLists.h"
 
 namespace pellum::alt {
@@ -77,7 +78,7 @@ struct EdgeTable {
 template <class Record>
 Record* creat_bdy_record(const char* message) {
   auto* r = new (std::nothrow) Record{};
-  if (r == nullptr) std::fputs(message, stdout);
+  if (r == nullptr) altFputs(message);
   return r;
 }
 

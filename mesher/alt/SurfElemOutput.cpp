@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "alt/AltConsole.h"
+
 namespace pellum::alt {
 
 void output_surf_elems(int kind, int part, SurfElem* list, int& error, const AddElmChk& addElmChk) {
@@ -9,7 +11,7 @@ void output_surf_elems(int kind, int part, SurfElem* list, int& error, const Add
   if (!addElmChk) return void(error = 1);
   for (const SurfElem* e = list; e != nullptr; e = e->next) {
     if (e->node[0] == nullptr || e->node[1] == nullptr || e->node[2] == nullptr) {
-      std::printf("output_surf_elems: triangle without its nodes\n");
+      altFputs("output_surf_elems: triangle without its nodes\n");
       error = 1;
       return;
     }
@@ -17,7 +19,7 @@ void output_surf_elems(int kind, int part, SurfElem* list, int& error, const Add
     int status = 0;
     addElmChk(nodes, kind, part, 3, status);
     if (status != 0) {
-      std::printf("Number of elems exceeds NASIZE\n");
+      altFputs("Number of elems exceeds NASIZE\n");
       error = 1;
       return;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "alt/AltConsole.h"
 #include "alt/GeomTests.h"
 #include "base/SegmentDistance.h"
 #include "alt/TrimLineFilter.h"
@@ -148,7 +149,7 @@ void addBetween(const BoundarySurface& s, const Polyline& p, int i, int j, std::
 
 void reportSize(const BoundarySurface& s, const BoundaryLineSet& set) {
   if (set.pointCount() > kMaxLinePoints || set.lineCount() > 500)
-    std::printf("ns,kpt,kln %d %d %d\n", s.number, set.pointCount(), set.lineCount());
+    altPrintf("ns,kpt,kln %d %d %d\n", s.number, set.pointCount(), set.lineCount());
 }
 
 void fail(BoundaryLineSet& out) {
@@ -158,7 +159,7 @@ void fail(BoundaryLineSet& out) {
 
 bool withinCapacity(const char* who, const BoundaryLineSet& set) {
   if (set.pointCount() <= kMaxLinePoints && set.lineCount() <= kMaxLines) return true;
-  std::printf("%s: %d points in %d lines, more than %d or %d\n", who, set.pointCount(), set.lineCount(),
+  altPrintf("%s: %d points in %d lines, more than %d or %d\n", who, set.pointCount(), set.lineCount(),
               kMaxLinePoints, kMaxLines);
   return false;
 }
@@ -321,7 +322,7 @@ bool SPLIT_AND_FILTER_LINES(const BoundarySurface& s, float tolerance, const Bou
                             const LineCorners& corners, BoundaryLineSet& out) {
   out.clear();
   if (lines.lineCount() > kMaxLines) {
-    std::printf("SPLIT_AND_FILTER_LINES: %d lines, more than %d\n", lines.lineCount(), kMaxLines);
+    altPrintf("SPLIT_AND_FILTER_LINES: %d lines, more than %d\n", lines.lineCount(), kMaxLines);
     out.error = 1;
     return false;
   }

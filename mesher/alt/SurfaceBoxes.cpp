@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "alt/AltConsole.h"
+
 namespace pellum::alt {
 
 namespace {
@@ -85,7 +87,7 @@ void get_min_max_box_from_surf_sect_pts(const SurfaceHandles& h, float elementSi
   const int nv = std::max(static_cast<int>(Lv / d + 0.5f), 3 * std::max(s.m, 1));
   std::unique_ptr<float[]> workU(new (std::nothrow) float[s.p + 1]), workV(new (std::nothrow) float[s.q + 1]);
   if (workU == nullptr || workV == nullptr) {
-    std::printf("get_min_max_box_from_surf_sect_pts: out of memory\n");
+    altFputs("get_min_max_box_from_surf_sect_pts: out of memory\n");
     return;
   }
   if (s.rational)
@@ -115,7 +117,7 @@ void calculate_bspl_basis_functions(int i, double t, int p, const float* knots, 
   error = 0;
   std::unique_ptr<double[]> left(new (std::nothrow) double[p + 1]), right(new (std::nothrow) double[p + 1]);
   if (left == nullptr || right == nullptr) {
-    std::printf("calculate_bspl_basis_functions: memory allocation failed\n");
+    altFputs("calculate_bspl_basis_functions: memory allocation failed\n");
     error = 1;
     return;
   }

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 
 namespace pellum::alt {
@@ -21,7 +22,7 @@ void allocate(std::vector<T>& v, std::size_t n, const char* routine, int which) 
   try {
     v.resize(n);
   } catch (const std::bad_alloc&) {
-    std::printf("%s ... : no enough memory%d\n", routine, which);
+    altPrintf("%s ... : no enough memory%d\n", routine, which);
     altExit(1);
   }
 }
@@ -74,7 +75,7 @@ void get_surface_param(const SurfacePoint& surface, double umin, double umax, do
   uval = new (std::nothrow) float[nu + 1];
   vval = uval == nullptr ? nullptr : new (std::nothrow) float[nv + 1];
   if (uval == nullptr || vval == nullptr) {
-    std::printf("get_surface_param ... : no enough memory%d\n", uval == nullptr ? 1 : 2);
+    altPrintf("get_surface_param ... : no enough memory%d\n", uval == nullptr ? 1 : 2);
     delete[] uval;
     altExit(1);
   }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "alt/AltConsole.h"
+
 namespace pellum::alt {
 
 namespace {
@@ -232,7 +234,7 @@ bool insert_constrained_edge2d(TriaList2d& list, TriaVert2d* a, TriaVert2d* b) {
   if (t == nullptr || indexOf(t, a) < 0)
     for (t = list.first; t != nullptr && indexOf(t, a) < 0;) t = t->next;
   if (t == nullptr) {
-    std::puts("insert_constrained_edge2d: start vertex not found");
+    altPuts("insert_constrained_edge2d: start vertex not found");
     return false;
   }
   // Turn around a to the triangle whose far edge the segment enters (or that has b).
@@ -255,13 +257,13 @@ bool insert_constrained_edge2d(TriaList2d& list, TriaVert2d* a, TriaVert2d* b) {
     const double op = orient(a, b, p), oq = orient(a, b, q);
     if ((op == 0 && (p->x - a->x) * (b->x - a->x) + (p->y - a->y) * (b->y - a->y) > 0) ||
         (oq == 0 && (q->x - a->x) * (b->x - a->x) + (q->y - a->y) * (b->y - a->y) > 0)) {
-      std::printf("insert_constrained_edge2d: node %d lies on the edge %d-%d\n",
+      altPrintf("insert_constrained_edge2d: node %d lies on the edge %d-%d\n",
                   op == 0 ? p->node : q->node, a->node, b->node);
       return false;
     }
     fan = fan->nb[i];
     if (fan == nullptr || step > list.count) {
-      std::puts("insert_constrained_edge2d: no triangle entered by the edge");
+      altPuts("insert_constrained_edge2d: no triangle entered by the edge");
       return false;
     }
   }
@@ -272,18 +274,18 @@ bool insert_constrained_edge2d(TriaList2d& list, TriaVert2d* a, TriaVert2d* b) {
     const int i = indexOf(cur, p);
     TriaElem2d* u = cur->nb[i];
     if (u == nullptr || step > list.count) {
-      std::puts("insert_constrained_edge2d: walk left the triangulation");
+      altPuts("insert_constrained_edge2d: walk left the triangulation");
       return false;
     }
     if (cur->cons[i] != 0) {
-      std::printf("insert_constrained_edge2d: edge %d-%d crosses a constrained edge\n", a->node, b->node);
+      altPrintf("insert_constrained_edge2d: edge %d-%d crosses a constrained edge\n", a->node, b->node);
       return false;
     }
     const int k = indexOf(u, q);
     TriaVert2d* r = u->v[(k + 2) % 3];
     if (r == b) break;
     if (orient(a, b, r) == 0) {
-      std::printf("insert_constrained_edge2d: node %d lies on the edge %d-%d\n", r->node, a->node, b->node);
+      altPrintf("insert_constrained_edge2d: node %d lies on the edge %d-%d\n", r->node, a->node, b->node);
       return false;
     }
     // u holds q -> p, p -> r, r -> q: the segment leaves through one of the last two.
@@ -300,14 +302,14 @@ bool insert_constrained_edge2d(TriaList2d& list, TriaVert2d* a, TriaVert2d* b) {
   const long limit = 64L * static_cast<long>(crossing.size()) * static_cast<long>(crossing.size()) + 1024;
   while (!crossing.empty()) {
     if (++guard > limit) {
-      std::puts("insert_constrained_edge2d: crossing edges cannot be removed");
+      altPuts("insert_constrained_edge2d: crossing edges cannot be removed");
       return false;
     }
     auto [p, q] = crossing.front();
     crossing.pop_front();
     auto [s, j] = findEdge(list, hint, p, q);
     if (s == nullptr) {
-      std::puts("insert_constrained_edge2d: crossing edge lost");
+      altPuts("insert_constrained_edge2d: crossing edge lost");
       return false;
     }
     TriaElem2d* u = s->nb[j];
@@ -331,7 +333,7 @@ bool insert_constrained_edge2d(TriaList2d& list, TriaVert2d* a, TriaVert2d* b) {
   auto [s, j] = findEdge(list, hint, a, b);
   if (s == nullptr) std::tie(s, j) = findEdge(list, hint, b, a);
   if (s == nullptr) {
-    std::puts("insert_constrained_edge2d: edge missing after the swaps");
+    altPuts("insert_constrained_edge2d: edge missing after the swaps");
     return false;
   }
   s->cons[j] = 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
 #include "alt/ValueLists.h"
 
 namespace pellum::alt {
@@ -10,7 +11,7 @@ namespace pellum::alt {
 TriaVert2d* create_tria_vert_2d(float x, float y, float px, float py, int node, float spacing) {
   TriaVert2d* v = new (std::nothrow) TriaVert2d;
   if (v == nullptr) {
-    std::puts("create_tria_vert_2d: out of memory");
+    altPuts("create_tria_vert_2d: out of memory");
     return nullptr;
   }
   v->x = x, v->y = y, v->px = px, v->py = py, v->node = node, v->spacing = spacing;
@@ -20,7 +21,7 @@ TriaVert2d* create_tria_vert_2d(float x, float y, float px, float py, int node, 
 TriaElem2d* create_tria_elem2d(TriaVert2d* a, TriaVert2d* b, TriaVert2d* c) {
   TriaElem2d* t = new (std::nothrow) TriaElem2d;
   if (t == nullptr) {
-    std::puts("create_tria_elem2d: out of memory");
+    altPuts("create_tria_elem2d: out of memory");
     return nullptr;
   }
   t->v[0] = a, t->v[1] = b, t->v[2] = c;

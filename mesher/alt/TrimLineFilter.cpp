@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 
 namespace pellum::alt {
@@ -171,7 +172,7 @@ bool appendLine(const float* xyz, const float* u, const float* v, int from, int 
 
 // Prints the message, releases the lines and sets the error flag.
 void giveUp(const char* message, SptEdge*& first, int& error) {
-  std::fputs(message, stdout);
+  altFputs(message);
   free_spt_edge_list(first);
   error = 1;
 }
@@ -288,7 +289,7 @@ void seam_tiny_angles(const SurfacePoint& surface, float size, SptEdge*& first, 
       if (cutA || cutB) {
         SptEdge* made = nullptr;
         if (!joinEnds(surface, size, a, b, made)) {
-          std::fputs("seam_tiny_angles: out of memory\n", stdout);
+          altFputs("seam_tiny_angles: out of memory\n");
           error = 1;
           return;
         }
@@ -309,7 +310,7 @@ void filter_trimming_lines(const SurfacePoint& surface, const float* xyz, const 
   if (nStarts < 2) return;
   for (int i = 0; i < nStarts; ++i)
     if (starts[i] < 1 || (i > 0 && starts[i] < starts[i - 1])) {
-      std::printf("filter_trimming_lines: line start %d is %d\n", i + 1, starts[i]);
+      altPrintf("filter_trimming_lines: line start %d is %d\n", i + 1, starts[i]);
       error = 1;
       return;
     }
@@ -331,7 +332,7 @@ void filter_trimming_lines(const SurfacePoint& surface, const float* xyz, const 
   for (const SptEdge* line = first; line != nullptr; line = line->next)
     total += count_boundary_spts(line) - (line == first ? 0 : 1);
   if (total > outCapacity) {
-    std::printf("filter_trimming_lines: %d points, more than %d\n", total, outCapacity);
+    altPrintf("filter_trimming_lines: %d points, more than %d\n", total, outCapacity);
     free_spt_edge_list(first);
     error = 1;
     return;
@@ -348,7 +349,7 @@ void filter_untrimmed_surface_boundaries(const SurfacePoint& surface, float size
   error = 0;
   for (int i = 0; i < loopCount; ++i)
     if (loopEnds[i] < (i == 0 ? 0 : loopEnds[i - 1])) {
-      std::printf("filter_untrimmed_surface_boundaries: loop %d ends at %d\n", i + 1, loopEnds[i]);
+      altPrintf("filter_untrimmed_surface_boundaries: loop %d ends at %d\n", i + 1, loopEnds[i]);
       error = 1;
       return;
     }
@@ -356,7 +357,7 @@ void filter_untrimmed_surface_boundaries(const SurfacePoint& surface, float size
   SptEdge* tail = nullptr;
   for (int i = 0; i < loopCount; ++i)
     if (!appendLine(xyz, u, v, i == 0 ? 0 : loopEnds[i - 1], loopEnds[i] - 1, first, tail)) {
-      std::fputs("filter_untrimmed_surface_boundaries: out of memory\n", stdout);
+      altFputs("filter_untrimmed_surface_boundaries: out of memory\n");
       free_spt_edge_list(first);
       altExit(1);
     }
@@ -375,7 +376,7 @@ void filter_untrimmed_surface_boundaries(const SurfacePoint& surface, float size
     for (const SptEdge* line = first; line != nullptr; line = line->next) total += count_boundary_spts(line);
     const int lines = count_spt_edges(first);
     if (total > pointCapacity || lines > loopCapacity) {
-      std::printf("filter_untrimmed_surface_boundaries: %d points in %d loops, more than %d or %d\n", total, lines,
+      altPrintf("filter_untrimmed_surface_boundaries: %d points in %d loops, more than %d or %d\n", total, lines,
                   pointCapacity, loopCapacity);
       free_spt_edge_list(first);
       error = 1;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <new>
 
+#include "alt/AltConsole.h"
+
 namespace pellum::alt {
 
 namespace {
@@ -12,7 +14,7 @@ template <class Cell, class V>
 Cell* makeCell(V value, const char* message) {
   Cell* c = new (std::nothrow) Cell;
   if (c == nullptr) {
-    std::fputs(message, stdout);
+    altFputs(message);
     return nullptr;
   }
   c->value = value;

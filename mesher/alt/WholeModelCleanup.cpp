@@ -6,6 +6,7 @@
 #include <new>
 
 #include "alt/AdTreeKinds.h"
+#include "alt/AltConsole.h"
 #include "alt/GeomTests.h"
 #include "base/SegmentDistance.h"
 #include "alt/Intersect2d.h"
@@ -31,7 +32,7 @@ bool grow(F f, const char* message) {
     f();
     return true;
   } catch (const std::bad_alloc&) {
-    std::fputs(message, stdout);
+    altFputs(message);
     return false;
   }
 }
@@ -582,7 +583,7 @@ void merge_free_boundary_nodes(int m, const ModelMesh& mesh, float es, int nodeC
     is_interior_node(mesh, l, n, interior, err);
     if (err == 0 && interior == 0 && !grow([&] { records.push_back({n, 1}); }, kNodeFlagMemory)) err = 1;
     if (err != 0) {
-      std::fputs("merge_free_boundary_nodes: out of memory.\n", stdout);
+      altFputs("merge_free_boundary_nodes: out of memory.\n");
       error = 1;
       return;
     }
@@ -666,7 +667,7 @@ void clean_mesh_for_whole_model(const ModelMesh& mesh, const int* list, int firs
   if (last < first) return;
   const int mapNodes = std::min(nodeCount, CLEANUP_MAP_NODES);
   if (nodeCount > CLEANUP_MAP_NODES)
-    std::fputs("clean_mesh_for_whole_model: nodes above 250000 are left as they are.\n", stdout);
+    altFputs("clean_mesh_for_whole_model: nodes above 250000 are left as they are.\n");
   std::vector<int> marked;
   if (!grow([&] { marked.assign(CLEANUP_MARKED_ELEMENTS + 1, 0); },
             "clean_mesh_for_whole_model: out of memory.\n")) {
@@ -699,7 +700,7 @@ void clean_mesh_for_whole_model(const ModelMesh& mesh, const int* list, int firs
       is_interior_node(mesh, mesh.nodeElements(a), a, ia, err);
       if (err == 0) is_interior_node(mesh, mesh.nodeElements(b), b, ib, err);
       if (err != 0) {
-        std::fputs("clean_mesh_for_whole_model: out of memory.\n", stdout);
+        altFputs("clean_mesh_for_whole_model: out of memory.\n");
         error = 1;
         return;
       }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "alt/SurfaceParms.h"
+#include "base/Messages.h"
 #include "base/MesherState.h"
 #include "geom/BSpline.h"
 #include "geom/UvRegion.h"
@@ -31,8 +32,7 @@ void GET_TRIM_LINES(Mesher& m, int ns, TrimLoops& loops, int& pcf, int& err, boo
   for (int k = k0; k <= nbl; ++k) {
     if (loops.nl + 1 > kMaxTrimLoops) {
       if (!quiet) {
-        std::fputs(" ARRAY ICUR EXCEEDS LIMIT 300\n", stdout);
-        std::fflush(stdout);
+        conLine(m, " ARRAY ICUR EXCEEDS LIMIT 300");
       }
       err = 1;
       return;

@@ -26,7 +26,7 @@ struct TrimLoops {
 // GET_TRIM_LINES: the (u,v) curves of the second half of surface ns's boundary lines,
 // one loop each; pcf 1 for an even line count, 0 for an odd one.  err 1 when ns is 0
 // or less, the surface's part is 0 or less, it has at most one boundary line, or a 301st
-// loop would be stored (then "ARRAY ICUR EXCEEDS LIMIT 300" on standard output, unless
+// loop would be stored (then "ARRAY ICUR EXCEEDS LIMIT 300" on the mesher's console, unless
 // quiet, and the gathering stops).
 void GET_TRIM_LINES(Mesher& m, int ns, TrimLoops& loops, int& pcf, int& err, bool quiet = false);
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "EditFormat.h"
 #include "LoopPrep.h"
 #include "SurfaceHost.h"
+#include "alt/AltConsole.h"
 #include "alt/BdyErrorRemoval.h"
 #include "alt/BdyNodeGeneration.h"
 #include "alt/SeamCut.h"
@@ -284,6 +286,8 @@ void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver) {
 }
 
 void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver, const AltStages& stages) {
+  // The pipeline's console lines go to the mesher's console for the run.
+  const alt::ConsoleBinding console([&m](std::string_view line) { conLine(m, line); });
   status = 0;
   MeshCtl& c = m.ctl;
   if (m.srf.NSURF == 0) {

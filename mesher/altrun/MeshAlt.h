@@ -81,6 +81,7 @@ struct AltStages {
 AltStages altStages(AltDriverSteps& driver);
 
 // Status 0 done, 1 no surface in the model or none selected, 2 element size below -0.5.
+// The pipeline's console lines go to the mesher's console (conLine) while it runs.
 // A selected surface left without a mesh that covers it is named in the message file and
 // counted in Mesher::surfacesFailed.
 void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver, const AltStages& stages);

@@ -13,6 +13,7 @@
 #include "base/MesherState.h"
 #include "altrun/AltBindings.h"
 #include "altrun/MeshAlt.h"
+#include "base/ReadLin.h"
 #include "run/MeshDriverSteps.h"
 #include "run/RunMesher.h"
 #include "store/NodeStore.h"
@@ -335,4 +336,25 @@ TEST(MeshAlt, UnsoundMeshIsRefusedAndRemoved) {
     EXPECT_EQ(live[2], 0);
     EXPECT_GT(live[3], 0);
   }
+}
+
+// The pipeline's own console lines (here the advancing front's, on a boundary off the
+// surface box) go to the mesher's console while MESH_ALT runs: not to standard output and
+// not into the message file.
+TEST(MeshAlt, PipelineLinesGoToTheMeshersConsole) {
+  auto cm = std::make_unique<CapturedMesher>();
+  Mesher& m = *cm->m;
+  int read = 0;
+  READ_LIN(m, std::string(DREVANTO_SOURCE_DIR) + "/mesher/tests/data/alt_front_off_box_update.lin", read, 0);
+  ASSERT_NE(read, -1);
+  m.ctl.ESIZE = 10;
+  const std::string line = "mesh_surf_via_advancing_front: boundary outside the surface box\n";
+  testing::internal::CaptureStdout();
+  int status = -1;
+  MESH_ALT(m, status, steps);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(has(cm->console(), line)) << cm->console();
+  EXPECT_FALSE(has(out, line)) << out;
+  EXPECT_FALSE(has(cm->messages(), line));
 }
