@@ -4,48 +4,110 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
+#include <system_error>
 
 #include "base/RunFiles.h"
+#include "frontal/FrontTeam.h"
 #include "frontal/Frontal.h"
 
 namespace kolvex {
 
 namespace {
 
-// A window of consecutive pages of the equation stream, or the whole stream
-// when the elimination kept it in memory.
+// Two windows of consecutive pages of the equation stream, or the whole stream
+// when the elimination kept it in memory. While the reduction works in one
+// window, a second thread reads the pages that follow in its direction into the
+// other (the calling thread reads them itself when no thread can be had).
 class EquationReader {
  public:
   EquationReader(kestor::RecordFile& in, long pagesInWindow, long totalPages, const std::vector<double>* whole,
-                 std::vector<double>& window)
-      : file_(in), window_(window), npages_(pagesInWindow), total_(totalPages), whole_(whole) {
-    if (whole_ == nullptr) window_.assign(static_cast<std::size_t>(std::min(pagesInWindow, totalPages) * kPage), 0.0);
+                 std::vector<double>& window, bool ahead)
+      : file_(in), window_(window), span_(std::min(pagesInWindow, totalPages)), total_(totalPages), whole_(whole),
+        ahead_(ahead) {
+    if (whole_ == nullptr) window_.assign(static_cast<std::size_t>(2 * span_ * kPage), 0.0);
   }
+  ~EquationReader() {
+    if (next_.valid()) next_.wait();
+  }
+  EquationReader(const EquationReader&) = delete;
+  EquationReader& operator=(const EquationReader&) = delete;
+
   // Makes the stream values lo..hi (0-based, hi - lo < window) available.
   bool ensure(long lo, long hi, bool forward) {
     if (whole_ != nullptr) return lo >= 0 && hi < static_cast<long>(whole_->size());
     const long first = lo / kPage, last = hi / kPage;
-    if (first >= base_ && last < base_ + loaded_) return true;
-    const long span = std::min(npages_, total_);
-    long b = forward ? first : std::max(0L, last - span + 1);
-    long count = std::min(span, total_ - b);
+    if (holds(cur_, first, last)) return true;
+    if (next_.valid()) {
+      const bool read = next_.get();
+      if (read && holds(1 - cur_, first, last)) {
+        cur_ = 1 - cur_;
+        readAhead(forward);
+        return true;
+      }
+      slots_[1 - cur_].loaded = 0;
+    }
+    long b = forward ? first : std::max(0L, last - span_ + 1);
+    const long count = std::min(span_, total_ - b);
     if (count <= 0 || last >= b + count) return false;
-    if (!transfer_pages(file_, 1, b + 1, count, window_.data())) return false;
-    base_ = b;
-    loaded_ = count;
+    if (!transfer_pages(file_, 1, b + 1, count, data(cur_))) return false;
+    slots_[cur_].base = b;
+    slots_[cur_].loaded = count;
+    readAhead(forward);
     return true;
   }
   double at(long i) const { return *ptr(i); }
   const double* ptr(long i) const {
-    return whole_ != nullptr ? whole_->data() + i : window_.data() + (i - base_ * kPage);
+    return whole_ != nullptr ? whole_->data() + i : data(cur_) + (i - slots_[cur_].base * kPage);
   }
 
  private:
+  struct Slot {
+    long base = 0, loaded = 0;
+  };
+  bool holds(int k, long first, long last) const {
+    return first >= slots_[k].base && last < slots_[k].base + slots_[k].loaded;
+  }
+  double* data(int k) const { return window_.data() + static_cast<std::size_t>(k) * span_ * kPage; }
+  // The window that follows the current one in the direction of travel (one
+  // page shared, for an equation across the boundary) into the other slot.
+  void readAhead(bool forward) {
+    const Slot& c = slots_[cur_];
+    long b = 0;
+    if (forward) {
+      if (c.base + c.loaded >= total_) return;
+      b = c.base + c.loaded - 1;
+    } else {
+      if (c.base == 0) return;
+      b = std::max(0L, c.base - span_ + 1);
+    }
+    const long count = std::min(span_, total_ - b);
+    const int k = 1 - cur_;
+    slots_[k].base = b;
+    slots_[k].loaded = count;
+    double* into = data(k);
+    auto read = [this, b, count, into] { return transfer_pages(file_, 1, b + 1, count, into); };
+    if (ahead_) {
+      try {
+        next_ = std::async(std::launch::async, read);
+        return;
+      } catch (const std::system_error&) {
+        ahead_ = false;  // no thread to be had: the pages are read here
+      }
+    }
+    std::promise<bool> done;
+    done.set_value(read());
+    next_ = done.get_future();
+  }
+
   kestor::RecordFile& file_;
   std::vector<double>& window_;
-  long npages_, total_;
+  long span_, total_;
   const std::vector<double>* whole_;
-  long base_ = 0, loaded_ = 0;
+  bool ahead_;
+  Slot slots_[2];
+  int cur_ = 0;
+  std::future<bool> next_;  // the read of the other slot
 };
 
 void resolIo(Solver& s, int& merror) {
@@ -92,9 +154,10 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
     stop_console(s);
     return;
   }
-  // The window holds at least one whole equation.
-  const long window = std::max(wPages, (m + 2) / kPage + 2);
-  EquationReader reader(f.file[10], window, f.npgeq, f.streamInMemory ? &f.stream : nullptr, f.window);
+  // Each of the two windows holds at least one whole equation.
+  const long window = std::max(wPages / 2, (m + 2) / kPage + 2);
+  EquationReader reader(f.file[10], window, f.npgeq, f.streamInMemory ? &f.stream : nullptr, f.window,
+                        f.streamWriter && usable_cores() > 1);
 
   std::vector<int> poscode(static_cast<std::size_t>(std::max(f.mxfron, f.maxfr)) + 1, 0);
   std::vector<double> x(static_cast<std::size_t>(m) + 1, 0.0), vec(static_cast<std::size_t>(f.mevab), 0.0),
