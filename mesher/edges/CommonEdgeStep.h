@@ -24,6 +24,8 @@ constexpr int kMaxChains = 10000;
 constexpr int kMaxSectionNodes = 5000;
 constexpr int kMaxSectionPoints = 5000;
 constexpr int kMaxCandidates = 5000;
+// A turn of an edge's points above this (radians) is a corner, not a curve.
+constexpr float kCornerTurn = 0.5236f;
 
 // One point of an edge: pt_id >= 0 is a boundary point (index into the point table),
 // a negative value is minus a node id.
@@ -95,7 +97,10 @@ class CommonEdgeStep {
   void placeSection(int K, int x, int S, int p, std::vector<int>& buf, float Ls, bool singleHole);
   void grade_edge_nodes(int chainHead);
   void cornerWidth(int K);
-  float pt_edge_dist(const float* q, int e, float& t);
+  // Distance of q from the chords of edge e; t the position along them (point index plus
+  // fraction); sag, when given, how far the curve may stand off the nearest chord.
+  float pt_edge_dist(const float* q, int e, float& t, float* sag = nullptr);
+  float chordSag(int before, int a);
   int classOfPair(int a, int b) { return std::max(fine_[static_cast<std::size_t>(a)], fine_[static_cast<std::size_t>(b)]); }
   float classTol(int cls);
   void toolmesh_section_pts(int ns, std::vector<float>& xyz, std::vector<float>& u, std::vector<float>& v,

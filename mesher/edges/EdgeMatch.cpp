@@ -29,22 +29,57 @@ float CommonEdgeStep::classTol(int cls) {
   return tol1_;
 }
 
-float CommonEdgeStep::pt_edge_dist(const float* q, int e, float& t) {
+float CommonEdgeStep::pt_edge_dist(const float* q, int e, float& t, float* sag) {
   t = 0;
+  if (sag != nullptr) *sag = 0;
   if (e == kNil) return 0;
   int p = E(e).head;
   if (p == kNil || P(p).next == kNil) return 0;
   float best = 100000.0f;
-  int k = 0;
-  for (; P(p).next != kNil; p = P(p).next, ++k) {
+  int k = 0, prev = kNil, bestP = kNil, bestPrev = kNil;
+  for (; P(p).next != kNil; prev = p, p = P(p).next, ++k) {
     float d = 0, tt = 0;
     DIST_PT_SEG(coordOf(p), coordOf(P(p).next), q, d, tt);
     if (d < best) {
       best = d;
       t = static_cast<float>(k) + tt;
+      bestP = p;
+      bestPrev = prev;
     }
   }
+  if (sag != nullptr && bestP != kNil) *sag = chordSag(bestPrev, bestP);
   return best;
+}
+
+// How far the curve an edge's points were taken from may stand off the chord from point
+// a to the next: L * theta / 8 for a chord of length L on an arc turning by theta, the
+// turn estimated from the neighbouring chords.  A turn beyond a third of a right angle is
+// a corner of the points rather than a curve, and counts as that much.
+float CommonEdgeStep::chordSag(int before, int a) {
+  const int b = P(a).next;
+  if (b == kNil) return 0;
+  const float* pa = coordOf(a);
+  const float* pb = coordOf(b);
+  const float len = DIST3F(pa, pb);
+  if (!(len > 0)) return 0;
+  auto turn = [&](const float* x, const float* y, const float* z) {
+    float d1[3], d2[3];
+    for (int i = 0; i < 3; ++i) {
+      d1[i] = y[i] - x[i];
+      d2[i] = z[i] - y[i];
+    }
+    const float l1 = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]);
+    const float l2 = std::sqrt(d2[0] * d2[0] + d2[1] * d2[1] + d2[2] * d2[2]);
+    if (!(l1 > 0) || !(l2 > 0)) return 0.0f;
+    const float c = (d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2);
+    const float theta = std::acos(std::clamp(c, -1.0f, 1.0f));
+    // The turn over this chord alone: the turn at a point is shared by both chords.
+    return std::min(theta, kCornerTurn) * 2 * len / (l1 + l2);
+  };
+  float theta = 0;
+  if (before != kNil) theta = std::max(theta, turn(coordOf(before), pa, pb));
+  if (P(b).next != kNil) theta = std::max(theta, turn(pa, pb, coordOf(P(b).next)));
+  return len * theta / 8;
 }
 
 void CommonEdgeStep::match_edge_nodes(int K, int x, int e2, int pairClass, int single, float cw,
@@ -96,13 +131,13 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int e2, int pairClass, int s
     if (!isNode(q)) continue;
     const int n = P(q).pt_id;  // negative id
     int current = 0;
-    float d = 0, t = 0;
+    float d = 0, t = 0, sag = 0;
     bool already = inList(n);
     if (already) {
       d = 100000.0f;
       current = n;
     } else {
-      d = pt_edge_dist(coord(n), x, t);
+      d = pt_edge_dist(coord(n), x, t, &sag);
       if (d < 10) {
         for (int o = chainHead; o != kNil; o = E(o).next) {
           if (o == x) continue;
@@ -124,6 +159,10 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int e2, int pairClass, int s
         float ls = m_.nod.NODVAL[-n];
         if (T > 0.5f * ls && ls > 0.1f) T = 0.5f * ls;
       }
+      // The node stands on the curve, the edge's points are chords of it: their sag is
+      // no distance between the two.
+      W += sag;
+      T += sag;
       if (d < W) {
         if (single == 1) buildSeg();
         int si = clampToInt(t, 0, kMaxBdyPts);
@@ -298,8 +337,9 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
           if (!(q[d] > E(x).box[2 * d] - Tq && q[d] < E(x).box[2 * d + 1] + Tq)) inside = false;
         prevRecorded = false;
         if (!inside) continue;
-        float t = 0;
-        if (pt_edge_dist(q, x, t) < Tq) {
+        float t = 0, sag = 0;
+        const float dq = pt_edge_dist(q, x, t, &sag);
+        if (dq < Tq + sag) {
           if (static_cast<int>(cands.size()) >= kMaxCandidates) {
             conLine(m_, "THE CANDIDATES OF AN EDGE OUT OF LIMIT(" + std::to_string(kMaxCandidates) + ")");
             err_ = 10;

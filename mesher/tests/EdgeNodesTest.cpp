@@ -208,6 +208,59 @@ TEST(EdgeNodes, GradedNeighboursShareTheirEdge) {
   EXPECT_NE(r.cm.console().find("ite=2, ndone =2, num_sur=2"), std::string::npos);
 }
 
+// Two quarter cylinders, one after the other along their axis (x here), share the arc
+// where they meet.  The one meshed second (the one further along x) has a dense (u,v)
+// curve whose stretch along that arc is four long chords (a curve sampled coarsely by
+// its writer: they stand up to 1.7 off the arc), while the nodes the first one placed on
+// it lie on the curve.  The second takes them over all the same.
+TEST(EdgeNodes, CoarseChordsOfASharedArcStillTakeTheNeighboursNodes) {
+  const double R = 50, len = 30;
+  LinSurface first = quarterCylinder(1, R, len, true);
+  LinSurface second = quarterCylinder(2, R, len, true);
+  for (auto& c : second.cps) c[2] += len;
+  // The (u,v) curve of the second and its surface points: four pieces along v = 0, sixty
+  // along each other side (121 points and more are taken as they are).
+  const double w = std::sqrt(0.5);
+  auto at = [&](double u, double v) {
+    const double b0 = (1 - u) * (1 - u), b1 = 2 * u * (1 - u) * w, b2 = u * u, d = b0 + b1 + b2;
+    return std::array<double, 3>{R * (b0 + b1) / d, R * (b1 + b2) / d, len * (1 + v)};
+  };
+  std::vector<std::array<double, 3>> uv;
+  for (int i = 0; i < 4; ++i) uv.push_back({i / 4.0, 0, 0});
+  for (int i = 0; i < 60; ++i) uv.push_back({1, i / 60.0, 0});
+  for (int i = 0; i < 60; ++i) uv.push_back({1 - i / 60.0, 1, 0});
+  for (int i = 0; i < 60; ++i) uv.push_back({0, 1 - i / 60.0, 0});
+  // A small chamfer at the last corner: a piece of about 0.45, so that the surface takes
+  // the tight tolerance of surfaces with short pieces.
+  uv.push_back({0, 0.008, 0});
+  uv.push_back({0.005, 0, 0});
+  uv.push_back(uv.front());
+  std::vector<std::array<double, 3>> l3;
+  for (const auto& p : uv) l3.push_back(at(p[0], p[1]));
+  second.lines = {l3, uv};
+  // The axis along x: (x, y, z) becomes (z, x, y).
+  for (LinSurface* s : {&first, &second}) {
+    for (auto& c : s->cps) c = {c[2], c[0], c[1]};
+    for (auto& p : s->lines[0]) p = {p[2], p[0], p[1]};
+  }
+  EdgeRun r("VELT DATA\nPART P1\n" + linSurface(first) + linSurface(second), 0, 3, 2, 15, 0.05f);
+  ASSERT_EQ(r.nsel, 2);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  Mesher& m = *r.cm.m;
+  std::vector<std::vector<int>> onArc;
+  for (const Chain& c : r.chains()) {
+    std::vector<int> ids;
+    for (std::size_t k = 0; k + 1 < c.ids.size(); ++k)
+      if (std::fabs(m.nod.XYZ[c.ids[k]][0] - len) < 1e-3) ids.push_back(c.ids[k]);
+    std::sort(ids.begin(), ids.end());
+    onArc.push_back(ids);
+  }
+  ASSERT_EQ(onArc.size(), 2u);
+  // About 78.5 / 3 pieces along the arc.
+  EXPECT_GE(onArc[0].size(), 26u);
+  EXPECT_EQ(onArc[0], onArc[1]);
+}
+
 // A plate with a round hole: the hole is a chain of its own, on the circle.
 TEST(EdgeNodes, HoleIsAClosedChainOfItsOwn) {
   LinSurface s = plate(1, 0, 100, 0, 100, 0, true);

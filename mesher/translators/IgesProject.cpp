@@ -382,6 +382,61 @@ void FILTERLNS2(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
   compact(P, b, drop, &s);
 }
 
+namespace {
+
+// Gauss-Newton steps on the distance of P from the surface, from (u, v) whose point lies
+// dist from it, each step kept only when it brings the point closer: the grid search
+// above halves its reach at every round and may stop in a bent valley of the surface
+// short of the foot point.
+void refineUV(IgesState& s, const float P[3], float& u, float& v, float& dist, int& istat) {
+  const BspSrf& f = s.BSPSRF;
+  const float hu = std::max((f.U1 - f.U0) * 1e-4f, 1e-6f), hv = std::max((f.V1 - f.V0) * 1e-4f, 1e-6f);
+  auto at = [&](float a, float b, float q[3]) {
+    int st = 0;
+    SPOINTW128(s, std::clamp(a, f.U0, f.U1), std::clamp(b, f.V0, f.V1), q, st);
+    if (st != 0) istat = st;
+  };
+  for (int it = 0; it < 20 && dist >= 0.0001f; ++it) {
+    float q[3], a[3], b[3], c[3], d[3];
+    at(u, v, q);
+    at(u - hu, v, a);
+    at(u + hu, v, b);
+    at(u, v - hv, c);
+    at(u, v + hv, d);
+    double su[3], sv[3], r[3];
+    for (int k = 0; k < 3; ++k) {
+      su[k] = (double(b[k]) - a[k]) / (2.0 * hu);
+      sv[k] = (double(d[k]) - c[k]) / (2.0 * hv);
+      r[k] = double(P[k]) - q[k];
+    }
+    const double a11 = su[0] * su[0] + su[1] * su[1] + su[2] * su[2];
+    const double a12 = su[0] * sv[0] + su[1] * sv[1] + su[2] * sv[2];
+    const double a22 = sv[0] * sv[0] + sv[1] * sv[1] + sv[2] * sv[2];
+    const double b1 = su[0] * r[0] + su[1] * r[1] + su[2] * r[2];
+    const double b2 = sv[0] * r[0] + sv[1] * r[1] + sv[2] * r[2];
+    const double det = a11 * a22 - a12 * a12;
+    if (!(std::fabs(det) > 1e-12 * std::max(a11 * a22, 1e-30))) return;
+    double du = (b1 * a22 - b2 * a12) / det, dv = (a11 * b2 - a12 * b1) / det;
+    bool better = false;
+    for (int half = 0; half < 8 && !better; ++half, du /= 2, dv /= 2) {
+      const float nu = std::clamp(static_cast<float>(u + du), f.U0, f.U1);
+      const float nv = std::clamp(static_cast<float>(v + dv), f.V0, f.V1);
+      float p[3];
+      at(nu, nv, p);
+      const float nd = len3(P, p);
+      if (nd < dist) {
+        better = true;
+        u = nu;
+        v = nv;
+        dist = nd;
+      }
+    }
+    if (!better) return;
+  }
+}
+
+}  // namespace
+
 void PROJ_UV(IgesState& s, int count, float* X, float* Y, float* Z, int& istat) {
   istat = 0;
   const BspSrf& f = s.BSPSRF;
@@ -439,6 +494,7 @@ void PROJ_UV(IgesState& s, int count, float* X, float* Y, float* Z, int& istat) 
           }
         if (best < 0.0001f || (it >= 20 && best < 0.01f) || (du < 0.000005f && dv < 0.000005f)) break;
       }
+      if (best >= 0.001f) refineUV(s, P, ub, vb, best, istat);
     }
     bu[static_cast<size_t>(idx)] = ub;
     bv[static_cast<size_t>(idx)] = vb;

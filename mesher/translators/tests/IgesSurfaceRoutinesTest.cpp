@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -186,6 +187,64 @@ TEST_F(SurfaceRoutines, RefinesCallerPolylinesOnTheSurface) {
   EXPECT_EQ(ends3[0], 2);
   CHECK_SEG_ARR(s, P3, ends3, 1, U3, V3, 0.1f, 501, st);
   EXPECT_EQ(ends3[0], 2);
+}
+
+// Half of a coiled wire (a tube of radius 2.5 about a helix of radius 15, seven turns of
+// pitch 10), cubic in both directions with 98 control points along the coil: the points
+// of a curve running across and along it are found again on the surface.  The sampling
+// grid has one row every tenth of a turn, and the grid search alone stopped up to half a
+// millimetre short of some of them in the bent valley of the distance.
+TEST_F(SurfaceRoutines, ProjectionFindsPointsOnACoiledSurface) {
+  BspSrf& b = s.BSPSRF;
+  b = BspSrf{};
+  b.K1 = 6, b.K2 = 97, b.M1 = 3, b.M2 = 3;
+  b.PROP3 = 1;
+  const int nu = b.K1 + 1, nv = b.K2 + 1;
+  b.U0 = 0, b.U1 = 1, b.V0 = 0, b.V1 = 1;
+  auto knots = [](int k, int m) {
+    std::vector<float> t(1, 0.0f);
+    const int spans = k - m + 1;
+    for (int i = 0; i <= m; ++i) t.push_back(0.0f);
+    for (int i = 1; i < spans; ++i) t.push_back(static_cast<float>(i) / static_cast<float>(spans));
+    for (int i = 0; i <= m; ++i) t.push_back(1.0f);
+    return t;
+  };
+  b.S = knots(b.K1, b.M1);
+  b.T = knots(b.K2, b.M2);
+  const size_t n = static_cast<size_t>(nu * nv) + 1;
+  b.X.assign(n, 0.0f), b.Y.assign(n, 0.0f), b.Z.assign(n, 0.0f), b.W.assign(n, 1.0f);
+  const double R = 15, r = 2.5, pitch = 10, turns = 7;
+  for (int j = 1; j <= nv; ++j)
+    for (int i = 1; i <= nu; ++i) {
+      const double a = 2 * M_PI * turns * (j - 1) / (nv - 1), c = M_PI * (i - 1) / (nu - 1);
+      const double rad = R + r * std::cos(c);
+      const size_t k = static_cast<size_t>(GRID_INDEX(b.K1, b.K2, i, j));
+      b.X[k] = static_cast<float>(rad * std::cos(a));
+      b.Y[k] = static_cast<float>(rad * std::sin(a));
+      b.Z[k] = static_cast<float>(pitch * turns * (j - 1) / (nv - 1) + r * std::sin(c));
+    }
+  // The curve: across the half tube and along a tenth of the coil, back and forth.
+  const int count = 400;
+  std::vector<float> X(count + 1), Y(count + 1), Z(count + 1), P(3 * (count + 1));
+  for (int i = 1; i <= count; ++i) {
+    const float t = static_cast<float>(i - 1) / (count - 1);
+    const float u = 0.5f + 0.45f * std::sin(6 * static_cast<float>(M_PI) * t), v = 0.05f + 0.9f * t;
+    int st = 0;
+    SPOINT128(s, u, v, &P[3 * static_cast<size_t>(i)], st);
+    ASSERT_EQ(st, 0);
+    X[i] = P[3 * i], Y[i] = P[3 * i + 1], Z[i] = P[3 * i + 2];
+  }
+  sampleGrid(s);
+  int st = 0;
+  PROJ_UV(s, count, X.data(), Y.data(), Z.data(), st);
+  ASSERT_EQ(st, 0);
+  float worst = 0;
+  for (int i = 1; i <= count; ++i) {
+    float q[3];
+    SPOINT128(s, X[i], Y[i], q, st);
+    worst = std::max(worst, std::hypot(q[0] - P[3 * i], q[1] - P[3 * i + 1], q[2] - P[3 * i + 2]));
+  }
+  EXPECT_LT(worst, 0.01f);
 }
 
 TEST(AxisRotation, TurnsAboutTheAxis) {
