@@ -136,6 +136,15 @@ bool CommonEdgeStep::buildEdges() {
       int ed = newEdge();
       float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
       int prevPt = kNil;
+      // The first piece of a loop that starts on a side collapsed to a point (a pole:
+      // points on one spot with (u, v) apart) starts at the last of those points, so
+      // that its head keeps the (u, v) of the side it runs along.  (The later pieces
+      // take their heads from the end of the piece before.)
+      auto samePlace = [&](int i, int j) {
+        return DIST3F(&e.xyz[3 * static_cast<std::size_t>(i)], &e.xyz[3 * static_cast<std::size_t>(j)]) < 1e-3f * tol1_;
+      };
+      if (firstEdge || g != prevGroup)
+        while (f + 1 < l && samePlace(f, f + 1)) ++f;
       for (int i = f; i <= l; ++i) {
         if (n > kMaxBdyPts - 1) return false;
         const float* c = &e.xyz[3 * static_cast<std::size_t>(i)];

@@ -17,12 +17,15 @@
 #include <TopoDS.hxx>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,81 @@ TEST(PellumCadCauses, RoundedBoxCornerPatchesMeshWholeWithoutAFold) {
     EXPECT_EQ(r.report.folded, 0) << r.report.summary();
     EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
     EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+  }
+}
+
+// A cone of radius 40 and height 100 (apex up) as two rational half cones (turned by one
+// radian about the axis), each closed to its apex by a side of its (u, v) box collapsed
+// to a point, and each loop starting there, as one CAD system writes them: the piece of the loop along the first side took
+// the (u, v) of the far end of the collapsed side, so the nodes it shares with the other
+// half were put at one (u, v) point and the loop crossed itself: the surface was not
+// meshed.
+std::string halfConesLin() {
+  const double R = 40, H = 100, L = std::hypot(R, H), w = std::sqrt(0.5);
+  std::string t = "VELT DATA (LARGE FORMAT)\nPART CONE\n";
+  char b[128];
+  auto put3 = [&](double x, double y, double z) {
+    std::snprintf(b, sizeof b, "%20.9E%20.9E%20.9E\n", x, y, z);
+    t += b;
+  };
+  auto values = [&](const std::vector<double>& v) {
+    for (std::size_t i = 0; i < v.size(); i += 3) {
+      for (std::size_t k = i; k < v.size() && k < i + 3; ++k) {
+        std::snprintf(b, sizeof b, "%20.9E", v[k]);
+        t += b;
+      }
+      t += "\n";
+    }
+  };
+  // The base point at u in [0, 2] of the half starting at angle a0 (quarter arcs of a
+  // rational quadratic each).
+  auto base = [&](double a0, double u) {
+    const double s = u <= 1 ? u : u - 1, a = a0 + (u <= 1 ? 0 : M_PI / 2);
+    const double b0 = (1 - s) * (1 - s), b1 = 2 * s * (1 - s) * w, b2 = s * s, d = b0 + b1 + b2;
+    const double x = (b0 + b1) / d, y = (b1 + b2) / d;  // on the unit quarter arc
+    return std::array<double, 2>{R * (x * std::cos(a) - y * std::sin(a)), R * (x * std::sin(a) + y * std::cos(a))};
+  };
+  for (int k = 0; k < 2; ++k) {
+    const double a0 = k * M_PI + 1.0;
+    std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", k + 1, 1, 1, 2, 0, 4, 1, 2, 1, 11);
+    t += b;
+    values({0, 0, 0, 1, 1, 2, 2, 2});
+    values({0, 0, L, L});
+    values({1, w, 1, w, 1, 1, w, 1, w, 1});
+    const double c = std::cos(a0), sn = std::sin(a0);
+    const double ring[5][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+    for (const auto& p : ring) put3(R * (p[0] * c - p[1] * sn), R * (p[0] * sn + p[1] * c), 0);
+    for (int i = 0; i < 5; ++i) put3(0, 0, H);
+    values({0, 2});
+    values({0, L});
+    // The loop: from the apex along the collapsed side, down the first side, round the
+    // base, up the last side.
+    std::vector<std::array<double, 2>> uv = {{2, L}, {0, L}};
+    for (int i = 0; i <= 40; ++i) uv.push_back({i / 20.0, 0});
+    uv.push_back({2, L});
+    t += "LINE\n";
+    for (const auto& p : uv) {
+      const auto q = base(a0, p[0]);
+      const double f = p[1] / L;
+      put3((1 - f) * q[0], (1 - f) * q[1], f * H);
+    }
+    t += "LINE\n";
+    for (const auto& p : uv) put3(p[0], p[1], 0);
+  }
+  return t;
+}
+
+TEST(PellumCadCauses, HalfConesStartingAtTheirApexMeshWhole) {
+  const double R = 40, H = 100, area = M_PI * R * std::hypot(R, H);
+  for (const char* size : {"4", "1.5"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    const auto run = pellum::testing::runPellumOnLin("cad-causes-cone", halfConesLin(), {"-u", size});
+    EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
+    ASSERT_TRUE(run.read) << run.error;
+    const auto r = pellum::testing::checkMesh(run.mesh);
+    EXPECT_TRUE(r.sound()) << r.summary();
+    EXPECT_EQ(r.freeLoops.size(), 1u) << r.summary();  // the base
+    EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
   }
 }
 
