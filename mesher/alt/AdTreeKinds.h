@@ -3,8 +3,6 @@
 // whose boxes overlap a box.
 #pragma once
 
-#include <cstdio>
-
 #include "alt/AdTree.h"
 #include "alt/AltConsole.h"
 #include "alt/ValueLists.h"

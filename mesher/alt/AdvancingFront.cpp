@@ -1,7 +1,6 @@
 #include "alt/AdvancingFront.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <vector>

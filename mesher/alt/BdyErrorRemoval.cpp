@@ -1,7 +1,5 @@
 #include "alt/BdyErrorRemoval.h"
 
-#include <cstdio>
-
 #include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 #include "alt/BdyNodeMerge.h"

@@ -1,6 +1,5 @@
 #include "alt/BdySeg3dblList.h"
 
-#include <cstdio>
 #include <new>
 
 #include "alt/AltConsole.h"

@@ -1,7 +1,6 @@
 #include "alt/EdgeMates.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "alt/AltConsole.h"
 #include "alt/SurfBdyMeasures.h"

@@ -1,7 +1,6 @@
 #include "alt/EdgeSeparators.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "alt/FrontAdvance.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "alt/AltConsole.h"
 #include "alt/GeomTests.h"

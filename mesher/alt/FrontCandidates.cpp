@@ -1,7 +1,6 @@
 #include "alt/FrontCandidates.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "alt/AltConsole.h"
 #include "alt/BdySegmentList.h"

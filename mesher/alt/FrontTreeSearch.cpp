@@ -1,7 +1,5 @@
 #include "alt/FrontTreeSearch.h"
 
-#include <cstdio>
-
 #include "alt/AltConsole.h"
 #include "alt/AltExit.h"
 

@@ -1,7 +1,6 @@
 #include "alt/InitialFront.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "alt/AltConsole.h"
 #include "alt/FrontSurface.h"

@@ -1,7 +1,6 @@
 #include "alt/ParamTriangulation.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "alt/AltConsole.h"
 #include "alt/TriaKernel2d.h"

@@ -1,6 +1,5 @@
 #include "alt/SegmentHashTable.h"
 
-#include <cstdio>
 #include <new>
 
 #include "alt/AltConsole.h"

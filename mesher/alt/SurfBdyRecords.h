@@ -4,7 +4,6 @@
 // more names a row of the boundary point table; a negative number -n names mesh node n.
 #pragma once
 
-#include <cstdio>
 #include <new>
 #include <vector>
 

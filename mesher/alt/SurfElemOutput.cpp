@@ -1,7 +1,5 @@
 #include "alt/SurfElemOutput.h"
 
-#include <cstdio>
-
 #include "alt/AltConsole.h"
 
 namespace pellum::alt {

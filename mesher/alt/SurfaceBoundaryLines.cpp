@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 
 #include "alt/AltConsole.h"

@@ -1,7 +1,6 @@
 #include "alt/SurfaceParms.h"
 
 #include <cmath>
-#include <cstdio>
 #include <new>
 #include <vector>
 

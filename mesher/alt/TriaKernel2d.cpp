@@ -1,7 +1,6 @@
 #include "alt/TriaKernel2d.h"
 
 #include <cmath>
-#include <cstdio>
 #include <deque>
 #include <tuple>
 #include <utility>

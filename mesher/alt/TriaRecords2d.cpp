@@ -1,6 +1,5 @@
 #include "alt/TriaRecords2d.h"
 
-#include <cstdio>
 #include <new>
 
 #include "alt/AltConsole.h"

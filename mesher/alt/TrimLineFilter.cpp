@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "alt/AltConsole.h"
 #include "alt/AltExit.h"

@@ -1,7 +1,6 @@
 #include "alt/ValueLists.h"
 
 #include <cmath>
-#include <cstdio>
 #include <new>
 
 #include "alt/AltConsole.h"

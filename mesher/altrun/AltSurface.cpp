@@ -1,6 +1,5 @@
 #include "altrun/AltSurface.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
