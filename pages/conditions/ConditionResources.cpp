@@ -35,13 +35,15 @@ ControlSpec Label(int id, const char* text, int x, int y, int w = 80) { return L
 
 ControlSpec Field(int id, int x, int y, int w = 70) { return EditText(id, QRect(x, y, w, 22)); }
 
-// A value row: label, field and unit caption.
-void Row(std::vector<ControlSpec>& c, int labelId, const char* label, int editId, int unitId, int y)
+// A value row: label, field and unit caption. A force row's caption has room
+// for the longest unit, "Tonne (metrisch)", its label and field less.
+void Row(std::vector<ControlSpec>& c, int labelId, const char* label, int editId, int unitId, int y,
+         bool forceUnit = false)
 {
-    c.push_back(Label(labelId, label, 5, y, 75));
-    c.push_back(Field(editId, 82, y));
+    c.push_back(Label(labelId, label, 5, y, forceUnit ? 56 : 75));
+    c.push_back(forceUnit ? Field(editId, 62, y, 46) : Field(editId, 82, y));
     if (unitId)
-        c.push_back(Label(unitId, "", 156, y, 50));
+        c.push_back(forceUnit ? Label(unitId, "", 110, y, 94) : Label(unitId, "", 156, y, 50));
 }
 
 // A force slider with its three labels.
@@ -123,8 +125,8 @@ void RegisterTemplates()
         std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kDeleteAllPoints, 2, false),
                                       PushButton(2023, QString(), QRect(5 + 3 * 38, 5, 34, 34)),
                                       Box(2024, "Aktiv", 5, 45)};
-        Row(c, 2038, "Kraft", 2026, 2025, 72);
-        Row(c, 2039, "Randkraft", 2027, 2028, 100);
+        Row(c, 2038, "Kraft", 2026, 2025, 72, true);
+        Row(c, 2039, "Randkraft", 2027, 2028, 100, true);
         Slider3(c, 1315, 1332, 1333, 1334, 130);
         RegisterDialogTemplate({kBlankHolderPage, U("Niederhalter"), page, c});
     }
@@ -163,8 +165,8 @@ void RegisterTemplates()
     {
         std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(2375, 2),
                                       Pick(kDeleteAllPoints, 3, false), Box(2061, "Aktiv", 5, 45)};
-        Row(c, 2062, "Druck", 2064, 2063, 72);
-        Row(c, 2066, "Kraft", 2065, 2067, 100);
+        Row(c, 2062, "Druck", 2064, 2063, 72, true);
+        Row(c, 2066, "Kraft", 2065, 2067, 100, true);
         Slider3(c, 1335, 1359, 1360, 1361, 130);
         RegisterDialogTemplate({kPressurePadPageAdv, U("Druck"), page, c});
     }

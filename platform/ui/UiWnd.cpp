@@ -8,6 +8,7 @@
 #include "UiTabCtrl.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -404,7 +405,7 @@ void Wnd::CreateControls(int templateId, bool resize)
         SetControlId(w, spec.id);
         SetControlStyle(w, spec.style);
         SetControlExStyle(w, spec.exStyle);
-        w->setGeometry(spec.rect);
+        w->setGeometry(ControlRect(spec, w));
         SetControlText(w, spec.text);
         w->setEnabled((spec.style & WS_DISABLED) == 0);
         if (spec.kind == ControlKind::Button && (spec.style & BS_TYPEMASK) == BS_GROUPBOX)
@@ -416,6 +417,16 @@ void Wnd::CreateControls(int templateId, bool resize)
     // Group frames lie under the controls they enclose.
     for (QWidget* f : frames)
         f->lower();
+}
+
+// A combo box's template height counts its dropped list as well: the closed
+// box is one line high, at most that height.
+QRect Wnd::ControlRect(const ControlSpec& spec, const QWidget* control)
+{
+    QRect rect = spec.rect;
+    if (spec.kind == ControlKind::ComboBox)
+        rect.setHeight(std::min(rect.height(), std::max(24, control->sizeHint().height())));
+    return rect;
 }
 
 QWidget* Wnd::CreateControl(const ControlSpec& spec)

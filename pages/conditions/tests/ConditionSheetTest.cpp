@@ -4,7 +4,9 @@
 
 #include "CQZVBlankHolderPage.h"
 #include "CQZVBlankHolderSheet.h"
+#include "CQZVPressurePadSheetAdv.h"
 #include "ConditionResources.h"
+#include "ControlLayout.h"
 #include "QZVBlankHolder.h"
 #include "SkinFormViewWithSheet.h"
 #include "UiTabCtrl.h"
@@ -177,4 +179,27 @@ TEST_F(ConditionSheet, NumberFieldsTakePlainDecimalsOnly)
     }
     page.ShowNumber(2.0f / 3.0f, 2026);
     EXPECT_EQ(page.GetDlgItemText(2026), "0.666");
+}
+
+TEST_F(ConditionSheet, ForcePagesShowTheirTextsWholeInBothUnitSystems)
+{
+    for (int units : {1, 2}) {
+        doc->m_units = units;
+        const QString tons = units == 2 ? QStringLiteral("Tonne (metrisch)") : QStringLiteral("ton(US)");
+        Make();
+        CQZVBlankHolderPage& holder = Page();
+        holder.UpdateUnitLabels();
+        EXPECT_EQ(holder.GetDlgItemText(2025), tons);
+        for (const std::string& fault : layoutcheck::Faults(holder))
+            ADD_FAILURE() << "holder, units " << units << ": " << fault;
+        sheet.reset();
+
+        CQZVPressurePadSheetAdv pads(kPlaceholder, &Entities(), 15, host.get());
+        ASSERT_TRUE(pads.Create(host.get()));
+        CQZVBCPropertyPage& pad = *pads.GetActiveBCPage();
+        pad.UpdateUnitLabels();
+        EXPECT_EQ(pad.GetDlgItemText(2067), tons);
+        for (const std::string& fault : layoutcheck::Faults(pad))
+            ADD_FAILURE() << "pressure pad, units " << units << ": " << fault;
+    }
 }
