@@ -14,7 +14,7 @@ set(DREVANTO_LAYERS
   modelfiles/geometry
   repair
   mesher/base mesher/alt mesher/store mesher/geom mesher/surface mesher/patch mesher/quality
-  mesher/front mesher/edges mesher/translators mesher/run mesher
+  mesher/front mesher/edges mesher/altrun mesher/translators mesher/run mesher
   solver/base solver/binder solver/element solver/frontal solver/results solver/model solver/run
   solver/fuzz solver
   app/model app/shell app/shell/run
