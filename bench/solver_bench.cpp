@@ -3,7 +3,9 @@
 // (as the program's summary gives them at a debug level) and the run's peak
 // memory; then the frontal solve of one step against Eigen's sparse LDLT and,
 // where SuiteSparse is installed, CHOLMOD's Cholesky factorisation, on the same
-// assembled system. Time it on two cores: taskset -c 0,1.
+// assembled system. Time it on two cores: taskset -c 0,1 (the solver's threads
+// follow the cores it is given, or KOLVEX_THREADS); the load average it prints
+// says how busy the machine was.
 //
 //   solver_bench [largest elements]        the tables (default up to 100000); the
 //                                          runs are those of the program bin/kolvex
@@ -38,6 +40,7 @@
 #include "run/Driver.h"
 #include "run/Entry.h"
 #include "base/StageClock.h"
+#include "base/WorkTeam.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -259,6 +262,14 @@ SolveFigures oneStep(const fs::path& folder, const std::string& name) {
   return out;
 }
 
+// The machine's load average (1, 5 and 15 minutes), for the figures' record.
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
 void writeDeck(const fs::path& path, bool round, int nelem) {
   std::ofstream(path) << kolvex::test::mesh_deck(kolvex::test::cup_mesh(kolvex::test::cup_of_size(nelem, round)));
 }
@@ -275,6 +286,7 @@ int main(int argc, char** argv) {
   const fs::path kolvex = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "kolvex";
   const fs::path folder = fs::temp_directory_path() / ("kolvex_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
+  std::printf("Threads: %d; load average at the start: %s\n\n", kolvex::solver_threads(), loadAverage().c_str());
   std::printf("Whole runs of bin/kolvex (seconds; stages as the summary gives them)\n");
   std::printf("%-7s %8s %6s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n", "cup", "elements", "front", "run", "us/elem",
               "input", "elements", "elim.", "back-sub", "results", "output", "peak MB");
@@ -320,6 +332,7 @@ int main(int argc, char** argv) {
                   step.elimination / step.eigen, "-", step.diff, "-", step.merror != 0 ? "  (failed)" : "");
     }
   }
+  std::printf("\nLoad average at the end: %s\n", loadAverage().c_str());
   std::error_code ec;
   fs::remove_all(folder, ec);
   return 0;

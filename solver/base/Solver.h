@@ -16,6 +16,7 @@
 namespace kolvex {
 
 struct FrontState;   // frontal solver scratch files and step data (frontal/)
+class WorkTeam;      // threads of the element loops (base/WorkTeam.h)
 struct BinderState;  // curved binder, reference result and user-defined blank (binder/)
 
 // Date and time of day as the run time gives it.
@@ -252,6 +253,7 @@ struct Solver {
 
   std::shared_ptr<FrontState> front;  // frontal solver scratch files and step data (frontal/)
   std::shared_ptr<BinderState> binder;  // curved binder, reference result and user-defined blank (binder/)
+  std::shared_ptr<WorkTeam> team;       // threads of the element loops, from their first use to the run's end
 };
 
 }  // namespace kolvex

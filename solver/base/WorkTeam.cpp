@@ -3,7 +3,10 @@
 #include <sched.h>
 
 #include <cstdlib>
+#include <memory>
 #include <system_error>
+
+#include "base/Solver.h"
 
 namespace kolvex {
 
@@ -28,6 +31,11 @@ int solver_threads() {
   return cores < 1 ? 1 : (cores > kMostThreads ? kMostThreads : cores);
 }
 
+WorkTeam& element_team(Solver& s) {
+  if (!s.team) s.team = std::make_shared<WorkTeam>(solver_threads());
+  return *s.team;
+}
+
 WorkTeam::WorkTeam(int threads) {
   for (int lane = 1; lane < threads; ++lane) {
     try {
@@ -48,11 +56,17 @@ WorkTeam::~WorkTeam() {
 }
 
 void WorkTeam::take(int lane) {
-  for (;;) {
-    const int first = next_.fetch_add(kGrain, std::memory_order_relaxed);
-    if (first >= count_) return;
-    const int last = first + kGrain < count_ ? first + kGrain : count_;
-    for (int item = first; item < last; ++item) (*body_)(lane, item);
+  try {
+    for (;;) {
+      const int first = next_.fetch_add(kGrain, std::memory_order_relaxed);
+      if (first >= count_) return;
+      const int last = first + kGrain < count_ ? first + kGrain : count_;
+      for (int item = first; item < last; ++item) (*body_)(lane, item);
+    }
+  } catch (...) {
+    next_.store(count_, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!failure_) failure_ = std::current_exception();
   }
 }
 
@@ -68,6 +82,7 @@ void WorkTeam::run(int count, const Body& body) {
     count_ = count;
     next_.store(0, std::memory_order_relaxed);
     busy_ = static_cast<int>(workers_.size());
+    failure_ = nullptr;
     ++job_;
   }
   posted_.notify_all();
@@ -75,6 +90,11 @@ void WorkTeam::run(int count, const Body& body) {
   std::unique_lock<std::mutex> lock(mutex_);
   finished_.wait(lock, [this] { return busy_ == 0; });
   body_ = nullptr;
+  if (failure_) {
+    std::exception_ptr failure = failure_;
+    failure_ = nullptr;
+    std::rethrow_exception(failure);
+  }
 }
 
 void WorkTeam::loop(int lane) {

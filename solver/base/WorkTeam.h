@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,8 @@ namespace kolvex {
 // Threads of the solver: the cores the process may run on, or the number that
 // the environment variable KOLVEX_THREADS gives (1 to 64; 1: the calling thread only).
 int solver_threads();
+
+struct Solver;
 
 class WorkTeam {
  public:
@@ -31,7 +34,9 @@ class WorkTeam {
   WorkTeam& operator=(const WorkTeam&) = delete;
 
   int size() const { return static_cast<int>(workers_.size()) + 1; }
-  // Calls body for the items 0 .. count - 1 and returns when all are done.
+  // Calls body for the items 0 .. count - 1 and returns when all are done; an
+  // exception that a body throws stops the items not yet taken and is thrown
+  // again here (the first one).
   void run(int count, const Body& body);
 
  private:
@@ -45,8 +50,13 @@ class WorkTeam {
   int count_ = 0;
   std::atomic<int> next_{0};
   int busy_ = 0;              // workers still on the job
+  std::exception_ptr failure_;  // the first exception of the job
   unsigned long job_ = 0;     // number of the job posted last
   bool stop_ = false;
 };
+
+// The run's team for the element loops: made at its first use with
+// solver_threads() threads, kept for the later steps.
+WorkTeam& element_team(Solver& s);
 
 }  // namespace kolvex

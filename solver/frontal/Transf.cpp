@@ -137,7 +137,7 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
   std::vector<double> run3(static_cast<std::size_t>(kRun * mevab), 0.0);
   std::vector<int> failure(kRun, 0);
   std::vector<ElementNotes> notes(kRun);
-  WorkTeam team(solver_threads());
+  WorkTeam& team = element_team(s);
   std::vector<ElementWork> lanes(static_cast<std::size_t>(team.size()), s.work);
   const std::size_t packingLength = static_cast<std::size_t>(mevab * (mevab + 1));
   std::vector<double> packing(static_cast<std::size_t>(team.size()) * packingLength, 0.0);

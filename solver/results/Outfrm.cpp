@@ -285,7 +285,7 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
   // element order.
   constexpr int kRun = 1024;
   std::vector<ElementStrains> run(static_cast<std::size_t>(std::min(kRun, std::max(s.nelem, 1))));
-  WorkTeam team(solver_threads());
+  WorkTeam& team = element_team(s);
   std::vector<ElementWork> lanes(static_cast<std::size_t>(team.size()), s.work);
   for (ElementWork& ew : lanes) {
     ew.notes.clear();
