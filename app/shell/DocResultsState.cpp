@@ -3,6 +3,7 @@
 #include "CDrevantoDoc.h"
 
 #include "PartModel.h"
+#include "ReportData.h"
 
 #include <array>
 
@@ -10,7 +11,14 @@ void CDrevantoDoc::InvalidateResults() { m_resultOutdated.fill(true); }
 
 void CDrevantoDoc::MarkConditionsChanged() { m_state[kConditionsChanged] = 1; }
 
-void CDrevantoDoc::MarkMaterialChanged() { m_state[kMaterialChanged] = 1; }
+void CDrevantoDoc::MarkMaterialChanged()
+{
+    m_state[kMaterialChanged] = 1;
+    // The blank's weight and the material's name in the report record follow the
+    // material at once: the status bar's blank figures read them.
+    if (m_reportData)
+        FillReportData(*m_reportData);
+}
 
 void CDrevantoDoc::MarkOrientationChanged() { m_state[kOrientationChanged] = 1; }
 

@@ -94,6 +94,19 @@ TEST(DocReport, BlankReportCarriesTheBlankSizeInTheChosenUnits)
     }
 }
 
+TEST(DocReport, TheRecordFollowsAMaterialChosenAfterTheReport)
+{
+    ReportFixture x;
+    x.doc.EnsureReportData();
+    ASSERT_NEAR(x.doc.GetReportData()->m_blankWeight, 16.0 * 0.284 * 0.03937, 1e-6);
+    QZVMaterial& material = *x.doc.m_partModel->m_materials.front();
+    material.m_density = 0.0975;  // aluminium, lb/in^3
+    x.doc.m_materialName = "AA5182";
+    x.doc.MarkMaterialChanged();
+    EXPECT_NEAR(x.doc.GetReportData()->m_blankWeight, 16.0 * 0.0975 * 0.03937, 1e-6);
+    EXPECT_EQ(x.doc.GetReportData()->m_materialName, "AA5182");
+}
+
 TEST(DocReport, MissingSummaryAndCancelledDialog)
 {
     ReportFixture x;
