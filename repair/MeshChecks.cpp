@@ -343,19 +343,53 @@ double ElementArea(const MeshRecord& r, int index)
     const int* n = m->nodeList;
     if (m->type == 2) return TriangleArea(r, n[0], n[1], n[2]);
     if (m->type == 1) return TriangleArea(r, n[0], n[1], n[2]) + TriangleArea(r, n[0], n[2], n[3]);
+    if (m->type == 4) {
+        double a = 0.0;
+        for (int k = 0; k < 8; ++k) a += TriangleArea(r, n[k], n[(k + 1) % 8], n[8]);
+        return a;
+    }
+    if (m->type == 5)
+        return TriangleArea(r, n[0], n[1], n[5]) + TriangleArea(r, n[1], n[2], n[3]) +
+               TriangleArea(r, n[5], n[3], n[4]) + TriangleArea(r, n[1], n[3], n[5]);
     return 0.0;
 }
+
+namespace {
+
+// The direction in which a side leaves its first corner (fromFirst) or its
+// second towards the other: the chord of a linear side, the tangent of the
+// parabola through corner, mid-side node and corner of a quadratic one.
+void SideDirectionAt(const MeshRecord& r, const MeshElement& m, int side, bool fromFirst, double d[3])
+{
+    int a = 0, b = 0;
+    SideNodes(m, side, a, b);
+    const int from = m.nodeList[fromFirst ? a : b], to = m.nodeList[fromFirst ? b : a];
+    NodeVector(r, from, to, d);
+    const int mid = SideMidNode(m, side);
+    if (mid <= 0) return;
+    double h[3];
+    NodeVector(r, from, mid, h);
+    for (int i = 0; i < 3; ++i) d[i] = 4.0 * h[i] - d[i];
+}
+
+}  // namespace
 
 int ElementAngles(const MeshRecord& r, int index, double angles[4])
 {
     const MeshElement* m = r.Element(index + 1);
     if (m == nullptr) return 0;
-    const int n = m->nodeCount;
+    const bool quadratic = IsQuadraticType(m->type);
+    const int n = quadratic ? CornerCount(*m) : std::min(m->nodeCount, 4);
     double normal[4][3];
     for (int k = 0; k < n; ++k) {
         double next[3], prev[3];
-        NodeVector(r, m->nodeList[k], m->nodeList[(k + 1) % n], next);
-        NodeVector(r, m->nodeList[k], m->nodeList[(k + n - 1) % n], prev);
+        if (quadratic) {
+            SideDirectionAt(r, *m, k, true, next);
+            SideDirectionAt(r, *m, (k + n - 1) % n, false, prev);
+        } else {
+            NodeVector(r, m->nodeList[k], m->nodeList[(k + 1) % n], next);
+            NodeVector(r, m->nodeList[k], m->nodeList[(k + n - 1) % n], prev);
+        }
         angles[k] = AngleBetween(next, prev);
         Cross(next, prev, normal[k]);
     }
@@ -380,9 +414,15 @@ double ElementAspectRatio(const MeshRecord& r, int index, double tolerance)
 {
     const MeshElement* m = r.Element(index + 1);
     if (m == nullptr) return 0.0;
+    const bool quadratic = IsQuadraticType(m->type);
+    const int sides = quadratic ? CornerCount(*m) : m->nodeCount;
     double shortest = DBL_MAX, longest = 0.0;
-    for (int k = 0; k < m->nodeCount; ++k) {
-        const double d = NodeDistance(r, m->nodeList[k], m->nodeList[(k + 1) % m->nodeCount]);
+    for (int k = 0; k < sides; ++k) {
+        int a = 0, b = 0;
+        if (quadratic) SideNodes(*m, k, a, b);
+        const double d = quadratic ? NodeDistance(r, m->nodeList[a], m->nodeList[a + 1]) +
+                                         NodeDistance(r, m->nodeList[a + 1], m->nodeList[b])
+                                   : NodeDistance(r, m->nodeList[k], m->nodeList[(k + 1) % m->nodeCount]);
         if (d < tolerance) return 0.0;
         shortest = std::min(shortest, d);
         longest = std::max(longest, d);
@@ -518,15 +558,16 @@ int FindDuplicateElement(const MeshRecord& r, int index)
 {
     const MeshElement* m = r.Element(index + 1);
     if (m == nullptr) return 0;
-    for (int k = 0; k < m->nodeCount; ++k) {
-        for (int o : r.Node(m->nodeList[k])->elementList) {
+    const int corners = IsQuadraticType(m->type) ? CornerCount(*m) : m->nodeCount;
+    for (int k = 0; k < corners; ++k) {
+        for (int o : r.Node(CornerNode(*m, k))->elementList) {
             if (o == index + 1) continue;
             const MeshElement* other = r.Element(o);
             if (other == nullptr) continue;
             int shared = 0;
-            for (int c = 0; c < m->nodeCount; ++c)
+            for (int c = 0; c < corners; ++c)
                 for (int d = 0; d < other->nodeCount; ++d)
-                    if (other->nodeList[d] == m->nodeList[c]) {
+                    if (other->nodeList[d] == CornerNode(*m, c)) {
                         ++shared;
                         break;
                     }
@@ -534,6 +575,19 @@ int FindDuplicateElement(const MeshRecord& r, int index)
         }
     }
     return 0;
+}
+
+double EdgeCurvature(const MeshRecord& r, int edge)
+{
+    const MeshEdge* e = r.Edge(edge);
+    if (e == nullptr || r.Node(e->midNode) == nullptr) return 0.0;
+    double c[3], m[3], x[3];
+    NodeVector(r, e->node1, e->node2, c);
+    NodeVector(r, e->node1, e->midNode, m);
+    const double lc = Length(c);
+    if (lc < 0.0001 || Length(m) < 0.0001) return 0.0;
+    Cross(c, m, x);
+    return Length(x) / lc / lc;  // the distance of m from the chord's line, over the chord
 }
 
 double LengthScale(const MeshRecord& r)
@@ -544,7 +598,10 @@ double LengthScale(const MeshRecord& r)
     for (int e = 1; e <= r.elementCount; ++e) {
         const MeshElement* m = r.Element(e);
         if (m == nullptr) continue;
-        sum += NodeDistance(r, m->nodeList[0], m->nodeList[m->type == 1 ? 2 : 1]);
+        // The first node's opposite: the third node of a quadrilateral, the second of a
+        // triangle, the opposite corner of a nine-node and the next corner of a six-node element.
+        const int opposite = m->type == 1 ? 2 : m->type == 4 ? 4 : m->type == 5 ? 2 : 1;
+        sum += NodeDistance(r, m->nodeList[0], m->nodeList[opposite]);
     }
     return nodes > 0 ? sum / nodes : 0.0;
 }
@@ -569,13 +626,12 @@ bool NodeDefect(const MeshRecord& r, int kind, int n)
     return AreaRatioAtNode(r, n - 1) > r.areaRatioLimit;
 }
 
-// The edge test of kinds 4, 5 and 7; three- and four-node elements have no
-// mid-side nodes to bow, so kind 4 never hits.
+// The edge test of kinds 4, 5 and 7.
 bool EdgeDefect(const MeshRecord& r, int kind, int ed)
 {
     if (kind == 5) return r.Edge(ed)->elementList.size() > 2;
     if (kind == 7) return IsFoldedEdge(r, ed);
-    return false;
+    return r.Edge(ed)->midNode > 0 && EdgeCurvature(r, ed) > r.curvatureLimit;
 }
 
 // Moves the touched entries of a class to the pending list and tests each for the kinds.

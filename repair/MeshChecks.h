@@ -42,5 +42,8 @@ bool IsCoincidentNode(const MeshRecord& record, int nodeIndex, double tolerance)
 // The number of another element with more than two of this element's corners, 0 when none.
 int FindDuplicateElement(const MeshRecord& record, int elementIndex);
 double LengthScale(const MeshRecord& record);
+// The bow of an edge's mid-side node: its distance from the line through the
+// ends over the ends' distance; 0 for an edge without one.
+double EdgeCurvature(const MeshRecord& record, int edge);
 double SmallestFreeEdgeAngle(const MeshRecord& record, int node, int other);
 double SlitAngle(const MeshRecord& record, int node, int other);

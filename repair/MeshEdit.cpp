@@ -37,6 +37,24 @@ double CrossDotNormal(const double u[3], const double v[3], const MeshElement& m
     return c[0] * m.normalX + c[1] * m.normalY + c[2] * m.normalZ;
 }
 
+// Moves node n, sorts it anew into the chain, refreshes the centroids of its
+// elements and marks it touched with its edges and elements.
+void MoveNode(MeshRecord& r, int n, double x, double y, double z)
+{
+    MeshNode* p = r.Node(n);
+    p->x = static_cast<float>(x);
+    p->y = static_cast<float>(y);
+    p->z = static_cast<float>(z);
+    ResortMeshNode(r, n);
+    MarkTouched(r, kNodeClass, n);
+    for (int ed : p->edgeList) MarkTouched(r, kEdgeClass, ed);
+    for (int e : p->elementList)
+        if (MeshElement* m = r.Element(e)) {
+            ComputeElementCentroid(r, *m);
+            MarkTouched(r, kElementClass, e);
+        }
+}
+
 }  // namespace
 
 // ---- queries ----
@@ -286,13 +304,32 @@ int AddMidpointNode(MeshRecord& r, int a, int b)
     return AddCentroidNode(r, nodes, 2);
 }
 
+namespace {
+
+// The type of the record's first element, 0 when it has none. The record
+// never mixes linear and quadratic elements, so this tells which it holds.
+int FirstElementType(const MeshRecord& r)
+{
+    for (int e = 1; e <= r.elementCount; ++e)
+        if (const MeshElement* m = r.Element(e)) return m->type;
+    return 0;
+}
+
+}  // namespace
+
 int AddElement(MeshRecord& r, const int* nodes, int count, int propertyId)
 {
-    if (count != 3 && count != 4) return 0;
+    const int type = count == 3 ? 2 : count == 4 ? 1 : count == 6 ? 5 : count == 9 ? 4 : 0;
+    if (type == 0) return 0;
+    for (int k = 0; k < count; ++k)
+        if (r.Node(nodes[k]) == nullptr) return 0;
+    const int present = FirstElementType(r);
+    if (present != 0 && IsQuadraticType(present) != IsQuadraticType(type)) return 0;
     MeshElement* m = new MeshElement;
-    m->type = count == 3 ? 2 : 1;
-    m->nodeCount = m->edgeCount = count;
-    for (int k = 0; k < 4; ++k) m->nodeList[k] = nodes[k < count ? k : 0];
+    m->type = type;
+    m->nodeCount = count;
+    m->edgeCount = CornerCount(*m);
+    for (int k = 0; k < std::max(count, 4); ++k) m->nodeList[k] = nodes[k < count ? k : 0];
     m->propertyId = propertyId;
     r.elements.resize(static_cast<size_t>(r.elementCount));
     r.elements.push_back(m);
@@ -311,11 +348,14 @@ int AddElement(MeshRecord& r, const int* nodes, int count, int propertyId)
     m->centroidZ = c[2] / static_cast<float>(count);
     ComputeElementNormal(r, *m);
     MarkTouched(r, kElementClass, e);
-    m->edgeList.assign(static_cast<size_t>(count), 0);
-    for (int j = 0; j < count; ++j) {
+    m->edgeList.assign(static_cast<size_t>(m->edgeCount), 0);
+    for (int j = 0; j < m->edgeCount; ++j) {
+        int a = 0, b = 0;
+        SideNodes(*m, j, a, b);
         MeshEdge* x = new MeshEdge;
-        x->node1 = m->nodeList[j];
-        x->node2 = m->nodeList[(j + 1) % count];
+        x->node1 = m->nodeList[a];
+        x->midNode = SideMidNode(*m, j);
+        x->node2 = m->nodeList[b];
         x->elementList.push_back(e);
         r.edges.resize(static_cast<size_t>(r.edgeCount));
         r.edges.push_back(x);
@@ -323,9 +363,11 @@ int AddElement(MeshRecord& r, const int* nodes, int count, int propertyId)
         m->edgeList[static_cast<size_t>(j)] = ed;
         r.Node(x->node1)->edgeList.push_back(ed);
         if (x->node2 != x->node1) r.Node(x->node2)->edgeList.push_back(ed);
+        if (x->midNode > 0 && x->midNode != x->node1 && x->midNode != x->node2)
+            r.Node(x->midNode)->edgeList.push_back(ed);
         MarkTouched(r, kEdgeClass, ed);
     }
-    for (int j = 0; j < count; ++j) MergeDuplicateEdges(r, m->edgeList[static_cast<size_t>(j)]);
+    for (int j = 0; j < m->edgeCount; ++j) MergeDuplicateEdges(r, m->edgeList[static_cast<size_t>(j)]);
     return e;
 }
 
@@ -357,7 +399,7 @@ void DeleteEdge(MeshRecord& r, int ed)
 {
     MeshEdge* e = r.Edge(ed);
     if (e == nullptr) return;
-    for (int n : {e->node1, e->node2})
+    for (int n : {e->node1, e->node2, e->midNode})
         if (MeshNode* p = r.Node(n)) {
             RemoveValue(p->edgeList, ed);
             MarkTouched(r, kNodeClass, n);
@@ -426,10 +468,12 @@ void MergeDuplicateEdges(MeshRecord& r, int ed)
     MeshEdge* e = r.Edge(ed);
     if (e == nullptr) return;
     const int p = e->node1, q = e->node2;
+    // Sides with different mid-side nodes are different edges.
     int duplicate = 0;
     for (int x : r.Node(p)->edgeList) {
         const MeshEdge* d = r.Edge(x);
-        if (x != ed && d != nullptr && ((d->node1 == p && d->node2 == q) || (d->node1 == q && d->node2 == p))) {
+        if (x != ed && d != nullptr && ((d->node1 == p && d->node2 == q) || (d->node1 == q && d->node2 == p)) &&
+            (d->midNode == e->midNode || d->midNode < 0 || e->midNode < 0)) {
             duplicate = x;
             break;
         }
@@ -438,6 +482,11 @@ void MergeDuplicateEdges(MeshRecord& r, int ed)
     MarkTouched(r, kNodeClass, p);
     MarkTouched(r, kNodeClass, q);
     MeshEdge* d = r.Edge(duplicate);
+    if (e->midNode < 0 && d->midNode > 0) {
+        e->midNode = d->midNode;
+        if (MeshNode* mid = r.Node(e->midNode); mid != nullptr && !Contains(mid->edgeList, ed))
+            mid->edgeList.push_back(ed);
+    }
     for (int x : d->elementList) {
         MeshElement* m = r.Element(x);
         if (m == nullptr) continue;
@@ -483,8 +532,8 @@ void MergeNodes(MeshRecord& r, int a, int b)
             }
             continue;  // the element left a's list; its place holds the next one
         }
-        for (int k = 0; k < 4; ++k)
-            if (m->nodeList[k] == a) m->nodeList[k] = b;
+        for (int& n : m->nodeList)
+            if (n == a) n = b;
         r.Node(b)->elementList.push_back(e);
         ComputeElementNormal(r, *m);
         ++i;
@@ -496,6 +545,7 @@ void MergeNodes(MeshRecord& r, int a, int b)
         if (e == nullptr) continue;
         if (e->node1 == a) e->node1 = b;
         if (e->node2 == a) e->node2 = b;
+        if (e->midNode == a) e->midNode = b;
         if (!Contains(pb->edgeList, ed)) pb->edgeList.push_back(ed);
     }
     pa->edgeList.clear();
@@ -505,19 +555,50 @@ void MergeNodes(MeshRecord& r, int a, int b)
     for (int ed : edges) MergeDuplicateEdges(r, ed);
 }
 
+namespace {
+
+// Whether the diagonal a-c is longer than the diagonal b-d.
+bool FirstDiagonalLonger(const MeshRecord& r, int a, int c, int b, int d)
+{
+    double u[3], v[3];
+    NodeVector(r, a, c, u);
+    NodeVector(r, b, d, v);
+    return u[0] * u[0] + u[1] * u[1] + u[2] * u[2] > v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+}
+
+// Two six-node triangles along the shorter corner diagonal, the centre node
+// becoming the diagonal's mid-side node at its middle.
+void SplitNineNodeQuad(MeshRecord& r, int element)
+{
+    const MeshElement* m = r.Element(element);
+    int n[9];
+    std::copy(m->nodeList, m->nodeList + 9, n);
+    if (FirstDiagonalLonger(r, n[0], n[4], n[2], n[6])) std::rotate(n, n + 2, n + 8);
+    const int property = m->propertyId;
+    DeleteElement(r, element);
+    const MeshNode* a = r.Node(n[0]);
+    const MeshNode* b = r.Node(n[4]);
+    MoveNode(r, n[8], 0.5 * (double(a->x) + b->x), 0.5 * (double(a->y) + b->y), 0.5 * (double(a->z) + b->z));
+    const int t1[6] = {n[0], n[1], n[2], n[3], n[4], n[8]}, t2[6] = {n[4], n[5], n[6], n[7], n[0], n[8]};
+    AddElement(r, t1, 6, property);
+    AddElement(r, t2, 6, property);
+}
+
+}  // namespace
+
 void SplitQuads(MeshRecord& r, const int* elements, int count)
 {
     for (int i = 0; i < count; ++i) {
         const MeshElement* m = r.Element(elements[i]);
-        if (m == nullptr || m->type != 1) continue;
+        if (m == nullptr) continue;
+        if (m->type == 4) {
+            SplitNineNodeQuad(r, elements[i]);
+            continue;
+        }
+        if (m->type != 1) continue;
         int n[4];
         std::copy(m->nodeList, m->nodeList + 4, n);
-        double d13[3], d24[3];
-        NodeVector(r, n[0], n[2], d13);
-        NodeVector(r, n[1], n[3], d24);
-        const double l13 = d13[0] * d13[0] + d13[1] * d13[1] + d13[2] * d13[2];
-        const double l24 = d24[0] * d24[0] + d24[1] * d24[1] + d24[2] * d24[2];
-        if (l13 > l24) std::rotate(n, n + 1, n + 4);
+        if (FirstDiagonalLonger(r, n[0], n[2], n[1], n[3])) std::rotate(n, n + 1, n + 4);
         const int property = m->propertyId;
         DeleteElement(r, elements[i]);
         const int t1[3] = {n[0], n[1], n[2]}, t2[3] = {n[2], n[3], n[0]};
@@ -730,13 +811,33 @@ void CentreMidSideNodes(MeshRecord& r, const int* nodes, int count)
         const MeshNode* a = r.Node(side->node1);
         const MeshNode* b = r.Node(side->node2);
         if (a == nullptr || b == nullptr) continue;
-        p->x = 0.5f * (a->x + b->x);
-        p->y = 0.5f * (a->y + b->y);
-        p->z = 0.5f * (a->z + b->z);
-        ResortMeshNode(r, n);
-        MarkTouched(r, kNodeClass, n);
-        for (int ed : p->edgeList) MarkTouched(r, kEdgeClass, ed);
-        for (int e : p->elementList) MarkTouched(r, kElementClass, e);
+        MoveNode(r, n, 0.5f * (a->x + b->x), 0.5f * (a->y + b->y), 0.5f * (a->z + b->z));
+    }
+}
+
+void PlaceCentreNodes(MeshRecord& r, const int* nodes, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int n = nodes[i];
+        const MeshNode* p = r.Node(n);
+        if (p == nullptr) continue;
+        const MeshElement* quad = nullptr;
+        for (int e : p->elementList)
+            if (const MeshElement* m = r.Element(e); m != nullptr && m->type == 4 && m->nodeList[8] == n) {
+                quad = m;
+                break;
+            }
+        if (quad == nullptr) continue;
+        // The centre of the quadratic map through the boundary: 1/2 the mid-side nodes less 1/4 the corners.
+        double c[3] = {0, 0, 0};
+        for (int k = 0; k < 8; ++k) {
+            const MeshNode* q = r.Node(quad->nodeList[k]);
+            const double w = k % 2 == 1 ? 0.5 : -0.25;
+            c[0] += w * q->x;
+            c[1] += w * q->y;
+            c[2] += w * q->z;
+        }
+        MoveNode(r, n, c[0], c[1], c[2]);
     }
 }
 
@@ -846,6 +947,7 @@ void CompactNodeSlots(MeshRecord& r, bool renumberDefects)
             if (MeshEdge* e = r.Edge(ed)) {
                 if (e->node1 == last) e->node1 = hole;
                 if (e->node2 == last) e->node2 = hole;
+                if (e->midNode == last) e->midNode = hole;
             }
     }
     while (r.nodeCount > 0 && r.nodes[static_cast<size_t>(r.nodeCount - 1)] == nullptr) --r.nodeCount;
@@ -869,7 +971,7 @@ void CompactEdges(MeshRecord& r)
         r.edges[static_cast<size_t>(last - 1)] = nullptr;
         --r.edgeCount;
         RenumberInLists(r, kEdgeClass, last, hole);
-        for (int n : {e->node1, e->node2})
+        for (int n : {e->node1, e->node2, e->midNode})
             if (MeshNode* p = r.Node(n)) std::replace(p->edgeList.begin(), p->edgeList.end(), last, hole);
         for (int x : e->elementList)
             if (MeshElement* m = r.Element(x)) std::replace(m->edgeList.begin(), m->edgeList.end(), last, hole);

@@ -26,6 +26,10 @@ int SmallestAreaElement(const MeshRecord& record, const std::vector<int>& elemen
 int AddNode(MeshRecord& record, float x, float y, float z, bool sorted);
 int AddMidpointNode(MeshRecord& record, int a, int b);
 int AddCentroidNode(MeshRecord& record, const int* nodes, int count);
+// 3, 4, 6 or 9 nodes (types 2, 1, 5, 4; quadratic ones with each corner
+// followed by its side's mid-side node, the centre last); 0 (nothing added)
+// for another count, a missing node, or a linear element in a quadratic
+// record and the other way round.
 int AddElement(MeshRecord& record, const int* nodes, int count, int propertyId);
 int AddTriangleLike(MeshRecord& record, int reference, int a, int b, int c, int propertyId);
 int AddQuadLike(MeshRecord& record, int reference, int a, int b, int c, int d, int propertyId);
@@ -40,6 +44,8 @@ void FlipAndMarkElement(MeshRecord& record, int element);
 // Merging and splitting.
 void MergeNodes(MeshRecord& record, int a, int b);  // a into b
 void MergeDuplicateEdges(MeshRecord& record, int edge);
+// Four-node quadrilaterals into two triangles, nine-node ones into two
+// six-node triangles, along the shorter diagonal.
 void SplitQuads(MeshRecord& record, const int* elements, int count);
 void SplitQuadAtLargestAngle(MeshRecord& record, int element);
 void RemoveSliverTriangle(MeshRecord& record, int element);
@@ -47,8 +53,7 @@ void CollapseShortestSide(MeshRecord& record, int element);
 int CollectMeshRegion(MeshRecord& record, int element, std::vector<int>& out, int label, int& freeElement);
 int MergeCloseFreeNodes(MeshRecord& record, const std::vector<int>& nodes);
 
-// Operations outside the repair steps. The record holds three- and four-node
-// elements only, so there are no centre nodes to place.
+// Operations outside the repair steps.
 // Splits every quadrilateral of the current record, then compacts edges and
 // elements; 1 without a current record or when memory runs out.
 int SplitAllQuads();
@@ -57,6 +62,10 @@ void DeleteFreeNodes(MeshRecord& record);
 // Moves each listed node that is the mid-side node of one of its edges to the
 // middle of that edge.
 void CentreMidSideNodes(MeshRecord& record, const int* nodes, int count);
+// Moves each listed node that is the centre node of a nine-node quadrilateral
+// to half the sum of its mid-side nodes less a quarter of the sum of its
+// corners: the centre of the quadratic map through the eight boundary nodes.
+void PlaceCentreNodes(MeshRecord& record, const int* nodes, int count);
 // Two elements of three or four nodes that share exactly one side are cut anew
 // from their outline (in the first element's direction) with the shared side
 // one node further on, keeping their node counts; no property id; edges and

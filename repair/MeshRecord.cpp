@@ -149,7 +149,11 @@ int FetchMeshArrays(int& nodeCount, int& elementCount, double*& coordinates, int
     int live = 0;
     for (int n = 1; n <= r->nodeCount; ++n) live += r->Node(n) != nullptr;
     int liveElements = 0;
-    for (int e = 1; e <= r->elementCount; ++e) liveElements += r->Element(e) != nullptr;
+    for (int e = 1; e <= r->elementCount; ++e) {
+        const MeshElement* m = r->Element(e);
+        if (m != nullptr && IsQuadraticType(m->type)) return 1;
+        liveElements += m != nullptr;
+    }
     double* xyz = static_cast<double*>(std::calloc(static_cast<size_t>(std::max(live, 1)) * 3, sizeof(double)));
     int* en = static_cast<int*>(std::calloc(static_cast<size_t>(std::max(liveElements, 1)) * 4, sizeof(int)));
     if (xyz == nullptr || en == nullptr) {
@@ -268,6 +272,11 @@ void SideNodes(const MeshElement& m, int side, int& a, int& b)
     b = kLocalEdges[m.type][side + 1];
 }
 
+int SideMidNode(const MeshElement& m, int side)
+{
+    return IsQuadraticType(m.type) ? m.nodeList[kLocalEdges[m.type][side] + 1] : -1;
+}
+
 int BuildMeshEdges(MeshRecord& r)
 {
     try {
@@ -280,17 +289,18 @@ int BuildMeshEdges(MeshRecord& r)
         for (int e = 1; e <= r.elementCount; ++e) {
             MeshElement* m = r.Element(e);
             if (m == nullptr) continue;
-            m->edgeCount = m->type == 1 ? 4 : 3;
+            m->edgeCount = CornerCount(*m);
             m->edgeList.assign(static_cast<size_t>(m->edgeCount), 0);
             for (int j = 0; j < m->edgeCount; ++j) {
                 int a = 0, b = 0;
                 SideNodes(*m, j, a, b);
                 int n1 = m->nodeList[a], n2 = m->nodeList[b];
                 if (n1 > n2) std::swap(n1, n2);
+                const int mid = SideMidNode(*m, j);
                 int found = 0;
                 for (int ed : r.Node(n1)->edgeList) {
                     const MeshEdge* x = r.Edge(ed);
-                    if (x != nullptr && x->node1 == n1 && x->node2 == n2) {
+                    if (x != nullptr && x->node1 == n1 && x->node2 == n2 && x->midNode == mid) {
                         found = ed;
                         break;
                     }
@@ -298,11 +308,13 @@ int BuildMeshEdges(MeshRecord& r)
                 if (found == 0) {
                     MeshEdge* x = new MeshEdge;
                     x->node1 = n1;
+                    x->midNode = mid;
                     x->node2 = n2;
                     r.edges.push_back(x);
                     found = ++r.edgeCount;
                     r.Node(n1)->edgeList.push_back(found);
                     r.Node(n2)->edgeList.push_back(found);
+                    if (mid > 0) r.Node(mid)->edgeList.push_back(found);
                 }
                 m->edgeList[static_cast<size_t>(j)] = found;
                 r.Edge(found)->elementList.push_back(e);
@@ -346,16 +358,17 @@ int BuildMeshTopology(MeshRecord& r)
 
 void ComputeElementNormal(MeshRecord& r, MeshElement& m)
 {
-    auto P = [&r, &m](int k) { return r.Node(m.nodeList[k]); };
+    // From the corners; the mid-side and centre nodes do not tilt the normal.
+    auto P = [&r, &m](int k) { return r.Node(CornerNode(m, k)); };
     float v[3];
-    if (m.type == 1) {
+    if (m.type == 1 || m.type == 4) {
         const MeshNode *a = P(0), *b = P(1), *c = P(2), *d = P(3);
         const float p[3] = {c->x - a->x, c->y - a->y, c->z - a->z};
         const float q[3] = {d->x - b->x, d->y - b->y, d->z - b->z};
         v[0] = p[1] * q[2] - p[2] * q[1];
         v[1] = p[2] * q[0] - p[0] * q[2];
         v[2] = p[0] * q[1] - p[1] * q[0];
-    } else if (m.type == 2) {
+    } else if (m.type == 2 || m.type == 5) {
         const MeshNode *a = P(0), *b = P(1), *c = P(2);
         const float p[3] = {b->x - a->x, b->y - a->y, b->z - a->z};
         const float q[3] = {c->x - b->x, c->y - b->y, c->z - b->z};
@@ -382,22 +395,24 @@ void ComputeElementNormals(MeshRecord& r)
         if (MeshElement* m = r.Element(e)) ComputeElementNormal(r, *m);
 }
 
+void ComputeElementCentroid(MeshRecord& r, MeshElement& m)
+{
+    float s[3] = {0, 0, 0};
+    for (int k = 0; k < m.nodeCount; ++k) {
+        const MeshNode* p = r.Node(m.nodeList[k]);
+        s[0] += p->x;
+        s[1] += p->y;
+        s[2] += p->z;
+    }
+    m.centroidX = s[0] / static_cast<float>(m.nodeCount);
+    m.centroidY = s[1] / static_cast<float>(m.nodeCount);
+    m.centroidZ = s[2] / static_cast<float>(m.nodeCount);
+}
+
 void ComputeElementCentroids(MeshRecord& r)
 {
-    for (int e = 1; e <= r.elementCount; ++e) {
-        MeshElement* m = r.Element(e);
-        if (m == nullptr) continue;
-        float s[3] = {0, 0, 0};
-        for (int k = 0; k < m->nodeCount; ++k) {
-            const MeshNode* p = r.Node(m->nodeList[k]);
-            s[0] += p->x;
-            s[1] += p->y;
-            s[2] += p->z;
-        }
-        m->centroidX = s[0] / static_cast<float>(m->nodeCount);
-        m->centroidY = s[1] / static_cast<float>(m->nodeCount);
-        m->centroidZ = s[2] / static_cast<float>(m->nodeCount);
-    }
+    for (int e = 1; e <= r.elementCount; ++e)
+        if (MeshElement* m = r.Element(e)) ComputeElementCentroid(r, *m);
 }
 
 int SortMeshNodes(MeshRecord& r)
@@ -544,6 +559,13 @@ void FlipElement(MeshRecord& r, int e)
     } else if (m->type == 2) {
         std::swap(m->nodeList[1], m->nodeList[2]);
         if (m->edgeList.size() == 3) std::swap(m->edgeList[0], m->edgeList[2]);
+    } else if (m->type == 4) {
+        // The boundary ring runs backwards from corner 1; the centre stays.
+        std::reverse(m->nodeList + 1, m->nodeList + 8);
+        if (m->edgeList.size() == 4) std::reverse(m->edgeList.begin(), m->edgeList.end());
+    } else if (m->type == 5) {
+        std::reverse(m->nodeList + 1, m->nodeList + 6);
+        if (m->edgeList.size() == 3) std::reverse(m->edgeList.begin(), m->edgeList.end());
     }
     ComputeElementNormal(r, *m);
 }
@@ -632,9 +654,9 @@ int InferPropertyId(MeshRecord& r, int e)
     MeshElement* m = r.Element(e);
     if (m == nullptr) return kMeshNoId;
     std::vector<int> perNode;
-    for (int k = 0; k < (m->type == 2 ? 3 : 4); ++k) {
+    for (int k = 0; k < CornerCount(*m); ++k) {
         std::vector<int> ids;
-        for (int x : r.Node(m->nodeList[k])->elementList)
+        for (int x : r.Node(CornerNode(*m, k))->elementList)
             if (const MeshElement* o = r.Element(x)) ids.push_back(o->propertyId <= 0 ? kMeshNoId : o->propertyId);
         perNode.push_back(MostFrequent(ids));
     }

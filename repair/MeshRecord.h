@@ -22,12 +22,19 @@ struct MeshNode {
     int nodeId = kMeshNoId;
 };
 
+constexpr int kMeshMaxElementNodes = 9;
+
+// Element types: 1 four-node quadrilateral, 2 three-node triangle, 4 nine-node
+// quadrilateral, 5 six-node triangle. The nodes run counter-clockwise seen
+// from the normal; in types 4 and 5 each corner is followed by the mid-side
+// node of the side it begins, and the centre node of type 4 comes last. A
+// record holds either linear (1, 2) or quadratic (4, 5) elements, never both.
 struct MeshElement {
-    int type = 0;       // 1 quadrilateral, 2 triangle
-    int edgeCount = 0;  // 4 or 3
-    int nodeCount = 0;  // 4 or 3
-    int nodeList[4] = {0, 0, 0, 0};
-    std::vector<int> edgeList;  // entry j: the edge of side j (local nodes j, j+1)
+    int type = 0;
+    int edgeCount = 0;  // 4 for types 1 and 4, else 3
+    int nodeCount = 0;  // 4, 3, 9 or 6
+    int nodeList[kMeshMaxElementNodes] = {};
+    std::vector<int> edgeList;  // entry j: the edge of side j (corners j and j + 1)
     float normalX = 0.0f, normalY = 0.0f, normalZ = 0.0f;
     int meshRegion = 0;
     int flipMark = 0;
@@ -90,6 +97,18 @@ struct MeshRecord {
     MeshEdge* Edge(int e) const { return e >= 1 && e <= edgeCount ? edges[static_cast<std::size_t>(e - 1)] : nullptr; }
 };
 
+inline bool IsQuadraticType(int type) { return type == 4 || type == 5; }
+// The number of corners of an element: 4 for types 1 and 4, else 3.
+inline int CornerCount(const MeshElement& element)
+{
+    return element.type == 1 || element.type == 4 ? 4 : 3;
+}
+// The node at corner k (from 0) of an element.
+inline int CornerNode(const MeshElement& element, int k)
+{
+    return element.nodeList[IsQuadraticType(element.type) ? 2 * k : k];
+}
+
 // The end of an edge other than n.
 inline int OtherEdgeEnd(const MeshEdge& edge, int n) { return edge.node1 == n ? edge.node2 : edge.node1; }
 // A live node that some element uses.
@@ -112,7 +131,9 @@ int BuildMeshRecord(int nodeCount, int elementCount, const double* coordinates, 
 int BuildMeshRecordWithIds(int nodeCount, int elementCount, const double* coordinates, const int* elementNodes,
                            const int* nodeIds, const int* elementIds, const int* propertyIds);
 // Hands the current record back as new malloc'ed arrays (the old ones freed);
-// 1 without a record or when an allocation fails (pointers null, counts 0).
+// 1 without a record, when an allocation fails or when the record holds
+// quadratic elements, which four nodes per element cannot carry (pointers
+// null, counts 0).
 int FetchMeshArrays(int& nodeCount, int& elementCount, double*& coordinates, int*& elementNodes);
 int FetchMeshRecord(int& nodeCount, int& elementCount, double*& coordinates, int*& elementNodes, int*& nodeIds,
                     int*& elementIds, int*& propertyIds);
@@ -140,6 +161,7 @@ void GetDefectCounts(int counts[kMeshCheckKinds]);
 
 void ComputeElementNormal(MeshRecord& record, MeshElement& element);
 void ComputeElementNormals(MeshRecord& record);
+void ComputeElementCentroid(MeshRecord& record, MeshElement& element);
 void ComputeElementCentroids(MeshRecord& record);
 int SortMeshNodes(MeshRecord& record);
 void ResortMeshNode(MeshRecord& record, int node);
@@ -153,6 +175,8 @@ int InferPropertyId(MeshRecord& record, int element);
 int SideDirection(const MeshRecord& record, const MeshElement& element, int side);
 // Local positions of side j of an element (corner j and corner j + 1).
 void SideNodes(const MeshElement& element, int side, int& a, int& b);
+// The mid-side node of side j of a quadratic element, -1 for a linear one.
+int SideMidNode(const MeshElement& element, int side);
 
 // Defect registry.
 int AddDefect(MeshRecord& record, int kind, int entity);
