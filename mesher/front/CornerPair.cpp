@@ -107,6 +107,12 @@ private:
         if (r != 0) result_ = r;
         return r == 0;
     }
+    // Whether a live loop vertex lies inside the (u, v) quad of the positions.
+    bool holdsVertex(int q1, int q2, int q3, int q4)
+    {
+        return LOOP_PT_IN_QUAD(h_, a_.ids[q1], a_.ids[q2], a_.ids[q3], a_.ids[q4], a_.ids.data(), first_,
+                               last_, a_.cls.data()) != 0;
+    }
     // The closing quad (c0, c1, n, p) with p and n straightened.
     bool closeQuad(int c0, int c1, int n, int p)
     {
@@ -202,6 +208,10 @@ bool Pair::zip(int c0, int c1)
         int nc0 = c0, nc1 = c1;
         bool stop = false;
         if (kind == 1) {
+            // A live loop vertex inside the quad (the loop folds back behind
+            // P and N) would be left outside the loop: the notch stays for
+            // the rows.
+            if (holdsVertex(c0, c1, N, P)) return true;
             STRAIGHTEN_NODE(h_, ns_, a_.ids[P], a_.ids[N], a_.ids[c0]);
             refresh(P);
             STRAIGHTEN_NODE(h_, ns_, a_.ids[N], a_.ids[P], a_.ids[c1]);
@@ -311,12 +321,19 @@ bool Pair::zip(int c0, int c1)
             stop = true;
         } else if (kind == 5) {
             if (crossing(P, N) == 0) {
+                // A loop vertex inside the quad: the notch stays for the rows.
+                if (holdsVertex(c0, c1, N, P)) return true;
                 if (!closeQuad(c0, c1, N, P)) return false;
                 nc0 = P, nc1 = N;
             } else {
                 const float d01 = dist(c0, c1), d1N = dist(c1, N), d0P = dist(c0, P);
                 const bool atN = d1N <= d0P;
-                if (crossing(atN ? c0 : P, atN ? N : c1) != 0) {
+                const int e0 = atN ? c0 : P, e1 = atN ? N : c1;
+                // With the edge checks the check of the new edges decides
+                // (and may split the loop or bridge a hole in).
+                if (edgeCheck_ == 1 && steps_) {
+                    if (!checked(e0, e1)) return false;
+                } else if (crossing(e0, e1) != 0) {
                     result_ = kEdgeCrossed;
                     return false;
                 }

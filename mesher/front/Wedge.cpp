@@ -566,11 +566,7 @@ void FrontCorners::cornerStrip(const CornerCall& c, LoopArrays& a, int first, in
     vec::sub3(h_.xyz(a.ids[jp]), h_.xyz(a.ids[j2]), w.vn);
     vec::unitv3(w.vn, w.ln);
     w.closures = counter;
-    if (c.edgeCheck == 1) {
-        w.chord = [&](int pa, int pb) {
-            return segCross(h_, a, first, last, f_, k_, pa, pb) != 0 ? kEdgeCrossed : 0;
-        };
-    }
+    if (c.edgeCheck == 1) w.chord = [&](int pa, int pb) { return checkNewEdges(c, a, first, last, pa, pb); };
     CLOSE_WEDGE(h_, a, first, last, w);
     counter = w.closures;
     result = w.chordStatus;
