@@ -37,6 +37,9 @@ int GeneralFront::closeCornerPair(surf::FrontLists& f, LoopArrays& a, int first,
     const int place = rebuilding ? f.nfront + 1 : k;
     FrontCorners corners(h_);
     corners.bind(&f, k);
+    // While the fronts are rebuilt a new edge that crosses the loops has the
+    // chord check split the loop or bridge a hole in.
+    if (rebuilding) corners.repairs = &repairs_;
     int status = 0;
     CLOSE_CORNER_PAIR(h_, f.ns, a, first, last, f.part, f.hsurf, loopNumber(f, k, place),
                       edgeCheck, result, status, &corners);

@@ -709,8 +709,12 @@ int RowPlace::afterSide(int sideNo, int before)
     if (beforeLast) ids.push_back(fr.ids[LL]), u.push_back(fr.u[LL]), v.push_back(fr.v[LL]);
     for (int q = f_.nlFirst; q <= f_.newfcnt && ids.size() <= 7; ++q)
         ids.push_back(f_.newf.ids[q]), u.push_back(f_.newf.u[q]), v.push_back(f_.newf.v[q]);
+    // The next side starts at this side's corner when the row's only node was
+    // merged into it or when the side had no segment to serve and left the
+    // corner to the next side: the corner is still part of the front.
+    const bool cornerLeft = cornerMerged_ || (cornerPending_ == 1 && side_.sideBeg >= end);
     if (beforeLast)
-        for (int p = cornerMerged_ ? end : end + 1; p <= LL - 1 && ids.size() <= 7; ++p)
+        for (int p = cornerLeft ? end : end + 1; p <= LL - 1 && ids.size() <= 7; ++p)
             ids.push_back(fr.ids[p]), u.push_back(fr.u[p]), v.push_back(fr.v[p]);
     if (ids.size() <= 6 && f_.fgroup[f_.ifront] == 0) {
         const int st = closeSmall(h_, f_, ids, u, v);
