@@ -9,6 +9,7 @@
 #include "Wedge.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -17,6 +18,31 @@ namespace pellum::front {
 namespace {
 
 constexpr float kCos35 = 0.8191519f;
+
+struct UV {
+    float u, v;
+};
+
+// Whether the quads, corners in (u, v), are all simple and turned one way
+// (one diagonal splits each into two triangles turned as the first quad).
+bool turnedAlike(std::initializer_list<std::array<UV, 4>> quads)
+{
+    double sense = 0;
+    for (const auto& q : quads) {
+        auto turn = [&](int a, int b, int c) {
+            return (double(q[b].u) - q[a].u) * (double(q[c].v) - q[a].v) -
+                   (double(q[b].v) - q[a].v) * (double(q[c].u) - q[a].u);
+        };
+        if (sense == 0) {
+            sense = turn(0, 1, 2) + turn(0, 2, 3);
+            if (sense == 0) return false;
+        }
+        const bool a = turn(0, 1, 2) * sense > 0 && turn(0, 2, 3) * sense > 0;
+        const bool b = turn(1, 2, 3) * sense > 0 && turn(1, 3, 0) * sense > 0;
+        if (!a && !b) return false;
+    }
+    return true;
+}
 
 class Pair {
 public:
@@ -265,6 +291,15 @@ bool Pair::zip(int c0, int c1)
             const float x3u = pu + (nu - pu) / 1.6f, x3v = pv + (nv - pv) / 1.6f;
             float x4u = pu + (nu - pu) / 3.0f, x4v = pv + (nv - pv) / 3.0f;
             x4u += 0.2f * (x1u - x4u), x4v += 0.2f * (x1v - x4v);
+            {
+                const UV C0{a_.u[c0], a_.v[c0]}, C1{a_.u[c1], a_.v[c1]}, Pu{pu, pv}, Nu{nu, nv};
+                const UV PPu{a_.u[PP], a_.v[PP]}, NNu{a_.u[NN], a_.v[NN]};
+                const UV X1{x1u, x1v}, X2{x2u, x2v}, X3{x3u, x3v}, X4{x4u, x4v};
+                // Quads that would lie turned over: the notch stays for the rows.
+                if (!turnedAlike({{C0, X3, X4, Pu}, {C0, C1, Nu, X3}, {Pu, X4, X1, PPu}, {X4, X3, X2, X1},
+                                  {X3, Nu, NNu, X2}}))
+                    return true;
+            }
             const int X1 = newNode(x1u, x1v);
             const int X2 = X1 ? newNode(x2u, x2v) : 0;
             const int X3 = X2 ? newNode(x3u, x3v) : 0;
@@ -297,6 +332,14 @@ bool Pair::zip(int c0, int c1)
             const float y1u = 0.5f * (a_.u[near] + a_.u[far]), y1v = 0.5f * (a_.v[near] + a_.v[far]);
             const int a1 = fwd ? c0 : P, a2 = fwd ? N : c1;
             const float y2u = (a_.u[a1] + a_.u[a2] + y1u) / 3.0f, y2v = (a_.v[a1] + a_.v[a2] + y1v) / 3.0f;
+            {
+                auto at = [&](int p) { return UV{a_.u[p], a_.v[p]}; };
+                const UV Y1{y1u, y1v}, Y2{y2u, y2v};
+                // Quads that would lie turned over: the notch stays for the rows.
+                if (fwd ? !turnedAlike({{at(c0), at(c1), at(N), Y2}, {at(c0), Y2, Y1, at(P)}, {Y2, at(N), at(NN), Y1}})
+                        : !turnedAlike({{at(c0), at(c1), Y2, at(P)}, {at(P), Y2, Y1, at(PP)}, {Y2, at(c1), at(N), Y1}}))
+                    return true;
+            }
             const int Y1 = newNode(y1u, y1v);
             const int Y2 = Y1 ? newNode(y2u, y2v) : 0;
             if (Y2 == 0) return false;
