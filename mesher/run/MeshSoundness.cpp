@@ -193,6 +193,9 @@ class Soundness {
         if (!alongside(f, g, 0.005 * len, 0.98)) continue;
         std::vector<int> elms{sides_[groupStart_[f]].elm};
         for (std::size_t k = groupStart_[g]; k < groupStart_[g + 1]; ++k) elms.push_back(sides_[k].elm);
+        // Two sides of one element (a sliver in a narrow strip) lying along each other
+        // are no third element on an edge.
+        if (std::find(elms.begin() + 1, elms.end(), elms.front()) != elms.end()) continue;
         blame(out, elms, kNonManifold);
         break;
       }

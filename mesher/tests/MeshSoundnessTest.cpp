@@ -4,7 +4,7 @@
 // record and three surfaces on one edge (in the alternative route the third one meets it
 // by position only); a cone of two halves sharing the tip; two planes sharing an arc given coarse on one of them (gaps between
 // them); and a three-sided wire and cones closed by their bottoms, whose sharp edges are
-// no fold.  Each row: the
+// no fold; and a stand-in tiling with a sliver, which is no non-manifold edge.  Each row: the
 // exit status, the lines in "velt.msg", and a written mesh that the test checker finds
 // conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "MesherFixture.h"
+#include "run/PellumParts.h"
+#include "store/NodeStore.h"
 #include "meshcheck.h"
 
 using namespace pellum::test;
@@ -290,3 +292,56 @@ TEST_P(MeshSoundness, WrittenMeshIsSoundOrTheSurfacesAreNamed) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MeshSoundness, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A stand-in per-surface mesher that tiles a 100 x 50 plate (boundary nodes every 50)
+// with six triangles round one new node 0.5 from a corner: the triangle on the
+// boundary side from that corner is a sliver whose two long sides lie along each other,
+// as in a narrow strip of a part.
+class SliverTiling : public PellumParts {
+ public:
+  void meshSurface(Mesher& m, int, int* ids, int* loopEnd, int, float*, float*, const float*, int,
+                   int part, int&, int, int& status) override {
+    auto at = [&](float x, float y) {
+      for (int k = 1; k < loopEnd[1]; ++k) {
+        const P3& p = m.nod.XYZ[ids[k]];
+        if (std::fabs(p[0] - x) < 1e-3f && std::fabs(p[1] - y) < 1e-3f) return ids[k];
+      }
+      return 0;
+    };
+    const int p0 = at(0, 0), p1 = at(50, 0), p2 = at(100, 0), p3 = at(100, 50), p4 = at(50, 50), p5 = at(0, 50);
+    status = 1;
+    if (!p0 || !p1 || !p2 || !p3 || !p4 || !p5) return;
+    const float xyz[3] = {0.5f, 0.1f, 0.0f};
+    int r = 0, st = 0;
+    ADD_NODE_CHK(m, xyz, r, st);
+    const int tris[6][3] = {{p0, p1, r}, {p1, p4, r}, {p4, p5, r}, {p5, p0, r}, {p1, p2, p3}, {p1, p3, p4}};
+    for (const auto& t : tris) ADD_ELM(m, t, 4, part, 3, 0);
+    status = 0;
+  }
+  void smoothRange(Mesher&, int, int, int, int) override {}
+  bool surfaceCovered(Mesher&, int, int) override { return true; }
+  void improveQuality(Mesher&, int, int, int, int) override {}
+};
+
+}  // namespace
+
+// Two sides of one element lying along each other (a sliver) are no third element on
+// an edge: the surface keeps its elements.
+TEST(MeshSoundnessSliver, SliverOfASurfaceIsNoNonManifoldEdge) {
+  ScratchDir dir("mesh-sound-sliver");
+  writeFile(dir / "in.lin", lin({plate(1, 0, 100, 0, 50, 0, true)}));
+  SliverTiling parts;
+  std::string console;
+  const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "50"}, console, &parts);
+  const std::string msg = readFile(dir / "velt.msg");
+  EXPECT_EQ(rc, 0) << console << msg;
+  EXPECT_EQ(msg.find("NON-MANIFOLD"), std::string::npos) << msg;
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  EXPECT_TRUE(m.conforming()) << m.summary();
+  EXPECT_NEAR(m.area, 5000, 1) << m.summary();
+}
