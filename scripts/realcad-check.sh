@@ -4,8 +4,12 @@
 # quarter of that, and checks each mesh against Open CASCADE's reading of the
 # file: every surface meshed (pellum exit 0), conforming, one orientation per
 # connected part, as many free-edge loops as Open CASCADE finds free wires and
-# the area within 2 %.
-#   scripts/realcad-check.sh <folder>    (exit 0 when every file passes)
+# the area within 2 % (of Open CASCADE's triangulation of the faces: its area
+# integral goes wrong on some trimmed faces; tests/realcad_check says more).
+# A file the translator finds no surface in, or only hidden ones (blank status,
+# written to the part "BLANKPAR"), has nothing to mesh: it is named as such and
+# counted apart, not as a failure of the mesher.
+#   scripts/realcad-check.sh <folder>    (exit 0 when every file with surfaces passes)
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -22,6 +26,7 @@ done
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/realcad-check.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 status=0
+passed=0 failed=0 empty=0
 shopt -s nullglob nocaseglob
 for file in "$1"/*.igs "$1"/*.iges; do
   name="$(basename "$file")"
@@ -36,9 +41,20 @@ for file in "$1"/*.igs "$1"/*.iges; do
   if ! (cd "$dir" && "$BUILD_DIR/bin/VELQUOR" -i part.igs >velquor.out 2>&1); then
     echo "$name: FAIL (translator: $(tail -1 "$dir/velquor.out"))"
     status=1
+    failed=$((failed + 1))
+    continue
+  fi
+  # Surfaces the translator wrote, and those of them in the hidden part.
+  read -r surfaces hidden < <(awk '/^PART/ { blank = ($2 == "BLANKPAR") } /^SURF/ { n++; if (blank) h++ }
+                                  END { print n + 0, h + 0 }' "$dir/part.lin")
+  if [ "$surfaces" -eq 0 ] || [ "$surfaces" -eq "$hidden" ]; then
+    if [ "$surfaces" -eq 0 ]; then why="the translator finds no surface in it"; else why="all $surfaces of its surfaces are hidden"; fi
+    echo "$name: NOTHING TO MESH ($why)"
+    empty=$((empty + 1))
     continue
   fi
   prep="$(cd "$dir" && "$BUILD_DIR/tests/prepare_lin" part.lin 2>&1 | tail -1)"
+  fileok=1
   for div in 50 200; do
     size="$(awk -v d="$diag" -v k="$div" 'BEGIN { printf "%.4g", d / k }')"
     rc=0
@@ -47,6 +63,7 @@ for file in "$1"/*.igs "$1"/*.iges; do
     if [ "$rc" -ne 0 ] && [ "$rc" -ne 3 ]; then
       echo "$line: FAIL ($prep)"
       status=1
+      fileok=0
       continue
     fi
     missing="$(grep "SURFACES NOT MESHED" "$dir/velt.msg" 2>/dev/null | tr -s ' ')"
@@ -57,7 +74,10 @@ for file in "$1"/*.igs "$1"/*.iges; do
     else
       echo "$line,$missing: FAIL, $check"
       status=1
+      fileok=0
     fi
   done
+  if [ "$fileok" -eq 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 done
+echo "$passed passed, $failed failed, $empty with nothing to mesh"
 exit $status
