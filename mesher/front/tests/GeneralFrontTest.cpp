@@ -187,3 +187,57 @@ TEST(GeneralFront, RebuildStartsAgainAfterACornerStepSplitsALoop)
 }
 
 }  // namespace
+
+namespace {
+
+// A plate 60 by 40 with four small pentagonal and hexagonal holes close to
+// each other and to its left side, its (u, v) the plate's box stretched to
+// the unit square, its outline divided into 15 by 10.  At size 4.5 the rows
+// leave a loop between two holes and the side whose corner pair the rebuild
+// would close by an edge that crosses the loop: the chord check splits the
+// loop and the rebuild starts again (a corner pair that only reported the
+// crossing left no split).  The mesh stays sound and covers the plate less
+// the holes, by the rows alone.
+TEST(GeneralFront, RebuildStartsAgainAfterACornerPairSplitsALoop)
+{
+    TestHost h([](float u, float v) { return std::array<float, 3>{60 * u, 40 * v, 0}; });
+    h.surfaceFlag = 1;
+    // The holes run against the outline.
+    const std::vector<std::vector<Corner2>> holes{
+        {{0.064913f, 0.494502f}, {0.097960f, 0.557016f}, {0.147809f, 0.529189f}, {0.145569f, 0.449477f},
+         {0.094337f, 0.428040f}},
+        {{0.275551f, 0.916998f}, {0.324168f, 0.861735f}, {0.316570f, 0.770948f}, {0.260355f, 0.735425f},
+         {0.211738f, 0.790688f}, {0.219336f, 0.881475f}},
+        {{0.307651f, 0.652692f}, {0.322970f, 0.575097f}, {0.285831f, 0.516399f}, {0.233371f, 0.535296f},
+         {0.218052f, 0.612891f}, {0.255192f, 0.671589f}},
+        {{0.082137f, 0.199733f}, {0.137987f, 0.207391f}, {0.170334f, 0.138668f}, {0.146830f, 0.062287f},
+         {0.090979f, 0.054629f}, {0.058633f, 0.123352f}}};
+    auto a = std::make_unique<LoopArrays>();
+    int loopEnd[6] = {};
+    loopEnd[1] = buildLoop(h, *a, 1, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {15, 10, 15, 10});
+    double area = 60.0 * 40.0;
+    for (std::size_t k = 0; k < holes.size(); ++k) {
+        const auto& p = holes[k];
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const auto& q = p[(i + 1) % p.size()];
+            area += 0.5 * 60 * 40 * (double(p[i].u) * q.v - double(q.u) * p[i].v);
+        }
+        loopEnd[k + 2] = buildLoop(h, *a, loopEnd[k + 1] + 1, p, std::vector<int>(p.size(), 1));
+    }
+    h.startSurface();
+    front::GeneralFront rows(h);
+    const float size = 4.5f, sizes[4] = {size, size, size, size};
+    int word15 = 0, status = -1;
+    patch::PatchRoute patches;
+    surf::MESH_SURF(h, 1, *a, loopEnd, 5, sizes, 1, 1, word15, 0, status, patches, &rows);
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(rows.repairs(), 0);
+    EXPECT_EQ(rows.fills(), 0);
+    const auto rep = checkMesh(meshOf(h));
+    EXPECT_TRUE(rep.sound()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 5u) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+    EXPECT_NEAR(rep.area, area, 1e-3 * area) << rep.summary();
+}
+
+}  // namespace
