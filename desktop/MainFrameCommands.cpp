@@ -3,6 +3,7 @@
 #include "CDrevantoApp.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
+#include "CMaterialFolderDialog.h"
 #include "CPreferencesDialogAdv.h"
 #include "DisplaySettings.h"
 #include "DrevantoViewBase.h"
@@ -11,7 +12,6 @@
 #include "PartModel.h"
 #include "ProgramPaths.h"
 #include "ResultWindows.h"
-#include "UiFileDialog.h"
 #include "UiMessageBox.h"
 
 #include "Registry.h"
@@ -295,9 +295,10 @@ void CMainFrame::RegisterCommands()
         CDrevantoApp* app = CDrevantoApp::Get();
         if (!app)
             return;
-        ui::FolderDialog dialog(QString(), QString::fromStdString(app->Paths().materialDatabaseFolder.string()), this);
-        if (dialog.DoModal() == ui::IDOK) {
-            app->Paths().materialDatabaseFolder = dialog.GetFolderPath().toStdString();
+        // "Verzeichnis Materialdatenbasis": the folder typed or browsed.
+        CMaterialFolderDialog dialog(QString::fromStdString(app->Paths().materialDatabaseFolder.string()), this);
+        if (dialog.DoModal() != 0) {
+            app->Paths().materialDatabaseFolder = dialog.m_folder.toStdString();
             if (m_currentPanel == 1)
                 ReopenMaterialPanel();
         }

@@ -2,9 +2,12 @@
 #include "FrameFixture.h"
 
 #include "CDrevantoDoc.h"
+#include "CMaterialFolderDialog.h"
 #include "CPreferencesDialogAdv.h"
 #include "CUnitsDialog.h"
 #include "FrameIds.h"
+#include "ProgramPaths.h"
+#include "Registry.h"
 #include "SkinButton.h"
 
 #include <QApplication>
@@ -93,6 +96,35 @@ TEST_F(FrameFixture, PreferencesShowTheDocumentSettingsAndHandThemBack)
     ASSERT_TRUE(shown);
     EXPECT_EQ(doc.m_exportFormat, 0);
     EXPECT_EQ(doc.m_includeStandardCut, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Options > "Materialdatenbasis": the folder dialog shows the current folder;
+// OK takes the folder typed in it, remembered for the user; Cancel keeps the old.
+TEST_F(FrameFixture, MaterialDatabaseCommandTakesTheFolderOfItsDialog)
+{
+    ASSERT_TRUE(Start());
+    const std::string old = app->Paths().materialDatabaseFolder.string();
+    const std::string chosen = (dir.path() / "werkstoffe").string();
+    for (const bool ok : {false, true}) {
+        bool shown = false;
+        QString offered;
+        WhenShown<CMaterialFolderDialog>(shown, [&](CMaterialFolderDialog& d) {
+            offered = d.GetDlgItemText(2374);
+            d.SetDlgItemText(2374, QString::fromStdString(chosen));
+            d.SendCommand(ok ? ui::IDOK : ui::IDCANCEL);
+        });
+        Frame().SendCommand(kMaterialDatabase);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(offered.toStdString(), old);
+        EXPECT_EQ(app->Paths().materialDatabaseFolder.string(), ok ? chosen : old);
+    }
+    std::string stored;
+    ASSERT_TRUE(ReadRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, stored, 1024, RegistryRoot::CurrentUser));
+    EXPECT_EQ(stored, chosen);
 }
 
 }  // namespace

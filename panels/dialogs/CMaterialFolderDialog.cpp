@@ -26,9 +26,10 @@ bool CMaterialFolderDialog::OnInitDialog()
 {
     SkinDialog::OnInitDialog();
     SetBackgroundBitmap(kBackgroundBitmap);
-    m_ok.SetupBitmap(kFolderButtonBitmap);
-    m_cancel.SetupBitmap(kFolderButtonBitmap);
-    m_browse.SetupBitmap(kButtonBitmap);
+    // The button faces stretched to the template's widths, which their texts need.
+    m_ok.SetupBitmapWidth(kFolderButtonBitmap, m_ok.width());
+    m_cancel.SetupBitmapWidth(kFolderButtonBitmap, m_cancel.width());
+    m_browse.SetupBitmapWidth(kButtonBitmap, m_browse.width());
     return true;
 }
 
