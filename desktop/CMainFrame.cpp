@@ -207,9 +207,18 @@ void CMainFrame::SetColumn0(int width)
 {
     if (!splitter_)
         return;
+    // The two columns share what the bar between them leaves.
     const int total = splitter_->width() > 0 ? splitter_->width() : width;
-    const int left = std::max(0, std::min(width, total));
-    splitter_->setSizes({left, std::max(0, total - left)});
+    const int room = std::max(0, total - splitter_->handleWidth());
+    const int left = std::max(0, std::min(width, room));
+    splitter_->setSizes({left, room - left});
+}
+
+int CMainFrame::Column0BesidePanel() const
+{
+    // The panel's forms are drawn for the pane's full width: the bar comes off column 0.
+    const int client = splitter_ ? splitter_->width() - splitter_->handleWidth() : width();
+    return client - static_cast<int>(m_panelWidth);
 }
 
 int CMainFrame::Column0Width() const { return splitter_ ? splitter_->sizes().value(0) : 0; }
@@ -225,7 +234,7 @@ void CMainFrame::OnSize(int cx, int cy)
     if (cx <= 0 || cy <= 0 || !m_clientCreated)
         return;
     const int client = splitter_->width();
-    SetColumn0(m_currentPanel != 0 ? client - static_cast<int>(m_panelWidth) : client);
+    SetColumn0(m_currentPanel != 0 ? Column0BesidePanel() : client);
     ArrangeToolBars();
     if (m_wndPromptBar)
         m_wndPromptBar->SetPaneInfo(1, 0, ui::SBPS_NOBORDERS, m_wndPromptBar->width() / 2);
@@ -350,7 +359,7 @@ bool CMainFrame::TogglePanel(int panel, const std::function<void()>& onOpen, con
     if (doc)
         doc->m_viewRefitRequest = 1;
     ReplacePaneForm(Panel(panel).formClass);
-    SetColumn0((splitter_ ? splitter_->width() : width()) - static_cast<int>(m_panelWidth));
+    SetColumn0(Column0BesidePanel());
     if (onOpen)
         onOpen();
     if (doc && Panel(panel).prompt != 0)

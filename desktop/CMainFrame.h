@@ -191,6 +191,8 @@ private:
     // Places a form of the class in the task pane, replacing the old one.
     void ReplacePaneForm(const char* formClass);
     void SetColumn0(int width);
+    // Column 0's width that leaves the task pane m_panelWidth pixels.
+    int Column0BesidePanel() const;
     void ArrangeToolBars();
     SkinToolBar* MakeToolBar(SkinToolBar* bar, int resourceId, int titleId, int normal, int hot, int disabled);
     void RegisterCommands();

@@ -4,10 +4,12 @@
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "ColourBarLegend.h"
-#include "DeckOnScreen.h"
+#include "ExampleOnScreen.h"
 #include "DisplaySettings.h"
 #include "FrameIds.h"
 #include "PartModel.h"
+#include "QZVFEModel.h"
+#include "QZVNode.h"
 #include "ResultData.h"
 #include "SplashWindow.h"
 #include "SurfaceModel.h"
@@ -16,6 +18,10 @@
 
 #include <QImage>
 #include <QOpenGLWidget>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,67 +30,13 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// The upper limit of each wait: the steps take seconds on an idle machine, but
-// the test must hold on a loaded one too.
-constexpr int kLimitMs = 120000;
-
-// drevanto on a copy of an example file in a folder of the test (the solver
-// writes beside the deck), with a private registry.
-class ExampleOnScreen {
-public:
-    ExampleOnScreen(const char* tag, const std::string& file, std::initializer_list<const char*> extensions) : dir_(tag)
-    {
-        for (const char* ext : extensions)
-            std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR "/examples/square_cup") += ext,
-                                       dir_.path() / (std::string("square_cup") + ext));
-        uitest::App();
-        setenv("QZV_REGISTRY_DIR", dir_.path().c_str(), 1);
-        app_ = std::make_unique<CDrevantoApp>(QStringList{QString::fromStdString((dir_.path() / file).string())},
-                                              ProgramPaths(std::filesystem::path(DREVANTO_BIN_DIR), dir_.path()));
-    }
-    ~ExampleOnScreen()
-    {
-        if (app_ && app_->Frame()) app_->Frame()->close();
-        app_.reset();
-        unsetenv("QZV_REGISTRY_DIR");
-    }
-    ExampleOnScreen(const ExampleOnScreen&) = delete;
-    ExampleOnScreen& operator=(const ExampleOnScreen&) = delete;
-
-    // Started with the model open and the splash screen gone.
-    bool Start()
-    {
-        if (!app_->InitInstance()) return false;
-        return uitest::RunUntil(
-            [&] { return !SplashWindow::Current() && Frame().Document() && Frame().Document()->m_partModel; }, kLimitMs);
-    }
-    CMainFrame& Frame() { return *app_->Frame(); }
-    CDrevantoDoc& Doc() { return *Frame().Document(); }
-    view::CDrevantoView& View() { return *Frame().Splitter()->GetPane(0, 0)->findChild<view::CDrevantoView*>(); }
-    ui::MessageBoxRecorder& Boxes() { return boxes_; }
-
-    // The view's next picture after everything asked for so far was drawn.
-    QImage Picture()
-    {
-        bool drawn = false;
-        const auto connection =
-            QObject::connect(&View(), &QOpenGLWidget::frameSwapped, &View(), [&drawn] { drawn = true; });
-        View().update();
-        const bool ok = uitest::RunUntil([&] { return drawn; }, kLimitMs);
-        QObject::disconnect(connection);
-        if (!ok) return {};
-        return View().grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    }
-
-private:
-    testsupport::TempDir dir_;
-    ui::MessageBoxRecorder boxes_;
-    ui::CommonDialogScript dialogs_;
-    std::unique_ptr<CDrevantoApp> app_;
-};
+using frametest::ExampleOnScreen;
+using frametest::kLimitMs;
 
 // Pixels that stand out from their row's background (the gradient is the same
 // along a row), left of the colour bar and right of the axis triad.
@@ -236,4 +188,88 @@ TEST(ResultDisplayScreenTest, ContoursOfTheSolvedCupReadRightAndTheCutsAndOutlin
     EXPECT_GT(PartPixels(outline, White), PartPixels(panel, White) + 200);
     EXPECT_LT(PartPixels(outline, Red), 50);
     EXPECT_EQ(screen.Boxes().Count(), 0) << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
+}
+
+// The blank's print preview at 1 : 1 shows the outline of the developed blank
+// inside the page, as wide on the page as the blank is in millimetres.
+TEST(ResultDisplayScreenTest, BlankPreviewAtOneToOneShowsTheOutlineInsideThePageAtItsSize)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("display-preview", "square_cup.zvi", {".zvi", ".spi", ".zvo", ".sum", ".jad"});
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_feBlank != nullptr; }, kLimitMs));
+    double low = 1e300, high = -1e300;
+    for (const QZVNode* n : doc.m_partModel->m_feBlank->GetNodes()) {
+        low = std::min(low, n->GetX());
+        high = std::max(high, n->GetX());
+    }
+    const double blankWidthMm = (high - low) * 25.4;
+    ASSERT_GT(blankWidthMm, 100.0);
+    doc.m_printScaleNumerator = 1;
+    doc.m_printScaleDenominator = 1;
+
+    QImage page;
+    double paperWidthMm = 0.0;
+    QTimer::singleShot(0, [&] {
+        QPrintPreviewDialog* dialog = nullptr;
+        uitest::RunUntil([&] {
+            dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible();
+        }, kLimitMs);
+        if (!dialog) return;
+        paperWidthMm = dialog->printer()->pageLayout().fullRect(QPageLayout::Millimeter).width();
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            preview->setZoomMode(QPrintPreviewWidget::FitInView);
+            uitest::RunUntil([&] { return preview->pageCount() == 1; }, kLimitMs);
+            QApplication::processEvents();
+            page = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        dialog->reject();
+    });
+    frame.SendCommand(frameid::kBlankPreview);
+    ASSERT_FALSE(page.isNull()) << "no print preview showed";
+
+    // The page: the white pixels; the ink: whatever is not white inside it.
+    PartBox paper, ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const uitest::Rgb p = uitest::PixelAt(page, x, y);
+            if (p.r == 255 && p.g == 255 && p.b == 255) {
+                paper.left = std::min(paper.left, x), paper.right = std::max(paper.right, x);
+                paper.top = std::min(paper.top, y), paper.bottom = std::max(paper.bottom, y);
+                ++paper.pixels;
+            }
+        }
+    ASSERT_GT(paper.pixels, 10000);
+    // The standard cut is drawn around the blank: along a row the ink runs are
+    // the cut's edge, the blank's two edges and the cut's other edge; the
+    // blank's width is the widest span between its two.
+    int blankPixels = 0;
+    for (int y = paper.top + 2; y < paper.bottom - 1; ++y) {
+        std::vector<std::pair<int, int>> runs;
+        for (int x = paper.left + 2; x < paper.right - 1; ++x) {
+            const uitest::Rgb p = uitest::PixelAt(page, x, y);
+            if (p.r + p.g + p.b > 600) continue;
+            ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+            ++ink.pixels;
+            if (!runs.empty() && runs.back().second == x - 1)
+                runs.back().second = x;
+            else
+                runs.emplace_back(x, x);
+        }
+        if (runs.size() == 4) blankPixels = std::max(blankPixels, runs[2].second - runs[1].first + 1);
+    }
+    ASSERT_GT(ink.pixels, 100);
+    ASSERT_GT(paperWidthMm, 100.0);
+    const double mmPerPixel = paperWidthMm / (paper.right - paper.left + 1);
+    // 5 mm of the page's edge are kept free at least.
+    EXPECT_GT((ink.left - paper.left) * mmPerPixel, 5.0);
+    EXPECT_GT((paper.right - ink.right) * mmPerPixel, 5.0);
+    EXPECT_GT((ink.top - paper.top) * mmPerPixel, 5.0);
+    EXPECT_GT((paper.bottom - ink.bottom) * mmPerPixel, 5.0);
+    EXPECT_NEAR(blankPixels * mmPerPixel, blankWidthMm, 0.03 * blankWidthMm);
 }

@@ -68,8 +68,10 @@ TEST_F(FrameFixture, RealFormsKeepTheirSizeInThePaneAndMayReplaceThemselves)
     QApplication::processEvents();
     auto* tall = dynamic_cast<TestForm*>(frame.PaneForm());
     ASSERT_NE(tall, nullptr);
-    // The pane is the frame's 229 pixels; the form keeps its 900 pixels and scrolls.
+    // The pane is the frame's 229 pixels (the splitter's bar comes off the view);
+    // the form keeps its 900 pixels and scrolls.
     EXPECT_NEAR(frame.Column0Width(), full - 229, 8);
+    EXPECT_EQ(frame.TaskPaneWidth(), 229);
     EXPECT_EQ(tall->height(), 900);
     EXPECT_GT(ScrollOf(frame)->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(tall->GetDocument(), frame.GetActiveDocument());

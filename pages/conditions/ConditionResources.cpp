@@ -135,11 +135,12 @@ void RegisterTemplates()
                                       PushButton(2376, QString(), QRect(5 + 3 * 38, 5, 34, 34)),
                                       PushButton(2371, QString(), QRect(5 + 4 * 38, 5, 34, 34)),
                                       Box(2079, "Aktiv", 5, 42, 60),
-                                      Box(2080, "Nur Knoten an Punkten", 68, 42, 135),
-                                      RadioButton(2081, U("Verschiebung"), QRect(5, 64, 195, 20), WS_GROUP | WS_TABSTOP),
-                                      RadioButton(2092, U("eingeschränkte Bewegung"), QRect(5, 84, 195, 20)),
-                                      RadioButton(2097, U("Normal zu Kante"), QRect(5, 104, 195, 20)),
-                                      Label(2082, "Verschiebung", 5, 126, 120)};
+                                      // Its text takes two lines.
+                                      CheckBox(2080, U("Nur Knoten an Punkten"), QRect(68, 40, 135, 26), WS_TABSTOP),
+                                      RadioButton(2081, U("Verschiebung"), QRect(5, 66, 195, 20), WS_GROUP | WS_TABSTOP),
+                                      RadioButton(2092, U("eingeschränkte Bewegung"), QRect(5, 86, 195, 20)),
+                                      RadioButton(2097, U("Normal zu Kante"), QRect(5, 106, 195, 20)),
+                                      Label(2082, "Verschiebung", 5, 125, 120)};
         const int xyz[3][3] = {{2086, 2089, 2123}, {2087, 2090, 2124}, {2088, 2091, 2126}};
         const char* axes[3] = {"X", "Y", "Z"};
         for (int k = 0; k < 3; ++k) {
@@ -195,8 +196,10 @@ void RegisterTemplates()
         std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kDeleteAllPoints, 2, false),
                                       PushButton(2370, QString(), QRect(5 + 3 * 38, 5, 34, 34)),
                                       PushButton(2371, QString(), QRect(5 + 4 * 38, 5, 34, 34)),
-                                      Box(2165, "Aktiv", 5, 42, 60), Box(1374, "nur Knoten and Punkten", 68, 42, 135),
-                                      Label(1388, "Verschiebung", 5, 66, 120), Label(1415, "Rotation", 5, 150, 120)};
+                                      Box(2165, "Aktiv", 5, 42, 60),
+                                      // Its text takes two lines.
+                                      CheckBox(1374, U("nur Knoten and Punkten"), QRect(68, 40, 135, 26), WS_TABSTOP),
+                                      Label(1388, "Verschiebung", 5, 65, 120), Label(1415, "Rotation", 5, 149, 120)};
         const int rows[6][4] = {{2156, 2157, 2158, 2155}, {2160, 2159, 2161, 2154}, {2162, 2163, 2164, 2133},
                                 {1393, 2151, 1405, 2129}, {1397, 2149, 1409, 2137}, {1401, 2147, 1412, 2142}};
         const char* axes[3] = {"X", "Y", "Z"};

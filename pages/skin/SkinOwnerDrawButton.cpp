@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QUrl>
@@ -548,17 +549,37 @@ void SkinOwnerDrawButton::DrawTheBitmap(QPainter& dc, bool hasTitle, const QRect
     dc.drawImage(place.topLeft(), TransparentCopy(bitmap, mask));
 }
 
+QRect SkinOwnerDrawButton::TextPlace(const QFontMetrics& metrics, const QString& text, const QRect& title) const
+{
+    const bool left = checkBox_ || radio_ || align_ == ST_ALIGN_OVERLAP_LEFT;
+    const int flags = Qt::TextWordWrap | Qt::TextShowMnemonic | (left ? Qt::AlignLeft : Qt::AlignHCenter);
+    const QRect measured =
+        metrics.boundingRect(QRect(title.left(), title.top(), std::max(1, title.width()), 10000), flags, text);
+    const int x = left ? title.left() + 5 : title.left() + (title.width() - measured.width()) / 2;
+    const int y = title.top() + (title.height() - measured.height()) / 2;
+    return QRect(x, y, measured.width(), measured.height());
+}
+
+SkinOwnerDrawButton::Placement SkinOwnerDrawButton::PlaceContents() const
+{
+    Placement placed;
+    QRect title = rect();
+    const bool hasTitle = !text().isEmpty();
+    if (!iconIn_.isNull())
+        placed.icon = PrepareImageRect(hasTitle, rect(), title, false, iconIn_.width(), iconIn_.height());
+    if (!bitmapIn_.isNull())
+        PrepareImageRect(hasTitle, rect(), title, false, bitmapIn_.width(), bitmapIn_.height());
+    if (hasTitle)
+        placed.text = TextPlace(QFontMetrics(font()), text(), title);
+    return placed;
+}
+
 void SkinOwnerDrawButton::DrawTheText(QPainter& dc, const QString& text, const QRect&, QRect& title, bool pressed,
                                       bool disabled)
 {
     if (pressed && !checkBox_ && !radio_)
         title.translate(pressedX_, pressedY_);
-    const bool left = checkBox_ || radio_ || align_ == ST_ALIGN_OVERLAP_LEFT;
-    const int flags = Qt::TextWordWrap | Qt::TextShowMnemonic | (left ? Qt::AlignLeft : Qt::AlignHCenter);
-    const QRect measured = dc.boundingRect(QRect(title.left(), title.top(), std::max(1, title.width()), 10000), flags, text);
-    int x = left ? title.left() + 5 : title.left() + (title.width() - measured.width()) / 2;
-    const int y = title.top() + (title.height() - measured.height()) / 2;
-    const QRect place(x, y, measured.width(), measured.height());
+    const QRect place = TextPlace(dc.fontMetrics(), text, title);
     const int drawFlags = Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::AlignHCenter | Qt::AlignTop;
     if (disabled) {
         dc.setPen(ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT)));

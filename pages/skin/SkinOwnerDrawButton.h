@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPointer>
 
+class QFontMetrics;
 class QMenu;
 
 class SkinOwnerDrawButton : public QAbstractButton, public ui::Control, public ui::CheckState {
@@ -77,6 +78,13 @@ public:
 
     QSize sizeHint() const override;
 
+    // Where the button draws its icon and its text (wrapped at blanks), unpressed;
+    // empty rectangles for what it has not.
+    struct Placement {
+        QRect icon, text;
+    };
+    Placement PlaceContents() const;
+
 protected:
     virtual void OnDrawBackground(QPainter& dc, const QRect& rect);
     virtual void OnDrawBorder(QPainter& dc, const QRect& rect);
@@ -94,6 +102,8 @@ protected:
 
     void FreeResources(bool checkForNull = true);
     QRect PrepareImageRect(bool hasTitle, const QRect& item, QRect& title, bool pressed, int w, int h) const;
+    // The text's place in the title rectangle, as DrawTheText draws it.
+    QRect TextPlace(const QFontMetrics& metrics, const QString& text, const QRect& title) const;
     int RememberedInIcon() const { return iconIdIn_; }
     int RememberedOutIcon() const { return iconIdOut_; }
 

@@ -65,12 +65,14 @@ void CAdvancedMeshForm::OnInitialUpdate()
     SkinFormView::OnInitialUpdate();
     SetBackgroundBitmap(kPanelBackground);
     m_title.SetupIconFrameless(kTitleIcon);
+    // The long title goes beside its icon, not under it.
+    m_title.SetAlign(SkinOwnerDrawButton::ST_ALIGN_HORIZ);
     for (int i = 0; i < 4; ++i)
         m_switches[static_cast<std::size_t>(i)].SetupIconPairFrameless(272, 273);
     m_switches[4].SetupIconPairFrameless(264, 265);
     m_switches[5].SetupIconPairFrameless(264, 265);
     m_repair.SetupBitmap(255);
-    m_configure.SetupBitmap(255);
+    m_configure.SetupBitmapWidth(255, m_configure.width());  // the template's width, which its text needs
     m_back.SetupIconLeftGreenText(243);
     LoadFromDocument();
 }

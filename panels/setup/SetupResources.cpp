@@ -107,7 +107,7 @@ DialogTemplate AdvancedMeshTemplate()
     };
     DialogTemplate t{384, "", QSize(229, 470), {}};
     t.controls = {
-        DefPushButton(2300, "erweiterte Vernetzungsoptionen", QRect(6, 6, 217, 40)),
+        DefPushButton(2300, "erweiterte Vernetzungsoptionen", QRect(4, 6, 223, 40)),
         GroupBox(IDC_STATIC, "Anzeige", QRect(6, 52, 217, 112)),
         check(2301, "freie Knoten", 16, 70),
         check(2302, "freie Kanten", 16, 92),
@@ -116,7 +116,7 @@ DialogTemplate AdvancedMeshTemplate()
         GroupBox(IDC_STATIC, QString::fromUtf8("autom. Netzreparatur"), QRect(6, 170, 217, 52)),
         LText(IDC_STATIC, "nach Vernetzung", QRect(12, 192, 112, 20)),
         RadioButton(2305, "Ein", QRect(126, 192, 46, 22), WS_GROUP | WS_TABSTOP),
-        RadioButton(2306, "Aus", QRect(174, 192, 46, 22)),
+        RadioButton(2306, "Aus", QRect(174, 192, 48, 22)),
         GroupBox(IDC_STATIC, "Netzfehler", QRect(6, 228, 217, 180)),
         ListBox(2307, QRect(14, 248, 201, 110), WS_GROUP | WS_TABSTOP),
         RText(2337, "*nicht kritisch", QRect(100, 360, 115, 18)),

@@ -1,7 +1,7 @@
 // Layout faults of a dialog, panel or page built from a template: controls that lie
 // over one another, over a group frame's edge or past the window's edge, and texts
-// that their control's width cuts (measured with the control's own font, the
-// skinned buttons' icons counted).
+// that their control cuts (measured with the control's own font; a skinned
+// button's text where the button draws it).
 #pragma once
 
 #include "SkinGroupBox.h"
@@ -54,16 +54,41 @@ inline int NeededWidth(const QWidget* w)
     } else if (IsFrame(w)) {
         text = w->windowTitle();
         extra = 16;  // the frame's line on both sides of its title
+    } else if (dynamic_cast<const SkinOwnerDrawButton*>(w)) {
+        return 0;  // SkinnedTextFault knows where it draws its text
     } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
         text = button->text();
         extra = 10;  // the button's edges
-        if (auto* skinned = dynamic_cast<const SkinOwnerDrawButton*>(w); skinned && skinned->HasInIcon())
-            extra += skinned->InIcon().width() + 6 + 5;  // icon, its margins, the text's indent
     }
     text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     if (text.isEmpty())
         return 0;
     return QFontMetrics(w->font()).horizontalAdvance(text) + extra;
+}
+
+// An empty static frame that holds a window in its very rectangle (a property
+// sheet, a picture): the window lies over it by design.
+inline bool Hosts(const QWidget* frame, const QWidget* w)
+{
+    auto* label = qobject_cast<const QLabel*>(frame);
+    return label && label->text().isEmpty() && label->pixmap().isNull() && frame->geometry() == w->geometry();
+}
+
+// A skinned button wraps its text at blanks beside or over its icon: the text
+// is cut when it leaves the button (a word too long, more lines than room) or
+// the icon covers it. Two pixels of the edge stay free for the button's frame.
+inline std::string SkinnedTextFault(const QWidget* w)
+{
+    auto* skinned = dynamic_cast<const SkinOwnerDrawButton*>(w);
+    if (!skinned || skinned->text().isEmpty())
+        return {};
+    const SkinOwnerDrawButton::Placement placed = skinned->PlaceContents();
+    if (!skinned->rect().adjusted(2, 0, -2, 0).contains(placed.text))
+        return " cuts its text: it takes (" + std::to_string(placed.text.x()) + ", " + std::to_string(placed.text.y()) +
+               ", " + std::to_string(placed.text.width()) + " x " + std::to_string(placed.text.height()) + ")";
+    if (placed.icon.intersects(placed.text))
+        return " draws its icon over its text";
+    return {};
 }
 
 inline std::vector<std::string> Faults(const QWidget& window)
@@ -76,14 +101,17 @@ inline std::vector<std::string> Faults(const QWidget& window)
         (IsFrame(w) ? frames : controls).push_back(w);
         if (!window.rect().contains(w->geometry()))
             faults.push_back(Describe(w) + " reaches past the window's edge");
-        if (const int needed = NeededWidth(w); needed > w->width())
+        if (const std::string fault = SkinnedTextFault(w); !fault.empty())
+            faults.push_back(Describe(w) + fault);
+        else if (const int needed = NeededWidth(w); needed > w->width())
             faults.push_back(Describe(w) + " cuts its text: it needs " + std::to_string(needed) + " pixels");
         else if (needed > 0 && QFontMetrics(w->font()).height() > w->height())
             faults.push_back(Describe(w) + " is lower than its text");
     }
     for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j)
-            if (controls[i]->geometry().intersects(controls[j]->geometry()))
+            if (controls[i]->geometry().intersects(controls[j]->geometry()) && !Hosts(controls[i], controls[j]) &&
+                !Hosts(controls[j], controls[i]))
                 faults.push_back(Describe(controls[i]) + " overlaps " + Describe(controls[j]));
     // A frame encloses a control wholly or not at all; frames nest or stand apart.
     for (const QWidget* frame : frames) {

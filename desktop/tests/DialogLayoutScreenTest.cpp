@@ -1,0 +1,96 @@
+// Every panel of the task pane and every dialog the menu commands open, as the
+// program builds them from their templates for the solved example cup, in
+// millimetre and in inch: no control over another or over a frame's edge, no
+// text cut by its control, and each panel whole in the pane.
+#include "ControlLayout.h"
+#include "ExampleOnScreen.h"
+#include "FrameIds.h"
+#include "FrameResources.h"
+#include "TaskPane.h"
+#include "UiWnd.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using frametest::ExampleOnScreen;
+using frametest::kLimitMs;
+
+// The window and every window inside it that a template built (the pages of a
+// property sheet, a panel's own dialogs), each checked on its own.
+void CheckLayout(QWidget& window, const std::string& where)
+{
+    std::vector<QWidget*> windows{&window};
+    for (auto* w : window.findChildren<ui::Wnd*>())
+        if (w->TemplateId() != 0 && w->isVisible())
+            windows.push_back(w);
+    for (QWidget* w : windows)
+        for (const std::string& fault : layoutcheck::Faults(*w))
+            ADD_FAILURE() << where << ", " << w->metaObject()->className() << ": " << fault;
+}
+
+// Runs the command and checks the modal dialog it opens, then cancels it.
+void CheckDialogOfCommand(CMainFrame& frame, int command, const std::string& units)
+{
+    const std::string where = "command " + std::to_string(command) + " in " + units;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (!uitest::RunUntil([] { return QApplication::activeModalWidget() != nullptr; }, kLimitMs))
+            return;
+        QWidget* dialog = QApplication::activeModalWidget();
+        shown = true;
+        uitest::RunUntil([dialog] { return dialog->isVisible(); }, kLimitMs);
+        CheckLayout(*dialog, where);
+        if (auto* d = qobject_cast<QDialog*>(dialog))
+            d->reject();
+        else
+            dialog->close();
+    });
+    frame.SendCommand(command);
+    EXPECT_TRUE(shown) << where << " opened no dialog";
+}
+
+}  // namespace
+
+TEST(DialogLayoutScreenTest, PanelsAndDialogsShowTheirTextsWholeInBothUnitSystems)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("layout", "square_cup.zvi", {".zvi", ".spi", ".zvo", ".sum", ".jad"});
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    frame.SendCommand(frameid::kMajorStrain);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_results != nullptr; }, kLimitMs));
+
+    for (const int units : {2, 1}) {
+        const std::string unitName = units == 2 ? "mm" : "inch";
+        doc.SetUnitSystem(units);
+        for (int panel = 1; panel < kPanelCount; ++panel) {
+            frame.ShowPanel(panel);
+            QWidget* form = frame.PaneForm();
+            ASSERT_NE(form, nullptr);
+            const std::string where = "panel " + std::to_string(panel) + " in " + unitName;
+            ASSERT_TRUE(uitest::RunUntil([&] { return form->isVisible() && frame.TaskPaneWidth() > 0; }, kLimitMs))
+                << where;
+            QApplication::processEvents();
+            CheckLayout(*form, where);
+            // The panel's width fits the pane: no part of it hidden behind a scroll bar.
+            auto* scroll = frame.Pane()->findChild<QScrollArea*>();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << where << " is wider than the pane";
+            frame.ClosePanel();
+        }
+        for (const int command : {frameid::kPreferences, frameid::kUnits, frameid::kPrintScale, frameid::kReportNotes,
+                                  frameid::kMaterialDatabase, frameid::kAppAbout, frameid::kPunchForce})
+            CheckDialogOfCommand(frame, command, unitName);
+    }
+    EXPECT_EQ(screen.Boxes().Count(), 0) << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
+}

@@ -1,0 +1,86 @@
+// drevanto on the X display (Xvfb) with a copy of an example file opened: the
+// application in a folder of the test (the solver writes beside the deck), with
+// a private registry, its message boxes recorded and its file dialogs scripted.
+#pragma once
+
+#include "CDrevantoApp.h"
+#include "CDrevantoDoc.h"
+#include "CDrevantoView.h"
+#include "CMainFrame.h"
+#include "DeckOnScreen.h"
+#include "SplashWindow.h"
+#include "TempDir.h"
+#include "UiFileDialog.h"
+#include "UiMessageBox.h"
+#include "UiTestEnvironment.h"
+
+#include <QImage>
+#include <QOpenGLWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace frametest {
+
+// The upper limit of each wait: the steps take seconds on an idle machine, but
+// the test must hold on a loaded one too.
+inline constexpr int kLimitMs = 120000;
+
+// drevanto on a copy of an example file in a folder of the test (the solver
+// writes beside the deck), with a private registry.
+class ExampleOnScreen {
+public:
+    ExampleOnScreen(const char* tag, const std::string& file, std::initializer_list<const char*> extensions) : dir_(tag)
+    {
+        for (const char* ext : extensions)
+            std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR "/examples/square_cup") += ext,
+                                       dir_.path() / (std::string("square_cup") + ext));
+        uitest::App();
+        setenv("QZV_REGISTRY_DIR", dir_.path().c_str(), 1);
+        app_ = std::make_unique<CDrevantoApp>(QStringList{QString::fromStdString((dir_.path() / file).string())},
+                                              ProgramPaths(std::filesystem::path(DREVANTO_BIN_DIR), dir_.path()));
+    }
+    ~ExampleOnScreen()
+    {
+        if (app_ && app_->Frame()) app_->Frame()->close();
+        app_.reset();
+        unsetenv("QZV_REGISTRY_DIR");
+    }
+    ExampleOnScreen(const ExampleOnScreen&) = delete;
+    ExampleOnScreen& operator=(const ExampleOnScreen&) = delete;
+
+    // Started with the model open and the splash screen gone.
+    bool Start()
+    {
+        if (!app_->InitInstance()) return false;
+        return uitest::RunUntil(
+            [&] { return !SplashWindow::Current() && Frame().Document() && Frame().Document()->m_partModel; }, kLimitMs);
+    }
+    CMainFrame& Frame() { return *app_->Frame(); }
+    CDrevantoDoc& Doc() { return *Frame().Document(); }
+    view::CDrevantoView& View() { return *Frame().Splitter()->GetPane(0, 0)->findChild<view::CDrevantoView*>(); }
+    ui::MessageBoxRecorder& Boxes() { return boxes_; }
+
+    // The view's next picture after everything asked for so far was drawn.
+    QImage Picture()
+    {
+        bool drawn = false;
+        const auto connection =
+            QObject::connect(&View(), &QOpenGLWidget::frameSwapped, &View(), [&drawn] { drawn = true; });
+        View().update();
+        const bool ok = uitest::RunUntil([&] { return drawn; }, kLimitMs);
+        QObject::disconnect(connection);
+        if (!ok) return {};
+        return View().grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    testsupport::TempDir dir_;
+    ui::MessageBoxRecorder boxes_;
+    ui::CommonDialogScript dialogs_;
+    std::unique_ptr<CDrevantoApp> app_;
+};
+
+}  // namespace frametest
