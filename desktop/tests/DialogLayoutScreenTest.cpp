@@ -3,12 +3,14 @@
 // millimetre and in inch: no control over another or over a frame's edge, no
 // text cut by its control, and each panel whole in the pane.
 #include "ControlLayout.h"
+#include "DocLegendRange.h"
 #include "ExampleOnScreen.h"
 #include "FrameIds.h"
 #include "FrameResources.h"
 #include "TaskPane.h"
 #include "UiWnd.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QScrollArea>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,10 +41,9 @@ void CheckLayout(QWidget& window, const std::string& where)
             ADD_FAILURE() << where << ", " << w->metaObject()->className() << ": " << fault;
 }
 
-// Runs the command and checks the modal dialog it opens, then cancels it.
-void CheckDialogOfCommand(CMainFrame& frame, int command, const std::string& units)
+// Checks the modal dialog that open shows, then cancels it.
+void CheckModal(const std::function<void()>& open, const std::string& where)
 {
-    const std::string where = "command " + std::to_string(command) + " in " + units;
     bool shown = false;
     QTimer::singleShot(0, [&] {
         if (!uitest::RunUntil([] { return QApplication::activeModalWidget() != nullptr; }, kLimitMs))
@@ -55,7 +57,7 @@ void CheckDialogOfCommand(CMainFrame& frame, int command, const std::string& uni
         else
             dialog->close();
     });
-    frame.SendCommand(command);
+    open();
     EXPECT_TRUE(shown) << where << " opened no dialog";
 }
 
@@ -83,6 +85,15 @@ TEST(DialogLayoutScreenTest, PanelsAndDialogsShowTheirTextsWholeInBothUnitSystem
                 << where;
             QApplication::processEvents();
             CheckLayout(*form, where);
+            // The pages behind the process conditions' other choices; the mesh check's settings.
+            if (panel == 5)
+                for (const int choice : {2034, 2035}) {
+                    qobject_cast<QAbstractButton*>(dynamic_cast<ui::Wnd*>(form)->GetDlgItem(choice))->click();
+                    QApplication::processEvents();
+                    CheckLayout(*form, where + " with " + std::to_string(choice));
+                }
+            if (panel == 13)
+                CheckModal([form] { dynamic_cast<ui::Wnd*>(form)->SendCommand(2309); }, where + ", Konfigurieren");
             // The panel's width fits the pane: no part of it hidden behind a scroll bar.
             auto* scroll = frame.Pane()->findChild<QScrollArea*>();
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << where << " is wider than the pane";
@@ -90,7 +101,10 @@ TEST(DialogLayoutScreenTest, PanelsAndDialogsShowTheirTextsWholeInBothUnitSystem
         }
         for (const int command : {frameid::kPreferences, frameid::kUnits, frameid::kPrintScale, frameid::kReportNotes,
                                   frameid::kMaterialDatabase, frameid::kAppAbout, frameid::kPunchForce})
-            CheckDialogOfCommand(frame, command, unitName);
+            CheckModal([&frame, command] { frame.SendCommand(command); },
+                       "command " + std::to_string(command) + " in " + unitName);
+        frame.SendCommand(frameid::kMajorStrain);
+        CheckModal([&] { RunLegendFormat(doc, &frame); }, "the colour bar's range in " + unitName);
     }
     EXPECT_EQ(screen.Boxes().Count(), 0) << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
 }

@@ -158,8 +158,12 @@ void RegisterTemplates()
     {
         std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2),
                                       Pick(kDeleteAllPoints, 3, false), Box(2071, "Aktiv", 5, 45)};
-        Row(c, 2076, "Rückhaltekraft", 2074, 2075, 72);
-        Row(c, 2072, "Dehnung", 2073, 0, 100);
+        // "Rückhaltekraft" needs a wider label than Row gives: its field moves right.
+        c.push_back(Label(2076, "Rückhaltekraft", 5, 72, 82));
+        c.push_back(Field(2074, 88, 72, 64));
+        c.push_back(Label(2075, "", 156, 72, 50));
+        c.push_back(Label(2072, "Dehnung", 5, 100, 82));
+        c.push_back(Field(2073, 88, 100, 64));
         Slider3(c, 1331, 1317, 1318, 1319, 130);
         RegisterDialogTemplate({kDrawBeadPageAdv, U("Ziehsicke"), page, c});
     }

@@ -11,9 +11,10 @@ namespace {
 using namespace ui;
 using namespace ui::rc;
 
+// Room for a text of two lines ("mehrfache Vernetzung").
 ControlSpec Check(int id, const char* text, int row, int column = 0)
 {
-    return CheckBox(id, QString::fromUtf8(text), QRect(10 + column * 150, 10 + row * 28, 140, 22), WS_TABSTOP);
+    return CheckBox(id, QString::fromUtf8(text), QRect(10 + column * 150, 9 + row * 28, 146, 26), WS_TABSTOP);
 }
 
 ControlSpec Limit(int id, int row) { return EditText(id, QRect(160, 10 + row * 28, 80, 22)); }
