@@ -8,7 +8,8 @@
 # integral goes wrong on some trimmed faces; tests/realcad_check says more).
 # A file the translator finds no surface in, or only hidden ones (blank status,
 # written to the part "BLANKPAR"), has nothing to mesh: it is named as such and
-# counted apart, not as a failure of the mesher.
+# counted apart, not as a failure of the mesher. A surface too large for
+# pellum's node table at a size fails, its line quoting the size that would fit.
 #   scripts/realcad-check.sh <folder>    (exit 0 when every file with surfaces passes)
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -60,13 +61,13 @@ for file in "$1"/*.igs "$1"/*.iges; do
     rc=0
     (cd "$dir" && "$BUILD_DIR/bin/pellum" -q -l part.lin -u "$size" >pellum.out 2>&1) || rc=$?
     line="$name at $size (diagonal/$div): pellum exit $rc"
+    missing="$(grep -E "SURFACES NOT MESHED|TOO LARGE FOR THE NODE TABLE" "$dir/velt.msg" 2>/dev/null | tr -s ' ' | paste -sd ";" -)"
     if [ "$rc" -ne 0 ] && [ "$rc" -ne 3 ]; then
-      echo "$line: FAIL ($prep)"
+      echo "$line: FAIL ($prep)${missing:+; $missing}"
       status=1
       fileok=0
       continue
     fi
-    missing="$(grep "SURFACES NOT MESHED" "$dir/velt.msg" 2>/dev/null | tr -s ' ')"
     check="$("$BUILD_DIR/tests/realcad_check" "$dir/part.igs" "$dir/velt.dat" | tail -1)"
     crc=${PIPESTATUS[0]}
     if [ "$rc" -eq 0 ] && [ "$crc" -eq 0 ]; then
