@@ -345,6 +345,7 @@ void BRIDGE_HOLE(SurfaceHost& h, int ns, const std::vector<int>& list, int n, in
                 if (l.sown[q] == T) appendSecondary(l, q, l.uenc);
         return;
     }
+    l.bridged = j;
     const int me = l.f;
     truncate(l, me);
     int tag = T;

@@ -24,7 +24,8 @@ struct ChordLoops {
     std::vector<float> su{0}, sv{0};
     std::vector<int> send{0}, sown{0};
     int a = 1, b = 0;
-    int uenc = 0;  // the primary loop whose region is being meshed
+    int uenc = 0;     // the primary loop whose region is being meshed
+    int bridged = 0;  // out: the secondary loop that a bridge joined in (0 none)
 
     int first(int k) const { return k > 1 ? pend[k - 1] + 1 : 1; }
     int sfirst(int k) const { return k > 1 ? send[k - 1] + 1 : 1; }

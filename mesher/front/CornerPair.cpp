@@ -128,7 +128,7 @@ private:
     CornerCall call() const { return CornerCall{ns_, part_, size_, edgeCheck_}; }
     bool checked(int p, int q)
     {
-        if (edgeCheck_ != 1 || !steps_) return true;
+        if (edgeCheck_ < 1 || !steps_) return true;
         const int r = steps_->checkNewEdges(call(), a_, first_, last_, p, q);
         if (r != 0) result_ = r;
         return r == 0;
@@ -159,6 +159,8 @@ bool Pair::zip(int c0, int c1)
         const int P = live(c0, -1);
         if (P == c1) return true;
         const int N = live(c1, 1), PP = live(P, -1), NN = live(N, 1);
+        // Only the first pair's new edges are to be tested: no element.
+        if (edgeCheck_ == 2 && (P == N || PP == N || NN == P)) return true;
         if (P == N) {
             const int t[3] = {a_.ids[c0], a_.ids[c1], a_.ids[N]};
             int dealt = 0;
@@ -177,7 +179,7 @@ bool Pair::zip(int c0, int c1)
         }
         int corners = 0;
         for (int i = first_; i <= last_; ++i) corners += a_.cls[i] >= 1 && a_.cls[i] <= 4;
-        if (corners == 4 && a_.cls[P] <= 4 && a_.cls[N] <= 4) {
+        if (corners == 4 && a_.cls[P] <= 4 && a_.cls[N] <= 4 && edgeCheck_ != 2) {
             // The loop is a patch of four corners with one side of one segment.
             if (!add({c0, PP, P})) return false;
             if (live(PP, -1) == N) {
@@ -196,7 +198,7 @@ bool Pair::zip(int c0, int c1)
         if (cos0 < -kCos35 || cos1 < -kCos35) return true;
         const float dPN = dist(P, N), dPNN = dist(P, NN), dPPN = dist(PP, N), dPPNN = dist(PP, NN);
         const float hs = mode == 0 ? size_ : std::min({dist(c0, c1), h_.segMax(), h_.sizeMax()});
-        if (mode != 0 && steps_) {
+        if (mode != 0 && steps_ && edgeCheck_ != 2) {
             int general = 0, r = 0, st = 0, counter = changed ? 1 : 0;
             steps_->cornerStrip(call(), a_, first_, last_, c0, c1, P, N, counter, 1, r, general, st);
             if (counter > 0) changed = true;
@@ -224,6 +226,7 @@ bool Pair::zip(int c0, int c1)
         }
         if (kind == 4 ? !checked(P, NN) : kind == 6 ? !checked(PP, N) : !checked(P, N)) return false;
         if (kind == 3 && !checked(PP, NN)) return false;
+        if (edgeCheck_ == 2) return true;
         // Without the edge checks the pair's new edge still may not cross the
         // loop or a hole of its group: the notch is left to the rows.
         if (edgeCheck_ != 1 && kind != 5 && kind != 7 &&

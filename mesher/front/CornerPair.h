@@ -18,7 +18,8 @@ constexpr int kEdgeCrossed = 2;
 // moves outwards while the vertices next to it are straight.  loop: the
 // loop's number among the fronts (a loop of three or four vertices is closed
 // only when it is at most 1).  edgeCheck 1 checks every chosen edge with the
-// steps.  result (out): 0, or the code of a step that ended the route
+// steps; 2 only checks the new edges of the first pair and makes no element
+// (a crossing the check repairs ends the route with its result).  result (out): 0, or the code of a step that ended the route
 // (1 a loop was split, -1 loops were merged, kEdgeCrossed, -10 and below:
 // give the surface up).  status (out): 0, the error of a node that could not
 // be added (1, 2), 3 when the element table is full, or a step's status.

@@ -47,6 +47,7 @@ CornerSteps* GeneralFront::cornerSteps(surf::FrontLists& f)
     auto corners = std::make_unique<FrontCorners>(h_);
     corners->bind(&f, 0);
     corners->repairs = &repairs_;
+    corners->merges = &merges_;
     corners_ = std::move(corners);
     return corners_.get();
 }

@@ -40,10 +40,12 @@ public:
     // Loops that a corner step split, or bridged a hole into, while the
     // fronts were rebuilt (each starts the rebuild again).
     int repairs() const { return repairs_; }
+    // Of those, the loops that a crossed hole was bridged into (merges).
+    int merges() const { return merges_; }
 
 private:
     SurfaceHost& h_;
-    int rows_ = 0, fills_ = 0, repairs_ = 0;
+    int rows_ = 0, fills_ = 0, repairs_ = 0, merges_ = 0;
     int failFlag_ = 0;  // the row's end-step failure flag
     std::unique_ptr<CornerSteps> corners_;
 };

@@ -34,12 +34,13 @@ int GeneralFront::closeCornerPair(surf::FrontLists& f, LoopArrays& a, int first,
     const int builtEnd = f.nfront >= 1 ? f.frontEnd[f.nfront] : 0;
     const bool rebuilding = &a != &f.front || first > builtEnd;
     const int k = rebuilding ? 0 : f.ifront;
-    const int place = rebuilding ? f.nfront + 1 : k;
+    // A loop of the rebuild that leads a group is never closed by one element.
+    const int place = rebuilding ? (f.groupHoles.empty() ? f.nfront + 1 : std::max(f.nfront + 1, 2)) : k;
     FrontCorners corners(h_);
     corners.bind(&f, k);
     // While the fronts are rebuilt a new edge that crosses the loops has the
     // chord check split the loop or bridge a hole in.
-    if (rebuilding) corners.repairs = &repairs_;
+    if (rebuilding) corners.repairs = &repairs_, corners.merges = &merges_;
     int status = 0;
     CLOSE_CORNER_PAIR(h_, f.ns, a, first, last, f.part, f.hsurf, loopNumber(f, k, place),
                       edgeCheck, result, status, &corners);

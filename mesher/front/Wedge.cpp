@@ -526,6 +526,20 @@ void chordLoopsOf(const LoopArrays& a, int first, int last, const surf::FrontLis
         pos0 = addPrimary(a, first, last, true, 1);
         return;
     }
+    if (k == 0 && f && !f->groupHoles.empty()) {
+        // A loop of the rebuild that leads a group: its holes are still new loops.
+        pos0 = addPrimary(a, first, last, true, -1);
+        l.uenc = 1;
+        for (const surf::OpenLoop& hole : f->groupHoles) {
+            const std::size_t n = hole.ids.size();
+            for (std::size_t i = 0; i <= n; ++i)
+                l.sid.push_back(hole.ids[i % n]), l.su.push_back(hole.u[i % n]), l.sv.push_back(hole.v[i % n]);
+            ++l.b;
+            l.send.push_back(int(l.sid.size()) - 1);
+            l.sown.push_back(1);
+        }
+        return;
+    }
     pos0 = addPrimary(a, first, last, true, tag == -1 ? -1 : 0);
     l.uenc = 1;
     if (tag == -1)
@@ -589,13 +603,44 @@ int FrontCorners::checkNewEdges(const CornerCall& c, LoopArrays& a, int first, i
     if (st == 0) return 0;
     if (st != 1 && st != -1) return kEdgeCrossed;
     ++*repairs;
-    // The loops from the current one up are what the split or bridge left.
+    if (st == -1 && merges) ++*merges;
+    // The loops from the current one up are what the split or bridge left;
+    // the holes not bridged in follow them, each with the piece around it.
     f_->pieces.clear();
+    f_->pieceTags.clear();
     for (int k = current; k <= l.f; ++k) {
         surf::OpenLoop o;
         for (int x = l.first(k); x < l.pend[k]; ++x)
             o.ids.push_back(l.pid[x]), o.u.push_back(l.pu[x]), o.v.push_back(l.pv[x]);
-        if (o.ids.size() >= 3) f_->pieces.push_back(std::move(o));
+        if (o.ids.size() >= 3) f_->pieces.push_back(std::move(o)), f_->pieceTags.push_back(0);
+    }
+    const std::size_t outer = f_->pieces.size();
+    for (int j = l.a; j >= 1 && j <= l.b; ++j) {
+        if (j == l.bridged || l.sown[j] == -10 || outer == 0) continue;
+        surf::OpenLoop o;
+        for (int x = l.sfirst(j); x < l.send[j]; ++x)
+            o.ids.push_back(l.sid[x]), o.u.push_back(l.su[x]), o.v.push_back(l.sv[x]);
+        if (o.ids.size() < 3) continue;
+        // The smallest piece around the hole's first point leads it.
+        std::size_t around = outer;
+        double aroundArea = 0;
+        for (std::size_t k = 0; k < outer; ++k) {
+            const surf::OpenLoop& p = f_->pieces[k];
+            bool in = false;
+            double area = 0;
+            for (std::size_t i = 0, n = p.ids.size(); i < n; ++i) {
+                const std::size_t m = (i + 1) % n;
+                area += double(p.u[i]) * p.v[m] - double(p.u[m]) * p.v[i];
+                if ((p.v[i] > o.v[0]) != (p.v[m] > o.v[0]) &&
+                    o.u[0] < p.u[i] + (o.v[0] - p.v[i]) / (p.v[m] - p.v[i]) * (p.u[m] - p.u[i]))
+                    in = !in;
+            }
+            if (in && (around == outer || std::fabs(area) < aroundArea)) around = k, aroundArea = std::fabs(area);
+        }
+        if (around == outer) around = 0;
+        f_->pieceTags[around] = -1;
+        f_->pieces.push_back(std::move(o));
+        f_->pieceTags.push_back(int(around) + 1);
     }
     return st;
 }

@@ -75,6 +75,8 @@ public:
     void bind(surf::FrontLists* f, int k) { f_ = f, k_ = k; }
     // Counts the splits and bridges made; none are made without it.
     int* repairs = nullptr;
+    // Counts the bridges alone (may stay null).
+    int* merges = nullptr;
 
     void cornerStrip(const CornerCall& c, LoopArrays& a, int first, int& last, int j, int j2,
                      int jm, int jp, int& counter, int kind, int& result, int& general,

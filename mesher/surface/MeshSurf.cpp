@@ -86,7 +86,8 @@ private:
     void refit(int k, int oldLast, int newLast);
     bool zipBands();
     bool zipStrips();
-    bool restartRebuild(int q, int builtEnd, const std::vector<int>& frontOf);
+    bool restartRebuild(int q, int builtEnd, const std::vector<int>& frontOf,
+                        const std::vector<int>& replaced);
     bool dropLoops(const std::vector<int>& gone);
     void joinTurnedLoops();
     double sense_ = 1.0;  // the outer loop's turn in (u, v), which every region's loop shares
@@ -267,18 +268,26 @@ bool GeneralRoute::dropLoops(const std::vector<int>& gone)
 
 // The new loops of a rebuild that starts again after new loop q was split or
 // merged: the front loops built so far (positions up to builtEnd), the pieces
-// that took q's place and the new loops after q, but those used up (tag -10).
-// A member's tag follows its leader to the leader's new number.  False when
-// the lists are full.
-bool GeneralRoute::restartRebuild(int q, int builtEnd, const std::vector<int>& frontOf)
+// that took q's place and the new loops after q, but those used up (tag -10)
+// and those the pieces replaced (the holes of a group that q leads, whether
+// bridged in or carried in the pieces).  A member's tag follows its leader to
+// the leader's new number.  False when the lists are full.
+bool GeneralRoute::restartRebuild(int q, int builtEnd, const std::vector<int>& frontOf,
+                                  const std::vector<int>& replaced)
 {
     struct Loop {
         OpenLoop nodes;
         int tag = 0;
+        bool own = false;  // a piece: its tag names a piece, counted from 1
     };
+    const auto gone = [&](int k) { return std::find(replaced.begin(), replaced.end(), k) != replaced.end(); };
     std::vector<Loop> loops;
     std::vector<int> newIndex(f_.nnewf + 1, 0);
+    std::vector<int> newOf(f_.nfront + 1, 0);
+    for (int k = 1; k < q; ++k)
+        if (frontOf[k] > 0) newOf[frontOf[k]] = k;
     for (int m = 1; m <= f_.nfront; ++m) {
+        if (newOf[m] > 0 && gone(newOf[m])) continue;
         Loop l;
         for (int p = first(m); p < f_.frontEnd[m] && p <= builtEnd; ++p) {
             l.nodes.ids.push_back(f_.front.ids[p]);
@@ -286,11 +295,13 @@ bool GeneralRoute::restartRebuild(int q, int builtEnd, const std::vector<int>& f
         }
         l.tag = f_.fgroup[m];
         loops.push_back(std::move(l));
+        if (newOf[m] > 0) newIndex[newOf[m]] = int(loops.size());
     }
-    for (int k = 1; k < q; ++k) newIndex[k] = frontOf[k];
-    for (const OpenLoop& piece : f_.pieces) loops.push_back({piece, 0});
+    const int pieces0 = int(loops.size());
+    for (std::size_t k = 0; k < f_.pieces.size(); ++k)
+        loops.push_back({f_.pieces[k], k < f_.pieceTags.size() ? f_.pieceTags[k] : 0, true});
     for (int k = q + 1; k <= f_.nnewf; ++k) {
-        if (f_.nfgroup[k] == -10) continue;
+        if (f_.nfgroup[k] == -10 || gone(k)) continue;
         Loop l;
         for (int p = f_.newfEnd[k - 1] + 1; p < f_.newfEnd[k]; ++p) {
             l.nodes.ids.push_back(f_.newf.ids[p]);
@@ -301,6 +312,7 @@ bool GeneralRoute::restartRebuild(int q, int builtEnd, const std::vector<int>& f
         newIndex[k] = int(loops.size());
     }
     f_.pieces.clear();
+    f_.pieceTags.clear();
     int w = 0, lastLeader = 0;
     if (int(loops.size()) > kFrontLoops) return full();
     for (std::size_t k = 0; k < loops.size(); ++k) {
@@ -314,6 +326,10 @@ bool GeneralRoute::restartRebuild(int q, int builtEnd, const std::vector<int>& f
         const int n = int(k) + 1, tag = loops[k].tag;
         f_.newfEnd[n] = w;
         if (tag == -1) lastLeader = n;
+        if (loops[k].own) {
+            f_.nfgroup[n] = tag > 0 ? pieces0 + tag : tag;
+            continue;
+        }
         const bool leaderKept = tag > 0 && tag < int(newIndex.size()) && newIndex[tag] > 0;
         f_.nfgroup[n] = tag > 0 ? (leaderKept ? newIndex[tag] : lastLeader) : tag;
     }
@@ -595,8 +611,32 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                         return;
                     }
                 }
-                if (steps_ && tag == 0 && result != 1 && result != -1) {
-                    if ((status_ = steps_->closeCornerPair(f_, f_.front, fa, last, 1, result)) > 0) return;
+                // A loop that leads a group has the new edge of its first corner
+                // pair tested against itself and its holes, still new loops here:
+                // a crossed hole is bridged in (a merge), a crossed loop split,
+                // and the rebuild starts again.  Its corners are closed by the
+                // pass's own trimming, which looks at the other loops of the group.
+                std::vector<int> holesOf;
+                f_.groupHoles.clear();
+                if (steps_ && tag == -1) {
+                    for (int r = 1; r <= f_.nnewf; ++r) {
+                        if (r == q || f_.nfgroup[r] != q) continue;
+                        if (r < q && frontOf[r] > 0) {
+                            openLoop(f_.groupHoles, f_.front, first(frontOf[r]), f_.frontEnd[frontOf[r]] - 1);
+                        } else if (r > q) {
+                            openLoop(f_.groupHoles, f_.newf, f_.newfEnd[r - 1] + 1, f_.newfEnd[r] - 1);
+                        } else {
+                            continue;
+                        }
+                        holesOf.push_back(r);
+                    }
+                    // A hole that could not be listed: the pair is left to the rows.
+                    if (f_.groupHoles.size() != holesOf.size()) f_.groupHoles.clear(), holesOf.clear();
+                }
+                if (steps_ && (tag == 0 || !holesOf.empty()) && result != 1 && result != -1) {
+                    const int st = steps_->closeCornerPair(f_, f_.front, fa, last, tag == 0 ? 1 : 2, result);
+                    f_.groupHoles.clear();
+                    if ((status_ = st) > 0) return;
                 }
                 if ((result == 1 || result == -1) && !f_.pieces.empty()) {
                     // The loop was split or merged: the fronts built so far, the
@@ -607,7 +647,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                         status_ = kErrListFull;
                         return;
                     }
-                    if (!restartRebuild(q, fa - 1, frontOf)) return;
+                    if (!restartRebuild(q, fa - 1, frontOf, holesOf)) return;
                     again = true;
                     break;
                 }

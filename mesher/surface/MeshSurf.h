@@ -47,8 +47,14 @@ struct FrontLists {
     int pcflag = 0, ns = 0, part = 0, nodeMode = 0;
     int passNo = 0;                                 // PASSNO
     // While the fronts are rebuilt: the loops that a corner step's split or
-    // merge left in place of the loop it worked on (result 1 or -1).
+    // merge left in place of the loop it worked on (result 1 or -1), with
+    // their tags (0 alone, -1 it encloses holes, k > 0 a hole of piece k,
+    // counted from 1).  When the loop leads a group, groupHoles are its holes:
+    // new edges are tested against them, a crossed one is bridged in, and the
+    // pieces hold the holes that are left.
     std::vector<OpenLoop> pieces;
+    std::vector<int> pieceTags;
+    std::vector<OpenLoop> groupHoles;
 };
 
 // The steps of the general route that trim a front loop and lay its rows.

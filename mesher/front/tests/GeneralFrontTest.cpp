@@ -241,3 +241,81 @@ TEST(GeneralFront, RebuildStartsAgainAfterACornerPairSplitsALoop)
 }
 
 }  // namespace
+
+namespace {
+
+// While the fronts are rebuilt the corner pair of a loop that leads a group
+// only tests the new edge of its first pair against the loop and its holes,
+// still new loops: a crossed hole is bridged in (a merge, result -1) and the
+// pieces that take the loop's place hold the holes left, each led by the
+// piece around it; with nothing crossed nothing is made.  The loop: a square
+// of 40 with its top right corner cut off by one segment, the pair's new
+// edge from (40, 27) to (27, 40) at size 10.
+TEST(GeneralFront, RebuildCornerPairOfAGroupBridgesACrossedHoleIn)
+{
+    const std::vector<std::array<float, 2>> loop{{0, 0},   {10, 0},  {20, 0},  {30, 0},  {40, 0},  {40, 10},
+                                                 {40, 20}, {40, 27}, {40, 34}, {34, 40}, {27, 40}, {20, 40},
+                                                 {10, 40}, {0, 40},  {0, 30},  {0, 20},  {0, 10}};
+    const std::vector<int> corners{0, 4, 8, 9, 13};
+    // Holes (clockwise) across the new edge and away from it.
+    const auto square = [](float cu, float cv) {
+        return std::vector<std::array<float, 2>>{{cu - 1.5f, cv - 1.5f}, {cu - 1.5f, cv + 1.5f},
+                                                 {cu + 1.5f, cv + 1.5f}, {cu + 1.5f, cv - 1.5f}};
+    };
+    const auto across = square(33.5f, 33.5f), away = square(12, 12);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::array<float, 2>>> holes;
+        int result;
+        std::vector<int> tags;  // of the pieces
+    };
+    const std::vector<Case> cases{{"across", {across}, -1, {0}},
+                                  {"across and away", {across, away}, -1, {-1, 1}},
+                                  {"away", {away}, 0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost h(planeXY());
+        auto f = std::make_unique<surf::FrontLists>();
+        f->ns = 1, f->part = 1, f->hsurf = 10;
+        const int n = int(loop.size());
+        for (int p = 1; p <= n + 1; ++p) {
+            const auto& q = loop[std::size_t((p - 1) % n)];
+            f->front.ids[p] = p <= n ? h.boundaryNode(q[0], q[1]) : f->front.ids[1];
+            f->front.u[p] = q[0], f->front.v[p] = q[1];
+            f->front.cls[p] = std::count(corners.begin(), corners.end(), (p - 1) % n) ? 3 : 5;
+        }
+        std::vector<int> holeNodes;
+        for (const auto& hole : c.holes) {
+            surf::OpenLoop l;
+            for (const auto& q : hole) {
+                l.ids.push_back(h.boundaryNode(q[0], q[1])), l.u.push_back(q[0]), l.v.push_back(q[1]);
+                holeNodes.push_back(l.ids.back());
+            }
+            f->groupHoles.push_back(l);
+        }
+        h.startSurface();
+        front::GeneralFront rows(h);
+        int last = n, result = 0;
+        ASSERT_EQ(rows.closeCornerPair(*f, f->front, 1, last, 2, result), 0);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(rows.merges(), c.result == -1 ? 1 : 0);
+        EXPECT_EQ(f->pieceTags, c.tags);
+        ASSERT_EQ(f->pieces.size(), c.tags.size());
+        if (c.result == 0) {
+            // Only tested: no element, the loop as it was.
+            EXPECT_EQ(h.elemCount(), 0);
+            EXPECT_EQ(last, n);
+            continue;
+        }
+        // Every node of the loop and of the holes is in one piece.
+        std::vector<int> inPieces;
+        for (const auto& l : f->pieces) inPieces.insert(inPieces.end(), l.ids.begin(), l.ids.end());
+        for (int p = 1; p <= n; ++p) EXPECT_TRUE(std::count(inPieces.begin(), inPieces.end(), f->front.ids[p]));
+        for (int id : holeNodes) EXPECT_TRUE(std::count(inPieces.begin(), inPieces.end(), id));
+        // The hole across the edge is part of the first piece now.
+        const auto& merged = f->pieces[0].ids;
+        EXPECT_EQ(std::count(merged.begin(), merged.end(), holeNodes[0]), 1);
+    }
+}
+
+}  // namespace
