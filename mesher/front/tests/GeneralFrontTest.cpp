@@ -319,3 +319,57 @@ TEST(GeneralFront, RebuildCornerPairOfAGroupBridgesACrossedHoleIn)
 }
 
 }  // namespace
+
+namespace {
+
+// A plate 60 by 40 with four pentagonal to hexagonal holes, two of them
+// close to its right side, its (u, v) the plate's box stretched to the unit
+// square.  At size 5 the rebuild splits a loop by a corner pair's new edge
+// and bridges a hole into the loop that leads the holes (a merge), starting
+// again after each; the mesh stays sound and covers the plate less the holes,
+// by the rows alone.
+TEST(GeneralFront, RebuildStartsAgainAfterASplitAndAMerge)
+{
+    TestHost h([](float u, float v) { return std::array<float, 3>{60 * u, 40 * v, 0}; });
+    h.surfaceFlag = 1;
+    // The holes in millimetres, running against the outline.
+    const std::vector<std::vector<std::array<float, 2>>> holes{
+        {{49.603058f, 31.007174f}, {52.327549f, 33.109966f}, {55.510868f, 31.801888f}, {55.969696f, 28.391014f},
+         {53.245205f, 26.288219f}, {50.061886f, 27.596300f}},
+        {{54.755314f, 17.854467f}, {56.125553f, 12.592616f}, {50.863705f, 11.222377f}, {49.493465f, 16.484226f}},
+        {{24.480913f, 35.579613f}, {24.451021f, 32.460850f}, {21.735146f, 30.927357f}, {19.049166f, 32.512627f},
+         {19.079058f, 35.631390f}, {21.794933f, 37.164883f}},
+        {{20.925228f, 10.635190f}, {24.092041f, 9.994831f}, {25.120880f, 6.932112f}, {22.982906f, 4.509751f},
+         {19.816093f, 5.150110f}, {18.787254f, 8.212831f}}};
+    auto a = std::make_unique<LoopArrays>();
+    int loopEnd[6] = {};
+    loopEnd[1] = buildLoop(h, *a, 1, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {12, 8, 12, 8});
+    double area = 60.0 * 40.0;
+    for (std::size_t k = 0; k < holes.size(); ++k) {
+        const auto& p = holes[k];
+        std::vector<Corner2> corners;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const auto& q = p[(i + 1) % p.size()];
+            area += 0.5 * (double(p[i][0]) * q[1] - double(q[0]) * p[i][1]);
+            corners.push_back({p[i][0] / 60, p[i][1] / 40});
+        }
+        loopEnd[k + 2] = buildLoop(h, *a, loopEnd[k + 1] + 1, corners, std::vector<int>(p.size(), 1));
+    }
+    h.startSurface();
+    front::GeneralFront rows(h);
+    const float size = 5, sizes[4] = {size, size, size, size};
+    int word15 = 0, status = -1;
+    patch::PatchRoute patches;
+    surf::MESH_SURF(h, 1, *a, loopEnd, 5, sizes, 1, 1, word15, 0, status, patches, &rows);
+    ASSERT_EQ(status, 0);
+    EXPECT_GE(rows.merges(), 1);
+    EXPECT_GT(rows.repairs(), rows.merges());  // a split as well
+    EXPECT_EQ(rows.fills(), 0);
+    const auto rep = checkMesh(meshOf(h));
+    EXPECT_TRUE(rep.sound()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 5u) << rep.summary();
+    EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+    EXPECT_NEAR(rep.area, area, 1e-3 * area) << rep.summary();
+}
+
+}  // namespace
