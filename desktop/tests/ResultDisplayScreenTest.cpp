@@ -15,6 +15,7 @@
 #include "SurfaceModel.h"
 #include "TempDir.h"
 #include "UiTestEnvironment.h"
+#include "UiWnd.h"
 
 #include <QImage>
 #include <QOpenGLWidget>
@@ -116,13 +117,17 @@ TEST(ResultDisplayScreenTest, AnImportedPartShowsItsSurfacesAndTheMeshFitsTheVie
     EXPECT_GT(surfaces.pixels, 1500);
     EXPECT_TRUE(surfaces.Inside(opened));
 
-    // Meshed: the mesh fills the view as the surfaces did, not a corner of it.
-    const float size = doc.m_partModel->m_elementSize;
-    ASSERT_GT(size, 0.0f);
-    ASSERT_EQ(doc.MeshPart(size, 10.0f * size, false), 0);
-    doc.InstallNewMesh(size, 10.0f * size, false);
-    doc.ShowNewMesh();
-    ASSERT_NE(doc.m_partModel->m_mesh, nullptr);
+    // Meshed as the user does it, with "Netz" of the mesh panel at the part's
+    // sizes: the mesh fills the view as the surfaces did, not a corner of it.
+    CMainFrame& frame = screen.Frame();
+    frame.SendCommand(frameid::kMesh);
+    auto* panel = dynamic_cast<ui::Wnd*>(frame.PaneForm());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(uitest::RunUntil([&] { return panel->isVisible(); }, kLimitMs));
+    panel->SendCommand(1271);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_mesh != nullptr && frame.m_childProcess == 0; },
+                                 kLimitMs));
+    EXPECT_EQ(screen.Boxes().Count(), 0) << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
     const QImage meshed = screen.Picture();
     ASSERT_FALSE(meshed.isNull());
     const PartBox mesh = BoxOf(meshed);
