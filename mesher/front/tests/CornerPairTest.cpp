@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 // This file's helpers and tests keep to their own namespace: the tests of
@@ -263,6 +264,37 @@ TEST(CornerPair, KindsCoverTheNotch)
         EXPECT_EQ(l.h.liveElements().size(), c.elements) << c.what;
         EXPECT_EQ(l.h.nodeCount() - l.h.nodeOffset(), c.newNodes) << c.what;
         l.expectCovered(c.what);
+    }
+}
+
+// A loop that folds back behind the pair: the vertex NN = PP between N and
+// P lies inside the quad C0, C1, N, P, so the quad and the triangle left
+// (turned over) would cover more than the loop.  The notch is left as it is.
+// So is a pair of quads towards PP whose second quad would turn over: PP
+// lies so far back that the new node between N and PP falls behind P.
+TEST(CornerPair, NoClosingThatWouldLieOverTheLoopOrTurnedOver)
+{
+    const std::vector<std::pair<const char*, Pts>> cases{
+        {"vertex inside the quad", {{11.24f, 18.4f}, {16.4f, 15.86f}, {18.99f, 17.26f}, {16.11f, 17.4f}, {13.89f, 17.87f}}},
+        {"quad pair turned over",
+         {{0, 0}, {10, 0}, {19.2f, 20.2f}, {17.8f, 28}, {35, 53.5f}, {4.1f, 14.4f}, {-5.2f, 22.9f}}}};
+    for (const auto& [what, pts] : cases)
+    for (const int edgeCheck : {0, 1}) {
+        SCOPED_TRACE(std::string(what) + (edgeCheck ? ", edge checks" : ""));
+        Loop l(pts);
+        // C0 and C1 the corners, the rest straight.
+        l.last = int(pts.size());
+        for (int p = 1; p <= l.last; ++p) {
+            l.a->ids[p] = l.ids[std::size_t(p - 1)];
+            l.a->u[p] = pts[std::size_t(p - 1)][0], l.a->v[p] = pts[std::size_t(p - 1)][1];
+            l.a->cls[p] = p <= 2 ? 3 : 5;
+        }
+        FixedSteps s;
+        int result = -1;
+        ASSERT_EQ(l.run(result, edgeCheck, &s, 2), 0);
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(l.h.liveElements().empty());
+        l.expectCovered(what);
     }
 }
 
