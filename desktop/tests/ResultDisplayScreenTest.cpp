@@ -166,6 +166,16 @@ TEST(ResultDisplayScreenTest, ContoursOfTheSolvedCupReadRightAndTheCutsAndOutlin
     ASSERT_FALSE(screen.Picture().isNull());
     EXPECT_EQ(legend.BarTexts().size(), 7u);
     EXPECT_TRUE(Numbers(legend.BarTexts()).empty());
+    // (The formability plot labels its bands with words, as the zone plot does.)
+    for (const int contour : {frameid::kMajorStrain, frameid::kThinning}) {
+        frame.SendCommand(frameid::kFormingZones);
+        ASSERT_FALSE(screen.Picture().isNull());
+        frame.SendCommand(contour);
+        ASSERT_FALSE(screen.Picture().isNull());
+        const std::vector<double> values = Numbers(legend.BarTexts());
+        EXPECT_GE(std::set<double>(values.begin(), values.end()).size(), 5u) << contour;
+    }
+    frame.SendCommand(frameid::kFormingZones);
     frame.SendCommand(frameid::kThickness);
     ASSERT_FALSE(screen.Picture().isNull());
     const std::vector<double> thickness = Numbers(legend.BarTexts());
