@@ -80,8 +80,11 @@ PaneTexts BlankInfoTexts(const BlankFigures& f, int units)
         std::snprintf(text, sizeof text, mm ? "%.3f%s" : "%.4f%s", x, unit);
         return std::string(text);
     };
+    // A figure that could not be had (no summary, a material without density) is
+    // "N/A", as on the printed blank page, not a number.
+    auto figure = [&value](double x, const char* unit) { return x > 0.0 ? value(x, unit) : ViewString(kStrNotAvailable); };
     PaneTexts out;
-    out.pane0 = FormatViewString(62937, {value(area, u.area), value(perimeter, u.length)}) + value(weight, u.weight);
+    out.pane0 = FormatViewString(62937, {figure(area, u.area), figure(perimeter, u.length)}) + figure(weight, u.weight);
     if (f.rectangleCut) {
         char sides[160];
         std::snprintf(sides, sizeof sides, mm ? "%.3fx%.3f=%.3f%s" : "%.4fx%.4f=%.4f%s", a, b, cutArea, u.area);

@@ -29,6 +29,7 @@ const std::map<int, std::string>& Table()
         {62935, "Dicke beträgt  %1"},
         {62936, "Min. Rechteckplatine: LxB = %1"},
         {62937, "Platinenfläche=%1   Platinenumfang=%2   Platinengewicht="},
+        {kStrNotAvailable, "N/A"},
         {63067, "Fläche des Standardzuschnitts = %1"},
         {63068, "Materialausnutzung = "},
         {63095, "Nebenformänderung = %1          Dicke = %2"},

@@ -56,6 +56,10 @@ TEST(StatusTexts, BlankInformationInInchAndMillimetre)
     PaneTexts mm = BlankInfoTexts(f, 2);
     EXPECT_EQ(mm.pane0, "Platinenfläche=6451.600mm²   Platinenumfang=304.800mm   Platinengewicht=0.907Kg");
     EXPECT_EQ(mm.pane1, "Fläche des Standardzuschnitts = 7741.920mm² Materialausnutzung =  83.33%");
+    // A material without density has no weight; a missing summary no area (-1).
+    f.weight = 0.0;
+    f.area = -1.0;
+    EXPECT_EQ(BlankInfoTexts(f, 2).pane0, "Platinenfläche=N/A   Platinenumfang=304.800mm   Platinengewicht=N/A");
 }
 
 TEST(StatusTexts, ThicknessToolResult)
