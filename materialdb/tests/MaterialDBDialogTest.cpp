@@ -5,6 +5,7 @@
 #include "UiTestEnvironment.h"
 
 #include "CMaterialCurveDialog.h"
+#include "ControlLayout.h"
 #include "CMaterialDBDialog.h"
 #include "MaterialFolder.h"
 #include "IQZVGraph_ATL.h"
@@ -445,6 +446,8 @@ TEST_F(MaterialDBDialogTest, EditorMatchesTheReferencePicture)
     Editor e(dir.path(), "DC04");
     e.Open();
     e.Click(IDC_WIDEN);
+    for (const std::string& fault : layoutcheck::Faults(e))
+        ADD_FAILURE() << fault;
     const QImage shot = e.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), QSize(796, 430));
     const uitest::PictureDifference diff =
