@@ -260,44 +260,43 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
     for (int i = 0; i < n; ++i) {
       const int q = in.elim[static_cast<std::size_t>(i)];
       const int Li = L;
+      const bool free = poscode[static_cast<std::size_t>(q)] > -10001;
+      // A free pivot's row is taken straight into its pending slot, a prescribed one's into the row buffer.
+      double* __restrict w =
+          free ? pending.data() + 2 * stride * static_cast<std::size_t>(block.count) : row.data();
       // The pivot's row as the one-at-a-time elimination holds it, then out of the front.
-      // (Its row crosses every later column: each entry is read and cleared in one visit.)
-      double* __restrict w = row.data();
+      // (Its row crosses every later column: each entry is read and cleared in one visit,
+      // the entries some columns ahead fetched while the earlier ones are taken.)
       std::copy(&at(1, q), &at(1, q) + q, w);
       std::fill(&at(1, q), &at(1, q) + q, 0.0);
-      for (int x = q + 1; x <= Li; ++x) {
-        double& e = at(q, x);
-        w[x - 1] = e;
-        e = 0.0;
-      }
-      for (int x = Li + 1; x <= L0; ++x) at(q, x) = 0.0;
+      take_front_row(front.data(), q, Li, L0, w);
       pending_terms(w, q, Li, block);
       for (int p = 0; p < block.count; ++p) {
         const_cast<double*>(block.row[p])[q - 1] = 0.0;
         const_cast<double*>(block.scaled[p])[q - 1] = 0.0;
       }
-      if (poscode[static_cast<std::size_t>(q)] > -10001) {
+      if (free) {
         const double d = w[q - 1];
         if (!pivotCheck(s, d, in.e, i + 1, merror)) return false;
-        double* __restrict r = pending.data() + 2 * stride * static_cast<std::size_t>(block.count);
-        double* __restrict sc = r + stride;
-        std::copy(w, w + Li, r);
+        double* __restrict sc = w + stride;
         // Beyond its width a pending row reads as zeros: clear what an earlier row left there.
         int& was = dirty[static_cast<std::size_t>(block.count)];
         if (was > Li) {
-          std::fill(r + Li, r + was, 0.0);
+          std::fill(w + Li, w + was, 0.0);
           std::fill(sc + Li, sc + was, 0.0);
         }
         was = Li;
-        r[q - 1] = 0.0;
-        for (int x = 0; x < Li; ++x) sc[x] = r[x] / d;
-        block.row[block.count] = r;
+        if (!out.append(w, Li) || !out.put(q) || !out.put(Li)) return ioError(s, merror);
+        w[q - 1] = 0.0;
+        scale_row(sc, w, Li, d);
+        block.row[block.count] = w;
         block.scaled[block.count] = sc;
         block.width[block.count] = Li;
         ++block.count;
         reach = std::max(reach, Li);
+      } else if (!out.append(w, Li) || !out.put(q) || !out.put(Li)) {
+        return ioError(s, merror);
       }
-      if (!out.append(w, Li) || !out.put(q) || !out.put(Li)) return ioError(s, merror);
       poscode[static_cast<std::size_t>(q)] = 0;
       if (q == L) {
         while (L > 0 && poscode[static_cast<std::size_t>(L)] == 0) --L;

@@ -51,7 +51,7 @@ bool EquationWriter::room() {
       }
     }
   }
-  publish();
+  publish(false);
   if (fill_ == area_.size()) {
     fill_ = 0;
     lapBase_ += ringPages_;
@@ -59,7 +59,12 @@ bool EquationWriter::room() {
   const long next = lapBase_ + static_cast<long>(fill_ / kPage);
   std::unique_lock<std::mutex> lock(mutex_);
   if (!writer_.joinable()) drain(lock);
-  changed_.wait(lock, [&] { return failed_ || next < written_ + ringPages_; });
+  auto free = [&] { return failed_ || next < written_ + ringPages_; };
+  if (!free()) {
+    // The ring is full: the writer takes whatever is handed over, however little.
+    changed_.notify_all();
+    changed_.wait(lock, free);
+  }
   if (failed_) return false;
   const long slot = static_cast<long>(fill_ / kPage);
   const long window = std::min({written_ + ringPages_ - next, kWindowPages, ringPages_ - slot});
@@ -67,12 +72,16 @@ bool EquationWriter::room() {
   return true;
 }
 
-void EquationWriter::publish() {
+void EquationWriter::publish(bool urgent) {
+  bool wake = urgent;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     produced_ = lapBase_ + static_cast<long>(fill_ / kPage);
+    wake = wake || produced_ - written_ >= kRunPages;
   }
-  changed_.notify_all();
+  // The writer is woken for a whole run of pages, not for every window: each
+  // waking costs both cores time.
+  if (wake) changed_.notify_all();
 }
 
 void EquationWriter::drain(std::unique_lock<std::mutex>& lock) {
@@ -125,7 +134,7 @@ bool EquationWriter::finish(FrontState& f) {
   const std::size_t end = (fill_ + kPage - 1) / kPage * kPage;
   std::fill(area_.begin() + static_cast<long>(fill_), area_.begin() + static_cast<long>(end), 0.0);
   fill_ = end;
-  publish();
+  publish(true);
   {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!writer_.joinable()) drain(lock);

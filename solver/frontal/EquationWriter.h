@@ -45,8 +45,9 @@ class EquationWriter {
 
  private:
   bool room();
-  // Pages filled up to the area position fill_ are handed to the writer.
-  void publish();
+  // Pages filled up to the area position fill_ are handed to the writer, woken
+  // when a whole run of them waits or when urgent.
+  void publish(bool urgent);
   // Writes what is handed over (the writer thread, or the caller without one).
   void drain(std::unique_lock<std::mutex>& lock);
   void writerLoop();

@@ -285,5 +285,22 @@ void pending_terms(double* w, int q, int width, const PivotBlock& block) {
   subtractTerms(w, q, width, terms, scaled, g);
 }
 
+void take_front_row(double* front, int q, int width, int clear, double* w) {
+  // Each entry lies in a column of its own, one column further on than the
+  // last: the entries some columns ahead are fetched while these are taken.
+  constexpr int kAhead = 12;
+  auto entry = [&](int x) { return front + static_cast<long>(x) * (x - 1) / 2 + q - 1; };
+  const int last = std::max(width, clear);
+  for (int x = q + 1; x <= last; ++x) {
+    if (x + kAhead <= last) __builtin_prefetch(entry(x + kAhead), 1, 3);
+    double* e = entry(x);
+    if (x <= width) w[x - 1] = *e;
+    *e = 0.0;
+  }
+}
+
+FRONT_UPDATE_CLONES void scale_row(double* __restrict scaled, const double* __restrict row, int n, double d) {
+  for (int x = 0; x < n; ++x) scaled[x] = row[x] / d;
+}
 
 }  // namespace kolvex

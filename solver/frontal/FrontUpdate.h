@@ -43,4 +43,12 @@ class FrontSweep {
 // elimination of one pivot after the other would have left.
 void pending_terms(double* w, int q, int width, const PivotBlock& block);
 
+// Row q of the packed front beyond its diagonal: entries of columns q + 1 .. width
+// into w[q .. width - 1], and those of columns q + 1 .. clear set to zero.
+void take_front_row(double* front, int q, int width, int clear, double* w);
+
+// scaled[x] = row[x] / d for x = 0 .. n - 1 (each quotient rounded once, as
+// one at a time).
+void scale_row(double* scaled, const double* row, int n, double d);
+
 }  // namespace kolvex
