@@ -117,6 +117,45 @@ bool mergeKeepsConformity(Mesher& m, const NodeElmMap& map, int a, int b) {
   return true;
 }
 
+// Merging a and b deletes the elements that hold both (a triangle, or a quad with a and
+// b opposite).  Every other node of those elements must keep an element of its own: a
+// node left without one is a piece of the region cut away, as the tip of a strip
+// narrower than the minimum size would be, zipped up merge by merge from its end.
+bool mergeKeepsEveryNode(Mesher& m, const NodeElmMap& map, int a, int b) {
+  std::vector<int> list;
+  get_node_elms_mapped(a, list, map);
+  auto goes = [&](int e) {
+    int n = 0, part = 0;
+    if (!shellElm(m, e, n, part)) return false;
+    const int* nd = m.nod.ELM[e].n;
+    int pa = -1, pb = -1;
+    for (int i = 0; i < n; ++i) {
+      if (nd[i] == a) pa = i;
+      if (nd[i] == b) pb = i;
+    }
+    return pa >= 0 && pb >= 0 && (n == 3 || (pb - pa + 4) % 4 == 2);
+  };
+  for (int e : list) {
+    if (!goes(e)) continue;
+    int n = 0, part = 0;
+    shellElm(m, e, n, part);
+    const int* nd = m.nod.ELM[e].n;
+    for (int i = 0; i < n; ++i) {
+      const int x = nd[i];
+      if (x == a || x == b) continue;
+      std::vector<int> held;
+      get_node_elms_mapped(x, held, map);
+      bool kept = false;
+      for (int f : held) {
+        int nf = 0, pf = 0;
+        if (f != e && shellElm(m, f, nf, pf) && !goes(f)) kept = true;
+      }
+      if (!kept) return false;
+    }
+  }
+  return true;
+}
+
 // The nodes joined to `a` by a border side: a side of exactly one live shell element.
 // An element in `skip` does not count (it is about to go).
 std::vector<int> borderNeighbours(Mesher& m, const NodeElmMap& map, int a, int skip = 0) {
@@ -243,6 +282,7 @@ void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map) {
   if (a == b) return;
   if (!mergeKeepsConformity(m, map, a, b)) return;
   if (!mergeKeepsBorders(m, map, a, b)) return;
+  if (!mergeKeepsEveryNode(m, map, a, b)) return;
   bool ma = movable(m, a), mb = movable(m, b);
   if (ma && mb) {
     merge_node_mapped(m, a, b, map, 1);

@@ -108,7 +108,34 @@ struct PrepRule {
     int (*spikeDrop)(SurfaceHost& h, const LoopArrays& a, int i, int prev, int next, int last,
                      float small);
     float small;
+    // The most area that spike removal may cut from one loop (negative: no limit).
+    float spikeArea = -1.0f;
 };
+
+float triangleArea3(const float* a, const float* b, const float* c)
+{
+    float e1[3], e2[3], w[3];
+    sub3(b, a, e1);
+    sub3(c, a, e2);
+    cross3(e1, e2, w);
+    return 0.5f * std::sqrt(dot3(w, w));
+}
+
+// The area that dropping `drop` vertices from i on cuts from the loop: the
+// triangles between the vertex before them and the vertices up to the first
+// one kept after them.
+float spikeCut(SurfaceHost& h, const LoopArrays& a, int first, int last, int i, int prev, int drop)
+{
+    auto after = [&](int k) { return k == last ? first : k + 1; };
+    float cut = 0.0f;
+    int k = i;
+    for (int n = 0; n < drop; ++n) {
+        const int k1 = after(k);
+        cut += triangleArea3(h.xyz(a.ids[prev]), h.xyz(a.ids[k]), h.xyz(a.ids[k1]));
+        k = k1;
+    }
+    return cut;
+}
 
 void prepare(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, int pattern,
              int ns, int spike, float& longest, float& total, const PrepRule& rule)
@@ -129,6 +156,7 @@ void prepare(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, in
     }
     const float big = rule.big;
     float* bseg = rule.bseg;
+    float spikeCutSoFar = 0.0f;
 
     for (;;) {
         total = totalIn;
@@ -220,6 +248,16 @@ void prepare(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, in
             }
             if (spike == 1 && c > kCos3 && a.cls[i] == 1) {
                 drop = rule.spikeDrop(h, a, i, prev, next, last, rule.small);
+                // A spike that encloses area is part of the surface, not a needle of
+                // the boundary: the narrow tip of a tapering strip is removed vertex by
+                // vertex otherwise, each removal leaving a new spike behind.
+                if (drop > 0 && rule.spikeArea >= 0.0f) {
+                    const float cut = spikeCut(h, a, first, last, i, prev, drop);
+                    if (spikeCutSoFar + cut > rule.spikeArea)
+                        drop = 0;
+                    else
+                        spikeCutSoFar += cut;
+                }
                 if (drop > 0) {
                     spikeAt = i;
                     break;
@@ -292,8 +330,9 @@ void PREP_LOOP(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, 
                int pattern, int ns, int spike, float& longest, float& total)
 {
     const bool uniform = h.sizeMode() == 0;
+    const float small = uniform ? 0.05f * size : h.sizeMin();
     const PrepRule rule{true, uniform ? 3.0f * size : h.sizeMax(), h.bsegLen(), &spikeByNeighbours,
-                        uniform ? 0.05f * size : h.sizeMin()};
+                        small, small * small};
     prepare(h, a, first, last, sharp, pattern, ns, spike, longest, total, rule);
 }
 

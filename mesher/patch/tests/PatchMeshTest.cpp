@@ -385,8 +385,9 @@ TEST(MeshGrid, MatchesGmshTransfinite)
 TEST(MeshSmallLoop, SpikeWithAreaIsClosedWithTheRest)
 {
     // A square whose top side runs out to a spike of about 1.4 degrees at
-    // (-10, 10.5) and back: the classification drops the tip, the square
-    // becomes a quad, and the sliver between the tip's sides gets a triangle.
+    // (-10, 10.5) and back: its sides enclose 2.5, so the classification keeps
+    // the tip; the square becomes a quad and the sliver between the tip's sides
+    // a triangle.
     TestHost h(planeXY());
     PatchLoop l = loopOf(h, {{0, 0}, {10, 0}, {10, 10}, {-10, 10.5f}, {0, 10}}, {});
     const int tip = l.ids[4];
@@ -399,6 +400,7 @@ TEST(MeshSmallLoop, SpikeWithAreaIsClosedWithTheRest)
     EXPECT_TRUE(rep.conforming()) << rep.summary();
     EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
     EXPECT_NEAR(rep.area, 102.5, 1e-3);
-    EXPECT_EQ(l.n, 4);  // the loop that was left, without the tip
-    for (int i = 1; i <= l.n; ++i) EXPECT_NE(l.ids[i], tip);
+    bool tipKept = false;  // in the loop that was left
+    for (int i = 1; i <= l.n; ++i) tipKept = tipKept || l.ids[i] == tip;
+    EXPECT_TRUE(tipKept);
 }

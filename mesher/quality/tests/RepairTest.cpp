@@ -76,6 +76,7 @@ TEST(SharedRepairs, MergeNodePairFollowsTheAttributes) {
   int a = q.node(0, 1), b = q.node(1, 1);
   int t1 = q.elm({fixedA, fixedB, a});
   int t2 = q.elm({fixedB, b, a});
+  q.elm({fixedB, q.node(2, 0), q.node(2, 1)});  // fixedB keeps an element when t1 and t2 go
   q.buildMap();
   int r = -1;
   merge_node_pair(*q.m, fixedA, fixedB, r, q.map);
@@ -155,6 +156,7 @@ TEST(SharedRepairs, AMergeThatWouldStackTwoElementsIsNotMade) {
     QMesh q;
     int a = q.node(0, 0), b = q.node(0.1f, 0), y = q.node(0.05f, -1), x = q.node(0.05f, 1);
     q.elm({a, b, y});
+    q.elm({y, q.node(1, -1), q.node(0.5f, -2)});  // y keeps an element when (a b y) goes
     q.elm({a, x, q.node(-1, 1)});
     if (ring) q.elm({x, b, q.node(1, 1)});
     q.buildMap();
@@ -162,8 +164,23 @@ TEST(SharedRepairs, AMergeThatWouldStackTwoElementsIsNotMade) {
     merge_node_pair(*q.m, a, b, r, q.map);
     EXPECT_EQ(r, ring ? 0 : 1);
     EXPECT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
-    EXPECT_EQ(q.liveCount(), ring ? 3 : 1);
+    EXPECT_EQ(q.liveCount(), ring ? 4 : 2);
   }
+}
+
+TEST(SharedRepairs, AMergeThatWouldLeaveANodeWithoutElementIsNotMade) {
+  // The tip of a strip: merging a and b across the strip deletes (a b y), the only
+  // element of y, and would cut the tip away.
+  QMesh q;
+  int a = q.node(0, 0.1f), b = q.node(0, -0.1f), y = q.node(4, 0);
+  q.elm({a, b, y});
+  q.elm({b, a, q.node(-4, 0.2f), q.node(-4, -0.2f)});
+  q.buildMap();
+  int r = -1;
+  merge_node_pair(*q.m, a, b, r, q.map);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(q.liveCount(), 2);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][1], 0.1f);
 }
 
 TEST(TwistedQuads, BowTiesAreUntwisted) {

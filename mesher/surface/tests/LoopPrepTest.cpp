@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using namespace pellum;
 using namespace pellum::testing;
@@ -117,12 +118,20 @@ TEST(PrepLoop, TwoVerticesEndAsClassThree)
     EXPECT_FLOAT_EQ(longest, -100.0f);
 }
 
-TEST(PrepLoop, SharpSpikeIsRemoved)
+// A needle 20 long sticks out of a rectangle side with its tip at (40, w / 2).
+// At size 10 one of no area (w = 0.02, 0.2 square) goes; a tab of 1 degree
+// (w = 1, area 10) is part of the surface and stays.
+TEST(PrepLoop, SharpSpikeGoesUnlessItEnclosesArea)
 {
-    TestHost h(planeXY());
-    // A needle of 1 degree at (30, 0.25) sticks out of a rectangle side.
-    auto p = prepare(h, {{0, 0}, {20, 0}, {40, 0.5f}, {20, 1.0f}, {20, 10}, {0, 10}});
-    for (int i = 1; i <= p.last; ++i) EXPECT_NE(p.a->u[i], 40.0f);
+    for (const auto& [w, kept] : {std::pair{0.02f, false}, std::pair{1.0f, true}}) {
+        SCOPED_TRACE(w);
+        TestHost h(planeXY());
+        auto p = prepare(h, {{0, 0}, {20, 0}, {40, 0.5f * w}, {20, w}, {20, 10}, {0, 10}});
+        bool tip = false;
+        for (int i = 1; i <= p.last; ++i) tip = tip || p.a->u[i] == 40.0f;
+        EXPECT_EQ(tip, kept);
+        EXPECT_EQ(p.last, kept ? 6 : 4);
+    }
 }
 
 // PREP_LOOP2 on a rectangle side with a needle of base width w at (40, w / 2): the
