@@ -207,7 +207,7 @@ double elementEntry(const ElementIn& in, int a, int b) {
 // sweep over the front's columns (shared with a second core when the sweep is
 // large), and a pivot's row is the held row less the pending pivots' terms.
 bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWriter& out, int& merror) {
-  std::vector<double>& front = f.frontArea;
+  auto& front = f.frontArea;
   front.assign(static_cast<std::size_t>(areaF), 0.0);
   auto at = [&](int a, int c) -> double& {
     return front[static_cast<std::size_t>(static_cast<long>(c) * (c - 1) / 2 + a - 1)];

@@ -27,7 +27,8 @@ void FrontState::closeStep(bool anotherStep) {
     file[i].closeDelete();
     held[i].release();
   }
-  for (std::vector<double>* area : {&stream, &frontArea, &window, &saved}) std::vector<double>().swap(*area);
+  for (std::vector<double>* area : {&stream, &window, &saved}) std::vector<double>().swap(*area);
+  decltype(frontArea)().swap(frontArea);
 }
 
 void FrontState::closeAll() {

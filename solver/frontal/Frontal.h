@@ -11,6 +11,7 @@
 
 #include "base/Solver.h"
 #include "frontal/HeldRecords.h"
+#include "frontal/HugePages.h"
 #include "frontal/Scratch.h"
 
 namespace kolvex {
@@ -44,7 +45,8 @@ struct FrontState {
   bool streamInMemory = false;
   // Work areas of the elimination (the front) and of the reduction (the window
   // on the equation stream, the saved right-hand sides), kept between steps.
-  std::vector<double> frontArea, window, saved;
+  std::vector<double, HugePageAllocator<double>> frontArea;
+  std::vector<double> window, saved;
   int mxfron = 0;  // working copy of the front-width estimate
 
   std::string names[13];
