@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace pellum {
 
@@ -201,6 +202,8 @@ struct Mesher {
   bool meshWritten = false;
   // Surfaces of the run left without a complete mesh (skipped, or ended by a full table).
   int surfacesFailed = 0;
+  // Surfaces among them whose mesh came out short; they keep their elements.
+  std::vector<int> shortSurfaces;
 
   Mesher() = default;
   ~Mesher();

@@ -1,10 +1,12 @@
 #include "run/MeshDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EditFormat.h"
@@ -222,6 +224,56 @@ int openPoleChords(Mesher& m, const std::vector<int>& poles, int firstElem) {
   return changed;
 }
 
+using Vec3 = std::array<double, 3>;
+
+// The vector area of closed node loops (each without its closing repeat): the
+// vector area of every surface bounded by them, so no mesh of those loops has
+// less area than its length.
+Vec3 loopsVectorArea(const Mesher& m, const int* ids, const int* loopEnd, int nloops) {
+  Vec3 a{0, 0, 0};
+  for (int k = 1; k <= nloops; ++k) {
+    const int first = k == 1 ? 1 : loopEnd[k - 1] + 1, last = loopEnd[k];
+    for (int p = first; p <= last; ++p) {
+      const P3& u = m.nod.XYZ[ids[p]];
+      const P3& w = m.nod.XYZ[ids[p == last ? first : p + 1]];
+      a[0] += 0.5 * (double(u[1]) * w[2] - double(u[2]) * w[1]);
+      a[1] += 0.5 * (double(u[2]) * w[0] - double(u[0]) * w[2]);
+      a[2] += 0.5 * (double(u[0]) * w[1] - double(u[1]) * w[0]);
+    }
+  }
+  return a;
+}
+
+double triangleArea(const P3& a, const P3& b, const P3& c) {
+  const double e[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+  const double f[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+  const double x = e[1] * f[2] - e[2] * f[1], y = e[2] * f[0] - e[0] * f[2], z = e[0] * f[1] - e[1] * f[0];
+  return 0.5 * std::sqrt(x * x + y * y + z * z);
+}
+
+// A meshed surface whose elements hold clearly less area than its boundary loops
+// enclose has lost part of itself (a strip narrower than the elements merged away):
+// it is named and counted as not meshed, and keeps the elements it has.
+void reportShortSurfaces(Mesher& m, const std::vector<std::pair<int, double>>& bounded, int firstElem) {
+  for (const auto& [ns, need] : bounded) {
+    double have = 0;
+    for (int e = firstElem; e <= m.ctl.NELEM; ++e) {
+      const ElmRec& r = m.nod.ELM[e];
+      if (r.lbl == 0 || r.srf != ns) continue;
+      const int n = ELM7_NNOD(m.nod.ELMDSC[e]);
+      if (n != 3 && n != 4) continue;
+      have += triangleArea(m.nod.XYZ[r.n[0]], m.nod.XYZ[r.n[1]], m.nod.XYZ[r.n[2]]);
+      if (n == 4) have += triangleArea(m.nod.XYZ[r.n[0]], m.nod.XYZ[r.n[2]], m.nod.XYZ[r.n[3]]);
+    }
+    if (have >= 0.99 * need) continue;
+    char pct[32];
+    std::snprintf(pct, sizeof pct, "%.1f", 100.0 * (1.0 - have / need));
+    MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + ": MESH " + pct + " % SHORT OF ITS BOUNDARY", 60);
+    ++m.surfacesFailed;
+    m.shortSurfaces.push_back(ns);
+  }
+}
+
 // Size checks of the start; false with a status when the run cannot go on.
 bool sizeChecks(Mesher& m, int nsel, int& status) {
   MeshCtl& c = m.ctl;
@@ -329,6 +381,8 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
   MSGOUT(m, "CREATING MESH ON SELECTED SURFACES...");
   for (int i = 1; i <= nsel; ++i) d.SURFORI[i] = 0;
   int counter = 1, meshed = 0;
+  // Each meshed surface with the area that its boundary loops enclose.
+  std::vector<std::pair<int, double>> bounded;
   std::vector<int> ids(kMaxBndNode + 1), loopEnd(101);
   std::vector<float> bu(kMaxBndNode + 1), bv(kMaxBndNode + 1);
   for (int i = 1; i <= nsel; ++i) {
@@ -444,6 +498,8 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
     }
     ++meshed;
     for (int e = e1 + 1; e <= c.NELEM; ++e) m.nod.ELM[e].srf = ns;
+    const Vec3 va = loopsVectorArea(m, ids.data(), loopEnd.data(), nloops);
+    bounded.emplace_back(ns, std::sqrt(va[0] * va[0] + va[1] * va[1] + va[2] * va[2]));
   }
   if (meshed == 0) return;
   WORK_PROGRESS(m, nsel, nsel, counter, 2);
@@ -456,6 +512,7 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
   for (int& q : d.QSTATS) q = 0;
   int progress = nsel > 100 ? 1 : 0;
   parts.improveQuality(m, e0 + 1, c.NELEM, c.MODE != 0 ? 1 : 0, progress);
+  reportShortSurfaces(m, bounded, e0 + 1);
   if (progress == 1) {
     int nx = 5;
     WORK_PROGRESS(m, 6, 6, nx, 3);

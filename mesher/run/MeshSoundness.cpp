@@ -428,7 +428,9 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
       for (int e = 1; e <= m.ctl.NELEM; ++e)
         if (m.nod.ELM[e].lbl != 0 && m.nod.ELM[e].srf == ns) DEL_ELM(m, e, 1);
       ++counts.surfacesDropped;
-      ++m.surfacesFailed;
+      // A surface already counted for its short mesh is counted once.
+      if (std::find(m.shortSurfaces.begin(), m.shortSurfaces.end(), ns) == m.shortSurfaces.end())
+        ++m.surfacesFailed;
     }
   }
   counts.turned = check.turnedCount();
