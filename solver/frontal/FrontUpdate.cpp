@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace kolvex {
@@ -198,16 +199,23 @@ namespace {
 // The rows of every term in blocks of twelve rows (zero beyond the term's
 // width), one extra block for the rows below the last whole one; the factors
 // of columns c0 .. c1 (those of the pivots' scaled rows, zero beyond a pivot's
-// width), four columns together term after term.
-void pack(const PivotBlock& block, int c0, int c1, std::vector<double>& panel, std::vector<double>& factors) {
+// width), four columns together term after term. Sized once, then filled a
+// range of terms at a time.
+void sizePack(int terms, int c0, int c1, std::vector<double>& panel, std::vector<double>& factors) {
+  const int blocks = c1 / kRows + 2;
+  panel.resize(static_cast<std::size_t>(blocks) * kRows * static_cast<std::size_t>(terms));
+  const int groups = (c1 - c0) / 4 + 1;
+  factors.resize(static_cast<std::size_t>(groups) * 4 * static_cast<std::size_t>(terms));
+}
+
+void packTerms(const PivotBlock& block, int c0, int c1, int t0, int t1, double* panel, double* factors) {
   const int terms = block.count;
   const int blocks = c1 / kRows + 2;
   const long blockSize = static_cast<long>(kRows) * terms;
-  panel.resize(static_cast<std::size_t>(blocks * blockSize));
-  for (int t = 0; t < terms; ++t) {
+  for (int t = t0; t < t1; ++t) {
     const double* row = block.row[t];
     const int n = std::min(block.width[t], c1);
-    double* r = panel.data() + kRows * t;
+    double* r = panel + kRows * t;
     for (int b = 0; b < blocks; ++b, r += blockSize) {
       const int a0 = b * kRows;
       if (a0 + kRows <= n) {
@@ -221,11 +229,10 @@ void pack(const PivotBlock& block, int c0, int c1, std::vector<double>& panel, s
   }
   // Every entry is written (zero for the columns beyond c1 that fill the last group).
   const int groups = (c1 - c0) / 4 + 1;
-  factors.resize(static_cast<std::size_t>(groups) * 4 * static_cast<std::size_t>(terms));
-  for (int t = 0; t < terms; ++t) {
+  for (int t = t0; t < t1; ++t) {
     const double* scaled = block.scaled[t];
     const int n = std::min(block.width[t], c1);
-    double* f = factors.data() + 4 * t;
+    double* f = factors + 4 * t;
     for (int g = 0; g < groups; ++g, f += 4L * terms) {
       for (int j = 0; j < 4; ++j) {
         const int c = c0 + 4 * g + j;
@@ -241,20 +248,47 @@ void front_update(double* front, int c0, int c1, const PivotBlock& block) {
   const int terms = block.count;
   if (terms <= 0 || c1 < c0) return;
   thread_local std::vector<double> panel, factors;
-  pack(block, c0, c1, panel, factors);
+  sizePack(terms, c0, c1, panel, factors);
+  packTerms(block, c0, c1, 0, terms, panel.data(), factors.data());
   updateColumns(front, c0, c1, terms, panel.data(), factors.data());
 }
 
 void FrontSweep::prepare(const PivotBlock& block, int reach) {
+  block_ = &block;
   terms_ = block.count;
   reach_ = terms_ > 0 ? reach : 0;
-  if (reach_ > 0) pack(block, 1, reach_, panel_, factors_);
+  if (reach_ > 0) sizePack(terms_, 1, reach_, panel_, factors_);
   groups_ = (reach_ + 3) / 4;
   chunks_ = (groups_ + kChunkGroups - 1) / kChunkGroups;
+  packs_ = reach_ > 0 ? (terms_ + kPackTerms - 1) / kPackTerms : 0;
   next_.store(0, std::memory_order_relaxed);
+  nextPack_.store(0, std::memory_order_relaxed);
+  packed_.store(0, std::memory_order_relaxed);
 }
 
 void FrontSweep::work(double* front) {
+  // First the packing, a range of terms at a time, by whichever thread is
+  // there (the other one may still be waking up); then the columns, once all
+  // of it is packed.
+  int mine = 0;
+  for (;;) {
+    const int i = nextPack_.fetch_add(1, std::memory_order_relaxed);
+    if (i >= packs_) break;
+    packTerms(*block_, 1, reach_, i * kPackTerms, std::min(terms_, (i + 1) * kPackTerms), panel_.data(),
+              factors_.data());
+    ++mine;
+  }
+  if (mine > 0) packed_.fetch_add(mine, std::memory_order_release);
+  for (int spin = 0; packed_.load(std::memory_order_acquire) < packs_; ++spin) {
+    // A few microseconds at most, unless the other thread lost its core.
+    if (spin < 1000) {
+#if defined(__x86_64__)
+      __builtin_ia32_pause();
+#endif
+    } else {
+      std::this_thread::yield();
+    }
+  }
   for (;;) {
     const int i = next_.fetch_add(1, std::memory_order_relaxed);
     if (i >= chunks_) return;

@@ -24,8 +24,10 @@ struct PivotBlock {
 void front_update(double* front, int c0, int c1, const PivotBlock& block);
 
 // The update of columns 1 .. reach by one block, prepared once and then taken
-// in chunks of columns by every thread that calls work() at the same time.
-// Each column is updated as front_update does it, whichever thread takes it.
+// by every thread that calls work() at the same time: the block's packing in
+// ranges of terms, then chunks of columns. Each column is updated as
+// front_update does it, whichever thread takes it. The block must stay as it
+// is until the sweep is done.
 class FrontSweep {
  public:
   void prepare(const PivotBlock& block, int reach);
@@ -33,9 +35,11 @@ class FrontSweep {
 
  private:
   static constexpr int kChunkGroups = 4;  // groups of four columns in a chunk
+  static constexpr int kPackTerms = 8;    // terms packed at a time
+  const PivotBlock* block_ = nullptr;
   std::vector<double> panel_, factors_;
-  int terms_ = 0, reach_ = 0, groups_ = 0, chunks_ = 0;
-  std::atomic<int> next_{0};
+  int terms_ = 0, reach_ = 0, groups_ = 0, chunks_ = 0, packs_ = 0;
+  std::atomic<int> next_{0}, nextPack_{0}, packed_{0};
 };
 
 // The row of pivot q (entries 1 .. width, at w[0 ..]) as the front holds it
