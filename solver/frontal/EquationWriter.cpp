@@ -1,5 +1,8 @@
 #include "frontal/EquationWriter.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -13,6 +16,8 @@ namespace {
 // the writer puts in one transfer.
 constexpr long kWindowPages = 16;
 constexpr long kRunPages = 64;
+// The writer thread's scheduling priority (a nice value: lower than the elimination's).
+constexpr int kWriterNice = 10;
 
 }  // namespace
 
@@ -101,6 +106,10 @@ void EquationWriter::drain(std::unique_lock<std::mutex>& lock) {
 }
 
 void EquationWriter::writerLoop() {
+  // Behind the eliminating threads when they want both cores: the ring holds
+  // thousands of equations, and the writer catches up while one core is free
+  // (or when the ring is full and the elimination waits for it).
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNice);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] { return done_ || failed_ || written_ < produced_; });
