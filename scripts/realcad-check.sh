@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Meshes every IGES file of a folder as the desktop program does (translator,
-# boundary preparation, pellum) at a fiftieth of the part's diagonal and at a
-# quarter of that, and checks each mesh against Open CASCADE's reading of the
+# boundary preparation, subdivision at the element size, pellum) at a fiftieth
+# of the part's diagonal and at a quarter of that, and checks each mesh against Open CASCADE's reading of the
 # file: every surface meshed (pellum exit 0), conforming, one orientation per
 # connected part, as many free-edge loops as Open CASCADE finds free wires and
 # the area within 2 % (of Open CASCADE's triangulation of the faces: its area
@@ -54,10 +54,13 @@ for file in "$1"/*.igs "$1"/*.iges; do
     empty=$((empty + 1))
     continue
   fi
-  prep="$(cd "$dir" && "$BUILD_DIR/tests/prepare_lin" part.lin 2>&1 | tail -1)"
+  cp "$dir/part.lin" "$dir/read.lin"
   fileok=1
   for div in 50 200; do
     size="$(awk -v d="$diag" -v k="$div" 'BEGIN { printf "%.4g", d / k }')"
+    # Prepared as the desktop program meshes it: subdivided at the element size.
+    cp "$dir/read.lin" "$dir/part.lin"
+    prep="$(cd "$dir" && "$BUILD_DIR/tests/prepare_lin" part.lin "$size" 2>&1 | tail -1)"
     rc=0
     (cd "$dir" && "$BUILD_DIR/bin/pellum" -q -l part.lin -u "$size" >pellum.out 2>&1) || rc=$?
     line="$name at $size (diagonal/$div): pellum exit $rc"

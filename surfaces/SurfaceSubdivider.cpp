@@ -1,5 +1,6 @@
 #include "SurfaceSubdivider.h"
 
+#include "BSplineEval.h"
 #include "BSplineSurface.h"
 #include "GeometryFunctions.h"
 #include "LoopEdges.h"
@@ -12,9 +13,11 @@
 #include "SurfacePtrList.h"
 #include "SurfaceSplitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,43 @@ BSplineSurface* piece_holding(SurfacePtrList& pieces, ModelPoint*& a, ModelPoint
     }
     return nullptr;
 }
+
+// The (u, v) box of the surface's outer loop: u from, u to, v from, v to.
+struct ParameterBox {
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+};
+ParameterBox outer_loop_box(const BSplineSurface* s) {
+    ParameterBox b{1e300, -1e300, 1e300, -1e300};
+    for (const ModelPoint* p = s->firstLoop ? s->firstLoop->first : nullptr; p; p = p->next) {
+        b.u0 = std::min<double>(b.u0, p->u), b.u1 = std::max<double>(b.u1, p->u);
+        b.v0 = std::min<double>(b.v0, p->v), b.v1 = std::max<double>(b.v1, p->v);
+    }
+    return b;
+}
+
+// Length on the surface of the line through the middle of the box, along u
+// (mode 1) or along v (mode 2).
+double middle_line_length(const BSplineSurface* s, const ParameterBox& b, int mode) {
+    constexpr int kSteps = 16;
+    double length = 0.0;
+    float prev[3] = {};
+    for (int i = 0; i <= kSteps; ++i) {
+        const double f = double(i) / kSteps;
+        const double u = mode == 1 ? b.u0 + f * (b.u1 - b.u0) : 0.5 * (b.u0 + b.u1);
+        const double v = mode == 1 ? 0.5 * (b.v0 + b.v1) : b.v0 + f * (b.v1 - b.v0);
+        float p[3];
+        bspline_surface_eval(float(u), float(v), p, s);
+        if (i > 0)
+            length += std::sqrt(double(p[0] - prev[0]) * (p[0] - prev[0]) + double(p[1] - prev[1]) * (p[1] - prev[1]) +
+                                double(p[2] - prev[2]) * (p[2] - prev[2]));
+        std::copy(p, p + 3, prev);
+    }
+    return length;
+}
+
+// Pieces one surface may be cut into for the node table: past this the surface is
+// left as it is and the mesher names it.
+constexpr std::size_t kMaxNodeTablePieces = 256;
 
 }  // namespace
 
@@ -153,6 +193,105 @@ int SurfaceSubdivider::SplitAcrossLongAxis(SurfaceBoundary* record, SurfacePtrLi
         second.release();
     }
     return 0;
+}
+
+bool SurfaceSubdivider::TooLargeForNodeTable(const BSplineSurface* surface, double elementSize) {
+    if (!surface || !(elementSize > 0.0) || !std::isfinite(elementSize)) return false;
+    const double nodes = 2.0 * surface->area / (elementSize * elementSize);
+    return nodes > kNodeTableShare * kNodeTable;
+}
+
+namespace {
+
+// Cuts the surface in two along an iso line of u (mode 1) or v (mode 2) near the
+// middle of its outer loop; both pieces are appended to the list. False when no
+// such line crosses the outer loop twice and leaves area on both sides.
+bool cut_at_iso_line(const BSplineSurface* s, int mode, std::vector<std::unique_ptr<BSplineSurface>>& made) {
+    // The splitter takes the iso line's place as a fraction of the surface's range.
+    const ParameterBox b = outer_loop_box(s);
+    const double from = mode == 1 ? b.u0 : b.v0, to = mode == 1 ? b.u1 : b.v1;
+    const double range0 = mode == 1 ? s->umin : s->vmin, range1 = mode == 1 ? s->umax : s->vmax;
+    if (!(range1 > range0) || !(to > from)) return false;
+    for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7}) {
+        const double fraction = (from + share * (to - from) - range0) / (range1 - range0);
+        SurfaceSplitter splitter;
+        if (splitter.SetIsoLine(const_cast<BSplineSurface*>(s), mode, fraction) != 0 || splitter.SplitAlongLine() != 0)
+            continue;
+        std::unique_ptr<BSplineSurface> first(splitter.TakeFirstPiece()), second(splitter.TakeSecondPiece());
+        if (!first || !second) continue;
+        for (BSplineSurface* piece : {first.get(), second.get()}) {
+            SurfaceAreaEvaluator evaluator;
+            evaluator.SetFirstSurface(piece);
+            evaluator.Evaluate();
+        }
+        // Both pieces hold part of the area, or the cut went nowhere.
+        if (!(first->area > 0.0) || !(second->area > 0.0) || !(first->area < s->area) || !(second->area < s->area))
+            continue;
+        made.push_back(std::move(first));
+        made.push_back(std::move(second));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elementSize, SurfacePtrList& pieces) {
+    pieces.RemoveAll();
+    if (!surface || !surface->firstLoop) return;
+    // Every cut of one surface is an iso line of one parameter: across the longer
+    // way, or the other way when no line of that one cuts the surface in two.
+    const ParameterBox box = outer_loop_box(surface);
+    int mode = middle_line_length(surface, box, 1) >= middle_line_length(surface, box, 2) ? 1 : 2;
+    std::vector<std::unique_ptr<BSplineSurface>> made;
+    if (!cut_at_iso_line(surface, mode, made)) {
+        mode = 3 - mode;
+        if (!cut_at_iso_line(surface, mode, made)) return;
+    }
+    std::vector<BSplineSurface*> todo{made[0].get(), made[1].get()}, kept;
+    while (!todo.empty()) {
+        BSplineSurface* s = todo.back();
+        todo.pop_back();
+        if (TooLargeForNodeTable(s, elementSize) && made.size() + 2 <= kMaxNodeTablePieces &&
+            cut_at_iso_line(s, mode, made)) {
+            todo.push_back(made[made.size() - 2].get());
+            todo.push_back(made.back().get());
+        } else {
+            kept.push_back(s);
+        }
+    }
+    for (BSplineSurface* s : kept)
+        for (auto& piece : made)
+            if (piece.get() == s) {
+                pieces.AddTail(piece.release());
+                break;
+            }
+}
+
+int SurfaceSubdivider::CutForNodeTable(SurfaceModel* model, double elementSize) {
+    if (!model || !(elementSize > 0.0) || !std::isfinite(elementSize)) return 0;
+    SurfaceAreaEvaluator areas;
+    areas.SetModel(model);
+    areas.Evaluate();
+    std::vector<BSplineSurface*> large;
+    for (BSplineSurface* s = model->firstSurface; s; s = s->next)
+        if (TooLargeForNodeTable(s, elementSize)) large.push_back(s);
+    int cut = 0;
+    SurfacePtrList pieces;
+    for (BSplineSurface* split : large) {
+        CutToFitNodeTable(split, elementSize, pieces);
+        if (pieces.GetCount() == 0) continue;
+        const int32_t id = split->id;
+        while (BSplineSurface* piece = pieces.RemoveHead()) {
+            surface_model_append_surface(piece, model);
+            piece->id = id;
+        }
+        surface_list_unlink(&model->firstSurface, &model->lastSurface, split);
+        --model->surfaceCount;
+        delete split;
+        ++cut;
+    }
+    return cut;
 }
 
 void SurfaceSubdivider::Run() {

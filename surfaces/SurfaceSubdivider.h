@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class BSplineSurface;
 class SurfaceBoundary;
 class SurfaceModel;
 class SurfacePtrList;
@@ -13,6 +14,8 @@ class SurfacePtrList;
 // the element size along it is cut across its long axis through the centroid of
 // its outer loop, again and again until no surface qualifies. Every piece keeps
 // the id of the surface it was cut from. The surfaces' areas must be computed.
+// Apart from that, the surfaces too large for the mesher's node table at the
+// element size are cut into pieces that fit (CutForNodeTable).
 class SurfaceSubdivider : public QZVObject {
 public:
     SurfaceSubdivider(SurfaceModel* model, double elementSize);
@@ -25,12 +28,32 @@ public:
     bool NeedsSplit(const SurfaceBoundary* record) const;
     // Cuts the record's surface; the pieces are left in the list. 0, or -1 / 1 on failure.
     int SplitAcrossLongAxis(SurfaceBoundary* record, SurfacePtrList& pieces);
+    // Cuts every surface that needs more new nodes than the mesher's node table
+    // holds for one surface at the element size along iso-parameter lines of one
+    // direction into pieces that fit with room to spare; parallel cuts meet no
+    // other cut, so the pieces on both sides of a cut share its points. Each piece
+    // keeps the id of the surface it was cut from; a surface that cannot be cut
+    // stays as it is (the mesher names it). Needs no records and leaves the other
+    // surfaces' loops as they are. Returns the number of surfaces cut.
+    static int CutForNodeTable(SurfaceModel* model, double elementSize);
+    // The new nodes the mesher would make on the surface at the element size (one
+    // for each element size squared of its area, twice over) pass the share of its
+    // node table that a piece may fill. The surface's area must be computed.
+    static bool TooLargeForNodeTable(const BSplineSurface* surface, double elementSize);
+
+    // New nodes the mesher's node table holds for one surface, and the share of it
+    // a cut piece may need.
+    static constexpr double kNodeTable = 10000.0;
+    static constexpr double kNodeTableShare = 0.6;
 
     const std::vector<SurfaceBoundary*>& Records() const { return records_; }
 
 private:
-    void AddBoundary(class BSplineSurface* surface);
-    void RemoveSurface(class BSplineSurface* surface);
+    void AddBoundary(BSplineSurface* surface);
+    void RemoveSurface(BSplineSurface* surface);
+    // Cuts the surface into pieces that fit the node table, left in the list; the
+    // list is left empty when no cut could be made.
+    static void CutToFitNodeTable(BSplineSurface* surface, double elementSize, SurfacePtrList& pieces);
 
     SurfaceModel* model_;
     std::vector<SurfaceBoundary*> records_;

@@ -21,10 +21,12 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
     if (!m_partModel) return 1;
     PartModel& model = *m_partModel;
     // The geometry subdivided at the element size; when the subdivision fails the
-    // mesher meshes the geometry as it was read.
+    // mesher meshes the geometry as it was read. The surfaces too large for the
+    // mesher's node table at the smallest size asked for are cut to fit first.
     bool geometryWritten = false;
     if (model.m_geometry) {
         try {
+            SurfaceSubdivider::CutForNodeTable(model.m_geometry, static_cast<double>(minSize));
             SurfaceSubdivider subdivider(model.m_geometry, static_cast<double>(model.m_elementSize));
             subdivider.Run();
             geometryWritten = true;

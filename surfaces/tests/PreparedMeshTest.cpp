@@ -11,6 +11,10 @@
 #include "TempDir.h"
 #include "meshcheck.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Ax3.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +39,14 @@ double writeLoneDome(const fs::path& file)
     return 2 * M_PI * 50.0 * 50.0;
 }
 
+// The outer half of a torus of radii 40 and 10 about the z axis, all the way round.
+double writeTorus(const fs::path& file)
+{
+    const Handle(Geom_ToroidalSurface) torus = new Geom_ToroidalSurface(gp_Ax3(gp::XOY()), 40.0, 10.0);
+    const TopoDS_Shape face = BRepBuilderAPI_MakeFace(torus, 0.0, 2 * M_PI, -M_PI / 2, M_PI / 2, 1e-7).Face();
+    return sheetparts::writeShape(face, file);
+}
+
 struct Part {
     const char* name;
     double (*write)(const fs::path&);
@@ -56,6 +68,8 @@ const Part kParts[] = {
     {"pole", writeLoneDome, 1, 2},
     // a cylinder alone (cut): two halves whose seams must be joined
     {"tube", sheetparts::writeTube, 1, 2, 2},
+    // the outer half of a torus (cut): both rims free
+    {"torus", writeTorus, 1, 2, 2},
 };
 
 // Used nodes that lie on another used node (to 0.001).
@@ -244,4 +258,63 @@ INSTANTIATE_TEST_SUITE_P(Parts, PreparedMesh, ::testing::ValuesIn(kMeshCases),
                          [](const ::testing::TestParamInfo<MeshCase>& info) {
                              return std::string(info.param.part) + "_size" + std::to_string(info.param.size) +
                                     (info.param.chord ? "_chord" : "");
+                         });
+
+namespace {
+
+struct TooLargeCase {
+    const char* part;
+    double size;
+};
+
+void PrintTo(const TooLargeCase& c, std::ostream* os) { *os << c.part << " at size " << c.size; }
+
+class TooLargeForNodeTable : public PreparedParts, public ::testing::WithParamInterface<TooLargeCase> {};
+
+}  // namespace
+
+// At a size where surfaces need more new nodes than the mesher's node table holds
+// for one surface, the preparation at that size cuts them into pieces that fit
+// and share their cuts: the mesh is whole, conforming and of the part's area.
+// Not cut at that size, the part does not mesh whole.
+TEST_P(TooLargeForNodeTable, PreparedAtTheSizeMeshesWhole) {
+    const TooLargeCase& c = GetParam();
+    const std::string size = std::to_string(c.size);
+    std::size_t loops = 1;
+    for (const Part& part : kParts)
+        if (std::string(part.name) == c.part) loops = part.freeLoops;
+    for (const bool subdivided : {false, true}) {
+        SCOPED_TRACE(subdivided ? "subdivided" : "as prepared on opening");
+        const testsupport::TempDir run("too-large");
+        fs::copy_file(*dir_ / (std::string(c.part) + ".read.lin"), run / "part.lin");
+        testsupport::RunOptions in;
+        in.workDir = run.path();
+        std::vector<std::string> prepare{(fs::path(DREVANTO_BIN_DIR) / "../tests/prepare_lin").string(), "part.lin"};
+        if (subdivided) prepare.push_back(size);
+        const auto probe = runProgram(prepare, in);
+        ASSERT_TRUE(probe.ok()) << probe.describe() << probe.out;
+        const auto pellum = runProgram({programPath("pellum").string(), "-q", "-l", "part.lin", "-u", size}, in);
+        std::ifstream msgFile(run / "velt.msg");
+        const std::string msg{std::istreambuf_iterator<char>(msgFile), {}};
+        if (!subdivided) {
+            EXPECT_FALSE(pellum.ok()) << msg;
+            continue;
+        }
+        EXPECT_NE(probe.out.find("cut for the node table at element size"), std::string::npos) << probe.out;
+        ASSERT_TRUE(pellum.ok()) << pellum.describe() << msg;
+        pellum::testing::MeshData mesh;
+        std::string error;
+        ASSERT_TRUE(pellum::testing::readNastran(run / "velt.dat", mesh, error)) << error;
+        const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+        EXPECT_TRUE(m.conforming()) << m.summary();
+        EXPECT_EQ(m.freeLoops.size(), loops) << m.summary();
+        EXPECT_EQ(coincidentNodes(mesh), 0);
+        EXPECT_NEAR(m.area, areas_.at(c.part), 0.01 * areas_.at(c.part)) << m.summary();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, TooLargeForNodeTable,
+                         ::testing::Values(TooLargeCase{"torus", 0.8}, TooLargeCase{"tube", 0.6}),
+                         [](const ::testing::TestParamInfo<TooLargeCase>& info) {
+                             return std::string(info.param.part);
                          });
