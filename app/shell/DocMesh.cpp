@@ -11,6 +11,7 @@
 #include "PartModel.h"
 #include "SurfaceSubdivider.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -22,11 +23,17 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
     PartModel& model = *m_partModel;
     // The geometry subdivided at the element size; when the subdivision fails the
     // mesher meshes the geometry as it was read. The surfaces too large for the
-    // mesher's node table at the smallest size asked for are cut to fit first.
+    // mesher's node table even at the largest size asked for are cut to fit
+    // first: the mesher would leave them out at any size of the range. (Counted
+    // at the smallest size, the surfaces of a graded mesh, flat ones meshed far
+    // coarser, would be cut without need into pieces that mesh worse.)
     bool geometryWritten = false;
     if (model.m_geometry) {
         try {
-            SurfaceSubdivider::CutForNodeTable(model.m_geometry, static_cast<double>(minSize));
+            // The sizes are in inches, the geometry in its own units (2: millimetres).
+            const double toGeometry = m_geometryUnits == 2 ? 25.4 : 1.0;
+            SurfaceSubdivider::CutForNodeTable(model.m_geometry,
+                                               static_cast<double>(std::max(minSize, maxSize)) * toGeometry);
             SurfaceSubdivider subdivider(model.m_geometry, static_cast<double>(model.m_elementSize));
             subdivider.Run();
             geometryWritten = true;
