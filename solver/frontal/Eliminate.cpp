@@ -1,7 +1,8 @@
 // The frontal elimination: element matrices are assembled into the front and
 // the variables that leave the front are eliminated, their equations streamed
-// to scratch file 10. A front that does not fit in the work buffer is held in
-// column partitions paged through scratch file 11.
+// to scratch file 10 and reducing the right-hand side as they are made. A front
+// that does not fit in the work buffer is held in column partitions paged
+// through scratch file 11.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "base/RunFiles.h"
 #include "frontal/EquationWriter.h"
+#include "frontal/Forward.h"
 #include "frontal/FrontTeam.h"
 #include "frontal/FrontUpdate.h"
 #include "frontal/Frontal.h"
@@ -206,7 +208,8 @@ double elementEntry(const ElementIn& in, int a, int b) {
 // batches: the pivots of several elements are kept pending and applied in one
 // sweep over the front's columns (shared with a second core when the sweep is
 // large), and a pivot's row is the held row less the pending pivots' terms.
-bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWriter& out, int& merror) {
+bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWriter& out, ForwardReduction& fw,
+                     int& merror) {
   auto& front = f.frontArea;
   front.assign(static_cast<std::size_t>(areaF), 0.0);
   auto at = [&](int a, int c) -> double& {
@@ -244,6 +247,7 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
   for (int k = 1; k <= f.nelem; ++k) {
     report_progress(s, k, f.nelem, s.istep, s.nstep);
     if (!readElement(s, f, k, m, in, poscode, L, merror)) return false;
+    if (!fw.element(k, in.e, in.dest.data(), in.v)) return ioError(s, merror);
     for (int b = 1; b <= in.v; ++b) {
       const int c = in.pos[b - 1];
       if (c == 0) continue;
@@ -287,6 +291,7 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
         }
         was = Li;
         if (!out.append(w, Li) || !out.put(q) || !out.put(Li)) return ioError(s, merror);
+        fw.reduce(w, q, Li);
         w[q - 1] = 0.0;
         scale_row(sc, w, Li, d);
         block.row[block.count] = w;
@@ -294,8 +299,9 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
         block.width[block.count] = Li;
         ++block.count;
         reach = std::max(reach, Li);
-      } else if (!out.append(w, Li) || !out.put(q) || !out.put(Li)) {
-        return ioError(s, merror);
+      } else {
+        if (!out.append(w, Li) || !out.put(q) || !out.put(Li)) return ioError(s, merror);
+        fw.reduce(w, q, Li);
       }
       poscode[static_cast<std::size_t>(q)] = 0;
       if (q == L) {
@@ -335,7 +341,7 @@ namespace {
 
 // The front in column partitions, paged through scratch file 11.
 bool eliminatePaged(Solver& s, FrontState& f, long m, const std::vector<int>& bounds, long F, EquationWriter& out,
-                    int& merror) {
+                    ForwardReduction& fw, int& merror) {
   FrontMatrix front(f.file[11], bounds, F, f.partitionWrites);
   std::vector<int> poscode(static_cast<std::size_t>(f.mxfron) + 1, 0);
   std::vector<double> eq(static_cast<std::size_t>(m) + 2, 0.0);
@@ -346,6 +352,7 @@ bool eliminatePaged(Solver& s, FrontState& f, long m, const std::vector<int>& bo
   for (int k = 1; k <= f.nelem; ++k) {
     report_progress(s, k, f.nelem, s.istep, s.nstep);
     if (!readElement(s, f, k, m, in, poscode, L, merror)) return false;
+    if (!fw.element(k, in.e, in.dest.data(), in.v)) return ioError(s, merror);
     const int v = in.v;
     const int* pos = in.pos;
     const int e = in.e;
@@ -424,11 +431,9 @@ bool eliminatePaged(Solver& s, FrontState& f, long m, const std::vector<int>& bo
         }
         eq[static_cast<std::size_t>(qp)] = pivot;
       }
-      for (int i = 1; i <= L; ++i) {
-        if (!out.put(eq[static_cast<std::size_t>(i)])) return ioError(s, merror);
-        eq[static_cast<std::size_t>(i)] = 0.0;
-      }
-      if (!out.put(qp) || !out.put(L)) return ioError(s, merror);
+      if (!out.append(eq.data() + 1, L) || !out.put(qp) || !out.put(L)) return ioError(s, merror);
+      fw.reduce(eq.data() + 1, qp, L);
+      std::fill(eq.begin() + 1, eq.begin() + 1 + L, 0.0);
       poscode[static_cast<std::size_t>(qp)] = 0;
       if (qp == L) {
         while (L > 0 && poscode[static_cast<std::size_t>(L)] == 0) --L;
@@ -473,8 +478,9 @@ void SFRONT(Solver& s, FrontState& f, int& merror) {
   f.partitionWrites = 0;
   EquationWriter out(f.file[10], Q, f.stream, static_cast<long>(f.neqns) * (m + 2),
                      f.streamWriter && usable_cores() > 1);
-  const bool done = f.npart == 1 ? eliminateInCore(s, f, m, F, out, merror)
-                                  : eliminatePaged(s, f, m, bounds, F, out, merror);
+  ForwardReduction fw(f, m);
+  const bool done = f.npart == 1 ? eliminateInCore(s, f, m, F, out, fw, merror)
+                                  : eliminatePaged(s, f, m, bounds, F, out, fw, merror);
   if (!done) return;
   if (!out.finish(f)) {
     ioError(s, merror);

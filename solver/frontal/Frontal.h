@@ -1,7 +1,7 @@
 // The out-of-core frontal solver of one step: element assembly into scratch
 // files (TRANSF), sliding constraints (PROMPC), the prefront pass (PREFR), the
-// elimination (SFRONT), the reduction and back-substitution (RESOL) and the
-// gathering of nodal results (GLORES), driven by INTERF.
+// elimination with the forward reduction (SFRONT), the back-substitution (RESOL)
+// and the gathering of nodal results (GLORES), driven by INTERF.
 #pragma once
 
 #include <cstdio>
@@ -40,13 +40,17 @@ struct FrontState {
   long buflen = 0;
   long eqWords = 0;  // doubles of the equation stream in file 10
   // The equation stream when it fitted in the elimination's equation area: it
-  // then stays here and file 10 holds only what the reduction pages out.
+  // then stays here and file 10 stays empty.
   std::vector<double> stream;
   bool streamInMemory = false;
-  // Work areas of the elimination (the front) and of the reduction (the window
-  // on the equation stream, the saved right-hand sides), kept between steps.
+  // Work areas of the elimination (the front) and of the back-substitution (the
+  // window on the equation stream), kept between steps.
   std::vector<double, HugePageAllocator<double>> frontArea;
-  std::vector<double> window, saved;
+  std::vector<double> window;
+  // The forward reduction's results, made during the elimination: the
+  // right-hand side each eliminated equation saw, in elimination order, and
+  // the front of right-hand sides left at the end.
+  std::vector<double> saved, rhs;
   int mxfron = 0;  // working copy of the front-width estimate
 
   std::string names[13];
@@ -88,7 +92,6 @@ struct FrontState {
   // Figures of the last step (tests and benchmarks): partitions used, pages of file 11 written.
   int npart = 0;
   long partitionWrites = 0;
-  long savedPageWrites = 0;  // pages of saved right-hand sides written by the reduction
   long streamPageWrites = 0;  // pages of the equation stream written to file 10 (0: it stayed in memory)
 
   ~FrontState();

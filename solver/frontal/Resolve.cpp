@@ -1,6 +1,6 @@
-// Forward reduction and back-substitution of the right-hand sides with the
-// equations of scratch file 10, and the gathering of the element solutions
-// into nodal values.
+// Back-substitution of the right-hand side that the elimination reduced (the
+// equations of scratch file 10 read backwards), and the gathering of the
+// element solutions into nodal values.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,9 +16,9 @@ namespace kolvex {
 namespace {
 
 // Two windows of consecutive pages of the equation stream, or the whole stream
-// when the elimination kept it in memory. While the reduction works in one
-// window, a second thread reads the pages that follow in its direction into the
-// other (the calling thread reads them itself when no thread can be had).
+// when the elimination kept it in memory. While the back-substitution works in
+// one window, a second thread reads the pages that follow in its direction into
+// the other (the calling thread reads them itself when no thread can be had).
 class EquationReader {
  public:
   EquationReader(kestor::RecordFile& in, long pagesInWindow, long totalPages, const std::vector<double>* whole,
@@ -160,105 +160,28 @@ void RESOL(Solver& s, FrontState& f, int& merror) {
                         f.streamWriter && usable_cores() > 1);
 
   std::vector<int> poscode(static_cast<std::size_t>(std::max(f.mxfron, f.maxfr)) + 1, 0);
-  std::vector<double> x(static_cast<std::size_t>(m) + 1, 0.0), vec(static_cast<std::size_t>(f.mevab), 0.0),
-      pv(static_cast<std::size_t>(f.mevab), 0.0);
-  // Saved right-hand sides: sPages pages in memory, full blocks paged to file 10
-  // behind the equations, read back block by block in the backward pass.
-  const long savedLength = std::max(1L, sPages) * kPage;
-  std::vector<double>& saved = f.saved;
-  saved.assign(static_cast<std::size_t>(savedLength), 0.0);
-  long savedFill = 0, savedBlocks = 0;
-  f.savedPageWrites = 0;
-  auto savedRecord = [&](long block) { return static_cast<long>(f.npgeq) + 1 + block * (savedLength / kPage); };
-  auto pushSaved = [&](double value) {
-    if (savedFill == savedLength) {
-      if (!transfer_pages(f.file[10], 2, savedRecord(savedBlocks), savedLength / kPage, saved.data())) return false;
-      f.savedPageWrites += savedLength / kPage;
-      ++savedBlocks;
-      savedFill = 0;
-    }
-    saved[static_cast<std::size_t>(savedFill++)] = value;
-    return true;
-  };
+  std::vector<double> pv(static_cast<std::size_t>(f.mevab), 0.0);
+  std::vector<int> dest(static_cast<std::size_t>(f.mevab) + 2, 0);
+  // The elimination reduced the right-hand side as it went: what each equation
+  // saw, and the front it left.
+  std::vector<double>& x = f.rhs;
+  const std::vector<double>& saved = f.saved;
+  if (x.size() < static_cast<std::size_t>(m) + 1) return resolIo(s, merror);
+  long savedFill = static_cast<long>(saved.size());
   auto popSaved = [&](double& value) {
-    if (savedFill == 0) {
-      if (savedBlocks == 0) return false;
-      --savedBlocks;
-      if (!transfer_pages(f.file[10], 1, savedRecord(savedBlocks), savedLength / kPage, saved.data())) return false;
-      savedFill = savedLength;
-    }
+    if (savedFill == 0) return false;
     value = saved[static_cast<std::size_t>(--savedFill)];
     return true;
   };
-  std::vector<int> dest(static_cast<std::size_t>(f.mevab) + 2, 0);
-
   auto readDest = [&](int e, int& v) {
     if (!f.readDestination(e, dest.data(), f.mevab + 2)) return false;
     v = std::clamp(dest[1], 0, f.mevab);
     return true;
   };
-
-  // Forward reduction.
-  long at = 0;
-  int neq = 0, L = 0;
-  for (int k = 1; k <= f.nelem; ++k) {
-    const int e = s.nfront(k);
-    int v = 0;
-    if (!readDest(e, v)) return resolIo(s, merror);
-    for (int b = 1; b <= v; ++b) {
-      const int t = dest[static_cast<std::size_t>(b + 1)];
-      if (t == 0) continue;
-      const int p = positionOf(t);
-      poscode[static_cast<std::size_t>(p)] = t <= -10001 ? -(10000 + b) : t;
-      L = std::max(L, p);
-    }
-    const int cflag = f.constrFlag[static_cast<std::size_t>(k - 1)];
-    const int pflag = f.prescFlag[static_cast<std::size_t>(k - 1)];
-    bool havePv = false;
-    if (cflag != 0 || f.loadFlag[static_cast<std::size_t>(k - 1)] < 1) {
-      if (!f.readRecord(cflag == -1 ? 7 : 3, e, vec.data(), v)) return resolIo(s, merror);
-      if (cflag == -1 && pflag == -1) {
-        if (!f.file[8].readReals(e, pv.data(), v)) return resolIo(s, merror);
-        havePv = true;
-      }
-      for (int b = 1; b <= v; ++b) {
-        const int t = dest[static_cast<std::size_t>(b + 1)];
-        if (t == 0 || (cflag == 0 && t <= -10001)) continue;
-        x[static_cast<std::size_t>(positionOf(t))] += vec[static_cast<std::size_t>(b - 1)];
-      }
-    }
-    for (int q = L; q >= 1; --q) {
-      const int code = poscode[static_cast<std::size_t>(q)];
-      if (code >= 0) continue;
-      if (!reader.ensure(at, at + L + 1, true)) return resolIo(s, merror);
-      const double* eqv = reader.ptr(at);  // eqv[i - 1] = entry i
-      const double d = eqv[q - 1];
-      ++neq;
-      if (!pushSaved(x[static_cast<std::size_t>(q)])) return resolIo(s, merror);
-      double value = x[static_cast<std::size_t>(q)];
-      bool prescribed = code <= -10001;
-      if (prescribed) {
-        const int b = -code - 10000;
-        value = havePv ? pv[static_cast<std::size_t>(b - 1)] : vec[static_cast<std::size_t>(b - 1)];
-      }
-      if (value != 0.0) {
-        const double factor = prescribed ? value : value / d;
-        // Entry q too: it is cleared below, and the loop runs without a test.
-        double* __restrict xs = x.data() + 1;
-        for (int i = 0; i < L; ++i) xs[i] -= factor * eqv[i];
-      }
-      x[static_cast<std::size_t>(q)] = 0.0;
-      at += L + 2;
-      poscode[static_cast<std::size_t>(q)] = 0;
-      if (q == L) {
-        while (L > 0 && poscode[static_cast<std::size_t>(L)] == 0) --L;
-      }
-    }
-  }
+  int neq = static_cast<int>(saved.size());
+  long end = f.eqWords;
 
   // Back-substitution, last element first.
-  long end = at;
-  std::fill(poscode.begin(), poscode.end(), 0);
   std::vector<double> sol(static_cast<std::size_t>(f.mevab), 0.0);
   for (int k = f.nelem; k >= 1; --k) {
     const int e = s.nfront(k);

@@ -263,10 +263,6 @@ TEST(FrontalSolver, AgreesWithSparseLdltInCoreAndPaged) {
     } else {
       EXPECT_EQ(f.partitionWrites, 0);  // a front in core never touches its paging file
     }
-    const long unknowns = 2L * m.npoin;
-    if (c.buffer > 0 && 2 * unknowns > c.buffer) {
-      EXPECT_GT(f.savedPageWrites, 0);
-    }
     // Prescribed values land exactly.
     for (const auto& [dof, value] : p.fixed) {
       EXPECT_DOUBLE_EQ(x(dof), value);
