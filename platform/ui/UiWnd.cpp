@@ -8,9 +8,10 @@
 #include "UiTabCtrl.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -389,6 +390,20 @@ bool Wnd::NotifyFromControl(QWidget* control, int code, Notify* notify)
     });
 }
 
+namespace {
+
+// A control's place from its template. A combo box's template height counts its
+// dropped list as well: the closed box is one line high, at most that height.
+QRect ControlRect(const ControlSpec& spec, const QWidget* control)
+{
+    QRect rect = spec.rect;
+    if (spec.kind == ControlKind::ComboBox)
+        rect.setHeight(std::min(rect.height(), std::max(24, control->sizeHint().height())));
+    return rect;
+}
+
+}  // namespace
+
 void Wnd::CreateControls(int templateId, bool resize)
 {
     const DialogTemplate& t = DialogTemplates::Instance().Find(templateId);
@@ -417,16 +432,6 @@ void Wnd::CreateControls(int templateId, bool resize)
     // Group frames lie under the controls they enclose.
     for (QWidget* f : frames)
         f->lower();
-}
-
-// A combo box's template height counts its dropped list as well: the closed
-// box is one line high, at most that height.
-QRect Wnd::ControlRect(const ControlSpec& spec, const QWidget* control)
-{
-    QRect rect = spec.rect;
-    if (spec.kind == ControlKind::ComboBox)
-        rect.setHeight(std::min(rect.height(), std::max(24, control->sizeHint().height())));
-    return rect;
 }
 
 QWidget* Wnd::CreateControl(const ControlSpec& spec)

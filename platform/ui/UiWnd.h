@@ -108,7 +108,6 @@ protected:
     // resize is set. Throws UiError for an unknown template id.
     void CreateControls(int templateId, bool resize = true);
     virtual QWidget* CreateControl(const ControlSpec& spec);
-    static QRect ControlRect(const ControlSpec& spec, const QWidget* control);
 
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -19,6 +19,16 @@ using namespace pellum::testing;
 
 namespace {
 
+// MESH_SURF over the loops with the rows of the general route at one size; its status.
+int meshByRows(TestHost& h, LoopArrays& a, int* loopEnd, int loops, float size, front::GeneralFront& rows)
+{
+    const float sizes[4] = {size, size, size, size};
+    int word15 = 0, status = -1;
+    patch::PatchRoute patches;
+    surf::MESH_SURF(h, 1, a, loopEnd, loops, sizes, 1, 1, word15, 0, status, patches, &rows);
+    return status;
+}
+
 TEST(GeneralFront, CylinderPanelWithHole)
 {
     const float R = 50, L = 100, half = 0.25f * 3.14159265f;
@@ -42,11 +52,7 @@ TEST(GeneralFront, CylinderPanelWithHole)
     loopEnd[2] = p;
     h.startSurface();
     front::GeneralFront rows(h);
-    const float sizes[4] = {10, 10, 10, 10};
-    int word15 = 0, status = -1;
-    patch::PatchRoute patches;
-    surf::MESH_SURF(h, 1, *a, loopEnd, 2, sizes, 1, 1, word15, 0, status, patches, &rows);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(meshByRows(h, *a, loopEnd, 2, 10, rows), 0);
     const auto rep = checkMesh(meshOf(h), [R](const std::array<double, 3>& x) {
         return std::fabs(std::hypot(x[0], x[1]) - R);
     });
@@ -129,11 +135,7 @@ TEST(GeneralFront, RandomPolygonWithHoleNeedsNoFill)
     loopEnd[2] = buildLoop(h, *a, loopEnd[1] + 1, hole, counts(hole));
     h.startSurface();
     front::GeneralFront rows(h);
-    const float sizes[4] = {size, size, size, size};
-    int word15 = 0, status = -1;
-    patch::PatchRoute patches;
-    surf::MESH_SURF(h, 1, *a, loopEnd, 2, sizes, 1, 1, word15, 0, status, patches, &rows);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(meshByRows(h, *a, loopEnd, 2, size, rows), 0);
     const auto rep = checkMesh(meshOf(h));
     EXPECT_TRUE(rep.conforming()) << rep.summary();
     EXPECT_EQ(rep.freeLoops.size(), 2u) << rep.summary();
@@ -173,11 +175,7 @@ TEST(GeneralFront, RebuildStartsAgainAfterACornerStepSplitsALoop)
     int loopEnd[2] = {0, buildLoop(h, *a, 1, corners, counts)};
     h.startSurface();
     front::GeneralFront rows(h);
-    const float sizes[4] = {size, size, size, size};
-    int word15 = 0, status = -1;
-    patch::PatchRoute patches;
-    surf::MESH_SURF(h, 1, *a, loopEnd, 1, sizes, 1, 1, word15, 0, status, patches, &rows);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(meshByRows(h, *a, loopEnd, 1, size, rows), 0);
     EXPECT_GT(rows.repairs(), 0);
     const auto rep = checkMesh(meshOf(h));
     EXPECT_TRUE(rep.sound()) << rep.summary();
@@ -226,11 +224,7 @@ TEST(GeneralFront, RebuildStartsAgainAfterACornerPairSplitsALoop)
     }
     h.startSurface();
     front::GeneralFront rows(h);
-    const float size = 4.5f, sizes[4] = {size, size, size, size};
-    int word15 = 0, status = -1;
-    patch::PatchRoute patches;
-    surf::MESH_SURF(h, 1, *a, loopEnd, 5, sizes, 1, 1, word15, 0, status, patches, &rows);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(meshByRows(h, *a, loopEnd, 5, 4.5f, rows), 0);
     EXPECT_GT(rows.repairs(), 0);
     EXPECT_EQ(rows.fills(), 0);
     const auto rep = checkMesh(meshOf(h));
@@ -357,11 +351,7 @@ TEST(GeneralFront, RebuildStartsAgainAfterASplitAndAMerge)
     }
     h.startSurface();
     front::GeneralFront rows(h);
-    const float size = 5, sizes[4] = {size, size, size, size};
-    int word15 = 0, status = -1;
-    patch::PatchRoute patches;
-    surf::MESH_SURF(h, 1, *a, loopEnd, 5, sizes, 1, 1, word15, 0, status, patches, &rows);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(meshByRows(h, *a, loopEnd, 5, 5, rows), 0);
     EXPECT_GE(rows.merges(), 1);
     EXPECT_GT(rows.repairs(), rows.merges());  // a split as well
     EXPECT_EQ(rows.fills(), 0);
