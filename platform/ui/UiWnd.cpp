@@ -394,10 +394,10 @@ namespace {
 
 // A control's place from its template. A combo box's template height counts its
 // dropped list as well: the closed box is one line high, at most that height.
-QRect ControlRect(const ControlSpec& spec, const QWidget* control)
+QRect ControlRect(const ControlSpec& entry, const QWidget* control)
 {
-    QRect rect = spec.rect;
-    if (spec.kind == ControlKind::ComboBox)
+    QRect rect = entry.rect;
+    if (entry.kind == ControlKind::ComboBox)
         rect.setHeight(std::min(rect.height(), std::max(24, control->sizeHint().height())));
     return rect;
 }
@@ -413,34 +413,34 @@ void Wnd::CreateControls(int templateId, bool resize)
     if (windowTitle().isEmpty())
         setWindowTitle(t.caption);
     std::vector<QWidget*> frames;
-    for (const ControlSpec& spec : t.controls) {
-        QWidget* w = CreateControl(spec);
+    for (const ControlSpec& entry : t.controls) {
+        QWidget* w = CreateControl(entry);
         if (!w)
             continue;
-        SetControlId(w, spec.id);
-        SetControlStyle(w, spec.style);
-        SetControlExStyle(w, spec.exStyle);
-        w->setGeometry(ControlRect(spec, w));
-        SetControlText(w, spec.text);
-        w->setEnabled((spec.style & WS_DISABLED) == 0);
-        if (spec.kind == ControlKind::Button && (spec.style & BS_TYPEMASK) == BS_GROUPBOX)
+        SetControlId(w, entry.id);
+        SetControlStyle(w, entry.style);
+        SetControlExStyle(w, entry.exStyle);
+        w->setGeometry(ControlRect(entry, w));
+        SetControlText(w, entry.text);
+        w->setEnabled((entry.style & WS_DISABLED) == 0);
+        if (entry.kind == ControlKind::Button && (entry.style & BS_TYPEMASK) == BS_GROUPBOX)
             frames.push_back(w);
-        RegisterControl(spec.id, w, (spec.style & WS_GROUP) != 0);
+        RegisterControl(entry.id, w, (entry.style & WS_GROUP) != 0);
         Connect(w);
-        w->setVisible((spec.style & WS_HIDDEN) == 0);
+        w->setVisible((entry.style & WS_HIDDEN) == 0);
     }
     // Group frames lie under the controls they enclose.
     for (QWidget* f : frames)
         f->lower();
 }
 
-QWidget* Wnd::CreateControl(const ControlSpec& spec)
+QWidget* Wnd::CreateControl(const ControlSpec& entry)
 {
-    switch (spec.kind) {
+    switch (entry.kind) {
     case ControlKind::Static:
         return new Static(this);
     case ControlKind::Button:
-        switch (spec.style & BS_TYPEMASK) {
+        switch (entry.style & BS_TYPEMASK) {
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
         case 5:
@@ -455,44 +455,44 @@ QWidget* Wnd::CreateControl(const ControlSpec& spec)
             return new GroupFrame(this);
         default: {
             auto b = new Button(this);
-            if ((spec.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            if ((entry.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
                 b->setDefault(true);
             return b;
         }
         }
     case ControlKind::Edit:
-        if (spec.style & ES_MULTILINE) {
+        if (entry.style & ES_MULTILINE) {
             auto m = new MultiEdit(this);
-            m->setReadOnly(spec.style & ES_READONLY);
+            m->setReadOnly(entry.style & ES_READONLY);
             return m;
         } else {
             auto e = new Edit(this);
-            e->setReadOnly(spec.style & ES_READONLY);
-            if (spec.style & ES_PASSWORD)
+            e->setReadOnly(entry.style & ES_READONLY);
+            if (entry.style & ES_PASSWORD)
                 e->setEchoMode(QLineEdit::Password);
             return e;
         }
     case ControlKind::ComboBox: {
         auto c = new ComboBox(this);
-        SetControlStyle(c, spec.style);
-        c->setEditable((spec.style & 0x3) == CBS_DROPDOWN);
-        for (const QString& item : spec.items)
+        SetControlStyle(c, entry.style);
+        c->setEditable((entry.style & 0x3) == CBS_DROPDOWN);
+        for (const QString& item : entry.items)
             c->AddString(item);
         c->SetCurSel(-1);
         return c;
     }
     case ControlKind::ListBox: {
         auto l = new ListBox(this);
-        SetControlStyle(l, spec.style);
-        for (const QString& item : spec.items)
+        SetControlStyle(l, entry.style);
+        for (const QString& item : entry.items)
             l->AddString(item);
         return l;
     }
     case ControlKind::Slider: {
         auto s = new SliderCtrl(this);
-        if (spec.style & TBS_VERT)
+        if (entry.style & TBS_VERT)
             s->setOrientation(Qt::Vertical);
-        if (spec.style & TBS_NOTICKS)
+        if (entry.style & TBS_NOTICKS)
             s->setTickPosition(QSlider::NoTicks);
         return s;
     }

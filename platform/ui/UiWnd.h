@@ -107,7 +107,7 @@ protected:
     // Creates the controls of a template as children; sets the client size when
     // resize is set. Throws UiError for an unknown template id.
     void CreateControls(int templateId, bool resize = true);
-    virtual QWidget* CreateControl(const ControlSpec& spec);
+    virtual QWidget* CreateControl(const ControlSpec& entry);
 
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
