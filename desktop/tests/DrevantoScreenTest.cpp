@@ -5,7 +5,7 @@
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CValueRangeDialog.h"
-#include "DeckOnScreen.h"
+#include "ExampleOnScreen.h"
 #include "FrameIds.h"
 #include "ReferencePicture.h"
 #include "SplashWindow.h"
@@ -22,8 +22,7 @@
 
 namespace {
 
-// The upper limit of each wait, generous for a loaded machine.
-constexpr int kLimitMs = 60000;
+using frametest::kLimitMs;
 
 }  // namespace
 
@@ -31,7 +30,7 @@ TEST(DrevantoScreenTest, MainWindowOnTheDisplay)
 {
     if (!frametest::kOnDisplay)
         GTEST_SKIP() << "no X display (run under xvfb-run)";
-    frametest::DeckOnScreen screen("drevanto-screen");
+    frametest::ExampleOnScreen screen("drevanto-screen", "square_cup.zvi", frametest::kSolvedDeck);
     ASSERT_TRUE(screen.Start());
     CMainFrame& frame = screen.Frame();
     // The splash screen's second over and the window maximised.

@@ -7,7 +7,6 @@
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMainFrame.h"
-#include "DeckOnScreen.h"
 #include "SplashWindow.h"
 #include "TempDir.h"
 #include "UiFileDialog.h"
@@ -20,9 +19,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <initializer_list>
 #include <string>
 
 namespace frametest {
+
+// Chosen before the test environment makes the application: the X display
+// when there is one.
+inline const bool kOnDisplay = [] {
+    if (!std::getenv("DISPLAY"))
+        return false;
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return true;
+}();
+
+// The example deck with its results, as the solver left them beside it.
+inline constexpr std::initializer_list<const char*> kSolvedDeck = {".zvi", ".spi", ".zvo", ".sum", ".jad"};
 
 // The upper limit of each wait: the steps take seconds on an idle machine, but
 // the test must hold on a loaded one too.
@@ -61,7 +73,9 @@ public:
     CMainFrame& Frame() { return *app_->Frame(); }
     CDrevantoDoc& Doc() { return *Frame().Document(); }
     view::CDrevantoView& View() { return *Frame().Splitter()->GetPane(0, 0)->findChild<view::CDrevantoView*>(); }
+    const std::filesystem::path& Folder() const { return dir_.path(); }
     ui::MessageBoxRecorder& Boxes() { return boxes_; }
+    ui::CommonDialogScript& Dialogs() { return dialogs_; }
 
     // The view's next picture after everything asked for so far was drawn.
     QImage Picture()

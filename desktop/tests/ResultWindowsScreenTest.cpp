@@ -1,8 +1,7 @@
 // The result windows on the X display (Xvfb) with the cup solved through the
 // document: the thickness contour in the 3-D view and the forming-limit window,
 // each against a reference picture.
-#include "DeckOnScreen.h"
-#include "TempDir.h"
+#include "ExampleOnScreen.h"
 #include "CDrevantoDoc.h"
 #include "CFormingLimitDialog.h"
 #include "CDrevantoView.h"
@@ -28,9 +27,7 @@
 
 namespace {
 
-// The upper limit of each wait: the steps take well under a second on an idle
-// machine, but the test must hold on a loaded one too.
-constexpr int kLimitMs = 60000;
+using frametest::kLimitMs;
 
 QString Reference(const char* name)
 {
@@ -44,21 +41,10 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     if (!frametest::kOnDisplay)
         GTEST_SKIP() << "no X display (run under xvfb-run)";
     // The example cup copied into a folder of the test: the solver writes beside the deck.
-    testsupport::TempDir dir("result-windows");
-    for (const char* ext : {".zvi", ".spi", ".zvo", ".sum", ".jad"})
-        std::filesystem::copy_file(std::filesystem::path(DREVANTO_SOURCE_DIR "/examples/square_cup") += ext,
-                                   dir.path() / (std::string("square_cup") + ext));
-    uitest::App();
-    setenv("QZV_REGISTRY_DIR", dir.path().c_str(), 1);
-    ui::MessageBoxRecorder boxes;
-    ui::CommonDialogScript dialogs;
-    CDrevantoApp app(QStringList{QString::fromStdString((dir.path() / "square_cup.zvi").string())},
-                     ProgramPaths(std::filesystem::path(DREVANTO_BIN_DIR), dir.path()));
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame& frame = *app.Frame();
-    // The splash screen gone and the cup opened.
-    uitest::RunUntil([&] { return !SplashWindow::Current() && frame.Document() && frame.Document()->m_partModel; },
-                     kLimitMs);
+    frametest::ExampleOnScreen screen("result-windows", "square_cup.zvi", frametest::kSolvedDeck);
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    ui::MessageBoxRecorder& boxes = screen.Boxes();
     CDrevantoDoc* doc = frame.Document();
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(doc->m_partModel, nullptr);
@@ -131,6 +117,4 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     ASSERT_TRUE(fld.error.empty()) << fld.error;
     EXPECT_LT(fld.meanChannel, 8.0);
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
-    frame.close();
-    unsetenv("QZV_REGISTRY_DIR");
 }

@@ -1,7 +1,7 @@
 // drevanto on the square cup deck on a real X display (Xvfb): the OpenGL view
 // draws the part over its gradient background, and the view commands of the
 // frame reach it: the drag modes, shading, a standard view and the picture.
-#include "DeckOnScreen.h"
+#include "ExampleOnScreen.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
 
@@ -15,9 +15,7 @@
 
 namespace {
 
-// Generous: a loaded machine draws slowly; the waits end when their
-// condition holds.
-constexpr int kLimitMs = 60000;
+using frametest::kLimitMs;
 
 // Pixels that stand out from their row's background (the gradient is the same
 // along a row): their count and the number of rows holding any.
@@ -61,7 +59,7 @@ TEST(DrevantoViewScreenTest, TheViewShowsThePartAndFollowsTheViewCommands)
 {
     if (!frametest::kOnDisplay)
         GTEST_SKIP() << "no X display (run under xvfb-run)";
-    frametest::DeckOnScreen screen("drevanto-view");
+    frametest::ExampleOnScreen screen("drevanto-view", "square_cup.zvi", frametest::kSolvedDeck);
     ASSERT_TRUE(screen.Start());
     CMainFrame& frame = screen.Frame();
     DrevantoViewBase* view = nullptr;
