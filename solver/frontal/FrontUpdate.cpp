@@ -93,6 +93,31 @@ __attribute__((always_inline)) inline void columnTail(double* col, int a, int n,
   }
 }
 
+// Rows a .. of four columns of c, c + 1, c + 2 and c + 3 rows (a a multiple of
+// twelve, below the columns' whole blocks): copied into register blocks of
+// twelve rows, updated as the whole blocks are (the rows beyond a column's
+// end read zeros and are dropped), and copied back. Each entry takes the same
+// terms in the same order as one row at a time would give it.
+__attribute__((always_inline)) inline void blockTail(double* const* cols, int a, int c, int terms,
+                                                     const double* __restrict panel, long blockSize,
+                                                     const double* __restrict f) {
+  for (; a < c + 3; a += kRows) {
+    double rest[4][kRows];
+    double* at[4];
+    for (int j = 0; j < 4; ++j) {
+      const int n = std::clamp(c + j - a, 0, kRows);
+      std::copy(cols[j] + a, cols[j] + a + n, rest[j]);
+      std::fill(rest[j] + n, rest[j] + kRows, 0.0);
+      at[j] = rest[j];
+    }
+    block12<4>(at, terms, panel + (a / kRows) * blockSize, f);
+    for (int j = 0; j < 4; ++j) {
+      const int n = std::clamp(c + j - a, 0, kRows);
+      std::copy(rest[j], rest[j] + n, cols[j] + a);
+    }
+  }
+}
+
 // Columns c0 .. c1 (from 1) of the packed triangle, rows 1 .. c of column c,
 // four columns at a time down all their rows. panel: rows in blocks of twelve,
 // each block term after term; factors: per group of four columns, term after
@@ -139,8 +164,12 @@ FRONT_UPDATE_CLONES void updateColumns(double* front, int c0, int c1, int terms,
     }
     // The rest of each column, below the whole blocks.
     const int a = whole * kRows;
-    for (int j = 0; j < nc; ++j) {
-      columnTail(cols[j], a, c + j, terms, panel, blockSize, f + j);
+    if (nc == 4) {
+      blockTail(cols, a, c, terms, panel, blockSize, f);
+    } else {
+      for (int j = 0; j < nc; ++j) {
+        columnTail(cols[j], a, c + j, terms, panel, blockSize, f + j);
+      }
     }
   }
 }
