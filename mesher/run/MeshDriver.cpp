@@ -487,13 +487,17 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
         std::snprintf(fit, sizeof fit, " AT SIZE %.4g; SIZE %.3g WOULD FIT", double(c.ESIZE),
                       std::sqrt(area / (0.5 * kMaxNewNode)));
         MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " TOO LARGE FOR THE NODE TABLE" + fit);
+      } else if (st > 1) {
+        // A full table or work list: the surface is named here.
+        MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
       }
       // A surface not meshed leaves nothing behind: its elements go, and the nodes
       // no element holds are dropped by the node compaction.
       ++m.surfacesFailed;
       for (int e = e1 + 1; e <= c.NELEM; ++e) DEL_ELM(m, e, 1);
       for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) DEL_NODE(m, n, 1);
-      if (st == 2) break;
+      // The next surfaces are still meshed: a full table fails each of them
+      // in turn, and each is named and counted.
       continue;
     }
     ++meshed;

@@ -184,22 +184,24 @@ TEST(RunDriver, StepLinesInTheMessageFile) {
 namespace {
 
 // A stand-in per-surface mesher: every surface gets one triangle on its boundary nodes,
-// and every surface after the first ends as if a work list had run full.
+// and one of them then ends with a failing status.
 class OneTriangleThenFull : public PellumParts {
  public:
+  OneTriangleThenFull(int failing, int failStatus) : failing_(failing), failStatus_(failStatus) {}
   int surfacesSeen = 0;
   void meshSurface(Mesher& m, int, int* ids, int* loopEnd, int, float*, float*, const float*,
                    int, int part, int&, int, int& status) override {
-    // Each surface gets a triangle across its loop; the second then ends as if a work
-    // list ran full.
     const int nodes[3] = {ids[1], ids[2], ids[loopEnd[1] - 1]};
     ADD_ELM(m, nodes, 4, part, 3, 0);
-    status = surfacesSeen++ == 0 ? 0 : 4;
+    status = ++surfacesSeen == failing_ ? failStatus_ : 0;
   }
   void smoothRange(Mesher&, int, int, int, int) override {}
   bool surfaceCovered(Mesher&, int, int) override { return true; }
   // The lone triangles stay as they are.
   void improveQuality(Mesher&, int, int, int, int) override {}
+
+ private:
+  int failing_, failStatus_;
 };
 
 }  // namespace
@@ -208,22 +210,33 @@ TEST(RunDriver, IncompleteMeshIsWrittenButFailsTheRun) {
   ScratchDir dir("incomplete");
   writeFile(dir / "part.lin", "VELT DATA\nPART P1\n" + linSurface(plate(1, 0, 100, 0, 50, 0, true)) +
                                   linSurface(plate(2, 100, 200, 0, 50, 0, true)));
-  OneTriangleThenFull parts;
-  std::string out;
-  std::filesystem::path cwd = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  int rc = runPellum({"-q", "-l", (dir / "part.lin").string(), "-u", "10"}, out, &parts);
-  std::filesystem::current_path(cwd);
-  EXPECT_EQ(parts.surfacesSeen, 2);
-  // The mesh of the surfaces that meshed is there, and the run says it is incomplete.
-  EXPECT_EQ(rc, 3) << out;
-  EXPECT_TRUE(std::filesystem::exists(dir / "velt.dat"));
-  // The surface not meshed left nothing behind: one triangle, of the first surface.
-  const std::string dat = readFile(dir / "velt.dat");
-  int triangles = 0;
-  for (std::size_t at = dat.find("CTRIA3"); at != std::string::npos; at = dat.find("CTRIA3", at + 1))
-    ++triangles;
-  EXPECT_EQ(triangles, 1) << dat;
-  EXPECT_NE(out.find(" SURFACES NOT MESHED:"), std::string::npos) << out;
-  EXPECT_NE(readFile(dir / "velt.msg").find(" SURFACES NOT MESHED:"), std::string::npos);
+  // Which surface fails (in meshing order) with which status: a work list full on
+  // the second; the node or element table full on the first, after which the
+  // second is still meshed.
+  const struct {
+    int failing, status;
+  } cases[] = {{2, 4}, {1, 2}, {1, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("surface " + std::to_string(c.failing) + " status " + std::to_string(c.status));
+    OneTriangleThenFull parts(c.failing, c.status);
+    std::string out;
+    std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    int rc = runPellum({"-q", "-l", (dir / "part.lin").string(), "-u", "10"}, out, &parts);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(parts.surfacesSeen, 2);
+    // The mesh of the surface that meshed is there, and the run says it is incomplete.
+    EXPECT_EQ(rc, 3) << out;
+    ASSERT_TRUE(std::filesystem::exists(dir / "velt.dat"));
+    // The surface not meshed left nothing behind: one triangle, of the other surface.
+    const std::string dat = readFile(dir / "velt.dat");
+    int triangles = 0;
+    for (std::size_t at = dat.find("CTRIA3"); at != std::string::npos; at = dat.find("CTRIA3", at + 1))
+      ++triangles;
+    EXPECT_EQ(triangles, 1) << dat;
+    EXPECT_NE(out.find(" SURFACES NOT MESHED:"), std::string::npos) << out;
+    const std::string msg = readFile(dir / "velt.msg");
+    EXPECT_NE(msg.find(" SURFACES NOT MESHED:"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("SKIP SURFACE     " + std::to_string(c.failing) + " NOT MESHED"), std::string::npos) << msg;
+  }
 }
