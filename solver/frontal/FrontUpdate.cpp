@@ -12,7 +12,8 @@ namespace {
 
 typedef double Four __attribute__((vector_size(32)));
 
-// On x86-64 the kernels are built twice, with and without AVX2/FMA, and the loader picks one.
+// On x86-64 the kernels are built twice, with and without AVX2/FMA, and the loader picks one
+// (the column sweep has a third build for AVX-512, chosen at its first call).
 #if defined(__x86_64__)
 #define FRONT_UPDATE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
@@ -28,10 +29,10 @@ __attribute__((always_inline)) inline void store(double* p, const Four& v) { std
 
 // Twelve rows of NC columns: c[j][i] -= f[t * 4 + j] r[t * 12 + i] for t = 0, 1, ...
 // (the terms of each entry in pivot order, by fused multiply-add where the
-// machine has it).
+// machine has it). Columns 4 to 7 take their factors groupStride further on.
 template <int NC>
 __attribute__((always_inline)) inline void block12(double* const* c, int terms, const double* __restrict r,
-                                                   const double* __restrict f) {
+                                                   const double* __restrict f, long groupStride = 0) {
   Four v[NC][3];
   for (int j = 0; j < NC; ++j) {
     load(v[j][0], c[j]);
@@ -44,7 +45,7 @@ __attribute__((always_inline)) inline void block12(double* const* c, int terms, 
     load(x1, r + 4);
     load(x2, r + 8);
     for (int j = 0; j < NC; ++j) {
-      const double ft = f[j];
+      const double ft = f[(j / 4) * groupStride + j % 4];
       v[j][0] -= ft * x0;
       v[j][1] -= ft * x1;
       v[j][2] -= ft * x2;
@@ -93,25 +94,26 @@ __attribute__((always_inline)) inline void columnTail(double* col, int a, int n,
   }
 }
 
-// Rows a .. of four columns of c, c + 1, c + 2 and c + 3 rows (a a multiple of
-// twelve, below the columns' whole blocks): copied into register blocks of
-// twelve rows, updated as the whole blocks are (the rows beyond a column's
-// end read zeros and are dropped), and copied back. Each entry takes the same
-// terms in the same order as one row at a time would give it.
+// Rows a .. of NC columns of c, c + 1, ... rows (a a multiple of twelve, below
+// the columns' whole blocks): copied into register blocks of twelve rows,
+// updated as the whole blocks are (the rows beyond a column's end read zeros
+// and are dropped), and copied back. Each entry takes the same terms in the
+// same order as one row at a time would give it.
+template <int NC>
 __attribute__((always_inline)) inline void blockTail(double* const* cols, int a, int c, int terms,
                                                      const double* __restrict panel, long blockSize,
-                                                     const double* __restrict f) {
-  for (; a < c + 3; a += kRows) {
-    double rest[4][kRows];
-    double* at[4];
-    for (int j = 0; j < 4; ++j) {
+                                                     const double* __restrict f, long groupStride = 0) {
+  for (; a < c + NC - 1; a += kRows) {
+    double rest[NC][kRows];
+    double* at[NC];
+    for (int j = 0; j < NC; ++j) {
       const int n = std::clamp(c + j - a, 0, kRows);
       std::copy(cols[j] + a, cols[j] + a + n, rest[j]);
       std::fill(rest[j] + n, rest[j] + kRows, 0.0);
       at[j] = rest[j];
     }
-    block12<4>(at, terms, panel + (a / kRows) * blockSize, f);
-    for (int j = 0; j < 4; ++j) {
+    block12<NC>(at, terms, panel + (a / kRows) * blockSize, f, groupStride);
+    for (int j = 0; j < NC; ++j) {
       const int n = std::clamp(c + j - a, 0, kRows);
       std::copy(rest[j], rest[j] + n, cols[j] + a);
     }
@@ -122,8 +124,9 @@ __attribute__((always_inline)) inline void blockTail(double* const* cols, int a,
 // four columns at a time down all their rows. panel: rows in blocks of twelve,
 // each block term after term; factors: per group of four columns, term after
 // term, the four columns' factors together.
-FRONT_UPDATE_CLONES void updateColumns(double* front, int c0, int c1, int terms, const double* __restrict panel,
-                                       const double* __restrict factors) {
+__attribute__((always_inline)) inline void columnsByFour(double* front, int c0, int c1, int terms,
+                                                         const double* __restrict panel,
+                                                         const double* __restrict factors) {
   auto column = [&](int c) { return front + static_cast<long>(c) * (c - 1) / 2; };
   const long blockSize = static_cast<long>(kRows) * terms;
   for (int c = c0; c <= c1; c += 4) {
@@ -165,13 +168,56 @@ FRONT_UPDATE_CLONES void updateColumns(double* front, int c0, int c1, int terms,
     // The rest of each column, below the whole blocks.
     const int a = whole * kRows;
     if (nc == 4) {
-      blockTail(cols, a, c, terms, panel, blockSize, f);
+      blockTail<4>(cols, a, c, terms, panel, blockSize, f);
     } else {
       for (int j = 0; j < nc; ++j) {
         columnTail(cols[j], a, c + j, terms, panel, blockSize, f + j);
       }
     }
   }
+}
+
+FRONT_UPDATE_CLONES void updateByFour(double* front, int c0, int c1, int terms, const double* __restrict panel,
+                                      const double* __restrict factors) {
+  columnsByFour(front, c0, c1, terms, panel, factors);
+}
+
+#if defined(__x86_64__)
+// Where the machine has AVX-512 (thirty-two vector registers), eight columns
+// at a time: each row value read serves eight columns. Every entry takes the
+// same fused multiply-adds in the same order as in the blocks of four.
+__attribute__((target("arch=x86-64-v4"))) void updateByEight(double* front, int c0, int c1, int terms,
+                                                              const double* __restrict panel,
+                                                              const double* __restrict factors) {
+  auto column = [&](int c) { return front + static_cast<long>(c) * (c - 1) / 2; };
+  const long blockSize = static_cast<long>(kRows) * terms, groupStride = 4L * terms;
+  int c = c0;
+  for (; c + 7 <= c1; c += 8) {
+    const double* f = factors + static_cast<long>((c - c0) / 4) * groupStride;
+    double* cols[8];
+    for (int j = 0; j < 8; ++j) cols[j] = column(c + j);
+    const int whole = c / kRows;
+    for (int b = 0; b < whole; ++b) {
+      double* at[8];
+      for (int j = 0; j < 8; ++j) at[j] = cols[j] + kRows * b;
+      block12<8>(at, terms, panel + b * blockSize, f, groupStride);
+    }
+    blockTail<8>(cols, whole * kRows, c, terms, panel, blockSize, f, groupStride);
+  }
+  if (c <= c1) columnsByFour(front, c, c1, terms, panel, factors + static_cast<long>((c - c0) / 4) * groupStride);
+}
+#endif
+
+// Columns c0 .. c1 of the front by one packed block, eight or four columns at a time.
+void updateColumns(double* front, int c0, int c1, int terms, const double* __restrict panel,
+                   const double* __restrict factors) {
+#if defined(__x86_64__)
+  static const bool eight = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+                            __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  if (eight) return updateByEight(front, c0, c1, terms, panel, factors);
+#endif
+  updateByFour(front, c0, c1, terms, panel, factors);
 }
 
 // w[x] -= f[0] s[0][x]; w[x] -= f[1] s[1][x]; ... for x = lo .. hi - 1: sixteen
