@@ -923,6 +923,40 @@ bool tiles(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, i
     return std::fabs(sum - std::fabs(region)) <= 1e-3 * std::fabs(region) + 1e-9 * scale;
 }
 
+// Slivers the route closed turned over: a triangle of three nodes nearly on
+// one line, turned against the region, whose neighbours overlap by its area.
+// It is taken out, and the element across its long edge takes the middle node
+// in.  Whether any sliver went.
+bool settleTurnedSlivers(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0, int part)
+{
+    double region = 0;
+    for (int k = 1; k <= nloop; ++k)
+        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
+            region += double(a.u[p]) * a.v[p + 1] - double(a.u[p + 1]) * a.v[p];
+    const double sense = region >= 0 ? 1.0 : -1.0;
+    bool any = false;
+    const int last = h.elemCount();
+    for (int e = e0 + 1; e <= last; ++e) {
+        const int* w = h.elm(e);
+        if (w[0] == 0 || h.elmNodeCount(e) != 3) continue;
+        const int t[3] = {w[2], w[3], w[4]};
+        double u[3], v[3];
+        bool known = true;
+        for (int k = 0; k < 3; ++k) {
+            float fu = 0, fv = 0;
+            known = known && h.getNodeUV(t[k], fu, fv) == 0;
+            u[k] = fu, v[k] = fv;
+        }
+        if (!known || ((u[1] - u[0]) * (v[2] - v[0]) - (v[1] - v[0]) * (u[2] - u[0])) * sense >= 0) continue;
+        deleteElement(h, e);
+        if (ABSORB_NEEDLE(h, t[0], t[1], t[2], part, true))
+            any = true;
+        else
+            addLinked(h, t, 3, part);
+    }
+    return any;
+}
+
 // The surface's elements from element e0 on go, and the new nodes from n0 on
 // that no element holds any more.
 void removeMesh(SurfaceHost& h, int e0, int n0)
@@ -1053,7 +1087,9 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     const int gaps = closeGaps(h, *lists, *steps, a, loopEnd, nloop, e0);
     if (gaps > 1) {
         status = gaps;
-    } else if (gaps == 1 || !meshCovers(h, a, loopEnd, nloop, e0)) {
+    } else if (gaps == 1 || (!meshCovers(h, a, loopEnd, nloop, e0) &&
+                             !(settleTurnedSlivers(h, a, loopEnd, nloop, e0, part) &&
+                               meshCovers(h, a, loopEnd, nloop, e0)))) {
         refill(h, *lists, *steps, a, loopEnd, nloop, e0, n0, status);
     }
 }

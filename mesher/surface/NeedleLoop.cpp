@@ -21,19 +21,21 @@ double cross(const UV& a, const UV& b, const UV& c)
     return (double(b.u) - a.u) * (double(c.v) - a.v) - (double(b.v) - a.v) * (double(c.u) - a.u);
 }
 
-// Whether b lies on the segment a-c (within a small part of its length).
-bool onSegment(const UV& a, const UV& b, const UV& c)
+// Whether b lies on the segment a-c, within the given part of its length
+// (its distance from the line at most reach times the length).
+bool onSegment(const UV& a, const UV& b, const UV& c, double reach)
 {
     const double du = double(c.u) - a.u, dv = double(c.v) - a.v, len2 = du * du + dv * dv;
     if (len2 <= 0) return false;
     const double t = ((double(b.u) - a.u) * du + (double(b.v) - a.v) * dv) / len2;
-    return t > 0.05 && t < 0.95 && std::fabs(cross(a, b, c)) <= 1e-4 * len2;
+    return t > 0.05 && t < 0.95 && std::fabs(cross(a, b, c)) <= reach * len2;
 }
 
 }  // namespace
 
-bool ABSORB_NEEDLE(SurfaceHost& h, int a, int b, int c, int part)
+bool ABSORB_NEEDLE(SurfaceHost& h, int a, int b, int c, int part, bool turned)
 {
+    const double reach = turned ? 0.25 : 1e-4;
     const int n3[3] = {a, b, c};
     UV p[3];
     for (int k = 0; k < 3; ++k)
@@ -41,7 +43,7 @@ bool ABSORB_NEEDLE(SurfaceHost& h, int a, int b, int c, int part)
     // The middle node m between the ends s and t.
     int m = -1;
     for (int k = 0; k < 3 && m < 0; ++k)
-        if (onSegment(p[(k + 2) % 3], p[k], p[(k + 1) % 3])) m = k;
+        if (onSegment(p[(k + 2) % 3], p[k], p[(k + 1) % 3], reach)) m = k;
     if (m < 0) return false;
     const int s = n3[(m + 2) % 3], mid = n3[m], t = n3[(m + 1) % 3];
 

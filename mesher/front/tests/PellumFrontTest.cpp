@@ -141,18 +141,36 @@ TEST(PellumFront, TwentyDegreeTip)
 }
 
 // A flat ring, as the flange of a drawn cup: round outer loop, round hole.
+// At fine sizes the rows left a sliver of three nodes turned a hair against
+// the ring (its neighbours overlapping by its area), closed by a triangle
+// turned over, and the whole ring was filled anew.
 TEST(PellumFront, FlatRingEverySize)
 {
-    const std::vector<Line> lines{circle(0, 0, 72, 144), circle(0, 0, 52, 104)};
-    for (const char* size : {"-u 2", "-u 3", "-u 4", "-u 5", "-u 6", "-u 8", "-u 10"}) {
-        SCOPED_TRACE(size);
-        const auto r = runPellum("flat_ring", planeLin(-80, 80, -80, 80, lines), size);
-        ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
-        const auto rep = checkMesh(r.mesh);
-        expectSound(r, 2, rep);
-        EXPECT_EQ(r.msg.find(" FILLED"), std::string::npos) << r.msg;
-        const double expect = regionArea(r.mesh);
-        EXPECT_NEAR(rep.area, expect, 0.005 * expect) << rep.summary();
+    struct Ring {
+        double outer, hole;
+        int outerChords, holeChords;
+        std::vector<const char*> sizes;
+    };
+    const Ring rings[] = {
+        {72, 52, 144, 104, {"-u 1.4", "-u 2", "-u 3", "-u 4", "-u 5", "-u 6", "-u 8", "-u 10"}},
+        // The flange of the flat-bottom cup, its loops as coarse as the translator's.
+        {66, 46, 54, 36, {"-u 1.2", "-u 1.3", "-u 1.5"}},
+    };
+    for (const Ring& g : rings) {
+        const std::vector<Line> lines{circle(0, 0, g.outer, g.outerChords), circle(0, 0, g.hole, g.holeChords)};
+        const auto polygon = [](double r, int n) { return 0.5 * n * r * r * std::sin(2 * M_PI / n); };
+        const double area = polygon(g.outer, g.outerChords) - polygon(g.hole, g.holeChords);
+        const double e = g.outer + 8;
+        for (const char* size : g.sizes) {
+            SCOPED_TRACE(std::to_string(int(g.outer)) + " ring " + size);
+            const auto r = runPellum("flat_ring", planeLin(-e, e, -e, e, lines), size);
+            ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
+            const auto rep = checkMesh(r.mesh);
+            expectSound(r, 2, rep);
+            EXPECT_TRUE(rep.sound()) << rep.summary();
+            EXPECT_EQ(r.msg.find(" FILLED"), std::string::npos) << r.msg;
+            EXPECT_NEAR(rep.area, area, 0.005 * area) << rep.summary();
+        }
     }
 }
 
