@@ -28,12 +28,19 @@ constexpr int kMaxCandidates = 5000;
 constexpr float kCornerTurn = 0.5236f;
 
 // One point of an edge: pt_id >= 0 is a boundary point (index into the point table),
-// a negative value is minus a node id.
+// a negative value is minus a node id.  sagAfter: how far the curve the surface's
+// boundary points were taken from may stand off the chord from this point on (set when
+// the edge is built; a point put in later inherits the chord it splits).  off: how far
+// the point or node may stand off that curve: a boundary point as far as the chords on
+// either side of it (it may be a loop's point on a chord, as where a cut ends), a node
+// made on a chord of a coarse boundary by that chord's sag, a neighbour's point or node
+// as far as it does on its own surface.
 struct edge_pt {
   int pt_id = 0;
   float u = 0, v = 0, dist = 0;
   int connect_flag = 0;
   int next = kNil;
+  float sagAfter = 0, off = 0;
 };
 
 // One edge: a kept boundary piece, linked into its chain.
@@ -100,7 +107,13 @@ class CommonEdgeStep {
   // Distance of q from the chords of edge e; t the position along them (point index plus
   // fraction); sag, when given, how far the curve may stand off the nearest chord.
   float pt_edge_dist(const float* q, int e, float& t, float* sag = nullptr);
-  float chordSag(int before, int a);
+  // Sets sagAfter along the freshly built edge e.
+  void setChordSags(int e);
+  // Sets off for the boundary points of the chain (its edges' sags set).
+  void setPointOffsets(int chainHead);
+  // The node off its curve by the sag of the chord of the section's points buf nearest
+  // to it, for each of the nodes.
+  std::vector<float> nodeOffsets(const std::vector<int>& buf, const std::vector<int>& nodes);
   int classOfPair(int a, int b) { return std::max(fine_[static_cast<std::size_t>(a)], fine_[static_cast<std::size_t>(b)]); }
   float classTol(int cls);
   void toolmesh_section_pts(int ns, std::vector<float>& xyz, std::vector<float>& u, std::vector<float>& v,

@@ -160,6 +160,7 @@ bool CommonEdgeStep::buildEdges() {
         ++n;
       }
       E(ed).tail = prevPt;
+      setChordSags(ed);
       std::copy(box, box + 6, E(ed).box);
       if (firstEdge || g != prevGroup) {
         if (static_cast<int>(chainHead_.size()) >= kMaxChains) return false;
@@ -173,6 +174,9 @@ bool CommonEdgeStep::buildEdges() {
       prevGroup = g;
     }
     lastChain_[static_cast<std::size_t>(K)] = static_cast<int>(chainHead_.size()) - 1;
+    for (int c = K == 0 ? 0 : lastChain_[static_cast<std::size_t>(K - 1)] + 1;
+         c <= lastChain_[static_cast<std::size_t>(K)]; ++c)
+      setPointOffsets(chainHead_[static_cast<std::size_t>(c)]);
     shortest_[static_cast<std::size_t>(K)] = Pmin;
     const float Pv = Pmin;
     int cls;

@@ -94,7 +94,9 @@ void CommonEdgeStep::insert_fixed_points(int head) {
       if (succ != kNil)
         NEAREST_UV_SEG(m_, m_.drv.CURNS, coordOf(s), coordOf(succ), P(s).u, P(s).v, P(succ).u,
                        P(succ).v, xyz, uu, vv, 10);
-      links.emplace_back(s, newPt(-id, uu, vv));
+      const int np = newPt(-id, uu, vv);
+      P(np).sagAfter = P(s).sagAfter;
+      links.emplace_back(s, np);
     }
     // Points that follow one segment start keep their order.
     std::vector<std::pair<int, int>> lastAfter;

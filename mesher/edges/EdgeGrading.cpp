@@ -59,6 +59,8 @@ void CommonEdgeStep::grade_edge_nodes(int head) {
       return kNil;
     }
     int np = newPt(-id, uu, vv);
+    P(np).sagAfter = P(f).sagAfter;
+    P(np).off = std::max(P(f).off, P(e).off);
     P(np).next = P(f).next;
     P(f).next = np;
     return np;

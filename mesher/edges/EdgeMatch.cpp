@@ -36,33 +36,72 @@ float CommonEdgeStep::pt_edge_dist(const float* q, int e, float& t, float* sag) 
   int p = E(e).head;
   if (p == kNil || P(p).next == kNil) return 0;
   float best = 100000.0f;
-  int k = 0, prev = kNil, bestP = kNil, bestPrev = kNil;
-  for (; P(p).next != kNil; prev = p, p = P(p).next, ++k) {
+  int k = 0, bestP = kNil;
+  for (; P(p).next != kNil; p = P(p).next, ++k) {
     float d = 0, tt = 0;
     DIST_PT_SEG(coordOf(p), coordOf(P(p).next), q, d, tt);
     if (d < best) {
       best = d;
       t = static_cast<float>(k) + tt;
       bestP = p;
-      bestPrev = prev;
     }
   }
-  if (sag != nullptr && bestP != kNil) *sag = chordSag(bestPrev, bestP);
+  if (sag != nullptr && bestP != kNil) *sag = P(bestP).sagAfter;
   return best;
 }
 
-// How far the curve an edge's points were taken from may stand off the chord from point
-// a to the next: L * theta / 8 for a chord of length L on an arc turning by theta, the
-// turn estimated from the neighbouring chords.  A turn beyond a third of a right angle is
-// a corner of the points rather than a curve, and counts as that much.
-float CommonEdgeStep::chordSag(int before, int a) {
-  const int b = P(a).next;
-  if (b == kNil) return 0;
-  const float* pa = coordOf(a);
-  const float* pb = coordOf(b);
-  const float len = DIST3F(pa, pb);
-  if (!(len > 0)) return 0;
-  auto turn = [&](const float* x, const float* y, const float* z) {
+// How far the curve an edge's points were taken from may stand off their chords: L * theta
+// / 8 for a chord of length L on an arc turning by theta.  A chord here is a straight run
+// of the points: a boundary made of few points is filled with points along its straight
+// pieces, and those pieces, not the short steps between the points on them, are the chords
+// of the curve.  The turn is estimated from the turns at the chord's ends; a turn beyond a
+// third of a right angle is a corner of the points rather than a curve, and counts for
+// nothing.
+// No sag is taken above the element size: a node further off than that lies on no chord of
+// this edge.
+void CommonEdgeStep::setChordSags(int e) {
+  std::vector<int> pts;
+  for (int p = E(e).head; p != kNil; p = P(p).next) pts.push_back(p);
+  if (pts.size() < 2) return;
+  // Straight runs: each step within a ten-thousandth of a radian of the run's first
+  // step.  first[r] is the run's first point, its last point the next run's first.
+  std::vector<std::size_t> first;
+  double dir[3] = {0, 0, 0};
+  bool started = false;
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    const float* a = coordOf(pts[i]);
+    const float* b = coordOf(pts[i + 1]);
+    double d[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    // A step between points on one spot (as the edge's start counts them) has no direction.
+    if (!(l >= 1e-3 * tol1_)) {
+      if (first.empty()) first.push_back(i);
+      continue;
+    }
+    for (double& c : d) c /= l;
+    const double x[3] = {dir[1] * d[2] - dir[2] * d[1], dir[2] * d[0] - dir[0] * d[2], dir[0] * d[1] - dir[1] * d[0]};
+    const bool along = started && dir[0] * d[0] + dir[1] * d[1] + dir[2] * d[2] > 0 &&
+                       std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]) < 1e-4;
+    if (!along) {
+      if (first.empty() || started) first.push_back(i);
+      std::copy(d, d + 3, dir);
+      started = true;
+    }
+  }
+  first.push_back(pts.size() - 1);
+  const std::size_t runs = first.size() - 1;
+  auto from = [&](std::size_t r) { return coordOf(pts[first[r]]); };
+  auto to = [&](std::size_t r) { return coordOf(pts[first[r + 1]]); };
+  std::vector<float> len(runs);
+  for (std::size_t r = 0; r < runs; ++r) len[r] = DIST3F(from(r), to(r));
+  // The turn from run r to run r + 1 (0 at a corner), and the share of it that falls on
+  // run `on`: the shorter of the two takes the larger share, so that a long straight side
+  // running into a finely sampled round takes little of the round's turn, while the
+  // chords of an evenly sampled curve take half of the turn at either end.
+  auto turn = [&](std::size_t r, std::size_t on) {
+    const float* x = from(r);
+    const float* y = to(r);
+    const float* z = to(r + 1);
     float d1[3], d2[3];
     for (int i = 0; i < 3; ++i) {
       d1[i] = y[i] - x[i];
@@ -73,13 +112,62 @@ float CommonEdgeStep::chordSag(int before, int a) {
     if (!(l1 > 0) || !(l2 > 0)) return 0.0f;
     const float c = (d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2);
     const float theta = std::acos(std::clamp(c, -1.0f, 1.0f));
-    // The turn over this chord alone: the turn at a point is shared by both chords.
-    return std::min(theta, kCornerTurn) * 2 * len / (l1 + l2);
+    if (theta > kCornerTurn) return 0.0f;
+    return theta * (on == r ? l2 : l1) / (l1 + l2);
   };
-  float theta = 0;
-  if (before != kNil) theta = std::max(theta, turn(coordOf(before), pa, pb));
-  if (P(b).next != kNil) theta = std::max(theta, turn(pa, pb, coordOf(P(b).next)));
-  return len * theta / 8;
+  std::vector<float> sag(runs, 0.0f);
+  for (std::size_t r = 0; r < runs; ++r) {
+    float theta = 0;
+    if (r > 0) theta += turn(r - 1, r);
+    if (r + 1 < runs) theta += turn(r, r);
+    sag[r] = len[r] * theta / 8;
+  }
+  // The first and the last run may be part of a chord the edge's end cuts (a loop cut
+  // across a coarse round ends on such a chord); its point there stands off the curve by
+  // up to the sag of a whole chord, which the neighbouring run's gives.
+  const float most = uniform_ ? h_ : smin_;
+  for (std::size_t r = 0; r < runs; ++r) {
+    float s = sag[r];
+    if (runs > 1 && r == 0) s = std::max(s, sag[1]);
+    if (runs > 1 && r + 1 == runs) s = std::max(s, sag[r - 1]);
+    for (std::size_t i = first[r]; i < first[r + 1]; ++i) P(pts[i]).sagAfter = std::min(s, most);
+  }
+}
+
+void CommonEdgeStep::setPointOffsets(int chainHead) {
+  // The sag of an edge's last chord.
+  auto lastSag = [&](int e) {
+    float sag = 0;
+    for (int p = E(e).head; p != kNil && P(p).next != kNil; p = P(p).next) sag = P(p).sagAfter;
+    return sag;
+  };
+  int lastEdge = chainHead;
+  while (lastEdge != kNil && E(lastEdge).next != kNil) lastEdge = E(lastEdge).next;
+  if (lastEdge == kNil) return;
+  // The loop is closed: its first point follows the last edge's last point.
+  float before = lastSag(lastEdge);
+  for (int e = chainHead; e != kNil; e = E(e).next) {
+    for (int p = E(e).head; p != kNil; p = P(p).next) {
+      const int nextEdge = E(e).next != kNil ? E(e).next : chainHead;
+      const float after = P(p).next != kNil ? P(p).sagAfter : P(E(nextEdge).head).sagAfter;
+      P(p).off = std::max(before, after);
+      before = P(p).sagAfter;
+    }
+    before = lastSag(e);
+  }
+}
+
+std::vector<float> CommonEdgeStep::nodeOffsets(const std::vector<int>& buf, const std::vector<int>& nodes) {
+  std::vector<float> off(nodes.size(), 0.0f);
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    float best = 1e30f;
+    for (std::size_t i = 0; i + 1 < buf.size(); ++i) {
+      float d = 0, t = 0;
+      DIST_PT_SEG(coordOf(buf[i]), coordOf(buf[i + 1]), coord(nodes[k]), d, t);
+      if (d < best) best = d, off[k] = P(buf[i]).sagAfter;
+    }
+  }
+  return off;
 }
 
 void CommonEdgeStep::match_edge_nodes(int K, int x, int e2, int pairClass, int single, float cw,
@@ -159,10 +247,11 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int e2, int pairClass, int s
         float ls = m_.nod.NODVAL[-n];
         if (T > 0.5f * ls && ls > 0.1f) T = 0.5f * ls;
       }
-      // The node stands on the curve, the edge's points are chords of it: their sag is
-      // no distance between the two.
-      W += sag;
-      T += sag;
+      // The edge's points are chords of the curve, and the node stands on the curve or,
+      // made on a chord of the neighbour's points, off it by that chord's sag: neither sag
+      // is a distance between the two.
+      W += sag + P(q).off;
+      T += sag + P(q).off;
       if (d < W) {
         if (single == 1) buildSeg();
         int si = clampToInt(t, 0, kMaxBdyPts);
@@ -198,6 +287,7 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int e2, int pairClass, int s
                              P(xs).u, P(xs).v, coord(n), uu, vv, 10);
             P(snap).pt_id = n;
             P(snap).dist = d;
+            P(snap).off = P(q).off;
             P(snap).u = uu;
             P(snap).v = vv;
             current = n;
@@ -214,6 +304,8 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int e2, int pairClass, int s
           NEAREST_UV_SEG(m_, m_.drv.SELSURF[K + 1], coordOf(s), coordOf(xs), P(s).u, P(s).v,
                          P(xs).u, P(xs).v, coord(n), uu, vv, 10);
           int np = newPt(n, uu, vv, d, 0);
+          P(np).sagAfter = P(s).sagAfter;
+          P(np).off = P(q).off;
           P(np).next = xs;
           P(s).next = np;
           nodes.push_back(n);
@@ -300,6 +392,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
   struct Cand {
     float t;
     int pt_id;
+    float off;
   };
   std::vector<Cand> cands;
   const float widen = uniform_ ? tol1_ : tol2_;
@@ -339,14 +432,14 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
         if (!inside) continue;
         float t = 0, sag = 0;
         const float dq = pt_edge_dist(q, x, t, &sag);
-        if (dq < Tq + sag) {
+        if (dq < Tq + sag + P(qpt).off) {
           if (static_cast<int>(cands.size()) >= kMaxCandidates) {
             conLine(m_, "THE CANDIDATES OF AN EDGE OUT OF LIMIT(" + std::to_string(kMaxCandidates) + ")");
             err_ = 10;
             status_ = 2;
             return;
           }
-          cands.push_back({t, P(qpt).pt_id});
+          cands.push_back({t, P(qpt).pt_id, P(qpt).off});
           prevRecorded = true;
         }
       }
@@ -400,9 +493,13 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
       float uu = P(ps).u, vv = P(ps).v;
       NEAREST_UV_SEG(m_, ns, coordOf(ps), coordOf(succ), P(ps).u, P(ps).v, P(succ).u, P(succ).v,
                      coord(id), uu, vv, uniform_ ? 10 : 12);
-      remember.emplace_back(ps, newPt(id, uu, vv));
+      const int np = newPt(id, uu, vv);
+      P(np).sagAfter = P(ps).sagAfter;
+      P(np).off = c.off;
+      remember.emplace_back(ps, np);
     } else if (!isNode(ps)) {
       P(ps).pt_id = id;
+      P(ps).off = c.off;
     }
   }
   // Link each remembered point after its point s, keeping the candidates' order.

@@ -260,6 +260,7 @@ void CommonEdgeStep::placeSection(int K, int x, int S, int p, std::vector<int>& 
       if (status_ != 0 || err_ != 0) return;
     }
   }
+  const std::vector<float> offs = nodeOffsets(buf, newIds);
   // The new nodes replace the inner points of the section.
   int r = P(S).next;
   int prev = S;
@@ -270,12 +271,14 @@ void CommonEdgeStep::placeSection(int K, int x, int S, int p, std::vector<int>& 
     P(r).v = newV[k];
     P(r).dist = 0;
     P(r).connect_flag = 0;
+    P(r).off = offs[k];
     prev = r;
     r = P(r).next;
     ++k;
   }
   for (; k < newIds.size(); ++k) {
     int np = newPt(newIds[k], newU[k], newV[k]);
+    P(np).off = offs[k];
     P(np).next = p;
     P(prev).next = np;
     prev = np;

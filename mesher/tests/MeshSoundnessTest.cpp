@@ -2,8 +2,8 @@
 // given twice, rational surfaces with negative weights or weights of both signs,
 // neighbours parameterised against each other, coincident surfaces that are not the same
 // record and three surfaces on one edge (in the alternative route the third one meets it
-// by position only); a cone of two halves sharing the tip; two planes sharing an arc given coarse on one of them (gaps between
-// them); and a three-sided wire and cones closed by their bottoms, whose sharp edges are
+// by position only); a cone of two halves sharing the tip; two planes sharing an arc given coarse on one of them (whole
+// when the coarse arc's chords are chords of a curve, gaps between them when they turn as corners do); and a three-sided wire and cones closed by their bottoms, whose sharp edges are
 // no fold; and a stand-in tiling with a sliver, which is no non-manifold edge.  Each row: the
 // exit status, the lines in "velt.msg", and a written mesh that the test checker finds
 // conforming, turned one way and free of folds, with its area.
@@ -188,9 +188,10 @@ std::vector<LinSurface> planesSharingAnArc(int coarse) {
   right.insert(right.end(), c.rbegin(), c.rend());
   return {plane(1, left), plane(2, right)};
 }
-// The area the right plane's loop (from the coarse arc) closes.
-double rightOfCoarseArc(int coarse) {
-  const LinSurface s = planesSharingAnArc(coarse)[1];
+// The area the loop of the left plane (0, along the fine arc) or the right one (1, along
+// the coarse arc) closes.
+double arcPlaneArea(int coarse, int which) {
+  const LinSurface s = planesSharingAnArc(coarse)[std::size_t(which)];
   const auto& l = s.lines[0];
   double twice = 0;
   for (std::size_t i = 0; i + 1 < l.size(); ++i) twice += l[i][0] * l[i + 1][1] - l[i + 1][0] * l[i][1];
@@ -250,12 +251,17 @@ std::vector<Row> rows() {
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
-      // Nodes of the fine arc lie 0.1 of the size off the coarse chords and are not taken
-      // over: the planes keep gaps between them, and one of them is taken out.
-      {"gaps_along_a_shared_arc", lin(planesSharingAnArc(3)), false, 3,
-       {"GAPS AT SHARED EDGES WITH SURFACE     2", "SKIP SURFACE     1 NOT MESHED",
+      // The arc given by two chords turning by 44 degrees at their common point, a corner
+      // rather than a curve: nodes of the fine arc lie half the size off them and are not
+      // taken over; the planes keep gaps between them, and the coarse one, with the
+      // longer sides along them, is taken out.
+      {"gaps_along_a_shared_arc", lin(planesSharingAnArc(2)), false, 3,
+       {"SURFACE     2:     4 GAPS AT SHARED EDGES WITH SURFACE     1", "SKIP SURFACE     2 NOT MESHED",
         " SURFACES NOT MESHED:           1"},
-       rightOfCoarseArc(3)},
+       arcPlaneArea(2, 0)},
+      // Given by three chords, the arc is a curve, each chord standing up to 0.9 off it:
+      // the nodes of the fine arc within that of the chords are taken over.
+      {"coarse_chords_of_a_shared_arc", lin(planesSharingAnArc(3)), false, 0, {}, 1600},
       {"three_surfaces_on_one_edge_alt", lin({left(1), right(2), fin(3)}), true, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", "SURFACE     3:    10 GAPS AT SHARED EDGES WITH SURFACE     1",
         " SURFACES NOT MESHED:           2"},

@@ -155,6 +155,73 @@ TEST(PellumCadCauses, HalfConesStartingAtTheirApexMeshWhole) {
   }
 }
 
+// The same cone closed by a flat base whose loop is a polygon of 20 sides (the circle
+// sampled coarsely, its chords up to 0.49 inside it), cut in two across its middle as
+// the node-table cut leaves it, so that each cut ends in the middle of a chord.  The
+// base's nodes on its chords lie further off the cone's finely sampled circle than the
+// size allows for a node taken over: where the base was done first, the cone put nodes
+// of its own beside them, and the cut's ends were taken by neither; both left gaps, and
+// surfaces were given up.
+std::string conedOnCoarseBaseLin() {
+  const double R = 40, E = 42;
+  const int sides = 20;
+  std::string t = halfConesLin();
+  char b[128];
+  auto put3 = [&](double x, double y, double z) {
+    std::snprintf(b, sizeof b, "%20.9E%20.9E%20.9E\n", x, y, z);
+    t += b;
+  };
+  auto record = [&](const std::vector<double>& v) {
+    std::string r;
+    for (const double x : v) {
+      std::snprintf(b, sizeof b, "%20.9E", x);
+      r += b;
+    }
+    return r + "\n";
+  };
+  std::vector<std::array<double, 2>> corners;
+  for (int k = 0; k < sides; ++k) {
+    const double a = (k + 0.5) * 2 * M_PI / sides;
+    corners.push_back({R * std::cos(a), R * std::sin(a)});
+  }
+  // Each half of the polygon on one side of x = 0, its cut along that line.
+  for (const double side : {1.0, -1.0}) {
+    std::vector<std::array<double, 2>> loop;
+    for (int k = 0; k < sides; ++k) {
+      const auto& p = corners[std::size_t(k)];
+      const auto& q = corners[std::size_t((k + 1) % sides)];
+      if (side * p[0] >= 0) loop.push_back(p);
+      if ((side * p[0] >= 0) != (side * q[0] >= 0)) loop.push_back({0, p[1] + p[0] / (p[0] - q[0]) * (q[1] - p[1])});
+    }
+    loop.push_back(loop.front());
+    std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", side > 0 ? 3 : 4, 1, 1, 2, 0, 1, 1, 1, 1, 1);
+    t += b;
+    // A plane patch of degree one over the base: knots, control points, ranges.
+    t += record({0, 0, 1}) + record({1}) + record({0, 0, 1}) + record({1});
+    put3(-E, -E, 0), put3(E, -E, 0), put3(-E, E, 0), put3(E, E, 0);
+    t += record({0, 1}) + record({0, 1}) + "LINE\n";
+    for (const auto& p : loop) put3(p[0], p[1], 0);
+    t += "LINE\n";
+    for (const auto& p : loop) put3((p[0] + E) / (2 * E), (p[1] + E) / (2 * E), 0);
+  }
+  return t;
+}
+
+TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) {
+  const double R = 40, H = 100, sides = 20;
+  const double area = M_PI * R * std::hypot(R, H) + 0.5 * sides * R * R * std::sin(2 * M_PI / sides);
+  for (const char* size : {"4", "2", "1"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    const auto run = pellum::testing::runPellumOnLin("cad-causes-coarse-base", conedOnCoarseBaseLin(), {"-u", size});
+    EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
+    ASSERT_TRUE(run.read) << run.error;
+    const auto r = pellum::testing::checkMesh(run.mesh);
+    EXPECT_TRUE(r.sound()) << r.summary();
+    EXPECT_TRUE(r.freeLoops.empty()) << r.summary();
+    EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
+  }
+}
+
 // A plate of 400 by 400 at size 2 needs four times the new nodes one surface
 // may have (the assemblies of 65 m of other systems at a fiftieth of their
 // diagonal): the run names the size at which the surface fits, and at that size
