@@ -141,13 +141,14 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
     }
   }
 
-  // Element load vectors and solutions stay in memory when both fit the -ram
-  // figure, the element matrices too when all three fit (a solution record is
-  // never longer than a load record when constraints leave the element size as
-  // it is; else file 12 is used). The vectors go first: one record each per
-  // element and pass, where a matrix is one of many values.
+  // Element load vectors and solutions stay in memory: lists of the size of the
+  // model (each as long as its load array), read and written one record per
+  // element and pass. The element matrices stay in memory too when they and the
+  // vectors fit the -ram figure. (A solution record is never longer than a load
+  // record when constraints leave the element size as it is; else file 12 is
+  // used.) A budget set for tests bounds the vectors as well.
   const long budget = f.holdBudget >= 0 ? f.holdBudget : 128L * s.ram;
-  const bool holdVectors = static_cast<long>(f.nelem) * 2 * n18 <= budget;
+  const bool holdVectors = f.holdBudget < 0 || static_cast<long>(f.nelem) * 2 * n18 <= budget;
   const bool holdMatrices = static_cast<long>(f.nelem) * (n18 * (n18 + 1) / 2 + 2 * n18) <= budget;
   if (holdMatrices) {
     f.held[2].hold(f.nelem, n18 * (n18 + 1) / 2);

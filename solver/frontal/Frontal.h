@@ -87,7 +87,8 @@ struct FrontState {
   long forcedBuffer = 0;
   // Whether a second thread writes the equation pages to file 10 (tests: false).
   bool streamWriter = true;
-  // Doubles of element records that may stay in memory; below 0: the -ram figure (tests: 0).
+  // Doubles of element records that may stay in memory; below 0: the element vectors,
+  // and the matrices within the -ram figure (tests: 0).
   long holdBudget = -1;
   // Figures of the last step (tests and benchmarks): partitions used, pages of file 11 written.
   int npart = 0;
