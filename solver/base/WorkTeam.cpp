@@ -36,6 +36,15 @@ WorkTeam& element_team(Solver& s) {
   return *s.team;
 }
 
+std::vector<ElementWork> element_lanes(Solver& s, const WorkTeam& team) {
+  std::vector<ElementWork> lanes(static_cast<std::size_t>(team.size()), s.work);
+  for (ElementWork& ew : lanes) {
+    ew.notes.clear();
+    ew.notes.hold(true);
+  }
+  return lanes;
+}
+
 WorkTeam::WorkTeam(int threads) {
   for (int lane = 1; lane < threads; ++lane) {
     try {

@@ -59,4 +59,9 @@ class WorkTeam {
 // solver_threads() threads, kept for the later steps.
 WorkTeam& element_team(Solver& s);
 
+struct ElementWork;
+// One work record per lane of the team: copies of the run's own, their messages
+// held until the caller writes them in element order.
+std::vector<ElementWork> element_lanes(Solver& s, const WorkTeam& team);
+
 }  // namespace kolvex

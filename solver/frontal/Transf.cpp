@@ -138,13 +138,9 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
   std::vector<int> failure(kRun, 0);
   std::vector<ElementNotes> notes(kRun);
   WorkTeam& team = element_team(s);
-  std::vector<ElementWork> lanes(static_cast<std::size_t>(team.size()), s.work);
+  std::vector<ElementWork> lanes = element_lanes(s, team);
   const std::size_t packingLength = static_cast<std::size_t>(mevab * (mevab + 1));
   std::vector<double> packing(static_cast<std::size_t>(team.size()) * packingLength, 0.0);
-  for (ElementWork& ew : lanes) {
-    ew.notes.clear();
-    ew.notes.hold(true);
-  }
   // The element frame's angle follows from the element before, or for the first from the run's work record.
   const int firstSource = s.work.ea.frameAngleSource, laterSource = s.ctl[8] == 1 ? 1 : 0;
   int runFirst = 1;

@@ -286,11 +286,7 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
   constexpr int kRun = 1024;
   std::vector<ElementStrains> run(static_cast<std::size_t>(std::min(kRun, std::max(s.nelem, 1))));
   WorkTeam& team = element_team(s);
-  std::vector<ElementWork> lanes(static_cast<std::size_t>(team.size()), s.work);
-  for (ElementWork& ew : lanes) {
-    ew.notes.clear();
-    ew.notes.hold(true);
-  }
+  std::vector<ElementWork> lanes = element_lanes(s, team);
   // The element frame's angle follows from the element before, or for the
   // first element with a frame from the run's work record.
   int firstFramed = 0;

@@ -1,12 +1,15 @@
 // The punch force: the formed part as a thin shell, the nodal forces of the
 // stresses at every point summed, and the positive z components added up; and
 // the energy section and the summary's result lines.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "element/Material.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
+#include "base/WorkTeam.h"
 #include "results/Results.h"
 
 namespace kolvex {
@@ -15,13 +18,13 @@ namespace {
 
 constexpr double kTiny = 9.999999974752427e-07;
 
-void cross_product(Solver& s, const double a[3], const double b[3], double c[3]) {
+void cross_product(Solver& s, ElementNotes& notes, const double a[3], const double b[3], double c[3]) {
   vcross(c, a, b);
   const double l = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
   if (l >= kTiny) {
     for (int i = 0; i < 3; ++i) c[i] /= l;
   } else {
-    s.sum.free("Zero Vector is produced in -cross_product-");
+    notes.free(s, ElementNotes::kSummary, "Zero Vector is produced in -cross_product-");
     c[0] = c[1] = c[2] = 0.0;
   }
 }
@@ -40,11 +43,11 @@ void tangents(const double deriv[9][2], const double x[9][3], int n, double g1[3
 // rotation of the polar decomposition of the map from the flat tangents to the
 // part tangents, which no node numbering of the element changes (the point
 // strain is held in the flat's axes). False where the flat shape is degenerate.
-bool pointAxes(Solver& s, int n, double l[3], double m[3], double q[3]) {
+bool pointAxes(Solver& s, ElementWork& ew, int n, double l[3], double m[3], double q[3]) {
   double f1[3], f2[3], p1[3], p2[3];
-  tangents(s.work.ea.deriv, s.work.elm.xflat, n, f1, f2);
-  tangents(s.work.ea.deriv, s.work.elm.xpart, n, p1, p2);
-  cross_product(s, p1, p2, q);
+  tangents(ew.ea.deriv, ew.elm.xflat, n, f1, f2);
+  tangents(ew.ea.deriv, ew.elm.xpart, n, p1, p2);
+  cross_product(s, ew.notes, p1, p2, q);
   const double det = f1[0] * f2[1] - f1[1] * f2[0];
   if (!(std::fabs(det) >= kTiny)) return false;
   // F = [p1 p2] G^-1 with G = [f1 f2] (x, y of the flat); columns Fx, Fy.
@@ -130,8 +133,8 @@ int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe) {
     for (int i = 0; i < 3; ++i) n[i] /= std::sqrt(sq);
     double v1[3], v2[3];
     if (std::fabs(n[0]) > 1e-06 || std::fabs(n[1]) > 1e-06) {
-      cross_product(s, ez, n, v1);
-      cross_product(s, n, v1, v2);
+      cross_product(s, s.work.notes, ez, n, v1);
+      cross_product(s, s.work.notes, n, v1, v2);
     } else {
       v1[0] = 1, v1[1] = 0, v1[2] = 0;
       if (n[2] > 0) {
@@ -149,91 +152,135 @@ int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe) {
   return 0;
 }
 
+namespace {
+
+// The nodal forces of one element's stresses, its messages, and whether it
+// stops the calculation.
+struct ElementForce {
+  bool failed = false;
+  double fe[9][3] = {};
+  ElementNotes notes;
+};
+
+void elementForce(Solver& s, ElementWork& ew, int e, const std::vector<double>& thkip,
+                  const std::vector<double>& pnorm, ElementForce& r) {
+  r.failed = false;
+  const ElementType& t = element_type(s.ltype(e));
+  const int n = t.nnode;
+  for (auto& row : r.fe) row[0] = row[1] = row[2] = 0.0;
+  if (n == 0) return;
+  elmgather(s, ew.elm, e);
+  for (int i = 1; i <= t.ngaum; ++i) {
+    const int imat = s.nwelded != 0 ? twbval(s, e, i, 0) : s.lsign(e);
+    double eps[3], sig[3];
+    for (int c = 0; c < 3; ++c) eps[c] = -(s.prior(c + 1, 1, i, e) + s.prior(c + 1, 2, i, e));
+    const double th = thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)];
+    const double xi = t.gp[i - 1][0], eta = t.gp[i - 1][1], w = t.gp[i - 1][2];
+    shapfn(ew.ea.deriv, eta, xi, n, ew.ea.shape);
+    double e1[3], e2[3], nn[3];
+    if (!pointAxes(s, ew, n, e1, e2, nn)) {
+      ew.notes.free(s, ElementNotes::kSummary, "Degenerate flat shape at a point of element" + freeI(s.elmlab(e)));
+      r.failed = true;
+      return;
+    }
+    pointstress(s, imat, eps, sig);
+    // Shell Jacobian at the mid-surface.
+    double jac[3][3] = {};
+    for (int k = 0; k < n; ++k) {
+      const int p = std::abs(s.lnods(k + 1, e));
+      const double* v3 = &pnorm[static_cast<std::size_t>(p - 1) * 3];
+      for (int c = 0; c < 3; ++c) {
+        jac[0][c] += ew.ea.deriv[k][0] * ew.elm.xpart[k][c];
+        jac[1][c] += ew.ea.deriv[k][1] * ew.elm.xpart[k][c];
+        jac[2][c] += ew.ea.shape[k] * 0.5 * th * v3[c];
+      }
+    }
+    const double det = jac[0][0] * (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) -
+                       jac[0][1] * (jac[1][0] * jac[2][2] - jac[1][2] * jac[2][0]) +
+                       jac[0][2] * (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0]);
+    if (!(det > 0.0)) {
+      constexpr ElementNotes::Unit sum = ElementNotes::kSummary, dbg = ElementNotes::kDebug;
+      const std::string area = " zero or negative area for element number  " + fmtI(s.elmlab(e), 5);
+      const std::string value = "value of the jacobian determinant  " + fmtF(det, 12, 6);
+      ew.notes.line(s, sum, "");
+      ew.notes.line(s, sum, "");
+      ew.notes.line(s, sum, area);
+      ew.notes.line(s, sum, value);
+      ew.notes.line(s, dbg, "");
+      ew.notes.line(s, dbg, "");
+      ew.notes.line(s, dbg, " program stopped in subroutine jacobm, ");
+      ew.notes.line(s, dbg, "");
+      ew.notes.line(s, dbg, area);
+      ew.notes.line(s, dbg, value);
+      ew.notes.line(s, dbg, "value of the jacobian matrix " + fmtF(jac[0][0], 12, 4) + fmtF(jac[0][1], 12, 4) +
+                                fmtF(jac[1][0], 12, 4) + fmtF(jac[1][1], 12, 4));
+      r.failed = true;
+      return;
+    }
+    double inv[3][3];
+    inv[0][0] = (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) / det;
+    inv[0][1] = (jac[0][2] * jac[2][1] - jac[0][1] * jac[2][2]) / det;
+    inv[0][2] = (jac[0][1] * jac[1][2] - jac[0][2] * jac[1][1]) / det;
+    inv[1][0] = (jac[1][2] * jac[2][0] - jac[1][0] * jac[2][2]) / det;
+    inv[1][1] = (jac[0][0] * jac[2][2] - jac[0][2] * jac[2][0]) / det;
+    inv[1][2] = (jac[0][2] * jac[1][0] - jac[0][0] * jac[1][2]) / det;
+    inv[2][0] = (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0]) / det;
+    inv[2][1] = (jac[0][1] * jac[2][0] - jac[0][0] * jac[2][1]) / det;
+    inv[2][2] = (jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0]) / det;
+    const double f = 2.0 * det * w;
+    double tm[6][6];
+    strainrot(e1, e2, nn, tm);
+    for (int k = 0; k < n; ++k) {
+      double cd[3];
+      for (int i3 = 0; i3 < 3; ++i3) cd[i3] = inv[i3][0] * ew.ea.deriv[k][0] + inv[i3][1] * ew.ea.deriv[k][1];
+      // Global strain rows of the translations u, v, w of node k.
+      const double bcol[3][6] = {{cd[0], 0, 0, cd[1], 0, cd[2]},
+                                 {0, cd[1], 0, cd[0], cd[2], 0},
+                                 {0, 0, cd[2], 0, cd[1], cd[0]}};
+      for (int a = 0; a < 3; ++a) {
+        double bl[6];
+        for (int row = 0; row < 6; ++row) {
+          bl[row] = 0.0;
+          for (int c = 0; c < 6; ++c) bl[row] += tm[row][c] * bcol[a][c];
+        }
+        r.fe[k][a] += f * (bl[0] * sig[0] + bl[1] * sig[1] + bl[3] * sig[2]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std::vector<double>& pnorm,
                          const std::vector<double>& /*pframe*/, double& punch) {
   punch = 0.0;
   std::vector<double> pforce(static_cast<std::size_t>(s.npoin) * 3, 0.0);
-  for (int e = 1; e <= s.nelem; ++e) {
-    const ElementType& t = element_type(s.ltype(e));
-    const int n = t.nnode;
-    if (n == 0) continue;
-    elmgather(s, s.work.elm, e);
-    double fe[9][3] = {};
-    for (int i = 1; i <= t.ngaum; ++i) {
-      const int imat = s.nwelded != 0 ? twbval(s, e, i, 0) : s.lsign(e);
-      double eps[3], sig[3];
-      for (int c = 0; c < 3; ++c) eps[c] = -(s.prior(c + 1, 1, i, e) + s.prior(c + 1, 2, i, e));
-      const double th = thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)];
-      const double xi = t.gp[i - 1][0], eta = t.gp[i - 1][1], w = t.gp[i - 1][2];
-      shapfn(s.work.ea.deriv, eta, xi, n, s.work.ea.shape);
-      double e1[3], e2[3], nn[3];
-      if (!pointAxes(s, n, e1, e2, nn)) {
-        s.sum.free("Degenerate flat shape at a point of element" + freeI(s.elmlab(e)));
-        return 1;
-      }
-      pointstress(s, imat, eps, sig);
-      // Shell Jacobian at the mid-surface.
-      double jac[3][3] = {};
+  // The elements are taken in runs shared among the threads, each with its own
+  // work record; their forces and messages go in element order.
+  constexpr int kRun = 1024;
+  std::vector<ElementForce> run(static_cast<std::size_t>(std::min(kRun, std::max(s.nelem, 1))));
+  WorkTeam& team = element_team(s);
+  std::vector<ElementWork> lanes = element_lanes(s, team);
+  int first = 1;
+  auto evaluate = [&](int lane, int i) {
+    ElementWork& ew = lanes[static_cast<std::size_t>(lane)];
+    ElementForce& r = run[static_cast<std::size_t>(i)];
+    elementForce(s, ew, first + i, thkip, pnorm, r);
+    r.notes.take(ew.notes);
+  };
+  for (; first <= s.nelem; first += kRun) {
+    const int count = std::min(kRun, s.nelem - first + 1);
+    team.run(count, evaluate);
+    for (int i = 0; i < count; ++i) {
+      const int e = first + i;
+      ElementForce& r = run[static_cast<std::size_t>(i)];
+      r.notes.flush(s);
+      if (r.failed) return 1;
+      const int n = element_type(s.ltype(e)).nnode;
       for (int k = 0; k < n; ++k) {
         const int p = std::abs(s.lnods(k + 1, e));
-        const double* v3 = &pnorm[static_cast<std::size_t>(p - 1) * 3];
-        for (int c = 0; c < 3; ++c) {
-          jac[0][c] += s.work.ea.deriv[k][0] * s.work.elm.xpart[k][c];
-          jac[1][c] += s.work.ea.deriv[k][1] * s.work.elm.xpart[k][c];
-          jac[2][c] += s.work.ea.shape[k] * 0.5 * th * v3[c];
-        }
+        for (int a = 0; a < 3; ++a) pforce[static_cast<std::size_t>(p - 1) * 3 + static_cast<std::size_t>(a)] += r.fe[k][a];
       }
-      const double det = jac[0][0] * (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) -
-                         jac[0][1] * (jac[1][0] * jac[2][2] - jac[1][2] * jac[2][0]) +
-                         jac[0][2] * (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0]);
-      if (!(det > 0.0)) {
-        s.sum.empty();
-        s.sum.empty();
-        s.sum.line(" zero or negative area for element number  " + fmtI(s.elmlab(e), 5));
-        s.sum.line("value of the jacobian determinant  " + fmtF(det, 12, 6));
-        s.dbg.empty();
-        s.dbg.empty();
-        s.dbg.line(" program stopped in subroutine jacobm, ");
-        s.dbg.empty();
-        s.dbg.line(" zero or negative area for element number  " + fmtI(s.elmlab(e), 5));
-        s.dbg.line("value of the jacobian determinant  " + fmtF(det, 12, 6));
-        s.dbg.line("value of the jacobian matrix " + fmtF(jac[0][0], 12, 4) + fmtF(jac[0][1], 12, 4) +
-                   fmtF(jac[1][0], 12, 4) + fmtF(jac[1][1], 12, 4));
-        return 1;
-      }
-      double inv[3][3];
-      inv[0][0] = (jac[1][1] * jac[2][2] - jac[1][2] * jac[2][1]) / det;
-      inv[0][1] = (jac[0][2] * jac[2][1] - jac[0][1] * jac[2][2]) / det;
-      inv[0][2] = (jac[0][1] * jac[1][2] - jac[0][2] * jac[1][1]) / det;
-      inv[1][0] = (jac[1][2] * jac[2][0] - jac[1][0] * jac[2][2]) / det;
-      inv[1][1] = (jac[0][0] * jac[2][2] - jac[0][2] * jac[2][0]) / det;
-      inv[1][2] = (jac[0][2] * jac[1][0] - jac[0][0] * jac[1][2]) / det;
-      inv[2][0] = (jac[1][0] * jac[2][1] - jac[1][1] * jac[2][0]) / det;
-      inv[2][1] = (jac[0][1] * jac[2][0] - jac[0][0] * jac[2][1]) / det;
-      inv[2][2] = (jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0]) / det;
-      const double f = 2.0 * det * w;
-      double tm[6][6];
-      strainrot(e1, e2, nn, tm);
-      for (int k = 0; k < n; ++k) {
-        double cd[3];
-        for (int i3 = 0; i3 < 3; ++i3) cd[i3] = inv[i3][0] * s.work.ea.deriv[k][0] + inv[i3][1] * s.work.ea.deriv[k][1];
-        // Global strain rows of the translations u, v, w of node k.
-        const double bcol[3][6] = {{cd[0], 0, 0, cd[1], 0, cd[2]},
-                                   {0, cd[1], 0, cd[0], cd[2], 0},
-                                   {0, 0, cd[2], 0, cd[1], cd[0]}};
-        for (int a = 0; a < 3; ++a) {
-          double bl[6];
-          for (int r = 0; r < 6; ++r) {
-            bl[r] = 0.0;
-            for (int c = 0; c < 6; ++c) bl[r] += tm[r][c] * bcol[a][c];
-          }
-          fe[k][a] += f * (bl[0] * sig[0] + bl[1] * sig[1] + bl[3] * sig[2]);
-        }
-      }
-    }
-    for (int k = 0; k < n; ++k) {
-      const int p = std::abs(s.lnods(k + 1, e));
-      for (int a = 0; a < 3; ++a) pforce[static_cast<std::size_t>(p - 1) * 3 + static_cast<std::size_t>(a)] += fe[k][a];
     }
   }
   for (int p = 1; p <= s.npoin; ++p) {
