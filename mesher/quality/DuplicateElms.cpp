@@ -257,6 +257,40 @@ bool mergeKeepsBorders(Mesher& m, const NodeElmMap& map, int a, int b) {
   return borderSidesAfterMerge(m, map, a, b) <= 2;
 }
 
+// Whether merging `gone` into `kept` (at their midpoint, or where `kept` stands) folds the
+// mesh: at the tip of a cone finer than the size, a node on the seam taken into a node of one
+// half drags the other half's elements across the tip.
+bool mergeFolds(Mesher& m, const NodeElmMap& map, int kept, int gone, bool midpoint) {
+  std::vector<int> list, more;
+  get_node_elms_mapped(kept, list, map);
+  get_node_elms_mapped(gone, more, map);
+  list.insert(list.end(), more.begin(), more.end());
+  std::sort(list.begin(), list.end());
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+  std::vector<ElmChange> changes;
+  for (int e : list) {
+    int n = 0, part = 0;
+    if (!shellElm(m, e, n, part)) continue;
+    const int* nd = m.nod.ELM[e].n;
+    int pk = -1, pg = -1;
+    for (int i = 0; i < n; ++i) {
+      if (nd[i] == kept) pk = i;
+      if (nd[i] == gone) pg = i;
+    }
+    ElmChange ch{e, {}};
+    if (pk < 0 || pg < 0) {
+      for (int i = 0; i < n; ++i) ch.corners.push_back(nd[i] == gone ? kept : nd[i]);
+    } else if (n == 4 && (pg - pk + 4) % 4 != 2) {
+      for (int i = 0; i < n; ++i)
+        if (i != pg) ch.corners.push_back(nd[i]);
+    }
+    changes.push_back(ch);
+  }
+  float mid[3];
+  for (int k = 0; k < 3; ++k) mid[k] = 0.5f * (m.nod.XYZ[kept][k] + m.nod.XYZ[gone][k]);
+  return changeFolds(m, map, changes, midpoint ? kept : 0, midpoint ? mid : nullptr);
+}
+
 }  // namespace
 
 int border_sides(Mesher& m, int node, int skip, const NodeElmMap& map) {
@@ -284,6 +318,8 @@ void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map) {
   if (!mergeKeepsBorders(m, map, a, b)) return;
   if (!mergeKeepsEveryNode(m, map, a, b)) return;
   bool ma = movable(m, a), mb = movable(m, b);
+  if (!ma && !mb) return;
+  if (mergeFolds(m, map, ma ? (mb ? a : b) : a, ma ? (mb ? b : a) : b, ma && mb)) return;
   if (ma && mb) {
     merge_node_mapped(m, a, b, map, 1);
     result = 1;

@@ -185,6 +185,9 @@ void improve_tri_pair(Mesher& m, int e, int D, int F, int E, int f, int C, NodeE
     // F and C already together in an element: the new side F-C would lie on top of it,
     // so the pair stays as it is.
     if (sameElement(m, map, F, C)) return;
+    // The new pair must not lie back on an element across its sides (at the tip of a cone
+    // finer than the size, a chord across one half's tip).
+    if (changeFolds(m, map, {{e, {D, F, C}}, {f, {F, E, C}}})) return;
     int te[3] = {D, F, C}, tf[3] = {F, E, C}, nn = 0, pe = 0, pf = 0;
     shellElm(m, e, nn, pe);
     shellElm(m, f, nn, pf);

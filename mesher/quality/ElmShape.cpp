@@ -1,8 +1,10 @@
 #include "quality/ElmShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/MesherState.h"
+#include "quality/NodeElmMap.h"
 #include "store/VecUtil.h"
 
 namespace pellum {
@@ -98,6 +100,91 @@ void check_tri_shape(Mesher& m, const int* nd, TriShape& t) {
   UNITV3(t.normal, st, l);
   if (st < 0) t.status = 4;
   for (int i = 0; i < 3; ++i) t.cosv[i] = -DOT3(t.edge[i], t.edge[(i + 2) % 3]);
+}
+
+namespace {
+
+// Neighbours whose normals lie further apart than 120 degrees are folded.
+constexpr double kFoldCos = -0.5;
+
+using Corners = std::vector<int>;
+
+// The unit normal of the corners; false when they span no area.
+bool normalOf(Mesher& m, const Corners& c, int moved, const float* where, double n[3]) {
+  auto at = [&](int id) { return id == moved && where ? where : m.nod.XYZ[id].data(); };
+  n[0] = n[1] = n[2] = 0;
+  const float* a = at(c[0]);
+  for (std::size_t k = 1; k + 1 < c.size(); ++k) {
+    const float* b = at(c[k]);
+    const float* d = at(c[k + 1]);
+    const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double v[3] = {double(d[0]) - a[0], double(d[1]) - a[1], double(d[2]) - a[2]};
+    n[0] += u[1] * v[2] - u[2] * v[1];
+    n[1] += u[2] * v[0] - u[0] * v[2];
+    n[2] += u[0] * v[1] - u[1] * v[0];
+  }
+  const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!(l > 0)) return false;
+  for (int k = 0; k < 3; ++k) n[k] /= l;
+  return true;
+}
+
+bool holdsSide(const Corners& c, int p, int q) {
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const int x = c[i], y = c[(i + 1) % c.size()];
+    if ((x == p && y == q) || (x == q && y == p)) return true;
+  }
+  return false;
+}
+
+bool liveCorners(Mesher& m, int e, Corners& c) {
+  int n = 0, part = 0;
+  if (!shellElm(m, e, n, part)) return false;
+  c.assign(m.nod.ELM[e].n, m.nod.ELM[e].n + n);
+  return true;
+}
+
+double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+}  // namespace
+
+bool changeFolds(Mesher& m, const NodeElmMap& map, const std::vector<ElmChange>& changes, int moved,
+                 const float* where) {
+  // An element's corners after the change; false when it is gone.
+  auto after = [&](int f, Corners& c) {
+    for (const ElmChange& ch : changes)
+      if (ch.elm == f) {
+        c = ch.corners;
+        return !c.empty();
+      }
+    return liveCorners(m, f, c);
+  };
+  for (const ElmChange& ch : changes) {
+    double ne[3];
+    if (ch.corners.size() < 3 || !normalOf(m, ch.corners, moved, where, ne)) continue;
+    for (std::size_t i = 0; i < ch.corners.size(); ++i) {
+      const int p = ch.corners[i], q = ch.corners[(i + 1) % ch.corners.size()];
+      std::vector<int> near;
+      get_node_elms_mapped(p, near, map);
+      for (const ElmChange& other : changes) near.push_back(other.elm);
+      std::sort(near.begin(), near.end());
+      near.erase(std::unique(near.begin(), near.end()), near.end());
+      for (int f : near) {
+        Corners cf;
+        double nf[3];
+        if (f == ch.elm || !after(f, cf) || !holdsSide(cf, p, q) || !normalOf(m, cf, moved, where, nf)) continue;
+        if (dot(ne, nf) >= kFoldCos) continue;
+        // The two lay back on each other along that side before already.
+        Corners be, bf;
+        double oe[3], of[3];
+        if (liveCorners(m, ch.elm, be) && liveCorners(m, f, bf) && holdsSide(be, p, q) && holdsSide(bf, p, q) &&
+            normalOf(m, be, 0, nullptr, oe) && normalOf(m, bf, 0, nullptr, of) && dot(oe, of) < kFoldCos)
+          continue;
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace pellum

@@ -1,10 +1,14 @@
 // Shape checks shared by every quality repair: edge vectors, corner cosines, normals and
-// the corner flags of a quad, with a status naming the first degeneracy found.
+// the corner flags of a quad, with a status naming the first degeneracy found; and whether
+// a repair folds the mesh.
 #pragma once
+
+#include <vector>
 
 namespace pellum {
 
 struct Mesher;
+struct NodeElmMap;
 
 // Quad: status 0 good; 1-4 zero edge i; 5, 6 zero diagonal 1, 2; 7 parallel diagonals
 // (no normal); 8 a corner with collinear edges.
@@ -38,5 +42,17 @@ float dist3(Mesher& m, int a, int b);
 // Cosine of the angle at p between the directions to a and to b; false when a side is
 // zero.
 bool cornerCos(const float* p, const float* a, const float* b, float& c);
+
+// An element a repair changes: its new corners, none when it goes.
+struct ElmChange {
+  int elm = 0;
+  std::vector<int> corners;
+};
+
+// Whether a repair folds the mesh: an element as the repair leaves it lying back on an
+// element across one of its sides (normals more than 120 degrees apart) that it did not
+// lie back on before.  moved, when not 0, is a node the repair moves to `where`.
+bool changeFolds(Mesher& m, const NodeElmMap& map, const std::vector<ElmChange>& changes, int moved = 0,
+                 const float* where = nullptr);
 
 }  // namespace pellum

@@ -103,8 +103,8 @@ TEST(PellumCadCauses, FlatBottomCupAtFineSizesMeshesWhole) {
 // the (u, v) of the far end of the collapsed side, so the nodes it shares with the other
 // half were put at one (u, v) point and the loop crossed itself: the surface was not
 // meshed.
-std::string halfConesLin() {
-  const double R = 40, H = 100, L = std::hypot(R, H), w = std::sqrt(0.5);
+std::string halfConesLin(double R = 40) {
+  const double H = 100, L = std::hypot(R, H), w = std::sqrt(0.5);
   std::string t = "VELT DATA (LARGE FORMAT)\nPART CONE\n";
   char b[128];
   auto put3 = [&](double x, double y, double z) {
@@ -179,10 +179,10 @@ TEST(PellumCadCauses, HalfConesStartingAtTheirApexMeshWhole) {
 // size allows for a node taken over: where the base was done first, the cone put nodes
 // of its own beside them, and the cut's ends were taken by neither; both left gaps, and
 // surfaces were given up.
-std::string conedOnCoarseBaseLin() {
-  const double R = 40, E = 42;
+std::string conedOnCoarseBaseLin(double R = 40) {
+  const double E = 1.05 * R;
   const int sides = 20;
-  std::string t = halfConesLin();
+  std::string t = halfConesLin(R);
   char b[128];
   auto put3 = [&](double x, double y, double z) {
     std::snprintf(b, sizeof b, "%20.9E%20.9E%20.9E\n", x, y, z);
@@ -233,6 +233,26 @@ TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) {
     EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
     ASSERT_TRUE(run.read) << run.error;
     const auto r = pellum::testing::checkMesh(run.mesh);
+    EXPECT_TRUE(r.sound()) << r.summary();
+    EXPECT_TRUE(r.freeLoops.empty()) << r.summary();
+    EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
+  }
+}
+
+// A narrower cone (radius 30) on the same base: near the tip, where the cone is finer than the
+// size, the quality improvement swapped the diagonal of one half's two tip triangles for a
+// chord across that half's tip, or merged a node of the seam into a node of one half; either
+// way one half lay folded back on the other across the tip.
+TEST(PellumCadCauses, NarrowConeTipMeshesWithoutAFold) {
+  const double R = 30, H = 100, sides = 20;
+  const double area = M_PI * R * std::hypot(R, H) + 0.5 * sides * R * R * std::sin(2 * M_PI / sides);
+  for (const char* size : {"2.5", "1.5", "1"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    const auto run = pellum::testing::runPellumOnLin("cad-causes-narrow-cone", conedOnCoarseBaseLin(R), {"-u", size});
+    EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
+    ASSERT_TRUE(run.read) << run.error;
+    const auto r = pellum::testing::checkMesh(run.mesh);
+    EXPECT_EQ(r.folded, 0) << r.summary();
     EXPECT_TRUE(r.sound()) << r.summary();
     EXPECT_TRUE(r.freeLoops.empty()) << r.summary();
     EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
