@@ -197,17 +197,17 @@ bool onSameBorderLoop(Mesher& m, const NodeElmMap& map, int a, int b) {
   return false;
 }
 
-// The border sides that the merged node would have after a and b are merged: elements
-// holding both collapse (a triangle or a quad with a and b opposite goes, a quad with a
-// and b neighbours loses b), all others take a for b.
-int borderSidesAfterMerge(Mesher& m, const NodeElmMap& map, int a, int b) {
+// The live elements holding a or b as merging b into a leaves them: elements holding both
+// collapse (a triangle or a quad with a and b opposite goes, its corners none; a quad with
+// a and b neighbours loses b), all others take a for b.
+std::vector<ElmChange> elementsAfterMerge(Mesher& m, const NodeElmMap& map, int a, int b) {
   std::vector<int> la, lb;
   get_node_elms_mapped(a, la, map);
   get_node_elms_mapped(b, lb, map);
   la.insert(la.end(), lb.begin(), lb.end());
   std::sort(la.begin(), la.end());
   la.erase(std::unique(la.begin(), la.end()), la.end());
-  std::vector<int> ends;
+  std::vector<ElmChange> out;
   for (int e : la) {
     int n = 0, part = 0;
     if (!shellElm(m, e, n, part)) continue;
@@ -218,14 +218,24 @@ int borderSidesAfterMerge(Mesher& m, const NodeElmMap& map, int a, int b) {
       if (nd[i] == b) pb = i;
     }
     if (pa < 0 && pb < 0) continue;
-    std::vector<int> poly;
+    ElmChange ch{e, {}};
     if (pa >= 0 && pb >= 0) {
-      if (n == 3 || (pb - pa + 4) % 4 == 2) continue;
-      for (int i = 0; i < n; ++i)
-        if (i != pb) poly.push_back(nd[i]);
+      if (n == 4 && (pb - pa + 4) % 4 != 2)
+        for (int i = 0; i < n; ++i)
+          if (i != pb) ch.corners.push_back(nd[i]);
     } else {
-      for (int i = 0; i < n; ++i) poly.push_back(nd[i] == b ? a : nd[i]);
+      for (int i = 0; i < n; ++i) ch.corners.push_back(nd[i] == b ? a : nd[i]);
     }
+    out.push_back(ch);
+  }
+  return out;
+}
+
+// The border sides that the merged node would have after a and b are merged.
+int borderSidesAfterMerge(Mesher& m, const NodeElmMap& map, int a, int b) {
+  std::vector<int> ends;
+  for (const ElmChange& ch : elementsAfterMerge(m, map, a, b)) {
+    const std::vector<int>& poly = ch.corners;
     const int k = static_cast<int>(poly.size());
     for (int i = 0; i < k; ++i) {
       if (poly[i] != a) continue;
@@ -261,34 +271,9 @@ bool mergeKeepsBorders(Mesher& m, const NodeElmMap& map, int a, int b) {
 // mesh: at the tip of a cone finer than the size, a node on the seam taken into a node of one
 // half drags the other half's elements across the tip.
 bool mergeFolds(Mesher& m, const NodeElmMap& map, int kept, int gone, bool midpoint) {
-  std::vector<int> list, more;
-  get_node_elms_mapped(kept, list, map);
-  get_node_elms_mapped(gone, more, map);
-  list.insert(list.end(), more.begin(), more.end());
-  std::sort(list.begin(), list.end());
-  list.erase(std::unique(list.begin(), list.end()), list.end());
-  std::vector<ElmChange> changes;
-  for (int e : list) {
-    int n = 0, part = 0;
-    if (!shellElm(m, e, n, part)) continue;
-    const int* nd = m.nod.ELM[e].n;
-    int pk = -1, pg = -1;
-    for (int i = 0; i < n; ++i) {
-      if (nd[i] == kept) pk = i;
-      if (nd[i] == gone) pg = i;
-    }
-    ElmChange ch{e, {}};
-    if (pk < 0 || pg < 0) {
-      for (int i = 0; i < n; ++i) ch.corners.push_back(nd[i] == gone ? kept : nd[i]);
-    } else if (n == 4 && (pg - pk + 4) % 4 != 2) {
-      for (int i = 0; i < n; ++i)
-        if (i != pg) ch.corners.push_back(nd[i]);
-    }
-    changes.push_back(ch);
-  }
   float mid[3];
   for (int k = 0; k < 3; ++k) mid[k] = 0.5f * (m.nod.XYZ[kept][k] + m.nod.XYZ[gone][k]);
-  return changeFolds(m, map, changes, midpoint ? kept : 0, midpoint ? mid : nullptr);
+  return changeFolds(m, map, elementsAfterMerge(m, map, kept, gone), midpoint ? kept : 0, midpoint ? mid : nullptr);
 }
 
 }  // namespace
