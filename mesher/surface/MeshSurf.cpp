@@ -84,7 +84,7 @@ private:
     bool unchanged() const;
     void snapshot();
     void refit(int k, int oldLast, int newLast);
-    bool zipBands();
+    bool zipBands(float rows, bool& zipped);
     bool zipStrips();
     bool restartRebuild(int q, int builtEnd, const std::vector<int>& frontOf,
                         const std::vector<int>& replaced);
@@ -210,11 +210,13 @@ void GeneralRoute::snapshot()
     nsnap_ = f_.nfront;
 }
 
-// A group of an outer loop and one hole whose band is narrower than a row is
-// joined across and leaves the fronts; rows from either side would cross the
-// other loop at their first point.  Returns false when nothing is left.
-bool GeneralRoute::zipBands()
+// A group of an outer loop and one hole whose band is narrower than the given
+// rows (1.5 in a pass: rows from either side would cross the other loop at
+// their first point) is joined across and leaves the fronts; zipped tells
+// whether any was.  Returns false when nothing is left.
+bool GeneralRoute::zipBands(float rows, bool& zipped)
 {
+    zipped = false;
     std::vector<int> gone(f_.nfront + 1, 0);
     for (int k = 1; k <= f_.nfront; ++k) {
         if (f_.fgroup[k] != -1) continue;
@@ -223,8 +225,8 @@ bool GeneralRoute::zipBands()
             if (f_.fgroup[m] == k) member = m, ++count;
         if (count != 1) continue;
         const int fa = first(k), la = f_.frontEnd[k] - 1, fb = first(member), lb = f_.frontEnd[member] - 1;
-        if (!bandWithinReach(h_, f_.front, fa, la, fb, lb, 1.5f * f_.hsurf)) continue;
-        if (ZIP_LOOPS(h_, f_.front, fa, la, fb, lb, f_.part)) gone[k] = gone[member] = 1;
+        if (!bandWithinReach(h_, f_.front, fa, la, fb, lb, rows * f_.hsurf)) continue;
+        if (ZIP_LOOPS(h_, f_.front, fa, la, fb, lb, f_.part)) gone[k] = gone[member] = 1, zipped = true;
     }
     return dropLoops(gone);
 }
@@ -448,6 +450,13 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                 nstall = 0;
                 if (f_.nfront == 0) return;
             }
+            // A band the rows leave unchanged may be up to two and a half rows wide
+            // where they stopped short of each other: it is joined across as well.
+            if (nstall == 1 && steps_) {
+                bool zipped = false;
+                if (!zipBands(2.5f, zipped)) return;
+                if (zipped) nstall = 0;
+            }
             if (nstall > 10) {
                 status_ = 1;
                 h_.msgout(surfLine(f_.ns, " ERROR CODE = 101"));
@@ -462,7 +471,8 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             }
             snapshot();
         }
-        if (steps_ && !zipBands()) return;
+        bool zipped = false;
+        if (steps_ && !zipBands(1.5f, zipped)) return;
         f_.nnewf = 0, f_.newfcnt = 0, f_.gleader = 0, f_.rowResult = 0, f_.hrow = f_.hsurf;
         f_.passNo = pass;
 

@@ -143,7 +143,9 @@ TEST(PellumFront, TwentyDegreeTip)
 // A flat ring, as the flange of a drawn cup: round outer loop, round hole.
 // At fine sizes the rows left a sliver of three nodes turned a hair against
 // the ring (its neighbours overlapping by its area), closed by a triangle
-// turned over, and the whole ring was filled anew.
+// turned over, and the whole ring was filled anew; or they stopped short of
+// each other round a band up to two rows wide, which stayed open
+// ("ERROR CODE = 101").
 TEST(PellumFront, FlatRingEverySize)
 {
     struct Ring {
@@ -152,7 +154,7 @@ TEST(PellumFront, FlatRingEverySize)
         std::vector<const char*> sizes;
     };
     const Ring rings[] = {
-        {72, 52, 144, 104, {"-u 1.4", "-u 2", "-u 3", "-u 4", "-u 5", "-u 6", "-u 8", "-u 10"}},
+        {72, 52, 144, 104, {"-u 1.1", "-u 1.132", "-u 1.4", "-u 2", "-u 3", "-u 4", "-u 5", "-u 6", "-u 8", "-u 10"}},
         // The flange of the flat-bottom cup, its loops as coarse as the translator's.
         {66, 46, 54, 36, {"-u 1.2", "-u 1.3", "-u 1.5"}},
     };
