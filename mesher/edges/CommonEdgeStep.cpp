@@ -91,7 +91,7 @@ void CommonEdgeStep::processSurface(int K, int pass) {
         int j0 = j == 0 ? 0 : lastChain_[static_cast<std::size_t>(j - 1)] + 1;
         for (int cj = j0; cj <= lastChain_[static_cast<std::size_t>(j)]; ++cj)
           for (int e2 = chainHead_[static_cast<std::size_t>(cj)]; e2 != kNil; e2 = E(e2).next)
-            match_edge_nodes(K, x, e2, pc, single, uniform_ ? 0.0f : cornerW_[static_cast<std::size_t>(j)], head);
+            match_edge_nodes(K, x, j, e2, pc, single, uniform_ ? 0.0f : cornerW_[static_cast<std::size_t>(j)], head);
       }
       float M = mxmax_;
       candidates(K, x, pass, M);

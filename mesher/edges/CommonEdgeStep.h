@@ -97,7 +97,11 @@ class CommonEdgeStep {
 
   // ---- phase 2 ----
   void processSurface(int K, int pass);
-  void match_edge_nodes(int K, int x, int e2, int pairClass, int single, float cw, int chainHead);
+  void match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw, int chainHead);
+  // A boundary piece other than x and not of surface J (x's own surface's others
+  // included) runs clearly nearer to q, which lies d off x, away from the piece's ends:
+  // q sits on that piece's edge, not on x's.
+  bool onOtherEdge(const float* q, float d, int J, int x);
   void candidates(int K, int x, int pass, float M);
   void placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
                   bool firstChainOfSurface);

@@ -170,7 +170,29 @@ std::vector<float> CommonEdgeStep::nodeOffsets(const std::vector<int>& buf, cons
   return off;
 }
 
-void CommonEdgeStep::match_edge_nodes(int K, int x, int e2, int pairClass, int single, float cw,
+bool CommonEdgeStep::onOtherEdge(const float* q, float d, int J, int x) {
+  const float clear = 0.5f * d;
+  auto near = [&](const float* box) {
+    for (int k = 0; k < 3; ++k)
+      if (!(q[k] >= box[2 * k] - clear && q[k] <= box[2 * k + 1] + clear)) return false;
+    return true;
+  };
+  for (int S = 0; S < nsel_; ++S) {
+    if (S == J || !near(m_.drv.BOXES[S + 1].data())) continue;
+    const int c0 = S == 0 ? 0 : lastChain_[static_cast<std::size_t>(S - 1)] + 1;
+    for (int c = c0; c <= lastChain_[static_cast<std::size_t>(S)]; ++c)
+      for (int o = chainHead_[static_cast<std::size_t>(c)]; o != kNil; o = E(o).next) {
+        if (o == x || E(o).head == kNil || E(o).tail == kNil || !near(E(o).box)) continue;
+        float t = 0;
+        if (!(pt_edge_dist(q, o, t) < clear)) continue;
+        // Near an end of the piece q may be the corner where the three surfaces meet.
+        if (DIST3F(q, coordOf(E(o).head)) > d && DIST3F(q, coordOf(E(o).tail)) > d) return true;
+      }
+  }
+  return false;
+}
+
+void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw,
                                  int chainHead) {
   (void)K;
   if (x == kNil || e2 == kNil) return;
@@ -252,6 +274,9 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int e2, int pairClass, int s
       // is a distance between the two.
       W += sag + P(q).off;
       T += sag + P(q).off;
+      // A sliver of another surface between x and the neighbour's edge, narrower than the
+      // tolerance: the node lies on the sliver's edge, and x keeps nodes of its own there.
+      if (d < W && d >= mt1 && onOtherEdge(coord(n), d, J, x)) d = 100000.0f;
       if (d < W) {
         if (single == 1) buildSeg();
         int si = clampToInt(t, 0, kMaxBdyPts);

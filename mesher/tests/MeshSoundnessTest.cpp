@@ -2,11 +2,13 @@
 // given twice, rational surfaces with negative weights or weights of both signs,
 // neighbours parameterised against each other, coincident surfaces that are not the same
 // record and three surfaces on one edge (in the alternative route the third one meets it
-// by position only); a cone of two halves sharing the tip; two planes sharing an arc given coarse on one of them (whole
-// when the coarse arc's chords are chords of a curve, gaps between them when they turn as corners do); and a three-sided wire and cones closed by their bottoms, whose sharp edges are
-// no fold; and a stand-in tiling with a sliver, which is no non-manifold edge.  Each row: the
-// exit status, the lines in "velt.msg", and a written mesh that the test checker finds
-// conforming, turned one way and free of folds, with its area.
+// by position only); a cone of two halves sharing the tip; two planes sharing an arc given
+// coarse on one of them (whole when the coarse arc's chords are chords of a curve, gaps
+// between them when they turn as corners do); a three-sided wire and cones closed by
+// their bottoms, whose sharp edges are no fold; a wedge tapering to a point between two
+// plates (whole and sound); and a stand-in tiling with a sliver, which is no non-manifold
+// edge.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
+// test checker finds conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -161,6 +163,29 @@ std::vector<LinSurface> coneOfTwoHalves() {
 }
 const double kConeArea = M_PI * 30 * std::hypot(30.0, 50.0);
 
+// A plane z = 0 over [x0, x1] x [y0, y1] trimmed by a closed loop given in 3-D, with its
+// (u,v) curve.
+LinSurface trimmedPlane(int id, double x0, double x1, double y0, double y1, const std::vector<P>& loop) {
+  LinSurface s = quad(id, {x0, y0, 0}, {x1, y0, 0}, {x0, y1, 0}, {x1, y1, 0});
+  s.lines = {loop, {}};
+  for (const P& p : loop) s.lines[1].push_back({(p[0] - x0) / (x1 - x0), (p[1] - y0) / (y1 - y0), 0});
+  return s;
+}
+
+// Three plates at z = 0: one above y = 0 and, below it, a plate that meets it along
+// y = 0 up to (20, 0) and a wedge from that point between the two, 0.9 wide at x = 26
+// before it widens to 12.  The wedge's corner at (40, 0) is cut by a short side, which
+// gives it the tight tolerances of surfaces with short sides.  Meshed in that order, the
+// second meets nodes of the first lying within its tolerance beyond the point, on the
+// wedge's edge, which the wedge does not take from it.
+std::vector<LinSurface> wedgeBetweenTwoPlates() {
+  return {trimmedPlane(1, -4, 40, 0, 20, {{-4, 0, 0}, {40, 0, 0}, {40, 20, 0}, {-4, 20, 0}, {-4, 0, 0}}),
+          trimmedPlane(2, 0, 40, -20, 0,
+                       {{0, 0, 0}, {0, -20, 0}, {40, -20, 0}, {40, -12, 0}, {30, -12, 0}, {26, -0.9, 0}, {20, 0, 0}, {0, 0, 0}}),
+          trimmedPlane(3, 20, 40, -12, 0,
+                       {{20, 0, 0}, {26, -0.9, 0}, {30, -12, 0}, {40, -12, 0}, {40, -0.5, 0}, {39.5, 0, 0}, {20, 0, 0}})};
+}
+
 // Two trimmed planes on one 40 x 40 square at z = 0 sharing an arc from (20, 0) to
 // (20, 40) that bulges 8 to the right: the left plane gives it as 64 chords, the right
 // one as `coarse` chords, so nodes placed on the fine arc lie off the coarse one.
@@ -175,12 +200,7 @@ std::vector<LinSurface> planesSharingAnArc(int coarse) {
     }
     return pts;
   };
-  auto plane = [](int id, const std::vector<P>& loop) {
-    LinSurface s = quad(id, {0, 0, 0}, {40, 0, 0}, {0, 40, 0}, {40, 40, 0});
-    s.lines = {loop, {}};
-    for (const P& p : loop) s.lines[1].push_back({p[0] / 40, p[1] / 40, 0});
-    return s;
-  };
+  auto plane = [](int id, const std::vector<P>& loop) { return trimmedPlane(id, 0, 40, 0, 40, loop); };
   std::vector<P> left{{0, 0, 0}}, right{{20, 0, 0}, {40, 0, 0}, {40, 40, 0}};
   for (const P& p : arc(64)) left.push_back(p);
   left.insert(left.end(), {{0, 40, 0}, {0, 0, 0}});
@@ -262,6 +282,10 @@ std::vector<Row> rows() {
       // Given by three chords, the arc is a curve, each chord standing up to 0.9 off it:
       // the nodes of the fine arc within that of the chords are taken over.
       {"coarse_chords_of_a_shared_arc", lin(planesSharingAnArc(3)), false, 0, {}, 1600},
+      // The second keeps nodes of its own beyond the wedge's point: no element of it on the
+      // wedge's edge with the first.
+      {"wedge_between_two_plates", lin(wedgeBetweenTwoPlates()), false, 0, {" OVERLAP     :           0"},
+       44 * 20 + 40 * 20 - 0.125},
       {"three_surfaces_on_one_edge_alt", lin({left(1), right(2), fin(3)}), true, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", "SURFACE     3:    10 GAPS AT SHARED EDGES WITH SURFACE     1",
         " SURFACES NOT MESHED:           2"},
