@@ -182,14 +182,17 @@ void PREFR(Solver& s, FrontState& f, int& merror) {
       ++f.neqns;
     }
     while (w > 0 && occupancy[static_cast<std::size_t>(w)] == 0) --w;
-    const int words = std::min(2 + n * ndofn, f.destStride);
-    std::copy(record.begin(), record.begin() + words,
-              f.destinations.begin() + static_cast<long>(e - 1) * f.destStride);
-    if (!f.file[9].writeInts(e, record.data(), 2 + n * ndofn)) {
+    // A record longer than a record of file 9 cannot be kept.
+    if (2 + n * ndofn > f.destStride) {
       merror = kErrScratchIo;
       return;
     }
+    std::copy(record.begin(), record.begin() + 2 + n * ndofn,
+              f.destinations.begin() + static_cast<long>(e - 1) * f.destStride);
   }
+  // File 9 in one transfer: a record holds the destStride integers of the copy.
+  const bool fits = f.file[9].recordBytes() == static_cast<long>(sizeof(int)) * f.destStride;
+  if (!fits || !f.file[9].writeRun(1, nelem, f.destinations.data())) merror = kErrScratchIo;
 }
 
 }  // namespace kolvex
