@@ -80,21 +80,32 @@ TEST(PellumCadCauses, RoundedBoxCornerPatchesMeshWholeWithoutAFold) {
   }
 }
 
-// The flat-bottom cup prepared whole (nothing cut for the node table) at fine sizes:
-// its flange was filled anew for a sliver turned over, the fill overran the flange's
-// node table and the run ended as if nothing was meshed; elsewhere its flange and fillet
-// left slits between them. A finer size meshes all of it.
-TEST(PellumCadCauses, FlatBottomCupAtFineSizesMeshesWhole) {
-  for (const char* size : {"0.9", "1", "1.1", "1.2"}) {
-    SCOPED_TRACE(std::string("size ") + size);
-    const testsupport::TempDir dir("cad-causes-flatcup");
-    const double area = sheetparts::writeFlatBottomCup(dir / "part.igs");
-    const Meshed r = meshPrepared(dir, size);
-    EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
-    EXPECT_TRUE(r.report.sound()) << r.report.summary();
-    EXPECT_EQ(r.report.freeLoops.size(), 1u) << r.report.summary();  // the flange's rim
-    EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
-  }
+// Cups prepared whole (nothing cut for the node table) at fine sizes. The flat-bottom
+// cup's flange was filled anew for a sliver turned over, the fill overran the flange's
+// node table and the run ended as if nothing was meshed; elsewhere its flange and
+// fillet left slits between them. On the conical cup's bottom the rows stopped short of
+// each other round a band up to two rows wide ("ERROR CODE = 101"). A finer size
+// meshes all of it.
+TEST(PellumCadCauses, CupsAtFineSizesMeshWhole) {
+  const struct {
+    const char* name;
+    double (*write)(const std::filesystem::path&);
+    std::vector<const char*> sizes;
+  } cups[] = {
+      {"flatcup", sheetparts::writeFlatBottomCup, {"0.9", "1", "1.1", "1.2"}},
+      {"conecup", sheetparts::writeConicalCup, {"1.223"}},
+  };
+  for (const auto& cup : cups)
+    for (const char* size : cup.sizes) {
+      SCOPED_TRACE(std::string(cup.name) + " at size " + size);
+      const testsupport::TempDir dir(std::string("cad-causes-") + cup.name);
+      const double area = cup.write(dir / "part.igs");
+      const Meshed r = meshPrepared(dir, size);
+      EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+      EXPECT_TRUE(r.report.sound()) << r.report.summary();
+      EXPECT_EQ(r.report.freeLoops.size(), 1u) << r.report.summary();  // the flange's rim
+      EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+    }
 }
 
 // A cone of radius 40 and height 100 (apex up) as two rational half cones (turned by one
