@@ -14,6 +14,7 @@
 #include "frontal/FrontTeam.h"
 #include "frontal/FrontUpdate.h"
 #include "frontal/Frontal.h"
+#include "frontal/RecordBlocks.h"
 
 namespace kolvex {
 
@@ -123,8 +124,8 @@ struct ElementIn {
 
 // Reads element k's destination record and matrix, and enters its variables in
 // the position codes; L grows to the highest position. False after an error.
-bool readElement(Solver& s, FrontState& f, int k, long m, ElementIn& in, std::vector<int>& poscode, int& L,
-                 int& merror) {
+bool readElement(Solver& s, FrontState& f, RecordBlocks& matrices, int k, long m, ElementIn& in,
+                 std::vector<int>& poscode, int& L, int& merror) {
   in.e = s.nfront(k);
   if (!f.readDestination(in.e, in.dest.data(), f.mevab + 2)) {
     ioError(s, merror);
@@ -139,7 +140,10 @@ bool readElement(Solver& s, FrontState& f, int k, long m, ElementIn& in, std::ve
     return false;
   }
   const int mfile = f.constrFlag[static_cast<std::size_t>(k - 1)] != 0 ? 6 : 2;
-  if (!f.readRecord(mfile, in.e, in.emat.data(), static_cast<long>(in.v) * (in.v + 1) / 2)) {
+  const long values = static_cast<long>(in.v) * (in.v + 1) / 2;
+  const bool read = mfile == 2 && !f.held[2].held() ? matrices.read(in.e, in.emat.data(), values)
+                                                     : f.readRecord(mfile, in.e, in.emat.data(), values);
+  if (!read) {
     ioError(s, merror);
     return false;
   }
@@ -219,6 +223,7 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
   const std::size_t stride = static_cast<std::size_t>(m) + 1;
   std::vector<double> pending(2 * stride * kMaxBlockPivots, 0.0), row(stride, 0.0);
   std::vector<int> dirty(kMaxBlockPivots, 0);  // per pending slot: the width its row and scaled row were filled to
+  RecordBlocks matrices(f.file[2], f.nelem);
   ElementIn in;
   in.dest.assign(static_cast<std::size_t>(f.mevab) + 2, 0);
   in.emat.assign(static_cast<std::size_t>(f.mevab) * (f.mevab + 1) / 2, 0.0);
@@ -246,7 +251,7 @@ bool eliminateInCore(Solver& s, FrontState& f, long m, long areaF, EquationWrite
 
   for (int k = 1; k <= f.nelem; ++k) {
     report_progress(s, k, f.nelem, s.istep, s.nstep);
-    if (!readElement(s, f, k, m, in, poscode, L, merror)) return false;
+    if (!readElement(s, f, matrices, k, m, in, poscode, L, merror)) return false;
     if (!fw.element(k, in.e, in.dest.data(), in.v)) return ioError(s, merror);
     for (int b = 1; b <= in.v; ++b) {
       const int c = in.pos[b - 1];
@@ -345,13 +350,14 @@ bool eliminatePaged(Solver& s, FrontState& f, long m, const std::vector<int>& bo
   FrontMatrix front(f.file[11], bounds, F, f.partitionWrites);
   std::vector<int> poscode(static_cast<std::size_t>(f.mxfron) + 1, 0);
   std::vector<double> eq(static_cast<std::size_t>(m) + 2, 0.0);
+  RecordBlocks matrices(f.file[2], f.nelem);
   ElementIn in;
   in.dest.assign(static_cast<std::size_t>(f.mevab) + 2, 0);
   in.emat.assign(static_cast<std::size_t>(f.mevab) * (f.mevab + 1) / 2, 0.0);
   int L = 0;
   for (int k = 1; k <= f.nelem; ++k) {
     report_progress(s, k, f.nelem, s.istep, s.nstep);
-    if (!readElement(s, f, k, m, in, poscode, L, merror)) return false;
+    if (!readElement(s, f, matrices, k, m, in, poscode, L, merror)) return false;
     if (!fw.element(k, in.e, in.dest.data(), in.v)) return ioError(s, merror);
     const int v = in.v;
     const int* pos = in.pos;
