@@ -933,36 +933,88 @@ bool tiles(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, i
     return std::fabs(sum - std::fabs(region)) <= 1e-3 * std::fabs(region) + 1e-9 * scale;
 }
 
-// Slivers the route closed turned over: a triangle of three nodes nearly on
-// one line, turned against the region, whose neighbours overlap by its area.
-// It is taken out, and the element across its long edge takes the middle node
-// in.  Whether any sliver went.
-bool settleTurnedSlivers(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0, int part)
+// Elements the route left turned over in (u, v) against the region.  A sliver
+// triangle (its neighbours overlap by its area) goes, and the element across
+// its long edge takes the middle node in.  Otherwise a new node of the element
+// moves to the middle of its neighbours, where every element it is in keeps
+// the region's turn.  Whether any element was set right.
+bool settleTurnedElements(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0, int ns,
+                          int part)
 {
     double region = 0;
     for (int k = 1; k <= nloop; ++k)
         for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
             region += double(a.u[p]) * a.v[p + 1] - double(a.u[p + 1]) * a.v[p];
     const double sense = region >= 0 ? 1.0 : -1.0;
+    // Whether element e turns the region's way (false for a node without (u, v));
+    // strictly: every corner of it does.
+    auto keepsTurn = [&](int e, bool strictly) {
+        const int* w = h.elm(e);
+        const int nn = std::min(h.elmNodeCount(e), 4);
+        double t = 0, u[4], v[4];
+        for (int k = 0; k < nn; ++k) {
+            float fu = 0, fv = 0;
+            if (h.getNodeUV(w[2 + k], fu, fv) != 0) return false;
+            u[k] = fu, v[k] = fv;
+        }
+        for (int k = 0; k < nn; ++k) {
+            const int i = (k + nn - 1) % nn, j = (k + 1) % nn;
+            if (strictly && ((u[k] - u[i]) * (v[j] - v[i]) - (v[k] - v[i]) * (u[j] - u[i])) * sense <= 0) return false;
+            t += u[k] * v[j] - u[j] * v[k];
+        }
+        return t * sense > 0;
+    };
+    // Moves new node n to the middle of the nodes of its elements; kept when all
+    // of them then turn the region's way.
+    auto recentre = [&](int n) {
+        int list[10];
+        const int cnt = h.getNodeElms(n, list);
+        double su = 0, sv = 0;
+        int m = 0;
+        for (int k = 0; k < cnt; ++k) {
+            const int* w = h.elm(list[k]);
+            for (int q = 0; q < h.elmNodeCount(list[k]); ++q) {
+                float fu = 0, fv = 0;
+                if (w[2 + q] == n || h.getNodeUV(w[2 + q], fu, fv) != 0) continue;
+                su += fu, sv += fv, ++m;
+            }
+        }
+        float u0 = 0, v0 = 0;
+        if (m == 0 || h.getNodeUV(n, u0, v0) != 0) return false;
+        float* x = h.xyz(n);
+        const float x0[3] = {x[0], x[1], x[2]};
+        float p[3];
+        h.evalSurf(ns, float(su / m), float(sv / m), p);
+        if (h.setNodeUV(n, float(su / m), float(sv / m)) != 0) return false;
+        x[0] = p[0], x[1] = p[1], x[2] = p[2];
+        bool all = true;
+        for (int k = 0; k < cnt && all; ++k) all = keepsTurn(list[k], true);
+        if (!all) {
+            h.setNodeUV(n, u0, v0);
+            x[0] = x0[0], x[1] = x0[1], x[2] = x0[2];
+        }
+        return all;
+    };
     bool any = false;
     const int last = h.elemCount();
     for (int e = e0 + 1; e <= last; ++e) {
         const int* w = h.elm(e);
-        if (w[0] == 0 || h.elmNodeCount(e) != 3) continue;
-        const int t[3] = {w[2], w[3], w[4]};
-        double u[3], v[3];
-        bool known = true;
-        for (int k = 0; k < 3; ++k) {
-            float fu = 0, fv = 0;
-            known = known && h.getNodeUV(t[k], fu, fv) == 0;
-            u[k] = fu, v[k] = fv;
-        }
-        if (!known || ((u[1] - u[0]) * (v[2] - v[0]) - (v[1] - v[0]) * (u[2] - u[0])) * sense >= 0) continue;
-        deleteElement(h, e);
-        if (ABSORB_NEEDLE(h, t[0], t[1], t[2], part, true))
-            any = true;
-        else
+        const int nn = h.elmNodeCount(e);
+        if (w[0] == 0 || nn < 3 || nn > 4 || keepsTurn(e, false)) continue;
+        const int t[4] = {w[2], w[3], w[4], nn == 4 ? w[5] : 0};
+        if (nn == 3) {
+            deleteElement(h, e);
+            if (ABSORB_NEEDLE(h, t[0], t[1], t[2], part, true)) {
+                any = true;
+                continue;
+            }
             addLinked(h, t, 3, part);
+        }
+        for (int k = 0; k < nn; ++k)
+            if (t[k] > h.nodeOffset() && recentre(t[k])) {
+                any = true;
+                break;
+            }
     }
     return any;
 }
@@ -1098,7 +1150,7 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     if (gaps > 1) {
         status = gaps;
     } else if (gaps == 1 || (!meshCovers(h, a, loopEnd, nloop, e0) &&
-                             !(settleTurnedSlivers(h, a, loopEnd, nloop, e0, part) &&
+                             !(settleTurnedElements(h, a, loopEnd, nloop, e0, ns, part) &&
                                meshCovers(h, a, loopEnd, nloop, e0)))) {
         refill(h, *lists, *steps, a, loopEnd, nloop, e0, n0, status);
     }

@@ -81,18 +81,18 @@ TEST(PellumCadCauses, RoundedBoxCornerPatchesMeshWholeWithoutAFold) {
 }
 
 // Cups prepared whole (nothing cut for the node table) at fine sizes. The flat-bottom
-// cup's flange was filled anew for a sliver turned over, the fill overran the flange's
-// node table and the run ended as if nothing was meshed; elsewhere its flange and
-// fillet left slits between them. On the conical cup's bottom the rows stopped short of
-// each other round a band up to two rows wide ("ERROR CODE = 101"). A finer size
-// meshes all of it.
+// cup's flange was filled anew for an element turned over, the fill overran the
+// flange's node table and the run ended as if nothing was meshed; elsewhere its flange
+// and fillet left slits between them. On the conical cup's bottom the rows stopped
+// short of each other round a band up to two rows wide ("ERROR CODE = 101"). A finer
+// size meshes all of it, by the rows.
 TEST(PellumCadCauses, CupsAtFineSizesMeshWhole) {
   const struct {
     const char* name;
     double (*write)(const std::filesystem::path&);
     std::vector<const char*> sizes;
   } cups[] = {
-      {"flatcup", sheetparts::writeFlatBottomCup, {"0.9", "1", "1.1", "1.2"}},
+      {"flatcup", sheetparts::writeFlatBottomCup, {"0.9", "1", "1.1", "1.132", "1.2"}},
       {"conecup", sheetparts::writeConicalCup, {"1.223"}},
   };
   for (const auto& cup : cups)
@@ -102,6 +102,7 @@ TEST(PellumCadCauses, CupsAtFineSizesMeshWhole) {
       const double area = cup.write(dir / "part.igs");
       const Meshed r = meshPrepared(dir, size);
       EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+      EXPECT_EQ(r.msg.find("FILLED ANEW"), std::string::npos) << r.msg;
       EXPECT_TRUE(r.report.sound()) << r.report.summary();
       EXPECT_EQ(r.report.freeLoops.size(), 1u) << r.report.summary();  // the flange's rim
       EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
