@@ -59,16 +59,16 @@ ParameterBox outer_loop_box(const BSplineSurface* s) {
     return b;
 }
 
-// Length on the surface of the line through the middle of the box, along u
-// (mode 1) or along v (mode 2).
-double middle_line_length(const BSplineSurface* s, const ParameterBox& b, int mode) {
+// Length on the surface of the line across the box along u (mode 1) or along v
+// (mode 2), at the fraction `at` of the other parameter's span (a half: through the middle).
+double box_line_length(const BSplineSurface* s, const ParameterBox& b, int mode, double at = 0.5) {
     constexpr int kSteps = 16;
     double length = 0.0;
     float prev[3] = {};
     for (int i = 0; i <= kSteps; ++i) {
         const double f = double(i) / kSteps;
-        const double u = mode == 1 ? b.u0 + f * (b.u1 - b.u0) : 0.5 * (b.u0 + b.u1);
-        const double v = mode == 1 ? 0.5 * (b.v0 + b.v1) : b.v0 + f * (b.v1 - b.v0);
+        const double u = mode == 1 ? b.u0 + f * (b.u1 - b.u0) : b.u0 + at * (b.u1 - b.u0);
+        const double v = mode == 1 ? b.v0 + at * (b.v1 - b.v0) : b.v0 + f * (b.v1 - b.v0);
         float p[3];
         bspline_surface_eval(float(u), float(v), p, s);
         if (i > 0)
@@ -77,6 +77,15 @@ double middle_line_length(const BSplineSurface* s, const ParameterBox& b, int mo
         std::copy(p, p + 3, prev);
     }
     return length;
+}
+
+// Iso lines of u (mode 1) or v (mode 2) across the box run together at one of its
+// ends, as the meridians of a dome do at its pole: the line along the box's side
+// there is short against the line through the middle. Pieces cut along such lines
+// all end in a sliver at that place, narrower than any element, and do not mesh.
+bool iso_lines_converge(const BSplineSurface* s, const ParameterBox& b, int mode) {
+    const double middle = box_line_length(s, b, mode);
+    return box_line_length(s, b, mode, 0.0) < 0.1 * middle || box_line_length(s, b, mode, 1.0) < 0.1 * middle;
 }
 
 // Pieces one surface may be cut into for the node table: past this the surface is
@@ -240,9 +249,11 @@ void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elemen
     pieces.RemoveAll();
     if (!surface || !surface->firstLoop) return;
     // Every cut of one surface is an iso line of one parameter: across the longer
-    // way, or the other way when no line of that one cuts the surface in two.
+    // way unless those lines run together at a side (a pole) and the others do not,
+    // or the other way when no line of that one cuts the surface in two.
     const ParameterBox box = outer_loop_box(surface);
-    int mode = middle_line_length(surface, box, 1) >= middle_line_length(surface, box, 2) ? 1 : 2;
+    int mode = box_line_length(surface, box, 1) >= box_line_length(surface, box, 2) ? 1 : 2;
+    if (iso_lines_converge(surface, box, mode) && !iso_lines_converge(surface, box, 3 - mode)) mode = 3 - mode;
     std::vector<std::unique_ptr<BSplineSurface>> made;
     if (!cut_at_iso_line(surface, mode, made)) {
         mode = 3 - mode;

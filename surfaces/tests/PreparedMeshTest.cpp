@@ -314,7 +314,12 @@ TEST_P(TooLargeForNodeTable, PreparedAtTheSizeMeshesWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, TooLargeForNodeTable,
-                         ::testing::Values(TooLargeCase{"torus", 0.8}, TooLargeCase{"tube", 0.6}),
+                         ::testing::Values(TooLargeCase{"torus", 0.8}, TooLargeCase{"tube", 0.6},
+                                           // the meridians of a dome run together at its pole:
+                                           // cut round the pole instead, in bands
+                                           TooLargeCase{"pole", 0.78}, TooLargeCase{"pole", 0.5},
+                                           TooLargeCase{"dome", 0.7}),
                          [](const ::testing::TestParamInfo<TooLargeCase>& info) {
-                             return std::string(info.param.part);
+                             return std::string(info.param.part) + "_" +
+                                    std::to_string(std::lround(info.param.size * 1000));
                          });
