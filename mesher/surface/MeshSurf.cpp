@@ -1,4 +1,5 @@
 #include "MeshSurf.h"
+#include "ElementTurn.h"
 #include "ZipLoops.h"
 #include "NeedleLoop.h"
 #include "LoopRoutines.h"
@@ -882,6 +883,17 @@ int closeGaps(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays
     return st;
 }
 
+// Twice the signed (u, v) area of the boundary loops: its sign is the outer
+// loop's turn.
+double loopsArea(const LoopArrays& a, const int* loopEnd, int nloop)
+{
+    double region = 0;
+    for (int k = 1; k <= nloop; ++k)
+        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
+            region += double(a.u[p]) * a.v[p + 1] - double(a.u[p + 1]) * a.v[p];
+    return region;
+}
+
 // Whether the surface's new elements (from element e0 on) meet edge to edge:
 // every side of the boundary loops borne by one element, every other edge
 // by two.
@@ -909,10 +921,7 @@ bool sealed(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, 
 // loop and their areas summing to the region's.
 bool tiles(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0)
 {
-    double region = 0;
-    for (int k = 1; k <= nloop; ++k)
-        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
-            region += double(a.u[p]) * a.v[p + 1] - double(a.u[p + 1]) * a.v[p];
+    const double region = loopsArea(a, loopEnd, nloop);
     const double sense = region >= 0 ? 1.0 : -1.0;
     double sum = 0, scale = 0;
     for (int e = e0 + 1; e <= h.elemCount(); ++e) {
@@ -941,66 +950,14 @@ bool tiles(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, i
 bool settleTurnedElements(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0, int ns,
                           int part)
 {
-    double region = 0;
-    for (int k = 1; k <= nloop; ++k)
-        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
-            region += double(a.u[p]) * a.v[p + 1] - double(a.u[p + 1]) * a.v[p];
+    const double region = loopsArea(a, loopEnd, nloop);
     const double sense = region >= 0 ? 1.0 : -1.0;
-    // Whether element e turns the region's way (false for a node without (u, v));
-    // strictly: every corner of it does.
-    auto keepsTurn = [&](int e, bool strictly) {
-        const int* w = h.elm(e);
-        const int nn = std::min(h.elmNodeCount(e), 4);
-        double t = 0, u[4], v[4];
-        for (int k = 0; k < nn; ++k) {
-            float fu = 0, fv = 0;
-            if (h.getNodeUV(w[2 + k], fu, fv) != 0) return false;
-            u[k] = fu, v[k] = fv;
-        }
-        for (int k = 0; k < nn; ++k) {
-            const int i = (k + nn - 1) % nn, j = (k + 1) % nn;
-            if (strictly && ((u[k] - u[i]) * (v[j] - v[i]) - (v[k] - v[i]) * (u[j] - u[i])) * sense <= 0) return false;
-            t += u[k] * v[j] - u[j] * v[k];
-        }
-        return t * sense > 0;
-    };
-    // Moves new node n to the middle of the nodes of its elements; kept when all
-    // of them then turn the region's way.
-    auto recentre = [&](int n) {
-        int list[10];
-        const int cnt = h.getNodeElms(n, list);
-        double su = 0, sv = 0;
-        int m = 0;
-        for (int k = 0; k < cnt; ++k) {
-            const int* w = h.elm(list[k]);
-            for (int q = 0; q < h.elmNodeCount(list[k]); ++q) {
-                float fu = 0, fv = 0;
-                if (w[2 + q] == n || h.getNodeUV(w[2 + q], fu, fv) != 0) continue;
-                su += fu, sv += fv, ++m;
-            }
-        }
-        float u0 = 0, v0 = 0;
-        if (m == 0 || h.getNodeUV(n, u0, v0) != 0) return false;
-        float* x = h.xyz(n);
-        const float x0[3] = {x[0], x[1], x[2]};
-        float p[3];
-        h.evalSurf(ns, float(su / m), float(sv / m), p);
-        if (h.setNodeUV(n, float(su / m), float(sv / m)) != 0) return false;
-        x[0] = p[0], x[1] = p[1], x[2] = p[2];
-        bool all = true;
-        for (int k = 0; k < cnt && all; ++k) all = keepsTurn(list[k], true);
-        if (!all) {
-            h.setNodeUV(n, u0, v0);
-            x[0] = x0[0], x[1] = x0[1], x[2] = x0[2];
-        }
-        return all;
-    };
     bool any = false;
     const int last = h.elemCount();
     for (int e = e0 + 1; e <= last; ++e) {
         const int* w = h.elm(e);
         const int nn = h.elmNodeCount(e);
-        if (w[0] == 0 || nn < 3 || nn > 4 || keepsTurn(e, false)) continue;
+        if (w[0] == 0 || nn < 3 || nn > 4 || keepsTurn(h, e, sense, false)) continue;
         const int t[4] = {w[2], w[3], w[4], nn == 4 ? w[5] : 0};
         if (nn == 3) {
             deleteElement(h, e);
@@ -1011,7 +968,7 @@ bool settleTurnedElements(SurfaceHost& h, const LoopArrays& a, const int* loopEn
             addLinked(h, t, 3, part);
         }
         for (int k = 0; k < nn; ++k)
-            if (t[k] > h.nodeOffset() && recentre(t[k])) {
+            if (t[k] > h.nodeOffset() && RECENTRE_NODE(h, ns, t[k], sense)) {
                 any = true;
                 break;
             }
@@ -1154,6 +1111,9 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
                                meshCovers(h, a, loopEnd, nloop, e0)))) {
         refill(h, *lists, *steps, a, loopEnd, nloop, e0, n0, status);
     }
+    // Quads whose sides cross pass the tiling; where their inner nodes can be
+    // moved to untangle them, they are.
+    if (status == 0) UNTANGLE_QUADS(h, ns, a, loopEnd, nloop, e0, loopsArea(a, loopEnd, nloop) >= 0 ? 1.0 : -1.0);
 }
 
 }  // namespace pellum::surf

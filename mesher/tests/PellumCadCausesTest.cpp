@@ -109,6 +109,39 @@ TEST(PellumCadCauses, CupsAtFineSizesMeshWhole) {
     }
 }
 
+// The cylinder cup (radius 40, depth 30, fillets of radius 6, a 20 mm flange) at a
+// thirtieth of its diagonal and a little coarser: each fillet is about one element
+// across, and on the bottom fillet the rows left a quad whose sides crossed in (u, v);
+// the quality step cut it into two triangles lying on each other and the fillet was
+// given up.  Meshed whole, the cup falls short of its area by the fillets' chords
+// alone: each fillet one element across is the cone frustum on its two rims.
+TEST(PellumCadCauses, CylinderCupAtCoarseSizesMeshesWhole) {
+  const double R = 40, H = 30, r = 6, F = 20;
+  const double flats = M_PI * (R - r) * (R - r) + 2 * M_PI * R * (H - 2 * r) +
+                       M_PI * ((R + r + F) * (R + r + F) - (R + r) * (R + r));
+  const double area = flats + 2 * M_PI * ((R - r) * r * M_PI / 2 + r * r) + 2 * M_PI * ((R + r) * r * M_PI / 2 - r * r);
+  const double chords = flats + M_PI * ((R - r) + R) * r * std::sqrt(2.0) + M_PI * (R + (R + r)) * r * std::sqrt(2.0);
+  const struct {
+    sheetparts::Writing writing;
+    const char* size;
+  } cases[] = {{sheetparts::Writing::Brep, "6.302"},
+               {sheetparts::Writing::Faces, "6.302"},
+               {sheetparts::Writing::NurbsFaces, "7.547"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("size ") + c.size + ", writing " + std::to_string(int(c.writing)));
+    const testsupport::TempDir dir("cad-causes-cylcup");
+    sheetparts::setWriting(c.writing);
+    sheetparts::writeCylinderCup(dir / "part.igs");
+    sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+    const Meshed m = meshPrepared(dir, c.size);
+    EXPECT_EQ(m.pellum.exitCode, 0) << m.pellum.describe() << m.msg;
+    EXPECT_TRUE(m.report.sound()) << m.report.summary();
+    EXPECT_EQ(m.report.freeLoops.size(), 1u) << m.report.summary();  // the flange's rim
+    EXPECT_LT(m.report.area, area) << m.report.summary();
+    EXPECT_NEAR(m.report.area, chords, 0.01 * chords) << m.report.summary();
+  }
+}
+
 // A cone of radius 40 and height 100 (apex up) as two rational half cones (turned by one
 // radian about the axis), each closed to its apex by a side of its (u, v) box collapsed
 // to a point, and each loop starting there, as one CAD system writes them: the piece of the loop along the first side took

@@ -1,0 +1,107 @@
+#include "ElementTurn.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace pellum::surf {
+
+namespace {
+
+constexpr int kRounds = 3;
+
+}  // namespace
+
+bool keepsTurn(SurfaceHost& h, int e, double sense, bool strictly)
+{
+    const int* w = h.elm(e);
+    const int nn = std::min(h.elmNodeCount(e), 4);
+    double t = 0, u[4], v[4];
+    for (int k = 0; k < nn; ++k) {
+        float fu = 0, fv = 0;
+        if (h.getNodeUV(w[2 + k], fu, fv) != 0) return false;
+        u[k] = fu, v[k] = fv;
+    }
+    for (int k = 0; k < nn; ++k) {
+        const int i = (k + nn - 1) % nn, j = (k + 1) % nn;
+        if (strictly && ((u[k] - u[i]) * (v[j] - v[i]) - (v[k] - v[i]) * (u[j] - u[i])) * sense <= 0) return false;
+        t += u[k] * v[j] - u[j] * v[k];
+    }
+    return t * sense > 0;
+}
+
+bool turnedWay(const double* u, const double* v, int nn, double sense)
+{
+    const auto turn = [&](int i, int j, int k) {
+        return ((u[j] - u[i]) * (v[k] - v[i]) - (v[j] - v[i]) * (u[k] - u[i])) * sense > 0;
+    };
+    if (nn == 3) return turn(0, 1, 2);
+    return (turn(0, 1, 2) && turn(0, 2, 3)) || (turn(1, 2, 3) && turn(1, 3, 0));
+}
+
+bool RECENTRE_NODE(SurfaceHost& h, int ns, int n, double sense)
+{
+    int list[10];
+    const int cnt = h.getNodeElms(n, list);
+    double su = 0, sv = 0;
+    int m = 0;
+    for (int k = 0; k < cnt; ++k) {
+        const int* w = h.elm(list[k]);
+        for (int q = 0; q < h.elmNodeCount(list[k]); ++q) {
+            float fu = 0, fv = 0;
+            if (w[2 + q] == n || h.getNodeUV(w[2 + q], fu, fv) != 0) continue;
+            su += fu, sv += fv, ++m;
+        }
+    }
+    float u0 = 0, v0 = 0;
+    if (m == 0 || h.getNodeUV(n, u0, v0) != 0) return false;
+    float* x = h.xyz(n);
+    const float x0[3] = {x[0], x[1], x[2]};
+    float p[3];
+    h.evalSurf(ns, float(su / m), float(sv / m), p);
+    if (h.setNodeUV(n, float(su / m), float(sv / m)) != 0) return false;
+    x[0] = p[0], x[1] = p[1], x[2] = p[2];
+    bool all = true;
+    for (int k = 0; k < cnt && all; ++k) all = keepsTurn(h, list[k], sense, true);
+    if (!all) {
+        h.setNodeUV(n, u0, v0);
+        x[0] = x0[0], x[1] = x0[1], x[2] = x0[2];
+    }
+    return all;
+}
+
+int UNTANGLE_QUADS(SurfaceHost& h, int ns, const LoopArrays& a, const int* loopEnd, int nloop,
+                   int e0, double sense)
+{
+    std::set<int> boundary;
+    for (int p = 1; p <= loopEnd[nloop]; ++p) boundary.insert(a.ids[p]);
+    const auto crossed = [&](int e) {
+        const int* w = h.elm(e);
+        if (w[0] == 0 || h.elmNodeCount(e) != 4) return false;
+        double u[4], v[4];
+        for (int k = 0; k < 4; ++k) {
+            float fu = 0, fv = 0;
+            if (h.getNodeUV(w[2 + k], fu, fv) != 0) return false;
+            u[k] = fu, v[k] = fv;
+        }
+        return !turnedWay(u, v, 4, sense);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        bool moved = false;
+        for (int e = e0 + 1; e <= h.elemCount(); ++e) {
+            if (!crossed(e)) continue;
+            const int* w = h.elm(e);
+            const std::vector<int> corners(w + 2, w + 6);
+            for (int node : corners)
+                if (node > h.nodeOffset() && h.nodeStatus(node) > 0 && boundary.count(node) == 0 &&
+                    RECENTRE_NODE(h, ns, node, sense))
+                    moved = true;
+        }
+        if (!moved) break;
+    }
+    int left = 0;
+    for (int e = e0 + 1; e <= h.elemCount(); ++e) left += crossed(e);
+    return left;
+}
+
+}  // namespace pellum::surf

@@ -1,0 +1,33 @@
+// How the surface's elements turn in (u, v) against the region of its loops
+// (sense +1 or -1: the turn of the outer loop), and setting a wrong turn right
+// by moving new nodes to the middle of their neighbours.
+#pragma once
+
+#include "LoopPrep.h"
+#include "SurfaceHost.h"
+
+namespace pellum::surf {
+
+// Whether element e turns the region's way by its area (false for a node
+// without (u, v)); strictly: every corner of it does.
+bool keepsTurn(SurfaceHost& h, int e, double sense, bool strictly);
+
+// Whether the element of nn corners (u, v) (nn 3 or 4) is turned the region's
+// way: a triangle by its area, a quad when one of its diagonals cuts it into
+// two triangles turned that way.  A quad whose sides cross (a bow tie) has a
+// positive area, but no such diagonal.
+bool turnedWay(const double* u, const double* v, int nn, double sense);
+
+// RECENTRE_NODE: moves new node n to the middle of the nodes of its elements;
+// kept when all of them then turn the region's way at every corner.
+bool RECENTRE_NODE(SurfaceHost& h, int ns, int n, double sense);
+
+// UNTANGLE_QUADS: each quad of the surface's elements after e0 that is not
+// turnedWay has its new inner nodes (not on the boundary loops) recentred,
+// up to three rounds.  The number of such quads left.  The tiling checks pass
+// these quads, and the quality step cut them into two triangles lying on each
+// other.
+int UNTANGLE_QUADS(SurfaceHost& h, int ns, const LoopArrays& a, const int* loopEnd, int nloop,
+                   int e0, double sense);
+
+}  // namespace pellum::surf
