@@ -364,10 +364,10 @@ void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdg
         place = false;
         buf.assign(1, p);
         Ls = 0;
-      } else if (uniform_) {
-        place = buf.size() >= 3;
       } else {
-        place = buf.size() > 2 || (buf.size() == 2 && Ls > 1.5f * emax_);
+        // Two nodes with no point between them are one element side apart, unless they
+        // lie far apart: a neighbour's corner taken onto a long straight side.
+        place = buf.size() > 2 || (buf.size() == 2 && Ls > 1.5f * (uniform_ ? h_ : emax_));
       }
     } else {
       if (nn == 0) {

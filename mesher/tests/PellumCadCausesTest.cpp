@@ -304,6 +304,76 @@ TEST(PellumCadCauses, NarrowConeTipMeshesWithoutAFold) {
   }
 }
 
+// A quarter cylinder of radius 4 and length 80 (a fillet of a hat section) and a plate
+// tangent to it along part of its straight side (one piece of the wall, the wall cut for
+// the node table). The side has only its writer's few points; the plate's corners on it
+// become nodes of the cylinder, and where such a node followed the side's first point with
+// no point between them, the stretch between the two was left without nodes: the rows
+// stalled on a side 20 long, the fill folded and the cylinder was given up.
+std::string filletAndWallPieceLin(double from, double to) {
+  const double r = 4, len = 80, w = std::sqrt(0.5);
+  const int n = 20;
+  std::string t = "VELT DATA (LARGE FORMAT)\nPART HAT\n";
+  char b[128];
+  auto record = [&](const std::vector<double>& v) {
+    for (const double x : v) {
+      std::snprintf(b, sizeof b, "%20.9E", x);
+      t += b;
+    }
+    t += "\n";
+  };
+  auto header = [&](int id, int k1, int kind) {
+    std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", id, 1, 1, 2, 0, k1, 1, k1, 1, kind);
+    t += b;
+  };
+  // The cylinder: a rational quadratic quarter circle in u from (r, 0) to (0, r), z = len v.
+  auto at = [&](double u, double v) {
+    const double b0 = (1 - u) * (1 - u), b1 = 2 * u * (1 - u) * w, b2 = u * u, d = b0 + b1 + b2;
+    return std::vector<double>{r * (b0 + b1) / d, r * (b1 + b2) / d, len * v};
+  };
+  header(1, 2, 11);
+  record({0, 0, 0}), record({1, 1, 1}), record({0, 0, 1}), record({1}), record({1, w, 1}), record({1, w, 1});
+  for (const double v : {0.0, 1.0})
+    for (const double u : {0.0, 0.5, 1.0}) record(u == 0.5 ? std::vector<double>{r, r, len * v} : at(u, v));
+  record({0, 1}), record({0, 1});
+  std::vector<std::array<double, 2>> uv;
+  for (int i = 0; i < n; ++i) uv.push_back({double(i) / n, 0});
+  uv.push_back({1, 0}), uv.push_back({1, 1});
+  for (int i = 1; i < n; ++i) uv.push_back({1 - double(i) / n, 1});
+  uv.push_back({0, 1}), uv.push_back({0, 0});
+  t += "LINE\n";
+  for (const auto& p : uv) record(at(p[0], p[1]));
+  t += "LINE\n";
+  for (const auto& p : uv) record({p[0], p[1], 0});
+  // The plate in the plane x = r, from the cylinder's side u = 0 out to y = -20.
+  header(2, 1, 1);
+  record({0, 0, 1}), record({1}), record({0, 0, 1}), record({1});
+  record({r, 0, from}), record({r, -20, from}), record({r, 0, to}), record({r, -20, to});
+  record({0, 1}), record({0, 1});
+  const double square[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+  t += "LINE\n";
+  for (const auto& p : square) record({r, -20 * p[0], from + (to - from) * p[1]});
+  t += "LINE\n";
+  for (const auto& p : square) record({p[0], p[1], 0});
+  return t;
+}
+
+TEST(PellumCadCauses, FilletWithAWallPieceAlongPartOfItsSideMeshesWhole) {
+  const double area = M_PI / 2 * 4 * 80 + 20 * 20;
+  for (const std::array<double, 2> along : {std::array<double, 2>{60, 80}, {20, 40}, {0, 20}})
+    for (const char* size : {"2", "0.5"}) {
+      SCOPED_TRACE("plate from z = " + std::to_string(along[0]) + " at size " + size);
+      const auto run = pellum::testing::runPellumOnLin("cad-causes-fillet-wall", filletAndWallPieceLin(along[0], along[1]),
+                                                       {"-u", size});
+      EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
+      ASSERT_TRUE(run.read) << run.error;
+      const auto r = pellum::testing::checkMesh(run.mesh);
+      EXPECT_TRUE(r.sound()) << r.summary();
+      EXPECT_EQ(r.freeLoops.size(), 1u) << r.summary();
+      EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
+    }
+}
+
 // A plate of 400 by 400 at size 2 needs four times the new nodes one surface
 // may have (the assemblies of 65 m of other systems at a fiftieth of their
 // diagonal): the run names the size at which the surface fits, and at that size
