@@ -306,6 +306,8 @@ void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map) {
   if (!ma && !mb) return;
   if (mergeFolds(m, map, ma ? (mb ? a : b) : a, ma ? (mb ? b : a) : b, ma && mb)) return;
   if (ma && mb) {
+    // The merged node lies on a boundary loop when either did (attribute 1).
+    m.nod.NODATTR[a] = std::max(m.nod.NODATTR[a], m.nod.NODATTR[b]);
     merge_node_mapped(m, a, b, map, 1);
     result = 1;
   } else if (!ma && mb) {
@@ -340,7 +342,13 @@ bool split_keeps_conformity(Mesher& m, int a, int b, int c, int skip, const Node
       if (nd[i] == a) pa = i;
       if (nd[i] == b) pb = i;
     }
-    if (pa < 0 || pb < 0 || std::find(nd, nd + n, c) != nd + n) continue;
+    if (pa < 0 || pb < 0) continue;
+    if (std::find(nd, nd + n, c) != nd + n) {
+      // A quad on a-b that holds c as well is not split: a corner it shares with the
+      // element the repair reshapes would be left held by it alone, a hole in the mesh.
+      if (n == 4 && (pb - pa + 4) % 4 != 2) return false;
+      continue;
+    }
     if (n == 3) {
       if (together(nd[3 - pa - pb])) return false;
     } else if ((pb - pa + 4) % 4 != 2) {

@@ -22,7 +22,7 @@ bool movable(Mesher& m, int node);
 void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map);
 // Whether splitting the elements on side a-b at node c (elements other than `skip`) keeps
 // the mesh conforming: the new side from c to the far corner of each element split must
-// not join two nodes that already share an element.
+// not join two nodes that already share an element, and no quad on a-b may hold c.
 bool split_keeps_conformity(Mesher& m, int a, int b, int c, int skip, const NodeElmMap& map);
 // The border sides at a node (sides of exactly one live shell element other than `skip`),
 // and whether side a-b is a side of no live shell element other than `skip` (a border

@@ -88,6 +88,8 @@ int mergeSurvivor(Mesher& m, int a, int b, NodeElmMap& map) {
 }
 
 void split(Mesher& m, int a, int b, int c, NodeElmMap& map, int& created) {
+  // A node laid onto a side between two boundary-loop nodes is on the loop now.
+  if (m.nod.NODATTR[c] == 0 && m.nod.NODATTR[a] >= 1 && m.nod.NODATTR[b] >= 1) m.nod.NODATTR[c] = 1;
   int made = 0, st = 0;
   split_elms_at_edge_node(m, a, b, c, made, st, map);
   created += made;
@@ -437,7 +439,8 @@ void fix_quad_two_big_angles(Mesher& m, int e, const int* abcd, int sw, NodeElmM
   const bool cdBorder = side_on_border(m, C, D, e, map);
   const bool aFree = !cdBorder || border_sides(m, A, e, map) == 0;
   const bool bFree = !cdBorder || border_sides(m, B, e, map) == 0;
-  if (sw == 0 && cC >= q[3] && cD >= q[3] && movable(m, C) && movable(m, D) && aFree && bFree) {
+  if (sw == 0 && cC >= q[3] && cD >= q[3] && movable(m, C) && movable(m, D) && aFree && bFree &&
+      split_keeps_conformity(m, C, D, A, e, map) && split_keeps_conformity(m, C, D, B, e, map)) {
     placed = mergeSurvivor(m, A, B, map);
     if (placed == 0) return;
     moveTo(m, placed, M);

@@ -515,7 +515,11 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
   for (int& q : m.nod.QCHECK) q = 0;
   for (int& q : d.QSTATS) q = 0;
   int progress = nsel > 100 ? 1 : 0;
+  const int lastOldNode = c.NNODE;
   parts.improveQuality(m, e0 + 1, c.NELEM, c.MODE != 0 ? 1 : 0, progress);
+  // A hole the repairs opened inside a surface: the surface is not meshed.
+  for (int ns : HOLES_INSIDE(m, lastOldNode))
+    std::erase_if(bounded, [ns](const auto& b) { return b.first == ns; });
   reportShortSurfaces(m, bounded, e0 + 1);
   if (progress == 1) {
     int nx = 5;

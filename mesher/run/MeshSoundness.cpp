@@ -275,6 +275,22 @@ class Soundness {
     orient();
   }
 
+  // Per surface the free sides with an end that lies inside the surface: a node older
+  // than lastOldNode with attribute 0.
+  std::map<int, int> freeSidesInside(int lastOldNode) {
+    collect();
+    std::map<int, int> out;
+    auto inside = [&](int node) { return node <= lastOldNode && m_.nod.NODATTR[node] == 0; };
+    for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
+      const std::size_t a = groupStart_[g];
+      if (groupStart_[g + 1] - a != 1) continue;
+      const std::uint64_t key = sides_[a].key;
+      if (inside(static_cast<int>(key >> 32)) || inside(static_cast<int>(key & 0xffffffffu)))
+        ++out[surfaceOf(sides_[a].elm)];
+    }
+    return out;
+  }
+
   // Elements turned from the orientation they were made with.
   int turnedCount() const {
     int n = 0;
@@ -392,6 +408,14 @@ class Soundness {
   std::vector<char> turned_;
 };
 
+// Names a surface with its faults ("SURFACE n: k <what>" lines) and takes its elements out.
+void dropSurface(Mesher& m, int ns, const std::vector<std::string>& faults) {
+  for (const std::string& f : faults) MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + ":" + f);
+  MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
+  for (int e = 1; e <= m.ctl.NELEM; ++e)
+    if (m.nod.ELM[e].lbl != 0 && m.nod.ELM[e].srf == ns) DEL_ELM(m, e, 1);
+}
+
 void reportTurned(Mesher& m, int turned) {
   if (turned > 0) MSGOUT(m, " ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:" + ldInt(turned));
 }
@@ -407,6 +431,18 @@ int ORIENT_MESH(Mesher& m) {
   return turned;
 }
 
+std::vector<int> HOLES_INSIDE(Mesher& m, int lastOldNode) {
+  std::vector<int> dropped;
+  if (m.ctl.NELEM <= 0) return dropped;
+  Soundness check(m);
+  for (const auto& [ns, count] : check.freeSidesInside(lastOldNode)) {
+    dropSurface(m, ns, {kestor::fmtI(count, 6) + " FREE EDGES INSIDE THE SURFACE"});
+    ++m.surfacesFailed;
+    dropped.push_back(ns);
+  }
+  return dropped;
+}
+
 SoundnessCounts SOUND_MESH(Mesher& m) {
   SoundnessCounts counts;
   if (m.ctl.NELEM <= 0) return counts;
@@ -418,15 +454,14 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
     const std::map<int, Tally> faulty = check.pass();
     if (faulty.empty()) break;
     for (const auto& [ns, t] : faulty) {
+      std::vector<std::string> lines;
       for (int f = 0; f < kFaults; ++f) {
         if (t.count[f] == 0) continue;
-        std::string line = "SURFACE " + kestor::fmtI(ns, 5) + ":" + kestor::fmtI(t.count[f], 6) + kWhat[f];
+        std::string line = kestor::fmtI(t.count[f], 6) + kWhat[f];
         if (t.other[f] != 0) line += " WITH SURFACE " + kestor::fmtI(t.other[f], 5);
-        MSGOUT(m, line);
+        lines.push_back(line);
       }
-      MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
-      for (int e = 1; e <= m.ctl.NELEM; ++e)
-        if (m.nod.ELM[e].lbl != 0 && m.nod.ELM[e].srf == ns) DEL_ELM(m, e, 1);
+      dropSurface(m, ns, lines);
       ++counts.surfacesDropped;
       // A surface already counted for its short mesh is counted once.
       if (std::find(m.shortSurfaces.begin(), m.shortSurfaces.end(), ns) == m.shortSurfaces.end())

@@ -7,6 +7,8 @@
 // its elements and is named.
 #pragma once
 
+#include <vector>
+
 namespace pellum {
 
 struct Mesher;
@@ -22,6 +24,13 @@ struct SoundnessCounts {
 // whose repairs take elements across a surface border as neighbours only when they run
 // the same way.
 int ORIENT_MESH(Mesher& m);
+
+// HOLES_INSIDE: after the quality improvement, a surface with free sides of the mesh
+// inside it rather than on a boundary loop (sides at a node that was there before the
+// improvement, id up to lastOldNode, and lies on no boundary loop, attribute 0: a hole
+// the repairs opened) loses its elements and is named, "SURFACE n: k FREE EDGES INSIDE
+// THE SURFACE", and counted in m.surfacesFailed.  The surfaces taken out.
+std::vector<int> HOLES_INSIDE(Mesher& m, int lastOldNode);
 
 // SOUND_MESH: orients and checks the elements that WRITE_NASTRAN would write.  Of the
 // surfaces involved in a fault, the one meshed last (the latest in the driver's order

@@ -11,6 +11,8 @@
 // test checker finds conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -374,4 +376,81 @@ TEST(MeshSoundnessSliver, SliverOfASurfaceIsNoNonManifoldEdge) {
   const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
   EXPECT_TRUE(m.conforming()) << m.summary();
   EXPECT_NEAR(m.area, 5000, 1) << m.summary();
+}
+
+namespace {
+
+// A stand-in per-surface mesher that tiles a 100 x 50 plate (boundary nodes every 50)
+// with two quads round one new node c, which only they hold, and two triangles; its
+// quality step, when asked to, does what a faulty repair did: it turns the quad
+// (x0, x0 + 50, c, top middle) of the first plate into a triangle without c and leaves
+// the other quad holding c, a hole inside the surface.
+class QuadsRoundOneNode : public PellumParts {
+ public:
+  explicit QuadsRoundOneNode(bool openHole) : openHole_(openHole) {}
+  void meshSurface(Mesher& m, int, int* ids, int* loopEnd, int, float*, float*, const float*, int,
+                   int part, int&, int, int& status) override {
+    float x0 = 1e9f;
+    for (int k = 1; k <= loopEnd[1]; ++k) x0 = std::min(x0, m.nod.XYZ[ids[k]][0]);
+    auto at = [&](float x, float y) {
+      for (int k = 1; k <= loopEnd[1]; ++k) {
+        const P3& p = m.nod.XYZ[ids[k]];
+        if (std::fabs(p[0] - x0 - x) < 1e-3f && std::fabs(p[1] - y) < 1e-3f) return ids[k];
+      }
+      return 0;
+    };
+    const int p0 = at(0, 0), p1 = at(50, 0), p2 = at(100, 0), p3 = at(100, 50), p4 = at(50, 50), p5 = at(0, 50);
+    status = 1;
+    if (!p0 || !p1 || !p2 || !p3 || !p4 || !p5) return;
+    const float xyz[3] = {x0 + 60.0f, 25.0f, 0.0f};
+    int c = 0, st = 0;
+    ADD_NODE_CHK(m, xyz, c, st);
+    if (st != 0) return;
+    if (first_ == 0) first_ = m.ctl.NELEM + 1, keep_ = {p0, p1, p4};
+    const int quads[2][4] = {{p0, p1, c, p4}, {p4, c, p1, p2}};
+    const int tris[2][3] = {{p0, p4, p5}, {p2, p3, p4}};
+    for (const auto& q : quads) ADD_ELM(m, q, 4, part, 4, 0);
+    for (const auto& t : tris) ADD_ELM(m, t, 4, part, 3, 0);
+    status = 0;
+  }
+  void smoothRange(Mesher&, int, int, int, int) override {}
+  bool surfaceCovered(Mesher&, int, int) override { return true; }
+  void improveQuality(Mesher& m, int, int, int, int) override {
+    if (!openHole_ || first_ == 0) return;
+    int nnod = 0, part = 0, kind = 0;
+    ELM_INFO(m, first_, nnod, part, kind);
+    SET_ELM(m, keep_.data(), first_, 4, 3, part, kind, 0);
+  }
+
+ private:
+  bool openHole_;
+  int first_ = 0;
+  std::array<int, 3> keep_{};
+};
+
+}  // namespace
+
+// A hole the quality step opens inside a surface (a free side at a node inside it) does
+// not pass as a mesh: the surface is named and not meshed, its neighbour stays whole.
+TEST(MeshSoundnessHole, AHoleInsideASurfaceAfterTheQualityStepIsNamed) {
+  for (bool openHole : {false, true}) {
+    SCOPED_TRACE(openHole ? "hole opened" : "no hole");
+    ScratchDir dir(openHole ? "mesh-sound-hole" : "mesh-sound-nohole");
+    writeFile(dir / "in.lin", lin({plate(1, 0, 100, 0, 50, 0, true), plate(2, 100, 200, 0, 50, 0, true)}));
+    QuadsRoundOneNode parts(openHole);
+    std::string console;
+    const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "50"}, console, &parts);
+    const std::string msg = readFile(dir / "velt.msg");
+    EXPECT_EQ(rc, openHole ? 3 : 0) << console << msg;
+    EXPECT_EQ(msg.find("SURFACE     1:     2 FREE EDGES INSIDE THE SURFACE") != std::string::npos, openHole) << msg;
+    EXPECT_EQ(msg.find("SKIP SURFACE     1 NOT MESHED") != std::string::npos, openHole) << msg;
+    EXPECT_EQ(msg.find("SURFACE     2:"), std::string::npos) << msg;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    EXPECT_TRUE(m.conforming()) << m.summary();
+    EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
+    EXPECT_NEAR(m.area, openHole ? 5000 : 10000, 1) << m.summary();
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "QualityFixture.h"
 #include "meshcheck.h"
@@ -329,6 +330,37 @@ TEST(QuadRepairs, TwoBigAnglesMergedOntoTheOppositeSideLeaveNoFlatTriangle) {
     EXPECT_EQ(rep.triangles, neighbour ? 2 : 1);
     EXPECT_NEAR(rep.area, neighbour ? 24.0 : 0.0, 1e-5);
   }
+}
+
+TEST(QuadRepairs, TwoBigAnglesNeverLeaveACornerHeldByTheNeighbourAlone) {
+  // Big angles at A and B (153 and 158 degrees), a sharp corner at C (16 degrees), 33 at
+  // D; C lies inside the mesh, held only by the quad and the concave quad F beyond C-D and
+  // B-C.  Moving B onto the middle of C-D would leave F unsplit (it holds B), holding C
+  // alone: a hole B-C-D.  The repair makes a new node there instead; C keeps two
+  // elements on each of its sides.
+  QMesh q;
+  int A = q.node(0, 0), B = q.node(4, 0), C = q.node(7.25f, 1.3f), D = q.node(-0.9f, 0.45f), X = q.node(14, 3);
+  int e = q.elm({A, B, C, D});
+  q.elm({X, D, C, B});
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_quad(*q.m, e, 4, 1, 0, q.map, code, created, st);
+  EXPECT_EQ(code, 6);
+  const auto rep = checkLive(q);
+  EXPECT_TRUE(rep.conforming()) << rep.summary();
+  EXPECT_EQ(rep.freeLoops.size(), 1u) << rep.summary();
+  // Sides at C and how many live elements run along each.
+  std::map<int, int> sidesAtC;
+  for (int k = 1; k <= q.m->ctl.NELEM; ++k) {
+    if (!q.live(k)) continue;
+    const std::vector<int> nd = q.nodes(k);
+    for (std::size_t i = 0; i < nd.size(); ++i) {
+      const int a = nd[i], b = nd[(i + 1) % nd.size()];
+      if (a == C) ++sidesAtC[b];
+      if (b == C) ++sidesAtC[a];
+    }
+  }
+  for (const auto& [other, users] : sidesAtC) EXPECT_EQ(users, 2) << "side " << C << "-" << other;
 }
 
 TEST(QuadRepairs, AShortSideIsMerged) {
