@@ -70,6 +70,8 @@ const Part kParts[] = {
     {"tube", sheetparts::writeTube, 1, 2, 2},
     // the outer half of a torus (cut): both rims free
     {"torus", writeTorus, 1, 2, 2},
+    // bottom, two fillets and two walls, all open: nothing closed to cut
+    {"uchannel", sheetparts::writeUChannel, 5, 5},
 };
 
 // Used nodes that lie on another used node (to 0.001).
@@ -318,7 +320,10 @@ INSTANTIATE_TEST_SUITE_P(Parts, TooLargeForNodeTable,
                                            // the meridians of a dome run together at its pole:
                                            // cut round the pole instead, in bands
                                            TooLargeCase{"pole", 0.78}, TooLargeCase{"pole", 0.5},
-                                           TooLargeCase{"dome", 0.7}),
+                                           TooLargeCase{"dome", 0.7},
+                                           // bottom and walls cut across, the fillets not: their
+                                           // sides meet the pieces' corners before those carry nodes
+                                           TooLargeCase{"uchannel", 0.5385}, TooLargeCase{"uchannel", 0.359}),
                          [](const ::testing::TestParamInfo<TooLargeCase>& info) {
                              return std::string(info.param.part) + "_" +
                                     std::to_string(std::lround(info.param.size * 1000));
