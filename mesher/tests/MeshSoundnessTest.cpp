@@ -6,8 +6,8 @@
 // coarse on one of them (whole when the coarse arc's chords are chords of a curve, gaps
 // between them when they turn as corners do); a three-sided wire and cones closed by
 // their bottoms, whose sharp edges are no fold; a wedge tapering to a point between two
-// plates (whole and sound); and a stand-in tiling with a sliver, which is no non-manifold
-// edge.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
+// plates (whole and sound); a stand-in tiling with a sliver, which is no non-manifold
+// edge; and a stand-in quality step that opens a hole inside a surface.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
 // test checker finds conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
 
