@@ -215,13 +215,56 @@ namespace {
 // Cuts the surface in two along an iso line of u (mode 1) or v (mode 2) near the
 // middle of its outer loop; both pieces are appended to the list. False when no
 // such line crosses the outer loop twice and leaves area on both sides.
-bool cut_at_iso_line(const BSplineSurface* s, int mode, std::vector<std::unique_ptr<BSplineSurface>>& made) {
+// The iso line of u (mode 1) or v (mode 2) at `value` meets the outer loop within
+// `reach` of one of the loop's corners (a turn of more than 30 degrees): the cut would
+// leave a side shorter than an element between its end and the corner, on which the
+// mesher's rows stall (a flange parameterised askew, its cut ending 0.34 from a corner).
+bool cut_ends_near_corner(const BSplineSurface* s, int mode, double value, double reach) {
+    std::vector<const ModelPoint*> loop;
+    for (const ModelPoint* p = s->firstLoop ? s->firstLoop->first : nullptr; p; p = p->next)
+        if (loop.empty() || point_distance3f(p, loop.back()) > 0.0) loop.push_back(p);
+    if (loop.size() > 1 && point_distance3f(loop.front(), loop.back()) == 0.0) loop.pop_back();
+    const std::size_t n = loop.size();
+    if (n < 3) return false;
+    std::vector<const ModelPoint*> corners;
+    for (std::size_t i = 0; i < n; ++i) {
+        const ModelPoint* a = loop[(i + n - 1) % n];
+        const ModelPoint* b = loop[i];
+        const ModelPoint* c = loop[(i + 1) % n];
+        const double d1[3] = {double(b->x) - a->x, double(b->y) - a->y, double(b->z) - a->z};
+        const double d2[3] = {double(c->x) - b->x, double(c->y) - b->y, double(c->z) - b->z};
+        const double l = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]) *
+                         std::sqrt(d2[0] * d2[0] + d2[1] * d2[1] + d2[2] * d2[2]);
+        if (l > 0.0 && (d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / l < std::cos(M_PI / 6)) corners.push_back(b);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const ModelPoint* a = loop[i];
+        const ModelPoint* b = loop[(i + 1) % n];
+        const double pa = mode == 1 ? a->u : a->v, pb = mode == 1 ? b->u : b->v;
+        if ((pa - value) * (pb - value) > 0.0 || pa == pb) continue;
+        const double t = (value - pa) / (pb - pa);
+        const double x = a->x + t * (b->x - a->x), y = a->y + t * (b->y - a->y), z = a->z + t * (b->z - a->z);
+        for (const ModelPoint* c : corners)
+            if (std::hypot(x - c->x, y - c->y, z - c->z) < reach) return true;
+    }
+    return false;
+}
+
+bool cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize,
+                     std::vector<std::unique_ptr<BSplineSurface>>& made) {
     // The splitter takes the iso line's place as a fraction of the surface's range.
     const ParameterBox b = outer_loop_box(s);
     const double from = mode == 1 ? b.u0 : b.v0, to = mode == 1 ? b.u1 : b.v1;
     const double range0 = mode == 1 ? s->umin : s->vmin, range1 = mode == 1 ? s->umax : s->vmax;
     if (!(range1 > range0) || !(to > from)) return false;
-    for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7}) {
+    // Lines whose ends keep an element size from the loop's corners first; if there is
+    // none, the first line that cuts.
+    std::vector<double> shares;
+    for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7})
+        if (!cut_ends_near_corner(s, mode, from + share * (to - from), elementSize)) shares.push_back(share);
+    for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7})
+        if (std::find(shares.begin(), shares.end(), share) == shares.end()) shares.push_back(share);
+    for (const double share : shares) {
         const double fraction = (from + share * (to - from) - range0) / (range1 - range0);
         SurfaceSplitter splitter;
         if (splitter.SetIsoLine(const_cast<BSplineSurface*>(s), mode, fraction) != 0 || splitter.SplitAlongLine() != 0)
@@ -255,16 +298,16 @@ void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elemen
     int mode = box_line_length(surface, box, 1) >= box_line_length(surface, box, 2) ? 1 : 2;
     if (iso_lines_converge(surface, box, mode) && !iso_lines_converge(surface, box, 3 - mode)) mode = 3 - mode;
     std::vector<std::unique_ptr<BSplineSurface>> made;
-    if (!cut_at_iso_line(surface, mode, made)) {
+    if (!cut_at_iso_line(surface, mode, elementSize, made)) {
         mode = 3 - mode;
-        if (!cut_at_iso_line(surface, mode, made)) return;
+        if (!cut_at_iso_line(surface, mode, elementSize, made)) return;
     }
     std::vector<BSplineSurface*> todo{made[0].get(), made[1].get()}, kept;
     while (!todo.empty()) {
         BSplineSurface* s = todo.back();
         todo.pop_back();
         if (TooLargeForNodeTable(s, elementSize) && made.size() + 2 <= kMaxNodeTablePieces &&
-            cut_at_iso_line(s, mode, made)) {
+            cut_at_iso_line(s, mode, elementSize, made)) {
             todo.push_back(made[made.size() - 2].get());
             todo.push_back(made.back().get());
         } else {

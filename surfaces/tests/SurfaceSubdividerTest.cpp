@@ -127,3 +127,41 @@ TEST(SurfaceSubdivider, SlenderStripBecomesPiecesTheMesherHolds) {
     EXPECT_EQ(report.freeLoops.size(), 1u) << report.summary();
     EXPECT_NEAR(report.area, 16000, 160);
 }
+
+// A plate whose loop has a corner (of 38 degrees) 0.3 beside the middle line of its
+// parameter (a flange parameterised askew): cut there for the node table, the piece kept
+// a side of 0.4 between the cut's end and the corner, shorter than an element, and the
+// mesher's rows stalled on it. The cut takes a line clear of the corner, and the pieces mesh whole.
+TEST(SurfaceSubdivider, NodeTableCutKeepsAnElementSizeFromTheLoopsCorners) {
+    const double size = 1.0;
+    const UV corner{50.3, 60};
+    auto model = model_of({{0, 0}, {100, 0}, {100, 60}, corner, {0, 20}}, 100, 60);
+    const double area = area_sum(*model);
+    ASSERT_NEAR(area, 6000 - 0.5 * 50.3 * 40, 1e-2);
+    ASSERT_TRUE(SurfaceSubdivider::TooLargeForNodeTable(model->firstSurface, size));
+    EXPECT_EQ(SurfaceSubdivider::CutForNodeTable(model.get(), size), 1);
+    EXPECT_GE(model->surfaceCount, 2);
+    for (const BSplineSurface* s = model->firstSurface; s; s = s->next) {
+        EXPECT_FALSE(SurfaceSubdivider::TooLargeForNodeTable(s, size));
+        for (const ModelPoint* p = s->firstLoop->first; p; p = p->next) {
+            const double d = std::hypot(p->u - corner[0], p->v - corner[1]);
+            EXPECT_TRUE(d < 1e-4 || d >= size) << "a loop point " << d << " from the corner";
+        }
+    }
+    EXPECT_NEAR(area_sum(*model), area, 1e-2);
+
+    const testsupport::TempDir dir("subdivided-askew");
+    ASSERT_EQ(write_lin_file(dir / "plate.lin", 2, 1, model.get()), 0);
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    const auto pellum =
+        testsupport::runProgram({testsupport::programPath("pellum").string(), "-q", "-l", "plate.lin", "-u", "1"}, in);
+    ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    const auto report = pellum::testing::checkMesh(mesh);
+    EXPECT_TRUE(report.sound()) << report.summary();
+    EXPECT_EQ(report.freeLoops.size(), 1u) << report.summary();
+    EXPECT_NEAR(report.area, area, 1e-3 * area) << report.summary();
+}
