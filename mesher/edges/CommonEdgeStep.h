@@ -41,6 +41,9 @@ struct edge_pt {
   int connect_flag = 0;
   int next = kNil;
   float sagAfter = 0, off = 0;
+  // A neighbour's node taken over: how far it lies from this surface's boundary curve
+  // (negative: not known).
+  float fromCurve = -1;
 };
 
 // One edge: a kept boundary piece, linked into its chain.
@@ -98,6 +101,10 @@ class CommonEdgeStep {
   // ---- phase 2 ----
   void processSurface(int K, int pass);
   void match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw, int chainHead);
+  // How far q lies from the surface's boundary curve along edge e near point t (as
+  // pt_edge_dist gives it): from the surface at the nearest (u, v) between the chord's two
+  // points, (u, v) returned.
+  float curveDist(const float* q, int e, float t, float& u, float& v);
   // A boundary piece other than x and not of surface J (x's own surface's others
   // included) runs clearly nearer to q, which lies d off x, away from the piece's ends:
   // q sits on that piece's edge, not on x's.

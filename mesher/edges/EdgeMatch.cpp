@@ -192,6 +192,18 @@ bool CommonEdgeStep::onOtherEdge(const float* q, float d, int J, int x) {
   return false;
 }
 
+float CommonEdgeStep::curveDist(const float* q, int e, float t, float& u, float& v) {
+  int s = pointAt(e, clampToInt(t, 0, kMaxBdyPts));
+  if (s == kNil) s = lastOf(e);
+  const int xs = P(s).next;
+  u = P(s).u, v = P(s).v;
+  if (xs == kNil) return DIST3F(q, coordOf(s));
+  NEAREST_UV_SEG(m_, m_.drv.CURNS, coordOf(s), coordOf(xs), P(s).u, P(s).v, P(xs).u, P(xs).v, q, u, v, 10);
+  float on[3];
+  EVAL_SURF(m_, m_.drv.CURNS, 1, u, v, on);
+  return DIST3F(q, on);
+}
+
 void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw,
                                  int chainHead) {
   (void)K;
@@ -285,7 +297,17 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
         int xs = P(s).next;
         float d1 = DIST3F(coord(n), coordOf(s));
         float d2 = xs != kNil ? DIST3F(coord(n), coordOf(xs)) : 1e30f;
-        auto replaceable = [&](int pp, float dd) { return isNode(pp) && P(pp).dist > d && dd < W; };
+        // The node's place on the surface's boundary curve, and its distance from there.
+        float uu = 0, vv = 0;
+        const float fromCurve = curveDist(coord(n), x, t, uu, vv);
+        // Of two nodes for one point the nearer one stays.  Where two edges of a
+        // neighbour run closer together than the points' chords stand off their curve
+        // (along a sliver between them), only the distance from the curve itself tells
+        // which edge the point's stretch is shared with.
+        auto replaceable = [&](int pp, float dd) {
+          if (!isNode(pp) || !(dd < W)) return false;
+          return P(pp).fromCurve >= 0 ? P(pp).fromCurve > fromCurve : P(pp).dist > d;
+        };
         int snap = kNil;
         bool insert = false;
         if (xs != kNil) {
@@ -306,13 +328,10 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
             current = P(snap).pt_id;
           } else {
             int former = P(snap).pt_id;
-            float uu = P(snap).u, vv = P(snap).v;
-            if (xs != kNil)
-              NEAREST_UV_SEG(m_, m_.drv.SELSURF[K + 1], coordOf(s), coordOf(xs), P(s).u, P(s).v,
-                             P(xs).u, P(xs).v, coord(n), uu, vv, 10);
             P(snap).pt_id = n;
             P(snap).dist = d;
             P(snap).off = P(q).off;
+            P(snap).fromCurve = fromCurve;
             P(snap).u = uu;
             P(snap).v = vv;
             current = n;
@@ -325,12 +344,10 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
             }
           }
         } else if (insert) {
-          float uu = P(s).u, vv = P(s).v;
-          NEAREST_UV_SEG(m_, m_.drv.SELSURF[K + 1], coordOf(s), coordOf(xs), P(s).u, P(s).v,
-                         P(xs).u, P(xs).v, coord(n), uu, vv, 10);
           int np = newPt(n, uu, vv, d, 0);
           P(np).sagAfter = P(s).sagAfter;
           P(np).off = P(q).off;
+          P(np).fromCurve = fromCurve;
           P(np).next = xs;
           P(s).next = np;
           nodes.push_back(n);

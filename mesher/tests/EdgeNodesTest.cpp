@@ -208,36 +208,41 @@ TEST(EdgeNodes, GradedNeighboursShareTheirEdge) {
   EXPECT_NE(r.cm.console().find("ite=2, ndone =2, num_sur=2"), std::string::npos);
 }
 
-// Two quarter cylinders, one after the other along their axis (x here), share the arc
-// where they meet.  The one meshed second (the one further along x) has a dense (u,v)
-// curve whose stretch along that arc is four long chords (a curve sampled coarsely by
-// its writer: they stand up to 1.7 off the arc), while the nodes the first one placed on
-// it lie on the curve.  The second takes them over all the same.
-TEST(EdgeNodes, CoarseChordsOfASharedArcStillTakeTheNeighboursNodes) {
-  const double R = 50, len = 30;
-  LinSurface first = quarterCylinder(1, R, len, true);
-  LinSurface second = quarterCylinder(2, R, len, true);
-  for (auto& c : second.cps) c[2] += len;
-  // The (u,v) curve of the second and its surface points: four pieces along v = 0, sixty
-  // along each other side (121 points and more are taken as they are).
+// A quarter cylinder of radius r about the z axis from z0 to z0 + len whose (u,v) curve
+// runs along v = 0 (the arc at z0) in four long chords (a curve sampled coarsely by its
+// writer: they stand up to 1.7 off the arc) and densely along its other sides, with a
+// small chamfer at the last corner: a piece of about 0.45, so that the surface takes
+// the tight tolerance of surfaces with short pieces.
+LinSurface coarseArcCylinder(int id, double r, double z0, double len) {
+  LinSurface s = quarterCylinder(id, r, len, true);
+  for (auto& c : s.cps) c[2] += z0;
   const double w = std::sqrt(0.5);
   auto at = [&](double u, double v) {
     const double b0 = (1 - u) * (1 - u), b1 = 2 * u * (1 - u) * w, b2 = u * u, d = b0 + b1 + b2;
-    return std::array<double, 3>{R * (b0 + b1) / d, R * (b1 + b2) / d, len * (1 + v)};
+    return std::array<double, 3>{r * (b0 + b1) / d, r * (b1 + b2) / d, z0 + len * v};
   };
   std::vector<std::array<double, 3>> uv;
   for (int i = 0; i < 4; ++i) uv.push_back({i / 4.0, 0, 0});
   for (int i = 0; i < 60; ++i) uv.push_back({1, i / 60.0, 0});
   for (int i = 0; i < 60; ++i) uv.push_back({1 - i / 60.0, 1, 0});
   for (int i = 0; i < 60; ++i) uv.push_back({0, 1 - i / 60.0, 0});
-  // A small chamfer at the last corner: a piece of about 0.45, so that the surface takes
-  // the tight tolerance of surfaces with short pieces.
   uv.push_back({0, 0.008, 0});
   uv.push_back({0.005, 0, 0});
   uv.push_back(uv.front());
   std::vector<std::array<double, 3>> l3;
   for (const auto& p : uv) l3.push_back(at(p[0], p[1]));
-  second.lines = {l3, uv};
+  s.lines = {l3, uv};
+  return s;
+}
+
+// Two quarter cylinders, one after the other along their axis (x here), share the arc
+// where they meet.  The one meshed second (the one further along x) has the coarse chords
+// along that arc, while the nodes the first one placed on it lie on the curve.  The
+// second takes them over all the same.
+TEST(EdgeNodes, CoarseChordsOfASharedArcStillTakeTheNeighboursNodes) {
+  const double R = 50, len = 30;
+  LinSurface first = quarterCylinder(1, R, len, true);
+  LinSurface second = coarseArcCylinder(2, R, len, len);
   // The axis along x: (x, y, z) becomes (z, x, y).
   for (LinSurface* s : {&first, &second}) {
     for (auto& c : s->cps) c = {c[2], c[0], c[1]};
@@ -259,6 +264,48 @@ TEST(EdgeNodes, CoarseChordsOfASharedArcStillTakeTheNeighboursNodes) {
   // About 78.5 / 3 pieces along the arc.
   EXPECT_GE(onArc[0].size(), 26u);
   EXPECT_EQ(onArc[0], onArc[1]);
+}
+
+// A flat sliver 0.1 wide (a thirtieth of the element size) runs round the foot of a
+// quarter cylinder whose arc there is four long chords: its outer side is the
+// cylinder's edge, its inner side lies further in, nearer most of the chords than the
+// arc itself.  The cylinder takes the nodes of the sliver's outer side, none of its inner
+// side: of two nodes for one point, the one nearer the curve stays.
+TEST(EdgeNodes, NeighbourSliverGivesTheNodesOfItsSideOnTheCurve) {
+  const double R = 50, width = 0.1, len = 30;
+  // The sliver: an annulus sector on the plane z = 0 from -6 to 96 degrees (so that it
+  // comes first in x), as the trimmed plate -6..51 by -6..51.
+  LinSurface sliver = plate(1, -6, 51, -6, 51, 0, true);
+  std::vector<std::array<double, 3>> l3, uv;
+  auto add = [&](double r, double deg) {
+    const double a = deg * M_PI / 180, x = r * std::cos(a), y = r * std::sin(a);
+    l3.push_back({x, y, 0});
+    uv.push_back({(x + 6) / 57, (y + 6) / 57, 0});
+  };
+  for (int i = 0; i <= 102; ++i) add(R, -6 + i);
+  for (int i = 0; i <= 102; ++i) add(R - width, 96 - i);
+  l3.push_back(l3.front());
+  uv.push_back(uv.front());
+  sliver.lines = {l3, uv};
+  EdgeRun r("VELT DATA\nPART P1\n" + linSurface(sliver) + linSurface(coarseArcCylinder(2, R, 0, len)), 0, 3, 2, 15,
+            0.05f);
+  ASSERT_EQ(r.nsel, 2);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  Mesher& m = *r.cm.m;
+  auto chains = r.chains();
+  ASSERT_EQ(chains.size(), 2u);
+  const Chain& cyl = chains[0].ns == 2 ? chains[0] : chains[1];
+  const Chain& sl = chains[0].ns == 2 ? chains[1] : chains[0];
+  int onFoot = 0;
+  for (std::size_t k = 0; k + 1 < cyl.ids.size(); ++k) {
+    const P3& p = m.nod.XYZ[cyl.ids[k]];
+    if (std::fabs(p[2]) > 1e-3) continue;
+    ++onFoot;
+    EXPECT_NEAR(std::hypot(p[0], p[1]), R, 0.01) << "node " << cyl.ids[k];
+    EXPECT_NE(std::find(sl.ids.begin(), sl.ids.end(), cyl.ids[k]), sl.ids.end()) << "node " << cyl.ids[k];
+  }
+  // About 78.5 / 3 pieces along the arc.
+  EXPECT_GE(onFoot, 26);
 }
 
 // A plate with a round hole: the hole is a chain of its own, on the circle.
