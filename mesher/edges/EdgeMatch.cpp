@@ -443,6 +443,8 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
       if (!(a[2 * d + 1] + w >= b[2 * d] && a[2 * d] - w <= b[2 * d + 1])) return false;
     return true;
   };
+  float sagMost = 0;
+  for (int p = E(x).head; p != kNil; p = P(p).next) sagMost = std::max(sagMost, P(p).sagAfter);
   int jStart = (uniform_ || pass == 2) ? K + 1 : 0;
   for (int j = jStart; j < nsel_; ++j) {
     if (j == K || processed_[static_cast<std::size_t>(j)]) continue;
@@ -467,9 +469,13 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
           Tq = pc == 1 ? tol2_ : (pc == 2 ? tol1_ : (prevRecorded ? tol4_ : tol3_));
         }
         const float* q = coordOf(qpt);
+        // The box of x's points widened as far as the distance test below reaches: x's
+        // chords may stand off the curve by their sag (a coarse round cut across a chord),
+        // and the neighbour's point lies on the curve.
+        const float reach = Tq + sagMost + P(qpt).off;
         bool inside = true;
         for (int d = 0; d < 3; ++d)
-          if (!(q[d] > E(x).box[2 * d] - Tq && q[d] < E(x).box[2 * d + 1] + Tq)) inside = false;
+          if (!(q[d] > E(x).box[2 * d] - reach && q[d] < E(x).box[2 * d + 1] + reach)) inside = false;
         prevRecorded = false;
         if (!inside) continue;
         float t = 0, sag = 0;

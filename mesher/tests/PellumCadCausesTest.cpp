@@ -37,14 +37,18 @@ struct Meshed {
   std::string msg;
 };
 
-Meshed meshPrepared(const testsupport::TempDir& dir, const std::string& size) {
+// Translated, prepared (and cut for the node table at the size when cut is set, as the
+// desktop prepares a part for that size) and meshed at the size.
+Meshed meshPrepared(const testsupport::TempDir& dir, const std::string& size, bool cut = false) {
   Meshed r;
   testsupport::RunOptions in;
   in.workDir = dir.path();
   const auto velquor = testsupport::runProgram({testsupport::programPath("VELQUOR").string(), "-i", "part.igs"}, in);
   EXPECT_TRUE(velquor.ok()) << velquor.describe() << velquor.out;
-  const auto prep = testsupport::runProgram(
-      {(fs::path(DREVANTO_BIN_DIR) / "../tests/prepare_lin").string(), (dir / "part.lin").string()}, in);
+  std::vector<std::string> prepare{(fs::path(DREVANTO_BIN_DIR) / "../tests/prepare_lin").string(),
+                                   (dir / "part.lin").string()};
+  if (cut) prepare.push_back(size);
+  const auto prep = testsupport::runProgram(prepare, in);
   EXPECT_TRUE(prep.ok()) << prep.describe() << prep.out;
   r.pellum = testsupport::runProgram({testsupport::programPath("pellum").string(), "-q", "-l", "part.lin", "-u", size}, in);
   pellum::testing::MeshData mesh;
@@ -372,6 +376,22 @@ TEST(PellumCadCauses, FilletWithAWallPieceAlongPartOfItsSideMeshesWhole) {
       EXPECT_EQ(r.freeLoops.size(), 1u) << r.summary();
       EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
     }
+}
+
+// Open CASCADE's conical cup at a three-hundredth of its diagonal, each surface cut for the
+// node table: the cut across the flange ends on a chord of its inner circle, 0.25 inside
+// the circle, and a corner of the wall's pieces on the circle lay above the box of the
+// flange's edge widened by the tolerance alone, though within that tolerance and the
+// chord's sag of the edge: it was not taken onto the flange, the two wall pieces at that
+// corner took different nodes, and the check found gaps and gave up a quarter of the wall.
+TEST(PellumCadCauses, ConicalCupCutForTheNodeTableMeshesWhole) {
+  const testsupport::TempDir dir("cad-causes-conecup");
+  const double area = sheetparts::writeConicalCup(dir / "part.igs");
+  const Meshed r = meshPrepared(dir, "0.8151", true);
+  EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+  EXPECT_TRUE(r.report.sound()) << r.report.summary();
+  EXPECT_EQ(r.report.freeLoops.size(), 1u) << r.report.summary();  // the flange's rim
+  EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
 }
 
 // A plate of 400 by 400 at size 2 needs four times the new nodes one surface
