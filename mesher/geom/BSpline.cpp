@@ -257,12 +257,15 @@ void SURF_GRID(Mesher& m, int ns, int& nu, int& nv, float* x, float* y, float* z
       z[at] = p[2];
     }
   }
-  if (c.CLOSEU == 1)
+  // A closed direction's last row repeats the first only when the grid runs
+  // round the whole period (both ends at the seam); a grid over part of the
+  // range keeps the points of its own last value.
+  if (c.CLOSEU == 1 && wrapU(c, tu[nu + 1]) == wrapU(c, tu[1]))
     for (int j = 1; j <= nv + 1; ++j) {
       int to = (j - 1) * 200 + nu, from = (j - 1) * 200;
       x[to] = x[from], y[to] = y[from], z[to] = z[from];
     }
-  if (c.CLOSEV == 1)
+  if (c.CLOSEV == 1 && wrapV(c, tv[nv + 1]) == wrapV(c, tv[1]))
     for (int i = 1; i <= nu + 1; ++i) {
       int to = nv * 200 + i - 1, from = i - 1;
       x[to] = x[from], y[to] = y[from], z[to] = z[from];
