@@ -238,32 +238,6 @@ void elementNormal(SurfaceHost& h, const int* nodes, int n, float* nrm)
     cross3(a, b, nrm);
 }
 
-// Twice the signed (u, v) area of an element with the node's (u, v) as given;
-// false when a corner has no (u, v).
-bool uvArea(SurfaceHost& h, const int* nodes, int n, int node, float nu, float nv, double& area)
-{
-    double u[4], v[4];
-    for (int k = 0; k < n; ++k) {
-        float fu = nu, fv = nv;
-        if (nodes[k] != node && h.getNodeUV(nodes[k], fu, fv) != 0) return false;
-        u[k] = fu, v[k] = fv;
-    }
-    area = 0.0;
-    for (int k = 0; k < n; ++k) area += u[k] * v[(k + 1) % n] - u[(k + 1) % n] * v[k];
-    return true;
-}
-
-// Whether moving the node to (u, v) turns the element over in (u, v): the
-// surface's mesh must keep one turn in its parameter plane as well as in space.
-bool turnsOverInUV(SurfaceHost& h, const int* nodes, int n, int node, float u, float v)
-{
-    float ou, ov;
-    if (h.getNodeUV(node, ou, ov) != 0) return false;
-    double before, after;
-    if (!uvArea(h, nodes, n, node, ou, ov, before) || !uvArea(h, nodes, n, node, u, v, after)) return false;
-    return before * after <= 0.0;
-}
-
 // Whether elements a and b both hold the node and one more common node.
 bool shareSide(SurfaceHost& h, int a, int b, int node)
 {
@@ -354,10 +328,10 @@ void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag)
     float u = 0, v = 0;
     SURF_NEAREST(h, ns, node, T1, T2, N, found, box, u, v, avg);
     if (found != 1) return restore();
-    // A move that would turn one of the node's elements over, in space or in
-    // (u, v), is refused: the weighted average can fall outside a strongly
-    // graded ring.  So is one that folds two of its elements sharing a side
-    // further back onto each other than they were.
+    // A move that would turn one of the node's elements over is refused: the
+    // weighted average can fall outside a strongly graded ring.  So is one that
+    // folds two of its elements sharing a side back onto each other, past a right
+    // angle and further than they were.
     const float moved[3] = {x[0], x[1], x[2]};
     float before[10][3], after[10][3];
     for (int k = 0; k < ne; ++k) {
@@ -369,11 +343,11 @@ void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag)
         x[0] = moved[0], x[1] = moved[1], x[2] = moved[2];
         elementNormal(h, w + 2, n, after[k]);
         if (dot3(before[k], after[k]) <= 0.0f) return restore();
-        if (turnsOverInUV(h, w + 2, n, node, u, v)) return restore();
     }
     for (int i = 0; i < ne; ++i)
         for (int j = i + 1; j < ne; ++j) {
-            if (h.elm(elms[i])[0] <= 0 || h.elm(elms[j])[0] <= 0 || !shareSide(h, elms[i], elms[j], node)) continue;
+            if (h.elm(elms[i])[0] <= 0 || h.elm(elms[j])[0] <= 0) continue;
+            if (!shareSide(h, elms[i], elms[j], node)) continue;
             const float was = unitDot(before[i], before[j]), now = unitDot(after[i], after[j]);
             if (now < 0.0f && now < was) return restore();
         }
