@@ -1,5 +1,7 @@
 #include "ElementTurn.h"
 
+#include "NodeMerge.h"
+
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -9,6 +11,51 @@ namespace pellum::surf {
 namespace {
 
 constexpr int kRounds = 3;
+
+// The (u, v) of the element's corners other than node n, in order; false when one is
+// unknown.
+bool cornersWithout(SurfaceHost& h, int e, int n, std::vector<double>& u, std::vector<double>& v)
+{
+    u.clear(), v.clear();
+    const int* w = h.elm(e);
+    for (int k = 0; k < h.elmNodeCount(e); ++k) {
+        if (w[2 + k] == n) continue;
+        float fu = 0, fv = 0;
+        if (h.getNodeUV(w[2 + k], fu, fv) != 0) return false;
+        u.push_back(fu), v.push_back(fv);
+    }
+    return true;
+}
+
+// A new inner node of quad e that only e and one more element hold, both along the
+// node's two sides in e (a node pinched between two elements): no place of it can
+// untangle e.  It goes, merged into its neighbour; e keeps its other three corners and
+// the other element loses the node, when what is left of both turns the region's way.
+bool dropPinchedNode(SurfaceHost& h, int ns, int e, int n, double sense)
+{
+    int list[10];
+    if (h.getNodeElms(n, list) != 2) return false;
+    const int f = list[0] == e ? list[1] : list[0];
+    const int* w = h.elm(e);
+    int at = -1;
+    for (int k = 0; k < 4; ++k)
+        if (w[2 + k] == n) at = k;
+    if (at < 0 || f == e || h.elm(f)[0] <= 0) return false;
+    const int prev = w[2 + (at + 3) % 4], next = w[2 + (at + 1) % 4];
+    const int* wf = h.elm(f);
+    bool hasPrev = false, hasNext = false;
+    for (int k = 0; k < h.elmNodeCount(f); ++k) {
+        hasPrev = hasPrev || wf[2 + k] == prev;
+        hasNext = hasNext || wf[2 + k] == next;
+    }
+    if (!hasPrev || !hasNext) return false;
+    std::vector<double> u, v;
+    if (!cornersWithout(h, e, n, u, v) || !turnedWay(u.data(), v.data(), 3, sense)) return false;
+    if (!cornersWithout(h, f, n, u, v)) return false;
+    if (u.size() == 3 && !turnedWay(u.data(), v.data(), 3, sense)) return false;
+    MERGE_NODE(h, next, n, ns, 0);
+    return true;
+}
 
 }  // namespace
 
@@ -98,6 +145,15 @@ int UNTANGLE_QUADS(SurfaceHost& h, int ns, const LoopArrays& a, const int* loopE
                     moved = true;
         }
         if (!moved) break;
+    }
+    for (int e = e0 + 1; e <= h.elemCount(); ++e) {
+        if (!crossed(e)) continue;
+        const int* w = h.elm(e);
+        const std::vector<int> corners(w + 2, w + 6);
+        for (int node : corners)
+            if (node > h.nodeOffset() && h.nodeStatus(node) > 0 && boundary.count(node) == 0 &&
+                dropPinchedNode(h, ns, e, node, sense))
+                break;
     }
     int left = 0;
     for (int e = e0 + 1; e <= h.elemCount(); ++e) left += crossed(e);

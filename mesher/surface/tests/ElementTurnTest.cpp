@@ -83,4 +83,35 @@ TEST(ElementTurn, BoundaryNodesStayAndTheCrossedQuadsAreCounted)
     EXPECT_FLOAT_EQ(r.h.xyz(r.centre)[0], 12.0f);
 }
 
+// Two quads fill the rectangle c x a b and share two sides at a new node d that
+// lies beyond their region: quad (a, b, c, d) crosses itself, and no place of d
+// turns both quads the region's way at every corner.
+TEST(ElementTurn, NodePinchedBetweenTwoQuadsGoesAndLeavesTwoTriangles)
+{
+    TestHost h{planeXY()};
+    const int c = h.boundaryNode(0, 0), x = h.boundaryNode(20, 0), a = h.boundaryNode(20, 10),
+              b = h.boundaryNode(0, 10);
+    h.startSurface();
+    int d = 0;
+    const float p[3] = {12, 12, 0};
+    h.addNode(1, p, 12, 12, 0, d);
+    LoopArrays loop;
+    const int ring[5] = {c, x, a, b, c};
+    for (int k = 0; k < 5; ++k) loop.ids[k + 1] = ring[k];
+    const int loopEnd[2] = {0, 5};
+    const int q1[4] = {a, b, c, d}, q2[4] = {d, c, x, a};
+    h.linkElm(q1, 4, h.addElm(q1, 4, 1), 0);
+    h.linkElm(q2, 4, h.addElm(q2, 4, 1), 0);
+
+    EXPECT_EQ(UNTANGLE_QUADS(h, 1, loop, loopEnd, 1, 0, 1.0), 0);
+    EXPECT_LE(h.nodeStatus(d), 0);
+    std::vector<std::vector<int>> left;
+    for (int e = 1; e <= h.elemCount(); ++e)
+        if (h.elm(e)[0] > 0) left.emplace_back(h.elm(e) + 2, h.elm(e) + 2 + h.elmNodeCount(e));
+    const std::vector<std::vector<int>> expected{{a, b, c}, {c, x, a}};
+    EXPECT_EQ(left, expected);
+    for (int e = 1; e <= h.elemCount(); ++e)
+        if (h.elm(e)[0] > 0) EXPECT_TRUE(keepsTurn(h, e, 1.0, true)) << "element " << e;
+}
+
 }  // namespace
