@@ -133,28 +133,28 @@ int UNTANGLE_QUADS(SurfaceHost& h, int ns, const LoopArrays& a, const int* loopE
         }
         return !turnedWay(u, v, 4, sense);
     };
+    // The new inner corners of crossed quad e (none when e is not crossed).
+    const auto innerCorners = [&](int e) {
+        std::vector<int> inner;
+        if (!crossed(e)) return inner;
+        const int* w = h.elm(e);
+        for (int k = 0; k < 4; ++k) {
+            const int node = w[2 + k];
+            if (node > h.nodeOffset() && h.nodeStatus(node) > 0 && boundary.count(node) == 0)
+                inner.push_back(node);
+        }
+        return inner;
+    };
     for (int round = 0; round < kRounds; ++round) {
         bool moved = false;
-        for (int e = e0 + 1; e <= h.elemCount(); ++e) {
-            if (!crossed(e)) continue;
-            const int* w = h.elm(e);
-            const std::vector<int> corners(w + 2, w + 6);
-            for (int node : corners)
-                if (node > h.nodeOffset() && h.nodeStatus(node) > 0 && boundary.count(node) == 0 &&
-                    RECENTRE_NODE(h, ns, node, sense))
-                    moved = true;
-        }
+        for (int e = e0 + 1; e <= h.elemCount(); ++e)
+            for (int node : innerCorners(e))
+                if (RECENTRE_NODE(h, ns, node, sense)) moved = true;
         if (!moved) break;
     }
-    for (int e = e0 + 1; e <= h.elemCount(); ++e) {
-        if (!crossed(e)) continue;
-        const int* w = h.elm(e);
-        const std::vector<int> corners(w + 2, w + 6);
-        for (int node : corners)
-            if (node > h.nodeOffset() && h.nodeStatus(node) > 0 && boundary.count(node) == 0 &&
-                dropPinchedNode(h, ns, e, node, sense))
-                break;
-    }
+    for (int e = e0 + 1; e <= h.elemCount(); ++e)
+        for (int node : innerCorners(e))
+            if (dropPinchedNode(h, ns, e, node, sense)) break;
     int left = 0;
     for (int e = e0 + 1; e <= h.elemCount(); ++e) left += crossed(e);
     return left;
