@@ -213,20 +213,16 @@ int MESH_STRIP(PatchCtx& c, PatchLoop& l, int K, int& nofit)
         std::swap(A, B);
         D = -D;
     }
-    std::vector<int> flag(A + 2, 1);
-    const int h = A / 2;
-    if (D <= h) {
-        const int step = A / D;
-        int marked = 0;
-        for (int i = 1; i <= A + 1; ++i)
-            if (i % step == 0 && marked < D) flag[i] = 0, ++marked;
-    } else {
-        const int step = A / (A - D);
-        std::fill(flag.begin(), flag.end(), 0);
-        int marked = 0;
-        for (int i = 1; i <= A + 1; ++i)
-            if (i % step == 0 && marked < A - D) flag[i] = 1, ++marked;
-    }
+    // The rarer kind of element (triangles where the sides differ by at most
+    // half, else quads) is spread evenly along the strip: the i-th step takes
+    // one where i * count / A passes a whole number.  Bunched at one end, the
+    // other side's nodes fell ever further behind and the strip sheared into
+    // elements several sizes long.
+    const bool fewTris = D <= A / 2;
+    const int count = fewTris ? D : A - D;
+    std::vector<int> flag(A + 2, fewTris ? 1 : 0);
+    for (int i = 1; i <= A; ++i)
+        if (i * count / A > (i - 1) * count / A) flag[i] = fewTris ? 0 : 1;
     l.close();
     int I = l.corners[K];
     int J = K2 == 4 ? l.n + 1 : l.corners[Kp];

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -285,8 +286,8 @@ TEST(MeshSmallLoop, PentagonSplitsAtItsLargestAngle)
 
 TEST(MeshStrip, TrianglesSpreadAlongTheRow)
 {
-    // Side 1 of 5 segments against side 3 of 3: triangle, quad, triangle,
-    // quad, quad.
+    // Side 1 of 5 segments against side 3 of 3: quad, triangle, quad,
+    // triangle, quad.
     TestHost h(planeXY());
     std::vector<Corner2> pts;
     for (int i = 0; i <= 5; ++i) pts.push_back({float(4 * i), 0});
@@ -307,9 +308,46 @@ TEST(MeshStrip, TrianglesSpreadAlongTheRow)
     EXPECT_EQ(rep.invertedUV, 0);
     const auto el = h.liveElements();
     ASSERT_EQ(el.size(), 5u);
-    EXPECT_EQ(el[0].size(), 3u);
-    EXPECT_EQ(el[1].size(), 4u);
-    EXPECT_EQ(el[2].size(), 3u);
+    EXPECT_EQ(el[0].size(), 4u);
+    EXPECT_EQ(el[1].size(), 3u);
+    EXPECT_EQ(el[2].size(), 4u);
+    EXPECT_EQ(el[3].size(), 3u);
+    EXPECT_EQ(el[4].size(), 4u);
+}
+
+TEST(MeshStrip, LongStripStaysUnsheared)
+{
+    // A long strip one unit wide, A unit segments along side 1 against B
+    // longer ones along side 3: the transitions spread evenly keep every
+    // element within a couple of sizes; bunched at one end, the far side's
+    // nodes fell several segments behind.
+    struct Case {
+        int a, b;
+    };
+    for (const Case cs : {Case{40, 26}, Case{40, 20}, Case{29, 11}, Case{31, 30}}) {
+        TestHost h(planeXY());
+        const float len = float(cs.a), step = len / float(cs.b);
+        std::vector<Corner2> pts;
+        for (int i = 0; i <= cs.a; ++i) pts.push_back({float(i), 0});
+        for (int i = cs.b; i >= 0; --i) pts.push_back({i == cs.b ? len : float(i) * step, 1});
+        PatchLoop l = loopOf(h, pts, {1, cs.a + 1, cs.a + 2, cs.a + cs.b + 2});
+        h.startSurface();
+        PatchCtx ctx{h, 1, 1, 1.0f, 0};
+        int nofit = 0;
+        ASSERT_EQ(MESH_STRIP(ctx, l, 1, nofit), 0) << cs.a << "/" << cs.b;
+        const auto rep = checkMesh(meshOf(h));
+        EXPECT_TRUE(rep.conforming()) << cs.a << "/" << cs.b << " " << rep.summary();
+        EXPECT_EQ(rep.invertedUV, 0) << cs.a << "/" << cs.b;
+        EXPECT_NEAR(rep.area, len, 1e-3) << cs.a << "/" << cs.b;
+        float longest = 0;
+        for (const auto& e : h.liveElements())
+            for (std::size_t k = 0; k < e.size(); ++k) {
+                const float* p = h.xyz(e[k]);
+                const float* q = h.xyz(e[(k + 1) % e.size()]);
+                longest = std::max(longest, std::hypot(p[0] - q[0], p[1] - q[1]));
+            }
+        EXPECT_LT(longest, 2.0f * step + 0.5f) << cs.a << "/" << cs.b;
+    }
 }
 
 // gmsh's transfinite mesh of a rectangle with graded sides; our grid mesher
