@@ -111,18 +111,8 @@ using Corners = std::vector<int>;
 
 // The unit normal of the corners; false when they span no area.
 bool normalOf(Mesher& m, const Corners& c, int moved, const float* where, double n[3]) {
-  auto at = [&](int id) { return id == moved && where ? where : m.nod.XYZ[id].data(); };
-  n[0] = n[1] = n[2] = 0;
-  const float* a = at(c[0]);
-  for (std::size_t k = 1; k + 1 < c.size(); ++k) {
-    const float* b = at(c[k]);
-    const float* d = at(c[k + 1]);
-    const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
-    const double v[3] = {double(d[0]) - a[0], double(d[1]) - a[1], double(d[2]) - a[2]};
-    n[0] += u[1] * v[2] - u[2] * v[1];
-    n[1] += u[2] * v[0] - u[0] * v[2];
-    n[2] += u[0] * v[1] - u[1] * v[0];
-  }
+  auto at = [&](int k) { return c[std::size_t(k)] == moved && where ? where : m.nod.XYZ[c[std::size_t(k)]].data(); };
+  vec::fanCross(static_cast<int>(c.size()), at, n);
   const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
   if (!(l > 0)) return false;
   for (int k = 0; k < 3; ++k) n[k] /= l;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EditFormat.h"
+#include "store/VecUtil.h"
 #include "edges/CommonEdge.h"
 #include "run/MesherParts.h"
 #include "run/MeshSoundness.h"
@@ -245,10 +246,10 @@ Vec3 loopsVectorArea(const Mesher& m, const int* ids, const int* loopEnd, int nl
 }
 
 double triangleArea(const P3& a, const P3& b, const P3& c) {
-  const double e[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
-  const double f[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
-  const double x = e[1] * f[2] - e[2] * f[1], y = e[2] * f[0] - e[0] * f[2], z = e[0] * f[1] - e[1] * f[0];
-  return 0.5 * std::sqrt(x * x + y * y + z * z);
+  const float* corners[3] = {a.data(), b.data(), c.data()};
+  double s[3];
+  vec::fanCross(3, [&](int k) { return corners[k]; }, s);
+  return 0.5 * std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
 }
 
 // A meshed surface whose elements hold clearly less area than its boundary loops

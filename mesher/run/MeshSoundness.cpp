@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EditFormat.h"
+#include "store/VecUtil.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
 #include "store/Nastran.h"
@@ -57,16 +58,7 @@ constexpr double kGapAlong = 0.9;
 
 std::array<double, 3> normalOf(const Mesher& m, const Elm& el) {
   std::array<double, 3> s{0, 0, 0};
-  const P3& a = m.nod.XYZ[el.c[0]];
-  for (int k = 1; k + 1 < el.n; ++k) {
-    const P3& b = m.nod.XYZ[el.c[k]];
-    const P3& c = m.nod.XYZ[el.c[k + 1]];
-    const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
-    const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
-    s[0] += u[1] * v[2] - u[2] * v[1];
-    s[1] += u[2] * v[0] - u[0] * v[2];
-    s[2] += u[0] * v[1] - u[1] * v[0];
-  }
+  vec::fanCross(el.n, [&](int k) { return m.nod.XYZ[el.c[k]].data(); }, s.data());
   const double l = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
   if (l > 0) s = {s[0] / l, s[1] / l, s[2] / l};
   return s;

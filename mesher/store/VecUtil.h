@@ -92,6 +92,25 @@ inline int unitv2(float* a, float& len)
     return unitv2(a, len, tol);
 }
 
+// Twice the vector area of a polygon of n corners, summed in double precision as a fan
+// from its first corner (its direction is the polygon's normal, turning with the corners);
+// corner(k) gives the k-th corner's three floats.
+template <class Corner>
+inline void fanCross(int n, Corner corner, double s[3])
+{
+    s[0] = s[1] = s[2] = 0;
+    const float* a = corner(0);
+    for (int k = 1; k + 1 < n; ++k) {
+        const float* b = corner(k);
+        const float* c = corner(k + 1);
+        const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+        const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+        s[0] += u[1] * v[2] - u[2] * v[1];
+        s[1] += u[2] * v[0] - u[0] * v[2];
+        s[2] += u[0] * v[1] - u[1] * v[0];
+    }
+}
+
 }  // namespace pellum::vec
 
 namespace pellum {
