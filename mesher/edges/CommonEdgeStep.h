@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -118,8 +119,15 @@ class CommonEdgeStep {
   // Distance of q from the chords of edge e; t the position along them (point index plus
   // fraction); sag, when given, how far the curve may stand off the nearest chord.
   float pt_edge_dist(const float* q, int e, float& t, float* sag = nullptr);
-  // Sets sagAfter along the freshly built edge e.
+  // Sets sagAfter along edge e (every chain built, so that a chord its end cuts is
+  // followed into the boundary on the end's other side).
   void setChordSags(int e);
+  // The boundary points of every chain in loop order, filed by position.
+  void fileLoopPoints();
+  // Boundary points going on from an edge's end: the points of a chain that continue the
+  // edge's last step straight on beyond the end (dir, a unit vector, points out of the
+  // edge), up to the end of the run after that one or a corner, in order away from the end.
+  std::vector<std::array<float, 3>> continuation(const float* end, const double* dir);
   // Sets off for the boundary points of the chain (its edges' sags set).
   void setPointOffsets(int chainHead);
   // The node off its curve by the sag of the chord of the section's points buf nearest
@@ -169,6 +177,16 @@ class CommonEdgeStep {
   std::vector<int> chainHead_, chainSurface_;
   std::vector<int> lastChain_, fine_;
   std::vector<float> cornerW_, shortest_;
+  // Every chain's boundary points in loop order (a closed loop without its last point
+  // again), and per point its cell of a grid (chain, position in it), ordered by cell.
+  struct FiledPoint {
+    std::array<long long, 3> cell;
+    int loop, pos;
+  };
+  std::vector<std::vector<int>> loopPoints_;
+  std::vector<char> loopClosed_;
+  std::vector<FiledPoint> filed_;
+  float fileCell_ = 0;
   std::vector<char> processed_;
   int level_ = 3;
   // Tolerances.

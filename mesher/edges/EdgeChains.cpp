@@ -160,7 +160,6 @@ bool CommonEdgeStep::buildEdges() {
         ++n;
       }
       E(ed).tail = prevPt;
-      setChordSags(ed);
       std::copy(box, box + 6, E(ed).box);
       if (firstEdge || g != prevGroup) {
         if (static_cast<int>(chainHead_.size()) >= kMaxChains) return false;
@@ -174,9 +173,6 @@ bool CommonEdgeStep::buildEdges() {
       prevGroup = g;
     }
     lastChain_[static_cast<std::size_t>(K)] = static_cast<int>(chainHead_.size()) - 1;
-    for (int c = K == 0 ? 0 : lastChain_[static_cast<std::size_t>(K - 1)] + 1;
-         c <= lastChain_[static_cast<std::size_t>(K)]; ++c)
-      setPointOffsets(chainHead_[static_cast<std::size_t>(c)]);
     shortest_[static_cast<std::size_t>(K)] = Pmin;
     const float Pv = Pmin;
     int cls;
@@ -188,6 +184,11 @@ bool CommonEdgeStep::buildEdges() {
     if (cls == 0 && e.spike == 1) cls = 1;
     fine_[static_cast<std::size_t>(K)] = cls;
   }
+  // The chords' sags once every chain is there: a chord an edge's end cuts goes on in
+  // the boundary beyond that end.
+  fileLoopPoints();
+  for (int ed = 0; ed < static_cast<int>(edges_.size()); ++ed) setChordSags(ed);
+  for (int head : chainHead_) setPointOffsets(head);
   return true;
 }
 

@@ -50,31 +50,150 @@ float CommonEdgeStep::pt_edge_dist(const float* q, int e, float& t, float* sag) 
   return best;
 }
 
+void CommonEdgeStep::fileLoopPoints() {
+  loopPoints_.clear();
+  loopClosed_.clear();
+  filed_.clear();
+  // Points closer than this are one point (as the edge's start counts them).
+  const float same = 1e-3f * tol1_;
+  fileCell_ = 4 * same;
+  for (int head : chainHead_) {
+    std::vector<int> loop;
+    for (int e = head; e != kNil; e = E(e).next)
+      for (int p = E(e).head; p != kNil; p = P(p).next)
+        if (loop.empty() || !(DIST3F(coordOf(loop.back()), coordOf(p)) < same)) loop.push_back(p);
+    const bool closed = loop.size() > 2 && DIST3F(coordOf(loop.front()), coordOf(loop.back())) < same;
+    if (closed) loop.pop_back();
+    const int l = static_cast<int>(loopPoints_.size());
+    for (int i = 0; i < static_cast<int>(loop.size()); ++i) {
+      const float* c = coordOf(loop[static_cast<std::size_t>(i)]);
+      filed_.push_back({{static_cast<long long>(std::floor(c[0] / fileCell_)), static_cast<long long>(std::floor(c[1] / fileCell_)),
+                         static_cast<long long>(std::floor(c[2] / fileCell_))},
+                        l, i});
+    }
+    loopPoints_.push_back(std::move(loop));
+    loopClosed_.push_back(closed ? 1 : 0);
+  }
+  std::sort(filed_.begin(), filed_.end(), [](const FiledPoint& a, const FiledPoint& b) { return a.cell < b.cell; });
+}
+
+std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end, const double* dir) {
+  std::vector<std::array<float, 3>> out;
+  if (!(fileCell_ > 0)) return out;
+  const float same = 1e-3f * tol1_;
+  auto unit = [](const float* a, const float* b, double* d) {
+    for (int k = 0; k < 3; ++k) d[k] = double(b[k]) - a[k];
+    const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (l > 0)
+      for (int k = 0; k < 3; ++k) d[k] /= l;
+    return l;
+  };
+  auto along = [](const double* a, const double* b) {
+    const double x[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] > 0 && std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]) < 1e-4;
+  };
+  long long c[3];
+  for (int k = 0; k < 3; ++k) c[k] = static_cast<long long>(std::floor(end[k] / fileCell_));
+  for (long long dx = -1; dx <= 1; ++dx)
+    for (long long dy = -1; dy <= 1; ++dy)
+      for (long long dz = -1; dz <= 1; ++dz) {
+        const std::array<long long, 3> cell{c[0] + dx, c[1] + dy, c[2] + dz};
+        auto it = std::lower_bound(filed_.begin(), filed_.end(), cell,
+                                   [](const FiledPoint& f, const std::array<long long, 3>& k) { return f.cell < k; });
+        for (; it != filed_.end() && it->cell == cell; ++it) {
+          const std::vector<int>& loop = loopPoints_[static_cast<std::size_t>(it->loop)];
+          if (!(DIST3F(coordOf(loop[static_cast<std::size_t>(it->pos)]), end) < same)) continue;
+          const int n = static_cast<int>(loop.size());
+          const bool closed = loopClosed_[static_cast<std::size_t>(it->loop)] != 0;
+          for (const int step : {1, -1}) {
+            // Away from the end: the run going straight on, the run after it, no corner.
+            double run[3] = {0, 0, 0}, last[3] = {0, 0, 0};
+            int runs = 0;
+            const float* prev = end;
+            for (int k = 1, j = it->pos; k < n; ++k) {
+              j += step;
+              if (j < 0 || j >= n) {
+                if (!closed) break;
+                j = (j + n) % n;
+              }
+              const float* q = coordOf(loop[static_cast<std::size_t>(j)]);
+              double d[3];
+              if (!(unit(prev, q, d) >= same)) continue;
+              if (runs == 0) {
+                if (!along(dir, d)) break;
+                std::copy(d, d + 3, run);
+                runs = 1;
+              } else {
+                if (std::acos(std::clamp(last[0] * d[0] + last[1] * d[1] + last[2] * d[2], -1.0, 1.0)) > kCornerTurn) break;
+                if (!along(run, d)) {
+                  if (++runs > 2) break;
+                  std::copy(d, d + 3, run);
+                }
+              }
+              out.push_back({q[0], q[1], q[2]});
+              std::copy(d, d + 3, last);
+              prev = q;
+            }
+            if (!out.empty()) return out;
+          }
+        }
+      }
+  return out;
+}
+
 // How far the curve an edge's points were taken from may stand off their chords: L * theta
 // / 8 for a chord of length L on an arc turning by theta.  A chord here is a straight run
 // of the points: a boundary made of few points is filled with points along its straight
 // pieces, and those pieces, not the short steps between the points on them, are the chords
 // of the curve.  The turn is estimated from the turns at the chord's ends; a turn beyond a
 // third of a right angle is a corner of the points rather than a curve, and counts for
-// nothing.
+// nothing.  Where another piece of boundary (the other side of a cut across a coarse round)
+// goes on straight from an end of the edge, the chord and the turns at its end are followed
+// there: the edge's end cuts that chord, and its piece of it alone shows neither its length
+// nor the turn at its far end.
 // No sag is taken above the element size: a node further off than that lies on no chord of
 // this edge.
 void CommonEdgeStep::setChordSags(int e) {
-  std::vector<int> pts;
-  for (int p = E(e).head; p != kNil; p = P(p).next) pts.push_back(p);
-  if (pts.size() < 2) return;
+  std::vector<int> own;
+  for (int p = E(e).head; p != kNil; p = P(p).next) own.push_back(p);
+  if (own.size() < 2) return;
+  // A step between points on one spot (as the edge's start counts them) has no direction.
+  const float same = 1e-3f * tol1_;
+  // The boundary going on beyond the end at own[endAt], away from the edge's point after
+  // it (inward: +1 from the head, -1 from the tail).
+  const int nOwn = static_cast<int>(own.size());
+  auto beyond = [&](int endAt, int inward) {
+    const float* a = coordOf(own[static_cast<std::size_t>(endAt)]);
+    for (int k = endAt + inward; k >= 0 && k < nOwn; k += inward) {
+      const float* b = coordOf(own[static_cast<std::size_t>(k)]);
+      double d[3] = {double(a[0]) - b[0], double(a[1]) - b[1], double(a[2]) - b[2]};
+      const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+      if (!(l >= same)) continue;
+      for (double& c : d) c /= l;
+      return continuation(a, d);
+    }
+    return std::vector<std::array<float, 3>>{};
+  };
+  std::vector<std::array<float, 3>> xyz = beyond(0, 1);
+  std::reverse(xyz.begin(), xyz.end());
+  const std::size_t own0 = xyz.size();
+  for (int p : own) {
+    const float* c = coordOf(p);
+    xyz.push_back({c[0], c[1], c[2]});
+  }
+  const auto after = beyond(nOwn - 1, -1);
+  xyz.insert(xyz.end(), after.begin(), after.end());
   // Straight runs: each step within a ten-thousandth of a radian of the run's first
   // step.  first[r] is the run's first point, its last point the next run's first.
   std::vector<std::size_t> first;
   double dir[3] = {0, 0, 0};
   bool started = false;
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-    const float* a = coordOf(pts[i]);
-    const float* b = coordOf(pts[i + 1]);
+  for (std::size_t i = 0; i + 1 < xyz.size(); ++i) {
+    const float* a = xyz[i].data();
+    const float* b = xyz[i + 1].data();
     double d[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
     const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    // A step between points on one spot (as the edge's start counts them) has no direction.
-    if (!(l >= 1e-3 * tol1_)) {
+    if (!(l >= same)) {
       if (first.empty()) first.push_back(i);
       continue;
     }
@@ -88,10 +207,10 @@ void CommonEdgeStep::setChordSags(int e) {
       started = true;
     }
   }
-  first.push_back(pts.size() - 1);
+  first.push_back(xyz.size() - 1);
   const std::size_t runs = first.size() - 1;
-  auto from = [&](std::size_t r) { return coordOf(pts[first[r]]); };
-  auto to = [&](std::size_t r) { return coordOf(pts[first[r + 1]]); };
+  auto from = [&](std::size_t r) { return xyz[first[r]].data(); };
+  auto to = [&](std::size_t r) { return xyz[first[r + 1]].data(); };
   std::vector<float> len(runs);
   for (std::size_t r = 0; r < runs; ++r) len[r] = DIST3F(from(r), to(r));
   // The turn from run r to run r + 1 (0 at a corner), and the share of it that falls on
@@ -130,7 +249,8 @@ void CommonEdgeStep::setChordSags(int e) {
     float s = sag[r];
     if (runs > 1 && r == 0) s = std::max(s, sag[1]);
     if (runs > 1 && r + 1 == runs) s = std::max(s, sag[r - 1]);
-    for (std::size_t i = first[r]; i < first[r + 1]; ++i) P(pts[i]).sagAfter = std::min(s, most);
+    for (std::size_t i = std::max(first[r], own0); i < first[r + 1] && i + 1 < own0 + own.size(); ++i)
+      P(own[i - own0]).sagAfter = std::min(s, most);
   }
 }
 

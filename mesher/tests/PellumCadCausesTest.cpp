@@ -228,7 +228,7 @@ TEST(PellumCadCauses, HalfConesStartingAtTheirApexMeshWhole) {
 // size allows for a node taken over: where the base was done first, the cone put nodes
 // of its own beside them, and the cut's ends were taken by neither; both left gaps, and
 // surfaces were given up.
-std::string conedOnCoarseBaseLin(double R = 40) {
+std::string conedOnCoarseBaseLin(double R = 40, const std::vector<double>& cuts = {0}) {
   const double E = 1.05 * R;
   const int sides = 20;
   std::string t = halfConesLin(R);
@@ -250,17 +250,29 @@ std::string conedOnCoarseBaseLin(double R = 40) {
     const double a = (k + 0.5) * 2 * M_PI / sides;
     corners.push_back({R * std::cos(a), R * std::sin(a)});
   }
-  // Each half of the polygon on one side of x = 0, its cut along that line.
-  for (const double side : {1.0, -1.0}) {
-    std::vector<std::array<double, 2>> loop;
-    for (int k = 0; k < sides; ++k) {
-      const auto& p = corners[std::size_t(k)];
-      const auto& q = corners[std::size_t((k + 1) % sides)];
-      if (side * p[0] >= 0) loop.push_back(p);
-      if ((side * p[0] >= 0) != (side * q[0] >= 0)) loop.push_back({0, p[1] + p[0] / (p[0] - q[0]) * (q[1] - p[1])});
+  // The polygon cut into strips along the lines x = cut (a half on either side of x = 0 by
+  // default), from the right.
+  std::vector<double> bounds{-2 * R};
+  bounds.insert(bounds.end(), cuts.begin(), cuts.end());
+  bounds.push_back(2 * R);
+  int id = 3;
+  for (std::size_t s = bounds.size() - 1; s-- > 0;) {
+    std::vector<std::array<double, 2>> loop = corners;
+    for (const double side : {1.0, -1.0}) {
+      // Keeps the part with side * (x - at) >= 0.
+      const double at = side > 0 ? bounds[s] : bounds[s + 1];
+      std::vector<std::array<double, 2>> kept;
+      for (std::size_t k = 0; k < loop.size(); ++k) {
+        const auto& p = loop[k];
+        const auto& q = loop[(k + 1) % loop.size()];
+        const bool pin = side * (p[0] - at) >= 0, qin = side * (q[0] - at) >= 0;
+        if (pin) kept.push_back(p);
+        if (pin != qin) kept.push_back({at, p[1] + (at - p[0]) / (q[0] - p[0]) * (q[1] - p[1])});
+      }
+      loop = kept;
     }
     loop.push_back(loop.front());
-    std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", side > 0 ? 3 : 4, 1, 1, 2, 0, 1, 1, 1, 1, 1);
+    std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", id++, 1, 1, 2, 0, 1, 1, 1, 1, 1);
     t += b;
     // A plane patch of degree one over the base: knots, control points, ranges.
     t += record({0, 0, 1}) + record({1}) + record({0, 0, 1}) + record({1});
@@ -279,6 +291,28 @@ TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) {
   for (const char* size : {"4", "2", "1"}) {
     SCOPED_TRACE(std::string("size ") + size);
     const auto run = pellum::testing::runPellumOnLin("cad-causes-coarse-base", conedOnCoarseBaseLin(), {"-u", size});
+    EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
+    ASSERT_TRUE(run.read) << run.error;
+    const auto r = pellum::testing::checkMesh(run.mesh);
+    EXPECT_TRUE(r.sound()) << r.summary();
+    EXPECT_TRUE(r.freeLoops.empty()) << r.summary();
+    EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
+  }
+}
+
+// The same base cut into strips 12 wide, as the node-table cut leaves a larger one: a
+// strip's side on the polygon runs over one of its corners, from the middle of a chord to
+// the middle of the next, so that the strip alone shows neither chord whole.  Their sags,
+// taken from the two pieces, came out a quarter of the chords': the cone's nodes beside
+// the chords' middles were not taken over, nor the cuts' ends onto the cone, and the
+// strips were given up for their gaps.
+TEST(PellumCadCauses, ConeOnACoarseBaseCutIntoStripsMeshesClosed) {
+  const double R = 40, H = 100, sides = 20;
+  const double area = M_PI * R * std::hypot(R, H) + 0.5 * sides * R * R * std::sin(2 * M_PI / sides);
+  const std::string lin = conedOnCoarseBaseLin(R, {-24, -12, 0, 12, 24});
+  for (const char* size : {"2", "1.5", "1"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    const auto run = pellum::testing::runPellumOnLin("cad-causes-base-strips", lin, {"-u", size});
     EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
     ASSERT_TRUE(run.read) << run.error;
     const auto r = pellum::testing::checkMesh(run.mesh);
