@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -285,12 +286,15 @@ std::string conedOnCoarseBaseLin(double R = 40, const std::vector<double>& cuts 
   return t;
 }
 
-TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) {
+// The cone of radius 40 on its base of 20 sides, cut as given, meshed whole and closed at
+// each size.
+void expectConeOnCoarseBaseClosed(const std::vector<double>& cuts, std::initializer_list<const char*> sizes) {
   const double R = 40, H = 100, sides = 20;
   const double area = M_PI * R * std::hypot(R, H) + 0.5 * sides * R * R * std::sin(2 * M_PI / sides);
-  for (const char* size : {"4", "2", "1"}) {
+  const std::string lin = conedOnCoarseBaseLin(R, cuts);
+  for (const char* size : sizes) {
     SCOPED_TRACE(std::string("size ") + size);
-    const auto run = pellum::testing::runPellumOnLin("cad-causes-coarse-base", conedOnCoarseBaseLin(), {"-u", size});
+    const auto run = pellum::testing::runPellumOnLin("cad-causes-coarse-base", lin, {"-u", size});
     EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
     ASSERT_TRUE(run.read) << run.error;
     const auto r = pellum::testing::checkMesh(run.mesh);
@@ -300,6 +304,8 @@ TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) {
   }
 }
 
+TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) { expectConeOnCoarseBaseClosed({0}, {"4", "2", "1"}); }
+
 // The same base cut into strips 12 wide, as the node-table cut leaves a larger one: a
 // strip's side on the polygon runs over one of its corners, from the middle of a chord to
 // the middle of the next, so that the strip alone shows neither chord whole.  Their sags,
@@ -307,19 +313,7 @@ TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) {
 // the chords' middles were not taken over, nor the cuts' ends onto the cone, and the
 // strips were given up for their gaps.
 TEST(PellumCadCauses, ConeOnACoarseBaseCutIntoStripsMeshesClosed) {
-  const double R = 40, H = 100, sides = 20;
-  const double area = M_PI * R * std::hypot(R, H) + 0.5 * sides * R * R * std::sin(2 * M_PI / sides);
-  const std::string lin = conedOnCoarseBaseLin(R, {-24, -12, 0, 12, 24});
-  for (const char* size : {"2", "1.5", "1"}) {
-    SCOPED_TRACE(std::string("size ") + size);
-    const auto run = pellum::testing::runPellumOnLin("cad-causes-base-strips", lin, {"-u", size});
-    EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
-    ASSERT_TRUE(run.read) << run.error;
-    const auto r = pellum::testing::checkMesh(run.mesh);
-    EXPECT_TRUE(r.sound()) << r.summary();
-    EXPECT_TRUE(r.freeLoops.empty()) << r.summary();
-    EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
-  }
+  expectConeOnCoarseBaseClosed({-24, -12, 0, 12, 24}, {"2", "1.5", "1"});
 }
 
 // A narrower cone (radius 30) on the same base: near the tip, where the cone is finer than the
