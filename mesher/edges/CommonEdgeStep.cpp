@@ -77,6 +77,7 @@ void CommonEdgeStep::processSurface(int K, int pass) {
         }
       }
       // Neighbours whose edges already carry nodes.
+      keepCurve(x);
       for (int j = 0; j < nsel_; ++j) {
         if (j == K || !processed_[static_cast<std::size_t>(j)]) continue;
         if (uniform_ && j > K) continue;

@@ -102,10 +102,15 @@ class CommonEdgeStep {
   // ---- phase 2 ----
   void processSurface(int K, int pass);
   void match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw, int chainHead);
-  // How far q lies from the surface's boundary curve along edge e near point t (as
-  // pt_edge_dist gives it): from the surface at the nearest (u, v) between the chord's two
-  // points, (u, v) returned.
-  float curveDist(const float* q, int e, float t, float& u, float& v);
+  // Keeps edge e's points as they are before any neighbour's node is taken onto it: the
+  // surface's boundary curve for curveDist.
+  void keepCurve(int e);
+  // How far q lies from the surface's boundary curve kept by keepCurve: from the surface
+  // within its parameter box and, across the curve, from the nearest chord's place on the
+  // surface less the chord's sag.
+  float curveDist(const float* q);
+  // How far q lies from the current surface within its parameter box, searched from (u, v).
+  float surfaceDist(const float* q, float u, float v);
   // A boundary piece other than x and not of surface J (x's own surface's others
   // included) runs clearly nearer to q, which lies d off x, away from the piece's ends:
   // q sits on that piece's edge, not on x's.
@@ -188,6 +193,12 @@ class CommonEdgeStep {
   std::vector<FiledPoint> filed_;
   float fileCell_ = 0;
   std::vector<char> processed_;
+  // The boundary curve of the edge being matched (keepCurve).
+  struct CurvePoint {
+    float xyz[3];
+    float u, v, sag;
+  };
+  std::vector<CurvePoint> curve_;
   int level_ = 3;
   // Tolerances.
   float tol1_ = 0, tol2_ = 0, tol3_ = 0, tol4_ = 0, thin_ = 0;

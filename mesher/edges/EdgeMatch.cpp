@@ -12,6 +12,7 @@
 #include "edges/LineFilter.h"
 #include "geom/BSpline.h"
 #include "geom/EdgeGeom.h"
+#include "geom/SurfaceChecks.h"
 #include "store/NodeStore.h"
 #include "store/VecUtil.h"
 #include "surface/LoopRoutines.h"
@@ -312,16 +313,132 @@ bool CommonEdgeStep::onOtherEdge(const float* q, float d, int J, int x) {
   return false;
 }
 
-float CommonEdgeStep::curveDist(const float* q, int e, float t, float& u, float& v) {
-  int s = pointAt(e, clampToInt(t, 0, kMaxBdyPts));
-  if (s == kNil) s = lastOf(e);
-  const int xs = P(s).next;
-  u = P(s).u, v = P(s).v;
-  if (xs == kNil) return DIST3F(q, coordOf(s));
-  NEAREST_UV_SEG(m_, m_.drv.CURNS, coordOf(s), coordOf(xs), P(s).u, P(s).v, P(xs).u, P(xs).v, q, u, v, 10);
+void CommonEdgeStep::keepCurve(int e) {
+  curve_.clear();
+  for (int p = E(e).head; p != kNil; p = P(p).next) {
+    const float* c = coordOf(p);
+    curve_.push_back({{c[0], c[1], c[2]}, P(p).u, P(p).v, P(p).sagAfter});
+  }
+}
+
+float CommonEdgeStep::curveDist(const float* q) {
+  // The edge's chord nearest q.
+  std::size_t k = 0;
+  float nearest = 1e30f;
+  for (std::size_t i = 0; i + 1 < curve_.size(); ++i) {
+    float d = 0, t = 0;
+    DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, q, d, t);
+    if (d < nearest) nearest = d, k = i;
+  }
+  if (curve_.empty()) return 1e30f;
+  if (curve_.size() < 2) return DIST3F(q, curve_[k].xyz);
+  // Two nodes on either side of a sliver a hundredth of the element size wide differ in
+  // this distance by the sliver's width only, so the nearest place is found to a small
+  // part of that: samples along the chord's (u, v) segment, then the best one's
+  // neighbourhood narrowed down to a millionth of the chord.
+  const int ns = m_.drv.CURNS;
+  const CurvePoint& from = curve_[k];
+  const CurvePoint& to = curve_[k + 1];
+  const float du = to.u - from.u, dv = to.v - from.v;
   float on[3];
-  EVAL_SURF(m_, m_.drv.CURNS, 1, u, v, on);
-  return DIST3F(q, on);
+  auto distAt = [&](double w) {
+    EVAL_SURF(m_, ns, 1, from.u + static_cast<float>(w) * du, from.v + static_cast<float>(w) * dv, on);
+    return DIST3F(q, on);
+  };
+  constexpr int kSamples = 10;
+  int best = 0;
+  float bestD = distAt(0);
+  for (int i = 1; i <= kSamples; ++i) {
+    const float di = distAt(static_cast<double>(i) / kSamples);
+    if (di < bestD) bestD = di, best = i;
+  }
+  double lo = std::max(0, best - 1) / double(kSamples), hi = std::min(kSamples, best + 1) / double(kSamples);
+  double w = best / double(kSamples);
+  // Golden-section search between the best sample's neighbours.
+  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+  double wa = hi - g * (hi - lo), wb = lo + g * (hi - lo);
+  float fa = distAt(wa), fb = distAt(wb);
+  while (hi - lo > 1e-6) {
+    if (fa < fb) {
+      hi = wb, wb = wa, fb = fa;
+      wa = hi - g * (hi - lo);
+      fa = distAt(wa);
+    } else {
+      lo = wa, wa = wb, fa = fb;
+      wb = lo + g * (hi - lo);
+      fb = distAt(wb);
+    }
+  }
+  if (std::min(fa, fb) < bestD) bestD = std::min(fa, fb), w = fa < fb ? wa : wb;
+  const float u = from.u + static_cast<float>(w) * du, v = from.v + static_cast<float>(w) * dv;
+  // Across the curve within the surface q may stand off the chord as far as the curve
+  // does (the chord's sag) and still lie on the curve; further across it does not.  Off
+  // the surface, the piece of it that the parameter box holds, it does not either: a
+  // plane's chords are its boundary, and a neighbour's node on the curve bows out from
+  // them as far as a node on a sliver's other edge does; the two differ in their height
+  // above the plane, or, across a seam of a surface's halves, in how far they lie beyond
+  // the half's parameter box.
+  float p[3], a[3], b[3], nrm[3];
+  EVAL_SURF(m_, ns, 1, u, v, p);
+  EVAL_SURF(m_, ns, 1, from.u, from.v, a);
+  EVAL_SURF(m_, ns, 1, to.u, to.v, b);
+  int st = 0;
+  SURF_NORMAL_DERIV(m_, ns, u, v, nrm, st);
+  float chord[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, across[3];
+  vec::cross3(nrm, chord, across);
+  const float la = std::sqrt(vec::dot3(across, across));
+  if (st != 0 || !(la > 0) || !(from.sag > 0)) return bestD;
+  const float r[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+  const float beyond = std::max(0.0f, std::fabs(vec::dot3(r, across)) / la - from.sag);
+  const float off = surfaceDist(q, u, v);
+  return std::sqrt(off * off + beyond * beyond);
+}
+
+float CommonEdgeStep::surfaceDist(const float* q, float u, float v) {
+  const int ns = m_.drv.CURNS;
+  const CurSurf& c = m_.cur;
+  const float hu = 1e-4f * (c.UMAX - c.UMIN), hv = 1e-4f * (c.VMAX - c.VMIN);
+  if (!(hu > 0) || !(hv > 0)) return 0;
+  float p[3];
+  EVAL_SURF(m_, ns, 1, u, v, p);
+  float best = DIST3F(q, p);
+  // Gauss-Newton steps on the squared distance, kept in the box.
+  for (int it = 0; it < 12 && best > 0; ++it) {
+    const float su = u + hu <= c.UMAX ? hu : -hu, sv = v + hv <= c.VMAX ? hv : -hv;
+    float pu[3], pv[3];
+    EVAL_SURF(m_, ns, 1, u + su, v, pu);
+    EVAL_SURF(m_, ns, 1, u, v + sv, pv);
+    double du3[3], dv3[3], r[3];
+    for (int k = 0; k < 3; ++k) {
+      du3[k] = (double(pu[k]) - p[k]) / su;
+      dv3[k] = (double(pv[k]) - p[k]) / sv;
+      r[k] = double(q[k]) - p[k];
+    }
+    const double a11 = du3[0] * du3[0] + du3[1] * du3[1] + du3[2] * du3[2];
+    const double a12 = du3[0] * dv3[0] + du3[1] * dv3[1] + du3[2] * dv3[2];
+    const double a22 = dv3[0] * dv3[0] + dv3[1] * dv3[1] + dv3[2] * dv3[2];
+    const double b1 = du3[0] * r[0] + du3[1] * r[1] + du3[2] * r[2];
+    const double b2 = dv3[0] * r[0] + dv3[1] * r[1] + dv3[2] * r[2];
+    const double det = a11 * a22 - a12 * a12;
+    if (!(std::fabs(det) > 1e-12 * a11 * a22)) break;
+    double su2 = (a22 * b1 - a12 * b2) / det, sv2 = (a11 * b2 - a12 * b1) / det;
+    bool moved = false;
+    for (int half = 0; half < 4 && !moved; ++half, su2 *= 0.5, sv2 *= 0.5) {
+      const float nu = std::clamp(u + static_cast<float>(su2), c.UMIN, c.UMAX);
+      const float nv = std::clamp(v + static_cast<float>(sv2), c.VMIN, c.VMAX);
+      float np[3];
+      EVAL_SURF(m_, ns, 1, nu, nv, np);
+      const float d = DIST3F(q, np);
+      if (d < best) {
+        moved = best - d > 1e-7f * (1.0f + best);
+        best = d, u = nu, v = nv;
+        std::copy(np, np + 3, p);
+        if (!moved) break;
+      }
+    }
+    if (!moved) break;
+  }
+  return best;
 }
 
 void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw,
@@ -406,9 +523,13 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       // is a distance between the two.
       W += sag + P(q).off;
       T += sag + P(q).off;
+      // The node's distance from the surface's boundary curve.
+      const float fromCurve = d < W ? curveDist(coord(n)) : 0.0f;
       // A sliver of another surface between x and the neighbour's edge, narrower than the
       // tolerance: the node lies on the sliver's edge, and x keeps nodes of its own there.
-      if (d < W && d >= mt1 && onOtherEdge(coord(n), d, J, x)) d = 100000.0f;
+      // A node on the curve itself lies on no sliver, however far x's chords stand off.
+      const bool other = d < W && d >= mt1 && onOtherEdge(coord(n), std::min(d, fromCurve), J, x);
+      if (other) d = 100000.0f;
       if (d < W) {
         if (single == 1) buildSeg();
         int si = clampToInt(t, 0, kMaxBdyPts);
@@ -417,9 +538,10 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
         int xs = P(s).next;
         float d1 = DIST3F(coord(n), coordOf(s));
         float d2 = xs != kNil ? DIST3F(coord(n), coordOf(xs)) : 1e30f;
-        // The node's place on the surface's boundary curve, and its distance from there.
-        float uu = 0, vv = 0;
-        const float fromCurve = curveDist(coord(n), x, t, uu, vv);
+        // The node's place on the surface's boundary: the nearest (u, v) of the chord.
+        float uu = P(s).u, vv = P(s).v;
+        if (xs != kNil)
+          NEAREST_UV_SEG(m_, m_.drv.CURNS, coordOf(s), coordOf(xs), P(s).u, P(s).v, P(xs).u, P(xs).v, coord(n), uu, vv, 10);
         // Of two nodes for one point the nearer one stays.  Where two edges of a
         // neighbour run closer together than the points' chords stand off their curve
         // (along a sliver between them), only the distance from the curve itself tells
@@ -439,7 +561,11 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
           } else if (d2 < T) {
             snap = xs;
           }
-          if (snap == kNil && !rs && !rx && d < T) insert = true;
+          // Between two nodes of the edge that lie on its curve, a node clearly further
+          // off (tenfold) lies on the far edge of a sliver running along it.
+          const bool besideCurve = isNode(s) && isNode(xs) && P(s).fromCurve >= 0 && P(xs).fromCurve >= 0 &&
+                                   fromCurve > 10 * std::max({P(s).fromCurve, P(xs).fromCurve, thin_});
+          if (snap == kNil && !rs && !rx && d < T && !besideCurve) insert = true;
         } else if (d < T) {
           snap = s;
         }
