@@ -308,6 +308,66 @@ TEST(EdgeNodes, NeighbourSliverGivesTheNodesOfItsSideOnTheCurve) {
   EXPECT_GE(onFoot, 26);
 }
 
+// A wall of radius 50 stands on a flat plate whose boundary gives the arc as long chords
+// (every 6 degrees: 0.07 inside the arc at their middles).  The wall is a wedge: its foot
+// runs along the arc, its other side rises from the foot's start so slowly (1 in 80)
+// that over the first chords it lies no further from them than the foot's nodes do.  The
+// plate takes the nodes of the wall's foot, none of the rising side: of two nodes for
+// one point the one on the plate's curve stays (both stand off the chords by up to their
+// sag; only the rising side's nodes stand off the plate).
+TEST(EdgeNodes, PlateTakesTheFootOfAWedgeNotItsRisingSide) {
+  const double R = 50, len = 10, rise = 1.0;
+  for (double size : {1.2, 1.4, 1.6}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    LinSurface wall = quarterCylinder(1, R, len, true);
+    const double w = std::sqrt(0.5);
+    auto at = [&](double u, double v) {
+      const double b0 = (1 - u) * (1 - u), b1 = 2 * u * (1 - u) * w, b2 = u * u, d = b0 + b1 + b2;
+      return std::array<double, 3>{R * (b0 + b1) / d, R * (b1 + b2) / d, len * v};
+    };
+    std::vector<std::array<double, 3>> uv, l3;
+    for (int i = 0; i < 60; ++i) uv.push_back({i / 60.0, 0, 0});
+    for (int i = 60; i > 0; --i) uv.push_back({i / 60.0, rise / len * i / 60.0, 0});
+    uv.push_back(uv.front());
+    for (const auto& p : uv) l3.push_back(at(p[0], p[1]));
+    wall.lines = {l3, uv};
+    // The plate: the ring sector from -6 to 84 degrees between radii 40 and 50, as the
+    // trimmed square -10..60 by -10..60 (so that the wall comes first in x).
+    LinSurface flat = plate(2, -10, 60, -10, 60, 0, true);
+    std::vector<std::array<double, 3>> f3, fuv;
+    auto add = [&](double r, double deg) {
+      const double a = deg * M_PI / 180, x = r * std::cos(a), y = r * std::sin(a);
+      f3.push_back({x, y, 0});
+      fuv.push_back({(x + 10) / 70, (y + 10) / 70, 0});
+    };
+    for (int deg = -6; deg <= 84; deg += 6) add(R, deg);
+    for (int deg = 84; deg >= -6; deg -= 6) add(R - 10, deg);
+    f3.push_back(f3.front());
+    fuv.push_back(fuv.front());
+    flat.lines = {f3, fuv};
+    EdgeRun r("VELT DATA\nPART P1\n" + linSurface(wall) + linSurface(flat), 0, static_cast<float>(size), 2, 15,
+              0.05f);
+    ASSERT_EQ(r.nsel, 2);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    auto chains = r.chains();
+    ASSERT_EQ(chains.size(), 2u);
+    const Chain& wl = chains[0].ns == 1 ? chains[0] : chains[1];
+    const Chain& fl = chains[0].ns == 1 ? chains[1] : chains[0];
+    int onArc = 0;
+    for (std::size_t k = 0; k + 1 < fl.ids.size(); ++k) {
+      const P3& p = m.nod.XYZ[fl.ids[k]];
+      if (std::hypot(p[0], p[1]) < R - 0.5) continue;
+      ++onArc;
+      EXPECT_LT(std::fabs(p[2]), 1e-3) << "node " << fl.ids[k] << " of the rising side";
+      if (p[1] > 0.5)
+        EXPECT_NE(std::find(wl.ids.begin(), wl.ids.end(), fl.ids[k]), wl.ids.end()) << "node " << fl.ids[k];
+    }
+    // About 78.5 / size pieces along the arc.
+    EXPECT_GE(onArc, static_cast<int>(70 / size));
+  }
+}
+
 // A plate with a round hole: the hole is a chain of its own, on the circle.
 TEST(EdgeNodes, HoleIsAClosedChainOfItsOwn) {
   LinSurface s = plate(1, 0, 100, 0, 100, 0, true);
