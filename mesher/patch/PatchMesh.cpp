@@ -1,6 +1,8 @@
 #include "PatchMesh.h"
 #include "PatchMeshers.h"
 #include "store/VecUtil.h"
+#include "ElementTurn.h"
+#include "NodeMerge.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -397,10 +399,9 @@ bool dropRepeats(PatchLoop& l)
     return true;
 }
 
-}  // namespace
-
-void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, float sizes[4],
-                int uniform, int part, int lineMode, int node0, int& giveup, int& err)
+// The steps of PATCH_MESH, without the check of their elements.
+void meshPatch(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, float sizes[4],
+               int uniform, int part, int lineMode, int node0, int& giveup, int& err)
 {
     err = 0;
     giveup = 0;
@@ -680,6 +681,77 @@ void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, flo
         }
     }
     giveUp();
+}
+
+// Whether the elements from e0 on all turn the loop's way (sense) in (u, v):
+// a quad where one of its diagonals cuts it into two triangles turned so.
+bool turnLoopsWay(SurfaceHost& h, int e0, double sense)
+{
+    for (int e = e0 + 1; e <= h.elemCount(); ++e) {
+        const int* w = h.elm(e);
+        const int nn = h.elmNodeCount(e);
+        if (w[0] == 0 || nn < 3 || nn > 4) continue;
+        double u[4], v[4];
+        for (int k = 0; k < nn; ++k) {
+            float fu = 0, fv = 0;
+            if (h.getNodeUV(w[2 + k], fu, fv) != 0) return false;
+            u[k] = fu, v[k] = fv;
+        }
+        if (!surf::turnedWay(u, v, nn, sense)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PATCH_MESH(SurfaceHost& h, int ns, int first, int& last, LoopArrays& b, float sizes[4],
+                int uniform, int part, int lineMode, int node0, int& giveup, int& err)
+{
+    // The steps place their rows by side counts alone: in a loop whose sides
+    // close in at a sharp corner a row can run across the side opposite.  A
+    // patch that leaves an element turned over or crossed in (u, v) is taken
+    // back whole (its elements, its new nodes, the moves of the loop's nodes)
+    // and the loop goes back to the rows as it came.  The rows take loops of
+    // ten points or more; a smaller one would only come back here.
+    struct Kept {
+        int id, cls;
+        float u, v, cosv, seg;   // the loop's entry
+        float nu, nv, x[3];      // the node's own place
+        bool placed;
+    };
+    std::vector<Kept> kept;
+    double area = 0;
+    for (int p = first; p <= last; ++p) {
+        Kept k{b.ids[p], b.cls[p], b.u[p], b.v[p], b.cosv[p], b.seg[p], 0, 0, {0, 0, 0}, false};
+        k.placed = k.id > h.nodeOffset() && h.getNodeUV(k.id, k.nu, k.nv) == 0;
+        const float* x = h.xyz(k.id);
+        k.x[0] = x[0], k.x[1] = x[1], k.x[2] = x[2];
+        kept.push_back(k);
+        if (p < last) area += double(b.u[p]) * b.v[p + 1] - double(b.u[p + 1]) * b.v[p];
+    }
+    const int e0 = h.elemCount(), n0 = h.nodeCount(), last0 = last;
+    meshPatch(h, ns, first, last, b, sizes, uniform, part, lineMode, node0, giveup, err);
+    if (err > 0 || last0 - first < 10 || turnLoopsWay(h, e0, area >= 0 ? 1.0 : -1.0)) return;
+    // A merge of a loop node (the small-loop closing's sharp corners) cannot be taken back.
+    for (const Kept& q : kept)
+        if (h.mergedInto(q.id) != q.id || h.nodeStatus(q.id) == 0) return;
+    for (int e = e0 + 1; e <= h.elemCount(); ++e)
+        if (h.elm(e)[0] != 0) deleteElement(h, e);
+    int list[10];
+    for (int n = n0 + 1; n <= h.nodeCount(); ++n)
+        if (h.nodeStatus(n) != 0 && h.getNodeElms(n, list) == 0) h.delNode(n, 0);
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const Kept& q = kept[k];
+        const int p = first + int(k);
+        b.ids[p] = q.id, b.cls[p] = q.cls, b.u[p] = q.u, b.v[p] = q.v, b.cosv[p] = q.cosv, b.seg[p] = q.seg;
+        if (q.placed) {
+            float* x = h.xyz(q.id);
+            x[0] = q.x[0], x[1] = q.x[1], x[2] = q.x[2];
+            h.setNodeUV(q.id, q.nu, q.nv);
+        }
+    }
+    last = last0;
+    giveup = 1;
 }
 
 int PatchRoute::meshSmallLoop(SurfaceHost& h, int ns, int part, float size, const LoopArrays& a,

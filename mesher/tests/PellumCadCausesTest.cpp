@@ -304,7 +304,13 @@ void expectConeOnCoarseBaseClosed(const std::vector<double>& cuts, std::initiali
   }
 }
 
-TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) { expectConeOnCoarseBaseClosed({0}, {"4", "2", "1"}); }
+// At 1.15 (and at 1.2 cut into strips, below) the rows leave a four-sided loop on one cone
+// half whose first two sides close in at some 35 degrees; the patch mesher's rows ran across
+// the side opposite and left quads turned over and crossed, which the tiling check refused,
+// and the fill of the whole surface overlapped: it and its neighbours were given up.
+TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) {
+  expectConeOnCoarseBaseClosed({0}, {"4", "2", "1.15", "1"});
+}
 
 // The same base cut into strips 12 wide, as the node-table cut leaves a larger one: a
 // strip's side on the polygon runs over one of its corners, from the middle of a chord to
@@ -313,7 +319,7 @@ TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) { expectConeOnCoars
 // the chords' middles were not taken over, nor the cuts' ends onto the cone, and the
 // strips were given up for their gaps.
 TEST(PellumCadCauses, ConeOnACoarseBaseCutIntoStripsMeshesClosed) {
-  expectConeOnCoarseBaseClosed({-24, -12, 0, 12, 24}, {"2", "1.5", "1"});
+  expectConeOnCoarseBaseClosed({-24, -12, 0, 12, 24}, {"2", "1.5", "1.2", "1"});
 }
 
 // A narrower cone (radius 30) on the same base: near the tip, where the cone is finer than the

@@ -139,6 +139,79 @@ TEST(PatchMesh, ConvexQuadsOfManySideCountsAreMeshedOrHandedBack)
     EXPECT_GT(meshed, 120);
 }
 
+// Quads of a mesh in the (x, y) plane whose opposite sides cross (bow ties).
+int crossedQuads(const MeshData& m)
+{
+    const auto side = [](const std::array<double, 3>& a, const std::array<double, 3>& b,
+                         const std::array<double, 3>& p) {
+        return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]);
+    };
+    const auto cross = [&](const std::array<double, 3>& a, const std::array<double, 3>& b,
+                           const std::array<double, 3>& c, const std::array<double, 3>& d) {
+        return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+    };
+    int n = 0;
+    for (const auto& e : m.elems) {
+        if (e.size() != 4) continue;
+        const auto &p = m.xyz[e[0]], &q = m.xyz[e[1]], &r = m.xyz[e[2]], &s = m.xyz[e[3]];
+        n += cross(p, q, r, s) || cross(q, r, s, p);
+    }
+    return n;
+}
+
+TEST(PatchMesh, WedgeIsMeshedUnturnedOrHandedBackUntouched)
+{
+    // Loops whose first two sides close in at a sharp corner, as rows leave
+    // them inside a cone (8, 9, 8 and 3 segments of about one size): the
+    // rows of the steps ran across the side opposite and left quads turned
+    // over or crossed in (u, v).  A patch is either meshed without any, or
+    // handed back as it came, with no element and no new node left.
+    struct Case {
+        std::vector<Corner2> corners;
+        std::vector<int> counts;
+    };
+    const Case cases[] = {
+        {{{10.31f, 2.86f}, {0, 0}, {8.09f, -2.24f}, {13.48f, 0}}, {7, 8, 3, 4}},
+        {{{9.89f, 4.82f}, {0, 0}, {7.91f, -3.86f}, {14.19f, -0.1f}}, {7, 9, 3, 2}},
+        {{{6.51f, 2.83f}, {0, 0}, {10.0f, -4.35f}, {11.66f, -0.3f}}, {10, 5, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("sides " + std::to_string(c.counts[0]) + "," + std::to_string(c.counts[1]) + "," +
+                     std::to_string(c.counts[2]) + "," + std::to_string(c.counts[3]));
+        TestHost h(planeXY());
+        auto a = std::make_unique<LoopArrays>();
+        const int end0 = buildLoop(h, *a, 1, c.corners, c.counts);
+        h.startSurface();
+        int end = prepareLoop(h, *a, 1, end0, 1.2f);
+        const std::vector<int> given(a->ids.begin() + 1, a->ids.begin() + end + 1);
+        const int nodes = h.nodeCount();
+        float sizes[4] = {1.2f, 1.2f, 1.2f, 1.2f};
+        int giveup = 0, err = 0;
+        PATCH_MESH(h, 1, 1, end, *a, sizes, 1, 1, 0, h.nodeOffset(), giveup, err);
+        ASSERT_EQ(err, 0);
+        const MeshReport r = checkMesh(meshOf(h));
+        if (giveup == 0) {
+            double area = 0;
+            for (int k = 0; k < 4; ++k)
+                area += c.corners[k].u * c.corners[(k + 1) % 4].v - c.corners[(k + 1) % 4].u * c.corners[k].v;
+            EXPECT_EQ(r.invertedUV, 0) << r.summary();
+            EXPECT_TRUE(r.conforming()) << r.summary();
+            EXPECT_NEAR(r.area, 0.5 * area, 1e-3 * area) << r.summary();
+            EXPECT_EQ(crossedQuads(meshOf(h)), 0);
+            continue;
+        }
+        if (r.quads + r.triangles > 0) {
+            // A remainder: what was meshed turns the loop's way.
+            EXPECT_EQ(r.invertedUV, 0) << r.summary();
+            continue;
+        }
+        EXPECT_EQ(std::vector<int>(a->ids.begin() + 1, a->ids.begin() + end + 1), given);
+        int live = 0;
+        for (int n = nodes + 1; n <= h.nodeCount(); ++n) live += h.nodeStatus(n) != 0;
+        EXPECT_EQ(live, 0);
+    }
+}
+
 TEST(PatchMesh, UnequalSidesOnACylinderKeepTheNodesOnIt)
 {
     // (u, v) = (angle, height) on a cylinder of radius 50: every node, moved
