@@ -170,6 +170,8 @@ struct DriverWork {
   Table<int> CENID{kMaxCeNodes};
   Table<float> CEU{kMaxCeNodes};
   Table<float> CEV{kMaxCeNodes};
+  // Per node: how many of the selected surfaces hold it on their boundary loops (up to 2).
+  std::vector<unsigned char> CEHELD;
   int CURNS = 0;
   Table<int> SURFORI{10000};
   Table<float> BDYU{kMaxBdyUV};

@@ -275,6 +275,25 @@ void reportShortSurfaces(Mesher& m, const std::vector<std::pair<int, double>>& b
   }
 }
 
+// How many of the selected surfaces hold each node of the common edges on their loops.
+void countHeldNodes(Mesher& m, int nsel) {
+  DriverWork& d = m.drv;
+  d.CEHELD.assign(static_cast<std::size_t>(m.ctl.NNODE) + 1, 0);
+  std::vector<int> lastSurface(d.CEHELD.size(), 0);
+  for (int i = 1; i <= nsel; ++i) {
+    const int firstLine = i == 1 ? 1 : d.SLLAST[i - 1] + 2;
+    const int lastLine = d.SLLAST[i] + 1;
+    for (int L = firstLine; L <= lastLine; ++L)
+      for (int k = L == 1 ? 1 : d.CELEND[L - 1] + 1; k <= d.CELEND[L]; ++k) {
+        const int id = d.CENID[k];
+        if (id < 1 || id > m.ctl.NNODE || lastSurface[static_cast<std::size_t>(id)] == i) continue;
+        lastSurface[static_cast<std::size_t>(id)] = i;
+        unsigned char& held = d.CEHELD[static_cast<std::size_t>(id)];
+        if (held < 2) ++held;
+      }
+  }
+}
+
 // Size checks of the start; false with a status when the run cannot go on.
 bool sizeChecks(Mesher& m, int nsel, int& status) {
   MeshCtl& c = m.ctl;
@@ -381,6 +400,7 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
 
   MSGOUT(m, "CREATING MESH ON SELECTED SURFACES...");
   for (int i = 1; i <= nsel; ++i) d.SURFORI[i] = 0;
+  countHeldNodes(m, nsel);
   int counter = 1, meshed = 0;
   // Each meshed surface with the area that its boundary loops enclose.
   std::vector<std::pair<int, double>> bounded;

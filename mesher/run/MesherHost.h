@@ -71,6 +71,11 @@ public:
         OTHER_NBR(m_, node, nbr, r);
         return r;
     }
+    bool sharedNode(int node) const override
+    {
+        const auto& held = m_.drv.CEHELD;
+        return node >= 0 && static_cast<std::size_t>(node) < held.size() && held[static_cast<std::size_t>(node)] > 1;
+    }
     int elemCount() const override { return m_.ctl.NELEM; }
     int addElm(const int* nodes, int nn, int part) override
     {

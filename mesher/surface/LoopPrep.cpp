@@ -110,6 +110,9 @@ struct PrepRule {
     float small;
     // The most area that spike removal may cut from one loop (negative: no limit).
     float spikeArea = -1.0f;
+    // A spike stays where another surface holds the vertex after its tip that it would
+    // drop, or its tip when it drops that alone.
+    bool keepShared = false;
 };
 
 float triangleArea3(const float* a, const float* b, const float* c)
@@ -248,6 +251,14 @@ void prepare(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, in
             }
             if (spike == 1 && c > kCos3 && a.cls[i] == 1) {
                 drop = rule.spikeDrop(h, a, i, prev, next, last, rule.small);
+                // The tip of a sliver between two surfaces: where they took the nodes of
+                // its two sides, cutting the needle away (the tip with the vertex after
+                // it, or the tip alone) leaves a hole between them; where they took the
+                // same node there, it goes.
+                if (rule.keepShared) {
+                    const int after = i == last ? first : i + 1;
+                    if (h.sharedNode(a.ids[drop == 2 ? after : i])) drop = 0;
+                }
                 // A spike that encloses area is part of the surface, not a needle of
                 // the boundary: the narrow tip of a tapering strip is removed vertex by
                 // vertex otherwise, each removal leaving a new spike behind.
@@ -332,7 +343,7 @@ void PREP_LOOP(SurfaceHost& h, LoopArrays& a, int first, int& last, int& sharp, 
     const bool uniform = h.sizeMode() == 0;
     const float small = uniform ? 0.05f * size : h.sizeMin();
     const PrepRule rule{true, uniform ? 3.0f * size : h.sizeMax(), h.bsegLen(), &spikeByNeighbours,
-                        small, small * small};
+                        small, small * small, true};
     prepare(h, a, first, last, sharp, pattern, ns, spike, longest, total, rule);
 }
 

@@ -36,6 +36,8 @@ public:
     virtual int getNodeElms(int node, int list[10]) = 0;             // count
     virtual void linkElm(const int* nodes, int nn, int elem, int mode) = 0;  // LINK_ELM
     virtual int otherNbr(int node, int nbr) = 0;                     // OTHER_NBR, 0 none
+    // Whether a boundary node of the surface lies on another surface's boundary too.
+    virtual bool sharedNode(int /*node*/) const { return false; }
 
     // --- elements -----------------------------------------------------------
     virtual int elemCount() const = 0;         // NELEM

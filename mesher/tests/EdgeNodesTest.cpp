@@ -209,11 +209,11 @@ TEST(EdgeNodes, GradedNeighboursShareTheirEdge) {
 }
 
 // A quarter cylinder of radius r about the z axis from z0 to z0 + len whose (u,v) curve
-// runs along v = 0 (the arc at z0) in four long chords (a curve sampled coarsely by its
-// writer: they stand up to 1.7 off the arc) and densely along its other sides, with a
+// runs along v = 0 (the arc at z0) in arcPieces chords (four: a curve sampled coarsely by
+// its writer, standing up to 1.7 off the arc) and densely along its other sides, with a
 // small chamfer at the last corner: a piece of about 0.45, so that the surface takes
 // the tight tolerance of surfaces with short pieces.
-LinSurface coarseArcCylinder(int id, double r, double z0, double len) {
+LinSurface coarseArcCylinder(int id, double r, double z0, double len, int arcPieces = 4) {
   LinSurface s = quarterCylinder(id, r, len, true);
   for (auto& c : s.cps) c[2] += z0;
   const double w = std::sqrt(0.5);
@@ -222,7 +222,7 @@ LinSurface coarseArcCylinder(int id, double r, double z0, double len) {
     return std::array<double, 3>{r * (b0 + b1) / d, r * (b1 + b2) / d, z0 + len * v};
   };
   std::vector<std::array<double, 3>> uv;
-  for (int i = 0; i < 4; ++i) uv.push_back({i / 4.0, 0, 0});
+  for (int i = 0; i < arcPieces; ++i) uv.push_back({i / double(arcPieces), 0, 0});
   for (int i = 0; i < 60; ++i) uv.push_back({1, i / 60.0, 0});
   for (int i = 0; i < 60; ++i) uv.push_back({1 - i / 60.0, 1, 0});
   for (int i = 0; i < 60; ++i) uv.push_back({0, 1 - i / 60.0, 0});
@@ -266,46 +266,51 @@ TEST(EdgeNodes, CoarseChordsOfASharedArcStillTakeTheNeighboursNodes) {
   EXPECT_EQ(onArc[0], onArc[1]);
 }
 
-// A flat sliver 0.1 wide (a thirtieth of the element size) runs round the foot of a
-// quarter cylinder whose arc there is four long chords: its outer side is the
-// cylinder's edge, its inner side lies further in, nearer most of the chords than the
-// arc itself.  The cylinder takes the nodes of the sliver's outer side, none of its inner
-// side: of two nodes for one point, the one nearer the curve stays.
+// A flat sliver runs round the foot of a quarter cylinder: its outer side is the
+// cylinder's edge, its inner side lies further in.  The cylinder takes the nodes of the
+// sliver's outer side, none of its inner side: of two nodes for one point, the one nearer
+// the curve stays.  A sliver 0.1 wide (a thirtieth of the element size) beside an arc of
+// four long chords, whose inner side lies nearer most of the chords than the arc itself;
+// and one 0.02 wide beside an arc of thirty chords of 2.6, whose nearest places the search
+// along a chord finds only to a tenth of the chord, further than the sliver is wide.
 TEST(EdgeNodes, NeighbourSliverGivesTheNodesOfItsSideOnTheCurve) {
-  const double R = 50, width = 0.1, len = 30;
-  // The sliver: an annulus sector on the plane z = 0 from -6 to 96 degrees (so that it
-  // comes first in x), as the trimmed plate -6..51 by -6..51.
-  LinSurface sliver = plate(1, -6, 51, -6, 51, 0, true);
-  std::vector<std::array<double, 3>> l3, uv;
-  auto add = [&](double r, double deg) {
-    const double a = deg * M_PI / 180, x = r * std::cos(a), y = r * std::sin(a);
-    l3.push_back({x, y, 0});
-    uv.push_back({(x + 6) / 57, (y + 6) / 57, 0});
-  };
-  for (int i = 0; i <= 102; ++i) add(R, -6 + i);
-  for (int i = 0; i <= 102; ++i) add(R - width, 96 - i);
-  l3.push_back(l3.front());
-  uv.push_back(uv.front());
-  sliver.lines = {l3, uv};
-  EdgeRun r("VELT DATA\nPART P1\n" + linSurface(sliver) + linSurface(coarseArcCylinder(2, R, 0, len)), 0, 3, 2, 15,
-            0.05f);
-  ASSERT_EQ(r.nsel, 2);
-  ASSERT_FALSE(r.stopped) << r.cm.console();
-  Mesher& m = *r.cm.m;
-  auto chains = r.chains();
-  ASSERT_EQ(chains.size(), 2u);
-  const Chain& cyl = chains[0].ns == 2 ? chains[0] : chains[1];
-  const Chain& sl = chains[0].ns == 2 ? chains[1] : chains[0];
-  int onFoot = 0;
-  for (std::size_t k = 0; k + 1 < cyl.ids.size(); ++k) {
-    const P3& p = m.nod.XYZ[cyl.ids[k]];
-    if (std::fabs(p[2]) > 1e-3) continue;
-    ++onFoot;
-    EXPECT_NEAR(std::hypot(p[0], p[1]), R, 0.01) << "node " << cyl.ids[k];
-    EXPECT_NE(std::find(sl.ids.begin(), sl.ids.end(), cyl.ids[k]), sl.ids.end()) << "node " << cyl.ids[k];
+  const double R = 50, len = 30;
+  for (const auto& [width, arcPieces] : {std::pair{0.1, 4}, std::pair{0.02, 30}}) {
+    SCOPED_TRACE(width);
+    // The sliver: an annulus sector on the plane z = 0 from -6 to 96 degrees (so that it
+    // comes first in x), as the trimmed plate -6..51 by -6..51.
+    LinSurface sliver = plate(1, -6, 51, -6, 51, 0, true);
+    std::vector<std::array<double, 3>> l3, uv;
+    auto add = [&](double r, double deg) {
+      const double a = deg * M_PI / 180, x = r * std::cos(a), y = r * std::sin(a);
+      l3.push_back({x, y, 0});
+      uv.push_back({(x + 6) / 57, (y + 6) / 57, 0});
+    };
+    for (int i = 0; i <= 102; ++i) add(R, -6 + i);
+    for (int i = 0; i <= 102; ++i) add(R - width, 96 - i);
+    l3.push_back(l3.front());
+    uv.push_back(uv.front());
+    sliver.lines = {l3, uv};
+    EdgeRun r("VELT DATA\nPART P1\n" + linSurface(sliver) + linSurface(coarseArcCylinder(2, R, 0, len, arcPieces)), 0,
+              3, 2, 15, 0.05f);
+    ASSERT_EQ(r.nsel, 2);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    auto chains = r.chains();
+    ASSERT_EQ(chains.size(), 2u);
+    const Chain& cyl = chains[0].ns == 2 ? chains[0] : chains[1];
+    const Chain& sl = chains[0].ns == 2 ? chains[1] : chains[0];
+    int onFoot = 0;
+    for (std::size_t k = 0; k + 1 < cyl.ids.size(); ++k) {
+      const P3& p = m.nod.XYZ[cyl.ids[k]];
+      if (std::fabs(p[2]) > 1e-3) continue;
+      ++onFoot;
+      EXPECT_NEAR(std::hypot(p[0], p[1]), R, std::min(0.01, 0.25 * width)) << "node " << cyl.ids[k];
+      EXPECT_NE(std::find(sl.ids.begin(), sl.ids.end(), cyl.ids[k]), sl.ids.end()) << "node " << cyl.ids[k];
+    }
+    // About 78.5 / 3 pieces along the arc.
+    EXPECT_GE(onFoot, 26);
   }
-  // About 78.5 / 3 pieces along the arc.
-  EXPECT_GE(onFoot, 26);
 }
 
 // A wall of radius 50 stands on a flat plate whose boundary gives the arc as long chords

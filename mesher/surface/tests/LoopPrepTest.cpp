@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <utility>
 
 using namespace pellum;
@@ -120,17 +121,31 @@ TEST(PrepLoop, TwoVerticesEndAsClassThree)
 
 // A needle 20 long sticks out of a rectangle side with its tip at (40, w / 2).
 // At size 10 one of no area (w = 0.02, 0.2 square) goes; a tab of 1 degree
-// (w = 1, area 10) is part of the surface and stays.
-TEST(PrepLoop, SharpSpikeGoesUnlessItEnclosesArea)
+// (w = 1, area 10) is part of the surface and stays.  The needle of no area as the
+// tip of a sliver between two other surfaces: where another surface holds the vertex
+// after the tip (the neighbours took the nodes of the needle's two sides), it stays, as
+// cut away it would leave a hole between them; where others hold only its tip (the
+// neighbours met at one node beside it), it goes.
+TEST(PrepLoop, SharpSpikeGoesUnlessItEnclosesAreaOrANeighbourHoldsItsSide)
 {
-    for (const auto& [w, kept] : {std::pair{0.02f, false}, std::pair{1.0f, true}}) {
-        SCOPED_TRACE(w);
+    struct Case {
+        float w;
+        std::set<int> shared;
+        bool kept;
+    };
+    // The boundary nodes are numbered from 1 in the order given: the tip is node 3, the
+    // vertex after it node 4.
+    for (const Case& c : {Case{0.02f, {}, false}, Case{1.0f, {}, true}, Case{0.02f, {3, 4}, true},
+                          Case{0.02f, {3}, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << " shared " << c.shared.size());
         TestHost h(planeXY());
-        auto p = prepare(h, {{0, 0}, {20, 0}, {40, 0.5f * w}, {20, w}, {20, 10}, {0, 10}});
+        h.sharedNodes = c.shared;
+        auto p = prepare(h, {{0, 0}, {20, 0}, {40, 0.5f * c.w}, {20, c.w}, {20, 10}, {0, 10}});
+        ASSERT_FLOAT_EQ(h.xyz(3)[0], 40.0f);
         bool tip = false;
         for (int i = 1; i <= p.last; ++i) tip = tip || p.a->u[i] == 40.0f;
-        EXPECT_EQ(tip, kept);
-        EXPECT_EQ(p.last, kept ? 6 : 4);
+        EXPECT_EQ(tip, c.kept);
+        EXPECT_EQ(p.last, c.kept ? 6 : 4);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <set>
 #include <vector>
 
 namespace pellum::testing {
@@ -36,6 +37,8 @@ public:
     int mode = 0;
     float sizemin = 2.0f, sizemax = 40.0f;
     int surfaceFlag = 0;
+    // Boundary nodes another surface holds too.
+    std::set<int> sharedNodes;
     int elemCap = 500000;
     int newNodeCap = 10000;
 
@@ -51,6 +54,7 @@ public:
     float* xyz(int node) override { return xyz_[node].data(); }
     int nodeAttr(int node) const override { return attr_[node]; }
     int nodeStatus(int node) const override { return status_[node]; }
+    bool sharedNode(int node) const override { return sharedNodes.count(node) > 0; }
     int addNode(int ns, const float p[3], float u, float v, int attr, int& id) override;
     void delNode(int node, int keep) override;
     int getNodeUV(int node, float& u, float& v) override;
