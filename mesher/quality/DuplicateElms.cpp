@@ -10,6 +10,7 @@
 #include "quality/NodeElmMap.h"
 #include "base/MesherState.h"
 #include "store/NodeStore.h"
+#include "store/VecUtil.h"
 
 namespace pellum {
 
@@ -276,6 +277,41 @@ bool mergeFolds(Mesher& m, const NodeElmMap& map, int kept, int gone, bool midpo
   return changeFolds(m, map, elementsAfterMerge(m, map, kept, gone), midpoint ? kept : 0, midpoint ? mid : nullptr);
 }
 
+double triangleArea(const float* a, const float* b, const float* c) {
+  const float* corners[3] = {a, b, c};
+  double s[3];
+  vec::fanCross(3, [&](int k) { return corners[k]; }, s);
+  return 0.5 * std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+}
+
+enum class MergeAt { Nowhere, Midpoint, AtA, AtB };
+
+// Where the merged node of a and b may stand.  Two nodes joined by a side of the border,
+// p-a-b-q, leave the border p-X-q: X must not cut a corner of the region off, as the two
+// corners of a strip's short end merged at their midpoint cut the end back by half an
+// element.  X may sweep at most the area that turns of 30 degrees at a and at b would
+// (the sines of the turns average at most a half); where the midpoint sweeps more and the
+// border runs straight on at one of the two, the node at the corner stays where it is.
+// Elsewhere the merged node stands at the midpoint when both may move, else where the
+// fixed one stands.
+MergeAt mergePlace(Mesher& m, const NodeElmMap& map, int a, int b, bool ma, bool mb) {
+  const MergeAt usual = ma && mb ? MergeAt::Midpoint : (ma ? MergeAt::AtB : MergeAt::AtA);
+  const std::vector<int> ba = borderNeighbours(m, map, a), bb = borderNeighbours(m, map, b);
+  if (ba.size() != 2 || bb.size() != 2 || std::find(ba.begin(), ba.end(), b) == ba.end()) return usual;
+  const int p = ba[0] == b ? ba[1] : ba[0], q = bb[0] == a ? bb[1] : bb[0];
+  if (p == q) return usual;
+  const float *P = m.nod.XYZ[p].data(), *A = m.nod.XYZ[a].data(), *B = m.nod.XYZ[b].data(),
+              *Q = m.nod.XYZ[q].data();
+  const double allowed = 0.125 * vec::dist3(A, B) * (double(vec::dist3(P, A)) + vec::dist3(B, Q)) * (1.0 + 1e-6);
+  const auto keeps = [&](const float* X) { return triangleArea(P, A, X) + triangleArea(X, B, Q) <= allowed; };
+  float mid[3];
+  for (int k = 0; k < 3; ++k) mid[k] = 0.5f * (A[k] + B[k]);
+  if (usual == MergeAt::Midpoint && keeps(mid)) return MergeAt::Midpoint;
+  if (mb && keeps(A)) return MergeAt::AtA;
+  if (ma && keeps(B)) return MergeAt::AtB;
+  return MergeAt::Nowhere;
+}
+
 }  // namespace
 
 int border_sides(Mesher& m, int node, int skip, const NodeElmMap& map) {
@@ -304,19 +340,15 @@ void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map) {
   if (!mergeKeepsEveryNode(m, map, a, b)) return;
   bool ma = movable(m, a), mb = movable(m, b);
   if (!ma && !mb) return;
-  if (mergeFolds(m, map, ma ? (mb ? a : b) : a, ma ? (mb ? b : a) : b, ma && mb)) return;
-  if (ma && mb) {
-    // The merged node lies on a boundary loop when either did (attribute 1).
-    m.nod.NODATTR[a] = std::max(m.nod.NODATTR[a], m.nod.NODATTR[b]);
-    merge_node_mapped(m, a, b, map, 1);
-    result = 1;
-  } else if (!ma && mb) {
-    merge_node_mapped(m, a, b, map, 0);
-    result = 1;
-  } else if (ma && !mb) {
-    merge_node_mapped(m, b, a, map, 0);
-    result = 2;
-  }
+  const MergeAt at = mergePlace(m, map, a, b, ma, mb);
+  if (at == MergeAt::Nowhere) return;
+  const bool keepA = at != MergeAt::AtB;
+  if (mergeFolds(m, map, keepA ? a : b, keepA ? b : a, at == MergeAt::Midpoint)) return;
+  // The merged node lies on a boundary loop when either did (attribute 1).
+  if (ma && mb) m.nod.NODATTR[keepA ? a : b] = std::max(m.nod.NODATTR[a], m.nod.NODATTR[b]);
+  if (keepA) merge_node_mapped(m, a, b, map, at == MergeAt::Midpoint ? 1 : 0);
+  else merge_node_mapped(m, b, a, map, 0);
+  result = keepA ? 1 : 2;
 }
 
 bool split_keeps_conformity(Mesher& m, int a, int b, int c, int skip, const NodeElmMap& map) {

@@ -7,7 +7,8 @@
 // between them when they turn as corners do); a three-sided wire and cones closed by
 // their bottoms, whose sharp edges are no fold; a wedge tapering to a point between two
 // plates (whole and sound); a stand-in tiling with a sliver, which is no non-manifold
-// edge; and a stand-in quality step that opens a hole inside a surface.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
+// edge; a stand-in quality step that opens a hole inside a surface, and one that pulls a
+// corner of a surface in.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
 // test checker finds conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
 
@@ -453,4 +454,40 @@ TEST(MeshSoundnessHole, AHoleInsideASurfaceAfterTheQualityStepIsNamed) {
     EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
     EXPECT_NEAR(m.area, openHole ? 5000 : 10000, 1) << m.summary();
   }
+}
+
+namespace {
+
+// The program's own parts, but its quality step then pulls the plate's corner (0, 0) in to
+// (25, 25), as a repair that merged the two corners of a strip's short end at their middle
+// cut the end back: the mesh keeps its nodes and sides, with less area than its boundary.
+class CornerPulledIn : public PellumParts {
+ public:
+  void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
+    PellumParts::improveQuality(m, first, last, variableSize, progress);
+    for (int n = 1; n <= m.ctl.NNODE; ++n)
+      if (std::fabs(m.nod.XYZ[n][0]) < 1e-3f && std::fabs(m.nod.XYZ[n][1]) < 1e-3f) m.nod.XYZ[n] = {25, 25, 0};
+  }
+};
+
+}  // namespace
+
+// A surface whose mesh comes out of the quality step short of the area its boundary loops
+// enclose is named and counted among the surfaces not meshed; the mesh is written.
+TEST(MeshSoundnessShort, ASurfaceCutShortByTheQualityStepIsNamed) {
+  ScratchDir dir("mesh-sound-short");
+  writeFile(dir / "in.lin", lin({plate(1, 0, 100, 0, 50, 0, true)}));
+  CornerPulledIn parts;
+  std::string console;
+  const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "50"}, console, &parts);
+  const std::string msg = readFile(dir / "velt.msg");
+  EXPECT_EQ(rc, 3) << console << msg;
+  EXPECT_NE(msg.find("SURFACE     1: MESH "), std::string::npos) << msg;
+  EXPECT_NE(msg.find(" % SHORT OF ITS BOUNDARY"), std::string::npos) << msg;
+  EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
+  EXPECT_NE(console.find("MESH GENERATED, BUT NOT ALL SURFACES MESHED"), std::string::npos) << console;
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  EXPECT_LT(pellum::testing::checkMesh(mesh).area, 0.99 * 5000);
 }
