@@ -44,6 +44,7 @@ void CommonEdgeStep::processSurface(int K, int pass) {
   m_.drv.CURNS = ns;
   LOAD_SURF(m_, ns);
   moveCursors(K);
+  stretches_.clear();
   int c0 = K == 0 ? 0 : lastChain_[static_cast<std::size_t>(K - 1)] + 1;
   const float widen = uniform_ ? tol1_ : tol2_;
   for (int c = c0; c <= lastChain_[static_cast<std::size_t>(K)]; ++c) {
@@ -106,6 +107,8 @@ void CommonEdgeStep::processSurface(int K, int pass) {
     }
     if (m_.drv.CDEBUG == 1) print_bdy(head, c);
   }
+  if (uniform_) splitCrossedChords(K);
+  stretches_.clear();
   if (!uniform_) cornerWidth(K);
 }
 

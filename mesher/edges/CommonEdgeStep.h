@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "base/MesherState.h"
@@ -119,6 +120,9 @@ class CommonEdgeStep {
   void placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
                   bool firstChainOfSurface);
   void placeSection(int K, int x, int S, int p, std::vector<int>& buf, float Ls, bool singleHole);
+  // Halves the chords of surface K's node loops that another side of the loops crosses in
+  // (u, v), at most four times over: a sliver narrower than a chord's sag.
+  void splitCrossedChords(int K);
   void grade_edge_nodes(int chainHead);
   void cornerWidth(int K);
   // Distance of q from the chords of edge e; t the position along them (point index plus
@@ -209,6 +213,14 @@ class CommonEdgeStep {
   int prevNode_ = 0;
   float prevSpacing_ = 100000.0f;
   int progressNext_ = 1, done_ = 0;
+  // The boundary curve between two neighbouring nodes that the surface being placed made
+  // on a divided section: its points (x, y, z each), their (u, v), keyed by the point of
+  // the first node.
+  struct Stretch {
+    int to = kNil;
+    std::vector<float> xyz, u, v;
+  };
+  std::vector<std::pair<int, Stretch>> stretches_;
   float mxmax_ = 0;
   int depth_ = 0;
 };

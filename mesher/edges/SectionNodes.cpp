@@ -262,6 +262,7 @@ void CommonEdgeStep::placeSection(int K, int x, int S, int p, std::vector<int>& 
   }
   const std::vector<float> offs = nodeOffsets(buf, newIds);
   // The new nodes replace the inner points of the section.
+  std::vector<int> at{S};
   int r = P(S).next;
   int prev = S;
   std::size_t k = 0;
@@ -272,6 +273,7 @@ void CommonEdgeStep::placeSection(int K, int x, int S, int p, std::vector<int>& 
     P(r).dist = 0;
     P(r).connect_flag = 0;
     P(r).off = offs[k];
+    at.push_back(r);
     prev = r;
     r = P(r).next;
     ++k;
@@ -281,9 +283,114 @@ void CommonEdgeStep::placeSection(int K, int x, int S, int p, std::vector<int>& 
     P(np).off = offs[k];
     P(np).next = p;
     P(prev).next = np;
+    at.push_back(np);
     prev = np;
   }
   P(prev).next = p;  // points left over are dropped
+  at.push_back(p);
+  // The curve between each two of the new nodes, for a chord that turns out to cross the
+  // surface's boundary elsewhere.
+  if (!uniform_ || !divided || static_cast<int>(at.size()) != nseg + 1) return;
+  for (int i = 0; i < nseg; ++i) {
+    Stretch st;
+    st.to = at[static_cast<std::size_t>(i + 1)];
+    const int from = i == 0 ? 0 : clampToInt(div[static_cast<std::size_t>(i)], 0, nb - 2) + 1;
+    const int upto = i + 1 == nseg ? nb - 1 : clampToInt(div[static_cast<std::size_t>(i + 1)], 0, nb - 2);
+    const auto put = [&](const float* c, float u, float v) {
+      st.xyz.insert(st.xyz.end(), c, c + 3);
+      st.u.push_back(u), st.v.push_back(v);
+    };
+    if (i > 0) put(m_.nod.XYZ[newIds[static_cast<std::size_t>(i - 1)] * -1].data(), newU[static_cast<std::size_t>(i - 1)], newV[static_cast<std::size_t>(i - 1)]);
+    for (int q = from; q <= upto; ++q)
+      put(&bx[3 * static_cast<std::size_t>(q)], bu[static_cast<std::size_t>(q)], bv[static_cast<std::size_t>(q)]);
+    if (i + 1 < nseg) put(m_.nod.XYZ[newIds[static_cast<std::size_t>(i)] * -1].data(), newU[static_cast<std::size_t>(i)], newV[static_cast<std::size_t>(i)]);
+    stretches_.emplace_back(at[static_cast<std::size_t>(i)], std::move(st));
+  }
+}
+
+void CommonEdgeStep::splitCrossedChords(int K) {
+  const int ns = m_.drv.SELSURF[K + 1];
+  const int c0 = K == 0 ? 0 : lastChain_[static_cast<std::size_t>(K - 1)] + 1;
+  struct Side {
+    float u0, v0, u1, v1;
+    int a, b, from;
+  };
+  // The side of c from p-q: 0 within a hair of the line.
+  const auto turn = [](float pu, float pv, float qu, float qv, float cu, float cv) {
+    const double t = (double(qu) - pu) * (double(cv) - pv) - (double(qv) - pv) * (double(cu) - pu);
+    const double l = (double(qu) - pu) * (double(qu) - pu) + (double(qv) - pv) * (double(qv) - pv);
+    return t > 1e-6 * l ? 1 : t < -1e-6 * l ? -1 : 0;
+  };
+  for (int round = 0; round < 4 && !stretches_.empty(); ++round) {
+    std::vector<Side> sides;
+    for (int c = c0; c <= lastChain_[static_cast<std::size_t>(K)]; ++c)
+      for (int e = chainHead_[static_cast<std::size_t>(c)]; e != kNil; e = E(e).next)
+        for (int p = E(e).head; p != kNil && P(p).next != kNil; p = P(p).next) {
+          const int q = P(p).next;
+          sides.push_back({P(p).u, P(p).v, P(q).u, P(q).v, P(p).pt_id, P(q).pt_id, p});
+        }
+    std::sort(sides.begin(), sides.end(),
+              [](const Side& x, const Side& y) { return std::min(x.u0, x.u1) < std::min(y.u0, y.u1); });
+    std::vector<int> crossed;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+      const Side& x = sides[i];
+      for (std::size_t j = i + 1; j < sides.size(); ++j) {
+        const Side& y = sides[j];
+        if (std::min(y.u0, y.u1) > std::max(x.u0, x.u1)) break;
+        if (x.a == y.a || x.a == y.b || x.b == y.a || x.b == y.b) continue;
+        if (turn(x.u0, x.v0, x.u1, x.v1, y.u0, y.v0) * turn(x.u0, x.v0, x.u1, x.v1, y.u1, y.v1) < 0 &&
+            turn(y.u0, y.v0, y.u1, y.v1, x.u0, x.v0) * turn(y.u0, y.v0, y.u1, y.v1, x.u1, x.v1) < 0)
+          crossed.push_back(x.from), crossed.push_back(y.from);
+      }
+    }
+    std::sort(crossed.begin(), crossed.end());
+    crossed.erase(std::unique(crossed.begin(), crossed.end()), crossed.end());
+    bool split = false;
+    for (const int from : crossed) {
+      const auto it = std::find_if(stretches_.begin(), stretches_.end(),
+                                   [&](const auto& s) { return s.first == from && s.second.to == P(from).next; });
+      if (it == stretches_.end() || it->second.u.size() < 2) continue;
+      // The curve's middle by its length, on the surface.
+      const Stretch st = it->second;
+      const int n = static_cast<int>(st.u.size());
+      const auto pt = [&](int i) { return &st.xyz[3 * static_cast<std::size_t>(i)]; };
+      std::vector<double> run(static_cast<std::size_t>(n), 0.0);
+      for (int i = 1; i < n; ++i) run[static_cast<std::size_t>(i)] = run[static_cast<std::size_t>(i - 1)] + DIST3F(pt(i - 1), pt(i));
+      const double half = 0.5 * run.back();
+      int d = 0;
+      while (d + 2 < n && run[static_cast<std::size_t>(d + 1)] < half) ++d;
+      const double seg = run[static_cast<std::size_t>(d + 1)] - run[static_cast<std::size_t>(d)];
+      const float g = seg > 0 ? static_cast<float>((half - run[static_cast<std::size_t>(d)]) / seg) : 0.5f;
+      float Pm[3], D[3], du = 0, dv = 0;
+      for (int k = 0; k < 3; ++k) Pm[k] = pt(d)[k] + g * (pt(d + 1)[k] - pt(d)[k]);
+      LOAD_SURF(m_, ns);
+      NEAREST_UV_SEG(m_, ns, pt(d), pt(d + 1), st.u[static_cast<std::size_t>(d)], st.v[static_cast<std::size_t>(d)],
+                     st.u[static_cast<std::size_t>(d + 1)], st.v[static_cast<std::size_t>(d + 1)], Pm, du, dv, 10);
+      EVAL_SURF(m_, ns, 1, du, dv, D);
+      const int id = addNodeChk(D);
+      if (status_ != 0) return;
+      const int to = st.to, mid = newPt(-id, du, dv);
+      P(mid).off = std::max(P(from).off, P(to).off);
+      P(mid).next = to;
+      P(from).next = mid;
+      // Its two halves: the points up to the middle and the new node, the new node and the
+      // points after it.
+      Stretch first, second;
+      first.to = mid, second.to = to;
+      const auto put = [](Stretch& h, const float* c, float u, float v) {
+        h.xyz.insert(h.xyz.end(), c, c + 3);
+        h.u.push_back(u), h.v.push_back(v);
+      };
+      for (int i = 0; i <= d; ++i) put(first, pt(i), st.u[static_cast<std::size_t>(i)], st.v[static_cast<std::size_t>(i)]);
+      put(first, D, du, dv);
+      put(second, D, du, dv);
+      for (int i = d + 1; i < n; ++i) put(second, pt(i), st.u[static_cast<std::size_t>(i)], st.v[static_cast<std::size_t>(i)]);
+      it->second = std::move(first);
+      stretches_.emplace_back(mid, std::move(second));
+      split = true;
+    }
+    if (!split) break;
+  }
 }
 
 void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,

@@ -412,6 +412,46 @@ TEST(PellumCadCauses, FilletWithAWallPieceAlongPartOfItsSideMeshesWhole) {
     }
 }
 
+// A flat plate bounded by a quarter circle of radius 90.04 and, inside it, a circle of
+// radius 90 over the 45 degrees below the top and one of radius 80 further down: a sliver
+// 0.04 wide along a quarter of the outer arc, then a band 10 wide (a long narrow face of
+// another system, one or two elements across). The outer arc's nodes are spaced by its own
+// length and the sliver's inner side by its own, so they fall out of step; at 7.45 to 7.6 a
+// chord of the outer arc, standing 0.08 off the arc, passed beyond a node of the sliver's
+// inner side: the boundary loop crossed itself and the surface was not meshed.
+std::string sliverAlongAnArcLin() {
+  const double R = 90, w = 0.04, band = 10, d = M_PI / 180;
+  pellum::testing::PlaneLine loop;
+  auto arc = [&](double r, double from, double to, int n) {
+    for (int i = loop.empty() ? 0 : 1; i <= n; ++i) {
+      const double a = (from + (to - from) * i / n) * d;
+      loop.push_back({r * std::cos(a), r * std::sin(a), 0});
+    }
+  };
+  arc(R + w, 0, 90, 120);
+  loop.push_back({0, R, 0});
+  arc(R, 90, 45, 60);
+  loop.push_back({(R - band) * std::cos(45 * d), (R - band) * std::sin(45 * d), 0});
+  arc(R - band, 45, 0, 60);
+  loop.push_back(loop.front());
+  return pellum::testing::planeLin(-1, R + w + 1, -1, R + w + 1, {loop});
+}
+
+TEST(PellumCadCauses, SliverAlongAnArcMeshesWhole) {
+  const double R = 90, w = 0.04, band = 10;
+  const double area = M_PI / 4 * (R + w) * (R + w) - M_PI / 8 * (R * R + (R - band) * (R - band));
+  for (const char* size : {"7.45", "7.5", "7.55", "7.6"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    const auto run = pellum::testing::runPellumOnLin("cad-causes-sliver-arc", sliverAlongAnArcLin(), {"-u", size});
+    EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
+    ASSERT_TRUE(run.read) << run.error;
+    const auto r = pellum::testing::checkMesh(run.mesh);
+    EXPECT_TRUE(r.sound()) << r.summary();
+    EXPECT_EQ(r.freeLoops.size(), 1u) << r.summary();
+    EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
+  }
+}
+
 // Open CASCADE's conical cup at a three-hundredth of its diagonal, each surface cut for the
 // node table: the cut across the flange ends on a chord of its inner circle, 0.25 inside
 // the circle, and a corner of the wall's pieces on the circle lay above the box of the
