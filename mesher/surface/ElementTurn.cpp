@@ -28,8 +28,9 @@ bool cornersWithout(SurfaceHost& h, int e, int n, std::vector<double>& u, std::v
 }
 
 // A new inner node of quad e that only e and one more element hold, both along the
-// node's two sides in e (a node pinched between two elements): no place of it can
-// untangle e.  It goes, merged into its neighbour; e keeps its other three corners and
+// node's two sides in e (a node pinched between two elements): the two elements' corners
+// at it make a full turn, so one of them is 180 degrees or more, or e is crossed, wherever
+// the node lies.  It goes, merged into its neighbour; e keeps its other three corners and
 // the other element loses the node, when what is left of both turns the region's way.
 bool dropPinchedNode(SurfaceHost& h, int ns, int e, int n, double sense)
 {
@@ -133,11 +134,11 @@ int UNTANGLE_QUADS(SurfaceHost& h, int ns, const LoopArrays& a, const int* loopE
         }
         return !turnedWay(u, v, 4, sense);
     };
-    // The new inner corners of crossed quad e (none when e is not crossed).
+    // The new inner corners of quad e.
     const auto innerCorners = [&](int e) {
         std::vector<int> inner;
-        if (!crossed(e)) return inner;
         const int* w = h.elm(e);
+        if (w[0] == 0 || h.elmNodeCount(e) != 4) return inner;
         for (int k = 0; k < 4; ++k) {
             const int node = w[2 + k];
             if (node > h.nodeOffset() && h.nodeStatus(node) > 0 && boundary.count(node) == 0)
@@ -148,10 +149,14 @@ int UNTANGLE_QUADS(SurfaceHost& h, int ns, const LoopArrays& a, const int* loopE
     for (int round = 0; round < kRounds; ++round) {
         bool moved = false;
         for (int e = e0 + 1; e <= h.elemCount(); ++e)
-            for (int node : innerCorners(e))
-                if (RECENTRE_NODE(h, ns, node, sense)) moved = true;
+            if (crossed(e))
+                for (int node : innerCorners(e))
+                    if (RECENTRE_NODE(h, ns, node, sense)) moved = true;
         if (!moved) break;
     }
+    // A pinched node goes from every quad, crossed or not: smoothing cannot move
+    // it (its two neighbours give it no normal), and as the nodes round it move,
+    // one of its two elements turns over.
     for (int e = e0 + 1; e <= h.elemCount(); ++e)
         for (int node : innerCorners(e))
             if (dropPinchedNode(h, ns, e, node, sense)) break;

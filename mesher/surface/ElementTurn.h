@@ -24,11 +24,12 @@ bool RECENTRE_NODE(SurfaceHost& h, int ns, int n, double sense);
 
 // UNTANGLE_QUADS: each quad of the surface's elements after e0 that is not
 // turnedWay has its new inner nodes (not on the boundary loops) recentred,
-// up to three rounds; a new inner node that only the quad and one more element
-// hold along both its sides there is merged into its next corner when the two
-// elements left turn the region's way.  The number of such quads left.  The
-// tiling checks pass these quads, and the quality step cut them into two
-// triangles lying on each other.
+// up to three rounds.  The number of such quads left.  The tiling checks pass
+// these quads, and the quality step cut them into two triangles lying on each
+// other.  Then a new inner node that only a quad, crossed or not, and one more
+// element hold along both its sides there is merged into its next corner when
+// the two elements left turn the region's way: smoothing cannot move it and
+// turns one of the two over as it moves the nodes round it.
 int UNTANGLE_QUADS(SurfaceHost& h, int ns, const LoopArrays& a, const int* loopEnd, int nloop,
                    int e0, double sense);
 

@@ -83,35 +83,51 @@ TEST(ElementTurn, BoundaryNodesStayAndTheCrossedQuadsAreCounted)
     EXPECT_FLOAT_EQ(r.h.xyz(r.centre)[0], 12.0f);
 }
 
-// Two quads fill the rectangle c x a b and share two sides at a new node d that
-// lies beyond their region: quad (a, b, c, d) crosses itself, and no place of d
-// turns both quads the region's way at every corner.
+// Two quads fill the rectangle c x a b and share two sides at a new node d: the
+// quads' corners at d make a full turn, so wherever d lies one quad has a corner
+// of 180 degrees or more, or crosses itself (d beyond their region), and smoothing
+// cannot move d (its two neighbours give it no normal). d goes, crossed or not.
 TEST(ElementTurn, NodePinchedBetweenTwoQuadsGoesAndLeavesTwoTriangles)
 {
-    TestHost h{planeXY()};
-    const int c = h.boundaryNode(0, 0), x = h.boundaryNode(20, 0), a = h.boundaryNode(20, 10),
-              b = h.boundaryNode(0, 10);
-    h.startSurface();
-    int d = 0;
-    const float p[3] = {12, 12, 0};
-    h.addNode(1, p, 12, 12, 0, d);
-    LoopArrays loop;
-    const int ring[5] = {c, x, a, b, c};
-    for (int k = 0; k < 5; ++k) loop.ids[k + 1] = ring[k];
-    const int loopEnd[2] = {0, 5};
-    const int q1[4] = {a, b, c, d}, q2[4] = {d, c, x, a};
-    h.linkElm(q1, 4, h.addElm(q1, 4, 1), 0);
-    h.linkElm(q2, 4, h.addElm(q2, 4, 1), 0);
+    const struct {
+        const char* where;
+        float u, v;
+    } cases[] = {
+        {"beyond the region: quad (a, b, c, d) crosses itself", 12, 12},
+        {"on the diagonal c-a: both quads straight at d", 10, 5},
+        {"below the diagonal: quad (d, c, x, a) bent in at d", 12, 5},
+        {"above the diagonal: quad (a, b, c, d) bent in at d", 8, 5},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.where);
+        TestHost h{planeXY()};
+        const int c = h.boundaryNode(0, 0), x = h.boundaryNode(20, 0), a = h.boundaryNode(20, 10),
+                  b = h.boundaryNode(0, 10);
+        h.startSurface();
+        int d = 0;
+        const float p[3] = {k.u, k.v, 0};
+        h.addNode(1, p, k.u, k.v, 0, d);
+        LoopArrays loop;
+        const int ring[5] = {c, x, a, b, c};
+        for (int i = 0; i < 5; ++i) loop.ids[i + 1] = ring[i];
+        const int loopEnd[2] = {0, 5};
+        const int q1[4] = {a, b, c, d}, q2[4] = {d, c, x, a};
+        h.linkElm(q1, 4, h.addElm(q1, 4, 1), 0);
+        h.linkElm(q2, 4, h.addElm(q2, 4, 1), 0);
 
-    EXPECT_EQ(UNTANGLE_QUADS(h, 1, loop, loopEnd, 1, 0, 1.0), 0);
-    EXPECT_LE(h.nodeStatus(d), 0);
-    std::vector<std::vector<int>> left;
-    for (int e = 1; e <= h.elemCount(); ++e)
-        if (h.elm(e)[0] > 0) left.emplace_back(h.elm(e) + 2, h.elm(e) + 2 + h.elmNodeCount(e));
-    const std::vector<std::vector<int>> expected{{a, b, c}, {c, x, a}};
-    EXPECT_EQ(left, expected);
-    for (int e = 1; e <= h.elemCount(); ++e)
-        if (h.elm(e)[0] > 0) EXPECT_TRUE(keepsTurn(h, e, 1.0, true)) << "element " << e;
+        EXPECT_EQ(UNTANGLE_QUADS(h, 1, loop, loopEnd, 1, 0, 1.0), 0);
+        EXPECT_LE(h.nodeStatus(d), 0);
+        std::vector<std::vector<int>> left;
+        for (int e = 1; e <= h.elemCount(); ++e)
+            if (h.elm(e)[0] > 0) left.emplace_back(h.elm(e) + 2, h.elm(e) + 2 + h.elmNodeCount(e));
+        const std::vector<std::vector<int>> expected{{a, b, c}, {c, x, a}};
+        EXPECT_EQ(left, expected);
+        for (int e = 1; e <= h.elemCount(); ++e) {
+            if (h.elm(e)[0] > 0) {
+                EXPECT_TRUE(keepsTurn(h, e, 1.0, true)) << "element " << e;
+            }
+        }
+    }
 }
 
 }  // namespace
