@@ -64,14 +64,13 @@ void markElement(Mesher& m, int e, int n, NodeElmMap& map) {
     midpointNode(m, a, b, id);
     if (id == 0) return;  // node table full: the side stays as it is
     slot(m, e, k) = id;
-    // The neighbour across the side takes the same node.
+    // The neighbour across the side takes the same node: every element that has the
+    // side as one of its own, also one that shares a third node with e (both hold a
+    // node pinched between them), else the side kept whole there leaves a hole.
     for (const NbrRec& r : recs) {
-      if (r.count != 2) continue;
+      if (r.count < 2) continue;
       int nf = 0, fp = 0;
       if (!shellElm(m, r.elm, nf, fp)) continue;
-      int p1 = r.pos[0] - 1, p2 = r.pos[1] - 1;
-      bool onSide = (p1 == k && p2 == (k + 1) % n) || (p2 == k && p1 == (k + 1) % n);
-      if (!onSide) continue;
       const int* fn = m.nod.ELM[r.elm].n;
       int ia = -1, ib = -1;
       for (int j = 0; j < nf; ++j) {

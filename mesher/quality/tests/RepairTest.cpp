@@ -578,6 +578,26 @@ TEST(LongEdges, MarksSpreadToTheNeighbourAcrossTheSide) {
   (void)t2;
 }
 
+TEST(LongEdges, ANeighbourAlongTwoSidesTakesTheNodeOfTheSplitSide) {
+  // Quads b and a share the sides p-d and d-r at node d, which no other element holds.
+  // b's long sides are split; a, bent in at d, is not marked itself, but has to take
+  // the node of r-d: the side left whole there would leave a hole.
+  QMesh q(0.5f, 1000.0f);
+  const int d = q.node(0, 0), p = q.node(1, 0), c = q.node(4, 5), r = q.node(-3, 5), s = q.node(-2, -3);
+  q.elm({d, p, c, r});
+  q.elm({r, s, p, d});
+  const auto before = checkLive(q);
+  ASSERT_TRUE(before.sound()) << before.summary();
+  q.buildMap();
+  int created = 0, st = 0, pair[2] = {0, 0};
+  refine_long_edges(*q.m, 1, 2, created, st, q.map, pair);
+  EXPECT_EQ(pair[0], 2);
+  const auto after = checkLive(q);
+  EXPECT_TRUE(after.sound()) << after.summary();
+  EXPECT_EQ(after.freeLoops.size(), 1u) << after.summary();
+  EXPECT_NEAR(after.area, before.area, 1e-4 * before.area);
+}
+
 TEST(LongEdges, SmallTrianglesAreNeverRefined) {
   QMesh q(1.0f, 1.5f);
   int a = q.node(0, 0), b = q.node(1.9f, 0), c = q.node(0.95f, 1.6f);
