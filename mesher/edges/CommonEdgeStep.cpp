@@ -66,6 +66,19 @@ void CommonEdgeStep::processSurface(int K, int pass) {
         single = 1;
       if (U_ != 0) {
         int h = E(x).head;
+        // Across a piece left out as too short the edge's first point stands off U's node by
+        // that piece.  The node takes the first place, and the point itself stays next, so
+        // that the edge still runs along its own side from there: moved onto the node, the
+        // point would tilt the edge's first chord across the surface (along a strip as narrow
+        // as the piece is long, from one side to the other).
+        if (E(x).gapBefore && !isNode(h) && DIST3F(coordOf(h), m_.nod.XYZ[U_].data()) > thin_) {
+          const int own = newPt(P(h).pt_id, P(h).u, P(h).v, P(h).dist, P(h).connect_flag);
+          P(own).sagAfter = P(h).sagAfter;
+          P(own).off = P(h).off;
+          P(own).next = P(h).next;
+          P(h).next = own;
+          if (E(x).tail == h) E(x).tail = own;
+        }
         P(h).pt_id = -U_;
         P(h).u = Uu_, P(h).v = Uv_, P(h).dist = Ud_;
       }

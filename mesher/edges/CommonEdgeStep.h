@@ -48,11 +48,13 @@ struct edge_pt {
   float fromCurve = -1;
 };
 
-// One edge: a kept boundary piece, linked into its chain.
+// One edge: a kept boundary piece, linked into its chain.  gapBefore: a piece too short
+// for an edge was left out between it and the chain's previous edge.
 struct edge_list {
   float box[6] = {};  // xmin, xmax, ymin, ymax, zmin, zmax
   int head = kNil, tail = kNil;
   int next = kNil;
+  bool gapBefore = false;
 };
 
 struct Fixed {

@@ -115,6 +115,7 @@ bool CommonEdgeStep::buildEdges() {
     int prevGroup = -999999;
     bool firstEdge = true;
     int curChainLastEdge = kNil;
+    bool leftOut = false;
     for (int k = 0; k < kln; ++k) {
       int f = k == 0 ? 0 : e.end[static_cast<std::size_t>(k - 1)], l = e.end[static_cast<std::size_t>(k)] - 1;
       float L = 0;
@@ -127,6 +128,7 @@ bool CommonEdgeStep::buildEdges() {
       if (tooShort) {
         float w = narrow_piece_width(e, k, uniform_ ? h_ : smin_);
         if (w < Pmin) Pmin = w;
+        leftOut = true;
         continue;
       }
       if (L < limitLen && g > 1 && k > 0 && e.group[static_cast<std::size_t>(k - 1)] != g &&
@@ -161,6 +163,8 @@ bool CommonEdgeStep::buildEdges() {
       }
       E(ed).tail = prevPt;
       std::copy(box, box + 6, E(ed).box);
+      E(ed).gapBefore = leftOut && !firstEdge && g == prevGroup;
+      leftOut = false;
       if (firstEdge || g != prevGroup) {
         if (static_cast<int>(chainHead_.size()) >= kMaxChains) return false;
         chainHead_.push_back(ed);

@@ -418,6 +418,41 @@ TEST(EdgeNodes, GridOfPlatesSharesEveryNode) {
   }
 }
 
+// A strip 100 long and 0.8 to 0.9 wide whose second long side is one straight segment
+// (the first is given by 126 points, so that the line is taken as it stands): at graded
+// sizes from 1 its ends are too short for edges of their own and are left out.  The
+// second side still runs along itself from the first one's end: its nodes lie on the
+// strip's sides, and the chain keeps the strip's area but for the chord of the end where
+// it closes.  Drawn from the first side's end, the second side cut the strip in two
+// along its diagonal.
+TEST(EdgeNodes, StripKeepsItsSidesAcrossEndsLeftOut) {
+  LinSurface strip = plate(1, 0, 100, 0, 100, 0, true);
+  std::vector<std::array<double, 3>> loop;
+  for (int i = 0; i <= 125; ++i) loop.push_back({0.8 * i, 0, 0});
+  loop.insert(loop.end(), {{100, 0.8, 0}, {0, 0.9, 0}, {0, 0, 0}});
+  strip.lines = {loop, {}};
+  for (const auto& p : loop) strip.lines[1].push_back({p[0] / 100, p[1] / 100, 0});
+  EdgeRun r("VELT DATA\nPART P1\n" + linSurface(strip), 1, 0, 1, 4, 0.05f);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  auto chains = r.chains();
+  ASSERT_EQ(chains.size(), 1u);
+  const Chain& c = chains[0];
+  ASSERT_GE(c.ids.size(), 40u);
+  Mesher& m = *r.cm.m;
+  double area = 0;
+  for (std::size_t k = 0; k + 1 < c.ids.size(); ++k) {
+    const P3& p = m.nod.XYZ[c.ids[k]];
+    const P3& q = m.nod.XYZ[c.ids[k + 1]];
+    area += 0.5 * (double(p[0]) * q[1] - double(q[0]) * p[1]);
+    // On the first side (y = 0) or on the second one (from (100, 0.8) to (0, 0.9)).
+    const double off = std::min<double>(std::fabs(p[1]), std::fabs(p[1] - (0.8 + 0.1 * (100 - p[0]) / 100)));
+    EXPECT_LT(off, 1e-3) << "node " << c.ids[k] << " at " << p[0] << ", " << p[1];
+  }
+  // 85, less the sliver between the closing chord and the second side's last piece
+  // (about 4 long): 2.
+  EXPECT_GT(std::fabs(area), 82.5);
+}
+
 // Graded sizes on straight sides: a side of 3.5 maximum sizes gets four equal pieces,
 // a side shorter than the maximum stays one piece.
 TEST(EdgeNodes, GradedStraightSides) {
