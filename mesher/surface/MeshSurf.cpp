@@ -173,8 +173,10 @@ bool GeneralRoute::patchLoop(int k, int lineMode, int& remains)
     }
     remains = giveup;
     if (giveup) {
-        // The remainder stays in the loop's positions; drop the rest.
-        for (int p = last + 1; p <= f_.frontEnd[k]; ++p) f_.front.cls[p] = 0;
+        // The remainder stays in the loop's positions, its last repeating its
+        // first; drop that repeat and the rest (the compaction closes the loop
+        // itself, and a repeat kept there would leave a side of no length).
+        for (int p = last; p <= f_.frontEnd[k]; ++p) f_.front.cls[p] = 0;
         f_.loopLast = last - 1;
     }
     return true;

@@ -317,9 +317,12 @@ TEST(PellumCadCauses, ConeOnACoarseBaseCutInTwoMeshesClosed) {
 // the middle of the next, so that the strip alone shows neither chord whole.  Their sags,
 // taken from the two pieces, came out a quarter of the chords': the cone's nodes beside
 // the chords' middles were not taken over, nor the cuts' ends onto the cone, and the
-// strips were given up for their gaps.
+// strips were given up for their gaps.  At 0.95 the patch mesher handed a cone half's
+// loop back with a remainder, whose closing repeat of its first node stayed in the loop:
+// the next pass closed a pair of corners across that side of no length with a quad of
+// three nodes, the surface was filled anew, and the fill overlapped the strips.
 TEST(PellumCadCauses, ConeOnACoarseBaseCutIntoStripsMeshesClosed) {
-  expectConeOnCoarseBaseClosed({-24, -12, 0, 12, 24}, {"2", "1.5", "1.2", "1"});
+  expectConeOnCoarseBaseClosed({-24, -12, 0, 12, 24}, {"2", "1.5", "1.2", "1", "0.95"});
 }
 
 // A narrower cone (radius 30) on the same base: near the tip, where the cone is finer than the
