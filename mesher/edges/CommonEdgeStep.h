@@ -105,6 +105,9 @@ class CommonEdgeStep {
   // ---- phase 2 ----
   void processSurface(int K, int pass);
   void match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw, int chainHead);
+  // Node n (a negative id) lies inside another edge of surface J than e2 as well: J's two
+  // edges along a sliver of its own share it, and J's sliver ends there.
+  bool insideAnother(int n, int J, int e2);
   // Keeps edge e's points as they are before any neighbour's node is taken onto it: the
   // surface's boundary curve for curveDist.
   void keepCurve(int e);

@@ -313,6 +313,17 @@ bool CommonEdgeStep::onOtherEdge(const float* q, float d, int J, int x) {
   return false;
 }
 
+bool CommonEdgeStep::insideAnother(int n, int J, int e2) {
+  const int c0 = J == 0 ? 0 : lastChain_[static_cast<std::size_t>(J - 1)] + 1;
+  for (int c = c0; c <= lastChain_[static_cast<std::size_t>(J)]; ++c)
+    for (int o = chainHead_[static_cast<std::size_t>(c)]; o != kNil; o = E(o).next) {
+      if (o == e2) continue;
+      for (int p = E(o).head; p != kNil; p = P(p).next)
+        if (P(p).pt_id == n && p != E(o).head && p != E(o).tail) return true;
+    }
+  return false;
+}
+
 void CommonEdgeStep::keepCurve(int e) {
   curve_.clear();
   for (int p = E(e).head; p != kNil; p = P(p).next) {
@@ -527,8 +538,11 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       const float fromCurve = d < W ? curveDist(coord(n)) : 0.0f;
       // A sliver of another surface between x and the neighbour's edge, narrower than the
       // tolerance: the node lies on the sliver's edge, and x keeps nodes of its own there.
-      // A node on the curve itself lies on no sliver, however far x's chords stand off.
-      const bool other = d < W && d >= mt1 && onOtherEdge(coord(n), std::min(d, fromCurve), J, x);
+      // A node on the curve itself lies on no sliver, however far x's chords stand off; a
+      // node the neighbour put on two of its own edges closes a sliver of the neighbour's,
+      // and x follows the neighbour there.
+      const bool other = d < W && d >= mt1 && onOtherEdge(coord(n), std::min(d, fromCurve), J, x) &&
+                         !insideAnother(n, J, e2);
       if (other) d = 100000.0f;
       if (d < W) {
         if (single == 1) buildSeg();

@@ -373,6 +373,84 @@ TEST(EdgeNodes, PlateTakesTheFootOfAWedgeNotItsRisingSide) {
   }
 }
 
+// The wall of the last test cut in two along its slowly rising side: the upper piece
+// first, then the wedge below it, then the plate.  Near the wedge's tip its foot takes the
+// upper piece's nodes (the wedge is narrower than the tolerance there): the wedge's two
+// sides share them.  The plate takes those nodes from the wedge too, though they lie on
+// the upper piece's side as well: where the wedge ends in its own nodes the plate ends,
+// and the two meet edge to edge.
+TEST(EdgeNodes, PlateFollowsAWedgeClosedOnItsOwnNodes) {
+  const double R = 50, len = 10, rise = 1.0, end = 0.9;
+  for (double size : {1.2, 1.4, 1.6, 1.8}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    const double w = std::sqrt(0.5);
+    auto at = [&](double u, double v) {
+      const double b0 = (1 - u) * (1 - u), b1 = 2 * u * (1 - u) * w, b2 = u * u, d = b0 + b1 + b2;
+      return std::array<double, 3>{R * (b0 + b1) / d, R * (b1 + b2) / d, len * v};
+    };
+    auto piece = [&](int id, const std::vector<std::array<double, 3>>& uv) {
+      LinSurface s = quarterCylinder(id, R, len, true);
+      std::vector<std::array<double, 3>> l3;
+      for (const auto& p : uv) l3.push_back(at(p[0], p[1]));
+      s.lines = {l3, uv};
+      return s;
+    };
+    const double k = rise / len;
+    std::vector<std::array<double, 3>> up, wedge;
+    for (int i = 0; i < 60; ++i) up.push_back({end * i / 60.0, k * end * i / 60.0, 0});
+    up.push_back({end, k * end, 0});
+    up.push_back({1, k * end, 0});
+    up.push_back({1, 1, 0});
+    up.push_back({0, 1, 0});
+    up.push_back(up.front());
+    for (int i = 0; i < 60; ++i) wedge.push_back({end * i / 60.0, 0, 0});
+    for (int i = 60; i > 0; --i) wedge.push_back({end * i / 60.0, k * end * i / 60.0, 0});
+    wedge.push_back(wedge.front());
+    LinSurface flat = plate(3, -10, 60, -10, 60, 0, true);
+    std::vector<std::array<double, 3>> f3, fuv;
+    auto add = [&](double r, double deg) {
+      const double a = deg * M_PI / 180, x = r * std::cos(a), y = r * std::sin(a);
+      f3.push_back({x, y, 0});
+      fuv.push_back({(x + 10) / 70, (y + 10) / 70, 0});
+    };
+    for (int deg = -6; deg <= 60; deg += 6) add(R, deg);
+    for (int deg = 60; deg >= -6; deg -= 6) add(R - 10, deg);
+    f3.push_back(f3.front());
+    fuv.push_back(fuv.front());
+    flat.lines = {f3, fuv};
+    EdgeRun r("VELT DATA\nPART P1\n" + linSurface(piece(1, up)) + linSurface(piece(2, wedge)) + linSurface(flat), 0,
+              static_cast<float>(size), 2, 15, 0.05f);
+    ASSERT_EQ(r.nsel, 3);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    auto chains = r.chains();
+    ASSERT_EQ(chains.size(), 3u);
+    auto chainOf = [&](int ns) -> const Chain& {
+      for (const Chain& c : chains)
+        if (c.ns == ns) return c;
+      return chains.front();
+    };
+    const Chain& wd = chainOf(2);
+    const Chain& fl = chainOf(3);
+    auto has = [](const Chain& c, int id) { return std::find(c.ids.begin(), c.ids.end(), id) != c.ids.end(); };
+    auto angle = [&](int id) { return std::atan2(m.nod.XYZ[id][1], m.nod.XYZ[id][0]) * 180 / M_PI; };
+    // Along the arc from the tip to 55 degrees the plate's nodes and the wedge's nodes on
+    // the plate's side are the same.
+    for (int id : fl.ids) {
+      const P3& p = m.nod.XYZ[id];
+      if (std::hypot(p[0], p[1]) < R - 0.5 || angle(id) < 0.5 || angle(id) > 55) continue;
+      EXPECT_TRUE(has(wd, id)) << "plate node " << id << " at " << angle(id) << " degrees, z " << p[2];
+    }
+    for (std::size_t i = 0; i + 1 < wd.ids.size(); ++i) {
+      const int a = wd.ids[i], b = wd.ids[i + 1];
+      if (angle(a) < 0.5 || angle(b) < 0.5 || angle(a) > 55 || angle(b) > 55) continue;
+      if (has(fl, a) != has(fl, b) && std::min(m.nod.XYZ[a][2], m.nod.XYZ[b][2]) < 0.05)
+        ADD_FAILURE() << "the plate ends between the wedge's nodes " << a << " (z " << m.nod.XYZ[a][2] << ") and " << b
+                      << " (z " << m.nod.XYZ[b][2] << ")";
+    }
+  }
+}
+
 // A plate with a round hole: the hole is a chain of its own, on the circle.
 TEST(EdgeNodes, HoleIsAClosedChainOfItsOwn) {
   LinSurface s = plate(1, 0, 100, 0, 100, 0, true);
