@@ -313,6 +313,45 @@ TEST(EdgeNodes, NeighbourSliverGivesTheNodesOfItsSideOnTheCurve) {
   }
 }
 
+namespace {
+
+// A point of the rational quarter cylinder of quarterCylinder(id, r, len, ...) at (u, v).
+std::array<double, 3> onQuarterCylinder(double r, double len, double u, double v) {
+  const double w = std::sqrt(0.5);
+  const double b0 = (1 - u) * (1 - u), b1 = 2 * u * (1 - u) * w, b2 = u * u, d = b0 + b1 + b2;
+  return {r * (b0 + b1) / d, r * (b1 + b2) / d, len * v};
+}
+
+// A piece of that quarter cylinder bounded by the (u,v) loop uv.
+LinSurface quarterCylinderPiece(int id, double r, double len, const std::vector<std::array<double, 3>>& uv) {
+  LinSurface s = quarterCylinder(id, r, len, true);
+  std::vector<std::array<double, 3>> l3;
+  for (const auto& p : uv) l3.push_back(onQuarterCylinder(r, len, p[0], p[1]));
+  s.lines = {l3, uv};
+  return s;
+}
+
+// The flat ring sector from -6 to `to` degrees between radii r - 10 and r on z = 0, its
+// arcs given as chords of 6 degrees (0.07 inside the arc at their middles for r = 50), as
+// the trimmed square -10..60 by -10..60.
+LinSurface coarseRingSector(int id, double r, int to) {
+  LinSurface s = plate(id, -10, 60, -10, 60, 0, true);
+  std::vector<std::array<double, 3>> l3, uv;
+  auto add = [&](double radius, double deg) {
+    const double a = deg * M_PI / 180, x = radius * std::cos(a), y = radius * std::sin(a);
+    l3.push_back({x, y, 0});
+    uv.push_back({(x + 10) / 70, (y + 10) / 70, 0});
+  };
+  for (int deg = -6; deg <= to; deg += 6) add(r, deg);
+  for (int deg = to; deg >= -6; deg -= 6) add(r - 10, deg);
+  l3.push_back(l3.front());
+  uv.push_back(uv.front());
+  s.lines = {l3, uv};
+  return s;
+}
+
+}  // namespace
+
 // A wall of radius 50 stands on a flat plate whose boundary gives the arc as long chords
 // (every 6 degrees: 0.07 inside the arc at their middles).  The wall is a wedge: its foot
 // runs along the arc, its other side rises from the foot's start so slowly (1 in 80)
@@ -324,34 +363,14 @@ TEST(EdgeNodes, PlateTakesTheFootOfAWedgeNotItsRisingSide) {
   const double R = 50, len = 10, rise = 1.0;
   for (double size : {1.2, 1.4, 1.6}) {
     SCOPED_TRACE("size " + std::to_string(size));
-    LinSurface wall = quarterCylinder(1, R, len, true);
-    const double w = std::sqrt(0.5);
-    auto at = [&](double u, double v) {
-      const double b0 = (1 - u) * (1 - u), b1 = 2 * u * (1 - u) * w, b2 = u * u, d = b0 + b1 + b2;
-      return std::array<double, 3>{R * (b0 + b1) / d, R * (b1 + b2) / d, len * v};
-    };
-    std::vector<std::array<double, 3>> uv, l3;
+    std::vector<std::array<double, 3>> uv;
     for (int i = 0; i < 60; ++i) uv.push_back({i / 60.0, 0, 0});
     for (int i = 60; i > 0; --i) uv.push_back({i / 60.0, rise / len * i / 60.0, 0});
     uv.push_back(uv.front());
-    for (const auto& p : uv) l3.push_back(at(p[0], p[1]));
-    wall.lines = {l3, uv};
-    // The plate: the ring sector from -6 to 84 degrees between radii 40 and 50, as the
-    // trimmed square -10..60 by -10..60 (so that the wall comes first in x).
-    LinSurface flat = plate(2, -10, 60, -10, 60, 0, true);
-    std::vector<std::array<double, 3>> f3, fuv;
-    auto add = [&](double r, double deg) {
-      const double a = deg * M_PI / 180, x = r * std::cos(a), y = r * std::sin(a);
-      f3.push_back({x, y, 0});
-      fuv.push_back({(x + 10) / 70, (y + 10) / 70, 0});
-    };
-    for (int deg = -6; deg <= 84; deg += 6) add(R, deg);
-    for (int deg = 84; deg >= -6; deg -= 6) add(R - 10, deg);
-    f3.push_back(f3.front());
-    fuv.push_back(fuv.front());
-    flat.lines = {f3, fuv};
-    EdgeRun r("VELT DATA\nPART P1\n" + linSurface(wall) + linSurface(flat), 0, static_cast<float>(size), 2, 15,
-              0.05f);
+    // The plate's sector reaches 84 degrees, so that the wall comes first in x.
+    EdgeRun r("VELT DATA\nPART P1\n" + linSurface(quarterCylinderPiece(1, R, len, uv)) +
+                  linSurface(coarseRingSector(2, R, 84)),
+              0, static_cast<float>(size), 2, 15, 0.05f);
     ASSERT_EQ(r.nsel, 2);
     ASSERT_FALSE(r.stopped) << r.cm.console();
     Mesher& m = *r.cm.m;
@@ -365,8 +384,9 @@ TEST(EdgeNodes, PlateTakesTheFootOfAWedgeNotItsRisingSide) {
       if (std::hypot(p[0], p[1]) < R - 0.5) continue;
       ++onArc;
       EXPECT_LT(std::fabs(p[2]), 1e-3) << "node " << fl.ids[k] << " of the rising side";
-      if (p[1] > 0.5)
+      if (p[1] > 0.5) {
         EXPECT_NE(std::find(wl.ids.begin(), wl.ids.end(), fl.ids[k]), wl.ids.end()) << "node " << fl.ids[k];
+      }
     }
     // About 78.5 / size pieces along the arc.
     EXPECT_GE(onArc, static_cast<int>(70 / size));
@@ -383,18 +403,6 @@ TEST(EdgeNodes, PlateFollowsAWedgeClosedOnItsOwnNodes) {
   const double R = 50, len = 10, rise = 1.0, end = 0.9;
   for (double size : {1.2, 1.4, 1.6, 1.8}) {
     SCOPED_TRACE("size " + std::to_string(size));
-    const double w = std::sqrt(0.5);
-    auto at = [&](double u, double v) {
-      const double b0 = (1 - u) * (1 - u), b1 = 2 * u * (1 - u) * w, b2 = u * u, d = b0 + b1 + b2;
-      return std::array<double, 3>{R * (b0 + b1) / d, R * (b1 + b2) / d, len * v};
-    };
-    auto piece = [&](int id, const std::vector<std::array<double, 3>>& uv) {
-      LinSurface s = quarterCylinder(id, R, len, true);
-      std::vector<std::array<double, 3>> l3;
-      for (const auto& p : uv) l3.push_back(at(p[0], p[1]));
-      s.lines = {l3, uv};
-      return s;
-    };
     const double k = rise / len;
     std::vector<std::array<double, 3>> up, wedge;
     for (int i = 0; i < 60; ++i) up.push_back({end * i / 60.0, k * end * i / 60.0, 0});
@@ -406,20 +414,10 @@ TEST(EdgeNodes, PlateFollowsAWedgeClosedOnItsOwnNodes) {
     for (int i = 0; i < 60; ++i) wedge.push_back({end * i / 60.0, 0, 0});
     for (int i = 60; i > 0; --i) wedge.push_back({end * i / 60.0, k * end * i / 60.0, 0});
     wedge.push_back(wedge.front());
-    LinSurface flat = plate(3, -10, 60, -10, 60, 0, true);
-    std::vector<std::array<double, 3>> f3, fuv;
-    auto add = [&](double r, double deg) {
-      const double a = deg * M_PI / 180, x = r * std::cos(a), y = r * std::sin(a);
-      f3.push_back({x, y, 0});
-      fuv.push_back({(x + 10) / 70, (y + 10) / 70, 0});
-    };
-    for (int deg = -6; deg <= 60; deg += 6) add(R, deg);
-    for (int deg = 60; deg >= -6; deg -= 6) add(R - 10, deg);
-    f3.push_back(f3.front());
-    fuv.push_back(fuv.front());
-    flat.lines = {f3, fuv};
-    EdgeRun r("VELT DATA\nPART P1\n" + linSurface(piece(1, up)) + linSurface(piece(2, wedge)) + linSurface(flat), 0,
-              static_cast<float>(size), 2, 15, 0.05f);
+    // The plate's sector reaches 60 degrees, so that it comes after the wedge in x.
+    EdgeRun r("VELT DATA\nPART P1\n" + linSurface(quarterCylinderPiece(1, R, len, up)) +
+                  linSurface(quarterCylinderPiece(2, R, len, wedge)) + linSurface(coarseRingSector(3, R, 60)),
+              0, static_cast<float>(size), 2, 15, 0.05f);
     ASSERT_EQ(r.nsel, 3);
     ASSERT_FALSE(r.stopped) << r.cm.console();
     Mesher& m = *r.cm.m;
