@@ -77,7 +77,9 @@ TEST(SharedRepairs, MergeNodePairFollowsTheAttributes) {
   int a = q.node(0, 1), b = q.node(1, 1);
   int t1 = q.elm({fixedA, fixedB, a});
   int t2 = q.elm({fixedB, b, a});
-  q.elm({fixedB, q.node(2, 0), q.node(2, 1)});  // fixedB keeps an element when t1 and t2 go
+  const int right = q.node(2, 1);
+  q.elm({fixedB, q.node(2, 0), right});  // fixedB keeps an element when t1 and t2 go
+  q.elm({fixedB, right, b});             // the border runs straight on beyond b
   q.buildMap();
   int r = -1;
   merge_node_pair(*q.m, fixedA, fixedB, r, q.map);
@@ -88,11 +90,12 @@ TEST(SharedRepairs, MergeNodePairFollowsTheAttributes) {
   EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][0], 0.5f);
   EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][1], 1.0f);
   EXPECT_FALSE(q.live(t2));
-  // A movable node merged with a fixed one: the fixed one stays where it is.
+  // A movable node merged with a fixed one across a corner of the border: the fixed one
+  // would stand for both and cut the corner off, so the merge is refused.
   merge_node_pair(*q.m, a, fixedA, r, q.map);
-  EXPECT_EQ(r, 2);
-  EXPECT_FLOAT_EQ(q.m->nod.XYZ[fixedA][0], 0.0f);
-  EXPECT_FALSE(q.live(t1));
+  EXPECT_EQ(r, 0);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][0], 0.5f);
+  EXPECT_TRUE(q.live(t1));
 }
 
 TEST(SharedRepairs, SplitAtAnEdgeNode) {
@@ -365,14 +368,17 @@ TEST(QuadRepairs, TwoBigAnglesNeverLeaveACornerHeldByTheNeighbourAlone) {
 
 TEST(QuadRepairs, AShortSideIsMerged) {
   QMesh q(0.5f);
-  int n1 = q.node(0, 0), n2 = q.node(2, 0), n3 = q.node(2, 0.2f), n4 = q.node(0, 2);
+  // The short side n2-n3 nearly continues the side n1-n2: merged at its midpoint, it cuts
+  // no corner off the quad.
+  int n1 = q.node(0, 0), n2 = q.node(2, 0), n3 = q.node(2.2f, 0.01f), n4 = q.node(0, 2);
   int e = q.elm({n1, n2, n3, n4});
   q.buildMap();
   int code = 0, created = 0, st = 0;
   improve_quad(*q.m, e, 4, 1, 0, q.map, code, created, st);
   EXPECT_EQ(code, 4);
   EXPECT_EQ(q.nodes(e), (std::vector<int>{n1, n2, n4}));
-  EXPECT_FLOAT_EQ(q.m->nod.XYZ[n2][1], 0.1f);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[n2][0], 2.1f);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[n2][1], 0.005f);
 }
 
 TEST(TriRepairs, NeedleTriangleIsCollapsedOntoItsLongSide) {
