@@ -286,6 +286,17 @@ std::string conedOnCoarseBaseLin(double R = 40, const std::vector<double>& cuts 
   return t;
 }
 
+// pellum meshed the part whole: exit 0, a sound mesh with as many free-edge loops as the
+// part has borders and the area within 1 % of the given one.
+void expectMeshedWhole(const pellum::testing::PellumOutput& run, std::size_t freeLoops, double area) {
+  EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
+  ASSERT_TRUE(run.read) << run.error;
+  const auto r = pellum::testing::checkMesh(run.mesh);
+  EXPECT_TRUE(r.sound()) << r.summary();
+  EXPECT_EQ(r.freeLoops.size(), freeLoops) << r.summary();
+  EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
+}
+
 // The cone of radius 40 on its base of 20 sides, cut as given, meshed whole and closed at
 // each size.
 void expectConeOnCoarseBaseClosed(const std::vector<double>& cuts, std::initializer_list<const char*> sizes) {
@@ -294,13 +305,7 @@ void expectConeOnCoarseBaseClosed(const std::vector<double>& cuts, std::initiali
   const std::string lin = conedOnCoarseBaseLin(R, cuts);
   for (const char* size : sizes) {
     SCOPED_TRACE(std::string("size ") + size);
-    const auto run = pellum::testing::runPellumOnLin("cad-causes-coarse-base", lin, {"-u", size});
-    EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
-    ASSERT_TRUE(run.read) << run.error;
-    const auto r = pellum::testing::checkMesh(run.mesh);
-    EXPECT_TRUE(r.sound()) << r.summary();
-    EXPECT_TRUE(r.freeLoops.empty()) << r.summary();
-    EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
+    expectMeshedWhole(pellum::testing::runPellumOnLin("cad-causes-coarse-base", lin, {"-u", size}), 0, area);
   }
 }
 
@@ -404,14 +409,9 @@ TEST(PellumCadCauses, FilletWithAWallPieceAlongPartOfItsSideMeshesWhole) {
   for (const std::array<double, 2> along : {std::array<double, 2>{60, 80}, {20, 40}, {0, 20}})
     for (const char* size : {"2", "0.5"}) {
       SCOPED_TRACE("plate from z = " + std::to_string(along[0]) + " at size " + size);
-      const auto run = pellum::testing::runPellumOnLin("cad-causes-fillet-wall", filletAndWallPieceLin(along[0], along[1]),
-                                                       {"-u", size});
-      EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
-      ASSERT_TRUE(run.read) << run.error;
-      const auto r = pellum::testing::checkMesh(run.mesh);
-      EXPECT_TRUE(r.sound()) << r.summary();
-      EXPECT_EQ(r.freeLoops.size(), 1u) << r.summary();
-      EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
+      expectMeshedWhole(pellum::testing::runPellumOnLin("cad-causes-fillet-wall",
+                                                        filletAndWallPieceLin(along[0], along[1]), {"-u", size}),
+                        1, area);
     }
 }
 
@@ -445,13 +445,8 @@ TEST(PellumCadCauses, SliverAlongAnArcMeshesWhole) {
   const double area = M_PI / 4 * (R + w) * (R + w) - M_PI / 8 * (R * R + (R - band) * (R - band));
   for (const char* size : {"7.45", "7.5", "7.55", "7.6"}) {
     SCOPED_TRACE(std::string("size ") + size);
-    const auto run = pellum::testing::runPellumOnLin("cad-causes-sliver-arc", sliverAlongAnArcLin(), {"-u", size});
-    EXPECT_EQ(run.run.exitCode, 0) << run.run.describe() << run.msg;
-    ASSERT_TRUE(run.read) << run.error;
-    const auto r = pellum::testing::checkMesh(run.mesh);
-    EXPECT_TRUE(r.sound()) << r.summary();
-    EXPECT_EQ(r.freeLoops.size(), 1u) << r.summary();
-    EXPECT_NEAR(r.area, area, 0.01 * area) << r.summary();
+    expectMeshedWhole(pellum::testing::runPellumOnLin("cad-causes-sliver-arc", sliverAlongAnArcLin(), {"-u", size}), 1,
+                      area);
   }
 }
 
