@@ -248,12 +248,19 @@ int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y
       axialRange(fr, X, Y, Z, npts, t0, t1);
       t0 -= margin;
       t1 += margin;
-      // A cone ends at its apex.
-      if (tanA > 1e-7f) t0 = std::max(t0, -R / tanA);
-      if (tanA < -1e-7f) t1 = std::min(t1, -R / tanA);
+      // A cone ends at its apex, on the side of it where the face lies: the
+      // generatrix runs on through the apex, and a face beyond it lies on the
+      // other nappe (its radius R + t tan A is negative there).
+      if (std::fabs(tanA) > 1e-7f) {
+        const float apex = -R / tanA, middle = 0.5f * (t0 + t1);
+        if (middle >= apex)
+          t0 = std::max(t0, apex);
+        else
+          t1 = std::min(t1, apex);
+      }
       if (!(t1 > t0)) return 1;
       const float r0 = R + t0 * tanA, r1 = R + t1 * tanA;
-      if (std::max(r0, r1) < 1e-4f) return 1;
+      if (std::max(std::fabs(r0), std::fabs(r1)) < 1e-4f) return 1;
       return lineRevolution(s, fr, t0, r0, t1, r1) ? 0 : 1;
     }
     case 196: {
@@ -267,7 +274,9 @@ int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y
       if (nf < 4 || npts < 1) return 1;
       if (!makeFrame(s, f, truncInt(F[2]), truncInt(F[3]), nf >= 5 ? truncInt(F[6]) : 0, fr)) return 1;
       const float R = F[4], r = F[5];
-      if (!(r > 1e-4f) || !(R > r) || !std::isfinite(R)) return 1;
+      // A fillet into a sharp corner lies on a horn (R = r) or spindle
+      // (R < r) torus: its face keeps to the outer part of the tube.
+      if (!(r > 1e-4f) || !(R > 0) || !std::isfinite(R)) return 1;
       float a0 = 0, a1 = 0;
       minorRange(fr, R, X, Y, Z, npts, a0, a1);
       return torus(s, fr, R, r, a0, a1) ? 0 : 1;

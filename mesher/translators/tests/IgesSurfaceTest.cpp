@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <TopoDS_Face.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <gp_Ax3.hxx>
+
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -375,6 +381,39 @@ TEST(IgesSurfaceOcct, OffsetsAndToriOnTheirAnalyticSurfaces) {
       const auto rep = igescompare::compare(dir / "part.igs", dir.path());
       EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
     }
+  }
+}
+
+// B-rep faces on analytic surfaces that solids carry at sharp corners and
+// countersinks: a horn torus (both radii 10) and a spindle torus (a domed
+// screw head: major radius 8.25, minor 54.87), each face on the outer part of
+// its tube, and a cone face that lies beyond the apex on the other nappe
+// (radius 7.5 at the location, half-angle 45 degrees, the face between 12
+// and 20 mm behind it). Each face is translated and agrees with Open
+// CASCADE's reading of the same file.
+TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
+  using sheetparts::Writing;
+  const gp_Ax3 axis(gp::XOY());
+  const struct {
+    const char* name;
+    Handle(Geom_Surface) surface;
+    double u1, v0, v1;
+  } cases[] = {
+      {"horn torus", new Geom_ToroidalSurface(axis, 10, 10), 1.5, -1.2, 1.2},
+      {"spindle torus", new Geom_ToroidalSurface(axis, 8.25, 54.873718664), 6.2831853, 0.05, 0.3},
+      {"cone beyond its apex", new Geom_ConicalSurface(axis, M_PI / 4, 7.5), 6.2831853, -20, -12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::ScratchDir dir("solid-faces");
+    sheetparts::setWriting(Writing::Brep);
+    sheetparts::writeShape(BRepBuilderAPI_MakeFace(c.surface, 0, c.u1, c.v0, c.v1, 1e-7).Face(), dir / "part.igs");
+    sheetparts::setWriting(Writing::NurbsFaces);
+    const igestest::Result r = igestest::translate(dir, dir / "part.igs");
+    ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+    EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
+    const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+    EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
   }
 }
 
