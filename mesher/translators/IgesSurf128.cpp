@@ -165,6 +165,99 @@ void swapDirections(BspSrf& b) {
   std::swap(b.USHIFT, b.VSHIFT);
 }
 
+using HomPoint = std::array<double, 4>;
+using NetRows = std::vector<std::vector<HomPoint>>;
+
+// The control net of b as homogeneous rows along u, one row for each v index;
+// false when a weight is not positive.
+bool netRows(const BspSrf& b, NetRows& net) {
+  net.assign(static_cast<size_t>(b.K2 + 1), {});
+  for (int j = 1; j <= b.K2 + 1; ++j)
+    for (int i = 1; i <= b.K1 + 1; ++i) {
+      const size_t k = static_cast<size_t>(GRID_INDEX(b.K1, b.K2, i, j));
+      const double w = b.PROP3 == 1 ? 1.0 : double(b.W[k]);
+      if (!(w > 0)) return false;
+      net[static_cast<size_t>(j - 1)].push_back({w * b.X[k], w * b.Y[k], w * b.Z[k], w});
+    }
+  return true;
+}
+
+// Inserts c into the knots U (degree p) of every row of the net until it has
+// multiplicity p; knots within tol of c count as c. The surface stays the same.
+void raiseMultiplicity(std::vector<double>& U, NetRows& net, int p, double c, double tol) {
+  int mult = 0;
+  for (double& t : U)
+    if (std::fabs(t - c) <= tol) t = c, ++mult;
+  for (; mult < p; ++mult) {
+    size_t k = 0;
+    while (k + 1 < U.size() && U[k + 1] <= c) ++k;
+    for (auto& row : net) {
+      std::vector<HomPoint> q(row.size() + 1);
+      for (size_t i = 0; i < q.size(); ++i) {
+        if (i + p <= k) q[i] = row[i];
+        else if (i > k) q[i] = row[i - 1];
+        else {
+          const double a = (c - U[i]) / (U[i + static_cast<size_t>(p)] - U[i]);
+          for (size_t d = 0; d < 4; ++d) q[i][d] = a * row[i][d] + (1 - a) * row[i - 1][d];
+        }
+      }
+      row = std::move(q);
+    }
+    U.insert(U.begin() + static_cast<long>(k) + 1, c);
+  }
+}
+
+// Makes the u knots of b clamped at both ends of their domain [S(M1+1),
+// S(K1+2)]: each end is inserted until it is a knot of multiplicity M1, and
+// the knots and net beyond it are dropped. The surface stays the same. False
+// (b unchanged) when the net would pass the limits or a weight is not positive.
+bool clampU(BspSrf& b) {
+  const int p = b.M1, n = b.K1;
+  std::vector<double> U(b.S.begin() + 1, b.S.begin() + n + p + 3);
+  const double a = U[static_cast<size_t>(p)], e = U[static_cast<size_t>(n + 1)];
+  bool clamped = true;
+  for (int i = 0; i <= p; ++i)
+    clamped = clamped && U[static_cast<size_t>(i)] == a && U[static_cast<size_t>(n + 1 + i)] == e;
+  if (clamped) return true;
+  NetRows net;
+  if (!(e > a) || !netRows(b, net)) return false;
+  const double tol = 1e-6 * (e - a);
+  // The start: the knots from the one before the last copy's p - 1 others on.
+  raiseMultiplicity(U, net, p, a, tol);
+  const size_t first = static_cast<size_t>(std::upper_bound(U.begin(), U.end(), a) - U.begin()) - 1 - static_cast<size_t>(p);
+  U.erase(U.begin(), U.begin() + static_cast<long>(first));
+  U[0] = a;
+  for (auto& row : net) row.erase(row.begin(), row.begin() + static_cast<long>(first));
+  // The end: the net up to the point before the first copy of e.
+  raiseMultiplicity(U, net, p, e, tol);
+  const size_t g = static_cast<size_t>(std::lower_bound(U.begin(), U.end(), e) - U.begin());
+  U.resize(g);
+  U.insert(U.end(), static_cast<size_t>(p) + 1, e);
+  const int K1 = static_cast<int>(g) - 1;
+  if (K1 < 1 || K1 + p > MAXKNOTSUM || static_cast<long>(K1 + 1) * (b.K2 + 1) > MAXCTLSRF) return false;
+  for (const auto& row : net)
+    for (size_t i = 0; i < g; ++i)
+      if (!(row[i][3] > 0)) return false;
+  b.K1 = K1;
+  b.S.assign(U.size() + 1, 0.0f);
+  for (size_t i = 0; i < U.size(); ++i) b.S[i + 1] = static_cast<float>(U[i]);
+  const size_t nc = static_cast<size_t>((K1 + 1) * (b.K2 + 1) + 1);
+  b.W.assign(nc, 1.0f);
+  b.X.assign(nc, 0.0f);
+  b.Y = b.X;
+  b.Z = b.X;
+  for (int j = 1; j <= b.K2 + 1; ++j)
+    for (int i = 1; i <= K1 + 1; ++i) {
+      const HomPoint& h = net[static_cast<size_t>(j - 1)][static_cast<size_t>(i - 1)];
+      const size_t k = static_cast<size_t>(GRID_INDEX(K1, b.K2, i, j));
+      b.W[k] = static_cast<float>(h[3]);
+      b.X[k] = static_cast<float>(h[0] / h[3]);
+      b.Y[k] = static_cast<float>(h[1] / h[3]);
+      b.Z[k] = static_cast<float>(h[2] / h[3]);
+    }
+  return true;
+}
+
 // Moves the seam of a surface closed in u, clamped at both ends of its knots,
 // to c inside the range: the net from c on comes first, the net before c
 // follows with its knots one period on. The surface stays the same; its
@@ -174,36 +267,10 @@ bool moveSeam(BspSrf& b, double c) {
   const int p = b.M1, rows = b.K2 + 1;
   const double period = double(b.U1) - double(b.U0);
   std::vector<double> U(b.S.begin() + 1, b.S.begin() + b.K1 + b.M1 + 3);
-  // Homogeneous rows along u.
-  std::vector<std::vector<std::array<double, 4>>> net(static_cast<size_t>(rows));
-  for (int j = 1; j <= rows; ++j)
-    for (int i = 1; i <= b.K1 + 1; ++i) {
-      const size_t k = static_cast<size_t>(GRID_INDEX(b.K1, b.K2, i, j));
-      const double w = b.PROP3 == 1 ? 1.0 : double(b.W[k]);
-      if (!(w > 0)) return false;
-      net[static_cast<size_t>(j - 1)].push_back({w * b.X[k], w * b.Y[k], w * b.Z[k], w});
-    }
-  int mult = 0;
-  for (double& t : U)
-    if (std::fabs(t - c) <= 1e-6 * period) t = c, ++mult;
+  NetRows net;
+  if (!netRows(b, net)) return false;
   // Knot insertion until c has multiplicity p; P[m - 1] is then the point at c.
-  for (; mult < p; ++mult) {
-    size_t k = 0;
-    while (k + 1 < U.size() && U[k + 1] <= c) ++k;
-    for (auto& row : net) {
-      std::vector<std::array<double, 4>> q(row.size() + 1);
-      for (size_t i = 0; i < q.size(); ++i) {
-        if (i + p <= k) q[i] = row[i];
-        else if (i > k) q[i] = row[i - 1];
-        else {
-          const double a = (c - U[i]) / (U[i + static_cast<size_t>(p)] - U[i]);
-          for (int d = 0; d < 4; ++d) q[i][static_cast<size_t>(d)] = a * row[i][static_cast<size_t>(d)] + (1 - a) * row[i - 1][static_cast<size_t>(d)];
-        }
-      }
-      row = std::move(q);
-    }
-    U.insert(U.begin() + static_cast<long>(k) + 1, c);
-  }
+  raiseMultiplicity(U, net, p, c, 1e-6 * period);
   const size_t m = static_cast<size_t>(std::find(U.begin(), U.end(), c) - U.begin());
   const int K1 = static_cast<int>(net[0].size()) - 1;
   if (m < 1 || K1 + p > MAXKNOTSUM || static_cast<long>(K1 + 1) * rows > MAXCTLSRF) return false;
@@ -453,7 +520,20 @@ void READT128(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int 
   b.V0 = reals[r++];
   b.V1 = reals[r++];
 
-  // Clamp the knot vectors to the ends of the parameter range.
+  // Clamp the knot vectors at the ends of their domains. Unclamped knots
+  // (uniform ones, as periodic surfaces are written) get knots inserted at the
+  // ends and the net beyond them dropped, so the surface keeps its shape. Where
+  // that cannot be done the end knots are merely replaced, which moves the
+  // surface's edges: said in the message file.
+  const bool clampedU = clampU(b);
+  swapDirections(b);
+  const bool clampedV = clampU(b);
+  swapDirections(b);
+  if (!clampedU || !clampedV)
+    s.log(Rec() << "UNCLAMPED KNOTS REPLACED: THE SURFACE MAY DEVIATE AT ITS EDGES ON P RECORD" << startPrec);
+  nS = b.K1 + b.M1 + 2;
+  nT = b.K2 + b.M2 + 2;
+  nC = static_cast<long>(b.K1 + 1) * (b.K2 + 1);
   auto& S = b.S;
   auto& T = b.T;
   for (int i = 1; i <= b.M1; ++i) {

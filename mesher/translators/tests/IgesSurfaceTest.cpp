@@ -9,7 +9,12 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <TopoDS_Face.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_ConicalSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <gp_Ax3.hxx>
 
@@ -149,6 +154,105 @@ TEST(IgesSurface128, KindCodeAndWeights) {
   const std::string ones = "     0.100000000E+01     0.100000000E+01     0.100000000E+01";
   EXPECT_EQ(groups[0][7], ones);
   EXPECT_EQ(groups[1][7], "     0.000000000E+00     0.000000000E+00     0.000000000E+00");
+}
+
+namespace {
+
+// A flat knot vector as Open CASCADE's distinct knots and multiplicities.
+struct KnotsAndMults {
+  TColStd_Array1OfReal knots;
+  TColStd_Array1OfInteger mults;
+};
+KnotsAndMults knotsAndMults(const std::vector<double>& flat) {
+  std::vector<double> k;
+  std::vector<int> m;
+  for (double x : flat) {
+    if (!k.empty() && k.back() == x) ++m.back();
+    else k.push_back(x), m.push_back(1);
+  }
+  KnotsAndMults r{TColStd_Array1OfReal(1, static_cast<int>(k.size())), TColStd_Array1OfInteger(1, static_cast<int>(k.size()))};
+  for (size_t q = 0; q < k.size(); ++q) {
+    r.knots.SetValue(static_cast<int>(q) + 1, k[q]);
+    r.mults.SetValue(static_cast<int>(q) + 1, m[q]);
+  }
+  return r;
+}
+
+}  // namespace
+
+// Surfaces with unclamped knots (uniform ones, as periodic B-splines are
+// written) are written clamped yet keep their shape: the written surface is
+// compared with Open CASCADE's evaluation of the surface as the file gives it.
+TEST(IgesSurface128, UnclampedKnotsKeepTheSurface) {
+  struct Case {
+    const char* name;
+    int deg, nu, nv;
+    std::vector<double> s, t;  // knots
+    bool rational;
+    double u0, u1, v0, v1;     // parameter range in the file
+  };
+  const Case cases[] = {
+      {"cubic, uniform knots, part of the v span", 3, 4, 4, {-3, -2, -1, 0, 1, 2, 3, 4}, {-3, -2, -1, 0, 1, 2, 3, 4}, false, 0, 1, 0, 0.8},
+      {"cubic rational, uniform knots, three spans", 3, 6, 5, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6},
+       {-1.5, -1, -0.5, 0, 0.5, 1, 1.5, 2, 2.5}, true, 0, 3, 0, 1},
+      {"quadratic, clamped at the start only", 2, 5, 4, {0, 0, 0, 1, 2, 3, 4, 5}, {0, 0, 0, 1.5, 3, 3, 3}, false, 0, 3, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pole = [&](int i, int j) {
+      return gp_Pnt(10.0 * i + 1.5 * j, 8.0 * j, 3.0 * std::sin(1.3 * i + 0.7 * j * j));
+    };
+    auto weight = [&](int i, int j) { return c.rational ? 1.0 + 0.3 * ((i + 2 * j) % 3) : 1.0; };
+    std::ostringstream o;
+    o.precision(12);
+    o << c.nu - 1 << "," << c.nv - 1 << "," << c.deg << "," << c.deg << ",0,0," << (c.rational ? 0 : 1) << ",0,0";
+    for (double k : c.s) o << "," << k;
+    for (double k : c.t) o << "," << k;
+    for (int j = 0; j < c.nv; ++j)
+      for (int i = 0; i < c.nu; ++i) o << "," << weight(i, j);
+    for (int j = 0; j < c.nv; ++j)
+      for (int i = 0; i < c.nu; ++i) {
+        const gp_Pnt P = pole(i, j);
+        o << "," << P.X() << "," << P.Y() << "," << P.Z();
+      }
+    o << "," << c.u0 << "," << c.u1 << "," << c.v0 << "," << c.v1;
+    igestest::ScratchDir dir("srf128unclamped");
+    IgesBuilder b;
+    b.add(128, o.str());
+    const Output r = translateText(dir, b);
+    EXPECT_EQ(r.r.trans.find("THE SURFACE MAY DEVIATE"), std::string::npos) << r.r.trans;
+    const igestest::Surf w = igestest::firstSurf(r.lin);
+    ASSERT_TRUE(w.found);
+    for (int k = 1; k <= w.M1; ++k) EXPECT_EQ(w.S[static_cast<size_t>(k)], w.S[0]);
+    for (int k = 1; k <= w.M2; ++k) EXPECT_EQ(w.T[w.T.size() - 1 - static_cast<size_t>(k)], w.T.back());
+
+    // Open CASCADE's surface on the knots as given (each of multiplicity one
+    // where they differ).
+    TColgp_Array2OfPnt poles(1, c.nu, 1, c.nv);
+    TColStd_Array2OfReal weights(1, c.nu, 1, c.nv);
+    for (int i = 0; i < c.nu; ++i)
+      for (int j = 0; j < c.nv; ++j) {
+        poles.SetValue(i + 1, j + 1, pole(i, j));
+        weights.SetValue(i + 1, j + 1, weight(i, j));
+      }
+    const KnotsAndMults ku = knotsAndMults(c.s), kv = knotsAndMults(c.t);
+    const Handle(Geom_BSplineSurface) occ = new Geom_BSplineSurface(poles, weights, ku.knots, kv.knots, ku.mults, kv.mults, c.deg, c.deg);
+
+    // The written range is the file's (a knot range below 1 would be rescaled).
+    EXPECT_NEAR(w.U0, c.u0, 1e-5);
+    EXPECT_NEAR(w.U1, c.u1, 1e-5);
+    EXPECT_NEAR(w.V0, c.v0, 1e-5);
+    EXPECT_NEAR(w.V1, c.v1, 1e-5);
+    double worst = 0;
+    for (int a = 0; a <= 8; ++a)
+      for (int d = 0; d <= 8; ++d) {
+        const double u = c.u0 + (c.u1 - c.u0) * a / 8, v = c.v0 + (c.v1 - c.v0) * d / 8;
+        const gp_Pnt q = occ->Value(u, v);
+        const igestest::Point p = w.at(u, v);
+        worst = std::max(worst, q.Distance(gp_Pnt(p[0], p[1], p[2])));
+      }
+    EXPECT_LT(worst, 1e-3);
+  }
 }
 
 namespace {
