@@ -359,10 +359,19 @@ void FILTERLNS2(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
         float ab[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
         const float l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
         float d;
-        // Coincident in space and in (u, v): a pole or a seam keeps its corners.
-        if (len3(A, M) < tol && std::hypot(s.PX[static_cast<size_t>(keep)] - s.PX[static_cast<size_t>(i)],
-                                           s.PY[static_cast<size_t>(keep)] - s.PY[static_cast<size_t>(i)]) < 1e-4f) {
+        // Coincident in space and in (u, v): dropped. A point on the spot of a
+        // neighbour in space but elsewhere in (u, v) is a corner of a pole or a
+        // seam (a collapsed edge of the loop) and stays, even where it lies on
+        // the chord in space.
+        auto uvApart = [&](int a, int c) {
+          return std::hypot(s.PX[static_cast<size_t>(a)] - s.PX[static_cast<size_t>(c)],
+                            s.PY[static_cast<size_t>(a)] - s.PY[static_cast<size_t>(c)]) >= 1e-4f;
+        };
+        const float same = std::max(tol, 1e-3f);
+        if (len3(A, M) < tol && !uvApart(keep, i)) {
           d = 0;
+        } else if ((len3(A, M) < same && uvApart(keep, i)) || (len3(M, B) < same && uvApart(i, i + 1))) {
+          d = tol;
         } else if (l2 <= 0) {
           d = len3(A, M);
         } else {

@@ -73,6 +73,33 @@ TEST(IgesBoundaryRoutines, ChordThinningKeepsTheShapeWithinTheTolerance) {
   }
 }
 
+// A loop on the patch (u, v) -> (10 u v, 10 v, 0), whose edge v = 0 collapses
+// into one point: the loop runs along that edge in (u, v) while standing still
+// in space (the evaluations of the two corners differ by rounding). Thinning
+// drops the point on a straight side and the repeated corner, yet keeps both
+// corners of the collapsed edge, so the loop still encloses the whole square.
+TEST(IgesBoundaryRoutines, LoopThinningKeepsTheCornersOfAPole) {
+  IgesState s;
+  BndSet b;
+  std::vector<float> P;
+  const float uv[][2] = {{0, 1}, {0, 0.5f}, {0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const auto& q : uv) {
+    const size_t i = P.size() / 3 + 1;
+    P.insert(P.end(), {10 * q[0] * q[1], 10 * q[1], 0.0f});
+    s.PX[i] = q[0], s.PY[i] = q[1], s.PZ[i] = 0;
+  }
+  P[12] = 2e-6f, P[13] = 1e-6f;  // the corner (1, 0) as evaluated
+  b.E[1] = 7;
+  b.n = 1;
+  FILTERLNS2(s, P, b, 0.000005f);
+  ASSERT_EQ(b.E[1], 5);
+  const float want[][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(s.PX[i + 1], want[i][0]) << i;
+    EXPECT_EQ(s.PY[i + 1], want[i][1]) << i;
+  }
+}
+
 // A solid face on a 100 x 100 square (a 128 over 0..1) whose edge curves are
 // of a type the translator does not read: its loop comes from the
 // parameter-space lines of its loop edges, one given against the loop, and
