@@ -96,7 +96,55 @@ void axialRange(const Frame& fr, const float* X, const float* Y, const float* Z,
   t1 += margin;
 }
 
-bool lineRevolution(IgesState& s, const Frame& fr, float t0, float r0, float t1, float r1) {
+// Where the revolution starts (its seam) about the frame's axis: at the
+// reference direction, unless the points (signed radius flip < 0 turns them
+// half round) run across it while leaving a wide gap around the axis (a half
+// cylinder about the reference direction): then in the middle of that gap, so
+// that no loop of the face crosses the seam.
+float seamStart(const Frame& fr, const float* X, const float* Y, const float* Z, int n, bool flip) {
+  const float w[3] = {fr.d[1] * fr.ref[2] - fr.d[2] * fr.ref[1], fr.d[2] * fr.ref[0] - fr.d[0] * fr.ref[2],
+                      fr.d[0] * fr.ref[1] - fr.d[1] * fr.ref[0]};
+  std::vector<float> a;
+  std::vector<float> rho;
+  float far = 0;
+  for (int i = 1; i <= n; ++i) {
+    const float rel[3] = {X[i] - fr.L[0], Y[i] - fr.L[1], Z[i] - fr.L[2]};
+    const float x = rel[0] * fr.ref[0] + rel[1] * fr.ref[1] + rel[2] * fr.ref[2];
+    const float y = rel[0] * w[0] + rel[1] * w[1] + rel[2] * w[2];
+    rho.push_back(std::hypot(x, y));
+    far = std::max(far, rho.back());
+    float t = std::atan2(y, x) + (flip ? PI : 0.0f);
+    while (t < 0) t += 2 * PI;
+    while (t >= 2 * PI) t -= 2 * PI;
+    a.push_back(t);
+  }
+  // Points on the axis (a pole) have no angle.
+  std::vector<float> ang;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (rho[i] > 1e-3f * far) ang.push_back(a[i]);
+  if (ang.size() < 2) return 0;
+  std::sort(ang.begin(), ang.end());
+  float widest = ang.front() + 2 * PI - ang.back(), second = 0, g0 = ang.back(), g1 = ang.front() + 2 * PI;
+  for (size_t i = 1; i < ang.size(); ++i) {
+    const float gap = ang[i] - ang[i - 1];
+    if (gap > widest) {
+      second = widest;
+      widest = gap;
+      g0 = ang[i - 1];
+      g1 = ang[i];
+    } else {
+      second = std::max(second, gap);
+    }
+  }
+  // A face all round the axis (sampled arcs leave even gaps) keeps its seam.
+  if (widest < 0.2f || widest < 4 * second) return 0;
+  // The reference direction lies in the gap (or on its edge): nothing crosses it.
+  const float tol = 1e-3f;
+  if (g0 - tol <= 0 || g1 + tol >= 2 * PI) return 0;
+  return 0.5f * (g0 + g1);
+}
+
+bool lineRevolution(IgesState& s, const Frame& fr, float t0, float r0, float t1, float r1, float start) {
   std::vector<float> QX(3), QY(3), QZ(3), QW(3, 1.0f);
   const float t[2] = {t0, t1}, r[2] = {r0, r1};
   for (int j = 0; j < 2; ++j) {
@@ -106,12 +154,12 @@ bool lineRevolution(IgesState& s, const Frame& fr, float t0, float r0, float t1,
   }
   const float len = std::sqrt((t1 - t0) * (t1 - t0) + (r1 - r0) * (r1 - r0));
   const std::vector<float> T = {0, 0, 0, len, len};
-  return revolveNet(s, fr.L, fr.d, 0.0f, 2 * PI, 2, 1, QX, QY, QZ, QW, T);
+  return revolveNet(s, fr.L, fr.d, start, start + 2 * PI, 2, 1, QX, QY, QZ, QW, T);
 }
 
 // Half circle from pole to pole through the reference direction, as two
 // rational quadratic arcs.
-bool sphere(IgesState& s, const Frame& fr, float R) {
+bool sphere(IgesState& s, const Frame& fr, float R, float start) {
   const float w = std::cos(PI / 4);
   const float a[5] = {-R, -R, 0, R, R}, r[5] = {0, R, R, R, 0}, ww[5] = {1, w, 1, w, 1};
   std::vector<float> QX(6), QY(6), QZ(6), QW(6);
@@ -123,7 +171,7 @@ bool sphere(IgesState& s, const Frame& fr, float R) {
     QW[q] = ww[j];
   }
   const std::vector<float> T = {0, 0, 0, 0, 1, 1, 2, 2, 2};
-  return revolveNet(s, fr.L, fr.d, 0.0f, 2 * PI, 5, 2, QX, QY, QZ, QW, T);
+  return revolveNet(s, fr.L, fr.d, start, start + 2 * PI, 5, 2, QX, QY, QZ, QW, T);
 }
 
 // The minor angles of the points about the tube's centre circle (radius R
@@ -161,7 +209,7 @@ void minorRange(const Frame& fr, float R, const float* X, const float* Y, const 
 
 // The tube circle of radius r from minor angle a0 to a1 (rational quadratic
 // arcs of at most a quarter turn) turned about the axis.
-bool torus(IgesState& s, const Frame& fr, float R, float r, float a0, float a1) {
+bool torus(IgesState& s, const Frame& fr, float R, float r, float a0, float a1, float start) {
   const int ns = std::max(1, static_cast<int>(std::ceil((a1 - a0) / (PI / 2) - 1e-4f)));
   const float seg = (a1 - a0) / static_cast<float>(ns), w = std::cos(seg / 2);
   const int n = 2 * ns + 1;
@@ -177,7 +225,7 @@ bool torus(IgesState& s, const Frame& fr, float R, float r, float a0, float a1) 
   }
   for (int k = 1; k < ns; ++k) T[static_cast<size_t>(2 + 2 * k)] = T[static_cast<size_t>(3 + 2 * k)] = static_cast<float>(k);
   for (int i = n + 1; i <= n + 3; ++i) T[static_cast<size_t>(i)] = static_cast<float>(ns);
-  return revolveNet(s, fr.L, fr.d, 0.0f, 2 * PI, n, 2, QX, QY, QZ, QW, T);
+  return revolveNet(s, fr.L, fr.d, start, start + 2 * PI, n, 2, QX, QY, QZ, QW, T);
 }
 
 }  // namespace
@@ -261,14 +309,15 @@ int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y
       if (!(t1 > t0)) return 1;
       const float r0 = R + t0 * tanA, r1 = R + t1 * tanA;
       if (std::max(std::fabs(r0), std::fabs(r1)) < 1e-4f) return 1;
-      return lineRevolution(s, fr, t0, r0, t1, r1) ? 0 : 1;
+      const bool flip = r0 + r1 < 0;
+      return lineRevolution(s, fr, t0, r0, t1, r1, seamStart(fr, X, Y, Z, npts, flip)) ? 0 : 1;
     }
     case 196: {
       if (nf < 2) return 1;
       if (!makeFrame(s, f, truncInt(F[2]), nf >= 3 ? truncInt(F[4]) : 0, nf >= 4 ? truncInt(F[5]) : 0, fr)) return 1;
       const float R = F[3];
       if (!(R > 1e-4f) || !std::isfinite(R)) return 1;
-      return sphere(s, fr, R) ? 0 : 1;
+      return sphere(s, fr, R, seamStart(fr, X, Y, Z, npts, false)) ? 0 : 1;
     }
     case 198: {
       if (nf < 4 || npts < 1) return 1;
@@ -279,7 +328,8 @@ int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y
       if (!(r > 1e-4f) || !(R > 0) || !std::isfinite(R)) return 1;
       float a0 = 0, a1 = 0;
       minorRange(fr, R, X, Y, Z, npts, a0, a1);
-      return torus(s, fr, R, r, a0, a1) ? 0 : 1;
+      // On a spindle torus the inner part of the tube lies across the axis.
+      return torus(s, fr, R, r, a0, a1, R >= r ? seamStart(fr, X, Y, Z, npts, false) : 0.0f) ? 0 : 1;
     }
     default:
       return 2;

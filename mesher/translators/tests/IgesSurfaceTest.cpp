@@ -11,6 +11,8 @@
 #include <TopoDS_Face.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
@@ -493,25 +495,31 @@ TEST(IgesSurfaceOcct, OffsetsAndToriOnTheirAnalyticSurfaces) {
 // screw head: major radius 8.25, minor 54.87), each face on the outer part of
 // its tube, and a cone face that lies beyond the apex on the other nappe
 // (radius 7.5 at the location, half-angle 45 degrees, the face between 12
-// and 20 mm behind it). Each face is translated and agrees with Open
-// CASCADE's reading of the same file.
+// and 20 mm behind it). Faces that run across the reference direction of
+// their surface (the rounded end of a slotted plate: half a cylinder about
+// it; a band of a sphere and a quarter of a torus likewise) lie across the
+// seam of a surface started there. Each face is translated and agrees with
+// Open CASCADE's reading of the same file.
 TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
   using sheetparts::Writing;
   const gp_Ax3 axis(gp::XOY());
   const struct {
     const char* name;
     Handle(Geom_Surface) surface;
-    double u1, v0, v1;
+    double u0, u1, v0, v1;
   } cases[] = {
-      {"horn torus", new Geom_ToroidalSurface(axis, 10, 10), 1.5, -1.2, 1.2},
-      {"spindle torus", new Geom_ToroidalSurface(axis, 8.25, 54.873718664), 6.2831853, 0.05, 0.3},
-      {"cone beyond its apex", new Geom_ConicalSurface(axis, M_PI / 4, 7.5), 6.2831853, -20, -12},
+      {"horn torus", new Geom_ToroidalSurface(axis, 10, 10), 0, 1.5, -1.2, 1.2},
+      {"spindle torus", new Geom_ToroidalSurface(axis, 8.25, 54.873718664), 0, 6.2831853, 0.05, 0.3},
+      {"cone beyond its apex", new Geom_ConicalSurface(axis, M_PI / 4, 7.5), 0, 6.2831853, -20, -12},
+      {"half cylinder across the seam", new Geom_CylindricalSurface(axis, 30), -M_PI / 2, M_PI / 2, 0, 20},
+      {"sphere band across the seam", new Geom_SphericalSurface(axis, 15), -1.0, 2.0, -0.6, 0.9},
+      {"torus across the seam", new Geom_ToroidalSurface(axis, 20, 4), -0.8, 0.8, -1.0, 2.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     igestest::ScratchDir dir("solid-faces");
     sheetparts::setWriting(Writing::Brep);
-    sheetparts::writeShape(BRepBuilderAPI_MakeFace(c.surface, 0, c.u1, c.v0, c.v1, 1e-7).Face(), dir / "part.igs");
+    sheetparts::writeShape(BRepBuilderAPI_MakeFace(c.surface, c.u0, c.u1, c.v0, c.v1, 1e-7).Face(), dir / "part.igs");
     sheetparts::setWriting(Writing::NurbsFaces);
     const igestest::Result r = igestest::translate(dir, dir / "part.igs");
     ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
