@@ -174,17 +174,37 @@ bool sphere(IgesState& s, const Frame& fr, float R, float start) {
   return revolveNet(s, fr.L, fr.d, start, start + 2 * PI, 5, 2, QX, QY, QZ, QW, T);
 }
 
+// Whether the points lie on the inner sheet of a spindle torus (R < r): the
+// part of the tube circle beyond the axis, the lemon of a domed screw head,
+// whose points are at distance -(R + r cos a) from the axis.
+bool innerSheet(const Frame& fr, float R, float r, const float* X, const float* Y, const float* Z, int n) {
+  if (!(R < r)) return false;
+  double outer = 0, inner = 0;
+  for (int i = 1; i <= n; ++i) {
+    const float rel[3] = {X[i] - fr.L[0], Y[i] - fr.L[1], Z[i] - fr.L[2]};
+    const float t = rel[0] * fr.d[0] + rel[1] * fr.d[1] + rel[2] * fr.d[2];
+    const float e[3] = {rel[0] - t * fr.d[0], rel[1] - t * fr.d[1], rel[2] - t * fr.d[2]};
+    const float rho = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+    outer += std::fabs(std::hypot(rho - R, t) - r);
+    inner += std::fabs(std::hypot(rho + R, t) - r);
+  }
+  return inner < outer;
+}
+
 // The minor angles of the points about the tube's centre circle (radius R
 // about the frame's axis, angle 0 outward along the axis' normal plane, rising
-// toward the axis): the smallest arc a0 .. a1 that holds them all, widened a
-// little, the whole circle when they leave no wide gap.
-void minorRange(const Frame& fr, float R, const float* X, const float* Y, const float* Z, int n, float& a0, float& a1) {
+// toward the axis; on the inner sheet the signed distance from the axis is
+// negative): the smallest arc a0 .. a1 that holds them all, widened a little,
+// the whole circle when they leave no wide gap.
+void minorRange(const Frame& fr, float R, bool inner, const float* X, const float* Y, const float* Z, int n,
+                float& a0, float& a1) {
   std::vector<float> a;
   for (int i = 1; i <= n; ++i) {
     const float rel[3] = {X[i] - fr.L[0], Y[i] - fr.L[1], Z[i] - fr.L[2]};
     const float t = rel[0] * fr.d[0] + rel[1] * fr.d[1] + rel[2] * fr.d[2];
     const float e[3] = {rel[0] - t * fr.d[0], rel[1] - t * fr.d[1], rel[2] - t * fr.d[2]};
-    a.push_back(std::atan2(t, std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]) - R));
+    const float rho = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+    a.push_back(std::atan2(t, (inner ? -rho : rho) - R));
   }
   std::sort(a.begin(), a.end());
   // The widest gap between neighbours, the one across the half-turn included.
@@ -324,12 +344,13 @@ int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y
       if (!makeFrame(s, f, truncInt(F[2]), truncInt(F[3]), nf >= 5 ? truncInt(F[6]) : 0, fr)) return 1;
       const float R = F[4], r = F[5];
       // A fillet into a sharp corner lies on a horn (R = r) or spindle
-      // (R < r) torus: its face keeps to the outer part of the tube.
+      // (R < r) torus, on the outer part of the tube; a domed head on the
+      // inner sheet of a spindle torus, which lies across the axis.
       if (!(r > 1e-4f) || !(R > 0) || !std::isfinite(R)) return 1;
+      const bool inner = innerSheet(fr, R, r, X, Y, Z, npts);
       float a0 = 0, a1 = 0;
-      minorRange(fr, R, X, Y, Z, npts, a0, a1);
-      // On a spindle torus the inner part of the tube lies across the axis.
-      return torus(s, fr, R, r, a0, a1, R >= r ? seamStart(fr, X, Y, Z, npts, false) : 0.0f) ? 0 : 1;
+      minorRange(fr, R, inner, X, Y, Z, npts, a0, a1);
+      return torus(s, fr, R, r, a0, a1, seamStart(fr, X, Y, Z, npts, inner)) ? 0 : 1;
     }
     default:
       return 2;

@@ -498,7 +498,8 @@ TEST(IgesSurfaceOcct, OffsetsAndToriOnTheirAnalyticSurfaces) {
 // and 20 mm behind it). Faces that run across the reference direction of
 // their surface (the rounded end of a slotted plate: half a cylinder about
 // it; a band of a sphere and a quarter of a torus likewise) lie across the
-// seam of a surface started there. Each face is translated and agrees with
+// seam of a surface started there. A domed screw head lies on the inner
+// sheet of a spindle torus, the part of the tube beyond the axis. Each face is translated and agrees with
 // Open CASCADE's reading of the same file.
 TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
   using sheetparts::Writing;
@@ -514,6 +515,8 @@ TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
       {"half cylinder across the seam", new Geom_CylindricalSurface(axis, 30), -M_PI / 2, M_PI / 2, 0, 20},
       {"sphere band across the seam", new Geom_SphericalSurface(axis, 15), -1.0, 2.0, -0.6, 0.9},
       {"torus across the seam", new Geom_ToroidalSurface(axis, 20, 4), -0.8, 0.8, -1.0, 2.0},
+      {"domed head on the inner sheet of a spindle torus", new Geom_ToroidalSurface(axis, 8.25, 54.873718664), 0.3,
+       1.8, 4.37, 4.53},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
