@@ -700,11 +700,12 @@ bool inDomain(IgesState& s, const Found& f, const BndSet& b) {
 }
 
 // The loops of a face: from the parameter-space curves of its loop edges when
-// it lies on a B-spline surface, runs with it and every edge has them (the
-// writer's own (u, v), no projection); else in model space, and from the
-// parameter-space curves after all when the model-space curves cannot be read.
-bool collectLoops(IgesState& s, const Face510& fc, BndSet& b, int prec, int de, bool reversed) {
-  if (!reversed && fromParameterSpace(s, fc, b, prec, de, true)) return true;
+// it lies on a B-spline surface and every edge has them (the writer's own
+// (u, v), no projection; turned with the surface when the face runs against
+// it); else in model space, and from the parameter-space curves after all
+// when the model-space curves cannot be read.
+bool collectLoops(IgesState& s, const Face510& fc, BndSet& b, int prec, int de) {
+  if (fromParameterSpace(s, fc, b, prec, de, true)) return true;
   s.BNDSPACE = 2;
   const bool fault = s.chainFault;
   if (PROC510(s, fc, b, prec, de)) return true;
@@ -725,7 +726,7 @@ void face(IgesState& s, int de, int prec, bool reversed) {
   if (!READT510(s, de, fc, false)) {
     ++s.surfaceErrors;
     s.log(Rec() << "FACE OF D RECORD " << de << " SKIPPED: UNREADABLE");
-  } else if (!collectLoops(s, fc, b, prec, de, reversed)) {
+  } else if (!collectLoops(s, fc, b, prec, de)) {
     ++s.surfaceErrors;
     s.log(Rec() << "FACE OF D RECORD " << de << " SKIPPED: ITS LOOPS CANNOT BE COLLECTED");
   } else {

@@ -1104,6 +1104,13 @@ void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int p
       skipped(s, prec, "DEGENERATE BOUNDARY");
       return;
     }
+    if (s.BNDSPACE != 2 && s.faceReversed) {
+      // A face against its surface: the surface's second direction turned,
+      // and the (u, v) of its loops with it.
+      const float lo = s.BSPSRF.T[1], hi = s.BSPSRF.T[static_cast<size_t>(s.BSPSRF.K2 + s.BSPSRF.M2 + 2)];
+      reverseSecondDirection(s.BSPSRF);
+      for (int i = 1; i <= npts; ++i) s.PY[static_cast<size_t>(i)] = lo + hi - s.PY[static_cast<size_t>(i)];
+    }
     if (s.BNDSPACE == 2) {
       SURF_MSBND(s, b, f.idx.prec, 128, st);
       if (st == SURF_DOMAIN) {

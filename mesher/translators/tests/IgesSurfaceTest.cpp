@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <TopoDS_Face.hxx>
+#include <BRep_Builder.hxx>
+#include <GeomConvert.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <Geom_ToroidalSurface.hxx>
@@ -523,6 +527,61 @@ TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
     igestest::ScratchDir dir("solid-faces");
     sheetparts::setWriting(Writing::Brep);
     sheetparts::writeShape(BRepBuilderAPI_MakeFace(c.surface, c.u0, c.u1, c.v0, c.v1, 1e-7).Face(), dir / "part.igs");
+    sheetparts::setWriting(Writing::NurbsFaces);
+    const igestest::Result r = igestest::translate(dir, dir / "part.igs");
+    ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+    EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
+    const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+    EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+  }
+}
+
+// A shell whose faces run against their B-spline surfaces: a band all round
+// a B-spline cylinder (its seam an edge of the face), the same band on a
+// surface that runs round in its second direction, and a cover's rim fillet
+// (rational quarter arcs across, long parameter ranges), on which the
+// projection of the model-space loops went astray. Each face's loops come
+// from its parameter-space curves, turned with the surface, and agree with
+// Open CASCADE.
+TEST(IgesSurfaceOcct, ShellFacesAgainstTheirBsplineSurfaces) {
+  using sheetparts::Writing;
+  const Handle(Geom_BSplineSurface) round =
+      GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
+          new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 160), 0.0, 2 * M_PI, 0.0, 30.0));
+  Handle(Geom_BSplineSurface) across = Handle(Geom_BSplineSurface)::DownCast(round->Copy());
+  across->ExchangeUV();
+  // A fillet round a cover's rim: the tube's quarter arc in u, the way round
+  // in v, both parameters running to 754.
+  Handle(Geom_BSplineSurface) fillet = GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
+      new Geom_ToroidalSurface(gp_Ax3(gp::XOY()), 150, 9.2), 0.0, 2 * M_PI, 0.0, M_PI / 2));
+  fillet->ExchangeUV();
+  for (const bool inU : {true, false}) {
+    TColStd_Array1OfReal k(1, inU ? fillet->NbUKnots() : fillet->NbVKnots());
+    inU ? fillet->UKnots(k) : fillet->VKnots(k);
+    const double a = k(k.Lower()), e = k(k.Upper());
+    for (int i = k.Lower(); i <= k.Upper(); ++i) k(i) = (k(i) - a) / (e - a) * 753.982236862;
+    inU ? fillet->SetUKnots(k) : fillet->SetVKnots(k);
+  }
+  double u0, u1, v0, v1;
+  round->Bounds(u0, u1, v0, v1);
+  const struct {
+    const char* name;
+    Handle(Geom_BSplineSurface) surface;
+    double u0, u1, v0, v1;
+  } cases[] = {
+      {"round in u", round, u0, u1, v0, v1},
+      {"round in v", across, v0, v1, u0, u1},
+      {"fillet", fillet, 0, 753.982236862, 0, 753.982236862},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::ScratchDir dir("reversed-faces");
+    TopoDS_Shell shell;
+    BRep_Builder bb;
+    bb.MakeShell(shell);
+    bb.Add(shell, BRepBuilderAPI_MakeFace(c.surface, c.u0, c.u1, c.v0, c.v1, 1e-7).Face().Reversed());
+    sheetparts::setWriting(Writing::Brep);
+    sheetparts::writeShape(shell, dir / "part.igs");
     sheetparts::setWriting(Writing::NurbsFaces);
     const igestest::Result r = igestest::translate(dir, dir / "part.igs");
     ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
