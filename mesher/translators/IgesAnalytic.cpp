@@ -97,10 +97,11 @@ void axialRange(const Frame& fr, const float* X, const float* Y, const float* Z,
 }
 
 // Where the revolution starts (its seam) about the frame's axis: at the
-// reference direction, unless the points (signed radius flip < 0 turns them
-// half round) run across it while leaving a wide gap around the axis (a half
-// cylinder about the reference direction): then in the middle of that gap, so
-// that no loop of the face crosses the seam.
+// reference direction, unless the points (flip turns them half round, for a
+// negative radius) run across it or up to it while leaving a wide gap around
+// the axis (a half cylinder about the reference direction, a quarter ending
+// on it): then in the middle of that gap, so that no loop of the face crosses
+// or touches the seam.
 float seamStart(const Frame& fr, const float* X, const float* Y, const float* Z, int n, bool flip) {
   const float w[3] = {fr.d[1] * fr.ref[2] - fr.d[2] * fr.ref[1], fr.d[2] * fr.ref[0] - fr.d[0] * fr.ref[2],
                       fr.d[0] * fr.ref[1] - fr.d[1] * fr.ref[0]};
@@ -138,9 +139,10 @@ float seamStart(const Frame& fr, const float* X, const float* Y, const float* Z,
   }
   // A face all round the axis (sampled arcs leave even gaps) keeps its seam.
   if (widest < 0.2f || widest < 4 * second) return 0;
-  // The reference direction lies in the gap (or on its edge): nothing crosses it.
-  const float tol = 1e-3f;
-  if (g0 - tol <= 0 || g1 + tol >= 2 * PI) return 0;
+  // The reference direction lies well inside the gap (the gap across it runs
+  // from the last angle to the first): no loop comes near the seam.
+  const float margin = std::min(0.1f, 0.25f * widest);
+  if (g1 > 2 * PI && 2 * PI - g0 >= margin && g1 - 2 * PI >= margin) return 0;
   return 0.5f * (g0 + g1);
 }
 

@@ -7,7 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeHalfSpace.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Solid.hxx>
+#include <gp_Pln.hxx>
 #include <BRep_Builder.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -534,6 +542,40 @@ TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
     const auto rep = igescompare::compare(dir / "part.igs", dir.path());
     EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
   }
+}
+
+// The rounded corner of a sheet between two slanted cuts: a quarter of a
+// cylinder of radius 0.5 that ends on the surface's reference direction,
+// cut off by two slanted planes (elliptic edges whose points fall on either
+// side of that direction). The face keeps to its quarter; the seam of the
+// converted cylinder lies away from it.
+TEST(IgesSurfaceOcct, QuarterCylinderEndingOnTheReferenceDirection) {
+  const gp_Pnt o(32.5, 33.5, 176);
+  TopoDS_Shape part = BRepPrimAPI_MakeCylinder(gp_Ax2(o.Translated({0, 0, 5}), -gp::DZ(), gp::DX()), 0.5, 40).Shape();
+  const struct {
+    gp_Pnt at;
+    gp_Dir normal;
+    gp_Pnt away;
+  } cuts[] = {{o, gp_Dir(-0.3, 0.2, 1), o.Translated({0, 0, 10})},
+              {o.Translated({0, 0, -21}), gp_Dir(0.4, -0.1, 1), o.Translated({0, 0, -40})},
+              {o, gp::DX(), o.Translated({-10, 0, 0})},
+              {o, gp::DY(), o.Translated({0, -10, 0})}};
+  for (const auto& c : cuts) {
+    const TopoDS_Face plane = BRepBuilderAPI_MakeFace(gp_Pln(c.at, c.normal), -50, 50, -50, 50).Face();
+    part = BRepAlgoAPI_Cut(part, BRepPrimAPI_MakeHalfSpace(plane, c.away).Solid()).Shape();
+  }
+  TopoDS_Face face;
+  for (TopExp_Explorer e(part, TopAbs_FACE); e.More(); e.Next())
+    if (BRepAdaptor_Surface(TopoDS::Face(e.Current())).GetType() == GeomAbs_Cylinder) face = TopoDS::Face(e.Current());
+  ASSERT_FALSE(face.IsNull());
+  igestest::ScratchDir dir("quarter-cylinder");
+  sheetparts::setWriting(sheetparts::Writing::Brep);
+  sheetparts::writeShape(face, dir / "part.igs");
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  const igestest::Result r = igestest::translate(dir, dir / "part.igs");
+  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+  const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+  EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
 }
 
 // A shell whose faces run against their B-spline surfaces: a band all round
