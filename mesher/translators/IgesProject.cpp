@@ -51,11 +51,95 @@ bool poleAt(IgesState& s, float v) {
   return len3(a, c) < 1e-4f && len3(a, d) < 1e-4f;
 }
 
+// A run of seam points of a loop on a surface closed in u that comes from one
+// side of the seam and leaves on the other, turning at a pole (a seam edge up
+// to the pole of a sphere and back): its points up to the turn (at) take the
+// side it came from (from), the points after it the side it leaves on (to),
+// and the loop runs along the pole (v) between them; run lists its points.
+struct PoleTurn {
+  int at = 0;
+  float from = 0, to = 0, v = 0;
+  std::vector<int> run;
+};
+
+// The pole turns of the loop in slots first..last (the last a copy of the
+// first), with the sides of its seam points set: a run of points on the seam
+// (and at a pole) between points off it on different sides reaches a pole of
+// the surface.
+std::vector<PoleTurn> poleTurns(IgesState& s, int first, int last, const std::vector<char>& pole) {
+  const BspSrf& f = s.BSPSRF;
+  const float lo = f.U0, hi = f.U1, near = (hi - lo) * 1e-4f;
+  const int m = last - first;
+  std::vector<PoleTurn> out;
+  if (m < 3) return out;
+  auto at = [&](int k) { return first + ((k % m) + m) % m; };
+  auto off = [&](int k) {
+    const int i = at(k);
+    const float u = s.PX[static_cast<size_t>(i)];
+    return !pole[static_cast<size_t>(i - first)] && std::fabs(u - lo) > near && std::fabs(u - hi) > near;
+  };
+  auto side = [&](int k) {
+    const float u = s.PX[static_cast<size_t>(at(k))];
+    return std::fabs(u - lo) <= std::fabs(u - hi) ? lo : hi;
+  };
+  int start = -1;
+  for (int k = 0; k < m && start < 0; ++k)
+    if (off(k)) start = k;
+  if (start < 0) return out;
+  const bool poleHi = poleAt(s, f.V1), poleLo = poleAt(s, f.V0);
+  if (!poleHi && !poleLo) return out;
+  for (int k = start + 1; k <= start + m;) {
+    if (off(k)) {
+      ++k;
+      continue;
+    }
+    const int a = k;
+    while (!off(k)) ++k;
+    const int b = k - 1;
+    const float from = side(a - 1), to = side(k);
+    if (from == to) continue;
+    // The turn: a pole point of the run, else its point nearest a pole. A run
+    // of pole points alone (a lune from pole to pole) does not follow the seam.
+    int t = -1;
+    bool seam = false;
+    float vmax = -1e30f, vmin = 1e30f;
+    int kmax = a, kmin = a;
+    for (int j = a; j <= b; ++j) {
+      const float v = s.PY[static_cast<size_t>(at(j))];
+      if (pole[static_cast<size_t>(at(j) - first)]) {
+        if (t < 0) t = j;
+      } else {
+        seam = true;
+      }
+      if (v > vmax) vmax = v, kmax = j;
+      if (v < vmin) vmin = v, kmin = j;
+    }
+    if (!seam) continue;
+    const bool toHi = poleHi && (!poleLo || f.V1 - vmax <= vmin - f.V0);
+    if (t < 0) t = toHi ? kmax : kmin;
+    PoleTurn turn;
+    turn.at = at(t);
+    turn.from = from;
+    turn.to = to;
+    turn.v = toHi ? f.V1 : f.V0;
+    for (int j = a; j <= b; ++j) {
+      const int i = at(j);
+      s.PX[static_cast<size_t>(i)] = j <= t ? from : to;
+      turn.run.push_back(i);
+      // The closing copy follows the first point.
+      if (i == first) s.PX[static_cast<size_t>(last)] = s.PX[static_cast<size_t>(first)];
+    }
+    out.push_back(turn);
+  }
+  return out;
+}
+
 // Loops in (u, v) on a surface closed in u: points on the seam take the side
-// their neighbours came from, a pole takes the u of its neighbour, and a loop
-// that ends on the other side of the seam than it started is closed along
-// the pole (or the seam) by a copy of its first point. False when the
-// closing points do not fit the point buffer.
+// their neighbours came from (a seam edge up to a pole and back crosses over
+// along the pole), a pole takes the u of its neighbour, and a loop that ends
+// on the other side of the seam than it started is closed along the pole (or
+// the seam) by a copy of its first point. False when the closing points do
+// not fit the point buffer.
 bool seamLoops(IgesState& s, BndSet& b) {
   const BspSrf& f = s.BSPSRF;
   const float lo = f.U0, hi = f.U1, half = (hi - lo) / 2.0f, near = (hi - lo) * 1e-4f;
@@ -80,19 +164,34 @@ bool seamLoops(IgesState& s, BndSet& b) {
       if (onSeam(u)) u = std::fabs(prev - lo) <= std::fabs(prev - hi) ? lo : hi;
       prev = u;
     }
+    const std::vector<PoleTurn> turns = poleTurns(s, first, last, pole);
+    std::vector<char> fixed(pole.size(), 0);
+    for (const PoleTurn& t : turns)
+      for (int i : t.run) fixed[static_cast<size_t>(i - first)] = 1;
     // Poles: the u of the neighbour before them (after them at the start).
     int firstReal = -1;
     for (int i = first; i <= last && firstReal < 0; ++i)
       if (!pole[static_cast<size_t>(i - first)]) firstReal = i;
     float carry = firstReal > 0 ? s.PX[static_cast<size_t>(firstReal)] : lo;
     for (int i = first; i <= last; ++i) {
-      if (pole[static_cast<size_t>(i - first)]) s.PX[static_cast<size_t>(i)] = carry;
+      if (pole[static_cast<size_t>(i - first)] && !fixed[static_cast<size_t>(i - first)]) s.PX[static_cast<size_t>(i)] = carry;
       else carry = s.PX[static_cast<size_t>(i)];
     }
     for (int i = first; i <= last; ++i) {
       X.push_back(s.PX[static_cast<size_t>(i)]);
       Y.push_back(s.PY[static_cast<size_t>(i)]);
       Z.push_back(s.PZ[static_cast<size_t>(i)]);
+      for (const PoleTurn& t : turns)
+        if (t.at == i) {
+          if (!pole[static_cast<size_t>(i - first)]) {
+            X.push_back(t.from);
+            Y.push_back(t.v);
+            Z.push_back(0);
+          }
+          X.push_back(t.to);
+          Y.push_back(t.v);
+          Z.push_back(0);
+        }
     }
     const float du = std::fabs(s.PX[static_cast<size_t>(last)] - s.PX[static_cast<size_t>(first)]);
     if (du > near && du > half * 0.5f) {

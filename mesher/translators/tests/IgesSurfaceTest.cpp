@@ -9,6 +9,9 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
@@ -571,6 +574,30 @@ TEST(IgesSurfaceOcct, QuarterCylinderEndingOnTheReferenceDirection) {
   igestest::ScratchDir dir("quarter-cylinder");
   sheetparts::setWriting(sheetparts::Writing::Brep);
   sheetparts::writeShape(face, dir / "part.igs");
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  const igestest::Result r = igestest::translate(dir, dir / "part.igs");
+  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+  const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+  EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+}
+
+// A ball fused onto the top of a cube: the cap of the sphere above the cube
+// is bounded by a circle, the seam edge up to the pole and back, and the pole;
+// its loop starts up the seam. The seam's two runs lie on the two sides of
+// the seam and the loop runs along the pole between them: the cap is whole.
+TEST(IgesSurfaceOcct, SphereCapWhoseLoopStartsUpTheSeam) {
+  const TopoDS_Shape part = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(1, 1, 1).Shape(),
+                                             BRepPrimAPI_MakeSphere(gp_Pnt(0.6, 0.6, 0.6), 0.5).Shape())
+                                .Shape();
+  TopoDS_Face cap;
+  for (TopExp_Explorer e(part, TopAbs_FACE); e.More(); e.Next()) {
+    const TopoDS_Face f = TopoDS::Face(e.Current());
+    if (BRepAdaptor_Surface(f).GetType() == GeomAbs_Sphere && BRepAdaptor_Surface(f).LastVParameter() > 1.5) cap = f;
+  }
+  ASSERT_FALSE(cap.IsNull());
+  igestest::ScratchDir dir("sphere-cap");
+  sheetparts::setWriting(sheetparts::Writing::Brep);
+  sheetparts::writeShape(cap, dir / "part.igs");
   sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
   const igestest::Result r = igestest::translate(dir, dir / "part.igs");
   ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
