@@ -505,6 +505,24 @@ TEST(IgesSurfaceOcct, OffsetsAndToriOnTheirAnalyticSurfaces) {
   }
 }
 
+namespace {
+
+// A shape of one face written in B-rep mode: translated into one surface
+// with nothing left out, in agreement with Open CASCADE's reading of the file.
+void expectBrepFaceAgrees(const TopoDS_Shape& shape, const char* scratch) {
+  igestest::ScratchDir dir(scratch);
+  sheetparts::setWriting(sheetparts::Writing::Brep);
+  sheetparts::writeShape(shape, dir / "part.igs");
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  const igestest::Result r = igestest::translate(dir, dir / "part.igs");
+  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+  EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
+  const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+  EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+}
+
+}  // namespace
+
 // B-rep faces on analytic surfaces that solids carry at sharp corners and
 // countersinks: a horn torus (both radii 10) and a spindle torus (a domed
 // screw head: major radius 8.25, minor 54.87), each face on the outer part of
@@ -514,10 +532,9 @@ TEST(IgesSurfaceOcct, OffsetsAndToriOnTheirAnalyticSurfaces) {
 // their surface (the rounded end of a slotted plate: half a cylinder about
 // it; a band of a sphere and a quarter of a torus likewise) lie across the
 // seam of a surface started there. A domed screw head lies on the inner
-// sheet of a spindle torus, the part of the tube beyond the axis. Each face is translated and agrees with
-// Open CASCADE's reading of the same file.
+// sheet of a spindle torus, the part of the tube beyond the axis. Each face
+// is translated and agrees with Open CASCADE's reading of the same file.
 TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
-  using sheetparts::Writing;
   const gp_Ax3 axis(gp::XOY());
   const struct {
     const char* name;
@@ -535,15 +552,7 @@ TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    igestest::ScratchDir dir("solid-faces");
-    sheetparts::setWriting(Writing::Brep);
-    sheetparts::writeShape(BRepBuilderAPI_MakeFace(c.surface, c.u0, c.u1, c.v0, c.v1, 1e-7).Face(), dir / "part.igs");
-    sheetparts::setWriting(Writing::NurbsFaces);
-    const igestest::Result r = igestest::translate(dir, dir / "part.igs");
-    ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
-    EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
-    const auto rep = igescompare::compare(dir / "part.igs", dir.path());
-    EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+    expectBrepFaceAgrees(BRepBuilderAPI_MakeFace(c.surface, c.u0, c.u1, c.v0, c.v1, 1e-7).Face(), "solid-faces");
   }
 }
 
@@ -571,14 +580,7 @@ TEST(IgesSurfaceOcct, QuarterCylinderEndingOnTheReferenceDirection) {
   for (TopExp_Explorer e(part, TopAbs_FACE); e.More(); e.Next())
     if (BRepAdaptor_Surface(TopoDS::Face(e.Current())).GetType() == GeomAbs_Cylinder) face = TopoDS::Face(e.Current());
   ASSERT_FALSE(face.IsNull());
-  igestest::ScratchDir dir("quarter-cylinder");
-  sheetparts::setWriting(sheetparts::Writing::Brep);
-  sheetparts::writeShape(face, dir / "part.igs");
-  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
-  const igestest::Result r = igestest::translate(dir, dir / "part.igs");
-  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
-  const auto rep = igescompare::compare(dir / "part.igs", dir.path());
-  EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+  expectBrepFaceAgrees(face, "quarter-cylinder");
 }
 
 // A ball fused onto the top of a cube: the cap of the sphere above the cube
@@ -595,14 +597,7 @@ TEST(IgesSurfaceOcct, SphereCapWhoseLoopStartsUpTheSeam) {
     if (BRepAdaptor_Surface(f).GetType() == GeomAbs_Sphere && BRepAdaptor_Surface(f).LastVParameter() > 1.5) cap = f;
   }
   ASSERT_FALSE(cap.IsNull());
-  igestest::ScratchDir dir("sphere-cap");
-  sheetparts::setWriting(sheetparts::Writing::Brep);
-  sheetparts::writeShape(cap, dir / "part.igs");
-  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
-  const igestest::Result r = igestest::translate(dir, dir / "part.igs");
-  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
-  const auto rep = igescompare::compare(dir / "part.igs", dir.path());
-  EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+  expectBrepFaceAgrees(cap, "sphere-cap");
 }
 
 // A shell whose faces run against their B-spline surfaces: a band all round
@@ -613,7 +608,6 @@ TEST(IgesSurfaceOcct, SphereCapWhoseLoopStartsUpTheSeam) {
 // from its parameter-space curves, turned with the surface, and agree with
 // Open CASCADE.
 TEST(IgesSurfaceOcct, ShellFacesAgainstTheirBsplineSurfaces) {
-  using sheetparts::Writing;
   const Handle(Geom_BSplineSurface) round =
       GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
           new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 160), 0.0, 2 * M_PI, 0.0, 30.0));
@@ -644,19 +638,11 @@ TEST(IgesSurfaceOcct, ShellFacesAgainstTheirBsplineSurfaces) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    igestest::ScratchDir dir("reversed-faces");
     TopoDS_Shell shell;
     BRep_Builder bb;
     bb.MakeShell(shell);
     bb.Add(shell, BRepBuilderAPI_MakeFace(c.surface, c.u0, c.u1, c.v0, c.v1, 1e-7).Face().Reversed());
-    sheetparts::setWriting(Writing::Brep);
-    sheetparts::writeShape(shell, dir / "part.igs");
-    sheetparts::setWriting(Writing::NurbsFaces);
-    const igestest::Result r = igestest::translate(dir, dir / "part.igs");
-    ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
-    EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
-    const auto rep = igescompare::compare(dir / "part.igs", dir.path());
-    EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+    expectBrepFaceAgrees(shell, "reversed-faces");
   }
 }
 
