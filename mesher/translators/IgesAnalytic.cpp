@@ -143,7 +143,21 @@ float seamStart(const Frame& fr, const float* X, const float* Y, const float* Z,
   // from the last angle to the first): no loop comes near the seam.
   const float margin = std::min(0.1f, 0.25f * widest);
   if (g1 > 2 * PI && 2 * PI - g0 >= margin && g1 - 2 * PI >= margin) return 0;
-  return 0.5f * (g0 + g1);
+  // The gap is one only when no step from point to point runs through it.
+  const float mid = 0.5f * (g0 + g1);
+  for (size_t i = 1; i < a.size(); ++i) {
+    if (!(rho[i - 1] > 1e-3f * far) || !(rho[i] > 1e-3f * far)) continue;
+    float step = a[i] - a[i - 1];
+    if (step > PI) step -= 2 * PI;
+    if (step < -PI) step += 2 * PI;
+    float to = std::fmod(mid - a[i - 1] + 4 * PI, 2 * PI);
+    if (step < 0) {
+      step = -step;
+      to = 2 * PI - to;
+    }
+    if (to > 0 && to < step) return 0;
+  }
+  return mid;
 }
 
 bool lineRevolution(IgesState& s, const Frame& fr, float t0, float r0, float t1, float r1, float start) {
