@@ -113,8 +113,9 @@ class CommonEdgeStep {
   void keepCurve(int e);
   // How far q lies from the surface's boundary curve kept by keepCurve: from the surface
   // within its parameter box and, across the curve, from the nearest chord's place on the
-  // surface less the chord's sag.
-  float curveDist(const float* q);
+  // surface less the chord's sag.  normalOff, when given, is how far q stands off the
+  // surface along its normal at that place (-1 when not known).
+  float curveDist(const float* q, float* normalOff = nullptr);
   // How far q lies from the current surface within its parameter box, searched from (u, v).
   float surfaceDist(const float* q, float u, float v);
   // A boundary piece other than x and not of surface J (x's own surface's others
@@ -133,9 +134,12 @@ class CommonEdgeStep {
   // Distance of q from the chords of edge e; t the position along them (point index plus
   // fraction); sag, when given, how far the curve may stand off the nearest chord.
   float pt_edge_dist(const float* q, int e, float& t, float* sag = nullptr);
-  // Sets sagAfter along edge e (every chain built, so that a chord its end cuts is
-  // followed into the boundary on the end's other side).
-  void setChordSags(int e);
+  // Sets sagAfter along edge e of chain c (every chain built, so that a chord its end cuts
+  // is followed into the boundary on the end's other side).
+  void setChordSags(int e, int c);
+  // The turn (radians) of chain c's loop at point `end` of one of its edges, coming from
+  // the edge's point `inner`: -1 where the loop ends there or does not pass the point.
+  float loopTurnAt(int c, const float* end, const float* inner);
   // The boundary points of every chain in loop order, filed by position.
   void fileLoopPoints();
   // Boundary points going on from an edge's end: the points of a chain that continue the

@@ -191,7 +191,8 @@ bool CommonEdgeStep::buildEdges() {
   // The chords' sags once every chain is there: a chord an edge's end cuts goes on in
   // the boundary beyond that end.
   fileLoopPoints();
-  for (int ed = 0; ed < static_cast<int>(edges_.size()); ++ed) setChordSags(ed);
+  for (int c = 0; c < static_cast<int>(chainHead_.size()); ++c)
+    for (int ed = chainHead_[static_cast<std::size_t>(c)]; ed != kNil; ed = E(ed).next) setChordSags(ed, c);
   for (int head : chainHead_) setPointOffsets(head);
   return true;
 }

@@ -142,6 +142,40 @@ std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end,
   return out;
 }
 
+float CommonEdgeStep::loopTurnAt(int c, const float* end, const float* inner) {
+  if (c < 0 || c >= static_cast<int>(loopPoints_.size())) return -1;
+  const float same = 1e-3f * tol1_;
+  const std::vector<int>& loop = loopPoints_[static_cast<std::size_t>(c)];
+  const int n = static_cast<int>(loop.size());
+  const bool closed = loopClosed_[static_cast<std::size_t>(c)] != 0;
+  for (int i = 0; i < n; ++i) {
+    if (!(DIST3F(coordOf(loop[static_cast<std::size_t>(i)]), end) < same)) continue;
+    for (const int step : {1, -1}) {
+      // The first point on this side apart from the end; the edge's own side is not it.
+      const float* q = nullptr;
+      for (int k = 1, j = i + step; k < n; ++k, j += step) {
+        if (j < 0 || j >= n) {
+          if (!closed) break;
+          j = (j + n) % n;
+        }
+        const float* p = coordOf(loop[static_cast<std::size_t>(j)]);
+        if (DIST3F(p, end) >= same) {
+          q = p;
+          break;
+        }
+      }
+      if (q == nullptr || DIST3F(q, inner) < same) continue;
+      double a[3], b[3];
+      for (int k = 0; k < 3; ++k) a[k] = double(end[k]) - inner[k], b[k] = double(q[k]) - end[k];
+      const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+      const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+      if (!(la > 0) || !(lb > 0)) return -1;
+      return static_cast<float>(std::acos(std::clamp((a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb), -1.0, 1.0)));
+    }
+  }
+  return -1;
+}
+
 // How far the curve an edge's points were taken from may stand off their chords: L * theta
 // / 8 for a chord of length L on an arc turning by theta.  A chord here is a straight run
 // of the points: a boundary made of few points is filled with points along its straight
@@ -154,7 +188,7 @@ std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end,
 // nor the turn at its far end.
 // No sag is taken above the element size: a node further off than that lies on no chord of
 // this edge.
-void CommonEdgeStep::setChordSags(int e) {
+void CommonEdgeStep::setChordSags(int e, int c) {
   std::vector<int> own;
   for (int p = E(e).head; p != kNil; p = P(p).next) own.push_back(p);
   if (own.size() < 2) return;
@@ -235,11 +269,43 @@ void CommonEdgeStep::setChordSags(int e) {
     if (theta > kCornerTurn) return 0.0f;
     return theta * (on == r ? l2 : l1) / (l1 + l2);
   };
+  // The angle between run r and run r + 1; at the edge's ends, where no boundary goes on
+  // straight beyond them, the turn of the edge's own loop there (-1: not known).
+  auto firstApart = [&](int endAt, int inward) -> const float* {
+    const float* a = coordOf(own[static_cast<std::size_t>(endAt)]);
+    for (int k = endAt + inward; k >= 0 && k < nOwn; k += inward)
+      if (DIST3F(a, coordOf(own[static_cast<std::size_t>(k)])) >= same) return coordOf(own[static_cast<std::size_t>(k)]);
+    return nullptr;
+  };
+  auto loopEndTurn = [&](int endAt, int inward) {
+    const float* inner = firstApart(endAt, inward);
+    return inner != nullptr ? loopTurnAt(c, coordOf(own[static_cast<std::size_t>(endAt)]), inner) : -1.0f;
+  };
+  const float headTurn = own0 == 0 ? loopEndTurn(0, 1) : -1.0f;
+  const float tailTurn = after.empty() ? loopEndTurn(nOwn - 1, -1) : -1.0f;
+  auto angle = [&](std::ptrdiff_t r) -> float {
+    if (r < 0) return headTurn;
+    if (r + 1 >= static_cast<std::ptrdiff_t>(runs)) return tailTurn;
+    const float* x = from(static_cast<std::size_t>(r));
+    const float* y = to(static_cast<std::size_t>(r));
+    const float* z = to(static_cast<std::size_t>(r) + 1);
+    double d1[3], d2[3];
+    for (int i = 0; i < 3; ++i) d1[i] = double(y[i]) - x[i], d2[i] = double(z[i]) - y[i];
+    const double l1 = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]);
+    const double l2 = std::sqrt(d2[0] * d2[0] + d2[1] * d2[1] + d2[2] * d2[2]);
+    if (!(l1 > 0) || !(l2 > 0)) return -1.0f;
+    return static_cast<float>(std::acos(std::clamp((d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2), -1.0, 1.0)));
+  };
+  // A small turn between two runs that each turn by a corner at their other end is a
+  // corner of a polygon (a hexagonal plate's sides meeting at 27 degrees), not a chord of
+  // a round: the chords of a round turn at each of their ends.
+  auto lone = [&](std::size_t r) { return angle(static_cast<std::ptrdiff_t>(r) - 1) > kCornerTurn &&
+                                           angle(static_cast<std::ptrdiff_t>(r) + 1) > kCornerTurn; };
   std::vector<float> sag(runs, 0.0f);
   for (std::size_t r = 0; r < runs; ++r) {
     float theta = 0;
-    if (r > 0) theta += turn(r - 1, r);
-    if (r + 1 < runs) theta += turn(r, r);
+    if (r > 0 && !lone(r - 1)) theta += turn(r - 1, r);
+    if (r + 1 < runs && !lone(r)) theta += turn(r, r);
     sag[r] = len[r] * theta / 8;
   }
   // The first and the last run may be part of a chord the edge's end cuts (a loop cut
@@ -332,7 +398,8 @@ void CommonEdgeStep::keepCurve(int e) {
   }
 }
 
-float CommonEdgeStep::curveDist(const float* q) {
+float CommonEdgeStep::curveDist(const float* q, float* normalOff) {
+  if (normalOff != nullptr) *normalOff = -1;
   // The edge's chord nearest q.
   std::size_t k = 0;
   float nearest = 1e30f;
@@ -395,6 +462,11 @@ float CommonEdgeStep::curveDist(const float* q) {
   EVAL_SURF(m_, ns, 1, to.u, to.v, b);
   int st = 0;
   SURF_NORMAL_DERIV(m_, ns, u, v, nrm, st);
+  if (normalOff != nullptr && st == 0) {
+    const float ln = std::sqrt(vec::dot3(nrm, nrm));
+    const float r[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    if (ln > 0) *normalOff = std::fabs(vec::dot3(r, nrm)) / ln;
+  }
   float chord[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, across[3];
   vec::cross3(nrm, chord, across);
   const float la = std::sqrt(vec::dot3(across, across));
@@ -532,10 +604,18 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       // The edge's points are chords of the curve, and the node stands on the curve or,
       // made on a chord of the neighbour's points, off it by that chord's sag: neither sag
       // is a distance between the two.
+      const float onCurve = W + P(q).off;
       W += sag + P(q).off;
       T += sag + P(q).off;
       // The node's distance from the surface's boundary curve.
-      const float fromCurve = d < W ? curveDist(coord(n)) : 0.0f;
+      float normalOff = -1;
+      const float fromCurve = d < W ? curveDist(coord(n), &normalOff) : 0.0f;
+      // The edge's own sag lets a node stand off its chords across the curve, within the
+      // surface (a node on a coarse round's curve may lie beyond the parameter box of the
+      // surface's chords); a node further off the surface along its normal than the
+      // tolerance and the node's own offset (the top corner of a low wall standing on a
+      // plate whose outline turns there by less than a corner) is not on this edge.
+      if (d < W && normalOff > onCurve) d = 100000.0f;
       // A sliver of another surface between x and the neighbour's edge, narrower than the
       // tolerance: the node lies on the sliver's edge, and x keeps nodes of its own there.
       // A node on the curve itself lies on no sliver, however far x's chords stand off; a
@@ -740,7 +820,13 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
         if (!inside) continue;
         float t = 0, sag = 0;
         const float dq = pt_edge_dist(q, x, t, &sag);
-        if (dq < Tq + sag + P(qpt).off) {
+        // Within the sag of x's chords, but off the surface no further than the tolerance.
+        auto onSurface = [&] {
+          float normalOff = -1;
+          curveDist(q, &normalOff);
+          return !(normalOff > Tq + P(qpt).off);
+        };
+        if (dq < Tq + sag + P(qpt).off && (dq < Tq + P(qpt).off || onSurface())) {
           if (static_cast<int>(cands.size()) >= kMaxCandidates) {
             conLine(m_, "THE CANDIDATES OF AN EDGE OUT OF LIMIT(" + std::to_string(kMaxCandidates) + ")");
             err_ = 10;

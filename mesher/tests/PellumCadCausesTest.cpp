@@ -10,11 +10,17 @@
 #include "TempDir.h"
 #include "meshcheck.h"
 
+#include <BRep_Tool.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -83,6 +89,53 @@ TEST(PellumCadCauses, RoundedBoxCornerPatchesMeshWholeWithoutAFold) {
     EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
     EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
   }
+}
+
+// A hexagonal slab 2 thick (a table top): its outline turns by 27 degrees where a long
+// side meets a slanted one, less than a corner, so the plates' straight sides were taken
+// for chords of a round standing 1.5 off their curve.  Within that the plates took the
+// upright edges' far ends, 2 above or below them, as nodes of their outline; their loops
+// then held two nodes at one (u, v), and the plates and the walls beside them were given
+// up.  With the top's edges rounded (radius 1) the rounds' straight sides run into their
+// curved mitres and keep a sag: within it the walls took nodes of the rounds lying off
+// their own edges and planes.
+TEST(PellumCadCauses, HexagonalSlabMeshesWhole) {
+  BRepBuilderAPI_MakePolygon outline;
+  for (const auto& [x, y] : std::initializer_list<std::pair<double, double>>{
+           {0, 0}, {100, 0}, {100, 50}, {75, 100}, {25, 100}, {0, 50}})
+    outline.Add(gp_Pnt(x, y, 0));
+  outline.Close();
+  const TopoDS_Shape slab = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire()).Face(), gp_Vec(0, 0, 2)).Shape();
+  BRepFilletAPI_MakeFillet rounded(slab);
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(slab, TopAbs_EDGE, edges);
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    const TopoDS_Edge edge = TopoDS::Edge(edges(i));
+    TopoDS_Vertex a, b;
+    TopExp::Vertices(edge, a, b);
+    // The top's outline.
+    if (BRep_Tool::Pnt(a).Z() > 1 && BRep_Tool::Pnt(b).Z() > 1) rounded.Add(1, edge);
+  }
+  const struct {
+    const char* name;
+    TopoDS_Shape shape;
+    sheetparts::Writing writing;
+  } cases[] = {{"slab", slab, sheetparts::Writing::NurbsFaces},
+               {"slab", slab, sheetparts::Writing::Brep},
+               {"rounded slab", rounded.Shape(), sheetparts::Writing::NurbsFaces}};
+  for (const auto& c : cases)
+    for (const char* size : {"3", "2.5"}) {
+      SCOPED_TRACE(std::string(c.name) + " written " + std::to_string(int(c.writing)) + " at size " + size);
+      const testsupport::TempDir dir("cad-causes-hexslab");
+      sheetparts::setWriting(c.writing);
+      const double area = sheetparts::writeShape(c.shape, dir / "part.igs");
+      sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+      const Meshed r = meshPrepared(dir, size);
+      EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+      EXPECT_TRUE(r.report.sound()) << r.report.summary();
+      EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
+      EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+    }
 }
 
 // Cups prepared whole (nothing cut for the node table) at fine sizes. The flat-bottom
