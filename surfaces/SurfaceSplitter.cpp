@@ -331,10 +331,17 @@ bool SurfaceSplitter::HoleInsideLoop(const ModelCurve* hole, const ModelCurve* l
     if (n == 0) return false;
     mu /= n;
     mv /= n;
+    // Sides crossing the line v = mv at u >= mu.  A slanted side with only one end beyond
+    // mu crosses where it crosses: a cut across a plate parameterised askew left a hole
+    // in the piece beside its own, and the next cut lost it.
     int count = 0;
     for (const ModelPoint* p = loop->first; p && p->next; p = p->next) {
         const ModelPoint* q = p->next;
-        if ((p->u >= mu || q->u >= mu) && ((p->v >= mv && mv > q->v) || (p->v <= mv && mv < q->v))) ++count;
+        if (!((p->v >= mv && mv > q->v) || (p->v <= mv && mv < q->v))) continue;
+        if (p->u >= mu && q->u >= mu)
+            ++count;
+        else if ((p->u >= mu || q->u >= mu) && p->u + (mv - p->v) * (q->u - p->u) / (q->v - p->v) >= mu)
+            ++count;
     }
     return count % 2 == 1;
 }

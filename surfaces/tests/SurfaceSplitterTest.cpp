@@ -79,6 +79,23 @@ TEST(SurfaceSplitter, HolesAreMergedOrDistributed) {
     EXPECT_FLOAT_EQ(right->box[0], 50);
 }
 
+// A hole beside a slanted side goes to the piece it lies in: the left piece's slanted
+// side ends beyond the hole's middle but crosses its line before it.
+TEST(SurfaceSplitter, HoleBesideASlantedSideStaysInItsPiece) {
+    BSplineSurface* s = fixtures::with_loop(fixtures::plane(100, 100), {{50, 0}, {100, 50}, {50, 100}, {0, 50}});
+    fixtures::with_loop(s, {{25, 35}, {25, 45}, {35, 45}, {35, 35}});
+    std::unique_ptr<BSplineSurface> owned(s);
+    SurfaceSplitter splitter;
+    ASSERT_EQ(splitter.SetIsoLine(s, 1, 0.5), 0);
+    ASSERT_EQ(splitter.SplitAlongLine(), 0);
+    std::unique_ptr<BSplineSurface> left(splitter.TakeFirstPiece()), right(splitter.TakeSecondPiece());
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(loop_count(left.get()), 2);
+    EXPECT_EQ(loop_count(right.get()), 1);
+    EXPECT_NEAR(area_of(left.get()), 2500 - 100, 1e-3);
+    EXPECT_NEAR(area_of(right.get()), 2500, 1e-3);
+}
+
 // A path through an interior point: the cut bends, the areas follow it.
 TEST(SurfaceSplitter, PathSplitFollowsItsInteriorPoints) {
     std::unique_ptr<BSplineSurface> s(
