@@ -144,8 +144,9 @@ class CommonEdgeStep {
   void fileLoopPoints();
   // Boundary points going on from an edge's end: the points of a chain that continue the
   // edge's last step straight on beyond the end (dir, a unit vector, points out of the
-  // edge), up to the end of the run after that one or a corner, in order away from the end.
-  std::vector<std::array<float, 3>> continuation(const float* end, const double* dir);
+  // edge), up to the end of the run after that one or a corner, in order away from the end;
+  // farTurn, when given, the turn where they stop (-1 where the boundary ends or none go on).
+  std::vector<std::array<float, 3>> continuation(const float* end, const double* dir, float* farTurn = nullptr);
   // Sets off for the boundary points of the chain (its edges' sags set).
   void setPointOffsets(int chainHead);
   // The node off its curve by the sag of the chord of the section's points buf nearest

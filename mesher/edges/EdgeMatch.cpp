@@ -78,8 +78,9 @@ void CommonEdgeStep::fileLoopPoints() {
   std::sort(filed_.begin(), filed_.end(), [](const FiledPoint& a, const FiledPoint& b) { return a.cell < b.cell; });
 }
 
-std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end, const double* dir) {
+std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end, const double* dir, float* farTurn) {
   std::vector<std::array<float, 3>> out;
+  if (farTurn != nullptr) *farTurn = -1;
   if (!(fileCell_ > 0)) return out;
   const float same = 1e-3f * tol1_;
   auto unit = [](const float* a, const float* b, double* d) {
@@ -110,6 +111,7 @@ std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end,
             // Away from the end: the run going straight on, the run after it, no corner.
             double run[3] = {0, 0, 0}, last[3] = {0, 0, 0};
             int runs = 0;
+            float stop = -1;
             const float* prev = end;
             for (int k = 1, j = it->pos; k < n; ++k) {
               j += step;
@@ -125,9 +127,16 @@ std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end,
                 std::copy(d, d + 3, run);
                 runs = 1;
               } else {
-                if (std::acos(std::clamp(last[0] * d[0] + last[1] * d[1] + last[2] * d[2], -1.0, 1.0)) > kCornerTurn) break;
+                const double turn = std::acos(std::clamp(last[0] * d[0] + last[1] * d[1] + last[2] * d[2], -1.0, 1.0));
+                if (turn > kCornerTurn) {
+                  stop = static_cast<float>(turn);
+                  break;
+                }
                 if (!along(run, d)) {
-                  if (++runs > 2) break;
+                  if (++runs > 2) {
+                    stop = static_cast<float>(turn);
+                    break;
+                  }
                   std::copy(d, d + 3, run);
                 }
               }
@@ -135,7 +144,10 @@ std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end,
               std::copy(d, d + 3, last);
               prev = q;
             }
-            if (!out.empty()) return out;
+            if (!out.empty()) {
+              if (farTurn != nullptr) *farTurn = stop;
+              return out;
+            }
           }
         }
       }
@@ -197,7 +209,8 @@ void CommonEdgeStep::setChordSags(int e, int c) {
   // The boundary going on beyond the end at own[endAt], away from the edge's point after
   // it (inward: +1 from the head, -1 from the tail).
   const int nOwn = static_cast<int>(own.size());
-  auto beyond = [&](int endAt, int inward) {
+  auto beyond = [&](int endAt, int inward, float& farTurn) {
+    farTurn = -1;
     const float* a = coordOf(own[static_cast<std::size_t>(endAt)]);
     for (int k = endAt + inward; k >= 0 && k < nOwn; k += inward) {
       const float* b = coordOf(own[static_cast<std::size_t>(k)]);
@@ -205,18 +218,19 @@ void CommonEdgeStep::setChordSags(int e, int c) {
       const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
       if (!(l >= same)) continue;
       for (double& c : d) c /= l;
-      return continuation(a, d);
+      return continuation(a, d, &farTurn);
     }
     return std::vector<std::array<float, 3>>{};
   };
-  std::vector<std::array<float, 3>> xyz = beyond(0, 1);
+  float headFar = -1, tailFar = -1;
+  std::vector<std::array<float, 3>> xyz = beyond(0, 1, headFar);
   std::reverse(xyz.begin(), xyz.end());
   const std::size_t own0 = xyz.size();
   for (int p : own) {
     const float* c = coordOf(p);
     xyz.push_back({c[0], c[1], c[2]});
   }
-  const auto after = beyond(nOwn - 1, -1);
+  const auto after = beyond(nOwn - 1, -1, tailFar);
   xyz.insert(xyz.end(), after.begin(), after.end());
   // Straight runs: each step within a ten-thousandth of a radian of the run's first
   // step.  first[r] is the run's first point, its last point the next run's first.
@@ -269,8 +283,9 @@ void CommonEdgeStep::setChordSags(int e, int c) {
     if (theta > kCornerTurn) return 0.0f;
     return theta * (on == r ? l2 : l1) / (l1 + l2);
   };
-  // The angle between run r and run r + 1; at the edge's ends, where no boundary goes on
-  // straight beyond them, the turn of the edge's own loop there (-1: not known).
+  // The angle between run r and run r + 1; at the edge's ends the turn of the edge's own
+  // loop there, or where a boundary goes on straight beyond them, the turn where that
+  // boundary stops going on (-1: not known).
   auto firstApart = [&](int endAt, int inward) -> const float* {
     const float* a = coordOf(own[static_cast<std::size_t>(endAt)]);
     for (int k = endAt + inward; k >= 0 && k < nOwn; k += inward)
@@ -281,8 +296,8 @@ void CommonEdgeStep::setChordSags(int e, int c) {
     const float* inner = firstApart(endAt, inward);
     return inner != nullptr ? loopTurnAt(c, coordOf(own[static_cast<std::size_t>(endAt)]), inner) : -1.0f;
   };
-  const float headTurn = own0 == 0 ? loopEndTurn(0, 1) : -1.0f;
-  const float tailTurn = after.empty() ? loopEndTurn(nOwn - 1, -1) : -1.0f;
+  const float headTurn = own0 == 0 ? loopEndTurn(0, 1) : headFar;
+  const float tailTurn = after.empty() ? loopEndTurn(nOwn - 1, -1) : tailFar;
   auto angle = [&](std::ptrdiff_t r) -> float {
     if (r < 0) return headTurn;
     if (r + 1 >= static_cast<std::ptrdiff_t>(runs)) return tailTurn;
@@ -296,11 +311,22 @@ void CommonEdgeStep::setChordSags(int e, int c) {
     if (!(l1 > 0) || !(l2 > 0)) return -1.0f;
     return static_cast<float>(std::acos(std::clamp((d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2), -1.0, 1.0)));
   };
+  // The first turn from junction j on (step -1 back, +1 forward) that is more than the
+  // hair by which the runs of one straight side (its points in single precision) may
+  // part.
+  auto turnFrom = [&](std::ptrdiff_t j, int step) {
+    float a = angle(j);
+    while (a >= 0 && a < 1e-3f && j + step >= -1 && j + step < static_cast<std::ptrdiff_t>(runs)) {
+      j += step;
+      a = angle(j);
+    }
+    return a;
+  };
   // A small turn between two runs that each turn by a corner at their other end is a
   // corner of a polygon (a hexagonal plate's sides meeting at 27 degrees), not a chord of
   // a round: the chords of a round turn at each of their ends.
-  auto lone = [&](std::size_t r) { return angle(static_cast<std::ptrdiff_t>(r) - 1) > kCornerTurn &&
-                                           angle(static_cast<std::ptrdiff_t>(r) + 1) > kCornerTurn; };
+  auto lone = [&](std::size_t r) { return turnFrom(static_cast<std::ptrdiff_t>(r) - 1, -1) > kCornerTurn &&
+                                           turnFrom(static_cast<std::ptrdiff_t>(r) + 1, 1) > kCornerTurn; };
   std::vector<float> sag(runs, 0.0f);
   for (std::size_t r = 0; r < runs; ++r) {
     float theta = 0;

@@ -11,10 +11,12 @@
 #include "meshcheck.h"
 
 #include <BRep_Tool.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -136,6 +138,30 @@ TEST(PellumCadCauses, HexagonalSlabMeshesWhole) {
       EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
       EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
     }
+}
+
+// The hexagonal slab standing on a round leg, at a size for which its plates are cut into
+// strips for the node table.  A strip's slanted side, running on beyond the cut or split
+// into two runs by a hair's turn of its points, was taken for chords of a round at the
+// slab's 27 degree corner, the corner at the side's other end not being seen; within that
+// sag the wall beside it took every other node of the strip and put its own between, and
+// walls and strips were given up for their gaps.
+TEST(PellumCadCauses, HexagonalSlabOnALegCutForTheNodeTableMeshesWhole) {
+  BRepBuilderAPI_MakePolygon outline;
+  for (const auto& [x, y] : std::initializer_list<std::pair<double, double>>{
+           {0, 0}, {100, 0}, {100, 50}, {75, 100}, {25, 100}, {0, 50}})
+    outline.Add(gp_Pnt(x, y, 0));
+  outline.Close();
+  const TopoDS_Shape slab = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire()).Face(), gp_Vec(0, 0, 2)).Shape();
+  const TopoDS_Shape leg = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(25, 25, -20), gp_Dir(0, 0, 1)), 2.5, 20).Shape();
+  const TopoDS_Shape table = BRepAlgoAPI_Fuse(slab, leg).Shape();
+  const testsupport::TempDir dir("cad-causes-hextable");
+  const double area = sheetparts::writeShape(table, dir / "part.igs");
+  const Meshed r = meshPrepared(dir, "0.75", true);
+  EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+  EXPECT_TRUE(r.report.sound()) << r.report.summary();
+  EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
+  EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
 }
 
 // Cups prepared whole (nothing cut for the node table) at fine sizes. The flat-bottom
