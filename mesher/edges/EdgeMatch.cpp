@@ -19,6 +19,20 @@
 
 namespace pellum::edgestep {
 
+namespace {
+
+// The turn (radians) from the step a-b to the step b-c; -1 when a step has no length.
+float turnAt(const float* a, const float* b, const float* c) {
+  double d1[3], d2[3];
+  for (int k = 0; k < 3; ++k) d1[k] = double(b[k]) - a[k], d2[k] = double(c[k]) - b[k];
+  const double l1 = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]);
+  const double l2 = std::sqrt(d2[0] * d2[0] + d2[1] * d2[1] + d2[2] * d2[2]);
+  if (!(l1 > 0) || !(l2 > 0)) return -1.0f;
+  return static_cast<float>(std::acos(std::clamp((d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2), -1.0, 1.0)));
+}
+
+}  // namespace
+
 float CommonEdgeStep::classTol(int cls) {
   if (uniform_) {
     if (cls <= 1) return tol3_;
@@ -177,12 +191,7 @@ float CommonEdgeStep::loopTurnAt(int c, const float* end, const float* inner) {
         }
       }
       if (q == nullptr || DIST3F(q, inner) < same) continue;
-      double a[3], b[3];
-      for (int k = 0; k < 3; ++k) a[k] = double(end[k]) - inner[k], b[k] = double(q[k]) - end[k];
-      const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-      const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
-      if (!(la > 0) || !(lb > 0)) return -1;
-      return static_cast<float>(std::acos(std::clamp((a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb), -1.0, 1.0)));
+      return turnAt(inner, end, q);
     }
   }
   return -1;
@@ -301,15 +310,7 @@ void CommonEdgeStep::setChordSags(int e, int c) {
   auto angle = [&](std::ptrdiff_t r) -> float {
     if (r < 0) return headTurn;
     if (r + 1 >= static_cast<std::ptrdiff_t>(runs)) return tailTurn;
-    const float* x = from(static_cast<std::size_t>(r));
-    const float* y = to(static_cast<std::size_t>(r));
-    const float* z = to(static_cast<std::size_t>(r) + 1);
-    double d1[3], d2[3];
-    for (int i = 0; i < 3; ++i) d1[i] = double(y[i]) - x[i], d2[i] = double(z[i]) - y[i];
-    const double l1 = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]);
-    const double l2 = std::sqrt(d2[0] * d2[0] + d2[1] * d2[1] + d2[2] * d2[2]);
-    if (!(l1 > 0) || !(l2 > 0)) return -1.0f;
-    return static_cast<float>(std::acos(std::clamp((d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2), -1.0, 1.0)));
+    return turnAt(from(static_cast<std::size_t>(r)), to(static_cast<std::size_t>(r)), to(static_cast<std::size_t>(r) + 1));
   };
   // The first turn from junction j on (step -1 back, +1 forward) that is more than the
   // hair by which the runs of one straight side (its points in single precision) may

@@ -93,6 +93,17 @@ TEST(PellumCadCauses, RoundedBoxCornerPatchesMeshWholeWithoutAFold) {
   }
 }
 
+// A slab 2 thick on a hexagon 100 by 100 whose slanted sides meet the long ones at 27
+// degrees.
+TopoDS_Shape hexagonalSlab() {
+  BRepBuilderAPI_MakePolygon outline;
+  for (const auto& [x, y] : std::initializer_list<std::pair<double, double>>{
+           {0, 0}, {100, 0}, {100, 50}, {75, 100}, {25, 100}, {0, 50}})
+    outline.Add(gp_Pnt(x, y, 0));
+  outline.Close();
+  return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire()).Face(), gp_Vec(0, 0, 2)).Shape();
+}
+
 // A hexagonal slab 2 thick (a table top): its outline turns by 27 degrees where a long
 // side meets a slanted one, less than a corner, so the plates' straight sides were taken
 // for chords of a round standing 1.5 off their curve.  Within that the plates took the
@@ -102,12 +113,7 @@ TEST(PellumCadCauses, RoundedBoxCornerPatchesMeshWholeWithoutAFold) {
 // curved mitres and keep a sag: within it the walls took nodes of the rounds lying off
 // their own edges and planes.
 TEST(PellumCadCauses, HexagonalSlabMeshesWhole) {
-  BRepBuilderAPI_MakePolygon outline;
-  for (const auto& [x, y] : std::initializer_list<std::pair<double, double>>{
-           {0, 0}, {100, 0}, {100, 50}, {75, 100}, {25, 100}, {0, 50}})
-    outline.Add(gp_Pnt(x, y, 0));
-  outline.Close();
-  const TopoDS_Shape slab = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire()).Face(), gp_Vec(0, 0, 2)).Shape();
+  const TopoDS_Shape slab = hexagonalSlab();
   BRepFilletAPI_MakeFillet rounded(slab);
   TopTools_IndexedMapOfShape edges;
   TopExp::MapShapes(slab, TopAbs_EDGE, edges);
@@ -147,12 +153,7 @@ TEST(PellumCadCauses, HexagonalSlabMeshesWhole) {
 // sag the wall beside it took every other node of the strip and put its own between, and
 // walls and strips were given up for their gaps.
 TEST(PellumCadCauses, HexagonalSlabOnALegCutForTheNodeTableMeshesWhole) {
-  BRepBuilderAPI_MakePolygon outline;
-  for (const auto& [x, y] : std::initializer_list<std::pair<double, double>>{
-           {0, 0}, {100, 0}, {100, 50}, {75, 100}, {25, 100}, {0, 50}})
-    outline.Add(gp_Pnt(x, y, 0));
-  outline.Close();
-  const TopoDS_Shape slab = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire()).Face(), gp_Vec(0, 0, 2)).Shape();
+  const TopoDS_Shape slab = hexagonalSlab();
   const TopoDS_Shape leg = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(25, 25, -20), gp_Dir(0, 0, 1)), 2.5, 20).Shape();
   const TopoDS_Shape table = BRepAlgoAPI_Fuse(slab, leg).Shape();
   const testsupport::TempDir dir("cad-causes-hextable");
