@@ -578,8 +578,9 @@ void PROJ_UV(IgesState& s, int count, float* X, float* Y, float* Z, int& istat) 
       if (std::fabs(g.x[static_cast<size_t>(gi[pos])] - P[0]) <= best + 0.0001f) consider(pos);
     for (size_t pos = start; pos-- > 0 && P[0] - g.x[static_cast<size_t>(gi[pos])] <= best + 0.0001f;) consider(pos);
     start = bestPos;
-    float du = du0, dv = dv0;
-    if (best >= 0.0001f) {
+    // Grid search about (ub, vb), halving its reach every round, then Newton steps.
+    auto search = [&](float& ub, float& vb, float& best) {
+      float du = du0, dv = dv0;
       for (int it = 1; it <= 25; ++it) {
         const float ua = std::max(ub - du, f.U0), ue = std::min(ub + du, f.U1);
         const float va = std::max(vb - dv, f.V0), ve = std::min(vb + dv, f.V1);
@@ -603,6 +604,30 @@ void PROJ_UV(IgesState& s, int count, float* X, float* Y, float* Z, int& istat) 
         if (best < 0.0001f || (it >= 20 && best < 0.01f) || (du < 0.000005f && dv < 0.000005f)) break;
       }
       if (best >= 0.001f) refineUV(s, P, ub, vb, best, istat);
+    };
+    if (best >= 0.0001f) {
+      const float u0 = ub, v0 = vb, d0 = best;
+      search(ub, vb, best);
+      // On a surface closed in a direction, the grid point found first may lie
+      // on the seam's far side: the search cannot cross the seam, so it is
+      // tried from the near side too, and taken when it comes clearly closer
+      // (a point on the seam itself stays where the first search put it).
+      const float nearU = (f.U1 - f.U0) * 1e-4f, nearV = (f.V1 - f.V0) * 1e-4f;
+      auto across = [](float x, float lo, float hi, float near) {
+        return std::fabs(x - lo) <= near ? hi : (std::fabs(x - hi) <= near ? lo : x);
+      };
+      float ua = u0, va = v0;
+      if (f.PROP1 == 1) ua = across(u0, f.U0, f.U1, nearU);
+      if (f.PROP2 == 1) va = across(v0, f.V0, f.V1, nearV);
+      if (best >= 0.0001f && (ua != u0 || va != v0)) {
+        float alt = d0;
+        search(ua, va, alt);
+        if (alt < 0.5f * best) {
+          best = alt;
+          ub = ua;
+          vb = va;
+        }
+      }
     }
     bu[static_cast<size_t>(idx)] = ub;
     bv[static_cast<size_t>(idx)] = vb;

@@ -33,6 +33,7 @@
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <Geom_ToroidalSurface.hxx>
+#include <gp_Ax2.hxx>
 #include <gp_Ax3.hxx>
 
 #include <cmath>
@@ -598,6 +599,36 @@ TEST(IgesSurfaceOcct, SphereCapWhoseLoopStartsUpTheSeam) {
   }
   ASSERT_FALSE(cap.IsNull());
   expectBrepFaceAgrees(cap, "sphere-cap");
+}
+
+// A ball drilled through off its centre, the bore turned so that its rim
+// crosses the sphere's seam by a sliver: the sphere's face has one loop that
+// runs up the seam into each pole, round it and back down the seam's other
+// side, and around the bore from one side of the seam to the other. The
+// rim's points a little off the seam lie nearest to grid points on the
+// seam's far side; they are found on their own side. Written as surfaces of
+// revolution and as B-rep faces on a sphere, every face agrees with Open
+// CASCADE's reading.
+TEST(IgesSurfaceOcct, SphereCutAcrossItsSeam) {
+  using sheetparts::Writing;
+  const TopoDS_Shape ball = BRepPrimAPI_MakeSphere(12).Shape();
+  // The bore's axis is turned off the seam's plane: its rim crosses the seam
+  // by a sliver only.
+  const gp_Dir along(std::cos(0.2), -std::sin(0.2), 0);
+  const TopoDS_Shape bore =
+      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20 * along.X(), -20 * along.Y(), 3), along), 3, 40).Shape();
+  const TopoDS_Shape drilled = BRepAlgoAPI_Cut(ball, bore).Shape();
+  for (Writing mode : {Writing::Faces, Writing::Brep}) {
+    SCOPED_TRACE(mode == Writing::Brep ? "B-rep" : "faces");
+    igestest::ScratchDir dir("drilled-ball");
+    sheetparts::setWriting(mode);
+    sheetparts::writeShape(drilled, dir / "part.igs");
+    sheetparts::setWriting(Writing::NurbsFaces);
+    const igestest::Result r = igestest::translate(dir, dir / "part.igs");
+    EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
+    const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+    EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+  }
 }
 
 // A shell whose faces run against their B-spline surfaces: a band all round
