@@ -7,6 +7,7 @@
 
 #include "base/FloatToInt.h"
 #include "base/Messages.h"
+#include "base/SegmentDistance.h"
 #include "base/MesherState.h"
 #include "edges/CommonEdgeStep.h"
 #include "edges/LineFilter.h"
@@ -79,37 +80,76 @@ float CommonEdgeStep::narrow_piece_width(const EdgeLines& e, int k, float reach)
   return DIST3F(a, b);
 }
 
+bool CommonEdgeStep::runsAlongAnother(const std::vector<EdgeLines>& lines, int K, int f, int l,
+                                      float tol) const {
+  const EdgeLines& e = lines[static_cast<std::size_t>(K)];
+  float box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+  for (int i = f; i <= l; ++i)
+    for (int d = 0; d < 3; ++d) {
+      box[2 * d] = std::min(box[2 * d], e.xyz[3 * static_cast<std::size_t>(i) + d] - tol);
+      box[2 * d + 1] = std::max(box[2 * d + 1], e.xyz[3 * static_cast<std::size_t>(i) + d] + tol);
+    }
+  std::vector<char> near(static_cast<std::size_t>(l - f + 1), 0);
+  for (int J = 0; J < nsel_; ++J) {
+    const EdgeLines& o = lines[static_cast<std::size_t>(J)];
+    if (J == K || o.count() == 0) continue;
+    const auto& jb = m_.drv.BOXES[J + 1];
+    bool overlap = true;
+    for (int d = 0; d < 3; ++d)
+      if (box[2 * d + 1] < jb[static_cast<std::size_t>(2 * d)] || box[2 * d] > jb[static_cast<std::size_t>(2 * d + 1)])
+        overlap = false;
+    if (!overlap) continue;
+    for (int k = 0; k < o.count(); ++k) {
+      const int of = k == 0 ? 0 : o.end[static_cast<std::size_t>(k - 1)], ol = o.end[static_cast<std::size_t>(k)] - 1;
+      for (int s = of; s < ol; ++s) {
+        const float* a = &o.xyz[3 * static_cast<std::size_t>(s)];
+        const float* b = a + 3;
+        for (int i = f; i <= l; ++i) {
+          const float* p = &e.xyz[3 * static_cast<std::size_t>(i)];
+          if (!near[static_cast<std::size_t>(i - f)] && point_segment_distance3d(p, a, b) < tol)
+            near[static_cast<std::size_t>(i - f)] = 1;
+        }
+      }
+    }
+  }
+  return 2 * std::count(near.begin(), near.end(), 1) > l - f + 1;
+}
+
 bool CommonEdgeStep::buildEdges() {
   pts_.clear();
   edges_.clear();
   chainHead_.clear();
   chainSurface_.clear();
   int n = 0;
-  EdgeLines e;
   const float limitLen = uniform_ ? 4 * h_ : 4 * smin_;
+  // Every surface's pieces first: a small hole is kept when another surface shares it.
+  std::vector<EdgeLines> lines(static_cast<std::size_t>(nsel_));
   for (int K = 0; K < nsel_; ++K) {
-    cornerW_[static_cast<std::size_t>(K)] = 0;
     int ns = m_.drv.SELSURF[K + 1];
     bool bspline = ns >= 1 && ns <= m_.srf.NSURF && m_.srf.SURF[ns][3] == 1 &&
                    m_.srf.SURF[ns][2] >= 1 && m_.srf.SURF[ns][2] <= m_.lin.NPART &&
                    m_.lin.PARTMESH[m_.srf.SURF[ns][2]] > 0;
-    e.clear();
+    EdgeLines& e = lines[static_cast<std::size_t>(K)];
     if (bspline) SURF_EDGE_LINES(m_, ns, e);
+    if (nsel_ > 800 && e.count() > 0) {
+      std::vector<float> w(static_cast<std::size_t>(e.points()), 0.0f);
+      float tol = thin_;
+      FILTERLNS2(m_, e.u.data(), e.v.data(), w.data(), e.xyz.data(), e.end.data(), e.count(), tol, level_);
+      int np = e.end.back();
+      e.u.resize(static_cast<std::size_t>(np));
+      e.v.resize(static_cast<std::size_t>(np));
+      e.xyz.resize(3 * static_cast<std::size_t>(np));
+    }
+  }
+  for (int K = 0; K < nsel_; ++K) {
+    cornerW_[static_cast<std::size_t>(K)] = 0;
+    const EdgeLines& e = lines[static_cast<std::size_t>(K)];
     int kln = e.count();
     if (kln <= 0) {
       lastChain_[static_cast<std::size_t>(K)] = static_cast<int>(chainHead_.size()) - 1;
       shortest_[static_cast<std::size_t>(K)] = 100000.0f;
       fine_[static_cast<std::size_t>(K)] = 0;
       continue;
-    }
-    if (nsel_ > 800) {
-      std::vector<float> w(static_cast<std::size_t>(e.points()), 0.0f);
-      float tol = thin_;
-      FILTERLNS2(m_, e.u.data(), e.v.data(), w.data(), e.xyz.data(), e.end.data(), kln, tol, level_);
-      int np = e.end.back();
-      e.u.resize(static_cast<std::size_t>(np));
-      e.v.resize(static_cast<std::size_t>(np));
-      e.xyz.resize(3 * static_cast<std::size_t>(np));
     }
     float Pmin = 100000.0f;
     int prevGroup = -999999;
@@ -131,8 +171,12 @@ bool CommonEdgeStep::buildEdges() {
         leftOut = true;
         continue;
       }
+      // A small hole standing alone is left out, unless another surface's boundary runs
+      // along it: then it is an edge the two share (the wall of a pin hole), and left
+      // out it opened a gap round the wall's end under a surface lying across it.
       if (L < limitLen && g > 1 && k > 0 && e.group[static_cast<std::size_t>(k - 1)] != g &&
-          (k == kln - 1 || e.group[static_cast<std::size_t>(k + 1)] != g))
+          (k == kln - 1 || e.group[static_cast<std::size_t>(k + 1)] != g) &&
+          !runsAlongAnother(lines, K, f, l, tol2_))
         continue;
       if (L < Pmin) Pmin = L;
       int ed = newEdge();

@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "meshcheck.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRep_Tool.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -163,6 +164,27 @@ TEST(PellumCadCauses, HexagonalSlabOnALegCutForTheNodeTableMeshesWhole) {
   EXPECT_TRUE(r.report.sound()) << r.report.summary();
   EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
   EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+}
+
+// A plate 2 thick with a pin hole of radius 1.5 through it, a closed solid: the hole's
+// circle is shorter than four element sizes, and a small hole of a surface is left out
+// of its mesh. Here the hole's wall shares its circles with the two faces, and left out
+// they lay across the wall's ends: two free loops, a hole in the part, with exit 0.
+TEST(PellumCadCauses, PinHoleSharedWithItsWallIsKept) {
+  const TopoDS_Shape plate =
+      BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(20, 10, 2).Shape(),
+                      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(6, 5, -1), gp_Dir(0, 0, 1)), 1.5, 4).Shape())
+          .Shape();
+  for (const char* size : {"2.5", "2.9"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    const testsupport::TempDir dir("cad-causes-pinhole");
+    const double area = sheetparts::writeShape(plate, dir / "part.igs");
+    const Meshed r = meshPrepared(dir, size);
+    EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+    EXPECT_TRUE(r.report.sound()) << r.report.summary();
+    EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
+    EXPECT_NEAR(r.report.area, area, 0.02 * area) << r.report.summary();
+  }
 }
 
 // Cups prepared whole (nothing cut for the node table) at fine sizes. The flat-bottom
