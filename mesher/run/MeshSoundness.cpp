@@ -131,6 +131,7 @@ class Soundness {
       for (std::size_t g : grid.near(midOf(f))) {
         const int sg = surfaceOf(sides_[groupStart_[g]].elm);
         if (g == f || sg == sf || !alongside(f, g, kGapOffset * lf, kGapAlong)) continue;
+        if (roundSharpEdge(f, g)) continue;
         const bool fLonger = lf >= length(g);
         if (!seen.insert(fLonger ? std::make_pair(f, g) : std::make_pair(g, f)).second) continue;
         const int longer = fLonger ? sf : sg;
@@ -151,6 +152,22 @@ class Soundness {
     Tally& tally = out[culprit];
     tally.count[kGap] = n[0] + n[1];
     tally.other[kGap] = culprit == s ? t : s;
+  }
+
+  // Two free sides from one node whose elements are folded back on each other (normals
+  // more than 90 degrees apart) are the border running round a sharp edge of the part, as
+  // round a wing's trailing edge at 14 degrees, not a gap: the surfaces meet at that node.
+  bool roundSharpEdge(std::size_t f, std::size_t g) const {
+    const std::uint64_t kf = sides_[groupStart_[f]].key, kg = sides_[groupStart_[g]].key;
+    const auto lo = [](std::uint64_t k) { return k >> 32; };
+    const auto hi = [](std::uint64_t k) { return k & 0xffffffffu; };
+    if (lo(kf) != lo(kg) && lo(kf) != hi(kg) && hi(kf) != lo(kg) && hi(kf) != hi(kg)) return false;
+    const auto ef = static_cast<std::size_t>(sides_[groupStart_[f]].elm);
+    const auto eg = static_cast<std::size_t>(sides_[groupStart_[g]].elm);
+    // Only within one connected part are the two turned alike.
+    if (part_[ef] != part_[eg]) return false;
+    const auto nf = normalOf(m_, elms_[ef]), ng = normalOf(m_, elms_[eg]);
+    return nf[0] * ng[0] + nf[1] * ng[1] + nf[2] * ng[2] < 0;
   }
 
   // Neighbours folded back onto each other (this includes two elements on the same
@@ -325,6 +342,7 @@ class Soundness {
   void orient() {
     const std::size_t n = elms_.size();
     sign_.assign(n, 0);
+    part_.assign(n, 0);
     conflicts_.clear();
     std::vector<int> part, stack;
     for (std::size_t s = 0; s < n; ++s) {
@@ -354,7 +372,10 @@ class Soundness {
         }
       }
       int against = 0;
-      for (int i : part) against += sign_[i] < 0;
+      for (int i : part) {
+        against += sign_[i] < 0;
+        part_[static_cast<std::size_t>(i)] = static_cast<int>(s);
+      }
       if (2 * against > static_cast<int>(part.size()))
         for (int i : part) sign_[i] = -sign_[i];
     }
@@ -396,6 +417,7 @@ class Soundness {
   std::vector<std::size_t> groupStart_;
   std::vector<std::vector<std::size_t>> sideGroups_;
   std::vector<int> sign_;
+  std::vector<int> part_;  // per element its connected part (an element of it)
   std::vector<std::pair<int, int>> conflicts_;
   std::vector<char> turned_;
 };

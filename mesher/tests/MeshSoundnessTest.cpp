@@ -5,7 +5,8 @@
 // by position only); a cone of two halves sharing the tip; two planes sharing an arc given
 // coarse on one of them (whole when the coarse arc's chords are chords of a curve, gaps
 // between them when they turn as corners do); a three-sided wire and cones closed by
-// their bottoms, whose sharp edges are no fold; a wedge tapering to a point between two
+// their bottoms, whose sharp edges are no fold; two plates meeting at a sharp edge of 14
+// degrees, whose free borders there are no gap; a wedge tapering to a point between two
 // plates (whole and sound); a stand-in tiling with a sliver, which is no non-manifold
 // edge; a stand-in quality step that opens a hole inside a surface, and one that pulls a
 // corner of a surface in.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
@@ -59,6 +60,12 @@ LinSurface leftMirrored(int id) { return quad(id, {0, 0, 0}, {0, 20, 0}, {20, 0,
 // A 20 x 20 fin standing on the edge the two plates share.
 LinSurface fin(int id) { return quad(id, {20, 0, 0}, {20, 20, 0}, {20, 0, 20}, {20, 20, 20}); }
 
+// A 20 x 20 plate folded back over the left plate's right edge at 14 degrees, a wing's
+// trailing edge: their free borders meet at the edge's ends, 14 degrees apart.
+const double kTrailingRise = 20 * std::tan(14 * M_PI / 180);
+LinSurface foldedBack(int id) {
+  return quad(id, {20, 0, 0}, {0, 0, kTrailingRise}, {20, 20, 0}, {0, 20, kTrailingRise});
+}
 // A three-sided tube 40 long on the triangle A (0,0), B (20,0), C with angles 50, 70 and
 // 60 degrees at A, B and C: neighbouring sides' normals lie 130, 110 and 120 degrees apart,
 // as on a wire meshed with three elements round it.
@@ -271,6 +278,10 @@ std::vector<Row> rows() {
       {"cone_wall_at_45_degrees_to_its_bottom", lin(frustumWithBottom(45)), false, 0, {}, frustumWithBottomArea(45), true},
       {"cone_wall_at_30_degrees_to_its_bottom", lin(frustumWithBottom(60)), false, 0, {}, frustumWithBottomArea(60), true},
       {"cone_wall_at_20_degrees_to_its_bottom", lin(frustumWithBottom(70)), false, 0, {}, frustumWithBottomArea(70), true},
+      // The free borders running round the sharp edge lie along each other near its ends,
+      // but the surfaces meet there: no gap.
+      {"plates_meeting_at_a_sharp_edge_of_14_degrees", lin({left(1), foldedBack(2)}), false, 0, {},
+       400 + 20 * std::hypot(20.0, kTrailingRise), true},
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
