@@ -458,6 +458,23 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       ++m.surfacesFailed;
       continue;
     }
+    if (nloops == 0) {
+      // No piece of its boundary was long enough for an edge. A surface whose box is
+      // no larger than such a piece (a sliver left beside a seam) lies within the
+      // matching tolerance of its neighbours, which close over it: it is left out and
+      // named. Any other is not meshed.
+      const auto& b = d.BOXES[i];
+      const float diag = std::sqrt((b[1] - b[0]) * (b[1] - b[0]) + (b[3] - b[2]) * (b[3] - b[2]) +
+                                   (b[5] - b[4]) * (b[5] - b[4]));
+      const float shortest = c.MODE == 0 ? std::min(0.7f, c.ESIZE) : c.SIZEMIN;
+      if (diag < shortest) {
+        MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " SMALLER THAN AN ELEMENT, LEFT OUT", 60);
+      } else {
+        MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
+        ++m.surfacesFailed;
+      }
+      continue;
+    }
     // A closed surface that was not cut would keep its seam open: it is left out.
     if (HAS_OPEN_SEAM(m, ns, bu.data(), bv.data(), nlist, 1e-2f * c.ESIZE)) {
       MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " CLOSED WITHOUT A CUT, SEAM OPEN", 60);

@@ -6,7 +6,7 @@
 // coarse on one of them (whole when the coarse arc's chords are chords of a curve, gaps
 // between them when they turn as corners do); a three-sided wire and cones closed by
 // their bottoms, whose sharp edges are no fold; two plates meeting at a sharp edge of 14
-// degrees, whose free borders there are no gap; a wedge tapering to a point between two
+// degrees, whose free borders there are no gap; a surface smaller than an element; a wedge tapering to a point between two
 // plates (whole and sound); a stand-in tiling with a sliver, which is no non-manifold
 // edge; a stand-in quality step that opens a hole inside a surface, and one that pulls a
 // corner of a surface in.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
@@ -282,6 +282,10 @@ std::vector<Row> rows() {
       // but the surfaces meet there: no gap.
       {"plates_meeting_at_a_sharp_edge_of_14_degrees", lin({left(1), foldedBack(2)}), false, 0, {},
        400 + 20 * std::hypot(20.0, kTrailingRise), true},
+      // A surface 0.05 by 0.002 at the plate's corner, all of it within the matching
+      // tolerance: no piece of its boundary makes an edge, and it is left out and named.
+      {"surface_smaller_than_an_element", lin({left(1), quad(2, {20, 0, 0}, {20.05, 0, 0}, {20, 0.002, 0}, {20.05, 0.002, 0})}),
+       false, 0, {"SURFACE     2 SMALLER THAN AN ELEMENT, LEFT OUT"}, 400},
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
