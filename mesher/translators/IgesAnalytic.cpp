@@ -82,18 +82,30 @@ bool makeFrame(IgesState& s, const Found& f, int locDe, int axisDe, int refDe, F
   return !s.chainFault;
 }
 
-// The axial range of the points about the frame, widened a little.
-void axialRange(const Frame& fr, const float* X, const float* Y, const float* Z, int n, float& t0, float& t1) {
-  t0 = 1e30f;
-  t1 = -1e30f;
+// The range of the points along the generatrix of a cylinder or cone (radius
+// R at the frame's location, direction cos A along the axis and sin A away
+// from it), widened a little.
+void generatrixRange(const Frame& fr, float R, float cosA, float sinA, const float* X, const float* Y, const float* Z,
+                     int n, float& s0, float& s1) {
+  s0 = 1e30f;
+  s1 = -1e30f;
   for (int i = 1; i <= n; ++i) {
-    const float t = (X[i] - fr.L[0]) * fr.d[0] + (Y[i] - fr.L[1]) * fr.d[1] + (Z[i] - fr.L[2]) * fr.d[2];
-    t0 = std::min(t0, t);
-    t1 = std::max(t1, t);
+    const float rel[3] = {X[i] - fr.L[0], Y[i] - fr.L[1], Z[i] - fr.L[2]};
+    const float t = rel[0] * fr.d[0] + rel[1] * fr.d[1] + rel[2] * fr.d[2];
+    const float e[3] = {rel[0] - t * fr.d[0], rel[1] - t * fr.d[1], rel[2] - t * fr.d[2]};
+    // The radius signed by the nappe the point lies on (a cone's generatrix runs
+    // on through its apex); the nappe beyond the apex only where it is clearly
+    // nearer: a cone flat as a ring has both nappes in one plane.
+    float r = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+    const float slack = 1e-4f * (r + std::fabs(R) + std::fabs(t));
+    if (std::fabs((-r - R) * cosA - t * sinA) + slack < std::fabs((r - R) * cosA - t * sinA)) r = -r;
+    const float s = t * cosA + (r - R) * sinA;
+    s0 = std::min(s0, s);
+    s1 = std::max(s1, s);
   }
-  const float margin = 0.01f * (t1 - t0) + 0.1f;
-  t0 -= margin;
-  t1 += margin;
+  const float margin = 0.01f * (s1 - s0) + 0.1f;
+  s0 -= margin;
+  s1 += margin;
 }
 
 // Where the revolution starts (its seam) about the frame's axis: at the
@@ -326,24 +338,28 @@ int analyticSurface(IgesState& s, const Found& f, const float* X, const float* Y
       const int refAt = type == 192 ? 5 : 6;
       if (!makeFrame(s, f, truncInt(F[2]), truncInt(F[3]), nf >= refAt - 1 ? truncInt(F[refAt]) : 0, fr)) return 1;
       const float R = F[4];
-      const float tanA = type == 194 ? std::tan(F[5] * PI / 180.0f) : 0.0f;
-      if (!(R >= 0) || !std::isfinite(R) || !std::isfinite(tanA) || std::fabs(tanA) > 1e4f) return 1;
-      float t0, t1;
-      axialRange(fr, X, Y, Z, npts, t0, t1);
-      t0 -= margin;
-      t1 += margin;
+      // Points of the generatrix at s along it: t = s cos A along the axis,
+      // r = R + s sin A from it. Measured along the generatrix, a cone of any
+      // half-angle up to a flat ring (90 degrees) spans its face's loops.
+      const float A = type == 194 ? F[5] * PI / 180.0f : 0.0f;
+      if (!(R >= 0) || !std::isfinite(R) || !std::isfinite(A)) return 1;
+      const float cosA = std::cos(A), sinA = std::sin(A);
+      float s0, s1;
+      generatrixRange(fr, R, cosA, sinA, X, Y, Z, npts, s0, s1);
+      s0 -= margin;
+      s1 += margin;
       // A cone ends at its apex, on the side of it where the face lies: the
       // generatrix runs on through the apex, and a face beyond it lies on the
-      // other nappe (its radius R + t tan A is negative there).
-      if (std::fabs(tanA) > 1e-7f) {
-        const float apex = -R / tanA, middle = 0.5f * (t0 + t1);
+      // other nappe (its radius R + s sin A is negative there).
+      if (std::fabs(sinA) > 1e-7f) {
+        const float apex = -R / sinA, middle = 0.5f * (s0 + s1);
         if (middle >= apex)
-          t0 = std::max(t0, apex);
+          s0 = std::max(s0, apex);
         else
-          t1 = std::min(t1, apex);
+          s1 = std::min(s1, apex);
       }
-      if (!(t1 > t0)) return 1;
-      const float r0 = R + t0 * tanA, r1 = R + t1 * tanA;
+      if (!(s1 > s0)) return 1;
+      const float t0 = s0 * cosA, t1 = s1 * cosA, r0 = R + s0 * sinA, r1 = R + s1 * sinA;
       if (std::max(std::fabs(r0), std::fabs(r1)) < 1e-4f) return 1;
       const bool flip = r0 + r1 < 0;
       return lineRevolution(s, fr, t0, r0, t1, r1, seamStart(fr, X, Y, Z, npts, flip)) ? 0 : 1;

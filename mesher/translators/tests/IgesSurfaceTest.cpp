@@ -545,6 +545,7 @@ TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
       {"horn torus", new Geom_ToroidalSurface(axis, 10, 10), 0, 1.5, -1.2, 1.2},
       {"spindle torus", new Geom_ToroidalSurface(axis, 8.25, 54.873718664), 0, 6.2831853, 0.05, 0.3},
       {"cone beyond its apex", new Geom_ConicalSurface(axis, M_PI / 4, 7.5), 0, 6.2831853, -20, -12},
+      {"cone flat as a ring", new Geom_ConicalSurface(axis, 89.999995 * M_PI / 180, 41.5), 0, 4, 2, 15},
       {"half cylinder across the seam", new Geom_CylindricalSurface(axis, 30), -M_PI / 2, M_PI / 2, 0, 20},
       {"sphere band across the seam", new Geom_SphericalSurface(axis, 15), -1.0, 2.0, -0.6, 0.9},
       {"torus across the seam", new Geom_ToroidalSurface(axis, 20, 4), -0.8, 0.8, -1.0, 2.0},
