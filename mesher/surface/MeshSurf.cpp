@@ -759,7 +759,8 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
 
 // Whether two sides of the boundary loops cross each other in (u, v), or the
 // loops pass one node twice: such loops bound no region the fronts could fill.
-bool loopsCross(const LoopArrays& a, const int* loopEnd, int nloop)
+// The node where they do goes to at.
+bool loopsCross(const LoopArrays& a, const int* loopEnd, int nloop, int& at)
 {
     struct Side {
         float u0, v0, u1, v1;
@@ -780,8 +781,10 @@ bool loopsCross(const LoopArrays& a, const int* loopEnd, int nloop)
     // there (a node met again across a seam of the surface does not).
     std::sort(ats.begin(), ats.end(), [](const At& x, const At& y) { return x.id < y.id; });
     for (std::size_t i = 1; i < ats.size(); ++i)
-        if (ats[i].id == ats[i - 1].id && std::fabs(ats[i].u - ats[i - 1].u) + std::fabs(ats[i].v - ats[i - 1].v) <= 1e-6f)
+        if (ats[i].id == ats[i - 1].id && std::fabs(ats[i].u - ats[i - 1].u) + std::fabs(ats[i].v - ats[i - 1].v) <= 1e-6f) {
+            at = ats[i].id;
             return true;
+        }
     std::sort(sides.begin(), sides.end(), [](const Side& x, const Side& y) {
         return std::min(x.u0, x.u1) < std::min(y.u0, y.u1);
     });
@@ -803,7 +806,10 @@ bool loopsCross(const LoopArrays& a, const int* loopEnd, int nloop)
             const int a1 = turn(x.u0, x.v0, x.u1, x.v1, y.u0, y.v0), a2 = turn(x.u0, x.v0, x.u1, x.v1, y.u1, y.v1);
             const int b1 = turn(y.u0, y.v0, y.u1, y.v1, x.u0, x.v0), b2 = turn(y.u0, y.v0, y.u1, y.v1, x.u1, x.v1);
             // Crossing, or a corner of one side lying on the other.
-            if (a1 * a2 <= 0 && b1 * b2 <= 0 && (a1 != 0 || a2 != 0) && (b1 != 0 || b2 != 0)) return true;
+            if (a1 * a2 <= 0 && b1 * b2 <= 0 && (a1 != 0 || a2 != 0) && (b1 != 0 || b2 != 0)) {
+                at = a1 == 0 ? y.p : a2 == 0 ? y.q : b2 == 0 ? x.q : x.p;
+                return true;
+            }
         }
     }
     return false;
@@ -1094,7 +1100,10 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     lists->ns = ns;
     lists->part = part;
     lists->nodeMode = nodeMode;
-    if (steps && loopsCross(a, loopEnd, nloop)) {
+    if (int at = 0; steps && loopsCross(a, loopEnd, nloop, at)) {
+        char why[48];
+        std::snprintf(why, sizeof why, ": BOUNDARY LOOPS CROSS AT NODE %d", at);
+        h.msgout(filledLine(ns, why));
         h.msgout(surfLine(ns, " NOT MESHED"));
         status = 1;
         return;

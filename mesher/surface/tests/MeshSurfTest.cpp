@@ -413,7 +413,10 @@ TEST(MeshSurf, CrossingBoundaryLoopsAreReported)
     s.loop({{50, 20}, {50, 40}, {70, 40}, {70, 20}}, {2, 2, 2, 2});  // a hole across the side
     FanRows rows(s.h, 1);
     EXPECT_EQ(s.mesh(1, &rows), 1);
-    ASSERT_FALSE(s.h.messages.empty());
+    ASSERT_GE(s.h.messages.size(), 2u);
+    // The log says why the surface is left out, then that it is.
+    const std::string& why = s.h.messages[s.h.messages.size() - 2];
+    EXPECT_EQ(why.substr(0, 44), "SURFACE     1: BOUNDARY LOOPS CROSS AT NODE ") << why;
     EXPECT_EQ(s.h.messages.back().substr(0, 29), "SKIP SURFACE     1 NOT MESHED");
     EXPECT_EQ(s.h.elemCount(), 0);
 }
