@@ -35,6 +35,10 @@ struct Side {
   int dir;
 };
 
+// The lower and the higher node id of a side's key.
+int lowNode(std::uint64_t key) { return static_cast<int>(key >> 32); }
+int highNode(std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); }
+
 // Neighbours whose normals lie further apart than 120 degrees within one surface, or 170
 // degrees across a surface border, are folded.  A surface border may be a sharp edge of
 // the part: a flat cone meets its bottom at 20 degrees (normals 160 degrees apart), while
@@ -159,9 +163,9 @@ class Soundness {
   // round a wing's trailing edge at 14 degrees, not a gap: the surfaces meet at that node.
   bool roundSharpEdge(std::size_t f, std::size_t g) const {
     const std::uint64_t kf = sides_[groupStart_[f]].key, kg = sides_[groupStart_[g]].key;
-    const auto lo = [](std::uint64_t k) { return k >> 32; };
-    const auto hi = [](std::uint64_t k) { return k & 0xffffffffu; };
-    if (lo(kf) != lo(kg) && lo(kf) != hi(kg) && hi(kf) != lo(kg) && hi(kf) != hi(kg)) return false;
+    if (lowNode(kf) != lowNode(kg) && lowNode(kf) != highNode(kg) && highNode(kf) != lowNode(kg) &&
+        highNode(kf) != highNode(kg))
+      return false;
     const auto ef = static_cast<std::size_t>(sides_[groupStart_[f]].elm);
     const auto eg = static_cast<std::size_t>(sides_[groupStart_[g]].elm);
     // Only within one connected part are the two turned alike.
@@ -269,8 +273,8 @@ class Soundness {
 
   std::pair<std::array<double, 3>, std::array<double, 3>> ends(std::size_t g) const {
     const std::uint64_t key = sides_[groupStart_[g]].key;
-    const P3& a = m_.nod.XYZ[static_cast<int>(key >> 32)];
-    const P3& b = m_.nod.XYZ[static_cast<int>(key & 0xffffffffu)];
+    const P3& a = m_.nod.XYZ[lowNode(key)];
+    const P3& b = m_.nod.XYZ[highNode(key)];
     return {{a[0], a[1], a[2]}, {b[0], b[1], b[2]}};
   }
   double length(std::size_t g) const {
@@ -294,7 +298,7 @@ class Soundness {
       const std::size_t a = groupStart_[g];
       if (groupStart_[g + 1] - a != 1) continue;
       const std::uint64_t key = sides_[a].key;
-      if (inside(static_cast<int>(key >> 32)) || inside(static_cast<int>(key & 0xffffffffu)))
+      if (inside(lowNode(key)) || inside(highNode(key)))
         ++out[surfaceOf(sides_[a].elm)];
     }
     return out;
