@@ -812,6 +812,36 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
   };
   float sagMost = 0;
   for (int p = E(x).head; p != kNil; p = P(p).next) sagMost = std::max(sagMost, P(p).sagAfter);
+  // A neighbour's point that lies on x within Tq (by x's chords, or by the curve within
+  // their sag): false only when the candidate list is full.
+  auto test = [&](int qpt, float Tq, bool& recorded) {
+    recorded = false;
+    const float* q = coordOf(qpt);
+    // The box of x's points widened as far as the distance test below reaches: x's
+    // chords may stand off the curve by their sag (a coarse round cut across a chord),
+    // and the neighbour's point lies on the curve.
+    const float reach = Tq + sagMost + P(qpt).off;
+    for (int d = 0; d < 3; ++d)
+      if (!(q[d] > E(x).box[2 * d] - reach && q[d] < E(x).box[2 * d + 1] + reach)) return true;
+    float t = 0, sag = 0;
+    const float dq = pt_edge_dist(q, x, t, &sag);
+    // Within the sag of x's chords, but off the surface no further than the tolerance.
+    auto onSurface = [&] {
+      float normalOff = -1;
+      curveDist(q, &normalOff);
+      return !(normalOff > Tq + P(qpt).off);
+    };
+    if (!(dq < Tq + sag + P(qpt).off && (dq < Tq + P(qpt).off || onSurface()))) return true;
+    if (static_cast<int>(cands.size()) >= kMaxCandidates) {
+      conLine(m_, "THE CANDIDATES OF AN EDGE OUT OF LIMIT(" + std::to_string(kMaxCandidates) + ")");
+      err_ = 10;
+      status_ = 2;
+      return false;
+    }
+    cands.push_back({t, P(qpt).pt_id, P(qpt).off});
+    recorded = true;
+    return true;
+  };
   int jStart = (uniform_ || pass == 2) ? K + 1 : 0;
   for (int j = jStart; j < nsel_; ++j) {
     if (j == K || processed_[static_cast<std::size_t>(j)]) continue;
@@ -835,34 +865,16 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
         } else {
           Tq = pc == 1 ? tol2_ : (pc == 2 ? tol1_ : (prevRecorded ? tol4_ : tol3_));
         }
-        const float* q = coordOf(qpt);
-        // The box of x's points widened as far as the distance test below reaches: x's
-        // chords may stand off the curve by their sag (a coarse round cut across a chord),
-        // and the neighbour's point lies on the curve.
-        const float reach = Tq + sagMost + P(qpt).off;
-        bool inside = true;
-        for (int d = 0; d < 3; ++d)
-          if (!(q[d] > E(x).box[2 * d] - reach && q[d] < E(x).box[2 * d + 1] + reach)) inside = false;
-        prevRecorded = false;
-        if (!inside) continue;
-        float t = 0, sag = 0;
-        const float dq = pt_edge_dist(q, x, t, &sag);
-        // Within the sag of x's chords, but off the surface no further than the tolerance.
-        auto onSurface = [&] {
-          float normalOff = -1;
-          curveDist(q, &normalOff);
-          return !(normalOff > Tq + P(qpt).off);
-        };
-        if (dq < Tq + sag + P(qpt).off && (dq < Tq + P(qpt).off || onSurface())) {
-          if (static_cast<int>(cands.size()) >= kMaxCandidates) {
-            conLine(m_, "THE CANDIDATES OF AN EDGE OUT OF LIMIT(" + std::to_string(kMaxCandidates) + ")");
-            err_ = 10;
-            status_ = 2;
-            return;
-          }
-          cands.push_back({t, P(qpt).pt_id, P(qpt).off});
-          prevRecorded = true;
-        }
+        if (!test(qpt, Tq, prevRecorded)) return;
+        // Where a piece too short for an edge was left out after this edge, the neighbour's
+        // node at this edge's end also begins its next edge (the piece's own end point
+        // stays behind it): that end is where the neighbour holds a node, and x needs one
+        // there as well.
+        const int nx = E(ed).next;
+        bool tailRecorded = false;
+        if (nx != kNil && E(nx).gapBefore && E(ed).tail != kNil && E(ed).tail != qpt &&
+            !test(E(ed).tail, Tq, tailRecorded))
+          return;
       }
     }
   }

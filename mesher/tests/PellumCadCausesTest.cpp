@@ -552,6 +552,33 @@ TEST(PellumCadCauses, SliverAlongAnArcMeshesWhole) {
   }
 }
 
+// A plate 10 by 3 with a strip 0.25 wide and 5 long standing on its long side (two flat
+// surfaces side by side in one plane).  The strip's ends are shorter than an element and
+// are no edges of its own: the strip's node at the foot of one long side also begins the
+// other long side, and the plate, meshed first, took a node where the other side begins
+// but none at that foot.  The strip's foot then stood beside the plate's side without
+// sharing a node, and the plate was given up for the gap.
+std::string stripOnAPlateLin(double foot) {
+  using pellum::testing::planeLin;
+  const double wide = 0.25;
+  const std::string plate = planeLin(-1, 11, -4, 1, {pellum::testing::rectangle(0, -3, 10, 0)});
+  std::string strip = planeLin(foot - 1, foot + wide + 1, -1, 6,
+                               {{{foot, 5, 0}, {foot, 0, 0}, {foot + wide, 0, 0}, {foot + wide, 5, 0}, {foot, 5, 0}}});
+  // The strip as the plate file's second surface.
+  strip = strip.substr(strip.find("SURF"));
+  strip.replace(0, 11, "SURF      2");
+  return plate + strip;
+}
+
+TEST(PellumCadCauses, StripWithEndsShorterThanAnElementSharesItsFootWithThePlate) {
+  for (double foot : {4.1, 4.15, 4.3})
+    for (const char* size : {"0.4", "0.5", "0.6"}) {
+      SCOPED_TRACE("foot " + std::to_string(foot) + ", size " + size);
+      expectMeshedWhole(pellum::testing::runPellumOnLin("cad-causes-strip-foot", stripOnAPlateLin(foot), {"-u", size}),
+                        1, 30 + 0.25 * 5);
+    }
+}
+
 // Open CASCADE's conical cup at a three-hundredth of its diagonal, each surface cut for the
 // node table: the cut across the flange ends on a chord of its inner circle, 0.25 inside
 // the circle, and a corner of the wall's pieces on the circle lay above the box of the
