@@ -2,7 +2,8 @@
 // given twice, rational surfaces with negative weights or weights of both signs,
 // neighbours parameterised against each other, coincident surfaces that are not the same
 // record and three surfaces on one edge (in the alternative route the third one meets it
-// by position only); a cone of two halves sharing the tip; two planes sharing an arc given
+// by position only); two bodies touching along an edge, and a lid lying on a box (their
+// edges of four surfaces are the part's own and kept); a cone of two halves sharing the tip; two planes sharing an arc given
 // coarse on one of them (whole when the coarse arc's chords are chords of a curve, gaps
 // between them when they turn as corners do); a three-sided wire and cones closed by
 // their bottoms, whose sharp edges are no fold; two plates meeting at a sharp edge of 14
@@ -59,6 +60,29 @@ LinSurface rightMirrored(int id) { return quad(id, {20, 0, 0}, {20, 20, 0}, {40,
 LinSurface leftMirrored(int id) { return quad(id, {0, 0, 0}, {0, 20, 0}, {20, 0, 0}, {20, 20, 0}); }
 // A 20 x 20 fin standing on the edge the two plates share.
 LinSurface fin(int id) { return quad(id, {20, 0, 0}, {20, 20, 0}, {20, 0, 20}, {20, 20, 20}); }
+
+// Two bodies of an assembly touching along the edge x = 0, z = 0 (20 long), crossed: the
+// first has a 20 x 20 top at z = 0 and a side going down at x = 0, the second a 30 x 20
+// bottom running off to -x and a side going up.
+std::vector<LinSurface> bodiesCrossed() {
+  return {quad(1, {0, 0, 0}, {20, 0, 0}, {0, 20, 0}, {20, 20, 0}), quad(2, {0, 0, -20}, {0, 0, 0}, {0, 20, -20}, {0, 20, 0}),
+          quad(3, {0, 0, 0}, {0, 20, 0}, {-30, 0, 0}, {-30, 20, 0}), quad(4, {0, 0, 0}, {0, 0, 20}, {0, 20, 0}, {0, 20, 20})};
+}
+// A lid of 30 x 20 x 10 on a 20 x 20 x 20 box, flush at x = 0, y = 0 and y = 20: the
+// lid's bottom lies on the box's top, and the two bodies share three edges of it, each
+// the border of four surfaces.
+std::vector<LinSurface> lidOnABox() {
+  auto box = [](int id, P lo, P hi) {
+    const double x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
+    return std::vector<LinSurface>{
+        quad(id, {x0, y0, z0}, {x0, y1, z0}, {x1, y0, z0}, {x1, y1, z0}), quad(id + 1, {x0, y0, z1}, {x1, y0, z1}, {x0, y1, z1}, {x1, y1, z1}),
+        quad(id + 2, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z0}, {x0, y1, z1}), quad(id + 3, {x1, y0, z0}, {x1, y1, z0}, {x1, y0, z1}, {x1, y1, z1}),
+        quad(id + 4, {x0, y0, z0}, {x1, y0, z0}, {x0, y0, z1}, {x1, y0, z1}), quad(id + 5, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z0}, {x1, y1, z1})};
+  };
+  std::vector<LinSurface> all = box(1, {0, 0, -20}, {20, 20, 0});
+  for (const LinSurface& s : box(7, {0, 0, 0}, {30, 20, 10})) all.push_back(s);
+  return all;
+}
 
 // A 20 x 20 plate folded back over the left plate's right edge at 14 degrees, a wing's
 // trailing edge: their free borders meet at the edge's ends, 14 degrees apart.
@@ -236,6 +260,7 @@ struct Row {
   std::vector<std::string> messages;  // lines "velt.msg" holds
   double area;                        // of the written mesh
   bool sharpEdges = false;            // neighbours more than 120 degrees apart, not folded
+  int nonManifold = 0;                // edges of more than two elements that the part holds
 };
 
 std::vector<Row> rows() {
@@ -286,6 +311,9 @@ std::vector<Row> rows() {
       // tolerance: no piece of its boundary makes an edge, and it is left out and named.
       {"surface_smaller_than_an_element", lin({left(1), quad(2, {20, 0, 0}, {20.05, 0, 0}, {20, 0.002, 0}, {20.05, 0.002, 0})}),
        false, 0, {"SURFACE     2 SMALLER THAN AN ELEMENT, LEFT OUT"}, 400},
+      // Four surfaces of two bodies on one edge, one element each: the part's edge, kept.
+      {"two_bodies_touching_along_an_edge", lin(bodiesCrossed()), false, 0, {}, 1800, true, 5},
+      {"lid_on_a_box", lin(lidOnABox()), false, 0, {}, 4600, true, 15},
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
@@ -331,7 +359,8 @@ TEST_P(MeshSoundness, WrittenMeshIsSoundOrTheSurfacesAreNamed) {
   std::string error;
   ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
   const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
-  EXPECT_TRUE(m.conforming()) << m.summary();
+  EXPECT_EQ(m.nonManifold, r.nonManifold) << m.summary();
+  EXPECT_TRUE(m.misoriented == 0 && m.openFreeEdges == 0 && m.degenerate == 0) << m.summary();
   if (!r.sharpEdges) {
     EXPECT_EQ(m.folded, 0) << m.summary();
   }

@@ -8,6 +8,9 @@
 //                                        wires (a gap between surfaces is one
 //                                        more) and lies within 2 % of the
 //                                        reference area.
+// Edges of more than two elements are faults of the mesh, except where as many
+// of Open CASCADE's faces have a border: two solids of an assembly touching hold
+// such edges themselves.
 // The reference area: Open CASCADE's integral of a face's area (BRepGProp) goes
 // wrong on some trimmed faces (a CATIA V4 face: 8447 against 8830 of Open
 // CASCADE's own triangulation of it, and 9967 with an adaptive tolerance), so
@@ -35,9 +38,15 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <BRepAdaptor_Curve.hxx>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -81,6 +90,71 @@ Reference referenceArea(const TopoDS_Shape& shape) {
   return r;
 }
 
+// A boundary edge of a face as a polyline, with its face and box.
+struct FaceEdge {
+  int face;
+  std::vector<gp_Pnt> line;
+  Bnd_Box box;
+};
+
+std::vector<FaceEdge> faceEdges(const TopoDS_Shape& shape, double tol) {
+  std::vector<FaceEdge> out;
+  int face = 0;
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+    ++face;
+    for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+      const TopoDS_Edge edge = TopoDS::Edge(e.Current());
+      if (BRep_Tool::Degenerated(edge)) continue;
+      BRepAdaptor_Curve curve(edge);
+      FaceEdge fe{face, {}, {}};
+      const int n = 200;
+      for (int k = 0; k <= n; ++k) {
+        fe.line.push_back(curve.Value(curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / n));
+        fe.box.Add(fe.line.back());
+      }
+      fe.box.Enlarge(tol);
+      out.push_back(std::move(fe));
+    }
+  }
+  return out;
+}
+
+double distanceTo(const std::vector<gp_Pnt>& line, const gp_Pnt& p) {
+  double best = 1e300;
+  for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+    const gp_Vec ab(line[k], line[k + 1]), ap(line[k], p);
+    const double l2 = ab.SquareMagnitude();
+    const double t = l2 > 0 ? std::clamp(ab.Dot(ap) / l2, 0.0, 1.0) : 0.0;
+    best = std::min(best, p.Distance(line[k].Translated(t * ab)));
+  }
+  return best;
+}
+
+// Edges of more than two elements that lie (both ends within tol) on the boundaries of at
+// least as many of the shape's faces as there are elements on them: edges the part holds.
+int nonManifoldOnFaceBorders(const pellum::testing::MeshData& mesh, const std::vector<FaceEdge>& edges, double tol) {
+  std::map<std::pair<int, int>, int> uses;
+  for (const auto& e : mesh.elems)
+    for (std::size_t k = 0; k < e.size(); ++k) {
+      const int a = e[k], b = e[(k + 1) % e.size()];
+      if (a != b) ++uses[{std::min(a, b), std::max(a, b)}];
+    }
+  auto point = [&](int id) { return gp_Pnt(mesh.xyz[id][0], mesh.xyz[id][1], mesh.xyz[id][2]); };
+  int n = 0;
+  for (const auto& [side, count] : uses) {
+    if (count <= 2) continue;
+    const gp_Pnt a = point(side.first), b = point(side.second);
+    std::vector<int> faces;
+    for (const FaceEdge& fe : edges)
+      if (!fe.box.IsOut(a) && !fe.box.IsOut(b) && distanceTo(fe.line, a) <= tol && distanceTo(fe.line, b) <= tol)
+        faces.push_back(fe.face);
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    if (static_cast<int>(faces.size()) >= count) ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,11 +183,17 @@ int main(int argc, char** argv) {
   // Open CASCADE's free boundaries: the faces sewn, their free edges chained into wires.
   int wires = -1;
   Reference ref;
+  std::vector<FaceEdge> borders;
+  double diagonal = 0;
   {
     IGESControl_Reader reader;
     if (reader.ReadFile(argv[1]) == IFSelect_RetDone) {
       reader.TransferRoots();
       ref = referenceArea(reader.OneShape());
+      Bnd_Box box;
+      BRepBndLib::Add(reader.OneShape(), box, false);
+      if (!box.IsVoid()) diagonal = std::sqrt(box.SquareExtent());
+      borders = faceEdges(reader.OneShape(), 1e-3 * diagonal);
       BRepBuilderAPI_Sewing sewing(1e-3);
       sewing.Add(reader.OneShape());
       sewing.Perform();
@@ -132,13 +212,17 @@ int main(int argc, char** argv) {
   }
   const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
   const double dev = ref.area > 0 ? (m.area - ref.area) / ref.area : 0.0;
-  const bool oneWay = m.nonManifold == 0 && m.misoriented == 0 && m.degenerate == 0;
+  const int partsOwn = m.nonManifold == 0 ? 0 : nonManifoldOnFaceBorders(mesh, borders, 1e-3 * diagonal);
+  const bool oneWay = m.nonManifold == partsOwn && m.misoriented == 0 && m.degenerate == 0;
   const bool loops = wires >= 0 && m.freeLoops.size() == static_cast<std::size_t>(wires);
   const bool ok = oneWay && loops && ref.area > 0 && std::fabs(dev) <= 0.02;
   std::printf("area %.1f against Open CASCADE's %.1f (%+.2f %%; its integral %.1f, %d of %d faces by its "
-              "triangulation), %d faces; %s; %zu free-edge loops against %d free wires; %s\n",
+              "triangulation), %d faces; %s; %zu free-edge loops against %d free wires; %s%s\n",
               m.area, ref.area, 100.0 * dev, ref.integral, ref.triangulated, ref.faces, ref.faces,
               oneWay ? "one orientation" : "NOT CONFORMING OR NOT ONE ORIENTATION", m.freeLoops.size(), wires,
-              m.summary().c_str());
+              m.summary().c_str(),
+              partsOwn > 0 ? (", of the non-manifold edges " + std::to_string(partsOwn) +
+                              " on the borders of as many of Open CASCADE's faces").c_str()
+                           : "");
   return ok ? 0 : 1;
 }
