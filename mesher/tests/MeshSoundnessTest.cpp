@@ -83,6 +83,19 @@ std::vector<LinSurface> lidOnABox() {
   for (const LinSurface& s : box(7, {0, 0, 0}, {30, 20, 10})) all.push_back(s);
   return all;
 }
+// The box alone, then given again in other records (u and v exchanged).
+std::vector<LinSurface> boxGivenTwice() {
+  std::vector<LinSurface> all = lidOnABox();
+  all.resize(6);
+  for (int k = 0; k < 6; ++k) {
+    LinSurface s = all[static_cast<std::size_t>(k)];
+    s.id = 7 + k;
+    std::swap(s.cps[1], s.cps[2]);
+    s.lines[1] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+    all.push_back(s);
+  }
+  return all;
+}
 
 // A 20 x 20 plate folded back over the left plate's right edge at 14 degrees, a wing's
 // trailing edge: their free borders meet at the edge's ends, 14 degrees apart.
@@ -314,6 +327,10 @@ std::vector<Row> rows() {
       // Four surfaces of two bodies on one edge, one element each: the part's edge, kept.
       {"two_bodies_touching_along_an_edge", lin(bodiesCrossed()), false, 0, {}, 1800, true, 5},
       {"lid_on_a_box", lin(lidOnABox()), false, 0, {}, 4600, true, 15},
+      // Every edge of a box given twice holds four elements, lying on one another in
+      // pairs: faults.  The surfaces meshed last on them go, five faces of 20 x 20 stay.
+      {"box_given_twice", lin(boxGivenTwice()), false, 3,
+       {"SURFACE     4:    20 NON-MANIFOLD EDGES WITH SURFACE    12", " SURFACES NOT MESHED:           7"}, 2000, true},
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},

@@ -11,6 +11,7 @@
 #include "meshcheck.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -22,6 +23,7 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -616,6 +619,54 @@ TEST(PellumCadCauses, SurfaceTooLargeForTheNodeTableNamesTheSizeThatFits) {
   const auto r = pellum::testing::checkMesh(fitting.mesh);
   EXPECT_TRUE(r.sound()) << r.summary();
   EXPECT_NEAR(r.area, 160000, 1.0) << r.summary();
+}
+
+// Two solids of an assembly written as one file, a lid of 30 x 20 x 10 on a box of 20 x
+// 20 x 20: the lid's bottom lies on the box's top, and three edges of it are borders of
+// four faces.  The mesh check took the elements of four surfaces on those edges for a
+// fault and gave up surfaces of both bodies.  Every face is meshed, with Open
+// CASCADE's area, each body runs one way, and the only edges of more than two elements
+// lie on those three edges.
+TEST(PellumCadCauses, LidLyingOnABoxMeshesWhole) {
+  TopoDS_Compound assembly;
+  BRep_Builder builder;
+  builder.MakeCompound(assembly);
+  builder.Add(assembly, BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 20, 20, 20).Shape());
+  builder.Add(assembly, BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 20), 30, 20, 10).Shape());
+  for (const auto writing : {sheetparts::Writing::NurbsFaces, sheetparts::Writing::Brep}) {
+    SCOPED_TRACE("written " + std::to_string(int(writing)));
+    const testsupport::TempDir dir("cad-causes-lid");
+    sheetparts::setWriting(writing);
+    const double area = sheetparts::writeShape(assembly, dir / "part.igs");
+    sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+    const Meshed r = meshPrepared(dir, "4");
+    EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+    EXPECT_EQ(r.msg.find("NOT MESHED"), std::string::npos) << r.msg;
+    EXPECT_TRUE(r.report.freeLoops.empty() && r.report.openFreeEdges == 0) << r.report.summary();
+    EXPECT_TRUE(r.report.misoriented == 0 && r.report.degenerate == 0) << r.report.summary();
+    EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    std::map<std::pair<int, int>, int> uses;
+    for (const auto& e : mesh.elems)
+      for (std::size_t k = 0; k < e.size(); ++k) {
+        const int a = e[k], b = e[(k + 1) % e.size()];
+        ++uses[{std::min(a, b), std::max(a, b)}];
+      }
+    int shared = 0;
+    for (const auto& [side, count] : uses) {
+      if (count <= 2) continue;
+      ++shared;
+      const auto& a = mesh.xyz[side.first];
+      const auto& b = mesh.xyz[side.second];
+      const double x = 0.5 * (a[0] + b[0]), y = 0.5 * (a[1] + b[1]), z = 0.5 * (a[2] + b[2]);
+      const bool onSharedEdge = std::fabs(z - 20) < 1e-3 && x < 20 + 1e-3 &&
+                                (std::fabs(x) < 1e-3 || std::fabs(y) < 1e-3 || std::fabs(y - 20) < 1e-3);
+      EXPECT_TRUE(onSharedEdge && count == 4) << count << " elements on the edge at " << x << " " << y << " " << z;
+    }
+    EXPECT_GE(shared, 15) << r.report.summary();
+  }
 }
 
 }  // namespace
