@@ -52,6 +52,8 @@ void CommonEdgeStep::processSurface(int K, int pass) {
     int nEdges = 0;
     for (int e = head; e != kNil; e = E(e).next) ++nEdges;
     U_ = V_ = 0;
+    chainNodes_ = m_.ctl.NNODE;
+    if (head != kNil && E(head).head != kNil) std::copy_n(coordOf(E(head).head), 3, chainStart_);
     prevNode_ = 0;
     prevSpacing_ = 100000.0f;
     if (curA_ < fix_.a.size() || curB_ < fix_.btag.size()) {

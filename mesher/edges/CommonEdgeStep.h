@@ -222,6 +222,10 @@ class CommonEdgeStep {
   float h_ = 0, smin_ = 0, emax_ = 0, chord_ = 0;
   // Chain state of the node placement.
   int U_ = 0, V_ = 0;
+  // The node count when the chain being placed began (nodes above it are the chain's
+  // own) and where the chain's first point lay.
+  int chainNodes_ = 0;
+  float chainStart_[3] = {0, 0, 0};
   float Uu_ = 0, Uv_ = 0, Ud_ = 0, Vu_ = 0, Vv_ = 0, Vd_ = 0;
   int prevNode_ = 0;
   float prevSpacing_ = 100000.0f;

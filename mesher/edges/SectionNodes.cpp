@@ -395,7 +395,6 @@ void CommonEdgeStep::splitCrossedChords(int K) {
 
 void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
                              bool firstChainOfSurface) {
-  (void)chainIdx;
   const bool singleHole = uniform_ && edgeNo == 0 && nEdges == 1 && !firstChainOfSurface;
   const float tol1 = tol1_;
   std::vector<int> buf;
@@ -408,6 +407,15 @@ void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdg
   auto setV = [&](int p) {
     V_ = -P(p).pt_id;
     Vu_ = P(p).u, Vv_ = P(p).v, Vd_ = P(p).dist;
+  };
+  auto nodeAt = [&](int q) {
+    float c[3];
+    const float* cc = coordOf(q);
+    std::copy(cc, cc + 3, c);
+    const int id = addNodeChk(c);
+    if (status_ != 0) return false;
+    P(q).pt_id = -id;
+    return true;
   };
   int p = E(x).head;
   while (p != kNil) {
@@ -491,12 +499,22 @@ void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdg
       // X's last point.
       if (Ls > tol1 && !isNode(p)) {
         if (!lastEdge) {
-          float c[3];
-          const float* cc = coordOf(p);
-          std::copy(cc, cc + 3, c);
-          int id = addNodeChk(c);
-          if (status_ != 0) return;
-          P(p).pt_id = -id;
+          if (!nodeAt(p)) return;
+        } else if (V_ > 0 && DIST3F(coordOf(p), chainStart_) > tol1) {
+          // A piece at the loop's start or end was left out as too short for an edge:
+          // the loop ends in a node of its own and closes over that piece to its first
+          // node (across the end of a strip as narrow as the piece is long, the neighbour
+          // along the strip's side ends its stretch there).
+          if (!nodeAt(p)) return;
+          const int closing = newPt(-V_, Vu_, Vv_, Vd_);
+          P(closing).sagAfter = P(p).sagAfter;
+          P(p).next = closing;
+          E(x).tail = closing;
+          buf.assign(1, p);
+          S = p;
+          ++nn;
+          p = closing;
+          continue;
         } else {
           P(p).pt_id = -V_;
           P(p).u = Vu_, P(p).v = Vv_, P(p).dist = Vd_;
@@ -504,6 +522,12 @@ void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdg
       } else if (!isNode(p)) {
         P(S).next = kNil;
         p = S;
+      } else if (lastEdge && V_ > chainNodes_ && -P(p).pt_id != V_ &&
+                 DIST3F(coordOf(p), m_.nod.XYZ[V_].data()) < tol1) {
+        // A neighbour's node taken onto the loop's last point, where the loop began with a
+        // node of its own: the loop begins at the neighbour's node too.
+        const int first = E(chainHead_[static_cast<std::size_t>(chainIdx)]).head;
+        if (first != kNil && P(first).pt_id == -V_) P(first).pt_id = P(p).pt_id;
       }
       E(x).tail = p;
       U_ = -P(p).pt_id;

@@ -11,6 +11,7 @@
 #include "meshcheck.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAdaptor_Curve.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -70,6 +71,21 @@ Meshed meshPrepared(const testsupport::TempDir& dir, const std::string& size, bo
   std::ifstream msg(dir / "velt.msg");
   r.msg.assign(std::istreambuf_iterator<char>(msg), {});
   return r;
+}
+
+// The solid written in the given flavour, translated, prepared and meshed at the size:
+// exit 0, a sound mesh without free edges and Open CASCADE's area within 1 %.
+void expectSolidMeshedWhole(const TopoDS_Shape& shape, sheetparts::Writing writing, const char* size,
+                            const char* dirName) {
+  const testsupport::TempDir dir(dirName);
+  sheetparts::setWriting(writing);
+  const double area = sheetparts::writeShape(shape, dir / "part.igs");
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  const Meshed r = meshPrepared(dir, size);
+  EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+  EXPECT_TRUE(r.report.sound()) << r.report.summary();
+  EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
+  EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
 }
 
 // A box with every edge rounded, written as a B-rep solid: on a corner patch the
@@ -138,15 +154,7 @@ TEST(PellumCadCauses, HexagonalSlabMeshesWhole) {
   for (const auto& c : cases)
     for (const char* size : {"3", "2.5"}) {
       SCOPED_TRACE(std::string(c.name) + " written " + std::to_string(int(c.writing)) + " at size " + size);
-      const testsupport::TempDir dir("cad-causes-hexslab");
-      sheetparts::setWriting(c.writing);
-      const double area = sheetparts::writeShape(c.shape, dir / "part.igs");
-      sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
-      const Meshed r = meshPrepared(dir, size);
-      EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
-      EXPECT_TRUE(r.report.sound()) << r.report.summary();
-      EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
-      EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+      expectSolidMeshedWhole(c.shape, c.writing, size, "cad-causes-hexslab");
     }
 }
 
@@ -553,6 +561,42 @@ TEST(PellumCadCauses, SliverAlongAnArcMeshesWhole) {
     expectMeshedWhole(pellum::testing::runPellumOnLin("cad-causes-sliver-arc", sliverAlongAnArcLin(), {"-u", size}), 1,
                       area);
   }
+}
+
+// A box whose upright edges are rounded with radius 2 and whose top edges are then
+// rounded with radius 0.2: at each rounded corner the small round is a band 0.2 wide
+// whose quarter-circle ends are shorter than an element and are no edges of their own.
+// Where the band's loop began with such an end, the loop closed from its last side's
+// last node straight to its first node, across the band's end: the top, done after the
+// band, ended its stretch on the band's node there, and the band's corner on the top
+// was a node of neither.  A hole with exit 0 at the smaller sizes, a gap that gave up a
+// band at the larger ones.
+TEST(PellumCadCauses, BandsAroundRoundedCornersCloseOnTheirNeighbours) {
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(20, 10, 5).Shape();
+  BRepFilletAPI_MakeFillet upright(box);
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(box, TopAbs_EDGE, edges);
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    TopoDS_Vertex a, b;
+    TopExp::Vertices(TopoDS::Edge(edges(i)), a, b);
+    const gp_Pnt p = BRep_Tool::Pnt(a), q = BRep_Tool::Pnt(b);
+    if (std::fabs(p.X() - q.X()) < 1e-9 && std::fabs(p.Y() - q.Y()) < 1e-9) upright.Add(2, TopoDS::Edge(edges(i)));
+  }
+  BRepFilletAPI_MakeFillet top(upright.Shape());
+  TopTools_IndexedMapOfShape rounded;
+  TopExp::MapShapes(upright.Shape(), TopAbs_EDGE, rounded);
+  for (int i = 1; i <= rounded.Extent(); ++i) {
+    const BRepAdaptor_Curve c(TopoDS::Edge(rounded(i)));
+    const double mid = 0.5 * (c.FirstParameter() + c.LastParameter());
+    if (std::fabs(c.Value(c.FirstParameter()).Z() - 5) < 1e-9 && std::fabs(c.Value(mid).Z() - 5) < 1e-9 &&
+        std::fabs(c.Value(c.LastParameter()).Z() - 5) < 1e-9)
+      top.Add(0.2, TopoDS::Edge(rounded(i)));
+  }
+  for (const auto writing : {sheetparts::Writing::Brep, sheetparts::Writing::Faces})
+    for (const char* size : {"0.4", "0.5", "0.6", "0.7"}) {
+      SCOPED_TRACE(std::string(writing == sheetparts::Writing::Brep ? "B-rep" : "faces") + ", size " + size);
+      expectSolidMeshedWhole(top.Shape(), writing, size, "cad-causes-corner-bands");
+    }
 }
 
 // A plate 10 by 3 with a strip 0.25 wide and 5 long standing on its long side (two flat
