@@ -46,10 +46,6 @@ int highNode(std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); }
 constexpr double kFoldCosInside = -0.5;
 constexpr double kFoldCosAcross = -0.985;
 
-// Two elements on one edge whose directions from it lie within about 10 degrees lie on
-// each other.
-constexpr double kSameSide = 0.985;
-
 enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2, kGap = 3, kFaults = 4 };
 
 // Faults of one surface to be taken out: per kind the count and another surface involved.
@@ -108,7 +104,7 @@ class Soundness {
       if (b - a <= 2) continue;
       std::vector<int> elms;
       for (std::size_t k = a; k < b; ++k) elms.push_back(sides_[k].elm);
-      if (bodiesMeet(g, elms)) continue;
+      if (bodiesMeet(elms)) continue;
       blame(out, elms, kNonManifold);
     }
     // The same where a surface's border lies along an edge of two others without
@@ -121,39 +117,15 @@ class Soundness {
 
   // Two bodies meeting along an edge, as two solids of an assembly where they touch: the
   // edge runs along the borders of four surfaces (or six ...), each with one element on
-  // it.  The part holds that edge as it is, not the mesh.  Two elements of one surface on
-  // the edge, an odd count, or elements that all lie on one another in pairs (two
-  // neighbours given twice) remain faults.
-  bool bodiesMeet(std::size_t g, const std::vector<int>& elms) const {
+  // it.  The part holds that edge as it is, not the mesh; their elements may lie on one
+  // another in pairs (a block sitting in a corner of a pocket).  Two elements of one
+  // surface on the edge, or an odd count, remain faults.
+  bool bodiesMeet(const std::vector<int>& elms) const {
     if (elms.size() % 2 != 0) return false;
     std::set<int> surfaces;
     for (int i : elms)
       if (!surfaces.insert(surfaceOf(i)).second) return false;
-    // Per element the direction from the edge into it, square to the edge.
-    const auto [a, b] = ends(g);
-    const double len = length(g);
-    if (!(len > 0)) return false;
-    std::array<double, 3> along{};
-    for (int k = 0; k < 3; ++k) along[k] = (b[k] - a[k]) / len;
-    std::vector<std::array<double, 3>> into;
-    for (int i : elms) {
-      const Elm& el = elms_[static_cast<std::size_t>(i)];
-      std::array<double, 3> v{0, 0, 0};
-      for (int c = 0; c < el.n; ++c)
-        for (int k = 0; k < 3; ++k) v[k] += m_.nod.XYZ[el.c[c]][k] / el.n - a[k] / el.n;
-      const double t = v[0] * along[0] + v[1] * along[1] + v[2] * along[2];
-      for (int k = 0; k < 3; ++k) v[k] -= t * along[k];
-      const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-      if (!(l > 0)) return false;
-      into.push_back({v[0] / l, v[1] / l, v[2] / l});
-    }
-    for (std::size_t i = 0; i < into.size(); ++i) {
-      bool onAnother = false;
-      for (std::size_t j = 0; j < into.size() && !onAnother; ++j)
-        onAnother = j != i && into[i][0] * into[j][0] + into[i][1] * into[j][1] + into[i][2] * into[j][2] > kSameSide;
-      if (!onAnother) return true;
-    }
-    return false;
+    return true;
   }
 
   // Gaps between surfaces: a free side of one surface lying along a free side of another.

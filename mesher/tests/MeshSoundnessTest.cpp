@@ -3,7 +3,7 @@
 // neighbours parameterised against each other, coincident surfaces that are not the same
 // record and three surfaces on one edge (in the alternative route the third one meets it
 // by position only); two bodies touching along an edge, and a lid lying on a box (their
-// edges of four surfaces are the part's own and kept); a cone of two halves sharing the tip; two planes sharing an arc given
+// edges of four surfaces are the part's own and kept), as a block in a pocket; a cone of two halves sharing the tip; two planes sharing an arc given
 // coarse on one of them (whole when the coarse arc's chords are chords of a curve, gaps
 // between them when they turn as corners do); a three-sided wire and cones closed by
 // their bottoms, whose sharp edges are no fold; two plates meeting at a sharp edge of 14
@@ -83,15 +83,27 @@ std::vector<LinSurface> lidOnABox() {
   for (const LinSurface& s : box(7, {0, 0, 0}, {30, 20, 10})) all.push_back(s);
   return all;
 }
-// The box alone, then given again in other records (u and v exchanged).
-std::vector<LinSurface> boxGivenTwice() {
-  std::vector<LinSurface> all = lidOnABox();
-  all.resize(6);
-  for (int k = 0; k < 6; ++k) {
-    LinSurface s = all[static_cast<std::size_t>(k)];
-    s.id = 7 + k;
-    std::swap(s.cps[1], s.cps[2]);
-    s.lines[1] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+// A block of 20 x 20 x 20 sitting in the corner of an L-shaped body (its section 30 x 10
+// and 10 x 30, 20 deep, each end given as two quads): the block's bottom lies on the L's
+// floor and its side on the L's wall, and seven edges are borders of four surfaces.
+std::vector<LinSurface> blockInAPocket() {
+  std::vector<LinSurface> all = {
+      quad(1, {-10, 0, -10}, {20, 0, -10}, {-10, 20, -10}, {20, 20, -10}),  // bottom
+      quad(2, {20, 0, -10}, {20, 20, -10}, {20, 0, 0}, {20, 20, 0}),        // right end
+      quad(3, {0, 0, 0}, {20, 0, 0}, {0, 20, 0}, {20, 20, 0}),              // floor
+      quad(4, {0, 0, 0}, {0, 20, 0}, {0, 0, 20}, {0, 20, 20}),              // wall
+      quad(5, {-10, 0, 20}, {0, 0, 20}, {-10, 20, 20}, {0, 20, 20}),        // top
+      quad(6, {-10, 0, -10}, {-10, 20, -10}, {-10, 0, 20}, {-10, 20, 20}),  // left
+      quad(7, {-10, 0, -10}, {20, 0, -10}, {-10, 0, 0}, {20, 0, 0}),        // ends
+      quad(8, {-10, 0, 0}, {0, 0, 0}, {-10, 0, 20}, {0, 0, 20}),
+      quad(9, {-10, 20, -10}, {20, 20, -10}, {-10, 20, 0}, {20, 20, 0}),
+      quad(10, {-10, 20, 0}, {0, 20, 0}, {-10, 20, 20}, {0, 20, 20})};
+  std::vector<LinSurface> box = lidOnABox();
+  for (std::size_t k = 0; k < 6; ++k) {
+    LinSurface s = box[k];
+    s.id = 11 + static_cast<int>(k);
+    for (P& p : s.cps) p[2] += 20;
+    for (P& p : s.lines[0]) p[2] += 20;
     all.push_back(s);
   }
   return all;
@@ -327,10 +339,7 @@ std::vector<Row> rows() {
       // Four surfaces of two bodies on one edge, one element each: the part's edge, kept.
       {"two_bodies_touching_along_an_edge", lin(bodiesCrossed()), false, 0, {}, 1800, true, 5},
       {"lid_on_a_box", lin(lidOnABox()), false, 0, {}, 4600, true, 15},
-      // Every edge of a box given twice holds four elements, lying on one another in
-      // pairs: faults.  The surfaces meshed last on them go, five faces of 20 x 20 stay.
-      {"box_given_twice", lin(boxGivenTwice()), false, 3,
-       {"SURFACE     4:    20 NON-MANIFOLD EDGES WITH SURFACE    12", " SURFACES NOT MESHED:           7"}, 2000, true},
+      {"block_in_a_pocket", lin(blockInAPocket()), false, 0, {}, 5800, true, 35},
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
