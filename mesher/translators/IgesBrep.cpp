@@ -247,13 +247,14 @@ bool READT514(IgesState& s, int de, std::vector<int>& faces, bool links, std::ve
   return true;
 }
 
-bool READT186(IgesState& s, int de, int& shell, bool links) {
+bool READT186(IgesState& s, int de, int& shell, bool links, int* shellFlag) {
   Found f;
   std::vector<int> fl;
   if (!entityFields(s, de, 186, f, fl)) return false;
   const int nf = static_cast<int>(fl.size()) - 1;
   if (nf < 4) return reject(s, f, de, 186, countMsg(186, nf));
   shell = fl[2];
+  if (shellFlag) *shellFlag = fl[3];
   if (shell < 1) return reject(s, f, de, 186, (Rec() << "THE DE NO. OF THE SHELL IN TYPE 186 IS " << shell).str());
   writeBack(s, links, shell, de, 186, f);
   const int n = fl[4];
@@ -762,7 +763,8 @@ void lost(IgesState& s, int type, int de) {
   s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << type << ", D RECORD " << de);
 }
 
-void shellFaces(IgesState& s, int shell, int prec, int solidDe) {
+// A shell turned by its solid (flagged against its faces) turns every face.
+void shellFaces(IgesState& s, int shell, int prec, int solidDe, bool shellReversed = false) {
   std::vector<int> faces, flags;
   if (!READT514(s, shell, faces, false, &flags)) {
     s.log(Rec() << "READING ERROR ON P RECORD " << prec);
@@ -799,7 +801,7 @@ void shellFaces(IgesState& s, int shell, int prec, int solidDe) {
     ++s.NREC;
     PROGRESS_REC(s, s.IPASS, s.NREC, prec);
     if (consumed(s, fd)) continue;
-    face(s, fd, prec, flags[i] == 0);
+    face(s, fd, prec, (flags[i] == 0) != shellReversed);
   }
 }
 
@@ -810,8 +812,9 @@ void processSolid(IgesState& s) {
   if (consumed(s, de)) return;
   s.SOLIDSEEN = 1;
   startSurfaceEntity(s, de, prec);
-  int shell = 0;
-  if (!READT186(s, de, shell, false)) {
+  int shell = 0, shellFlag = 1;
+  if (!READT186(s, de, shell, false, &shellFlag)) {
+    shellFlag = 1;
     // Its shell, when the first pass found it.
     const std::vector<int> shells = childrenOf(s, de, 514);
     if (shells.empty()) return lost(s, 186, de);
@@ -825,7 +828,7 @@ void processSolid(IgesState& s) {
     return lost(s, 186, de);
   }
   if (consumed(s, shell)) return;
-  shellFaces(s, shell, prec, de);
+  shellFaces(s, shell, prec, de, shellFlag == 0);
 }
 
 void processShell(IgesState& s) {

@@ -36,7 +36,9 @@ bool READT510(IgesState& s, int de, Face510& fc, bool links);
 // A shell's faces and their orientation flags (1: the face's normal is its
 // surface's, 0: the opposite).
 bool READT514(IgesState& s, int de, std::vector<int>& faces, bool links, std::vector<int>* flags = nullptr);
-bool READT186(IgesState& s, int de, int& shell, bool links);
+// A solid's outer shell and its orientation flag (1: the shell's faces point
+// out of the solid as the shell gives them, 0: the shell is turned).
+bool READT186(IgesState& s, int de, int& shell, bool links, int* shellFlag = nullptr);
 
 // Edge k of EDGELIST as points from slot C on (n of them), cut back to the
 // stretch between its vertices. False after its message.

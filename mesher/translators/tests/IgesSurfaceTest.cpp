@@ -678,6 +678,37 @@ TEST(IgesSurfaceOcct, ShellFacesAgainstTheirBsplineSurfaces) {
   }
 }
 
+// A box whose shell gives every face pointing into it, held by its solid
+// turned (the solid's shell flag 0): the faces are turned with the shell and
+// point out of the box, as in Open CASCADE's reading of the file.
+TEST(IgesSurfaceOcct, SolidWithItsShellTurned) {
+  TopoDS_Shell inward;
+  BRep_Builder bb;
+  bb.MakeShell(inward);
+  for (TopExp_Explorer e(BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 20, 10, 5).Shape(), TopAbs_FACE); e.More(); e.Next())
+    bb.Add(inward, e.Current().Reversed());
+  TopoDS_Solid solid;
+  bb.MakeSolid(solid);
+  bb.Add(solid, inward.Reversed());
+  igestest::ScratchDir dir("turned-shell");
+  sheetparts::setWriting(sheetparts::Writing::Brep);
+  sheetparts::writeShape(solid, dir / "part.igs");
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  // The solid's parameter line carries the shell's flag 0.
+  const std::string text = igestest::slurp(dir / "part.igs");
+  const size_t at = text.find("\n186,");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(text.substr(text.find(',', at + 5), 3), ",0,") << text.substr(at + 1, 20);
+  const igestest::Result r = igestest::translate(dir, dir / "part.igs");
+  EXPECT_EQ(r.summary.surfaces, 6) << r.trans;
+  EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
+  const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+  EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+  int checked = 0;
+  for (const auto& f : rep.faces) checked += f.normal != 0;
+  EXPECT_EQ(checked, 6);
+}
+
 // A bounded surface (143) on the bilinear square: one boundary (141) of four
 // model-space lines, each with its parameter-space line; TYPE 1 follows the
 // parameter-space curves, TYPE 0 the model-space ones (the second of them
