@@ -149,6 +149,12 @@ float seamStart(const Frame& fr, const float* X, const float* Y, const float* Z,
       second = std::max(second, gap);
     }
   }
+  // Points on one meridian alone (a seam edge up to the poles and back, the
+  // whole sphere): the face runs all round from that meridian.
+  if (2 * PI - widest < 1e-3f) {
+    const float at = std::fmod(0.5f * (g1 + g0 + 2 * PI), 2 * PI);
+    return std::min(at, 2 * PI - at) < 1e-3f ? 0.0f : at;
+  }
   // A face all round the axis (sampled arcs leave even gaps) keeps its seam.
   if (widest < 0.2f || widest < 4 * second) return 0;
   // The reference direction lies well inside the gap (the gap across it runs

@@ -62,6 +62,43 @@ struct PoleTurn {
   std::vector<int> run;
 };
 
+// A loop on the seam and the poles alone (a seam edge from pole to pole and
+// back: the whole surface between the poles): its run down the seam lies on
+// the seam's low side and its run up on the high side, so that the loop goes
+// round the parameter range, along the pole (or its lowest and highest
+// point) where it turns.
+std::vector<PoleTurn> seamOnly(IgesState& s, int first, int last) {
+  const BspSrf& f = s.BSPSRF;
+  const int m = last - first;
+  auto at = [&](int k) { return first + ((k % m) + m) % m; };
+  int kmin = 0, kmax = 0;
+  for (int k = 1; k < m; ++k) {
+    const float v = s.PY[static_cast<size_t>(at(k))];
+    if (v < s.PY[static_cast<size_t>(at(kmin))]) kmin = k;
+    if (v > s.PY[static_cast<size_t>(at(kmax))]) kmax = k;
+  }
+  std::vector<PoleTurn> out;
+  if (kmin == kmax) return out;
+  const float vmin = s.PY[static_cast<size_t>(at(kmin))], vmax = s.PY[static_cast<size_t>(at(kmax))];
+  PoleTurn up, down;
+  up.at = at(kmax);
+  up.from = f.U1;
+  up.to = f.U0;
+  up.v = poleAt(s, f.V1) ? f.V1 : vmax;
+  down.at = at(kmin);
+  down.from = f.U0;
+  down.to = f.U1;
+  down.v = poleAt(s, f.V0) ? f.V0 : vmin;
+  for (int k = kmin + 1; k <= kmax + (kmax < kmin ? m : 0); ++k) up.run.push_back(at(k));
+  for (int k = kmax + 1; k <= kmin + (kmin < kmax ? m : 0); ++k) down.run.push_back(at(k));
+  for (int i : up.run) s.PX[static_cast<size_t>(i)] = f.U1;
+  for (int i : down.run) s.PX[static_cast<size_t>(i)] = f.U0;
+  s.PX[static_cast<size_t>(last)] = s.PX[static_cast<size_t>(first)];
+  out.push_back(up);
+  out.push_back(down);
+  return out;
+}
+
 // The pole turns of the loop in slots first..last (the last a copy of the
 // first), with the sides of its seam points set: a run of points on the seam
 // (and at a pole) between points off it on different sides reaches a pole of
@@ -85,9 +122,9 @@ std::vector<PoleTurn> poleTurns(IgesState& s, int first, int last, const std::ve
   int start = -1;
   for (int k = 0; k < m && start < 0; ++k)
     if (off(k)) start = k;
-  if (start < 0) return out;
   const bool poleHi = poleAt(s, f.V1), poleLo = poleAt(s, f.V0);
   if (!poleHi && !poleLo) return out;
+  if (start < 0) return seamOnly(s, first, last);
   for (int k = start + 1; k <= start + m;) {
     if (off(k)) {
       ++k;
@@ -183,7 +220,7 @@ bool seamLoops(IgesState& s, BndSet& b) {
       Z.push_back(s.PZ[static_cast<size_t>(i)]);
       for (const PoleTurn& t : turns)
         if (t.at == i) {
-          if (!pole[static_cast<size_t>(i - first)]) {
+          if (!pole[static_cast<size_t>(i - first)] && (X.back() != t.from || Y.back() != t.v)) {
             X.push_back(t.from);
             Y.push_back(t.v);
             Z.push_back(0);

@@ -534,7 +534,10 @@ void expectBrepFaceAgrees(const TopoDS_Shape& shape, const char* scratch) {
 // it; a band of a sphere and a quarter of a torus likewise) lie across the
 // seam of a surface started there. A domed screw head lies on the inner
 // sheet of a spindle torus, the part of the tube beyond the axis. Each face
-// is translated and agrees with Open CASCADE's reading of the same file.
+// is translated and agrees with Open CASCADE's reading of the same file. A
+// whole sphere (a ball bearing's ball) is bounded by its seam edge alone, run
+// from pole to pole and back: it keeps its seam there and its loop goes round
+// the whole parameter range.
 TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
   const gp_Ax3 axis(gp::XOY());
   const struct {
@@ -551,6 +554,8 @@ TEST(IgesSurfaceOcct, TorusAndConeFacesOfSolids) {
       {"torus across the seam", new Geom_ToroidalSurface(axis, 20, 4), -0.8, 0.8, -1.0, 2.0},
       {"domed head on the inner sheet of a spindle torus", new Geom_ToroidalSurface(axis, 8.25, 54.873718664), 0.3,
        1.8, 4.37, 4.53},
+      {"whole sphere", new Geom_SphericalSurface(gp_Ax3(gp_Pnt(-72.5, -33.1, 0), gp::DZ()), 2), 0, 2 * M_PI,
+       -M_PI / 2, M_PI / 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
