@@ -13,11 +13,13 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 #include <BRep_Builder.hxx>
 #include <GeomConvert.hxx>
@@ -681,6 +683,16 @@ TEST(IgesSurfaceOcct, ShellFacesAgainstTheirBsplineSurfaces) {
     bb.Add(shell, BRepBuilderAPI_MakeFace(c.surface, c.u0, c.u1, c.v0, c.v1, 1e-7).Face().Reversed());
     expectBrepFaceAgrees(shell, "reversed-faces");
   }
+}
+
+// A strip 50 x 2 on a plane whose reference direction runs across it at 45
+// degrees: its patch lies diagonally, the strip a thin band across the
+// patch's parameter range. Its area is that of the strip, as Open CASCADE has it.
+TEST(IgesSurfaceOcct, ThinStripAcrossItsPlanePatch) {
+  const gp_Pln plane(gp_Ax3(gp_Pnt(0, 0, 0), gp::DZ(), gp_Dir(1, 1, 0)));
+  const TopoDS_Wire strip =
+      BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(50, 0, 0), gp_Pnt(50, 2, 0), gp_Pnt(0, 2, 0), true).Wire();
+  expectBrepFaceAgrees(BRepBuilderAPI_MakeFace(plane, strip).Face(), "thin-strip");
 }
 
 // A box whose shell gives every face pointing into it, held by its solid

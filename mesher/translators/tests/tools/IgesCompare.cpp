@@ -193,8 +193,10 @@ double polyDist(const std::vector<std::vector<Pt>>& polys, const Pt& p) {
   return best;
 }
 
-// Area of the trimmed region: |Su x Sv| summed over the cells of a grid of
-// the parameter range whose centres lie inside the (u, v) loops.
+// Area of the trimmed region: |Su x Sv| integrated along rows of the
+// parameter range, each row over the stretches between its crossings with the
+// (u, v) loops that lie inside them (split into steps of a cell's width), so
+// that thin faces lying across the grid are measured as well as wide ones.
 double trimmedArea(const LinSurf& s, const Handle(Geom_BSplineSurface)& g) {
   std::vector<std::vector<Pt>> uv;
   if (s.F == 1) {
@@ -205,6 +207,12 @@ double trimmedArea(const LinSurf& s, const Handle(Geom_BSplineSurface)& g) {
   const double du = (s.U1 - s.U0) / N, dv = (s.V1 - s.V0) / N;
   double area = 0;
   std::vector<double> xs;
+  auto density = [&](double u, double v) {
+    gp_Pnt p;
+    gp_Vec su, sv;
+    g->D1(u, v, p, su, sv);
+    return su.Crossed(sv).Magnitude();
+  };
   for (int j = 0; j < N; ++j) {
     const double v = s.V0 + (j + 0.5) * dv;
     xs.clear();
@@ -215,20 +223,25 @@ double trimmedArea(const LinSurf& s, const Handle(Geom_BSplineSurface)& g) {
         if ((a[1] > v) != (b[1] > v)) xs.push_back(a[0] + (v - a[1]) * (b[0] - a[0]) / (b[1] - a[1]));
       }
     std::sort(xs.begin(), xs.end());
-    for (int i = 0; i < N; ++i) {
-      const double u = s.U0 + (i + 0.5) * du;
+    // The row's stretches between its crossings, each inside or out.
+    std::vector<double> cuts{s.U0};
+    for (double x : xs)
+      if (x > s.U0 && x < s.U1) cuts.push_back(x);
+    cuts.push_back(s.U1);
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+      const double a = cuts[k], b = cuts[k + 1];
+      if (!(b > a)) continue;
       bool inside = true;
       if (s.F == 1) {
-        const auto c = std::upper_bound(xs.begin(), xs.end(), u) - xs.begin();
+        const auto c = std::upper_bound(xs.begin(), xs.end(), 0.5 * (a + b)) - xs.begin();
         inside = (c % 2) == 1;
         // The natural boundary as outer loop: inside the domain, outside the holes.
         if (s.B % 2 == 1) inside = !inside;
       }
       if (!inside) continue;
-      gp_Pnt p;
-      gp_Vec su, sv;
-      g->D1(u, v, p, su, sv);
-      area += su.Crossed(sv).Magnitude() * du * dv;
+      const int steps = std::max(1, static_cast<int>(std::ceil((b - a) / du)));
+      const double h = (b - a) / steps;
+      for (int i = 0; i < steps; ++i) area += density(a + (i + 0.5) * h, v) * h * dv;
     }
   }
   return area;
@@ -313,7 +326,9 @@ Report compare(const std::filesystem::path& iges, const std::filesystem::path& w
   BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
   r.diagonal = box.IsVoid() ? 0 : std::sqrt(box.SquareExtent());
   r.surfaceTol = 1e-4 * r.diagonal;
-  r.chordTol = 0.3;
+  // Boundary curves are sampled into chords: 0.3 on parts up to 3 m, and as
+  // the surfaces' tolerance on larger ones (a few points to a curve metres long).
+  r.chordTol = std::max(0.3, r.surfaceTol);
   if (r.surfaces != r.occtFaces) r.failures.push_back("surface count differs from the face count");
 
   const size_t n = std::min(surfs.size(), faces.size());
