@@ -149,6 +149,20 @@ float seamStart(const Frame& fr, const float* X, const float* Y, const float* Z,
       second = std::max(second, gap);
     }
   }
+  // A loop that runs up a meridian into a pole and back down the same
+  // meridian uses the seam edge of a face all round the axis: the seam lies
+  // on that meridian.
+  const auto off = [&](size_t i) { return rho[i] > 1e-3f * far; };
+  for (size_t i = 1; i + 1 < a.size(); ++i) {
+    if (off(i) || !off(i - 1)) continue;
+    size_t q = i + 1;
+    while (q + 1 < a.size() && !off(q)) ++q;
+    if (!off(q)) break;
+    float turn = a[q] - a[i - 1];
+    if (turn > PI) turn -= 2 * PI;
+    if (turn < -PI) turn += 2 * PI;
+    if (std::fabs(turn) < 0.01f) return std::min(a[i - 1], 2 * PI - a[i - 1]) < 0.01f ? 0.0f : a[i - 1];
+  }
   // Points on one meridian alone (a seam edge up to the poles and back, the
   // whole sphere): the face runs all round from that meridian.
   if (2 * PI - widest < 1e-3f) {

@@ -609,6 +609,21 @@ TEST(IgesSurfaceOcct, SphereCapWhoseLoopStartsUpTheSeam) {
   expectBrepFaceAgrees(cap, "sphere-cap");
 }
 
+// A ball with a bite cut out of its side across the seam, clear of both
+// poles: its face runs from the bite up the seam into each pole and back down
+// the seam's other side. The face lies all round the axis; its seam stays on
+// the seam edge and the face keeps all but the bite.
+TEST(IgesSurfaceOcct, BallBittenAcrossItsSeam) {
+  const TopoDS_Shape bitten = BRepAlgoAPI_Cut(BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 13), 11.95).Shape(),
+                                              BRepPrimAPI_MakeBox(gp_Pnt(5, -3, 8), 20, 11, 10).Shape())
+                                  .Shape();
+  TopoDS_Face ball;
+  for (TopExp_Explorer e(bitten, TopAbs_FACE); e.More(); e.Next())
+    if (BRepAdaptor_Surface(TopoDS::Face(e.Current())).GetType() == GeomAbs_Sphere) ball = TopoDS::Face(e.Current());
+  ASSERT_FALSE(ball.IsNull());
+  expectBrepFaceAgrees(ball, "bitten-ball");
+}
+
 // A ball drilled through off its centre, the bore turned so that its rim
 // crosses the sphere's seam by a sliver: the sphere's face has one loop that
 // runs up the seam into each pole, round it and back down the seam's other
