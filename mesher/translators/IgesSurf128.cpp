@@ -207,6 +207,53 @@ void raiseMultiplicity(std::vector<double>& U, NetRows& net, int p, double c, do
   }
 }
 
+// Drops the spans of (next to) no length at the ends of b's u knots: an end
+// knot with more than M1 + 1 knots within a millionth of the knot range of it
+// (writers leave spans a hundred-millionth long, alike or nearly so in single
+// precision) starts or ends the surface with a span that holds only its first
+// (last) control columns. They are dropped with those knots, and the end knots
+// are made one again at the first (last) knot, so the range stays; the surface
+// over the rest of its range stays the same.
+void dropEmptyEndSpans(BspSrf& b) {
+  const int p = b.M1;
+  int n = b.K1 + p + 2;  // knots S(1..n)
+  const float tol = 1e-6f * (b.S[static_cast<size_t>(n)] - b.S[1]);
+  if (!(tol > 0)) return;
+  int lead = 1, trail = 1;
+  while (lead < n && b.S[static_cast<size_t>(lead + 1)] - b.S[1] <= tol) ++lead;
+  while (trail < n && b.S[static_cast<size_t>(n)] - b.S[static_cast<size_t>(n - trail)] <= tol) ++trail;
+  const int head = std::max(0, lead - (p + 1)), tail = std::max(0, trail - (p + 1));
+  if (head + tail == 0 || b.K1 - head - tail < p) return;
+  const int K1 = b.K1 - head - tail;
+  const float first = b.S[1], last = b.S[static_cast<size_t>(n)];
+  std::vector<float> X, Y, Z, W;
+  X.push_back(0);
+  Y.push_back(0);
+  Z.push_back(0);
+  W.push_back(0);
+  for (int j = 1; j <= b.K2 + 1; ++j)
+    for (int i = 1 + head; i <= b.K1 + 1 - tail; ++i) {
+      const size_t k = static_cast<size_t>(GRID_INDEX(b.K1, b.K2, i, j));
+      X.push_back(b.X[k]);
+      Y.push_back(b.Y[k]);
+      Z.push_back(b.Z[k]);
+      W.push_back(b.W[k]);
+    }
+  b.S.erase(b.S.begin() + 1, b.S.begin() + 1 + head);
+  n -= head;
+  b.S.erase(b.S.begin() + 1 + n - tail, b.S.begin() + 1 + n);
+  n -= tail;
+  for (int i = 1; i <= p + 1; ++i) {
+    if (head > 0) b.S[static_cast<size_t>(i)] = first;
+    if (tail > 0) b.S[static_cast<size_t>(n + 1 - i)] = last;
+  }
+  b.K1 = K1;
+  b.X = std::move(X);
+  b.Y = std::move(Y);
+  b.Z = std::move(Z);
+  b.W = std::move(W);
+}
+
 // Makes the u knots of b clamped at both ends of their domain [S(M1+1),
 // S(K1+2)]: each end is inserted until it is a knot of multiplicity M1, and
 // the knots and net beyond it are dropped. The surface stays the same. False
@@ -526,8 +573,10 @@ void READT128(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int 
   // that cannot be done the end knots are merely replaced, which moves the
   // surface's edges: said in the message file.
   const bool clampedU = clampU(b);
+  dropEmptyEndSpans(b);
   swapDirections(b);
   const bool clampedV = clampU(b);
+  dropEmptyEndSpans(b);
   swapDirections(b);
   if (!clampedU || !clampedV)
     s.log(Rec() << "UNCLAMPED KNOTS REPLACED: THE SURFACE MAY DEVIATE AT ITS EDGES ON P RECORD" << startPrec);

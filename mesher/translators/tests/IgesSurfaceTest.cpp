@@ -210,12 +210,17 @@ TEST(IgesSurface128, UnclampedKnotsKeepTheSurface) {
     std::vector<double> s, t;  // knots
     bool rational;
     double u0, u1, v0, v1;     // parameter range in the file
+    double inset = 0;          // the surfaces compared this far inside the range
   };
   const Case cases[] = {
       {"cubic, uniform knots, part of the v span", 3, 4, 4, {-3, -2, -1, 0, 1, 2, 3, 4}, {-3, -2, -1, 0, 1, 2, 3, 4}, false, 0, 1, 0, 0.8},
       {"cubic rational, uniform knots, three spans", 3, 6, 5, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6},
        {-1.5, -1, -0.5, 0, 0.5, 1, 1.5, 2, 2.5}, true, 0, 3, 0, 1},
       {"quadratic, clamped at the start only", 2, 5, 4, {0, 0, 0, 1, 2, 3, 4, 5}, {0, 0, 0, 1.5, 3, 3, 3}, false, 0, 3, 0, 3},
+      // Spans a hundred-millionth long at the ends, as writers leave them:
+      // dropped, the rest of the surface kept.
+      {"cubic, spans next to no length at its ends", 3, 7, 6, {0, 0, 0, 0, 4e-8, 4e-8, 1, 2, 2, 2, 2},
+       {0, 0, 0, 0, 1, 2 - 3e-8, 2, 2, 2, 2}, true, 0, 2, 0, 2, 1e-5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,6 +250,9 @@ TEST(IgesSurface128, UnclampedKnotsKeepTheSurface) {
     ASSERT_TRUE(w.found);
     for (int k = 1; k <= w.M1; ++k) EXPECT_EQ(w.S[static_cast<size_t>(k)], w.S[0]);
     for (int k = 1; k <= w.M2; ++k) EXPECT_EQ(w.T[w.T.size() - 1 - static_cast<size_t>(k)], w.T.back());
+    // No knot is repeated beyond the degree plus one.
+    for (const auto& [knots, deg] : {std::pair{w.S, w.M1}, std::pair{w.T, w.M2}})
+      for (double k : knots) EXPECT_LE(std::count(knots.begin(), knots.end(), k), deg + 1) << k;
 
     // Open CASCADE's surface on the knots as given (each of multiplicity one
     // where they differ).
@@ -266,7 +274,8 @@ TEST(IgesSurface128, UnclampedKnotsKeepTheSurface) {
     double worst = 0;
     for (int a = 0; a <= 8; ++a)
       for (int d = 0; d <= 8; ++d) {
-        const double u = c.u0 + (c.u1 - c.u0) * a / 8, v = c.v0 + (c.v1 - c.v0) * d / 8;
+        const double u = c.u0 + c.inset + (c.u1 - c.u0 - 2 * c.inset) * a / 8,
+                     v = c.v0 + c.inset + (c.v1 - c.v0 - 2 * c.inset) * d / 8;
         const gp_Pnt q = occ->Value(u, v);
         const igestest::Point p = w.at(u, v);
         worst = std::max(worst, q.Distance(gp_Pnt(p[0], p[1], p[2])));
