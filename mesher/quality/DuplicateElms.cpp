@@ -119,9 +119,13 @@ bool mergeKeepsConformity(Mesher& m, const NodeElmMap& map, int a, int b) {
 }
 
 // Merging a and b deletes the elements that hold both (a triangle, or a quad with a and
-// b opposite).  Every other node of those elements must keep an element of its own: a
-// node left without one is a piece of the region cut away, as the tip of a strip
-// narrower than the minimum size would be, zipped up merge by merge from its end.
+// b opposite).  Every other node of those elements must keep an element of its own
+// surface: a node left without one is a piece of the region cut away, as the tip of a
+// strip narrower than the minimum size would be, zipped up merge by merge from its end,
+// or a piece of a surface given to its neighbours (the tip of a sliver surface between
+// two others, a surface smaller than an element).  An element lying on a side that two
+// others hold (a needle of a surface's loop left on its neighbours' common edge) is no
+// such piece: merged away, the neighbours meet.
 bool mergeKeepsEveryNode(Mesher& m, const NodeElmMap& map, int a, int b) {
   std::vector<int> list;
   get_node_elms_mapped(a, list, map);
@@ -136,11 +140,30 @@ bool mergeKeepsEveryNode(Mesher& m, const NodeElmMap& map, int a, int b) {
     }
     return pa >= 0 && pb >= 0 && (n == 3 || (pb - pa + 4) % 4 == 2);
   };
+  // Whether element e (n corners nd) has a side that two other live elements hold.
+  auto onSharedSide = [&](int e, int n, const int* nd) {
+    for (int i = 0; i < n; ++i) {
+      const int p = nd[i], q = nd[(i + 1) % n];
+      std::vector<int> held;
+      get_node_elms_mapped(p, held, map);
+      int holders = 0;
+      for (int f : held) {
+        int nf = 0, pf = 0;
+        if (f == e || !shellElm(m, f, nf, pf)) continue;
+        const int* fd = m.nod.ELM[f].n;
+        for (int k = 0; k < nf; ++k)
+          if ((fd[k] == p && fd[(k + 1) % nf] == q) || (fd[k] == q && fd[(k + 1) % nf] == p)) ++holders;
+      }
+      if (holders >= 2) return true;
+    }
+    return false;
+  };
   for (int e : list) {
     if (!goes(e)) continue;
     int n = 0, part = 0;
     shellElm(m, e, n, part);
     const int* nd = m.nod.ELM[e].n;
+    const bool onEdge = onSharedSide(e, n, nd);
     for (int i = 0; i < n; ++i) {
       const int x = nd[i];
       if (x == a || x == b) continue;
@@ -149,7 +172,7 @@ bool mergeKeepsEveryNode(Mesher& m, const NodeElmMap& map, int a, int b) {
       bool kept = false;
       for (int f : held) {
         int nf = 0, pf = 0;
-        if (f != e && shellElm(m, f, nf, pf) && !goes(f)) kept = true;
+        if (f != e && shellElm(m, f, nf, pf) && !goes(f) && (onEdge || m.nod.ELM[f].srf == m.nod.ELM[e].srf)) kept = true;
       }
       if (!kept) return false;
     }
@@ -157,14 +180,20 @@ bool mergeKeepsEveryNode(Mesher& m, const NodeElmMap& map, int a, int b) {
   return true;
 }
 
-// The nodes joined to `a` by a border side: a side of exactly one live shell element.
-// An element in `skip` does not count (it is about to go).
-std::vector<int> borderNeighbours(Mesher& m, const NodeElmMap& map, int a, int skip = 0) {
+// The border of the whole mesh, or of one surface's elements (its surface number).
+constexpr int kWholeMesh = -1;
+
+// The nodes joined to `a` by a border side: a side of exactly one live shell element
+// (of surface `srf`'s elements only, unless it is kWholeMesh).  An element in `skip`
+// does not count (it is about to go).
+std::vector<int> borderNeighbours(Mesher& m, const NodeElmMap& map, int a, int skip = 0,
+                                  int srf = kWholeMesh) {
   std::vector<int> list, ends;
   get_node_elms_mapped(a, list, map);
   for (int e : list) {
     int n = 0, part = 0;
     if (e == skip || !shellElm(m, e, n, part)) continue;
+    if (srf != kWholeMesh && m.nod.ELM[e].srf != srf) continue;
     const int* nd = m.nod.ELM[e].n;
     for (int i = 0; i < n; ++i) {
       if (nd[i] != a) continue;
@@ -183,14 +212,27 @@ std::vector<int> borderNeighbours(Mesher& m, const NodeElmMap& map, int a, int s
   return out;
 }
 
+// The surfaces of the live shell elements that hold `a`.
+std::vector<int> surfacesAt(Mesher& m, const NodeElmMap& map, int a) {
+  std::vector<int> list, out;
+  get_node_elms_mapped(a, list, map);
+  for (int e : list) {
+    int n = 0, part = 0;
+    if (shellElm(m, e, n, part)) out.push_back(m.nod.ELM[e].srf);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 // Whether b lies on the border loop through a (the border sides reachable from a).
-bool onSameBorderLoop(Mesher& m, const NodeElmMap& map, int a, int b) {
+bool onSameBorderLoop(Mesher& m, const NodeElmMap& map, int a, int b, int srf) {
   std::unordered_set<int> seen{a};
   std::vector<int> todo{a};
   while (!todo.empty()) {
     const int x = todo.back();
     todo.pop_back();
-    for (int y : borderNeighbours(m, map, x)) {
+    for (int y : borderNeighbours(m, map, x, 0, srf)) {
       if (y == b) return true;
       if (seen.insert(y).second) todo.push_back(y);
     }
@@ -233,9 +275,10 @@ std::vector<ElmChange> elementsAfterMerge(Mesher& m, const NodeElmMap& map, int 
 }
 
 // The border sides that the merged node would have after a and b are merged.
-int borderSidesAfterMerge(Mesher& m, const NodeElmMap& map, int a, int b) {
+int borderSidesAfterMerge(Mesher& m, const NodeElmMap& map, int a, int b, int srf) {
   std::vector<int> ends;
   for (const ElmChange& ch : elementsAfterMerge(m, map, a, b)) {
+    if (srf != kWholeMesh && m.nod.ELM[ch.elm].srf != srf) continue;
     const std::vector<int>& poly = ch.corners;
     const int k = static_cast<int>(poly.size());
     for (int i = 0; i < k; ++i) {
@@ -258,14 +301,20 @@ int borderSidesAfterMerge(Mesher& m, const NodeElmMap& map, int a, int b) {
 // Merging two border nodes must neither join two border loops (the outer border and a
 // hole, or two holes) nor pinch the region: two nodes of different loops are never
 // merged, and a merge within one loop must leave the merged node on one run of the
-// border (at most two border sides).
+// border (at most two border sides).  The same holds for the border of each surface's
+// elements: two nodes on either side of a surface narrower than the minimum size are
+// not merged across it.
 bool mergeKeepsBorders(Mesher& m, const NodeElmMap& map, int a, int b) {
-  const std::vector<int> ba = borderNeighbours(m, map, a);
-  if (ba.empty()) return true;
-  if (borderNeighbours(m, map, b).empty()) return true;
-  if (std::find(ba.begin(), ba.end(), b) == ba.end() && !onSameBorderLoop(m, map, a, b))
-    return false;
-  return borderSidesAfterMerge(m, map, a, b) <= 2;
+  std::vector<int> regions{kWholeMesh};
+  for (int srf : surfacesAt(m, map, a)) regions.push_back(srf);
+  for (int srf : regions) {
+    const std::vector<int> ba = borderNeighbours(m, map, a, 0, srf);
+    if (ba.empty() || borderNeighbours(m, map, b, 0, srf).empty()) continue;
+    if (std::find(ba.begin(), ba.end(), b) == ba.end() && !onSameBorderLoop(m, map, a, b, srf))
+      return false;
+    if (borderSidesAfterMerge(m, map, a, b, srf) > 2) return false;
+  }
+  return true;
 }
 
 // Whether merging `gone` into `kept` (at their midpoint, or where `kept` stands) folds the

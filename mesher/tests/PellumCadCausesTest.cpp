@@ -642,6 +642,27 @@ TEST(PellumCadCauses, ConicalCupCutForTheNodeTableMeshesWhole) {
   EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
 }
 
+// A plate 100 by 40 of three surfaces: a sliver 4 wide at one end tapers to its tip 60
+// along, between two plates that meet beyond the tip (the fillet strips of a solid's
+// faces end so).  At sizes where the sliver is narrower than the minimum side over an
+// element's length, the quality step merged the two corners of the last element's
+// short side across it: the sliver's tip, or all of it, went to the plates beside it
+// and the sliver was given up as short of its boundary.
+TEST(PellumCadCauses, SliverSurfaceBetweenTwoPlatesKeepsItsTip) {
+  using pellum::testing::PlaneLine;
+  const double w = 4, tip = 60;
+  const PlaneLine below{{0, 0, 0}, {100, 0, 0}, {100, 20, 0}, {tip, 20, 0}, {0, 20 - w / 2, 0}, {0, 0, 0}};
+  const PlaneLine sliver{{0, 20 - w / 2, 0}, {tip, 20, 0}, {0, 20 + w / 2, 0}, {0, 20 - w / 2, 0}};
+  const PlaneLine above{{0, 20 + w / 2, 0}, {tip, 20, 0}, {100, 20, 0}, {100, 40, 0}, {0, 40, 0}, {0, 20 + w / 2, 0}};
+  const std::string lin = pellum::testing::planesLin(0, 100, 0, 40, {below, sliver, above});
+  for (const char* size : {"5", "8", "12", "18"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    const auto run = pellum::testing::runPellumOnLin("cad-causes-sliver-tip", lin, {"-u", size});
+    EXPECT_EQ(run.msg.find("SHORT OF ITS BOUNDARY"), std::string::npos) << run.msg;
+    expectMeshedWhole(run, 1, 4000);
+  }
+}
+
 // A plate of 400 by 400 at size 2 needs four times the new nodes one surface
 // may have (the assemblies of 65 m of other systems at a fiftieth of their
 // diagonal): the run names the size at which the surface fits, and at that size

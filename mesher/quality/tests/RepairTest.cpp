@@ -187,6 +187,61 @@ TEST(SharedRepairs, AMergeThatWouldLeaveANodeWithoutElementIsNotMade) {
   EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][1], 0.1f);
 }
 
+// A sliver surface (2) narrower than the minimum side between two plates (1 below, 3
+// above) that close round its end.  Merging a and b across it, as a short side there
+// asks, would give a piece of it to the plates: its tip triangle (b y a), when y holds no
+// other element of the sliver, or, where it goes on past a and b, the piece between
+// (the sliver pinched in two at the merged node).  Within one surface the same merges
+// are made.
+TEST(SharedRepairs, NoMergeGivesAPieceOfASurfaceToItsNeighbours) {
+  for (const bool tipQuad : {false, true}) {
+    for (const bool oneSurface : {false, true}) {
+      SCOPED_TRACE(std::string(tipQuad ? "strip pinched" : "tip triangle") + (oneSurface ? ", one surface" : ""));
+      QMesh q;
+      const int a = q.node(0, 0.1f), b = q.node(0, -0.1f), y = q.node(4, 0.02f), z = q.node(4, -0.02f);
+      const int c0 = q.node(-4, 0.2f), d0 = q.node(-4, -0.2f);
+      const int lo0 = q.node(-4, -2), lo1 = q.node(4, -2), hi0 = q.node(-4, 2), hi1 = q.node(4, 2);
+      auto on = [&](int e, int srf) { q.m->nod.ELM[e].srf = oneSurface ? 1 : srf; };
+      on(q.elm({b, a, c0, d0}), 2);
+      on(tipQuad ? q.elm({b, z, y, a}) : q.elm({b, y, a}), 2);
+      on(q.elm({lo0, lo1, tipQuad ? z : y, b}), 1);
+      on(q.elm({lo0, b, d0}), 1);
+      on(q.elm({a, y, hi1, hi0}), 3);
+      on(q.elm({c0, a, hi0}), 3);
+      q.buildMap();
+      const int live = q.liveCount();
+      int r = -1;
+      merge_node_pair(*q.m, a, b, r, q.map);
+      EXPECT_EQ(r, oneSurface ? 1 : 0);
+      if (oneSurface) continue;
+      EXPECT_EQ(q.liveCount(), live);
+      EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][1], 0.1f);
+      EXPECT_TRUE(checkLive(q).sound()) << checkLive(q).summary();
+    }
+  }
+}
+
+// A needle of surface 7 lying on the side p-q that two plates (1 and 9) round p share,
+// a third element there: merging its short side r-p takes it away, and the plates meet.
+TEST(SharedRepairs, ANeedleOnTheSideOfTwoOthersIsMergedAway) {
+  QMesh q;
+  const int p = q.node(0, 0), qq = q.node(4, 0), r = q.node(0.05f, 0.01f);
+  const int d1 = q.node(0, -2), e1 = q.node(4, -2), f9 = q.node(4, 2), g9 = q.node(0, 2), h = q.node(-2, 0);
+  auto on = [&](int e, int srf) { q.m->nod.ELM[e].srf = srf; };
+  const int needle = q.elm({p, qq, r});
+  on(needle, 7);
+  on(q.elm({r, q.node(0.5f, 3), q.node(-0.5f, 3)}), 7);
+  on(q.elm({p, d1, e1, qq}), 1);
+  on(q.elm({p, h, d1}), 1);
+  on(q.elm({qq, f9, g9, p}), 9);
+  on(q.elm({p, g9, h}), 9);
+  q.buildMap();
+  int res = 0;
+  merge_node_pair(*q.m, p, r, res, q.map);
+  EXPECT_NE(res, 0);
+  EXPECT_FALSE(q.live(needle));
+}
+
 TEST(TwistedQuads, BowTiesAreUntwisted) {
   struct Case {
     float p[4][2];

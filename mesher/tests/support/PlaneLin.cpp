@@ -13,20 +13,18 @@ std::string pt(const PlanePoint& p) {
   return b;
 }
 
-}  // namespace
-
-std::string planeLin(double x0, double x1, double y0, double y1,
-                     const std::vector<PlaneLine>& lines) {
-  std::string t = "VELT DATA\nPART PLATE\n";
+// One SURF record: the plane patch over the box, its 3-D lines, then their (u, v) curves.
+std::string planeSurface(int id, double x0, double x1, double y0, double y1,
+                         const std::vector<PlaneLine>& lines) {
+  std::string t;
   char b[96];
-  std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", 1, 1, 1,
+  std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", id, 1, 1,
                 2 * int(lines.size()), 0, 1, 1, 1, 1, 1);
   t += b;
   t += "  0.000000  0.000000  1.000000\n  1.000000\n";
   t += "  0.000000  0.000000  1.000000\n  1.000000\n";
   t += pt({x0, y0, 0}) + pt({x1, y0, 0}) + pt({x0, y1, 0}) + pt({x1, y1, 0});
   t += "  0.000000  1.000000\n  0.000000  1.000000\n";
-  // The 3-D lines, then their (u, v) curves.
   for (const auto& l : lines) {
     t += "LINE\n";
     for (const auto& p : l) t += pt(p);
@@ -35,6 +33,21 @@ std::string planeLin(double x0, double x1, double y0, double y1,
     t += "LINE\n";
     for (const auto& p : l) t += pt({(p[0] - x0) / (x1 - x0), (p[1] - y0) / (y1 - y0), 0});
   }
+  return t;
+}
+
+}  // namespace
+
+std::string planeLin(double x0, double x1, double y0, double y1,
+                     const std::vector<PlaneLine>& lines) {
+  return "VELT DATA\nPART PLATE\n" + planeSurface(1, x0, x1, y0, y1, lines);
+}
+
+std::string planesLin(double x0, double x1, double y0, double y1,
+                      const std::vector<PlaneLine>& outlines) {
+  std::string t = "VELT DATA\nPART PLATE\n";
+  for (std::size_t k = 0; k < outlines.size(); ++k)
+    t += planeSurface(int(k) + 1, x0, x1, y0, y1, {outlines[k]});
   return t;
 }
 

@@ -17,6 +17,11 @@ using PlaneLine = std::vector<PlanePoint>;
 std::string planeLin(double x0, double x1, double y0, double y1,
                      const std::vector<PlaneLine>& lines);
 
+// A plate of several surfaces over [x0, x1] x [y0, y1], each trimmed by one closed
+// line (surfaces that meet share the points of their common sides).
+std::string planesLin(double x0, double x1, double y0, double y1,
+                      const std::vector<PlaneLine>& outlines);
+
 // A closed rectangle, counter-clockwise.
 PlaneLine rectangle(double x0, double y0, double x1, double y1);
 
