@@ -453,8 +453,15 @@ void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdg
     bool place = false;
     auto headNode = [&]() {
       int h = E(x).head;
+      // An edge that closes on itself and whose last point already took a neighbour's node
+      // there starts with that node: a new one would stand beside it, and the loop would
+      // pass the one point twice.
+      const int t = U_ == 0 && edgeNo == 0 && lastEdge ? lastOf(x) : kNil;
       if (U_ != 0) {
         takeU(h);
+      } else if (t != kNil && t != h && isNode(t) && DIST3F(coordOf(h), coordOf(t)) < tol1) {
+        P(h).pt_id = P(t).pt_id;
+        P(h).u = P(t).u, P(h).v = P(t).v, P(h).dist = P(t).dist;
       } else {
         float c[3];
         const float* cc = coordOf(h);

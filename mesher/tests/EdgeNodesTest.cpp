@@ -134,6 +134,58 @@ TEST(EdgeNodes, TwoPlatesShareTheirEdge) {
   }
 }
 
+// A disc fills a plate's round hole.  Both circles are closed lines of their own; the
+// disc's starts at angle 0, the hole's a hair before it (a thousandth along the circle).
+// The hole's first node is taken onto the disc's last point, and the disc's chain starts
+// with it too, at both sizing modes: a new node at the start beside it left the loop
+// passing one point twice, and the disc was given up as crossing itself.
+TEST(EdgeNodes, ClosedLineEndingOnANeighboursNodeStartsWithIt) {
+  struct Case {
+    const char* name;
+    int mode;
+    float size;
+  };
+  const int n = 72;
+  const double r = 10, eps = 1e-4;
+  LinSurface holed = plate(1, 0, 100, 0, 100, 0, true);
+  LinSurface disc = plate(2, 40, 60, 40, 60, 0, true);
+  std::vector<std::array<double, 3>> h3, huv, d3, duv;
+  for (int i = 0; i <= n; ++i) {
+    const double th = -2 * M_PI * (i % n) / n - eps, td = 2 * M_PI * (i % n) / n;  // the hole runs clockwise
+    h3.push_back({50 + r * std::cos(th), 50 + r * std::sin(th), 0});
+    huv.push_back({0.5 + 0.01 * r * std::cos(th), 0.5 + 0.01 * r * std::sin(th), 0});
+    d3.push_back({50 + r * std::cos(td), 50 + r * std::sin(td), 0});
+    duv.push_back({0.5 + 0.05 * r * std::cos(td), 0.5 + 0.05 * r * std::sin(td), 0});
+  }
+  holed.lines = {holed.lines[0], h3, holed.lines[1], huv};
+  disc.lines = {d3, duv};
+  for (const Case& k : {Case{"uniform", 0, 5}, Case{"graded", 1, 0}}) {
+    SCOPED_TRACE(k.name);
+    EdgeRun run("VELT DATA\nPART P1\n" + linSurface(holed) + linSurface(disc), k.mode, k.size, 2, 5, 0.05f);
+    ASSERT_EQ(run.nsel, 2);
+    ASSERT_FALSE(run.stopped) << run.cm.console();
+    Mesher& m = *run.cm.m;
+    const auto chains = run.chains();
+    ASSERT_EQ(chains.size(), 3u);
+    // The plate's outline has more nodes than its hole.
+    const Chain *hole = nullptr, *rim = nullptr;
+    for (const Chain& c : chains)
+      if (c.ns == 2) rim = &c;
+      else if (!hole || c.ids.size() < hole->ids.size()) hole = &c;
+    ASSERT_TRUE(rim && hole);
+    const std::vector<int>& ids = rim->ids;
+    EXPECT_EQ(ids.front(), ids.back()) << "chain not closed";
+    // No two nodes of the disc's chain at one place; they are the hole's nodes.
+    for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
+      for (std::size_t j = i + 1; j + 1 < ids.size(); ++j) {
+        const P3 &p = m.nod.XYZ[ids[i]], &q = m.nod.XYZ[ids[j]];
+        EXPECT_GT(std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]), 0.1) << "nodes " << ids[i] << " and " << ids[j];
+      }
+      EXPECT_NE(std::find(hole->ids.begin(), hole->ids.end(), ids[i]), hole->ids.end()) << "node " << ids[i];
+    }
+  }
+}
+
 // Segment count of a circular arc of radius r and angle a under the graded rules:
 // halved while its chord is above 1.1 emax or its sagitta is too large.
 static int arcSegments(double r, double a, double emax, double smin, double chord) {
