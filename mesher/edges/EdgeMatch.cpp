@@ -31,6 +31,39 @@ float turnAt(const float* a, const float* b, const float* c) {
   return static_cast<float>(std::acos(std::clamp((d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2), -1.0, 1.0)));
 }
 
+// The place w (0 to 1) along a (u, v) segment whose surface point is nearest, by the
+// distance distAt(w) of that point: ten samples, then the best one's neighbourhood
+// narrowed down to a millionth of the segment.  bestD is the distance there.
+template <class Dist>
+double nearestAlong(Dist distAt, float& bestD) {
+  constexpr int kSamples = 10;
+  int best = 0;
+  bestD = distAt(0);
+  for (int i = 1; i <= kSamples; ++i) {
+    const float di = distAt(static_cast<double>(i) / kSamples);
+    if (di < bestD) bestD = di, best = i;
+  }
+  double lo = std::max(0, best - 1) / double(kSamples), hi = std::min(kSamples, best + 1) / double(kSamples);
+  double w = best / double(kSamples);
+  // Golden-section search between the best sample's neighbours.
+  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+  double wa = hi - g * (hi - lo), wb = lo + g * (hi - lo);
+  float fa = distAt(wa), fb = distAt(wb);
+  while (hi - lo > 1e-6) {
+    if (fa < fb) {
+      hi = wb, wb = wa, fb = fa;
+      wa = hi - g * (hi - lo);
+      fa = distAt(wa);
+    } else {
+      lo = wa, wa = wb, fa = fb;
+      wb = lo + g * (hi - lo);
+      fb = distAt(wb);
+    }
+  }
+  if (std::min(fa, fb) < bestD) bestD = std::min(fa, fb), w = fa < fb ? wa : wb;
+  return w;
+}
+
 }  // namespace
 
 float CommonEdgeStep::classTol(int cls) {
@@ -450,31 +483,8 @@ float CommonEdgeStep::curveDist(const float* q, float* normalOff) {
     EVAL_SURF(m_, ns, 1, from.u + static_cast<float>(w) * du, from.v + static_cast<float>(w) * dv, on);
     return DIST3F(q, on);
   };
-  constexpr int kSamples = 10;
-  int best = 0;
-  float bestD = distAt(0);
-  for (int i = 1; i <= kSamples; ++i) {
-    const float di = distAt(static_cast<double>(i) / kSamples);
-    if (di < bestD) bestD = di, best = i;
-  }
-  double lo = std::max(0, best - 1) / double(kSamples), hi = std::min(kSamples, best + 1) / double(kSamples);
-  double w = best / double(kSamples);
-  // Golden-section search between the best sample's neighbours.
-  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-  double wa = hi - g * (hi - lo), wb = lo + g * (hi - lo);
-  float fa = distAt(wa), fb = distAt(wb);
-  while (hi - lo > 1e-6) {
-    if (fa < fb) {
-      hi = wb, wb = wa, fb = fa;
-      wa = hi - g * (hi - lo);
-      fa = distAt(wa);
-    } else {
-      lo = wa, wa = wb, fa = fb;
-      wb = lo + g * (hi - lo);
-      fb = distAt(wb);
-    }
-  }
-  if (std::min(fa, fb) < bestD) bestD = std::min(fa, fb), w = fa < fb ? wa : wb;
+  float bestD = 0;
+  const double w = nearestAlong(distAt, bestD);
   const float u = from.u + static_cast<float>(w) * du, v = from.v + static_cast<float>(w) * dv;
   // Across the curve within the surface q may stand off the chord as far as the curve
   // does (the chord's sag) and still lie on the curve; further across it does not.  Off
@@ -667,6 +677,32 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
         // neighbour run closer together than the points' chords stand off their curve
         // (along a sliver between them), only the distance from the curve itself tells
         // which edge the point's stretch is shared with.
+        // Ten samples place the node to a tenth of the chord only (on a small part the
+        // search never narrows down further).  Where that leaves the node as near the place
+        // of a node at either end of the chord (one it does not take over) as its own, the
+        // two would stand on one (u, v) or change places, and the loop would pass one place
+        // twice or cross itself; there the place is found to a millionth of the chord.
+        auto ownPlace = [&](int taken) {
+          bool shared = false;
+          float at[3];
+          EVAL_SURF(m_, m_.drv.CURNS, 1, uu, vv, at);
+          const float off = DIST3F(coord(n), at);
+          for (int e : {s, xs})
+            if (e != kNil && e != taken && isNode(e) &&
+                (std::fabs(P(e).u - uu) + std::fabs(P(e).v - vv) <= 1e-6f || off >= 0.5f * DIST3F(coord(n), coordOf(e))))
+              shared = true;
+          if (!shared) return;
+          const float u1 = P(s).u, v1 = P(s).v, du = P(xs).u - u1, dv = P(xs).v - v1;
+          float on[3], bestD = 0;
+          const double w = nearestAlong(
+              [&](double f) {
+                EVAL_SURF(m_, m_.drv.CURNS, 1, u1 + static_cast<float>(f) * du, v1 + static_cast<float>(f) * dv, on);
+                return DIST3F(coord(n), on);
+              },
+              bestD);
+          uu = u1 + static_cast<float>(w) * du;
+          vv = v1 + static_cast<float>(w) * dv;
+        };
         auto replaceable = [&](int pp, float dd) {
           if (!isNode(pp) || !(dd < W)) return false;
           return P(pp).fromCurve >= 0 ? P(pp).fromCurve > fromCurve : P(pp).dist > d;
@@ -694,6 +730,7 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
           if (isNode(snap) && !replaceable(snap, snap == s ? d1 : d2)) {
             current = P(snap).pt_id;
           } else {
+            ownPlace(snap);
             int former = P(snap).pt_id;
             P(snap).pt_id = n;
             P(snap).dist = d;
@@ -711,6 +748,7 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
             }
           }
         } else if (insert) {
+          ownPlace(kNil);
           int np = newPt(n, uu, vv, d, 0);
           P(np).sagAfter = P(s).sagAfter;
           P(np).off = P(q).off;

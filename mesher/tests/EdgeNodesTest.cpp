@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "MesherFixture.h"
 #include "geom/BSpline.h"
@@ -132,6 +133,31 @@ TEST(EdgeNodes, TwoPlatesShareTheirEdge) {
     EXPECT_FLOAT_EQ(yb.front(), 0.0f);
     EXPECT_TRUE(std::is_sorted(yb.begin() + 1, yb.end(), std::greater<float>()));
   }
+}
+
+// Two small plates (1 by 0.5) share their edge at x = 1; the second one's side there is
+// given by chords twenty-five of the first one's nodes long.  The nodes it takes over each
+// get a (u, v) of their own: placed by ten samples of the chord (the search narrows down
+// only beyond a tenth of a millimetre), two or three nodes shared one sample's place, and
+// the plate's loop passed one place twice.
+TEST(EdgeNodes, NodesTakenOntoLongChordsOfASmallPlateKeepTheirPlaces) {
+  std::string lin = "VELT DATA\nPART P1\n" + linSurface(plate(1, 0, 1, 0, 0.5, 0, true)) +
+                    linSurface(plate(2, 1, 2, 0, 0.5, 0, false));
+  EdgeRun r(lin, 0, 0.0008f, 0.0008f, 0.0008f, 0.05f);
+  ASSERT_EQ(r.nsel, 2);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  Mesher& m = *r.cm.m;
+  const auto chains = r.chains();
+  ASSERT_EQ(chains.size(), 2u);
+  const Chain& first = chains[0].ns == 1 ? chains[0] : chains[1];
+  const Chain& second = chains[0].ns == 1 ? chains[1] : chains[0];
+  const std::vector<int> side = idsOnLine(m, first, 1);
+  ASSERT_GE(side.size(), 500u);
+  const std::set<int> taken(side.begin(), side.end());
+  for (std::size_t k = 1; k < second.ids.size(); ++k)
+    if (taken.count(second.ids[k]) && taken.count(second.ids[k - 1]) && second.u[k] == second.u[k - 1] &&
+        second.v[k] == second.v[k - 1])
+      ADD_FAILURE() << "nodes " << second.ids[k - 1] << " and " << second.ids[k] << " at one (u, v)";
 }
 
 // A disc fills a plate's round hole.  Both circles are closed lines of their own; the
