@@ -952,6 +952,20 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
     const float* cq = coord(c.pt_id);
     if (nb != kNil && DIST3F(cq, coordOf(nb)) < Tk) continue;
     if (na != kNil && DIST3F(cq, coordOf(na)) < Tk) continue;
+    const int succ = P(ps).next;
+    float uu = P(ps).u, vv = P(ps).v;
+    if (succ != kNil) {
+      NEAREST_UV_SEG(m_, ns, coordOf(ps), coordOf(succ), P(ps).u, P(ps).v, P(succ).u, P(succ).v,
+                     cq, uu, vv, uniform_ ? 10 : 12);
+      // Beside a node at the end of the chord (or the edge's end, a node to be), off the edge
+      // beyond it (the start of a neighbour's short piece there): the nearest place on the
+      // edge is that node's.
+      bool atNode = false;
+      for (int e : {ps, succ})
+        if ((isNode(e) || e == E(x).head || P(e).next == kNil) && std::fabs(P(e).u - uu) + std::fabs(P(e).v - vv) <= 1e-6f)
+          atNode = true;
+      if (atNode) continue;
+    }
     int id = c.pt_id;
     if (id >= 0) {
       float xyz[3] = {cq[0], cq[1], cq[2]};
@@ -959,11 +973,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
       if (status_ != 0) return;
       id = -nid;
     }
-    int succ = P(ps).next;
     if (succ != kNil) {
-      float uu = P(ps).u, vv = P(ps).v;
-      NEAREST_UV_SEG(m_, ns, coordOf(ps), coordOf(succ), P(ps).u, P(ps).v, P(succ).u, P(succ).v,
-                     coord(id), uu, vv, uniform_ ? 10 : 12);
       const int np = newPt(id, uu, vv);
       P(np).sagAfter = P(ps).sagAfter;
       P(np).off = c.off;

@@ -160,6 +160,58 @@ TEST(EdgeNodes, NodesTakenOntoLongChordsOfASmallPlateKeepTheirPlaces) {
       ADD_FAILURE() << "nodes " << second.ids[k - 1] << " and " << second.ids[k] << " at one (u, v)";
 }
 
+// Two walls at right angles stand on a floor and share the line x = 10, y = 0 from z = 5
+// up.  Below that the second wall's side slants away to a corner on the floor 0.15 beside
+// the first wall's foot; the floor has nodes at both.  The corner lies within the tolerance
+// of the first wall's side, but beyond its end, so its nearest place on that side is the
+// foot's node: put in there as a node of the first wall, it stood on the foot's (u, v), and
+// the wall's loop passed one place twice.
+TEST(EdgeNodes, NeighboursCornerBesideAnEdgesEndNodeIsNotPutIn) {
+  const auto wall = [](int id, std::array<double, 3> o, std::array<double, 3> du, std::array<double, 3> dv,
+                       std::vector<std::array<double, 3>> outline) {
+    LinSurface s = plate(id, 0, 1, 0, 1, 0, true);
+    s.cps.clear();
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i)
+        s.cps.push_back({o[0] + i * du[0] + j * dv[0], o[1] + i * du[1] + j * dv[1], o[2] + i * du[2] + j * dv[2]});
+    std::vector<std::array<double, 3>> uv;
+    for (const auto& p : outline) {
+      double a = 0, b = 0, la = 0, lb = 0;
+      for (int k = 0; k < 3; ++k) {
+        a += (p[k] - o[k]) * du[k], b += (p[k] - o[k]) * dv[k];
+        la += du[k] * du[k], lb += dv[k] * dv[k];
+      }
+      uv.push_back({a / la, b / lb, 0});
+    }
+    s.lines = {outline, uv};
+    return s;
+  };
+  const LinSurface second = wall(2, {10, 10, 0}, {0, 0, 10}, {0, -10, 0},
+                                 {{10, 10, 0}, {10, 10, 10}, {10, 0, 10}, {10, 0, 5}, {10, 0.15, 0}, {10, 10, 0}});
+  const LinSurface floor = plate(3, -1, 10, 0, 10, 0, true);
+  // With the floor the foot is a node already; without it the first wall's outline starts
+  // there, and the foot is the start of its first side, a node to be.
+  for (bool onFloor : {true, false}) {
+    SCOPED_TRACE(onFloor ? "on a floor" : "no floor");
+    const LinSurface first =
+        onFloor ? wall(1, {0, 0, 0}, {10, 0, 0}, {0, 0, 10}, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}})
+                : wall(1, {0, 0, 0}, {10, 0, 0}, {0, 0, 10}, {{10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}, {10, 0, 0}});
+    EdgeRun r("VELT DATA\nPART P1\n" + (onFloor ? linSurface(floor) : std::string()) + linSurface(first) +
+                  linSurface(second),
+              0, 1, 1, 1, 0.05f);
+    ASSERT_EQ(r.nsel, onFloor ? 3 : 2);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    for (const Chain& c : r.chains()) {
+      SCOPED_TRACE(c.ns);
+      EXPECT_EQ(c.ids.front(), c.ids.back());
+      for (std::size_t i = 0; i + 1 < c.ids.size(); ++i)
+        for (std::size_t j = i + 1; j + 1 < c.ids.size(); ++j)
+          if (std::fabs(c.u[i] - c.u[j]) + std::fabs(c.v[i] - c.v[j]) < 1e-6f)
+            ADD_FAILURE() << "nodes " << c.ids[i] << " and " << c.ids[j] << " at one (u, v)";
+    }
+  }
+}
+
 // A disc fills a plate's round hole.  Both circles are closed lines of their own; the
 // disc's starts at angle 0, the hole's a hair before it (a thousandth along the circle).
 // The hole's first node is taken onto the disc's last point, and the disc's chain starts
