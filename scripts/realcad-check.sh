@@ -3,7 +3,8 @@
 # boundary preparation, subdivision at the element size, pellum) at a fiftieth
 # of the part's diagonal and at a quarter of that, and checks each mesh against Open CASCADE's reading of the
 # file: every surface meshed (pellum exit 0), conforming, one orientation per
-# connected part, as many free-edge loops as Open CASCADE finds free wires and
+# connected part, as many free-edge loops as Open CASCADE finds free wires (its
+# faces sewn within a hundred-thousandth of the diagonal, 0.001 at least) and
 # the area within 2 % (of Open CASCADE's triangulation of the faces: its area
 # integral goes wrong on some trimmed faces; tests/realcad_check says more).
 # A file the translator finds no surface in, or only hidden ones (blank status,

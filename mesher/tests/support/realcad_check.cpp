@@ -194,13 +194,17 @@ int main(int argc, char** argv) {
       BRepBndLib::Add(reader.OneShape(), box, false);
       if (!box.IsVoid()) diagonal = std::sqrt(box.SquareExtent());
       borders = faceEdges(reader.OneShape(), 1e-3 * diagonal);
-      BRepBuilderAPI_Sewing sewing(1e-3);
+      // Faces of a large part may stand a little apart where they meet (a tenth of a
+      // millimetre on a 40 m model): sewn within a hundred-thousandth of the diagonal, far
+      // below the element sizes checked, so only real openings remain free.
+      const double sewTolerance = std::max(1e-3, 1e-5 * diagonal);
+      BRepBuilderAPI_Sewing sewing(sewTolerance);
       sewing.Add(reader.OneShape());
       sewing.Perform();
       Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
       for (int i = 1; i <= sewing.NbFreeEdges(); ++i) edges->Append(sewing.FreeEdge(i));
       Handle(TopTools_HSequenceOfShape) chained;
-      ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-3, false, chained);
+      ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, sewTolerance, false, chained);
       wires = chained.IsNull() ? 0 : chained->Length();
     }
   }
