@@ -144,17 +144,9 @@ bool mergeKeepsEveryNode(Mesher& m, const NodeElmMap& map, int a, int b) {
   auto onSharedSide = [&](int e, int n, const int* nd) {
     for (int i = 0; i < n; ++i) {
       const int p = nd[i], q = nd[(i + 1) % n];
-      std::vector<int> held;
-      get_node_elms_mapped(p, held, map);
-      int holders = 0;
-      for (int f : held) {
-        int nf = 0, pf = 0;
-        if (f == e || !shellElm(m, f, nf, pf)) continue;
-        const int* fd = m.nod.ELM[f].n;
-        for (int k = 0; k < nf; ++k)
-          if ((fd[k] == p && fd[(k + 1) % nf] == q) || (fd[k] == q && fd[(k + 1) % nf] == p)) ++holders;
-      }
-      if (holders >= 2) return true;
+      int same = 0, other = 0;
+      sideUsers(m, map, e, p, q, same, other);
+      if (same + other >= 2) return true;
     }
     return false;
   };

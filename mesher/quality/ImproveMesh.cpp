@@ -51,23 +51,6 @@ int coincidentPass(Mesher& m, int first, int last, NodeElmMap& map) {
   return count;
 }
 
-// The live shell elements other than e with the side a-b: `same` run it from a to b,
-// `other` from b to a.
-void sideUsers(Mesher& m, const NodeElmMap& map, int e, int a, int b, int& same, int& other) {
-  same = other = 0;
-  std::vector<int> list;
-  get_node_elms_mapped(a, list, map);
-  for (int f : list) {
-    int n = 0, part = 0;
-    if (f == e || !shellElm(m, f, n, part)) continue;
-    const int* nd = m.nod.ELM[f].n;
-    for (int i = 0; i < n; ++i) {
-      if (nd[i] == a && nd[(i + 1) % n] == b) ++same;
-      if (nd[i] == b && nd[(i + 1) % n] == a) ++other;
-    }
-  }
-}
-
 bool isSideOf(const int* nd, int a, int b) {
   for (int i = 0; i < 4; ++i) {
     const int p = nd[i], q = nd[(i + 1) % 4];

@@ -28,6 +28,21 @@ bool shellElm(Mesher& m, int e, int& nnod, int& part) {
   return kind == 4 && (nnod == 3 || nnod == 4);
 }
 
+void sideUsers(Mesher& m, const NodeElmMap& map, int e, int a, int b, int& same, int& other) {
+  same = other = 0;
+  std::vector<int> list;
+  get_node_elms_mapped(a, list, map);
+  for (int f : list) {
+    int n = 0, part = 0;
+    if (f == e || !shellElm(m, f, n, part)) continue;
+    const int* nd = m.nod.ELM[f].n;
+    for (int i = 0; i < n; ++i) {
+      if (nd[i] == a && nd[(i + 1) % n] == b) ++same;
+      if (nd[i] == b && nd[(i + 1) % n] == a) ++other;
+    }
+  }
+}
+
 void build_node_elm_map(Mesher& m, int first, int last, NodeElmMap& map, int& status) {
   status = 0;
   for (int e = first; e <= last; ++e) {

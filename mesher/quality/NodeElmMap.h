@@ -34,6 +34,9 @@ struct NbrRec {
 
 // A live shell element: label above 0, kind 4, 3 or 4 nodes.  nnod and part out.
 bool shellElm(Mesher& m, int e, int& nnod, int& part);
+// The live shell elements other than e with the side a-b: `same` run it from a to b,
+// `other` from b to a.
+void sideUsers(Mesher& m, const NodeElmMap& map, int e, int a, int b, int& same, int& other);
 
 void build_node_elm_map(Mesher& m, int first, int last, NodeElmMap& map, int& status);
 void add_elm_to_node_map(NodeElmMap& map, int elm, const int* nodes, int nnod, int& status);
