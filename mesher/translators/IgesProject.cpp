@@ -4,6 +4,7 @@
 #include "IgesSurfaces.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -693,6 +694,215 @@ void PROJ_UV(IgesState& s, int count, float* X, float* Y, float* Z, int& istat) 
   };
   if (f.PROP1 == 1 && f.PROP2 == 0) seam(X, f.U0, f.U1);
   if (f.PROP2 == 1 && f.PROP1 == 0) seam(Y, f.V0, f.V1);
+}
+
+namespace {
+
+// A boundary point: its (u, v) and its surface point.
+struct EdgePoint {
+  float u, v, p[3];
+};
+
+// The turn of a polyline at p from a to c, in radians (0 beside a chord too
+// short to give a direction).
+float turnAt(const float* a, const float* p, const float* c) {
+  const float d1[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]}, d2[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
+  const float l1 = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]);
+  const float l2 = std::sqrt(d2[0] * d2[0] + d2[1] * d2[1] + d2[2] * d2[2]);
+  if (l1 < 1e-5f || l2 < 1e-5f) return 0;
+  return std::acos(std::clamp((d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2), -1.0f, 1.0f));
+}
+
+// The circle through the points X, A and B: its centre O, the unit normal N
+// of its plane and its radius; false when they lie in a line.
+bool circleThrough(const double* X, const double* A, const double* B, double O[3], double N[3], double& r) {
+  const double a[3] = {A[0] - X[0], A[1] - X[1], A[2] - X[2]};
+  const double b[3] = {B[0] - X[0], B[1] - X[1], B[2] - X[2]};
+  const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+  const double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+  if (!(nn > 1e-12 * aa * bb)) return false;
+  // Centre X + ((aa b - bb a) x n) / (2 nn).
+  const double w[3] = {aa * b[0] - bb * a[0], aa * b[1] - bb * a[1], aa * b[2] - bb * a[2]};
+  O[0] = X[0] + (w[1] * n[2] - w[2] * n[1]) / (2 * nn);
+  O[1] = X[1] + (w[2] * n[0] - w[0] * n[2]) / (2 * nn);
+  O[2] = X[2] + (w[0] * n[1] - w[1] * n[0]) / (2 * nn);
+  const double l = std::sqrt(nn);
+  for (int k = 0; k < 3; ++k) N[k] = n[k] / l;
+  r = std::sqrt((A[0] - O[0]) * (A[0] - O[0]) + (A[1] - O[1]) * (A[1] - O[1]) + (A[2] - O[2]) * (A[2] - O[2]));
+  return true;
+}
+
+// The middle of the arc from A to B of the circle through X, A and B (X a
+// neighbour beyond A or B); the chord's middle when the three lie in a line.
+void arcMiddle(const float* Xf, const float* Af, const float* Bf, double M[3]) {
+  const double X[3] = {Xf[0], Xf[1], Xf[2]}, A[3] = {Af[0], Af[1], Af[2]}, B[3] = {Bf[0], Bf[1], Bf[2]};
+  for (int k = 0; k < 3; ++k) M[k] = 0.5 * (A[k] + B[k]);
+  double O[3], N[3], r;
+  if (!circleThrough(X, A, B, O, N, r)) return;
+  const double d[3] = {M[0] - O[0], M[1] - O[1], M[2] - O[2]};
+  const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  if (!(dl > 1e-3 * r)) return;
+  // The arc away from X: the side of the chord X does not lie on.
+  const double xs = (X[0] - M[0]) * d[0] + (X[1] - M[1]) * d[1] + (X[2] - M[2]) * d[2];
+  const double side = xs > 0 ? -1 : 1;
+  for (int k = 0; k < 3; ++k) M[k] = O[k] + side * r * d[k] / dl;
+}
+
+// How far P lies outside the sliver between the chord from A to B and the
+// arc through A, C and B, across them (a place further along is no fault):
+// half of what its distances from the arc and from the chord's line exceed
+// the sag by, which is its distance from the sliver beside it in the arc's
+// plane, and about its distance off that plane less half the sag.
+float offSliver(const float* Af, const double* C, const float* Bf, const float* Pf) {
+  const double A[3] = {Af[0], Af[1], Af[2]}, B[3] = {Bf[0], Bf[1], Bf[2]}, P[3] = {Pf[0], Pf[1], Pf[2]};
+  auto offLine = [&](const double* X) {
+    const double ab[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+    const double l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+    const double t = l2 > 0 ? ((X[0] - A[0]) * ab[0] + (X[1] - A[1]) * ab[1] + (X[2] - A[2]) * ab[2]) / l2 : 0;
+    double q = 0;
+    for (int k = 0; k < 3; ++k) q += (A[k] + t * ab[k] - X[k]) * (A[k] + t * ab[k] - X[k]);
+    return std::sqrt(q);
+  };
+  double O[3], N[3], r;
+  if (!circleThrough(A, C, B, O, N, r)) return static_cast<float>(offLine(P));
+  const double h = (P[0] - O[0]) * N[0] + (P[1] - O[1]) * N[1] + (P[2] - O[2]) * N[2];
+  double q = 0;
+  for (int k = 0; k < 3; ++k) q += (P[k] - h * N[k] - O[k]) * (P[k] - h * N[k] - O[k]);
+  const double across = std::sqrt(q) - r;
+  const double arc = std::sqrt(h * h + across * across);
+  return static_cast<float>(std::max(0.0, 0.5 * (arc + offLine(P) - offLine(C))));
+}
+
+// The points to put between a and e (emitted in order). The edge's middle
+// between them is taken half way between the middles of the circles through
+// a, e and their neighbours (prev before a, next after e; none at a corner),
+// give or take half their distance, where both are there and one of the
+// neighbours' chords is about as long as this one (a long straight chord
+// between two rounds is bent by neither); else it is the chord's middle, give
+// or take the sag of such circles. Where the surface point at the chord's
+// (u, v) middle lies outside the sliver between the chord and the edge (the
+// arc through a, the edge's middle and e) by more than 0.01 and that
+// uncertainty, the surface point nearest the edge's middle is put in when it
+// is sure to lie much nearer the edge (the foot of a curved edge's chord on a
+// slanted surface lies off the edge by about the sag), and the halves are
+// looked at in turn. A point within the sliver stands off the edge no more
+// than the chord does, which the mesher allows for.
+template <class Room, class Emit>
+void splitOffChord(IgesState& s, const float* prev, const EdgePoint& a, const EdgePoint& e, const float* next,
+                   int depth, Room room, Emit emit) {
+  const float L = len3(a.p, e.p);
+  if (depth >= 8 || L < 1e-4f || !room()) return;
+  constexpr float CROSS = 0.01f;
+  double chordMid[3], one[3], two[3], mid[3];
+  for (int k = 0; k < 3; ++k) chordMid[k] = one[k] = two[k] = mid[k] = 0.5 * (double(a.p[k]) + e.p[k]);
+  if (prev != nullptr) arcMiddle(prev, a.p, e.p, one);
+  if (next != nullptr) arcMiddle(next, a.p, e.p, two);
+  auto gap = [](const double* x, const double* y) {
+    return static_cast<float>(std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2])));
+  };
+  auto alike = [&](const float* x, const float* y) {
+    const float n = len3(x, y);
+    return n > 0.4f * L && n < 2.5f * L;
+  };
+  const float sag = std::max(gap(one, chordMid), gap(two, chordMid));
+  float unsure = sag;
+  if (prev != nullptr && next != nullptr && (alike(prev, a.p) || alike(e.p, next))) {
+    for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (one[k] + two[k]);
+    unsure = 0.5f * gap(one, two);
+  }
+  const float C[3] = {static_cast<float>(mid[0]), static_cast<float>(mid[1]), static_cast<float>(mid[2])};
+  EdgePoint m{(a.u + e.u) * 0.5f, (a.v + e.v) * 0.5f, {}};
+  int st = 0;
+  SPOINTW128(s, m.u, m.v, m.p, st);
+  const float off = offSliver(a.p, mid, e.p, m.p);
+  if (st != 0 || !(off >= CROSS + unsure)) return;
+  EdgePoint q = m;
+  float dist = len3(C, m.p);
+  refineUV(s, C, q.u, q.v, dist, st);
+  if (st != 0) return;
+  SPOINTW128(s, q.u, q.v, q.p, st);
+  // The edge's middle lies on the surface as far as it is known (else the
+  // surface there is not the one the points were projected onto), the new
+  // point lies off the edge by no more than half of what the (u, v) middle
+  // does at the least, and it stays between its ends in (u, v): a foot point
+  // beyond them lies on another part of the surface.
+  const float foot = len3(C, q.p);
+  const float reach = std::max(std::fabs(e.u - a.u), std::fabs(e.v - a.v));
+  if (st != 0 || !(foot <= CROSS + unsure) || !(unsure + foot < 0.5f * (off - unsure)) ||
+      std::fabs(q.u - m.u) > reach || std::fabs(q.v - m.v) > reach)
+    return;
+  splitOffChord(s, prev, a, q, e.p, depth + 1, room, emit);
+  if (!room()) return;
+  emit(q);
+  splitOffChord(s, a.p, q, e, next, depth + 1, room, emit);
+}
+
+}  // namespace
+
+void keepChordsOnEdge(IgesState& s, std::vector<float>& P, BndSet& b) {
+  if (b.n < 1 || b.last() > MAXPTBUF) return;
+  auto pt = [&](int i) { return &P[static_cast<size_t>(3 * (i - 1))]; };
+  std::vector<float> ou, ov, op;
+  std::array<int, MAXLOOPS + 1> ends{};
+  int inserted = 0;
+  auto push = [&](float u, float v, const float* p) {
+    ou.push_back(u);
+    ov.push_back(v);
+    op.insert(op.end(), p, p + 3);
+  };
+  for (int l = 1; l <= b.n; ++l) {
+    const int first = l == 1 ? 1 : b.E[static_cast<size_t>(l - 1)] + 1;
+    const int last = b.E[static_cast<size_t>(l)];
+    if (first > last) {
+      ends[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+      continue;
+    }
+    const bool closed = last - first >= 3 && len3(pt(first), pt(last)) < 1e-5f;
+    // The neighbour before point i or after it (across the closing point of a
+    // closed loop, past points repeated where two curves meet); none where the
+    // loop turns by more than 30 degrees at i (a corner, beyond which the edge
+    // is another curve).
+    auto step = [&](int j, int by) {
+      j += by;
+      if (j < first) j = closed ? last - 1 : 0;
+      if (j > last) j = closed ? first + 1 : 0;
+      return j;
+    };
+    auto neighbour = [&](int i, int by, int other) -> const float* {
+      int j = step(i, by);
+      for (int n = 0; j != 0 && n < 4 && len3(pt(j), pt(i)) < 1e-4f; ++n) j = step(j, by);
+      if (j == 0 || len3(pt(j), pt(i)) < 1e-4f) return nullptr;
+      const float turn = by < 0 ? turnAt(pt(j), pt(i), pt(other)) : turnAt(pt(other), pt(i), pt(j));
+      return turn > 0.5236f ? nullptr : pt(j);
+    };
+    int loopCount = last - first + 1;
+    push(s.PX[static_cast<size_t>(first)], s.PY[static_cast<size_t>(first)], pt(first));
+    for (int k = first + 1; k <= last; ++k) {
+      EdgePoint a{s.PX[static_cast<size_t>(k - 1)], s.PY[static_cast<size_t>(k - 1)], {}};
+      std::copy_n(pt(k - 1), 3, a.p);
+      EdgePoint e{s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], {}};
+      std::copy_n(pt(k), 3, e.p);
+      splitOffChord(
+          s, neighbour(k - 1, -1, k), a, e, neighbour(k, 1, k - 1), 0,
+          [&] { return loopCount < MAXLOOPPTS && static_cast<int>(ou.size()) + (last - k) + 1 < MAXPTBUF; },
+          [&](const EdgePoint& q) {
+            push(q.u, q.v, q.p);
+            ++inserted;
+            ++loopCount;
+          });
+      push(s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], pt(k));
+    }
+    ends[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+  }
+  if (inserted == 0) return;
+  for (size_t i = 0; i < ou.size(); ++i) {
+    s.PX[i + 1] = ou[i];
+    s.PY[i + 1] = ov[i];
+    s.PZ[i + 1] = 0;
+  }
+  P = std::move(op);
+  for (int l = 1; l <= b.n; ++l) b.E[static_cast<size_t>(l)] = ends[static_cast<size_t>(l)];
 }
 
 void SURF_MSBND(IgesState& s, BndSet& b, int prec, int type, int& istat) {

@@ -97,6 +97,14 @@ float levelTolerance(int level);
 // Boundary loops in model space: thinning and projection onto BSPSRF.
 void THIN_LOOPS(std::vector<float>& P, BndSet& b, float& tol, int& mode);
 void PROJ_UV(IgesState& s, int count, float* X, float* Y, float* Z, int& istat);
+// Projected boundary loops (PTBUF (u, v), P their surface points): where the
+// surface point at a chord's (u, v) middle lies off the edge's middle (from
+// the circles through the chord's ends and their neighbours) by more than a
+// hundredth of a millimetre, the surface point nearest the edge's middle is
+// put in between, and so on in the halves. The (u, v) polyline then follows
+// the edge its points lie on instead of bowing across it where the surface's
+// parameters run unevenly along it.
+void keepChordsOnEdge(IgesState& s, std::vector<float>& P, BndSet& b);
 // Removes every point of a loop whose chord from the last point kept to the
 // point after it passes within tol (0 or less: 0.001) of it and of the points
 // dropped since, keeping PTBUF and the 3-D list in step; first and last stay.

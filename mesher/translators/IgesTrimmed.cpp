@@ -935,6 +935,7 @@ void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec) {
   }
   if (s.BNDSPACE != 2) FILTERLNS2(s, P, b, 0.000005f);
   if (s.BNDSPACE == 0) refineOnCurves(s, P, b, tol);
+  if (s.BNDSPACE == 2) keepChordsOnEdge(s, P, b);
   CHECK_BSPL_SEG(s, P, b, tol, st);
   for (int l = 1; l <= b.n; ++l) {
     LINE_HDR(s);

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -616,6 +618,30 @@ TEST(IgesSurfaceOcct, SphereCapWhoseLoopStartsUpTheSeam) {
   }
   ASSERT_FALSE(cap.IsNull());
   expectBrepFaceAgrees(cap, "sphere-cap");
+}
+
+// A small slotted head: a torus ring (radii 12 and 5) with a slot 2.5 wide
+// cut across its top, written in both flavours. The slot's walls cut the
+// torus along curves that bend in its (u, v) but hardly in space, so the
+// points the writer gives them stand far apart; the (u, v) boundary between
+// them must still follow the edge, not bow across it (the mesher puts its
+// nodes along it, and the wall's nodes lie on the edge).
+TEST(IgesSurfaceOcct, SlotWallEdgesOnATorusFollowedBetweenTheirPoints) {
+  const TopoDS_Shape quarter = BRepAlgoAPI_Common(BRepPrimAPI_MakeTorus(12, 5).Shape(),
+                                                 BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 0.5), 20, 20, 10).Shape())
+                                   .Shape();
+  const TopoDS_Shape head =
+      BRepAlgoAPI_Cut(quarter, BRepPrimAPI_MakeBox(gp_Pnt(0, 8, 2), 20, 2.5, 10).Shape()).Shape();
+  for (const auto w : {sheetparts::Writing::NurbsFaces, sheetparts::Writing::Brep}) {
+    SCOPED_TRACE(w == sheetparts::Writing::Brep ? "B-rep" : "faces");
+    igestest::ScratchDir dir("slotted-torus");
+    sheetparts::setWriting(w);
+    sheetparts::writeShape(head, dir / "part.igs");
+    sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+    const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+    EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
+    for (const auto& f : rep.faces) EXPECT_LT(f.uvOnEdges, f.edgesOnBoundary + 0.01) << "surface " << f.index << "\n" << igescompare::describe(rep);
+  }
 }
 
 // A ball with a bite cut out of its side across the seam, clear of both

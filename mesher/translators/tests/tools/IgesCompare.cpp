@@ -388,6 +388,16 @@ Report compare(const std::filesystem::path& iges, const std::filesystem::path& w
       for (const Pt& p : l) fr.boundaryOnEdges = std::max(fr.boundaryOnEdges, polyDist(edges, p));
     for (const auto& l : edges)
       for (const Pt& p : l) fr.edgesOnBoundary = std::max(fr.edgesOnBoundary, polyDist(lines3d, p));
+    if (s.F == 1)
+      for (size_t b = static_cast<size_t>(n3); b < s.lines.size(); ++b) {
+        const auto& l = s.lines[b];
+        for (size_t k = 0; k + 1 < l.size(); ++k)
+          for (int q = 0; q < 8; ++q) {
+            const double t = q / 8.0;
+            const gp_Pnt p = g->Value(l[k][0] + t * (l[k + 1][0] - l[k][0]), l[k][1] + t * (l[k + 1][1] - l[k][1]));
+            fr.uvOnEdges = std::max(fr.uvOnEdges, polyDist(edges, {p.X(), p.Y(), p.Z()}));
+          }
+      }
     fr.normal = normalAgreement(face, og, g);
     fr.area = trimmedArea(s, g);
     GProp_GProps props;
@@ -398,6 +408,7 @@ Report compare(const std::filesystem::path& iges, const std::filesystem::path& w
     const std::string id = "surface " + std::to_string(f + 1) + ": ";
     if (fr.surfaceDev > r.surfaceTol) r.failures.push_back(id + "surface deviates");
     if (fr.boundaryOnEdges > r.chordTol || fr.edgesOnBoundary > r.chordTol) r.failures.push_back(id + "boundary deviates");
+    else if (fr.uvOnEdges > r.chordTol) r.failures.push_back(id + "(u, v) boundary deviates between its points");
     if (std::fabs(fr.area - fr.occtArea) > 0.01 * fr.occtArea) r.failures.push_back(id + "trimmed area differs");
     if (fr.normal < 0) r.failures.push_back(id + "normal opposite to the face's");
     r.faces.push_back(fr);
@@ -414,8 +425,8 @@ std::string describe(const Report& r) {
                 r.surfaces, r.occtFaces, r.diagonal, r.surfaceTol, r.chordTol);
   out += b;
   for (const FaceReport& f : r.faces) {
-    std::snprintf(b, sizeof b, "  %3d  surface %.2e  boundary %.2e / %.2e  area %.3f vs %.3f  normal %s\n", f.index,
-                  f.surfaceDev, f.boundaryOnEdges, f.edgesOnBoundary, f.area, f.occtArea,
+    std::snprintf(b, sizeof b, "  %3d  surface %.2e  boundary %.2e / %.2e  (u, v) %.2e  area %.3f vs %.3f  normal %s\n",
+                  f.index, f.surfaceDev, f.boundaryOnEdges, f.edgesOnBoundary, f.uvOnEdges, f.area, f.occtArea,
                   f.normal > 0 ? "agrees" : (f.normal < 0 ? "opposite" : "not checked"));
     out += b;
   }

@@ -14,6 +14,8 @@ struct FaceReport {
   double surfaceDev = 0;       // largest distance of a sample point from Open CASCADE's surface
   double boundaryOnEdges = 0;  // largest distance of a LIN boundary point from the face's edges
   double edgesOnBoundary = 0;  // largest distance of an edge sample from the LIN boundary lines
+  double uvOnEdges = 0;        // largest distance of the surface's image of the (u, v) boundary lines,
+                               // between their points too (where the mesher puts nodes), from the edges
   double area = 0, occtArea = 0;
   int normal = 0;              // 1 our normal agrees with the face's, -1 opposite, 0 not checked
 };
