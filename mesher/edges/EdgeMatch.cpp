@@ -617,6 +617,21 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       current = n;
     } else {
       d = pt_edge_dist(coord(n), x, t, &sag);
+      // A node on the edge's own chords lies on the edge, where the chord nearest it now
+      // was bent away from it by a neighbour's node taken before that stands off the
+      // curve as far (one to be replaced by this node).
+      {
+        float own = 1e30f;
+        for (std::size_t i = 0; i + 1 < curve_.size(); ++i) {
+          float dc = 0, tc = 0;
+          DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, coord(n), dc, tc);
+          own = std::min(own, dc);
+        }
+        const int s = pointAt(x, clampToInt(t, 0, kMaxBdyPts));
+        const int xs = s == kNil ? kNil : P(s).next;
+        auto bent = [&](int p) { return p != kNil && isNode(p) && P(p).fromCurve > own && P(p).fromCurve >= d - own; };
+        if (own < d && (bent(s) || bent(xs))) d = own;
+      }
       if (d < 10) {
         for (int o = chainHead; o != kNil; o = E(o).next) {
           if (o == x) continue;
@@ -703,8 +718,14 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
           uu = u1 + static_cast<float>(w) * du;
           vv = v1 + static_cast<float>(w) * dv;
         };
+        // The two stand for one point where they lie within the tolerance of each other
+        // along the curve: a node taken over that stands off the curve (the seam of a
+        // wire's halves rising from a ground end, beside the end face's outline) is as
+        // far from the node on the curve below it as it stands off.
         auto replaceable = [&](int pp, float dd) {
-          if (!isNode(pp) || !(dd < W)) return false;
+          if (!isNode(pp)) return false;
+          const float across = P(pp).fromCurve > fromCurve ? P(pp).fromCurve : 0.0f;
+          if (!(dd * dd - across * across < W * W)) return false;
           return P(pp).fromCurve >= 0 ? P(pp).fromCurve > fromCurve : P(pp).dist > d;
         };
         int snap = kNil;

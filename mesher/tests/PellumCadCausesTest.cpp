@@ -663,6 +663,45 @@ TEST(PellumCadCauses, SliverSurfaceBetweenTwoPlatesKeepsItsTip) {
   }
 }
 
+// Two plates side by side in one plane, the first meshed first: its outline leaves the
+// common side at 3.6 degrees along an arc of radius 12.5 bending away from it, given by
+// chords 4.9 long (standing 0.24 off the arc), so that it begins as a sliver along the
+// second plate.
+// Within that sag the second plate took the first one's node on the arc 0.3 off their
+// common side, as a coiled spring's ground end takes the seam of the wire's halves where
+// it rises from the end; the node on the common side below it then lay off the second
+// plate's chords, which ran through the node taken, further than the tolerance, and the
+// two plates were given up for the gap between them.  The node on the common side
+// stands on the second plate's outline and takes the place of the one off it.
+TEST(PellumCadCauses, OutlineRisingFromACommonSideAlongAnArcKeepsTheSideNodes) {
+  using pellum::testing::PlaneLine;
+  const double radius = 12.5, chord = 4.9, rise = 3.6 * M_PI / 180;
+  // From the tip at (20, 0) towards -x, bending upwards.
+  const double cx = 20 + radius * std::sin(rise), cy = radius * std::cos(rise);
+  const double a0 = std::atan2(-cy, 20 - cx);
+  PlaneLine first{{20, 0, 0}};
+  for (int k = 1; k <= 4; ++k) {
+    const double a = a0 - k * chord / radius;
+    first.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a), 0});
+  }
+  const double left = first.back()[0], foot = left + 1;
+  first.push_back({left, 0, 0});
+  first.push_back({foot, 0, 0});
+  first.push_back({20, 0, 0});
+  const PlaneLine second{{foot, -10, 0}, {25, -10, 0}, {25, 0, 0}, {20, 0, 0}, {foot, 0, 0}, {foot, -10, 0}};
+  auto enclosed = [](const PlaneLine& l) {
+    double a = 0;
+    for (std::size_t i = 0; i + 1 < l.size(); ++i) a += 0.5 * (l[i][0] * l[i + 1][1] - l[i + 1][0] * l[i][1]);
+    return a;
+  };
+  const double area = enclosed(first) + enclosed(second);
+  const std::string lin = pellum::testing::planesLin(-30, 30, -12, 30, {first, second});
+  for (const char* size : {"0.9", "1.0", "1.185", "1.3"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    expectMeshedWhole(pellum::testing::runPellumOnLin("cad-causes-rising-outline", lin, {"-u", size}), 1, area);
+  }
+}
+
 // A plate of 400 by 400 at size 2 needs four times the new nodes one surface
 // may have (the assemblies of 65 m of other systems at a fiftieth of their
 // diagonal): the run names the size at which the surface fits, and at that size
