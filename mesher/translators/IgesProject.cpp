@@ -843,19 +843,12 @@ void splitOffChord(IgesState& s, const float* prev, const EdgePoint& a, const Ed
 void keepChordsOnEdge(IgesState& s, std::vector<float>& P, BndSet& b) {
   if (b.n < 1 || b.last() > MAXPTBUF) return;
   auto pt = [&](int i) { return &P[static_cast<size_t>(3 * (i - 1))]; };
-  std::vector<float> ou, ov, op;
-  std::array<int, MAXLOOPS + 1> ends{};
-  int inserted = 0;
-  auto push = [&](float u, float v, const float* p) {
-    ou.push_back(u);
-    ov.push_back(v);
-    op.insert(op.end(), p, p + 3);
-  };
+  RefinedLoops out;
   for (int l = 1; l <= b.n; ++l) {
     const int first = l == 1 ? 1 : b.E[static_cast<size_t>(l - 1)] + 1;
     const int last = b.E[static_cast<size_t>(l)];
     if (first > last) {
-      ends[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+      out.endLoop(l);
       continue;
     }
     const bool closed = last - first >= 3 && len3(pt(first), pt(last)) < 1e-5f;
@@ -877,7 +870,7 @@ void keepChordsOnEdge(IgesState& s, std::vector<float>& P, BndSet& b) {
       return turn > 0.5236f ? nullptr : pt(j);
     };
     int loopCount = last - first + 1;
-    push(s.PX[static_cast<size_t>(first)], s.PY[static_cast<size_t>(first)], pt(first));
+    out.push(s.PX[static_cast<size_t>(first)], s.PY[static_cast<size_t>(first)], pt(first));
     for (int k = first + 1; k <= last; ++k) {
       EdgePoint a{s.PX[static_cast<size_t>(k - 1)], s.PY[static_cast<size_t>(k - 1)], {}};
       std::copy_n(pt(k - 1), 3, a.p);
@@ -885,24 +878,17 @@ void keepChordsOnEdge(IgesState& s, std::vector<float>& P, BndSet& b) {
       std::copy_n(pt(k), 3, e.p);
       splitOffChord(
           s, neighbour(k - 1, -1, k), a, e, neighbour(k, 1, k - 1), 0,
-          [&] { return loopCount < MAXLOOPPTS && static_cast<int>(ou.size()) + (last - k) + 1 < MAXPTBUF; },
+          [&] { return loopCount < MAXLOOPPTS && out.size() + (last - k) + 1 < MAXPTBUF; },
           [&](const EdgePoint& q) {
-            push(q.u, q.v, q.p);
-            ++inserted;
+            out.push(q.u, q.v, q.p);
+            ++out.inserted;
             ++loopCount;
           });
-      push(s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], pt(k));
+      out.push(s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], pt(k));
     }
-    ends[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+    out.endLoop(l);
   }
-  if (inserted == 0) return;
-  for (size_t i = 0; i < ou.size(); ++i) {
-    s.PX[i + 1] = ou[i];
-    s.PY[i + 1] = ov[i];
-    s.PZ[i + 1] = 0;
-  }
-  P = std::move(op);
-  for (int l = 1; l <= b.n; ++l) b.E[static_cast<size_t>(l)] = ends[static_cast<size_t>(l)];
+  out.replace(s, P, b, false);
 }
 
 void SURF_MSBND(IgesState& s, BndSet& b, int prec, int type, int& istat) {

@@ -905,58 +905,51 @@ void UVPTS_OFS(IgesState& s, int count, float* P, int& istat) {
   }
 }
 
+void RefinedLoops::replace(IgesState& s, std::vector<float>& P, BndSet& b, bool params) {
+  if (inserted == 0) return;
+  for (size_t i = 0; i < u.size(); ++i) {
+    s.PX[i + 1] = u[i];
+    s.PY[i + 1] = v[i];
+    s.PZ[i + 1] = 0;
+    if (params) s.PPAR[i + 1] = t[i];
+  }
+  P = std::move(p);
+  for (int l = 1; l <= b.n; ++l) b.E[static_cast<size_t>(l)] = ends[static_cast<size_t>(l)];
+}
+
 void CHECK_BSPL_SEG(IgesState& s, std::vector<float>& P, BndSet& b, float tol, int& istat) {
   istat = 0;
   if (!limitsOk(s, s.BSPSRF, istat)) return;
   if (b.n < 1 || b.last() > MAXPTBUF) return;
-  std::vector<float> ou, ov, op;
-  ou.reserve(static_cast<size_t>(b.last()) + 64);
-  ov.reserve(ou.capacity());
-  op.reserve(3 * ou.capacity());
-  std::array<int, MAXLOOPS + 1> ends{};
-  int inserted = 0;
-  auto push = [&](float u, float v, const float* p) {
-    ou.push_back(u);
-    ov.push_back(v);
-    op.insert(op.end(), p, p + 3);
-  };
+  RefinedLoops out;
   for (int l = 1; l <= b.n; ++l) {
     const int first = l == 1 ? 1 : b.E[static_cast<size_t>(l - 1)] + 1;
     const int last = b.E[static_cast<size_t>(l)];
     int loopCount = last - first + 1;
     if (first > last) {
-      ends[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+      out.endLoop(l);
       continue;
     }
-    push(s.PX[static_cast<size_t>(first)], s.PY[static_cast<size_t>(first)], &P[3 * (first - 1)]);
+    out.push(s.PX[static_cast<size_t>(first)], s.PY[static_cast<size_t>(first)], &P[3 * (first - 1)]);
     for (int k = first + 1; k <= last; ++k) {
-      if (loopCount < MAXLOOPPTS && static_cast<int>(ou.size()) + (last - k) < MAXPTBUF) {
+      if (loopCount < MAXLOOPPTS && out.size() + (last - k) < MAXPTBUF) {
         UvPoint a{s.PX[static_cast<size_t>(k - 1)], s.PY[static_cast<size_t>(k - 1)], {}};
         std::copy_n(&P[3 * (k - 2)], 3, a.p);
         UvPoint e{s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], {}};
         std::copy_n(&P[3 * (k - 1)], 3, e.p);
         bisectChord(
-            s, a, e, tol,
-            [&](size_t) { return loopCount < MAXLOOPPTS && static_cast<int>(ou.size()) + (last - k) + 1 < MAXPTBUF; },
+            s, a, e, tol, [&](size_t) { return loopCount < MAXLOOPPTS && out.size() + (last - k) + 1 < MAXPTBUF; },
             [&](const UvPoint& q) {
-              push(q.u, q.v, q.p);
-              ++inserted;
+              out.push(q.u, q.v, q.p);
+              ++out.inserted;
               ++loopCount;
             });
       }
-      push(s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], &P[3 * (k - 1)]);
+      out.push(s.PX[static_cast<size_t>(k)], s.PY[static_cast<size_t>(k)], &P[3 * (k - 1)]);
     }
-    ends[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+    out.endLoop(l);
   }
-  if (inserted == 0) return;
-  const int total = static_cast<int>(ou.size());
-  for (int i = 1; i <= total; ++i) {
-    s.PX[static_cast<size_t>(i)] = ou[static_cast<size_t>(i - 1)];
-    s.PY[static_cast<size_t>(i)] = ov[static_cast<size_t>(i - 1)];
-    s.PZ[static_cast<size_t>(i)] = 0;
-  }
-  P = std::move(op);
-  for (int l = 1; l <= b.n; ++l) b.E[static_cast<size_t>(l)] = ends[static_cast<size_t>(l)];
+  out.replace(s, P, b, false);
 }
 
 void CHK_DOMAIN(IgesState& s, int n, float* U, float* V, float U0, float U1, float V0, float V1,

@@ -8,6 +8,7 @@
 
 #include "IgesState.h"
 
+#include <array>
 #include <vector>
 
 namespace translators {
@@ -68,6 +69,26 @@ void UVPTS_OFS(IgesState& s, int count, float* P, int& istat);
 
 // Chordal refinement of every loop of the boundary set on the surface.
 void CHECK_BSPL_SEG(IgesState& s, std::vector<float>& P, BndSet& b, float tol, int& istat);
+
+// The loops of a boundary set rebuilt point by point by a refinement: each
+// point's (u, v), its curve parameter and its surface point, the new loop
+// ends and the count of points put in.
+struct RefinedLoops {
+  std::vector<float> u, v, t, p;
+  std::array<int, MAXLOOPS + 1> ends{};
+  int inserted = 0;
+  int size() const { return static_cast<int>(u.size()); }
+  void push(float pu, float pv, const float* pp, float pt = 0) {
+    u.push_back(pu);
+    v.push_back(pv);
+    t.push_back(pt);
+    p.insert(p.end(), pp, pp + 3);
+  }
+  void endLoop(int l) { ends[static_cast<size_t>(l)] = size(); }
+  // When a point was put in: PTBUF's (u, v) (and PPAR's parameters when
+  // params), the surface points P and the loop ends of b take the new loops.
+  void replace(IgesState& s, std::vector<float>& P, BndSet& b, bool params);
+};
 
 // Checks points 1..n of (U, V) against the domain; points just outside are
 // clamped. Status 0 or 10 (after four lines to "trans.msg").

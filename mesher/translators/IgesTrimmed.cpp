@@ -828,21 +828,15 @@ void refineOnCurves(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
   if (b.curves.empty() || b.n < 1) return;
   const BspSrf& f = s.BSPSRF;
   const float match = 1e-4f * std::max({f.U1 - f.U0, f.V1 - f.V0, 1e-3f});
-  std::vector<float> B, ou, ov, ot, op;
-  std::array<int, MAXLOOPS + 1> ends{};
-  int inserted = 0, last = 0;
+  std::vector<float> B;
+  RefinedLoops out;
+  int last = 0;
   size_t hint = 0;
   auto onCurve = [&](const Crv126& c, int i) {
     float u, v;
     curvePoint(c, s.PPAR[static_cast<size_t>(i)], B, u, v);
     toSurfaceParams(f, u, v);
     return std::fabs(u - s.PX[static_cast<size_t>(i)]) <= match && std::fabs(v - s.PY[static_cast<size_t>(i)]) <= match;
-  };
-  auto push = [&](float u, float v, float t, const float* p) {
-    ou.push_back(u);
-    ov.push_back(v);
-    ot.push_back(t);
-    op.insert(op.end(), p, p + 3);
   };
   for (int l = 1; l <= b.n; ++l) {
     const int first = last + 1;
@@ -889,35 +883,27 @@ void refineOnCurves(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
             int st = 0;
             SPOINTW128(s, m.u, m.v, m.p, st);
             const bool room = stack.size() < 20 && loopCount < 2 * MAXLOOPPTS &&
-                              static_cast<int>(ou.size()) + (last - i) + 2 < MAXPTBUF;
+                              out.size() + (last - i) + 2 < MAXPTBUF;
             if (st == 0 && room && segDist3(a.p, end.p, m.p) >= tol) {
               stack.push_back(m);
               continue;
             }
             stack.pop_back();
             if (!stack.empty()) {
-              push(end.u, end.v, end.t, end.p);
-              ++inserted;
+              out.push(end.u, end.v, end.p, end.t);
+              ++out.inserted;
               ++loopCount;
               a = end;
             }
           }
         }
       }
-      push(s.PX[static_cast<size_t>(i)], s.PY[static_cast<size_t>(i)], s.PPAR[static_cast<size_t>(i)],
-           &P[static_cast<size_t>(3 * (i - 1))]);
+      out.push(s.PX[static_cast<size_t>(i)], s.PY[static_cast<size_t>(i)], &P[static_cast<size_t>(3 * (i - 1))],
+               s.PPAR[static_cast<size_t>(i)]);
     }
-    ends[static_cast<size_t>(l)] = static_cast<int>(ou.size());
+    out.endLoop(l);
   }
-  if (inserted == 0) return;
-  for (size_t i = 0; i < ou.size(); ++i) {
-    s.PX[i + 1] = ou[i];
-    s.PY[i + 1] = ov[i];
-    s.PZ[i + 1] = 0;
-    s.PPAR[i + 1] = ot[i];
-  }
-  P = std::move(op);
-  for (int l = 1; l <= b.n; ++l) b.E[static_cast<size_t>(l)] = ends[static_cast<size_t>(l)];
+  out.replace(s, P, b, true);
 }
 
 }  // namespace
