@@ -198,8 +198,20 @@ void CHORD_SPLIT(SurfaceHost& h, surf::FrontLists& f, int sideStart, int k, int&
     float best = 100000.0f;
     int J = -1, other = 0;  // polygon position, or the loop (new k > 0, front -k)
     int nearestId = 0;
+    // Nodes on the straight runs of the polygon from the vertex: a chord to one of them
+    // lies along the loop and cuts off nodes on one line, no region.
+    std::vector<char> onRun(n, 0);
+    for (int dir : {1, n - 1}) {
+        const int a = (P + dir) % n;
+        const double du = double(poly.u[a]) - poly.u[P], dv = double(poly.v[a]) - poly.v[P];
+        for (int m = 2, j = (P + 2 * dir) % n; m < n - 1; ++m, j = (j + dir) % n) {
+            const double eu = double(poly.u[j]) - poly.u[P], ev = double(poly.v[j]) - poly.v[P];
+            if (std::fabs(du * ev - dv * eu) > 1e-4 * (eu * eu + ev * ev) || du * eu + dv * ev <= 0) break;
+            onRun[j] = 1;
+        }
+    }
     for (int j = 0; j < n; ++j) {
-        if (j == P || j == (P + 1) % n || j == (P + n - 1) % n) continue;
+        if (j == P || j == (P + 1) % n || j == (P + n - 1) % n || onRun[j]) continue;
         const float d = dist(poly.ids[j]);
         if (d < best) best = d, J = j, other = 0;
     }

@@ -80,6 +80,36 @@ TEST(ChordSplit, NearestTwoAwayLeavesATriangleAndTheRest)
     EXPECT_EQ(l.f->nfgroup[2], 0);
 }
 
+// The vertex at position 5 lies on a straight side, and the nearest node is further
+// along that side (two or three places on): a chord to it cuts off nodes on one line,
+// no region, which the rebuild joins back into the loop, and the rows split it off
+// again pass after pass until the surface's node table ran full. The split goes to
+// the nearest node off that side: a triangle with the corner (10, 10), and the rest.
+TEST(ChordSplit, NoSplitAlongAStraightSide)
+{
+    const std::vector<std::vector<UV>> fronts{
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 6}, {0, 3}},
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 8}, {0, 5}, {0, 3}},
+    };
+    for (const auto& pts : fronts) {
+        SCOPED_TRACE(pts.size());
+        Lists l;
+        l.front(pts, 0);
+        l.serve(1);
+        int st = -1, res = -1;
+        front::CHORD_SPLIT(l.h, *l.f, 1, 5, st, res);
+        ASSERT_EQ(st, 0);
+        ASSERT_EQ(res, 1);
+        ASSERT_EQ(l.f->nnewf, 2);
+        const auto& ids = l.f->front.ids;
+        std::vector<int> rest{ids[1], ids[2], ids[3]};
+        for (int p = 5; p <= int(pts.size()); ++p) rest.push_back(ids[p]);
+        rest.push_back(ids[1]);
+        EXPECT_EQ(l.loopIds(1), rest);
+        EXPECT_EQ(l.loopIds(2), (std::vector<int>{ids[3], ids[4], ids[5], ids[3]}));
+    }
+}
+
 TEST(ChordSplit, OutcomesOfTheChecks)
 {
     const std::vector<UV> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}};

@@ -210,15 +210,17 @@ TEST(RowPlace, LaterPassesMarkRowsForWideningAndNarrowing)
 TEST(RowPlace, NoRowPointSplitsTheLoopAlongAChord)
 {
     // The surface ends at u = 32: no row point can be placed at (35, 0), and
-    // the loop is split from there to its nearest node two places back.
+    // the loop is split from there. Its nearest nodes lie on the same side, a
+    // chord to which cuts off no region: the split goes to the nearest node off
+    // that side, (60, 5), and cuts off the sliver up to the corner (60, 0).
     OneLoop l({{0, 0}, {60, 0}, {60, 40}, {0, 40}}, {12, 8, 12, 8}, 5, 32);
     RecordingRows rows(l.h, *l.f, l.fail);
     ASSERT_EQ(rows.run(), 0);
     EXPECT_EQ(l.f->rowResult, 1);
     EXPECT_TRUE(rows.rows.empty());
     ASSERT_EQ(l.f->nnewf, 2);
-    EXPECT_EQ(l.f->newfEnd[2] - l.f->newfEnd[1], 4);  // the triangle, closed
-    EXPECT_EQ(l.f->newfEnd[1], 39 + 1);  // the rest: all but the middle node, closed
+    EXPECT_EQ(l.f->newfEnd[2] - l.f->newfEnd[1], 7 + 1);  // (35, 0) to (60, 5), closed
+    EXPECT_EQ(l.f->newfEnd[1], 35 + 1);  // the rest: all but the five nodes between, closed
 }
 
 TEST(RowPlace, SideAfterACornerMergeStartsAtItsCorner)
