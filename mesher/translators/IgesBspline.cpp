@@ -252,7 +252,8 @@ void CURPTS126(IgesState& s, int IS, int MAXPTS, int& NPT, int& LEVEL, int& ISTA
 
 bool CIRCPTS(IgesState& s, float R, float& A1, float& A2, int IDREC, int IS, int NOWRITE, int& ILAST) {
   const float PI = 3.1415927f;
-  if (std::fabs(A1 - A2) < PI * 0.001f / 180.0f) A2 = A1 + 2 * PI;
+  const bool full = std::fabs(A1 - A2) < PI * 0.001f / 180.0f;
+  if (full) A2 = A1 + 2 * PI;
   const float SWEEP = (A2 > A1) ? A2 - A1 : 2 * PI - A1 + A2;
   float DA = SWEEP / 40.0f;
   int N = 0;
@@ -281,6 +282,9 @@ bool CIRCPTS(IgesState& s, float R, float& A1, float& A2, int IDREC, int IS, int
     A1 += DA;
   }
   ILAST = IS + N;
+  // A whole circle ends on its first point: the sum of the steps drifts off it, on a
+  // circle of 500 by 0.005.
+  if (full) s.PX[ILAST] = s.PX[IS], s.PY[ILAST] = s.PY[IS], s.PZ[ILAST] = s.PZ[IS];
   placePoints(s, IDREC, IS, ILAST);
   if (NOWRITE == 0)
     for (int i = IS; i <= ILAST; ++i) WRITE_PT(s, s.PX[i], s.PY[i], s.PZ[i], 3);

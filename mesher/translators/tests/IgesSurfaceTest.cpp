@@ -521,17 +521,23 @@ TEST(IgesSurfaceOcct, OffsetsAndToriOnTheirAnalyticSurfaces) {
 
 namespace {
 
-// A shape of one face written in B-rep mode: translated into one surface
-// with nothing left out, in agreement with Open CASCADE's reading of the file.
-void expectBrepFaceAgrees(const TopoDS_Shape& shape, const char* scratch) {
+// A shape of one face written in B-rep mode, translated into one surface with
+// nothing left out: the comparison with Open CASCADE's reading of the file.
+igescompare::Report translateBrepFace(const TopoDS_Shape& shape, const char* scratch) {
   igestest::ScratchDir dir(scratch);
   sheetparts::setWriting(sheetparts::Writing::Brep);
   sheetparts::writeShape(shape, dir / "part.igs");
   sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
   const igestest::Result r = igestest::translate(dir, dir / "part.igs");
-  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+  EXPECT_EQ(r.summary.surfaces, 1) << r.trans;
   EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
-  const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+  return igescompare::compare(dir / "part.igs", dir.path());
+}
+
+// A shape of one face written in B-rep mode: translated into one surface with
+// nothing left out, in agreement with Open CASCADE's reading of the file.
+void expectBrepFaceAgrees(const TopoDS_Shape& shape, const char* scratch) {
+  const auto rep = translateBrepFace(shape, scratch);
   EXPECT_TRUE(rep.ok) << igescompare::describe(rep);
 }
 
@@ -733,6 +739,29 @@ TEST(IgesSurfaceOcct, ShellFacesAgainstTheirBsplineSurfaces) {
     bb.Add(shell, BRepBuilderAPI_MakeFace(c.surface, c.u0, c.u1, c.v0, c.v1, 1e-7).Face().Reversed());
     expectBrepFaceAgrees(shell, "reversed-faces");
   }
+}
+
+// The top of a block 3 m square drilled through by a hole of 500 (a plant's
+// floor plate): the hole's edge is a whole circle. Its points were sampled as
+// a sum of angle steps that ended 0.005 off the first point, so the circle was
+// not taken as closed and the edge round it became a stretch of no length:
+// the face lost its hole. Its trimmed area is Open CASCADE's within the sag of
+// the circle's 40 chords (1.5 here, more than the comparison's chord tolerance).
+TEST(IgesSurfaceOcct, LargePlateWithARoundHole) {
+  const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 3000, 3000, 2000).Shape();
+  const TopoDS_Shape bore =
+      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1200, 1500, -100), gp::DZ()), 500, 2200).Shape();
+  const TopoDS_Shape drilled = BRepAlgoAPI_Cut(block, bore).Shape();
+  TopoDS_Shape top;
+  for (TopExp_Explorer e(drilled, TopAbs_FACE); e.More(); e.Next()) {
+    BRepAdaptor_Surface a(TopoDS::Face(e.Current()));
+    if (a.GetType() == GeomAbs_Plane && std::fabs(a.Plane().Location().Z() - 2000) < 1e-6) top = e.Current();
+  }
+  ASSERT_FALSE(top.IsNull());
+  const auto rep = translateBrepFace(top, "large-plate-hole");
+  ASSERT_EQ(rep.faces.size(), 1u) << igescompare::describe(rep);
+  EXPECT_NEAR(rep.faces[0].area, rep.faces[0].occtArea, 1e-3 * rep.faces[0].occtArea) << igescompare::describe(rep);
+  EXPECT_NEAR(rep.faces[0].occtArea, 9e6 - M_PI * 500 * 500, 1.0);
 }
 
 // A strip 50 x 2 on a plane whose reference direction runs across it at 45
