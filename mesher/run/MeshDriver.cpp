@@ -516,17 +516,24 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       }
     }
     if (st != 0) {
-      if (c.NNODE - m.uv.NODOFF > kMaxNewNode) {
-        // Too large for the node table at this size: the size at which its new nodes
-        // (one for each element size squared of its area, twice over for the
-        // boundary and the elements that are not squares) would fit.
-        const double area = TRIMMED_AREA(m, ns, givenU.data(), givenV.data(), givenEnd.data(), nloops);
+      // The size at which the surface's new nodes (one for each element size squared
+      // of its area, twice over for the boundary and the elements that are not
+      // squares) would fit its node table.
+      const double fits = c.NNODE - m.uv.NODOFF > kMaxNewNode
+                              ? std::sqrt(TRIMMED_AREA(m, ns, givenU.data(), givenV.data(), givenEnd.data(), nloops) /
+                                          (0.5 * kMaxNewNode))
+                              : 0.0;
+      if (fits > c.ESIZE) {
+        // Rounded up at its third digit: the size named is never below the one that fits.
+        const double unit = std::pow(10.0, std::floor(std::log10(fits)) - 2);
         char fit[96];
         std::snprintf(fit, sizeof fit, " AT SIZE %.4g; SIZE %.3g WOULD FIT", double(c.ESIZE),
-                      std::sqrt(area / (0.5 * kMaxNewNode)));
+                      std::ceil(fits / unit) * unit);
         MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " TOO LARGE FOR THE NODE TABLE" + fit);
-      } else if (st > 1) {
-        // A full table or work list: the surface is named here.
+      } else if (st > 1 || fits > 0) {
+        // A full table or work list, or a node table that ran full although the
+        // surface's area fits it at this size (its rows went round without end: no
+        // larger size is sure to mend that, and none is named): the surface is named here.
         MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
       }
       // A surface not meshed leaves nothing behind: its elements go, and the nodes

@@ -240,3 +240,57 @@ TEST(RunDriver, IncompleteMeshIsWrittenButFailsTheRun) {
     EXPECT_NE(msg.find("SKIP SURFACE     " + std::to_string(c.failing) + " NOT MESHED"), std::string::npos) << msg;
   }
 }
+
+namespace {
+
+// A stand-in per-surface mesher whose rows go round without end on the first surface:
+// it adds new nodes until the surface's node table is full and ends with that status.
+// The second surface gets one triangle (short of its boundary, not meshed either).
+class RowsRunTheNodeTableFull : public PellumParts {
+ public:
+  void meshSurface(Mesher& m, int ns, int* ids, int* loopEnd, int, float*, float*, const float*,
+                   int, int part, int&, int, int& status) override {
+    status = 0;
+    if (++surfacesSeen == 1) {
+      const float at[3] = {1, 1, 0};
+      for (int id = 0; status == 0;) ADD_NODE(m, ns, at, id, 0.5f, 0.5f, 0, status);
+      return;
+    }
+    const int nodes[3] = {ids[1], ids[2], ids[loopEnd[1] - 1]};
+    ADD_ELM(m, nodes, 4, part, 3, 0);
+  }
+  void smoothRange(Mesher&, int, int, int, int) override {}
+  bool surfaceCovered(Mesher&, int, int) override { return true; }
+  void improveQuality(Mesher&, int, int, int, int) override {}
+  int surfacesSeen = 0;
+};
+
+}  // namespace
+
+// A surface that runs its node table full is named. Only where its area needs more new
+// nodes than the table holds at the size asked is a size named, and that size fits
+// (rounded up, never down: 14.14 is named 14.2); a small plate whose rows ran the table
+// full would not mesh at any size named from its area.
+TEST(RunDriver, NodeTableRunFullNamesOnlyASizeThatFits) {
+  const struct {
+    double side;
+    const char* named;
+  } cases[] = {{1000, "SURFACE     1 TOO LARGE FOR THE NODE TABLE AT SIZE 10; SIZE 14.2 WOULD FIT"},
+               {50, "SKIP SURFACE     1 NOT MESHED"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    ScratchDir dir("node-table-full");
+    writeFile(dir / "part.lin", "VELT DATA\nPART P1\n" + linSurface(plate(1, 0, c.side, 0, c.side, 0, true)) +
+                                    linSurface(plate(2, c.side, c.side + 100, 0, 50, 0, true)));
+    RowsRunTheNodeTableFull parts;
+    std::string out;
+    const int rc = runPellum({"-q", "-l", (dir / "part.lin").string(), "-u", "10"}, out, &parts);
+    EXPECT_EQ(parts.surfacesSeen, 2);
+    EXPECT_EQ(rc, 3) << out;
+    const std::string msg = readFile(dir / "velt.msg");
+    EXPECT_NE(msg.find(c.named), std::string::npos) << msg;
+    if (c.side < 100) {
+      EXPECT_EQ(msg.find("WOULD FIT"), std::string::npos) << msg;
+    }
+  }
+}
