@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -740,9 +741,15 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
             snap = xs;
           }
           // Between two nodes of the edge that lie on its curve, a node clearly further
-          // off (tenfold) lies on the far edge of a sliver running along it.
+          // off (tenfold) lies on the far edge of a sliver running along it. Distances
+          // within the last place of the node's coordinates are rounding, no sliver: at
+          // 35 m a node on the curve stood 0.002 off it, the edge kept a node of its own
+          // beside the neighbour's, and the two surfaces were left with a gap.
+          const float* cn = coord(n);
+          const float grain = std::numeric_limits<float>::epsilon() *
+                              std::max({std::fabs(cn[0]), std::fabs(cn[1]), std::fabs(cn[2])});
           const bool besideCurve = isNode(s) && isNode(xs) && P(s).fromCurve >= 0 && P(xs).fromCurve >= 0 &&
-                                   fromCurve > 10 * std::max({P(s).fromCurve, P(xs).fromCurve, thin_});
+                                   fromCurve > 10 * std::max({P(s).fromCurve, P(xs).fromCurve, thin_, grain});
           if (snap == kNil && !rs && !rx && d < T && !besideCurve) insert = true;
         } else if (d < T) {
           snap = s;

@@ -725,6 +725,28 @@ TEST(PellumCadCauses, SurfaceTooLargeForTheNodeTableNamesTheSizeThatFits) {
   EXPECT_NEAR(r.area, 160000, 1.0) << r.summary();
 }
 
+// A block of a plant, 10 by 30 by 20 m, 30 m from the origin, bored through by a round
+// hole of 4 m, cut for the node table: the bore is two half cylinders whose straight
+// edges they share. Along those edges the second half's nodes stood 0.002 off the first
+// half's boundary curve, rounding at 35000, tenfold the distance under which the
+// common-edge step took them for nodes on the curve: they were taken for the far edge
+// of a sliver, the second half made nodes of its own beside them and was given up for
+// the gaps.
+TEST(PellumCadCauses, BoredBlockOfTensOfMetresMeshesWhole) {
+  const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(30000, 0, 0), 10000, 30000, 20000).Shape();
+  const TopoDS_Shape bore =
+      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(35000, -1000, 10000), gp_Dir(0, 1, 0)), 4000, 32000).Shape();
+  const testsupport::TempDir dir("cad-causes-bored-block");
+  sheetparts::setWriting(sheetparts::Writing::Brep);
+  const double area = sheetparts::writeShape(BRepAlgoAPI_Cut(block, bore).Shape(), dir / "part.igs");
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  const Meshed r = meshPrepared(dir, "341.5", true);
+  EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+  EXPECT_TRUE(r.report.sound()) << r.report.summary();
+  EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
+  EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+}
+
 // Two solids of an assembly written as one file, a lid of 30 x 20 x 10 on a box of 20 x
 // 20 x 20: the lid's bottom lies on the box's top, and three edges of it are borders of
 // four faces.  The mesh check took the elements of four surfaces on those edges for a
