@@ -606,6 +606,22 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       if (segLen[i].first == p) return static_cast<int>(i);
     return -1;
   };
+  // Whether the neighbour's next node after point p of its edge e (on e, else on the edge
+  // after e) lies within w of edge xe.
+  auto nextNodeWithin = [&](int p, int e, int xe, float w) {
+    int r = P(p).next;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (; r != kNil; r = P(r).next) {
+        if (!isNode(r)) continue;
+        float tr = 0;
+        return pt_edge_dist(coord(P(r).pt_id), xe, tr) < w;
+      }
+      const int following = E(e).next;
+      if (following == kNil || E(following).head == kNil) break;
+      r = P(E(following).head).next;
+    }
+    return false;
+  };
   int prevMatched = 0;
   for (int q = E(e2).head; q != kNil; q = P(q).next) {
     if (!isNode(q)) continue;
@@ -669,6 +685,17 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       // tolerance and the node's own offset (the top corner of a low wall standing on a
       // plate whose outline turns there by less than a corner) is not on this edge.
       if (d < W && normalOff > onCurve) d = 100000.0f;
+      // The wider tolerance after a matched node follows a neighbour's edge whose chords
+      // stand off this edge's.  The last node of the neighbour's run along this edge that
+      // only the wider one takes, further off this edge's curve itself than the narrower
+      // one, stands beside the curve where the neighbour's edge leaves it: a neighbour's
+      // straight edge running on past the start of a round (a tube's foot past its
+      // flange's rounded corner), which the surface on the round's other side does not
+      // take either.  Where the chords stand off the curve by half the narrower tolerance
+      // or more, their sag gives the distance from the curve too roughly to tell.
+      if (d < W && prevMatched != 0 && d >= mt3 + sag + P(q).off && sag + P(q).off < 0.5f * mt3 &&
+          fromCurve > mt3 + P(q).off && !nextNodeWithin(q, e2, x, W))
+        d = 100000.0f;
       // A sliver of another surface between x and the neighbour's edge, narrower than the
       // tolerance: the node lies on the sliver's edge, and x keeps nodes of its own there.
       // A node on the curve itself lies on no sliver, however far x's chords stand off; a
@@ -880,7 +907,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
   for (int p = E(x).head; p != kNil; p = P(p).next) sagMost = std::max(sagMost, P(p).sagAfter);
   // A neighbour's point that lies on x within Tq (by x's chords, or by the curve within
   // their sag): false only when the candidate list is full.
-  auto test = [&](int qpt, float Tq, bool& recorded) {
+  auto test = [&](int qpt, float Tq, float narrow, bool& recorded) {
     recorded = false;
     const float* q = coordOf(qpt);
     // The box of x's points widened as far as the distance test below reaches: x's
@@ -898,6 +925,10 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
       return !(normalOff > Tq + P(qpt).off);
     };
     if (!(dq < Tq + sag + P(qpt).off && (dq < Tq + P(qpt).off || onSurface()))) return true;
+    // Taken by the wider tolerance after a recorded point, a point further off x's curve
+    // itself than the narrower one lies beside the curve, as in the node matching.
+    if (Tq > narrow && dq >= narrow && sag + P(qpt).off < 0.5f * narrow && curveDist(q) > narrow + P(qpt).off)
+      return true;
     if (static_cast<int>(cands.size()) >= kMaxCandidates) {
       conLine(m_, "THE CANDIDATES OF AN EDGE OUT OF LIMIT(" + std::to_string(kMaxCandidates) + ")");
       err_ = 10;
@@ -931,7 +962,9 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
         } else {
           Tq = pc == 1 ? tol2_ : (pc == 2 ? tol1_ : (prevRecorded ? tol4_ : tol3_));
         }
-        if (!test(qpt, Tq, prevRecorded)) return;
+        // The tolerance without the widening after a recorded point.
+        const float narrow = prevRecorded && Tq == tol4_ ? tol3_ : Tq;
+        if (!test(qpt, Tq, narrow, prevRecorded)) return;
         // Where a piece too short for an edge was left out after this edge, the neighbour's
         // node at this edge's end also begins its next edge (the piece's own end point
         // stays behind it): that end is where the neighbour holds a node, and x needs one
@@ -939,7 +972,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
         const int nx = E(ed).next;
         bool tailRecorded = false;
         if (nx != kNil && E(nx).gapBefore && E(ed).tail != kNil && E(ed).tail != qpt &&
-            !test(E(ed).tail, Tq, tailRecorded))
+            !test(E(ed).tail, Tq, narrow, tailRecorded))
           return;
       }
     }

@@ -15,8 +15,10 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -27,6 +29,10 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -747,6 +753,17 @@ TEST(PellumCadCauses, BoredBlockOfTensOfMetresMeshesWhole) {
   EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
 }
 
+// The elements on each side of the mesh (its two nodes, lower first).
+std::map<std::pair<int, int>, int> sideUses(const pellum::testing::MeshData& mesh) {
+  std::map<std::pair<int, int>, int> uses;
+  for (const auto& e : mesh.elems)
+    for (std::size_t k = 0; k < e.size(); ++k) {
+      const int a = e[k], b = e[(k + 1) % e.size()];
+      ++uses[{std::min(a, b), std::max(a, b)}];
+    }
+  return uses;
+}
+
 // Two solids of an assembly written as one file, a lid of 30 x 20 x 10 on a box of 20 x
 // 20 x 20: the lid's bottom lies on the box's top, and three edges of it are borders of
 // four faces.  The mesh check took the elements of four surfaces on those edges for a
@@ -774,14 +791,8 @@ TEST(PellumCadCauses, LidLyingOnABoxMeshesWhole) {
     pellum::testing::MeshData mesh;
     std::string error;
     ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-    std::map<std::pair<int, int>, int> uses;
-    for (const auto& e : mesh.elems)
-      for (std::size_t k = 0; k < e.size(); ++k) {
-        const int a = e[k], b = e[(k + 1) % e.size()];
-        ++uses[{std::min(a, b), std::max(a, b)}];
-      }
     int shared = 0;
-    for (const auto& [side, count] : uses) {
+    for (const auto& [side, count] : sideUses(mesh)) {
       if (count <= 2) continue;
       ++shared;
       const auto& a = mesh.xyz[side.first];
@@ -793,6 +804,79 @@ TEST(PellumCadCauses, LidLyingOnABoxMeshesWhole) {
     }
     EXPECT_GE(shared, 15) << r.report.summary();
   }
+}
+
+// A rectangle from (x0, y0) to (x1, y1) at height z with its corners rounded by r, run
+// counter-clockwise; its top side is split at x = split when that lies on it.
+TopoDS_Wire roundedRectangle(double x0, double y0, double x1, double y1, double z, double r, double split = 0) {
+  BRepBuilderAPI_MakeWire wire;
+  auto line = [&](double xa, double ya, double xb, double yb) {
+    wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(xa, ya, z), gp_Pnt(xb, yb, z)).Edge());
+  };
+  auto round = [&](double cx, double cy, double from) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(cx, cy, z), gp::DZ()), r);
+    const double to = from + M_PI / 2;
+    wire.Add(BRepBuilderAPI_MakeEdge(circle, gp_Pnt(cx + r * std::cos(from), cy + r * std::sin(from), z),
+                                     gp_Pnt(cx + r * std::cos(to), cy + r * std::sin(to), z))
+                 .Edge());
+  };
+  line(x0 + r, y0, x1 - r, y0);
+  round(x1 - r, y0 + r, -M_PI / 2);
+  line(x1, y0 + r, x1, y1 - r);
+  round(x1 - r, y1 - r, 0);
+  if (split > x0 + r && split < x1 - r) {
+    line(x1 - r, y1, split, y1);
+    line(split, y1, x0 + r, y1);
+  } else {
+    line(x1 - r, y1, x0 + r, y1);
+  }
+  round(x0 + r, y1 - r, M_PI / 2);
+  line(x0, y1 - r, x0, y0 + r);
+  round(x0 + r, y0 + r, M_PI);
+  return wire.Wire();
+}
+
+// A ring 2 wide round a 40 x 20 hole whose corners are rounded by r, from height z up by h.
+TopoDS_Shape ringAroundRoundedHole(double z, double h, double r, double split = 0) {
+  BRepBuilderAPI_MakeFace face(roundedRectangle(8, 8, 52, 32, z, 10));
+  TopoDS_Wire hole = roundedRectangle(10, 10, 50, 30, z, r, split);
+  hole.Reverse();
+  face.Add(hole);
+  return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, h)).Shape();
+}
+
+// A tube standing on its flange, two bodies whose rings lie on one another: the flange's
+// hole has its corners rounded by 8, the tube's by 6.44, so that each straight side of
+// the tube's foot runs on past the start of the flange's round and ends 0.15 off it
+// (between a tenth and a fifth of the element size); one side is split where the
+// flange's round starts.  The flange's top took that end onto its round by the wider
+// tolerance after a node taken there, and the round's wall did not (or the other way
+// round): three elements on a side, and surfaces of both bodies were given up.
+TEST(PellumCadCauses, TubeFootRunningPastItsFlangesRoundedCornerMeshesWhole) {
+  TopoDS_Compound assembly;
+  BRep_Builder builder;
+  builder.MakeCompound(assembly);
+  builder.Add(assembly, ringAroundRoundedHole(0, 3, 8));
+  builder.Add(assembly, ringAroundRoundedHole(3, 10, 8 - std::sqrt(8.15 * 8.15 - 64), 42));
+  for (const auto writing : {sheetparts::Writing::NurbsFaces, sheetparts::Writing::Brep})
+    for (const char* size : {"0.9", "1"}) {
+      SCOPED_TRACE("written " + std::to_string(int(writing)) + " at size " + size);
+      const testsupport::TempDir dir("cad-causes-tube-foot");
+      sheetparts::setWriting(writing);
+      const double area = sheetparts::writeShape(assembly, dir / "part.igs");
+      sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+      const Meshed r = meshPrepared(dir, size);
+      EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+      EXPECT_EQ(r.msg.find("NOT MESHED"), std::string::npos) << r.msg;
+      EXPECT_TRUE(r.report.freeLoops.empty() && r.report.openFreeEdges == 0) << r.report.summary();
+      EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+      pellum::testing::MeshData mesh;
+      std::string error;
+      ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+      // Where the bodies meet, four surfaces hold each side; nowhere three.
+      for (const auto& [side, count] : sideUses(mesh))
+        EXPECT_TRUE(count <= 2 || count == 4) << count << " elements on the side " << side.first << "-" << side.second;
+    }
 }
 
 }  // namespace
