@@ -333,24 +333,32 @@ enum class MergeAt { Nowhere, Midpoint, AtA, AtB };
 // element.  X may sweep at most the area that turns of 30 degrees at a and at b would
 // (the sines of the turns average at most a half); where the midpoint sweeps more and the
 // border runs straight on at one of the two, the node at the corner stays where it is.
-// Elsewhere the merged node stands at the midpoint when both may move, else where the
-// fixed one stands.
+// This holds for the border of the whole mesh and for the border of each surface's
+// elements: the end of a fillet strip narrower than the minimum side, where it meets the
+// next strip or face, is a side between two corners of the strip, and merged it cut the
+// strip's end elements down to triangles.  Elsewhere the merged node stands at the
+// midpoint when both may move, else where the fixed one stands.
 MergeAt mergePlace(Mesher& m, const NodeElmMap& map, int a, int b, bool ma, bool mb) {
-  const MergeAt usual = ma && mb ? MergeAt::Midpoint : (ma ? MergeAt::AtB : MergeAt::AtA);
-  const std::vector<int> ba = borderNeighbours(m, map, a), bb = borderNeighbours(m, map, b);
-  if (ba.size() != 2 || bb.size() != 2 || std::find(ba.begin(), ba.end(), b) == ba.end()) return usual;
-  const int p = ba[0] == b ? ba[1] : ba[0], q = bb[0] == a ? bb[1] : bb[0];
-  if (p == q) return usual;
-  const float *P = m.nod.XYZ[p].data(), *A = m.nod.XYZ[a].data(), *B = m.nod.XYZ[b].data(),
-              *Q = m.nod.XYZ[q].data();
-  const double allowed = 0.125 * vec::dist3(A, B) * (double(vec::dist3(P, A)) + vec::dist3(B, Q)) * (1.0 + 1e-6);
-  const auto keeps = [&](const float* X) { return triangleArea(P, A, X) + triangleArea(X, B, Q) <= allowed; };
+  std::vector<MergeAt> places;
+  if (ma && mb) places.push_back(MergeAt::Midpoint);
+  if (mb) places.push_back(MergeAt::AtA);
+  if (ma) places.push_back(MergeAt::AtB);
+  const float *A = m.nod.XYZ[a].data(), *B = m.nod.XYZ[b].data();
   float mid[3];
   for (int k = 0; k < 3; ++k) mid[k] = 0.5f * (A[k] + B[k]);
-  if (usual == MergeAt::Midpoint && keeps(mid)) return MergeAt::Midpoint;
-  if (mb && keeps(A)) return MergeAt::AtA;
-  if (ma && keeps(B)) return MergeAt::AtB;
-  return MergeAt::Nowhere;
+  std::vector<int> regions{kWholeMesh};
+  for (int srf : surfacesAt(m, map, a)) regions.push_back(srf);
+  for (int srf : regions) {
+    const std::vector<int> ba = borderNeighbours(m, map, a, 0, srf), bb = borderNeighbours(m, map, b, 0, srf);
+    if (ba.size() != 2 || bb.size() != 2 || std::find(ba.begin(), ba.end(), b) == ba.end()) continue;
+    const int p = ba[0] == b ? ba[1] : ba[0], q = bb[0] == a ? bb[1] : bb[0];
+    if (p == q) continue;
+    const float *P = m.nod.XYZ[p].data(), *Q = m.nod.XYZ[q].data();
+    const double allowed = 0.125 * vec::dist3(A, B) * (double(vec::dist3(P, A)) + vec::dist3(B, Q)) * (1.0 + 1e-6);
+    const auto keeps = [&](const float* X) { return triangleArea(P, A, X) + triangleArea(X, B, Q) <= allowed; };
+    std::erase_if(places, [&](MergeAt at) { return !keeps(at == MergeAt::Midpoint ? mid : at == MergeAt::AtA ? A : B); });
+  }
+  return places.empty() ? MergeAt::Nowhere : places.front();
 }
 
 }  // namespace

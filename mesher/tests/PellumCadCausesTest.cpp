@@ -708,6 +708,28 @@ TEST(PellumCadCauses, OutlineRisingFromACommonSideAlongAnArcKeepsTheSideNodes) {
   }
 }
 
+// A plate 60 by 40, 10 thick, with a hole of radius 4 through it, every edge rounded
+// with radius 1: the fillet strips, 1.6 wide, are one element across.  Each half of a
+// rim's fillet ends at the other half beside the plate's face and the hole's wall; the
+// quality step merged the two corners of such an end (a side shorter than the minimum
+// side) and cut the strip's end elements down to triangles, and each half was given up
+// as short of its boundary.
+TEST(PellumCadCauses, FilletStripsRoundAHoleKeepTheirEnds) {
+  const TopoDS_Shape plate =
+      BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(60, 40, 10).Shape(),
+                      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(15, 20, -1), gp_Dir(0, 0, 1)), 4, 12).Shape())
+          .Shape();
+  BRepFilletAPI_MakeFillet rounded(plate);
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(plate, TopAbs_EDGE, edges);
+  for (int i = 1; i <= edges.Extent(); ++i) rounded.Add(1, TopoDS::Edge(edges(i)));
+  for (const auto writing : {sheetparts::Writing::Brep, sheetparts::Writing::Faces})
+    for (const char* size : {"7", "8"}) {
+      SCOPED_TRACE(std::string(writing == sheetparts::Writing::Brep ? "B-rep" : "faces") + ", size " + size);
+      expectSolidMeshedWhole(rounded.Shape(), writing, size, "cad-causes-rounded-hole");
+    }
+}
+
 // A plate of 400 by 400 at size 2 needs four times the new nodes one surface
 // may have (the assemblies of 65 m of other systems at a fiftieth of their
 // diagonal): the run names the size at which the surface fits, and at that size

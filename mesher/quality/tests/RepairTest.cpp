@@ -242,6 +242,40 @@ TEST(SharedRepairs, ANeedleOnTheSideOfTwoOthersIsMergedAway) {
   EXPECT_FALSE(q.live(needle));
 }
 
+// A strip surface (2) 0.5 wide, narrower than the minimum side, runs from x = 0 to 12 and
+// meets the next strip (3) at its end side a-b; plates below (1) and above (4) close round
+// both.  The strip's quad has the short side a-b, and improve_quad asks to merge it: merged
+// at the midpoint or onto either end, it cut the strip's end back to a triangle, half the
+// strip's area gone though each surface kept one border loop.  The merge is refused and
+// the strip keeps its corners.
+TEST(SharedRepairs, TheEndOfAStripMeetingTheNextSurfaceKeepsItsCorners) {
+  QMesh q(1.0f);
+  const int s0 = q.node(0, 0), t0 = q.node(0, 0.5f), b = q.node(12, 0), a = q.node(12, 0.5f);
+  const int s1 = q.node(24, 0), t1 = q.node(24, 0.5f);
+  const int lo0 = q.node(0, -4), lo1 = q.node(12, -4), lo2 = q.node(24, -4);
+  const int hi0 = q.node(0, 4), hi1 = q.node(12, 4), hi2 = q.node(24, 4);
+  auto on = [&](int e, int srf) {
+    q.m->nod.ELM[e].srf = srf;
+    return e;
+  };
+  const int strip = on(q.elm({s0, b, a, t0}), 2);
+  on(q.elm({b, s1, t1, a}), 3);
+  on(q.elm({lo0, lo1, b, s0}), 1);
+  on(q.elm({lo1, lo2, s1, b}), 1);
+  on(q.elm({t0, a, hi1, hi0}), 4);
+  on(q.elm({a, t1, hi2, hi1}), 4);
+  q.buildMap();
+  const int live = q.liveCount();
+  int code = 0, created = 0, st = 0;
+  improve_quad(*q.m, strip, 4, 1, 0, q.map, code, created, st);
+  EXPECT_NE(code, 4);
+  EXPECT_EQ(q.liveCount(), live);
+  EXPECT_EQ(q.nodes(strip), (std::vector<int>{s0, b, a, t0}));
+  for (const int n : {a, b}) EXPECT_FLOAT_EQ(q.m->nod.XYZ[n][0], 12.0f);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][1], 0.5f);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[b][1], 0.0f);
+}
+
 TEST(TwistedQuads, BowTiesAreUntwisted) {
   struct Case {
     float p[4][2];
