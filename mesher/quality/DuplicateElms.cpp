@@ -325,6 +325,21 @@ double triangleArea(const float* a, const float* b, const float* c) {
   return 0.5 * std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
 }
 
+// Whether an element on the side a-b lies folded back on a neighbour across one of its
+// sides as the mesh stands.
+bool foldedOnSide(Mesher& m, const NodeElmMap& map, int a, int b) {
+  std::vector<int> list;
+  get_node_elms_mapped(a, list, map);
+  for (int e : list) {
+    int n = 0, part = 0;
+    if (!shellElm(m, e, n, part)) continue;
+    const int* nd = m.nod.ELM[e].n;
+    if (std::find(nd, nd + n, b) == nd + n) continue;
+    if (elementFolded(m, map, e)) return true;
+  }
+  return false;
+}
+
 enum class MergeAt { Nowhere, Midpoint, AtA, AtB };
 
 // Where the merged node of a and b may stand.  Two nodes joined by a side of the border,
@@ -336,8 +351,10 @@ enum class MergeAt { Nowhere, Midpoint, AtA, AtB };
 // This holds for the border of the whole mesh and for the border of each surface's
 // elements: the end of a fillet strip narrower than the minimum side, where it meets the
 // next strip or face, is a side between two corners of the strip, and merged it cut the
-// strip's end elements down to triangles.  Elsewhere the merged node stands at the
-// midpoint when both may move, else where the fixed one stands.
+// strip's end elements down to triangles.  Where an element on a-b lies folded on a
+// neighbour, the merge is the repair of that fold and the surfaces' corners give way.
+// Elsewhere the merged node stands at the midpoint when both may move, else where the
+// fixed one stands.
 MergeAt mergePlace(Mesher& m, const NodeElmMap& map, int a, int b, bool ma, bool mb) {
   std::vector<MergeAt> places;
   if (ma && mb) places.push_back(MergeAt::Midpoint);
@@ -346,6 +363,7 @@ MergeAt mergePlace(Mesher& m, const NodeElmMap& map, int a, int b, bool ma, bool
   const float *A = m.nod.XYZ[a].data(), *B = m.nod.XYZ[b].data();
   float mid[3];
   for (int k = 0; k < 3; ++k) mid[k] = 0.5f * (A[k] + B[k]);
+  const bool folded = foldedOnSide(m, map, a, b);
   std::vector<int> regions{kWholeMesh};
   for (int srf : surfacesAt(m, map, a)) regions.push_back(srf);
   for (int srf : regions) {
@@ -353,6 +371,7 @@ MergeAt mergePlace(Mesher& m, const NodeElmMap& map, int a, int b, bool ma, bool
     if (ba.size() != 2 || bb.size() != 2 || std::find(ba.begin(), ba.end(), b) == ba.end()) continue;
     const int p = ba[0] == b ? ba[1] : ba[0], q = bb[0] == a ? bb[1] : bb[0];
     if (p == q) continue;
+    if (srf != kWholeMesh && folded) continue;
     const float *P = m.nod.XYZ[p].data(), *Q = m.nod.XYZ[q].data();
     const double allowed = 0.125 * vec::dist3(A, B) * (double(vec::dist3(P, A)) + vec::dist3(B, Q)) * (1.0 + 1e-6);
     const auto keeps = [&](const float* X) { return triangleArea(P, A, X) + triangleArea(X, B, Q) <= allowed; };

@@ -177,4 +177,23 @@ bool changeFolds(Mesher& m, const NodeElmMap& map, const std::vector<ElmChange>&
   return false;
 }
 
+bool elementFolded(Mesher& m, const NodeElmMap& map, int e) {
+  Corners c;
+  double ne[3];
+  if (!liveCorners(m, e, c) || !normalOf(m, c, 0, nullptr, ne)) return false;
+  std::vector<int> near;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const int p = c[i], q = c[(i + 1) % c.size()];
+    get_node_elms_mapped(p, near, map);
+    for (int f : near) {
+      Corners cf;
+      double nf[3];
+      if (f != e && liveCorners(m, f, cf) && holdsSide(cf, p, q) && normalOf(m, cf, 0, nullptr, nf) &&
+          dot(ne, nf) < kFoldCos)
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace pellum

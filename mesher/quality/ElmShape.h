@@ -54,5 +54,8 @@ struct ElmChange {
 // lie back on before.  moved, when not 0, is a node the repair moves to `where`.
 bool changeFolds(Mesher& m, const NodeElmMap& map, const std::vector<ElmChange>& changes, int moved = 0,
                  const float* where = nullptr);
+// Whether element e lies back on an element across one of its sides (normals more than
+// 120 degrees apart) as the mesh stands.
+bool elementFolded(Mesher& m, const NodeElmMap& map, int e);
 
 }  // namespace pellum
