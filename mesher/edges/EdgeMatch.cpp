@@ -638,16 +638,20 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       // was bent away from it by a neighbour's node taken before that stands off the
       // curve as far (one to be replaced by this node).
       {
-        float own = 1e30f;
-        for (std::size_t i = 0; i + 1 < curve_.size(); ++i) {
-          float dc = 0, tc = 0;
-          DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, coord(n), dc, tc);
-          own = std::min(own, dc);
-        }
         const int s = pointAt(x, clampToInt(t, 0, kMaxBdyPts));
         const int xs = s == kNil ? kNil : P(s).next;
-        auto bent = [&](int p) { return p != kNil && isNode(p) && P(p).fromCurve > own && P(p).fromCurve >= d - own; };
-        if (own < d && (bent(s) || bent(xs))) d = own;
+        // Only a node taken off the curve can have bent a chord.
+        auto offCurve = [&](int p) { return p != kNil && isNode(p) && P(p).fromCurve > 0; };
+        if (offCurve(s) || offCurve(xs)) {
+          float own = 1e30f;
+          for (std::size_t i = 0; i + 1 < curve_.size(); ++i) {
+            float dc = 0, tc = 0;
+            DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, coord(n), dc, tc);
+            own = std::min(own, dc);
+          }
+          auto bent = [&](int p) { return offCurve(p) && P(p).fromCurve > own && P(p).fromCurve >= d - own; };
+          if (own < d && (bent(s) || bent(xs))) d = own;
+        }
       }
       if (d < 10) {
         for (int o = chainHead; o != kNil; o = E(o).next) {

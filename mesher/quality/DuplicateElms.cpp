@@ -363,7 +363,8 @@ MergeAt mergePlace(Mesher& m, const NodeElmMap& map, int a, int b, bool ma, bool
   const float *A = m.nod.XYZ[a].data(), *B = m.nod.XYZ[b].data();
   float mid[3];
   for (int k = 0; k < 3; ++k) mid[k] = 0.5f * (A[k] + B[k]);
-  const bool folded = foldedOnSide(m, map, a, b);
+  // Computed once, where a surface's corners first come into question.
+  int folded = -1;
   std::vector<int> regions{kWholeMesh};
   for (int srf : surfacesAt(m, map, a)) regions.push_back(srf);
   for (int srf : regions) {
@@ -371,7 +372,10 @@ MergeAt mergePlace(Mesher& m, const NodeElmMap& map, int a, int b, bool ma, bool
     if (ba.size() != 2 || bb.size() != 2 || std::find(ba.begin(), ba.end(), b) == ba.end()) continue;
     const int p = ba[0] == b ? ba[1] : ba[0], q = bb[0] == a ? bb[1] : bb[0];
     if (p == q) continue;
-    if (srf != kWholeMesh && folded) continue;
+    if (srf != kWholeMesh) {
+      if (folded < 0) folded = foldedOnSide(m, map, a, b) ? 1 : 0;
+      if (folded == 1) continue;
+    }
     const float *P = m.nod.XYZ[p].data(), *Q = m.nod.XYZ[q].data();
     const double allowed = 0.125 * vec::dist3(A, B) * (double(vec::dist3(P, A)) + vec::dist3(B, Q)) * (1.0 + 1e-6);
     const auto keeps = [&](const float* X) { return triangleArea(P, A, X) + triangleArea(X, B, Q) <= allowed; };
@@ -388,16 +392,9 @@ int border_sides(Mesher& m, int node, int skip, const NodeElmMap& map) {
 
 bool side_on_border(Mesher& m, int a, int b, int skip, const NodeElmMap& map) {
   // No element but `skip` on the side: it is border once `skip` goes.
-  std::vector<int> list;
-  get_node_elms_mapped(a, list, map);
-  for (int e : list) {
-    int n = 0, part = 0;
-    if (e == skip || !shellElm(m, e, n, part)) continue;
-    const int* nd = m.nod.ELM[e].n;
-    for (int i = 0; i < n; ++i)
-      if (nd[i] == a && (nd[(i + 1) % n] == b || nd[(i + n - 1) % n] == b)) return false;
-  }
-  return true;
+  int same = 0, other = 0;
+  sideUsers(m, map, skip, a, b, same, other);
+  return same + other == 0;
 }
 
 void merge_node_pair(Mesher& m, int a, int b, int& result, NodeElmMap& map) {
