@@ -891,14 +891,122 @@ int closeGaps(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays
     return st;
 }
 
-// Twice the signed (u, v) area of the boundary loops: its sign is the outer
-// loop's turn.
-double loopsArea(const LoopArrays& a, const int* loopEnd, int nloop)
+// Whether positions x and y of a loop (positions in order, closed from the
+// last back to the first) hold one node beside itself in (u, v): no further
+// apart than the longest side at either pass (a node met again a period away,
+// across a seam of the surface, is not).
+bool passesBeside(const LoopArrays& a, const std::vector<int>& loop, std::size_t x, std::size_t y)
+{
+    const std::size_t n = loop.size();
+    const auto gap = [&](std::size_t p, std::size_t q) {
+        return std::hypot(a.u[loop[q]] - a.u[loop[p]], a.v[loop[q]] - a.v[loop[p]]);
+    };
+    const auto reach = [&](std::size_t p) { return std::max(gap((p + n - 1) % n, p), gap(p, (p + 1) % n)); };
+    return a.ids[loop[x]] == a.ids[loop[y]] && gap(x, y) <= std::max(reach(x), reach(y));
+}
+
+// The first positions i < j of a loop that hold one node beside itself, with
+// the loop running there and back from it on one side: a sliver whose two sides
+// took the same nodes of a neighbour.
+bool findPinch(const LoopArrays& a, const std::vector<int>& loop, std::size_t& i, std::size_t& j)
+{
+    const std::size_t n = loop.size();
+    const auto id = [&](std::size_t k) { return a.ids[loop[k % n]]; };
+    std::map<int, std::vector<std::size_t>> passes;
+    for (std::size_t k = 0; k < n; ++k) passes[id(k)].push_back(k);
+    bool found = false;
+    for (const auto& [node, at] : passes)
+        for (std::size_t x = 0; x < at.size(); ++x)
+            for (std::size_t y = x + 1; y < at.size(); ++y) {
+                const std::size_t p = at[x], q = at[y];
+                if ((found && p >= i) || !passesBeside(a, loop, p, q)) continue;
+                if (id(p + 1) == id(q + n - 1) || id(p + n - 1) == id(q + 1)) i = p, j = q, found = true;
+            }
+    return found;
+}
+
+// Drops the nodes of a loop passed there and back (a node whose neighbours
+// are one node) until none is left.
+void dropBackTracks(const LoopArrays& a, std::vector<int>& loop)
+{
+    for (bool again = true; again && loop.size() >= 3;) {
+        again = false;
+        for (std::size_t k = 0; k < loop.size() && loop.size() >= 3; ++k) {
+            const std::size_t n = loop.size(), prev = (k + n - 1) % n, next = (k + 1) % n;
+            if (a.ids[loop[prev]] != a.ids[loop[next]]) continue;
+            // The node and the one after it go: the loop goes on from the one before.
+            loop.erase(loop.begin() + std::ptrdiff_t(std::max(k, next)));
+            loop.erase(loop.begin() + std::ptrdiff_t(std::min(k, next)));
+            again = true;
+        }
+    }
+}
+
+// The loops as regions: a single loop pinched at a node is cut there into
+// pieces (again where a piece is pinched), each without the run of nodes
+// passed there and back at the cut; other loops stay as they are.  A piece
+// beyond the largest one of which no side is another surface's lies over where
+// the neighbours met across it: a flap of nothing but its own edges, it is
+// left out.  Positions of each loop in order, not closed.
+std::vector<std::vector<int>> regionLoops(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop)
+{
+    std::vector<std::vector<int>> loops;
+    for (int k = 1; k <= nloop; ++k) {
+        std::vector<int> l;
+        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p) l.push_back(p);
+        loops.push_back(std::move(l));
+    }
+    if (nloop != 1) return loops;
+    std::vector<std::vector<int>> pieces, work = loops;
+    while (!work.empty()) {
+        std::vector<int> l = std::move(work.back());
+        work.pop_back();
+        std::size_t i = 0, j = 0;
+        if (!findPinch(a, l, i, j)) {
+            if (l.size() >= 3) pieces.push_back(std::move(l));
+            continue;
+        }
+        std::vector<int> inner(l.begin() + std::ptrdiff_t(i), l.begin() + std::ptrdiff_t(j));
+        std::vector<int> outer(l.begin() + std::ptrdiff_t(j), l.end());
+        outer.insert(outer.end(), l.begin(), l.begin() + std::ptrdiff_t(i));
+        for (auto* piece : {&outer, &inner}) {
+            dropBackTracks(a, *piece);
+            if (piece->size() >= 3) work.push_back(std::move(*piece));
+        }
+    }
+    const auto area = [&](const std::vector<int>& l) {
+        double t = 0;
+        for (std::size_t k = 0; k < l.size(); ++k) {
+            const int p = l[k], q = l[(k + 1) % l.size()];
+            t += double(a.u[p]) * a.v[q] - double(a.u[q]) * a.v[p];
+        }
+        return std::fabs(t);
+    };
+    std::size_t largest = 0;
+    for (std::size_t k = 1; k < pieces.size(); ++k)
+        if (area(pieces[k]) > area(pieces[largest])) largest = k;
+    std::vector<std::vector<int>> kept;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::vector<int>& l = pieces[k];
+        bool bordered = k == largest;
+        for (std::size_t m = 0; m < l.size() && !bordered; ++m)
+            bordered = h.sharedNode(a.ids[l[m]]) && h.sharedNode(a.ids[l[(m + 1) % l.size()]]);
+        if (bordered) kept.push_back(l);
+    }
+    // Nothing left with area: the loop stays as it is (and is not meshed as pieces).
+    return kept.empty() ? loops : kept;
+}
+
+// Twice the signed (u, v) area of the boundary loops as regions: its sign is
+// the outer loop's turn.
+double loopsArea(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop)
 {
     double region = 0;
-    for (int k = 1; k <= nloop; ++k)
-        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
-            region += double(a.u[p]) * a.v[p + 1] - double(a.u[p + 1]) * a.v[p];
+    for (const std::vector<int>& l : regionLoops(h, a, loopEnd, nloop))
+        for (std::size_t k = 0; k < l.size(); ++k) {
+            const int p = l[k], q = l[(k + 1) % l.size()];
+            region += double(a.u[p]) * a.v[q] - double(a.u[q]) * a.v[p];
+        }
     return region;
 }
 
@@ -911,9 +1019,11 @@ bool sealed(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, 
     const auto key = sideKey;
     // A side met twice (both ways along a seam) is borne by two elements.
     std::map<std::pair<int, int>, int> sides;
-    for (int k = 1; k <= nloop; ++k)
-        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p)
-            if (a.ids[p] != a.ids[p + 1]) ++sides[key(a.ids[p], a.ids[p + 1])];
+    for (const std::vector<int>& l : regionLoops(h, a, loopEnd, nloop))
+        for (std::size_t k = 0; k < l.size(); ++k) {
+            const int p = l[k], q = l[(k + 1) % l.size()];
+            if (a.ids[p] != a.ids[q]) ++sides[key(a.ids[p], a.ids[q])];
+        }
     for (const auto& [side, n] : sides) {
         const auto it = uses.find(side);
         if (it == uses.end() || it->second != n) return false;
@@ -929,7 +1039,7 @@ bool sealed(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, 
 // loop and their areas summing to the region's.
 bool tiles(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0)
 {
-    const double region = loopsArea(a, loopEnd, nloop);
+    const double region = loopsArea(h, a, loopEnd, nloop);
     const double sense = region >= 0 ? 1.0 : -1.0;
     double sum = 0, scale = 0;
     for (int e = e0 + 1; e <= h.elemCount(); ++e) {
@@ -958,7 +1068,7 @@ bool tiles(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, i
 bool settleTurnedElements(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0, int ns,
                           int part)
 {
-    const double region = loopsArea(a, loopEnd, nloop);
+    const double region = loopsArea(h, a, loopEnd, nloop);
     const double sense = region >= 0 ? 1.0 : -1.0;
     bool any = false;
     const int last = h.elemCount();
@@ -1074,6 +1184,45 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     else
         segref = segmax;
 
+    // A loop pinched at a node (the two sides of a sliver took the same nodes of
+    // a neighbour up to where it widens again) is two regions: each is meshed
+    // on its own, without the run of nodes passed there and back between them.
+    std::vector<int> whole;
+    for (int p = 1; nloop == 1 && p < loopEnd[1]; ++p) whole.push_back(p);
+    std::vector<std::vector<int>> pieces;
+    if (std::size_t i = 0, j = 0; nloop == 1 && findPinch(a, whole, i, j)) {
+        // The elements hold one (u, v) for each node: the loop's passes of a node
+        // met again beside itself take it.
+        std::map<int, std::vector<std::size_t>> passes;
+        for (std::size_t k = 0; k < whole.size(); ++k) passes[a.ids[whole[k]]].push_back(k);
+        std::vector<int> own;
+        for (const auto& [id, at] : passes)
+            for (std::size_t x : at)
+                if (std::any_of(at.begin(), at.end(), [&](std::size_t y) { return y != x && passesBeside(a, whole, x, y); }))
+                    own.push_back(whole[x]);
+        for (int p : own) {
+            float nu = 0, nv = 0;
+            if (h.getNodeUV(a.ids[p], nu, nv) == 0) a.u[p] = nu, a.v[p] = nv;
+        }
+        a.copy(1, loopEnd[1]);
+        pieces = regionLoops(h, a, loopEnd, nloop);
+    }
+    if (!pieces.empty() && !(pieces.size() == 1 && pieces[0].size() == whole.size())) {
+        auto piece = std::make_unique<LoopArrays>();
+        for (const std::vector<int>& l : pieces) {
+            int n = 0;
+            for (int p : l) {
+                ++n;
+                piece->ids[n] = a.ids[p], piece->u[n] = a.u[p], piece->v[n] = a.v[p];
+            }
+            piece->copy(1, n + 1);
+            int pieceEnd[2] = {0, n + 1};
+            MESH_SURF(h, ns, *piece, pieceEnd, 1, sizes, sizeSwitch, part, word15, nodeMode, status, patches, steps);
+            if (status != 0) return;
+        }
+        return;
+    }
+
     if (nloop == 1) {
         const int end = loopEnd[1];
         int sides = 0, nc0 = 0;
@@ -1124,7 +1273,7 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     }
     // Quads whose sides cross pass the tiling; where their inner nodes can be
     // moved to untangle them, they are.
-    if (status == 0) UNTANGLE_QUADS(h, ns, a, loopEnd, nloop, e0, loopsArea(a, loopEnd, nloop) >= 0 ? 1.0 : -1.0);
+    if (status == 0) UNTANGLE_QUADS(h, ns, a, loopEnd, nloop, e0, loopsArea(h, a, loopEnd, nloop) >= 0 ? 1.0 : -1.0);
 }
 
 }  // namespace pellum::surf

@@ -73,6 +73,54 @@ TEST(GeneralFront, CylinderPanelWithHole)
     EXPECT_GT(2 * rep.quads, rep.triangles) << rep.summary();
 }
 
+// A band whose loop is pinched: its two sides took the same nodes of a neighbour along
+// a stretch (from x = 3 to 10 on y = 0; the second pass stands 0.02 off in (u, v), as
+// where the sides' curves run apart), so that the loop runs there and back over them
+// between the band beyond x = 10 and the tip before x = 3.  Meshed as the two regions
+// the stretch joins (the rows laid elements of no area across it before); a tip that
+// no neighbour borders is a flap lying over where the neighbours meet, and is left out.
+TEST(GeneralFront, LoopPinchedAlongANeighboursNodesIsMeshedAsItsRegions)
+{
+    for (const bool bordered : {true, false}) {
+        SCOPED_TRACE(bordered ? "tip bordered" : "tip a flap");
+        TestHost h(planeXY());
+        auto a = std::make_unique<LoopArrays>();
+        int p = 0;
+        auto put = [&](int id, float u, float v) { ++p, a->ids[p] = id, a->u[p] = u, a->v[p] = v; };
+        auto node = [&](float u, float v) {
+            const int id = h.boundaryNode(u, v);
+            put(id, u, v);
+            return id;
+        };
+        // Along y = 0 from the tip to x = 20: the tip's side, then the stretch.
+        const int tip = node(0, 0);
+        std::vector<int> tipSide{tip, node(1, 0), node(2, 0)}, stretch;
+        for (int x = 3; x <= 10; ++x) stretch.push_back(node(float(x), 0));
+        for (int x = 11; x <= 20; ++x) node(float(x), 0);
+        node(20, 1), node(20, 2);
+        for (int x = 19; x >= 12; --x) node(float(x), 2);
+        node(11, 1);
+        // Back over the stretch, then the tip's other side.
+        for (auto it = stretch.rbegin(); it != stretch.rend(); ++it) put(*it, h.xyz(*it)[0], 0.02f);
+        node(2, 0.5f), node(1, 0.5f);
+        put(tip, 0, 0);
+        int loopEnd[2] = {0, p};
+        for (int id : stretch) h.sharedNodes.insert(id);
+        h.sharedNodes.insert(tip);
+        if (bordered)
+            for (int id : tipSide) h.sharedNodes.insert(id);
+        h.startSurface();
+        front::GeneralFront rows(h);
+        ASSERT_EQ(meshByRows(h, *a, loopEnd, 1, 1, rows), 0) << (h.messages.empty() ? "" : h.messages.back());
+        const auto rep = checkMesh(meshOf(h));
+        EXPECT_TRUE(rep.sound()) << rep.summary();
+        EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+        // The band beyond the stretch (18) and the tip (1).
+        EXPECT_EQ(rep.freeLoops.size(), bordered ? 2u : 1u) << rep.summary();
+        EXPECT_NEAR(rep.area, bordered ? 19.0 : 18.0, 1e-3) << rep.summary();
+    }
+}
+
 TEST(GeneralFront, OpenLoopsAreFilled)
 {
     // A square with a square hole, both ways round: the largest loop is the
