@@ -111,6 +111,10 @@ class CommonEdgeStep {
   // Node n (a negative id) lies inside another edge of surface J than e2 as well: J's two
   // edges along a sliver of its own share it, and J's sliver ends there.
   bool insideAnother(int n, int J, int e2);
+  // Edge x's chord at t (point index plus fraction) joins two nodes of surface J, at least
+  // one of them on an edge of J other than e2 only: that edge, which x follows there (else
+  // kNil).
+  int followedEdge(int J, int e2, int x, float t);
   // Keeps edge e's points as they are before any neighbour's node is taken onto it: the
   // surface's boundary curve for curveDist.
   void keepCurve(int e);
@@ -123,8 +127,9 @@ class CommonEdgeStep {
   float surfaceDist(const float* q, float u, float v);
   // A boundary piece other than x and not of surface J (x's own surface's others
   // included) runs clearly nearer to q, which lies d off x, away from the piece's ends:
-  // q sits on that piece's edge, not on x's.
-  bool onOtherEdge(const float* q, float d, int J, int x);
+  // q sits on that piece's edge, not on x's.  A piece that runs along another edge of J
+  // than q's own edge e2 does not count (a sliver of J's own lies between it and q).
+  bool onOtherEdge(const float* q, float d, int J, int e2, int x);
   void candidates(int K, int x, int pass, float M);
   void placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
                   bool firstChainOfSurface);

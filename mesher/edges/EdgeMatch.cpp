@@ -418,8 +418,26 @@ std::vector<float> CommonEdgeStep::nodeOffsets(const std::vector<int>& buf, cons
   return off;
 }
 
-bool CommonEdgeStep::onOtherEdge(const float* q, float d, int J, int x) {
+bool CommonEdgeStep::onOtherEdge(const float* q, float d, int J, int e2, int x) {
   const float clear = 0.5f * d;
+  // The place of piece o nearest q lies nearer another edge of J than J's edge e2 (which
+  // holds q): o runs along that other edge, J's neighbour there, and what lies between o
+  // and q is a sliver of J's own.
+  auto alongOwnOther = [&](int o, float t) {
+    const int s = pointAt(o, clampToInt(t, 0, kMaxBdyPts));
+    if (s == kNil) return false;
+    const int n = P(s).next;
+    const float f = n == kNil ? 0.0f : t - std::floor(t);
+    float at[3];
+    for (int k = 0; k < 3; ++k) at[k] = coordOf(s)[k] + f * (n == kNil ? 0.0f : coordOf(n)[k] - coordOf(s)[k]);
+    float tt = 0;
+    const float own = pt_edge_dist(at, e2, tt);
+    const int c0 = J == 0 ? 0 : lastChain_[static_cast<std::size_t>(J - 1)] + 1;
+    for (int c = c0; c <= lastChain_[static_cast<std::size_t>(J)]; ++c)
+      for (int e = chainHead_[static_cast<std::size_t>(c)]; e != kNil; e = E(e).next)
+        if (e != e2 && E(e).head != kNil && P(E(e).head).next != kNil && pt_edge_dist(at, e, tt) < own) return true;
+    return false;
+  };
   auto near = [&](const float* box) {
     for (int k = 0; k < 3; ++k)
       if (!(q[k] >= box[2 * k] - clear && q[k] <= box[2 * k + 1] + clear)) return false;
@@ -434,10 +452,35 @@ bool CommonEdgeStep::onOtherEdge(const float* q, float d, int J, int x) {
         float t = 0;
         if (!(pt_edge_dist(q, o, t) < clear)) continue;
         // Near an end of the piece q may be the corner where the three surfaces meet.
-        if (DIST3F(q, coordOf(E(o).head)) > d && DIST3F(q, coordOf(E(o).tail)) > d) return true;
+        if (DIST3F(q, coordOf(E(o).head)) > d && DIST3F(q, coordOf(E(o).tail)) > d && !alongOwnOther(o, t)) return true;
       }
   }
   return false;
+}
+
+int CommonEdgeStep::followedEdge(int J, int e2, int x, float t) {
+  int s = pointAt(x, clampToInt(t, 0, kMaxBdyPts));
+  if (s == kNil) s = lastOf(x);
+  const int xs = s == kNil ? kNil : P(s).next;
+  if (s == kNil || xs == kNil || !isNode(s) || !isNode(xs)) return kNil;
+  // Whether edge e of J holds node id.
+  auto holds = [&](int e, int id) {
+    for (int p = E(e).head; p != kNil; p = P(p).next)
+      if (P(p).pt_id == id) return true;
+    return false;
+  };
+  // kNil for neither; e2 for a node of J's edge e2; else the other edge of J holding it.
+  auto edgeOf = [&](int id) {
+    if (holds(e2, id)) return e2;
+    const int c0 = J == 0 ? 0 : lastChain_[static_cast<std::size_t>(J - 1)] + 1;
+    for (int c = c0; c <= lastChain_[static_cast<std::size_t>(J)]; ++c)
+      for (int o = chainHead_[static_cast<std::size_t>(c)]; o != kNil; o = E(o).next)
+        if (o != e2 && holds(o, id)) return o;
+    return kNil;
+  };
+  const int es = edgeOf(P(s).pt_id), ex = edgeOf(P(xs).pt_id);
+  if (es == kNil || ex == kNil) return kNil;
+  return es != e2 ? es : (ex != e2 ? ex : kNil);
 }
 
 bool CommonEdgeStep::insideAnother(int n, int J, int e2) {
@@ -705,10 +748,21 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       // A node on the curve itself lies on no sliver, however far x's chords stand off; a
       // node the neighbour put on two of its own edges closes a sliver of the neighbour's,
       // and x follows the neighbour there.
-      const bool other = d < W && d >= mt1 && onOtherEdge(coord(n), std::min(d, fromCurve), J, x) &&
+      const bool other = d < W && d >= mt1 && onOtherEdge(coord(n), std::min(d, fromCurve), J, e2, x) &&
                          !insideAnother(n, J, e2);
       if (other) d = 100000.0f;
       if (d < W) {
+        // Where the edge already follows another edge of the neighbour here (the chord
+        // nearest the node joins that edge's nodes), and a third surface's boundary runs
+        // nearer the node than that edge does, the node's edge is the third surface's
+        // neighbour: the neighbour's two edges enclose a sliver of its own, narrower than
+        // the tolerance, and the edge borders its near side.  The node neither replaces a
+        // node nor is put in; it still matches a node of the edge that it lies at.
+        bool farSide = false;
+        if (const int followed = followedEdge(J, e2, x, t); followed != kNil) {
+          float tf = 0;
+          farSide = onOtherEdge(coord(n), 2 * pt_edge_dist(coord(n), followed, tf), J, e2, x);
+        }
         if (single == 1) buildSeg();
         int si = clampToInt(t, 0, kMaxBdyPts);
         int s = pointAt(x, si);
@@ -755,7 +809,7 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
         // wire's halves rising from a ground end, beside the end face's outline) is as
         // far from the node on the curve below it as it stands off.
         auto replaceable = [&](int pp, float dd) {
-          if (!isNode(pp)) return false;
+          if (!isNode(pp) || farSide) return false;
           const float across = P(pp).fromCurve > fromCurve ? P(pp).fromCurve : 0.0f;
           if (!(dd * dd - across * across < W * W)) return false;
           return P(pp).fromCurve >= 0 ? P(pp).fromCurve > fromCurve : P(pp).dist > d;
@@ -781,7 +835,7 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
                               std::max({std::fabs(cn[0]), std::fabs(cn[1]), std::fabs(cn[2])});
           const bool besideCurve = isNode(s) && isNode(xs) && P(s).fromCurve >= 0 && P(xs).fromCurve >= 0 &&
                                    fromCurve > 10 * std::max({P(s).fromCurve, P(xs).fromCurve, thin_, grain});
-          if (snap == kNil && !rs && !rx && d < T && !besideCurve) insert = true;
+          if (snap == kNil && !rs && !rx && d < T && !besideCurve && !farSide) insert = true;
         } else if (d < T) {
           snap = s;
         }

@@ -8,7 +8,8 @@
 // between them when they turn as corners do); a three-sided wire and cones closed by
 // their bottoms, whose sharp edges are no fold; two plates meeting at a sharp edge of 14
 // degrees, whose free borders there are no gap; a surface smaller than an element; a wedge tapering to a point between two
-// plates (whole and sound); a stand-in tiling with a sliver, which is no non-manifold
+// plates, and a plate's needle between two plates, one side of them bowing away from it
+// (whole and sound); a stand-in tiling with a sliver, which is no non-manifold
 // edge; a stand-in quality step that opens a hole inside a surface, and one that pulls a
 // corner of a surface in.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
 // test checker finds conforming, turned one way and free of folds, with its area.
@@ -245,6 +246,20 @@ std::vector<LinSurface> wedgeBetweenTwoPlates() {
                        {{20, 0, 0}, {26, -0.9, 0}, {30, -12, 0}, {40, -12, 0}, {40, -0.5, 0}, {39.5, 0, 0}, {20, 0, 0}})};
 }
 
+// Three plates at z = 0, meshed in this order: a first one above y = 32 with a needle
+// hanging from it down to (0, 0), 0.04 wide at its root; a second one on the left, whose
+// side along the needle bows out to 0.6 from it (within the tolerance that follows a
+// matched node, beyond the finest one); and a third on the right, whose side runs along
+// the needle's right edge and below its point along the second plate.  The second shares
+// the needle's left edge, not its right one, which the third shares.
+std::vector<LinSurface> needleBesideABowedSide() {
+  return {trimmedPlane(1, -41, 40, 0, 48,
+                       {{-40, 32, 0}, {-0.1, 32, 0}, {0, 0, 0}, {0, 32, 0}, {40, 32, 0}, {40, 48, 0}, {-41, 48, 0}, {-40, 32, 0}}),
+          trimmedPlane(2, -40, 0, -16, 32,
+                       {{-40, -16, 0}, {0, -16, 0}, {0, 0, 0}, {-0.48, 8, 0}, {-0.48, 24, 0}, {-0.1, 32, 0}, {-40, 32, 0}, {-40, -16, 0}}),
+          trimmedPlane(3, 0, 40, -16, 32, {{0, -16, 0}, {40, -16, 0}, {40, 32, 0}, {0, 32, 0}, {0, -16, 0}})};
+}
+
 // Two trimmed planes on one 40 x 40 square at z = 0 sharing an arc from (20, 0) to
 // (20, 40) that bulges 8 to the right: the left plane gives it as 64 chords, the right
 // one as `coarse` chords, so nodes placed on the fine arc lie off the coarse one.
@@ -358,6 +373,9 @@ std::vector<Row> rows() {
       // wedge's edge with the first.
       {"wedge_between_two_plates", lin(wedgeBetweenTwoPlates()), false, 0, {" OVERLAP     :           0"},
        44 * 20 + 40 * 20 - 0.125},
+      // The second takes the needle's left edge as it bows away from it: whole and sound.
+      {"needle_beside_a_bowed_side", lin(needleBesideABowedSide()), false, 0, {" OVERLAP     :           0"},
+       80 * 64 + 8},
       {"three_surfaces_on_one_edge_alt", lin({left(1), right(2), fin(3)}), true, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", "SURFACE     3:    10 GAPS AT SHARED EDGES WITH SURFACE     1",
         " SURFACES NOT MESHED:           2"},
