@@ -607,7 +607,6 @@ float CommonEdgeStep::surfaceDist(const float* q, float u, float v) {
 
 void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw,
                                  int chainHead) {
-  (void)K;
   if (x == kNil || e2 == kNil) return;
   float mt1, mt2, mt3, mt4;
   if (uniform_) {
@@ -814,6 +813,18 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
           if (!(dd * dd - across * across < W * W)) return false;
           return P(pp).fromCurve >= 0 ? P(pp).fromCurve > fromCurve : P(pp).dist > d;
         };
+        // A node x took from a third surface that x's own two edges share there (x closed
+        // a sliver of its own on it), and that the neighbour does not hold although it lies
+        // within the tolerance of this node: the neighbour kept its own node beside x's
+        // sliver, and x's edge along the neighbour takes that node in its place, as the
+        // neighbour's stretch there has it; x's other edge keeps the third surface's node.
+        auto keptBeside = [&](int pp) {
+          const int c = P(pp).pt_id;
+          if (!isNode(pp) || farSide || c == n || !insideAnother(c, K, x)) return false;
+          for (int r = E(e2).head; r != kNil; r = P(r).next)
+            if (P(r).pt_id == c) return false;
+          return true;
+        };
         int snap = kNil;
         bool insert = false;
         if (xs != kNil) {
@@ -840,7 +851,7 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
           snap = s;
         }
         if (snap != kNil) {
-          if (isNode(snap) && !replaceable(snap, snap == s ? d1 : d2)) {
+          if (isNode(snap) && !replaceable(snap, snap == s ? d1 : d2) && !keptBeside(snap)) {
             current = P(snap).pt_id;
           } else {
             ownPlace(snap);
