@@ -669,6 +669,54 @@ TEST(PellumCadCauses, SliverSurfaceBetweenTwoPlatesKeepsItsTip) {
   }
 }
 
+// Three plates in one plane round an arc of radius 12.5: a ring sector inside it whose
+// outline gives the arc as chords 2.5 long (0.06 inside it at their middles), a ring
+// sector outside it along a line rising from 0.08 to 0.28 off the arc, and between the two
+// a sliver whose inner side runs 0.02 outside the arc, sampled finely, and whose tip lies
+// where the outer line comes nearest.  Along its first stretch the sliver is narrower
+// than the tolerance: both its sides took the inner plate's nodes there, while further
+// on, where its two sides part more than the inner plate's chords stand off the arc, they
+// did not, and its loop ran there and back over the stretch's nodes between its wide part
+// and its tip.  The rows laid elements of no area across the stretch and the sliver was
+// given up.
+TEST(PellumCadCauses, SliverClosedAlongAStretchBeforeItsTipMeshesWhole) {
+  using pellum::testing::PlaneLine;
+  const double R = 12.5, lo = 0.02, w0 = 0.08, rise = 0.02;
+  auto at = [R](double s, double r) { return pellum::testing::PlanePoint{r * std::cos(s / R), r * std::sin(s / R), 0}; };
+  auto w = [&](double s) { return w0 + rise * s; };
+  PlaneLine outer, inner, sliver;
+  for (int k = -2; k <= 20; ++k) outer.push_back(at(0.5 * k, R + w(0.5 * k)));
+  for (int k = 20; k >= -2; --k) outer.push_back(at(0.5 * k, R + 3));
+  outer.push_back(outer.front());
+  for (int k = 0; k <= 4; ++k) inner.push_back(at(2.5 * k, R - 3));
+  for (int k = 4; k >= 0; --k) inner.push_back(at(2.5 * k, R));
+  inner.push_back(inner.front());
+  // The tip where the outer line would come down to the sliver's inner side.
+  const double tip = (lo - w0) / rise;
+  sliver.push_back(at(tip, R + lo));
+  for (int k = 0; k <= 20; ++k) sliver.push_back(at(0.5 * k, R + lo));
+  for (int k = 20; k >= 0; --k) sliver.push_back(at(0.5 * k, R + w(0.5 * k)));
+  sliver.push_back(sliver.front());
+  auto enclosed = [](const PlaneLine& l) {
+    double a = 0;
+    for (std::size_t i = 0; i + 1 < l.size(); ++i) a += 0.5 * (l[i][0] * l[i + 1][1] - l[i + 1][0] * l[i][1]);
+    return a;
+  };
+  // The plates, and between the inner one's chords and the sliver's inner side the strip
+  // that their common side closes.
+  PlaneLine strip;
+  for (int k = 0; k <= 20; ++k) strip.push_back(at(0.5 * k, R + lo));
+  for (int k = 4; k >= 0; --k) strip.push_back(at(2.5 * k, R));
+  strip.push_back(strip.front());
+  double area = 0;
+  for (const PlaneLine* l : {&outer, &inner, &sliver, &strip}) area += std::fabs(enclosed(*l));
+  const std::string lin = pellum::testing::planesLin(-R - 5, R + 5, -R - 5, R + 5, {outer, inner, sliver});
+  for (const char* size : {"0.9", "1"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    expectMeshedWhole(pellum::testing::runPellumOnLin("cad-causes-pinched-sliver", lin, {"-u", size}), 1, area);
+  }
+}
+
 // Two plates side by side in one plane, the first meshed first: its outline leaves the
 // common side at 3.6 degrees along an arc of radius 12.5 bending away from it, given by
 // chords 4.9 long (standing 0.24 off the arc), so that it begins as a sliver along the
