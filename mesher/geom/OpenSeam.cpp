@@ -10,17 +10,34 @@ namespace pellum {
 namespace {
 
 // Whether the box sides u = lo and u = hi (alongV: v = lo and v = hi) are one
-// line in space.
+// line in space.  They are only where the surface goes round between them:
+// a strip narrower than the tolerance has its sides as far apart as its way
+// across, and is not closed.
 bool joined(Mesher& m, int ns, bool alongV, float lo, float hi, float a, float b, float tol)
 {
+    auto at = [&](float across, float along, float p[3]) {
+        EVAL_SURF(m, ns, 1, alongV ? along : across, alongV ? across : along, p);
+    };
+    auto dist = [](const float* p, const float* q) {
+        return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                         (p[2] - q[2]) * (p[2] - q[2]));
+    };
     for (int k = 0; k <= 4; ++k) {
         const float t = a + (b - a) * float(k) / 4.0f;
         float p[3], q[3];
-        EVAL_SURF(m, ns, 1, alongV ? t : lo, alongV ? lo : t, p);
-        EVAL_SURF(m, ns, 1, alongV ? t : hi, alongV ? hi : t, q);
-        const float d = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
-                                  (p[2] - q[2]) * (p[2] - q[2]));
+        at(lo, t, p);
+        at(hi, t, q);
+        const float d = dist(p, q);
         if (!(d <= tol)) return false;
+        // The way across from side to side, in sixteen chords.
+        float way = 0, prev[3] = {p[0], p[1], p[2]};
+        for (int j = 1; j <= 16; ++j) {
+            float r[3];
+            at(lo + (hi - lo) * float(j) / 16.0f, t, r);
+            way += dist(prev, r);
+            prev[0] = r[0], prev[1] = r[1], prev[2] = r[2];
+        }
+        if (!(10.0f * d <= way)) return false;
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "meshcheck.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Ax3.hxx>
@@ -47,6 +48,16 @@ double writeTorus(const fs::path& file)
     return sheetparts::writeShape(face, file);
 }
 
+// A strip 1 mm wide of a cylinder of radius 40, 20 degrees round: its long
+// sides lie closer together than 1 % of a coarse element size, yet it is not
+// closed.
+double writeNarrowStrip(const fs::path& file)
+{
+    const Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 40.0);
+    const TopoDS_Shape face = BRepBuilderAPI_MakeFace(cylinder, 0.0, M_PI / 9, 0.0, 1.0, 1e-7).Face();
+    return sheetparts::writeShape(face, file);
+}
+
 struct Part {
     const char* name;
     double (*write)(const fs::path&);
@@ -72,6 +83,8 @@ const Part kParts[] = {
     {"torus", writeTorus, 1, 2, 2},
     // bottom, two fillets and two walls, all open: nothing closed to cut
     {"uchannel", sheetparts::writeUChannel, 5, 5},
+    // a narrow open strip: nothing closed to cut
+    {"strip", writeNarrowStrip, 1, 1},
 };
 
 // Used nodes that lie on another used node (to 0.001).
@@ -205,6 +218,8 @@ const MeshCase kMeshCases[] = {
     {"pole", 6, nullptr},     {"pole", 10, nullptr},
     {"tube", 2, nullptr},     {"tube", 3, nullptr},     {"tube", 5, nullptr},
     {"tube", 6, nullptr},     {"tube", 10, nullptr},
+    // one element size spans the strip; 1 % of it is more than the strip is wide
+    {"strip", 200, nullptr},
 };
 
 void PrintTo(const MeshCase& c, std::ostream* os) {
