@@ -101,6 +101,22 @@ void trace(Mesher& m, const char* fmt, int a, int b = 0, int c = 0, int d = 0, i
   std::fflush(m.con);
 }
 
+// Whether T0 moved to p (the needle e gone) folds an element of another surface at T0 back
+// onto its neighbour.  T0 may be a corner of a narrow face beside e's surface: moved to the
+// midpoint of the needle's long side, up to half the side along, it took the face's corner
+// with it and laid the face over e's surface.
+bool foldsOtherSurface(Mesher& m, const NodeElmMap& map, int e, int T0, const float* p) {
+  std::vector<int> list;
+  get_node_elms_mapped(T0, list, map);
+  std::vector<ElmChange> changes{{e, {}}};
+  for (int f : list) {
+    int n = 0, part = 0;
+    if (f == e || !shellElm(m, f, n, part) || m.nod.ELM[f].srf == m.nod.ELM[e].srf) continue;
+    changes.push_back({f, std::vector<int>(m.nod.ELM[f].n, m.nod.ELM[f].n + n)});
+  }
+  return changes.size() > 1 && changeFolds(m, map, changes, T0, p);
+}
+
 }  // namespace
 
 void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& map,
@@ -115,6 +131,7 @@ void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& m
   if (side_on_border(m, T1, T2, e, map) && border_sides(m, T0, e, map) > 2) return;
   float p[3];
   midpoint(m, T1, T2, p);
+  if (foldsOtherSurface(m, map, e, T0, p)) return;
   moveTo(m, T0, p);
   delete_elm_mapped(m, e, 1, map);
   result = 1;

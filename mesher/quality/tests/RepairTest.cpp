@@ -488,6 +488,46 @@ TEST(TriRepairs, NeedleTriangleIsCollapsedOntoItsLongSide) {
   EXPECT_EQ(q.nodes(q.m->ctl.NELEM), (std::vector<int>{B, D, A}));
 }
 
+// A flat triangle e of surface 1 with a 4 degree corner at T2; its biggest corner T0 is
+// also a corner of a narrow face of surface 2, as where a sliver face meets a plate at a
+// vertex of the part.  Moved to the midpoint of T1-T2 (0.95 along the side), T0 turned the
+// sliver (T0 A M) over onto the plate: T0 stays.  A face of surface 2 that the move does
+// not turn over lets T0 go to the midpoint.
+TEST(TriRepairs, ANeedleCollapseFoldsNoNeighbouringSurface) {
+  struct Case {
+    const char* name;
+    std::array<float, 2> a;  // A: the sliver's corner, M at (3.2, 6)
+    bool stays;
+  };
+  const Case cases[] = {
+      {"sliver right of T0-M, turned over by the move", {3.4f, 3}, true},
+      {"wider face, only stretched by the move", {5, 3}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMesh q;
+    const int T1 = q.node(0, 0), T2 = q.node(8, 0), T0 = q.node(3.08f, 0.35f);
+    const int A = q.node(c.a[0], c.a[1]), M = q.node(3.2f, 6), W = q.node(0, 6);
+    auto on = [&](int e, int srf) { q.m->nod.ELM[e].srf = srf; };
+    const int e = q.elm({T1, T2, T0});
+    on(e, 1);
+    const int g = q.elm({T0, A, M});
+    on(g, 2);
+    on(q.elm({T2, A, T0}), 1);
+    on(q.elm({T2, M, A}), 1);
+    on(q.elm({T1, T0, M, W}), 1);
+    ASSERT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
+    q.buildMap();
+    int code = 0, created = 0, st = 0;
+    improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+    EXPECT_FLOAT_EQ(q.m->nod.XYZ[T0][0], c.stays ? 3.08f : 4.0f);
+    EXPECT_FLOAT_EQ(q.m->nod.XYZ[T0][1], c.stays ? 0.35f : 0.0f);
+    EXPECT_TRUE(q.live(g));
+    EXPECT_EQ(q.nodes(g), (std::vector<int>{T0, A, M}));
+    EXPECT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
+  }
+}
+
 TEST(TriRepairs, SmallAngleTriangleIsJoinedWithItsNeighbour) {
   QMesh q;
   int p1 = q.node(0, 0), p2 = q.node(4, 0), p3 = q.node(4, 1), p4 = q.node(0, 1);
