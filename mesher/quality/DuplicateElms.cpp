@@ -14,6 +14,27 @@
 
 namespace pellum {
 
+namespace {
+
+// Every corner of element e is held by another live shell element of e's surface.
+bool withinOwnSurface(Mesher& m, int e, const NodeElmMap& map) {
+  int n = 0, part = 0;
+  if (!shellElm(m, e, n, part)) return false;
+  const int srf = m.nod.ELM[e].srf;
+  std::vector<int> list;
+  for (int k = 0; k < n; ++k) {
+    get_node_elms_mapped(m.nod.ELM[e].n[k], list, map);
+    const bool held = std::any_of(list.begin(), list.end(), [&](int f) {
+      int nf = 0, pf = 0;
+      return f != e && shellElm(m, f, nf, pf) && m.nod.ELM[f].srf == srf;
+    });
+    if (!held) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void fix_duplicate_elms(Mesher& m, int first, int last, int mode, int pair[2], int& created,
                         NodeElmMap& map) {
   pair[0] = pair[1] = 0;
@@ -39,6 +60,11 @@ void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, Node
     int nf = 0, fpart = 0;
     if (r.count < 3 || !shellElm(m, r.elm, nf, fpart)) continue;
     const int f = r.elm;
+    // Elements of two surfaces on the same corners, each within its own surface's mesh,
+    // are two bodies lying face to face, each face meshed alike: both stay.  A needle that
+    // a repair left reaching onto a neighbour holds a corner that no other element of its
+    // surface holds, and is a duplicate as before.
+    if (m.nod.ELM[f].srf != m.nod.ELM[e].srf && withinOwnSurface(m, e, map) && withinOwnSurface(m, f, map)) continue;
     // The record may describe e before an earlier change; take e's node count anew.
     int ne = n, epart = part;
     bool eLive = shellElm(m, e, ne, epart);

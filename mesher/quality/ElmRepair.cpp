@@ -304,6 +304,11 @@ void improve_tri(Mesher& m, int e, int nnod, int part, NodeElmMap& map, int& cod
     if (small[r - 1]) continue;
     int f = rec.elm, nf = 0, fpart = 0;
     if (!shellElm(m, f, nf, fpart) || nf != 3) continue;
+    // A side that a third element holds is where surfaces meet (a wall standing on two
+    // bodies lying face to face): e and f are no pair to reshape there.
+    int same = 0, other = 0;
+    sideUsers(m, map, e, T[p - 1], T[pq - 1], same, other);
+    if (same + other > 1) continue;
     const int* fn = m.nod.ELM[f].n;
     int C = 0;
     for (int i = 0; i < 3; ++i)

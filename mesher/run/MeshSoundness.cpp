@@ -46,6 +46,10 @@ int highNode(std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); }
 constexpr double kFoldCosInside = -0.5;
 constexpr double kFoldCosAcross = -0.985;
 
+// Elements of two bodies lying face to face run away from their common edge within
+// about 25 degrees of each other.
+constexpr double kFaceOnFaceCos = 0.9;
+
 enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2, kGap = 3, kFaults = 4 };
 
 // Faults of one surface to be taken out: per kind the count and another surface involved.
@@ -104,7 +108,7 @@ class Soundness {
       if (b - a <= 2) continue;
       std::vector<int> elms;
       for (std::size_t k = a; k < b; ++k) elms.push_back(sides_[k].elm);
-      if (bodiesMeet(elms)) continue;
+      if (bodiesMeet(elms) || facesTouch(g, elms)) continue;
       blame(out, elms, kNonManifold);
     }
     // The same where a surface's border lies along an edge of two others without
@@ -125,6 +129,47 @@ class Soundness {
     std::set<int> surfaces;
     for (int i : elms)
       if (!surfaces.insert(surfaceOf(i)).second) return false;
+    return true;
+  }
+
+  // Two bodies lying face to face where the faces of both are meshed alike (a strip
+  // narrower than an element, one row of elements across it between the common edges):
+  // the edge lies inside two surfaces (or three ...), each with an element on either
+  // side, and every element lies on one of another surface (the two run away from the
+  // edge within about 25 degrees).  Surfaces crossing each other along the edge remain
+  // a fault.
+  bool facesTouch(std::size_t g, const std::vector<int>& elms) const {
+    std::map<int, int> held;
+    for (int i : elms) ++held[surfaceOf(i)];
+    if (held.size() < 2) return false;
+    for (const auto& h : held)
+      if (h.second != 2) return false;
+    const auto [p, q] = ends(g);
+    const double len = length(g);
+    if (!(len > 0)) return false;
+    std::array<double, 3> d;
+    for (int k = 0; k < 3; ++k) d[k] = (q[k] - p[k]) / len;
+    // Per element the direction from the edge to its centre, across the edge.
+    std::vector<std::array<double, 3>> away;
+    for (int i : elms) {
+      const Elm& el = elms_[static_cast<std::size_t>(i)];
+      std::array<double, 3> w{0, 0, 0};
+      for (int c = 0; c < el.n; ++c)
+        for (int k = 0; k < 3; ++k) w[k] += (m_.nod.XYZ[el.c[c]][k] - p[k]) / el.n;
+      const double t = w[0] * d[0] + w[1] * d[1] + w[2] * d[2];
+      for (int k = 0; k < 3; ++k) w[k] -= t * d[k];
+      const double l = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+      if (!(l > 0)) return false;
+      for (double& x : w) x /= l;
+      away.push_back(w);
+    }
+    for (std::size_t i = 0; i < elms.size(); ++i) {
+      bool partner = false;
+      for (std::size_t j = 0; j < elms.size() && !partner; ++j)
+        partner = surfaceOf(elms[j]) != surfaceOf(elms[i]) &&
+                  away[i][0] * away[j][0] + away[i][1] * away[j][1] + away[i][2] * away[j][2] > kFaceOnFaceCos;
+      if (!partner) return false;
+    }
     return true;
   }
 

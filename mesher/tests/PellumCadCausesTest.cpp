@@ -949,4 +949,38 @@ TEST(PellumCadCauses, TubeFootRunningPastItsFlangesRoundedCornerMeshesWhole) {
     }
 }
 
+// The tube standing on its flange at sizes above the rings' width: one row of elements
+// across each ring, both rows on the same nodes, so the two rings' elements lie on one
+// another in pairs.  The quality step took each pair for a duplicate and deleted one
+// ring's row (that ring 30 % short of its boundary), a triangle pair was swapped across
+// the ring's inner edge onto the tube's wall, and the mesh check took the sides across
+// the rings (two elements of each ring) for a fault: surfaces of both bodies were given
+// up.  Every face is meshed, with Open CASCADE's area, and each side is held by two
+// elements, or by four where the bodies meet.
+TEST(PellumCadCauses, TubeOnItsFlangeWithRingsNarrowerThanAnElementMeshesWhole) {
+  TopoDS_Compound assembly;
+  BRep_Builder builder;
+  builder.MakeCompound(assembly);
+  builder.Add(assembly, ringAroundRoundedHole(0, 3, 8));
+  builder.Add(assembly, ringAroundRoundedHole(3, 10, 8));
+  for (const auto writing : {sheetparts::Writing::NurbsFaces, sheetparts::Writing::Brep})
+    for (const char* size : {"3", "4"}) {
+      SCOPED_TRACE("written " + std::to_string(int(writing)) + " at size " + size);
+      const testsupport::TempDir dir("cad-causes-tube-flange");
+      sheetparts::setWriting(writing);
+      const double area = sheetparts::writeShape(assembly, dir / "part.igs");
+      sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+      const Meshed r = meshPrepared(dir, size);
+      EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+      EXPECT_EQ(r.msg.find("NOT MESHED"), std::string::npos) << r.msg;
+      EXPECT_TRUE(r.report.freeLoops.empty() && r.report.openFreeEdges == 0) << r.report.summary();
+      EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+      pellum::testing::MeshData mesh;
+      std::string error;
+      ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+      for (const auto& [side, count] : sideUses(mesh))
+        EXPECT_TRUE(count == 2 || count == 4) << count << " elements on the side " << side.first << "-" << side.second;
+    }
+}
+
 }  // namespace

@@ -71,6 +71,47 @@ TEST(DuplicateElms, QuadsOverlappingOnThreeNodesShareOneSide) {
   EXPECT_EQ(q.nodes(f), (std::vector<int>{b, a, x}));
 }
 
+// Two bodies lying face to face, each face meshed alike: elements of two surfaces on the
+// same corners, each within its own surface's mesh (every corner held by another element
+// of its surface, here a fan of triangles on its sides), are no duplicates, and every mode
+// keeps both.  A triangle whose third corner no other element of its surface holds (a
+// needle a repair left on its neighbour) is a duplicate as before.
+TEST(DuplicateElms, ElementsOfTwoSurfacesOnTheSameCornersStay) {
+  const std::vector<int> shapes[][2] = {{{0, 1, 2}, {2, 1, 0}}, {{0, 1, 2, 3}, {0, 1, 2}}, {{0, 1, 2, 3}, {3, 2, 1, 0}}};
+  for (const auto& shape : shapes)
+    for (int mode : {0, 1, 2})
+      for (bool needle : {false, true}) {
+        SCOPED_TRACE(std::to_string(shape[0].size()) + " and " + std::to_string(shape[1].size()) + " corners, mode " +
+                     std::to_string(mode) + (needle ? ", the second a needle" : ""));
+        QMesh q;
+        const int n[4] = {q.node(0, 0), q.node(1, 0), q.node(1, 1), q.node(0, 1)};
+        std::vector<int> en, fn;
+        for (int i : shape[0]) en.push_back(n[i]);
+        for (int i : shape[1]) fn.push_back(n[i]);
+        const int e = q.elm(en), f = q.elm(fn);
+        q.m->nod.ELM[e].srf = 1;
+        q.m->nod.ELM[f].srf = 2;
+        auto fan = [&](const std::vector<int>& c, int srf, float z, std::size_t sides) {
+          const int apex = q.node(0.5f, 0.5f, z);
+          for (std::size_t k = 0; k < sides; ++k) q.m->nod.ELM[q.elm({c[(k + 1) % c.size()], c[k], apex})].srf = srf;
+        };
+        fan(en, 1, -1, en.size());
+        fan(fn, 2, 1, needle ? 1 : fn.size());
+        q.buildMap();
+        int code = -1, created = -1;
+        fix_duplicate_elm(*q.m, e, mode, created, code, q.map);
+        if (!needle) {
+          EXPECT_EQ(code, 0);
+          EXPECT_TRUE(q.live(e) && q.live(f));
+          EXPECT_EQ(q.nodes(e), en);
+          EXPECT_EQ(q.nodes(f), fn);
+        } else {
+          EXPECT_GT(code, 0);
+          EXPECT_EQ(q.live(e) && q.live(f), mode == 0);
+        }
+      }
+}
+
 TEST(SharedRepairs, MergeNodePairFollowsTheAttributes) {
   QMesh q;
   int fixedA = q.node(0, 0, 0, 2), fixedB = q.node(1, 0, 0, 5);
@@ -572,6 +613,23 @@ TEST(TriRepairs, NoSwapOntoASideThatIsAlreadyThere) {
   EXPECT_EQ(q.nodes(e), (std::vector<int>{D, F, E}));
   EXPECT_EQ(q.nodes(f), (std::vector<int>{D, E, C}));
   EXPECT_EQ(checkLive(q).nonManifold, 0);
+}
+
+TEST(TriRepairs, NoSwapOnASideThatAThirdElementHolds) {
+  // As the swap above, but a wall stands on D-E (two bodies face to face meet there, the
+  // side held by an element of each surface): e and f are no pair to reshape.
+  QMesh q;
+  int D = q.node(0, 0), F = q.node(5, 1), E = q.node(10, 0), C = q.node(5, -6);
+  int e = q.elm({D, F, E});
+  int f = q.elm({D, E, C});
+  int wall = q.elm({E, D, q.node(5, 0, 6)});
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(q.nodes(e), (std::vector<int>{D, F, E}));
+  EXPECT_EQ(q.nodes(f), (std::vector<int>{D, E, C}));
+  EXPECT_TRUE(q.live(wall));
 }
 
 TEST(TriRepairs, AShortSideBetweenFixedNodesIsOnlyReported) {

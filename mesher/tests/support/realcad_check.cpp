@@ -39,6 +39,8 @@
 #include <TopoDS_Shape.hxx>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -130,9 +132,46 @@ double distanceTo(const std::vector<gp_Pnt>& line, const gp_Pnt& p) {
   return best;
 }
 
+// A face with its box, enlarged by the tolerance.
+struct BoxedFace {
+  TopoDS_Face face;
+  Bnd_Box box;
+};
+
+std::vector<BoxedFace> boxedFaces(const TopoDS_Shape& shape, double tol) {
+  std::vector<BoxedFace> out;
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+    BoxedFace bf{TopoDS::Face(f.Current()), {}};
+    BRepBndLib::Add(bf.face, bf.box, false);
+    bf.box.Enlarge(tol);
+    out.push_back(std::move(bf));
+  }
+  return out;
+}
+
+// Whether p lies in the box enlarged by tol.
+bool within(const Bnd_Box& box, const gp_Pnt& p, double tol) {
+  Bnd_Box wider = box;
+  wider.Enlarge(tol);
+  return !wider.IsOut(p);
+}
+
+// Whether the face (within its boundary) passes within tol of p.
+bool faceHolds(const BoxedFace& f, const gp_Pnt& p, double tol) {
+  if (!within(f.box, p, tol)) return false;
+  BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(p).Vertex(), f.face);
+  return dist.IsDone() && dist.Value() <= tol;
+}
+
 // Edges of more than two elements that lie (both ends within tol) on the boundaries of at
 // least as many of the shape's faces as there are elements on them: edges the part holds.
-int nonManifoldOnFaceBorders(const pellum::testing::MeshData& mesh, const std::vector<FaceEdge>& edges, double tol) {
+// Two bodies lying face to face, their faces meshed alike, have two elements of each face
+// on an edge inside both (its ends and middle on the face, off its borders): such a face
+// counts for two.  The mesher takes borders within a tenth of the element size for one
+// (two bodies' rounds 0.3 apart at a size of 3.8 share their nodes), so tol is at least
+// that, the element size taken as the mean side of the mesh.
+int nonManifoldOnFaceBorders(const pellum::testing::MeshData& mesh, const std::vector<FaceEdge>& edges,
+                             const std::vector<BoxedFace>& inside, double tol) {
   std::map<std::pair<int, int>, int> uses;
   for (const auto& e : mesh.elems)
     for (std::size_t k = 0; k < e.size(); ++k) {
@@ -140,17 +179,29 @@ int nonManifoldOnFaceBorders(const pellum::testing::MeshData& mesh, const std::v
       if (a != b) ++uses[{std::min(a, b), std::max(a, b)}];
     }
   auto point = [&](int id) { return gp_Pnt(mesh.xyz[id][0], mesh.xyz[id][1], mesh.xyz[id][2]); };
+  double sides = 0;
+  for (const auto& use : uses) sides += point(use.first.first).Distance(point(use.first.second));
+  if (!uses.empty()) tol = std::max(tol, 0.1 * sides / static_cast<double>(uses.size()));
   int n = 0;
   for (const auto& [side, count] : uses) {
     if (count <= 2) continue;
     const gp_Pnt a = point(side.first), b = point(side.second);
     std::vector<int> faces;
     for (const FaceEdge& fe : edges)
-      if (!fe.box.IsOut(a) && !fe.box.IsOut(b) && distanceTo(fe.line, a) <= tol && distanceTo(fe.line, b) <= tol)
+      if (within(fe.box, a, tol) && within(fe.box, b, tol) && distanceTo(fe.line, a) <= tol &&
+          distanceTo(fe.line, b) <= tol)
         faces.push_back(fe.face);
     std::sort(faces.begin(), faces.end());
     faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
-    if (static_cast<int>(faces.size()) >= count) ++n;
+    int held = static_cast<int>(faces.size());
+    if (held < count) {
+      const gp_Pnt mid((a.XYZ() + b.XYZ()) / 2);
+      for (std::size_t k = 0; k < inside.size() && held < count; ++k)
+        if (!std::binary_search(faces.begin(), faces.end(), static_cast<int>(k) + 1) &&
+            faceHolds(inside[k], mid, tol) && faceHolds(inside[k], a, tol) && faceHolds(inside[k], b, tol))
+          held += 2;
+    }
+    if (held >= count) ++n;
   }
   return n;
 }
@@ -184,6 +235,7 @@ int main(int argc, char** argv) {
   int wires = -1;
   Reference ref;
   std::vector<FaceEdge> borders;
+  std::vector<BoxedFace> faces;
   double diagonal = 0;
   {
     IGESControl_Reader reader;
@@ -194,6 +246,7 @@ int main(int argc, char** argv) {
       BRepBndLib::Add(reader.OneShape(), box, false);
       if (!box.IsVoid()) diagonal = std::sqrt(box.SquareExtent());
       borders = faceEdges(reader.OneShape(), 1e-3 * diagonal);
+      faces = boxedFaces(reader.OneShape(), 1e-3 * diagonal);
       // Faces of a large part may stand a little apart where they meet (a tenth of a
       // millimetre on a 40 m model): sewn within a hundred-thousandth of the diagonal, far
       // below the element sizes checked, so only real openings remain free.
@@ -216,7 +269,7 @@ int main(int argc, char** argv) {
   }
   const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
   const double dev = ref.area > 0 ? (m.area - ref.area) / ref.area : 0.0;
-  const int partsOwn = m.nonManifold == 0 ? 0 : nonManifoldOnFaceBorders(mesh, borders, 1e-3 * diagonal);
+  const int partsOwn = m.nonManifold == 0 ? 0 : nonManifoldOnFaceBorders(mesh, borders, faces, 1e-3 * diagonal);
   const bool oneWay = m.nonManifold == partsOwn && m.misoriented == 0 && m.degenerate == 0;
   const bool loops = wires >= 0 && m.freeLoops.size() == static_cast<std::size_t>(wires);
   const bool ok = oneWay && loops && ref.area > 0 && std::fabs(dev) <= 0.02;
