@@ -807,11 +807,20 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
         // along the curve: a node taken over that stands off the curve (the seam of a
         // wire's halves rising from a ground end, beside the end face's outline) is as
         // far from the node on the curve below it as it stands off.
+        // Distances from the curve that differ by less than the last place of the node's
+        // coordinates (or the thinnest sliver) are rounding: a node on the curve stays where
+        // it is, and the node nearer the curve by that alone takes the boundary point it
+        // lies on (two bodies' vertices on one curve 0.7 apart, at the ends of a chord of
+        // the edge, each kept its place only by chance).
+        const float* cn = coord(n);
+        const float grain = std::numeric_limits<float>::epsilon() *
+                            std::max({std::fabs(cn[0]), std::fabs(cn[1]), std::fabs(cn[2])});
+        const float rounding = std::max(thin_, grain);
         auto replaceable = [&](int pp, float dd) {
           if (!isNode(pp) || farSide) return false;
           const float across = P(pp).fromCurve > fromCurve ? P(pp).fromCurve : 0.0f;
           if (!(dd * dd - across * across < W * W)) return false;
-          return P(pp).fromCurve >= 0 ? P(pp).fromCurve > fromCurve : P(pp).dist > d;
+          return P(pp).fromCurve >= 0 ? P(pp).fromCurve > fromCurve + rounding : P(pp).dist > d;
         };
         // A node x took from a third surface that x's own two edges share there (x closed
         // a sliver of its own on it), and that the neighbour does not hold although it lies
@@ -841,9 +850,6 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
           // within the last place of the node's coordinates are rounding, no sliver: at
           // 35 m a node on the curve stood 0.002 off it, the edge kept a node of its own
           // beside the neighbour's, and the two surfaces were left with a gap.
-          const float* cn = coord(n);
-          const float grain = std::numeric_limits<float>::epsilon() *
-                              std::max({std::fabs(cn[0]), std::fabs(cn[1]), std::fabs(cn[2])});
           const bool besideCurve = isNode(s) && isNode(xs) && P(s).fromCurve >= 0 && P(xs).fromCurve >= 0 &&
                                    fromCurve > 10 * std::max({P(s).fromCurve, P(xs).fromCurve, thin_, grain});
           if (snap == kNil && !rs && !rx && d < T && !besideCurve && !farSide) insert = true;

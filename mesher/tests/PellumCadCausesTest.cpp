@@ -983,4 +983,36 @@ TEST(PellumCadCauses, TubeOnItsFlangeWithRingsNarrowerThanAnElementMeshesWhole) 
     }
 }
 
+// A tube standing on a block, two bodies: the tube's outline is rounded by 10, the block's
+// top by 10.3, so that on each straight side the two rounds start 0.3 apart, within the
+// matching tolerance at these sizes, on one line.  Of the two nodes there, both on the
+// tube's round, one replaced the other on an edge by a difference of their distances from
+// the curve within the rounding of the coordinates, though a point of the edge lay under
+// each; the surfaces round the corner no longer agreed on its nodes, and surfaces of both
+// bodies were given up.  Every face is meshed, with Open CASCADE's area.
+TEST(PellumCadCauses, TubeOnABlockWhoseRoundsStartBesideItsOwnMeshesWhole) {
+  BRepBuilderAPI_MakeFace ring(roundedRectangle(0, 0, 45, 30, 0, 10));
+  TopoDS_Wire hole = roundedRectangle(2, 2, 43, 28, 0, 8);
+  hole.Reverse();
+  ring.Add(hole);
+  TopoDS_Compound assembly;
+  BRep_Builder builder;
+  builder.MakeCompound(assembly);
+  builder.Add(assembly, BRepPrimAPI_MakePrism(ring.Face(), gp_Vec(0, 0, 20)).Shape());
+  const BRepBuilderAPI_MakeFace top(roundedRectangle(0, 0, 45, 30, -10, 10.3));
+  builder.Add(assembly, BRepPrimAPI_MakePrism(top.Face(), gp_Vec(0, 0, 10)).Shape());
+  for (const char* size : {"3.5", "4"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    const testsupport::TempDir dir("cad-causes-tube-block");
+    sheetparts::setWriting(sheetparts::Writing::Brep);
+    const double area = sheetparts::writeShape(assembly, dir / "part.igs");
+    sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+    const Meshed r = meshPrepared(dir, size);
+    EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+    EXPECT_EQ(r.msg.find("NOT MESHED"), std::string::npos) << r.msg;
+    EXPECT_TRUE(r.report.freeLoops.empty() && r.report.openFreeEdges == 0) << r.report.summary();
+    EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+  }
+}
+
 }  // namespace
