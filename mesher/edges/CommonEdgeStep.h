@@ -128,7 +128,9 @@ class CommonEdgeStep {
   // A boundary piece other than x and not of surface J (x's own surface's others
   // included) runs clearly nearer to q, which lies d off x, away from the piece's ends:
   // q sits on that piece's edge, not on x's.  A piece that runs along another edge of J
-  // than q's own edge e2 does not count (a sliver of J's own lies between it and q).
+  // than q's own edge e2 does not count (a sliver of J's own lies between it and q).  At an
+  // end of the piece q is taken for the corner the surfaces share, unless the piece is short
+  // and runs from there across to x.
   bool onOtherEdge(const float* q, float d, int J, int e2, int x);
   void candidates(int K, int x, int pass, float M);
   void placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,

@@ -452,7 +452,21 @@ bool CommonEdgeStep::onOtherEdge(const float* q, float d, int J, int e2, int x) 
         float t = 0;
         if (!(pt_edge_dist(q, o, t) < clear)) continue;
         // Near an end of the piece q may be the corner where the three surfaces meet.
-        if (DIST3F(q, coordOf(E(o).head)) > d && DIST3F(q, coordOf(E(o).tail)) > d && !alongOwnOther(o, t)) return true;
+        const float* head = coordOf(E(o).head);
+        const float* tail = coordOf(E(o).tail);
+        const float toHead = DIST3F(q, head), toTail = DIST3F(q, tail);
+        if (toHead > d && toTail > d) {
+          if (!alongOwnOther(o, t)) return true;
+          continue;
+        }
+        // Unless that end lies off x and the short piece runs across to x: q is the far
+        // corner of a patch narrower than d (a ball-shaped corner of a rounded box between
+        // the bottom face's corner and the end face's), and x has a corner of its own.
+        const float* nearEnd = toHead <= toTail ? head : tail;
+        const float* farEnd = toHead <= toTail ? tail : head;
+        float tn = 0, tf = 0;
+        if (DIST3F(head, tail) < 2 * d && pt_edge_dist(farEnd, x, tf) < clear && !(pt_edge_dist(nearEnd, x, tn) < clear))
+          return true;
       }
   }
   return false;

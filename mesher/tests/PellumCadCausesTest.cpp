@@ -778,6 +778,24 @@ TEST(PellumCadCauses, FilletStripsRoundAHoleKeepTheirEnds) {
     }
 }
 
+// A box 100 by 60 by 40 rounded at every edge with radius 0.5: at sizes 8 to 10 the
+// matching tolerance is wider than a corner patch.  An end face took the bottom face's
+// corner node, 0.7 off its own corner across the patch, as its corner; the fillets and
+// the patch met at the true corner, and a gap was left between them and the end face,
+// which was given up.
+TEST(PellumCadCauses, FaceKeepsItsCornerBeyondASmallCornerPatch) {
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(100, 60, 40).Shape();
+  BRepFilletAPI_MakeFillet fillet(box);
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(box, TopAbs_EDGE, edges);
+  for (int i = 1; i <= edges.Extent(); ++i) fillet.Add(0.5, TopoDS::Edge(edges(i)));
+  for (const auto writing : {sheetparts::Writing::Faces, sheetparts::Writing::Brep})
+    for (const char* size : {"8", "10"}) {
+      SCOPED_TRACE(std::string(writing == sheetparts::Writing::Brep ? "B-rep" : "faces") + ", size " + size);
+      expectSolidMeshedWhole(fillet.Shape(), writing, size, "cad-causes-small-corners");
+    }
+}
+
 // A plate of 400 by 400 at size 2 needs four times the new nodes one surface
 // may have (the assemblies of 65 m of other systems at a fiftieth of their
 // diagonal): the run names the size at which the surface fits, and at that size
