@@ -101,6 +101,9 @@ class CommonEdgeStep {
   // ---- phase 1 ----
   bool buildEdges();  // false on overflow
   float narrow_piece_width(const EdgeLines& e, int k, float reach);
+  // Clears tooShort (per piece of e, with its length) for the short pieces a loop keeps
+  // as edges all the same.
+  void keepShortPieces(const EdgeLines& e, const std::vector<float>& length, std::vector<char>& tooShort) const;
   // Points f..l of surface K's pieces lie, more than half of them, along the boundary of
   // another selected surface (within tol).
   bool runsAlongAnother(const std::vector<EdgeLines>& lines, int K, int f, int l, float tol) const;

@@ -115,6 +115,42 @@ bool CommonEdgeStep::runsAlongAnother(const std::vector<EdgeLines>& lines, int K
   return 2 * std::count(near.begin(), near.end(), 1) > l - f + 1;
 }
 
+void CommonEdgeStep::keepShortPieces(const EdgeLines& e, const std::vector<float>& length,
+                                     std::vector<char>& tooShort) const {
+  const int kln = e.count();
+  auto at = [&](int i) { return &e.xyz[3 * static_cast<std::size_t>(i)]; };
+  auto firstOf = [&](int k) { return k == 0 ? 0 : e.end[static_cast<std::size_t>(k - 1)]; };
+  auto lastOf = [&](int k) { return e.end[static_cast<std::size_t>(k)] - 1; };
+  for (int k0 = 0; k0 < kln;) {
+    const int g = e.group[static_cast<std::size_t>(k0)];
+    int k1 = k0;
+    while (k1 + 1 < kln && e.group[static_cast<std::size_t>(k1 + 1)] == g) ++k1;
+    // The loop k0..k1 left with one piece that does not close on itself: the loop closes
+    // back from its end to its start.  Where a left-out piece has a corner standing off
+    // that chord (a small triangle with two sides shorter than the limit), the loop would
+    // run there and back and hold no area: its short pieces stay, all but those shorter
+    // than the matching tolerance.
+    int kept = -1, count = 0;
+    for (int k = k0; k <= k1; ++k)
+      if (!tooShort[static_cast<std::size_t>(k)]) kept = k, ++count;
+    if (count == 1 && DIST3F(at(firstOf(kept)), at(lastOf(kept))) > tol1_) {
+      bool corner = false;
+      for (int k = k0; k <= k1 && !corner; ++k) {
+        if (k == kept) continue;
+        for (int i = firstOf(k); i <= lastOf(k) && !corner; ++i) {
+          float d = 0, t = 0;
+          DIST_PT_SEG(at(lastOf(kept)), at(firstOf(kept)), at(i), d, t);
+          corner = d > tol1_;
+        }
+      }
+      if (corner)
+        for (int k = k0; k <= k1; ++k)
+          if (length[static_cast<std::size_t>(k)] >= tol1_) tooShort[static_cast<std::size_t>(k)] = 0;
+    }
+    k0 = k1 + 1;
+  }
+}
+
 bool CommonEdgeStep::buildEdges() {
   pts_.clear();
   edges_.clear();
@@ -156,15 +192,24 @@ bool CommonEdgeStep::buildEdges() {
     bool firstEdge = true;
     int curChainLastEdge = kNil;
     bool leftOut = false;
+    // Each piece's length, counted up to limitLen, and whether it is too short for an edge.
+    std::vector<float> length(static_cast<std::size_t>(kln), 0.0f);
+    std::vector<char> tooShortFor(static_cast<std::size_t>(kln), 0);
     for (int k = 0; k < kln; ++k) {
       int f = k == 0 ? 0 : e.end[static_cast<std::size_t>(k - 1)], l = e.end[static_cast<std::size_t>(k)] - 1;
-      float L = 0;
+      float& L = length[static_cast<std::size_t>(k)];
       for (int i = f + 1; i <= l; ++i) {
         L += DIST3F(&e.xyz[3 * static_cast<std::size_t>(i - 1)], &e.xyz[3 * static_cast<std::size_t>(i)]);
         if (L > limitLen) break;
       }
+      tooShortFor[static_cast<std::size_t>(k)] = uniform_ ? (L < 0.7f && L < h_) : (L < smin_);
+    }
+    keepShortPieces(e, length, tooShortFor);
+    for (int k = 0; k < kln; ++k) {
+      int f = k == 0 ? 0 : e.end[static_cast<std::size_t>(k - 1)], l = e.end[static_cast<std::size_t>(k)] - 1;
+      const float L = length[static_cast<std::size_t>(k)];
       int g = e.group[static_cast<std::size_t>(k)];
-      bool tooShort = uniform_ ? (L < 0.7f && L < h_) : (L < smin_);
+      const bool tooShort = tooShortFor[static_cast<std::size_t>(k)];
       if (tooShort) {
         float w = narrow_piece_width(e, k, uniform_ ? h_ : smin_);
         if (w < Pmin) Pmin = w;

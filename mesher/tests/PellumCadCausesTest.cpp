@@ -796,6 +796,22 @@ TEST(PellumCadCauses, FaceKeepsItsCornerBeyondASmallCornerPatch) {
     }
 }
 
+// A plate 10 by 10 of three surfaces: a small triangle on its lower side, 0.65 along it
+// and 0.3 up, between a plate on either side.  At sizes above 0.7 the triangle's two
+// sides shorter than that were left out as edges: its loop ran from one end of the long
+// side to the other and back, with no area, and the triangle was not meshed.
+TEST(PellumCadCauses, SmallTriangleWithTwoShortSidesKeepsThem) {
+  using pellum::testing::PlaneLine;
+  const PlaneLine left{{0, 0, 0}, {5, 0, 0}, {5, 0.3, 0}, {5, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+  const PlaneLine triangle{{5, 0, 0}, {5.65, 0, 0}, {5, 0.3, 0}, {5, 0, 0}};
+  const PlaneLine right{{5.65, 0, 0}, {10, 0, 0}, {10, 10, 0}, {5, 10, 0}, {5, 0.3, 0}, {5.65, 0, 0}};
+  const std::string lin = pellum::testing::planesLin(0, 10, 0, 10, {left, triangle, right});
+  for (const char* size : {"1", "2"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    expectMeshedWhole(pellum::testing::runPellumOnLin("cad-causes-small-triangle", lin, {"-u", size}), 1, 100);
+  }
+}
+
 // A plate of 400 by 400 at size 2 needs four times the new nodes one surface
 // may have (the assemblies of 65 m of other systems at a fiftieth of their
 // diagonal): the run names the size at which the surface fits, and at that size
