@@ -167,6 +167,14 @@ bool ADD_MESH_PART(Mesher& m) {
 
 namespace {
 
+// The area of the triangle a, b, c.
+double triangleArea(const P3& a, const P3& b, const P3& c) {
+  const float* corners[3] = {a.data(), b.data(), c.data()};
+  double s[3];
+  vec::fanCross(3, [&](int k) { return corners[k]; }, s);
+  return 0.5 * std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+}
+
 // A pole node held by one element of the surface spans the whole collapsed side with
 // it: a quad (pole, x, q, y) or a triangle (pole, x, y) from one loop neighbour over the
 // pole to the other.  Split across x-y (or, for the triangle, as it is) the surface puts
@@ -194,7 +202,18 @@ int openPoleChords(Mesher& m, const std::vector<int>& poles, int firstElem) {
     const int x = t[(at + 1) % nnod], y = t[(at + nnod - 1) % nnod];
     if (nnod == 4) {
       const int q = t[(at + 2) % 4];
-      const int first[3] = {pole, x, q}, second[3] = {pole, q, y};
+      int first[3] = {pole, x, q}, second[3] = {pole, q, y};
+      // Where the pole's side runs on straight through x (or y) to q, a triangle from the
+      // pole to q would hold no area: the quad is a triangle with a node on its side, and
+      // is split from that node, away from the tip.
+      auto area = [&](int a, int b, int c) { return triangleArea(m.nod.XYZ[a], m.nod.XYZ[b], m.nod.XYZ[c]); };
+      const double whole = area(pole, x, q) + area(pole, q, y);
+      auto flat = [&](double a) { return !(a > 0.01 * whole); };
+      if (flat(area(pole, x, q)) || flat(area(pole, q, y))) {
+        if (flat(area(pole, x, y)) || flat(area(x, q, y))) continue;
+        first[2] = y;
+        second[0] = x, second[1] = q, second[2] = y;
+      }
       int status = 0;
       ADD_ELM_CHK(m, second, kind, part, 3, 0, status);
       if (status != 0) return -1;
@@ -243,13 +262,6 @@ Vec3 loopsVectorArea(const Mesher& m, const int* ids, const int* loopEnd, int nl
     }
   }
   return a;
-}
-
-double triangleArea(const P3& a, const P3& b, const P3& c) {
-  const float* corners[3] = {a.data(), b.data(), c.data()};
-  double s[3];
-  vec::fanCross(3, [&](int k) { return corners[k]; }, s);
-  return 0.5 * std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
 }
 
 // A meshed surface whose elements hold clearly less area than its boundary loops
@@ -488,7 +500,9 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       const std::vector<float> u0(bu.begin(), bu.begin() + nlist + 1), v0(bv.begin(), bv.begin() + nlist + 1);
       if (PLACE_POLES(m, ns, ids.data(), bu.data(), bv.data(), loopEnd.data(), nloops, 1e-3f * c.ESIZE) > 0)
         for (int k = 1; k <= nlist; ++k) {
-          if (bu[k] != u0[k] || bv[k] != v0[k]) poles.push_back(ids[k]);
+          // Each pole once: a loop's first node comes again at its end.
+          if ((bu[k] != u0[k] || bv[k] != v0[k]) && std::find(poles.begin(), poles.end(), ids[k]) == poles.end())
+            poles.push_back(ids[k]);
           m.uv.UBND[k] = bu[k], m.uv.VBND[k] = bv[k];
         }
     }

@@ -812,6 +812,35 @@ TEST(PellumCadCauses, SmallTriangleWithTwoShortSidesKeepsThem) {
   }
 }
 
+// A plate 2.4 by 1.4 of two triangles: the first, meshed first, puts a node in the middle
+// of the diagonal they share; the second is a patch whose side v = 0 is collapsed to its
+// corner at one end of the diagonal.  Its four loop nodes made one quad, split from that
+// corner: one of the two triangles ran along the diagonal through the middle node and held
+// no area, and the quality step put a node of its own beside the middle node (or merged
+// the flat triangle away with part of its neighbour): a gap between the two, or a
+// triangle short of its boundary.
+TEST(PellumCadCauses, PatchCollapsedAtACornerSplitsItsQuadFromTheSideNode) {
+  using pellum::testing::PlaneLine;
+  const double w = 2.38, t = 1.43;
+  const PlaneLine first{{0, 0, 0}, {w, 0, 0}, {w, t, 0}, {0, 0, 0}};
+  std::string lin = pellum::testing::planesLin(0, w, 0, t, {first});
+  // Poles (u, v) = (0, 0), (1, 0), (0, 1), (1, 1): the corner (w, t) twice, (0, t), (0, 0).
+  char b[64];
+  auto pt = [&](double x, double y) {
+    std::snprintf(b, sizeof b, "%10.6f%10.6f%10.6f\n", x, y, 0.0);
+    return std::string(b);
+  };
+  lin += "SURF      2\n    1    1    2     0\n    1    1    1    1    1\n";
+  lin += "  0.000000  0.000000  1.000000\n  1.000000\n  0.000000  0.000000  1.000000\n  1.000000\n";
+  lin += pt(w, t) + pt(w, t) + pt(0, t) + pt(0, 0);
+  lin += "  0.000000  1.000000\n  0.000000  1.000000\n";
+  lin += "LINE\n" + pt(w, t) + pt(w, t) + pt(0, 0) + pt(0, t) + pt(w, t);
+  lin += "LINE\n" + pt(0, 0) + pt(1, 0) + pt(1, 1) + pt(0, 1) + pt(0, 0);
+  const auto run = pellum::testing::runPellumOnLin("cad-causes-collapsed-corner", lin, {"-u", "1.663"});
+  EXPECT_EQ(run.msg.find("SHORT OF ITS BOUNDARY"), std::string::npos) << run.msg;
+  expectMeshedWhole(run, 1, w * t);
+}
+
 // A plate of 400 by 400 at size 2 needs four times the new nodes one surface
 // may have (the assemblies of 65 m of other systems at a fiftieth of their
 // diagonal): the run names the size at which the surface fits, and at that size
