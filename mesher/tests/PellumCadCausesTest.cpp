@@ -79,6 +79,15 @@ Meshed meshPrepared(const testsupport::TempDir& dir, const std::string& size, bo
   return r;
 }
 
+// The shape with every edge rounded at the radius.
+TopoDS_Shape roundedEveryEdge(const TopoDS_Shape& shape, double radius) {
+  BRepFilletAPI_MakeFillet fillet(shape);
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  for (int i = 1; i <= edges.Extent(); ++i) fillet.Add(radius, TopoDS::Edge(edges(i)));
+  return fillet.Shape();
+}
+
 // The solid written in the given flavour, translated, prepared and meshed at the size:
 // exit 0, a sound mesh without free edges and Open CASCADE's area within 1 %.
 void expectSolidMeshedWhole(const TopoDS_Shape& shape, sheetparts::Writing writing, const char* size,
@@ -99,16 +108,12 @@ void expectSolidMeshedWhole(const TopoDS_Shape& shape, sheetparts::Writing writi
 // on one line in (u, v); that three-node loop was closed by a triangle standing
 // across the surface, folded against its neighbour, and the surface was given up.
 TEST(PellumCadCauses, RoundedBoxCornerPatchesMeshWholeWithoutAFold) {
-  const TopoDS_Shape box = BRepPrimAPI_MakeBox(100, 60, 40).Shape();
-  BRepFilletAPI_MakeFillet fillet(box);
-  TopTools_IndexedMapOfShape edges;
-  TopExp::MapShapes(box, TopAbs_EDGE, edges);
-  for (int i = 1; i <= edges.Extent(); ++i) fillet.Add(8, TopoDS::Edge(edges(i)));
+  const TopoDS_Shape rounded = roundedEveryEdge(BRepPrimAPI_MakeBox(100, 60, 40).Shape(), 8);
   for (const char* size : {"3", "5"}) {
     SCOPED_TRACE(std::string("size ") + size);
     const testsupport::TempDir dir("cad-causes-roundbox");
     sheetparts::setWriting(sheetparts::Writing::Brep);
-    const double area = sheetparts::writeShape(fillet.Shape(), dir / "part.igs");
+    const double area = sheetparts::writeShape(rounded, dir / "part.igs");
     sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
     const Meshed r = meshPrepared(dir, size);
     EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
@@ -767,14 +772,11 @@ TEST(PellumCadCauses, FilletStripsRoundAHoleKeepTheirEnds) {
       BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(60, 40, 10).Shape(),
                       BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(15, 20, -1), gp_Dir(0, 0, 1)), 4, 12).Shape())
           .Shape();
-  BRepFilletAPI_MakeFillet rounded(plate);
-  TopTools_IndexedMapOfShape edges;
-  TopExp::MapShapes(plate, TopAbs_EDGE, edges);
-  for (int i = 1; i <= edges.Extent(); ++i) rounded.Add(1, TopoDS::Edge(edges(i)));
+  const TopoDS_Shape rounded = roundedEveryEdge(plate, 1);
   for (const auto writing : {sheetparts::Writing::Brep, sheetparts::Writing::Faces})
     for (const char* size : {"7", "8"}) {
       SCOPED_TRACE(std::string(writing == sheetparts::Writing::Brep ? "B-rep" : "faces") + ", size " + size);
-      expectSolidMeshedWhole(rounded.Shape(), writing, size, "cad-causes-rounded-hole");
+      expectSolidMeshedWhole(rounded, writing, size, "cad-causes-rounded-hole");
     }
 }
 
@@ -784,15 +786,11 @@ TEST(PellumCadCauses, FilletStripsRoundAHoleKeepTheirEnds) {
 // the patch met at the true corner, and a gap was left between them and the end face,
 // which was given up.
 TEST(PellumCadCauses, FaceKeepsItsCornerBeyondASmallCornerPatch) {
-  const TopoDS_Shape box = BRepPrimAPI_MakeBox(100, 60, 40).Shape();
-  BRepFilletAPI_MakeFillet fillet(box);
-  TopTools_IndexedMapOfShape edges;
-  TopExp::MapShapes(box, TopAbs_EDGE, edges);
-  for (int i = 1; i <= edges.Extent(); ++i) fillet.Add(0.5, TopoDS::Edge(edges(i)));
+  const TopoDS_Shape box = roundedEveryEdge(BRepPrimAPI_MakeBox(100, 60, 40).Shape(), 0.5);
   for (const auto writing : {sheetparts::Writing::Faces, sheetparts::Writing::Brep})
     for (const char* size : {"8", "10"}) {
       SCOPED_TRACE(std::string(writing == sheetparts::Writing::Brep ? "B-rep" : "faces") + ", size " + size);
-      expectSolidMeshedWhole(fillet.Shape(), writing, size, "cad-causes-small-corners");
+      expectSolidMeshedWhole(box, writing, size, "cad-causes-small-corners");
     }
 }
 
