@@ -69,7 +69,13 @@ void SURF_BOX_EDGES(Mesher& m, int ns, int& nu, int& nv, EdgeLines& out) {
   side(nv, false, c.UMIN, true);
 }
 
-void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners, int& spike) {
+float cornerLengthUnit(float elementSize) {
+  constexpr float kFullSize = 0.2f;
+  return elementSize > 0 && elementSize < kFullSize ? elementSize / kFullSize : 1.0f;
+}
+
+void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners, int& spike, float unit) {
+  const float step = 0.02f * unit, apart = 0.3f * unit, merge = 0.1f * unit;
   corners.clear();
   spike = 0;
   const int nl = e.count();
@@ -79,7 +85,7 @@ void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners,
     int grp = e.group[k];
     int bp = -1;
     for (int j = l - 1; j >= f; --j)
-      if (dist(e, f, j) >= 0.02f) {
+      if (dist(e, f, j) >= step) {
         bp = j;
         break;
       }
@@ -95,7 +101,7 @@ void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners,
     while (i < l) {
       int j = -1;
       for (int q = i + 1; q <= l; ++q)
-        if (dist(e, i, q) >= 0.02f) {
+        if (dist(e, i, q) >= step) {
           j = q;
           break;
         }
@@ -108,7 +114,7 @@ void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners,
       if (c > 0.9659258f) spike = 1;
       bool corner = (grp == 1 && c > -0.86603f) || (grp > 1 && c > -0.6427875f);
       if (corner) {
-        bool tooNear = i != f && prevCorner && dist(e, i, corners.back().second) < 0.3f &&
+        bool tooNear = i != f && prevCorner && dist(e, i, corners.back().second) < apart &&
                        corners.size() > first;
         if (tooNear) {
           prevCorner = false;
@@ -129,16 +135,16 @@ void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners,
       ulo = std::min(ulo, e.u[q]), uhi = std::max(uhi, e.u[q]), vlo = std::min(vlo, e.v[q]), vhi = std::max(vhi, e.v[q]);
     const float span = std::max(uhi - ulo, vhi - vlo);
     for (int q = f + 1; q < l; ++q)
-      if (dist(e, q, q + 1) < 0.02f && std::fabs(e.u[q] - e.u[q + 1]) + std::fabs(e.v[q] - e.v[q + 1]) > 0.05f * span)
+      if (dist(e, q, q + 1) < step && std::fabs(e.u[q] - e.u[q + 1]) + std::fabs(e.v[q] - e.v[q + 1]) > 0.05f * span)
         corners.emplace_back(k, q);
     std::sort(corners.begin() + static_cast<std::ptrdiff_t>(first), corners.end());
-    // Corners of one polyline closer than 0.1 are merged.
+    // Corners of one polyline closer than 0.1 (times the unit) are merged.
     std::vector<std::pair<int, int>> kept;
     for (std::size_t q = first; q < corners.size(); ++q) {
-      if (!kept.empty() && dist(e, kept.back().second, corners[q].second) < 0.1f) continue;
+      if (!kept.empty() && dist(e, kept.back().second, corners[q].second) < merge) continue;
       kept.push_back(corners[q]);
     }
-    if (kept.size() > 1 && dist(e, kept.back().second, kept.front().second) < 0.1f)
+    if (kept.size() > 1 && dist(e, kept.back().second, kept.front().second) < merge)
       kept.pop_back();
     corners.resize(first);
     corners.insert(corners.end(), kept.begin(), kept.end());
@@ -202,8 +208,12 @@ void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out) {
     SURF_CURVE_LINES(m, ns, true, e, groupCounter);
     sizeReport(m, ns, e);
   }
+  // On a small part the lengths of the corner search shrink with the element size: a
+  // corner 0.006 after the last point of a round, on a part 2 across meshed at 0.01, was
+  // taken at that point, and the corner itself was left inside the piece.
+  // (The cuts below keep their 0.2: pieces shorter than that stay with their neighbours.)
   std::vector<std::pair<int, int>> corners;
-  EDGE_CORNERS(e, corners, out.spike);
+  EDGE_CORNERS(e, corners, out.spike, cornerLengthUnit(m.ctl.ESIZE));
 
   if (curves) {
     // Rotate each closed polyline to start at its first corner.

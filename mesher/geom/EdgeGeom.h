@@ -38,8 +38,13 @@ void SURF_CURVE_LINES(Mesher& m, int ns, bool thin, EdgeLines& e, int& groupCoun
 // below 1 replaced by 3*K+3 and written back).  Appends points and ends to `out`.
 void SURF_BOX_EDGES(Mesher& m, int ns, int& nu, int& nv, EdgeLines& out);
 // EDGE_CORNERS: corners of the polylines of `lines` as (polyline, point index) pairs
-// in order, and the spike flag.
-void EDGE_CORNERS(const EdgeLines& lines, std::vector<std::pair<int, int>>& corners, int& spike);
+// in order, and the spike flag.  Its lengths (the step a direction is measured over, the
+// distances at which corners merge) are taken times `unit` (below 1 on a small part).
+void EDGE_CORNERS(const EdgeLines& lines, std::vector<std::pair<int, int>>& corners, int& spike,
+                  float unit = 1.0f);
+// The factor on the lengths of the corner search: 1 from an element size of 0.2 up, the
+// size's share of 0.2 below (no size set: 1).
+float cornerLengthUnit(float elementSize);
 // DIVIDE_POLY: n points (3 floats each) with one value t per point; out receives
 // mpieces + 1 values.  status 0, or 1 for too few points, no pieces or no length.
 void DIVIDE_POLY(const float* pts, const float* t, int n, int mpieces, float* out, int& status);

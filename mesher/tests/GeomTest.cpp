@@ -2,6 +2,7 @@
 // geometry, the segment routines and the line filter.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -221,6 +222,45 @@ TEST(EdgeGeometry, BoxSidesDivisionAndNearestPoint) {
   EXPECT_EQ(u, 0.0f);
   NEAREST_UV_SEG(m, 1, p1, p2, 0, 0, 1, 1, q, u, v, 7);
   EXPECT_NEAR(u, 0.5f, 0.01f);
+}
+
+// A loop of a small part: from its centre up to a round of radius 0.3 sampled every 9
+// degrees, a corner 0.006 after the round's last sample (where a cut across the face meets
+// the round), and straight back.  The corner lies closer to that sample than the 0.02 over
+// which directions are measured on parts of ordinary size; meshed at 0.0095 it must still
+// be found at its own point, as it is on the same loop a hundred times larger meshed at a
+// hundred times the size.
+TEST(EdgeGeometry, CornersOfASmallPartAtTheirOwnPoints) {
+  EXPECT_EQ(cornerLengthUnit(0.0f), 1.0f);
+  EXPECT_EQ(cornerLengthUnit(0.5f), 1.0f);
+  EXPECT_FLOAT_EQ(cornerLengthUnit(0.01f), 0.05f);
+  for (const float scale : {1.0f, 100.0f}) {
+    SCOPED_TRACE(scale);
+    const float pi = 3.14159265f;
+    std::vector<std::array<float, 2>> pts{{0, 0}};
+    for (int deg = 90; deg >= 18; deg -= 9)
+      pts.push_back({0.3f * std::cos(deg * pi / 180), 0.3f * std::sin(deg * pi / 180)});
+    const std::array<float, 2> a = pts.back(), b{0.3f * std::cos(9 * pi / 180), 0.3f * std::sin(9 * pi / 180)};
+    const float ab = std::hypot(b[0] - a[0], b[1] - a[1]);
+    pts.push_back({a[0] + 0.006f * (b[0] - a[0]) / ab, a[1] + 0.006f * (b[1] - a[1]) / ab});
+    const int lastSample = static_cast<int>(pts.size()) - 2, corner = lastSample + 1;
+    for (int i = 1; i <= 4; ++i) pts.push_back({pts[corner][0] * (1 - 0.25f * i), pts[corner][1] * (1 - 0.25f * i)});
+    EdgeLines e;
+    for (const auto& p : pts) {
+      e.xyz.insert(e.xyz.end(), {scale * p[0], scale * p[1], scale});
+      e.u.push_back(p[0]);
+      e.v.push_back(p[1]);
+    }
+    e.end.push_back(e.points());
+    e.type.push_back(1);
+    e.group.push_back(1);
+    std::vector<std::pair<int, int>> corners;
+    int spike = 0;
+    EDGE_CORNERS(e, corners, spike, cornerLengthUnit(0.0095f * scale));
+    std::vector<int> at;
+    for (const auto& c : corners) at.push_back(c.second);
+    EXPECT_EQ(at, (std::vector<int>{0, 1, corner}));
+  }
 }
 
 TEST(Segments, IntersectionAndProjection) {
