@@ -180,8 +180,13 @@ void improve_tri_pair(Mesher& m, int e, int D, int F, int E, int f, int C, NodeE
   const bool hasNe = triNormal(m, D, F, E, ne), hasNf = triNormal(m, E, C, D, nf);
   auto quadOk = [&](float c) { return c <= q[5] && c >= q[6]; };
   auto inRange = [&](float c) { return c < q[3] && c > q[4]; };
+  // The shared side may be the border between two surfaces: joined or swapped across it,
+  // one surface's element would take in a piece of the other (a plane's triangle beside a
+  // fillet running into it tangentially became part of the fillet's quad).
+  const int se = m.nod.ELM[e].srf, sf = m.nod.ELM[f].srf;
+  const bool oneSurface = se == sf || se == 0 || sf == 0;
   // 3. Join into one quad.
-  if (m.ctl.QSPLIT == 0 && !backD && !backE && hasNe && hasNf && DOT3(ne, nf) >= q[1] &&
+  if (m.ctl.QSPLIT == 0 && oneSurface && !backD && !backE && hasNe && hasNf && DOT3(ne, nf) >= q[1] &&
       quadOk(cD) && quadOk(cF) && quadOk(cE) && quadOk(cC)) {
     int n4[4] = {D, F, E, C}, nn = 0, part = 0;
     shellElm(m, e, nn, part);
@@ -199,7 +204,7 @@ void improve_tri_pair(Mesher& m, int e, int D, int F, int E, int f, int C, NodeE
   // 5. Swap the shared side for the diagonal F-C.
   const float a1 = angleCos(m, D, F, C), a2 = angleCos(m, F, C, D), a3 = angleCos(m, C, D, F);
   const float b1 = angleCos(m, F, E, C), b2 = angleCos(m, E, C, F), b3 = angleCos(m, C, F, E);
-  if (!backD && !backE && inRange(a1) && inRange(a2) && inRange(a3) && inRange(b1) &&
+  if (oneSurface && !backD && !backE && inRange(a1) && inRange(a2) && inRange(a3) && inRange(b1) &&
       inRange(b2) && inRange(b3)) {
     // F and C already together in an element: the new side F-C would lie on top of it,
     // so the pair stays as it is.

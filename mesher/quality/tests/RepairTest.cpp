@@ -632,6 +632,35 @@ TEST(TriRepairs, NoSwapOnASideThatAThirdElementHolds) {
   EXPECT_TRUE(q.live(wall));
 }
 
+// The two pairs above, with e and f on two surfaces: their common side is the border
+// between the surfaces, and neither a quad across it nor the other diagonal may take a
+// piece of one surface into the other.
+TEST(TriRepairs, NoJoinOrSwapAcrossASurfaceBorder) {
+  struct Pair {
+    const char* name;
+    std::array<std::array<float, 2>, 4> dfec;
+  };
+  const Pair cases[] = {{"join", {{{0, 0}, {4, 0}, {4, 1}, {0, 1}}}},
+                        {"swap", {{{0, 0}, {5, 1}, {10, 0}, {5, -6}}}}};
+  for (const Pair& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMesh q;
+    int n[4];
+    for (int i = 0; i < 4; ++i) n[i] = q.node(c.dfec[i][0], c.dfec[i][1]);
+    const int e = q.elm({n[0], n[1], n[2]});
+    const int f = q.elm({n[0], n[2], n[3]});
+    q.m->nod.ELM[e].srf = 1;
+    q.m->nod.ELM[f].srf = 2;
+    q.buildMap();
+    int code = 0, created = 0, st = 0;
+    improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(q.nodes(e), (std::vector<int>{n[0], n[1], n[2]}));
+    EXPECT_TRUE(q.live(f));
+    EXPECT_EQ(q.nodes(f), (std::vector<int>{n[0], n[2], n[3]}));
+  }
+}
+
 TEST(TriRepairs, AShortSideBetweenFixedNodesIsOnlyReported) {
   QMesh q(0.5f);
   int a = q.node(0, 0, 0, 2), b = q.node(0.2f, 0, 0, 2), c = q.node(0.1f, 3);
