@@ -111,7 +111,7 @@ void CommonEdgeStep::processSurface(int K, int pass) {
             match_edge_nodes(K, x, j, e2, pc, single, uniform_ ? 0.0f : cornerW_[static_cast<std::size_t>(j)], head);
       }
       float M = mxmax_;
-      candidates(K, x, pass, M);
+      candidates(K, x, pass, M, head);
       if (status_ != 0 || err_ != 0) return;
       placeNodes(K, c, x, edgeNo, nEdges, E(x).next == kNil, c == c0);
       if (status_ != 0 || err_ != 0) return;

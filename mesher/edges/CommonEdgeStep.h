@@ -135,7 +135,11 @@ class CommonEdgeStep {
   // end of the piece q is taken for the corner the surfaces share, unless the piece is short
   // and runs from there across to x.
   bool onOtherEdge(const float* q, float d, int J, int e2, int x);
-  void candidates(int K, int x, int pass, float M);
+  // A node of an already processed surface other than K stands at q, and edge x did not
+  // take it over when it matched that surface's nodes.
+  bool heldBeside(const float* q, int K, int x);
+  // chainHead: the first edge of x's chain.
+  void candidates(int K, int x, int pass, float M, int chainHead);
   void placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
                   bool firstChainOfSurface);
   void placeSection(int K, int x, int S, int p, std::vector<int>& buf, float Ls, bool singleHole);

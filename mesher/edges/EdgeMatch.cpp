@@ -979,7 +979,29 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
   }
 }
 
-void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
+bool CommonEdgeStep::heldBeside(const float* q, int K, int x) {
+  const float same = 0.01f * tol1_;
+  for (int j = 0; j < nsel_; ++j) {
+    if (j == K || !processed_[static_cast<std::size_t>(j)]) continue;
+    const auto& jb = m_.drv.BOXES[j + 1];
+    bool in = true;
+    for (int d = 0; d < 3; ++d)
+      if (!(q[d] >= jb[static_cast<std::size_t>(2 * d)] - same && q[d] <= jb[static_cast<std::size_t>(2 * d + 1)] + same)) in = false;
+    if (!in) continue;
+    const int c0 = j == 0 ? 0 : lastChain_[static_cast<std::size_t>(j - 1)] + 1;
+    for (int c = c0; c <= lastChain_[static_cast<std::size_t>(j)]; ++c)
+      for (int e = chainHead_[static_cast<std::size_t>(c)]; e != kNil; e = E(e).next)
+        for (int p = E(e).head; p != kNil; p = P(p).next) {
+          if (!isNode(p) || !(DIST3F(coordOf(p), q) <= same)) continue;
+          bool taken = false;
+          for (int r = E(x).head; r != kNil && !taken; r = P(r).next) taken = P(r).pt_id == P(p).pt_id;
+          if (!taken) return true;
+        }
+  }
+  return false;
+}
+
+void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) {
   struct Cand {
     float t;
     int pt_id;
@@ -1014,6 +1036,19 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M) {
       return !(normalOff > Tq + P(qpt).off);
     };
     if (!(dq < Tq + sag + P(qpt).off && (dq < Tq + P(qpt).off || onSurface()))) return true;
+    // A point on another edge of x's own chain, clearly nearer to it than to x, begins the
+    // neighbour's edge there and not on x: beside x's end, where the chain turns onto that
+    // edge, it would be put in twice, once on either edge (a node on x off its side by as
+    // much, and the neighbour that takes x's side later does not hold it).
+    if (!uniform_ && dq > thin_)
+      for (int o = chainHead; o != kNil; o = E(o).next) {
+        float to = 0;
+        if (o != x && pt_edge_dist(q, o, to) < 0.5f * dq) return true;
+      }
+    // Where a surface meshed before holds a node, the matching of its nodes has decided
+    // whether the point lies on x (by its finer tolerance): put in here as a new node, it
+    // would stand beside that node, on x only.
+    if (!uniform_ && heldBeside(q, K, x)) return true;
     // Taken by the wider tolerance after a recorded point, a point further off x's curve
     // itself than the narrower one lies beside the curve, as in the node matching.
     if (Tq > narrow && dq >= narrow && sag + P(qpt).off < 0.5f * narrow && curveDist(q) > narrow + P(qpt).off)

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "MesherFixture.h"
 #include "geom/BSpline.h"
@@ -712,4 +715,98 @@ TEST(EdgeNodes, FixedPointsBecomeNodes) {
     }
     EXPECT_TRUE(found);
   }
+}
+
+namespace {
+
+// A flat surface at z = 0 on the square 0..20 by -10..10 trimmed to the given outline.
+LinSurface trimmedPlate(int id, std::vector<std::array<double, 3>> outline) {
+  LinSurface s = plate(id, 0, 20, -10, 10, 0, true);
+  std::vector<std::array<double, 3>> uv;
+  for (const auto& p : outline) uv.push_back({p[0] / 20, (p[1] + 10) / 20, 0});
+  s.lines = {outline, uv};
+  return s;
+}
+
+}  // namespace
+
+// The ids of chain c from node a on to node b, in the chain's order (over its start).
+std::vector<int> runFromTo(const Chain& c, int a, int b) {
+  std::vector<int> run;
+  const std::size_t n = c.ids.size() - 1;  // the last repeats the first
+  const auto at = std::find(c.ids.begin(), c.ids.begin() + static_cast<std::ptrdiff_t>(n), a);
+  if (at == c.ids.begin() + static_cast<std::ptrdiff_t>(n)) return run;
+  for (std::size_t k = static_cast<std::size_t>(at - c.ids.begin()), i = 0; i <= n; ++i, k = (k + 1) % n) {
+    run.push_back(c.ids[k]);
+    if (c.ids[k] == b) return run;
+  }
+  return {};
+}
+
+// A triangle with a corner of 30 degrees at the origin: its side along the x axis and
+// its slanted side meet there.  Below the x axis a neighbour's outline has a corner 0.64
+// from the origin; above the slanted side another neighbour shares that whole side.  The
+// corner lies 0.32 off the slanted side: within the tolerance for the start of a
+// neighbour's edge, beyond the one for taking a neighbour's node.  It lies on the
+// triangle's side along the x axis, which takes it as a node.  Put in on the slanted side
+// too, it left the triangle with two nodes at one place, and the neighbour above, for
+// which 0.32 is too far to take the node, ran past it; put in on the neighbour's side
+// after the triangle had kept it off its own, it left the same gap the other way round.
+// The neighbour above was given up for the gap.
+TEST(EdgeNodes, NeighboursCornerBesideAnAcuteCornerIsPutInOnItsOwnSideOnly) {
+  const double t = std::tan(M_PI / 6);
+  const LinSurface triangle = trimmedPlate(1, {{0, 0, 0}, {10, 0, 0}, {10, 10 * t, 0}, {0, 0, 0}});
+  const LinSurface below = trimmedPlate(2, {{0.64, 0, 0}, {0.64, -5, 0}, {10, -5, 0}, {10, 0, 0}, {0.64, 0, 0}});
+  const LinSurface above = trimmedPlate(3, {{0, 0, 0}, {10, 10 * t, 0}, {10, 8, 0}, {0, 8, 0}, {0, 0, 0}});
+  const std::string lin = "VELT DATA\nPART P1\n" + linSurface(triangle) + linSurface(below) + linSurface(above);
+  {
+    EdgeRun r(lin, 1, 0, 0.5f, 5, 0.05f);
+    ASSERT_EQ(r.nsel, 3);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    const auto chains = r.chains();
+    ASSERT_EQ(chains.size(), 3u);
+    auto nodeAt = [&](const Chain& c, double x, double y) {
+      for (int id : c.ids)
+        if (std::hypot(m.nod.XYZ[id][0] - x, m.nod.XYZ[id][1] - y) < 1e-3) return id;
+      return 0;
+    };
+    const Chain* tri = nullptr;
+    const Chain* up = nullptr;
+    for (const Chain& c : chains) {
+      SCOPED_TRACE(c.ns);
+      if (c.ns == 1) tri = &c;
+      if (c.ns == 3) up = &c;
+      for (std::size_t i = 0; i + 1 < c.ids.size(); ++i)
+        for (std::size_t j = i + 1; j + 1 < c.ids.size(); ++j) {
+          const P3& a = m.nod.XYZ[c.ids[i]];
+          const P3& b = m.nod.XYZ[c.ids[j]];
+          if (std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-3)
+            ADD_FAILURE() << "nodes " << c.ids[i] << " and " << c.ids[j] << " at " << a[0] << ", " << a[1];
+        }
+    }
+    ASSERT_TRUE(tri != nullptr && up != nullptr);
+    // The corner below is a node of the triangle's side along the x axis.
+    EXPECT_NE(nodeAt(*tri, 0.64, 0), 0);
+    // The slanted side carries one run of nodes in both surfaces.
+    const int origin = nodeAt(*tri, 0, 0), top = nodeAt(*tri, 10, 10 * t);
+    ASSERT_NE(origin, 0);
+    ASSERT_NE(top, 0);
+    std::vector<int> own = runFromTo(*tri, top, origin), other = runFromTo(*up, origin, top);
+    std::reverse(other.begin(), other.end());
+    EXPECT_GE(own.size(), 3u);
+    EXPECT_EQ(own, other);
+  }
+  // The whole run: every surface meshed.
+  ScratchDir dir("acute");
+  writeFile(dir / "part.lin", lin);
+  std::string out;
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const int rc = runPellum({"-q", "-l", (dir / "part.lin").string(), "-v", "0.5,5,0.05"}, out);
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(rc, 0) << out;
+  const std::string msg = readFile(dir / "velt.msg");
+  EXPECT_EQ(msg.find("GAPS AT SHARED EDGES"), std::string::npos) << msg;
+  EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
 }
