@@ -3,6 +3,7 @@
 #include "base/FloatToInt.h"
 #include "store/VecUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,6 +49,36 @@ int straightChain(PatchCtx& c, int sid, float su, float sv, int eid, float eu, f
     return c.host.dividePoly(pl.xyz.data(), par.data() + 1, pl.np, m, pl.divs.data() + 1);
 }
 
+// The division of the chain into m pieces spread as the stretch's segments
+// are: inner point j lies at the share of the chain's length that the stretch
+// has run up to its point (j - 1) nseg / m.  In the size range the boundary is
+// graded (short segments where it bends), and pieces of equal length sheared
+// the row against it by several elements, folding its quads.  False when the
+// stretch or the chain has no length.
+bool divideAlongStretch(PatchCtx& c, const PatchLoop& l, int from, int to, int m, OffsetPolyline& pl)
+{
+    const int nseg = to - from;
+    std::vector<double> outer(nseg + 1, 0.0), chain(pl.np + 1, 0.0);
+    for (int o = 1; o <= nseg; ++o)
+        outer[o] = outer[o - 1] + dist3(c.host.xyz(l.ids[from + o - 1]), c.host.xyz(l.ids[from + o]));
+    for (int k = 2; k <= pl.np; ++k) chain[k] = chain[k - 1] + dist3(&pl.xyz[3 * k - 6], &pl.xyz[3 * k - 3]);
+    if (!(outer[nseg] > 0.0) || !(chain[pl.np] > 0.0)) return false;
+    int k = 1;
+    for (int j = 2; j <= m; ++j) {
+        const double s = double(j - 1) * nseg / m;
+        const int o = std::min(int(s), nseg - 1);
+        const double share = (outer[o] + (s - o) * (outer[o + 1] - outer[o])) / outer[nseg];
+        const double at = share * chain[pl.np];
+        while (k + 1 < pl.np && chain[k + 1] < at) ++k;
+        const double piece = chain[k + 1] - chain[k];
+        const double f = piece > 0.0 ? std::clamp((at - chain[k]) / piece, 0.0, 1.0) : 0.0;
+        pl.divs[j] = float(k - 1 + f);
+    }
+    pl.divs[1] = 0.0f;
+    pl.divs[m + 1] = float(pl.np - 1);
+    return true;
+}
+
 }  // namespace
 
 int MESH_ROW(PatchCtx& c, const PatchLoop& l, int from, int to, int sid, float su, float sv,
@@ -76,6 +107,8 @@ int MESH_ROW(PatchCtx& c, const PatchLoop& l, int from, int to, int sid, float s
         if (err != 0) {
             // A degenerate chain: divide it evenly by parameter.
             for (int i = 1; i <= m + 1; ++i) pl.divs[i] = float(nsmp) * float(i - 1) / float(m);
+        } else if (c.host.sizeMode() != 0) {
+            divideAlongStretch(c, l, from, to, m, pl);
         }
     }
 

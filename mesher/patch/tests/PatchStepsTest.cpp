@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace pellum;
 using namespace pellum::patch;
@@ -185,3 +188,41 @@ TEST(MeshHexStrip, ThreeQuadsAroundOneNode)
 }
 
 }  // namespace
+
+// A row along a graded stretch (long segments at its ends, short ones in its
+// middle, as the size range grades a boundary where it bends): in the size range
+// the inner chain follows the grading, so that every quad stands square on its
+// outer segment; one size divides it into equal pieces.  With fewer inner
+// segments the inner points still follow the grading.
+TEST(MeshRow, InnerChainFollowsAGradedStretchInTheSizeRange)
+{
+    const std::vector<float> us{0, 6, 10, 12, 13, 13.5f, 14, 15, 17, 21, 27, 34};
+    const int nseg = int(us.size()) - 1;
+    struct Case {
+        int mode, target;
+    };
+    for (const Case k : {Case{1, nseg}, Case{1, nseg - 3}, Case{0, nseg}}) {
+        SCOPED_TRACE("mode " + std::to_string(k.mode) + ", inner segments " + std::to_string(k.target));
+        TestHost h(planeXY());
+        h.mode = k.mode;
+        PatchLoop l;
+        for (float u : us) l.push(h.boundaryNode(u, 0), u, 0);
+        const int sid = h.boundaryNode(0, 3), eid = h.boundaryNode(34, 3);
+        h.startSurface();
+        PatchCtx c{h, 1, 1, 3.0f, 0};
+        NewLoop inner;
+        ASSERT_EQ(MESH_ROW(c, l, 1, l.n, sid, 0, 3, eid, 34, 3, inner, k.target, 1), 0);
+        ASSERT_EQ(inner.n, k.target - 1);
+        for (int j = 1; j <= inner.n; ++j) {
+            const float s = float(j) * nseg / k.target;
+            const int o = std::min(int(s), nseg - 1);
+            const float graded = us[o] + (s - o) * (us[o + 1] - us[o]);
+            const float expected = k.mode == 0 ? 34.0f * j / k.target : graded;
+            EXPECT_NEAR(inner.u[j], expected, 0.02f) << "inner point " << j;
+            EXPECT_NEAR(inner.v[j], 3.0f, 1e-4f);
+        }
+        const auto r = checkMesh(meshOf(h));
+        EXPECT_TRUE(r.conforming() && r.invertedUV == 0) << r.summary();
+        EXPECT_NEAR(r.area, 34.0 * 3.0, 0.01) << r.summary();
+    }
+}
