@@ -85,6 +85,8 @@ struct MeshCtl {
   float ESIZE = 0;
   int MODE = 0;
   float ESIZEMAX = 0, SIZEMIN = 0, CHORD = 0, SEGMAX = 0;
+  // The largest size as the run was given it, before the driver's margin (size modes above 0).
+  float largestGiven = 0;
   int CLNTRACE = 0;
   // Node and element capacities (constants of the store; fields so tests can lower them).
   int maxNode = kMaxNode, maxElem = kMaxElem;

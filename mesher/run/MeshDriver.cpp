@@ -287,6 +287,39 @@ void reportShortSurfaces(Mesher& m, const std::vector<std::pair<int, double>>& b
   }
 }
 
+// The size that would fit the boundary lines firstLine..lastLine of a surface into the
+// boundary list, in the terms the run was given its sizes: the element size, or the largest
+// size of a range (the one that spaces boundary nodes). Away from the lines' own corners the
+// nodes along a boundary stand at least half the spacing size apart (a range halves a piece
+// longer than its largest size until it is no longer; a uniform section is cut into pieces
+// no shorter than half the size), so the lines' length counts one node for each half size,
+// or the nodes made at this size for as many sizes, whichever is more; each line has one
+// node more than its pieces. Rounded up at its third digit.
+double boundaryFitSize(const Mesher& m, int firstLine, int lastLine) {
+  const MeshCtl& c = m.ctl;
+  const DriverWork& d = m.drv;
+  double length = 0;
+  int nodes = 0, lines = 0;
+  for (int L = firstLine; L <= lastLine; ++L) {
+    const int a = L == 1 ? 1 : d.CELEND[L - 1] + 1, b = d.CELEND[L];
+    if (!(b - a + 1 > 4 || L == firstLine)) continue;
+    nodes += b - a + 1;
+    ++lines;
+    for (int k = a; k < b; ++k) {
+      const int p = d.CENID[k], q = d.CENID[k + 1];
+      if (p < 1 || p > c.NNODE || q < 1 || q > c.NNODE) continue;
+      length += DIST3F(m.nod.XYZ[p].data(), m.nod.XYZ[q].data());
+    }
+  }
+  const double spacing = c.MODE == 0 ? c.ESIZE : c.ESIZEMAX;
+  const int room = kMaxBndNode - lines;
+  if (room < 1 || spacing <= 0 || length <= 0) return 0;
+  double fits = std::max(2 * length, spacing * (nodes - lines)) / room;
+  if (c.MODE != 0 && c.largestGiven > 0) fits *= c.largestGiven / c.ESIZEMAX;
+  const double unit = std::pow(10.0, std::floor(std::log10(fits)) - 2);
+  return std::ceil(fits / unit) * unit;
+}
+
 // How many of the selected surfaces hold each node of the common edges on their loops.
 void countHeldNodes(Mesher& m, int nsel) {
   DriverWork& d = m.drv;
@@ -355,6 +388,7 @@ int MESH_DRIVER_EDGES(Mesher& m, int& status, bool& stopped) {
 
   if (c.MODE > 0) {
     float emax0 = c.ESIZEMAX, smin0 = c.SIZEMIN;
+    c.largestGiven = emax0;
     c.ESIZEMAX = 0.9f * c.ESIZEMAX;
     c.SIZEMIN = 1.1f * c.SIZEMIN;
     if (c.ESIZEMAX < c.SIZEMIN) {
@@ -449,6 +483,14 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       if (nlist + (b - a + 1) > kMaxBndNode || nloops + 1 > 100) {
         MSGHOOK();
         MSGOUT(m, "NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(ns, 6));
+        // Too many nodes (not too many loops): the size at which they would fit is named.
+        const double given = c.MODE == 0 ? c.ESIZE : c.largestGiven;
+        const double fits = nloops + 1 > 100 ? 0.0 : boundaryFitSize(m, firstLine, lastLine);
+        if (fits > given) {
+          char fit[96];
+          std::snprintf(fit, sizeof fit, " AT SIZE %.4g; SIZE %.3g WOULD FIT", given, fits);
+          MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " BOUNDARY TOO LONG FOR THE NODE LIST" + fit);
+        }
         skip = true;
         break;
       }

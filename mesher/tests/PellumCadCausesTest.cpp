@@ -862,6 +862,36 @@ TEST(PellumCadCauses, SurfaceTooLargeForTheNodeTableNamesTheSizeThatFits) {
   EXPECT_NEAR(r.area, 160000, 1.0) << r.summary();
 }
 
+// A wavy strip 0.6 wide and 120 long, its outline a polyline of points 0.7 apart (a plane
+// trimmed by a long S-shaped line): in a size range of 0.01 to 0.1 its outline of some 290
+// needs more boundary nodes than one surface may have at the largest size already. The run
+// names the largest size at which the boundary fits, and at that size the strip meshes whole.
+TEST(PellumCadCauses, BoundaryTooLongForTheNodeListNamesTheSizeThatFits) {
+  const double len = 120, half = 0.3, amp = 5, wave = 5;
+  const int n = 200;
+  pellum::testing::PlaneLine outline;
+  for (int i = 0; i <= n; ++i) {
+    const double x = len * i / n;
+    outline.push_back({x, amp * std::sin(x / wave) - half, 0});
+  }
+  for (int i = n; i >= 0; --i) {
+    const double x = len * i / n;
+    outline.push_back({x, amp * std::sin(x / wave) + half, 0});
+  }
+  outline.push_back(outline.front());
+  const std::string lin = pellum::testing::planeLin(-1, len + 1, -amp - 1, amp + 1, {outline});
+  const auto fine = pellum::testing::runPellumOnLin("cad-causes-long-outline", lin, {"-v", "0.01,0.1,0.05"});
+  EXPECT_EQ(fine.run.exitCode, 1) << fine.run.describe() << fine.msg;  // nothing meshed
+  EXPECT_NE(fine.msg.find("NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE      1"), std::string::npos) << fine.msg;
+  std::smatch fit;
+  ASSERT_TRUE(std::regex_search(
+      fine.msg, fit, std::regex("SURFACE +1 BOUNDARY TOO LONG FOR THE NODE LIST AT SIZE 0.1; SIZE ([0-9.]+) WOULD FIT")))
+      << fine.msg;
+  const auto fitting =
+      pellum::testing::runPellumOnLin("cad-causes-long-outline", lin, {"-v", "0.01," + fit[1].str() + ",0.05"});
+  expectMeshedWhole(fitting, 1, 2 * half * len);
+}
+
 // A block of a plant, 10 by 30 by 20 m, 30 m from the origin, bored through by a round
 // hole of 4 m, cut for the node table: the bore is two half cylinders whose straight
 // edges they share. Along those edges the second half's nodes stood 0.002 off the first
