@@ -1006,23 +1006,21 @@ TopoDS_Shape ringAroundRoundedHole(double z, double h, double r, double split = 
   return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, h)).Shape();
 }
 
-// A tube standing on its flange, two bodies whose rings lie on one another: the flange's
-// hole has its corners rounded by 8, the tube's by 6.44, so that each straight side of
-// the tube's foot runs on past the start of the flange's round and ends 0.15 off it
-// (between a tenth and a fifth of the element size); one side is split where the
-// flange's round starts.  The flange's top took that end onto its round by the wider
-// tolerance after a node taken there, and the round's wall did not (or the other way
-// round): three elements on a side, and surfaces of both bodies were given up.
-TEST(PellumCadCauses, TubeFootRunningPastItsFlangesRoundedCornerMeshesWhole) {
+// The flange (a ring from 0 to 3 round a hole rounded by 8) with a tube's ring standing on
+// it, written in both IGES flavours and meshed prepared at each size: every face meshed,
+// closed, with Open CASCADE's area; the number of elements on each side goes to sideOk.
+template <class SideOk>
+void expectTubeOnFlangeWhole(const TopoDS_Shape& tube, const char* tag, std::initializer_list<const char*> sizes,
+                             SideOk sideOk) {
   TopoDS_Compound assembly;
   BRep_Builder builder;
   builder.MakeCompound(assembly);
   builder.Add(assembly, ringAroundRoundedHole(0, 3, 8));
-  builder.Add(assembly, ringAroundRoundedHole(3, 10, 8 - std::sqrt(8.15 * 8.15 - 64), 42));
+  builder.Add(assembly, tube);
   for (const auto writing : {sheetparts::Writing::NurbsFaces, sheetparts::Writing::Brep})
-    for (const char* size : {"0.9", "1"}) {
+    for (const char* size : sizes) {
       SCOPED_TRACE("written " + std::to_string(int(writing)) + " at size " + size);
-      const testsupport::TempDir dir("cad-causes-tube-foot");
+      const testsupport::TempDir dir(tag);
       sheetparts::setWriting(writing);
       const double area = sheetparts::writeShape(assembly, dir / "part.igs");
       sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
@@ -1034,10 +1032,22 @@ TEST(PellumCadCauses, TubeFootRunningPastItsFlangesRoundedCornerMeshesWhole) {
       pellum::testing::MeshData mesh;
       std::string error;
       ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-      // Where the bodies meet, four surfaces hold each side; nowhere three.
       for (const auto& [side, count] : sideUses(mesh))
-        EXPECT_TRUE(count <= 2 || count == 4) << count << " elements on the side " << side.first << "-" << side.second;
+        EXPECT_TRUE(sideOk(count)) << count << " elements on the side " << side.first << "-" << side.second;
     }
+}
+
+// A tube standing on its flange, two bodies whose rings lie on one another: the flange's
+// hole has its corners rounded by 8, the tube's by 6.44, so that each straight side of
+// the tube's foot runs on past the start of the flange's round and ends 0.15 off it
+// (between a tenth and a fifth of the element size); one side is split where the
+// flange's round starts.  The flange's top took that end onto its round by the wider
+// tolerance after a node taken there, and the round's wall did not (or the other way
+// round): three elements on a side, and surfaces of both bodies were given up.
+TEST(PellumCadCauses, TubeFootRunningPastItsFlangesRoundedCornerMeshesWhole) {
+  // Where the bodies meet, four surfaces hold each side; nowhere three.
+  expectTubeOnFlangeWhole(ringAroundRoundedHole(3, 10, 8 - std::sqrt(8.15 * 8.15 - 64), 42),
+                          "cad-causes-tube-foot", {"0.9", "1"}, [](int count) { return count <= 2 || count == 4; });
 }
 
 // The tube standing on its flange at sizes above the rings' width: one row of elements
@@ -1049,29 +1059,8 @@ TEST(PellumCadCauses, TubeFootRunningPastItsFlangesRoundedCornerMeshesWhole) {
 // up.  Every face is meshed, with Open CASCADE's area, and each side is held by two
 // elements, or by four where the bodies meet.
 TEST(PellumCadCauses, TubeOnItsFlangeWithRingsNarrowerThanAnElementMeshesWhole) {
-  TopoDS_Compound assembly;
-  BRep_Builder builder;
-  builder.MakeCompound(assembly);
-  builder.Add(assembly, ringAroundRoundedHole(0, 3, 8));
-  builder.Add(assembly, ringAroundRoundedHole(3, 10, 8));
-  for (const auto writing : {sheetparts::Writing::NurbsFaces, sheetparts::Writing::Brep})
-    for (const char* size : {"3", "4"}) {
-      SCOPED_TRACE("written " + std::to_string(int(writing)) + " at size " + size);
-      const testsupport::TempDir dir("cad-causes-tube-flange");
-      sheetparts::setWriting(writing);
-      const double area = sheetparts::writeShape(assembly, dir / "part.igs");
-      sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
-      const Meshed r = meshPrepared(dir, size);
-      EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
-      EXPECT_EQ(r.msg.find("NOT MESHED"), std::string::npos) << r.msg;
-      EXPECT_TRUE(r.report.freeLoops.empty() && r.report.openFreeEdges == 0) << r.report.summary();
-      EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
-      pellum::testing::MeshData mesh;
-      std::string error;
-      ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-      for (const auto& [side, count] : sideUses(mesh))
-        EXPECT_TRUE(count == 2 || count == 4) << count << " elements on the side " << side.first << "-" << side.second;
-    }
+  expectTubeOnFlangeWhole(ringAroundRoundedHole(3, 10, 8), "cad-causes-tube-flange", {"3", "4"},
+                          [](int count) { return count == 2 || count == 4; });
 }
 
 // A tube standing on a block, two bodies: the tube's outline is rounded by 10, the block's
