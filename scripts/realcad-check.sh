@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Meshes every IGES file of a folder as the desktop program does (translator,
 # boundary preparation, subdivision at the element size, pellum) at a fiftieth
-# of the part's diagonal and at a quarter of that, and checks each mesh against Open CASCADE's reading of the
+# of the part's diagonal and at a quarter of that, each at that one size and in
+# the size range the desktop program uses by default (from a tenth of the size up
+# to it, chord ratio 0.05), and checks each mesh against Open CASCADE's reading of the
 # file: every surface meshed (pellum exit 0), conforming, one orientation per
 # connected part, as many free-edge loops as Open CASCADE finds free wires (its
 # faces sewn within a hundred-thousandth of the diagonal, 0.001 at least) and
@@ -57,14 +59,23 @@ for file in "$1"/*.igs "$1"/*.iges; do
   fi
   cp "$dir/part.lin" "$dir/read.lin"
   fileok=1
-  for div in 50 200; do
+  for run in 50:u 50:v 200:u 200:v; do
+    div=${run%:*}
     size="$(awk -v d="$diag" -v k="$div" 'BEGIN { printf "%.4g", d / k }')"
-    # Prepared as the desktop program meshes it: subdivided at the element size.
+    # Prepared as the desktop program meshes it: subdivided at the (largest) element size.
     cp "$dir/read.lin" "$dir/part.lin"
     prep="$(cd "$dir" && "$BUILD_DIR/tests/prepare_lin" part.lin "$size" 2>&1 | tail -1)"
     rc=0
-    (cd "$dir" && "$BUILD_DIR/bin/pellum" -q -l part.lin -u "$size" >pellum.out 2>&1) || rc=$?
-    line="$name at $size (diagonal/$div): pellum exit $rc"
+    if [ "${run#*:}" = u ]; then
+      sizes="-u $size"
+      line="$name at $size (diagonal/$div)"
+    else
+      sizes="-v $(awk -v s="$size" 'BEGIN { printf "%.4g", s / 10 }'),$size,0.05"
+      line="$name in the range $sizes (diagonal/$div)"
+    fi
+    # shellcheck disable=SC2086
+    (cd "$dir" && "$BUILD_DIR/bin/pellum" -q -l part.lin $sizes >pellum.out 2>&1) || rc=$?
+    line="$line: pellum exit $rc"
     missing="$(grep -E "SURFACES NOT MESHED|TOO LARGE FOR THE NODE TABLE" "$dir/velt.msg" 2>/dev/null | tr -s ' ' | paste -sd ";" -)"
     if [ "$rc" -ne 0 ] && [ "$rc" -ne 3 ]; then
       echo "$line: FAIL ($prep)${missing:+; $missing}"
