@@ -5,7 +5,7 @@
 # the size range the desktop program uses by default (from a tenth of the size up
 # to it, chord ratio 0.05), and checks each mesh against Open CASCADE's reading of the
 # file: every surface meshed (pellum exit 0), conforming, one orientation per
-# connected part, as many free-edge loops as Open CASCADE finds free wires (its
+# connected part, every node on one of its faces, as many free-edge loops as Open CASCADE finds free wires (its
 # faces sewn within a hundred-thousandth of the diagonal, 0.001 at least) and
 # the area within 2 % (of Open CASCADE's triangulation of the faces: its area
 # integral goes wrong on some trimmed faces; tests/realcad_check says more).

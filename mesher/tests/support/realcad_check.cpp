@@ -7,7 +7,9 @@
 //                                        free-edge loops as the shape has free
 //                                        wires (a gap between surfaces is one
 //                                        more) and lies within 2 % of the
-//                                        reference area.
+//                                        reference area, and every node lies on
+//                                        one of the faces (within a fifth of the
+//                                        mesh's mean side).
 // Edges of more than two elements are faults of the mesh, except where as many
 // of Open CASCADE's faces have a border: two solids of an assembly touching hold
 // such edges themselves.
@@ -41,11 +43,15 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepTools.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,6 +212,66 @@ int nonManifoldOnFaceBorders(const pellum::testing::MeshData& mesh, const std::v
   return n;
 }
 
+// Distances of points from the faces' surfaces: each face's surface within its parameter
+// box (a little wider, so that a point on the face's border projects inside it), tried
+// for the faces whose boxes hold the point.  A point no surface projects onto is
+// measured against the faces themselves.
+class SurfaceDistance {
+ public:
+  SurfaceDistance(const std::vector<BoxedFace>& faces, double tol) : faces_(faces), tol_(tol) {
+    for (const BoxedFace& f : faces) {
+      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+      BRepTools::UVBounds(f.face, u0, u1, v0, v1);
+      const double du = 0.05 * (u1 - u0), dv = 0.05 * (v1 - v0);
+      const Handle(Geom_Surface) surface = BRep_Tool::Surface(f.face);
+      double su0 = 0, su1 = 0, sv0 = 0, sv1 = 0;
+      surface->Bounds(su0, su1, sv0, sv1);
+      projectors_.push_back(std::make_unique<GeomAPI_ProjectPointOnSurf>());
+      projectors_.back()->Init(surface, std::max(u0 - du, su0), std::min(u1 + du, su1), std::max(v0 - dv, sv0),
+                              std::min(v1 + dv, sv1));
+    }
+  }
+
+  double operator()(const std::array<double, 3>& xyz) {
+    const gp_Pnt p(xyz[0], xyz[1], xyz[2]);
+    double best = 1e300;
+    for (std::size_t k = 0; k < faces_.size() && best > tol_; ++k) {
+      if (!within(faces_[k].box, p, tol_)) continue;
+      GeomAPI_ProjectPointOnSurf& proj = *projectors_[k];
+      proj.Perform(p);
+      if (proj.IsDone() && proj.NbPoints() > 0) best = std::min(best, proj.LowerDistance());
+    }
+    for (std::size_t k = 0; k < faces_.size() && best > tol_; ++k) {
+      BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(p).Vertex(), faces_[k].face);
+      if (dist.IsDone()) best = std::min(best, dist.Value());
+    }
+    if (best > tol_) ++off_;
+    return best;
+  }
+
+  int off() const { return off_; }
+
+ private:
+  const std::vector<BoxedFace>& faces_;
+  double tol_;
+  std::vector<std::unique_ptr<GeomAPI_ProjectPointOnSurf>> projectors_;
+  int off_ = 0;
+};
+
+// The mean side of the mesh's elements.
+double meanSide(const pellum::testing::MeshData& mesh) {
+  double sum = 0;
+  long n = 0;
+  for (const auto& e : mesh.elems)
+    for (std::size_t k = 0; k < e.size(); ++k) {
+      const auto& a = mesh.xyz[e[k]];
+      const auto& b = mesh.xyz[e[(k + 1) % e.size()]];
+      sum += std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+      ++n;
+    }
+  return n > 0 ? sum / static_cast<double>(n) : 0.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,16 +333,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "realcad_check: %s\n", error.c_str());
     return 1;
   }
-  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  // The mesher puts its nodes on the surfaces; the quality step's nodes in the middle of
+  // a side or an element lie on its chord, off a curved face by its sag: an eighth of
+  // the side where the side is as long as the radius.  A node further off than a fifth
+  // of the mean side stands off the part (a strip of elements laid across a round).
+  SurfaceDistance onFaces(faces, std::max(1e-5 * diagonal, 0.2 * meanSide(mesh)));
+  const pellum::testing::MeshReport m =
+      pellum::testing::checkMesh(mesh, [&](const std::array<double, 3>& p) { return onFaces(p); });
   const double dev = ref.area > 0 ? (m.area - ref.area) / ref.area : 0.0;
   const int partsOwn = m.nonManifold == 0 ? 0 : nonManifoldOnFaceBorders(mesh, borders, faces, 1e-3 * diagonal);
   const bool oneWay = m.nonManifold == partsOwn && m.misoriented == 0 && m.degenerate == 0;
   const bool loops = wires >= 0 && m.freeLoops.size() == static_cast<std::size_t>(wires);
-  const bool ok = oneWay && loops && ref.area > 0 && std::fabs(dev) <= 0.02;
+  const bool onPart = onFaces.off() == 0;
+  const bool ok = oneWay && loops && onPart && ref.area > 0 && std::fabs(dev) <= 0.02;
   std::printf("area %.1f against Open CASCADE's %.1f (%+.2f %%; its integral %.1f, %d of %d faces by its "
-              "triangulation), %d faces; %s; %zu free-edge loops against %d free wires; %s%s\n",
+              "triangulation), %d faces; %s; %zu free-edge loops against %d free wires; %s; %s%s\n",
               m.area, ref.area, 100.0 * dev, ref.integral, ref.triangulated, ref.faces, ref.faces,
               oneWay ? "one orientation" : "NOT CONFORMING OR NOT ONE ORIENTATION", m.freeLoops.size(), wires,
+              onPart ? "every node on the faces"
+                     : ("NODES OFF THE FACES " + std::to_string(onFaces.off()) + " (up to " +
+                        std::to_string(m.maxSurfDist) + ")").c_str(),
               m.summary().c_str(),
               partsOwn > 0 ? (", of the non-manifold edges " + std::to_string(partsOwn) +
                               " on the borders of as many of Open CASCADE's faces").c_str()
