@@ -85,7 +85,7 @@ private:
     bool unchanged() const;
     void snapshot();
     void refit(int k, int oldLast, int newLast);
-    bool zipBands(float rows, bool& zipped);
+    bool zipBands(float rows, bool& zipped, bool local = false);
     bool zipStrips();
     bool restartRebuild(int q, int builtEnd, const std::vector<int>& frontOf,
                         const std::vector<int>& replaced);
@@ -216,8 +216,9 @@ void GeneralRoute::snapshot()
 // A group of an outer loop and one hole whose band is narrower than the given
 // rows (1.5 in a pass: rows from either side would cross the other loop at
 // their first point) is joined across and leaves the fronts; zipped tells
-// whether any was.  Returns false when nothing is left.
-bool GeneralRoute::zipBands(float rows, bool& zipped)
+// whether any was.  With local set, a row is measured by the loops' own
+// sides where the sizes range.  Returns false when nothing is left.
+bool GeneralRoute::zipBands(float rows, bool& zipped, bool local)
 {
     zipped = false;
     std::vector<int> gone(f_.nfront + 1, 0);
@@ -228,7 +229,10 @@ bool GeneralRoute::zipBands(float rows, bool& zipped)
             if (f_.fgroup[m] == k) member = m, ++count;
         if (count != 1) continue;
         const int fa = first(k), la = f_.frontEnd[k] - 1, fb = first(member), lb = f_.frontEnd[member] - 1;
-        if (!bandWithinReach(h_, f_.front, fa, la, fb, lb, rows * f_.hsurf)) continue;
+        // With a size range the rows follow their loops' sides, not the surface's size.
+        const float unit = local && h_.sizeMode() != 0 ? std::fmax(f_.hsurf, meanSide(h_, f_.front, fa, la, fb, lb))
+                                                       : f_.hsurf;
+        if (!bandWithinReach(h_, f_.front, fa, la, fb, lb, rows * unit)) continue;
         if (ZIP_LOOPS(h_, f_.front, fa, la, fb, lb, f_.part)) gone[k] = gone[member] = 1, zipped = true;
     }
     return dropLoops(gone);
@@ -457,10 +461,13 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             // where they stopped short of each other: it is joined across as well.
             if (nstall == 1 && steps_) {
                 bool zipped = false;
-                if (!zipBands(2.5f, zipped)) return;
+                if (!zipBands(2.5f, zipped, true)) return;
                 if (zipped) nstall = 0;
             }
             if (nstall > 10) {
+                // Loops the rows leave unchanged pass after pass stay open: the gap
+                // fill after the route closes them, or the surface is filled anew.
+                if (steps_) return;
                 status_ = 1;
                 h_.msgout(surfLine(f_.ns, " ERROR CODE = 101"));
                 h_.console(" " + std::to_string(nstall));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace pellum::surf {
@@ -64,6 +65,15 @@ bool bandWithinReach(SurfaceHost& h, const LoopArrays& a, int fa, int la, int fb
         return true;
     };
     return covered(fa, la, fb, lb) && covered(fb, lb, fa, la);
+}
+
+float meanSide(SurfaceHost& h, const LoopArrays& a, int fa, int la, int fb, int lb)
+{
+    double sum = 0;
+    int n = 0;
+    for (const auto& [f, l] : {std::pair{fa, la}, std::pair{fb, lb}})
+        for (int p = f; p <= l; ++p, ++n) sum += dist3(h, a.ids[p], a.ids[p < l ? p + 1 : f]);
+    return n > 0 ? float(sum / n) : 0.0f;
 }
 
 namespace {

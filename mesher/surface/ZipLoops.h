@@ -13,6 +13,11 @@ namespace pellum::surf {
 // a) lies within reach (3-D) of a node of the other loop.
 bool bandWithinReach(SurfaceHost& h, const LoopArrays& a, int fa, int la, int fb, int lb, float reach);
 
+// Mean 3-D length of the sides of the loops fa..la and fb..lb (distinct
+// positions of a, each closed on itself): the element size the rows left
+// along them.
+float meanSide(SurfaceHost& h, const LoopArrays& a, int fa, int la, int fb, int lb);
+
 // Joins the outer loop fa..la and the hole fb..lb (the hole turned against
 // the outer loop) with one row of elements turned like the outer loop.
 // Returns false, with no element left behind, when an element would turn

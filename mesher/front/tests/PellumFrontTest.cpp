@@ -145,7 +145,9 @@ TEST(PellumFront, TwentyDegreeTip)
 // the ring (its neighbours overlapping by its area), closed by a triangle
 // turned over, and the whole ring was filled anew; or they stopped short of
 // each other round a band up to two rows wide, which stayed open
-// ("ERROR CODE = 101").
+// ("ERROR CODE = 101").  With a size range the rows, as long as the loops'
+// sides (0.7 at -v 0.0875,0.875), stopped round a band 1.6 of them wide but
+// more than two and a half surface sizes (half the largest size).
 TEST(PellumFront, FlatRingEverySize)
 {
     struct Ring {
@@ -157,6 +159,8 @@ TEST(PellumFront, FlatRingEverySize)
         {72, 52, 144, 104, {"-u 1.1", "-u 1.132", "-u 1.4", "-u 2", "-u 3", "-u 4", "-u 5", "-u 6", "-u 8", "-u 10"}},
         // The flange of the flat-bottom cup, its loops as coarse as the translator's.
         {66, 46, 54, 36, {"-u 1.2", "-u 1.3", "-u 1.5"}},
+        {20.41, 13.61, 40, 40, {"-v 0.0875,0.875,0.05"}},
+        {20.41, 13.61, 80, 80, {"-v 0.11,1.1,0.05"}},
     };
     for (const Ring& g : rings) {
         const std::vector<Line> lines{circle(0, 0, g.outer, g.outerChords), circle(0, 0, g.hole, g.holeChords)};
@@ -164,7 +168,7 @@ TEST(PellumFront, FlatRingEverySize)
         const double area = polygon(g.outer, g.outerChords) - polygon(g.hole, g.holeChords);
         const double e = g.outer + 8;
         for (const char* size : g.sizes) {
-            SCOPED_TRACE(std::to_string(int(g.outer)) + " ring " + size);
+            SCOPED_TRACE(std::to_string(g.outer) + " ring " + size);
             const auto r = runPellum("flat_ring", planeLin(-e, e, -e, e, lines), size);
             ASSERT_TRUE(r.error.empty()) << r.error << r.msg;
             const auto rep = checkMesh(r.mesh);

@@ -133,16 +133,18 @@ public:
     int calls = 0;
 };
 
-TEST(MeshSurf, FrontsThatStopChangingEndTheSurface)
+TEST(MeshSurf, FrontsThatStopChangingAreLeftToTheFill)
 {
+    // Here the fill fails as well: the surface is named, and nothing of it stays.
     Surface s;
     s.loop({{0, 0}, {60, 0}, {60, 60}, {0, 60}}, {3, 3, 3, 3});
     s.loop({{20, 20}, {20, 40}, {40, 40}, {40, 20}}, {2, 2, 2, 2});
     IdleRows rows;
     EXPECT_EQ(s.mesh(1, &rows), 1);
     ASSERT_FALSE(s.h.messages.empty());
-    EXPECT_EQ(s.h.messages.back(), std::string("SKIP SURFACE     1 ERROR CODE = 101").append(25, ' '));
-    // Passes 11 to 21 find the fronts unchanged; pass 21 ends the surface
+    EXPECT_EQ(s.h.messages.back().substr(0, 29), "SKIP SURFACE     1 NOT MESHED");
+    EXPECT_EQ(s.h.elemCount(), 0);
+    // Passes 11 to 21 find the fronts unchanged; pass 21 ends the route
     // before its rows: 20 passes of two loops.
     EXPECT_EQ(rows.calls, 40);
 }
@@ -299,6 +301,31 @@ TEST(MeshSurf, GapsAreFilledAndOverlapsFilledAnew)
         EXPECT_TRUE(r.conforming()) << r.summary();
         EXPECT_NEAR(r.area, 3000.0, 1e-2) << r.summary();
     }
+}
+
+// Rows that leave the front unchanged, and a fill that closes what they
+// leave open: the surface is meshed, its stalled loop filled as a gap.
+TEST(MeshSurf, StalledFrontIsFilledAsAGap)
+{
+    Surface s;
+    s.loop({{0, 0}, {60, 0}, {60, 40}, {30, 60}, {0, 40}}, {6, 4, 3, 3, 4});
+    struct StalledRows : IdleRows {
+        explicit StalledRows(SurfaceHost& h) : fill(h, 0) {}
+        int fillOpen(surf::FrontLists& f, const std::vector<surf::OpenLoop>& loops) override
+        {
+            return fill.fillOpen(f, loops);
+        }
+        FanRows fill;
+    } rows(s.h);
+    EXPECT_EQ(s.mesh(1, &rows), 0);
+    ASSERT_EQ(s.h.messages.size(), 1u);
+    EXPECT_EQ(s.h.messages[0].substr(0, 25), "SURFACE     1 GAPS FILLED");
+    EXPECT_EQ(rows.calls, 20);
+    ASSERT_EQ(rows.fill.filled.size(), 1u);
+    const auto r = checkMesh(meshOf(s.h));
+    EXPECT_TRUE(r.conforming()) << r.summary();
+    EXPECT_EQ(r.invertedUV, 0) << r.summary();
+    EXPECT_NEAR(r.area, 3000.0, 1e-2) << r.summary();
 }
 
 // Rows that act a script: pass 1 makes fronts [B: alone] [outer: leads]
