@@ -65,6 +65,14 @@ double nearestAlong(Dist distAt, float& bestD) {
   return w;
 }
 
+// The matching tolerances of the uniform size h, finest to widest.
+void uniformTolerances(float h, float& t1, float& t2, float& t3, float& t4) {
+  t1 = h > 10 ? 0.7f : (h > 5 ? 0.5f : 0.1f * h);
+  t3 = std::max(std::min(0.1f * h, 5.0f), t1);
+  t4 = std::max(std::min(0.2f * h, 7.0f), t1);
+  t2 = std::max(std::min(0.05f * h, t3), t1);
+}
+
 }  // namespace
 
 float CommonEdgeStep::classTol(int cls) {
@@ -624,17 +632,7 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
   if (x == kNil || e2 == kNil) return;
   float mt1, mt2, mt3, mt4;
   if (uniform_) {
-    const float h = h_;
-    mt1 = h > 10 ? 0.7f : (h > 5 ? 0.5f : 0.1f * h);
-    mt3 = 0.1f * h;
-    if (mt3 > 5) mt3 = 5;
-    if (mt3 < mt1) mt3 = mt1;
-    mt4 = 0.2f * h;
-    if (mt4 > 7) mt4 = 7;
-    if (mt4 < mt1) mt4 = mt1;
-    mt2 = 0.05f * h;
-    if (mt2 > mt3) mt2 = mt3;
-    if (mt2 < mt1) mt2 = mt1;
+    uniformTolerances(h_, mt1, mt2, mt3, mt4);
   } else {
     float e = std::max(0.5f * smin_, cw / 3.0f);
     mt1 = std::min(0.7f, e);
@@ -677,6 +675,25 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       r = P(E(following).head).next;
     }
     return false;
+  };
+  // The node the neighbour joins to its node at point q of its edge e: the one before q
+  // on e (before = true), or the one after it (on e, else on the edge after e); 0 for none.
+  auto joinedTo = [&](int q, int e, bool before) {
+    if (before) {
+      int id = 0;
+      for (int r = E(e).head; r != kNil && r != q; r = P(r).next)
+        if (isNode(r)) id = P(r).pt_id;
+      return id;
+    }
+    int r = P(q).next;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (; r != kNil; r = P(r).next)
+        if (isNode(r)) return P(r).pt_id;
+      const int following = E(e).next;
+      if (following == kNil || E(following).head == kNil) break;
+      r = P(E(following).head).next;
+    }
+    return 0;
   };
   int prevMatched = 0;
   for (int q = E(e2).head; q != kNil; q = P(q).next) {
@@ -729,6 +746,22 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
         T = std::min(cw / 3.0f, mt4);
         float ls = m_.nod.NODVAL[-n];
         if (T > 0.5f * ls && ls > 0.1f) T = 0.5f * ls;
+      }
+      // Under the graded sizes the tolerances come from the minimum size and the
+      // neighbour's narrowest corner, whatever its elements' size here.  Two faces'
+      // boundary curves of one edge may part by more (a ball's blend and sphere, 0.02 to
+      // 0.045 apart, nodes 0.19 apart, against 0.024 from a corner 0.07 wide): the node is
+      // taken at least within the tolerances of the uniform size at the neighbour's spacing
+      // here (its longer element side at the node, the maximum size at most).
+      if (!uniform_) {
+        float h = 0;
+        for (bool before : {true, false})
+          if (const int j = joinedTo(q, e2, before); j != 0) h = std::max(h, DIST3F(coord(j), coord(n)));
+        float u1, u2, u3, u4;
+        uniformTolerances(std::min(h, emax_), u1, u2, u3, u4);
+        const float uW = prevMatched != 0 ? u4 : u3;
+        W = std::max(W, uW);
+        T = std::max(T, pairClass == 0 ? uW : (pairClass == 1 ? u3 : (pairClass == 2 ? u2 : u1)));
       }
       // The edge's points are chords of the curve, and the node stands on the curve or,
       // made on a chord of the neighbour's points, off it by that chord's sag: neither sag
@@ -869,6 +902,22 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
           if (snap == kNil && !rs && !rx && d < T && !besideCurve && !farSide) insert = true;
         } else if (d < T) {
           snap = s;
+        }
+        // Under the graded sizes the tolerance may exceed the neighbour's spacing.  A node
+        // of x that stays where it is and that the neighbour joins directly to this node is
+        // another point of the neighbour's edge: where this node lies further along the
+        // edge from it than off the edge, it is put in beside it.  Taken for it, the
+        // neighbour's side between the two stayed free (a floor that took a wall's corner
+        // 0.045 off its own outline, its next node 0.085 from that corner and 0.026 off the
+        // wall's edge).
+        if (!uniform_ && snap != kNil && xs != kNil && isNode(snap) && !farSide && d < T &&
+            !replaceable(snap, snap == s ? d1 : d2) && !keptBeside(snap)) {
+          const float along = snap == s ? d1 : d2;
+          const int held = P(snap).pt_id;
+          if (along * along > 2 * d * d && (joinedTo(q, e2, true) == held || joinedTo(q, e2, false) == held)) {
+            snap = kNil;
+            insert = true;
+          }
         }
         if (snap != kNil) {
           if (isNode(snap) && !replaceable(snap, snap == s ? d1 : d2) && !keptBeside(snap)) {

@@ -810,3 +810,63 @@ TEST(EdgeNodes, NeighboursCornerBesideAnAcuteCornerIsPutInOnItsOwnSideOnly) {
   EXPECT_EQ(msg.find("GAPS AT SHARED EDGES"), std::string::npos) << msg;
   EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
 }
+
+namespace {
+
+// The message file of a whole run of the program on LIN text at the graded sizes given
+// ("min,max,chord"); rc its exit status.
+std::string gradedRunMessages(const std::string& lin, const std::string& sizes, int& rc) {
+  ScratchDir dir("graded");
+  writeFile(dir / "part.lin", lin);
+  std::string out;
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  rc = runPellum({"-q", "-l", (dir / "part.lin").string(), "-v", sizes}, out);
+  std::filesystem::current_path(cwd);
+  return readFile(dir / "velt.msg");
+}
+
+}  // namespace
+
+// Two plates share the edge from (5, 0) to (7, 0): the first one's side runs straight,
+// the second one's bows away from it by up to 0.03 (two faces' curves of one edge, given
+// apart).  The first plate has a corner of 18 degrees far from the edge: its corner width
+// gives a matching tolerance of about 0.02 at the sizes 0.02 to 0.2, less than the bow,
+// although its nodes along the edge lie 0.2 apart.  The second plate takes every one of
+// them, and both are meshed.
+TEST(EdgeNodes, GradedNeighboursShareAnEdgeWhoseCurvesPartByAFewHundredths) {
+  const LinSurface first = trimmedPlate(1, {{5, 0, 0}, {7, 0, 0}, {7, 1, 0}, {2, 1, 0}, {5, 0, 0}});
+  std::vector<std::array<double, 3>> outline = {{5, 0, 0}, {5, -1, 0}, {7, -1, 0}};
+  for (int i = 0; i <= 40; ++i) {
+    const double x = 7 - 2 * i / 40.0;
+    outline.push_back({x, -0.03 * std::sin(M_PI * (x - 5) / 2), 0});
+  }
+  const LinSurface second = trimmedPlate(2, outline);
+  const std::string lin = "VELT DATA\nPART P1\n" + linSurface(first) + linSurface(second);
+  {
+    EdgeRun r(lin, 1, 0, 0.02f, 0.2f, 0.05f);
+    ASSERT_EQ(r.nsel, 2);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    const auto chains = r.chains();
+    ASSERT_EQ(chains.size(), 2u);
+    const Chain& a = chains[0].ns == 1 ? chains[0] : chains[1];
+    const Chain& b = chains[0].ns == 1 ? chains[1] : chains[0];
+    // The first plate's nodes along the edge, and the second plate's run between the corners.
+    std::vector<int> own;
+    for (std::size_t k = 0; k + 1 < a.ids.size(); ++k) {
+      const P3& p = m.nod.XYZ[a.ids[k]];
+      if (std::fabs(p[1]) < 1e-4 && p[0] > 5 - 1e-4 && p[0] < 7 + 1e-4) own.push_back(a.ids[k]);
+    }
+    ASSERT_GE(own.size(), 10u);
+    std::sort(own.begin(), own.end(), [&](int i, int j) { return m.nod.XYZ[i][0] < m.nod.XYZ[j][0]; });
+    std::vector<int> other = runFromTo(b, own.back(), own.front());
+    std::reverse(other.begin(), other.end());
+    EXPECT_EQ(own, other);
+  }
+  int rc = 0;
+  const std::string msg = gradedRunMessages(lin, "0.02,0.2,0.05", rc);
+  EXPECT_EQ(rc, 0) << msg;
+  EXPECT_EQ(msg.find("GAPS AT SHARED EDGES"), std::string::npos) << msg;
+  EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+}
