@@ -677,6 +677,10 @@ void improve_quad(Mesher& m, int e, int nnod, int part, int sw, NodeElmMap& map,
   trace(m, why, e, N[0], N[1], N[2], N[3]);
   int t1[3] = {N[k], N[(k + 1) % 4], N[(k + 2) % 4]};
   int t2[3] = {N[(k + 2) % 4], N[(k + 3) % 4], N[k]};
+  // A crossed quad that could not be untwisted (two nodes closer than the size lying the
+  // wrong way round) turns one of its triangles over whichever diagonal it is split on;
+  // it stays as found.
+  if (changeFolds(m, map, {{e, {t1, t1 + 3}}, {-1, {t2, t2 + 3}}})) return;
   int ne = 0, st = 0;
   make_elm_mapped(m, t2, 4, part, 3, ne, st, 1, map, m.nod.ELM[e].srf);
   if (st != 0) {

@@ -408,6 +408,34 @@ TEST(QuadRepairs, ConcaveAndWarpedQuadsAreSplit) {
   }
 }
 
+TEST(QuadRepairs, ACrossedQuadThatCannotBeUntwistedIsNotSplitIntoAFold) {
+  // Two nodes of a quad closer than the size lie the wrong way round: the quad crosses
+  // itself, turned back at A and B, and the element on D-A keeps it from being untwisted.
+  // Split at either diagonal, one triangle turns over onto its neighbour; the quad stays
+  // as found, in each size mode and through the whole improvement.
+  for (int mode : {0, 1}) {
+    for (bool whole : {false, true}) {
+      QMesh q(0.1f, 100.0f, mode);
+      const int A = q.node(0.6f, 0), B = q.node(0, 0), C = q.node(8.85f, 0.98f), D = q.node(6.5f, 5);
+      const int e = q.elm({A, B, C, D});
+      q.elm({A, D, q.node(0, 5)});
+      ASSERT_TRUE(checkLive(q).sound()) << checkLive(q).summary();
+      q.buildMap();
+      if (whole) {
+        int qs[25] = {}, qc[21] = {}, st = -1;
+        improve_mesh_quality(*q.m, 1, q.m->ctl.NELEM, st, qs, q.m->ctl.NNODE, mode, qc, 0);
+      } else {
+        int code = 0, created = 0, st = 0;
+        improve_quad(*q.m, e, 4, 1, mode, q.map, code, created, st);
+        EXPECT_EQ(code, 5);
+        EXPECT_EQ(created, 0);
+        EXPECT_EQ(q.nodes(e), (std::vector<int>{A, B, C, D}));
+      }
+      EXPECT_TRUE(checkLive(q).sound()) << "mode " << mode << (whole ? " whole: " : ": ") << checkLive(q).summary();
+    }
+  }
+}
+
 TEST(QuadRepairs, SmallAnglesOnlyAreReportedOrLeftWithTheShortSideSwitch) {
   for (int sw : {0, 1}) {
     QMesh q;
