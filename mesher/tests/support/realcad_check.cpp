@@ -169,6 +169,23 @@ bool faceHolds(const BoxedFace& f, const gp_Pnt& p, double tol) {
   return dist.IsDone() && dist.Value() <= tol;
 }
 
+// The mean length of the mesh's sides, each side once.
+double meanSide(const pellum::testing::MeshData& mesh) {
+  std::map<std::pair<int, int>, int> sides;
+  for (const auto& e : mesh.elems)
+    for (std::size_t k = 0; k < e.size(); ++k) {
+      const int a = e[k], b = e[(k + 1) % e.size()];
+      if (a != b) sides.emplace(std::make_pair(std::min(a, b), std::max(a, b)), 0);
+    }
+  double sum = 0;
+  for (const auto& side : sides) {
+    const auto& a = mesh.xyz[side.first.first];
+    const auto& b = mesh.xyz[side.first.second];
+    sum += std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+  }
+  return sides.empty() ? 0.0 : sum / static_cast<double>(sides.size());
+}
+
 // Edges of more than two elements that lie (both ends within tol) on the boundaries of at
 // least as many of the shape's faces as there are elements on them: edges the part holds.
 // Two bodies lying face to face, their faces meshed alike, have two elements of each face
@@ -185,9 +202,7 @@ int nonManifoldOnFaceBorders(const pellum::testing::MeshData& mesh, const std::v
       if (a != b) ++uses[{std::min(a, b), std::max(a, b)}];
     }
   auto point = [&](int id) { return gp_Pnt(mesh.xyz[id][0], mesh.xyz[id][1], mesh.xyz[id][2]); };
-  double sides = 0;
-  for (const auto& use : uses) sides += point(use.first.first).Distance(point(use.first.second));
-  if (!uses.empty()) tol = std::max(tol, 0.1 * sides / static_cast<double>(uses.size()));
+  tol = std::max(tol, 0.1 * meanSide(mesh));
   int n = 0;
   for (const auto& [side, count] : uses) {
     if (count <= 2) continue;
@@ -257,20 +272,6 @@ class SurfaceDistance {
   std::vector<std::unique_ptr<GeomAPI_ProjectPointOnSurf>> projectors_;
   int off_ = 0;
 };
-
-// The mean side of the mesh's elements.
-double meanSide(const pellum::testing::MeshData& mesh) {
-  double sum = 0;
-  long n = 0;
-  for (const auto& e : mesh.elems)
-    for (std::size_t k = 0; k < e.size(); ++k) {
-      const auto& a = mesh.xyz[e[k]];
-      const auto& b = mesh.xyz[e[(k + 1) % e.size()]];
-      sum += std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-      ++n;
-    }
-  return n > 0 ? sum / static_cast<double>(n) : 0.0;
-}
 
 }  // namespace
 
