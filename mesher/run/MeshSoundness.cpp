@@ -50,12 +50,12 @@ constexpr double kFoldCosAcross = -0.985;
 // about 25 degrees of each other.
 constexpr double kFaceOnFaceCos = 0.9;
 
-enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2, kGap = 3, kFaults = 4 };
+enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2, kGap = 3, kHole = 4, kFaults = 5 };
 
 // Faults of one surface to be taken out: per kind the count and another surface involved.
 struct Tally {
-  int count[kFaults] = {0, 0, 0, 0};
-  int other[kFaults] = {0, 0, 0, 0};
+  int count[kFaults] = {};
+  int other[kFaults] = {};
 };
 
 // Free sides of two surfaces lying side by side (the middle of one within a quarter of
@@ -63,6 +63,15 @@ struct Tally {
 // between the surfaces: one of them went past nodes the other holds.
 constexpr double kGapOffset = 0.25;
 constexpr double kGapAlong = 0.9;
+
+// A loop of three free sides of two surfaces or more, every node of it held by two
+// surfaces or more, no side of it longer than 1.5 times the mean side of the elements on
+// it and all of it no longer than four times that, is a small hole the surfaces left
+// between them (one of them passed by a corner node the others share), not the part's
+// outline or a hole of it: there a node between two junctions is held by one surface
+// alone, and a hole given as three sides at junctions would be smaller than an element.
+constexpr double kHoleSide = 1.5;
+constexpr double kHoleRound = 4.0;
 
 std::array<double, 3> normalOf(const Mesher& m, const Elm& el) {
   std::array<double, 3> s{0, 0, 0};
@@ -363,6 +372,28 @@ class Soundness {
     return out;
   }
 
+  // Small holes between surfaces (kHoleSide): a hole of three sides is closed by one
+  // triangle of the surface of the element on it that lies nearest its plane, named as
+  // "SURFACE n: SMALL HOLE CLOSED WITH SURFACE m"; any other goes into out as a fault of the
+  // surface meshed last among those on it.  Holes at a node of skipNodes (the rims of
+  // surfaces taken out) are left alone.  Run on an oriented mesh (after pass()); the number
+  // closed.
+  int closeSmallHoles(const std::set<int>& skipNodes, std::map<int, Tally>& out) {
+    int closed = 0;
+    for (const Hole& h : smallHoles(skipNodes)) {
+      int ns = 0, other = 0;
+      if (closeHole(h, ns, other)) {
+        MSGOUT(m_, "SURFACE " + kestor::fmtI(ns, 5) + ": SMALL HOLE CLOSED WITH SURFACE " + kestor::fmtI(other, 5));
+        ++closed;
+        continue;
+      }
+      std::vector<int> elms;
+      for (std::size_t g : h.sides) elms.push_back(sides_[groupStart_[g]].elm);
+      blame(out, elms, kHole);
+    }
+    return closed;
+  }
+
   // Elements turned from the orientation they were made with.
   int turnedCount() const {
     int n = 0;
@@ -372,6 +403,8 @@ class Soundness {
 
  private:
   void collect() {
+    // Elements added since (a small hole closed) are not turned.
+    turned_.resize(static_cast<std::size_t>(m_.ctl.NELEM) + 1, 0);
     elms_.clear();
     sides_.clear();
     for (int e = 1; e <= m_.ctl.NELEM; ++e) {
@@ -454,6 +487,133 @@ class Soundness {
     std::fill(sign_.begin(), sign_.end(), 1);
   }
 
+  // A loop of free sides: its nodes in order, side k (a group) running from node k to
+  // the next.
+  struct Hole {
+    std::vector<int> nodes;
+    std::vector<std::size_t> sides;
+  };
+
+  // The free-side loops that are small holes between surfaces (kHoleSide).
+  std::vector<Hole> smallHoles(const std::set<int>& skipNodes) const {
+    std::map<int, std::vector<std::size_t>> freeAt;
+    for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
+      if (groupStart_[g + 1] - groupStart_[g] != 1) continue;
+      const std::uint64_t key = sides_[groupStart_[g]].key;
+      freeAt[lowNode(key)].push_back(g);
+      freeAt[highNode(key)].push_back(g);
+    }
+    std::map<int, std::set<int>> heldBy;
+    for (std::size_t i = 0; i < elms_.size(); ++i)
+      for (int c = 0; c < elms_[i].n; ++c)
+        if (freeAt.count(elms_[i].c[c]) != 0) heldBy[elms_[i].c[c]].insert(surfaceOf(static_cast<int>(i)));
+    std::vector<Hole> out;
+    std::set<std::size_t> traced;
+    for (const auto& [start, list] : freeAt) {
+      if (list.size() != 2) continue;
+      for (std::size_t first : list) {
+        if (traced.count(first) != 0) continue;
+        // Along the loop while every node on it has two free sides.
+        Hole h;
+        bool simple = true;
+        int node = start;
+        std::size_t g = first;
+        for (;;) {
+          traced.insert(g);
+          h.nodes.push_back(node);
+          h.sides.push_back(g);
+          const std::uint64_t key = sides_[groupStart_[g]].key;
+          node = lowNode(key) == node ? highNode(key) : lowNode(key);
+          if (node == start) break;
+          const std::vector<std::size_t>& at = freeAt.at(node);
+          if (at.size() != 2) {
+            simple = false;
+            break;
+          }
+          g = at[0] == g ? at[1] : at[0];
+        }
+        if (simple && smallHole(h, heldBy, skipNodes)) out.push_back(h);
+      }
+    }
+    return out;
+  }
+
+  bool smallHole(const Hole& h, const std::map<int, std::set<int>>& heldBy, const std::set<int>& skipNodes) const {
+    if (h.sides.size() != 3) return false;
+    std::set<int> surfaces, elms;
+    for (std::size_t g : h.sides) {
+      const int i = sides_[groupStart_[g]].elm;
+      surfaces.insert(surfaceOf(i));
+      elms.insert(i);
+    }
+    if (surfaces.size() < 2) return false;
+    for (int n : h.nodes)
+      if (skipNodes.count(n) != 0 || heldBy.at(n).size() < 2) return false;
+    // The mean side of the elements on the hole.
+    double total = 0;
+    int count = 0;
+    for (int i : elms)
+      for (std::size_t g : sideGroups_[static_cast<std::size_t>(i)]) total += length(g), ++count;
+    const double mean = total / count;
+    double round = 0;
+    for (std::size_t g : h.sides) {
+      if (length(g) > kHoleSide * mean) return false;
+      round += length(g);
+    }
+    return round <= kHoleRound * mean;
+  }
+
+  // Closes hole h of three sides by a triangle running each side against its element,
+  // given the surface ns of the element on it that lies nearest its plane (other: another
+  // surface on the hole); false, adding nothing, where the triangle would fold over an
+  // element on it (normals further apart than the check's limits).  It may stand across
+  // them, as where one surface took a node that another body's edge holds 0.1 off it.
+  bool closeHole(const Hole& h, int& ns, int& other) {
+    if (h.sides.size() != 3) return false;
+    // The element on side g runs from `from` to `to`.
+    auto runs = [&](std::size_t g, int from, int to) { return (sides_[groupStart_[g]].dir > 0) == (from < to); };
+    const int a = h.nodes[0], b = h.nodes[1], c = h.nodes[2];
+    std::array<int, 3> tri{b, a, c};
+    if (!runs(h.sides[0], a, b)) tri = {a, b, c};
+    // Each side is run once each way where its element belongs to the first one's
+    // connected part (another part is turned to the triangle's way by the next pass), or
+    // the triangle folds over an element.
+    const int part = part_[static_cast<std::size_t>(sides_[groupStart_[h.sides[0]]].elm)];
+    for (int k = 0; k < 3; ++k) {
+      const int p = tri[static_cast<std::size_t>(k)], q = tri[static_cast<std::size_t>((k + 1) % 3)];
+      for (std::size_t g : h.sides) {
+        const Side& x = sides_[groupStart_[g]];
+        if (lowNode(x.key) == std::min(p, q) && highNode(x.key) == std::max(p, q) &&
+            part_[static_cast<std::size_t>(x.elm)] == part && !runs(g, q, p))
+          return false;
+      }
+    }
+    const auto n = normalOf(m_, Elm{0, 3, {tri[0], tri[1], tri[2], 0}});
+    int nearest = -1;
+    double best = -2;
+    std::array<double, 3> dots{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      const int i = sides_[groupStart_[h.sides[k]]].elm;
+      const auto ni = normalOf(m_, elms_[static_cast<std::size_t>(i)]);
+      dots[k] = n[0] * ni[0] + n[1] * ni[1] + n[2] * ni[2];
+      if (part_[static_cast<std::size_t>(i)] != part) dots[k] = std::fabs(dots[k]);
+      if (dots[k] > best) best = dots[k], nearest = i;
+    }
+    ns = surfaceOf(nearest);
+    other = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const int i = sides_[groupStart_[h.sides[k]]].elm;
+      if (dots[k] < (surfaceOf(i) == ns ? kFoldCosInside : kFoldCosAcross)) return false;
+      if (surfaceOf(i) != ns && other == 0) other = surfaceOf(i);
+    }
+    const ElmDsc& d = m_.nod.ELMDSC[elms_[static_cast<std::size_t>(nearest)].e];
+    int status = 0;
+    ADD_ELM_CHK(m_, tri.data(), ELM7_KIND(d), ELM7_PART(d), 3, 0, status);
+    if (status != 0) return false;
+    m_.nod.ELM[m_.ctl.NELEM].srf = ns;
+    return true;
+  }
+
   int surfaceOf(int i) const { return m_.nod.ELM[elms_[static_cast<std::size_t>(i)].e].srf; }
   int rankOf(int ns) const {
     auto it = rank_.find(ns);
@@ -525,10 +685,22 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
   if (m.ctl.NELEM <= 0) return counts;
   Soundness check(m);
   static const char* const kWhat[kFaults] = {" NON-MANIFOLD EDGES", " OVERLAPPING ELEMENT PAIRS",
-                                             " ORIENTATION CONFLICTS", " GAPS AT SHARED EDGES"};
-  // Each pass takes out at least one surface, so the passes end.
+                                             " ORIENTATION CONFLICTS", " GAPS AT SHARED EDGES",
+                                             " HOLES BETWEEN SURFACES"};
+  // The nodes of the surfaces taken out: the rims they leave are no small holes.
+  std::set<int> rims;
+  // Each pass takes out at least one surface, so the passes end; small holes are looked
+  // for once, in the mesh the other faults left, and the triangles closing them are
+  // checked by the passes after.
+  bool holesDone = false;
   for (;;) {
-    const std::map<int, Tally> faulty = check.pass();
+    std::map<int, Tally> faulty = check.pass();
+    if (faulty.empty() && !holesDone) {
+      holesDone = true;
+      const int closed = check.closeSmallHoles(rims, faulty);
+      counts.holesClosed += closed;
+      if (closed > 0 && faulty.empty()) continue;
+    }
     if (faulty.empty()) break;
     for (const auto& [ns, t] : faulty) {
       std::vector<std::string> lines;
@@ -538,6 +710,11 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
         if (t.other[f] != 0) line += " WITH SURFACE " + kestor::fmtI(t.other[f], 5);
         lines.push_back(line);
       }
+      for (int e = 1; e <= m.ctl.NELEM; ++e) {
+        int c[4];
+        if (m.nod.ELM[e].srf != ns) continue;
+        for (int k = 0, n = WRITTEN_CORNERS(m, e, c); k < n; ++k) rims.insert(c[k]);
+      }
       dropSurface(m, ns, lines);
       ++counts.surfacesDropped;
       // A surface already counted for its short mesh is counted once.
@@ -545,6 +722,7 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
         ++m.surfacesFailed;
     }
   }
+  if (counts.holesClosed > 0) MSGOUT(m, " SMALL HOLES CLOSED BETWEEN SURFACES:" + ldInt(counts.holesClosed));
   counts.turned = check.turnedCount();
   reportTurned(m, counts.turned);
   // Nodes of the elements taken out go with them.

@@ -5,7 +5,10 @@
 // neighbour (their normals more than 120 degrees apart, or 170 across a surface border;
 // or both on the same corners), cannot be turned like their neighbours, or leaves a gap
 // to a neighbour (a free side of it lying along a free side of the other surface) loses
-// its elements and is named.
+// its elements and is named.  A small hole left between surfaces where they meet (a loop
+// of free sides of two surfaces or more, each node held by two or more, about an element
+// in size) is closed by one triangle when it has three sides and the triangle lies sound
+// among its neighbours; else it is a fault as the others.
 #pragma once
 
 #include <vector>
@@ -17,6 +20,7 @@ struct Mesher;
 struct SoundnessCounts {
   int turned = 0;           // elements turned to the orientation of their part
   int surfacesDropped = 0;  // surfaces whose elements were taken out
+  int holesClosed = 0;      // small holes between surfaces closed by a triangle
 };
 
 // ORIENT_MESH: turns the elements that WRITE_NASTRAN would write so that each connected

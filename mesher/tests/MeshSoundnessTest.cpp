@@ -10,8 +10,8 @@
 // degrees, whose free borders there are no gap; a surface smaller than an element; a wedge tapering to a point between two
 // plates, and a plate's needle between two plates, one side of them bowing away from it
 // (whole and sound); a stand-in tiling with a sliver, which is no non-manifold
-// edge; a stand-in quality step that opens a hole inside a surface, and one that pulls a
-// corner of a surface in.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
+// edge; a stand-in quality step that opens a hole inside a surface, one that pulls a
+// corner of a surface in, and one that leaves a small hole where three surfaces meet.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
 // test checker finds conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
 
@@ -578,4 +578,67 @@ TEST(MeshSoundnessShort, ASurfaceCutShortByTheQualityStepIsNamed) {
   std::string error;
   ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
   EXPECT_LT(pellum::testing::checkMesh(mesh).area, 0.99 * 5000);
+}
+
+namespace {
+
+// The program's own parts, but its quality step then takes the corner node (40, 40) out of
+// the element of surface 2 that holds it, as a surface that passed by the point where it
+// meets two others: a hole of three sides is left there, each of another surface.
+class CornerPassedBy : public PellumParts {
+ public:
+  void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
+    PellumParts::improveQuality(m, first, last, variableSize, progress);
+    for (int e = 1; e <= m.ctl.NELEM; ++e) {
+      int nnod = 0, part = 0, kind = 0;
+      if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != 2) continue;
+      ELM_INFO(m, e, nnod, part, kind);
+      std::vector<int> rest;
+      for (int k = 0; k < nnod; ++k) {
+        const P3& p = m.nod.XYZ[m.nod.ELM[e].n[k]];
+        if (std::fabs(p[0] - 40) > 1e-3f || std::fabs(p[1] - 40) > 1e-3f || std::fabs(p[2]) > 1e-3f)
+          rest.push_back(m.nod.ELM[e].n[k]);
+      }
+      if (static_cast<int>(rest.size()) == nnod) continue;
+      if (nnod == 4) SET_ELM(m, rest.data(), e, 4, 3, part, kind, 0);
+      else DEL_ELM(m, e, 0);
+      ++cut;
+    }
+  }
+  int cut = 0;
+};
+
+}  // namespace
+
+// A hole of three sides where three surfaces meet at a point (plates A and B side by side
+// below y = 40, C above both) is closed by one triangle, named in "velt.msg" and counted;
+// the mesh is written whole.
+TEST(MeshSoundnessSmallHole, AHoleWhereThreeSurfacesMeetIsClosed) {
+  for (bool passBy : {false, true}) {
+    SCOPED_TRACE(passBy ? "corner passed by" : "whole");
+    ScratchDir dir("mesh-sound-small-hole");
+    writeFile(dir / "in.lin", lin({quad(1, {0, 0, 0}, {40, 0, 0}, {0, 40, 0}, {40, 40, 0}),
+                                   quad(2, {40, 0, 0}, {80, 0, 0}, {40, 40, 0}, {80, 40, 0}),
+                                   quad(3, {0, 40, 0}, {80, 40, 0}, {0, 80, 0}, {80, 80, 0})}));
+    CornerPassedBy cutter;
+    PellumParts own;
+    std::string console;
+    const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "5"}, console,
+                             passBy ? static_cast<MesherParts*>(&cutter) : &own);
+    const std::string msg = readFile(dir / "velt.msg");
+    if (passBy) {
+      ASSERT_EQ(cutter.cut, 1);
+    }
+    EXPECT_EQ(rc, 0) << console << msg;
+    EXPECT_EQ(msg.find("SMALL HOLE CLOSED WITH SURFACE") != std::string::npos, passBy) << msg;
+    EXPECT_EQ(msg.find(" SMALL HOLES CLOSED BETWEEN SURFACES:           1") != std::string::npos, passBy) << msg;
+    EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    EXPECT_TRUE(m.sound()) << m.summary();
+    EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
+    EXPECT_NEAR(m.area, 6400, 0.01) << m.summary();
+  }
 }
