@@ -44,14 +44,28 @@ float turnUV(const float* u, const float* v, int a, int b, int d)
     return (u[b] - u[a]) * (v[d] - v[a]) - (v[b] - v[a]) * (u[d] - u[a]);
 }
 
-// Closes the regions that the classification cut off the loop: a run of
-// dropped points between two kept ones p and q bounds the polygon p, run, q,
-// which the rest of the loop (running p -> q directly) no longer covers. A
-// spike whose sides are not quite on top of each other leaves such a sliver.
-// The polygon is closed by a fan of triangles from the first of its points
-// whose triangles all turn the loop's way; a polygon that passes a node twice,
-// holds a deleted node or has no such fan (a needle of no area) stays as it is.
-// `L` holds the loop as it came in (1 .. n), `keptIds` 1 .. m what is left.
+// Whether the triangle of nodes a, b, d has no area in space: twice its area below a
+// thousandth of its longest side squared.  Where the surface's (u, v) are stretched
+// unevenly, three points on a straight stretch of the border turn in (u, v) all the
+// same.
+bool flatInSpace(SurfaceHost& h, int a, int b, int d)
+{
+    float ab[3], ad[3], bd[3], n[3];
+    sub3(h.xyz(b), h.xyz(a), ab);
+    sub3(h.xyz(d), h.xyz(a), ad);
+    sub3(h.xyz(d), h.xyz(b), bd);
+    cross3(ab, ad, n);
+    const float longest = std::fmax(dot3(ab, ab), std::fmax(dot3(ad, ad), dot3(bd, bd)));
+    return std::sqrt(dot3(n, n)) <= 1e-3f * longest;
+}
+
+}  // namespace
+
+// A spike whose sides are not quite on top of each other leaves a sliver that the
+// rest of the loop (running p -> q directly) no longer covers.  The fan starts at
+// the first point of the polygon whose triangles all pass; a polygon that passes a
+// node twice, holds a deleted node or has no such fan (a needle of no area) stays
+// as it is.
 int closeDroppedRuns(PatchCtx& c, const int* L, const float* U, const float* V, int n,
                      const int* keptIds, int m)
 {
@@ -88,8 +102,10 @@ int closeDroppedRuns(PatchCtx& c, const int* L, const float* U, const float* V, 
         const int np = int(poly.size());
         for (int f = 0; f < np; ++f) {
             bool fan = true;
-            for (int t = 1; t + 1 < np && fan; ++t)
-                fan = sense * turnUV(U, V, poly[f], poly[(f + t) % np], poly[(f + t + 1) % np]) > tiny;
+            for (int t = 1; t + 1 < np && fan; ++t) {
+                const int x = poly[f], y = poly[(f + t) % np], z = poly[(f + t + 1) % np];
+                fan = sense * turnUV(U, V, x, y, z) > tiny && !flatInSpace(c.host, L[x], L[y], L[z]);
+            }
             if (!fan) continue;
             for (int t = 1; t + 1 < np; ++t)
                 if (int e = tri(c, L[poly[f]], L[poly[(f + t) % np]], L[poly[(f + t + 1) % np]]))
@@ -99,8 +115,6 @@ int closeDroppedRuns(PatchCtx& c, const int* L, const float* U, const float* V, 
     }
     return 0;
 }
-
-}  // namespace
 
 int MESH_CAP(PatchCtx& c, PatchLoop& l)
 {

@@ -42,6 +42,14 @@ int MESH_CAP(PatchCtx& c, PatchLoop& l);
 // MESH_SMALL_LOOP: closes a loop of 3 to 6 nodes (positions 1 .. n).
 int MESH_SMALL_LOOP(PatchCtx& c, PatchLoop& l);
 
+// Closes what the classification of a small loop cut off it: the polygon of each
+// run of dropped points and the kept points p and q around it, by a fan of
+// triangles that turn the loop's way in (u, v) and have an area in space.  `L`,
+// `U`, `V` the loop as it came in (1 .. n), `keptIds` 1 .. m what is left.
+// 0, or the error of adding a triangle.
+int closeDroppedRuns(PatchCtx& c, const int* L, const float* U, const float* V, int n,
+                     const int* keptIds, int m);
+
 // MESH_CORNER and MESH_CORNER22: the corner march.
 int MESH_CORNER(PatchCtx& c, PatchLoop& l);
 int MESH_CORNER22(PatchCtx& c, PatchLoop& l);

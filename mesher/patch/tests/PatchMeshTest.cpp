@@ -515,3 +515,29 @@ TEST(MeshSmallLoop, SpikeWithAreaIsClosedWithTheRest)
     for (int i = 1; i <= l.n; ++i) tipKept = tipKept || l.ids[i] == tip;
     EXPECT_TRUE(tipKept);
 }
+
+TEST(MeshSmallLoop, DroppedRunIsClosedWithoutAFlatTriangle)
+{
+    // The classification kept 1, 4 and 5 of the loop 1 .. 5; the run 2, 3
+    // between 1 and 4 is closed by a fan.  In (u, v) the loop bulges at 2, but
+    // the surface's (u, v) are stretched unevenly there and in space 1, 2 and 3
+    // lie on one line: the fan from 1 would start with a triangle of no area,
+    // whose normal turns either way.  The fan from 2 has none.
+    TestHost h(planeXY());
+    PatchLoop l = loopOf(h, {{0, 0}, {1, -0.2f}, {2, 0}, {2, 1}, {0, 1}}, {});
+    h.xyz(l.ids[2])[1] = 0.0f;
+    h.startSurface();
+    PatchCtx ctx{h, 1, 1, 1.0f, 0};
+    const int kept[4] = {0, l.ids[1], l.ids[4], l.ids[5]};
+    EXPECT_EQ(closeDroppedRuns(ctx, l.ids.data(), l.u.data(), l.v.data(), 5, kept, 3), 0);
+    const MeshData mesh = meshOf(h);
+    ASSERT_EQ(mesh.elems.size(), 2u);
+    double area = 0;
+    for (const auto& el : mesh.elems) {
+        const auto &a = mesh.xyz[el[0]], &b = mesh.xyz[el[1]], &c = mesh.xyz[el[2]];
+        const double twice = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+        EXPECT_GT(twice, 0.1) << "triangle " << el[0] << " " << el[1] << " " << el[2];
+        area += 0.5 * twice;
+    }
+    EXPECT_NEAR(area, 1.0, 1e-6);  // the region 1-2-3-4 in space
+}
