@@ -1,11 +1,14 @@
 #include "quality/RefineEdges.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "quality/ElmShape.h"
 #include "quality/NodeElmMap.h"
 #include "base/MesherState.h"
+#include "geom/SurfaceProject.h"
+#include "store/VecUtil.h"
 
 namespace pellum {
 
@@ -33,14 +36,43 @@ bool wellShaped(Mesher& m, int e, int n) {
   return true;
 }
 
-void midpointNode(Mesher& m, int a, int b, int& id) {
+// Puts the nodes the split makes onto the elements' surfaces.  On a curved surface a
+// side is a chord that runs inside the surface by its sag, and a point on it (or one
+// between such points) stands off the surface by as much: it goes to the surface point
+// nearest it, where that lies within reach (half the span of the points it is placed
+// between, the sag of a half circle); elsewhere, and where the element knows no surface,
+// it stays where it is.
+class SurfacePlacer {
+ public:
+  explicit SurfacePlacer(Mesher& m) : projector_(m) {}
+  void place(int srf, float* p, float reach) {
+    float q[3], d = 0.0f;
+    if (!(reach > 0.0f) || !projector_.nearest(srf, p, q, d) || d > reach) return;
+    for (int k = 0; k < 3; ++k) p[k] = q[k];
+  }
+
+ private:
+  SurfaceProjector projector_;
+};
+
+// Half the largest distance between the points: how far a point placed between them
+// may move to reach the surface.
+float reachOf(Mesher& m, std::initializer_list<int> ids) {
+  float far = 0.0f;
+  for (int a : ids)
+    for (int b : ids) far = std::max(far, dist3(m, a, b));
+  return 0.5f * far;
+}
+
+void midpointNode(Mesher& m, SurfacePlacer& placer, int srf, int a, int b, int& id) {
   float p[3];
   for (int k = 0; k < 3; ++k) p[k] = (m.nod.XYZ[a][k] + m.nod.XYZ[b][k]) * 0.5f;
+  placer.place(srf, p, reachOf(m, {a, b}));
   id = add_node_free(m, p);
 }
 
 // Marks the sides of element e that are too long.
-void markElement(Mesher& m, int e, int n, NodeElmMap& map) {
+void markElement(Mesher& m, SurfacePlacer& placer, int e, int n, NodeElmMap& map) {
   const float* q = m.nod.QCRIT;
   const int* nd = m.nod.ELM[e].n;
   float len[4], s = 1e30f;
@@ -61,7 +93,7 @@ void markElement(Mesher& m, int e, int n, NodeElmMap& map) {
   find_elm_neighbours_mapped(m, e, n, recs, map);
   for (int i = 0; i < ns; ++i) {
     int k = sides[i], a = nd[k], b = nd[(k + 1) % n], id = 0;
-    midpointNode(m, a, b, id);
+    midpointNode(m, placer, m.nod.ELM[e].srf, a, b, id);
     if (id == 0) return;  // node table full: the side stays as it is
     slot(m, e, k) = id;
     // The neighbour across the side takes the same node: every element that has the
@@ -101,6 +133,7 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
     for (int k = 0; k < 4; ++k) slot(m, e, k) = 0;
   }
   // Phase 2: mark, up to four sweeps.
+  SurfacePlacer placer(m);
   for (int sweep = 1; sweep <= 4; ++sweep) {
     for (int e = first; e <= last; ++e) {
       int n = 0, part = 0;
@@ -110,7 +143,7 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
         if (slot(m, e, k) > 0) ++marked;
       if (marked == n || (sweep > 1 && marked == 0)) continue;
       if (!wellShaped(m, e, n)) continue;
-      markElement(m, e, n, map);
+      markElement(m, placer, e, n, map);
     }
   }
   // Phase 3: split by pattern.
@@ -152,7 +185,8 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
     std::vector<std::vector<int>> fresh;  // new elements, in order
     std::vector<int> own;                 // the element's last shape
     int centre = 0;
-    auto centreAt = [&](const float* p) {
+    auto centreAt = [&](float* p, std::initializer_list<int> around) {
+      placer.place(word2, p, reachOf(m, around));
       centre = add_node_free(m, p);
       return centre != 0;
     };
@@ -183,7 +217,7 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
     } else if (k == 2) {
       float p[3];
       for (int c = 0; c < 3; ++c) p[c] = (X(U[3])[c] + X(mm[0])[c] + X(mm[1])[c]) / 3.0f;
-      if (!centreAt(p)) return;
+      if (!centreAt(p, {U[3], mm[0], mm[1]})) return;
       fresh = {{U[0], mm[0], centre, U[3]}, {U[3], centre, mm[1], U[2]}};
       own = {mm[0], U[1], mm[1], centre};
     } else if (k == 3) {
@@ -191,7 +225,7 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
       for (int c = 0; c < 3; ++c) p[c] = (X(mm[0])[c] + X(mm[2])[c]) * 0.5f;
       QuadShape s;
       check_quad_shape(m, U, s);
-      if (!centreAt(p)) return;
+      if (!centreAt(p, {mm[0], mm[2]})) return;
       fresh = {{mm[0], U[1], mm[1], centre}, {centre, mm[1], U[2], mm[2]}};
       if (s.status != 0 || s.cosv[0] >= s.cosv[3]) {
         fresh.push_back({U[3], centre, mm[2]});
@@ -206,7 +240,7 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
         float a = (X(mm[0])[c] + X(mm[2])[c]) * 0.5f, b = (X(mm[3])[c] + X(mm[1])[c]) * 0.5f;
         p[c] = (a + b) * 0.5f;
       }
-      if (!centreAt(p)) return;
+      if (!centreAt(p, {mm[0], mm[1], mm[2], mm[3]})) return;
       fresh = {{U[0], mm[0], centre, mm[3]}, {U[1], mm[1], centre, mm[0]},
                {U[2], mm[2], centre, mm[1]}};
       own = {U[3], mm[3], centre, mm[2]};

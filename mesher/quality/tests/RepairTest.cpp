@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <cmath>
 #include <map>
 
@@ -12,6 +15,7 @@
 #include "quality/ElmRepair.h"
 #include "quality/ImproveMesh.h"
 #include "quality/RefineEdges.h"
+#include "base/ReadLin.h"
 
 namespace pellum::test {
 namespace {
@@ -857,6 +861,85 @@ TEST(LongEdges, SmallTrianglesAreNeverRefined) {
   refine_long_edges(*q.m, 1, 1, created, st, q.map, pair);
   EXPECT_EQ(created, 0);
   EXPECT_EQ(pair[0], 0);
+}
+
+// A half cylinder of radius r about the z axis (y >= 0) up to height h, as a LIN surface:
+// u in [0, 2] runs round it in two rational quarter arcs, v in [0, h] up it.
+std::string halfCylinderLin(double r, double h) {
+  const double w = std::sqrt(0.5);
+  std::string t = "VELT DATA (LARGE FORMAT)\nPART TUBE\n";
+  char b[128];
+  auto row = [&](const std::vector<double>& v) {
+    for (std::size_t i = 0; i < v.size(); i += 3) {
+      for (std::size_t k = i; k < v.size() && k < i + 3; ++k) {
+        std::snprintf(b, sizeof b, "%20.9E", v[k]);
+        t += b;
+      }
+      t += "\n";
+    }
+  };
+  std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", 1, 1, 1, 2, 0, 4, 1, 2, 1, 11);
+  t += b;
+  row({0, 0, 0, 1, 1, 2, 2, 2});
+  row({0, 0, h, h});
+  row({1, w, 1, w, 1, 1, w, 1, w, 1});
+  for (double z : {0.0, h})
+    for (const auto& c : {std::array<double, 2>{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}) row({r * c[0], r * c[1], z});
+  row({0, 2});
+  row({0, h});
+  std::vector<std::array<double, 2>> uv;
+  for (int i = 0; i <= 20; ++i) uv.push_back({i / 10.0, 0});
+  for (int i = 20; i >= 0; --i) uv.push_back({i / 10.0, h});
+  uv.push_back({0, 0});
+  t += "LINE\n";
+  for (const auto& p : uv) {
+    const double a = 0.5 * M_PI * p[0];
+    row({r * std::cos(a), r * std::sin(a), p[1]});
+  }
+  t += "LINE\n";
+  for (const auto& p : uv) row({p[0], p[1], 0});
+  return t;
+}
+
+TEST(LongEdges, NodesOnACurvedSurfaceGoOntoIt) {
+  // Quads of one surface, a half cylinder of radius 10, whose sides across it are chords
+  // of 90 degrees: the chord's midpoint lies 2.9 inside the cylinder.  Every node the
+  // split makes (mid-side nodes and the centre node of a quad split on all four sides)
+  // lies on the cylinder, and the area comes near the cylinder's own instead of the
+  // flat quad's 10 % below it.
+  struct Case {
+    const char* name;
+    float height;
+    int splits;  // sides split
+  };
+  const Case cases[] = {{"strip of height 1 (aspect ratio)", 1.0f, 2}, {"square of side 14 (maximum size)", 14.0f, 4}};
+  const float r = 10.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMesh q(0.5f, 10.0f);
+    std::string lin = halfCylinderLin(r, 20);
+    std::FILE* f = fmemopen(lin.data(), lin.size(), "r");
+    int st = 0;
+    READ_LIN_STREAM(*q.m, f, st, 0);
+    std::fclose(f);
+    ASSERT_EQ(q.m->srf.NSURF, 1);
+    const int e = q.elm({q.node(r, 0, 0), q.node(0, r, 0), q.node(0, r, c.height), q.node(r, 0, c.height)});
+    q.m->nod.ELM[e].srf = 1;
+    q.buildMap();
+    const int before = q.m->ctl.NNODE;
+    int created = 0, pair[2] = {0, 0};
+    refine_long_edges(*q.m, 1, 1, created, st, q.map, pair);
+    ASSERT_EQ(pair[1], 1);
+    EXPECT_EQ(q.m->ctl.NNODE - before, c.splits == 4 ? 5 : 2);
+    for (int n = 1; n <= q.m->ctl.NNODE; ++n) {
+      const auto& p = q.m->nod.XYZ[n];
+      EXPECT_NEAR(std::hypot(p[0], p[1]), r, 1e-3f * r) << "node " << n;
+    }
+    const auto after = checkLive(q);
+    EXPECT_TRUE(after.sound()) << after.summary();
+    const double exact = 0.5 * M_PI * r * c.height;
+    EXPECT_NEAR(after.area, exact, 0.03 * exact) << after.summary();
+  }
 }
 
 }  // namespace

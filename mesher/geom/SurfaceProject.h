@@ -1,0 +1,30 @@
+// The point of a surface nearest a point in space.
+#pragma once
+
+#include <vector>
+
+namespace pellum {
+
+struct Mesher;
+
+// Nearest points on the surfaces of the table, one surface current at a time: a grid
+// of the surface's points over its box, kept while the surface stays current; Newton
+// steps on the distance from the grid's nearest few local minima.
+class SurfaceProjector {
+ public:
+  explicit SurfaceProjector(Mesher& m) : m_(m) {}
+  // Into q the point of surface ns nearest p, and its distance; ns becomes the current
+  // surface (LOAD_SURF).  False when ns is no surface of the table.
+  bool nearest(int ns, const float* p, float* q, float& dist);
+
+ private:
+  void load(int ns);
+  float newton(int ns, const float* p, float& u, float& v, float* q);
+
+  Mesher& m_;
+  int loaded_ = 0;
+  int nu_ = 0, nv_ = 0;
+  std::vector<float> x_, y_, z_, uvals_, vvals_;
+};
+
+}  // namespace pellum
