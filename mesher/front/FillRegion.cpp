@@ -230,22 +230,60 @@ bool triangulateRegion(const std::vector<FrontPt>& outer,
     return true;
 }
 
-// Triangles larger than size squared get a new point at their centre.
-static bool refineRegion(std::vector<std::array<int, 3>>& tris, Region& region, float size,
+// The element size at each point of a region: one size throughout, or in the
+// size range the mean length of a loop point's two sides, kept within the
+// range; a point put in later takes the mean size of the triangle it splits.
+struct PointSizes {
+    float size = 0, lo = 0, hi = 0;
+    std::map<int, float> at;
+    PointSizes(float size, float lo, float hi, const std::vector<FrontPt>& outer,
+               const std::vector<std::vector<FrontPt>>& holes)
+        : size(size), lo(std::min(lo, hi)), hi(hi)
+    {
+        if (!graded()) return;
+        note(outer);
+        for (const auto& l : holes) note(l);
+    }
+    bool graded() const { return hi > 0; }
+    void note(const std::vector<FrontPt>& l)
+    {
+        const std::size_t n = l.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const FrontPt& p = l[(k + n - 1) % n];
+            const FrontPt& q = l[k];
+            const FrontPt& r = l[(k + 1) % n];
+            const float s = 0.5f * (std::hypot(q.u - p.u, q.v - p.v) + std::hypot(r.u - q.u, r.v - q.v));
+            // A node met twice (a bridge or a seam) keeps the finer size.
+            const auto it = at.find(q.id);
+            const float kept = std::clamp(s, lo, hi);
+            if (it == at.end() || kept < it->second) at[q.id] = kept;
+        }
+    }
+    float of(int id) const
+    {
+        const auto it = at.find(id);
+        return it == at.end() ? size : it->second;
+    }
+    float of(const Tri& t) const { return graded() ? (of(t[0]) + of(t[1]) + of(t[2])) / 3.0f : size; }
+};
+
+// Triangles larger than their size squared get a new point at their centre.
+static bool refineRegion(std::vector<std::array<int, 3>>& tris, Region& region, PointSizes& sizes,
                          const std::function<int(float, float)>& newPoint)
 {
-    const double big = 1.0 * double(size) * size;
     for (int round = 0; round < 50; ++round) {
         bool added = false;
         const std::size_t n = tris.size();
         for (std::size_t t = 0; t < n; ++t) {
             const Tri tr = tris[t];
             const FrontPt &a = region.pts.at(tr[0]), &b = region.pts.at(tr[1]), &c = region.pts.at(tr[2]);
-            if (0.5 * orient(a, b, c) <= big) continue;
+            const float size = sizes.of(tr);
+            if (0.5 * orient(a, b, c) <= 1.0 * double(size) * size) continue;
             const float x = (a.u + b.u + c.u) / 3.0f, y = (a.v + b.v + c.v) / 3.0f;
             const int id = newPoint(x, y);
             if (id <= 0) return false;
             region.pts[id] = FrontPt{id, x, y};
+            if (sizes.graded()) sizes.at[id] = size;
             tris[t] = {tr[0], tr[1], id};
             tris.push_back({tr[1], tr[2], id});
             tris.push_back({tr[2], tr[0], id});
@@ -315,12 +353,13 @@ static void pairTriangles(std::vector<std::array<int, 3>>& tris, std::vector<std
 
 int FILL_REGION(SurfaceHost& h, int part, const std::vector<FrontPt>& outer,
                 const std::vector<std::vector<FrontPt>>& holes, float size,
-                const std::function<int(float, float)>& newPoint)
+                const std::function<int(float, float)>& newPoint, float sizeMin, float sizeMax)
 {
     std::vector<std::array<int, 3>> tris;
     if (!triangulateRegion(outer, holes, tris)) return 1;
     Region region(outer, holes);
-    if (newPoint && !refineRegion(tris, region, size, newPoint)) return 2;
+    PointSizes sizes(size, sizeMin, sizeMax, outer, holes);
+    if (newPoint && !refineRegion(tris, region, sizes, newPoint)) return 2;
     std::vector<std::array<int, 4>> quads;
     pairTriangles(tris, quads, region);
     for (auto& q : quads) {

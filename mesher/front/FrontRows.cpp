@@ -119,9 +119,13 @@ int GeneralFront::fillOpen(surf::FrontLists& f, const std::vector<surf::OpenLoop
         nodeErr = h_.addNode(f.ns, p, u, v, 0, id);
         return nodeErr == 0 ? id : 0;
     };
+    // In the size range the fill follows the sizes of the loops' sides, as the
+    // rows do; the surface's one size is half the largest.
+    const bool graded = h_.sizeMode() != 0;
+    const float lo = graded ? h_.sizeMin() : 0.0f, hi = graded ? std::max(h_.sizeMax(), h_.sizeMin()) : 0.0f;
     for (std::size_t o = 0; o < rings.size(); ++o) {
         if (area[o] <= 0) continue;
-        const int st = FILL_REGION(h_, f.part, rings[o], holes[o], f.hsurf, newPoint);
+        const int st = FILL_REGION(h_, f.part, rings[o], holes[o], f.hsurf, newPoint, lo, hi);
         if (st == 2) return nodeErr > 1 ? nodeErr : 2;
         if (st != 0) return st;
     }

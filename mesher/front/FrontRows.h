@@ -56,12 +56,15 @@ private:
 // is cut ear by ear, the best-shaped ear first.  Node ids are existing nodes.
 // Triangles larger than size squared get a new point at their centre
 // (newPoint makes its node and returns its id, 0 when it cannot); the inner
-// diagonals are flipped towards rounder triangles.
+// diagonals are flipped towards rounder triangles.  With sizeMax above 0 the
+// size is graded from the loops instead: a loop point's is the mean length of
+// its two sides within sizeMin to sizeMax, a triangle's the mean of its corners'.
 // Returns 0 done, 1 no ear could be cut (nothing is stored then), 2 a new
 // node could not be made, 3 the element table is full.
 int FILL_REGION(SurfaceHost& h, int part, const std::vector<FrontPt>& outer,
                 const std::vector<std::vector<FrontPt>>& holes, float size = 0,
-                const std::function<int(float, float)>& newPoint = {});
+                const std::function<int(float, float)>& newPoint = {}, float sizeMin = 0,
+                float sizeMax = 0);
 
 // The bridged polygon of FILL_REGION without storing elements: the triangles
 // as node-id triples, in the working plane's counter-clockwise order.

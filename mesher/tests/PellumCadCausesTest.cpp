@@ -20,7 +20,9 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <TopExp.hxx>
@@ -33,6 +35,7 @@
 #include <gp.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Trsf.hxx>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -58,8 +61,10 @@ struct Meshed {
 };
 
 // Translated, prepared (and cut for the node table at the size when cut is set, as the
-// desktop prepares a part for that size) and meshed at the size.
-Meshed meshPrepared(const testsupport::TempDir& dir, const std::string& size, bool cut = false) {
+// desktop prepares a part for that size) and meshed at the size, or in the size range
+// ("min,max,chord") when one is given.
+Meshed meshPrepared(const testsupport::TempDir& dir, const std::string& size, bool cut = false,
+                    const std::string& range = "") {
   Meshed r;
   testsupport::RunOptions in;
   in.workDir = dir.path();
@@ -70,7 +75,9 @@ Meshed meshPrepared(const testsupport::TempDir& dir, const std::string& size, bo
   if (cut) prepare.push_back(size);
   const auto prep = testsupport::runProgram(prepare, in);
   EXPECT_TRUE(prep.ok()) << prep.describe() << prep.out;
-  r.pellum = testsupport::runProgram({testsupport::programPath("pellum").string(), "-q", "-l", "part.lin", "-u", size}, in);
+  r.pellum = testsupport::runProgram({testsupport::programPath("pellum").string(), "-q", "-l", "part.lin",
+                                      range.empty() ? "-u" : "-v", range.empty() ? size : range},
+                                     in);
   pellum::testing::MeshData mesh;
   std::string error;
   if (pellum::testing::readNastran(dir / "velt.dat", mesh, error)) r.report = pellum::testing::checkMesh(mesh);
@@ -843,6 +850,54 @@ TEST(PellumCadCauses, PatchCollapsedAtACornerSplitsItsQuadFromTheSideNode) {
 // may have (the assemblies of 65 m of other systems at a fiftieth of their
 // diagonal): the run names the size at which the surface fits, and at that size
 // it meshes.
+// A cone frustum (radii 30 and 23.1, height 100) made of two halves.
+TopoDS_Shape twoHalfCone() {
+  const TopoDS_Face half = BRepPrimAPI_MakeCone(30, 23.1, 100, M_PI).Face();
+  gp_Trsf turn;
+  turn.SetRotation(gp::OZ(), M_PI);
+  TopoDS_Compound cone;
+  BRep_Builder b;
+  b.MakeCompound(cone);
+  b.Add(cone, half);
+  b.Add(cone, BRepBuilderAPI_Transform(half, turn).Shape());
+  return cone;
+}
+
+// In the desktop's size range (a tenth of the largest size up to it) the surface's one
+// size is half the largest, while the rows follow the sizes of the fronts.  Where the
+// rows met and left a piece filled anew, the fill laid its points at that one size and
+// overran the node table of pieces the rows had covered with some 3000 nodes: a wall
+// 400 by 300 written as a B-rep face, cut at 3.202 and meshed from 0.3202 (a piece
+// whose rows left a strip narrower than a row: "SIZE 1.96 WOULD FIT"), and the cone in
+// two halves cut at 0.656 and meshed from 0.0656 (two pieces given up).  Graded from the
+// pieces' outlines as the rows are, the fill fits, and each part meshes whole.
+TEST(PellumCadCauses, PiecesFilledAnewInTheSizeRangeFitTheNodeTable) {
+  struct Case {
+    const char* name;
+    TopoDS_Shape shape;
+    sheetparts::Writing writing;
+    const char* cut;
+    const char* range;
+    std::size_t rims;
+  };
+  const Case cases[] = {
+      {"wall", BRepPrimAPI_MakeBox(400, 400, 300).LeftFace(), sheetparts::Writing::Brep, "3.202", "0.3202,3.202,0.05", 1},
+      {"cone", twoHalfCone(), sheetparts::Writing::NurbsFaces, "0.656", "0.0656,0.656,0.05", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testsupport::TempDir dir("cad-causes-range-fill");
+    sheetparts::setWriting(c.writing);
+    const double area = sheetparts::writeShape(c.shape, dir / "part.igs");
+    sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+    const Meshed r = meshPrepared(dir, c.cut, true, c.range);
+    EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+    EXPECT_EQ(r.msg.find("NODE TABLE"), std::string::npos) << r.msg;
+    EXPECT_TRUE(r.report.sound()) << r.report.summary();
+    EXPECT_EQ(r.report.freeLoops.size(), c.rims) << r.report.summary();
+    EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+  }
+}
+
 TEST(PellumCadCauses, SurfaceTooLargeForTheNodeTableNamesTheSizeThatFits) {
   const std::string lin =
       pellum::testing::planeLin(-1, 401, -1, 401, {pellum::testing::rectangle(0, 0, 400, 400)});

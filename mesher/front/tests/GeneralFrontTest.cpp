@@ -154,6 +154,72 @@ TEST(GeneralFront, OpenLoopsAreFilled)
     }
 }
 
+TEST(GeneralFront, FillInTheSizeRangeFollowsTheLoopsSides)
+{
+    // In the size range the surface's one size is half the largest; a fill
+    // at it would put four nodes where the loops ask for one.  A square
+    // 60 by 60 divided at the largest size 1 fits a node table of 10000 when
+    // filled at its sides' size (about 3600 nodes), not at 0.5 (about 14400).
+    // A trapezoid divided at 0.25 along its foot and at 2 along its top keeps
+    // the small elements at the foot and the large ones at the top.
+    struct Case {
+        const char* name;
+        float largest;
+        std::vector<std::pair<float, float>> corners;
+        std::vector<float> sides;  // the division of each side; 0: graded between its neighbours'
+    };
+    for (const Case& c : {Case{"square at the largest size", 1, {{0, 0}, {60, 0}, {60, 60}, {0, 60}}, {1, 1, 1, 1}},
+                          Case{"graded trapezoid", 2, {{0, 0}, {40, 0}, {30, 20}, {10, 20}}, {0.25f, 0, 2, 0}}}) {
+        SCOPED_TRACE(c.name);
+        TestHost h(planeXY());
+        h.mode = 1, h.sizemin = 0.1f, h.sizemax = c.largest;
+        surf::OpenLoop l;
+        auto put = [&](float u, float v) { l.ids.push_back(h.boundaryNode(u, v)), l.u.push_back(u), l.v.push_back(v); };
+        const std::size_t n = c.corners.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto [u0, v0] = c.corners[k];
+            const auto [u1, v1] = c.corners[(k + 1) % n];
+            const float len = std::hypot(u1 - u0, v1 - v0);
+            // A slanted side of the trapezoid grows from its start's size to its end's.
+            const float s0 = c.sides[k] > 0 ? c.sides[k] : c.sides[(k + n - 1) % n];
+            const float s1 = c.sides[k] > 0 ? c.sides[k] : c.sides[(k + 1) % n];
+            for (float t = 0; t < len - 0.5f * s1;) {
+                put(u0 + (u1 - u0) * t / len, v0 + (v1 - v0) * t / len);
+                t += s0 + (s1 - s0) * t / len;
+            }
+        }
+        h.startSurface();
+        auto f = std::make_unique<surf::FrontLists>();
+        f->ns = 1, f->part = 1, f->hsurf = 0.5f * h.sizemax;
+        front::GeneralFront g(h);
+        ASSERT_EQ(g.fillOpen(*f, {l}), 0);
+        const MeshData m = meshOf(h);
+        const auto rep = checkMesh(m);
+        EXPECT_TRUE(rep.conforming()) << rep.summary();
+        EXPECT_EQ(rep.invertedUV, 0) << rep.summary();
+        // The largest element beside the foot (v = 0) and beside the top.
+        double foot = 0, top = 0;
+        for (const auto& e : m.elems) {
+            double a = 0, vmin = 1e9, vmax = -1e9;
+            for (std::size_t k = 0; k < e.size(); ++k) {
+                const auto& p = m.xyz[e[k]];
+                const auto& q = m.xyz[e[(k + 1) % e.size()]];
+                a += 0.5 * (p[0] * q[1] - q[0] * p[1]);
+                vmin = std::min(vmin, p[1]), vmax = std::max(vmax, p[1]);
+            }
+            if (vmin < 1e-6) foot = std::max(foot, a);
+            if (vmax > c.corners[2].second - 1e-6) top = std::max(top, a);
+        }
+        if (c.sides[1] > 0) {
+            EXPECT_LT(h.nodeCount() - h.nodeOffset(), 5000);
+        } else {
+            // At half the largest size both ends had elements of about 1.4.
+            EXPECT_LT(foot, 4 * 0.25 * 0.25);
+            EXPECT_GT(top, 2.0);
+        }
+    }
+}
+
 TEST(GeneralFront, RandomPolygonWithHoleNeedsNoFill)
 {
     // A polygon with reflex corners and a hole, its sides divided at about
