@@ -42,18 +42,11 @@ bool wellShaped(Mesher& m, int e, int n) {
 // nearest it, where that lies within reach (half the span of the points it is placed
 // between, the sag of a half circle); elsewhere, and where the element knows no surface,
 // it stays where it is.
-class SurfacePlacer {
- public:
-  explicit SurfacePlacer(Mesher& m) : projector_(m) {}
-  void place(int srf, float* p, float reach) {
-    float q[3], d = 0.0f;
-    if (!(reach > 0.0f) || !projector_.nearest(srf, p, q, d) || d > reach) return;
-    for (int k = 0; k < 3; ++k) p[k] = q[k];
-  }
-
- private:
-  SurfaceProjector projector_;
-};
+void placeOnSurface(SurfaceProjector& projector, int srf, float* p, float reach) {
+  float q[3], d = 0.0f;
+  if (!(reach > 0.0f) || !projector.nearest(srf, p, q, d) || d > reach) return;
+  for (int k = 0; k < 3; ++k) p[k] = q[k];
+}
 
 // Half the largest distance between the points: how far a point placed between them
 // may move to reach the surface.
@@ -64,15 +57,15 @@ float reachOf(Mesher& m, std::initializer_list<int> ids) {
   return 0.5f * far;
 }
 
-void midpointNode(Mesher& m, SurfacePlacer& placer, int srf, int a, int b, int& id) {
+void midpointNode(Mesher& m, SurfaceProjector& projector, int srf, int a, int b, int& id) {
   float p[3];
   for (int k = 0; k < 3; ++k) p[k] = (m.nod.XYZ[a][k] + m.nod.XYZ[b][k]) * 0.5f;
-  placer.place(srf, p, reachOf(m, {a, b}));
+  placeOnSurface(projector, srf, p, reachOf(m, {a, b}));
   id = add_node_free(m, p);
 }
 
 // Marks the sides of element e that are too long.
-void markElement(Mesher& m, SurfacePlacer& placer, int e, int n, NodeElmMap& map) {
+void markElement(Mesher& m, SurfaceProjector& projector, int e, int n, NodeElmMap& map) {
   const float* q = m.nod.QCRIT;
   const int* nd = m.nod.ELM[e].n;
   float len[4], s = 1e30f;
@@ -93,7 +86,7 @@ void markElement(Mesher& m, SurfacePlacer& placer, int e, int n, NodeElmMap& map
   find_elm_neighbours_mapped(m, e, n, recs, map);
   for (int i = 0; i < ns; ++i) {
     int k = sides[i], a = nd[k], b = nd[(k + 1) % n], id = 0;
-    midpointNode(m, placer, m.nod.ELM[e].srf, a, b, id);
+    midpointNode(m, projector, m.nod.ELM[e].srf, a, b, id);
     if (id == 0) return;  // node table full: the side stays as it is
     slot(m, e, k) = id;
     // The neighbour across the side takes the same node: every element that has the
@@ -133,7 +126,7 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
     for (int k = 0; k < 4; ++k) slot(m, e, k) = 0;
   }
   // Phase 2: mark, up to four sweeps.
-  SurfacePlacer placer(m);
+  SurfaceProjector projector(m);
   for (int sweep = 1; sweep <= 4; ++sweep) {
     for (int e = first; e <= last; ++e) {
       int n = 0, part = 0;
@@ -143,7 +136,7 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
         if (slot(m, e, k) > 0) ++marked;
       if (marked == n || (sweep > 1 && marked == 0)) continue;
       if (!wellShaped(m, e, n)) continue;
-      markElement(m, placer, e, n, map);
+      markElement(m, projector, e, n, map);
     }
   }
   // Phase 3: split by pattern.
@@ -186,7 +179,7 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
     std::vector<int> own;                 // the element's last shape
     int centre = 0;
     auto centreAt = [&](float* p, std::initializer_list<int> around) {
-      placer.place(word2, p, reachOf(m, around));
+      placeOnSurface(projector, word2, p, reachOf(m, around));
       centre = add_node_free(m, p);
       return centre != 0;
     };
