@@ -117,6 +117,34 @@ bool foldsOtherSurface(Mesher& m, const NodeElmMap& map, int e, int T0, const fl
   return changes.size() > 1 && changeFolds(m, map, changes, T0, p);
 }
 
+// Whether e is a needle of a strip between two other surfaces: its side T1-T2 on the
+// border with one, T0 on the border with another that does not run on through T1 and T2.
+// Moved onto T1-T2 (e gone), T0 would take that surface's border across the strip: a strip
+// narrower than the elements lost its area to the surfaces on either side.
+bool dragsBorderAcrossStrip(Mesher& m, const NodeElmMap& map, int e, int T0, int T1, int T2) {
+  const int own = m.nod.ELM[e].srf;
+  if (own == 0) return false;
+  std::vector<int> at0, at1, at2;
+  get_node_elms_mapped(T0, at0, map);
+  get_node_elms_mapped(T1, at1, map);
+  get_node_elms_mapped(T2, at2, map);
+  const auto other = [&](int f) {
+    int n = 0, part = 0;
+    return f != e && shellElm(m, f, n, part) && m.nod.ELM[f].srf != own && m.nod.ELM[f].srf != 0;
+  };
+  const auto holds = [&](const std::vector<int>& list, int srf) {
+    return std::any_of(list.begin(), list.end(), [&](int f) { return other(f) && m.nod.ELM[f].srf == srf; });
+  };
+  // The side T1-T2 borders another surface.
+  bool sideBorders = false;
+  for (int f : at1)
+    if (other(f) && std::find(at2.begin(), at2.end(), f) != at2.end()) sideBorders = true;
+  if (!sideBorders) return false;
+  for (int f : at0)
+    if (other(f) && !(holds(at1, m.nod.ELM[f].srf) && holds(at2, m.nod.ELM[f].srf))) return true;
+  return false;
+}
+
 }  // namespace
 
 void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& map,
@@ -129,6 +157,7 @@ void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& m
   // more than two border sides at it would join two border loops or pinch the region.
   // The tip of a sliver along the border keeps two and only straightens the border.
   if (side_on_border(m, T1, T2, e, map) && border_sides(m, T0, e, map) > 2) return;
+  if (dragsBorderAcrossStrip(m, map, e, T0, T1, T2)) return;
   float p[3];
   midpoint(m, T1, T2, p);
   if (foldsOtherSurface(m, map, e, T0, p)) return;

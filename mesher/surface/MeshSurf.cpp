@@ -932,6 +932,22 @@ bool findPinch(const LoopArrays& a, const std::vector<int>& loop, std::size_t& i
     return found;
 }
 
+// Whether the boundary loops enclose nothing: every side is passed as often
+// one way as the other (a strip or corner narrower than the common edges'
+// tolerance, whose sides took the same nodes of its neighbours).
+bool enclosesNothing(const LoopArrays& a, const int* loopEnd, int nloop)
+{
+    std::map<std::pair<int, int>, int> sides;
+    for (int k = 1; k <= nloop; ++k) {
+        const int first = k == 1 ? 1 : loopEnd[k - 1] + 1;
+        for (int p = first; p < loopEnd[k]; ++p) {
+            const int x = a.ids[p], y = a.ids[p + 1 < loopEnd[k] ? p + 1 : first];
+            if (x != y) sides[{std::min(x, y), std::max(x, y)}] += x < y ? 1 : -1;
+        }
+    }
+    return std::all_of(sides.begin(), sides.end(), [](const auto& s) { return s.second == 0; });
+}
+
 // Drops the nodes of a loop passed there and back (a node whose neighbours
 // are one node) until none is left.
 void dropBackTracks(const LoopArrays& a, std::vector<int>& loop)
@@ -1157,6 +1173,13 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     if (nloop < 1 || nloop > kFrontLoops || loopEnd[nloop] > kLoopPositions) {
         h.msgout(surfLine(ns, " WORK LIST FULL IN MESH_SURF"));
         status = kErrListFull;
+        return;
+    }
+    // Its neighbours' common edges meet across the surface: nothing is left to mesh.
+    if (enclosesNothing(a, loopEnd, nloop)) {
+        h.msgout(filledLine(ns, ": SIDES JOINED BY COMMON EDGES"));
+        h.msgout(surfLine(ns, " NOT MESHED"));
+        status = 1;
         return;
     }
 

@@ -1150,4 +1150,31 @@ TEST(PellumCadCauses, TubeOnABlockWhoseRoundsStartBesideItsOwnMeshesWhole) {
   }
 }
 
+
+// A plate 20 by 10 of three surfaces in one plane: a strip 0.2 wide between two plates.
+// At a size whose tolerance for common edges (a tenth of the size) is wider than the strip,
+// both its sides take the same nodes of the plates, which meet across it: the strip is left
+// out and named for that, not reported as filled anew, and the plates cover the plate's area
+// without a gap.  At a size whose tolerance is narrower the strip keeps its sides.
+TEST(PellumCadCauses, StripNarrowerThanTheEdgeToleranceIsNamedForItsJoinedSides) {
+  using pellum::testing::PlaneLine;
+  const PlaneLine left = pellum::testing::rectangle(0, 0, 10, 10);
+  const PlaneLine strip = pellum::testing::rectangle(10, 0, 10.2, 10);
+  const PlaneLine right = pellum::testing::rectangle(10.2, 0, 20, 10);
+  const std::string lin = pellum::testing::planesLin(0, 20, 0, 10, {left, strip, right});
+  const auto joined = pellum::testing::runPellumOnLin("cad-causes-narrow-strip", lin, {"-u", "3"});
+  EXPECT_EQ(joined.run.exitCode, 3) << joined.run.describe() << joined.msg;
+  EXPECT_NE(joined.msg.find("SURFACE     2: SIDES JOINED BY COMMON EDGES"), std::string::npos) << joined.msg;
+  EXPECT_NE(joined.msg.find("SKIP SURFACE     2 NOT MESHED"), std::string::npos) << joined.msg;
+  EXPECT_NE(joined.msg.find("SURFACES NOT MESHED:           1"), std::string::npos) << joined.msg;
+  EXPECT_EQ(joined.msg.find("FILLED ANEW"), std::string::npos) << joined.msg;
+  ASSERT_TRUE(joined.read) << joined.error;
+  const auto r = pellum::testing::checkMesh(joined.mesh);
+  EXPECT_TRUE(r.sound()) << r.summary();
+  EXPECT_EQ(r.freeLoops.size(), 1u) << r.summary();
+  EXPECT_NEAR(r.area, 200.0, 0.01 * 200.0) << r.summary();
+  const auto kept = pellum::testing::runPellumOnLin("cad-causes-narrow-strip", lin, {"-u", "1"});
+  EXPECT_EQ(kept.msg.find("SIDES JOINED"), std::string::npos) << kept.msg;
+}
+
 }  // namespace

@@ -601,6 +601,52 @@ TEST(TriRepairs, ANeedleCollapseFoldsNoNeighbouringSurface) {
   }
 }
 
+// A strip of surface 1 between surface 2 below (y < 0) and surface 3 above, 0.4 to 0.3
+// wide; its needle e has its 4 degree corner at T2 and its biggest corner T0 on the border
+// with surface 3.  Moved to the midpoint of T1-T2, T0 took surface 3's border across the
+// strip onto surface 2's and the strip lost its area there: T0 stays, and the strip keeps
+// its area.
+TEST(TriRepairs, ANeedleOfAStripBetweenTwoSurfacesKeepsTheBorderAcrossIt) {
+  QMesh q;
+  const int T1 = q.node(0, 0), T2 = q.node(8, 0), T0 = q.node(3.08f, 0.35f);
+  const int U1 = q.node(0, 0.4f), U2 = q.node(8, 0.3f), B = q.node(4, -5);
+  const int P = q.node(3, 5), Q = q.node(0, 5), R = q.node(8, 5);
+  auto on = [&](int e, int srf) {
+    q.m->nod.ELM[e].srf = srf;
+    return e;
+  };
+  const int e = on(q.elm({T1, T2, T0}), 1);
+  on(q.elm({T2, U2, T0}), 1);
+  on(q.elm({T1, T0, U1}), 1);
+  on(q.elm({T2, T1, B}), 2);
+  on(q.elm({U1, T0, P, Q}), 3);
+  on(q.elm({T0, U2, R, P}), 3);
+  // The area of surface 1's elements.
+  const auto stripArea = [&] {
+    double area = 0;
+    for (int f = 1; f <= q.m->ctl.NELEM; ++f) {
+      if (!q.live(f) || q.m->nod.ELM[f].srf != 1) continue;
+      const std::vector<int> n = q.nodes(f);
+      const auto& a = q.m->nod.XYZ[n[0]];
+      for (std::size_t k = 1; k + 1 < n.size(); ++k) {
+        const auto& b = q.m->nod.XYZ[n[k]];
+        const auto& c = q.m->nod.XYZ[n[k + 1]];
+        area += 0.5 * ((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]));
+      }
+    }
+    return area;
+  };
+  ASSERT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
+  const double before = stripArea();
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[T0][0], 3.08f);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[T0][1], 0.35f);
+  EXPECT_NEAR(stripArea(), before, 1e-4);
+  EXPECT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
+}
+
 TEST(TriRepairs, SmallAngleTriangleIsJoinedWithItsNeighbour) {
   QMesh q;
   int p1 = q.node(0, 0), p2 = q.node(4, 0), p3 = q.node(4, 1), p4 = q.node(0, 1);
