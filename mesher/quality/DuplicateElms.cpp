@@ -8,6 +8,7 @@
 
 #include "quality/ElmShape.h"
 #include "quality/NodeElmMap.h"
+#include "quality/SurfacePlace.h"
 #include "base/MesherState.h"
 #include "store/NodeStore.h"
 #include "store/VecUtil.h"
@@ -339,8 +340,8 @@ bool mergeKeepsBorders(Mesher& m, const NodeElmMap& map, int a, int b) {
 // mesh: at the tip of a cone finer than the size, a node on the seam taken into a node of one
 // half drags the other half's elements across the tip.
 bool mergeFolds(Mesher& m, const NodeElmMap& map, int kept, int gone, bool midpoint) {
-  float mid[3];
-  for (int k = 0; k < 3; ++k) mid[k] = 0.5f * (m.nod.XYZ[kept][k] + m.nod.XYZ[gone][k]);
+  float mid[3] = {};
+  if (midpoint) mergeMidpoint(m, map, kept, gone, mid);
   return changeFolds(m, map, elementsAfterMerge(m, map, kept, gone), midpoint ? kept : 0, midpoint ? mid : nullptr);
 }
 
@@ -388,7 +389,7 @@ MergeAt mergePlace(Mesher& m, const NodeElmMap& map, int a, int b, bool ma, bool
   if (ma) places.push_back(MergeAt::AtB);
   const float *A = m.nod.XYZ[a].data(), *B = m.nod.XYZ[b].data();
   float mid[3];
-  for (int k = 0; k < 3; ++k) mid[k] = 0.5f * (A[k] + B[k]);
+  mergeMidpoint(m, map, a, b, mid);
   // Computed once, where a surface's corners first come into question.
   int folded = -1;
   std::vector<int> regions{kWholeMesh};

@@ -8,6 +8,7 @@
 #include "quality/DuplicateElms.h"
 #include "quality/ElmShape.h"
 #include "quality/NodeElmMap.h"
+#include "quality/SurfacePlace.h"
 #include "base/MesherState.h"
 #include "store/VecUtil.h"
 
@@ -76,8 +77,10 @@ bool sameElement(Mesher& m, const NodeElmMap& map, int a, int b) {
 
 void moveTo(Mesher& m, int n, const float* p) { m.nod.XYZ[n] = {p[0], p[1], p[2]}; }
 
-void midpoint(Mesher& m, int a, int b, float* p) {
+// The middle of the side a-b of element e, on e's surface.
+void midpoint(Mesher& m, const NodeElmMap& map, int e, int a, int b, float* p) {
   for (int k = 0; k < 3; ++k) p[k] = (X(m, a)[k] + X(m, b)[k]) * 0.5f;
+  placeOnSurface(m, map, m.nod.ELM[e].srf, p, reachOf(m, {a, b}));
 }
 
 // Survivor of merge_node_pair(a, b): a, b or 0.
@@ -159,7 +162,7 @@ void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& m
   if (side_on_border(m, T1, T2, e, map) && border_sides(m, T0, e, map) > 2) return;
   if (dragsBorderAcrossStrip(m, map, e, T0, T1, T2)) return;
   float p[3];
-  midpoint(m, T1, T2, p);
+  midpoint(m, map, e, T1, T2, p);
   if (foldsOtherSurface(m, map, e, T0, p)) return;
   moveTo(m, T0, p);
   delete_elm_mapped(m, e, 1, map);
@@ -456,11 +459,11 @@ void collapse_needle_quad(Mesher& m, int e, NodeElmMap& map, int& result, int& c
   if (base < 4 && side_on_border(m, t, u, e, map) &&
       (border_sides(m, w, e, map) > 0 || border_sides(m, v, e, map) > 0))
     return;
+  float p[3];
+  midpoint(m, map, e, t, u, p);  // on e's surface, while e stands
   int s = mergeSurvivor(m, w, v, map);
   if (s == 0) return;
   result = 1;
-  float p[3];
-  midpoint(m, t, u, p);
   moveTo(m, s, p);
   split(m, t, u, s, map, created);
 }
@@ -484,7 +487,7 @@ void fix_quad_two_big_angles(Mesher& m, int e, const int* abcd, int sw, NodeElmM
     }
   }
   float M[3];
-  midpoint(m, C, D, M);
+  midpoint(m, map, e, C, D, M);
   const float cC = angleCos(m, C, B, D), cD = angleCos(m, D, C, A);
   int nn = 0, part = 0;
   shellElm(m, e, nn, part);

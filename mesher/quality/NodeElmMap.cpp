@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/MesherState.h"
+#include "quality/SurfacePlace.h"
 #include "store/NodeStore.h"
 #include "store/NodeTables.h"
 
@@ -211,9 +212,9 @@ void delete_node_mapped(Mesher& m, int node, int mapFlag, NodeElmMap& map) {
 void merge_node_mapped(Mesher& m, int a, int b, NodeElmMap& map, int midpoint) {
   if (a == b || !map.hasHead(b)) return;
   if (midpoint == 1) {
-    P3& pa = m.nod.XYZ[a];
-    const P3& pb = m.nod.XYZ[b];
-    for (int k = 0; k < 3; ++k) pa[k] = (pa[k] + pb[k]) * 0.5f;
+    float p[3];
+    mergeMidpoint(m, map, a, b, p);
+    m.nod.XYZ[a] = {p[0], p[1], p[2]};
   }
   // The list changes while it is walked: work on a copy.
   const std::vector<int> elms = map.heads[b - 1].elms;

@@ -3,7 +3,10 @@
 // mapped wrappers of the node and element store below.
 #pragma once
 
+#include <memory>
 #include <vector>
+
+#include "geom/SurfaceProject.h"
 
 namespace pellum {
 
@@ -19,6 +22,9 @@ struct NodeElmMap {
     std::vector<int> elms;  // each element at most once, in the order added
   };
   std::vector<Head> heads;  // slot = node id - 1; grows with the largest node entered
+  // The surfaces' nearest points for the nodes the repairs place (made on first use); a
+  // cache of the current surface's grid, whatever the map's constness.
+  mutable std::unique_ptr<SurfaceProjector> projector;
   bool hasHead(int node) const {
     return node >= 1 && node <= int(heads.size()) && heads[node - 1].present;
   }

@@ -7,7 +7,7 @@
 #include "quality/ElmShape.h"
 #include "quality/NodeElmMap.h"
 #include "base/MesherState.h"
-#include "geom/SurfaceProject.h"
+#include "quality/SurfacePlace.h"
 #include "store/VecUtil.h"
 
 namespace pellum {
@@ -36,36 +36,15 @@ bool wellShaped(Mesher& m, int e, int n) {
   return true;
 }
 
-// Puts the nodes the split makes onto the elements' surfaces.  On a curved surface a
-// side is a chord that runs inside the surface by its sag, and a point on it (or one
-// between such points) stands off the surface by as much: it goes to the surface point
-// nearest it, where that lies within reach (half the span of the points it is placed
-// between, the sag of a half circle); elsewhere, and where the element knows no surface,
-// it stays where it is.
-void placeOnSurface(SurfaceProjector& projector, int srf, float* p, float reach) {
-  float q[3], d = 0.0f;
-  if (!(reach > 0.0f) || !projector.nearest(srf, p, q, d) || d > reach) return;
-  for (int k = 0; k < 3; ++k) p[k] = q[k];
-}
-
-// Half the largest distance between the points: how far a point placed between them
-// may move to reach the surface.
-float reachOf(Mesher& m, std::initializer_list<int> ids) {
-  float far = 0.0f;
-  for (int a : ids)
-    for (int b : ids) far = std::max(far, dist3(m, a, b));
-  return 0.5f * far;
-}
-
-void midpointNode(Mesher& m, SurfaceProjector& projector, int srf, int a, int b, int& id) {
+void midpointNode(Mesher& m, const NodeElmMap& map, int srf, int a, int b, int& id) {
   float p[3];
   for (int k = 0; k < 3; ++k) p[k] = (m.nod.XYZ[a][k] + m.nod.XYZ[b][k]) * 0.5f;
-  placeOnSurface(projector, srf, p, reachOf(m, {a, b}));
+  placeOnSurface(m, map, srf, p, reachOf(m, {a, b}));
   id = add_node_free(m, p);
 }
 
 // Marks the sides of element e that are too long.
-void markElement(Mesher& m, SurfaceProjector& projector, int e, int n, NodeElmMap& map) {
+void markElement(Mesher& m, int e, int n, NodeElmMap& map) {
   const float* q = m.nod.QCRIT;
   const int* nd = m.nod.ELM[e].n;
   float len[4], s = 1e30f;
@@ -86,7 +65,7 @@ void markElement(Mesher& m, SurfaceProjector& projector, int e, int n, NodeElmMa
   find_elm_neighbours_mapped(m, e, n, recs, map);
   for (int i = 0; i < ns; ++i) {
     int k = sides[i], a = nd[k], b = nd[(k + 1) % n], id = 0;
-    midpointNode(m, projector, m.nod.ELM[e].srf, a, b, id);
+    midpointNode(m, map, m.nod.ELM[e].srf, a, b, id);
     if (id == 0) return;  // node table full: the side stays as it is
     slot(m, e, k) = id;
     // The neighbour across the side takes the same node: every element that has the
@@ -126,7 +105,6 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
     for (int k = 0; k < 4; ++k) slot(m, e, k) = 0;
   }
   // Phase 2: mark, up to four sweeps.
-  SurfaceProjector projector(m);
   for (int sweep = 1; sweep <= 4; ++sweep) {
     for (int e = first; e <= last; ++e) {
       int n = 0, part = 0;
@@ -136,7 +114,7 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
         if (slot(m, e, k) > 0) ++marked;
       if (marked == n || (sweep > 1 && marked == 0)) continue;
       if (!wellShaped(m, e, n)) continue;
-      markElement(m, projector, e, n, map);
+      markElement(m, e, n, map);
     }
   }
   // Phase 3: split by pattern.
@@ -179,7 +157,7 @@ void refine_long_edges(Mesher& m, int first, int last, int& created, int& status
     std::vector<int> own;                 // the element's last shape
     int centre = 0;
     auto centreAt = [&](float* p, std::initializer_list<int> around) {
-      placeOnSurface(projector, word2, p, reachOf(m, around));
+      placeOnSurface(m, map, word2, p, reachOf(m, around));
       centre = add_node_free(m, p);
       return centre != 0;
     };

@@ -947,6 +947,15 @@ std::string halfCylinderLin(double r, double h) {
   return t;
 }
 
+// The LIN text read into the mesher's tables; true when it holds one surface.
+bool readLin(QMesh& q, std::string lin) {
+  std::FILE* f = fmemopen(lin.data(), lin.size(), "r");
+  int st = 0;
+  READ_LIN_STREAM(*q.m, f, st, 0);
+  std::fclose(f);
+  return q.m->srf.NSURF == 1;
+}
+
 TEST(LongEdges, NodesOnACurvedSurfaceGoOntoIt) {
   // Quads of one surface, a half cylinder of radius 10, whose sides across it are chords
   // of 90 degrees: the chord's midpoint lies 2.9 inside the cylinder.  Every node the
@@ -963,12 +972,8 @@ TEST(LongEdges, NodesOnACurvedSurfaceGoOntoIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QMesh q(0.5f, 10.0f);
-    std::string lin = halfCylinderLin(r, 20);
-    std::FILE* f = fmemopen(lin.data(), lin.size(), "r");
+    ASSERT_TRUE(readLin(q, halfCylinderLin(r, 20)));
     int st = 0;
-    READ_LIN_STREAM(*q.m, f, st, 0);
-    std::fclose(f);
-    ASSERT_EQ(q.m->srf.NSURF, 1);
     const int e = q.elm({q.node(r, 0, 0), q.node(0, r, 0), q.node(0, r, c.height), q.node(r, 0, c.height)});
     q.m->nod.ELM[e].srf = 1;
     q.buildMap();
@@ -985,6 +990,80 @@ TEST(LongEdges, NodesOnACurvedSurfaceGoOntoIt) {
     EXPECT_TRUE(after.sound()) << after.summary();
     const double exact = 0.5 * M_PI * r * c.height;
     EXPECT_NEAR(after.area, exact, 0.03 * exact) << after.summary();
+  }
+}
+
+
+// The repairs that put a node in the middle of a side (a merge at the midpoint, the
+// needle collapses, the quad with two big angles) on a half cylinder of radius 10: each
+// node so placed lies on the cylinder, not on the chord inside it.  The needle and the
+// quad are those of the flat cases above, laid round the cylinder: x runs round it (arc
+// length from its top), y along its axis, except for the needle, whose long side runs
+// round it.
+TEST(SurfaceRepairs, NodesPutBetweenOthersGoOntoTheCurvedSurface) {
+  const float r = 10.0f;
+  struct Case {
+    const char* name;
+    float scale;
+    bool roundOnY;  // y runs round the cylinder, x along it
+  };
+  const Case cases[] = {{"merge of two inner nodes at their midpoint", 4.0f, false},
+                        {"needle triangle collapsed onto its long side", 0.6f, true},
+                        {"quad with two big angles, node on the opposite side", 0.5f, false}};
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.name);
+    QMesh q(0.01f, 100.0f);
+    ASSERT_TRUE(readLin(q, halfCylinderLin(r, 40)));
+    int st = 0;
+    auto at = [&](float x, float y, int attr = 0) {
+      const float s = c.scale * (c.roundOnY ? y : x), z = 20.0f + c.scale * (c.roundOnY ? x : y);
+      const float a = 0.5f * float(M_PI) + s / r;
+      return q.node(r * std::cos(a), r * std::sin(a), z, attr);
+    };
+    auto on = [&](int e) {
+      q.m->nod.ELM[e].srf = 1;
+      return e;
+    };
+    int moved = 0;
+    if (k == 0) {
+      // Two inner nodes of a ring of fixed ones.
+      const int p0 = at(0, 0, 2), p1 = at(1.5f, 0, 2), p2 = at(3, 0, 2), p3 = at(3, 2, 2), p4 = at(1.5f, 2, 2),
+                p5 = at(0, 2, 2), a = at(1, 1), b = at(2, 1);
+      for (const auto& t : std::vector<std::vector<int>>{
+               {p0, p1, a}, {p1, b, a}, {p1, p2, b}, {p2, p3, b}, {p3, p4, b}, {p4, a, b}, {p4, p5, a}, {p5, p0, a}})
+        on(q.elm(t));
+      q.buildMap();
+      int res = 0;
+      merge_node_pair(*q.m, a, b, res, q.map);
+      ASSERT_EQ(res, 1);
+      moved = a;
+      // Merged half-way round between the two, not at either.
+      EXPECT_NEAR(std::atan2(q.m->nod.XYZ[a][1], q.m->nod.XYZ[a][0]), 0.5 * M_PI + 1.5 * c.scale / r, 1e-3);
+    } else if (k == 1) {
+      const float h = 0.5f / std::tan(2.0f * float(M_PI) / 180);
+      const int A = at(-0.5f, 0), B = at(0.5f, 0), C = at(-0.05f, h), D = at(5, 7);
+      const int e = on(q.elm({A, B, C}));
+      on(q.elm({B, D, C}));
+      q.buildMap();
+      int code = 0, created = 0;
+      improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+      ASSERT_EQ(code, 2);
+      moved = A;
+    } else {
+      const int A = at(0, 0), B = at(4, 0), C = at(8, 2), D = at(-4, 2);
+      const int e = on(q.elm({A, B, C, D}));
+      q.buildMap();
+      int code = 0, created = 0;
+      improve_quad(*q.m, e, 4, 1, 0, q.map, code, created, st);
+      ASSERT_EQ(code, 6);
+      moved = q.m->ctl.NNODE;
+    }
+    for (int n = 1; n <= q.m->ctl.NNODE; ++n) {
+      const auto& p = q.m->nod.XYZ[n];
+      EXPECT_NEAR(std::hypot(p[0], p[1]), r, 1e-3f * r) << "node " << n << (n == moved ? " (placed)" : "");
+    }
+    EXPECT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
   }
 }
 

@@ -46,6 +46,8 @@
 #include <BRepTools.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Surface.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -244,6 +246,8 @@ class SurfaceDistance {
       projectors_.push_back(std::make_unique<GeomAPI_ProjectPointOnSurf>());
       projectors_.back()->Init(surface, std::max(u0 - du, su0), std::min(u1 + du, su1), std::max(v0 - dv, sv0),
                               std::min(v1 + dv, sv1));
+      grids_.push_back({surface, std::max(u0 - du, su0), std::min(u1 + du, su1), std::max(v0 - dv, sv0),
+                        std::min(v1 + dv, sv1), {}});
     }
   }
 
@@ -260,6 +264,10 @@ class SurfaceDistance {
       BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(p).Vertex(), faces_[k].face);
       if (dist.IsDone()) best = std::min(best, dist.Value());
     }
+    // On a wavy surface both searches can stop in a trough beside the point: a local
+    // search from the nearest points of a grid over the face finds the surface under it.
+    for (std::size_t k = 0; k < faces_.size() && best > tol_; ++k)
+      if (within(faces_[k].box, p, tol_)) best = std::min(best, fromGrid(grids_[k], p));
     if (best > tol_) ++off_;
     return best;
   }
@@ -267,7 +275,37 @@ class SurfaceDistance {
   int off() const { return off_; }
 
  private:
+  // A face's surface over its parameter box, sampled when a point first needs it.
+  struct Grid {
+    Handle(Geom_Surface) surface;
+    double u0, u1, v0, v1;
+    std::vector<gp_Pnt> points;
+  };
+  static constexpr int kGrid = 200;
+
+  static double fromGrid(Grid& g, const gp_Pnt& p) {
+    auto param = [&](int i, double a, double b) { return a + (b - a) * i / kGrid; };
+    if (g.points.empty())
+      for (int i = 0; i <= kGrid; ++i)
+        for (int j = 0; j <= kGrid; ++j) g.points.push_back(g.surface->Value(param(i, g.u0, g.u1), param(j, g.v0, g.v1)));
+    std::vector<std::pair<double, int>> near;
+    for (int k = 0; k < int(g.points.size()); ++k) near.emplace_back(g.points[k].SquareDistance(p), k);
+    const std::size_t starts = std::min<std::size_t>(5, near.size());
+    std::partial_sort(near.begin(), near.begin() + starts, near.end());
+    GeomAdaptor_Surface adaptor(g.surface, g.u0, g.u1, g.v0, g.v1);
+    double best = 1e300;
+    for (std::size_t s = 0; s < starts; ++s) {
+      best = std::min(best, std::sqrt(near[s].first));
+      const int i = near[s].second / (kGrid + 1), j = near[s].second % (kGrid + 1);
+      Extrema_GenLocateExtPS locate(adaptor);
+      locate.Perform(p, param(i, g.u0, g.u1), param(j, g.v0, g.v1));
+      if (locate.IsDone()) best = std::min(best, std::sqrt(locate.SquareDistance()));
+    }
+    return best;
+  }
+
   const std::vector<BoxedFace>& faces_;
+  std::vector<Grid> grids_;
   double tol_;
   std::vector<std::unique_ptr<GeomAPI_ProjectPointOnSurf>> projectors_;
   int off_ = 0;
