@@ -45,6 +45,7 @@ int SurfaceBoundaryProcessor::RemoveLoopCrossings(ModelCurve* loop) {
     ModelPoint* p = loop->first;
     while (p && p->next) {
         ModelPoint* pn = p->next;
+        ModelPoint* const scanned = pn;
         for (ModelPoint* q = pn->next; q && q->next; q = q->next) {
             ModelPoint* qn = q->next;
             double x = 0.0, y = 0.0;
@@ -61,6 +62,11 @@ int SurfaceBoundaryProcessor::RemoveLoopCrossings(ModelCurve* loop) {
             CutLoopAtCrossing(crossing, p, pn, q, qn, loop);
             break;
         }
+        // Where the part after P was cut away, P's shortened segment has not yet met the
+        // segments beyond the cut: a crossing at P's own successor (a point repeated at a
+        // loop's tip) would otherwise hide a true crossing further on.  Every cut removes
+        // points, so the scan ends.
+        if (pn != scanned) continue;
         p = pn;
     }
     return 0;

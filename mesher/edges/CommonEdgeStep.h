@@ -114,6 +114,8 @@ class CommonEdgeStep {
   // Node n (a negative id) lies inside another edge of surface J than e2 as well: J's two
   // edges along a sliver of its own share it, and J's sliver ends there.
   bool insideAnother(int n, int J, int e2);
+  // Surface J's node loops pass nodes a and b (negative ids) one right after the other.
+  bool joinedByLoop(int J, int a, int b);
   // Edge x's chord at t (point index plus fraction) joins two nodes of surface J, at least
   // one of them on an edge of J other than e2 only: that edge, which x follows there (else
   // kNil).

@@ -516,6 +516,24 @@ bool CommonEdgeStep::insideAnother(int n, int J, int e2) {
   return false;
 }
 
+bool CommonEdgeStep::joinedByLoop(int J, int a, int b) {
+  const int c0 = J == 0 ? 0 : lastChain_[static_cast<std::size_t>(J - 1)] + 1;
+  for (int c = c0; c <= lastChain_[static_cast<std::size_t>(J)]; ++c) {
+    // The chain's nodes in loop order (an edge's head repeats the previous edge's tail).
+    std::vector<int> ids;
+    for (int e = chainHead_[static_cast<std::size_t>(c)]; e != kNil; e = E(e).next)
+      for (int p = E(e).head; p != kNil; p = P(p).next)
+        if (isNode(p) && (ids.empty() || ids.back() != P(p).pt_id)) ids.push_back(P(p).pt_id);
+    if (ids.size() > 1 && ids.front() == ids.back()) ids.pop_back();
+    const std::size_t n = ids.size();
+    for (std::size_t k = 0; n > 1 && k < n; ++k) {
+      const int next = ids[(k + 1) % n];
+      if ((ids[k] == a && next == b) || (ids[k] == b && next == a)) return true;
+    }
+  }
+  return false;
+}
+
 void CommonEdgeStep::keepCurve(int e) {
   curve_.clear();
   for (int p = E(e).head; p != kNil; p = P(p).next) {
@@ -793,8 +811,13 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       // tolerance: the node lies on the sliver's edge, and x keeps nodes of its own there.
       // A node on the curve itself lies on no sliver, however far x's chords stand off; a
       // node the neighbour put on two of its own edges closes a sliver of the neighbour's,
-      // and x follows the neighbour there.
-      const bool other = d < W && d >= mt1 && onOtherEdge(coord(n), std::min(d, fromCurve), J, e2, x) &&
+      // and x follows the neighbour there.  Under the graded sizes a node within half the
+      // finest tolerance of the curve lies on it, though a third surface's boundary pass
+      // nearer: where an end plane's outline crosses the seam of a wire's halves, the
+      // halves' and the plane's curves meet within a few thousandths, and the plane left
+      // the halves' common node beside its outline for a node of its own.
+      const bool other = d < W && d >= mt1 && (uniform_ || fromCurve >= 0.5f * mt1) &&
+                         onOtherEdge(coord(n), std::min(d, fromCurve), J, e2, x) &&
                          !insideAnother(n, J, e2);
       if (other) d = 100000.0f;
       if (d < W) {
@@ -814,6 +837,18 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
         int s = pointAt(x, si);
         if (s == kNil) s = lastOf(x);
         int xs = P(s).next;
+        // The chord nearest the node joins two nodes the neighbour's own loop joins: the
+        // chord is a side of the neighbour, which x already borders there.  A node from
+        // another stretch of the neighbour's loop lies across a strip of the neighbour's
+        // own narrower than the tolerance (a wire's half between its seam and an end plane
+        // meeting it almost tangentially); taken, it would put the neighbour's two sides
+        // into x by turns.
+        if (!uniform_ && fromCurve >= mt1 && xs != kNil && isNode(s) && isNode(xs) && P(s).pt_id != n && P(xs).pt_id != n &&
+            joinedByLoop(J, P(s).pt_id, P(xs).pt_id) && !joinedByLoop(J, n, P(s).pt_id) &&
+            !joinedByLoop(J, n, P(xs).pt_id)) {
+          prevMatched = 0;
+          continue;
+        }
         float d1 = DIST3F(coord(n), coordOf(s));
         float d2 = xs != kNil ? DIST3F(coord(n), coordOf(xs)) : 1e30f;
         // The node's place on the surface's boundary: the nearest (u, v) of the chord.

@@ -185,6 +185,13 @@ TEST(LoopCrossings, ShorterPartOfACrossingIsCutAway) {
         {"touch",
          {{0, 0}, {100, 0}, {100, 100}, {50, 100}, {50, 120}, {60, 120}, {50, 100}, {0, 100}},
          {{0, 0}, {100, 0}, {100, 100}, {50, 100}, {0, 100}, {0, 0}}},
+        // A strip running out to a tip given twice, whose way back crosses its way out
+        // short of the tip (a tube's half between its seam and an end plane that meets it
+        // almost tangentially): the repeated tip touches first, and the fold past the true
+        // crossing (85, 0) goes all the same.
+        {"repeated tip",
+         {{0, 0}, {60, 0}, {100, 0}, {100, 0}, {90, -2}, {80, 2}, {0, 10}},
+         {{0, 0}, {60, 0}, {85, 0}, {80, 2}, {0, 10}, {0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
