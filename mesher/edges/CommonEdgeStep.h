@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -26,8 +27,46 @@ constexpr int kMaxChains = 10000;
 constexpr int kMaxSectionNodes = 5000;
 constexpr int kMaxSectionPoints = 5000;
 constexpr int kMaxCandidates = 5000;
+// At most this many samples of a chord for the place of a node on it.
+constexpr int kMaxChordSamples = 2500;
+// NEAREST_UV_SEG narrows its search down around the best sample only beyond this distance.
+constexpr float kSearchNarrows = 0.1f;
 // A turn of an edge's points above this (radians) is a corner, not a curve.
 constexpr float kCornerTurn = 0.5236f;
+
+// The place w (0 to 1) along a (u, v) segment whose surface point is nearest, by the
+// distance distAt(w) of that point: `samples` samples (ten unless given), then the best
+// one's neighbourhood narrowed down to a millionth of the segment.  bestD is the distance
+// there.
+template <class Dist>
+double nearestAlong(Dist distAt, float& bestD, int samples = 10) {
+  const int n = std::max(samples, 1);
+  int best = 0;
+  bestD = distAt(0);
+  for (int i = 1; i <= n; ++i) {
+    const float di = distAt(static_cast<double>(i) / n);
+    if (di < bestD) bestD = di, best = i;
+  }
+  double lo = std::max(0, best - 1) / double(n), hi = std::min(n, best + 1) / double(n);
+  double w = best / double(n);
+  // Golden-section search between the best sample's neighbours.
+  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+  double wa = hi - g * (hi - lo), wb = lo + g * (hi - lo);
+  float fa = distAt(wa), fb = distAt(wb);
+  while (hi - lo > 1e-6) {
+    if (fa < fb) {
+      hi = wb, wb = wa, fb = fa;
+      wa = hi - g * (hi - lo);
+      fa = distAt(wa);
+    } else {
+      lo = wa, wa = wb, fa = fb;
+      wb = lo + g * (hi - lo);
+      fb = distAt(wb);
+    }
+  }
+  if (std::min(fa, fb) < bestD) bestD = std::min(fa, fb), w = fa < fb ? wa : wb;
+  return w;
+}
 
 // One point of an edge: pt_id >= 0 is a boundary point (index into the point table),
 // a negative value is minus a node id.  sagAfter: how far the curve the surface's
@@ -171,6 +210,13 @@ class CommonEdgeStep {
   // The node off its curve by the sag of the chord of the section's points buf nearest
   // to it, for each of the nodes.
   std::vector<float> nodeOffsets(const std::vector<int>& buf, const std::vector<int>& nodes);
+  // The (u, v) on the chord from (u1, v1) to (u2, v2) of surface ns (its ends a and b)
+  // whose point is nearest q: NEAREST_UV_SEG with the samples given, and where that leaves
+  // the point further than tol from q but within the distance beyond which that search
+  // narrows down itself (on a small part it never does), the chord searched again with a
+  // sample every two tol and narrowed down.
+  void placeOnChord(int ns, const float* a, const float* b, float u1, float v1, float u2, float v2,
+                    const float* q, int samples, float tol, float& u, float& v);
   int classOfPair(int a, int b) { return std::max(fine_[static_cast<std::size_t>(a)], fine_[static_cast<std::size_t>(b)]); }
   float classTol(int cls);
   void toolmesh_section_pts(int ns, std::vector<float>& xyz, std::vector<float>& u, std::vector<float>& v,

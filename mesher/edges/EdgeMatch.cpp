@@ -32,39 +32,6 @@ float turnAt(const float* a, const float* b, const float* c) {
   return static_cast<float>(std::acos(std::clamp((d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2), -1.0, 1.0)));
 }
 
-// The place w (0 to 1) along a (u, v) segment whose surface point is nearest, by the
-// distance distAt(w) of that point: ten samples, then the best one's neighbourhood
-// narrowed down to a millionth of the segment.  bestD is the distance there.
-template <class Dist>
-double nearestAlong(Dist distAt, float& bestD) {
-  constexpr int kSamples = 10;
-  int best = 0;
-  bestD = distAt(0);
-  for (int i = 1; i <= kSamples; ++i) {
-    const float di = distAt(static_cast<double>(i) / kSamples);
-    if (di < bestD) bestD = di, best = i;
-  }
-  double lo = std::max(0, best - 1) / double(kSamples), hi = std::min(kSamples, best + 1) / double(kSamples);
-  double w = best / double(kSamples);
-  // Golden-section search between the best sample's neighbours.
-  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-  double wa = hi - g * (hi - lo), wb = lo + g * (hi - lo);
-  float fa = distAt(wa), fb = distAt(wb);
-  while (hi - lo > 1e-6) {
-    if (fa < fb) {
-      hi = wb, wb = wa, fb = fa;
-      wa = hi - g * (hi - lo);
-      fa = distAt(wa);
-    } else {
-      lo = wa, wa = wb, fa = fb;
-      wb = lo + g * (hi - lo);
-      fb = distAt(wb);
-    }
-  }
-  if (std::min(fa, fb) < bestD) bestD = std::min(fa, fb), w = fa < fb ? wa : wb;
-  return w;
-}
-
 // The matching tolerances of the uniform size h, finest to widest.
 void uniformTolerances(float h, float& t1, float& t2, float& t3, float& t4) {
   t1 = h > 10 ? 0.7f : (h > 5 ? 0.5f : 0.1f * h);
@@ -854,7 +821,8 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
         // The node's place on the surface's boundary: the nearest (u, v) of the chord.
         float uu = P(s).u, vv = P(s).v;
         if (xs != kNil)
-          NEAREST_UV_SEG(m_, m_.drv.CURNS, coordOf(s), coordOf(xs), P(s).u, P(s).v, P(xs).u, P(xs).v, coord(n), uu, vv, 10);
+          placeOnChord(m_.drv.CURNS, coordOf(s), coordOf(xs), P(s).u, P(s).v, P(xs).u, P(xs).v, coord(n), 10,
+                       0.1f * h_, uu, vv);
         // Of two nodes for one point the nearer one stays.  Where two edges of a
         // neighbour run closer together than the points' chords stand off their curve
         // (along a sliver between them), only the distance from the curve itself tells
@@ -1224,8 +1192,8 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
     const int succ = P(ps).next;
     float uu = P(ps).u, vv = P(ps).v;
     if (succ != kNil) {
-      NEAREST_UV_SEG(m_, ns, coordOf(ps), coordOf(succ), P(ps).u, P(ps).v, P(succ).u, P(succ).v,
-                     cq, uu, vv, uniform_ ? 10 : 12);
+      placeOnChord(ns, coordOf(ps), coordOf(succ), P(ps).u, P(ps).v, P(succ).u, P(succ).v, cq, uniform_ ? 10 : 12,
+                   0.1f * h_, uu, vv);
       // Beside a node at the end of the chord (or the edge's end, a node to be), off the edge
       // beyond it (the start of a neighbour's short piece there): the nearest place on the
       // edge is that node's.

@@ -156,6 +156,31 @@ void CommonEdgeStep::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::
   --depth_;
 }
 
+void CommonEdgeStep::placeOnChord(int ns, const float* a, const float* b, float u1, float v1, float u2, float v2,
+                                  const float* q, int samples, float tol, float& u, float& v) {
+  NEAREST_UV_SEG(m_, ns, a, b, u1, v1, u2, v2, q, u, v, samples);
+  if (!(tol > 0)) return;
+  float at[3];
+  EVAL_SURF(m_, ns, 1, u, v, at);
+  const float off = DIST3F(at, q);
+  // Further off than the search's own limit it has narrowed down already.
+  if (!(off > tol) || off > kSearchNarrows) return;
+  float bestD = 0;
+  const int along = clampToInt(std::ceil(0.5f * DIST3F(a, b) / tol), samples, kMaxChordSamples);
+  const double w = nearestAlong(
+      [&](double f) {
+        EVAL_SURF(m_, ns, 1, u1 + static_cast<float>(f) * (u2 - u1), v1 + static_cast<float>(f) * (v2 - v1), at);
+        return DIST3F(q, at);
+      },
+      bestD, along);
+  if (!(bestD < off)) return;
+  // Nearest at an end of the chord: that end's own (u, v), as the first search gives it (a
+  // neighbour's node beyond the end is taken there, not put in beside it).
+  const double f = w < 1e-5 ? 0.0 : (w > 1.0 - 1e-5 ? 1.0 : w);
+  u = f == 1.0 ? u2 : u1 + static_cast<float>(f) * (u2 - u1);
+  v = f == 1.0 ? v2 : v1 + static_cast<float>(f) * (v2 - v1);
+}
+
 // Places the nodes of one section: buf holds its points from S to p.
 void CommonEdgeStep::placeSection(int K, int x, int S, int p, std::vector<int>& buf, float Ls,
                                bool singleHole) {
@@ -201,13 +226,20 @@ void CommonEdgeStep::placeSection(int K, int x, int S, int p, std::vector<int>& 
     DIVIDE_POLY(bx.data(), bpar.data(), nb, nseg, div.data(), dst);
     divided = dst == 0;
   }
+  // Left at the search's samples on a small part, the nodes of a point segment holding many
+  // pieces (a straight side given by its two ends) skipped one now and then, and a
+  // neighbour put nodes of its own into the sides left twice as long: under the uniform size
+  // each stands within a tenth of a piece of its division point.  (The graded sizes divide
+  // each piece further and keep the search's place: placed anew, a wedge lost a face.)
+  const float piece = nseg > 0 ? Ls / static_cast<float>(nseg) : 0.0f;
   auto divisionPoint = [&](float t, float* D, float& du, float& dv) {
     int d = clampToInt(t, 0, std::max(nb - 2, 0));
     float g = t - d;
     float Pm[3];
     for (int k = 0; k < 3; ++k) Pm[k] = bx[3 * static_cast<std::size_t>(d) + k] + g * (bx[3 * static_cast<std::size_t>(d + 1) + k] - bx[3 * static_cast<std::size_t>(d) + k]);
-    NEAREST_UV_SEG(m_, ns, &bx[3 * static_cast<std::size_t>(d)], &bx[3 * static_cast<std::size_t>(d + 1)], bu[static_cast<std::size_t>(d)],
-                   bv[static_cast<std::size_t>(d)], bu[static_cast<std::size_t>(d + 1)], bv[static_cast<std::size_t>(d + 1)], Pm, du, dv, samples);
+    placeOnChord(ns, &bx[3 * static_cast<std::size_t>(d)], &bx[3 * static_cast<std::size_t>(d + 1)], bu[static_cast<std::size_t>(d)],
+                 bv[static_cast<std::size_t>(d)], bu[static_cast<std::size_t>(d + 1)], bv[static_cast<std::size_t>(d + 1)], Pm, samples,
+                 uniform_ ? 0.1f * piece : 0.0f, du, dv);
     EVAL_SURF(m_, ns, 1, du, dv, D);
     return d;
   };

@@ -74,6 +74,11 @@ float cornerLengthUnit(float elementSize) {
   return elementSize > 0 && elementSize < kFullSize ? elementSize / kFullSize : 1.0f;
 }
 
+// A point the walk stepped over is the corner only where the boundary turns there more
+// sharply by this (radians, 20 degrees): a pole's ragged samples turn by a few degrees
+// more at one point or another, and surfaces sharing the pole took their corners apart.
+constexpr float kCornerGain = 0.349f;
+
 void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners, int& spike, float unit) {
   const float step = 0.02f * unit, apart = 0.3f * unit, merge = 0.1f * unit;
   corners.clear();
@@ -97,7 +102,23 @@ void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners,
     UNITV3(a, st, len);
     std::size_t first = corners.size();
     bool prevCorner = false;
-    int i = f;
+    // The turn at point k between the points a step back and a step on (-2 where the
+    // polyline ends within a step).
+    auto turnAt = [&](int k) {
+      int back = -1, on = -1;
+      for (int q = k - 1; q >= f && back < 0; --q)
+        if (dist(e, k, q) >= step) back = q;
+      for (int q = k + 1; q <= l && on < 0; ++q)
+        if (dist(e, k, q) >= step) on = q;
+      if (back < 0 || on < 0) return -2.0f;
+      float x[3], y[3], lx = 0, ly = 0;
+      int sx = 0, sy = 0;
+      for (int d = 0; d < 3; ++d) x[d] = e.xyz[3 * back + d] - e.xyz[3 * k + d], y[d] = e.xyz[3 * on + d] - e.xyz[3 * k + d];
+      UNITV3(x, sx, lx);
+      UNITV3(y, sy, ly);
+      return sx == 1 && sy == 1 ? DOT3(x, y) : -2.0f;
+    };
+    int i = f, before = f;
     while (i < l) {
       int j = -1;
       for (int q = i + 1; q <= l; ++q)
@@ -119,13 +140,26 @@ void EDGE_CORNERS(const EdgeLines& e, std::vector<std::pair<int, int>>& corners,
         if (tooNear) {
           prevCorner = false;
         } else {
-          corners.emplace_back(k, i);
+          // The walk passes over points nearer than a step: where the boundary turns clearly
+          // more sharply at one of those (a face's corner 0.009 after a sample, at a step of
+          // 0.011), the corner is that point, not the one the walk stands on.
+          int at = i;
+          float sharpest = c;
+          const int low = std::max(before + 1, corners.size() > first ? corners.back().second + 1 : f + 1);
+          for (int q = low; q < j; ++q) {
+            if (q == i) continue;
+            const float t = turnAt(q);
+            if (t > sharpest) sharpest = t, at = q;
+          }
+          if (!(std::acos(std::clamp(sharpest, -1.0f, 1.0f)) < std::acos(std::clamp(c, -1.0f, 1.0f)) - kCornerGain)) at = i;
+          corners.emplace_back(k, at);
           prevCorner = true;
         }
       } else {
         prevCorner = false;
       }
       for (int d = 0; d < 3; ++d) a[d] = -b[d];
+      before = i;
       i = j;
     }
     // A pole: two points at one place whose (u, v) lie apart (a side of the
@@ -211,9 +245,13 @@ void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out) {
   // On a small part the lengths of the corner search shrink with the element size: a
   // corner 0.006 after the last point of a round, on a part 2 across meshed at 0.01, was
   // taken at that point, and the corner itself was left inside the piece.
-  // (The cuts below keep their 0.2: pieces shorter than that stay with their neighbours.)
+  // The cuts below scale alike: with 0.2 a side 0.18 long between two corners of a part 6
+  // across, meshed at 0.11, stayed in the piece before it, and the corner at its end, where
+  // two neighbours meet, got no node (each of the three surfaces there cut across it).
   std::vector<std::pair<int, int>> corners;
-  EDGE_CORNERS(e, corners, out.spike, cornerLengthUnit(m.ctl.ESIZE));
+  const float unit = cornerLengthUnit(m.ctl.ESIZE);
+  EDGE_CORNERS(e, corners, out.spike, unit);
+  const float cutApart = 0.2f * unit;
 
   if (curves) {
     // Rotate each closed polyline to start at its first corner.
@@ -264,7 +302,7 @@ void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out) {
     for (; ci < corners.size() && corners[ci].first == k; ++ci) {
       int cp = corners[ci].second;
       if (cp == br.back()) continue;
-      if (dist(e, cp, br.back()) >= 0.2f) {
+      if (dist(e, cp, br.back()) >= cutApart) {
         br.push_back(cp);
       } else if (br.size() == 1) {
         startFlag = true;
@@ -272,7 +310,7 @@ void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out) {
     }
     if (br.size() == 1) {
       br.push_back(l);
-    } else if (dist(e, l, br.back()) >= 0.2f) {
+    } else if (dist(e, l, br.back()) >= cutApart) {
       br.push_back(l);
     } else {
       br.back() = l;

@@ -163,6 +163,66 @@ TEST(EdgeNodes, NodesTakenOntoLongChordsOfASmallPlateKeepTheirPlaces) {
       ADD_FAILURE() << "nodes " << second.ids[k - 1] << " and " << second.ids[k] << " at one (u, v)";
 }
 
+// A square plate 1 across whose parameter runs unevenly along its side x = 1 (degree 2,
+// the point y = v^2 standing still at one end and moving fast at the other), and a plate
+// beside it sharing that side.  The first plate's outline comes as one curve of many points
+// on its far side and of its two ends on the shared one, so that one chord of its points
+// holds all fifty nodes of the side at a size of 0.02.  Their places were found among
+// samples spread evenly in (u, v), about as far apart as the nodes where the parameter runs
+// fast: nodes snapped to samples and skipped one now and then, and the plate beside, its
+// side given by many points, put nodes of its own in the sides left twice as long.  Given
+// by its two ends, the side of the plate beside takes the nodes onto one long chord, each
+// at its own place.
+TEST(EdgeNodes, NodesOnALongChordOfAnUnevenParameterStandEvenly) {
+  LinSurface a = plate(1, 0, 1, 0, 1, 0, true);
+  a.k2 = 2, a.m2 = 2;
+  a.vknots = {0, 0, 0, 1, 1, 1};
+  a.cps = {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  std::vector<std::array<double, 3>> l3{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, luv{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  for (int i = 0; i <= 150; ++i) {
+    l3.push_back({1 - i / 150.0, 1, 0});
+    luv.push_back({1 - i / 150.0, 1, 0});
+  }
+  l3.push_back({0, 0, 0});
+  luv.push_back({0, 0, 0});
+  a.lines = {l3, luv};
+  for (const bool denseSide : {true, false}) {
+    SCOPED_TRACE(denseSide ? "side beside given by many points" : "side beside given by its ends");
+    LinSurface b = plate(2, 1, 2, 0, 1, 0, true);
+    if (denseSide) {
+      std::vector<std::array<double, 3>> b3{{1, 0, 0}, {2, 0, 0}, {2, 1, 0}}, buv{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+      for (int i = 0; i <= 150; ++i) {
+        b3.push_back({1, 1 - i / 150.0, 0});
+        buv.push_back({0, 1 - i / 150.0, 0});
+      }
+      b.lines = {b3, buv};
+    }
+    const std::string lin = "VELT DATA\nPART P1\n" + linSurface(a) + linSurface(b);
+    EdgeRun r(lin, 0, 0.02f, 0.02f, 0.02f, 0.05f);
+    ASSERT_EQ(r.nsel, 2);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    const auto chains = r.chains();
+    ASSERT_EQ(chains.size(), 2u);
+    const Chain& first = chains[0].ns == 1 ? chains[0] : chains[1];
+    const Chain& second = chains[0].ns == 1 ? chains[1] : chains[0];
+    std::vector<int> side = idsOnLine(m, first, 1);
+    ASSERT_GE(side.size(), 45u);
+    std::vector<float> ys;
+    for (int id : side) ys.push_back(m.nod.XYZ[id][1]);
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t k = 1; k < ys.size(); ++k)
+      EXPECT_LT(ys[k] - ys[k - 1], 1.5f * 0.02f) << "between y = " << ys[k - 1] << " and " << ys[k];
+    std::vector<int> other = idsOnLine(m, second, 1);
+    std::sort(side.begin(), side.end());
+    std::sort(other.begin(), other.end());
+    other.erase(std::unique(other.begin(), other.end()), other.end());
+    EXPECT_EQ(side, other);
+    EXPECT_LT(r.uvError(first), 1e-4);
+    EXPECT_LT(r.uvError(second), 0.1 * 0.02);
+  }
+}
+
 // Two walls at right angles stand on a floor and share the line x = 10, y = 0 from z = 5
 // up.  Below that the second wall's side slants away to a corner on the floor 0.15 beside
 // the first wall's foot; the floor has nodes at both.  The corner lies within the tolerance

@@ -224,6 +224,30 @@ TEST(EdgeGeometry, BoxSidesDivisionAndNearestPoint) {
   EXPECT_NEAR(u, 0.5f, 0.01f);
 }
 
+namespace {
+
+// The corners EDGE_CORNERS finds on one outer loop given by points (x, y) in the plane
+// z, scaled, at the element size: their point indices.
+std::vector<int> cornersOf(const std::vector<std::array<float, 2>>& pts, float scale, float z, float size) {
+  EdgeLines e;
+  for (const auto& p : pts) {
+    e.xyz.insert(e.xyz.end(), {scale * p[0], scale * p[1], z});
+    e.u.push_back(p[0]);
+    e.v.push_back(p[1]);
+  }
+  e.end.push_back(e.points());
+  e.type.push_back(1);
+  e.group.push_back(1);
+  std::vector<std::pair<int, int>> corners;
+  int spike = 0;
+  EDGE_CORNERS(e, corners, spike, cornerLengthUnit(size));
+  std::vector<int> at;
+  for (const auto& c : corners) at.push_back(c.second);
+  return at;
+}
+
+}  // namespace
+
 // A loop of a small part: from its centre up to a round of radius 0.3 sampled every 9
 // degrees, a corner 0.006 after the round's last sample (where a cut across the face meets
 // the round), and straight back.  The corner lies closer to that sample than the 0.02 over
@@ -245,21 +269,61 @@ TEST(EdgeGeometry, CornersOfASmallPartAtTheirOwnPoints) {
     pts.push_back({a[0] + 0.006f * (b[0] - a[0]) / ab, a[1] + 0.006f * (b[1] - a[1]) / ab});
     const int lastSample = static_cast<int>(pts.size()) - 2, corner = lastSample + 1;
     for (int i = 1; i <= 4; ++i) pts.push_back({pts[corner][0] * (1 - 0.25f * i), pts[corner][1] * (1 - 0.25f * i)});
-    EdgeLines e;
-    for (const auto& p : pts) {
-      e.xyz.insert(e.xyz.end(), {scale * p[0], scale * p[1], scale});
-      e.u.push_back(p[0]);
-      e.v.push_back(p[1]);
+    EXPECT_EQ(cornersOf(pts, scale, scale, 0.0095f * scale), (std::vector<int>{0, 1, corner}));
+  }
+}
+
+// A square plate with one corner chamfered: the chamfer's two corners stand 0.14 apart.
+// Meshed at 0.05 on a plate 1 across the chamfer is almost three elements long, yet the
+// boundary was cut only at corners 0.2 apart and the chamfer ran on in the piece before
+// it: the corner at its end, where a neighbour's edge begins, got no node of its own.  The
+// cut scales with the corner search, as on the same plate a hundred times larger.
+TEST(EdgeGeometry, ShortSideOfASmallPartIsAPieceOfItsOwn) {
+  for (const double scale : {1.0, 100.0}) {
+    SCOPED_TRACE(scale);
+    LinSurface s = plate(1, 0, scale, 0, scale, 0, true);
+    const std::vector<std::array<double, 2>> outline{{0, 0}, {1, 0}, {1, 1}, {0.1, 1}, {0, 0.9}, {0, 0}};
+    s.lines.clear();
+    s.lines.resize(2);
+    for (const auto& p : outline) {
+      s.lines[0].push_back({scale * p[0], scale * p[1], 0});
+      s.lines[1].push_back({p[0], p[1], 0});
     }
-    e.end.push_back(e.points());
-    e.type.push_back(1);
-    e.group.push_back(1);
-    std::vector<std::pair<int, int>> corners;
-    int spike = 0;
-    EDGE_CORNERS(e, corners, spike, cornerLengthUnit(0.0095f * scale));
-    std::vector<int> at;
-    for (const auto& c : corners) at.push_back(c.second);
-    EXPECT_EQ(at, (std::vector<int>{0, 1, corner}));
+    auto cm = withSurfaces({s});
+    Mesher& m = *cm->m;
+    m.ctl.ESIZE = static_cast<float>(0.05 * scale);
+    EdgeLines e;
+    SURF_EDGE_LINES(m, 1, e);
+    ASSERT_EQ(e.count(), 5);
+    for (int k = 0; k < e.count(); ++k) {
+      const int last = e.end[static_cast<std::size_t>(k)] - 1;
+      EXPECT_LT(std::hypot(e.xyz[3 * static_cast<std::size_t>(last)] / scale - outline[static_cast<std::size_t>(k + 1)][0],
+                           e.xyz[3 * static_cast<std::size_t>(last) + 1] / scale - outline[static_cast<std::size_t>(k + 1)][1]),
+                1e-4)
+          << "piece " << k;
+    }
+  }
+}
+
+// A right-angled triangle of a small part, its short sides about 0.3 long and sampled every
+// 0.018 up to a last sample 0.009 before the right angle, then every 0.015: at a size of
+// 0.1145 directions are measured over 0.0115, so the walk along the loop stepped from that
+// sample over the corner's own point, found the turn there and took the sample for the
+// corner.  A face beside it took the corner's own point, the two surfaces' nodes stood
+// 0.01 apart and a gap opened between them.  The corner is the point among those the walk
+// stepped over where the loop turns clearly more sharply, as on the same loop a hundred
+// times larger.
+TEST(EdgeGeometry, CornerBetweenSamplesNearerThanTheStepIsTakenAtItsOwnPoint) {
+  for (const float scale : {1.0f, 100.0f}) {
+    SCOPED_TRACE(scale);
+    std::vector<std::array<float, 2>> pts;
+    for (int i = 16; i >= 0; --i) pts.push_back({-0.009f - 0.018f * i, 0});
+    const int corner = static_cast<int>(pts.size());
+    pts.push_back({0, 0});
+    for (int i = 1; i <= 20; ++i) pts.push_back({0, 0.015f * i});
+    const int top = static_cast<int>(pts.size()) - 1;
+    for (int i = 1; i <= 20; ++i) pts.push_back({-0.015f * i, 0.3f - 0.015f * i});
+    EXPECT_EQ(cornersOf(pts, scale, 0.0f, 0.1145f * scale), (std::vector<int>{0, corner, top}));
   }
 }
 
