@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -446,6 +447,31 @@ TEST(MeshSurf, CrossingBoundaryLoopsAreReported)
     EXPECT_EQ(why.substr(0, 44), "SURFACE     1: BOUNDARY LOOPS CROSS AT NODE ") << why;
     EXPECT_EQ(s.h.messages.back().substr(0, 29), "SKIP SURFACE     1 NOT MESHED");
     EXPECT_EQ(s.h.elemCount(), 0);
+}
+
+
+// A sliver's loop whose end, narrower than the matching tolerance, runs out to its
+// neighbour's node T and back on one edge: the loop passes X twice, with the (u, v) of
+// either side, and the loop preparation takes the spike X-T-X out.  The node's own (u, v)
+// is its first pass's; the loop, left with the second's, no longer agreed with its
+// elements, and the surface was filled anew and given up.  The loop takes the node's own.
+TEST(MeshSurf, NodeLeftOnceBySpikeRemovalTakesItsOwnParameters)
+{
+    Surface s;
+    const int A = s.h.boundaryNode(0, 0), B = s.h.boundaryNode(10, 0), X = s.h.boundaryNode(20, 0);
+    const int T = s.h.boundaryNode(30, 2), C = s.h.boundaryNode(10, 6), D = s.h.boundaryNode(0, 6);
+    const std::vector<std::array<float, 3>> loop{{float(A), 0, 0},  {float(B), 10, 0}, {float(X), 20, 0},
+                                                 {float(T), 30, 2}, {float(X), 24, 5}, {float(C), 10, 6},
+                                                 {float(D), 0, 6}};
+    int p = 0;
+    for (const auto& [id, u, v] : loop) ++p, s.a->ids[p] = int(id), s.a->u[p] = u, s.a->v[p] = v;
+    s.a->copy(1, p + 1);
+    s.loopEnd[++s.nloop] = p + 1;
+    GivingUpRows rows(1);
+    EXPECT_EQ(s.mesh(1, &rows), 0) << (s.h.messages.empty() ? "" : s.h.messages.back());
+    const auto r = checkMesh(meshOf(s.h));
+    EXPECT_TRUE(r.conforming()) << r.summary();
+    EXPECT_NEAR(r.area, 90, 1e-3) << r.summary();
 }
 
 }  // namespace
