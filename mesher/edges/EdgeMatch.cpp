@@ -822,7 +822,7 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
         float uu = P(s).u, vv = P(s).v;
         if (xs != kNil)
           placeOnChord(m_.drv.CURNS, coordOf(s), coordOf(xs), P(s).u, P(s).v, P(xs).u, P(xs).v, coord(n), 10,
-                       0.1f * h_, uu, vv);
+                       uniform_ ? 0.1f * h_ : 0.0f, uu, vv);
         // Of two nodes for one point the nearer one stays.  Where two edges of a
         // neighbour run closer together than the points' chords stand off their curve
         // (along a sliver between them), only the distance from the curve itself tells
@@ -1193,7 +1193,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
     float uu = P(ps).u, vv = P(ps).v;
     if (succ != kNil) {
       placeOnChord(ns, coordOf(ps), coordOf(succ), P(ps).u, P(ps).v, P(succ).u, P(succ).v, cq, uniform_ ? 10 : 12,
-                   0.1f * h_, uu, vv);
+                   uniform_ ? 0.1f * h_ : 0.0f, uu, vv);
       // Beside a node at the end of the chord (or the edge's end, a node to be), off the edge
       // beyond it (the start of a neighbour's short piece there): the nearest place on the
       // edge is that node's.
