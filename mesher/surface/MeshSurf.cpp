@@ -948,6 +948,27 @@ bool enclosesNothing(const LoopArrays& a, const int* loopEnd, int nloop)
     return std::all_of(sides.begin(), sides.end(), [](const auto& s) { return s.second == 0; });
 }
 
+// A node the loops pass once, after a spike through it was taken out (a sliver's
+// end narrower than the tolerance, its sides joined on one edge), keeps the (u, v)
+// of the pass that is left, while the elements take the node's own: the loop takes
+// the node's own too.
+void takeOwnParametersOfSinglePasses(SurfaceHost& h, LoopArrays& a, const int* loopEnd, int nloop)
+{
+    std::map<int, int> passes;
+    for (int k = 1; k <= nloop; ++k)
+        for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p) ++passes[a.ids[p]];
+    for (int k = 1; k <= nloop; ++k) {
+        const int first = k == 1 ? 1 : loopEnd[k - 1] + 1;
+        for (int p = first; p < loopEnd[k]; ++p) {
+            float nu = 0, nv = 0;
+            if (passes[a.ids[p]] != 1 || h.getNodeUV(a.ids[p], nu, nv) != 0) continue;
+            if (nu == a.u[p] && nv == a.v[p]) continue;
+            a.u[p] = nu, a.v[p] = nv;
+            if (p == first) a.u[loopEnd[k]] = nu, a.v[loopEnd[k]] = nv;
+        }
+    }
+}
+
 // Drops the nodes of a loop passed there and back (a node whose neighbours
 // are one node) until none is left.
 void dropBackTracks(const LoopArrays& a, std::vector<int>& loop)
@@ -1214,24 +1235,7 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     else
         segref = segmax;
 
-    // A node the loops now pass once, after a spike through it was taken out (a sliver's
-    // end narrower than the tolerance, its sides joined on one edge), keeps the (u, v) of
-    // the pass that is left, while the elements take the node's own: the loop takes it too.
-    {
-        std::map<int, int> passes;
-        for (int k = 1; k <= nloop; ++k)
-            for (int p = k == 1 ? 1 : loopEnd[k - 1] + 1; p < loopEnd[k]; ++p) ++passes[a.ids[p]];
-        for (int k = 1; k <= nloop; ++k) {
-            const int first = k == 1 ? 1 : loopEnd[k - 1] + 1;
-            for (int p = first; p < loopEnd[k]; ++p) {
-                float nu = 0, nv = 0;
-                if (passes[a.ids[p]] != 1 || h.getNodeUV(a.ids[p], nu, nv) != 0) continue;
-                if (nu == a.u[p] && nv == a.v[p]) continue;
-                a.u[p] = nu, a.v[p] = nv;
-                if (p == first) a.u[loopEnd[k]] = nu, a.v[loopEnd[k]] = nv;
-            }
-        }
-    }
+    takeOwnParametersOfSinglePasses(h, a, loopEnd, nloop);
     // A loop pinched at a node (the two sides of a sliver took the same nodes of
     // a neighbour up to where it widens again) is two regions: each is meshed
     // on its own, without the run of nodes passed there and back between them.
