@@ -17,19 +17,28 @@ namespace pellum {
 
 namespace {
 
-// Every corner of element e is held by another live shell element of e's surface.
-bool withinOwnSurface(Mesher& m, int e, const NodeElmMap& map) {
-  int n = 0, part = 0;
-  if (!shellElm(m, e, n, part)) return false;
+// Whether another live shell element of e's surface holds node x.
+bool heldBeside(Mesher& m, int e, int x, const NodeElmMap& map) {
   const int srf = m.nod.ELM[e].srf;
   std::vector<int> list;
+  get_node_elms_mapped(x, list, map);
+  return std::any_of(list.begin(), list.end(), [&](int f) {
+    int nf = 0, pf = 0;
+    return f != e && shellElm(m, f, nf, pf) && m.nod.ELM[f].srf == srf;
+  });
+}
+
+// Every corner of element e is held by another live shell element of e's surface, or is a
+// corner of element f that f alone holds in its own surface: there both faces end, at a
+// corner of the two bodies (a lid's corner on the rim of a pot).
+bool withinOwnSurface(Mesher& m, int e, int f, const NodeElmMap& map) {
+  int n = 0, part = 0, nf = 0, pf = 0;
+  if (!shellElm(m, e, n, part) || !shellElm(m, f, nf, pf)) return false;
+  const int* fn = m.nod.ELM[f].n;
   for (int k = 0; k < n; ++k) {
-    get_node_elms_mapped(m.nod.ELM[e].n[k], list, map);
-    const bool held = std::any_of(list.begin(), list.end(), [&](int f) {
-      int nf = 0, pf = 0;
-      return f != e && shellElm(m, f, nf, pf) && m.nod.ELM[f].srf == srf;
-    });
-    if (!held) return false;
+    const int x = m.nod.ELM[e].n[k];
+    if (heldBeside(m, e, x, map)) continue;
+    if (std::find(fn, fn + nf, x) == fn + nf || heldBeside(m, f, x, map)) return false;
   }
   return true;
 }
@@ -64,8 +73,8 @@ void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, Node
     // Elements of two surfaces on the same corners, each within its own surface's mesh,
     // are two bodies lying face to face, each face meshed alike: both stay.  A needle that
     // a repair left reaching onto a neighbour holds a corner that no other element of its
-    // surface holds, and is a duplicate as before.
-    if (m.nod.ELM[f].srf != m.nod.ELM[e].srf && withinOwnSurface(m, e, map) && withinOwnSurface(m, f, map)) continue;
+    // surface holds but the neighbour's do, and is a duplicate as before.
+    if (m.nod.ELM[f].srf != m.nod.ELM[e].srf && withinOwnSurface(m, e, f, map) && withinOwnSurface(m, f, e, map)) continue;
     // The record may describe e before an earlier change; take e's node count anew.
     int ne = n, epart = part;
     bool eLive = shellElm(m, e, ne, epart);

@@ -116,6 +116,36 @@ TEST(DuplicateElms, ElementsOfTwoSurfacesOnTheSameCornersStay) {
       }
 }
 
+// A lid lying on a pot's rim, a band narrower than the elements, both faces ending at the
+// pot's corner C: the rim cuts the corner with a triangle (a, C, b) beside a quad, and the
+// lid's corner quad (b, C, a, x) takes the same three nodes.  C is held by no other element
+// of either surface: the two faces' common corner, not a needle of one left on the other,
+// and both stay.  Where another element of the lid holds C too, the rim's triangle is a
+// needle on the lid and goes.
+TEST(DuplicateElms, ElementsOfTwoSurfacesAtTheirCommonCornerStay) {
+  for (bool lidHoldsCorner : {false, true}) {
+    SCOPED_TRACE(lidHoldsCorner ? "another lid element at the corner" : "the corner held by one element of each");
+    QMesh q;
+    const int C = q.node(0, 0), a = q.node(2.8f, 0), b = q.node(0, 2.9f);
+    const int p = q.node(1.3f, 1.9f), i = q.node(2, 2), x = q.node(2.8f, 2.8f);
+    const int e = q.elm({a, C, b});
+    q.m->nod.ELM[q.elm({b, p, i, a})].srf = 1;
+    const int f = q.elm({b, C, a, x});
+    for (int g : {q.elm({a, q.node(5.6f, 0), q.node(5.6f, 2.8f), x}), q.elm({x, q.node(2.8f, 5.8f), q.node(0, 5.8f), b})})
+      q.m->nod.ELM[g].srf = 2;
+    if (lidHoldsCorner) q.m->nod.ELM[q.elm({C, q.node(-1, -1), a})].srf = 2;
+    q.m->nod.ELM[e].srf = 1;
+    q.m->nod.ELM[f].srf = 2;
+    q.buildMap();
+    int code = -1, created = -1;
+    fix_duplicate_elm(*q.m, e, 1, created, code, q.map);
+    EXPECT_EQ(code, lidHoldsCorner ? 4 : 0);
+    EXPECT_EQ(q.live(e), !lidHoldsCorner);
+    EXPECT_TRUE(q.live(f));
+    EXPECT_EQ(q.nodes(f), (std::vector<int>{b, C, a, x}));
+  }
+}
+
 TEST(SharedRepairs, MergeNodePairFollowsTheAttributes) {
   QMesh q;
   int fixedA = q.node(0, 0, 0, 2), fixedB = q.node(1, 0, 0, 5);
