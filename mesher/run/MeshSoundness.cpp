@@ -117,7 +117,7 @@ class Soundness {
       if (b - a <= 2) continue;
       std::vector<int> elms;
       for (std::size_t k = a; k < b; ++k) elms.push_back(sides_[k].elm);
-      if (bodiesMeet(elms) || facesTouch(g, elms)) continue;
+      if (bodiesMeet(elms) || facesTouch(g, elms) || bodiesMetBefore(g, elms)) continue;
       blame(out, elms, kNonManifold);
     }
     // The same where a surface's border lies along an edge of two others without
@@ -139,6 +139,27 @@ class Soundness {
     for (int i : elms)
       if (!surfaces.insert(surfaceOf(i)).second) return false;
     return true;
+  }
+
+  // Bodies that met along edge g before surfaces on it were taken out (bodiesMeet with
+  // those surfaces' elements there): the surfaces left stand as they did, and the loss is
+  // the surface taken out, named already.  Blamed for the edge, they would go one after
+  // another round a body whose face lay on another body's face.
+  bool bodiesMetBefore(std::size_t g, const std::vector<int>& elms) const {
+    const auto it = takenOut_.find(sides_[groupStart_[g]].key);
+    if (it == takenOut_.end()) return false;
+    std::set<int> surfaces;
+    for (int i : elms)
+      if (!surfaces.insert(surfaceOf(i)).second) return false;
+    for (int ns : it->second)
+      if (!surfaces.insert(ns).second) return false;
+    return surfaces.size() % 2 == 0;
+  }
+
+  // Notes the sides of surface ns's elements before they are taken out (run after pass()).
+  void noteTakenOut(int ns) {
+    for (const Side& x : sides_)
+      if (surfaceOf(x.elm) == ns) takenOut_[x.key].push_back(ns);
   }
 
   // Two bodies lying face to face where the faces of both are meshed alike (a strip
@@ -643,6 +664,8 @@ class Soundness {
   std::vector<int> part_;  // per element its connected part (an element of it)
   std::vector<std::pair<int, int>> conflicts_;
   std::vector<char> turned_;
+  // Per side the surfaces taken out that had an element on it.
+  std::map<std::uint64_t, std::vector<int>> takenOut_;
 };
 
 // Names a surface with its faults ("SURFACE n: k <what>" lines) and takes its elements out.
@@ -715,6 +738,7 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
         if (m.nod.ELM[e].srf != ns) continue;
         for (int k = 0, n = WRITTEN_CORNERS(m, e, c); k < n; ++k) rims.insert(c[k]);
       }
+      check.noteTakenOut(ns);
       dropSurface(m, ns, lines);
       ++counts.surfacesDropped;
       // A surface already counted for its short mesh is counted once.

@@ -1,7 +1,8 @@
 // The last check of a mesh before it is written, whichever driver made it: the elements
 // of each connected part are turned to one orientation, and a surface whose elements
 // meet others at a non-manifold edge (more than two elements on an edge; not where two
-// bodies of an assembly touch, one element of each surface on the edge), overlap a
+// bodies of an assembly touch, one element of each surface on the edge, also once one of
+// those surfaces is taken out), overlap a
 // neighbour (their normals more than 120 degrees apart, or 170 across a surface border;
 // or both on the same corners), cannot be turned like their neighbours, or leaves a gap
 // to a neighbour (a free side of it lying along a free side of the other surface) loses

@@ -3,7 +3,8 @@
 // neighbours parameterised against each other, coincident surfaces that are not the same
 // record and three surfaces on one edge (in the alternative route the third one meets it
 // by position only); two bodies touching along an edge, and a lid lying on a box (their
-// edges of four surfaces are the part's own and kept), as a block in a pocket; a cone of two halves sharing the tip; two planes sharing an arc given
+// edges of four surfaces are the part's own and kept, also once the lid's bottom is taken
+// out), as a block in a pocket; a cone of two halves sharing the tip; two planes sharing an arc given
 // coarse on one of them (whole when the coarse arc's chords are chords of a curve, gaps
 // between them when they turn as corners do); a three-sided wire and cones closed by
 // their bottoms, whose sharp edges are no fold; two plates meeting at a sharp edge of 14
@@ -641,4 +642,59 @@ TEST(MeshSoundnessSmallHole, AHoleWhereThreeSurfacesMeetIsClosed) {
     EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
     EXPECT_NEAR(m.area, 6400, 0.01) << m.summary();
   }
+}
+
+namespace {
+
+// The program's own parts, but its quality step then lays a copy of an element of the
+// lid's bottom (surface 7 of lidOnABox) over that element, turned the other way: the lid's
+// bottom is faulty and taken out.
+class LidBottomFolded : public PellumParts {
+ public:
+  void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
+    PellumParts::improveQuality(m, first, last, variableSize, progress);
+    for (int e = 1; e <= m.ctl.NELEM && !folded; ++e) {
+      int nnod = 0, part = 0, kind = 0;
+      if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != 7) continue;
+      ELM_INFO(m, e, nnod, part, kind);
+      // Away from the box and the lid's sides: inside the lid's bottom alone.
+      bool inside = true;
+      for (int k = 0; k < nnod; ++k) {
+        const P3& p = m.nod.XYZ[m.nod.ELM[e].n[k]];
+        inside = inside && p[0] > 21 && p[0] < 29 && p[1] > 1 && p[1] < 19;
+      }
+      if (!inside) continue;
+      std::vector<int> turned(m.nod.ELM[e].n, m.nod.ELM[e].n + nnod);
+      std::reverse(turned.begin() + 1, turned.end());
+      ADD_ELM(m, turned.data(), kind, part, nnod, 0);
+      m.nod.ELM[m.ctl.NELEM].srf = 7;
+      folded = true;
+    }
+  }
+  bool folded = false;
+};
+
+}  // namespace
+
+// A lid lying on a box whose bottom is faulty: the lid's bottom is named and taken out, and
+// the lid's sides and the box stay; their edges of three surfaces now (the lid's sides
+// standing on the box's top) were edges where the two bodies met.
+TEST(MeshSoundnessTakenOut, ASurfaceBetweenTwoBodiesTakenOutLeavesTheRest) {
+  ScratchDir dir("mesh-sound-taken-out");
+  writeFile(dir / "in.lin", lin(lidOnABox()));
+  LidBottomFolded parts;
+  std::string console;
+  const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console, &parts);
+  const std::string msg = readFile(dir / "velt.msg");
+  ASSERT_TRUE(parts.folded);
+  EXPECT_EQ(rc, 3) << console << msg;
+  EXPECT_NE(msg.find("SKIP SURFACE     7 NOT MESHED"), std::string::npos) << msg;
+  EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  EXPECT_EQ(m.nonManifold, 15) << m.summary();
+  EXPECT_EQ(m.misoriented, 0) << m.summary();
+  EXPECT_NEAR(m.area, 4600 - 600, 1) << m.summary();
 }
