@@ -167,6 +167,8 @@ class CommonEdgeStep {
   // surface less the chord's sag.  normalOff, when given, is how far q stands off the
   // surface along its normal at that place (-1 when not known).
   float curveDist(const float* q, float* normalOff = nullptr);
+  // q's nearest place on the boundary curve kept by keepCurve lies between the curve's ends.
+  bool alongCurve(const float* q);
   // How far q lies from the current surface within its parameter box, searched from (u, v).
   float surfaceDist(const float* q, float u, float v);
   // A boundary piece other than x and not of surface J (x's own surface's others

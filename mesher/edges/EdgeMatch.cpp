@@ -509,6 +509,18 @@ void CommonEdgeStep::keepCurve(int e) {
   }
 }
 
+bool CommonEdgeStep::alongCurve(const float* q) {
+  if (curve_.size() < 2) return false;
+  std::size_t k = 0;
+  float nearest = 1e30f, at = 0;
+  for (std::size_t i = 0; i + 1 < curve_.size(); ++i) {
+    float d = 0, t = 0;
+    DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, q, d, t);
+    if (d < nearest) nearest = d, k = i, at = t;
+  }
+  return !(k == 0 && at <= 0) && !(k + 2 == curve_.size() && at >= 1);
+}
+
 float CommonEdgeStep::curveDist(const float* q, float* normalOff) {
   if (normalOff != nullptr) *normalOff = -1;
   // The edge's chord nearest q.
@@ -870,7 +882,18 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
           if (!isNode(pp) || farSide) return false;
           const float across = P(pp).fromCurve > fromCurve ? P(pp).fromCurve : 0.0f;
           if (!(dd * dd - across * across < W * W)) return false;
-          return P(pp).fromCurve >= 0 ? P(pp).fromCurve > fromCurve + rounding : P(pp).dist > d;
+          if (!(P(pp).fromCurve >= 0 ? P(pp).fromCurve > fromCurve + rounding : P(pp).dist > d)) return false;
+          // Under the graded sizes a node the neighbour's edge holds as well, lying along the
+          // curve, is another point of the stretch the two share, not a second node for this
+          // one's point (a body's corner rounded wider than the block's it stands on: the
+          // body's wall took a node of the block's top 0.1 off its curve, swapped it for the
+          // body's bottom's node 0.2 from it, and the bottom held both).  A node beyond an end of
+          // the curve (taken by the tolerance where a neighbour's straight side runs on past a
+          // round's end) gives way.
+          if (uniform_ || !alongCurve(coordOf(pp))) return true;
+          for (int r = E(e2).head; r != kNil; r = P(r).next)
+            if (P(r).pt_id == P(pp).pt_id) return false;
+          return true;
         };
         // A node x took from a third surface that x's own two edges share there (x closed
         // a sliver of its own on it), and that the neighbour does not hold although it lies

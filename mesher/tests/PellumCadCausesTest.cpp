@@ -1178,3 +1178,30 @@ TEST(PellumCadCauses, StripNarrowerThanTheEdgeToleranceIsNamedForItsJoinedSides)
 }
 
 }  // namespace
+
+
+// A body standing on a block, flush with its sides, both with their upright edges rounded,
+// the body's by more than the block's: at each corner the body's outline leaves the block's
+// top edge a little before the block's round does, and the two stand up to a tenth of the
+// minimum size apart beyond, within the matching tolerance of the size range (written as a
+// B-rep solid).  The body's wall swapped a node of the block's top it had taken for the
+// body's bottom's node beside it, though the bottom held both: surfaces were left a node
+// apart and given up.  Every face is meshed, with Open CASCADE's area.
+TEST(PellumCadCauses, BodyOnABlockRoundedOtherwiseMeshesWholeInTheSizeRange) {
+  TopoDS_Compound assembly;
+  BRep_Builder builder;
+  builder.MakeCompound(assembly);
+  const BRepBuilderAPI_MakeFace block(roundedRectangle(0, 0, 45, 30, -10, 5));
+  builder.Add(assembly, BRepPrimAPI_MakePrism(block.Face(), gp_Vec(0, 0, 10)).Shape());
+  const BRepBuilderAPI_MakeFace body(roundedRectangle(0, 0, 45, 30, 0, 8.2));
+  builder.Add(assembly, BRepPrimAPI_MakePrism(body.Face(), gp_Vec(0, 0, 10)).Shape());
+  const testsupport::TempDir dir("cad-causes-body-on-block");
+  sheetparts::setWriting(sheetparts::Writing::Brep);
+  const double area = sheetparts::writeShape(assembly, dir / "part.igs");
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  const Meshed r = meshPrepared(dir, "1", false, "0.1,1,0.05");
+  EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+  EXPECT_EQ(r.msg.find("NOT MESHED"), std::string::npos) << r.msg;
+  EXPECT_TRUE(r.report.freeLoops.empty() && r.report.openFreeEdges == 0) << r.report.summary();
+  EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+}
