@@ -168,19 +168,57 @@ class Soundness {
   // side, and every element lies on one of another surface (the two run away from the
   // edge within about 25 degrees).  Surfaces crossing each other along the edge remain
   // a fault.
+  //
+  // The same where the faces lying on each other end at the edge, each meshed its own
+  // way (a lamination on its neighbour, a block on a plate, their sides flush): one
+  // element of each surface, falling into two sheets of elements lying on one another,
+  // so the edge is an ordinary fold of the part with one face doubled.  A third sheet (a
+  // wall standing on the edge), or a surface running on past the edge with another one
+  // lying on it, remains a fault.
   bool facesTouch(std::size_t g, const std::vector<int>& elms) const {
     std::map<int, int> held;
     for (int i : elms) ++held[surfaceOf(i)];
     if (held.size() < 2) return false;
+    std::vector<std::array<double, 3>> away;
+    if (!awayFromEdge(g, elms, away)) return false;
+    auto onEachOther = [&](std::size_t i, std::size_t j) {
+      return surfaceOf(elms[j]) != surfaceOf(elms[i]) &&
+             away[i][0] * away[j][0] + away[i][1] * away[j][1] + away[i][2] * away[j][2] > kFaceOnFaceCos;
+    };
+    bool alike = true;
+    for (const auto& h : held) alike = alike && h.second == 2;
+    for (std::size_t i = 0; i < elms.size() && alike; ++i) {
+      bool partner = false;
+      for (std::size_t j = 0; j < elms.size() && !partner; ++j) partner = onEachOther(i, j);
+      alike = partner;
+    }
+    if (alike) return true;
+    // Each surface ends at the edge: one element of it there.
     for (const auto& h : held)
-      if (h.second != 2) return false;
+      if (h.second != 1) return false;
+    // Sheets: each element joined to those lying on it.
+    std::vector<std::size_t> sheet(elms.size());
+    for (std::size_t i = 0; i < elms.size(); ++i) sheet[i] = i;
+    auto root = [&](std::size_t i) {
+      while (sheet[i] != i) i = sheet[i];
+      return i;
+    };
+    for (std::size_t i = 0; i < elms.size(); ++i)
+      for (std::size_t j = i + 1; j < elms.size(); ++j)
+        if (onEachOther(i, j)) sheet[root(j)] = root(i);
+    std::set<std::size_t> sheets;
+    for (std::size_t i = 0; i < elms.size(); ++i) sheets.insert(root(i));
+    return sheets.size() == 2;
+  }
+
+  // Per element on side g the direction from the side to its centre, across the side;
+  // false where the side or an element has no length across.
+  bool awayFromEdge(std::size_t g, const std::vector<int>& elms, std::vector<std::array<double, 3>>& away) const {
     const auto [p, q] = ends(g);
     const double len = length(g);
     if (!(len > 0)) return false;
     std::array<double, 3> d;
     for (int k = 0; k < 3; ++k) d[k] = (q[k] - p[k]) / len;
-    // Per element the direction from the edge to its centre, across the edge.
-    std::vector<std::array<double, 3>> away;
     for (int i : elms) {
       const Elm& el = elms_[static_cast<std::size_t>(i)];
       std::array<double, 3> w{0, 0, 0};
@@ -192,13 +230,6 @@ class Soundness {
       if (!(l > 0)) return false;
       for (double& x : w) x /= l;
       away.push_back(w);
-    }
-    for (std::size_t i = 0; i < elms.size(); ++i) {
-      bool partner = false;
-      for (std::size_t j = 0; j < elms.size() && !partner; ++j)
-        partner = surfaceOf(elms[j]) != surfaceOf(elms[i]) &&
-                  away[i][0] * away[j][0] + away[i][1] * away[j][1] + away[i][2] * away[j][2] > kFaceOnFaceCos;
-      if (!partner) return false;
     }
     return true;
   }

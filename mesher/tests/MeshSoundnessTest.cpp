@@ -4,7 +4,8 @@
 // record and three surfaces on one edge (in the alternative route the third one meets it
 // by position only); two bodies touching along an edge, and a lid lying on a box (their
 // edges of four surfaces are the part's own and kept, also once the lid's bottom is taken
-// out), as a block in a pocket; a cone of two halves sharing the tip; two planes sharing an arc given
+// out), as a block in a pocket, and a plate laid on a box flush with its edges; a cone of
+// two halves sharing the tip; two planes sharing an arc given
 // coarse on one of them (whole when the coarse arc's chords are chords of a curve, gaps
 // between them when they turn as corners do); a three-sided wire and cones closed by
 // their bottoms, whose sharp edges are no fold; two plates meeting at a sharp edge of 14
@@ -70,17 +71,19 @@ std::vector<LinSurface> bodiesCrossed() {
   return {quad(1, {0, 0, 0}, {20, 0, 0}, {0, 20, 0}, {20, 20, 0}), quad(2, {0, 0, -20}, {0, 0, 0}, {0, 20, -20}, {0, 20, 0}),
           quad(3, {0, 0, 0}, {0, 20, 0}, {-30, 0, 0}, {-30, 20, 0}), quad(4, {0, 0, 0}, {0, 0, 20}, {0, 20, 0}, {0, 20, 20})};
 }
+// The six faces of a box from lo to hi, numbered from id on (bottom, top, the sides at
+// x = lo, x = hi, y = lo, y = hi), each facing out.
+std::vector<LinSurface> box(int id, P lo, P hi) {
+  const double x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
+  return std::vector<LinSurface>{
+      quad(id, {x0, y0, z0}, {x0, y1, z0}, {x1, y0, z0}, {x1, y1, z0}), quad(id + 1, {x0, y0, z1}, {x1, y0, z1}, {x0, y1, z1}, {x1, y1, z1}),
+      quad(id + 2, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z0}, {x0, y1, z1}), quad(id + 3, {x1, y0, z0}, {x1, y1, z0}, {x1, y0, z1}, {x1, y1, z1}),
+      quad(id + 4, {x0, y0, z0}, {x1, y0, z0}, {x0, y0, z1}, {x1, y0, z1}), quad(id + 5, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z0}, {x1, y1, z1})};
+}
 // A lid of 30 x 20 x 10 on a 20 x 20 x 20 box, flush at x = 0, y = 0 and y = 20: the
 // lid's bottom lies on the box's top, and the two bodies share three edges of it, each
 // the border of four surfaces.
 std::vector<LinSurface> lidOnABox() {
-  auto box = [](int id, P lo, P hi) {
-    const double x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
-    return std::vector<LinSurface>{
-        quad(id, {x0, y0, z0}, {x0, y1, z0}, {x1, y0, z0}, {x1, y1, z0}), quad(id + 1, {x0, y0, z1}, {x1, y0, z1}, {x0, y1, z1}, {x1, y1, z1}),
-        quad(id + 2, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z0}, {x0, y1, z1}), quad(id + 3, {x1, y0, z0}, {x1, y1, z0}, {x1, y0, z1}, {x1, y1, z1}),
-        quad(id + 4, {x0, y0, z0}, {x1, y0, z0}, {x0, y0, z1}, {x1, y0, z1}), quad(id + 5, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z0}, {x1, y1, z1})};
-  };
   std::vector<LinSurface> all = box(1, {0, 0, -20}, {20, 20, 0});
   for (const LinSurface& s : box(7, {0, 0, 0}, {30, 20, 10})) all.push_back(s);
   return all;
@@ -697,4 +700,29 @@ TEST(MeshSoundnessTakenOut, ASurfaceBetweenTwoBodiesTakenOutLeavesTheRest) {
   EXPECT_EQ(m.nonManifold, 15) << m.summary();
   EXPECT_EQ(m.misoriented, 0) << m.summary();
   EXPECT_NEAR(m.area, 4600 - 600, 1) << m.summary();
+}
+
+// A plate laid on a box's top, flush with its front and its two sides, as the faces of two
+// bodies of an assembly lie on each other where one of them ends at the other's edge: the
+// box's top and the plate, each meshed its own way, meet the box's side there, three
+// elements on each side of that edge, two of them lying on each other.  The part holds the
+// edge: every surface is kept.  (A third surface standing on such an edge, a wall, remains
+// a fault, as the fin on two plates above.)
+TEST(MeshSoundnessFaceOnFace, PlateOnABoxFlushWithItsEdgesIsKept) {
+  std::vector<LinSurface> all = box(1, {0, 0, -20}, {20, 20, 0});
+  all.push_back(quad(7, {0, 0, 0}, {20, 0, 0}, {0, 9, 0}, {20, 9, 0}));
+  ScratchDir dir("mesh-sound-plate-on-box");
+  writeFile(dir / "in.lin", lin(all));
+  std::string console;
+  const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console);
+  const std::string msg = readFile(dir / "velt.msg");
+  EXPECT_EQ(rc, 0) << console << msg;
+  EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  EXPECT_GT(m.nonManifold, 0) << m.summary();
+  EXPECT_EQ(m.misoriented + m.degenerate, 0) << m.summary();
+  EXPECT_NEAR(m.area, 2400 + 180, 1) << m.summary();
 }
