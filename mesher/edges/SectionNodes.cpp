@@ -102,11 +102,25 @@ void CommonEdgeStep::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::
     } else if (prevNode_ > 0 && M > 2.5f * prevSpacing_) {
       test = true;
     } else {
-      float w[3] = {Q[0] - pt(0)[0], Q[1] - pt(0)[1], Q[2] - pt(0)[2]};
-      float along = DOT3(w, dir);
-      float foot[3] = {pt(0)[0] + along * dir[0], pt(0)[1] + along * dir[1], pt(0)[2] + along * dir[2]};
-      float s = DIST3F(Q, foot);
-      test = (s > 0.7f && xl < 50) || (s > 1.2f && xl < 100) || (!closedSec && xl > 0 && s / xl > chord_);
+      // The bend of the boundary on this surface between the section's ends, taken at
+      // their places on the surface: a neighbour's node at an end may stand off them (a
+      // point of a coarser chord of the neighbour's, or this surface's coarse chord beside
+      // the neighbour's point on the curve), and that offset is no bend for ever shorter
+      // pieces to follow; halved down to the minimum size, they stood closer to the node
+      // than it stood off, and a neighbour took them for one point.
+      float a[3], b[3], d[3];
+      EVAL_SURF(m_, ns, 1, u[0], v[0], a);
+      EVAL_SURF(m_, ns, 1, u[static_cast<std::size_t>(n - 1)], v[static_cast<std::size_t>(n - 1)], b);
+      for (int k = 0; k < 3; ++k) d[k] = b[k] - a[k];
+      int dst = 0;
+      float dl = 0;
+      UNITV3(d, dst, dl);
+      if (dst != 1) dl = 0;
+      float w[3] = {Q[0] - a[0], Q[1] - a[1], Q[2] - a[2]};
+      float along = DOT3(w, d);
+      float foot[3] = {a[0] + along * d[0], a[1] + along * d[1], a[2] + along * d[2]};
+      float s = dl > 0 ? DIST3F(Q, foot) : DIST3F(Q, a);
+      test = (s > 0.7f && xl < 50) || (s > 1.2f && xl < 100) || (!closedSec && dl > 0 && s / dl > chord_);
     }
     bool split = test && DIST3F(Q, pt(0)) >= o && DIST3F(Q, pt(n - 1)) >= o && depth_ <= 20;
     if (split) {

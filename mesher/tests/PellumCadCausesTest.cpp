@@ -1177,6 +1177,28 @@ TEST(PellumCadCauses, StripNarrowerThanTheEdgeToleranceIsNamedForItsJoinedSides)
   EXPECT_EQ(kept.msg.find("SIDES JOINED"), std::string::npos) << kept.msg;
 }
 
+
+// A round bar 44 across and 20.6 long (a nut's outline), cut for the node table at 0.3268
+// and meshed from a tenth of that: the ends' outlines are circles of 40 chords standing up
+// to 0.068 off the round, twice as coarse as the wall's rims, and a cut across an end stops
+// on a chord, 0.06 inside the wall's rim, while the wall's cuts stop on the rim, outside
+// the end's chords.  Beside such a neighbour's point each surface halved the pieces of its
+// rim down to the minimum size, following the point's offset as if the rim bent there; its
+// nodes stood nearer to the point than the point stood off, the neighbour took two of them
+// for one, and 13 of the 28 surfaces were given up for the gaps.
+TEST(PellumCadCauses, BarEndsCutOnTheirCoarseChordsMeetTheWallInTheSizeRange) {
+  const TopoDS_Shape bar = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(30, 30, 29.7), gp::DZ()), 22, 20.6).Shape();
+  const testsupport::TempDir dir("cad-causes-bar-ends");
+  sheetparts::setWriting(sheetparts::Writing::Brep);
+  const double area = sheetparts::writeShape(bar, dir / "part.igs");
+  sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+  const Meshed r = meshPrepared(dir, "0.3268", true, "0.03268,0.3268,0.05");
+  EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+  EXPECT_TRUE(r.report.sound()) << r.report.summary();
+  EXPECT_TRUE(r.report.freeLoops.empty()) << r.report.summary();
+  EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+}
+
 }  // namespace
 
 
