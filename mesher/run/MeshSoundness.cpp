@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EditFormat.h"
@@ -133,12 +134,19 @@ class Soundness {
   // it.  The part holds that edge as it is, not the mesh; their elements may lie on one
   // another in pairs (a block sitting in a corner of a pocket).  Two elements of one
   // surface on the edge, or an odd count, remain faults.
-  bool bodiesMeet(const std::vector<int>& elms) const {
-    if (elms.size() % 2 != 0) return false;
-    std::set<int> surfaces;
-    for (int i : elms)
-      if (!surfaces.insert(surfaceOf(i)).second) return false;
-    return true;
+  bool bodiesMeet(const std::vector<int>& elms) const { return oneOfEachEven(surfacesOf(elms)); }
+
+  // The surfaces of the elements, one entry per element.
+  std::vector<int> surfacesOf(const std::vector<int>& elms) const {
+    std::vector<int> surfaces;
+    for (int i : elms) surfaces.push_back(surfaceOf(i));
+    return surfaces;
+  }
+
+  // An even number of entries, no surface twice: the edge where two bodies meet.
+  static bool oneOfEachEven(std::vector<int> surfaces) {
+    std::sort(surfaces.begin(), surfaces.end());
+    return surfaces.size() % 2 == 0 && std::adjacent_find(surfaces.begin(), surfaces.end()) == surfaces.end();
   }
 
   // Bodies that met along edge g before surfaces on it were taken out (bodiesMeet with
@@ -148,12 +156,9 @@ class Soundness {
   bool bodiesMetBefore(std::size_t g, const std::vector<int>& elms) const {
     const auto it = takenOut_.find(sides_[groupStart_[g]].key);
     if (it == takenOut_.end()) return false;
-    std::set<int> surfaces;
-    for (int i : elms)
-      if (!surfaces.insert(surfaceOf(i)).second) return false;
-    for (int ns : it->second)
-      if (!surfaces.insert(ns).second) return false;
-    return surfaces.size() % 2 == 0;
+    std::vector<int> surfaces = surfacesOf(elms);
+    surfaces.insert(surfaces.end(), it->second.begin(), it->second.end());
+    return oneOfEachEven(std::move(surfaces));
   }
 
   // Notes the sides of surface ns's elements before they are taken out (run after pass()).
