@@ -17,9 +17,6 @@ namespace {
 // cancelled too.
 constexpr int kQuietMs = 100;
 
-// The bar's figure for a series' "100 %" after the first series.
-constexpr int kMeshLastStep = 90;
-
 }  // namespace
 
 ProgressMonitor::ProgressMonitor(const QString& text, int size, int maximum, bool smooth, int pane)
@@ -100,10 +97,9 @@ void ProgressMonitor::ParseMeshLine(const char* chunk)
     const MeshSeriesMatch m = MeshSeriesPercent(chunk, meshPass_);
     if (m.percent < 0)
         return;
-    // The mesher closes a series with "100 %" after each of its phases, and the quality
-    // phase after the meshing series runs on: only the end of the output ends the run,
-    // so until then the bar stays at its last step before the end.
-    percent_ = meshPass_ == 1 && m.seriesEnd && !m.outputEnd ? kMeshLastStep : m.percent;
+    // The first series fills the first half of the bar, every later one the second
+    // half; the second series' "100 %" fills the bar.
+    percent_ = m.percent;
     if (m.seriesEnd)
         meshPass_ = 1;
 }

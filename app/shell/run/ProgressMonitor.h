@@ -28,8 +28,8 @@ public:
     int MonitorSolving(proc::ChildProcess& child);
     int Monitor(proc::ChildProcess& child, MonitorKind kind);
 
-    // The chunk parsers: update the current per cent. The mesher's bar reaches 100 only
-    // with the end of the output ("finished").
+    // The chunk parsers: update the current per cent. The mesher's bar reaches 100 with
+    // the "100 %" of its second series or with the end of the output ("finished").
     void ParseMeshLine(const char* chunk);
     void ParseTranslationLine(const char* chunk);
     void ParseSolverLine(const char* chunk);

@@ -56,7 +56,6 @@ MeshSeriesMatch MeshSeriesPercent(const char* text, int pass)
     if (pass != 0 && Holds(text, "finished")) {
         m.percent = 100;
         m.seriesEnd = true;
-        m.outputEnd = true;
     }
     return m;
 }

@@ -5,7 +5,6 @@
 struct MeshSeriesMatch {
     int percent = -1;        // -1: the text holds none of the series' figures
     bool seriesEnd = false;  // the figure closed the series ("100 %", or "finished" in pass 1)
-    bool outputEnd = false;  // "finished": the output has ended
 };
 
 // The two-pass mesher table: pass 0 fills 10..50, pass 1 60..100.

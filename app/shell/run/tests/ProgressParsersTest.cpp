@@ -93,8 +93,8 @@ TEST(MonitorParsers, MeshChunksTwoPassesWithoutMaximumRule)
     EXPECT_EQ(m.CurrentPercent(), 5);
     const std::vector<Step> steps = {{"CREATING MESH", 5},      {kSeries[0], 10}, {kSeries[3], 40},
                                      {"finished", 40},          {kSeries[4], 50}, {"no figure", 50},
-                                     {kSeries[0], 60},          {kSeries[4], 90},  {kSeries[1], 70},
-                                     {kSeries[4], 90},          {"finished", 100}};
+                                     {kSeries[0], 60},          {kSeries[4], 100}, {kSeries[1], 70},
+                                     {kSeries[4], 100},         {"finished", 100}};
     for (const Step& s : steps) {
         m.ParseMeshLine(s.text);
         EXPECT_EQ(m.CurrentPercent(), s.percent) << s.text;

@@ -113,7 +113,7 @@ TEST(RealPrograms, TranslatorMesherAndSolverOutputGiveThePerCents)
     EXPECT_EQ(MonitorPercent(solverOut, MonitorKind::Solving), 100);
 }
 
-TEST(RealPrograms, MesherBarReachesItsEndOnlyWithTheEndOfTheOutput)
+TEST(RealPrograms, MesherBarIsFullAfterTheSecondSeries)
 {
     runtest::App();
     testsupport::TempDir dir("meshbar");
@@ -126,29 +126,23 @@ TEST(RealPrograms, MesherBarReachesItsEndOnlyWithTheEndOfTheOutput)
     const std::string out = pellum.out + pellum.err;
 
     // The mesher flushes every line, so the monitor reads them one at a time: the edge
-    // nodes' series fills the first half, the meshing series the second, and the
-    // quality phase after it runs with the bar short of its end.
+    // nodes' series fills the first half, the meshing series the second, and its
+    // "100 %" shows 100 before the output ends.
     ProgressMonitor byLine("Progress", 50, 100, false, 0);
     std::vector<int> percents;
-    bool qualityPhase = false;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         byLine.ParseMeshLine((line + "\n").c_str());
         percents.push_back(byLine.CurrentPercent());
-        qualityPhase = qualityPhase || line.find("CHECKING AND IMPROVING MESH QUALITY") != std::string::npos;
-        EXPECT_LT(byLine.CurrentPercent(), 100) << line;
     }
-    EXPECT_TRUE(qualityPhase);
-    EXPECT_EQ(Distinct(percents), (std::vector<int>{5, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
-    byLine.ParseMeshLine("finished");
+    EXPECT_EQ(Distinct(percents), (std::vector<int>{5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
     EXPECT_EQ(byLine.CurrentPercent(), 100);
 
     // The same output in the monitor's chunks of 80 bytes.
     ProgressMonitor byChunk("Progress", 50, 100, false, 0);
-    for (std::size_t at = 0; at < out.size(); at += 80) {
+    for (std::size_t at = 0; at < out.size(); at += 80)
         byChunk.ParseMeshLine(out.substr(at, 80).c_str());
-        EXPECT_LT(byChunk.CurrentPercent(), 100) << "chunk at " << at;
-    }
+    EXPECT_EQ(byChunk.CurrentPercent(), 100);
 }
 
 // The binder's mesher and solver runs through the runner, with names that a shell
