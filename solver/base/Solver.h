@@ -188,6 +188,7 @@ struct Solver {
   double friction = 0.10000000149011612;
   double dnorm = 0, dnormPrev = 0, dtol = 0;
   int converged = 0;
+  bool noStepSolved = false;  // the deck asked for no step: the results are those of the start
   bool stopBeforeSteps = false;  // read and check the deck only (fuzzing)
   int stepLimit = 0;              // at most this many steps when above 0 (fuzzing)
   StageClock stages;              // seconds spent in each stage of the run

@@ -89,6 +89,8 @@ bool ioError(Solver& s, int& merror) {
 }
 
 // Checks a pivot of a free variable; false after a zero pivot (the step stops).
+// Every negative pivot is named; the elimination goes on over it and the step
+// stops once the elimination is through.
 bool pivotCheck(Solver& s, double d, int e, int count, int& merror) {
   if (std::fabs(d) < kZeroPivot) {
     merror = kErrZeroPivot;
@@ -99,7 +101,7 @@ bool pivotCheck(Solver& s, double d, int e, int count, int& merror) {
     stop_console(s);
     return false;
   }
-  if (d < 0.0 && merror == 0) {
+  if (d < 0.0) {
     merror = kErrNegativePivot;
     frontError(s, " ERROR IN SUB SFRONT - 4 - check ");
     s.sum.line(" NEGATIVE PIVOT (" + fmtE(d, 15, 3) + ") AT ELEMENT" + fmtI(e, 5) + "   VARIABLE =" + fmtI(count, 5));

@@ -259,7 +259,11 @@ void disp_bc(Solver& s, int& merror, int& nvfix, int ndofn) {
 namespace {
 
 // The first value of material m that the material law cannot take, as a summary
-// line; empty when all are sound.
+// line; empty when all are sound. Beyond the upper bounds the law's arithmetic
+// overflows or its stiffness vanishes (K = 1e308, n or r = 1e300 ended the run
+// inside the element loop without a word); they lie far above any sheet metal.
+// A sheet thickness below kLeastThickness would be written as 0.0000 in every
+// thickness field of the result (0 stands for 1 inch and stays allowed).
 std::string badMaterialValue(const Solver& s, int m) {
   const bool curve = s.npts.allocated() && m < s.npts.extent(1) && s.npts(m) >= 2;
   const struct {
@@ -267,16 +271,28 @@ std::string badMaterialValue(const Solver& s, int m) {
     const char* name;
     bool zeroAllowed;
     bool needed;
-  } rules[] = {{5, "hardening exponent n", false, !curve},
-               {7, "strength coefficient K", false, !curve},
-               {6, "anisotropy r", false, true},
-               {4, "yield stress", true, true},
-               {12, "sheet thickness", true, true}};
+    double most;       // the largest value taken
+    const char* unit;  // of most
+  } rules[] = {{5, "hardening exponent n", false, !curve, kMostHardeningExponent, ""},
+               {7, "strength coefficient K", false, !curve, kMostStrengthCoefficient, " psi"},
+               {6, "anisotropy r", false, true, kMostAnisotropy, ""},
+               {4, "yield stress", true, true, HUGE_VAL, ""},
+               {12, "sheet thickness", true, true, HUGE_VAL, ""}};
+  const std::string who = "Wrong material data: material " + std::to_string(m) + " has the ";
   for (const auto& rule : rules) {
     const double v = s.props(m, rule.column);
-    if (!rule.needed || v > 0.0 || (rule.zeroAllowed && v == 0.0)) continue;
-    return "Wrong material data: material " + std::to_string(m) + " has the " + rule.name + freeD(v) +
-           (rule.zeroAllowed ? "; it must not be negative" : "; it must be above 0");
+    if (!rule.needed) continue;
+    if (!(v > 0.0 || (rule.zeroAllowed && v == 0.0))) {
+      return who + rule.name + freeD(v) + (rule.zeroAllowed ? "; it must not be negative" : "; it must be above 0");
+    }
+    if (v > rule.most) {
+      return who + rule.name + freeD(v) + ", out of range: it must not be above" + freeD(rule.most) + rule.unit;
+    }
+  }
+  const double t = s.props(m, 12);
+  if (t > 0.0 && t < kLeastThickness) {
+    return who + "sheet thickness" + freeD(t) + ", too small for the result file, which writes thicknesses with " +
+           "4 decimals: it must be at least" + freeD(kLeastThickness) + " inch (or 0 for 1 inch)";
   }
   return std::string();
 }

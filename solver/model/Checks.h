@@ -17,10 +17,15 @@ void disp_bc(Solver& s, int& merror, int& nvfix, int ndofn);
 
 // The material values the material law needs, of every material an element or
 // integration point uses: hardening exponent and strength coefficient above 0
-// (unless a stress-strain curve replaces them), anisotropy above 0, yield stress
-// and thickness not below 0. Fails with kErrMaterialData and a "Wrong material
-// data" line naming the value.
+// (unless a stress-strain curve replaces them), anisotropy above 0, none above
+// its bound below; yield stress and thickness not below 0, a thickness other
+// than 0 at least kLeastThickness. Fails with kErrMaterialData and a "Wrong
+// material data" line naming the value and the material.
 constexpr int kErrMaterialData = 55;
+constexpr double kMostHardeningExponent = 1.0;
+constexpr double kMostAnisotropy = 10.0;
+constexpr double kMostStrengthCoefficient = 1.0e7;  // psi
+constexpr double kLeastThickness = 0.001;           // inch
 void check_materials(Solver& s, int& merror);
 
 }  // namespace kolvex

@@ -2,8 +2,12 @@
 // displacement tables and the pressure pads; start positions of the unfolding;
 // model checks, element order and orientation estimate.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/DeckRecords.h"
 #include "base/RunFiles.h"
@@ -103,6 +107,58 @@ void startPositions(Solver& s, int& merror) {
   }
 }
 
+// An element line given twice (so that another is missing) and two elements
+// over the same nodes both leave a blank that is wrong without any other sign:
+// a label taken by two element lines, or two elements with one set of nodes in
+// any order, is refused with both elements named. Each pair is the one whose
+// later element comes first in the deck.
+bool distinctElements(Solver& s, int& merror) {
+  using Key = std::array<int, 10>;  // the sorted nodes, then the node count
+  std::vector<std::pair<int, int>> labels;
+  std::vector<std::pair<Key, int>> nodeSets;
+  labels.reserve(static_cast<std::size_t>(s.nelem));
+  for (int e = 1; e <= s.nelem; ++e) {
+    labels.emplace_back(s.elmlab(e), e);
+    const int n = s.nnodel(e);
+    if (n == 0) continue;
+    Key key{};
+    for (int k = 0; k < n; ++k) key[static_cast<std::size_t>(k)] = s.lnods(k + 1, e);
+    std::sort(key.begin(), key.begin() + n);
+    key[9] = n;
+    nodeSets.emplace_back(key, e);
+  }
+  // The first and second element of the pair found latest in the deck order of its second.
+  auto firstPair = [](auto& items, int& a, int& b) {
+    std::sort(items.begin(), items.end());
+    a = b = 0;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      if (items[i].first != items[i - 1].first) continue;
+      if (b == 0 || items[i].second < b) {
+        a = items[i - 1].second;
+        b = items[i].second;
+      }
+    }
+  };
+  int a = 0, b = 0;
+  firstPair(labels, a, b);
+  if (b != 0) {
+    wrongData(s, merror, kErrElementData,
+              "Wrong element data: element " + std::to_string(s.elmlab(b)) + " is given twice, on element lines " +
+                  std::to_string(a) + " and " + std::to_string(b));
+    return false;
+  }
+  firstPair(nodeSets, a, b);
+  if (b != 0) {
+    std::string nodes;
+    for (int k = 1; k <= s.nnodel(b); ++k) nodes += (k > 1 ? " " : "") + std::to_string(s.lnods(k, b));
+    wrongData(s, merror, kErrElementData,
+              "Wrong element data: elements " + std::to_string(s.elmlab(a)) + " and " + std::to_string(s.elmlab(b)) +
+                  " have the same nodes (" + nodes + ")");
+    return false;
+  }
+  return true;
+}
+
 bool readElements(Solver& s, int& merror, int echo) {
   if (!next_block(s, "the elements (block IV)")) {
     merror = s.merror;
@@ -184,6 +240,7 @@ bool readElements(Solver& s, int& merror, int echo) {
                   " element lines have the set number 0; the control line counts only the elements with a set");
     return false;
   }
+  if (!distinctElements(s, merror)) return false;
   bool someArea = false;
   for (int i = 1; i <= s.nelem && !someArea; ++i) someArea = s.nnodel(i) > 0;
   if (!someArea) {

@@ -335,25 +335,25 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
 
   if ((s.ctl[29] == 1 && s.istep > 0) || last) arearep(s, out, fields, ap, ab, work);
 
+  // A punch force that cannot be computed takes nothing else with it: the
+  // energy section and the summary's result lines follow, and they say that
+  // the force is missing and why.
   double punch = 0.0;
+  std::string notComputed;
   if (fieldsFailed(s, merror, fields)) return;
   if (last) {
     std::vector<double> pnorm, pframe;
-    if (works(s, pnorm, pframe) != 0) {
-      report_failure(s,
-                     {"ERROR:Failure in the calculation of the nodal",
-                      "orthogonal coord. system for punch force cal."},
-                     " merror =", kErrPunchForce);
-      merror = kErrPunchForce;
-      return;
+    if (works(s, pnorm, pframe, notComputed) != 0) {
+      s.sum.empty();
+      s.sum.free("ERROR:Failure in the calculation of the nodal");
+      s.sum.free("orthogonal coord. system for punch force cal.");
+    } else if (outpu_of_punch_force(s, thkip, pnorm, pframe, punch, notComputed) != 0) {
+      s.sum.empty();
+      s.sum.free("ERROR: Failure in punch force calculation");
     }
-    if (outpu_of_punch_force(s, thkip, pnorm, pframe, punch) != 0) {
-      report_failure(s, {"ERROR: Failure in punch force calculation"}, " merror =", kErrPunchForce);
-      merror = kErrPunchForce;
-      return;
-    }
+    if (!notComputed.empty()) punch = 0.0;
   }
-  energyrep(s, out, fields, ap, ab, work, s.istep, punch);
+  energyrep(s, out, fields, ap, ab, work, s.istep, punch, notComputed);
   if (fieldsFailed(s, merror, fields)) return;
   copy_deck_lines(s, s.deck, out);
 }

@@ -93,7 +93,8 @@ void strainrot(const double l[3], const double m[3], const double q[3], double t
 
 }  // namespace
 
-int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe) {
+int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe, std::string& why) {
+  why.clear();
   pnorm.assign(static_cast<std::size_t>(s.npoin) * 3, 0.0);
   pframe.assign(static_cast<std::size_t>(s.npoin) * 6, 0.0);
   std::vector<int> marker(static_cast<std::size_t>(s.npoin) + 1, 0);
@@ -115,6 +116,8 @@ int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe) {
         s.sum.free("Error: Zero Length Normal Vector");
         s.sum.free("detected during punch force calculations");
         s.sum.free("Check element no." + freeI(s.elmlab(e)));
+        why = "element " + std::to_string(s.elmlab(e)) + " has no normal at its node " +
+              std::to_string(s.nodlab(p)) + " (it is degenerate in the part)";
         return 1;
       }
       for (int i = 0; i < 3; ++i) pnorm[static_cast<std::size_t>(p - 1) * 3 + static_cast<std::size_t>(i)] += m[i] / l;
@@ -128,6 +131,8 @@ int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe) {
     if (sq < kTiny) {
       s.sum.free("Error: Zero Normal Vector is detected in -works-");
       s.sum.free("Node No." + freeI(s.nodlab(p)));
+      why = "the normals of the elements at node " + std::to_string(s.nodlab(p)) +
+            " cancel out (the part folds back on itself there)";
       return 1;
     }
     for (int i = 0; i < 3; ++i) n[i] /= std::sqrt(sq);
@@ -158,6 +163,7 @@ namespace {
 // stops the calculation.
 struct ElementForce {
   bool failed = false;
+  std::string why;  // of a failure, for the user
   double fe[9][3] = {};
   ElementNotes notes;
 };
@@ -165,6 +171,7 @@ struct ElementForce {
 void elementForce(Solver& s, ElementWork& ew, int e, const std::vector<double>& thkip,
                   const std::vector<double>& pnorm, ElementForce& r) {
   r.failed = false;
+  r.why.clear();
   const ElementType& t = element_type(s.ltype(e));
   const int n = t.nnode;
   for (auto& row : r.fe) row[0] = row[1] = row[2] = 0.0;
@@ -180,6 +187,7 @@ void elementForce(Solver& s, ElementWork& ew, int e, const std::vector<double>& 
     double e1[3], e2[3], nn[3];
     if (!pointAxes(s, ew, n, e1, e2, nn)) {
       ew.notes.free(s, ElementNotes::kSummary, "Degenerate flat shape at a point of element" + freeI(s.elmlab(e)));
+      r.why = "the developed shape of element " + std::to_string(s.elmlab(e)) + " is degenerate at a point";
       r.failed = true;
       return;
     }
@@ -214,6 +222,8 @@ void elementForce(Solver& s, ElementWork& ew, int e, const std::vector<double>& 
       ew.notes.line(s, dbg, value);
       ew.notes.line(s, dbg, "value of the jacobian matrix " + fmtF(jac[0][0], 12, 4) + fmtF(jac[0][1], 12, 4) +
                                 fmtF(jac[1][0], 12, 4) + fmtF(jac[1][1], 12, 4));
+      r.why = "element " + std::to_string(s.elmlab(e)) +
+              " is turned over against its neighbours in the part (its shell Jacobian is not positive)";
       r.failed = true;
       return;
     }
@@ -252,8 +262,9 @@ void elementForce(Solver& s, ElementWork& ew, int e, const std::vector<double>& 
 }  // namespace
 
 int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std::vector<double>& pnorm,
-                         const std::vector<double>& /*pframe*/, double& punch) {
+                         const std::vector<double>& /*pframe*/, double& punch, std::string& why) {
   punch = 0.0;
+  why.clear();
   std::vector<double> pforce(static_cast<std::size_t>(s.npoin) * 3, 0.0);
   // The elements are taken in runs shared among the threads, each with its own
   // work record; their forces and messages go in element order.
@@ -275,7 +286,10 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
       const int e = first + i;
       ElementForce& r = run[static_cast<std::size_t>(i)];
       r.notes.flush(s);
-      if (r.failed) return 1;
+      if (r.failed) {
+        why = r.why;
+        return 1;
+      }
       const int n = element_type(s.ltype(e)).nnode;
       for (int k = 0; k < n; ++k) {
         const int p = std::abs(s.lnods(k + 1, e));
@@ -291,7 +305,7 @@ int outpu_of_punch_force(Solver& s, const std::vector<double>& thkip, const std:
 }
 
 void energyrep(Solver& s, RunFile& out, ResultFields& fields, double ap, double ab, double w, int istep,
-               double& punch) {
+               double& punch, const std::string& notComputed) {
   fields.item(nullptr, 0);
   out.line("**********Total Energy & Punch Force********");
   out.line(fields.F(w, 20, 3, "total energy") + fmtF(0.0, 20, 3) + fields.F(punch, 20, 3, "punch force"));
@@ -305,6 +319,10 @@ void energyrep(Solver& s, RunFile& out, ResultFields& fields, double ap, double 
   };
   if (s.ctl[29] == 1 || istep == s.nstep) {
     s.sum.empty();
+    if (s.noStepSolved && istep == s.nstep) {
+      s.sum.free(kNoStepSolved);
+      s.con.free(kNoStepSolved);
+    }
     int before = fields.failures();
     summaryLine("The calculated part surface area  is:  ", fields.F(ap, 13, 4, "part surface area"), before,
                 " sq. in.");
@@ -313,7 +331,12 @@ void energyrep(Solver& s, RunFile& out, ResultFields& fields, double ap, double 
     before = fields.failures();
     summaryLine("The calculated total energy is: .....  ", fields.F(w, 13, 4, "total energy"), before, " in.lbs.");
   }
-  if (istep == s.nstep) {
+  if (istep == s.nstep && !notComputed.empty()) {
+    s.sum.empty();
+    s.sum.free(kPunchForceNotComputed + notComputed);
+    s.sum.empty();
+    s.con.free("The punch force could not be computed: " + notComputed);
+  } else if (istep == s.nstep) {
     s.sum.empty();
     int before = fields.failures();
     summaryLine("--->Estimated Punch Force: ", fields.wideF(punch, 10, 3, "punch force"), before, " lb");

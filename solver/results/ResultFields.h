@@ -13,8 +13,6 @@ namespace kolvex {
 
 // A result value that is no number or too large for its field.
 constexpr int kErrResultField = 2715;
-// The punch force (or the nodal frames it needs) could not be computed.
-constexpr int kErrPunchForce = 2716;
 
 class ResultFields {
  public:

@@ -97,6 +97,8 @@ void errorExit(Solver& s, int& merror, const Completion& completion = {}) {
     if (merror == 0) merror = kErrWriteFile;
   }
   if (merror != 0) {
+    // The code itself, which the exit status cannot carry above 127.
+    s.con.free("merror=" + freeI(merror));
     s.con.free("Error");
   } else {
     for (const auto& line : completion.lines) s.con.free(line.second);
@@ -351,7 +353,7 @@ void run(Solver& s, const RunArguments& args) {
       outfrm(s, merror);
     }
     if (merror != 0) s.sum.free("Program Stopped with error in -outfrm-");
-    if (merror == kErrWriteFile || merror == kErrResultField || merror == kErrPunchForce) {
+    if (merror == kErrWriteFile || merror == kErrResultField) {
       return errorExit(s, merror);
     }
 
@@ -383,6 +385,7 @@ void run(Solver& s, const RunArguments& args) {
   }
 
   if (s.converged == 1 || s.nstep == 0) {
+    s.noStepSolved = s.nstep == 0;
     s.nstep = s.istep;
     StageClock::Span stage(s.stages, Stage::Results);
     outfrm(s, merror);

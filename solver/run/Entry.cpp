@@ -85,6 +85,11 @@ void blank_pad(char* text, int length) {
   for (; k < length; ++k) text[k] = ' ';
 }
 
+int exit_status(int merror) {
+  if (merror >= 0 && merror < 128) return merror;
+  return kStatusCodeInSummary;
+}
+
 void solver_start(int argc, char** argv) {
   std::signal(SIGSEGV, crash_handler);
 
@@ -147,10 +152,7 @@ void solver_start(int argc, char** argv) {
     main(s, merror, run);
   }
   std::fflush(stdout);
-  // The exit status keeps merror's low eight bits; a failure whose code has none
-  // still exits with a non-zero status.
-  const int status = gfEpilogCore(merror, "");
-  std::exit(status != 0 && status % 256 == 0 ? 1 : status);
+  std::exit(exit_status(gfEpilogCore(merror, "")));
 }
 
 }  // namespace kolvex

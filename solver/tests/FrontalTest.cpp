@@ -397,6 +397,40 @@ TEST(FrontalSolver, SingularModelStopsWithZeroPivot) {
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
+TEST(FrontalSolver, EveryNegativePivotIsNamed) {
+  // A negative definite system: every free variable's pivot is negative, in core
+  // and with the front paged through partitions.
+  struct Case {
+    int nx, ny;
+    long buffer;
+  };
+  for (const Case c : {Case{3, 3, 0}, Case{30, 8, 2400}}) {
+    SCOPED_TRACE(std::to_string(c.nx) + "x" + std::to_string(c.ny));
+    const fs::path folder = scratchFolder("negative" + std::to_string(c.nx));
+    Solver s;
+    const Mesh m = structured(c.nx, c.ny, false);
+    setUp(s, m, folder);
+    s.mxfron = 4 * (std::min(c.nx, c.ny) + 12);
+    ASSERT_EQ(s.sum.create((folder / "negative.sum").string()), 0);
+    Problem p = randomProblem(m, 3u);
+    for (auto& k : p.ke) k = -k;
+    FrontState f;
+    int merror = 0;
+    frontal(s, p, c.buffer, f, merror);
+    EXPECT_EQ(merror, kErrNegativePivot);
+    if (c.buffer != 0) {
+      EXPECT_GE(f.npart, 2);
+    }
+    ASSERT_TRUE(s.sum.close());
+    std::ifstream in(folder / "negative.sum");
+    std::string line;
+    int named = 0;
+    while (std::getline(in, line)) named += line.rfind(" NEGATIVE PIVOT (", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(named, 2 * m.npoin);
+    fs::remove(folder / "negative.sum");
+  }
+}
+
 TEST(FrontalSolver, TwoTrianglePrefrontRecords) {
   const fs::path folder = scratchFolder("prefront");
   Solver s;

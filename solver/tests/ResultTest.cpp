@@ -15,6 +15,7 @@
 #include "QZVZvoData.h"
 #include "frontal/Frontal.h"
 #include "results/ResultFields.h"
+#include "results/Results.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +75,7 @@ TEST(SolverResults, FlatPlateDevelopsIntoItself) {
   EXPECT_EQ(lineWith(sum, "part surface area"), " The calculated part surface area  is:        16.0000 sq. in.");
   EXPECT_EQ(lineWith(sum, "total energy"), " The calculated total energy is: .....         0.0000 in.lbs.");
   EXPECT_EQ(lineWith(sum, "Punch Force: "), " --->Estimated Punch Force:      0.000 lb");
+  EXPECT_EQ(lineWith(sum, "No step was solved"), "");
   const auto jad = read_lines(dir / "plate.jad");
   EXPECT_EQ(lineWith(jad, "1801"), "0 1801 The blank size is                       16.0000");
 
@@ -116,6 +118,10 @@ TEST(SolverResults, ZeroStepsLeaveAWholeResult) {
   EXPECT_EQ(s.istep, 1);
   const auto sum = read_lines(dir / "plate.sum");
   EXPECT_EQ(lineWith(sum, "blank  size"), " The calculated blank  size  is: .....         4.0000 sq. in.");
+  // Said plainly above the result lines: the blank is the start, nothing was developed.
+  const auto said = std::find(sum.begin(), sum.end(), std::string(" ") + kNoStepSolved);
+  const auto area = std::find_if(sum.begin(), sum.end(), [](const std::string& l) { return l.find("part surface area") != std::string::npos; });
+  EXPECT_TRUE(said < area) << read_text(dir / "plate.sum");
   EXPECT_NE(lineWith(sum, "Punch Force: "), "");
   EXPECT_EQ(lineWith(read_lines(dir / "plate.jad"), "1808"), "0 1808 ***** Completed Analysis on plate *****");
   const int ids[5] = {0, 1, 2, 3, 4};
@@ -129,6 +135,42 @@ TEST(SolverResults, ZeroStepsLeaveAWholeResult) {
   ASSERT_EQ(data.points.size(), 4u);
   for (const auto& element : data.points) EXPECT_EQ(element.size(), 4u);
   EXPECT_TRUE(data.hasEnergy);
+}
+
+// A punch force that cannot be computed (an element degenerate at a corner of
+// the part has no normal there) takes nothing else with it: the run completes,
+// the result is whole with a punch force of 0.000, and the summary says that the
+// force is missing and why.
+TEST(SolverResults, PunchForceThatCannotBeComputedKeepsTheBlank) {
+  for (const int extraSteps : {-3, 0}) {
+    SCOPED_TRACE(extraSteps);
+    const fs::path dir = test_folder("punch_force_missing" + std::to_string(extraSteps + 3));
+    DeckMesh m;
+    // Two cells; node 3 lies on node 6, so that the second element is a triangle
+    // of four nodes whose corner at node 3 has no tangent plane.
+    m.nodes = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+    m.elements = {{1, 2, 5, 4}, {2, 3, 6, 5}};
+    m.extraSteps = extraSteps;
+    Solver s;
+    ASSERT_EQ(run_deck(dir, "plate", mesh_deck(m), s), 0) << read_text(dir / "plate.sum");
+    const auto sum = read_lines(dir / "plate.sum");
+    EXPECT_EQ(lineWith(sum, "Punch Force: "),
+              " --->Estimated Punch Force: not computed: element 2 has no normal at its node 3 (it is degenerate in "
+              "the part)");
+    EXPECT_EQ(lineWith(sum, "blank  size"), " The calculated blank  size  is: .....         1.5000 sq. in.");
+    EXPECT_EQ(lineWith(sum, "merror"), "");
+    EXPECT_EQ(lineWith(read_lines(dir / "plate.jad"), "1808"), "0 1808 ***** Completed Analysis on plate *****");
+    const int ids[3] = {0, 1, 2};
+    const int nodeIds[7] = {0, 1, 2, 3, 4, 5, 6};
+    const int conn[12] = {0, 0, 0, 0, 1, 2, 5, 4, 2, 3, 6, 5};
+    int status = -1;
+    QZVZvoData data(dir / "plate.zvo", 2, ids, 6, nodeIds, conn, 0, status);
+    ASSERT_EQ(status, 0) << data.GetMessage();
+    EXPECT_EQ(data.blank.size(), 6u);
+    EXPECT_TRUE(data.hasEnergy);
+    EXPECT_EQ(data.punchForce, 0.0);
+    EXPECT_NE(read_text(dir / "plate.zvo").find("block XXIX - Friction Table"), std::string::npos);
+  }
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "FileSizeLimit.h"
 #include "PlateDeck.h"
 #include "RunProgram.h"
+#include "run/Entry.h"
 
 namespace fs = std::filesystem;
 using namespace kolvex::test;
@@ -140,6 +141,25 @@ const CheckCase kChecks[] = {
      [](const std::string& d) { return replace_line(d, "0 0.0 0.0 0.0 0.0 0.039 0.0 0.0", "0 0.0 0.0 0.0 0.0 -0.039 0.0 0.0"); }},
     {"ZeroAnisotropy", 55, "Wrong material data: material 1 has the anisotropy r 0; it must be above 0",
      [](const std::string& d) { return replace_line(d, "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "1 0.0 0.0 0.0 30000.0 0.22 0 80000.0"); }},
+    {"ThicknessTooSmallForTheResult", 55,
+     "Wrong material data: material 1 has the sheet thickness 1E-09, too small for the result file, which writes "
+     "thicknesses with 4 decimals: it must be at least 0.001 inch (or 0 for 1 inch)",
+     [](const std::string& d) { return replace_line(d, "0 0.0 0.0 0.0 0.0 0.039 0.0 0.0", "0 0.0 0.0 0.0 0.0 1e-9 0.0 0.0"); }},
+    {"StrengthCoefficientOutOfRange", 55,
+     "Wrong material data: material 1 has the strength coefficient K 1E+308, out of range: it must not be above "
+     "10000000 psi",
+     [](const std::string& d) { return replace_line(d, "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "1 0.0 0.0 0.0 30000.0 0.22 1.6 1e308"); }},
+    {"HardeningExponentOutOfRange", 55,
+     "Wrong material data: material 1 has the hardening exponent n 1E+300, out of range: it must not be above 1\n",
+     [](const std::string& d) { return replace_line(d, "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "1 0.0 0.0 0.0 30000.0 1e300 1.6 80000.0"); }},
+    {"AnisotropyOutOfRange", 55,
+     "Wrong material data: material 1 has the anisotropy r 1E+300, out of range: it must not be above 10\n",
+     [](const std::string& d) { return replace_line(d, "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "1 0.0 0.0 0.0 30000.0 0.22 1e300 80000.0"); }},
+    // An element line given twice in place of another, and two elements over one set of nodes.
+    {"ElementGivenTwice", 53, "Wrong element data: element 1 is given twice, on element lines 1 and 2\n",
+     [](const std::string& d) { return replace_line(d, "2 1 1 0 1 2 3 6 5", "1 1 1 0 1 1 2 5 4"); }},
+    {"ElementsOverTheSameNodes", 53, "Wrong element data: elements 3 and 4 have the same nodes (8 7 4 5)\n",
+     [](const std::string& d) { return replace_line(d, "4 1 1 0 1 5 6 9 8", "4 1 1 0 1 8 7 4 5"); }},
     {"NegativeFriction", 704, "Wrong friction data: the friction coefficient -0.12 must not be negative",
      [](const std::string& d) { return replace_line(d, "0.12", "-0.12"); }},
     {"NegativePadPressure", 57, "Wrong pressure pad data: element 2 has the pressure -10; it must not be negative",
@@ -344,11 +364,12 @@ TEST(SolverProgram, CommandLineCases) {
   EXPECT_TRUE(holds(text.out, "invalid command line value for ram\n"));
   EXPECT_TRUE(fs::exists(dir / "other.zvo"));
 
-  // A failed run: the summary's code is the authority; the exit code carries it modulo 256.
+  // A failed run: the summary's code is the authority; a code above 127 exits with
+  // the status that sends the user there, and the console names the code.
   write_text(dir / "old.zvi", replace_line(plate_deck(), "5 0 0 0 0 1", "3 0 0 0 0 1"));
   ProgramRun old = runKolvex(dir, "-pzvi old");
-  EXPECT_EQ(old.exitCode, 711 % 256);
-  EXPECT_TRUE(holds(old.out, " Error\n"));
+  EXPECT_EQ(old.exitCode, kolvex::kStatusCodeInSummary);
+  EXPECT_TRUE(holds(old.out, " merror= 711\n Error\n"));
   EXPECT_EQ(old.err, "711, 'exit'.\n");
   EXPECT_TRUE(holds(read_text(dir / "old.sum"), " merror= 711\n"));
 }
@@ -422,7 +443,8 @@ TEST_P(ProgramRunCase, EndsWithItsCodeAndLeavesNoWrongResult) {
   const ProgramRun r =
       testsupport::runProgram({testsupport::programPath("kolvex").string(), "-pzvi", "plate.zvi", "-sd", "."}, options);
   ASSERT_TRUE(r.started && !r.timedOut && r.signal == 0) << r.describe();
-  EXPECT_EQ(r.exitCode, c.merror % 256) << r.out;
+  // Below 128 for every code, so that no shell reads a failure as a death by a signal.
+  EXPECT_EQ(r.exitCode, c.merror < 128 ? c.merror : kolvex::kStatusCodeInSummary) << r.out;
 
   const std::string summary = read_text(dir / "plate.sum");
   EXPECT_TRUE(holds(summary, c.summaryText)) << summary;
@@ -435,7 +457,7 @@ TEST_P(ProgramRunCase, EndsWithItsCodeAndLeavesNoWrongResult) {
   } else {
     EXPECT_TRUE(holds(summary, " merror= " + std::to_string(c.merror) + "\n")) << summary;
     EXPECT_FALSE(holds(r.out, "Completed Analysis"));
-    EXPECT_TRUE(holds(r.out, " Error\n"));
+    EXPECT_TRUE(holds(r.out, " merror= " + std::to_string(c.merror) + "\n Error\n")) << r.out;
     EXPECT_EQ(read_lines(dir / "plate.jad").back(), " 3 3001 Error");
     EXPECT_EQ(zvo, older);
   }
