@@ -234,6 +234,18 @@ int CDrevantoDoc::RunSolver()
     m_state[kSpringbackResultsLoaded] = 0;
     if (RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, m_runFiles[kZvo], m_runFiles[kSum]) != 0)
         return 1;
+    // A run that solved no step leaves the start of the development, which is
+    // no developed blank: it is not taken as the result. A punch force that
+    // could not be computed is said; the blank stands.
+    const SolverRunNotes notes = ReadSolverRunNotes(m_runFiles[kSum]);
+    if (!notes.noStepSolved.empty()) {
+        if (GetUi())
+            GetUi()->MessageBox(ShellString(kMsgSolveFailed.id) + "\nKolvex: " + notes.noStepSolved, DocumentUi::kError);
+        DeleteIfExists(m_runFiles[kZvo]);
+        return 1;
+    }
+    if (!notes.punchForceMissing.empty() && GetUi())
+        GetUi()->MessageBox("Kolvex: " + notes.punchForceMissing, DocumentUi::kWarning);
     m_resultOutdated[kFormingResultsOutdated] = false;
     return 0;
 }

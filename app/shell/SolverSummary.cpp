@@ -2,6 +2,7 @@
 #include "SolverSummary.h"
 
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -63,3 +64,22 @@ std::string SolverFailureReason(const fs::path& summary)
     return reason;
 }
 
+
+SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
+{
+    static const char* const kMissing = "--->Estimated Punch Force: not computed: ";
+    SolverRunNotes notes;
+    std::ifstream in(summary, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        const std::string text = line.substr(first, line.find_last_not_of(' ') - first + 1);
+        if (text.rfind("No step was solved", 0) == 0)
+            notes.noStepSolved = text;
+        else if (text.rfind(kMissing, 0) == 0)
+            notes.punchForceMissing = "The punch force could not be computed: " + text.substr(std::strlen(kMissing));
+    }
+    return notes;
+}

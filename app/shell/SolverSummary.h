@@ -8,3 +8,13 @@
 // Empty when the summary reports no error (or cannot be read); otherwise
 // "Kolvex: <message> (merror <code>)".
 std::string SolverFailureReason(const std::filesystem::path& summary);
+
+// What the summary of a run that ended well says of its results.
+struct SolverRunNotes {
+    // The solver solved no step (the deck asked for none): the blank it wrote
+    // is the start of the development, not a developed blank. Its line, or empty.
+    std::string noStepSolved;
+    // The punch force could not be computed: its line, with the reason, or empty.
+    std::string punchForceMissing;
+};
+SolverRunNotes ReadSolverRunNotes(const std::filesystem::path& summary);

@@ -226,6 +226,47 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
     }
 }
 
+// A run that ended well but solved no step wrote the part laid flat, which is
+// no developed blank: the document says so and does not take it as the result.
+// A punch force the solver could not compute is said; the blank stands.
+TEST_F(DocRuns, SolverRunNotesReachTheUser)
+{
+    doc->m_solverPath = testsupport::programPath("kolvex");
+    QZVMaterial& steel = *doc->m_partModel->m_materials.back();
+    steel.m_yieldStress = 21755.0;
+    steel.m_n = 0.22;
+    steel.m_r = 1.65;
+    steel.m_K = 78000.0;
+    doc->m_partModel->m_analysisControl.SetValue(26, -3);  // no step
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), 1);
+    EXPECT_TRUE(Shown(ui, "Fehler beim Berechnen des Teils!\nKolvex: No step was solved (the deck asks for none): "
+                          "the blank below is the start of the development, not a developed blank."))
+        << (ui.messages.empty() ? "" : ui.messages.back());
+    EXPECT_FALSE(fs::exists(project / "plate.zvo"));
+    EXPECT_TRUE(fs::exists(project / "plate.sum"));
+    EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
+
+    doc->m_partModel->m_analysisControl.SetValue(26, 0);
+    ui.messages.clear();
+    ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+
+    // The summary's line as the solver writes it when the part's normals cannot be formed.
+    doc->m_solverPath = f.Bin("kolvex");
+    WriteScript(f.Bin("kolvex"), "echo result > \"" + (project / "plate.zvo").string() + "\"\nprintf '"
+                                 " The calculated blank  size  is: .....       465.0000 sq. in.\\n\\n"
+                                 " --->Estimated Punch Force: not computed: element 2 has no normal at its node 3"
+                                 " (it is degenerate in the part)\\n' > \"" + (project / "plate.sum").string() + "\"\n");
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), 0);
+    EXPECT_TRUE(Shown(ui, "Kolvex: The punch force could not be computed: element 2 has no normal at its node 3 "
+                          "(it is degenerate in the part)"))
+        << (ui.messages.empty() ? "" : ui.messages.back());
+    EXPECT_TRUE(fs::exists(project / "plate.zvo"));
+    EXPECT_FALSE(doc->IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
+}
+
 // Esc during the solver run: the run's own files go, the deck and the part stay.
 TEST_F(DocRuns, CancelledSolveDeletesItsRunFiles)
 {
