@@ -146,6 +146,15 @@ void CUR126(IgesState& s, IgesLine& line, int IDREC, int xform, int pass, int& p
   if (V1 > T[K + 2] + 0.01f)
     s.log(Rec() << "P_END " << V1 << "GREATER THAN " << "PNOT(NSEG+2) " << T[K + 2]);
   if (V1 > T[K + 2]) V1 = T[K + 2];
+  // An empty (or turned) range over knots that span one: some writers give
+  // 0, 0 for an edge line whose knots run from -1 to 0. The curve is meant
+  // whole; scaling an empty range cannot mend it, and the edge would be lost.
+  if (V1 <= V0 && T[K + 2] > T[M + 1]) {
+    s.log(Rec() << "PARAMETER RANGE " << V0 << " TO " << V1 << " OF TYPE 126 IS EMPTY ON D RECORD " << IDREC
+                << ": THE KNOT RANGE " << T[M + 1] << " TO " << T[K + 2] << " IS TAKEN");
+    V0 = T[M + 1];
+    V1 = T[K + 2];
+  }
   // The knots stay as read: clamping the ends of an unclamped (periodic) knot
   // sequence would move the curve off its own shape.
   int scaled = 0;

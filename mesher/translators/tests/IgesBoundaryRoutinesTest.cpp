@@ -235,3 +235,24 @@ TEST(IgesBoundaryRoutines, VertexBeyondItsListKeepsTheWholeEdge) {
   for (size_t i = 0; i + 1 < pts.size(); ++i) area += pts[i][0] * pts[i + 1][1] - pts[i + 1][0] * pts[i][1];
   EXPECT_NEAR(std::fabs(area) / 2, 6000.0, 1.0);
 }
+
+// Edge lines given as B-spline curves over the knots -1 to 0 with the empty
+// parameter range 0 to 0 run over their whole knot range: the 100 x 60 face
+// is written whole, the range named, nothing left out.
+TEST(IgesBoundaryRoutines, EdgeCurvesWithAnEmptyRangeKeepTheirFace) {
+  igestest::IgesBuilder b;
+  const int face = igestest::brepRectangleFace(b, 100, 60, 0, true);
+  const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
+  b.add(186, std::to_string(shell) + ",1,0");
+  igestest::ScratchDir dir("empty-range-edges");
+  b.write(dir / "f.igs");
+  const auto r = igestest::translate(dir, dir / "f.igs");
+  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+  EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
+  EXPECT_NE(r.trans.find("OF TYPE 126 IS EMPTY"), std::string::npos) << r.trans;
+  ASSERT_FALSE(r.lin.lines.empty());
+  const auto& pts = r.lin.lines[0].pts;
+  double area = 0;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) area += pts[i][0] * pts[i + 1][1] - pts[i + 1][0] * pts[i][1];
+  EXPECT_NEAR(std::fabs(area) / 2, 6000.0, 1.0);
+}

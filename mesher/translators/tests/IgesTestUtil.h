@@ -55,8 +55,11 @@ int nextDe(const std::string& iges);
 
 // A B-rep face: the w x h rectangle at z = 0 on a plane surface (190), its
 // four lines as edges (the third edge's terminate vertex index replaced by
-// badTerminate when that is above 0). Returns the face's DE number.
-int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate = 0);
+// badTerminate when that is above 0). With splineEdges the edges are
+// degree-1 B-spline curves (126) over the knots -1 to 0 with the empty
+// parameter range 0 to 0, as a commercial kernel's writer gives its lines.
+// Returns the face's DE number.
+int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate = 0, bool splineEdges = false);
 
 struct LinLine {
   int id = 0;
