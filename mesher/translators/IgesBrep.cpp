@@ -3,6 +3,7 @@
 // (186), the edges cut back to their vertices, the loops of a face collected
 // in model space and the walk over a solid's or a shell's faces.
 #include "IgesBrep.h"
+#include "IgesComposite.h"
 #include "IgesCurves.h"
 #include "IgesFields.h"
 #include "IgesRecords.h"
@@ -326,18 +327,10 @@ int nearest(IgesState& s, int C, int L, const float p[3]) {
 
 namespace {
 
-// The curves one edge may read, members of composite curves included.
-constexpr int MAXEDGEREADS = 2000;
-
 // The model-space curve de of an edge as points from slot C on (n of them);
-// a composite curve (102) chains its members. reads counts the curves read for
-// the edge. False after its message.
-bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int depth, int& reads, int budget = 50) {
+// a composite curve (102) chains its members. False after its message.
+bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int budget = 50) {
   n = 0;
-  if (++reads > MAXEDGEREADS) {
-    s.log(Rec() << "MORE THAN " << MAXEDGEREADS << " CURVES IN THE EDGE CURVE OF D RECORD " << de);
-    return false;
-  }
   Found f;
   int type = 504;
   auto failed = [&] {
@@ -407,29 +400,10 @@ bool edgeCurve(IgesState& s, int de, int C, int& n, int prec, int depth, int& re
       break;
     }
     case 102: {
-      // The members one after the other, each turned when its end meets the
-      // chain so far; the joint points coincide.
-      std::vector<int> fl;
-      Found fm;
-      if (depth >= 8 || !entityFields(s, de, 102, fm, fl) || fl.size() < 3 || fl[2] < 1 ||
-          static_cast<int>(fl.size()) < fl[2] + 3)
-        return failed();
-      int at = C;
-      for (int j = 1; j <= fl[2]; ++j) {
-        int m = 0;
-        if (!edgeCurve(s, fl[static_cast<size_t>(j + 2)], at, m, prec, depth + 1, reads, budget)) return failed();
-        if (at > C) {
-          const float end[3] = {s.PX[static_cast<size_t>(at - 1)], s.PY[static_cast<size_t>(at - 1)],
-                                s.PZ[static_cast<size_t>(at - 1)]};
-          if (dist3(s, at + m - 1, end) < dist3(s, at, end)) reverseSlots(s, at, at + m - 1);
-          if (dist3(s, at, end) < 0.001f) {
-            for (int i = at + 1; i < at + m; ++i) copyPoint(s, i - 1, i);
-            --m;
-          }
-        }
-        at += m;
-      }
-      n = at - C;
+      std::vector<int> members;
+      if (!READT102(s, f, de, members)) return failed();
+      int density = 1;
+      PROC102(s, cprec, de, members, C, n, density, pass);
       if (n < 1) return failed();
       break;
     }
@@ -456,8 +430,7 @@ bool PROC504(IgesState& s, int k, int C, int& n, int prec) {
     s.log(Rec() << "NPREC= " << prec);
     return false;
   }
-  int reads = 0;
-  if (!edgeCurve(s, e.CURV, C, n, prec, 0, reads)) return false;
+  if (!edgeCurve(s, e.CURV, C, n, prec)) return false;
   const int L = C + n - 1;
   float p0[3] = {s.PX[static_cast<size_t>(C)], s.PY[static_cast<size_t>(C)], s.PZ[static_cast<size_t>(C)]};
   const bool closed = dist3(s, L, p0) < 0.001f;
@@ -514,10 +487,10 @@ bool PSCURV508(IgesState& s, const std::vector<int>& curves, int C, int& n, int 
       s.log(Rec() << "WARNING : THE DE NO. OF " << static_cast<int>(k + 1) << "TH PARAMETER CURVES = " << d);
       continue;
     }
-    int m = 0, reads = 0;
+    int m = 0;
     IdxRec idx{};
     s.sc5.read(d, &idx);
-    if (!edgeCurve(s, d, at, m, prec, 0, reads, 200)) {
+    if (!edgeCurve(s, d, at, m, prec, 200)) {
       Rec why;
       if (idx.type == 126) why << "READING ERROR ON CALLING CUR126" << " FROM BOUNDSURF ";
       else why << "READING ERROR ON CALLING THE READER OF TYPE" << idx.type << " FROM BOUNDSURF ";

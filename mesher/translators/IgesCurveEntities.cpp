@@ -1,5 +1,6 @@
 // Copious data (106), lines (110), points (116), circular arcs (100), conic
 // arcs (104) and curves on surfaces (142) standing alone.
+#include "IgesComposite.h"
 #include "IgesCurves.h"
 #include "IgesFields.h"
 #include "IgesRecords.h"
@@ -463,6 +464,156 @@ void conic104(IgesState& s, int prec, int idrec, int xform, int& istat, int star
 // ---------------------------------------------------------------------------
 // Curve on a parametric surface (142)
 
+namespace {
+
+// Outcome of sampling a curve on surface's model-space curve.
+enum class Sampled { Done, Skipped, Failed };
+
+// Curve de (found as f) sampled into PTBUF from slot IS on (n points), nothing
+// written: a 126 at budget126 points, a 112 at budget112, a line as its two
+// end points, a circular arc; copious data only standing alone. A type that
+// is not read is named (typeText) and skipped. failed names the reader that
+// failed.
+Sampled sampleCurve(IgesState& s, int de, const Found& f, int IS, int budget126, int budget112, bool member,
+                    int idprec, const char* typeText, int& n, const char*& failed) {
+  n = 0;
+  int prec = f.idx.prec, istat = 0, ieof = 0, lc = 0;
+  IgesLine line = f.line;
+  const int xform = f.de.xform, pass = s.IPASS;
+  switch (f.idx.type) {
+    case 126: {
+      failed = "CUR126";
+      int density = s.SAMPLEVEL;
+      CUR126(s, line, de, xform, pass, prec, istat, ieof, n, IS, lc, budget126, density);
+      return istat != 0 || ieof != 0 || n < 1 ? Sampled::Failed : Sampled::Done;
+    }
+    case 112: {
+      failed = "READT112";
+      int ctype = 0, cont = 0, ndim = 0, m = 0;
+      std::vector<float> bp;
+      READT112(s, prec, ctype, cont, ndim, m, bp, pass, line, istat, ieof, lc);
+      if (istat != 0 || ieof != 0) return Sampled::Failed;
+      int ilast = 0, st = 0;
+      failed = "CUR112";
+      CUR112(s, m, bp, IS, ilast, 1, de, xform, f.idx.prec, st, pass, budget112, 0);
+      n = ilast - IS + 1;
+      return st != 0 || n < 1 ? Sampled::Failed : Sampled::Done;
+    }
+    case 110: {
+      failed = "LINE110";
+      float p[6];
+      LINE110(s, prec, line, p[0], p[1], p[2], p[3], p[4], p[5], xform, de, pass, istat, ieof, lc);
+      if (istat != 0 || ieof != 0 || IS + 1 > MAXPTBUF) return Sampled::Failed;
+      s.PX[static_cast<size_t>(IS)] = p[0], s.PY[static_cast<size_t>(IS)] = p[1], s.PZ[static_cast<size_t>(IS)] = p[2];
+      s.PX[static_cast<size_t>(IS + 1)] = p[3], s.PY[static_cast<size_t>(IS + 1)] = p[4];
+      s.PZ[static_cast<size_t>(IS + 1)] = p[5];
+      n = 2;
+      return Sampled::Done;
+    }
+    case 100: {
+      failed = "CIRCLE100";
+      int nf = 0, t = 0;
+      READPFLD(s, prec, nf, t, lc, line, istat, ieof, pass);
+      if (istat != 0 || ieof != 0 || nf < 7) return Sampled::Failed;
+      int end = 0;
+      CIRCLE100(s, f.idx.prec, de, xform, istat, IS, end, 1, pass);
+      n = end - IS + 1;
+      return istat != 0 || n < 1 ? Sampled::Failed : Sampled::Done;
+    }
+    case 106:
+      if (!member) {
+        failed = "READT106";
+        int ip = 0;
+        READT106(s, prec, line, pass, xform, de, f.de.form, ip, n, istat, ieof, IS, lc);
+        return istat != 0 || ieof != 0 || n < 1 ? Sampled::Failed : Sampled::Done;
+      }
+      break;
+    default:
+      break;
+  }
+  s.log(Rec() << typeText << f.idx.type);
+  s.log(Rec() << "p record " << idprec << " of type 142 skipped");
+  return Sampled::Skipped;
+}
+
+void rotateSlots(IgesState& s, int first, int middle, int last) {
+  for (auto* a : {&s.PX, &s.PY, &s.PZ, &s.PPAR})
+    std::rotate(a->data() + first, a->data() + middle, a->data() + last + 1);
+}
+
+// The members of composite curve de (found as f) chained into PTBUF from slot
+// 1 on (n points): each member at 2000 / (members + 1) points (at most 100)
+// for a 126 and 120 for a 112; the member, the chain so far or their order
+// turned when another pairing of their ends is closer by more than 0.01; the
+// junction point twice (a gap bridged by a straight step).
+Sampled sampleComposite(IgesState& s, int de, const Found& f, int idrec, int idprec, int& n, const char*& failed) {
+  n = 0;
+  failed = "READ102";
+  std::vector<int> members;
+  if (!READT102(s, f, de, members)) return Sampled::Failed;
+  const int nm = static_cast<int>(members.size());
+  const int budget = std::min(2000 / (nm + 1), 100);
+  const int S0 = 1;
+  int IS = S0;
+  auto at = [](int i) { return static_cast<size_t>(i); };
+  auto gap = [&](int i, int j) {
+    return std::sqrt((s.PX[at(i)] - s.PX[at(j)]) * (s.PX[at(i)] - s.PX[at(j)]) +
+                     (s.PY[at(i)] - s.PY[at(j)]) * (s.PY[at(i)] - s.PY[at(j)]) +
+                     (s.PZ[at(i)] - s.PZ[at(j)]) * (s.PZ[at(i)] - s.PZ[at(j)]));
+  };
+  for (int k = 0; k < nm; ++k) {
+    Found fm;
+    if (lookup(s, members[at(k)], fm, true) != 0) {
+      s.log("READING ERROR ON FILE UNTSC5, TYPE 142 ");
+      s.log(Rec() << "idrec : " << idrec);
+      failed = nullptr;
+      return Sampled::Failed;
+    }
+    if (fm.de.subord != 1 && fm.de.subord != 3) warnSubordinate(s);
+    ++s.NREC;
+    PROGRESS_REC(s, s.IPASS, s.NREC, idprec);
+    int m = 0;
+    const Sampled got = sampleCurve(s, members[at(k)], fm, IS, budget, 120, true, idprec,
+                                    "the curve of t102 is type ", m, failed);
+    if (got != Sampled::Done) return got;
+    if (IS + m + 1 > MAXPTBUF) {
+      s.log(Rec() << "NUM OF PT ON THE CURVE > MAX ON P RECORD" << idprec);
+      failed = nullptr;
+      return Sampled::Failed;
+    }
+    int joint = IS - 1;
+    if (k > 0) {
+      const int L = IS + m - 1;
+      const float d1 = gap(IS, IS - 1), d2 = gap(L, IS - 1), d3 = gap(IS, S0), d4 = gap(L, S0);
+      if (d2 < d4 && d2 < d3 && d2 < d1 - 0.01f) {
+        reverseSlots(s, IS, L);
+      } else if (d3 < d4 && d3 < d2 && d3 < d1 - 0.01f) {
+        reverseSlots(s, S0, IS - 1);
+      } else if (d4 < d3 && d4 < d2 && d4 < d1 - 0.01f) {
+        // The member goes in front of the chain: they meet at its end.
+        rotateSlots(s, S0, IS, L);
+        joint = S0 + m - 1;
+      }
+      const int b = joint + 1;
+      if (std::fabs(s.PX[at(joint)] - s.PX[at(b)]) > 0.001f || std::fabs(s.PY[at(joint)] - s.PY[at(b)]) > 0.001f ||
+          std::fabs(s.PZ[at(joint)] - s.PZ[at(b)]) > 0.001f) {
+        for (int i = L; i >= b; --i) {
+          s.PX[at(i + 1)] = s.PX[at(i)], s.PY[at(i + 1)] = s.PY[at(i)], s.PZ[at(i + 1)] = s.PZ[at(i)];
+        }
+        s.PX[at(b)] = s.PX[at(joint)], s.PY[at(b)] = s.PY[at(joint)], s.PZ[at(b)] = s.PZ[at(joint)];
+        ++m;
+      } else {
+        s.PX[at(joint)] = s.PX[at(b)], s.PY[at(joint)] = s.PY[at(b)], s.PZ[at(joint)] = s.PZ[at(b)];
+      }
+    }
+    IS += m;
+  }
+  n = IS - S0;
+  return n > 0 ? Sampled::Done : Sampled::Skipped;
+}
+
+}  // namespace
+
 void processCurveOnSurface(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof) {
   istat = 0;
   ieof = 0;
@@ -509,19 +660,19 @@ void processCurveOnSurface(IgesState& s, int& prec, IgesLine& line, int& istat, 
   static const int notCurves[] = {3, 13, 20, 21, 31, 32, 33, 34, 35, 36, 37, 38, 40};
   if (c.idx.type == 106 && std::find(std::begin(notCurves), std::end(notCurves), c.de.form) != std::end(notCurves))
     return;
-  int n = 0, type = 0;
-  const int code = curveRun(s, CPTR, firstPrec, 142, "the curve on surface is type ", n, type);
-  if (code != 0 || n < 1) {
-    if (code > 0) {
-      const char* reader = type == 126   ? "CUR126"
-                           : type == 106 ? "READT106"
-                           : type == 110 ? "LINE110"
-                           : type == 112 ? "READT112"
-                           : type == 102 ? "READ102"
-                           : type == 100 ? "CIRCLE100"
-                                         : "conic104";
-      s.log(Rec() << "ERROR ON CALLING " << reader << " FROM TYPE 142");
-      s.log(Rec() << " idrec : " << idrec);
+  ++s.NREC;
+  PROGRESS_REC(s, s.IPASS, s.NREC, firstPrec);
+  int n = 0;
+  const char* failed = nullptr;
+  const Sampled got = c.idx.type == 102
+                          ? sampleComposite(s, CPTR, c, idrec, firstPrec, n, failed)
+                          : sampleCurve(s, CPTR, c, 1, 200, 500, false, firstPrec, "the curve on surface is type ", n, failed);
+  if (got != Sampled::Done) {
+    if (got == Sampled::Failed) {
+      if (failed != nullptr) {
+        s.log(Rec() << "ERROR ON CALLING " << failed << " FROM TYPE 142");
+        s.log(Rec() << " idrec : " << idrec);
+      }
       s.log(Rec() << "P SEQUENCE NUMBER : " << firstPrec);
     }
     leftOut();

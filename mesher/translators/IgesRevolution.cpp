@@ -1,6 +1,7 @@
 // Surface of revolution (120): reading, the axis and generatrix checks, and
 // the exact conversion into a rational B-spline surface (quadratic arcs
 // around the axis, the generatrix polyline along it).
+#include "IgesComposite.h"
 #include "IgesCurves.h"
 #include "IgesFields.h"
 #include "IgesRecords.h"
@@ -33,81 +34,8 @@ void arcPoint(const float F[3], const float e[3], const float w[3], float r, flo
   for (int k = 0; k < 3; ++k) out[k] = F[k] + r * c * e[k] + r * sn * w[k];
 }
 
-constexpr int MAXCOMPOSITEDEPTH = 8;  // composite curves inside composite curves
-
 int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type,
-               bool& params, int depth);
-
-// The members of a composite curve (102) read in order and chained into PTBUF
-// slots 1..n: a member that runs against the chain is turned, a point shared
-// by two members is kept once. The codes of curveRun; a member of a type that
-// is not read refuses the whole curve. Its points carry no parameters.
-int compositeRun(IgesState& s, const Found& f, int C, int parentPrec, int parentType, const char* typeText, int& n,
-                 int depth) {
-  n = 0;
-  if (depth >= MAXCOMPOSITEDEPTH) {
-    s.log(Rec() << "COMPOSITE CURVE OF D RECORD " << C << " NESTED MORE THAN " << MAXCOMPOSITEDEPTH << " DEEP");
-    return 12008;
-  }
-  std::vector<int> fl(static_cast<size_t>(MAXIFIELDS + 1), 0);
-  int prec = f.idx.prec, nf = 0, lc = 0, istat = 0, ieof = 0;
-  IgesLine line = f.line;
-  READIPFLD(s, fl.data(), prec, nf, lc, line, istat, ieof, 2, 0);
-  if (istat != 0 || ieof != 0 || nf < 2 || fl[2] < 1 || fl[2] + 2 > nf) return 12008;
-  std::vector<float> X, Y, Z;
-  for (int j = 1; j <= fl[2]; ++j) {
-    int m = 0, mtype = 0;
-    bool known = false;
-    const int code =
-        curveRunAt(s, fl[static_cast<size_t>(j + 2)], parentPrec, parentType, typeText, m, mtype, known, depth + 1);
-    if (code != 0) return code == -1 ? -1 : 12009;
-    if (m < 1) continue;
-    if (X.size() + static_cast<size_t>(m) > static_cast<size_t>(MAXPTBUF)) {
-      s.log(Rec() << "COMPOSITE CURVE OF D RECORD " << C << " EXCEEDS " << MAXPTBUF << " POINTS");
-      return 12009;
-    }
-    std::vector<float> x(s.PX.data() + 1, s.PX.data() + m + 1), y(s.PY.data() + 1, s.PY.data() + m + 1),
-        z(s.PZ.data() + 1, s.PZ.data() + m + 1);
-    auto turn = [](std::vector<float>& a, std::vector<float>& b, std::vector<float>& c) {
-      std::reverse(a.begin(), a.end());
-      std::reverse(b.begin(), b.end());
-      std::reverse(c.begin(), c.end());
-    };
-    if (!X.empty()) {
-      auto gap = [&](size_t a, size_t b) {
-        return std::sqrt((X[a] - x[b]) * (X[a] - x[b]) + (Y[a] - y[b]) * (Y[a] - y[b]) + (Z[a] - z[b]) * (Z[a] - z[b]));
-      };
-      const size_t last = X.size() - 1, end = x.size() - 1;
-      // End to start as given; else the member turned; the first member may turn too.
-      const float keep = gap(last, 0), turnMember = gap(last, end);
-      const float turnChain = X.size() > 1 && j == 2 ? gap(0, 0) : 1e30f, turnBoth = X.size() > 1 && j == 2 ? gap(0, end) : 1e30f;
-      const float best = std::min({keep, turnMember, turnChain, turnBoth});
-      if (best < keep) {
-        if (best == turnChain || best == turnBoth) turn(X, Y, Z);
-        if (best == turnMember || best == turnBoth) turn(x, y, z);
-      }
-      if (gap(X.size() - 1, 0) < 0.001f) {
-        x.erase(x.begin());
-        y.erase(y.begin());
-        z.erase(z.begin());
-      }
-    }
-    X.insert(X.end(), x.begin(), x.end());
-    Y.insert(Y.end(), y.begin(), y.end());
-    Z.insert(Z.end(), z.begin(), z.end());
-  }
-  n = static_cast<int>(X.size());
-  for (int i = 1; i <= n; ++i) {
-    const size_t q = static_cast<size_t>(i - 1);
-    s.PX[static_cast<size_t>(i)] = X[q];
-    s.PY[static_cast<size_t>(i)] = Y[q];
-    s.PZ[static_cast<size_t>(i)] = Z[q];
-  }
-  return 0;
-}
-
-int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type,
-               bool& params, int depth) {
+               bool& params) {
   type = 0;
   n = 0;
   // Every reader but those of copious data, conic arcs and composite curves leaves the parameters.
@@ -125,9 +53,18 @@ int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* 
   IgesLine line = f.line;
   const int pass = 2;
   switch (f.idx.type) {
-    case 102:
+    case 102: {
+      // Members chained as composite curves are everywhere; one whose type is
+      // not read leaves the curve out (named in "trans.msg").
       params = false;
-      return compositeRun(s, f, C, parentPrec, parentType, typeText, n, depth);
+      std::vector<int> members;
+      if (!READT102(s, f, C, members)) return 12008;
+      int density = s.SAMPLEVEL;
+      bool unread = false;
+      PROC102(s, prec, C, members, 1, n, density, pass, 0, &unread);
+      if (n < 1) return unread ? -1 : 12009;
+      return 0;
+    }
     case 110: {
       float p[6];
       LINE110(s, prec, line, p[0], p[1], p[2], p[3], p[4], p[5], f.de.xform, C, pass, istat, ieof, lc);
@@ -193,7 +130,7 @@ int curveRunAt(IgesState& s, int C, int parentPrec, int parentType, const char* 
 int curveRun(IgesState& s, int C, int parentPrec, int parentType, const char* typeText, int& n, int& type,
              bool* params) {
   bool known = false;
-  const int code = curveRunAt(s, C, parentPrec, parentType, typeText, n, type, known, 0);
+  const int code = curveRunAt(s, C, parentPrec, parentType, typeText, n, type, known);
   if (params) *params = known;
   return code;
 }

@@ -246,10 +246,10 @@ TEST(IgesSwept, CompositeCurvesChained) {
     ASSERT_EQ(t.r.summary.surfaces, 1) << t.r.trans;
     ASSERT_TRUE(t.surf.found);
     const size_t n = static_cast<size_t>(t.surf.K1 + 1);
-    ASSERT_EQ(n, 3u);
+    ASSERT_EQ(n, 5u);  // each line member its start, midpoint and end, the joint once
     for (size_t i = 0; i < n; ++i) {
-      EXPECT_NEAR(t.surf.P[i][0], 5.0 * static_cast<double>(i), 1e-5);
-      EXPECT_NEAR(t.surf.P[i + n][0], 5.0 * static_cast<double>(i), 1e-5);
+      EXPECT_NEAR(t.surf.P[i][0], 2.5 * static_cast<double>(i), 1e-5);
+      EXPECT_NEAR(t.surf.P[i + n][0], 2.5 * static_cast<double>(i), 1e-5);
       EXPECT_NEAR(t.surf.P[i + n][2], 2.0, 1e-6);
     }
   }
