@@ -91,8 +91,8 @@ int READT402(IgesState& s, int prec, int idrec, Assoc402& a) {
   std::vector<int> v(f.size(), 0);
   for (size_t k = 0; k < f.size(); ++k)
     if (!toInt(f[k], v[k])) v[k] = 0;
-  // Type, NP, NC and the parent: a plane without holes needs no more.
-  if (nf < 4) {
+  // Type, NP, NC, the parent and at least one child field.
+  if (nf < 5) {
     s.log(Rec() << "THE NO. OF INT PARAMETERS IN TYPE 402 IS " << nf);
     return error();
   }

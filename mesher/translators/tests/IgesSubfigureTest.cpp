@@ -174,7 +174,9 @@ TEST(IgesSubfigures, MembersArePlacedByTheirInstance) {
 
 // Single parent associativities (402 form 9): one plane with the holes of
 // its children; a child without a bounding curve loses its hole, a parent that
-// is no plane loses the plane, each named and counted.
+// is no plane loses the plane, each named and counted. A record of four fields
+// (no child field) is a data error: the parent plane is then no member of it
+// and is written on its own.
 TEST(IgesAssociativities, ParentPlaneWithTheHolesOfItsChildren) {
   struct Case {
     const char* name;
@@ -185,7 +187,7 @@ TEST(IgesAssociativities, ParentPlaneWithTheHolesOfItsChildren) {
     const char* message;
   };
   const Case cases[] = {
-      {"no children", 0, false, false, 1, 1, 0, nullptr},
+      {"no children: four fields", 0, false, false, 1, 1, 1, "THE NO. OF INT PARAMETERS IN TYPE 402 IS 4"},
       {"two holes", 2, false, false, 1, 3, 0, nullptr},
       {"a child without bounding curve", 1, true, false, 1, 2, 1, "HAS NO BOUNDING CURVE: ITS HOLE IS LEFT OUT"},
       {"the parent a line", 1, false, true, 0, 0, 1, "READING ERROR ON FILE UNTSC5, PROC402FM9"},
