@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "base/RunFiles.h"
 #include "base/WorkTeam.h"
 #include "element/ElementLoop.h"
+#include "element/Shape.h"
 #include "frontal/Frontal.h"
 
 namespace kolvex {
@@ -198,6 +200,15 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
       notes[static_cast<std::size_t>(i)].flush(s);
       if (failure[static_cast<std::size_t>(i)] != 0) {
         merror = failure[static_cast<std::size_t>(i)];
+        // The element's record is in the debug file; the user reads the summary.
+        if (merror == kErrJacobian) {
+          report_failure(s,
+                         {"Error: element " + std::to_string(s.elmlab(runFirst + i)) +
+                              " is twisted or degenerate in the part: its area at an integration point is zero or "
+                              "negative (step " + std::to_string(static_cast<long>(s.istep) + s.istep0) + ").",
+                          "Check the element's nodes and their order."},
+                         " merror =", merror);
+        }
         return;
       }
     }

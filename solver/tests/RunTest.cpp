@@ -160,6 +160,13 @@ const CheckCase kChecks[] = {
      [](const std::string& d) { return replace_line(d, "2 1 1 0 1 2 3 6 5", "1 1 1 0 1 1 2 5 4"); }},
     {"ElementsOverTheSameNodes", 53, "Wrong element data: elements 3 and 4 have the same nodes (8 7 4 5)\n",
      [](const std::string& d) { return replace_line(d, "4 1 1 0 1 5 6 9 8", "4 1 1 0 1 8 7 4 5"); }},
+    {"TwistedElement", 712,
+     "Error: element 1 is twisted or degenerate in the part: its area at an integration point is zero or negative "
+     "(step 1).",
+     [](const std::string& d) {
+       return replace_line(replace_line(d, "0 0 0 0 0 -3 0 0 0 1", "0 0 0 0 0 0 0 0 0 1"), "1 1 1 0 1 1 2 5 4",
+                           "1 1 1 0 1 1 2 4 5");
+     }},
     {"NegativeFriction", 704, "Wrong friction data: the friction coefficient -0.12 must not be negative",
      [](const std::string& d) { return replace_line(d, "0.12", "-0.12"); }},
     {"NegativePadPressure", 57, "Wrong pressure pad data: element 2 has the pressure -10; it must not be negative",
