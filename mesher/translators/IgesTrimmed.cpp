@@ -2,6 +2,7 @@
 // (142), composite curves (102), the boundary collectors of trimmed surfaces
 // and bounded planes, and the surface processor that writes a base surface
 // with its loops.
+#include "IgesComposite.h"
 #include "IgesCurves.h"
 #include "IgesFields.h"
 #include "IgesRecords.h"
@@ -557,53 +558,57 @@ bool Collector::boundedCurve(int d, int budget) {
     return false;
   }
   progress(s, prec_);
-  std::vector<int> members{d};
   if (f.idx.type == 102) {
-    std::vector<int> fl;
-    if (!intFields(s, f.idx.prec, f.line, fl, s.IPASS) || fl.size() < 3 || fl[2] < 1 ||
-        static_cast<int>(fl.size()) < fl[2] + 3) {
-      stopWith("READING ERROR ON CALLING READT102");
+    // A composite curve is one piece: its members chained by their own rules.
+    std::vector<int> members;
+    if (!READT102(s, f, d, members)) {
+      stopWith("READING ERROR ON CALLING READT102 FROM BOUNDSURF ");
       return false;
     }
-    if (s.IPASS == 2) {
-      int dd = d;
-      READDIR(s, dd, f.idx.prec);
+    int count = 0, density = 2;
+    bool unread = false;
+    {
+      const SubfigPause uv(s, F_ == 0);
+      PROC102(s, f.idx.prec, d, members, Q_, count, density, s.IPASS, 0, &unread);
     }
-    members.assign(fl.begin() + 3, fl.begin() + 3 + fl[2]);
-  }
-  for (int m : members) {
-    Found fm;
-    if (m != d && lookup(s, m, fm, true) != 0) {
-      stopWith(" READING ERROR ON FILE UNTSC5 ");
-      return false;
-    }
-    const int type = m == d ? f.idx.type : fm.idx.type;
-    if (type != 126 && type != 110 && type != 106 && type != 112 && type != 100 && type != 104) {
+    if (count < 1) {
+      if (!unread) {
+        stopWith("READING ERROR ON CALLING PROC102 FROM BOUNDSURF ");
+        return false;
+      }
       if (F_ != 2) {
         parameterGap_ = true;
         return false;
       }
-      s.log(Rec() << "the curve on bounded surface is type " << type);
       s.log(Rec() << "p record " << prec_ << " of type 143 skipped");
-      continue;
+      return true;
     }
-    int k = 0, t = 0;
-    bool isLine = false;
-    const Outcome o = convert(m, true, budget, k, isLine, t);
-    if (o != Done) {
-      if (status_ == 0) stopWith("");
+    if (Q_ + count + 2 > MAXPTBUF) {
+      overflow("12000 POINTS");
       return false;
     }
-    // Pieces of one chain: the start snaps onto the end of the chain so far.
-    if (Q_ > 1 && b_.npiece > 0 && b_.pieceEnd[static_cast<size_t>(b_.npiece)] == Q_ - 1) {
-      const bool space = F_ != 0;
-      const float d1 = distance(s, Q_, Q_ - 1, space), d2 = distance(s, Q_ + k - 1, Q_ - 1, space);
-      if (members.size() > 1 && d2 < d1 - 0.01f) reverseSlots(s, Q_, Q_ + k - 1);
-    }
-    piece(Q_, Q_ + k - 1);
-    if (status_ != 0) return false;
+    piece(Q_, Q_ + count - 1);
+    return status_ == 0;
   }
-  return true;
+  const int type = f.idx.type;
+  if (type != 126 && type != 110 && type != 106 && type != 112 && type != 100 && type != 104) {
+    if (F_ != 2) {
+      parameterGap_ = true;
+      return false;
+    }
+    s.log(Rec() << "the curve on bounded surface is type " << type);
+    s.log(Rec() << "p record " << prec_ << " of type 143 skipped");
+    return true;
+  }
+  int k = 0, t = 0;
+  bool isLine = false;
+  const Outcome o = convert(d, true, budget, k, isLine, t);
+  if (o != Done) {
+    if (status_ == 0) stopWith("");
+    return false;
+  }
+  piece(Q_, Q_ + k - 1);
+  return status_ == 0;
 }
 
 void Collector::runBounded(int type143, int sptr, const std::vector<int>& bdpt, int& istat) {

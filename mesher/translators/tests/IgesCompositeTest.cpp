@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using translators::IgesState;
@@ -121,4 +122,19 @@ TEST_F(CompositeChain, MemberOfAnotherTypeGivesNoPoints) {
   EXPECT_EQ(count, 0);
   std::fflush(s.msg);
   EXPECT_NE(igestest::slurp(dir_ / "trans.msg").find("THE MEMBER OF TYPE 102 IS TYPE 116"), std::string::npos);
+}
+
+// The member list: 1000 members are read, 1001 are a data error, and so is a
+// pointer below 1.
+TEST_F(CompositeChain, MemberListLimits) {
+  for (const auto& [members, zero, ok] : {std::tuple{1000, false, true}, {1001, false, false}, {3, true, false}}) {
+    std::string p = std::to_string(members);
+    for (int k = 0; k < members; ++k) p += k == 1 && zero ? ",0" : "," + std::to_string(2 * k + 1);
+    igestest::putEntity(s, 999, 50000, 102, p);
+    translators::Found f;
+    ASSERT_EQ(translators::lookup(s, 999, f, true), 0);
+    std::vector<int> list;
+    EXPECT_EQ(translators::READT102(s, f, 999, list), ok) << members;
+    EXPECT_EQ(list.size(), ok ? static_cast<size_t>(members) : 0u);
+  }
 }

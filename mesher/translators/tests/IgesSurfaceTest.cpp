@@ -862,6 +862,57 @@ TEST(IgesSurface143, BoundedSurfaceInBothSpaces) {
   }
 }
 
+// The same bounded surface with one boundary curve, a composite of the four
+// lines whose first member is given backwards (the chain turns at the second
+// member), with a composite of their parameter-space lines given likewise: in
+// either space the loop runs once round the square (perimeter 2.4), closed.
+TEST(IgesSurface143, CompositeBoundaryCurve) {
+  for (int type : {1, 0}) {
+    SCOPED_TRACE(type);
+    igestest::ScratchDir dir("srf143-composite");
+    IgesBuilder b;
+    igestest::Entity srf;
+    srf.type = 128;
+    srf.subord = 1;
+    srf.params = bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.");
+    const int sde = b.add(srf);
+    const float c[5][2] = {{.2f, .2f}, {.8f, .2f}, {.8f, .8f}, {.2f, .8f}, {.2f, .2f}};
+    auto composite = [&](float scale) {
+      std::string members = "4";
+      for (int i = 0; i < 4; ++i) {
+        const float* a = c[i == 0 ? i + 1 : i];
+        const float* e = c[i == 0 ? i : i + 1];
+        std::ostringstream o;
+        o << a[0] * scale << "," << a[1] * scale << ",0.," << e[0] * scale << "," << e[1] * scale << ",0.";
+        members += "," + std::to_string(b.add(igestest::dependent(110, o.str())));
+      }
+      return b.add(igestest::dependent(102, members));
+    };
+    const int model = composite(10.0f), param = composite(1.0f);
+    const int bde = b.add(igestest::dependent(
+        141, std::to_string(type) + ",1," + std::to_string(sde) + ",1," + std::to_string(model) + ",1,1," +
+                 std::to_string(param)));
+    b.add(143, std::to_string(type) + "," + std::to_string(sde) + ",1," + std::to_string(bde));
+    const Output r = translateText(dir, b);
+    ASSERT_EQ(r.r.IFAIL, 0);
+    EXPECT_EQ(count(r.lin, "SURF"), 1) << r.r.trans;
+    // The surface's two boundary lines come first (the members of a composite
+    // the surface does not use follow as lines of their own).
+    ASSERT_GE(r.r.lin.lines.size(), 2u) << r.r.trans;
+    const auto& uv = r.r.lin.lines[1].pts;
+    ASSERT_GE(uv.size(), 5u);
+    EXPECT_EQ(uv.front(), uv.back());
+    double length = 0;
+    for (size_t i = 0; i < uv.size(); ++i) {
+      const auto& p = uv[i];
+      EXPECT_NEAR(std::min(std::fabs(p[0] - 0.2), std::fabs(p[0] - 0.8)) *
+                      std::min(std::fabs(p[1] - 0.2), std::fabs(p[1] - 0.8)), 0.0, 1e-5);
+      if (i > 0) length += std::hypot(p[0] - uv[i - 1][0], p[1] - uv[i - 1][1]);
+    }
+    EXPECT_NEAR(length, 2.4, 1e-4);
+  }
+}
+
 // A parametric spline surface (114) of one bicubic patch over 0..2 x 0..3:
 // x = s, y = t, z = 0.1 s^3 + 0.2 s t^2 + 0.05 t^3. Its natural boundary,
 // evaluated on the converted B-spline surface, lies on the polynomial.
