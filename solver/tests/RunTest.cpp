@@ -302,6 +302,24 @@ TEST(SolverRun, WeldedBlankDeckReadsItsIntegrationPointBlock) {
   EXPECT_EQ(run_deck(dir, "plate", bad), 59);
 }
 
+// The fuzzers' seed decks are sound, so that the fuzzers start from runs that
+// reach the steps and the results; a regression seed keeps its own failure.
+TEST(SolverRun, FuzzSeedDecksRunToTheEnd) {
+  const fs::path corpus = fs::path(DREVANTO_SOURCE_DIR) / "fuzz" / "corpus";
+  int seeds = 0;
+  for (const char* fuzzer : {"kolvex_deck_fuzzer", "kolvex_steps_fuzzer"}) {
+    for (const auto& entry : fs::directory_iterator(corpus / fuzzer)) {
+      const std::string name = entry.path().stem().string();
+      if (name.rfind("regression", 0) == 0) continue;
+      const fs::path dir = test_folder(std::string("seed_") + fuzzer + "_" + name);
+      EXPECT_EQ(run_deck(dir, name, read_text(entry.path())), 0) << entry.path() << "\n"
+                                                                  << read_text(dir / (name + ".sum"));
+      ++seeds;
+    }
+  }
+  EXPECT_GE(seeds, 2);
+}
+
 // The program itself, started as a child process in dir; the arguments are
 // words apart.
 using ProgramRun = testsupport::RunResult;
