@@ -174,23 +174,26 @@ TEST(IgesSubfigures, MembersArePlacedByTheirInstance) {
 
 // Single parent associativities (402 form 9): one plane with the holes of
 // its children; a child without a bounding curve loses its hole, a parent that
-// is no plane loses the plane, each named and counted. A record of four fields
-// (no child field) is a data error: the parent plane is then no member of it
-// and is written on its own.
+// is no plane loses the plane, each named and counted. Without children the
+// record needs a fifth field (here the count of back pointers): with four it
+// is a data error, and the parent plane, then no member of it, is written on
+// its own.
 TEST(IgesAssociativities, ParentPlaneWithTheHolesOfItsChildren) {
   struct Case {
     const char* name;
     int children;        // child planes bounded by circles
     bool bareChild;      // one more child plane without a bounding curve
     bool parentIsLine;
+    const char* tail;    // fields after the children
     int surfaces, loops, leftOut;
     const char* message;
   };
   const Case cases[] = {
-      {"no children: four fields", 0, false, false, 1, 1, 1, "THE NO. OF INT PARAMETERS IN TYPE 402 IS 4"},
-      {"two holes", 2, false, false, 1, 3, 0, nullptr},
-      {"a child without bounding curve", 1, true, false, 1, 2, 1, "HAS NO BOUNDING CURVE: ITS HOLE IS LEFT OUT"},
-      {"the parent a line", 1, false, true, 0, 0, 1, "READING ERROR ON FILE UNTSC5, PROC402FM9"},
+      {"no children, five fields", 0, false, false, ",0", 1, 1, 0, nullptr},
+      {"no children, four fields", 0, false, false, "", 1, 1, 1, "THE NO. OF INT PARAMETERS IN TYPE 402 IS 4"},
+      {"two holes", 2, false, false, "", 1, 3, 0, nullptr},
+      {"a child without bounding curve", 1, true, false, "", 1, 2, 1, "HAS NO BOUNDING CURVE: ITS HOLE IS LEFT OUT"},
+      {"the parent a line", 1, false, true, "", 0, 0, 1, "READING ERROR ON FILE UNTSC5, PROC402FM9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,7 +210,7 @@ TEST(IgesAssociativities, ParentPlaneWithTheHolesOfItsChildren) {
       params += "," + std::to_string(b.add(108, "0.,0.,1.,0.," + std::to_string(circle) + "," + x + ".,50.,0.,5.", 1));
     }
     if (c.bareChild) params += "," + std::to_string(b.add(108, "0.,0.,1.,0.,0,50.,50.,0.,5."));
-    b.add(402, params, 9);
+    b.add(402, params + c.tail, 9);
     igestest::ScratchDir dir("assoc402");
     b.write(dir / "a.igs");
     const auto r = igestest::translate(dir, dir / "a.igs");
