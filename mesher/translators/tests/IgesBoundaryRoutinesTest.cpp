@@ -216,43 +216,36 @@ TEST_F(OffsetLines, DrawnFromTheBaseAtTheOffset) {
   EXPECT_NE(trans.find("READIND ERROR IN OFFSET SURFACE ON D RECORD 11"), std::string::npos) << trans;
 }
 
-// An edge whose terminate vertex lies beyond its vertex list keeps its whole
-// line: the 100 x 60 face is written, the index named.
-TEST(IgesBoundaryRoutines, VertexBeyondItsListKeepsTheWholeEdge) {
-  igestest::IgesBuilder b;
-  const int face = igestest::brepRectangleFace(b, 100, 60, 9);
-  const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
-  b.add(186, std::to_string(shell) + ",1,0");
-  igestest::ScratchDir dir("vertex-beyond");
-  b.write(dir / "f.igs");
-  const auto r = igestest::translate(dir, dir / "f.igs");
-  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
-  EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
-  EXPECT_NE(r.trans.find("LIST INDEX OF VERTEX LIST IS 9"), std::string::npos) << r.trans;
-  ASSERT_FALSE(r.lin.lines.empty());
-  const auto& pts = r.lin.lines[0].pts;
-  double area = 0;
-  for (size_t i = 0; i + 1 < pts.size(); ++i) area += pts[i][0] * pts[i + 1][1] - pts[i + 1][0] * pts[i][1];
-  EXPECT_NEAR(std::fabs(area) / 2, 6000.0, 1.0);
-}
-
-// Edge lines given as B-spline curves over the knots -1 to 0 with the empty
-// parameter range 0 to 0 run over their whole knot range: the 100 x 60 face
-// is written whole, the range named, nothing left out.
-TEST(IgesBoundaryRoutines, EdgeCurvesWithAnEmptyRangeKeepTheirFace) {
-  igestest::IgesBuilder b;
-  const int face = igestest::brepRectangleFace(b, 100, 60, 0, true);
-  const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
-  b.add(186, std::to_string(shell) + ",1,0");
-  igestest::ScratchDir dir("empty-range-edges");
-  b.write(dir / "f.igs");
-  const auto r = igestest::translate(dir, dir / "f.igs");
-  ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
-  EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
-  EXPECT_NE(r.trans.find("OF TYPE 126 IS EMPTY"), std::string::npos) << r.trans;
-  ASSERT_FALSE(r.lin.lines.empty());
-  const auto& pts = r.lin.lines[0].pts;
-  double area = 0;
-  for (size_t i = 0; i + 1 < pts.size(); ++i) area += pts[i][0] * pts[i + 1][1] - pts[i + 1][0] * pts[i][1];
-  EXPECT_NEAR(std::fabs(area) / 2, 6000.0, 1.0);
+// Edges that keep their face whole (the 100 x 60 rectangle written, what was
+// odd named): a terminate vertex beyond its vertex list keeps the edge's
+// whole line; edge lines given as B-spline curves over the knots -1 to 0 with
+// the empty parameter range 0 to 0 run over their knot range.
+TEST(IgesBoundaryRoutines, OddEdgesKeepTheirFace) {
+  struct Case {
+    const char* name;
+    int badTerminate;
+    bool splineEdges;
+    const char* message;
+  } const cases[] = {
+      {"a vertex beyond its list", 9, false, "LIST INDEX OF VERTEX LIST IS 9"},
+      {"edge curves with an empty range", 0, true, "OF TYPE 126 IS EMPTY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::IgesBuilder b;
+    const int face = igestest::brepRectangleFace(b, 100, 60, c.badTerminate, c.splineEdges);
+    const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
+    b.add(186, std::to_string(shell) + ",1,0");
+    igestest::ScratchDir dir("odd-edges");
+    b.write(dir / "f.igs");
+    const auto r = igestest::translate(dir, dir / "f.igs");
+    ASSERT_EQ(r.summary.surfaces, 1) << r.trans;
+    EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
+    EXPECT_NE(r.trans.find(c.message), std::string::npos) << r.trans;
+    ASSERT_FALSE(r.lin.lines.empty());
+    const auto& pts = r.lin.lines[0].pts;
+    double area = 0;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) area += pts[i][0] * pts[i + 1][1] - pts[i + 1][0] * pts[i][1];
+    EXPECT_NEAR(std::fabs(area) / 2, 6000.0, 1.0);
+  }
 }

@@ -805,6 +805,9 @@ TEST(IgesSurfaceOcct, SolidWithItsShellTurned) {
   EXPECT_EQ(checked, 6);
 }
 
+// The corners of the square 0.2 .. 0.8 of the unit square, the first again at the end.
+const float kSquareLoop[5][2] = {{.2f, .2f}, {.8f, .2f}, {.8f, .8f}, {.2f, .8f}, {.2f, .2f}};
+
 // A bounded surface (143) on the bilinear square: one boundary (141) of four
 // model-space lines, each with its parameter-space line; TYPE 1 follows the
 // parameter-space curves, TYPE 0 the model-space ones (the second of them
@@ -814,12 +817,8 @@ TEST(IgesSurface143, BoundedSurfaceInBothSpaces) {
     SCOPED_TRACE(type);
     igestest::ScratchDir dir("srf143");
     IgesBuilder b;
-    igestest::Entity srf;
-    srf.type = 128;
-    srf.subord = 1;
-    srf.params = bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.");
-    const int sde = b.add(srf);
-    const float c[5][2] = {{.2f, .2f}, {.8f, .2f}, {.8f, .8f}, {.2f, .8f}, {.2f, .2f}};
+    const int sde = b.add(igestest::dependent(128, bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.")));
+    const auto& c = kSquareLoop;
     std::string curves;
     for (int i = 0; i < 4; ++i) {
       auto line = [&](float scale, bool reversed) {
@@ -871,12 +870,8 @@ TEST(IgesSurface143, CompositeBoundaryCurve) {
     SCOPED_TRACE(type);
     igestest::ScratchDir dir("srf143-composite");
     IgesBuilder b;
-    igestest::Entity srf;
-    srf.type = 128;
-    srf.subord = 1;
-    srf.params = bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.");
-    const int sde = b.add(srf);
-    const float c[5][2] = {{.2f, .2f}, {.8f, .2f}, {.8f, .8f}, {.2f, .8f}, {.2f, .2f}};
+    const int sde = b.add(igestest::dependent(128, bilinear("0.,0.,1.,1.", "0.,0.,1.,1.", "0.,1.,0.,1.")));
+    const auto& c = kSquareLoop;
     auto composite = [&](float scale) {
       std::string members = "4";
       for (int i = 0; i < 4; ++i) {
