@@ -11,17 +11,11 @@
 #include "SceneRenderer.h"
 #include "PartModel.h"
 #include "ResultFEModel.h"
-#include "ShellStrings.h"
 #include "UiMessageBox.h"
 
 using namespace frameid;
 
 namespace {
-
-constexpr int kStrSolverFailed = 62821;
-constexpr int kStrPartFailed = 62842;
-
-void ShowShellMessage(int id) { ui::AfxMessageBox(QString::fromStdString(ShellString(id)), ui::MB_ICONERROR); }
 
 // The plain wireframe drawing with the switches of the three vector displays.
 void SelectVectorDisplay(DisplaySettings& settings, int drawIn, int strains, int lines)
@@ -56,11 +50,10 @@ int CMainFrame::EnsureSpringbackResults()
     }
     if (result == 0)
         result = DocLoadSpringbackResults();
-    if (result != 0) {
-        ShowShellMessage(kStrSolverFailed);
-        return 1;
-    }
-    return 0;
+    // The document has named what failed (the program missing, the deck, the
+    // run, the result file); a second box would only repeat it. The forming
+    // results stay as they are.
+    return result != 0 ? 1 : 0;
 }
 
 void CMainFrame::OnSpringback()
@@ -73,10 +66,8 @@ void CMainFrame::OnSpringback()
     CDrevantoDoc* doc = Document();
     if (!doc)
         return;
-    if (doc->IsSet(CDrevantoDoc::kSpringbackOutdated) && EnsureSpringbackResults() != 0) {
-        ShowShellMessage(kStrPartFailed);
+    if (doc->IsSet(CDrevantoDoc::kSpringbackOutdated) && EnsureSpringbackResults() != 0)
         return;
-    }
     // The panel opens only over springback results that could be read (the document named the fault).
     if (DocLoadSpringbackResults() != 0)
         return;

@@ -359,6 +359,11 @@ void CMaterialDBDialog::OnSave()
         path = m_folder / NextMaterialFileName(extensions, m_folder);
     }
     m_record.name = name.toStdString();
+    // The material panel lists a material by its title and leaves out an empty
+    // one: a material made here is titled with its name, not with the title of
+    // the record shown before "Neu".
+    if (m_bNew)
+        m_record.title = m_record.name;
     std::string error;
     if (!WriteMaterialRecord(path, m_record, m_unitSystem, &error)) {
         Report(kCannotSave, ui::MB_ICONSTOP, error);

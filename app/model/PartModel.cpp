@@ -1,5 +1,6 @@
 #include "PartModel.h"
 
+#include "AutoElementSize.h"
 #include "BinderModel.h"
 #include "DiagramData.h"
 #include "Discard.h"
@@ -24,6 +25,7 @@
 #include "RunInfo.h"
 #include "SelectionSet.h"
 #include "SurfaceModel.h"
+#include "UnitFactors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -429,6 +431,17 @@ void PartModel::ComputeGeometryBoundingBox()
         m_boundsMin[d] = m_geometry->box[d];
         m_boundsMax[d] = m_geometry->box[d + 3];
     }
+}
+
+int PartModel::EstimateElementSizes(int estimateType, int geometryUnits)
+{
+    if (!m_geometry || m_geometry->surfaceCount <= 0) return 1;
+    float first = 0.0f, second = 0.0f;
+    if (auto_element_size(m_geometry->firstSurface, &first, &second, estimateType) != 0) return 1;
+    const double toInches = geometryUnits == 2 ? kestor::kInchesPerMillimetre : 1.0;
+    m_elementSize = static_cast<double>(first) * toInches;
+    m_maxElementSize = static_cast<double>(second) * toInches;
+    return 0;
 }
 
 double PartModel::GetMaxExtent() const

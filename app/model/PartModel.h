@@ -112,6 +112,12 @@ public:
     void SetBoundingBox(const QZVPoint3D& min, const QZVPoint3D& max);
     // Requires m_geometry.
     void ComputeGeometryBoundingBox();
+    // The automatic element sizes of the surface model (auto_element_size with
+    // the estimate type) into m_elementSize and m_maxElementSize, in inches like
+    // every mesh size the model keeps; the estimate measures in the geometry's
+    // own units (1 inch, 2 millimetre). 0 done; 1 without surfaces or when the
+    // estimate fails (sizes unchanged).
+    int EstimateElementSizes(int estimateType, int geometryUnits);
     double GetMaxExtent() const;
     void ComputeCentre();
 

@@ -34,7 +34,7 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
             const double toGeometry = m_geometryUnits == 2 ? 25.4 : 1.0;
             SurfaceSubdivider::CutForNodeTable(model.m_geometry,
                                                static_cast<double>(std::max(minSize, maxSize)) * toGeometry);
-            SurfaceSubdivider subdivider(model.m_geometry, static_cast<double>(model.m_elementSize));
+            SurfaceSubdivider subdivider(model.m_geometry, static_cast<double>(minSize) * toGeometry);
             subdivider.Run();
             geometryWritten = true;
         } catch (...) {

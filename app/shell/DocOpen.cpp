@@ -4,7 +4,6 @@
 
 #include "DisplaySettings.h"
 
-#include "AutoElementSize.h"
 #include "BasicMesh.h"
 #include "DisplayMesh.h"
 #include "DocMessages.h"
@@ -293,11 +292,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         if (!ReadRegistryInt(".Default\\SOFTWARE\\QZV\\Drevanto\\MESHSIZE TYPE", "MeshSizeType", &sizeType,
                              RegistryRoot::Users))
             sizeType = 0;
-        float first = -1.0f, second = -1.0f;
-        if (auto_element_size(geometryModel.firstSurface, &first, &second, sizeType) == 0) {
-            m_partModel->m_elementSize = first;
-            m_partModel->m_maxElementSize = second;
-        }
+        m_partModel->EstimateElementSizes(sizeType, m_geometryUnits);
     }
     InvalidateResults();
     ClearStatusText();

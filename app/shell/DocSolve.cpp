@@ -252,7 +252,10 @@ int CDrevantoDoc::RunSolver()
 
 int CDrevantoDoc::RunSpringbackSolver()
 {
-    if (WriteSpringbackDeck() != 0) return 1;
+    if (WriteSpringbackDeck() != 0) {
+        ShowDocMessage(*this, kMsgDeckUnwritable);
+        return 1;
+    }
     const std::vector<std::string> argv = {GetProgramPaths().springbackSolver.string(), "-pspi",
                                            m_runFiles[kSpi].string()};
     // The command line as a shell would show it: program and deck in quotes.

@@ -2,12 +2,14 @@
 // program builds them from their templates for the solved example cup, in
 // millimetre and in inch: no control over another or over a frame's edge, no
 // text cut by its control, and each panel whole in the pane.
+#include "CQZVFLDSheet.h"
 #include "ControlLayout.h"
 #include "DocLegendRange.h"
 #include "ExampleOnScreen.h"
 #include "FrameIds.h"
 #include "FrameResources.h"
 #include "TaskPane.h"
+#include "UiPropertySheet.h"
 #include "UiWnd.h"
 
 #include <QAbstractButton>
@@ -41,8 +43,10 @@ void CheckLayout(QWidget& window, const std::string& where)
             ADD_FAILURE() << where << ", " << w->metaObject()->className() << ": " << fault;
 }
 
-// Checks the modal dialog that open shows, then cancels it.
-void CheckModal(const std::function<void()>& open, const std::string& where)
+// Checks the modal dialog that open shows, then cancels it; its property
+// sheets that paged picks are checked on each of their pages.
+void CheckModal(const std::function<void()>& open, const std::string& where,
+                const std::function<bool(ui::PropertySheet*)>& paged = {})
 {
     bool shown = false;
     QTimer::singleShot(0, [&] {
@@ -52,6 +56,14 @@ void CheckModal(const std::function<void()>& open, const std::string& where)
         shown = true;
         uitest::RunUntil([dialog] { return dialog->isVisible(); }, kLimitMs);
         CheckLayout(*dialog, where);
+        if (paged)
+            for (auto* sheet : dialog->findChildren<ui::PropertySheet*>())
+                if (paged(sheet))
+                    for (int page = 1; page < sheet->GetPageCount(); ++page) {
+                        sheet->SetActivePage(page);
+                        QApplication::processEvents();
+                        CheckLayout(*dialog, where + ", page " + std::to_string(page));
+                    }
         if (auto* d = qobject_cast<QDialog*>(dialog))
             d->reject();
         else
@@ -102,8 +114,10 @@ TEST(DialogLayoutScreenTest, PanelsAndDialogsShowTheirTextsWholeInBothUnitSystem
         for (const int command : {frameid::kPreferences, frameid::kUnits, frameid::kPrintScale, frameid::kReportNotes,
                                   frameid::kMaterialDatabase, frameid::kAppAbout, frameid::kPunchForce,
                                   frameid::kFormingLimitDiagram, frameid::kDiagram})
+            // (The forming-limit window's options page too, behind its diagram.)
             CheckModal([&frame, command] { frame.SendCommand(command); },
-                       "command " + std::to_string(command) + " in " + unitName);
+                       "command " + std::to_string(command) + " in " + unitName,
+                       [](ui::PropertySheet* sheet) { return dynamic_cast<CQZVFLDSheet*>(sheet) != nullptr; });
         frame.SendCommand(frameid::kMajorStrain);
         CheckModal([&] { RunLegendFormat(doc, &frame); }, "the colour bar's range in " + unitName);
     }

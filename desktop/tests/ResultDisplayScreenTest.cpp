@@ -181,6 +181,17 @@ TEST(ResultDisplayScreenTest, ContoursOfTheSolvedCupReadRightAndTheCutsAndOutlin
     const std::vector<double> thickness = Numbers(legend.BarTexts());
     ASSERT_FALSE(thickness.empty());
     EXPECT_LT(thickness.front(), thickness.back());
+    // In inches the thickness range is narrow; the labels drawn still tell every edge from the next.
+    for (const int units : {1, 2}) {
+        doc.m_units = units;
+        frame.SendCommand(frameid::kThickness);
+        ASSERT_FALSE(screen.Picture().isNull());
+        const std::vector<std::string> texts = legend.BarTexts();
+        ASSERT_GE(texts.size(), 5u) << units;
+        for (std::size_t i = 1; i < texts.size(); ++i)
+            EXPECT_NE(texts[i - 1], texts[i]) << "unit " << units << ", label " << i;
+        EXPECT_NEAR(Numbers(texts).back() * (units == 1 ? 25.4 : 1.0), thickness.back(), 0.01) << units;
+    }
 
     // The blank with the standard cut (made with the results) as a red
     // outline around it, in the view.

@@ -92,12 +92,12 @@ TEST_F(SpringbackCommandsTest, SpringbackCommandOpensItsPanelOrNamesTheFailure)
     frame.EnableCommands(1);
     frame.m_undoEnabled = 1;
 
-    // A failed springback run: 62821, then 62842; no panel.
+    // A failed springback run (the document names the failure): no box of the frame's own, no panel.
     DocTestAccess::Set(doc, CDrevantoDoc::kSpringbackOutdated, true);
     StandInFrame::springbackResult = 1;
     frame.SendCommand(kSpringback);
-    EXPECT_EQ(Boxes(62821), 1);
-    EXPECT_EQ(Boxes(62842), 1);
+    EXPECT_EQ(Boxes(62821), 0);
+    EXPECT_EQ(Boxes(62842), 0);
     EXPECT_EQ(frame.m_currentPanel, 0);
     EXPECT_EQ(frame.m_undoEnabled, 0);
 
@@ -125,7 +125,9 @@ TEST_F(FrameFixture, MissingSpringbackProgramIsNamedAndNoPanelOpens)
 {
     // The example deck in the private folder: the document writes its springback deck beside it.
     const std::filesystem::path deck = dir.path() / "square_cup.zvi";
-    std::filesystem::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.zvi", deck);
+    for (const char* extension : {".zvi", ".zvo", ".sum", ".jad"})
+        std::filesystem::copy_file(std::string(DREVANTO_SOURCE_DIR "/examples/square_cup") + extension,
+                                   dir.path() / (std::string("square_cup") + extension));
     ASSERT_TRUE(Start({QString::fromStdString(deck.string())}));
     CDrevantoDoc& doc = *app->Doc();
     ASSERT_TRUE(doc.m_partModel);
@@ -139,13 +141,19 @@ TEST_F(FrameFixture, MissingSpringbackProgramIsNamedAndNoPanelOpens)
     std::vector<QString> texts;
     for (const auto& box : boxes.Boxes())
         texts.push_back(box.text);
-    const std::vector<QString> expected = {QString::fromStdString(ShellString(63071)),
-                                           QString::fromStdString(ShellString(62821)),
-                                           QString::fromStdString(ShellString(62842))};
+    // One message, the one that says what is missing.
+    const std::vector<QString> expected = {QString::fromStdString(ShellString(63071))};
     EXPECT_EQ(texts, expected);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "square_cup.spi"));
     EXPECT_EQ(Frame().m_currentPanel, 0);
     EXPECT_TRUE(doc.IsSet(CDrevantoDoc::kSpringbackOutdated));
+    // The forming results stay current: a forming contour shows them without a solve.
+    EXPECT_TRUE(doc.FormingResultsCurrent());
+    boxes.Clear();
+    Frame().SendCommand(kThinning);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    EXPECT_TRUE(doc.FormingResultsCurrent());
+    EXPECT_EQ(doc.m_displaySettings->resultQuantity, 10);
 }
 
 TEST_F(FrameFixture, PunchForceShowsTheResultsForceInTonsOfTheUnitSystem)

@@ -182,12 +182,12 @@ int main(int argc, char** argv)
     if (doc.m_partModel->m_mesh == nullptr) {
         // The element sizes in the geometry's own units: the size given (in
         // millimetres) for every element, or the document's automatic sizes of
-        // the part, from its smallest to its largest element.
+        // the part (kept in inches), from its smallest to its largest element.
         const double geometryMm = doc.m_geometryUnits == 1 ? kInch : 1.0;
         double minimum = givenSize / geometryMm, maximum = minimum;
         if (givenSize == 0.0) {
-            minimum = doc.m_partModel->m_elementSize;
-            maximum = doc.m_partModel->m_maxElementSize;
+            minimum = doc.m_partModel->m_elementSize * kInch / geometryMm;
+            maximum = doc.m_partModel->m_maxElementSize * kInch / geometryMm;
             if (!(minimum > 0) || !(maximum >= minimum)) return fail("the automatic element size (give a size)");
         }
         const fs::path geometry = doc.MesherInputPath();

@@ -131,7 +131,7 @@ TEST_F(MaterialDBDialogTest, NewAndSaveTwiceShowsTheDuplicateName)
     e.Click(IDC_SAVE);
     ASSERT_EQ(boxes.Count(), 0) << boxes.Last().text.toStdString();
     ASSERT_TRUE(fs::exists(dir / "matprp.u2"));
-    EXPECT_EQ(ReadText(dir / "matprp.u2").substr(0, 7), " \nDX56 ");
+    EXPECT_EQ(ReadText(dir / "matprp.u2").substr(0, 11), "DX56 \nDX56 ");
     EXPECT_EQ(e.GetDlgItemAs<ui::ListBox>(IDC_MATERIAL_LIST)->GetCount(), 2);
 
     e.Click(IDC_SAVE);
@@ -139,6 +139,20 @@ TEST_F(MaterialDBDialogTest, NewAndSaveTwiceShowsTheDuplicateName)
     EXPECT_EQ(boxes.Last().text, "Material Name already exists! Please change it to unique name.");
     EXPECT_EQ(boxes.Last().type & 0xF0, ui::MB_ICONEXCLAMATION);
     EXPECT_FALSE(fs::exists(dir / "matprp.u3"));
+}
+
+TEST_F(MaterialDBDialogTest, ANewMaterialIsTitledWithItsNameNotTheOneShownBefore)
+{
+    Editor e(dir.path(), "DC04");
+    e.Open();
+    ASSERT_EQ(e.Text(IDC_NAME), "DC04");
+    e.Click(IDC_NEW);
+    FillNewMaterial(e, "DC05 Test");
+    e.Click(IDC_SAVE);
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Last().text.toStdString();
+    EXPECT_EQ(ReadText(dir / "matprp.u2").substr(0, 22), "DC05 Test \nDC05 Test \n");
+    // The material it was made after keeps its own title.
+    EXPECT_EQ(ReadText(dir / "matprp.u01").substr(0, 6), "Titel ");
 }
 
 TEST_F(MaterialDBDialogTest, SaveChecksInOrder)

@@ -41,7 +41,8 @@ bool CQZVFLDOptionPage::OnInitDialog()
 {
     SkinPropertyPage::OnInitDialog();
     SetBackgroundBitmap(kBackgroundBitmap);
-    m_defaults.SetupBitmap(kButtonBitmap);
+    // The face stretched to the template's width: the plain face is too narrow for "Voreinstellung".
+    m_defaults.SetupBitmapWidth(kButtonBitmap, m_defaults.width());
     if (const QZVMaterial* material = CurrentMaterial())
         EnableDlgItem(1428, !material->HasFlc());
     return true;

@@ -94,7 +94,7 @@ CMaterialForm::CMaterialForm() : SkinFormView(238)
     if (m_thickness > 0.0f) {
         char text[64];
         std::snprintf(text, sizeof text, doc->m_units == 1 ? "%.4f" : "%.3f", m_thickness * Factor(doc->m_units));
-        m_thicknessText = QString::fromLatin1(text);
+        m_thicknessText = m_writtenThicknessText = QString::fromLatin1(text);
     }
     m_welded = doc->IsSet(CDrevantoDoc::kWeldedBlanks);
 }
@@ -132,8 +132,7 @@ void CMaterialForm::OnInitialUpdate()
         char text[64];
         std::snprintf(text, sizeof text, doc->m_units == 1 ? "%f" : "%6.2f",
                       doc->m_measuredThickness * Factor(doc->m_units));
-        m_thicknessText = QString::fromLatin1(text);
-        SetDlgItemText(1296, m_thicknessText);
+        WriteThicknessText(QString::fromLatin1(text));
         m_thickness = doc->m_measuredThickness;
     }
     FillMaterialList();
@@ -241,16 +240,14 @@ void CMaterialForm::DoDataExchange(ui::DataExchange& dx)
             std::snprintf(text, sizeof text, "%f", static_cast<double>(shown));
             QString s = QString::fromLatin1(text);
             s.truncate(s.indexOf(u'.') + 4);
-            m_thicknessText = s;
-            SetDlgItemText(1296, s);
+            WriteThicknessText(s);
         } else {
             const double value = std::atof(m_thicknessText.toLatin1().constData());
             const int lower = static_cast<int>(0.005 * f);
             const int upper = static_cast<int>(5.0 * f);
             if (value < lower || value > upper) {
                 ui::AfxMessageBox(ui::LoadString(IDS_THICKNESS_RANGE).arg(lower).arg(upper), ui::MB_ICONWARNING);
-                m_thicknessText = QStringLiteral("0.701");
-                SetDlgItemText(1296, m_thicknessText);
+                WriteThicknessText(QStringLiteral("0.701"));
                 if (doc)
                     doc->m_measuredThickness = -1.0f;
             } else {
@@ -338,8 +335,13 @@ void CMaterialForm::ShowThickness(const char* mmFormat, const char* inchFormat)
     const int units = doc ? doc->m_units : 2;
     char text[64];
     std::snprintf(text, sizeof text, units == 1 ? inchFormat : mmFormat, m_thickness * Factor(units));
-    m_thicknessText = QString::fromLatin1(text);
-    SetDlgItemText(1296, m_thicknessText);
+    WriteThicknessText(QString::fromLatin1(text));
+}
+
+void CMaterialForm::WriteThicknessText(const QString& text)
+{
+    m_thicknessText = m_writtenThicknessText = text;
+    SetDlgItemText(1296, text);
 }
 
 void CMaterialForm::OnUpdateThickness()
@@ -349,6 +351,10 @@ void CMaterialForm::OnUpdateThickness()
         return;
     PartModel* model = doc->m_partModel.get();
     if (m_materialChanged) {
+        // A thickness the user is typing stands: neither the file's nor the
+        // document's thickness replaces it, and the edit is left as typed.
+        const bool typed = ThicknessTyped();
+        const float typedThickness = m_thickness;
         if (m_comboText.toStdString() != doc->m_materialName) {
             m_chosenAnew = 1;
             const int loaded = LoadSelectedMaterial();
@@ -362,9 +368,19 @@ void CMaterialForm::OnUpdateThickness()
                 return;
             m_thickness = doc->m_materialThickness;
         }
-        ShowThickness("%.3f", "%.4f");
+        if (typed)
+            m_thickness = typedThickness;
+        else
+            ShowThickness("%.3f", "%.4f");
         m_materialChanged = 0;
+        // (A thickness typed so far, such as the "0" of "0.8", may not be one yet.)
+        m_applyPending = m_thickness < 0.005f || m_thickness > 5.0f;
         ApplyMaterial();
+    } else if (m_applyPending) {
+        if (m_thickness >= 0.005f && m_thickness <= 5.0f) {
+            m_applyPending = 0;
+            ApplyMaterial();
+        }
     } else {
         doc->m_materialThickness = m_thickness;
         MaterialRecord* first = model && model->m_materialList ? model->m_materialList->head : nullptr;

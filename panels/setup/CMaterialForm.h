@@ -58,6 +58,12 @@ public:
     SkinButton m_weldIcon;
     QString m_comboText;
     QString m_thicknessText;
+    // The thickness text the panel itself put into the edit last; any other
+    // text there is the user's.
+    QString m_writtenThicknessText;
+    // A material loaded while the typed thickness was still out of range: it
+    // is applied once the thickness is in range.
+    unsigned char m_applyPending = 0;
     int m_welded = 0;
     // 175, 184, 185, 1300, 1301, 1308, 1307, 1297.
     std::array<SkinButton, 8> m_buttons;
@@ -66,4 +72,6 @@ public:
 private:
     CDrevantoDoc* Doc() const;
     void ShowThickness(const char* mmFormat, const char* inchFormat);
+    void WriteThicknessText(const QString& text);
+    bool ThicknessTyped() const { return !m_thicknessText.isEmpty() && m_thicknessText != m_writtenThicknessText; }
 };

@@ -1,6 +1,5 @@
 #include "CMeshForm.h"
 
-#include "AutoElementSize.h"
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
@@ -132,16 +131,12 @@ void CMeshForm::InitFromModel()
     if (!ReadRegistryInt(ui::LoadString(IDS_MESHSIZE_KEY).toStdString(), ui::LoadString(IDS_MESHSIZE_VALUE).toStdString(),
                          &type, RegistryRoot::Users))
         type = 0;
-    float first = 0.0f, second = 0.0f;
-    if (model->m_geometry->surfaceCount <= 0 ||
-        auto_element_size(model->m_geometry->firstSurface, &first, &second, type) != 0) {
+    if (model->EstimateElementSizes(type, doc->m_geometryUnits) != 0) {
         ui::AfxMessageBox(IDS_SIZES_FAILED, ui::MB_ICONERROR);
         return;
     }
-    model->m_elementSize = first;
-    model->m_maxElementSize = second;
-    m_minSize = first;
-    m_maxSize = second;
+    m_minSize = static_cast<float>(model->m_elementSize);
+    m_maxSize = static_cast<float>(model->m_maxElementSize);
 }
 
 void CMeshForm::ComputeOffsetBounds()
@@ -403,13 +398,10 @@ void CMeshForm::OnReset()
     PartModel* model = doc ? doc->m_partModel.get() : nullptr;
     if (!model || !model->m_geometry)
         return;
-    float first = 0.0f, second = 0.0f;
-    if (auto_element_size(model->m_geometry->firstSurface, &first, &second, 0) != 0)
+    if (model->EstimateElementSizes(0, doc->m_geometryUnits) != 0)
         return;
-    model->m_elementSize = first;
-    model->m_maxElementSize = second;
-    m_minSize = first;
-    m_maxSize = second;
+    m_minSize = static_cast<float>(model->m_elementSize);
+    m_maxSize = static_cast<float>(model->m_maxElementSize);
     ShowSizes();
     EnableDlgItem(1271, true);
 }

@@ -144,12 +144,24 @@ std::vector<std::string> ColourBarLegend::BarTexts() const
     std::vector<std::string> texts;
     if (n <= 0) return texts;
     const bool flat = std::fabs(maximum - minimum) < 1e-6f;
+    std::vector<double> values;
     for (int i = n; i >= 0; --i) {
         const float f = static_cast<float>(i) / static_cast<float>(n);
-        const float value = flat ? minimum : maximum - f * (maximum - minimum);
-        char text[64];
-        std::snprintf(text, sizeof text, "%5.3f", static_cast<double>(value));
-        texts.emplace_back(text);
+        values.push_back(static_cast<double>(flat ? minimum : maximum - f * (maximum - minimum)));
+    }
+    // Three decimals, more where neighbouring edges would read alike (a narrow
+    // range, a thickness in inches), up to six.
+    for (int decimals = 3; decimals <= kMostLabelDecimals; ++decimals) {
+        texts.clear();
+        bool distinct = true;
+        for (const double value : values) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%5.*f", decimals, value);
+            distinct = distinct && (texts.empty() || flat || texts.back() != text);
+            texts.emplace_back(text);
+        }
+        if (distinct)
+            break;
     }
     return texts;
 }

@@ -37,8 +37,11 @@ public:
     std::string HeaderText() const;
     // The texts beside the bar, first entry at the bottom: the labels when
     // shown, else one value per band edge ("%5.3f", maximum at the top; all
-    // the minimum for a range narrower than 1e-6).
+    // the minimum for a range narrower than 1e-6). Edges that would read alike
+    // at three decimals get more, as many as make neighbours differ (at most
+    // kMostLabelDecimals).
     std::vector<std::string> BarTexts() const;
+    static constexpr int kMostLabelDecimals = 6;
 
     std::string title;
     std::string unitText;

@@ -1,6 +1,8 @@
 // The mesh panels and the geometry editing panel on the example part: the real
 // mesher, a slow stand-in cancelled with Esc, the advanced panel's switches,
 // the editing tools and the pictures.
+#include "AutoElementSize.h"
+#include "BinderRunner.h"
 #include "CAdvancedMeshForm.h"
 #include "MonitoredChildRunner.h"
 #include "CMeshFormAdv.h"
@@ -10,6 +12,7 @@
 #include "LightingOptions.h"
 #include "PartModel.h"
 #include "PanelTestSupport.h"
+#include "RunnerBinderServices.h"
 #include "QZVMaterial.h"
 #include "RunTestApp.h"
 #include "SetupResources.h"
@@ -167,6 +170,54 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
 
     form->OnNext();
     EXPECT_EQ(panels, std::vector<int>{setup::kPanelOrientation});
+}
+
+// Each example cup in both display units: the panel offers the part's
+// automatic sizes (measured on its millimetre geometry) in the display unit,
+// and meshes with them to the element count of the headless main job, which
+// hands the same sizes to the mesher itself.
+TEST_F(MeshPanel, OffersTheAutomaticSizesAndMeshesAsTheHeadlessJobDoes)
+{
+    struct Case {
+        const char* part;
+        int units;
+    };
+    for (const Case& c : {Case{"square_cup.igs", 2}, Case{"square_cup.igs", 1}, Case{"round_cup.igs", 2},
+                          Case{"round_cup.igs", 1}}) {
+        SCOPED_TRACE(std::string(c.part) + (c.units == 2 ? " in mm" : " in inches"));
+        const fs::path folder = f.dir.path() / (fs::path(c.part).stem().string() + std::to_string(c.units));
+        fs::create_directories(folder);
+        fs::copy_file(fs::path(EXAMPLES_DIR) / c.part, folder / c.part);
+        doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+        doc->SetChildRunner(&runner);
+        doc->m_mesherPath = testsupport::programPath("pellum");
+        doc->m_units = c.units;
+        ASSERT_EQ(doc->OpenModel(folder / c.part), 0);
+        ASSERT_EQ(doc->m_geometryUnits, 2);
+        float automaticMin = 0.0f, automaticMax = 0.0f;
+        ASSERT_EQ(auto_element_size(doc->m_partModel->m_geometry->firstSurface, &automaticMin, &automaticMax, 0), 0);
+
+        auto form = MakeMeshPanel();
+        const double mmShown = c.units == 2 ? 1.0 : 1.0 / 25.4;
+        EXPECT_NEAR(form->GetDlgItemText(1222).toDouble(), automaticMin * mmShown, 1.1e-5);
+        EXPECT_NEAR(form->GetDlgItemText(1223).toDouble(), automaticMax * mmShown, 1.1e-4);
+        if (c.units == 1)
+            continue;  // the element count does not hang on the display unit
+
+        // The headless job: the geometry as the document keeps it, meshed at the automatic sizes.
+        ASSERT_EQ(doc->SaveEditedGeometry(), 0);
+        RunnerBinderServices services(f.dir.path(), nullptr);
+        ASSERT_EQ(RunMesher(services, doc->MesherInputPath().string(), doc->m_partModel->m_elementSize * 25.4,
+                            doc->m_partModel->m_maxElementSize * 25.4, doc->m_mesherPath.string()),
+                  0);
+        ASSERT_EQ(doc->ReadMesherOutput(), 0);
+        const int headlessElements = doc->m_partModel->m_mesh->GetElementCount();
+        EXPECT_GT(headlessElements, 1000);
+
+        form->OnMesh();
+        ASSERT_TRUE(doc->m_partModel->m_mesh) << (ui.messages.empty() ? "" : ui.messages.back());
+        EXPECT_EQ(doc->m_partModel->m_mesh->GetElementCount(), headlessElements);
+    }
 }
 
 TEST_F(MeshPanel, EscEndsASlowMesherAndLeavesNoRunFiles)

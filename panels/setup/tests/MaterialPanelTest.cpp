@@ -12,7 +12,12 @@
 #include "ShellTestSupport.h"
 
 #include "UiControls.h"
+#include "UiIdlePump.h"
 #include "UiMessageBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -92,13 +97,13 @@ TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
     PartModel& model = *doc->m_partModel;
     ASSERT_TRUE(model.m_materialList && model.m_materialList->head);
     EXPECT_EQ(model.m_materialList->head->gradeName(), "DC04 deep drawing ");
-    // The document had no thickness: the file's is taken.
-    EXPECT_FLOAT_EQ(doc->m_materialThickness, 0.04f);
-    EXPECT_FLOAT_EQ(model.m_materialList->head->thickness, 0.04f);
-    EXPECT_EQ(form->GetDlgItemText(1296), "1.016");
+    // The thickness typed stands over the file's (1.016 mm).
+    EXPECT_NEAR(doc->m_materialThickness * 25.4, 1.0, 1e-5);
+    EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 1.0, 1e-5);
+    EXPECT_EQ(form->GetDlgItemText(1296), "1");
     QZVMaterial* material = model.GetMaterial(0);
     ASSERT_NE(material, nullptr);
-    EXPECT_NEAR(material->m_thickness, 0.04, 1e-7);
+    EXPECT_NEAR(material->m_thickness * 25.4, 1.0, 1e-5);
     EXPECT_EQ(model.GetFePart()->GetElements().size(), 4u);
     for (const QZVElement* e : model.GetFePart()->GetElements())
         EXPECT_EQ(e->GetMaterial(), material);
@@ -111,6 +116,47 @@ TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
     EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 1.5, 1e-4);
     EXPECT_NEAR(model.GetMaterial(0)->m_thickness * 25.4, 1.5, 1e-4);
     EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kMaterialChanged));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Typed key by key into the empty edit after the choice, with the idle passes
+// between the keys as the program runs them: the first key ("0") loads the
+// material, and neither it nor the file's thickness overwrites the typing.
+TEST_F(MaterialPanel, AThicknessTypedKeyByKeyStands)
+{
+    auto form = MakeMaterialPanel();
+    form->show();
+    ui::IdlePump& idle = ui::IdlePump::Instance();
+    form->GetDlgItemAs<ui::ComboBox>(1295)->SetCurSel(2);
+    idle.RunIdle();
+    auto* edit = form->GetDlgItemAs<QLineEdit>(1296);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->text().isEmpty());
+    auto type = [&](const QString& keys) {
+        for (QChar key : keys) {
+            QKeyEvent press(QEvent::KeyPress, key == u'.' ? Qt::Key_Period : Qt::Key_0 + (key.unicode() - u'0'),
+                            Qt::NoModifier, QString(key));
+            QApplication::sendEvent(edit, &press);
+            idle.RunIdle();
+        }
+    };
+    type("0.8");
+    EXPECT_EQ(edit->text(), "0.8");
+    PartModel& model = *doc->m_partModel;
+    ASSERT_TRUE(model.m_materialList && model.m_materialList->head);
+    EXPECT_EQ(model.m_materialList->head->gradeName(), "DC04 deep drawing ");
+    EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 0.8, 1e-5);
+    EXPECT_NEAR(doc->m_materialThickness * 25.4, 0.8, 1e-5);
+    ASSERT_NE(model.GetMaterial(0), nullptr);
+    EXPECT_NEAR(model.GetMaterial(0)->m_thickness * 25.4, 0.8, 1e-5);
+
+    // Another material keeps the thickness the user gave.
+    form->GetDlgItemAs<ui::ComboBox>(1295)->SetCurSel(0);
+    idle.RunIdle();
+    idle.RunIdle();
+    EXPECT_EQ(model.m_materialList->head->gradeName(), "5182 ");
+    EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 0.8, 1e-5);
+    EXPECT_EQ(edit->text(), "0.8");
     EXPECT_EQ(boxes.Count(), 0);
 }
 

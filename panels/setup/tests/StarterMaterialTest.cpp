@@ -18,6 +18,7 @@
 #include "UnitFactors.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QAbstractButton>
 #include <QTimer>
@@ -150,6 +151,47 @@ TEST_F(FreshMachine, ThePanelListsTheStarterMaterialsAndOpensTheEditor)
     com::RegistryKeyValueStore store;
     EXPECT_EQ(store.GetValue(com::InprocServerKey(quorsel::CLSID_Mat_ATL), ""),
               fs::canonical(kBin / "libQuorsel.so").string());
+}
+
+TEST_F(FreshMachine, AMaterialMadeInTheEditorCanBeChosenInThePanel)
+{
+    // A copy of the starter database, so that the program folder stays as built.
+    const fs::path folder = f.dir.path() / "materials";
+    fs::copy(kStarter, folder);
+    host.materialFolder = folder;
+    auto form = MakePanel<CMaterialForm>(229, 470);
+    form->GetDlgItemAs<ui::ComboBox>(1295)->setEditText("DC04");
+    form->UpdateData(true);
+    auto type = [](QWidget* editor, int id, const QString& text) {
+        if (auto* edit = Control<QLineEdit>(editor, id))
+            edit->setText(text);
+    };
+    ScriptedSteps script({
+        [&] {
+            QWidget* editor = Window("Materials DB");
+            auto* name = editor ? Control<QLineEdit>(editor, 1015) : nullptr;
+            if (!name || name->text().isEmpty())
+                return false;  // DC04 shown first
+            // "Neu" after DC04, the new material's values, "Speichern", "Schließen".
+            Control<QAbstractButton>(editor, 1001)->click();
+            type(editor, 1015, "X");
+            type(editor, 1017, "0.8");
+            type(editor, 1018, "0.2");
+            type(editor, 1019, "1.6");
+            type(editor, 1020, "500");
+            Control<QAbstractButton>(editor, 1002)->click();
+            QTimer::singleShot(0, Control<QAbstractButton>(editor, 1004), &QAbstractButton::click);
+            return true;
+        },
+    });
+    form->OnMaterialDB();
+    ASSERT_TRUE(script.Done());
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    EXPECT_EQ(form->ListedTitles(), (QStringList{"AA5182-O", "AA6016-T4", "DC04", "DC06", "X"}));
+    quorsel::MaterialFileRecord made;
+    ASSERT_TRUE(quorsel::ReadMaterialRecord(folder / "matprp.u01", quorsel::kMillimetreUnits, made).Clean());
+    EXPECT_EQ(made.title, "X");
+    EXPECT_EQ(made.name, "X");
 }
 
 TEST_F(FreshMachine, AnEditorThatCannotBeCreatedIsReported)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace viewdisplay {
 namespace {
 
@@ -47,6 +50,29 @@ TEST(ColourBarLegendTest, UnitCodesAndLabels)
     EXPECT_TRUE(legend.HasFlag(ColourBarLegend::kLabelsShown));
     legend.SetLabels({}, true);
     EXPECT_FALSE(legend.HasFlag(ColourBarLegend::kLabelsShown));
+}
+
+// The value labels of the band edges: three decimals where they tell the
+// edges apart, more where neighbours would read alike, and never two equal
+// neighbours for a range wider than the flat limit.
+TEST(ColourBarLegendTest, NeighbouringLabelsDiffer)
+{
+    const struct {
+        float minimum, maximum;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {-20.0f, 10.0f, {"-20.000", "-14.000", "-8.000", "-2.000", "4.000", "10.000"}},
+        // A thickness of 0.8 to 0.88 mm shown in inches.
+        {0.0315f, 0.0346f, {"0.0315", "0.0321", "0.0327", "0.0334", "0.0340", "0.0346"}},
+        {1.0f, 1.00005f, {"1.00000", "1.00001", "1.00002", "1.00003", "1.00004", "1.00005"}},
+        {0.5f, 0.5f, {"0.500", "0.500", "0.500", "0.500", "0.500", "0.500"}},
+    };
+    for (const auto& c : cases) {
+        ColourBarLegend legend;
+        legend.SetColours(nullptr, nullptr, std::vector<ColourBarLegend::Rgb>(5), false);
+        legend.SetRange(c.minimum, c.maximum);
+        EXPECT_EQ(legend.BarTexts(), c.texts) << c.minimum << " to " << c.maximum;
+    }
 }
 
 TEST(DisplaySettingsTest, NewSettingsDrawNothingAndStartWithPresetRangesForThreeQuantities)
