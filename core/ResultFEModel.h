@@ -35,7 +35,7 @@ public:
     double GetNodeThickness(int i) const;
 
     double m_energy = 0.0;      // in.lb
-    double m_punchForce = 0.0;  // lbf
+    double m_punchForce = 0.0;  // lbf; NaN when the solver could not compute it
 
 private:
     int m_unitCode = 0;

@@ -14,9 +14,11 @@
 #include "ReportData.h"
 #include "ResultData.h"
 #include "ResultFEModel.h"
+#include "SolverSummary.h"
 
 #include <exception>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -53,6 +55,10 @@ int CDrevantoDoc::LoadResults()
         QZVZvoReader reader(model.GetFePart(), &nodesOnBinder, result, &energyFlag);
         reader.Read(zvo);
         result->BinderNodes() = nodesOnBinder;
+        // The result file holds 0 for a punch force the solver could not compute;
+        // its summary says so, and the result says it is missing.
+        if (!ReadSolverRunNotes(m_runFiles[kSum]).punchForceMissing.empty())
+            result->m_punchForce = std::numeric_limits<double>::quiet_NaN();
     } catch (const std::bad_alloc&) {
         model.DeleteResultModel();
         ShowDocMessage(*this, kMsgNoMemory);

@@ -4,6 +4,8 @@
 #include "UiDataExchange.h"
 #include "UiStringTable.h"
 
+#include <cmath>
+
 using namespace dialogs;
 
 CPunchForceDialog::CPunchForceDialog(double force, int units, QWidget* parent)
@@ -15,6 +17,9 @@ CPunchForceDialog::CPunchForceDialog(double force, int units, QWidget* parent)
 QString CPunchForceDialog::ForceText(double force, int units)
 {
     RegisterDialogResources();
+    // A force the solver could not compute (its summary says why) is not shown as a figure.
+    if (!std::isfinite(force))
+        return QString::fromUtf8("nicht berechnet");
     double tons = force;
     QString unit;
     if (units == 1) {

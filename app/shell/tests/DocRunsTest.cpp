@@ -25,6 +25,7 @@
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
 #include "ResultData.h"
+#include "ResultFEModel.h"
 #include "RunProgram.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -251,6 +253,17 @@ TEST_F(DocRuns, SolverRunNotesReachTheUser)
     ui.messages.clear();
     ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    // Read back beside a summary whose punch force is missing: the result's force is missing
+    // too (the result file writes 0.000 for it), not zero.
+    {
+        std::ofstream sum(project / "plate.sum", std::ios::app);
+        sum << " --->Estimated Punch Force: not computed: element 2 has no normal at its node 3"
+               " (it is degenerate in the part)\n";
+    }
+    ASSERT_EQ(doc->LoadResults(), 0);
+    const auto* result = dynamic_cast<const ResultFEModel*>(doc->m_partModel->m_resultModel);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(std::isnan(result->m_punchForce));
 
     // The summary's line as the solver writes it when the part's normals cannot be formed.
     doc->m_solverPath = f.Bin("kolvex");

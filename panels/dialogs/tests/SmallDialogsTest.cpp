@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -38,11 +40,15 @@ void TypeCharacter(QWidget* w, QChar c)
 TEST_F(SmallDialogsTest, PunchForceInTonsOfTheUnitSystem)
 {
     struct Case {
+        double force;
         int units;
         const char* text;
-    } cases[] = {{1, "5.00 ton(US)"}, {2, "4.54 Tonne (metrisch)"}, {3, "10000.00 "}};
+    } cases[] = {{10000.0, 1, "5.00 ton(US)"},
+                 {10000.0, 2, "4.54 Tonne (metrisch)"},
+                 {10000.0, 3, "10000.00 "},
+                 {std::nan(""), 2, "nicht berechnet"}};  // the solver could not compute it
     for (const Case& c : cases) {
-        CPunchForceDialog dialog(10000.0, c.units);
+        CPunchForceDialog dialog(c.force, c.units);
         ASSERT_TRUE(dialog.Create());
         EXPECT_EQ(dialog.GetDlgItemText(2153), QString::fromUtf8(c.text)) << c.units;
         for (const std::string& fault : layoutcheck::Faults(dialog))
