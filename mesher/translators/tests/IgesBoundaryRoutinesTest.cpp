@@ -219,21 +219,23 @@ TEST_F(OffsetLines, DrawnFromTheBaseAtTheOffset) {
 // Edges that keep their face whole (the 100 x 60 rectangle written, what was
 // odd named): a terminate vertex beyond its vertex list keeps the edge's
 // whole line; edge lines given as B-spline curves over the knots -1 to 0 with
-// the empty parameter range 0 to 0 run over their knot range.
+// the empty parameter range 0 to 0 run over their knot range; an edge curve
+// that is a composite of its two halves, the second backwards, is chained.
 TEST(IgesBoundaryRoutines, OddEdgesKeepTheirFace) {
   struct Case {
     const char* name;
     int badTerminate;
-    bool splineEdges;
+    igestest::EdgeCurves edges;
     const char* message;
   } const cases[] = {
-      {"a vertex beyond its list", 9, false, "LIST INDEX OF VERTEX LIST IS 9"},
-      {"edge curves with an empty range", 0, true, "OF TYPE 126 IS EMPTY"},
+      {"a vertex beyond its list", 9, igestest::EdgeCurves::Lines, "LIST INDEX OF VERTEX LIST IS 9"},
+      {"edge curves with an empty range", 0, igestest::EdgeCurves::EmptyRangeSplines, "OF TYPE 126 IS EMPTY"},
+      {"composite edge curves", 0, igestest::EdgeCurves::TurnedHalves, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     igestest::IgesBuilder b;
-    const int face = igestest::brepRectangleFace(b, 100, 60, c.badTerminate, c.splineEdges);
+    const int face = igestest::brepRectangleFace(b, 100, 60, c.badTerminate, c.edges);
     const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
     b.add(186, std::to_string(shell) + ",1,0");
     igestest::ScratchDir dir("odd-edges");

@@ -90,7 +90,7 @@ std::string IgesBuilder::text() const {
   return out;
 }
 
-int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate, bool splineEdges) {
+int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate, EdgeCurves kind) {
   const int loc = b.add(dependent(116, "0.,0.,0.")), nrm = b.add(dependent(123, "0.,0.,1."));
   const int plane = b.add(dependent(190, std::to_string(loc) + "," + std::to_string(nrm)));
   const double V[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
@@ -105,11 +105,21 @@ int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate, bool
   for (int i = 0; i < 4; ++i) {
     const double* a = V[i];
     const double* c = V[(i + 1) % 4];
-    if (splineEdges)
+    int curve = 0;
+    if (kind == EdgeCurves::EmptyRangeSplines) {
       std::snprintf(p, sizeof p, "1,1,0,0,1,0,-1.,-1.,0.,0.,1.,1.,%g,%g,0.,%g,%g,0.,0.,0.", a[0], a[1], c[0], c[1]);
-    else
+      curve = b.add(dependent(126, p));
+    } else if (kind == EdgeCurves::TurnedHalves) {
+      const double m[2] = {(a[0] + c[0]) / 2, (a[1] + c[1]) / 2};
+      std::snprintf(p, sizeof p, "%g,%g,0.,%g,%g,0.", a[0], a[1], m[0], m[1]);
+      const int first = b.add(dependent(110, p));
+      std::snprintf(p, sizeof p, "%g,%g,0.,%g,%g,0.", c[0], c[1], m[0], m[1]);
+      const int second = b.add(dependent(110, p));
+      curve = b.add(dependent(102, "2," + std::to_string(first) + "," + std::to_string(second)));
+    } else {
       std::snprintf(p, sizeof p, "%g,%g,0.,%g,%g,0.", a[0], a[1], c[0], c[1]);
-    const int curve = b.add(dependent(splineEdges ? 126 : 110, p));
+      curve = b.add(dependent(110, p));
+    }
     const int tv = i == 2 && badTerminate > 0 ? badTerminate : (i + 1) % 4 + 1;
     edges += "," + std::to_string(curve) + "," + vl + "," + std::to_string(i + 1) + "," + vl + "," + std::to_string(tv);
   }

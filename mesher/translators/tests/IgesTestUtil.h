@@ -55,11 +55,13 @@ int nextDe(const std::string& iges);
 
 // A B-rep face: the w x h rectangle at z = 0 on a plane surface (190), its
 // four lines as edges (the third edge's terminate vertex index replaced by
-// badTerminate when that is above 0). With splineEdges the edges are
-// degree-1 B-spline curves (126) over the knots -1 to 0 with the empty
-// parameter range 0 to 0, as a commercial kernel's writer gives its lines.
+// badTerminate when that is above 0). The edge curves as edges says: lines
+// (110); degree-1 B-spline curves (126) over the knots -1 to 0 with the empty
+// parameter range 0 to 0, as a commercial kernel's writer gives its lines; or
+// composite curves (102) of the edge's two halves, the second given backwards.
 // Returns the face's DE number.
-int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate = 0, bool splineEdges = false);
+enum class EdgeCurves { Lines, EmptyRangeSplines, TurnedHalves };
+int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate = 0, EdgeCurves edges = EdgeCurves::Lines);
 
 struct LinLine {
   int id = 0;
