@@ -23,6 +23,7 @@
 namespace kolvex {
 
 // Codes of the checks on numbers that the deck gives.
+constexpr int kErrNodeData = 51;
 constexpr int kErrElementData = 53;
 constexpr int kErrDisplacementData = 56;
 constexpr int kErrPadData = 57;
@@ -53,6 +54,37 @@ void echoElement(Solver& s, const std::vector<int>& values) {
   }
 }
 
+// Of (key, line) items, the two lines of one key whose second comes first in
+// the deck (a < b), or b = 0 when every key stands once.
+template <class Items>
+void firstPair(Items& items, int& a, int& b) {
+  std::sort(items.begin(), items.end());
+  a = b = 0;
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    if (items[i].first != items[i - 1].first) continue;
+    if (b == 0 || items[i].second < b) {
+      a = items[i - 1].second;
+      b = items[i].second;
+    }
+  }
+}
+
+// A node line given twice, so that another is missing, moves the elements of
+// the missing node onto the other one without any other sign: a label taken by
+// two node lines is refused with both lines named.
+bool distinctNodes(Solver& s, int& merror) {
+  std::vector<std::pair<int, int>> labels;
+  labels.reserve(static_cast<std::size_t>(s.npoin));
+  for (int i = 1; i <= s.npoin; ++i) labels.emplace_back(s.nodlab(i), i);
+  int a = 0, b = 0;
+  firstPair(labels, a, b);
+  if (b == 0) return true;
+  wrongData(s, merror, kErrNodeData,
+            "Wrong node data: node " + std::to_string(s.nodlab(b)) + " is given twice, on node lines " +
+                std::to_string(a) + " and " + std::to_string(b));
+  return false;
+}
+
 bool readNodes(Solver& s, int& merror) {
   if (!read_title(s, "the nodes (block III)")) {
     merror = s.merror;
@@ -72,7 +104,7 @@ bool readNodes(Solver& s, int& merror) {
       if (i == 1 || v[k] > s.bbox[2 * k + 1]) s.bbox[2 * k + 1] = v[k];
     }
   }
-  return true;
+  return distinctNodes(s, merror);
 }
 
 void startPositions(Solver& s, int& merror) {
@@ -127,18 +159,6 @@ bool distinctElements(Solver& s, int& merror) {
     key[9] = n;
     nodeSets.emplace_back(key, e);
   }
-  // The first and second element of the pair found latest in the deck order of its second.
-  auto firstPair = [](auto& items, int& a, int& b) {
-    std::sort(items.begin(), items.end());
-    a = b = 0;
-    for (std::size_t i = 1; i < items.size(); ++i) {
-      if (items[i].first != items[i - 1].first) continue;
-      if (b == 0 || items[i].second < b) {
-        a = items[i - 1].second;
-        b = items[i].second;
-      }
-    }
-  };
   int a = 0, b = 0;
   firstPair(labels, a, b);
   if (b != 0) {

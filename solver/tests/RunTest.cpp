@@ -155,6 +155,8 @@ const CheckCase kChecks[] = {
     {"AnisotropyOutOfRange", 55,
      "Wrong material data: material 1 has the anisotropy r 1E+300, out of range: it must not be above 10\n",
      [](const std::string& d) { return replace_line(d, "1 0.0 0.0 0.0 30000.0 0.22 1.6 80000.0", "1 0.0 0.0 0.0 30000.0 0.22 1e300 80000.0"); }},
+    {"NodeGivenTwice", 51, "Wrong node data: node 4 is given twice, on node lines 4 and 5\n",
+     [](const std::string& d) { return replace_line(d, "5 1.0 1.0 0.0", "4 0.0 1.0 0.0"); }},
     // An element line given twice in place of another, and two elements over one set of nodes.
     {"ElementGivenTwice", 53, "Wrong element data: element 1 is given twice, on element lines 1 and 2\n",
      [](const std::string& d) { return replace_line(d, "2 1 1 0 1 2 3 6 5", "1 1 1 0 1 1 2 5 4"); }},
