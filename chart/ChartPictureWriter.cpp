@@ -13,6 +13,17 @@ std::string PictureFileName(const std::string& chosen, int filterIndex)
     return chosen;
 }
 
+std::vector<std::uint8_t> ReadPictureRows(const gl::GlApi& g, int width, int height)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    std::vector<std::uint8_t> rgb(rowBytes * static_cast<std::size_t>(height), 0);
+    g.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int row = height - 1; row >= 0; --row)
+        g.ReadPixels(0, row, width, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                     rgb.data() + static_cast<std::size_t>(height - 1 - row) * rowBytes);
+    return rgb;
+}
+
 ChartPictureWriter::ChartPictureWriter(gl::GlSurface& surface, int width, int height, const ChartPainter& painter,
                                        const ChartFrame& printFrame, double distance)
     : surface_(surface), width_(width), height_(height), painter_(painter), frame_(printFrame), distance_(distance)
@@ -42,12 +53,7 @@ bool ChartPictureWriter::Render(std::vector<std::uint8_t>& rgb)
     g.MatrixMode(GL_MODELVIEW);
     g.Finish();
 
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
-    rgb.assign(rowBytes * static_cast<std::size_t>(height_), 0);
-    g.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (int row = height_ - 1; row >= 0; --row)
-        g.ReadPixels(0, row, width_, 1, GL_RGB, GL_UNSIGNED_BYTE,
-                     rgb.data() + static_cast<std::size_t>(height_ - 1 - row) * rowBytes);
+    rgb = ReadPictureRows(g, width_, height_);
     surface_.EndPicture();
     return true;
 }

@@ -7,6 +7,8 @@
 #include "ServerModule.h"
 #include "StaticClassFactory.h"
 
+#include <string>
+
 namespace qzvgraph {
 
 using namespace com;
@@ -18,12 +20,12 @@ const ServerDescription& ChartServerDescription()
         s.clsid = CLSID_QZVGraph_ATL;
         s.progId = "QZVGraph.QZVGraph_ATL.1";
         s.versionIndependentProgId = "QZVGraph.QZVGraph_ATL";
-        s.description = "QZVGraph_ATL Class";
+        s.description = kChartClassDescription;
         s.threadingModel = "Apartment";
         s.control = true;
         s.toolboxBitmap = "102";
         s.miscStatus = "0";
-        s.miscStatusContent = "131473";
+        s.miscStatusContent = std::to_string(kChartMiscStatus);
         s.typeLib = LIBID_QZVGRAPHLib;
         s.typeLibVersion = "1.0";
         s.typeLibHelp = "QZVGraph 1.0 Type Library";

@@ -50,22 +50,36 @@ HRESULT QZVGraph_ATL::QueryInterface(const Guid& iid, void** out)
     *out = nullptr;
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IQZVGraph_ATL)
         *out = static_cast<IQZVGraph_ATL*>(this);
-    else if (iid == IID_IControlWindow)
-        *out = static_cast<IControlWindow*>(this);
+    else if (iid == IID_IViewObjectEx || iid == IID_IViewObject2 || iid == IID_IViewObject)
+        *out = static_cast<IViewObjectEx*>(this);
+    else if (iid == IID_IOleInPlaceObjectWindowless || iid == IID_IOleInPlaceObject || iid == IID_IOleWindow)
+        *out = static_cast<IOleInPlaceObjectWindowless*>(this);
+    else if (iid == IID_IOleInPlaceActiveObject)
+        *out = static_cast<IOleInPlaceActiveObject*>(this);
+    else if (iid == IID_IOleControl)
+        *out = static_cast<IOleControl*>(this);
+    else if (iid == IID_IOleObject)
+        *out = static_cast<IOleObject*>(this);
     else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
         *out = static_cast<IPersistStreamInit*>(this);
     else if (iid == IID_IPersistStorage)
         *out = static_cast<IPersistStorage*>(this);
+    else if (iid == IID_ISupportErrorInfo)
+        *out = static_cast<ISupportErrorInfo*>(this);
+    else if (iid == IID_IConnectionPointContainer)
+        *out = static_cast<IConnectionPointContainer*>(this);
+    else if (iid == IID_ISpecifyPropertyPages)
+        *out = static_cast<ISpecifyPropertyPages*>(this);
+    else if (iid == IID_IQuickActivate)
+        *out = static_cast<IQuickActivate*>(this);
+    else if (iid == IID_IDataObject)
+        *out = static_cast<IDataObject*>(this);
+    else if (iid == IID_IProvideClassInfo2 || iid == IID_IProvideClassInfo)
+        *out = static_cast<IProvideClassInfo2*>(this);
     else
         return E_NOINTERFACE;
     AddRef();
     return S_OK;
-}
-
-QWidget* QZVGraph_ATL::CreateControlWindow(QWidget* parent)
-{
-    if (!window_) window_ = new ChartWindow(this, parent);
-    return window_;
 }
 
 QWidget* QZVGraph_ATL::Owner() const { return window_ ? window_.data() : nullptr; }
@@ -77,21 +91,31 @@ void QZVGraph_ATL::Message(const std::string& text, unsigned type)
 
 // ---- stock properties ----
 
-HRESULT QZVGraph_ATL::put_BackColor(OLE_COLOR c) { backColor_ = c; dirty_ = true; return S_OK; }
+// Each put asks the container first (a sink may refuse the edit: S_FALSE, nothing
+// changes) and tells it afterwards.
+template <class T>
+HRESULT QZVGraph_ATL::PutStock(DISPID id, T& property, T value)
+{
+    if (!RequestEdit(id)) return S_FALSE;
+    property = std::move(value);
+    dirty_ = true;
+    Changed(id);
+    return S_OK;
+}
+
+HRESULT QZVGraph_ATL::put_BackColor(OLE_COLOR c) { return PutStock(DISPID_BACKCOLOR, backColor_, c); }
 HRESULT QZVGraph_ATL::get_BackColor(OLE_COLOR* c) { return c ? (*c = backColor_, S_OK) : E_POINTER; }
-HRESULT QZVGraph_ATL::put_BackStyle(std::int32_t s) { backStyle_ = s; dirty_ = true; return S_OK; }
+HRESULT QZVGraph_ATL::put_BackStyle(std::int32_t s) { return PutStock(DISPID_BACKSTYLE, backStyle_, s); }
 HRESULT QZVGraph_ATL::get_BackStyle(std::int32_t* s) { return s ? (*s = backStyle_, S_OK) : E_POINTER; }
-HRESULT QZVGraph_ATL::put_FillColor(OLE_COLOR c) { fillColor_ = c; dirty_ = true; return S_OK; }
+HRESULT QZVGraph_ATL::put_FillColor(OLE_COLOR c) { return PutStock(DISPID_FILLCOLOR, fillColor_, c); }
 HRESULT QZVGraph_ATL::get_FillColor(OLE_COLOR* c) { return c ? (*c = fillColor_, S_OK) : E_POINTER; }
-HRESULT QZVGraph_ATL::put_ForeColor(OLE_COLOR c) { foreColor_ = c; dirty_ = true; return S_OK; }
+HRESULT QZVGraph_ATL::put_ForeColor(OLE_COLOR c) { return PutStock(DISPID_FORECOLOR, foreColor_, c); }
 HRESULT QZVGraph_ATL::get_ForeColor(OLE_COLOR* c) { return c ? (*c = foreColor_, S_OK) : E_POINTER; }
 
 HRESULT QZVGraph_ATL::putref_Font(IDispatch* font)
 {
     if (font) font->AddRef();
-    fontProperty_ = ComPtr<IDispatch>::Attach(font);
-    dirty_ = true;
-    return S_OK;
+    return PutStock(DISPID_FONT, fontProperty_, ComPtr<IDispatch>::Attach(font));
 }
 
 HRESULT QZVGraph_ATL::put_Font(IDispatch* font) { return putref_Font(font); }
@@ -107,9 +131,7 @@ HRESULT QZVGraph_ATL::get_Font(IDispatch** font)
 HRESULT QZVGraph_ATL::put_Text(const char* text)
 {
     if (!text) return E_POINTER;
-    text_ = text;
-    dirty_ = true;
-    return S_OK;
+    return PutStock(DISPID_TEXT, text_, std::string(text));
 }
 
 HRESULT QZVGraph_ATL::get_Text(const char** text) { return text ? (*text = text_.c_str(), S_OK) : E_POINTER; }
@@ -117,9 +139,7 @@ HRESULT QZVGraph_ATL::get_Text(const char** text) { return text ? (*text = text_
 HRESULT QZVGraph_ATL::put_Caption(const char* text)
 {
     if (!text) return E_POINTER;
-    caption_ = text;
-    dirty_ = true;
-    return S_OK;
+    return PutStock(DISPID_CAPTION, caption_, std::string(text));
 }
 
 HRESULT QZVGraph_ATL::get_Caption(const char** text) { return text ? (*text = caption_.c_str(), S_OK) : E_POINTER; }

@@ -4,7 +4,19 @@
 #include "IQZVGraph_ATL.h"
 
 #include "ComPtr.h"
-#include "IControlWindow.h"
+#include "ContainerFakes.h"
+#include "IConnectionPoint.h"
+#include "IOleInPlaceObject.h"
+#include "IDataObject.h"
+#include "IOleControl.h"
+#include "IOleObject.h"
+#include "IPersistStorage.h"
+#include "IPersistStreamInit.h"
+#include "IProvideClassInfo.h"
+#include "IQuickActivate.h"
+#include "ISpecifyPropertyPages.h"
+#include "ISupportErrorInfo.h"
+#include "IViewObject.h"
 #include "InprocServerLoader.h"
 #include "ReferencePicture.h"
 #include "MemoryKeyValueStore.h"
@@ -13,13 +25,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QVBoxLayout>
+#include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -41,6 +55,15 @@ QApplication* App()
         return new QApplication(argc, argv);
     }();
     return app;
+}
+
+// Runs the event loop until done() holds or five seconds have passed.
+bool Until(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 
 void Wait(int ms)
@@ -85,14 +108,135 @@ TEST(ChartHost, RegistrationWritesTheControlKeys)
     EXPECT_TRUE(store.KeyExists("CLSID"));
 }
 
+bool NeedDisplay()
+{
+    if (std::getenv("DISPLAY")) return true;
+    // CI runs the display tests under xvfb-run: there a missing display is a fault.
+    const char* ci = std::getenv("DREVANTO_CI");
+    if (ci && *ci && std::string(ci) != "0") ADD_FAILURE() << "no X display under CI";
+    return false;
+}
+
+// A container of our own: it creates the chart by class id, sites it and activates
+// it in its window, draws it into a picture, connects to it and lists its pages.
+TEST(ChartHost, IsAControlItsContainerSitesActivatesAndDraws)
+{
+    if (!NeedDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    App();
+    MemoryKeyValueStore store;
+    InprocServerLoader loader(store, kBin);
+    ASSERT_EQ(loader.RegisterLibrary("libQZVGraph.so"), S_OK) << loader.LastError();
+    ComPtr<IUnknown> chart;
+    ASSERT_EQ(loader.CreateInstance(qzvgraph::CLSID_QZVGraph_ATL, IID_IUnknown, chart.PutVoid()), S_OK)
+        << loader.LastError();
+    const Guid ids[] = {IID_IDispatch, qzvgraph::IID_IQZVGraph_ATL, IID_IViewObjectEx, IID_IViewObject2,
+                        IID_IViewObject, IID_IOleInPlaceObjectWindowless, IID_IOleInPlaceObject, IID_IOleWindow,
+                        IID_IOleInPlaceActiveObject, IID_IOleControl, IID_IOleObject, IID_IPersistStreamInit,
+                        IID_IPersist, IID_ISupportErrorInfo, IID_IConnectionPointContainer,
+                        IID_ISpecifyPropertyPages, IID_IQuickActivate, IID_IPersistStorage, IID_IDataObject,
+                        IID_IProvideClassInfo, IID_IProvideClassInfo2};
+    for (const Guid& iid : ids) {
+        ComPtr<IUnknown> p;
+        EXPECT_EQ(chart->QueryInterface(iid, p.PutVoid()), S_OK) << iid.ToString();
+    }
+    ComPtr<IOleObject> object;
+    ComPtr<IDispatch> dispatch;
+    ComPtr<IOleInPlaceObject> inPlace;
+    ComPtr<IViewObject> view;
+    ComPtr<IConnectionPointContainer> points;
+    ComPtr<ISpecifyPropertyPages> pages;
+    ASSERT_EQ(chart->QueryInterface(IID_IOleObject, object.PutVoid()), S_OK);
+    ASSERT_EQ(chart->QueryInterface(IID_IDispatch, dispatch.PutVoid()), S_OK);
+    ASSERT_EQ(chart->QueryInterface(IID_IOleInPlaceObject, inPlace.PutVoid()), S_OK);
+    ASSERT_EQ(chart->QueryInterface(IID_IViewObject, view.PutVoid()), S_OK);
+    ASSERT_EQ(chart->QueryInterface(IID_IConnectionPointContainer, points.PutVoid()), S_OK);
+    ASSERT_EQ(chart->QueryInterface(IID_ISpecifyPropertyPages, pages.PutVoid()), S_OK);
+
+    // Site first (the status bits ask for it), then activate in place.
+    std::uint32_t status = 0;
+    ASSERT_EQ(object->GetMiscStatus(DVASPECT_CONTENT, &status), S_OK);
+    EXPECT_TRUE(status & OLEMISC_SETCLIENTSITEFIRST);
+    auto* host = new QWidget;
+    host->resize(300, 220);
+    charttest::RecordingSite site(host);
+    site.position = {10, 20, 250, 200};
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, &site, host, nullptr), S_OK);
+    QWidget* raw = nullptr;
+    ASSERT_EQ(inPlace->GetWindow(&raw), S_OK);
+    QPointer<QWidget> window = raw;
+    EXPECT_EQ(window->parentWidget(), host);
+    EXPECT_EQ(window->geometry(), QRect(10, 20, 240, 180));
+    EXPECT_EQ(site.calls, (std::vector<std::string>{"CanInPlaceActivate", "OnInPlaceActivate", "ShowObject"}));
+    host->show();
+
+    // Points and a red curve by dispatch id.
+    float x[3] = {-5, 10, 25}, y[3] = {-10, 20, 50}, red[3] = {1, 0, 0};
+    auto call = [&](DISPID id, std::vector<Variant> args) {
+        EXPECT_EQ(dispatch->Invoke(id, InvokeKind::Method, args, nullptr), S_OK) << id;
+    };
+    call(qzvgraph::DISPID_SetPointCoord, {Variant(std::int32_t(3)), Variant(x), Variant(y), Variant(static_cast<float*>(nullptr))});
+    call(qzvgraph::DISPID_SetNumCurves, {Variant(std::int32_t(1)), Variant(std::int32_t(3))});
+    call(qzvgraph::DISPID_SetCurve1, {Variant(x), Variant(y), Variant(red)});
+    call(qzvgraph::DISPID_SetScanLine, {Variant(std::int32_t(0))});
+
+    // Drawn into a picture once the window has its GL context.
+    QImage picture(240, 180, QImage::Format_RGB32);
+    ASSERT_TRUE(Until([&] {
+        QPainter painter(&picture);
+        return view->Draw(DVASPECT_CONTENT, &painter, {0, 0, 240, 180}) == S_OK;
+    }));
+    int redPixels = 0, white = 0;
+    for (int r = 0; r < picture.height(); ++r)
+        for (int c = 0; c < picture.width(); ++c) {
+            const QColor p = picture.pixelColor(c, r);
+            if (p.red() > 200 && p.green() < 60 && p.blue() < 60) ++redPixels;
+            if (p.red() > 200 && p.green() > 200 && p.blue() > 200) ++white;
+        }
+    EXPECT_GT(redPixels, 100);
+    EXPECT_GT(white, 10);
+    EXPECT_EQ(picture.pixelColor(1, 1), QColor(0, 0, 117));
+
+    // The container moves the window.
+    ASSERT_EQ(inPlace->SetObjectRects({0, 0, 200, 150}, {0, 0, 200, 150}), S_OK);
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 200, 150));
+
+    // One event point (no events declared): a sink connects and disconnects.
+    ComPtr<IConnectionPoint> events;
+    ASSERT_EQ(points->FindConnectionPoint(qzvgraph::DIID__IQZVGraph_ATLEvents, events.Put()), S_OK);
+    charttest::EventSink eventSink;
+    std::uint32_t cookie = 0;
+    ASSERT_EQ(events->Advise(&eventSink, &cookie), S_OK);
+    EXPECT_EQ(events->Unadvise(cookie), S_OK);
+    EXPECT_EQ(eventSink.refs, 1u);
+
+    std::vector<Guid> pageIds;
+    ASSERT_EQ(pages->GetPages(&pageIds), S_OK);
+    EXPECT_EQ(pageIds, (std::vector<Guid>{CLSID_StockColorPage, CLSID_StockFontPage}));
+
+    // Putting BackColor is reported to the container.
+    ComPtr<IConnectionPoint> changes;
+    ASSERT_EQ(points->FindConnectionPoint(IID_IPropertyNotifySink, changes.Put()), S_OK);
+    charttest::PropertySink propertySink;
+    ASSERT_EQ(changes->Advise(&propertySink, &cookie), S_OK);
+    const Variant colour[1] = {Variant(std::int32_t(0x0000FF))};
+    ASSERT_EQ(dispatch->Invoke(qzvgraph::DISPID_BACKCOLOR, InvokeKind::PropertyPut, colour, nullptr), S_OK);
+    EXPECT_EQ(propertySink.changed, std::vector<DISPID>{qzvgraph::DISPID_BACKCOLOR});
+    EXPECT_EQ(changes->Unadvise(cookie), S_OK);
+
+    // Closing takes the window away and tells the site.
+    ASSERT_EQ(object->Close(OLECLOSE_NOSAVE), S_OK);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(site.calls.back(), "OnInPlaceDeactivate");
+    EXPECT_EQ(inPlace->GetWindow(&raw), E_FAIL);
+    object->SetClientSite(nullptr);
+    EXPECT_EQ(site.refs, 1u);
+    delete host;
+}
+
 TEST(ChartHost, ShowsAFormingLimitCurveCreatedByClassId)
 {
-    if (!std::getenv("DISPLAY")) {
-        // CI runs the display tests under xvfb-run: there a missing display is a fault.
-        const char* ci = std::getenv("DREVANTO_CI");
-        if (ci && *ci && std::string(ci) != "0") FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display (run under xvfb-run)";
-    }
+    if (!NeedDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
     App();
     MemoryKeyValueStore store;
     InprocServerLoader loader(store, kBin);
@@ -100,16 +244,19 @@ TEST(ChartHost, ShowsAFormingLimitCurveCreatedByClassId)
     ComPtr<IDispatch> chart;
     ASSERT_EQ(loader.CreateInstance(qzvgraph::CLSID_QZVGraph_ATL, IID_IDispatch, chart.PutVoid()), S_OK)
         << loader.LastError();
-    ComPtr<IControlWindow> control;
-    ASSERT_EQ(chart->QueryInterface(IID_IControlWindow, control.PutVoid()), S_OK);
+    ComPtr<IOleObject> control;
+    ASSERT_EQ(chart->QueryInterface(IID_IOleObject, control.PutVoid()), S_OK);
 
     auto* page = new QWidget;
     page->setFixedSize(320, 240);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QWidget* window = control->CreateControlWindow(page);
-    ASSERT_NE(window, nullptr);
-    layout->addWidget(window);
+    charttest::RecordingSite site(page);
+    site.position = {0, 0, 320, 240};
+    ASSERT_EQ(control->SetClientSite(&site), S_OK);
+    ASSERT_EQ(control->DoVerb(OLEIVERB_INPLACEACTIVATE, &site, page, nullptr), S_OK);
+    ComPtr<IOleWindow> windowed;
+    ASSERT_EQ(chart->QueryInterface(IID_IOleWindow, windowed.PutVoid()), S_OK);
+    QWidget* window = nullptr;
+    ASSERT_EQ(windowed->GetWindow(&window), S_OK);
     page->show();
 
     // What the desktop's chart wrapper sends for the forming-limit diagram.
@@ -160,7 +307,10 @@ TEST(ChartHost, ShowsAFormingLimitCurveCreatedByClassId)
     ASSERT_TRUE(diff.error.empty()) << diff.error;
     EXPECT_LE(diff.differing, diff.pixels / 50) << diff.differing << " pixels differ";
 
+    control->Close(OLECLOSE_NOSAVE);
+    control->SetClientSite(nullptr);
     delete page;
+    windowed.Reset();
     control.Reset();
     chart.Reset();
 }

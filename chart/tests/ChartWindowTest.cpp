@@ -1,6 +1,7 @@
 // The chart's own window on the X display: it paints on its timer and takes its
 // pictures through the GL host's framebuffer object at the window's size.
 #include "ChartTestSupport.h"
+#include "ContainerFakes.h"
 
 #include "TempDir.h"
 #include "UiFileDialog.h"
@@ -29,9 +30,16 @@ TEST(ChartWindowTest, CapturesThroughTheFramebufferAtTheWindowSize)
     charttest::App();
     QZVGraph_ATL* chart = CreateChartControl();
     auto* page = new QWidget;
-    QWidget* window = chart->CreateControlWindow(page);
-    EXPECT_EQ(chart->CreateControlWindow(page), window);
-    window->setGeometry(0, 0, 240, 180);
+    charttest::RecordingSite site(page);
+    chart->SetClientSite(&site);
+    ASSERT_EQ(chart->DoVerb(com::OLEIVERB_INPLACEACTIVATE, nullptr, page, nullptr), com::S_OK);
+    QWidget* window = nullptr;
+    ASSERT_EQ(chart->GetWindow(&window), com::S_OK);
+    ASSERT_EQ(chart->DoVerb(com::OLEIVERB_INPLACEACTIVATE, nullptr, page, nullptr), com::S_OK);
+    QWidget* again = nullptr;
+    chart->GetWindow(&again);
+    EXPECT_EQ(again, window);
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 240, 180));
     page->resize(240, 180);
     page->show();
     float x[2] = {-2, 8}, y[2] = {-1, 4}, red[3] = {1, 0, 0};

@@ -1,6 +1,6 @@
 #include "CQZVGraph_ATL.h"
 
-#include "IControlWindow.h"
+#include "IOleInPlaceObject.h"
 #include "IQZVGraph_ATL.h"
 
 #include <QResizeEvent>
@@ -11,9 +11,7 @@ const Guid CQZVGraph_ATL::kClassId = qzvgraph::CLSID_QZVGraph_ATL;
 
 CQZVGraph_ATL::CQZVGraph_ATL(QWidget* parent) : QWidget(parent) {}
 
-// The control's window is a child and goes with this window; it holds its own
-// reference on the control.
-CQZVGraph_ATL::~CQZVGraph_ATL() = default;
+CQZVGraph_ATL::~CQZVGraph_ATL() { CloseControl(); }
 
 bool CQZVGraph_ATL::CreateControl(InprocServerLoader& loader)
 {
@@ -33,24 +31,52 @@ bool CQZVGraph_ATL::AttachControl(IDispatch* control)
         return false;
     }
     control->AddRef();
-    control_ = ComPtr<IDispatch>::Attach(control);
-    ComPtr<IControlWindow> windowed;
-    if (Succeeded(control->QueryInterface(IID_IControlWindow, windowed.PutVoid())) && windowed) {
-        window_ = windowed->CreateControlWindow(this);
-        if (window_) {
-            window_->setGeometry(rect());
-            window_->show();
-        }
-    }
+    ComPtr<IDispatch> attached = ComPtr<IDispatch>::Attach(control);
+    CloseControl();
+    control_ = std::move(attached);
     error_.clear();
+    ComPtr<IOleObject> embedded;
+    if (Failed(control->QueryInterface(IID_IOleObject, embedded.PutVoid())) || !embedded) return true;
+    // The site first: the chart asks for it before anything else.
+    site_ = ComPtr<ChartSite>::Attach(ChartSite::Create(this));
+    embedded->SetClientSite(site_.Get());
+    embedded->SetExtent(DVASPECT_CONTENT, {PixelsToHimetric(width()), PixelsToHimetric(height())});
+    const Rect position{0, 0, width(), height()};
+    if (Failed(embedded->DoVerb(OLEIVERB_INPLACEACTIVATE, site_.Get(), this, &position))) {
+        error_ = "the chart control cannot be shown in its window";
+    } else {
+        ComPtr<IOleWindow> windowed;
+        QWidget* window = nullptr;
+        if (Succeeded(control->QueryInterface(IID_IOleWindow, windowed.PutVoid())) && windowed &&
+            Succeeded(windowed->GetWindow(&window)))
+            window_ = window;
+    }
+    embedded_ = std::move(embedded);
     return true;
+}
+
+void CQZVGraph_ATL::CloseControl()
+{
+    if (embedded_) {
+        embedded_->Close(OLECLOSE_NOSAVE);
+        embedded_->SetClientSite(nullptr);
+        embedded_.Reset();
+    }
+    if (site_) site_->Detach();
+    site_.Reset();
+    window_ = nullptr;
+    control_.Reset();
 }
 
 void CQZVGraph_ATL::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (window_)
-        window_->setGeometry(rect());
+    if (!embedded_) return;
+    const Rect position{0, 0, width(), height()};
+    embedded_->SetExtent(DVASPECT_CONTENT, {PixelsToHimetric(width()), PixelsToHimetric(height())});
+    ComPtr<IOleInPlaceObject> inPlace;
+    if (Succeeded(embedded_->QueryInterface(IID_IOleInPlaceObject, inPlace.PutVoid())) && inPlace)
+        inPlace->SetObjectRects(position, position);
 }
 
 void CQZVGraph_ATL::Invoke(DISPID id, std::vector<Variant> args)

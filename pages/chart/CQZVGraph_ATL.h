@@ -1,13 +1,18 @@
 // The window that hosts the chart control: it creates the control by class id (or
-// takes one made elsewhere), embeds the control's window over its whole area, and
-// calls the control's dispatch interface by dispatch id, one member per method.
+// takes one made elsewhere), is its container (client site, in-place activation of
+// the control's window over its whole area, extent), and calls the control's
+// dispatch interface by dispatch id, one member per method.
 #pragma once
+
+#include "ChartSite.h"
 
 #include "ComPtr.h"
 #include "IDispatch.h"
+#include "IOleObject.h"
 #include "InprocServerLoader.h"
 #include "UiControls.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -27,7 +32,8 @@ public:
     // folder (InprocServerLoader::CreateServedInstance). False (with the reason in
     // LastError) when there is no control afterwards.
     bool CreateControl(com::InprocServerLoader& loader);
-    // Hosts a control made elsewhere; its window is embedded when it has one.
+    // Hosts a control made elsewhere; a control that can be embedded is sited and
+    // activated in place, its window a child of this one.
     bool AttachControl(com::IDispatch* control);
     bool HasControl() const { return static_cast<bool>(control_); }
     QWidget* ControlWindow() const { return window_; }
@@ -89,12 +95,16 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Deactivates the embedded control and takes back its site.
+    void CloseControl();
     void Invoke(com::DISPID id, std::vector<com::Variant> args);
     void Put(com::DISPID id, com::Variant value, com::InvokeKind kind = com::InvokeKind::PropertyPut);
     com::Variant Get(com::DISPID id);
 
     com::ComPtr<com::IDispatch> control_;
-    QWidget* window_ = nullptr;
+    com::ComPtr<com::IOleObject> embedded_;
+    com::ComPtr<ChartSite> site_;
+    QPointer<QWidget> window_;
     com::HRESULT result_ = com::S_OK;
     std::string error_;
 };

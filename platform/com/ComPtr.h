@@ -37,6 +37,12 @@ public:
     T* Get() const { return p_; }
     T* operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
+    // For calls that hand out a new reference through a T** argument.
+    T** Put()
+    {
+        Reset();
+        return &p_;
+    }
     // For calls that hand out a new reference through a void** argument.
     void** PutVoid()
     {
