@@ -1,6 +1,7 @@
 #include "ChartPictureWriter.h"
 
 #include "AtomicFile.h"
+#include "GlReadRows.h"
 
 namespace qzvgraph {
 
@@ -11,17 +12,6 @@ std::string PictureFileName(const std::string& chosen, int filterIndex)
     if (filterIndex == 1) return chosen + ".tif";
     if (filterIndex == 2) return chosen + ".jpg";
     return chosen;
-}
-
-std::vector<std::uint8_t> ReadPictureRows(const gl::GlApi& g, int width, int height)
-{
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint8_t> rgb(rowBytes * static_cast<std::size_t>(height), 0);
-    g.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (int row = height - 1; row >= 0; --row)
-        g.ReadPixels(0, row, width, 1, GL_RGB, GL_UNSIGNED_BYTE,
-                     rgb.data() + static_cast<std::size_t>(height - 1 - row) * rowBytes);
-    return rgb;
 }
 
 ChartPictureWriter::ChartPictureWriter(gl::GlSurface& surface, int width, int height, const ChartPainter& painter,
@@ -53,7 +43,7 @@ bool ChartPictureWriter::Render(std::vector<std::uint8_t>& rgb)
     g.MatrixMode(GL_MODELVIEW);
     g.Finish();
 
-    rgb = ReadPictureRows(g, width_, height_);
+    rgb = gl::ReadRowsTopFirst(g, width_, height_);
     surface_.EndPicture();
     return true;
 }

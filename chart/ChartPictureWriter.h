@@ -23,9 +23,6 @@ using picture::PictureFormatFor;
 // (1 TIFF, 2 JPEG) when it has none.
 std::string PictureFileName(const std::string& chosen, int filterIndex);
 
-// The current target's rows of width x height pixels as 24-bit RGB, top row first.
-std::vector<std::uint8_t> ReadPictureRows(const gl::GlApi& api, int width, int height);
-
 class ChartPictureWriter {
 public:
     ChartPictureWriter(gl::GlSurface& surface, int width, int height, const ChartPainter& painter,

@@ -3,8 +3,9 @@
 // its connection points, pages, class information and quick activation.
 #include "QZVGraph_ATL.h"
 
-#include "ChartPictureWriter.h"
 #include "ChartWindow.h"
+
+#include "GlReadRows.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -216,7 +217,7 @@ QImage QZVGraph_ATL::ScreenPicture()
     const int width = viewport_.width, height = viewport_.height;
     if (!surface_ || width <= 0 || height <= 0 || !surface_->BeginPicture(width, height)) return QImage();
     PaintFrame();
-    std::vector<std::uint8_t> rgb = ReadPictureRows(surface_->Api(), width, height);
+    std::vector<std::uint8_t> rgb = gl::ReadRowsTopFirst(surface_->Api(), width, height);
     surface_->EndPicture();
     return QImage(rgb.data(), width, height, width * 3, QImage::Format_RGB888).copy();
 }

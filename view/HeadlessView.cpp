@@ -1,6 +1,6 @@
 #include "HeadlessView.h"
 
-#include "ReadRows.h"
+#include "GlReadRows.h"
 
 namespace view {
 
@@ -25,7 +25,7 @@ std::vector<std::uint8_t> HeadlessView::Pixels()
 {
     const int w = surface_.Width(), h = surface_.Height();
     if (!Valid() || !surface_.MakeCurrent()) return std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3);
-    return ReadRowsTopFirst(surface_.Api(), w, h);
+    return gl::ReadRowsTopFirst(surface_.Api(), w, h);
 }
 
 }  // namespace view

@@ -5,7 +5,7 @@
 #include "DocumentUi.h"
 #include "GlSurface.h"
 #include "PictureFile.h"
-#include "ReadRows.h"
+#include "GlReadRows.h"
 #include "ViewCore.h"
 #include "ViewStrings.h"
 
@@ -67,7 +67,7 @@ bool PictureExporter::Render(int width, int height, std::vector<std::uint8_t>& r
     colours.SetColour(1, background[0], background[1], background[2]);
     colours.SetColour(2, edges[0], edges[1], edges[2]);
 
-    rgb = ReadRowsTopFirst(surface_.Api(), width, height);
+    rgb = gl::ReadRowsTopFirst(surface_.Api(), width, height);
     surface_.EndPicture();
     return true;
 }

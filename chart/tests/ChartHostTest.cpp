@@ -129,13 +129,7 @@ TEST(ChartHost, IsAControlItsContainerSitesActivatesAndDraws)
     ComPtr<IUnknown> chart;
     ASSERT_EQ(loader.CreateInstance(qzvgraph::CLSID_QZVGraph_ATL, IID_IUnknown, chart.PutVoid()), S_OK)
         << loader.LastError();
-    const Guid ids[] = {IID_IDispatch, qzvgraph::IID_IQZVGraph_ATL, IID_IViewObjectEx, IID_IViewObject2,
-                        IID_IViewObject, IID_IOleInPlaceObjectWindowless, IID_IOleInPlaceObject, IID_IOleWindow,
-                        IID_IOleInPlaceActiveObject, IID_IOleControl, IID_IOleObject, IID_IPersistStreamInit,
-                        IID_IPersist, IID_ISupportErrorInfo, IID_IConnectionPointContainer,
-                        IID_ISpecifyPropertyPages, IID_IQuickActivate, IID_IPersistStorage, IID_IDataObject,
-                        IID_IProvideClassInfo, IID_IProvideClassInfo2};
-    for (const Guid& iid : ids) {
+    for (const Guid& iid : charttest::kControlInterfaces) {
         ComPtr<IUnknown> p;
         EXPECT_EQ(chart->QueryInterface(iid, p.PutVoid()), S_OK) << iid.ToString();
     }

@@ -33,14 +33,8 @@ struct Chart {
 TEST(ChartOleTest, AnswersEveryInterfaceOfAControlAsOneObject)
 {
     Chart chart;
-    const Guid ids[] = {IID_IUnknown, IID_IDispatch, IID_IQZVGraph_ATL, IID_IViewObjectEx, IID_IViewObject2,
-                        IID_IViewObject, IID_IOleInPlaceObjectWindowless, IID_IOleInPlaceObject, IID_IOleWindow,
-                        IID_IOleInPlaceActiveObject, IID_IOleControl, IID_IOleObject, IID_IPersistStreamInit,
-                        IID_IPersist, IID_ISupportErrorInfo, IID_IConnectionPointContainer,
-                        IID_ISpecifyPropertyPages, IID_IQuickActivate, IID_IPersistStorage, IID_IDataObject,
-                        IID_IProvideClassInfo, IID_IProvideClassInfo2};
     ComPtr<IUnknown> identity = chart.Query<IUnknown>(IID_IUnknown);
-    for (const Guid& iid : ids) {
+    for (const Guid& iid : charttest::kControlInterfaces) {
         ComPtr<IUnknown> p;
         ASSERT_EQ(chart.control->QueryInterface(iid, p.PutVoid()), S_OK) << iid.ToString();
         // Every interface leads back to the same object.

@@ -1,12 +1,24 @@
-// A container's side for the chart's tests: a site that records what the control
-// asks of it, a property-change sink and an event sink. They live on the test's
-// stack and only count their references.
+// A container's side for the chart's tests: the interfaces a control offers its
+// container, a site that records what the control asks of it, a property-change
+// sink and an event sink. They live on the test's stack and only count their
+// references.
 #pragma once
 
 #include "IQZVGraph_ATL.h"
 
 #include "IConnectionPoint.h"
+#include "IDataObject.h"
+#include "IOleControl.h"
+#include "IOleInPlaceObject.h"
+#include "IOleObject.h"
 #include "IOleSite.h"
+#include "IPersistStorage.h"
+#include "IPersistStreamInit.h"
+#include "IProvideClassInfo.h"
+#include "IQuickActivate.h"
+#include "ISpecifyPropertyPages.h"
+#include "ISupportErrorInfo.h"
+#include "IViewObject.h"
 
 #include <QWidget>
 
@@ -15,6 +27,15 @@
 #include <vector>
 
 namespace charttest {
+
+// Every interface the chart answers besides IUnknown.
+inline const com::Guid kControlInterfaces[] = {
+    com::IID_IDispatch, qzvgraph::IID_IQZVGraph_ATL, com::IID_IViewObjectEx, com::IID_IViewObject2,
+    com::IID_IViewObject, com::IID_IOleInPlaceObjectWindowless, com::IID_IOleInPlaceObject, com::IID_IOleWindow,
+    com::IID_IOleInPlaceActiveObject, com::IID_IOleControl, com::IID_IOleObject, com::IID_IPersistStreamInit,
+    com::IID_IPersist, com::IID_ISupportErrorInfo, com::IID_IConnectionPointContainer,
+    com::IID_ISpecifyPropertyPages, com::IID_IQuickActivate, com::IID_IPersistStorage, com::IID_IDataObject,
+    com::IID_IProvideClassInfo, com::IID_IProvideClassInfo2};
 
 class RecordingSite final : public com::IOleClientSite, public com::IOleInPlaceSite {
 public:

@@ -1,6 +1,6 @@
 #include "OffscreenPicture.h"
 
-#include "ReadRows.h"
+#include "GlReadRows.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ QImage OffscreenPicture::Read()
 {
     const int w = surface_.Width(), h = surface_.Height();
     if (!Valid() || !surface_.MakeCurrent()) return QImage();
-    const std::vector<std::uint8_t> rgb = ReadRowsTopFirst(surface_.Api(), w, h);
+    const std::vector<std::uint8_t> rgb = gl::ReadRowsTopFirst(surface_.Api(), w, h);
     QImage image(w, h, QImage::Format_RGB888);
     if (image.isNull()) return image;
     for (int row = 0; row < h; ++row)

@@ -1,8 +1,8 @@
-#include "ReadRows.h"
+#include "GlReadRows.h"
 
-namespace view {
+namespace gl {
 
-std::vector<std::uint8_t> ReadRowsTopFirst(const gl::GlApi& g, int width, int height)
+std::vector<std::uint8_t> ReadRowsTopFirst(const GlApi& g, int width, int height)
 {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
     std::vector<std::uint8_t> rgb(rowBytes * static_cast<std::size_t>(height), 0);
@@ -13,4 +13,4 @@ std::vector<std::uint8_t> ReadRowsTopFirst(const gl::GlApi& g, int width, int he
     return rgb;
 }
 
-}  // namespace view
+}  // namespace gl

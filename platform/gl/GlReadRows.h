@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace view {
+namespace gl {
 
-std::vector<std::uint8_t> ReadRowsTopFirst(const gl::GlApi& g, int width, int height);
+std::vector<std::uint8_t> ReadRowsTopFirst(const GlApi& g, int width, int height);
 
-}  // namespace view
+}  // namespace gl
