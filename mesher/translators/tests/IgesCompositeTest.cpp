@@ -98,7 +98,9 @@ TEST_F(CompositeChain, LineMembersJoinedEndToEnd) {
 
 // A B-spline member is sampled to at most 50 points (the sampler's floor of
 // 70 applies): a 200-span line gives 71, not the 201 it gives standing alone.
-TEST_F(CompositeChain, SplineMemberBudget) {
+// Members that overflow the point buffer (200 times the same curve of 71
+// points) stop the chain with status 2 and no points.
+TEST_F(CompositeChain, SplineMemberBudgetAndFullBuffer) {
   const int K = 199;
   std::string p = std::to_string(K) + ",1,0,0,1,0,0.,0.";
   for (int i = 1; i < K; ++i) p += "," + std::to_string(i) + ".";
@@ -106,10 +108,13 @@ TEST_F(CompositeChain, SplineMemberBudget) {
   for (int i = 0; i <= K; ++i) p += ",1.";
   for (int i = 0; i <= K; ++i) p += "," + std::to_string(i) + ".," + std::to_string(i % 2) + ".,0.";
   p += ",0.," + std::to_string(K) + ".";
-  member(126, p);
+  const int curve = member(126, p);
   int count = 0;
   EXPECT_EQ(chain(count), 0);
   EXPECT_EQ(count, 71);
+  for (int k = 1; k < 200; ++k) members_.push_back(curve);
+  EXPECT_EQ(chain(count), 2);
+  EXPECT_EQ(count, 0);
 }
 
 // A member of a type that is not read (a point) leaves the whole composite

@@ -151,6 +151,12 @@ TEST(IgesCurveOnSurface, ModelSpaceCurvesAndTheirMembers) {
       {"a gap is bridged by a straight step",
        [&](igestest::IgesBuilder& b) { onSurface(b, {line(b, 0, 0, 10, 0), line(b, 10, 0.5, 20, 0.5)}); }, 5,
        {{0, 0}, {10, 0}, {10, 0}, {10, 0.5}, {20, 0.5}}, nullptr},
+      {"members beyond the point buffer",
+       [&](igestest::IgesBuilder& b) {
+         const int c = b.add(igestest::dependent(126, spline));
+         onSurface(b, std::vector<int>(200, c));
+       },
+       0, {}, "ERROR ON CALLING CUR126 FROM TYPE 142"},
       {"a copious-data member",
        [&](igestest::IgesBuilder& b) {
          onSurface(b, {line(b, 0, 0, 10, 0), b.add(igestest::dependent(106, "2,2,10.,0.,0.,20.,0.,0."))});
