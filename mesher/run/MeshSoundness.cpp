@@ -1,4 +1,5 @@
 #include "run/MeshSoundness.h"
+#include "run/MeshSoundnessRules.h"
 
 #include <algorithm>
 #include <array>
@@ -46,10 +47,6 @@ int highNode(std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); }
 // an element folded over a neighbour, or a surface lying on another, lies in its plane.
 constexpr double kFoldCosInside = -0.5;
 constexpr double kFoldCosAcross = -0.985;
-
-// Elements of two bodies lying face to face run away from their common edge within
-// about 25 degrees of each other.
-constexpr double kFaceOnFaceCos = 0.9;
 
 enum Fault { kNonManifold = 0, kOverlap = 1, kConflict = 2, kGap = 3, kHole = 4, kFaults = 5 };
 
@@ -118,7 +115,7 @@ class Soundness {
       if (b - a <= 2) continue;
       std::vector<int> elms;
       for (std::size_t k = a; k < b; ++k) elms.push_back(sides_[k].elm);
-      if (bodiesMeet(elms) || facesTouch(g, elms) || bodiesMetBefore(g, elms)) continue;
+      if (soundness::keptEdgeRule(edgeElements(g, elms))) continue;
       blame(out, elms, kNonManifold);
     }
     // The same where a surface's border lies along an edge of two others without
@@ -129,91 +126,20 @@ class Soundness {
     return out;
   }
 
-  // Two bodies meeting along an edge, as two solids of an assembly where they touch: the
-  // edge runs along the borders of four surfaces (or six ...), each with one element on
-  // it.  The part holds that edge as it is, not the mesh; their elements may lie on one
-  // another in pairs (a block sitting in a corner of a pocket).  Two elements of one
-  // surface on the edge, or an odd count, remain faults.
-  bool bodiesMeet(const std::vector<int>& elms) const { return oneOfEachEven(surfacesOf(elms)); }
-
-  // The surfaces of the elements, one entry per element.
-  std::vector<int> surfacesOf(const std::vector<int>& elms) const {
-    std::vector<int> surfaces;
-    for (int i : elms) surfaces.push_back(surfaceOf(i));
-    return surfaces;
-  }
-
-  // An even number of entries, no surface twice: the edge where two bodies meet.
-  static bool oneOfEachEven(std::vector<int> surfaces) {
-    std::sort(surfaces.begin(), surfaces.end());
-    return surfaces.size() % 2 == 0 && std::adjacent_find(surfaces.begin(), surfaces.end()) == surfaces.end();
-  }
-
-  // Bodies that met along edge g before surfaces on it were taken out (bodiesMeet with
-  // those surfaces' elements there): the surfaces left stand as they did, and the loss is
-  // the surface taken out, named already.  Blamed for the edge, they would go one after
-  // another round a body whose face lay on another body's face.
-  bool bodiesMetBefore(std::size_t g, const std::vector<int>& elms) const {
+  // The elements on edge g as the rules that keep an edge see them.
+  soundness::EdgeElements edgeElements(std::size_t g, const std::vector<int>& elms) const {
+    soundness::EdgeElements e;
+    for (int i : elms) e.surfaces.push_back(surfaceOf(i));
+    if (!awayFromEdge(g, elms, e.away)) e.away.clear();
     const auto it = takenOut_.find(sides_[groupStart_[g]].key);
-    if (it == takenOut_.end()) return false;
-    std::vector<int> surfaces = surfacesOf(elms);
-    surfaces.insert(surfaces.end(), it->second.begin(), it->second.end());
-    return oneOfEachEven(std::move(surfaces));
+    if (it != takenOut_.end()) e.takenOut = it->second;
+    return e;
   }
 
   // Notes the sides of surface ns's elements before they are taken out (run after pass()).
   void noteTakenOut(int ns) {
     for (const Side& x : sides_)
       if (surfaceOf(x.elm) == ns) takenOut_[x.key].push_back(ns);
-  }
-
-  // Two bodies lying face to face where the faces of both are meshed alike (a strip
-  // narrower than an element, one row of elements across it between the common edges):
-  // the edge lies inside two surfaces (or three ...), each with an element on either
-  // side, and every element lies on one of another surface (the two run away from the
-  // edge within about 25 degrees).  Surfaces crossing each other along the edge remain
-  // a fault.
-  //
-  // The same where the faces lying on each other end at the edge, each meshed its own
-  // way (a lamination on its neighbour, a block on a plate, their sides flush): one
-  // element of each surface, falling into two sheets of elements lying on one another,
-  // so the edge is an ordinary fold of the part with one face doubled.  A third sheet (a
-  // wall standing on the edge), or a surface running on past the edge with another one
-  // lying on it, remains a fault.
-  bool facesTouch(std::size_t g, const std::vector<int>& elms) const {
-    std::map<int, int> held;
-    for (int i : elms) ++held[surfaceOf(i)];
-    if (held.size() < 2) return false;
-    std::vector<std::array<double, 3>> away;
-    if (!awayFromEdge(g, elms, away)) return false;
-    auto onEachOther = [&](std::size_t i, std::size_t j) {
-      return surfaceOf(elms[j]) != surfaceOf(elms[i]) &&
-             away[i][0] * away[j][0] + away[i][1] * away[j][1] + away[i][2] * away[j][2] > kFaceOnFaceCos;
-    };
-    bool alike = true;
-    for (const auto& h : held) alike = alike && h.second == 2;
-    for (std::size_t i = 0; i < elms.size() && alike; ++i) {
-      bool partner = false;
-      for (std::size_t j = 0; j < elms.size() && !partner; ++j) partner = onEachOther(i, j);
-      alike = partner;
-    }
-    if (alike) return true;
-    // Each surface ends at the edge: one element of it there.
-    for (const auto& h : held)
-      if (h.second != 1) return false;
-    // Sheets: each element joined to those lying on it.
-    std::vector<std::size_t> sheet(elms.size());
-    for (std::size_t i = 0; i < elms.size(); ++i) sheet[i] = i;
-    auto root = [&](std::size_t i) {
-      while (sheet[i] != i) i = sheet[i];
-      return i;
-    };
-    for (std::size_t i = 0; i < elms.size(); ++i)
-      for (std::size_t j = i + 1; j < elms.size(); ++j)
-        if (onEachOther(i, j)) sheet[root(j)] = root(i);
-    std::set<std::size_t> sheets;
-    for (std::size_t i = 0; i < elms.size(); ++i) sheets.insert(root(i));
-    return sheets.size() == 2;
   }
 
   // Per element on side g the direction from the side to its centre, across the side;

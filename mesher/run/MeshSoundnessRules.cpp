@@ -1,0 +1,87 @@
+#include "run/MeshSoundnessRules.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <set>
+
+namespace pellum::soundness {
+
+namespace {
+
+// An even number of entries, no surface twice.
+bool oneOfEachEven(std::vector<int> surfaces) {
+  std::sort(surfaces.begin(), surfaces.end());
+  return surfaces.size() % 2 == 0 && std::adjacent_find(surfaces.begin(), surfaces.end()) == surfaces.end();
+}
+
+// Elements per surface on the edge.
+std::map<int, int> heldBySurface(const EdgeElements& e) {
+  std::map<int, int> held;
+  for (int s : e.surfaces) ++held[s];
+  return held;
+}
+
+// Elements i and j of two surfaces lie on each other.
+bool onEachOther(const EdgeElements& e, std::size_t i, std::size_t j) {
+  const auto& a = e.away[i];
+  const auto& b = e.away[j];
+  return e.surfaces[j] != e.surfaces[i] && a[0] * b[0] + a[1] * b[1] + a[2] * b[2] > kFaceOnFaceCos;
+}
+
+// Every surface holds `count` elements of the edge, and there are two surfaces or more
+// whose directions across it are known.
+bool eachHolds(const EdgeElements& e, int count) {
+  const std::map<int, int> held = heldBySurface(e);
+  if (held.size() < 2 || e.away.size() != e.surfaces.size()) return false;
+  for (const auto& h : held)
+    if (h.second != count) return false;
+  return true;
+}
+
+}  // namespace
+
+bool bodiesMeet(const EdgeElements& e) { return oneOfEachEven(e.surfaces); }
+
+bool facesAlike(const EdgeElements& e) {
+  if (!eachHolds(e, 2)) return false;
+  for (std::size_t i = 0; i < e.surfaces.size(); ++i) {
+    bool partner = false;
+    for (std::size_t j = 0; j < e.surfaces.size() && !partner; ++j) partner = onEachOther(e, i, j);
+    if (!partner) return false;
+  }
+  return true;
+}
+
+bool doubledFace(const EdgeElements& e) {
+  if (!eachHolds(e, 1)) return false;
+  // Sheets: each element joined to those lying on it.
+  const std::size_t n = e.surfaces.size();
+  std::vector<std::size_t> sheet(n);
+  for (std::size_t i = 0; i < n; ++i) sheet[i] = i;
+  auto root = [&](std::size_t i) {
+    while (sheet[i] != i) i = sheet[i];
+    return i;
+  };
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j)
+      if (onEachOther(e, i, j)) sheet[root(j)] = root(i);
+  std::set<std::size_t> sheets;
+  for (std::size_t i = 0; i < n; ++i) sheets.insert(root(i));
+  return sheets.size() == 2;
+}
+
+bool bodiesMetBefore(const EdgeElements& e) {
+  if (e.takenOut.empty()) return false;
+  std::vector<int> surfaces = e.surfaces;
+  surfaces.insert(surfaces.end(), e.takenOut.begin(), e.takenOut.end());
+  return oneOfEachEven(std::move(surfaces));
+}
+
+const KeptEdgeRule* keptEdgeRule(const EdgeElements& e) {
+  for (const KeptEdgeRule& r : kKeptEdgeRules)
+    if (r.holds(e)) return &r;
+  return nullptr;
+}
+
+}  // namespace pellum::soundness
