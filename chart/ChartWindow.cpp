@@ -20,6 +20,7 @@ ChartWindow::~ChartWindow()
     makeCurrent();
     control_->DetachSurface(this);
     doneCurrent();
+    control_->WindowDestroyed();
     control_->Release();
 }
 

@@ -412,6 +412,15 @@ void QZVGraph_ATL::DetachSurface(gl::GlSurface* surface)
     surface_ = nullptr;
 }
 
+void QZVGraph_ATL::WindowDestroyed()
+{
+    state_.points.clear();
+    state_.curves.clear();
+    state_.curveColours.clear();
+    state_.curveStorage = false;
+    state_.numCurves = state_.pointsPerCurve = 0;
+}
+
 void QZVGraph_ATL::SurfaceResized(int width, int height)
 {
     viewport_ = {0, 0, width, height};

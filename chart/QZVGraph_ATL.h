@@ -200,6 +200,9 @@ public:
     // The window side: the surface is made (GL set-up), resized, painted, goes.
     void AttachSurface(gl::GlSurface* surface, QWidget* window);
     void DetachSurface(gl::GlSurface* surface);
+    // The window is destroyed (deactivated or gone with its parent): the point set,
+    // the curves and their colours go with it.
+    void WindowDestroyed();
     // The viewport now covers width x height pixels: camera reset, depth test on.
     void SurfaceResized(int width, int height);
     // One frame into the current surface (which is current).

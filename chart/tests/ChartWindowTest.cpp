@@ -8,10 +8,12 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -19,15 +21,22 @@ namespace {
 
 using namespace qzvgraph;
 
-TEST(ChartWindowTest, CapturesThroughTheFramebufferAtTheWindowSize)
+// On the X display; false (a failure under CI) without one.
+bool OnDisplay()
 {
     if (!std::getenv("DISPLAY")) {
         const char* ci = std::getenv("DREVANTO_CI");
-        if (ci && *ci && std::string(ci) != "0") FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display (run under xvfb-run)";
+        if (ci && *ci && std::string(ci) != "0") ADD_FAILURE() << "no X display under CI";
+        return false;
     }
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     charttest::App();
+    return true;
+}
+
+TEST(ChartWindowTest, CapturesThroughTheFramebufferAtTheWindowSize)
+{
+    if (!OnDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
     QZVGraph_ATL* chart = CreateChartControl();
     auto* page = new QWidget;
     charttest::RecordingSite site(page);
@@ -80,6 +89,48 @@ TEST(ChartWindowTest, CapturesThroughTheFramebufferAtTheWindowSize)
     // The window holds the control: the host's release leaves it drawing until the page goes.
     chart->Release();
     delete page;
+}
+
+// Deactivated, the control's window goes and takes the point set and the curves
+// with it; closing a changed control asks the site to save it.
+TEST(ChartWindowTest, DeactivationTakesTheWindowAndItsData)
+{
+    if (!OnDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    QZVGraph_ATL* chart = CreateChartControl();
+    QWidget page;
+    charttest::RecordingSite site(&page);
+    chart->SetClientSite(&site);
+    ASSERT_EQ(chart->DoVerb(com::OLEIVERB_INPLACEACTIVATE, nullptr, &page, nullptr), com::S_OK);
+    QWidget* raw = nullptr;
+    ASSERT_EQ(chart->GetWindow(&raw), com::S_OK);
+    QPointer<QWidget> window = raw;
+    float x[2] = {-2, 8}, y[2] = {-1, 4};
+    chart->SetPointCoord(2, x, y, nullptr);
+    chart->SetNumCurves(1, 2);
+    chart->SetCurve(1, x, y, nullptr);
+
+    ASSERT_EQ(chart->InPlaceDeactivate(), com::S_OK);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(chart->GetWindow(&raw), com::E_FAIL);
+    EXPECT_TRUE(chart->State().points.empty());
+    EXPECT_TRUE(chart->State().curves.empty());
+    EXPECT_FALSE(chart->State().curveStorage);
+    EXPECT_EQ(site.calls.back(), "OnInPlaceDeactivate");
+
+    // Active again in a new window, which the host fills anew.
+    ASSERT_EQ(chart->DoVerb(com::OLEIVERB_SHOW, nullptr, &page, nullptr), com::S_OK);
+    ASSERT_EQ(chart->GetWindow(&raw), com::S_OK);
+    EXPECT_EQ(raw->parentWidget(), &page);
+    EXPECT_EQ(site.calls.back(), "OnUIActivate");
+
+    ASSERT_EQ(chart->Close(com::OLECLOSE_SAVEIFDIRTY), com::S_OK);
+    EXPECT_EQ(std::count(site.calls.begin(), site.calls.end(), "SaveObject"), 0);
+    chart->put_BackStyle(1);
+    ASSERT_EQ(chart->Close(com::OLECLOSE_SAVEIFDIRTY), com::S_OK);
+    EXPECT_EQ(site.calls.back(), "SaveObject");
+    chart->SetClientSite(nullptr);
+    EXPECT_EQ(site.refs, 1u);
+    chart->Release();
 }
 
 }  // namespace
