@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "EditFormat.h"
 #include "base/Messages.h"
@@ -14,7 +15,7 @@
 
 namespace pellum {
 
-bool readRealField(const char* s, int w, float& out) {
+bool readRealField(const char* s, int w, double& out) {
   char buf[64];
   int n = 0;
   for (int i = 0; i < w; ++i) {
@@ -56,8 +57,23 @@ bool readRealField(const char* s, int w, float& out) {
   errno = 0;
   double d = std::strtod(norm, nullptr);
   if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+  out = d;
+  return true;
+}
+
+bool readRealField(const char* s, int w, float& out) {
+  double d;
+  if (!readRealField(s, w, d)) return false;
   out = static_cast<float>(d);
   return true;
+}
+
+double parameterOrigin(const double* knots, int n) {
+  if (n < 2) return 0.0;
+  const double first = knots[0], span = knots[n - 1] - first;
+  const float at = std::fabs(static_cast<float>(first));
+  const double step = double(std::nextafter(at, FLT_MAX)) - double(at);
+  return step > 1e-5 * std::fabs(span) ? first : 0.0;
 }
 
 bool readIntField(const char* s, int w, int& out) {
@@ -144,6 +160,12 @@ class LinReader {
       if (!readRealField(rec_ + k * w, w, p[k])) return false;
     return true;
   }
+  bool isPoint(double* p) const {
+    int w = format_ == 2 ? 20 : 10;
+    for (int k = 0; k < 3; ++k)
+      if (!readRealField(rec_ + k * w, w, p[k])) return false;
+    return true;
+  }
   bool keywordIs(const char* kw) const { return std::memcmp(rec_, kw, 4) == 0; }
 
   void msg(const std::string& text) {
@@ -203,6 +225,9 @@ class LinReader {
   bool stopped_ = false;
   // Store counters at the start of the surface being read.
   int s0spari_ = 0, s0sparr_ = 0, s0cpt_ = 0, s0bpt_ = 0, s0bline_ = 0;
+  // The (u, v) origin of the surface being read (parameterOrigin of its knots):
+  // taken off its knots, its parameter ranges and its (u, v) boundary points.
+  double origin_[2] = {0.0, 0.0};
 };
 
 void LinReader::onPart() {
@@ -336,19 +361,24 @@ int LinReader::READ_BSPL(int& status) {
   const int w = format_ == 2 ? 20 : 10;
   long long ncp = static_cast<long long>(k1 + 1) * (k2 + 1);
   long long counts[3] = {k1 + m1 + 2, k2 + m2 + 2, kind > 10 ? ncp : 0};
-  for (long long cnt : counts) {
-    long long left = cnt;
+  std::vector<double> values;
+  for (int c = 0; c < 3; ++c) {
+    long long left = counts[c];
+    values.clear();
     while (left > 0) {
       if (!next()) return status;
       int inRec = left < 3 ? static_cast<int>(left) : 3;
-      if (s.NSPARR + inRec > s.MAXSPARR) return fail(2);
+      if (s.NSPARR + static_cast<long long>(values.size()) + inRec > s.MAXSPARR) return fail(2);
       for (int k = 0; k < inRec; ++k) {
-        float x;
-        if (!readRealField(rec_ + k * w, w, x) || !inRange(&x, 1)) return fail(1);
-        s.SPARR[++s.NSPARR] = x;
+        double x;
+        if (!readRealField(rec_ + k * w, w, x) || !(std::fabs(x) <= kMaxCoordinate)) return fail(1);
+        values.push_back(x);
       }
       left -= inRec;
     }
+    const double origin = c < 2 ? parameterOrigin(values.data(), static_cast<int>(values.size())) : 0.0;
+    if (c < 2) origin_[c] = origin;
+    for (double x : values) s.SPARR[++s.NSPARR] = static_cast<float>(x - origin);
   }
   if (kind > 10 && !sameSignWeights(s, s.NSPARR - ncp + 1, ncp)) {
     msg(" WEIGHTS OF B-SPLINE SURFACE" + kestor::fmtI(nSurfRec_, 6) + " ARE ZERO OR OF BOTH SIGNS");
@@ -370,9 +400,9 @@ int LinReader::READ_BSPL(int& status) {
   for (int r = 0; r < 2; ++r) {
     if (!next()) return status;
     for (int k = 0; k < 2; ++k) {
-      float x;
-      if (!readRealField(rec_ + k * w, w, x) || !inRange(&x, 1)) return fail(1);
-      s.SPARR[++s.NSPARR] = x;
+      double x;
+      if (!readRealField(rec_ + k * w, w, x) || !(std::fabs(x) <= kMaxCoordinate)) return fail(1);
+      s.SPARR[++s.NSPARR] = static_cast<float>(x - origin_[r]);
     }
   }
   return status;
@@ -427,6 +457,7 @@ bool LinReader::onSurf() {
   rec[8] = l.NBLINE + 1;
   rec[9] = 0;
   rec[10] = pcf;
+  origin_[0] = origin_[1] = 0.0;
   if (type == 1) {
     int st = 0;
     READ_BSPL(st);
@@ -495,6 +526,9 @@ bool LinReader::onSurf() {
       bool scale = pcf <= 0 || b <= n3d;
       float f = scale ? m_.nod.UNITF : 1.0f;
       l.BPT[l.NBPT] = {p[0] * f, p[1] * f, p[2] * f};
+      double uv[3];
+      if (!scale && (origin_[0] != 0.0 || origin_[1] != 0.0) && isPoint(uv))
+        l.BPT[l.NBPT] = {static_cast<float>(uv[0] - origin_[0]), static_cast<float>(uv[1] - origin_[1]), p[2]};
       continue;
     }
     if (keywordIs("LINE")) {

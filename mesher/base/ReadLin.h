@@ -19,6 +19,13 @@ void READ_LIN_STREAM(Mesher& m, std::FILE* f, int& status, int source);
 // Fixed-field input as the LIN format has it: blanks are ignored, a blank field reads
 // as 0.  False when the field is no number.
 bool readRealField(const char* s, int w, float& out);
+bool readRealField(const char* s, int w, double& out);
+
+// The origin a surface's parameter is read from: its first knot where a float
+// there steps by more than a hundred-thousandth of the knots' span, else 0.  A float keeps
+// a parameter to about 1e-7 of its size, so a span of 6.5 at 1.4e6 would be held
+// to a fiftieth of itself; read from its first knot it keeps its own precision.
+double parameterOrigin(const double* knots, int n);
 bool readIntField(const char* s, int w, int& out);
 
 }  // namespace pellum

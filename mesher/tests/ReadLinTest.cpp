@@ -40,6 +40,24 @@ TEST(ReadLin, Fields) {
   EXPECT_FALSE(readIntField("99999999999", 11, i));
 }
 
+// Knots the float holds to a hundred-thousandth of their span are stored as read; knots
+// far from zero against their span are stored from the first knot.
+TEST(ReadLin, ParameterOrigin) {
+  const struct {
+    double first, span, origin;
+  } cases[] = {
+      {0.0, 1.0, 0.0},
+      {-68.0, 56.0, 0.0},            // a cup's plane
+      {131.549, 1.85112, 0.0},       // a sample model's blend, held to 8e-6 of its span
+      {1437351.88, 6.5, 1437351.88}, // a small face whose u runs from 1.4e6
+      {-2.0e6, 10.0, -2.0e6},
+  };
+  for (const auto& c : cases) {
+    const double knots[] = {c.first, c.first, c.first + c.span, c.first + c.span};
+    EXPECT_EQ(parameterOrigin(knots, 4), c.origin) << c.first << " over " << c.span;
+  }
+}
+
 TEST(ReadLin, RecordsPartsAndLines) {
   CapturedMesher cm;
   Mesher& m = *cm.m;
