@@ -9,12 +9,15 @@
 # one size and in the size range the desktop program uses (a tenth of the size
 # up to it, chord ratio 0.05): four runs a file and build.
 #
-#   scripts/mesh-sweep.sh [-j jobs] [-k folder] [-o "file ..."] <build> <reference build>
+#   scripts/mesh-sweep.sh [-j jobs] [-k folder] [-o "file ..."] [-r file] <build> <reference build>
 #
 # A build is a folder holding bin/VELQUOR, bin/pellum and tests/prepare_lin (a
 # build folder, or a copy of its bin and tests folders).  The tools that write
 # and measure the inputs (realcad_check, iges_fixture_gen, sample_iges) are taken
-# from the first build.  -o limits the sweep to files whose names are given.
+# from the first build.  -o limits the sweep to files whose names are given.  -r
+# keeps the reference build's results in a file: runs found there are not run
+# again, new ones are added (one file for one reference build, such as a copy of
+# main's bin and tests folders kept while main stays).
 # Prints one line a run: pellum's exit status, the surfaces not meshed and the
 # mesh area in each build; a run the reference meshed whole (exit 0) that now
 # leaves a surface out, or ends without a mesh, is flagged "WORSE", one now
@@ -24,6 +27,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS=3
 KEEP=""
 ONLY=""
+REFCACHE=""
 REALCAD="${REALCAD_DIR:-/work/shared/realcad}"
 OCC_DATA="${OCC_DATA_DIR:-/usr/share/opencascade/data}"
 
@@ -71,8 +75,9 @@ if [ "${1:-}" = "--run" ]; then
   exit 0
 fi
 
-while getopts "j:k:o:" opt; do
+while getopts "j:k:o:r:" opt; do
   case $opt in
+    r) REFCACHE="$OPTARG" ;;
     j) JOBS="$OPTARG" ;;
     k) KEEP="$OPTARG" ;;
     o) ONLY="$OPTARG" ;;
@@ -81,7 +86,7 @@ while getopts "j:k:o:" opt; do
 done
 shift $((OPTIND - 1))
 if [ $# -ne 2 ]; then
-  echo "usage: $0 [-j jobs] [-k folder] [-o \"file ...\"] <build> <reference build>" >&2
+  echo "usage: $0 [-j jobs] [-k folder] [-o \"file ...\"] [-r file] <build> <reference build>" >&2
   exit 2
 fi
 NEW="$(cd "$1" && pwd)" OLD="$(cd "$2" && pwd)"
@@ -145,12 +150,21 @@ rm -rf "$INPUTS/gen"
 
 # Every run of both builds, in parallel.
 RESULTS="$WORK/results"
+[ -z "$REFCACHE" ] || touch "$REFCACHE"
 for dir in "$INPUTS"/*/; do
+  name="$(basename "$dir")"
   for run in "50 u" "50 v" "200 u" "200 v"; do
     echo "$NEW ${dir%/} $run new"
-    echo "$OLD ${dir%/} $run old"
+    if [ -z "$REFCACHE" ] || ! grep -q "^$name ${run/ /} old " "$REFCACHE"; then
+      echo "$OLD ${dir%/} $run old"
+    fi
   done
 done | xargs -P "$JOBS" -L 1 bash "${BASH_SOURCE[0]}" --run | sed "s|$INPUTS/||" | sort >"$RESULTS"
+if [ -n "$REFCACHE" ]; then
+  grep " old " "$RESULTS" >>"$REFCACHE"
+  for dir in "$INPUTS"/*/; do grep "^$(basename "$dir") " "$REFCACHE"; done >>"$RESULTS"
+  sort -u -o "$RESULTS" "$RESULTS"
+fi
 
 # The comparison, run by run.
 awk '
