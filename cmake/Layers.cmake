@@ -4,7 +4,8 @@
 # unique (HeaderNames.cmake), so an include is found by its name alone. Tests,
 # examples, benchmarks, fuzz targets and the test support stand above all
 # layers and are not checked. The configuration stops on an include that runs
-# upward and names the file and the header.
+# upward and names the file and the header; so does every build after a source
+# file changed (the target layer_check, run by cmake/CheckLayers.cmake).
 set(DREVANTO_LAYERS
   core
   platform/registry platform/com platform/process platform/picture platform/gl platform/ui platform/cad
@@ -19,6 +20,7 @@ set(DREVANTO_LAYERS
   solver/fuzz solver
   app/model app/shell app/shell/run
   chart pages materialdb view panels
+  headless
   desktop
   cadaddon)
 
@@ -39,28 +41,39 @@ function(drevanto_layer_of path out)
   set(${out} ${best} PARENT_SCOPE)
 endfunction()
 
-function(drevanto_check_layers)
+# The checked source files under root (headers and sources of the layers, tests left out).
+function(drevanto_layer_sources root out)
   set(patterns)
   foreach(folder IN LISTS DREVANTO_LAYERS)
-    list(APPEND patterns ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.hpp
-      ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND patterns ${root}/${folder}/*.h ${root}/${folder}/*.hpp ${root}/${folder}/*.cpp)
   endforeach()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  # A new file configures anew (and so is checked) in a build tree.
+  if(CMAKE_SCRIPT_MODE_FILE)
+    file(GLOB_RECURSE sources ${patterns})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  endif()
   list(REMOVE_DUPLICATES sources)
   list(FILTER sources EXCLUDE REGEX "/tests/")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The includes under root that run upward, one text "file includes header (layer)" each.
+function(drevanto_upward_includes root out)
+  drevanto_layer_sources("${root}" sources)
   # Each header name's layer.
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.(h|hpp)$")
       get_filename_component(name ${source} NAME)
       string(MAKE_C_IDENTIFIER "${name}" key)
-      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+      file(RELATIVE_PATH relative ${root} ${source})
       drevanto_layer_of("${relative}" layer)
       set(layer_${key} ${layer})
     endif()
   endforeach()
   set(upward)
   foreach(source IN LISTS sources)
-    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    file(RELATIVE_PATH relative ${root} ${source})
     drevanto_layer_of("${relative}" own)
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS includes)
@@ -73,8 +86,29 @@ function(drevanto_check_layers)
       endif()
     endforeach()
   endforeach()
+  set(${out} "${upward}" PARENT_SCOPE)
+endfunction()
+
+# Stops with the list of upward includes under root, when there is one.
+function(drevanto_fail_on_upward_includes root)
+  drevanto_upward_includes("${root}" upward)
   if(upward)
     list(JOIN upward "\n  " text)
     message(FATAL_ERROR "Includes that run upward through the layers (cmake/Layers.cmake):\n  ${text}")
   endif()
+endfunction()
+
+# Checks the source tree now and adds the target layer_check, which every build
+# runs again after a checked file changed: an include added to an existing file
+# stops the build as it stops the configuration.
+function(drevanto_check_layers)
+  drevanto_fail_on_upward_includes("${CMAKE_SOURCE_DIR}")
+  drevanto_layer_sources("${CMAKE_SOURCE_DIR}" sources)
+  set(stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/cmake/Layers.cmake ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMENT "Checking the layers' includes"
+    VERBATIM)
+  add_custom_target(layer_check ALL DEPENDS ${stamp})
 endfunction()

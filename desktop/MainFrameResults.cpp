@@ -77,7 +77,8 @@ int CMainFrame::Calculate()
         ui::WaitCursor wait;
         m_ready = 0;
         try {
-            result = DocRunSolver();
+            CDrevantoDoc* doc = Document();
+            result = doc ? doc->RunForming([this] { return DocRunSolver(); }) : DocRunSolver();
         } catch (...) {
             result = 1;
         }
@@ -94,11 +95,6 @@ int CMainFrame::Calculate()
         view->Settings().principalStrainsShown = 0;
     CommandFlags::EnableResultCommands();
     CommandFlags::EnableAfterResults();
-    if (CDrevantoDoc* doc = Document()) {
-        doc->MarkFormingResultsComputed();
-        std::error_code ec;
-        std::filesystem::remove(doc->m_folder / "kolvex.log", ec);
-    }
     return 0;
 }
 
@@ -110,7 +106,6 @@ int CMainFrame::EnsureResults()
     if (doc->FormingResultsCurrent())
         return 0;
     const int result = Calculate();
-    doc->AfterFormingRun(result == 0);
     if (result != 0) {
         RegisterResultStrings();
         ui::AfxMessageBox(kStrResultsSolverFailed, ui::MB_ICONERROR);

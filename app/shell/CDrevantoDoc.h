@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class ChildRunner;
 class DisplayMesh;
 class DisplaySettings;
 class DocumentUi;
+class MaterialRecord;
 class SceneRenderer;
 class PartModel;
 class PictureSource;
@@ -408,6 +410,16 @@ public:
     void InstallNewMesh(float minSize, float maxSize, bool closeAllCutouts);
     void ShowNewMesh();
     const std::vector<std::string>& LastMesherCommand() const { return m_lastMesherCommand; }
+    // The mesher's message file ("velt.msg") of the last mesh read, kept before
+    // the work files go: its reasons for the surfaces it gave up.
+    const std::string& LastMesherMessages() const { return m_lastMesherMessages; }
+    // The area of the part's surfaces (mm²) that the mesh's area is measured
+    // against: the surfaces as translated and prepared at the open, or as the
+    // user's geometry edit left them; 0 when it cannot be evaluated.
+    double GeometryArea() const { return m_geometryArea; }
+    // Evaluates the area of the part's surfaces as they are now (after the open
+    // and after a geometry edit).
+    void NoteGeometryArea();
 
     // The curved binder (DocBinder.cpp); the binder panel keeps its controls and
     // messages and calls these. Results besides 0 (done) and 1 (failed, any
@@ -447,6 +459,20 @@ public:
     // The child runs of the document: the translator, the forming solver and the springback program.
     enum class ChildRun { Translation, Forming, Springback };
     int RunSolver();
+    // The part's material from a record of the material library at the
+    // thickness given (inches), shown under the name given: the record and its
+    // kernel material replace the part's first material. 0 applied, 1 no part,
+    // 2 the part has this material at this thickness already.
+    int ApplyMaterialRecord(const MaterialRecord& record, float thickness, const std::string& name);
+    // The forming run of the result commands, desktop and headless alike: the
+    // solve (RunSolver: the decks written, the solver run; the frame passes its
+    // own step), and when it succeeded every change taken in (the results then
+    // count as current); a failed run leaves every result outdated. The solve's
+    // code (kNoMaterial without a material).
+    int RunForming(const std::function<int()>& solve = {});
+    // The forming results brought up to date and read: RunForming when they
+    // are not current, then LoadResults. 0 the results are current and loaded.
+    int UpdateFormingResults();
     int WriteDecks();
     int WriteFormingDeck();
     int WriteSpringbackDeck();
@@ -695,6 +721,8 @@ private:
     DocumentUi* m_ui = nullptr;
     ChildRunner* m_childRunner = nullptr;
     std::vector<std::string> m_lastMesherCommand;
+    std::string m_lastMesherMessages;
+    double m_geometryArea = 0.0;
     int m_lastMesherPercent = 0;
     PictureSource* m_pictures = nullptr;
     std::string m_pathName;

@@ -5,6 +5,7 @@
 #include "BoundaryPolylines.h"
 #include "ConditionMapping.h"
 #include "DisplayMesh.h"
+#include "DocMessages.h"
 #include "DocumentUi.h"
 #include "SceneRenderer.h"
 #include "PartModel.h"
@@ -157,6 +158,9 @@ void CDrevantoDoc::SetActiveBlankHolder(QZVProcessEntity* entity, int pickMode)
         return;
     line->DeleteAllPoints();
     FillPolylineFromOuterBoundary(part, *line, entity->GetType());
+    // A closed part (a body, a capped cylinder) has no free edge: nothing to hold.
+    if (line->GetPointCount() == 0 && part.GetBoundaryCount() == 0)
+        ShowDocMessage(*this, kMsgNoOpenBoundary, DocumentUi::kError);
     if (auto* holder = dynamic_cast<QZVBlankHolder*>(entity))
         holder->SetNodes(LineBoundaryNodes(line, part));
     entity->SetDefaults();

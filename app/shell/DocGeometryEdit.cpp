@@ -328,6 +328,7 @@ void CDrevantoDoc::ApplyEditTool()
             m_undoKind = 1;
             m_geometryEdited = 1;
             EnableUndo();
+            NoteGeometryArea();
         }
         m.ComputeGeometryBoundingBox();
     }
@@ -345,6 +346,7 @@ bool CDrevantoDoc::UndoGeometryEdit()
         m.m_selection->SetMode(m.m_selection->GetMode());
     delete m.m_geometry;
     m.m_geometry = m_geometryBackup.release();
+    NoteGeometryArea();
     m.ComputeGeometryBoundingBox();
     m.ComputeCentre();
     m.m_maxElementSize = -1.0;

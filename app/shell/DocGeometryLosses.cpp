@@ -149,16 +149,25 @@ void CDrevantoDoc::NoteMesherLosses(double meshArea)
     m_geometryLosses.resize(std::min(m_openLosses, m_geometryLosses.size()));
     if (const int skipped = SurfacesNotMeshed(m_folder / "velt.msg"); skipped > 0)
         m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, skipped));
-    if (!m_partModel || !m_partModel->m_geometry) return;
-    SurfaceAreaEvaluator areas;
-    if (areas.SetModel(m_partModel->m_geometry) != 0 || areas.Evaluate() != 0) return;
-    const double geometry = areas.areaSum;
+    // The surfaces as translated: the mesh step cuts large ones into pieces for
+    // the mesher, whose areas are no measure of the part.
+    if (!(m_geometryArea > 0.0)) NoteGeometryArea();
+    const double geometry = m_geometryArea;
     const double meshed = meshArea * kSquareMillimetres;
     if (!(geometry > 0.0) || meshed >= (1.0 - kMeshAreaShortfall) * geometry) return;
     const bool mm = m_units == 2;
     const double unit = mm ? 1.0 : 1.0 / kSquareMillimetres;
     m_geometryLosses.push_back(Format(kMsgMeshAreaShort, 100.0 * meshed / geometry, meshed * unit,
                                       geometry * unit, mm ? "mm²" : "in²"));
+}
+
+void CDrevantoDoc::NoteGeometryArea()
+{
+    m_geometryArea = 0.0;
+    if (!m_partModel || !m_partModel->m_geometry) return;
+    SurfaceAreaEvaluator areas;
+    if (areas.SetModel(m_partModel->m_geometry) != 0 || areas.Evaluate() != 0) return;
+    m_geometryArea = areas.areaSum;
 }
 
 void CDrevantoDoc::ShowGeometryLosses(std::size_t first, int style)

@@ -185,6 +185,7 @@ void CDrevantoDoc::InstallModel(std::unique_ptr<PartModel> model)
 {
     m_partModel = std::move(model);
     m_resultOutdated = {};
+    m_geometryArea = 0.0;
     // A mesh is shown as wireframe, surface geometry without a mesh as itself.
     m_displaySettings = std::make_unique<DisplaySettings>();
     if (m_partModel && m_partModel->m_mesh)
@@ -286,6 +287,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     model->m_geometry = geometry.release();
     InstallModel(std::move(model));
     m_state[kGeometryLoaded] = 1;
+    NoteGeometryArea();
     const SurfaceModel& geometryModel = *m_partModel->m_geometry;
     if (geometryModel.surfaceCount > 0) {
         int sizeType = 0;

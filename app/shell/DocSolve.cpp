@@ -250,6 +250,27 @@ int CDrevantoDoc::RunSolver()
     return 0;
 }
 
+int CDrevantoDoc::RunForming(const std::function<int()>& solve)
+{
+    const int result = solve ? solve() : RunSolver();
+    if (result == 0) {
+        MarkChangesShown();
+        m_appliedMeshOffset = 0.0f;
+        m_undoKind = 0;
+        MarkFormingResultsComputed();
+        DeleteIfExists(m_folder / "kolvex.log");
+    }
+    AfterFormingRun(result == 0);
+    return result;
+}
+
+int CDrevantoDoc::UpdateFormingResults()
+{
+    if (!FormingResultsCurrent())
+        if (const int run = RunForming()) return run;
+    return LoadResults();
+}
+
 int CDrevantoDoc::RunSpringbackSolver()
 {
     if (WriteSpringbackDeck() != 0) {

@@ -17,7 +17,9 @@
 #include "ResultData.h"
 #include "SurfaceModel.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <new>
 #include <string>
 #include <system_error>
@@ -73,6 +75,12 @@ fs::path CDrevantoDoc::MesherInputPath() const { return m_geometryEdited ? m_wor
 int CDrevantoDoc::ReadMesherOutput()
 {
     if (!m_partModel) return 1;
+    {
+        std::ifstream messages(m_folder / "velt.msg", std::ios::binary);
+        std::ostringstream text;
+        text << messages.rdbuf();
+        m_lastMesherMessages = messages ? text.str() : std::string();
+    }
     try {
         std::unique_ptr<DisplayMesh> read = ReadMeshFile(m_folder / "velt.dat", m_geometryUnits);
         if (!read) return 1;

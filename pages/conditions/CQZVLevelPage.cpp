@@ -65,8 +65,18 @@ void CQZVLevelPage::ApplyField(int k)
     UpdateData(true);
     if (!HasValidEntity() || !m_parsed[k])
         return;
+    // A value typed in changes the conditions as the slider does: the results
+    // of the value it replaced are no longer current. A field left as it was
+    // (or a value the entity refuses) changes nothing.
+    const float typed = m_values[k];
+    ReadEntity();
+    const float before[2] = {m_values[0], m_values[1]};
+    const int levelBefore = m_sliderPos;
+    m_values[k] = typed;
     WriteValue(k);
     ReadEntity();
+    if (m_values[0] != before[0] || m_values[1] != before[1] || m_sliderPos != levelBefore)
+        MarkConditionsChanged();
     ShowField(1 - k);
     m_slider.SetPos(m_sliderPos);
     m_pickRequest = 1;

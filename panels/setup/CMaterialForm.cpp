@@ -414,32 +414,8 @@ void CMaterialForm::ApplyMaterial()
     m_current->SetThickness(m_thickness);
     if (m_kernel)
         m_kernel->m_thickness = std::max(0.0f, m_thickness);
-    doc->m_materialThickness = m_thickness;
-    doc->m_materialName = m_comboText.toStdString();
-    if (MaterialList* list = model->m_materialList) {
-        const MaterialRecord* first = list->head;
-        if (first && Lower(QString::fromStdString(first->gradeName())) == Lower(m_comboText) &&
-            std::fabs(first->thickness - m_thickness) <= 0.00001f)
-            return;
-        delete list;
-        model->m_materialList = nullptr;
-        doc->MarkMaterialChanged();
-    }
-    model->m_materialList = new MaterialList;
-    model->m_analysisControl.SetValue(3, 2);
-    model->m_materialList->AddFront(new MaterialRecord(*m_current), 1);
-    if (!m_kernel)
-        m_kernel = MakeKernelMaterial(*m_current);
-    QZVMaterial* copy = m_kernel->CreateCopy();
-    copy->m_id = 1;
-    if (QZVMaterial* old = model->GetMaterial(0)) {
-        model->AssignMaterial(old, copy);
-        model->ReplaceMaterial(0, copy);
-    } else {
-        model->m_materials.push_back(copy);
-        model->AssignMaterial(nullptr, copy);
-    }
-    CheckConditionsForMaterial();
+    if (doc->ApplyMaterialRecord(*m_current, m_thickness, m_comboText.toStdString()) == 0)
+        CheckConditionsForMaterial();
 }
 
 void CMaterialForm::CheckConditionsForMaterial()

@@ -73,6 +73,34 @@ TEST(DocConditions, BlankHolderOnTheWholeOuterBoundary)
     EXPECT_EQ(line->GetDisplayState(), 1);
 }
 
+// A closed box has no free edge: the holder gets no line, and the message says why.
+TEST(DocConditions, BlankHolderOnAClosedPartSaysWhy)
+{
+    PlateFixture x;
+    x.doc.m_partModel = std::make_unique<PartModel>();
+    PartModel& m = *x.doc.m_partModel;
+    const double xyz[] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+    const int ids[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    // The six faces, each turned outward.
+    const int conn[] = {0, 0, 0, 0, 1, 4, 3, 2, 5, 6, 7, 8, 1, 2, 6, 5, 2, 3, 7, 6, 3, 4, 8, 7, 4, 1, 5, 8};
+    int attr[28], eids[7], props[7];
+    for (int k = 0; k < 28; ++k) attr[k] = k % 4 == 2 ? 0 : 1;
+    for (int e = 0; e < 7; ++e) eids[e] = e, props[e] = e == 0 ? 0 : 1;
+    m.m_mesh = new DisplayMesh(8, 6, 8, 6, ids, eids, props, xyz, conn, attr);
+    BuildFEModel(*m.m_mesh, *m.GetFePart());
+    ASSERT_EQ(m.GetFePart()->GetElementCount(), 6);
+    QZVProcessEntity* holder = x.AddEntity(QZV_ENTITY_BLANK_HOLDER);
+    x.doc.SetActiveBlankHolder(holder, 4);
+    EXPECT_FALSE(holder->IsValid());
+    ASSERT_EQ(x.ui.messages.size(), 1u);
+    EXPECT_NE(x.ui.messages[0].find("keinen offenen Rand"), std::string::npos) << x.ui.messages[0];
+
+    // An open plate says nothing.
+    PlateFixture open;
+    open.doc.SetActiveBlankHolder(open.AddEntity(QZV_ENTITY_BLANK_HOLDER), 4);
+    EXPECT_TRUE(open.ui.messages.empty());
+}
+
 TEST(DocConditions, BlankHolderPickedAlongBoundaryLoop0)
 {
     PlateFixture x;

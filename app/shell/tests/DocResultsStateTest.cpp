@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,14 +29,17 @@ struct CurrentResults {
     CDrevantoDoc doc;
 };
 
-TEST(DocResultsState, EachChangeAgainstEachResult)
+// Each kind of change, and whether the forming and the springback results
+// still count as current after it.
+struct Change {
+    const char* change;
+    std::function<void(CurrentResults&)> apply;
+    bool forming, springback;
+};
+
+const std::vector<Change>& Changes()
 {
-    struct Case {
-        const char* change;
-        std::function<void(CurrentResults&)> apply;
-        bool forming, springback;
-    };
-    const Case cases[] = {
+    static const std::vector<Change> cases = {
         {"nothing", [](CurrentResults&) {}, true, true},
         {"conditions", [](CurrentResults& r) { r.doc.MarkConditionsChanged(); }, false, false},
         {"material", [](CurrentResults& r) { r.doc.MarkMaterialChanged(); }, false, false},
@@ -86,7 +90,12 @@ TEST(DocResultsState, EachChangeAgainstEachResult)
         {"every result outdated", [](CurrentResults& r) { r.doc.InvalidateResults(); }, false, false},
         {"no part model", [](CurrentResults& r) { r.doc.m_partModel.reset(); }, true, false},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+TEST(DocResultsState, EachChangeAgainstEachResult)
+{
+    for (const Change& c : Changes()) {
         CurrentResults r;
         c.apply(r);
         EXPECT_EQ(r.doc.FormingResultsCurrent(), c.forming) << c.change;
@@ -121,6 +130,33 @@ TEST(DocResultsState, AFormingRunTakesTheChangesIn)
     // The springback deck and result stay outdated until the springback run.
     EXPECT_TRUE(r.doc.IsOutdated(CDrevantoDoc::kSpringbackDeckOutdated));
     EXPECT_TRUE(r.doc.IsOutdated(CDrevantoDoc::kSpringbackResultsOutdated));
+}
+
+// The forming run of the result commands, the desktop's and the headless
+// program's one path: after a run that succeeded every change is taken in and
+// the forming results count as current, the springback results are computed
+// again; after a failed run every result is outdated.
+TEST(DocResultsState, AfterARun)
+{
+    for (const Change& c : Changes()) {
+        if (c.forming) continue;
+        for (const int solved : {0, 1}) {
+            CurrentResults r;
+            c.apply(r);
+            int runs = 0;
+            EXPECT_EQ(r.doc.RunForming([&] {
+                ++runs;
+                return solved;
+            }),
+                      solved)
+                << c.change;
+            EXPECT_EQ(runs, 1);
+            EXPECT_EQ(r.doc.FormingResultsCurrent(), solved == 0) << c.change << ", run " << solved;
+            EXPECT_FALSE(r.doc.SpringbackResultsCurrent()) << c.change << ", run " << solved;
+            EXPECT_EQ(r.doc.IsOutdated(CDrevantoDoc::kFormingResultsOutdated), solved != 0) << c.change;
+            EXPECT_TRUE(r.doc.IsOutdated(CDrevantoDoc::kSpringbackResultsOutdated)) << c.change;
+        }
+    }
 }
 
 }  // namespace

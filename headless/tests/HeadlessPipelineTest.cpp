@@ -272,7 +272,7 @@ TEST_P(MainJob, ExportsReadBackByThePeers)
     // The blank DXF passes ezdxf's audit with its one outline; the results'
     // NASTRAN has the part mesh's counts for meshio and gmsh.
     const testsupport::RunResult probe = testsupport::runProgram(
-        {testsupport::kPython, (kExamples / "tests" / "pipeline_probe.py").string(),
+        {testsupport::kPython, (fs::path(DREVANTO_SOURCE_DIR) / "headless" / "tests" / "pipeline_probe.py").string(),
          (dir / (stem + "_blank.dxf")).string(), (dir / (stem + "_res.nas")).string()});
     ASSERT_TRUE(probe.ok()) << probe.describe();
     const double nodes = Field(run.out, "mesh:"), elements = Field(run.out, "nodes,");
@@ -300,8 +300,9 @@ TEST_P(MainJob, ExportsReadBackByThePeers)
     EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
     // The headless view draws 1024 x 768 pixels: 4 : 3.
     EXPECT_EQ(std::stoi(m[2]) * 3, std::stoi(m[3]) * 4) << m[0];
-    // The blank's weight: its area times the steel's 0.8 mm and 7.85 g/cm3.
-    const double weight = Field(run.out, "area") * 0.8 * 7.85e-6;
+    // The material is the starter database's DC04: 1 mm of steel of 7.85 g/cm3.
+    EXPECT_NE(run.out.find("material: DC04, 1.00 mm\n"), std::string::npos) << run.out;
+    const double weight = Field(run.out, "area") * 1.0 * 7.85e-6;
     EXPECT_NEAR(Field(run.out, "weight"), weight, 0.01 * weight + 0.001) << run.out;
     EXPECT_NE(run.out.find(" mm2, weight "), std::string::npos) << run.out;
 

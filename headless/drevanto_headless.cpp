@@ -1,37 +1,39 @@
-// The desktop program's main job without its windows: the document opens a
-// part, meshes it through the mesher at the part's automatic element sizes (or
-// at the size given), turns it into its draw direction with the automatic
-// tipping of the orientation panel, gets a material and a blank holder along
-// the part's outer boundary, writes the deck, solves it with the forming
-// solver, loads the results and exports the blank (IGES surface, DXF outline),
-// the results (NASTRAN), the HTML report and the printed report (PDF) beside
-// the part; both reports show the part's thickness with its colour bar, drawn
-// off screen.
+// The desktop program's main job without its windows, through the document's
+// own steps: the document opens a part, meshes it as the mesh panel does (at
+// the part's automatic element sizes, or at the size given), turns it into its
+// draw direction with the automatic tipping of the orientation panel, takes
+// the starter database's DC04 as the material panel reads it and a blank
+// holder along the part's outer boundary, brings the forming results up to
+// date (deck, solver, results) as the result commands do, and exports the
+// blank (IGES surface, DXF outline), the results (NASTRAN), the HTML report
+// and the printed report (PDF) beside the part; both reports show the part's
+// thickness with its colour bar, drawn off screen.
 //
 //   drevanto_headless <part.igs|.stp|.vda|.lin|.nas|.zvi> [element size in mm]
 //
 // Messages the document would show in a box go to standard error; every piece
-// of geometry the open or the mesh lost is named on a line "lost: ...".
+// of geometry the open or the mesh lost is named on a line "lost: ...", and
+// the mesher's reasons for the surfaces it gave up on lines "mesher: ...". A
+// step that fails is named with its reason.
 // Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
 // (the step is named); 2 a wrong command line; 3 every step succeeded but
 // geometry was lost on the way.
 #include "CDrevantoDoc.h"
-#include "BinderRunner.h"
 #include "DisplayMesh.h"
+#include "DocMessages.h"
 #include "DocumentUi.h"
 #include "HeadlessView.h"
+#include "MaterialRecord.h"
+#include "MesherMessages.h"
 #include "MonitoredChildRunner.h"
 #include "PartModel.h"
 #include "PrintHooks.h"
 #include "ProgramPaths.h"
 #include "QZVProcessEntity.h"
 #include "QZVFEModel.h"
-#include "QZVMaterial.h"
 #include "QZVNode.h"
 #include "QZVProcessEntityList.h"
 #include "ReportData.h"
-#include "RunnerBinderServices.h"
-#include "TestSteel.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
 #include "UiPrint.h"
@@ -64,6 +66,9 @@ public:
     int MessageBox(const std::string& text, int) override
     {
         std::fprintf(stderr, "message: %s\n", text.c_str());
+        if (text == ShellString(kMsgUnitsUnreadable.id)) unitsUnreadable = true;
+        lastMessage = text;
+        std::replace(lastMessage.begin(), lastMessage.end(), '\n', ' ');
         return kOk;
     }
     // Files without units of their own (LIN, NASTRAN) are taken in millimetres.
@@ -73,11 +78,19 @@ public:
     void ReopenMeshPanel() override {}
     void ReopenMaterialPanel() override {}
     void CancelViewMode() override {}
+
+    // The IGES file named no unit the document knows.
+    bool unitsUnreadable = false;
+    // The document's last message, one line: the reason of a step that failed.
+    std::string lastMessage;
 };
 
-int Fail(const char* step)
+int Fail(const char* step, const std::string& reason = {})
 {
-    std::fprintf(stderr, "drevanto_headless: %s failed\n", step);
+    if (reason.empty())
+        std::fprintf(stderr, "drevanto_headless: %s failed\n", step);
+    else
+        std::fprintf(stderr, "drevanto_headless: %s failed: %s\n", step, reason.c_str());
     return 1;
 }
 
@@ -90,15 +103,24 @@ double GivenSize(const char* text)
     return end != text && *end == '\0' && size > 0 && std::isfinite(size) ? size : 0.0;
 }
 
-// Mild steel of 0.8 mm, the steel of the solver's test parts (psi and inch).
-QZVMaterial* MildSteel()
+// The starter database's DC04 (the program folder's "MaterialDB"), read and
+// applied as the material panel does when the user chooses it; 0, or 1 with
+// the reason.
+int ApplyStarterSteel(CDrevantoDoc& doc, const ProgramPaths& paths, std::string& reason)
 {
-    QZVMaterial* steel = QZVMaterial::Create();
-    steel->m_name = "DC04";
-    steel->m_secondName = "Stahl";
-    kolvex::test::set_test_steel(*steel, 0.8 / kInch);
-    steel->m_density = 0.2836;  // 7.85 g/cm3 in lb/in3: the blank's weight in the report
-    return steel;
+    const fs::path file = paths.programFolder / "MaterialDB" / "matprp.dc04";
+    MaterialRecord record;
+    record.SetTypeName("DC04");
+    if (const int read = record.ReadPropertyFile(file, 1); read != MaterialRecord::kReadOk) {
+        reason = (read == MaterialRecord::kCannotOpen ? "cannot open " : "cannot read the values of ") +
+                 file.string();
+        return 1;
+    }
+    if (doc.ApplyMaterialRecord(record, record.thickness, record.gradeName()) == 1) {
+        reason = "the document has no part";
+        return 1;
+    }
+    return 0;
 }
 
 // A blank holder along the whole outer boundary loop, as the process-condition
@@ -162,55 +184,82 @@ int main(int argc, char** argv)
     const char* unit = doc.m_units == 2 ? "mm" : "in";
 
     // What the open and the mesh lost of the geometry, named once; the run goes on.
-    bool lossesShown = false, surfacesLeftOut = false;
-    auto lost = [&] { return !doc.GetGeometryLosses().empty() || surfacesLeftOut; };
+    bool lossesShown = false;
+    auto lost = [&] { return !doc.GetGeometryLosses().empty(); };
     auto showLosses = [&] {
         if (lossesShown) return;
         lossesShown = true;
         for (const std::string& loss : doc.GetGeometryLosses()) std::printf("lost: %s\n", loss.c_str());
-        if (surfacesLeftOut && doc.GetGeometryLosses().empty())
-            std::printf("lost: surfaces the mesher left out of the mesh (it ended with exit status 3)\n");
     };
-    auto fail = [&](const char* step) {
+    auto fail = [&](const char* step, const std::string& reason = std::string()) {
         showLosses();
-        return Fail(step);
+        return Fail(step, reason.empty() ? ui.lastMessage : reason);
     };
 
     std::printf("== open %s\n", part.string().c_str());
+    ui.lastMessage.clear();
     if (doc.OpenModel(part) != 0) return fail("open");
+    // A part of unknown size is not solved at a size guessed for it.
+    if (ui.unitsUnreadable)
+        return fail("open", "the IGES file does not say in which unit of length the part is drawn (its unit "
+                            "flag names none the program knows), so its size is unknown; write the file again "
+                            "with millimetres or inches as its unit");
     doc.SetPathName(part.string());  // as the frame names its document
     if (doc.m_partModel->m_mesh == nullptr) {
-        // The element sizes in the geometry's own units: the size given (in
-        // millimetres) for every element, or the document's automatic sizes of
-        // the part (kept in inches), from its smallest to its largest element.
-        const double geometryMm = doc.m_geometryUnits == 1 ? kInch : 1.0;
-        double minimum = givenSize / geometryMm, maximum = minimum;
-        if (givenSize == 0.0) {
-            minimum = doc.m_partModel->m_elementSize * kInch / geometryMm;
-            maximum = doc.m_partModel->m_maxElementSize * kInch / geometryMm;
-            if (!(minimum > 0) || !(maximum >= minimum)) return fail("the automatic element size (give a size)");
+        // The element sizes as the mesh panel hands them to the document
+        // (inches): the size given (in millimetres) for every element, or the
+        // part's automatic sizes, from its smallest to its largest element.
+        const bool automatic = givenSize == 0.0;
+        float minimum = static_cast<float>(givenSize / kInch), maximum = minimum;
+        if (automatic) {
+            minimum = static_cast<float>(doc.m_partModel->m_elementSize);
+            maximum = static_cast<float>(doc.m_partModel->m_maxElementSize);
+            if (!(minimum > 0) || !(maximum >= minimum))
+                return fail("the automatic element size", "the part gives none; give an element size in mm");
         }
         const fs::path geometry = doc.MesherInputPath();
-        if (minimum == maximum)
-            std::printf("== mesh %s, element size %g mm\n", geometry.filename().string().c_str(), minimum * geometryMm);
+        if (!automatic)
+            std::printf("== mesh %s, element size %g mm\n", geometry.filename().string().c_str(), minimum * kInch);
         else
             std::printf("== mesh %s, element size %g to %g mm (automatic)\n", geometry.filename().string().c_str(),
-                        minimum * geometryMm, maximum * geometryMm);
+                        minimum * kInch, maximum * kInch);
         if (doc.SaveEditedGeometry() != 0) return fail("saving the edited geometry");
-        RunnerBinderServices runner(paths.programFolder, nullptr);
-        const fs::path mesh = doc.m_folder / "velt.dat";
-        std::error_code ec;
-        fs::remove(mesh, ec);
-        const int code = RunMesher(runner, geometry.string(), minimum, maximum, doc.m_mesherPath.string());
-        // The mesher's exit 3 (result 5) leaves a mesh without some surfaces, as
-        // the desktop program reads it; any other failure leaves no mesh.
-        surfacesLeftOut = code == 5 && fs::is_regular_file(mesh, ec);
-        if (code != 0 && !surfacesLeftOut) {
-            std::fprintf(stderr, "mesher result code %d (its messages: %s)\n", code,
-                         (doc.m_folder / "velt.msg").string().c_str());
-            return fail("the mesher");
+        ui.lastMessage.clear();
+        const int meshed = doc.MeshPart(minimum, maximum, false);
+        std::string command;
+        for (const std::string& argument : doc.LastMesherCommand()) command += (command.empty() ? "" : " ") + argument;
+        std::printf("mesher command: %s\n", command.c_str());
+        // The mesher's own reasons for what it gave up, and the size to give
+        // where the automatic sizes filled its tables.
+        const MesherMessages said = ReadMesherMessages(doc.LastMesherMessages());
+        auto tellMesherReasons = [&] {
+            for (const std::string& reason : said.reasons) std::printf("mesher: %s\n", reason.c_str());
+            // Only the closing count: the mesher said nothing about the surfaces themselves.
+            if (said.reasons.size() == 1 && said.reasons[0].find("NOT MESHED:") != std::string::npos)
+                std::printf("mesher: (it names no reason for the surfaces it did not mesh)\n");
+            if (automatic && said.tableFull) {
+                // The mesher's sizes are in the geometry's unit.
+                const double fitMm = said.fittingSize * (doc.m_geometryUnits == 1 ? kInch : 1.0);
+                if (fitMm > 0)
+                    std::printf("mesher: the automatic element size is too small for the mesher's node table on "
+                                "this part; give an element size of %g mm or more (drevanto_headless %s %g)\n",
+                                fitMm, part.filename().string().c_str(), fitMm);
+                else
+                    std::printf("mesher: the automatic element size is too small for the mesher's node table on "
+                                "this part; give a larger element size in mm\n");
+            }
+        };
+        if (meshed != 0) {
+            showLosses();
+            tellMesherReasons();
+            return Fail("the mesher", said.reasons.empty()
+                                          ? "no mesh was made, and the mesher gave no reason (its messages: " +
+                                                (doc.m_folder / "velt.msg").string() + ")"
+                                          : "no mesh was made (the lines \"mesher:\" say why)");
         }
-        if (doc.ReadMesherOutput() != 0) return fail("reading the mesh");
+        doc.InstallNewMesh(minimum, maximum, false);
+        doc.ShowNewMesh();
+        if (lost()) tellMesherReasons();
     }
     showLosses();
     PartModel& model = *doc.m_partModel;
@@ -222,36 +271,45 @@ int main(int argc, char** argv)
     if (doc.m_inputKind != CDrevantoDoc::kInputDeck) {
         doc.OrientOptimal();
         const CDrevantoDoc::DrawDirection& d = doc.m_drawDirection;
-        if (!d.found) return Fail("the automatic tipping");
+        if (!d.found) return Fail("the automatic tipping", "no draw direction without undercuts was found");
         doc.MarkOrientationChanged();
         doc.InvalidateResults();
         std::printf("draw direction: %.6f %.6f %.6f (automatic tipping), %d undercut elements\n", d.x, d.y, d.z,
                     d.undercuts);
     }
     if (!model.GetMaterial(0)) {
-        QZVMaterial* steel = MildSteel();
-        model.m_materials.push_back(steel);
-        model.GetFePart()->SetMaterial(steel);
-        doc.m_materialThickness = static_cast<float>(steel->m_thickness);
-        doc.m_materialName = steel->m_name.GetData();
-        std::printf("material: %s, %.2f mm\n", doc.m_materialName.c_str(), steel->m_thickness * kInch);
+        std::string reason;
+        if (ApplyStarterSteel(doc, paths, reason) != 0) return Fail("the material", reason);
+        std::printf("material: %s, %.2f mm\n", doc.m_materialName.c_str(), doc.m_materialThickness * kInch);
         doc.InvalidateResults();
     }
     if (!model.m_entities || model.m_entities->Count(QZV_ENTITY_BLANK_HOLDER) == 0) {
-        if (!AddBlankHolder(doc)) return Fail("the blank holder");
+        if (!AddBlankHolder(doc)) {
+            model.GetFePart()->BuildBoundaries();
+            return Fail("the blank holder", model.GetFePart()->GetBoundaryCount() == 0
+                                                ? "the part has no open boundary to hold: it is closed all round "
+                                                  "(a body, or a cylinder or cone with its lid)"
+                                                : "no holder line could be laid along the part's outer boundary");
+        }
         std::printf("blank holder: along the outer boundary\n");
         doc.InvalidateResults();
     }
 
-    // A deck opened with its own results is not solved again unless the driver changed it.
-    if (doc.IsOutdated(CDrevantoDoc::kFormingResultsOutdated)) {
-        std::printf("== solve %s\n", doc.m_deckPath.string().c_str());
-        if (doc.RunSolver() != 0) return Fail("the solver run");
-    } else {
+    // The result commands' step: a deck opened with its own results is not
+    // solved again unless the driver changed it.
+    if (doc.FormingResultsCurrent()) {
         std::printf("== results of %s are current\n", doc.m_deckPath.string().c_str());
+    } else {
+        std::printf("== solve %s\n", doc.m_deckPath.string().c_str());
     }
-    if (doc.LoadResults() != 0) return Fail("loading the results");
-    if (doc.ShowBlank() != 0) return Fail("showing the blank");
+    ui.lastMessage.clear();
+    if (doc.UpdateFormingResults() != 0) {
+        // A mesh with holes where surfaces were lost often cannot be solved.
+        const std::string why = ui.lastMessage.empty() ? std::string("the solver gave no reason") : ui.lastMessage;
+        return fail("the solver run", lost() ? why + " (the mesh lacks geometry: the lines \"lost:\")" : why);
+    }
+    ui.lastMessage.clear();
+    if (doc.ShowBlank() != 0) return fail("showing the blank");
 
     // The blank's box from its outline, in the user's length unit.
     QZVFEModel& blank = *model.m_feBlank;
@@ -280,27 +338,28 @@ int main(int argc, char** argv)
     const fs::path folder = doc.m_folder;
     const fs::path igs = folder / (doc.m_stem + "_blank.igs"), dxf = folder / (doc.m_stem + "_blank.dxf");
     const fs::path nas = folder / (doc.m_stem + "_res.nas"), html = folder / (doc.m_stem + "_report.html");
-    if (doc.ExportBlankIges(igs, 55, 58, 0) != 0) return Fail("the blank's IGES export");
-    if (doc.ExportBlankDxf(dxf) != 0) return Fail("the blank's DXF export");
-    if (doc.ExportResults(nas) != 0) return Fail("the results' NASTRAN export");
+    ui.lastMessage.clear();
+    if (doc.ExportBlankIges(igs, 55, 58, 0) != 0) return fail("the blank's IGES export");
+    if (doc.ExportBlankDxf(dxf) != 0) return fail("the blank's DXF export");
+    if (doc.ExportResults(nas) != 0) return fail("the results' NASTRAN export");
     // The report shows the part's thickness with its colour bar, drawn off
     // screen by a view of its own: the HTML's picture and the printed one.
     view::HeadlessView view(doc, 1024, 768);
     if (!view.Valid()) {
         std::fprintf(stderr, "no off-screen view for the report's picture: %s\n", view.Error().c_str());
-        return Fail("the report's picture");
+        return fail("the report's picture");
     }
     doc.SetPictureSource(&view.Pictures());
-    if (doc.ShowResult(kThicknessResult) != 0) return Fail("showing the thickness");
+    if (doc.ShowResult(kThicknessResult) != 0) return fail("showing the thickness");
     view.Paint();  // fits the camera to the result as the window does
     const int reported = doc.SaveReport(html.string());
-    if (reported == 1) return Fail("the report");
+    if (reported == 1) return fail("the report");
     if (reported == 2)
         std::fprintf(stderr, "the report's picture was not written: %s\n", view.Pictures().Error().c_str());
     const fs::path pdf = folder / (doc.m_stem + "_report.pdf");
     const int printed = PrintReport(doc, view, pdf);
     doc.SetPictureSource(nullptr);
-    if (printed == 1) return Fail("the printed report");
+    if (printed == 1) return fail("the printed report");
     std::printf("files:\n  deck %s\n  results %s\n  summary %s\n", doc.m_deckPath.string().c_str(),
                 doc.m_runFiles[CDrevantoDoc::kZvo].string().c_str(), doc.m_runFiles[CDrevantoDoc::kSum].string().c_str());
     std::printf("  blank IGES %s\n  blank DXF %s\n  results NASTRAN %s\n  report %s%s\n", igs.string().c_str(),

@@ -1,0 +1,55 @@
+#include "MesherMessages.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+// The mesher's words for a surface it gave up, left out or could not close.
+constexpr const char* kReasonWords[] = {"SURFACE", "OVERLAPPING", "WOULD FIT", "ERROR", "CROSS", "LEFT OUT"};
+
+std::string Trimmed(const std::string& line)
+{
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    return line.substr(first, last - first + 1);
+}
+
+// The mesher's lines about its progress, not about a surface.
+bool IsProgress(const std::string& text)
+{
+    for (const char* words : {"SURFACES READ", "SURFACES SELECTED", "WORK COMPLETE"})
+        if (text.find(words) != std::string::npos) return true;
+    return text.size() >= 3 && text.compare(text.size() - 3, 3, "...") == 0;
+}
+
+}  // namespace
+
+MesherMessages ReadMesherMessages(const std::string& file)
+{
+    MesherMessages m;
+    std::istringstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const std::string text = Trimmed(line);
+        if (text.empty()) continue;
+        const bool reason = std::any_of(std::begin(kReasonWords), std::end(kReasonWords),
+                                        [&](const char* w) { return text.find(w) != std::string::npos; });
+        if (!reason || IsProgress(text)) continue;
+        // The closing count says nothing when it is 0.
+        const std::size_t count = text.find("NOT MESHED:");
+        if (count != std::string::npos && std::atoi(text.c_str() + count + 11) == 0) continue;
+        if (std::find(m.reasons.begin(), m.reasons.end(), text) == m.reasons.end()) m.reasons.push_back(text);
+        if (text.find("NODE TABLE") != std::string::npos || text.find("NODE LIST") != std::string::npos ||
+            text.find("EXCEEDS THE LIMIT") != std::string::npos)
+            m.tableFull = true;
+        const std::size_t fit = text.find(" WOULD FIT");
+        const std::size_t size = text.rfind("SIZE ", fit);
+        if (fit != std::string::npos && size != std::string::npos) {
+            const double s = std::strtod(text.c_str() + size + 5, nullptr);
+            if (s > m.fittingSize) m.fittingSize = s;
+        }
+    }
+    return m;
+}

@@ -1,0 +1,51 @@
+// The mesher's reasons read from its message file: the lines that name a
+// surface given up and why, each once, and the largest size it said would fit.
+#include "MesherMessages.h"
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+MesherMessages Read(const std::string& text) { return ReadMesherMessages(text); }
+
+}  // namespace
+
+TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> reasons;
+        double fits;
+        bool full;
+    };
+    const Case cases[] = {
+        {"a whole mesh",
+         "     1 LINES AND SURFACES READ\n NUMBER OF SURFACES SELECTED :           1     \n"
+         "SORTING SURFACES AND CHECKING BOUNDARY ORIENTATION...\n   100 % WORK COMPLETE   \n"
+         "CREATING MESH ON SELECTED SURFACES...\n SURFACES NOT MESHED:     0\n finished\n",
+         {}, 0.0, false},
+        {"a surface too large for the node table, named twice",
+         " SURFACE     3 TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT\n"
+         " SURFACE     3 TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT\r\n"
+         " NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE      7\n"
+         " SURFACE     7 BOUNDARY TOO LONG FOR THE NODE LIST AT SIZE 1.5; SIZE 12.5 WOULD FIT\n"
+         " SURFACES NOT MESHED:     2\n",
+         {"SURFACE     3 TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT",
+          "NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE      7",
+          "SURFACE     7 BOUNDARY TOO LONG FOR THE NODE LIST AT SIZE 1.5; SIZE 12.5 WOULD FIT", "SURFACES NOT MESHED:     2"},
+         12.5, true},
+        {"a seam and overlaps",
+         " SURFACE     1 CLOSED WITHOUT A CUT, SEAM OPEN\n SKIP SURFACE     1 NOT MESHED\n"
+         "  24 OVERLAPPING ELEMENT PAIRS\n",
+         {"SURFACE     1 CLOSED WITHOUT A CUT, SEAM OPEN", "SKIP SURFACE     1 NOT MESHED", "24 OVERLAPPING ELEMENT PAIRS"},
+         0.0, false},
+    };
+    for (const Case& c : cases) {
+        const MesherMessages m = Read(c.text);
+        EXPECT_EQ(m.reasons, c.reasons) << c.what;
+        EXPECT_DOUBLE_EQ(m.fittingSize, c.fits) << c.what;
+        EXPECT_EQ(m.tableFull, c.full) << c.what;
+    }
+}
