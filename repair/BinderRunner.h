@@ -1,6 +1,6 @@
-// Child-program runs of the binder (mesher and solver): the services the binder takes
-// from the document, and a stand-in that starts the programs of the program folder
-// from an argument vector (never through a shell).
+// Child-program runs of the binder (mesher and solver): the services the binder
+// takes from the document, whose runner starts the programs (never through a
+// shell), and the binder's two runs with their result codes.
 #pragma once
 
 #include <string>
@@ -8,24 +8,17 @@
 
 class BinderRunServices {
 public:
+    // Which program a run starts: its progress is shown as that program's.
+    enum class Program { Mesher, Solver };
+
     virtual ~BinderRunServices() = default;
     // The full path of a program of the program folder.
     virtual std::string ProgramPath(const std::string& name) const = 0;
     // Runs argv[0] with the arguments in the folder given (empty: the current one);
     // the exit code, or -1 when the program could not be started or did not end
     // normally. The program's standard output and error go to *output when given.
-    virtual int Run(const std::vector<std::string>& argv, const std::string& folder, std::string* output) = 0;
-};
-
-// Starts the programs of one folder directly (fork and execv).
-class DirectBinderRunner : public BinderRunServices {
-public:
-    explicit DirectBinderRunner(std::string programFolder) : m_folder(std::move(programFolder)) {}
-    std::string ProgramPath(const std::string& name) const override;
-    int Run(const std::vector<std::string>& argv, const std::string& folder, std::string* output) override;
-
-private:
-    std::string m_folder;
+    virtual int Run(Program program, const std::vector<std::string>& argv, const std::string& folder,
+                    std::string* output) = 0;
 };
 
 // The mesher on a geometry file: 1 file missing, 2 program missing, 0 exit 0, 3 exit 1,

@@ -47,12 +47,12 @@ public:
     std::string ProgramPath(const std::string& name) const override { return (m_folder / name).string(); }
     // The exit code; -1 when the program could not be started, was cancelled or
     // ended by a signal.
-    int Run(const std::vector<std::string>& argv, const std::string& folder, std::string* output) override
+    int Run(Program program, const std::vector<std::string>& argv, const std::string& folder,
+            std::string* output) override
     {
         if (!m_runner || argv.empty()) return -1;
-        const bool solver = fs::path(argv.front()).filename() == "kolvex";
-        ChildRunner::Result run =
-            m_runner->RunChild(argv, solver ? ChildRunner::Kind::Solving : ChildRunner::Kind::Meshing, folder);
+        const ChildRunner::Kind kind = program == Program::Solver ? ChildRunner::Kind::Solving : ChildRunner::Kind::Meshing;
+        ChildRunner::Result run = m_runner->RunChild(argv, kind, folder);
         if (output) *output = std::move(run.output);
         if (!run.started || run.cancelled || run.exitCode > 255) return -1;
         return run.exitCode;

@@ -2,6 +2,7 @@
 // program on them.
 #include "CDrevantoDoc.h"
 
+#include "ChildCommandLines.h"
 #include "DisplayMesh.h"
 #include "DocMessages.h"
 #include "PartModel.h"
@@ -224,7 +225,7 @@ int CDrevantoDoc::RunSolver()
     // The solver stops at its first step without its scratch folder.
     std::error_code ec;
     fs::create_directories(scratch, ec);
-    const std::vector<std::string> argv = {m_solverPath.string(), "-pzvi", deck, "-sd", scratch.string()};
+    const std::vector<std::string> argv = SolverCommandLine(m_solverPath.string(), deck, scratch.string());
     DeleteIfExists(m_runFiles[kZvo]);
     DeleteIfExists(m_runFiles[kJad]);
     if (const int binder = RunBinderPreRun(scratch)) return binder;

@@ -18,6 +18,7 @@
 #include "BinderSections.h"
 #include "BinderSurface.h"
 #include "BinderTranslational.h"
+#include "ChildCommandLines.h"
 #include "QZVException.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
@@ -29,6 +30,25 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The binder's runs in these tests: the programs of the program folder, started
+// by the tests' own runner (the program's runs go through the document's).
+class ProgramFolderRunner : public BinderRunServices {
+public:
+    explicit ProgramFolderRunner(std::string folder) : m_folder(std::move(folder)) {}
+    std::string ProgramPath(const std::string& name) const override { return (fs::path(m_folder) / name).string(); }
+    int Run(Program, const std::vector<std::string>& argv, const std::string& folder, std::string* output) override
+    {
+        testsupport::RunOptions in;
+        in.workDir = folder;
+        const testsupport::RunResult r = testsupport::runProgram(argv, in);
+        if (output) *output = r.out + r.err;
+        return r.started && !r.timedOut && r.signal == 0 ? r.exitCode : -1;
+    }
+
+private:
+    std::string m_folder;
+};
 
 // A dome over [-5, 5] x [-5, 5] (inch), 2 high at the centre.
 std::unique_ptr<QZVFEModel> Dome(int n = 20)
@@ -136,20 +156,20 @@ TEST(BinderFiles, NamesBesideThePart)
     EXPECT_EQ(MesherMeshFilePath("/parts/door.zvi"), "/parts/velt.dat");
     EXPECT_EQ(LinFilePath("/parts/"), "");
     BinderModel empty;
-    DirectBinderRunner runner(testsupport::programPath("kolvex").parent_path().string());
+    ProgramFolderRunner runner(testsupport::programPath("kolvex").parent_path().string());
     EXPECT_EQ(WriteBinderLin(&empty, "/parts/door.zvi"), 1);
     EXPECT_EQ(RunBinderMesher(runner, &empty, "/parts/door.zvi", runner.ProgramPath("pellum")), 7);
     std::unique_ptr<QZVFEModel> part = Dome(2);
     EXPECT_EQ(WriteBinderDeck(part.get(), Steel().get(), "/parts/"), 9);
     EXPECT_EQ(WriteBinderNastran(part.get(), "/parts/"), 9);
     // No material: nothing is written and no program starts.
-    struct Counting : DirectBinderRunner {
-        using DirectBinderRunner::DirectBinderRunner;
+    struct Counting : ProgramFolderRunner {
+        using ProgramFolderRunner::ProgramFolderRunner;
         int runs = 0;
-        int Run(const std::vector<std::string>& a, const std::string& f, std::string* o) override
+        int Run(Program p, const std::vector<std::string>& a, const std::string& f, std::string* o) override
         {
             ++runs;
-            return DirectBinderRunner::Run(a, f, o);
+            return ProgramFolderRunner::Run(p, a, f, o);
         }
     } counting(runner.ProgramPath(""));
     testsupport::TempDir dir;
@@ -186,7 +206,7 @@ TEST(CurvedBinder, DomeBinderMeshesAndSolvesWithTheRealPrograms)
     ASSERT_EQ(WriteBinderLin(binder.get(), name), 0);
     ASSERT_TRUE(fs::exists(dir.path() / "dome-binder.lin"));
 
-    DirectBinderRunner runner(testsupport::programPath("pellum").parent_path().string());
+    ProgramFolderRunner runner(testsupport::programPath("pellum").parent_path().string());
     ASSERT_EQ(RunBinderMesher(runner, binder.get(), name, runner.ProgramPath("pellum")), 0);
     std::unique_ptr<QZVFEModel> binderMesh(QZVFEModel::Create());
     ASSERT_EQ(ReadPartNastran(binderMesh.get(), MesherMeshFilePath(name)), 0);
@@ -216,7 +236,8 @@ TEST(CurvedBinder, DomeBinderMeshesAndSolvesWithTheRealPrograms)
     writer.Data().control.Set(5, 1);
     writer.Write(name);
     std::string out;
-    const int code = runner.Run({runner.ProgramPath("kolvex"), "-pzvi", name, "-sd", dir.path().string() + "/"},
+    const int code = runner.Run(BinderRunServices::Program::Solver,
+                                SolverCommandLine(runner.ProgramPath("kolvex"), name, dir.path().string() + "/"),
                                 dir.path().string(), &out);
     std::ifstream sum(dir.path() / "dome.sum");
     const std::string summary((std::istreambuf_iterator<char>(sum)), std::istreambuf_iterator<char>());

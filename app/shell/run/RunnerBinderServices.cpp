@@ -7,19 +7,19 @@
 
 std::string RunnerBinderServices::ProgramPath(const std::string& name) const { return (folder_ / name).string(); }
 
-int RunnerBinderServices::Run(const std::vector<std::string>& argv, const std::string& folder, std::string* output)
+int RunnerBinderServices::Run(Program program, const std::vector<std::string>& argv, const std::string& folder,
+                              std::string* output)
 {
     if (argv.empty())
         return -1;
-    const std::string program = std::filesystem::path(argv.front()).filename().string();
     RunnerParserState& state = RunnerParsers();
     int context = 0;
     int (*parse)(const char*, const int*) = nullptr;
-    if (program == "pellum") {
+    if (program == Program::Mesher) {
         state.mesherPass = 0;
         context = kMesherRunContext;
         parse = ParseMesherProgress;
-    } else if (program == "kolvex") {
+    } else {
         state.solverError = false;
         context = kSolverRunContext;
         parse = ParseSolverProgress;

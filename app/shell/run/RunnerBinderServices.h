@@ -19,11 +19,12 @@ public:
     }
 
     std::string ProgramPath(const std::string& name) const override;
-    // Runs argv through RunChildProcess in folder: "pellum" with the mesher's line
-    // parser (context 100), "kolvex" with the solver's (context 200), each after
-    // resetting the parser state as their command builders do. The exit code; -1
-    // when the program could not be started or was ended by a signal.
-    int Run(const std::vector<std::string>& argv, const std::string& folder, std::string* output) override;
+    // Runs argv through RunChildProcess in folder: the mesher with the mesher's
+    // line parser (context 100), the solver with the solver's (context 200), each
+    // after resetting the parser state as their command builders do. The exit
+    // code; -1 when the program could not be started or was ended by a signal.
+    int Run(Program program, const std::vector<std::string>& argv, const std::string& folder,
+            std::string* output) override;
 
 private:
     std::filesystem::path folder_;

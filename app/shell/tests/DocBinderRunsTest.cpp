@@ -174,3 +174,40 @@ TEST_F(DocBinderRuns, FailedPreRunKeepsThePreviousBinderResults)
 }
 
 }  // namespace
+
+namespace {
+
+// The document's runner, recording which program each run starts and how its
+// progress is shown.
+struct RecordingRunner : ChildRunner {
+    Result RunChild(const std::vector<std::string>& argv, Kind kind, const fs::path& workDir) override
+    {
+        runs.emplace_back(fs::path(argv.front()).filename().string(), kind);
+        return runner.RunChild(argv, kind, workDir);
+    }
+    MonitoredChildRunner runner;
+    std::vector<std::pair<std::string, Kind>> runs;
+};
+
+}  // namespace
+
+// The binder's runs go through the document's runner as the program they start,
+// whatever the program's file is called: the solver is shown as solving.
+TEST_F(DocBinderRuns, BinderRunsAreShownAsTheirProgramWhateverItsName)
+{
+    fs::create_symlink(testsupport::programPath("kolvex"), f.Bin("forming solver"));
+    fs::create_symlink(testsupport::programPath("pellum"), f.Bin("mesher"));
+    doc->m_solverPath = f.Bin("forming solver");
+    doc->m_mesherPath = f.Bin("mesher");
+    RecordingRunner recording;
+    doc->SetChildRunner(&recording);
+    ASSERT_EQ(doc->MeshBinder(), 0) << Messages(ui);
+    ASSERT_EQ(doc->ReadBinderMesh(), 0) << Messages(ui);
+    ASSERT_EQ(doc->ReadBinderFePart(), 0) << Messages(ui);
+    ASSERT_EQ(doc->RunSolver(), 0) << Messages(ui);
+    using Kind = ChildRunner::Kind;
+    const std::vector<std::pair<std::string, Kind>> expected = {
+        {"mesher", Kind::Meshing}, {"forming solver", Kind::Solving}, {"forming solver", Kind::Solving}};
+    EXPECT_EQ(recording.runs, expected);
+    doc->SetChildRunner(&runner);
+}

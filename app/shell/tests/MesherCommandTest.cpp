@@ -1,7 +1,11 @@
 // The mesher's arguments: range and uniform mode, the model unit, the record.
 #include "MesherCommand.h"
 
+#include "BinderRunner.h"
 #include "QZVZviData.h"
+#include "TempDir.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,35 @@ TEST(BuildMesherCommand, AnUnknownModelUnitGivesNoCommand)
     ZviMeshGeneration record;
     EXPECT_TRUE(BuildMesherCommand("/bin/pellum", "/m/a b.lin", 1, 2, 3, record).empty());
     EXPECT_EQ(record.uniform, -1);
+}
+
+// The binder's mesher run and the document's mesh command build their lines in
+// one place: for inch geometry they differ only in the document's unit flag,
+// and one size drops the quality pass in the binder's run alone.
+TEST(BuildMesherCommand, TheBindersLineIsTheDocumentsWithoutTheUnit)
+{
+    testsupport::TempDir dir("mesher-lines");
+    const std::string lin = (dir / "binder.lin").string(), mesher = (dir / "pellum").string();
+    std::ofstream(lin) << "x";
+    std::ofstream(mesher) << "x";
+    struct Recording : BinderRunServices {
+        std::string ProgramPath(const std::string& name) const override { return name; }
+        int Run(Program, const std::vector<std::string>& argv, const std::string&, std::string*) override
+        {
+            last = argv;
+            return 0;
+        }
+        std::vector<std::string> last;
+    } services;
+    ZviMeshGeneration record;
+    ASSERT_EQ(RunMesher(services, lin, 0.5, 2.0, mesher), 0);
+    std::vector<std::string> document = BuildMesherCommand(mesher, lin, 0.5f, 2.0f, 1, record);
+    ASSERT_EQ(document.size(), services.last.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(document.end() - 2, document.end()), (std::vector<std::string>{"-s", "1"}));
+    document.resize(document.size() - 2);
+    EXPECT_EQ(services.last, document);
+    ASSERT_EQ(RunMesher(services, lin, 0.5, 0.5, mesher), 0);
+    EXPECT_EQ(Joined(services.last), "-l " + lin + " -u 0.5");
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST(RunnerBinderServices, ResultCodesFollowTheExitCode)
     EXPECT_EQ(RunMesher(shown, input, 3, 3, (dir / "pellum").string()), 2);
     EXPECT_EQ(RunSolverProgram(shown, (dir / "missing.zvi").string(), "", shown.ProgramPath("kolvex")), 1);
     EXPECT_EQ(RunSolverProgram(shown, deck, "", (dir / "kolvex").string()), 2);
-    EXPECT_EQ(shown.Run({(dir / "nothing").string()}, "", nullptr), -1);
+    EXPECT_EQ(shown.Run(BinderRunServices::Program::Mesher, {(dir / "nothing").string()}, "", nullptr), -1);
 }
 
 // The mesher's and the solver's lines reach the frame as their per cents; the
@@ -224,8 +224,9 @@ TEST(RunnerBinderServices, ProgressMessagesFolderAndNames)
     runtest::StubScript script("mark|ran-here|argv");
     std::string output;
     const std::string scratch = (programs.dir / "Temp dir").string();
-    EXPECT_EQ(services.Run({services.ProgramPath("kolvex"), "-pzvi", deck.string(), "-sd", scratch},
-                           folder.string(), &output),
+    EXPECT_EQ(services.Run(BinderRunServices::Program::Solver,
+                           {services.ProgramPath("kolvex"), "-pzvi", deck.string(), "-sd", scratch}, folder.string(),
+                           &output),
               0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(fs::exists(folder / "ran-here"));
