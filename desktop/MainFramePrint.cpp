@@ -16,10 +16,26 @@ PrintingViewBase::PrintingViewBase()
 {
     const std::pair<int, bool> reports[] = {{kPrintReport, false}, {kReportPreview, true}};
     for (const auto& [id, preview] : reports)
-        OnCommand(id, [this, preview = preview] { if (EnsurePrinter()) OnPrintReport(preview); });
+        OnCommand(id, [this, preview = preview] {
+            if (!EnsurePrinter()) return;
+            RedrawWindowBeforeModal();
+            OnPrintReport(preview);
+        });
     const std::pair<int, bool> blanks[] = {{kPrintBlank, false}, {kBlankPreview, true}};
     for (const auto& [id, preview] : blanks)
-        OnCommand(id, [this, preview = preview] { if (EnsurePrinter()) OnPrintBlank(preview); });
+        OnCommand(id, [this, preview = preview] {
+            if (!EnsurePrinter()) return;
+            RedrawWindowBeforeModal();
+            OnPrintBlank(preview);
+        });
+}
+
+void PrintingViewBase::RedrawWindowBeforeModal()
+{
+    // The menu the command was chosen in has closed; its place in the main window
+    // is drawn again now, before the print dialog or preview takes over the loop.
+    if (QWidget* top = window())
+        top->repaint();
 }
 
 PrintingViewBase::~PrintingViewBase() = default;

@@ -27,6 +27,7 @@ protected:
 
 private:
     view::ViewPrinter* EnsurePrinter();
+    void RedrawWindowBeforeModal();
 
     std::unique_ptr<view::ViewPrinter> printer_;
 };

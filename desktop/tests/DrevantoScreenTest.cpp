@@ -4,6 +4,7 @@
 // the colour reset and the legend-format command on the OpenGL view.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
+#include "PartModel.h"
 #include "CValueRangeDialog.h"
 #include "ExampleOnScreen.h"
 #include "FrameIds.h"
@@ -12,7 +13,9 @@
 #include "UiTestEnvironment.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -90,5 +93,57 @@ TEST(DrevantoScreenTest, MainWindowOnTheDisplay)
     });
     gl->Core().OnLegendFormat();
     EXPECT_TRUE(shown);
+    frame.close();
+}
+
+// "Vorschau Bericht" clicked in the "Datei" menu: when the preview shows, the
+// menu is closed and the menu bar shows no menu as open (the preview's own loop
+// must not run inside the menu's click).
+TEST(DrevantoScreenTest, APreviewChosenInTheFileMenuOpensAfterTheMenuClosed)
+{
+    if (!frametest::kOnDisplay)
+        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    frametest::ExampleOnScreen screen("drevanto-preview", "square_cup.zvi", frametest::kSolvedDeck);
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    frame.SendCommand(frameid::kMajorStrain);
+    ASSERT_TRUE(uitest::RunUntil([&] { return frame.Document()->m_partModel->m_results != nullptr; }, kLimitMs));
+    QMenu* file = frame.menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    QAction* preview = nullptr;
+    for (QAction* a : file->actions())
+        if (a->text() == QStringLiteral("Vorschau Bericht"))
+            preview = a;
+    ASSERT_NE(preview, nullptr);
+    frame.menuBar()->setActiveAction(frame.menuBar()->actions().front());
+    ASSERT_TRUE(uitest::RunUntil([&] { return file->isVisible() && preview->isEnabled(); }, kLimitMs));
+
+    bool seen = false, menuShown = true, barActive = true, clickOver = false, openedAfterClick = false;
+    // Looks for the preview from whichever loop runs, the menu's or the preview's own.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (seen || !dialog || !dialog->isVisible())
+            return;
+        seen = true;
+        openedAfterClick = clickOver;
+        menuShown = file->isVisible() || QApplication::activePopupWidget() != nullptr;
+        barActive = frame.menuBar()->activeAction() != nullptr;
+        dialog->close();
+    });
+    poll.start(20);
+    // The entry clicked, as the user does.
+    const QPoint at = file->actionGeometry(preview).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, file->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, file->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(file, &press);
+    QApplication::sendEvent(file, &release);
+    clickOver = true;
+    ASSERT_TRUE(uitest::RunUntil([&] { return seen; }, kLimitMs));
+    EXPECT_TRUE(openedAfterClick);
+    EXPECT_FALSE(menuShown);
+    EXPECT_FALSE(barActive);
     frame.close();
 }

@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -503,12 +504,18 @@ void FrameWnd::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
             if (!accel.isEmpty())
                 action->setShortcut(QKeySequence(accel));
             const int id = item.id;
+            // The command runs once the menu's own handling of the choice is over,
+            // as a posted command message does: a modal window it opens (a print
+            // preview) would otherwise run its loop inside the menu's click and
+            // leave the menu drawn on the screen.
             QObject::connect(action, &QAction::triggered, this, [this, id] {
-                try {
-                    SendCommand(id);
-                } catch (const std::exception& e) {
-                    ReportException(e);
-                }
+                QTimer::singleShot(0, this, [this, id] {
+                    try {
+                        SendCommand(id);
+                    } catch (const std::exception& e) {
+                        ReportException(e);
+                    }
+                });
             });
         }
     }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -147,6 +148,8 @@ TEST(NotificationTest, MenusAndToolbarsFollowTheFramesHandlers)
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     open->trigger();
+    EXPECT_EQ(frame.runs, 0);  // after the menu's handling, at the next pass of the loop
+    QCoreApplication::processEvents();
     EXPECT_EQ(frame.runs, 1);
     frame.UpdateActions({open, frame.FindMenuAction(301)});
     EXPECT_TRUE(open->isChecked());
