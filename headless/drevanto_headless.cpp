@@ -269,9 +269,14 @@ int main(int argc, char** argv)
     // tipping finds it, as the user does in the orientation panel before the
     // process conditions. A deck keeps the direction its user chose.
     if (doc.m_inputKind != CDrevantoDoc::kInputDeck) {
+        ui.lastMessage.clear();
         doc.OrientOptimal();
         const CDrevantoDoc::DrawDirection& d = doc.m_drawDirection;
-        if (!d.found) return Fail("the automatic tipping", "no draw direction without undercuts was found");
+        if (!d.found)
+            return fail("the automatic tipping",
+                        ui.lastMessage.empty() ? "the part's elements give no draw direction: their normals cancel "
+                                                 "out, as on a closed body, which has no open side to draw from"
+                                               : ui.lastMessage);
         doc.MarkOrientationChanged();
         doc.InvalidateResults();
         std::printf("draw direction: %.6f %.6f %.6f (automatic tipping), %d undercut elements\n", d.x, d.y, d.z,

@@ -13,11 +13,14 @@
 #include "RunProgram.h"
 
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <GProp_GProps.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
 #include <Interface_Static.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <gtest/gtest.h>
 
@@ -159,4 +162,42 @@ TEST(HeadlessDesktopMesh, GeometryAreaIsThePartsAfterTheCuts)
         EXPECT_NEAR(doc.GeometryArea(), area, 0.02 * area) << mm << " mm";
     }
     unsetenv("QZV_REGISTRY_DIR");
+}
+
+// A closed part stops with the reason, before anything is solved: a box's
+// normals cancel out and give no draw direction; a capped cylinder gets one,
+// but no open boundary for the blank holder (said on the console and in the
+// document's message).
+TEST(HeadlessDesktopMesh, ClosedPartsSayWhy)
+{
+    struct Case {
+        const char* what;
+        TopoDS_Shape shape;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"box", BRepPrimAPI_MakeBox(40.0, 30.0, 20.0).Shape(),
+         {"the automatic tipping failed: the part's elements give no draw direction", "closed body"}},
+        {"capped cylinder", BRepPrimAPI_MakeCylinder(20.0, 10.0).Shape(),
+         {"the blank holder failed: the part has no open boundary to hold",
+          "message: Das Teil hat keinen offenen Rand"}},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir("headless-closed");
+        IGESControl_Controller::Init();
+        Interface_Static::SetCVal("write.iges.unit", "MM");
+        IGESControl_Writer writer("MM", 1);
+        writer.AddShape(c.shape);
+        writer.ComputeModel();
+        ASSERT_TRUE(writer.Write((dir / "part.igs").c_str()));
+        testsupport::RunOptions in;
+        in.workDir = dir.path();
+        in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
+        const auto run =
+            testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "part.igs", "5"}, in);
+        EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.describe() << run.out;
+        for (const std::string& words : c.said)
+            EXPECT_NE(run.err.find(words), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out.find("== solve"), std::string::npos) << c.what << ": " << run.out;
+    }
 }
