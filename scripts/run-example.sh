@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job on the bundled example parts, as a user does it in the desktop
-# program: the document (run headless by drevanto_headless) opens the part,
-# meshes it at its automatic element size, turns it into its draw direction,
-# sets a material and a blank holder, writes the deck, solves it,
+# program: the document (run headless by drevanto_headless, headless/) opens
+# the part, meshes it at its automatic element size as the mesh panel does,
+# turns it into its draw direction, takes the starter database's DC04 and a
+# blank holder, writes the deck, solves it,
 # loads the results and exports the blank and the results beside the part;
 # the CAD add-on parvis builds each blank as a sheet-metal plate (STEP); then
 # drevanto opens the solved deck, shows the part with its blank ("Teil und
