@@ -2,6 +2,7 @@
 
 #include "CornerPair.h"
 #include "FillPolygon.h"
+#include "FrontGeom.h"
 #include "NodeMerge.h"
 #include "PatchCore.h"
 #include "PatchMeshers.h"
@@ -14,24 +15,6 @@
 namespace pellum::front {
 
 namespace {
-
-// The foot of p on the segment a-b: status 0 inside, 1 on a, 2 on b, -1 the
-// segment has no length, -2 beyond b, -3 before a; dist from p to the foot.
-int projectOnSegment(const float* p, const float* a, const float* b, float& dist)
-{
-    float ab[3], ap[3];
-    vec::sub3(b, a, ab);
-    vec::sub3(p, a, ap);
-    const float q = vec::dot3(ab, ab);
-    dist = 0;
-    if (q <= 1e-20f) return -1;
-    const float t = vec::dot3(ap, ab) / q;
-    if (t < 0) return -3;
-    if (t > 1) return -2;
-    const float f[3] = {a[0] + t * ab[0], a[1] + t * ab[1], a[2] + t * ab[2]};
-    dist = vec::dist3(p, f);
-    return t == 0 ? 1 : t == 1 ? 2 : 0;
-}
 
 struct ChainPt {
     int id = 0, pos = 0;
@@ -175,7 +158,7 @@ void Wedge::run()
     for (int guard = s_; guard <= e_ + 1; ++guard) {
         const float dot = vec::dot3(D, W);
         float dseg = 0, d = 0;
-        if (projectOnSegment(xyz(a_.ids[icur]), e1, e2, d) >= 0) dseg = d;
+        if (projPtSeg(xyz(a_.ids[icur]), e1, e2, d) >= 0) dseg = d;
         const bool farFromEdge = alt_ ? a_.cls[icur] < 5 : a_.cls[icur] != 5;
         if (dot < 0 || dist > 2.4f * H || (dseg > 0.5f * H && farFromEdge)) break;
         push(icur);
@@ -482,7 +465,7 @@ void CHAIN_EDGE_DIST(SurfaceHost& h, const int* L, int n, float& dmin, int& flag
     if (n <= 3) return;
     for (int k = 4; k <= n; ++k) {
         float d = 0;
-        if (projectOnSegment(h.xyz(L[k]), h.xyz(L[1]), h.xyz(L[2]), d) >= 0) {
+        if (projPtSeg(h.xyz(L[k]), h.xyz(L[1]), h.xyz(L[2]), d) >= 0) {
             flag = 0;
             dmin = std::fmin(dmin, d);
         }

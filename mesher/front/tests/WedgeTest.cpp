@@ -328,3 +328,33 @@ TEST(CloseWedge, NewEdgeThatCrossesItsLoopSplitsItWhileTheFrontsAreRebuilt)
 }
 
 }  // namespace
+
+// The distance of a chain's nodes from its first edge counts a node whose foot lies
+// on an end of the edge within the end tolerance (a hundred-thousandth of a unit
+// edge), and no node whose foot lies further out.
+TEST(CloseWedge, ChainEdgeDistanceTakesFeetOnTheEdgeEnds)
+{
+    struct Case {
+        const char* what;
+        float u, v;
+        int flag;
+        float dmin;
+    };
+    const Case cases[] = {
+        {"inside", 0.5f, 0.25f, 0, 0.25f},
+        {"just beyond the end", 1.000005f, 0.5f, 0, 0.5f},
+        {"just before the start", -0.000005f, 0.3f, 0, 0.3f},
+        {"beyond the end", 1.0001f, 0.1f, 1, 100000.0f},
+        {"before the start", -0.0001f, 0.1f, 1, 100000.0f},
+    };
+    for (const Case& c : cases) {
+        TestHost h{planeXY()};
+        const int L[] = {0, h.boundaryNode(0, 0), h.boundaryNode(1, 0), h.boundaryNode(0.5f, -1),
+                         h.boundaryNode(c.u, c.v)};
+        float dmin = 0;
+        int flag = -1;
+        front::CHAIN_EDGE_DIST(h, L, 4, dmin, flag);
+        EXPECT_EQ(flag, c.flag) << c.what;
+        EXPECT_NEAR(dmin, c.dmin, 1e-5f) << c.what;
+    }
+}
