@@ -19,6 +19,7 @@
 #include "altrun/AltBindings.h"
 #include "altrun/AltSurface.h"
 #include "base/Messages.h"
+#include "base/RunLosses.h"
 #include "base/MesherState.h"
 #include "edges/LineFilter.h"
 #include "geom/BSpline.h"
@@ -258,9 +259,14 @@ bool soundOnSurface(Mesher& m, const AltSurface& s, const std::vector<alt::NodeU
   return false;
 }
 
-void lost(Mesher& m, int ns) {
+void lost(Mesher& m, int ns, const char* reason) {
   MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
-  ++m.surfacesFailed;
+  SURFACE_LOST(m, ns, reason);
+}
+
+// Every selected surface lost to a step that stops the whole run.
+void allLost(Mesher& m, int nsel, const char* reason) {
+  for (int i = 1; i <= nsel; ++i) SURFACE_LOST(m, m.drv.SELSURF[i], reason);
 }
 
 }  // namespace
@@ -312,7 +318,7 @@ void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver, const AltStages& s
 
   // The part that receives the mesh.
   if (!driver.addMeshPart(m)) {
-    m.surfacesFailed += nsel;
+    allLost(m, nsel, "NO PART FOR THE MESH");
     return;
   }
   const int part = m.lin.NPART;
@@ -341,7 +347,7 @@ void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver, const AltStages& s
 
   if (!PTL_WRITE(m)) {
     MSGOUT(m, "WRITE FILE velt.ptl FAILED");
-    m.surfacesFailed += nsel;
+    allLost(m, nsel, "WRITE FILE velt.ptl FAILED");
     return;
   }
   alt::BdyNodTables bdynod;
@@ -350,13 +356,14 @@ void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver, const AltStages& s
   PTL_READ(m);
   if (error != 0) {
     MSGOUT(m, "ERRORS APPEAR IN MESHING BOUNDARIES", 60);
-    m.surfacesFailed += nsel;
+    allLost(m, nsel, "ERRORS APPEAR IN MESHING BOUNDARIES");
     return;
   }
   // A surface the boundary stage dropped is lost to the run.
   for (int i = 1; i <= nsel; ++i) {
     const int ns = d.SELSURF[i];
-    if (driver.meshedBspline(m, ns) && std::find(surfaces.begin(), surfaces.end(), ns) == surfaces.end()) lost(m, ns);
+    if (driver.meshedBspline(m, ns) && std::find(surfaces.begin(), surfaces.end(), ns) == surfaces.end())
+      lost(m, ns, "LEFT OUT BY THE BOUNDARY STAGE");
   }
   const int nlist = static_cast<int>(surfaces.size());
   int next = -1;
@@ -375,18 +382,18 @@ void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver, const AltStages& s
     const int eBefore = c.NELEM;
     m.uv.NODOFF = c.NNODE;
     if (!gatherLoops(m, bdynod, static_cast<std::size_t>(i), ns, loops) || loops.nloops == 0) {
-      lost(m, ns);
+      lost(m, ns, "NO BOUNDARY LOOP TO MESH");
       continue;
     }
     prepareLoops(driver, m, ns, es, loops);
     if (!cutAtSeam(m, surface, es, loops)) {
-      lost(m, ns);
+      lost(m, ns, "NOT CUT AT ITS SEAM");
       continue;
     }
     int skip = 0;
     stages.removeErrors(m, surface, loops, skip);
     if (skip == 1) {
-      lost(m, ns);
+      lost(m, ns, "BOUNDARY ERRORS NOT REMOVED");
       continue;
     }
     FILTER_LINES(m, loops.ids.data(), loops.ends.data(), loops.nloops, loops.u.data(),
@@ -414,10 +421,12 @@ void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver, const AltStages& s
     ++meshed;
     for (int e = eBefore + 1; e <= c.NELEM; ++e) m.nod.ELM[e].srf = ns;
     // The surface counts as meshed only when its elements cover it.
-    if (!coversLoops(m, loops, eBefore) || !soundOnSurface(m, surface, boundary, eBefore, es)) lost(m, ns);
+    if (!coversLoops(m, loops, eBefore) || !soundOnSurface(m, surface, boundary, eBefore, es))
+      lost(m, ns, "ELEMENTS DO NOT COVER IT SOUNDLY");
     if (error == 1 || stop == 2) {
       for (int k = i + 1; k < nlist; ++k)
-        if (driver.meshedBspline(m, surfaces[static_cast<std::size_t>(k)])) lost(m, surfaces[static_cast<std::size_t>(k)]);
+        if (driver.meshedBspline(m, surfaces[static_cast<std::size_t>(k)]))
+          lost(m, surfaces[static_cast<std::size_t>(k)], "MESHING STOPPED AT AN EARLIER SURFACE");
       break;
     }
   }

@@ -83,7 +83,7 @@ AltStages altStages(AltDriverSteps& driver);
 // Status 0 done, 1 no surface in the model or none selected, 2 element size below -0.5.
 // The pipeline's console lines go to the mesher's console (conLine) while it runs.
 // A selected surface left without a mesh that covers it is named in the message file and
-// counted in Mesher::surfacesFailed.
+// noted lost with its reason (base/RunLosses.h).
 void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver, const AltStages& stages);
 void MESH_ALT(Mesher& m, int& status, AltDriverSteps& driver);
 

@@ -187,6 +187,14 @@ struct DriverWork {
   int CDEBUG = 0;
 };
 
+// A surface left out of the mesh: its number in the run, or (number 0) the count of its
+// SURF record when the reader dropped it; and why.
+struct LostSurface {
+  int surface = 0;
+  int record = 0;
+  std::string reason;
+};
+
 // The whole shared data of one mesher run.
 struct Mesher {
   MeshCtl ctl;
@@ -204,10 +212,10 @@ struct Mesher {
   std::string scratchDir;
   // Set by the bulk-data writer when it has written "velt.dat".
   bool meshWritten = false;
-  // Surfaces of the run left without a complete mesh (skipped, or ended by a full table).
-  int surfacesFailed = 0;
-  // Surfaces among them whose mesh came out short; they keep their elements.
-  std::vector<int> shortSurfaces;
+  // What the run leaves out of its mesh, with the reasons (base/RunLosses.h): the
+  // surfaces not meshed, and the records of the LIN file the reader could not use.
+  std::vector<LostSurface> lostSurfaces;
+  std::vector<std::string> readLosses;
 
   Mesher() = default;
   ~Mesher();

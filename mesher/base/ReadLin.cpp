@@ -12,6 +12,7 @@
 #include "EditFormat.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
+#include "base/RunLosses.h"
 
 namespace pellum {
 
@@ -130,6 +131,7 @@ class LinReader {
       if (line.size() < 4096) line.push_back(static_cast<char>(c));
     }
     if (!any) return false;
+    ++recNo_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::memset(rec_, ' ', kRec);
     std::memcpy(rec_, line.data(), line.size() < kRec ? line.size() : kRec);
@@ -172,6 +174,33 @@ class LinReader {
     MSGHOOK();
     MSGOUT(m_, text);
   }
+  // A message over geometry the file leaves out (not a whole surface): named, and
+  // counted among the run's losses.
+  void lossMsg(const std::string& text) {
+    msg(text);
+    READ_LOST(m_, text);
+  }
+  // A limit that stops the reading: what follows is not read.
+  void noteStop(const std::string& text) {
+    READ_LOST(m_, "READING STOPPED AT RECORD " + std::to_string(recNo_) + ": " + text);
+  }
+  void stopMsg(const std::string& text) {
+    msg(text);
+    noteStop(text);
+  }
+  // Point records outside any model line or surface met since the last note.
+  void noteStrayPoints() {
+    if (strayPoints_ == 0) return;
+    lossMsg(std::to_string(strayPoints_) + " POINT RECORDS OUTSIDE ANY LINE OR SURFACE PASSED OVER FROM RECORD " +
+            std::to_string(strayFirst_));
+    strayPoints_ = 0;
+  }
+  // The first 20 characters of the record, its trailing blanks cut.
+  std::string recordText() const {
+    std::string t(rec_, 20);
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+  }
   void countItem() {
     ++nItems_;
     if (nItems_ % 200 == 0) progress();
@@ -196,7 +225,7 @@ class LinReader {
     } else if (state_ == 4) {
       int n = l.NPT - lineStart_;
       if (n > kMaxLinePoints) {
-        msg("MORE THAN " + kestor::fmtI(kMaxLinePoints, 5) + " POINTS ON LINE " + kestor::fmtI(nLineRec_, 5));
+        lossMsg("MORE THAN " + kestor::fmtI(kMaxLinePoints, 5) + " POINTS ON LINE " + kestor::fmtI(nLineRec_, 5));
         l.NPT = lineStart_ + kMaxLinePoints;
       }
       l.LPTEND[l.NLINE] = l.NPT;
@@ -209,7 +238,9 @@ class LinReader {
   // Returns false when reading has to stop.
   bool onSurf();
   int READ_BSPL(int& status);
-  void dropSurface(bool giveBack);
+  // Drops the surface being read; one of a meshed part is a surface the mesh lacks,
+  // noted with the reason.
+  void dropSurface(bool giveBack, const std::string& reason);
 
   Mesher& m_;
   std::FILE* f_;
@@ -223,6 +254,9 @@ class LinReader {
   int lineStart_ = 0;
   int npart0_ = 0;
   bool stopped_ = false;
+  int recNo_ = 0;                          // records read so far
+  int strayPoints_ = 0, strayFirst_ = 0;   // point records outside any line or surface
+  std::string bsplReason_;                 // why READ_BSPL refused the surface
   // Store counters at the start of the surface being read.
   int s0spari_ = 0, s0sparr_ = 0, s0cpt_ = 0, s0bpt_ = 0, s0bline_ = 0;
   // The (u, v) origin of the surface being read (parameterOrigin of its knots):
@@ -253,7 +287,7 @@ void LinReader::onPart() {
       part_ = prevPart;
       closeLine();
       state_ = 1;
-      msg("NUMBER OF PARTS EXCEEDS LIMIT");
+      stopMsg("NUMBER OF PARTS EXCEEDS LIMIT");
       stopped_ = true;
       return;
     }
@@ -285,7 +319,7 @@ void LinReader::onLine() {
   nLineRec_ += 1;
   if (l.NLINE + 1 > l.MAXLINE) {
     state_ = 1;
-    msg("NUMBER OF LINES EXCEEDS LIMIT");
+    stopMsg("NUMBER OF LINES EXCEEDS LIMIT");
     stopped_ = true;
     return;
   }
@@ -295,10 +329,9 @@ void LinReader::onLine() {
   state_ = 2;
 }
 
-void LinReader::dropSurface(bool giveBack) {
+void LinReader::dropSurface(bool giveBack, const std::string& reason) {
   SurfTab& s = m_.srf;
-  // A surface of a meshed part that could not be read is one the mesh lacks.
-  if (part_ > 0 && part_ <= m_.lin.NPART && m_.lin.PARTMESH[part_] > 0) ++m_.surfacesFailed;
+  if (part_ > 0 && part_ <= m_.lin.NPART && m_.lin.PARTMESH[part_] > 0) SURF_RECORD_LOST(m_, nSurfRec_, reason);
   s.NSURF -= 1;
   s.NSEQ -= 1;
   nItems_ -= 1;
@@ -335,6 +368,7 @@ int LinReader::READ_BSPL(int& status) {
   SurfTab& s = m_.srf;
   status = 0;
   const int ns = s.NSURF;
+  bsplReason_ = "B-SPLINE RECORDS NOT READABLE";
   auto fail = [&](int st) {
     status = st;
     if (st == 1) {
@@ -349,6 +383,13 @@ int LinReader::READ_BSPL(int& status) {
   for (int k = 0; k < 5; ++k)
     if (!readIntField(rec_ + 5 * k, 5, v[k])) return fail(1);
   int k1 = v[0], k2 = v[1], m1 = v[2], m2 = v[3], kind = v[4];
+  // Open or closed in u and v, plus 10 when rational: any other kind would read the
+  // records that follow as what they are not (weights as control points, or the reverse).
+  if (kind % 10 < 1 || kind % 10 > 4 || (kind / 10 != 0 && kind / 10 != 1)) {
+    bsplReason_ = "B-SPLINE KIND " + std::to_string(kind) + " NOT KNOWN";
+    msg(" B-SPLINE KIND " + std::to_string(kind) + " NOT KNOWN ON SURFACE" + kestor::fmtI(nSurfRec_, 6));
+    return fail(1);
+  }
   // Counts the evaluation can hold: degree within the control-point count, knot vectors
   // within their tables.
   if (k1 < 0 || k2 < 0 || m1 < 0 || m2 < 0 || m1 > k1 || m2 > k2 || m1 > kMaxDegree ||
@@ -382,7 +423,9 @@ int LinReader::READ_BSPL(int& status) {
   }
   if (kind > 10 && !sameSignWeights(s, s.NSPARR - ncp + 1, ncp)) {
     msg(" WEIGHTS OF B-SPLINE SURFACE" + kestor::fmtI(nSurfRec_, 6) + " ARE ZERO OR OF BOTH SIGNS");
-    return fail(1);
+    fail(1);
+    bsplReason_ = "WEIGHTS ZERO OR OF BOTH SIGNS";
+    return status;
   }
   s.SURF[ns][6] = s.NCPT + 1;
   if (s.NCPT + ncp > s.MAXCPT) return fail(2);
@@ -420,7 +463,7 @@ bool LinReader::onSurf() {
   closeLine();
   state_ = 3;
   if (s.NSURF + 1 > s.MAXSURF) {
-    msg("NUMBER OF SURFACES EXCEEDS LIMIT");
+    stopMsg("NUMBER OF SURFACES EXCEEDS LIMIT");
     return false;
   }
   s.NSURF += 1;
@@ -433,22 +476,28 @@ bool LinReader::onSurf() {
   rec[1] = s.NSEQ;
   rec[2] = part_;
   rec[11] = idAfterKeyword();
+  const std::string onSurface = " ON SURFACE " + kestor::fmtI(nSurfRec_, 5);
+  // Skips the records of a surface refused before its boundary, up to the next one
+  // that the reader knows.
+  auto skipToKeyword = [&]() {
+    while (next())
+      if (keywordIs("PART") || keywordIs("LINE") || keywordIs("SURF")) {
+        pushBack();
+        break;
+      }
+  };
   if (!next()) {
     msg("NO BOUNDARY SPECIFIED ON SURFACE" + kestor::fmtI(nSurfRec_, 6));
-    dropSurface(true);
+    dropSurface(true, "NO BOUNDARY SPECIFIED");
     return true;
   }
   int hdr[4];
   bool ok = readIntField(rec_, 5, hdr[0]) && readIntField(rec_ + 5, 5, hdr[1]) &&
             readIntField(rec_ + 10, 5, hdr[2]) && readIntField(rec_ + 15, 6, hdr[3]);
   if (!ok) {
-    msg("ERROR IN READING SURFACE RECORD ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
-    dropSurface(true);
-    while (next())
-      if (keywordIs("PART") || keywordIs("LINE") || keywordIs("SURF")) {
-        pushBack();
-        break;
-      }
+    msg("ERROR IN READING SURFACE RECORD" + onSurface);
+    dropSurface(true, "SURFACE RECORD NOT READABLE");
+    skipToKeyword();
     return true;
   }
   const int type = hdr[0], pcf = hdr[1], nbl = hdr[2];
@@ -458,25 +507,47 @@ bool LinReader::onSurf() {
   rec[9] = 0;
   rec[10] = pcf;
   origin_[0] = origin_[1] = 0.0;
+  // Why the surface is refused once its records are read through (its boundary lines
+  // are its own, not model lines): the first fault found.
+  std::string refused;
+  auto refuse = [&](const std::string& why) {
+    if (!refused.empty()) return;
+    refused = why;
+    msg(why + onSurface);
+  };
   if (type == 1) {
     int st = 0;
     READ_BSPL(st);
     if (st == 1) {
-      dropSurface(true);
-      while (next())
-        if (keywordIs("PART") || keywordIs("LINE") || keywordIs("SURF")) {
-          pushBack();
-          break;
-        }
+      dropSurface(true, bsplReason_);
+      skipToKeyword();
       return true;
     }
     if (st == 2) {
-      dropSurface(true);
-      msg("THE SIZE OF SURFACE EXCEEDS LIMIT" + kestor::fmtI(nSurfRec_, 6));
+      dropSurface(true, "B-SPLINE STORE FULL");
+      stopMsg("THE SIZE OF SURFACE EXCEEDS LIMIT" + kestor::fmtI(nSurfRec_, 6));
       return false;
     }
+  } else {
+    // The mesher meshes B-spline surfaces only; the records of any other type are
+    // not known to it.
+    refuse("SURFACE TYPE " + std::to_string(type) + " NOT KNOWN");
   }
+  if (pcf < 0) refuse("PARAMETER-CURVE FLAG " + std::to_string(pcf) + " NOT KNOWN");
+  // Without (u,v) curves the surface has one boundary loop: more lines would be holes
+  // the mesh leaves out.
+  if (pcf == 0 && nbl > 1) refuse(std::to_string(nbl) + " BOUNDARY LINES WITHOUT (U,V) CURVES");
   const int n3d = pcf > 0 ? (nbl + 1) / 2 : 1;
+  // The parameter range a (u,v) curve lies in, widened by its own width each side (a
+  // curve of a closed surface may lie one period off).
+  float range[4] = {0, 0, 0, 0};
+  if (type == 1 && s.NSPARR >= 4) {
+    const int at = s.NSPARR - 3;
+    const float u0 = s.SPARR[at], u1 = s.SPARR[at + 1], v0 = s.SPARR[at + 2], v1 = s.SPARR[at + 3];
+    const float wu = std::fabs(u1 - u0), wv = std::fabs(v1 - v0);
+    range[0] = std::fmin(u0, u1) - wu, range[1] = std::fmax(u0, u1) + wu;
+    range[2] = std::fmin(v0, v1) - wv, range[3] = std::fmax(v0, v1) + wv;
+  }
   int b = 0;        // LINE records of this surface
   int stored = 0;   // boundary lines opened
   int lineFirst = l.NBPT;
@@ -486,12 +557,14 @@ bool LinReader::onSurf() {
     l.BLPT[l.NBLINE] = l.NBPT;
     int n = l.NBPT - lineFirst;
     if (n > kMaxLinePoints && tooLong == 0) tooLong = n;
+    // Two LINE records with nothing between them: one of them is given twice.
+    if (n == 0) refuse("BOUNDARY LINE " + std::to_string(stored) + " WITHOUT POINTS");
   };
   bool outOfRange = false;  // a boundary point beyond the coordinate range
   auto finish = [&]() {
     if (outOfRange) {
-      msg("COORDINATE OUT OF RANGE ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
-      dropSurface(true);
+      msg("COORDINATE OUT OF RANGE" + onSurface);
+      dropSurface(true, "COORDINATE OUT OF RANGE");
       return;
     }
     if (stored > 0 && stored >= nbl) {
@@ -499,36 +572,48 @@ bool LinReader::onSurf() {
       if (tooLong > 0) {
         msg("MORE THAN " + kestor::fmtI(kMaxLinePoints, 5) + " BOUNDARY POINTS ON SURFACE " +
             kestor::fmtI(nSurfRec_, 5) + kestor::fmtI(tooLong, 5));
-        dropSurface(true);
+        dropSurface(true, "MORE THAN " + std::to_string(kMaxLinePoints) + " POINTS ON A BOUNDARY LINE");
+      } else if (!refused.empty()) {
+        dropSurface(true, refused);
       }
     } else {
       if (stored == 0) {
         msg("NO BOUNDARY SPECIFIED ON SURFACE" + kestor::fmtI(nSurfRec_, 6));
+        dropSurface(true, "NO BOUNDARY SPECIFIED");
       } else {
-        msg("LESS BOUNDARY LINES THAN SPECIFIED ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
+        msg("LESS BOUNDARY LINES THAN SPECIFIED" + onSurface);
+        dropSurface(true, "LESS BOUNDARY LINES THAN SPECIFIED");
       }
-      dropSurface(true);
     }
   };
   float p[3];
+  int before = 0;  // point records before the first boundary line
   while (next()) {
     if (isPoint(p)) {
+      if (b == 0) {
+        if (++before == 1) refuse("POINT RECORDS BEFORE THE FIRST BOUNDARY LINE");
+        continue;
+      }
       if (!inRange(p, 3)) {
         outOfRange = true;
         continue;
       }
+      const bool curve = pcf > 0 && b > n3d;
       if (l.NBPT + 1 > l.MAXBPT) {
-        msg("NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
-        dropSurface(true);
+        msg("NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT" + onSurface);
+        dropSurface(true, "BOUNDARY POINT TABLE FULL");
+        noteStop("NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT");
         return false;
       }
       l.NBPT += 1;
-      bool scale = pcf <= 0 || b <= n3d;
-      float f = scale ? m_.nod.UNITF : 1.0f;
+      float f = curve ? 1.0f : m_.nod.UNITF;
       l.BPT[l.NBPT] = {p[0] * f, p[1] * f, p[2] * f};
       double uv[3];
-      if (!scale && (origin_[0] != 0.0 || origin_[1] != 0.0) && isPoint(uv))
+      if (curve && (origin_[0] != 0.0 || origin_[1] != 0.0) && isPoint(uv))
         l.BPT[l.NBPT] = {static_cast<float>(uv[0] - origin_[0]), static_cast<float>(uv[1] - origin_[1]), p[2]};
+      const P3& q = l.BPT[l.NBPT];
+      if (curve && type == 1 && (q[0] < range[0] || q[0] > range[1] || q[1] < range[2] || q[1] > range[3]))
+        refuse("(U,V) CURVE " + std::to_string(b - n3d) + " OUTSIDE THE PARAMETER RANGE");
       continue;
     }
     if (keywordIs("LINE")) {
@@ -537,8 +622,9 @@ bool LinReader::onSurf() {
       if (b <= nbl) {
         nLineRec_ += 1;
         if (l.NBLINE + 1 > l.MAXBLINE) {
-          msg("NUMBER OF BOUNDARY LINES EXCEEDED LIMIT ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
-          dropSurface(true);
+          msg("NUMBER OF BOUNDARY LINES EXCEEDED LIMIT" + onSurface);
+          dropSurface(true, "BOUNDARY LINE TABLE FULL");
+          noteStop("NUMBER OF BOUNDARY LINES EXCEEDED LIMIT");
           return false;
         }
         l.NBLINE += 1;
@@ -559,10 +645,12 @@ bool LinReader::onSurf() {
       return true;
     }
     if (++unknown >= 51) {
-      msg("ERROR IN READING INPUT DATA FILE ON SURFACE " + kestor::fmtI(nSurfRec_, 5));
-      dropSurface(true);
+      msg("ERROR IN READING INPUT DATA FILE" + onSurface);
+      dropSurface(true, "ERROR IN READING INPUT DATA FILE");
+      noteStop("ERROR IN READING INPUT DATA FILE");
       return false;
     }
+    lossMsg("RECORD " + std::to_string(recNo_) + " NOT KNOWN, PASSED OVER: '" + recordText() + "'");
   }
   finish();
   state_ = 0;
@@ -586,14 +674,18 @@ void LinReader::run() {
   while (!stopped_ && next()) {
     if (isPoint(p)) {
       lastWasNewPart_ = false;
-      // Points outside a model line belong to nothing and are passed over.
-      if (state_ != 2 && state_ != 4) continue;
+      // Points outside a model line belong to nothing: passed over, and named.
+      if (state_ != 2 && state_ != 4) {
+        const bool blank = std::strspn(rec_, " ") == static_cast<std::size_t>(kRec);
+        if (!blank && strayPoints_++ == 0) strayFirst_ = recNo_;
+        continue;
+      }
       if (!inRange(p, 3)) {
         msg("COORDINATE OUT OF RANGE ON LINE " + kestor::fmtI(nLineRec_, 5));
         continue;
       }
       if (m.lin.NPT + 1 > m.lin.MAXPT) {
-        msg("NUMBER OF POINTS EXCEEDS LIMIT");
+        stopMsg("NUMBER OF POINTS EXCEEDS LIMIT");
         closeLine();
         stopped_ = true;
         break;
@@ -604,6 +696,7 @@ void LinReader::run() {
       state_ = 4;
       continue;
     }
+    noteStrayPoints();
     if (keywordIs("PART")) {
       onPart();
       continue;
@@ -613,10 +706,12 @@ void LinReader::run() {
       onLine();
     } else if (keywordIs("SURF")) {
       if (!onSurf()) stopped_ = true;
-    } else if (state_ == 4 || state_ == 2) {
-      // Any other keyword is skipped; the line being read stays open.
+    } else {
+      // Any other record is passed over, and named; a line being read stays open.
+      lossMsg("RECORD " + std::to_string(recNo_) + " NOT KNOWN, PASSED OVER: '" + recordText() + "'");
     }
   }
+  noteStrayPoints();
   if (!stopped_) {
     if (lastWasNewPart_) {
       m.lin.NPART -= 1;

@@ -16,6 +16,7 @@
 #include "run/MeshSoundness.h"
 #include "run/SurfaceTwins.h"
 #include "base/Messages.h"
+#include "base/RunLosses.h"
 #include "base/MesherState.h"
 #include "store/NodeStore.h"
 #include "geom/BSpline.h"
@@ -281,9 +282,9 @@ void reportShortSurfaces(Mesher& m, const std::vector<std::pair<int, double>>& b
     if (have >= 0.99 * need) continue;
     char pct[32];
     std::snprintf(pct, sizeof pct, "%.1f", 100.0 * (1.0 - have / need));
-    MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + ": MESH " + pct + " % SHORT OF ITS BOUNDARY", 60);
-    ++m.surfacesFailed;
-    m.shortSurfaces.push_back(ns);
+    const std::string reason = std::string("MESH ") + pct + " % SHORT OF ITS BOUNDARY";
+    MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + ": " + reason, 60);
+    SURFACE_LOST(m, ns, reason);
   }
 }
 
@@ -462,7 +463,7 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
     int e1 = c.NELEM;
     if (!GET_BDYUV(m, ns)) {
       MSGOUT(m, "NO. OF BDY (U,V) POINTS EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(ns, 6));
-      ++m.surfacesFailed;
+      SURFACE_LOST(m, ns, "NO. OF BDY (U,V) POINTS EXCEEDS THE LIMIT");
       continue;
     }
     m.uv.NODOFF = c.NNODE;
@@ -509,7 +510,7 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       loopEnd[++nloops] = nlist;
     }
     if (skip) {
-      ++m.surfacesFailed;
+      SURFACE_LOST(m, ns, "NO. OF BDY NODES EXCEEDS THE LIMIT");
       continue;
     }
     if (nloops == 0) {
@@ -525,7 +526,7 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
         MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " SMALLER THAN AN ELEMENT, LEFT OUT", 60);
       } else {
         MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
-        ++m.surfacesFailed;
+        SURFACE_LOST(m, ns, "NO BOUNDARY LINE LONG ENOUGH FOR AN ELEMENT");
       }
       continue;
     }
@@ -533,7 +534,7 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
     if (HAS_OPEN_SEAM(m, ns, bu.data(), bv.data(), nlist, 1e-2f * c.ESIZE)) {
       MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " CLOSED WITHOUT A CUT, SEAM OPEN", 60);
       MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
-      ++m.surfacesFailed;
+      SURFACE_LOST(m, ns, "CLOSED WITHOUT A CUT, SEAM OPEN");
       continue;
     }
     // A loop node at a pole sits between its neighbours on the collapsed side.
@@ -559,6 +560,11 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
                       m.lin.CURPART, word15, edgeFlag, st);
     for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) m.nod.NODATTR[n] = 0;
     // 1: not meshed, 2: node table full, 3: element table full, 4: a work list full.
+    // Why the surface is given up, in the run's summary.
+    const char* reason = st == 2   ? "NODE TABLE FULL"
+                         : st == 3 ? "ELEMENT TABLE FULL"
+                         : st == 4 ? "A WORK LIST FULL"
+                                   : "THE SURFACE MESHER FOUND NO MESH (SEE THE LINES ABOVE)";
     if (st == 0) {
       parts.smoothRange(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
       parts.smoothRange(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
@@ -567,8 +573,10 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       if (!parts.surfaceCovered(m, ns, e1 + 1)) {
         MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
         st = 1;
+        reason = "ELEMENTS DO NOT COVER IT ONCE, EDGE TO EDGE";
       } else if (!poles.empty() && openPoleChords(m, poles, e1 + 1) < 0) {
         st = 3;
+        reason = "ELEMENT TABLE FULL";
       }
     }
     if (st != 0) {
@@ -594,7 +602,7 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       }
       // A surface not meshed leaves nothing behind: its elements go, and the nodes
       // no element holds are dropped by the node compaction.
-      ++m.surfacesFailed;
+      SURFACE_LOST(m, ns, fits > c.ESIZE ? "TOO LARGE FOR THE NODE TABLE" : reason);
       for (int e = e1 + 1; e <= c.NELEM; ++e) DEL_ELM(m, e, 1);
       for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) DEL_NODE(m, n, 1);
       // The next surfaces are still meshed: a full table fails each of them

@@ -14,6 +14,7 @@
 #include "EditFormat.h"
 #include "store/VecUtil.h"
 #include "base/Messages.h"
+#include "base/RunLosses.h"
 #include "base/MesherState.h"
 #include "store/Nastran.h"
 #include "store/NodeStore.h"
@@ -630,10 +631,17 @@ class Soundness {
   std::map<std::uint64_t, std::vector<int>> takenOut_;
 };
 
-// Names a surface with its faults ("SURFACE n: k <what>" lines) and takes its elements out.
+// Names a surface with its faults ("SURFACE n: k <what>" lines), notes it lost for them and
+// takes its elements out.
 void dropSurface(Mesher& m, int ns, const std::vector<std::string>& faults) {
-  for (const std::string& f : faults) MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + ":" + f);
+  std::string reason;
+  for (const std::string& f : faults) {
+    MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + ":" + f);
+    const std::size_t at = f.find_first_not_of(' ');
+    reason += (reason.empty() ? "" : ";") + (at == std::string::npos ? f : f.substr(at));
+  }
   MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
+  SURFACE_LOST(m, ns, reason);
   for (int e = 1; e <= m.ctl.NELEM; ++e)
     if (m.nod.ELM[e].lbl != 0 && m.nod.ELM[e].srf == ns) DEL_ELM(m, e, 1);
 }
@@ -659,7 +667,6 @@ std::vector<int> HOLES_INSIDE(Mesher& m, int lastOldNode) {
   Soundness check(m);
   for (const auto& [ns, count] : check.freeSidesInside(lastOldNode)) {
     dropSurface(m, ns, {kestor::fmtI(count, 6) + " FREE EDGES INSIDE THE SURFACE"});
-    ++m.surfacesFailed;
     dropped.push_back(ns);
   }
   return dropped;
@@ -703,9 +710,6 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
       check.noteTakenOut(ns);
       dropSurface(m, ns, lines);
       ++counts.surfacesDropped;
-      // A surface already counted for its short mesh is counted once.
-      if (std::find(m.shortSurfaces.begin(), m.shortSurfaces.end(), ns) == m.shortSurfaces.end())
-        ++m.surfacesFailed;
     }
   }
   if (counts.holesClosed > 0) MSGOUT(m, " SMALL HOLES CLOSED BETWEEN SURFACES:" + ldInt(counts.holesClosed));

@@ -35,13 +35,13 @@ int ORIENT_MESH(Mesher& m);
 // inside it rather than on a boundary loop (sides at a node that was there before the
 // improvement, id up to lastOldNode, and lies on no boundary loop, attribute 0: a hole
 // the repairs opened) loses its elements and is named, "SURFACE n: k FREE EDGES INSIDE
-// THE SURFACE", and counted in m.surfacesFailed.  The surfaces taken out.
+// THE SURFACE", and noted lost (base/RunLosses.h).  The surfaces taken out.
 std::vector<int> HOLES_INSIDE(Mesher& m, int lastOldNode);
 
 // SOUND_MESH: orients and checks the elements that WRITE_NASTRAN would write.  Of the
 // surfaces involved in a fault, the one meshed last (the latest in the driver's order
 // SELSURF) is taken out; the check repeats until no fault is left.  Each surface taken
-// out is named in the message file with its faults and counted in m.surfacesFailed; the
+// out is named in the message file with its faults and noted lost for them; the
 // nodes no element holds any more are dropped.
 SoundnessCounts SOUND_MESH(Mesher& m);
 

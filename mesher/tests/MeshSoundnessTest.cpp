@@ -403,6 +403,8 @@ TEST_P(MeshSoundness, WrittenMeshIsSoundOrTheSurfacesAreNamed) {
   EXPECT_EQ(rc, r.exitCode) << console;
   for (const std::string& line : r.messages) EXPECT_NE(msg.find(line), std::string::npos) << line << "\n" << msg;
   EXPECT_EQ(console.find("MESH GENERATED SUCCESSFULLY") != std::string::npos, r.exitCode == 0) << console;
+  expectEveryLossNamed(msg);
+  expectEveryLossNamed(console);
   pellum::testing::MeshData mesh;
   std::string error;
   ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;

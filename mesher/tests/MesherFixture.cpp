@@ -1,5 +1,7 @@
 #include "MesherFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -165,6 +167,35 @@ int runPellum(const std::vector<std::string>& args, std::string& console, Mesher
   console.assign(buf, size);
   std::free(buf);
   return rc;
+}
+
+// The run's summary names every surface it counts as not meshed, and every record of
+// the file it counts as not used: the count lines equal the named lines.
+void expectEveryLossNamed(const std::string& text) {
+  auto count = [&](const std::string& head) {
+    const std::size_t at = text.find(head);
+    return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + head.size());
+  };
+  // Lines of the summary naming a surface: " SURFACE n NOT MESHED: why", " SURF RECORD n NOT READ: why".
+  int surfaces = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if ((line.rfind(" SURFACE ", 0) == 0 && line.find(" NOT MESHED: ") != std::string::npos) ||
+        (line.rfind(" SURF RECORD ", 0) == 0 && line.find(" NOT READ: ") != std::string::npos))
+      ++surfaces;
+  EXPECT_EQ(count(" SURFACES NOT MESHED:"), surfaces) << text;
+  int records = count(" LIN RECORDS NOT USED:");
+  int named = 0;
+  if (records > 0) {
+    std::size_t at = text.find(" LIN RECORDS NOT USED:");
+    at = text.find('\n', at);
+    for (int k = 0; k < records && at != std::string::npos; ++k) {
+      const std::size_t end = text.find('\n', at + 1);
+      if (end != std::string::npos && end > at + 2) ++named;
+      at = end;
+    }
+  }
+  EXPECT_EQ(records, named) << text;
 }
 
 }  // namespace pellum::test

@@ -57,6 +57,10 @@ std::unique_ptr<CapturedMesher> withSurfaces(const std::vector<LinSurface>& s);
 // A rational quarter cylinder of radius r about the z axis, length len along z.
 LinSurface quarterCylinder(int id, double r, double len, bool uvCurves);
 
+// Expects the run's summary (console or "velt.msg") to name every surface it counts as not
+// meshed and every LIN record it counts as not used: the count lines equal the named lines.
+void expectEveryLossNamed(const std::string& text);
+
 // Runs the program's entry on the arguments with the console captured.
 int runPellum(const std::vector<std::string>& args, std::string& console,
               MesherParts* parts = nullptr);

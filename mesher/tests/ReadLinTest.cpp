@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MesherFixture.h"
+#include "meshcheck.h"
 #include "base/MesherState.h"
 #include "base/ReadLin.h"
 #include "run/RunMesher.h"
@@ -312,6 +313,111 @@ TEST(ReadLin, ProgramOnBadGeometry) {
     EXPECT_EQ(std::filesystem::exists(dir / "velt.dat"), c.rc == 3);
     if (c.rc == 3) {
       EXPECT_NE(out.find(" SURFACES NOT MESHED:           1"), std::string::npos) << out;
+    }
+  }
+}
+
+namespace {
+
+// A square plate 100 by 100 from x0 on, with square holes of side 0.4 * pitch on a grid
+// of the given pitch, 3-D loops followed by their (u,v) curves.
+LinSurface plateWithHoles(int id, double x0, int holes, double pitch, int kind) {
+  LinSurface s = plate(id, x0, x0 + 100, 0, 100, 0, true);
+  s.kind = kind;
+  if (kind > 10) s.weights = {1, 1, 1, 1};
+  std::vector<std::vector<std::array<double, 3>>> loops{s.lines[0]}, curves{s.lines[1]};
+  const int perRow = static_cast<int>(100 / pitch);
+  for (int h = 0; h < holes; ++h) {
+    const double a = x0 + (h % perRow + 0.3) * pitch, b = (h / perRow + 0.3) * pitch, w = 0.4 * pitch;
+    std::vector<std::array<double, 3>> l = {{a, b, 0}, {a, b + w, 0}, {a + w, b + w, 0}, {a + w, b, 0}, {a, b, 0}};
+    loops.push_back(l);
+    for (auto& p : l) p = {(p[0] - x0) / 100, p[1] / 100, 0};
+    curves.push_back(l);
+  }
+  s.lines = loops;
+  s.lines.insert(s.lines.end(), curves.begin(), curves.end());
+  return s;
+}
+
+}  // namespace
+
+// LIN files damaged on purpose, one change each, from two surfaces in one part: a
+// rational plate with a hole and its (u,v) curves, then a plain plate beside it. Every
+// damage the reader cannot read through is named with its own message, the surface it
+// spoils is named in the summary, and the run ends with status 3 (1 without a mesh);
+// no damage meshes one surface in place of another.
+TEST(ReadLin, ProgramOnDamagedFiles) {
+  ScratchDir dir("damaged");
+  const std::string first = linSurface(plateWithHoles(1, 0, 1, 50, 11));
+  const std::string second = linSurface(plate(2, 100, 200, 0, 100, 0, false));
+  const std::string good = "VELT DATA\nPART P1\n" + first + second;
+  auto replaced = [](std::string s, const std::string& from, const std::string& to, std::size_t after = 0) {
+    const std::size_t at = s.find(from, after);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+  };
+  const std::size_t secondAt = good.find("SURF      2");
+  const std::size_t firstLine = good.find("LINE"), holeLine = good.find("LINE", firstLine + 1);
+  // The surface records: type, (u,v) curve flag, boundary lines; the B-spline counts.
+  const std::string firstHead = "    1    1    4     0\n", secondHead = "    1    0    1     0\n";
+  const std::string firstKind = "    1    1    1    1   11\n";
+  struct Case {
+    std::string name, text, message;
+    int rc;
+    double area;  // of the mesh, 0 without one
+  };
+  const Case cases[] = {
+      {"whole", good, "", 0, 19600},
+      {"type 0", replaced(good, secondHead, "    0    0    1     0\n", secondAt), "SURFACE TYPE 0 NOT KNOWN", 3, 9600},
+      {"type 2", replaced(good, secondHead, "    2    0    1     0\n", secondAt), "SURFACE TYPE 2 NOT KNOWN", 3, 9600},
+      {"type -1", replaced(good, secondHead, "   -1    0    1     0\n", secondAt), "SURFACE TYPE -1 NOT KNOWN", 3, 9600},
+      {"type over the integers", replaced(good, secondHead, "2147483648    1     0\n", secondAt),
+       "SURFACE TYPE 21474 NOT KNOWN", 3, 9600},
+      {"SURF record deleted", replaced(good, "SURF      2\n", ""), "(U,V) CURVE 2 OUTSIDE THE PARAMETER RANGE", 1, 0},
+      {"SURF in lower case", replaced(good, "SURF      2\n", "surf      2\n"), "NOT KNOWN, PASSED OVER: 'surf      2'", 1,
+       0},
+      {"LINE given twice", good.substr(0, firstLine) + "LINE\n" + good.substr(firstLine), "BOUNDARY LINE 1 WITHOUT POINTS",
+       3, 10000},
+      {"hole's LINE given twice", good.substr(0, holeLine) + "LINE\n" + good.substr(holeLine),
+       "BOUNDARY LINE 2 WITHOUT POINTS", 3, 10000},
+      {"curve flag -1", replaced(good, firstHead, "    1   -1    4     0\n"), "PARAMETER-CURVE FLAG -1 NOT KNOWN", 3, 10000},
+      {"curve flag off", replaced(good, firstHead, "    1    0    4     0\n"), "4 BOUNDARY LINES WITHOUT (U,V) CURVES", 3,
+       10000},
+      {"b-spline kind 0", replaced(good, firstKind, "    1    1    1    1    0\n"), "B-SPLINE KIND 0 NOT KNOWN", 3, 10000},
+      {"b-spline kind 5", replaced(good, firstKind, "    1    1    1    1    5\n"), "B-SPLINE KIND 5 NOT KNOWN", 3, 10000},
+      {"b-spline kind -1", replaced(good, firstKind, "    1    1    1    1   -1\n"), "B-SPLINE KIND -1 NOT KNOWN", 3, 10000},
+      {"rational flag off", replaced(good, firstKind, "    1    1    1    1    1\n"),
+       "POINT RECORDS BEFORE THE FIRST BOUNDARY LINE", 3, 10000},
+      {"rational flag on", replaced(good, secondHead + "    1    1    1    1    1\n", secondHead + "    1    1    1    1   11\n"),
+       "ERROR IN READING B-SPLINE SURFACE", 3, 9600},
+      {"stray points", replaced(good, "PART P1\n", "PART P1\n" + linPoint(1, 2, 3)), "1 POINT RECORDS OUTSIDE ANY LINE OR SURFACE PASSED OVER", 3, 19600},
+      {"boundary loops over the table",
+       "VELT DATA\nPART P1\n" + linSurface(plateWithHoles(1, 0, 300, 5, 11)) + second,
+       "NO. OF BDY (U,V) POINTS EXCEEDS THE LIMIT", 3, 10000},
+  };
+  for (const Case& c : cases) {
+    for (const char* route : {"", "-a"}) {
+      SCOPED_TRACE(c.name + " " + route);
+      writeFile(dir / "part.lin", c.text);
+      std::filesystem::remove(dir / "velt.dat");
+      std::vector<std::string> args{"-q", "-l", (dir / "part.lin").string(), "-u", "5"};
+      if (*route) args.insert(args.begin(), route);
+      std::string out;
+      const int rc = runPellum(args, out);
+      const std::string msg = readFile(dir / "velt.msg");
+      // The alternative route names a surface it cannot mesh in its own words.
+      if (*route == 0 || c.rc != 3 || c.message.find("BDY") == std::string::npos)
+        EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+      EXPECT_EQ(rc, c.rc) << out;
+      expectEveryLossNamed(out);
+      expectEveryLossNamed(msg);
+      EXPECT_EQ(std::filesystem::exists(dir / "velt.dat"), c.area > 0);
+      if (c.area > 0) {
+        pellum::testing::MeshData mesh;
+        std::string error;
+        ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+        EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, c.area, 1e-3 * c.area);
+      }
     }
   }
 }

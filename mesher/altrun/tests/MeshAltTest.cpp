@@ -14,6 +14,7 @@
 #include "altrun/AltBindings.h"
 #include "altrun/MeshAlt.h"
 #include "base/ReadLin.h"
+#include "base/RunLosses.h"
 #include "run/MeshDriverSteps.h"
 #include "run/RunMesher.h"
 #include "store/NodeStore.h"
@@ -104,7 +105,7 @@ TEST(MeshAlt, SelectionAndSize) {
     EXPECT_EQ(has(cm->messages(), " NO SURFACE SELECTED"), !c.selected);
     if (c.status == 0) {
       EXPECT_EQ(r.regionSurfaces, (std::vector<int>{1, 2}));
-      EXPECT_EQ(m.surfacesFailed, 0) << cm->messages();
+      EXPECT_EQ(surfacesLost(m), 0) << cm->messages();
       EXPECT_GT(liveElements(m), 0);
     }
   }
@@ -198,7 +199,7 @@ TEST(MeshAlt, LoopsHandedToTheStages) {
     EXPECT_EQ(r.regionLoops, c.loops == 0 ? std::vector<int>{} : std::vector<int>{c.loops});
     EXPECT_EQ(has(msg, "NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE      1"), c.limit) << msg;
     EXPECT_EQ(has(msg, "HOLE OF 4 NODES LEFT OUT ON SURFACE      1"), c.holes == std::vector<int>{4}) << msg;
-    EXPECT_EQ(m.surfacesFailed, 1) << msg;
+    EXPECT_EQ(surfacesLost(m), 1) << msg;
   }
 }
 
@@ -227,7 +228,7 @@ TEST(MeshAlt, FallbackRunsUnderTheQuadSplitAndRestoresIt) {
     EXPECT_EQ(r.domainSurfaces, (std::vector<int>{1, 2}));
     EXPECT_EQ(r.splitInDomain, (std::vector<int>{1, 1}));
     EXPECT_EQ(m.ctl.QSPLIT, before);
-    EXPECT_EQ(m.surfacesFailed, 0) << cm->messages();
+    EXPECT_EQ(surfacesLost(m), 0) << cm->messages();
   }
 }
 
@@ -248,7 +249,7 @@ TEST(MeshAlt, SurfacesWithoutAMeshAreReported) {
   MESH_ALT(m, status, steps, s);
   EXPECT_EQ(status, 0);
   const std::string msg = cm->messages();
-  EXPECT_EQ(m.surfacesFailed, 2) << msg;
+  EXPECT_EQ(surfacesLost(m), 2) << msg;
   EXPECT_FALSE(has(msg, "SKIP SURFACE     1 NOT MESHED")) << msg;
   EXPECT_TRUE(has(msg, "SKIP SURFACE     2 NOT MESHED")) << msg;
   EXPECT_TRUE(has(msg, "SKIP SURFACE     3 NOT MESHED")) << msg;
@@ -279,7 +280,7 @@ TEST(MeshAlt, StageErrorOnTheThirdOfFive) {
     if (m.nod.ELM[e].lbl != 0) ++live[static_cast<std::size_t>(m.nod.ELM[e].srf)];
   for (int ns = 1; ns <= 3; ++ns) EXPECT_GT(live[static_cast<std::size_t>(ns)], 0) << ns;
   EXPECT_EQ(live[4] + live[5], 0);
-  EXPECT_EQ(m.surfacesFailed, 2);
+  EXPECT_EQ(surfacesLost(m), 2);
   const std::string msg = cm->messages();
   EXPECT_TRUE(has(msg, "SKIP SURFACE     4 NOT MESHED")) << msg;
   EXPECT_TRUE(has(msg, "SKIP SURFACE     5 NOT MESHED")) << msg;
@@ -326,7 +327,7 @@ TEST(MeshAlt, UnsoundMeshIsRefusedAndRemoved) {
     MESH_ALT(m, status, steps, s);
     EXPECT_EQ(status, 0);
     const std::string msg = cm->messages();
-    EXPECT_EQ(m.surfacesFailed, 1) << msg;
+    EXPECT_EQ(surfacesLost(m), 1) << msg;
     EXPECT_TRUE(has(msg, c.message)) << msg;
     EXPECT_TRUE(has(msg, "SKIP SURFACE     2 NOT MESHED")) << msg;
     std::vector<int> live(4, 0);

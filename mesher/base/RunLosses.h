@@ -1,0 +1,34 @@
+// What a run leaves out of its mesh, each item with its reason: the surfaces that are
+// not meshed (given up by a meshing step, taken out by the mesh check, or dropped by
+// the LIN reader) and the records of the LIN file the reader could not use. Each step
+// that gives something up notes it here; the run's summary names every item, so the
+// count of surfaces not meshed always equals the surfaces named.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pellum {
+
+struct Mesher;
+
+// A surface of the run (its number ns) left out of the mesh. A surface is named once:
+// a later reason (the mesh check taking out a surface whose mesh came out short)
+// replaces the earlier one.
+void SURFACE_LOST(Mesher& m, int ns, std::string_view reason);
+// A surface the LIN reader dropped, by the count of its SURF record in the file.
+void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason);
+// Geometry of the LIN file left out other than a whole surface: records passed over,
+// a line cut short, reading stopped by a full table.
+void READ_LOST(Mesher& m, std::string_view reason);
+
+// The surfaces counted as not meshed, and whether the run lost anything at all.
+int surfacesLost(const Mesher& m);
+bool anythingLost(const Mesher& m);
+
+// The summary at the end of a run, to the message file and the console:
+// " SURFACES NOT MESHED:<n>" and a line for each surface, then
+// " LIN RECORDS NOT USED:<n>" and a line for each of those.
+void REPORT_LOSSES(Mesher& m);
+
+}  // namespace pellum
