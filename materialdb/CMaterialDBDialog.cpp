@@ -172,7 +172,8 @@ void CMaterialDBDialog::SetUnitLabels()
 void CMaterialDBDialog::SetValueTextsFromValues()
 {
     for (int k = 0; k < 18; ++k)
-        m_valueTexts[k] = QString::fromStdString(ShownValueText(kValueEdits[k].index, m_record.values[kValueEdits[k].index]));
+        m_valueTexts[k] = QString::fromStdString(ShownValueText(kValueEdits[k].index, m_record.values[kValueEdits[k].index],
+                                                                  m_unitSystem));
 }
 
 void CMaterialDBDialog::TakeValueTexts()

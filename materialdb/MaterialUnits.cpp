@@ -121,9 +121,17 @@ bool ParseInteger(const std::string& token, int& value)
     return ParseWhole(token, value);
 }
 
-std::string ShownValueText(int index, float shownValue)
+std::string ShownValueText(int index, float shownValue, int unitSystem)
 {
-    std::string text = SignificantText(shownValue, index == kValueThickness ? 4 : 6);
+    // The file keeps six decimals in its own units: digits finer than that step,
+    // converted, are noise of the conversion ("7.84999e-06" for 7.85e-06 kg/mm3).
+    const double step = std::fabs(ShownFromFile(index, 1e-6, unitSystem) - ShownFromFile(index, 0.0, unitSystem));
+    int digits = index == kValueThickness ? 4 : 6;
+    const double magnitude = std::fabs(static_cast<double>(shownValue));
+    if (magnitude > 0.0 && std::isfinite(magnitude))
+        while (digits > 1 && std::pow(10.0, std::floor(std::log10(magnitude)) - digits + 1) < step)
+            --digits;
+    std::string text = SignificantText(shownValue, digits);
     if (!text.empty() && text.back() == '.')
         text.pop_back();
     return text;

@@ -46,9 +46,10 @@ int NormalisedUnitSystem(int unitSystem);
 double ShownFromFile(int index, double fileValue, int unitSystem);
 double FileFromShown(int index, double shownValue, int unitSystem);
 
-// The display text of a shown value: the thickness with 4 significant digits,
-// every other value with 6 ("C" decimal point).
-std::string ShownValueText(int index, float shownValue);
+// The display text of a shown value in a unit system: the thickness with 4
+// significant digits, every other value with 6, fewer where the file's six
+// decimals do not carry them ("C" decimal point).
+std::string ShownValueText(int index, float shownValue, int unitSystem);
 // A number with the given significant digits, as "%.*g" writes it in the "C" locale.
 std::string SignificantText(double value, int digits);
 // A number with six decimals, as "%f" writes it in the "C" locale.

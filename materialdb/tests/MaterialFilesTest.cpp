@@ -108,12 +108,15 @@ TEST(MaterialUnitsTest, ShownValuesAndTexts)
         {kValueYield, 30000, kInchUnits, "30"},
         {kValueN, 0.22, kMillimetreUnits, "0.22"},
         {kValueBaseCost, 1.0, kMillimetreUnits, "2.20462"},
-        {kValueDensity, 0.2832, kMillimetreUnits, "7.83895e-06"},
+        // The density to the file's six decimals in lb/in3, not the conversion's noise.
+        {kValueDensity, 0.2832, kMillimetreUnits, "7.8389e-06"},
+        {kValueDensity, 0.283599, kMillimetreUnits, "7.85e-06"},
+        {kValueDensity, 0.283599, kInchUnits, "0.283599"},
         {kValueYield, 30000, 7, "30"},  // any other code: inch units
     };
     for (const Case& c : cases) {
         const double shown = ShownFromFile(c.index, c.fileValue, c.units);
-        EXPECT_EQ(ShownValueText(c.index, static_cast<float>(shown)), c.text) << c.index << " " << c.fileValue;
+        EXPECT_EQ(ShownValueText(c.index, static_cast<float>(shown), c.units), c.text) << c.index << " " << c.fileValue;
         EXPECT_NEAR(FileFromShown(c.index, shown, c.units), c.index == kValueThickness && shown == 2 ? 2 / 25.4 : c.fileValue,
                     1e-9 * std::fabs(c.fileValue));
     }

@@ -122,7 +122,7 @@ TEST_F(FreshMachine, ThePanelListsTheStarterMaterialsAndOpensTheEditor)
     form->GetDlgItemAs<ui::ComboBox>(1295)->setEditText("DC04");
     form->UpdateData(true);
     QStringList editorList;
-    QString editorName;
+    QString editorName, editorDensity;
     ScriptedSteps script({
         [&] {
             QWidget* editor = Window("Materials DB");
@@ -130,6 +130,8 @@ TEST_F(FreshMachine, ThePanelListsTheStarterMaterialsAndOpensTheEditor)
             if (!name || name->text().isEmpty())
                 return false;  // the panel's material is loaded at the editor's first idle update
             editorName = name->text();
+            if (auto* density = Control<QLineEdit>(editor, 1027))
+                editorDensity = density->text();
             if (auto* list = Control<QListWidget>(editor, 1000))
                 for (int i = 0; i < list->count(); ++i)
                     editorList << list->item(i)->text();
@@ -143,6 +145,7 @@ TEST_F(FreshMachine, ThePanelListsTheStarterMaterialsAndOpensTheEditor)
     form->OnMaterialDB();
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(editorName, "DC04");
+    EXPECT_EQ(editorDensity, "7.85e-06");  // kg/mm3, without the noise of the unit conversion
     editorList.sort();
     EXPECT_EQ(editorList, (QStringList{"AA5182-O", "AA6016-T4", "DC04", "DC06"}));
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
