@@ -40,6 +40,14 @@ constexpr double kDefaultLengths[4] = {0.003937007874015748, 0.00393700787401574
 
 QString Fixed4(double v) { return ui::FormatText("%.4f", v); }
 
+// A stored length (inches) in the display unit, four decimals. The settings
+// keep the inches with six significant digits ("%g"), so the shown length
+// keeps no more: 1000 mm comes back from "39.3701" as 1000.0000, not 1000.0005.
+QString ShownLength(double inches, double factor)
+{
+    return Fixed4(std::strtod(ui::FormatText("%.6g", inches * factor).toLatin1().constData(), nullptr));
+}
+
 // Digits and '.' only, not empty.
 bool Plain(const QString& text)
 {
@@ -63,7 +71,7 @@ CSmoothingOptionsForm::CSmoothingOptionsForm() : SkinFormView(400)
         const OutlineSmoothingOptions& o = doc->m_smoothingOptions;
         const double lengths[4] = {o.m_tolerancePlus, o.m_toleranceMinus, o.m_minimumArcRadius, o.m_maximumArcRadius};
         for (int i = 0; i < 4; ++i)
-            m_texts[static_cast<std::size_t>(i)] = Fixed4(lengths[i] * UnitFactor());
+            m_texts[static_cast<std::size_t>(i)] = ShownLength(lengths[i], UnitFactor());
     }
     OnCommand(kBSpline, [this] { OnBSpline(); });
     OnCommand(kLines, [this] { OnLines(); });
@@ -202,7 +210,7 @@ void CSmoothingOptionsForm::LoadFromDocument()
         Button(id).SetChecked(on);
     const double lengths[4] = {o.m_tolerancePlus, o.m_toleranceMinus, o.m_minimumArcRadius, o.m_maximumArcRadius};
     for (int i = 0; i < 4; ++i) {
-        m_texts[static_cast<std::size_t>(i)] = Fixed4(lengths[i] * UnitFactor());
+        m_texts[static_cast<std::size_t>(i)] = ShownLength(lengths[i], UnitFactor());
         SetDlgItemText(kEdits[i], m_texts[static_cast<std::size_t>(i)]);
     }
 }

@@ -134,6 +134,24 @@ TEST(ResultPanelsTest, SmoothingDefaultsInMillimetres)
     EXPECT_FALSE(form.IsDlgItemEnabled(2360));
 }
 
+// The lengths as the settings give them back ("%g" of the inches) read as they were set.
+TEST(ResultPanelsTest, SmoothingLengthsReadBackFromTheSettingsShowAsSet)
+{
+    uitest::App();
+    Panel p;
+    p.doc.m_units = 2;
+    OutlineSmoothingOptions& o = p.doc.m_smoothingOptions;
+    o.m_tolerancePlus = 0.00393701;  // 0.1 mm
+    o.m_minimumArcRadius = 0.0393701;  // 1 mm
+    o.m_maximumArcRadius = 39.3701;  // 1000 mm
+    CSmoothingOptionsForm form;
+    form.CreateView(nullptr);
+    form.OnInitialUpdate();
+    EXPECT_EQ(form.GetDlgItemText(2348), QStringLiteral("0.1000"));
+    EXPECT_EQ(form.GetDlgItemText(2351), QStringLiteral("1.0000"));
+    EXPECT_EQ(form.GetDlgItemText(2353), QStringLiteral("1000.0000"));
+}
+
 TEST(ResultPanelsTest, BSplineClearsLinesAndArcsInTheDocumentToo)
 {
     uitest::App();
