@@ -442,7 +442,8 @@ public:
     int LoadBinderFromLin(const std::string& file);
     // A binder file of the kind: 1 deck, 2 NASTRAN mesh, 3 LIN (the units asked), 4 IGES.
     int ImportBinder(const std::string& file, int kind);
-    // The binder's mesh as a deck (kind 1) or a NASTRAN mesh (2).
+    // The binder's mesh as a deck (kind 1) or a NASTRAN mesh (2), or its surface
+    // model as IGES (3) in the geometry unit; 0 written, else the failure shown.
     int ExportBinder(const std::string& file, int kind);
     void RemoveBinder();
     // A binder mesh and binder part that the forming deck uses.

@@ -13,6 +13,7 @@
 #include "DocMessages.h"
 #include "DocumentUi.h"
 #include "IgesUnits.h"
+#include "IgesWriter.h"
 #include "KernelAdapters.h"
 #include "LinGeometry.h"
 #include "PartModel.h"
@@ -217,16 +218,24 @@ int CDrevantoDoc::ImportBinder(const std::string& file, int kind)
 int CDrevantoDoc::ExportBinder(const std::string& file, int kind)
 {
     PartModel& model = *m_partModel;
-    if (!model.m_binderMesh) return 1;
-    std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
-    BuildFEModel(*model.m_binderMesh, *part);
-    part->SetMaterial(model.GetMaterial(0));
-    try {
-        if (kind == 1) return WritePartDeck(part.get(), model.GetMaterial(0), file);
-        if (kind == 2) return WritePartNastran(part.get(), file);
-    } catch (const std::exception&) {
+    int written = 1;
+    if (kind == 3) {
+        // The binder's surfaces in the part's geometry unit.
+        written = model.m_binderGeometry ? WriteSurfaceModelIges(model.m_binderGeometry.get(), file, m_geometryUnits)
+                                         : 1;
+    } else if (model.m_binderMesh && (kind == 1 || kind == 2)) {
+        std::unique_ptr<QZVFEModel> part(QZVFEModel::Create());
+        BuildFEModel(*model.m_binderMesh, *part);
+        part->SetMaterial(model.GetMaterial(0));
+        try {
+            written = kind == 1 ? WritePartDeck(part.get(), model.GetMaterial(0), file) : WritePartNastran(part.get(), file);
+        } catch (const std::exception&) {
+            written = 1;
+        }
     }
-    return 1;
+    if (written != 0 && m_ui)
+        m_ui->MessageBox(ShellString(kMsgBinderNotWritten.id) + file, DocumentUi::kError);
+    return written;
 }
 
 void CDrevantoDoc::RemoveBinder()

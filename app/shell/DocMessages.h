@@ -62,6 +62,8 @@ inline constexpr DocMessage kMsgNoOpenBoundary{63311};
 // A failed binder pre-run, and that the binder results of the last run stay.
 inline constexpr DocMessage kMsgBinderRunFailed{63315};
 inline constexpr DocMessage kMsgBinderResultsKept{63316};
+// An exported binder file that was not written; its path follows.
+inline constexpr DocMessage kMsgBinderNotWritten{63317};
 
 // Shows the message through the document's frame (nothing headless); the answer.
 inline int ShowDocMessage(const CDrevantoDoc& doc, const DocMessage& m, int style = DocumentUi::kError)

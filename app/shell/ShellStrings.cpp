@@ -127,6 +127,7 @@ constexpr Entry kStrings[] = {
             "Sie die Deckfläche entfernen."},
     {63315, "Fehler bei der Vorberechnung des Niederhalters!"},
     {63316, "Die bisherigen Ergebnisse des Niederhalters bleiben erhalten."},
+    {63317, "Der Niederhalter konnte nicht geschrieben werden: "},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

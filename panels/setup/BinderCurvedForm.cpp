@@ -4,6 +4,7 @@
 #include "BinderLine.h"
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
+#include "DisplaySettings.h"
 #include "DocumentUi.h"
 #include "PanelHost.h"
 #include "PartModel.h"
@@ -465,12 +466,22 @@ void BinderCurvedForm::OnExport()
     if (!doc || !doc->m_partModel)
         return;
     const std::string proposal = doc->m_binderLinPath.string();
+    // The binder's surfaces go out as IGES only when it has a surface model.
+    const bool surfaces = doc->m_partModel->m_binderGeometry != nullptr;
     ui::FileDialog dialog(false, QStringLiteral("zvi"),
                           QString::fromStdString(proposal.substr(0, proposal.find('.', proposal.rfind('/') + 1))),
                           ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT,
-                          QStringLiteral("ZVI Files (*.zvi)|*.zvi|Nas Files (*.nas)|*.nas|"));
-    if (dialog.DoModal() == ui::IDOK)
-        doc->ExportBinder(dialog.GetPathName().toStdString(), FileKind(dialog.GetPathName(), dialog.m_filterIndex));
+                          surfaces ? QStringLiteral("ZVI Files (*.zvi)|*.zvi|Nas Files (*.nas)|*.nas|Igs Files(*.igs)|*.igs|")
+                                   : QStringLiteral("ZVI Files (*.zvi)|*.zvi|Nas Files (*.nas)|*.nas|"));
+    if (dialog.DoModal() != ui::IDOK)
+        return;
+    // Export kinds: 1 deck, 2 NASTRAN, 3 IGES.
+    int kind = FileKind(dialog.GetPathName(), dialog.m_filterIndex);
+    if (kind == 4)
+        kind = 3;
+    else if (kind == 3)  // a ".lin" name: the filter chosen decides
+        kind = dialog.m_filterIndex;
+    doc->ExportBinder(dialog.GetPathName().toStdString(), kind);
 }
 
 void BinderCurvedForm::OnRemove()
@@ -488,6 +499,7 @@ void BinderCurvedForm::OnRemove()
     else
         EnableSettings(true);
     CurrentPanelHost().SetCommandFlag(kCmdBinderDisplay, 0);
+    doc->m_displaySettings->binderShown = 0;
     doc->m_viewRefitRequest = 1;
     DropResults(IDS_BINDER_REMOVED);
 }

@@ -6,14 +6,24 @@
 #include "MonitoredChildRunner.h"
 #include "ShellTestSupport.h"
 
+#include "BSplineSurface.h"
 #include "DisplayMesh.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "RunProgram.h"
+#include "SurfaceModel.h"
+
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -29,6 +39,60 @@ std::string Messages(const RecordingUi& ui)
     std::string all;
     for (const std::string& m : ui.messages) all += m + " | ";
     return all;
+}
+
+// x, y, z minimum and maximum.
+using Box = std::array<double, 6>;
+
+Box MeshBox(const BasicMesh& mesh)
+{
+    Box box{1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+    for (int i = 1; i <= mesh.GetNodeCount(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            box[k] = std::min(box[k], mesh.NodeCoords(i)[k]);
+            box[k + 3] = std::max(box[k + 3], mesh.NodeCoords(i)[k]);
+        }
+    return box;
+}
+
+// The largest difference of two boxes' bounds relative to the first's diagonal.
+double BoxDifference(const Box& a, const Box& b)
+{
+    const double diagonal = std::hypot(a[3] - a[0], a[4] - a[1], a[5] - a[2]);
+    double worst = 0.0;
+    for (int k = 0; k < 6; ++k) worst = std::max(worst, std::abs(a[k] - b[k]));
+    return worst / diagonal;
+}
+
+int SurfaceCount(const SurfaceModel* model)
+{
+    int n = 0;
+    for (const BSplineSurface* s = model ? model->firstSurface : nullptr; s; s = s->next) ++n;
+    return n;
+}
+
+// The faces of an IGES file as Open CASCADE reads it, and their box in inches.
+struct OccRead {
+    int faces = 0;
+    Box box{};
+};
+
+OccRead ReadWithOpenCascade(const fs::path& path)
+{
+    OccRead out;
+    IGESControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
+    reader.TransferRoots();
+    Bnd_Box bounds;
+    for (int i = 1; i <= reader.NbShapes(); ++i)
+        for (TopExp_Explorer f(reader.Shape(i), TopAbs_FACE); f.More(); f.Next()) {
+            ++out.faces;
+            BRepBndLib::Add(f.Current(), bounds);
+        }
+    if (out.faces == 0) return out;
+    bounds.Get(out.box[0], out.box[1], out.box[2], out.box[3], out.box[4], out.box[5]);
+    for (double& v : out.box) v /= 25.4;  // Open CASCADE reads millimetres
+    return out;
 }
 
 // The example cup opened as a project with a curved binder made, meshed and
@@ -171,6 +235,69 @@ TEST_F(DocBinderRuns, FailedPreRunKeepsThePreviousBinderResults)
     ASSERT_EQ(doc->RunSolver(), 0) << Messages(ui);
     EXPECT_FALSE(doc->IsOutdated(CDrevantoDoc::kBinderResultsOutdated));
     EXPECT_TRUE(CDrevantoDoc::ResultMatchesDeck(project / "cup-binder.zvi", project / "cup-binder.zvo"));
+}
+
+// The binder goes out as a deck, as NASTRAN bulk data and, with its surfaces,
+// as IGES in the geometry unit; each file comes back in as the binder: the deck
+// and the mesh as they were, the IGES file through the translator and the mesher
+// in the unit it names. The project's binder LIN file comes in in the unit asked.
+TEST_F(DocBinderRuns, BinderExportedInEachKindComesBackAsTheBinder)
+{
+    fs::create_symlink(testsupport::programPath("VELQUOR"), f.Bin("VELQUOR"));
+    const PartModel& model = *doc->m_partModel;
+    const int surfaces = SurfaceCount(model.m_binderGeometry.get());
+    ASSERT_GT(surfaces, 0);
+    ASSERT_EQ(doc->m_geometryUnits, 1);
+    const Box original = MeshBox(*model.m_binderMesh);
+    const int shown = model.m_binderMesh->GetElementCount();
+
+    const struct {
+        const char* file;
+        int exportKind, importKind;
+        bool sameMesh;  // read back as written, else meshed again
+    } cases[] = {{"out.zvi", 1, 1, true}, {"out.nas", 2, 2, true}, {"out.igs", 3, 4, false}};
+    const fs::path out = f.dir.path() / "export";
+    fs::create_directories(out);
+    for (const auto& c : cases) ASSERT_EQ(doc->ExportBinder((out / c.file).string(), c.exportKind), 0) << c.file;
+    EXPECT_TRUE(ui.messages.empty()) << Messages(ui);
+
+    // Open CASCADE reads the IGES file as the binder's surfaces, in inches.
+    const OccRead occ = ReadWithOpenCascade(out / "out.igs");
+    EXPECT_EQ(occ.faces, surfaces);
+    EXPECT_LT(BoxDifference(original, occ.box), 0.02);
+    EXPECT_NE(ReadText(out / "out.igs").find("4HINCH"), std::string::npos);
+
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        ASSERT_EQ(doc->ImportBinder((out / c.file).string(), c.importKind), 0) << c.file << ": " << Messages(ui);
+        ASSERT_NE(model.m_binderMesh, nullptr) << c.file;
+        ASSERT_NE(model.m_feBinder, nullptr) << c.file;
+        if (c.sameMesh) {
+            EXPECT_EQ(model.m_binderMesh->GetElementCount(), shown) << c.file;
+            EXPECT_LT(BoxDifference(original, MeshBox(*model.m_binderMesh)), 1e-5) << c.file;
+        } else {
+            EXPECT_EQ(SurfaceCount(model.m_binderGeometry.get()), surfaces);
+            EXPECT_GT(model.m_feBinder->GetElementCount(), 10);
+            EXPECT_LT(BoxDifference(original, MeshBox(*model.m_binderMesh)), 0.02) << c.file;
+            EXPECT_EQ(doc->m_geometryUnits, 1);
+        }
+    }
+
+    // The LIN file is read in the unit the units dialog gives.
+    doc->m_geometryUnits = 2;
+    ui.unitsChoice = 0;
+    ASSERT_EQ(doc->ImportBinder((project / "cup-binder.lin").string(), 3), 0) << Messages(ui);
+    EXPECT_EQ(doc->m_geometryUnits, 1);
+    EXPECT_EQ(SurfaceCount(model.m_binderGeometry.get()), surfaces);
+    EXPECT_LT(BoxDifference(original, MeshBox(*model.m_binderMesh)), 0.02);
+
+    // A file that cannot be written says so.
+    ui.messages.clear();
+    const fs::path nowhere = f.dir.path() / "missing" / "out.igs";
+    EXPECT_NE(doc->ExportBinder(nowhere.string(), 3), 0);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Der Niederhalter konnte nicht geschrieben werden: " +
+                                                    nowhere.string()});
+    EXPECT_FALSE(fs::exists(nowhere));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // settings' enabling, and a binder generated and meshed with the real mesher.
 #include "BinderCurvedForm.h"
 #include "DisplayMesh.h"
+#include "DisplaySettings.h"
 #include "GridMesh.h"
 #include "MonitoredChildRunner.h"
 #include "PartModel.h"
@@ -127,10 +128,24 @@ TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
     EXPECT_FALSE(form->IsDlgItemEnabled(2006));
     EXPECT_EQ(flags[32918], 1);
 
-    // "Entfernen" saves first when asked to; the saved binder comes back by "Öffnen".
+    // "Exportieren" offers IGES for the binder's surfaces.
+    ui::CommonDialogScript files;
+    const fs::path igs = project / "binder.igs";
+    files.AnswerFile(QString::fromStdString(igs.string()));
+    form->OnExport();
+    ASSERT_EQ(files.FileRequests().size(), 1u);
+    const std::vector<ui::FilterEntry>& filters = files.FileRequests().back().filters;
+    ASSERT_EQ(filters.size(), 3u);
+    EXPECT_EQ(filters[2].name, "Igs Files(*.igs)");
+    ASSERT_TRUE(fs::exists(igs));
+    EXPECT_NE(ReadText(igs).find("128,"), std::string::npos);  // B-spline surfaces
+    EXPECT_EQ(boxes.Count(), 0);
+
+    // "Entfernen" saves first when asked to and hides the binder; the saved
+    // binder comes back by "Öffnen".
     const int elements = model.m_binderMesh->GetElementCount();
     const fs::path saved = project / "saved binder.nas";
-    ui::CommonDialogScript files;
+    doc.m_displaySettings->binderShown = 1;
     files.AnswerFile(QString::fromStdString(saved.string()));
     boxes.Answer(ui::IDYES);
     form->OnRemove();
@@ -139,6 +154,11 @@ TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
     EXPECT_FALSE(form->IsDlgItemEnabled(2019));
     EXPECT_TRUE(form->IsDlgItemEnabled(2006));
     EXPECT_EQ(flags[32918], 0);
+    EXPECT_EQ(doc.m_displaySettings->binderShown, 0);
+    // Without the binder's surfaces only the deck and the mesh are offered.
+    files.AnswerCancel();
+    form->OnExport();
+    EXPECT_EQ(files.FileRequests().back().filters.size(), 2u);
 
     form->OnImportMode();
     files.AnswerFile(QString::fromStdString(saved.string()));
