@@ -88,8 +88,7 @@ int* CommandFlags::FlagOf(int command)
     case kExportResults: return &m_enableExportResults;
     case kPunchForce: return &m_enablePunchForce;
     case kMoreResults: return &m_enableMoreResults;
-    case kFormingLimitDiagram:
-    case kFldRegion: return &m_enableFormingLimitDiagram;
+    case kFormingLimitDiagram: return &m_enableFormingLimitDiagram;
     case kDiagram: return &m_enableDiagram;
     case kBinderDisplay: return &m_enableBinderDisplay;
     case kWeldedBlanks: return &m_enableWeldedBlanks;

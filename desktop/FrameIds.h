@@ -85,8 +85,6 @@ inline constexpr int kCutTrapezoid = 32933;
 inline constexpr int kCutDropDown = 32935;
 inline constexpr int kFormingLimitDiagram = 32913;
 inline constexpr int kDiagram = 32914;
-// The lasso over the shown results that chooses the forming-limit diagram's region.
-inline constexpr int kFldRegion = 32916;
 inline constexpr int kPunchForce = 32915;
 inline constexpr int kSpringback = 32927;
 inline constexpr int kMoreResults = 32928;

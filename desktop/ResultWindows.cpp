@@ -6,7 +6,6 @@
 #include "CMainFrame.h"
 #include "FrameIds.h"
 #include "PartModel.h"
-#include "ViewStrings.h"
 
 void RegisterResultWindowCommands(CMainFrame& frame)
 {
@@ -30,18 +29,5 @@ void RegisterResultWindowCommands(CMainFrame& frame)
         f->ActivateView();
         doc->RedrawResult();
         doc->UpdateAllViews(0);
-    });
-    // The lasso for the diagram's region on or off; the view takes the clicks while a result is shown.
-    f->OnCommand(frameid::kFldRegion, [f] {
-        f->ActivateView();
-        CDrevantoDoc* doc = f->Document();
-        if (!doc || !doc->m_partModel)
-            return;
-        const bool on = !doc->IsFldLassoOn();
-        doc->SetFldLasso(on);
-        if (on)
-            doc->SetStatusText(view::ViewString(view::kStrFldLassoPrompt), 0);
-        else
-            doc->ClearStatusText();
     });
 }

@@ -103,6 +103,8 @@ void ViewCore::ProjectDisplayObjects(const Matrix4& modelView, const Matrix4& pr
     PartModel* model = Model();
     if (!model) return;
     if (model->m_mesh) model->m_mesh->ProjectToScreen(state);
+    // The forming-limit diagram's selected points are the nodes in the window.
+    model->m_fldRect = {viewport_.x, viewport_.y, viewport_.x + viewport_.width, viewport_.y + viewport_.height};
     // The curved binder's lines while the mesh is shown without results.
     if (Settings().resultQuantity < 0) model->ProjectPickObjects(state);
 }
@@ -314,7 +316,6 @@ void ViewCore::DrawModel(bool exportFlag)
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
     DrawResultLines(exportFlag);
-    if (lassoOn_ && !exportFlag && FldLassoActive()) DrawLasso();
     if (renderer && settings.displayType == kTypeContour)
         renderer->DrawLegend(gl_, model->m_results, &legend_, settings, {viewport_.x, viewport_.y, viewport_.width,
                              viewport_.height}, exportFlag, &fonts_);

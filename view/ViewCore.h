@@ -226,12 +226,6 @@ private:
     viewdisplay::MeshRenderer* EnsureRenderer();
     // The picking part of a left click and of hovering (y from the bottom).
     void ClickPick(int x, int yGL);
-    // The lasso over the shown results that chooses the forming-limit
-    // region: on while the document's lasso is on and a result is shown. A
-    // click adds a point (y from the bottom), closing hands the polygon to
-    // the document and shows how many nodes it holds.
-    bool FldLassoActive() const;
-    void FldLassoPoint(int x, int yGL, bool closing);
     void HoverPick(int x, int y, int yGL);
     // A click on the curved binder's lines: a trim point on the chosen line,
     // else the line under the click chosen.

@@ -98,9 +98,6 @@ void ViewCore::ClickPick(int x, int yGL)
                 }
             }
         }
-    } else if (FldLassoActive()) {
-        ClearRotationAndPan();
-        FldLassoPoint(x, yGL, false);
     } else if (model && model->m_results) {
         // A click on a shown result is the probe point; the display again with the current type.
         model->m_results->probePoint = {x, yGL};
@@ -125,33 +122,8 @@ void ViewCore::PickBinderLine(PartModel& model, int x, int yGL)
         model.FindPickObjectsAt(x, yGL);
 }
 
-bool ViewCore::FldLassoActive() const
-{
-    const PartModel* model = Model();
-    return doc_.IsFldLassoOn() && model && model->m_results && model->m_mesh &&
-           doc_.IsSet(CDrevantoDoc::kResultDisplayOn) && !doc_.m_geometryPanel && !panMode_ && !zoomMode_ &&
-           !rotateMode_ && !measureAngle_ && !measureDistance_;
-}
-
-void ViewCore::FldLassoPoint(int x, int yGL, bool closing)
-{
-    if (!lasso_.AddPoint(x, yGL, lassoOn_, closing)) return;
-    if (!closing) return;
-    // The closing click's point is the last one of the polygon.
-    const std::vector<int> polygon(lasso_.points.begin(), lasso_.points.begin() + lasso_.count);
-    const int nodes = polygon.size() >= 6 ? doc_.SelectFldRegion(polygon) : 0;
-    doc_.SetStatusText(FormatViewString(kStrFldRegionChosen, {std::to_string(nodes)}), 0);
-    lassoClose_ = 0;
-}
-
 void ViewCore::OnLButtonDblClk(int x, int y)
 {
-    if (FldLassoActive()) {
-        captured_ = true;
-        FldLassoPoint(x, WindowY(y), true);
-        Invalidate();
-        return;
-    }
     if (!doc_.m_geometryPanel || doc_.GetSelectionMode() < 0 || !doc_.m_polygonSelection) return;
     lastMouseX_ = x;
     lastMouseY_ = y;

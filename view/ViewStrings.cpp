@@ -49,9 +49,6 @@ const std::map<int, std::string>& Table()
          "Bitte wählen Sie welche Art von Geometrie Sie bearbeiten möchten \nGeometrie bearbeiten, s. rechts."},
         {kStrCutoutsNotFound, "Fehler beim Erkennen von Ausschnitten!"},
         {kStrLegendFormat, "Format Legende"},
-        {kStrFldLassoPrompt, "Umfahren Sie den Bereich für das Grenzformänderungsdiagramm mit Klicks auf das "
-                             "Ergebnis; ein Doppelklick schließt ihn."},
-        {kStrFldRegionChosen, "%1 Knoten für das Grenzformänderungsdiagramm gewählt."},
     };
     return table;
 }

@@ -28,8 +28,6 @@ inline constexpr int kStrLassoNotForTool = 62830;
 inline constexpr int kStrLassoNeedsMode = 62838;
 inline constexpr int kStrCutoutsNotFound = 62839;
 inline constexpr int kStrCutoutPrompt = 62876;
-inline constexpr int kStrFldLassoPrompt = 63260;
-inline constexpr int kStrFldRegionChosen = 63261;
 inline constexpr int kStrNotAvailable = 62961;
 
 }  // namespace view

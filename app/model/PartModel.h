@@ -311,15 +311,6 @@ public:
     bool FindNodeByStrains(float minor, float major);
     int CountNodesInRect() const;
     void GetNodeStrainsInRect(std::vector<std::array<float, 2>>& strains) const;
-    // The region of the forming-limit diagram from a closed window polygon of
-    // (x, y) pairs over the mesh as last projected: m_fldRect becomes the
-    // polygon's bounding rectangle and the nodes inside the polygon (a point
-    // on its border counts as inside) the region's nodes; their number.
-    int SelectFldRegion(const std::vector<int>& polygon);
-    void ClearFldRegion();
-    // The region's 1-based node numbers, and their (minor, major) strains in node order.
-    const std::vector<int>& GetFldRegionNodes() const { return m_fldNodes; }
-    void GetFldRegionStrains(std::vector<std::array<float, 2>>& strains) const;
     // The developed blank as the view draws it, for picks on it: the part
     // mesh's elements on the blank positions of the results at the blank
     // display level; and the same blank as a finite-element part numbered as
@@ -453,9 +444,10 @@ public:
     std::unique_ptr<SurfaceModel> m_binderGeometry;
     std::unique_ptr<BinderModel> m_binderSurface;
     int m_fldNode = -1;
+    // The window rectangle (x min, y min, x max, y max; y from the bottom)
+    // whose mesh nodes are the forming-limit diagram's selected points: the
+    // view's viewport as it last projected the mesh.
     std::array<int, 4> m_fldRect{0, 0, 0, 0};
-    // The nodes of the last forming-limit region, as the lasso found them.
-    std::vector<int> m_fldNodes;
     NodeMarkerDisplay* m_freeEdgeDisplay = nullptr;
     NodeMarkerDisplay* m_freeNodeDisplay = nullptr;
     StandardCutDisplay* m_standardCutDisplay = nullptr;

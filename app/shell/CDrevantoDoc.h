@@ -232,15 +232,6 @@ public:
     bool BuildFldData();
     void FillFldData(QZVFLDData& data, const QZVMaterial& material);
     void ClearFldData();
-    // The region of the diagram's selected points: while the lasso is on, a
-    // lasso over the shown results chooses it. SelectFldRegion takes the
-    // closed window polygon ((x, y) pairs, y from the bottom) over the part
-    // mesh in the current view; the number of nodes inside. Switching the
-    // lasso on forgets the last region.
-    void SetFldLasso(bool on);
-    bool IsFldLassoOn() const { return m_fldLasso; }
-    int SelectFldRegion(const std::vector<int>& polygon);
-    bool m_fldLasso = false;
 
     // Orientation and springback positioning.
     void OrientToDirection(double x, double y, double z);

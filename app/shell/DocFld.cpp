@@ -60,11 +60,11 @@ void CDrevantoDoc::FillFldData(QZVFLDData& data, const QZVMaterial& material)
             points.emplace_back(node->values.values[1], node->values.values[2]);
     }
     data.SetElementPoints(std::move(points));
-    // The selected points: the nodes of the region the lasso chose.
+    // The selected points: the nodes inside the view's rectangle.
     std::vector<QZVFLDData::Point> selected;
-    if (m_partModel) {
+    if (m_partModel && m_partModel->CountNodesInRect() > 0) {
         std::vector<std::array<float, 2>> strains;
-        m_partModel->GetFldRegionStrains(strains);
+        m_partModel->GetNodeStrainsInRect(strains);
         selected.reserve(strains.size());
         for (const auto& s : strains)
             selected.emplace_back(s[0], s[1]);

@@ -67,24 +67,6 @@ int CDrevantoDoc::PickAt(int x, int y, int flag, int code)
     return 0;
 }
 
-void CDrevantoDoc::SetFldLasso(bool on)
-{
-    m_fldLasso = on;
-    if (on && m_partModel)
-        m_partModel->ClearFldRegion();
-    UpdateAllViews(99);
-}
-
-int CDrevantoDoc::SelectFldRegion(const std::vector<int>& polygon)
-{
-    if (!m_partModel || !m_partModel->m_mesh)
-        return 0;
-    m_partModel->m_mesh->ProjectToScreen(m_viewState);
-    const int nodes = m_partModel->SelectFldRegion(polygon);
-    UpdateAllViews(99);
-    return nodes;
-}
-
 bool CDrevantoDoc::FindNodeByStrains(float minor, float major)
 {
     return m_partModel && m_partModel->FindNodeByStrains(minor, major);

@@ -209,10 +209,10 @@ TEST(ViewPicking, VectorDisplaysOverTheResults)
 }
 
 // The example cup solved by the real solver, its major strain shown from the
-// top: with the forming-limit lasso on, clicks around a window rectangle and
-// a double click choose the region, and the forming-limit data's selected
-// points are exactly the strains of the nodes inside it.
-TEST(ViewPicking, LassoOverTheResultsChoosesTheFormingLimitPoints)
+// top: the forming-limit data's selected points are the strains of the nodes
+// inside the view's window, all of them when the cup is fitted and those still
+// in the window once it is zoomed.
+TEST(ViewPicking, FormingLimitPointsAreTheNodesInTheWindow)
 {
     namespace fs = std::filesystem;
     PlateDocument plate;
@@ -235,47 +235,38 @@ TEST(ViewPicking, LassoOverTheResultsChoosesTheFormingLimitPoints)
     core.ShowStandardView(4);
     view.Paint();
 
-    doc.SetFldLasso(true);
-    // A rectangle over the cup's middle, y from the top as the window gives it.
-    const int left = 330, right = 470, top = 230, bottom = 350;
-    const int corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    for (const auto& c : corners) {
-        core.OnLButtonDown(c[0], c[1], false);
-        core.OnLButtonUp(c[0], c[1]);
-        view.Paint();
-    }
-    EXPECT_TRUE(core.LassoOn());
-    EXPECT_EQ(core.Lasso().count, 8);
-    core.OnLButtonDblClk(left, bottom);
-    view.Paint();
-    EXPECT_FALSE(core.LassoOn());
-
-    // The nodes of the part mesh whose window position (y from the bottom) lies in the rectangle.
     const PartModel& model = *doc.m_partModel;
     const DisplayMesh& mesh = *model.m_mesh;
-    std::vector<QZVFLDData::Point> expected;
-    for (int i = 1; i <= mesh.GetNodeCount(); ++i) {
-        const int* w = mesh.GetNodeWindow(i);
-        if (w[0] >= left && w[0] <= right && w[1] >= kH - bottom && w[1] <= kH - top) {
-            const auto& v = model.m_results->nodes[static_cast<std::size_t>(i) - 1]->values.values;
-            expected.emplace_back(v[1], v[2]);
+    const auto inWindow = [&] {
+        std::vector<QZVFLDData::Point> points;
+        for (int i = 1; i <= mesh.GetNodeCount(); ++i) {
+            const int* w = mesh.GetNodeWindow(i);
+            if (w[0] >= 0 && w[0] <= kW && w[1] >= 0 && w[1] <= kH) {
+                const auto& v = model.m_results->nodes[static_cast<std::size_t>(i) - 1]->values.values;
+                points.emplace_back(v[1], v[2]);
+            }
         }
-    }
-    ASSERT_GT(expected.size(), 0u);
-    ASSERT_LT(expected.size(), static_cast<std::size_t>(mesh.GetNodeCount()));
-    EXPECT_EQ(model.GetFldRegionNodes().size(), expected.size());
-    EXPECT_EQ(plate.ui.prompts[0],
-              std::to_string(expected.size()) + " Knoten für das Grenzformänderungsdiagramm gewählt.");
-
+        return points;
+    };
+    EXPECT_EQ(model.m_fldRect, (std::array<int, 4>{0, 0, kW, kH}));
     ASSERT_TRUE(doc.BuildFldData());
     ASSERT_FALSE(doc.m_fldData.empty());
-    EXPECT_EQ(doc.m_fldData[0]->m_selectedPoints, expected);
+    EXPECT_EQ(doc.m_fldData[0]->m_selectedPoints.size(), static_cast<std::size_t>(mesh.GetNodeCount()));
+    EXPECT_EQ(doc.m_fldData[0]->m_selectedPoints, inWindow());
     EXPECT_EQ(doc.m_fldData[0]->m_elementPoints.size(), model.m_results->nodes.size());
 
-    // Switched on again, the lasso starts afresh and the region is forgotten.
-    doc.SetFldLasso(true);
+    // Zoomed in on the middle: the nodes that left the window are no longer selected.
+    core.OnZoom();
+    core.OnLButtonDown(400, 500, false);
+    core.OnMouseMove(400, 100);
+    core.OnLButtonUp(400, 100);
+    view.Paint();
+    const std::vector<QZVFLDData::Point> expected = inWindow();
+    ASSERT_GT(expected.size(), 0u);
+    ASSERT_LT(expected.size(), static_cast<std::size_t>(mesh.GetNodeCount()));
     ASSERT_TRUE(doc.BuildFldData());
-    EXPECT_TRUE(doc.m_fldData[0]->m_selectedPoints.empty());
+    EXPECT_EQ(doc.m_fldData[0]->m_selectedPoints, expected);
+    EXPECT_EQ(doc.m_fldData[0]->m_elementPoints.size(), model.m_results->nodes.size());
 }
 
 // A lasso of the points tool that takes points is followed like a click's

@@ -209,18 +209,6 @@ TEST(PartModelViewData, WindowPositionsAndStrainPoints)
     EXPECT_EQ(inRect[0], all[9]);
     EXPECT_EQ(inRect[8], all[25]);
 
-    // A lasso triangle (2, 1), (4, 1), (2, 3): its bounding rectangle, and the
-    // six nodes inside it or on its edges (the diagonal one's too).
-    EXPECT_EQ(model.SelectFldRegion({200, 100, 400, 100, 200, 300}), 6);
-    EXPECT_EQ(model.m_fldRect, (std::array<int, 4>{200, 100, 400, 300}));
-    EXPECT_EQ(model.GetFldRegionNodes(), (std::vector<int>{10, 11, 12, 17, 18, 24}));
-    std::vector<std::array<float, 2>> region;
-    model.GetFldRegionStrains(region);
-    ASSERT_EQ(region.size(), 6u);
-    EXPECT_EQ(region[5], all[23]);
-    // Fewer than three points select nothing.
-    EXPECT_EQ(model.SelectFldRegion({200, 100, 400, 100}), 0);
-    EXPECT_TRUE(model.GetFldRegionNodes().empty());
 }
 
 TEST(PartModelViewData, StandardCutAndSmoothedOutline)
