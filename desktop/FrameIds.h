@@ -27,6 +27,8 @@ inline constexpr int kPrintScale = 32922;
 inline constexpr int kUnits = 32778;
 inline constexpr int kBackgroundColour = 32894;
 inline constexpr int kResetColours = 32895;
+// The legend's value-range dialog (the view's legend menu).
+inline constexpr int kLegendFormat = 32966;
 inline constexpr int kPreferences = 32909;
 inline constexpr int kMaterialDatabase = 32971;
 

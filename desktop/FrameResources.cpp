@@ -154,6 +154,22 @@ void RegisterToolBarStrings()
     });
 }
 
+// The strings of menu commands without a toolbar button, "prompt\ntooltip": the
+// status-bar prompt while the menu item is hovered, and its tooltip.
+void RegisterMenuStrings()
+{
+    ui::StringTable::Instance().Add({
+        {kBackgroundColour, "Ändern Hintergrundfarbe\nÄndern Hintergrundfarbe"},
+        {kResetColours, "Wiederherstellen der Voreinstellung\nWiederherstellen der Voreinstellung"},
+        {kLegendFormat, "Ergebnisbereich\nErgebnisbereich"},
+        {kCutRectangles, "minimal einschließendes Rechteck\nRechteck"},
+        {kCutParallelogram, "minimal einschließendes Parallelogramm\nParalellogramm"},
+        {kCutAngle, "minimal einschließender Winkelzuschnitt\nWinkelzuschnitt"},
+        {kCutChamfered, "minimal einschließender abgeschrägter Zuschnitt\nabgeschrägter Zuschnitt"},
+        {kCutTrapezoid, "minimal einschließendes Trapez\nTrapez"},
+    });
+}
+
 }  // namespace
 
 const PanelInfo& Panel(int number)
@@ -175,6 +191,7 @@ void RegisterFrameResources()
     std::call_once(once, [] {
         RegisterStrings();
         RegisterToolBarStrings();
+        RegisterMenuStrings();
         RegisterToolBarPictures();
         ui::RegisterToolBarResource(kToolBarStandardRes, {kFileOpen, kFileSave, kExportBlank, kSavePicture, kPrintReport,
                                                           kReportPreview, 0, kUndo});

@@ -16,6 +16,7 @@
 #include "ProcessMessageTarget.h"
 #include "UiControls.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -485,7 +486,17 @@ TEST_F(FrameFixture, EveryToolBarButtonHasItsTooltipAndPromptFromTheStringTable)
                            {kFit, "Anpassen", "Anpassen"},
                            {kFileOpen, "Öffnen", "Öffnen"},
                            {kMeasureDistance, "Abstand", "Abstand"},
-                           {kUndo, "Rückgängig", "Rückgängig"}};
+                           {kUndo, "Rückgängig", "Rückgängig"},
+                           {kShaded, "Schattiert", "Schattiert"},
+                           // Menu commands: the background colours, the legend's range, the standard cuts.
+                           {kBackgroundColour, "Ändern Hintergrundfarbe", "Ändern Hintergrundfarbe"},
+                           {kResetColours, "Wiederherstellen der Voreinstellung", "Wiederherstellen der Voreinstellung"},
+                           {kLegendFormat, "Ergebnisbereich", "Ergebnisbereich"},
+                           {kCutRectangles, "minimal einschließendes Rechteck", "Rechteck"},
+                           {kCutParallelogram, "minimal einschließendes Parallelogramm", "Paralellogramm"},
+                           {kCutAngle, "minimal einschließender Winkelzuschnitt", "Winkelzuschnitt"},
+                           {kCutChamfered, "minimal einschließender abgeschrägter Zuschnitt", "abgeschrägter Zuschnitt"},
+                           {kCutTrapezoid, "minimal einschließendes Trapez", "Trapez"}};
     for (const Texts& t : texts) {
         QString prompt, tip;
         ui::CommandButtonTexts(t.command, prompt, tip);
@@ -502,6 +513,12 @@ TEST_F(FrameFixture, EveryToolBarButtonHasItsTooltipAndPromptFromTheStringTable)
     EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), QString::fromUtf8("dynamisch größer und kleiner Zoomen"));
     tools->SetHotItem(-1);
     EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), ui::LoadString(ui::AFX_IDS_IDLEMESSAGE));
+    // So does a hovered menu item.
+    QAction* rectangles = frame.FindMenuAction(kCutRectangles);
+    ASSERT_NE(rectangles, nullptr);
+    rectangles->hover();
+    EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), QString::fromUtf8("minimal einschließendes Rechteck"));
+    frame.SetMessageText(ui::AFX_IDS_IDLEMESSAGE);
 
     QWidget* area = tools->ButtonArea();
     const QPoint at = tools->GetItemRect(zoom).center();

@@ -504,6 +504,15 @@ void FrameWnd::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
             if (!accel.isEmpty())
                 action->setShortcut(QKeySequence(accel));
             const int id = item.id;
+            // The command's prompt stands in the message pane while the item is hovered.
+            QObject::connect(action, &QAction::hovered, this, [this, id] {
+                QString prompt, tip;
+                CommandButtonTexts(id, prompt, tip);
+                if (prompt.isEmpty())
+                    SetMessageText(AFX_IDS_IDLEMESSAGE);
+                else
+                    SetMessageText(prompt);
+            });
             // The command runs once the menu's own handling of the choice is over,
             // as a posted command message does: a modal window it opens (a print
             // preview) would otherwise run its loop inside the menu's click and
@@ -520,6 +529,7 @@ void FrameWnd::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items)
         }
     }
     QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateActions(menu->actions()); });
+    QObject::connect(menu, &QMenu::aboutToHide, this, [this] { SetMessageText(AFX_IDS_IDLEMESSAGE); });
 }
 
 void FrameWnd::SetMenu(const std::vector<MenuItem>& menu)

@@ -165,6 +165,12 @@ TEST(NotificationTest, MenusAndToolbarsFollowTheFramesHandlers)
     frame.AddStatusBar(prompt);
     frame.SetMessageText(QStringLiteral("Bereit"));
     EXPECT_EQ(status->GetPaneText(0), QStringLiteral("Bereit"));
+    // A hovered menu item shows its command's prompt, one without a prompt the idle message.
+    StringTable::Instance().Add({{300, "Eine Datei öffnen\nÖffnen"}, {AFX_IDS_IDLEMESSAGE, "Bereit"}});
+    open->hover();
+    EXPECT_EQ(status->GetPaneText(0), QStringLiteral("Eine Datei öffnen"));
+    frame.FindMenuAction(301)->hover();
+    EXPECT_EQ(status->GetPaneText(0), QStringLiteral("Bereit"));
 
     auto bar = new ToolBar;
     bar->SetButtons({300, 0, 301});
