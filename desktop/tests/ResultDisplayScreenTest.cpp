@@ -271,8 +271,8 @@ TEST(ResultDisplayScreenTest, BlankPreviewAtOneToOneShowsTheOutlineInsideThePage
         }
     ASSERT_GT(paper.pixels, 10000);
     // The standard cut is drawn around the blank: along a row the ink runs are
-    // the cut's edge, the blank's two edges and the cut's other edge; the
-    // blank's width is the widest span between its two.
+    // the cut's edge, the blank's edge, its mesh lines, its other edge and the
+    // cut's other edge; the blank's width is the widest span between its edges.
     int blankPixels = 0;
     for (int y = paper.top + 2; y < paper.bottom - 1; ++y) {
         std::vector<std::pair<int, int>> runs;
@@ -287,7 +287,8 @@ TEST(ResultDisplayScreenTest, BlankPreviewAtOneToOneShowsTheOutlineInsideThePage
             else
                 runs.emplace_back(x, x);
         }
-        if (runs.size() == 4) blankPixels = std::max(blankPixels, runs[2].second - runs[1].first + 1);
+        if (runs.size() >= 4)
+            blankPixels = std::max(blankPixels, runs[runs.size() - 2].second - runs[1].first + 1);
     }
     ASSERT_GT(ink.pixels, 100);
     ASSERT_GT(paperWidthMm, 100.0);

@@ -7,6 +7,7 @@
 #include "LightingOptions.h"
 #include "OffscreenPicture.h"
 #include "PartModel.h"
+#include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVNode.h"
 #include "QZVPoint2D.h"
@@ -20,13 +21,18 @@
 #include "ViewCamera.h"
 #include "ViewCore.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QPolygonF>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -401,6 +407,27 @@ std::vector<QPolygonF> BlankOutlines(PartModel& model)
     return loops;
 }
 
+// The element edges of the developed blank, each once.
+std::vector<QLineF> BlankMeshEdges(const PartModel& model)
+{
+    std::vector<QLineF> edges;
+    const QZVFEModel* blank = model.m_feBlank;
+    if (!blank) return edges;
+    std::set<std::pair<const QZVNode*, const QZVNode*>> seen;
+    for (const QZVElement* element : blank->GetElements()) {
+        if (!element) continue;
+        const std::vector<QZVNode*>& nodes = element->GetNodes();
+        const int corners = std::min<int>(element->GetNodeCount(), static_cast<int>(nodes.size()));
+        for (int i = 0; i < corners; ++i) {
+            const QZVNode* a = nodes[static_cast<std::size_t>(i)];
+            const QZVNode* b = nodes[static_cast<std::size_t>((i + 1) % corners)];
+            if (!a || !b || a == b || !seen.insert(std::minmax(a, b)).second) continue;
+            edges.emplace_back(a->GetX(), a->GetY(), b->GetX(), b->GetY());
+        }
+    }
+    return edges;
+}
+
 }  // namespace
 
 void ViewPrinter::PrintBlankAtScale(QPainter& painter)
@@ -452,11 +479,16 @@ void ViewPrinter::PrintBlankAtScale(QPainter& painter)
         place = QTransform(sx, 0, 0, -sy, (margin / 2 - xmin) * sx, (ymax + margin / 2) * sy);
     }
     painter.save();
+    painter.setBrush(Qt::NoBrush);
+    // The blank's mesh in thin lines, its outline and the cut over it.
+    QPen meshPen(Qt::black);
+    meshPen.setWidthF(std::max(1.0, dx / 254.0));  // a tenth of a millimetre
+    painter.setPen(meshPen);
+    for (const QLineF& edge : BlankMeshEdges(*model)) painter.drawLine(place.map(edge));
     QPen pen(Qt::black);
     pen.setWidthF(std::max(1.0, dx / 150.0));  // about a sixth of a millimetre
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
     for (const QPolygonF& loop : outlines) painter.drawPolygon(place.map(loop));
     painter.restore();
 

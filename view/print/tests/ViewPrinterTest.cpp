@@ -208,7 +208,8 @@ TEST(ViewPrint, AValidBlankHolderPrintsTheProcessConditionsOnPageTwo)
 }
 
 // The dark pixels of a page rendered at the resolution: their box in mm, and
-// how many dark runs the middle row and the middle column of that box cross.
+// how many dark runs cross the row and the column of that box at 5/16 of its
+// height and width (between the lines of a grid of 4 or 8 cells).
 struct DarkInk {
     double left = 0, top = 0, right = 0, bottom = 0;  // mm from the paper's corner
     double pageWidth = 0, pageHeight = 0;             // mm
@@ -218,6 +219,7 @@ DarkInk InkOfPage(const std::string& pdf, const std::filesystem::path& png, int 
 {
     const std::filesystem::path stem = png.parent_path() / png.stem();
     RunTool({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-png", "-singlefile", pdf, stem.string()});
+    QImageReader::setAllocationLimit(512);  // an A4 page at 600 dpi
     const QImage page(QString::fromStdString(stem.string() + ".png"));
     DarkInk ink;
     if (page.isNull()) return ink;
@@ -242,14 +244,15 @@ DarkInk InkOfPage(const std::string& pdf, const std::filesystem::path& png, int 
         }
         return count;
     };
-    ink.rowRuns = runs(x0, x1, [&](int x) { return dark(x, (y0 + y1) / 2); });
-    ink.columnRuns = runs(y0, y1, [&](int y) { return dark((x0 + x1) / 2, y); });
+    ink.rowRuns = runs(x0, x1, [&](int x) { return dark(x, y0 + (y1 - y0) * 5 / 16); });
+    ink.columnRuns = runs(y0, y1, [&](int y) { return dark(x0 + (x1 - x0) * 5 / 16, y); });
     return ink;
 }
 
-// The blank prints as its closed outline (with the cut, here on it), flat,
-// at its true size times the scale; on one A4 page (190 mm printable) when it
-// fits: with its margin, centred without it, or turned a quarter.
+// The blank prints as its mesh within its closed outline (with the cut, here
+// on it), flat, at its true size times the scale; on one A4 page (190 mm
+// printable) when it fits: with its margin, centred without it, or turned a
+// quarter.
 TEST(ViewPrint, BlankAtScaleIsItsOutlineAtTrueSizeOnThePage)
 {
     struct Case {
@@ -257,10 +260,11 @@ TEST(ViewPrint, BlankAtScaleIsItsOutlineAtTrueSizeOnThePage)
         int numerator, denominator;
         double inkWidth, inkHeight;  // on paper, mm
         const char* label;
-    } cases[] = {{4.0, 2.0, 1, 2, 50.8, 25.4, "1 : 2"},
-                 {4.0, 2.0, -1, -1, 101.6, 50.8, "-1 : -1"},
-                 {177.0 / 25.4, 100.0 / 25.4, 1, 1, 177.0, 100.0, "1 : 1"},
-                 {250.0 / 25.4, 100.0 / 25.4, 1, 1, 100.0, 250.0, "1 : 1"}};
+        bool turned;  // the plate's 8 cells run down the paper
+    } cases[] = {{4.0, 2.0, 1, 2, 50.8, 25.4, "1 : 2", false},
+                 {4.0, 2.0, -1, -1, 101.6, 50.8, "-1 : -1", false},
+                 {177.0 / 25.4, 100.0 / 25.4, 1, 1, 177.0, 100.0, "1 : 1", false},
+                 {250.0 / 25.4, 100.0 / 25.4, 1, 1, 100.0, 250.0, "1 : 1", true}};
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + " in at " + c.label;
         PrintedPlate p(c.width, c.height);
@@ -272,7 +276,7 @@ TEST(ViewPrint, BlankAtScaleIsItsOutlineAtTrueSizeOnThePage)
         const std::string pdf = p.Print(true, "blank.pdf");
         ASSERT_EQ(PageCount(pdf), 1) << what;
         EXPECT_NE(PageText(pdf, 1).find(c.label), std::string::npos) << what;
-        const DarkInk ink = InkOfPage(pdf, p.plate.dir.path() / "blank.png", 300);
+        const DarkInk ink = InkOfPage(pdf, p.plate.dir.path() / "blank.png", 600);
         EXPECT_NEAR(ink.right - ink.left, c.inkWidth, 1.0) << what;
         EXPECT_NEAR(ink.bottom - ink.top, c.inkHeight, 1.0) << what;
         // Inside the page's printable area.
@@ -280,9 +284,9 @@ TEST(ViewPrint, BlankAtScaleIsItsOutlineAtTrueSizeOnThePage)
         EXPECT_GE(ink.top, 9.5) << what;
         EXPECT_LE(ink.right, ink.pageWidth - 9.5) << what;
         EXPECT_LE(ink.bottom, ink.pageHeight - 9.5) << what;
-        // A closed rectangle: two edges across each way, nothing of the mesh inside.
-        EXPECT_EQ(ink.rowRuns, 2) << what;
-        EXPECT_EQ(ink.columnRuns, 2) << what;
+        // The plate's 8 x 4 cells: 9 lines across one way, 5 the other.
+        EXPECT_EQ(ink.rowRuns, c.turned ? 5 : 9) << what;
+        EXPECT_EQ(ink.columnRuns, c.turned ? 9 : 5) << what;
         EXPECT_EQ(p.plate.doc->m_displaySettings->displayType, 1) << what;
     }
 }
