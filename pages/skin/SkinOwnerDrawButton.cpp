@@ -347,6 +347,12 @@ int SkinOwnerDrawButton::SetMenu(QMenu* menu, QWidget* commandTarget, bool repai
     return 0;
 }
 
+QEvent::Type SkinMenuCallbackEvent::Type()
+{
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 int SkinOwnerDrawButton::SetMenuCallback(QWidget* window, int message, long parameter)
 {
     callbackWindow_ = window;
@@ -392,6 +398,10 @@ bool SkinOwnerDrawButton::OnChildNotify(int code)
     } else if (menu_) {
         menuShown_ = true;
         update();
+        if (callbackWindow_) {
+            SkinMenuCallbackEvent told(callbackMessage_, menu_, callbackParameter_);
+            QCoreApplication::sendEvent(callbackWindow_.data(), &told);
+        }
         QAction* chosen = menu_->exec(mapToGlobal(QPoint(0, height())));
         menuShown_ = false;
         update();
@@ -452,8 +462,11 @@ void SkinOwnerDrawButton::changeEvent(QEvent* e)
             CancelHover();
         OnEnable(isEnabled());
     } else if (e->type() == QEvent::PaletteChange) {
-        // System colours changed: defaults again, and the background copy is dropped.
+        // System colours changed (the application's palette reaches every button that
+        // sets none of its own): defaults again, and the background copy is dropped.
+        SetDefaultColors(false);
         background_ = QImage();
+        update();
     }
 }
 

@@ -10,11 +10,27 @@
 #include "UiTypes.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 
 class QFontMetrics;
 class QMenu;
+
+// Sent to the window of a button's menu callback before the menu opens: the
+// message given to SetMenuCallback, the menu and the stored parameter.
+class SkinMenuCallbackEvent : public QEvent {
+public:
+    SkinMenuCallbackEvent(int message, QMenu* menu, long parameter)
+        : QEvent(Type()), message(message), menu(menu), parameter(parameter)
+    {
+    }
+    static QEvent::Type Type();
+
+    int message;
+    QMenu* menu;
+    long parameter;
+};
 
 class SkinOwnerDrawButton : public QAbstractButton, public ui::Control, public ui::CheckState {
 public:
@@ -56,6 +72,7 @@ public:
     int SetSound(const QString& name, bool click, bool asynchronous = true);
     // A drop-down menu; the chosen action's data (a command id) goes to the target window.
     int SetMenu(QMenu* menu, QWidget* commandTarget, bool repaint = true);
+    // The window is sent a SkinMenuCallbackEvent before the menu opens.
     int SetMenuCallback(QWidget* window, int message, long parameter);
 
     // Check state (BM_GETCHECK / BM_SETCHECK).

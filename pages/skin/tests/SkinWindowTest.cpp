@@ -19,7 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEnterEvent>
+#include <QMenu>
+#include <QPalette>
+
+#include <utility>
+#include <vector>
 
 using namespace ui;
 using uitest::PixelAt;
@@ -304,6 +310,63 @@ TEST_F(SkinButtonTest, RadioCheckAndSetterCodes)
     b.ShiftColor(0, -30);
     b.GetColor(0, c);
     EXPECT_EQ(c, RGB(0, 90, 90));
+}
+
+// A change of the system colours puts the six colours back to their defaults.
+TEST_F(SkinButtonTest, SystemColourChangeResetsTheColours)
+{
+    ButtonDialog dialog;
+    dialog.Create();
+    SkinButton& b = dialog.button;
+    COLORREF c = 0;
+    b.GetColor(SkinOwnerDrawButton::BTNST_COLOR_FG_IN, c);
+    ASSERT_EQ(c, RGB(0, 128, 0));
+    b.SetColor(SkinOwnerDrawButton::BTNST_COLOR_BK_FOCUS, RGB(1, 2, 3));
+
+    const QPalette before = QApplication::palette();
+    QPalette changed = before;
+    changed.setColor(QPalette::Button, QColor(10, 20, 30));
+    QApplication::setPalette(changed);
+    // The change reaches the button as a posted event.
+    ASSERT_TRUE(uitest::RunUntil([&] { return b.GetColor(SkinOwnerDrawButton::BTNST_COLOR_FG_IN, c) == 0 && c == 0; },
+                                 10000));
+    QApplication::setPalette(before);
+    for (int i = 0; i < SkinOwnerDrawButton::BTNST_MAX_COLORS; ++i) {
+        ASSERT_EQ(b.GetColor(i, c), 0);
+        EXPECT_EQ(c, GetSysColor(i % 2 == 0 ? COLOR_BTNFACE : COLOR_BTNTEXT)) << "colour " << i;
+    }
+}
+
+// A push button with a menu tells the callback's window before the menu opens.
+TEST_F(SkinButtonTest, MenuCallbackIsToldBeforeTheMenuOpens)
+{
+    class CallbackWindow : public QWidget {
+    public:
+        bool event(QEvent* e) override
+        {
+            if (e->type() != SkinMenuCallbackEvent::Type()) return QWidget::event(e);
+            const auto* told = static_cast<SkinMenuCallbackEvent*>(e);
+            calls.push_back({told->message, told->parameter});
+            menuShown = told->menu;
+            // The menu closes again once it runs.
+            QMetaObject::invokeMethod(told->menu, &QMenu::close, Qt::QueuedConnection);
+            return true;
+        }
+        std::vector<std::pair<int, long>> calls;
+        QMenu* menuShown = nullptr;
+    };
+    ButtonDialog dialog;
+    dialog.Create();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Eins"))->setData(33001);
+    CallbackWindow window;
+    dialog.button.SetMenu(&menu, &dialog);
+    EXPECT_EQ(dialog.button.SetMenuCallback(&window, 0x8001, 42), 0);
+    dialog.button.click();
+    ASSERT_EQ(window.calls.size(), 1u);
+    EXPECT_EQ(window.calls[0], (std::pair<int, long>{0x8001, 42}));
+    EXPECT_EQ(window.menuShown, &menu);
+    EXPECT_FALSE(menu.isVisible());
 }
 
 class MaterialPage : public SkinPropertyPage {
