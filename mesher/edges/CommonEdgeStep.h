@@ -150,6 +150,42 @@ class CommonEdgeStep {
   // ---- phase 2 ----
   void processSurface(int K, int pass);
   void match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw, int chainHead);
+
+  // A neighbour's node n (at point q of the neighbour's edge e2 of surface J) as
+  // match_edge_nodes weighs it for edge x of surface K: its distance d from x, the
+  // tolerances W (to take it) and onCurve (off the surface), and its distance from x's
+  // boundary curve, measured once when a rule first asks for it.
+  struct NodeAtEdge {
+    int K, x, J, e2, q, n, prevMatched, chainHead;
+    float d, W, onCurve, sag, mt1, mt3;
+    bool curveKnown = false;
+    float fromCurve = 0, normalOff = -1;
+  };
+  float fromCurveOf(NodeAtEdge& a);
+  // Rules that refuse a neighbour's node for edge x, in the order they are asked; the
+  // first that refuses decides, and a node none refuses is taken within its tolerance.
+  // Each states what it refuses, and the cause tests that fail without it:
+  //   the node lies nearer another edge of x's chain than x, by half a unit or more;
+  bool nearerAnotherEdge(NodeAtEdge& a);
+  //   it stands off x's surface along its normal further than the tolerance on the curve
+  //   (the top corner of a low wall standing on a plate whose outline turns there);
+  bool offTheSurface(NodeAtEdge& a);
+  //   it is the last of the neighbour's run that only the wider tolerance after a taken
+  //   node admits, beside x's curve where the neighbour's edge leaves it
+  //   (PellumCadCauses.TubeFootRunningPastItsFlangesRoundedCornerMeshesWhole);
+  bool pastTheCurve(NodeAtEdge& a);
+  //   it lies on the edge of a third surface's sliver between x and the neighbour
+  //   (PellumCadCauses.SliverClosedAlongAStretchBeforeItsTipMeshesWhole,
+  //   PellumCadCauses.FaceKeepsItsCornerBeyondASmallCornerPatch).
+  bool onAThirdSurfacesSliver(NodeAtEdge& a);
+  struct NodeRule {
+    const char* name;
+    bool (CommonEdgeStep::*refuses)(NodeAtEdge&);
+  };
+  static const NodeRule kRefusedNodes[4];
+  // The neighbour's next node after point p of its edge e (on e, else on the edge after
+  // e) lies within w of edge xe.
+  bool nextNodeWithin(int p, int e, int xe, float w);
   // Node n (a negative id) lies inside another edge of surface J than e2 as well: J's two
   // edges along a sliver of its own share it, and J's sliver ends there.
   bool insideAnother(int n, int J, int e2);

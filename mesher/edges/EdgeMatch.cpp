@@ -624,6 +624,85 @@ float CommonEdgeStep::surfaceDist(const float* q, float u, float v) {
   return best;
 }
 
+bool CommonEdgeStep::nextNodeWithin(int p, int e, int xe, float w) {
+  int r = P(p).next;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (; r != kNil; r = P(r).next) {
+      if (!isNode(r)) continue;
+      float tr = 0;
+      return pt_edge_dist(coord(P(r).pt_id), xe, tr) < w;
+    }
+    const int following = E(e).next;
+    if (following == kNil || E(following).head == kNil) break;
+    r = P(E(following).head).next;
+  }
+  return false;
+}
+
+float CommonEdgeStep::fromCurveOf(NodeAtEdge& a) {
+  if (!a.curveKnown) {
+    a.fromCurve = a.d < a.W ? curveDist(coord(a.n), &a.normalOff) : 0.0f;
+    a.curveKnown = true;
+  }
+  return a.fromCurve;
+}
+
+const CommonEdgeStep::NodeRule CommonEdgeStep::kRefusedNodes[4] = {
+    {"nearer another edge", &CommonEdgeStep::nearerAnotherEdge},
+    {"off the surface", &CommonEdgeStep::offTheSurface},
+    {"past the curve", &CommonEdgeStep::pastTheCurve},
+    {"on a third surface's sliver", &CommonEdgeStep::onAThirdSurfacesSliver},
+};
+
+bool CommonEdgeStep::nearerAnotherEdge(NodeAtEdge& a) {
+  if (!(a.d < 10)) return false;
+  for (int o = a.chainHead; o != kNil; o = E(o).next) {
+    if (o == a.x) continue;
+    float to = 0;
+    if (pt_edge_dist(coord(a.n), o, to) < a.d - 0.5f) return true;
+  }
+  return false;
+}
+
+// The edge's own sag lets a node stand off its chords across the curve, within the
+// surface (a node on a coarse round's curve may lie beyond the parameter box of the
+// surface's chords); a node further off the surface along its normal than the tolerance
+// and the node's own offset (the top corner of a low wall standing on a plate whose
+// outline turns there by less than a corner) is not on this edge.
+bool CommonEdgeStep::offTheSurface(NodeAtEdge& a) {
+  if (!(a.d < a.W)) return false;
+  fromCurveOf(a);
+  return a.normalOff > a.onCurve;
+}
+
+// The wider tolerance after a matched node follows a neighbour's edge whose chords
+// stand off this edge's.  The last node of the neighbour's run along this edge that
+// only the wider one takes, further off this edge's curve itself than the narrower
+// one, stands beside the curve where the neighbour's edge leaves it: a neighbour's
+// straight edge running on past the start of a round (a tube's foot past its
+// flange's rounded corner), which the surface on the round's other side does not
+// take either.  Where the chords stand off the curve by half the narrower tolerance
+// or more, their sag gives the distance from the curve too roughly to tell.
+bool CommonEdgeStep::pastTheCurve(NodeAtEdge& a) {
+  const float off = P(a.q).off;
+  return a.d < a.W && a.prevMatched != 0 && a.d >= a.mt3 + a.sag + off && a.sag + off < 0.5f * a.mt3 &&
+         fromCurveOf(a) > a.mt3 + off && !nextNodeWithin(a.q, a.e2, a.x, a.W);
+}
+
+// A sliver of another surface between x and the neighbour's edge, narrower than the
+// tolerance: the node lies on the sliver's edge, and x keeps nodes of its own there.
+// A node on the curve itself lies on no sliver, however far x's chords stand off; a
+// node the neighbour put on two of its own edges closes a sliver of the neighbour's,
+// and x follows the neighbour there.  Under the graded sizes a node within half the
+// finest tolerance of the curve lies on it, though a third surface's boundary pass
+// nearer: where an end plane's outline crosses the seam of a wire's halves, the
+// halves' and the plane's curves meet within a few thousandths, and the plane left
+// the halves' common node beside its outline for a node of its own.
+bool CommonEdgeStep::onAThirdSurfacesSliver(NodeAtEdge& a) {
+  return a.d < a.W && a.d >= a.mt1 && (uniform_ || fromCurveOf(a) >= 0.5f * a.mt1) &&
+         onOtherEdge(coord(a.n), std::min(a.d, fromCurveOf(a)), a.J, a.e2, a.x) && !insideAnother(a.n, a.J, a.e2);
+}
+
 void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw,
                                  int chainHead) {
   if (x == kNil || e2 == kNil) return;
@@ -656,22 +735,6 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
     for (std::size_t i = 0; i < segLen.size(); ++i)
       if (segLen[i].first == p) return static_cast<int>(i);
     return -1;
-  };
-  // Whether the neighbour's next node after point p of its edge e (on e, else on the edge
-  // after e) lies within w of edge xe.
-  auto nextNodeWithin = [&](int p, int e, int xe, float w) {
-    int r = P(p).next;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (; r != kNil; r = P(r).next) {
-        if (!isNode(r)) continue;
-        float tr = 0;
-        return pt_edge_dist(coord(P(r).pt_id), xe, tr) < w;
-      }
-      const int following = E(e).next;
-      if (following == kNil || E(following).head == kNil) break;
-      r = P(E(following).head).next;
-    }
-    return false;
   };
   // The node the neighbour joins to its node at point q of its edge e: the one before q
   // on e (before = true), or the one after it (on e, else on the edge after e); 0 for none.
@@ -723,16 +786,6 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
           if (own < d && (bent(s) || bent(xs))) d = own;
         }
       }
-      if (d < 10) {
-        for (int o = chainHead; o != kNil; o = E(o).next) {
-          if (o == x) continue;
-          float to = 0;
-          if (pt_edge_dist(coord(n), o, to) < d - 0.5f) {
-            d = 100000.0f;
-            break;
-          }
-        }
-      }
       float W = prevMatched != 0 ? mt4 : mt3;
       float T;
       if (pairClass == 0) T = W;
@@ -766,39 +819,14 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       const float onCurve = W + P(q).off;
       W += sag + P(q).off;
       T += sag + P(q).off;
+      NodeAtEdge node{K, x, J, e2, q, n, prevMatched, chainHead, d, W, onCurve, sag, mt1, mt3};
+      for (const NodeRule& rule : kRefusedNodes)
+        if ((this->*rule.refuses)(node)) {
+          d = 100000.0f;
+          break;
+        }
       // The node's distance from the surface's boundary curve.
-      float normalOff = -1;
-      const float fromCurve = d < W ? curveDist(coord(n), &normalOff) : 0.0f;
-      // The edge's own sag lets a node stand off its chords across the curve, within the
-      // surface (a node on a coarse round's curve may lie beyond the parameter box of the
-      // surface's chords); a node further off the surface along its normal than the
-      // tolerance and the node's own offset (the top corner of a low wall standing on a
-      // plate whose outline turns there by less than a corner) is not on this edge.
-      if (d < W && normalOff > onCurve) d = 100000.0f;
-      // The wider tolerance after a matched node follows a neighbour's edge whose chords
-      // stand off this edge's.  The last node of the neighbour's run along this edge that
-      // only the wider one takes, further off this edge's curve itself than the narrower
-      // one, stands beside the curve where the neighbour's edge leaves it: a neighbour's
-      // straight edge running on past the start of a round (a tube's foot past its
-      // flange's rounded corner), which the surface on the round's other side does not
-      // take either.  Where the chords stand off the curve by half the narrower tolerance
-      // or more, their sag gives the distance from the curve too roughly to tell.
-      if (d < W && prevMatched != 0 && d >= mt3 + sag + P(q).off && sag + P(q).off < 0.5f * mt3 &&
-          fromCurve > mt3 + P(q).off && !nextNodeWithin(q, e2, x, W))
-        d = 100000.0f;
-      // A sliver of another surface between x and the neighbour's edge, narrower than the
-      // tolerance: the node lies on the sliver's edge, and x keeps nodes of its own there.
-      // A node on the curve itself lies on no sliver, however far x's chords stand off; a
-      // node the neighbour put on two of its own edges closes a sliver of the neighbour's,
-      // and x follows the neighbour there.  Under the graded sizes a node within half the
-      // finest tolerance of the curve lies on it, though a third surface's boundary pass
-      // nearer: where an end plane's outline crosses the seam of a wire's halves, the
-      // halves' and the plane's curves meet within a few thousandths, and the plane left
-      // the halves' common node beside its outline for a node of its own.
-      const bool other = d < W && d >= mt1 && (uniform_ || fromCurve >= 0.5f * mt1) &&
-                         onOtherEdge(coord(n), std::min(d, fromCurve), J, e2, x) &&
-                         !insideAnother(n, J, e2);
-      if (other) d = 100000.0f;
+      const float fromCurve = d < W ? fromCurveOf(node) : 0.0f;
       if (d < W) {
         // Where the edge already follows another edge of the neighbour here (the chord
         // nearest the node joins that edge's nodes), and a third surface's boundary runs
