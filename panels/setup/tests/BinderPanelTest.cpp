@@ -3,6 +3,7 @@
 #include "BinderCurvedForm.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
+#include "DocTestAccess.h"
 #include "GridMesh.h"
 #include "MonitoredChildRunner.h"
 #include "PartModel.h"
@@ -141,15 +142,23 @@ TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
     EXPECT_NE(ReadText(igs).find("128,"), std::string::npos);  // B-spline surfaces
     EXPECT_EQ(boxes.Count(), 0);
 
-    // "Entfernen" saves first when asked to and hides the binder; the saved
-    // binder comes back by "Öffnen".
+    // "Entfernen" after a solve saves first when asked to, hides the binder,
+    // drops the results and asks to compute again; the saved binder comes
+    // back by "Öffnen".
     const int elements = model.m_binderMesh->GetElementCount();
     const fs::path saved = project / "saved binder.nas";
     doc.m_displaySettings->binderShown = 1;
+    DocTestAccess::Set(doc, CDrevantoDoc::kFormingResultsLoaded, true);
+    doc.m_runFiles[CDrevantoDoc::kZvo] = project / "part.zvo";
+    WriteText(project / "part.zvo", "results\n");
     files.AnswerFile(QString::fromStdString(saved.string()));
     boxes.Answer(ui::IDYES);
     form->OnRemove();
     EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(boxes.Last().text.toStdString(),
+              "Der gekrümmte Niederhalter ist entfernt, bitte führen Sie die Berechnung erneut aus.");
+    EXPECT_FALSE(doc.IsSet(CDrevantoDoc::kFormingResultsLoaded));
+    EXPECT_FALSE(fs::exists(project / "part.zvo"));
     EXPECT_EQ(model.m_binderMesh, nullptr);
     EXPECT_FALSE(form->IsDlgItemEnabled(2019));
     EXPECT_TRUE(form->IsDlgItemEnabled(2006));
