@@ -45,6 +45,10 @@ void resetCounts(Mesher& m) {
   m.drv.SEGREF = 0;
   m.drv.CDEBUG = 0;
   m.meshWritten = false;
+  m.lostSurfaces.clear();
+  m.readLosses.clear();
+  m.recentMessages.clear();
+  m.messagesWritten = 0;
 }
 
 std::string partName(const Mesher& m, int part) {

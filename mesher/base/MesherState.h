@@ -216,6 +216,11 @@ struct Mesher {
   // surfaces not meshed, and the records of the LIN file the reader could not use.
   std::vector<LostSurface> lostSurfaces;
   std::vector<std::string> readLosses;
+  // The last message lines (at most kRecentMessages) and the count of all written, so
+  // that a step can name what was said about a surface it gives up.
+  static constexpr std::size_t kRecentMessages = 16;
+  std::vector<std::string> recentMessages;
+  long messagesWritten = 0;
 
   Mesher() = default;
   ~Mesher();

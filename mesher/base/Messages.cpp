@@ -8,6 +8,9 @@
 namespace pellum {
 
 void MSGOUT(Mesher& m, std::string_view text) {
+  if (m.recentMessages.size() >= Mesher::kRecentMessages) m.recentMessages.erase(m.recentMessages.begin());
+  m.recentMessages.emplace_back(text);
+  ++m.messagesWritten;
   if (m.nod.ECHO == 1 && m.con) {
     std::fwrite(text.data(), 1, text.size(), m.con);
     std::fputc('\n', m.con);

@@ -24,6 +24,22 @@ void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason) {
 
 void READ_LOST(Mesher& m, std::string_view reason) { m.readLosses.emplace_back(reason); }
 
+std::string lastSaidAbout(const Mesher& m, int ns, long since) {
+  const std::string head = "SURFACE " + kestor::fmtI(ns, 5);
+  const long fresh = std::min<long>(m.messagesWritten - since, static_cast<long>(m.recentMessages.size()));
+  for (long k = 0; k < fresh; ++k) {
+    const std::string& line = m.recentMessages[m.recentMessages.size() - 1 - static_cast<std::size_t>(k)];
+    if (line.rfind(head, 0) != 0 || line.size() == head.size()) continue;
+    const char next = line[head.size()];
+    if (next != ' ' && next != ':') continue;
+    std::string text = line.substr(head.size() + (next == ':' ? 1 : 0));
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (!text.empty() && text.rfind("NOT MESHED", 0) != 0) return text;
+  }
+  return {};
+}
+
 int surfacesLost(const Mesher& m) { return static_cast<int>(m.lostSurfaces.size()); }
 
 bool anythingLost(const Mesher& m) { return !m.lostSurfaces.empty() || !m.readLosses.empty(); }

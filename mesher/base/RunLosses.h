@@ -22,6 +22,11 @@ void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason);
 // a line cut short, reading stopped by a full table.
 void READ_LOST(Mesher& m, std::string_view reason);
 
+// The last message line about surface ns among the lines written after the first
+// `since` messages of the run (a "SKIP SURFACE" line aside): its text after the surface's
+// number, trailing blanks cut; empty when there is none.
+std::string lastSaidAbout(const Mesher& m, int ns, long since);
+
 // The surfaces counted as not meshed, and whether the run lost anything at all.
 int surfacesLost(const Mesher& m);
 bool anythingLost(const Mesher& m);

@@ -556,15 +556,20 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
     // The loops as given, for the area of a surface too large for its node table.
     const std::vector<int> givenEnd(loopEnd.begin(), loopEnd.begin() + nloops + 1);
     const std::vector<float> givenU(bu.begin(), bu.begin() + nlist + 1), givenV(bv.begin(), bv.begin() + nlist + 1);
+    const long said = m.messagesWritten;
     parts.meshSurface(m, ns, ids.data(), loopEnd.data(), nloops, bu.data(), bv.data(), sizes, 1,
                       m.lin.CURPART, word15, edgeFlag, st);
     for (int n = m.uv.NODOFF + 1; n <= c.NNODE; ++n) m.nod.NODATTR[n] = 0;
     // 1: not meshed, 2: node table full, 3: element table full, 4: a work list full.
-    // Why the surface is given up, in the run's summary.
+    // Why the surface is given up, in the run's summary: a full table, or what the
+    // surface mesher said about it last.
+    const std::string lastSaid = lastSaidAbout(m, ns, said);
+    const std::string gaveUp = lastSaid.empty() ? std::string("THE SURFACE MESHER FOUND NO MESH")
+                                                : "THE SURFACE MESHER GAVE IT UP (LAST SAID: " + lastSaid + ")";
     const char* reason = st == 2   ? "NODE TABLE FULL"
                          : st == 3 ? "ELEMENT TABLE FULL"
                          : st == 4 ? "A WORK LIST FULL"
-                                   : "THE SURFACE MESHER FOUND NO MESH (SEE THE LINES ABOVE)";
+                                   : gaveUp.c_str();
     if (st == 0) {
       parts.smoothRange(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);
       parts.smoothRange(m, ns, m.uv.NODOFF + 1, d.SELNEL[i] + 1, 0);

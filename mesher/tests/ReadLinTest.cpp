@@ -7,6 +7,8 @@
 #include "meshcheck.h"
 #include "base/MesherState.h"
 #include "base/ReadLin.h"
+#include "base/Messages.h"
+#include "base/RunLosses.h"
 #include "run/RunMesher.h"
 
 using namespace pellum;
@@ -420,4 +422,22 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
       }
     }
   }
+}
+
+// What the run names as the reason of a surface the surface mesher gave up: the last line
+// said about that surface while it was meshed.
+TEST(RunLosses, LastSaidAboutASurface) {
+  CapturedMesher cm;
+  Mesher& m = *cm.m;
+  MSGOUT(m, "SURFACE     3: SAID BEFORE ITS MESHING");
+  const long since = m.messagesWritten;
+  EXPECT_EQ(lastSaidAbout(m, 3, since), "");
+  MSGOUT(m, "SURFACE     3 FILLED ANEW", 60);
+  EXPECT_EQ(lastSaidAbout(m, 3, since), "FILLED ANEW");
+  MSGOUT(m, "SURFACE     3: BOUNDARY LOOPS CROSS AT NODE 1", 60);
+  MSGOUT(m, "SURFACE    31: ANOTHER SURFACE");
+  MSGOUT(m, "SKIP SURFACE     3 NOT MESHED", 60);
+  EXPECT_EQ(lastSaidAbout(m, 3, since), "BOUNDARY LOOPS CROSS AT NODE 1");
+  EXPECT_EQ(lastSaidAbout(m, 31, since), "ANOTHER SURFACE");
+  EXPECT_EQ(lastSaidAbout(m, 4, since), "");
 }
