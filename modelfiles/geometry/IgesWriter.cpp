@@ -224,12 +224,15 @@ int add_parameter_polyline(IgesFile& iges, const ModelCurve* c) {
 
 int WriteSurfaceModelIges(const SurfaceModel* model, const std::filesystem::path& path, int unitState) {
     if (!model) return 1;
+    // A surface that cannot be written would be missing from the file without a
+    // word: the model is refused whole instead, and nothing is written.
+    for (const BSplineSurface* s = model->firstSurface; s; s = s->next)
+        if (!surface_is_usable(s)) return 3;
     const double divisor = unitState == 1 ? kestor::kMillimetresPerInch : 1.0;
     IgesFile iges(unitState);
     Placer place;
     place.factor = 1.0 / divisor;
     for (const BSplineSurface* s = model->firstSurface; s; s = s->next) {
-        if (!surface_is_usable(s)) continue;
         const bool natural = s->trimmed <= 0 || s->boundaryWord % 2 != 0;
         const ModelCurve* firstHole = s->firstLoop ? s->firstLoop->next : nullptr;
         const bool holes = natural ? firstHole != nullptr : s->firstLoop != nullptr;

@@ -44,5 +44,7 @@ int iges_write_planar_surface(const BSplineSurface* surface, const OutlineChain*
 
 // The surface model as trimmed B-spline surfaces (128 + 144 with model-space and
 // parameter-space boundaries), free curves as polylines (106) and free points (116).
-// unitState 1 writes inches, 2 millimetres.
+// unitState 1 writes inches, 2 millimetres. Returns 0 written, 1 no model, 2 the
+// file could not be written, 3 a surface of the model cannot be written (its knots,
+// control points or weights do not fit its degree and counts): nothing is written.
 int WriteSurfaceModelIges(const SurfaceModel* model, const std::filesystem::path& path, int unitState);

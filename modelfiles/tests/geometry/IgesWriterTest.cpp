@@ -197,4 +197,10 @@ TEST(IgesWriter, SurfaceModelGivesOneFacePerSurface) {
     EXPECT_EQ(back.faces, 3);
     // The plane is 100 x 100 mm, untrimmed.
     EXPECT_GT(back.area, 1e4);
+
+    // A surface whose knots do not fit its counts is not left out silently: the
+    // model is refused and no file appears.
+    model->firstSurface->next->knotsU.pop_back();
+    EXPECT_EQ(WriteSurfaceModelIges(model.get(), dir / "broken.igs", 2), 3);
+    EXPECT_FALSE(std::filesystem::exists(dir / "broken.igs"));
 }
