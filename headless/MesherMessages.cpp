@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace {
 
 // The mesher's words for a surface it gave up, left out or could not close.
-constexpr const char* kReasonWords[] = {"SURFACE", "OVERLAPPING", "WOULD FIT", "ERROR", "CROSS", "LEFT OUT"};
+constexpr const char* kReasonWords[] = {"SURFACE", "OVERLAPPING", "WOULD FIT", "ERROR",
+                                        "CROSS",   "LEFT OUT",    "NOT READ",  "NOT USED"};
 
 std::string Trimmed(const std::string& line)
 {
@@ -31,15 +33,28 @@ MesherMessages ReadMesherMessages(const std::string& file)
 {
     MesherMessages m;
     std::istringstream in(file);
+    // The lines under the count of LIN records not used, each a record in the
+    // reader's own words.
+    long unusedRecords = 0;
     for (std::string line; std::getline(in, line);) {
         const std::string text = Trimmed(line);
         if (text.empty()) continue;
-        const bool reason = std::any_of(std::begin(kReasonWords), std::end(kReasonWords),
-                                        [&](const char* w) { return text.find(w) != std::string::npos; });
+        const bool listed = unusedRecords > 0;
+        if (listed) --unusedRecords;
+        const bool reason = listed || std::any_of(std::begin(kReasonWords), std::end(kReasonWords), [&](const char* w) {
+                                return text.find(w) != std::string::npos;
+                            });
         if (!reason || IsProgress(text)) continue;
-        // The closing count says nothing when it is 0.
-        const std::size_t count = text.find("NOT MESHED:");
-        if (count != std::string::npos && std::atoi(text.c_str() + count + 11) == 0) continue;
+        // The closing counts say nothing when they are 0.
+        bool zeroCount = false;
+        for (const char* count : {"SURFACES NOT MESHED:", "LIN RECORDS NOT USED:"}) {
+            const std::size_t at = text.find(count);
+            if (at == std::string::npos) continue;
+            const long n = std::atol(text.c_str() + at + std::char_traits<char>::length(count));
+            zeroCount = n == 0;
+            if (count[0] == 'L') unusedRecords = n;
+        }
+        if (zeroCount) continue;
         if (std::find(m.reasons.begin(), m.reasons.end(), text) == m.reasons.end()) m.reasons.push_back(text);
         if (text.find("NODE TABLE") != std::string::npos || text.find("NODE LIST") != std::string::npos ||
             text.find("EXCEEDS THE LIMIT") != std::string::npos)

@@ -234,9 +234,6 @@ int main(int argc, char** argv)
         const MesherMessages said = ReadMesherMessages(doc.LastMesherMessages());
         auto tellMesherReasons = [&] {
             for (const std::string& reason : said.reasons) std::printf("mesher: %s\n", reason.c_str());
-            // Only the closing count: the mesher said nothing about the surfaces themselves.
-            if (said.reasons.size() == 1 && said.reasons[0].find("NOT MESHED:") != std::string::npos)
-                std::printf("mesher: (it names no reason for the surfaces it did not mesh)\n");
             if (automatic && said.tableFull) {
                 // The mesher's sizes are in the geometry's unit.
                 const double fitMm = said.fittingSize * (doc.m_geometryUnits == 1 ? kInch : 1.0);

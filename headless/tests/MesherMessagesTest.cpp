@@ -41,6 +41,16 @@ TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
          "  24 OVERLAPPING ELEMENT PAIRS\n",
          {"SURFACE     1 CLOSED WITHOUT A CUT, SEAM OPEN", "SKIP SURFACE     1 NOT MESHED", "24 OVERLAPPING ELEMENT PAIRS"},
          0.0, false},
+        {"each surface named under the count, and the LIN records not used",
+         " SURFACES NOT MESHED:     2\n SURFACE     3 NOT MESHED: GAVE IT UP (LAST SAID: BOUNDARY LOOPS CROSS AT NODE 1)\n"
+         " SURF RECORD     4 NOT READ: B-SPLINE KIND 5 OUT OF RANGE\n LIN RECORDS NOT USED:     1\n"
+         " UNKNOWN RECORD \"surf\" AT LINE 12\n finished\n",
+         {"SURFACES NOT MESHED:     2", "SURFACE     3 NOT MESHED: GAVE IT UP (LAST SAID: BOUNDARY LOOPS CROSS AT NODE 1)",
+          "SURF RECORD     4 NOT READ: B-SPLINE KIND 5 OUT OF RANGE", "LIN RECORDS NOT USED:     1",
+          "UNKNOWN RECORD \"surf\" AT LINE 12"},
+         0.0, false},
+        {"nothing lost and nothing unused", " SURFACES NOT MESHED:     0\n LIN RECORDS NOT USED:     0\n finished\n", {}, 0.0,
+         false},
     };
     for (const Case& c : cases) {
         const MesherMessages m = Read(c.text);
