@@ -404,6 +404,9 @@ public:
     // The mesher's message file ("velt.msg") of the last mesh read, kept before
     // the work files go: its reasons for the surfaces it gave up.
     const std::string& LastMesherMessages() const { return m_lastMesherMessages; }
+    // Keeps the text of the mesher's message file of the model folder as the
+    // last mesher messages (empty when there is none).
+    void KeepMesherMessages();
     // The area of the part's surfaces (mm²) that the mesh's area is measured
     // against: the surfaces as translated and prepared at the open, or as the
     // user's geometry edit left them; 0 when it cannot be evaluated.

@@ -8,14 +8,53 @@
 #include "LightingOptions.h"
 #include "LinGeometry.h"
 #include "MesherCommand.h"
+#include "MesherMessages.h"
 #include "PartModel.h"
 #include "SurfaceSubdivider.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Reasons beyond these are left to the message file.
+constexpr std::size_t kReasonsShown = 12;
+
+template <typename... Args>
+std::string FormatMeshMessage(const DocMessage& m, Args... args)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, ShellString(m.id).c_str(), args...);
+    return text;
+}
+
+bool MeshFileWritten(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
+
+// A mesher run that wrote no mesh, in the mesher's own words: the surfaces it
+// gave up and why, how it ended, and where its messages are.
+std::string MeshNotMadeText(const std::string& messages, int exitCode, const fs::path& messageFile)
+{
+    std::string text = ShellString(kMsgMeshNotMade.id);
+    const MesherMessages said = ReadMesherMessages(messages);
+    for (std::size_t i = 0; i < said.reasons.size() && i < kReasonsShown; ++i) text += "\n" + said.reasons[i];
+    if (said.reasons.size() > kReasonsShown)
+        text += "\n" + FormatMeshMessage(kMsgMoreMesherReasons, static_cast<int>(said.reasons.size() - kReasonsShown),
+                              messageFile.string().c_str());
+    if (exitCode != 0) text += "\n" + FormatMeshMessage(kMsgMesherExitCode, exitCode);
+    if (said.reasons.empty()) text += "\n" + FormatMeshMessage(kMsgMesherNoReason, messageFile.string().c_str());
+    return text;
+}
+
+}  // namespace
 
 int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
 {
@@ -70,6 +109,15 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
         return 1;
     } else {
         ClearStatusText();
+        // The mesher writes no mesh when it meshed nothing: that is what failed,
+        // not the reading of a file.
+        if (!MeshFileWritten(m_folder / "velt.dat")) {
+            KeepMesherMessages();
+            if (GetUi())
+                GetUi()->MessageBox(MeshNotMadeText(m_lastMesherMessages, run.exitCode, m_folder / "velt.msg"),
+                                    DocumentUi::kError);
+            return 1;
+        }
     }
     if (ReadMesherOutput() != 0) return 1;
     if (closeAllCutouts) {

@@ -64,6 +64,13 @@ inline constexpr DocMessage kMsgBinderRunFailed{63315};
 inline constexpr DocMessage kMsgBinderResultsKept{63316};
 // An exported binder file that was not written; its path follows.
 inline constexpr DocMessage kMsgBinderNotWritten{63317};
+// A mesher run that left no mesh: the heading, how the mesher ended, and where
+// its messages are when it named no reason (the reasons it names follow the
+// heading as it wrote them).
+inline constexpr DocMessage kMsgMeshNotMade{63320};
+inline constexpr DocMessage kMsgMesherExitCode{63321};
+inline constexpr DocMessage kMsgMesherNoReason{63322};
+inline constexpr DocMessage kMsgMoreMesherReasons{63323};
 
 // Shows the message through the document's frame (nothing headless); the answer.
 inline int ShowDocMessage(const CDrevantoDoc& doc, const DocMessage& m, int style = DocumentUi::kError)

@@ -72,15 +72,18 @@ int CDrevantoDoc::SaveEditedGeometry()
 
 fs::path CDrevantoDoc::MesherInputPath() const { return m_geometryEdited ? m_workLinPath : m_linPath; }
 
+void CDrevantoDoc::KeepMesherMessages()
+{
+    std::ifstream messages(m_folder / "velt.msg", std::ios::binary);
+    std::ostringstream text;
+    text << messages.rdbuf();
+    m_lastMesherMessages = messages ? text.str() : std::string();
+}
+
 int CDrevantoDoc::ReadMesherOutput()
 {
     if (!m_partModel) return 1;
-    {
-        std::ifstream messages(m_folder / "velt.msg", std::ios::binary);
-        std::ostringstream text;
-        text << messages.rdbuf();
-        m_lastMesherMessages = messages ? text.str() : std::string();
-    }
+    KeepMesherMessages();
     try {
         std::unique_ptr<DisplayMesh> read = ReadMeshFile(m_folder / "velt.dat", m_geometryUnits);
         if (!read) return 1;

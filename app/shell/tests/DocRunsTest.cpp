@@ -695,3 +695,39 @@ TEST_F(DocRuns, ChildRunsGoThroughTheDocumentsRunner)
     EXPECT_TRUE(Shown(ui, "Kann den Forming Solver nicht finden!"));
     EXPECT_EQ(scripted.runs.size(), 1u);
 }
+
+// A mesher run that writes no mesh is named as a failed mesh with the mesher's
+// own reasons, or how it ended and where its messages are, never as a file that
+// cannot be opened; its messages stay for the user and the console.
+TEST_F(DocRuns, MesherThatMadeNoMeshIsNamedWithItsReasons)
+{
+    doc->m_mesherPath = f.Bin("pellum");
+    doc->m_geometryUnits = 2;
+    const std::string heading = "Die Vernetzung ist fehlgeschlagen: der Vernetzer hat kein Netz erzeugt.";
+    const std::string messageFile = (doc->m_folder / "velt.msg").string();
+    const struct {
+        const char* what;
+        std::string script;
+        std::string shown;
+    } cases[] = {
+        {"reasons named",
+         "printf ' SURFACE     3 TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT\\n"
+         " SURFACES NOT MESHED:     1\\n' > velt.msg\n",
+         heading + "\nSURFACE     3 TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT"
+                   "\nSURFACES NOT MESHED:     1"},
+        {"no reason, an exit code",
+         "echo '   100 % WORK COMPLETE' > velt.msg\nexit 3\n",
+         heading + "\nDer Vernetzer endete mit dem Code 3.\nDer Vernetzer nennt keinen Grund; seine Meldungen stehen in " +
+             messageFile + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteScript(doc->m_mesherPath, c.script);
+        ui.messages.clear();
+        EXPECT_EQ(doc->MeshPart(0.1f, 0.1f, false), 1);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], c.shown);
+        std::ifstream kept(messageFile);
+        EXPECT_EQ(doc->LastMesherMessages(), std::string(std::istreambuf_iterator<char>(kept), {}));
+    }
+}
