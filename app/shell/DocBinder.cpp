@@ -10,6 +10,7 @@
 #include "BinderRunner.h"
 #include "ChildRunner.h"
 #include "DisplayMesh.h"
+#include "DocBinderServices.h"
 #include "DocMessages.h"
 #include "DocumentUi.h"
 #include "IgesUnits.h"
@@ -36,33 +37,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The binder code's child runs through the document's runner: the mesher (and
-// the solver) of the program folder.
-class DocBinderServices : public BinderRunServices {
-public:
-    DocBinderServices(fs::path programFolder, ChildRunner* runner)
-        : m_folder(std::move(programFolder)), m_runner(runner)
-    {
-    }
-    std::string ProgramPath(const std::string& name) const override { return (m_folder / name).string(); }
-    // The exit code; -1 when the program could not be started, was cancelled or
-    // ended by a signal.
-    int Run(Program program, const std::vector<std::string>& argv, const std::string& folder,
-            std::string* output) override
-    {
-        if (!m_runner || argv.empty()) return -1;
-        const ChildRunner::Kind kind = program == Program::Solver ? ChildRunner::Kind::Solving : ChildRunner::Kind::Meshing;
-        ChildRunner::Result run = m_runner->RunChild(argv, kind, folder);
-        if (output) *output = std::move(run.output);
-        if (!run.started || run.cancelled || run.exitCode > 255) return -1;
-        return run.exitCode;
-    }
-
-private:
-    fs::path m_folder;
-    ChildRunner* m_runner;
-};
 
 bool IsNonEmptyFile(const fs::path& path)
 {

@@ -15,7 +15,7 @@ namespace {
 
 // Waiting for output this long, the monitor looks for Esc: a quiet child can be
 // cancelled too.
-constexpr int kQuietMs = 100;
+constexpr int kEscCheckMs = 100;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ int ProgressMonitor::Monitor(proc::ChildProcess& child, MonitorKind kind)
     char buffer[81];
     while (!cancelled) {
         std::memset(buffer, 0, sizeof buffer);
-        const auto r = child.Read(buffer, chunkBytes, kQuietMs);
+        const auto r = child.Read(buffer, chunkBytes, kEscCheckMs);
         using State = proc::ChildProcess::ReadState;
         if (r.state == State::Timeout) {
             cancelled = cancel_.Pump();

@@ -9,10 +9,10 @@
 #include "EditGeometryForm.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
+#include "DocBinderServices.h"
 #include "LightingOptions.h"
 #include "PartModel.h"
 #include "PanelTestSupport.h"
-#include "RunnerBinderServices.h"
 #include "QZVMaterial.h"
 #include "RunTestApp.h"
 #include "SetupResources.h"
@@ -206,7 +206,7 @@ TEST_F(MeshPanel, OffersTheAutomaticSizesAndMeshesAsTheHeadlessJobDoes)
 
         // The headless job: the geometry as the document keeps it, meshed at the automatic sizes.
         ASSERT_EQ(doc->SaveEditedGeometry(), 0);
-        RunnerBinderServices services(f.dir.path(), nullptr);
+        DocBinderServices services(f.dir.path(), &runner);
         ASSERT_EQ(RunMesher(services, doc->MesherInputPath().string(), doc->m_partModel->m_elementSize * 25.4,
                             doc->m_partModel->m_maxElementSize * 25.4, doc->m_mesherPath.string()),
                   0);

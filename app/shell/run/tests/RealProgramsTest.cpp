@@ -1,11 +1,11 @@
 // The real translator, mesher and solver of the program folder: their output parsed
 // to the per cents the bar shows, and runs through the runner and the monitor with
 // file names that hold quotes, blanks and semicolons.
+#include "DocBinderServices.h"
+#include "MonitoredChildRunner.h"
 #include "MonitoredRun.h"
-#include "ProcessMessageTarget.h"
 #include "ProgressMonitor.h"
 #include "RunTestApp.h"
-#include "RunnerBinderServices.h"
 #include "RunnerProgress.h"
 
 #include "RunProgram.h"
@@ -145,11 +145,22 @@ TEST(RealPrograms, MesherBarIsFullAfterTheSecondSeries)
     EXPECT_EQ(byChunk.CurrentPercent(), 100);
 }
 
-// The binder's mesher and solver runs through the runner, with names that a shell
-// would take apart.
-TEST(RealPrograms, RunnerRunsMesherAndSolverOnOddNames)
+// The document's runner as the desktop installs it, keeping the last run's result.
+struct LastRunKept : ChildRunner {
+    Result RunChild(const std::vector<std::string>& argv, Kind kind, const fs::path& workDir) override
+    {
+        last = runner.RunChild(argv, kind, workDir);
+        return last;
+    }
+    MonitoredChildRunner runner;
+    Result last;
+};
+
+// The binder's mesher and solver runs through the document's runner, with names
+// that a shell would take apart: both end at 100 % and leave their files.
+TEST(RealPrograms, BinderRunsMesherAndSolverOnOddNames)
 {
-    runtest::App();
+    runtest::MainWindow main;
     testsupport::TempDir dir("realrun");
     const fs::path igs = OddCopy(dir, "square_cup.igs", "cup's; \"1\" part.igs");
     testsupport::RunOptions in;
@@ -158,27 +169,16 @@ TEST(RealPrograms, RunnerRunsMesherAndSolverOnOddNames)
     const fs::path lin = fs::path(igs).replace_extension(".lin");
     ASSERT_TRUE(fs::exists(lin));
 
-    ProcessMessageTarget target;
-    std::vector<int> shown;
-    int handles = 0, finished = 0;
-    QObject::connect(&target, &ProcessMessageTarget::processHandle, [&](qint64, int) { ++handles; });
-    QObject::connect(&target, &ProcessMessageTarget::processLine, [&](int w, int) { shown.push_back(w); });
-    QObject::connect(&target, &ProcessMessageTarget::processFinished, [&](int w, int) { finished += 1 + w; });
-    RunnerBinderServices services(programPath("pellum").parent_path(), &target);
+    LastRunKept runner;
+    DocBinderServices services(programPath("pellum").parent_path(), &runner);
     EXPECT_EQ(RunMesher(services, lin.string(), 4, 8, services.ProgramPath("pellum")), 0);
-    QCoreApplication::processEvents();
     EXPECT_TRUE(fs::file_size(igs.parent_path() / "velt.dat") > 0);
-    EXPECT_EQ(handles, 1);
-    EXPECT_EQ(finished, 1);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), 100);
+    EXPECT_EQ(runner.last.percent, 100);
 
     const fs::path deck = OddCopy(dir, "square_cup.zvi", "cup's; \"1\" deck.zvi");
     const fs::path scratch = dir / "Temp; 'x'";
     fs::create_directories(scratch);
-    shown.clear();
     EXPECT_EQ(RunSolverProgram(services, deck.string(), scratch.string(), services.ProgramPath("kolvex")), 0);
-    QCoreApplication::processEvents();
     // The files the document reads and deletes: result, status, summary, and the log
     // in the model folder (the solver writes it to its current folder).
     const fs::path zvo = fs::path(deck).replace_extension(".zvo");
@@ -189,8 +189,7 @@ TEST(RealPrograms, RunnerRunsMesherAndSolverOnOddNames)
     std::ifstream sum(fs::path(deck).replace_extension(".sum"));
     const std::string summary((std::istreambuf_iterator<char>(sum)), {});
     EXPECT_NE(summary.find("blank  size"), std::string::npos);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), 100);
+    EXPECT_EQ(runner.last.percent, 100);
 }
 
 // The monitor with the real solver: a good deck ends at 100 %, a truncated one makes
@@ -222,8 +221,10 @@ TEST(RealPrograms, MonitoredSolverRuns)
     EXPECT_EQ(bad.monitorResult, 1);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Fehler beim Berechnen des Teils!");
-    RunnerBinderServices services(programPath("kolvex").parent_path(), nullptr);
+    MonitoredChildRunner runner;
+    DocBinderServices services(programPath("kolvex").parent_path(), &runner);
     EXPECT_EQ(RunSolverProgram(services, deck.string(), dir.path().string(), services.ProgramPath("kolvex")), 5);
+    EXPECT_EQ(boxes.Count(), 2);
 }
 
 }  // namespace

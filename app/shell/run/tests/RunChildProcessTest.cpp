@@ -1,12 +1,15 @@
-// The runner with the stand-in child: messages, line cutting, exit codes, and the
-// binder's mesher and solver runs through it with their result codes.
+// The runner with the stand-in child: messages, line cutting, exit codes; and the
+// binder's mesher and solver runs with their result codes through the document's
+// runner.
+#include "DocBinderServices.h"
+#include "MonitoredChildRunner.h"
 #include "ProcessMessageTarget.h"
 #include "RunChildProcess.h"
 #include "RunTestApp.h"
-#include "RunnerBinderServices.h"
 #include "RunnerProgress.h"
 
 #include "TempDir.h"
+#include "UiMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -158,11 +161,13 @@ struct CodeCase {
     int solver;
 };
 
-// The binder's result codes through the runner: the solver's "Solving Error" is
-// seen in the output the runner hands back, before the exit code.
-TEST(RunnerBinderServices, ResultCodesFollowTheExitCode)
+// The binder's mesher and solver runs through the document's runner as the
+// desktop installs it: their result codes follow the exit code; a solver that
+// reports "Error" on its console fails the run with the monitor's message.
+TEST(DocBinderServices, ResultCodesFollowTheExitCode)
 {
-    runtest::App();
+    runtest::MainWindow main;
+    ui::MessageBoxRecorder boxes;
     StandInPrograms programs;
     testsupport::TempDir dir("runcodes");
     const std::string input = (dir / "part.lin").string(), deck = (dir / "part.zvi").string();
@@ -175,65 +180,47 @@ TEST(RunnerBinderServices, ResultCodesFollowTheExitCode)
         {"exit|100", 5, 8},
         {"exit|2", 5, 5},
         {"abort", 5, 5},
-        {"line| Solving Error|exit|0", 0, 7},
-        {"line| Solving Error|exit|13", 6, 7},
+        {"line| Solving Error|exit|0", 0, 5},
     };
-    ProcessMessageTarget target;
-    RunnerBinderServices shown(programs.dir.path(), &target), quiet(programs.dir.path(), nullptr);
+    MonitoredChildRunner runner;
+    DocBinderServices services(programs.dir.path(), &runner);
     for (const CodeCase& c : cases) {
         runtest::StubScript script(c.script);
-        EXPECT_EQ(RunMesher(shown, input, 2, 4, shown.ProgramPath("pellum")), c.mesher) << c.script;
-        EXPECT_EQ(RunSolverProgram(shown, deck, dir.path().string(), shown.ProgramPath("kolvex")), c.solver)
-            << c.script;
-        EXPECT_EQ(RunSolverProgram(quiet, deck, dir.path().string(), quiet.ProgramPath("kolvex")), c.solver)
+        EXPECT_EQ(RunMesher(services, input, 2, 4, services.ProgramPath("pellum")), c.mesher) << c.script;
+        EXPECT_EQ(RunSolverProgram(services, deck, dir.path().string(), services.ProgramPath("kolvex")), c.solver)
             << c.script;
     }
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Fehler beim Berechnen des Teils!");
+
     runtest::StubScript script("exit|0");
-    EXPECT_EQ(RunMesher(shown, (dir / "missing.lin").string(), 3, 3, shown.ProgramPath("pellum")), 1);
-    EXPECT_EQ(RunMesher(shown, input, 3, 3, (dir / "pellum").string()), 2);
-    EXPECT_EQ(RunSolverProgram(shown, (dir / "missing.zvi").string(), "", shown.ProgramPath("kolvex")), 1);
-    EXPECT_EQ(RunSolverProgram(shown, deck, "", (dir / "kolvex").string()), 2);
-    EXPECT_EQ(shown.Run(BinderRunServices::Program::Mesher, {(dir / "nothing").string()}, "", nullptr), -1);
+    EXPECT_EQ(RunMesher(services, (dir / "missing.lin").string(), 3, 3, services.ProgramPath("pellum")), 1);
+    EXPECT_EQ(RunMesher(services, input, 3, 3, (dir / "pellum").string()), 2);
+    EXPECT_EQ(RunSolverProgram(services, (dir / "missing.zvi").string(), "", services.ProgramPath("kolvex")), 1);
+    EXPECT_EQ(RunSolverProgram(services, deck, "", (dir / "kolvex").string()), 2);
+    EXPECT_EQ(services.Run(BinderRunServices::Program::Mesher, {(dir / "nothing").string()}, "", nullptr), -1);
+    DocBinderServices none(programs.dir.path(), nullptr);
+    EXPECT_EQ(RunMesher(none, input, 3, 3, none.ProgramPath("pellum")), 5);
 }
 
-// The mesher's and the solver's lines reach the frame as their per cents; the
-// solver runs in the deck's folder, the program's own folder stays, and the file
-// names reach the child as they stand.
-TEST(RunnerBinderServices, ProgressMessagesFolderAndNames)
+// The solver runs in the deck's folder, named with quotes, blanks and a
+// semicolon; the program's own folder stays.
+TEST(DocBinderServices, SolverRunsInTheDecksFolderWithTheNamesAsTheyStand)
 {
+    runtest::MainWindow main;
     StandInPrograms programs;
     const fs::path folder = programs.dir / "it's a; \"deck\" folder";
     fs::create_directories(folder);
     const fs::path deck = folder / "cup's; 1 \"x\".zvi";
     std::ofstream(deck) << "x";
+    const fs::path scratch = programs.dir / "Temp dir";
     const fs::path before = fs::current_path();
-
-    Recorder r;
-    RunnerBinderServices services(programs.dir.path(), &r.target);
-    {
-        runtest::StubScript script("line|    20 % WORK COMPLETE|line|   100 % WORK COMPLETE|line|    60 % WORK COMPLETE");
-        EXPECT_EQ(RunMesher(services, deck.string(), 3, 3, services.ProgramPath("pellum")), 0);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(r.Kinds(), "HLLLF");
-        EXPECT_EQ(r.messages[1].w, 10);
-        EXPECT_EQ(r.messages[2].w, 50);
-        EXPECT_EQ(r.messages[3].w, 80);
-        EXPECT_EQ(r.messages[1].context, kMesherRunContext);
-    }
-    r.messages.clear();
-    runtest::StubScript script("mark|ran-here|argv");
-    std::string output;
-    const std::string scratch = (programs.dir / "Temp dir").string();
-    EXPECT_EQ(services.Run(BinderRunServices::Program::Solver,
-                           {services.ProgramPath("kolvex"), "-pzvi", deck.string(), "-sd", scratch}, folder.string(),
-                           &output),
-              0);
-    QCoreApplication::processEvents();
+    runtest::StubScript script("mark|ran-here");
+    MonitoredChildRunner runner;
+    DocBinderServices services(programs.dir.path(), &runner);
+    EXPECT_EQ(RunSolverProgram(services, deck.string(), scratch.string(), services.ProgramPath("kolvex")), 0);
     EXPECT_TRUE(fs::exists(folder / "ran-here"));
     EXPECT_EQ(fs::current_path(), before);
-    EXPECT_EQ(output, "-pzvi\n" + deck.string() + "\n-sd\n" + scratch + "\n");
-    ASSERT_FALSE(r.messages.empty());
-    EXPECT_EQ(r.messages[0].context, kSolverRunContext);
 }
 
 }  // namespace

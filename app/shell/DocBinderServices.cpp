@@ -1,0 +1,18 @@
+#include "DocBinderServices.h"
+
+#include "ChildRunner.h"
+
+#include <utility>
+
+std::string DocBinderServices::ProgramPath(const std::string& name) const { return (m_folder / name).string(); }
+
+int DocBinderServices::Run(Program program, const std::vector<std::string>& argv, const std::string& folder,
+                           std::string* output)
+{
+    if (!m_runner || argv.empty()) return -1;
+    const ChildRunner::Kind kind = program == Program::Solver ? ChildRunner::Kind::Solving : ChildRunner::Kind::Meshing;
+    ChildRunner::Result run = m_runner->RunChild(argv, kind, folder);
+    if (output) *output = std::move(run.output);
+    if (!run.started || run.cancelled || run.exitCode > 255) return -1;
+    return run.exitCode;
+}
