@@ -1,6 +1,7 @@
 // One monitored child run as the document's translator, solver and springback runs
-// and the mesher run need it: start the child, show the progress monitor, and on a
-// cancel terminate the child; the child has ended when it returns.
+// and the mesher run need it: the child started by the runner's one start
+// (RunChildWithOutput) with the progress monitor as the reader of its output; on a
+// cancel the child is terminated; the child has ended when it returns.
 #pragma once
 
 #include "ChildProcess.h"

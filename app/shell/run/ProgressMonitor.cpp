@@ -8,7 +8,6 @@
 #include "UiStringTable.h"
 #include "UiTypes.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -36,60 +35,69 @@ int ProgressMonitor::MonitorSolving(proc::ChildProcess& child) { return Monitor(
 
 int ProgressMonitor::Monitor(proc::ChildProcess& child, MonitorKind kind)
 {
-    // The solver's chunks are shorter (71 bytes).
-    const std::size_t chunkBytes = kind == MonitorKind::Solving ? 71 : 80;
-    auto parse = [this, kind](const char* text) {
-        switch (kind) {
-        case MonitorKind::Meshing: ParseMeshLine(text); break;
-        case MonitorKind::Translation: ParseTranslationLine(text); break;
-        case MonitorKind::Solving: ParseSolverLine(text); break;
-        }
-    };
-    StepIt();
-    bool cancelled = cancel_.Pump();
-    // The end of the previous chunk, so that "Error" split between two chunks is seen.
-    std::string tail;
-    char buffer[81];
-    while (!cancelled) {
-        std::memset(buffer, 0, sizeof buffer);
-        const auto r = child.Read(buffer, chunkBytes, kEscCheckMs);
-        using State = proc::ChildProcess::ReadState;
-        if (r.state == State::Timeout) {
-            cancelled = cancel_.Pump();
-            continue;
-        }
-        if (r.state == State::End || r.state == State::Failed) {
-            // A failed read ends the output too: nobody would read it again. The child
-            // then gets a broken pipe instead of waiting on a full one.
-            if (r.state == State::Failed)
-                child.CloseOutput();
-            parse("finished");
-            // Lines read together with the end show on the bar too.
-            SetText(ui::FormatId(IDS_PERCENT_DONE, percent_));
-            SetPos(percent_);
-            return 0;
-        }
-        if (output_)
-            output_->append(buffer, r.bytes);
-        parse(buffer);
-        if (kind == MonitorKind::Solving) {
-            const std::string seen = tail + buffer;
-            if (seen.find("Error") != std::string::npos) {
-                ui::AfxMessageBox(IDS_SOLVING_FAILED, ui::MB_ICONERROR);
-                return 1;
-            }
-            tail = seen.substr(seen.size() > 4 ? seen.size() - 4 : 0);
-        }
-        SetText(ui::FormatId(IDS_PERCENT_DONE, percent_));
-        SetPos(percent_);
-        cancelled = cancel_.Pump();
+    Reader reader(*this, kind);
+    ReadChildOutput(child, reader);
+    return reader.Result();
+}
+
+int ProgressMonitor::Reader::QuietMs() const { return kEscCheckMs; }
+
+void ProgressMonitor::Reader::Parse(const char* text)
+{
+    switch (kind_) {
+    case MonitorKind::Meshing: monitor_.ParseMeshLine(text); break;
+    case MonitorKind::Translation: monitor_.ParseTranslationLine(text); break;
+    case MonitorKind::Solving: monitor_.ParseSolverLine(text); break;
     }
-    switch (kind) {
+}
+
+bool ProgressMonitor::Reader::Begin()
+{
+    monitor_.StepIt();
+    return !monitor_.cancel_.Pump() || Cancelled();
+}
+
+bool ProgressMonitor::Reader::Chunk(const char* chunk, std::size_t n)
+{
+    if (monitor_.output_)
+        monitor_.output_->append(chunk, n);
+    Parse(chunk);
+    if (kind_ == MonitorKind::Solving) {
+        const std::string seen = tail_ + chunk;
+        if (seen.find("Error") != std::string::npos) {
+            ui::AfxMessageBox(IDS_SOLVING_FAILED, ui::MB_ICONERROR);
+            result_ = 1;
+            return false;
+        }
+        tail_ = seen.substr(seen.size() > 4 ? seen.size() - 4 : 0);
+    }
+    monitor_.SetText(ui::FormatId(IDS_PERCENT_DONE, monitor_.percent_));
+    monitor_.SetPos(monitor_.percent_);
+    return Quiet();
+}
+
+bool ProgressMonitor::Reader::Quiet() { return !monitor_.cancel_.Pump() || Cancelled(); }
+
+void ProgressMonitor::Reader::Ended(int)
+{
+    // A failed read ends the output too: nobody would read it again.
+    Parse("finished");
+    // Lines read together with the end show on the bar too.
+    monitor_.SetText(ui::FormatId(IDS_PERCENT_DONE, monitor_.percent_));
+    monitor_.SetPos(monitor_.percent_);
+    result_ = 0;
+}
+
+// Shows the variant's message; false (stop reading).
+bool ProgressMonitor::Reader::Cancelled()
+{
+    switch (kind_) {
     case MonitorKind::Meshing: ui::AfxMessageBox(IDS_MESHING_CANCELLED, ui::MB_ICONERROR); break;
     case MonitorKind::Translation: ui::AfxMessageBox(IDS_TRANSLATION_CANCELLED, ui::MB_ICONERROR); break;
     case MonitorKind::Solving: ui::AfxMessageBox(IDS_SOLVING_CANCELLED, ui::MB_ICONERROR); break;
     }
-    return 1;
+    result_ = 1;
+    return false;
 }
 
 void ProgressMonitor::ParseMeshLine(const char* chunk)

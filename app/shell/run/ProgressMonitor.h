@@ -6,12 +6,9 @@
 
 #include "CProgressBar.h"
 #include "EscapeCancel.h"
+#include "RunChildProcess.h"
 
 #include <string>
-
-namespace proc {
-class ChildProcess;
-}
 
 enum class MonitorKind { Meshing, Translation, Solving };
 
@@ -36,6 +33,31 @@ public:
 
     // The child's output read from now on is appended to *output as it comes (null: not kept).
     void KeepOutput(std::string* output) { output_ = output; }
+
+    // The monitor's reading of a child's output (ReadChildOutput): the variant's
+    // parser and the bar, the solver's "Error" and Esc with their messages.
+    class Reader : public ChildOutputReader {
+    public:
+        Reader(ProgressMonitor& monitor, MonitorKind kind) : monitor_(monitor), kind_(kind) {}
+        // The solver's chunks are shorter (71 bytes).
+        std::size_t ChunkBytes() const override { return kind_ == MonitorKind::Solving ? 71 : 80; }
+        int QuietMs() const override;
+        bool Begin() override;
+        bool Chunk(const char* chunk, std::size_t n) override;
+        bool Quiet() override;
+        void Ended(int error) override;
+        // 0 the output ended; 1 cancelled, or the solver reported "Error".
+        int Result() const { return result_; }
+
+    private:
+        void Parse(const char* text);
+        bool Cancelled();
+        ProgressMonitor& monitor_;
+        MonitorKind kind_;
+        // The end of the previous chunk, so that "Error" split between two chunks is seen.
+        std::string tail_;
+        int result_ = 1;
+    };
 
     int CurrentPercent() const { return percent_; }
     int MeshPass() const { return meshPass_; }

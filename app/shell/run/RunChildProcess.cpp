@@ -1,31 +1,100 @@
 #include "RunChildProcess.h"
 
-#include "ChildProcess.h"
 #include "ProcessMessageTarget.h"
 #include "RunnerProgress.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
+
+bool ReadChildOutput(proc::ChildProcess& child, ChildOutputReader& reader)
+{
+    if (!reader.Begin())
+        return false;
+    const std::size_t chunkBytes = std::min(reader.ChunkBytes(), ChildOutputReader::kLargestChunk);
+    char buffer[ChildOutputReader::kLargestChunk + 1];
+    for (;;) {
+        std::memset(buffer, 0, sizeof buffer);
+        const auto r = child.Read(buffer, chunkBytes, reader.QuietMs());
+        using State = proc::ChildProcess::ReadState;
+        if (r.state == State::Timeout) {
+            if (!reader.Quiet())
+                return false;
+            continue;
+        }
+        if (r.state == State::End || r.state == State::Failed) {
+            // Nobody reads any more: a child still writing gets a broken pipe, not a hang.
+            child.CloseOutput();
+            reader.Ended(r.state == State::Failed ? r.error : 0);
+            return true;
+        }
+        if (!reader.Chunk(buffer, r.bytes))
+            return false;
+    }
+}
+
+ChildRunEnd RunChildWithOutput(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
+                               ChildOutputReader& reader)
+{
+    ChildRunEnd run;
+    proc::ChildProcess child;
+    run.started = child.Start(arguments, workDir);
+    if (!run.started) {
+        run.startError = child.ErrorText();
+        return run;
+    }
+    reader.Started(child);
+    run.stopped = !ReadChildOutput(child, reader);
+    if (run.stopped)
+        child.Terminate();
+    run.exit = child.Wait();
+    return run;
+}
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 80;
 // Waiting for output this long, the runner lets the user interface run.
-constexpr int kQuietMs = 100;
+constexpr int kRunnerQuietMs = 100;
 // Text without a line end is handed over as a line once it reaches this length.
 constexpr std::size_t kLongestLine = 4096;
 
-// The state of one run: the child, its messages and the text waiting for its line end.
-class PipedChildProcess {
+// The runner's reading of one run: the output cut into lines, their per cents and
+// the three messages.
+class PipedChildProcess : public ChildOutputReader {
 public:
     PipedChildProcess(ProcessMessageTarget* target, const LineParser& parser, int context)
         : target_(target), parser_(parser), context_(context)
     {
     }
 
-    bool Run(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
-             std::uint32_t* exitCode);
+    int QuietMs() const override { return Showing() ? kRunnerQuietMs : -1; }
+    void Started(const proc::ChildProcess& child) override
+    {
+        if (target_)
+            target_->PostHandle(child.Pid(), context_);
+    }
+    bool Chunk(const char* chunk, std::size_t n) override
+    {
+        if (Splitting())
+            Split(chunk, n);
+        if (Showing())
+            Pump();
+        return true;
+    }
+    bool Quiet() override
+    {
+        Pump();
+        return true;
+    }
+    void Ended(int error) override
+    {
+        if (Splitting() && !waiting_.empty())
+            Line(waiting_);
+        waiting_.clear();
+        if (target_)
+            target_->PostFinished(error, context_);
+    }
 
 private:
     // Lines are parsed whenever there is a parser (the solver's error flag depends
@@ -38,7 +107,7 @@ private:
         if (target_)
             target_->PostLine(percent, context_);
     }
-    void Chunk(const char* chunk, std::size_t n);
+    void Split(const char* chunk, std::size_t n);
     static void Pump()
     {
         if (QCoreApplication::instance())
@@ -49,10 +118,9 @@ private:
     const LineParser& parser_;
     int context_;
     std::string waiting_;
-    proc::ChildProcess child_;
 };
 
-void PipedChildProcess::Chunk(const char* chunk, std::size_t n)
+void PipedChildProcess::Split(const char* chunk, std::size_t n)
 {
     std::size_t at = 0;
     for (const char* end; at < n && (end = static_cast<const char*>(std::memchr(chunk + at, '\n', n - at)));) {
@@ -74,50 +142,6 @@ void PipedChildProcess::Chunk(const char* chunk, std::size_t n)
     }
 }
 
-bool PipedChildProcess::Run(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
-                            std::uint32_t* exitCode)
-{
-    if (!child_.Start(arguments, workDir))
-        return false;
-    if (target_)
-        target_->PostHandle(child_.Pid(), context_);
-
-    int error = 0;
-    char buffer[kChunkBytes + 1];
-    for (;;) {
-        const auto r = child_.Read(buffer, kChunkBytes, Showing() ? kQuietMs : -1);
-        if (r.state == proc::ChildProcess::ReadState::Timeout) {
-            Pump();
-            continue;
-        }
-        if (r.state == proc::ChildProcess::ReadState::End)
-            break;
-        if (r.state == proc::ChildProcess::ReadState::Failed) {
-            error = r.error;
-            break;
-        }
-        buffer[r.bytes] = '\0';
-        if (Splitting())
-            Chunk(buffer, r.bytes);
-        if (Showing())
-            Pump();
-    }
-    // Nobody reads any more: a child still writing gets a broken pipe, not a hang.
-    child_.CloseOutput();
-    if (Splitting() && !waiting_.empty())
-        Line(waiting_);
-    waiting_.clear();
-    if (target_)
-        target_->PostFinished(error, context_);
-
-    const proc::ExitStatus status = child_.Wait();
-    if (status.Code() < 0)
-        return false;
-    if (exitCode)
-        *exitCode = static_cast<std::uint32_t>(status.Code());
-    return true;
-}
-
 }  // namespace
 
 int RunChildProcess(const std::vector<std::string>& arguments, const int* context,
@@ -127,6 +151,11 @@ int RunChildProcess(const std::vector<std::string>& arguments, const int* contex
     RunnerParsers().maximum = 0;
     if (exitCode)
         *exitCode = 0;
-    PipedChildProcess run(target, parser, context ? *context : 0);
-    return run.Run(arguments, workDir, exitCode) ? 1 : 0;
+    PipedChildProcess reader(target, parser, context ? *context : 0);
+    const ChildRunEnd run = RunChildWithOutput(arguments, workDir, reader);
+    if (!run.started || run.exit.Code() < 0)
+        return 0;
+    if (exitCode)
+        *exitCode = static_cast<std::uint32_t>(run.exit.Code());
+    return 1;
 }
