@@ -76,13 +76,20 @@ int CMainFrame::Calculate()
     {
         ui::WaitCursor wait;
         m_ready = 0;
+        CDrevantoDoc* doc = Document();
         try {
-            CDrevantoDoc* doc = Document();
             result = doc ? doc->RunForming([this] { return DocRunSolver(); }) : DocRunSolver();
         } catch (...) {
-            result = 1;
+            if (doc) doc->AfterFormingRun(false);
+            result = -1;
         }
         m_ready = 1;
+    }
+    // The document tells what failed and why; a run that threw could not.
+    if (result == -1) {
+        RegisterResultStrings();
+        ui::AfxMessageBox(kStrResultsSolverFailed, ui::MB_ICONERROR);
+        result = 1;
     }
     if (result == kNoMaterial) {
         OnMaterial();
@@ -106,12 +113,9 @@ int CMainFrame::EnsureResults()
     if (doc->FormingResultsCurrent())
         return 0;
     const int result = Calculate();
-    if (result != 0) {
-        RegisterResultStrings();
-        ui::AfxMessageBox(kStrResultsSolverFailed, ui::MB_ICONERROR);
-        return 1;
-    }
-    return 0;
+    // What failed has been said with its reason (the solver's summary, a
+    // missing program, a deck left unwritten, a cancel, no material).
+    return result != 0 ? 1 : 0;
 }
 
 void CMainFrame::EnableAfterResults()

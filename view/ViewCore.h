@@ -230,6 +230,8 @@ private:
     // A click on the curved binder's lines: a trim point on the chosen line,
     // else the line under the click chosen.
     void PickBinderLine(PartModel& model, int x, int yGL);
+    // Both binder lines are built from the two picked points.
+    static bool BinderLinesBuilt(const PartModel& model);
     // What is drawn over the scene while picking: lasso, rubber band, holes,
     // the marked node, the binder picks.
     void DrawPickOverlays();

@@ -80,10 +80,17 @@ void ViewCore::ClickPick(int x, int yGL)
             if (doc_.m_pickMode != 5) doc_.EditSectionLineAt(x, yGL);
         } else if (panel == kPanelBinder && model && !model->m_binderMesh && !model->m_binderGeometry &&
                    model->m_binderType != 2) {
-            if (pickCount_ > 2 || !model->m_pickedPoints.empty()) {
+            // The first click takes the first point; the cursor then carries the
+            // second one until the second click takes it and the lines are built.
+            if (pickCount_ > 2 || BinderLinesBuilt(*model)) {
                 PickBinderLine(*model, x, yGL);
             } else {
                 doc_.SetPickKind(4);
+                // A second click without a move in between: its node is the cursor's.
+                if (pickCount_ == 1) {
+                    doc_.PickAt(x, yGL, 0, 14);
+                    pickCount_ = 2;
+                }
                 const int picked = doc_.PickAt(x, yGL, 1, 14);
                 if (pickCount_ == 0) {
                     model->AddPickMarker();
@@ -95,6 +102,7 @@ void ViewCore::ClickPick(int x, int yGL)
                     model->SetPickedNodePoints();
                     model->BuildBinderLines();
                     ProjectDisplayObjects(modelView_, projection_);
+                    pickCount_ = 3;
                 }
             }
         }
@@ -107,12 +115,16 @@ void ViewCore::ClickPick(int x, int yGL)
     if (thicknessTool) ShowMinimumDistance();
 }
 
-void ViewCore::PickBinderLine(PartModel& model, int x, int yGL)
+bool ViewCore::BinderLinesBuilt(const PartModel& model)
 {
     const auto hasPoints = [](const BinderLine* line) { return line && !line->Points().empty(); };
-    if (model.m_binderLines.empty() || !hasPoints(model.m_binderLines.front()) ||
-        !hasPoints(model.m_binderLines.back()))
-        return;
+    return !model.m_binderLines.empty() && hasPoints(model.m_binderLines.front()) &&
+           hasPoints(model.m_binderLines.back());
+}
+
+void ViewCore::PickBinderLine(PartModel& model, int x, int yGL)
+{
+    if (!BinderLinesBuilt(model)) return;
     ProjectDisplayObjects(modelView_, projection_);
     const int chosen = model.m_binderLineHits.empty() ? -1 : model.m_binderLineHits.front();
     if (chosen >= 0 && chosen < static_cast<int>(model.m_binderLines.size()) &&
@@ -164,7 +176,8 @@ void ViewCore::HoverPick(int x, int y, int yGL)
     if (Panel() == kPanelBinder && model && !model->m_binderMesh && !model->m_binderGeometry &&
         model->m_binderType != 2 && !measureAngle_ && !measureDistance_) {
         if (model->m_pickMarkers.empty()) pickCount_ = 0;
-        if (pickCount_ > 0 && model->m_pickedPoints.empty()) {
+        // Between the two clicks the second point follows the cursor.
+        if ((pickCount_ == 1 || pickCount_ == 2) && !BinderLinesBuilt(*model)) {
             doc_.PickAt(x, yGL, 0, 14);
             model->AddPickedNode();
             pickCount_ = 2;

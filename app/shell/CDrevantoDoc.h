@@ -360,7 +360,8 @@ public:
     // Opening, translation, solving, results, display operations and exports
 
     // Opening a model by its file type. 0 done, 1 failed: the message shown,
-    // and the old model, its file names and its files as they were.
+    // and the old model, its file names and its files as they were. A relative
+    // path is taken from the current folder and kept absolute.
     int OpenModel(const std::filesystem::path& path);
     int OpenGeometry(const std::filesystem::path& path);
     int OpenMeshOrDeck(const std::filesystem::path& path);
@@ -371,8 +372,10 @@ public:
     // The binder deck ("-binder.zvi") as the model's binder; 0 read (the binder
     // present), 1 failed (message shown, the model without a binder).
     int ReadBinderDeck(const std::filesystem::path& path, PartModel& model);
-    // The node and element counts of the deck's control block against the
-    // result file's (or another deck's); false when either is missing or unreadable.
+    // Whether the result belongs to the deck: its run's stamp names the deck's
+    // content (resultstamp); without a stamp, the node and element counts of the
+    // deck's control block against the result file's. DecksMatch compares two
+    // decks' counts. False when either file is missing or unreadable.
     static bool ResultMatchesDeck(const std::filesystem::path& deck, const std::filesystem::path& result);
     static bool DecksMatch(const std::filesystem::path& deck, const std::filesystem::path& other);
     // Surface records of a LIN file: 0 none, 1 one, 2 two or more, 3 unreadable.
@@ -468,6 +471,11 @@ public:
     // The forming results brought up to date and read: RunForming when they
     // are not current, then LoadResults. 0 the results are current and loaded.
     int UpdateFormingResults();
+    // WriteDecks' code when the deck on disk was not written by this document
+    // and the user did not let it be replaced (without a user: never).
+    static constexpr int kDeckKept = 3;
+    // Writes the decks; the results on disk stay when they were solved from a
+    // deck of the same content as the one written (resultstamp), else they go.
     int WriteDecks();
     int WriteFormingDeck();
     int WriteSpringbackDeck();
@@ -540,6 +548,12 @@ public:
     std::filesystem::path m_openedPath;
 
 private:
+    // Whether the deck may be written over: it does not exist, it is the deck
+    // this document read or last wrote, or the user said so when asked.
+    bool MayWriteDeck();
+    // The fingerprint of the deck as this document read or last wrote it
+    // (empty: the deck on disk, if any, is not the document's).
+    std::string m_ownDeckPrint;
     struct ProjectState;
     ProjectState SaveProjectState() const;
     void RestoreProjectState(const ProjectState& state);

@@ -20,6 +20,7 @@
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
+#include "ResultStamp.h"
 #include "SolverSummary.h"
 #include "SurfaceModel.h"
 #include "UnitFactors.h"
@@ -354,6 +355,8 @@ int CDrevantoDoc::RunBinderSolver(const fs::path& scratchFolder)
             }
         }
     }
+    // The binder result remembers the binder deck it was solved from.
+    if (code == 0) resultstamp::Write(m_runFiles[kBinderZvi], m_runFiles[kBinderZvo]);
     std::error_code ec;
     fs::remove_all(work, ec);
     return code == 0 ? 0 : fail(code, reason);

@@ -71,6 +71,8 @@ inline constexpr DocMessage kMsgMeshNotMade{63320};
 inline constexpr DocMessage kMsgMesherExitCode{63321};
 inline constexpr DocMessage kMsgMesherNoReason{63322};
 inline constexpr DocMessage kMsgMoreMesherReasons{63323};
+// A deck on disk that the document did not write: may it be replaced ("%s" the deck)?
+inline constexpr DocMessage kMsgForeignDeck{63330};
 
 // Shows the message through the document's frame (nothing headless); the answer.
 inline int ShowDocMessage(const CDrevantoDoc& doc, const DocMessage& m, int style = DocumentUi::kError)

@@ -21,6 +21,7 @@
 #include "QZVProcessEntityList.h"
 #include "QZVZviReader.h"
 #include "QZVZvoReader.h"
+#include "ResultStamp.h"
 #include "Registry.h"
 #include "StepToIges.h"
 #include "SurfaceBoundaryProcessor.h"
@@ -42,7 +43,7 @@ struct CDrevantoDoc::ProjectState {
     int meshUnits = 1;
     unsigned char repairOnLoad = 1;
     fs::path linPath, workLinPath, deckPath, folder, binderLinPath;
-    std::string stem;
+    std::string stem, ownDeckPrint;
     std::array<fs::path, kRunFileCount> runFiles;
 };
 
@@ -105,8 +106,13 @@ int CDrevantoDoc::CheckLinFile(const fs::path& path)
     return count;
 }
 
-int CDrevantoDoc::OpenModel(const fs::path& path)
+int CDrevantoDoc::OpenModel(const fs::path& givenPath)
 {
+    // Every project path is absolute from here on: the child programs run in
+    // folders of their own, where a path relative to the program's would miss.
+    std::error_code absoluteError;
+    fs::path path = fs::absolute(givenPath, absoluteError);
+    path = absoluteError ? givenPath : path.lexically_normal();
     ClearStatusText();
     m_geometryLosses.clear();
     m_openLosses = 0;
@@ -123,6 +129,7 @@ int CDrevantoDoc::OpenModel(const fs::path& path)
     // A failed open leaves the old model under its own names, so that a later
     // Save cannot write it over the files of the model that did not open.
     const ProjectState saved = SaveProjectState();
+    m_ownDeckPrint.clear();
     m_inputKind = kind;
     ReloadUnitsFile();
     ReadMeshGenerationFile();
@@ -162,6 +169,7 @@ CDrevantoDoc::ProjectState CDrevantoDoc::SaveProjectState() const
     s.folder = m_folder;
     s.binderLinPath = m_binderLinPath;
     s.stem = m_stem;
+    s.ownDeckPrint = m_ownDeckPrint;
     s.runFiles = m_runFiles;
     return s;
 }
@@ -178,6 +186,7 @@ void CDrevantoDoc::RestoreProjectState(const ProjectState& s)
     m_folder = s.folder;
     m_binderLinPath = s.binderLinPath;
     m_stem = s.stem;
+    m_ownDeckPrint = s.ownDeckPrint;
     m_runFiles = s.runFiles;
 }
 
@@ -335,6 +344,7 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
         }
         // The deck on disk is the part as read.
         outdated[kFormingDeckOutdated] = false;
+        m_ownDeckPrint = resultstamp::Fingerprint(m_deckPath);
         // The binder the deck asks for, from its binder deck; its results hold
         // when the binder result belongs to that deck.
         const fs::path& binderDeck = m_runFiles[kBinderZvi];
@@ -462,8 +472,15 @@ int CDrevantoDoc::ReadNastranMesh(const fs::path& path, int unitState, PartModel
 
 bool CDrevantoDoc::ResultMatchesDeck(const fs::path& deck, const fs::path& result)
 {
+    if (!IsRegularFile(deck) || !IsRegularFile(result)) return false;
+    // The deck the result was solved from, where its run said so; else the counts.
+    switch (resultstamp::Check(deck, result)) {
+    case resultstamp::Verdict::Holds: return true;
+    case resultstamp::Verdict::Differs: return false;
+    case resultstamp::Verdict::Unknown: break;
+    }
     int nodes = 0, elements = 0;
-    if (!IsRegularFile(deck) || !IsRegularFile(result) || !DeckCounts(deck, nodes, elements)) return false;
+    if (!DeckCounts(deck, nodes, elements)) return false;
     try {
         QZVZvoReader reader;
         reader.ReadDeckControl(result);

@@ -13,6 +13,7 @@
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
 #include "QZVZviBasicBCWriter.h"
+#include "ResultStamp.h"
 #include "SolverSummary.h"
 
 #include <algorithm>
@@ -124,14 +125,20 @@ int CDrevantoDoc::WriteSpringbackDeck()
         model.CollectMaterials();
         // Trimmed-off elements lose their material for the springback deck only.
         if (model.GetEntities()->IsActive(QZV_ENTITY_TRIM_AREA)) model.ResetEntityMaterials();
-        // Written over the old deck in one step; its result no longer belongs to it.
+        // Written over the old deck in one step.
         WriteDeckOf<QZVZviSpringbackBCWriter>(model, model.GetEntities(), lines, m_runFiles[kSpi], false);
     } catch (const std::exception&) {
         failed = 1;
     }
     model.ApplyMaterials();
     if (failed) return 1;
-    DeleteIfExists(m_runFiles[kSpo]);
+    // The springback result stays only when it was solved from this very deck.
+    if (resultstamp::Check(m_runFiles[kSpi], m_runFiles[kSpo]) == resultstamp::Verdict::Holds) {
+        m_resultOutdated[kSpringbackResultsOutdated] = false;
+    } else {
+        DeleteIfExists(m_runFiles[kSpo]);
+        resultstamp::Remove(m_runFiles[kSpo]);
+    }
     if (!model.m_feSpringback) model.m_feSpringback = new QZVFEModel(*model.GetFePart());
     if (!model.m_springbackMesh && model.m_mesh) {
         model.m_springbackMesh = new DisplayMesh(*model.m_mesh);
@@ -144,12 +151,36 @@ int CDrevantoDoc::WriteSpringbackDeck()
 void CDrevantoDoc::DeleteRunFiles()
 {
     for (RunFile f : {kZvo, kErr, kJad, kOut, kSum, kSpo}) DeleteIfExists(m_runFiles[f]);
+    for (RunFile f : {kZvo, kSpo}) resultstamp::Remove(m_runFiles[f]);
 }
 
 void CDrevantoDoc::DeleteBinderRunFiles()
 {
     for (RunFile f : {kBinderZvi, kBinderZvo, kBinderErr, kBinderJad, kBinderOut, kBinderSum})
         DeleteIfExists(m_runFiles[f]);
+    resultstamp::Remove(m_runFiles[kBinderZvo]);
+}
+
+bool CDrevantoDoc::MayWriteDeck()
+{
+    std::error_code ec;
+    if (!fs::exists(m_deckPath, ec)) return true;
+    const std::string onDisk = resultstamp::Fingerprint(m_deckPath);
+    if (!m_ownDeckPrint.empty() && onDisk == m_ownDeckPrint) return true;
+    // A deck solved before from the very model opened (the same job run again).
+    if (!m_openedPath.empty() && resultstamp::ModelOf(m_deckPath, m_runFiles[kZvo]) == m_openedPath) {
+        m_ownDeckPrint = onDisk;
+        return true;
+    }
+    // A deck this document did not read or write: another part's, or changed
+    // since. Only the user lets it be replaced; without one it stays.
+    std::string question = ShellString(kMsgForeignDeck.id);
+    if (const std::size_t at = question.find("%s"); at != std::string::npos)
+        question.replace(at, 2, m_deckPath.string());
+    if (!m_ui || m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo) != DocumentUi::kYes)
+        return false;
+    m_ownDeckPrint = onDisk;
+    return true;
 }
 
 int CDrevantoDoc::WriteDecks()
@@ -158,21 +189,39 @@ int CDrevantoDoc::WriteDecks()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 1;
     }
+    if (!MayWriteDeck()) return kDeckKept;
+    // The deck as it stands and whether its results were taken as current.
+    const std::string deckBefore = resultstamp::Fingerprint(m_deckPath);
+    const bool resultsHeld = !m_resultOutdated[kFormingResultsOutdated];
     InvalidateResults();
     // Each deck replaces its old file in one step, so a failed write keeps the
-    // old deck; the run files of the old deck go once the new one stands.
+    // old deck. The run files of the old deck go once the new one stands,
+    // unless they were solved from a deck of the very same content: saving an
+    // unchanged part keeps its results.
     if (WriteFormingDeck() != 0) {
         ShowDocMessage(*this, kMsgDeckUnwritable);
         return 1;
     }
+    m_ownDeckPrint = resultstamp::Fingerprint(m_deckPath);
     m_resultOutdated[kFormingDeckOutdated] = false;
-    DeleteRunFiles();
+    // A result without a stamp (solved before results had one) that the
+    // document took as current stays when the deck came out as it was.
+    const resultstamp::Verdict verdict = resultstamp::Check(m_deckPath, m_runFiles[kZvo]);
+    const bool unchanged = verdict == resultstamp::Verdict::Unknown && resultsHeld && !deckBefore.empty() &&
+                           deckBefore == m_ownDeckPrint && ResultMatchesDeck(m_deckPath, m_runFiles[kZvo]);
+    if (unchanged) resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_openedPath);
+    if (verdict == resultstamp::Verdict::Holds || unchanged)
+        m_resultOutdated[kFormingResultsOutdated] = false;
+    else
+        DeleteRunFiles();
     if (HasBinderPart()) {
         if (const int code = WriteBinderDeckFile(); code != 0) {
             ShowDocMessage(*this, kMsgDeckUnwritable);
             return code;
         }
         m_resultOutdated[kBinderDeckOutdated] = false;
+        if (resultstamp::Check(m_runFiles[kBinderZvi], m_runFiles[kBinderZvo]) == resultstamp::Verdict::Holds)
+            m_resultOutdated[kBinderResultsOutdated] = false;
     } else {
         // Without a binder the binder files of an earlier one no longer belong to the project.
         DeleteBinderRunFiles();
@@ -228,6 +277,8 @@ int CDrevantoDoc::RunSolver()
     const std::vector<std::string> argv = SolverCommandLine(m_solverPath.string(), deck, scratch.string());
     DeleteIfExists(m_runFiles[kZvo]);
     DeleteIfExists(m_runFiles[kJad]);
+    resultstamp::Remove(m_runFiles[kZvo]);
+    m_resultOutdated[kFormingResultsOutdated] = true;
     if (const int binder = RunBinderPreRun(scratch)) return binder;
     model.ClearPickedGeometry();
 
@@ -247,6 +298,8 @@ int CDrevantoDoc::RunSolver()
     }
     if (!notes.punchForceMissing.empty() && GetUi())
         GetUi()->MessageBox("Kolvex: " + notes.punchForceMissing, DocumentUi::kWarning);
+    // The result remembers the deck it was solved from, and that deck's model.
+    resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_openedPath);
     m_resultOutdated[kFormingResultsOutdated] = false;
     return 0;
 }
@@ -287,9 +340,11 @@ int CDrevantoDoc::RunSpringbackSolver()
         return 1;
     }
     m_state[kSpringbackResultsLoaded] = 0;
+    m_resultOutdated[kSpringbackResultsOutdated] = true;
     // The springback program writes no summary of its own.
     if (RunAndJudge(*this, argv, ChildRun::Springback, kMsgSpringbackMissing, m_runFiles[kSpo], fs::path()) != 0)
         return 1;
+    resultstamp::Write(m_runFiles[kSpi], m_runFiles[kSpo]);
     m_state[kSpringbackOutdated] = 0;
     m_resultOutdated[kSpringbackResultsOutdated] = false;
     return 0;

@@ -132,6 +132,7 @@ constexpr Entry kStrings[] = {
     {63321, "Der Vernetzer endete mit dem Code %d."},
     {63322, "Der Vernetzer nennt keinen Grund; seine Meldungen stehen in %s."},
     {63323, "... und %d weitere; alle stehen in %s."},
+    {63330, "Die Datei %s wurde nicht von diesem Projekt geschrieben.\nSoll sie überschrieben werden?"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

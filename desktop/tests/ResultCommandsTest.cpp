@@ -83,12 +83,16 @@ TEST_F(ResultCommandsTest, OutdatedFlagsOfThePartModelDecideTheRun)
         }
     }
 
-    // A failed run leaves all six set and says so.
+    // A failed run leaves all six set; the document has said why, the frame adds no box.
     StandInFrame::solverResult = 1;
     DocTestAccess::Outdated(doc) = {true, false, false, false, false, false};
     model.m_hasBinder = false;
     Frame().SendCommand(kThinning);
     EXPECT_EQ(DocTestAccess::Outdated(doc), (std::array<bool, 6>{true, true, true, true, true, true}));
+    EXPECT_EQ(BoxesWith(62821), 0);
+    // A run that threw could not say why: the frame says that the solver did not start.
+    StandInFrame::solverResult = -1;
+    Frame().SendCommand(kThinning);
     EXPECT_EQ(BoxesWith(62821), 1);
 }
 
@@ -99,7 +103,7 @@ TEST_F(ResultCommandsTest, SolverWithoutMaterialOpensTheMaterialPanel)
     Frame().SendCommand(kThickness);
     EXPECT_EQ(Frame().m_currentPanel, 1);
     EXPECT_TRUE(StandInFrame::shown.empty());
-    EXPECT_EQ(BoxesWith(62821), 1);
+    EXPECT_EQ(BoxesWith(62821), 0);
     EXPECT_EQ(Frame().m_ready, 1);
 }
 

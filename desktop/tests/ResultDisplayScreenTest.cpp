@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -214,6 +215,50 @@ TEST(ResultDisplayScreenTest, ContoursOfTheSolvedCupReadRightAndTheCutsAndOutlin
     EXPECT_GT(PartPixels(outline, White), PartPixels(panel, White) + 200);
     EXPECT_LT(PartPixels(outline, Red), 50);
     EXPECT_EQ(screen.Boxes().Count(), 0) << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
+}
+
+// The road of a solved project: solved once, saved, opened again, its results
+// show at once and no run starts; a run that fails says why, once.
+TEST(ResultDisplayScreenTest, SavedResultsStayAndAFailedRunSaysWhy)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("saved-results", "square_cup.zvi", {".zvi"});
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    const std::filesystem::path folder = screen.Folder();
+    frame.SendCommand(frameid::kThickness);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_results != nullptr; }, kLimitMs));
+    EXPECT_EQ(screen.Boxes().Count(), 0);
+
+    // From here a run would fail with the solver's own reason.
+    const std::filesystem::path solver = folder / "kolvex-fails";
+    {
+        std::ofstream script(solver);
+        script << "#!/bin/sh\nprintf ' Wrong material data: n -1\\n  merror = 55\\n\\n merror= 55\\n'"
+                  " > \"${2%.zvi}.sum\"\nexit 55\n";
+    }
+    std::filesystem::permissions(solver, std::filesystem::perms::owner_all);
+    doc.m_solverPath = solver;
+    const auto resultsShownWithoutRun = [&](const char* when) {
+        for (const char* ext : {".zvo", ".sum", ".jad"})
+            EXPECT_TRUE(std::filesystem::exists(folder / (std::string("square_cup") + ext))) << when << ext;
+        frame.SendCommand(frameid::kMajorStrain);
+        EXPECT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_results != nullptr; }, kLimitMs)) << when;
+        EXPECT_EQ(doc.m_displaySettings->resultQuantity, 2) << when;
+        EXPECT_EQ(screen.Boxes().Count(), 0) << when;
+    };
+    ASSERT_TRUE(frame.SendCommand(frameid::kFileSave));
+    resultsShownWithoutRun("saved");
+    ASSERT_EQ(doc.OpenModel(folder / "square_cup.zvi"), 0);
+    doc.m_solverPath = solver;
+    resultsShownWithoutRun("opened again");
+
+    doc.MarkMaterialChanged();
+    frame.SendCommand(frameid::kThickness);
+    ASSERT_EQ(screen.Boxes().Count(), 1);
+    EXPECT_EQ(screen.Boxes().Last().text.toStdString(),
+              "Fehler beim Berechnen des Teils!\nKolvex: Wrong material data: n -1 (merror 55)");
 }
 
 // The blank's print preview at 1 : 1 shows the outline of the developed blank

@@ -7,6 +7,7 @@
 
 #include "UiRuntimeClass.h"
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ protected:
     int DocRunSolver() override
     {
         ++solverRuns;
+        if (solverResult < 0) throw std::runtime_error("the stand-in solver threw");
         return solverResult;
     }
     int DocShowResult(int quantity) override

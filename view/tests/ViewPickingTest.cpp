@@ -132,6 +132,41 @@ TEST(ViewPicking, MarkedNodeAndBinderPickPoint)
     EXPECT_EQ(s.view.Core().PickCount(), 0);
 }
 
+// The curved binder's two points are the two clicks: between them the second
+// point follows the cursor; a second click without a move takes its own node.
+TEST(ViewPicking, BinderPointsAreTheTwoClicks)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    PartModel& model = *doc.m_partModel;
+    BuildFEModel(*model.m_mesh, *model.GetFePart());
+    s.plate.ui.panel = 7;
+    model.m_binderType = 1;
+    ViewCore& core = s.view.Core();
+    const auto secondPoint = [&] {
+        return model.m_pickedPoints.empty() ? std::array<double, 2>{-1, -1}
+                                            : std::array<double, 2>{model.m_pickedPoints[0]->GetX(),
+                                                                    model.m_pickedPoints[0]->GetY()};
+    };
+    s.Click(250, 350);  // node (20, 40)
+    core.OnMouseMove(300, 400);  // (30, 30)
+    EXPECT_EQ(secondPoint(), (std::array<double, 2>{30, 30}));
+    core.OnMouseMove(400, 300);  // (50, 50)
+    EXPECT_EQ(secondPoint(), (std::array<double, 2>{50, 50}));
+    s.Click(450, 250);  // (60, 60)
+    EXPECT_EQ(secondPoint(), (std::array<double, 2>{60, 60}));
+    EXPECT_EQ(core.PickCount(), 3);
+    // Once taken, the cursor no longer moves it.
+    core.OnMouseMove(300, 400);
+    EXPECT_EQ(secondPoint(), (std::array<double, 2>{60, 60}));
+
+    core.OnRButtonDown(600, 100, false);
+    s.Click(250, 350);
+    s.Click(350, 300);  // (40, 50)
+    EXPECT_EQ(secondPoint(), (std::array<double, 2>{40, 50}));
+    EXPECT_EQ(core.PickCount(), 3);
+}
+
 // The document's record decides what the view draws: a new model shows its
 // mesh as wireframe, and a record that shows nothing leaves the background.
 TEST(ViewPicking, TheDocumentsDisplayRecordIsTheViewsOne)

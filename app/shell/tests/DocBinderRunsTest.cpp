@@ -10,6 +10,7 @@
 #include "DisplayMesh.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
+#include "QZVMaterial.h"
 #include "RunProgram.h"
 #include "SurfaceModel.h"
 
@@ -215,6 +216,8 @@ TEST_F(DocBinderRuns, FailedPreRunKeepsThePreviousBinderResults)
                           testsupport::programPath("kolvex").string() + "\" \"$@\"\n");
     fs::permissions(solver, fs::perms::owner_all);
     doc->m_solverPath = solver;
+    // A material of other values: the binder deck changes, so its results no longer hold.
+    doc->m_partModel->GetMaterial(0)->m_n *= 1.01;
     doc->MarkMaterialChanged();
     ui.messages.clear();
     EXPECT_NE(doc->RunSolver(), 0);
@@ -298,6 +301,29 @@ TEST_F(DocBinderRuns, BinderExportedInEachKindComesBackAsTheBinder)
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Der Niederhalter konnte nicht geschrieben werden: " +
                                                     nowhere.string()});
     EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// The project opened by a path relative to the current folder (the program
+// started in the project's folder): the binder pre-run and the forming run
+// find their decks.
+TEST_F(DocBinderRuns, ProjectOpenedByARelativePathSolvesWithTheBinder)
+{
+    ASSERT_EQ(doc->WriteDecks(), 0) << Messages(ui);
+    ASSERT_TRUE(fs::exists(project / "cup-binder.zvi"));
+    const fs::path before = fs::current_path();
+    fs::current_path(project);
+    ui.messages.clear();
+    const int opened = doc->OpenModel("cup.zvi");
+    fs::current_path(before);
+    ASSERT_EQ(opened, 0) << Messages(ui);
+    EXPECT_EQ(doc->m_deckPath, project / "cup.zvi");
+    ASSERT_TRUE(doc->m_partModel->m_hasBinder);
+    fs::current_path(project);
+    const int solved = doc->RunSolver();
+    fs::current_path(before);
+    ASSERT_EQ(solved, 0) << Messages(ui);
+    EXPECT_TRUE(Contains(ReadText(project / "cup.sum"), "Curved binder analysis"));
+    EXPECT_TRUE(CDrevantoDoc::ResultMatchesDeck(project / "cup-binder.zvi", project / "cup-binder.zvo"));
 }
 
 }  // namespace

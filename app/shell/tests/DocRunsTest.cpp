@@ -26,6 +26,7 @@
 #include "QZVProcessEntityList.h"
 #include "ResultData.h"
 #include "ResultFEModel.h"
+#include "ResultStamp.h"
 #include "RunProgram.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
@@ -278,6 +279,109 @@ TEST_F(DocRuns, SolverRunNotesReachTheUser)
         << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_TRUE(fs::exists(project / "plate.zvo"));
     EXPECT_FALSE(doc->IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
+}
+
+// Saving keeps the results solved from the deck it writes again; reopening
+// finds them current; a changed part's deck takes them away. The springback
+// result is kept by the same rule.
+TEST_F(DocRuns, SavingAnUnchangedPartKeepsItsResults)
+{
+    doc->m_solverPath = testsupport::programPath("kolvex");
+    QZVMaterial& steel = *doc->m_partModel->m_materials.back();
+    steel.m_yieldStress = 21755.0;
+    steel.m_n = 0.22;
+    steel.m_r = 1.65;
+    steel.m_K = 78000.0;
+    steel.m_name = steel.m_secondName = "DC04";
+    ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    doc->AfterFormingRun(true);
+    doc->MarkFormingResultsComputed();
+    WriteScript(f.Bin("zrb"), "echo springback > \"" + (project / "plate.spo").string() + "\"\n");
+    ASSERT_EQ(doc->RunSpringbackSolver(), 0);
+    const std::string result = ReadText(project / "plate.zvo");
+    const auto runFilesKept = [&](const char* when) {
+        for (const char* kept : {"plate.zvo", "plate.sum", "plate.jad", "plate.spo"})
+            EXPECT_TRUE(fs::exists(project / kept)) << when << ": " << kept;
+        EXPECT_EQ(ReadText(project / "plate.zvo"), result) << when;
+        EXPECT_TRUE(doc->FormingResultsCurrent()) << when;
+        EXPECT_TRUE(doc->SpringbackResultsCurrent()) << when;
+    };
+    ui.messages.clear();
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    runFilesKept("saved");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+
+    // Opened again, the results are there at once, and saving keeps them again.
+    ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0);
+    runFilesKept("reopened");
+    EXPECT_EQ(doc->LoadResults(), 0);
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    runFilesKept("reopened and saved");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+
+    // A deck of another content outdates them: on open (its node and element
+    // counts still those of the result) and on save.
+    const std::string deck = ReadText(project / "plate.zvi");
+    const std::size_t at = deck.rfind("0.22");
+    ASSERT_NE(at, std::string::npos);
+    WriteText(project / "plate.zvi", deck.substr(0, at) + "0.23" + deck.substr(at + 4));
+    ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0);
+    EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
+    EXPECT_FALSE(doc->FormingResultsCurrent());
+    WriteText(project / "plate.zvi", deck);
+    ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0);
+    ASSERT_TRUE(doc->FormingResultsCurrent());
+    doc->m_partModel->GetMaterial(0)->m_n = 0.25;
+    doc->MarkMaterialChanged();
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    for (const char* gone : {"plate.zvo", "plate.sum", "plate.jad", "plate.spo"})
+        EXPECT_FALSE(fs::exists(project / gone)) << gone;
+    EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
+    EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kSpringbackResultsOutdated));
+}
+
+// A deck of the same name that this project did not write (another part's
+// beside the one opened) is replaced only when the user says so; the headless
+// program's answer, OK, keeps it.
+TEST_F(DocRuns, ForeignDeckIsReplacedOnlyWhenTheUserSaysSo)
+{
+    fs::copy_file(kExamples / "square_cup.zvi", project / "plate.zvi");
+    const std::string foreign = ReadText(project / "plate.zvi");
+    const std::string question = "Die Datei " + (project / "plate.zvi").string() +
+                                 " wurde nicht von diesem Projekt geschrieben.\nSoll sie überschrieben werden?";
+    for (const int answer : {int(DocumentUi::kNo), int(DocumentUi::kOk)}) {
+        ui.answer = answer;
+        ui.messages.clear();
+        EXPECT_EQ(doc->WriteDecks(), CDrevantoDoc::kDeckKept) << answer;
+        EXPECT_EQ(ui.messages, std::vector<std::string>{question}) << answer;
+        EXPECT_EQ(ReadText(project / "plate.zvi"), foreign) << answer;
+        EXPECT_EQ(doc->RunSolver(), 1) << answer;
+        EXPECT_EQ(ReadText(project / "plate.zvi"), foreign) << answer;
+    }
+    ui.answer = DocumentUi::kYes;
+    ui.messages.clear();
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{question});
+    EXPECT_NE(ReadText(project / "plate.zvi"), foreign);
+    // The project's own deck now: written again without a question.
+    ui.messages.clear();
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    // Changed on disk by someone else, it is asked for again.
+    WriteText(project / "plate.zvi", foreign);
+    ui.answer = DocumentUi::kNo;
+    EXPECT_EQ(doc->WriteDecks(), CDrevantoDoc::kDeckKept);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{question});
+    // The model a deck was solved from, opened again (a job run once more): the deck is the project's.
+    WriteText(project / "plate.zvo", "result\n");
+    ASSERT_TRUE(resultstamp::Write(project / "plate.zvi", project / "plate.zvo", project / "plate.nas"));
+    ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0);
+    QZVMaterial* steel = QZVMaterial::Create();
+    steel->m_thickness = 0.03;
+    doc->m_partModel->m_materials.push_back(steel);
+    ui.messages.clear();
+    EXPECT_EQ(doc->WriteDecks(), 0);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
 }
 
 // Esc during the solver run: the run's own files go, the deck and the part stay.
