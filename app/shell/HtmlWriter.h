@@ -67,6 +67,10 @@ public:
     // A blank figure (area, perimeter or weight) by the unit rule, or "N/A"
     // when it is not above 0, as the printed report shows it.
     void WriteFigureCell(double value, const std::string& unit);
+    // The blank's figures in a table: area, perimeter, weight, then the
+    // smallest rectangle (the rectangle cut shown) or the standard cut's area;
+    // nothing for unit systems other than 1 (inch) and 2 (millimetre).
+    void WriteBlankFigures(int units, const PartModel& model, const ReportData& data);
 
     // The largest size of the picture's aspect inside the box; the box when
     // the picture's size is not known.
@@ -81,8 +85,8 @@ private:
 };
 
 // The report of a displayed result: file title and materials, the picture
-// with the result's title, the process conditions and the notes. Written
-// whole by the constructor.
+// with the result's title, the process conditions, the blank's figures and
+// the notes. Written whole by the constructor.
 class HtmlResultReport : public HtmlWriter {
 public:
     HtmlResultReport(std::ostream& out, PartModel& model, const ReportData& data, int units,

@@ -137,6 +137,13 @@ TEST(DocReport, ResultReportOfAWeldedBlankWithConditionsAndNotes)
     EXPECT_EQ(HtmlProblems(report), "");
     EXPECT_NE(html.find("<H2 ALIGN = CENTER><I>Hauptformänderung </I></H2>"), std::string::npos);
     EXPECT_NE(html.find("<IMG SRC = \"result.jpg\" WIDTH=\"660\" HEIGHT=\"495\""), std::string::npos);
+    // The blank's figures follow the picture, as in the blank report.
+    const std::size_t area = html.find("<B>Platinenfläche:</B>");
+    ASSERT_NE(area, std::string::npos) << html;
+    EXPECT_GT(area, html.find("result.jpg"));
+    EXPECT_NE(html.find("<I>           10322.560 mm<sup>2</sup> </I>", area), std::string::npos) << html;
+    for (const char* label : {"Platinenumfang:", "Platinengewicht:", "Fläche Standardzuschnitt:"})
+        EXPECT_NE(html.find(std::string("<B>") + label + "</B>", area), std::string::npos) << label;
     // Two materials in the first row, the third in the second, a spacer after the first and the third.
     const std::size_t dp = html.find("DP600"), h = html.find("H340"), rowEnd = html.find("</TR>", dp);
     ASSERT_NE(h, std::string::npos);
