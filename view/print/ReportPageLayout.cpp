@@ -142,6 +142,16 @@ void ReportPageLayout::DrawBlankInfoPage()
     const int line = fonts_.LineHeight(F1);
     // Below the picture as it was placed, however tall the header became.
     y_ = std::max(y_ + page_.pictureHeight + line * 3 / 2, page_.pictureTop + page_.pictureHeight + line / 2);
+    DrawBlankFigures();
+    const QZVProcessEntityList* list = model_ ? model_->m_entities : nullptr;
+    const bool conditions = list && list->CountAllValid() > 0;
+    const int panel = doc_.GetUi() ? doc_.GetUi()->ShownPanel() : -1;
+    if (NotesOnFirstPage() && panel != kProcessConditionsPanel && !conditions) DrawNotesBlock();
+}
+
+void ReportPageLayout::DrawBlankFigures()
+{
+    const int line = fonts_.LineHeight(F1);
     const int valueX = page_.leftMargin + fonts_.Width(F1, QStringLiteral("Min. Rectangular Blank:")) + 2 * CharWidth();
     const double f = DisplayFactor();
     const bool mm = doc_.m_units == 2;
@@ -172,10 +182,6 @@ void ReportPageLayout::DrawBlankInfoPage()
         const double area = results ? results->GetCutArea() : data_.m_cutArea;
         row(kStrStandardCutArea, Format(mm ? "%.3f%s" : "%.4f%s", area * f * f, areaText));
     }
-    const QZVProcessEntityList* list = model_ ? model_->m_entities : nullptr;
-    const bool conditions = list && list->CountAllValid() > 0;
-    const int panel = doc_.GetUi() ? doc_.GetUi()->ShownPanel() : -1;
-    if (NotesOnFirstPage() && panel != kProcessConditionsPanel && !conditions) DrawNotesBlock();
 }
 
 void ReportPageLayout::DrawResultTitle()
@@ -190,6 +196,11 @@ void ReportPageLayout::DrawResultTitle()
         y_ = std::min(y_, page_.pictureTop - fonts_.TextHeight(F2));
     Text(F2, (page_.width - fonts_.Width(F2, text)) / 2, y_, title);
     y_ = std::max(y_ + page_.pictureHeight + line / 2, page_.pictureTop + page_.pictureHeight);
+    // The developed blank's figures, as the blank page states them.
+    if (model_ && model_->m_results) {
+        DrawBlankFigures();
+        y_ += line / 2;
+    }
     if (NotesOnFirstPage()) DrawNotesBlock();
 }
 

@@ -38,6 +38,9 @@ public:
     void DrawMaterialBlock();
     void DrawBlankInfoPage();
     void DrawResultTitle();
+    // The developed blank's figures from the current y down: area, perimeter,
+    // weight, then the smallest rectangle or the standard cut's area.
+    void DrawBlankFigures();
     void DrawLegendLabels();
     void DrawNotesBlock();
     void DrawProcessConditions();

@@ -382,6 +382,12 @@ TEST(ViewPrint, ResultPageCarriesTheScreensColourBar)
     const std::size_t notes = text.find("Anmerkung:");
     EXPECT_NE(notes, std::string::npos) << text;
     EXPECT_EQ(text.find("Anmerkung:", notes + 1), std::string::npos) << text;
+    // The blank's figures between the picture and the notes, as on the blank page.
+    for (const char* label : {"Platinenfläche:", "Platinenumfang:", "Platinengewicht:"}) {
+        const std::size_t at = text.find(label);
+        EXPECT_NE(at, std::string::npos) << label << " missing in\n" << text;
+        EXPECT_LT(at, notes) << label;
+    }
     // The title below the offset's line (12 pt lines).
     const double title = WordTop(pdf, 1, "Thickness"), offset = WordTop(pdf, 1, "Offset:");
     ASSERT_GT(title, 0.0);
