@@ -85,6 +85,11 @@ struct edge_pt {
   // A neighbour's node taken over: how far it lies from this surface's boundary curve
   // (negative: not known).
   float fromCurve = -1;
+  // The sag of the chord from this boundary point on, up to the element size under the
+  // graded sizes too (sagAfter holds it there up to the minimum size): how far the place
+  // where a neighbour's edge begins, on the curve, may lie off this chord.  0 for points
+  // put in later.
+  float sagToSize = 0;
 };
 
 // One edge: a kept boundary piece, linked into its chain.  gapBefore: a piece too short

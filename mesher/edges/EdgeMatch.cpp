@@ -352,8 +352,10 @@ void CommonEdgeStep::setChordSags(int e, int c) {
     float s = sag[r];
     if (runs > 1 && r == 0) s = std::max(s, sag[1]);
     if (runs > 1 && r + 1 == runs) s = std::max(s, sag[r - 1]);
-    for (std::size_t i = std::max(first[r], own0); i < first[r + 1] && i + 1 < own0 + own.size(); ++i)
+    for (std::size_t i = std::max(first[r], own0); i < first[r + 1] && i + 1 < own0 + own.size(); ++i) {
       P(own[i - own0]).sagAfter = std::min(s, most);
+      P(own[i - own0]).sagToSize = std::min(s, h_);
+    }
   }
 }
 
@@ -1118,7 +1120,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
     return true;
   };
   float sagMost = 0;
-  for (int p = E(x).head; p != kNil; p = P(p).next) sagMost = std::max(sagMost, P(p).sagAfter);
+  for (int p = E(x).head; p != kNil; p = P(p).next) sagMost = std::max({sagMost, P(p).sagAfter, P(p).sagToSize});
   // A neighbour's point that lies on x within Tq (by x's chords, or by the curve within
   // their sag): false only when the candidate list is full.
   auto test = [&](int qpt, float Tq, float narrow, bool& recorded) {
@@ -1138,7 +1140,11 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
       curveDist(q, &normalOff);
       return !(normalOff > Tq + P(qpt).off);
     };
-    if (!(dq < Tq + sag + P(qpt).off && (dq < Tq + P(qpt).off || onSurface()))) return true;
+    // Where the neighbour's edge begins, its point may lie off x's chord by the chord's
+    // whole sag, though that is more than the minimum size under graded sizes.
+    const int sp = pointAt(x, clampToInt(t, 0, kMaxBdyPts));
+    const float wide = uniform_ || sp == kNil ? sag : std::max(sag, P(sp).sagToSize);
+    if (!(dq < Tq + wide + P(qpt).off && (dq < Tq + P(qpt).off || onSurface()))) return true;
     // A point on another edge of x's own chain, clearly nearer to it than to x, begins the
     // neighbour's edge there and not on x: beside x's end, where the chain turns onto that
     // edge, it would be put in twice, once on either edge (a node on x off its side by as

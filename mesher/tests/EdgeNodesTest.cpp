@@ -525,9 +525,9 @@ LinSurface quarterCylinderPiece(int id, double r, double len, const std::vector<
 }
 
 // The flat ring sector from -6 to `to` degrees between radii r - 10 and r on z = 0, its
-// arcs given as chords of 6 degrees (0.07 inside the arc at their middles for r = 50), as
-// the trimmed square -10..60 by -10..60.
-LinSurface coarseRingSector(int id, double r, int to) {
+// arcs given as chords of `step` degrees (6: 0.07 inside the arc at their middles for
+// r = 50), as the trimmed square -10..60 by -10..60.
+LinSurface coarseRingSector(int id, double r, int to, int step = 6) {
   LinSurface s = plate(id, -10, 60, -10, 60, 0, true);
   std::vector<std::array<double, 3>> l3, uv;
   auto add = [&](double radius, double deg) {
@@ -535,8 +535,8 @@ LinSurface coarseRingSector(int id, double r, int to) {
     l3.push_back({x, y, 0});
     uv.push_back({(x + 10) / 70, (y + 10) / 70, 0});
   };
-  for (int deg = -6; deg <= to; deg += 6) add(r, deg);
-  for (int deg = to; deg >= -6; deg -= 6) add(r - 10, deg);
+  for (int deg = -6; deg <= to; deg += step) add(r, deg);
+  for (int deg = to; deg >= -6; deg -= step) add(r - 10, deg);
   l3.push_back(l3.front());
   uv.push_back(uv.front());
   s.lines = {l3, uv};
@@ -926,6 +926,63 @@ TEST(EdgeNodes, GradedNeighboursShareAnEdgeWhoseCurvesPartByAFewHundredths) {
   }
   int rc = 0;
   const std::string msg = gradedRunMessages(lin, "0.02,0.2,0.05", rc);
+  EXPECT_EQ(rc, 0) << msg;
+  EXPECT_EQ(msg.find("GAPS AT SHARED EDGES"), std::string::npos) << msg;
+  EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+}
+
+// A wall of radius 50 stands on part of the inner arc of a flat ring sector, which gives
+// the arc as chords of 12 degrees: 0.27 off the arc at their middles, more than the
+// minimum size of 0.12 and less than the element size.  The wall's foot, on the arc
+// itself, ends a degree from the middles of two chords, 0.27 off them.  The plate, meshed
+// first, puts in a node at either end of the foot, where the wall's sides rise, and the
+// wall takes the plate's nodes between them: both are meshed.  (Taking the chords' sag
+// only up to the minimum size, the plate passed by the foot's ends and was given up for
+// the gap beside one of them.)
+TEST(EdgeNodes, GradedPlateTakesTheEndsOfAWallStandingOnItsCoarseArc) {
+  const double R = 50, len = 10;
+  // The cylinder's parameter u at an angle (degrees) of its quarter circle.
+  auto uAt = [&](double deg) {
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 60; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      const auto p = onQuarterCylinder(R, len, mid, 0);
+      (std::atan2(p[1], p[0]) * 180 / M_PI < deg ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  };
+  const double u0 = uAt(23), u1 = uAt(47);
+  std::vector<std::array<double, 3>> uv;
+  for (int i = 0; i < 40; ++i) uv.push_back({u0 + (u1 - u0) * i / 40.0, 0, 0});
+  for (int i = 0; i < 10; ++i) uv.push_back({u1, i / 10.0, 0});
+  for (int i = 0; i < 40; ++i) uv.push_back({u1 - (u1 - u0) * i / 40.0, 1, 0});
+  for (int i = 0; i < 10; ++i) uv.push_back({u0, 1 - i / 10.0, 0});
+  uv.push_back(uv.front());
+  const std::string lin = "VELT DATA\nPART P1\n" + linSurface(quarterCylinderPiece(1, R, len, uv)) +
+                          linSurface(coarseRingSector(2, R + 10, 78, 12));
+  {
+    EdgeRun r(lin, 1, 0, 0.12f, 1.2f, 0.05f);
+    ASSERT_EQ(r.nsel, 2);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    const auto chains = r.chains();
+    ASSERT_EQ(chains.size(), 2u);
+    const Chain& wall = chains[0].ns == 1 ? chains[0] : chains[1];
+    const Chain& plate = chains[0].ns == 1 ? chains[1] : chains[0];
+    for (double deg : {23.0, 47.0}) {
+      SCOPED_TRACE("foot end at " + std::to_string(deg) + " degrees");
+      const double a = deg * M_PI / 180;
+      int end = 0;
+      for (int id : wall.ids) {
+        const P3& p = m.nod.XYZ[id];
+        if (std::hypot(p[0] - R * std::cos(a), p[1] - R * std::sin(a), p[2]) < 1e-3) end = id;
+      }
+      EXPECT_NE(end, 0);
+      EXPECT_NE(std::find(plate.ids.begin(), plate.ids.end(), end), plate.ids.end());
+    }
+  }
+  int rc = 0;
+  const std::string msg = gradedRunMessages(lin, "0.12,1.2,0.05", rc);
   EXPECT_EQ(rc, 0) << msg;
   EXPECT_EQ(msg.find("GAPS AT SHARED EDGES"), std::string::npos) << msg;
   EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
