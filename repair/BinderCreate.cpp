@@ -1,5 +1,6 @@
 #include "BinderCreate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -170,10 +171,28 @@ void FindAutomaticPicks(const QZVFEModel* part, QZVPoint3D& p1, QZVPoint3D& p2)
 {
     if (part == nullptr) throw QZVExceptionNullPointer("binder part");
     const std::vector<QZVNode*>& nodes = part->GetNodes();
-    const QZVNode* top = nullptr;
-    for (const QZVNode* n : nodes)
-        if (n != nullptr && (top == nullptr || n->GetZ() > top->GetZ())) top = n;
-    if (top == nullptr) throw QZVExceptionNullPointer("binder part without nodes");
+    const QZVNode* highest = nullptr;
+    double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 0.0};
+    for (const QZVNode* n : nodes) {
+        if (n == nullptr) continue;
+        if (highest == nullptr) lo[0] = hi[0] = n->GetX(), lo[1] = hi[1] = n->GetY();
+        lo[0] = std::min(lo[0], n->GetX()), hi[0] = std::max(hi[0], n->GetX());
+        lo[1] = std::min(lo[1], n->GetY()), hi[1] = std::max(hi[1], n->GetY());
+        if (highest == nullptr || n->GetZ() > highest->GetZ()) highest = n;
+    }
+    if (highest == nullptr) throw QZVExceptionNullPointer("binder part without nodes");
+    // Of the highest nodes, the one nearest the middle of the part's plan: the
+    // first one found may be an outer corner of a flange, where the section
+    // across the part only touches it and no binder can be built.
+    const double cx = 0.5 * (lo[0] + hi[0]), cy = 0.5 * (lo[1] + hi[1]);
+    const double level = highest->GetZ() - 1e-6 * (1.0 + std::fabs(highest->GetZ()));
+    const QZVNode* top = highest;
+    double nearest = std::hypot(top->GetX() - cx, top->GetY() - cy);
+    for (const QZVNode* n : nodes) {
+        if (n == nullptr || n->GetZ() < level) continue;
+        const double d = std::hypot(n->GetX() - cx, n->GetY() - cy);
+        if (d < nearest) nearest = d, top = n;
+    }
     const QZVNode* far = top;
     double best = -1.0;
     for (const QZVNode* n : nodes) {

@@ -364,3 +364,28 @@ TEST_F(DocBinderRuns, BinderRunsAreShownAsTheirProgramWhateverItsName)
     EXPECT_EQ(recording.runs, expected);
     doc->SetChildRunner(&runner);
 }
+
+// "autom. optimiert" on the cup opened from IGES and meshed at 2 to 5 mm: the
+// first highest node of that mesh is an outer corner of the flange, where the
+// automatic sections only touch the part; the binder is made, rectangular and
+// convex, with the automatic offset and with 20 mm.
+TEST(DocBinderOfIges, AutomaticBinderOfTheCupOpenedFromIges)
+{
+    EnsureApplication();
+    ShellFolders f;
+    RecordingUi ui;
+    MonitoredChildRunner runner;
+    const fs::path project = f.dir.path() / "project";
+    fs::create_directories(project);
+    fs::copy_file(kExamples / "square_cup.igs", project / "square_cup.igs");
+    fs::create_symlink(testsupport::programPath("VELQUOR"), f.Bin("VELQUOR"));
+    CDrevantoDoc doc(f.Paths(), &ui);
+    doc.SetChildRunner(&runner);
+    doc.m_mesherPath = testsupport::programPath("pellum");
+    ASSERT_EQ(doc.OpenModel(project / "square_cup.igs"), 0) << Messages(ui);
+    ASSERT_EQ(doc.MeshPart(2.0f / 25.4f, 5.0f / 25.4f, false), 0) << Messages(ui);
+    for (const int shape : {0, 1})
+        for (const bool automatic : {true, false})
+            EXPECT_EQ(doc.GenerateBinderSurface(2, shape, automatic, 20.0 / 25.4), CDrevantoDoc::BinderSurface::Done)
+                << "shape " << shape << (automatic ? ", automatic offset" : ", 20 mm");
+}
