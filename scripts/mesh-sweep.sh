@@ -44,11 +44,17 @@ if [ "${1:-}" = "--run" ]; then
     exit 0
   fi
   size="$(awk -v d="$diag" -v k="$div" 'BEGIN { printf "%.4g", d / k }')"
-  (cd "$run" && timeout 600 "$build/tests/prepare_lin" part.lin "$size" >prepare.out 2>&1)
   if [ "$kind" = u ]; then
     sizes=(-u "$size")
+    (cd "$run" && timeout 600 "$build/tests/prepare_lin" part.lin "$size" >prepare.out 2>&1)
   else
-    sizes=(-v "$(awk -v s="$size" 'BEGIN { printf "%.4g", s / 10 }'),$size,0.05")
+    smallest="$(awk -v s="$size" 'BEGIN { printf "%.4g", s / 10 }')"
+    sizes=(-v "$smallest,$size,0.05")
+    # In the size range the preparation is given both sizes; a build whose tool
+    # takes only one (usage error, file untouched) is prepared at the largest.
+    prc=0
+    (cd "$run" && timeout 600 "$build/tests/prepare_lin" part.lin "$size" "$smallest" >prepare.out 2>&1) || prc=$?
+    [ "$prc" -ne 2 ] || (cd "$run" && timeout 600 "$build/tests/prepare_lin" part.lin "$size" >prepare.out 2>&1)
   fi
   rc=0
   (cd "$run" && timeout 900 "$build/bin/pellum" -q -l part.lin "${sizes[@]}" >pellum.out 2>&1) || rc=$?

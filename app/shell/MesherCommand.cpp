@@ -5,6 +5,11 @@
 
 #include <cmath>
 
+bool MesherSizeRange(float minimumSize, float maximumSize)
+{
+    return std::fabs(maximumSize) - std::fabs(minimumSize) >= 0.001f;
+}
+
 std::vector<std::string> BuildMesherCommand(const std::filesystem::path& mesher, const std::filesystem::path& linInput,
                                             float minimumSize, float maximumSize, int modelUnit,
                                             ZviMeshGeneration& record)
@@ -12,7 +17,7 @@ std::vector<std::string> BuildMesherCommand(const std::filesystem::path& mesher,
     if (modelUnit != 1 && modelUnit != 2)
         return {};
     const double u = modelUnit == 1 ? 1.0 : 0.03937007874015748;
-    const bool range = std::fabs(maximumSize) - std::fabs(minimumSize) >= 0.001f;
+    const bool range = MesherSizeRange(minimumSize, maximumSize);
     std::vector<std::string> argv =
         MesherCommandLine(mesher.string(), linInput.string(), minimumSize / u, maximumSize / u, range, true, modelUnit);
     record.state = 0;

@@ -7,6 +7,10 @@
 
 struct ZviMeshGeneration;
 
+// The mesher meshes in the size range from the minimum to the maximum size (not
+// at the one size) when |max| - |min| >= 0.001.
+bool MesherSizeRange(float minimumSize, float maximumSize);
+
 // Sizes in inches. Range mode ("-v min,max,0.05") when |max| - |min| >= 0.001,
 // else uniform mode ("-u min"); the sizes go to the mesher in the model unit
 // (1 inch, 2 millimetre) and "-s" names that unit. An empty vector for any

@@ -131,4 +131,13 @@ BSplineSurface* quad_plate(const std::array<double, 3>& p00, const std::array<do
     return with_loop(s, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, steps);
 }
 
+BSplineSurface* bent_piece(double o) {
+    const double r = 4.0, h = 3.0, w = std::sqrt(0.5);
+    std::vector<Pole> poles;
+    for (const Pole& p : {Pole{r, 0, 0, 1}, Pole{r, r, 0, w}, Pole{0, r, 0, 1}})
+        for (double z : {0.0, h}) poles.push_back({p[0], p[1], z, p[3]});
+    BSplineSurface* s = make_surface(1, 2, {o, o, o + 6.5, o + 6.5}, {0, 0, 0, 13, 13, 13}, poles);
+    return with_loop(s, {{o + 0.3, 0.5}, {o + 6.2, 1.0}, {o + 5.8, 12.5}, {o + 3, 12.9}, {o + 0.5, 11.0}}, 40);
+}
+
 }  // namespace fixtures

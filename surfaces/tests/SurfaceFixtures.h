@@ -43,5 +43,10 @@ BSplineSurface* cylinder_wall(double r, double h);
 BSplineSurface* dome(double r, double a);
 // Bicubic patch with a raised middle over [0, 10]^2, parameters [0, 1]^2.
 BSplineSurface* bump();
+// A quarter of a cylinder of radius 4 and height 3: u the height over [o, o + 6.5],
+// v the angle over [0, 13], trimmed by a slanted pentagon of 200 points. CAD systems
+// write parameters far from zero (o = 1437351.88 in a real part): in the model's
+// floats they then step by 0.125, and the loop runs in steps along u.
+BSplineSurface* bent_piece(double o);
 
 }  // namespace fixtures

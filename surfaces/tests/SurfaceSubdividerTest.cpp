@@ -37,6 +37,16 @@ double area_sum(const SurfaceModel& model) {
     return sum;
 }
 
+std::unique_ptr<SurfaceModel> model_with(BSplineSurface* s) {
+    auto model = std::make_unique<SurfaceModel>();
+    surface_model_append_surface(s, model.get());
+    model->UpdateBounds();
+    SurfaceAreaEvaluator areas;
+    areas.SetModel(model.get());
+    areas.Evaluate();
+    return model;
+}
+
 }  // namespace
 
 TEST(SurfaceSubdivider, SlendernessAndElementCountDecide) {
@@ -164,4 +174,66 @@ TEST(SurfaceSubdivider, NodeTableCutKeepsAnElementSizeFromTheLoopsCorners) {
     EXPECT_TRUE(report.sound()) << report.summary();
     EXPECT_EQ(report.freeLoops.size(), 1u) << report.summary();
     EXPECT_NEAR(report.area, area, 1e-3 * area) << report.summary();
+}
+
+// The bent piece with its parameters far from zero: the area evaluator's iso lines
+// meet the stepped loop at its points and it counts less than half the area, so the
+// count by area says the piece fits at 0.045. The mesher, in the range from 0.0045
+// to 0.045, finds it too large for its node table. Counted as the mesher counts (its
+// trimmed area at the sizes it uses) the piece is cut, and the pieces mesh whole.
+TEST(SurfaceSubdivider, SizeRangeCutsWhatTheMesherFindsTooLarge) {
+    const double size = 0.046, smallest = 0.0046;
+    const double area = model_with(fixtures::bent_piece(0.0))->firstSurface->area;  // its parameters at zero
+    ASSERT_NEAR(area, 14.53, 0.05);
+    auto model = model_with(fixtures::bent_piece(1437351.88));
+    ASSERT_LT(model->firstSurface->area, 0.5 * area);
+    ASSERT_FALSE(SurfaceSubdivider::TooLargeForNodeTable(model->firstSurface, size));
+    // At one size the mesher's count is the area at that size; in the range, at 0.9 x 0.045.
+    EXPECT_NEAR(SurfaceSubdivider::MesherNewNodes(model->firstSurface, size / 0.9, size / 0.9),
+                2 * area / (size / 0.9) / (size / 0.9), 0.01 * 2 * area / (size / 0.9) / (size / 0.9));
+    EXPECT_NEAR(SurfaceSubdivider::MesherNewNodes(model->firstSurface, size, smallest),
+                2 * area / (0.9 * size) / (0.9 * size), 0.01 * 2 * area / (0.9 * size) / (0.9 * size));
+
+    const testsupport::TempDir dir("subdivided-bent");
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    const std::vector<std::string> command = {testsupport::programPath("pellum").string(), "-q", "-l", "bent.lin",
+                                              "-v", "0.0046,0.046,0.05"};
+    ASSERT_EQ(write_lin_file(dir / "bent.lin", 2, 1, model.get()), 0);
+    const auto whole = testsupport::runProgram(command, in);
+    EXPECT_NE(whole.exitCode, 0) << whole.out;
+    EXPECT_NE(whole.out.find("TOO LARGE FOR THE NODE TABLE"), std::string::npos)
+        << "the whole piece no longer fails in the mesher: " << whole.out;
+
+    EXPECT_EQ(SurfaceSubdivider::CutForNodeTable(model.get(), size, smallest), 1);
+    EXPECT_GE(model->surfaceCount, 2);
+    for (const BSplineSurface* s = model->firstSurface; s; s = s->next) {
+        EXPECT_EQ(s->id, 1);
+        EXPECT_LE(SurfaceSubdivider::MesherNewNodes(s, size, smallest), SurfaceSubdivider::kNodeTable);
+    }
+    ASSERT_EQ(write_lin_file(dir / "bent.lin", 2, 1, model.get()), 0);
+    const auto pellum = testsupport::runProgram(command, in);
+    ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    const auto report = pellum::testing::checkMesh(mesh);
+    EXPECT_TRUE(report.conforming()) << report.summary();
+    EXPECT_EQ(report.freeLoops.size(), 1u) << report.summary();
+    EXPECT_NEAR(report.area, area, 0.02 * area);
+}
+
+// A surface that the count by area cuts is cut as it was, range or not: the pieces
+// of a plate at 1 are the same with the range from 0.1.
+TEST(SurfaceSubdivider, SizeRangeKeepsTheCutsByArea) {
+    auto atOneSize = model_of({{0, 0}, {100, 0}, {100, 60}, {0, 60}}, 100, 60);
+    auto inRange = model_of({{0, 0}, {100, 0}, {100, 60}, {0, 60}}, 100, 60);
+    EXPECT_EQ(SurfaceSubdivider::CutForNodeTable(atOneSize.get(), 1.0), 1);
+    EXPECT_EQ(SurfaceSubdivider::CutForNodeTable(inRange.get(), 1.0, 0.1), 1);
+    ASSERT_EQ(inRange->surfaceCount, atOneSize->surfaceCount);
+    for (const BSplineSurface *a = atOneSize->firstSurface, *b = inRange->firstSurface; a && b; a = a->next, b = b->next) {
+        ASSERT_EQ(a->firstLoop->pointCount, b->firstLoop->pointCount);
+        for (const ModelPoint *p = a->firstLoop->first, *q = b->firstLoop->first; p && q; p = p->next, q = q->next)
+            EXPECT_TRUE(p->u == q->u && p->v == q->v);
+    }
 }

@@ -22,6 +22,10 @@
 #include "QZVNastranMeshReader.h"
 #include "QZVNode.h"
 #include "Polyline.h"
+#include "BSplineSurface.h"
+#include "LinGeometry.h"
+#include "SurfaceFixtures.h"
+#include "SurfaceModel.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
 #include "ResultData.h"
@@ -833,5 +837,32 @@ TEST_F(DocRuns, MesherThatMadeNoMeshIsNamedWithItsReasons)
         EXPECT_EQ(ui.messages[0], c.shown);
         std::ifstream kept(messageFile);
         EXPECT_EQ(doc->LastMesherMessages(), std::string(std::istreambuf_iterator<char>(kept), {}));
+    }
+}
+
+// The mesh step prepares the geometry for the sizes the mesher will use: a small bent
+// face whose area field falls short (its parameters far from zero) fits the node table
+// by that area at 0.046 mm and is written whole at that one size, but in the range from
+// 0.0046 mm to 0.046 mm, where the mesher finds it too large, it is written in pieces.
+TEST_F(DocRuns, MeshStepCutsForTheSizesTheMesherUses)
+{
+    doc->m_mesherPath = f.Bin("pellum");
+    WriteScript(doc->m_mesherPath, "exit 0\n");
+    doc->m_geometryUnits = 2;
+    const float inch = 25.4f;
+    const struct {
+        float minSize, maxSize;
+        bool cut;
+    } cases[] = {{0.046f / inch, 0.046f / inch, false}, {0.0046f / inch, 0.046f / inch, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minSize * inch);
+        delete doc->m_partModel->m_geometry;
+        doc->m_partModel->m_geometry = new SurfaceModel;
+        surface_model_append_surface(fixtures::bent_piece(1437351.88), doc->m_partModel->m_geometry);
+        doc->MeshPart(c.minSize, c.maxSize, false);
+        SurfaceModel written;
+        std::string error;
+        ASSERT_EQ(read_lin_file(doc->m_folder / "velt.lin", 1, 2, &written, &error), 0) << error;
+        EXPECT_EQ(written.surfaceCount > 1, c.cut) << written.surfaceCount;
     }
 }
