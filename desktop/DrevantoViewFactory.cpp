@@ -8,6 +8,7 @@
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
 #include "MainFramePrint.h"
+#include "UiToolBar.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -95,6 +96,16 @@ private:
             gl_ = new view::CDrevantoView(*doc_, this);
             layout()->addWidget(gl_);
             gl_->Core().SetLegendFormat([this] { RunLegendFormat(*doc_, this); });
+            gl_->SetCommandPrompt([this](int command) {
+                ui::FrameWnd* frame = GetParentFrame();
+                if (!frame) return;
+                QString prompt, tip;
+                if (command != 0) ui::CommandButtonTexts(command, prompt, tip);
+                if (prompt.isEmpty())
+                    frame->SetMessageText(ui::AFX_IDS_IDLEMESSAGE);
+                else
+                    frame->SetMessageText(prompt);
+            });
         }
         return &gl_->Core();
     }

@@ -22,7 +22,14 @@ CDrevantoView::CDrevantoView(CDrevantoDoc& doc, QWidget* parent)
     // The legend's menu 383: its one item "Format Legende" (command 32966).
     core_.SetLegendMenu([this](int x, int y) {
         QMenu menu(this);
-        menu.addAction(QString::fromUtf8(ViewString(kStrLegendFormat).c_str()), [this] { core_.OnLegendFormat(); });
+        QAction* format =
+            menu.addAction(QString::fromUtf8(ViewString(kStrLegendFormat).c_str()), [this] { core_.OnLegendFormat(); });
+        connect(format, &QAction::hovered, this, [this] {
+            if (commandPrompt_) commandPrompt_(kStrLegendFormat);
+        });
+        connect(&menu, &QMenu::aboutToHide, this, [this] {
+            if (commandPrompt_) commandPrompt_(0);
+        });
         menu.exec(mapToGlobal(QPoint(x, y + 70)));
     });
     timer_.setInterval(50);

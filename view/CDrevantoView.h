@@ -3,6 +3,8 @@
 // pictures for the document.
 #pragma once
 
+#include <functional>
+
 #include "GlHost.h"
 #include "PictureExporter.h"
 #include "ViewCore.h"
@@ -22,6 +24,9 @@ public:
     ~CDrevantoView() override;
 
     ViewCore& Core() { return core_; }
+    // Shows a command's status-bar prompt while an item of the view's own menus is
+    // hovered (command 0: the idle message again), as the frame's menus do.
+    void SetCommandPrompt(std::function<void(int command)> show) { commandPrompt_ = std::move(show); }
     PictureExporter& Pictures() { return pictures_; }
     // Hint 99 repaints; every hint repaints here (the widget never erases).
     void OnUpdate(long hint);
@@ -43,6 +48,7 @@ protected:
 private:
     CDrevantoDoc& doc_;
     ViewCore core_;
+    std::function<void(int)> commandPrompt_;
     PictureExporter pictures_;
     QTimer timer_;
     bool ready_ = false;

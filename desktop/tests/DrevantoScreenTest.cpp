@@ -10,6 +10,7 @@
 #include "FrameIds.h"
 #include "ReferencePicture.h"
 #include "SplashWindow.h"
+#include "UiStringTable.h"
 #include "UiTestEnvironment.h"
 
 #include <QApplication>
@@ -146,4 +147,35 @@ TEST(DrevantoScreenTest, APreviewChosenInTheFileMenuOpensAfterTheMenuClosed)
     EXPECT_FALSE(menuShown);
     EXPECT_FALSE(barActive);
     frame.close();
+}
+
+// The colour bar's menu, opened by a right click on the bar: its item shows the
+// command's prompt in the message pane while hovered, and the idle message comes
+// back when the menu closes.
+TEST(DrevantoScreenTest, TheColourBarsMenuShowsItsPromptWhileHovered)
+{
+    if (!frametest::kOnDisplay)
+        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    frametest::ExampleOnScreen screen("drevanto-legend-prompt", "square_cup.zvi", frametest::kSolvedDeck);
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    frame.SendCommand(frameid::kMajorStrain);
+    ASSERT_TRUE(uitest::RunUntil([&] { return frame.Document()->m_partModel->m_results != nullptr; }, kLimitMs));
+    auto* gl = frame.findChild<view::CDrevantoView*>();
+    ASSERT_NE(gl, nullptr);
+    bool opened = false;
+    QString hovered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->actions().isEmpty())
+            return;
+        opened = true;
+        menu->actions().front()->hover();
+        hovered = frame.m_wndStatusBar->GetPaneText(0);
+        menu->close();
+    });
+    gl->Core().OnRButtonDown(gl->width() - 15, gl->height() / 2, false);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(hovered, QStringLiteral("Ergebnisbereich"));
+    EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), ui::LoadString(ui::AFX_IDS_IDLEMESSAGE));
 }
