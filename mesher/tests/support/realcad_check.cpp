@@ -13,13 +13,8 @@
 // Edges of more than two elements are faults of the mesh, except where as many
 // of Open CASCADE's faces have a border: two solids of an assembly touching hold
 // such edges themselves.
-// The reference area: Open CASCADE's integral of a face's area (BRepGProp) goes
-// wrong on some trimmed faces (a CATIA V4 face: 8447 against 8830 of Open
-// CASCADE's own triangulation of it, and 9967 with an adaptive tolerance), so
-// each face counts with the area of Open CASCADE's triangulation of it (BRepMesh,
-// deflection a thousandth of the part's diagonal).  A face it cannot triangulate,
-// or whose triangulation differs from the integral by more than a tenth (a
-// triangulation gone wrong), keeps the integral.
+// The reference area: ReferenceArea.h.
+#include "ReferenceArea.h"
 #include "meshcheck.h"
 
 #include <BRepBndLib.hxx>
@@ -59,46 +54,6 @@
 #include <vector>
 
 namespace {
-
-struct Reference {
-  double area = 0;      // the reference area
-  double integral = 0;  // Open CASCADE's integral over all faces
-  int triangulated = 0, faces = 0;
-};
-
-Reference referenceArea(const TopoDS_Shape& shape) {
-  Reference r;
-  Bnd_Box box;
-  BRepBndLib::Add(shape, box, false);
-  if (box.IsVoid()) return r;
-  const double deflection = 1e-3 * std::sqrt(box.SquareExtent());
-  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
-    const TopoDS_Face face = TopoDS::Face(ex.Current());
-    ++r.faces;
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(face, props);
-    const double integral = props.Mass();
-    r.integral += integral;
-    BRepMesh_IncrementalMesh mesher(face, deflection, false, 0.1, false);
-    TopLoc_Location loc;
-    const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
-    double triangles = 0;
-    if (!tri.IsNull())
-      for (int i = 1; i <= tri->NbTriangles(); ++i) {
-        int a = 0, b = 0, c = 0;
-        tri->Triangle(i).Get(a, b, c);
-        const gp_Pnt pa = tri->Node(a), pb = tri->Node(b), pc = tri->Node(c);
-        triangles += 0.5 * gp_Vec(pa, pb).Crossed(gp_Vec(pa, pc)).Magnitude();
-      }
-    if (triangles > 0 && std::fabs(triangles - integral) <= 0.1 * std::fabs(integral)) {
-      r.area += triangles;
-      ++r.triangulated;
-    } else {
-      r.area += integral;
-    }
-  }
-  return r;
-}
 
 // A boundary edge of a face as a polyline, with its face and box.
 struct FaceEdge {
@@ -338,7 +293,7 @@ int main(int argc, char** argv) {
   }
   // Open CASCADE's free boundaries: the faces sewn, their free edges chained into wires.
   int wires = -1;
-  Reference ref;
+  pellum::realcad::Reference ref;
   std::vector<FaceEdge> borders;
   std::vector<BoxedFace> faces;
   double diagonal = 0;
@@ -346,7 +301,7 @@ int main(int argc, char** argv) {
     IGESControl_Reader reader;
     if (reader.ReadFile(argv[1]) == IFSelect_RetDone) {
       reader.TransferRoots();
-      ref = referenceArea(reader.OneShape());
+      ref = pellum::realcad::referenceArea(reader.OneShape());
       Bnd_Box box;
       BRepBndLib::Add(reader.OneShape(), box, false);
       if (!box.IsVoid()) diagonal = std::sqrt(box.SquareExtent());
@@ -386,7 +341,8 @@ int main(int argc, char** argv) {
   const bool onPart = onFaces.off() == 0;
   const bool ok = oneWay && loops && onPart && ref.area > 0 && std::fabs(dev) <= 0.02;
   std::printf("area %.1f against Open CASCADE's %.1f (%+.2f %%; its integral %.1f, %d of %d faces by its "
-              "triangulation), %d faces; %s; %zu free-edge loops against %d free wires; %s; %s%s\n",
+              "triangulation, the others by its adaptive integral), %d faces; %s; %zu free-edge loops "
+              "against %d free wires; %s; %s%s\n",
               m.area, ref.area, 100.0 * dev, ref.integral, ref.triangulated, ref.faces, ref.faces,
               oneWay ? "one orientation" : "NOT CONFORMING OR NOT ONE ORIENTATION", m.freeLoops.size(), wires,
               onPart ? "every node on the faces"
