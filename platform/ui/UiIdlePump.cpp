@@ -13,7 +13,9 @@ namespace ui {
 namespace {
 
 // Events after which the program's state may have changed, as opposed to painting,
-// layout, the toolkit's own timers and the pump's own scheduling.
+// layout, the toolkit's own timers and the scheduling of any pump: a server's
+// pump and the program's would otherwise start each other's passes without end
+// once both are installed (a thousand passes a second, the processor busy).
 bool ArmsIdle(QObject* receiver, QEvent* e, const QObject* scheduler)
 {
     if (receiver == scheduler)
@@ -33,7 +35,8 @@ bool ArmsIdle(QObject* receiver, QEvent* e, const QObject* scheduler)
     case QEvent::MetaCall:
         return true;
     case QEvent::Timer:
-        return dynamic_cast<QTimer*>(receiver) != nullptr;
+        return dynamic_cast<QTimer*>(receiver) != nullptr &&
+               receiver->objectName() != QLatin1String(IdlePump::kSchedulerName);
     default:
         return e->type() >= QEvent::User;
     }
@@ -73,6 +76,7 @@ void IdlePump::Install()
     auto timer = new QTimer(QCoreApplication::instance());
     timer->setSingleShot(true);
     timer->setInterval(0);
+    timer->setObjectName(QLatin1String(kSchedulerName));
     scheduler_ = timer;
     QObject::connect(timer, &QTimer::timeout, [this] {
         scheduled_ = false;

@@ -4,6 +4,9 @@
 // children) and the application its OnIdle; while a modal dialog runs, the dialog gets
 // its kick-idle and its own tree the idle update. While another modal window runs (a
 // message box, a common dialog) no idle pass runs, as with the system's own loops.
+// Each module that links the framework (the program and every in-process server)
+// holds a pump of its own; a pump's scheduling timer is named, so that no pump
+// takes another's scheduling for work of the program.
 #pragma once
 
 #include <functional>
@@ -19,6 +22,9 @@ class Dialog;
 class IdlePump {
 public:
     static IdlePump& Instance();
+
+    // The object name of every pump's scheduling timer.
+    static constexpr const char* kSchedulerName = "ui::IdlePump scheduler";
 
     // Hooks the pump into the running application (done by App and by DoModal).
     void Install();

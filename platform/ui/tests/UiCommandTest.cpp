@@ -208,6 +208,34 @@ TEST_F(IdleTest, AnIdleApplicationDoesNotSpin)
     EXPECT_LE(IdlePump::Instance().PassCount() - start, 2);
 }
 
+// An in-process server links the framework too, and so has a pump of its own,
+// which schedules its passes each time the loop goes idle after its timer's
+// event. Its scheduling is no work of the program: this pump stays quiet.
+TEST_F(IdleTest, AnotherModulesPumpDoesNotKeepThisOneBusy)
+{
+    const int kicked = IdlePump::Instance().PassCount();
+    IdlePump::Instance().Kick();
+    ASSERT_TRUE(uitest::RunUntil([&] { return IdlePump::Instance().PassCount() > kicked; }));
+    const int start = IdlePump::Instance().PassCount();
+
+    QTimer serverScheduler;
+    serverScheduler.setObjectName(QLatin1String(IdlePump::kSchedulerName));
+    serverScheduler.setSingleShot(true);
+    serverScheduler.setInterval(0);
+    int serverPasses = 0;
+    QObject::connect(&serverScheduler, &QTimer::timeout, [&] { ++serverPasses; });
+    // The server's pump, armed by this pump's timer as this one was by its.
+    const QMetaObject::Connection blocking = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &serverScheduler, [&] {
+            if (!serverScheduler.isActive())
+                serverScheduler.start();
+        });
+    serverScheduler.start();
+    EXPECT_TRUE(uitest::RunUntil([&] { return serverPasses >= 50; }));
+    QObject::disconnect(blocking);
+    EXPECT_LE(IdlePump::Instance().PassCount() - start, 2);
+}
+
 TEST_F(IdleTest, NoIdlePassWhileAnotherModalWindowRuns)
 {
     QDialog foreign;
