@@ -2,9 +2,26 @@
 
 #include "GlReadRows.h"
 
+#include <QOpenGLContext>
+
 #include <algorithm>
 
 namespace view {
+
+OffscreenPicture::ContextKeeper::ContextKeeper()
+    : context_(QOpenGLContext::currentContext()), surface_(context_ ? context_->surface() : nullptr)
+{
+    // Released first: making a context current that the window system still
+    // holds for current is passed over, and would not take the calls back.
+    if (context_)
+        context_->doneCurrent();
+}
+
+OffscreenPicture::ContextKeeper::~ContextKeeper()
+{
+    if (context_ && surface_)
+        context_->makeCurrent(surface_);
+}
 
 OffscreenPicture::OffscreenPicture(CDrevantoDoc& doc, int width, int height)
     : surface_(std::max(width, 1), std::max(height, 1)), core_(doc, surface_)

@@ -1,6 +1,7 @@
 // The report and the blank at scale printed to PDF from the headless view of
 // a 4 x 2 in plate, read back with pdfinfo, pdftotext, pdfimages and pdftoppm.
 #include "HeadlessView.h"
+#include "OffscreenPicture.h"
 #include "DocTestAccess.h"
 #include "PrintHooks.h"
 #include "ViewPrinter.h"
@@ -17,6 +18,9 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -521,4 +525,37 @@ TEST(ViewPrint, ReportsAgreeWithTheScreenAndKeepThePicturesAspect)
         EXPECT_NEAR(NumberAfter(pdfText, "Platinengewicht:"), weight, 0.001) << what << "\n" << pdfText;
         EXPECT_NEAR(NumberAfter(screen, "Platinengewicht="), weight, 0.001) << what << "\n" << screen;
     }
+}
+
+// A printout's picture is drawn in a GL context of its own; afterwards the
+// context the windows draw with, current before the picture, draws again
+// without being made current anew (the toolkit takes it for current). After a
+// print preview the window's composition drew into nothing, and the preview's
+// picture stayed over the view until the view was drawn for another reason.
+TEST(ViewPrint, TheWindowsContextDrawsAgainAfterAPicture)
+{
+    PrintedPlate plate;
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    ASSERT_TRUE(context.create());
+    ASSERT_TRUE(context.makeCurrent(&surface));
+    QOpenGLFunctions* gl = context.functions();
+    auto clearAndRead = [&](float green) {
+        gl->glClearColor(0.0f, green, 0.0f, 1.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        unsigned char pixel[4] = {7, 7, 7, 7};
+        gl->glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        return static_cast<int>(pixel[1]);
+    };
+    ASSERT_EQ(clearAndRead(1.0f), 255);
+    {
+        OffscreenPicture picture(*plate.plate.doc, 16, 16);
+        ASSERT_TRUE(picture.Valid()) << picture.Error();
+        EXPECT_FALSE(picture.Read().isNull());
+    }
+    ASSERT_EQ(QOpenGLContext::currentContext(), &context);
+    EXPECT_EQ(clearAndRead(0.0f), 0);
+    EXPECT_EQ(clearAndRead(1.0f), 255);
+    context.doneCurrent();
 }
