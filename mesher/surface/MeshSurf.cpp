@@ -4,6 +4,7 @@
 #include "NeedleLoop.h"
 #include "LoopRoutines.h"
 #include "NodeMerge.h"
+#include "RouteRules.h"
 #include "SharpCorners.h"
 
 #include <algorithm>
@@ -453,18 +454,19 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
     for (int pass = 1;; ++pass) {
         if (pass >= 11) {
             nstall = unchanged() ? nstall + 1 : 0;
-            if (nstall == 1 && steps_ && zipStrips()) {
-                nstall = 0;
-                if (f_.nfront == 0) return;
+            if (joinsAcross({nstall, steps_ != nullptr})) {
+                // A strip between two rows that met, or else a band the rows stopped
+                // short of each other in, up to two and a half rows wide.
+                if (zipStrips()) {
+                    nstall = 0;
+                    if (f_.nfront == 0) return;
+                } else {
+                    bool zipped = false;
+                    if (!zipBands(2.5f, zipped, true)) return;
+                    if (zipped) nstall = 0;
+                }
             }
-            // A band the rows leave unchanged may be up to two and a half rows wide
-            // where they stopped short of each other: it is joined across as well.
-            if (nstall == 1 && steps_) {
-                bool zipped = false;
-                if (!zipBands(2.5f, zipped, true)) return;
-                if (zipped) nstall = 0;
-            }
-            if (nstall > 10) {
+            if (endsTheRoute({nstall, steps_ != nullptr})) {
                 // Loops the rows leave unchanged pass after pass stay open: the gap
                 // fill after the route closes them, or the surface is filled anew.
                 if (steps_) return;
@@ -494,8 +496,9 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             f_.ifront = k;
             f_.loopFirst = first(k);
             f_.loopLast = f_.frontEnd[k] - 1;
-            const int nv = f_.loopLast - f_.loopFirst + 1;
-            if (nv <= 6 && f_.fgroup[k] == 0) {
+            LoopAtHand loop{f_.loopLast - f_.loopFirst + 1, 0, f_.fgroup[k], steps_ != nullptr};
+            // A loop small before its trimming is closed as it stands.
+            if (smallLoop(loop)) {
                 if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return;
                 continue;
             }
@@ -512,11 +515,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                     return;
                 if (last < f_.loopLast) refit(k, f_.loopLast, last), f_.loopLast = last;
             }
-            const int nv2 = f_.loopLast - f_.loopFirst + 1;
-            if (nv2 <= 6 && f_.fgroup[k] == 0) {
-                if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return;
-                continue;
-            }
+            loop.positions = f_.loopLast - f_.loopFirst + 1, loop.tag = f_.fgroup[k];
             f_.ncorner = 0;
             for (int p = f_.loopFirst; p <= f_.loopLast; ++p)
                 if (f_.front.cls[p] < 5) {
@@ -526,19 +525,20 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                     }
                     f_.cornerPos[++f_.ncorner] = p;
                 }
-            // A loop that leads a group has holes inside: no patch over them.
-            if (nv2 < 10 && f_.ncorner == 4 && f_.fgroup[k] == 0) {
+            loop.corners = f_.ncorner;
+            const LoopRule* serves = servingRule(loop);
+            if (!serves) return notMeshed();
+            if (serves->step == LoopStep::SmallLoop) {
+                if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return;
+                continue;
+            }
+            if (serves->step == LoopStep::Patch) {
                 int remains = 0;
                 if (!patchLoop(k, 1, remains)) return;
                 if (remains && !appendNew(f_.front, f_.loopFirst, f_.loopLast + 1,
                                           derivedTag(f_.fgroup[k])))
                     return;
                 continue;
-            }
-            if (!steps_) {
-                h_.msgout(surfLine(f_.ns, " NOT MESHED"));
-                status_ = 1;
-                return;
             }
             f_.nlFirst = f_.newfcnt + 1;
             if ((status_ = steps_->layRows(f_)) > 0) return;
@@ -563,8 +563,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             const int lead = f_.fgroup[f_.ifront] == -1 ? f_.ifront : f_.fgroup[f_.ifront];
             for (int q = f_.ifront + 1; q <= f_.nfront; ++q) {
                 const int tag = f_.fgroup[q];
-                if (f_.rowResult == 1 && tag == -10) continue;
-                if (f_.rowResult == -1 && lead > 0 && tag == lead) continue;
+                if (droppedBehind({f_.rowResult, tag, lead})) continue;
                 int newTag = tag;
                 if (tag > 0) newTag = tag <= f_.nfront && leaderNew[tag] > 0 ? leaderNew[tag] : f_.gleader;
                 if (!appendNew(f_.front, first(q), f_.frontEnd[q], newTag)) return;
@@ -589,9 +588,9 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
             frontOf.assign(f_.nnewf + 1, 0);
             for (int q = 1; q <= f_.nnewf; ++q) {
                 const int from = q == 1 ? 1 : f_.newfEnd[q - 1] + 1, to = f_.newfEnd[q];
-                const int distinct = to - from;
                 const int tag = f_.nfgroup[q];
-                if (distinct <= 6 && tag == 0) {
+                LoopAtHand loop{to - from, 0, tag, steps_ != nullptr};
+                if (smallLoop(loop)) {
                     if ((status_ = closeSmall(f_.newf, from, to - 1)) > 0) return;
                     continue;
                 }
@@ -620,9 +619,8 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                 PREP_LOOP(h_, f_.front, fa, last, sharp, f_.hsurf, f_.pcflag, f_.ns, 0, longest, total);
                 int result = 0;
                 f_.pieces.clear();
-                // Corners of a group's loops are cut by the rows' own ear cutting,
-                // which looks at the other loops of the group.
-                if (sharp == 1 && (tag == 0 || !steps_)) {
+                loop.sharp = sharp == 1;
+                if (cutsSharpCorners(loop)) {
                     int st = 0;
                     SHARP_CORNERS(h_, f_.ns, f_.front, fa, last, f_.part, f_.hsurf, 0, 1, result, st,
                                   steps_ ? steps_->cornerSteps(f_) : nullptr);
@@ -631,14 +629,13 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                         return;
                     }
                 }
-                // A loop that leads a group has the new edge of its first corner
-                // pair tested against itself and its holes, still new loops here:
-                // a crossed hole is bridged in (a merge), a crossed loop split,
-                // and the rebuild starts again.  Its corners are closed by the
-                // pass's own trimming, which looks at the other loops of the group.
+                // A leader's holes are still new loops here: a crossed hole is
+                // bridged in (a merge), a crossed loop split, and the rebuild starts
+                // again.  Its corners are closed by the pass's own trimming, which
+                // looks at the other loops of the group.
                 std::vector<int> holesOf;
                 f_.groupHoles.clear();
-                if (steps_ && tag == -1) {
+                if (listsItsHoles(loop)) {
                     for (int r = 1; r <= f_.nnewf; ++r) {
                         if (r == q || f_.nfgroup[r] != q) continue;
                         if (r < q && frontOf[r] > 0) {
@@ -653,7 +650,9 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
                     // A hole that could not be listed: the pair is left to the rows.
                     if (f_.groupHoles.size() != holesOf.size()) f_.groupHoles.clear(), holesOf.clear();
                 }
-                if (steps_ && (tag == 0 || !holesOf.empty()) && result != 1 && result != -1) {
+                loop.holesListed = int(holesOf.size());
+                loop.cut = result;
+                if (closesCornerPair(loop)) {
                     const int st = steps_->closeCornerPair(f_, f_.front, fa, last, tag == 0 ? 1 : 2, result);
                     f_.groupHoles.clear();
                     if ((status_ = st) > 0) return;
@@ -708,18 +707,13 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
         // Patch pass over the loops that stand alone.
         bool tagged = false;
         for (int q = 1; q <= f_.nfront; ++q) {
-            if (f_.fgroup[q] != 0) continue;
             const int fa = first(q), la = f_.frontEnd[q] - 1;
             int nc = 0;
             for (int p = fa; p <= la; ++p) nc += f_.front.cls[p] <= 4;
-            if (nc != 4) continue;
-            int lineMode = 1;
-            if (la - fa + 1 >= 10) {
-                int sides = 0, corners = 0;
-                PATCH_SIDES(f_.front, fa, la + 1, sides, corners);
-                if (sides != 4) continue;
-                lineMode = f_.pcflag > 0 ? 1 : 0;
-            }
+            LoopAtHand loop{la - fa + 1, nc, f_.fgroup[q], steps_ != nullptr, &f_.front, fa, la + 1};
+            const PatchRule* patched = patchRule(loop);
+            if (!patched) continue;
+            const int lineMode = !patched->alongCurves || f_.pcflag > 0 ? 1 : 0;
             f_.loopLast = la;
             int remains = 0;
             if (!patchLoop(q, lineMode, remains)) return;
