@@ -95,6 +95,18 @@ bool DeckCounts(const fs::path& deck, int& nodes, int& elements)
     }
 }
 
+// The name the document shows for a project's first material: a material of
+// a thickness but no name is "no description". Its record keeps the deck's
+// names, so that the deck written again is the deck read and the results
+// solved from it stay with it.
+std::string ShownMaterialName(const QZVMaterial* material)
+{
+    if (!material) return std::string();
+    std::string name = material->m_name.GetData();
+    if (name.empty() && static_cast<float>(material->m_thickness) != 0.0f) name = "no description";
+    return name;
+}
+
 }  // namespace
 
 int CDrevantoDoc::CheckLinFile(const fs::path& path)
@@ -148,7 +160,7 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     if (m_inputKind == kInputDeck) {
         const QZVMaterial* first = m_partModel->GetMaterial(0);
         m_materialThickness = first ? static_cast<float>(first->m_thickness) : 0.0f;
-        m_materialName = first ? first->m_name.GetData() : "";
+        m_materialName = ShownMaterialName(first);
     }
     m_unitIndex = m_units - 1;
     UpdateAllViews(0);
@@ -408,12 +420,7 @@ int CDrevantoDoc::ReadProjectDeck(const fs::path& path, PartModel& model)
         m_checkCounts = MeshCheckCounts();
         QZVMaterial* first = model.GetMaterial(0);
         m_materialThickness = first ? static_cast<float>(first->m_thickness) : 0.0f;
-        m_materialName = first ? first->m_name.GetData() : "";
-        if (first && m_materialThickness != 0.0f && m_materialName.empty()) {
-            m_materialName = "no description";
-            first->m_name = "no description";
-            first->m_secondName = "no description";
-        }
+        m_materialName = ShownMaterialName(first);
         if (model.CheckMesh(m_repairSettings, m_checkCounts) != 0) {
             ShowDocMessage(*this, kMsgMeshCheckFailed);
             return 1;

@@ -344,6 +344,40 @@ TEST_F(DocRuns, SavingAnUnchangedPartKeepsItsResults)
     EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kSpringbackResultsOutdated));
 }
 
+// A material without a name: once the project is opened again it is shown as
+// "no description", and the deck written then is the very deck that was
+// solved, so the results stay, are current at once and stay after saving.
+TEST_F(DocRuns, UnnamedMaterialKeepsItsResultsThroughReopenAndSave)
+{
+    doc->m_solverPath = testsupport::programPath("kolvex");
+    QZVMaterial& steel = *doc->m_partModel->m_materials.back();
+    steel.m_yieldStress = 21755.0;
+    steel.m_n = 0.22;
+    steel.m_r = 1.65;
+    steel.m_K = 78000.0;
+    ASSERT_TRUE(steel.m_name.ToStdString().empty() && steel.m_secondName.ToStdString().empty());
+    ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    doc->AfterFormingRun(true);
+    doc->MarkFormingResultsComputed();
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    const std::string solved = ReadText(project / "plate.zvi");
+    const std::string result = ReadText(project / "plate.zvo");
+
+    ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0);
+    EXPECT_EQ(doc->m_materialName, "no description");
+    EXPECT_TRUE(doc->FormingResultsCurrent());
+    ui.messages.clear();
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_EQ(ReadText(project / "plate.zvi"), solved);
+    for (const char* kept : {"plate.zvo", "plate.sum", "plate.jad"})
+        EXPECT_TRUE(fs::exists(project / kept)) << kept;
+    EXPECT_EQ(ReadText(project / "plate.zvo"), result);
+    EXPECT_TRUE(doc->FormingResultsCurrent());
+    EXPECT_EQ(doc->LoadResults(), 0);
+    EXPECT_EQ(doc->m_materialName, "no description");
+}
+
 // A deck of the same name that this project did not write (another part's
 // beside the one opened) is replaced only when the user says so; the headless
 // program's answer, OK, keeps it.
