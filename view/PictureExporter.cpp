@@ -24,7 +24,12 @@ bool PictureExporter::WritePicture(const std::filesystem::path& path, Format)
     return Export(path.string());
 }
 
-bool PictureExporter::Export(std::string fileName)
+bool PictureExporter::WriteReportPicture(const std::filesystem::path& path)
+{
+    return Export(path.string(), true);
+}
+
+bool PictureExporter::Export(std::string fileName, bool clearOfColourBar)
 {
     error_.clear();
     written_.clear();
@@ -37,7 +42,7 @@ bool PictureExporter::Export(std::string fileName)
     }
     const int width = view_.ClientWidth(), height = view_.ClientHeight();
     std::vector<std::uint8_t> rgb;
-    if (!Render(width, height, rgb)) return false;
+    if (!Render(width, height, clearOfColourBar, rgb)) return false;
     const bool encoded = format == picture::PictureFormat::Jpeg
                              ? picture::WriteJpeg(file.file(), width, height, rgb, error_)
                              : picture::WriteTiff(file.file(), width, height, rgb, error_);
@@ -50,7 +55,7 @@ bool PictureExporter::Export(std::string fileName)
     return true;
 }
 
-bool PictureExporter::Render(int width, int height, std::vector<std::uint8_t>& rgb)
+bool PictureExporter::Render(int width, int height, bool clearOfColourBar, std::vector<std::uint8_t>& rgb)
 {
     if (!surface_.BeginPicture(width, height)) {
         error_ = "no picture target of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
@@ -63,7 +68,12 @@ bool PictureExporter::Render(int width, int height, std::vector<std::uint8_t>& r
     std::copy_n(colours.GetColour(2), 3, edges.begin());
     colours.SetColour(1, 255, 255, 255);
     colours.SetColour(2, 0, 0, 0);
+    // The report's picture: the camera of this picture only.
+    const Matrix4 projection = view_.Projection();
+    if (clearOfColourBar)
+        view_.SetCamera(view_.ModelView(), view_.ProjectionClearOf(view_.ColourBarReach(true), width, height));
     view_.DrawPicture();
+    view_.SetCamera(view_.ModelView(), projection);
     colours.SetColour(1, background[0], background[1], background[2]);
     colours.SetColour(2, edges[0], edges[1], edges[2]);
 

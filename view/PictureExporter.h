@@ -27,14 +27,16 @@ public:
     // Writes the picture; a name with ".jpg" is JPEG, else one with ".tif" is
     // TIFF, else ".tif" is appended. False with the reason in Error(); a file
     // that cannot be opened is also shown as message 62801.
-    bool Export(std::string fileName);
+    // clearOfColourBar: the part framed clear of the colour bar's texts.
+    bool Export(std::string fileName, bool clearOfColourBar = false);
     bool WritePicture(const std::filesystem::path& path, Format format) override;
+    bool WriteReportPicture(const std::filesystem::path& path) override;
     const std::string& Error() const { return error_; }
     // The name the last export wrote.
     const std::string& WrittenName() const { return written_; }
 
 private:
-    bool Render(int width, int height, std::vector<std::uint8_t>& rgb);
+    bool Render(int width, int height, bool clearOfColourBar, std::vector<std::uint8_t>& rgb);
 
     CDrevantoDoc& doc_;
     ViewCore& view_;

@@ -1,5 +1,7 @@
 #include "ViewCore.h"
 
+#include "PictureFraming.h"
+
 #include "AxisTriad.h"
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
@@ -12,6 +14,8 @@
 #include "display/MeshRenderer.h"
 #include "display/SmoothedOutlineDisplay.h"
 #include "display/StandardCutDisplay.h"
+
+#include <algorithm>
 
 namespace view {
 
@@ -243,6 +247,27 @@ void ViewCore::DrawPicture()
     frameP_ = projection_;
     DrawModel(true);
     g.Finish();
+}
+
+int ViewCore::ColourBarReach(bool exportFlag) const
+{
+    const PartModel* model = Model();
+    const DisplaySettings& settings = Settings();
+    // The conditions under which DrawModel draws the contour's colour bar.
+    const bool drawn = model && model->m_results && !settings.geometryDisplay && settings.resultQuantity >= 0 &&
+                       settings.resultQuantity != kQuantityMaterialType && settings.displayType == kTypeContour &&
+                       settings.displayStyle > kStyleOutlineFill && settings.displayStyle != 48 &&
+                       !legend_.colours.empty();
+    return drawn ? viewdisplay::MeshRenderer::LegendReach(legend_, settings, exportFlag) : 0;
+}
+
+Matrix4 ViewCore::ProjectionClearOf(int reach, int width, int height) const
+{
+    if (reach <= 0) return projection_;
+    const OrthoBox shown = ExtractOrthoBox(projection_);
+    // A clear gap: 8 pixels, or a fortieth of the picture's width.
+    const int margin = std::max(8, width / 40);
+    return OrthoMatrix(FrameClearOfStrip(shown, ComputeViewExtents(modelView_), width, height, reach, margin));
 }
 
 void ViewCore::DrawModel(bool exportFlag)

@@ -63,6 +63,13 @@ public:
     // The picture of the export: the current colours' background as one quad,
     // then the model with the current camera (no triad).
     void DrawPicture();
+    // How far the colour bar with its texts reaches in from the right edge,
+    // in pixels, as DrawModel(exportFlag) draws it now; 0 without one.
+    int ColourBarReach(bool exportFlag) const;
+    // The current camera's projection for a picture of width x height pixels
+    // whose right `reach` pixels hold the colour bar's texts: the part moved
+    // left of them, or made smaller, where it would lie under them.
+    Matrix4 ProjectionClearOf(int reach, int width, int height) const;
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
 

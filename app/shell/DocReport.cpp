@@ -155,7 +155,7 @@ int CDrevantoDoc::SaveReport(std::string reportPath)
         report += ".html";
     fs::path picture = report;
     picture.replace_extension(".jpg");
-    const bool pictureWritten = m_pictures && m_pictures->WritePicture(picture, PictureSource::kJpeg);
+    const bool pictureWritten = m_pictures && m_pictures->WriteReportPicture(picture);
     ReportPicture shown{picture.filename().string()};
     if (pictureWritten && !JpegSize(picture, shown.width, shown.height))
         shown.width = shown.height = 0;  // the tag takes the box

@@ -11,4 +11,7 @@ public:
     virtual ~PictureSource() = default;
     // True when the picture was written.
     virtual bool WritePicture(const std::filesystem::path& path, Format format) = 0;
+    // The report's picture (JPEG): the same display, but where the part would
+    // lie under the colour bar's texts it is framed clear of them.
+    virtual bool WriteReportPicture(const std::filesystem::path& path) { return WritePicture(path, kJpeg); }
 };

@@ -25,6 +25,8 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@
 #include <string>
 
 #include "ExampleIges.h"
+#include "LegendClearance.h"
 #include "Peers.h"
 #include "RunProgram.h"
 #include "TempDir.h"
@@ -300,6 +303,29 @@ TEST_P(MainJob, ExportsReadBackByThePeers)
     EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
     // The headless view draws 1024 x 768 pixels: 4 : 3.
     EXPECT_EQ(std::stoi(m[2]) * 3, std::stoi(m[3]) * 4) << m[0];
+    // The part lies clear of the colour bar's labels: in the picture and on
+    // the printed page (rendered at 100 dpi) beside its value labels.
+    const QImage picture(QString::fromStdString((dir / m[1].str()).string()));
+    ASSERT_FALSE(picture.isNull());
+    const QRect labels = legendclearance::PictureLabelArea(picture);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(legendclearance::ColouredPixels(picture, labels), 0);
+    const std::string pdf = (dir / (stem + "_report.pdf")).string();
+    const testsupport::RunResult words = testsupport::runProgram({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    ASSERT_TRUE(words.ok()) << words.describe();
+    ASSERT_TRUE(testsupport::runProgram({"pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-png", "-singlefile", pdf,
+                                         (dir / "page").string()})
+                    .ok());
+    const QImage page(QString::fromStdString((dir / "page.png").string()));
+    ASSERT_FALSE(page.isNull());
+    const double dots = 100.0 / 72.0;
+    const std::vector<QRectF> printed = legendclearance::NumberBoxesRightOf(words.out, page.width() / dots * 0.6);
+    EXPECT_GE(printed.size(), 10u) << words.out;
+    for (const QRectF& box : printed) {
+        const QRect area(QPoint(static_cast<int>(box.left() * dots), static_cast<int>(box.top() * dots)),
+                         QPoint(static_cast<int>(box.right() * dots), static_cast<int>(box.bottom() * dots)));
+        EXPECT_EQ(legendclearance::ColouredPixels(page, area), 0) << "label at " << box.left() << ", " << box.top();
+    }
     // The material is the starter database's DC04: 1 mm of steel of 7.85 g/cm3.
     EXPECT_NE(run.out.find("material: DC04, 1.00 mm\n"), std::string::npos) << run.out;
     const double weight = Field(run.out, "area") * 1.0 * 7.85e-6;

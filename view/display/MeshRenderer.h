@@ -71,6 +71,9 @@ public:
     void DrawLegend(const gl::GlApi& gl, const ResultData* results, const ColourBarLegend* legend,
                     const DisplaySettings& settings, const std::array<int, 4>& viewport, bool largeFont,
                     const GLBitmapFont* font) const;
+    // How far the colour bar with its texts reaches into the viewport from its
+    // right edge, in pixels, as DrawLegend draws it (the title only when not printing).
+    static int LegendReach(const ColourBarLegend& legend, const DisplaySettings& settings, bool largeFont);
 
     const ContourPalette& Palette() const { return palette_; }
     const std::vector<NodeBand>& NodeBands() const { return nodeBands_; }

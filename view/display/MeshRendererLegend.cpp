@@ -7,6 +7,7 @@
 #include "OverlayMatrices.h"
 #include "ResultData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -70,7 +71,24 @@ void ShadowedText(const gl::GlApi& g, const GLBitmapFont& font, int size, const 
     TextAt(g, font, size, x, y, text);
 }
 
+// The band texts end this far left of the viewport's right edge; the title's
+// frame begins this far left of the title.
+constexpr float kLabelGap = 30.0f;
+constexpr float kTitleFrame = 8.0f;
+
 }  // namespace
+
+int MeshRenderer::LegendReach(const ColourBarLegend& legend, const DisplaySettings& settings, bool largeFont)
+{
+    const auto cw = static_cast<std::size_t>(GLBitmapFont::GetCharWidth(largeFont));
+    // The bar itself, 25 pixels from the edge.
+    std::size_t reach = 25;
+    for (const std::string& text : legend.BarTexts())
+        reach = std::max(reach, text.size() * cw + static_cast<std::size_t>(kLabelGap));
+    if (!settings.printing)
+        reach = std::max(reach, legend.HeaderText().size() * cw + static_cast<std::size_t>(kTitleFrame));
+    return static_cast<int>(reach);
+}
 
 void MeshRenderer::DrawLegend(const gl::GlApi& gl, const ResultData* results, const ColourBarLegend* legend,
                               const DisplaySettings& settings, const std::array<int, 4>& viewport, bool largeFont,
@@ -131,10 +149,10 @@ void MeshRenderer::DrawLegend(const gl::GlApi& gl, const ResultData* results, co
                 const float grey = k == 0 ? tc.shadow : tc.text;
                 g.Color3f(grey, grey, grey);
                 g.Begin(GL_LINE_LOOP);
-                g.Vertex2f(W - t - 8.0f + k, top + k);
+                g.Vertex2f(W - t - kTitleFrame + k, top + k);
                 g.Vertex2f(W - 3.0f + k, top + k);
                 g.Vertex2f(W - 3.0f + k, bottom + k);
-                g.Vertex2f(W - t - 8.0f + k, bottom + k);
+                g.Vertex2f(W - t - kTitleFrame + k, bottom + k);
                 g.End();
             }
             g.Color3f(tc.shadow, tc.shadow, tc.shadow);
@@ -150,7 +168,7 @@ void MeshRenderer::DrawLegend(const gl::GlApi& gl, const ResultData* results, co
         for (int i = 0; i < k; ++i) {
             // Row i from the top; zone labels centred in their rows, values at the band edges.
             const std::string& text = texts[static_cast<std::size_t>(k - 1 - i)];
-            const float x = W - static_cast<float>(text.size() * static_cast<std::size_t>(cw)) - 30.0f;
+            const float x = W - static_cast<float>(text.size() * static_cast<std::size_t>(cw)) - kLabelGap;
             const float y = labelled ? labelTop - (static_cast<float>(i) + 0.5f) * (area / static_cast<float>(k)) + halfCh
                                      : labelTop - (static_cast<float>(i) / static_cast<float>(k - 1) * area + halfCh);
             ShadowedText(g, *font, size, tc, x, y, text);

@@ -17,6 +17,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -202,6 +203,16 @@ void ReportPageLayout::DrawResultTitle()
         y_ += line / 2;
     }
     if (NotesOnFirstPage()) DrawNotesBlock();
+}
+
+int ReportPageLayout::LegendReach() const
+{
+    if (!legend_) return 0;
+    // The labels end a "www" from the picture's right edge (DrawLegendLabels).
+    const std::vector<std::string> texts = materialLegend_ ? legend_->labels : legend_->BarTexts();
+    int widest = 0;
+    for (const std::string& text : texts) widest = std::max(widest, fonts_.Width(F4, Q(text)));
+    return fonts_.Width(F4, QStringLiteral("www")) + widest;
 }
 
 void ReportPageLayout::DrawLegendLabels()

@@ -42,6 +42,9 @@ public:
     // weight, then the smallest rectangle or the standard cut's area.
     void DrawBlankFigures();
     void DrawLegendLabels();
+    // How far the legend's bar and labels reach in from the picture's right
+    // edge, in page units; 0 without a legend.
+    int LegendReach() const;
     void DrawNotesBlock();
     void DrawProcessConditions();
 

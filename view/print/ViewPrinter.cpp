@@ -328,19 +328,7 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
         return;
     }
 
-    // Page 1: the picture, with the top view's camera for the blank display.
-    const int type = ReportDisplayType();
-    const bool ok = RenderPicture(size.width(), size.height(), [&](OffscreenPicture& picture) {
-        ViewCore& core = picture.Core();
-        TakeScreenDisplay(core, size.width(), size.height(), type == 1);
-        const PrintColours colours(core.Colours());
-        core.DrawPicture();
-    });
-    if (!ok) return;  // no picture: the page stays white
-    const double dotsPerMetre = 39.44444444444444 * ui::GetDeviceCaps(device, ui::LOGPIXELSX) * e;
-    picture_.setDotsPerMeterX(static_cast<int>(dotsPerMetre));
-    picture_.setDotsPerMeterY(static_cast<int>(dotsPerMetre));
-
+    // Page 1: the picture's place on the page.
     double t = page_.width;
     double v = t * size.height() / size.width();
     if (v > page_.height * 2.0 / 3.0) {
@@ -349,6 +337,27 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
     }
     const double share = m >= 2 && m <= 5 ? 2.0 / 3.0 : 5.0 / 6.0;
     const int w = static_cast<int>(t * share), h = static_cast<int>(v * share);
+
+    // The picture, with the top view's camera for the blank display; a result's
+    // part framed clear of the legend's labels, which the page sets on its right edge.
+    const int type = ReportDisplayType();
+    const int labels = type == 3 && w > 0 ? static_cast<int>(std::ceil(static_cast<double>(layout.LegendReach()) *
+                                                                        size.width() / w))
+                                          : 0;
+    const bool ok = RenderPicture(size.width(), size.height(), [&](OffscreenPicture& picture) {
+        ViewCore& core = picture.Core();
+        TakeScreenDisplay(core, size.width(), size.height(), type == 1);
+        if (type == 3) {
+            const int reach = std::max(labels, core.ColourBarReach(true));
+            core.SetCamera(core.ModelView(), core.ProjectionClearOf(reach, size.width(), size.height()));
+        }
+        const PrintColours colours(core.Colours());
+        core.DrawPicture();
+    });
+    if (!ok) return;  // no picture: the page stays white
+    const double dotsPerMetre = 39.44444444444444 * ui::GetDeviceCaps(device, ui::LOGPIXELSX) * e;
+    picture_.setDotsPerMeterX(static_cast<int>(dotsPerMetre));
+    picture_.setDotsPerMeterY(static_cast<int>(dotsPerMetre));
     int x = page_.leftMargin, y = page_.topMargin;
     if (!page_.landscape) {
         x = (page_.width - w) / 2;

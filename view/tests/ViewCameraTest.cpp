@@ -1,7 +1,9 @@
+#include "PictureFraming.h"
 #include "ViewCamera.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace view;
@@ -83,4 +85,55 @@ TEST(ViewCamera, ZoomScaleAroundTheCentre)
     const OrthoBox down = ZoomExtents(p, 0, 300, 600);  // s = 1.5
     EXPECT_NEAR(down.bottom, -7.5, 1e-9);
     EXPECT_NEAR(down.nearZ, 4, 1e-9);
+}
+
+// A picture of 400 x 300 pixels whose right 100 pixels hold the colour bar's
+// texts, the camera box 4 x 3 (0.01 a pixel): a part left of them stays as it
+// is; one reaching under them moves left when that is room enough, else is
+// made smaller, in the picture's aspect, to the free area's size; of a part
+// zoomed into, only what the camera shows is framed.
+TEST(PictureFraming, PartIsKeptClearOfTheColourBarsTexts)
+{
+    const OrthoBox shown{-2.0, 2.0, -1.5, 1.5, 10.0, -10.0};
+    const int width = 400, height = 300, strip = 100, margin = 8;
+    struct Case {
+        const char* what;
+        OrthoBox part;
+        double left, right;  // the box framed, in x
+        bool sameSize;
+    } cases[] = {
+        {"clear", {-1.0, 0.5, -1.0, 1.0, 0, 0}, -2.0, 2.0, true},
+        {"moved", {-1.2, 1.5, -1.0, 1.0, 0, 0}, -1.42, 2.58, true},
+        {"smaller", {-1.9, 1.9, -1.0, 1.0, 0, 0}, 0.0, 0.0, false},
+        {"zoomed into", {-10.0, 10.0, -10.0, 10.0, 0, 0}, 0.0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        const OrthoBox framed = view::FrameClearOfStrip(shown, c.part, width, height, strip, margin);
+        EXPECT_EQ(framed.nearZ, 10.0) << c.what;
+        EXPECT_EQ(framed.farZ, -10.0) << c.what;
+        // The picture's aspect stays.
+        EXPECT_NEAR((framed.right - framed.left) / width, (framed.top - framed.bottom) / height, 1e-12) << c.what;
+        if (c.sameSize) {
+            EXPECT_NEAR(framed.left, c.left, 1e-9) << c.what;
+            EXPECT_NEAR(framed.right, c.right, 1e-9) << c.what;
+            EXPECT_NEAR(framed.bottom, shown.bottom, 1e-9) << c.what;
+            EXPECT_NEAR(framed.top, shown.top, 1e-9) << c.what;
+        } else {
+            EXPECT_GT(framed.right - framed.left, shown.right - shown.left) << c.what;
+        }
+        // What the camera showed of the part lies in the free area, in pixels.
+        const double unit = (framed.right - framed.left) / width;
+        const double left = std::max(c.part.left, shown.left), right = std::min(c.part.right, shown.right);
+        const double bottom = std::max(c.part.bottom, shown.bottom), top = std::min(c.part.top, shown.top);
+        EXPECT_GE((left - framed.left) / unit, margin - 1e-6) << c.what;
+        EXPECT_LE((right - framed.left) / unit, width - strip - margin + 1e-6) << c.what;
+        EXPECT_GE((bottom - framed.bottom) / unit, -1e-6) << c.what;
+        EXPECT_LE((top - framed.bottom) / unit, height + 1e-6) << c.what;
+        // Made no smaller than the free area needs: it fills the free width or height.
+        if (!c.sameSize) {
+            const double filled = std::max((right - left) / unit / (width - strip - 2 * margin),
+                                           (top - bottom) / unit / (height - 2 * margin));
+            EXPECT_NEAR(filled, 1.0, 1e-9) << c.what;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "HeadlessView.h"
 #include "OffscreenPicture.h"
 #include "DocTestAccess.h"
+#include "LegendClearance.h"
 #include "PrintHooks.h"
 #include "ViewPrinter.h"
 #include "ViewTestSupport.h"
@@ -425,6 +426,66 @@ TEST(ViewPrint, ResultPageCarriesTheScreensColourBar)
     ASSERT_EQ(PageCount(two), 2);
     EXPECT_EQ(PageText(two, 1).find("Anmerkung:"), std::string::npos);
     EXPECT_NE(PageText(two, 2).find("Anmerkung:"), std::string::npos);
+}
+
+// The reports' pictures of a contour keep the part clear of the colour bar's
+// labels. On a narrow view the fitted plate reaches under them (as the plain
+// picture export shows it); the HTML report's picture and the printed page
+// frame the part left of them.
+TEST(ViewPrint, ReportPicturesKeepThePartClearOfTheLegendLabels)
+{
+    PrintedPlate p(4.0, 2.0, 480, 400);
+    ASSERT_TRUE(p.view->Valid()) << p.view->Error();
+    CDrevantoDoc& doc = *p.plate.doc;
+    PartModel& model = *doc.m_partModel;
+    for (std::size_t n = 0; n < model.m_results->nodes.size(); ++n)
+        model.m_results->nodes[n]->values.values[0] = 0.02f + 0.002f * static_cast<float>(n % 5);
+    model.m_results->ComputeRanges();
+    DisplaySettings& settings = *doc.m_displaySettings;
+    settings.displayType = kTypeContour;
+    settings.displayStyle = kStyleContour;
+    settings.resultQuantity = 0;
+    doc.m_resultQuantity = 0;
+    p.view->Paint();
+    const std::filesystem::path folder = p.plate.dir.path();
+
+    const std::filesystem::path shown = folder / "shown.jpg";
+    ASSERT_TRUE(p.view->Pictures().Export(shown.string())) << p.view->Pictures().Error();
+    const QImage asShown(QString::fromStdString(shown.string()));
+    const QRect shownLabels = legendclearance::PictureLabelArea(asShown);
+    ASSERT_FALSE(shownLabels.isEmpty());
+    ASSERT_GT(legendclearance::ColouredPixels(asShown, shownLabels), 0) << "the plate should reach under the labels";
+
+    doc.SetPictureSource(&p.view->Pictures());
+    const std::filesystem::path html = folder / "plate_report.html";
+    ASSERT_EQ(doc.SaveReport(html.string()), 0) << p.view->Pictures().Error();
+    doc.SetPictureSource(nullptr);
+    const QImage picture(QString::fromStdString((folder / "plate_report.jpg").string()));
+    const QRect labels = legendclearance::PictureLabelArea(picture);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(legendclearance::ColouredPixels(picture, labels), 0) << "labels " << labels.x() << " " << labels.y();
+    // The part is still there: smaller (clear of the title too), not lost.
+    EXPECT_GT(legendclearance::ColouredPixels(picture, QRect(0, 0, labels.left(), picture.height())),
+              legendclearance::ColouredPixels(asShown, QRect(0, 0, shownLabels.left(), asShown.height())) / 2);
+    // The screen's camera is as it was.
+    const std::filesystem::path again = folder / "again.jpg";
+    ASSERT_TRUE(p.view->Pictures().Export(again.string()));
+    EXPECT_EQ(QImage(QString::fromStdString(again.string())), asShown);
+
+    // The printed page: no part under any of the value labels set beside the picture.
+    const std::string pdf = p.Print(false, "result.pdf");
+    const std::string boxes = RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    RunTool({"pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, (folder / "page").string()});
+    const QImage page(QString::fromStdString((folder / "page.png").string()));
+    ASSERT_FALSE(page.isNull());
+    const double dots = 100.0 / 72.0;
+    const std::vector<QRectF> printed = legendclearance::NumberBoxesRightOf(boxes, page.width() / dots * 0.6);
+    ASSERT_GE(printed.size(), 10u) << boxes;
+    for (const QRectF& box : printed) {
+        const QRect area(QPoint(static_cast<int>(box.left() * dots), static_cast<int>(box.top() * dots)),
+                         QPoint(static_cast<int>(box.right() * dots), static_cast<int>(box.bottom() * dots)));
+        EXPECT_EQ(legendclearance::ColouredPixels(page, area), 0) << "label at " << box.left() << ", " << box.top();
+    }
 }
 
 namespace {
