@@ -349,12 +349,10 @@ bool GeneralRoute::restartRebuild(int q, int builtEnd, const std::vector<int>& f
     return true;
 }
 
-// A small new loop (three to six nodes, standing alone) that turns against
-// the fronts' regions is no region: the rows folded there, and closing it
-// would lay its elements turned over.  Where it shares an edge with another
-// new loop that turns the regions' way, it belongs to that loop: its other
-// nodes go in between the edge's two nodes there, and it leaves the new
-// loops (the lists only shrink).
+// A small new loop that is no region (kNoRegions) belongs to the new loop
+// across an edge they share that turns the regions' way: its other nodes go
+// in between the edge's two nodes there, and it leaves the new loops (the
+// lists only shrink).
 void GeneralRoute::joinTurnedLoops()
 {
     std::vector<std::vector<int>> ids(f_.nnewf + 1);
@@ -362,36 +360,28 @@ void GeneralRoute::joinTurnedLoops()
     for (int q = 1; q <= f_.nnewf; ++q)
         for (int p = q == 1 ? 1 : f_.newfEnd[q - 1] + 1; p < f_.newfEnd[q]; ++p)
             ids[q].push_back(f_.newf.ids[p]), us[q].push_back(f_.newf.u[p]), vs[q].push_back(f_.newf.v[p]);
-    const auto turn = [&](int q) {
+    const auto shapeOf = [&](int q) {
+        NewLoopShape s{int(ids[q].size()), f_.nfgroup[q]};
         const std::size_t n = ids[q].size();
-        double area = 0;
         for (std::size_t k = 0; k < n; ++k)
-            area += double(us[q][k]) * vs[q][(k + 1) % n] - double(us[q][(k + 1) % n]) * vs[q][k];
-        return area * sense_;
-    };
-    // Three nodes on one line in (u, v), the row having closed a curved boundary's
-    // chord across them: no region either, and closed alone its element would
-    // stand across the surface.
-    const auto needle = [&](int q) {
-        if (ids[q].size() != 3) return false;
-        double longest = 0;
-        for (std::size_t k = 0; k < 3; ++k) {
+            s.turn += double(us[q][k]) * vs[q][(k + 1) % n] - double(us[q][(k + 1) % n]) * vs[q][k];
+        s.turn *= sense_;
+        for (std::size_t k = 0; n == 3 && k < 3; ++k) {
             const double du = double(us[q][(k + 1) % 3]) - us[q][k], dv = double(vs[q][(k + 1) % 3]) - vs[q][k];
-            longest = std::max(longest, du * du + dv * dv);
+            s.longest = std::max(s.longest, du * du + dv * dv);
         }
-        return std::fabs(turn(q)) <= 1e-4 * longest;
+        return s;
     };
     std::vector<char> gone(f_.nnewf + 1, 0);
     bool changed = false;
     for (int q = 1; q <= f_.nnewf; ++q) {
         const int n = int(ids[q].size());
-        if (n < 3 || n > 6 || f_.nfgroup[q] != 0 || (turn(q) >= 0 && !needle(q))) continue;
+        if (!noRegion(shapeOf(q))) continue;
         bool joined = false;
         for (int i = 0; i < n && !joined; ++i) {
             const int x = ids[q][i], y = ids[q][(i + 1) % n];
             for (int o = 1; o <= f_.nnewf && !joined; ++o) {
-                // Only a loop that turns as the regions do takes it in.
-                if (o == q || gone[o] || turn(o) <= 0) continue;
+                if (o == q || gone[o] || !takesInAcrossItsEdge(shapeOf(o))) continue;
                 const int m = int(ids[o].size());
                 for (int j = 0; j < m && !joined; ++j) {
                     if (ids[o][j] != y || ids[o][(j + 1) % m] != x) continue;

@@ -2,6 +2,8 @@
 
 #include "LoopRoutines.h"
 
+#include <cmath>
+
 namespace pellum::surf {
 
 int LoopAtHand::sides()
@@ -59,5 +61,21 @@ const CarryRule* droppedBehind(const CarriedLoop& c)
 bool joinsAcross(const Stall& s) { return s.passes == 1 && s.rows; }
 
 bool endsTheRoute(const Stall& s) { return s.passes > 10; }
+
+bool turnedAgainstTheRegions(const NewLoopShape& s) { return s.nodes >= 3 && s.nodes <= 6 && s.tag == 0 && s.turn < 0; }
+
+bool threeOnALine(const NewLoopShape& s)
+{
+    return s.nodes == 3 && s.tag == 0 && std::fabs(s.turn) <= 1e-4 * s.longest;
+}
+
+bool takesInAcrossItsEdge(const NewLoopShape& s) { return s.turn > 0; }
+
+const NoRegionRule* noRegion(const NewLoopShape& s)
+{
+    for (const NoRegionRule& rule : kNoRegions)
+        if (rule.holds(s)) return &rule;
+    return nullptr;
+}
 
 }  // namespace pellum::surf

@@ -126,4 +126,35 @@ bool joinsAcross(const Stall& s);
 // closes what is open; without rows the surface is given up).
 bool endsTheRoute(const Stall& s);
 
+// ---- a small new loop that is no region (kNoRegions) ----
+// A new loop as the rows left it, before the fronts are rebuilt from it.
+struct NewLoopShape {
+    int nodes = 0;
+    int tag = 0;          // 0 alone, otherwise in a group
+    double turn = 0;      // twice its (u, v) area, positive where it turns as the regions do
+    double longest = 0;   // the square of its longest side, of a loop of three nodes
+};
+// Three to six nodes standing alone, turned against the regions: the rows folded there,
+// and its elements would lie turned over.
+bool turnedAgainstTheRegions(const NewLoopShape& s);
+// Three nodes standing alone on one line in (u, v): the rows closed a curved boundary's
+// chord across them, and its element would stand across the surface.
+bool threeOnALine(const NewLoopShape& s);
+// The loop across a shared edge that takes a loop that is no region in: one that turns
+// as the regions do.
+bool takesInAcrossItsEdge(const NewLoopShape& s);
+
+struct NoRegionRule {
+    const char* name;
+    bool (*holds)(const NewLoopShape&);
+};
+
+inline constexpr NoRegionRule kNoRegions[] = {
+    {"turned against the regions", turnedAgainstTheRegions},
+    {"three on a line", threeOnALine},
+};
+
+// The rule by which the new loop is no region; nullptr when it is one.
+const NoRegionRule* noRegion(const NewLoopShape& s);
+
 }  // namespace pellum::surf

@@ -170,4 +170,34 @@ TEST(RouteRules, StalledFrontsAreJoinedAcrossOnceThenLeftToTheFill)
     }
 }
 
+TEST(RouteRules, SmallNewLoopsThatAreNoRegion)
+{
+    struct Case {
+        const char* what;
+        NewLoopShape loop;
+        const char* rule;  // nullptr: a region
+    };
+    // turn: twice the (u, v) area, positive the regions' way; longest: the longest side squared.
+    const Case cases[] = {
+        {"a triangle turned over", {3, 0, -50, 100}, "turned against the regions"},
+        {"six nodes turned over", {6, 0, -400, 0}, "turned against the regions"},
+        {"seven nodes turned over", {7, 0, -400, 0}, nullptr},
+        {"a hole's triangle turned over", {3, 2, -50, 100}, nullptr},
+        {"a triangle the regions' way", {3, 0, 50, 100}, nullptr},
+        {"three nodes on a line", {3, 0, 0.005, 100}, "three on a line"},
+        {"three nodes a hair off a line, turned over", {3, 0, -0.005, 100}, "turned against the regions"},
+        {"three nodes of a flat triangle", {3, 0, 0.02, 100}, nullptr},
+        {"a hole's three nodes on a line", {3, -1, 0, 100}, nullptr},
+        {"four nodes of no area", {4, 0, 0, 100}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NoRegionRule* r = noRegion(c.loop);
+        EXPECT_EQ(nameOf(r ? r->name : nullptr), nameOf(c.rule));
+    }
+    EXPECT_TRUE(takesInAcrossItsEdge({8, 0, 20, 0}));
+    EXPECT_FALSE(takesInAcrossItsEdge({8, 0, 0, 0}));
+    EXPECT_FALSE(takesInAcrossItsEdge({8, -1, -20, 0}));
+}
+
 }  // namespace
