@@ -385,6 +385,8 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
       {"curve flag -1", replaced(good, firstHead, "    1   -1    4     0\n"), "PARAMETER-CURVE FLAG -1 NOT KNOWN", 3, 10000},
       {"curve flag off", replaced(good, firstHead, "    1    0    4     0\n"), "4 BOUNDARY LINES WITHOUT (U,V) CURVES", 3,
        10000},
+      // One boundary line with the flag on reads as the natural boundary, as with it off.
+      {"curve flag on, one boundary line", replaced(good, secondHead, "    1    1    1     0\n", secondAt), "", 0, 19600},
       {"b-spline kind 0", replaced(good, firstKind, "    1    1    1    1    0\n"), "B-SPLINE KIND 0 NOT KNOWN", 3, 10000},
       {"b-spline kind 5", replaced(good, firstKind, "    1    1    1    1    5\n"), "B-SPLINE KIND 5 NOT KNOWN", 3, 10000},
       {"b-spline kind -1", replaced(good, firstKind, "    1    1    1    1   -1\n"), "B-SPLINE KIND -1 NOT KNOWN", 3, 10000},
