@@ -313,7 +313,7 @@ void HtmlWriter::WriteFileTitle(const ReportData& data, const std::vector<QZVMat
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const QZVMaterial* m = materials[i];
         WriteSmallHeaderCell(ShellString(63116));
-        WriteSmallTextCell(m ? Escape(m->m_name.ToStdString()) : std::string());
+        WriteSmallTextCell(Escape(data.MaterialNameOf(i, m)));
         WriteSmallHeaderCell(ShellString(63117));
         WriteSmallValueCell(m ? static_cast<float>(m->m_thickness) * scale : 0.0f, unit);
         if (i % 2 == 1) {

@@ -15,6 +15,13 @@ void ReportData::SetMaterial(const QZVMaterial& material, float offset)
     m_offset = offset;
 }
 
+std::string ReportData::MaterialNameOf(std::size_t index, const QZVMaterial* material) const
+{
+    std::string name = material ? material->m_name.ToStdString() : std::string();
+    if (name.empty() && index == 0 && material) name = m_materialName;
+    return name;
+}
+
 bool ReportData::ReadSummary(const std::filesystem::path& summaryPath, const QZVMaterial& material)
 {
     std::ifstream in(summaryPath, std::ios::binary);

@@ -19,6 +19,9 @@ public:
     void SetFileName(const std::string& name) { m_fileName = name; }
     // The material's name and thickness, and the mesh offset.
     void SetMaterial(const QZVMaterial& material, float offset);
+    // The name the reports give material i of a welded blank: its own, or for
+    // the first material without one the name the document shows for it.
+    std::string MaterialNameOf(std::size_t index, const QZVMaterial* material) const;
     // The blank area from the summary's "blank  size" line and the blank
     // weight; false (both -1) when the file cannot be opened.
     bool ReadSummary(const std::filesystem::path& summaryPath, const QZVMaterial& material);

@@ -124,7 +124,7 @@ void ReportPageLayout::DrawMaterialBlock()
             const int xb = second ? page_.width - page_.width / 4 - page_.leftMargin : page_.width / 4;
             const QZVMaterial* material = model_->m_materials[static_cast<std::size_t>(i)];
             Text(F6, xa, y_, PrintString(kStrType));
-            Text(F5, xa + typeValue, y_, material ? material->m_name.ToStdString() : std::string());
+            Text(F5, xa + typeValue, y_, data_.MaterialNameOf(static_cast<std::size_t>(i), material));
             Text(F6, xb, y_, PrintString(kStrThickness));
             Text(F5, xb + thicknessValue, y_, Format("%.3f %s", material ? material->m_thickness : 0.0, LengthText()));
             y_ += line;

@@ -124,6 +124,9 @@ TEST(DocReport, ResultReportOfAWeldedBlankWithConditionsAndNotes)
 {
     ReportFixture x;
     PartModel& model = *x.doc.m_partModel;
+    // The first material without a name, as a project deck may hold it: named as the document shows it.
+    model.m_materials.front()->m_name = "";
+    x.doc.m_materialName = "no description";
     model.m_materials.push_back(Material("DP600", 0.06));
     model.m_materials.push_back(Material("H340", 0.08));
     x.doc.m_displaySettings->displayType = 3;
@@ -145,6 +148,9 @@ TEST(DocReport, ResultReportOfAWeldedBlankWithConditionsAndNotes)
     for (const char* label : {"Platinenumfang:", "Platinengewicht:", "Fläche Standardzuschnitt:"})
         EXPECT_NE(html.find(std::string("<B>") + label + "</B>", area), std::string::npos) << label;
     // Two materials in the first row, the third in the second, a spacer after the first and the third.
+    EXPECT_NE(html.find("<B>Typ:</B></TH>\n<TD CLASS =\"csSmallFont\" ALIGN =\"LEFT\"><I>no description</I>"),
+              std::string::npos)
+        << html;
     const std::size_t dp = html.find("DP600"), h = html.find("H340"), rowEnd = html.find("</TR>", dp);
     ASSERT_NE(h, std::string::npos);
     EXPECT_LT(rowEnd, h);
