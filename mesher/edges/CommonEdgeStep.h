@@ -68,6 +68,9 @@ double nearestAlong(Dist distAt, float& bestD, int samples = 10) {
   return w;
 }
 
+// The matching tolerances of the uniform size h, finest to widest.
+void uniformTolerances(float h, float& t1, float& t2, float& t3, float& t4);
+
 // One point of an edge: pt_id >= 0 is a boundary point (index into the point table),
 // a negative value is minus a node id.  sagAfter: how far the curve the surface's
 // boundary points were taken from may stand off the chord from this point on (set when
@@ -157,23 +160,51 @@ class CommonEdgeStep {
   void match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw, int chainHead);
 
   // A neighbour's node n (at point q of the neighbour's edge e2 of surface J) as
-  // match_edge_nodes weighs it for edge x of surface K: its distance d from x, the
-  // tolerances W (to take it) and onCurve (off the surface), and its distance from x's
-  // boundary curve, measured once when a rule first asks for it.
+  // match_edge_nodes weighs it for edge x of surface K: its distance d from x (t its place
+  // along x's chords, sag how far the curve stands off the nearest of them), the
+  // tolerances W (to take it), T (to put it on a point of x or in between) and onCurve
+  // (off the surface), and its distance from x's boundary curve, measured once when a rule
+  // first asks for it.  Then, for the placement: x's points s and xs around the node's
+  // place, its distances d1 and d2 from them, the end within T that is nearer (kNil:
+  // neither), and whether the node lies across a sliver of the neighbour's own (farSide).
   struct NodeAtEdge {
-    int K, x, J, e2, q, n, prevMatched, chainHead;
-    float d, W, onCurve, sag, mt1, mt3;
+    int K, x, J, e2, q, n, prevMatched, chainHead, pairClass;
+    float cw, mt1, mt2, mt3, mt4;
+    float d = 0, t = 0, sag = 0, W = 0, T = 0, onCurve = 0;
     bool curveKnown = false;
     float fromCurve = 0, normalOff = -1;
+    int s = kNil, xs = kNil, nearer = kNil;
+    float d1 = 0, d2 = 0, rounding = 0;
+    bool farSide = false;
   };
   float fromCurveOf(NodeAtEdge& a);
+  // How a node's distance and tolerances are measured, in the order they are applied;
+  // each states what it does:
+  //   a node of x's own chords where a node taken before bent the chord nearest it;
+  void onOwnChords(NodeAtEdge& a);
+  //   the tolerances of the pair's class, the wider one after a matched node;
+  void byPairClass(NodeAtEdge& a);
+  //   under the graded sizes, at least a third of the neighbour's narrowest corner, at
+  //   most half the node's local size;
+  void byNeighboursCorner(NodeAtEdge& a);
+  //   under the graded sizes, at least the uniform tolerances at the neighbour's spacing
+  //   there;
+  void byNeighboursSpacing(NodeAtEdge& a);
+  //   beyond the sags of x's chord and of the neighbour's own.
+  void beyondChordSags(NodeAtEdge& a);
+  struct MeasureRule {
+    const char* name;
+    void (CommonEdgeStep::*apply)(NodeAtEdge&);
+  };
+  static const MeasureRule kMeasures[5];
   // Rules that refuse a neighbour's node for edge x, in the order they are asked; the
-  // first that refuses decides, and a node none refuses is taken within its tolerance.
+  // first that refuses decides, and a node none refuses is placed within its tolerance.
   // Each states what it refuses, and the cause tests that fail without it:
-  //   the node lies nearer another edge of x's chain than x, by half a unit or more;
+  //   the node lies nearer another edge of x's chain than x, by half a unit or more (no
+  //   cause test: the inputs tried that it alone decides mesh no worse without it);
   bool nearerAnotherEdge(NodeAtEdge& a);
   //   it stands off x's surface along its normal further than the tolerance on the curve
-  //   (the top corner of a low wall standing on a plate whose outline turns there);
+  //   (EdgeNodes.CornerOfALowWallOffThePlatesSurfaceIsNotTaken);
   bool offTheSurface(NodeAtEdge& a);
   //   it is the last of the neighbour's run that only the wider tolerance after a taken
   //   node admits, beside x's curve where the neighbour's edge leaves it
@@ -188,6 +219,53 @@ class CommonEdgeStep {
     bool (CommonEdgeStep::*refuses)(NodeAtEdge&);
   };
   static const NodeRule kRefusedNodes[4];
+  // Where a node none refuses goes on x: rules asked in order, the first that decides
+  // setting the placement.  A node no rule places is not matched.
+  struct Placement {
+    enum Kind {
+      kNone,     // not matched
+      kForget,   // not matched, and the previous matched node is forgotten
+      kMatch,    // matches x's node at `at`, which stays
+      kReplace,  // takes the place of x's point `at`
+      kInsert,   // is put in after s
+    } kind = kNone;
+    int at = kNil;
+  };
+  //   under the graded sizes, it lies across a strip of the neighbour's own from the
+  //   neighbour's side that x's chord already follows: forgotten;
+  bool acrossNeighboursStrip(NodeAtEdge& a, Placement& p);
+  //   a node of x at s or xs stands for the same point, further off: replaced (the nearer
+  //   of two);
+  bool standsForANode(NodeAtEdge& a, Placement& p);
+  //   under the graded sizes, the node at the nearer end is one the neighbour joins this
+  //   node to, further along x than this node lies off it: put in beside it;
+  bool besideAJoinedNode(NodeAtEdge& a, Placement& p);
+  //   the node at the nearer end is a third surface's that x closed a sliver of its own
+  //   on and the neighbour kept its own node beside: replaced;
+  bool keptBesideTheSliver(NodeAtEdge& a, Placement& p);
+  //   the nearer end is a node: matched, and it stays;
+  bool atANode(NodeAtEdge& a, Placement& p);
+  //   the nearer end is a boundary point: the node takes its place;
+  bool atABoundaryPoint(NodeAtEdge& a, Placement& p);
+  //   between two nodes of x on its curve, clearly further off the curve than they are:
+  //   on the far edge of a sliver, not matched;
+  bool offTheCurveBetweenNodes(NodeAtEdge& a, Placement& p);
+  //   within T of x's chord and on x's side of any sliver: put in between s and xs.
+  bool onTheChord(NodeAtEdge& a, Placement& p);
+  struct PlaceRule {
+    const char* name;
+    bool (CommonEdgeStep::*decides)(NodeAtEdge&, Placement&);
+  };
+  static const PlaceRule kPlacements[8];
+  // x's point p, a node, holds one for the neighbour's node a.n's point that lies
+  // further off (dd: their distance) and gives way to it.
+  bool replaceable(NodeAtEdge& a, int p, float dd);
+  // x's point p holds a node a third surface gave x's two edges along a sliver of x's own,
+  // which the neighbour's edge does not hold.
+  bool keptBeside(NodeAtEdge& a, int p);
+  // The node the neighbour joins to its node at point q of its edge e: the one before q
+  // on e (before = true), or the one after it (on e, else on the edge after e); 0 for none.
+  int joinedTo(int q, int e, bool before);
   // The neighbour's next node after point p of its edge e (on e, else on the edge after
   // e) lies within w of edge xe.
   bool nextNodeWithin(int p, int e, int xe, float w);

@@ -32,14 +32,6 @@ float turnAt(const float* a, const float* b, const float* c) {
   return static_cast<float>(std::acos(std::clamp((d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / (l1 * l2), -1.0, 1.0)));
 }
 
-// The matching tolerances of the uniform size h, finest to widest.
-void uniformTolerances(float h, float& t1, float& t2, float& t3, float& t4) {
-  t1 = h > 10 ? 0.7f : (h > 5 ? 0.5f : 0.1f * h);
-  t3 = std::max(std::min(0.1f * h, 5.0f), t1);
-  t4 = std::max(std::min(0.2f * h, 7.0f), t1);
-  t2 = std::max(std::min(0.05f * h, t3), t1);
-}
-
 }  // namespace
 
 float CommonEdgeStep::classTol(int cls) {
@@ -641,70 +633,6 @@ bool CommonEdgeStep::nextNodeWithin(int p, int e, int xe, float w) {
   return false;
 }
 
-float CommonEdgeStep::fromCurveOf(NodeAtEdge& a) {
-  if (!a.curveKnown) {
-    a.fromCurve = a.d < a.W ? curveDist(coord(a.n), &a.normalOff) : 0.0f;
-    a.curveKnown = true;
-  }
-  return a.fromCurve;
-}
-
-const CommonEdgeStep::NodeRule CommonEdgeStep::kRefusedNodes[4] = {
-    {"nearer another edge", &CommonEdgeStep::nearerAnotherEdge},
-    {"off the surface", &CommonEdgeStep::offTheSurface},
-    {"past the curve", &CommonEdgeStep::pastTheCurve},
-    {"on a third surface's sliver", &CommonEdgeStep::onAThirdSurfacesSliver},
-};
-
-bool CommonEdgeStep::nearerAnotherEdge(NodeAtEdge& a) {
-  if (!(a.d < 10)) return false;
-  for (int o = a.chainHead; o != kNil; o = E(o).next) {
-    if (o == a.x) continue;
-    float to = 0;
-    if (pt_edge_dist(coord(a.n), o, to) < a.d - 0.5f) return true;
-  }
-  return false;
-}
-
-// The edge's own sag lets a node stand off its chords across the curve, within the
-// surface (a node on a coarse round's curve may lie beyond the parameter box of the
-// surface's chords); a node further off the surface along its normal than the tolerance
-// and the node's own offset (the top corner of a low wall standing on a plate whose
-// outline turns there by less than a corner) is not on this edge.
-bool CommonEdgeStep::offTheSurface(NodeAtEdge& a) {
-  if (!(a.d < a.W)) return false;
-  fromCurveOf(a);
-  return a.normalOff > a.onCurve;
-}
-
-// The wider tolerance after a matched node follows a neighbour's edge whose chords
-// stand off this edge's.  The last node of the neighbour's run along this edge that
-// only the wider one takes, further off this edge's curve itself than the narrower
-// one, stands beside the curve where the neighbour's edge leaves it: a neighbour's
-// straight edge running on past the start of a round (a tube's foot past its
-// flange's rounded corner), which the surface on the round's other side does not
-// take either.  Where the chords stand off the curve by half the narrower tolerance
-// or more, their sag gives the distance from the curve too roughly to tell.
-bool CommonEdgeStep::pastTheCurve(NodeAtEdge& a) {
-  const float off = P(a.q).off;
-  return a.d < a.W && a.prevMatched != 0 && a.d >= a.mt3 + a.sag + off && a.sag + off < 0.5f * a.mt3 &&
-         fromCurveOf(a) > a.mt3 + off && !nextNodeWithin(a.q, a.e2, a.x, a.W);
-}
-
-// A sliver of another surface between x and the neighbour's edge, narrower than the
-// tolerance: the node lies on the sliver's edge, and x keeps nodes of its own there.
-// A node on the curve itself lies on no sliver, however far x's chords stand off; a
-// node the neighbour put on two of its own edges closes a sliver of the neighbour's,
-// and x follows the neighbour there.  Under the graded sizes a node within half the
-// finest tolerance of the curve lies on it, though a third surface's boundary pass
-// nearer: where an end plane's outline crosses the seam of a wire's halves, the
-// halves' and the plane's curves meet within a few thousandths, and the plane left
-// the halves' common node beside its outline for a node of its own.
-bool CommonEdgeStep::onAThirdSurfacesSliver(NodeAtEdge& a) {
-  return a.d < a.W && a.d >= a.mt1 && (uniform_ || fromCurveOf(a) >= 0.5f * a.mt1) &&
-         onOtherEdge(coord(a.n), std::min(a.d, fromCurveOf(a)), a.J, a.e2, a.x) && !insideAnother(a.n, a.J, a.e2);
-}
-
 void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass, int single, float cw,
                                  int chainHead) {
   if (x == kNil || e2 == kNil) return;
@@ -738,137 +666,57 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       if (segLen[i].first == p) return static_cast<int>(i);
     return -1;
   };
-  // The node the neighbour joins to its node at point q of its edge e: the one before q
-  // on e (before = true), or the one after it (on e, else on the edge after e); 0 for none.
-  auto joinedTo = [&](int q, int e, bool before) {
-    if (before) {
-      int id = 0;
-      for (int r = E(e).head; r != kNil && r != q; r = P(r).next)
-        if (isNode(r)) id = P(r).pt_id;
-      return id;
-    }
-    int r = P(q).next;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (; r != kNil; r = P(r).next)
-        if (isNode(r)) return P(r).pt_id;
-      const int following = E(e).next;
-      if (following == kNil || E(following).head == kNil) break;
-      r = P(E(following).head).next;
-    }
-    return 0;
-  };
   int prevMatched = 0;
   for (int q = E(e2).head; q != kNil; q = P(q).next) {
     if (!isNode(q)) continue;
     const int n = P(q).pt_id;  // negative id
     int current = 0;
-    float d = 0, t = 0, sag = 0;
-    bool already = inList(n);
-    if (already) {
-      d = 100000.0f;
+    if (inList(n)) {
       current = n;
     } else {
-      d = pt_edge_dist(coord(n), x, t, &sag);
-      // A node on the edge's own chords lies on the edge, where the chord nearest it now
-      // was bent away from it by a neighbour's node taken before that stands off the
-      // curve as far (one to be replaced by this node).
-      {
-        const int s = pointAt(x, clampToInt(t, 0, kMaxBdyPts));
-        const int xs = s == kNil ? kNil : P(s).next;
-        // Only a node taken off the curve can have bent a chord.
-        auto offCurve = [&](int p) { return p != kNil && isNode(p) && P(p).fromCurve > 0; };
-        if (offCurve(s) || offCurve(xs)) {
-          float own = 1e30f;
-          for (std::size_t i = 0; i + 1 < curve_.size(); ++i) {
-            float dc = 0, tc = 0;
-            DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, coord(n), dc, tc);
-            own = std::min(own, dc);
-          }
-          auto bent = [&](int p) { return offCurve(p) && P(p).fromCurve > own && P(p).fromCurve >= d - own; };
-          if (own < d && (bent(s) || bent(xs))) d = own;
-        }
-      }
-      float W = prevMatched != 0 ? mt4 : mt3;
-      float T;
-      if (pairClass == 0) T = W;
-      else if (pairClass == 1) T = mt3;
-      else if (pairClass == 2) T = uniform_ ? mt2 : mt1;
-      else T = mt1;
-      if (!uniform_ && T < cw / 3.0f) {
-        T = std::min(cw / 3.0f, mt4);
-        float ls = m_.nod.NODVAL[-n];
-        if (T > 0.5f * ls && ls > 0.1f) T = 0.5f * ls;
-      }
-      // Under the graded sizes the tolerances come from the minimum size and the
-      // neighbour's narrowest corner, whatever its elements' size here.  Two faces'
-      // boundary curves of one edge may part by more (a ball's blend and sphere, 0.02 to
-      // 0.045 apart, nodes 0.19 apart, against 0.024 from a corner 0.07 wide): the node is
-      // taken at least within the tolerances of the uniform size at the neighbour's spacing
-      // here (its longer element side at the node, the maximum size at most).
-      if (!uniform_) {
-        float h = 0;
-        for (bool before : {true, false})
-          if (const int j = joinedTo(q, e2, before); j != 0) h = std::max(h, DIST3F(coord(j), coord(n)));
-        float u1, u2, u3, u4;
-        uniformTolerances(std::min(h, emax_), u1, u2, u3, u4);
-        const float uW = prevMatched != 0 ? u4 : u3;
-        W = std::max(W, uW);
-        T = std::max(T, pairClass == 0 ? uW : (pairClass == 1 ? u3 : (pairClass == 2 ? u2 : u1)));
-      }
-      // The edge's points are chords of the curve, and the node stands on the curve or,
-      // made on a chord of the neighbour's points, off it by that chord's sag: neither sag
-      // is a distance between the two.
-      const float onCurve = W + P(q).off;
-      W += sag + P(q).off;
-      T += sag + P(q).off;
-      NodeAtEdge node{K, x, J, e2, q, n, prevMatched, chainHead, d, W, onCurve, sag, mt1, mt3};
+      NodeAtEdge a{K, x, J, e2, q, n, prevMatched, chainHead, pairClass, cw, mt1, mt2, mt3, mt4};
+      a.d = pt_edge_dist(coord(n), x, a.t, &a.sag);
+      for (const MeasureRule& rule : kMeasures) (this->*rule.apply)(a);
       for (const NodeRule& rule : kRefusedNodes)
-        if ((this->*rule.refuses)(node)) {
-          d = 100000.0f;
+        if ((this->*rule.refuses)(a)) {
+          a.d = 100000.0f;
           break;
         }
-      // The node's distance from the surface's boundary curve.
-      const float fromCurve = d < W ? fromCurveOf(node) : 0.0f;
-      if (d < W) {
+      if (a.d < a.W) {
+        // The node's distance from the surface's boundary curve.
+        const float fromCurve = fromCurveOf(a);
         // Where the edge already follows another edge of the neighbour here (the chord
         // nearest the node joins that edge's nodes), and a third surface's boundary runs
         // nearer the node than that edge does, the node's edge is the third surface's
         // neighbour: the neighbour's two edges enclose a sliver of its own, narrower than
         // the tolerance, and the edge borders its near side.  The node neither replaces a
         // node nor is put in; it still matches a node of the edge that it lies at.
-        bool farSide = false;
-        if (const int followed = followedEdge(J, e2, x, t); followed != kNil) {
+        if (const int followed = followedEdge(J, e2, x, a.t); followed != kNil) {
           float tf = 0;
-          farSide = onOtherEdge(coord(n), 2 * pt_edge_dist(coord(n), followed, tf), J, e2, x);
+          a.farSide = onOtherEdge(coord(n), 2 * pt_edge_dist(coord(n), followed, tf), J, e2, x);
         }
         if (single == 1) buildSeg();
-        int si = clampToInt(t, 0, kMaxBdyPts);
-        int s = pointAt(x, si);
-        if (s == kNil) s = lastOf(x);
-        int xs = P(s).next;
-        // The chord nearest the node joins two nodes the neighbour's own loop joins: the
-        // chord is a side of the neighbour, which x already borders there.  A node from
-        // another stretch of the neighbour's loop lies across a strip of the neighbour's
-        // own narrower than the tolerance (a wire's half between its seam and an end plane
-        // meeting it almost tangentially); taken, it would put the neighbour's two sides
-        // into x by turns.
-        if (!uniform_ && fromCurve >= mt1 && xs != kNil && isNode(s) && isNode(xs) && P(s).pt_id != n && P(xs).pt_id != n &&
-            joinedByLoop(J, P(s).pt_id, P(xs).pt_id) && !joinedByLoop(J, n, P(s).pt_id) &&
-            !joinedByLoop(J, n, P(xs).pt_id)) {
-          prevMatched = 0;
-          continue;
-        }
-        float d1 = DIST3F(coord(n), coordOf(s));
-        float d2 = xs != kNil ? DIST3F(coord(n), coordOf(xs)) : 1e30f;
+        a.s = pointAt(x, clampToInt(a.t, 0, kMaxBdyPts));
+        if (a.s == kNil) a.s = lastOf(x);
+        const int s = a.s, xs = a.xs = P(s).next;
+        a.d1 = DIST3F(coord(n), coordOf(s));
+        a.d2 = xs != kNil ? DIST3F(coord(n), coordOf(xs)) : 1e30f;
+        // The nearer of the two ends within T; without xs, s within T of the node.
+        if (xs != kNil)
+          a.nearer = a.d1 < a.d2 ? (a.d1 < a.T ? s : kNil) : (a.d2 < a.T ? xs : kNil);
+        else
+          a.nearer = a.d < a.T ? s : kNil;
+        // Distances from the curve that differ by less than the last place of the node's
+        // coordinates (or the thinnest sliver) are rounding.
+        const float* cn = coord(n);
+        const float grain = std::numeric_limits<float>::epsilon() *
+                            std::max({std::fabs(cn[0]), std::fabs(cn[1]), std::fabs(cn[2])});
+        a.rounding = std::max(thin_, grain);
         // The node's place on the surface's boundary: the nearest (u, v) of the chord.
         float uu = P(s).u, vv = P(s).v;
         if (xs != kNil)
           placeOnChord(m_.drv.CURNS, coordOf(s), coordOf(xs), P(s).u, P(s).v, P(xs).u, P(xs).v, coord(n), 10,
                        uniform_ ? 0.1f * h_ : 0.0f, uu, vv);
-        // Of two nodes for one point the nearer one stays.  Where two edges of a
-        // neighbour run closer together than the points' chords stand off their curve
-        // (along a sliver between them), only the distance from the curve itself tells
-        // which edge the point's stretch is shared with.
         // Ten samples place the node to a tenth of the chord only (on a small part the
         // search never narrows down further).  Where that leaves the node as near the place
         // of a node at either end of the chord (one it does not take over) as its own, the
@@ -895,110 +743,36 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
           uu = u1 + static_cast<float>(w) * du;
           vv = v1 + static_cast<float>(w) * dv;
         };
-        // The two stand for one point where they lie within the tolerance of each other
-        // along the curve: a node taken over that stands off the curve (the seam of a
-        // wire's halves rising from a ground end, beside the end face's outline) is as
-        // far from the node on the curve below it as it stands off.
-        // Distances from the curve that differ by less than the last place of the node's
-        // coordinates (or the thinnest sliver) are rounding: a node on the curve stays where
-        // it is, and the node nearer the curve by that alone takes the boundary point it
-        // lies on (two bodies' vertices on one curve 0.7 apart, at the ends of a chord of
-        // the edge, each kept its place only by chance).
-        const float* cn = coord(n);
-        const float grain = std::numeric_limits<float>::epsilon() *
-                            std::max({std::fabs(cn[0]), std::fabs(cn[1]), std::fabs(cn[2])});
-        const float rounding = std::max(thin_, grain);
-        auto replaceable = [&](int pp, float dd) {
-          if (!isNode(pp) || farSide) return false;
-          const float across = P(pp).fromCurve > fromCurve ? P(pp).fromCurve : 0.0f;
-          if (!(dd * dd - across * across < W * W)) return false;
-          if (!(P(pp).fromCurve >= 0 ? P(pp).fromCurve > fromCurve + rounding : P(pp).dist > d)) return false;
-          // Under the graded sizes a node the neighbour's edge holds as well, lying along the
-          // curve, is another point of the stretch the two share, not a second node for this
-          // one's point (a body's corner rounded wider than the block's it stands on: the
-          // body's wall took a node of the block's top 0.1 off its curve, swapped it for the
-          // body's bottom's node 0.2 from it, and the bottom held both).  A node beyond an end of
-          // the curve (taken by the tolerance where a neighbour's straight side runs on past a
-          // round's end) gives way.
-          if (uniform_ || !alongCurve(coordOf(pp))) return true;
-          for (int r = E(e2).head; r != kNil; r = P(r).next)
-            if (P(r).pt_id == P(pp).pt_id) return false;
-          return true;
-        };
-        // A node x took from a third surface that x's own two edges share there (x closed
-        // a sliver of its own on it), and that the neighbour does not hold although it lies
-        // within the tolerance of this node: the neighbour kept its own node beside x's
-        // sliver, and x's edge along the neighbour takes that node in its place, as the
-        // neighbour's stretch there has it; x's other edge keeps the third surface's node.
-        auto keptBeside = [&](int pp) {
-          const int c = P(pp).pt_id;
-          if (!isNode(pp) || farSide || c == n || !insideAnother(c, K, x)) return false;
-          for (int r = E(e2).head; r != kNil; r = P(r).next)
-            if (P(r).pt_id == c) return false;
-          return true;
-        };
-        int snap = kNil;
-        bool insert = false;
-        if (xs != kNil) {
-          bool rs = replaceable(s, d1), rx = replaceable(xs, d2);
-          if (rs || rx) {
-            snap = (rs && rx) ? (d1 < d2 ? s : xs) : (rs ? s : xs);
-          } else if (d1 < d2) {
-            if (d1 < T) snap = s;
-          } else if (d2 < T) {
-            snap = xs;
-          }
-          // Between two nodes of the edge that lie on its curve, a node clearly further
-          // off (tenfold) lies on the far edge of a sliver running along it. Distances
-          // within the last place of the node's coordinates are rounding, no sliver: at
-          // 35 m a node on the curve stood 0.002 off it, the edge kept a node of its own
-          // beside the neighbour's, and the two surfaces were left with a gap.
-          const bool besideCurve = isNode(s) && isNode(xs) && P(s).fromCurve >= 0 && P(xs).fromCurve >= 0 &&
-                                   fromCurve > 10 * std::max({P(s).fromCurve, P(xs).fromCurve, thin_, grain});
-          if (snap == kNil && !rs && !rx && d < T && !besideCurve && !farSide) insert = true;
-        } else if (d < T) {
-          snap = s;
+        Placement place;
+        for (const PlaceRule& rule : kPlacements)
+          if ((this->*rule.decides)(a, place)) break;
+        if (place.kind == Placement::kForget) {
+          prevMatched = 0;
+          continue;
         }
-        // Under the graded sizes the tolerance may exceed the neighbour's spacing.  A node
-        // of x that stays where it is and that the neighbour joins directly to this node is
-        // another point of the neighbour's edge: where this node lies further along the
-        // edge from it than off the edge, it is put in beside it.  Taken for it, the
-        // neighbour's side between the two stayed free (a floor that took a wall's corner
-        // 0.045 off its own outline, its next node 0.085 from that corner and 0.026 off the
-        // wall's edge).
-        if (!uniform_ && snap != kNil && xs != kNil && isNode(snap) && !farSide && d < T &&
-            !replaceable(snap, snap == s ? d1 : d2) && !keptBeside(snap)) {
-          const float along = snap == s ? d1 : d2;
-          const int held = P(snap).pt_id;
-          if (along * along > 2 * d * d && (joinedTo(q, e2, true) == held || joinedTo(q, e2, false) == held)) {
-            snap = kNil;
-            insert = true;
-          }
-        }
-        if (snap != kNil) {
-          if (isNode(snap) && !replaceable(snap, snap == s ? d1 : d2) && !keptBeside(snap)) {
-            current = P(snap).pt_id;
+        if (place.kind == Placement::kMatch) {
+          current = P(place.at).pt_id;
+        } else if (place.kind == Placement::kReplace) {
+          const int snap = place.at;
+          ownPlace(snap);
+          int former = P(snap).pt_id;
+          P(snap).pt_id = n;
+          P(snap).dist = a.d;
+          P(snap).off = P(q).off;
+          P(snap).fromCurve = fromCurve;
+          P(snap).u = uu;
+          P(snap).v = vv;
+          current = n;
+          auto it = former < 0 ? std::find(nodes.begin(), nodes.end(), former) : nodes.end();
+          if (it != nodes.end()) {
+            if (former == prevMatched) prevMatched = 0;
+            *it = n;
           } else {
-            ownPlace(snap);
-            int former = P(snap).pt_id;
-            P(snap).pt_id = n;
-            P(snap).dist = d;
-            P(snap).off = P(q).off;
-            P(snap).fromCurve = fromCurve;
-            P(snap).u = uu;
-            P(snap).v = vv;
-            current = n;
-            auto it = former < 0 ? std::find(nodes.begin(), nodes.end(), former) : nodes.end();
-            if (it != nodes.end()) {
-              if (former == prevMatched) prevMatched = 0;
-              *it = n;
-            } else {
-              nodes.push_back(n);
-            }
+            nodes.push_back(n);
           }
-        } else if (insert) {
+        } else if (place.kind == Placement::kInsert) {
           ownPlace(kNil);
-          int np = newPt(n, uu, vv, d, 0);
+          int np = newPt(n, uu, vv, a.d, 0);
           P(np).sagAfter = P(s).sagAfter;
           P(np).off = P(q).off;
           P(np).fromCurve = fromCurve;

@@ -987,3 +987,69 @@ TEST(EdgeNodes, GradedPlateTakesTheEndsOfAWallStandingOnItsCoarseArc) {
   EXPECT_EQ(msg.find("GAPS AT SHARED EDGES"), std::string::npos) << msg;
   EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
 }
+
+namespace {
+
+// A bilinear patch on the corners p00, p10, p01, p11 (u along the first two), trimmed by
+// the (u, v) loop given, each of its pieces divided into `perPiece` steps; its boundary
+// in space is the patch's points along the loop.
+LinSurface bilinearPatch(int id, const std::array<std::array<double, 3>, 4>& corners,
+                         const std::vector<std::array<double, 2>>& loop, int perPiece) {
+  LinSurface s;
+  s.id = id;
+  s.pcf = 1;
+  s.uknots = {0, 0, 1, 1};
+  s.vknots = {0, 0, 1, 1};
+  s.cps = {corners[0], corners[1], corners[2], corners[3]};
+  std::vector<std::array<double, 3>> l3, luv;
+  auto add = [&](double u, double v) {
+    std::array<double, 3> p{};
+    for (int k = 0; k < 3; ++k)
+      p[static_cast<std::size_t>(k)] = (1 - u) * (1 - v) * corners[0][static_cast<std::size_t>(k)] +
+                                       u * (1 - v) * corners[1][static_cast<std::size_t>(k)] +
+                                       (1 - u) * v * corners[2][static_cast<std::size_t>(k)] +
+                                       u * v * corners[3][static_cast<std::size_t>(k)];
+    l3.push_back(p);
+    luv.push_back({u, v, 0});
+  };
+  for (std::size_t i = 0; i + 1 < loop.size(); ++i)
+    for (int j = 0; j < perPiece; ++j) {
+      const double f = static_cast<double>(j) / perPiece;
+      add(loop[i][0] + f * (loop[i + 1][0] - loop[i][0]), loop[i][1] + f * (loop[i + 1][1] - loop[i][1]));
+    }
+  add(loop.back()[0], loop.back()[1]);
+  s.lines = {l3, luv};
+  return s;
+}
+
+}  // namespace
+
+// A plate whose front outline bows out by 8 over 100 in four chords of 25 (its chords
+// stand off the curve they stand for by about half a unit), and a low wall 1.2 high
+// standing on the plate's first chord, its end slanting on over the next chord: the
+// wall's top corner lies 1.2 above that chord, within the tolerance widened by the
+// chord's sag at the element size 5, but as far off the plate's surface along its normal,
+// beyond the tolerance itself.  It is no point of the plate's outline: the plate's loop
+// keeps to its plane.
+TEST(EdgeNodes, CornerOfALowWallOffThePlatesSurfaceIsNotTaken) {
+  const double ys[5] = {0, -6, -8, -6, 0};
+  auto onPlate = [](double x, double y) { return std::array<double, 2>{(x + 10) / 120, (y + 20) / 80}; };
+  std::vector<std::array<double, 2>> outline;
+  for (int k = 0; k < 5; ++k) outline.push_back(onPlate(25 * k, ys[k]));
+  for (auto p : {onPlate(100, 50), onPlate(0, 50), onPlate(0, 0)}) outline.push_back(p);
+  const LinSurface plateS = bilinearPatch(2, {{{-10, -20, 0}, {110, -20, 0}, {-10, 60, 0}, {110, 60, 0}}}, outline, 5);
+  const double l = std::hypot(25.0, ys[2] - ys[1]), hw = 1.2, over = 1.5;
+  const LinSurface wallS = bilinearPatch(
+      1, {{{0, 0, 0}, {25, ys[1], 0}, {-1, 0, hw}, {25 + over * 25 / l, ys[1] + over * (ys[2] - ys[1]) / l, hw}}},
+      {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 10);
+  const std::string lin = "VELT DATA\nPART P1\n" + linSurface(wallS) + linSurface(plateS);
+  EdgeRun r(lin, 0, 5, 5, 5, 0.05f);
+  ASSERT_EQ(r.nsel, 2);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  Mesher& m = *r.cm.m;
+  for (const Chain& c : r.chains()) {
+    if (c.ns != 2) continue;
+    ASSERT_GE(c.ids.size(), 10u);
+    for (int id : c.ids) EXPECT_NEAR(m.nod.XYZ[id][2], 0.0, 1e-4) << "node " << id << " of the plate's loop";
+  }
+}
