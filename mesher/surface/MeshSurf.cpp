@@ -92,6 +92,12 @@ private:
                         const std::vector<int>& replaced);
     bool dropLoops(const std::vector<int>& gone);
     void joinTurnedLoops();
+    bool meetStall(int& nstall);
+    bool serveFronts(std::vector<int>& leaderNew);
+    bool carryOver(std::vector<int>& leaderNew);
+    bool rebuildFronts(std::vector<int>& leaderAt);
+    void followLeaders(const std::vector<int>& leaderAt);
+    bool patchPass();
     double sense_ = 1.0;  // the outer loop's turn in (u, v), which every region's loop shares
 };
 
@@ -442,30 +448,7 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
     }
     int nstall = 0;
     for (int pass = 1;; ++pass) {
-        if (pass >= 11) {
-            nstall = unchanged() ? nstall + 1 : 0;
-            if (joinsAcross({nstall, steps_ != nullptr})) {
-                // A strip between two rows that met, or else a band the rows stopped
-                // short of each other in, up to two and a half rows wide.
-                if (zipStrips()) {
-                    nstall = 0;
-                    if (f_.nfront == 0) return;
-                } else {
-                    bool zipped = false;
-                    if (!zipBands(2.5f, zipped, true)) return;
-                    if (zipped) nstall = 0;
-                }
-            }
-            if (endsTheRoute({nstall, steps_ != nullptr})) {
-                // Loops the rows leave unchanged pass after pass stay open: the gap
-                // fill after the route closes them, or the surface is filled anew.
-                if (steps_) return;
-                status_ = 1;
-                h_.msgout(surfLine(f_.ns, " ERROR CODE = 101"));
-                h_.console(" " + std::to_string(nstall));
-                return;
-            }
-        }
+        if (pass >= 11 && !meetStall(nstall)) return;
         if (pass >= 10) {
             if (f_.nfront > kSnapLoops) {
                 full();
@@ -477,275 +460,341 @@ void GeneralRoute::run(const LoopArrays& a, const int* loopEnd, int nloop)
         if (steps_ && !zipBands(1.5f, zipped)) return;
         f_.nnewf = 0, f_.newfcnt = 0, f_.gleader = 0, f_.rowResult = 0, f_.hrow = f_.hsurf;
         f_.passNo = pass;
-
         // The new loop each group leader served in this pass went to.
         std::vector<int> leaderNew(f_.nfront + 1, 0);
-        int k = 1;
-        for (; k <= f_.nfront; ++k) {
-            if (k > 1 && f_.fgroup[k - 1] == -1) leaderNew[k - 1] = f_.gleader;
-            f_.ifront = k;
-            f_.loopFirst = first(k);
-            f_.loopLast = f_.frontEnd[k] - 1;
-            LoopAtHand loop{f_.loopLast - f_.loopFirst + 1, 0, f_.fgroup[k], steps_ != nullptr};
-            // A loop small before its trimming is closed as it stands.
-            if (smallLoop(loop)) {
-                if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return;
-                continue;
-            }
-            if (steps_) {
-                int last = f_.loopLast;
-                // Surface number 10000 writes the mesh around the ear cutting.
-                if (f_.ns == 10000) h_.dumpMesh();
-                if ((status_ = steps_->cutEars(f_, f_.loopFirst, last)) > 0) return;
-                if (f_.ns == 10000) h_.dumpMesh();
-                if (last < f_.loopLast) refit(k, f_.loopLast, last), f_.loopLast = last;
-                int result = 0;
-                last = f_.loopLast;
-                if ((status_ = steps_->closeCornerPair(f_, f_.front, f_.loopFirst, last, 0, result)) > 0)
-                    return;
-                if (last < f_.loopLast) refit(k, f_.loopLast, last), f_.loopLast = last;
-            }
-            loop.positions = f_.loopLast - f_.loopFirst + 1, loop.tag = f_.fgroup[k];
-            f_.ncorner = 0;
-            for (int p = f_.loopFirst; p <= f_.loopLast; ++p)
-                if (f_.front.cls[p] < 5) {
-                    if (f_.ncorner >= kCornerPositions) {
-                        full();
-                        return;
-                    }
-                    f_.cornerPos[++f_.ncorner] = p;
-                }
-            loop.corners = f_.ncorner;
-            const LoopRule* serves = servingRule(loop);
-            if (!serves) return notMeshed();
-            if (serves->step == LoopStep::SmallLoop) {
-                if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return;
-                continue;
-            }
-            if (serves->step == LoopStep::Patch) {
-                int remains = 0;
-                if (!patchLoop(k, 1, remains)) return;
-                if (remains && !appendNew(f_.front, f_.loopFirst, f_.loopLast + 1,
-                                          derivedTag(f_.fgroup[k])))
-                    return;
-                continue;
-            }
-            f_.nlFirst = f_.newfcnt + 1;
-            if ((status_ = steps_->layRows(f_)) > 0) return;
-            if (f_.rowResult <= -10) {
-                // The open regions: the new loops so far (the given-up loop's
-                // among them) and the front loops not yet served.
-                std::vector<OpenLoop> open;
-                for (int q = 1; q <= f_.nnewf; ++q)
-                    openLoop(open, f_.newf, q == 1 ? 1 : f_.newfEnd[q - 1] + 1, f_.newfEnd[q] - 1);
-                for (int q = k + 1; q <= f_.nfront; ++q)
-                    if (f_.fgroup[q] != -10) openLoop(open, f_.front, first(q), f_.frontEnd[q] - 1);
-                return fillOrReport(open);
-            }
-            if (f_.rowResult != 0) break;
-        }
-        if (f_.rowResult != 0) {
-            // The loops after the split or merged one are carried over.  A
-            // group's member is tagged with the new loop its leader went to
-            // (a front tag names the leader's front loop, a new loop's tag
-            // the leader's new loop).
-            if (f_.fgroup[f_.ifront] == -1) leaderNew[f_.ifront] = f_.gleader;
-            const int lead = f_.fgroup[f_.ifront] == -1 ? f_.ifront : f_.fgroup[f_.ifront];
-            for (int q = f_.ifront + 1; q <= f_.nfront; ++q) {
-                const int tag = f_.fgroup[q];
-                if (droppedBehind({f_.rowResult, tag, lead})) continue;
-                int newTag = tag;
-                if (tag > 0) newTag = tag <= f_.nfront && leaderNew[tag] > 0 ? leaderNew[tag] : f_.gleader;
-                if (!appendNew(f_.front, first(q), f_.frontEnd[q], newTag)) return;
-                if (tag == -1) leaderNew[q] = f_.gleader = f_.nnewf;
-            }
-            f_.rowResult = 0;
-        }
+        if (!serveFronts(leaderNew)) return;
+        if (f_.rowResult != 0 && !carryOver(leaderNew)) return;
         if (f_.nnewf == 0) return;
         if (steps_) joinTurnedLoops();
+        std::vector<int> leaderAt;
+        if (!rebuildFronts(leaderAt)) return;
+        followLeaders(leaderAt);
+        if (!patchPass()) return;
+    }
+}
 
-        // Rebuild the fronts from the new loops; a group's members follow
-        // their leader's new place in the fronts.  A corner step that splits
-        // or merges the loop it trims starts the rebuild again (restart).
-        int used = 0;
-        std::vector<int> leaderAt, frontOf;
-        int restarts = 0;
-        for (bool again = true; again;) {
-            again = false;
-            f_.nfront = 0;
-            used = 0;
-            leaderAt.assign(f_.nnewf + 1, 0);
-            frontOf.assign(f_.nnewf + 1, 0);
-            for (int q = 1; q <= f_.nnewf; ++q) {
-                const int from = q == 1 ? 1 : f_.newfEnd[q - 1] + 1, to = f_.newfEnd[q];
-                const int tag = f_.nfgroup[q];
-                LoopAtHand loop{to - from, 0, tag, steps_ != nullptr};
-                if (smallLoop(loop)) {
-                    if ((status_ = closeSmall(f_.newf, from, to - 1)) > 0) return;
-                    continue;
-                }
-                if (f_.nfront >= kFrontLoops || used + (to - from + 1) > kLoopPositions) {
-                    full();
-                    return;
-                }
-                const int fa = used + 1;
-                for (int p = from; p <= to; ++p) {
-                    ++used;
-                    f_.front.ids[used] = f_.newf.ids[p];
-                    f_.front.u[used] = f_.newf.u[p];
-                    f_.front.v[used] = f_.newf.v[p];
-                    // A node that a step of this rebuild merged away (into a node of
-                    // an earlier loop) is followed to the node that took its place.
-                    const int id = f_.newf.ids[p];
-                    if (id > 0 && h_.nodeStatus(id) == 0) {
-                        const int kept = h_.mergedInto(id);
-                        float u = 0, v = 0;
-                        if (kept != id && h_.getNodeUV(kept, u, v) == 0)
-                            f_.front.ids[used] = kept, f_.front.u[used] = u, f_.front.v[used] = v;
-                    }
-                }
-                int last = used - 1, sharp = 0;
-                float longest = 0, total = 0;
-                PREP_LOOP(h_, f_.front, fa, last, sharp, f_.hsurf, f_.pcflag, f_.ns, 0, longest, total);
-                int result = 0;
-                f_.pieces.clear();
-                loop.sharp = sharp == 1;
-                if (cutsSharpCorners(loop)) {
-                    int st = 0;
-                    SHARP_CORNERS(h_, f_.ns, f_.front, fa, last, f_.part, f_.hsurf, 0, 1, result, st,
-                                  steps_ ? steps_->cornerSteps(f_) : nullptr);
-                    if (st > 0) {
-                        status_ = st;
-                        return;
-                    }
-                }
-                // A leader's holes are still new loops here: a crossed hole is
-                // bridged in (a merge), a crossed loop split, and the rebuild starts
-                // again.  Its corners are closed by the pass's own trimming, which
-                // looks at the other loops of the group.
-                std::vector<int> holesOf;
-                f_.groupHoles.clear();
-                if (listsItsHoles(loop)) {
-                    for (int r = 1; r <= f_.nnewf; ++r) {
-                        if (r == q || f_.nfgroup[r] != q) continue;
-                        if (r < q && frontOf[r] > 0) {
-                            openLoop(f_.groupHoles, f_.front, first(frontOf[r]), f_.frontEnd[frontOf[r]] - 1);
-                        } else if (r > q) {
-                            openLoop(f_.groupHoles, f_.newf, f_.newfEnd[r - 1] + 1, f_.newfEnd[r] - 1);
-                        } else {
-                            continue;
-                        }
-                        holesOf.push_back(r);
-                    }
-                    // A hole that could not be listed: the pair is left to the rows.
-                    if (f_.groupHoles.size() != holesOf.size()) f_.groupHoles.clear(), holesOf.clear();
-                }
-                loop.holesListed = int(holesOf.size());
-                loop.cut = result;
-                if (closesCornerPair(loop)) {
-                    const int st = steps_->closeCornerPair(f_, f_.front, fa, last, tag == 0 ? 1 : 2, result);
-                    f_.groupHoles.clear();
-                    if ((status_ = st) > 0) return;
-                }
-                if ((result == 1 || result == -1) && !f_.pieces.empty()) {
-                    // The loop was split or merged: the fronts built so far, the
-                    // pieces and the new loops still to come are the new loops of
-                    // a rebuild from the first.
-                    if (++restarts > kRebuildRestarts) {
-                        h_.msgout(surfLine(f_.ns, " FRONT REBUILD RESTARTS EXCEED THE LIMIT"));
-                        status_ = kErrListFull;
-                        return;
-                    }
-                    if (!restartRebuild(q, fa - 1, frontOf, holesOf)) return;
-                    again = true;
-                    break;
-                }
-                if (result < -10) {
-                    // The open regions: the fronts built so far, this loop as
-                    // it stands and the new loops still to come.
-                    if (!steps_) return notMeshed();
-                    std::vector<OpenLoop> open;
-                    for (int m = 1; m <= f_.nfront; ++m) openLoop(open, f_.front, first(m), f_.frontEnd[m] - 1);
-                    openLoop(open, f_.front, fa, last);
-                    for (int m = q + 1; m <= f_.nnewf; ++m)
-                        if (f_.nfgroup[m] != -10) openLoop(open, f_.newf, f_.newfEnd[m - 1] + 1, f_.newfEnd[m] - 1);
-                    return fillOrReport(open);
-                }
-                if (last - fa + 1 >= 3) {
-                    f_.front.copy(fa, last + 1);
-                    used = last + 1;
-                    f_.frontEnd[++f_.nfront] = used;
-                    frontOf[q] = f_.nfront;
-                    if (tag == -1) leaderAt[q] = f_.nfront;
-                    f_.fgroup[f_.nfront] = tag;
-                } else {
-                    used = fa - 1;
-                }
-            }
-        }
-        if (f_.nfront == 0 || used < 3) return;
-        // A member follows its leader's front loop, wherever that stands;
-        // one whose leader is gone joins the last group led.
-        int lastLeader = 0;
-        for (int m = 1; m <= f_.nfront; ++m)
-            if (f_.fgroup[m] == -1) lastLeader = m;
-        for (int m = 1; m <= f_.nfront; ++m) {
-            const int tag = f_.fgroup[m];
-            if (tag > 0) f_.fgroup[m] = tag <= f_.nnewf && leaderAt[tag] > 0 ? leaderAt[tag] : lastLeader;
-        }
-
-        // Patch pass over the loops that stand alone.
-        bool tagged = false;
-        for (int q = 1; q <= f_.nfront; ++q) {
-            const int fa = first(q), la = f_.frontEnd[q] - 1;
-            int nc = 0;
-            for (int p = fa; p <= la; ++p) nc += f_.front.cls[p] <= 4;
-            LoopAtHand loop{la - fa + 1, nc, f_.fgroup[q], steps_ != nullptr, &f_.front, fa, la + 1};
-            const PatchRule* patched = patchRule(loop);
-            if (!patched) continue;
-            const int lineMode = !patched->alongCurves || f_.pcflag > 0 ? 1 : 0;
-            f_.loopLast = la;
-            int remains = 0;
-            if (!patchLoop(q, lineMode, remains)) return;
-            f_.fgroup[q] = remains ? -20 : -10;
-            tagged = true;
-            if (f_.nfront == 1 && !remains) return;
-        }
-        if (tagged) {
-            // Compact: drop loops taken whole and used-up vertices.
-            LoopArrays& fr = f_.front;
-            int w = 0, nk = 0, lead = 0;
-            std::vector<int> moved(f_.nfront + 1, 0);
-            for (int q = 1; q <= f_.nfront; ++q) {
-                const int fa = first(q), la = f_.frontEnd[q] - 1;
-                const int tag = f_.fgroup[q];
-                if (tag == -10) continue;
-                const int start = w + 1;
-                for (int p = fa; p <= la; ++p) {
-                    if (tag == -20 && fr.cls[p] < 1) continue;
-                    fr.copy(p, ++w);
-                }
-                if (w - start + 1 < 3) {
-                    w = start - 1;
-                    continue;
-                }
-                fr.copy(start, ++w);
-                f_.frontEnd[++nk] = w;
-                f_.fgroup[nk] = tag;
-                moved[q] = nk;
-                if (tag == -1) lead = nk;
-            }
-            // Members follow their leader's new number; a loop the patch
-            // mesher left a remainder of joins the group led last.
-            for (int m = 1; m <= nk; ++m) {
-                const int tag = f_.fgroup[m];
-                if (tag == -20) f_.fgroup[m] = lead;
-                else if (tag > 0) f_.fgroup[m] = moved[tag] > 0 ? moved[tag] : lead;
-            }
-            f_.nfront = nk;
-            if (nk == 0) return;
+// Fronts that the rows left as they were, from pass 11 on: a strip or band
+// narrower than the rows is joined across, and fronts that stay unchanged end
+// the route.  False when the route ends.
+bool GeneralRoute::meetStall(int& nstall)
+{
+    nstall = unchanged() ? nstall + 1 : 0;
+    if (joinsAcross({nstall, steps_ != nullptr})) {
+        // A strip between two rows that met, or else a band the rows stopped
+        // short of each other in, up to two and a half rows wide.
+        if (zipStrips()) {
+            nstall = 0;
+            if (f_.nfront == 0) return false;
+        } else {
+            bool zipped = false;
+            if (!zipBands(2.5f, zipped, true)) return false;
+            if (zipped) nstall = 0;
         }
     }
+    if (endsTheRoute({nstall, steps_ != nullptr})) {
+        // Loops the rows leave unchanged pass after pass stay open: the gap
+        // fill after the route closes them, or the surface is filled anew.
+        if (steps_) return false;
+        status_ = 1;
+        h_.msgout(surfLine(f_.ns, " ERROR CODE = 101"));
+        h_.console(" " + std::to_string(nstall));
+        return false;
+    }
+    return true;
+}
+
+// Serves the front loops in turn (kServedLoops), each leaving its new loop in
+// the new lists, until the rows split or merge one (rowResult).  False when
+// the route ends.
+bool GeneralRoute::serveFronts(std::vector<int>& leaderNew)
+{
+    for (int k = 1; k <= f_.nfront; ++k) {
+        if (k > 1 && f_.fgroup[k - 1] == -1) leaderNew[k - 1] = f_.gleader;
+        f_.ifront = k;
+        f_.loopFirst = first(k);
+        f_.loopLast = f_.frontEnd[k] - 1;
+        LoopAtHand loop{f_.loopLast - f_.loopFirst + 1, 0, f_.fgroup[k], steps_ != nullptr};
+        // A loop small before its trimming is closed as it stands.
+        if (smallLoop(loop)) {
+            if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return false;
+            continue;
+        }
+        if (steps_) {
+            int last = f_.loopLast;
+            // Surface number 10000 writes the mesh around the ear cutting.
+            if (f_.ns == 10000) h_.dumpMesh();
+            if ((status_ = steps_->cutEars(f_, f_.loopFirst, last)) > 0) return false;
+            if (f_.ns == 10000) h_.dumpMesh();
+            if (last < f_.loopLast) refit(k, f_.loopLast, last), f_.loopLast = last;
+            int result = 0;
+            last = f_.loopLast;
+            if ((status_ = steps_->closeCornerPair(f_, f_.front, f_.loopFirst, last, 0, result)) > 0)
+                return false;
+            if (last < f_.loopLast) refit(k, f_.loopLast, last), f_.loopLast = last;
+        }
+        loop.positions = f_.loopLast - f_.loopFirst + 1, loop.tag = f_.fgroup[k];
+        f_.ncorner = 0;
+        for (int p = f_.loopFirst; p <= f_.loopLast; ++p)
+            if (f_.front.cls[p] < 5) {
+                if (f_.ncorner >= kCornerPositions) {
+                    full();
+                    return false;
+                }
+                f_.cornerPos[++f_.ncorner] = p;
+            }
+        loop.corners = f_.ncorner;
+        const LoopRule* serves = servingRule(loop);
+        if (!serves) {
+            notMeshed();
+            return false;
+        }
+        if (serves->step == LoopStep::SmallLoop) {
+            if ((status_ = closeSmall(f_.front, f_.loopFirst, f_.loopLast)) > 0) return false;
+            continue;
+        }
+        if (serves->step == LoopStep::Patch) {
+            int remains = 0;
+            if (!patchLoop(k, 1, remains)) return false;
+            if (remains && !appendNew(f_.front, f_.loopFirst, f_.loopLast + 1,
+                                      derivedTag(f_.fgroup[k])))
+                return false;
+            continue;
+        }
+        f_.nlFirst = f_.newfcnt + 1;
+        if ((status_ = steps_->layRows(f_)) > 0) return false;
+        if (f_.rowResult <= -10) {
+            // The open regions: the new loops so far (the given-up loop's
+            // among them) and the front loops not yet served.
+            std::vector<OpenLoop> open;
+            for (int q = 1; q <= f_.nnewf; ++q)
+                openLoop(open, f_.newf, q == 1 ? 1 : f_.newfEnd[q - 1] + 1, f_.newfEnd[q] - 1);
+            for (int q = k + 1; q <= f_.nfront; ++q)
+                if (f_.fgroup[q] != -10) openLoop(open, f_.front, first(q), f_.frontEnd[q] - 1);
+            fillOrReport(open);
+            return false;
+        }
+        if (f_.rowResult != 0) break;
+    }
+    return true;
+}
+
+// The loops after the split or merged one are carried over into the new
+// lists, but those kDroppedBehind names.  A group's member is tagged with the
+// new loop its leader went to (a front tag names the leader's front loop, a
+// new loop's tag the leader's new loop).  False when the lists are full.
+bool GeneralRoute::carryOver(std::vector<int>& leaderNew)
+{
+    if (f_.fgroup[f_.ifront] == -1) leaderNew[f_.ifront] = f_.gleader;
+    const int lead = f_.fgroup[f_.ifront] == -1 ? f_.ifront : f_.fgroup[f_.ifront];
+    for (int q = f_.ifront + 1; q <= f_.nfront; ++q) {
+        const int tag = f_.fgroup[q];
+        if (droppedBehind({f_.rowResult, tag, lead})) continue;
+        int newTag = tag;
+        if (tag > 0) newTag = tag <= f_.nfront && leaderNew[tag] > 0 ? leaderNew[tag] : f_.gleader;
+        if (!appendNew(f_.front, first(q), f_.frontEnd[q], newTag)) return false;
+        if (tag == -1) leaderNew[q] = f_.gleader = f_.nnewf;
+    }
+    f_.rowResult = 0;
+    return true;
+}
+
+// Rebuilds the fronts from the new loops; a group's members follow their
+// leader's new place in the fronts (leaderAt).  A corner step that splits or
+// merges the loop it trims starts the rebuild again (restart).  False when
+// the route ends.
+bool GeneralRoute::rebuildFronts(std::vector<int>& leaderAt)
+{
+    int used = 0;
+    std::vector<int> frontOf;
+    int restarts = 0;
+    for (bool again = true; again;) {
+        again = false;
+        f_.nfront = 0;
+        used = 0;
+        leaderAt.assign(f_.nnewf + 1, 0);
+        frontOf.assign(f_.nnewf + 1, 0);
+        for (int q = 1; q <= f_.nnewf; ++q) {
+            const int from = q == 1 ? 1 : f_.newfEnd[q - 1] + 1, to = f_.newfEnd[q];
+            const int tag = f_.nfgroup[q];
+            LoopAtHand loop{to - from, 0, tag, steps_ != nullptr};
+            if (smallLoop(loop)) {
+                if ((status_ = closeSmall(f_.newf, from, to - 1)) > 0) return false;
+                continue;
+            }
+            if (f_.nfront >= kFrontLoops || used + (to - from + 1) > kLoopPositions) {
+                full();
+                return false;
+            }
+            const int fa = used + 1;
+            for (int p = from; p <= to; ++p) {
+                ++used;
+                f_.front.ids[used] = f_.newf.ids[p];
+                f_.front.u[used] = f_.newf.u[p];
+                f_.front.v[used] = f_.newf.v[p];
+                // A node that a step of this rebuild merged away (into a node of
+                // an earlier loop) is followed to the node that took its place.
+                const int id = f_.newf.ids[p];
+                if (id > 0 && h_.nodeStatus(id) == 0) {
+                    const int kept = h_.mergedInto(id);
+                    float u = 0, v = 0;
+                    if (kept != id && h_.getNodeUV(kept, u, v) == 0)
+                        f_.front.ids[used] = kept, f_.front.u[used] = u, f_.front.v[used] = v;
+                }
+            }
+            int last = used - 1, sharp = 0;
+            float longest = 0, total = 0;
+            PREP_LOOP(h_, f_.front, fa, last, sharp, f_.hsurf, f_.pcflag, f_.ns, 0, longest, total);
+            int result = 0;
+            f_.pieces.clear();
+            loop.sharp = sharp == 1;
+            if (cutsSharpCorners(loop)) {
+                int st = 0;
+                SHARP_CORNERS(h_, f_.ns, f_.front, fa, last, f_.part, f_.hsurf, 0, 1, result, st,
+                              steps_ ? steps_->cornerSteps(f_) : nullptr);
+                if (st > 0) {
+                    status_ = st;
+                    return false;
+                }
+            }
+            // A leader's holes are still new loops here: a crossed hole is
+            // bridged in (a merge), a crossed loop split, and the rebuild starts
+            // again.  Its corners are closed by the pass's own trimming, which
+            // looks at the other loops of the group.
+            std::vector<int> holesOf;
+            f_.groupHoles.clear();
+            if (listsItsHoles(loop)) {
+                for (int r = 1; r <= f_.nnewf; ++r) {
+                    if (r == q || f_.nfgroup[r] != q) continue;
+                    if (r < q && frontOf[r] > 0) {
+                        openLoop(f_.groupHoles, f_.front, first(frontOf[r]), f_.frontEnd[frontOf[r]] - 1);
+                    } else if (r > q) {
+                        openLoop(f_.groupHoles, f_.newf, f_.newfEnd[r - 1] + 1, f_.newfEnd[r] - 1);
+                    } else {
+                        continue;
+                    }
+                    holesOf.push_back(r);
+                }
+                // A hole that could not be listed: the pair is left to the rows.
+                if (f_.groupHoles.size() != holesOf.size()) f_.groupHoles.clear(), holesOf.clear();
+            }
+            loop.holesListed = int(holesOf.size());
+            loop.cut = result;
+            if (closesCornerPair(loop)) {
+                const int st = steps_->closeCornerPair(f_, f_.front, fa, last, tag == 0 ? 1 : 2, result);
+                f_.groupHoles.clear();
+                if ((status_ = st) > 0) return false;
+            }
+            if ((result == 1 || result == -1) && !f_.pieces.empty()) {
+                // The loop was split or merged: the fronts built so far, the
+                // pieces and the new loops still to come are the new loops of
+                // a rebuild from the first.
+                if (++restarts > kRebuildRestarts) {
+                    h_.msgout(surfLine(f_.ns, " FRONT REBUILD RESTARTS EXCEED THE LIMIT"));
+                    status_ = kErrListFull;
+                    return false;
+                }
+                if (!restartRebuild(q, fa - 1, frontOf, holesOf)) return false;
+                again = true;
+                break;
+            }
+            if (result < -10) {
+                // The open regions: the fronts built so far, this loop as
+                // it stands and the new loops still to come.
+                if (!steps_) {
+                    notMeshed();
+                    return false;
+                }
+                std::vector<OpenLoop> open;
+                for (int m = 1; m <= f_.nfront; ++m) openLoop(open, f_.front, first(m), f_.frontEnd[m] - 1);
+                openLoop(open, f_.front, fa, last);
+                for (int m = q + 1; m <= f_.nnewf; ++m)
+                    if (f_.nfgroup[m] != -10) openLoop(open, f_.newf, f_.newfEnd[m - 1] + 1, f_.newfEnd[m] - 1);
+                fillOrReport(open);
+                return false;
+            }
+            if (last - fa + 1 >= 3) {
+                f_.front.copy(fa, last + 1);
+                used = last + 1;
+                f_.frontEnd[++f_.nfront] = used;
+                frontOf[q] = f_.nfront;
+                if (tag == -1) leaderAt[q] = f_.nfront;
+                f_.fgroup[f_.nfront] = tag;
+            } else {
+                used = fa - 1;
+            }
+        }
+    }
+    return f_.nfront != 0 && used >= 3;
+}
+
+// A member follows its leader's front loop, wherever that stands;
+// one whose leader is gone joins the last group led.
+void GeneralRoute::followLeaders(const std::vector<int>& leaderAt)
+{
+    int lastLeader = 0;
+    for (int m = 1; m <= f_.nfront; ++m)
+        if (f_.fgroup[m] == -1) lastLeader = m;
+    for (int m = 1; m <= f_.nfront; ++m) {
+        const int tag = f_.fgroup[m];
+        if (tag > 0) f_.fgroup[m] = tag <= f_.nnewf && leaderAt[tag] > 0 ? leaderAt[tag] : lastLeader;
+    }
+}
+
+// Patch pass over the loops that stand alone (kPatchedLoops); the loops it
+// took whole leave the fronts.  False when the route ends.
+bool GeneralRoute::patchPass()
+{
+    bool tagged = false;
+    for (int q = 1; q <= f_.nfront; ++q) {
+        const int fa = first(q), la = f_.frontEnd[q] - 1;
+        int nc = 0;
+        for (int p = fa; p <= la; ++p) nc += f_.front.cls[p] <= 4;
+        LoopAtHand loop{la - fa + 1, nc, f_.fgroup[q], steps_ != nullptr, &f_.front, fa, la + 1};
+        const PatchRule* patched = patchRule(loop);
+        if (!patched) continue;
+        const int lineMode = !patched->alongCurves || f_.pcflag > 0 ? 1 : 0;
+        f_.loopLast = la;
+        int remains = 0;
+        if (!patchLoop(q, lineMode, remains)) return false;
+        f_.fgroup[q] = remains ? -20 : -10;
+        tagged = true;
+        if (f_.nfront == 1 && !remains) return false;
+    }
+    if (tagged) {
+        // Compact: drop loops taken whole and used-up vertices.
+        LoopArrays& fr = f_.front;
+        int w = 0, nk = 0, lead = 0;
+        std::vector<int> moved(f_.nfront + 1, 0);
+        for (int q = 1; q <= f_.nfront; ++q) {
+            const int fa = first(q), la = f_.frontEnd[q] - 1;
+            const int tag = f_.fgroup[q];
+            if (tag == -10) continue;
+            const int start = w + 1;
+            for (int p = fa; p <= la; ++p) {
+                if (tag == -20 && fr.cls[p] < 1) continue;
+                fr.copy(p, ++w);
+            }
+            if (w - start + 1 < 3) {
+                w = start - 1;
+                continue;
+            }
+            fr.copy(start, ++w);
+            f_.frontEnd[++nk] = w;
+            f_.fgroup[nk] = tag;
+            moved[q] = nk;
+            if (tag == -1) lead = nk;
+        }
+        // Members follow their leader's new number; a loop the patch
+        // mesher left a remainder of joins the group led last.
+        for (int m = 1; m <= nk; ++m) {
+            const int tag = f_.fgroup[m];
+            if (tag == -20) f_.fgroup[m] = lead;
+            else if (tag > 0) f_.fgroup[m] = moved[tag] > 0 ? moved[tag] : lead;
+        }
+        f_.nfront = nk;
+        if (nk == 0) return false;
+    }
+    return true;
 }
 
 // Whether two sides of the boundary loops cross each other in (u, v), or the

@@ -1,8 +1,8 @@
 // The rules by which the general route of MESH_SURF decides what becomes of a loop of
 // its fronts, pass after pass.  Each rule is a predicate over the loop as the rules see
 // it and states in one line what it accepts.  Where the route asks a list, the first
-// rule that holds decides; a loop none of them holds is given up.  A new case is a new
-// rule in its list, not a new branch in the route.
+// rule that holds decides, and the list says what becomes of a loop that none holds.
+// A new case is a new rule in its list, not a new branch in the route.
 #pragma once
 
 #include "LoopPrep.h"
@@ -21,7 +21,7 @@ struct LoopAtHand {
     int first = 0, end = 0;
     // While the fronts are rebuilt: a sharp corner that the preparation found, the
     // holes listed for its corner pair, and what the sharp-corner cut did to it
-    // (1 split, -1 merged with a hole, otherwise neither).
+    // (1 split, -1 merged, otherwise neither).
     bool sharp = false;
     int holesListed = 0;
     int cut = 0;
