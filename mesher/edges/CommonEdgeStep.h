@@ -240,6 +240,10 @@ class CommonEdgeStep {
   //   under the graded sizes, the node at the nearer end is one the neighbour joins this
   //   node to, further along x than this node lies off it: put in beside it;
   bool besideAJoinedNode(NodeAtEdge& a, Placement& p);
+  //   the node at the nearer end is one the neighbour holds itself, on another pass of
+  //   its boundary through the same place: matched, and it stays
+  //   (EdgeNodes.FoldedStripTakesOneNodeForEachPlaceOfItsNeighboursFold);
+  bool neighboursOwnNode(NodeAtEdge& a, Placement& p);
   //   the node at the nearer end is a third surface's that x closed a sliver of its own
   //   on and the neighbour kept its own node beside: replaced;
   bool keptBesideTheSliver(NodeAtEdge& a, Placement& p);
@@ -256,7 +260,7 @@ class CommonEdgeStep {
     const char* name;
     bool (CommonEdgeStep::*decides)(NodeAtEdge&, Placement&);
   };
-  static const PlaceRule kPlacements[8];
+  static const PlaceRule kPlacements[9];
   // x's point p, a node, holds one for the neighbour's node a.n's point that lies
   // further off (dd: their distance) and gives way to it.
   bool replaceable(NodeAtEdge& a, int p, float dd);
@@ -272,6 +276,8 @@ class CommonEdgeStep {
   // Node n (a negative id) lies inside another edge of surface J than e2 as well: J's two
   // edges along a sliver of its own share it, and J's sliver ends there.
   bool insideAnother(int n, int J, int e2);
+  // Node n (a negative id) is a point of one of surface J's edges.
+  bool holdsNode(int J, int n);
   // Surface J's node loops pass nodes a and b (negative ids) one right after the other.
   bool joinedByLoop(int J, int a, int b);
   // Edge x's chord at t (point index plus fraction) joins two nodes of surface J, at least

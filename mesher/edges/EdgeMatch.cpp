@@ -477,6 +477,15 @@ bool CommonEdgeStep::insideAnother(int n, int J, int e2) {
   return false;
 }
 
+bool CommonEdgeStep::holdsNode(int J, int n) {
+  const int c0 = J == 0 ? 0 : lastChain_[static_cast<std::size_t>(J - 1)] + 1;
+  for (int c = c0; c <= lastChain_[static_cast<std::size_t>(J)]; ++c)
+    for (int e = chainHead_[static_cast<std::size_t>(c)]; e != kNil; e = E(e).next)
+      for (int p = E(e).head; p != kNil; p = P(p).next)
+        if (P(p).pt_id == n) return true;
+  return false;
+}
+
 bool CommonEdgeStep::joinedByLoop(int J, int a, int b) {
   const int c0 = J == 0 ? 0 : lastChain_[static_cast<std::size_t>(J - 1)] + 1;
   for (int c = c0; c <= lastChain_[static_cast<std::size_t>(J)]; ++c) {

@@ -176,10 +176,11 @@ bool CommonEdgeStep::onAThirdSurfacesSliver(NodeAtEdge& a) {
 
 // ---- placement ----
 
-const CommonEdgeStep::PlaceRule CommonEdgeStep::kPlacements[8] = {
+const CommonEdgeStep::PlaceRule CommonEdgeStep::kPlacements[9] = {
     {"across the neighbour's own strip", &CommonEdgeStep::acrossNeighboursStrip},
     {"stands for a node of the edge", &CommonEdgeStep::standsForANode},
     {"beside a node the neighbour joins it to", &CommonEdgeStep::besideAJoinedNode},
+    {"a node of the neighbour's own", &CommonEdgeStep::neighboursOwnNode},
     {"kept beside the sliver", &CommonEdgeStep::keptBesideTheSliver},
     {"at a node", &CommonEdgeStep::atANode},
     {"at a boundary point", &CommonEdgeStep::atABoundaryPoint},
@@ -266,6 +267,18 @@ bool CommonEdgeStep::besideAJoinedNode(NodeAtEdge& a, Placement& p) {
   if (!(along * along > 2 * a.d * a.d) || (joinedTo(a.q, a.e2, true) != held && joinedTo(a.q, a.e2, false) != held))
     return false;
   p = {Placement::kInsert, kNil};
+  return true;
+}
+
+// A neighbour whose boundary passes one place twice (a strip folded back over itself, or
+// a plate whose outline follows such a strip out and back) holds a node of its own there
+// on each pass, a few thousandths apart.  x holds one of them already: it stays, and the
+// other pass's node matches it, so that x's loop passes the place with one node each
+// time.  Taken for a third surface's node beside a sliver, the one x held gave way to the
+// other pass's node, and x's loop held both: the strip was given up for its loop.
+bool CommonEdgeStep::neighboursOwnNode(NodeAtEdge& a, Placement& p) {
+  if (a.nearer == kNil || !isNode(a.nearer) || !holdsNode(a.J, P(a.nearer).pt_id)) return false;
+  p = {Placement::kMatch, a.nearer};
   return true;
 }
 

@@ -1053,3 +1053,68 @@ TEST(EdgeNodes, CornerOfALowWallOffThePlatesSurfaceIsNotTaken) {
     for (int id : c.ids) EXPECT_NEAR(m.nod.XYZ[id][2], 0.0, 1e-4) << "node " << id << " of the plate's loop";
   }
 }
+
+// A strip 10 wide folded back flat on itself: along x it runs out from 0 to 10 and back
+// to 7 (a B-spline of degree 1 whose net doubles back), so its sides pass the stretch
+// from 7 to 10 twice.  The plate beside it follows the fold with its own outline, out to
+// 10, back to 7 and on to 20, and puts a node of its own at each place on each pass (a few
+// thousandths apart).  Going out and back, the strip's side meets the plate's nodes of two
+// passes at the same places: it takes one node for each place.  Where it swapped the node
+// it held for the other pass's, its loop held two nodes at each place of the fold and the
+// surface mesher gave the strip up ("FILLED ANEW").
+TEST(EdgeNodes, FoldedStripTakesOneNodeForEachPlaceOfItsNeighboursFold) {
+  const double tip = 10, back = 7, w = 20;
+  LinSurface strip;
+  strip.id = 1;
+  strip.pcf = 1;
+  strip.k2 = 2;
+  strip.uknots = {0, 0, 1, 1};
+  strip.vknots = {0, 0, 1, 2, 2};
+  strip.v1 = 2;
+  strip.cps = {{0, 0, 10}, {0, 0, 0}, {tip, 0, 10}, {tip, 0, 0}, {back, 0, 10}, {back, 0, 0}};
+  const int n = 20;
+  auto xAt = [&](double v) { return v <= 1 ? tip * v : tip + (back - tip) * (v - 1); };
+  std::vector<std::array<double, 3>> l3{{0, 0, 10}}, luv{{0, 0, 0}};
+  for (int i = 0; i <= n; ++i) {
+    l3.push_back({xAt(2.0 * i / n), 0, 0});
+    luv.push_back({1, 2.0 * i / n, 0});
+  }
+  for (int i = 0; i <= n; ++i) {
+    l3.push_back({xAt(2 - 2.0 * i / n), 0, 10});
+    luv.push_back({0, 2 - 2.0 * i / n, 0});
+  }
+  strip.lines = {l3, luv};
+  // The plate from z = 10 to 20, its side along the strip out, back and on.
+  std::vector<std::array<double, 3>> p3{{0, 0, 10}};
+  for (int i = 1; i <= n; ++i) p3.push_back({tip * i / n, 0, 10});
+  for (int i = 1; i <= n; ++i) p3.push_back({tip + (back - tip) * i / n, 0, 10});
+  for (int i = 1; i <= 2 * n; ++i) p3.push_back({back + (w - back) * i / (2 * n), 0, 10});
+  for (auto p : std::vector<std::array<double, 3>>{{w, 0, 20}, {0, 0, 20}, {0, 0, 10}}) p3.push_back(p);
+  LinSurface plateS;
+  plateS.id = 2;
+  plateS.pcf = 1;
+  plateS.uknots = {0, 0, 1, 1};
+  plateS.vknots = {0, 0, 1, 1};
+  plateS.cps = {{0, 0, 10}, {w, 0, 10}, {0, 0, 20}, {w, 0, 20}};
+  std::vector<std::array<double, 3>> puv;
+  for (const auto& p : p3) puv.push_back({p[0] / w, (p[2] - 10) / 10, 0});
+  plateS.lines = {p3, puv};
+  const std::string lin = "VELT DATA\nPART P1\n" + linSurface(strip) + linSurface(plateS);
+  EdgeRun r(lin, 0, 1, 0.2f, 1.5f, 0.05f);
+  ASSERT_EQ(r.nsel, 2);
+  ASSERT_FALSE(r.stopped) << r.cm.console();
+  Mesher& m = *r.cm.m;
+  bool seen = false;
+  for (const Chain& c : r.chains()) {
+    if (c.ns != 1) continue;
+    seen = true;
+    for (std::size_t i = 0; i + 1 < c.ids.size(); ++i)
+      for (std::size_t j = i + 1; j + 1 < c.ids.size(); ++j) {
+        const P3& a = m.nod.XYZ[c.ids[i]];
+        const P3& b = m.nod.XYZ[c.ids[j]];
+        if (std::fabs(a[2] - 10) < 1e-4 && c.ids[i] != c.ids[j] && std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) < 0.01)
+          ADD_FAILURE() << "nodes " << c.ids[i] << " and " << c.ids[j] << " at x = " << a[0];
+      }
+  }
+  EXPECT_TRUE(seen);
+}
