@@ -28,9 +28,20 @@ void Put(BinderPicks& picks, int k, const QZVPoint3D& p)
 
 void PutChainPoint(BinderPicks& picks, int k, const ChainPoint& p) { Put(picks, k, QZVPoint3D(p.x, p.y, p.z)); }
 
-std::unique_ptr<BinderModel> TakeResult(BinderRecord& head)
+// The step that stops a construction: its code, kept with the step.
+bool Stops(int code, BinderFailure::Step step, BinderFailure& failure)
 {
-    if (!head.next || !head.next->result) return nullptr;
+    if (code == kBinderOk) return false;
+    failure = {step, code};
+    return true;
+}
+
+std::unique_ptr<BinderModel> TakeResult(BinderRecord& head, BinderFailure& failure)
+{
+    if (!head.next || !head.next->result || head.next->result->surfaces.empty()) {
+        failure = {BinderFailure::Step::Surface, kBinderFailed};
+        return nullptr;
+    }
     return ResultToBinderModel(head.next->result.get());
 }
 
@@ -44,48 +55,56 @@ std::unique_ptr<BinderRecord> StartRun(const QZVFEModel* part, const BinderPickL
     return BuildBinderRecordFromPart(part);
 }
 
+using Step = BinderFailure::Step;
+
 std::unique_ptr<BinderModel> CreateTrimmedCrossBinder(const QZVFEModel* part, const BinderPickList& list,
-                                                      double extension, double cosine)
+                                                      double extension, double cosine, BinderFailure& failure)
 {
     BinderPicks picks;
     std::unique_ptr<BinderRecord> head = StartRun(part, list, picks);
-    int code = BuildCrossSections(*head, picks);
-    if (code != 0) return nullptr;
+    if (Stops(BuildCrossSections(*head, picks), Step::Sections, failure)) return nullptr;
     const std::vector<PointChain>& sections = head->result->sections;
-    if (sections.size() < 2 || sections[0].points.empty() || sections[1].points.empty()) return nullptr;
+    if (sections.size() < 2 || sections[0].points.empty() || sections[1].points.empty()) {
+        failure = {Step::Sections, kBinderNoProfile};
+        return nullptr;
+    }
     // Missing trim picks stand for the ends of the sections.
     for (int k = 3; k <= 6; ++k) {
         const PointChain& s = sections[k <= 4 ? 0 : 1];
         if (const QZVPoint3D* p = PickedPoint(list, k)) Put(picks, k, *p);
         else PutChainPoint(picks, k, k % 2 == 1 ? s.points.front() : s.points.back());
     }
-    if (TrimSectionsAtPicks(*head, 2, picks) != 0) return nullptr;
-    code = BuildTranslationalBinder(*head, static_cast<float>(extension), 0, picks, cosine, 0);
-    if (code != 0) return nullptr;
-    return TakeResult(*head);
+    if (Stops(TrimSectionsAtPicks(*head, 2, picks), Step::Trim, failure)) return nullptr;
+    if (Stops(BuildTranslationalBinder(*head, static_cast<float>(extension), 0, picks, cosine, 0), Step::Surface,
+              failure))
+        return nullptr;
+    return TakeResult(*head, failure);
 }
 
 std::unique_ptr<BinderModel> CreateParallelSectionBinder(const QZVFEModel* part, const BinderPickList& list,
-                                                         double extension, double cosine)
+                                                         double extension, double cosine, BinderFailure& failure)
 {
     BinderPicks picks;
     std::unique_ptr<BinderRecord> head = StartRun(part, list, picks);
-    if (BuildParallelSections(*head, picks) != 0) return nullptr;
-    if (BuildParallelBinder(*head, static_cast<float>(extension), 0, picks, cosine) != 0) return nullptr;
-    return TakeResult(*head);
+    if (Stops(BuildParallelSections(*head, picks), Step::Sections, failure)) return nullptr;
+    if (Stops(BuildParallelBinder(*head, static_cast<float>(extension), 0, picks, cosine), Step::Surface, failure))
+        return nullptr;
+    return TakeResult(*head, failure);
 }
 
 std::unique_ptr<BinderModel> CreateOutlineBinder(const QZVFEModel* part, const BinderPickList& list, double extension,
-                                                 double cosine)
+                                                 double cosine, BinderFailure& failure)
 {
     BinderPicks picks;
     std::unique_ptr<BinderRecord> head = StartRun(part, list, picks);
-    if (BuildParallelSections(*head, picks) != 0) return nullptr;
-    if (BuildOutlineBinder(*head, static_cast<float>(extension), 0, picks, cosine) != 0 || !head->next) return nullptr;
-    return TakeResult(*head);
+    if (Stops(BuildParallelSections(*head, picks), Step::Sections, failure)) return nullptr;
+    if (Stops(BuildOutlineBinder(*head, static_cast<float>(extension), 0, picks, cosine), Step::Surface, failure))
+        return nullptr;
+    return TakeResult(*head, failure);
 }
 
-std::unique_ptr<BinderModel> CreateAutomaticBinder(const QZVFEModel* part, bool variant, double extension)
+std::unique_ptr<BinderModel> CreateAutomaticBinder(const QZVFEModel* part, bool variant, double extension,
+                                                   BinderFailure& failure)
 {
     QZVPoint3D p1, p2;
     FindAutomaticPicks(part, p1, p2);
@@ -93,9 +112,11 @@ std::unique_ptr<BinderModel> CreateAutomaticBinder(const QZVFEModel* part, bool 
     BinderPicks picks;
     Put(picks, 1, p1);
     Put(picks, 2, p2);
-    if (BuildCrossSections(*head, picks) != 0) return nullptr;
-    if (BuildAutomaticBinder(*head, variant ? 0 : 1, static_cast<float>(extension), 0, picks) != 0) return nullptr;
-    return TakeResult(*head);
+    if (Stops(BuildCrossSections(*head, picks), Step::Sections, failure)) return nullptr;
+    if (Stops(BuildAutomaticBinder(*head, variant ? 0 : 1, static_cast<float>(extension), 0, picks), Step::Surface,
+              failure))
+        return nullptr;
+    return TakeResult(*head, failure);
 }
 }  // namespace
 
@@ -205,17 +226,24 @@ void FindAutomaticPicks(const QZVFEModel* part, QZVPoint3D& p1, QZVPoint3D& p2)
 }
 
 std::unique_ptr<BinderModel> CreateCurvedBinder(int type, const QZVFEModel* part, const BinderPickList& picks,
-                                                int shapeVariant, int autoExtension, double extension, double angle)
+                                                int shapeVariant, int autoExtension, double extension, double angle,
+                                                BinderFailure* failure)
 {
+    BinderFailure local;
+    BinderFailure& why = failure ? *failure : local;
+    why = BinderFailure{};
     if (part == nullptr) throw QZVExceptionNullPointer("binder part");
     const double e = ChooseBinderExtension(part, autoExtension, extension);
     const double cosine = std::cos((90.0 - ChooseBinderAngle(angle)) * M_PI / 180.0);
     std::unique_ptr<BinderModel> binder;
-    if (type == 1 && shapeVariant == 1) binder = CreateOutlineBinder(part, picks, e, cosine);
-    else if (type == 1) binder = CreateParallelSectionBinder(part, picks, e, cosine);
-    else if (type == 2) binder = CreateAutomaticBinder(part, shapeVariant == 1, e);
-    else binder = CreateTrimmedCrossBinder(part, picks, e, cosine);
-    if (!binder) return nullptr;
+    if (type == 1 && shapeVariant == 1) binder = CreateOutlineBinder(part, picks, e, cosine, why);
+    else if (type == 1) binder = CreateParallelSectionBinder(part, picks, e, cosine, why);
+    else if (type == 2) binder = CreateAutomaticBinder(part, shapeVariant == 1, e, why);
+    else binder = CreateTrimmedCrossBinder(part, picks, e, cosine, why);
+    if (!binder) {
+        if (why.step == BinderFailure::Step::None) why = {BinderFailure::Step::Surface, kBinderFailed};
+        return nullptr;
+    }
     binder->Translate(0.0, 0.0, -(part->GetHeight() + 0.1 * part->GetDiagonalLength()));
     return binder;
 }

@@ -14,11 +14,24 @@ class QZVFEModel;
 
 using BinderPickList = PtrVector<QZVPoint3D>;
 
+// Why a construction made no binder: the step that stopped and its core code.
+struct BinderFailure {
+    enum class Step {
+        None,      // a binder was made
+        Sections,  // the two section profiles through the picks
+        Trim,      // the sections cut at the trim picks
+        Surface,   // the binder surface over the sections
+    };
+    Step step = Step::None;
+    int code = kBinderOk;  // BinderCode
+};
+
 // Type 1 parallel sections, 2 automatic, other values crossing sections with trim picks.
-// Null when the core failed; a null part or missing picks throw QZVExceptionNullPointer.
+// Null when the core failed (why in *failure when given); a null part or missing
+// picks throw QZVExceptionNullPointer.
 std::unique_ptr<BinderModel> CreateCurvedBinder(int type, const QZVFEModel* part, const BinderPickList& picks,
                                                 int shapeVariant, int autoExtension, double extension,
-                                                double angle);
+                                                double angle, BinderFailure* failure = nullptr);
 
 // The two section profiles for the binder lines (parallel sections for type 1, crossing
 // ones otherwise) as new curves; 1 when the sections cannot be built.

@@ -85,6 +85,16 @@ OrthoBox ViewCore::ComputeViewExtents(const Matrix4& m) const
         AddGeometry(acc, m, *model->m_geometry);
         GeometryBox(*model->m_geometry, centre, maxExtent);
     } else if (model && model->m_mesh) {
+        // The curved binder where it is drawn: with the part, and of the
+        // results only with the part alone.
+        const bool result = settings.resultQuantity >= 0;
+        if (model->m_binderMesh && settings.binderShown && (!result || settings.displayType == kTypePart)) {
+            const DisplayMesh& binder = *model->m_binderMesh;
+            for (int i = 1; i <= binder.GetNodeCount(); ++i) {
+                const double* p = binder.NodeCoords(i);
+                acc.Add(m, p[0], p[1], p[2]);
+            }
+        }
         const DisplayMesh& mesh = *model->m_mesh;
         for (int i = 1; i <= mesh.GetNodeCount(); ++i) {
             const double* p = mesh.NodeCoords(i);
@@ -92,11 +102,19 @@ OrthoBox ViewCore::ComputeViewExtents(const Matrix4& m) const
         }
         MeshBox(mesh, centre, maxExtent);
     }
-    // The blank displays take in the standard cut around the blank.
+    // The blank displays take in the standard cut around the blank, and the
+    // blank laid onto the curved binder where it is drawn so.
     const int type = settings.displayType;
-    if (model && model->m_standardCutDisplay && settings.resultQuantity >= 0 &&
-        (type == kTypeBlank || type == kTypePartAndBlank || type == kTypeBlankOutline))
+    const bool blankShown = settings.resultQuantity >= 0 &&
+                            (type == kTypeBlank || type == kTypePartAndBlank || type == kTypeBlankOutline);
+    if (model && model->m_standardCutDisplay && blankShown)
         for (const BlankPoint& c : model->m_standardCutDisplay->corners) acc.Add(m, c.x, c.y, c.z);
+    if (model && blankShown && model->m_binderMesh && settings.binderShown && model->m_results) {
+        const ResultData& results = *model->m_results;
+        const double shift = results.BlankDisplayLevel() - static_cast<double>(results.highestInitialZ);
+        for (const auto& node : results.nodes)
+            acc.Add(m, node->further[0], node->further[1], node->further[2] + shift);
+    }
     if (acc.Empty()) acc = ExtentAccumulator{-1.0, 1.0, -1.0, 1.0};
     if (maxExtent <= 0.0) maxExtent = 1.0;
     const double nearZ = 2.5 * maxExtent;

@@ -126,6 +126,9 @@ public:
     void DiscardFormingResults();
     // True when the forming (and binder) results on disk belong to the part as it is now.
     bool FormingResultsCurrent() const;
+    // The forming results loaded last laid the blank onto the curved binder
+    // (their summary says so).
+    bool ResultsOnBinder() const { return m_resultsOnBinder; }
     // True when the springback results on disk belong to the part as it is now.
     bool SpringbackResultsCurrent() const;
     // After the frame computed and loaded the forming results: the changes are
@@ -410,6 +413,11 @@ public:
     // Keeps the text of the mesher's message file of the model folder as the
     // last mesher messages (empty when there is none).
     void KeepMesherMessages();
+    // A mesher run that wrote no mesh, in the mesher's own words: the surfaces
+    // it gave up and why (from its messages), how it ended, and where its
+    // messages are.
+    static std::string MeshNotMadeText(const std::string& messages, int exitCode,
+                                       const std::filesystem::path& messageFile);
     // The area of the part's surfaces (mm²) that the mesh's area is measured
     // against: the surfaces as translated and prepared at the open, or as the
     // user's geometry edit left them; 0 when it cannot be evaluated.
@@ -432,6 +440,9 @@ public:
     int ReadBinderGeometry(const std::string& file);
     // The mesher on the binder surface or geometry (every result outdated first).
     int MeshBinder();
+    // Why the last binder step above (generating, meshing, reading the mesh)
+    // failed, in the user's words; empty after one that did not.
+    const std::string& BinderFailureReason() const { return m_binderFailure; }
     // The mesher's binder mesh: as the display mesh (repaired) and as the binder part.
     int ReadBinderMesh();
     int ReadBinderNastranMesh(const std::string& path);
@@ -560,6 +571,9 @@ private:
     // A binder deck's mesh as the model's binder part and binder display mesh;
     // 0 read, 1 not read (the model's binder as it was).
     int LoadBinderDeck(const std::filesystem::path& path, PartModel& model);
+    // A binder mesher run that failed with the code (RunMesher's) on the
+    // geometry: the mesher missing, or the mesher's own reasons.
+    std::string BinderMeshFailureText(int code, const std::filesystem::path& geometry) const;
     // The binder run files of the project go, all but the file imported.
     void ForgetBinderResults(const std::filesystem::path& imported);
     // The solver on the binder deck in a private folder of the project's; the
@@ -731,6 +745,8 @@ private:
     ChildRunner* m_childRunner = nullptr;
     std::vector<std::string> m_lastMesherCommand;
     std::string m_lastMesherMessages;
+    std::string m_binderFailure;
+    bool m_resultsOnBinder = false;
     double m_geometryArea = 0.0;
     int m_lastMesherPercent = 0;
     PictureSource* m_pictures = nullptr;

@@ -18,6 +18,7 @@
 #include "KernelAdapters.h"
 #include "LinGeometry.h"
 #include "PartModel.h"
+#include "QZVException.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "ResultStamp.h"
@@ -27,9 +28,11 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -43,6 +46,36 @@ bool IsNonEmptyFile(const fs::path& path)
 {
     std::error_code ec;
     return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
+
+template <typename... Args>
+std::string Formatted(const DocMessage& m, Args... args)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, ShellString(m.id).c_str(), args...);
+    return text;
+}
+
+// Why the binder construction of the type made no binder, in the user's words.
+// The automatic binder (type 2) takes no points from the user: a failure of its
+// sections or its search is the part's shape.
+std::string CoreFailureText(int type, const BinderFailure& failure)
+{
+    const bool automatic = type == 2;
+    const bool sections = failure.step == BinderFailure::Step::Sections;
+    switch (failure.code) {
+    case kBinderDegenerateLine:
+        return ShellString(sections && !automatic ? kMsgBinderPicksCoincide.id : kMsgBinderNoSurface.id);
+    case kBinderNoCrossing:
+        if (sections && !automatic) return ShellString(kMsgBinderSectionMissesPart.id);
+        return ShellString(automatic ? kMsgBinderNoRuledSurface.id : kMsgBinderNoSurface.id);
+    case kBinderNoProfile: return ShellString(kMsgBinderNoProfile.id);
+    case kBinderProfileEnd: return ShellString(kMsgBinderProfilesUnmatched.id);
+    case kBinderTooSteep: return ShellString(kMsgBinderTooSteep.id);
+    default:
+        return ShellString(automatic && failure.step == BinderFailure::Step::Surface ? kMsgBinderNoRuledSurface.id
+                                                                                      : kMsgBinderNoSurface.id);
+    }
 }
 
 }  // namespace
@@ -63,14 +96,21 @@ CDrevantoDoc::BinderSurface CDrevantoDoc::GenerateBinderSurface(int type, int sh
                                                                 double offset)
 {
     PartModel& model = *m_partModel;
+    m_binderFailure.clear();
     if (type != 2 && (!PickedPoint(model.m_binderPickPoints, 1) || !PickedPoint(model.m_binderPickPoints, 2)))
         return BinderSurface::NeedsTwoPoints;
     std::unique_ptr<BinderModel> binder;
+    BinderFailure failure;
     try {
         binder = CreateCurvedBinder(type, model.m_fePart, model.m_binderPickPoints, shape, automaticOffset ? 1 : 0,
-                                    automaticOffset ? 0.0 : offset, 60.0);
+                                    automaticOffset ? 0.0 : offset, 60.0, &failure);
+        if (!binder) m_binderFailure = CoreFailureText(type, failure);
+    } catch (const QZVExceptionMemory&) {
+        m_binderFailure = ShellString(kStrOutOfMemory);
+    } catch (const std::bad_alloc&) {
+        m_binderFailure = ShellString(kStrOutOfMemory);
     } catch (const std::exception&) {
-        binder.reset();
+        m_binderFailure = ShellString(kMsgBinderNoSurface.id);
     }
     if (!binder) return BinderSurface::NotCreated;
     model.m_binderSurface = std::move(binder);
@@ -83,6 +123,7 @@ CDrevantoDoc::BinderSurface CDrevantoDoc::GenerateBinderSurface(int type, int sh
     }
     if (written != 0) {
         model.m_binderSurface.reset();
+        m_binderFailure = Formatted(kMsgBinderFileUnwritable, LinFilePath(deck).c_str());
         return BinderSurface::NotWritten;
     }
     m_binderLinPath = LinFilePath(deck);
@@ -93,21 +134,41 @@ CDrevantoDoc::BinderSurface CDrevantoDoc::GenerateBinderSurface(int type, int sh
 int CDrevantoDoc::MeshBinder()
 {
     PartModel& model = *m_partModel;
+    m_binderFailure.clear();
     InvalidateResults();
     DeleteBinderRunFiles();
     DocBinderServices services(GetProgramPaths().programFolder, m_childRunner);
     const std::string mesher = m_mesherPath.string();
-    if (model.m_binderSurface)
-        return RunBinderMesher(services, model.m_binderSurface.get(), m_deckPath.string(), mesher);
-    if (!model.m_binderGeometry) return 1;
-    double size = 0.0, second = 0.0;
-    model.m_binderGeometry->SuggestElementSize(&size, &second);
-    const double u = m_geometryUnits == 1 ? 1.0 : kestor::kInchesPerMillimetre;
-    return RunMesher(services, m_binderLinPath.string(), size / u, 10.0 * size / u, mesher);
+    int code = 1;
+    fs::path geometry;
+    if (model.m_binderSurface) {
+        geometry = LinFilePath(m_deckPath.string());
+        code = RunBinderMesher(services, model.m_binderSurface.get(), m_deckPath.string(), mesher);
+    } else if (model.m_binderGeometry) {
+        geometry = m_binderLinPath;
+        double size = 0.0, second = 0.0;
+        model.m_binderGeometry->SuggestElementSize(&size, &second);
+        const double u = m_geometryUnits == 1 ? 1.0 : kestor::kInchesPerMillimetre;
+        code = RunMesher(services, m_binderLinPath.string(), size / u, 10.0 * size / u, mesher);
+    }
+    if (code != 0) m_binderFailure = BinderMeshFailureText(code, geometry);
+    return code;
+}
+
+std::string CDrevantoDoc::BinderMeshFailureText(int code, const fs::path& geometry) const
+{
+    if (code == 2) return ShellString(kMsgMesherMissing.id);
+    // The mesher ran: it says why in its message file beside the geometry.
+    const fs::path messageFile = geometry.parent_path() / "velt.msg";
+    std::ifstream in(messageFile, std::ios::binary);
+    std::string messages((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int exitCode = code == 3 ? 1 : code == 6 ? 13 : 0;
+    return MeshNotMadeText(messages, exitCode, messageFile);
 }
 
 int CDrevantoDoc::ReadBinderMesh()
 {
+    m_binderFailure.clear();
     const std::string path = MesherMeshFilePath(m_deckPath.string());
     if (!std::ifstream(path)) return kBinderMeshUnopenable;
     return ReadBinderNastranMesh(path);
@@ -118,12 +179,16 @@ int CDrevantoDoc::ReadBinderNastranMesh(const std::string& path)
     PartModel& model = *m_partModel;
     try {
         std::unique_ptr<QZVFEModel> read(QZVFEModel::Create());
-        if (ReadPartNastran(read.get(), path) != 0) return 1;
         DisplayMesh* mesh = nullptr;
-        BuildDisplayMeshFromModel(*read, mesh);
-        if (!mesh) return 1;
+        if (ReadPartNastran(read.get(), path) == 0) BuildDisplayMeshFromModel(*read, mesh);
+        if (!mesh) {
+            m_binderFailure = Formatted(kMsgBinderMeshUnreadable, path.c_str());
+            return 1;
+        }
         model.m_binderMesh.reset(mesh);
-        return model.RepairBinderMesh(m_repairSettings);
+        const int repaired = model.RepairBinderMesh(m_repairSettings);
+        if (repaired != 0) m_binderFailure = Formatted(kMsgBinderRepairFailed, repaired);
+        return repaired;
     } catch (const std::bad_alloc&) {
         ShowDocMessage(*this, kMsgNoMemory);
         return 1;
@@ -134,15 +199,18 @@ int CDrevantoDoc::ReadBinderFePart()
 {
     PartModel& model = *m_partModel;
     model.m_feBinder.reset(QZVFEModel::Create());
-    return ReadPartNastran(model.m_feBinder.get(), MesherMeshFilePath(m_deckPath.string()));
+    const std::string path = MesherMeshFilePath(m_deckPath.string());
+    const int read = ReadPartNastran(model.m_feBinder.get(), path);
+    if (read != 0) m_binderFailure = Formatted(kMsgBinderMeshUnreadable, path.c_str());
+    return read;
 }
 
 int CDrevantoDoc::LoadBinderFromLin(const std::string& file)
 {
     if (ReadBinderGeometry(file) != 0) return 1;
     if (MeshBinder() != 0) return kBinderMeshFailed;
-    if (const int read = ReadBinderMesh(); read != 0) return read;
-    if (ReadBinderFePart() != 0) return 1;
+    if (const int read = ReadBinderMesh(); read != 0) return read == kBinderMeshUnopenable ? read : kBinderMeshFailed;
+    if (ReadBinderFePart() != 0) return kBinderMeshFailed;
     DeleteMesherScratchFiles();
     return 0;
 }
@@ -150,6 +218,7 @@ int CDrevantoDoc::LoadBinderFromLin(const std::string& file)
 int CDrevantoDoc::ImportBinder(const std::string& file, int kind)
 {
     PartModel& model = *m_partModel;
+    m_binderFailure.clear();
     if (!std::ifstream(file)) return kBinderFileUnopenable;
     InvalidateResults();
     switch (kind) {
@@ -161,9 +230,13 @@ int CDrevantoDoc::ImportBinder(const std::string& file, int kind)
         ForgetBinderResults(file);
         return 0;
     case 2:
-        if (ReadBinderNastranMesh(file) != 0) return 1;
+        // A mesh that cannot be read is named with the file.
+        if (ReadBinderNastranMesh(file) != 0) return kBinderFileUnopenable;
         model.m_feBinder.reset(QZVFEModel::Create());
-        if (ReadPartNastran(model.m_feBinder.get(), file) != 0) return 1;
+        if (ReadPartNastran(model.m_feBinder.get(), file) != 0) {
+            m_binderFailure = Formatted(kMsgBinderMeshUnreadable, file.c_str());
+            return kBinderFileUnopenable;
+        }
         ForgetBinderResults(file);
         return 0;
     case 3: {

@@ -39,9 +39,9 @@ bool MeshFileWritten(const fs::path& path)
     return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
 }
 
-// A mesher run that wrote no mesh, in the mesher's own words: the surfaces it
-// gave up and why, how it ended, and where its messages are.
-std::string MeshNotMadeText(const std::string& messages, int exitCode, const fs::path& messageFile)
+}  // namespace
+
+std::string CDrevantoDoc::MeshNotMadeText(const std::string& messages, int exitCode, const fs::path& messageFile)
 {
     std::string text = ShellString(kMsgMeshNotMade.id);
     const MesherMessages said = ReadMesherMessages(messages);
@@ -53,8 +53,6 @@ std::string MeshNotMadeText(const std::string& messages, int exitCode, const fs:
     if (said.reasons.empty()) text += "\n" + FormatMeshMessage(kMsgMesherNoReason, messageFile.string().c_str());
     return text;
 }
-
-}  // namespace
 
 int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
 {

@@ -73,6 +73,20 @@ inline constexpr DocMessage kMsgMesherNoReason{63322};
 inline constexpr DocMessage kMsgMoreMesherReasons{63323};
 // A deck on disk that the document did not write: may it be replaced ("%s" the deck)?
 inline constexpr DocMessage kMsgForeignDeck{63330};
+// Why a curved binder was not made, meshed or read: one reason each, shown
+// below the binder panel's own message.
+inline constexpr DocMessage kMsgBinderPicksCoincide{63340};
+inline constexpr DocMessage kMsgBinderSectionMissesPart{63341};
+inline constexpr DocMessage kMsgBinderNoProfile{63342};
+inline constexpr DocMessage kMsgBinderProfilesUnmatched{63343};
+inline constexpr DocMessage kMsgBinderTooSteep{63344};
+inline constexpr DocMessage kMsgBinderNoRuledSurface{63345};
+inline constexpr DocMessage kMsgBinderNoSurface{63346};
+inline constexpr DocMessage kMsgBinderFileUnwritable{63347};
+inline constexpr DocMessage kMsgBinderMeshUnreadable{63348};
+inline constexpr DocMessage kMsgBinderRepairFailed{63349};
+// Results whose blank the solver laid onto the curved binder.
+inline constexpr DocMessage kMsgResultsOnBinder{63350};
 
 // Shows the message through the document's frame (nothing headless); the answer.
 inline int ShowDocMessage(const CDrevantoDoc& doc, const DocMessage& m, int style = DocumentUi::kError)

@@ -57,8 +57,9 @@ int CDrevantoDoc::LoadResults()
         result->BinderNodes() = nodesOnBinder;
         // The result file holds 0 for a punch force the solver could not compute;
         // its summary says so, and the result says it is missing.
-        if (!ReadSolverRunNotes(m_runFiles[kSum]).punchForceMissing.empty())
-            result->m_punchForce = std::numeric_limits<double>::quiet_NaN();
+        const SolverRunNotes notes = ReadSolverRunNotes(m_runFiles[kSum]);
+        if (!notes.punchForceMissing.empty()) result->m_punchForce = std::numeric_limits<double>::quiet_NaN();
+        m_resultsOnBinder = notes.curvedBinder;
     } catch (const std::bad_alloc&) {
         model.DeleteResultModel();
         ShowDocMessage(*this, kMsgNoMemory);
@@ -97,7 +98,10 @@ int CDrevantoDoc::LoadResults()
     m_reportData = std::make_unique<ReportData>();
     FillReportData(*m_reportData);
     m_state[kFormingResultsLoaded] = 1;
-    return done(0);
+    done(0);
+    // Results laid onto the curved binder say so where the user reads the run's outcome.
+    if (m_resultsOnBinder) SetStatusText(ShellString(kMsgResultsOnBinder.id), 0);
+    return 0;
 }
 
 int CDrevantoDoc::SetDisplayType(int type)

@@ -133,6 +133,23 @@ constexpr Entry kStrings[] = {
     {63322, "Der Vernetzer nennt keinen Grund; seine Meldungen stehen in %s."},
     {63323, "... und %d weitere; alle stehen in %s."},
     {63330, "Die Datei %s wurde nicht von diesem Projekt geschrieben.\nSoll sie überschrieben werden?"},
+    {63340, "Grund: Die beiden gewählten Punkte liegen in der Draufsicht übereinander; durch sie lässt sich "
+            "kein Schnitt legen. Wählen Sie zwei Punkte, die in der Draufsicht auseinanderliegen."},
+    {63341, "Grund: Der Schnitt durch die gewählten Punkte trifft keine Kante des Teilnetzes: die Punkte liegen "
+            "neben dem Teil, oder das Teil hat kein Netz."},
+    {63342, "Grund: Ein Schnitt durch das Teil ergibt kein Profil, auf dem ein Niederhalter aufliegen könnte, "
+            "oder nur eines, das zu kurz ist, um seine Steigung zu bestimmen."},
+    {63343, "Grund: Die Profile der beiden Schnitte lassen sich einander nicht zuordnen: eines endet vor dem "
+            "anderen. Wählen Sie die Punkte so, dass beide Schnitte das Teil ganz überqueren."},
+    {63344, "Grund: Das Teil ist entlang eines Schnitts steiler als der Niederhalterwinkel von 60 Grad: vom "
+            "Profil bleiben weniger als zwei Abschnitte, auf denen der Niederhalter aufliegen könnte."},
+    {63345, "Grund: In keiner Richtung lässt sich eine Fläche aus Geraden über das Teil legen, die es im Umriss "
+            "des Niederhalters ganz überdeckt."},
+    {63346, "Grund: Aus den Schnitten des Teils ließ sich keine Niederhalterfläche bilden."},
+    {63347, "Grund: Die Datei %s lässt sich nicht schreiben."},
+    {63348, "Grund: Das Netz des Niederhalters in %s ließ sich nicht lesen."},
+    {63349, "Grund: Die Prüfung und Reparatur des Niederhalternetzes ist fehlgeschlagen (Code %d)."},
+    {63350, "Berechnet mit gekrümmtem Niederhalter: die Platine liegt auf dem Niederhalter."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -80,6 +80,8 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
             notes.noStepSolved = text;
         else if (text.rfind(kMissing, 0) == 0)
             notes.punchForceMissing = "The punch force could not be computed: " + text.substr(std::strlen(kMissing));
+        else if (text == "Curved binder analysis")
+            notes.curvedBinder = true;
     }
     return notes;
 }

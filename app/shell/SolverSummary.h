@@ -16,5 +16,7 @@ struct SolverRunNotes {
     std::string noStepSolved;
     // The punch force could not be computed: its line, with the reason, or empty.
     std::string punchForceMissing;
+    // The blank was laid onto the curved binder ("Curved binder analysis").
+    bool curvedBinder = false;
 };
 SolverRunNotes ReadSolverRunNotes(const std::filesystem::path& summary);

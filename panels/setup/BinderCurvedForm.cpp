@@ -353,14 +353,23 @@ void BinderCurvedForm::DropResults(int message)
     doc->DropFormingResults();
 }
 
+void BinderCurvedForm::ShowError(int message) const
+{
+    CDrevantoDoc* doc = Doc();
+    QString text = ui::LoadString(message);
+    if (doc && !doc->BinderFailureReason().empty())
+        text += QStringLiteral("\n\n") + QString::fromStdString(doc->BinderFailureReason());
+    ui::AfxMessageBox(text, ui::MB_ICONERROR);
+}
+
 void BinderCurvedForm::ShowFailure(int result)
 {
     if (result == CDrevantoDoc::kBinderFileUnopenable)
-        ui::AfxMessageBox(IDS_BINDER_UNOPENABLE, ui::MB_ICONERROR);
+        ShowError(IDS_BINDER_UNOPENABLE);
     else if (result == CDrevantoDoc::kBinderMeshFailed)
-        ui::AfxMessageBox(IDS_BINDER_MESH_FAILED, ui::MB_ICONERROR);
+        ShowError(IDS_BINDER_MESH_FAILED);
     else if (result == CDrevantoDoc::kBinderMeshUnopenable)
-        ui::AfxMessageBox(IDS_BINDER_MESH_UNOPENABLE, ui::MB_ICONERROR);
+        ShowError(IDS_BINDER_MESH_UNOPENABLE);
 }
 
 void BinderCurvedForm::OnGenerate()
@@ -390,19 +399,22 @@ void BinderCurvedForm::OnGenerate()
     if (surface == Surface::NeedsTwoPoints)
         ui::AfxMessageBox(IDS_TWO_POINTS_FIRST, ui::MB_ICONERROR);
     else if (surface == Surface::NotCreated)
-        ui::AfxMessageBox(IDS_BINDER_FAILED, ui::MB_ICONERROR);
+        ShowError(IDS_BINDER_FAILED);
     else if (surface == Surface::NotWritten)
-        ui::AfxMessageBox(IDS_BINDER_NOT_WRITTEN, ui::MB_ICONERROR);
+        ShowError(IDS_BINDER_NOT_WRITTEN);
     if (surface == Surface::Done) {
+        // One message for the step that failed, with its reason.
         ShowPrompt(doc, IDS_MESHING_BINDER);
+        int read = -1;
         if (doc->MeshBinder() == 0) {
             ShowPrompt(doc, IDS_LOADING_BINDER);
-            const int read = doc->ReadBinderMesh();
-            ShowFailure(read);
+            read = doc->ReadBinderMesh();
             done = read == 0 && doc->ReadBinderFePart() == 0;
         }
-        if (!done)
-            ui::AfxMessageBox(IDS_BINDER_MESH_FAILED, ui::MB_ICONERROR);
+        if (read == CDrevantoDoc::kBinderMeshUnopenable)
+            ShowFailure(read);
+        else if (!done)
+            ShowError(IDS_BINDER_MESH_FAILED);
     }
     if (done) {
         doc->UpdateBinderDisplay();

@@ -68,4 +68,6 @@ private:
     void DropResults(int message);
     // The message of a failed binder read or import (none for 0 and 1).
     void ShowFailure(int result);
+    // The message as an error, with the document's reason for the failed binder step below it.
+    void ShowError(int message) const;
 };

@@ -148,6 +148,38 @@ TEST(CurvedBinder, ExtensionAndAngleRules)
     EXPECT_EQ(CreateCurvedBinder(3, part.get(), picks.list, 0, 1, 0.0, 60.0), nullptr);
 }
 
+// A binder that cannot be made says which step stopped and why.
+TEST(CurvedBinder, FailureNamesTheStepAndTheReason)
+{
+    std::unique_ptr<QZVFEModel> dome = Dome();
+    using Step = BinderFailure::Step;
+    const struct {
+        const char* what;
+        const QZVFEModel* part;
+        int type;
+        QZVPoint3D p1, p2;
+        Step step;
+        int code;
+    } cases[] = {
+        {"the picks on one spot in plan", dome.get(), 3, {1, 1, 2}, {1, 1, 0}, Step::Sections, kBinderDegenerateLine},
+        {"the picks on one spot, parallel", dome.get(), 1, {1, 1, 2}, {1, 1, 0}, Step::Sections, kBinderDegenerateLine},
+        {"the picks beside the part", dome.get(), 3, {100, 100, 0}, {110, 100, 0}, Step::Sections, kBinderNoCrossing},
+        {"a dome made", dome.get(), 3, {0, 0, 2}, {3, 0, 0.7}, Step::None, kBinderOk},
+    };
+    for (const auto& c : cases) {
+        BinderPickList picks;
+        ResetPickList(picks);
+        SetFirstPick(new QZVPoint3D(c.p1), picks);
+        SetSecondPick(new QZVPoint3D(c.p2), picks);
+        BinderFailure failure{Step::Trim, 99};
+        const std::unique_ptr<BinderModel> binder = CreateCurvedBinder(c.type, c.part, picks, 0, 1, 0.0, 60.0, &failure);
+        EXPECT_EQ(binder != nullptr, c.step == Step::None) << c.what;
+        EXPECT_EQ(failure.step, c.step) << c.what;
+        EXPECT_EQ(failure.code, c.code) << c.what;
+        ResetPickList(picks);
+    }
+}
+
 TEST(BinderFiles, NamesBesideThePart)
 {
     EXPECT_EQ(LinFilePath("/parts/door.zvi"), "/parts/door-binder.lin");

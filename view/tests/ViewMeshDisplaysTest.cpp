@@ -2,6 +2,7 @@
 // while the binder is shown, and the mesh check's aids on the advanced mesh
 // panel, checked on the pixels of the headless picture.
 #include "BSplineSurface.h"
+#include "DocTestAccess.h"
 #include "KernelAdapters.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
@@ -70,6 +71,77 @@ TEST(ViewMeshDisplays, BinderMeshWhileTheBinderIsShown)
     doc.m_renderer.reset();
     settings.displayType = kTypeBlank;
     EXPECT_FALSE(binderLine(kMeshEdge));
+}
+
+// "Anpassen" takes in the curved binder where it is drawn: with the part, and
+// of the results with the part alone; the blank laid onto the binder widens
+// the blank displays.
+TEST(ViewMeshDisplays, FitTakesInTheBinderWhereItIsDrawn)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    PartModel& model = *doc.m_partModel;
+    DisplaySettings& settings = *doc.m_displaySettings;
+    // The plate is 0..100 in x and y; the binder reaches from -100 to 200, below it.
+    model.m_binderMesh = std::make_unique<DisplayMesh>(*model.m_mesh);
+    for (int i = 1; i <= model.m_binderMesh->GetNodeCount(); ++i) {
+        double* p = model.m_binderMesh->NodeCoords(i);
+        p[0] = 3.0 * p[0] - 100.0, p[1] = 3.0 * p[1] - 100.0, p[2] = -20.0;
+    }
+    view::ViewCore& core = s.view.Core();
+    auto width = [&] {
+        const view::OrthoBox box = core.ComputeViewExtents(view::IdentityMatrix());
+        return std::array<double, 2>{box.left, box.right};
+    };
+    using Span = std::array<double, 2>;
+    const Span part{0.0, 100.0}, binder{-100.0, 200.0};
+    EXPECT_EQ(width(), part);
+    settings.binderShown = 1;
+    EXPECT_EQ(width(), binder);
+    ResultData& results = s.ShowResults(kTypePart, 12);
+    EXPECT_EQ(width(), binder);
+    settings.displayType = kTypeContour;
+    EXPECT_EQ(width(), part);
+    // The blank on the binder (its mapped positions) reaches 50 past the part.
+    for (auto& node : results.nodes) node->further[0] = 1.5f * node->part[0];
+    settings.displayType = kTypePartAndBlank;
+    EXPECT_EQ(width(), (Span{0.0, 150.0}));
+    settings.binderShown = 0;
+    EXPECT_EQ(width(), part);
+    // The view fitted by the command shows the whole binder.
+    settings.binderShown = 1;
+    settings.displayType = kTypePart;
+    core.OnFitView();
+    const view::OrthoBox shown = view::ExtractOrthoBox(core.Projection());
+    EXPECT_LE(shown.left, -100.0);
+    EXPECT_GE(shown.right, 200.0);
+}
+
+// The colour bar's title says that the results lie on the curved binder,
+// before the unit where the title has one.
+TEST(ViewMeshDisplays, LegendTitleOfResultsOnTheBinder)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    s.ShowResults(kTypeContour, 12);
+    view::ViewCore& core = s.view.Core();
+    const struct {
+        int quantity;
+        bool onBinder;
+        const char* title;
+    } cases[] = {
+        {12, false, "Safety Margin"},
+        {12, true, "Safety Margin (gekrümmter Niederhalter)"},
+        {2, true, "Major Strain (gekrümmter Niederhalter, engineering)"},
+        {2, false, "Major Strain (engineering)"},
+    };
+    for (const auto& c : cases) {
+        DocTestAccess::SetResultsOnBinder(doc, c.onBinder);
+        doc.m_displaySettings->resultQuantity = c.quantity;
+        doc.m_renderer.reset();
+        s.view.Paint();
+        EXPECT_EQ(core.Legend().HeaderText(), c.title) << c.quantity << " " << c.onBinder;
+    }
 }
 
 // The advanced mesh panel shows the free edges, the free nodes and the

@@ -161,6 +161,10 @@ TEST_F(DocBinderRuns, BinderIsSolvedBeforeThePartAndReadBackOnOpen)
     EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kBinderResultsCurrent));
     EXPECT_TRUE(doc->FormingResultsCurrent());
     EXPECT_TRUE(ui.messages.empty()) << Messages(ui);
+    // The results read say that they lie on the binder.
+    ASSERT_EQ(doc->LoadResults(), 0) << Messages(ui);
+    EXPECT_TRUE(doc->ResultsOnBinder());
+    EXPECT_EQ(ui.prompts[0], "Berechnet mit gekrümmtem Niederhalter: die Platine liegt auf dem Niederhalter.");
 
     // The binder and the outdated flags as the files on disk say.
     const std::string binderDeck = ReadText(project / "cup-binder.zvi");

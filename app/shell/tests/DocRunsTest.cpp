@@ -269,6 +269,9 @@ TEST_F(DocRuns, SolverRunNotesReachTheUser)
     const auto* result = dynamic_cast<const ResultFEModel*>(doc->m_partModel->m_resultModel);
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(std::isnan(result->m_punchForce));
+    // Solved without the curved binder: nothing says one was used.
+    EXPECT_FALSE(doc->ResultsOnBinder());
+    EXPECT_EQ(ui.prompts[0], "");
 
     // The summary's line as the solver writes it when the part's normals cannot be formed.
     doc->m_solverPath = f.Bin("kolvex");

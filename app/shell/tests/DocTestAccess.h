@@ -11,6 +11,8 @@ struct DocTestAccess {
     static void Set(CDrevantoDoc& doc, CDrevantoDoc::DocFlag flag, bool on) { doc.m_docFlags[flag] = on; }
     // Which decks and results on disk are outdated, to set and to compare.
     static std::array<bool, CDrevantoDoc::kOutdatedCount>& Outdated(CDrevantoDoc& doc) { return doc.m_resultOutdated; }
+    // Loaded results that the solver laid onto the curved binder.
+    static void SetResultsOnBinder(CDrevantoDoc& doc, bool on) { doc.m_resultsOnBinder = on; }
     // Every flag of both sets.
     static void SetAll(CDrevantoDoc& doc, bool on)
     {

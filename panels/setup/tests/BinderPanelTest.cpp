@@ -1,5 +1,6 @@
 // The curved binder panel on a part 400 x 200 inches: the offset range, the
 // settings' enabling, and a binder generated and meshed with the real mesher.
+#include "BinderCreate.h"
 #include "BinderCurvedForm.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
@@ -110,6 +111,52 @@ TEST_F(BinderPanel, TypesShapesAndPicks)
     form->OnImportMode();
     EXPECT_TRUE(form->IsDlgItemEnabled(2009));
     EXPECT_FALSE(form->IsDlgItemEnabled(2006));
+}
+
+// A binder that cannot be made: the panel's message, and below it why, once.
+TEST_F(BinderPanel, FailedBinderSaysWhy)
+{
+    auto form = MakeBinderPanel();
+    PartModel& model = *doc.m_partModel;
+    form->OnTypeDevelopable();
+    SetFirstPick(new QZVPoint3D(100.0, 100.0, 10.0), model.m_binderPickPoints);
+    SetSecondPick(new QZVPoint3D(100.0, 100.0, 0.0), model.m_binderPickPoints);
+    form->OnGenerate();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.toStdString(),
+              "Fehler bei Niederhaltergenerierung.\nBitte wiederholen Sie mit geänderten Einstellungen (Typ, Form, "
+              "Offset, Linienbeschnitt).\n\nGrund: Die beiden gewählten Punkte liegen in der Draufsicht "
+              "übereinander; durch sie lässt sich kein Schnitt legen. Wählen Sie zwei Punkte, die in der Draufsicht "
+              "auseinanderliegen.");
+    EXPECT_EQ(model.m_binderSurface, nullptr);
+
+    // The mesher that cannot mesh the binder: one message with the mesher's
+    // reason, not a second one about its mesh file.
+    const fs::path mesher = project / "pellum";
+    WriteText(mesher, "#!/bin/sh\necho 'SURFACE 1 GIVEN UP: loops crossing' > velt.msg\nexit 1\n");
+    fs::permissions(mesher, fs::perms::owner_all);
+    doc.m_mesherPath = mesher;
+    form->OnTypeOptimised();
+    form->OnGenerate();
+    ASSERT_EQ(boxes.Count(), 2);
+    const std::string text = boxes.Last().text.toStdString();
+    EXPECT_EQ(text.rfind("Fehler beim Vernetzen des Niederhalters!\n\nDie Vernetzung ist fehlgeschlagen", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("SURFACE 1 GIVEN UP: loops crossing"), std::string::npos) << text;
+    EXPECT_NE(text.find("Der Vernetzer endete mit dem Code 1."), std::string::npos) << text;
+    EXPECT_EQ(model.m_binderMesh, nullptr);
+
+    // A NASTRAN binder without a mesh in it: named, not passed over.
+    const fs::path nas = project / "empty.nas";
+    WriteText(nas, "BEGIN BULK\nENDDATA\n");
+    ui::CommonDialogScript files;
+    files.AnswerFile(QString::fromStdString(nas.string()));
+    form->OnImportMode();
+    form->OnImport();
+    ASSERT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes.Last().text.toStdString(), "Kann Niederhalterdatei nicht öffnen!\n\nGrund: Das Netz des "
+                                               "Niederhalters in " + nas.string() + " ließ sich nicht lesen.");
+    EXPECT_EQ(model.m_binderMesh, nullptr);
 }
 
 TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
