@@ -5,6 +5,7 @@
 #include <vector>
 
 class Polyline;
+class QZVPoint3D;
 class QZVFEModel;
 class ResultData;
 
@@ -42,6 +43,9 @@ public:
 private:
     void ComputeCurve(int units, int quantity, const Polyline& line, bool projected,
                       std::vector<std::pair<float, float>>& points) const;
+    // The first element of the part's node nearest to p and that node's corner
+    // in it; false without one.
+    bool NearestNodeCorner(const QZVPoint3D& p, int& element, double& xi, double& eta) const;
 
     const QZVFEModel* m_part;
     const ResultData* m_results;

@@ -3,6 +3,8 @@
 // each against a reference picture.
 #include "ExampleOnScreen.h"
 #include "CDrevantoDoc.h"
+#include "CDiagramDialog.h"
+#include "DiagramData.h"
 #include "CFormingLimitDialog.h"
 #include "CDrevantoView.h"
 #include "ColourBarLegend.h"
@@ -12,6 +14,10 @@
 #include "InprocServerLoader.h"
 #include "MemoryKeyValueStore.h"
 #include "PartModel.h"
+#include "Polyline.h"
+#include "QZVProcessEntity.h"
+#include "QZVProcessEntityList.h"
+#include "UiControls.h"
 #include "QZVFLDData.h"
 #include "ReferencePicture.h"
 #include "SplashWindow.h"
@@ -116,5 +122,71 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     const uitest::PictureDifference fld = uitest::CompareWithReference(window, Reference("forming_limit_window.png"), 48);
     ASSERT_TRUE(fld.error.empty()) << fld.error;
     EXPECT_LT(fld.meanChannel, 8.0);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+}
+
+// "Diagramm" along the blank holder on the boundary of the solved cup, as made
+// and after the project was opened again: the curve runs round the boundary
+// with the quantity's values, the ranges are the curve's, and the quantity's
+// name stands whole above the chart.
+TEST(ResultWindowsScreenTest, DiagramAlongTheBlankHolderOfTheSolvedCup)
+{
+    if (!frametest::kOnDisplay)
+        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    frametest::ExampleOnScreen screen("diagram", "square_cup.zvi", frametest::kSolvedDeck);
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    ui::MessageBoxRecorder& boxes = screen.Boxes();
+    CDrevantoDoc* doc = frame.Document();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->m_partModel, nullptr);
+    doc->m_partModel->GetEntities()->AddNew(4);
+    QZVProcessEntity* holder = doc->m_partModel->GetEntities()->FindLast(4);
+    ASSERT_NE(holder, nullptr);
+    doc->SetActiveBlankHolder(holder, 4);
+    ASSERT_EQ(frame.EnsureResults(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    // The boundary's length in millimetres, node to node.
+    const Polyline& line = *holder->GetPolyline();
+    double length = 0.0;
+    for (int i = 1; i < line.GetPointCount(); ++i) length += line.GetPoint(i)->DistanceTo(*line.GetPoint(i - 1));
+    length *= 25.4;
+
+    com::MemoryKeyValueStore store;
+    com::InprocServerLoader loader(store, DREVANTO_BIN_DIR);
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "opened again" : "as made");
+        if (reopened) ASSERT_EQ(doc->OpenModel(doc->m_deckPath), 0);
+        ASSERT_EQ(doc->LoadResults(), 0);
+        PartModel& model = *doc->m_partModel;
+        ASSERT_EQ(model.BuildDiagramData(), 0);
+        ASSERT_FALSE(model.m_diagramData->GetLineNames().empty());
+        EXPECT_EQ(model.m_diagramData->GetLineNames()[0], "1 Niederhalter");
+        CDiagramDialog dialog(model.m_diagramData, 2, doc->m_deckPath.string(), &loader, &frame);
+        QString xMin, xMax, yMin, yMax;
+        QTimer::singleShot(0, &dialog, [&] {
+            uitest::RunUntil([&] { return dialog.isVisible(); }, kLimitMs);
+            auto* lines = dialog.GetDlgItemAs<ui::ComboBox>(2058);
+            auto* quantities = dialog.GetDlgItemAs<ui::ComboBox>(2059);
+            if (lines && quantities) {
+                lines->SetCurSel(0);
+                quantities->SetCurSel(quantities->FindStringExact(-1, QString::fromUtf8("Vergleichsformänderung")));
+                dialog.UpdateData(true);
+                dialog.m_refreshPending = true;
+            }
+            uitest::RunUntil([&] { return !dialog.Points().empty(); }, kLimitMs);
+            dialog.grab().toImage().save(reopened ? "/tmp/binder-diagram2.png" : "/tmp/binder-diagram.png");
+            xMin = dialog.GetDlgItemText(2056);
+            xMax = dialog.GetDlgItemText(2045);
+            yMin = dialog.GetDlgItemText(2057);
+            yMax = dialog.GetDlgItemText(2046);
+            dialog.SendCommand(2118);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(xMin.toStdString(), "0.000");
+        EXPECT_NEAR(xMax.toDouble(), length, 0.01 * length);
+        // The cup is stretched at its corners and hardly along its straight sides.
+        EXPECT_LT(yMin.toDouble(), 0.05);
+        EXPECT_GT(yMax.toDouble(), 0.2);
+    }
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
 }

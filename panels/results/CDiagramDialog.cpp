@@ -177,10 +177,14 @@ void CDiagramDialog::SetUpChart()
                           : m_unitSystem == 1 ? ui::LoadString(kStrInch)
                                               : QString();
     const QByteArray x = ChartText(xLabel, kChartAxisField);
-    const QByteArray y = ChartText(m_quantityName, kChartAxisField);
     const QByteArray unit = ChartText(xUnit, kChartUnitField);
+    // A quantity's name longer than the chart's axis field ("Vergleichsformänderung")
+    // stands whole in the chart's title instead.
+    const bool fits = m_quantityName.toLatin1().size() < kChartAxisField;
+    const QByteArray y = fits ? ChartText(m_quantityName, kChartAxisField) : QByteArray();
+    const QByteArray title = fits ? QByteArray() : ChartText(m_quantityName, kChartTitleField);
     ChartFeeder feeder(&m_chart);
-    feeder.SetGraphInfo(x.constData(), y.constData(), unit.constData(), "", "");
+    feeder.SetGraphInfo(x.constData(), y.constData(), unit.constData(), "", title.constData());
 }
 
 void CDiagramDialog::OnKickIdle(int count)

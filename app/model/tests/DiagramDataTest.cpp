@@ -1,5 +1,6 @@
 // The curve along a line: running length over the part and the quantity at each
 // point, in inches or millimetres, measured in space or in the x-y plane.
+#include "BoundaryPolylines.h"
 #include "DiagramData.h"
 #include "GridMesh.h"
 #include "Polyline.h"
@@ -57,6 +58,48 @@ TEST(DiagramDataTest, SectionCurveOnAFlatPlate)
             EXPECT_NEAR(points[i].second, c.y, 1e-5) << i;
         }
     }
+}
+
+// A blank holder on the whole boundary is made of the boundary's nodes: its
+// curve runs from node to node, round the plate's perimeter, in space and in
+// plan alike on a flat plate, with the value at each node. Read back from a
+// deck the line keeps only its points: the same curve.
+TEST(DiagramDataTest, LineOfTheBoundaryNodesRunsFromNodeToNode)
+{
+    const std::unique_ptr<DisplayMesh> mesh = GridMesh(4, 3, UnitSquares);
+    const std::unique_ptr<QZVFEModel> part = GridModel(*mesh);
+    ResultData results;
+    results.Build(*mesh);
+    // The thickness is 1 + x at every node.
+    for (auto& node : results.nodes) node->values.values[0] = 1.0f + node->part[0];
+    Polyline made;
+    FillPolylineFromOuterBoundary(*part, made, 4);
+    ASSERT_EQ(made.GetPointCount(), 15);  // 14 boundary nodes and the first again
+    Polyline read;
+    for (int i = 0; i < made.GetPointCount(); ++i) {
+        const PolylinePoint& p = *made.GetPoint(i);
+        auto* q = new PolylinePoint(p.GetX(), p.GetY(), p.GetZ());
+        q->vertex = q->marker = 1;
+        read.AddPoint(q);
+    }
+    DiagramData data(part.get(), &results);
+    for (const Polyline* line : {&made, &read})
+        for (const bool projected : {false, true})
+            for (const int units : {1, 2}) {
+                SCOPED_TRACE(::testing::Message() << (line == &made ? "made" : "read") << ", "
+                                                  << (projected ? "projected" : "section") << ", units " << units);
+                const double f = units == 2 ? 25.4 : 1.0;
+                std::vector<std::pair<float, float>> points;
+                if (projected)
+                    data.ComputeProjectedCurve(units, 0, *line, points);
+                else
+                    data.ComputeSectionCurve(units, 0, *line, points);
+                ASSERT_EQ(points.size(), 15u);
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    EXPECT_NEAR(points[i].first, i * f, 1e-4) << i;
+                    EXPECT_NEAR(points[i].second, (1.0 + line->GetPoint(static_cast<int>(i))->GetX()) * f, 1e-4) << i;
+                }
+            }
 }
 
 TEST(DiagramDataTest, ProjectedCurveOverAFlangeIsShorterByTheCosine)

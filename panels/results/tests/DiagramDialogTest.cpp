@@ -190,13 +190,20 @@ TEST(DiagramDialogTest, ThicknessAlongTheLineWithTheRealChart)
     EXPECT_EQ(tee.Count(qzvgraph::DISPID_SetXMinCoord), sent + 1);
     EXPECT_EQ(tee.Last(qzvgraph::DISPID_SetXMaxCoord)->args[0].Float(), 80.0f);
 
-    // Labels longer than the chart's field are cut to 19 characters and taken.
-    for (const char* name : {"Vergleichsformänderung", "3D Umformverschiebung"}) {
-        Choose(dialog, 0, QString::fromUtf8(name));
+    // A name that fits the chart's axis field (19 characters) labels the y
+    // axis; a longer one stands whole as the chart's title.
+    const struct {
+        const char* name;
+        bool axis;
+    } names[] = {{"Dicke", true}, {"Vergleichsformänderung", false}, {"3D Umformverschiebung", false}};
+    for (const auto& n : names) {
+        Choose(dialog, 0, QString::fromUtf8(n.name));
         const auto* info = tee.Last(qzvgraph::DISPID_SetGraphInfo);
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->result, S_OK) << name;
-        EXPECT_EQ(info->texts[1], QString::fromUtf8(name).left(19).toLatin1().toStdString());
+        EXPECT_EQ(info->result, S_OK) << n.name;
+        const std::string latin1 = QString::fromUtf8(n.name).toLatin1().toStdString();
+        EXPECT_EQ(info->texts[1], n.axis ? latin1 : "") << n.name;
+        EXPECT_EQ(info->texts[4], n.axis ? "" : latin1) << n.name;
         EXPECT_EQ(info->texts[0], QString::fromUtf8("Schnittlänge").toLatin1().toStdString());
         EXPECT_EQ(info->texts[2], "mm");
     }
