@@ -36,10 +36,11 @@ viewdisplay::MeshRenderer* ViewCore::EnsureRenderer()
             model->GetContourRange(settings.rangeMinimum, settings.rangeMaximum, doc_.m_units, strainMode);
         }
         legend_.SetResultType(q, doc_.m_units, strainMode == 1);
-        // The title tells results on the curved binder; before the unit when there is one.
+        // The title tells results on the curved binder, before the unit when
+        // there is one; in the title's language and its font's characters.
         if (doc_.ResultsOnBinder())
-            legend_.SetSubtitle(legend_.HasFlag(viewdisplay::ColourBarLegend::kUnitShown) ? "gekrümmter Niederhalter, "
-                                                                                          : "gekrümmter Niederhalter",
+            legend_.SetSubtitle(legend_.HasFlag(viewdisplay::ColourBarLegend::kUnitShown) ? "curved binder, "
+                                                                                          : "curved binder",
                                 true);
         legend_.SetRange(settings.rangeMinimum, settings.rangeMaximum);
         made->SetupContour(*model->m_results, settings, legend_, strainMode == 1, doc_.m_units);

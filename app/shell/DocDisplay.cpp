@@ -58,7 +58,12 @@ void CDrevantoDoc::UpdateMeshDisplay()
     RefreshDisplayOf(m_partModel ? m_partModel->m_mesh : nullptr);
 }
 void CDrevantoDoc::UpdateSpringbackDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_springbackMesh : nullptr); }
-void CDrevantoDoc::UpdateBinderDisplay() { RefreshDisplayOf(m_partModel ? m_partModel->m_binderMesh.get() : nullptr); }
+void CDrevantoDoc::UpdateBinderDisplay()
+{
+    // A binder made or read is shown, and the view refitted to take it in.
+    if (m_partModel && m_partModel->m_binderMesh && m_displaySettings) m_displaySettings->binderShown = 1;
+    RefreshDisplayOf(m_partModel ? m_partModel->m_binderMesh.get() : nullptr);
+}
 
 void CDrevantoDoc::RefreshDisplayOf(DisplayMesh* mesh)
 {

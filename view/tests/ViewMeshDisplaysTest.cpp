@@ -131,8 +131,8 @@ TEST(ViewMeshDisplays, LegendTitleOfResultsOnTheBinder)
         const char* title;
     } cases[] = {
         {12, false, "Safety Margin"},
-        {12, true, "Safety Margin (gekrümmter Niederhalter)"},
-        {2, true, "Major Strain (gekrümmter Niederhalter, engineering)"},
+        {12, true, "Safety Margin (curved binder)"},
+        {2, true, "Major Strain (curved binder, engineering)"},
         {2, false, "Major Strain (engineering)"},
     };
     for (const auto& c : cases) {

@@ -175,6 +175,9 @@ TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
     EXPECT_TRUE(form->IsDlgItemEnabled(2019));
     EXPECT_FALSE(form->IsDlgItemEnabled(2006));
     EXPECT_EQ(flags[32918], 1);
+    // The binder made is shown, the view to be fitted to it.
+    EXPECT_EQ(doc.m_displaySettings->binderShown, 1);
+    EXPECT_EQ(doc.m_viewRefitRequest, 1);
 
     // "Exportieren" offers IGES for the binder's surfaces.
     ui::CommonDialogScript files;
