@@ -118,17 +118,30 @@ TEST_F(BinderPanel, FailedBinderSaysWhy)
 {
     auto form = MakeBinderPanel();
     PartModel& model = *doc.m_partModel;
+    const std::string heading = "Fehler bei Niederhaltergenerierung.\nBitte wiederholen Sie mit geänderten "
+                                "Einstellungen (Typ, Form, Offset, Linienbeschnitt).\n\nGrund: ";
+    const struct {
+        const char* what;
+        QZVPoint3D p1, p2;
+        const char* reason;
+    } cases[] = {
+        {"on one spot in plan", {100, 100, 10}, {100, 100, 0},
+         "Die beiden gewählten Punkte liegen in der Draufsicht übereinander; durch sie lässt sich kein Schnitt "
+         "legen. Wählen Sie zwei Punkte, die in der Draufsicht auseinanderliegen."},
+        {"beside the part", {1000, 1000, 0}, {1100, 1000, 0},
+         "Der Schnitt durch die gewählten Punkte trifft keine Kante des Teilnetzes: die Punkte liegen neben dem "
+         "Teil, oder das Teil hat kein Netz."},
+    };
     form->OnTypeDevelopable();
-    SetFirstPick(new QZVPoint3D(100.0, 100.0, 10.0), model.m_binderPickPoints);
-    SetSecondPick(new QZVPoint3D(100.0, 100.0, 0.0), model.m_binderPickPoints);
-    form->OnGenerate();
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text.toStdString(),
-              "Fehler bei Niederhaltergenerierung.\nBitte wiederholen Sie mit geänderten Einstellungen (Typ, Form, "
-              "Offset, Linienbeschnitt).\n\nGrund: Die beiden gewählten Punkte liegen in der Draufsicht "
-              "übereinander; durch sie lässt sich kein Schnitt legen. Wählen Sie zwei Punkte, die in der Draufsicht "
-              "auseinanderliegen.");
-    EXPECT_EQ(model.m_binderSurface, nullptr);
+    for (const auto& c : cases) {
+        SetFirstPick(new QZVPoint3D(c.p1), model.m_binderPickPoints);
+        SetSecondPick(new QZVPoint3D(c.p2), model.m_binderPickPoints);
+        const int before = boxes.Count();
+        form->OnGenerate();
+        ASSERT_EQ(boxes.Count(), before + 1) << c.what;
+        EXPECT_EQ(boxes.Last().text.toStdString(), heading + c.reason) << c.what;
+        EXPECT_EQ(model.m_binderSurface, nullptr) << c.what;
+    }
 
     // The mesher that cannot mesh the binder: one message with the mesher's
     // reason, not a second one about its mesh file.
@@ -138,7 +151,7 @@ TEST_F(BinderPanel, FailedBinderSaysWhy)
     doc.m_mesherPath = mesher;
     form->OnTypeOptimised();
     form->OnGenerate();
-    ASSERT_EQ(boxes.Count(), 2);
+    ASSERT_EQ(boxes.Count(), 3);
     const std::string text = boxes.Last().text.toStdString();
     EXPECT_EQ(text.rfind("Fehler beim Vernetzen des Niederhalters!\n\nDie Vernetzung ist fehlgeschlagen", 0), 0u)
         << text;
@@ -153,7 +166,7 @@ TEST_F(BinderPanel, FailedBinderSaysWhy)
     files.AnswerFile(QString::fromStdString(nas.string()));
     form->OnImportMode();
     form->OnImport();
-    ASSERT_EQ(boxes.Count(), 3);
+    ASSERT_EQ(boxes.Count(), 4);
     EXPECT_EQ(boxes.Last().text.toStdString(), "Kann Niederhalterdatei nicht öffnen!\n\nGrund: Das Netz des "
                                                "Niederhalters in " + nas.string() + " ließ sich nicht lesen.");
     EXPECT_EQ(model.m_binderMesh, nullptr);
