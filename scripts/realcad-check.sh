@@ -63,21 +63,17 @@ for file in "$1"/*.igs "$1"/*.iges; do
   for run in 50:u 50:v 200:u 200:v; do
     div=${run%:*}
     size="$(awk -v d="$diag" -v k="$div" 'BEGIN { printf "%.4g", d / k }')"
+    # Prepared as the desktop program meshes it: subdivided at the (largest) element size.
+    cp "$dir/read.lin" "$dir/part.lin"
+    prep="$(cd "$dir" && "$BUILD_DIR/tests/prepare_lin" part.lin "$size" 2>&1 | tail -1)"
     rc=0
     if [ "${run#*:}" = u ]; then
       sizes="-u $size"
       line="$name at $size (diagonal/$div)"
-      smallest=""
     else
-      smallest="$(awk -v s="$size" 'BEGIN { printf "%.4g", s / 10 }')"
-      sizes="-v $smallest,$size,0.05"
+      sizes="-v $(awk -v s="$size" 'BEGIN { printf "%.4g", s / 10 }'),$size,0.05"
       line="$name in the range $sizes (diagonal/$div)"
     fi
-    # Prepared as the desktop program meshes it: subdivided at the (largest) element
-    # size, and in the size range for the sizes the mesher uses there.
-    cp "$dir/read.lin" "$dir/part.lin"
-    # shellcheck disable=SC2086
-    prep="$(cd "$dir" && "$BUILD_DIR/tests/prepare_lin" part.lin "$size" $smallest 2>&1 | tail -1)"
     # shellcheck disable=SC2086
     (cd "$dir" && "$BUILD_DIR/bin/pellum" -q -l part.lin $sizes >pellum.out 2>&1) || rc=$?
     line="$line: pellum exit $rc"

@@ -72,27 +72,31 @@ void SurfaceAreaEvaluator::BuildIsoGrid(SurfaceAreaMesh* mesh) {
             if (p->v < vmin) vmin = p->v;
             if (p->v > vmax) vmax = p->v;
         }
-    mesh->umin = umin, mesh->umax = umax, mesh->vmin = vmin, mesh->vmax = vmax;
+    if (!(umin <= umax) || !(vmin <= vmax)) return;  // no loop points: no grid
+    // Far from zero a line's (u, v) kept in the pieces' floats would stand up to half a
+    // float step off its grid line, where the strips do not find it.
+    mesh->originU = umin, mesh->originV = vmin;
+    mesh->umin = 0.0, mesh->umax = double(umax) - umin, mesh->vmin = 0.0, mesh->vmax = double(vmax) - vmin;
     mesh->su = (mesh->umax - mesh->umin) * double(0.05f);
     mesh->sv = (mesh->vmax - mesh->vmin) * double(0.05f);
     for (int r = 1; r <= kLines; ++r) {
         const double u = mesh->umin + r * mesh->su;
-        ClipLine(s, u, mesh->vmin, u, mesh->vmax, &mesh->firstU, &mesh->lastU);
+        ClipLine(mesh, u, mesh->vmin, u, mesh->vmax, &mesh->firstU, &mesh->lastU);
     }
     for (int r = 1; r <= kLines; ++r) {
         const double v = mesh->vmin + r * mesh->sv;
-        ClipLine(s, mesh->umin, v, mesh->umax, v, &mesh->firstV, &mesh->lastV);
+        ClipLine(mesh, mesh->umin, v, mesh->umax, v, &mesh->firstV, &mesh->lastV);
     }
 }
 
-void SurfaceAreaEvaluator::ClipLine(BSplineSurface* surface, double a, double b, double c, double d,
+void SurfaceAreaEvaluator::ClipLine(const SurfaceAreaMesh* mesh, double a, double b, double c, double d,
                                     ModelCurve** first, ModelCurve** last) {
     LoopCrossing* list = nullptr;
     try {
-        for (const ModelCurve* loop = surface->firstLoop; loop != nullptr; loop = loop->next)
-            LineLoopCrossings(a, b, c, d, loop, &list);
+        for (const ModelCurve* loop = mesh->surface->firstLoop; loop != nullptr; loop = loop->next)
+            LineLoopCrossings(a, b, c, d, loop, &list, mesh->originU, mesh->originV);
         list = DropCloseCrossings(SortCrossings(list));
-        BuildLinePieces(list, surface, first, last);
+        BuildLinePieces(list, mesh->surface, first, last);
     } catch (...) {
         delete_crossings(list);
         throw;
@@ -104,23 +108,24 @@ void SurfaceAreaEvaluator::EvaluateIsoGrid(SurfaceAreaMesh* mesh) {
     for (ModelCurve* family : {mesh->firstU, mesh->firstV})
         for (ModelCurve* c = family; c != nullptr; c = c->next)
             for (ModelPoint* p = c->first; p != nullptr; p = p->next) {
-                float point[3];
-                bspline_surface_eval(p->u, p->v, point, mesh->surface);
-                p->x = point[0], p->y = point[1], p->z = point[2];
+                double point[3];
+                bspline_surface_point_d(mesh->originU + p->u, mesh->originV + p->v, point, mesh->surface);
+                p->x = float(point[0]), p->y = float(point[1]), p->z = float(point[2]);
             }
 }
 
-void SurfaceAreaEvaluator::LineLoopCrossings(double a, double b, double c, double d,
-                                             const ModelCurve* loop, LoopCrossing** list) {
+void SurfaceAreaEvaluator::LineLoopCrossings(double a, double b, double c, double d, const ModelCurve* loop,
+                                             LoopCrossing** list, double u0, double v0) {
     const double du = c - a, dv = d - b;
     for (const ModelPoint* n = loop->first; n != nullptr; n = n->next) {
         const ModelPoint* m = n->prev;
         if (m == nullptr) continue;
+        const double mu = double(m->u) - u0, mv = double(m->v) - v0;
         const double ev = double(m->v) - n->v, eu = double(m->u) - n->u;
         const double o = ev * du - eu * dv;
         if (!(std::fabs(o) > 0.0001)) continue;
-        const double t = (ev * (m->u - a) - eu * (m->v - b)) / o;
-        const double s = (du * (m->v - b) - dv * (m->u - a)) / o;
+        const double t = (ev * (mu - a) - eu * (mv - b)) / o;
+        const double s = (du * (mv - b) - dv * (mu - a)) / o;
         if (!(t > -0.0001 && t < 1.0001 && s > -0.0001 && s < 1.0001)) continue;
         auto* crossing = new (std::nothrow) LoopCrossing;
         if (crossing == nullptr) throw QZVExceptionMemory();

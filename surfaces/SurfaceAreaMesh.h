@@ -51,7 +51,10 @@ public:
     int32_t countV = 0, countU = 0;
     std::vector<Record> recordsV, recordsU;
     double su = 0.0, sv = 0.0;  // grid steps: a twentieth of the loop box
+    // The points' (u, v) and the box are measured from the origin, the surface's
+    // parameter (originU, originV): the evaluator puts it at the box's lower corner.
     double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+    double originU = 0.0, originV = 0.0;
     int32_t recordCountV = 0, recordCountU = 0;
     int32_t mainFamily = 0;  // 1: v-lines are the strips, 2: u-lines
     double area = 0.0;

@@ -14,7 +14,6 @@
 #include "SurfaceSplitter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -87,6 +86,26 @@ double box_line_length(const BSplineSurface* s, const ParameterBox& b, int mode,
 bool iso_lines_converge(const BSplineSurface* s, const ParameterBox& b, int mode) {
     const double middle = box_line_length(s, b, mode);
     return box_line_length(s, b, mode, 0.0) < 0.1 * middle || box_line_length(s, b, mode, 1.0) < 0.1 * middle;
+}
+
+// The parameter range [a, b] lies so far from zero that the model's floats step
+// across it in fewer than 100000 steps (CAD systems write a small face's u from
+// 1437351.88, where they step by 0.125).
+bool far_from_zero(double a, double b) {
+    const float m = float(std::max(std::fabs(a), std::fabs(b)));
+    return b > a && double(std::nextafter(m, HUGE_VALF) - m) * 1e5 > b - a;
+}
+
+// Moves the surface's parameters by -du and -dv: knots, ranges and the (u, v) of
+// both loop lists. Exact in floats for a shift by the first knot of a range far from
+// zero (every value lies within a factor of two of it), and so undone exactly.
+void shift_parameters(BSplineSurface* s, float du, float dv) {
+    for (float& k : s->knotsU) k -= du;
+    for (float& k : s->knotsV) k -= dv;
+    s->umin -= du, s->umax -= du, s->vmin -= dv, s->vmax -= dv;
+    for (ModelCurve* list : {s->firstLoop, s->firstDisplay})
+        for (ModelCurve* loop = list; loop; loop = loop->next)
+            for (ModelPoint* p = loop->first; p; p = p->next) p->u -= du, p->v -= dv;
 }
 
 // Pieces one surface may be cut into for the node table: past this the surface is
@@ -211,61 +230,6 @@ bool SurfaceSubdivider::TooLargeForNodeTable(const BSplineSurface* surface, doub
     return nodes > kNodeTableShare * kNodeTable;
 }
 
-double SurfaceSubdivider::MesherNewNodes(const BSplineSurface* surface, double largestSize, double smallestSize) {
-    if (!surface || !surface->firstLoop || !(largestSize > 0.0) || !std::isfinite(largestSize)) return 0.0;
-    // The sizes the mesher works within: a tenth inside the range given, unless that
-    // leaves none.
-    double largest = 0.9 * largestSize, smallest = 1.1 * smallestSize;
-    if (largest < smallest) {
-        smallest = smallestSize;
-        if (largest < smallest) largest = largestSize;
-    }
-    constexpr int kCells = 64;
-    float u0 = 3.4e38f, u1 = -3.4e38f, v0 = 3.4e38f, v1 = -3.4e38f;
-    for (const ModelCurve* loop = surface->firstLoop; loop; loop = loop->next)
-        for (const ModelPoint* p = loop->first; p; p = p->next)
-            u0 = std::min(u0, p->u), u1 = std::max(u1, p->u), v0 = std::min(v0, p->v), v1 = std::max(v1, p->v);
-    if (!(u1 > u0) || !(v1 > v0)) return 0.0;
-    const float du = (u1 - u0) / kCells, dv = (v1 - v0) / kCells;
-    constexpr int kSide = kCells + 1;
-    std::vector<std::array<double, 3>> pt(kSide * kSide);
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i) {
-            float p[3];
-            bspline_surface_eval(u0 + i * du, v0 + j * dv, p, surface);
-            pt[std::size_t(j * kSide + i)] = {p[0], p[1], p[2]};
-        }
-    auto at = [&](int i, int j) -> const std::array<double, 3>& { return pt[std::size_t(j * kSide + i)]; };
-    auto minus = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
-        return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    };
-    auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
-        return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    };
-    auto norm = [](const std::array<double, 3>& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
-    double area = 0.0;
-    std::vector<float> crossings;
-    for (int j = 0; j < kCells; ++j) {
-        // The cells of this row whose middles lie inside the loops (even-odd over all loops).
-        const float v = v0 + (j + 0.5f) * dv;
-        crossings.clear();
-        for (const ModelCurve* loop = surface->firstLoop; loop; loop = loop->next)
-            for (const ModelPoint* p = loop->first; p; p = p->next) {
-                const ModelPoint* q = p->next ? p->next : loop->first;
-                if ((p->v > v) != (q->v > v)) crossings.push_back(p->u + (v - p->v) * (q->u - p->u) / (q->v - p->v));
-            }
-        std::sort(crossings.begin(), crossings.end());
-        for (int i = 0; i < kCells; ++i) {
-            const float u = u0 + (i + 0.5f) * du;
-            const auto before = std::upper_bound(crossings.begin(), crossings.end(), u) - crossings.begin();
-            if (before % 2 == 0) continue;
-            const auto &a = at(i, j), &b = at(i + 1, j), &c = at(i + 1, j + 1), &d = at(i, j + 1);
-            area += 0.5 * (norm(cross(minus(b, a), minus(c, a))) + norm(cross(minus(c, a), minus(d, a))));
-        }
-    }
-    return 2.0 * area / (largest * largest);
-}
-
 namespace {
 
 // Cuts the surface in two along an iso line of u (mode 1) or v (mode 2) near the
@@ -306,9 +270,7 @@ bool cut_ends_near_corner(const BSplineSurface* s, int mode, double value, doubl
     return false;
 }
 
-// `areaOf` measures a surface, to tell a cut that went nowhere.
 bool cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize,
-                     const std::function<double(const BSplineSurface*)>& areaOf,
                      std::vector<std::unique_ptr<BSplineSurface>>& made) {
     // The splitter takes the iso line's place as a fraction of the surface's range.
     const ParameterBox b = outer_loop_box(s);
@@ -335,8 +297,8 @@ bool cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize,
             evaluator.Evaluate();
         }
         // Both pieces hold part of the area, or the cut went nowhere.
-        const double whole = areaOf(s), a = areaOf(first.get()), b = areaOf(second.get());
-        if (!(a > 0.0) || !(b > 0.0) || !(a < whole) || !(b < whole)) continue;
+        if (!(first->area > 0.0) || !(second->area > 0.0) || !(first->area < s->area) || !(second->area < s->area))
+            continue;
         made.push_back(std::move(first));
         made.push_back(std::move(second));
         return true;
@@ -346,10 +308,7 @@ bool cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize,
 
 }  // namespace
 
-void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elementSize,
-                                          const std::function<bool(const BSplineSurface*)>& largeNow,
-                                          const std::function<double(const BSplineSurface*)>& areaOf,
-                                          SurfacePtrList& pieces) {
+void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elementSize, SurfacePtrList& pieces) {
     pieces.RemoveAll();
     if (!surface || !surface->firstLoop) return;
     // Every cut of one surface is an iso line of one parameter: across the longer
@@ -359,16 +318,16 @@ void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elemen
     int mode = box_line_length(surface, box, 1) >= box_line_length(surface, box, 2) ? 1 : 2;
     if (iso_lines_converge(surface, box, mode) && !iso_lines_converge(surface, box, 3 - mode)) mode = 3 - mode;
     std::vector<std::unique_ptr<BSplineSurface>> made;
-    if (!cut_at_iso_line(surface, mode, elementSize, areaOf, made)) {
+    if (!cut_at_iso_line(surface, mode, elementSize, made)) {
         mode = 3 - mode;
-        if (!cut_at_iso_line(surface, mode, elementSize, areaOf, made)) return;
+        if (!cut_at_iso_line(surface, mode, elementSize, made)) return;
     }
     std::vector<BSplineSurface*> todo{made[0].get(), made[1].get()}, kept;
     while (!todo.empty()) {
         BSplineSurface* s = todo.back();
         todo.pop_back();
-        if (largeNow(s) && made.size() + 2 <= kMaxNodeTablePieces &&
-            cut_at_iso_line(s, mode, elementSize, areaOf, made)) {
+        if (TooLargeForNodeTable(s, elementSize) && made.size() + 2 <= kMaxNodeTablePieces &&
+            cut_at_iso_line(s, mode, elementSize, made)) {
             todo.push_back(made[made.size() - 2].get());
             todo.push_back(made.back().get());
         } else {
@@ -383,42 +342,29 @@ void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elemen
             }
 }
 
-int SurfaceSubdivider::CutForNodeTable(SurfaceModel* model, double elementSize, double smallestSize) {
+int SurfaceSubdivider::CutForNodeTable(SurfaceModel* model, double elementSize) {
     if (!model || !(elementSize > 0.0) || !std::isfinite(elementSize)) return 0;
-    const bool range = smallestSize > 0.0 && smallestSize < elementSize;
     SurfaceAreaEvaluator areas;
     areas.SetModel(model);
     areas.Evaluate();
-    // A surface too large by its area at the element size is cut as always. In the
-    // size range a surface that fits by that count but not as the mesher counts (its
-    // trimmed area at the largest size it uses: the area field of a face whose
-    // parameters lie far from zero falls short) is cut until the mesher's count,
-    // itself twice the nodes of a square mesh, fits every piece: cut further, the
-    // pieces of a small bent face with a stepped loop failed in the mesher.
-    // The surfaces cut by the mesher's count are measured as it measures them, by
-    // their trimmed area: the area field that fell short may fall short on a piece too.
-    const auto byArea = [elementSize](const BSplineSurface* s) { return TooLargeForNodeTable(s, elementSize); };
-    const auto areaField = [](const BSplineSurface* s) { return s->area; };
-    const auto bySizes = [elementSize, smallestSize](const BSplineSurface* s) {
-        return MesherNewNodes(s, elementSize, smallestSize) > kNodeTable;
-    };
-    // At one size of 1 the mesher's count is twice the trimmed area.
-    const auto trimmedArea = [](const BSplineSurface* s) { return 0.5 * MesherNewNodes(s, 1.0, 1.0); };
-    std::vector<std::pair<BSplineSurface*, bool>> large;
-    for (BSplineSurface* s = model->firstSurface; s; s = s->next) {
-        if (TooLargeForNodeTable(s, elementSize))
-            large.emplace_back(s, false);
-        else if (range && bySizes(s))
-            large.emplace_back(s, true);
-    }
+    std::vector<BSplineSurface*> large;
+    for (BSplineSurface* s = model->firstSurface; s; s = s->next)
+        if (TooLargeForNodeTable(s, elementSize)) large.push_back(s);
     int cut = 0;
     SurfacePtrList pieces;
-    for (const auto& [split, atSizes] : large) {
-        if (atSizes)
-            CutToFitNodeTable(split, elementSize, bySizes, trimmedArea, pieces);
-        else
-            CutToFitNodeTable(split, elementSize, byArea, areaField, pieces);
-        if (pieces.GetCount() == 0) continue;
+    for (BSplineSurface* split : large) {
+        // A surface whose parameters lie far from zero is cut with its parameters
+        // starting at zero: the points of a cut made there fell on the floats' coarse
+        // steps, off the cut's line, and the pieces' loops folded over themselves
+        // (the mesher gave them up, "BOUNDARY LOOPS CROSS"). The surface is the same.
+        const float du = far_from_zero(split->umin, split->umax) && !split->knotsU.empty() ? split->knotsU.front() : 0.0f;
+        const float dv = far_from_zero(split->vmin, split->vmax) && !split->knotsV.empty() ? split->knotsV.front() : 0.0f;
+        if ((du != 0.0f || dv != 0.0f)) shift_parameters(split, du, dv);
+        CutToFitNodeTable(split, elementSize, pieces);
+        if (pieces.GetCount() == 0) {
+            if ((du != 0.0f || dv != 0.0f)) shift_parameters(split, -du, -dv);
+            continue;
+        }
         const int32_t id = split->id;
         while (BSplineSurface* piece = pieces.RemoveHead()) {
             surface_model_append_surface(piece, model);

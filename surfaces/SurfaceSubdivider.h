@@ -2,7 +2,6 @@
 
 #include "QZVObject.h"
 
-#include <functional>
 #include <vector>
 
 class BSplineSurface;
@@ -36,19 +35,15 @@ public:
     // keeps the id of the surface it was cut from; a surface that cannot be cut
     // stays as it is (the mesher names it). Needs no records and leaves the other
     // surfaces' loops as they are. Returns the number of surfaces cut.
-    // With a smallest size below the element size the mesher meshes in that size
-    // range (chord ratio 0.05): a surface it would find too large there at the sizes
-    // it uses (MesherNewNodes above the node table) is cut as well, until each piece fits.
-    static int CutForNodeTable(SurfaceModel* model, double elementSize, double smallestSize = 0.0);
+    // Meshing in a size range, the element size is the range's largest: the mesher
+    // works at 0.9 of it there at the largest, where a piece that fits counts at
+    // most 0.6 / 0.81 of its table. A surface whose parameters lie far from zero
+    // is cut, and its pieces kept, with them moved to start at zero.
+    static int CutForNodeTable(SurfaceModel* model, double elementSize);
     // The new nodes the mesher would make on the surface at the element size (one
     // for each element size squared of its area, twice over) pass the share of its
     // node table that a piece may fill. The surface's area must be computed.
     static bool TooLargeForNodeTable(const BSplineSurface* surface, double elementSize);
-    // The new nodes the mesher makes on the surface in the size range from the
-    // smallest to the largest size, counted as it counts them: two for each size
-    // squared of its trimmed area (a 64 by 64 grid over its (u, v) loops), at the
-    // largest size it uses (a tenth inside the range, unless that leaves none).
-    static double MesherNewNodes(const BSplineSurface* surface, double largestSize, double smallestSize);
 
     // New nodes the mesher's node table holds for one surface, and the share of it
     // a cut piece may need.
@@ -62,11 +57,7 @@ private:
     void RemoveSurface(BSplineSurface* surface);
     // Cuts the surface into pieces that fit the node table, left in the list; the
     // list is left empty when no cut could be made.
-    // `largeNow` tells whether a piece still needs a cut, `areaOf` measures the
-    // pieces of a cut to tell one that went nowhere.
-    static void CutToFitNodeTable(BSplineSurface* surface, double elementSize,
-                                  const std::function<bool(const BSplineSurface*)>& largeNow,
-                                  const std::function<double(const BSplineSurface*)>& areaOf, SurfacePtrList& pieces);
+    static void CutToFitNodeTable(BSplineSurface* surface, double elementSize, SurfacePtrList& pieces);
 
     SurfaceModel* model_;
     std::vector<SurfaceBoundary*> records_;

@@ -69,11 +69,8 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
         try {
             // The sizes are in inches, the geometry in its own units (2: millimetres).
             const double toGeometry = m_geometryUnits == 2 ? 25.4 : 1.0;
-            // In the size range, also at the sizes the mesher uses there.
-            const bool range = MesherSizeRange(minSize, maxSize);
             SurfaceSubdivider::CutForNodeTable(model.m_geometry,
-                                               static_cast<double>(std::max(minSize, maxSize)) * toGeometry,
-                                               range ? static_cast<double>(minSize) * toGeometry : 0.0);
+                                               static_cast<double>(std::max(minSize, maxSize)) * toGeometry);
             SurfaceSubdivider subdivider(model.m_geometry, static_cast<double>(minSize) * toGeometry);
             subdivider.Run();
             geometryWritten = true;

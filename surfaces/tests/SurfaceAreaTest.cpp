@@ -209,6 +209,38 @@ TEST(SurfaceArea, DeviationFromOpenCascade) {
     }
 }
 
+// CAD systems write the parameters of a face far from zero (u from 1437351.88 on
+// a real part): in the model's floats they step by 0.125 there, and a trim loop
+// runs in such steps. The area is the one the same face has near zero: a flat
+// plate (x = u - o, y = v) against its loop's own shoelace area, and a bent piece
+// against Open CASCADE's area of the same trimmed face.
+TEST(SurfaceArea, ParametersFarFromZero) {
+    auto flat = [](double o) {
+        BSplineSurface* s = fixtures::make_surface(1, 1, {o, o, o + 8, o + 8}, {0, 0, 4, 4},
+                                                   {{0, 0, 0, 1}, {8, 0, 0, 1}, {0, 4, 0, 1}, {8, 4, 0, 1}});
+        return fixtures::with_loop(s, {{o + 0.5, 0.25}, {o + 7.5, 0.6}, {o + 7, 3.75}, {o + 3, 3.5}, {o + 0.25, 2.5}},
+                                   40);
+    };
+    // The plate's area is its loop's area in (u, v), taken from the loop's own points.
+    auto shoelace = [](const BSplineSurface* s, double o) {
+        double twice = 0.0;
+        for (const ModelPoint* p = s->firstLoop->first; p && p->next; p = p->next)
+            twice += (double(p->u) - o) * p->next->v - (double(p->next->u) - o) * p->v;
+        return 0.5 * std::fabs(twice);
+    };
+    for (const double o : {0.0, 1000.0, 1437351.88}) {
+        SCOPED_TRACE(o);
+        std::unique_ptr<BSplineSurface> plate(flat(o));
+        const double exact = shoelace(plate.get(), double(float(o)));
+        const double area = build(plate.get()).area;
+        EXPECT_NEAR(area, exact, 0.015 * exact);
+        std::unique_ptr<BSplineSurface> bent(fixtures::bent_piece(o));
+        const double peer = fixtures::occ_trimmed_area(bent.get());
+        const double mine = build(bent.get()).area;
+        EXPECT_NEAR(mine, peer, 0.015 * peer);
+    }
+}
+
 TEST(SurfaceArea, DebugFileListsBothRecordTables) {
     std::unique_ptr<BSplineSurface> s(fixtures::with_natural_loop(fixtures::plane(40, 10)));
     const Built b = build(s.get());

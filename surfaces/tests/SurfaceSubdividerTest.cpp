@@ -176,23 +176,18 @@ TEST(SurfaceSubdivider, NodeTableCutKeepsAnElementSizeFromTheLoopsCorners) {
     EXPECT_NEAR(report.area, area, 1e-3 * area) << report.summary();
 }
 
-// The bent piece with its parameters far from zero: the area evaluator's iso lines
-// meet the stepped loop at its points and it counts less than half the area, so the
-// count by area says the piece fits at 0.045. The mesher, in the range from 0.0045
-// to 0.045, finds it too large for its node table. Counted as the mesher counts (its
-// trimmed area at the sizes it uses) the piece is cut, and the pieces mesh whole.
-TEST(SurfaceSubdivider, SizeRangeCutsWhatTheMesherFindsTooLarge) {
-    const double size = 0.046, smallest = 0.0046;
+// The bent piece with its parameters far from zero, as a CAD system wrote a small bent
+// face: at 0.046 it is too large for the node table by its area, and the mesher gives
+// it up whole in the range from 0.0046. It is cut with its parameters moved to start at
+// zero: the cut's points lie on its lines, the pieces' loops do not touch themselves,
+// and the pieces mesh whole in the range.
+TEST(SurfaceSubdivider, NodeTableCutOfAFaceFarFromZero) {
+    const double size = 0.046;
     const double area = model_with(fixtures::bent_piece(0.0))->firstSurface->area;  // its parameters at zero
     ASSERT_NEAR(area, 14.53, 0.05);
     auto model = model_with(fixtures::bent_piece(1437351.88));
-    ASSERT_LT(model->firstSurface->area, 0.5 * area);
-    ASSERT_FALSE(SurfaceSubdivider::TooLargeForNodeTable(model->firstSurface, size));
-    // At one size the mesher's count is the area at that size; in the range, at 0.9 x 0.045.
-    EXPECT_NEAR(SurfaceSubdivider::MesherNewNodes(model->firstSurface, size / 0.9, size / 0.9),
-                2 * area / (size / 0.9) / (size / 0.9), 0.01 * 2 * area / (size / 0.9) / (size / 0.9));
-    EXPECT_NEAR(SurfaceSubdivider::MesherNewNodes(model->firstSurface, size, smallest),
-                2 * area / (0.9 * size) / (0.9 * size), 0.01 * 2 * area / (0.9 * size) / (0.9 * size));
+    EXPECT_NEAR(model->firstSurface->area, area, 0.01 * area);
+    EXPECT_TRUE(SurfaceSubdivider::TooLargeForNodeTable(model->firstSurface, size));
 
     const testsupport::TempDir dir("subdivided-bent");
     testsupport::RunOptions in;
@@ -205,12 +200,18 @@ TEST(SurfaceSubdivider, SizeRangeCutsWhatTheMesherFindsTooLarge) {
     EXPECT_NE(whole.out.find("TOO LARGE FOR THE NODE TABLE"), std::string::npos)
         << "the whole piece no longer fails in the mesher: " << whole.out;
 
-    EXPECT_EQ(SurfaceSubdivider::CutForNodeTable(model.get(), size, smallest), 1);
+    EXPECT_EQ(SurfaceSubdivider::CutForNodeTable(model.get(), size), 1);
     EXPECT_GE(model->surfaceCount, 2);
+    double pieces = 0.0;
     for (const BSplineSurface* s = model->firstSurface; s; s = s->next) {
         EXPECT_EQ(s->id, 1);
-        EXPECT_LE(SurfaceSubdivider::MesherNewNodes(s, size, smallest), SurfaceSubdivider::kNodeTable);
+        EXPECT_FALSE(SurfaceSubdivider::TooLargeForNodeTable(s, size));
+        EXPECT_FALSE(loopcheck::crossesItself(s->firstLoop));
+        EXPECT_EQ(s->knotsU.front(), 0.0f);  // the same surface, its parameters from zero
+        EXPECT_EQ(s->knotsU.back(), 6.5f);
+        pieces += s->area;
     }
+    EXPECT_NEAR(pieces, area, 0.02 * area);
     ASSERT_EQ(write_lin_file(dir / "bent.lin", 2, 1, model.get()), 0);
     const auto pellum = testsupport::runProgram(command, in);
     ASSERT_TRUE(pellum.ok()) << pellum.describe() << pellum.out;
@@ -221,19 +222,4 @@ TEST(SurfaceSubdivider, SizeRangeCutsWhatTheMesherFindsTooLarge) {
     EXPECT_TRUE(report.conforming()) << report.summary();
     EXPECT_EQ(report.freeLoops.size(), 1u) << report.summary();
     EXPECT_NEAR(report.area, area, 0.02 * area);
-}
-
-// A surface that the count by area cuts is cut as it was, range or not: the pieces
-// of a plate at 1 are the same with the range from 0.1.
-TEST(SurfaceSubdivider, SizeRangeKeepsTheCutsByArea) {
-    auto atOneSize = model_of({{0, 0}, {100, 0}, {100, 60}, {0, 60}}, 100, 60);
-    auto inRange = model_of({{0, 0}, {100, 0}, {100, 60}, {0, 60}}, 100, 60);
-    EXPECT_EQ(SurfaceSubdivider::CutForNodeTable(atOneSize.get(), 1.0), 1);
-    EXPECT_EQ(SurfaceSubdivider::CutForNodeTable(inRange.get(), 1.0, 0.1), 1);
-    ASSERT_EQ(inRange->surfaceCount, atOneSize->surfaceCount);
-    for (const BSplineSurface *a = atOneSize->firstSurface, *b = inRange->firstSurface; a && b; a = a->next, b = b->next) {
-        ASSERT_EQ(a->firstLoop->pointCount, b->firstLoop->pointCount);
-        for (const ModelPoint *p = a->firstLoop->first, *q = b->firstLoop->first; p && q; p = p->next, q = q->next)
-            EXPECT_TRUE(p->u == q->u && p->v == q->v);
-    }
 }

@@ -877,11 +877,11 @@ TEST_F(DocRuns, MesherThatMadeNoMeshIsNamedWithItsReasons)
     }
 }
 
-// The mesh step prepares the geometry for the sizes the mesher will use: a small bent
-// face whose area field falls short (its parameters far from zero) fits the node table
-// by that area at 0.046 mm and is written whole at that one size, but in the range from
-// 0.0046 mm to 0.046 mm, where the mesher finds it too large, it is written in pieces.
-TEST_F(DocRuns, MeshStepCutsForTheSizesTheMesherUses)
+// The mesh step cuts the surfaces too large for the mesher's node table at the largest
+// size, in the geometry's units: a small bent face (its parameters far from zero) is
+// written in pieces at 0.046 mm, at that one size and in the range from 0.0046 mm alike,
+// and whole at 0.46 mm.
+TEST_F(DocRuns, MeshStepCutsForTheNodeTableAtTheLargestSize)
 {
     doc->m_mesherPath = f.Bin("pellum");
     WriteScript(doc->m_mesherPath, "exit 0\n");
@@ -890,7 +890,8 @@ TEST_F(DocRuns, MeshStepCutsForTheSizesTheMesherUses)
     const struct {
         float minSize, maxSize;
         bool cut;
-    } cases[] = {{0.046f / inch, 0.046f / inch, false}, {0.0046f / inch, 0.046f / inch, true}};
+    } cases[] = {{0.046f / inch, 0.046f / inch, true}, {0.0046f / inch, 0.046f / inch, true},
+                 {0.46f / inch, 0.46f / inch, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.minSize * inch);
         delete doc->m_partModel->m_geometry;

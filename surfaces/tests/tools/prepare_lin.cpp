@@ -2,8 +2,7 @@
 // IGES part: reads it into a surface model, processes the surface boundaries
 // (mode 4) and, when that succeeds, writes the model back into the same file.
 // Given an element size, it then cuts the surfaces too large for the mesher's
-// node table at that size, as the desktop program does before meshing; given a
-// smallest size as well, as it does before meshing in that size range.
+// node table at that size, as the desktop program does before meshing.
 #include "LinGeometry.h"
 #include "LoopCheck.h"
 #include "SurfaceBoundaryProcessor.h"
@@ -18,16 +17,14 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    double size = 0.0, smallest = 0.0;
-    auto positive = [](const char* text, double& value) {
+    double size = 0.0;
+    if (argc == 3) {
         char* end = nullptr;
-        value = std::strtod(text, &end);
-        return end != text && *end == '\0' && value > 0.0 && std::isfinite(value);
-    };
-    if (argc >= 3 && !positive(argv[2], size)) argc = 0;
-    if (argc == 4 && (!positive(argv[3], smallest) || smallest > size)) argc = 0;
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: prepare_lin <file.lin> [element size [smallest size]]\n");
+        size = std::strtod(argv[2], &end);
+        if (end == argv[2] || *end != '\0' || !(size > 0.0) || !std::isfinite(size)) argc = 0;
+    }
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: prepare_lin <file.lin> [element size]\n");
         return 2;
     }
     const std::filesystem::path file = argv[1];
@@ -44,7 +41,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const loopcheck::Summary prepared = loopcheck::summarize(model);
-    if (size > 0.0) SurfaceSubdivider::CutForNodeTable(&model, size, smallest);
+    if (size > 0.0) SurfaceSubdivider::CutForNodeTable(&model, size);
     const loopcheck::Summary after = loopcheck::summarize(model);
     if (write_lin_file(file, 2, 1, &model) != 0) {
         std::fprintf(stderr, "prepare_lin: cannot write %s; the file is unchanged\n", file.c_str());
