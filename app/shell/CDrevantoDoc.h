@@ -454,6 +454,10 @@ public:
     // model as IGES (3) in the geometry unit; 0 written, else the failure shown.
     int ExportBinder(const std::string& file, int kind);
     void RemoveBinder();
+    // After a binder that could not be made or read: what the attempt left (its
+    // surface, geometry, a mesh without its part) goes, so that nothing stands
+    // for a binder and the next one can be picked; a whole binder stays.
+    void DiscardUnmadeBinder();
     // A binder mesh and binder part that the forming deck uses.
     bool HasBinderPart() const;
     // The binder deck "-binder.zvi" from the binder part with the first deck

@@ -295,6 +295,12 @@ void CDrevantoDoc::RemoveBinder()
     UpdateAllViews(99);
 }
 
+void CDrevantoDoc::DiscardUnmadeBinder()
+{
+    if (!m_partModel || HasBinderPart()) return;
+    m_partModel->DeleteBinder();
+}
+
 void CDrevantoDoc::DropFormingResults()
 {
     DiscardFormingResults();

@@ -416,6 +416,8 @@ void BinderCurvedForm::OnGenerate()
         else if (!done)
             ShowError(IDS_BINDER_MESH_FAILED);
     }
+    if (!done)
+        doc->DiscardUnmadeBinder();
     if (done) {
         doc->UpdateBinderDisplay();
         doc->UpdateAllViews(99);
@@ -459,8 +461,10 @@ void BinderCurvedForm::OnImport()
     const int imported =
         doc->ImportBinder(dialog.GetPathName().toStdString(), FileKind(dialog.GetPathName(), dialog.m_filterIndex));
     ShowFailure(imported);
-    if (imported != 0)
+    if (imported != 0) {
+        doc->DiscardUnmadeBinder();
         return;
+    }
     doc->UpdateBinderDisplay();
     doc->UpdateAllViews(99);
     EnableDlgItem(2009, false);

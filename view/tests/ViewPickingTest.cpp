@@ -3,10 +3,12 @@
 // the marked node and the curved binder's first pick; and the document's
 // display record as the one the view reads.
 #include "HeadlessView.h"
+#include "DisplayMesh.h"
 #include "DocTestAccess.h"
 #include "KernelAdapters.h"
 #include "MeshRenderer.h"
 #include "ModelPoint.h"
+#include "QZVFEModel.h"
 #include "QZVFLDData.h"
 #include "RunProgram.h"
 #include "ReportData.h"
@@ -165,6 +167,37 @@ TEST(ViewPicking, BinderPointsAreTheTwoClicks)
     s.Click(350, 300);  // (40, 50)
     EXPECT_EQ(secondPoint(), (std::array<double, 2>{40, 50}));
     EXPECT_EQ(core.PickCount(), 3);
+}
+
+// A binder run that made surfaces but no mesh leaves nothing behind once the
+// document discards it: the two clicks of the next binder are its two points.
+// A whole binder, mesh and part, stays.
+TEST(ViewPicking, BinderPicksAfterABinderThatWasNotMade)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    PartModel& model = *doc.m_partModel;
+    BuildFEModel(*model.m_mesh, *model.GetFePart());
+    s.plate.ui.panel = 7;
+    model.m_binderType = 0;
+    model.m_binderGeometry = std::make_unique<SurfaceModel>();
+    s.Click(250, 350);
+    EXPECT_TRUE(model.m_pickMarkers.empty());
+
+    doc.DiscardUnmadeBinder();
+    EXPECT_EQ(model.m_binderGeometry, nullptr);
+    s.Click(250, 350);  // node (20, 40)
+    s.view.Core().OnMouseMove(300, 400);
+    s.Click(350, 300);  // (40, 50)
+    EXPECT_EQ(s.view.Core().PickCount(), 3);
+    ASSERT_FALSE(model.m_pickedPoints.empty());
+    EXPECT_EQ(model.m_pickedPoints[0]->GetX(), 40);
+    EXPECT_EQ(model.m_pickedPoints[0]->GetY(), 50);
+
+    model.m_binderMesh = std::make_unique<DisplayMesh>();
+    model.m_feBinder.reset(QZVFEModel::Create());
+    doc.DiscardUnmadeBinder();
+    EXPECT_TRUE(doc.HasBinderPart());
 }
 
 // The document's record decides what the view draws: a new model shows its

@@ -157,7 +157,13 @@ TEST_F(BinderPanel, FailedBinderSaysWhy)
         << text;
     EXPECT_NE(text.find("SURFACE 1 GIVEN UP: loops crossing"), std::string::npos) << text;
     EXPECT_NE(text.find("Der Vernetzer endete mit dem Code 1."), std::string::npos) << text;
+    // Nothing of the binder that was not made stays to stand for one: the view
+    // takes the picks of the next binder, whose two points "Erzeugen" then has.
     EXPECT_EQ(model.m_binderMesh, nullptr);
+    EXPECT_EQ(model.m_binderGeometry, nullptr);
+    EXPECT_EQ(model.m_binderSurface, nullptr);
+    EXPECT_EQ(model.m_feBinder, nullptr);
+    EXPECT_TRUE(form->IsDlgItemEnabled(2006));
 
     // A NASTRAN binder without a mesh in it: named, not passed over.
     const fs::path nas = project / "empty.nas";
@@ -170,6 +176,16 @@ TEST_F(BinderPanel, FailedBinderSaysWhy)
     EXPECT_EQ(boxes.Last().text.toStdString(), "Kann Niederhalterdatei nicht öffnen!\n\nGrund: Das Netz des "
                                                "Niederhalters in " + nas.string() + " ließ sich nicht lesen.");
     EXPECT_EQ(model.m_binderMesh, nullptr);
+
+    // A binder's surfaces read but not meshed do not stay behind either.
+    const fs::path lin = project / "part-binder.lin";
+    ASSERT_TRUE(fs::exists(lin));
+    files.AnswerFile(QString::fromStdString(lin.string()));
+    form->OnImport();
+    ASSERT_EQ(boxes.Count(), 5);
+    EXPECT_EQ(boxes.Last().text.toStdString().rfind("Fehler beim Vernetzen des Niederhalters!", 0), 0u);
+    EXPECT_EQ(model.m_binderGeometry, nullptr);
+    EXPECT_TRUE(form->IsDlgItemEnabled(2009));
 }
 
 TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
