@@ -288,6 +288,41 @@ int EvaluateDirection(Search& search, PointChain& first, double& measure, double
     return current == nullptr ? kBinderOk : kBinderFailed;
 }
 
+}  // namespace
+
+std::vector<ChainPoint> ClipLoopToPickSide(const std::vector<ChainPoint>& loop, const BinderPicks& picks, double side)
+{
+    // The closed loop (its last point its first) cut at the line through the two
+    // picks: a run of points beyond the line gives way to the two points where
+    // the loop crosses it, their heights between their neighbours'. Moving each
+    // point beyond to its foot on the line instead folds the loop back on itself
+    // where the line leaves the outline obliquely: the foot of an outline corner
+    // lies outside the outline, and the loop runs out to it and back.
+    const auto distance = [&](const ChainPoint& p) {
+        return side * PlanOrientation(p.x, p.y, picks.X(1), picks.Y(1), picks.X(2), picks.Y(2));
+    };
+    if (side == 0.0 || loop.size() < 2) return loop;
+    std::vector<ChainPoint> kept;
+    for (std::size_t i = 0; i + 1 < loop.size(); ++i) {
+        const ChainPoint& P = loop[i];
+        const ChainPoint& Q = loop[i + 1];
+        const double dP = distance(P), dQ = distance(Q);
+        if (dP >= 0.0) kept.push_back(P);
+        if ((dP > 0.0 && dQ < 0.0) || (dP < 0.0 && dQ > 0.0)) {
+            const double t = dP / (dP - dQ);
+            ChainPoint c = P;
+            c.x = static_cast<float>(P.x + t * (Q.x - P.x));
+            c.y = static_cast<float>(P.y + t * (Q.y - P.y));
+            c.z = static_cast<float>(P.z + t * (Q.z - P.z));
+            kept.push_back(c);
+        }
+    }
+    if (!kept.empty()) kept.push_back(kept.front());
+    return kept;
+}
+
+namespace {
+
 int BuildAutomaticSurface(BinderRecord& record, const std::vector<PointChain>& rulings, const BinderPicks& picks)
 {
     BinderRecord* resultRecord = NewBinderRecord(&record, true);
@@ -318,22 +353,20 @@ int BuildAutomaticSurface(BinderRecord& record, const std::vector<PointChain>& r
     double cx, cy;
     NodeCentroid(record.mesh, cx, cy);
     const double side = PlanOrientation(cx, cy, picks.X(1), picks.Y(1), picks.X(2), picks.Y(2));
-    PointChain loop;
-    loop.number = surface.loopCounter++;
+    std::vector<ChainPoint> ends;
     auto add = [&](const ChainPoint& q) {
         ChainPoint p = q;
-        p.number = surface.pointCounter++;
-        const double d = PlanOrientation(p.x, p.y, picks.X(1), picks.Y(1), picks.X(2), picks.Y(2));
-        float foot[3];
-        const float xyz[3] = {p.x, p.y, p.z};
-        if (d * side < 0.0 && FootOnLine(xyz, &picks.p[0], &picks.p[3], foot)) p.x = foot[0], p.y = foot[1];
         p.z = static_cast<float>(f * p.z);
-        loop.points.push_back(p);
+        ends.push_back(p);
     };
     add(rulings.front().points[0]);
     add(rulings.front().points[1]);
     for (std::size_t j = 1; j < rulings.size(); ++j) add(rulings[j].points[1]);
     for (std::size_t j = rulings.size(); j-- > 0;) add(rulings[j].points[0]);
+    PointChain loop;
+    loop.number = surface.loopCounter++;
+    loop.points = ClipLoopToPickSide(ends, picks, side);
+    for (ChainPoint& p : loop.points) p.number = surface.pointCounter++;
     resultRecord->minX = resultRecord->minY = resultRecord->minZ = std::numeric_limits<float>::max();
     resultRecord->maxX = resultRecord->maxY = resultRecord->maxZ = -std::numeric_limits<float>::max();
     for (const ChainPoint& p : loop.points) {

@@ -16,3 +16,8 @@ int BuildAutomaticBinder(BinderRecord& record, int useBoundingOffset, float offs
 // coordinates along the unit direction; false when it does not cross it properly.
 bool OutlineChord(const BinderOutline& outline, double x, double y, double dirX, double dirY, double& low,
                   double& high);
+// The binder's closed trim loop (last point = first) kept on the side of the line
+// through picks 1 and 2 that side's sign (+1 or -1, of PlanOrientation) names; the
+// loop crosses the line straight along it. A side of 0 keeps the loop as it is.
+std::vector<ChainPoint> ClipLoopToPickSide(const std::vector<ChainPoint>& loop, const BinderPicks& picks,
+                                           double side);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BinderAutomatic.h"
 #include "BinderOutline.h"
 #include "BinderOutlineBinder.h"
 
@@ -136,4 +137,38 @@ TEST(BinderOutline, BlendFollowsRulingsOfEqualSlope)
     PointChain shortProfile;
     shortProfile.points.push_back(A1.points.front());
     EXPECT_EQ(BlendedHeight(shortProfile, B1, 5.0, -3.0, 0.0, 10.0, ends), -2000.0);
+}
+
+// The automatic binder's trim loop cut at the line through the picks: a square
+// 10 x 10 (heights z = x) and the steep line through (2, 0) and (4, 10). The
+// loop keeps the centre's side, a quadrilateral of area 70, and crosses the
+// line straight; the corner (0, 0) beyond it, whose foot on the line lies
+// below the square, does not draw the loop out of the square and back.
+TEST(BinderOutline, AutomaticTrimLoopEndsAtThePickLine)
+{
+    BinderPicks picks;
+    picks.p[0] = 2.0f, picks.p[3] = 4.0f, picks.p[4] = 10.0f;
+    const double side = PlanOrientation(5.0, 5.0, 2.0, 0.0, 4.0, 10.0) > 0.0 ? 1.0 : -1.0;
+    std::vector<ChainPoint> square;
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}) {
+        ChainPoint p;
+        p.x = x, p.y = y, p.z = x;
+        square.push_back(p);
+    }
+    const std::vector<ChainPoint> kept = ClipLoopToPickSide(square, picks, side);
+    ASSERT_EQ(kept.size(), 5u);
+    EXPECT_EQ(kept.front().x, kept.back().x);
+    EXPECT_EQ(kept.front().y, kept.back().y);
+    double area = 0.0;
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+        const ChainPoint& p = kept[i];
+        const ChainPoint& q = kept[i + 1];
+        area += 0.5 * (p.x * q.y - q.x * p.y);
+        EXPECT_GE(side * PlanOrientation(p.x, p.y, 2.0, 0.0, 4.0, 10.0), -1e-4) << i;
+        EXPECT_TRUE(p.x >= 0.0f && p.x <= 10.0f && p.y >= 0.0f && p.y <= 10.0f) << i;
+        EXPECT_NEAR(p.z, p.x, 1e-5) << i;
+    }
+    EXPECT_NEAR(std::fabs(area), 70.0, 1e-4);
+    // Without a side the loop stays as it is.
+    EXPECT_EQ(ClipLoopToPickSide(square, picks, 0.0).size(), square.size());
 }
