@@ -57,15 +57,19 @@ std::string ReadText(const fs::path& path)
     return s.str();
 }
 
-// The number after "key" on the driver's or the probe's output, -1 when absent.
+// The number after "key" on the driver's or the probe's output, -1 when absent.  The
+// first place of the key that a number follows counts: the key may also stand in a
+// path the output names (a run folder called "area").
 double Field(const std::string& text, const std::string& key, int index = 0)
 {
-    const std::size_t at = text.find(key);
-    if (at == std::string::npos) return -1;
-    std::istringstream in(text.substr(at + key.size()));
-    double v = -1;
-    for (int i = 0; i <= index; ++i) in >> v;
-    return v;
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        std::istringstream in(text.substr(at + key.size()));
+        double v = -1;
+        for (int i = 0; i <= index && (in >> v); ++i) {
+        }
+        if (in) return v;
+    }
+    return -1;
 }
 
 class MainJob : public ::testing::TestWithParam<const char*> {};
