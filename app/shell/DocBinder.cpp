@@ -11,6 +11,7 @@
 #include "ChildRunner.h"
 #include "DisplayMesh.h"
 #include "DocBinderServices.h"
+#include "DocFiles.h"
 #include "DocMessages.h"
 #include "DocumentUi.h"
 #include "IgesUnits.h"
@@ -41,20 +42,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsNonEmptyFile(const fs::path& path)
-{
-    std::error_code ec;
-    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
-}
-
-template <typename... Args>
-std::string Formatted(const DocMessage& m, Args... args)
-{
-    char text[1024];
-    std::snprintf(text, sizeof text, ShellString(m.id).c_str(), args...);
-    return text;
-}
 
 // Why the binder construction of the type made no binder, in the user's words.
 // The automatic binder (type 2) takes no points from the user: a failure of its
@@ -123,7 +110,7 @@ CDrevantoDoc::BinderSurface CDrevantoDoc::GenerateBinderSurface(int type, int sh
     }
     if (written != 0) {
         model.m_binderSurface.reset();
-        m_binderFailure = Formatted(kMsgBinderFileUnwritable, LinFilePath(deck).c_str());
+        m_binderFailure = FormatDocMessage(kMsgBinderFileUnwritable, LinFilePath(deck).c_str());
         return BinderSurface::NotWritten;
     }
     m_binderLinPath = LinFilePath(deck);
@@ -182,12 +169,12 @@ int CDrevantoDoc::ReadBinderNastranMesh(const std::string& path)
         DisplayMesh* mesh = nullptr;
         if (ReadPartNastran(read.get(), path) == 0) BuildDisplayMeshFromModel(*read, mesh);
         if (!mesh) {
-            m_binderFailure = Formatted(kMsgBinderMeshUnreadable, path.c_str());
+            m_binderFailure = FormatDocMessage(kMsgBinderMeshUnreadable, path.c_str());
             return 1;
         }
         model.m_binderMesh.reset(mesh);
         const int repaired = model.RepairBinderMesh(m_repairSettings);
-        if (repaired != 0) m_binderFailure = Formatted(kMsgBinderRepairFailed, repaired);
+        if (repaired != 0) m_binderFailure = FormatDocMessage(kMsgBinderRepairFailed, repaired);
         return repaired;
     } catch (const std::bad_alloc&) {
         ShowDocMessage(*this, kMsgNoMemory);
@@ -201,7 +188,7 @@ int CDrevantoDoc::ReadBinderFePart()
     model.m_feBinder.reset(QZVFEModel::Create());
     const std::string path = MesherMeshFilePath(m_deckPath.string());
     const int read = ReadPartNastran(model.m_feBinder.get(), path);
-    if (read != 0) m_binderFailure = Formatted(kMsgBinderMeshUnreadable, path.c_str());
+    if (read != 0) m_binderFailure = FormatDocMessage(kMsgBinderMeshUnreadable, path.c_str());
     return read;
 }
 
@@ -234,7 +221,7 @@ int CDrevantoDoc::ImportBinder(const std::string& file, int kind)
         if (ReadBinderNastranMesh(file) != 0) return kBinderFileUnopenable;
         model.m_feBinder.reset(QZVFEModel::Create());
         if (ReadPartNastran(model.m_feBinder.get(), file) != 0) {
-            m_binderFailure = Formatted(kMsgBinderMeshUnreadable, file.c_str());
+            m_binderFailure = FormatDocMessage(kMsgBinderMeshUnreadable, file.c_str());
             return kBinderFileUnopenable;
         }
         ForgetBinderResults(file);

@@ -4,6 +4,7 @@
 
 #include "ChildRunner.h"
 #include "DisplaySettings.h"
+#include "DocFiles.h"
 #include "DocMessages.h"
 #include "LightingOptions.h"
 #include "LinGeometry.h"
@@ -25,20 +26,6 @@ namespace {
 // Reasons beyond these are left to the message file.
 constexpr std::size_t kReasonsShown = 12;
 
-template <typename... Args>
-std::string FormatMeshMessage(const DocMessage& m, Args... args)
-{
-    char text[1024];
-    std::snprintf(text, sizeof text, ShellString(m.id).c_str(), args...);
-    return text;
-}
-
-bool MeshFileWritten(const fs::path& path)
-{
-    std::error_code ec;
-    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
-}
-
 }  // namespace
 
 std::string CDrevantoDoc::MeshNotMadeText(const std::string& messages, int exitCode, const fs::path& messageFile)
@@ -47,10 +34,10 @@ std::string CDrevantoDoc::MeshNotMadeText(const std::string& messages, int exitC
     const MesherMessages said = ReadMesherMessages(messages);
     for (std::size_t i = 0; i < said.reasons.size() && i < kReasonsShown; ++i) text += "\n" + said.reasons[i];
     if (said.reasons.size() > kReasonsShown)
-        text += "\n" + FormatMeshMessage(kMsgMoreMesherReasons, static_cast<int>(said.reasons.size() - kReasonsShown),
-                              messageFile.string().c_str());
-    if (exitCode != 0) text += "\n" + FormatMeshMessage(kMsgMesherExitCode, exitCode);
-    if (said.reasons.empty()) text += "\n" + FormatMeshMessage(kMsgMesherNoReason, messageFile.string().c_str());
+        text += "\n" + FormatDocMessage(kMsgMoreMesherReasons, static_cast<int>(said.reasons.size() - kReasonsShown),
+                                        messageFile.string().c_str());
+    if (exitCode != 0) text += "\n" + FormatDocMessage(kMsgMesherExitCode, exitCode);
+    if (said.reasons.empty()) text += "\n" + FormatDocMessage(kMsgMesherNoReason, messageFile.string().c_str());
     return text;
 }
 
@@ -109,7 +96,7 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
         ClearStatusText();
         // The mesher writes no mesh when it meshed nothing: that is what failed,
         // not the reading of a file.
-        if (!MeshFileWritten(m_folder / "velt.dat")) {
+        if (!IsNonEmptyFile(m_folder / "velt.dat")) {
             KeepMesherMessages();
             if (GetUi())
                 GetUi()->MessageBox(MeshNotMadeText(m_lastMesherMessages, run.exitCode, m_folder / "velt.msg"),

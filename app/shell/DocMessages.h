@@ -4,6 +4,9 @@
 #include "DocumentUi.h"
 #include "ShellStrings.h"
 
+#include <cstdio>
+#include <string>
+
 // String-table messages of the document's opening, runs, results and exports.
 // The texts are in the shell's one string table (ShellString).
 struct DocMessage {
@@ -87,6 +90,15 @@ inline constexpr DocMessage kMsgBinderMeshUnreadable{63348};
 inline constexpr DocMessage kMsgBinderRepairFailed{63349};
 // Results whose blank the solver laid onto the curved binder.
 inline constexpr DocMessage kMsgResultsOnBinder{63350};
+
+// The message's text with its printf fields filled in.
+template <typename... Args>
+std::string FormatDocMessage(const DocMessage& m, Args... args)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, ShellString(m.id).c_str(), args...);
+    return text;
+}
 
 // Shows the message through the document's frame (nothing headless); the answer.
 inline int ShowDocMessage(const CDrevantoDoc& doc, const DocMessage& m, int style = DocumentUi::kError)

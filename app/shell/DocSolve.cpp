@@ -4,6 +4,7 @@
 
 #include "ChildCommandLines.h"
 #include "DisplayMesh.h"
+#include "DocFiles.h"
 #include "DocMessages.h"
 #include "PartModel.h"
 #include "Polyline.h"
@@ -33,12 +34,6 @@ void DeleteIfExists(const fs::path& path)
 {
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) fs::remove(path, ec);
-}
-
-bool IsNonEmptyFile(const fs::path& path)
-{
-    std::error_code ec;
-    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
 }
 
 // Runs the solver or the springback program and judges the run by its result
