@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -404,4 +405,148 @@ void SurfaceSubdivider::Run() {
         delete record;
         --i;
     }
+}
+
+namespace {
+
+// Even-odd test of (u, v) against the loop's parameter polygon.
+bool inside_loop(const ModelCurve* loop, double u, double v) {
+    bool in = false;
+    for (const ModelPoint* p = loop ? loop->first : nullptr; p && p->next; p = p->next) {
+        const ModelPoint* n = p->next;
+        if ((p->v > v) != (n->v > v) && u < p->u + (v - p->v) * (double(n->u) - p->u) / (double(n->v) - p->v))
+            in = !in;
+    }
+    return in;
+}
+
+double turn_degrees(const double a[3], const double b[3]) {
+    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    if (!(la > 0.0) || !(lb > 0.0)) return 0.0;
+    const double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb);
+    return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / M_PI;
+}
+
+// The interior knot line of the surface with the largest turn past kKinkTurn inside its
+// outer loop: mode (1 u, 2 v) and knot; mode 0 when there is none.
+std::pair<int, float> sharpest_kink(const BSplineSurface* s) {
+    std::pair<int, float> best{0, 0.0f};
+    double bestTurn = SurfaceSubdivider::kKinkTurn;
+    for (const int mode : {1, 2}) {
+        const std::vector<float>& knots = mode == 1 ? s->knotsU : s->knotsV;
+        for (std::size_t i = 1; i < knots.size(); ++i) {
+            if (knots[i] == knots[i - 1]) continue;
+            const double turn = SurfaceSubdivider::KnotLineTurn(s, mode, knots[i]);
+            if (turn > bestTurn) bestTurn = turn, best = {mode, knots[i]};
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+double SurfaceSubdivider::KnotLineTurn(const BSplineSurface* s, int mode, float knot) {
+    if (!s || !s->firstLoop || (mode != 1 && mode != 2)) return 0.0;
+    const std::vector<float>& knots = mode == 1 ? s->knotsU : s->knotsV;
+    const int degree = mode == 1 ? s->degreeU : s->degreeV;
+    const int poles = mode == 1 ? s->nu : s->nv;
+    if (degree < 1 || poles <= degree || int(knots.size()) != poles + degree + 1) return 0.0;
+    // An interior knot whose multiplicity reaches the degree, with the spans on both sides.
+    if (!(knot > knots[std::size_t(degree)]) || !(knot < knots[std::size_t(poles)])) return 0.0;
+    const int multiplicity = int(std::count(knots.begin(), knots.end(), knot));
+    if (multiplicity < degree) return 0.0;
+    float before = knots.front(), after = knots.back();
+    for (const float k : knots) {
+        if (k < knot) before = k;
+        if (k > knot) after = std::min(after, k);
+    }
+    const ParameterBox b = outer_loop_box(s);
+    const double from = mode == 1 ? b.v0 : b.u0, to = mode == 1 ? b.v1 : b.u1;
+    const double lo = mode == 1 ? b.u0 : b.v0, hi = mode == 1 ? b.u1 : b.v1;
+    const double margin = 1e-6 * (hi - lo);
+    if (!(knot > lo + margin) || !(knot < hi - margin) || !(to > from)) return 0.0;
+    // One-sided chords of a thousandth of the neighbouring spans: their directions are
+    // the one-sided tangents where these vanish (a side collapsed into a twice-repeated pole).
+    const double h = 0.001 * std::min(double(knot) - before, double(after) - knot);
+    constexpr int kSamples = 16;
+    double largest = 0.0;
+    for (int i = 0; i < kSamples; ++i) {
+        const double w = from + (i + 0.5) / kSamples * (to - from);
+        const double u = mode == 1 ? double(knot) : w, v = mode == 1 ? w : double(knot);
+        if (!inside_loop(s->firstLoop, u, v)) continue;
+        double p0[3], p1[3], p2[3];
+        bspline_surface_point_d(mode == 1 ? u - h : u, mode == 1 ? v : v - h, p0, s);
+        bspline_surface_point_d(u, v, p1, s);
+        bspline_surface_point_d(mode == 1 ? u + h : u, mode == 1 ? v : v + h, p2, s);
+        const double in[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+        const double out[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+        largest = std::max(largest, turn_degrees(in, out));
+    }
+    return largest;
+}
+
+int SurfaceSubdivider::CutAtKinks(SurfaceModel* model) {
+    if (!model) return 0;
+    std::vector<BSplineSurface*> kinked;
+    for (BSplineSurface* s = model->firstSurface; s; s = s->next)
+        if (sharpest_kink(s).first != 0) kinked.push_back(s);
+    int cut = 0;
+    for (BSplineSurface* whole : kinked) {
+        const float du = far_from_zero(whole->umin, whole->umax) && !whole->knotsU.empty() ? whole->knotsU.front() : 0.0f;
+        const float dv = far_from_zero(whole->vmin, whole->vmax) && !whole->knotsV.empty() ? whole->knotsV.front() : 0.0f;
+        if (du != 0.0f || dv != 0.0f) shift_parameters(whole, du, dv);
+        std::vector<std::unique_ptr<BSplineSurface>> made;
+        std::vector<BSplineSurface*> todo{whole}, kept;
+        while (!todo.empty()) {
+            BSplineSurface* s = todo.back();
+            todo.pop_back();
+            const auto [mode, knot] = sharpest_kink(s);
+            const double range0 = mode == 1 ? s->umin : s->vmin, range1 = mode == 1 ? s->umax : s->vmax;
+            std::unique_ptr<BSplineSurface> first, second;
+            if (mode != 0 && range1 > range0 && int(kept.size() + todo.size()) + 2 <= kMaxKinkPieces) {
+                SurfaceSplitter splitter;
+                if (splitter.SetIsoLine(s, mode, (double(knot) - range0) / (range1 - range0)) == 0 &&
+                    splitter.SplitAlongLine() == 0) {
+                    first.reset(splitter.TakeFirstPiece());
+                    second.reset(splitter.TakeSecondPiece());
+                }
+            }
+            bool pieces = first && second;
+            for (BSplineSurface* piece : {first.get(), second.get()}) {
+                if (!pieces) break;
+                SurfaceAreaEvaluator evaluator;
+                evaluator.SetFirstSurface(piece);
+                evaluator.Evaluate();
+                pieces = piece->area > 0.0;
+            }
+            if (!pieces) {
+                kept.push_back(s);
+                continue;
+            }
+            todo.push_back(second.get());
+            todo.push_back(first.get());
+            made.push_back(std::move(first));
+            made.push_back(std::move(second));
+        }
+        if (made.empty()) {
+            if (du != 0.0f || dv != 0.0f) shift_parameters(whole, -du, -dv);
+            continue;
+        }
+        // The pieces in the surface's place, in the order of the cuts.
+        for (BSplineSurface* s : kept)
+            for (auto& piece : made)
+                if (piece.get() == s) {
+                    BSplineSurface* p = piece.release();
+                    surface_list_insert_before(&model->firstSurface, whole, p);
+                    p->id = whole->id;
+                    ++model->surfaceCount;
+                    break;
+                }
+        surface_list_unlink(&model->firstSurface, &model->lastSurface, whole);
+        --model->surfaceCount;
+        delete whole;
+        ++cut;
+    }
+    return cut;
 }

@@ -44,11 +44,30 @@ public:
     // for each element size squared of its area, twice over) pass the share of its
     // node table that a piece may fill. The surface's area must be computed.
     static bool TooLargeForNodeTable(const BSplineSurface* surface, double elementSize);
+    // Cuts every surface along its interior knot lines where it is only C0 (the knot's
+    // multiplicity reaches the degree) and the iso lines crossing the line turn there by
+    // more than kKinkTurn degrees (KnotLineTurn): the surface bends at a corner there, or
+    // only its (u, v) lines do. The mesher lays its elements out in (u, v), and one that
+    // spans such a line folds in space. The sharpest line is cut first, then each piece
+    // again, up to kMaxKinkPieces pieces a surface; a line the splitter cannot cut (it
+    // crosses the outer loop more than twice) stays. Each piece keeps the surface's id
+    // and takes its place in the model; the pieces on both sides of a cut share its
+    // points. A surface whose parameters lie far from zero is cut, and its pieces kept,
+    // with them moved to start at zero. Returns the number of surfaces cut.
+    static int CutAtKinks(SurfaceModel* model);
+    // The largest turn in degrees of the iso lines crossing the knot line of u (mode 1)
+    // or v (mode 2) at `knot`, over its stretch inside the outer loop; 0 where the
+    // surface is smooth across it (the knot's multiplicity is below the degree), where it
+    // is no interior knot, or where the line misses the loop.
+    static double KnotLineTurn(const BSplineSurface* surface, int mode, float knot);
 
     // New nodes the mesher's node table holds for one surface, and the share of it
     // a cut piece may need.
     static constexpr double kNodeTable = 10000.0;
     static constexpr double kNodeTableShare = 0.6;
+    // Turn of the iso lines across a knot line (degrees) past which the surface is cut there.
+    static constexpr double kKinkTurn = 30.0;
+    static constexpr int kMaxKinkPieces = 64;
 
     const std::vector<SurfaceBoundary*>& Records() const { return records_; }
 

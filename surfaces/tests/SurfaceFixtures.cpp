@@ -140,4 +140,23 @@ BSplineSurface* bent_piece(double o) {
     return with_loop(s, {{o + 0.3, 0.5}, {o + 6.2, 1.0}, {o + 5.8, 12.5}, {o + 3, 12.9}, {o + 0.5, 11.0}}, 40);
 }
 
+BSplineSurface* kinked_plate(double bend, double skew) {
+    const double l = 10.0, b = bend * M_PI / 180.0, t = skew * M_PI / 180.0;
+    std::vector<Pole> poles;
+    for (const double y : {0.0, 10.0}) {
+        poles.push_back({0, y, 0, 1});
+        poles.push_back({l, y, 0, 1});
+        poles.push_back({l + l * std::cos(b) * std::cos(t), y + l * std::sin(t), l * std::sin(b) * std::cos(t), 1});
+    }
+    return with_natural_loop(make_surface(1, 1, {0, 0, 0.5, 1, 1}, {0, 0, 1, 1}, poles));
+}
+
+BSplineSurface* fan_and_wall() {
+    std::vector<Pole> poles;
+    for (const double y : {0.0, 10.0})
+        for (const Pole& p : {Pole{0, 5, 0, 1}, Pole{10, y, 0, 1}, Pole{10, y, 0, 1}, Pole{10, y, 5, 1}, Pole{10, y, 10, 1}})
+            poles.push_back(p);
+    return with_natural_loop(make_surface(2, 1, {0, 0, 0, 0.5, 0.5, 1, 1, 1}, {0, 0, 1, 1}, poles));
+}
+
 }  // namespace fixtures

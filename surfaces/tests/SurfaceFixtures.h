@@ -48,5 +48,13 @@ BSplineSurface* bump();
 // write parameters far from zero (o = 1437351.88 in a real part): in the model's
 // floats they then step by 0.125, and the loop runs in steps along u.
 BSplineSurface* bent_piece(double o);
+// Two 10 x 10 panels side by side along the knot line u = 0.5 (degree 1 in u, untrimmed):
+// the second panel bent up about that line by `bend` degrees, or its u lines turned
+// within its plane by `skew` degrees (a parallelogram of area 100 cos(skew)).
+BSplineSurface* kinked_plate(double bend, double skew = 0.0);
+// A flat triangle fanned out from the middle of its far side (u = 0, a collapsed side; a
+// twice repeated pole at u = 0.5) with a wall rising straight up from its near side: u
+// of degree 2 with a double knot at 0.5, where the surface turns by 90 degrees.
+BSplineSurface* fan_and_wall();
 
 }  // namespace fixtures

@@ -877,6 +877,22 @@ TEST_F(DocRuns, MesherThatMadeNoMeshIsNamedWithItsReasons)
     }
 }
 
+// The mesh step cuts a surface along the knot line where it bends before writing it for
+// the mesher, which lays its elements out across such a line and folds them there.
+TEST_F(DocRuns, MeshStepCutsWhereASurfaceBendsAtAKnotLine)
+{
+    doc->m_mesherPath = f.Bin("pellum");
+    WriteScript(doc->m_mesherPath, "exit 0\n");
+    delete doc->m_partModel->m_geometry;
+    doc->m_partModel->m_geometry = new SurfaceModel;
+    surface_model_append_surface(fixtures::kinked_plate(60), doc->m_partModel->m_geometry);
+    doc->MeshPart(1.0f, 1.0f, false);
+    SurfaceModel written;
+    std::string error;
+    ASSERT_EQ(read_lin_file(doc->m_folder / "velt.lin", 1, 2, &written, &error), 0) << error;
+    EXPECT_EQ(written.surfaceCount, 2);
+}
+
 // The mesh step cuts the surfaces too large for the mesher's node table at the largest
 // size, in the geometry's units: a small bent face (its parameters far from zero) is
 // written in pieces at 0.046 mm, at that one size and in the range from 0.0046 mm alike,
