@@ -132,9 +132,9 @@ int cos_between_segments3d(const ModelPoint* p1, const ModelPoint* p2, const Mod
     difference(p2, p1, p);
     difference(q2, q1, q);
     const double lp = length3d(p);
-    if (lp < 0.0001) return 1;
+    if (lp < kCoincidentPoints) return 1;
     const double lq = length3d(q);
-    if (lq < 0.0001) return 2;
+    if (lq < kCoincidentPoints) return 2;
     *cosine = dot3d(p, q) / (lp * lq);
     return 0;
 }

@@ -26,7 +26,11 @@ double cos_angle_at_point3f(const ModelPoint* a, const ModelPoint* b, const Mode
 // Cosine between P2 - P1 and Q2 - Q1.
 double cos_between_segments3f(const ModelPoint* p1, const ModelPoint* p2, const ModelPoint* q1,
                               const ModelPoint* q2);
-// 1 when |P2 - P1| < 0.0001, 2 when |Q2 - Q1| < 0.0001, else 0 and the cosine.
+// Two points of the geometry closer than this (model units) are one point.
+constexpr double kCoincidentPoints = 0.0001;
+
+// 1 when |P2 - P1| < kCoincidentPoints, 2 when |Q2 - Q1| < kCoincidentPoints, else 0
+// and the cosine.
 int cos_between_segments3d(const ModelPoint* p1, const ModelPoint* p2, const ModelPoint* q1,
                            const ModelPoint* q2, double* cosine);
 

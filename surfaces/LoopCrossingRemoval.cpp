@@ -2,6 +2,7 @@
 #include "BSplineEval.h"
 #include "BSplineSurface.h"
 #include "GeometryFunctions.h"
+#include "LoopSpikes.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "SurfaceBoundaryProcessor.h"
@@ -37,7 +38,12 @@ int SurfaceBoundaryProcessor::CleanAllLoops() {
 int SurfaceBoundaryProcessor::CleanSurfaceLoops(BSplineSurface* surface) {
     currentSurface_ = surface;
     if (surface->trimmed == 0) return 0;
-    for (ModelCurve* loop = surface->firstLoop; loop; loop = loop->next) RemoveLoopCrossings(loop);
+    // Spikes of no width go before the crossings are looked for: sides that lie on
+    // each other cross or not as rounding falls.
+    for (ModelCurve* loop = surface->firstLoop; loop; loop = loop->next) {
+        remove_loop_spikes(loop, surface);
+        RemoveLoopCrossings(loop);
+    }
     return 0;
 }
 

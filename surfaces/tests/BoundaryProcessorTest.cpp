@@ -3,6 +3,7 @@
 #include "BSplineEval.h"
 #include "BSplineSurface.h"
 #include "LoopCheck.h"
+#include "LoopSpikes.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "SurfaceBoundary.h"
@@ -236,6 +237,73 @@ TEST(LoopCrossings, UntrimmedSurfaceKeepsCrossingLoops) {
     const auto before = points_of(s->firstLoop);
     SurfaceBoundaryProcessor processor;
     processor.CleanSurfaceLoops(s.get());
+    EXPECT_EQ(points_of(s->firstLoop), before);
+}
+
+// A face trimmed along a neighbour whose edge folds back over itself: its loop runs
+// out past a point, back, and out again along one line, a spike of no width that
+// encloses nothing. The tips go; a slot of any width stays.
+TEST(LoopSpikes, SpikesOfNoWidthGoAndSlotsStay) {
+    struct Case {
+        const char* name;
+        std::vector<UV> loop;
+        std::vector<UV> expected;
+    };
+    const std::vector<Case> cases = {
+        {"out, back and out again",
+         {{0, 0}, {120, 0}, {110, 0}, {100, 0}, {200, 0}, {200, 100}, {0, 100}},
+         {{0, 0}, {100, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}}},
+        {"starting at the tip",
+         {{120, 0}, {110, 0}, {100, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}},
+         {{100, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}, {100, 0}}},
+        {"back within the tolerance",
+         {{0, 0}, {120, 0}, {100, 0.000030517578125}, {200, 0}, {200, 100}, {0, 100}},
+         {{0, 0}, {100, 0.000030517578125}, {200, 0}, {200, 100}, {0, 100}, {0, 0}}},
+        {"a slot 0.008 wide",
+         {{0, 0}, {120, 0}, {100, 0.0078125}, {200, 0}, {200, 100}, {0, 100}},
+         {{0, 0}, {120, 0}, {100, 0.0078125}, {200, 0}, {200, 100}, {0, 100}, {0, 0}}},
+        {"a point given twice",
+         {{0, 0}, {100, 0}, {100, 0}, {200, 0}, {200, 100}, {0, 100}},
+         {{0, 0}, {100, 0}, {100, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<BSplineSurface> s(fixtures::with_loop(fixtures::plane(200, 200), c.loop, 1));
+        SurfaceBoundaryProcessor processor;
+        processor.CleanSurfaceLoops(s.get());
+        EXPECT_EQ(points_of(s->firstLoop), c.expected);
+        EXPECT_EQ(s->firstLoop->pointCount, int(c.expected.size()));
+        EXPECT_TRUE(loopcheck::isClosed(s->firstLoop));
+    }
+}
+
+// The width is measured on the surface: on a plate 150 long over u from 0 to 1, a
+// way back 1e-7 off in u lies 1.5e-5 from the way out and goes, 2e-5 off (0.003 on
+// the plate) it is a slot and stays, though both are far below 0.0001 in (u, v).
+TEST(LoopSpikes, WidthIsMeasuredOnTheSurface) {
+    for (const auto& [offset, goes] : {std::pair{1e-7, true}, std::pair{2e-5, false}}) {
+        SCOPED_TRACE(offset);
+        BSplineSurface* s = fixtures::make_surface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1},
+                                                   {{0, 0, 0, 1}, {150, 0, 0, 1}, {0, 300, 0, 1}, {150, 300, 0, 1}});
+        fixtures::with_loop(s, {{0.1, 0.9}, {0.1, 0.4}, {0.1 + offset, 0.6}, {0.1 + offset, 0.1}, {0.9, 0.1}, {0.9, 0.9}});
+        SurfaceModel model;
+        surface_model_append_surface(s, &model);
+        ASSERT_EQ(ProcessSurfaceBoundaries(&model, 4), 0);
+        EXPECT_EQ(fixtures::loop_point_at(s->firstLoop, 0.1f, 0.4f) == nullptr, goes);
+        EXPECT_EQ(s->firstLoop->pointCount, goes ? 6 : 7);
+    }
+}
+
+// On a plate whose side v = 0 collapses to a point, a loop runs from that point out to
+// (0.5, 1) and back to the point by another way: both sides end at the same place, but a
+// sector lies between them, and the tip stays.
+TEST(LoopSpikes, SidesMeetingOnlyAtACollapsedEdgeAreNoSpike) {
+    BSplineSurface* s = fixtures::make_surface(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1},
+                                               {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 100, 0, 1}, {100, 100, 0, 1}});
+    fixtures::with_loop(s, {{0, 0}, {0.5, 1}, {0.1, 0}, {0.05, 0}});
+    std::unique_ptr<BSplineSurface> owner(s);
+    const auto before = points_of(s->firstLoop);
+    EXPECT_EQ(remove_loop_spikes(s->firstLoop, s), 0);
     EXPECT_EQ(points_of(s->firstLoop), before);
 }
 
