@@ -77,7 +77,7 @@ void PATCH_SIDES(const LoopArrays& a, int first, int end, int& sides, int& corne
 
 void BALANCE_NODE(SurfaceHost& h, int ns, int a, int m, int b)
 {
-    if (a <= 0 || m <= 0 || b <= 0 || m <= h.nodeOffset()) return;
+    if (a <= 0 || m <= 0 || b <= 0 || m <= h.nodeOffset() || h.nodeAttr(m) > 0) return;
     const float* pa = h.xyz(a);
     const float* pb = h.xyz(b);
     float pm[3] = {h.xyz(m)[0], h.xyz(m)[1], h.xyz(m)[2]};

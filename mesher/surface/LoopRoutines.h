@@ -12,7 +12,8 @@ namespace pellum {
 void PATCH_SIDES(const LoopArrays& a, int first, int end, int& sides, int& corners);
 
 // BALANCE_NODE: moves new node m along the surface so that it lies evenly
-// between a and b.
+// between a and b.  A new node with a node attribute (the outer node of a pole's
+// fan, which stands for a loop node) stays.
 void BALANCE_NODE(SurfaceHost& h, int ns, int a, int m, int b);
 
 // STRAIGHTEN_NODE: aligns new node r between s and its neighbour opposite s.

@@ -1,4 +1,5 @@
 #include "MeshSurf.h"
+#include "PoleFan.h"
 #include "ElementTurn.h"
 #include "ZipLoops.h"
 #include "NeedleLoop.h"
@@ -1358,7 +1359,22 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     }
     // Quads whose sides cross pass the tiling; where their inner nodes can be
     // moved to untangle them, they are.
-    if (status == 0) UNTANGLE_QUADS(h, ns, a, loopEnd, nloop, e0, loopsArea(h, a, loopEnd, nloop) >= 0 ? 1.0 : -1.0);
+    const double sense = loopsArea(h, a, loopEnd, nloop) >= 0 ? 1.0 : -1.0;
+    if (status == 0) UNTANGLE_QUADS(h, ns, a, loopEnd, nloop, e0, sense);
+    // An element at a wide pole that lies flat in space joined nodes on either side of
+    // the pole through it: the pole is fanned by triangles of its own and the loops that
+    // run through the fans' outer nodes are meshed anew (they hold no such pole).
+    if (status == 0) {
+        const std::vector<PoleFan> fans = PLAN_POLE_FANS(h, ns, a, loopEnd, nloop, hsurf, sense);
+        if (!fans.empty() && FLAT_AT_POLES(h, a, fans, e0)) {
+            removeMesh(h, e0, n0);
+            auto fanned = std::make_unique<LoopArrays>();
+            std::vector<int> fannedEnd(nloop + 1, 0);
+            if (FAN_POLES(h, ns, a, loopEnd, nloop, fans, part, *fanned, fannedEnd.data(), status) > 0)
+                MESH_SURF(h, ns, *fanned, fannedEnd.data(), nloop, sizes, sizeSwitch, part, word15, nodeMode, status,
+                          patches, steps);
+        }
+    }
 }
 
 }  // namespace pellum::surf
