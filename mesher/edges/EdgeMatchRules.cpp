@@ -117,22 +117,11 @@ void CommonEdgeStep::beyondChordSags(NodeAtEdge& a) {
 
 // ---- refused nodes ----
 
-const CommonEdgeStep::NodeRule CommonEdgeStep::kRefusedNodes[4] = {
-    {"nearer another edge", &CommonEdgeStep::nearerAnotherEdge},
+const CommonEdgeStep::NodeRule CommonEdgeStep::kRefusedNodes[3] = {
     {"off the surface", &CommonEdgeStep::offTheSurface},
     {"past the curve", &CommonEdgeStep::pastTheCurve},
     {"on a third surface's sliver", &CommonEdgeStep::onAThirdSurfacesSliver},
 };
-
-bool CommonEdgeStep::nearerAnotherEdge(NodeAtEdge& a) {
-  if (!(a.d < 10)) return false;
-  for (int o = a.chainHead; o != kNil; o = E(o).next) {
-    if (o == a.x) continue;
-    float to = 0;
-    if (pt_edge_dist(coord(a.n), o, to) < a.d - 0.5f) return true;
-  }
-  return false;
-}
 
 // The edge's own sag lets a node stand off its chords across the curve, within the
 // surface (a node on a coarse round's curve may lie beyond the parameter box of the

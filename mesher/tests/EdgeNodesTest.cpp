@@ -888,6 +888,54 @@ std::string gradedRunMessages(const std::string& lin, const std::string& sizes, 
 
 }  // namespace
 
+// A triangle with a corner of 16 degrees at (1, 0), its sides 18 long; below its side
+// along the x axis a neighbour's outline has a corner on that side 2.35 from the
+// triangle's corner, and above the slanted side another neighbour shares that whole side.
+// At the sizes 1 to 4 the corner below lies 0.65 off the slanted side, within the finest
+// tolerance of the neighbour above, which is meshed first and takes it onto its side
+// along the triangle.  The triangle's slanted side takes it as well, and the two
+// surfaces' runs along that side hold the same nodes.  Refused there because it lies
+// nearer the triangle's other side (by half a unit or more), it stood on the neighbour's
+// run only, the two surfaces overlapped, and the triangle was given up.
+TEST(EdgeNodes, AcuteCornerTakesTheNeighboursCornerItsSlantedSidesNeighbourTook) {
+  const double c = 1 + 18 * std::cos(M_PI * 16 / 180), s = 18 * std::sin(M_PI * 16 / 180);
+  const LinSurface triangle = trimmedPlate(1, {{1, 0, 0}, {19, 0, 0}, {c, s, 0}, {1, 0, 0}});
+  const LinSurface below = trimmedPlate(2, {{3.35, 0, 0}, {3.35, -4, 0}, {19, -4, 0}, {19, 0, 0}, {3.35, 0, 0}});
+  const LinSurface above = trimmedPlate(3, {{1, 0, 0}, {c, s, 0}, {c, 9, 0}, {0, 9, 0}, {1, 0, 0}});
+  const std::string lin = "VELT DATA\nPART P1\n" + linSurface(triangle) + linSurface(below) + linSurface(above);
+  {
+    EdgeRun r(lin, 1, 0, 1, 4, 0.05f);
+    ASSERT_EQ(r.nsel, 3);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    const auto chains = r.chains();
+    ASSERT_EQ(chains.size(), 3u);
+    auto nodeAt = [&](const Chain& ch, double x, double y) {
+      for (int id : ch.ids)
+        if (std::hypot(m.nod.XYZ[id][0] - x, m.nod.XYZ[id][1] - y) < 1e-3) return id;
+      return 0;
+    };
+    const Chain* tri = nullptr;
+    const Chain* up = nullptr;
+    for (const Chain& ch : chains) {
+      if (ch.ns == 1) tri = &ch;
+      if (ch.ns == 3) up = &ch;
+    }
+    ASSERT_TRUE(tri != nullptr && up != nullptr);
+    const int corner = nodeAt(*tri, 1, 0), top = nodeAt(*tri, c, s);
+    ASSERT_NE(corner, 0);
+    ASSERT_NE(top, 0);
+    std::vector<int> own = runFromTo(*tri, top, corner), other = runFromTo(*up, corner, top);
+    std::reverse(other.begin(), other.end());
+    EXPECT_GE(own.size(), 3u);
+    EXPECT_EQ(own, other);
+  }
+  int rc = 0;
+  const std::string msg = gradedRunMessages(lin, "1,4,0.05", rc);
+  EXPECT_EQ(rc, 0) << msg;
+  EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+}
+
 // Two plates share the edge from (5, 0) to (7, 0): the first one's side runs straight,
 // the second one's bows away from it by up to 0.03 (two faces' curves of one edge, given
 // apart).  The first plate has a corner of 18 degrees far from the edge: its corner width
