@@ -57,6 +57,10 @@ struct Tally {
   int other[kFaults] = {};
 };
 
+// Faults found in one step of a pass, each with its elements, before the surface that gives
+// way for it is chosen.
+using Found = std::vector<std::pair<std::vector<int>, Fault>>;
+
 // Free sides of two surfaces lying side by side (the middle of one within a quarter of
 // its length of the other, the two along one line within about 25 degrees) leave a gap
 // between the surfaces: one of them went past nodes the other holds.
@@ -104,11 +108,14 @@ class Soundness {
   std::map<int, Tally> pass() {
     orientAll();
     std::map<int, Tally> out;
+    Found found;
     // Folds first: two coincident surfaces also make their common neighbours'
     // edges non-manifold, and taking out the overlapping one mends both.
-    overlaps(out);
+    overlaps(found);
+    settle(found, out);
     if (!out.empty()) return out;
-    for (const auto& [i, j] : conflicts_) blame(out, {i, j}, kConflict);
+    for (const auto& [i, j] : conflicts_) found.push_back({{i, j}, kConflict});
+    settle(found, out);
     if (!out.empty()) return out;
     // More than two elements on an edge.
     for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
@@ -117,11 +124,12 @@ class Soundness {
       std::vector<int> elms;
       for (std::size_t k = a; k < b; ++k) elms.push_back(sides_[k].elm);
       if (soundness::keptEdgeRule(edgeElements(g, elms))) continue;
-      blame(out, elms, kNonManifold);
+      found.push_back({elms, kNonManifold});
     }
     // The same where a surface's border lies along an edge of two others without
     // sharing its nodes.
-    junctions(out);
+    junctions(found);
+    settle(found, out);
     if (!out.empty()) return out;
     gaps(out);
     return out;
@@ -167,7 +175,8 @@ class Soundness {
   }
 
   // Gaps between surfaces: a free side of one surface lying along a free side of another.
-  // Of the two surfaces with the most gaps between them one is named: the one whose
+  // Of the two surfaces with the most gaps between them one is named, as the rules that
+  // choose the surface to give way tell: one not meshed already, else the one whose
   // sides along the gaps are clearly more often the longer ones (it has fewer nodes
   // there), else the one meshed last.
   void gaps(std::map<int, Tally>& out) const {
@@ -201,10 +210,7 @@ class Soundness {
     if (worst == pairs.end()) return;
     const auto [s, t] = worst->first;
     const auto n = worst->second;
-    // Sides about as often longer on either surface: the one meshed last.
-    int culprit = rankOf(s) > rankOf(t) ? s : t;
-    if (5 * n[0] > 6 * n[1]) culprit = s;
-    if (5 * n[1] > 6 * n[0]) culprit = t;
+    const int culprit = soundness::givesWay(faultSurface(s, n[0]), faultSurface(t, n[1])) ? s : t;
     Tally& tally = out[culprit];
     tally.count[kGap] = n[0] + n[1];
     tally.other[kGap] = culprit == s ? t : s;
@@ -229,7 +235,7 @@ class Soundness {
   // Neighbours folded back onto each other (this includes two elements on the same
   // corners): they overlap.  A wire whose sides are meshed with three elements round it
   // turns by 120 degrees and more at its edges and is no fold.
-  void overlaps(std::map<int, Tally>& out) const {
+  void overlaps(Found& found) const {
     for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
       const std::size_t a = groupStart_[g];
       if (groupStart_[g + 1] - a != 2) continue;
@@ -237,14 +243,14 @@ class Soundness {
       if (i == j || sign_[i] * sides_[a].dir == sign_[j] * sides_[a + 1].dir) continue;
       const auto ni = normalOf(m_, elms_[i]), nj = normalOf(m_, elms_[j]);
       if (ni[0] * nj[0] + ni[1] * nj[1] + ni[2] * nj[2] < (surfaceOf(i) == surfaceOf(j) ? kFoldCosInside : kFoldCosAcross))
-        blame(out, {i, j}, kOverlap);
+        found.push_back({{i, j}, kOverlap});
     }
   }
 
   // Free sides lying along a side that two or more elements share: a third element on
   // that edge, joined to it by nothing but position.  The free side's middle lies on the
   // other side within 0.5 % of its length, and the two run along one line.
-  void junctions(std::map<int, Tally>& out) const {
+  void junctions(Found& found) const {
     std::vector<std::size_t> freeSides, sharedSides;
     for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g)
       (groupStart_[g + 1] - groupStart_[g] == 1 ? freeSides : sharedSides).push_back(g);
@@ -261,7 +267,7 @@ class Soundness {
         // Two sides of one element (a sliver in a narrow strip) lying along each other
         // are no third element on an edge.
         if (std::find(elms.begin() + 1, elms.end(), elms.front()) != elms.end()) continue;
-        blame(out, elms, kNonManifold);
+        found.push_back({elms, kNonManifold});
         break;
       }
     }
@@ -364,6 +370,7 @@ class Soundness {
   // closed.
   int closeSmallHoles(const std::set<int>& skipNodes, std::map<int, Tally>& out) {
     int closed = 0;
+    Found found;
     for (const Hole& h : smallHoles(skipNodes)) {
       int ns = 0, other = 0;
       if (closeHole(h, ns, other)) {
@@ -373,8 +380,9 @@ class Soundness {
       }
       std::vector<int> elms;
       for (std::size_t g : h.sides) elms.push_back(sides_[groupStart_[g]].elm);
-      blame(out, elms, kHole);
+      found.push_back({elms, kHole});
     }
+    settle(found, out);
     return closed;
   }
 
@@ -604,12 +612,36 @@ class Soundness {
     return it == rank_.end() ? 0 : it->second;
   }
 
-  // The fault goes to the surface meshed last among those of the elements.
-  void blame(std::map<int, Tally>& out, const std::vector<int>& elms, Fault f) const {
+  // Surface ns as the rules that choose the surface to give way see it; ownFaults: the
+  // surfaces taken out in this step for faults among their own elements.
+  soundness::FaultSurface faultSurface(int ns, int longerSides = 0, const std::set<int>& ownFaults = {}) const {
+    const auto& lost = m_.lostSurfaces;
+    const bool gone = ownFaults.count(ns) != 0 ||
+                      std::any_of(lost.begin(), lost.end(), [ns](const LostSurface& x) { return x.surface == ns; });
+    return {ns, rankOf(ns), gone, longerSides};
+  }
+
+  // The faults found in a step go to their surfaces (blame); found is emptied.  A surface
+  // with a fault among its own elements is taken out for it, and its faults with others
+  // go to it too.
+  void settle(Found& found, std::map<int, Tally>& out) const {
+    std::set<int> ownFaults;
+    for (const auto& [elms, f] : found) {
+      const int ns = surfaceOf(elms.front());
+      if (std::all_of(elms.begin(), elms.end(), [&](int i) { return surfaceOf(i) == ns; })) ownFaults.insert(ns);
+    }
+    for (const auto& [elms, f] : found) blame(out, elms, f, ownFaults);
+    found.clear();
+  }
+
+  // The fault goes to the surface among those of the elements that gives way to each of
+  // the others (kGiveWayRules): one not meshed already, else the one meshed last.
+  void blame(std::map<int, Tally>& out, const std::vector<int>& elms, Fault f, const std::set<int>& ownFaults) const {
     int culprit = surfaceOf(elms.front());
     for (int i : elms) {
       const int ns = surfaceOf(i);
-      if (rankOf(ns) > rankOf(culprit) || (rankOf(ns) == rankOf(culprit) && ns > culprit)) culprit = ns;
+      if (ns != culprit && soundness::givesWay(faultSurface(ns, 0, ownFaults), faultSurface(culprit, 0, ownFaults)))
+        culprit = ns;
     }
     Tally& t = out[culprit];
     t.count[f] += 1;

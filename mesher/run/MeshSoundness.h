@@ -39,8 +39,10 @@ int ORIENT_MESH(Mesher& m);
 std::vector<int> HOLES_INSIDE(Mesher& m, int lastOldNode);
 
 // SOUND_MESH: orients and checks the elements that WRITE_NASTRAN would write.  Of the
-// surfaces involved in a fault, the one meshed last (the latest in the driver's order
-// SELSURF) is taken out; the check repeats until no fault is left.  Each surface taken
+// surfaces involved in a fault, one not meshed already (counted so, its mesh short of its
+// boundary, or taken out in the same pass for a fault among its own elements) is taken
+// out, else the one meshed last (the latest in the driver's order SELSURF); the check
+// repeats until no fault is left.  Each surface taken
 // out is named in the message file with its faults and noted lost for them; the
 // nodes no element holds any more are dropped.
 SoundnessCounts SOUND_MESH(Mesher& m);

@@ -84,4 +84,20 @@ const KeptEdgeRule* keptEdgeRule(const EdgeElements& e) {
   return nullptr;
 }
 
+bool notMeshedAlready(const FaultSurface& a, const FaultSurface& b) { return a.notMeshed && !b.notMeshed; }
+
+bool fewerNodesAlong(const FaultSurface& a, const FaultSurface& b) { return 5 * a.longerSides > 6 * b.longerSides; }
+
+bool meshedLater(const FaultSurface& a, const FaultSurface& b) {
+  return a.rank > b.rank || (a.rank == b.rank && a.surface > b.surface);
+}
+
+const GiveWayRule* givesWay(const FaultSurface& a, const FaultSurface& b) {
+  for (const GiveWayRule& r : kGiveWayRules) {
+    if (r.holds(a, b)) return &r;
+    if (r.holds(b, a)) return nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace pellum::soundness

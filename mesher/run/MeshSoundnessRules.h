@@ -1,8 +1,10 @@
-// The rules by which the last mesh check keeps an edge of more than two elements as an
-// edge of the part rather than a fault of the mesh.  Each rule is a predicate over the
-// elements on the edge and states in one line what it accepts; the first rule of
-// kKeptEdgeRules that holds keeps the edge, and an edge none of them holds is a fault.
-// A new case of a kept edge is a new rule in that list.
+// The rules of the last mesh check: by which it keeps an edge of more than two elements
+// as an edge of the part rather than a fault of the mesh, and by which it chooses the
+// surface of a fault that gives way (loses its elements).  Each rule is a predicate that
+// states in one line what it accepts.  The first rule of kKeptEdgeRules that holds keeps
+// the edge, and an edge none of them holds is a fault; the first rule of kGiveWayRules
+// that tells two surfaces of a fault apart decides which of them gives way.  A new case
+// is a new rule in its list.
 #pragma once
 
 #include <array>
@@ -55,5 +57,43 @@ inline constexpr KeptEdgeRule kKeptEdgeRules[] = {
 
 // The rule that keeps the edge; nullptr when it is a fault of the mesh.
 const KeptEdgeRule* keptEdgeRule(const EdgeElements& e);
+
+// A surface involved in a fault, as the rules that choose the one to give way see it.
+struct FaultSurface {
+  int surface = 0;
+  int rank = 0;                // its place in the driver's order: higher, meshed later
+  bool notMeshed = false;      // not meshed already: counted not meshed with its elements
+                               // kept (its mesh came out short of its boundary), or taken
+                               // out by this step of the check for a fault of its own
+  int longerSides = 0;         // of the gaps between the two, those where its side is the
+                               // longer one (it has fewer nodes there); 0 for other faults
+};
+
+// a is not meshed already and b is sound: the loss is a's, named for its own cause, and a
+// sound surface does not give way for it.
+bool notMeshedAlready(const FaultSurface& a, const FaultSurface& b);
+
+// a has the longer side at clearly more of the gaps between the two (over 6 to 5): a
+// passed by nodes b holds.
+bool fewerNodesAlong(const FaultSurface& a, const FaultSurface& b);
+
+// a was meshed after b (later in the driver's order; of two in one place the higher
+// number).
+bool meshedLater(const FaultSurface& a, const FaultSurface& b);
+
+struct GiveWayRule {
+  const char* name;
+  bool (*holds)(const FaultSurface& a, const FaultSurface& b);  // a gives way, not b
+};
+
+inline constexpr GiveWayRule kGiveWayRules[] = {
+    {"not meshed already", notMeshedAlready},
+    {"fewer nodes along", fewerNodesAlong},
+    {"meshed later", meshedLater},
+};
+
+// The rule by which a gives way rather than b: the first of kGiveWayRules that tells
+// the two apart, if it holds for a; nullptr when b gives way or none tells them apart.
+const GiveWayRule* givesWay(const FaultSurface& a, const FaultSurface& b);
 
 }  // namespace pellum::soundness

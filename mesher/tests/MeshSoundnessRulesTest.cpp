@@ -1,5 +1,6 @@
 // The rules that keep an edge of more than two elements, each on the elements of one
-// edge: which rule keeps it, or none (a fault of the mesh).
+// edge: which rule keeps it, or none (a fault of the mesh); and the rules that choose
+// which of two surfaces of a fault gives way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,8 @@
 #include "run/MeshSoundnessRules.h"
 
 using pellum::soundness::EdgeElements;
+using pellum::soundness::FaultSurface;
+using pellum::soundness::givesWay;
 using pellum::soundness::keptEdgeRule;
 
 namespace {
@@ -41,6 +44,34 @@ TEST(MeshSoundnessRules, EachEdgeIsKeptByItsRuleOrIsAFault) {
       ASSERT_NE(r, nullptr);
       EXPECT_EQ(std::string(r->name), c.rule);
     }
+  }
+}
+
+struct Pair {
+  const char* what;
+  FaultSurface a, b;  // surface, rank, not meshed already, longer sides at the gaps
+  int givingWay;      // the surface that gives way
+  const char* rule;
+};
+
+TEST(MeshSoundnessRules, OfTwoSurfacesOfAFaultTheRuleChoosesTheOneToGiveWay) {
+  const Pair pairs[] = {
+      {"meshed later", {2, 1, false, 0}, {3, 2, false, 0}, 3, "meshed later"},
+      {"one place in the order, higher number", {4, 1, false, 0}, {3, 1, false, 0}, 4, "meshed later"},
+      {"meshed first but not meshed already", {2, 1, true, 0}, {3, 2, false, 0}, 2, "not meshed already"},
+      {"both counted short: meshed later", {2, 1, true, 0}, {3, 2, true, 0}, 3, "meshed later"},
+      {"counted short before fewer nodes along a gap", {2, 1, true, 1}, {3, 2, false, 5}, 2, "not meshed already"},
+      {"clearly more longer sides at the gaps", {2, 2, false, 7}, {3, 1, false, 5}, 2, "fewer nodes along"},
+      {"about as many longer sides: meshed later", {2, 2, false, 6}, {3, 1, false, 5}, 2, "meshed later"},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.what);
+    const FaultSurface& loser = p.givingWay == p.a.surface ? p.a : p.b;
+    const FaultSurface& keeper = p.givingWay == p.a.surface ? p.b : p.a;
+    const auto* r = givesWay(loser, keeper);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::string(r->name), p.rule);
+    EXPECT_EQ(givesWay(keeper, loser), nullptr);
   }
 }
 

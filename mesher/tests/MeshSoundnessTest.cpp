@@ -13,7 +13,8 @@
 // plates, and a plate's needle between two plates, one side of them bowing away from it
 // (whole and sound); a stand-in tiling with a sliver, which is no non-manifold
 // edge; a stand-in quality step that opens a hole inside a surface, one that pulls a
-// corner of a surface in, and one that leaves a small hole where three surfaces meet.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
+// corner of a surface in, one that leaves a small hole where three surfaces meet, and one
+// that spoils the first of two plates lying on each other (the spoiled one gives way).  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
 // test checker finds conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "EditFormat.h"
 #include "MesherFixture.h"
 #include "run/PellumParts.h"
 #include "store/NodeStore.h"
@@ -584,6 +586,97 @@ TEST(MeshSoundnessShort, ASurfaceCutShortByTheQualityStepIsNamed) {
   std::string error;
   ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
   EXPECT_LT(pellum::testing::checkMesh(mesh).area, 0.99 * 5000);
+}
+
+namespace {
+
+// The program's own parts, but its quality step then spoils the surface meshed first (of
+// two plates lying on each other, the other meshed after it keeping its own mesh): it
+// moves the corner (0, 0) to (25, 25) in that surface's elements alone, a node of its own
+// there, so that its mesh comes out short of its boundary; or it moves a node inside it
+// 25 along x, over its neighbours, so that its elements fold over each other.
+class FirstSurfaceSpoiled : public PellumParts {
+ public:
+  explicit FirstSurfaceSpoiled(bool fold) : fold_(fold) {}
+  void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
+    PellumParts::improveQuality(m, first, last, variableSize, progress);
+    surface = m.drv.SELSURF[1];
+    fold_ ? foldInside(m) : cutCorner(m);
+  }
+  int surface = 0;
+  int spoiled = 0;  // elements changed
+
+ private:
+  void cutCorner(Mesher& m) {
+    const float at[3] = {25, 25, 0};
+    int moved = 0, status = 0;
+    for (int e = 1; e <= m.ctl.NELEM; ++e) {
+      int nnod = 0, part = 0, kind = 0;
+      if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != surface) continue;
+      ELM_INFO(m, e, nnod, part, kind);
+      std::vector<int> nodes(m.nod.ELM[e].n, m.nod.ELM[e].n + nnod);
+      bool corner = false;
+      for (int& n : nodes) {
+        if (std::fabs(m.nod.XYZ[n][0]) > 1e-3f || std::fabs(m.nod.XYZ[n][1]) > 1e-3f) continue;
+        if (moved == 0) ADD_NODE_CHK(m, at, moved, status);
+        n = moved;
+        corner = true;
+      }
+      if (corner) SET_ELM(m, nodes.data(), e, nnod, nnod, part, kind, 0);
+      spoiled += corner;
+    }
+  }
+  void foldInside(Mesher& m) {
+    for (int e = 1; e <= m.ctl.NELEM; ++e) {
+      int nnod = 0, part = 0, kind = 0;
+      if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != surface) continue;
+      ELM_INFO(m, e, nnod, part, kind);
+      for (int k = 0; k < nnod; ++k) {
+        P3& p = m.nod.XYZ[m.nod.ELM[e].n[k]];
+        if (p[0] < 30 || p[0] > 70 || p[1] < 15 || p[1] > 35) continue;
+        p[0] += 25;
+        for (int f = 1; f <= m.ctl.NELEM; ++f)
+          for (int j = 0; j < 4 && m.nod.ELM[f].lbl != 0; ++j) spoiled += m.nod.ELM[f].n[j] == m.nod.ELM[e].n[k];
+        return;
+      }
+    }
+  }
+  bool fold_;
+};
+
+}  // namespace
+
+// Two plates lying on each other, the one meshed first spoiled by the quality step: of
+// each overlapping pair, the surface not meshed already (counted short of its boundary, or
+// taken out for its own folds in the same pass) gives way, not the sound one meshed after
+// it.  The mesh holds the other plate whole, and the one loss is named.
+TEST(MeshSoundnessShort, ASurfaceNotMeshedAlreadyGivesWayToASoundOneLyingOnIt) {
+  for (bool fold : {false, true}) {
+    SCOPED_TRACE(fold ? "folded inside" : "cut short");
+    ScratchDir dir(fold ? "mesh-sound-folded-overlap" : "mesh-sound-short-overlap");
+    writeFile(dir / "in.lin", lin({quad(1, {0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}),
+                                   quad(2, {0, 0, 0}, {0, 50, 0}, {100, 0, 0}, {100, 50, 0})}));
+    FirstSurfaceSpoiled parts(fold);
+    std::string console;
+    const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", fold ? "10" : "50"}, console, &parts);
+    const std::string msg = readFile(dir / "velt.msg");
+    ASSERT_GT(parts.spoiled, 0);
+    const std::string spoiled = kestor::fmtI(parts.surface, 5), sound = kestor::fmtI(3 - parts.surface, 5);
+    EXPECT_EQ(rc, 3) << console << msg;
+    EXPECT_NE(msg.find(fold ? "SURFACE " + spoiled + ":" : "SURFACE " + spoiled + ": MESH 25.0 % SHORT OF ITS BOUNDARY"),
+              std::string::npos) << msg;
+    EXPECT_NE(msg.find("SKIP SURFACE " + spoiled + " NOT MESHED"), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("SKIP SURFACE " + sound + " NOT MESHED"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
+    expectEveryLossNamed(msg);
+    expectEveryLossNamed(console);
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    EXPECT_TRUE(m.sound()) << m.summary();
+    EXPECT_NEAR(m.area, 5000, 1) << m.summary();
+  }
 }
 
 namespace {
