@@ -39,11 +39,10 @@ void CommonEdgeStep::grade_edge_nodes(int head) {
     float pts[6];
     std::copy(coordOf(f), coordOf(f) + 3, pts);
     std::copy(coordOf(e), coordOf(e) + 3, pts + 3);
-    float par[2] = {0, 1}, out[3];
-    int st = 0;
-    DIVIDE_POLY(pts, par, 2, 2, out, st);
+    float par[2] = {0, 1};
+    const float half = halfwayAlong(pts, par, 2);
     float Pm[3];
-    for (int d = 0; d < 3; ++d) Pm[d] = pts[d] + out[1] * (pts[3 + d] - pts[d]);
+    for (int d = 0; d < 3; ++d) Pm[d] = pts[d] + half * (pts[3 + d] - pts[d]);
     float uu = 0, vv = 0;
     int ns = m_.drv.CURNS;
     NEAREST_UV_SEG(m_, ns, pts, pts + 3, P(f).u, P(f).v, P(e).u, P(e).v, Pm, uu, vv, 18);

@@ -559,7 +559,7 @@ float CommonEdgeStep::curveDist(const float* q, float* normalOff) {
   // them as far as a node on a sliver's other edge does; the two differ in their height
   // above the plane, or, across a seam of a surface's halves, in how far they lie beyond
   // the half's parameter box.
-  float p[3], a[3], b[3], nrm[3];
+  float p[3], a[3], b[3], nrm[3] = {0, 0, 0};
   EVAL_SURF(m_, ns, 1, u, v, p);
   EVAL_SURF(m_, ns, 1, from.u, from.v, a);
   EVAL_SURF(m_, ns, 1, to.u, to.v, b);

@@ -56,10 +56,7 @@ void CommonEdgeStep::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::
     float t = 0;
     if (n >= 3) {
       for (int i = 0; i < n; ++i) par.push_back(static_cast<float>(i));
-      float outv[3];
-      int dst = 0;
-      DIVIDE_POLY(xyz.data(), par.data(), n, 2, outv, dst);
-      t = outv[1];
+      t = halfwayAlong(xyz.data(), par.data(), n);
       si = clampToInt(t, 0, n - 2);
       float Pm[3];
       for (int d = 0; d < 3; ++d) Pm[d] = pt(si)[d] + (t - si) * (pt(si + 1)[d] - pt(si)[d]);
@@ -79,10 +76,7 @@ void CommonEdgeStep::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::
         }
       }
       for (int i = 0; i < 9; ++i) par.push_back(static_cast<float>(i));
-      float outv[3];
-      int dst = 0;
-      DIVIDE_POLY(sx.data(), par.data(), 9, 2, outv, dst);
-      t = outv[1];
+      t = halfwayAlong(sx.data(), par.data(), 9);
       si = clampToInt(t, 0, 7);
       float Pm[3];
       for (int d = 0; d < 3; ++d)

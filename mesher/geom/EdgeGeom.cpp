@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "geom/BSpline.h"
 #include "base/Messages.h"
@@ -369,6 +370,27 @@ void DIVIDE_POLY(const float* pts, const float* t, int n, int mp, float* out, in
   // Rounding may leave the last targets unreached; they fall on the end.
   while (written < mp) out[written++] = t[n - 1];
   out[mp] = t[n - 1];
+}
+
+float halfwayAlong(const float* pts, const float* t, int n) {
+  if (n <= 1) return n == 1 ? t[0] : 0.0f;
+  float out[3];
+  int status = 0;
+  DIVIDE_POLY(pts, t, n, 2, out, status);
+  if (status == 0) return out[1];
+  // Too short for DIVIDE_POLY's floor (a part measured in metres): measured on a copy
+  // scaled to unit length, halved at its middle point when it has no length at all.
+  float len = 0;
+  for (int i = 1; i < n; ++i) len += DIST3F(pts + 3 * (i - 1), pts + 3 * i);
+  if (len > 0 && std::isfinite(len)) {
+    std::vector<float> unit(pts, pts + 3 * static_cast<std::size_t>(n));
+    for (float& c : unit) c /= len;
+    DIVIDE_POLY(unit.data(), t, n, 2, out, status);
+    if (status == 0) return out[1];
+  }
+  const int lo = (n - 1) / 2;
+  if (lo + 1 >= n || (n - 1) % 2 == 0) return t[lo];
+  return 0.5f * (t[lo] + t[lo + 1]);
 }
 
 void NEAREST_UV_SEG(Mesher& m, int ns, const float* p1, const float* p2, float u1, float v1,

@@ -48,6 +48,9 @@ float cornerLengthUnit(float elementSize);
 // DIVIDE_POLY: n points (3 floats each) with one value t per point; out receives
 // mpieces + 1 values.  status 0, or 1 for too few points, no pieces or no length.
 void DIVIDE_POLY(const float* pts, const float* t, int n, int mpieces, float* out, int& status);
+// The value of t halfway along the polyline of n points, however short it is; one of no
+// length is halved at its middle point (t interpolated at index (n - 1) / 2).
+float halfwayAlong(const float* pts, const float* t, int n);
 // NEAREST_UV_SEG: the (u,v) between (u1,v1) and (u2,v2) whose surface point is nearest q.
 void NEAREST_UV_SEG(Mesher& m, int ns, const float* p1, const float* p2, float u1, float v1,
                     float u2, float v2, const float* q, float& u, float& v, int nseg);

@@ -216,6 +216,15 @@ TEST(EdgeGeometry, BoxSidesDivisionAndNearestPoint) {
   EXPECT_EQ(out[3], 2.0f);
   DIVIDE_POLY(pts, t, 1, 3, out, st);
   EXPECT_EQ(st, 1);
+  // Halfway by length, also on a piece too short for DIVIDE_POLY (a part measured in
+  // metres), whose output it leaves unset; a piece of no length is halved at its middle.
+  float tiny[9] = {0, 0, 0, 1e-4f, 0, 0, 3e-4f, 0, 0}, dot[12] = {};
+  float t4[4] = {0, 1, 2, 3}, seg[2] = {0, 1};
+  EXPECT_FLOAT_EQ(halfwayAlong(pts, t, 3), 1.25f);
+  EXPECT_FLOAT_EQ(halfwayAlong(tiny, t, 3), 1.25f);
+  EXPECT_FLOAT_EQ(halfwayAlong(tiny + 3, seg, 2), 0.5f);
+  EXPECT_EQ(halfwayAlong(dot, t, 3), 1.0f);
+  EXPECT_EQ(halfwayAlong(dot, t4, 4), 1.5f);
   LOAD_SURF(m, 1);
   float p1[3] = {0, 0, 0}, p2[3] = {30, 10, 0}, q[3] = {15, 5, 0}, u = 0, v = 0;
   NEAREST_UV_SEG(m, 1, p1, p2, 0, 0, 1, 1, p1, u, v, 10);
