@@ -409,23 +409,10 @@ void SurfaceSubdivider::Run() {
 
 namespace {
 
-// Even-odd test of (u, v) against the loop's parameter polygon.
-bool inside_loop(const ModelCurve* loop, double u, double v) {
-    bool in = false;
-    for (const ModelPoint* p = loop ? loop->first : nullptr; p && p->next; p = p->next) {
-        const ModelPoint* n = p->next;
-        if ((p->v > v) != (n->v > v) && u < p->u + (v - p->v) * (double(n->u) - p->u) / (double(n->v) - p->v))
-            in = !in;
-    }
-    return in;
-}
-
+// The angle in degrees between two chords; 0 where one has no length.
 double turn_degrees(const double a[3], const double b[3]) {
-    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-    const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
-    if (!(la > 0.0) || !(lb > 0.0)) return 0.0;
-    const double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb);
-    return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / M_PI;
+    const double angle = angle_between3d(a, b);
+    return angle > M_PI ? 0.0 : angle * 180.0 / M_PI;
 }
 
 // The interior knot line of the surface with the largest turn past kKinkTurn inside its
@@ -474,7 +461,7 @@ double SurfaceSubdivider::KnotLineTurn(const BSplineSurface* s, int mode, float 
     for (int i = 0; i < kSamples; ++i) {
         const double w = from + (i + 0.5) / kSamples * (to - from);
         const double u = mode == 1 ? double(knot) : w, v = mode == 1 ? w : double(knot);
-        if (!inside_loop(s->firstLoop, u, v)) continue;
+        if (!point_in_loop_uv(s->firstLoop, u, v)) continue;
         double p0[3], p1[3], p2[3];
         bspline_surface_point_d(mode == 1 ? u - h : u, mode == 1 ? v : v - h, p0, s);
         bspline_surface_point_d(u, v, p1, s);
