@@ -102,7 +102,7 @@ void ChartPainter::Draw(const gl::GlApi& api, const ChartFrame& f, bool print) c
     }
 
     DrawTicks(api, f);
-    for (const ChartText& t : Labels(f)) {
+    for (const ChartText& t : Labels(f, PixelLength(api, f.planeDepth) / 0.7)) {
         if (!f.font) break;
         api.Color3fv(t.title ? f.colours.titles.data() : f.colours.tickLabels.data());
         f.font->Draw(api, static_cast<float>(t.x), static_cast<float>(t.y), 0.0f, t.text);
@@ -144,7 +144,7 @@ void ChartPainter::DrawTicks(const gl::GlApi& api, const ChartFrame& f) const
     api.End();
 }
 
-std::vector<ChartText> ChartPainter::Labels(const ChartFrame& f) const
+std::vector<ChartText> ChartPainter::Labels(const ChartFrame& f, double unitsPerPixel) const
 {
     std::vector<ChartText> out;
     double x, y;
@@ -169,12 +169,22 @@ std::vector<ChartText> ChartPainter::Labels(const ChartFrame& f) const
         }
         out.push_back({Number(value, f.decimalPlaces), x + 0.02, ly});
     }
-    // Titles.
-    const double xTitleY = f.axesOnBorder ? -0.92 : ToNormalised(ys.kmin * yStep_, f.yRange) - 0.12;
-    const double xTitleX =
-        xStep_ > 0.0f ? ToNormalised(0.5 * (xs.kmin + std::trunc(f.xRange.max / xStep_)) * xStep_, f.xRange) : 0.0;
-    out.push_back({f.xTitle, xTitleX, xTitleY, true});
-    out.push_back({f.yTitle, 0.0, 1.05, true});
+    // Titles. With the axes on the border the plot reaches down to the X axis, so a
+    // title in the middle of it would lie where the curves and the scan line run: the
+    // axis titles stand at the arrow heads instead, the X title flush right above the
+    // X axis's tip, the Y title beside the Y axis's top.
+    if (f.axesOnBorder) {
+        const double width = f.font ? f.font->TextWidth(f.xTitle) * unitsPerPixel : 0.0;
+        out.push_back({f.xTitle, 1.2 - width, y + 0.04, true});
+        out.push_back({f.yTitle, x + 0.03, 1.05, true});
+    } else {
+        const double xTitleY = ToNormalised(ys.kmin * yStep_, f.yRange) - 0.12;
+        const double xTitleX =
+            xStep_ > 0.0f ? ToNormalised(0.5 * (xs.kmin + std::trunc(f.xRange.max / xStep_)) * xStep_, f.xRange)
+                          : 0.0;
+        out.push_back({f.xTitle, xTitleX, xTitleY, true});
+        out.push_back({f.yTitle, 0.0, 1.05, true});
+    }
     out.push_back({f.title, ToNormalised(f.fixedXMin + (f.fixedXMax - f.fixedXMin) / 3.0, f.xRange), 1.05, true});
     return out;
 }

@@ -53,8 +53,10 @@ public:
     // With print on, white curves are drawn black.
     void Draw(const gl::GlApi& api, const ChartFrame& frame, bool print) const;
 
-    // The tick labels and titles of a frame with their positions, as Draw places them.
-    std::vector<ChartText> Labels(const ChartFrame& frame) const;
+    // The tick labels and titles of a frame with their positions, as Draw places them;
+    // unitsPerPixel (normalised width of one pixel, 0 when unknown) measures the texts
+    // that are set flush right.
+    std::vector<ChartText> Labels(const ChartFrame& frame, double unitsPerPixel = 0.0) const;
 
     TickSpan XTicks(const ChartFrame& frame) const;
     TickSpan YTicks(const ChartFrame& frame) const;

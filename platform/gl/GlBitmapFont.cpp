@@ -11,6 +11,7 @@ namespace gl {
 bool GlBitmapFont::Build(const GlApi& api, const QFont& font, int lists, int lastChar)
 {
     Delete(api);
+    advances_.fill(0);
     GLuint base = api.GenLists(lists);
     if (base == 0) return false;
     QFont bitmapFont(font);
@@ -27,6 +28,7 @@ bool GlBitmapFont::Build(const GlApi& api, const QFont& font, int lists, int las
         const QChar ch = QChar::fromLatin1(static_cast<char>(code));
         const int advance = code < 32 ? 0 : metrics.horizontalAdvance(ch);
         const int width = std::max(advance, metrics.boundingRect(ch).right() + 1);
+        if (code < static_cast<int>(advances_.size())) advances_[static_cast<std::size_t>(code)] = advance;
         bits.clear();
         int rowBytes = 0;
         if (code >= 32 && width > 0) {
@@ -62,6 +64,14 @@ bool GlBitmapFont::Build(const GlApi& api, const QFont& font, int lists, int las
     base_ = base;
     count_ = lists;
     return true;
+}
+
+int GlBitmapFont::TextWidth(std::string_view text) const
+{
+    if (base_ == 0) return 0;
+    int width = 0;
+    for (const char c : text) width += advances_[static_cast<unsigned char>(c)];
+    return width;
 }
 
 void GlBitmapFont::Delete(const GlApi& api)

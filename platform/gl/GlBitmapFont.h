@@ -7,6 +7,8 @@
 
 #include <QFont>
 
+#include <array>
+
 #include <string_view>
 
 namespace gl {
@@ -24,10 +26,13 @@ public:
     GLuint Base() const { return base_; }
     // Draws text with its baseline starting at (x, y, z) in the current colour.
     void Draw(const GlApi& api, float x, float y, float z, std::string_view text) const;
+    // Width in pixels of text as Draw lays it out (0 before the lists are built).
+    int TextWidth(std::string_view text) const;
 
 private:
     GLuint base_ = 0;
     int count_ = 0;
+    std::array<int, 256> advances_{};
 };
 
 }  // namespace gl
