@@ -10,11 +10,44 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
+
+#include <algorithm>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPushButton>
 
 namespace ui {
+
+namespace {
+
+// A window that its own set-up did not move opens centred over its owner's window
+// (over the screen without one), kept on that screen; without a window manager
+// nothing else places it and it would open at the screen's top-left corner.
+void PlaceOverOwner(QWidget& window, QWidget* owner)
+{
+    if (window.testAttribute(Qt::WA_Moved))
+        return;
+    QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    if (ownerWindow == &window || (ownerWindow && !ownerWindow->isVisible()))
+        ownerWindow = nullptr;
+    QScreen* screen = ownerWindow ? ownerWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect over = ownerWindow ? ownerWindow->frameGeometry() : area;
+    // The window frame (known once the window is made) counts as part of the size.
+    if (!window.testAttribute(Qt::WA_WState_Created))
+        (void)window.winId();
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    const QSize size = (window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint()) + frame;
+    QPoint topLeft = over.center() - QPoint(size.width() / 2, size.height() / 2);
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - size.width())));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - size.height())));
+    window.move(topLeft);
+}
+
+}  // namespace
 
 Dialog::Dialog(int templateId, QWidget* parent) : Wnd(parent), owner_(parent)
 {
@@ -55,6 +88,8 @@ bool Dialog::Create(QWidget* parent, bool child)
             ReportException(e);
         }
         (void)focusSet;
+        if (isWindow())
+            PlaceOverOwner(*this, parentWidget() ? parentWidget() : owner_);
     }
     show();
     return true;
@@ -86,6 +121,7 @@ int Dialog::DoModal()
     }
     if (ending_)
         return result_;
+    PlaceOverOwner(*this, owner);
     show();
     if (setFocus) {
         // The first control that takes the focus gets it.
