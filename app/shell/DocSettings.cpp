@@ -3,7 +3,9 @@
 #include "CDrevantoDoc.h"
 
 #include "AtomicFile.h"
+#include "DisplaySettings.h"
 #include "DocumentUi.h"
+#include "LightingOptions.h"
 #include "PartModel.h"
 #include "QZVMeshRepairSettingsReader.h"
 #include "QZVMeshRepairSettingsWriter.h"
@@ -351,5 +353,9 @@ void CDrevantoDoc::ApplyPreferences()
 {
     if (m_gradientBackground == 1 && std::equal(m_backgroundTop, m_backgroundTop + 3, m_backgroundBottom))
         ResetBackgroundColours();
+    // The shading chosen ("geglättet") shows at once, not only after the lighting
+    // is next switched on or the part meshed again.
+    if (m_displaySettings)
+        m_displaySettings->Lighting().Reset(m_smoothShading);
     UpdateAllViews(0);
 }

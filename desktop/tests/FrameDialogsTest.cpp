@@ -5,6 +5,8 @@
 #include "CMaterialFolderDialog.h"
 #include "CPreferencesDialogAdv.h"
 #include "CUnitsDialog.h"
+#include "DisplaySettings.h"
+#include "LightingOptions.h"
 #include "FrameIds.h"
 #include "ProgramPaths.h"
 #include "Registry.h"
@@ -56,6 +58,7 @@ TEST_F(FrameFixture, PreferencesShowTheDocumentSettingsAndHandThemBack)
     doc.m_strainMeasure = 0;
     doc.m_includeStandardCut = 1;
     doc.m_smoothShading = 0;
+    doc.m_displaySettings->Lighting().Reset(0);
     doc.m_smoothingOptions.m_active = true;
     for (int i = 0; i < 3; ++i)
         doc.m_backgroundTop[i] = doc.m_backgroundBottom[i] = 0.5f;
@@ -82,6 +85,8 @@ TEST_F(FrameFixture, PreferencesShowTheDocumentSettingsAndHandThemBack)
     EXPECT_EQ(doc.m_gradientBackground, 1);
     EXPECT_FALSE(doc.m_smoothingOptions.m_active);
     EXPECT_EQ(doc.m_smoothShading, 1);
+    // The shaded display takes the smooth shading at once.
+    EXPECT_EQ(doc.m_displaySettings->Lighting().smoothShading, 1);
     // Gradient on over equal colours: the document put its default pair back.
     EXPECT_FALSE(std::equal(doc.m_backgroundTop, doc.m_backgroundTop + 3, doc.m_backgroundBottom));
 
