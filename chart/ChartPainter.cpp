@@ -169,22 +169,12 @@ std::vector<ChartText> ChartPainter::Labels(const ChartFrame& f, double unitsPer
         }
         out.push_back({Number(value, f.decimalPlaces), x + 0.02, ly});
     }
-    // Titles. With the axes on the border the plot reaches down to the X axis, so a
-    // title in the middle of it would lie where the curves and the scan line run: the
-    // axis titles stand at the arrow heads instead, the X title flush right above the
-    // X axis's tip, the Y title beside the Y axis's top.
-    if (f.axesOnBorder) {
-        const double width = f.font ? f.font->TextWidth(f.xTitle) * unitsPerPixel : 0.0;
-        out.push_back({f.xTitle, 1.2 - width, y + 0.04, true});
-        out.push_back({f.yTitle, x + 0.03, 1.05, true});
-    } else {
-        const double xTitleY = ToNormalised(ys.kmin * yStep_, f.yRange) - 0.12;
-        const double xTitleX =
-            xStep_ > 0.0f ? ToNormalised(0.5 * (xs.kmin + std::trunc(f.xRange.max / xStep_)) * xStep_, f.xRange)
-                          : 0.0;
-        out.push_back({f.xTitle, xTitleX, xTitleY, true});
-        out.push_back({f.yTitle, 0.0, 1.05, true});
-    }
+    // Axis titles at the arrow heads: the X title flush right above the X axis's
+    // tip, the Y title beside the Y axis's top. In the middle of the X axis a title
+    // lies where the curves, the points and the scan line run.
+    const double width = f.font ? f.font->TextWidth(f.xTitle) * unitsPerPixel : 0.0;
+    out.push_back({f.xTitle, 1.2 - width, y + 0.04, true});
+    out.push_back({f.yTitle, x + 0.03, 1.05, true});
     out.push_back({f.title, ToNormalised(f.fixedXMin + (f.fixedXMax - f.fixedXMin) / 3.0, f.xRange), 1.05, true});
     return out;
 }

@@ -190,53 +190,64 @@ TEST(ChartRender, ScanLineCrossesTheFirstCurveAndTheScanPointSnaps)
     EXPECT_EQ(y, 10.0f);
 }
 
-// A diagram along a line (axes on the border, every tick labelled) whose curve
-// dips to the X axis in the middle, with the cursor there: the X title stays
-// out of the middle, where the curve and the scan line run, and stands whole at
-// the right end of the axis.
-TEST(ChartRender, TheXTitleOfABorderChartStandsAtTheAxisEnd)
+// A diagram whose curve dips to the X axis in the middle, with the cursor there
+// (every tick labelled), with the axes on the border as the diagram along a line
+// has them and through the origin as the forming-limit diagram has them: the X
+// title stays out of the middle, where the curve and the scan line run, and
+// stands whole at the right end of the axis.
+TEST(ChartRender, TheXTitleStandsAtTheAxisEnd)
 {
     constexpr int w = 600, h = 290;
-    HeadlessChart chart(w, h);
-    ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
-    QZVGraph_ATL& c = chart.Control();
-    c.SetScanLine(1);
-    c.ShowInterval(1);
-    c.SetSameScale(0);
-    c.SetPrecision(2);
-    c.DrawXAxisOnBottom(1);
-    c.SetGraphInfo("Schnittlaenge", "Dicke", "mm", "", "");
-    std::vector<float> x, y;
-    for (int i = 0; i <= 100; ++i) {
-        x.push_back(1.5f * static_cast<float>(i));
-        y.push_back(0.72f + 0.08f * std::fabs(static_cast<float>(i - 50)) / 50.0f);
+    const struct {
+        bool onBorder;
+        float lowest;  // the curve's lowest value, on the X axis
+    } cases[] = {{true, 0.72f}, {false, 0.0f}};
+    for (const auto& k : cases) {
+        HeadlessChart chart(w, h);
+        ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+        QZVGraph_ATL& c = chart.Control();
+        c.SetScanLine(1);
+        c.ShowInterval(1);
+        c.SetSameScale(0);
+        c.SetPrecision(2);
+        c.DrawXAxisOnBottom(k.onBorder ? 1 : 0);
+        c.SetGraphInfo("Schnittlaenge", "Dicke", "mm", "", "");
+        std::vector<float> x, y;
+        for (int i = 0; i <= 100; ++i) {
+            x.push_back(1.5f * static_cast<float>(i));
+            y.push_back(k.lowest + 0.08f * std::fabs(static_cast<float>(i - 50)) / 50.0f);
+        }
+        const float red[3] = {1.0f, 0.0f, 0.0f};
+        c.SetNumCurves(1, static_cast<int>(x.size()));
+        c.SetCurve(1, x.data(), y.data(), red);
+        c.MouseMove(w / 2, h / 2);
+        c.PaintFrame();
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+        chart.Surface().Api().PixelStorei(GL_PACK_ALIGNMENT, 1);
+        chart.Surface().Api().ReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        // White pixels of the bands just above and below the X axis (clear of its
+        // tick marks), between two columns.
+        auto whiteNearAxis = [&](double fromX, double toX, int* rightmost) {
+            int count = 0;
+            for (const auto& [top, bottom] : {std::pair{-0.86, -0.97}, std::pair{-1.03, -1.2}})
+                for (int row = static_cast<int>(chart.Row(top)); row <= static_cast<int>(chart.Row(bottom)); ++row)
+                    for (int col = std::max(0, static_cast<int>(chart.Column(fromX)));
+                         col < std::min(w, static_cast<int>(chart.Column(toX))); ++col) {
+                        if (row < 0 || row >= h) continue;
+                        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(h - 1 - row) * w + col) * 3];
+                        if (White(p)) {
+                            ++count;
+                            if (rightmost) *rightmost = std::max(*rightmost, col);
+                        }
+                    }
+            return count;
+        };
+        // The middle, between the labels of 50 and 100, holds no title.
+        EXPECT_EQ(whiteNearAxis(-0.25, 0.18, nullptr), 0) << "on border " << k.onBorder;
+        int rightmost = 0;
+        EXPECT_GT(whiteNearAxis(0.6, 1.3, &rightmost), 20) << "on border " << k.onBorder;
+        EXPECT_LE(rightmost, chart.Column(1.2) + 2) << "on border " << k.onBorder;
     }
-    const float red[3] = {1.0f, 0.0f, 0.0f};
-    c.SetNumCurves(1, static_cast<int>(x.size()));
-    c.SetCurve(1, x.data(), y.data(), red);
-    c.MouseMove(w / 2, h / 2);
-    c.PaintFrame();
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
-    chart.Surface().Api().PixelStorei(GL_PACK_ALIGNMENT, 1);
-    chart.Surface().Api().ReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    // White pixels of the band just above the X axis (clear of its tick marks), by column.
-    auto whiteInBand = [&](double fromX, double toX, int* rightmost) {
-        int count = 0;
-        for (int row = static_cast<int>(chart.Row(-0.86)); row <= static_cast<int>(chart.Row(-0.97)); ++row)
-            for (int col = std::max(0, static_cast<int>(chart.Column(fromX)));
-                 col < std::min(w, static_cast<int>(chart.Column(toX))); ++col) {
-                const std::uint8_t* p = &rgb[(static_cast<std::size_t>(h - 1 - row) * w + col) * 3];
-                if (White(p)) {
-                    ++count;
-                    if (rightmost) *rightmost = std::max(*rightmost, col);
-                }
-            }
-        return count;
-    };
-    EXPECT_EQ(whiteInBand(-0.6, 0.6, nullptr), 0);
-    int rightmost = 0;
-    EXPECT_GT(whiteInBand(0.6, 1.3, &rightmost), 20);
-    EXPECT_LE(rightmost, chart.Column(1.2) + 2);
 }
 
 TEST(ChartRender, AnEmptyChartShowsOnlyTheBackground)
