@@ -11,6 +11,7 @@
 #include "LoopPrep.h"
 #include "MeshSurf.h"
 #include "PatchMesh.h"
+#include "PoleChart.h"
 #include "SmoothNode.h"
 #include "quality/ImproveMesh.h"
 #include "run/MesherHost.h"
@@ -23,6 +24,8 @@ public:
     std::vector<int> ends;
     int nloops = 0;
     int ns = 0;
+    // The chart the surface was meshed in, when its (u, v) were no likeness of it.
+    std::unique_ptr<surf::PoleChart> chart;
 };
 
 PellumParts::PellumParts() : loops_(std::make_unique<PreparedLoops>()) {}
@@ -36,6 +39,7 @@ void PellumParts::meshSurface(Mesher& m, int ns, int* ids, int* loopEnd, int nlo
     PreparedLoops& b = *loops_;
     b.ns = 0;
     b.nloops = 0;
+    b.chart.reset();
     const int n = nloops >= 1 ? loopEnd[nloops] : 0;
     auto full = [&] {
         host.msgout("NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(ns, 6));
@@ -62,9 +66,17 @@ void PellumParts::meshSurface(Mesher& m, int ns, int* ids, int* loopEnd, int nlo
         b.ends[k] = w;
         start = last + 1;
     }
-    front::GeneralFront rows(host);
+    // A surface fanned out unevenly from a pole is meshed in the pole's chart.
+    b.chart = surf::PoleChart::find(host, ns, b.a, b.ends.data(), nloops, sizes[0]);
+    std::unique_ptr<surf::ChartHost> charted;
+    if (b.chart) {
+        surf::loopsToChart(host, ns, *b.chart, b.a, 1, b.ends[nloops]);
+        charted = std::make_unique<surf::ChartHost>(host, ns, *b.chart, b.a, b.ends.data(), nloops);
+    }
+    SurfaceHost& on = charted ? static_cast<SurfaceHost&>(*charted) : host;
+    front::GeneralFront rows(on);
     patch::PatchRoute patches;
-    surf::MESH_SURF(host, ns, b.a, b.ends.data(), nloops, sizes, sizeSwitch, part, word15,
+    surf::MESH_SURF(on, ns, b.a, b.ends.data(), nloops, sizes, sizeSwitch, part, word15,
                     nodeMode, status, patches, &rows);
     b.ns = ns;
     b.nloops = nloops;
@@ -73,6 +85,12 @@ void PellumParts::meshSurface(Mesher& m, int ns, int* ids, int* loopEnd, int nlo
 void PellumParts::smoothRange(Mesher& m, int ns, int firstNode, int firstElem, int flag)
 {
     MesherHost host(m);
+    const PreparedLoops& b = *loops_;
+    if (b.chart && b.ns == ns) {
+        surf::ChartHost charted(host, ns, *b.chart, b.a, b.ends.data(), b.nloops);
+        SMOOTH_RANGE(charted, ns, firstNode, firstElem, flag);
+        return;
+    }
     SMOOTH_RANGE(host, ns, firstNode, firstElem, flag);
 }
 
@@ -81,6 +99,10 @@ bool PellumParts::surfaceCovered(Mesher& m, int ns, int firstElem)
     const PreparedLoops& b = *loops_;
     if (b.ns != ns || b.nloops < 1) return false;
     MesherHost host(m);
+    if (b.chart) {
+        surf::ChartHost charted(host, ns, *b.chart, b.a, b.ends.data(), b.nloops);
+        return surf::meshCovers(charted, b.a, b.ends.data(), b.nloops, firstElem - 1);
+    }
     return surf::meshCovers(host, b.a, b.ends.data(), b.nloops, firstElem - 1);
 }
 

@@ -39,55 +39,6 @@ bool segmentsCross(double pu, double pv, double qu, double qv, double ru, double
 }
 
 
-// The collapsed side through a pole: the parameter along it (t, u when alongU) and the
-// one across it (w), the side's w and the box's far side.
-struct PoleSide {
-    bool alongU = true;
-    float w = 0, far = 0;
-    float t(const LoopArrays& a, int p) const { return alongU ? a.u[p] : a.v[p]; }
-    float cross(const LoopArrays& a, int p) const { return alongU ? a.v[p] : a.u[p]; }
-    void eval(SurfaceHost& h, int ns, float t, float w, float q[3]) const
-    {
-        if (alongU)
-            h.evalSurf(ns, t, w, q);
-        else
-            h.evalSurf(ns, w, t, q);
-    }
-};
-
-// The side of the box through position p that the surface collapses into the pole's
-// point between its neighbours' parameters, if there is one.
-bool collapsedSide(SurfaceHost& h, int ns, const LoopArrays& a, int p, int prev, int next, float tol, PoleSide& side)
-{
-    float umin = 0, umax = 0, vmin = 0, vmax = 0;
-    h.surfBox(umin, umax, vmin, vmax);
-    const float* x = h.xyz(a.ids[p]);
-    for (const bool alongU : {true, false}) {
-        PoleSide s;
-        s.alongU = alongU;
-        const float lo = alongU ? vmin : umin, hi = alongU ? vmax : umax, span = hi - lo;
-        const float w = s.cross(a, p);
-        if (!(span > 0)) continue;
-        if (std::fabs(w - lo) <= 1e-4f * span) s.w = lo, s.far = hi;
-        else if (std::fabs(w - hi) <= 1e-4f * span) s.w = hi, s.far = lo;
-        else continue;
-        const float t0 = s.t(a, prev), t1 = s.t(a, next);
-        const float along = alongU ? umax - umin : vmax - vmin;
-        if (!(std::fabs(t1 - t0) > 1e-3f * along)) continue;
-        bool collapses = true;
-        for (int k = 0; k <= 4 && collapses; ++k) {
-            float q[3];
-            s.eval(h, ns, t0 + (t1 - t0) * float(k) / 4.0f, s.w, q);
-            collapses = norm(minus(q, x)) <= tol;
-        }
-        if (collapses) {
-            side = s;
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether a segment of the (u, v) plane crosses a side of the loops other than those at
 // the nodes it runs between.
 bool crossesTheLoops(const LoopArrays& a, const int* loopEnd, int nloop, float pu, float pv, float qu, float qv,
@@ -174,6 +125,37 @@ PoleFan planFan(SurfaceHost& h, int ns, const LoopArrays& a, const int* loopEnd,
 }
 
 }  // namespace
+
+bool collapsedSide(SurfaceHost& h, int ns, const LoopArrays& a, int p, int prev, int next, float tol, PoleSide& side)
+{
+    float umin = 0, umax = 0, vmin = 0, vmax = 0;
+    h.surfBox(umin, umax, vmin, vmax);
+    const float* x = h.xyz(a.ids[p]);
+    for (const bool alongU : {true, false}) {
+        PoleSide s;
+        s.alongU = alongU;
+        const float lo = alongU ? vmin : umin, hi = alongU ? vmax : umax, span = hi - lo;
+        const float w = s.cross(a, p);
+        if (!(span > 0)) continue;
+        if (std::fabs(w - lo) <= 1e-4f * span) s.w = lo, s.far = hi;
+        else if (std::fabs(w - hi) <= 1e-4f * span) s.w = hi, s.far = lo;
+        else continue;
+        const float t0 = s.t(a, prev), t1 = s.t(a, next);
+        const float along = alongU ? umax - umin : vmax - vmin;
+        if (!(std::fabs(t1 - t0) > 1e-3f * along)) continue;
+        bool collapses = true;
+        for (int k = 0; k <= 4 && collapses; ++k) {
+            float q[3];
+            s.eval(h, ns, t0 + (t1 - t0) * float(k) / 4.0f, s.w, q);
+            collapses = norm(minus(q, x)) <= tol;
+        }
+        if (collapses) {
+            side = s;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool widePole(const PoleCorner& c) { return c.fan > 150.0 * kPi / 180.0 && c.reach >= 0.15; }
 

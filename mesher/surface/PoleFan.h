@@ -16,6 +16,26 @@
 
 namespace pellum::surf {
 
+// The collapsed side through a pole: the parameter along it (t, u when alongU) and the
+// one across it (w), the side's w and the box's far side.
+struct PoleSide {
+    bool alongU = true;
+    float w = 0, far = 0;
+    float t(const LoopArrays& a, int p) const { return alongU ? a.u[p] : a.v[p]; }
+    float cross(const LoopArrays& a, int p) const { return alongU ? a.v[p] : a.u[p]; }
+    void eval(SurfaceHost& h, int ns, float t, float w, float q[3]) const
+    {
+        if (alongU)
+            h.evalSurf(ns, t, w, q);
+        else
+            h.evalSurf(ns, w, t, q);
+    }
+};
+
+// The side of the box through loop position p that the surface collapses (within tol in
+// space) into the pole's point between its neighbours' parameters, if there is one.
+bool collapsedSide(SurfaceHost& h, int ns, const LoopArrays& a, int p, int prev, int next, float tol, PoleSide& side);
+
 // A pole of a loop as the fan rule sees it.
 struct PoleCorner {
     double fan = 0;    // the angle (radians) swept about the pole in space along the (u, v)

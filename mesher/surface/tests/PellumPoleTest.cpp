@@ -127,6 +127,11 @@ Fan halfDisc(double r)
                {0, 0, 0, 0.5, 0.5, 1, 1, 1}};
 }
 
+// A flat triangle fanned out from its apex at height h over the base from (-w, 0) to
+// (w, 0): v runs evenly along the base, so a wide apex sweeps nearly all of its angle
+// within a few hundredths of the middle of its collapsed side.
+Fan triangle(double w, double h) { return Fan{{0, h, 0}, {{-w, 0, 0}, {w, 0, 0}}, {}, 1, {0, 0, 1, 1}}; }
+
 TEST(PellumPole, FlatFansMeshWholeWithTheirArea)
 {
     struct Case {
@@ -144,10 +149,17 @@ TEST(PellumPole, FlatFansMeshWholeWithTheirArea)
         {"half rectangle 10 x 4", halfRectangle(10, 4), "1.313", 20, 1e-3},
         {"half disc", halfDisc(10), "3", 0.5 * M_PI * 100, 0.02},
         {"half disc", halfDisc(10), "1", 0.5 * M_PI * 100, 0.005},
+        // An apex seen at 169 degrees over its base: meshed in its chart, not as needles
+        // across the whole triangle.
+        {"triangle under an apex of 169 degrees", triangle(10, 1), "0.328", 10, 1e-3},
+        {"triangle under an apex of 169 degrees", triangle(10, 1), "0.1", 10, 1e-3},
+        {"triangle under an apex of 169 degrees", triangle(10, 1), "0.0328,0.328,0.05", 10, 1e-3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at size " + c.size);
-        const PellumOutput out = runPellumOnLin("pole-fan", c.fan.lin(), {"-u", c.size});
+        // A size with commas is a size range.
+        const bool range = std::string(c.size).find(',') != std::string::npos;
+        const PellumOutput out = runPellumOnLin("pole-fan", c.fan.lin(), {range ? "-v" : "-u", c.size});
         EXPECT_EQ(out.run.exitCode, 0) << out.run.describe() << out.msg;
         ASSERT_TRUE(out.read) << out.error;
         const MeshReport r = checkMesh(out.mesh);
