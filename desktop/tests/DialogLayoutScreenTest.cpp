@@ -56,6 +56,13 @@ void CheckModal(const std::function<void()>& open, const std::string& where,
         shown = true;
         uitest::RunUntil([dialog] { return dialog->isVisible(); }, kLimitMs);
         CheckLayout(*dialog, where);
+        // It opens over the middle of the main window, where no window manager places it.
+        if (QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr) {
+            const QPoint off = dialog->frameGeometry().center() - owner->frameGeometry().center();
+            EXPECT_LE(off.manhattanLength(), 4) << where << " opens at " << dialog->x() << ", " << dialog->y();
+        } else {
+            ADD_FAILURE() << where << " has no owner window";
+        }
         if (paged)
             for (auto* sheet : dialog->findChildren<ui::PropertySheet*>())
                 if (paged(sheet))

@@ -154,7 +154,7 @@ void CAdvancedMeshForm::OnConfigure()
     CDrevantoDoc* doc = Doc();
     if (!doc)
         return;
-    CMeshConfigDialog dialog(doc->m_repairSettings);
+    CMeshConfigDialog dialog(doc->m_repairSettings, this);
     dialog.DoModal();
 }
 
