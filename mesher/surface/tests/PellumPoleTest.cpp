@@ -153,6 +153,8 @@ TEST(PellumPole, FlatFansMeshWholeWithTheirArea)
         // across the whole triangle.
         {"triangle under an apex of 169 degrees", triangle(10, 1), "0.328", 10, 1e-3},
         {"triangle under an apex of 169 degrees", triangle(10, 1), "0.1", 10, 1e-3},
+        // Smoothed in (u, v), its elements turned over at this size: smoothed in the chart.
+        {"triangle under an apex of 169 degrees", triangle(10, 1), "0.05", 10, 1e-3},
         {"triangle under an apex of 169 degrees", triangle(10, 1), "0.0328,0.328,0.05", 10, 1e-3},
     };
     for (const Case& c : cases) {
