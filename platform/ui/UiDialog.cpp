@@ -22,29 +22,43 @@ namespace ui {
 namespace {
 
 // A window that its own set-up did not move opens centred over its owner's window
-// (over the screen without one), kept on that screen; without a window manager
-// nothing else places it and it would open at the screen's top-left corner.
-void PlaceOverOwner(QWidget& window, QWidget* owner)
+// (over the screen without one); without a window manager nothing else places it
+// and it would open at the screen's top-left corner. Its frame is not known before
+// it is shown (making its native window early would make the owner's children
+// native too): KeepOnScreen keeps the shown window on its screen. False when the
+// window placed itself.
+bool PlaceOverOwner(QWidget& window, QWidget* owner)
 {
     if (window.testAttribute(Qt::WA_Moved))
-        return;
+        return false;
     QWidget* ownerWindow = owner ? owner->window() : nullptr;
     if (ownerWindow == &window || (ownerWindow && !ownerWindow->isVisible()))
         ownerWindow = nullptr;
     QScreen* screen = ownerWindow ? ownerWindow->screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        return;
+        return false;
     const QRect area = screen->availableGeometry();
     const QRect over = ownerWindow ? ownerWindow->frameGeometry() : area;
-    // The window frame (known once the window is made) counts as part of the size.
-    if (!window.testAttribute(Qt::WA_WState_Created))
-        (void)window.winId();
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    const QSize size = (window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint()) + frame;
+    const QSize size = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
     QPoint topLeft = over.center() - QPoint(size.width() / 2, size.height() / 2);
     topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - size.width())));
     topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - size.height())));
     window.move(topLeft);
+    return true;
+}
+
+void KeepOnScreen(QWidget& window)
+{
+    QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
+    if (topLeft != frame.topLeft())
+        window.move(topLeft);
 }
 
 }  // namespace
@@ -88,8 +102,10 @@ bool Dialog::Create(QWidget* parent, bool child)
             ReportException(e);
         }
         (void)focusSet;
-        if (isWindow())
-            PlaceOverOwner(*this, parentWidget() ? parentWidget() : owner_);
+        if (isWindow() && PlaceOverOwner(*this, parentWidget() ? parentWidget() : owner_)) {
+            show();
+            KeepOnScreen(*this);
+        }
     }
     show();
     return true;
@@ -121,8 +137,10 @@ int Dialog::DoModal()
     }
     if (ending_)
         return result_;
-    PlaceOverOwner(*this, owner);
+    const bool placed = PlaceOverOwner(*this, owner);
     show();
+    if (placed)
+        KeepOnScreen(*this);
     if (setFocus) {
         // The first control that takes the focus gets it.
         for (int id : ControlIds()) {

@@ -41,6 +41,7 @@ protected:
                                 {rc::DefPushButton(IDOK, "OK", QRect(100, 90, 60, 22)),
                                  rc::PushButton(IDCANCEL, "Abbrechen", QRect(170, 90, 60, 22))}});
         owner.setGeometry(160, 120, 600, 400);
+        ownerChild.setGeometry(10, 10, 100, 30);
         owner.show();
         ASSERT_TRUE(uitest::RunUntil([&] { return owner.isVisible(); }));
     }
@@ -53,6 +54,7 @@ protected:
         return dialog.DoModal();
     }
     QWidget owner;
+    QWidget ownerChild{&owner};
 };
 
 TEST_F(DialogPlacementTest, AModalDialogOpensCentredOverItsOwner)
@@ -62,6 +64,10 @@ TEST_F(DialogPlacementTest, AModalDialogOpensCentredOverItsOwner)
     ASSERT_GE(dialog.seen.width(), 240);
     const QPoint offset = dialog.seen.center() - owner.frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 4) << dialog.seen.x() << "," << dialog.seen.y() << " owner " << owner.frameGeometry().x() << "," << owner.frameGeometry().y();
+
+    // Placing the dialog leaves the owner's children drawn by the owner: a native
+    // window of their own would no longer be drawn again after a menu over them closed.
+    EXPECT_EQ(ownerChild.internalWinId(), 0u);
 
     // A modeless window made without an owner opens in the middle of the screen.
     PlacedDialog free;
