@@ -177,6 +177,7 @@ void CommonEdgeStep::run(int& err, int& status) {
     tol4_ = std::min(4 * tol1_, 0.8f * smin_);
   }
   thin_ = 0.0001f * tol1_;
+  unit_ = partLengthUnit(c.ESIZE);
   level_ = nsel_ < 1500 ? 3 : (nsel_ < 2500 ? 2 : 1);
   const std::size_t ns = static_cast<std::size_t>(nsel_);
   lastChain_.assign(ns, -1);

@@ -29,7 +29,8 @@ constexpr int kMaxSectionPoints = 5000;
 constexpr int kMaxCandidates = 5000;
 // At most this many samples of a chord for the place of a node on it.
 constexpr int kMaxChordSamples = 2500;
-// NEAREST_UV_SEG narrows its search down around the best sample only beyond this distance.
+// NEAREST_UV_SEG narrows its search down around the best sample only beyond this distance
+// (times the step's length unit).
 constexpr float kSearchNarrows = 0.1f;
 // A turn of an edge's points above this (radians) is a corner, not a curve.
 constexpr float kCornerTurn = 0.5236f;
@@ -405,6 +406,8 @@ class CommonEdgeStep {
   int level_ = 3;
   // Tolerances.
   float tol1_ = 0, tol2_ = 0, tol3_ = 0, tol4_ = 0, thin_ = 0;
+  // The factor on the step's fixed lengths (partLengthUnit of the element size).
+  float unit_ = 1;
   float h_ = 0, smin_ = 0, emax_ = 0, chord_ = 0;
   // Chain state of the node placement.
   int U_ = 0, V_ = 0;

@@ -139,7 +139,7 @@ void CommonEdgeStep::keepShortPieces(const EdgeLines& e, const std::vector<float
         if (k == kept) continue;
         for (int i = firstOf(k); i <= lastOf(k) && !corner; ++i) {
           float d = 0, t = 0;
-          DIST_PT_SEG(at(lastOf(kept)), at(firstOf(kept)), at(i), d, t);
+          DIST_PT_SEG(at(lastOf(kept)), at(firstOf(kept)), at(i), d, t, 0.001f * unit_);
           corner = d > tol1_;
         }
       }

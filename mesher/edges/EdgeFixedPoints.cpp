@@ -93,7 +93,7 @@ void CommonEdgeStep::insert_fixed_points(int head) {
       float uu = f.fromA ? P(s).u : fix_.bu[f.idx], vv = f.fromA ? P(s).v : fix_.bv[f.idx];
       if (succ != kNil)
         NEAREST_UV_SEG(m_, m_.drv.CURNS, coordOf(s), coordOf(succ), P(s).u, P(s).v, P(succ).u,
-                       P(succ).v, xyz, uu, vv, 10);
+                       P(succ).v, xyz, uu, vv, 10, kSearchNarrows * unit_);
       const int np = newPt(-id, uu, vv);
       P(np).sagAfter = P(s).sagAfter;
       links.emplace_back(s, np);
@@ -172,7 +172,7 @@ void CommonEdgeStep::add_small_patch_points() {
         }
         float out[3];
         int st = 0;
-        DIVIDE_POLY(pts.data(), par.data(), idx, 2, out, st);
+        DIVIDE_POLY(pts.data(), par.data(), idx, 2, out, st, 0.001f * unit_);
         if (st == 0) propose(e, out[1]);
       } else {
         for (std::size_t i : mine) {

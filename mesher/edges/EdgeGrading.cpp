@@ -45,7 +45,7 @@ void CommonEdgeStep::grade_edge_nodes(int head) {
     for (int d = 0; d < 3; ++d) Pm[d] = pts[d] + half * (pts[3 + d] - pts[d]);
     float uu = 0, vv = 0;
     int ns = m_.drv.CURNS;
-    NEAREST_UV_SEG(m_, ns, pts, pts + 3, P(f).u, P(f).v, P(e).u, P(e).v, Pm, uu, vv, 18);
+    NEAREST_UV_SEG(m_, ns, pts, pts + 3, P(f).u, P(f).v, P(e).u, P(e).v, Pm, uu, vv, 18, kSearchNarrows * unit_);
     auto differs = [&](int q) {
       return std::fabs(uu - P(q).u) > 0.00001f || std::fabs(vv - P(q).v) > 0.00001f;
     };
@@ -142,8 +142,8 @@ void CommonEdgeStep::cornerWidth(int K) {
         } else if (ij == ib || ij == ia) {
           d1 = d2 = DIST3F(a, b);
         } else {
-          DIST_PT_SEG(a, j, b, d1, t);
-          DIST_PT_SEG(j, b, a, d2, t);
+          DIST_PT_SEG(a, j, b, d1, t, 0.001f * unit_);
+          DIST_PT_SEG(j, b, a, d2, t, 0.001f * unit_);
         }
         cw = std::min(cw, std::min(d1, d2));
       };

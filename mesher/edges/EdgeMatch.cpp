@@ -55,7 +55,7 @@ float CommonEdgeStep::pt_edge_dist(const float* q, int e, float& t, float* sag) 
   int k = 0, bestP = kNil;
   for (; P(p).next != kNil; p = P(p).next, ++k) {
     float d = 0, tt = 0;
-    DIST_PT_SEG(coordOf(p), coordOf(P(p).next), q, d, tt);
+    DIST_PT_SEG(coordOf(p), coordOf(P(p).next), q, d, tt, 0.001f * unit_);
     if (d < best) {
       best = d;
       t = static_cast<float>(k) + tt;
@@ -380,7 +380,7 @@ std::vector<float> CommonEdgeStep::nodeOffsets(const std::vector<int>& buf, cons
     float best = 1e30f;
     for (std::size_t i = 0; i + 1 < buf.size(); ++i) {
       float d = 0, t = 0;
-      DIST_PT_SEG(coordOf(buf[i]), coordOf(buf[i + 1]), coord(nodes[k]), d, t);
+      DIST_PT_SEG(coordOf(buf[i]), coordOf(buf[i + 1]), coord(nodes[k]), d, t, 0.001f * unit_);
       if (d < best) best = d, off[k] = P(buf[i]).sagAfter;
     }
   }
@@ -518,7 +518,7 @@ bool CommonEdgeStep::alongCurve(const float* q) {
   float nearest = 1e30f, at = 0;
   for (std::size_t i = 0; i + 1 < curve_.size(); ++i) {
     float d = 0, t = 0;
-    DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, q, d, t);
+    DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, q, d, t, 0.001f * unit_);
     if (d < nearest) nearest = d, k = i, at = t;
   }
   return !(k == 0 && at <= 0) && !(k + 2 == curve_.size() && at >= 1);
@@ -531,7 +531,7 @@ float CommonEdgeStep::curveDist(const float* q, float* normalOff) {
   float nearest = 1e30f;
   for (std::size_t i = 0; i + 1 < curve_.size(); ++i) {
     float d = 0, t = 0;
-    DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, q, d, t);
+    DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, q, d, t, 0.001f * unit_);
     if (d < nearest) nearest = d, k = i;
   }
   if (curve_.empty()) return 1e30f;

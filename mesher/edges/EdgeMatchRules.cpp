@@ -66,7 +66,7 @@ void CommonEdgeStep::onOwnChords(NodeAtEdge& a) {
   float own = 1e30f;
   for (std::size_t i = 0; i + 1 < curve_.size(); ++i) {
     float dc = 0, tc = 0;
-    DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, coord(a.n), dc, tc);
+    DIST_PT_SEG(curve_[i].xyz, curve_[i + 1].xyz, coord(a.n), dc, tc, 0.001f * unit_);
     own = std::min(own, dc);
   }
   auto bent = [&](int p) { return offCurve(p) && P(p).fromCurve > own && P(p).fromCurve >= a.d - own; };

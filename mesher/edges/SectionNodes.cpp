@@ -61,7 +61,7 @@ void CommonEdgeStep::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::
       float Pm[3];
       for (int d = 0; d < 3; ++d) Pm[d] = pt(si)[d] + (t - si) * (pt(si + 1)[d] - pt(si)[d]);
       NEAREST_UV_SEG(m_, ns, pt(si), pt(si + 1), u[static_cast<std::size_t>(si)], v[static_cast<std::size_t>(si)],
-                     u[static_cast<std::size_t>(si + 1)], v[static_cast<std::size_t>(si + 1)], Pm, qu, qv, 18);
+                     u[static_cast<std::size_t>(si + 1)], v[static_cast<std::size_t>(si + 1)], Pm, qu, qv, 18, kSearchNarrows * unit_);
       split_i = si;
     } else {
       std::vector<float> sx(27), su(9), sv(9);
@@ -83,7 +83,7 @@ void CommonEdgeStep::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::
         Pm[d] = sx[3 * static_cast<std::size_t>(si) + d] + (t - si) * (sx[3 * static_cast<std::size_t>(si + 1) + d] - sx[3 * static_cast<std::size_t>(si) + d]);
       NEAREST_UV_SEG(m_, ns, &sx[3 * static_cast<std::size_t>(si)], &sx[3 * static_cast<std::size_t>(si + 1)],
                      su[static_cast<std::size_t>(si)], sv[static_cast<std::size_t>(si)],
-                     su[static_cast<std::size_t>(si + 1)], sv[static_cast<std::size_t>(si + 1)], Pm, qu, qv, 18);
+                     su[static_cast<std::size_t>(si + 1)], sv[static_cast<std::size_t>(si + 1)], Pm, qu, qv, 18, kSearchNarrows * unit_);
       split_i = 0;
     }
     EVAL_SURF(m_, ns, 1, qu, qv, Q);
@@ -166,13 +166,13 @@ void CommonEdgeStep::toolmesh_section_pts(int ns, std::vector<float>& xyz, std::
 
 void CommonEdgeStep::placeOnChord(int ns, const float* a, const float* b, float u1, float v1, float u2, float v2,
                                   const float* q, int samples, float tol, float& u, float& v) {
-  NEAREST_UV_SEG(m_, ns, a, b, u1, v1, u2, v2, q, u, v, samples);
+  NEAREST_UV_SEG(m_, ns, a, b, u1, v1, u2, v2, q, u, v, samples, kSearchNarrows * unit_);
   if (!(tol > 0)) return;
   float at[3];
   EVAL_SURF(m_, ns, 1, u, v, at);
   const float off = DIST3F(at, q);
   // Further off than the search's own limit it has narrowed down already.
-  if (!(off > tol) || off > kSearchNarrows) return;
+  if (!(off > tol) || off > kSearchNarrows * unit_) return;
   float bestD = 0;
   const int along = clampToInt(std::ceil(0.5f * DIST3F(a, b) / tol), samples, kMaxChordSamples);
   const double w = nearestAlong(
@@ -231,7 +231,7 @@ void CommonEdgeStep::placeSection(int K, int x, int S, int p, std::vector<int>& 
   bool divided = false;
   if (nseg >= 2 && nb >= 2) {
     int dst = 0;
-    DIVIDE_POLY(bx.data(), bpar.data(), nb, nseg, div.data(), dst);
+    DIVIDE_POLY(bx.data(), bpar.data(), nb, nseg, div.data(), dst, 0.001f * unit_);
     divided = dst == 0;
   }
   // Left at the search's samples on a small part, the nodes of a point segment holding many
@@ -405,7 +405,7 @@ void CommonEdgeStep::splitCrossedChords(int K) {
       for (int k = 0; k < 3; ++k) Pm[k] = pt(d)[k] + g * (pt(d + 1)[k] - pt(d)[k]);
       LOAD_SURF(m_, ns);
       NEAREST_UV_SEG(m_, ns, pt(d), pt(d + 1), st.u[static_cast<std::size_t>(d)], st.v[static_cast<std::size_t>(d)],
-                     st.u[static_cast<std::size_t>(d + 1)], st.v[static_cast<std::size_t>(d + 1)], Pm, du, dv, 10);
+                     st.u[static_cast<std::size_t>(d + 1)], st.v[static_cast<std::size_t>(d + 1)], Pm, du, dv, 10, kSearchNarrows * unit_);
       EVAL_SURF(m_, ns, 1, du, dv, D);
       const int id = addNodeChk(D);
       if (status_ != 0) return;

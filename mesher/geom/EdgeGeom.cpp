@@ -70,7 +70,7 @@ void SURF_BOX_EDGES(Mesher& m, int ns, int& nu, int& nv, EdgeLines& out) {
   side(nv, false, c.UMIN, true);
 }
 
-float cornerLengthUnit(float elementSize) {
+float partLengthUnit(float elementSize) {
   constexpr float kFullSize = 0.2f;
   return elementSize > 0 && elementSize < kFullSize ? elementSize / kFullSize : 1.0f;
 }
@@ -250,7 +250,7 @@ void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out) {
   // across, meshed at 0.11, stayed in the piece before it, and the corner at its end, where
   // two neighbours meet, got no node (each of the three surfaces there cut across it).
   std::vector<std::pair<int, int>> corners;
-  const float unit = cornerLengthUnit(m.ctl.ESIZE);
+  const float unit = partLengthUnit(m.ctl.ESIZE);
   EDGE_CORNERS(e, corners, out.spike, unit);
   const float cutApart = 0.2f * unit;
 
@@ -336,7 +336,7 @@ void SURF_EDGE_LINES(Mesher& m, int ns, EdgeLines& out) {
   sizeReport(m, ns, out);
 }
 
-void DIVIDE_POLY(const float* pts, const float* t, int n, int mp, float* out, int& status) {
+void DIVIDE_POLY(const float* pts, const float* t, int n, int mp, float* out, int& status, float zero) {
   status = 0;
   if (n <= 1 || mp <= 0) {
     status = 1;
@@ -349,7 +349,7 @@ void DIVIDE_POLY(const float* pts, const float* t, int n, int mp, float* out, in
   }
   float s = 0;
   for (int i = 1; i < n; ++i) s += DIST3F(pts + 3 * (i - 1), pts + 3 * i);
-  if (s <= 0.001f) {
+  if (!(s > zero)) {
     status = 1;
     return;
   }
@@ -362,7 +362,7 @@ void DIVIDE_POLY(const float* pts, const float* t, int n, int mp, float* out, in
     a = a + DIST3F(pts + 3 * (i - 1), pts + 3 * i);
     while (written < mp && a >= step * static_cast<float>(written)) {
       float target = step * static_cast<float>(written);
-      float g = (a - a0 > 0.001f) ? (target - a0) / (a - a0) : 1.0f;
+      float g = (a - a0 > zero) ? (target - a0) / (a - a0) : 1.0f;
       out[written] = t[i - 1] + g * (t[i] - t[i - 1]);
       ++written;
     }
@@ -374,27 +374,18 @@ void DIVIDE_POLY(const float* pts, const float* t, int n, int mp, float* out, in
 
 float halfwayAlong(const float* pts, const float* t, int n) {
   if (n <= 1) return n == 1 ? t[0] : 0.0f;
+  // Any length counts, however short the polyline (a part measured in metres).
   float out[3];
   int status = 0;
-  DIVIDE_POLY(pts, t, n, 2, out, status);
-  if (status == 0) return out[1];
-  // Too short for DIVIDE_POLY's floor (a part measured in metres): measured on a copy
-  // scaled to unit length, halved at its middle point when it has no length at all.
-  float len = 0;
-  for (int i = 1; i < n; ++i) len += DIST3F(pts + 3 * (i - 1), pts + 3 * i);
-  if (len > 0 && std::isfinite(len)) {
-    std::vector<float> unit(pts, pts + 3 * static_cast<std::size_t>(n));
-    for (float& c : unit) c /= len;
-    DIVIDE_POLY(unit.data(), t, n, 2, out, status);
-    if (status == 0) return out[1];
-  }
+  DIVIDE_POLY(pts, t, n, 2, out, status, 0.0f);
+  if (status == 0 && std::isfinite(out[1])) return out[1];
   const int lo = (n - 1) / 2;
   if (lo + 1 >= n || (n - 1) % 2 == 0) return t[lo];
   return 0.5f * (t[lo] + t[lo + 1]);
 }
 
 void NEAREST_UV_SEG(Mesher& m, int ns, const float* p1, const float* p2, float u1, float v1,
-                    float u2, float v2, const float* q, float& u, float& v, int nseg) {
+                    float u2, float v2, const float* q, float& u, float& v, int nseg, float near) {
   const CurSurf& c = m.cur;
   auto clampU = [&](float x) { return x < c.UMIN ? c.UMIN : (x > c.UMAX ? c.UMAX : x); };
   auto clampV = [&](float x) { return x < c.VMIN ? c.VMIN : (x > c.VMAX ? c.VMAX : x); };
@@ -424,7 +415,7 @@ void NEAREST_UV_SEG(Mesher& m, int ns, const float* p1, const float* p2, float u
     }
     u = bu;
     v = bv;
-    if (bestD > 0.1f && refinements < 3) {
+    if (bestD > near && refinements < 3) {
       ++refinements;
       float nu1 = u1, nv1 = v1, nu2 = u2, nv2 = v2;
       if (best != nseg + 1) {

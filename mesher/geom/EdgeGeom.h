@@ -42,17 +42,23 @@ void SURF_BOX_EDGES(Mesher& m, int ns, int& nu, int& nv, EdgeLines& out);
 // distances at which corners merge) are taken times `unit` (below 1 on a small part).
 void EDGE_CORNERS(const EdgeLines& lines, std::vector<std::pair<int, int>>& corners, int& spike,
                   float unit = 1.0f);
-// The factor on the lengths of the corner search: 1 from an element size of 0.2 up, the
-// size's share of 0.2 below (no size set: 1).
-float cornerLengthUnit(float elementSize);
+// The factor on the fixed lengths of the boundary geometry and the common-edge step (the
+// corner search, the lengths that count as none or as near enough): 1 from an element
+// size of 0.2 up, the size's share of 0.2 below (no size set: 1).  A part drawn in metres
+// and meshed at sizes a thousandth of those in millimetres gets lengths a thousandth too.
+float partLengthUnit(float elementSize);
 // DIVIDE_POLY: n points (3 floats each) with one value t per point; out receives
-// mpieces + 1 values.  status 0, or 1 for too few points, no pieces or no length.
-void DIVIDE_POLY(const float* pts, const float* t, int n, int mpieces, float* out, int& status);
+// mpieces + 1 values.  status 0, or 1 for too few points, no pieces or no length (a
+// length up to `zero`; a segment up to `zero` long is not interpolated along).
+void DIVIDE_POLY(const float* pts, const float* t, int n, int mpieces, float* out, int& status,
+                 float zero = 0.001f);
 // The value of t halfway along the polyline of n points, however short it is; one of no
 // length is halved at its middle point (t interpolated at index (n - 1) / 2).
 float halfwayAlong(const float* pts, const float* t, int n);
-// NEAREST_UV_SEG: the (u,v) between (u1,v1) and (u2,v2) whose surface point is nearest q.
+// NEAREST_UV_SEG: the (u,v) between (u1,v1) and (u2,v2) whose surface point is nearest q;
+// the samples are refined round the best one while it lies further than `near` from q.
 void NEAREST_UV_SEG(Mesher& m, int ns, const float* p1, const float* p2, float u1, float v1,
-                    float u2, float v2, const float* q, float& u, float& v, int nseg);
+                    float u2, float v2, const float* q, float& u, float& v, int nseg,
+                    float near = 0.1f);
 
 }  // namespace pellum

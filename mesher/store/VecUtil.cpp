@@ -46,12 +46,12 @@ void UNITV3T(float* v, int& status, float& length, float& tol) {
   status = vec::unitv3t(v, length, tol);
 }
 
-void DIST_PT_SEG(const float* a, const float* b, const float* p, float& dist, float& t) {
+void DIST_PT_SEG(const float* a, const float* b, const float* p, float& dist, float& t, float shortest) {
   const float tol = 0.001f;
   float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   float s = DOT3(d, d);
   float len = std::sqrt(s);
-  if (len < tol) {
+  if (!(len >= shortest) || !(s > 0)) {
     dist = DIST3F(p, a);
     t = 0;
     return;

@@ -126,7 +126,10 @@ void DIST2_XY(float x1, float y1, float x2, float y2, float& d);
 // UNITV3: as vec::unitv3, but the squared length on failure.
 void UNITV3(float* v, int& status, float& length);
 void UNITV3T(float* v, int& status, float& length, float& tol);
-void DIST_PT_SEG(const float* a, const float* b, const float* p, float& dist, float& t);
+// DIST_PT_SEG: the distance from p to the segment a-b and the foot's parameter t (t
+// within 0.001 of an end is that end); a segment shorter than `shortest` is its start.
+void DIST_PT_SEG(const float* a, const float* b, const float* p, float& dist, float& t,
+                 float shortest = 0.001f);
 void TO_LOCAL3(const float* e1, const float* e2, const float* e3, const float* o,
                const float* p, float* q);
 // box[0..2] minimum x, y, z and box[3..5] maximum of n points pts[3*i..3*i+2].

@@ -14,6 +14,7 @@
 #include "geom/Orient.h"
 #include "geom/UvRegion.h"
 #include "base/MesherState.h"
+#include "store/VecUtil.h"
 #include "FrontGeom.h"
 
 using namespace pellum;
@@ -233,6 +234,46 @@ TEST(EdgeGeometry, BoxSidesDivisionAndNearestPoint) {
   EXPECT_NEAR(u, 0.5f, 0.01f);
 }
 
+// A polyline, a segment and a plate in millimetres and the same a thousand times smaller
+// (a part drawn in metres): with the lengths that count as none or as near enough scaled
+// alike, the division, the foot on the segment and the nearest point of the plate are the
+// same; with the millimetre lengths the small part's pieces count as none.
+TEST(EdgeGeometry, PartInMetresMeasuresAsInMillimetres) {
+  for (const float f : {1.0f, 0.001f}) {
+    SCOPED_TRACE(f);
+    float pts[9] = {0, 0, 0, 0.4f * f, 0, 0, 0.9f * f, 0.3f * f, 0}, t[3] = {0, 1, 2}, out[4] = {};
+    int st = 0;
+    DIVIDE_POLY(pts, t, 3, 3, out, st, 0.001f * f);
+    EXPECT_EQ(st, 0);
+    EXPECT_NEAR(out[1], 0.8192f, 1e-4);
+    EXPECT_NEAR(out[2], 1.4380f, 1e-4);
+    float a[3] = {0, 0, 0}, b[3] = {0.0005f * f, 0, 0}, q[3] = {0.0002f * f, 0.0001f * f, 0}, d = 0, at = 0;
+    DIST_PT_SEG(a, b, q, d, at, 0.0001f * f);
+    EXPECT_FLOAT_EQ(at, 0.4f);
+    EXPECT_NEAR(d / f, 0.0001f, 1e-7);
+    auto cm = withSurfaces({plate(1, 0, 30 * f, 0, 10 * f, 0, false)});
+    Mesher& m = *cm->m;
+    LOAD_SURF(m, 1);
+    float p1[3] = {0, 0, 0}, p2[3] = {30 * f, 10 * f, 0}, near[3] = {9 * f, 3 * f, 0}, u = 0, v = 0;
+    NEAREST_UV_SEG(m, 1, p1, p2, 0, 0, 1, 1, near, u, v, 2, 0.1f * f);
+    EXPECT_NEAR(u, 0.3f, 0.011f);
+  }
+  // The fixed lengths on the small part: no division, the segment's start, the middle sample.
+  float pts[6] = {0, 0, 0, 0.0009f, 0, 0}, t[2] = {0, 1}, out[3];
+  int st = 0;
+  DIVIDE_POLY(pts, t, 2, 2, out, st);
+  EXPECT_EQ(st, 1);
+  float a[3] = {0, 0, 0}, b[3] = {0.0005f, 0, 0}, q[3] = {0.0002f, 0.0001f, 0}, d = 0, at = 0;
+  DIST_PT_SEG(a, b, q, d, at);
+  EXPECT_EQ(at, 0.0f);
+  auto cm = withSurfaces({plate(1, 0, 0.03, 0, 0.01, 0, false)});
+  Mesher& m = *cm->m;
+  LOAD_SURF(m, 1);
+  float p1[3] = {0, 0, 0}, p2[3] = {0.03f, 0.01f, 0}, near[3] = {0.009f, 0.003f, 0}, u = 0, v = 0;
+  NEAREST_UV_SEG(m, 1, p1, p2, 0, 0, 1, 1, near, u, v, 2);
+  EXPECT_EQ(u, 0.5f);
+}
+
 namespace {
 
 // The corners EDGE_CORNERS finds on one outer loop given by points (x, y) in the plane
@@ -249,7 +290,7 @@ std::vector<int> cornersOf(const std::vector<std::array<float, 2>>& pts, float s
   e.group.push_back(1);
   std::vector<std::pair<int, int>> corners;
   int spike = 0;
-  EDGE_CORNERS(e, corners, spike, cornerLengthUnit(size));
+  EDGE_CORNERS(e, corners, spike, partLengthUnit(size));
   std::vector<int> at;
   for (const auto& c : corners) at.push_back(c.second);
   return at;
@@ -264,9 +305,9 @@ std::vector<int> cornersOf(const std::vector<std::array<float, 2>>& pts, float s
 // be found at its own point, as it is on the same loop a hundred times larger meshed at a
 // hundred times the size.
 TEST(EdgeGeometry, CornersOfASmallPartAtTheirOwnPoints) {
-  EXPECT_EQ(cornerLengthUnit(0.0f), 1.0f);
-  EXPECT_EQ(cornerLengthUnit(0.5f), 1.0f);
-  EXPECT_FLOAT_EQ(cornerLengthUnit(0.01f), 0.05f);
+  EXPECT_EQ(partLengthUnit(0.0f), 1.0f);
+  EXPECT_EQ(partLengthUnit(0.5f), 1.0f);
+  EXPECT_FLOAT_EQ(partLengthUnit(0.01f), 0.05f);
   for (const float scale : {1.0f, 100.0f}) {
     SCOPED_TRACE(scale);
     const float pi = 3.14159265f;
