@@ -14,6 +14,7 @@
 #include "SurfaceSplitter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -473,13 +474,22 @@ double SurfaceSubdivider::KnotLineTurn(const BSplineSurface* s, int mode, float 
     return largest;
 }
 
-int SurfaceSubdivider::CutAtKinks(SurfaceModel* model) {
+namespace {
+
+// Cuts each surface of the model at the lines `next` gives it, one at a time (mode 1 a
+// line of u, 2 of v; mode 0 when there is none left), up to `maxPieces` pieces a surface.
+// `next` is given the surface or piece and the surface being cut (nullptr while the
+// surfaces to cut are looked for).
+// A cut whose pieces have no area is not made. The pieces keep the surface's id and take
+// its place in the model. Returns the number of surfaces cut.
+template <typename NextLine>
+int cut_along_lines(SurfaceModel* model, int maxPieces, NextLine next) {
     if (!model) return 0;
-    std::vector<BSplineSurface*> kinked;
+    std::vector<BSplineSurface*> candidates;
     for (BSplineSurface* s = model->firstSurface; s; s = s->next)
-        if (sharpest_kink(s).first != 0) kinked.push_back(s);
+        if (next(s, nullptr).first != 0) candidates.push_back(s);
     int cut = 0;
-    for (BSplineSurface* whole : kinked) {
+    for (BSplineSurface* whole : candidates) {
         const float du = far_from_zero(whole->umin, whole->umax) && !whole->knotsU.empty() ? whole->knotsU.front() : 0.0f;
         const float dv = far_from_zero(whole->vmin, whole->vmax) && !whole->knotsV.empty() ? whole->knotsV.front() : 0.0f;
         if (du != 0.0f || dv != 0.0f) shift_parameters(whole, du, dv);
@@ -488,12 +498,12 @@ int SurfaceSubdivider::CutAtKinks(SurfaceModel* model) {
         while (!todo.empty()) {
             BSplineSurface* s = todo.back();
             todo.pop_back();
-            const auto [mode, knot] = sharpest_kink(s);
+            const auto [mode, at] = next(s, whole);
             const double range0 = mode == 1 ? s->umin : s->vmin, range1 = mode == 1 ? s->umax : s->vmax;
             std::unique_ptr<BSplineSurface> first, second;
-            if (mode != 0 && range1 > range0 && int(kept.size() + todo.size()) + 2 <= kMaxKinkPieces) {
+            if (mode != 0 && range1 > range0 && int(kept.size() + todo.size()) + 2 <= maxPieces) {
                 SurfaceSplitter splitter;
-                if (splitter.SetIsoLine(s, mode, (double(knot) - range0) / (range1 - range0)) == 0 &&
+                if (splitter.SetIsoLine(s, mode, (at - range0) / (range1 - range0)) == 0 &&
                     splitter.SplitAlongLine() == 0) {
                     first.reset(splitter.TakeFirstPiece());
                     second.reset(splitter.TakeSecondPiece());
@@ -536,4 +546,135 @@ int SurfaceSubdivider::CutAtKinks(SurfaceModel* model) {
         ++cut;
     }
     return cut;
+}
+
+// The surface's normal at (u, v), not normalised, from central differences of a
+// hundred-thousandth of the box: zero where the surface has none.
+void normal_at(const BSplineSurface* s, const ParameterBox& b, double u, double v, double n[3]) {
+    const double hu = 1e-5 * (b.u1 - b.u0), hv = 1e-5 * (b.v1 - b.v0);
+    double u0[3], u1[3], v0[3], v1[3];
+    bspline_surface_point_d(u - hu, v, u0, s);
+    bspline_surface_point_d(u + hu, v, u1, s);
+    bspline_surface_point_d(u, v - hv, v0, s);
+    bspline_surface_point_d(u, v + hv, v1, s);
+    const double su[3] = {u1[0] - u0[0], u1[1] - u0[1], u1[2] - u0[2]};
+    const double sv[3] = {v1[0] - v0[0], v1[1] - v0[1], v1[2] - v0[2]};
+    n[0] = su[1] * sv[2] - su[2] * sv[1];
+    n[1] = su[2] * sv[0] - su[0] * sv[2];
+    n[2] = su[0] * sv[1] - su[1] * sv[0];
+}
+
+double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+}  // namespace
+
+int SurfaceSubdivider::CutAtKinks(SurfaceModel* model) {
+    return cut_along_lines(model, kMaxKinkPieces, [](const BSplineSurface* s, const BSplineSurface*) {
+        const auto [mode, knot] = sharpest_kink(s);
+        return std::pair<int, double>{mode, double(knot)};
+    });
+}
+
+bool SurfaceSubdivider::NormalTurnsOver(const double before[3], const double after[3]) {
+    const double lengths = std::sqrt(dot3(before, before) * dot3(after, after));
+    return lengths > 0.0 && dot3(before, after) < kFoldCos * lengths;
+}
+
+std::vector<double> SurfaceSubdivider::FoldLines(const BSplineSurface* s, int mode) {
+    std::vector<double> lines;
+    if (!s || !s->firstLoop || (mode != 1 && mode != 2)) return lines;
+    const ParameterBox b = outer_loop_box(s);
+    if (!(b.u1 > b.u0) || !(b.v1 > b.v0)) return lines;
+    // w runs across the fold lines (u for mode 1), c along them.
+    const double w0 = mode == 1 ? b.u0 : b.v0, w1 = mode == 1 ? b.u1 : b.v1;
+    const double c0 = mode == 1 ? b.v0 : b.u0, c1 = mode == 1 ? b.v1 : b.u1;
+    const double step = (w1 - w0) / kFoldSamples;
+    // A turn within kFoldSpan samples of the whole parameter range, however small the box.
+    const double range = mode == 1 ? s->umax - s->umin : s->vmax - s->vmin;
+    const int span = int(std::clamp(std::ceil(kFoldSpan * range / (w1 - w0) - 1e-9), double(kFoldSpan), double(kFoldSamples)));
+    // Where each crossing line's normal turns over: (w, crossing line).
+    std::vector<std::pair<double, int>> turns;
+    for (int line = 0; line < kFoldCrossLines; ++line) {
+        const double c = c0 + (line + 0.5) / kFoldCrossLines * (c1 - c0);
+        auto normal = [&](double w, double n[3]) {
+            normal_at(s, b, mode == 1 ? w : c, mode == 1 ? c : w, n);
+        };
+        auto inside = [&](double w) {
+            return point_in_loop_uv(s->firstLoop, mode == 1 ? w : c, mode == 1 ? c : w);
+        };
+        std::vector<std::array<double, 3>> normals(kFoldSamples);
+        std::vector<char> in(kFoldSamples);
+        for (int k = 0; k < kFoldSamples; ++k) {
+            const double w = w0 + (k + 0.5) * step;
+            normal(w, normals[std::size_t(k)].data());
+            in[std::size_t(k)] = inside(w);
+        }
+        for (int k = 0; k < kFoldSamples; ++k) {
+            for (int j = 1; j <= span && k + j < kFoldSamples && in[std::size_t(k)] && in[std::size_t(k + j)]; ++j) {
+                const double* a = normals[std::size_t(k)].data();
+                const double* b = normals[std::size_t(k + j)].data();
+                if (!NormalTurnsOver(a, b)) continue;
+                // The middle of the turn, where the normal lies as far from the one before as
+                // from the one after: by halving.
+                const double la = std::sqrt(dot3(a, a)), lb = std::sqrt(dot3(b, b));
+                const double apart[3] = {a[0] / la - b[0] / lb, a[1] / la - b[1] / lb, a[2] / la - b[2] / lb};
+                double lo = w0 + (k + 0.5) * step, hi = lo + j * step;
+                for (int i = 0; i < 48; ++i) {
+                    const double mid = 0.5 * (lo + hi);
+                    double m[3];
+                    normal(mid, m);
+                    (dot3(apart, m) > 0.0 ? lo : hi) = mid;
+                }
+                turns.emplace_back(0.5 * (lo + hi), line);
+                k += j - 1;
+                break;
+            }
+        }
+    }
+    // Turns within a few samples of each other on different crossing lines make one fold
+    // line; it is taken at their median.
+    std::sort(turns.begin(), turns.end());
+    const double margin = 1e-6 * ((mode == 1 ? s->umax - s->umin : s->vmax - s->vmin));
+    for (std::size_t i = 0; i < turns.size();) {
+        std::size_t j = i + 1;
+        while (j < turns.size() && turns[j].first - turns[j - 1].first <= kFoldJoin * step) ++j;
+        std::vector<int> crossing;
+        for (std::size_t k = i; k < j; ++k) crossing.push_back(turns[k].second);
+        std::sort(crossing.begin(), crossing.end());
+        const auto distinct = std::unique(crossing.begin(), crossing.end()) - crossing.begin();
+        const double at = turns[i + (j - i) / 2].first;
+        const double lo = mode == 1 ? s->umin : s->vmin, hi = mode == 1 ? s->umax : s->vmax;
+        if (distinct >= 2 && at > lo + margin && at < hi - margin) lines.push_back(at);
+        i = j;
+    }
+    return lines;
+}
+
+int SurfaceSubdivider::CutAtFolds(SurfaceModel* model) {
+    // The fold lines are found on the whole surface and each piece is cut at those within
+    // its own range: found again on a piece, a fold line that runs aslant of the iso lines
+    // would leave a sliver at the piece's end, to be cut again and again.
+    auto all_lines = [](const BSplineSurface* s) {
+        std::vector<std::pair<int, double>> lines;
+        for (const int mode : {1, 2})
+            for (const double at : FoldLines(s, mode)) lines.emplace_back(mode, at);
+        return lines;
+    };
+    const BSplineSurface* foundOn = nullptr;
+    std::vector<std::pair<int, double>> lines;
+    return cut_along_lines(model, kMaxKinkPieces, [&](const BSplineSurface* s, const BSplineSurface* whole) {
+        if (!whole) {
+            const auto any = all_lines(s);
+            return any.empty() ? std::pair<int, double>{0, 0.0} : any.front();
+        }
+        if (whole != foundOn) lines = all_lines(whole), foundOn = whole;
+        // A piece is the surface with its own outer loop: the lines across that loop's box.
+        const ParameterBox b = outer_loop_box(s);
+        for (const auto& [mode, at] : lines) {
+            const double lo = mode == 1 ? b.u0 : b.v0, hi = mode == 1 ? b.u1 : b.v1;
+            const double margin = 1e-6 * (hi - lo);
+            if (at > lo + margin && at < hi - margin) return std::pair<int, double>{mode, at};
+        }
+        return std::pair<int, double>{0, 0.0};
+    });
 }

@@ -60,6 +60,25 @@ public:
     // surface is smooth across it (the knot's multiplicity is below the degree), where it
     // is no interior knot, or where the line misses the loop.
     static double KnotLineTurn(const BSplineSurface* surface, int mode, float knot);
+    // Cuts every surface along its fold lines (FoldLines, u lines first), where the
+    // surface doubles back over itself: the mesher lays its elements out in (u, v), and
+    // one that spans such a line bridges the fold, off the surface. Each piece then runs
+    // one way, and the pieces lie on each other where the surface does. The lines are
+    // found on the whole surface; pieces, ids and places as CutAtKinks. Returns the
+    // number of surfaces cut.
+    static int CutAtFolds(SurfaceModel* model);
+    // The iso lines of u (mode 1) or v (mode 2) along which the surface folds, ascending:
+    // on at least two of kFoldCrossLines lines crossing them inside the outer loop, the
+    // normal turns over (NormalTurnsOver) from one of kFoldSamples samples across the
+    // loop's box to one within kFoldSpan samples' width of the whole parameter range
+    // (within a 32nd of the range, however small the loop). The turn is placed at its middle (the
+    // normal as far from the one before as from the one after) by halving, and the line at
+    // the median of its turns; turns within kFoldJoin samples of each other make one line.
+    static std::vector<double> FoldLines(const BSplineSurface* surface, int mode);
+    // The surface's normal turns over between two neighbouring places: they point apart
+    // by more than 120 degrees (kFoldCos; its derivative across the line has turned
+    // back), where a corner of 90 degrees, or a smooth bend sampled finely, turns less.
+    static bool NormalTurnsOver(const double before[3], const double after[3]);
 
     // New nodes the mesher's node table holds for one surface, and the share of it
     // a cut piece may need.
@@ -68,6 +87,11 @@ public:
     // Turn of the iso lines across a knot line (degrees) past which the surface is cut there.
     static constexpr double kKinkTurn = 30.0;
     static constexpr int kMaxKinkPieces = 64;
+    static constexpr int kFoldCrossLines = 16;
+    static constexpr int kFoldSamples = 128;
+    static constexpr int kFoldSpan = 4;
+    static constexpr double kFoldJoin = 4.0;
+    static constexpr double kFoldCos = -0.5;
 
     const std::vector<SurfaceBoundary*>& Records() const { return records_; }
 

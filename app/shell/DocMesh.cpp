@@ -56,9 +56,10 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
         try {
             // The sizes are in inches, the geometry in its own units (2: millimetres).
             const double toGeometry = m_geometryUnits == 2 ? 25.4 : 1.0;
-            // Cut along the knot lines where the surfaces bend first: the node table's
-            // cuts are made in smooth pieces.
+            // Cut along the knot lines where the surfaces bend and the lines where they
+            // fold back over themselves first: the node table's cuts are made in smooth pieces.
             SurfaceSubdivider::CutAtKinks(model.m_geometry);
+            SurfaceSubdivider::CutAtFolds(model.m_geometry);
             SurfaceSubdivider::CutForNodeTable(model.m_geometry,
                                                static_cast<double>(std::max(minSize, maxSize)) * toGeometry);
             SurfaceSubdivider subdivider(model.m_geometry, static_cast<double>(minSize) * toGeometry);

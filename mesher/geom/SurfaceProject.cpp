@@ -82,7 +82,7 @@ float SurfaceProjector::newton(int ns, const float* p, float& u, float& v, float
   return d;
 }
 
-bool SurfaceProjector::nearest(int ns, const float* p, float* q, float& dist) {
+bool SurfaceProjector::nearest(int ns, const float* p, float* q, float& dist, float* uv) {
   if (ns < 1 || ns > m_.srf.NSURF) return false;
   if (ns != loaded_) load(ns);
   // The grid's local minima of the distance (no neighbour nearer), the nearest first.
@@ -116,6 +116,7 @@ bool SurfaceProjector::nearest(int ns, const float* p, float* q, float& dist) {
     if (dist < 0.0f || d < dist) {
       dist = d;
       for (int k = 0; k < 3; ++k) q[k] = r[k];
+      if (uv) uv[0] = u, uv[1] = v;
     }
   }
   return found > 0;

@@ -13,9 +13,10 @@ struct Mesher;
 class SurfaceProjector {
  public:
   explicit SurfaceProjector(Mesher& m) : m_(m) {}
-  // Into q the point of surface ns nearest p, and its distance; ns becomes the current
-  // surface (LOAD_SURF).  False when ns is no surface of the table.
-  bool nearest(int ns, const float* p, float* q, float& dist);
+  // Into q the point of surface ns nearest p, and its distance (and its (u, v) into uv
+  // when given); ns becomes the current surface (LOAD_SURF).  False when ns is no
+  // surface of the table.
+  bool nearest(int ns, const float* p, float* q, float& dist, float* uv = nullptr);
 
  private:
   void load(int ns);

@@ -18,6 +18,8 @@
 #include "base/MesherState.h"
 #include "store/Nastran.h"
 #include "store/NodeStore.h"
+#include "geom/BSpline.h"
+#include "geom/SurfaceProject.h"
 
 namespace pellum {
 
@@ -196,7 +198,7 @@ class Soundness {
       for (std::size_t g : grid.near(midOf(f))) {
         const int sg = surfaceOf(sides_[groupStart_[g]].elm);
         if (g == f || sg == sf || !alongside(f, g, kGapOffset * lf, kGapAlong)) continue;
-        if (roundSharpEdge(f, g)) continue;
+        if (roundSharpEdge(f, g) || soundness::keptFoldRule(pieces(sf, sg))) continue;
         const bool fLonger = lf >= length(g);
         if (!seen.insert(fLonger ? std::make_pair(f, g) : std::make_pair(g, f)).second) continue;
         const int longer = fLonger ? sf : sg;
@@ -235,16 +237,74 @@ class Soundness {
   // Neighbours folded back onto each other (this includes two elements on the same
   // corners): they overlap.  A wire whose sides are meshed with three elements round it
   // turns by 120 degrees and more at its edges and is no fold.
-  void overlaps(Found& found) const {
+  void overlaps(Found& found) {
+    pieceFolds_.clear();
+    foldedIds_.clear();
     for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
       const std::size_t a = groupStart_[g];
       if (groupStart_[g + 1] - a != 2) continue;
       const int i = sides_[a].elm, j = sides_[a + 1].elm;
       if (i == j || sign_[i] * sides_[a].dir == sign_[j] * sides_[a + 1].dir) continue;
       const auto ni = normalOf(m_, elms_[i]), nj = normalOf(m_, elms_[j]);
-      if (ni[0] * nj[0] + ni[1] * nj[1] + ni[2] * nj[2] < (surfaceOf(i) == surfaceOf(j) ? kFoldCosInside : kFoldCosAcross))
-        found.push_back({{i, j}, kOverlap});
+      if (!(ni[0] * nj[0] + ni[1] * nj[1] + ni[2] * nj[2] < (surfaceOf(i) == surfaceOf(j) ? kFoldCosInside : kFoldCosAcross)))
+        continue;
+      if (surfaceOf(i) != surfaceOf(j) && sameModelSurface(surfaceOf(i), surfaceOf(j))) {
+        soundness::FoldedPieces p = pieces(surfaceOf(i), surfaceOf(j));
+        p.facing = {facing(i, ni), facing(j, nj)};
+        p.foldedModelIds = nullptr;
+        if (soundness::keptFoldRule(p)) {
+          ++pieceFolds_[{std::min(p.surfaces[0], p.surfaces[1]), std::max(p.surfaces[0], p.surfaces[1])}];
+          if (std::find(foldedIds_.begin(), foldedIds_.end(), p.modelIds[0]) == foldedIds_.end())
+            foldedIds_.push_back(p.modelIds[0]);
+          continue;
+        }
+      }
+      found.push_back({{i, j}, kOverlap});
     }
+  }
+
+  // Per pair of surfaces (lower number first) the folded pairs of their elements the
+  // last pass kept because the model's surface they are pieces of folds there.
+  const std::map<std::pair<int, int>, int>& pieceFolds() const { return pieceFolds_; }
+
+  // The surface's id in the file: pieces of one surface of the model share it.
+  int modelId(int ns) const { return ns >= 1 && ns <= m_.srf.NSURF ? m_.srf.SURF[ns][11] : 0; }
+  bool sameModelSurface(int a, int b) const { return modelId(a) != 0 && modelId(a) == modelId(b); }
+
+  // Surfaces a and b as the rules that keep a fold of the model's surface see them.
+  soundness::FoldedPieces pieces(int a, int b) const {
+    soundness::FoldedPieces p;
+    p.surfaces = {a, b};
+    p.modelIds = {modelId(a), modelId(b)};
+    p.foldedModelIds = &foldedIds_;
+    return p;
+  }
+
+  // The cosine between element i's normal n and its surface's normal at the point of the
+  // surface nearest the element's centre; 0 where the surface gives none there.
+  double facing(int i, const std::array<double, 3>& n) {
+    const Elm& el = elms_[static_cast<std::size_t>(i)];
+    const int ns = surfaceOf(i);
+    float centre[3] = {0, 0, 0}, q[3], uv[2], dist = 0;
+    for (int c = 0; c < el.n; ++c)
+      for (int k = 0; k < 3; ++k) centre[k] += static_cast<float>(m_.nod.XYZ[el.c[c]][k] / el.n);
+    if (!projector_.nearest(ns, centre, q, dist, uv)) return 0.0;
+    // The surface's tangents by differences of a thousandth of its box, one-sided at its edges.
+    const CurSurf& box = m_.cur;
+    auto tangent = [&](bool alongU, double* t) {
+      const float x = uv[alongU ? 0 : 1], lo = alongU ? box.UMIN : box.VMIN, hi = alongU ? box.UMAX : box.VMAX;
+      const float h = 0.001f * (hi - lo), a = std::max(lo, x - h), b = std::min(hi, x + h);
+      float pa[3], pb[3];
+      EVAL_SURF(m_, ns, 1, alongU ? a : uv[0], alongU ? uv[1] : a, pa);
+      EVAL_SURF(m_, ns, 1, alongU ? b : uv[0], alongU ? uv[1] : b, pb);
+      for (int k = 0; k < 3; ++k) t[k] = double(pb[k]) - pa[k];
+    };
+    double tu[3], tv[3];
+    tangent(true, tu);
+    tangent(false, tv);
+    const double sn[3] = {tu[1] * tv[2] - tu[2] * tv[1], tu[2] * tv[0] - tu[0] * tv[2], tu[0] * tv[1] - tu[1] * tv[0]};
+    const double l = std::sqrt(sn[0] * sn[0] + sn[1] * sn[1] + sn[2] * sn[2]);
+    return l > 0 ? (n[0] * sn[0] + n[1] * sn[1] + n[2] * sn[2]) / l : 0.0;
   }
 
   // Free sides lying along a side that two or more elements share: a third element on
@@ -264,6 +324,11 @@ class Soundness {
         if (!alongside(f, g, 0.005 * len, 0.98)) continue;
         std::vector<int> elms{sides_[groupStart_[f]].elm};
         for (std::size_t k = groupStart_[g]; k < groupStart_[g + 1]; ++k) elms.push_back(sides_[k].elm);
+        // The layers of a fold of the model's surface lie on each other.
+        if (std::any_of(elms.begin() + 1, elms.end(), [&](int i) {
+              return soundness::keptFoldRule(pieces(surfaceOf(elms.front()), surfaceOf(i))) != nullptr;
+            }))
+          continue;
         // Two sides of one element (a sliver in a narrow strip) lying along each other
         // are no third element on an edge.
         if (std::find(elms.begin() + 1, elms.end(), elms.front()) != elms.end()) continue;
@@ -661,6 +726,9 @@ class Soundness {
   std::vector<char> turned_;
   // Per side the surfaces taken out that had an element on it.
   std::map<std::uint64_t, std::vector<int>> takenOut_;
+  SurfaceProjector projector_{m_};
+  std::map<std::pair<int, int>, int> pieceFolds_;
+  std::vector<int> foldedIds_;
 };
 
 // Names a surface with its faults ("SURFACE n: k <what>" lines), notes it lost for them and
@@ -745,6 +813,18 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
     }
   }
   if (counts.holesClosed > 0) MSGOUT(m, " SMALL HOLES CLOSED BETWEEN SURFACES:" + ldInt(counts.holesClosed));
+  // A surface of the model that folds back over itself is meshed as it is, and named: the
+  // fold is a fault of the model the engineer must know of.
+  for (const auto& [pair, count] : check.pieceFolds()) {
+    const std::string line = "SURFACE " + kestor::fmtI(pair.second, 5) + " FOLDS BACK ONTO SURFACE " +
+                             kestor::fmtI(pair.first, 5) + ", BOTH OF SURFACE " +
+                             kestor::fmtI(m.srf.SURF[pair.first][11], 1) + " OF THE MODEL: IT FOLDS OVER ITSELF," +
+                             kestor::fmtI(count, 6) + " ELEMENT PAIRS LIE ON EACH OTHER";
+    MSGOUT(m, line);
+    // On the console also where the messages are not echoed there.
+    if (m.nod.ECHO != 1) conLine(m, line);
+    ++counts.foldsNamed;
+  }
   counts.turned = check.turnedCount();
   reportTurned(m, counts.turned);
   // Nodes of the elements taken out go with them.

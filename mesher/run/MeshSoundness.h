@@ -22,6 +22,8 @@ struct SoundnessCounts {
   int turned = 0;           // elements turned to the orientation of their part
   int surfacesDropped = 0;  // surfaces whose elements were taken out
   int holesClosed = 0;      // small holes between surfaces closed by a triangle
+  int foldsNamed = 0;       // pairs of pieces of one surface of the model kept folded onto
+                            // each other where that surface folds back over itself
 };
 
 // ORIENT_MESH: turns the elements that WRITE_NASTRAN would write so that each connected

@@ -100,4 +100,23 @@ const GiveWayRule* givesWay(const FaultSurface& a, const FaultSurface& b) {
   return nullptr;
 }
 
+bool surfaceFoldsBetweenPieces(const FoldedPieces& p) {
+  if (p.surfaces[0] == p.surfaces[1] || p.modelIds[0] == 0 || p.modelIds[0] != p.modelIds[1]) return false;
+  const double a = p.facing[0], b = p.facing[1];
+  return (a >= kFacingCos && b >= kFacingCos) || (a <= -kFacingCos && b <= -kFacingCos);
+}
+
+bool layersOfOneFold(const FoldedPieces& p) {
+  if (p.surfaces[0] == p.surfaces[1] || p.modelIds[0] == 0 || p.modelIds[0] != p.modelIds[1] || !p.foldedModelIds)
+    return false;
+  const auto& folded = *p.foldedModelIds;
+  return std::find(folded.begin(), folded.end(), p.modelIds[0]) != folded.end();
+}
+
+const KeptFoldRule* keptFoldRule(const FoldedPieces& p) {
+  for (const KeptFoldRule& r : kKeptFoldRules)
+    if (r.holds(p)) return &r;
+  return nullptr;
+}
+
 }  // namespace pellum::soundness

@@ -1,5 +1,6 @@
 // The rules of the last mesh check: by which it keeps an edge of more than two elements
-// as an edge of the part rather than a fault of the mesh, and by which it chooses the
+// as an edge of the part rather than a fault of the mesh, by which it keeps pieces of a
+// surface that folds back over itself lying on each other, and by which it chooses the
 // surface of a fault that gives way (loses its elements).  Each rule is a predicate that
 // states in one line what it accepts.  The first rule of kKeptEdgeRules that holds keeps
 // the edge, and an edge none of them holds is a fault; the first rule of kGiveWayRules
@@ -57,6 +58,47 @@ inline constexpr KeptEdgeRule kKeptEdgeRules[] = {
 
 // The rule that keeps the edge; nullptr when it is a fault of the mesh.
 const KeptEdgeRule* keptEdgeRule(const EdgeElements& e);
+
+// Two surfaces whose elements meet folded onto each other, or whose free sides lie along
+// each other, as the rules that keep a fold of the model's surface see them.  The
+// preparation cuts a surface that folds back over itself along its fold lines; the pieces
+// keep the surface's id in the file (its model id) and lie on each other as it does.
+struct FoldedPieces {
+  std::array<int, 2> surfaces{};
+  std::array<int, 2> modelIds{};
+  // Per element of a folded pair, the cosine between its normal and its surface's normal
+  // at the point of the surface nearest its centre; 0 where that is not known.
+  std::array<double, 2> facing{};
+  // Model ids of the surfaces some pair of whose pieces surfaceFoldsBetweenPieces keeps.
+  const std::vector<int>* foldedModelIds = nullptr;
+};
+
+// An element faces as its surface does within about 25 degrees.
+constexpr double kFacingCos = 0.9;
+
+// Two neighbours on two pieces of one surface of the model, each facing as its piece does
+// (or both against it), their normals pointing apart: the pieces' own normals point apart
+// where they meet, so the surface folds back over itself along the cut between them.
+bool surfaceFoldsBetweenPieces(const FoldedPieces& p);
+
+// Two pieces of one surface of the model that folds back over itself between pieces of
+// it (surfaceFoldsBetweenPieces): its layers lie on each other, and their free sides along
+// each other or along a shared side of the other are the fold, not a gap of the mesh.
+bool layersOfOneFold(const FoldedPieces& p);
+
+struct KeptFoldRule {
+  const char* name;
+  bool (*holds)(const FoldedPieces&);
+};
+
+inline constexpr KeptFoldRule kKeptFoldRules[] = {
+    {"surface folds between its pieces", surfaceFoldsBetweenPieces},
+    {"layers of one fold", layersOfOneFold},
+};
+
+// The rule that keeps the folded pair or the sides along each other; nullptr when they
+// are a fault of the mesh.
+const KeptFoldRule* keptFoldRule(const FoldedPieces& p);
 
 // A surface involved in a fault, as the rules that choose the one to give way see it.
 struct FaultSurface {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "run/MeshSoundnessRules.h"
 
@@ -76,3 +77,39 @@ TEST(MeshSoundnessRules, OfTwoSurfacesOfAFaultTheRuleChoosesTheOneToGiveWay) {
 }
 
 }  // namespace
+
+// Two pieces of a surface of the model that folds back over itself, as the fold rules see
+// them: model ids, facing of each element against its own piece, and the model surfaces
+// already found folding.
+TEST(MeshSoundnessRules, PiecesOfAFoldedSurfaceAreKeptByTheirRule) {
+  using pellum::soundness::FoldedPieces;
+  using pellum::soundness::keptFoldRule;
+  const std::vector<int> folded{7};
+  const struct {
+    const char* what;
+    FoldedPieces p;
+    const char* rule;  // nullptr: a fault
+  } cases[] = {
+      {"pieces of one surface, each element facing as its piece", {{2, 3}, {7, 7}, {0.99, 0.97}, nullptr},
+       "surface folds between its pieces"},
+      {"both facing against their pieces", {{2, 3}, {7, 7}, {-0.95, -0.99}, nullptr}, "surface folds between its pieces"},
+      {"one facing with its piece, one against", {{2, 3}, {7, 7}, {0.99, -0.99}, nullptr}, nullptr},
+      {"an element askew of its piece", {{2, 3}, {7, 7}, {0.99, 0.5}, nullptr}, nullptr},
+      {"facing not known", {{2, 3}, {7, 7}, {0, 0}, nullptr}, nullptr},
+      {"two surfaces of the model", {{2, 3}, {7, 8}, {0.99, 0.99}, nullptr}, nullptr},
+      {"surfaces without a model id", {{2, 3}, {0, 0}, {0.99, 0.99}, nullptr}, nullptr},
+      {"one surface folded onto itself", {{2, 2}, {7, 7}, {0.99, 0.99}, nullptr}, nullptr},
+      {"sides of two layers of a surface found folding", {{2, 4}, {7, 7}, {0, 0}, &folded}, "layers of one fold"},
+      {"sides of two pieces of a surface not found folding", {{5, 6}, {9, 9}, {0, 0}, &folded}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto* r = keptFoldRule(c.p);
+    if (!c.rule) {
+      EXPECT_EQ(r, nullptr) << r->name;
+    } else {
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(std::string(r->name), c.rule);
+    }
+  }
+}

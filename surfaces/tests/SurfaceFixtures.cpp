@@ -159,4 +159,13 @@ BSplineSurface* fan_and_wall() {
     return with_natural_loop(make_surface(2, 1, {0, 0, 0, 0.5, 0.5, 1, 1, 1}, {0, 0, 1, 1}, poles));
 }
 
+BSplineSurface* folded_strip() {
+    // The v net in (x, y): out to 30, back to 10 and out again, rising by a few tenths.
+    const std::array<std::array<double, 2>, 6> net = {{{0, 0}, {6, 0}, {14, 0}, {30, 0}, {10, 0.25}, {16, 0.3}}};
+    std::vector<Pole> poles;
+    for (const auto& [x, y] : net)
+        for (const double z : {0.0, 10.0}) poles.push_back({x, y, z, 1});
+    return with_natural_loop(make_surface(1, 3, {0, 0, 1, 1}, {0, 0, 0, 0, 0.25, 0.5, 1, 1, 1, 1}, poles));
+}
+
 }  // namespace fixtures

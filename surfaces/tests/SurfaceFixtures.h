@@ -56,5 +56,9 @@ BSplineSurface* kinked_plate(double bend, double skew = 0.0);
 // twice repeated pole at u = 0.5) with a wall rising straight up from its near side: u
 // of degree 2 with a double knot at 0.5, where the surface turns by 90 degrees.
 BSplineSurface* fan_and_wall();
+// A strip 10 wide (u along z, degree 1) whose cubic v net doubles back: out from x = 0
+// to 22.5, back to 14.4 and out again to 16, its layers a few tenths apart in y. Its
+// normal turns over at the two v where x turns (about 0.516 and 0.908).
+BSplineSurface* folded_strip();
 
 }  // namespace fixtures

@@ -2,8 +2,8 @@
 // IGES part: reads it into a surface model, processes the surface boundaries
 // (mode 4) and, when that succeeds, writes the model back into the same file.
 // Given an element size, it then cuts the surfaces along the knot lines where they
-// bend and the surfaces too large for the mesher's node table at that size, as the
-// desktop program does before meshing.
+// bend and the lines where they fold back over themselves, and the surfaces too large
+// for the mesher's node table at that size, as the desktop program does before meshing.
 #include "LinGeometry.h"
 #include "LoopCheck.h"
 #include "SurfaceBoundaryProcessor.h"
@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     const loopcheck::Summary prepared = loopcheck::summarize(model);
     const int kinked = size > 0.0 ? SurfaceSubdivider::CutAtKinks(&model) : 0;
     const loopcheck::Summary unkinked = loopcheck::summarize(model);
+    const int folded = size > 0.0 ? SurfaceSubdivider::CutAtFolds(&model) : 0;
+    const loopcheck::Summary unfolded = loopcheck::summarize(model);
     if (size > 0.0) SurfaceSubdivider::CutForNodeTable(&model, size);
     const loopcheck::Summary after = loopcheck::summarize(model);
     if (write_lin_file(file, 2, 1, &model) != 0) {
@@ -54,8 +56,11 @@ int main(int argc, char** argv) {
                 prepared.surfaces - before.surfaces, after.surfaces);
     if (kinked > 0)
         std::printf("cut at knot lines where they bend: %d surfaces, %d surfaces now\n", kinked, unkinked.surfaces);
+    if (folded > 0)
+        std::printf("cut at lines where they fold back over themselves: %d surfaces, %d surfaces now\n", folded,
+                    unfolded.surfaces);
     if (size > 0.0)
-        std::printf("cut for the node table at element size %g: %d surfaces into %d\n", size, unkinked.surfaces,
+        std::printf("cut for the node table at element size %g: %d surfaces into %d\n", size, unfolded.surfaces,
                     after.surfaces);
     std::printf("trim loops: %d read, %d crossing themselves; after processing %d crossing, %d open\n",
                 before.loops, before.crossingLoops, after.crossingLoops, after.openLoops);
