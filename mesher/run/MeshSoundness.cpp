@@ -143,40 +143,69 @@ class Soundness {
     for (int i : elms) e.surfaces.push_back(surfaceOf(i));
     if (!awayFromEdge(g, elms, e.away)) e.away.clear();
     const auto it = takenOut_.find(sides_[groupStart_[g]].key);
-    if (it != takenOut_.end()) e.takenOut = it->second;
+    if (it != takenOut_.end())
+      for (const auto& [ns, el] : it->second) e.takenOut.push_back(ns);
     return e;
   }
 
   // Notes the sides of surface ns's elements before they are taken out (run after pass()).
   void noteTakenOut(int ns) {
     for (const Side& x : sides_)
-      if (surfaceOf(x.elm) == ns) takenOut_[x.key].push_back(ns);
+      if (surfaceOf(x.elm) == ns) takenOut_[x.key].push_back({ns, elms_[static_cast<std::size_t>(x.elm)]});
   }
 
   // Per element on side g the direction from the side to its centre, across the side;
   // false where the side or an element has no length across.
   bool awayFromEdge(std::size_t g, const std::vector<int>& elms, std::vector<std::array<double, 3>>& away) const {
-    const auto [p, q] = ends(g);
-    const double len = length(g);
-    if (!(len > 0)) return false;
-    std::array<double, 3> d;
-    for (int k = 0; k < 3; ++k) d[k] = (q[k] - p[k]) / len;
     for (int i : elms) {
-      const Elm& el = elms_[static_cast<std::size_t>(i)];
-      std::array<double, 3> w{0, 0, 0};
-      for (int c = 0; c < el.n; ++c)
-        for (int k = 0; k < 3; ++k) w[k] += (m_.nod.XYZ[el.c[c]][k] - p[k]) / el.n;
-      const double t = w[0] * d[0] + w[1] * d[1] + w[2] * d[2];
-      for (int k = 0; k < 3; ++k) w[k] -= t * d[k];
-      const double l = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-      if (!(l > 0)) return false;
-      for (double& x : w) x /= l;
+      std::array<double, 3> w;
+      if (!across(g, elms_[static_cast<std::size_t>(i)], w)) return false;
       away.push_back(w);
     }
     return true;
   }
 
-  // Gaps between surfaces: a free side of one surface lying along a free side of another.
+  // The unit direction from side g to the centre of element el, across the side; false
+  // where the side or the element has no length across.
+  bool across(std::size_t g, const Elm& el, std::array<double, 3>& w) const {
+    const auto [p, q] = ends(g);
+    const double len = length(g);
+    if (!(len > 0)) return false;
+    std::array<double, 3> d;
+    for (int k = 0; k < 3; ++k) d[k] = (q[k] - p[k]) / len;
+    w = {0, 0, 0};
+    for (int c = 0; c < el.n; ++c)
+      for (int k = 0; k < 3; ++k) w[k] += (m_.nod.XYZ[el.c[c]][k] - p[k]) / el.n;
+    const double t = w[0] * d[0] + w[1] * d[1] + w[2] * d[2];
+    for (int k = 0; k < 3; ++k) w[k] -= t * d[k];
+    const double l = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    if (!(l > 0)) return false;
+    for (double& x : w) x /= l;
+    return true;
+  }
+
+  // Free side g as the rule on gaps sees it.
+  soundness::FreeSide freeSide(std::size_t g) const {
+    soundness::FreeSide f;
+    f.middle = midOf(g);
+    const auto it = takenOut_.find(sides_[groupStart_[g]].key);
+    if (it == takenOut_.end()) return f;
+    for (const auto& [ns, el] : it->second) {
+      std::array<double, 3> w;
+      if (across(g, el, w)) f.takenOut.push_back({ns, w});
+    }
+    return f;
+  }
+
+  // Free sides f and g lie along the rim a surface taken out left between them
+  // (soundness::rimOfSurfaceTakenOut).
+  bool rimOfTakenOut(std::size_t f, std::size_t g) const {
+    if (takenOut_.count(sides_[groupStart_[f]].key) == 0 || takenOut_.count(sides_[groupStart_[g]].key) == 0) return false;
+    return soundness::rimOfSurfaceTakenOut(freeSide(f), freeSide(g));
+  }
+
+  // Gaps between surfaces: a free side of one surface lying along a free side of another,
+  // other than round a sharp edge or along the rim of a surface taken out between them.
   // Of the two surfaces with the most gaps between them one is named, as the rules that
   // choose the surface to give way tell: one not meshed already, else the one whose
   // sides along the gaps are clearly more often the longer ones (it has fewer nodes
@@ -198,7 +227,7 @@ class Soundness {
       for (std::size_t g : grid.near(midOf(f))) {
         const int sg = surfaceOf(sides_[groupStart_[g]].elm);
         if (g == f || sg == sf || !alongside(f, g, kGapOffset * lf, kGapAlong)) continue;
-        if (roundSharpEdge(f, g) || soundness::keptFoldRule(pieces(sf, sg))) continue;
+        if (roundSharpEdge(f, g) || soundness::keptFoldRule(pieces(sf, sg)) || rimOfTakenOut(f, g)) continue;
         const bool fLonger = lf >= length(g);
         if (!seen.insert(fLonger ? std::make_pair(f, g) : std::make_pair(g, f)).second) continue;
         const int longer = fLonger ? sf : sg;
@@ -724,8 +753,9 @@ class Soundness {
   std::vector<int> part_;  // per element its connected part (an element of it)
   std::vector<std::pair<int, int>> conflicts_;
   std::vector<char> turned_;
-  // Per side the surfaces taken out that had an element on it.
-  std::map<std::uint64_t, std::vector<int>> takenOut_;
+  // Per side the surfaces taken out that had an element on it, with that element (its
+  // nodes stay where they were until the check ends).
+  std::map<std::uint64_t, std::vector<std::pair<int, Elm>>> takenOut_;
   SurfaceProjector projector_{m_};
   std::map<std::pair<int, int>, int> pieceFolds_;
   std::vector<int> foldedIds_;

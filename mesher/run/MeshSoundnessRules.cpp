@@ -119,4 +119,19 @@ const KeptFoldRule* keptFoldRule(const FoldedPieces& p) {
   return nullptr;
 }
 
+bool rimOfSurfaceTakenOut(const FreeSide& f, const FreeSide& g) {
+  // Surface ns had an element on side a reaching towards side b.
+  auto towards = [](const FreeSide& a, const FreeSide& b, int ns) {
+    for (const auto& [taken, away] : a.takenOut) {
+      double d = 0;
+      for (int k = 0; k < 3; ++k) d += away[k] * (b.middle[k] - a.middle[k]);
+      if (taken == ns && d > 0) return true;
+    }
+    return false;
+  };
+  for (const auto& t : f.takenOut)
+    if (towards(f, g, t.first) && towards(g, f, t.first)) return true;
+  return false;
+}
+
 }  // namespace pellum::soundness

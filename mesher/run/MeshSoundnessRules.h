@@ -1,7 +1,8 @@
 // The rules of the last mesh check: by which it keeps an edge of more than two elements
 // as an edge of the part rather than a fault of the mesh, by which it keeps pieces of a
-// surface that folds back over itself lying on each other, and by which it chooses the
-// surface of a fault that gives way (loses its elements).  Each rule is a predicate that
+// surface that folds back over itself lying on each other, by which it chooses the
+// surface of a fault that gives way (loses its elements), and by which two free sides
+// lying along each other are no gap between their surfaces.  Each rule is a predicate that
 // states in one line what it accepts.  The first rule of kKeptEdgeRules that holds keeps
 // the edge, and an edge none of them holds is a fault; the first rule of kGiveWayRules
 // that tells two surfaces of a fault apart decides which of them gives way.  A new case
@@ -9,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace pellum::soundness {
@@ -137,5 +139,18 @@ inline constexpr GiveWayRule kGiveWayRules[] = {
 // The rule by which a gives way rather than b: the first of kGiveWayRules that tells
 // the two apart, if it holds for a; nullptr when b gives way or none tells them apart.
 const GiveWayRule* givesWay(const FaultSurface& a, const FaultSurface& b);
+
+// A free side of the mesh as the rule on gaps sees it.
+struct FreeSide {
+  std::array<double, 3> middle{};
+  // The surfaces taken out before that had an element on the side, each with the unit
+  // direction from the side to that element's centre, across the side.
+  std::vector<std::pair<int, std::array<double, 3>>> takenOut;
+};
+
+// f and g each bordered an element of one surface taken out that reached across towards
+// the other: they are the two rims of the strip that surface filled between them (its
+// loss, named already), not a border their surfaces share.
+bool rimOfSurfaceTakenOut(const FreeSide& f, const FreeSide& g);
 
 }  // namespace pellum::soundness

@@ -1,6 +1,7 @@
 // The rules that keep an edge of more than two elements, each on the elements of one
-// edge: which rule keeps it, or none (a fault of the mesh); and the rules that choose
-// which of two surfaces of a fault gives way.
+// edge: which rule keeps it, or none (a fault of the mesh); the rules that choose which of
+// two surfaces of a fault gives way; and the rule by which two free sides along each other
+// are the rims of a strip taken out, no gap.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +11,10 @@
 
 using pellum::soundness::EdgeElements;
 using pellum::soundness::FaultSurface;
+using pellum::soundness::FreeSide;
 using pellum::soundness::givesWay;
 using pellum::soundness::keptEdgeRule;
+using pellum::soundness::rimOfSurfaceTakenOut;
 
 namespace {
 
@@ -73,6 +76,30 @@ TEST(MeshSoundnessRules, OfTwoSurfacesOfAFaultTheRuleChoosesTheOneToGiveWay) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(std::string(r->name), p.rule);
     EXPECT_EQ(givesWay(keeper, loser), nullptr);
+  }
+}
+
+struct Sides {
+  const char* what;
+  FreeSide f, g;  // middle, surfaces taken out from it with the direction across to their element
+  bool rim;
+};
+
+// Sides of two surfaces 0.8 apart along x = 0 and x = 0.8 (f on the left, g on the right).
+TEST(MeshSoundnessRules, TwoFreeSidesAreTheRimsOfAStripTakenOutOrAGap) {
+  const std::array<double, 3> atF{0, 5, 0}, atG{0.8, 5, 0};
+  const Sides cases[] = {
+      {"a strip taken out from between them", {atF, {{3, kOut}}}, {atG, {{3, kBack}}}, true},
+      {"the strip's element beside another taken out", {atF, {{4, kBack}, {3, kOut}}}, {atG, {{3, kBack}}}, true},
+      {"the surface taken out lay on the right one", {atF, {{3, kOut}}}, {atG, {{3, kOut}}}, false},
+      {"the surface taken out lay on the left one", {atF, {{3, kBack}}}, {atG, {{3, kBack}}}, false},
+      {"one surface taken out at each", {atF, {{3, kOut}}}, {atG, {{4, kBack}}}, false},
+      {"nothing taken out at one of them", {atF, {{3, kOut}}}, {atG, {}}, false},
+  };
+  for (const Sides& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(rimOfSurfaceTakenOut(c.f, c.g), c.rim);
+    EXPECT_EQ(rimOfSurfaceTakenOut(c.g, c.f), c.rim);
   }
 }
 

@@ -821,3 +821,54 @@ TEST(MeshSoundnessFaceOnFace, PlateOnABoxFlushWithItsEdgesIsKept) {
   EXPECT_EQ(m.misoriented + m.degenerate, 0) << m.summary();
   EXPECT_NEAR(m.area, 2400 + 180, 1) << m.summary();
 }
+
+namespace {
+
+// The program's own parts, but its quality step then lays a copy of an element of surface
+// 2, turned the other way, over that element: the surface is faulty and taken out.
+class SecondSurfaceDoubled : public PellumParts {
+ public:
+  void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
+    PellumParts::improveQuality(m, first, last, variableSize, progress);
+    for (int e = 1; e <= m.ctl.NELEM && !doubled; ++e) {
+      int nnod = 0, part = 0, kind = 0;
+      if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != 2) continue;
+      ELM_INFO(m, e, nnod, part, kind);
+      std::vector<int> turned(m.nod.ELM[e].n, m.nod.ELM[e].n + nnod);
+      std::reverse(turned.begin() + 1, turned.end());
+      ADD_ELM(m, turned.data(), kind, part, nnod, 0);
+      m.nod.ELM[m.ctl.NELEM].srf = 2;
+      doubled = true;
+    }
+  }
+  bool doubled = false;
+};
+
+}  // namespace
+
+// Two 20 x 20 plates with a strip 0.8 wide between them, narrower than a quarter of an
+// element: once the strip is taken out for its own fault, the plates' sides along its two
+// rims lie along each other, but they never were a border of the two plates.  The strip
+// alone is lost, and the plates stay whole.
+TEST(MeshSoundnessTakenOut, TheRimsOfAStripTakenOutAreNoGap) {
+  ScratchDir dir("mesh-sound-strip-taken-out");
+  writeFile(dir / "in.lin", lin({left(1), quad(2, {20, 0, 0}, {20.8, 0, 0}, {20, 20, 0}, {20.8, 20, 0}),
+                                 quad(3, {20.8, 0, 0}, {40.8, 0, 0}, {20.8, 20, 0}, {40.8, 20, 0})}));
+  SecondSurfaceDoubled parts;
+  std::string console;
+  const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console, &parts);
+  const std::string msg = readFile(dir / "velt.msg");
+  ASSERT_TRUE(parts.doubled);
+  EXPECT_EQ(rc, 3) << console << msg;
+  EXPECT_NE(msg.find("SKIP SURFACE     2 NOT MESHED"), std::string::npos) << msg;
+  EXPECT_EQ(msg.find("GAPS AT SHARED EDGES"), std::string::npos) << msg;
+  EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
+  expectEveryLossNamed(msg);
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  EXPECT_TRUE(m.sound()) << m.summary();
+  EXPECT_EQ(m.freeLoops.size(), 2u) << m.summary();
+  EXPECT_NEAR(m.area, 800, 0.01) << m.summary();
+}
