@@ -152,6 +152,8 @@ class Soundness {
   void noteTakenOut(int ns) {
     for (const Side& x : sides_)
       if (surfaceOf(x.elm) == ns) takenOut_[x.key].push_back({ns, elms_[static_cast<std::size_t>(x.elm)]});
+    for (const auto& [key, el] : gapSides_[ns]) besideTakenOut_[key].push_back({ns, el});
+    gapSides_.erase(ns);
   }
 
   // Per element on side g the direction from the side to its centre, across the side;
@@ -188,11 +190,13 @@ class Soundness {
   soundness::FreeSide freeSide(std::size_t g) const {
     soundness::FreeSide f;
     f.middle = midOf(g);
-    const auto it = takenOut_.find(sides_[groupStart_[g]].key);
-    if (it == takenOut_.end()) return f;
-    for (const auto& [ns, el] : it->second) {
-      std::array<double, 3> w;
-      if (across(g, el, w)) f.takenOut.push_back({ns, w});
+    for (const auto* taken : {&takenOut_, &besideTakenOut_}) {
+      const auto it = taken->find(sides_[groupStart_[g]].key);
+      if (it == taken->end()) continue;
+      for (const auto& [ns, el] : it->second) {
+        std::array<double, 3> w;
+        if (across(g, el, w)) f.takenOut.push_back({ns, w});
+      }
     }
     return f;
   }
@@ -200,8 +204,11 @@ class Soundness {
   // Free sides f and g lie along the rim a surface taken out left between them
   // (soundness::rimOfSurfaceTakenOut).
   bool rimOfTakenOut(std::size_t f, std::size_t g) const {
-    if (takenOut_.count(sides_[groupStart_[f]].key) == 0 || takenOut_.count(sides_[groupStart_[g]].key) == 0) return false;
-    return soundness::rimOfSurfaceTakenOut(freeSide(f), freeSide(g));
+    auto bordered = [&](std::size_t x) {
+      const std::uint64_t key = sides_[groupStart_[x]].key;
+      return takenOut_.count(key) != 0 || besideTakenOut_.count(key) != 0;
+    };
+    return bordered(f) && bordered(g) && soundness::rimOfSurfaceTakenOut(freeSide(f), freeSide(g));
   }
 
   // Gaps between surfaces: a free side of one surface lying along a free side of another,
@@ -210,7 +217,7 @@ class Soundness {
   // choose the surface to give way tell: one not meshed already, else the one whose
   // sides along the gaps are clearly more often the longer ones (it has fewer nodes
   // there), else the one meshed last.
-  void gaps(std::map<int, Tally>& out) const {
+  void gaps(std::map<int, Tally>& out) {
     std::vector<std::size_t> freeSides;
     for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g)
       if (groupStart_[g + 1] - groupStart_[g] == 1) freeSides.push_back(g);
@@ -245,6 +252,14 @@ class Soundness {
     Tally& tally = out[culprit];
     tally.count[kGap] = n[0] + n[1];
     tally.other[kGap] = culprit == s ? t : s;
+    // The other's sides along the gaps, each with the element of the culprit beside it.
+    for (const auto& [f, g] : seen) {
+      const int sf = surfaceOf(sides_[groupStart_[f]].elm), sg = surfaceOf(sides_[groupStart_[g]].elm);
+      if (std::min(sf, sg) != s || std::max(sf, sg) != t) continue;
+      const std::size_t kept = sf == culprit ? g : f, gone = sf == culprit ? f : g;
+      gapSides_[culprit].push_back(
+          {sides_[groupStart_[kept]].key, elms_[static_cast<std::size_t>(sides_[groupStart_[gone]].elm)]});
+    }
   }
 
   // Two free sides from one node whose elements are folded back on each other (normals
@@ -756,6 +771,11 @@ class Soundness {
   // Per side the surfaces taken out that had an element on it, with that element (its
   // nodes stay where they were until the check ends).
   std::map<std::uint64_t, std::vector<std::pair<int, Elm>>> takenOut_;
+  // The same per free side that lay along a side of a surface given up for their gaps, with
+  // that surface's element there; and, until it is taken out, per surface given up for gaps
+  // the sides of the other along them.
+  std::map<std::uint64_t, std::vector<std::pair<int, Elm>>> besideTakenOut_;
+  std::map<int, std::vector<std::pair<std::uint64_t, Elm>>> gapSides_;
   SurfaceProjector projector_{m_};
   std::map<std::pair<int, int>, int> pieceFolds_;
   std::vector<int> foldedIds_;

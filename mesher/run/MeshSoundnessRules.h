@@ -143,14 +143,16 @@ const GiveWayRule* givesWay(const FaultSurface& a, const FaultSurface& b);
 // A free side of the mesh as the rule on gaps sees it.
 struct FreeSide {
   std::array<double, 3> middle{};
-  // The surfaces taken out before that had an element on the side, each with the unit
-  // direction from the side to that element's centre, across the side.
+  // The surfaces taken out before that had an element on the side, or an element along it
+  // when given up for their gaps, each with the unit direction from the side to that
+  // element's centre, across the side.
   std::vector<std::pair<int, std::array<double, 3>>> takenOut;
 };
 
-// f and g each bordered an element of one surface taken out that reached across towards
-// the other: they are the two rims of the strip that surface filled between them (its
-// loss, named already), not a border their surfaces share.
+// f and g each bordered an element of one surface taken out (or lay along it, a gap for
+// which it was given up) that reached across towards the other: they are the two rims of
+// the strip that surface filled between them (its loss, named already), not a border
+// their surfaces share.
 bool rimOfSurfaceTakenOut(const FreeSide& f, const FreeSide& g);
 
 }  // namespace pellum::soundness

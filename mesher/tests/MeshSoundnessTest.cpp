@@ -824,13 +824,28 @@ TEST(MeshSoundnessFaceOnFace, PlateOnABoxFlushWithItsEdgesIsKept) {
 
 namespace {
 
-// The program's own parts, but its quality step then lays a copy of an element of surface
-// 2, turned the other way, over that element: the surface is faulty and taken out.
-class SecondSurfaceDoubled : public PellumParts {
+// The program's own parts, but its quality step then spoils the strip (surface 2) between
+// two plates: it lays a copy of one of its elements, turned the other way, over that
+// element (a fault of its own); or it takes the right plate's node (20.8, 8) out of the
+// strip's two elements there, which now run from (20.8, 4) to (20.8, 12) past it (the
+// strip gives way for the gaps beside that node, its sides there the longer).
+class StripSpoiled : public PellumParts {
  public:
+  explicit StripSpoiled(bool passBy) : passBy_(passBy) {}
   void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
     PellumParts::improveQuality(m, first, last, variableSize, progress);
-    for (int e = 1; e <= m.ctl.NELEM && !doubled; ++e) {
+    passBy_ ? passBy(m) : doubleOne(m);
+  }
+  bool spoiled = false;
+
+ private:
+  int nodeAt(const Mesher& m, float x, float y) const {
+    for (int n = 1; n <= m.ctl.NNODE; ++n)
+      if (std::fabs(m.nod.XYZ[n][0] - x) < 1e-3f && std::fabs(m.nod.XYZ[n][1] - y) < 1e-3f) return n;
+    return 0;
+  }
+  void doubleOne(Mesher& m) {
+    for (int e = 1; e <= m.ctl.NELEM && !spoiled; ++e) {
       int nnod = 0, part = 0, kind = 0;
       if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != 2) continue;
       ELM_INFO(m, e, nnod, part, kind);
@@ -838,37 +853,63 @@ class SecondSurfaceDoubled : public PellumParts {
       std::reverse(turned.begin() + 1, turned.end());
       ADD_ELM(m, turned.data(), kind, part, nnod, 0);
       m.nod.ELM[m.ctl.NELEM].srf = 2;
-      doubled = true;
+      spoiled = true;
     }
   }
-  bool doubled = false;
+  void passBy(Mesher& m) {
+    const int below = nodeAt(m, 20.8f, 4), passed = nodeAt(m, 20.8f, 8), above = nodeAt(m, 20.8f, 12);
+    if (!below || !passed || !above) return;
+    int changed = 0;
+    for (int e = 1; e <= m.ctl.NELEM; ++e) {
+      int nnod = 0, part = 0, kind = 0;
+      if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != 2) continue;
+      ELM_INFO(m, e, nnod, part, kind);
+      std::vector<int> c(m.nod.ELM[e].n, m.nod.ELM[e].n + nnod);
+      if (nnod != 4 || std::find(c.begin(), c.end(), passed) == c.end()) continue;
+      if (std::find(c.begin(), c.end(), below) != c.end()) {
+        std::replace(c.begin(), c.end(), passed, above);  // the quad below runs on to (20.8, 12)
+        SET_ELM(m, c.data(), e, 4, 4, part, kind, 0);
+      } else {
+        c.erase(std::find(c.begin(), c.end(), passed));  // the one above keeps a triangle
+        SET_ELM(m, c.data(), e, 4, 3, part, kind, 0);
+      }
+      ++changed;
+    }
+    spoiled = changed == 2;
+  }
+  bool passBy_;
 };
 
 }  // namespace
 
 // Two 20 x 20 plates with a strip 0.8 wide between them, narrower than a quarter of an
-// element: once the strip is taken out for its own fault, the plates' sides along its two
-// rims lie along each other, but they never were a border of the two plates.  The strip
-// alone is lost, and the plates stay whole.
+// element: once the strip is taken out, for a fault of its own or giving way for its gaps
+// with the right plate, the plates' sides along its two rims lie along each other, but
+// they never were a border of the two plates.  The strip alone is lost, and the plates
+// stay whole.
 TEST(MeshSoundnessTakenOut, TheRimsOfAStripTakenOutAreNoGap) {
-  ScratchDir dir("mesh-sound-strip-taken-out");
-  writeFile(dir / "in.lin", lin({left(1), quad(2, {20, 0, 0}, {20.8, 0, 0}, {20, 20, 0}, {20.8, 20, 0}),
-                                 quad(3, {20.8, 0, 0}, {40.8, 0, 0}, {20.8, 20, 0}, {40.8, 20, 0})}));
-  SecondSurfaceDoubled parts;
-  std::string console;
-  const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console, &parts);
-  const std::string msg = readFile(dir / "velt.msg");
-  ASSERT_TRUE(parts.doubled);
-  EXPECT_EQ(rc, 3) << console << msg;
-  EXPECT_NE(msg.find("SKIP SURFACE     2 NOT MESHED"), std::string::npos) << msg;
-  EXPECT_EQ(msg.find("GAPS AT SHARED EDGES"), std::string::npos) << msg;
-  EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
-  expectEveryLossNamed(msg);
-  pellum::testing::MeshData mesh;
-  std::string error;
-  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
-  EXPECT_TRUE(m.sound()) << m.summary();
-  EXPECT_EQ(m.freeLoops.size(), 2u) << m.summary();
-  EXPECT_NEAR(m.area, 800, 0.01) << m.summary();
+  for (bool passBy : {false, true}) {
+    SCOPED_TRACE(passBy ? "strip given up for its gaps" : "strip taken out for its own fault");
+    ScratchDir dir("mesh-sound-strip-taken-out");
+    writeFile(dir / "in.lin", lin({left(1), quad(2, {20, 0, 0}, {20.8, 0, 0}, {20, 20, 0}, {20.8, 20, 0}),
+                                   quad(3, {20.8, 0, 0}, {40.8, 0, 0}, {20.8, 20, 0}, {40.8, 20, 0})}));
+    StripSpoiled parts(passBy);
+    std::string console;
+    const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console, &parts);
+    const std::string msg = readFile(dir / "velt.msg");
+    ASSERT_TRUE(parts.spoiled);
+    EXPECT_EQ(rc, 3) << console << msg;
+    EXPECT_NE(msg.find(passBy ? "SURFACE     2:     2 GAPS AT SHARED EDGES WITH SURFACE     3" : "SURFACE     2:     1 OVERLAPPING"),
+              std::string::npos) << msg;
+    EXPECT_NE(msg.find("SKIP SURFACE     2 NOT MESHED"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
+    expectEveryLossNamed(msg);
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    EXPECT_TRUE(m.sound()) << m.summary();
+    EXPECT_EQ(m.freeLoops.size(), 2u) << m.summary();
+    EXPECT_NEAR(m.area, 800, 0.01) << m.summary();
+  }
 }
