@@ -304,6 +304,11 @@ class CommonEdgeStep {
   // A node of an already processed surface other than K stands at q, and edge x did not
   // take it over when it matched that surface's nodes.
   bool heldBeside(const float* q, int K, int x);
+  // Rule of the candidates: q, a point of neighbour j that lies dq off x (at x's point t),
+  // lies on an edge of a third surface clearly nearer than x, away from that edge's ends,
+  // and the third surface's next edge runs along x at q's foot: q is beyond the third
+  // surface's narrow corner, not on x (EdgeNodes.NeighboursCornerUnderAThirdSurfacesTip).
+  bool beyondAThirdSurfacesCorner(const float* q, float dq, float t, int K, int j, int x);
   // chainHead: the first edge of x's chain.
   void candidates(int K, int x, int pass, float M, int chainHead);
   void placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,

@@ -889,6 +889,36 @@ bool CommonEdgeStep::heldBeside(const float* q, int K, int x) {
   return false;
 }
 
+bool CommonEdgeStep::beyondAThirdSurfacesCorner(const float* q, float dq, float t, int K, int j, int x) {
+  if (!(dq > thin_)) return false;
+  const int s = pointAt(x, clampToInt(t, 0, kMaxBdyPts));
+  if (s == kNil) return false;
+  const int n = P(s).next;
+  const float f = n == kNil ? 0.0f : t - std::floor(t);
+  float foot[3];
+  for (int k = 0; k < 3; ++k) foot[k] = coordOf(s)[k] + f * (n == kNil ? 0.0f : coordOf(n)[k] - coordOf(s)[k]);
+  const float half = 0.5f * dq;
+  for (int S = 0; S < nsel_; ++S) {
+    if (S == K || S == j) continue;
+    const auto& b = m_.drv.BOXES[S + 1];
+    bool near = true;
+    for (int d = 0; d < 3; ++d)
+      if (!(q[d] >= b[static_cast<std::size_t>(2 * d)] - half && q[d] <= b[static_cast<std::size_t>(2 * d + 1)] + half)) near = false;
+    if (!near) continue;
+    const int c0 = S == 0 ? 0 : lastChain_[static_cast<std::size_t>(S - 1)] + 1;
+    for (int c = c0; c <= lastChain_[static_cast<std::size_t>(S)]; ++c)
+      for (int o = chainHead_[static_cast<std::size_t>(c)]; o != kNil; o = E(o).next) {
+        if (E(o).head == kNil || E(o).tail == kNil) continue;
+        float to = 0;
+        if (!(pt_edge_dist(q, o, to) < half) || DIST3F(q, coordOf(E(o).head)) <= dq || DIST3F(q, coordOf(E(o).tail)) <= dq)
+          continue;
+        for (int o2 = chainHead_[static_cast<std::size_t>(c)]; o2 != kNil; o2 = E(o2).next)
+          if (o2 != o && E(o2).head != kNil && P(E(o2).head).next != kNil && pt_edge_dist(foot, o2, to) < half) return true;
+      }
+  }
+  return false;
+}
+
 void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) {
   struct Cand {
     float t;
@@ -902,6 +932,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
       if (!(a[2 * d + 1] + w >= b[2 * d] && a[2 * d] - w <= b[2 * d + 1])) return false;
     return true;
   };
+  int from = 0;  // the neighbour whose points are tested
   float sagMost = 0;
   for (int p = E(x).head; p != kNil; p = P(p).next) sagMost = std::max({sagMost, P(p).sagAfter, P(p).sagToSize});
   // A neighbour's point that lies on x within Tq (by x's chords, or by the curve within
@@ -937,6 +968,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
         float to = 0;
         if (o != x && pt_edge_dist(q, o, to) < 0.5f * dq) return true;
       }
+    if (!uniform_ && beyondAThirdSurfacesCorner(q, dq, t, K, from, x)) return true;
     // Where a surface meshed before holds a node, the matching of its nodes has decided
     // whether the point lies on x (by its finer tolerance): put in here as a new node, it
     // would stand beside that node, on x only.
@@ -957,6 +989,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
   };
   int jStart = (uniform_ || pass == 2) ? K + 1 : 0;
   for (int j = jStart; j < nsel_; ++j) {
+    from = j;
     if (j == K || processed_[static_cast<std::size_t>(j)]) continue;
     if (!uniform_ && pass == 2 && fine_[static_cast<std::size_t>(j)] != 0) continue;
     const auto& jb = m_.drv.BOXES[j + 1];

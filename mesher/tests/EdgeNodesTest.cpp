@@ -15,6 +15,9 @@
 #include "geom/BSpline.h"
 #include "edges/CommonEdge.h"
 #include "run/MeshDriver.h"
+#include "run/PellumParts.h"
+#include "run/RunMesher.h"
+#include "store/Nastran.h"
 #include "base/MesherState.h"
 #include "base/ReadLin.h"
 
@@ -892,12 +895,13 @@ std::string gradedRunMessages(const std::string& lin, const std::string& sizes, 
 // along the x axis a neighbour's outline has a corner on that side 2.35 from the
 // triangle's corner, and above the slanted side another neighbour shares that whole side.
 // At the sizes 1 to 4 the corner below lies 0.65 off the slanted side, within the finest
-// tolerance of the neighbour above, which is meshed first and takes it onto its side
-// along the triangle.  The triangle's slanted side takes it as well, and the two
-// surfaces' runs along that side hold the same nodes.  Refused there because it lies
-// nearer the triangle's other side (by half a unit or more), it stood on the neighbour's
-// run only, the two surfaces overlapped, and the triangle was given up.
-TEST(EdgeNodes, AcuteCornerTakesTheNeighboursCornerItsSlantedSidesNeighbourTook) {
+// tolerance of the neighbour above, which is meshed first.  The two surfaces' runs along
+// the slanted side hold the same nodes: where the neighbour above took the corner onto
+// its side and the triangle refused it there (it lies nearer the triangle's other side),
+// it stood on the neighbour's run only, the two surfaces overlapped, and the triangle was
+// given up.  (Neither takes it now: it lies beyond the triangle's tip from the neighbour
+// above, EdgeNodes.NeighboursCornerUnderAThirdSurfacesTip.)
+TEST(EdgeNodes, AcuteCornersSlantedSideAndItsNeighbourHoldOneRun) {
   const double c = 1 + 18 * std::cos(M_PI * 16 / 180), s = 18 * std::sin(M_PI * 16 / 180);
   const LinSurface triangle = trimmedPlate(1, {{1, 0, 0}, {19, 0, 0}, {c, s, 0}, {1, 0, 0}});
   const LinSurface below = trimmedPlate(2, {{3.35, 0, 0}, {3.35, -4, 0}, {19, -4, 0}, {19, 0, 0}, {3.35, 0, 0}});
@@ -934,6 +938,73 @@ TEST(EdgeNodes, AcuteCornerTakesTheNeighboursCornerItsSlantedSidesNeighbourTook)
   const std::string msg = gradedRunMessages(lin, "1,4,0.05", rc);
   EXPECT_EQ(rc, 0) << msg;
   EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+}
+
+namespace {
+
+// The mesh area of each surface of a whole run in this process at the graded sizes given.
+std::vector<double> meshAreas(const std::string& lin, float smin, float smax, std::string& messages) {
+  CapturedMesher cm;
+  ScratchDir dir("areas");
+  Mesher& m = *cm.m;
+  m.scratchDir = dir.path().string();
+  readLinText(m, lin);
+  m.ctl.MODE = 1;
+  m.ctl.SIZEMIN = smin;
+  m.ctl.ESIZEMAX = smax;
+  m.ctl.CHORD = 0.05f;
+  SET_QCRIT(m);
+  PellumParts parts;
+  int status = 0;
+  MESH_DRIVER(m, status, parts);
+  messages = cm.messages();
+  std::vector<double> area(static_cast<std::size_t>(m.srf.NSURF + 1), 0.0);
+  for (int e = 1; e <= m.ctl.NELEM; ++e) {
+    int nd[4];
+    const int n = WRITTEN_CORNERS(m, e, nd);
+    const int ns = m.nod.ELM[e].srf;
+    if (ns < 1 || ns > m.srf.NSURF) continue;
+    for (int k = 1; k + 1 < n; ++k) {
+      const P3& a = m.nod.XYZ[nd[0]];
+      const P3& b = m.nod.XYZ[nd[k]];
+      const P3& c = m.nod.XYZ[nd[k + 1]];
+      const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      area[static_cast<std::size_t>(ns)] +=
+          0.5 * std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
+    }
+  }
+  return area;
+}
+
+}  // namespace
+
+// A triangle with an acute corner at (1, 0), its sides 18 long; a plate below its foot
+// with a corner on the foot 0.65 off the slanted side (within the finest tolerance at
+// sizes 1 to 4), and a plate above sharing the slanted side, meshed before the triangle or
+// after it.  The corner below lies beyond the triangle's tip from the plate above: put on
+// the plate's side, it drew the triangle's slanted side down to it as well, and the plate
+// above meshed the triangle's tip between its side and that corner (1.6 of the triangle's
+// 44.7 at 16 degrees).  Each surface's mesh now covers its own area.
+TEST(EdgeNodes, NeighboursCornerUnderAThirdSurfacesTip) {
+  for (const double deg : {10.0, 16.0, 25.0})
+    for (const double x0 : {0.0, 1.0}) {
+      SCOPED_TRACE(testing::Message() << deg << " degrees, plate above from x = " << x0);
+      const double a = deg * M_PI / 180, c = 1 + 18 * std::cos(a), s = 18 * std::sin(a), xc = 1 + 0.65 / std::sin(a);
+      const LinSurface triangle = trimmedPlate(1, {{1, 0, 0}, {19, 0, 0}, {c, s, 0}, {1, 0, 0}});
+      const LinSurface below = trimmedPlate(2, {{xc, 0, 0}, {xc, -4, 0}, {19, -4, 0}, {19, 0, 0}, {xc, 0, 0}});
+      const LinSurface above = trimmedPlate(3, {{1, 0, 0}, {c, s, 0}, {c, 9, 0}, {x0, 9, 0}, {1, 0, 0}});
+      std::string msg;
+      const std::vector<double> area =
+          meshAreas("VELT DATA\nPART P1\n" + linSurface(triangle) + linSurface(below) + linSurface(above), 1, 4, msg);
+      EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+      ASSERT_EQ(area.size(), 4u);
+      for (const LinSurface& f : {triangle, below, above}) {
+        double own = 0;
+        const auto& l = f.lines[0];
+        for (std::size_t k = 0; k + 1 < l.size(); ++k) own += 0.5 * (l[k][0] * l[k + 1][1] - l[k + 1][0] * l[k][1]);
+        EXPECT_NEAR(area[static_cast<std::size_t>(f.id)], std::fabs(own), 0.01) << "surface " << f.id;
+      }
+    }
 }
 
 // Two plates share the edge from (5, 0) to (7, 0): the first one's side runs straight,
