@@ -44,6 +44,7 @@ void resetCounts(Mesher& m) {
   for (int& q : m.drv.QSTATS) q = 0;
   m.drv.SEGREF = 0;
   m.drv.CDEBUG = 0;
+  m.drv.TWINS.clear();
   m.meshWritten = false;
   m.lostSurfaces.clear();
   m.readLosses.clear();

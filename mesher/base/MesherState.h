@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pellum {
@@ -185,6 +186,9 @@ struct DriverWork {
   float SEGREF = 0;
   Table<float> BSEGLEN{3000};
   int CDEBUG = 0;
+  // Faces given twice: pairs of selected surfaces lying on one place (the later in
+  // SELSURF first); the mesh check keeps their edges and leaves one of each pair out.
+  std::vector<std::pair<int, int>> TWINS;
 };
 
 // A surface left out of the mesh: its number in the run, or (number 0) the count of its

@@ -18,6 +18,10 @@ void SURFACE_LOST(Mesher& m, int ns, std::string_view reason) {
   lost.push_back({ns, 0, std::string(reason)});
 }
 
+void SURFACE_FOUND(Mesher& m, int ns) {
+  std::erase_if(m.lostSurfaces, [ns](const LostSurface& s) { return s.surface == ns; });
+}
+
 void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason) {
   m.lostSurfaces.push_back({0, record, std::string(reason)});
 }

@@ -16,6 +16,9 @@ struct Mesher;
 // a later reason (the mesh check taking out a surface whose mesh came out short)
 // replaces the earlier one.
 void SURFACE_LOST(Mesher& m, int ns, std::string_view reason);
+// A surface given up before that is meshed after all (a face given twice, meshed on the
+// elements of its twin): no longer counted as not meshed.
+void SURFACE_FOUND(Mesher& m, int ns);
 // A surface the LIN reader dropped, by the count of its SURF record in the file.
 void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason);
 // Geometry of the LIN file left out other than a whole surface: records passed over,

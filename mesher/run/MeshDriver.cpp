@@ -451,6 +451,9 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
   int counter = 1, meshed = 0;
   // Each meshed surface with the area that its boundary loops enclose.
   std::vector<std::pair<int, double>> bounded;
+  // Per index of SELSURF: the surface's mesh was kept.
+  std::vector<char> kept(static_cast<std::size_t>(nsel) + 1, 0);
+  d.TWINS.clear();
   std::vector<int> ids(kMaxBndNode + 1), loopEnd(101);
   std::vector<float> bu(kMaxBndNode + 1), bv(kMaxBndNode + 1);
   for (int i = 1; i <= nsel; ++i) {
@@ -615,12 +618,16 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
       continue;
     }
     ++meshed;
+    kept[static_cast<std::size_t>(i)] = 1;
     for (int e = e1 + 1; e <= c.NELEM; ++e) m.nod.ELM[e].srf = ns;
     const Vec3 va = loopsVectorArea(m, ids.data(), loopEnd.data(), nloops);
     bounded.emplace_back(ns, std::sqrt(va[0] * va[0] + va[1] * va[1] + va[2] * va[2]));
   }
   if (meshed == 0) return;
   WORK_PROGRESS(m, nsel, nsel, counter, 2);
+  // Faces given twice, found on the surface mesher's meshes: the mesh check keeps their
+  // edges and leaves one of each pair out.
+  d.TWINS = FIND_TWINS(m, nsel, kept);
 
   // Surfaces parameterised against their neighbours are meshed turned the other way:
   // the repairs need one orientation across surface borders.

@@ -1,5 +1,6 @@
 #include "run/MeshSoundness.h"
 #include "run/MeshSoundnessRules.h"
+#include "run/SurfaceTwins.h"
 
 #include <algorithm>
 #include <array>
@@ -141,6 +142,7 @@ class Soundness {
   soundness::EdgeElements edgeElements(std::size_t g, const std::vector<int>& elms) const {
     soundness::EdgeElements e;
     for (int i : elms) e.surfaces.push_back(surfaceOf(i));
+    e.twins = m_.drv.TWINS;
     if (!awayFromEdge(g, elms, e.away)) e.away.clear();
     const auto it = takenOut_.find(sides_[groupStart_[g]].key);
     if (it != takenOut_.end())
@@ -289,6 +291,8 @@ class Soundness {
       if (groupStart_[g + 1] - a != 2) continue;
       const int i = sides_[a].elm, j = sides_[a + 1].elm;
       if (i == j || sign_[i] * sides_[a].dir == sign_[j] * sides_[a + 1].dir) continue;
+      // The two copies of a face given twice lie on each other.
+      if (!m_.drv.TWINS.empty() && soundness::faceGivenTwice(edgeElements(g, {i, j}))) continue;
       const auto ni = normalOf(m_, elms_[i]), nj = normalOf(m_, elms_[j]);
       if (!(ni[0] * nj[0] + ni[1] * nj[1] + ni[2] * nj[2] < (surfaceOf(i) == surfaceOf(j) ? kFoldCosInside : kFoldCosAcross)))
         continue;
@@ -877,8 +881,10 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
   }
   counts.turned = check.turnedCount();
   reportTurned(m, counts.turned);
+  // A face given twice is written once.
+  const int leftOut = LEAVE_OUT_TWINS(m);
   // Nodes of the elements taken out go with them.
-  if (counts.surfacesDropped > 0) COMPRESS_NODES(m, 1, 1);
+  if (counts.surfacesDropped > 0 || leftOut > 0) COMPRESS_NODES(m, 1, 1);
   return counts;
 }
 

@@ -78,6 +78,30 @@ bool bodiesMetBefore(const EdgeElements& e) {
   return oneOfEachEven(std::move(surfaces));
 }
 
+bool faceGivenTwice(const EdgeElements& e) {
+  auto on = [&](int s) { return std::find(e.surfaces.begin(), e.surfaces.end(), s) != e.surfaces.end(); };
+  // Elements on the edge with the copies counted once.
+  std::size_t once = e.surfaces.size();
+  EdgeElements given = e;
+  const bool known = e.away.size() == e.surfaces.size();
+  for (const auto& [a, b] : e.twins) {
+    if (on(a) && on(b)) {
+      once -= static_cast<std::size_t>(std::count(e.surfaces.begin(), e.surfaces.end(), b));
+    } else if (on(a) != on(b)) {
+      const int there = on(a) ? a : b;
+      given.surfaces.push_back(on(a) ? b : a);
+      if (known)
+        given.away.push_back(e.away[static_cast<std::size_t>(std::find(e.surfaces.begin(), e.surfaces.end(), there) -
+                                                             e.surfaces.begin())]);
+    }
+  }
+  if (once < e.surfaces.size() && once <= 2) return true;
+  if (given.surfaces.size() == e.surfaces.size()) return false;
+  for (const KeptEdgeRule& r : kKeptEdgeRules)
+    if (r.holds != faceGivenTwice && r.holds(given)) return true;
+  return false;
+}
+
 const KeptEdgeRule* keptEdgeRule(const EdgeElements& e) {
   for (const KeptEdgeRule& r : kKeptEdgeRules)
     if (r.holds(e)) return &r;

@@ -22,6 +22,8 @@ struct EdgeElements {
                                             // centre, across the edge; empty where the edge or
                                             // an element has no length across
   std::vector<int> takenOut;               // surfaces taken out before that had elements on it
+  std::vector<std::pair<int, int>> twins;   // faces given twice: pairs of surfaces lying
+                                            // on one place in the model
 };
 
 // Elements of two bodies lying face to face run away from their common edge within
@@ -46,6 +48,12 @@ bool doubledFace(const EdgeElements& e);
 // surfaces left stand as they did, the loss is the surface taken out (named already).
 bool bodiesMetBefore(const EdgeElements& e);
 
+// An edge of a face given twice: its two copies on the edge counted once, the edge is a
+// sheet's (two elements or fewer: the rim of the face alone, or the face beside another);
+// or, a copy the mesh lacks there counted back, it is kept by another rule (the walls of
+// two bodies meeting where the end wall of one lies on the end wall of the other).
+bool faceGivenTwice(const EdgeElements& e);
+
 struct KeptEdgeRule {
   const char* name;
   bool (*holds)(const EdgeElements&);
@@ -56,6 +64,7 @@ inline constexpr KeptEdgeRule kKeptEdgeRules[] = {
     {"faces alike", facesAlike},
     {"doubled face", doubledFace},
     {"bodies met before", bodiesMetBefore},
+    {"face given twice", faceGivenTwice},
 };
 
 // The rule that keeps the edge; nullptr when it is a fault of the mesh.

@@ -1,7 +1,14 @@
-// Surfaces given twice: the same B-spline surface with the same boundary lines, as when
+// Surfaces given twice.  The same B-spline surface with the same boundary lines, as when
 // one surface record stands twice in the LIN file or a file's surfaces are appended to
-// themselves.  Meshing both would lay two meshes on top of each other.
+// themselves, is selected once: meshing both would lay two meshes on top of each other.
+// Two surfaces of their own that lie on one place (the end wall closing one body lying on
+// the wall opening the next, one face given twice) are both meshed and checked, and one of
+// them is left out once the mesh check is done: the one-step solver takes no two elements
+// on the same nodes, and two sheets on one place are no part to form.
 #pragma once
+
+#include <utility>
+#include <vector>
 
 namespace pellum {
 
@@ -11,5 +18,51 @@ struct Mesher;
 // parameter range and control points, and the same boundary lines point by point
 // (3-D points within 1e-3 mm, values in the parameter plane within 1e-6 of their size).
 bool SAME_SURFACE(const Mesher& m, int a, int b);
+
+namespace twins {
+
+// A surface b against a surface a meshed, as the rules that find a face given twice see
+// them.
+struct TwinView {
+  std::vector<int> loopNodesA, loopNodesB;  // the common-edge nodes on each one's loops,
+                                            // sorted, each once
+  std::vector<double> inside;  // for points of a's mesh inside its loops: the distance of
+                               // each from b's surface, infinite where its foot on b lies
+                               // outside b's loops
+  double tol = 0;              // how far off b such a node may lie
+};
+
+// b lies on a: their loops hold the same nodes of the common edges, and the nodes a's
+// mesh put inside them (one at least) lie on b.
+bool samePlace(const TwinView& t);
+
+struct TwinRule {
+  const char* name;
+  bool (*holds)(const TwinView&);
+};
+
+inline constexpr TwinRule kTwinRules[] = {
+    {"same place", samePlace},
+};
+
+// The rule by which b and a are one face given twice; nullptr when none holds.
+const TwinRule* twinRule(const TwinView& t);
+
+}  // namespace twins
+
+// The faces given twice among the nsel selected surfaces, by kTwinRules: pairs (the later
+// in SELSURF, the earlier), each surface in one pair at most, one of each pair meshed
+// (meshed[i] for index i of SELSURF; its points measured on the other).  Run on the
+// surface mesher's meshes, whose nodes lie on their surfaces.  Makes surfaces of the
+// table current.
+std::vector<std::pair<int, int>> FIND_TWINS(Mesher& m, int nsel, const std::vector<char>& meshed);
+
+// Of each face given twice (m.drv.TWINS) whose two copies both have elements, or one of
+// which is counted not meshed while the other is meshed, one is left out: the one not
+// meshed, else the one given later in the model.  Its elements are taken out and it is
+// named with the other on the console and in "velt.msg", "SURFACE n LIES ON SURFACE m:
+// ONE FACE GIVEN TWICE, LEFT OUT"; the other's mesh covers it, so it does not count as
+// not meshed.  The number of surfaces left out.
+int LEAVE_OUT_TWINS(Mesher& m);
 
 }  // namespace pellum

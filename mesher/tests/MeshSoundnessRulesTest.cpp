@@ -4,6 +4,7 @@
 // are the rims of a strip taken out, no gap.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ TEST(MeshSoundnessRules, EachEdgeIsKeptByItsRuleOrIsAFault) {
       {"a surface running on past the edge under another", {{1, 1, 2}, {kUp, kDown, kUp}, {}}, nullptr},
       {"three surfaces of four left where two bodies met", {{1, 2, 3}, {kUp, kOut, kDown}, {4}}, "bodies met before"},
       {"two of one surface left after one was taken out", {{1, 1, 2}, {kUp, kOut, kDown}, {3}}, nullptr},
+      // Surfaces 1 and 3 are one face given twice.
+      {"two bodies' walls meeting at a face given twice, one copy short of the edge",
+       {{1, 2, 4}, {kUp, kOut, kDown}, {}, {{3, 1}}}, "face given twice"},
+      {"a face given twice beside a plate", {{1, 2, 3}, {kUp, kOut, kDown}, {}, {{3, 1}}}, "face given twice"},
+      {"a face given twice, one copy on an edge of the face's own", {{1, 1, 2}, {kUp, kDown, kOut}, {}, {{3, 1}}},
+       nullptr},
+      {"a face given twice on a fold of two others", {{1, 3, 2, 2}, {kUp, kUp, kOut, kDown}, {}, {{3, 1}}}, nullptr},
+      {"another face given twice, off the edge", {{1, 2, 4}, {kUp, kOut, kDown}, {}, {{3, 5}}}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -49,6 +58,13 @@ TEST(MeshSoundnessRules, EachEdgeIsKeptByItsRuleOrIsAFault) {
       EXPECT_EQ(std::string(r->name), c.rule);
     }
   }
+}
+
+// The rim of a face given twice alone: its two copies there are no fold.
+TEST(MeshSoundnessRules, TheCopiesOfAFaceGivenTwiceLieOnEachOther) {
+  EXPECT_TRUE(pellum::soundness::faceGivenTwice({{1, 3}, {kUp, kUp}, {}, {{3, 1}}}));
+  EXPECT_FALSE(pellum::soundness::faceGivenTwice({{1, 3}, {kUp, kUp}, {}, {}}));
+  EXPECT_FALSE(pellum::soundness::faceGivenTwice({{1, 2}, {kUp, kUp}, {}, {{3, 1}}}));
 }
 
 struct Pair {

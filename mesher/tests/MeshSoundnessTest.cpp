@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EditFormat.h"
@@ -329,9 +331,6 @@ std::vector<Row> rows() {
        {" ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:", " OVERLAP     :           0"}, 800},
       {"neighbour_turned_alt", lin({left(1), rightMirrored(2)}), true, 0,
        {" ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:"}, 800},
-      {"coincident_surfaces", lin({left(1), right(2), leftMirrored(3)}), false, 3,
-       {"OVERLAPPING ELEMENT PAIRS WITH SURFACE", "SKIP SURFACE     3 NOT MESHED", " SURFACES NOT MESHED:           1"},
-       800},
       // The alternative route's node merge leaves the two plates a crack along their
       // edge once the third surface is out: the second plate goes too.
       {"coincident_surfaces_alt", lin({left(1), right(2), leftMirrored(3)}), true, 3,
@@ -360,7 +359,9 @@ std::vector<Row> rows() {
       // Four surfaces of two bodies on one edge, one element each: the part's edge, kept.
       {"two_bodies_touching_along_an_edge", lin(bodiesCrossed()), false, 0, {}, 1800, true, 5},
       {"lid_on_a_box", lin(lidOnABox()), false, 0, {}, 4600, true, 15},
-      {"block_in_a_pocket", lin(blockInAPocket()), false, 0, {}, 5800, true, 35},
+      // The block's bottom and side lie on the pocket's floor and wall: one of each pair is
+      // left out, and the block's walls stand on the one kept.
+      {"block_in_a_pocket", lin(blockInAPocket()), false, 0, {"ONE FACE GIVEN TWICE, LEFT OUT"}, 5000, true, 30},
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
@@ -421,6 +422,59 @@ TEST_P(MeshSoundness, WrittenMeshIsSoundOrTheSurfacesAreNamed) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MeshSoundness, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// A face given twice: a plate lying on the first of two plates side by side, its (u, v)
+// turned, and the wall where two boxes touch, given by each box.  One of the two is left
+// out and named with the other on the console and in "velt.msg"; nothing is given up,
+// and no two elements stand on the same nodes (the solver takes no such pair).
+TEST(MeshSoundnessTwice, AFaceGivenTwiceIsMeshedOnce) {
+  std::vector<LinSurface> boxes = box(1, {0, 0, 0}, {20, 20, 20});
+  for (const LinSurface& s : box(7, {20, 0, 0}, {40, 20, 20})) boxes.push_back(s);
+  struct Twice {
+    const char* name;
+    std::string text;
+    int copy, on;  // the face given twice: its two surfaces
+    double area;
+    int nonManifold;  // edges where the face meets the walls of both boxes
+  };
+  const Twice cases[] = {
+      {"a plate given twice beside a plate", lin({left(1), right(2), leftMirrored(3)}), 3, 1, 800, 0},
+      {"the wall where two boxes touch", lin(boxes), 4, 9, 4400, 20},
+  };
+  for (const Twice& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir("mesh-sound-twice");
+    writeFile(dir / "in.lin", c.text);
+    std::string console;
+    const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console);
+    const std::string msg = readFile(dir / "velt.msg");
+    EXPECT_EQ(rc, 0) << console << msg;
+    // Named with both surfaces, whichever of the two was kept.
+    auto named = [&](const std::string& text) {
+      for (const auto& [copy, on] : {std::pair{c.copy, c.on}, std::pair{c.on, c.copy}})
+        if (text.find("SURFACE " + kestor::fmtI(copy, 5) + " LIES ON SURFACE " + kestor::fmtI(on, 5) +
+                      ": ONE FACE GIVEN TWICE, LEFT OUT") != std::string::npos)
+          return true;
+      return false;
+    };
+    EXPECT_TRUE(named(msg)) << msg;
+    EXPECT_TRUE(named(console)) << console;
+    EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    std::map<std::vector<int>, int> onNodes;
+    for (std::vector<int> e : mesh.elems) {
+      std::sort(e.begin(), e.end());
+      ++onNodes[e];
+    }
+    EXPECT_EQ(onNodes.size(), mesh.elems.size());
+    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    EXPECT_EQ(m.nonManifold, c.nonManifold) << m.summary();
+    EXPECT_TRUE(m.coincidentNodes == 0 && m.degenerate == 0 && m.misoriented == 0 && m.folded == 0) << m.summary();
+    EXPECT_NEAR(m.area, c.area, 0.01 * c.area) << m.summary();
+  }
+}
 
 namespace {
 
@@ -646,6 +700,19 @@ class FirstSurfaceSpoiled : public PellumParts {
 
 }  // namespace
 
+// A 100 x 50 plate on the rim of the first of the two plates below, its (u, v) turned,
+// bulging 0.1 off it inside the rim: no face given twice, but its elements at the rim lie
+// on the other's.
+LinSurface bulgingPlate(int id) {
+  LinSurface s = quad(id, {0, 0, 0}, {0, 50, 0}, {100, 0, 0}, {100, 50, 0});
+  s.k1 = s.k2 = s.m1 = s.m2 = 2;
+  s.uknots = s.vknots = {0, 0, 0, 1, 1, 1};
+  s.cps.clear();
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) s.cps.push_back({50.0 * j, 25.0 * i, i == 1 && j == 1 ? 0.4 : 0.0});
+  return s;
+}
+
 // Two plates lying on each other, the one meshed first spoiled by the quality step: of
 // each overlapping pair, the surface not meshed already (counted short of its boundary, or
 // taken out for its own folds in the same pass) gives way, not the sound one meshed after
@@ -654,8 +721,7 @@ TEST(MeshSoundnessShort, ASurfaceNotMeshedAlreadyGivesWayToASoundOneLyingOnIt) {
   for (bool fold : {false, true}) {
     SCOPED_TRACE(fold ? "folded inside" : "cut short");
     ScratchDir dir(fold ? "mesh-sound-folded-overlap" : "mesh-sound-short-overlap");
-    writeFile(dir / "in.lin", lin({quad(1, {0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}),
-                                   quad(2, {0, 0, 0}, {0, 50, 0}, {100, 0, 0}, {100, 50, 0})}));
+    writeFile(dir / "in.lin", lin({quad(1, {0, 0, 0}, {100, 0, 0}, {0, 50, 0}, {100, 50, 0}), bulgingPlate(2)}));
     FirstSurfaceSpoiled parts(fold);
     std::string console;
     const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", fold ? "10" : "50"}, console, &parts);

@@ -1063,10 +1063,11 @@ TopoDS_Shape ringAroundRoundedHole(double z, double h, double r, double split = 
 
 // The flange (a ring from 0 to 3 round a hole rounded by 8) with a tube's ring standing on
 // it, written in both IGES flavours and meshed prepared at each size: every face meshed,
-// closed, with Open CASCADE's area; the number of elements on each side goes to sideOk.
+// closed, with Open CASCADE's area less `once` (a face both bodies give, written once);
+// the number of elements on each side goes to sideOk.
 template <class SideOk>
 void expectTubeOnFlangeWhole(const TopoDS_Shape& tube, const char* tag, std::initializer_list<const char*> sizes,
-                             SideOk sideOk) {
+                             SideOk sideOk, double once = 0) {
   TopoDS_Compound assembly;
   BRep_Builder builder;
   builder.MakeCompound(assembly);
@@ -1077,7 +1078,7 @@ void expectTubeOnFlangeWhole(const TopoDS_Shape& tube, const char* tag, std::ini
       SCOPED_TRACE("written " + std::to_string(int(writing)) + " at size " + size);
       const testsupport::TempDir dir(tag);
       sheetparts::setWriting(writing);
-      const double area = sheetparts::writeShape(assembly, dir / "part.igs");
+      const double area = sheetparts::writeShape(assembly, dir / "part.igs") - once;
       sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
       const Meshed r = meshPrepared(dir, size);
       EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
@@ -1111,11 +1112,14 @@ TEST(PellumCadCauses, TubeFootRunningPastItsFlangesRoundedCornerMeshesWhole) {
 // ring's row (that ring 30 % short of its boundary), a triangle pair was swapped across
 // the ring's inner edge onto the tube's wall, and the mesh check took the sides across
 // the rings (two elements of each ring) for a fault: surfaces of both bodies were given
-// up.  Every face is meshed, with Open CASCADE's area, and each side is held by two
-// elements, or by four where the bodies meet.
+// up.  The two rings are one face given twice: every face is meshed, that one once (the
+// solver takes no two elements on the same nodes), and each side is held by two
+// elements, or by three where the bodies' walls meet at the ring.
 TEST(PellumCadCauses, TubeOnItsFlangeWithRingsNarrowerThanAnElementMeshesWhole) {
+  // The ring between the rounded rectangles 44 x 24 (corners 10) and 40 x 20 (corners 8).
+  const double ring = (44 * 24 - (4 - M_PI) * 100) - (40 * 20 - (4 - M_PI) * 64);
   expectTubeOnFlangeWhole(ringAroundRoundedHole(3, 10, 8), "cad-causes-tube-flange", {"3", "4"},
-                          [](int count) { return count == 2 || count == 4; });
+                          [](int count) { return count == 2 || count == 3; }, ring);
 }
 
 // A tube standing on a block, two bodies: the tube's outline is rounded by 10, the block's

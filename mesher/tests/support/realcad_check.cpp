@@ -144,7 +144,8 @@ double meanSide(const pellum::testing::MeshData& mesh) {
 }
 
 // Edges of more than two elements that lie (both ends within tol) on the boundaries of at
-// least as many of the shape's faces as there are elements on them: edges the part holds.
+// least as many of the shape's faces as there are elements on them (a face whose seam the
+// edge is counting for two): edges the part holds.
 // Two bodies lying face to face, their faces meshed alike, have two elements of each face
 // on an edge inside both (its ends and middle on the face, off its borders): such a face
 // counts for two.  The mesher takes borders within a tenth of the element size for one
@@ -170,8 +171,12 @@ int nonManifoldOnFaceBorders(const pellum::testing::MeshData& mesh, const std::v
           distanceTo(fe.line, b) <= tol)
         faces.push_back(fe.face);
     std::sort(faces.begin(), faces.end());
+    // A face whose border passes the edge twice (a closed face's seam, the face on both
+    // sides of it) holds two elements there.
+    int held = 0;
+    for (std::size_t k = 0; k < faces.size(); ++k)
+      if (k < 2 || faces[k] != faces[k - 2]) held += 1;
     faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
-    int held = static_cast<int>(faces.size());
     if (held < count) {
       const gp_Pnt mid((a.XYZ() + b.XYZ()) / 2);
       for (std::size_t k = 0; k < inside.size() && held < count; ++k)
