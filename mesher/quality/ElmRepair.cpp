@@ -362,6 +362,37 @@ void improve_tri(Mesher& m, int e, int nnod, int part, NodeElmMap& map, int& cod
   }
 }
 
+bool lies_flat_on_line(Mesher& m, const int* T, int& flatCorner) {
+  double side[3][3], len2[3];
+  for (int i = 0; i < 3; ++i) {
+    const float *a = X(m, T[(i + 1) % 3]), *b = X(m, T[(i + 2) % 3]);
+    for (int k = 0; k < 3; ++k) side[i][k] = double(b[k]) - a[k];
+    len2[i] = side[i][0] * side[i][0] + side[i][1] * side[i][1] + side[i][2] * side[i][2];
+  }
+  const int longest = int(std::max_element(len2, len2 + 3) - len2);
+  if (!(len2[longest] > 0)) return false;
+  const double* u = side[(longest + 1) % 3];
+  const double* v = side[(longest + 2) % 3];
+  const double c[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  const double twiceArea = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  flatCorner = longest;
+  return twiceArea < 1e-6 * len2[longest];
+}
+
+void mend_flat_tri(Mesher& m, int e, NodeElmMap& map, int& code, int& created) {
+  code = 0;
+  created = 0;
+  int n = 0, part = 0;
+  if (!shellElm(m, e, n, part) || n != 3) return;
+  int T[3], c = 0;
+  std::copy_n(m.nod.ELM[e].n, 3, T);
+  if (!lies_flat_on_line(m, T, c)) return;
+  code = 1;
+  int r = 0;
+  collapse_needle_tri(m, e, T[c], T[(c + 1) % 3], T[(c + 2) % 3], map, r, created);
+  if (r == 1) code = 2;
+}
+
 void collapse_needle_quad(Mesher& m, int e, NodeElmMap& map, int& result, int& created) {
   result = 0;
   int N[4];

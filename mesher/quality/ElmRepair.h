@@ -11,6 +11,15 @@ struct NodeElmMap;
 // Codes: 0 nothing wrong; 1 small angle found; 2 repaired; 3 short side found; 4 repaired.
 void improve_tri(Mesher& m, int e, int nnod, int part, NodeElmMap& map, int& code,
                  int& created, int& status);
+// Accepts a triangle that lies flat on a line: its height over its longest side is under a
+// millionth of that side (no area in single precision).  flatCorner: the 0-based position of the corner on that side.
+bool lies_flat_on_line(Mesher& m, const int* T, int& flatCorner);
+// The repair of a triangle that lies flat on a line, also where the triangle repairs do
+// not run (the size range): its flat corner is laid onto the side across it and the
+// element beside that side split there.  Codes as improve_tri's: 0 not flat, 1 flat and
+// left, 2 repaired.
+void mend_flat_tri(Mesher& m, int e, NodeElmMap& map, int& code, int& created);
+
 // Codes: 0; 1/2 small angle found/repaired; 3/4 short side; 5/6 big angle; 7/8 warpage.
 void improve_quad(Mesher& m, int e, int nnod, int part, int shortSwitch, NodeElmMap& map,
                   int& code, int& created, int& status);

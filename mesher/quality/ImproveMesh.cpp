@@ -302,12 +302,15 @@ void improve_mesh_quality(Mesher& m, int first, int last, int& status, int* qs, 
           addPair(qs, p, 1, fixed ? 1 : 0);
         }
       }
-    } else if (var == 0) {
+    } else {
+      // In the size range the triangles are left as they are, but for those that lie
+      // flat on a line: a sliver of no area turns over beside its neighbours.
       for (int e = first; e <= last; ++e) {
         int n = 0, part = 0;
         if (!shellElm(m, e, n, part) || n != 3) continue;
         int code = 0, cr = 0, est = 0;
-        improve_tri(m, e, n, part, *map, code, cr, est);
+        if (var == 0) improve_tri(m, e, n, part, *map, code, cr, est);
+        else mend_flat_tri(m, e, *map, code, cr);
         passEnd += cr;
         if (code >= 1 && code <= 4) {
           Pair p = code <= 2 ? kTriSmall : kTriShort;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FanLin.h"
 #include "PlaneLin.h"
 #include "QualitySteps.h"
 #include "TempDir.h"
@@ -123,6 +124,23 @@ TEST(PellumQuality, PlatesStayConformingStepByStep) {
     // The repairs may merge border nodes, which moves the border: only conformity counts.
     expectEveryStepSound(r.log, false);
   }
+}
+
+TEST(PellumQuality, NeedleTipKeepsItsAreaStepByStep) {
+  // A flat needle of 2.9 degrees (base 1 under height 20) fanned out from its apex, meshed
+  // in the size range: narrower than the smallest size for most of its height, its tip is
+  // left by the surface mesher with a sliver of no area along the border.  Every border
+  // node lies on the triangle, so the area after the last step is exact up to the nodes'
+  // single precision (velt.dat rounds them to its fields).
+  const PellumRun r = runStaged("needle", pellum::testing::triangle(0.5, 20).lin(), {"-v", "0.146,1.46,0.05"});
+  EXPECT_EQ(r.rc, 0);
+  expectEveryStepSound(r.log);
+  ASSERT_FALSE(r.log.reports.empty());
+  EXPECT_NEAR(r.log.reports.back().area, 10, 1e-4) << r.log.reports.back().summary();
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  const auto rep = checkMesh(r.mesh);
+  EXPECT_TRUE(rep.sound()) << rep.summary();
+  EXPECT_NEAR(rep.area, 10, 1e-2) << rep.summary();
 }
 
 }  // namespace

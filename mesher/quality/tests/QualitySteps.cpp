@@ -77,12 +77,13 @@ void runQualitySteps(Mesher& m, int first, int last, int var, StepLog& log) {
       passEnd += made;
     } else {
       const bool quads = k == 0 || k == 3 || k == 5;
-      for (int e = first; e <= last && (quads || var == 0); ++e) {
+      for (int e = first; e <= last; ++e) {
         int n = 0, part = 0;
         if (!shellElm(m, e, n, part) || n != (quads ? 4 : 3)) continue;
         int code = 0, cr = 0, est = 0;
         if (quads) improve_quad(m, e, n, part, k == 5 ? 1 : var, map, code, cr, est);
-        else improve_tri(m, e, n, part, map, code, cr, est);
+        else if (var == 0) improve_tri(m, e, n, part, map, code, cr, est);
+        else mend_flat_tri(m, e, map, code, cr);
         passEnd += cr;
       }
     }
