@@ -780,19 +780,6 @@ TEST(EdgeNodes, FixedPointsBecomeNodes) {
   }
 }
 
-namespace {
-
-// A flat surface at z = 0 on the square 0..20 by -10..10 trimmed to the given outline.
-LinSurface trimmedPlate(int id, std::vector<std::array<double, 3>> outline) {
-  LinSurface s = plate(id, 0, 20, -10, 10, 0, true);
-  std::vector<std::array<double, 3>> uv;
-  for (const auto& p : outline) uv.push_back({p[0] / 20, (p[1] + 10) / 20, 0});
-  s.lines = {outline, uv};
-  return s;
-}
-
-}  // namespace
-
 // The ids of chain c from node a on to node b, in the chain's order (over its start).
 std::vector<int> runFromTo(const Chain& c, int a, int b) {
   std::vector<int> run;

@@ -198,4 +198,12 @@ void expectEveryLossNamed(const std::string& text) {
   EXPECT_EQ(records, named) << text;
 }
 
+LinSurface trimmedPlate(int id, std::vector<std::array<double, 3>> outline) {
+  LinSurface s = plate(id, 0, 20, -10, 10, 0, true);
+  std::vector<std::array<double, 3>> uv;
+  for (const auto& p : outline) uv.push_back({p[0] / 20, (p[1] + 10) / 20, 0});
+  s.lines = {outline, uv};
+  return s;
+}
+
 }  // namespace pellum::test

@@ -2,6 +2,7 @@
 // from the format, and a state object with captured console output.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,6 +53,8 @@ struct LinSurface {
 std::string linSurface(const LinSurface& s);
 // A flat bilinear plate x0..x1 by y0..y1 at z, with its 3-D boundary and (u,v) curve.
 LinSurface plate(int id, double x0, double x1, double y0, double y1, double z, bool uvCurves);
+// A flat plate of the square 0..20 by -10..10 at z = 0, trimmed to the closed outline.
+LinSurface trimmedPlate(int id, std::vector<std::array<double, 3>> outline);
 // A state holding the given surfaces in part P1.
 std::unique_ptr<CapturedMesher> withSurfaces(const std::vector<LinSurface>& s);
 // A rational quarter cylinder of radius r about the z axis, length len along z.

@@ -28,15 +28,6 @@ LinSurface scaled(LinSurface s, double f) {
   return s;
 }
 
-// A flat plate of the box 0..20 by -10..10 on z = 0, trimmed to the closed outline.
-LinSurface trimmedPlate(int id, std::vector<std::array<double, 3>> outline) {
-  LinSurface s = plate(id, 0, 20, -10, 10, 0, true);
-  std::vector<std::array<double, 3>> uv;
-  for (const auto& p : outline) uv.push_back({p[0] / 20, (p[1] + 10) / 20, 0});
-  s.lines = {outline, uv};
-  return s;
-}
-
 // A quarter tube of radius 5 and length 10 about the z axis; its floor, the quarter disc
 // on z = 0 with its arc given as chords of 6 degrees (0.007 inside the tube's arc); a
 // wall on y = 0 from the tube's foot at x = 5 out to x = 12, and below the wall's foot on
