@@ -30,6 +30,7 @@ class QZVProcessEntity;
 class ReportData;
 class SurfaceModel;
 struct SmoothingPreviewSettings;
+struct MesherMessages;
 
 // The project document of the desktop program: it owns the current part model
 // and whole-mesh renderer, keeps the project's file names, the unit state, the
@@ -719,6 +720,10 @@ private:
     // After a mesh read: the mesher's skipped surfaces ("velt.msg") and the meshed
     // area (square inches) against the geometry's; the lines of an earlier mesh go.
     void NoteMesherLosses(double meshArea);
+    // The area (mm²) of the surfaces the mesher left out as copies of a face it
+    // meshed on another surface (a face given twice); 0 where the surfaces it
+    // read are not the model's, in the model's order.
+    double CopiesLeftOutArea(const MesherMessages& said);
     // The losses from index first on in one message box of the style; nothing when none.
     void ShowGeometryLosses(std::size_t first, int style);
 
@@ -749,6 +754,8 @@ private:
     ChildRunner* m_childRunner = nullptr;
     std::vector<std::string> m_lastMesherCommand;
     std::string m_lastMesherMessages;
+    // The mesher's last run read the model's surfaces as the mesh step wrote them.
+    bool m_mesherReadModel = false;
     std::string m_binderFailure;
     bool m_resultsOnBinder = false;
     double m_geometryArea = 0.0;

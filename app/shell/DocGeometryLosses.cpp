@@ -5,7 +5,9 @@
 // solved; the user may go on.
 #include "CDrevantoDoc.h"
 
+#include "BSplineSurface.h"
 #include "DocMessages.h"
+#include "MesherMessages.h"
 #include "PartModel.h"
 #include "SurfaceAreaEvaluator.h"
 #include "SurfaceModel.h"
@@ -98,18 +100,6 @@ void CountLinSurfaces(const fs::path& lin, int& surfaces, int& hidden)
     }
 }
 
-// The count of the mesher's " SURFACES NOT MESHED:<n>" line; 0 without one.
-int SurfacesNotMeshed(const fs::path& messages)
-{
-    std::ifstream in(messages, std::ios::binary);
-    int count = 0;
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t at = line.find("SURFACES NOT MESHED:");
-        if (at != std::string::npos) count = std::atoi(line.c_str() + at + 20);
-    }
-    return count;
-}
-
 }  // namespace
 
 void CDrevantoDoc::NoteTranslatorLosses(const std::string& console)
@@ -147,18 +137,40 @@ bool CDrevantoDoc::AllSurfacesHidden() const { return m_hiddenSurfaces > 0 && m_
 void CDrevantoDoc::NoteMesherLosses(double meshArea)
 {
     m_geometryLosses.resize(std::min(m_openLosses, m_geometryLosses.size()));
-    if (const int skipped = SurfacesNotMeshed(m_folder / "velt.msg"); skipped > 0)
-        m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, skipped));
+    const MesherMessages said = ReadMesherMessages(m_lastMesherMessages);
+    if (said.notMeshed > 0) m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, said.notMeshed));
     // The surfaces as translated: the mesh step cuts large ones into pieces for
     // the mesher, whose areas are no measure of the part.
     if (!(m_geometryArea > 0.0)) NoteGeometryArea();
-    const double geometry = m_geometryArea;
+    // A face the part gives twice is meshed once: the copy left out beside it
+    // is no loss, and the part's area counts that face once.
+    const double geometry = m_geometryArea - CopiesLeftOutArea(said);
     const double meshed = meshArea * kSquareMillimetres;
     if (!(geometry > 0.0) || meshed >= (1.0 - kMeshAreaShortfall) * geometry) return;
     const bool mm = m_units == 2;
     const double unit = mm ? 1.0 : 1.0 / kSquareMillimetres;
     m_geometryLosses.push_back(Format(kMsgMeshAreaShort, 100.0 * meshed / geometry, meshed * unit,
                                       geometry * unit, mm ? "mm²" : "in²"));
+}
+
+double CDrevantoDoc::CopiesLeftOutArea(const MesherMessages& said)
+{
+    // The mesher numbers the surfaces of the LIN file it read in their order.
+    // Those the mesh step writes are the model's, in its order; a LIN file of
+    // the open holds the hidden surfaces too, which the model does not.
+    if (said.copiesLeftOut.empty() || !m_partModel || !m_partModel->m_geometry) return 0.0;
+    if (!m_mesherReadModel && m_hiddenSurfaces > 0) return 0.0;
+    SurfaceAreaEvaluator areas;
+    if (areas.SetModel(m_partModel->m_geometry) != 0 || areas.Evaluate() != 0) return 0.0;
+    std::vector<const BSplineSurface*> surfaces;
+    for (const BSplineSurface* s = m_partModel->m_geometry->firstSurface; s; s = s->next) surfaces.push_back(s);
+    double area = 0.0;
+    for (const int copy : said.copiesLeftOut) {
+        const int record = SurfaceRecordOf(said, copy);
+        if (record >= 1 && record <= static_cast<int>(surfaces.size()))
+            area += surfaces[static_cast<std::size_t>(record - 1)]->area;
+    }
+    return area;
 }
 
 void CDrevantoDoc::NoteGeometryArea()

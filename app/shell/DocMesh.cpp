@@ -75,6 +75,7 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
     }
     model.m_maxElementSize = maxSize;
     model.m_elementSize = minSize;
+    m_mesherReadModel = geometryWritten;
     m_lastMesherCommand = BuildMesherCommand(m_mesherPath, geometryWritten ? written : MesherInputPath(), minSize,
                                              maxSize, m_geometryUnits, model.m_meshParameters);
     model.m_hasMeshParameters = true;

@@ -5,8 +5,11 @@
 #include "MonitoredChildRunner.h"
 #include "ShellTestSupport.h"
 
+#include "LinGeometry.h"
 #include "PartModel.h"
 #include "RunProgram.h"
+#include "SurfaceFixtures.h"
+#include "SurfaceModel.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +80,39 @@ void HideSurfaces(std::vector<std::string>& lines, int count)
         }
 }
 
-// A flat VDA-FS plate of one bilinear patch, x0 <= x <= x0 + width, 0 <= y <= 40.
-std::string VdaPlate(const std::string& name, double x0, double width)
+// A flat VDA-FS plate of one bilinear patch, x0 <= x <= x0 + width, 0 <= y <= 40;
+// turned, u runs along y and v along x.
+std::string VdaPlate(const std::string& name, double x0, double width, bool turned = false)
 {
     char text[256];
-    std::snprintf(text, sizeof text, "%-8s = SURF / 1, 1, 0., 1., 0., 1., 2, 2,\n %g, %g, 0., 0., 0., 0., 40., 0., 0., 0., 0., 0.\n",
-                  name.c_str(), x0, width);
+    if (turned)
+        std::snprintf(text, sizeof text,
+                      "%-8s = SURF / 1, 1, 0., 1., 0., 1., 2, 2,\n %g, 0., %g, 0., 0., 40., 0., 0., 0., 0., 0., 0.\n",
+                      name.c_str(), x0, width);
+    else
+        std::snprintf(text, sizeof text,
+                      "%-8s = SURF / 1, 1, 0., 1., 0., 1., 2, 2,\n %g, %g, 0., 0., 0., 0., 40., 0., 0., 0., 0., 0.\n",
+                      name.c_str(), x0, width);
     return text;
+}
+
+// The LIN text with the control net of its second surface larger than the
+// mesher's tables, so that the mesher cannot read that surface.
+std::string SecondSurfaceUnreadable(const std::string& text)
+{
+    std::vector<std::string> lin = Lines(text);
+    int surfaces = 0;
+    for (std::size_t i = 0; i + 2 < lin.size(); ++i)
+        if (lin[i].rfind("SURF", 0) == 0 && ++surfaces == 2) lin[i + 2].replace(0, 5, "99999");
+    return Join(lin);
+}
+
+// The numbers of a line "Das Netz bedeckt nur p % ... (meshed von geometry unit)."; false
+// for another line.
+bool MeshCover(const std::string& line, double& percent, double& meshed, double& geometry)
+{
+    return std::sscanf(line.c_str(), "Das Netz bedeckt nur %lf %% der Flächen der Geometrie (%lf von %lf", &percent,
+                       &meshed, &geometry) == 3;
 }
 
 // A VDA-FS surface of order 22, which the translator refuses.
@@ -187,11 +216,7 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     EXPECT_TRUE(ui.messages.empty());
 
     // The mesher cannot read the second plate (its control net is larger than its tables).
-    std::vector<std::string> lin = Lines(ReadText(doc->m_linPath));
-    int surfaces = 0;
-    for (std::size_t i = 0; i + 2 < lin.size(); ++i)
-        if (lin[i].rfind("SURF", 0) == 0 && ++surfaces == 2) lin[i + 2].replace(0, 5, "99999");
-    WriteText(doc->m_folder / "short.lin", Join(lin));
+    WriteText(doc->m_folder / "short.lin", SecondSurfaceUnreadable(ReadText(doc->m_linPath)));
     EXPECT_EQ(Mesh(doc->m_folder / "short.lin"), 3);
     // The geometry's area is the surface model's estimate (a little under the 8800 mm²).
     const std::vector<std::string>& losses = doc->GetGeometryLosses();
@@ -207,6 +232,71 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     // A new mesh of the whole part takes the old mesh's lines away; the open's stay.
     EXPECT_EQ(Mesh(), 0);
     EXPECT_EQ(doc->GetGeometryLosses(), opened);
+}
+
+// A face the part gives twice (the same surface twice, or a second surface lying
+// on it) is meshed once and counted once: the copy the mesher leaves out is no
+// loss, and the area the mesh must cover holds that face once.
+TEST_F(DocGeometryLoss, FaceGivenTwiceCountsOnce)
+{
+    doc->m_mesherPath = testsupport::programPath("pellum");
+    struct Case {
+        const char* name;
+        bool turned;      // the copy's (u, v) turned: a surface of its own on the same place
+        const char* said;  // how the mesher names the copy left out
+    };
+    const Case cases[] = {
+        {"the same plate twice", false, "SURFACE     3 DUPLICATES SURFACE     1, LEFT OUT"},
+        {"a plate lying on another", true, "SURFACE     3 LIES ON SURFACE     1: ONE FACE GIVEN TWICE, LEFT OUT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Plates of 4000 and 4800 mm², and the first again.
+        const std::string file = std::string(c.turned ? "turned" : "same") + ".vda";
+        WriteText(project / file, VdaPlate("S1", 0, 100) + VdaPlate("S2", 100, 120) + VdaPlate("S3", 0, 100, c.turned));
+        ASSERT_EQ(doc->OpenModel(project / file), 0);
+        EXPECT_TRUE(doc->GetGeometryLosses().empty()) << doc->GetGeometryLosses().front();
+
+        // The second plate lost (the mesher cannot read its record, so the copy is its
+        // second surface): the mesh covers the first plate of the 8800 mm², not of 12,800.
+        WriteText(doc->m_folder / "short.lin", SecondSurfaceUnreadable(ReadText(doc->m_linPath)));
+        EXPECT_EQ(Mesh(doc->m_folder / "short.lin"), 3);
+        std::vector<std::string> losses = doc->GetGeometryLosses();
+        ASSERT_EQ(losses.size(), 2u);
+        EXPECT_EQ(losses[0], "1 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
+        double percent = 0, meshed = 0, geometry = 0;
+        ASSERT_TRUE(MeshCover(losses[1], percent, meshed, geometry)) << losses[1];
+        EXPECT_NEAR(meshed, 4000, 1);
+        // The surface model's estimate runs a little under the exact area.
+        EXPECT_NEAR(geometry, 8800, 0.02 * 8800) << losses[1];
+        EXPECT_NEAR(percent, 100 * 4000 / 8800.0, 1.0) << losses[1];
+
+        // Meshed as the mesh panel does, at 5 mm: the whole part, nothing lost; the
+        // lines of the short mesh go.
+        ui.messages.clear();
+        ASSERT_EQ(doc->MeshPart(5.0f / 25.4f, 5.0f / 25.4f, false), 0);
+        EXPECT_NE(doc->LastMesherMessages().find(c.said), std::string::npos) << doc->LastMesherMessages();
+        EXPECT_TRUE(doc->GetGeometryLosses().empty()) << doc->GetGeometryLosses().front();
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    }
+}
+
+// A strip whose net doubles back is meshed in its layers, which lie on each other
+// as the surface does: the mesher names the fold, and neither it nor the area
+// the layers cover is a loss.
+TEST_F(DocGeometryLoss, FoldIsNoLoss)
+{
+    doc->m_mesherPath = testsupport::programPath("pellum");
+    SurfaceModel strip;
+    surface_model_append_surface(fixtures::folded_strip(), &strip);
+    strip.UpdateBounds();
+    ASSERT_EQ(write_lin_file(project / "strip.lin", 2, 1, &strip), 0);
+    ASSERT_EQ(doc->OpenModel(project / "strip.lin"), 0);
+    ASSERT_EQ(doc->MeshPart(1.5f / 25.4f, 1.5f / 25.4f, false), 0);
+    EXPECT_NE(doc->LastMesherMessages().find("FOLDS BACK ONTO SURFACE"), std::string::npos)
+        << doc->LastMesherMessages();
+    EXPECT_TRUE(doc->GetGeometryLosses().empty()) << doc->GetGeometryLosses().front();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
 }
 
 TEST_F(DocGeometryLoss, ExampleCupMeshedWithoutLoss)

@@ -59,3 +59,22 @@ TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
         EXPECT_EQ(m.tableFull, c.full) << c.what;
     }
 }
+
+// The copies of a face given twice that the mesher left out, by its numbers, and
+// the surface records it could not read, which the numbers pass over.
+TEST(MesherMessages, CopiesLeftOutAndRecordsNotRead)
+{
+    const MesherMessages m = Read(" SURF RECORD     2 NOT READ: B-SPLINE KIND 5 OUT OF RANGE\n"
+                                  "SURFACE     4 DUPLICATES SURFACE     1, LEFT OUT                  \n"
+                                  "SURFACE     6 LIES ON SURFACE     3: ONE FACE GIVEN TWICE, LEFT OUT\n"
+                                  " SURFACE     6 LIES ON SURFACE     3: ONE FACE GIVEN TWICE, LEFT OUT\n"
+                                  "SURFACE     7 FOLDS BACK ONTO SURFACE     5, BOTH OF SURFACE 2 OF THE MODEL: IT FOLDS "
+                                  "OVER ITSELF,     3 ELEMENT PAIRS LIE ON EACH OTHER\n"
+                                  " SURFACES NOT MESHED:           2\n SURF RECORD     5 NOT READ: NO BOUNDARY SPECIFIED\n");
+    EXPECT_EQ(m.copiesLeftOut, (std::vector<int>{4, 6}));
+    EXPECT_EQ(m.recordsNotRead, (std::vector<int>{2, 5}));
+    EXPECT_EQ(m.notMeshed, 2);
+    // Records 2 and 5 unread: surfaces 1 to 4 are records 1, 3, 4 and 6.
+    const std::pair<int, int> records[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {4, 6}, {5, 7}};
+    for (const auto& [surface, record] : records) EXPECT_EQ(SurfaceRecordOf(m, surface), record) << surface;
+}
