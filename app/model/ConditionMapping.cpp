@@ -101,12 +101,34 @@ int FillPolylineFromNodes(Polyline& line, const std::vector<QZVNode*>& nodes)
     return 0;
 }
 
+namespace {
+
+// The boundary node a line point stands on: the nearest one, or where a node of
+// the element the point was laid on stands as near, that node. Two boundary
+// nodes can stand on one place (the sides of a slit the boundary runs along
+// both ways); only the element tells them apart.
+QZVNode* BoundaryNodeOf(const PolylinePoint& p, QZVFEModel& model)
+{
+    QZVNode* nearest = FindNearestBoundaryNode(&model, p);
+    if (nearest == nullptr || p.element < 1 || p.element > model.GetElementCount()) return nearest;
+    const QZVElement* element = model.GetElement(p.element - 1);
+    if (element == nullptr || element->GetID() != p.element || element->IndexOfNode(nearest) >= 0) return nearest;
+    const double distance = nearest->DistanceTo(p);
+    for (int k = 0; k < element->GetNodeCount(); ++k) {
+        QZVNode* node = element->GetNode(k);
+        if (node != nullptr && node->DistanceTo(p) <= distance && IsBoundaryNode(&model, node)) return node;
+    }
+    return nearest;
+}
+
+}  // namespace
+
 void GetPolylineBoundaryNodes(const Polyline* line, QZVFEModel* model, std::vector<QZVNode*>& nodes)
 {
     if (line == nullptr || model == nullptr) throw QZVExceptionNullPointer("GetPolylineBoundaryNodes");
     QZVNode* last = nullptr;
     for (int i = 0; i < line->GetPointCount(); ++i) {
-        QZVNode* node = FindNearestBoundaryNode(model, *line->GetPoint(i));
+        QZVNode* node = BoundaryNodeOf(*line->GetPoint(i), *model);
         if (node != nullptr && node != last) nodes.push_back(node);
         last = node;
     }

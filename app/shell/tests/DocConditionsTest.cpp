@@ -11,12 +11,17 @@
 #include "QZVDrawBead.h"
 #include "QZVMaterial.h"
 #include "QZVPressurePad.h"
+#include "QZVElement.h"
 #include "QZVFEModel.h"
+#include "QZVNode.h"
 #include "QZVProcessEntityList.h"
 #include "ResultData.h"
 #include "SelectionSet.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -99,6 +104,32 @@ TEST(DocConditions, BlankHolderOnAClosedPartSaysWhy)
     PlateFixture open;
     open.doc.SetActiveBlankHolder(open.AddEntity(QZV_ENTITY_BLANK_HOLDER), 4);
     EXPECT_TRUE(open.ui.messages.empty());
+}
+
+// A ring of 8 x 1 quadrilaterals cut open along one radius: each side of the
+// slit has nodes of its own on one place, and the outer boundary runs out along
+// one side and back along the other. The holder laid along it holds the loop's
+// own nodes, each pair on an element's side, as the deck needs them.
+TEST(DocConditions, BlankHolderAlongASlitHoldsEachSidesNodes)
+{
+    PlateFixture x;
+    x.doc.m_partModel = std::make_unique<PartModel>();
+    PartModel& m = *x.doc.m_partModel;
+    m.m_mesh = GridMesh(8, 1, [](int i, int j) {
+                   const double a = i % 8 * 3.14159265358979 / 4, r = 1.0 + j;
+                   return std::array<double, 3>{r * std::cos(a), r * std::sin(a), 0.0};
+               }).release();
+    BuildFEModel(*m.m_mesh, *m.GetFePart());
+    QZVProcessEntity* holder = x.AddEntity(QZV_ENTITY_BLANK_HOLDER);
+    x.doc.SetActiveBlankHolder(holder, 4);
+    const std::vector<QZVNode*>& nodes = dynamic_cast<QZVBlankHolder*>(holder)->GetNodes();
+    ASSERT_EQ(nodes.size(), 19u);  // 18 boundary nodes, the first once more
+    for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
+        bool side = false;
+        for (const QZVElement* e : m.GetFePart()->GetElements())
+            side = side || (e->IndexOfNode(nodes[k]) >= 0 && e->IndexOfNode(nodes[k + 1]) >= 0);
+        EXPECT_TRUE(side) << "nodes " << nodes[k]->GetLabel() << " and " << nodes[k + 1]->GetLabel();
+    }
 }
 
 TEST(DocConditions, BlankHolderPickedAlongBoundaryLoop0)
