@@ -149,16 +149,34 @@ void append(std::vector<RowNode>& to, const std::vector<RowNode>& from)
     to.insert(to.end(), from.begin(), from.end());
 }
 
+// Rule "no pocket node inside": the triangle holds no other node of the pocket
+// inside it or on its sides.  Where the row turns back towards the pocket just
+// before its end (a row laid in a band narrower than a row), the triangle at the
+// crossed segment's start reaches over the row's last bend: the segments there
+// meet the triangle only at its nodes, so no crossing is found, but its elements
+// lie under the triangle.
+bool holdsNoPocketNode(SurfaceHost& h, const Pocket& p, const int tri[3])
+{
+    const RowNode a = rowNode(h, tri[0]), b = rowNode(h, tri[1]), c = rowNode(h, tri[2]);
+    for (int k = 1; k <= p.n; ++k) {
+        const int id = p.id[k];
+        if (id == tri[0] || id == tri[1] || id == tri[2]) continue;
+        const RowNode q = rowNode(h, id);
+        if (pointInTriangle(q.u, q.v, a.u, a.v, b.u, b.v, c.u, c.v)) return false;
+    }
+    return true;
+}
+
 // The candidate triangle (x, g, m) at the crossing fits when its nodes
-// differ, its two edges from x cross no pocket segment and it turns the way
-// the pocket turns.
+// differ, its two edges from x cross no pocket segment, it turns the way
+// the pocket turns and it holds no other pocket node.
 bool triangleFits(SurfaceHost& h, const Pocket& p, int x, double orient)
 {
     const int tri[3] = {p.id[x], p.id[p.g], p.id[p.m]};
     if (tri[0] == tri[1] || tri[0] == tri[2] || tri[1] == tri[2]) return false;
     if (TRI_CROSSES_LOOP(h, tri, p.id.data(), p.n) != 0) return false;
     std::vector<int> t{0, tri[0], tri[1], tri[2]};
-    return signedArea(h, t, 3) * orient > 0;
+    return signedArea(h, t, 3) * orient > 0 && holdsNoPocketNode(h, p, tri);
 }
 
 int addTriangle(SurfaceHost& h, const int tri[3], int part)

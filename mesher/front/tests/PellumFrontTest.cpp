@@ -295,6 +295,81 @@ TEST(PellumFront, SquareCupFromIges)
     }
 }
 
+// The die radius of a round cup: half of a torus ring (tube radius r about a circle
+// of radius c + r, from the floor at radius c up to the wall at c + r), the rational
+// surface of the whole ring trimmed to u in [pi, 2 pi], as the preparation leaves
+// a closed ring cut in two.  The trim loop starts at (pi, pi / 2) and runs down
+// its short side first, with n segments along each long side and m along each short one.
+std::string dieRadiusLin(double c, double r, int n, int m)
+{
+    std::string t = "VELT DATA\nPART CUP\nSURF      1\n    1    1    2     0\n    6    2    2    2   12\n";
+    char b[64];
+    const auto values = [&](const std::vector<double>& v) {
+        for (std::size_t i = 0; i < v.size(); i += 3) {
+            for (std::size_t k = i; k < v.size() && k < i + 3; ++k) {
+                std::snprintf(b, sizeof b, "%10.6f", v[k]);
+                t += b;
+            }
+            t += '\n';
+        }
+    };
+    const auto point = [&](double x, double y, double z) {
+        std::snprintf(b, sizeof b, "%10.6f%10.6f%10.6f\n", x, y, z);
+        t += b;
+    };
+    const double third = 2 * M_PI / 3, s3 = std::sqrt(3.0), h = std::sqrt(0.5);
+    values({0, 0, 0, third, third, 2 * third, 2 * third, 2 * M_PI, 2 * M_PI, 2 * M_PI});
+    values({0, 0, 0, M_PI / 2, M_PI / 2, M_PI / 2});
+    // The circle of three 120-degree arcs (x, y, weight), swept along the quarter
+    // circle of the tube (radius, z, weight).
+    const double circle[7][3] = {{1, 0, 1}, {1, s3, 0.5}, {-0.5, s3 / 2, 1}, {-2, 0, 0.5},
+                                 {-0.5, -s3 / 2, 1}, {1, -s3, 0.5}, {1, 0, 1}};
+    const double tube[3][3] = {{c, 0, 1}, {c + r, 0, h}, {c + r, r, 1}};
+    std::vector<double> weights;
+    for (const auto& q : tube)
+        for (const auto& p : circle) weights.push_back(q[2] * p[2]);
+    values(weights);
+    for (const auto& q : tube)
+        for (const auto& p : circle) point(q[0] * p[0], q[0] * p[1], q[1]);
+    values({0, 2 * M_PI});
+    values({0, M_PI / 2});
+    std::vector<std::array<double, 2>> uv;
+    for (int i = 0; i < m; ++i) uv.push_back({M_PI, M_PI / 2 * (1 - double(i) / m)});
+    for (int i = 0; i < n; ++i) uv.push_back({M_PI + M_PI * i / n, 0});
+    for (int i = 0; i < m; ++i) uv.push_back({2 * M_PI, M_PI / 2 * i / m});
+    for (int i = 0; i < n; ++i) uv.push_back({2 * M_PI - M_PI * i / n, M_PI / 2});
+    uv.push_back(uv.front());
+    t += "LINE\n";
+    for (const auto& [u, v] : uv) {
+        const double rho = c + r * std::sin(v);
+        point(rho * std::cos(u), rho * std::sin(u), r - r * std::cos(v));
+    }
+    t += "LINE\n";
+    for (const auto& [u, v] : uv) point(u, v, 0);
+    return t;
+}
+
+// The die radius meshes whole in the desktop program's size range (a tenth of the size
+// up to it, chord ratio 0.05): its rows meet in a band narrower than a row, where a row
+// turns back towards the rest of the band before its end, and the triangle closing it
+// there must not reach over that bend.  Its flat elements lie under the round surface,
+// short of it by the chords' share (the chord ratio's elements on the tube of radius 6).
+TEST(PellumFront, DieRadiusInTheSizeRange)
+{
+    const double c = 34, r = 6;
+    const double area = M_PI * r * (c * M_PI / 2 + r);  // half the ring's quarter tube
+    PellumOutput out = runPellumOnLin("front_die_radius", dieRadiusLin(c, r, 24, 6),
+                                      {"-v", "0.4528,4.528,0.05", "-s", "0"});
+    ASSERT_TRUE(out.run.started && !out.run.timedOut) << out.run.describe();
+    EXPECT_EQ(out.run.exitCode, 0) << out.msg;
+    ASSERT_TRUE(out.read) << out.error << out.msg;
+    const MeshReport rep = checkMesh(out.mesh);
+    EXPECT_TRUE(rep.sound()) << rep.summary();
+    EXPECT_EQ(rep.freeLoops.size(), 1u) << rep.summary();
+    EXPECT_LT(rep.area, area) << rep.summary();
+    EXPECT_GT(rep.area, 0.98 * area) << rep.summary();
+}
+
 // Boundaries no region lies within: the surface is reported and the run fails.
 TEST(PellumFront, UnmeshableRegionFailsTheRun)
 {

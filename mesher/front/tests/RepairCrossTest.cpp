@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // This file's helpers and tests keep to their own namespace: the tests of
@@ -281,6 +282,34 @@ TEST(RepairRowCrossing, TriangleChoiceTable)
         }
         EXPECT_NEAR(r.area + rows, area(c.front), 1e-3) << c.what;
     }
+}
+
+TEST(RepairRowCrossing, RowBentBackBeforeItsEnd)
+{
+    // The row turns down past the strip's end before its end (as one laid in a band
+    // narrower than a row does), and its closing edge crosses its segment from (30, 10)
+    // to the bend (33, 5).  The triangle at that segment's start would reach over the
+    // bend and the elements under it; the one at its end closes the pocket.
+    Layer l({square40()}, {0});
+    const int q2 = l.q[2];
+    int bend = 0, end = 0;
+    for (auto [u, v, id] : {std::tuple{33.0f, 5.0f, &bend}, std::tuple{32.0f, 2.0f, &end}}) {
+        const float p[3] = {u, v, 0};
+        l.h.addNode(1, p, u, v, 0, *id);
+        Layer::put(l.f->newf, ++l.f->newfcnt, *id, {u, v});
+    }
+    l.elem({l.frontId(4), end, bend, q2});
+    l.elem({l.frontId(4), l.frontId(5), end});
+    l.e.s = l.e.b = 5;  // the row ends above front position 5, (40, 0)
+    l.e.cross.kind = 1, l.e.cross.index = 3;
+    ASSERT_EQ(REPAIR_ROW_CROSSING(l.h, *l.f, l.e), 0);
+    const int* t = l.h.elm(l.h.elemCount()) + 2;
+    EXPECT_EQ(std::vector<int>(t, t + 3), (std::vector<int>{bend, end, l.frontId(5)}));
+    ASSERT_EQ(l.f->nnewf, 1);
+    const auto r = l.mesh();
+    EXPECT_TRUE(r.conforming()) << r.summary();
+    EXPECT_EQ(r.invertedUV, 0);
+    EXPECT_NEAR(r.area + area(l.row(1)), 1600.0, 1e-3);
 }
 
 TEST(RepairRowCrossing, LinksAndPartnerLoopsMoveAlong)
