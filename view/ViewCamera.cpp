@@ -120,6 +120,13 @@ Matrix4 StandardViewMatrix(int k, const std::array<double, 3>& c)
     return Multiply(m, TranslationMatrix(-c[0], -c[1], -c[2]));
 }
 
+Matrix4 TurnAbout(const Matrix4& m, const std::array<double, 3>& c)
+{
+    Matrix4 turn = m;
+    turn[12] = turn[13] = turn[14] = 0.0;
+    return Multiply(TranslationMatrix(c[0], c[1], c[2]), Multiply(turn, TranslationMatrix(-c[0], -c[1], -c[2])));
+}
+
 OrthoBox ZoomExtents(const Matrix4& p, int d, int pressY, int pressHeight)
 {
     const double s = 1.0 - static_cast<double>(d - pressY) / static_cast<double>(pressHeight);

@@ -37,6 +37,9 @@ Matrix4 FitProjection(const OrthoBox& extents, int width, int height);
 // The model-view of standard view k (0 front .. 6 isometric) about the centre;
 // the identity for an index outside 0..6.
 Matrix4 StandardViewMatrix(int k, const std::array<double, 3>& centre);
+// The turn of the model-view m (a rotation about some point) about the centre
+// instead: the same direction of view, the centre kept in place.
+Matrix4 TurnAbout(const Matrix4& m, const std::array<double, 3>& centre);
 // The extents of the dynamic zoom dragged to window height d from the press.
 OrthoBox ZoomExtents(const Matrix4& p, int d, int pressY, int pressHeight);
 

@@ -162,6 +162,12 @@ void ViewCore::DrawScene()
     if (model && (doc_.m_viewResetRequest || doc_.m_viewRefitRequest)) {
         ComputeStandardViews();
         if (doc_.m_viewRefitRequest) {
+            // The camera keeps its direction about the centre of what is shown
+            // now: a mesh (in inches) after the geometry (in millimetres) of a
+            // part far from the origin lay outside the depth range turned about
+            // the old centre, and nothing was drawn.
+            const QZVPoint3D& c = model->m_rotationCentre;
+            modelView_ = TurnAbout(modelView_, {c.GetX(), c.GetY(), c.GetZ()});
             fitted_ = 0;
             OnFitView();
             doc_.m_viewRefitRequest = 0;

@@ -20,8 +20,18 @@ namespace view {
 
 namespace {
 
-// Bounding box of the part mesh's nodes: centre and largest side.
-void MeshBox(const DisplayMesh& mesh, std::array<double, 3>& centre, double& maxExtent)
+// The largest absolute coordinate of a box (lo, hi): the view's depth is 2.5
+// times it, so that a part far from the origin stays inside the depth range
+// turned about its centre.
+double Reach(const double* lo, const double* hi)
+{
+    double reach = 0.0;
+    for (int k = 0; k < 3; ++k) reach = std::max({reach, std::fabs(lo[k]), std::fabs(hi[k])});
+    return reach;
+}
+
+// Bounding box of the part mesh's nodes: centre and largest absolute coordinate.
+void MeshBox(const DisplayMesh& mesh, std::array<double, 3>& centre, double& reach)
 {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
     for (int i = 1; i <= mesh.GetNodeCount(); ++i) {
@@ -31,24 +41,19 @@ void MeshBox(const DisplayMesh& mesh, std::array<double, 3>& centre, double& max
             hi[k] = std::max(hi[k], p[k]);
         }
     }
-    maxExtent = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        centre[k] = mesh.GetNodeCount() > 0 ? (lo[k] + hi[k]) / 2.0 : 0.0;
-        if (mesh.GetNodeCount() > 0) maxExtent = std::max(maxExtent, hi[k] - lo[k]);
-    }
+    reach = mesh.GetNodeCount() > 0 ? Reach(lo, hi) : 0.0;
+    for (int k = 0; k < 3; ++k) centre[k] = mesh.GetNodeCount() > 0 ? (lo[k] + hi[k]) / 2.0 : 0.0;
 }
 
-// The centre and largest side of the surface geometry's box (shown before the
-// part is meshed); false without geometry.
-bool GeometryBox(const SurfaceModel& geometry, std::array<double, 3>& centre, double& maxExtent)
+// The centre and largest absolute coordinate of the surface geometry's box
+// (shown before the part is meshed); false without geometry.
+bool GeometryBox(const SurfaceModel& geometry, std::array<double, 3>& centre, double& reach)
 {
     const float* b = geometry.box;
     if (!(b[0] <= b[3] && b[1] <= b[4] && b[2] <= b[5])) return false;
-    maxExtent = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        centre[static_cast<std::size_t>(k)] = (static_cast<double>(b[k]) + b[k + 3]) / 2.0;
-        maxExtent = std::max(maxExtent, static_cast<double>(b[k + 3]) - b[k]);
-    }
+    const double lo[3] = {b[0], b[1], b[2]}, hi[3] = {b[3], b[4], b[5]};
+    reach = Reach(lo, hi);
+    for (int k = 0; k < 3; ++k) centre[static_cast<std::size_t>(k)] = (lo[k] + hi[k]) / 2.0;
     return true;
 }
 
@@ -77,13 +82,13 @@ Matrix4 AddStep(const Matrix4& a, const Matrix4& step)
 OrthoBox ViewCore::ComputeViewExtents(const Matrix4& m) const
 {
     ExtentAccumulator acc;
-    double maxExtent = 0.0;
+    double reach = 0.0;
     const PartModel* model = Model();
     const DisplaySettings& settings = Settings();
     std::array<double, 3> centre{};
     if (model && settings.geometryDisplay && model->m_geometry) {
         AddGeometry(acc, m, *model->m_geometry);
-        GeometryBox(*model->m_geometry, centre, maxExtent);
+        GeometryBox(*model->m_geometry, centre, reach);
     } else if (model && model->m_mesh) {
         // The curved binder where it is drawn: with the part, and of the
         // results only with the part alone.
@@ -100,7 +105,7 @@ OrthoBox ViewCore::ComputeViewExtents(const Matrix4& m) const
             const double* p = mesh.NodeCoords(i);
             acc.Add(m, p[0], p[1], p[2]);
         }
-        MeshBox(mesh, centre, maxExtent);
+        MeshBox(mesh, centre, reach);
     }
     // The blank displays take in the standard cut around the blank, and the
     // blank laid onto the curved binder where it is drawn so.
@@ -116,8 +121,8 @@ OrthoBox ViewCore::ComputeViewExtents(const Matrix4& m) const
             acc.Add(m, node->further[0], node->further[1], node->further[2] + shift);
     }
     if (acc.Empty()) acc = ExtentAccumulator{-1.0, 1.0, -1.0, 1.0};
-    if (maxExtent <= 0.0) maxExtent = 1.0;
-    const double nearZ = 2.5 * maxExtent;
+    if (reach <= 0.0) reach = 1.0;
+    const double nearZ = 2.5 * reach;
     return {acc.left, acc.right, acc.bottom, acc.top, nearZ, -nearZ};
 }
 

@@ -305,3 +305,37 @@ TEST(ViewRender, BackgroundCommands)
     const Pixels rgb = t.view.Pixels();
     for (int row : {0, 300, 599}) EXPECT_TRUE(Near(PixelAt(rgb, kW, 760, row), {52, 52, 120}, 1)) << row;
 }
+
+// A part far from the origin is drawn: a plate 35 m up seen from the top and
+// isometric, and a new mesh nearer the origin after it (as the mesh in inches
+// follows the geometry in millimetres), which the camera turned about the old
+// centre would have left outside its depth range.
+TEST(ViewRender, PartFarFromTheOriginIsDrawn)
+{
+    // A 100 x 100 plate of 10 x 10 quadrilaterals at height z.
+    auto plate = [](double z) {
+        return GridMesh(10, 10, [=](int i, int j) { return std::array<double, 3>{10.0 * i, 10.0 * j, z}; }).release();
+    };
+    PlateDocument far;
+    delete far.doc->m_partModel->m_mesh;
+    far.doc->m_partModel->m_mesh = plate(35000);
+    HeadlessView view{*far.doc, kW, kH};
+    ASSERT_TRUE(view.Valid()) << view.Error();
+    ShowMesh(view);
+    auto edges = [&view] {
+        view.Paint();
+        const Pixels rgb = view.Pixels();
+        int count = 0;
+        for (int row = 0; row < kH; row += 4)
+            for (int x = 0; x < kW; x += 4) count += IsEdge(PixelAt(rgb, kW, x, row));
+        return count;
+    };
+    view.Core().ShowStandardView(4);
+    EXPECT_GT(edges(), 100) << "from the top";
+    view.Core().ShowStandardView(6);
+    EXPECT_GT(edges(), 100) << "isometric";
+    delete far.doc->m_partModel->m_mesh;
+    far.doc->m_partModel->m_mesh = plate(1000);
+    far.doc->m_viewRefitRequest = 1;
+    EXPECT_GT(edges(), 100) << "the new mesh";
+}
