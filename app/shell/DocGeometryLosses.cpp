@@ -13,6 +13,7 @@
 #include "SurfaceModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -149,7 +150,10 @@ void CDrevantoDoc::NoteMesherLosses(double meshArea)
     if (!(geometry > 0.0) || meshed >= (1.0 - kMeshAreaShortfall) * geometry) return;
     const bool mm = m_units == 2;
     const double unit = mm ? 1.0 : 1.0 / kSquareMillimetres;
-    m_geometryLosses.push_back(Format(kMsgMeshAreaShort, 100.0 * meshed / geometry, meshed * unit,
+    // Three digits at least, so that the two areas differ as the share says
+    // (a part of 18 mm², or 14 in², showed "18 von 18").
+    const int digits = std::clamp(2 - static_cast<int>(std::floor(std::log10(geometry * unit))), 0, 6);
+    m_geometryLosses.push_back(Format(kMsgMeshAreaShort, 100.0 * meshed / geometry, digits, meshed * unit, digits,
                                       geometry * unit, mm ? "mm²" : "in²"));
 }
 

@@ -120,7 +120,7 @@ constexpr Entry kStrings[] = {
     {63307, "%d von %d Flächen der Datei sind ausgeblendet (Blank-Status 01): sie gehören zur Platinenkontur "
             "BLANKPAR, die nicht vernetzt wird."},
     {63308, "%d Fläche(n) konnten nicht vernetzt werden und fehlen im Netz."},
-    {63309, "Das Netz bedeckt nur %.1f %% der Flächen der Geometrie (%.0f von %.0f %s)."},
+    {63309, "Das Netz bedeckt nur %.1f %% der Flächen der Geometrie (%.*f von %.*f %s)."},
     {63310, "Die Ergebnisse konnten nicht aufbereitet werden: "},
     {63311, "Das Teil hat keinen offenen Rand, an dem ein Niederhalter halten könnte: es ist geschlossen "
             "(ein Körper, ein Zylinder oder Kegel mit Deckel). Öffnen Sie das Teil an seinem Rand, etwa indem "

@@ -229,6 +229,13 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[1] + "\n" + losses[2]);
 
+    // In inches the areas keep three digits: 6.2 of the 13.5 in² (not "6 von 14").
+    doc->m_units = 1;
+    EXPECT_EQ(Mesh(doc->m_folder / "short.lin"), 3);
+    EXPECT_NE(doc->GetGeometryLosses().back().find("(6.2 von 13."), std::string::npos)
+        << doc->GetGeometryLosses().back();
+    doc->m_units = 2;
+
     // A new mesh of the whole part takes the old mesh's lines away; the open's stay.
     EXPECT_EQ(Mesh(), 0);
     EXPECT_EQ(doc->GetGeometryLosses(), opened);
