@@ -1,6 +1,7 @@
 #include "ElementTurn.h"
 
 #include "NodeMerge.h"
+#include "store/VecUtil.h"
 
 #include <algorithm>
 #include <set>
@@ -116,6 +117,53 @@ bool RECENTRE_NODE(SurfaceHost& h, int ns, int n, double sense)
         x[0] = x0[0], x[1] = x0[1], x[2] = x0[2];
     }
     return all;
+}
+
+bool MERGE_TURNED_SLIVER(SurfaceHost& h, int ns, int e, double sense, const std::set<int>& boundary)
+{
+    const int* w = h.elm(e);
+    if (w[0] == 0 || h.elmNodeCount(e) != 4) return false;
+    const int t[4] = {w[2], w[3], w[4], w[5]};
+    const float d02 = vec::dist3(h.xyz(t[0]), h.xyz(t[2])), d13 = vec::dist3(h.xyz(t[1]), h.xyz(t[3]));
+    if (!(std::min(d02, d13) < 0.5f * std::max(d02, d13))) return false;
+    const int s = d02 < d13 ? 0 : 1;
+    const auto inner = [&](int n) { return n > h.nodeOffset() && boundary.count(n) == 0; };
+    int keep = t[s], go = t[s + 2];
+    if (!inner(go)) std::swap(keep, go);
+    if (!inner(go)) return false;
+    const bool middle = inner(keep);
+    float ku = 0, kv = 0, gu = 0, gv = 0;
+    if (h.getNodeUV(keep, ku, kv) != 0 || h.getNodeUV(go, gu, gv) != 0) return false;
+    const float mu = middle ? 0.5f * (ku + gu) : ku, mv = middle ? 0.5f * (kv + gv) : kv;
+    // Every other element of the two, with them at the merged place.
+    for (const int n : {keep, go}) {
+        int list[10];
+        const int cnt = h.getNodeElms(n, list);
+        for (int k = 0; k < cnt; ++k) {
+            const int f = list[k];
+            if (f == e) continue;
+            const int* wf = h.elm(f);
+            const int nn = h.elmNodeCount(f);
+            if (wf[0] == 0 || nn < 3 || nn > 4) return false;
+            double u[4], v[4];
+            int held = 0;
+            for (int q = 0; q < nn; ++q) {
+                const int c = wf[2 + q];
+                float fu = 0, fv = 0;
+                if (c == keep || c == go) {
+                    ++held;
+                    fu = mu, fv = mv;
+                } else if (h.getNodeUV(c, fu, fv) != 0) {
+                    return false;
+                }
+                u[q] = fu, v[q] = fv;
+            }
+            // An element that holds both would lose a corner.
+            if (held > 1 || !turnedWay(u, v, nn, sense)) return false;
+        }
+    }
+    MERGE_NODE(h, keep, go, ns, middle ? 1 : 0);
+    return true;
 }
 
 int UNTANGLE_QUADS(SurfaceHost& h, int ns, const LoopArrays& a, const int* loopEnd, int nloop,

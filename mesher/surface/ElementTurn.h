@@ -6,6 +6,8 @@
 #include "LoopPrep.h"
 #include "SurfaceHost.h"
 
+#include <set>
+
 namespace pellum::surf {
 
 // Whether element e turns the region's way by its area (false for a node
@@ -21,6 +23,16 @@ bool turnedWay(const double* u, const double* v, int nn, double sense);
 // RECENTRE_NODE: moves new node n to the middle of the nodes of its elements;
 // kept when all of them then turn the region's way at every corner.
 bool RECENTRE_NODE(SurfaceHost& h, int ns, int n, double sense);
+
+// MERGE_TURNED_SLIVER, rule "turned sliver quad": quad e, turned over in (u, v), goes
+// with the two nodes of its shorter diagonal (in space, under half the longer one)
+// merged, where one of them is a new node off the boundary loops and every other
+// element of the two keeps the region's turn with them at the merged place (a boundary
+// node's place, else their (u, v) middle).  Where the rows from both sides of a strip
+// meet, such a quad (0.13 across, 0.72 along) can be left turned over between them,
+// and moving either node to the middle of its neighbours does not set it right.
+// Whether it merged.
+bool MERGE_TURNED_SLIVER(SurfaceHost& h, int ns, int e, double sense, const std::set<int>& boundary);
 
 // UNTANGLE_QUADS: each quad of the surface's elements after e0 that is not
 // turnedWay has its new inner nodes (not on the boundary loops) recentred,

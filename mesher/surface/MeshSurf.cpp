@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1142,13 +1143,16 @@ bool tiles(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, i
 // triangle (its neighbours overlap by its area) goes, and the element across
 // its long edge takes the middle node in.  Otherwise a new node of the element
 // moves to the middle of its neighbours, where every element it is in keeps
-// the region's turn.  Whether any element was set right.
+// the region's turn; where none can, a sliver quad goes with its short diagonal
+// merged (MERGE_TURNED_SLIVER).  Whether any element was set right.
 bool settleTurnedElements(SurfaceHost& h, const LoopArrays& a, const int* loopEnd, int nloop, int e0, int ns,
                           int part)
 {
     const double region = loopsArea(h, a, loopEnd, nloop);
     const double sense = region >= 0 ? 1.0 : -1.0;
     bool any = false;
+    std::set<int> boundary;
+    for (int p = 1; p <= loopEnd[nloop]; ++p) boundary.insert(a.ids[p]);
     const int last = h.elemCount();
     for (int e = e0 + 1; e <= last; ++e) {
         const int* w = h.elm(e);
@@ -1163,11 +1167,10 @@ bool settleTurnedElements(SurfaceHost& h, const LoopArrays& a, const int* loopEn
             }
             addLinked(h, t, 3, part);
         }
-        for (int k = 0; k < nn; ++k)
-            if (t[k] > h.nodeOffset() && RECENTRE_NODE(h, ns, t[k], sense)) {
-                any = true;
-                break;
-            }
+        bool moved = false;
+        for (int k = 0; k < nn && !moved; ++k) moved = t[k] > h.nodeOffset() && RECENTRE_NODE(h, ns, t[k], sense);
+        if (!moved && nn == 4) moved = MERGE_TURNED_SLIVER(h, ns, e, sense, boundary);
+        any = any || moved;
     }
     return any;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 using namespace pellum;
@@ -127,6 +128,86 @@ TEST(ElementTurn, NodePinchedBetweenTwoQuadsGoesAndLeavesTwoTriangles)
                 EXPECT_TRUE(keepsTurn(h, e, 1.0, true)) << "element " << e;
             }
         }
+    }
+}
+
+// Rows from the bottom and the top of a 40 x 20 strip met in its middle column and left a
+// kite between them turned over: from the bottom node b1 it runs by c, the new node to
+// the left, to the top node t1 and back by a, the new node to the right.  The elements on
+// the left hold a, those on the right c, so each side reaches over the kite by its area.
+struct TurnedKite {
+    TestHost h{planeXY()};
+    int b0, b1, b2, t0, t1, t2, l, r, a = 0, c = 0, kite = 0;
+    std::set<int> boundary;
+    TurnedKite(float au, float av, float cu, float cv)
+    {
+        b0 = h.boundaryNode(0, 0), b1 = h.boundaryNode(20, 0), b2 = h.boundaryNode(40, 0);
+        t0 = h.boundaryNode(0, 20), t1 = h.boundaryNode(20, 20), t2 = h.boundaryNode(40, 20);
+        l = h.boundaryNode(0, 10), r = h.boundaryNode(40, 10);
+        boundary = {b0, b1, b2, r, t2, t1, t0, l};
+        h.startSurface();
+        const float pa[3] = {au, av, 0}, pc[3] = {cu, cv, 0};
+        h.addNode(1, pa, au, av, 0, a);
+        h.addNode(1, pc, cu, cv, 0, c);
+        for (const std::vector<int>& q : std::vector<std::vector<int>>{
+                 {b0, b1, a, l}, {l, a, t1, t0}, {b1, b2, r, c}, {c, r, t2, t1}, {b1, c, t1, a}})
+            kite = h.addElm(q.data(), 4, 1), h.linkElm(q.data(), 4, kite, 0);
+    }
+    // The elements left, each turned the strip's way, and their area.
+    double area()
+    {
+        double sum = 0;
+        for (int e = 1; e <= h.elemCount(); ++e) {
+            const int* w = h.elm(e);
+            if (w[0] <= 0) continue;
+            EXPECT_TRUE(keepsTurn(h, e, 1.0, true)) << "element " << e;
+            const int nn = h.elmNodeCount(e);
+            for (int k = 0; k < nn; ++k) {
+                float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+                h.getNodeUV(w[2 + k], u0, v0);
+                h.getNodeUV(w[2 + (k + 1) % nn], u1, v1);
+                sum += 0.5 * (double(u0) * v1 - double(u1) * v0);
+            }
+        }
+        return sum;
+    }
+};
+
+TEST(ElementTurn, TurnedSliverQuadGoesWithItsShortDiagonalMerged)
+{
+    TurnedKite k(20.5f, 10, 19.5f, 10);
+    ASSERT_FALSE(keepsTurn(k.h, k.kite, 1.0, false));
+    ASSERT_TRUE(MERGE_TURNED_SLIVER(k.h, 1, k.kite, 1.0, k.boundary));
+    EXPECT_LE(k.h.elm(k.kite)[0], 0);
+    // The two new nodes are one, at their middle, and the four quads tile the strip.
+    const int kept = k.h.nodeStatus(k.a) > 0 ? k.a : k.c;
+    EXPECT_LE(k.h.nodeStatus(kept == k.a ? k.c : k.a), 0);
+    float u = 0, v = 0;
+    ASSERT_EQ(k.h.getNodeUV(kept, u, v), 0);
+    EXPECT_FLOAT_EQ(u, 20.0f);
+    EXPECT_FLOAT_EQ(v, 10.0f);
+    EXPECT_NEAR(k.area(), 800.0, 1e-3);
+}
+
+TEST(ElementTurn, TurnedQuadsTheSliverRuleLeaves)
+{
+    const struct {
+        const char* what;
+        float au, av, cu, cv;
+        bool boundaryNodes;
+    } cases[] = {
+        // The short diagonal from (28, 10) to (12, 10) is 16 of the long one's 20.
+        {"a turned quad nearly as wide as it is long", 28, 10, 12, 10, false},
+        {"both nodes of the short diagonal on the boundary loops", 20.5f, 10, 19.5f, 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TurnedKite k(c.au, c.av, c.cu, c.cv);
+        if (c.boundaryNodes) k.boundary.insert({k.a, k.c});
+        EXPECT_FALSE(MERGE_TURNED_SLIVER(k.h, 1, k.kite, 1.0, k.boundary));
+        EXPECT_GT(k.h.elm(k.kite)[0], 0);
+        EXPECT_GT(k.h.nodeStatus(k.a), 0);
+        EXPECT_GT(k.h.nodeStatus(k.c), 0);
     }
 }
 

@@ -188,3 +188,33 @@ TEST_P(IgesMesh, PreparedAndMeshedSoundOrSurfacesNamed) {
 
 INSTANTIATE_TEST_SUITE_P(Parts, IgesMesh, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<MeshCase>& info) { return caseName(info.param); });
+
+// The U-channel (diagonal 107.7) the desktop program's way at a two-hundredth of its
+// diagonal in the size range: prepared at the largest size, meshed from a tenth of it up
+// to it.  Where the rows of a bend met they left a sliver quad turned over between them;
+// the bend was filled anew from its boundary, which ran its node table full, and was given
+// up ("TOO LARGE FOR THE NODE TABLE", though its rows had fitted with half the table).
+TEST(IgesMeshSizeRange, UChannelAtATwoHundredthOfItsDiagonal) {
+  const testsupport::TempDir dir("iges-mesh-range");
+  const double area = sheetparts::writeUChannel(dir / "part.igs");
+  testsupport::RunOptions in;
+  in.workDir = dir.path();
+  const auto velquor = runProgram({programPath("VELQUOR").string(), "-i", (dir / "part.igs").string()}, in);
+  ASSERT_TRUE(velquor.ok()) << velquor.describe() << velquor.out;
+  const auto prepared = runProgram(
+      {(fs::path(DREVANTO_BIN_DIR) / "../tests/prepare_lin").string(), (dir / "part.lin").string(), "0.5385"}, in);
+  ASSERT_TRUE(prepared.ok()) << prepared.describe() << prepared.out;
+  const auto pellum =
+      runProgram({programPath("pellum").string(), "-q", "-l", "part.lin", "-v", "0.05385,0.5385,0.05"}, in);
+  ASSERT_TRUE(pellum.started && !pellum.timedOut && pellum.signal == 0) << pellum.describe();
+  std::ifstream msg(dir / "velt.msg");
+  const std::string text((std::istreambuf_iterator<char>(msg)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(pellum.exitCode, 0) << text;
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  EXPECT_TRUE(m.conforming()) << m.summary();
+  EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
+  EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
+}
