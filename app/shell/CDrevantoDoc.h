@@ -396,7 +396,9 @@ public:
     int ReadMesherOutput();
     void PrepareMeshedModel();
     void DeleteTranslatorScratchFiles(const std::filesystem::path& path);
-    void DeleteMesherScratchFiles();
+    // The mesher's work files go; its message file stays when asked (the
+    // reasons a box left to it).
+    void DeleteMesherScratchFiles(bool keepMessages = false);
 
     // Meshing the part (DocMesh.cpp). MeshPart writes the geometry for the
     // mesher (subdivided at the smaller size), runs the mesher between the two
@@ -419,6 +421,11 @@ public:
     // messages are.
     static std::string MeshNotMadeText(const std::string& messages, int exitCode,
                                        const std::filesystem::path& messageFile);
+    // The mesher's reasons as a box lists them: the first dozen, then a line
+    // counting the rest, which are left to the message file.
+    static std::vector<std::string> MesherReasonLines(const MesherMessages& said,
+                                                      const std::filesystem::path& messageFile);
+    static bool MesherReasonsLeftToFile(const MesherMessages& said);
     // The area of the part's surfaces (mm²) that the mesh's area is measured
     // against: the surfaces as translated and prepared at the open, or as the
     // user's geometry edit left them; 0 when it cannot be evaluated.
@@ -495,6 +502,8 @@ public:
     int WriteDecks();
     int WriteFormingDeck();
     int WriteSpringbackDeck();
+    // Says that a deck could not be written, with the deck writer's reason.
+    void ShowDeckUnwritable();
     // The solver on the binder deck when the binder deck or its results are
     // outdated: 0 done or nothing to do, 1 no deck material, else the binder
     // run's code. A failed run keeps the previous binder results (the user is
@@ -728,6 +737,14 @@ private:
     void ShowGeometryLosses(std::size_t first, int style);
 
     std::vector<std::string> m_geometryLosses;
+    // The mesher's reasons for the surfaces it could not mesh, shown under
+    // the line counting them (at m_notMeshedLine of the losses); headless
+    // names them on lines of their own.
+    std::vector<std::string> m_mesherReasonLines;
+    std::size_t m_notMeshedLine = static_cast<std::size_t>(-1);
+    // Some of those reasons stand only in the mesher's message file, which is
+    // then kept beside the part.
+    bool m_keepMesherMessageFile = false;
     // How many of the losses the open found (the mesh reads' follow).
     std::size_t m_openLosses = 0;
     // Surfaces the open found hidden, and of how many.
@@ -754,6 +771,8 @@ private:
     ChildRunner* m_childRunner = nullptr;
     std::vector<std::string> m_lastMesherCommand;
     std::string m_lastMesherMessages;
+    // Why the deck writer failed last (its exception's words); empty when it said nothing.
+    std::string m_deckWriteFailure;
     // The mesher's last run read the model's surfaces as the mesh step wrote them.
     bool m_mesherReadModel = false;
     std::string m_binderFailure;

@@ -348,10 +348,12 @@ bool CDrevantoDoc::HasBinderPart() const
 
 int CDrevantoDoc::WriteBinderDeckFile()
 {
+    m_deckWriteFailure.clear();
     PartModel& model = *m_partModel;
     try {
         return WriteBinderDeck(model.m_feBinder.get(), model.GetMaterial(0), m_deckPath.string());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        m_deckWriteFailure = e.what();
         return 1;
     }
 }

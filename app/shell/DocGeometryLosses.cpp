@@ -139,7 +139,16 @@ void CDrevantoDoc::NoteMesherLosses(double meshArea)
 {
     m_geometryLosses.resize(std::min(m_openLosses, m_geometryLosses.size()));
     const MesherMessages said = ReadMesherMessages(m_lastMesherMessages);
-    if (said.notMeshed > 0) m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, said.notMeshed));
+    m_mesherReasonLines.clear();
+    m_notMeshedLine = static_cast<std::size_t>(-1);
+    m_keepMesherMessageFile = false;
+    if (said.notMeshed > 0) {
+        // Which surfaces and why, in the mesher's words, under their count.
+        m_notMeshedLine = m_geometryLosses.size();
+        m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, said.notMeshed));
+        m_mesherReasonLines = MesherReasonLines(said, m_folder / "velt.msg");
+        m_keepMesherMessageFile = MesherReasonsLeftToFile(said);
+    }
     // The surfaces as translated: the mesh step cuts large ones into pieces for
     // the mesher, whose areas are no measure of the part.
     if (!(m_geometryArea > 0.0)) NoteGeometryArea();
@@ -190,6 +199,10 @@ void CDrevantoDoc::ShowGeometryLosses(std::size_t first, int style)
 {
     if (!m_ui || first >= m_geometryLosses.size()) return;
     std::string text = ShellString(kMsgGeometryLost.id);
-    for (std::size_t i = first; i < m_geometryLosses.size(); ++i) text += "\n" + m_geometryLosses[i];
+    for (std::size_t i = first; i < m_geometryLosses.size(); ++i) {
+        text += "\n" + m_geometryLosses[i];
+        if (i == m_notMeshedLine)
+            for (const std::string& reason : m_mesherReasonLines) text += "\n" + reason;
+    }
     m_ui->MessageBox(text, style);
 }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -28,14 +29,24 @@ constexpr std::size_t kReasonsShown = 12;
 
 }  // namespace
 
+std::vector<std::string> CDrevantoDoc::MesherReasonLines(const MesherMessages& said, const fs::path& messageFile)
+{
+    std::vector<std::string> lines(said.reasons.begin(),
+                                   said.reasons.begin() + static_cast<std::ptrdiff_t>(
+                                                              std::min(said.reasons.size(), kReasonsShown)));
+    if (MesherReasonsLeftToFile(said))
+        lines.push_back(FormatDocMessage(kMsgMoreMesherReasons, static_cast<int>(said.reasons.size() - kReasonsShown),
+                                         messageFile.string().c_str()));
+    return lines;
+}
+
+bool CDrevantoDoc::MesherReasonsLeftToFile(const MesherMessages& said) { return said.reasons.size() > kReasonsShown; }
+
 std::string CDrevantoDoc::MeshNotMadeText(const std::string& messages, int exitCode, const fs::path& messageFile)
 {
     std::string text = ShellString(kMsgMeshNotMade.id);
     const MesherMessages said = ReadMesherMessages(messages);
-    for (std::size_t i = 0; i < said.reasons.size() && i < kReasonsShown; ++i) text += "\n" + said.reasons[i];
-    if (said.reasons.size() > kReasonsShown)
-        text += "\n" + FormatDocMessage(kMsgMoreMesherReasons, static_cast<int>(said.reasons.size() - kReasonsShown),
-                                        messageFile.string().c_str());
+    for (const std::string& line : MesherReasonLines(said, messageFile)) text += "\n" + line;
     if (exitCode != 0) text += "\n" + FormatDocMessage(kMsgMesherExitCode, exitCode);
     if (said.reasons.empty()) text += "\n" + FormatDocMessage(kMsgMesherNoReason, messageFile.string().c_str());
     return text;

@@ -127,6 +127,8 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     path = absoluteError ? givenPath : path.lexically_normal();
     ClearStatusText();
     m_geometryLosses.clear();
+    m_mesherReasonLines.clear();
+    m_notMeshedLine = static_cast<std::size_t>(-1);
     m_openLosses = 0;
     m_hiddenSurfaces = m_surfacesFound = 0;
     if (!IsRegularFile(path)) {

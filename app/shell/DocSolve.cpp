@@ -83,8 +83,19 @@ void WriteDeckOf(const PartModel& model, const QZVProcessEntityList* entities, c
 
 }  // namespace
 
+void CDrevantoDoc::ShowDeckUnwritable()
+{
+    // The deck writer's own reason follows the message.
+    if (m_ui)
+        m_ui->MessageBox(ShellString(kMsgDeckUnwritable.id) +
+                             (m_deckWriteFailure.empty() ? std::string() : "\n" + m_deckWriteFailure),
+                         DocumentUi::kError);
+    m_deckWriteFailure.clear();
+}
+
 int CDrevantoDoc::WriteFormingDeck()
 {
+    m_deckWriteFailure.clear();
     if (!m_partModel || !m_partModel->GetMaterial(0)) return 1;
     PartModel& model = *m_partModel;
     if (m_state[kDeckConditions]) {
@@ -100,7 +111,8 @@ int CDrevantoDoc::WriteFormingDeck()
         const SharedEntityList entities = CopyWritableEntities(model.m_entities);
         model.CollectMaterials();
         WriteDeckOf<QZVZviBasicBCWriter>(model, entities.get(), lines, m_deckPath, true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        m_deckWriteFailure = e.what();
         return 1;
     }
     return 0;
@@ -108,6 +120,7 @@ int CDrevantoDoc::WriteFormingDeck()
 
 int CDrevantoDoc::WriteSpringbackDeck()
 {
+    m_deckWriteFailure.clear();
     if (!m_partModel || !m_partModel->GetMaterial(0)) return 1;
     PartModel& model = *m_partModel;
     m_resultOutdated[kSpringbackDeckOutdated] = true;
@@ -122,7 +135,8 @@ int CDrevantoDoc::WriteSpringbackDeck()
         if (model.GetEntities()->IsActive(QZV_ENTITY_TRIM_AREA)) model.ResetEntityMaterials();
         // Written over the old deck in one step.
         WriteDeckOf<QZVZviSpringbackBCWriter>(model, model.GetEntities(), lines, m_runFiles[kSpi], false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        m_deckWriteFailure = e.what();
         failed = 1;
     }
     model.ApplyMaterials();
@@ -194,7 +208,7 @@ int CDrevantoDoc::WriteDecks()
     // unless they were solved from a deck of the very same content: saving an
     // unchanged part keeps its results.
     if (WriteFormingDeck() != 0) {
-        ShowDocMessage(*this, kMsgDeckUnwritable);
+        ShowDeckUnwritable();
         return 1;
     }
     m_ownDeckPrint = resultstamp::Fingerprint(m_deckPath);
@@ -211,7 +225,7 @@ int CDrevantoDoc::WriteDecks()
         DeleteRunFiles();
     if (HasBinderPart()) {
         if (const int code = WriteBinderDeckFile(); code != 0) {
-            ShowDocMessage(*this, kMsgDeckUnwritable);
+            ShowDeckUnwritable();
             return code;
         }
         m_resultOutdated[kBinderDeckOutdated] = false;
@@ -222,7 +236,7 @@ int CDrevantoDoc::WriteDecks()
         DeleteBinderRunFiles();
     }
     if (WriteSpringbackDeck() != 0) {
-        ShowDocMessage(*this, kMsgDeckUnwritable);
+        ShowDeckUnwritable();
         return 1;
     }
     return 0;
@@ -323,7 +337,7 @@ int CDrevantoDoc::UpdateFormingResults()
 int CDrevantoDoc::RunSpringbackSolver()
 {
     if (WriteSpringbackDeck() != 0) {
-        ShowDocMessage(*this, kMsgDeckUnwritable);
+        ShowDeckUnwritable();
         return 1;
     }
     const std::vector<std::string> argv = {GetProgramPaths().springbackSolver.string(), "-pspi",

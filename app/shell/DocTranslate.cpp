@@ -145,7 +145,7 @@ void CDrevantoDoc::PrepareMeshedModel()
         m_partModel->SetRunFileName(m_deckPath.string());
     }
     StoreMeshCounts();
-    DeleteMesherScratchFiles();
+    DeleteMesherScratchFiles(m_keepMesherMessageFile);
 }
 
 void CDrevantoDoc::StoreMeshCounts()
@@ -155,14 +155,15 @@ void CDrevantoDoc::StoreMeshCounts()
     m_partModel->m_analysisControl.SetValue(2, m_partModel->m_mesh->GetElementCount());
 }
 
-void CDrevantoDoc::DeleteMesherScratchFiles()
+void CDrevantoDoc::DeleteMesherScratchFiles(bool keepMessages)
 {
     if (m_folder.empty()) return;
     // A file of one of these names that the user opened as the model, or that
     // is the project's own geometry, is not a work file.
     const std::vector<fs::path> keep = {m_openedPath, m_linPath};
-    for (const char* name : {"velt.lin", "velt.dat", "repair.nas", "velt.msg", "qzvvelt.log", "trans.msg"})
+    for (const char* name : {"velt.lin", "velt.dat", "repair.nas", "qzvvelt.log", "trans.msg"})
         DeleteIfFile(m_folder / name, keep);
+    if (!keepMessages) DeleteIfFile(m_folder / "velt.msg", keep);
 }
 
 void CDrevantoDoc::DeleteTranslatorScratchFiles(const fs::path& path)

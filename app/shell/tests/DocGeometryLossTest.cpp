@@ -96,16 +96,18 @@ std::string VdaPlate(const std::string& name, double x0, double width, bool turn
     return text;
 }
 
-// The LIN text with the control net of its second surface larger than the
-// mesher's tables, so that the mesher cannot read that surface.
-std::string SecondSurfaceUnreadable(const std::string& text)
+// The LIN text with the control nets of its surfaces first to last (from 1)
+// larger than the mesher's tables, so that the mesher cannot read them.
+std::string SurfacesUnreadable(const std::string& text, int first, int last)
 {
     std::vector<std::string> lin = Lines(text);
     int surfaces = 0;
     for (std::size_t i = 0; i + 2 < lin.size(); ++i)
-        if (lin[i].rfind("SURF", 0) == 0 && ++surfaces == 2) lin[i + 2].replace(0, 5, "99999");
+        if (lin[i].rfind("SURF", 0) == 0 && ++surfaces >= first && surfaces <= last) lin[i + 2].replace(0, 5, "99999");
     return Join(lin);
 }
+
+std::string SecondSurfaceUnreadable(const std::string& text) { return SurfacesUnreadable(text, 2, 2); }
 
 // The numbers of a line "Das Netz bedeckt nur p % ... (meshed von geometry unit)."; false
 // for another line.
@@ -225,9 +227,15 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     EXPECT_EQ(losses[1], "1 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
     EXPECT_EQ(losses[2].rfind("Das Netz bedeckt nur 4", 0), 0u) << losses[2];
     EXPECT_NE(losses[2].find("(4000 von 8"), std::string::npos) << losses[2];
-    // The box before solving names what the mesh lost; the open told the rest.
+    // The box before solving names what the mesh lost, the mesher's reasons
+    // under their count; the open told the rest. The reasons are all in the
+    // box, so the mesher's message file goes with its other work files.
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[1] + "\n" + losses[2]);
+    EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[1] +
+                                  "\nERROR IN READING B-SPLINE SURFACE     2\nSURFACES NOT MESHED:           1"
+                                  "\nSURF RECORD     2 NOT READ: B-SPLINE RECORDS NOT READABLE\n" +
+                                  losses[2]);
+    EXPECT_FALSE(fs::exists(doc->m_folder / "velt.msg"));
 
     // In inches the areas keep three digits: 6.2 of the 13.5 in² (not "6 von 14").
     doc->m_units = 1;
@@ -239,6 +247,38 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     // A new mesh of the whole part takes the old mesh's lines away; the open's stay.
     EXPECT_EQ(Mesh(), 0);
     EXPECT_EQ(doc->GetGeometryLosses(), opened);
+}
+
+// More reasons than a box lists: the first dozen under the count, a line for
+// the rest, which stay in the mesher's message file beside the part until the
+// next mesh.
+TEST_F(DocGeometryLoss, MesherReasonsBeyondTheBoxStayInTheMessageFile)
+{
+    std::string plates;
+    for (int i = 0; i < 8; ++i) plates += VdaPlate("S" + std::to_string(i + 1), 10.0 * i, 10);
+    WriteText(project / "plates.vda", plates);
+    ASSERT_EQ(doc->OpenModel(project / "plates.vda"), 0);
+    WriteText(doc->m_folder / "short.lin", SurfacesUnreadable(ReadText(doc->m_linPath), 2, 8));
+    ui.messages.clear();
+    EXPECT_EQ(Mesh(doc->m_folder / "short.lin"), 3);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::vector<std::string> box = Lines(ui.messages[0]);
+    // The heading, the count, 12 of the 15 reasons, the line for the rest, the area.
+    ASSERT_EQ(box.size(), 16u) << ui.messages[0];
+    EXPECT_EQ(box[1], "7 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
+    EXPECT_EQ(box[2], "ERROR IN READING B-SPLINE SURFACE     2");
+    const fs::path messages = doc->m_folder / "velt.msg";
+    EXPECT_EQ(box[14], "... und 3 weitere; alle stehen in " + messages.string() + ".");
+    EXPECT_EQ(box[15].rfind("Das Netz bedeckt nur", 0), 0u) << box[15];
+    ASSERT_TRUE(fs::exists(messages));
+    EXPECT_NE(ReadText(messages).find("SURF RECORD     8 NOT READ"), std::string::npos);
+    // The headless program prints the losses alone, the reasons on lines of their own.
+    EXPECT_EQ(doc->GetGeometryLosses().size(), 2u);
+
+    // A whole mesh: no reasons, and the message file goes.
+    EXPECT_EQ(Mesh(), 0);
+    EXPECT_TRUE(doc->GetGeometryLosses().empty());
+    EXPECT_FALSE(fs::exists(messages));
 }
 
 // A face the part gives twice (the same surface twice, or a second surface lying

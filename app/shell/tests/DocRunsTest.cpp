@@ -523,7 +523,10 @@ TEST_F(DocRuns, DeckThatCannotBeWrittenKeepsTheOldOne)
         testsupport::FileSizeLimit full(100);
         EXPECT_NE(doc->WriteDecks(), 0);
     }
-    EXPECT_TRUE(Shown(ui, "Fehler beim Schreiben der ZVI Datei!"));
+    // The deck writer's reason follows the message.
+    EXPECT_TRUE(Shown(ui, "Fehler beim Schreiben der ZVI Datei!\nFile error: " + (project / "plate.zvi").string() +
+                              ": cannot be written"))
+        << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_EQ(ReadText(project / "plate.zvi"), deck);
     EXPECT_EQ(ReadText(project / "plate.zvo"), "result of the old deck\n");
     EXPECT_TRUE(doc->IsOutdated(CDrevantoDoc::kFormingDeckOutdated));
