@@ -196,6 +196,7 @@ void CommonEdgeStep::run(int& err, int& status) {
     --level_;
   }
   if (uniform_) add_small_patch_points();
+  findFoldLayers();
   int passes = uniform_ ? 1 : 2;
   for (int pass = 1; pass <= passes; ++pass) {
     mxmax_ = uniform_ ? m_.drv.BOXES[1][1] : -1000000.0f;

@@ -212,11 +212,26 @@ class CommonEdgeStep {
   //   (PellumCadCauses.SliverClosedAlongAStretchBeforeItsTipMeshesWhole,
   //   PellumCadCauses.FaceKeepsItsCornerBeyondASmallCornerPatch).
   bool onAThirdSurfacesSliver(NodeAtEdge& a);
+  //   it is a node of a layer of one fold whose place on the layers' surface is not x's
+  //   place there: x follows another layer, or is one (EdgeNodes.EachPassOfAFoldKeepsItsOwnNodes);
+  bool onAnotherLayerOfAFold(NodeAtEdge& a);
+  //   it is a node of a layer of one fold that x's loop holds on another of its passes
+  //   (EdgeNodes.EachPassOfAFoldKeepsItsOwnNodes).
+  bool passedBeforeOverAFold(NodeAtEdge& a);
+  //   x is a layer of one fold and the node lies clearly nearer another layer of it
+  //   (EdgeNodes.EachPassOfAFoldKeepsItsOwnNodes);
+  bool nearerAnotherLayerOfAFold(NodeAtEdge& a);
+  //   it is a layer's node and x runs clearly nearer another layer of the fold there
+  //   (EdgeNodes.EachPassOfAFoldKeepsItsOwnNodes);
+  bool alongAnotherLayerOfAFold(NodeAtEdge& a);
+  //   the neighbour's side runs along x in the other sense than a surface and the layers
+  //   of one fold met before (EdgeNodes.EachPassOfAFoldKeepsItsOwnNodes).
+  bool againstAFoldsSense(NodeAtEdge& a);
   struct NodeRule {
     const char* name;
     bool (CommonEdgeStep::*refuses)(NodeAtEdge&);
   };
-  static const NodeRule kRefusedNodes[3];
+  static const NodeRule kRefusedNodes[8];
   // Where a node none refuses goes on x: rules asked in order, the first that decides
   // setting the placement.  A node no rule places is not matched.
   struct Placement {
@@ -276,6 +291,8 @@ class CommonEdgeStep {
   bool insideAnother(int n, int J, int e2);
   // Node n (a negative id) is a point of one of surface J's edges.
   bool holdsNode(int J, int n);
+  // Chain c's nodes in loop order, a closed loop's first node not again at its end.
+  std::vector<int> chainNodeIds(int c);
   // Surface J's node loops pass nodes a and b (negative ids) one right after the other.
   bool joinedByLoop(int J, int a, int b);
   // Edge x's chord at t (point index plus fraction) joins two nodes of surface J, at least
@@ -309,6 +326,66 @@ class CommonEdgeStep {
   // and the third surface's next edge runs along x at q's foot: q is beyond the third
   // surface's narrow corner, not on x (EdgeNodes.NeighboursCornerUnderAThirdSurfacesTip).
   bool beyondAThirdSurfacesCorner(const float* q, float dq, float t, int K, int j, int x);
+  // ---- layers of one fold (FoldLayers.cpp) ----
+  // Selected surfaces a and b are pieces of one surface of the model: the same id, net and
+  // parameters (their loops differ).
+  bool sameSurface(int a, int b);
+  // Between (uq, vq), q's place on the loaded surface, and (uw, vw) the surface leaves q by
+  // more than tol: the two are other places of the surface that lie on each other.
+  bool otherPlace(const float* q, float uq, float vq, float uw, float vw, float tol);
+  // A boundary point of piece a lies within tol of piece b's boundary at another place of
+  // their surface (loaded): the two are layers of one fold.
+  bool lieOnEachOther(int a, int b, float tol);
+  // Groups the pieces of one surface of the model that lie on each other as layers of one
+  // fold: foldGroup_ per selected surface, the group's first surface (-1: none).
+  void findFoldLayers();
+  // q lies within tol of the boundary of surface L.
+  bool nearBoundary(int L, const float* q, float tol);
+  // q lies within tol of the boundary of a layer of some fold group.
+  bool nearLayers(const float* q, float tol);
+  // The loops of the surfaces that are no layers, where they go out and back along the
+  // layers of a fold within tol of themselves (a spike narrower than the tolerance, following
+  // the fold's passes): the spike is cut, the loop running from its base on along the way
+  // back.
+  void cutSpikesAlongFolds(float tol);
+  // (u, v) of node id on a surface of fold group g that holds it.
+  bool layerPlace(int id, int g, float& u, float& v);
+  // The fold group of a surface holding node id (-1: none) and its (u, v) there.
+  int layerGroupOf(int id, float& u, float& v);
+  // q, at (uq, vq) on the surface of fold group g, lies on another layer than edge x of
+  // surface K at its place t: K is a layer of g itself, or x's chord there joins nodes of
+  // g's layers; the surface between q's place and x's leaves q by more than tol.
+  bool onAnotherLayer(int K, int x, float t, const float* q, int g, float uq, float vq, float tol);
+  // K is a layer of a fold group and q lies within half of d (its distance from K's edge)
+  // of another layer's boundary.
+  bool nearerAnotherLayer(int K, const float* q, float d);
+  // Node n of a layer of one fold lies within W of edge x (of K, not a layer) at t, and x's
+  // chain (from chainHead)
+  // left the layer's side on an earlier edge and comes back to n within W of it: it held n
+  // there and went out to a tip and back (each half within W of the other), or it held one
+  // of ms, the layer's nodes beside n, and stayed within W of the side from there to n.  Such a stretch
+  // follows the fold's passes within the tolerance: it is cut, the chain running from that
+  // node to n and on along x.  Returns whether it was cut.
+  bool spikeBackTo(int K, int x, int n, const std::vector<int>& ms, float t, float W, int chainHead);
+  // The nodes surface J's loops pass right before or after node n.
+  std::vector<int> loopNeighbours(int J, int n);
+  // Edge x of surface K runs at t within half of dq of the boundary of a layer of fold group
+  // g other than K, own (a surface index, -1 for none) and those holding id (a node id when
+  // negative): x follows that layer there, not the one q lies on.
+  bool alongAnotherLayer(int K, int x, float t, int g, int id, int own, float dq);
+  // Surface K's loops hold node n on another edge than x, not at an end x shares with it.
+  bool heldOnAnotherPass(int K, int x, int n);
+  // The unit direction in which edge e runs at its point p, where the chords into p and out
+  // of it run one way (within kSenseCos); false at an end of e or a corner.
+  bool runAt(int e, int p, double* dir);
+  // Where one of surfaces K and J is a layer of a fold group and the other is not: the
+  // group (g), the other surface, and whether J's edge e2 at its point q runs along x at t
+  // the same way (1) or the other way (-1); 0 where they cross at more than kSenseCos.
+  int senseAlong(int K, int x, float t, int J, int e2, int q, int& g, int& other);
+  // The sense senseAlong finds differs from the one noted for that surface and group.
+  bool againstTheFoldsSense(int K, int x, float t, int J, int e2, int q);
+  // Notes the sense of a match between a surface and a group's layer, the first one only.
+  void noteFoldSense(int K, int x, float t, int J, int e2, int q);
   // chainHead: the first edge of x's chain.
   void candidates(int K, int x, int pass, float M, int chainHead);
   void placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
@@ -402,6 +479,15 @@ class CommonEdgeStep {
   std::vector<FiledPoint> filed_;
   float fileCell_ = 0;
   std::vector<char> processed_;
+  std::vector<int> foldGroup_;
+  bool anyFold_ = false;
+  // The sense in which a surface meets the layers of a fold group, as first matched.
+  struct FoldSense {
+    int surface, group, sense;
+  };
+  std::vector<FoldSense> foldSense_;
+  // Sides running along each other within this angle's cosine have a sense.
+  static constexpr double kSenseCos = 0.7;
   // The boundary curve of the edge being matched (keepCurve).
   struct CurvePoint {
     float xyz[3];

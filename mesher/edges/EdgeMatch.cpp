@@ -486,15 +486,20 @@ bool CommonEdgeStep::holdsNode(int J, int n) {
   return false;
 }
 
+std::vector<int> CommonEdgeStep::chainNodeIds(int c) {
+  // An edge's head repeats the previous edge's tail.
+  std::vector<int> ids;
+  for (int e = chainHead_[static_cast<std::size_t>(c)]; e != kNil; e = E(e).next)
+    for (int p = E(e).head; p != kNil; p = P(p).next)
+      if (isNode(p) && (ids.empty() || ids.back() != P(p).pt_id)) ids.push_back(P(p).pt_id);
+  if (ids.size() > 1 && ids.front() == ids.back()) ids.pop_back();
+  return ids;
+}
+
 bool CommonEdgeStep::joinedByLoop(int J, int a, int b) {
   const int c0 = J == 0 ? 0 : lastChain_[static_cast<std::size_t>(J - 1)] + 1;
   for (int c = c0; c <= lastChain_[static_cast<std::size_t>(J)]; ++c) {
-    // The chain's nodes in loop order (an edge's head repeats the previous edge's tail).
-    std::vector<int> ids;
-    for (int e = chainHead_[static_cast<std::size_t>(c)]; e != kNil; e = E(e).next)
-      for (int p = E(e).head; p != kNil; p = P(p).next)
-        if (isNode(p) && (ids.empty() || ids.back() != P(p).pt_id)) ids.push_back(P(p).pt_id);
-    if (ids.size() > 1 && ids.front() == ids.back()) ids.pop_back();
+    const std::vector<int> ids = chainNodeIds(c);
     const std::size_t n = ids.size();
     for (std::size_t k = 0; n > 1 && k < n; ++k) {
       const int next = ids[(k + 1) % n];
@@ -686,6 +691,14 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
       NodeAtEdge a{K, x, J, e2, q, n, prevMatched, chainHead, pairClass, cw, mt1, mt2, mt3, mt4};
       a.d = pt_edge_dist(coord(n), x, a.t, &a.sag);
       for (const MeasureRule& rule : kMeasures) (this->*rule.apply)(a);
+      if (a.d < a.W && spikeBackTo(K, x, n, loopNeighbours(J, n), a.t, a.W, chainHead)) {
+        nodes.clear();
+        for (int p = E(x).head; p != kNil; p = P(p).next)
+          if (isNode(p)) nodes.push_back(P(p).pt_id);
+        segLen.clear();
+        prevMatched = n;
+        continue;
+      }
       for (const NodeRule& rule : kRefusedNodes)
         if ((this->*rule.refuses)(a)) {
           a.d = 100000.0f;
@@ -755,6 +768,8 @@ void CommonEdgeStep::match_edge_nodes(int K, int x, int J, int e2, int pairClass
         Placement place;
         for (const PlaceRule& rule : kPlacements)
           if ((this->*rule.decides)(a, place)) break;
+        if (place.kind == Placement::kMatch || place.kind == Placement::kReplace || place.kind == Placement::kInsert)
+          noteFoldSense(K, x, a.t, J, e2, q);
         if (place.kind == Placement::kForget) {
           prevMatched = 0;
           continue;
@@ -937,7 +952,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
   for (int p = E(x).head; p != kNil; p = P(p).next) sagMost = std::max({sagMost, P(p).sagAfter, P(p).sagToSize});
   // A neighbour's point that lies on x within Tq (by x's chords, or by the curve within
   // their sag): false only when the candidate list is full.
-  auto test = [&](int qpt, float Tq, float narrow, bool& recorded) {
+  auto test = [&](int qpt, int qe, float Tq, float narrow, bool& recorded) {
     recorded = false;
     const float* q = coordOf(qpt);
     // The box of x's points widened as far as the distance test below reaches: x's
@@ -959,6 +974,13 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
     const int sp = pointAt(x, clampToInt(t, 0, kMaxBdyPts));
     const float wide = uniform_ || sp == kNil ? sag : std::max(sag, P(sp).sagToSize);
     if (!(dq < Tq + wide + P(qpt).off && (dq < Tq + P(qpt).off || onSurface()))) return true;
+    // A point of a layer of one fold where x follows another layer of it, or is one.
+    if (const int g = foldGroup_[static_cast<std::size_t>(from)];
+        g >= 0 && (onAnotherLayer(K, x, t, q, g, P(qpt).u, P(qpt).v, Tq) || alongAnotherLayer(K, x, t, g, 0, from, dq)))
+      return true;
+    if (againstTheFoldsSense(K, x, t, from, qe, qpt) ||
+        (foldGroup_[static_cast<std::size_t>(from)] < 0 && nearerAnotherLayer(K, q, dq)))
+      return true;
     // A point on another edge of x's own chain, clearly nearer to it than to x, begins the
     // neighbour's edge there and not on x: beside x's end, where the chain turns onto that
     // edge, it would be put in twice, once on either edge (a node on x off its side by as
@@ -984,6 +1006,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
       return false;
     }
     cands.push_back({t, P(qpt).pt_id, P(qpt).off});
+    noteFoldSense(K, x, t, from, qe, qpt);
     recorded = true;
     return true;
   };
@@ -1013,7 +1036,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
         }
         // The tolerance without the widening after a recorded point.
         const float narrow = prevRecorded && Tq == tol4_ ? tol3_ : Tq;
-        if (!test(qpt, Tq, narrow, prevRecorded)) return;
+        if (!test(qpt, ed, Tq, narrow, prevRecorded)) return;
         // Where a piece too short for an edge was left out after this edge, the neighbour's
         // node at this edge's end also begins its next edge (the piece's own end point
         // stays behind it): that end is where the neighbour holds a node, and x needs one
@@ -1021,7 +1044,7 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
         const int nx = E(ed).next;
         bool tailRecorded = false;
         if (nx != kNil && E(nx).gapBefore && E(ed).tail != kNil && E(ed).tail != qpt &&
-            !test(E(ed).tail, Tq, narrow, tailRecorded))
+            !test(E(ed).tail, ed, Tq, narrow, tailRecorded))
           return;
       }
     }

@@ -117,7 +117,12 @@ void CommonEdgeStep::beyondChordSags(NodeAtEdge& a) {
 
 // ---- refused nodes ----
 
-const CommonEdgeStep::NodeRule CommonEdgeStep::kRefusedNodes[3] = {
+const CommonEdgeStep::NodeRule CommonEdgeStep::kRefusedNodes[8] = {
+    {"on another layer of a fold", &CommonEdgeStep::onAnotherLayerOfAFold},
+    {"passed before over a fold", &CommonEdgeStep::passedBeforeOverAFold},
+    {"nearer another layer of a fold", &CommonEdgeStep::nearerAnotherLayerOfAFold},
+    {"along another layer of a fold", &CommonEdgeStep::alongAnotherLayerOfAFold},
+    {"against a fold's sense", &CommonEdgeStep::againstAFoldsSense},
     {"off the surface", &CommonEdgeStep::offTheSurface},
     {"past the curve", &CommonEdgeStep::pastTheCurve},
     {"on a third surface's sliver", &CommonEdgeStep::onAThirdSurfacesSliver},

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -1160,6 +1161,25 @@ TEST(EdgeNodes, CornerOfALowWallOffThePlatesSurfaceIsNotTaken) {
   }
 }
 
+namespace {
+
+// A strip 10 wide (z from 0 to 10, u across) whose net of degree 1 doubles back along x
+// (v from 0 to 2): out from 0 to tip and back to `back`, the way back leaning off by `lean`
+// in y at its end.  Its loops are the caller's.
+LinSurface foldedNet(int id, double tip, double back, double lean) {
+  LinSurface s;
+  s.id = id;
+  s.pcf = 1;
+  s.k2 = 2;
+  s.uknots = {0, 0, 1, 1};
+  s.vknots = {0, 0, 1, 2, 2};
+  s.v1 = 2;
+  s.cps = {{0, 0, 10}, {0, 0, 0}, {tip, 0, 10}, {tip, 0, 0}, {back, lean, 10}, {back, lean, 0}};
+  return s;
+}
+
+}  // namespace
+
 // A strip 10 wide folded back flat on itself: along x it runs out from 0 to 10 and back
 // to 7 (a B-spline of degree 1 whose net doubles back), so its sides pass the stretch
 // from 7 to 10 twice.  The plate beside it follows the fold with its own outline, out to
@@ -1170,14 +1190,7 @@ TEST(EdgeNodes, CornerOfALowWallOffThePlatesSurfaceIsNotTaken) {
 // surface mesher gave the strip up ("FILLED ANEW").
 TEST(EdgeNodes, FoldedStripTakesOneNodeForEachPlaceOfItsNeighboursFold) {
   const double tip = 10, back = 7, w = 20;
-  LinSurface strip;
-  strip.id = 1;
-  strip.pcf = 1;
-  strip.k2 = 2;
-  strip.uknots = {0, 0, 1, 1};
-  strip.vknots = {0, 0, 1, 2, 2};
-  strip.v1 = 2;
-  strip.cps = {{0, 0, 10}, {0, 0, 0}, {tip, 0, 10}, {tip, 0, 0}, {back, 0, 10}, {back, 0, 0}};
+  LinSurface strip = foldedNet(1, tip, back, 0);
   const int n = 20;
   auto xAt = [&](double v) { return v <= 1 ? tip * v : tip + (back - tip) * (v - 1); };
   std::vector<std::array<double, 3>> l3{{0, 0, 10}}, luv{{0, 0, 0}};
@@ -1223,4 +1236,106 @@ TEST(EdgeNodes, FoldedStripTakesOneNodeForEachPlaceOfItsNeighboursFold) {
       }
   }
   EXPECT_TRUE(seen);
+}
+
+namespace {
+
+// The folded net out to 10 and back to 4, cut at its fold (v = 1) into two pieces of one
+// surface of the model (id 2): the piece from v0 to v1, one of two layers lying on each other
+// up to `lean` apart, facing apart.
+LinSurface foldLayer(double v0, double v1, double lean) {
+  LinSurface s = foldedNet(2, 10, 4, lean);
+  auto at = [&](double u, double v) {
+    const double x = v <= 1 ? 10 * v : 10 - 6 * (v - 1), y = v <= 1 ? 0 : lean * (v - 1);
+    return std::array<double, 3>{x, y, 10 * (1 - u)};
+  };
+  std::vector<std::array<double, 3>> l3, luv;
+  const int n = 12;
+  auto side = [&](double ua, double va, double ub, double vb) {
+    for (int i = 0; i < n; ++i) {
+      const double f = static_cast<double>(i) / n, u = ua + f * (ub - ua), v = va + f * (vb - va);
+      l3.push_back(at(u, v));
+      luv.push_back({u, v, 0});
+    }
+  };
+  side(1, v0, 1, v1);
+  side(1, v1, 0, v1);
+  side(0, v1, 0, v0);
+  side(0, v0, 1, v0);
+  l3.push_back(at(1, v0));
+  luv.push_back({1, v0, 0});
+  s.lines = {l3, luv};
+  return s;
+}
+
+}  // namespace
+
+// The strip above folded back over itself, cut into its two layers, between two plates in
+// its plane.  The plate above runs straight along the strip's top; the plate below follows
+// all passes of the fold with its outline, out along the first layer to the fold, back
+// along the second, and out again beyond the fold as a free side, 0.05 and 0.1 below.  All
+// passes lie within the common-edge tolerance (0.2 at the size 2) of each other.  Each
+// pass keeps nodes of its own: the layers share only the fold, the plate above runs along
+// the first layer (its side runs the other way along the second), and the plate below
+// leaves out its spike along the fold, narrower than the tolerance.  Where the second layer
+// took the first one's nodes, and the plate below the layers' nodes on every pass, the two
+// layers and a plate held one side, and the plate below was given up ("ORIENTATION
+// CONFLICTS", "OVERLAPPING ELEMENT PAIRS").
+TEST(EdgeNodes, EachPassOfAFoldKeepsItsOwnNodes) {
+  const double lean = 0.06;
+  const LinSurface first = foldLayer(0, 1, lean), second = foldLayer(1, 2, lean);
+  auto onPlate = [](double x, double z, double z0) { return std::array<double, 2>{(x + 5) / 20, (z - z0) / 10}; };
+  const LinSurface above = bilinearPatch(
+      1, {{{-5, 0, 10}, {15, 0, 10}, {-5, 0, 20}, {15, 0, 20}}},
+      {onPlate(-5, 10, 10), onPlate(15, 10, 10), onPlate(15, 20, 10), onPlate(-5, 20, 10), onPlate(-5, 10, 10)}, 10);
+  const LinSurface below = bilinearPatch(
+      3, {{{-5, 0, -10}, {15, 0, -10}, {-5, 0, 0}, {15, 0, 0}}},
+      {onPlate(-5, 0, -10), onPlate(10, 0, -10), onPlate(4, -0.05, -10), onPlate(15, -0.1, -10), onPlate(15, -10, -10),
+       onPlate(-5, -10, -10), onPlate(-5, 0, -10)},
+      6);
+  const std::string lin =
+      "VELT DATA\nPART P1\n" + linSurface(above) + linSurface(first) + linSurface(second) + linSurface(below);
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode == 0 ? "one size" : "size range");
+    EdgeRun r(lin, mode, 2, 0.2f, 2, 0.05f);
+    ASSERT_EQ(r.nsel, 4);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    std::map<int, std::set<int>> holders;
+    std::map<int, std::vector<int>> loops;
+    for (const Chain& c : r.chains()) {
+      for (int id : c.ids) holders[id].insert(c.ns);
+      loops[c.ns] = c.ids;
+    }
+    for (const auto& [id, by] : holders) {
+      const P3& p = m.nod.XYZ[id];
+      // On the fold, within the tolerance (its end may take a neighbour's node beside it).
+      const bool onFold = std::fabs(p[0] - 10) < 0.2;
+      // Only the fold joins the layers (surfaces 2 and 3 in the file); the plate above meets
+      // the first layer only.
+      if (by.count(3) && (by.count(1) || by.count(2))) {
+        EXPECT_TRUE(onFold) << "node " << id << " at x = " << p[0] << ", z = " << p[2];
+      }
+    }
+    // Every loop passes each node once.
+    for (const auto& [ns, ids] : loops) {
+      std::vector<int> sorted(ids.begin(), ids.end() - 1);
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "surface " << ns;
+    }
+  }
+  for (const std::string sizes : {"-u 2", "-v 0.2,2,0.05"}) {
+    SCOPED_TRACE(sizes);
+    ScratchDir dir("fold-passes");
+    writeFile(dir / "part.lin", lin);
+    std::string out;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const int rc = runPellum({"-q", "-l", (dir / "part.lin").string(), sizes.substr(0, 2), sizes.substr(3)}, out);
+    std::filesystem::current_path(cwd);
+    const std::string msg = readFile(dir / "velt.msg");
+    EXPECT_EQ(rc, 0) << msg;
+    EXPECT_EQ(msg.find("NON-MANIFOLD"), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+  }
 }
