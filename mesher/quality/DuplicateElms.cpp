@@ -75,6 +75,7 @@ void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, Node
     // a repair left reaching onto a neighbour holds a corner that no other element of its
     // surface holds but the neighbour's do, and is a duplicate as before.
     if (m.nod.ELM[f].srf != m.nod.ELM[e].srf && withinOwnSurface(m, e, f, map) && withinOwnSurface(m, f, e, map)) continue;
+    if (copies_of_one_face(m, e, f)) continue;
     // The record may describe e before an earlier change; take e's node count anew.
     int ne = n, epart = part;
     bool eLive = shellElm(m, e, ne, epart);
@@ -106,6 +107,14 @@ void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, Node
       code = 3;
     }
   }
+}
+
+bool copies_of_one_face(const Mesher& m, int e, int f) {
+  const int a = m.nod.ELM[e].srf, b = m.nod.ELM[f].srf;
+  if (a == b || a == 0 || b == 0) return false;
+  return std::any_of(m.drv.TWINS.begin(), m.drv.TWINS.end(), [&](const std::pair<int, int>& t) {
+    return (t.first == a && t.second == b) || (t.first == b && t.second == a);
+  });
 }
 
 bool movable(Mesher& m, int node) { return m.nod.NODATTR[node] <= 1; }

@@ -13,6 +13,9 @@ struct NodeElmMap;
 void fix_duplicate_elms(Mesher& m, int first, int last, int mode, int pair[2], int& created,
                         NodeElmMap& map);
 void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, NodeElmMap& map);
+// Accepts two elements on the two copies of a face given twice (surfaces that the run paired
+// as lying on one place): each copy keeps its own mesh; one is left out after the mesh check.
+bool copies_of_one_face(const Mesher& m, int e, int f);
 
 // A node is movable when its attribute is at most 1.
 bool movable(Mesher& m, int node);

@@ -329,6 +329,7 @@ void improve_tri(Mesher& m, int e, int nnod, int part, NodeElmMap& map, int& cod
   for (const NbrRec& rec : recs) {
     if (!live(m, e)) return;
     if (rec.count >= 3) {
+      if (copies_of_one_face(m, e, rec.elm)) continue;
       delete_elm_mapped(m, e, 1, map);
       return;
     }
@@ -730,7 +731,7 @@ void improve_quad(Mesher& m, int e, int nnod, int part, int sw, NodeElmMap& map,
     find_elm_neighbours_mapped(m, e, 4, recs, map);
     for (const NbrRec& r : recs) {
       int nf = 0, fp = 0;
-      if (!shellElm(m, r.elm, nf, fp)) continue;
+      if (!shellElm(m, r.elm, nf, fp) || copies_of_one_face(m, e, r.elm)) continue;
       if ((nf == 3 && r.count >= 3) || (nf == 4 && r.count >= 4))
         delete_elm_mapped(m, r.elm, 1, map);
     }

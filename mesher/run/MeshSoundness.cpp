@@ -883,6 +883,10 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
   reportTurned(m, counts.turned);
   // A face given twice is written once.
   const int leftOut = LEAVE_OUT_TWINS(m);
+  // The copy kept of a face given twice may come from the other body (where the first copy
+  // was given up) and face against the pieces kept beside it: the mesh is turned to one
+  // orientation again.
+  if (leftOut > 0) counts.turned += ORIENT_MESH(m);
   // Nodes of the elements taken out go with them.
   if (counts.surfacesDropped > 0 || leftOut > 0) COMPRESS_NODES(m, 1, 1);
   return counts;

@@ -644,6 +644,60 @@ TEST(MeshSoundnessShort, ASurfaceCutShortByTheQualityStepIsNamed) {
 
 namespace {
 
+// The program's own parts, but its quality step then cuts the corner (0, 0) of surface 1
+// off (moved to (2, 2) in its elements alone, a node of its own there): its mesh comes out
+// short of its boundary.
+class SurfaceOneCutShort : public PellumParts {
+ public:
+  void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
+    PellumParts::improveQuality(m, first, last, variableSize, progress);
+    const float at[3] = {2, 2, 0};
+    int moved = 0, status = 0;
+    for (int e = 1; e <= m.ctl.NELEM; ++e) {
+      int nnod = 0, part = 0, kind = 0;
+      if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != 1) continue;
+      ELM_INFO(m, e, nnod, part, kind);
+      std::vector<int> nodes(m.nod.ELM[e].n, m.nod.ELM[e].n + nnod);
+      bool corner = false;
+      for (int& n : nodes) {
+        if (std::fabs(m.nod.XYZ[n][0]) > 1e-3f || std::fabs(m.nod.XYZ[n][1]) > 1e-3f) continue;
+        if (moved == 0) ADD_NODE_CHK(m, at, moved, status);
+        n = moved;
+        corner = true;
+      }
+      if (corner) SET_ELM(m, nodes.data(), e, nnod, nnod, part, kind, 0);
+    }
+  }
+};
+
+}  // namespace
+
+// A plate given twice beside a plate, the first copy cut short by the quality step: the
+// second copy is kept in its place, and it faces as the plate beside it does.  The two
+// copies lie on each other turned against each other (each turned as its own body), so the
+// copy kept from the other body faced against its neighbour and the part had two
+// orientations.
+TEST(MeshSoundnessTwice, TheCopyKeptInPlaceOfOneGivenUpFacesAsItsNeighbours) {
+  ScratchDir dir("mesh-sound-twice-turned");
+  writeFile(dir / "in.lin", lin({left(1), right(2), leftMirrored(3)}));
+  SurfaceOneCutShort parts;
+  std::string console;
+  const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console, &parts);
+  const std::string msg = readFile(dir / "velt.msg");
+  EXPECT_EQ(rc, 0) << console << msg;
+  EXPECT_NE(msg.find("SURFACE     1: MESH "), std::string::npos) << msg;
+  EXPECT_NE(msg.find("SURFACE     1 LIES ON SURFACE     3: ONE FACE GIVEN TWICE, LEFT OUT"), std::string::npos) << msg;
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  EXPECT_TRUE(m.sound()) << m.summary();
+  EXPECT_EQ(m.misoriented, 0) << m.summary();
+  EXPECT_NEAR(m.area, 800, 1) << m.summary();
+}
+
+namespace {
+
 // The program's own parts, but its quality step then spoils the surface meshed first (of
 // two plates lying on each other, the other meshed after it keeping its own mesh): it
 // moves the corner (0, 0) to (25, 25) in that surface's elements alone, a node of its own

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "QualityFixture.h"
@@ -144,6 +145,63 @@ TEST(DuplicateElms, ElementsOfTwoSurfacesAtTheirCommonCornerStay) {
     EXPECT_TRUE(q.live(f));
     EXPECT_EQ(q.nodes(f), (std::vector<int>{b, C, a, x}));
   }
+}
+
+// The two copies of a face given twice (the end wall closing one body lying on the wall
+// opening the next) are meshed on the same nodes, and the run pairs their surfaces.  No
+// repair takes an element of one copy for a duplicate of the other's: a small-angle
+// triangle on the same corners as its copy, a needle quad's triangle in the other copy (no
+// other element of either surface beside them) and the triangle on a small-angle quad's
+// corners all stay, each copy meshed whole.  Surfaces not paired lose them as before.
+TEST(DuplicateElms, TheCopiesOfAFaceGivenTwiceKeepTheirElements) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<float, 2>> corners;
+    std::vector<int> e, f;  // corner positions of the element of surface 1 and of its copy's
+    std::function<void(QMesh&, int)> repair;
+  };
+  const auto duplicates = [](int mode) {
+    return [mode](QMesh& q, int e) {
+      int code = 0, made = 0;
+      fix_duplicate_elm(*q.m, e, mode, made, code, q.map);
+    };
+  };
+  const auto triangles = [](QMesh& q, int e) {
+    int code = 0, made = 0, st = 0;
+    improve_tri(*q.m, e, 3, 1, q.map, code, made, st);
+  };
+  const auto quads = [](QMesh& q, int e) {
+    int code = 0, made = 0, st = 0;
+    improve_quad(*q.m, e, 4, 1, 0, q.map, code, made, st);
+  };
+  // A corner of 11.3 degrees, the others 90 and 78.7; a kite of 11.4, 147.7, 53 and 147.7.
+  const std::vector<std::array<float, 2>> thin{{0, 0}, {10, 0}, {0, 2}}, kite{{0, 0}, {10, -1}, {12, 0}, {10, 1}};
+  const Case cases[] = {
+      {"a needle quad and a triangle on three of its corners, first pass", kite, {0, 1, 2, 3}, {0, 1, 2}, duplicates(1)},
+      {"the same, last pass", kite, {0, 1, 2, 3}, {2, 1, 0}, duplicates(2)},
+      {"a small-angle triangle and its copy", thin, {0, 1, 2}, {0, 2, 1}, triangles},
+      {"a small-angle quad and a triangle on its corners", kite, {0, 1, 2, 3}, {0, 1, 2}, quads},
+  };
+  for (const Case& c : cases)
+    for (bool paired : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (paired ? ", the surfaces paired" : ", not paired"));
+      QMesh q;
+      std::vector<int> n, en, fn;
+      for (const auto& p : c.corners) n.push_back(q.node(p[0], p[1]));
+      for (int i : c.e) en.push_back(n[static_cast<std::size_t>(i)]);
+      for (int i : c.f) fn.push_back(n[static_cast<std::size_t>(i)]);
+      const int e = q.elm(en), f = q.elm(fn);
+      q.m->nod.ELM[e].srf = 1;
+      q.m->nod.ELM[f].srf = 2;
+      if (paired) q.m->drv.TWINS = {{2, 1}};
+      q.buildMap();
+      c.repair(q, e);
+      EXPECT_TRUE(q.live(e) || !paired);
+      EXPECT_EQ(q.live(e) && q.live(f), paired);
+      if (!paired) continue;
+      EXPECT_EQ(q.nodes(e), en);
+      EXPECT_EQ(q.nodes(f), fn);
+    }
 }
 
 TEST(SharedRepairs, MergeNodePairFollowsTheAttributes) {
