@@ -9,8 +9,8 @@
 #include "DocMessages.h"
 #include "MesherMessages.h"
 #include "PartModel.h"
-#include "SurfaceAreaEvaluator.h"
 #include "SurfaceModel.h"
+#include "TrimmedSurfaceArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,15 +173,13 @@ double CDrevantoDoc::CopiesLeftOutArea(const MesherMessages& said)
     // the open holds the hidden surfaces too, which the model does not.
     if (said.copiesLeftOut.empty() || !m_partModel || !m_partModel->m_geometry) return 0.0;
     if (!m_mesherReadModel && m_hiddenSurfaces > 0) return 0.0;
-    SurfaceAreaEvaluator areas;
-    if (areas.SetModel(m_partModel->m_geometry) != 0 || areas.Evaluate() != 0) return 0.0;
     std::vector<const BSplineSurface*> surfaces;
     for (const BSplineSurface* s = m_partModel->m_geometry->firstSurface; s; s = s->next) surfaces.push_back(s);
     double area = 0.0;
     for (const int copy : said.copiesLeftOut) {
         const int record = SurfaceRecordOf(said, copy);
         if (record >= 1 && record <= static_cast<int>(surfaces.size()))
-            area += surfaces[static_cast<std::size_t>(record - 1)]->area;
+            area += trimmed_surface_area(surfaces[static_cast<std::size_t>(record - 1)]);
     }
     return area;
 }
@@ -190,9 +188,9 @@ void CDrevantoDoc::NoteGeometryArea()
 {
     m_geometryArea = 0.0;
     if (!m_partModel || !m_partModel->m_geometry) return;
-    SurfaceAreaEvaluator areas;
-    if (areas.SetModel(m_partModel->m_geometry) != 0 || areas.Evaluate() != 0) return;
-    m_geometryArea = areas.areaSum;
+    // Integrated within the trim loops: the iso-line estimate misses a face's
+    // corners and bridges its steps, by more than the shortfall a whole mesh may show.
+    m_geometryArea = trimmed_chain_area(m_partModel->m_geometry->firstSurface);
 }
 
 void CDrevantoDoc::ShowGeometryLosses(std::size_t first, int style)

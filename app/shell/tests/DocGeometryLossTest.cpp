@@ -220,13 +220,12 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     // The mesher cannot read the second plate (its control net is larger than its tables).
     WriteText(doc->m_folder / "short.lin", SecondSurfaceUnreadable(ReadText(doc->m_linPath)));
     EXPECT_EQ(Mesh(doc->m_folder / "short.lin"), 3);
-    // The geometry's area is the surface model's estimate (a little under the 8800 mm²).
+    // The geometry's area is its surfaces' area within their loops, 8800 mm².
     const std::vector<std::string>& losses = doc->GetGeometryLosses();
     ASSERT_EQ(losses.size(), 3u);
     EXPECT_EQ(losses[0], opened[0]);
     EXPECT_EQ(losses[1], "1 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
-    EXPECT_EQ(losses[2].rfind("Das Netz bedeckt nur 4", 0), 0u) << losses[2];
-    EXPECT_NE(losses[2].find("(4000 von 8"), std::string::npos) << losses[2];
+    EXPECT_EQ(losses[2], "Das Netz bedeckt nur 45.5 % der Flächen der Geometrie (4000 von 8800 mm²).");
     // The box before solving names what the mesh lost, the mesher's reasons
     // under their count; the open told the rest. The reasons are all in the
     // box, so the mesher's message file goes with its other work files.
@@ -240,7 +239,7 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     // In inches the areas keep three digits: 6.2 of the 13.5 in² (not "6 von 14").
     doc->m_units = 1;
     EXPECT_EQ(Mesh(doc->m_folder / "short.lin"), 3);
-    EXPECT_NE(doc->GetGeometryLosses().back().find("(6.2 von 13."), std::string::npos)
+    EXPECT_NE(doc->GetGeometryLosses().back().find("(6.2 von 13.6 in²)"), std::string::npos)
         << doc->GetGeometryLosses().back();
     doc->m_units = 2;
 
@@ -314,8 +313,7 @@ TEST_F(DocGeometryLoss, FaceGivenTwiceCountsOnce)
         double percent = 0, meshed = 0, geometry = 0;
         ASSERT_TRUE(MeshCover(losses[1], percent, meshed, geometry)) << losses[1];
         EXPECT_NEAR(meshed, 4000, 1);
-        // The surface model's estimate runs a little under the exact area.
-        EXPECT_NEAR(geometry, 8800, 0.02 * 8800) << losses[1];
+        EXPECT_NEAR(geometry, 8800, 0.5) << losses[1];
         EXPECT_NEAR(percent, 100 * 4000 / 8800.0, 1.0) << losses[1];
 
         // Meshed as the mesh panel does, at 5 mm: the whole part, nothing lost; the
