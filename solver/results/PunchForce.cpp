@@ -18,10 +18,18 @@ namespace {
 
 constexpr double kTiny = 9.999999974752427e-07;
 
+double length(const double a[3]) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+
+// Whether the cross product's length l of vectors of the lengths a and b stands
+// for two directions: measured against the vectors (the sine of their angle),
+// not in the deck's unit, in which a sound element a few hundredths of a
+// millimetre across, in inches, has tangents far shorter than 1e-6.
+bool apart(double l, double a, double b) { return l >= kTiny * a * b && l > 0.0; }
+
 void cross_product(Solver& s, ElementNotes& notes, const double a[3], const double b[3], double c[3]) {
   vcross(c, a, b);
-  const double l = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-  if (l >= kTiny) {
+  const double l = length(c);
+  if (apart(l, length(a), length(b))) {
     for (int i = 0; i < 3; ++i) c[i] /= l;
   } else {
     notes.free(s, ElementNotes::kSummary, "Zero Vector is produced in -cross_product-");
@@ -49,7 +57,7 @@ bool pointAxes(Solver& s, ElementWork& ew, int n, double l[3], double m[3], doub
   tangents(ew.ea.deriv, ew.elm.xpart, n, p1, p2);
   cross_product(s, ew.notes, p1, p2, q);
   const double det = f1[0] * f2[1] - f1[1] * f2[0];
-  if (!(std::fabs(det) >= kTiny)) return false;
+  if (!apart(std::fabs(det), std::hypot(f1[0], f1[1]), std::hypot(f2[0], f2[1]))) return false;
   // F = [p1 p2] G^-1 with G = [f1 f2] (x, y of the flat); columns Fx, Fy.
   const double gi[2][2] = {{f2[1] / det, -f2[0] / det}, {-f1[1] / det, f1[0] / det}};
   double fx[3], fy[3];
@@ -111,8 +119,8 @@ int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe, st
       double g1[3], g2[3], m[3];
       tangents(deriv, s.work.elm.xpart, t.nnode, g1, g2);
       vcross(m, g1, g2);
-      const double l = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-      if (l < kTiny) {
+      const double l = length(m);
+      if (!apart(l, length(g1), length(g2))) {
         s.sum.free("Error: Zero Length Normal Vector");
         s.sum.free("detected during punch force calculations");
         s.sum.free("Check element no." + freeI(s.elmlab(e)));

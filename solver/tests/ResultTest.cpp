@@ -173,6 +173,33 @@ TEST(SolverResults, PunchForceThatCannotBeComputedKeepsTheBlank) {
   }
 }
 
+// Whether an element has a normal does not hang on the deck's unit: elements
+// of a few hundredths of a millimetre, written in inches, have tangents far
+// shorter than a millionth, and were taken for degenerate ones; a corner
+// without a tangent plane is one at any size.
+TEST(SolverResults, SmallElementsKeepTheirNormals) {
+  struct Case {
+    double scale;     // the cells' side (inch)
+    bool degenerate;  // node 3 on node 6, as above
+  } cases[] = {{1.0, false}, {0.001, false}, {0.001, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scale) + (c.degenerate ? " degenerate" : ""));
+    const fs::path dir = test_folder("punch_force_small" + std::to_string(&c - cases));
+    DeckMesh m;
+    m.nodes = {{0, 0, 0}, {1, 0, 0}, {2, c.degenerate ? 1.0 : 0.0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+    for (auto& n : m.nodes)
+      for (double& x : n) x *= c.scale;
+    m.elements = {{1, 2, 5, 4}, {2, 3, 6, 5}};
+    Solver s;
+    ASSERT_EQ(run_deck(dir, "plate", mesh_deck(m), s), 0) << read_text(dir / "plate.sum");
+    const std::string force = lineWith(read_lines(dir / "plate.sum"), "Punch Force: ");
+    if (c.degenerate)
+      EXPECT_NE(force.find("not computed: element 2 has no normal at its node 3"), std::string::npos) << force;
+    else
+      EXPECT_EQ(force, " --->Estimated Punch Force:      0.000 lb");
+  }
+}
+
 namespace {
 
 // A cylindrical panel of radius r over the angle phi (radians) and width w,
