@@ -1,5 +1,6 @@
 #include "run/MeshSoundness.h"
 #include "run/MeshSoundnessRules.h"
+#include "run/SideGrid.h"
 #include "run/SurfaceTwins.h"
 
 #include <algorithm>
@@ -69,6 +70,10 @@ using Found = std::vector<std::pair<std::vector<int>, Fault>>;
 // between the surfaces: one of them went past nodes the other holds.
 constexpr double kGapOffset = 0.25;
 constexpr double kGapAlong = 0.9;
+
+// A free side whose middle lies on a side of two elements or more within 0.5 % of its
+// length is a third element on that edge.
+constexpr double kJunctionOffset = 0.005;
 
 // A loop of three free sides of two surfaces or more, every node of it held by two
 // surfaces or more, no side of it longer than 1.5 times the mean side of the elements on
@@ -188,10 +193,24 @@ class Soundness {
     return true;
   }
 
-  // Free side g as the rule on gaps sees it.
+  // Free side g as the rules on gaps see it.
   soundness::FreeSide freeSide(std::size_t g) const {
     soundness::FreeSide f;
     f.middle = midOf(g);
+    const auto i = static_cast<std::size_t>(sides_[groupStart_[g]].elm);
+    const Elm& own = elms_[i];
+    f.normal = normalOf(m_, own);
+    f.part = part_[i];
+    if (across(g, own, f.inward)) {
+      const auto p = ends(g).first;
+      for (int c = 0; c < own.n; ++c) {
+        double d = 0;
+        for (int k = 0; k < 3; ++k) d += f.inward[k] * (m_.nod.XYZ[own.c[c]][k] - p[k]);
+        f.reach = std::max(f.reach, d);
+      }
+    } else {
+      f.inward = {0, 0, 0};
+    }
     for (const auto* taken : {&takenOut_, &besideTakenOut_}) {
       const auto it = taken->find(sides_[groupStart_[g]].key);
       if (it == taken->end()) continue;
@@ -203,18 +222,9 @@ class Soundness {
     return f;
   }
 
-  // Free sides f and g lie along the rim a surface taken out left between them
-  // (soundness::rimOfSurfaceTakenOut).
-  bool rimOfTakenOut(std::size_t f, std::size_t g) const {
-    auto bordered = [&](std::size_t x) {
-      const std::uint64_t key = sides_[groupStart_[x]].key;
-      return takenOut_.count(key) != 0 || besideTakenOut_.count(key) != 0;
-    };
-    return bordered(f) && bordered(g) && soundness::rimOfSurfaceTakenOut(freeSide(f), freeSide(g));
-  }
-
   // Gaps between surfaces: a free side of one surface lying along a free side of another,
-  // other than round a sharp edge or along the rim of a surface taken out between them.
+  // other than between pieces of a fold or where a rule on gaps (soundness::kNoGapRules)
+  // tells they are none.
   // Of the two surfaces with the most gaps between them one is named, as the rules that
   // choose the surface to give way tell: one not meshed already, else the one whose
   // sides along the gaps are clearly more often the longer ones (it has fewer nodes
@@ -225,7 +235,7 @@ class Soundness {
       if (groupStart_[g + 1] - groupStart_[g] == 1) freeSides.push_back(g);
     if (freeSides.size() < 2) return;
     const SideGrid grid = gridOf(freeSides);
-    if (!(grid.cell > 0)) return;
+    if (!(grid.cell() > 0)) return;
     std::set<std::pair<std::size_t, std::size_t>> seen;
     // Per pair of surfaces (lower number first): the gaps where each had the longer side.
     std::map<std::pair<int, int>, std::array<int, 2>> pairs;
@@ -233,10 +243,10 @@ class Soundness {
       const int sf = surfaceOf(sides_[groupStart_[f]].elm);
       const double lf = length(f);
       if (!(lf > 0)) continue;
-      for (std::size_t g : grid.near(midOf(f))) {
+      for (std::size_t g : grid.near(midOf(f), kGapOffset * lf)) {
         const int sg = surfaceOf(sides_[groupStart_[g]].elm);
         if (g == f || sg == sf || !alongside(f, g, kGapOffset * lf, kGapAlong)) continue;
-        if (roundSharpEdge(f, g) || soundness::keptFoldRule(pieces(sf, sg)) || rimOfTakenOut(f, g)) continue;
+        if (soundness::keptFoldRule(pieces(sf, sg)) || soundness::noGapRule(freeSide(f), freeSide(g))) continue;
         const bool fLonger = lf >= length(g);
         if (!seen.insert(fLonger ? std::make_pair(f, g) : std::make_pair(g, f)).second) continue;
         const int longer = fLonger ? sf : sg;
@@ -262,22 +272,6 @@ class Soundness {
       gapSides_[culprit].push_back(
           {sides_[groupStart_[kept]].key, elms_[static_cast<std::size_t>(sides_[groupStart_[gone]].elm)]});
     }
-  }
-
-  // Two free sides from one node whose elements are folded back on each other (normals
-  // more than 90 degrees apart) are the border running round a sharp edge of the part, as
-  // round a wing's trailing edge at 14 degrees, not a gap: the surfaces meet at that node.
-  bool roundSharpEdge(std::size_t f, std::size_t g) const {
-    const std::uint64_t kf = sides_[groupStart_[f]].key, kg = sides_[groupStart_[g]].key;
-    if (lowNode(kf) != lowNode(kg) && lowNode(kf) != highNode(kg) && highNode(kf) != lowNode(kg) &&
-        highNode(kf) != highNode(kg))
-      return false;
-    const auto ef = static_cast<std::size_t>(sides_[groupStart_[f]].elm);
-    const auto eg = static_cast<std::size_t>(sides_[groupStart_[g]].elm);
-    // Only within one connected part are the two turned alike.
-    if (part_[ef] != part_[eg]) return false;
-    const auto nf = normalOf(m_, elms_[ef]), ng = normalOf(m_, elms_[eg]);
-    return nf[0] * ng[0] + nf[1] * ng[1] + nf[2] * ng[2] < 0;
   }
 
   // Neighbours folded back onto each other (this includes two elements on the same
@@ -364,12 +358,12 @@ class Soundness {
       (groupStart_[g + 1] - groupStart_[g] == 1 ? freeSides : sharedSides).push_back(g);
     if (freeSides.empty() || sharedSides.empty()) return;
     const SideGrid grid = gridOf(sharedSides);
-    if (!(grid.cell > 0)) return;
+    if (!(grid.cell() > 0)) return;
     for (std::size_t f : freeSides) {
       const double len = length(f);
       if (!(len > 0)) continue;
-      for (std::size_t g : grid.near(midOf(f))) {
-        if (!alongside(f, g, 0.005 * len, 0.98)) continue;
+      for (std::size_t g : grid.near(midOf(f), kJunctionOffset * len)) {
+        if (!alongside(f, g, kJunctionOffset * len, 0.98)) continue;
         std::vector<int> elms{sides_[groupStart_[f]].elm};
         for (std::size_t k = groupStart_[g]; k < groupStart_[g + 1]; ++k) elms.push_back(sides_[k].elm);
         // The layers of a fold of the model's surface lie on each other.
@@ -386,34 +380,14 @@ class Soundness {
     }
   }
 
-  // Sides filed in a grid of cells twice the mean side length of the mesh.
-  struct SideGrid {
-    double cell = 0;
-    std::map<std::array<long long, 3>, std::vector<std::size_t>> cells;
-    long long index(double x) const { return static_cast<long long>(std::floor(x / cell)); }
-    const std::vector<std::size_t>& near(const std::array<double, 3>& p) const {
-      static const std::vector<std::size_t> none;
-      auto it = cells.find({index(p[0]), index(p[1]), index(p[2])});
-      return it == cells.end() ? none : it->second;
-    }
-  };
+  // The sides of list filed in a grid of cells twice the mean side length of the mesh.
   SideGrid gridOf(const std::vector<std::size_t>& list) const {
-    SideGrid grid;
     double total = 0;
     for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) total += length(g);
-    grid.cell = 2.0 * total / double(groupStart_.size() - 1);
-    if (!(grid.cell > 0)) return grid;
+    SideGrid grid(2.0 * total / double(groupStart_.size() - 1));
     for (std::size_t g : list) {
       const auto [a, b] = ends(g);
-      std::array<long long, 3> lo, hi;
-      for (int k = 0; k < 3; ++k) {
-        lo[k] = grid.index(std::min(a[k], b[k]));
-        hi[k] = grid.index(std::max(a[k], b[k]));
-      }
-      if ((hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > 64) continue;
-      for (long long x = lo[0]; x <= hi[0]; ++x)
-        for (long long y = lo[1]; y <= hi[1]; ++y)
-          for (long long z = lo[2]; z <= hi[2]; ++z) grid.cells[{x, y, z}].push_back(g);
+      grid.add(g, a, b);
     }
     return grid;
   }

@@ -158,4 +158,23 @@ bool rimOfSurfaceTakenOut(const FreeSide& f, const FreeSide& g) {
   return false;
 }
 
+bool bordersOfAWedge(const FreeSide& f, const FreeSide& g) {
+  return f.part >= 0 && f.part == g.part && f.normal[0] * g.normal[0] + f.normal[1] * g.normal[1] + f.normal[2] * g.normal[2] < 0;
+}
+
+bool bordersOfOneElement(const FreeSide& f, const FreeSide& g) {
+  auto reachesTo = [](const FreeSide& a, const FreeSide& b) {
+    double d = 0;
+    for (int k = 0; k < 3; ++k) d += a.inward[k] * (b.middle[k] - a.middle[k]);
+    return a.reach > 0 && d >= 0.5 * a.reach;
+  };
+  return reachesTo(f, g) || reachesTo(g, f);
+}
+
+const NoGapRule* noGapRule(const FreeSide& f, const FreeSide& g) {
+  for (const NoGapRule& r : kNoGapRules)
+    if (r.holds(f, g)) return &r;
+  return nullptr;
+}
+
 }  // namespace pellum::soundness

@@ -149,19 +149,54 @@ inline constexpr GiveWayRule kGiveWayRules[] = {
 // the two apart, if it holds for a; nullptr when b gives way or none tells them apart.
 const GiveWayRule* givesWay(const FaultSurface& a, const FaultSurface& b);
 
-// A free side of the mesh as the rule on gaps sees it.
+// A free side of the mesh as the rules on gaps see it.
 struct FreeSide {
   std::array<double, 3> middle{};
   // The surfaces taken out before that had an element on the side, or an element along it
   // when given up for their gaps, each with the unit direction from the side to that
   // element's centre, across the side.
   std::vector<std::pair<int, std::array<double, 3>>> takenOut;
+  // The unit direction from the side to the centre of its own element, across the side,
+  // and how far that element reaches that way (its farthest corner); 0 where the element
+  // has no length across.
+  std::array<double, 3> inward{};
+  double reach = 0;
+  // The unit normal of its own element, turned as its connected part is, and that part.
+  std::array<double, 3> normal{};
+  int part = -1;
 };
+
+// f's and g's elements lie in one connected part (turned alike) and face more than 90
+// degrees apart, folded back on each other: the two are the borders of the faces of a
+// sharp edge running away from it (a wedge, a wing's trailing edge at 14 degrees) or of
+// walls facing each other, not of pieces of one sheet that a gap parts.
+bool bordersOfAWedge(const FreeSide& f, const FreeSide& g);
 
 // f and g each bordered an element of one surface taken out (or lay along it, a gap for
 // which it was given up) that reached across towards the other: they are the two rims of
 // the strip that surface filled between them (its loss, named already), not a border
 // their surfaces share.
 bool rimOfSurfaceTakenOut(const FreeSide& f, const FreeSide& g);
+
+// The element on f reaches across to g (g's middle lies that way, at least half as far as
+// the element's farthest corner), or g's to f: the two are the borders of an element of a
+// surface narrower than a gap's allowance, and a gap at the one is with that element's far
+// side, which is checked by itself.
+bool bordersOfOneElement(const FreeSide& f, const FreeSide& g);
+
+struct NoGapRule {
+  const char* name;
+  bool (*holds)(const FreeSide& f, const FreeSide& g);
+};
+
+inline constexpr NoGapRule kNoGapRules[] = {
+    {"borders of a wedge", bordersOfAWedge},
+    {"rim of a surface taken out", rimOfSurfaceTakenOut},
+    {"borders of one element", bordersOfOneElement},
+};
+
+// The rule by which two free sides lying along each other are no gap; nullptr when they
+// are one.
+const NoGapRule* noGapRule(const FreeSide& f, const FreeSide& g);
 
 }  // namespace pellum::soundness

@@ -1,11 +1,13 @@
 // The rules that keep an edge of more than two elements, each on the elements of one
 // edge: which rule keeps it, or none (a fault of the mesh); the rules that choose which of
-// two surfaces of a fault gives way; and the rule by which two free sides along each other
-// are the rims of a strip taken out, no gap.
+// two surfaces of a fault gives way; and the rules by which two free sides along each other
+// are no gap: the borders of a wedge, the rims of a strip taken out, the two borders of
+// one element.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/MeshSoundnessRules.h"
@@ -15,6 +17,7 @@ using pellum::soundness::FaultSurface;
 using pellum::soundness::FreeSide;
 using pellum::soundness::givesWay;
 using pellum::soundness::keptEdgeRule;
+using pellum::soundness::noGapRule;
 using pellum::soundness::rimOfSurfaceTakenOut;
 
 namespace {
@@ -116,6 +119,43 @@ TEST(MeshSoundnessRules, TwoFreeSidesAreTheRimsOfAStripTakenOutOrAGap) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(rimOfSurfaceTakenOut(c.f, c.g), c.rim);
     EXPECT_EQ(rimOfSurfaceTakenOut(c.g, c.f), c.rim);
+  }
+}
+
+// Free sides of two surfaces along x = 0 (f) and x = 0.28 (g), as where a fillet of
+// radius 0.2 lies between a strip taken out and a neighbour: f's own element reaches
+// inward (direction, farthest corner) across to g or not; the elements' normals and
+// connected parts.
+TEST(MeshSoundnessRules, TwoFreeSidesAreTheBordersOfOneElementOrOfAWedgeOrAGap) {
+  const std::array<double, 3> atF{0, 5, 0}, atG{0.28, 5, 0};
+  const struct {
+    const char* what;
+    FreeSide f, g;
+    const char* rule;  // nullptr: a gap
+  } cases[] = {
+      {"f's element reaches across to g", {atF, {}, kOut, 0.28}, {atG, {}, kOut, 2.0}, "borders of one element"},
+      {"g's element reaches across to f", {atF, {}, kBack, 2.0}, {atG, {}, kBack, 0.3}, "borders of one element"},
+      {"each element lies away from the other", {atF, {}, kBack, 2.0}, {atG, {}, kOut, 2.0}, nullptr},
+      {"g passes by a node in f's element, short of half its reach", {atF, {}, kOut, 2.0}, {atG, {}, kOut, 2.0}, nullptr},
+      {"reach not known", {atF, {}, kOut, 0}, {atG, {}, kOut, 0}, nullptr},
+      {"faces of a wedge, folded back on each other", {atF, {}, kBack, 2.0, kUp, 0}, {atG, {}, kOut, 2.0, kDown, 0},
+       "borders of a wedge"},
+      {"folded back, but two connected parts", {atF, {}, kBack, 2.0, kUp, 0}, {atG, {}, kOut, 2.0, kDown, 1}, nullptr},
+      {"one sheet, facing alike", {atF, {}, kBack, 2.0, kUp, 0}, {atG, {}, kOut, 2.0, kUp, 0}, nullptr},
+      {"a strip taken out between them", {atF, {{3, kOut}}, kBack, 2.0}, {atG, {{3, kBack}}, kOut, 2.0},
+       "rim of a surface taken out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [f, g] : {std::make_pair(c.f, c.g), std::make_pair(c.g, c.f)}) {
+      const auto* r = noGapRule(f, g);
+      if (!c.rule) {
+        EXPECT_EQ(r, nullptr) << r->name;
+      } else {
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(std::string(r->name), c.rule);
+      }
+    }
   }
 }
 

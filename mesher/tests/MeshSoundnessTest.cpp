@@ -14,7 +14,9 @@
 // (whole and sound); a stand-in tiling with a sliver, which is no non-manifold
 // edge; a stand-in quality step that opens a hole inside a surface, one that pulls a
 // corner of a surface in, one that leaves a small hole where three surfaces meet, and one
-// that spoils the first of two plates lying on each other (the spoiled one gives way).  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
+// that spoils the first of two plates lying on each other (the spoiled one gives way); a
+// strip narrower than the gaps' allowance that passed by its neighbour's node (it gives
+// way).  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
 // test checker finds conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
 
@@ -1032,4 +1034,85 @@ TEST(MeshSoundnessTakenOut, TheRimsOfAStripTakenOutAreNoGap) {
     EXPECT_EQ(m.freeLoops.size(), 2u) << m.summary();
     EXPECT_NEAR(m.area, 800, 0.01) << m.summary();
   }
+}
+
+namespace {
+
+// The program's own parts on a strip 0.2 wide (surface 1, x 20 to 20.2) beside a plate
+// (surface 2, x 20.2 to 40.2), both 20 long; its quality step then tiles the strip anew
+// with triangles reaching across it from its border with the plate to its free border
+// (x = 20), where it puts a node of its own halfway between any two, and the strip passes
+// by the second of the plate's nodes on their border.
+class StripPassingBy : public PellumParts {
+ public:
+  void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
+    PellumParts::improveQuality(m, first, last, variableSize, progress);
+    auto y = [&](int id) { return m.nod.XYZ[id][1]; };
+    std::vector<int> shared, free;
+    int part = 0, kind = 0;
+    for (int e = 1; e <= m.ctl.NELEM; ++e) {
+      if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != 1) continue;
+      int nnod = 0;
+      ELM_INFO(m, e, nnod, part, kind);
+      for (int k = 0; k < nnod; ++k) {
+        const int id = m.nod.ELM[e].n[k];
+        auto& side = m.nod.XYZ[id][0] > 20.1f ? shared : free;
+        if (std::find(side.begin(), side.end(), id) == side.end()) side.push_back(id);
+      }
+      DEL_ELM(m, e, 1);
+    }
+    auto byY = [&](int a, int b) { return y(a) < y(b); };
+    std::sort(shared.begin(), shared.end(), byY);
+    std::sort(free.begin(), free.end(), byY);
+    if (shared.size() < 4 || free.size() < 2) return;
+    passedBy = shared[1];
+    shared.erase(shared.begin() + 1);
+    std::vector<int> border{free.front()};
+    for (std::size_t k = 1; k < free.size(); ++k) {
+      const float xyz[3] = {20, 0.5f * (y(free[k - 1]) + y(free[k])), 0};
+      int r = 0, st = 0;
+      ADD_NODE_CHK(m, xyz, r, st);
+      border.push_back(r);
+      border.push_back(free[k]);
+    }
+    // Up both borders, each triangle on the next node of the lower one.
+    std::size_t i = 0, j = 0;
+    while (i + 1 < shared.size() || j + 1 < border.size()) {
+      std::array<int, 3> t{};
+      if (j + 1 == border.size() || (i + 1 < shared.size() && y(shared[i + 1]) <= y(border[j + 1])))
+        t = {shared[i], shared[i + 1], border[j]}, ++i;
+      else
+        t = {shared[i], border[j + 1], border[j]}, ++j;
+      ADD_ELM(m, t.data(), kind, part, 3, 0);
+      m.nod.ELM[m.ctl.NELEM].srf = 1;
+    }
+  }
+  int passedBy = 0;
+};
+
+}  // namespace
+
+// The strip passed by the plate's node, and its sides along the gap are the longer ones;
+// its free border lies within a gap's allowance of the plate's sides too, but the strip's
+// own elements reach across between them, no gap.  The strip gives way, the plate stays.
+TEST(MeshSoundnessGaps, ANarrowSurfaceThatPassedByANodeGivesWay) {
+  ScratchDir dir("mesh-sound-strip-passing-by");
+  writeFile(dir / "in.lin", lin({quad(1, {20, 0, 0}, {20.2, 0, 0}, {20, 20, 0}, {20.2, 20, 0}),
+                                 quad(2, {20.2, 0, 0}, {40.2, 0, 0}, {20.2, 20, 0}, {40.2, 20, 0})}));
+  StripPassingBy parts;
+  std::string console;
+  const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console, &parts);
+  const std::string msg = readFile(dir / "velt.msg");
+  ASSERT_NE(parts.passedBy, 0) << msg;
+  EXPECT_EQ(rc, 3) << console << msg;
+  EXPECT_NE(msg.find("SURFACE     1:     2 GAPS AT SHARED EDGES WITH SURFACE     2"), std::string::npos) << msg;
+  EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
+  expectEveryLossNamed(msg);
+  pellum::testing::MeshData mesh;
+  std::string error;
+  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  EXPECT_TRUE(m.sound()) << m.summary();
+  // The plate alone; its corner at the strip's end is the strip's, 0.2 to the side.
+  EXPECT_NEAR(m.area, 400 + 0.5 * 0.2 * 3.871, 0.01) << m.summary();
 }
