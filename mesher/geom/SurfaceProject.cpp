@@ -122,4 +122,17 @@ bool SurfaceProjector::nearest(int ns, const float* p, float* q, float& dist, fl
   return found > 0;
 }
 
+bool SurfaceProjector::nearestFrom(int ns, const float* p, float enough, float* q, float& dist, float* uv) {
+  if (ns < 1 || ns > m_.srf.NSURF) return false;
+  if (ns != loaded_) load(ns);
+  const CurSurf& c = m_.cur;
+  float u = std::clamp(uv[0], c.UMIN, c.UMAX), v = std::clamp(uv[1], c.VMIN, c.VMAX);
+  dist = newton(ns, p, u, v, q);
+  if (dist <= enough) {
+    uv[0] = u, uv[1] = v;
+    return true;
+  }
+  return nearest(ns, p, q, dist, uv);
+}
+
 }  // namespace pellum

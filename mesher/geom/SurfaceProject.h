@@ -17,6 +17,10 @@ class SurfaceProjector {
   // when given); ns becomes the current surface (LOAD_SURF).  False when ns is no
   // surface of the table.
   bool nearest(int ns, const float* p, float* q, float& dist, float* uv = nullptr);
+  // As nearest, but first by Newton steps from the (u, v) given in uv (a neighbour's, as a
+  // mesh is walked): where they end within `enough` of p, the grid is not searched.  The
+  // (u, v) found goes back into uv.
+  bool nearestFrom(int ns, const float* p, float enough, float* q, float& dist, float* uv);
 
  private:
   void load(int ns);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -774,6 +775,96 @@ void dropSurface(Mesher& m, int ns, const std::vector<std::string>& faults) {
     if (m.nod.ELM[e].lbl != 0 && m.nod.ELM[e].srf == ns) DEL_ELM(m, e, 1);
 }
 
+// Nodes off their surface (soundness::offItsSurface), per surface: how many, and the
+// farthest one's distance.  Only the nodes inside a surface's mesh are judged: those on
+// its border come from its boundary lines, which may stand off it by the model's own
+// gaps.  Each node is looked for first by Newton steps from the last one's (u, v), the
+// surface's grid searched where those end off it; a node still off is looked for again
+// from the (u, v) of each neighbour found on the surface (on a wavy surface the grid's
+// nearest points can lead to a trough beside the node), and is off only where none of
+// those finds it.
+std::map<int, std::pair<int, double>> nodesOffSurfaces(Mesher& m) {
+  // Per surface its elements' corners (the fourth 0 for a triangle).
+  std::map<int, std::vector<std::array<int, 4>>> bySurface;
+  for (int e = 1; e <= m.ctl.NELEM; ++e) {
+    std::array<int, 4> c{0, 0, 0, 0};
+    const int n = WRITTEN_CORNERS(m, e, c.data());
+    if (n < 3) continue;
+    if (n == 3) c[3] = 0;
+    bySurface[m.nod.ELM[e].srf].push_back(c);
+  }
+  std::map<int, std::pair<int, double>> out;
+  SurfaceProjector projector(m);
+  struct Node {
+    double side = 0;          // the longest side of the surface's elements at it
+    std::set<int> neighbours;  // the other corners of those elements
+    float uv[2] = {0, 0};
+    float dist = 0;
+  };
+  for (const auto& [ns, elms] : bySurface) {
+    std::map<std::uint64_t, int> sides;
+    std::map<int, Node> nodes;
+    for (const auto& c : elms) {
+      const int n = c[3] == 0 ? 3 : 4;
+      for (int k = 0; k < n; ++k) {
+        const int a = c[static_cast<std::size_t>(k)], b = c[static_cast<std::size_t>((k + 1) % n)];
+        for (int j = 0; j < n; ++j)
+          if (c[static_cast<std::size_t>(j)] != a) nodes[a].neighbours.insert(c[static_cast<std::size_t>(j)]);
+        if (a == b) continue;
+        ++sides[(static_cast<std::uint64_t>(std::min(a, b)) << 32) | static_cast<std::uint64_t>(std::max(a, b))];
+        const P3& p = m.nod.XYZ[a];
+        const P3& q = m.nod.XYZ[b];
+        const double l = std::sqrt(double(p[0] - q[0]) * (p[0] - q[0]) + double(p[1] - q[1]) * (p[1] - q[1]) +
+                                   double(p[2] - q[2]) * (p[2] - q[2]));
+        for (int x : {a, b}) nodes[x].side = std::max(nodes[x].side, l);
+      }
+    }
+    std::set<int> border;
+    for (const auto& [key, count] : sides)
+      if (count != 2) border.insert({lowNode(key), highNode(key)});
+    auto onIt = [](const Node& x) { return x.dist <= 0.01 * x.side; };
+    // Every node measured, the border's too: they are starts for their neighbours.
+    const float* last = nullptr;
+    std::vector<int> off;
+    for (auto& [id, x] : nodes) {
+      float q[3];
+      const bool found = last ? (x.uv[0] = last[0], x.uv[1] = last[1],
+                                 projector.nearestFrom(ns, m.nod.XYZ[id].data(), float(0.01 * x.side), q, x.dist, x.uv))
+                              : projector.nearest(ns, m.nod.XYZ[id].data(), q, x.dist, x.uv);
+      if (!found) break;
+      last = x.uv;
+      if (border.count(id) == 0 && soundness::offItsSurface({x.dist, x.side})) off.push_back(id);
+    }
+    // Again from the neighbours on the surface, while that finds more of them.
+    for (bool more = true; more && !off.empty();) {
+      more = false;
+      std::vector<int> still;
+      for (int id : off) {
+        Node& x = nodes[id];
+        for (int k : x.neighbours) {
+          const Node& y = nodes[k];
+          if (!onIt(y)) continue;
+          float q[3], uv[2] = {y.uv[0], y.uv[1]}, d = 0;
+          if (projector.nearestFrom(ns, m.nod.XYZ[id].data(), 1e30f, q, d, uv) && d < x.dist)
+            x.dist = d, x.uv[0] = uv[0], x.uv[1] = uv[1];
+        }
+        if (soundness::offItsSurface({x.dist, x.side})) {
+          still.push_back(id);
+        } else {
+          more = true;
+        }
+      }
+      off.swap(still);
+    }
+    for (int id : off) {
+      auto& [count, farthest] = out[ns];
+      ++count;
+      farthest = std::max(farthest, double(nodes[id].dist));
+    }
+  }
+  return out;
+}
+
 void reportTurned(Mesher& m, int turned) {
   if (turned > 0) MSGOUT(m, " ELEMENTS TURNED TO THE ORIENTATION OF THEIR NEIGHBOURS:" + ldInt(turned));
 }
@@ -809,37 +900,40 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
                                              " HOLES BETWEEN SURFACES"};
   // The nodes of the surfaces taken out: the rims they leave are no small holes.
   std::set<int> rims;
-  // Each pass takes out at least one surface, so the passes end; small holes are looked
-  // for once, in the mesh the other faults left, and the triangles closing them are
-  // checked by the passes after.
+  // Passes until no fault is left.  Each pass takes out at least one surface, so the
+  // passes end; small holes are looked for once, in the mesh the other faults left, and
+  // the triangles closing them are checked by the passes after.
   bool holesDone = false;
-  for (;;) {
-    std::map<int, Tally> faulty = check.pass();
-    if (faulty.empty() && !holesDone) {
-      holesDone = true;
-      const int closed = check.closeSmallHoles(rims, faulty);
-      counts.holesClosed += closed;
-      if (closed > 0 && faulty.empty()) continue;
-    }
-    if (faulty.empty()) break;
-    for (const auto& [ns, t] : faulty) {
-      std::vector<std::string> lines;
-      for (int f = 0; f < kFaults; ++f) {
-        if (t.count[f] == 0) continue;
-        std::string line = kestor::fmtI(t.count[f], 6) + kWhat[f];
-        if (t.other[f] != 0) line += " WITH SURFACE " + kestor::fmtI(t.other[f], 5);
-        lines.push_back(line);
+  auto passes = [&] {
+    for (;;) {
+      std::map<int, Tally> faulty = check.pass();
+      if (faulty.empty() && !holesDone) {
+        holesDone = true;
+        const int closed = check.closeSmallHoles(rims, faulty);
+        counts.holesClosed += closed;
+        if (closed > 0 && faulty.empty()) continue;
       }
-      for (int e = 1; e <= m.ctl.NELEM; ++e) {
-        int c[4];
-        if (m.nod.ELM[e].srf != ns) continue;
-        for (int k = 0, n = WRITTEN_CORNERS(m, e, c); k < n; ++k) rims.insert(c[k]);
+      if (faulty.empty()) break;
+      for (const auto& [ns, t] : faulty) {
+        std::vector<std::string> lines;
+        for (int f = 0; f < kFaults; ++f) {
+          if (t.count[f] == 0) continue;
+          std::string line = kestor::fmtI(t.count[f], 6) + kWhat[f];
+          if (t.other[f] != 0) line += " WITH SURFACE " + kestor::fmtI(t.other[f], 5);
+          lines.push_back(line);
+        }
+        for (int e = 1; e <= m.ctl.NELEM; ++e) {
+          int c[4];
+          if (m.nod.ELM[e].srf != ns) continue;
+          for (int k = 0, n = WRITTEN_CORNERS(m, e, c); k < n; ++k) rims.insert(c[k]);
+        }
+        check.noteTakenOut(ns);
+        dropSurface(m, ns, lines);
+        ++counts.surfacesDropped;
       }
-      check.noteTakenOut(ns);
-      dropSurface(m, ns, lines);
-      ++counts.surfacesDropped;
     }
-  }
+  };
+  passes();
   if (counts.holesClosed > 0) MSGOUT(m, " SMALL HOLES CLOSED BETWEEN SURFACES:" + ldInt(counts.holesClosed));
   // A surface of the model that folds back over itself is meshed as it is, and named: the
   // fold is a fault of the model the engineer must know of.
@@ -853,14 +947,24 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
     if (m.nod.ECHO != 1) conLine(m, line);
     ++counts.foldsNamed;
   }
+  // A face given twice is written once.  The copies kept need not be of one body: where
+  // the face is given in pieces, one piece can keep the copy of one body and the next the
+  // copy of the other, turned the other way.  The mesh as written is checked again, and
+  // each connected part turned to one orientation.
+  const int leftOut = LEAVE_OUT_TWINS(m);
+  if (leftOut > 0) passes();
+  // Last, every node inside a surface's mesh lies on the surface.
+  const auto off = nodesOffSurfaces(m);
+  for (const auto& [ns, o] : off) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%6d NODES OFF THE SURFACE (UP TO %.4g)", o.first, o.second);
+    check.noteTakenOut(ns);
+    dropSurface(m, ns, {line});
+    ++counts.surfacesDropped;
+  }
+  if (!off.empty()) passes();
   counts.turned = check.turnedCount();
   reportTurned(m, counts.turned);
-  // A face given twice is written once.
-  const int leftOut = LEAVE_OUT_TWINS(m);
-  // The copy kept of a face given twice may come from the other body (where the first copy
-  // was given up) and face against the pieces kept beside it: the mesh is turned to one
-  // orientation again.
-  if (leftOut > 0) counts.turned += ORIENT_MESH(m);
   // Nodes of the elements taken out go with them.
   if (counts.surfacesDropped > 0 || leftOut > 0) COMPRESS_NODES(m, 1, 1);
   return counts;

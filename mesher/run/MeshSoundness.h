@@ -44,9 +44,11 @@ std::vector<int> HOLES_INSIDE(Mesher& m, int lastOldNode);
 // surfaces involved in a fault, one not meshed already (counted so, its mesh short of its
 // boundary, or taken out in the same pass for a fault among its own elements) is taken
 // out, else the one meshed last (the latest in the driver's order SELSURF); the check
-// repeats until no fault is left.  Each surface taken
-// out is named in the message file with its faults and noted lost for them; the
-// nodes no element holds any more are dropped.
+// repeats until no fault is left.  Then one copy of each face given twice is left out
+// (LEAVE_OUT_TWINS) and the passes run again on the mesh as it is written; last, a surface
+// with nodes inside its mesh off the surface (soundness::offItsSurface) is taken out, and
+// the passes run once more.  Each surface taken out is named in the message file with its
+// faults and noted lost for them; the nodes no element holds any more are dropped.
 SoundnessCounts SOUND_MESH(Mesher& m);
 
 }  // namespace pellum

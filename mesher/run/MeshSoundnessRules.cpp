@@ -177,4 +177,6 @@ const NoGapRule* noGapRule(const FreeSide& f, const FreeSide& g) {
   return nullptr;
 }
 
+bool offItsSurface(const NodeOnSurface& n) { return n.longestSide > 0 && n.distance > n.longestSide; }
+
 }  // namespace pellum::soundness

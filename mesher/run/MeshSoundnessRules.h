@@ -1,8 +1,9 @@
 // The rules of the last mesh check: by which it keeps an edge of more than two elements
 // as an edge of the part rather than a fault of the mesh, by which it keeps pieces of a
 // surface that folds back over itself lying on each other, by which it chooses the
-// surface of a fault that gives way (loses its elements), and by which two free sides
-// lying along each other are no gap between their surfaces.  Each rule is a predicate that
+// surface of a fault that gives way (loses its elements), by which two free sides lying
+// along each other are no gap between their surfaces, and by which a node lies off its
+// surface.  Each rule is a predicate that
 // states in one line what it accepts.  The first rule of kKeptEdgeRules that holds keeps
 // the edge, and an edge none of them holds is a fault; the first rule of kGiveWayRules
 // that tells two surfaces of a fault apart decides which of them gives way.  A new case
@@ -198,5 +199,15 @@ inline constexpr NoGapRule kNoGapRules[] = {
 // The rule by which two free sides lying along each other are no gap; nullptr when they
 // are one.
 const NoGapRule* noGapRule(const FreeSide& f, const FreeSide& g);
+// A node inside a surface's mesh (every side of the surface's elements at it held by two
+// of them), as the rule on nodes off their surface sees it.
+struct NodeOnSurface {
+  double distance = 0;     // from the surface: its nearest point's
+  double longestSide = 0;  // the longest side of the surface's elements at the node
+};
+
+// The node lies further from its surface than the longest side of its elements there: no
+// chord's sag or smoothing puts a node so far off, a step moved it off the surface.
+bool offItsSurface(const NodeOnSurface& n);
 
 }  // namespace pellum::soundness

@@ -1,8 +1,8 @@
 // The rules that keep an edge of more than two elements, each on the elements of one
 // edge: which rule keeps it, or none (a fault of the mesh); the rules that choose which of
-// two surfaces of a fault gives way; and the rules by which two free sides along each other
+// two surfaces of a fault gives way; the rules by which two free sides along each other
 // are no gap: the borders of a wedge, the rims of a strip taken out, the two borders of
-// one element.
+// one element; and the rule by which a node lies off its surface.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,7 +17,9 @@ using pellum::soundness::FaultSurface;
 using pellum::soundness::FreeSide;
 using pellum::soundness::givesWay;
 using pellum::soundness::keptEdgeRule;
+using pellum::soundness::NodeOnSurface;
 using pellum::soundness::noGapRule;
+using pellum::soundness::offItsSurface;
 using pellum::soundness::rimOfSurfaceTakenOut;
 
 namespace {
@@ -156,6 +158,27 @@ TEST(MeshSoundnessRules, TwoFreeSidesAreTheBordersOfOneElementOrOfAWedgeOrAGap) 
         EXPECT_EQ(std::string(r->name), c.rule);
       }
     }
+  }
+}
+
+// A node inside a surface's mesh against the longest side of its elements there.
+TEST(MeshSoundnessRules, ANodeFurtherOffItsSurfaceThanItsLongestSideIsOff) {
+  struct Node {
+    const char* what;
+    NodeOnSurface node;  // distance from the surface, longest side at it
+    bool off;
+  };
+  const Node cases[] = {
+      {"on the surface", {0.0, 10.0}, false},
+      {"a side's middle on its chord, the side as long as the radius", {1.25, 10.0}, false},
+      {"as far off as its longest side", {10.0, 10.0}, false},
+      {"further off than its longest side", {10.5, 10.0}, true},
+      {"lifted off a surface of small elements", {357.0, 33.0}, true},
+      {"no side known", {1.0, 0.0}, false},
+  };
+  for (const Node& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(offItsSurface(c.node), c.off);
   }
 }
 

@@ -16,7 +16,8 @@
 // corner of a surface in, one that leaves a small hole where three surfaces meet, and one
 // that spoils the first of two plates lying on each other (the spoiled one gives way); a
 // strip narrower than the gaps' allowance that passed by its neighbour's node (it gives
-// way).  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
+// way), and a quality step that lifts a plate's inside off it; a face given twice, also in
+// pieces by two bodies.  Each row: the exit status, the lines in "velt.msg", and a written mesh that the
 // test checker finds conforming, turned one way and free of folds, with its area.
 #include <gtest/gtest.h>
 
@@ -425,23 +426,47 @@ TEST_P(MeshSoundness, WrittenMeshIsSoundOrTheSurfacesAreNamed) {
 INSTANTIATE_TEST_SUITE_P(Cases, MeshSoundness, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
+// The two boxes of 20 x 20 x 20 side by side along x, touching at x = 20, where each
+// gives the wall in two pieces (y below and above 10), each facing out of its box.  The
+// surfaces stand in the file so that the copy kept of each piece (the lower number) is
+// of the first box for the lower piece and of the second for the upper one: the pieces
+// kept face against each other.
+std::vector<LinSurface> boxesTouchingInPieces() {
+  std::vector<LinSurface> one = box(1, {0, 0, 0}, {20, 20, 20}), two = box(1, {20, 0, 0}, {40, 20, 20});
+  auto piece = [](const LinSurface& wall, bool upper) {
+    LinSurface s = wall;
+    for (P& p : s.cps) p[1] = upper ? 10 + p[1] / 2 : p[1] / 2;
+    for (P& p : s.lines[0]) p[1] = upper ? 10 + p[1] / 2 : p[1] / 2;
+    return s;
+  };
+  const LinSurface oneLower = piece(one[3], false), oneUpper = piece(one[3], true);
+  const LinSurface twoLower = piece(two[2], false), twoUpper = piece(two[2], true);
+  std::vector<LinSurface> all = {one[0], one[1], one[2], oneLower, one[4], one[5], twoUpper, two[0], two[1],
+                                 two[3], two[4], two[5], twoLower, oneUpper};
+  for (std::size_t k = 0; k < all.size(); ++k) all[k].id = static_cast<int>(k) + 1;
+  return all;
+}
+
 // A face given twice: a plate lying on the first of two plates side by side, its (u, v)
-// turned, and the wall where two boxes touch, given by each box.  One of the two is left
-// out and named with the other on the console and in "velt.msg"; nothing is given up,
-// and no two elements stand on the same nodes (the solver takes no such pair).
+// turned, and the wall where two boxes touch, given by each box, whole or in pieces.  One
+// copy of each is left out and named with the other on the console and in "velt.msg";
+// nothing is given up, no two elements stand on the same nodes (the solver takes no such
+// pair), and the copies kept of a face's pieces run one way where they meet, whichever
+// box each was given by.
 TEST(MeshSoundnessTwice, AFaceGivenTwiceIsMeshedOnce) {
   std::vector<LinSurface> boxes = box(1, {0, 0, 0}, {20, 20, 20});
   for (const LinSurface& s : box(7, {20, 0, 0}, {40, 20, 20})) boxes.push_back(s);
   struct Twice {
     const char* name;
     std::string text;
-    int copy, on;  // the face given twice: its two surfaces
+    std::vector<std::pair<int, int>> given;  // the faces given twice: their two surfaces
     double area;
     int nonManifold;  // edges where the face meets the walls of both boxes
   };
   const Twice cases[] = {
-      {"a plate given twice beside a plate", lin({left(1), right(2), leftMirrored(3)}), 3, 1, 800, 0},
-      {"the wall where two boxes touch", lin(boxes), 4, 9, 4400, 20},
+      {"a plate given twice beside a plate", lin({left(1), right(2), leftMirrored(3)}), {{3, 1}}, 800, 0},
+      {"the wall where two boxes touch", lin(boxes), {{4, 9}}, 4400, 20},
+      {"the wall where two boxes touch, in two pieces", lin(boxesTouchingInPieces()), {{4, 13}, {7, 14}}, 4400, 21},
   };
   for (const Twice& c : cases) {
     SCOPED_TRACE(c.name);
@@ -452,15 +477,17 @@ TEST(MeshSoundnessTwice, AFaceGivenTwiceIsMeshedOnce) {
     const std::string msg = readFile(dir / "velt.msg");
     EXPECT_EQ(rc, 0) << console << msg;
     // Named with both surfaces, whichever of the two was kept.
-    auto named = [&](const std::string& text) {
-      for (const auto& [copy, on] : {std::pair{c.copy, c.on}, std::pair{c.on, c.copy}})
+    auto named = [&](const std::string& text, std::pair<int, int> given) {
+      for (const auto& [copy, on] : {given, std::pair{given.second, given.first}})
         if (text.find("SURFACE " + kestor::fmtI(copy, 5) + " LIES ON SURFACE " + kestor::fmtI(on, 5) +
                       ": ONE FACE GIVEN TWICE, LEFT OUT") != std::string::npos)
           return true;
       return false;
     };
-    EXPECT_TRUE(named(msg)) << msg;
-    EXPECT_TRUE(named(console)) << console;
+    for (const auto& given : c.given) {
+      EXPECT_TRUE(named(msg, given)) << msg;
+      EXPECT_TRUE(named(console, given)) << console;
+    }
     EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
     pellum::testing::MeshData mesh;
     std::string error;
@@ -1115,4 +1142,60 @@ TEST(MeshSoundnessGaps, ANarrowSurfaceThatPassedByANodeGivesWay) {
   EXPECT_TRUE(m.sound()) << m.summary();
   // The plate alone; its corner at the strip's end is the strip's, 0.2 to the side.
   EXPECT_NEAR(m.area, 400 + 0.5 * 0.2 * 3.871, 0.01) << m.summary();
+}
+
+namespace {
+
+// The program's own parts, but its quality step then lifts the first plate's nodes off
+// its border by `lift` along z, as a repair that moved nodes off the surface would: its
+// elements stay unfolded and join the border, but lie off the plate.
+class InsideLifted : public PellumParts {
+ public:
+  explicit InsideLifted(float lift) : lift_(lift) {}
+  void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
+    PellumParts::improveQuality(m, first, last, variableSize, progress);
+    for (int n = 1; n <= m.ctl.NNODE; ++n) {
+      P3& p = m.nod.XYZ[n];
+      if (p[0] > 1e-3f && p[0] < 100 - 1e-3f && p[1] > 1e-3f && p[1] < 50 - 1e-3f) p[2] += lift_, ++lifted;
+    }
+  }
+  int lifted = 0;
+
+ private:
+  float lift_;
+};
+
+}  // namespace
+
+// Nodes inside a surface's mesh lying off the surface, further than the longest side of
+// their elements, do not pass as a mesh: the surface is named and not meshed, its
+// neighbour stays whole.  Lifted less, the nodes pass (a smoothed node may stand a little
+// off a curved surface).
+TEST(MeshSoundnessOffSurface, NodesLiftedOffTheirSurfaceAreNamed) {
+  struct Lift {
+    float lift;
+    bool named;
+  };
+  for (const Lift c : {Lift{30, true}, Lift{5, false}}) {
+    SCOPED_TRACE(c.lift);
+    ScratchDir dir("mesh-sound-off-surface");
+    writeFile(dir / "in.lin", lin({plate(1, 0, 100, 0, 50, 0, true), plate(2, 100, 200, 0, 50, 0, true)}));
+    InsideLifted parts(c.lift);
+    std::string console;
+    const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "10"}, console, &parts);
+    const std::string msg = readFile(dir / "velt.msg");
+    ASSERT_GT(parts.lifted, 0);
+    EXPECT_EQ(rc, c.named ? 3 : 0) << console << msg;
+    EXPECT_EQ(msg.find("NODES OFF THE SURFACE (UP TO 30)") != std::string::npos, c.named) << msg;
+    EXPECT_EQ(msg.find("SKIP SURFACE     1 NOT MESHED") != std::string::npos, c.named) << msg;
+    EXPECT_EQ(msg.find("SURFACE     2:"), std::string::npos) << msg;
+    expectEveryLossNamed(msg);
+    expectEveryLossNamed(console);
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    EXPECT_TRUE(m.conforming()) << m.summary();
+    if (c.named) EXPECT_NEAR(m.area, 5000, 1) << m.summary();
+  }
 }

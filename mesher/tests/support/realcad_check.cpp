@@ -207,7 +207,7 @@ class SurfaceDistance {
       projectors_.back()->Init(surface, std::max(u0 - du, su0), std::min(u1 + du, su1), std::max(v0 - dv, sv0),
                               std::min(v1 + dv, sv1));
       grids_.push_back({surface, std::max(u0 - du, su0), std::min(u1 + du, su1), std::max(v0 - dv, sv0),
-                        std::min(v1 + dv, sv1), {}});
+                        std::min(v1 + dv, sv1), {}, {}, {}});
     }
   }
 
@@ -235,19 +235,64 @@ class SurfaceDistance {
   int off() const { return off_; }
 
  private:
-  // A face's surface over its parameter box, sampled when a point first needs it.
+  // A face's surface over its parameter box, sampled when a point first needs it.  The
+  // grid's lines stand evenly along the surface rather than its parameters: a surface
+  // whose knot spans differ much in length (a tank's 36 m wall and its 0.9 m bottom, a
+  // quarter of the range each) is otherwise sampled metres apart on its long spans, and
+  // the searches from the nearest samples stop at the kink beside them.
   struct Grid {
     Handle(Geom_Surface) surface;
     double u0, u1, v0, v1;
     std::vector<gp_Pnt> points;
+    std::vector<double> us, vs;
   };
   static constexpr int kGrid = 200;
 
+  // kGrid + 1 parameters from a to b evenly spaced in length along the iso-lines across
+  // [c0, c1] (the length along each direction averaged over a few lines).
+  static std::vector<double> evenlyAlong(const Handle(Geom_Surface)& s, bool alongU, double a, double b, double c0,
+                                         double c1) {
+    constexpr int kFine = 4000, kLines = 5;
+    std::vector<double> length(kFine + 1, 0.0);
+    for (int l = 0; l < kLines; ++l) {
+      const double c = c0 + (c1 - c0) * (l + 0.5) / kLines;
+      auto at = [&](int i) {
+        const double t = a + (b - a) * i / kFine;
+        return alongU ? s->Value(t, c) : s->Value(c, t);
+      };
+      gp_Pnt prev = at(0);
+      double sum = 0;
+      for (int i = 1; i <= kFine; ++i) {
+        const gp_Pnt q = at(i);
+        sum += prev.Distance(q);
+        length[static_cast<std::size_t>(i)] += sum;
+        prev = q;
+      }
+    }
+    std::vector<double> out;
+    const double total = length.back();
+    for (int k = 0; k <= kGrid; ++k) {
+      if (!(total > 0)) {
+        out.push_back(a + (b - a) * k / kGrid);
+        continue;
+      }
+      const double want = total * k / kGrid;
+      const auto it = std::lower_bound(length.begin(), length.end(), want);
+      const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(it - length.begin()), kFine);
+      double t = double(i);
+      if (i > 0 && length[i] > length[i - 1]) t = (i - 1) + (want - length[i - 1]) / (length[i] - length[i - 1]);
+      out.push_back(a + (b - a) * t / kFine);
+    }
+    return out;
+  }
+
   static double fromGrid(Grid& g, const gp_Pnt& p) {
-    auto param = [&](int i, double a, double b) { return a + (b - a) * i / kGrid; };
-    if (g.points.empty())
+    if (g.points.empty()) {
+      g.us = evenlyAlong(g.surface, true, g.u0, g.u1, g.v0, g.v1);
+      g.vs = evenlyAlong(g.surface, false, g.v0, g.v1, g.u0, g.u1);
       for (int i = 0; i <= kGrid; ++i)
-        for (int j = 0; j <= kGrid; ++j) g.points.push_back(g.surface->Value(param(i, g.u0, g.u1), param(j, g.v0, g.v1)));
+        for (int j = 0; j <= kGrid; ++j) g.points.push_back(g.surface->Value(g.us[i], g.vs[j]));
+    }
     std::vector<std::pair<double, int>> near;
     for (int k = 0; k < int(g.points.size()); ++k) near.emplace_back(g.points[k].SquareDistance(p), k);
     const std::size_t starts = std::min<std::size_t>(5, near.size());
@@ -258,7 +303,7 @@ class SurfaceDistance {
       best = std::min(best, std::sqrt(near[s].first));
       const int i = near[s].second / (kGrid + 1), j = near[s].second % (kGrid + 1);
       Extrema_GenLocateExtPS locate(adaptor);
-      locate.Perform(p, param(i, g.u0, g.u1), param(j, g.v0, g.v1));
+      locate.Perform(p, g.us[i], g.vs[j]);
       if (locate.IsDone()) best = std::min(best, std::sqrt(locate.SquareDistance()));
     }
     return best;
