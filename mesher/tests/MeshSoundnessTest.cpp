@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -38,6 +39,15 @@
 using namespace pellum::test;
 
 namespace {
+
+// The check's report on the mesh pellum wrote into dir ("velt.dat"); a mesh that cannot be
+// read fails the test.
+pellum::testing::MeshReport writtenMesh(const std::filesystem::path& dir) {
+  pellum::testing::MeshData mesh;
+  std::string error;
+  EXPECT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+  return pellum::testing::checkMesh(mesh);
+}
 
 using P = std::array<double, 3>;
 
@@ -411,10 +421,7 @@ TEST_P(MeshSoundness, WrittenMeshIsSoundOrTheSurfacesAreNamed) {
   EXPECT_EQ(console.find("MESH GENERATED SUCCESSFULLY") != std::string::npos, r.exitCode == 0) << console;
   expectEveryLossNamed(msg);
   expectEveryLossNamed(console);
-  pellum::testing::MeshData mesh;
-  std::string error;
-  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  const pellum::testing::MeshReport m = writtenMesh(dir.path());
   EXPECT_EQ(m.nonManifold, r.nonManifold) << m.summary();
   EXPECT_TRUE(m.misoriented == 0 && m.openFreeEdges == 0 && m.degenerate == 0) << m.summary();
   if (!r.sharpEdges) {
@@ -550,10 +557,7 @@ TEST(MeshSoundnessSliver, SliverOfASurfaceIsNoNonManifoldEdge) {
   const std::string msg = readFile(dir / "velt.msg");
   EXPECT_EQ(rc, 0) << console << msg;
   EXPECT_EQ(msg.find("NON-MANIFOLD"), std::string::npos) << msg;
-  pellum::testing::MeshData mesh;
-  std::string error;
-  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  const pellum::testing::MeshReport m = writtenMesh(dir.path());
   EXPECT_TRUE(m.conforming()) << m.summary();
   EXPECT_NEAR(m.area, 5000, 1) << m.summary();
 }
@@ -625,10 +629,7 @@ TEST(MeshSoundnessHole, AHoleInsideASurfaceAfterTheQualityStepIsNamed) {
     EXPECT_EQ(msg.find("SURFACE     1:     2 FREE EDGES INSIDE THE SURFACE") != std::string::npos, openHole) << msg;
     EXPECT_EQ(msg.find("SKIP SURFACE     1 NOT MESHED") != std::string::npos, openHole) << msg;
     EXPECT_EQ(msg.find("SURFACE     2:"), std::string::npos) << msg;
-    pellum::testing::MeshData mesh;
-    std::string error;
-    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    const pellum::testing::MeshReport m = writtenMesh(dir.path());
     EXPECT_TRUE(m.conforming()) << m.summary();
     EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
     EXPECT_NEAR(m.area, openHole ? 5000 : 10000, 1) << m.summary();
@@ -665,10 +666,7 @@ TEST(MeshSoundnessShort, ASurfaceCutShortByTheQualityStepIsNamed) {
   EXPECT_NE(msg.find(" % SHORT OF ITS BOUNDARY"), std::string::npos) << msg;
   EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
   EXPECT_NE(console.find("MESH GENERATED, BUT NOT ALL SURFACES MESHED"), std::string::npos) << console;
-  pellum::testing::MeshData mesh;
-  std::string error;
-  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-  EXPECT_LT(pellum::testing::checkMesh(mesh).area, 0.99 * 5000);
+  EXPECT_LT(writtenMesh(dir.path()).area, 0.99 * 5000);
 }
 
 namespace {
@@ -716,10 +714,7 @@ TEST(MeshSoundnessTwice, TheCopyKeptInPlaceOfOneGivenUpFacesAsItsNeighbours) {
   EXPECT_EQ(rc, 0) << console << msg;
   EXPECT_NE(msg.find("SURFACE     1: MESH "), std::string::npos) << msg;
   EXPECT_NE(msg.find("SURFACE     1 LIES ON SURFACE     3: ONE FACE GIVEN TWICE, LEFT OUT"), std::string::npos) << msg;
-  pellum::testing::MeshData mesh;
-  std::string error;
-  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  const pellum::testing::MeshReport m = writtenMesh(dir.path());
   EXPECT_TRUE(m.sound()) << m.summary();
   EXPECT_EQ(m.misoriented, 0) << m.summary();
   EXPECT_NEAR(m.area, 800, 1) << m.summary();
@@ -819,10 +814,7 @@ TEST(MeshSoundnessShort, ASurfaceNotMeshedAlreadyGivesWayToASoundOneLyingOnIt) {
     EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
     expectEveryLossNamed(msg);
     expectEveryLossNamed(console);
-    pellum::testing::MeshData mesh;
-    std::string error;
-    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    const pellum::testing::MeshReport m = writtenMesh(dir.path());
     EXPECT_TRUE(m.sound()) << m.summary();
     EXPECT_NEAR(m.area, 5000, 1) << m.summary();
   }
@@ -881,10 +873,7 @@ TEST(MeshSoundnessSmallHole, AHoleWhereThreeSurfacesMeetIsClosed) {
     EXPECT_EQ(msg.find("SMALL HOLE CLOSED WITH SURFACE") != std::string::npos, passBy) << msg;
     EXPECT_EQ(msg.find(" SMALL HOLES CLOSED BETWEEN SURFACES:           1") != std::string::npos, passBy) << msg;
     EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
-    pellum::testing::MeshData mesh;
-    std::string error;
-    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    const pellum::testing::MeshReport m = writtenMesh(dir.path());
     EXPECT_TRUE(m.sound()) << m.summary();
     EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
     EXPECT_NEAR(m.area, 6400, 0.01) << m.summary();
@@ -937,10 +926,7 @@ TEST(MeshSoundnessTakenOut, ASurfaceBetweenTwoBodiesTakenOutLeavesTheRest) {
   EXPECT_EQ(rc, 3) << console << msg;
   EXPECT_NE(msg.find("SKIP SURFACE     7 NOT MESHED"), std::string::npos) << msg;
   EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
-  pellum::testing::MeshData mesh;
-  std::string error;
-  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  const pellum::testing::MeshReport m = writtenMesh(dir.path());
   EXPECT_EQ(m.nonManifold, 15) << m.summary();
   EXPECT_EQ(m.misoriented, 0) << m.summary();
   EXPECT_NEAR(m.area, 4600 - 600, 1) << m.summary();
@@ -962,10 +948,7 @@ TEST(MeshSoundnessFaceOnFace, PlateOnABoxFlushWithItsEdgesIsKept) {
   const std::string msg = readFile(dir / "velt.msg");
   EXPECT_EQ(rc, 0) << console << msg;
   EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
-  pellum::testing::MeshData mesh;
-  std::string error;
-  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  const pellum::testing::MeshReport m = writtenMesh(dir.path());
   EXPECT_GT(m.nonManifold, 0) << m.summary();
   EXPECT_EQ(m.misoriented + m.degenerate, 0) << m.summary();
   EXPECT_NEAR(m.area, 2400 + 180, 1) << m.summary();
@@ -1053,10 +1036,7 @@ TEST(MeshSoundnessTakenOut, TheRimsOfAStripTakenOutAreNoGap) {
     EXPECT_NE(msg.find("SKIP SURFACE     2 NOT MESHED"), std::string::npos) << msg;
     EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
     expectEveryLossNamed(msg);
-    pellum::testing::MeshData mesh;
-    std::string error;
-    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    const pellum::testing::MeshReport m = writtenMesh(dir.path());
     EXPECT_TRUE(m.sound()) << m.summary();
     EXPECT_EQ(m.freeLoops.size(), 2u) << m.summary();
     EXPECT_NEAR(m.area, 800, 0.01) << m.summary();
@@ -1135,10 +1115,7 @@ TEST(MeshSoundnessGaps, ANarrowSurfaceThatPassedByANodeGivesWay) {
   EXPECT_NE(msg.find("SURFACE     1:     2 GAPS AT SHARED EDGES WITH SURFACE     2"), std::string::npos) << msg;
   EXPECT_NE(msg.find(" SURFACES NOT MESHED:           1"), std::string::npos) << msg;
   expectEveryLossNamed(msg);
-  pellum::testing::MeshData mesh;
-  std::string error;
-  ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-  const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+  const pellum::testing::MeshReport m = writtenMesh(dir.path());
   EXPECT_TRUE(m.sound()) << m.summary();
   // The plate alone; its corner at the strip's end is the strip's, 0.2 to the side.
   EXPECT_NEAR(m.area, 400 + 0.5 * 0.2 * 3.871, 0.01) << m.summary();
@@ -1191,10 +1168,7 @@ TEST(MeshSoundnessOffSurface, NodesLiftedOffTheirSurfaceAreNamed) {
     EXPECT_EQ(msg.find("SURFACE     2:"), std::string::npos) << msg;
     expectEveryLossNamed(msg);
     expectEveryLossNamed(console);
-    pellum::testing::MeshData mesh;
-    std::string error;
-    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    const pellum::testing::MeshReport m = writtenMesh(dir.path());
     EXPECT_TRUE(m.conforming()) << m.summary();
     if (c.named) EXPECT_NEAR(m.area, 5000, 1) << m.summary();
   }
