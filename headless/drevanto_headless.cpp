@@ -235,8 +235,8 @@ int main(int argc, char** argv)
         auto tellMesherReasons = [&] {
             for (const std::string& reason : said.reasons) std::printf("mesher: %s\n", reason.c_str());
             if (automatic && said.tableFull) {
-                // The mesher's sizes are in the geometry's unit.
-                const double fitMm = said.fittingSize * (doc.m_geometryUnits == 1 ? kInch : 1.0);
+                // The mesher names its sizes in millimetres, whatever the unit of its input.
+                const double fitMm = said.fittingSize;
                 if (fitMm > 0)
                     std::printf("mesher: the automatic element size is too small for the mesher's node table on "
                                 "this part; give an element size of %g mm or more (drevanto_headless %s %g)\n",

@@ -433,14 +433,13 @@ void PartModel::ComputeGeometryBoundingBox()
     }
 }
 
-int PartModel::EstimateElementSizes(int estimateType, int geometryUnits)
+int PartModel::EstimateElementSizes(int estimateType)
 {
     if (!m_geometry || m_geometry->surfaceCount <= 0) return 1;
     float first = 0.0f, second = 0.0f;
     if (auto_element_size(m_geometry->firstSurface, &first, &second, estimateType) != 0) return 1;
-    const double toInches = geometryUnits == 2 ? kestor::kInchesPerMillimetre : 1.0;
-    m_elementSize = static_cast<double>(first) * toInches;
-    m_maxElementSize = static_cast<double>(second) * toInches;
+    m_elementSize = static_cast<double>(first) * kestor::kInchesPerMillimetre;
+    m_maxElementSize = static_cast<double>(second) * kestor::kInchesPerMillimetre;
     return 0;
 }
 

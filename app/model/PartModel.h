@@ -114,10 +114,10 @@ public:
     void ComputeGeometryBoundingBox();
     // The automatic element sizes of the surface model (auto_element_size with
     // the estimate type) into m_elementSize and m_maxElementSize, in inches like
-    // every mesh size the model keeps; the estimate measures in the geometry's
-    // own units (1 inch, 2 millimetre). 0 done; 1 without surfaces or when the
-    // estimate fails (sizes unchanged).
-    int EstimateElementSizes(int estimateType, int geometryUnits);
+    // every mesh size the model keeps; the estimate measures the surface model,
+    // which holds millimetres whatever the unit of the file it was read from.
+    // 0 done; 1 without surfaces or when the estimate fails (sizes unchanged).
+    int EstimateElementSizes(int estimateType);
     double GetMaxExtent() const;
     void ComputeCentre();
 

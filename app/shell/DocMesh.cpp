@@ -12,6 +12,7 @@
 #include "MesherMessages.h"
 #include "PartModel.h"
 #include "SurfaceSubdivider.h"
+#include "UnitFactors.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,8 +66,9 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
     bool geometryWritten = false;
     if (model.m_geometry) {
         try {
-            // The sizes are in inches, the geometry in its own units (2: millimetres).
-            const double toGeometry = m_geometryUnits == 2 ? 25.4 : 1.0;
+            // The sizes are in inches, the surface model in millimetres (a file in
+            // inches is scaled on reading).
+            const double toGeometry = kestor::kMillimetresPerInch;
             // Cut along the knot lines where the surfaces bend and the lines where they
             // fold back over themselves first: the node table's cuts are made in smooth pieces.
             SurfaceSubdivider::CutAtKinks(model.m_geometry);

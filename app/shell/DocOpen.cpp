@@ -317,7 +317,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         if (!ReadRegistryInt(".Default\\SOFTWARE\\QZV\\Drevanto\\MESHSIZE TYPE", "MeshSizeType", &sizeType,
                              RegistryRoot::Users))
             sizeType = 0;
-        m_partModel->EstimateElementSizes(sizeType, m_geometryUnits);
+        m_partModel->EstimateElementSizes(sizeType);
     }
     InvalidateResults();
     ClearStatusText();

@@ -2,7 +2,8 @@
 // mesh step at the part's automatic sizes gives the same mesher command (the
 // unit flag "-s" of the geometry's unit among it) and the same mesh headless
 // and through the document as the mesh panel drives it, on a part in
-// millimetres and the same part in inches. Unknown units stop the headless
+// millimetres and the same part in inches; the part in inches gets the same
+// sizes and a mesh as whole as in millimetres. Unknown units stop the headless
 // run with the reason.
 #include "ShellApplication.h"
 #include "ShellTestSupport.h"
@@ -12,6 +13,7 @@
 #include "PartModel.h"
 #include "RunProgram.h"
 
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -21,10 +23,14 @@
 #include <IGESControl_Writer.hxx>
 #include <Interface_Static.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp.hxx>
+#include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -32,16 +38,23 @@ namespace {
 
 const fs::path kExamples = fs::path(DREVANTO_SOURCE_DIR) / "examples";
 
-// The round cup written again in the unit given ("MM" or "IN").
-void WriteCup(const fs::path& path, const char* unit)
+// The round cup written again in the unit given ("MM" or "IN"), drawn at the
+// scale given.
+void WriteCup(const fs::path& path, const char* unit, double scale = 1.0)
 {
     IGESControl_Reader reader;
     ASSERT_EQ(reader.ReadFile((kExamples / "round_cup.igs").c_str()), IFSelect_RetDone);
     reader.TransferRoots();
+    TopoDS_Shape cup = reader.OneShape();
+    if (scale != 1.0) {
+        gp_Trsf scaling;
+        scaling.SetScale(gp::Origin(), scale);
+        cup = BRepBuilderAPI_Transform(cup, scaling, true).Shape();
+    }
     IGESControl_Controller::Init();
     Interface_Static::SetCVal("write.iges.unit", unit);
     IGESControl_Writer writer(unit, 0);
-    writer.AddShape(reader.OneShape());
+    writer.AddShape(cup);
     writer.ComputeModel();
     ASSERT_TRUE(writer.Write(path.c_str()));
 }
@@ -54,11 +67,23 @@ std::string InFolder(std::string command, const fs::path& folder)
     return command;
 }
 
+// The element sizes of a mesher command line ("-v smallest,largest,chord"),
+// in millimetres for its unit flag ("-s 1": inches).
+std::pair<double, double> CommandSizesInMillimetres(const std::string& command)
+{
+    std::smatch sizes;
+    if (!std::regex_search(command, sizes, std::regex(R"( -v ([0-9.e+-]+),([0-9.e+-]+),)"))) return {0.0, 0.0};
+    const double unit = command.find(" -s 1") != std::string::npos ? 25.4 : 1.0;
+    return {std::stod(sizes[1]) * unit, std::stod(sizes[2]) * unit};
+}
+
 }  // namespace
 
 TEST(HeadlessDesktopMesh, SameCommandAndMeshInMillimetresAndInches)
 {
     EnsureApplication();
+    std::map<char, std::pair<double, double>> sizesMm;
+    std::map<char, int> elementsOf;
     for (const char* unit : {"MM", "IN"}) {
         SCOPED_TRACE(unit);
         testsupport::TempDir dir("headless-desktop-mesh");
@@ -98,13 +123,11 @@ TEST(HeadlessDesktopMesh, SameCommandAndMeshInMillimetresAndInches)
         in.workDir = headless;
         in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
         const auto run = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "cup.igs"}, in);
-        // In inches the automatic sizes mesh 3.2 % short of the cup's surfaces
-        // (19216 of 19851 mm², whole in millimetres): named, and the run goes on.
-        if (unit[0] == 'I' && run.exitCode == 3) {
-            EXPECT_NE(run.out.find("lost: Das Netz bedeckt nur"), std::string::npos) << run.out;
-        } else {
-            ASSERT_TRUE(run.ok()) << run.describe() << run.out;
-        }
+        // Whole in either unit: nothing of the cup's surfaces is lost.
+        ASSERT_TRUE(run.ok()) << run.describe() << run.out;
+        EXPECT_EQ(run.out.find("lost:"), std::string::npos) << run.out;
+        sizesMm[unit[0]] = CommandSizesInMillimetres(command);
+        elementsOf[unit[0]] = elements;
         std::smatch said;
         ASSERT_TRUE(std::regex_search(run.out, said, std::regex("mesher command: ([^\n]*)\n"))) << run.out;
         EXPECT_EQ(InFolder(said[1], headless), InFolder(command, desk));
@@ -115,6 +138,41 @@ TEST(HeadlessDesktopMesh, SameCommandAndMeshInMillimetresAndInches)
         EXPECT_EQ(ReadText(headless / "cup.lin"), ReadText(desk / "cup.lin"));
     }
     unsetenv("QZV_REGISTRY_DIR");
+    // The automatic sizes are the part's, not its unit's: in inches they were
+    // 25.4 times those in millimetres (7.1 mm in place of 0.28 mm, a mesh of 146
+    // elements 3.2 % short of the surfaces). The translator samples the two
+    // files' boundaries apart, so the areas, the sizes and the meshes differ a little.
+    ASSERT_GT(sizesMm['M'].first, 0.0);
+    EXPECT_NEAR(sizesMm['I'].first, sizesMm['M'].first, 0.01 * sizesMm['M'].first);
+    EXPECT_NEAR(sizesMm['I'].second, sizesMm['M'].second, 0.01 * sizesMm['M'].second);
+    EXPECT_NEAR(elementsOf['I'], elementsOf['M'], 0.1 * elementsOf['M']);
+}
+
+// The round cup drawn at a hundredth: its automatic sizes are too small for
+// the mesher's node table, and the size to give is named in millimetres, the
+// mesher's unit, the same for the cup written in millimetres and in inches (in
+// inches it was named 25.4 times too large).
+TEST(HeadlessDesktopMesh, SizeThatFitsIsNamedInMillimetresInEitherUnit)
+{
+    std::map<char, std::string> named;
+    for (const char* unit : {"MM", "IN"}) {
+        SCOPED_TRACE(unit);
+        testsupport::TempDir dir("headless-small-cup");
+        WriteCup(dir / "cup.igs", unit, 0.01);
+        testsupport::RunOptions in;
+        in.workDir = dir.path();
+        in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
+        const auto run =
+            testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "cup.igs"}, in);
+        EXPECT_NE(run.exitCode, 0) << run.out;
+        std::smatch said;
+        ASSERT_TRUE(std::regex_search(run.out, said, std::regex(R"(give an element size of ([0-9.e+-]+) mm or more)")))
+            << run.out;
+        named[unit[0]] = said[1];
+    }
+    EXPECT_EQ(named['I'], named['M']);
+    // Of the cup's size: a fraction of the 0.28 mm it is meshed at full size.
+    EXPECT_LT(std::stod(named['M']), 0.05);
 }
 
 // An IGES file whose unit flag names no unit: the headless run stops after the

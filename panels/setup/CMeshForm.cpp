@@ -131,7 +131,7 @@ void CMeshForm::InitFromModel()
     if (!ReadRegistryInt(ui::LoadString(IDS_MESHSIZE_KEY).toStdString(), ui::LoadString(IDS_MESHSIZE_VALUE).toStdString(),
                          &type, RegistryRoot::Users))
         type = 0;
-    if (model->EstimateElementSizes(type, doc->m_geometryUnits) != 0) {
+    if (model->EstimateElementSizes(type) != 0) {
         ui::AfxMessageBox(IDS_SIZES_FAILED, ui::MB_ICONERROR);
         return;
     }
@@ -398,7 +398,7 @@ void CMeshForm::OnReset()
     PartModel* model = doc ? doc->m_partModel.get() : nullptr;
     if (!model || !model->m_geometry)
         return;
-    if (model->EstimateElementSizes(0, doc->m_geometryUnits) != 0)
+    if (model->EstimateElementSizes(0) != 0)
         return;
     m_minSize = static_cast<float>(model->m_elementSize);
     m_maxSize = static_cast<float>(model->m_maxElementSize);
