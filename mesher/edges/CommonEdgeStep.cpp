@@ -54,6 +54,9 @@ void CommonEdgeStep::processSurface(int K, int pass) {
     U_ = V_ = 0;
     chainNodes_ = m_.ctl.NNODE;
     if (head != kNil && E(head).head != kNil) std::copy_n(coordOf(E(head).head), 3, chainStart_);
+    std::copy_n(chainStart_, 3, chainEnd_);
+    for (int e = head; e != kNil; e = E(e).next)
+      if (E(e).next == kNil && E(e).head != kNil) std::copy_n(coordOf(lastOf(e)), 3, chainEnd_);
     prevNode_ = 0;
     prevSpacing_ = 100000.0f;
     if (curA_ < fix_.a.size() || curB_ < fix_.btag.size()) {

@@ -391,6 +391,10 @@ class CommonEdgeStep {
   void placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
                   bool firstChainOfSurface);
   void placeSection(int K, int x, int S, int p, std::vector<int>& buf, float Ls, bool singleHole);
+  // Rule of the loop's close: a piece left out between the loop's last point and its first
+  // parts them by more than the narrowest matching tolerance, two corners each holding a
+  // node (EdgeNodes.FilletBetweenTwoWallsKeepsTheWallsCornerNodes).
+  bool loopEndsApart() const;
   // Halves the chords of surface K's node loops that another side of the loops crosses in
   // (u, v), at most four times over: a sliver narrower than a chord's sag.
   void splitCrossedChords(int K);
@@ -503,9 +507,9 @@ class CommonEdgeStep {
   // Chain state of the node placement.
   int U_ = 0, V_ = 0;
   // The node count when the chain being placed began (nodes above it are the chain's
-  // own) and where the chain's first point lay.
+  // own) and where the chain's first and last points lay.
   int chainNodes_ = 0;
-  float chainStart_[3] = {0, 0, 0};
+  float chainStart_[3] = {0, 0, 0}, chainEnd_[3] = {0, 0, 0};
   float Uu_ = 0, Uv_ = 0, Ud_ = 0, Vu_ = 0, Vv_ = 0, Vd_ = 0;
   int prevNode_ = 0;
   float prevSpacing_ = 100000.0f;

@@ -433,6 +433,14 @@ void CommonEdgeStep::splitCrossedChords(int K) {
   }
 }
 
+bool CommonEdgeStep::loopEndsApart() const {
+  // A neighbour takes a node over within at least this (match_edge_nodes): nodes further
+  // apart are two places for every neighbour, and a loop that joins them into one passes
+  // by the corner the neighbours at the piece's other end hold.
+  const float narrowest = uniform_ ? tol1_ : std::min(0.7f, 0.5f * smin_);
+  return DIST3F(chainEnd_, chainStart_) > narrowest;
+}
+
 void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdges, bool lastEdge,
                              bool firstChainOfSurface) {
   const bool singleHole = uniform_ && edgeNo == 0 && nEdges == 1 && !firstChainOfSurface;
@@ -543,24 +551,26 @@ void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdg
       if (status_ != 0) return;
     }
     if (P(p).next == kNil) {
-      // X's last point.
+      // X's last point.  Across a piece left out at the loop's start or end the loop
+      // closes from a node at this point over that piece to its first node.
+      auto closeOver = [&]() {
+        const int closing = newPt(-V_, Vu_, Vv_, Vd_);
+        P(closing).sagAfter = P(p).sagAfter;
+        P(p).next = closing;
+        E(x).tail = closing;
+        buf.assign(1, p);
+        S = p;
+        ++nn;
+        p = closing;
+      };
       if (Ls > tol1 && !isNode(p)) {
         if (!lastEdge) {
           if (!nodeAt(p)) return;
         } else if (V_ > 0 && DIST3F(coordOf(p), chainStart_) > tol1) {
-          // A piece at the loop's start or end was left out as too short for an edge:
-          // the loop ends in a node of its own and closes over that piece to its first
-          // node (across the end of a strip as narrow as the piece is long, the neighbour
-          // along the strip's side ends its stretch there).
+          // The loop ends in a node of its own (across the end of a strip as narrow as
+          // the piece is long, the neighbour along the strip's side ends its stretch there).
           if (!nodeAt(p)) return;
-          const int closing = newPt(-V_, Vu_, Vv_, Vd_);
-          P(closing).sagAfter = P(p).sagAfter;
-          P(p).next = closing;
-          E(x).tail = closing;
-          buf.assign(1, p);
-          S = p;
-          ++nn;
-          p = closing;
+          closeOver();
           continue;
         } else {
           P(p).pt_id = -V_;
@@ -572,7 +582,12 @@ void CommonEdgeStep::placeNodes(int K, int chainIdx, int x, int edgeNo, int nEdg
       } else if (lastEdge && V_ > chainNodes_ && -P(p).pt_id != V_ &&
                  DIST3F(coordOf(p), m_.nod.XYZ[V_].data()) < tol1) {
         // A neighbour's node taken onto the loop's last point, where the loop began with a
-        // node of its own: the loop begins at the neighbour's node too.
+        // node of its own: the loop begins at the neighbour's node too, where its ends are
+        // one place; across a piece left out the neighbour's node ends the loop.
+        if (loopEndsApart()) {
+          closeOver();
+          continue;
+        }
         const int first = E(chainHead_[static_cast<std::size_t>(chainIdx)]).head;
         if (first != kNil && P(first).pt_id == -V_) P(first).pt_id = P(p).pt_id;
       }

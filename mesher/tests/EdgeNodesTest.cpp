@@ -94,6 +94,28 @@ std::vector<int> idsOnLine(Mesher& m, const Chain& c, double x) {
   return ids;
 }
 
+// A flat wall from corner o spanned by du and dv (at right angles), trimmed to the closed
+// outline.
+LinSurface wall(int id, std::array<double, 3> o, std::array<double, 3> du, std::array<double, 3> dv,
+                std::vector<std::array<double, 3>> outline) {
+  LinSurface s = plate(id, 0, 1, 0, 1, 0, true);
+  s.cps.clear();
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i)
+      s.cps.push_back({o[0] + i * du[0] + j * dv[0], o[1] + i * du[1] + j * dv[1], o[2] + i * du[2] + j * dv[2]});
+  std::vector<std::array<double, 3>> uv;
+  for (const auto& p : outline) {
+    double a = 0, b = 0, la = 0, lb = 0;
+    for (int k = 0; k < 3; ++k) {
+      a += (p[k] - o[k]) * du[k], b += (p[k] - o[k]) * dv[k];
+      la += du[k] * du[k], lb += dv[k] * dv[k];
+    }
+    uv.push_back({a / la, b / lb, 0});
+  }
+  s.lines = {outline, uv};
+  return s;
+}
+
 }  // namespace
 
 TEST(EdgeNodes, TwoPlatesShareTheirEdge) {
@@ -234,25 +256,6 @@ TEST(EdgeNodes, NodesOnALongChordOfAnUnevenParameterStandEvenly) {
 // foot's node: put in there as a node of the first wall, it stood on the foot's (u, v), and
 // the wall's loop passed one place twice.
 TEST(EdgeNodes, NeighboursCornerBesideAnEdgesEndNodeIsNotPutIn) {
-  const auto wall = [](int id, std::array<double, 3> o, std::array<double, 3> du, std::array<double, 3> dv,
-                       std::vector<std::array<double, 3>> outline) {
-    LinSurface s = plate(id, 0, 1, 0, 1, 0, true);
-    s.cps.clear();
-    for (int j = 0; j < 2; ++j)
-      for (int i = 0; i < 2; ++i)
-        s.cps.push_back({o[0] + i * du[0] + j * dv[0], o[1] + i * du[1] + j * dv[1], o[2] + i * du[2] + j * dv[2]});
-    std::vector<std::array<double, 3>> uv;
-    for (const auto& p : outline) {
-      double a = 0, b = 0, la = 0, lb = 0;
-      for (int k = 0; k < 3; ++k) {
-        a += (p[k] - o[k]) * du[k], b += (p[k] - o[k]) * dv[k];
-        la += du[k] * du[k], lb += dv[k] * dv[k];
-      }
-      uv.push_back({a / la, b / lb, 0});
-    }
-    s.lines = {outline, uv};
-    return s;
-  };
   const LinSurface second = wall(2, {10, 10, 0}, {0, 0, 10}, {0, -10, 0},
                                  {{10, 10, 0}, {10, 10, 10}, {10, 0, 10}, {10, 0, 5}, {10, 0.15, 0}, {10, 10, 0}});
   const LinSurface floor = plate(3, -1, 10, 0, 10, 0, true);
@@ -724,6 +727,68 @@ TEST(EdgeNodes, StripKeepsItsSidesAcrossEndsLeftOut) {
   // 85, less the sliver between the closing chord and the second side's last piece
   // (about 4 long): 2.
   EXPECT_GT(std::fabs(area), 82.5);
+}
+
+// A fillet of radius 0.2 (its arcs 0.31 long, shorter than the smallest size 0.4 and left
+// out of its loop) rounds the corner between two walls 5 high, its loop starting at the
+// foot of its side along the wide wall and ending at the foot along the narrow one.  The
+// narrow wall, 0.6 wide, is among the surfaces done first and holds a node at the foot the
+// fillet's loop ends at.  Across the arc left out that node lies 0.28 from the loop's own
+// first node, within the distance by which the loop's nodes are one (0.35) but beyond the
+// tolerance by which the wide wall, done last, takes the fillet's nodes (0.22): the loop
+// began at the narrow wall's node in place of its own, and the wide wall kept a corner
+// node the fillet passed by.
+TEST(EdgeNodes, FilletBetweenTwoWallsKeepsTheWallsCornerNodes) {
+  const double r = 0.2, len = 5, pi = std::acos(-1.0);
+  auto at = [&](double deg, double z) {
+    return std::array<double, 3>{r * std::cos(deg * pi / 180), r * std::sin(deg * pi / 180), z};
+  };
+  // The arc from 225 to 315 degrees about the z axis, the parameter u along it.
+  LinSurface fillet;
+  fillet.id = 1;
+  fillet.k1 = 2, fillet.k2 = 1, fillet.m1 = 2, fillet.m2 = 1, fillet.kind = 11;
+  fillet.uknots = {0, 0, 0, 1, 1, 1};
+  fillet.vknots = {0, 0, 1, 1};
+  fillet.weights = {1, std::sqrt(0.5), 1, 1, std::sqrt(0.5), 1};
+  const std::array<double, 3> tip = {0, -r * std::sqrt(2.0), 0};
+  fillet.cps = {at(225, 0), tip, at(315, 0), at(225, len), {tip[0], tip[1], len}, at(315, len)};
+  std::vector<std::array<double, 3>> outline;
+  for (int i = 0; i <= 30; ++i) outline.push_back(at(225 + 3 * i, 0));
+  for (int i = 30; i >= 0; --i) outline.push_back(at(225 + 3 * i, len));
+  outline.push_back(at(225, 0));
+  fillet.pcf = 1;
+  fillet.lines = {outline, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}};
+  // The narrow wall runs on from the arc's start, the wide one from its end, each along the
+  // arc's tangent there.
+  const double s = std::sqrt(0.5);
+  const std::array<double, 3> a0 = at(225, 0), b0 = at(315, 0);
+  const std::array<double, 3> a1 = {a0[0] - 0.6 * s, a0[1] + 0.6 * s, 0}, b1 = {b0[0] + 5 * s, b0[1] + 5 * s, 0};
+  auto up = [&](std::array<double, 3> p) { return std::array<double, 3>{p[0], p[1], len}; };
+  const LinSurface narrow = wall(2, a0, {a1[0] - a0[0], a1[1] - a0[1], 0}, {0, 0, len}, {a0, a1, up(a1), up(a0), a0});
+  const LinSurface wide = wall(3, b0, {b1[0] - b0[0], b1[1] - b0[1], 0}, {0, 0, len}, {b0, up(b0), up(b1), b1, b0});
+  EdgeRun run("VELT DATA\nPART P1\n" + linSurface(fillet) + linSurface(narrow) + linSurface(wide), 1, 0, 0.4f, 4,
+              0.05f);
+  ASSERT_EQ(run.nsel, 3);
+  ASSERT_FALSE(run.stopped) << run.cm.console();
+  Mesher& m = *run.cm.m;
+  const auto chains = run.chains();
+  ASSERT_EQ(chains.size(), 3u);
+  const Chain* f = nullptr;
+  for (const Chain& c : chains)
+    if (c.ns == 1) f = &c;
+  ASSERT_NE(f, nullptr);
+  // Every node a wall holds on the line it shares with the fillet is the fillet's too.
+  for (const Chain& c : chains) {
+    if (c.ns == 1) continue;
+    const std::array<double, 3>& foot = c.ns == 2 ? a0 : b0;
+    for (std::size_t k = 0; k + 1 < c.ids.size(); ++k) {
+      const int id = c.ids[k];
+      const P3& x = m.nod.XYZ[id];
+      if (std::hypot(x[0] - foot[0], x[1] - foot[1]) > 1e-3) continue;
+      EXPECT_NE(std::find(f->ids.begin(), f->ids.end(), id), f->ids.end())
+          << "wall " << c.ns << " node " << id << " at z = " << x[2] << " is not on the fillet's loop";
+    }
+  }
 }
 
 // Graded sizes on straight sides: a side of 3.5 maximum sizes gets four equal pieces,
