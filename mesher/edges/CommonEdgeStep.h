@@ -213,7 +213,9 @@ class CommonEdgeStep {
   //   PellumCadCauses.FaceKeepsItsCornerBeyondASmallCornerPatch).
   bool onAThirdSurfacesSliver(NodeAtEdge& a);
   //   it is a node of a layer of one fold whose place on the layers' surface is not x's
-  //   place there: x follows another layer, or is one (EdgeNodes.EachPassOfAFoldKeepsItsOwnNodes);
+  //   place there, told apart at the fold's tolerance at most: x follows another layer, or
+  //   is one (EdgeNodes.EachPassOfAFoldKeepsItsOwnNodes,
+  //   EdgeNodes.AWallShortOfAFoldsCornerMeetsItMeshedFirstOrLast);
   bool onAnotherLayerOfAFold(NodeAtEdge& a);
   //   it is a node of a layer of one fold that x's loop holds on another of its passes
   //   (EdgeNodes.EachPassOfAFoldKeepsItsOwnNodes).
@@ -311,6 +313,8 @@ class CommonEdgeStep {
   bool alongCurve(const float* q);
   // How far q lies from the current surface within its parameter box, searched from (u, v).
   float surfaceDist(const float* q, float u, float v);
+  // The same search, leaving (u, v) at the nearest place found.
+  float nearestOnSurface(const float* q, float& u, float& v);
   // A boundary piece other than x and not of surface J (x's own surface's others
   // included) runs clearly nearer to q, which lies d off x, away from the piece's ends:
   // q sits on that piece's edge, not on x's.  A piece that runs along another edge of J
@@ -348,6 +352,13 @@ class CommonEdgeStep {
   // the fold's passes): the spike is cut, the loop running from its base on along the way
   // back.
   void cutSpikesAlongFolds(float tol);
+  // Rule of the cuts along a fold: a corner of a layer (the first point of one of its
+  // edges) lies within tol of q, a cut's base; corner: the nearest
+  // (EdgeNodes.AWallShortOfAFoldsCornerMeetsItMeshedFirstOrLast).
+  bool layersCornerNear(const float* q, float tol, int& corner);
+  // The base p0 of a cut of surface K's loop takes the place of a layer's corner: its point
+  // and its (u, v) on K's surface.
+  void baseAtCorner(int K, int p0, int corner);
   // (u, v) of node id on a surface of fold group g that holds it.
   bool layerPlace(int id, int g, float& u, float& v);
   // The fold group of a surface holding node id (-1: none) and its (u, v) there.

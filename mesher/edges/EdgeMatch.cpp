@@ -50,7 +50,10 @@ float CommonEdgeStep::pt_edge_dist(const float* q, int e, float& t, float* sag) 
   if (sag != nullptr) *sag = 0;
   if (e == kNil) return 0;
   int p = E(e).head;
-  if (p == kNil || P(p).next == kNil) return 0;
+  if (p == kNil) return 0;
+  // An edge of one point (a cut along a fold leaves the edges it passes over with its base
+  // alone) lies at that point.
+  if (P(p).next == kNil) return DIST3F(q, coordOf(p));
   float best = 100000.0f;
   int k = 0, bestP = kNil;
   for (; P(p).next != kNil; p = P(p).next, ++k) {
@@ -585,7 +588,9 @@ float CommonEdgeStep::curveDist(const float* q, float* normalOff) {
   return std::sqrt(off * off + beyond * beyond);
 }
 
-float CommonEdgeStep::surfaceDist(const float* q, float u, float v) {
+float CommonEdgeStep::surfaceDist(const float* q, float u, float v) { return nearestOnSurface(q, u, v); }
+
+float CommonEdgeStep::nearestOnSurface(const float* q, float& u, float& v) {
   const int ns = m_.drv.CURNS;
   const CurSurf& c = m_.cur;
   const float hu = 1e-4f * (c.UMAX - c.UMIN), hv = 1e-4f * (c.VMAX - c.VMIN);

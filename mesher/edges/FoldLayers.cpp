@@ -205,6 +205,7 @@ void CommonEdgeStep::cutSpikesAlongFolds(float tol) {
           if (!narrow) continue;
           // The chain runs from the base on along the way back after that chord.
           const int e0 = run[base].first, p0 = run[base].second, eb = run[back + 1].first;
+          if (int corner = kNil; layersCornerNear(coordOf(p0), tol, corner)) baseAtCorner(K, p0, corner);
           if (e0 == eb) {
             P(p0).next = run[back + 1].second;
           } else {
@@ -225,6 +226,34 @@ void CommonEdgeStep::cutSpikesAlongFolds(float tol) {
       }
     }
   }
+}
+
+// Rule of the cuts along a fold: a layer's corner lies within tol of the cut's base.  The
+// base takes the corner's place, so that the loop passes the fold's corner itself and the
+// surface and the layers hold one node there whichever of them is meshed first; the base
+// left where it was, its node and the layers' corner stood beside each other, and with the
+// surface meshed first the corner was left beside its loop.
+bool CommonEdgeStep::layersCornerNear(const float* q, float tol, int& corner) {
+  float best = tol;
+  corner = kNil;
+  for (int L = 0; L < nsel_; ++L) {
+    if (foldGroup_[static_cast<std::size_t>(L)] < 0) continue;
+    const int c0 = L == 0 ? 0 : lastChain_[static_cast<std::size_t>(L - 1)] + 1;
+    for (int c = c0; c <= lastChain_[static_cast<std::size_t>(L)]; ++c)
+      for (int e = chainHead_[static_cast<std::size_t>(c)]; e != kNil; e = E(e).next)
+        if (const int h = E(e).head; h != kNil && DIST3F(coordOf(h), q) < best) best = DIST3F(coordOf(h), q), corner = h;
+  }
+  return corner != kNil;
+}
+
+void CommonEdgeStep::baseAtCorner(int K, int p0, int corner) {
+  const int keep = m_.drv.CURNS, ns = m_.drv.SELSURF[K + 1];
+  m_.drv.CURNS = ns;
+  LOAD_SURF(m_, ns);
+  nearestOnSurface(coordOf(corner), P(p0).u, P(p0).v);
+  P(p0).pt_id = P(corner).pt_id;
+  m_.drv.CURNS = keep;
+  if (keep > 0) LOAD_SURF(m_, keep);
 }
 
 bool CommonEdgeStep::layerPlace(int id, int g, float& u, float& v) {
@@ -459,12 +488,17 @@ bool CommonEdgeStep::spikeBackTo(int K, int x, int n, const std::vector<int>& ms
 }
 
 // A node of a layer of one fold whose place on the layers' surface is another than the
-// place of x there: x follows another layer of the fold, or is one itself.
+// place of x there: x follows another layer of the fold, or is one itself.  Two places are
+// told apart at the fold's tolerance at most, by which its layers were found lying on each
+// other: the node's own tolerance grows with the neighbour's spacing under the graded
+// sizes, and a wall's node on the first layer's border 1.2 before the fold's corner was
+// taken for the second layer's as well, which held the side from it to the corner with the
+// first layer and the wall.
 bool CommonEdgeStep::onAnotherLayerOfAFold(NodeAtEdge& a) {
   if (!(a.d < a.W) || !anyFold_) return false;
   float u = 0, v = 0;
   const int g = layerGroupOf(a.n, u, v);
-  return g >= 0 && onAnotherLayer(a.K, a.x, a.t, coord(a.n), g, u, v, a.W);
+  return g >= 0 && onAnotherLayer(a.K, a.x, a.t, coord(a.n), g, u, v, std::min(a.W, tol3_));
 }
 
 // A node of a layer of one fold that x's own loop holds on another of its passes there.

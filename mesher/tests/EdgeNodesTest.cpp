@@ -1404,3 +1404,92 @@ TEST(EdgeNodes, EachPassOfAFoldKeepsItsOwnNodes) {
     EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
   }
 }
+
+namespace {
+
+// The plate below the strip of EachPassOfAFoldKeepsItsOwnNodes as a wall whose trim loop
+// follows the fold short of its corners, as a CAD system trims it: out along the first
+// layer to 10 - shortBy, back to 6.5 and out again beyond the fold, 0.05 and 0.1 below.  Its
+// points are as sparse as in such a file (none between 2 and the tip), so that the cut of
+// its spike along the fold ends at the tip; its parameters run against x, so that its loop
+// passes the first layer before the second.
+LinSurface wallShortOfTheFold(double shortBy) {
+  auto at = [](double x, double z) { return std::array<double, 2>{(15 - x) / 20, (z + 10) / 10}; };
+  std::vector<std::array<double, 2>> loop;
+  auto run = [&](double xa, double za, double xb, double zb, int n) {
+    for (int k = 0; k < n; ++k) loop.push_back(at(xa + (xb - xa) * k / n, za + (zb - za) * k / n));
+  };
+  const double tip = 10 - shortBy;
+  run(-5, 0, tip, 0, 2);
+  run(tip, 0, 6.5, -0.05, 1);
+  run(6.5, -0.05, 15, -0.1, 4);
+  run(15, -0.1, 15, -10, 5);
+  // Enough points below that the loop is not sampled finer.
+  run(15, -10, -5, -10, 110);
+  run(-5, -10, -5, 0, 5);
+  loop.push_back(at(-5, 0));
+  return bilinearPatch(4, {{{15, 0, -10}, {-5, 0, -10}, {15, 0, 0}, {-5, 0, 0}}}, loop, 1);
+}
+
+}  // namespace
+
+// The folded strip's wall below turns back short of the fold's corner (1.24 in a real part).
+// In the size range the wall (its short way back a finer class) is meshed before the layers,
+// at one size after them.  Within the tolerance of the cut along the fold the cut's base
+// takes the corner's place, and the wall and both layers hold one node there; beyond it the
+// wall keeps its tip and takes the corner as a neighbour's point on its side.  Either way
+// the second layer shares only the corner with the wall.  With the wall meshed first, the
+// corner within the wall's own tolerance of its tip was left beside the wall, the first
+// layer's last side beside it too ("GAPS AT SHARED EDGES"); the edges the cut leaves with one
+// point counted every point as on them, and the wall took no neighbour's point at all; and
+// the second layer, measuring the fold's places by a tolerance grown with the wall's
+// spacing, took the wall's tip, the side from it to the corner then held by three elements.
+TEST(EdgeNodes, AWallShortOfAFoldsCornerMeetsItMeshedFirstOrLast) {
+  const LinSurface above = bilinearPatch(
+      1, {{{-5, 0, 10}, {15, 0, 10}, {-5, 0, 20}, {15, 0, 20}}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 10);
+  const LinSurface first = foldLayer(0, 1, 0.06), second = foldLayer(1, 2, 0.06);
+  struct Case {
+    double shortBy;
+    const char* sizes;
+    int mode;
+    float size, smin, smax;
+  };
+  const Case cases[] = {
+      {0.3, "-v 2,4,0.05", 1, 4, 2, 4},       {0.3, "-u 4", 0, 4, 4, 4},
+      {1.0, "-v 2,4,0.05", 1, 4, 2, 4},       {1.0, "-v 0.25,2,0.05", 1, 2, 0.25f, 2},
+      {1.0, "-v 0.5,6,0.05", 1, 6, 0.5f, 6},  {1.0, "-u 2", 0, 2, 2, 2},
+      {0.7, "-v 0.4,5,0.05", 1, 5, 0.4f, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shortBy) + " short, " + c.sizes);
+    const std::string lin = "VELT DATA\nPART P1\n" + linSurface(above) + linSurface(first) + linSurface(second) +
+                            linSurface(wallShortOfTheFold(c.shortBy));
+    EdgeRun r(lin, c.mode, c.size, c.smin, c.smax, 0.05f);
+    ASSERT_EQ(r.nsel, 4);
+    ASSERT_FALSE(r.stopped) << r.cm.console();
+    Mesher& m = *r.cm.m;
+    std::map<int, std::set<int>> holders;
+    for (const Chain& ch : r.chains())
+      for (int id : ch.ids) holders[id].insert(ch.ns);
+    bool corner = false;
+    for (const auto& [id, by] : holders) {
+      const P3& p = m.nod.XYZ[id];
+      const bool atCorner = std::hypot(p[0] - 10, p[1], p[2]) < 1e-3;
+      if (atCorner) corner = by.count(2) && by.count(3) && by.count(4);
+      else if (by.count(3) && by.count(4)) ADD_FAILURE() << "the second layer and the wall share node " << id << " at x = " << p[0];
+    }
+    EXPECT_TRUE(corner) << "no node at the fold's corner held by the wall and both layers";
+    ScratchDir dir("fold-short");
+    writeFile(dir / "part.lin", lin);
+    std::string out;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::string sizes = c.sizes;
+    const int rc = runPellum({"-q", "-l", (dir / "part.lin").string(), sizes.substr(0, 2), sizes.substr(3)}, out);
+    std::filesystem::current_path(cwd);
+    const std::string msg = readFile(dir / "velt.msg");
+    EXPECT_EQ(rc, 0) << msg;
+    EXPECT_EQ(msg.find("NON-MANIFOLD"), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+  }
+}
