@@ -117,6 +117,12 @@ bool copies_of_one_face(const Mesher& m, int e, int f) {
   });
 }
 
+bool layers_of_a_model_fold(const Mesher& m, int e, int f) {
+  const int a = m.nod.ELM[e].srf, b = m.nod.ELM[f].srf;
+  if (a == b || a < 1 || b < 1 || a > m.srf.NSURF || b > m.srf.NSURF) return false;
+  return m.srf.SURF[a][11] != 0 && m.srf.SURF[a][11] == m.srf.SURF[b][11];
+}
+
 bool movable(Mesher& m, int node) { return m.nod.NODATTR[node] <= 1; }
 
 namespace {
@@ -371,7 +377,9 @@ double triangleArea(const float* a, const float* b, const float* c) {
 }
 
 // Whether an element on the side a-b lies folded back on a neighbour across one of its
-// sides as the mesh stands.
+// sides as the mesh stands.  The layers of a surface of the model that folds over itself
+// lie folded back on each other where the preparation cut it: that fold is the model's,
+// and the surfaces' corners do not give way to it.
 bool foldedOnSide(Mesher& m, const NodeElmMap& map, int a, int b) {
   std::vector<int> list;
   get_node_elms_mapped(a, list, map);
@@ -380,7 +388,7 @@ bool foldedOnSide(Mesher& m, const NodeElmMap& map, int a, int b) {
     if (!shellElm(m, e, n, part)) continue;
     const int* nd = m.nod.ELM[e].n;
     if (std::find(nd, nd + n, b) == nd + n) continue;
-    if (elementFolded(m, map, e)) return true;
+    if (elementFolded(m, map, e, layers_of_a_model_fold)) return true;
   }
   return false;
 }

@@ -16,6 +16,10 @@ void fix_duplicate_elm(Mesher& m, int e, int mode, int& created, int& code, Node
 // Accepts two elements on the two copies of a face given twice (surfaces that the run paired
 // as lying on one place): each copy keeps its own mesh; one is left out after the mesh check.
 bool copies_of_one_face(const Mesher& m, int e, int f);
+// Accepts two elements on two pieces the preparation cut from one surface of the model:
+// lying folded back on each other, they are that surface's layers where it folds over
+// itself, a fold of the model and not of the mesh, which no repair is to undo.
+bool layers_of_a_model_fold(const Mesher& m, int e, int f);
 
 // A node is movable when its attribute is at most 1.
 bool movable(Mesher& m, int node);

@@ -177,7 +177,7 @@ bool changeFolds(Mesher& m, const NodeElmMap& map, const std::vector<ElmChange>&
   return false;
 }
 
-bool elementFolded(Mesher& m, const NodeElmMap& map, int e) {
+bool elementFolded(Mesher& m, const NodeElmMap& map, int e, bool (*notAFold)(const Mesher&, int, int)) {
   Corners c;
   double ne[3];
   if (!liveCorners(m, e, c) || !normalOf(m, c, 0, nullptr, ne)) return false;
@@ -189,7 +189,7 @@ bool elementFolded(Mesher& m, const NodeElmMap& map, int e) {
       Corners cf;
       double nf[3];
       if (f != e && liveCorners(m, f, cf) && holdsSide(cf, p, q) && normalOf(m, cf, 0, nullptr, nf) &&
-          dot(ne, nf) < kFoldCos)
+          dot(ne, nf) < kFoldCos && !(notAFold && notAFold(m, e, f)))
         return true;
     }
   }

@@ -55,7 +55,9 @@ struct ElmChange {
 bool changeFolds(Mesher& m, const NodeElmMap& map, const std::vector<ElmChange>& changes, int moved = 0,
                  const float* where = nullptr);
 // Whether element e lies back on an element across one of its sides (normals more than
-// 120 degrees apart) as the mesh stands.
-bool elementFolded(Mesher& m, const NodeElmMap& map, int e);
+// 120 degrees apart) as the mesh stands; a neighbour f for which `notAFold(m, e, f)` holds
+// does not count.
+bool elementFolded(Mesher& m, const NodeElmMap& map, int e,
+                   bool (*notAFold)(const Mesher&, int, int) = nullptr);
 
 }  // namespace pellum

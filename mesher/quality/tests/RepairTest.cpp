@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "PlaneLin.h"
 #include "QualityFixture.h"
 #include "meshcheck.h"
 #include "quality/DuplicateElms.h"
@@ -407,6 +408,57 @@ TEST(SharedRepairs, TheEndOfAStripMeetingTheNextSurfaceKeepsItsCorners) {
   for (const int n : {a, b}) EXPECT_FLOAT_EQ(q.m->nod.XYZ[n][0], 12.0f);
   EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][1], 0.5f);
   EXPECT_FLOAT_EQ(q.m->nod.XYZ[b][1], 0.0f);
+}
+
+// A strip folded back over itself: layer 1 lies in z = 0 over x 0..8, y 0..12, turns over
+// at the fold line x = 0 into layer 2, 1.2 wide, lying 0.05 above it and facing down; the
+// two layers' elements across the fold line lie back on each other.  Layer 2's top side A-B
+// is shorter than the minimum size (1.5) and free; layer 1's top side runs from A back over
+// it, so along the whole mesh's border the two seem one side running straight on.  Where
+// the layers are two pieces of one surface of the model, the fold is the model's: the merge
+// of A and B would cut layer 2's top corner off (a quarter of its area) and is refused.
+// Where they are two surfaces of the model, the fold is one of the mesh, and the merge
+// that repairs it is made as before.
+TEST(SharedRepairs, TheLastLayerOfAFoldedStripKeepsItsShortFreeSide) {
+  for (const bool oneModelSurface : {true, false}) {
+    SCOPED_TRACE(oneModelSurface ? "layers of one surface of the model" : "two surfaces of the model");
+    QMesh q(1.5f, 6.0f);
+    const std::string lin = pellum::testing::planesLin(0, 8, 0, 12, {pellum::testing::rectangle(0, 0, 8, 12),
+                                                                      pellum::testing::rectangle(0, 0, 1.2, 12)});
+    std::FILE* f = fmemopen(const_cast<char*>(lin.data()), lin.size(), "r");
+    int st = 0;
+    READ_LIN_STREAM(*q.m, f, st, 0);
+    std::fclose(f);
+    ASSERT_EQ(q.m->srf.NSURF, 2);
+    // As the preparation writes the pieces it cuts from one surface.
+    if (oneModelSurface) q.m->srf.SURF[2][11] = q.m->srf.SURF[1][11];
+    const float h = 0.05f;
+    const int f0 = q.node(0, 0, 0, 1), fm = q.node(0, 6, 0, 1), a = q.node(0, 12, 0, 1);
+    const int l0 = q.node(8, 0, 0, 1), lm = q.node(8, 6, 0, 1), p = q.node(8, 12, 0, 1);
+    const int q0 = q.node(1.2f, 0, h, 1), bm = q.node(1.2f, 6, h, 1), b = q.node(1.2f, 12, h, 1);
+    auto on = [&](int e, int srf) {
+      q.m->nod.ELM[e].srf = srf;
+      return e;
+    };
+    on(q.elm({f0, l0, lm, fm}), 1);
+    on(q.elm({fm, lm, p, a}), 1);
+    on(q.elm({f0, fm, bm, q0}), 2);
+    const int top = on(q.elm({fm, a, b, bm}), 2);
+    ASSERT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
+    q.buildMap();
+    const double area = checkLive(q).area;
+    int code = 0, created = 0;
+    improve_quad(*q.m, top, 4, 1, 0, q.map, code, created, st);
+    if (!oneModelSurface) {
+      EXPECT_EQ(code, 4);
+      continue;
+    }
+    EXPECT_NE(code, 4);
+    EXPECT_EQ(q.nodes(top), (std::vector<int>{fm, a, b, bm}));
+    EXPECT_FLOAT_EQ(q.m->nod.XYZ[a][0], 0.0f);
+    EXPECT_FLOAT_EQ(q.m->nod.XYZ[b][0], 1.2f);
+    EXPECT_NEAR(checkLive(q).area, area, 1e-4 * area);
+  }
 }
 
 TEST(TwistedQuads, BowTiesAreUntwisted) {
