@@ -1,6 +1,9 @@
 #include "store/Nastran.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +41,30 @@ std::string fmtE169(float v) {
 }
 
 std::string I8(long v) { return kestor::fmtI(v, 8); }
+
+// The shortest side of the elements written, in the mesh's unit (millimetres);
+// sides of no length (a corner given twice) are not counted. Infinite without
+// elements.
+double shortestWrittenSide(const Mesher& m) {
+  double shortest = std::numeric_limits<double>::infinity();
+  for (int e = 1; e <= m.ctl.NELEM; ++e) {
+    int c[4];
+    const int n = WRITTEN_CORNERS(m, e, c);
+    for (int i = 0; i < n; ++i) {
+      const P3& a = m.nod.XYZ[c[i]];
+      const P3& b = m.nod.XYZ[c[(i + 1) % n]];
+      const double side = std::hypot(double(a[0]) - b[0], double(a[1]) - b[1], double(a[2]) - b[2]);
+      if (side > 0) shortest = std::min(shortest, side);
+    }
+  }
+  return shortest;
+}
+
+// The small field (F8.3) holds a coordinate to half a thousandth of the unit
+// written: 0.0005 mm, or 0.0005 inch (0.0127 mm) in an inch run. A mesh whose
+// shortest side in that unit is below this (a rounding of more than half a
+// percent of it) is written in the large field throughout.
+constexpr double kShortestSideForSmallField = 0.1;
 
 }  // namespace
 
@@ -120,12 +147,13 @@ void WRITE_NASTRAN(Mesher& m, const std::string& folder) {
   HSORT_RI(key.data(), idx.data(), nn);
   int cont = 0;
   const float uf = m.nod.UNITF;
+  const bool fine = shortestWrittenSide(m) / uf < kShortestSideForSmallField;
   for (int k = 0; k < nn; ++k) {
     int id = idx[static_cast<std::size_t>(k)];
     int w = m.nod.NODLBL[id];
     if (IMOD100(w) == 10) continue;
     const P3& p = m.nod.XYZ[id];
-    bool small = true;
+    bool small = !fine;
     for (float c : p)
       if (!(c >= -999.0f && c <= 9999.0f)) small = false;
     if (small) {
