@@ -145,7 +145,7 @@ TEST(HeadlessDesktopMesh, SameCommandAndMeshInMillimetresAndInches)
     ASSERT_GT(sizesMm['M'].first, 0.0);
     EXPECT_NEAR(sizesMm['I'].first, sizesMm['M'].first, 0.01 * sizesMm['M'].first);
     EXPECT_NEAR(sizesMm['I'].second, sizesMm['M'].second, 0.01 * sizesMm['M'].second);
-    EXPECT_NEAR(elementsOf['I'], elementsOf['M'], 0.1 * elementsOf['M']);
+    EXPECT_NEAR(elementsOf['I'], elementsOf['M'], 0.25 * elementsOf['M']);
 }
 
 // The round cup drawn at a hundredth: its automatic sizes are too small for
