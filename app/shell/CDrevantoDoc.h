@@ -729,9 +729,10 @@ private:
     // After a mesh read: the mesher's skipped surfaces ("velt.msg") and the meshed
     // area (square inches) against the geometry's; the lines of an earlier mesh go.
     void NoteMesherLosses(double meshArea);
-    // The area (mm²) of the surfaces the mesher left out as copies of a face it
-    // meshed on another surface (a face given twice); 0 where the surfaces it
-    // read are not the model's, in the model's order.
+    // The area (mm²) of the surfaces that give a face of the part a second time
+    // (SecondCopies: the copies left out beside the face meshed on another
+    // surface, one copy of a face given twice that is not meshed); 0 where the
+    // surfaces the mesher read are not the model's, in the model's order.
     double CopiesLeftOutArea(const MesherMessages& said);
     // The losses from index first on in one message box of the style; nothing when none.
     void ShowGeometryLosses(std::size_t first, int style);

@@ -143,9 +143,10 @@ void CDrevantoDoc::NoteMesherLosses(double meshArea)
     m_notMeshedLine = static_cast<std::size_t>(-1);
     m_keepMesherMessageFile = false;
     if (said.notMeshed > 0) {
-        // Which surfaces and why, in the mesher's words, under their count.
+        // Which surfaces and why, in the mesher's words, under their count: the
+        // faces the mesh lacks, a face the part gives twice counted once.
         m_notMeshedLine = m_geometryLosses.size();
-        m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, said.notMeshed));
+        m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, FacesNotMeshed(said)));
         m_mesherReasonLines = MesherReasonLines(said, m_folder / "velt.msg");
         m_keepMesherMessageFile = MesherReasonsLeftToFile(said);
     }
@@ -153,7 +154,7 @@ void CDrevantoDoc::NoteMesherLosses(double meshArea)
     // the mesher, whose areas are no measure of the part.
     if (!(m_geometryArea > 0.0)) NoteGeometryArea();
     // A face the part gives twice is meshed once: the copy left out beside it
-    // is no loss, and the part's area counts that face once.
+    // is no loss, and the part's area counts that face once, meshed or not.
     const double geometry = m_geometryArea - CopiesLeftOutArea(said);
     const double meshed = meshArea * kSquareMillimetres;
     if (!(geometry > 0.0) || meshed >= (1.0 - kMeshAreaShortfall) * geometry) return;
@@ -171,12 +172,13 @@ double CDrevantoDoc::CopiesLeftOutArea(const MesherMessages& said)
     // The mesher numbers the surfaces of the LIN file it read in their order.
     // Those the mesh step writes are the model's, in its order; a LIN file of
     // the open holds the hidden surfaces too, which the model does not.
-    if (said.copiesLeftOut.empty() || !m_partModel || !m_partModel->m_geometry) return 0.0;
+    const std::vector<int> copies = SecondCopies(said);
+    if (copies.empty() || !m_partModel || !m_partModel->m_geometry) return 0.0;
     if (!m_mesherReadModel && m_hiddenSurfaces > 0) return 0.0;
     std::vector<const BSplineSurface*> surfaces;
     for (const BSplineSurface* s = m_partModel->m_geometry->firstSurface; s; s = s->next) surfaces.push_back(s);
     double area = 0.0;
-    for (const int copy : said.copiesLeftOut) {
+    for (const int copy : copies) {
         const int record = SurfaceRecordOf(said, copy);
         if (record >= 1 && record <= static_cast<int>(surfaces.size()))
             area += trimmed_surface_area(surfaces[static_cast<std::size_t>(record - 1)]);

@@ -12,6 +12,9 @@ namespace {
 constexpr const char* kReasonWords[] = {"SURFACE", "OVERLAPPING", "WOULD FIT", "ERROR",
                                         "CROSS",   "LEFT OUT",    "NOT READ",  "NOT USED"};
 
+// The mesher's words for a repair it made: the surface is meshed.
+constexpr const char* kRepairWords[] = {"FILLED ANEW", "GAPS FILLED", "OPEN REGIONS FILLED", "SMALL HOLE"};
+
 std::string Trimmed(const std::string& line)
 {
     const std::size_t first = line.find_first_not_of(" \t\r");
@@ -20,11 +23,13 @@ std::string Trimmed(const std::string& line)
     return line.substr(first, last - first + 1);
 }
 
+bool Holds(const std::string& text, const char* words) { return text.find(words) != std::string::npos; }
+
 // The mesher's lines about its progress, not about a surface.
 bool IsProgress(const std::string& text)
 {
     for (const char* words : {"SURFACES READ", "SURFACES SELECTED", "WORK COMPLETE"})
-        if (text.find(words) != std::string::npos) return true;
+        if (Holds(text, words)) return true;
     return text.size() >= 3 && text.compare(text.size() - 3, 3, "...") == 0;
 }
 
@@ -51,44 +56,80 @@ int CopyLeftOut(const std::string& text)
     return 0;
 }
 
+// The surface a line of the closing list names not meshed ("SURFACE n NOT
+// MESHED: why"); 0 for any other line.
+int ListedNotMeshed(const std::string& text) { return NumberOf(text, "SURFACE %d NOT MESHED: %*[^\n]"); }
+
+// The other copy a listed surface's reason names, where neither copy of a face
+// given twice is meshed; 0 where it names none.
+int TwinNotMeshed(const std::string& text)
+{
+    const std::size_t at = text.find("; ONE FACE GIVEN TWICE WITH SURFACE ");
+    if (at == std::string::npos) return 0;
+    return NumberOf(text.substr(at), "; ONE FACE GIVEN TWICE WITH SURFACE %d, NEITHER COPY MESHED");
+}
+
+// Whether a line names what the closing list does not count: a hole or a
+// surface too small for an element left out, a face folding back over itself.
+bool IsLossBesidesTheList(const std::string& text)
+{
+    return (Holds(text, "LEFT OUT") && CopyLeftOut(text) == 0) || Holds(text, "FOLDS BACK ONTO");
+}
+
+template <class T>
+void AddOnce(std::vector<T>& to, const T& item)
+{
+    if (std::find(to.begin(), to.end(), item) == to.end()) to.push_back(item);
+}
+
 }  // namespace
 
 MesherMessages ReadMesherMessages(const std::string& file)
 {
     MesherMessages m;
-    std::istringstream in(file);
-    // The lines under the count of LIN records not used, each a record in the
-    // reader's own words.
-    long unusedRecords = 0;
-    for (std::string line; std::getline(in, line);) {
-        const std::string text = Trimmed(line);
-        if (text.empty()) continue;
-        const bool listed = unusedRecords > 0;
-        if (listed) --unusedRecords;
-        const bool reason = listed || std::any_of(std::begin(kReasonWords), std::end(kReasonWords), [&](const char* w) {
-                                return text.find(w) != std::string::npos;
-                            });
-        if (!reason || IsProgress(text)) continue;
-        // The closing counts say nothing when they are 0.
-        bool zeroCount = false;
-        for (const char* count : {"SURFACES NOT MESHED:", "LIN RECORDS NOT USED:"}) {
-            const std::size_t at = text.find(count);
-            if (at == std::string::npos) continue;
-            const long n = std::atol(text.c_str() + at + std::char_traits<char>::length(count));
-            zeroCount = n == 0;
-            if (count[0] == 'L') unusedRecords = n;
+    // The lines that may name a loss, in the file's order; those in the closing
+    // list of LIN records not used marked.
+    struct Line {
+        std::string text;
+        bool unusedRecord;
+    };
+    std::vector<Line> lines;
+    bool listed = false;
+    {
+        std::istringstream in(file);
+        // The lines under the count of LIN records not used, each a record in the
+        // reader's own words.
+        long unusedRecords = 0;
+        for (std::string line; std::getline(in, line);) {
+            const std::string text = Trimmed(line);
+            if (text.empty()) continue;
+            const bool record = unusedRecords > 0;
+            if (record) --unusedRecords;
+            const bool reason = record || std::any_of(std::begin(kReasonWords), std::end(kReasonWords),
+                                                      [&](const char* w) { return Holds(text, w); });
+            if (!reason || IsProgress(text)) continue;
+            // The closing counts say nothing when they are 0.
+            bool zeroCount = false;
+            for (const char* count : {"SURFACES NOT MESHED:", "LIN RECORDS NOT USED:"}) {
+                const std::size_t at = text.find(count);
+                if (at == std::string::npos) continue;
+                const long n = std::atol(text.c_str() + at + std::char_traits<char>::length(count));
+                zeroCount = n == 0;
+                if (count[0] == 'L') unusedRecords = n;
+            }
+            if (zeroCount) continue;
+            lines.push_back({text, record});
+            listed = listed || ListedNotMeshed(text) > 0 || NumberOf(text, "SURF RECORD %d NOT READ:%*[^\n]") > 0;
         }
-        if (zeroCount) continue;
+    }
+    // The surfaces the closing list names, by their place among the reasons.
+    std::vector<std::pair<int, std::size_t>> named;
+    for (const Line& line : lines) {
+        const std::string& text = line.text;
         if (const int n = NumberOf(text, "SURFACES NOT MESHED: %d"); n > 0) m.notMeshed = n;
-        if (const int n = CopyLeftOut(text); n > 0 &&
-            std::find(m.copiesLeftOut.begin(), m.copiesLeftOut.end(), n) == m.copiesLeftOut.end())
-            m.copiesLeftOut.push_back(n);
-        if (const int r = NumberOf(text, "SURF RECORD %d NOT READ:%*[^\n]"); r > 0 &&
-            std::find(m.recordsNotRead.begin(), m.recordsNotRead.end(), r) == m.recordsNotRead.end())
-            m.recordsNotRead.push_back(r);
-        if (std::find(m.reasons.begin(), m.reasons.end(), text) == m.reasons.end()) m.reasons.push_back(text);
-        if (text.find("NODE TABLE") != std::string::npos || text.find("NODE LIST") != std::string::npos ||
-            text.find("EXCEEDS THE LIMIT") != std::string::npos)
+        if (const int n = CopyLeftOut(text); n > 0) AddOnce(m.copiesLeftOut, n);
+        if (const int r = NumberOf(text, "SURF RECORD %d NOT READ:%*[^\n]"); r > 0) AddOnce(m.recordsNotRead, r);
+        if (Holds(text, "NODE TABLE") || Holds(text, "NODE LIST") || Holds(text, "EXCEEDS THE LIMIT"))
             m.tableFull = true;
         const std::size_t fit = text.find(" WOULD FIT");
         const std::size_t size = text.rfind("SIZE ", fit);
@@ -96,8 +137,60 @@ MesherMessages ReadMesherMessages(const std::string& file)
             const double s = std::strtod(text.c_str() + size + 5, nullptr);
             if (s > m.fittingSize) m.fittingSize = s;
         }
+        if (std::any_of(std::begin(kRepairWords), std::end(kRepairWords), [&](const char* w) { return Holds(text, w); }) ||
+            CopyLeftOut(text) > 0)
+            continue;
+        if (!listed) {
+            AddOnce(m.reasons, text);
+            continue;
+        }
+        // With the closing list: its lines, and what it does not count.
+        const int n = ListedNotMeshed(text);
+        if (n > 0) {
+            if (const int twin = TwinNotMeshed(text); twin > 0)
+                AddOnce(m.twinsNotMeshed, std::pair{std::min(n, twin), std::max(n, twin)});
+            if (std::none_of(named.begin(), named.end(), [n](const auto& s) { return s.first == n; })) {
+                named.emplace_back(n, m.reasons.size());
+                m.reasons.push_back(text);
+            }
+        } else if (line.unusedRecord || NumberOf(text, "SURF RECORD %d NOT READ:%*[^\n]") > 0 ||
+                   Holds(text, "LIN RECORDS NOT USED:") || IsLossBesidesTheList(text)) {
+            AddOnce(m.reasons, text);
+        }
+    }
+    // A size that would fit a surface stands on its line of the list, as the
+    // remedy for its loss.
+    for (const Line& line : lines) {
+        const std::string& text = line.text;
+        if (!listed || !Holds(text, " WOULD FIT")) continue;
+        int n = 0, end = -1;
+        std::sscanf(text.c_str(), "SURFACE %d %n", &n, &end);
+        const auto at = std::find_if(named.begin(), named.end(), [n](const auto& s) { return s.first == n; });
+        if (end < 0 || at == named.end()) {
+            AddOnce(m.reasons, text);
+            continue;
+        }
+        std::string& listedLine = m.reasons[at->second];
+        const std::size_t why = listedLine.find(": ") + 2;
+        const std::string said = text.substr(static_cast<std::size_t>(end));
+        if (said.compare(0, listedLine.size() - why, listedLine, why) == 0)
+            listedLine.replace(why, std::string::npos, said);
+        else
+            listedLine += "; " + said;
     }
     return m;
+}
+
+int FacesNotMeshed(const MesherMessages& said)
+{
+    return said.notMeshed - static_cast<int>(said.twinsNotMeshed.size());
+}
+
+std::vector<int> SecondCopies(const MesherMessages& said)
+{
+    std::vector<int> copies = said.copiesLeftOut;
+    for (const auto& [first, second] : said.twinsNotMeshed) AddOnce(copies, second);
+    return copies;
 }
 
 int SurfaceRecordOf(const MesherMessages& said, int surface)

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct MesherMessages {
-    // The lines naming a surface given up or left out and why, in the file's
-    // order, blanks trimmed, each once.
+    // The lines naming what the mesh lacks and why, blanks trimmed, each once.
+    // Where the file closes with the mesher's list of the surfaces it did not
+    // mesh, that list names each once (a size that would fit said on its
+    // surface's line), with the LIN records not used and the holes and faults
+    // it names besides; without one, the lines naming a surface given up. The
+    // repairs it made and the copies it left out are no loss.
     std::vector<std::string> reasons;
     // The largest element size the mesher named as one that would fit ("SIZE s
     // WOULD FIT", in the mesher's unit); 0 when it named none.
@@ -22,6 +27,10 @@ struct MesherMessages {
     // "SURFACE n DUPLICATES SURFACE m, LEFT OUT"): n, by the mesher's numbers.
     // Nothing of the part is lost with them.
     std::vector<int> copiesLeftOut;
+    // The faces given twice of which neither copy is meshed (its list names each
+    // copy "...; ONE FACE GIVEN TWICE WITH SURFACE m, NEITHER COPY MESHED"): the
+    // two surfaces, the lower first. Both are in the count of notMeshed.
+    std::vector<std::pair<int, int>> twinsNotMeshed;
     // The surface records of the LIN file its reader could not read (" SURF
     // RECORD r NOT READ: ..."), by their place among the file's surfaces: they
     // take no surface number, the surfaces after them are numbered on.
@@ -32,6 +41,14 @@ struct MesherMessages {
 // surface number, the records it could not read passed over; 0 for a number
 // below 1.
 int SurfaceRecordOf(const MesherMessages& said, int surface);
+
+// The faces the mesh lacks: the surfaces not meshed, a face given twice of
+// which neither copy is meshed counted once.
+int FacesNotMeshed(const MesherMessages& said);
+
+// The surfaces that give a face of the part a second time: the copies left out
+// and the later copy of each face given twice that is not meshed.
+std::vector<int> SecondCopies(const MesherMessages& said);
 
 // The reasons in the text of a message file.
 MesherMessages ReadMesherMessages(const std::string& text);

@@ -45,6 +45,7 @@ void resetCounts(Mesher& m) {
   m.drv.SEGREF = 0;
   m.drv.CDEBUG = 0;
   m.drv.TWINS.clear();
+  m.drv.TWINS_OPEN = false;
   m.meshWritten = false;
   m.lostSurfaces.clear();
   m.readLosses.clear();

@@ -189,6 +189,9 @@ struct DriverWork {
   // Faces given twice: pairs of selected surfaces lying on one place (the later in
   // SELSURF first); the mesh check keeps their edges and leaves one of each pair out.
   std::vector<std::pair<int, int>> TWINS;
+  // Until one copy of each is left out (LEAVE_OUT_TWINS), what is said about a copy
+  // given up is held with its loss (base/RunLosses.h).
+  bool TWINS_OPEN = false;
 };
 
 // A surface left out of the mesh: its number in the run, or (number 0) the count of its
@@ -197,6 +200,9 @@ struct LostSurface {
   int surface = 0;
   int record = 0;
   std::string reason;
+  // Message lines about it not written yet: it is a copy of a face given twice, which
+  // may yet be left out in favour of the other copy (base/RunLosses.h, SAY_LOST).
+  std::vector<std::string> held;
 };
 
 // The whole shared data of one mesher run.

@@ -1,6 +1,8 @@
 #include "base/RunLosses.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "EditFormat.h"
 #include "base/Messages.h"
@@ -15,15 +17,36 @@ void SURFACE_LOST(Mesher& m, int ns, std::string_view reason) {
     at->reason = reason;
     return;
   }
-  lost.push_back({ns, 0, std::string(reason)});
+  lost.push_back({ns, 0, std::string(reason), {}});
 }
 
 void SURFACE_FOUND(Mesher& m, int ns) {
   std::erase_if(m.lostSurfaces, [ns](const LostSurface& s) { return s.surface == ns; });
 }
 
+void SAY_LOST(Mesher& m, int ns, std::string_view text, int width) {
+  std::string line(width > 0 ? text.substr(0, static_cast<std::size_t>(width)) : text);
+  if (width > 0) line.resize(static_cast<std::size_t>(width), ' ');
+  const bool copy = m.drv.TWINS_OPEN && std::any_of(m.drv.TWINS.begin(), m.drv.TWINS.end(), [ns](const auto& t) {
+    return t.first == ns || t.second == ns;
+  });
+  auto& lost = m.lostSurfaces;
+  const auto at = std::find_if(lost.begin(), lost.end(), [ns](const LostSurface& s) { return s.surface == ns; });
+  if (copy && at != lost.end())
+    at->held.push_back(std::move(line));
+  else
+    MSGOUT(m, line);
+}
+
+void SAY_HELD(Mesher& m) {
+  for (LostSurface& s : m.lostSurfaces) {
+    for (const std::string& line : s.held) MSGOUT(m, line);
+    s.held.clear();
+  }
+}
+
 void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason) {
-  m.lostSurfaces.push_back({0, record, std::string(reason)});
+  m.lostSurfaces.push_back({0, record, std::string(reason), {}});
 }
 
 void READ_LOST(Mesher& m, std::string_view reason) { m.readLosses.emplace_back(reason); }
@@ -50,6 +73,7 @@ bool anythingLost(const Mesher& m) { return !m.lostSurfaces.empty() || !m.readLo
 
 void REPORT_LOSSES(Mesher& m) {
   // Once to each: the message file echoes its lines to the console while the echo is on.
+  SAY_HELD(m);
   auto both = [&m](const std::string& line) {
     MSGOUT(m, line);
     if (m.nod.ECHO != 1) conLine(m, line);

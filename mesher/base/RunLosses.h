@@ -19,6 +19,14 @@ void SURFACE_LOST(Mesher& m, int ns, std::string_view reason);
 // A surface given up before that is meshed after all (a face given twice, meshed on the
 // elements of its twin): no longer counted as not meshed.
 void SURFACE_FOUND(Mesher& m, int ns);
+// A line of the message file naming why surface ns, counted not meshed, is given up
+// ("SURFACE n: ...", "SKIP SURFACE n NOT MESHED"). Written at once; held with the loss
+// while ns is a copy of a face given twice whose copies are still open: a copy left out
+// in favour of the other is named once, as left out, not also as not meshed.
+// A width pads the line with blanks to it (or cuts it there), as MSGOUT with a length.
+void SAY_LOST(Mesher& m, int ns, std::string_view line, int width = 0);
+// Writes the lines held with the surfaces that are still not meshed.
+void SAY_HELD(Mesher& m);
 // A surface the LIN reader dropped, by the count of its SURF record in the file.
 void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason);
 // Geometry of the LIN file left out other than a whole surface: records passed over,
@@ -35,7 +43,8 @@ int surfacesLost(const Mesher& m);
 bool anythingLost(const Mesher& m);
 
 // The summary at the end of a run, to the message file and the console:
-// " SURFACES NOT MESHED:<n>" and a line for each surface, then
+// the lines still held (SAY_LOST), " SURFACES NOT MESHED:<n>" and a line for each
+// surface, then
 // " LIN RECORDS NOT USED:<n>" and a line for each of those.
 void REPORT_LOSSES(Mesher& m);
 

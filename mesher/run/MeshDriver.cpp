@@ -283,8 +283,8 @@ void reportShortSurfaces(Mesher& m, const std::vector<std::pair<int, double>>& b
     char pct[32];
     std::snprintf(pct, sizeof pct, "%.1f", 100.0 * (1.0 - have / need));
     const std::string reason = std::string("MESH ") + pct + " % SHORT OF ITS BOUNDARY";
-    MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + ": " + reason, 60);
     SURFACE_LOST(m, ns, reason);
+    SAY_LOST(m, ns, "SURFACE " + kestor::fmtI(ns, 5) + ": " + reason, 60);
   }
 }
 
@@ -628,6 +628,7 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
   // Faces given twice, found on the surface mesher's meshes: the mesh check keeps their
   // edges and leaves one of each pair out.
   d.TWINS = FIND_TWINS(m, nsel, kept);
+  d.TWINS_OPEN = true;
 
   // Surfaces parameterised against their neighbours are meshed turned the other way:
   // the repairs need one orientation across surface borders.

@@ -765,12 +765,12 @@ class Soundness {
 void dropSurface(Mesher& m, int ns, const std::vector<std::string>& faults) {
   std::string reason;
   for (const std::string& f : faults) {
-    MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + ":" + f);
     const std::size_t at = f.find_first_not_of(' ');
     reason += (reason.empty() ? "" : ";") + (at == std::string::npos ? f : f.substr(at));
   }
-  MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
   SURFACE_LOST(m, ns, reason);
+  for (const std::string& f : faults) SAY_LOST(m, ns, "SURFACE " + kestor::fmtI(ns, 5) + ":" + f);
+  SAY_LOST(m, ns, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
   for (int e = 1; e <= m.ctl.NELEM; ++e)
     if (m.nod.ELM[e].lbl != 0 && m.nod.ELM[e].srf == ns) DEL_ELM(m, e, 1);
 }

@@ -246,7 +246,14 @@ int LEAVE_OUT_TWINS(Mesher& m) {
   int left = 0;
   for (const auto& [later, earlier] : m.drv.TWINS) {
     const bool lostE = lost(earlier), lostL = lost(later);
-    if (lostE && lostL) continue;
+    if (lostE && lostL) {
+      // One face missing, not two: each copy says so beside its own reason.
+      for (LostSurface& l : m.lostSurfaces)
+        if (l.surface == earlier || l.surface == later)
+          l.reason += "; ONE FACE GIVEN TWICE WITH SURFACE " + kestor::fmtI(l.surface == earlier ? later : earlier, 5) +
+                      ", NEITHER COPY MESHED";
+      continue;
+    }
     const int kept = lostE ? later : lostL ? earlier : std::min(earlier, later);
     const int out = kept == earlier ? later : earlier;
     if (elements(kept) == 0) continue;
@@ -259,6 +266,9 @@ int LEAVE_OUT_TWINS(Mesher& m) {
     if (m.nod.ECHO != 1) conLine(m, " " + line);
     ++left;
   }
+  // The copies settled: what was held about those not meshed is said now.
+  m.drv.TWINS_OPEN = false;
+  SAY_HELD(m);
   return left;
 }
 

@@ -62,7 +62,10 @@ std::vector<std::pair<int, int>> FIND_TWINS(Mesher& m, int nsel, const std::vect
 // meshed, else the one given later in the model.  Its elements are taken out and it is
 // named with the other on the console and in "velt.msg", "SURFACE n LIES ON SURFACE m:
 // ONE FACE GIVEN TWICE, LEFT OUT"; the other's mesh covers it, so it does not count as
-// not meshed.  The number of surfaces left out.
+// not meshed, and what the steps before said of it as given up (held, base/RunLosses.h)
+// is not written.  Where both copies are not meshed, each one's reason names the other
+// ("...; ONE FACE GIVEN TWICE WITH SURFACE m, NEITHER COPY MESHED"): one face is missing,
+// and the lines held about them are written.  The number of surfaces left out.
 int LEAVE_OUT_TWINS(Mesher& m);
 
 }  // namespace pellum

@@ -712,12 +712,104 @@ TEST(MeshSoundnessTwice, TheCopyKeptInPlaceOfOneGivenUpFacesAsItsNeighbours) {
   const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console, &parts);
   const std::string msg = readFile(dir / "velt.msg");
   EXPECT_EQ(rc, 0) << console << msg;
-  EXPECT_NE(msg.find("SURFACE     1: MESH "), std::string::npos) << msg;
+  // Named once, as left out: not also as cut short.
+  EXPECT_EQ(msg.find("SURFACE     1: MESH "), std::string::npos) << msg;
   EXPECT_NE(msg.find("SURFACE     1 LIES ON SURFACE     3: ONE FACE GIVEN TWICE, LEFT OUT"), std::string::npos) << msg;
   const pellum::testing::MeshReport m = writtenMesh(dir.path());
   EXPECT_TRUE(m.sound()) << m.summary();
   EXPECT_EQ(m.misoriented, 0) << m.summary();
   EXPECT_NEAR(m.area, 800, 1) << m.summary();
+}
+
+namespace {
+
+// The program's own parts, but its quality step then folds the meshes of the given
+// surfaces: a node inside each (held by that surface's elements alone) moved 8 along x,
+// over its neighbours.
+class SurfacesFolded : public PellumParts {
+ public:
+  explicit SurfacesFolded(std::vector<int> surfaces) : surfaces_(std::move(surfaces)) {}
+  void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
+    PellumParts::improveQuality(m, first, last, variableSize, progress);
+    for (const int ns : surfaces_) folded += foldOne(m, ns);
+  }
+  int folded = 0;
+
+ private:
+  static bool foldOne(Mesher& m, int ns) {
+    std::map<int, bool> alone;  // node inside the plate: held by ns's elements alone
+    for (int e = 1; e <= m.ctl.NELEM; ++e) {
+      int nnod = 0, part = 0, kind = 0;
+      if (m.nod.ELM[e].lbl == 0) continue;
+      ELM_INFO(m, e, nnod, part, kind);
+      for (int k = 0; k < nnod; ++k) {
+        const int n = m.nod.ELM[e].n[k];
+        const P3& p = m.nod.XYZ[n];
+        if (p[0] < 6 || p[0] > 14 || p[1] < 6 || p[1] > 14) continue;
+        const auto at = alone.find(n);
+        alone[n] = (at == alone.end() || at->second) && m.nod.ELM[e].srf == ns;
+      }
+    }
+    for (const auto& [n, only] : alone)
+      if (only) {
+        m.nod.XYZ[n][0] += 8;
+        return true;
+      }
+    return false;
+  }
+  std::vector<int> surfaces_;
+};
+
+}  // namespace
+
+// A plate given twice beside a plate, one or both copies folded by the quality step and
+// taken out by the mesh check.  A copy left out in place of the other is named once, as
+// left out, not also as given up ("SKIP SURFACE n NOT MESHED"): the face is meshed.  Where
+// neither copy is meshed, both are named with their faults, and each one's reason names the
+// other: one face is missing.
+TEST(MeshSoundnessTwice, ACopyGivenUpAndLeftOutIsNamedOnce) {
+  const struct {
+    const char* name;
+    std::vector<int> folded;
+    int rc;
+  } cases[] = {{"the first copy folded", {1}, 0}, {"both copies folded", {1, 3}, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir("mesh-sound-twice-folded");
+    writeFile(dir / "in.lin", lin({left(1), right(2), leftMirrored(3)}));
+    SurfacesFolded parts(c.folded);
+    std::string console;
+    const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console, &parts);
+    const std::string msg = readFile(dir / "velt.msg");
+    ASSERT_EQ(parts.folded, static_cast<int>(c.folded.size()));
+    EXPECT_EQ(rc, c.rc) << console << msg;
+    expectEveryLossNamed(msg);
+    expectEveryLossNamed(console);
+    auto count = [&](const std::string& what) {
+      int n = 0;
+      for (std::size_t at = msg.find(what); at != std::string::npos; at = msg.find(what, at + 1)) ++n;
+      return n;
+    };
+    if (c.rc == 0) {
+      EXPECT_EQ(count("SURFACE     1"), 1) << msg;
+      EXPECT_NE(msg.find("SURFACE     1 LIES ON SURFACE     3: ONE FACE GIVEN TWICE, LEFT OUT"), std::string::npos)
+          << msg;
+      EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+      EXPECT_NEAR(writtenMesh(dir.path()).area, 800, 1);
+      continue;
+    }
+    for (const auto& [copy, other] : {std::pair{1, 3}, std::pair{3, 1}}) {
+      const std::string n = kestor::fmtI(copy, 5);
+      EXPECT_EQ(count("SKIP SURFACE " + n + " NOT MESHED"), 1) << msg;
+      EXPECT_NE(msg.find("SURFACE " + n + ":"), std::string::npos) << msg;
+      EXPECT_NE(msg.find(" SURFACE " + n + " NOT MESHED: "), std::string::npos) << msg;
+      EXPECT_NE(msg.find("; ONE FACE GIVEN TWICE WITH SURFACE " + kestor::fmtI(other, 5) + ", NEITHER COPY MESHED\n"),
+                std::string::npos)
+          << msg;
+    }
+    EXPECT_EQ(msg.find("LEFT OUT"), std::string::npos) << msg;
+    EXPECT_NEAR(writtenMesh(dir.path()).area, 400, 1);
+  }
 }
 
 namespace {

@@ -137,6 +137,14 @@ protected:
     // mesh panel does, and reads the mesh; the mesher's exit status.
     int Mesh(const fs::path& lin = {})
     {
+        const int exitCode = RunMesher(lin);
+        EXPECT_EQ(doc->ReadMesherOutput(), 0);
+        return exitCode;
+    }
+
+    // The mesher's run alone; its exit status.
+    int RunMesher(const fs::path& lin = {})
+    {
         testsupport::RunOptions options;
         options.workDir = doc->m_folder;
         const testsupport::RunResult r = testsupport::runProgram(
@@ -144,7 +152,6 @@ protected:
              "-u", "5", "-s", "2"},
             options);
         EXPECT_TRUE(r.started) << r.describe();
-        EXPECT_EQ(doc->ReadMesherOutput(), 0) << r.out;
         return r.exitCode;
     }
 
@@ -231,9 +238,7 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     // box, so the mesher's message file goes with its other work files.
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[1] +
-                                  "\nERROR IN READING B-SPLINE SURFACE     2\nSURFACES NOT MESHED:           1"
-                                  "\nSURF RECORD     2 NOT READ: B-SPLINE RECORDS NOT READABLE\n" +
-                                  losses[2]);
+                                  "\nSURF RECORD     2 NOT READ: B-SPLINE RECORDS NOT READABLE\n" + losses[2]);
     EXPECT_FALSE(fs::exists(doc->m_folder / "velt.msg"));
 
     // In inches the areas keep three digits: 6.2 of the 13.5 in² (not "6 von 14").
@@ -254,23 +259,23 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
 TEST_F(DocGeometryLoss, MesherReasonsBeyondTheBoxStayInTheMessageFile)
 {
     std::string plates;
-    for (int i = 0; i < 8; ++i) plates += VdaPlate("S" + std::to_string(i + 1), 10.0 * i, 10);
+    for (int i = 0; i < 15; ++i) plates += VdaPlate("S" + std::to_string(i + 1), 10.0 * i, 10);
     WriteText(project / "plates.vda", plates);
     ASSERT_EQ(doc->OpenModel(project / "plates.vda"), 0);
-    WriteText(doc->m_folder / "short.lin", SurfacesUnreadable(ReadText(doc->m_linPath), 2, 8));
+    WriteText(doc->m_folder / "short.lin", SurfacesUnreadable(ReadText(doc->m_linPath), 2, 15));
     ui.messages.clear();
     EXPECT_EQ(Mesh(doc->m_folder / "short.lin"), 3);
     ASSERT_EQ(ui.messages.size(), 1u);
     const std::vector<std::string> box = Lines(ui.messages[0]);
-    // The heading, the count, 12 of the 15 reasons, the line for the rest, the area.
+    // The heading, the count, 12 of the 14 surfaces named, the line for the rest, the area.
     ASSERT_EQ(box.size(), 16u) << ui.messages[0];
-    EXPECT_EQ(box[1], "7 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
-    EXPECT_EQ(box[2], "ERROR IN READING B-SPLINE SURFACE     2");
+    EXPECT_EQ(box[1], "14 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
+    EXPECT_EQ(box[2], "SURF RECORD     2 NOT READ: B-SPLINE RECORDS NOT READABLE");
     const fs::path messages = doc->m_folder / "velt.msg";
-    EXPECT_EQ(box[14], "... und 3 weitere; alle stehen in " + messages.string() + ".");
+    EXPECT_EQ(box[14], "... und 2 weitere; alle stehen in " + messages.string() + ".");
     EXPECT_EQ(box[15].rfind("Das Netz bedeckt nur", 0), 0u) << box[15];
     ASSERT_TRUE(fs::exists(messages));
-    EXPECT_NE(ReadText(messages).find("SURF RECORD     8 NOT READ"), std::string::npos);
+    EXPECT_NE(ReadText(messages).find("SURF RECORD    15 NOT READ"), std::string::npos);
     // The headless program prints the losses alone, the reasons on lines of their own.
     EXPECT_EQ(doc->GetGeometryLosses().size(), 2u);
 
@@ -324,6 +329,35 @@ TEST_F(DocGeometryLoss, FaceGivenTwiceCountsOnce)
         EXPECT_TRUE(doc->GetGeometryLosses().empty()) << doc->GetGeometryLosses().front();
         EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
     }
+}
+
+// A face the part gives twice of which the mesher meshes neither copy: the mesh
+// lacks one face, not two, and the area it must cover holds that face once.
+TEST_F(DocGeometryLoss, FaceGivenTwiceNotMeshedCountsOnce)
+{
+    // Plates of 4000 and 4800 mm², and the first again, turned.
+    WriteText(project / "twice.vda", VdaPlate("S1", 0, 100) + VdaPlate("S2", 100, 120) + VdaPlate("S3", 0, 100, true));
+    ASSERT_EQ(doc->OpenModel(project / "twice.vda"), 0);
+    // The second plate meshed alone, and the mesher's list as it closes a run in
+    // which neither copy of the first is meshed.
+    const std::string lin = ReadText(doc->m_linPath);
+    WriteText(doc->m_folder / "second.lin", SurfacesUnreadable(SurfacesUnreadable(lin, 1, 1), 3, 3));
+    EXPECT_EQ(RunMesher(doc->m_folder / "second.lin"), 3);
+    const std::string copy1 = "SURFACE     1 NOT MESHED: 3 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE"
+                              "     3, NEITHER COPY MESHED";
+    const std::string copy3 = "SURFACE     3 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH "
+                              "SURFACE     1, NEITHER COPY MESHED";
+    WriteText(doc->m_folder / "velt.msg", "SURFACE     1:     3 OVERLAPPING ELEMENT PAIRS\nSKIP SURFACE     1 NOT MESHED\n"
+                                          " SURFACES NOT MESHED:           2\n " + copy1 + "\n " + copy3 + "\n");
+    ui.messages.clear();
+    ASSERT_EQ(doc->ReadMesherOutput(), 0);
+    const std::vector<std::string> losses = {
+        "1 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.",
+        "Das Netz bedeckt nur 54.5 % der Flächen der Geometrie (4800 von 8800 mm²)."};
+    EXPECT_EQ(doc->GetGeometryLosses(), losses);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[0] + "\n" + copy1 + "\n" + copy3 + "\n" +
+                                  losses[1]);
 }
 
 // A strip whose net doubles back is meshed in its layers, which lie on each other

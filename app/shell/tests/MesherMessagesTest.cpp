@@ -45,10 +45,37 @@ TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
          " SURFACES NOT MESHED:     2\n SURFACE     3 NOT MESHED: GAVE IT UP (LAST SAID: BOUNDARY LOOPS CROSS AT NODE 1)\n"
          " SURF RECORD     4 NOT READ: B-SPLINE KIND 5 OUT OF RANGE\n LIN RECORDS NOT USED:     1\n"
          " UNKNOWN RECORD \"surf\" AT LINE 12\n finished\n",
-         {"SURFACES NOT MESHED:     2", "SURFACE     3 NOT MESHED: GAVE IT UP (LAST SAID: BOUNDARY LOOPS CROSS AT NODE 1)",
+         {"SURFACE     3 NOT MESHED: GAVE IT UP (LAST SAID: BOUNDARY LOOPS CROSS AT NODE 1)",
           "SURF RECORD     4 NOT READ: B-SPLINE KIND 5 OUT OF RANGE", "LIN RECORDS NOT USED:     1",
           "UNKNOWN RECORD \"surf\" AT LINE 12"},
          0.0, false},
+        // The run's log names a surface as each step finds it, and the repairs and copies
+        // left out besides; its closing list names each surface once.
+        {"the log and the closing list",
+         "SURFACE    29 FILLED ANEW\nSURFACE    16 GAPS FILLED\n"
+         "SURFACE    12 TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT\n"
+         "NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE     14\n"
+         "SURFACE    14 BOUNDARY TOO LONG FOR THE NODE LIST AT SIZE 1.5; SIZE 12.5 WOULD FIT\n"
+         "HOLE OF 3 NODES LEFT OUT ON SURFACE      4\n"
+         "SURFACE    21: MESH 31.8 % SHORT OF ITS BOUNDARY\nSURFACE    29: MESH 2.6 % SHORT OF ITS BOUNDARY\n"
+         "SURFACE     9:     1 OVERLAPPING ELEMENT PAIRS\nSKIP SURFACE     9 NOT MESHED\n"
+         "SURFACE    21 LIES ON SURFACE     5: ONE FACE GIVEN TWICE, LEFT OUT\n"
+         " SURFACES NOT MESHED:           4\n"
+         " SURFACE    12 NOT MESHED: TOO LARGE FOR THE NODE TABLE\n"
+         " SURFACE    14 NOT MESHED: NO. OF BDY NODES EXCEEDS THE LIMIT\n"
+         " SURFACE    29 NOT MESHED: MESH 2.6 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH SURFACE     9, "
+         "NEITHER COPY MESHED\n"
+         " SURFACE     9 NOT MESHED: 1 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE    29, NEITHER "
+         "COPY MESHED\n",
+         {"HOLE OF 3 NODES LEFT OUT ON SURFACE      4",
+          "SURFACE    12 NOT MESHED: TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT",
+          "SURFACE    14 NOT MESHED: NO. OF BDY NODES EXCEEDS THE LIMIT; BOUNDARY TOO LONG FOR THE NODE LIST AT SIZE "
+          "1.5; SIZE 12.5 WOULD FIT",
+          "SURFACE    29 NOT MESHED: MESH 2.6 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH SURFACE     9, NEITHER "
+          "COPY MESHED",
+          "SURFACE     9 NOT MESHED: 1 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE    29, NEITHER COPY "
+          "MESHED"},
+         12.5, true},
         {"nothing lost and nothing unused", " SURFACES NOT MESHED:     0\n LIN RECORDS NOT USED:     0\n finished\n", {}, 0.0,
          false},
     };
@@ -74,7 +101,28 @@ TEST(MesherMessages, CopiesLeftOutAndRecordsNotRead)
     EXPECT_EQ(m.copiesLeftOut, (std::vector<int>{4, 6}));
     EXPECT_EQ(m.recordsNotRead, (std::vector<int>{2, 5}));
     EXPECT_EQ(m.notMeshed, 2);
+    EXPECT_EQ(FacesNotMeshed(m), 2);
     // Records 2 and 5 unread: surfaces 1 to 4 are records 1, 3, 4 and 6.
     const std::pair<int, int> records[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {4, 6}, {5, 7}};
     for (const auto& [surface, record] : records) EXPECT_EQ(SurfaceRecordOf(m, surface), record) << surface;
+}
+
+// A face given twice of which neither copy is meshed: both surfaces are counted
+// not meshed, each naming the other; the mesh lacks one face, and the later copy
+// repeats the earlier as a copy left out does.
+TEST(MesherMessages, FaceGivenTwiceNotMeshedCountsOnce)
+{
+    const MesherMessages m =
+        Read("SURFACE     4 LIES ON SURFACE     2: ONE FACE GIVEN TWICE, LEFT OUT\n"
+             " SURFACES NOT MESHED:           3\n"
+             " SURFACE     3 NOT MESHED: 2 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE     7, "
+             "NEITHER COPY MESHED\n"
+             " SURFACE     5 NOT MESHED: MESH 3.1 % SHORT OF ITS BOUNDARY\n"
+             " SURFACE     7 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH SURFACE     3, "
+             "NEITHER COPY MESHED\n");
+    EXPECT_EQ(m.notMeshed, 3);
+    EXPECT_EQ(m.twinsNotMeshed, (std::vector<std::pair<int, int>>{{3, 7}}));
+    EXPECT_EQ(FacesNotMeshed(m), 2);
+    EXPECT_EQ(SecondCopies(m), (std::vector<int>{4, 7}));
+    EXPECT_EQ(m.reasons.size(), 3u);
 }
