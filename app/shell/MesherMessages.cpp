@@ -15,12 +15,21 @@ constexpr const char* kReasonWords[] = {"SURFACE", "OVERLAPPING", "WOULD FIT", "
 // The mesher's words for a repair it made: the surface is meshed.
 constexpr const char* kRepairWords[] = {"FILLED ANEW", "GAPS FILLED", "OPEN REGIONS FILLED", "SMALL HOLE"};
 
+// The line without blanks at its ends, and one blank for each run of them
+// inside: the mesher pads its numbers to fixed columns ("SURFACE     5"),
+// which a box wraps where the user reads one number.
 std::string Trimmed(const std::string& line)
 {
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    const std::size_t last = line.find_last_not_of(" \t\r");
-    return line.substr(first, last - first + 1);
+    std::string text;
+    for (const char c : line) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r';
+        if (!blank)
+            text += c;
+        else if (!text.empty() && text.back() != ' ')
+            text += ' ';
+    }
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 bool Holds(const std::string& text, const char* words) { return text.find(words) != std::string::npos; }
@@ -70,11 +79,9 @@ int TwinNotMeshed(const std::string& text)
 }
 
 // Whether a line names what the closing list does not count: a hole or a
-// surface too small for an element left out, a face folding back over itself.
-bool IsLossBesidesTheList(const std::string& text)
-{
-    return (Holds(text, "LEFT OUT") && CopyLeftOut(text) == 0) || Holds(text, "FOLDS BACK ONTO");
-}
+// surface too small for an element left out. (A face folding back over
+// itself is meshed in its layers: no loss.)
+bool IsLossBesidesTheList(const std::string& text) { return Holds(text, "LEFT OUT") && CopyLeftOut(text) == 0; }
 
 template <class T>
 void AddOnce(std::vector<T>& to, const T& item)

@@ -8,12 +8,13 @@
 #include <vector>
 
 struct MesherMessages {
-    // The lines naming what the mesh lacks and why, blanks trimmed, each once.
-    // Where the file closes with the mesher's list of the surfaces it did not
-    // mesh, that list names each once (a size that would fit said on its
-    // surface's line), with the LIN records not used and the holes and faults
-    // it names besides; without one, the lines naming a surface given up. The
-    // repairs it made and the copies it left out are no loss.
+    // The lines naming what the mesh lacks and why, each once, blanks trimmed
+    // and each run of them inside one blank. Where the file closes with the
+    // mesher's list of the surfaces it did not mesh, that list names each once
+    // (a size that would fit said on its surface's line), with the LIN records
+    // not used and the holes it left out besides; without one, the lines
+    // naming a surface given up. The repairs it made, the copies it left out
+    // and the folds it meshed in their layers are no loss.
     std::vector<std::string> reasons;
     // The largest element size the mesher named as one that would fit ("SIZE s
     // WOULD FIT", in the mesher's unit); 0 when it named none.

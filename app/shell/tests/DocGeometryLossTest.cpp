@@ -238,7 +238,7 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     // box, so the mesher's message file goes with its other work files.
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[1] +
-                                  "\nSURF RECORD     2 NOT READ: B-SPLINE RECORDS NOT READABLE\n" + losses[2]);
+                                  "\nSURF RECORD 2 NOT READ: B-SPLINE RECORDS NOT READABLE\n" + losses[2]);
     EXPECT_FALSE(fs::exists(doc->m_folder / "velt.msg"));
 
     // In inches the areas keep three digits: 6.2 of the 13.5 in² (not "6 von 14").
@@ -270,7 +270,7 @@ TEST_F(DocGeometryLoss, MesherReasonsBeyondTheBoxStayInTheMessageFile)
     // The heading, the count, 12 of the 14 surfaces named, the line for the rest, the area.
     ASSERT_EQ(box.size(), 16u) << ui.messages[0];
     EXPECT_EQ(box[1], "14 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
-    EXPECT_EQ(box[2], "SURF RECORD     2 NOT READ: B-SPLINE RECORDS NOT READABLE");
+    EXPECT_EQ(box[2], "SURF RECORD 2 NOT READ: B-SPLINE RECORDS NOT READABLE");
     const fs::path messages = doc->m_folder / "velt.msg";
     EXPECT_EQ(box[14], "... und 2 weitere; alle stehen in " + messages.string() + ".");
     EXPECT_EQ(box[15].rfind("Das Netz bedeckt nur", 0), 0u) << box[15];
@@ -343,12 +343,17 @@ TEST_F(DocGeometryLoss, FaceGivenTwiceNotMeshedCountsOnce)
     const std::string lin = ReadText(doc->m_linPath);
     WriteText(doc->m_folder / "second.lin", SurfacesUnreadable(SurfacesUnreadable(lin, 1, 1), 3, 3));
     EXPECT_EQ(RunMesher(doc->m_folder / "second.lin"), 3);
-    const std::string copy1 = "SURFACE     1 NOT MESHED: 3 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE"
-                              "     3, NEITHER COPY MESHED";
-    const std::string copy3 = "SURFACE     3 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH "
-                              "SURFACE     1, NEITHER COPY MESHED";
-    WriteText(doc->m_folder / "velt.msg", "SURFACE     1:     3 OVERLAPPING ELEMENT PAIRS\nSKIP SURFACE     1 NOT MESHED\n"
-                                          " SURFACES NOT MESHED:           2\n " + copy1 + "\n " + copy3 + "\n");
+    const std::string copy1 = "SURFACE 1 NOT MESHED: 3 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE 3, "
+                              "NEITHER COPY MESHED";
+    const std::string copy3 = "SURFACE 3 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH "
+                              "SURFACE 1, NEITHER COPY MESHED";
+    WriteText(doc->m_folder / "velt.msg",
+              "SURFACE     1:     3 OVERLAPPING ELEMENT PAIRS\nSKIP SURFACE     1 NOT MESHED\n"
+              " SURFACES NOT MESHED:           2\n"
+              " SURFACE     1 NOT MESHED: 3 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE     3, NEITHER "
+              "COPY MESHED\n"
+              " SURFACE     3 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH SURFACE     1, "
+              "NEITHER COPY MESHED\n");
     ui.messages.clear();
     ASSERT_EQ(doc->ReadMesherOutput(), 0);
     const std::vector<std::string> losses = {

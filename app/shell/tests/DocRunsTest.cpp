@@ -861,8 +861,8 @@ TEST_F(DocRuns, MesherThatMadeNoMeshIsNamedWithItsReasons)
         {"reasons named",
          "printf ' SURFACE     3 TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT\\n"
          " SURFACES NOT MESHED:     1\\n' > velt.msg\n",
-         heading + "\nSURFACE     3 TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT"
-                   "\nSURFACES NOT MESHED:     1"},
+         heading + "\nSURFACE 3 TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT"
+                   "\nSURFACES NOT MESHED: 1"},
         {"no reason, an exit code",
          "echo '   100 % WORK COMPLETE' > velt.msg\nexit 3\n",
          heading + "\nDer Vernetzer endete mit dem Code 3.\nDer Vernetzer nennt keinen Grund; seine Meldungen stehen in " +
