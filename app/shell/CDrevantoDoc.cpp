@@ -42,6 +42,7 @@ CDrevantoDoc::~CDrevantoDoc()
         m_reportData.reset();
         m_meshBackup.reset();
         m_geometryBackup.reset();
+        m_meshedGeometry.reset();
         m_partModel.reset();
         m_renderer.reset();
     });
@@ -109,6 +110,7 @@ void CDrevantoDoc::ResetModelState()
     m_reportData.reset();
     m_meshBackup.reset();
     m_geometryBackup.reset();
+    m_meshedGeometry.reset();
     ClearFldData();
 }
 

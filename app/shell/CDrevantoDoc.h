@@ -731,8 +731,9 @@ private:
     void NoteMesherLosses(double meshArea);
     // The area (mm²) of the surfaces that give a face of the part a second time
     // (SecondCopies: the copies left out beside the face meshed on another
-    // surface, one copy of a face given twice that is not meshed); 0 where the
-    // surfaces the mesher read are not the model's, in the model's order.
+    // surface, one copy of a face given twice that is not meshed), by the
+    // surfaces the mesher read: the pieces the mesh step wrote, or the model's
+    // (0 where the LIN file it read holds hidden surfaces the model does not).
     double CopiesLeftOutArea(const MesherMessages& said);
     // The losses from index first on in one message box of the style; nothing when none.
     void ShowGeometryLosses(std::size_t first, int style);
@@ -776,6 +777,9 @@ private:
     std::string m_deckWriteFailure;
     // The mesher's last run read the model's surfaces as the mesh step wrote them.
     bool m_mesherReadModel = false;
+    // Those surfaces: the part's geometry cut into the pieces the mesher meshed
+    // (its surface numbers count them); null where the mesh step wrote none.
+    std::unique_ptr<SurfaceModel> m_meshedGeometry;
     std::string m_binderFailure;
     bool m_resultsOnBinder = false;
     double m_geometryArea = 0.0;

@@ -169,14 +169,17 @@ void CDrevantoDoc::NoteMesherLosses(double meshArea)
 
 double CDrevantoDoc::CopiesLeftOutArea(const MesherMessages& said)
 {
-    // The mesher numbers the surfaces of the LIN file it read in their order.
-    // Those the mesh step writes are the model's, in its order; a LIN file of
-    // the open holds the hidden surfaces too, which the model does not.
+    // The mesher numbers the surfaces of the LIN file it read in their order:
+    // the pieces the mesh step wrote, or the LIN file of the open, whose
+    // surfaces the model holds in their order, its hidden ones aside.
     const std::vector<int> copies = SecondCopies(said);
-    if (copies.empty() || !m_partModel || !m_partModel->m_geometry) return 0.0;
+    const SurfaceModel* read = m_mesherReadModel && m_meshedGeometry ? m_meshedGeometry.get()
+                               : m_partModel                          ? m_partModel->m_geometry
+                                                                      : nullptr;
+    if (copies.empty() || !read) return 0.0;
     if (!m_mesherReadModel && m_hiddenSurfaces > 0) return 0.0;
     std::vector<const BSplineSurface*> surfaces;
-    for (const BSplineSurface* s = m_partModel->m_geometry->firstSurface; s; s = s->next) surfaces.push_back(s);
+    for (const BSplineSurface* s = read->firstSurface; s; s = s->next) surfaces.push_back(s);
     double area = 0.0;
     for (const int copy : copies) {
         const int record = SurfaceRecordOf(said, copy);

@@ -62,27 +62,32 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
     // mesher's node table even at the largest size asked for are cut to fit
     // first: the mesher would leave them out at any size of the range. (Counted
     // at the smallest size, the surfaces of a graded mesh, flat ones meshed far
-    // coarser, would be cut without need into pieces that mesh worse.)
+    // coarser, would be cut without need into pieces that mesh worse.) The cuts
+    // are made in a copy: the part keeps its geometry, and a mesh at another
+    // size cuts it anew, not the pieces of the last.
     bool geometryWritten = false;
+    m_meshedGeometry.reset();
     if (model.m_geometry) {
         try {
+            auto pieces = std::make_unique<SurfaceModel>(*model.m_geometry);
             // The sizes are in inches, the surface model in millimetres (a file in
             // inches is scaled on reading).
             const double toGeometry = kestor::kMillimetresPerInch;
             // Cut along the knot lines where the surfaces bend and the lines where they
             // fold back over themselves first: the node table's cuts are made in smooth pieces.
-            SurfaceSubdivider::CutAtKinks(model.m_geometry);
-            SurfaceSubdivider::CutAtFolds(model.m_geometry);
-            SurfaceSubdivider::CutForNodeTable(model.m_geometry,
+            SurfaceSubdivider::CutAtKinks(pieces.get());
+            SurfaceSubdivider::CutAtFolds(pieces.get());
+            SurfaceSubdivider::CutForNodeTable(pieces.get(),
                                                static_cast<double>(std::max(minSize, maxSize)) * toGeometry);
-            SurfaceSubdivider subdivider(model.m_geometry, static_cast<double>(minSize) * toGeometry);
+            SurfaceSubdivider subdivider(pieces.get(), static_cast<double>(minSize) * toGeometry);
             subdivider.Run();
+            m_meshedGeometry = std::move(pieces);
             geometryWritten = true;
         } catch (...) {
         }
     }
     const fs::path written = m_folder / "velt.lin";
-    if (geometryWritten && write_lin_file(written, m_geometryUnits, 1, model.m_geometry) != 0) {
+    if (geometryWritten && write_lin_file(written, m_geometryUnits, 1, m_meshedGeometry.get()) != 0) {
         ShowDocMessage(*this, kMsgGeometryUnwritable);
         return 1;
     }

@@ -899,7 +899,9 @@ TEST_F(DocRuns, MeshStepCutsWhereASurfaceBendsAtAKnotLine)
 // The mesh step cuts the surfaces too large for the mesher's node table at the largest
 // size, in the geometry's units: a small bent face (its parameters far from zero) is
 // written in pieces at 0.046 mm, at that one size and in the range from 0.0046 mm alike,
-// and whole at 0.46 mm.
+// and whole at 0.46 mm, meshed in that order. The part keeps its face whole: each mesh
+// cuts it anew (the pieces of the first had stayed in the part, and a mesh at another
+// size cut those again).
 TEST_F(DocRuns, MeshStepCutsForTheNodeTableAtTheLargestSize)
 {
     doc->m_mesherPath = f.Bin("pellum");
@@ -911,15 +913,16 @@ TEST_F(DocRuns, MeshStepCutsForTheNodeTableAtTheLargestSize)
         bool cut;
     } cases[] = {{0.046f / inch, 0.046f / inch, true}, {0.0046f / inch, 0.046f / inch, true},
                  {0.46f / inch, 0.46f / inch, false}};
+    delete doc->m_partModel->m_geometry;
+    doc->m_partModel->m_geometry = new SurfaceModel;
+    surface_model_append_surface(fixtures::bent_piece(1437351.88), doc->m_partModel->m_geometry);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.minSize * inch);
-        delete doc->m_partModel->m_geometry;
-        doc->m_partModel->m_geometry = new SurfaceModel;
-        surface_model_append_surface(fixtures::bent_piece(1437351.88), doc->m_partModel->m_geometry);
         doc->MeshPart(c.minSize, c.maxSize, false);
         SurfaceModel written;
         std::string error;
         ASSERT_EQ(read_lin_file(doc->m_folder / "velt.lin", 1, 2, &written, &error), 0) << error;
         EXPECT_EQ(written.surfaceCount > 1, c.cut) << written.surfaceCount;
+        EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, 1);
     }
 }
