@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "quality/CommonEdges.h"
 #include "quality/ElmShape.h"
 #include "quality/NodeElmMap.h"
 #include "quality/SurfacePlace.h"
@@ -434,6 +435,11 @@ MergeAt mergePlace(Mesher& m, const NodeElmMap& map, int a, int b, bool ma, bool
     const auto keeps = [&](const float* X) { return triangleArea(P, A, X) + triangleArea(X, B, Q) <= allowed; };
     std::erase_if(places, [&](MergeAt at) { return !keeps(at == MergeAt::Midpoint ? mid : at == MergeAt::AtA ? A : B); });
   }
+  // No place takes a node of a common edge off it.
+  std::erase_if(places, [&](MergeAt at) {
+    const float* X = at == MergeAt::Midpoint ? mid : at == MergeAt::AtA ? A : B;
+    return (at != MergeAt::AtA && movesOffCommonEdge(m, map, a, X)) || (at != MergeAt::AtB && movesOffCommonEdge(m, map, b, X));
+  });
   return places.empty() ? MergeAt::Nowhere : places.front();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "quality/CommonEdges.h"
 #include "quality/DuplicateElms.h"
 #include "quality/ElmShape.h"
 #include "quality/NodeElmMap.h"
@@ -150,6 +151,12 @@ bool dragsBorderAcrossStrip(Mesher& m, const NodeElmMap& map, int e, int T0, int
 
 }  // namespace
 
+bool flatCornerOnSide(Mesher& m, int T0, int T1, int T2) {
+  const int T[3] = {T0, T1, T2};
+  int corner = -1;
+  return lies_flat_on_line(m, T, corner) && corner == 0;
+}
+
 void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& map,
                          int& result, int& created) {
   result = 0;
@@ -163,8 +170,11 @@ void collapse_needle_tri(Mesher& m, int e, int T0, int T1, int T2, NodeElmMap& m
   if (dragsBorderAcrossStrip(m, map, e, T0, T1, T2)) return;
   float p[3];
   midpoint(m, map, e, T1, T2, p);
-  if (foldsOtherSurface(m, map, e, T0, p)) return;
-  moveTo(m, T0, p);
+  // Where the middle would fold another surface or take T0 off a common edge, a triangle
+  // lying flat on T1-T2 is mended with T0 where it stands: it lies on that side already.
+  const bool stays = foldsOtherSurface(m, map, e, T0, p) || movesOffCommonEdge(m, map, T0, p);
+  if (stays && !flatCornerOnSide(m, T0, T1, T2)) return;
+  if (!stays) moveTo(m, T0, p);
   delete_elm_mapped(m, e, 1, map);
   result = 1;
   split(m, T1, T2, T0, map, created);
@@ -493,6 +503,8 @@ void collapse_needle_quad(Mesher& m, int e, NodeElmMap& map, int& result, int& c
     return;
   float p[3];
   midpoint(m, map, e, t, u, p);  // on e's surface, while e stands
+  // Nor a node of a common edge off it.
+  if (movesOffCommonEdge(m, map, w, p) || movesOffCommonEdge(m, map, v, p)) return;
   int s = mergeSurvivor(m, w, v, map);
   if (s == 0) return;
   result = 1;
@@ -528,8 +540,9 @@ void fix_quad_two_big_angles(Mesher& m, int e, const int* abcd, int sw, NodeElmM
   // A border node moved onto the border side C-D would join two border loops or pinch
   // the region; a new node at M is made instead.
   const bool cdBorder = side_on_border(m, C, D, e, map);
-  const bool aFree = !cdBorder || border_sides(m, A, e, map) == 0;
-  const bool bFree = !cdBorder || border_sides(m, B, e, map) == 0;
+  // Nor may A or B leave a common edge for M.
+  const bool aFree = (!cdBorder || border_sides(m, A, e, map) == 0) && !movesOffCommonEdge(m, map, A, M);
+  const bool bFree = (!cdBorder || border_sides(m, B, e, map) == 0) && !movesOffCommonEdge(m, map, B, M);
   if (sw == 0 && cC >= q[3] && cD >= q[3] && movable(m, C) && movable(m, D) && aFree && bFree &&
       split_keeps_conformity(m, C, D, A, e, map) && split_keeps_conformity(m, C, D, B, e, map)) {
     placed = mergeSurvivor(m, A, B, map);

@@ -14,6 +14,9 @@ void improve_tri(Mesher& m, int e, int nnod, int part, NodeElmMap& map, int& cod
 // Accepts a triangle that lies flat on a line: its height over its longest side is under a
 // millionth of that side (no area in single precision).  flatCorner: the 0-based position of the corner on that side.
 bool lies_flat_on_line(Mesher& m, const int* T, int& flatCorner);
+// Accepts the triangle (T0, T1, T2) lying flat on a line with T0 its flat corner: T0 stands
+// on the side T1-T2 already.
+bool flatCornerOnSide(Mesher& m, int T0, int T1, int T2);
 // The repair of a triangle that lies flat on a line, also where the triangle repairs do
 // not run (the size range): its flat corner is laid onto the side across it and the
 // element beside that side split there.  Codes as improve_tri's: 0 not flat, 1 flat and

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "QualitySteps.h"
 #include "TempDir.h"
 #include "meshcheck.h"
+#include "quality/NodeElmMap.h"
+#include "base/MesherState.h"
 #include "run/PellumParts.h"
 #include "run/RunMesher.h"
 
@@ -38,18 +41,33 @@ using Line = pellum::testing::PlaneLine;
 // driver's steps one by one and logs the mesh after each.
 class StagedQuality : public PellumParts {
  public:
-  explicit StagedQuality(StepLog& log) : log_(log) {}
+  StagedQuality(StepLog& log, std::map<int, double>& areas) : log_(log), areas_(areas) {}
   void improveQuality(Mesher& m, int first, int last, int var, int /*progress*/) override {
     runQualitySteps(m, first, last, var, log_);
+    // The area of each surface's elements as the quality step leaves them.
+    areas_.clear();
+    for (int e = first; e <= m.ctl.NELEM; ++e) {
+      int n = 0, part = 0;
+      if (!shellElm(m, e, n, part)) continue;
+      const int* nd = m.nod.ELM[e].n;
+      for (int k = 1; k + 1 < n; ++k) {
+        const auto &a = m.nod.XYZ[nd[0]], &b = m.nod.XYZ[nd[k]], &c = m.nod.XYZ[nd[k + 1]];
+        double u[3], v[3];
+        for (int i = 0; i < 3; ++i) u[i] = double(b[i]) - a[i], v[i] = double(c[i]) - a[i];
+        areas_[m.nod.ELM[e].srf] += 0.5 * std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
+      }
+    }
   }
 
  private:
   StepLog& log_;
+  std::map<int, double>& areas_;
 };
 
 struct PellumRun {
   int rc = -1;
   StepLog log;
+  std::map<int, double> surfaceAreas;  // after the quality step
   MeshData mesh;  // velt.dat
   std::string error;
 };
@@ -62,7 +80,7 @@ PellumRun runStaged(const std::string& name, const std::string& lin,
   std::ofstream(dir / (name + ".lin")) << lin;
   const fs::path here = fs::current_path();
   fs::current_path(dir);
-  StagedQuality parts(r.log);
+  StagedQuality parts(r.log, r.surfaceAreas);
   std::vector<std::string> a{"-q", "-l", name + ".lin"};
   a.insert(a.end(), args.begin(), args.end());
   std::FILE* con = std::fopen("console.txt", "w");
@@ -141,6 +159,24 @@ TEST(PellumQuality, NeedleTipKeepsItsAreaStepByStep) {
   const auto rep = checkMesh(r.mesh);
   EXPECT_TRUE(rep.sound()) << rep.summary();
   EXPECT_NEAR(rep.area, 10, 1e-2) << rep.summary();
+}
+
+// The end wall of a duct 0.9 by 36 wide, fanned out from its middle: two needles of 2.9
+// degrees over its narrow sides and two wide halves, meeting along common edges 18 m long,
+// meshed at one size of 328.1 (the needles are narrower than the smallest size, a fifth of
+// it, for 1.3 m from the middle).  The triangle and quad repairs of the needles moved nodes
+// of the common edges into them, merged them with nodes inside or laid them onto the far
+// edge, and a wide half took 8 % of a needle's area; each piece keeps its own area, a
+// quarter of the wall's.
+TEST(PellumQuality, NeedlesOfAFannedWallKeepTheirAreaBesideTheWideHalves) {
+  const PellumRun r = runStaged("duct_end", pellum::testing::ductEndLin(900, 36000, 29800), {"-u", "328.1"});
+  EXPECT_EQ(r.rc, 0);
+  ASSERT_EQ(r.surfaceAreas.size(), 4u);
+  for (const auto& [srf, area] : r.surfaceAreas) EXPECT_NEAR(area, 0.25 * 900 * 36000, 0.002 * 8.1e6) << "surface " << srf;
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  const auto rep = checkMesh(r.mesh);
+  EXPECT_TRUE(rep.conforming()) << rep.summary();
+  EXPECT_NEAR(rep.area, 900 * 36000, 1e-3 * 900 * 36000) << rep.summary();
 }
 
 }  // namespace

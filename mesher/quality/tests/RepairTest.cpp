@@ -13,6 +13,7 @@
 #include "PlaneLin.h"
 #include "QualityFixture.h"
 #include "meshcheck.h"
+#include "quality/CommonEdges.h"
 #include "quality/DuplicateElms.h"
 #include "quality/ElmRepair.h"
 #include "quality/ImproveMesh.h"
@@ -205,6 +206,45 @@ TEST(DuplicateElms, TheCopiesOfAFaceGivenTwiceKeepTheirElements) {
     }
 }
 
+// Node X in the middle of the common edge y = 0 between surface 1 below and surface 2
+// above (two unit squares each): a move along the edge keeps X on it, one off it by more
+// than a hundredth of X's shorter side there does not.  The copies of a face given twice
+// are one surface: X lies on no common edge between them.  Where surface 2 is the upper
+// right square alone, X is a corner of the common border, which this rule leaves alone.
+TEST(CommonEdges, AMoveOffTheEdgeBetweenTwoSurfacesIsSeen) {
+  struct Case {
+    const char* name;
+    std::array<float, 2> to;
+    bool twins, corner, off;
+  };
+  const Case cases[] = {
+      {"along the edge", {1.5f, 0}, false, false, false},
+      {"off the edge into surface 2", {1, 0.3f}, false, false, true},
+      {"off the edge within a hundredth of the side", {1, 0.005f}, false, false, false},
+      {"past the edge's next node", {2.2f, 0}, false, false, true},
+      {"off, the surfaces copies of one face", {1, 0.3f}, true, false, false},
+      {"off, X a corner of the border", {1.3f, 0.3f}, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMesh q;
+    int n[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) n[i][j] = q.node(float(j), float(i - 1));
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        const int e = q.elm({n[i][j], n[i][j + 1], n[i + 1][j + 1], n[i + 1][j]});
+        q.m->nod.ELM[e].srf = (c.corner ? i == 1 && j == 1 : i == 1) ? 2 : 1;
+      }
+    if (c.twins) q.m->drv.TWINS = {{1, 2}};
+    q.buildMap();
+    const int X = n[1][1];
+    EXPECT_EQ(commonEdgeNeighbours(*q.m, q.map, X).size(), c.twins ? 0u : 2u);
+    const float to[3] = {c.to[0], c.to[1], 0};
+    EXPECT_EQ(movesOffCommonEdge(*q.m, q.map, X, to), c.off);
+  }
+}
+
 TEST(SharedRepairs, MergeNodePairFollowsTheAttributes) {
   QMesh q;
   int fixedA = q.node(0, 0, 0, 2), fixedB = q.node(1, 0, 0, 5);
@@ -262,6 +302,22 @@ pellum::testing::MeshReport checkLive(QMesh& q) {
   for (int e = 1; e <= q.m->ctl.NELEM; ++e)
     if (q.live(e)) d.elems.push_back(q.nodes(e));
   return pellum::testing::checkMesh(d);
+}
+
+// The area of surface srf's live elements in the (x, y) plane, counterclockwise positive.
+double surfaceArea(QMesh& q, int srf) {
+  double area = 0;
+  for (int f = 1; f <= q.m->ctl.NELEM; ++f) {
+    if (!q.live(f) || q.m->nod.ELM[f].srf != srf) continue;
+    const std::vector<int> n = q.nodes(f);
+    const auto& a = q.m->nod.XYZ[n[0]];
+    for (std::size_t k = 1; k + 1 < n.size(); ++k) {
+      const auto& b = q.m->nod.XYZ[n[k]];
+      const auto& c = q.m->nod.XYZ[n[k + 1]];
+      area += 0.5 * ((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]));
+    }
+  }
+  return area;
 }
 
 TEST(SharedRepairs, SplitPiecesKeepTheTurnOfTheElementSplit) {
@@ -668,6 +724,38 @@ TEST(QuadRepairs, TwoBigAnglesNeverLeaveACornerHeldByTheNeighbourAlone) {
   for (const auto& [other, users] : sidesAtC) EXPECT_EQ(users, 2) << "side " << C << "-" << other;
 }
 
+// The tip of a needle of 2.9 degrees (surface 1 along the x axis, 0.33 wide where it
+// meets its next quad) between surface 2 below and surface 3 above, narrower than the
+// minimum size: its quad (O L1 R2 R1) has its apex O and L1 on the common edge with
+// surface 3, R2 and R1 on the one with surface 2.  The needle quad's collapse merged R2
+// and R1 onto the middle of O-L1: surface 2 took the needle's tip.  The nodes of a common
+// edge stay on it, and each surface keeps its area.
+TEST(QuadRepairs, ANeedleQuadKeepsTheNodesOfACommonEdgeOnIt) {
+  QMesh q(0.656f);
+  const int O = q.node(0, 0), L1 = q.node(6.56f, 0.164f), R2 = q.node(6.547f, -0.164f), R1 = q.node(3.27f, -0.082f);
+  const int L2 = q.node(9.8f, 0.245f), R3 = q.node(9.8f, -0.245f);
+  const int S1 = q.node(3.27f, -2), S2 = q.node(6.547f, -2), T = q.node(3.28f, 2);
+  auto on = [&](int e, int srf) {
+    q.m->nod.ELM[e].srf = srf;
+    return e;
+  };
+  const int e = on(q.elm({O, L1, R2, R1}), 1);
+  on(q.elm({R2, L1, L2, R3}), 1);
+  on(q.elm({O, R1, S1}), 2);
+  on(q.elm({R1, R2, S2, S1}), 2);
+  on(q.elm({L1, O, T}), 3);
+  ASSERT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
+  double before[4];
+  for (int srf = 1; srf <= 3; ++srf) before[srf] = surfaceArea(q, srf);
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_quad(*q.m, e, 4, 1, 0, q.map, code, created, st);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[R1][1], -0.082f);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[R2][1], -0.164f);
+  for (int srf = 1; srf <= 3; ++srf) EXPECT_NEAR(surfaceArea(q, srf), before[srf], 1e-5) << "surface " << srf;
+  EXPECT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
+}
+
 TEST(QuadRepairs, AShortSideIsMerged) {
   QMesh q(0.5f);
   // The short side n2-n3 nearly continues the side n1-n2: merged at its midpoint, it cuts
@@ -761,30 +849,51 @@ TEST(TriRepairs, ANeedleOfAStripBetweenTwoSurfacesKeepsTheBorderAcrossIt) {
   on(q.elm({T2, T1, B}), 2);
   on(q.elm({U1, T0, P, Q}), 3);
   on(q.elm({T0, U2, R, P}), 3);
-  // The area of surface 1's elements.
-  const auto stripArea = [&] {
-    double area = 0;
-    for (int f = 1; f <= q.m->ctl.NELEM; ++f) {
-      if (!q.live(f) || q.m->nod.ELM[f].srf != 1) continue;
-      const std::vector<int> n = q.nodes(f);
-      const auto& a = q.m->nod.XYZ[n[0]];
-      for (std::size_t k = 1; k + 1 < n.size(); ++k) {
-        const auto& b = q.m->nod.XYZ[n[k]];
-        const auto& c = q.m->nod.XYZ[n[k + 1]];
-        area += 0.5 * ((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]));
-      }
-    }
-    return area;
-  };
   ASSERT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
-  const double before = stripArea();
+  const double before = surfaceArea(q, 1);
   q.buildMap();
   int code = 0, created = 0, st = 0;
   improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
   EXPECT_FLOAT_EQ(q.m->nod.XYZ[T0][0], 3.08f);
   EXPECT_FLOAT_EQ(q.m->nod.XYZ[T0][1], 0.35f);
-  EXPECT_NEAR(stripArea(), before, 1e-4);
+  EXPECT_NEAR(surfaceArea(q, 1), before, 1e-4);
   EXPECT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
+}
+
+// The flat triangle e of a needle (surface 1 below the x axis) at its tip: its corners lie
+// on the needle's common edge with surface 2 above, T0 between T1 and T2.  Moved to the
+// middle of T1-T2, T0 turned surface 2's sliver (T0 A M) over, so e stayed and lay on its
+// neighbours with no normal: e goes with T0 where it stands, the needle's element across
+// T1-T2 split there, and neither surface changes its area.
+TEST(TriRepairs, AFlatTriangleOnACommonEdgeGoesWithItsCornerWhereItStands) {
+  QMesh q;
+  const int T1 = q.node(0, 0), T2 = q.node(8, 0), T0 = q.node(3.08f, 0);
+  const int A = q.node(3.4f, 3), M = q.node(3.2f, 6), W = q.node(0, 6), B = q.node(4, -0.4f);
+  auto on = [&](int e, int srf) {
+    q.m->nod.ELM[e].srf = srf;
+    return e;
+  };
+  const int e = on(q.elm({T1, T2, T0}), 1);
+  on(q.elm({T2, T1, B}), 1);
+  const int g = on(q.elm({T0, A, M}), 2);
+  on(q.elm({T2, A, T0}), 2);
+  on(q.elm({T2, M, A}), 2);
+  on(q.elm({T1, T0, M, W}), 2);
+  ASSERT_TRUE(checkLive(q).conforming()) << checkLive(q).summary();
+  const double needle = surfaceArea(q, 1), beside = surfaceArea(q, 2);
+  q.buildMap();
+  int code = 0, created = 0, st = 0;
+  improve_tri(*q.m, e, 3, 1, q.map, code, created, st);
+  EXPECT_EQ(code, 2);
+  EXPECT_FALSE(q.live(e));
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[T0][0], 3.08f);
+  EXPECT_FLOAT_EQ(q.m->nod.XYZ[T0][1], 0.0f);
+  EXPECT_EQ(q.nodes(g), (std::vector<int>{T0, A, M}));
+  EXPECT_NEAR(surfaceArea(q, 1), needle, 1e-5);
+  EXPECT_NEAR(surfaceArea(q, 2), beside, 1e-5);
+  const auto rep = checkLive(q);
+  EXPECT_TRUE(rep.conforming()) << rep.summary();
+  EXPECT_EQ(rep.freeLoops.size(), 1u) << rep.summary();
 }
 
 TEST(TriRepairs, SmallAngleTriangleIsJoinedWithItsNeighbour) {

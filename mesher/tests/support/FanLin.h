@@ -44,4 +44,14 @@ Fan halfDisc(double r);
 // needle.
 Fan triangle(double w, double h);
 
+// A straight duct of rectangular section, w wide and h high, running `length` along y from
+// the origin, as one B-spline surface: u along the duct (degree 2, spans of a fifth), v
+// round the section (degree 1, its corners at v = 0, 1/4, 1/2, 3/4 and 1, the sides w wide
+// at 1/4 to 1/2 and 3/4 to 1).  Each end is closed by a fan from the middle of the section
+// (the first and the last pole of every row), so the end wall at y = length (u from 0.8
+// to 1) is two needles over the sides w wide and two wide halves over the others, all
+// meeting at the middle.  The LIN file of the end wall's four quarters (v from 0 to 1/4,
+// ..., 3/4 to 1), each one surface trimmed from the duct, all of them `copies` times.
+std::string ductEndLin(double w, double h, double length, int copies = 1);
+
 }  // namespace pellum::testing
