@@ -928,7 +928,7 @@ int closeGaps(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays
     }
     if (broken) return 1;
     if (open.empty()) return 0;
-    const int st = steps.fillOpen(f, open);
+    const int st = steps.fillGaps(f, open);
     if (st == 0) h.msgout(filledLine(f.ns, " GAPS FILLED"));
     return st;
 }
@@ -1202,7 +1202,7 @@ void refill(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& 
     }
     status = 0;
     h.msgout(filledLine(f.ns, " FILLED ANEW"));
-    const int st = steps.fillOpen(f, open);
+    const int st = steps.fillAnew(f, open);
     if (st > 1) {
         status = st;
     } else if (st == 1 || !meshCovers(h, a, loopEnd, nloop, e0)) {

@@ -119,3 +119,44 @@ TEST(SmoothNode, RingOfANodeInOrder)
     // A node without elements has no neighbours.
     EXPECT_TRUE(NBR_NODES(r.h, fan[0]).empty());
 }
+
+TEST(SmoothNode, TurnLevelOfTrianglesAndQuads)
+{
+    // About +z and -z: every corner turning, a quad one of whose corners is
+    // reflex (one diagonal still cuts it into two triangles that turn), a quad
+    // whose sides cross (a bow tie), a quad flat on a line.
+    const double up[3] = {0, 0, 1}, down[3] = {0, 0, -1};
+    struct Case {
+        const char* what;
+        int n;
+        double p[4][3];
+        int up, down;
+    } cases[] = {
+        {"triangle", 3, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 2, 0},
+        {"square", 4, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 2, 0},
+        {"reflex corner", 4, {{0, 0, 0}, {2, 0, 0}, {0.5, 0.5, 0}, {0, 2, 0}}, 1, 0},
+        {"bow tie", 4, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, 0, 0},
+        {"flat", 4, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TURN_LEVEL(c.p, c.n, up), c.up) << c.what;
+        EXPECT_EQ(TURN_LEVEL(c.p, c.n, down), c.down) << c.what;
+    }
+}
+
+TEST(SmoothNode, AMoveThatTurnsAnElementLessIsRefused)
+{
+    // The centre of four square quads of side 10 on a plane keeps them convex
+    // inside the square of its four side neighbours; near a corner neighbour a
+    // quad's corner turns reflex, past a side neighbour two quads do.
+    Ring r(planeXY(), 0, 0, 10, 10);
+    struct Case {
+        float u, v;
+        bool keeps;
+    } cases[] = {{5, 0, true}, {-4, 4, true}, {9, -9, false}, {15, 0, false}, {0, -12, false}};
+    for (const Case& c : cases) {
+        const float to[3] = {c.u, c.v, 0};
+        EXPECT_EQ(MOVE_KEEPS_TURNS(r.h, r.centre, r.quads.data(), int(r.quads.size()), to, c.u, c.v), c.keeps)
+            << c.u << " " << c.v;
+    }
+}
