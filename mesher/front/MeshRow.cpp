@@ -76,6 +76,10 @@ private:
     }
     bool interior(int node) const { return node > h_.nodeOffset(); }
 
+    // The row gives the surface up: what failed is named with the (u, v) of
+    // the node it failed at, and the walk ends with status 1.
+    void giveUp(const char* what, int node);
+
     // --- steps -----------------------------------------------------------------
     void degenerateSide();
     bool element(std::initializer_list<int> q);
@@ -101,6 +105,16 @@ private:
 };
 
 enum Next { kGoOn, kCheck, kHandOver, kEnd };
+
+void RowWalk::giveUp(const char* what, int node)
+{
+    const UV at = nodeUV(node, rowEmpty() ? UV{f_.front.u[side_.sideBeg], f_.front.v[side_.sideBeg]}
+                                          : UV{f_.newf.u[f_.newfcnt], f_.newf.v[f_.newfcnt]});
+    char b[120];
+    std::snprintf(b, sizeof b, "SURFACE %5d: %s AT U, V = %.5g, %.5g", f_.ns, what, at.u, at.v);
+    h_.msgout(b);
+    status_ = 1;
+}
 
 bool RowWalk::element(std::initializer_list<int> q)
 {
@@ -158,8 +172,7 @@ void RowWalk::degenerateSide()
     const int q[4] = {side_.rowFirst, f_.front.ids[side_.sideBeg], f_.front.ids[side_.sideEnd],
                       side_.rowLast};
     if (q[0] <= 0 || q[3] <= 0) {
-        // No node to close the side on.
-        status_ = 1;
+        giveUp("A SIDE OF ONE SEGMENT HAS NO ROW NODE TO CLOSE ON", q[1]);
         return;
     }
     const int e = addLinked(h_, q, 4, f_.part);
@@ -350,8 +363,7 @@ bool RowWalk::rowEnd()
 {
     const int target = side_.rowLast;
     if (target <= 0) {
-        // No node to close the row on.
-        status_ = 1;
+        giveUp("ROW END HAS NO NODE TO CLOSE ON", lastNode());
         return false;
     }
     UV t{f_.front.u[side_.sideEnd + 1], f_.front.v[side_.sideEnd + 1]};
@@ -372,7 +384,8 @@ bool RowWalk::rowEnd()
     const int st = x.kind >= 3 ? ROW_END_MERGE(h_, f_, e) : ROW_END_SPLIT(h_, f_, e);
     if (st == 1) {
         failFlag_ = 1;
-        status_ = 1;
+        giveUp(x.kind >= 3 ? "ROW END CANNOT BE CLOSED ONTO THE LOOP IT MEETS" : "ROW END CANNOT BE CLOSED",
+               lastNode());
         return false;
     }
     f_.rowResult = x.kind >= 3 ? -1 : 1;
@@ -433,7 +446,7 @@ bool RowWalk::narrowing(int& next)
         if (rowEmpty()) return true;
         if (b_ - 1 < f_.frontFirst || b_ + 1 > lastIdx_ + 1) {
             // The three vertices must lie in the loop being advanced.
-            status_ = 1;
+            giveUp("ROW NARROWS OVER THE END OF ITS LOOP", lastNode());
             return false;
         }
         if (const int st = CLOSE_NOTCH(h_, f_.ns, f_.front, b_ + 1, f_.newf, cnt(), f_.part); st != 0) {
@@ -629,7 +642,7 @@ void RowWalk::handOver()
     ho.closing = closing_ ? 1 : 0;
     ho.size = size_;
     if (ho.pos < 1 || ho.newNode < 1 || ho.split < 1) {
-        status_ = 1;
+        giveUp("ROW NOT HANDED OVER WHERE IT MEETS THE FRONT", lastNode());
         return;
     }
     if (cross_.kind <= 2) {

@@ -569,6 +569,7 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
     const std::string lastSaid = lastSaidAbout(m, ns, said);
     const std::string gaveUp = lastSaid.empty() ? std::string("THE SURFACE MESHER FOUND NO MESH")
                                                 : "THE SURFACE MESHER GAVE IT UP (LAST SAID: " + lastSaid + ")";
+    std::string fullAtSize;
     const char* reason = st == 2   ? "NODE TABLE FULL"
                          : st == 3 ? "ELEMENT TABLE FULL"
                          : st == 4 ? "A WORK LIST FULL"
@@ -604,8 +605,17 @@ void MESH_DRIVER(Mesher& m, int& status, MesherParts& parts) {
         MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + " TOO LARGE FOR THE NODE TABLE" + fit);
       } else if (st > 1 || fits > 0) {
         // A full table or work list, or a node table that ran full although the
-        // surface's area fits it at this size (its rows went round without end: no
-        // larger size is sure to mend that, and none is named): the surface is named here.
+        // surface's area fits it at this size (the fill anew after rows that went
+        // round without end: no larger size is sure to mend that, and none is named):
+        // the surface is named here.
+        if (fits > 0) {
+          char full[96];
+          std::snprintf(full, sizeof full, "NODE TABLE FULL AT SIZE %.4g THOUGH ITS AREA FITS IT",
+                        double(c.ESIZE));
+          fullAtSize = full;
+          reason = fullAtSize.c_str();
+          MSGOUT(m, "SURFACE " + kestor::fmtI(ns, 5) + ": " + fullAtSize);
+        }
         MSGOUT(m, "SKIP SURFACE " + kestor::fmtI(ns, 5) + " NOT MESHED", 60);
       }
       // A surface not meshed leaves nothing behind: its elements go, and the nodes

@@ -77,6 +77,7 @@ public:
         return node >= 0 && static_cast<std::size_t>(node) < held.size() && held[static_cast<std::size_t>(node)] > 1;
     }
     int elemCount() const override { return m_.ctl.NELEM; }
+    bool takeBackSlots(int node) override { return TAKE_BACK_NODES(m_, node); }
     int addElm(const int* nodes, int nn, int part) override
     {
         int status = 0;

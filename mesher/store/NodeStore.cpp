@@ -103,6 +103,26 @@ void DEL_NODE(Mesher& m, int id, int mode) {
   m.nod.NODATTR[id] = -1;
 }
 
+bool TAKE_BACK_NODES(Mesher& m, int n) {
+  if (n < m.uv.NODOFF || n >= m.ctl.NNODE) return false;
+  for (int id = n + 1; id <= m.ctl.NNODE; ++id)
+    if (IMOD100(m.nod.NODLBL[id]) != 0) return false;
+  for (int id = n + 1; id <= m.ctl.NNODE; ++id) {
+    m.nod.NODLBL[id] = 0;
+    m.nod.XYZ[id] = {0, 0, 0};
+    m.nod.NODVAL[id] = 0;
+    m.nod.NODATTR[id] = 0;
+    const int k = id - m.uv.NODOFF;
+    if (k >= 1 && k <= kMaxNewNode) {
+      m.uv.ELMNEW[k] = {};
+      m.uv.UNEW[k] = m.uv.VNEW[k] = 0;
+    }
+  }
+  m.ctl.LASTNODE -= m.ctl.NNODE - n;
+  m.ctl.NNODE = n;
+  return true;
+}
+
 namespace {
 
 void storeElm(Mesher& m, const int* nodes, int kind, int part, int k) {

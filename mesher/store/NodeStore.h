@@ -26,6 +26,11 @@ void ADD_NODE_CHK(Mesher& m, const float* xyz, int& id, int& status);
 void ADD_NODE(Mesher& m, int ns, const float* xyz, int& id, float u, float v, int attr,
               int& status);
 void DEL_NODE(Mesher& m, int id, int mode);
+// Takes back the slots of the nodes after node n when every one of them is deleted (a
+// surface's mesh taken back before it is meshed anew): the next node added takes slot
+// n + 1 and its label, so a surface meshed twice counts its second mesh's nodes only
+// against its node table.  Returns whether the slots were taken back.
+bool TAKE_BACK_NODES(Mesher& m, int n);
 
 void ADD_ELM(Mesher& m, const int* nodes, int kind, int part, int nnod, int split);
 void ADD_ELM_CHK(Mesher& m, const int* nodes, int kind, int part, int nnod, int split,

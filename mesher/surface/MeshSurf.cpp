@@ -126,7 +126,12 @@ void GeneralRoute::openLoop(std::vector<OpenLoop>& out, const LoopArrays& a, int
 void GeneralRoute::fillOrReport(std::vector<OpenLoop>& open)
 {
     const int st = open.empty() ? 0 : steps_->fillOpen(f_, open);
-    if (st == 1) return notMeshed();
+    if (st == 1) {
+        // MESH_SURF fills the surface anew, and names it not meshed where that fails too.
+        h_.msgout(filledLine(f_.ns, ": OPEN REGIONS NOT FILLED"));
+        status_ = 1;
+        return;
+    }
     if (st > 1) status_ = st;
     else if (!open.empty()) h_.msgout(filledLine(f_.ns, " OPEN REGIONS FILLED"));
 }
@@ -1186,13 +1191,16 @@ void removeMesh(SurfaceHost& h, int e0, int n0)
         if (h.nodeStatus(n) != 0 && h.getNodeElms(n, list) == 0) h.delNode(n, 0);
 }
 
-// The route left a mesh that does not tile the surface: its elements and
-// new nodes go, and the region of the boundary loops is filled at once.
-// A fill that does not tile the surface either leaves nothing behind.
+// The route left a mesh that does not tile the surface, or gave the surface
+// up: its elements and new nodes go, and the region of the boundary loops is
+// filled at once.  The nodes taken out leave their slots to the fill, which
+// has the surface's node table to itself.  A fill that does not tile the
+// surface either leaves nothing behind, and says why.
 void refill(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& a,
             const int* loopEnd, int nloop, int e0, int n0, int& status)
 {
     removeMesh(h, e0, n0);
+    h.takeBackNodes(std::max(n0, h.nodeOffset()));
     std::vector<OpenLoop> open;
     for (int k = 1; k <= nloop; ++k) {
         OpenLoop l;
@@ -1204,9 +1212,12 @@ void refill(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& 
     h.msgout(filledLine(f.ns, " FILLED ANEW"));
     const int st = steps.fillAnew(f, open);
     if (st > 1) {
+        if (st == 2) h.msgout(filledLine(f.ns, ": FILLED ANEW, THE FILL RUNS THE NODE TABLE FULL"));
         status = st;
     } else if (st == 1 || !meshCovers(h, a, loopEnd, nloop, e0)) {
         removeMesh(h, e0, n0);
+        h.msgout(filledLine(f.ns, st == 1 ? ": FILLED ANEW, THE FILL FINDS NO TRIANGLES"
+                                          : ": FILLED ANEW, THE FILL DOES NOT COVER IT ONCE"));
         h.msgout(surfLine(f.ns, " NOT MESHED"));
         status = 1;
     }
@@ -1348,17 +1359,25 @@ void MESH_SURF(SurfaceHost& h, int ns, LoopArrays& a, int* loopEnd, int nloop,
     }
     const int e0 = h.elemCount(), n0 = h.nodeCount();
     GeneralRoute(h, *lists, patches, steps, status).run(a, loopEnd, nloop);
-    if (status != 0 || !steps) return;
-    // A surface left with gaps is filled there; one whose elements then
-    // do not meet edge to edge or lie on top of each other is filled anew
-    // from its boundary.
-    const int gaps = closeGaps(h, *lists, *steps, a, loopEnd, nloop, e0);
-    if (gaps > 1) {
-        status = gaps;
-    } else if (gaps == 1 || (!meshCovers(h, a, loopEnd, nloop, e0) &&
-                             !(settleTurnedElements(h, a, loopEnd, nloop, e0, ns, part) &&
-                               meshCovers(h, a, loopEnd, nloop, e0)))) {
+    if (!steps || status > 1) return;
+    if (status == 1) {
+        // The rows gave the surface up (a row end they could not close, a row
+        // not handed over, their nodes running the node table full, open
+        // regions they left that no fill took), each named where it happened:
+        // the surface is filled anew from its boundary.
         refill(h, *lists, *steps, a, loopEnd, nloop, e0, n0, status);
+    } else {
+        // A surface left with gaps is filled there; one whose elements then
+        // do not meet edge to edge or lie on top of each other is filled anew
+        // from its boundary.
+        const int gaps = closeGaps(h, *lists, *steps, a, loopEnd, nloop, e0);
+        if (gaps > 1) {
+            status = gaps;
+        } else if (gaps == 1 || (!meshCovers(h, a, loopEnd, nloop, e0) &&
+                                 !(settleTurnedElements(h, a, loopEnd, nloop, e0, ns, part) &&
+                                   meshCovers(h, a, loopEnd, nloop, e0)))) {
+            refill(h, *lists, *steps, a, loopEnd, nloop, e0, n0, status);
+        }
     }
     // Quads whose sides cross pass the tiling; where their inner nodes can be
     // moved to untangle them, they are.

@@ -119,6 +119,14 @@ public:
     void console(const std::string& line) override { real_.console(line); }
     int cleanElm(int ns, int e, float size) override { return real_.cleanElm(ns, e, size); }
 
+protected:
+    bool takeBackSlots(int node) override
+    {
+        if (!real_.takeBackNodes(node)) return false;
+        std::erase_if(at_, [node](const auto& a) { return a.first > node; });
+        return true;
+    }
+
 private:
     SurfaceHost& real_;
     int ns_;

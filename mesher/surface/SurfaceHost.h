@@ -4,6 +4,7 @@
 // program binds it to its state object; tests bind it to small fixtures.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -38,6 +39,15 @@ public:
     virtual int otherNbr(int node, int nbr) = 0;                     // OTHER_NBR, 0 none
     // Whether a boundary node of the surface lies on another surface's boundary too.
     virtual bool sharedNode(int /*node*/) const { return false; }
+    // Takes back the slots of the new nodes after `node` when all of them are deleted:
+    // the next node added takes the slot after it.  Whether they were taken back.
+    bool takeBackNodes(int node)
+    {
+        if (!takeBackSlots(node)) return false;
+        for (auto it = merged_.begin(); it != merged_.end();)
+            it = it->first > node || it->second > node ? merged_.erase(it) : std::next(it);
+        return true;
+    }
 
     // --- elements -----------------------------------------------------------
     virtual int elemCount() const = 0;         // NELEM
@@ -96,6 +106,10 @@ public:
     // CLEAN_ELMS in its acceptance mode: 1 when element e is not acceptable.
     // A host without the element clean-up (the test hosts) accepts every element.
     virtual int cleanElm(int /*ns*/, int /*e*/, float /*size*/) { return 0; }
+
+protected:
+    // The table's side of takeBackNodes: a host that cannot take slots back keeps them.
+    virtual bool takeBackSlots(int /*node*/) { return false; }
 
 private:
     std::unordered_map<int, int> merged_;

@@ -129,6 +129,42 @@ TEST(Store, NodeLimitAndNewNodeLimit) {
   EXPECT_NE(cm.messages().find("No. of elems exceeds the limit"), std::string::npos);
 }
 
+// A surface's mesh taken back leaves its nodes' slots to the next mesh: only when every
+// node after the one named is deleted, and the next node takes the first slot freed, with
+// its label and a clean entry in the surface's node table.
+TEST(Store, DeletedNewNodesGiveTheirSlotsBack) {
+  CapturedMesher cm;
+  Mesher& m = *cm.m;
+  float p[3] = {0, 0, 0};
+  int id = 0, st = 0;
+  ADD_NODE_CHK(m, p, id, st);
+  m.uv.NODOFF = m.ctl.NNODE;
+  for (int k = 0; k < 3; ++k) ADD_NODE(m, 1, p, id, 0.25f * float(k), 0.5f, 0, st);
+  const int elms[3] = {2, 3, 4};
+  LINK_ELM(m, elms, 3, 7, 0);
+  DEL_NODE(m, 3, 1);
+  DEL_NODE(m, 4, 1);
+  EXPECT_FALSE(TAKE_BACK_NODES(m, 1));  // node 2 still stands
+  EXPECT_EQ(m.ctl.NNODE, 4);
+  DEL_NODE(m, 2, 1);
+  EXPECT_FALSE(TAKE_BACK_NODES(m, 0));  // below the surface's own nodes
+  ASSERT_TRUE(TAKE_BACK_NODES(m, 1));
+  EXPECT_EQ(m.ctl.NNODE, 1);
+  ADD_NODE(m, 1, p, id, 0.75f, 0.25f, -1, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(id, 2);
+  EXPECT_EQ(m.nod.NODLBL[2], 201);
+  EXPECT_EQ(m.nod.NODATTR[2], 0);
+  int count = -1, list[10];
+  GET_NODE_ELMS(m, 2, count, list);
+  EXPECT_EQ(count, 0);
+  float u = 0, v = 0;
+  int err = 0;
+  GET_NODE_UV(m, 2, u, v, err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(u, 0.75f);
+}
+
 TEST(NodeTables, LinksAndNeighbours) {
   CapturedMesher cm;
   Mesher& m = *cm.m;

@@ -643,3 +643,36 @@ TEST(MeshRow, CrossingFoundAtAWideningStopsTheRowAtTheNextPoint)
 }
 
 }  // namespace
+
+// The last side of a loop whose first side (a needle, loop entries 1 and 2) was served
+// before: the row runs from the loop's last node along entries 3 to 10 and its last edge
+// crosses the loop's closing edge, from entry 10 (the row's own first node) to entry 1.
+// The front left to hand over holds the row and that node only, and the crossing's edge
+// is not in it: the row gives the surface up and says so, where (the state of a face of a
+// bearing in the size range, its (u, v) scaled by 100).
+TEST(MeshRow, RowNotHandedOverIsNamed)
+{
+    Row r;
+    r.h.mode = 1, r.h.sizemin = 0.008878f, r.h.sizemax = 0.07264f;
+    const std::vector<Pt> loop{{46.72587f, 50.31071f}, {46.69079f, 48.58612f}, {47.18173f, 54.1332f},
+                               {50.64114f, 58.5182f},  {50.45418f, 61.18642f}, {47.14854f, 61.67055f},
+                               {43.84668f, 61.4406f},  {43.94292f, 57.57205f}, {44.23539f, 53.77523f},
+                               {43.79835f, 50.54603f}};
+    r.h.startSurface();
+    r.loop(r.boundary(loop), 0);
+    const int cls[] = {3, 1, 5, 6, 7, 5, 7, 5, 5, 7, 3};
+    for (int p = 1; p <= 11; ++p) r.f->front.cls[p] = cls[p - 1];
+    r.f->ncorner = 2, r.f->cornerPos[1] = 1, r.f->cornerPos[2] = 2;
+    r.f->loopFirst = 1, r.f->loopLast = 10, r.f->frontFirst = 3;
+    r.side.sideBeg = 3, r.side.sideEnd = 10, r.side.sideNo = 2;
+    r.side.rowFirst = r.fid(10), r.side.rowLast = r.fid(3);
+    r.points({{48.25283f, 58.17514f, 0}, {48.4448f, 60.78427f, 0},  {48.43436f, 61.4674f, 2},
+              {48.43474f, 61.47231f, 0}, {47.06011f, 59.34128f, 0}, {43.96034f, 59.69633f, 0},
+              {43.9016f, 59.69123f, 2},  {43.89779f, 59.69102f, 0}, {44.69475f, 58.25242f, 0},
+              {44.73267f, 54.18169f, 0}, {44.01672f, 50.53344f, 0}, {44.01657f, 50.52983f, 2},
+              {44.01657f, 50.52938f, 0}});
+    r.run(0.0363f);
+    EXPECT_EQ(r.status, 1);
+    ASSERT_FALSE(r.h.messages.empty());
+    EXPECT_EQ(r.h.messages.back(), "SURFACE     1: ROW NOT HANDED OVER WHERE IT MEETS THE FRONT AT U, V = 44.017, 50.533");
+}

@@ -395,6 +395,81 @@ TEST(MeshSurf, CarriedOverMemberStaysWithItsLeader)
     EXPECT_EQ(rows.seen[1], std::make_pair(hole, 1));
 }
 
+// Rows that lay new nodes and then give the surface up, as rows whose end cannot
+// be closed or whose nodes run the node table full do (each says so); the fill
+// behind them fans the surface, or fails with the status given.
+class FailingRows : public surf::FrontSteps {
+public:
+    FailingRows(SurfaceHost& h, int nodes, int fillResult) : h_(h), nodes_(nodes), fillResult_(fillResult), fans_(h, 0)
+    {
+    }
+    int cutEars(surf::FrontLists&, int, int&) override { return 0; }
+    int closeCornerPair(surf::FrontLists&, LoopArrays&, int, int&, int, int& result) override
+    {
+        result = 0;
+        return 0;
+    }
+    int layRows(surf::FrontLists& f) override
+    {
+        for (int k = 0; k < nodes_; ++k) {
+            const float p[3] = {30, 1 + 0.5f * float(k), 0};
+            int id = 0;
+            if (const int st = h_.addNode(f.ns, p, p[0], p[1], 0, id); st != 0) return st;
+        }
+        h_.msgout("SURFACE     1: ROW END CANNOT BE CLOSED");
+        return 1;
+    }
+    int fillOpen(surf::FrontLists& f, const std::vector<surf::OpenLoop>& loops) override
+    {
+        return fillResult_ != 0 ? fillResult_ : fans_.fillOpen(f, loops);
+    }
+
+private:
+    SurfaceHost& h_;
+    int nodes_, fillResult_;
+    FanRows fans_;
+};
+
+// Rows that give the surface up leave it to a fill anew, which has the surface's node
+// table to itself: the slots of the rows' nodes are taken back.  A fill that fails
+// names why, and the surface is not meshed.
+TEST(MeshSurf, SurfaceTheRowsGiveUpIsFilledAnew)
+{
+    struct Case {
+        const char* name;
+        int rowNodes, nodeCap, fillResult, status;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"row end not closed", 5, 10000, 0, 0, {"SURFACE     1: ROW END CANNOT BE CLOSED", "SURFACE     1 FILLED ANEW"}},
+        {"rows run the node table full", 13, 12, 0, 0,
+         {"No. of nodes in surface exceeds the limit", "SURFACE     1 FILLED ANEW"}},
+        {"fill finds no triangles", 5, 10000, 1, 1,
+         {"SURFACE     1: ROW END CANNOT BE CLOSED", "SURFACE     1 FILLED ANEW",
+          "SURFACE     1: FILLED ANEW, THE FILL FINDS NO TRIANGLES", "SKIP SURFACE     1 NOT MESHED"}},
+        {"fill runs the node table full", 5, 10000, 2, 2,
+         {"SURFACE     1: ROW END CANNOT BE CLOSED", "SURFACE     1 FILLED ANEW",
+          "SURFACE     1: FILLED ANEW, THE FILL RUNS THE NODE TABLE FULL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s;
+        s.loop({{0, 0}, {60, 0}, {60, 40}, {30, 60}, {0, 40}}, {6, 4, 3, 3, 4});
+        s.h.newNodeCap = c.nodeCap;
+        FailingRows rows(s.h, c.rowNodes, c.fillResult);
+        EXPECT_EQ(s.mesh(1, &rows), c.status);
+        std::vector<std::string> said;
+        for (const std::string& m : s.h.messages) said.push_back(m.substr(0, m.find_last_not_of(' ') + 1));
+        EXPECT_EQ(said, c.said);
+        const auto r = checkMesh(meshOf(s.h));
+        if (c.status != 0) continue;
+        // The fill's centre node takes the first slot of the surface's table.
+        EXPECT_EQ(s.h.nodeCount() - s.h.nodeOffset(), 1);
+        EXPECT_EQ(r.triangles, 20) << r.summary();
+        EXPECT_TRUE(r.conforming()) << r.summary();
+        EXPECT_NEAR(r.area, 3000.0, 1e-2) << r.summary();
+    }
+}
+
 TEST(MeshSurf, GapFillThatDoesNotMeetEdgeToEdgeIsFilledAnew)
 {
     Surface s;

@@ -58,6 +58,17 @@ void TestHost::delNode(int node, int)
     nodeElms_[node].clear();
 }
 
+bool TestHost::takeBackSlots(int node)
+{
+    if (node < nodoff_ || node >= nodeCount()) return false;
+    for (int n = node + 1; n <= nodeCount(); ++n)
+        if (status_[n] != 0) return false;
+    const std::size_t keep = std::size_t(node) + 1;
+    xyz_.resize(keep), u_.resize(keep), v_.resize(keep), attr_.resize(keep), status_.resize(keep);
+    nodeElms_.resize(keep);
+    return true;
+}
+
 int TestHost::getNodeUV(int node, float& u, float& v)
 {
     if (node <= 0 || node >= int(xyz_.size())) return 1;

@@ -80,6 +80,9 @@ public:
     int dividePoly(const float* pts, const float* par, int n, int m, float* out) override;
     void msgout(const std::string& text) override { messages.push_back(text); }
 
+protected:
+    bool takeBackSlots(int node) override;
+
 private:
     SurfaceFn f_;
     float box_[4];
