@@ -124,28 +124,33 @@ TEST(KinkCut, CutsWhereTheSurfaceTurnsPastTheLimit) {
     EXPECT_EQ(model->surfaceCount, 5);
 }
 
-// A plate bent by 60 degrees at a knot line: the mesher lays its elements out across the
-// bend and finds no mesh; cut there, both pieces mesh, joined along the cut.
+// A plate bent by 60 degrees at a knot line: the mesher's rows lay their elements out across
+// the bend; uncut, the plate is either named not meshed or filled anew from its boundary, and
+// then that mesh must be whole. Cut there, both pieces mesh, joined along the cut.
 TEST(KinkCut, BentPlateMeshesWholeOnceCut) {
     const testsupport::TempDir dir("kinked-plate");
     testsupport::RunOptions in;
     in.workDir = dir.path();
     const std::vector<std::string> command = {testsupport::programPath("pellum").string(), "-q", "-l", "plate.lin",
                                               "-u", "0.25"};
+    const auto expectWhole = [&](const char* what) {
+        pellum::testing::MeshData mesh;
+        std::string error;
+        ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << what << ": " << error;
+        const auto report = pellum::testing::checkMesh(mesh);
+        EXPECT_TRUE(report.sound()) << what << ": " << report.summary();
+        EXPECT_EQ(report.freeLoops.size(), 1u) << what << ": " << report.summary();
+        EXPECT_NEAR(report.area, 200.0, 0.005 * 200.0) << what << ": " << report.summary();
+    };
     auto model = model_of({fixtures::kinked_plate(60)});
     ASSERT_EQ(write_lin_file(dir / "plate.lin", 2, 1, model.get()), 0);
     const auto whole = testsupport::runProgram(command, in);
-    EXPECT_NE(whole.exitCode, 0) << "the bent plate now meshes uncut: " << whole.out;
+    if (whole.exitCode == 0)
+        expectWhole("uncut");
 
     ASSERT_EQ(SurfaceSubdivider::CutAtKinks(model.get()), 1);
     ASSERT_EQ(write_lin_file(dir / "plate.lin", 2, 1, model.get()), 0);
     const auto cut = testsupport::runProgram(command, in);
     ASSERT_TRUE(cut.ok()) << cut.describe() << cut.out;
-    pellum::testing::MeshData mesh;
-    std::string error;
-    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-    const auto report = pellum::testing::checkMesh(mesh);
-    EXPECT_TRUE(report.sound()) << report.summary();
-    EXPECT_EQ(report.freeLoops.size(), 1u) << report.summary();
-    EXPECT_NEAR(report.area, 200.0, 0.005 * 200.0) << report.summary();
+    expectWhole("cut");
 }
