@@ -293,7 +293,8 @@ class TooLargeForNodeTable : public PreparedParts, public ::testing::WithParamIn
 // At a size where surfaces need more new nodes than the mesher's node table holds
 // for one surface, the preparation at that size cuts them into pieces that fit
 // and share their cuts: the mesh is whole, conforming and of the part's area.
-// Not cut at that size, the part does not mesh whole.
+// Not cut at that size, the part is named not meshed, or its surfaces whose rows run the node
+// table full are filled anew, and that mesh must then be whole as well.
 TEST_P(TooLargeForNodeTable, PreparedAtTheSizeMeshesWhole) {
     const TooLargeCase& c = GetParam();
     const std::string size = std::to_string(c.size);
@@ -313,12 +314,11 @@ TEST_P(TooLargeForNodeTable, PreparedAtTheSizeMeshesWhole) {
         const auto pellum = runProgram({programPath("pellum").string(), "-q", "-l", "part.lin", "-u", size}, in);
         std::ifstream msgFile(run / "velt.msg");
         const std::string msg{std::istreambuf_iterator<char>(msgFile), {}};
-        if (!subdivided) {
-            EXPECT_FALSE(pellum.ok()) << msg;
-            continue;
+        if (!subdivided && !pellum.ok()) continue;
+        if (subdivided) {
+            EXPECT_NE(probe.out.find("cut for the node table at element size"), std::string::npos) << probe.out;
+            ASSERT_TRUE(pellum.ok()) << pellum.describe() << msg;
         }
-        EXPECT_NE(probe.out.find("cut for the node table at element size"), std::string::npos) << probe.out;
-        ASSERT_TRUE(pellum.ok()) << pellum.describe() << msg;
         pellum::testing::MeshData mesh;
         std::string error;
         ASSERT_TRUE(pellum::testing::readNastran(run / "velt.dat", mesh, error)) << error;
