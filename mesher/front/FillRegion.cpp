@@ -69,30 +69,14 @@ bool inCircle(const FrontPt& a, const FrontPt& b, const FrontPt& c, const FrontP
 
 std::pair<int, int> edgeKey(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
 
-// The points of a region by node id and the loops' sides, which stay; with
-// the places of its points on the surface, its triangles are shaped and sized
-// by the surface's lengths near them.
+// The points of a region by node id and the loops' sides, which stay.
 struct Region {
     PtMap pts;
     std::set<std::pair<int, int>> fixed;
-    PlaceOf at;
-    Region(const std::vector<FrontPt>& outer, const std::vector<std::vector<FrontPt>>& holes, PlaceOf place = {})
-        : at(std::move(place))
+    Region(const std::vector<FrontPt>& outer, const std::vector<std::vector<FrontPt>>& holes)
     {
         note(outer);
         for (const auto& h : holes) note(h);
-    }
-    // The surface's lengths at the middle of p-q (the plane's without places).
-    LocalMetric metric(const FrontPt& p, const FrontPt& q) const
-    {
-        return at ? LOCAL_METRIC(at, 0.5f * (p.u + q.u), 0.5f * (p.v + q.v), 0.05f * std::hypot(q.u - p.u, q.v - p.v))
-                  : LocalMetric{};
-    }
-    double length(const FrontPt& p, const FrontPt& q) const { return metric(p, q).length(q.u - p.u, q.v - p.v); }
-    // The lengths the pair of triangles (a, b, c) and (b, a, d) is judged in.
-    LocalMetric metric(const FrontPt& a, const FrontPt& b, const FrontPt& c, const FrontPt& d) const
-    {
-        return at ? PAIR_METRIC(at, a.u, a.v, b.u, b.v, c.u, c.v, d.u, d.v) : LocalMetric{};
     }
     void note(const std::vector<FrontPt>& l)
     {
@@ -103,78 +87,11 @@ struct Region {
     }
 };
 
-}  // namespace
-
-LocalMetric LOCAL_METRIC(const PlaceOf& at, float x, float y, float step)
-{
-    step = std::max(step, 1e-4f * (std::fabs(x) + std::fabs(y)) + 1e-6f);
-    float o[3], a[3], b[3], c[3], d[3];
-    at(x, y, o);
-    at(x - step, y, a);
-    at(x + step, y, b);
-    at(x, y - step, c);
-    at(x, y + step, d);
-    // Of the steps to either side the longer: at a border of the surface's
-    // parameters the step beyond stays on it.
-    const auto slope = [&](const float* lo, const float* hi, double out[3]) {
-        double back = 0, ahead = 0;
-        for (int k = 0; k < 3; ++k)
-            back += (double(o[k]) - lo[k]) * (double(o[k]) - lo[k]), ahead += (double(hi[k]) - o[k]) * (double(hi[k]) - o[k]);
-        for (int k = 0; k < 3; ++k) out[k] = (ahead >= back ? double(hi[k]) - o[k] : double(o[k]) - lo[k]) / step;
-    };
-    double du[3], dv[3];
-    slope(a, b, du);
-    slope(c, d, dv);
-    LocalMetric m;
-    m.e = du[0] * du[0] + du[1] * du[1] + du[2] * du[2];
-    m.f = du[0] * dv[0] + du[1] * dv[1] + du[2] * dv[2];
-    m.g = dv[0] * dv[0] + dv[1] * dv[1] + dv[2] * dv[2];
-    m.normal[0] = du[1] * dv[2] - du[2] * dv[1];
-    m.normal[1] = du[2] * dv[0] - du[0] * dv[2];
-    m.normal[2] = du[0] * dv[1] - du[1] * dv[0];
-    // Where the surface gives no lengths (a pole), the plane's stand in.
-    if (!(m.e > 0 && m.g > 0 && m.e * m.g - m.f * m.f > 1e-8 * m.e * m.g)) m = LocalMetric{};
-    return m;
-}
-
-LocalMetric PAIR_METRIC(const PlaceOf& at, float au, float av, float bu, float bv, float cu, float cv, float du,
-                        float dv)
-{
-    const float step = 0.05f * std::max(std::hypot(bu - au, bv - av), std::hypot(du - cu, dv - cv));
-    return LOCAL_METRIC(at, 0.25f * (au + bu + cu + du), 0.25f * (av + bv + cv + dv), step);
-}
-
-bool TURNED_IN_SPACE(const float* a, const float* b, const float* c, const double n[3])
-{
-    double x[3], y[3];
-    for (int k = 0; k < 3; ++k) x[k] = double(b[k]) - a[k], y[k] = double(c[k]) - a[k];
-    const double t = n[0] * (x[1] * y[2] - x[2] * y[1]) + n[1] * (x[2] * y[0] - x[0] * y[2]) +
-                     n[2] * (x[0] * y[1] - x[1] * y[0]);
-    // A triangle of no width (its corners on one line) faces no way.
-    const double nn = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    const double longest = std::max({x[0] * x[0] + x[1] * x[1] + x[2] * x[2], y[0] * y[0] + y[1] * y[1] + y[2] * y[2],
-                                     (x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) +
-                                         (x[2] - y[2]) * (x[2] - y[2])});
-    return nn > 0 && t < -1e-3 * nn * longest;
-}
-
-bool ROUNDER_ACROSS(const LocalMetric& m, float au, float av, float bu, float bv, float cu, float cv, float du,
-                    float dv)
-{
-    const auto A = m.local(au, av), B = m.local(bu, bv), C = m.local(cu, cv), D = m.local(du, dv);
-    return inCircle(FrontPt{0, float(A[0]), float(A[1])}, FrontPt{0, float(B[0]), float(B[1])},
-                    FrontPt{0, float(C[0]), float(C[1])}, FrontPt{0, float(D[0]), float(D[1])});
-}
-
-namespace {
-
 // Flips the diagonals of convex pairs of triangles towards the empty-circle
-// rule, in the surface's lengths where the region knows them; edges in fixed
-// stay.
-void flipTowardsDelaunay(std::vector<Tri>& tris, const Region& region)
+// rule; edges in fixed stay.
+void flipTowardsDelaunay(std::vector<Tri>& tris, const PtMap& pts,
+                         const std::set<std::pair<int, int>>& fixed)
 {
-    const PtMap& pts = region.pts;
-    const auto& fixed = region.fixed;
     for (int sweep = 0; sweep < 100; ++sweep) {
         std::map<std::pair<int, int>, std::vector<int>> owners;
         for (std::size_t t = 0; t < tris.size(); ++t)
@@ -196,7 +113,7 @@ void flipTowardsDelaunay(std::vector<Tri>& tris, const Region& region)
                 if (t2[k] != a && t2[k] != b) d = t2[k];
             if (d == 0 || !pts.count(a) || !pts.count(b) || !pts.count(c) || !pts.count(d)) continue;
             const FrontPt &A = pts.at(a), &B = pts.at(b), &C = pts.at(c), &D = pts.at(d);
-            if (!ROUNDER_ACROSS(region.metric(A, B, C, D), A.u, A.v, B.u, B.v, C.u, C.v, D.u, D.v)) continue;
+            if (!inCircle(A, B, C, D)) continue;
             if (orient(A, D, C) <= 0 || orient(D, B, C) <= 0) continue;
             t1 = {a, d, c};
             t2 = {d, b, c};
@@ -309,28 +226,25 @@ bool triangulateRegion(const std::vector<FrontPt>& outer,
     }
     // The loops' sides stay; the inner diagonals turn towards rounder triangles.
     const Region region(outer, holes);
-    flipTowardsDelaunay(tris, region);
+    flipTowardsDelaunay(tris, region.pts, region.fixed);
     return true;
 }
 
 // The element size at each point of a region: one size throughout, or in the
-// size range the mean length of a loop point's two sides on the surface, kept
-// within the range; a point put in later takes the mean size of the triangle
-// (or side) it splits.
+// size range the mean length of a loop point's two sides, kept within the
+// range; a point put in later takes the mean size of the triangle it splits.
 struct PointSizes {
     float size = 0, lo = 0, hi = 0;
     std::map<int, float> at;
-    const Region& region;
     PointSizes(float size, float lo, float hi, const std::vector<FrontPt>& outer,
-               const std::vector<std::vector<FrontPt>>& holes, const Region& region)
-        : size(size), lo(std::min(lo, hi)), hi(hi), region(region)
+               const std::vector<std::vector<FrontPt>>& holes)
+        : size(size), lo(std::min(lo, hi)), hi(hi)
     {
         if (!graded()) return;
         note(outer);
         for (const auto& l : holes) note(l);
     }
     bool graded() const { return hi > 0; }
-    float smallest() const { return 0.1f * (graded() ? lo : 0.2f * size); }
     void note(const std::vector<FrontPt>& l)
     {
         const std::size_t n = l.size();
@@ -338,7 +252,7 @@ struct PointSizes {
             const FrontPt& p = l[(k + n - 1) % n];
             const FrontPt& q = l[k];
             const FrontPt& r = l[(k + 1) % n];
-            const float s = float(0.5 * (region.length(p, q) + region.length(q, r)));
+            const float s = 0.5f * (std::hypot(q.u - p.u, q.v - p.v) + std::hypot(r.u - q.u, r.v - q.v));
             // A node met twice (a bridge or a seam) keeps the finer size.
             const auto it = at.find(q.id);
             const float kept = std::clamp(s, lo, hi);
@@ -353,102 +267,36 @@ struct PointSizes {
     float of(const Tri& t) const { return graded() ? (of(t[0]) + of(t[1]) + of(t[2])) / 3.0f : size; }
 };
 
-bool LARGER_THAN_ASKED(double area, double longestInner, float size)
-{
-    return area > double(size) * size || longestInner > 1.5 * size;
-}
-
-// Triangles larger than asked are split: across their longest inner side (the
-// triangle beside it split with it) where the region knows the surface's
-// lengths, else by a new point at their centre.
+// Triangles larger than their size squared get a new point at their centre.
 static bool refineRegion(std::vector<std::array<int, 3>>& tris, Region& region, PointSizes& sizes,
                          const std::function<int(float, float)>& newPoint)
 {
     for (int round = 0; round < 50; ++round) {
         bool added = false;
-        std::map<std::pair<int, int>, std::vector<int>> owners;
-        for (std::size_t t = 0; t < tris.size(); ++t)
-            for (int k = 0; k < 3; ++k) owners[edgeKey(tris[t][k], tris[t][(k + 1) % 3])].push_back(int(t));
-        std::vector<char> split(tris.size(), 0);
         const std::size_t n = tris.size();
         for (std::size_t t = 0; t < n; ++t) {
-            if (split[t]) continue;
             const Tri tr = tris[t];
             const FrontPt &a = region.pts.at(tr[0]), &b = region.pts.at(tr[1]), &c = region.pts.at(tr[2]);
             const float size = sizes.of(tr);
-            double side[3] = {0, 0, 0}, longest = 0;
-            int k = 0;  // the longest side runs from corner k to k + 1
-            for (int j = 0; j < 3; ++j) {
-                // A side of the loops stays as it is: only inner sides are split.
-                if (region.fixed.count(edgeKey(tr[j], tr[(j + 1) % 3]))) continue;
-                side[j] = region.length(region.pts.at(tr[j]), region.pts.at(tr[(j + 1) % 3]));
-                if (side[j] > longest) longest = side[j], k = j;
-            }
-            const float cu = (a.u + b.u + c.u) / 3.0f, cv = (a.v + b.v + c.v) / 3.0f;
-            const double scale = std::sqrt(std::fabs(orient(a, b, c)));
-            const LocalMetric m = region.at ? LOCAL_METRIC(region.at, cu, cv, 0.05f * float(scale)) : LocalMetric{};
-            const double area = 0.5 * orient(a, b, c) * m.areaFactor();
-            bool turned = false;
-            // A triangle turned over in space is split down to a tenth of the
-            // smallest size asked (of a fifth of the one size): a region whose own
-            // loop turns over there is left to the checks after the fill.  One of
-            // no width in the plane (its area under a thousandth of its longest
-            // side squared) is not: split, its pieces have none either.
-            if (region.at && longest > sizes.smallest()) {
-                float pa[3], pb[3], pc[3];
-                region.at(a.u, a.v, pa);
-                region.at(b.u, b.v, pb);
-                region.at(c.u, c.v, pc);
-                const double lp = std::max({std::hypot(b.u - a.u, b.v - a.v), std::hypot(c.u - b.u, c.v - b.v),
-                                            std::hypot(a.u - c.u, a.v - c.v)});
-                turned = orient(a, b, c) > 1e-3 * lp * lp && TURNED_IN_SPACE(pa, pb, pc, m.normal);
-            }
-            if (!turned && !LARGER_THAN_ASKED(area, region.at ? longest : 0.0, size)) continue;
-            const int p = tr[k], q = tr[(k + 1) % 3], r = tr[(k + 2) % 3];
-            const auto across = owners.find(edgeKey(p, q));
-            int other = -1;
-            if (region.at && !region.fixed.count(edgeKey(p, q)) && across != owners.end() && across->second.size() == 2)
-                other = across->second[0] == int(t) ? across->second[1] : across->second[0];
-            float x = cu, y = cv;
-            if (other >= 0 && !split[other]) {
-                const FrontPt &P = region.pts.at(p), &Q = region.pts.at(q);
-                x = 0.5f * (P.u + Q.u), y = 0.5f * (P.v + Q.v);
-            }
+            if (0.5 * orient(a, b, c) <= 1.0 * double(size) * size) continue;
+            const float x = (a.u + b.u + c.u) / 3.0f, y = (a.v + b.v + c.v) / 3.0f;
             const int id = newPoint(x, y);
             if (id <= 0) return false;
-            // A place the node store took for a node there already (a collapsed
-            // side, where many (u, v) have one place) splits nothing.
-            if (region.pts.count(id)) continue;
             region.pts[id] = FrontPt{id, x, y};
-            if (other >= 0 && !split[other]) {
-                if (sizes.graded()) sizes.at[id] = 0.5f * (sizes.of(p) + sizes.of(q));
-                const Tri o = tris[other];
-                int d = 0;
-                for (int j = 0; j < 3; ++j)
-                    if (o[j] != p && o[j] != q) d = o[j];
-                tris[t] = {p, id, r};
-                tris.push_back({id, q, r});
-                tris[other] = {q, id, d};
-                tris.push_back({id, p, d});
-                split[other] = 1;
-            } else {
-                if (sizes.graded()) sizes.at[id] = size;
-                tris[t] = {tr[0], tr[1], id};
-                tris.push_back({tr[1], tr[2], id});
-                tris.push_back({tr[2], tr[0], id});
-            }
-            split[t] = 1;
+            if (sizes.graded()) sizes.at[id] = size;
+            tris[t] = {tr[0], tr[1], id};
+            tris.push_back({tr[1], tr[2], id});
+            tris.push_back({tr[2], tr[0], id});
             added = true;
         }
-        flipTowardsDelaunay(tris, region);
+        flipTowardsDelaunay(tris, region.pts, region.fixed);
         if (!added) break;
     }
     return true;
 }
 
 // Joins pairs of triangles into quads whose corners stay within 45 degrees
-// of a right angle (in the surface's lengths at the quad's middle where the
-// region knows them), the best-shaped first.
+// of a right angle, the best-shaped first.
 static void pairTriangles(std::vector<std::array<int, 3>>& tris, std::vector<std::array<int, 4>>& quads,
                           const Region& region)
 {
@@ -477,14 +325,12 @@ static void pairTriangles(std::vector<std::array<int, 3>>& tris, std::vector<std
             if (t2[k] != a && t2[k] != b) d = t2[k];
         if (d == 0 || !pts.count(a) || !pts.count(b) || !pts.count(c) || !pts.count(d)) continue;
         const std::array<int, 4> q{a, d, b, c};
-        const LocalMetric lm = region.metric(pts.at(c), pts.at(d));
         // Corner angles of the quad: the further from a right angle, the worse.
         float worst = 0;
         bool ok = true;
         for (int k = 0; k < 4 && ok; ++k) {
             const FrontPt &p = pts.at(q[(k + 3) % 4]), &m = pts.at(q[k]), &n = pts.at(q[(k + 1) % 4]);
-            const auto P = lm.local(p.u, p.v), M = lm.local(m.u, m.v), N = lm.local(n.u, n.v);
-            const double x1 = P[0] - M[0], y1 = P[1] - M[1], x2 = N[0] - M[0], y2 = N[1] - M[1];
+            const double x1 = p.u - m.u, y1 = p.v - m.v, x2 = n.u - m.u, y2 = n.v - m.v;
             const double cr = x2 * y1 - y2 * x1;  // > 0 for a left turn at m
             const double l = std::hypot(x1, y1) * std::hypot(x2, y2);
             if (cr <= 0 || l <= 0) ok = false;
@@ -507,13 +353,12 @@ static void pairTriangles(std::vector<std::array<int, 3>>& tris, std::vector<std
 
 int FILL_REGION(SurfaceHost& h, int part, const std::vector<FrontPt>& outer,
                 const std::vector<std::vector<FrontPt>>& holes, float size,
-                const std::function<int(float, float)>& newPoint, float sizeMin, float sizeMax, const PlaceOf& place)
+                const std::function<int(float, float)>& newPoint, float sizeMin, float sizeMax)
 {
     std::vector<std::array<int, 3>> tris;
     if (!triangulateRegion(outer, holes, tris)) return 1;
-    Region region(outer, holes, place);
-    if (place) flipTowardsDelaunay(tris, region);
-    PointSizes sizes(size, sizeMin, sizeMax, outer, holes, region);
+    Region region(outer, holes);
+    PointSizes sizes(size, sizeMin, sizeMax, outer, holes);
     if (newPoint && !refineRegion(tris, region, sizes, newPoint)) return 2;
     std::vector<std::array<int, 4>> quads;
     pairTriangles(tris, quads, region);

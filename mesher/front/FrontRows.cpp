@@ -35,24 +35,6 @@ bool insidePolygon(float x, float y, const std::vector<FrontPt>& p)
 
 }  // namespace
 
-bool STRETCHED_UNEVENLY(const std::vector<std::array<double, 2>>& sides, bool pole)
-{
-    if (pole) return false;
-    bool held = true;
-    for (const auto& [onSurface, inPlane] : sides) {
-        if (inPlane > 0 && !(onSurface > 1e-5 * inPlane)) return false;
-        if (onSurface > 0 && inPlane > 0 && (onSurface > 3 * inPlane || inPlane > 3 * onSurface)) held = false;
-    }
-    return !held;
-}
-
-bool MEASURE_ON_SURFACE(bool stretched, bool anew) { return stretched && anew; }
-
-bool GAP_FILL_TOO_COARSE(bool stretched, double longestSide, float largest)
-{
-    return stretched && longestSide > 1.5 * largest;
-}
-
 int GeneralFront::layRows(surf::FrontLists& f)
 {
     ++rows_;
@@ -71,21 +53,6 @@ CornerSteps* GeneralFront::cornerSteps(surf::FrontLists& f)
 }
 
 int GeneralFront::fillOpen(surf::FrontLists& f, const std::vector<surf::OpenLoop>& loops)
-{
-    return fill(f, loops, Fill::Open);
-}
-
-int GeneralFront::fillGaps(surf::FrontLists& f, const std::vector<surf::OpenLoop>& loops)
-{
-    return fill(f, loops, Fill::Gaps);
-}
-
-int GeneralFront::fillAnew(surf::FrontLists& f, const std::vector<surf::OpenLoop>& loops)
-{
-    return fill(f, loops, Fill::Anew);
-}
-
-int GeneralFront::fill(surf::FrontLists& f, const std::vector<surf::OpenLoop>& loops, Fill what)
 {
     ++fills_;
     // The working plane: (u, v) stretched like the surface, the largest
@@ -111,33 +78,6 @@ int GeneralFront::fill(surf::FrontLists& f, const std::vector<surf::OpenLoop>& l
             if (x > 0 && y > 0) pl.su = float(std::sqrt(x)), pl.sv = float(std::sqrt(y));
         }
     }
-    // Where the one plane does not hold the surface's lengths along the loops,
-    // a fill anew measures on the surface.
-    std::vector<std::array<double, 2>> sides;
-    for (const auto& l : loops)
-        for (std::size_t i = 0; i < l.ids.size(); ++i) {
-            const std::size_t j = (i + 1) % l.ids.size();
-            sides.push_back({dist3(h_, l.ids[i], l.ids[j]),
-                             std::hypot(pl.su * (l.u[j] - l.u[i]), pl.sv * (l.v[j] - l.v[i]))});
-        }
-    // The surface evaluated within its parameters only.
-    float umin = 0, umax = 0, vmin = 0, vmax = 0;
-    h_.surfBox(umin, umax, vmin, vmax);
-    auto place = [&](float x, float y, float p[3]) {
-        const float u = pl.u(x), v = pl.v(y);
-        h_.evalSurf(f.ns, umax > umin ? std::clamp(u, umin, umax) : u, vmax > vmin ? std::clamp(v, vmin, vmax) : v, p);
-    };
-    // A pole is looked for only where the sides tell the surface stretched.
-    bool pole = false;
-    const bool uneven = STRETCHED_UNEVENLY(sides, false);
-    for (const auto& l : loops)
-        for (std::size_t i = 0; i < l.ids.size() && uneven && !pole; ++i) {
-            const LocalMetric m = LOCAL_METRIC(place, pl.x(l.u[i]), pl.y(l.v[i]), 1e-3f * (pl.su + pl.sv));
-            pole = m.normal[0] == 0 && m.normal[1] == 0 && m.normal[2] == 0;
-        }
-    const bool stretched = STRETCHED_UNEVENLY(sides, pole);
-    keepTurns_ = keepTurns_ || stretched;
-    const bool measure = MEASURE_ON_SURFACE(stretched, what == Fill::Anew);
     std::vector<std::vector<FrontPt>> rings;
     std::vector<float> area;
     std::size_t big = 0;
@@ -183,22 +123,13 @@ int GeneralFront::fill(surf::FrontLists& f, const std::vector<surf::OpenLoop>& l
     // rows do; the surface's one size is half the largest.
     const bool graded = h_.sizeMode() != 0;
     const float lo = graded ? h_.sizeMin() : 0.0f, hi = graded ? std::max(h_.sizeMax(), h_.sizeMin()) : 0.0f;
-    const int e0 = h_.elemCount();
     for (std::size_t o = 0; o < rings.size(); ++o) {
         if (area[o] <= 0) continue;
-        const int st = FILL_REGION(h_, f.part, rings[o], holes[o], f.hsurf, newPoint, lo, hi, measure ? place : PlaceOf{});
+        const int st = FILL_REGION(h_, f.part, rings[o], holes[o], f.hsurf, newPoint, lo, hi);
         if (st == 2) return nodeErr > 1 ? nodeErr : 2;
         if (st != 0) return st;
     }
-    if (what != Fill::Gaps || !stretched) return 0;
-    double longest = 0;
-    for (int e = e0 + 1; e <= h_.elemCount(); ++e) {
-        const int* w = h_.elm(e);
-        const int n = h_.elmNodeCount(e);
-        if (w[0] == 0 || n < 3 || n > 4) continue;
-        for (int k = 0; k < n; ++k) longest = std::max(longest, double(dist3(h_, w[2 + k], w[2 + (k + 1) % n])));
-    }
-    return GAP_FILL_TOO_COARSE(stretched, longest, graded ? hi : f.hsurf) ? 1 : 0;
+    return 0;
 }
 
 }  // namespace pellum::front

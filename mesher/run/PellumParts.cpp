@@ -26,8 +26,6 @@ public:
     int ns = 0;
     // The chart the surface was meshed in, when its (u, v) were no likeness of it.
     std::unique_ptr<surf::PoleChart> chart;
-    // A fill found it stretched unevenly: the smoothing keeps the elements' turns.
-    bool keepTurns = false;
 };
 
 PellumParts::PellumParts() : loops_(std::make_unique<PreparedLoops>()) {}
@@ -42,7 +40,6 @@ void PellumParts::meshSurface(Mesher& m, int ns, int* ids, int* loopEnd, int nlo
     b.ns = 0;
     b.nloops = 0;
     b.chart.reset();
-    b.keepTurns = false;
     const int n = nloops >= 1 ? loopEnd[nloops] : 0;
     auto full = [&] {
         host.msgout("NO. OF BDY NODES EXCEEDS THE LIMIT. SKIP SURFACE " + kestor::fmtI(ns, 6));
@@ -81,7 +78,6 @@ void PellumParts::meshSurface(Mesher& m, int ns, int* ids, int* loopEnd, int nlo
     patch::PatchRoute patches;
     surf::MESH_SURF(on, ns, b.a, b.ends.data(), nloops, sizes, sizeSwitch, part, word15,
                     nodeMode, status, patches, &rows);
-    b.keepTurns = rows.keepsTurns();
     b.ns = ns;
     b.nloops = nloops;
 }
@@ -92,10 +88,10 @@ void PellumParts::smoothRange(Mesher& m, int ns, int firstNode, int firstElem, i
     const PreparedLoops& b = *loops_;
     if (b.chart && b.ns == ns) {
         surf::ChartHost charted(host, ns, *b.chart, b.a, b.ends.data(), b.nloops);
-        SMOOTH_RANGE(charted, ns, firstNode, firstElem, flag, b.keepTurns);
+        SMOOTH_RANGE(charted, ns, firstNode, firstElem, flag);
         return;
     }
-    SMOOTH_RANGE(host, ns, firstNode, firstElem, flag, b.ns == ns && b.keepTurns);
+    SMOOTH_RANGE(host, ns, firstNode, firstElem, flag);
 }
 
 bool PellumParts::surfaceCovered(Mesher& m, int ns, int firstElem)

@@ -933,7 +933,7 @@ int closeGaps(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays
     }
     if (broken) return 1;
     if (open.empty()) return 0;
-    const int st = steps.fillGaps(f, open);
+    const int st = steps.fillOpen(f, open);
     if (st == 0) h.msgout(filledLine(f.ns, " GAPS FILLED"));
     return st;
 }
@@ -1210,7 +1210,7 @@ void refill(SurfaceHost& h, FrontLists& f, FrontSteps& steps, const LoopArrays& 
     }
     status = 0;
     h.msgout(filledLine(f.ns, " FILLED ANEW"));
-    const int st = steps.fillAnew(f, open);
+    const int st = steps.fillOpen(f, open);
     if (st > 1) {
         if (st == 2) h.msgout(filledLine(f.ns, ": FILLED ANEW, THE FILL RUNS THE NODE TABLE FULL"));
         status = st;

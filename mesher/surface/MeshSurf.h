@@ -73,12 +73,6 @@ public:
     // surface up (outer loops run the way of the surface's outer boundary,
     // holes the other way).  0 covered, 1 not covered, above 1 a status.
     virtual int fillOpen(FrontLists&, const std::vector<OpenLoop>&) { return 1; }
-    // Covers the gaps the rows left in a surface they meshed: as fillOpen by
-    // default; 1 asks for the surface to be filled anew.
-    virtual int fillGaps(FrontLists& f, const std::vector<OpenLoop>& loops) { return fillOpen(f, loops); }
-    // Covers the surface's region anew from its boundary loops, its rows' mesh
-    // taken out: as fillOpen by default.
-    virtual int fillAnew(FrontLists& f, const std::vector<OpenLoop>& loops) { return fillOpen(f, loops); }
     // The corner steps that SHARP_CORNERS hands the corners of new loops to.
     virtual CornerSteps* cornerSteps(FrontLists&) { return nullptr; }
 };

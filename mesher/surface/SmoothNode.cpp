@@ -261,82 +261,7 @@ float unitDot(const float* a, const float* b)
 
 }  // namespace
 
-int TURN_LEVEL(const double (*p)[3], int n, const double axis[3])
-{
-    const auto turns = [&](int i, int j, int k) {
-        double a[3], b[3];
-        for (int d = 0; d < 3; ++d) a[d] = p[j][d] - p[i][d], b[d] = p[k][d] - p[j][d];
-        return axis[0] * (a[1] * b[2] - a[2] * b[1]) + axis[1] * (a[2] * b[0] - a[0] * b[2]) +
-                   axis[2] * (a[0] * b[1] - a[1] * b[0]) >
-               0;
-    };
-    if (n == 3) return turns(0, 1, 2) ? 2 : 0;
-    if (n != 4) return 0;
-    int corners = 0;
-    for (int k = 0; k < 4; ++k) corners += turns((k + 3) % 4, k, (k + 1) % 4);
-    if (corners == 4) return 2;
-    // Cut along one diagonal into two triangles that turn.
-    return (turns(0, 1, 2) && turns(0, 2, 3)) || (turns(1, 2, 3) && turns(1, 3, 0)) ? 1 : 0;
-}
-
-bool MOVE_KEEPS_TURNS(SurfaceHost& h, int node, const int* elms, int ne, const float to[3], float u, float v)
-{
-    float ou = 0, ov = 0;
-    if (h.getNodeUV(node, ou, ov) != 0) return false;
-    const float* from = h.xyz(node);
-    struct Corners {
-        int n = 0;
-        double uv[4][3], before[4][3], after[4][3], uvAfter[4][3];
-    };
-    std::vector<Corners> all;
-    double sense = 0;
-    for (int k = 0; k < ne; ++k) {
-        const int* w = h.elm(elms[k]);
-        Corners c;
-        c.n = h.elmNodeCount(elms[k]);
-        if (w[0] <= 0 || c.n < 3 || c.n > 4) continue;
-        for (int i = 0; i < c.n; ++i) {
-            const int q = w[2 + i];
-            float cu = ou, cv = ov;
-            if (q != node && h.getNodeUV(q, cu, cv) != 0) return false;
-            const float* x = q == node ? from : h.xyz(q);
-            c.uv[i][0] = c.uvAfter[i][0] = cu, c.uv[i][1] = c.uvAfter[i][1] = cv, c.uv[i][2] = c.uvAfter[i][2] = 0;
-            for (int d = 0; d < 3; ++d) c.before[i][d] = c.after[i][d] = x[d];
-            if (q == node) {
-                c.uvAfter[i][0] = u, c.uvAfter[i][1] = v;
-                for (int d = 0; d < 3; ++d) c.after[i][d] = to[d];
-            }
-        }
-        for (int i = 0; i < c.n; ++i)
-            sense += c.uv[i][0] * c.uv[(i + 1) % c.n][1] - c.uv[(i + 1) % c.n][0] * c.uv[i][1];
-        all.push_back(c);
-    }
-    // The ring's own turn in (u, v): that of the region its elements tile.
-    const double up[3] = {0, 0, sense >= 0 ? 1.0 : -1.0};
-    // In space each element's normal before the move (the cross product of its
-    // diagonals, or of two sides of a triangle), turned the ring's way (the sum
-    // of them): an element facing against its ring may turn back.
-    std::vector<std::array<double, 3>> normal(all.size());
-    double ring[3] = {0, 0, 0};
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        const Corners& c = all[k];
-        double a[3], b[3];
-        for (int d = 0; d < 3; ++d)
-            a[d] = c.before[c.n == 4 ? 2 : 1][d] - c.before[0][d], b[d] = c.before[c.n == 4 ? 3 : 2][d] - c.before[c.n == 4 ? 1 : 0][d];
-        normal[k] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-        for (int d = 0; d < 3; ++d) ring[d] += normal[k][d];
-    }
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        const Corners& c = all[k];
-        if (TURN_LEVEL(c.uvAfter, c.n, up) < TURN_LEVEL(c.uv, c.n, up)) return false;
-        auto& n = normal[k];
-        if (n[0] * ring[0] + n[1] * ring[1] + n[2] * ring[2] < 0) n = {-n[0], -n[1], -n[2]};
-        if (TURN_LEVEL(c.after, c.n, n.data()) < TURN_LEVEL(c.before, c.n, n.data())) return false;
-    }
-    return true;
-}
-
-void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag, bool keepTurns)
+void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag)
 {
     if (node <= h.nodeOffset() || h.nodeAttr(node) > 0 || h.nodeStatus(node) <= 0) return;
     int elms[10];
@@ -417,17 +342,8 @@ void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag, bool keepTurns)
         elementNormal(h, w + 2, n, before[k]);
         x[0] = moved[0], x[1] = moved[1], x[2] = moved[2];
         elementNormal(h, w + 2, n, after[k]);
+        if (dot3(before[k], after[k]) <= 0.0f) return restore();
     }
-    // Keeping the turns, an element facing against its ring (the sum of their
-    // normals) may turn back.
-    float facing[3] = {0, 0, 0};
-    for (int k = 0; k < ne; ++k)
-        if (h.elm(elms[k])[0] > 0)
-            for (int i = 0; i < 3; ++i) facing[i] += before[k][i];
-    for (int k = 0; k < ne; ++k)
-        if (h.elm(elms[k])[0] > 0 && dot3(before[k], after[k]) <= 0.0f &&
-            (!keepTurns || dot3(before[k], facing) > 0.0f))
-            return restore();
     for (int i = 0; i < ne; ++i)
         for (int j = i + 1; j < ne; ++j) {
             if (h.elm(elms[i])[0] <= 0 || h.elm(elms[j])[0] <= 0) continue;
@@ -435,18 +351,13 @@ void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag, bool keepTurns)
             const float was = unitDot(before[i], before[j]), now = unitDot(after[i], after[j]);
             if (now < 0.0f && now < was) return restore();
         }
-    if (keepTurns) {
-        restore();
-        if (!MOVE_KEEPS_TURNS(h, node, elms, ne, moved, u, v)) return;
-        x[0] = moved[0], x[1] = moved[1], x[2] = moved[2];
-    }
     h.setNodeUV(node, u, v);
 }
 
-void SMOOTH_RANGE(SurfaceHost& h, int ns, int first, int elmFirst, int flag, bool keepTurns)
+void SMOOTH_RANGE(SurfaceHost& h, int ns, int first, int elmFirst, int flag)
 {
     if (h.nodeCount() < first || h.elemCount() < elmFirst) return;
-    for (int n = first; n <= h.nodeCount(); ++n) SMOOTH_NODE(h, ns, n, flag, keepTurns);
+    for (int n = first; n <= h.nodeCount(); ++n) SMOOTH_NODE(h, ns, n, flag);
 }
 
 void SMOOTH_NODES(SurfaceHost& h, int ns, const int* list, int from, int to)

@@ -8,23 +8,9 @@
 
 namespace pellum {
 
-// With keepTurns (a surface stretched unevenly, whose fill measured on it) a
-// move is refused also where MOVE_KEEPS_TURNS refuses it, and an element facing
-// against the node's ring may turn back: on such a surface the place between
-// the neighbours in space can lie beyond them in (u, v), and a quad left with a
-// reflex corner in space ends as overlapping elements after the quality step.
-void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag, bool keepTurns = false);
-// TURN_LEVEL: how the element of n corners p (3 or 4; (u, v) as (u, v, 0))
-// turns about axis: 2 every corner turns left, 1 (a quad) one diagonal cuts it
-// into two triangles that turn left, 0 neither.
-int TURN_LEVEL(const double (*p)[3], int n, const double axis[3]);
-// MOVE_KEEPS_TURNS: the smoothing's rule for moving node to the point to at
-// (u, v): no element of it (elms[0 .. ne-1]) turns less after the move than
-// before it, in (u, v) about the ring's turn there (that of the region its
-// elements tile) and in space about the element's normal before the move.
-bool MOVE_KEEPS_TURNS(SurfaceHost& h, int node, const int* elms, int ne, const float to[3], float u, float v);
+void SMOOTH_NODE(SurfaceHost& h, int ns, int node, int flag);
 // Every node from first to the last node, in ascending order.
-void SMOOTH_RANGE(SurfaceHost& h, int ns, int first, int elmFirst, int flag, bool keepTurns = false);
+void SMOOTH_RANGE(SurfaceHost& h, int ns, int first, int elmFirst, int flag);
 // list[from .. to] (indices into the array as given).
 void SMOOTH_NODES(SurfaceHost& h, int ns, const int* list, int from, int to);
 

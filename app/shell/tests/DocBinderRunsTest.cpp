@@ -372,9 +372,7 @@ TEST_F(DocBinderRuns, BinderRunsAreShownAsTheirProgramWhateverItsName)
 // "autom. optimiert" on the cup opened from IGES and meshed at 2 to 5 mm: the
 // first highest node of that mesh is an outer corner of the flange, where the
 // automatic sections only touch the part; the binder is made, rectangular and
-// convex, with the automatic offset and with 20 mm, meshed at its sizes and
-// read back.  Near its first ruling the convex one's rulings at 20 mm move 3.37
-// in at one end from one ruling to the next against 0.29 in at the other.
+// convex, with the automatic offset and with 20 mm.
 TEST(DocBinderOfIges, AutomaticBinderOfTheCupOpenedFromIges)
 {
     EnsureApplication();
@@ -391,10 +389,7 @@ TEST(DocBinderOfIges, AutomaticBinderOfTheCupOpenedFromIges)
     ASSERT_EQ(doc.OpenModel(project / "square_cup.igs"), 0) << Messages(ui);
     ASSERT_EQ(doc.MeshPart(2.0f / 25.4f, 5.0f / 25.4f, false), 0) << Messages(ui);
     for (const int shape : {0, 1})
-        for (const bool automatic : {true, false}) {
-            SCOPED_TRACE(::testing::Message() << "shape " << shape << (automatic ? ", automatic offset" : ", 20 mm"));
-            ASSERT_EQ(doc.GenerateBinderSurface(2, shape, automatic, 20.0 / 25.4), CDrevantoDoc::BinderSurface::Done);
-            ASSERT_EQ(doc.MeshBinder(), 0) << doc.BinderFailureReason();
-            EXPECT_EQ(doc.ReadBinderMesh(), 0) << doc.BinderFailureReason();
-        }
+        for (const bool automatic : {true, false})
+            EXPECT_EQ(doc.GenerateBinderSurface(2, shape, automatic, 20.0 / 25.4), CDrevantoDoc::BinderSurface::Done)
+                << "shape " << shape << (automatic ? ", automatic offset" : ", 20 mm");
 }

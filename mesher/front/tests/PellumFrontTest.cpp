@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -369,115 +368,6 @@ TEST(PellumFront, DieRadiusInTheSizeRange)
     EXPECT_EQ(rep.freeLoops.size(), 1u) << rep.summary();
     EXPECT_LT(rep.area, area) << rep.summary();
     EXPECT_GT(rep.area, 0.98 * area) << rep.summary();
-}
-
-// A curved binder's ruled surface as the automatic binder makes it over a
-// square: its rulings (degree 1 across, 3 along) run from the square's bottom
-// to its top, but the first ones start on its right side and the last ones
-// end on its left side, where the border cuts them at a grazing angle: their
-// ends there move 17 times as far a ruling as the other ends.  Written as the
-// binder is: its trim loop through the rulings' ends, in 3-D only.
-std::string stretchedBinderLin()
-{
-    std::vector<std::array<double, 3>> a, b;
-    const int along = 66;
-    for (int j = 0; j < 4; ++j) a.push_back({5.5, 3.5 - 2.5 * j, 0});
-    for (int j = 0; j < along; ++j) a.push_back({5.45 - 10.8 * j / along, -5.5, 0});
-    for (int j = 0; j < along; ++j) b.push_back({5.4 - 9.9 * j / along, 5.5, 0});
-    for (int j = 0; j < 4; ++j) b.push_back({-5.5, 4.0 - 2.65 * j, 0});
-    for (auto* side : {&a, &b})
-        for (auto& p : *side) p[2] = -0.8 - 0.002 * (p[0] * p[0] + p[1] * p[1]);
-    const int n = int(a.size()) - 1;
-    std::string t = "VELT DATA (LARGE FORMAT) \nPART BINDER\nSURF      1 \n    1    0    1     0 \n";
-    char line[128];
-    std::snprintf(line, sizeof line, "%5d%5d%5d%5d%5d \n", 1, n, 1, 3, 1);
-    t += line;
-    auto reals = [&](const std::vector<double>& v) {
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            std::snprintf(line, sizeof line, "%20.10g", v[i]);
-            t += line;
-            if (i % 3 == 2 || i + 1 == v.size()) t += "\n";
-        }
-    };
-    std::vector<double> kv{0, 0, 0, 0};
-    for (int k = 1; k <= n - 3; ++k) kv.push_back(k);
-    for (int k = 0; k < 4; ++k) kv.push_back(n - 2);
-    reals({0, 0, 1, 1});
-    reals(kv);
-    for (int j = 0; j <= n; ++j) {
-        reals({a[j][0], a[j][1], a[j][2]});
-        reals({b[j][0], b[j][1], b[j][2]});
-    }
-    reals({0, 1});
-    reals({0, double(n - 2)});
-    t += "LINE      1 \n";
-    reals({a[0][0], a[0][1], a[0][2]});
-    for (int j = 0; j <= n; ++j) reals({b[j][0], b[j][1], b[j][2]});
-    for (int j = n; j >= 0; --j) reals({a[j][0], a[j][1], a[j][2]});
-    return t;
-}
-
-// A binder meshed at the sizes it is meshed at (its largest given): whole,
-// its elements turned its way in plan, tiling its plan (their areas in plan add
-// up to the area its free edges enclose), none larger than asked.
-void expectWholeBinder(const PellumRun& r, double largest)
-{
-    const auto rep = checkMesh(r.mesh);
-    expectSound(r, 1, rep);
-    EXPECT_TRUE(rep.sound()) << rep.summary();
-    double sum = 0, longest = 0;
-    int turned = 0;
-    for (const auto& e : r.mesh.elems) {
-        double a = 0;
-        for (std::size_t k = 0; k < e.size(); ++k) {
-            const auto& p = r.mesh.xyz[e[k]];
-            const auto& q = r.mesh.xyz[e[(k + 1) % e.size()]];
-            a += 0.5 * (p[0] * q[1] - q[0] * p[1]);
-            longest = std::max(longest, std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]));
-        }
-        turned += a <= 0;
-        sum += a;
-    }
-    EXPECT_EQ(turned, 0);
-    EXPECT_NEAR(sum, regionArea(r.mesh), 1e-4 * sum);
-    EXPECT_LE(longest, 1.5 * largest);
-}
-
-TEST(PellumFront, RuledBinderStretchedAtTwoCorners)
-{
-    expectWholeBinder(runPellum("ruled_binder", stretchedBinderLin(), "-v 0.0885,0.885,0.05"), 0.885);
-}
-
-// The binders "autom. optimiert" makes on the square cup opened from IGES, as
-// the desktop writes them, at the binder's sizes: of the cup meshed at the mesh
-// panel's automatic sizes rectangular (its rulings' ends move up to 17 times as
-// far from one ruling to the next as their starts near two corners) and
-// convex, each with the automatic offset and with 20 mm; of the cup meshed at
-// 2 to 5 mm convex with 20 mm (its rulings' ends move 3.37 in against 0.29 in
-// near its first ruling), whose gaps the rows leave are filled in the plane
-// too coarsely (a side 4.4 in long), so it is filled anew.  All are filled
-// anew in the surface's lengths and smoothed keeping the elements' turns.
-TEST(PellumFront, BindersOfTheSquareCup)
-{
-    const struct {
-        const char* file;
-        double smallest, largest;
-    } cases[] = {
-        {"binder_rectangular_cup_panel_sizes.lin", 0.0884639, 0.884639},
-        {"binder_rectangular_20mm_cup_panel_sizes.lin", 0.0568257, 0.568257},
-        {"binder_convex_cup_panel_sizes.lin", 0.0881086, 0.881086},
-        {"binder_convex_20mm_cup_panel_sizes.lin", 0.0566555, 0.566555},
-        {"binder_convex_20mm_cup_2_to_5mm.lin", 0.0564983, 0.564983},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        std::ifstream in(fs::path(DREVANTO_SOURCE_DIR) / "mesher/tests/data" / c.file);
-        ASSERT_TRUE(in) << c.file;
-        const std::string lin((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        char sizes[64];
-        std::snprintf(sizes, sizeof sizes, "-v %g,%g,0.05", c.smallest, c.largest);
-        expectWholeBinder(runPellum(fs::path(c.file).stem().string(), lin, sizes), c.largest);
-    }
 }
 
 // Boundaries no region lies within: the surface is reported and the run fails.
