@@ -671,6 +671,29 @@ TEST(MeshSoundnessShort, ASurfaceCutShortByTheQualityStepIsNamed) {
 
 namespace {
 
+// Cuts the corner (0, 0) off one surface's mesh: its elements alone take a node of their own
+// at (to, to) in its place, the neighbours keep the corner. Returns the elements changed.
+int cutCornerOff(Mesher& m, int surface, float to) {
+  const float at[3] = {to, to, 0};
+  int moved = 0, status = 0, changed = 0;
+  for (int e = 1; e <= m.ctl.NELEM; ++e) {
+    int nnod = 0, part = 0, kind = 0;
+    if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != surface) continue;
+    ELM_INFO(m, e, nnod, part, kind);
+    std::vector<int> nodes(m.nod.ELM[e].n, m.nod.ELM[e].n + nnod);
+    bool corner = false;
+    for (int& n : nodes) {
+      if (std::fabs(m.nod.XYZ[n][0]) > 1e-3f || std::fabs(m.nod.XYZ[n][1]) > 1e-3f) continue;
+      if (moved == 0) ADD_NODE_CHK(m, at, moved, status);
+      n = moved;
+      corner = true;
+    }
+    if (corner) SET_ELM(m, nodes.data(), e, nnod, nnod, part, kind, 0);
+    changed += corner;
+  }
+  return changed;
+}
+
 // The program's own parts, but its quality step then cuts the corner (0, 0) of surface 1
 // off (moved to (2, 2) in its elements alone, a node of its own there): its mesh comes out
 // short of its boundary.
@@ -678,22 +701,7 @@ class SurfaceOneCutShort : public PellumParts {
  public:
   void improveQuality(Mesher& m, int first, int last, int variableSize, int progress) override {
     PellumParts::improveQuality(m, first, last, variableSize, progress);
-    const float at[3] = {2, 2, 0};
-    int moved = 0, status = 0;
-    for (int e = 1; e <= m.ctl.NELEM; ++e) {
-      int nnod = 0, part = 0, kind = 0;
-      if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != 1) continue;
-      ELM_INFO(m, e, nnod, part, kind);
-      std::vector<int> nodes(m.nod.ELM[e].n, m.nod.ELM[e].n + nnod);
-      bool corner = false;
-      for (int& n : nodes) {
-        if (std::fabs(m.nod.XYZ[n][0]) > 1e-3f || std::fabs(m.nod.XYZ[n][1]) > 1e-3f) continue;
-        if (moved == 0) ADD_NODE_CHK(m, at, moved, status);
-        n = moved;
-        corner = true;
-      }
-      if (corner) SET_ELM(m, nodes.data(), e, nnod, nnod, part, kind, 0);
-    }
+    cutCornerOff(m, 1, 2);
   }
 };
 
@@ -831,25 +839,7 @@ class FirstSurfaceSpoiled : public PellumParts {
   int spoiled = 0;  // elements changed
 
  private:
-  void cutCorner(Mesher& m) {
-    const float at[3] = {25, 25, 0};
-    int moved = 0, status = 0;
-    for (int e = 1; e <= m.ctl.NELEM; ++e) {
-      int nnod = 0, part = 0, kind = 0;
-      if (m.nod.ELM[e].lbl == 0 || m.nod.ELM[e].srf != surface) continue;
-      ELM_INFO(m, e, nnod, part, kind);
-      std::vector<int> nodes(m.nod.ELM[e].n, m.nod.ELM[e].n + nnod);
-      bool corner = false;
-      for (int& n : nodes) {
-        if (std::fabs(m.nod.XYZ[n][0]) > 1e-3f || std::fabs(m.nod.XYZ[n][1]) > 1e-3f) continue;
-        if (moved == 0) ADD_NODE_CHK(m, at, moved, status);
-        n = moved;
-        corner = true;
-      }
-      if (corner) SET_ELM(m, nodes.data(), e, nnod, nnod, part, kind, 0);
-      spoiled += corner;
-    }
-  }
+  void cutCorner(Mesher& m) { spoiled += cutCornerOff(m, surface, 25); }
   void foldInside(Mesher& m) {
     for (int e = 1; e <= m.ctl.NELEM; ++e) {
       int nnod = 0, part = 0, kind = 0;
