@@ -7,21 +7,29 @@
 # goes the document's way (translator, boundary preparation at the element
 # size, pellum) at a fiftieth and a two-hundredth of its diagonal, each at that
 # one size and in the size range the desktop program uses (a tenth of the size
-# up to it, chord ratio 0.05): four runs a file and build.
+# up to it, chord ratio 0.05), and as the user meshes it: drevanto_headless
+# opening the file and meshing it through the document's own mesh step at the
+# part's automatic element sizes (run "auto", scripts/headless-mesh.sh): five
+# runs a file and build.
 #
 #   scripts/mesh-sweep.sh [-j jobs] [-k folder] [-o "file ..."] [-r file] <build> <reference build>
+#   (the options may also follow the builds)
 #
-# A build is a folder holding bin/VELQUOR, bin/pellum and tests/prepare_lin (a
-# build folder, or a copy of its bin and tests folders).  The tools that write
-# and measure the inputs (realcad_check, iges_fixture_gen, sample_iges) are taken
-# from the first build.  -o limits the sweep to files whose names are given.  -r
-# keeps the reference build's results in a file: runs found there are not run
-# again, new ones are added (one file for one reference build, such as a copy of
-# main's bin and tests folders kept while main stays).
+# A build is a folder holding bin/VELQUOR, bin/pellum, bin/drevanto_headless and
+# tests/prepare_lin (a build folder, or a copy of its bin and tests folders).
+# The tools that write and measure the inputs (realcad_check, iges_fixture_gen,
+# sample_iges) are taken from the first build.  -o limits the sweep to files
+# whose names are given.  -r keeps the reference build's results in a file: runs
+# found there are not run again, new ones are added (one file for one reference
+# build, such as a copy of main's bin and tests folders kept while main stays;
+# a file kept before the run "auto" was swept gets the reference's "auto" runs
+# added).
 # Prints one line a run: pellum's exit status, the surfaces not meshed and the
-# mesh area in each build; a run the reference meshed whole (exit 0) that now
-# leaves a surface out, or ends without a mesh, is flagged "WORSE", one now
-# whole that was not "BETTER".  Exit 1 when a run got worse.
+# mesh area in each build (for "auto" those of the mesher the document started;
+# "headless" in place of the exit status: the document did not start it); a
+# run the reference meshed whole (exit 0) that now leaves a surface out, or ends
+# without a mesh, is flagged "WORSE", one now whole that was not "BETTER".
+# Exit 1 when a run got worse.
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS=3
@@ -31,7 +39,44 @@ REFCACHE=""
 REALCAD="${REALCAD_DIR:-/work/shared/realcad}"
 OCC_DATA="${OCC_DATA_DIR:-/usr/share/opencascade/data}"
 
-# One run: <build> <file folder> <divisor> <u|v> -> "exit lost area" on stdout.
+# Area of a Nastran mesh: GRID in small and large fields, CTRIA3 and CQUAD4.
+mesh_area() {
+  awk '
+    function num(s) { gsub(/ /, "", s); sub(/D/, "E", s); return s + 0 }
+    /^GRID\*/ { id = num(substr($0, 17, 8)); x[id] = num(substr($0, 41, 16)); y[id] = num(substr($0, 57, 16)); last = id; next }
+    /^\*G/ { z[last] = num(substr($0, 9, 16)); next }
+    /^GRID / { id = num(substr($0, 9, 8)); x[id] = num(substr($0, 25, 8)); y[id] = num(substr($0, 33, 8)); z[id] = num(substr($0, 41, 8)); next }
+    /^CTRIA3 / { t[++nt] = num(substr($0, 25, 8)) " " num(substr($0, 33, 8)) " " num(substr($0, 41, 8)); next }
+    /^CQUAD4 / { a = num(substr($0, 25, 8)); b = num(substr($0, 33, 8)); c = num(substr($0, 41, 8)); d = num(substr($0, 49, 8))
+                 t[++nt] = a " " b " " c; t[++nt] = a " " c " " d; next }
+    function tri(a, b, c,   ux, uy, uz, vx, vy, vz, cx, cy, cz) {
+      ux = x[b] - x[a]; uy = y[b] - y[a]; uz = z[b] - z[a]; vx = x[c] - x[a]; vy = y[c] - y[a]; vz = z[c] - z[a]
+      cx = uy * vz - uz * vy; cy = uz * vx - ux * vz; cz = ux * vy - uy * vx
+      return 0.5 * sqrt(cx * cx + cy * cy + cz * cz) }
+    END { s = 0; for (i = 1; i <= nt; ++i) { split(t[i], n, " "); s += tri(n[1], n[2], n[3]) } printf "%.6g", s }' "$1"
+}
+# The surfaces the mesher's message file says it did not mesh.
+not_meshed() { awk '/SURFACES NOT MESHED/ { n = $NF } END { print n + 0 }' "$1" 2>/dev/null; }
+
+# The run at the automatic sizes: <build> <file folder> auto - <tag> -> "exit lost area".
+if [ "${1:-}" = "--run" ] && [ "$4" = auto ]; then
+  build="$2" dir="$3" tag="$6"
+  run="$dir/$tag-auto"
+  rm -rf "$run"
+  mkdir -p "$run"
+  cp "$dir/part.igs" "$run/part.igs"
+  if ! bash "$(dirname "${BASH_SOURCE[0]}")/headless-mesh.sh" "$build" "$run" >/dev/null 2>&1; then
+    echo "$dir auto $tag headless - -"
+  else
+    area=-
+    [ ! -s "$run/mesher.dat" ] || area="$(mesh_area "$run/mesher.dat")"
+    echo "$dir auto $tag $(cat "$run/mesher.rc") $(not_meshed "$run/mesher.msg") $area"
+  fi
+  [ -n "${KEEP_RUNS:-}" ] || rm -rf "$run"
+  exit 0
+fi
+
+# One run: <build> <file folder> <divisor> <u|v> <tag> -> "exit lost area" on stdout.
 if [ "${1:-}" = "--run" ]; then
   build="$2" dir="$3" div="$4" kind="$5" tag="$6"
   diag="$(cat "$dir/diagonal")"
@@ -58,48 +103,40 @@ if [ "${1:-}" = "--run" ]; then
   fi
   rc=0
   (cd "$run" && timeout 900 "$build/bin/pellum" -q -l part.lin "${sizes[@]}" >pellum.out 2>&1) || rc=$?
-  lost="$(awk '/SURFACES NOT MESHED/ { n = $NF } END { print n + 0 }' "$run/velt.msg" 2>/dev/null)"
+  lost="$(not_meshed "$run/velt.msg")"
   area=-
-  if [ -s "$run/velt.dat" ]; then
-    # Area of the Nastran mesh: GRID in small and large fields, CTRIA3 and CQUAD4.
-    area="$(awk '
-      function num(s) { gsub(/ /, "", s); sub(/D/, "E", s); return s + 0 }
-      /^GRID\*/ { id = num(substr($0, 17, 8)); x[id] = num(substr($0, 41, 16)); y[id] = num(substr($0, 57, 16)); last = id; next }
-      /^\*G/ { z[last] = num(substr($0, 9, 16)); next }
-      /^GRID / { id = num(substr($0, 9, 8)); x[id] = num(substr($0, 25, 8)); y[id] = num(substr($0, 33, 8)); z[id] = num(substr($0, 41, 8)); next }
-      /^CTRIA3 / { t[++nt] = num(substr($0, 25, 8)) " " num(substr($0, 33, 8)) " " num(substr($0, 41, 8)); next }
-      /^CQUAD4 / { a = num(substr($0, 25, 8)); b = num(substr($0, 33, 8)); c = num(substr($0, 41, 8)); d = num(substr($0, 49, 8))
-                   t[++nt] = a " " b " " c; t[++nt] = a " " c " " d; next }
-      function tri(a, b, c,   ux, uy, uz, vx, vy, vz, cx, cy, cz) {
-        ux = x[b] - x[a]; uy = y[b] - y[a]; uz = z[b] - z[a]; vx = x[c] - x[a]; vy = y[c] - y[a]; vz = z[c] - z[a]
-        cx = uy * vz - uz * vy; cy = uz * vx - ux * vz; cz = ux * vy - uy * vx
-        return 0.5 * sqrt(cx * cx + cy * cy + cz * cz) }
-      END { s = 0; for (i = 1; i <= nt; ++i) { split(t[i], n, " "); s += tri(n[1], n[2], n[3]) } printf "%.6g", s }' "$run/velt.dat")"
-  fi
+  [ ! -s "$run/velt.dat" ] || area="$(mesh_area "$run/velt.dat")"
   [ -n "${KEEP_RUNS:-}" ] || rm -rf "$run"
   echo "$dir $div$kind $tag $rc $lost $area"
   exit 0
 fi
 
-while getopts "j:k:o:r:" opt; do
-  case $opt in
-    r) REFCACHE="$OPTARG" ;;
-    j) JOBS="$OPTARG" ;;
-    k) KEEP="$OPTARG" ;;
-    o) ONLY="$OPTARG" ;;
-    *) exit 2 ;;
-  esac
+# Options before or after the two builds.
+BUILDS=()
+while [ $# -gt 0 ]; do
+  OPTIND=1
+  while getopts "j:k:o:r:" opt; do
+    case $opt in
+      r) REFCACHE="$OPTARG" ;;
+      j) JOBS="$OPTARG" ;;
+      k) KEEP="$OPTARG" ;;
+      o) ONLY="$OPTARG" ;;
+      *) exit 2 ;;
+    esac
+  done
+  shift $((OPTIND - 1))
+  [ $# -eq 0 ] || { BUILDS+=("$1"); shift; }
 done
-shift $((OPTIND - 1))
+set -- "${BUILDS[@]}"
 if [ $# -ne 2 ]; then
   echo "usage: $0 [-j jobs] [-k folder] [-o \"file ...\"] [-r file] <build> <reference build>" >&2
   exit 2
 fi
 NEW="$(cd "$1" && pwd)" OLD="$(cd "$2" && pwd)"
 for b in "$NEW" "$OLD"; do
-  for tool in bin/VELQUOR bin/pellum tests/prepare_lin; do
+  for tool in bin/VELQUOR bin/pellum bin/drevanto_headless tests/prepare_lin; do
     if [ ! -x "$b/$tool" ]; then
-      echo "$b/$tool is not built: bash scripts/build.sh --target VELQUOR pellum prepare_lin" >&2
+      echo "$b/$tool is not built: bash scripts/build.sh --target VELQUOR pellum drevanto_headless prepare_lin" >&2
       exit 2
     fi
   done
@@ -159,9 +196,11 @@ RESULTS="$WORK/results"
 [ -z "$REFCACHE" ] || touch "$REFCACHE"
 for dir in "$INPUTS"/*/; do
   name="$(basename "$dir")"
-  for run in "50 u" "50 v" "200 u" "200 v"; do
+  for run in "50 u" "50 v" "200 u" "200 v" "auto -"; do
+    key="${run/ /}"
+    key="${key%-}"
     echo "$NEW ${dir%/} $run new"
-    if [ -z "$REFCACHE" ] || ! grep -q "^$name ${run/ /} old " "$REFCACHE"; then
+    if [ -z "$REFCACHE" ] || ! grep -q "^$name $key old " "$REFCACHE"; then
       echo "$OLD ${dir%/} $run old"
     fi
   done

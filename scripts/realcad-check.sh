@@ -3,9 +3,12 @@
 # boundary preparation, subdivision at the element size, pellum) at a fiftieth
 # of the part's diagonal and at a quarter of that, each at that one size and in
 # the size range the desktop program uses by default (from a tenth of the size up
-# to it, chord ratio 0.05), and checks each mesh against Open CASCADE's reading of the
-# file: every surface meshed (pellum exit 0), conforming, one orientation per
-# connected part, every node on one of its faces, as many free-edge loops as Open CASCADE finds free wires (its
+# to it, chord ratio 0.05), and as the user meshes it: drevanto_headless opening
+# the file and meshing it through the document's own mesh step at the part's
+# automatic element sizes (scripts/headless-mesh.sh); it checks each mesh
+# against Open CASCADE's reading of the file: every surface meshed (pellum exit
+# 0), conforming, one orientation per connected part, every node on one of its
+# faces, as many free-edge loops as Open CASCADE finds free wires (its
 # faces sewn within a hundred-thousandth of the diagonal, 0.001 at least) and
 # the area within 2 % (of Open CASCADE's triangulation of the faces, or its
 # adaptive area integral where it cannot triangulate one: its plain integral goes
@@ -22,9 +25,10 @@ if [ $# -ne 1 ] || [ ! -d "$1" ]; then
   echo "usage: $0 <folder of .igs files>" >&2
   exit 2
 fi
-for tool in "$BUILD_DIR/bin/VELQUOR" "$BUILD_DIR/bin/pellum" "$BUILD_DIR/tests/prepare_lin" "$BUILD_DIR/tests/realcad_check"; do
+for tool in "$BUILD_DIR/bin/VELQUOR" "$BUILD_DIR/bin/pellum" "$BUILD_DIR/bin/drevanto_headless" \
+            "$BUILD_DIR/tests/prepare_lin" "$BUILD_DIR/tests/realcad_check"; do
   if [ ! -x "$tool" ]; then
-    echo "$tool is not built: bash scripts/build.sh --target VELQUOR pellum prepare_lin realcad_check" >&2
+    echo "$tool is not built: bash scripts/build.sh --target VELQUOR pellum drevanto_headless prepare_lin realcad_check" >&2
     exit 2
   fi
 done
@@ -94,6 +98,34 @@ for file in "$1"/*.igs "$1"/*.iges; do
       fileok=0
     fi
   done
+  # The user's road: the document's mesh step at the part's automatic sizes.
+  mkdir -p "$dir/auto"
+  cp "$dir/part.igs" "$dir/auto/part.igs"
+  if ! bash "$ROOT/scripts/headless-mesh.sh" "$BUILD_DIR" "$dir/auto" >/dev/null 2>&1; then
+    echo "$name at its automatic sizes (drevanto_headless): FAIL (no mesher run: $(grep -m1 "failed" "$dir/auto/headless.out"))"
+    status=1
+    fileok=0
+  else
+    rc="$(cat "$dir/auto/mesher.rc")"
+    sizes="$(awk '{ for (i = 1; i < NF; ++i) if ($i == "-u" || $i == "-v") print $i, $(i + 1) }' "$dir/auto/mesher.cmd")"
+    line="$name at its automatic sizes $sizes (drevanto_headless): pellum exit $rc"
+    missing="$(grep -E "SURFACES NOT MESHED|TOO LARGE FOR THE NODE TABLE" "$dir/auto/mesher.msg" 2>/dev/null | tr -s ' ' | paste -sd ";" -)"
+    if [ ! -s "$dir/auto/mesher.dat" ]; then
+      echo "$line: FAIL (no mesh)${missing:+; $missing}"
+      status=1
+      fileok=0
+    else
+      check="$("$BUILD_DIR/tests/realcad_check" "$dir/part.igs" "$dir/auto/mesher.dat" | tail -1)"
+      crc=${PIPESTATUS[0]}
+      if [ "$rc" -eq 0 ] && [ "$crc" -eq 0 ]; then
+        echo "$line: ok, $check"
+      else
+        echo "$line,$missing: FAIL, $check"
+        status=1
+        fileok=0
+      fi
+    fi
+  fi
   if [ "$fileok" -eq 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 done
 echo "$passed passed, $failed failed, $empty with nothing to mesh"
