@@ -213,6 +213,30 @@ TEST(MainJobTipping, PanelSolvesInItsDrawDirection)
     EXPECT_NE(refused.err.find("the solver run failed"), std::string::npos) << refused.err;
 }
 
+// The bundled cup's deck with one element's nodes given in the other order: the
+// element faces against its neighbours and would be developed as its mirror image.
+// The solver refuses the deck with the element and its neighbour named, and the
+// document passes that on; no blank is written.
+TEST(MainJobRefusals, TurnedOverElementNamed)
+{
+    testsupport::TempDir dir("main-job-turned");
+    std::ifstream in(kExamples / "square_cup.zvi");
+    std::ofstream out(dir / "turned.zvi");
+    for (std::string line; std::getline(in, line);)
+        out << (line == "200 1 1 0 1 212 213 230 229" ? std::string("200 1 1 0 1 229 230 213 212") : line) << '\n';
+    out.close();
+    const auto refused = RunHeadless(dir.path(), {"turned.zvi"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.describe();
+    EXPECT_NE(refused.err.find("message: Fehler beim Berechnen des Teils!"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("message: Kolvex: Wrong element data: element 200 is turned over against its "
+                               "neighbour 184: both run along their common side from node 213 to node 212; give its "
+                               "nodes in the other order (merror 53)"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("the solver run failed"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(dir / "turned_blank.igs"));
+}
+
 // A face the translator leaves out (a face on an offset of a plane, beside the
 // round cup's faces) is named on a line "lost:"; every step still runs, and the
 // run ends with exit status 3.

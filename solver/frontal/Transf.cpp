@@ -208,6 +208,13 @@ void TRANSF(Solver& s, FrontState& f, int& merror, int istep) {
                               "negative (step " + std::to_string(static_cast<long>(s.istep) + s.istep0) + ").",
                           "Check the element's nodes and their order."},
                          " merror =", merror);
+        } else if (merror == kErrUnknownKind) {
+          report_failure(s,
+                         {"Error: element " + std::to_string(s.elmlab(runFirst + i)) + " is of kind " +
+                          std::to_string(s.ltype(runFirst + i)) +
+                          ", which has no nodes: the solver develops elements of kind 1 (four-node quadrilateral), "
+                          "2 (three-node triangle), 4 (nine-node quadrilateral) and 5 (six-node triangle)"},
+                         " merror =", merror);
         }
         return;
       }

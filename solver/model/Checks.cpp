@@ -319,4 +319,122 @@ void check_materials(Solver& s, int& merror) {
   }
 }
 
+namespace {
+
+// A quadrilateral whose corners turn different ways (a bow tie, or one folded
+// across its diagonal): it faces no one way, and the element loop names it as
+// twisted.
+bool twisted(const Solver& s, int e) {
+  const int kind = s.ltype(e);
+  if (kind != 1 && kind != 4) return false;
+  const int step = kind == 1 ? 1 : 2;
+  double corner[4][3], normal[4][3];
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < 3; ++i) corner[k][i] = s.coord(i + 1, std::abs(s.lnods(1 + k * step, e)));
+  for (int k = 0; k < 4; ++k) {
+    const double* p = corner[k];
+    const double* next = corner[(k + 1) % 4];
+    const double* prev = corner[(k + 3) % 4];
+    const double a[3] = {next[0] - p[0], next[1] - p[1], next[2] - p[2]};
+    const double b[3] = {prev[0] - p[0], prev[1] - p[1], prev[2] - p[2]};
+    vcross(normal[k], a, b);
+  }
+  for (int k = 0; k < 4; ++k)
+    for (int l = k + 1; l < 4; ++l)
+      if (normal[k][0] * normal[l][0] + normal[k][1] * normal[l][1] + normal[k][2] * normal[l][2] < 0.0) return true;
+  return false;
+}
+
+}  // namespace
+
+TurnedElements turned_elements(const Solver& s) {
+  // Every side of every element, its nodes in ascending order and whether the
+  // element runs along it that way.
+  struct Side {
+    int low, high, element;
+    bool ascending;
+    bool operator<(const Side& o) const {
+      return low != o.low ? low < o.low : high != o.high ? high < o.high : element < o.element;
+    }
+  };
+  std::vector<Side> sides;
+  for (int e = 1; e <= s.nelem; ++e) {
+    if (s.nnodel(e) == 0 || twisted(s, e)) continue;
+    const int nperim = element_type(s.ltype(e)).nperim;
+    for (int j = 1; j <= nperim; ++j) {
+      const int v = std::abs(s.lnods(j, e)), w = std::abs(s.lnods(j == nperim ? 1 : j + 1, e));
+      if (v == w) continue;
+      sides.push_back({std::min(v, w), std::max(v, w), e, v < w});
+    }
+  }
+  std::sort(sides.begin(), sides.end());
+
+  // Neighbours across sides held by two elements: same true where both run the
+  // side the same way (one of the two is turned over against the other).
+  struct Link {
+    int other, from, to;
+    bool same;
+  };
+  std::vector<std::vector<Link>> links(static_cast<std::size_t>(s.nelem) + 1);
+  for (std::size_t i = 0; i < sides.size();) {
+    std::size_t k = i;
+    while (k < sides.size() && sides[k].low == sides[i].low && sides[k].high == sides[i].high) ++k;
+    if (k - i == 2 && sides[i].element != sides[i + 1].element) {
+      const Side& a = sides[i];
+      const Side& b = sides[i + 1];
+      const bool same = a.ascending == b.ascending;
+      const int from = a.ascending ? a.low : a.high, to = a.ascending ? a.high : a.low;
+      links[static_cast<std::size_t>(a.element)].push_back({b.element, from, to, same});
+      links[static_cast<std::size_t>(b.element)].push_back({a.element, from, to, same});
+    }
+    i = k;
+  }
+
+  // Each part in turn from its first element: the side of each element, 0 as
+  // the first element faces, 1 the other way.
+  TurnedElements found;
+  std::vector<int> facing(static_cast<std::size_t>(s.nelem) + 1, -1);
+  std::vector<int> part, queue;
+  for (int first = 1; first <= s.nelem; ++first) {
+    if (facing[static_cast<std::size_t>(first)] >= 0 || s.nnodel(first) == 0) continue;
+    part.clear();
+    queue.assign(1, first);
+    facing[static_cast<std::size_t>(first)] = 0;
+    int turned[2] = {0, 0};
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const int e = queue[q];
+      part.push_back(e);
+      ++turned[facing[static_cast<std::size_t>(e)]];
+      for (const Link& l : links[static_cast<std::size_t>(e)]) {
+        const int want = facing[static_cast<std::size_t>(e)] ^ (l.same ? 1 : 0);
+        int& other = facing[static_cast<std::size_t>(l.other)];
+        if (other < 0) {
+          other = want;
+          queue.push_back(l.other);
+        } else if (other != want && !found.oneSided) {
+          found = {0, std::min(e, l.other), std::max(e, l.other), l.from, l.to, true};
+        }
+      }
+    }
+    if (found.oneSided) return found;
+    const int minority = turned[1] <= turned[0] ? 1 : 0;
+    found.count += turned[minority];
+    if (found.element != 0 || turned[minority] == 0) continue;
+    std::sort(part.begin(), part.end());
+    for (const int e : part) {
+      if (facing[static_cast<std::size_t>(e)] != minority) continue;
+      for (const Link& l : links[static_cast<std::size_t>(e)]) {
+        if (!l.same || facing[static_cast<std::size_t>(l.other)] == minority) continue;
+        found.element = e;
+        found.neighbour = l.other;
+        found.from = l.from;
+        found.to = l.to;
+        break;
+      }
+      if (found.element != 0) break;
+    }
+  }
+  return found;
+}
+
 }  // namespace kolvex

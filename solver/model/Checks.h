@@ -28,4 +28,25 @@ constexpr double kMostStrengthCoefficient = 1.0e7;  // psi
 constexpr double kLeastThickness = 0.001;           // inch
 void check_materials(Solver& s, int& merror);
 
+// Elements turned over against their neighbours. Two elements that share a side
+// run along it in opposite directions when they face one way; an element whose
+// nodes run along a shared side the same way as its neighbour's faces the other
+// way, and the solver develops it as a mirror image of its place in the part (a
+// wrong blank with no other sign). Within each part of the mesh that hangs
+// together across shared sides, the elements of the smaller share of the two
+// orientations are the ones turned over (of two equal shares, the one without
+// the part's first element). Sides held by more than two elements, and twisted
+// quadrilaterals (corners turning different ways, which the element loop names), tell
+// nothing.
+struct TurnedElements {
+  int count = 0;       // elements turned over in all; 0 when every part faces one way
+  int element = 0;     // the first of them (deck order) beside an element that is not
+  int neighbour = 0;   // that element, across a side both run the same way
+  int from = 0, to = 0;  // the side's nodes (internal numbers), in the direction both run
+  // A part in which the elements cannot all be turned one way (a one-sided band):
+  // element and neighbour are then the pair where the turning round it fails.
+  bool oneSided = false;
+};
+TurnedElements turned_elements(const Solver& s);
+
 }  // namespace kolvex

@@ -179,6 +179,29 @@ bool distinctElements(Solver& s, int& merror) {
   return true;
 }
 
+// An element turned over against its neighbours is developed as a mirror image
+// of its place in the part: the blank comes out wrong with no other sign. Such a
+// deck is refused with the element and its neighbour named.
+bool oneWayElements(Solver& s, int& merror) {
+  const TurnedElements turned = turned_elements(s);
+  if (turned.count == 0 && !turned.oneSided) return true;
+  const std::string a = std::to_string(s.elmlab(turned.element)), b = std::to_string(s.elmlab(turned.neighbour));
+  const std::string side = "from node " + std::to_string(s.nodlab(turned.from)) + " to node " +
+                           std::to_string(s.nodlab(turned.to));
+  if (turned.oneSided) {
+    wrongData(s, merror, kErrElementData,
+              "Wrong element data: elements " + a + " and " + b + " and the elements round them cannot all be "
+                  "turned to face one way (the part is one-sided there, as a band with a half twist)");
+    return false;
+  }
+  std::string text = "Wrong element data: element " + a + " is turned over against its neighbour " + b +
+                     ": both run along their common side " + side + "; give its nodes in the other order";
+  if (turned.count > 1)
+    text += " (" + std::to_string(turned.count) + " elements in all are turned over against their neighbours)";
+  wrongData(s, merror, kErrElementData, text);
+  return false;
+}
+
 bool readElements(Solver& s, int& merror, int echo) {
   if (!next_block(s, "the elements (block IV)")) {
     merror = s.merror;
@@ -260,7 +283,7 @@ bool readElements(Solver& s, int& merror, int echo) {
                   " element lines have the set number 0; the control line counts only the elements with a set");
     return false;
   }
-  if (!distinctElements(s, merror)) return false;
+  if (!distinctElements(s, merror) || !oneWayElements(s, merror)) return false;
   bool someArea = false;
   for (int i = 1; i <= s.nelem && !someArea; ++i) someArea = s.nnodel(i) > 0;
   if (!someArea) {

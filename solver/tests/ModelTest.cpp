@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
 
+#include "CupMesh.h"
 #include "PlateDeck.h"
 #include "element/Orientation.h"
 
@@ -285,7 +287,7 @@ TEST(Orientation, AWallTakesItsAngleFromTheFlatNeighbour) {
   std::string d = replace_line(plate_deck(o), "4 1 2 1 0 0 0 0 0 0", "6 2 2 1 0 0 0 0 0 0");
   d = replace_line(d, "22 0 0 0 0 1", "22 0 1 0 0 1");
   d = replace_line(d, "4 1.0 1.0 0.0", "4 1.0 1.0 0.0\n5 1.0 0.0 1.0\n6 1.0 1.0 1.0");
-  d = replace_line(d, "1 1 1 0 1 1 2 4 3", "1 1 1 0 1 1 2 4 3\n2 1 1 0 1 2 4 6 5");
+  d = replace_line(d, "1 1 1 0 1 1 2 4 3", "1 1 1 0 1 1 2 4 3\n2 1 1 0 1 4 2 5 6");
   fs::path dir = test_folder("wall");
   Solver s;
   // The deck alone: laid flat unsolved, the wall has no area and no punch force.
@@ -311,6 +313,94 @@ TEST(Orientation, SignedAngle) {
   const double down[3] = {0, 0, -1};
   EXPECT_NEAR(sangle(c, d, down), 1.5707963267948966, 1e-15);
   EXPECT_EQ(a[0], 1.0);  // normalised in place
+}
+
+// A band of quadrilaterals round a circle of radius 10, its width turning by
+// `twist` half turns on the way round (1: a one-sided band).
+DeckMesh band(int twist) {
+  constexpr int kStations = 12;
+  DeckMesh m;
+  for (int i = 0; i < kStations; ++i) {
+    const double a = 2 * std::numbers::pi * i / kStations, t = 0.5 * twist * a;
+    for (const double w : {-1.0, 1.0}) {
+      const double r = 10 + w * std::cos(t);
+      m.nodes.push_back({r * std::cos(a), r * std::sin(a), w * std::sin(t)});
+    }
+  }
+  for (int i = 0; i < kStations; ++i) {
+    const int a = 2 * i + 1, b = i + 1 < kStations ? a + 2 : (twist % 2 == 0 ? 1 : 2);
+    const int c = i + 1 < kStations ? a + 3 : (twist % 2 == 0 ? 2 : 1);
+    m.elements.push_back({a, b, c, a + 1});
+  }
+  return m;
+}
+
+// An element whose nodes are given in the other order faces the other way and is
+// developed as a mirror image of its place: the deck is refused, the element and
+// its neighbour named, before anything is solved. Sound decks, a fold whose normals
+// cancel (the punch force alone cannot be computed), two parts facing apart and a
+// twisted element (the element loop names it) are not refused for it.
+TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
+  const auto turned = [](DeckMesh m, std::initializer_list<int> elements) {
+    for (const int e : elements) {
+      auto& nodes = m.elements[static_cast<std::size_t>(e - 1)];
+      std::reverse(nodes.begin(), nodes.end());
+    }
+    return m;
+  };
+  DeckMesh plate;
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 2; ++i) plate.nodes.push_back({double(i), double(j), 0.0});
+  plate.elements = {{1, 2, 5, 4}, {2, 3, 6, 5}, {4, 5, 8, 7}, {5, 6, 9, 8}};
+  const DeckMesh cup = cup_mesh(CupShape{});
+  // A strip folded flat back onto itself across the side 2-3: the normals cancel there.
+  DeckMesh fold;
+  fold.nodes = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {0, 1, 0}};
+  fold.elements = {{1, 2, 3, 4}, {3, 2, 5, 6}};
+  DeckMesh twoParts = plate;
+  twoParts.nodes.push_back({5, 0, 0});
+  twoParts.nodes.push_back({6, 0, 0});
+  twoParts.nodes.push_back({6, 1, 0});
+  twoParts.nodes.push_back({5, 1, 0});
+  twoParts.elements.push_back({13, 12, 11, 10});
+  DeckMesh twisted = plate;
+  twisted.elements[0] = {1, 2, 4, 5};
+  struct Case {
+    const char* name;
+    DeckMesh mesh;
+    int merror;
+    const char* said;
+  } cases[] = {
+      {"plate", plate, 0, ""},
+      {"plate, element 4 turned", turned(plate, {4}), 53,
+       "Wrong element data: element 4 is turned over against its neighbour 2: both run along their common side from "
+       "node 6 to node 5; give its nodes in the other order\n"},
+      {"plate, upper row turned", turned(plate, {3, 4}), 53,
+       "element 3 is turned over against its neighbour 1: both run along their common side from node 5 to node 4; "
+       "give its nodes in the other order (2 elements in all are turned over against their neighbours)\n"},
+      {"cup, element 200 turned", turned(cup, {200}), 53, "element 200 is turned over against its neighbour "},
+      {"cup, element 1 turned", turned(cup, {1}), 53, "element 1 is turned over against its neighbour "},
+      {"cup, all turned", turned(cup, {}), 0, ""},
+      {"fold", fold, 0, "--->Estimated Punch Force: not computed: the normals of the elements at node 2 cancel out"},
+      {"fold, its second element turned", turned(fold, {2}), 53, "element 2 is turned over against its neighbour 1"},
+      {"two parts facing apart", twoParts, 0, ""},
+      {"twisted element", twisted, 712, "Error: element 1 is twisted or degenerate in the part"},
+      {"ring", band(0), 0, ""},
+      {"one-sided band", band(1), 53,
+       "Wrong element data: elements 6 and 7 and the elements round them cannot all be turned to face one way (the "
+       "part is one-sided there, as a band with a half twist)\n"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "cup, all turned")
+      for (auto& nodes : c.mesh.elements) std::reverse(nodes.begin(), nodes.end());
+    c.mesh.extraSteps = c.merror == 53 ? -3 : 0;  // refused before any step
+    const fs::path dir = test_folder("turned");
+    EXPECT_EQ(run_deck(dir, "part", mesh_deck(c.mesh)), c.merror);
+    const std::string summary = read_text(dir / "part.sum");
+    EXPECT_TRUE(contains(summary, c.said)) << summary;
+    if (c.merror == 53) EXPECT_TRUE(contains(summary, " merror= 53\n")) << summary;
+  }
 }
 
 }  // namespace
