@@ -69,6 +69,18 @@ int CopyLeftOut(const std::string& text)
 // MESHED: why"); 0 for any other line.
 int ListedNotMeshed(const std::string& text) { return NumberOf(text, "SURFACE %d NOT MESHED: %*[^\n]"); }
 
+// The surface record a line of the closing list names not read ("SURF
+// RECORD r NOT READ: why"); 0 for any other line.
+int RecordNotRead(const std::string& text) { return NumberOf(text, "SURF RECORD %d NOT READ:%*[^\n]"); }
+
+// Whether a line belongs to the closing list: its counts, a surface not
+// meshed, a surface record not read.
+bool IsClosingListLine(const std::string& text)
+{
+    return NumberOf(text, "SURFACES NOT MESHED: %d") > 0 || NumberOf(text, "LIN RECORDS NOT USED: %d") > 0 ||
+           ListedNotMeshed(text) > 0 || RecordNotRead(text) > 0;
+}
+
 // The other copy a listed surface's reason names, where neither copy of a face
 // given twice is meshed; 0 where it names none.
 int TwinNotMeshed(const std::string& text)
@@ -94,11 +106,12 @@ void AddOnce(std::vector<T>& to, const T& item)
 MesherMessages ReadMesherMessages(const std::string& file)
 {
     MesherMessages m;
-    // The lines that may name a loss, in the file's order; those in the closing
-    // list of LIN records not used marked.
+    // The lines that may name a loss, in the file's order; the lines of the
+    // closing list marked, and among them those of LIN records not used.
     struct Line {
         std::string text;
         bool unusedRecord;
+        bool inList;
     };
     std::vector<Line> lines;
     bool listed = false;
@@ -112,9 +125,14 @@ MesherMessages ReadMesherMessages(const std::string& file)
             if (text.empty()) continue;
             const bool record = unusedRecords > 0;
             if (record) --unusedRecords;
-            const bool reason = record || std::any_of(std::begin(kReasonWords), std::end(kReasonWords),
-                                                      [&](const char* w) { return Holds(text, w); });
-            if (!reason || IsProgress(text)) continue;
+            // A line of the closing list is taken whatever its reason quotes (a
+            // repair the surface mesher tried, words of progress): the list names
+            // each surface it counts.
+            const bool inList = record || IsClosingListLine(text);
+            if (!inList && (std::none_of(std::begin(kReasonWords), std::end(kReasonWords),
+                                         [&](const char* w) { return Holds(text, w); }) ||
+                            IsProgress(text)))
+                continue;
             // The closing counts say nothing when they are 0.
             bool zeroCount = false;
             for (const char* count : {"SURFACES NOT MESHED:", "LIN RECORDS NOT USED:"}) {
@@ -125,8 +143,8 @@ MesherMessages ReadMesherMessages(const std::string& file)
                 if (count[0] == 'L') unusedRecords = n;
             }
             if (zeroCount) continue;
-            lines.push_back({text, record});
-            listed = listed || ListedNotMeshed(text) > 0 || NumberOf(text, "SURF RECORD %d NOT READ:%*[^\n]") > 0;
+            lines.push_back({text, record, inList});
+            listed = listed || ListedNotMeshed(text) > 0 || RecordNotRead(text) > 0;
         }
     }
     // The surfaces the closing list names, by their place among the reasons.
@@ -135,7 +153,7 @@ MesherMessages ReadMesherMessages(const std::string& file)
         const std::string& text = line.text;
         if (const int n = NumberOf(text, "SURFACES NOT MESHED: %d"); n > 0) m.notMeshed = n;
         if (const int n = CopyLeftOut(text); n > 0) AddOnce(m.copiesLeftOut, n);
-        if (const int r = NumberOf(text, "SURF RECORD %d NOT READ:%*[^\n]"); r > 0) AddOnce(m.recordsNotRead, r);
+        if (const int r = RecordNotRead(text); r > 0) AddOnce(m.recordsNotRead, r);
         if (Holds(text, "NODE TABLE") || Holds(text, "NODE LIST") || Holds(text, "EXCEEDS THE LIMIT"))
             m.tableFull = true;
         const std::size_t fit = text.find(" WOULD FIT");
@@ -144,8 +162,11 @@ MesherMessages ReadMesherMessages(const std::string& file)
             const double s = std::strtod(text.c_str() + size + 5, nullptr);
             if (s > m.fittingSize) m.fittingSize = s;
         }
-        if (std::any_of(std::begin(kRepairWords), std::end(kRepairWords), [&](const char* w) { return Holds(text, w); }) ||
-            CopyLeftOut(text) > 0)
+        // A repair made and a copy left out are no loss; a line of the list that
+        // quotes a repair names a surface lost all the same.
+        if (!line.inList && (std::any_of(std::begin(kRepairWords), std::end(kRepairWords),
+                                         [&](const char* w) { return Holds(text, w); }) ||
+                             CopyLeftOut(text) > 0))
             continue;
         if (!listed) {
             AddOnce(m.reasons, text);
@@ -160,7 +181,7 @@ MesherMessages ReadMesherMessages(const std::string& file)
                 named.emplace_back(n, m.reasons.size());
                 m.reasons.push_back(text);
             }
-        } else if (line.unusedRecord || NumberOf(text, "SURF RECORD %d NOT READ:%*[^\n]") > 0 ||
+        } else if (line.unusedRecord || RecordNotRead(text) > 0 ||
                    Holds(text, "LIN RECORDS NOT USED:") || IsLossBesidesTheList(text)) {
             AddOnce(m.reasons, text);
         }

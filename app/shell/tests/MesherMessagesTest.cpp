@@ -89,6 +89,79 @@ TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
     }
 }
 
+// Every kind of line of the mesher's closing list, as its summary writes them
+// (" SURFACE     n NOT MESHED: why", " SURF RECORD     r NOT READ: why" and
+// the LIN records not used in the reader's words), is named whatever its
+// reason quotes: a fill anew, gaps or open regions filled, words left out, an
+// ellipsis. The run's log before the list (the repairs, each surface's fault
+// and its SKIP line) is not. As many surfaces named as counted.
+TEST(MesherMessages, ClosingListNamesAsManyAsItCounts)
+{
+    struct Kind {
+        const char* said;    // what the run's log said of the surface (@) before the list
+        const char* reason;  // its reason in the list
+    };
+    const Kind kinds[] = {
+        {" FILLED ANEW\nSURFACE @: FILLED ANEW, THE FILL DOES NOT COVER IT ONCE",
+         "THE SURFACE MESHER GAVE IT UP (LAST SAID: FILLED ANEW, THE FILL DOES NOT COVER IT ONCE)"},
+        {": FILLED ANEW, THE FILL FINDS NO TRIANGLES",
+         "THE SURFACE MESHER GAVE IT UP (LAST SAID: FILLED ANEW, THE FILL FINDS NO TRIANGLES)"},
+        {": FILLED ANEW, THE FILL RUNS THE NODE TABLE FULL", "NODE TABLE FULL"},
+        {" GAPS FILLED", "THE SURFACE MESHER GAVE IT UP (LAST SAID: GAPS FILLED)"},
+        {" OPEN REGIONS FILLED", "THE SURFACE MESHER GAVE IT UP (LAST SAID: OPEN REGIONS FILLED)"},
+        {": OPEN REGIONS NOT FILLED", "THE SURFACE MESHER GAVE IT UP (LAST SAID: OPEN REGIONS NOT FILLED)"},
+        {" FILLED ANEW", "ELEMENTS DO NOT COVER IT ONCE, EDGE TO EDGE"},
+        {": NODE TABLE FULL AT SIZE 0.5 THOUGH ITS AREA FITS IT", "NODE TABLE FULL AT SIZE 0.5 THOUGH ITS AREA FITS IT"},
+        {": MESH 2.6 % SHORT OF ITS BOUNDARY", "MESH 2.6 % SHORT OF ITS BOUNDARY"},
+        {":     2 OVERLAPPING ELEMENT PAIRS WITH SURFACE     2",
+         "2 OVERLAPPING ELEMENT PAIRS WITH SURFACE     2;31 GAPS AT SHARED EDGES WITH SURFACE    16"},
+        {":     4 NODES OFF THE SURFACE (UP TO 3.5)", "4 NODES OFF THE SURFACE (UP TO 3.5)"},
+        {" CLOSED WITHOUT A CUT, SEAM OPEN", "CLOSED WITHOUT A CUT, SEAM OPEN"},
+        {"", "NO. OF BDY NODES EXCEEDS THE LIMIT"},
+        {"", "NO BOUNDARY LINE LONG ENOUGH FOR AN ELEMENT"},
+        {"", "THE SURFACE MESHER FOUND NO MESH"},
+        {"", "LEFT OUT BY THE BOUNDARY STAGE"},
+        {"", "MESHING STOPPED AT AN EARLIER SURFACE"},
+    };
+    std::string log, list;
+    std::vector<std::string> named;
+    int surface = 0;
+    char line[256];
+    for (const Kind& k : kinds) {
+        ++surface;
+        // The surface's number in the mesher's five columns.
+        std::snprintf(line, sizeof line, "%5d", surface);
+        const std::string number = line;
+        if (*k.said) {
+            std::string said = std::string("SURFACE @") + k.said + "\n";
+            for (std::size_t at; (at = said.find('@')) != std::string::npos;) said.replace(at, 1, number);
+            log += said;
+        }
+        log += "SKIP SURFACE " + number + " NOT MESHED                                   \n";
+        std::snprintf(line, sizeof line, " SURFACE %5d NOT MESHED: %s\n", surface, k.reason);
+        list += line;
+        std::string reason = k.reason;
+        for (std::size_t at; (at = reason.find("  ")) != std::string::npos;) reason.erase(at, 1);
+        named.push_back("SURFACE " + std::to_string(surface) + " NOT MESHED: " + reason);
+    }
+    list += " SURF RECORD    19 NOT READ: B-SPLINE STORE FULL\n";
+    named.push_back("SURF RECORD 19 NOT READ: B-SPLINE STORE FULL");
+    std::snprintf(line, sizeof line, " SURFACES NOT MESHED:%12d\n", surface + 1);
+    // The reader's words of a record passed over quote the record itself.
+    const std::string text = log + line + list + " LIN RECORDS NOT USED:           2\n" +
+                             " RECORD 7 NOT KNOWN, PASSED OVER: 'GAPS FILLED ...'\n" +
+                             " READING STOPPED AT RECORD 90: NUMBER OF POINTS EXCEEDS LIMIT\n finished\n";
+    named.push_back("LIN RECORDS NOT USED: 2");
+    named.push_back("RECORD 7 NOT KNOWN, PASSED OVER: 'GAPS FILLED ...'");
+    named.push_back("READING STOPPED AT RECORD 90: NUMBER OF POINTS EXCEEDS LIMIT");
+
+    const MesherMessages m = Read(text);
+    EXPECT_EQ(m.notMeshed, surface + 1);
+    EXPECT_EQ(FacesNotMeshed(m), surface + 1);
+    EXPECT_EQ(m.reasons, named);
+    EXPECT_TRUE(m.tableFull);
+}
+
 // The copies of a face given twice that the mesher left out, by its numbers, and
 // the surface records it could not read, which the numbers pass over.
 TEST(MesherMessages, CopiesLeftOutAndRecordsNotRead)
