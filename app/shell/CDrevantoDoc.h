@@ -574,8 +574,12 @@ public:
 
 private:
     // Whether the deck may be written over: it does not exist, it is the deck
-    // this document read or last wrote, or the user said so when asked.
+    // this document read or last wrote, its stamp says it was written from the
+    // project's model (m_deckModel), or the user said so when asked.
     bool MayWriteDeck();
+    // The model file the project's deck is written from: the model opened, or
+    // for a deck opened, the model the deck's stamp names (else the deck).
+    std::filesystem::path m_deckModel;
     // The fingerprint of the deck as this document read or last wrote it
     // (empty: the deck on disk, if any, is not the document's).
     std::string m_ownDeckPrint;

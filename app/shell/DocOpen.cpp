@@ -154,6 +154,13 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
         return 1;
     }
     m_openedPath = path;
+    // A deck opened is written again for the model it was written from.
+    m_deckModel = path;
+    if (m_inputKind == kInputDeck) {
+        fs::path origin = resultstamp::DeckModel(m_deckPath);
+        if (origin.empty()) origin = resultstamp::ModelOf(m_deckPath, m_runFiles[kZvo]);
+        if (!origin.empty()) m_deckModel = origin;
+    }
     ComputeViewExtents();
     m_renderer.reset();
     RebuildConditionTopology();

@@ -176,8 +176,12 @@ bool CDrevantoDoc::MayWriteDeck()
     if (!fs::exists(m_deckPath, ec)) return true;
     const std::string onDisk = resultstamp::Fingerprint(m_deckPath);
     if (!m_ownDeckPrint.empty() && onDisk == m_ownDeckPrint) return true;
-    // A deck solved before from the very model opened (the same job run again).
-    if (!m_openedPath.empty() && resultstamp::ModelOf(m_deckPath, m_runFiles[kZvo]) == m_openedPath) {
+    // A deck this project wrote for this part (the same job run again, after a
+    // failed or cancelled solve, its results deleted, or saved unsolved): the
+    // deck's own stamp names the model it was written from, whatever became of
+    // its results. A project saved before decks had a stamp: its result's stamp.
+    if (!m_deckModel.empty() && (resultstamp::DeckModel(m_deckPath) == m_deckModel ||
+                                 resultstamp::ModelOf(m_deckPath, m_runFiles[kZvo]) == m_deckModel)) {
         m_ownDeckPrint = onDisk;
         return true;
     }
@@ -212,13 +216,16 @@ int CDrevantoDoc::WriteDecks()
         return 1;
     }
     m_ownDeckPrint = resultstamp::Fingerprint(m_deckPath);
+    // The deck says which model it was written from, so that the project knows
+    // it for its own when opened again, with or without results.
+    resultstamp::MarkDeck(m_deckPath, m_deckModel);
     m_resultOutdated[kFormingDeckOutdated] = false;
     // A result without a stamp (solved before results had one) that the
     // document took as current stays when the deck came out as it was.
     const resultstamp::Verdict verdict = resultstamp::Check(m_deckPath, m_runFiles[kZvo]);
     const bool unchanged = verdict == resultstamp::Verdict::Unknown && resultsHeld && !deckBefore.empty() &&
                            deckBefore == m_ownDeckPrint && ResultMatchesDeck(m_deckPath, m_runFiles[kZvo]);
-    if (unchanged) resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_openedPath);
+    if (unchanged) resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_deckModel);
     if (verdict == resultstamp::Verdict::Holds || unchanged)
         m_resultOutdated[kFormingResultsOutdated] = false;
     else
@@ -308,7 +315,7 @@ int CDrevantoDoc::RunSolver()
     if (!notes.punchForceMissing.empty() && GetUi())
         GetUi()->MessageBox("Kolvex: " + notes.punchForceMissing, DocumentUi::kWarning);
     // The result remembers the deck it was solved from, and that deck's model.
-    resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_openedPath);
+    resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_deckModel);
     m_resultOutdated[kFormingResultsOutdated] = false;
     return 0;
 }

@@ -34,19 +34,20 @@ std::string Fingerprint(const fs::path& file)
     return text;
 }
 
-fs::path StampOf(const fs::path& result) { return fs::path(result.string() + ".stamp"); }
+fs::path StampOf(const fs::path& file) { return fs::path(file.string() + ".stamp"); }
 
 namespace {
 
-// The stamp's lines by their first word: "deck", "result" and "model".
+// The stamp's lines by their first word: "deck", "result" and "model" (a
+// deck's own stamp has no "result").
 struct Stamp {
     std::string deck, result, model;
 };
 
-Stamp ReadStamp(const fs::path& result)
+Stamp ReadStamp(const fs::path& file)
 {
     Stamp stamp;
-    std::ifstream in(StampOf(result));
+    std::ifstream in(StampOf(file));
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t blank = line.find(' ');
@@ -92,10 +93,30 @@ fs::path ModelOf(const fs::path& deck, const fs::path& result)
     return fs::path(stamp.model);
 }
 
-void Remove(const fs::path& result)
+bool MarkDeck(const fs::path& deck, const fs::path& model)
+{
+    const std::string deckPrint = Fingerprint(deck);
+    if (deckPrint.empty() || model.empty()) {
+        Remove(deck);
+        return false;
+    }
+    if (kestor::writeFileAtomically(StampOf(deck), "deck " + deckPrint + "\nmodel " + model.string() + "\n"))
+        return true;
+    Remove(deck);
+    return false;
+}
+
+fs::path DeckModel(const fs::path& deck)
+{
+    const Stamp stamp = ReadStamp(deck);
+    if (stamp.deck.empty() || stamp.model.empty() || Fingerprint(deck) != stamp.deck) return fs::path();
+    return fs::path(stamp.model);
+}
+
+void Remove(const fs::path& file)
 {
     std::error_code ec;
-    fs::remove(StampOf(result), ec);
+    fs::remove(StampOf(file), ec);
 }
 
 }  // namespace resultstamp

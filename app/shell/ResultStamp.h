@@ -1,8 +1,11 @@
-// Which deck a result was solved from. A run that leaves its result writes a
-// stamp beside it with the fingerprints of the deck's and the result's content;
-// saving and opening the project ask the stamp whether the result still belongs
-// to the deck on disk, so a rewritten but unchanged deck keeps its results and a
-// changed one does not.
+// Which deck a result was solved from, and which model a deck was written
+// from. A run that leaves its result writes a stamp beside it with the
+// fingerprints of the deck's and the result's content; saving and opening the
+// project ask the stamp whether the result still belongs to the deck on disk,
+// so a rewritten but unchanged deck keeps its results and a changed one does
+// not. The document that writes a deck writes the deck's own stamp with it:
+// the deck's fingerprint and the model file it was written from, which tells
+// the project's own deck from another's whatever became of its results.
 #pragma once
 
 #include <filesystem>
@@ -14,8 +17,8 @@ namespace resultstamp {
 // its bytes, in hexadecimal); empty when the file cannot be read.
 std::string Fingerprint(const std::filesystem::path& file);
 
-// The stamp of a result: the result's path with ".stamp" added.
-std::filesystem::path StampOf(const std::filesystem::path& result);
+// The stamp of a result or a deck: its path with ".stamp" added.
+std::filesystem::path StampOf(const std::filesystem::path& file);
 
 // Writes the stamp of the result solved from the deck (atomically), with the
 // model file the deck was made from when given; false when either file cannot
@@ -30,10 +33,20 @@ enum class Verdict { Holds, Differs, Unknown };
 Verdict Check(const std::filesystem::path& deck, const std::filesystem::path& result);
 
 // The model file the deck on disk was made from, as the result's stamp names
-// it; empty when the stamp names none or was written for another deck.
+// it (what told a project's own deck before decks had a stamp of their own);
+// empty when the stamp names none or was written for another deck.
 std::filesystem::path ModelOf(const std::filesystem::path& deck, const std::filesystem::path& result);
 
-// Removes the result's stamp where it exists.
-void Remove(const std::filesystem::path& result);
+// Writes the deck's own stamp (atomically): the fingerprint of the deck as it
+// stands and the model file it was written from. False when the deck cannot be
+// read or the stamp cannot be written (the old stamp gone).
+bool MarkDeck(const std::filesystem::path& deck, const std::filesystem::path& model);
+
+// The model file the deck on disk was written from, as the deck's own stamp
+// names it; empty without a stamp or with one written for another content.
+std::filesystem::path DeckModel(const std::filesystem::path& deck);
+
+// Removes the stamp of a result or a deck where it exists.
+void Remove(const std::filesystem::path& file);
 
 }  // namespace resultstamp

@@ -44,6 +44,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -423,6 +424,114 @@ TEST_F(DocRuns, ForeignDeckIsReplacedOnlyWhenTheUserSaysSo)
     ui.messages.clear();
     EXPECT_EQ(doc->WriteDecks(), 0);
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+}
+
+// The deck this project wrote for its part is its own whatever became of its
+// results: the part opened again (as the program run once more does) solves
+// after a failed, a cancelled or an unsolved save, its results deleted, or its
+// deck opened and saved in between, without the question. A deck another part
+// wrote (copied here with its stamp) or changed outside is still asked for.
+TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
+{
+    const fs::path scratch = f.dir.path() / "Temp";
+    // The deck is the solver's second argument.
+    const std::string solves = "echo result > \"${2%.zvi}.zvo\"\n";
+    const struct {
+        const char* what;
+        std::function<void(CDrevantoDoc&, const fs::path&)> before;  // the first run, in the part's folder
+        bool own;
+    } cases[] = {
+        {"a failed solve",
+         [&](CDrevantoDoc& d, const fs::path&) {
+             WriteScript(f.Bin("kolvex"), "echo partial > \"${2%.zvi}.zvo\"\nexit 3\n");
+             EXPECT_EQ(d.RunSolver(), 1);
+         },
+         true},
+        {"a cancelled solve",
+         [&](CDrevantoDoc& d, const fs::path& folder) {
+             WriteScript(f.Bin("kolvex"), "echo run > \"" + (scratch / "zz_1.tmp").string() +
+                                              "\"\necho ' 5% complete'\nsleep 20\n");
+             runtest::WhenRunning cancel([&] { return fs::exists(scratch / "zz_1.tmp"); },
+                                         [](proc::EscapeCancel& run) { run.RequestCancel(); });
+             EXPECT_EQ(d.RunSolver(), 1);
+             EXPECT_TRUE(fs::exists(folder / "plate.zvi"));
+         },
+         true},
+        {"its results deleted",
+         [&](CDrevantoDoc& d, const fs::path& folder) {
+             WriteScript(f.Bin("kolvex"), solves);
+             ASSERT_EQ(d.RunSolver(), 0);
+             fs::remove(folder / "plate.zvo");
+             fs::remove(folder / "plate.zvo.stamp");
+         },
+         true},
+        {"saved without a solve", [](CDrevantoDoc& d, const fs::path&) { ASSERT_EQ(d.WriteDecks(), 0); }, true},
+        {"solved, then its deck opened, changed and saved",
+         [&](CDrevantoDoc& d, const fs::path& folder) {
+             WriteScript(f.Bin("kolvex"), solves);
+             ASSERT_EQ(d.RunSolver(), 0);
+             ASSERT_EQ(d.OpenModel(folder / "plate.zvi"), 0);
+             d.m_partModel->GetMaterial(0)->m_n = 0.25;
+             d.MarkMaterialChanged();
+             ASSERT_EQ(d.WriteDecks(), 0);
+         },
+         true},
+        {"another part's deck, copied here with its stamp",
+         [&](CDrevantoDoc& d, const fs::path& folder) {
+             const fs::path other = folder / "other";
+             fs::create_directories(other);
+             WriteText(other / "plate.nas", kPlate);
+             ASSERT_EQ(d.OpenModel(other / "plate.nas"), 0);
+             QZVMaterial* thicker = QZVMaterial::Create();
+             thicker->m_thickness = 0.04;
+             d.m_partModel->m_materials.push_back(thicker);
+             d.m_partModel->GetFePart()->SetMaterial(thicker);
+             ASSERT_EQ(d.WriteDecks(), 0);
+             for (const char* file : {"plate.zvi", "plate.zvi.stamp"})
+                 fs::copy_file(other / file, folder / file, fs::copy_options::overwrite_existing);
+         },
+         false},
+        {"its deck changed outside",
+         [&](CDrevantoDoc& d, const fs::path& folder) {
+             ASSERT_EQ(d.WriteDecks(), 0);
+             std::ofstream(folder / "plate.zvi", std::ios::app) << "* changed\n";
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = f.dir.path() / c.what;
+        fs::create_directories(folder);
+        WriteText(folder / "plate.nas", kPlate);
+        // One program run on the part, and another.
+        auto run = [&] {
+            auto d = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+            d->SetChildRunner(&runner);
+            d->m_solverPath = f.Bin("kolvex");
+            EXPECT_EQ(d->OpenModel(folder / "plate.nas"), 0);
+            QZVMaterial* steel = QZVMaterial::Create();
+            steel->m_thickness = 0.03;
+            d->m_partModel->m_materials.push_back(steel);
+            d->m_partModel->GetFePart()->SetMaterial(steel);
+            return d;
+        };
+        c.before(*run(), folder);
+        const std::string deck = ReadText(folder / "plate.zvi");
+        WriteScript(f.Bin("kolvex"), solves);
+        ui.messages.clear();
+        const std::unique_ptr<CDrevantoDoc> again = run();
+        const std::string question = "Die Datei " + (folder / "plate.zvi").string() +
+                                     " wurde nicht von diesem Projekt geschrieben.\nSoll sie überschrieben werden?";
+        if (c.own) {
+            EXPECT_EQ(again->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+            EXPECT_TRUE(fs::exists(folder / "plate.zvo"));
+        } else {
+            EXPECT_EQ(again->RunSolver(), 1);
+            EXPECT_EQ(ui.messages, std::vector<std::string>{question});
+            EXPECT_EQ(ReadText(folder / "plate.zvi"), deck);
+        }
+    }
 }
 
 // Esc during the solver run: the run's own files go, the deck and the part stay.

@@ -1,0 +1,123 @@
+// drevanto_headless run on a part once more: the deck it wrote for the part is
+// the project's own whatever became of its results (a failed solve, results
+// deleted) and is written again; a deck another program or another part wrote
+// beside the part stays as it is, and the run says why it stopped.
+#include "ShellTestSupport.h"
+
+#include "RunProgram.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExampleDeck = fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi";
+constexpr const char* kQuestion = "wurde nicht von diesem Projekt geschrieben";
+
+// A NASTRAN mesh of nx by ny quadrilaterals over 0 <= x <= 50, -20 <= y <= 20,
+// at the height z(y).
+template <class Height>
+std::string Mesh(int nx, int ny, Height z)
+{
+    std::ostringstream out;
+    out << "BEGIN BULK\n";
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            const double y = -20.0 + 40.0 * j / ny;
+            out << "GRID," << 1 + i + j * (nx + 1) << ",," << 50.0 * i / nx << ',' << y << ',' << z(y) << '\n';
+        }
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int a = 1 + i + j * (nx + 1);
+            out << "CQUAD4," << 1 + i + j * nx << ",1," << a << ',' << a + 1 << ',' << a + nx + 2 << ','
+                << a + nx + 1 << '\n';
+        }
+    out << "ENDDATA\n";
+    return out.str();
+}
+
+// A flat plate, which solves.
+std::string Plate() { return Mesh(4, 4, [](double) { return 0.0; }); }
+
+// A valley of two strips at 60 degrees from the flat: turned into its draw
+// direction, no element faces it closely enough, and the solver refuses the
+// part ("Cannot process this part with this tip angle").
+std::string Valley() { return Mesh(2, 4, [](double y) { return std::sqrt(3.0) * std::fabs(y); }); }
+
+testsupport::RunResult Headless(const fs::path& dir, const std::string& part)
+{
+    testsupport::RunOptions in;
+    in.workDir = dir;
+    in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.string()}};
+    return testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), part}, in);
+}
+
+}  // namespace
+
+// Solved once, its results deleted (as a failed or cancelled solve leaves the
+// deck): the run solves again. A solve that failed: the next run fails for the
+// solver's reason again, not for the deck.
+TEST(HeadlessRerun, TheProjectsOwnDeckIsWrittenAgain)
+{
+    testsupport::TempDir dir("headless-rerun");
+    WriteText(dir / "plate.nas", Plate());
+    const auto first = Headless(dir.path(), "plate.nas");
+    ASSERT_EQ(first.exitCode, 0) << first.describe() << first.out;
+    fs::remove(dir / "plate.zvo");
+    fs::remove(dir / "plate.zvo.stamp");
+    const auto again = Headless(dir.path(), "plate.nas");
+    EXPECT_EQ(again.exitCode, 0) << again.describe() << again.out;
+    EXPECT_EQ(again.err.find(kQuestion), std::string::npos) << again.err;
+    EXPECT_TRUE(fs::exists(dir / "plate.zvo"));
+
+    WriteText(dir / "valley.nas", Valley());
+    for (const char* run : {"first", "again"}) {
+        const auto failed = Headless(dir.path(), "valley.nas");
+        EXPECT_EQ(failed.exitCode, 1) << run << ": " << failed.describe() << failed.out;
+        EXPECT_NE(failed.err.find("the solver run failed: Kolvex: Cannot process this part with this tip angle"),
+                  std::string::npos)
+            << run << ": " << failed.err;
+        EXPECT_EQ(failed.err.find(kQuestion), std::string::npos) << run << ": " << failed.err;
+        EXPECT_TRUE(fs::exists(dir / "valley.zvi")) << run;
+    }
+}
+
+// A deck beside the part that another program wrote (the example cup's), or
+// that the run on another part wrote (copied here with its stamp), is kept:
+// the run stops and says why.
+TEST(HeadlessRerun, AnotherProgramsOrPartsDeckStays)
+{
+    testsupport::TempDir other("headless-other-part");
+    WriteText(other / "plate.nas", Mesh(3, 3, [](double) { return 0.0; }));
+    const auto solved = Headless(other.path(), "plate.nas");
+    ASSERT_EQ(solved.exitCode, 0) << solved.describe() << solved.out;
+
+    const struct {
+        const char* what;
+        fs::path deck, stamp;
+    } cases[] = {
+        {"another program's", kExampleDeck, {}},
+        {"another part's", other / "plate.zvi", other / "plate.zvi.stamp"},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir dir("headless-foreign-deck");
+        WriteText(dir / "plate.nas", Plate());
+        fs::copy_file(c.deck, dir / "plate.zvi");
+        if (!c.stamp.empty()) fs::copy_file(c.stamp, dir / "plate.zvi.stamp");
+        const std::string deck = ReadText(dir / "plate.zvi");
+        const auto run = Headless(dir.path(), "plate.nas");
+        EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.describe() << run.out;
+        EXPECT_NE(run.err.find("the solver run failed: Die Datei " + (dir / "plate.zvi").string() + " " + kQuestion),
+                  std::string::npos)
+            << c.what << ": " << run.err;
+        EXPECT_EQ(ReadText(dir / "plate.zvi"), deck) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "plate.zvo")) << c.what;
+    }
+}
