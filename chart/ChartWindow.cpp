@@ -6,7 +6,7 @@
 
 namespace qzvgraph {
 
-ChartWindow::ChartWindow(QZVGraph_ATL* control, QWidget* parent) : gl::GlHost(parent), control_(control)
+ChartWindow::ChartWindow(QZVGraph_ATL* control, QWidget* parent) : gl::GlOffscreenHost(parent), control_(control)
 {
     control_->AddRef();
     setMouseTracking(true);
@@ -17,9 +17,8 @@ ChartWindow::ChartWindow(QZVGraph_ATL* control, QWidget* parent) : gl::GlHost(pa
 ChartWindow::~ChartWindow()
 {
     timer_.stop();
-    makeCurrent();
     control_->DetachSurface(this);
-    doneCurrent();
+    DoneCurrent();
     control_->WindowDestroyed();
     control_->Release();
 }

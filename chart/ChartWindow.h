@@ -1,8 +1,10 @@
 // The chart control's window: a GL host that paints the control every 33 ms and
 // passes it the mouse. It holds a reference on its control while it exists.
+// It draws off the screen and shows the frame as a picture, so that the dialog
+// or page it sits in stays an ordinary window of the screen.
 #pragma once
 
-#include "GlHost.h"
+#include "GlOffscreenHost.h"
 
 #include <QTimer>
 
@@ -10,7 +12,7 @@ namespace qzvgraph {
 
 class QZVGraph_ATL;
 
-class ChartWindow : public gl::GlHost {
+class ChartWindow : public gl::GlOffscreenHost {
     Q_OBJECT
 public:
     ChartWindow(QZVGraph_ATL* control, QWidget* parent);

@@ -32,14 +32,18 @@ QSurfaceFormat GlHost::CompatibilityFormat()
     return format;
 }
 
-void GlHost::initializeGL()
+bool GlHost::LoadEntryPoints(GlApi& api, QOpenGLContext* ctx)
 {
-    QOpenGLContext* ctx = context();
-    api_.Load([ctx](const char* name) -> void* {
+    return api.Load([ctx](const char* name) -> void* {
         if (auto f = ctx->getProcAddress(name)) return reinterpret_cast<void*>(f);
         // Some platforms hand out only extension entry points; the 1.x ones are plain exports.
         return dlsym(RTLD_DEFAULT, name);
     });
+}
+
+void GlHost::initializeGL()
+{
+    LoadEntryPoints(api_, context());
     GlContextCreated();
 }
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QOpenGLContext;
 class QOpenGLFramebufferObject;
 
 namespace gl {
@@ -24,6 +25,8 @@ public:
 
     // OpenGL 2.1 compatibility profile, RGB 8-8-8, depth 16, double-buffered.
     static QSurfaceFormat CompatibilityFormat();
+    // The entry points of a context that is current.
+    static bool LoadEntryPoints(GlApi& api, QOpenGLContext* context);
 
     const GlApi& Api() const override { return api_; }
     bool MakeCurrent() override;
