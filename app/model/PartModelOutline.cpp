@@ -43,7 +43,7 @@ OutlineChain ToOutlineChain(const SmoothResultChain* chain)
         if (const QZVLineGeometry* l = item->GetLine()) {
             o.line = {l->x1, l->y1, l->x2, l->y2};
         } else if (const QZVChainArcGeometry* a = item->GetChainArc()) {
-            o.arc = {a->cx, a->cy, a->startAngle, a->endAngle, a->radius};
+            o.arc = {a->cx, a->cy, a->startAngle, a->endAngle, a->radius, a->ccw == 0};
         } else if (const BSplineCurve* b = item->GetBSpline()) {
             o.spline.degree = b->degree;
             if (b->knots) o.spline.knots.assign(b->knots, b->knots + b->lastKnot + 1);

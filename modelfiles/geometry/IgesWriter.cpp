@@ -41,30 +41,56 @@ int add_line(IgesFile& iges, const BlankPoint& a, const BlankPoint& b, int subor
     return iges.Add(110, 0, params, subordinate);
 }
 
-// The orientation transform as a 124 entity (rotation and scaled translation), or 0.
-int add_transform(IgesFile& iges, const Placer& place) {
-    if (!place.transform) return 0;
-    const double* m = place.transform;
+// A 124 entity: the rotation part of a row-major 4 x 4 matrix (the identity
+// when null), each column scaled by its sign, and its translation by the unit factor.
+int add_matrix(IgesFile& iges, const double* m, const double signs[3], double factor) {
+    static const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (!m) m = identity;
     Params params;
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) params.push_back(IgesFile::Real(m[4 * r + c]));
-        params.push_back(IgesFile::Real(m[4 * r + 3] * place.factor));
+        for (int c = 0; c < 3; ++c) params.push_back(IgesFile::Real(m[4 * r + c] * signs[c]));
+        params.push_back(IgesFile::Real(m[4 * r + 3] * factor));
     }
     return iges.Add(124, 0, params, IgesFile::Dependent);
 }
 
-int add_item(IgesFile& iges, const OutlineItem& item, const Placer& place, int arcTransform, int subordinate) {
+// The frames of the arcs (124 entities). A 100 arc runs counterclockwise about
+// its definition space's z axis: an arc the outline runs clockwise is written
+// in a frame turned half about x (y and z reversed), where it runs
+// counterclockwise from the outline's start of it to its end; so each member
+// of a composite starts where the one before it ends. The orientation
+// transform comes after that turn; without one the counterclockwise arcs need
+// no frame. Each frame is written once, when first used.
+class ArcFrames {
+public:
+    explicit ArcFrames(const Placer& place) : place_(place) {}
+    int Of(IgesFile& iges, bool clockwise) {
+        int& de = clockwise ? clockwise_ : counterclockwise_;
+        if (de < 0) {
+            static const double same[3] = {1, 1, 1}, turned[3] = {1, -1, -1};
+            de = clockwise || place_.transform ? add_matrix(iges, place_.transform, clockwise ? turned : same,
+                                                            place_.factor)
+                                               : 0;
+        }
+        return de;
+    }
+
+private:
+    Placer place_;
+    int counterclockwise_ = -1, clockwise_ = -1;
+};
+
+int add_item(IgesFile& iges, const OutlineItem& item, const Placer& place, ArcFrames& frames, int subordinate) {
     if (item.kind == OutlineItem::Arc) {
         const OutlineArc& a = item.arc;
-        const double f = place.factor, k = M_PI / 180.0;
-        Params params = {IgesFile::Real(0.0),
-                         IgesFile::Real(a.cx * f),
-                         IgesFile::Real(a.cy * f),
-                         IgesFile::Real((a.cx + a.radius * std::cos(a.startAngle * k)) * f),
-                         IgesFile::Real((a.cy + a.radius * std::sin(a.startAngle * k)) * f),
-                         IgesFile::Real((a.cx + a.radius * std::cos(a.endAngle * k)) * f),
-                         IgesFile::Real((a.cy + a.radius * std::sin(a.endAngle * k)) * f)};
-        return iges.Add(100, 0, params, subordinate, 0, arcTransform);
+        const double f = place.factor;
+        // The arc's definition space: y reversed for a clockwise one.
+        const double sy = a.clockwise ? -1.0 : 1.0;
+        const BlankPoint from = outline_item_start(item), to = outline_item_end(item);
+        Params params = {IgesFile::Real(0.0),          IgesFile::Real(a.cx * f),   IgesFile::Real(sy * a.cy * f),
+                         IgesFile::Real(from.x * f),   IgesFile::Real(sy * from.y * f), IgesFile::Real(to.x * f),
+                         IgesFile::Real(sy * to.y * f)};
+        return iges.Add(100, 0, params, subordinate, 0, frames.Of(iges, a.clockwise));
     }
     if (item.kind == OutlineItem::Spline) {
         const OutlineSpline& s = item.spline;
@@ -86,11 +112,11 @@ int add_item(IgesFile& iges, const OutlineItem& item, const Placer& place, int a
     return add_line(iges, place(outline_item_start(item)), place(outline_item_end(item)), subordinate);
 }
 
-std::vector<int> add_chain(IgesFile& iges, const OutlineChain& chain, const Placer& place, int arcTransform,
+std::vector<int> add_chain(IgesFile& iges, const OutlineChain& chain, const Placer& place, ArcFrames& frames,
                            int subordinate) {
     std::vector<int> des;
     for (const OutlineItem& item : chain) {
-        const int de = add_item(iges, item, place, arcTransform, subordinate);
+        const int de = add_item(iges, item, place, frames, subordinate);
         if (de > 0) des.push_back(de);
     }
     return des;
@@ -160,8 +186,8 @@ int iges_write_outline(const OutlineChain* chains, int loopCount, const BlankPol
     if (!chains || loopCount <= 0) return 1;
     IgesFile iges(unitState);
     const Placer place = blank_placer(orientation, transform, unitState);
-    const int arcTransform = add_transform(iges, place);
-    for (int i = 0; i < loopCount; ++i) add_chain(iges, chains[i], place, arcTransform, IgesFile::Independent);
+    ArcFrames frames(place);
+    for (int i = 0; i < loopCount; ++i) add_chain(iges, chains[i], place, frames, IgesFile::Independent);
     add_cut_and_points(iges, cut, mappedPoints, place);
     return iges.Save(path, kBlankProductText) ? 0 : 2;
 }
@@ -173,11 +199,11 @@ int iges_write_planar_surface(const BSplineSurface* surface, const OutlineChain*
     if (!surface_is_usable(surface) || !chains || loopCount <= 0) return 1;
     IgesFile iges(unitState);
     const Placer place = blank_placer(orientation, transform, unitState);
-    const int arcTransform = add_transform(iges, place);
+    ArcFrames frames(place);
     const int surfaceDe = add_surface(iges, surface, place, IgesFile::Dependent);
     std::vector<int> boundaries;
     for (int i = 0; i < loopCount; ++i) {
-        const std::vector<int> members = add_chain(iges, chains[i], place, arcTransform, IgesFile::Dependent);
+        const std::vector<int> members = add_chain(iges, chains[i], place, frames, IgesFile::Dependent);
         if (members.empty()) continue;
         Params composite = {IgesFile::Int(long(members.size()))};
         for (int de : members) composite.push_back(IgesFile::Int(de));
@@ -191,7 +217,7 @@ int iges_write_planar_surface(const BSplineSurface* surface, const OutlineChain*
     for (int de : boundaries) trimmed.push_back(IgesFile::Int(de));
     iges.Add(144, 0, trimmed);
     if (withOutline == 1)
-        for (int i = 0; i < loopCount; ++i) add_chain(iges, chains[i], place, arcTransform, IgesFile::Independent);
+        for (int i = 0; i < loopCount; ++i) add_chain(iges, chains[i], place, frames, IgesFile::Independent);
     add_cut_and_points(iges, cut, mappedPoints, place);
     return iges.Save(path, kBlankProductText) ? 0 : 2;
 }

@@ -12,6 +12,10 @@ double arc_sweep(const OutlineArc& a) {
     while (sweep > 360.0) sweep -= 360.0;
     return sweep;
 }
+
+BlankPoint arc_point(const OutlineArc& a, double degrees) {
+    return {a.cx + a.radius * std::cos(degrees * kDegree), a.cy + a.radius * std::sin(degrees * kDegree), 0.0};
+}
 }  // namespace
 
 BlankPoint outline_spline_point(const OutlineSpline& s, double t) {
@@ -43,8 +47,7 @@ BlankPoint outline_spline_point(const OutlineSpline& s, double t) {
 BlankPoint outline_item_start(const OutlineItem& item) {
     switch (item.kind) {
     case OutlineItem::Arc:
-        return {item.arc.cx + item.arc.radius * std::cos(item.arc.startAngle * kDegree),
-                item.arc.cy + item.arc.radius * std::sin(item.arc.startAngle * kDegree), 0.0};
+        return arc_point(item.arc, item.arc.clockwise ? item.arc.endAngle : item.arc.startAngle);
     case OutlineItem::Spline: {
         const int p = item.spline.degree;
         return item.spline.knots.size() > size_t(p) ? outline_spline_point(item.spline, item.spline.knots[size_t(p)])
@@ -58,8 +61,7 @@ BlankPoint outline_item_start(const OutlineItem& item) {
 BlankPoint outline_item_end(const OutlineItem& item) {
     switch (item.kind) {
     case OutlineItem::Arc:
-        return {item.arc.cx + item.arc.radius * std::cos(item.arc.endAngle * kDegree),
-                item.arc.cy + item.arc.radius * std::sin(item.arc.endAngle * kDegree), 0.0};
+        return arc_point(item.arc, item.arc.clockwise ? item.arc.startAngle : item.arc.endAngle);
     case OutlineItem::Spline: {
         const size_t n = item.spline.controlPoints.size() / 3;
         return n > 0 && item.spline.knots.size() > n ? outline_spline_point(item.spline, item.spline.knots[n])
@@ -77,8 +79,8 @@ std::vector<BlankPoint> outline_item_points(const OutlineItem& item, int segment
         const double sweep = arc_sweep(item.arc);
         const int n = std::max(segments, int(std::ceil(sweep / 5.0)));
         for (int i = 0; i <= n; ++i) {
-            const double a = (item.arc.startAngle + sweep * i / n) * kDegree;
-            pts.push_back({item.arc.cx + item.arc.radius * std::cos(a), item.arc.cy + item.arc.radius * std::sin(a), 0.0});
+            const int k = item.arc.clockwise ? n - i : i;
+            pts.push_back(arc_point(item.arc, item.arc.startAngle + sweep * k / n));
         }
     } else if (item.kind == OutlineItem::Spline) {
         const OutlineSpline& s = item.spline;

@@ -12,9 +12,11 @@ struct OutlineLine {
 };
 
 // Centre, start and end angle (degrees, counterclockwise from +x, the arc running
-// counterclockwise from start to end) and radius.
+// counterclockwise from start to end) and radius. A clockwise arc is one the
+// outline runs along the other way, from its end angle to its start angle.
 struct OutlineArc {
     double cx = 0, cy = 0, startAngle = 0, endAngle = 0, radius = 0;
+    bool clockwise = false;
 };
 
 // A non-rational B-spline curve: degree p, knots (n + p + 2 values for n + 1
@@ -43,11 +45,13 @@ struct BlankPoint {
 // A polyline of the blank (a boundary loop, or the standard-cut polygon).
 using BlankPolyline = std::vector<BlankPoint>;
 
-// Start and end point of an item; the point of a spline at parameter t.
+// Start and end point of an item as the outline runs along it (a clockwise
+// arc from its end angle to its start angle); the point of a spline at parameter t.
 BlankPoint outline_item_start(const OutlineItem& item);
 BlankPoint outline_item_end(const OutlineItem& item);
 BlankPoint outline_spline_point(const OutlineSpline& spline, double t);
-// Points along an item (arcs and splines sampled, at least 'segments' pieces).
+// Points along an item in the outline's direction (arcs and splines sampled, at
+// least 'segments' pieces).
 std::vector<BlankPoint> outline_item_points(const OutlineItem& item, int segments);
 
 // p' = M (x, y, z, 1) with a row-major 4 x 4 matrix.

@@ -243,12 +243,24 @@ int QZVBSplineArcTool::GenLineArcChain(const BSplineCurve& /*curve*/, QZVLineArc
         samples[--next] = w.back();
         w.pop_back();
     };
+    // The stretch's last sample: its chain ends there, at the corner (or the
+    // closing point of the outline) where the next stretch begins.
+    const FitSample stretchEnd = samples.back();
     auto startAtFront = [&] {
         FitSample front;
         front.curvePoint = e.p0;
         front.point = e.p0;
         front.tangent = e.t0;
         w.push_front(front);
+        // A window trimmed after an arc that ends short of the stretch's end may
+        // have lost every sample up to that end, with none left to move in: the
+        // end goes back, so that the chain goes on to it (it stopped at the
+        // arc's end, and the outline stayed open there).
+        if (remaining() == 0 && w.size() == 1 && Distance(e.p0, stretchEnd.curvePoint) > 0.0) {
+            w.push_back(stretchEnd);
+            e.p1 = stretchEnd.curvePoint;
+            e.t1 = stretchEnd.tangent;
+        }
     };
     // The pending arc goes out; the next window starts at its end.
     auto emitPending = [&] {

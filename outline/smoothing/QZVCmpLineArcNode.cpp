@@ -136,7 +136,8 @@ QZVChainArcGeometry ChainArcFromToolArc(const QZVArcGeometry& arc)
     double end = DirectionDegrees(arc.cx, arc.cy, arc.x2, arc.y2);
     if (arc.ccw == 0)
         std::swap(start, end);
-    return {arc.cx, arc.cy, start, end, arc.radius};
+    const unsigned char ccw = arc.ccw != 0 ? 1 : 0;
+    return {arc.cx, arc.cy, start, end, arc.radius, ccw};
 }
 
 int AppendBiarcItems(const QZVBiarc& biarc, QZVLineArcItems& items)

@@ -26,11 +26,15 @@ struct QZVArcGeometry {
 
 // Arc of a smoothing result chain: angles in degrees in [0, 360) from the +x
 // axis; the arc runs counterclockwise from startAngle to endAngle, so endAngle
-// is smaller than startAngle when the arc passes 0 degrees.
+// is smaller than startAngle when the arc passes 0 degrees. ccw is the sense in
+// which the outline passes along it: 1 from startAngle to endAngle, 0 the other
+// way (the fitted arc ran clockwise), so that the chain's items follow each
+// other end to start.
 struct QZVChainArcGeometry {
     double cx = 0.0, cy = 0.0;
     double startAngle = 0.0, endAngle = 0.0;
     double radius = 0.0;
+    unsigned char ccw = 1;
 };
 
 // A line (kind 1), a circular arc (kind 2) or a B-spline (kind 3). The fitting
@@ -94,7 +98,7 @@ std::unique_ptr<QZVCmpLineArcNode> MakeChainArcItem(const QZVChainArcGeometry& a
 std::unique_ptr<QZVCmpLineArcNode> MakeBSplineItem(std::unique_ptr<BSplineCurve> curve);
 // The chain's record of a fitting-tool arc: the angles of the first and the
 // second point around the centre, exchanged for a clockwise arc so that the
-// record runs counterclockwise.
+// record runs counterclockwise; its sense says which way the outline runs.
 QZVChainArcGeometry ChainArcFromToolArc(const QZVArcGeometry& arc);
 // Appends the two arcs of a computed biarc: P0 to J around C1, J to P1 around
 // C2. Returns 1 and appends nothing when the biarc is not valid.

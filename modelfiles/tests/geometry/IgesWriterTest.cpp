@@ -1,5 +1,6 @@
 #include "BSplineSurface.h"
 #include "GeomTestUtil.h"
+#include "IgesComposites.h"
 #include "IgesWriter.h"
 #include "QZVException.h"
 #include "QZVIgesBlankWriter.h"
@@ -66,7 +67,9 @@ OutlineItem lineItem(double x0, double y0, double x1, double y1) {
     return i;
 }
 
-// 4 x 2 with a rounded corner (radius 1) and a B-spline top edge; a unit-square hole.
+// 4 x 2 with a rounded corner (radius 1) and a B-spline top edge; a unit-square
+// hole whose upper left corner is rounded (radius 0.25), run clockwise as a
+// hole is.
 std::vector<OutlineChain> blank_chains(bool splineTop) {
     OutlineChain outer = {lineItem(0, 0, 3, 0)};
     OutlineItem arc;
@@ -85,7 +88,11 @@ std::vector<OutlineChain> blank_chains(bool splineTop) {
         outer.push_back(lineItem(4, 2, 0, 2));
     }
     outer.push_back(lineItem(0, 2, 0, 0));
-    const OutlineChain hole = {lineItem(1, 0.5, 1, 1.5), lineItem(1, 1.5, 2, 1.5), lineItem(2, 1.5, 2, 0.5), lineItem(2, 0.5, 1, 0.5)};
+    OutlineItem corner;
+    corner.kind = OutlineItem::Arc;
+    corner.arc = {1.25, 1.25, 90, 180, 0.25, true};
+    const OutlineChain hole = {lineItem(1, 0.5, 1, 1.25), corner, lineItem(1.25, 1.5, 2, 1.5), lineItem(2, 1.5, 2, 0.5),
+                               lineItem(2, 0.5, 1, 0.5)};
     return {outer, hole};
 }
 
@@ -133,7 +140,7 @@ TEST(IgesWriter, OutlineCurvesReadBackByOpenCascade) {
         EXPECT_EQ(fourth_line(file)[72], 'G');
         const ReadBack back = read_iges(file);
         const double* m = c.orientation == kBlankOrientOriginal ? kTurnAboutX : nullptr;
-        ASSERT_EQ(back.edges.size(), 9u);
+        ASSERT_EQ(back.edges.size(), 10u);
         size_t k = 0;
         for (const OutlineChain& chain : chains)
             for (const OutlineItem& item : chain) {
@@ -149,13 +156,28 @@ TEST(IgesWriter, PlanarSurfaceHasTheOutlineArea) {
     const auto dir = geomtest::ScratchDir("iges-planar");
     const auto chains = blank_chains(false);
     const auto plane = support_plane();
-    const double area = (2 * 4 - 1 + M_PI / 4 - 1) * 25.4 * 25.4;  // rounded corner, square hole
+    // Rounded corner, square hole with a rounded corner.
+    const double area = (2 * 4 - 1 + M_PI / 4 - (1 - 0.0625 + M_PI / 64)) * 25.4 * 25.4;
     ASSERT_EQ(iges_write_planar_surface(plane.get(), chains.data(), 2, nullptr, 0, kBlankOrientDraw, nullptr, 2,
                                         dir / "p.igs", nullptr),
               0);
     ReadBack back = read_iges(dir / "p.igs");
     EXPECT_EQ(back.faces, 1);
     EXPECT_NEAR(back.area, area, 1e-6 * area);
+    // Each loop's composite: every member starts where the one before it ends
+    // (a 100 arc runs counterclockwise in its own frame: the hole's corner, run
+    // clockwise, in a frame turned half about x), the last one at the first's start.
+    const auto composites = IgesComposites(dir / "p.igs");
+    ASSERT_EQ(composites.size(), 2u);
+    for (size_t c = 0; c < composites.size(); ++c) {
+        const auto& members = composites[c];
+        ASSERT_EQ(members.size(), 5u);
+        for (size_t k = 0; k < members.size(); ++k) {
+            ASSERT_TRUE(members[k].known);
+            EXPECT_LT(members[k].end.Distance(members[(k + 1) % members.size()].start), 1e-9)
+                << "composite " << c + 1 << ", member " << k + 1;
+        }
+    }
 
     // With the outline curves and a standard cut, in the orientation of the input.
     const BlankPolyline cut = {{-0.5, -0.5, 0}, {4.5, -0.5, 0}, {4.5, 2.5, 0}, {-0.5, 2.5, 0}};
@@ -165,7 +187,7 @@ TEST(IgesWriter, PlanarSurfaceHasTheOutlineArea) {
     back = read_iges(dir / "q.igs");
     EXPECT_EQ(back.faces, 1);
     EXPECT_NEAR(back.area, area, 1e-6 * area);
-    EXPECT_EQ(back.edges.size(), 9u + 4u);
+    EXPECT_EQ(back.edges.size(), 10u + 4u);
 }
 
 TEST(IgesWriter, RawBlankWriter) {

@@ -45,28 +45,45 @@ double WorstVertexDistance(const std::vector<QZVPt2D>& pts, const SmoothResultCh
     return worst;
 }
 
-// Consecutive items share an end point and the last returns to the first;
-// a chain arc runs counterclockwise, which may be against the loop.
+// Every item starts where the one before it ends, and the last one ends where
+// the first one starts: a chain arc is entered at its start angle when the
+// outline runs it counterclockwise, at its end angle otherwise.
 void ExpectClosedAndConnected(const SmoothResultChain& chain, double gap)
 {
     ASSERT_GT(chain.Count(), 1u);
-    QZVPt2D s0, e0, s1, e1;
-    ItemEnds(**chain.begin(), s0, e0);
-    ItemEnds(**std::next(chain.begin()), s1, e1);
-    const bool forward = std::min(Distance(e0, s1), Distance(e0, e1)) < std::min(Distance(s0, s1), Distance(s0, e1));
-    const QZVPt2D start = forward ? s0 : e0;
-    QZVPt2D at = start;
+    QZVPt2D start, at;
+    bool first = true;
+    int index = 0;
     for (const auto& item : chain) {
         QZVPt2D s, e;
         ItemEnds(*item, s, e);
-        if (Distance(at, s) < gap)
-            at = e;
-        else if (Distance(at, e) < gap)
-            at = s;
+        if (const QZVChainArcGeometry* a = item->GetChainArc(); a && a->ccw == 0)
+            std::swap(s, e);
+        if (first)
+            start = s;
         else
-            ADD_FAILURE() << "gap at " << at.x << ", " << at.y;
+            EXPECT_LT(Distance(at, s), gap) << "item " << index << " starts at " << s.x << ", " << s.y
+                                            << ", the one before ends at " << at.x << ", " << at.y;
+        first = false;
+        at = e;
+        ++index;
     }
-    EXPECT_LT(Distance(at, start), gap);
+    EXPECT_LT(Distance(at, start), gap) << "the chain ends at " << at.x << ", " << at.y << ", began at " << start.x
+                                        << ", " << start.y;
+}
+
+// A superellipse |x / a|^p + |y / b|^p = 1 of count points from the angle
+// phase on, its x a little wavy.
+std::vector<QZVPt2D> Superellipse(double a, double b, double p, int count, double phase)
+{
+    std::vector<QZVPt2D> points;
+    for (int i = 0; i < count; ++i) {
+        const double t = phase + 2 * std::numbers::pi * i / count;
+        const double c = std::cos(t), s = std::sin(t);
+        points.emplace_back(a * std::copysign(std::pow(std::fabs(c), 2 / p), c) + 0.002 * std::sin(17.0 * t),
+                            b * std::copysign(std::pow(std::fabs(s), 2 / p), s));
+    }
+    return points;
 }
 
 }  // namespace
@@ -91,6 +108,33 @@ TEST(SmoothPolyline, CircleWithArcsStaysInTheBandAndKeepsItsRadius)
         }
     }
     EXPECT_GT(arcs, 0);
+}
+
+// Outlines whose last stretch ends in a window that fails after an arc: the
+// window's samples up to the stretch's end were dropped, and the chain stopped
+// at the arc's end, up to 0.15 short of the point it began at (lines and arcs
+// in a band of +-0.1 mm of an outline in inches).
+TEST(SmoothPolyline, ChainReachesTheEndOfTheLastStretch)
+{
+    const struct {
+        double a, b, p;
+        int count;
+        double phase;
+    } shapes[] = {{4.5, 2.75, 4, 41, 4.44}, {3.3, 2, 2.5, 45, 4.44}, {4.5, 2.75, 5, 46, 2.96}, {3.3, 2.5, 6, 94, 2.22}};
+    const double band = 0.1 / 25.4;
+    for (const auto& k : shapes) {
+        SCOPED_TRACE(testing::Message() << "superellipse " << k.a << " x " << k.b << ", power " << k.p << ", "
+                                        << k.count << " points");
+        const auto pts = Superellipse(k.a, k.b, k.p, k.count, k.phase);
+        Chain c;
+        ASSERT_EQ(SmoothPolyline(&c.p, pts.data(), k.count, 0, 1, 1 / 25.4, 1000 / 25.4, band, -band, 150.0, 1, 1, 1,
+                                 1),
+                  0);
+        ASSERT_NE(c.p, nullptr);
+        // Joins within the band (a biarc whose ends were nudged ends 0.0014 aside).
+        ExpectClosedAndConnected(*c.p, band);
+        EXPECT_LE(WorstVertexDistance(pts, *c.p), 2 * band);
+    }
 }
 
 TEST(SmoothPolyline, CircleWithLinesOnlyNeedsAsManyLinesAsTheAnnulusAsks)
