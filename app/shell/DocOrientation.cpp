@@ -17,6 +17,7 @@
 #include "QZVSymmetry.h"
 #include "SurfaceModel.h"
 #include "SymmetryDirectionTipping.h"
+#include "UndercutCheck.h"
 #include "Vec.h"
 
 #include <cmath>
@@ -124,9 +125,13 @@ void CDrevantoDoc::OrientToDirection(double x, double y, double z)
         RotatePartModel(part, rotation);
         FinishRotation();
         // The frame's third row is the draw direction; a zero row turned nothing.
+        // The undercut is counted on the turned mesh, as the orientation panel
+        // counts it, so that both name one number.
         const double dx = frame.Get(2, 0), dy = frame.Get(2, 1), dz = frame.Get(2, 2);
-        if (dx * dx + dy * dy + dz * dz > 0.5)
-            m_drawDirection = {true, dx, dy, dz, undercuts, undercutAngle};
+        if (dx * dx + dy * dy + dz * dz > 0.5) {
+            const UndercutCheck turned = MeshUndercut(*m_partModel->m_mesh);
+            m_drawDirection = {true, dx, dy, dz, turned.GetCount(), static_cast<double>(turned.GetMaxAngle())};
+        }
     });
 }
 

@@ -8,6 +8,7 @@
 #include "PartRotation.h"
 #include "Polyline.h"
 #include "SetupResources.h"
+#include "UndercutCheck.h"
 
 #include "UiDataExchange.h"
 #include "UiStringTable.h"
@@ -62,18 +63,7 @@ CTippingForm::CTippingForm(int templateId) : SkinFormView(templateId)
 
 CDrevantoDoc* CTippingForm::Doc() const { return CurrentPanelHost().Document(); }
 
-int CTippingForm::CountUndercuts(const DisplayMesh& mesh)
-{
-    int count = 0;
-    for (int e = 1; e <= mesh.GetElementCount(); ++e) {
-        const double* n = mesh.GetElementNormal(e);
-        const float x = static_cast<float>(n[0]), y = static_cast<float>(n[1]), z = static_cast<float>(n[2]);
-        const float length = std::sqrt(x * x + y * y + z * z);
-        if (length > 0.0f && z / length < -0.001f)
-            ++count;
-    }
-    return count;
-}
+int CTippingForm::CountUndercuts(const DisplayMesh& mesh) { return MeshUndercut(mesh).GetCount(); }
 
 void CTippingForm::ShowUndercuts()
 {

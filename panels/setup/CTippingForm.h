@@ -33,7 +33,8 @@ public:
     void OnDrawDirectionMode();
     void OnAnglesMode();
 
-    // The number of elements facing down, as the status bar shows it.
+    // The number of undercut elements as the status bar shows it: those whose
+    // normal points against the draw direction +z (the document's count).
     static int CountUndercuts(const class DisplayMesh& mesh);
 
     double m_angle = 1.0;

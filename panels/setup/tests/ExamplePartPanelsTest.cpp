@@ -6,6 +6,7 @@
 #include "CAdvancedMeshForm.h"
 #include "MonitoredChildRunner.h"
 #include "CMeshFormAdv.h"
+#include "CTippingFormAdv.h"
 #include "EditGeometryForm.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
@@ -218,6 +219,64 @@ TEST_F(MeshPanel, OffersTheAutomaticSizesAndMeshesAsTheHeadlessJobDoes)
         ASSERT_TRUE(doc->m_partModel->m_mesh) << (ui.messages.empty() ? "" : ui.messages.back());
         EXPECT_EQ(doc->m_partModel->m_mesh->GetElementCount(), headlessElements);
     }
+}
+
+// The elements of a mesh whose normal points down (the cross product of a
+// quadrilateral's diagonals, of a triangle's first two sides), counted here.
+int ElementsFacingDown(const DisplayMesh& mesh)
+{
+    int count = 0;
+    for (int e = 1; e <= mesh.GetElementCount(); ++e) {
+        const int* n = mesh.ElementNodes(e);
+        const double* p[4] = {mesh.NodeCoords(n[0]), mesh.NodeCoords(n[1]), mesh.NodeCoords(n[2]),
+                              mesh.NodeCoords(n[3])};
+        double a[2], b[2];
+        for (int k = 0; k < 2; ++k) {
+            a[k] = mesh.IsTriangle(e) ? p[1][k] - p[0][k] : p[2][k] - p[0][k];
+            b[k] = mesh.IsTriangle(e) ? p[2][k] - p[0][k] : p[3][k] - p[1][k];
+        }
+        count += a[0] * b[1] - a[1] * b[0] < 0.0 ? 1 : 0;
+    }
+    return count;
+}
+
+// The square cup meshed by the panel at its automatic sizes and turned by the
+// orientation panel's "Ausrichten": the panel's undercut count is the one the
+// headless job prints for the same mesh, and the elements whose normal points
+// against the draw direction (+z once turned), counted here.
+TEST_F(MeshPanel, OrientationPanelCountsTheUndercutsAsTheHeadlessJob)
+{
+    auto meshForm = MakeMeshPanel();
+    meshForm->OnMesh();
+    ASSERT_TRUE(doc->m_partModel->m_mesh) << (ui.messages.empty() ? "" : ui.messages.back());
+    const int elements = doc->m_partModel->m_mesh->GetElementCount();
+    meshForm.reset();
+    auto form = MakePanel<CTippingFormAdv>(229, 530);
+    form->OnAutoOrient();
+    ASSERT_TRUE(doc->m_drawDirection.found);
+    const std::string prefix = "Anzahl der Elemente mit Hinterschnitt:  ";
+    ASSERT_EQ(ui.prompts[0].rfind(prefix, 0), 0u) << ui.prompts[0];
+    const int shown = std::stoi(ui.prompts[0].substr(prefix.size()));
+    const int counted = ElementsFacingDown(*doc->m_partModel->m_mesh);
+    EXPECT_GT(counted, 0);
+    EXPECT_EQ(shown, counted);
+    EXPECT_EQ(doc->m_drawDirection.undercuts, counted);
+
+    const fs::path folder = f.dir.path() / "headless";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(EXAMPLES_DIR) / "square_cup.igs", folder / "square_cup.igs");
+    testsupport::RunOptions in;
+    in.workDir = folder;
+    in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", folder.string()}};
+    const testsupport::RunResult run =
+        testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "square_cup.igs"}, in);
+    ASSERT_TRUE(run.ok()) << run.describe() << run.out;
+    const std::size_t mesh = run.out.find(" nodes, ");
+    ASSERT_NE(mesh, std::string::npos) << run.out;
+    EXPECT_EQ(std::stoi(run.out.substr(mesh + 8)), elements) << run.out;
+    const std::size_t tipped = run.out.find("(automatic tipping), ");
+    ASSERT_NE(tipped, std::string::npos) << run.out;
+    EXPECT_EQ(std::stoi(run.out.substr(tipped + 21)), shown) << run.out;
 }
 
 TEST_F(MeshPanel, EscEndsASlowMesherAndLeavesNoRunFiles)
