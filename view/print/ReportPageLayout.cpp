@@ -21,6 +21,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace view {
 
@@ -153,23 +155,18 @@ void ReportPageLayout::DrawBlankInfoPage()
 void ReportPageLayout::DrawBlankFigures()
 {
     const int line = fonts_.LineHeight(F1);
-    const int valueX = page_.leftMargin + fonts_.Width(F1, QStringLiteral("Min. Rectangular Blank:")) + 2 * CharWidth();
     const double f = DisplayFactor();
     const bool mm = doc_.m_units == 2;
     const std::string areaText = doc_.m_units == 1 ? "in²" : (mm ? "mm²" : "");
     const std::string weightText = doc_.m_units == 1 ? "lb" : (mm ? "Kg" : "");
-    auto row = [&](int label, const std::string& value) {
-        y_ += line;
-        Text(F2, page_.leftMargin, y_, PrintString(label));
-        Text(F1, valueX, y_, value);
-    };
     auto positive = [&](double value, const std::string& unit) {
         return value > 0.0 ? Format("%.3f %s", value, unit) : PrintString(kStrNotAvailable);
     };
+    std::vector<std::pair<int, std::string>> rows;
     const ReportData::Shown shown = data_.InUnits(doc_.m_units);
-    row(kStrBlankArea, positive(shown.area, areaText));
-    row(kStrBlankPerimeter, positive(shown.perimeter, LengthText()));
-    row(kStrBlankWeight, positive(shown.weight, weightText));
+    rows.emplace_back(kStrBlankArea, positive(shown.area, areaText));
+    rows.emplace_back(kStrBlankPerimeter, positive(shown.perimeter, LengthText()));
+    rows.emplace_back(kStrBlankWeight, positive(shown.weight, weightText));
     const ResultData* results = model_ ? model_->m_results : nullptr;
     if (results && results->HasRectangleCut()) {
         float shorter = 0.0f, longer = 0.0f;
@@ -178,10 +175,20 @@ void ReportPageLayout::DrawBlankFigures()
         char buffer[160];
         std::snprintf(buffer, sizeof buffer, "%.3f %s x %.3f %s", shorter / lengthFactor, LengthText().c_str(),
                       longer / lengthFactor, LengthText().c_str());
-        row(kStrMinRectangle, buffer);
+        rows.emplace_back(kStrMinRectangle, buffer);
     } else {
         const double area = results ? results->GetCutArea() : data_.m_cutArea;
-        row(kStrStandardCutArea, Format(mm ? "%.3f%s" : "%.4f%s", area * f * f, areaText));
+        rows.emplace_back(kStrStandardCutArea, Format(mm ? "%.3f %s" : "%.4f %s", area * f * f, areaText));
+    }
+    // The values in one column clear of the widest label as printed (the
+    // German labels in their bold font run past the English one's width).
+    int valueX = page_.leftMargin + fonts_.Width(F1, QStringLiteral("Min. Rectangular Blank:")) + 2 * CharWidth();
+    for (const auto& [label, value] : rows)
+        valueX = std::max(valueX, page_.leftMargin + fonts_.Width(F2, Q(PrintString(label))) + 2 * CharWidth());
+    for (const auto& [label, value] : rows) {
+        y_ += line;
+        Text(F2, page_.leftMargin, y_, PrintString(label));
+        Text(F1, valueX, y_, value);
     }
 }
 

@@ -27,9 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <sstream>
 
@@ -356,6 +358,56 @@ double WordTop(const std::string& pdf, int page, const std::string& word)
     const std::size_t open = boxes.rfind("yMin=\"", at);
     if (at == std::string::npos || open == std::string::npos) return -1.0;
     return std::strtod(boxes.c_str() + open + 6, nullptr);
+}
+
+// The words of pdftotext's boxes with their left, top and right edges (points).
+struct PrintedWord {
+    std::string text;
+    double xMin = 0, yMin = 0, xMax = 0;
+};
+std::vector<PrintedWord> PrintedWords(const std::string& boxes)
+{
+    std::vector<PrintedWord> words;
+    for (std::size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1)) {
+        auto field = [&](const char* key) { return std::strtod(boxes.c_str() + boxes.find(key, at) + std::strlen(key), nullptr); };
+        const std::size_t open = boxes.find('>', at) + 1;
+        words.push_back({boxes.substr(open, boxes.find("</word>", open) - open), field("xMin=\""), field("yMin=\""),
+                         field("xMax=\"")});
+    }
+    return words;
+}
+
+// The blank's figures: every value starts clear of its label, the German
+// labels in their bold font included, and its unit stands apart from the
+// number; the cut other than the rectangle prints its area, in millimetres.
+TEST(ViewPrint, BlankFiguresStandClearOfTheirLabels)
+{
+    PrintedPlate p;
+    ASSERT_TRUE(p.view->Valid()) << p.view->Error();
+    PartModel& model = *p.plate.doc->m_partModel;
+    ASSERT_EQ(model.ComputeStandardCut(1), 0);
+    ASSERT_FALSE(model.m_results->HasRectangleCut());
+    p.plate.doc->m_units = 2;
+    ASSERT_EQ(p.plate.doc->ShowBlank(), 0);
+    p.view->Paint();
+    const std::string pdf = p.Print(false, "figures.pdf");
+    const std::string text = PageText(pdf, 1);
+    char area[32];
+    std::snprintf(area, sizeof area, "%.3f mm²", model.m_results->GetCutArea() * 25.4 * 25.4);
+    EXPECT_NE(text.find(std::string("Fläche Standardzuschnitt: ") + area), std::string::npos) << text;
+    const std::vector<PrintedWord> words = PrintedWords(RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"}));
+    for (const char* label : {"Platinenfläche:", "Platinenumfang:", "Platinengewicht:", "Standardzuschnitt:"}) {
+        const auto l = std::find_if(words.begin(), words.end(), [&](const PrintedWord& w) { return w.text == label; });
+        ASSERT_NE(l, words.end()) << label;
+        // The value: the nearest word right of the label's start on its line.
+        const PrintedWord* value = nullptr;
+        for (const PrintedWord& w : words)
+            if (std::abs(w.yMin - l->yMin) < 2.0 && w.xMin > l->xMin && &w != &*l && (!value || w.xMin < value->xMin))
+                value = &w;
+        ASSERT_NE(value, nullptr) << label;
+        EXPECT_GT(value->xMin, l->xMax + 2.0) << label << " ends at " << l->xMax << ", its value " << value->text
+                                              << " starts at " << value->xMin;
+    }
 }
 
 // A contour on the screen prints as the result page: the colour bar's title on
