@@ -436,8 +436,12 @@ public:
     PtrVector<QZVPoint3D> m_pickedPoints;
     std::vector<BinderLine*> m_binderLines;
     std::vector<int> m_binderLineHits;
+    // The curved binder's settings as chosen in its panel: type (0 doubly
+    // curved, 1 developable, 2 optimised), source (0 generated, 1 imported)
+    // and shape (0 rectangular, 1 convex).
     int m_binderType = 0;
     int m_binderSource = 0;
+    int m_binderShape = 0;
     // The curved binder: its finite-element part, its geometry, its surface and
     // (above) its display mesh, owned by the part model.
     std::unique_ptr<QZVFEModel> m_feBinder;

@@ -72,8 +72,16 @@ BinderCurvedForm::BinderCurvedForm() : SkinFormView(2000)
     if (!doc)
         return;
     m_unitSeen = doc->m_units;
-    if (doc->m_partModel && doc->m_partModel->m_fePart)
-        GetBinderExtensionLimits(doc->m_partModel->m_fePart, m_defaultOffset, m_smallestOffset, m_largestOffset);
+    if (!doc->m_partModel)
+        return;
+    const PartModel& model = *doc->m_partModel;
+    if (model.m_fePart)
+        GetBinderExtensionLimits(model.m_fePart, m_defaultOffset, m_smallestOffset, m_largestOffset);
+    // The part model keeps the binder's source, type and shape: the panel shows
+    // the binder that was made, and the type the view takes picks for.
+    m_mode = model.m_binderSource == 1 ? 1 : 0;
+    m_type = model.m_binderType >= 0 && model.m_binderType <= 2 ? model.m_binderType : 0;
+    m_shape = m_type != 0 && model.m_binderShape == 1 ? 1 : 0;
 }
 
 CDrevantoDoc* BinderCurvedForm::Doc() const { return CurrentPanelHost().Document(); }
@@ -111,7 +119,7 @@ void BinderCurvedForm::OnInitialUpdate()
         CurrentPanelHost().SetCommandFlag(kCmdBinderDisplay, 1);
         doc->m_viewRefitRequest = 1;
     } else {
-        EnableSettings(true);
+        EnableSettings(m_mode == 0);
         EnableDlgItem(2018, false);
         EnableDlgItem(2019, false);
     }
@@ -138,8 +146,26 @@ void BinderCurvedForm::OnInitialUpdate()
         m_offsetText = DefaultOffsetText();
         SetDlgItemText(2020, m_offsetText);
     }
-    if (doc)
-        ShowPrompt(doc, IDS_PICK_BINDER_POINTS);
+    ShowStartPrompt();
+}
+
+bool BinderCurvedForm::BinderExists() const
+{
+    CDrevantoDoc* doc = Doc();
+    const PartModel* model = doc ? doc->m_partModel.get() : nullptr;
+    return model && (model->m_binderMesh || model->m_feBinder);
+}
+
+void BinderCurvedForm::ShowStartPrompt()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return;
+    // A binder that exists takes no picks: nothing to ask for then.
+    if (m_mode != 0 || BinderExists())
+        doc->SetStatusText(std::string(), 0);
+    else
+        ShowPrompt(doc, m_type == 2 ? IDS_PRESS_GENERATE : IDS_PICK_BINDER_POINTS);
 }
 
 void BinderCurvedForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
@@ -212,7 +238,7 @@ void BinderCurvedForm::OnIdleUpdateCmdUI()
         EnableDlgItem(2015, false);
     } else if (ends) {
         EnableDlgItem(2015, true);
-        if (m_mode == 0 && (m_type == 0 || m_type == 1))
+        if (m_mode == 0 && (m_type == 0 || m_type == 1) && !BinderExists())
             ShowPrompt(doc, m_type == 0 ? IDS_PICK_TRIM_OR_GENERATE : IDS_PRESS_GENERATE);
     }
 }
@@ -273,24 +299,27 @@ void BinderCurvedForm::ChooseType(int type)
     RefreshRadios();
     if (!doc)
         return;
-    if (doc->m_partModel)
+    if (doc->m_partModel) {
         doc->m_partModel->m_binderType = type;
+        doc->m_partModel->m_binderShape = m_shape;
+    }
     ForgetPicks();
     ShowPrompt(doc, type == 2 ? IDS_PRESS_GENERATE : IDS_PICK_BINDER_POINTS);
     doc->CancelViewMode();
     doc->UpdateAllViews(99);
 }
 
-void BinderCurvedForm::OnShapeRectangular()
-{
-    m_shape = 0;
-    RefreshRadios();
-}
+void BinderCurvedForm::OnShapeRectangular() { ChooseShape(0); }
 
-void BinderCurvedForm::OnShapeConvex()
+void BinderCurvedForm::OnShapeConvex() { ChooseShape(1); }
+
+void BinderCurvedForm::ChooseShape(int shape)
 {
-    m_shape = 1;
+    m_shape = shape;
     RefreshRadios();
+    CDrevantoDoc* doc = Doc();
+    if (doc && doc->m_partModel)
+        doc->m_partModel->m_binderShape = shape;
 }
 
 void BinderCurvedForm::OnOffsetAutomatic()
@@ -508,16 +537,23 @@ void BinderCurvedForm::OnRemove()
     if (ui::AfxMessageBox(IDS_SAVE_BINDER_FIRST, ui::MB_YESNO) == ui::IDYES)
         OnExport();
     doc->RemoveBinder();
+    // The picks of the removed binder go with it, and the view's picking
+    // starts anew: the next clicks are the new binder's two points.
+    ForgetPicks();
+    doc->CancelViewMode();
     EnableDlgItem(2018, false);
     EnableDlgItem(2019, false);
     if (m_mode == 1)
         EnableDlgItem(2009, true);
     else
         EnableSettings(true);
+    RefreshRadios();
     CurrentPanelHost().SetCommandFlag(kCmdBinderDisplay, 0);
     doc->m_displaySettings->binderShown = 0;
     doc->m_viewRefitRequest = 1;
     DropResults(IDS_BINDER_REMOVED);
+    ShowStartPrompt();
+    doc->UpdateAllViews(99);
 }
 
 void BinderCurvedForm::OnBack() { CurrentPanelHost().GoBack(); }

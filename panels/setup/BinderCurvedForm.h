@@ -60,7 +60,12 @@ public:
 private:
     CDrevantoDoc* Doc() const;
     void ChooseType(int type);
+    void ChooseShape(int shape);
     void ForgetPicks();
+    // Whether the part model holds a binder (its mesh or its part).
+    bool BinderExists() const;
+    // The status line as the panel starts: the picks it waits for, or nothing.
+    void ShowStartPrompt();
     // The default offset in the display unit (number format, cut 3 digits after the point).
     QString DefaultOffsetText() const;
     QString Formatted(double inches) const;

@@ -258,6 +258,71 @@ TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
     EXPECT_EQ(flags[32918], 1);
 }
 
+// The panel shown again shows the binder that was made: its type and shape,
+// with nothing to pick; a doubly curved binder made asks for no trim line any
+// more; removed, its picks go with it and the panel asks for two points again.
+TEST_F(BinderPanel, ShowsTheBinderMadeAndStartsAnewWhenItIsRemoved)
+{
+    PartModel& model = *doc.m_partModel;
+    const std::string twoPoints = "Wählen Sie zwei Punkte zur Erzeugung des gekrümmten Niederhalters.";
+    {
+        auto form = MakeBinderPanel();
+        form->OnTypeOptimised();
+        form->OnShapeConvex();
+        form->OnGenerate();
+        ASSERT_NE(model.m_binderMesh, nullptr) << (boxes.Count() ? boxes.Last().text.toStdString() : std::string());
+    }
+    {
+        auto form = MakeBinderPanel();
+        EXPECT_EQ(form->m_type, 2);
+        EXPECT_EQ(form->m_shape, 1);
+        EXPECT_TRUE(form->m_buttons[5].IsChecked());   // "autom. optimiert"
+        EXPECT_FALSE(form->m_buttons[3].IsChecked());  // "doppelt gekrümmt"
+        EXPECT_TRUE(form->m_buttons[9].IsChecked());   // "konvex"
+        EXPECT_FALSE(form->IsDlgItemEnabled(2006));
+        EXPECT_TRUE(form->IsDlgItemEnabled(2019));
+        EXPECT_EQ(ui.prompts[0], "");
+        boxes.Answer(ui::IDNO);
+        form->OnRemove();
+        EXPECT_EQ(model.m_binderMesh, nullptr);
+        EXPECT_EQ(ui.prompts[0], "Wählen Sie \"Erzeugen\" zur Niederhaltergenerierung");
+
+        // A doubly curved binder through two points across the part.
+        form->OnTypeDoublyCurved();
+        EXPECT_EQ(ui.prompts[0], twoPoints);
+        SetFirstPick(new QZVPoint3D(60, 100, Part(3, 5)[2]), model.m_binderPickPoints);
+        SetSecondPick(new QZVPoint3D(340, 100, Part(17, 5)[2]), model.m_binderPickPoints);
+        model.BuildBinderLines();
+        ASSERT_FALSE(model.m_binderLines.empty());
+        form->OnIdleUpdateCmdUI();
+        EXPECT_EQ(ui.prompts[0].rfind("Wählen Sie eine Linie zum Beschneiden", 0), 0u) << ui.prompts[0];
+        form->OnGenerate();
+        ASSERT_NE(model.m_binderMesh, nullptr) << (boxes.Count() ? boxes.Last().text.toStdString() : std::string());
+        form->OnIdleUpdateCmdUI();
+        EXPECT_EQ(ui.prompts[0], "");
+
+        // Removed: the picks and lines of that binder go, the view's modes end,
+        // and the panel asks for the next binder's two points.
+        const int cancelled = ui.viewModesCancelled;
+        boxes.Answer(ui::IDNO);
+        form->OnRemove();
+        EXPECT_TRUE(model.m_binderLines.empty());
+        EXPECT_TRUE(model.m_binderPickPoints.empty());
+        EXPECT_TRUE(model.m_pickMarkers.empty());
+        EXPECT_GT(ui.viewModesCancelled, cancelled);
+        EXPECT_TRUE(form->m_buttons[3].IsChecked());
+        EXPECT_TRUE(form->IsDlgItemEnabled(2006));
+        EXPECT_EQ(ui.prompts[0], twoPoints);
+        form->OnIdleUpdateCmdUI();
+        EXPECT_EQ(ui.prompts[0], twoPoints);
+    }
+    // Shown again without a binder: the type last chosen, whose picks the view takes.
+    auto form = MakeBinderPanel();
+    EXPECT_EQ(form->m_type, 0);
+    EXPECT_EQ(model.m_binderType, 0);
+    EXPECT_EQ(ui.prompts[0], twoPoints);
+}
+
 TEST_F(BinderPanel, PanelMatchesItsReferencePicture)
 {
     auto form = MakeBinderPanel();
