@@ -399,7 +399,9 @@ TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
     EXPECT_EQ(run_deck(dir, "part", mesh_deck(c.mesh)), c.merror);
     const std::string summary = read_text(dir / "part.sum");
     EXPECT_TRUE(contains(summary, c.said)) << summary;
-    if (c.merror == 53) EXPECT_TRUE(contains(summary, " merror= 53\n")) << summary;
+    if (c.merror == 53) {
+      EXPECT_TRUE(contains(summary, " merror= 53\n")) << summary;
+    }
   }
 }
 
