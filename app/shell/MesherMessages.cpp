@@ -122,7 +122,8 @@ MesherMessages ReadMesherMessages(const std::string& file)
         long unusedRecords = 0;
         for (std::string line; std::getline(in, line);) {
             const std::string text = Trimmed(line);
-            if (text.empty()) continue;
+            // The mesher's notes of what it read otherwise than the file says lose nothing.
+            if (text.empty() || text.rfind("NOTE:", 0) == 0) continue;
             const bool record = unusedRecords > 0;
             if (record) --unusedRecords;
             // A line of the closing list is taken whatever its reason quotes (a

@@ -1,5 +1,6 @@
 #include "base/ReadLin.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -130,12 +131,21 @@ class LinReader {
       if (c == '\n') break;
       if (line.size() < 4096) line.push_back(static_cast<char>(c));
     }
-    if (!any) return false;
+    if (!any) {
+      settleUnknown(false);
+      return false;
+    }
+    // A byte-order mark before the first record is read as nothing.
+    if (recNo_ == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     ++recNo_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::memset(rec_, ' ', kRec);
     std::memcpy(rec_, line.data(), line.size() < kRec ? line.size() : kRec);
     rec_[kRec] = '\0';
+    if (!unknown_.empty()) {
+      float p[3];
+      settleUnknown(isPoint(p) && std::strspn(rec_, " ") != static_cast<std::size_t>(kRec));
+    }
     return true;
   }
   void pushBack() { havePending_ = true; }
@@ -188,6 +198,26 @@ class LinReader {
     msg(text);
     noteStop(text);
   }
+  // A record that is no point and no PART, LINE or SURF record is passed over. What
+  // it meant is known only from the record after it: a point record there is read
+  // otherwise than it would have been (the points of a damaged SURF record become
+  // stray points, those of a damaged LINE record run on in the line before), and the
+  // record is a loss; a keyword record or the end of the file after it leaves the
+  // reading as it would be without it (a misspelt header, a comment), and the record,
+  // which holds no geometry, is named only.
+  void unknownRecord() {
+    settleUnknown(false);
+    unknown_ = "RECORD " + std::to_string(recNo_) + " NOT KNOWN, PASSED OVER: '" + recordText() + "'";
+  }
+  void settleUnknown(bool beforeGeometry) {
+    if (unknown_.empty()) return;
+    std::string text;
+    text.swap(unknown_);
+    if (beforeGeometry)
+      lossMsg(text);
+    else
+      READ_NOTE(m_, text + "; NO GEOMETRY IN IT");
+  }
   // Point records outside any model line or surface met since the last note.
   void noteStrayPoints() {
     if (strayPoints_ == 0) return;
@@ -235,6 +265,9 @@ class LinReader {
 
   void onPart();
   void onLine();
+  // Surface numbers that two different surfaces of this file carry (the pieces into
+  // which the preparation cuts a surface keep its number and its definition).
+  void noteSharedNumbers();
   // Returns false when reading has to stop.
   bool onSurf();
   int READ_BSPL(int& status);
@@ -253,10 +286,13 @@ class LinReader {
   bool lastWasNewPart_ = false;
   int lineStart_ = 0;
   int npart0_ = 0;
+  int nsurf0_ = 0;  // surfaces stored before this call
   bool stopped_ = false;
   int recNo_ = 0;                          // records read so far
   int strayPoints_ = 0, strayFirst_ = 0;   // point records outside any line or surface
   std::string bsplReason_;                 // why READ_BSPL refused the surface
+  std::string unknown_;                    // the message of a record passed over, until the next is read
+  std::vector<int> surfRecord_;            // the SURF record count of each surface read by this call
   // Store counters at the start of the surface being read.
   int s0spari_ = 0, s0sparr_ = 0, s0cpt_ = 0, s0bpt_ = 0, s0bline_ = 0;
   // The (u, v) origin of the surface being read (parameterOrigin of its knots):
@@ -364,6 +400,70 @@ bool sameSignWeights(SurfTab& s, long long first, long long n) {
 
 }  // namespace
 
+namespace {
+
+// Whether surfaces a and b are one B-spline surface: counts, knots, weights and control
+// points alike (the ranges of pieces of one surface may differ).
+bool sameDefinition(const SurfTab& s, int a, int b) {
+  const int ia = s.SURF[a][4], ib = s.SURF[b][4];
+  if (s.SURF[a][3] != 1 || s.SURF[b][3] != 1 || ia < 1 || ib < 1) return s.SURF[a][3] == s.SURF[b][3];
+  for (int k = 0; k < 5; ++k)
+    if (s.SPARI[ia + k] != s.SPARI[ib + k]) return false;
+  const int k1 = s.SPARI[ia], k2 = s.SPARI[ia + 1], m1 = s.SPARI[ia + 2], m2 = s.SPARI[ia + 3];
+  const long long ncp = static_cast<long long>(k1 + 1) * (k2 + 1);
+  const long long reals = k1 + m1 + 2 + k2 + m2 + 2 + (s.SPARI[ia + 4] > 10 ? ncp : 0);
+  for (long long k = 0; k < reals; ++k)
+    if (s.SPARR[s.SURF[a][5] + k] != s.SPARR[s.SURF[b][5] + k]) return false;
+  for (long long k = 0; k < ncp; ++k)
+    if (s.CPT[s.SURF[a][6] + k] != s.CPT[s.SURF[b][6] + k]) return false;
+  return true;
+}
+
+// Why the knots of one direction are no knot vector for the degree, or empty: they
+// must not fall (by more than a writer's rounding, a hundred-thousandth of their range),
+// no value may stand more often than the degree + 1, and the span the surface is defined
+// on (from knot degree + 1 to knot count - degree) must have a length.
+std::string knotVectorFault(const std::vector<double>& knots, int degree) {
+  const std::size_t n = knots.size();
+  if (n == 0) return {};
+  const auto [low, high] = std::minmax_element(knots.begin(), knots.end());
+  const double rounding = 1e-5 * (*high - *low);
+  int times = 1;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (knots[i] < knots[i - 1] - rounding)
+      return "NOT IN ORDER (KNOT " + std::to_string(i + 1) + " BELOW THE ONE BEFORE)";
+    times = knots[i] == knots[i - 1] ? times + 1 : 1;
+    if (times > degree + 1)
+      return "NOT A KNOT VECTOR (A KNOT " + std::to_string(times) + " TIMES AT DEGREE " + std::to_string(degree) + ")";
+  }
+  if (n >= static_cast<std::size_t>(2 * degree + 2) && !(knots[degree] < knots[n - 1 - degree]))
+    return "SPANNING NO PARAMETER RANGE";
+  return {};
+}
+
+}  // namespace
+
+void LinReader::noteSharedNumbers() {
+  const SurfTab& s = m_.srf;
+  for (int b = nsurf0_ + 1; b <= s.NSURF; ++b) {
+    const int id = s.SURF[b][11];
+    if (id == 0) continue;
+    for (int a = nsurf0_ + 1; a < b; ++a) {
+      if (s.SURF[a][11] != id) continue;
+      if (!sameDefinition(s, a, b)) {
+        const auto record = [&](int ns) {
+          const std::size_t k = static_cast<std::size_t>(ns - nsurf0_ - 1);
+          return k < surfRecord_.size() ? surfRecord_[k] : ns;
+        };
+        READ_NOTE(m_, "SURFACE NUMBER " + std::to_string(id) + " GIVEN TWICE, ON SURF RECORDS " +
+                          std::to_string(record(a)) + " AND " + std::to_string(record(b)) +
+                          " OF TWO DIFFERENT SURFACES: THE MESH GIVES THE ELEMENTS OF BOTH THAT NUMBER");
+      }
+      break;
+    }
+  }
+}
+
 int LinReader::READ_BSPL(int& status) {
   SurfTab& s = m_.srf;
   status = 0;
@@ -416,6 +516,14 @@ int LinReader::READ_BSPL(int& status) {
         values.push_back(x);
       }
       left -= inRec;
+    }
+    if (c < 2) {
+      const std::string fault = knotVectorFault(values, c == 0 ? m1 : m2);
+      if (!fault.empty()) {
+        bsplReason_ = std::string(c == 0 ? "U" : "V") + " KNOTS " + fault;
+        msg(" " + bsplReason_ + " ON SURFACE" + kestor::fmtI(nSurfRec_, 6));
+        return fail(1);
+      }
     }
     const double origin = c < 2 ? parameterOrigin(values.data(), static_cast<int>(values.size())) : 0.0;
     if (c < 2) origin_[c] = origin;
@@ -476,6 +584,8 @@ bool LinReader::onSurf() {
   rec[1] = s.NSEQ;
   rec[2] = part_;
   rec[11] = idAfterKeyword();
+  surfRecord_.resize(static_cast<std::size_t>(ns - nsurf0_));
+  surfRecord_.back() = nSurfRec_;
   const std::string onSurface = " ON SURFACE " + kestor::fmtI(nSurfRec_, 5);
   // Skips the records of a surface refused before its boundary, up to the next one
   // that the reader knows.
@@ -650,7 +760,7 @@ bool LinReader::onSurf() {
       noteStop("ERROR IN READING INPUT DATA FILE");
       return false;
     }
-    lossMsg("RECORD " + std::to_string(recNo_) + " NOT KNOWN, PASSED OVER: '" + recordText() + "'");
+    unknownRecord();
   }
   finish();
   state_ = 0;
@@ -660,12 +770,19 @@ bool LinReader::onSurf() {
 void LinReader::run() {
   Mesher& m = m_;
   npart0_ = m.lin.NPART;
+  nsurf0_ = m.srf.NSURF;
   int npartStart = m.lin.NPART;
   // Header record.
   if (!next()) {
     format_ = 0;
   } else if (std::memcmp(rec_, "VELT DATA", 9) == 0 || std::memcmp(rec_, "QRN DATA", 8) == 0) {
     format_ = std::memcmp(rec_ + 11, "LARGE", 5) == 0 ? 2 : 1;
+  } else if (float p[3]; std::memcmp(rec_ + 11, "LARGE", 5) == 0 && !isPoint(p) && !keywordIs("PART") &&
+                         !keywordIs("LINE") && !keywordIs("SURF")) {
+    // A header whose first words are misspelt still says which format follows: read
+    // in the small format, the large format's fields would give other numbers.
+    format_ = 2;
+    READ_NOTE(m_, "RECORD 1 '" + recordText() + "' READ AS THE HEADER OF THE LARGE FORMAT");
   } else {
     format_ = 0;
     pushBack();
@@ -708,10 +825,12 @@ void LinReader::run() {
       if (!onSurf()) stopped_ = true;
     } else {
       // Any other record is passed over, and named; a line being read stays open.
-      lossMsg("RECORD " + std::to_string(recNo_) + " NOT KNOWN, PASSED OVER: '" + recordText() + "'");
+      unknownRecord();
     }
   }
+  settleUnknown(false);
   noteStrayPoints();
+  noteSharedNumbers();
   if (!stopped_) {
     if (lastWasNewPart_) {
       m.lin.NPART -= 1;

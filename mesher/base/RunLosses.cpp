@@ -51,6 +51,11 @@ void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason) {
 
 void READ_LOST(Mesher& m, std::string_view reason) { m.readLosses.emplace_back(reason); }
 
+void READ_NOTE(Mesher& m, std::string_view text) {
+  MSGOUT(m, "NOTE: " + std::string(text));
+  m.readNotes.emplace_back(text);
+}
+
 std::string lastSaidAbout(const Mesher& m, int ns, long since) {
   const std::string head = "SURFACE " + kestor::fmtI(ns, 5);
   const long fresh = std::min<long>(m.messagesWritten - since, static_cast<long>(m.recentMessages.size()));
@@ -87,6 +92,10 @@ void REPORT_LOSSES(Mesher& m) {
   if (!m.readLosses.empty()) {
     both(" LIN RECORDS NOT USED:" + ldInt(static_cast<long>(m.readLosses.size())));
     for (const std::string& r : m.readLosses) both(" " + r);
+  }
+  if (!m.readNotes.empty()) {
+    both(" NOTES ON THE LIN FILE:" + ldInt(static_cast<long>(m.readNotes.size())));
+    for (const std::string& r : m.readNotes) both(" NOTE: " + r);
   }
 }
 

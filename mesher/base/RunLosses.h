@@ -33,6 +33,12 @@ void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason);
 // a line cut short, reading stopped by a full table.
 void READ_LOST(Mesher& m, std::string_view reason);
 
+// What the run reads otherwise than the LIN file says, where nothing is lost by it: a
+// record with no geometry in it passed over, a surface number given to two surfaces.
+// Written at once as "NOTE: <text>", listed at the end under " NOTES ON THE LIN FILE:<n>";
+// the run's status stays as it is.
+void READ_NOTE(Mesher& m, std::string_view text);
+
 // The last message line about surface ns among the lines written after the first
 // `since` messages of the run (a "SKIP SURFACE" line aside): its text after the surface's
 // number, trailing blanks cut; empty when there is none.
@@ -45,7 +51,7 @@ bool anythingLost(const Mesher& m);
 // The summary at the end of a run, to the message file and the console:
 // the lines still held (SAY_LOST), " SURFACES NOT MESHED:<n>" and a line for each
 // surface, then
-// " LIN RECORDS NOT USED:<n>" and a line for each of those.
+// " LIN RECORDS NOT USED:<n>" and a line for each of those, then the notes.
 void REPORT_LOSSES(Mesher& m);
 
 }  // namespace pellum

@@ -164,7 +164,7 @@ void CommonEdgeStep::run(int& err, int& status) {
   const MeshCtl& c = m_.ctl;
   if (uniform_) {
     h_ = c.ESIZE;
-    tol1_ = h_ > 10 ? 0.7f : (h_ > 5 ? 0.5f : 0.1f * h_);
+    tol1_ = finestTolerance(true, h_, h_);
     tol3_ = std::max(std::min(0.1f * h_, 5.0f), tol1_);
     tol4_ = std::max(std::min(0.2f * h_, 7.0f), tol1_);
     tol2_ = std::max(std::min(0.05f * h_, tol3_), tol1_);
@@ -174,7 +174,7 @@ void CommonEdgeStep::run(int& err, int& status) {
     emax_ = c.ESIZEMAX;
     chord_ = c.CHORD;
     h_ = 0.5f * emax_;
-    tol1_ = std::min(0.7f, 0.8f * smin_);
+    tol1_ = finestTolerance(false, h_, smin_);
     tol2_ = std::min(2 * tol1_, 0.8f * smin_);
     tol3_ = std::min(3 * tol1_, 0.8f * smin_);
     tol4_ = std::min(4 * tol1_, 0.8f * smin_);

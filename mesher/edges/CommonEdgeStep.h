@@ -71,6 +71,9 @@ double nearestAlong(Dist distAt, float& bestD, int samples = 10) {
 
 // The matching tolerances of the uniform size h, finest to widest.
 void uniformTolerances(float h, float& t1, float& t2, float& t3, float& t4);
+// The finest matching tolerance: two boundary points nearer than it are one place to
+// the common-edge step (at the uniform size h, or at graded sizes from smallest up).
+float finestTolerance(bool uniform, float h, float smallest);
 
 // One point of an edge: pt_id >= 0 is a boundary point (index into the point table),
 // a negative value is minus a node id.  sagAfter: how far the curve the surface's

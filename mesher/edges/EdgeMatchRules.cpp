@@ -18,6 +18,13 @@ void uniformTolerances(float h, float& t1, float& t2, float& t3, float& t4) {
   t2 = std::max(std::min(0.05f * h, t3), t1);
 }
 
+float finestTolerance(bool uniform, float h, float smallest) {
+  if (!uniform) return std::min(0.7f, 0.8f * smallest);
+  float t1 = 0, t2 = 0, t3 = 0, t4 = 0;
+  uniformTolerances(h, t1, t2, t3, t4);
+  return t1;
+}
+
 float CommonEdgeStep::fromCurveOf(NodeAtEdge& a) {
   if (!a.curveKnown) {
     a.fromCurve = a.d < a.W ? curveDist(coord(a.n), &a.normalOff) : 0.0f;

@@ -2,7 +2,11 @@
 // bulk-data file read back by gmsh and meshio.
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <TopoDS_Face.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
@@ -18,6 +22,7 @@
 #include "MesherFixture.h"
 #include "Peers.h"
 #include "RunProgram.h"
+#include "meshcheck.h"
 #include "geom/BSpline.h"
 #include "base/MesherState.h"
 #include "store/Nastran.h"
@@ -26,50 +31,74 @@
 using namespace pellum;
 using namespace pellum::test;
 
+// Weights all negative give the same surface (numerator and denominator of the
+// rational surface change sign together): read so, it is Open CASCADE's surface of the
+// positive weights, and its mesh has that surface's area.
 TEST(Peer, RationalCylinderAgreesWithOpenCascade) {
-  const double R = 50, L = 80;
-  CapturedMesher cm;
-  Mesher& m = *cm.m;
-  readLinText(m, "VELT DATA\nPART P1\n" + linSurface(quarterCylinder(1, R, L, false)));
-  ASSERT_EQ(m.srf.NSURF, 1);
-  LOAD_SURF(m, 1);
+  for (const double sign : {1.0, -1.0}) {
+    SCOPED_TRACE(sign);
+    const double R = 50, L = 80;
+    CapturedMesher cm;
+    Mesher& m = *cm.m;
+    LinSurface cylinder = quarterCylinder(1, R, L, false);
+    for (double& w : cylinder.weights) w *= sign;
+    const std::string lin = "VELT DATA\nPART P1\n" + linSurface(cylinder);
+    readLinText(m, lin);
+    ASSERT_EQ(m.srf.NSURF, 1);
+    LOAD_SURF(m, 1);
 
-  // The same surface in Open CASCADE: degree 2 in u (the quarter circle), 1 in v.
-  const double w = std::sqrt(0.5);
-  TColgp_Array2OfPnt poles(1, 3, 1, 2);
-  TColStd_Array2OfReal weights(1, 3, 1, 2);
-  const double xy[3][2] = {{R, 0}, {R, R}, {0, R}};
-  const double wu[3] = {1, w, 1};
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 2; ++j) {
-      poles.SetValue(i, j, gp_Pnt(xy[i - 1][0], xy[i - 1][1], j == 1 ? 0 : L));
-      weights.SetValue(i, j, wu[i - 1]);
-    }
-  TColStd_Array1OfReal uk(1, 2), vk(1, 2);
-  TColStd_Array1OfInteger um(1, 2), vm(1, 2);
-  uk(1) = 0, uk(2) = 1, vk(1) = 0, vk(2) = 1;
-  um(1) = 3, um(2) = 3, vm(1) = 2, vm(2) = 2;
-  Geom_BSplineSurface occ(poles, weights, uk, vk, um, vm, 2, 1);
+    // The same surface in Open CASCADE: degree 2 in u (the quarter circle), 1 in v.
+    const double w = std::sqrt(0.5);
+    TColgp_Array2OfPnt poles(1, 3, 1, 2);
+    TColStd_Array2OfReal weights(1, 3, 1, 2);
+    const double xy[3][2] = {{R, 0}, {R, R}, {0, R}};
+    const double wu[3] = {1, w, 1};
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 2; ++j) {
+        poles.SetValue(i, j, gp_Pnt(xy[i - 1][0], xy[i - 1][1], j == 1 ? 0 : L));
+        weights.SetValue(i, j, wu[i - 1]);
+      }
+    TColStd_Array1OfReal uk(1, 2), vk(1, 2);
+    TColStd_Array1OfInteger um(1, 2), vm(1, 2);
+    uk(1) = 0, uk(2) = 1, vk(1) = 0, vk(2) = 1;
+    um(1) = 3, um(2) = 3, vm(1) = 2, vm(2) = 2;
+    Geom_BSplineSurface occ(poles, weights, uk, vk, um, vm, 2, 1);
 
-  double worst = 0;
-  for (int i = 0; i <= 20; ++i)
-    for (int j = 0; j <= 20; ++j) {
-      double u = i / 20.0, v = j / 20.0;
-      float p[3];
-      EVAL_SURF(m, 1, 1, static_cast<float>(u), static_cast<float>(v), p);
+    double worst = 0;
+    for (int i = 0; i <= 20; ++i)
+      for (int j = 0; j <= 20; ++j) {
+        double u = i / 20.0, v = j / 20.0;
+        float p[3];
+        EVAL_SURF(m, 1, 1, static_cast<float>(u), static_cast<float>(v), p);
+        gp_Pnt q;
+        occ.D0(u, v, q);
+        worst = std::max(worst, std::hypot(p[0] - q.X(), p[1] - q.Y(), p[2] - q.Z()));
+      }
+    EXPECT_LT(worst, 1e-3);
+    // Runs along the iso lines give the same points.
+    float run[3 * 21];
+    EVAL_SURF(m, 1, 21, 0, 0.5f, run);
+    for (int i = 0; i <= 20; ++i) {
       gp_Pnt q;
-      occ.D0(u, v, q);
-      worst = std::max(worst, std::hypot(p[0] - q.X(), p[1] - q.Y(), p[2] - q.Z()));
+      occ.D0(i / 20.0, 0.5, q);
+      EXPECT_NEAR(run[3 * i], q.X(), 1e-3);
+      EXPECT_NEAR(run[3 * i + 1], q.Y(), 1e-3);
     }
-  EXPECT_LT(worst, 1e-3);
-  // Runs along the iso lines give the same points.
-  float run[3 * 21];
-  EVAL_SURF(m, 1, 21, 0, 0.5f, run);
-  for (int i = 0; i <= 20; ++i) {
-    gp_Pnt q;
-    occ.D0(i / 20.0, 0.5, q);
-    EXPECT_NEAR(run[3 * i], q.X(), 1e-3);
-    EXPECT_NEAR(run[3 * i + 1], q.Y(), 1e-3);
+    // The mesh pellum makes of it against Open CASCADE's area of the whole surface.
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(BRepBuilderAPI_MakeFace(new Geom_BSplineSurface(occ), 1e-7).Face(), props);
+    ScratchDir dir("negative_weights");
+    writeFile(dir / "cylinder.lin", lin);
+    std::string out;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const int rc = runPellum({"-q", "-l", (dir / "cylinder.lin").string(), "-u", "4"}, out);
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(rc, 0) << out;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, props.Mass(), 2e-3 * props.Mass());
   }
 }
 

@@ -363,6 +363,15 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
   // The surface records: type, (u,v) curve flag, boundary lines; the B-spline counts.
   const std::string firstHead = "    1    1    4     0\n", secondHead = "    1    0    1     0\n";
   const std::string firstKind = "    1    1    1    1   11\n";
+  // The first surface's B-spline records: its knots, weights and control points.
+  const std::string firstKnots = linValues({0, 0, 1, 1}) + linValues({0, 0, 1, 1});
+  const std::string firstPoles = linPoint(0, 0, 0) + linPoint(100, 0, 0) + linPoint(0, 100, 0) + linPoint(100, 100, 0);
+  const std::string weights = linValues({1, 1, 1, 1});
+  const std::string secondKnots = firstKnots;
+  const std::string secondPoles =
+      linPoint(100, 0, 0) + linPoint(200, 0, 0) + linPoint(100, 100, 0) + linPoint(200, 100, 0);
+  // The file ends with the second surface's boundary line: without its closing point.
+  const std::string openLine = good.substr(0, good.size() - linPoint(100, 0, 0).size());
   struct Case {
     std::string name, text, message;
     int rc;
@@ -370,6 +379,28 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
   };
   const Case cases[] = {
       {"whole", good, "", 0, 19600},
+      // Records that hold no geometry are named and lose nothing; a byte-order mark is
+      // read as nothing.
+      {"byte-order mark", "\xEF\xBB\xBF" + good, "", 0, 19600},
+      {"misspelt header", replaced(good, "VELT DATA\n", "VELT DAAT\n"),
+       "NOTE: RECORD 1 NOT KNOWN, PASSED OVER: 'VELT DAAT'; NO GEOMETRY IN IT", 0, 19600},
+      {"comment before a surface", replaced(good, "SURF      2\n", "A COMMENT\nSURF      2\n"),
+       "NOT KNOWN, PASSED OVER: 'A COMMENT'; NO GEOMETRY IN IT", 0, 19600},
+      // A record passed over before points: they are read otherwise than it meant.
+      {"record before points", replaced(good, "PART P1\n", "PART P1\nLNIE\n" + linPoint(1, 2, 3)),
+       "RECORD 3 NOT KNOWN, PASSED OVER: 'LNIE'\n", 3, 19600},
+      // Knots that are no knot vector: the records of the control points in their place.
+      {"knots and control points swapped", replaced(good, firstKnots + weights + firstPoles, firstPoles + weights + firstKnots),
+       " U KNOTS NOT A KNOT VECTOR (A KNOT 3 TIMES AT DEGREE 1) ON SURFACE     1", 3, 10000},
+      {"second surface's knots and control points swapped",
+       replaced(good, secondKnots + secondPoles, secondPoles + secondKnots, secondAt),
+       " U KNOTS NOT IN ORDER (KNOT 2 BELOW THE ONE BEFORE) ON SURFACE     2", 3, 9600},
+      // Weights all negative give the same surface.
+      {"weights all negative", replaced(good, weights, linValues({-1, -1, -1, -1})), "", 0, 19600},
+      {"surface number given twice", replaced(good, "SURF      2\n", "SURF      1\n"),
+       "NOTE: SURFACE NUMBER 1 GIVEN TWICE, ON SURF RECORDS 1 AND 2 OF TWO DIFFERENT SURFACES", 0, 19600},
+      {"open boundary line", openLine,
+       "NOTE: BOUNDARY LINE 1 OF SURFACE 2 OPEN, ITS ENDS 100 APART ON THE SURFACE: THE MESH JOINS THEM", 0, 19600},
       {"type 0", replaced(good, secondHead, "    0    0    1     0\n", secondAt), "SURFACE TYPE 0 NOT KNOWN", 3, 9600},
       {"type 2", replaced(good, secondHead, "    2    0    1     0\n", secondAt), "SURFACE TYPE 2 NOT KNOWN", 3, 9600},
       {"type -1", replaced(good, secondHead, "   -1    0    1     0\n", secondAt), "SURFACE TYPE -1 NOT KNOWN", 3, 9600},

@@ -78,6 +78,18 @@ TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
           "SURFACE 9 NOT MESHED: 1 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE 29, NEITHER COPY "
           "MESHED"},
          12.5, true},
+        // What the mesher read otherwise than the file says, losing nothing, is no reason.
+        {"notes beside a record not used",
+         "NOTE: SURFACE NUMBER 1 GIVEN TWICE, ON SURF RECORDS 1 AND 2 OF TWO DIFFERENT SURFACES: THE MESH GIVES THE "
+         "ELEMENTS OF BOTH THAT NUMBER\n"
+         "RECORD 3 NOT KNOWN, PASSED OVER: 'LNIE'\n"
+         " LIN RECORDS NOT USED:     1\n RECORD 3 NOT KNOWN, PASSED OVER: 'LNIE'\n"
+         " NOTES ON THE LIN FILE:     2\n"
+         " NOTE: SURFACE NUMBER 1 GIVEN TWICE, ON SURF RECORDS 1 AND 2 OF TWO DIFFERENT SURFACES: THE MESH GIVES THE "
+         "ELEMENTS OF BOTH THAT NUMBER\n"
+         " NOTE: (U,V) CURVE 1 OF SURFACE 1 OPEN, ITS ENDS 56 APART ON THE SURFACE: THE MESH JOINS THEM\n",
+         {"LIN RECORDS NOT USED: 1", "RECORD 3 NOT KNOWN, PASSED OVER: 'LNIE'"},
+         0.0, false},
         {"nothing lost and nothing unused", " SURFACES NOT MESHED:     0\n LIN RECORDS NOT USED:     0\n finished\n", {}, 0.0,
          false},
     };
