@@ -1,6 +1,7 @@
 #include "StatusTexts.h"
 
 #include "GeometryUtilities.h"
+#include "ReportData.h"
 #include "ResultData.h"
 #include "UnitFactors.h"
 #include "ViewStrings.h"
@@ -15,8 +16,6 @@ namespace view {
 namespace {
 
 constexpr double kMillimetres = kestor::kMillimetresPerInch;
-// A pound-force in newtons and then in kilograms (a newton over g).
-constexpr double kKilogramsPerNewton = 0.1019367991845056;
 
 int ValueTextId(int q)
 {
@@ -73,7 +72,7 @@ PaneTexts BlankInfoTexts(const BlankFigures& f, int units)
     const double area = f.area * length * length;
     const double cutArea = f.cutArea * length * length;
     const double perimeter = f.perimeter * length;
-    const double weight = mm ? f.weight * kestor::kNewtonsPerPoundForce * kKilogramsPerNewton : f.weight;
+    const double weight = ReportData::ShownWeight(f.weight, units);
     const double a = f.shorterSide * length, b = f.longerSide * length;
     auto value = [mm](double x, const char* unit) {
         char text[96];

@@ -2,10 +2,12 @@
 
 #include "QZVMaterial.h"
 #include "ResultData.h"
+#include "EditFormat.h"
 #include "UnitFactors.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 void ReportData::SetMaterial(const QZVMaterial& material, float offset)
@@ -81,13 +83,21 @@ ReportData::Shown ReportData::InUnits(int units) const
 {
     const bool mm = units == 2;
     const double length = mm ? kestor::kMillimetresPerInch : 1.0;
-    // The weight is in pound-force: to newtons, then 1 / 9.81 kilogram a newton.
-    const double weight = mm ? kestor::kNewtonsPerPoundForce * 0.1019367991845056 : 1.0;
     Shown s;
     s.thickness = m_thickness * length;
     s.offset = m_offset * length;
     s.area = m_blankArea * length * length;
     s.perimeter = m_perimeter * length;
-    s.weight = m_blankWeight * weight;
+    s.weight = ShownWeight(m_blankWeight, units);
     return s;
+}
+
+double ReportData::ShownWeight(double weight, int units)
+{
+    const bool mm = units == 2;
+    // Pound-force to newtons, then 1 / 9.81 kilogram a newton.
+    const double shown = mm ? weight * kestor::kNewtonsPerPoundForce * 0.1019367991845056 : weight;
+    // The weight was kept as a float: rounded on the digits a float carries, a
+    // half of the last decimal shown goes up whichever side of it the binary lies.
+    return std::strtod(kestor::fmtRounded(shown, mm ? 3 : 4, 7).c_str(), nullptr);
 }

@@ -46,6 +46,10 @@ public:
         double thickness = 0, offset = 0, area = 0, perimeter = 0, weight = 0;
     };
     Shown InUnits(int units) const;
+    // The blank's weight (pound-force, as the report record holds it) as every
+    // read-out shows it: in kg for unit system 2, else in lb, rounded to the 3 or
+    // 4 decimals shown, half up on the digits it carries (0.1695 kg is 0.170).
+    static double ShownWeight(double weight, int units);
 
     std::string m_fileName;
     std::time_t m_created;

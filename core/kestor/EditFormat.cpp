@@ -126,4 +126,44 @@ std::string fmtE(double value, int w, int d, const EForm& form) {
 
 std::string fmtX(int n) { return std::string(static_cast<std::size_t>(n < 0 ? 0 : n), ' '); }
 
+std::string fmtRounded(double value, int d, int significant) {
+    if (!std::isfinite(value)) return word(value);
+    d = std::max(d, 0);
+    significant = std::clamp(significant, 1, 17);
+    // The carried digits of |value| in decimal: "D.DDDDDDe+XX".
+    char text[48];
+    const auto r = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific,
+                                 significant - 1);
+    const char* e = std::find(text, r.ptr, 'e');
+    std::string digits;
+    for (const char* c = text; c != e; ++c)
+        if (*c != '.') digits += *c;
+    int exponent = 0;
+    std::from_chars(*(e + 1) == '+' ? e + 2 : e + 1, r.ptr, exponent);
+    // The decimal point stands after `point` digits; zeros in front bring it to at least one.
+    int point = exponent + 1;
+    if (point < 1) {
+        digits.insert(0, static_cast<std::size_t>(1 - point), '0');
+        point = 1;
+    }
+    const std::size_t keep = static_cast<std::size_t>(point + d);
+    if (digits.size() <= keep) digits.append(keep + 1 - digits.size(), '0');
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+        std::size_t i = keep;
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(0, 1, '1');
+            ++point;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    std::string shown = digits.substr(0, static_cast<std::size_t>(point));
+    if (d > 0) shown += '.' + digits.substr(static_cast<std::size_t>(point));
+    if (value < 0 && shown.find_first_not_of("0.") != std::string::npos) shown.insert(0, 1, '-');
+    return shown;
+}
+
 }  // namespace kestor

@@ -31,4 +31,10 @@ std::string fmtE(double value, int w, int d, const EForm& form);
 // nX: n blanks.
 std::string fmtX(int n);
 
+// A figure shown to d decimals (no width), rounded half away from zero on its first
+// `significant` digits, the digits it carries (7 for a value kept as a float), and not
+// on its binary expansion: 0.1695 is "0.170" whether it is stored a little below or
+// a little above. NaN and infinities are written as words.
+std::string fmtRounded(double value, int d, int significant);
+
 }  // namespace kestor

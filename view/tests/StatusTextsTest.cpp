@@ -1,8 +1,12 @@
 // The view's status read-outs as texts: the result probe per quantity, the
 // blank's figures and the thickness tool, in inch and millimetre.
+#include "ReportData.h"
 #include "StatusTexts.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 using namespace view;
 
@@ -60,6 +64,34 @@ TEST(StatusTexts, BlankInformationInInchAndMillimetre)
     f.weight = 0.0;
     f.area = -1.0;
     EXPECT_EQ(BlankInfoTexts(f, 2).pane0, "Platinenfläche=N/A   Platinenumfang=304.800mm   Platinengewicht=N/A");
+}
+
+// The weight is kept as a float in pound-force: a half of the last decimal
+// shown goes up whichever side of it the float lies (0.1695 kg lies below it,
+// 0.1685 kg above), in the status bar as in the reports.
+TEST(StatusTexts, BlankWeightRoundsHalfUp)
+{
+    const double kgPerLbf = 4.4482216152605 * 0.1019367991845056;
+    BlankFigures f;
+    f.area = 10.0;
+    f.perimeter = 12.0;
+    struct Case {
+        double kg;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0.1695, "0.170Kg"}, Case{0.1685, "0.169Kg"}, Case{0.12089, "0.121Kg"}}) {
+        f.weight = static_cast<float>(c.kg / kgPerLbf);
+        const std::string pane = BlankInfoTexts(f, 2).pane0;
+        EXPECT_EQ(pane.substr(pane.rfind('=') + 1), c.shown) << c.kg;
+        ReportData report;
+        report.m_blankWeight = static_cast<float>(f.weight);
+        char printed[32];
+        std::snprintf(printed, sizeof printed, "%.3fKg", report.InUnits(2).weight);
+        EXPECT_STREQ(printed, c.shown) << c.kg;
+    }
+    f.weight = static_cast<float>(0.12345);
+    const std::string pane = BlankInfoTexts(f, 1).pane0;
+    EXPECT_EQ(pane.substr(pane.rfind('=') + 1), "0.1235lb");
 }
 
 TEST(StatusTexts, ThicknessToolResult)

@@ -209,3 +209,33 @@ TEST(EditFormat, FieldsAreThoseOfPrintfOnMillionsOfValues) {
         ASSERT_EQ(newField(g, v), oldField(g, v)) << g.kind << g.w << "." << g.d << " of " << v;
     }
 }
+
+// A figure rounded on the digits it carries: the half of the last decimal goes
+// up whichever side of it the binary value lies, a value short of the half goes
+// down, and carries run through the digits.
+TEST(EditFormat, RoundedFiguresGoUpAtTheHalf) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const float weight = 0.1695f;  // 0.16949999...
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {kestor::fmtRounded(0.1695, 3, 7), "0.170"},
+        {kestor::fmtRounded(static_cast<double>(weight), 3, 7), "0.170"},
+        {kestor::fmtRounded(static_cast<double>(weight) * 0.45343, 3, 7), "0.077"},
+        {kestor::fmtRounded(0.12089, 3, 7), "0.121"},
+        {kestor::fmtRounded(0.1694999, 3, 7), "0.169"},
+        {kestor::fmtRounded(0.00049, 3, 7), "0.000"},
+        {kestor::fmtRounded(0.0005, 3, 7), "0.001"},
+        {kestor::fmtRounded(9.9995, 3, 7), "10.000"},
+        {kestor::fmtRounded(999.5, 0, 7), "1000"},
+        {kestor::fmtRounded(1234.5678, 3, 7), "1234.568"},
+        {kestor::fmtRounded(26994.683215, 3, 15), "26994.683"},
+        {kestor::fmtRounded(0.37385, 4, 7), "0.3739"},
+        {kestor::fmtRounded(-0.1695, 3, 7), "-0.170"},
+        {kestor::fmtRounded(-0.0001, 3, 7), "0.000"},
+        {kestor::fmtRounded(0.0, 3, 7), "0.000"},
+        {kestor::fmtRounded(1e-30, 3, 7), "0.000"},
+        {kestor::fmtRounded(inf, 3, 7), "Infinity"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
