@@ -115,6 +115,7 @@ inline constexpr int kStrToolBarResults = 63016;
 inline constexpr int kStrToolBarTools = 63017;
 inline constexpr int kStrTitleFull = 63020;
 inline constexpr int kStrMaterialIncomplete = 63034;
+inline constexpr int kStrMissingValues = 63197;
 inline constexpr int kStrServiceRelease = 63164;
 
 // Resources.

@@ -100,6 +100,7 @@ void RegisterStrings()
         {kStrToolBarTools, "Werkzeuge"},
         {kStrTitleFull, "Unbenannt - TORSANE ADVANCED"},
         {kStrMaterialIncomplete, "Materialwerte sind nicht ausreichend definiert. "},
+        {kStrMissingValues, "Es fehlen: %1."},
         {kStrServiceRelease, "Service Release 10.3"},
     });
 }

@@ -13,10 +13,12 @@
 #include "ProgramPaths.h"
 #include "ResultWindows.h"
 #include "UiMessageBox.h"
+#include "UiStringTable.h"
 
 #include "Registry.h"
 
 #include <QDesktopServices>
+#include <QStringList>
 #include <QUrl>
 
 #include <fstream>
@@ -29,6 +31,18 @@ bool HasMeshBackup(const CDrevantoDoc* doc) { return doc && doc->m_meshBackup !=
 bool HasEntityBackup(const CDrevantoDoc* doc)
 {
     return doc && doc->m_partModel && doc->m_partModel->m_entityBackup != nullptr;
+}
+
+// The refusal of a material without the values the solve needs, naming them.
+QString MaterialIncompleteText(const PartModel& model)
+{
+    QStringList names;
+    for (const std::string& name : model.MissingMaterialValues())
+        names << QString::fromStdString(name);
+    QString text = ui::LoadString(kStrMaterialIncomplete);
+    if (!names.isEmpty())
+        text += ui::LoadString(kStrMissingValues).arg(names.join(QStringLiteral(", ")));
+    return text;
 }
 
 // The resets most panel commands share: the geometry panel and holes-found
@@ -154,12 +168,12 @@ void CMainFrame::OnProcessConditions()
     CDrevantoDoc* doc = Document();
     if (doc && doc->m_partModel && m_currentPanel != 5) {
         const PartModel& model = *doc->m_partModel;
-        int message = 0;
+        QString message;
         if (model.m_materials.empty())
-            message = kStrNoMaterial;
+            message = ui::LoadString(kStrNoMaterial);
         else if (!model.HasValidMaterial())
-            message = kStrMaterialIncomplete;
-        if (message != 0) {
+            message = MaterialIncompleteText(model);
+        if (!message.isEmpty()) {
             ui::AfxMessageBox(message, ui::MB_ICONERROR);
             m_currentPanel = 5;
             OnMaterial();

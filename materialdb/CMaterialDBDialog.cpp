@@ -72,6 +72,15 @@ bool ValueFromText(const QString& text, float& value)
     return true;
 }
 
+// The row the user selected: the list's current row only while it is selected.
+// A list given the focus makes its first row current without selecting it, and
+// that row is no choice (loaded, or deleted with "Löschen").
+int SelectedRow(const ui::ListBox& list)
+{
+    const QListWidgetItem* item = list.currentItem();
+    return item && item->isSelected() ? list.currentRow() : -1;
+}
+
 void Report(const char* text, unsigned icon, const std::string& reason = {})
 {
     QString message = QString::fromUtf8(text);
@@ -146,7 +155,7 @@ void CMaterialDBDialog::DoDataExchange(ui::DataExchange& dx)
     DDX_Text(dx, IDC_NAME, m_strName);
     auto list = GetDlgItemAs<ui::ListBox>(IDC_MATERIAL_LIST);
     if (dx.m_bSaveAndValidate)
-        m_strSelected = list->GetCurSel() >= 0 ? list->GetText(list->GetCurSel()) : QString();
+        m_strSelected = SelectedRow(*list) >= 0 ? list->GetText(SelectedRow(*list)) : QString();
     else if (!m_strSelected.isEmpty())
         list->SelectString(-1, m_strSelected);
     TakeValueTexts();
@@ -359,6 +368,12 @@ void CMaterialDBDialog::OnSave()
             extensions.push_back(ListedMaterial{listed.toStdString(), file}.Extension());
         path = m_folder / NextMaterialFileName(extensions, m_folder);
     }
+    // The K of a material given by its tensile strength is saved with it, as it
+    // is shown from now on: the program takes a material's K from its file.
+    if (FillHollomonK(m_record)) {
+        SetValueTextsFromValues();
+        UpdateData(false);
+    }
     m_record.name = name.toStdString();
     // The material panel lists a material by its title and leaves out an empty
     // one: a material made here is titled with its name, not with the title of
@@ -386,7 +401,7 @@ void CMaterialDBDialog::OnSave()
 void CMaterialDBDialog::OnDelete()
 {
     auto list = GetDlgItemAs<ui::ListBox>(IDC_MATERIAL_LIST);
-    const int index = list->GetCurSel();
+    const int index = SelectedRow(*list);
     if (index >= 0) {
         const QString name = list->GetText(index);
         list->DeleteString(index);

@@ -1,6 +1,7 @@
 #include "MaterialFileRecord.h"
 
 #include "AtomicFile.h"
+#include "MaterialRecord.h"
 #include "QZVFeText.h"
 
 #include <cmath>

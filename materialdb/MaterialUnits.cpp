@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace quorsel {
 
@@ -145,13 +144,6 @@ double TrueStrainFromPercent(double percent)
 double TrueStressFromEngineering(double stress, double trueStrain)
 {
     return stress * std::exp(std::fabs(trueStrain));
-}
-
-double HollomonK(double tensileStrength, double n)
-{
-    if (n < 0.0)
-        return std::numeric_limits<double>::quiet_NaN();
-    return tensileStrength / (std::pow(n, n) * std::exp(-n));
 }
 
 double PsiFromMegapascals(double stress)

@@ -1,8 +1,8 @@
 // The units of the material files and of the editor: which value of a material
 // file is a stress, a thickness, a cost per mass or a density, the conversion
 // between the file's units (inch, psi, lb/in^3, cost per lb) and the units shown
-// for the user's unit system, the display texts of the values, and the strain,
-// stress and Hollomon relations the editor applies to its curves and values.
+// for the user's unit system, the display texts of the values, and the strain
+// and stress relations the editor applies to its curves.
 #pragma once
 
 #include <string>
@@ -62,9 +62,6 @@ bool ParseInteger(const std::string& token, int& value);
 double TrueStrainFromPercent(double percent);
 // sigma * exp(|epsilon|) with epsilon the true strain.
 double TrueStressFromEngineering(double stress, double trueStrain);
-// The strength coefficient of the Hollomon law from the tensile strength and n:
-// UTS / (n^n e^-n). NaN for a negative n.
-double HollomonK(double tensileStrength, double n);
 
 // Stresses of a stress-strain curve given in MPa or ksi, in psi.
 double PsiFromMegapascals(double stress);

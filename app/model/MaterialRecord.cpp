@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -39,6 +40,12 @@ bool ParseInt(const std::string& token, int& out)
 }
 
 }  // namespace
+
+double HollomonK(double tensileStrength, double n)
+{
+    if (n < 0.0) return std::numeric_limits<double>::quiet_NaN();
+    return tensileStrength / (std::pow(n, n) * std::exp(-n));
+}
 
 MaterialRecord::MaterialRecord(int idIn, const std::string& titleIn, const std::string& name, int ssFlag,
                                const float values[kValues], int stressStrainCount, const float* stressStrainPoints,
@@ -191,6 +198,11 @@ int MaterialRecord::ReadPropertyFile(const std::filesystem::path& path, int idIn
             else if (kFileToDeck[f] == -1) read.uniformElongation = fileValues[f];
         }
         read.r0 = read.r45 = read.r90 = read.r;
+        // A material given by its tensile strength: the material law needs K.
+        if (read.K == 0.0f && read.tensileStrength > 0.0f && read.n > 0.0f) {
+            const double k = HollomonK(read.tensileStrength, read.n);
+            if (std::isfinite(k) && k < std::numeric_limits<float>::max()) read.SetDeckValue(7, static_cast<float>(k));
+        }
         for (int k = 0; k < 5; ++k) read.integers[k] = ints[k];
         std::getline(in, line);  // rest of the line of the five integers
         std::getline(in, line);  // the line that follows each material

@@ -36,6 +36,7 @@ public:
     // Reads a material file ("matprp.*") and its two curve files; 0, 100 (the
     // file cannot be opened) or 101 (a number cannot be read, a value is not
     // finite, or a curve file is too long). On 100 and 101 the record is unchanged.
+    // A K of 0 is the Hollomon K of the file's tensile strength and n.
     int ReadPropertyFile(const std::filesystem::path& path, int id);
 
     // Deck value d (0..23); 0 outside.
@@ -98,6 +99,11 @@ private:
     std::string m_gradeName;
     float m_values[kValues] = {};
 };
+
+// The strength coefficient of the Hollomon law from the tensile strength and n,
+// UTS / (n^n e^-n): the K of a material given by its tensile strength. NaN for a
+// negative n.
+double HollomonK(double tensileStrength, double n);
 
 // Reads a curve file's (x, y) pairs: 0 read, 1 no such file (curve
 // unchanged), 2 more than MaterialRecord::kMaxCurvePoints lines (curve unchanged).

@@ -92,6 +92,11 @@ public:
     // The head material record has friction, thickness, tensile strength and
     // yield stress of at least 0.00001.
     bool HasValidMaterial() const;
+    // What the head material record lacks of those four values, as the
+    // material-database editor names them ("Dicke", "Zugfestigkeit (oder K
+    // und n)", "Streckgrenze", "Reibung"); all four without a material record,
+    // none when it is valid.
+    std::vector<std::string> MissingMaterialValues() const;
     // Moves the nodes of the existing blank to the blank positions of the results.
     void UpdateBlankPart();
 

@@ -218,7 +218,17 @@ int PartModel::ReadDeckConditions(const std::filesystem::path& path)
 
 bool PartModel::HasValidMaterial() const
 {
+    return MissingMaterialValues().empty();
+}
+
+std::vector<std::string> PartModel::MissingMaterialValues() const
+{
     MaterialRecord* head = m_materialList ? m_materialList->head : nullptr;
-    return head && head->GetDeckValue(17) >= 0.00001f && head->GetDeckValue(13) >= 0.00001f &&
-           head->GetTensileStrength() >= 0.00001f && head->GetDeckValue(4) >= 0.00001f;
+    constexpr float kLeast = 0.00001f;
+    std::vector<std::string> missing;
+    if (!head || !(head->GetDeckValue(13) >= kLeast)) missing.push_back("Dicke");
+    if (!head || !(head->GetTensileStrength() >= kLeast)) missing.push_back("Zugfestigkeit (oder K und n)");
+    if (!head || !(head->GetDeckValue(4) >= kLeast)) missing.push_back("Streckgrenze");
+    if (!head || !(head->GetDeckValue(17) >= kLeast)) missing.push_back("Reibung");
+    return missing;
 }

@@ -6,6 +6,8 @@
 #include "CDrevantoDoc.h"
 #include "DisplaySettings.h"
 #include "DrevantoViewBase.h"
+#include "MaterialList.h"
+#include "MaterialRecord.h"
 #include "PartModel.h"
 #include "QZVMaterial.h"
 #include "Registry.h"
@@ -173,22 +175,49 @@ TEST_F(FrameFixture, ProcessConditionsWithoutUsableMaterialOpenTheMaterialPanel)
     CDrevantoDoc& doc = *app->Doc();
     doc.m_partModel = std::make_unique<PartModel>();
 
-    // No material, then a material without its values: each names its fault
-    // and opens the material panel with the conditions panel as previous one.
+    // No material, then a material without its values, then one with some of
+    // them: each names its fault (the missing values by the editor's names) and
+    // opens the material panel with the conditions panel as previous one.
+    const QString incomplete = QString::fromUtf8("Materialwerte sind nicht ausreichend definiert. Es fehlen: ");
     struct Case {
-        bool withMaterial;
-        int message;
+        int step;
+        QString message;
     };
-    for (const Case& c : {Case{false, kStrNoMaterial}, Case{true, kStrMaterialIncomplete}}) {
-        if (c.withMaterial)
+    const Case cases[] = {
+        {0, QString::fromUtf8("Bitte erst ein Material auswählen!")},
+        {1, incomplete + "Dicke, Zugfestigkeit (oder K und n), Streckgrenze, Reibung."},
+        // The README's least material before it named yield and friction: thickness, n, r, tensile strength.
+        {2, incomplete + "Streckgrenze, Reibung."},
+    };
+    for (const Case& c : cases) {
+        if (c.step == 1)
             doc.m_partModel->m_materials.push_back(QZVMaterial::Create());
+        if (c.step == 2) {
+            auto* record = new MaterialRecord;
+            record->SetThickness(0.7f / 25.4f);
+            record->SetDeckValue(5, 0.23f);
+            record->SetDeckValue(6, 1.9f);
+            record->SetDeckValue(15, 290.0f / 0.006894757f);
+            record->SetDeckValue(4, 0.0f);
+            doc.m_partModel->m_materialList = new MaterialList;
+            doc.m_partModel->m_materialList->AddFront(record, 1);
+        }
+        boxes.Clear();
         frame.ShowPanel(0);
         frame.SendCommand(kProcessConditions);
-        EXPECT_EQ(BoxesWith(c.message), 1) << c.message;
+        ASSERT_EQ(boxes.Count(), 1) << c.step;
+        EXPECT_EQ(boxes.Last().text, c.message);
         EXPECT_EQ(frame.m_currentPanel, 1);
         EXPECT_EQ(frame.m_previousPanel, 5);
         EXPECT_EQ(frame.PaneForm()->objectName(), QStringLiteral("CMaterialForm"));
     }
+    // With yield and friction the conditions panel opens.
+    doc.m_partModel->m_materialList->head->SetDeckValue(4, 160.0f / 0.006894757f);
+    doc.m_partModel->m_materialList->head->SetFriction(0.12f);
+    boxes.Clear();
+    frame.ShowPanel(0);
+    frame.SendCommand(kProcessConditions);
+    EXPECT_EQ(frame.m_currentPanel, 5);
 }
 
 TEST_F(FrameFixture, ProgressBarNeverMovesBack)

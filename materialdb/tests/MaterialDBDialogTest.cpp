@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,26 @@ TEST_F(MaterialDBDialogTest, ANewMaterialIsTitledWithItsNameNotTheOneShownBefore
     EXPECT_EQ(ReadText(dir / "matprp.u01").substr(0, 6), "Titel ");
 }
 
+// A new material given by its tensile strength is saved with the K the editor
+// then shows (Hollomon, 300 MPa and n 0.2: 505.562 MPa), not with K 0.
+TEST_F(MaterialDBDialogTest, SaveWritesTheKOfTheTensileStrength)
+{
+    Editor e(dir.path());
+    e.Open();
+    e.Click(IDC_NEW);
+    e.Type(IDC_NAME, "Rm");
+    e.Type(IDC_THICKNESS, "0.8");
+    e.Type(IDC_N, "0.2");
+    e.Type(IDC_R, "1.6");
+    e.Type(IDC_TENSILE, "300");
+    e.Click(IDC_SAVE);
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Last().text.toStdString();
+    EXPECT_EQ(e.Text(IDC_K), "505.562");
+    MaterialFileRecord saved;
+    ASSERT_TRUE(ReadMaterialRecord(dir / "matprp.u2", kMillimetreUnits, saved).Clean());
+    EXPECT_NEAR(saved.values[kValueK], 505.56, 0.01);
+}
+
 TEST_F(MaterialDBDialogTest, SaveChecksInOrder)
 {
     Editor e(dir.path());
@@ -243,6 +264,18 @@ TEST_F(MaterialDBDialogTest, UnknownCurrentMaterialSelectsNothing)
     EXPECT_EQ(e.GetDlgItemAs<ui::ListBox>(IDC_MATERIAL_LIST)->GetCurSel(), -1);
     EXPECT_EQ(e.Text(IDC_NAME), "");
     EXPECT_EQ(boxes.Count(), 0);
+    // Shown, the list has the focus and its first row is current, not chosen:
+    // nothing is loaded, and "Löschen" deletes nothing.
+    e.show();
+    e.activateWindow();
+    QApplication::setActiveWindow(&e);
+    e.GetDlgItem(IDC_MATERIAL_LIST)->setFocus(Qt::TabFocusReason);
+    ui::IdlePump::Instance().RunIdle();
+    ui::IdlePump::Instance().RunIdle();
+    EXPECT_EQ(e.Text(IDC_NAME), "");
+    e.Click(IDC_DELETE);
+    EXPECT_TRUE(fs::exists(dir / "matprp.u01"));
+    EXPECT_EQ(e.GetDlgItemAs<ui::ListBox>(IDC_MATERIAL_LIST)->GetCount(), 1);
 }
 
 TEST_F(MaterialDBDialogTest, ValueTexts)

@@ -115,6 +115,28 @@ TEST(MaterialRecordTest, TensileStrengthFromHollomonWhenZero)
     EXPECT_EQ(record.GetTensileStrength(), 60000.0f);
 }
 
+// A file whose K is 0 gives its material by the tensile strength: the record
+// reads the Hollomon K, Rm / (n^n e^-n), which gives the tensile strength back.
+TEST(MaterialRecordTest, AZeroKIsReadFromTheTensileStrength)
+{
+    testsupport::TempDir dir("matrm");
+    float values[24];
+    std::copy(kSteel, kSteel + 24, values);
+    values[0] = 0.0f;
+    Write(dir / "matprp.u01", "Rm \n" + Block("Rm", values));
+    MaterialRecord record;
+    ASSERT_EQ(record.ReadPropertyFile(dir / "matprp.u01", 1), MaterialRecord::kReadOk);
+    EXPECT_NEAR(record.K, 48000 / (std::pow(0.22, 0.22) * std::exp(-0.22)), 0.05);
+    EXPECT_EQ(record.GetDeckValue(7), record.K);
+    record.SetDeckValue(15, 0.0f);
+    EXPECT_NEAR(record.GetTensileStrength(), 48000, 0.05);
+    // Without a tensile strength the K stays 0.
+    values[11] = 0.0f;
+    Write(dir / "matprp.u2", "none \n" + Block("none", values));
+    ASSERT_EQ(record.ReadPropertyFile(dir / "matprp.u2", 1), MaterialRecord::kReadOk);
+    EXPECT_EQ(record.K, 0.0f);
+}
+
 // Broken files: the reader's result and message, and the record keeps what it had.
 TEST(MaterialRecordTest, BadFilesLeaveTheRecordAlone)
 {
