@@ -20,6 +20,16 @@ std::string Lower(std::string s)
     return s;
 }
 
+// The part's material is the one chosen: the same name, thickness, values and
+// curves (a material edited in the database keeps its name and thickness).
+bool SameMaterial(const MaterialRecord& part, const MaterialRecord& chosen, float thickness, const std::string& name)
+{
+    if (Lower(part.gradeName()) != Lower(name) || std::fabs(part.thickness - thickness) > 0.00001f) return false;
+    for (int d = 1; d < MaterialRecord::kValues; ++d)
+        if (d != 13 && part.GetDeckValue(d) != chosen.GetDeckValue(d)) return false;
+    return part.stressStrain == chosen.stressStrain && part.formingLimit == chosen.formingLimit;
+}
+
 }  // namespace
 
 int CDrevantoDoc::ApplyMaterialRecord(const MaterialRecord& chosen, float thickness, const std::string& name)
@@ -31,13 +41,13 @@ int CDrevantoDoc::ApplyMaterialRecord(const MaterialRecord& chosen, float thickn
     m_materialThickness = thickness;
     m_materialName = name;
     // The same material at the same thickness changes nothing.
+    const bool replaced = model->m_materialList != nullptr;
     if (MaterialList* list = model->m_materialList) {
         const MaterialRecord* first = list->head;
-        if (first && Lower(first->gradeName()) == Lower(name) && std::fabs(first->thickness - thickness) <= 0.00001f)
+        if (first && SameMaterial(*first, record, thickness, name))
             return 2;
         delete list;
         model->m_materialList = nullptr;
-        MarkMaterialChanged();
     }
     QZVMaterial* kernel = MakeKernelMaterial(record);
     kernel->m_thickness = std::max(0.0f, thickness);
@@ -54,5 +64,8 @@ int CDrevantoDoc::ApplyMaterialRecord(const MaterialRecord& chosen, float thickn
         model->m_materials.push_back(copy);
         model->AssignMaterial(nullptr, copy);
     }
+    // Once the new material is in place: the report record's weight is taken from it.
+    if (replaced)
+        MarkMaterialChanged();
     return 0;
 }

@@ -22,7 +22,11 @@
 #include "UiTypes.h"
 #include "UnitFactors.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +48,24 @@ constexpr int kResultOutputCommands[] = {32925, 32926, 32921, 32923};
 
 double Factor(int units) { return units == 1 ? 1.0 : kestor::kMillimetresPerInch; }
 double Inverse(int units) { return units == 1 ? 1.0 : kestor::kInchesPerMillimetre; }
+
+// The sheet thicknesses the model takes, in inches (0.127 to 127 mm).
+constexpr double kLeastThickness = 0.005;
+constexpr double kMostThickness = 5.0;
+
+// Within [least, most] x factor, the ends included whatever the conversion's last bit.
+bool ThicknessInRange(double value, double factor)
+{
+    const double slack = 1e-9 * kMostThickness * factor;
+    return value >= kLeastThickness * factor - slack && value <= kMostThickness * factor + slack;
+}
+
+QString BoundText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return QString::fromLatin1(text);
+}
 
 QString Lower(const QString& s) { return s.toLower(); }
 
@@ -77,6 +99,7 @@ CMaterialForm::CMaterialForm() : SkinFormView(238)
     OnCommand(2145, [this] { OnWeldedBlanks(); });
     OnCommand(1300, [this] { OnNext(); });
     OnControl(ui::CBN_SELCHANGE, 1295, [this] { OnSelChangeMaterial(); });
+    OnControl(ui::EN_KILLFOCUS, 1296, [this] { OnThicknessDone(true); });
     CDrevantoDoc* doc = Doc();
     if (!doc)
         return;
@@ -208,7 +231,9 @@ void CMaterialForm::RemoveEmptyUserMaterials()
                 v = 0.0;
                 break;
             }
-        if (values[0] != 0.0 && values[1] != 0.0 && values[9] != 0.0) {
+        // K, or the tensile strength it is read from (file positions 0 and 11), n and the thickness.
+        const bool strength = values[0] != 0.0 || values[11] > 0.0;
+        if (strength && values[1] != 0.0 && values[9] != 0.0) {
             ++i;
             continue;
         }
@@ -243,17 +268,25 @@ void CMaterialForm::DoDataExchange(ui::DataExchange& dx)
             WriteThicknessText(s);
         } else {
             const double value = std::atof(m_thicknessText.toLatin1().constData());
-            const int lower = static_cast<int>(0.005 * f);
-            const int upper = static_cast<int>(5.0 * f);
-            if (value < lower || value > upper) {
-                ui::AfxMessageBox(ui::LoadString(IDS_THICKNESS_RANGE).arg(lower).arg(upper), ui::MB_ICONWARNING);
-                WriteThicknessText(QStringLiteral("0.701"));
-                if (doc)
-                    doc->m_measuredThickness = -1.0f;
-            } else {
+            if (ThicknessInRange(value, f)) {
                 shown = static_cast<float>(value);
                 m_thicknessAccepted = 1;
+            } else if (!Editing()) {
+                // Refused: the thickness that stood before the typing stands
+                // again (a part of the text, the "20" of "200", was one).
+                Tell(ui::LoadString(IDS_THICKNESS_RANGE)
+                         .arg(BoundText(kLeastThickness * f), BoundText(kMostThickness * f)),
+                     ui::MB_ICONWARNING);
+                if (m_typing)
+                    shown = static_cast<float>(m_typingFrom * f);
+                char text[64] = "";
+                if (shown > 0.0f)
+                    std::snprintf(text, sizeof text, units == 1 ? "%.4f" : "%.3f", static_cast<double>(shown));
+                WriteThicknessText(QString::fromLatin1(text));
+                if (doc)
+                    doc->m_measuredThickness = -1.0f;
             }
+            // A number still being typed (the "0" of "0.8") waits for its next keys.
         }
     }
     if (!dx.m_bSaveAndValidate && m_thickness > 0.0f)
@@ -263,6 +296,22 @@ void CMaterialForm::DoDataExchange(ui::DataExchange& dx)
 
 void CMaterialForm::OnIdleUpdateCmdUI()
 {
+    // A box shown from here takes the focus from the edit and runs the event
+    // loop: neither starts this pass again.
+    if (m_inIdle)
+        return;
+    m_inIdle = 1;
+    RunIdleChecks();
+    m_inIdle = 0;
+}
+
+void CMaterialForm::RunIdleChecks()
+{
+    // The thickness that stood when the typing began: a text refused at its end goes back to it.
+    if (!m_typing && Editing()) {
+        m_typing = 1;
+        m_typingFrom = m_thickness;
+    }
     // A thickness typed into the empty edit is read once; from then on the handlers run.
     if (!m_thicknessAccepted && !GetDlgItemText(1296).isEmpty())
         UpdateData(true);
@@ -271,6 +320,61 @@ void CMaterialForm::OnIdleUpdateCmdUI()
         OnUpdateThickness();
     }
     EnableDlgItem(2145, m_current != nullptr);
+    // The notice waits while a thickness is being typed: a box would take the keys.
+    if (Editing())
+        return;
+    // Typing that ended at the thickness it began with changed nothing to tell.
+    if (m_typing && std::fabs(m_thickness - m_typingFrom) < 0.001f)
+        m_conditionsNoticeDue = 0;
+    m_typing = 0;
+    if (m_conditionsNoticeDue) {
+        m_conditionsNoticeDue = 0;
+        Tell(ui::LoadString(IDS_CONDITIONS_CHANGED), ui::MB_ICONINFORMATION);
+    }
+}
+
+bool CMaterialForm::Editing() const
+{
+    const auto* edit = GetDlgItemAs<QLineEdit>(1296);
+    if (m_thicknessDone || !edit || !edit->hasFocus())
+        return false;
+    return !edit->text().isEmpty() && edit->text() != m_writtenThicknessText;
+}
+
+void CMaterialForm::OnThicknessDone(bool focusLeft)
+{
+    // (The edit loses the focus to a box of the panel's own as well.)
+    if (m_thicknessDone || m_inIdle)
+        return;
+    m_thicknessDone = 1;
+    m_postMessages = focusLeft;
+    OnIdleUpdateCmdUI();
+    m_postMessages = 0;
+    m_thicknessDone = 0;
+}
+
+bool CMaterialForm::PreTranslateKey(QKeyEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        const QWidget* edit = GetDlgItem(1296);
+        if (edit && edit->hasFocus()) {
+            OnThicknessDone(false);
+            return true;
+        }
+    }
+    return SkinFormView::PreTranslateKey(event);
+}
+
+void CMaterialForm::Tell(const QString& text, unsigned icon)
+{
+    if (!m_postMessages) {
+        ui::AfxMessageBox(text, icon);
+        return;
+    }
+    // The edit lost the focus to a click (a button, the view) or to another
+    // panel put in this one's place: the box comes once that is done, and the
+    // click is not lost to it.
+    QTimer::singleShot(0, qApp, [text, icon] { ui::AfxMessageBox(text, icon); });
 }
 
 void CMaterialForm::OnUpdateMaterialText()
@@ -374,10 +478,10 @@ void CMaterialForm::OnUpdateThickness()
             ShowThickness("%.3f", "%.4f");
         m_materialChanged = 0;
         // (A thickness typed so far, such as the "0" of "0.8", may not be one yet.)
-        m_applyPending = m_thickness < 0.005f || m_thickness > 5.0f;
+        m_applyPending = !ThicknessInRange(m_thickness, 1.0);
         ApplyMaterial();
     } else if (m_applyPending) {
-        if (m_thickness >= 0.005f && m_thickness <= 5.0f) {
+        if (ThicknessInRange(m_thickness, 1.0)) {
             m_applyPending = 0;
             ApplyMaterial();
         }
@@ -385,15 +489,17 @@ void CMaterialForm::OnUpdateThickness()
         doc->m_materialThickness = m_thickness;
         MaterialRecord* first = model && model->m_materialList ? model->m_materialList->head : nullptr;
         if (first && std::fabs(first->thickness - m_thickness) >= 0.001f) {
-            doc->MarkMaterialChanged();
             first->SetThickness(m_thickness);
             if (QZVMaterial* kernel = model->GetMaterial(0)) {
                 kernel->m_thickness = std::max(0.0f, m_thickness);
                 if (kernel->m_fld0FromCurve)
                     kernel->m_fld0 = std::max(0.0, FldGetFLC0(*kernel));
             }
+            // After the thickness: the report record's weight is taken from it.
+            doc->MarkMaterialChanged();
             doc->m_measuredThickness = -1.0f;
             CheckConditionsForMaterial();
+            doc->UpdateAllViews(99);
         }
     }
     if (doc->IsSet(CDrevantoDoc::kMaterialChanged))
@@ -409,7 +515,7 @@ void CMaterialForm::ApplyMaterial()
     // The mesh offset is bounded by the thickness: another thickness drops the executed offset.
     if (model && model->m_hasMeshParameters && std::fabs(doc->m_materialThickness - m_thickness) > 0.00001f)
         model->m_meshParameters.offset = 0.0;
-    if (!model || !m_current || m_thickness < 0.005f || m_thickness > 5.0f)
+    if (!model || !m_current || !ThicknessInRange(m_thickness, 1.0))
         return;
     m_current->SetThickness(m_thickness);
     if (m_kernel)
@@ -428,7 +534,7 @@ void CMaterialForm::CheckConditionsForMaterial()
     if (entities->CountValid(4) + entities->CountValid(1) + entities->CountValid(12) == 0)
         return;
     entities->UpdateAll();
-    ui::AfxMessageBox(IDS_CONDITIONS_CHANGED, ui::MB_ICONERROR);
+    m_conditionsNoticeDue = 1;
 }
 
 void CMaterialForm::OnMaterialDB()
@@ -450,18 +556,36 @@ void CMaterialForm::OnMaterialDB()
                               ui::MB_ICONERROR);
             return;
         }
-        const std::string name = m_comboText.toStdString();
+        // The editor selects the entry that begins with the name: the blank
+        // the material files keep after it would match none.
+        const std::string name = TrimRight(m_comboText.toStdString());
         server->EditNewDB(m_folder.string().c_str(), name.c_str(), doc->m_units);
         server->Release();
         QDir::setCurrent(current);
     }
-    m_chosenAnew = 1;
-    if (!m_comboText.isEmpty()) {
-        m_comboText = QString::fromStdString(TrimRight(m_comboText.toStdString()));
-        LoadSelectedMaterial();
+    // The material is read again from its file, which the editor may have
+    // changed; the folder's titles as they are now say which file that is. A
+    // material that is no file's (a deck's own, or one deleted in the editor)
+    // stays as the part has it: there is nothing to read.
+    FillMaterialList();
+    RemoveEmptyUserMaterials();
+    const std::string text = TrimRight(m_comboText.toStdString());
+    std::string title;
+    if (m_titles.count(text))
+        title = text;
+    else if (m_current && m_titles.count(m_current->typeName()))
+        title = m_current->typeName();
+    if (!title.empty()) {
+        m_comboText = QString::fromStdString(title);
+        m_chosenAnew = 1;
+        const int loaded = LoadSelectedMaterial();
+        m_chosenAnew = 0;
+        // The thickness the user gave stands, as with any other choice of material.
+        if (loaded == 0 && doc->m_materialThickness != 0.0f)
+            m_thickness = doc->m_materialThickness;
+        if (loaded == 0)
+            ApplyMaterial();
     }
-    ApplyMaterial();
-    m_chosenAnew = 0;
     doc->MarkMaterialDatabaseEdited();
     OnInitialUpdate();
 }

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QKeyEvent;
+
 #include <array>
 #include <filesystem>
 #include <map>
@@ -28,14 +30,20 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(ui::View* sender, long hint, QObject* hintObject) override;
     void OnIdleUpdateCmdUI() override;
+    bool PreTranslateKey(QKeyEvent* event) override;
 
     void FillMaterialList();
     void RemoveEmptyUserMaterials();
     void OnUpdateMaterialText();
     void OnUpdateThickness();
+    // The thickness edit is left (focusLeft) or Enter is pressed: a typed
+    // thickness is taken or refused, and what the change did is told.
+    void OnThicknessDone(bool focusLeft);
     // 0 loaded; 100 or 101 the file's read result; 1 no kernel material.
     int LoadSelectedMaterial();
     void ApplyMaterial();
+    // Updates the process conditions after a change of the material's values;
+    // the notice of it follows once the thickness is no longer being typed.
     void CheckConditionsForMaterial();
     void OnMaterialDB();
     void OnMeasure();
@@ -64,6 +72,17 @@ public:
     // A material loaded while the typed thickness was still out of range: it
     // is applied once the thickness is in range.
     unsigned char m_applyPending = 0;
+    // The thickness edit is being finished (left, or Enter pressed).
+    unsigned char m_thicknessDone = 0;
+    // Boxes wait for the next pass of the event loop (the edit lost the focus).
+    unsigned char m_postMessages = 0;
+    unsigned char m_inIdle = 0;
+    // A thickness is being typed, and the thickness (inches) that stood when it began.
+    unsigned char m_typing = 0;
+    float m_typingFrom = 0.0f;
+    // The process conditions were updated for other material values; the
+    // notice waits until the thickness is no longer being typed.
+    unsigned char m_conditionsNoticeDue = 0;
     int m_welded = 0;
     // 175, 184, 185, 1300, 1301, 1308, 1307, 1297.
     std::array<SkinButton, 8> m_buttons;
@@ -73,5 +92,12 @@ private:
     CDrevantoDoc* Doc() const;
     void ShowThickness(const char* mmFormat, const char* inchFormat);
     void WriteThicknessText(const QString& text);
+    // The user is typing a thickness: the edit has the focus and holds a text
+    // the panel did not write, and is not being finished.
+    bool Editing() const;
+    void RunIdleChecks();
+    // A message box now, or at the event loop's next pass when the edit has
+    // just lost the focus (to a click, or to another panel put in this one's place).
+    void Tell(const QString& text, unsigned icon);
     bool ThicknessTyped() const { return !m_thicknessText.isEmpty() && m_thicknessText != m_writtenThicknessText; }
 };

@@ -4,9 +4,12 @@
 #include "MaterialList.h"
 #include "MaterialRecord.h"
 #include "PartModel.h"
+#include "QZVBlankHolder.h"
 #include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
+#include "QZVProcessEntityList.h"
+#include "ReportData.h"
 #include "PanelTestSupport.h"
 #include "RunTestApp.h"
 #include "ShellTestSupport.h"
@@ -16,12 +19,15 @@
 #include "UiMessageBox.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -37,9 +43,10 @@ const char* const kPlate =
 
 // A material file as the material-database editor writes it: title, name, 24
 // numbers in file order (K, n, ..., the tenth the thickness in inches), five integers.
-std::string MaterialFile(const std::string& title, const std::string& name, float K, float n, float thickness)
+std::string MaterialFile(const std::string& title, const std::string& name, float K, float n, float thickness,
+                         float tensile = 48000)
 {
-    const float v[24] = {K, n, 0, 0, 1.6f, 26000, 3e7f, 25, 60, thickness, 40, 48000,
+    const float v[24] = {K, n, 0, 0, 1.6f, 26000, 3e7f, 25, 60, thickness, 40, tensile,
                          0.12f, 0.4f, 0.05f, 0.1f, 0.1f, 0.2832f, 22.5f, 21, 0.3f, 0, 0, 0};
     std::string s = title + " \n" + name + " \n";
     char buffer[64];
@@ -61,8 +68,10 @@ protected:
         fs::create_directories(folder);
         WriteText(folder / "matprp.dc04", MaterialFile("DC04", "DC04 deep drawing", 76000, 0.22f, 0.04f));
         WriteText(folder / "matprp.al5182", MaterialFile("AlMg", "5182", 58000, 0.25f, 0.05f));
-        WriteText(folder / "matprp.u1", MaterialFile("Null K", "own zero", 0, 0.2f, 0.03f));
+        WriteText(folder / "matprp.u1", MaterialFile("Null K", "own zero", 0, 0.2f, 0.03f, 0));
         WriteText(folder / "matprp.u2", MaterialFile("bake hardening", "BH 220", 70000, 0.2f, 0.03f));
+        // Given by its tensile strength: its K is the Hollomon K.
+        WriteText(folder / "matprp.u3", MaterialFile("Rm only", "tensile", 0, 0.2f, 0.03f));
         ui.unitsChoice = 1;
         doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
         doc->m_units = 2;
@@ -72,6 +81,48 @@ protected:
     }
 
     std::unique_ptr<CMaterialForm> MakeMaterialPanel() { return MakePanel<CMaterialForm>(229, 470); }
+
+    // DC04 chosen and 1 mm given, the first entry, taken at the idle passes.
+    static void ChooseDc04(CMaterialForm& form)
+    {
+        form.GetDlgItemAs<ui::ComboBox>(1295)->SetCurSel(2);
+        form.SetDlgItemText(1296, "1");
+        form.OnIdleUpdateCmdUI();
+        form.OnIdleUpdateCmdUI();
+    }
+
+    // The panel shown in the active window with the focus in the thickness
+    // edit and its text selected, as a click into it leaves them.
+    QLineEdit* FocusThickness(CMaterialForm& form)
+    {
+        form.show();
+        form.activateWindow();
+        QApplication::setActiveWindow(&form);
+        auto* edit = form.GetDlgItemAs<QLineEdit>(1296);
+        edit->setFocus();
+        edit->selectAll();
+        return edit;
+    }
+
+    // Keys typed into the focused edit, the idle passes between them as the program runs them.
+    static void Type(QLineEdit* edit, const QString& keys)
+    {
+        for (QChar key : keys) {
+            const int code = key == u'.' ? Qt::Key_Period : key == u',' ? Qt::Key_Comma : Qt::Key_0 + (key.unicode() - u'0');
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(key));
+            QApplication::sendEvent(edit, &press);
+            ui::IdlePump::Instance().RunIdle();
+        }
+    }
+
+    // The focus goes to the material list, as a click there moves it; the boxes
+    // this brings come at the event loop's next pass.
+    static void LeaveThickness(CMaterialForm& form)
+    {
+        form.GetDlgItem(1295)->setFocus();
+        QCoreApplication::processEvents();
+        ui::IdlePump::Instance().RunIdle();
+    }
 
     runtest::MainWindow main;
     ShellFolders f;
@@ -85,14 +136,10 @@ protected:
 TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
 {
     auto form = MakeMaterialPanel();
-    EXPECT_EQ(form->ListedTitles(), (QStringList{"AlMg", "bake hardening", "DC04"}));
+    EXPECT_EQ(form->ListedTitles(), (QStringList{"AlMg", "bake hardening", "DC04", "Rm only"}));
     EXPECT_FALSE(form->IsDlgItemEnabled(1301));
 
-    auto* combo = form->GetDlgItemAs<ui::ComboBox>(1295);
-    combo->SetCurSel(2);
-    form->SetDlgItemText(1296, "1");
-    form->OnIdleUpdateCmdUI();
-    form->OnIdleUpdateCmdUI();
+    ChooseDc04(*form);
 
     PartModel& model = *doc->m_partModel;
     ASSERT_TRUE(model.m_materialList && model.m_materialList->head);
@@ -120,27 +167,20 @@ TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
 }
 
 // Typed key by key into the empty edit after the choice, with the idle passes
-// between the keys as the program runs them: the first key ("0") loads the
-// material, and neither it nor the file's thickness overwrites the typing.
+// between the keys as the program runs them: the material is loaded once the
+// text is a thickness ("0.8", not its "0"), and neither that nor the file's
+// thickness overwrites the typing.
 TEST_F(MaterialPanel, AThicknessTypedKeyByKeyStands)
 {
     auto form = MakeMaterialPanel();
-    form->show();
     ui::IdlePump& idle = ui::IdlePump::Instance();
     form->GetDlgItemAs<ui::ComboBox>(1295)->SetCurSel(2);
     idle.RunIdle();
-    auto* edit = form->GetDlgItemAs<QLineEdit>(1296);
-    ASSERT_NE(edit, nullptr);
+    QLineEdit* edit = FocusThickness(*form);
     ASSERT_TRUE(edit->text().isEmpty());
-    auto type = [&](const QString& keys) {
-        for (QChar key : keys) {
-            QKeyEvent press(QEvent::KeyPress, key == u'.' ? Qt::Key_Period : Qt::Key_0 + (key.unicode() - u'0'),
-                            Qt::NoModifier, QString(key));
-            QApplication::sendEvent(edit, &press);
-            idle.RunIdle();
-        }
-    };
-    type("0.8");
+    Type(edit, "0");
+    EXPECT_EQ(doc->m_materialName, "");
+    Type(edit, ".8");
     EXPECT_EQ(edit->text(), "0.8");
     PartModel& model = *doc->m_partModel;
     ASSERT_TRUE(model.m_materialList && model.m_materialList->head);
@@ -158,6 +198,97 @@ TEST_F(MaterialPanel, AThicknessTypedKeyByKeyStands)
     EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 0.8, 1e-5);
     EXPECT_EQ(edit->text(), "0.8");
     EXPECT_EQ(boxes.Count(), 0);
+
+    // A material given by its tensile strength has the Hollomon K.
+    form->GetDlgItemAs<ui::ComboBox>(1295)->SetCurSel(3);
+    idle.RunIdle();
+    idle.RunIdle();
+    EXPECT_EQ(model.m_materialList->head->gradeName(), "tensile ");
+    EXPECT_NEAR(model.GetMaterial(0)->m_K, 48000 / (std::pow(0.2, 0.2) * std::exp(-0.2)), 0.1);
+}
+
+// A solved part with a blank holder, its thickness typed anew through the idle
+// loop: nothing interrupts the typing, the thickness stands once the edit is
+// left, the notice of the process conditions changed with it comes once, as
+// information, and the report's weight follows. A thickness outside the range
+// is refused when the edit is left, as on the first entry, and never reaches the model.
+TEST_F(MaterialPanel, AThicknessTypedAfterASolveIsTakenOnceTheEditIsLeft)
+{
+    PartModel& model = *doc->m_partModel;
+    ChooseDc04(*MakeMaterialPanel());
+    ASSERT_NE(model.GetMaterial(0), nullptr);
+    QZVProcessEntityList& entities = *model.GetEntities();
+    ASSERT_TRUE(entities.AddNew(4));
+    auto* holder = dynamic_cast<QZVBlankHolder*>(entities.FindLast(4));
+    ASSERT_NE(holder, nullptr);
+    const std::vector<QZVNode*>& nodes = model.GetFePart()->GetNodes();
+    holder->SetNodes({nodes[0], nodes[1], nodes[2]});
+    holder->SetForce(1000.0);
+    ASSERT_EQ(entities.CountValid(4), 1);
+    WriteText(project / "plate.sum", " The calculated blank  size  is: .....        0.62 sq. in.\n");
+    doc->MarkFormingResultsComputed();
+    const float weight = doc->EnsureReportData().m_blankWeight;
+    ASSERT_GT(weight, 0.0f);
+    ASSERT_FALSE(doc->IsSet(CDrevantoDoc::kMaterialChanged));
+
+    auto form = MakeMaterialPanel();
+    ui::IdlePump::Instance().RunIdle();
+    QLineEdit* edit = FocusThickness(*form);
+    ASSERT_EQ(edit->text(), "1.000");
+    Type(edit, "1");
+    Type(edit, ".2");
+    EXPECT_EQ(edit->text(), "1.2");
+    EXPECT_EQ(boxes.Count(), 0);
+    LeaveThickness(*form);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QString::fromUtf8("Prozessbedingungen geändert aufgrund anderer Materialwerte!"));
+    EXPECT_EQ(boxes.Last().type & 0xF0, static_cast<unsigned>(ui::MB_ICONINFORMATION));
+    EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 1.2, 1e-5);
+    EXPECT_NEAR(model.GetMaterial(0)->m_thickness * 25.4, 1.2, 1e-5);
+    EXPECT_NEAR(doc->m_materialThickness * 25.4, 1.2, 1e-5);
+    EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kMaterialChanged));
+    EXPECT_NEAR(doc->GetReportData()->m_blankWeight, weight * 1.2f, weight * 1e-5f);
+    ui::IdlePump::Instance().RunIdle();
+    EXPECT_EQ(boxes.Count(), 1);
+
+    // Too thin, typed in one go or key by key, then too thick: each refused
+    // once the edit is left, the thickness that stands shown again.
+    struct Case {
+        const char* typed;
+        bool oneGo;
+    };
+    for (const Case& c : {Case{"0.0315", true}, Case{"0.0315", false}, Case{"0", false}, Case{"200", false}}) {
+        boxes.Clear();
+        edit = FocusThickness(*form);
+        if (c.oneGo) {
+            QKeyEvent keys(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QString::fromLatin1(c.typed));
+            QApplication::sendEvent(edit, &keys);
+            ui::IdlePump::Instance().RunIdle();
+        } else {
+            Type(edit, c.typed);
+        }
+        EXPECT_EQ(edit->text(), c.typed);
+        EXPECT_EQ(boxes.Count(), 0) << c.typed;
+        LeaveThickness(*form);
+        ASSERT_EQ(boxes.Count(), 1) << c.typed;
+        EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein");
+        EXPECT_EQ(boxes.Last().type & 0xF0, static_cast<unsigned>(ui::MB_ICONWARNING));
+        EXPECT_EQ(edit->text(), "1.200") << c.typed;
+        EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 1.2, 1e-5) << c.typed;
+        EXPECT_NEAR(doc->m_materialThickness * 25.4, 1.2, 1e-5) << c.typed;
+    }
+
+    // Enter ends the edit as well; the same thickness again changes nothing.
+    boxes.Clear();
+    edit = FocusThickness(*form);
+    Type(edit, "0.9");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QString::fromUtf8("Prozessbedingungen")));
+    EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 0.9, 1e-5);
+    LeaveThickness(*form);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 TEST_F(MaterialPanel, AThicknessOutOfRangeIsRefused)
@@ -169,20 +300,40 @@ TEST_F(MaterialPanel, AThicknessOutOfRangeIsRefused)
     EXPECT_FLOAT_EQ(form->m_thickness, 0.05f);
     form->SetDlgItemText(1296, "2");
     ASSERT_TRUE(form->UpdateData(true));
-    form->SetDlgItemText(1296, "200");
+    // Above and below the range (0.127 mm is 0.005 inch): the thickness that
+    // stands is shown again.
+    for (const char* text : {"200", "0.1", "0"}) {
+        boxes.Clear();
+        form->SetDlgItemText(1296, text);
+        form->UpdateData(true);
+        ASSERT_EQ(boxes.Count(), 1) << text;
+        EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein");
+        EXPECT_EQ(form->GetDlgItemText(1296), "2.000") << text;
+        EXPECT_NEAR(form->m_thickness * 25.4, 2.0, 1e-5);
+        EXPECT_EQ(doc->m_measuredThickness, -1.0f);
+    }
+    // Both ends are taken.
+    for (const char* text : {"127", "0.127"}) {
+        form->SetDlgItemText(1296, text);
+        form->UpdateData(true);
+        EXPECT_NEAR(form->m_thickness * 25.4, std::atof(text), 1e-4) << text;
+    }
+    form->SetDlgItemText(1296, "2");
     form->UpdateData(true);
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0 und 127 ein");
-    EXPECT_EQ(form->GetDlgItemText(1296), "0.701");
-    EXPECT_NEAR(form->m_thickness * 25.4, 2.0, 1e-5);
-    EXPECT_EQ(doc->m_measuredThickness, -1.0f);
+    boxes.Clear();
     // Two points or a comma put the previous thickness back.
     for (const char* text : {"1.2.3", "1,5"}) {
         form->SetDlgItemText(1296, text);
         form->UpdateData(true);
         EXPECT_EQ(form->GetDlgItemText(1296), "2.000") << text;
     }
-    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Count(), 0);
+    // In inches the range is 0.005 to 5.
+    doc->m_units = 1;
+    form->SetDlgItemText(1296, "6");
+    form->UpdateData(true);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.005 und 5 ein");
 }
 
 // The deck's mesh record, written and read back.
@@ -201,10 +352,7 @@ TEST_F(MaterialPanel, AnotherThicknessDropsTheExecutedOffsetOfTheDeckRecord)
     model.m_hasMeshParameters = true;
     model.m_meshParameters = {0, 0, 0.0625, 0.75, 0.05, 0.0, 0.015625};
     auto form = MakeMaterialPanel();
-    form->GetDlgItemAs<ui::ComboBox>(1295)->SetCurSel(2);
-    form->SetDlgItemText(1296, "1");
-    form->OnIdleUpdateCmdUI();
-    form->OnIdleUpdateCmdUI();
+    ChooseDc04(*form);
     ASSERT_NE(model.GetMaterial(0), nullptr);
     EXPECT_EQ(model.m_meshParameters.offset, 0.0);
     EXPECT_EQ(model.m_meshParameters.maxElementSize, 0.75);

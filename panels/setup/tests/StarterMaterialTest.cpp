@@ -6,7 +6,11 @@
 #include "CMaterialForm.h"
 #include "IMat_ATL.h"
 #include "MaterialFileRecord.h"
+#include "MaterialList.h"
 #include "MaterialRecord.h"
+#include "MonitoredChildRunner.h"
+#include "PartModel.h"
+#include "QZVMaterial.h"
 #include "PanelTestSupport.h"
 #include "RegistryKeyValueStore.h"
 #include "RunTestApp.h"
@@ -14,6 +18,7 @@
 #include "ShellTestSupport.h"
 
 #include "UiControls.h"
+#include "UiIdlePump.h"
 #include "UiMessageBox.h"
 #include "UnitFactors.h"
 
@@ -24,6 +29,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -93,6 +101,20 @@ QWidget* Window(const QString& title)
     return nullptr;
 }
 
+// A value typed into an edit of the editor.
+void Type(QWidget* editor, int id, const QString& text)
+{
+    if (auto* edit = Control<QLineEdit>(editor, id))
+        edit->setText(text);
+}
+
+// "Speichern", then "Schließen" once the editor's loop runs again.
+void SaveAndClose(QWidget* editor)
+{
+    Control<QAbstractButton>(editor, 1002)->click();
+    QTimer::singleShot(0, Control<QAbstractButton>(editor, 1004), &QAbstractButton::click);
+}
+
 // A fresh machine: the registry folder is empty, the program folder is the build's.
 class FreshMachine : public ::testing::Test {
 protected:
@@ -104,6 +126,23 @@ protected:
         host.materialFolder = paths.materialDatabaseFolder;
     }
 
+    // The example cup's deck opened as a project of its own.
+    void OpenExampleDeck()
+    {
+        fs::create_directories(project);
+        fs::copy_file(fs::path(EXAMPLES_DIR) / "square_cup.zvi", project / "square_cup.zvi");
+        ASSERT_EQ(doc->OpenModel(project / "square_cup.zvi"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    }
+
+    // The panel's "Material DB" with the steps played in the editor; true when all ran.
+    static bool RunEditor(CMaterialForm& form, std::vector<std::function<bool()>> steps)
+    {
+        ScriptedSteps script(std::move(steps));
+        form.OnMaterialDB();
+        ui::IdlePump::Instance().RunIdle();
+        return script.Done();
+    }
+
     runtest::MainWindow main;
     ShellFolders f;  // empty registry through QZV_REGISTRY_DIR
     ProgramPaths paths{kBin, f.dir.path() / "settings"};
@@ -111,6 +150,7 @@ protected:
     ui::MessageBoxRecorder boxes;
     std::unique_ptr<CDrevantoDoc> doc;
     RecordingHost host{[this] { return doc.get(); }};
+    const fs::path project = f.dir.path() / "project";
 };
 
 TEST_F(FreshMachine, ThePanelListsTheStarterMaterialsAndOpensTheEditor)
@@ -165,10 +205,6 @@ TEST_F(FreshMachine, AMaterialMadeInTheEditorCanBeChosenInThePanel)
     auto form = MakePanel<CMaterialForm>(229, 470);
     form->GetDlgItemAs<ui::ComboBox>(1295)->setEditText("DC04");
     form->UpdateData(true);
-    auto type = [](QWidget* editor, int id, const QString& text) {
-        if (auto* edit = Control<QLineEdit>(editor, id))
-            edit->setText(text);
-    };
     ScriptedSteps script({
         [&] {
             QWidget* editor = Window("Materials DB");
@@ -177,13 +213,12 @@ TEST_F(FreshMachine, AMaterialMadeInTheEditorCanBeChosenInThePanel)
                 return false;  // DC04 shown first
             // "Neu" after DC04, the new material's values, "Speichern", "Schließen".
             Control<QAbstractButton>(editor, 1001)->click();
-            type(editor, 1015, "X");
-            type(editor, 1017, "0.8");
-            type(editor, 1018, "0.2");
-            type(editor, 1019, "1.6");
-            type(editor, 1020, "500");
-            Control<QAbstractButton>(editor, 1002)->click();
-            QTimer::singleShot(0, Control<QAbstractButton>(editor, 1004), &QAbstractButton::click);
+            Type(editor, 1015, "X");
+            Type(editor, 1017, "0.8");
+            Type(editor, 1018, "0.2");
+            Type(editor, 1019, "1.6");
+            Type(editor, 1020, "500");
+            SaveAndClose(editor);
             return true;
         },
     });
@@ -195,6 +230,118 @@ TEST_F(FreshMachine, AMaterialMadeInTheEditorCanBeChosenInThePanel)
     ASSERT_TRUE(quorsel::ReadMaterialRecord(folder / "matprp.u01", quorsel::kMillimetreUnits, made).Clean());
     EXPECT_EQ(made.title, "X");
     EXPECT_EQ(made.name, "X");
+}
+
+// A project deck whose material has no name (the example cup): the panel
+// shows it as "no description", which is no file of the database. Opening the
+// editor and closing it at once tells nothing and leaves the part's material as it was.
+TEST_F(FreshMachine, TheEditorClosedAtOnceOverADecksMaterialTellsNothing)
+{
+    OpenExampleDeck();
+    PartModel& model = *doc->m_partModel;
+    const MaterialRecord* head = model.m_materialList ? model.m_materialList->head : nullptr;
+    ASSERT_NE(head, nullptr);
+    const QZVMaterial* kernel = model.GetMaterial(0);
+    const float thickness = doc->m_materialThickness;
+    auto form = MakePanel<CMaterialForm>(229, 470);
+    form->show();
+    ui::IdlePump::Instance().RunIdle();
+    EXPECT_EQ(form->GetDlgItemAs<ui::ComboBox>(1295)->currentText(), "no description");
+    ASSERT_TRUE(RunEditor(*form, {[&] {
+        QWidget* editor = Window("Materials DB");
+        auto* close = editor ? Control<QAbstractButton>(editor, 1004) : nullptr;
+        if (!close)
+            return false;
+        QTimer::singleShot(0, close, &QAbstractButton::click);
+        return true;
+    }}));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    EXPECT_EQ(model.m_materialList ? model.m_materialList->head : nullptr, head);
+    EXPECT_EQ(model.GetMaterial(0), kernel);
+    EXPECT_EQ(doc->m_materialThickness, thickness);
+    EXPECT_EQ(form->GetDlgItemAs<ui::ComboBox>(1295)->currentText(), "no description");
+}
+
+// The material the README adds: in the editor "Neu" after DC04, name,
+// thickness, n, r and the tensile strength, "Speichern", "Schließen". The
+// editor saves the K it shows, the panel lists the material, and the process
+// conditions refuse it naming yield strength and friction, which the README
+// asks for as well; with them it solves.
+TEST_F(FreshMachine, TheReadmesLeastMaterialFromNewToASolve)
+{
+    const fs::path folder = f.dir.path() / "materials";
+    fs::copy(kStarter, folder);
+    host.materialFolder = folder;
+    MonitoredChildRunner runner;
+    doc->SetChildRunner(&runner);
+    doc->m_solverPath = kBin / "kolvex";
+    OpenExampleDeck();
+    auto form = MakePanel<CMaterialForm>(229, 470);
+    form->show();
+    ui::IdlePump& idle = ui::IdlePump::Instance();
+    idle.RunIdle();
+    QString shownK;
+    const bool made = RunEditor(*form, {
+        [&] {
+            QWidget* editor = Window("Materials DB");
+            auto* list = editor ? Control<QListWidget>(editor, 1000) : nullptr;
+            if (!list || list->findItems("DC04", Qt::MatchExactly).isEmpty())
+                return false;
+            list->setCurrentItem(list->findItems("DC04", Qt::MatchExactly).front());
+            return true;
+        },
+        [&] {
+            QWidget* editor = Window("Materials DB");
+            if (Control<QLineEdit>(editor, 1015)->text() != "DC04")
+                return false;  // loaded at the editor's idle update
+            Control<QAbstractButton>(editor, 1001)->click();
+            Type(editor, 1015, "DC05 Test");
+            Type(editor, 1017, "0.7");
+            Type(editor, 1018, "0.23");
+            Type(editor, 1019, "1.9");
+            Type(editor, 1021, "290");
+            SaveAndClose(editor);
+            shownK = Control<QLineEdit>(editor, 1020)->text();
+            return true;
+        },
+    });
+    ASSERT_TRUE(made);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    // What the editor shows after saving is what the file holds.
+    EXPECT_EQ(shownK, "511.786");
+    quorsel::MaterialFileRecord saved;
+    ASSERT_TRUE(quorsel::ReadMaterialRecord(folder / "matprp.u01", quorsel::kMillimetreUnits, saved).Clean());
+    EXPECT_NEAR(saved.values[quorsel::kValueK], 511.786, 0.001);
+    EXPECT_TRUE(form->ListedTitles().contains("DC05 Test"));
+
+    // Chosen in the panel: the part takes it, the process conditions do not.
+    form->GetDlgItemAs<ui::ComboBox>(1295)->setEditText("DC05 Test");
+    idle.RunIdle();
+    idle.RunIdle();
+    PartModel& model = *doc->m_partModel;
+    ASSERT_TRUE(model.m_materialList && model.m_materialList->head);
+    EXPECT_EQ(model.m_materialList->head->gradeName(), "DC05 Test ");
+    EXPECT_NEAR(model.m_materialList->head->K * kestor::kMegapascalsPerPsi, 511.786, 0.01);
+    EXPECT_FALSE(model.HasValidMaterial());
+    EXPECT_EQ(model.MissingMaterialValues(), (std::vector<std::string>{"Streckgrenze", "Reibung"}));
+
+    // Yield strength and friction given in the editor, which opens on the material.
+    ASSERT_TRUE(RunEditor(*form, {[&] {
+        QWidget* editor = Window("Materials DB");
+        auto* name = editor ? Control<QLineEdit>(editor, 1015) : nullptr;
+        if (!name || name->text() != "DC05 Test")
+            return false;
+        Type(editor, 1023, "160");
+        Type(editor, 1028, "0.12");
+        SaveAndClose(editor);
+        return true;
+    }}));
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    ASSERT_TRUE(model.m_materialList && model.m_materialList->head);
+    EXPECT_EQ(model.m_materialList->head->gradeName(), "DC05 Test ");
+    EXPECT_TRUE(model.HasValidMaterial());
+    ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    EXPECT_TRUE(fs::exists(project / "square_cup.zvo"));
 }
 
 TEST_F(FreshMachine, AnEditorThatCannotBeCreatedIsReported)
