@@ -169,6 +169,13 @@ const CheckCase kChecks[] = {
        return replace_line(replace_line(d, "0 0 0 0 0 -3 0 0 0 1", "0 0 0 0 0 0 0 0 0 1"), "1 1 1 0 1 1 2 5 4",
                            "1 1 1 0 1 1 2 4 5");
      }},
+    {"ElementKindWithoutNodes", 916,
+     "Error: element 4 is of kind 3, which has no nodes: the solver develops elements of kind 1 (four-node "
+     "quadrilateral), 2 (three-node triangle), 4 (nine-node quadrilateral) and 5 (six-node triangle)\n",
+     [](const std::string& d) {
+       return replace_line(replace_line(d, "0 0 0 0 0 -3 0 0 0 1", "0 0 0 0 0 0 0 0 0 1"), "4 1 1 0 1 5 6 9 8",
+                           "4 1 1 0 3");
+     }},
     {"NegativeFriction", 704, "Wrong friction data: the friction coefficient -0.12 must not be negative",
      [](const std::string& d) { return replace_line(d, "0.12", "-0.12"); }},
     {"NegativePadPressure", 57, "Wrong pressure pad data: element 2 has the pressure -10; it must not be negative",
