@@ -5,13 +5,25 @@
 #include "IgesRecords.h"
 #include "IgesSurfaces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace translators {
 
 namespace {
 
 constexpr float JOINT = 0.001f;  // a member's start on the chain's end
+
+// The curves one composite curve may read, its members' members included. A
+// composite reads each curve of the file once or a few times; nested
+// composites that list one another over and over read without end while
+// members of one point each, on one spot, keep the chain short.
+int compositeReadLimit(const IgesState& s) { return s.nDirEntries + MAXCOMPOSITEMEMBERS; }
+
+bool givenUp(const IgesState& s, int de) {
+  return std::find(s.compositesGivenUp.begin(), s.compositesGivenUp.end(), de) != s.compositesGivenUp.end();
+}
 
 float gap(const IgesState& s, int i, int j) {
   const float dx = s.PX[static_cast<size_t>(i)] - s.PX[static_cast<size_t>(j)];
@@ -175,10 +187,30 @@ int PROC102(IgesState& s, int prec, int de, const std::vector<int>& members, int
     return status;
   };
   if (IS < 1 || IS > MAXPTBUF) return stop(2);
+  // The reads of this composite and of all it holds, counted from the
+  // outermost one; a composite given up once is not read again.
+  const int limit = compositeReadLimit(s);
+  if (depth == 0) s.compositeReads = 0;
+  if (givenUp(s, de)) s.compositeReads = limit;
+  auto giveUp = [&] {
+    if (!givenUp(s, de)) s.compositesGivenUp.push_back(de);
+    if (depth == 0) {
+      char text[200];
+      std::snprintf(text, sizeof text,
+                    "COMPOSITE CURVE OF D RECORD %d GIVEN UP: ITS MEMBERS AND THEIR MEMBERS CALL FOR MORE THAN %d "
+                    "CURVE READS (THE FILE HOLDS %d ENTITIES)",
+                    de, limit, s.nDirEntries);
+      s.log(text);
+    }
+    count = 0;
+    return 2;
+  };
   int R = IS;
   for (size_t k = 0; k < members.size(); ++k) {
     int m = 0, status = 0;
+    if (++s.compositeReads > limit) return giveUp();
     const Member got = sampleMember(s, prec, members[k], R, m, status, density, pass, depth);
+    if (s.compositeReads > limit) return giveUp();
     if (got == Member::Unread) {
       count = 0;
       if (unread != nullptr) *unread = true;

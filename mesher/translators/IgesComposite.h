@@ -28,7 +28,9 @@ bool READT102(IgesState& s, const Found& f, int de, std::vector<int>& members);
 // type that is not read gives count 0 and status 0 after its lines in
 // "trans.msg" (and unread true); so does an unreadable member record (" READING
 // ERROR ON P RECORD "). Status 2 when PTBUF is full, else a failing member's
-// status.
+// status. A composite whose members and their members call for more curve
+// reads than the file has entities plus MAXCOMPOSITEMEMBERS is given up (count
+// 0, status 2, one line in "trans.msg") and not read again in the translation.
 // density is handed to the 126 sampling (values other than 2 and 3 become 1);
 // prec is the composite curve's P pointer (for messages), de its DE number.
 int PROC102(IgesState& s, int prec, int de, const std::vector<int>& members, int IS, int& count, int& density,

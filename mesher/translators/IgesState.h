@@ -56,8 +56,8 @@ constexpr int MAXCRV126 = 12000;    // knots, weights, control points of CRV126
 constexpr int MAXDEG126 = 50;       // degree limit of B-spline curves
 constexpr int MAXBSPBAS = 2002;     // basis values per order of IGBSPLBAS
 constexpr int MAXERRS = 1000;       // data errors tolerated
-constexpr int MAXCHAIN = 1000;
-constexpr float MAXCOORD = 1.0e7f;  // largest coordinate of a surface's control points      // steps of any pointer walk (cycle guard)
+constexpr int MAXCHAIN = 1000;      // steps of any pointer walk (cycle guard)
+constexpr float MAXCOORD = 1.0e7f;  // largest coordinate of a surface's control points
 
 // Work-file records.
 struct DeRec {      // "iges.sc2", by parameter pointer
@@ -273,6 +273,12 @@ struct IgesState {
 
   // Set by a pointer walk that met a cycle; the entity's routine gives it up.
   bool chainFault = false;
+
+  // The curves read for the composite curve in hand (its members' members
+  // included), and the composite curves given up for reading more of them
+  // than the file can hold.
+  int compositeReads = 0;
+  std::vector<int> compositesGivenUp;
 
   // Boundary-representation stores.
   VertexList VERTEXLIST;

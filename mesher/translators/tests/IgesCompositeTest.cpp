@@ -117,6 +117,37 @@ TEST_F(CompositeChain, SplineMemberBudgetAndFullBuffer) {
   EXPECT_EQ(count, 0);
 }
 
+// Composite curves that list one another over and over, seven deep, with
+// members of one point each on one spot (the chain never fills): the chain
+// reads no more curves than the file's entities and one composite's members
+// can call for, gives the outermost composite up with one line naming it, and
+// a composite given up is not read again.
+TEST_F(CompositeChain, NestedCompositesReadNoMoreThanTheFileHolds) {
+  s.nDirEntries = 20;
+  igestest::putEntity(s, 1, 100, 106, "2,1,5.,5.,0.");
+  int inner = 1;
+  for (int level = 0; level < 7; ++level) {
+    std::string p = "1000";
+    for (int k = 0; k < 1000; ++k) p += "," + std::to_string(inner);
+    const int de = 3 + 2 * level;
+    igestest::putEntity(s, de, 1000 * (level + 1), 102, p);
+    inner = de;
+  }
+  translators::Found f;
+  ASSERT_EQ(translators::lookup(s, inner, f, true), 0);
+  std::vector<int> list;
+  ASSERT_TRUE(translators::READT102(s, f, inner, list));
+  for (int round = 0; round < 2; ++round) {
+    int count = -1, density = 1;
+    EXPECT_EQ(translators::PROC102(s, f.idx.prec, inner, list, 1, count, density, s.IPASS), 2);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(s.compositeReads, s.nDirEntries + translators::MAXCOMPOSITEMEMBERS + 1);
+  }
+  std::fflush(s.msg);
+  const std::string msg = igestest::slurp(dir_ / "trans.msg");
+  EXPECT_NE(msg.find("COMPOSITE CURVE OF D RECORD " + std::to_string(inner) + " GIVEN UP"), std::string::npos) << msg;
+}
+
 // A member of a type that is not read (a point) leaves the whole composite
 // without points, status 0, the type named.
 TEST_F(CompositeChain, MemberOfAnotherTypeGivesNoPoints) {

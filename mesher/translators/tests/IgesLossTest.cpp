@@ -255,6 +255,13 @@ TEST(IgesLosses, BrokenSolidsAndShells) {
          b.add(186, std::to_string(shell) + ",1,0");
        },
        0, 1, "LEFT OUT: ENTITY OF TYPE 514"},
+      {"face whose edge curve nests composite curves a thousand times over",
+       [](igestest::IgesBuilder& b) {
+         const int face = igestest::brepRectangleFace(b, 100, 60, 0, igestest::EdgeCurves::NestedPoints);
+         const int shell = b.add(igestest::dependent(514, "1," + std::to_string(face) + ",1"));
+         b.add(186, std::to_string(shell) + ",1,0");
+       },
+       0, 1, "GIVEN UP: ITS MEMBERS AND THEIR MEMBERS CALL FOR MORE THAN"},
       {"shell whose second face pointer is 0",
        [](igestest::IgesBuilder& b) {
          const int face = igestest::brepRectangleFace(b, 100, 60);

@@ -116,6 +116,17 @@ int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate, Edge
       std::snprintf(p, sizeof p, "%g,%g,0.,%g,%g,0.", c[0], c[1], m[0], m[1]);
       const int second = b.add(dependent(110, p));
       curve = b.add(dependent(102, "2," + std::to_string(first) + "," + std::to_string(second)));
+    } else if (kind == EdgeCurves::NestedPoints && i == 2) {
+      std::snprintf(p, sizeof p, "2,1,%g,%g,0.", c[0], c[1]);
+      int inner = b.add(dependent(106, p));
+      for (int level = 0; level < 6; ++level) {
+        std::string members = "1000";
+        for (int k = 0; k < 1000; ++k) members += "," + std::to_string(inner);
+        inner = b.add(dependent(102, members));
+      }
+      std::snprintf(p, sizeof p, "%g,%g,0.,%g,%g,0.", a[0], a[1], c[0], c[1]);
+      const int line = b.add(dependent(110, p));
+      curve = b.add(dependent(102, "2," + std::to_string(line) + "," + std::to_string(inner)));
     } else {
       std::snprintf(p, sizeof p, "%g,%g,0.,%g,%g,0.", a[0], a[1], c[0], c[1]);
       curve = b.add(dependent(110, p));

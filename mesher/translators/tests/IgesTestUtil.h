@@ -58,9 +58,12 @@ int nextDe(const std::string& iges);
 // badTerminate when that is above 0). The edge curves as edges says: lines
 // (110); degree-1 B-spline curves (126) over the knots -1 to 0 with the empty
 // parameter range 0 to 0, as a commercial kernel's writer gives its lines; or
-// composite curves (102) of the edge's two halves, the second given backwards.
+// composite curves (102) of the edge's two halves, the second given backwards;
+// or lines but for the third edge, a composite of its line and of composite
+// curves seven deep each listing the next a thousand times, the innermost one
+// point on the edge's end (read whole, the chain would take 1000^6 reads).
 // Returns the face's DE number.
-enum class EdgeCurves { Lines, EmptyRangeSplines, TurnedHalves };
+enum class EdgeCurves { Lines, EmptyRangeSplines, TurnedHalves, NestedPoints };
 int brepRectangleFace(IgesBuilder& b, double w, double h, int badTerminate = 0, EdgeCurves edges = EdgeCurves::Lines);
 
 struct LinLine {
