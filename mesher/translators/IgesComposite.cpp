@@ -190,7 +190,10 @@ int PROC102(IgesState& s, int prec, int de, const std::vector<int>& members, int
   // The reads of this composite and of all it holds, counted from the
   // outermost one; a composite given up once is not read again.
   const int limit = compositeReadLimit(s);
-  if (depth == 0) s.compositeReads = 0;
+  if (depth == 0) {
+    s.compositeReads = 0;
+    s.chainGaps.clear();
+  }
   if (givenUp(s, de)) s.compositeReads = limit;
   auto giveUp = [&] {
     if (!givenUp(s, de)) s.compositesGivenUp.push_back(de);
@@ -223,19 +226,26 @@ int PROC102(IgesState& s, int prec, int de, const std::vector<int>& members, int
       if (d < JOINT) {
         // The member's first point repeats the chain's end.
         moveDown(s, R + 1, e);
+        shiftGaps(s.chainGaps, R, e, -1);
         --m;
       } else {
         // Turned where another pairing of ends is clearly closer; the two
         // touching points both stay.
         const float d1 = gap(s, p, e), d2 = gap(s, IS, j), d3 = gap(s, IS, e);
-        if (d1 < d2 && d1 < d3 && d1 < d - JOINT) {
-          reverseSlots(s, j, e);
-        } else if (d2 < d3 && d2 < d1 && d2 < d - JOINT) {
+        const bool endToEnd = d1 < d2 && d1 < d3 && d1 < d - JOINT;
+        const bool startToStart = d2 < d3 && d2 < d1 && d2 < d - JOINT;
+        const bool startToEnd = d3 < d2 && d3 < d1 && d3 < d - JOINT;
+        const bool turnMember = endToEnd || startToEnd, turnChain = startToStart || startToEnd;
+        if (turnChain) {
           reverseSlots(s, IS, p);
-        } else if (d3 < d2 && d3 < d1 && d3 < d - JOINT) {
-          reverseSlots(s, IS, p);
-          reverseSlots(s, j, e);
+          mirrorGaps(s.chainGaps, IS, p);
         }
+        if (turnMember) {
+          reverseSlots(s, j, e);
+          mirrorGaps(s.chainGaps, j, e);
+        }
+        // Where the ends still do not meet, the chain steps across the gap.
+        if (gap(s, p, j) >= JOINT) s.chainGaps.push_back({p, j});
       }
     }
     R += m;

@@ -756,6 +756,7 @@ void IgesReader::driverFields() {
     for (int k = 0; k < 12; ++k) rec.m[k] = s.FIELDS[static_cast<size_t>(k + 2)];
     rec.next = s.IXFORM;
     rec.valid = 1;
+    rec.form = s.IFORM;
     s.sc3.write(s.IDREC, &rec);
     return;
   }
@@ -1006,7 +1007,8 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
   }
   if (env.summary != nullptr)
     *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors, s.entitiesLeftOut, s.loopsLost, s.facesInFile,
-                                 s.hiddenSurfaces};
+                                 s.hiddenSurfaces, static_cast<int>(s.matricesNotRotations.size()),
+                                 s.loopsClosedOverGaps};
   std::fclose(s.igs);
   s.igs = nullptr;
 }

@@ -87,4 +87,21 @@ void IgesState::log(std::string_view text) const {
   std::fputc('\n', msg);
 }
 
+namespace {
+
+bool within(const SlotGap& g, int a, int b) { return g.from >= a && g.from <= b && g.to >= a && g.to <= b; }
+
+}  // namespace
+
+SlotGap mirrored(SlotGap g, int a, int b) { return within(g, a, b) ? SlotGap{a + b - g.to, a + b - g.from} : g; }
+
+void mirrorGaps(std::vector<SlotGap>& gaps, int a, int b) {
+  for (SlotGap& g : gaps) g = mirrored(g, a, b);
+}
+
+void shiftGaps(std::vector<SlotGap>& gaps, int a, int b, int by) {
+  for (SlotGap& g : gaps)
+    if (within(g, a, b)) g = {g.from + by, g.to + by};
+}
+
 }  // namespace translators

@@ -67,6 +67,7 @@ struct DataRec {    // "iges.sc3", by IDREC: a 124 matrix and its next-matrix po
   float m[12];
   int next;
   int valid;   // 1 in every record written; a never-written record reads 0
+  int form;    // the 124's form: 0 a rotation, 1 a rotation with a mirror
 };
 struct IdxRec {     // "iges.sc5", by IDREC
   int prec, type, grp;
@@ -138,6 +139,28 @@ constexpr int MAXLOOPPTS = 500;  // points a loop may grow to by refinement
 
 // A boundary set: loops in PTBUF slots 1 .. E[n], E one-based; the first
 // slot of every piece.
+// A straight step that a chain of curves or a loop takes across a gap the
+// file leaves open: from slot `from` of PTBUF to slot `to`.
+struct SlotGap {
+  int from = 0, to = 0;
+};
+// A gap within slots a..b where reversing those slots puts it (one outside
+// them as it is).
+SlotGap mirrored(SlotGap g, int a, int b);
+void mirrorGaps(std::vector<SlotGap>& gaps, int a, int b);
+// Moves the gaps within slots a..b by `by` slots.
+void shiftGaps(std::vector<SlotGap>& gaps, int a, int b, int by);
+
+// A gap of a loop closed by a straight line: its loop, its slots and, for a
+// loop in model space, its width and where it begins (width below 0: the loop
+// is in (u, v), its width is measured on the surface when it is written).
+struct LoopGap {
+  int loop = 0;
+  SlotGap slots;
+  float width = -1;
+  float at[3] = {0, 0, 0};
+};
+
 struct BndSet {
   std::array<int, MAXLOOPS + 1> E{};
   int n = 0;
@@ -147,6 +170,8 @@ struct BndSet {
   // Parameter-space B-spline curves the loops were sampled from, for the
   // refinement of their chords (slot parameters in PPAR).
   std::vector<Crv126> curves;
+  // Where the loops cross gaps of the file (named when they are written).
+  std::vector<LoopGap> gaps;
   int last() const { return n > 0 ? E[static_cast<size_t>(n)] : 0; }
 };
 
@@ -279,6 +304,14 @@ struct IgesState {
   // than the file can hold.
   int compositeReads = 0;
   std::vector<int> compositesGivenUp;
+  // The gaps between members the last chain of a composite curve steps over.
+  std::vector<SlotGap> chainGaps;
+  // Loops open in the file that were written closed across their gaps.
+  int loopsClosedOverGaps = 0;
+
+  // Matrices of form 0 or 1 that are not rotations (D records), named when
+  // they are first applied; they are applied as written.
+  std::vector<int> matricesNotRotations;
 
   // Boundary-representation stores.
   VertexList VERTEXLIST;

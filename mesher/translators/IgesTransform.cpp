@@ -4,8 +4,10 @@
 #include "LinOutput.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace translators {
@@ -25,6 +27,46 @@ bool seen(const std::vector<int>& visited, int rec) {
 void reportParentCycle(IgesState& s, int irec) {
   s.log(Rec() << "CYCLIC PARENT POINTERS AT D RECORD " << irec);
   s.chainFault = true;
+}
+
+// A matrix of form 0 is a rotation, one of form 1 a rotation with a mirror:
+// its columns are unit vectors at right angles. A file whose matrix is not
+// (scaled, sheared, or mirrored against its form) is damaged, and readers
+// differ on what it means; the matrix is applied as written and named once,
+// with what it does to lengths.
+constexpr double kRotationTolerance = 1e-4;
+
+void checkRotation(IgesState& s, int irec, int form, const float B[9], double det) {
+  if (form != 0 && form != 1) return;
+  if (std::find(s.matricesNotRotations.begin(), s.matricesNotRotations.end(), irec) != s.matricesNotRotations.end())
+    return;
+  double len[3], worst = 0, skew = 0;
+  for (int j = 0; j < 3; ++j) {
+    const float* c = B + 3 * j;
+    len[j] = std::sqrt(static_cast<double>(c[0]) * c[0] + static_cast<double>(c[1]) * c[1] +
+                       static_cast<double>(c[2]) * c[2]);
+    worst = std::max(worst, std::fabs(len[j] - 1.0));
+    for (int k = j + 1; k < 3; ++k) {
+      const float* d = B + 3 * k;
+      skew = std::max(skew, std::fabs(static_cast<double>(c[0]) * d[0] + static_cast<double>(c[1]) * d[1] +
+                                      static_cast<double>(c[2]) * d[2]));
+    }
+  }
+  const bool mirrored = det < 0;
+  if (worst <= kRotationTolerance && skew <= kRotationTolerance && mirrored == (form == 1)) return;
+  s.matricesNotRotations.push_back(irec);
+  char text[120];
+  std::snprintf(text, sizeof text, "TRANSFORMATION MATRIX AT D RECORD %d (FORM %d) IS NOT A ROTATION:", irec, form);
+  std::string what = text;
+  if (worst > kRotationTolerance) {
+    const double lo = *std::min_element(len, len + 3), hi = *std::max_element(len, len + 3);
+    std::snprintf(text, sizeof text, hi - lo > kRotationTolerance ? " IT SCALES ITS AXES BY %.6g TO %.6g;"
+                                                                   : " IT SCALES ITS AXES BY %.6g;", lo, hi);
+    what += text;
+  }
+  if (skew > kRotationTolerance) what += " ITS AXES ARE NOT AT RIGHT ANGLES;";
+  if (mirrored != (form == 1)) what += mirrored ? " IT MIRRORS;" : " IT DOES NOT MIRROR;";
+  s.log(what + " WHAT IT PLACES IS PLACED AS WRITTEN");
 }
 
 }  // namespace
@@ -82,6 +124,7 @@ void READT124(IgesState& s, int irec) {
       s.chainFault = true;
       break;
     }
+    checkRotation(s, irec, rec.form, B, det);
     XFORM_COMPOSE(A, a, B, b);
     if (rec.next < 1) break;
     irec = rec.next;

@@ -15,6 +15,8 @@ struct IgesSummary {
   int loopsLost = 0;         // surfaces written without some of their loops
   int faces = 0;             // trimmed and bounded surfaces and B-rep faces of the file
   int hidden = 0;            // surfaces of blank status 01 written into the blank outline "BLANKPAR"
+  int matricesNotRotations = 0;  // matrices of form 0 or 1 that are no rotation, applied as written
+  int loopsClosed = 0;           // loops open in the file, written closed straight across their gaps
   int leftOut() const { return skippedSurfaces + entitiesLeftOut + loopsLost; }
 };
 

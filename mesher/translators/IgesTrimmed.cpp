@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace translators {
 
@@ -143,6 +144,13 @@ class Collector {
   Outcome convertCurve(int de, bool member, int budget, int& k, bool& isLine, int& type);
   bool room(int k) const { return Q_ + k + 2 <= MAXPTBUF; }
   void piece(int first, int last);
+  // The loop in hand runs from slot from straight to slot to across a gap of
+  // the file; a model-space gap is measured now (now) or when its loop is
+  // registered (measureGaps), a parameter-space one when it is written.
+  void noteGap(int from, int to, bool now = false);
+  void measureGaps();
+  // reverseSlots, the gaps noted within the slots kept with their points.
+  void reverse(int a, int b);
   void overflow(const char* what);
   void stopWith(const std::string& l1, const std::string& l2 = {});
 
@@ -154,6 +162,7 @@ class Collector {
   bool plane_;
   bool parameterGap_ = false;  // a bounded surface's curve without a parameter-space curve that is read
   int F_ = 0, R_ = 0, E_ = 0, Q_ = 1;
+  int loopStart_ = 1;  // first slot of the bounded surface's loop in hand
   int capParam_ = 150, capModel_ = 80, capWhole_ = 500;
   int N2_ = 0;
   int status_ = 0;
@@ -171,6 +180,31 @@ void Collector::stopWith(const std::string& l1, const std::string& l2) {
   if (!l2.empty()) s_.log(l2);
   s_.log(Rec() << "P SEQUENCE NUMBER : " << prec_);
   status_ = 2;
+}
+
+void Collector::noteGap(int from, int to, bool now) {
+  LoopGap g;
+  g.loop = b_.n + 1;
+  g.slots = {from, to};
+  b_.gaps.push_back(g);
+  if (now) measureGaps();
+}
+
+void Collector::measureGaps() {
+  if (F_ == 0) return;
+  for (LoopGap& g : b_.gaps) {
+    if (g.width >= 0 || g.loop != b_.n + 1) continue;
+    const size_t a = static_cast<size_t>(g.slots.from);
+    g.width = distance(s_, g.slots.from, g.slots.to, true);
+    g.at[0] = s_.PX[a];
+    g.at[1] = s_.PY[a];
+    g.at[2] = s_.PZ[a];
+  }
+}
+
+void Collector::reverse(int a, int b) {
+  reverseSlots(s_, a, b);
+  for (LoopGap& g : b_.gaps) g.slots = mirrored(g.slots, a, b);
 }
 
 void Collector::piece(int first, int last) {
@@ -413,10 +447,10 @@ Collector::Outcome Collector::boundary(int de, int pts) {
         if (d2 <= d4 && d2 <= d3 && d2 < d1 - 0.01f) {
           reverseSlots(s, Q_, L);
         } else if (d3 <= d4 && d3 <= d2 && d3 < d1 - 0.01f) {
-          reverseSlots(s, S, Q_ - 1);
+          reverse(S, Q_ - 1);
         } else if (d4 <= d3 && d4 <= d2 && d4 < d1 - 0.01f) {
           reverseSlots(s, Q_, L);
-          reverseSlots(s, S, Q_ - 1);
+          reverse(S, Q_ - 1);
         }
         const int G = Q_ - 1, H = Q_;
         const bool wide = F_ == 1 ? gapXYZ(s, G, H) > 0.2f : gapXY(s, G, H) > 0.001f;
@@ -424,6 +458,7 @@ Collector::Outcome Collector::boundary(int de, int pts) {
           shiftUp(s, Q_, k);
           copySlot(s, Q_, G);
           ++k;
+          noteGap(Q_, Q_ + 1);
         } else if (F_ == 1 && !isLine) {
           snapSlot(s, H, G);
         } else {
@@ -433,11 +468,13 @@ Collector::Outcome Collector::boundary(int de, int pts) {
       if (j == nmem && nmem >= 2) {
         const int L = Q_ + k - 1;
         if (F_ == 1) {
+          noteGap(L, S, true);
           if (isLine) snapSlot(s, S, L);
           else snapSlot(s, L, S);
         } else if (gapXY(s, L, S) > 0.0001f) {
           copySlot(s, L + 1, S);
           ++k;
+          noteGap(L, L + 1);
         } else {
           snapSlot(s, L, S);
         }
@@ -460,14 +497,18 @@ Collector::Outcome Collector::boundary(int de, int pts) {
       stopped_ = true;
       return Stop;
     }
+    const int L = Q_ + k - 1;
     if (F_ != 1) {
-      const int L = Q_ + k - 1;
       if (gapXY(s, L, S) > 0.001f) {
         copySlot(s, L + 1, S);
         ++k;
+        noteGap(L, L + 1);
       } else {
         snapSlot(s, L, S);
       }
+    } else if (L > S) {
+      // Left open: the loop closes from its last point to its first.
+      noteGap(L, S);
     }
     piece(Q_, Q_ + k - 1);
     if (status_ != 0) return Stop;
@@ -477,6 +518,7 @@ Collector::Outcome Collector::boundary(int de, int pts) {
     overflow("300 LOOPS");
     return Stop;
   }
+  measureGaps();
   ++b_.n;
   b_.E[static_cast<size_t>(b_.n)] = Q_ - 1;
   return Done;
@@ -500,6 +542,7 @@ void Collector::run(int pts, int& istat) {
     b_.n = 0;
     b_.npiece = 0;
     b_.curves.clear();
+    b_.gaps.clear();
     Q_ = 1;
     N2_ = std::max(s.TRIMBND.N2, 0);
     std::vector<int> list;
@@ -587,6 +630,8 @@ bool Collector::boundedCurve(int d, int budget) {
       overflow("12000 POINTS");
       return false;
     }
+    for (const SlotGap& g : s.chainGaps) noteGap(g.from, g.to);
+    if (Q_ > loopStart_) noteGap(Q_ - 1, Q_);
     piece(Q_, Q_ + count - 1);
     return status_ == 0;
   }
@@ -607,6 +652,7 @@ bool Collector::boundedCurve(int d, int budget) {
     if (status_ == 0) stopWith("");
     return false;
   }
+  if (Q_ > loopStart_) noteGap(Q_ - 1, Q_);
   piece(Q_, Q_ + k - 1);
   return status_ == 0;
 }
@@ -631,6 +677,7 @@ void Collector::collectBounded(int type143, int sptr, const std::vector<int>& bd
   b_.n = 0;
   b_.npiece = 0;
   b_.curves.clear();
+  b_.gaps.clear();
   Q_ = 1;
   auto fail = [&] {
     s.log(Rec() << " NPREC = " << prec_ << "IDREC = " << idrec_);
@@ -645,6 +692,7 @@ void Collector::collectBounded(int type143, int sptr, const std::vector<int>& bd
   const int nb = static_cast<int>(bdpt.size());
   for (int i = 1; i <= nb; ++i) {
     const int S = Q_;
+    loopStart_ = S;
     Found f;
     if (lookup(s, bdpt[static_cast<size_t>(i - 1)], f, true) != 0 || f.idx.type != 141) {
       s.log(Rec() << "THE TYPE OF THE BOUNDARY " << i << " OF BOUNDED SURFACE IS NOT 141 ");
@@ -707,7 +755,7 @@ void Collector::collectBounded(int type143, int sptr, const std::vector<int>& bd
         }
       }
       // The parameter-space curves run with their model-space curve: both turn.
-      if (sense == 2 && Q_ - C > 1) reverseSlots(s, C, Q_ - 1);
+      if (sense == 2 && Q_ - C > 1) reverse(C, Q_ - 1);
     }
     if (Q_ == S) {
       s.log(Rec() << "BOUNDARY " << i << " OF BOUNDED SURFACE HAS NO POINTS");
@@ -722,6 +770,7 @@ void Collector::collectBounded(int type143, int sptr, const std::vector<int>& bd
         return;
       }
       copySlot(s, L + 1, S);
+      noteGap(L, L + 1);
       ++L;
       ++Q_;
     } else {
@@ -733,6 +782,7 @@ void Collector::collectBounded(int type143, int sptr, const std::vector<int>& bd
       fail();
       return;
     }
+    measureGaps();
     ++b_.n;
     b_.E[static_cast<size_t>(b_.n)] = L;
   }
@@ -911,6 +961,37 @@ void refineOnCurves(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
   out.replace(s, P, b, true);
 }
 
+// Loops the file leaves open are written closed, straight across their gaps.
+// A gap wider than the tolerance to which the boundaries keep to their curves
+// is named, and its loop counted once: there the surface's outline differs
+// from the file's. P holds the surface points of the slots.
+void nameGaps(IgesState& s, const BndSet& b, const std::vector<float>& P, float tol, int prec) {
+  int counted = 0;
+  for (const LoopGap& g : b.gaps) {
+    float width = g.width;
+    const float* at = g.at;
+    if (width < 0) {
+      if (g.slots.from < 1 || g.slots.to < 1 || g.slots.from > b.last() || g.slots.to > b.last()) continue;
+      const float* p = &P[static_cast<size_t>(3 * (g.slots.from - 1))];
+      const float* q = &P[static_cast<size_t>(3 * (g.slots.to - 1))];
+      width = std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]));
+      at = p;
+    }
+    if (!(width > tol)) continue;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "LOOP %d OF P RECORD %d IS OPEN IN THE FILE: A GAP OF %.6g AT (%.6g, %.6g, %.6g) IS CLOSED BY A "
+                  "STRAIGHT LINE",
+                  g.loop, prec, static_cast<double>(width), static_cast<double>(at[0]), static_cast<double>(at[1]),
+                  static_cast<double>(at[2]));
+    s.log(text);
+    if (g.loop != counted) {
+      ++s.loopsClosedOverGaps;
+      counted = g.loop;
+    }
+  }
+}
+
 }  // namespace
 
 void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec) {
@@ -924,6 +1005,7 @@ void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec) {
     surfaceDataError(s, prec, 14411);
     return;
   }
+  nameGaps(s, b, P, tol, prec);
   if (s.BNDSPACE != 2) FILTERLNS2(s, P, b, 0.000005f);
   if (s.BNDSPACE == 0) refineOnCurves(s, P, b, tol);
   if (s.BNDSPACE == 2) keepChordsOnEdge(s, P, b);

@@ -64,21 +64,26 @@ using XY = std::vector<std::array<double, 2>>;
 // Line members give their start, midpoint and end; a member that starts on the
 // chain's end loses its first point; one given backwards is turned and keeps
 // both touching points; the chain itself turns at any member; a gap that no
-// other pairing of ends closes stays.
+// other pairing of ends closes stays, and the chain names the two points it
+// steps across, wherever later turns put them.
 TEST_F(CompositeChain, LineMembersJoinedEndToEnd) {
   struct Case {
     const char* name;
     std::vector<std::array<double, 4>> lines;
     XY want;
+    std::vector<std::array<int, 2>> gaps;  // slots from the chain's first (0)
   } const cases[] = {
-      {"A to B, B to C", {{0, 0, 10, 0}, {10, 0, 10, 10}}, {{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}}},
+      {"A to B, B to C", {{0, 0, 10, 0}, {10, 0, 10, 10}}, {{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}}, {}},
       {"A to B, C to B", {{0, 0, 10, 0}, {10, 10, 10, 0}},
-       {{0, 0}, {5, 0}, {10, 0}, {10, 0}, {10, 5}, {10, 10}}},
+       {{0, 0}, {5, 0}, {10, 0}, {10, 0}, {10, 5}, {10, 10}}, {}},
       {"third member at the chain's start",
        {{0, 0, 10, 0}, {10, 0, 20, 0}, {0, 0, 0, -10}},
-       {{20, 0}, {15, 0}, {10, 0}, {5, 0}, {0, 0}, {0, 0}, {0, -5}, {0, -10}}},
+       {{20, 0}, {15, 0}, {10, 0}, {5, 0}, {0, 0}, {0, 0}, {0, -5}, {0, -10}}, {}},
       {"a gap no other pairing closes", {{0, 0, 10, 0}, {10, 0.5, 20, 0.5}},
-       {{0, 0}, {5, 0}, {10, 0}, {10, 0.5}, {15, 0.5}, {20, 0.5}}},
+       {{0, 0}, {5, 0}, {10, 0}, {10, 0.5}, {15, 0.5}, {20, 0.5}}, {{2, 3}}},
+      {"a gap, then the chain turned",
+       {{0, 0, 10, 0}, {10, 0.5, 20, 0.5}, {0, 0, 0, -10}},
+       {{20, 0.5}, {15, 0.5}, {10, 0.5}, {10, 0}, {5, 0}, {0, 0}, {0, 0}, {0, -5}, {0, -10}}, {{2, 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,6 +97,11 @@ TEST_F(CompositeChain, LineMembersJoinedEndToEnd) {
       EXPECT_NEAR(got[i][0], c.want[i][0], 1e-5) << i;
       EXPECT_NEAR(got[i][1], c.want[i][1], 1e-5) << i;
       EXPECT_EQ(s.PPAR[7 + i], static_cast<float>(i));
+    }
+    ASSERT_EQ(s.chainGaps.size(), c.gaps.size());
+    for (size_t i = 0; i < c.gaps.size(); ++i) {
+      EXPECT_EQ(s.chainGaps[i].from, 7 + c.gaps[i][0]);
+      EXPECT_EQ(s.chainGaps[i].to, 7 + c.gaps[i][1]);
     }
   }
 }

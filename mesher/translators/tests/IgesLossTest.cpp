@@ -19,6 +19,7 @@ struct Plate {
   int holeType = 100;
   std::string hole = "0.,50.,50.,60.,50.,60.,50.";
   std::string matrix;  // a 124 placing the hole, empty for none
+  int matrixForm = 0;
 
   std::string text() const {
     igestest::IgesBuilder b;
@@ -31,7 +32,7 @@ struct Plate {
     c.type = holeType;
     c.params = hole;
     c.subord = 1;
-    if (!matrix.empty()) c.xform = b.add(124, matrix);
+    if (!matrix.empty()) c.xform = b.add(124, matrix, matrixForm);
     const int cde = b.add(c);
     igestest::Entity on;
     on.type = 142;
@@ -163,6 +164,103 @@ TEST(IgesLosses, EveryLossIsNamedAndCounted) {
     if (c.message != nullptr) {
       EXPECT_TRUE(r.trans.find(c.message) != std::string::npos || r.consoleHas(c.message)) << r.trans;
     }
+  }
+}
+
+namespace {
+
+// Radius of the hole as written: the mean distance of its model-space loop's
+// points (the line after the plate's outline) from their middle.
+double holeRadius(const igestest::LinFile& lin) {
+  if (lin.lines.size() < 2 || lin.lines[1].pts.empty()) return 0;
+  const auto& pts = lin.lines[1].pts;
+  double cx = 0, cy = 0, sum = 0;
+  for (const auto& p : pts) cx += p[0], cy += p[1];
+  cx /= static_cast<double>(pts.size());
+  cy /= static_cast<double>(pts.size());
+  for (const auto& p : pts) sum += std::hypot(p[0] - cx, p[1] - cy);
+  return sum / static_cast<double>(pts.size());
+}
+
+// The plate's outline as one composite curve of four lines in model space,
+// in (u, v), or both, the last line ending short of the first's start by gap.
+std::string openPlate(const char* space, double gap) {
+  igestest::IgesBuilder b;
+  igestest::Entity srf;
+  srf.type = 128;
+  srf.params = Plate().square;
+  srf.subord = 1;
+  const int sde = b.add(srf);
+  auto outline = [&](double scale) {
+    const double P[5][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, gap}};
+    std::string members = "4";
+    for (int i = 0; i < 4; ++i) {
+      char l[128];
+      std::snprintf(l, sizeof l, "%g,%g,0.,%g,%g,0.", P[i][0] * scale, P[i][1] * scale, P[i + 1][0] * scale,
+                    P[i + 1][1] * scale);
+      members += "," + std::to_string(b.add(igestest::dependent(110, l)));
+    }
+    return b.add(igestest::dependent(102, members));
+  };
+  const std::string s(space);
+  const int model = s != "uv" ? outline(1) : 0, uv = s != "model" ? outline(0.01) : 0;
+  const int on = b.add(igestest::dependent(142, "1," + std::to_string(sde) + "," + std::to_string(uv) + "," +
+                                                    std::to_string(model) + ",1"));
+  b.add(144, std::to_string(sde) + ",1,0," + std::to_string(on));
+  return b.text();
+}
+
+}  // namespace
+
+// A file that says one thing where its output cannot: a matrix of form 0 or 1
+// that is no rotation (the standard requires one) places the hole as written,
+// the matrix named, nothing counted as lost; a loop the file leaves open is
+// written closed straight across its gap, named with its loop where the gap is
+// wider than the boundaries' tolerance. Sound matrices and loops are not named.
+TEST(IgesLosses, DamageWrittenAsTheFileGivesItIsNamed) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> file;
+    int matrices, loopsClosed;
+    double holeRadius;       // 0: not checked
+    const char* message;     // in "trans.msg", nullptr: none of the two
+  };
+  auto plate = [](const char* matrix, int form) {
+    return [=] {
+      Plate p;
+      p.matrix = matrix;
+      p.matrixForm = form;
+      return p.text();
+    };
+  };
+  const Case cases[] = {
+      {"hole placed by a rotation", plate("0.,-1.,0.,100.,1.,0.,0.,0.,0.,0.,1.,0.", 0), 0, 0, 10, nullptr},
+      {"hole placed by a mirror of form 1", plate("-1.,0.,0.,100.,0.,1.,0.,0.,0.,0.,1.,0.", 1), 0, 0, 10, nullptr},
+      {"hole scaled by 2 about its middle, form 0", plate("2.,0.,0.,-50.,0.,2.,0.,-50.,0.,0.,2.,0.", 0), 1, 0, 20,
+       "(FORM 0) IS NOT A ROTATION: IT SCALES ITS AXES BY 2; WHAT IT PLACES"},
+      {"hole mirrored by a matrix of form 0", plate("-1.,0.,0.,100.,0.,1.,0.,0.,0.,0.,1.,0.", 0), 1, 0, 10,
+       "IS NOT A ROTATION: IT MIRRORS"},
+      {"outline closed in model space", [] { return openPlate("model", 0); }, 0, 0, 0, nullptr},
+      {"outline open by 0.1 in model space", [] { return openPlate("model", 0.1); }, 0, 0, 0, nullptr},
+      {"outline open by 10 in model space", [] { return openPlate("model", 10); }, 0, 1, 0,
+       "LOOP 1 OF P RECORD"},
+      {"outline open by 10 in (u, v)", [] { return openPlate("uv", 10); }, 0, 1, 0, "IS OPEN IN THE FILE: A GAP OF 10 AT (0, 10, 0)"},
+      {"outline open by 10 in both", [] { return openPlate("both", 10); }, 0, 1, 0, "IS OPEN IN THE FILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    igestest::ScratchDir dir("damage");
+    std::ofstream(dir / "part.igs", std::ios::binary) << c.file();
+    const auto r = igestest::translate(dir, dir / "part.igs");
+    EXPECT_EQ(r.IFAIL, 0);
+    EXPECT_EQ(r.summary.surfaces, 1) << r.trans;
+    EXPECT_EQ(r.summary.leftOut(), 0) << r.trans;
+    EXPECT_EQ(r.summary.matricesNotRotations, c.matrices) << r.trans;
+    EXPECT_EQ(r.summary.loopsClosed, c.loopsClosed) << r.trans;
+    if (c.holeRadius > 0) EXPECT_NEAR(holeRadius(r.lin), c.holeRadius, 0.1);
+    if (c.message != nullptr) EXPECT_NE(r.trans.find(c.message), std::string::npos) << r.trans;
+    else EXPECT_TRUE(r.trans.find("NOT A ROTATION") == std::string::npos && r.trans.find("IS OPEN") == std::string::npos)
+        << r.trans;
   }
 }
 

@@ -114,6 +114,13 @@ int translate(const std::filesystem::path& input, bool vda, const Translate& run
   if (summary.hidden > 0)
     std::printf("%d hidden surface(s) written into the blank outline BLANKPAR, which is not meshed\n",
                 summary.hidden);
+  if (summary.loopsClosed > 0)
+    std::printf("%d loop(s) open in the file written closed by a straight line across the gap (see trans.msg)\n",
+                summary.loopsClosed);
+  if (summary.matricesNotRotations > 0)
+    std::printf("%d transformation matrix(es) of the file not a rotation as their form says: what they place "
+                "was placed as written, scaled or distorted as they are (see trans.msg)\n",
+                summary.matricesNotRotations);
   std::printf("%d entit%s left out in all\n", summary.leftOut(), summary.leftOut() == 1 ? "y" : "ies");
   std::printf("%d surface(s) and %d line(s) written\n", summary.surfaces, summary.lines);
   progress(100);
