@@ -56,6 +56,7 @@ struct TranslatorCounts {
     int faces = 0;                // faces of the file, when more than were written
     int skipped = 0;              // surfaces that could not be translated
     int loopsLost = 0;            // surfaces written without some of their loops
+    int loopsClosed = 0;          // loops open in the file, written closed across their gaps
     int leftOut = 0;              // entities left out in all (skipped surfaces and lost loops included)
     int statements = 0;           // VDA-FS statements that could not be translated
     int hidden = 0;               // surfaces written into the blank outline
@@ -75,6 +76,8 @@ TranslatorCounts ReadTranslatorConsole(const std::string& console)
             c.skipped = a;
         else if (Counts(line, "%d surface(s) written without some of their loops", &a))
             c.loopsLost = a;
+        else if (Counts(line, "%d loop(s) open in the file written closed", &a))
+            c.loopsClosed = a;
         else if (Counts(line, "%d entit%*[a-z] left out in all", &a))
             c.leftOut = a;
         else if (Counts(line, "%d statement(s) could not be translated", &a))
@@ -112,6 +115,7 @@ void CDrevantoDoc::NoteTranslatorLosses(const std::string& console)
     else if (c.skipped > 0)
         m_geometryLosses.push_back(Format(kMsgSurfacesNotTranslated, c.skipped));
     if (c.loopsLost > 0) m_geometryLosses.push_back(Format(kMsgLoopsLost, c.loopsLost));
+    if (c.loopsClosed > 0) m_geometryLosses.push_back(Format(kMsgLoopsClosedOverGaps, c.loopsClosed));
     const int others = c.leftOut - c.skipped - c.loopsLost;
     if (others > 0) m_geometryLosses.push_back(Format(kMsgEntitiesLeftOut, others));
     if (c.statements > 0) m_geometryLosses.push_back(Format(kMsgStatementsLeftOut, c.statements));

@@ -62,6 +62,7 @@ inline constexpr DocMessage kMsgSurfacesNotMeshed{63308};
 inline constexpr DocMessage kMsgMeshAreaShort{63309};
 inline constexpr DocMessage kMsgResultsNotPrepared{63310};
 inline constexpr DocMessage kMsgNoOpenBoundary{63311};
+inline constexpr DocMessage kMsgLoopsClosedOverGaps{63312};
 // A failed binder pre-run, and that the binder results of the last run stay.
 inline constexpr DocMessage kMsgBinderRunFailed{63315};
 inline constexpr DocMessage kMsgBinderResultsKept{63316};

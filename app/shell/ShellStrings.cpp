@@ -125,6 +125,7 @@ constexpr Entry kStrings[] = {
     {63311, "Das Teil hat keinen offenen Rand, an dem ein Niederhalter halten könnte: es ist geschlossen "
             "(ein Körper, ein Zylinder oder Kegel mit Deckel). Öffnen Sie das Teil an seinem Rand, etwa indem "
             "Sie die Deckfläche entfernen."},
+    {63312, "%d Randkurve(n) der Datei waren offen und wurden mit einer Geraden über die Lücke geschlossen."},
     {63315, "Fehler bei der Vorberechnung des Niederhalters!"},
     {63316, "Die bisherigen Ergebnisse des Niederhalters bleiben erhalten."},
     {63317, "Der Niederhalter konnte nicht geschrieben werden: "},

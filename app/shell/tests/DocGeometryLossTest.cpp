@@ -69,6 +69,17 @@ void BreakFirstFace(std::vector<std::string>& lines)
         }
 }
 
+// The outline of the first trimmed surface left open: its composite curve of four
+// sides in (u, v) without its last side.
+void OpenFirstOutline(std::vector<std::string>& lines)
+{
+    for (std::string& l : lines)
+        if (IsRecord(l, 'P') && l.rfind("102,4,11,13,15,17;", 0) == 0) {
+            l.replace(0, 18, "102,3,11,13,15;   ");
+            return;
+        }
+}
+
 // The first count trimmed surfaces hidden (blank status 01).
 void HideSurfaces(std::vector<std::string>& lines, int count)
 {
@@ -179,6 +190,8 @@ TEST_F(DocGeometryLoss, EveryLossOfTheOpenIsNamedBeforeMeshing)
          {"248 weitere Element(e) der Datei wurden bei der Übersetzung ausgelassen."}, true},
         {"a face the translator leaves out", "face.igs", SquareCup(BreakFirstFace),
          {"Nur 17 von 18 Flächen der Datei wurden übersetzt."}, true},
+        {"a face whose outline the file leaves open", "open.igs", SquareCup(OpenFirstOutline),
+         {"1 Randkurve(n) der Datei waren offen und wurden mit einer Geraden über die Lücke geschlossen."}, true},
         {"VDA-FS file whose first surface is refused", "refused.vda",
          kRefusedVdaSurface + VdaPlate("S1", 0, 100),
          {"1 Fläche(n) der Datei konnten nicht übersetzt werden."}, true},
