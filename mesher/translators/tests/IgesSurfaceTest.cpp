@@ -774,6 +774,54 @@ TEST(IgesSurfaceOcct, ThinStripAcrossItsPlanePatch) {
   expectBrepFaceAgrees(BRepBuilderAPI_MakeFace(plane, strip).Face(), "thin-strip");
 }
 
+// A loop across a span of its surface one unit of v long that holds most of
+// the surface, as a Rhino file gave one: the profile runs 1 mm for each unit
+// of v, then 490 mm within one unit (a parabola from (100, 0) over (300, 200)
+// to (500, 0) in x and z), then 1 mm a unit again. The loop is a rectangle in
+// (u, v) up to the span and a diagonal across it. Its area is known in closed
+// form (the rectangle's 4800 and the span's share, 60 (1 - t) |S'(t)| over t):
+// the written loop and Open CASCADE's reading both give it; the comparison
+// measures every span of the knots with rows of its own (with rows over the
+// whole range the span fell between two of them).
+TEST(IgesSurfaceOcct, LoopAcrossAShortSpanHoldingMostOfTheSurface) {
+  igestest::IgesBuilder b;
+  const double profile[7][2] = {{0, 0}, {50, 0}, {100, 0}, {300, 200}, {500, 0}, {550, 0}, {600, 0}};
+  std::ostringstream srf;
+  srf << "1,6,1,2,0,0,1,0,0,0.,0.,100.,100.,0.,0.,0.,100.,100.,101.,101.,200.,200.,200.";
+  for (int k = 0; k < 14; ++k) srf << ",1.";
+  for (const auto& p : profile)
+    for (double y : {0.0, 100.0}) srf << "," << p[0] << ".," << y << ".," << p[1] << ".";
+  srf << ",0.,100.,0.,200.";
+  const int surface = b.add(igestest::dependent(128, srf.str()));
+  const double corners[5][2] = {{20, 20}, {80, 20}, {80, 100}, {20, 101}, {20, 20}};
+  std::string members = "4";
+  for (int i = 0; i < 4; ++i) {
+    char line[160];
+    std::snprintf(line, sizeof line, "1,1,0,0,1,0,0.,0.,1.,1.,1.,1.,%g,%g,0.,%g,%g,0.,0.,1.", corners[i][0],
+                  corners[i][1], corners[i + 1][0], corners[i + 1][1]);
+    members += "," + std::to_string(b.add(igestest::dependent(126, line)));
+  }
+  const int loop = b.add(igestest::dependent(102, members));
+  const int curve = b.add(igestest::dependent(142, "1," + std::to_string(surface) + "," + std::to_string(loop) + ",0,1"));
+  b.add(144, std::to_string(surface) + ",1,0," + std::to_string(curve));
+  igestest::ScratchDir dir("short-span");
+  b.write(dir / "part.igs");
+  double span = 0;
+  const int n = 100000;
+  for (int i = 0; i < n; ++i) {
+    const double s = (i + 0.5) / n;
+    span += 60 * (1 - s) * 400 * std::sqrt(1 + (1 - 2 * s) * (1 - 2 * s)) / n;
+  }
+  const double exact = 4800 + span;  // 18573.5
+  const auto rep = igescompare::compare(dir / "part.igs", dir.path());
+  ASSERT_EQ(rep.faces.size(), 1u) << igescompare::describe(rep);
+  EXPECT_NEAR(rep.faces[0].area, exact, 0.001 * exact) << igescompare::describe(rep);
+  EXPECT_NEAR(rep.faces[0].occtArea, exact, 0.001 * exact);
+  // The written loop lies on the face's edges (Open CASCADE's edges made from the
+  // (u, v) curves stray from the surface within the span: not measured the other way).
+  EXPECT_LT(rep.faces[0].boundaryOnEdges, rep.chordTol);
+}
+
 // A box whose shell gives every face pointing into it, held by its solid
 // turned (the solid's shell flag 0): the faces are turned with the shell and
 // point out of the box, as in Open CASCADE's reading of the file.

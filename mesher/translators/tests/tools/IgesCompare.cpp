@@ -193,18 +193,38 @@ double polyDist(const std::vector<std::vector<Pt>>& polys, const Pt& p) {
   return best;
 }
 
+// The distinct knots of one direction inside [lo, hi], with lo and hi: the
+// pieces between them are the surface's spans.
+std::vector<double> spanEnds(const std::vector<double>& knots, double lo, double hi) {
+  std::vector<double> ends{lo};
+  for (double k : knots)
+    if (k > ends.back() && k < hi) ends.push_back(k);
+  ends.push_back(hi);
+  return ends;
+}
+
 // Area of the trimmed region: |Su x Sv| integrated along rows of the
 // parameter range, each row over the stretches between its crossings with the
 // (u, v) loops that lie inside them (split into steps of a cell's width), so
 // that thin faces lying across the grid are measured as well as wide ones.
+// Every span of the knots gets rows and steps of its own: a span one unit of
+// the parameter long may hold as much of the surface as a span of hundreds
+// (a Rhino surface whose profile takes a metre within one unit of v).
 double trimmedArea(const LinSurf& s, const Handle(Geom_BSplineSurface)& g) {
   std::vector<std::vector<Pt>> uv;
   if (s.F == 1) {
     const int n3 = (s.B + 1) / 2;
     for (int b = n3; b < static_cast<int>(s.lines.size()); ++b) uv.push_back(s.lines[static_cast<size_t>(b)]);
   }
-  const int N = 500;
+  const int N = 500, kPerSpan = 16;
   const double du = (s.U1 - s.U0) / N, dv = (s.V1 - s.V0) / N;
+  const std::vector<double> uEnds = spanEnds(s.S, s.U0, s.U1), vEnds = spanEnds(s.T, s.V0, s.V1);
+  std::vector<double> rows, heights;
+  for (size_t k = 0; k + 1 < vEnds.size(); ++k) {
+    const double a = vEnds[k], b = vEnds[k + 1];
+    const int n = std::max(kPerSpan, static_cast<int>(std::ceil((b - a) / dv)));
+    for (int j = 0; j < n; ++j) rows.push_back(a + (j + 0.5) * (b - a) / n), heights.push_back((b - a) / n);
+  }
   double area = 0;
   std::vector<double> xs;
   auto density = [&](double u, double v) {
@@ -213,8 +233,20 @@ double trimmedArea(const LinSurf& s, const Handle(Geom_BSplineSurface)& g) {
     g->D1(u, v, p, su, sv);
     return su.Crossed(sv).Magnitude();
   };
-  for (int j = 0; j < N; ++j) {
-    const double v = s.V0 + (j + 0.5) * dv;
+  // The integral along a row over [a, b], each span's piece in steps of its own.
+  auto along = [&](double a, double b, double v) {
+    double sum = 0;
+    for (size_t k = 0; k + 1 < uEnds.size(); ++k) {
+      const double p = std::max(a, uEnds[k]), q = std::min(b, uEnds[k + 1]);
+      if (!(q > p)) continue;
+      const int steps = std::max(4, static_cast<int>(std::ceil((q - p) / du)));
+      const double h = (q - p) / steps;
+      for (int i = 0; i < steps; ++i) sum += density(p + (i + 0.5) * h, v) * h;
+    }
+    return sum;
+  };
+  for (size_t j = 0; j < rows.size(); ++j) {
+    const double v = rows[j];
     xs.clear();
     for (const auto& l : uv)
       for (size_t k = 0; k + 1 < l.size(); ++k) {
@@ -238,10 +270,7 @@ double trimmedArea(const LinSurf& s, const Handle(Geom_BSplineSurface)& g) {
         // The natural boundary as outer loop: inside the domain, outside the holes.
         if (s.B % 2 == 1) inside = !inside;
       }
-      if (!inside) continue;
-      const int steps = std::max(1, static_cast<int>(std::ceil((b - a) / du)));
-      const double h = (b - a) / steps;
-      for (int i = 0; i < steps; ++i) area += density(a + (i + 0.5) * h, v) * h * dv;
+      if (inside) area += along(a, b, v) * heights[j];
     }
   }
   return area;
