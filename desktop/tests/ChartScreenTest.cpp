@@ -76,26 +76,42 @@ int PixelsNear(const QImage& image, const std::vector<QColor>& colours, int tole
 const std::vector<QColor> kZoneColours = {{0, 234, 0}, {255, 182, 108}, {128, 0, 255}, {255, 149, 98}, {255, 64, 159}};
 const std::vector<QColor> kCrossing = {{255, 0, 0}};
 
+// A window's own picture and its part of a grab of the whole screen, taken
+// once the screen shows what the window draws (a chart draws a frame every
+// 33 ms, and on a busy machine the screen may show the frame before the one
+// the window holds, or a window not yet drawn), or when the time is up.
+struct Seen {
+    QImage own, screen;
+};
+
+Seen LookUntilTheScreenShowsIt(QWidget& w)
+{
+    Seen seen;
+    uitest::RunUntil([&] {
+        seen.own = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        seen.screen = OnScreen(GrabScreen(), w);
+        return MeanDifference(seen.screen, seen.own) < 6.0;
+    }, kLimitMs);
+    return seen;
+}
+
 // A chart window as the screen shows it: as its own frame, with the curve's
 // pixels in it.
 void ExpectChartOnScreen(QWidget& chart, const std::vector<QColor>& curve, int curvePixels)
 {
-    QApplication::processEvents();
-    const QImage own = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_GT(PixelsNear(own, curve, 12), curvePixels) << "the chart draws no curve";
-    const QImage screen = OnScreen(GrabScreen(), chart);
-    EXPECT_LT(MeanDifference(screen, own), 6.0) << "the screen does not show the chart's frame";
-    EXPECT_GT(PixelsNear(screen, curve, 12), curvePixels) << "no curve on the screen";
+    const Seen seen = LookUntilTheScreenShowsIt(chart);
+    ASSERT_GT(PixelsNear(seen.own, curve, 12), curvePixels) << "the chart draws no curve";
+    EXPECT_LT(MeanDifference(seen.screen, seen.own), 6.0) << "the screen does not show the chart's frame";
+    EXPECT_GT(PixelsNear(seen.screen, curve, 12), curvePixels) << "no curve on the screen";
 }
 
 // A window opened after the charts: the screen shows what it draws, not black.
 void ExpectWindowOnScreen(QWidget& window, const char* what)
 {
-    QApplication::processEvents();
-    const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage screen = OnScreen(GrabScreen(), window);
-    EXPECT_LT(MeanDifference(screen, own), 6.0) << what << " is not drawn on the screen as it draws itself";
-    EXPECT_LT(PixelsNear(screen, {{0, 0, 0}}, 0), screen.width() * screen.height() / 2) << what << " is black";
+    const Seen seen = LookUntilTheScreenShowsIt(window);
+    EXPECT_LT(MeanDifference(seen.screen, seen.own), 6.0) << what << " is not drawn on the screen as it draws itself";
+    EXPECT_LT(PixelsNear(seen.screen, {{0, 0, 0}}, 0), seen.screen.width() * seen.screen.height() / 2)
+        << what << " is black";
 }
 
 // Opens a modal window (open returns when it closes) and checks it once it
