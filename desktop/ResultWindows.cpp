@@ -1,6 +1,7 @@
 #include "ResultWindows.h"
 
 #include "CDiagramDialog.h"
+#include "ChartServer.h"
 #include "CDrevantoDoc.h"
 #include "CFormingLimitDialog.h"
 #include "CMainFrame.h"
@@ -18,7 +19,8 @@ void RegisterResultWindowCommands(CMainFrame& frame)
         if (!doc || !doc->m_partModel || f->EnsureResults() != 0 || doc->LoadResults() != 0 ||
             doc->m_partModel->BuildDiagramData() != 0)
             return;
-        CDiagramDialog dialog(doc->m_partModel->m_diagramData, doc->m_units, doc->m_deckPath.string(), nullptr, f);
+        CDiagramDialog dialog(doc->m_partModel->m_diagramData, doc->m_units, doc->m_deckPath.string(),
+                              &ResultChartLoader(doc->GetProgramPaths().programFolder), f);
         dialog.DoModal();
         f->ActivateView();
     });

@@ -1,52 +1,91 @@
-// The chart windows of the solved cup as the screen shows them: the whole
-// screen grabbed (not the windows' own pictures) with the forming-limit diagram
-// and the "Diagramm" window open, and then with a file
-// dialog's type list and the print dialog over the print preview.
+// The chart windows of the solved cup as a dump of the whole screen shows them:
+// "xwd -root" (not the windows' own pictures, not Qt's grab of the screen) with
+// the forming-limit diagram and the "Diagramm" window opened through their menu
+// commands, and after them the export dialog with its type list open and the
+// print dialog opened from the print preview. Beside the program's windows a
+// window of another client lies on the screen, as on a user's; xwd then reads
+// the screen window by window, and took a window lying inside another of the
+// same visual and colormap from the window beneath, where it is covered: it
+// showed such windows black.
 #include "ExampleOnScreen.h"
 #include "CDiagramDialog.h"
 #include "CFormingLimitDialog.h"
 #include "FrameIds.h"
-#include "InprocServerLoader.h"
-#include "MemoryKeyValueStore.h"
 #include "PartModel.h"
+#include "Peers.h"
+#include "PrivateScreen.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
+#include "RunProgram.h"
 #include "UiControls.h"
 #include "UiTestEnvironment.h"
+#include "XwdImage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QScreen>
+#include <QPrintPreviewWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <functional>
 
 namespace {
 
 using frametest::kLimitMs;
 
-QImage GrabScreen()
+// How long the screen may take to show what a window drew: a frame reaches
+// the screen a moment after the window drew it, later on a loaded machine.
+constexpr int kScreenLimitMs = 20000;
+
+// What a dump of the whole screen shows of a window, and the window's own
+// picture of the same moment (nothing runs while xwd reads the screen); the
+// reason when xwd gave no picture.
+struct Seen {
+    QImage screen, own;
+    std::string error;
+};
+
+Seen Look(QWidget& w)
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    Seen seen;
+    const QImage screen = xwdtest::DumpScreen(&seen.error);
+    seen.own = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = w.devicePixelRatioF();
+    if (!screen.isNull())
+        seen.screen = screen.copy(QRect(w.mapToGlobal(QPoint(0, 0)) * ratio, w.size() * ratio));
+    return seen;
 }
 
-// What the screen shows of a window: its part of a grab of the whole screen.
-QImage OnScreen(const QImage& screen, const QWidget& w)
+// Looks at the window until the screen shows it as shown() wants, or xwd
+// fails, or the screen's time is up; the last look.
+Seen LookUntil(QWidget& w, const std::function<bool(const Seen&)>& shown)
 {
-    const qreal ratio = w.devicePixelRatioF();
-    const QPoint at = w.mapToGlobal(QPoint(0, 0)) * ratio;
-    return screen.copy(QRect(at, w.size() * ratio));
+    Seen seen;
+    bool done = false;
+    uitest::RunUntil([&] {
+        if (!done) {
+            seen = Look(w);
+            done = !seen.error.empty() || shown(seen);
+        }
+        return done;
+    }, kScreenLimitMs);
+    return seen;
 }
 
 // Mean difference of the channels of two pictures of one size.
 double MeanDifference(const QImage& a, const QImage& b)
 {
-    if (a.size() != b.size() || a.isNull()) return 255.0;
+    if (a.size() != b.size() || a.isNull())
+        return 255.0;
     double sum = 0.0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
@@ -76,30 +115,14 @@ int PixelsNear(const QImage& image, const std::vector<QColor>& colours, int tole
 const std::vector<QColor> kZoneColours = {{0, 234, 0}, {255, 182, 108}, {128, 0, 255}, {255, 149, 98}, {255, 64, 159}};
 const std::vector<QColor> kCrossing = {{255, 0, 0}};
 
-// A window's own picture and its part of a grab of the whole screen, taken
-// once the screen shows what the window draws (a chart draws a frame every
-// 33 ms, and on a busy machine the screen may show the frame before the one
-// the window holds, or a window not yet drawn), or when the time is up.
-struct Seen {
-    QImage own, screen;
-};
-
-Seen LookUntilTheScreenShowsIt(QWidget& w)
-{
-    Seen seen;
-    uitest::RunUntil([&] {
-        seen.own = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        seen.screen = OnScreen(GrabScreen(), w);
-        return MeanDifference(seen.screen, seen.own) < 6.0;
-    }, kLimitMs);
-    return seen;
-}
-
-// A chart window as the screen shows it: as its own frame, with the curve's
-// pixels in it.
+// A chart window as the screen shows it: its own frame, with the curve's pixels in it.
 void ExpectChartOnScreen(QWidget& chart, const std::vector<QColor>& curve, int curvePixels)
 {
-    const Seen seen = LookUntilTheScreenShowsIt(chart);
+    const Seen seen = LookUntil(chart, [&](const Seen& s) {
+        return PixelsNear(s.own, curve, 12) > curvePixels && MeanDifference(s.screen, s.own) < 6.0 &&
+               PixelsNear(s.screen, curve, 12) > curvePixels;
+    });
+    ASSERT_TRUE(seen.error.empty()) << seen.error;
     ASSERT_GT(PixelsNear(seen.own, curve, 12), curvePixels) << "the chart draws no curve";
     EXPECT_LT(MeanDifference(seen.screen, seen.own), 6.0) << "the screen does not show the chart's frame";
     EXPECT_GT(PixelsNear(seen.screen, curve, 12), curvePixels) << "no curve on the screen";
@@ -108,61 +131,104 @@ void ExpectChartOnScreen(QWidget& chart, const std::vector<QColor>& curve, int c
 // A window opened after the charts: the screen shows what it draws, not black.
 void ExpectWindowOnScreen(QWidget& window, const char* what)
 {
-    const Seen seen = LookUntilTheScreenShowsIt(window);
-    EXPECT_LT(MeanDifference(seen.screen, seen.own), 6.0) << what << " is not drawn on the screen as it draws itself";
-    EXPECT_LT(PixelsNear(seen.screen, {{0, 0, 0}}, 0), seen.screen.width() * seen.screen.height() / 2)
-        << what << " is black";
+    auto black = [](const Seen& s) { return PixelsNear(s.screen, {{0, 0, 0}}, 0); };
+    const Seen seen = LookUntil(window, [&](const Seen& s) {
+        return MeanDifference(s.screen, s.own) < 6.0 && black(s) < s.screen.width() * s.screen.height() / 2;
+    });
+    ASSERT_TRUE(seen.error.empty()) << seen.error;
+    EXPECT_LT(MeanDifference(seen.screen, seen.own), 6.0) << what << " is not on the screen as it draws itself";
+    EXPECT_LT(black(seen), seen.screen.width() * seen.screen.height() / 2) << what << " is black";
 }
 
+// A small window of another client in a corner of the screen, of the screen's
+// default visual and colormap, as a user's screen has them (a window manager's
+// frames, a terminal): beside the program's windows it makes xwd read the
+// screen window by window.
+class OtherClientsWindow {
+public:
+    explicit OtherClientsWindow(const QRect& where)
+    {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        const xcb_window_t window = xcb_generate_id(connection_);
+        const uint32_t values[] = {screen->white_pixel, 1};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, static_cast<int16_t>(where.x()),
+                          static_cast<int16_t>(where.y()), static_cast<uint16_t>(where.width()),
+                          static_cast<uint16_t>(where.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection_, window);
+        // Mapped once the server has answered.
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        shown_ = !xcb_connection_has_error(connection_);
+    }
+    ~OtherClientsWindow() { xcb_disconnect(connection_); }
+    OtherClientsWindow(const OtherClientsWindow&) = delete;
+    OtherClientsWindow& operator=(const OtherClientsWindow&) = delete;
+    bool Shown() const { return shown_; }
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    bool shown_ = false;
+};
+
 // Opens a modal window (open returns when it closes) and checks it once it
-// shows and is ready.
+// shows and is ready. The window is looked for every 10 ms wherever the event
+// loop runs, also in loops the command runs before it opens the window.
 template <class Window>
 void WhileOpen(const std::function<void()>& open, const std::function<bool(Window&)>& ready,
                const std::function<void(Window&)>& check, const std::function<void(Window&)>& close)
 {
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        Window* w = nullptr;
-        const bool shown = uitest::RunUntil([&] {
-            w = dynamic_cast<Window*>(QApplication::activeModalWidget());
-            return w && w->isVisible() && ready(*w);
-        }, kLimitMs);
-        if (!w) return;
+    QElapsedTimer clock;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* w = dynamic_cast<Window*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible())
+            return;
+        if (!seen)
+            clock.start();
         seen = true;
-        if (shown)
+        const bool isReady = ready(*w);
+        if (!isReady && clock.elapsed() < kLimitMs)
+            return;
+        poll.stop();
+        if (isReady)
             check(*w);
         else
             ADD_FAILURE() << "the window did not get ready";
         close(*w);
     });
+    poll.start();
     open();
+    poll.stop();
     EXPECT_TRUE(seen) << "no window showed";
 }
 
 }  // namespace
 
-TEST(ChartScreenTest, ChartWindowsAndTheDialogsAfterThemShowOnTheWholeScreen)
+TEST(ChartScreenTest, ChartWindowsAndTheDialogsAfterThemInADumpOfTheWholeScreen)
 {
-    if (!frametest::kOnDisplay)
-        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    if (!xwdtest::PrivateScreenError().empty() || testsupport::findOnPath("xwd").empty()) {
+        const std::string why = xwdtest::PrivateScreenError().empty() ? "xwd (x11-apps) is missing"
+                                                                      : xwdtest::PrivateScreenError();
+        if (testsupport::underCi())
+            FAIL() << why << " (CI installs Xvfb and x11-apps)";
+        GTEST_SKIP() << why;
+    }
     frametest::ExampleOnScreen screen("chart-screen", "square_cup.zvi", frametest::kSolvedDeck);
     ASSERT_TRUE(screen.Start());
     CMainFrame& frame = screen.Frame();
     CDrevantoDoc& doc = screen.Doc();
-    ASSERT_EQ(frame.EnsureResults(), 0);
+    const OtherClientsWindow other(QRect(1200, 1000, 60, 20));
+    ASSERT_TRUE(other.Shown()) << "no window of another client on the screen";
 
-    // The chart server from the program folder (the test runs from another folder).
-    com::MemoryKeyValueStore store;
-    com::InprocServerLoader loader(store, DREVANTO_BIN_DIR);
-
-    // The forming-limit diagram: the zone curves of the material.
-    ASSERT_EQ(doc.LoadResults(), 0);
-    ASSERT_TRUE(doc.BuildFldData());
-    CFormingLimitDialog fld(doc, &loader, &frame);
+    // Ergebnisse > Grenzformänderungsdiagramm: the zone curves of the material.
     WhileOpen<CFormingLimitDialog>(
-        [&] { fld.DoModal(); },
-        [](CFormingLimitDialog& d) {
-            return d.m_pointsSent && d.ActiveChart() && d.ActiveChart()->ControlWindow(); },
+        [&] { frame.SendCommand(frameid::kFormingLimitDiagram); },
+        [](CFormingLimitDialog& d) { return d.m_pointsSent && d.ActiveChart() && d.ActiveChart()->ControlWindow(); },
         [](CFormingLimitDialog& d) { ExpectChartOnScreen(*d.ActiveChart()->ControlWindow(), kZoneColours, 200); },
         [](CFormingLimitDialog& d) { d.SendCommand(2078); });
 
@@ -172,10 +238,8 @@ TEST(ChartScreenTest, ChartWindowsAndTheDialogsAfterThemShowOnTheWholeScreen)
     QZVProcessEntity* holder = doc.m_partModel->GetEntities()->FindLast(4);
     ASSERT_NE(holder, nullptr);
     doc.SetActiveBlankHolder(holder, 4);
-    ASSERT_EQ(doc.m_partModel->BuildDiagramData(), 0);
-    CDiagramDialog diagram(doc.m_partModel->m_diagramData, 2, doc.m_deckPath.string(), &loader, &frame);
     WhileOpen<CDiagramDialog>(
-        [&] { diagram.DoModal(); },
+        [&] { frame.SendCommand(frameid::kDiagram); },
         [](CDiagramDialog& d) {
             auto* lines = d.GetDlgItemAs<ui::ComboBox>(2058);
             auto* quantities = d.GetDlgItemAs<ui::ComboBox>(2059);
@@ -190,38 +254,42 @@ TEST(ChartScreenTest, ChartWindowsAndTheDialogsAfterThemShowOnTheWholeScreen)
         [](CDiagramDialog& d) { ExpectChartOnScreen(*d.m_chart.ControlWindow(), kCrossing, 4); },
         [](CDiagramDialog& d) { d.SendCommand(2118); });
 
-    // A file dialog of the program's kind (its own, not the desktop's) with its
-    // type list open.
-    {
-        QFileDialog dialog(&frame, QStringLiteral("Speichern unter"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters({QStringLiteral("IGES Files (*.igs *.iges)"), QStringLiteral("DXF Files (*.dxf)")});
-        dialog.show();
-        ASSERT_TRUE(uitest::RunUntil([&] { return dialog.isVisible(); }, kLimitMs));
-        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        ASSERT_NE(types, nullptr);
-        types->showPopup();
-        QWidget* list = types->view() ? types->view()->window() : nullptr;
-        ASSERT_TRUE(uitest::RunUntil([&] { return list && list->isVisible(); }, kLimitMs));
-        ExpectWindowOnScreen(dialog, "the file dialog");
-        ExpectWindowOnScreen(*list, "the file dialog's type list");
-        types->hidePopup();
-    }
+    // Datei > Export Platine as the user sees it, with its type list open.
+    screen.ShowCommonDialogs();
+    WhileOpen<QFileDialog>(
+        [&] { frame.SendCommand(frameid::kExportBlank); },
+        [](QFileDialog& d) { return d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) != nullptr; },
+        [](QFileDialog& d) {
+            ExpectWindowOnScreen(d, "the export dialog");
+            auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            types->showPopup();
+            QWidget* list = types->view() ? types->view()->window() : nullptr;
+            ASSERT_TRUE(uitest::RunUntil([&] { return list && list->isVisible(); }, kLimitMs));
+            ExpectWindowOnScreen(*list, "the export dialog's type list");
+            types->hidePopup();
+        },
+        [](QFileDialog& d) { d.reject(); });
 
-    // Datei > Vorschau Platine, and the print dialog over the preview.
+    // Datei > Vorschau Platine, and the print dialog from the preview's print button.
     frame.SendCommand(frameid::kBlank);
     ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_feBlank != nullptr; }, kLimitMs));
     WhileOpen<QPrintPreviewDialog>(
-        [&] { frame.SendCommand(frameid::kBlankPreview); }, [](QPrintPreviewDialog&) { return true; },
+        [&] { frame.SendCommand(frameid::kBlankPreview); },
+        [](QPrintPreviewDialog& preview) {
+            auto* pages = preview.findChild<QPrintPreviewWidget*>();
+            return pages && pages->pageCount() > 0;
+        },
         [](QPrintPreviewDialog& preview) {
             ExpectWindowOnScreen(preview, "the print preview");
-            QPrintDialog print(preview.printer(), &preview);
-            print.show();
-            if (uitest::RunUntil([&] { return print.isVisible(); }, kLimitMs))
-                ExpectWindowOnScreen(print, "the print dialog");
-            else
-                ADD_FAILURE() << "the print dialog did not show";
+            QAction* print = nullptr;
+            for (QAction* a : preview.findChildren<QAction*>())
+                if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                    print = a;
+            ASSERT_NE(print, nullptr) << "the preview has no print button";
+            WhileOpen<QPrintDialog>(
+                [print] { print->trigger(); }, [](QPrintDialog&) { return true; },
+                [](QPrintDialog& dialog) { ExpectWindowOnScreen(dialog, "the print dialog"); },
+                [](QPrintDialog& dialog) { dialog.reject(); });
         },
         [](QPrintPreviewDialog& preview) { preview.reject(); });
     EXPECT_EQ(screen.Boxes().Count(), 0) << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");

@@ -1,6 +1,7 @@
 // drevanto on the X display (Xvfb) with a copy of an example file opened: the
 // application in a folder of the test (the solver writes beside the deck), with
-// a private registry, its message boxes recorded and its file dialogs scripted.
+// a private registry, its message boxes recorded and its file dialogs scripted
+// (until a test shows them).
 #pragma once
 
 #include "CDrevantoApp.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace frametest {
@@ -75,7 +77,9 @@ public:
     view::CDrevantoView& View() { return *Frame().Splitter()->GetPane(0, 0)->findChild<view::CDrevantoView*>(); }
     const std::filesystem::path& Folder() const { return dir_.path(); }
     ui::MessageBoxRecorder& Boxes() { return boxes_; }
-    ui::CommonDialogScript& Dialogs() { return dialogs_; }
+    ui::CommonDialogScript& Dialogs() { return *dialogs_; }
+    // From now on the file, folder and colour dialogs show as the user sees them.
+    void ShowCommonDialogs() { dialogs_.reset(); }
 
     // The view's next picture after everything asked for so far was drawn.
     QImage Picture()
@@ -93,7 +97,7 @@ public:
 private:
     testsupport::TempDir dir_;
     ui::MessageBoxRecorder boxes_;
-    ui::CommonDialogScript dialogs_;
+    std::optional<ui::CommonDialogScript> dialogs_{std::in_place};
     std::unique_ptr<CDrevantoApp> app_;
 };
 

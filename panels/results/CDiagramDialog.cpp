@@ -5,6 +5,7 @@
 #include "ChartServer.h"
 #include "ChartText.h"
 #include "DiagramData.h"
+#include "InprocServerLoader.h"
 #include "Polyline.h"
 #include "ResultResources.h"
 #include "UiControls.h"
@@ -129,7 +130,9 @@ bool CDiagramDialog::OnInitDialog()
     m_yAuto.SetChecked(true);
     for (int id : {kXMin, kXMax, kYMin, kYMax, kXValue, kYValue})
         EnableDlgItem(id, false);
-    if (!m_chart.HasControl() && !m_chart.CreateControl(m_loader ? *m_loader : ResultChartLoader()))
+    com::InprocServerLoader& loader =
+        m_loader ? *m_loader : ResultChartLoader(com::InprocServerLoader::RunningProgramFolder());
+    if (!m_chart.HasControl() && !m_chart.CreateControl(loader))
         ui::AfxMessageBox(QString::fromStdString(m_chart.LastError()), ui::MB_ICONEXCLAMATION);
     auto* lines = GetDlgItemAs<ui::ComboBox>(kLines);
     auto* quantities = GetDlgItemAs<ui::ComboBox>(kQuantities);

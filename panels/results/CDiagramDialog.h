@@ -20,7 +20,7 @@ class CDiagramDialog : public SkinDialog {
 public:
     using Point = std::pair<float, float>;
 
-    // loader: where the chart control comes from; null takes the program folder's.
+    // loader: where the chart control comes from; null takes the running program's folder.
     CDiagramDialog(DiagramData* data, int unitSystem, const std::string& deckPath,
                    com::InprocServerLoader* loader = nullptr, QWidget* parent = nullptr);
     ~CDiagramDialog() override;

@@ -153,7 +153,7 @@ bool CFormingLimitDialog::EnsureChart(CQZVMatPage& page)
     CQZVGraph_ATL& chart = page.m_diagramPage.m_chart;
     if (chart.HasControl())
         return true;
-    if (chart.CreateControl(m_loader ? *m_loader : ResultChartLoader()))
+    if (chart.CreateControl(m_loader ? *m_loader : ResultChartLoader(m_doc.GetProgramPaths().programFolder)))
         return true;
     ui::AfxMessageBox(QString::fromStdString(chart.LastError()), ui::MB_ICONEXCLAMATION);
     return false;

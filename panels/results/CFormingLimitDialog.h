@@ -21,7 +21,7 @@ class InprocServerLoader;
 
 class CFormingLimitDialog : public SkinDialog {
 public:
-    // loader: where the chart controls come from; null takes the program folder's.
+    // loader: where the chart controls come from; null takes the document's program folder's.
     CFormingLimitDialog(CDrevantoDoc& doc, com::InprocServerLoader* loader = nullptr, QWidget* parent = nullptr);
     ~CFormingLimitDialog() override;
 

@@ -3,11 +3,14 @@
 #include "InprocServerLoader.h"
 #include "MemoryKeyValueStore.h"
 
-com::InprocServerLoader& ResultChartLoader()
+#include <map>
+
+com::InprocServerLoader& ResultChartLoader(const std::filesystem::path& programFolder)
 {
-    // Never destroyed: a chart made through it may outlive any static here.
-    static com::MemoryKeyValueStore* store = new com::MemoryKeyValueStore;
-    static com::InprocServerLoader* loader =
-        new com::InprocServerLoader(*store, com::InprocServerLoader::RunningProgramFolder());
+    // Never destroyed: a chart made through one may outlive any static here.
+    static auto* loaders = new std::map<std::filesystem::path, com::InprocServerLoader*>;
+    com::InprocServerLoader*& loader = (*loaders)[programFolder];
+    if (!loader)
+        loader = new com::InprocServerLoader(*new com::MemoryKeyValueStore, programFolder);
     return *loader;
 }

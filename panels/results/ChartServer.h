@@ -1,9 +1,11 @@
-// The chart control's server as the result windows reach it: the program
-// folder's library, registered in a private store of this process.
+// The chart control's server as the result windows reach it: the library of
+// the given program folder, registered in a private store of this process.
 #pragma once
+
+#include <filesystem>
 
 namespace com {
 class InprocServerLoader;
 }
 
-com::InprocServerLoader& ResultChartLoader();
+com::InprocServerLoader& ResultChartLoader(const std::filesystem::path& programFolder);

@@ -7,6 +7,7 @@
 #include "UiPrint.h"
 #include "UiResources.h"
 #include "UiRuntimeClass.h"
+#include "UiScreenColormap.h"
 #include "UiStringTable.h"
 #include "UiToolBar.h"
 
@@ -43,6 +44,7 @@ App::App(const QString& appName) : appName_(appName)
     if (appName_.isEmpty())
         TryLoadString(AFX_IDS_APP_TITLE, appName_);
     IdlePump::Instance().Install();
+    UseScreenColormap();
 }
 
 App::~App()
