@@ -217,15 +217,16 @@ int main(int argc, char** argv)
             if (!(minimum > 0) || !(maximum >= minimum))
                 return fail("the automatic element size", "the part gives none; give an element size in mm");
         }
-        const fs::path geometry = doc.MesherInputPath();
+        const fs::path geometry = doc.m_linPath;
         if (!automatic)
             std::printf("== mesh %s, element size %g mm\n", geometry.filename().string().c_str(), minimum * kInch);
         else
             std::printf("== mesh %s, element size %g to %g mm (automatic)\n", geometry.filename().string().c_str(),
                         minimum * kInch, maximum * kInch);
-        if (doc.SaveEditedGeometry() != 0) return fail("saving the edited geometry");
         ui.lastMessage.clear();
         const int meshed = doc.MeshPart(minimum, maximum, false);
+        // No mesher started: the mesh step could not hand it the geometry, and said why.
+        if (meshed != 0 && doc.LastMesherCommand().empty()) return fail("the mesh step");
         std::string command;
         for (const std::string& argument : doc.LastMesherCommand()) command += (command.empty() ? "" : " ") + argument;
         std::printf("mesher command: %s\n", command.c_str());

@@ -388,9 +388,15 @@ public:
     // Geometry translator runs, the LIN hand-over to the mesher, clean-up.
     int TranslateGeometry(const std::filesystem::path& path, int inputKind);
     int WriteGeometryFile(const std::filesystem::path& path);
+    // The geometry for the mesher, written by the mesh step before the mesher
+    // starts: the part's geometry as it stands, edits included (the pieces the
+    // mesh step cut, when it cut them), free points and curves written, to
+    // MesherGeometryPath. 0 written or no geometry to write; 1 the file could
+    // not be written (message shown, no older file left under its name).
     int SaveEditedGeometry();
-    // The LIN file the mesher meshes: the work LIN file after a geometry edit.
-    std::filesystem::path MesherInputPath() const;
+    // "velt.lin" in the model folder, or "velt-mesh.lin" where "velt.lin" is the
+    // part's own file.
+    std::filesystem::path MesherGeometryPath() const;
     // The mesher's "velt.dat" in the model folder becomes the part mesh (read in
     // the geometry's units, elements facing up); 0 done, 1 failed (message shown).
     int ReadMesherOutput();
@@ -400,10 +406,12 @@ public:
     // reasons a box left to it).
     void DeleteMesherScratchFiles(bool keepMessages = false);
 
-    // Meshing the part (DocMesh.cpp). MeshPart writes the geometry for the
-    // mesher (subdivided at the smaller size), runs the mesher between the two
-    // element sizes, reads its mesh and closes all cut-outs when asked; 0 done,
-    // 1 failed or cancelled (message shown, the mesher's run files gone).
+    // Meshing the part (DocMesh.cpp). MeshPart cuts a copy of the part's
+    // geometry for the mesher (subdivided at the smaller size), hands it over
+    // with SaveEditedGeometry, runs the mesher between the two element sizes on
+    // that file alone, reads its mesh and closes all cut-outs when asked; 0 done,
+    // 1 failed or cancelled (message shown, the mesher's run files gone; a
+    // geometry that could not be written starts no mesher and keeps the mesh).
     int MeshPart(float minSize, float maxSize, bool closeAllCutouts);
     // The new mesh takes the sizes, the wireframe display and the lighting, and
     // loses any offset; ShowNewMesh then draws it and looks for its holes.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -57,16 +58,17 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
 {
     if (!m_partModel) return 1;
     PartModel& model = *m_partModel;
-    // The geometry subdivided at the element size; when the subdivision fails the
-    // mesher meshes the geometry as it was read. The surfaces too large for the
-    // mesher's node table even at the largest size asked for are cut to fit
+    // The geometry subdivided at the element size. The surfaces too large for
+    // the mesher's node table even at the largest size asked for are cut to fit
     // first: the mesher would leave them out at any size of the range. (Counted
     // at the smallest size, the surfaces of a graded mesh, flat ones meshed far
     // coarser, would be cut without need into pieces that mesh worse.) The cuts
     // are made in a copy: the part keeps its geometry, and a mesh at another
     // size cuts it anew, not the pieces of the last.
-    bool geometryWritten = false;
     m_meshedGeometry.reset();
+    m_mesherReadModel = false;
+    m_lastMesherCommand.clear();
+    fs::path input = m_linPath;
     if (model.m_geometry) {
         try {
             auto pieces = std::make_unique<SurfaceModel>(*model.m_geometry);
@@ -82,20 +84,22 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
             SurfaceSubdivider subdivider(pieces.get(), static_cast<double>(minSize) * toGeometry);
             subdivider.Run();
             m_meshedGeometry = std::move(pieces);
-            geometryWritten = true;
         } catch (...) {
         }
-    }
-    const fs::path written = m_folder / "velt.lin";
-    if (geometryWritten && write_lin_file(written, m_geometryUnits, 1, m_meshedGeometry.get()) != 0) {
-        ShowDocMessage(*this, kMsgGeometryUnwritable);
-        return 1;
+        // The mesher meshes the geometry written here and no LIN file an earlier
+        // step left: the pieces, or where the cuts failed the part's geometry as
+        // it stands, edits included.
+        if (SaveEditedGeometry() != 0) {
+            m_meshedGeometry.reset();
+            return 1;
+        }
+        m_mesherReadModel = true;
+        input = MesherGeometryPath();
     }
     model.m_maxElementSize = maxSize;
     model.m_elementSize = minSize;
-    m_mesherReadModel = geometryWritten;
-    m_lastMesherCommand = BuildMesherCommand(m_mesherPath, geometryWritten ? written : MesherInputPath(), minSize,
-                                             maxSize, m_geometryUnits, model.m_meshParameters);
+    m_lastMesherCommand =
+        BuildMesherCommand(m_mesherPath, input, minSize, maxSize, m_geometryUnits, model.m_meshParameters);
     model.m_hasMeshParameters = true;
     std::error_code ec;
     fs::remove(m_folder / "velt.dat", ec);

@@ -1,5 +1,6 @@
-// Geometry translator runs, the LIN hand-over to the mesher, the mesher's
-// output taken in as the part mesh, and the clean-up of work files.
+// Geometry translator runs, the geometry written for Save and Save As and
+// handed over to the mesher, the mesher's output taken in as the part mesh,
+// and the clean-up of work files.
 #include "CDrevantoDoc.h"
 
 #include "BasicMesh.h"
@@ -38,6 +39,18 @@ void DeleteIfFile(const fs::path& path, const std::vector<fs::path>& keep)
     fs::remove(path, ec);
 }
 
+// One file under two names, also where the second does not exist (yet).
+bool SameFile(const fs::path& a, const fs::path& b)
+{
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return false;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
 }  // namespace
 
 int CDrevantoDoc::TranslateGeometry(const fs::path& path, int inputKind)
@@ -59,18 +72,32 @@ int CDrevantoDoc::WriteGeometryFile(const fs::path& path)
     return 0;
 }
 
+fs::path CDrevantoDoc::MesherGeometryPath() const
+{
+    // The work file "velt.lin", unless that is the part's own file (a model
+    // opened as "velt.lin", or "velt.igs" translated), which the pieces would
+    // replace: the next open would read them and the next mesh cut them again.
+    if (SameFile(m_workLinPath, m_linPath) || SameFile(m_workLinPath, m_openedPath))
+        return m_folder / "velt-mesh.lin";
+    return m_workLinPath;
+}
+
 int CDrevantoDoc::SaveEditedGeometry()
 {
-    if (!m_geometryEdited) return 0;
-    if (!m_partModel || !m_partModel->m_geometry ||
-        write_lin_file(m_workLinPath, m_geometryUnits, 0, m_partModel->m_geometry) != 0) {
+    const SurfaceModel* geometry = m_meshedGeometry ? m_meshedGeometry.get()
+                                   : m_partModel    ? m_partModel->m_geometry
+                                                    : nullptr;
+    if (!geometry) return 0;
+    const fs::path path = MesherGeometryPath();
+    if (write_lin_file(path, m_geometryUnits, 1, geometry) != 0) {
+        // The writer left an older file as it was; it goes, as it holds some
+        // other geometry than the part's.
+        DeleteIfFile(path, {});
         ShowDocMessage(*this, kMsgGeometryUnwritable);
         return 1;
     }
     return 0;
 }
-
-fs::path CDrevantoDoc::MesherInputPath() const { return m_geometryEdited ? m_workLinPath : m_linPath; }
 
 void CDrevantoDoc::KeepMesherMessages()
 {
@@ -161,7 +188,7 @@ void CDrevantoDoc::DeleteMesherScratchFiles(bool keepMessages)
     // A file of one of these names that the user opened as the model, or that
     // is the project's own geometry, is not a work file.
     const std::vector<fs::path> keep = {m_openedPath, m_linPath};
-    for (const char* name : {"velt.lin", "velt.dat", "repair.nas", "qzvvelt.log", "trans.msg"})
+    for (const char* name : {"velt.lin", "velt-mesh.lin", "velt.dat", "repair.nas", "qzvvelt.log", "trans.msg"})
         DeleteIfFile(m_folder / name, keep);
     if (!keepMessages) DeleteIfFile(m_folder / "velt.msg", keep);
 }

@@ -4,7 +4,7 @@
 // and through the document as the mesh panel drives it, on a part in
 // millimetres and the same part in inches; the part in inches gets the same
 // sizes and a mesh as whole as in millimetres. Unknown units stop the headless
-// run with the reason.
+// run with the reason, a full disk at the mesh step with its message.
 #include "ShellApplication.h"
 #include "ShellTestSupport.h"
 
@@ -264,4 +264,29 @@ TEST(HeadlessDesktopMesh, ClosedPartsSayWhy)
             EXPECT_NE(run.err.find(words), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.out.find("== solve"), std::string::npos) << c.what << ": " << run.out;
     }
+}
+
+// A disk that fills up as the mesh step writes the geometry for the mesher:
+// the run stops there with the document's message, names the mesh step, starts
+// no mesher and leaves the part's own LIN file as it was.
+TEST(HeadlessDesktopMesh, FullDiskStopsTheMeshStep)
+{
+    testsupport::TempDir dir("headless-full");
+    fs::copy_file(kExamples / "round_cup.igs", dir / "cup.igs");
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
+    const auto translated = testsupport::runProgram({testsupport::programPath("VELQUOR").string(), "-i", "cup.igs"}, in);
+    ASSERT_TRUE(fs::exists(dir / "cup.lin")) << translated.describe();
+    fs::remove(dir / "cup.igs");
+    const std::string own = ReadText(dir / "cup.lin");
+    // The pieces for the mesher are larger than the part's file, which fits.
+    in.fileSizeLimit = static_cast<std::int64_t>(own.size());
+    const auto run = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "cup.lin"}, in);
+    EXPECT_EQ(run.exitCode, 1) << run.describe() << run.out;
+    EXPECT_NE(run.err.find("the mesh step failed: Fehler beim Schreiben der Geometrie!"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("mesher command"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadText(dir / "cup.lin"), own);
+    for (const char* work : {"velt.lin", "velt.dat", "velt.msg"}) EXPECT_FALSE(fs::exists(dir / work)) << work;
 }

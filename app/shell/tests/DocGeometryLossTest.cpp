@@ -144,8 +144,8 @@ protected:
         doc->m_units = 2;
     }
 
-    // Meshes the project's geometry (or the given LIN file) in the model folder, as the
-    // mesh panel does, and reads the mesh; the mesher's exit status.
+    // Meshes the project's LIN file (or the given one) in the model folder, and reads
+    // the mesh; the mesher's exit status.
     int Mesh(const fs::path& lin = {})
     {
         const int exitCode = RunMesher(lin);
@@ -159,7 +159,7 @@ protected:
         testsupport::RunOptions options;
         options.workDir = doc->m_folder;
         const testsupport::RunResult r = testsupport::runProgram(
-            {testsupport::programPath("pellum"), "-q", "-l", (lin.empty() ? doc->MesherInputPath() : lin).string(),
+            {testsupport::programPath("pellum"), "-q", "-l", (lin.empty() ? doc->m_linPath : lin).string(),
              "-u", "5", "-s", "2"},
             options);
         EXPECT_TRUE(r.started) << r.describe();

@@ -21,6 +21,7 @@
 #include "QZVMaterial.h"
 #include "QZVNastranMeshReader.h"
 #include "QZVNode.h"
+#include "PlateSolid.h"
 #include "Polyline.h"
 #include "BSplineSurface.h"
 #include "LinGeometry.h"
@@ -1034,4 +1035,139 @@ TEST_F(DocRuns, MeshStepCutsForTheNodeTableAtTheLargestSize)
         EXPECT_EQ(written.surfaceCount > 1, c.cut) << written.surfaceCount;
         EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, 1);
     }
+}
+
+// The mesher meshes the geometry the mesh step writes, the part's edits
+// included, never a "velt.lin" an earlier step left (a mesh that made no mesh
+// leaves it). A geometry that cannot be written (a full disk) stops the mesh
+// with its message before any mesher starts, leaves no "velt.lin" behind for a
+// mesher to take, and keeps the part's mesh and its unsaved edits.
+TEST_F(DocRuns, MesherMeshesOnlyTheGeometryTheMeshStepWrote)
+{
+    const DisplayMesh* mesh = doc->m_partModel->m_mesh;
+    ASSERT_NE(mesh, nullptr);
+    doc->m_mesherPath = f.Bin("pellum");
+    const fs::path meshed = f.dir.path() / "meshed.lin";
+    // The LIN file follows "-l"; the mesher keeps what it was given and makes no mesh.
+    WriteScript(doc->m_mesherPath, "while [ \"$1\" != -l ]; do shift; done\ncp \"$2\" \"" + meshed.string() + "\"\n");
+    doc->m_geometryUnits = 2;
+    delete doc->m_partModel->m_geometry;
+    doc->m_partModel->m_geometry = new SurfaceModel;
+    surface_model_append_surface(fixtures::kinked_plate(60), doc->m_partModel->m_geometry);
+    const std::string stale = "VELT DATA (LARGE FORMAT) \nPART STALE\n";
+    const fs::path velt = doc->m_folder / "velt.lin";
+    WriteText(velt, stale);
+    doc->m_geometryEdited = 1;
+    EXPECT_EQ(doc->MeshPart(1.0f, 1.0f, false), 1);
+    SurfaceModel given;
+    std::string error;
+    ASSERT_EQ(read_lin_file(meshed, 1, 2, &given, &error), 0) << error;
+    EXPECT_EQ(given.surfaceCount, 2);  // the kinked plate, cut at its kink
+
+    WriteText(velt, stale);
+    fs::remove(meshed);
+    ui.messages.clear();
+    {
+        testsupport::FileSizeLimit full(100);
+        EXPECT_EQ(doc->MeshPart(1.0f, 1.0f, false), 1);
+    }
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Fehler beim Schreiben der Geometrie!"});
+    EXPECT_FALSE(fs::exists(velt));
+    EXPECT_FALSE(fs::exists(meshed));
+    EXPECT_TRUE(doc->LastMesherCommand().empty());
+    EXPECT_EQ(doc->m_partModel->m_mesh, mesh);
+    EXPECT_EQ(mesh->GetElementCount(), 4);
+    EXPECT_EQ(doc->m_geometryEdited, 1);
+}
+
+// A model whose own LIN file is "velt.lin" (opened as such, or an IGES file
+// "velt.igs" translated) keeps its file: the mesh step writes the pieces for
+// the mesher beside it. They had replaced the part's faces in its own file,
+// and the next open read and cut the pieces again.
+TEST_F(DocRuns, ModelOpenedAsTheMeshersWorkFileKeepsIt)
+{
+    SurfaceModel plate;
+    surface_model_append_surface(fixtures::kinked_plate(60), &plate);
+    ASSERT_EQ(write_lin_file(project / "velt.lin", 2, 1, &plate), 0);
+    const std::string own = ReadText(project / "velt.lin");
+    ASSERT_EQ(doc->OpenModel(project / "velt.lin"), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    doc->m_mesherPath = f.Bin("pellum");
+    const fs::path meshed = f.dir.path() / "meshed.lin";
+    WriteScript(doc->m_mesherPath, "while [ \"$1\" != -l ]; do shift; done\ncp \"$2\" \"" + meshed.string() + "\"\n");
+    EXPECT_EQ(doc->MeshPart(1.0f, 1.0f, false), 1);  // the stand-in makes no mesh
+    EXPECT_EQ(ReadText(project / "velt.lin"), own);
+    SurfaceModel given;
+    std::string error;
+    ASSERT_EQ(read_lin_file(meshed, 1, 2, &given, &error), 0) << error;
+    EXPECT_EQ(given.surfaceCount, 2);
+    ASSERT_EQ(doc->OpenModel(project / "velt.lin"), 0);
+    EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, 1);
+    EXPECT_FALSE(fs::exists(project / "velt-mesh.lin"));
+}
+
+// An edit, then a mesh, as the user goes: the plate solid opened from its LIN
+// file loses its edge faces, and the real mesher meshes the two sheet sides
+// alone, at one size and again at another. The part's own file keeps its six
+// faces until the edit is saved; saved and opened again, the part meshes as
+// before, and no work file is left in the folder.
+TEST_F(DocRuns, EditedGeometryIsWhatTheMesherMeshes)
+{
+    SurfaceModel solid;
+    fixtures::append_plate_solid(solid);
+    const fs::path lin = project / "solid.lin";
+    ASSERT_EQ(write_lin_file(lin, 2, 1, &solid), 0);
+    ASSERT_EQ(doc->OpenModel(lin), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    doc->m_mesherPath = testsupport::programPath("pellum");
+    PartModel& model = *doc->m_partModel;
+    model.m_materials.push_back(QZVMaterial::Create());
+    model.m_materials.back()->m_thickness = 2.0;
+    doc->SetEditTool(9);  // the edge faces, found by the sheet's thickness
+    doc->ApplyEditTool();
+    ASSERT_EQ(model.m_geometry->surfaceCount, 2);
+    ASSERT_EQ(doc->m_geometryEdited, 1);
+
+    // Every element lies on one of the two sides, 2 mm apart: none on an edge
+    // face, whose centres lie between them.
+    auto expectSidesOnly = [&](float size) {
+        SCOPED_TRACE(size);
+        ui.messages.clear();
+        ASSERT_EQ(doc->MeshPart(size / 25.4f, size / 25.4f, false), 0)
+            << (ui.messages.empty() ? "" : ui.messages.back());
+        doc->InstallNewMesh(size / 25.4f, size / 25.4f, false);
+        doc->ShowNewMesh();
+        const DisplayMesh& mesh = *doc->m_partModel->m_mesh;
+        ASSERT_GT(mesh.GetElementCount(), 0);
+        double left = 1e30, right = -1e30;
+        for (int e = 0; e < mesh.GetElementCount(); ++e) {
+            left = std::min(left, mesh.GetElementCentre(e)[0]);
+            right = std::max(right, mesh.GetElementCentre(e)[0]);
+        }
+        const double mm = (right - left) / (100.0 - size);  // the mesh's unit, from the centres' span
+        int top = 0, bottom = 0, onEdgeFaces = 0;
+        for (int e = 0; e < mesh.GetElementCount(); ++e) {
+            const double z = mesh.GetElementCentre(e)[2] / mm;
+            (z > 1.9 ? top : z < 0.1 ? bottom : onEdgeFaces) += 1;
+        }
+        EXPECT_GT(top, 0);
+        EXPECT_GT(bottom, 0);
+        EXPECT_EQ(onEdgeFaces, 0);
+        for (const char* work : {"velt.lin", "velt-mesh.lin", "velt.dat"})
+            EXPECT_FALSE(fs::exists(project / work)) << work;
+    };
+    expectSidesOnly(5.0f);
+    const int coarse = doc->m_partModel->m_mesh->GetElementCount();
+    expectSidesOnly(4.0f);
+    EXPECT_GT(doc->m_partModel->m_mesh->GetElementCount(), coarse);
+
+    SurfaceModel own;
+    std::string error;
+    ASSERT_EQ(read_lin_file(lin, 1, 2, &own, &error), 0) << error;
+    EXPECT_EQ(own.surfaceCount, 6);
+    EXPECT_EQ(doc->m_geometryEdited, 1);
+
+    ASSERT_EQ(doc->WriteGeometryFile(lin), 0);
+    ASSERT_EQ(doc->OpenModel(lin), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    ASSERT_EQ(doc->m_partModel->m_geometry->surfaceCount, 2);
+    expectSidesOnly(5.0f);
+    EXPECT_EQ(doc->m_partModel->m_mesh->GetElementCount(), coarse);
 }

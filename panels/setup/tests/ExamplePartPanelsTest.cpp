@@ -2,7 +2,6 @@
 // mesher, a slow stand-in cancelled with Esc, the advanced panel's switches,
 // the editing tools and the pictures.
 #include "AutoElementSize.h"
-#include "BinderRunner.h"
 #include "CAdvancedMeshForm.h"
 #include "MonitoredChildRunner.h"
 #include "CMeshFormAdv.h"
@@ -10,7 +9,6 @@
 #include "EditGeometryForm.h"
 #include "DisplayMesh.h"
 #include "DisplaySettings.h"
-#include "DocBinderServices.h"
 #include "LightingOptions.h"
 #include "PartModel.h"
 #include "PanelTestSupport.h"
@@ -176,7 +174,7 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
 // Each example cup in both display units: the panel offers the part's
 // automatic sizes (measured on its millimetre geometry) in the display unit,
 // and meshes with them to the element count of the headless main job, which
-// hands the same sizes to the mesher itself.
+// hands the part's automatic sizes to the document's mesh step itself.
 TEST_F(MeshPanel, OffersTheAutomaticSizesAndMeshesAsTheHeadlessJobDoes)
 {
     struct Case {
@@ -205,13 +203,10 @@ TEST_F(MeshPanel, OffersTheAutomaticSizesAndMeshesAsTheHeadlessJobDoes)
         if (c.units == 1)
             continue;  // the element count does not hang on the display unit
 
-        // The headless job: the geometry as the document keeps it, meshed at the automatic sizes.
-        ASSERT_EQ(doc->SaveEditedGeometry(), 0);
-        DocBinderServices services(f.dir.path(), &runner);
-        ASSERT_EQ(RunMesher(services, doc->MesherInputPath().string(), doc->m_partModel->m_elementSize * 25.4,
-                            doc->m_partModel->m_maxElementSize * 25.4, doc->m_mesherPath.string()),
+        // The headless job: the document's mesh step at the part's automatic sizes.
+        ASSERT_EQ(doc->MeshPart(static_cast<float>(doc->m_partModel->m_elementSize),
+                                static_cast<float>(doc->m_partModel->m_maxElementSize), false),
                   0);
-        ASSERT_EQ(doc->ReadMesherOutput(), 0);
         const int headlessElements = doc->m_partModel->m_mesh->GetElementCount();
         EXPECT_GT(headlessElements, 1000);
 

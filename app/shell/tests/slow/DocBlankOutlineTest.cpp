@@ -75,7 +75,6 @@ protected:
         PartModel& model = *doc->m_partModel;
         const float smallest = static_cast<float>(model.m_elementSize);
         const float largest = static_cast<float>(model.m_maxElementSize);
-        ASSERT_EQ(doc->SaveEditedGeometry(), 0);
         ASSERT_EQ(doc->MeshPart(smallest, largest, false), 0);
         doc->InstallNewMesh(smallest, largest, false);
         doc->ShowNewMesh();
