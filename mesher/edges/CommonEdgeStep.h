@@ -232,11 +232,18 @@ class CommonEdgeStep {
   //   the neighbour's side runs along x in the other sense than a surface and the layers
   //   of one fold met before (EdgeNodes.EachPassOfAFoldKeepsItsOwnNodes).
   bool againstAFoldsSense(NodeAtEdge& a);
+  //   one of x's surface and the neighbour is a layer of one fold and the other no layer,
+  //   and the two run on from the node the same way: the one lies on the other there
+  //   (EdgeNodes.ASheetRunningOnFromAFoldLiesOnItsLayers);
+  bool lyingOnAFoldsLayer(NodeAtEdge& a);
+  //   it lies clearly nearer a way back that a cut along a fold took out of x's loop than
+  //   x (EdgeNodes.ASheetRunningOnFromAFoldLiesOnItsLayers).
+  bool onAWayBackACutDropped(NodeAtEdge& a);
   struct NodeRule {
     const char* name;
     bool (CommonEdgeStep::*refuses)(NodeAtEdge&);
   };
-  static const NodeRule kRefusedNodes[8];
+  static const NodeRule kRefusedNodes[10];
   // Where a node none refuses goes on x: rules asked in order, the first that decides
   // setting the placement.  A node no rule places is not matched.
   struct Placement {
@@ -355,6 +362,21 @@ class CommonEdgeStep {
   // the fold's passes): the spike is cut, the loop running from its base on along the way
   // back.
   void cutSpikesAlongFolds(float tol);
+  // The unit direction in which surface K runs on from point p of its chain, across the
+  // chain, at a corner the mean of its two sides': each chain has its surface on its left
+  // in (u, v).  False where the chain has no length there.
+  bool inwardAt(int K, int p, double* dir);
+  // The same at the place t (point index plus fraction) of edge x of surface K.
+  bool inwardAlong(int K, int x, float t, double* dir);
+  // One of surfaces K and J is a layer of a fold group and the other is no layer, and the
+  // two run on the same way from x's place t and J's point q (within 60 degrees): the one
+  // lies on the other there, as a surface that continues a layer beyond the fold lies on
+  // the layers it passes, and x and J's edge are no common edge there.
+  bool lyingOnALayer(int K, int x, float t, int J, int q);
+  // q, dq off edge x of surface K, lies clearly nearer (within half of dq) a way back that a
+  // cut along a fold took out of K's loop: the neighbour met K's loop on that way back,
+  // and x, the way out kept beside it, is another pass.
+  bool onADroppedWayBack(int K, const float* q, float dq);
   // Rule of the cuts along a fold: a corner of a layer (the first point of one of its
   // edges) lies within tol of q, a cut's base; corner: the nearest
   // (EdgeNodes.AWallShortOfAFoldsCornerMeetsItMeshedFirstOrLast).
@@ -499,6 +521,8 @@ class CommonEdgeStep {
   std::vector<char> processed_;
   std::vector<int> foldGroup_;
   bool anyFold_ = false;
+  // Per selected surface, the ways back the cuts along a fold took out of its loops.
+  std::vector<std::vector<std::vector<std::array<float, 3>>>> dropped_;
   // The sense in which a surface meets the layers of a fold group, as first matched.
   struct FoldSense {
     int surface, group, sense;
@@ -506,6 +530,10 @@ class CommonEdgeStep {
   std::vector<FoldSense> foldSense_;
   // Sides running along each other within this angle's cosine have a sense.
   static constexpr double kSenseCos = 0.7;
+  // Two surfaces that run on from one place within this angle's cosine (60 degrees) lie on
+  // each other there; at a corner of one beside a straight side of the other the two run
+  // 45 degrees apart, at a common edge or a wall 90 degrees and more.
+  static constexpr double kLyingOnCos = 0.5;
   // The boundary curve of the edge being matched (keepCurve).
   struct CurvePoint {
     float xyz[3];

@@ -983,6 +983,9 @@ void CommonEdgeStep::candidates(int K, int x, int pass, float M, int chainHead) 
     if (const int g = foldGroup_[static_cast<std::size_t>(from)];
         g >= 0 && (onAnotherLayer(K, x, t, q, g, P(qpt).u, P(qpt).v, Tq) || alongAnotherLayer(K, x, t, g, 0, from, dq)))
       return true;
+    // A point of a sheet lying on a layer of a fold there, or of a layer beneath x's sheet;
+    // a point on a way back a cut along a fold took out of x's loop.
+    if (lyingOnALayer(K, x, t, from, qpt) || onADroppedWayBack(K, q, dq)) return true;
     if (againstTheFoldsSense(K, x, t, from, qe, qpt) ||
         (foldGroup_[static_cast<std::size_t>(from)] < 0 && nearerAnotherLayer(K, q, dq)))
       return true;

@@ -124,7 +124,9 @@ void CommonEdgeStep::beyondChordSags(NodeAtEdge& a) {
 
 // ---- refused nodes ----
 
-const CommonEdgeStep::NodeRule CommonEdgeStep::kRefusedNodes[8] = {
+const CommonEdgeStep::NodeRule CommonEdgeStep::kRefusedNodes[10] = {
+    {"lying on a fold's layer", &CommonEdgeStep::lyingOnAFoldsLayer},
+    {"on a way back a cut along a fold dropped", &CommonEdgeStep::onAWayBackACutDropped},
     {"on another layer of a fold", &CommonEdgeStep::onAnotherLayerOfAFold},
     {"passed before over a fold", &CommonEdgeStep::passedBeforeOverAFold},
     {"nearer another layer of a fold", &CommonEdgeStep::nearerAnotherLayerOfAFold},

@@ -106,6 +106,7 @@ bool CommonEdgeStep::lieOnEachOther(int a, int b, float tol) {
 
 void CommonEdgeStep::findFoldLayers() {
   foldGroup_.assign(static_cast<std::size_t>(nsel_), -1);
+  dropped_.assign(static_cast<std::size_t>(nsel_), {});
   std::vector<int> ids;
   for (int K = 0; K < nsel_; ++K) ids.push_back(m_.srf.SURF[m_.drv.SELSURF[K + 1]][11]);
   const int keep = m_.drv.CURNS;
@@ -205,6 +206,9 @@ void CommonEdgeStep::cutSpikesAlongFolds(float tol) {
           if (!narrow) continue;
           // The chain runs from the base on along the way back after that chord.
           const int e0 = run[base].first, p0 = run[base].second, eb = run[back + 1].first;
+          std::vector<std::array<float, 3>> wayBack;
+          for (std::size_t i = base; i <= back; ++i) wayBack.push_back({at(i)[0], at(i)[1], at(i)[2]});
+          dropped_[static_cast<std::size_t>(K)].push_back(std::move(wayBack));
           if (int corner = kNil; layersCornerNear(coordOf(p0), tol, corner)) baseAtCorner(K, p0, corner);
           if (e0 == eb) {
             P(p0).next = run[back + 1].second;
@@ -226,6 +230,131 @@ void CommonEdgeStep::cutSpikesAlongFolds(float tol) {
       }
     }
   }
+}
+
+bool CommonEdgeStep::inwardAt(int K, int p, double* dir) {
+  // p's chain: its points in loop order (an edge's head repeats the tail before it).
+  std::vector<int> run;
+  std::size_t at = 0;
+  bool found = false;
+  const int c0 = K == 0 ? 0 : lastChain_[static_cast<std::size_t>(K - 1)] + 1;
+  for (int c = c0; c <= lastChain_[static_cast<std::size_t>(K)] && !found; ++c) {
+    run.clear();
+    for (int e = chainHead_[static_cast<std::size_t>(c)]; e != kNil; e = E(e).next)
+      for (int r = E(e).head; r != kNil; r = P(r).next) {
+        if (r == p) at = run.size(), found = true;
+        run.push_back(r);
+      }
+  }
+  if (!found) return false;
+  // The points before and after p at other places, round the closed loop.
+  const std::size_t n = run.size();
+  int before = kNil, after = kNil;
+  for (std::size_t k = 1; k < n && before == kNil; ++k)
+    if (const int r = run[(at + n - k) % n]; DIST3F(coordOf(r), coordOf(p)) > thin_) before = r;
+  for (std::size_t k = 1; k < n && after == kNil; ++k)
+    if (const int r = run[(at + k) % n]; DIST3F(coordOf(r), coordOf(p)) > thin_) after = r;
+  const int keep = m_.drv.CURNS, ns = m_.drv.SELSURF[K + 1];
+  m_.drv.CURNS = ns;
+  LOAD_SURF(m_, ns);
+  // The surface's tangents at p by differences of a ten-thousandth of its parameter range
+  // (one-sided at the range's ends).
+  double su[3], sv[3];
+  auto tangent = [&](bool alongU, double* t) {
+    const float x = alongU ? P(p).u : P(p).v, lo = alongU ? m_.cur.U0 : m_.cur.V0, hi = alongU ? m_.cur.U1 : m_.cur.V1;
+    const float h = 1e-4f * (hi - lo), a = std::max(lo, x - h), b = std::min(hi, x + h);
+    float pa[3], pb[3];
+    EVAL_SURF(m_, ns, 1, alongU ? a : P(p).u, alongU ? P(p).v : a, pa);
+    EVAL_SURF(m_, ns, 1, alongU ? b : P(p).u, alongU ? P(p).v : b, pb);
+    for (int k = 0; k < 3; ++k) t[k] = b > a ? (double(pb[k]) - pa[k]) / (double(b) - a) : 0.0;
+  };
+  tangent(true, su);
+  tangent(false, sv);
+  m_.drv.CURNS = keep;
+  if (keep > 0) LOAD_SURF(m_, keep);
+  double sum[3] = {0, 0, 0};
+  // Each side's direction across it: the image of its left in (u, v), less its part along
+  // the image of the side (the surface may stretch (u, v) unevenly there).
+  for (const auto& [a, b] : {std::pair{before, p}, std::pair{p, after}}) {
+    if (a == kNil || b == kNil) continue;
+    const double du = double(P(b).u) - P(a).u, dv = double(P(b).v) - P(a).v;
+    double d[3], w[3], dd = 0, wd = 0;
+    for (int k = 0; k < 3; ++k) {
+      d[k] = su[k] * du + sv[k] * dv;
+      w[k] = -su[k] * dv + sv[k] * du;
+      dd += d[k] * d[k], wd += w[k] * d[k];
+    }
+    if (!(dd > 0)) continue;
+    double lw = 0;
+    for (int k = 0; k < 3; ++k) w[k] -= wd / dd * d[k], lw += w[k] * w[k];
+    lw = std::sqrt(lw);
+    if (lw > 0)
+      for (int k = 0; k < 3; ++k) sum[k] += w[k] / lw;
+  }
+  const double l = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+  if (!(l > 1e-6)) return false;
+  for (int k = 0; k < 3; ++k) dir[k] = sum[k] / l;
+  return true;
+}
+
+bool CommonEdgeStep::inwardAlong(int K, int x, float t, double* dir) {
+  const int s = pointAt(x, clampToInt(t, 0, kMaxBdyPts));
+  if (s == kNil) return false;
+  const int xs = P(s).next;
+  const float f = t - std::floor(t);
+  // At a point of x the sides on either side of it count.
+  constexpr float kAtPoint = 1e-3f;
+  if (xs == kNil || f <= kAtPoint) return inwardAt(K, s, dir);
+  if (f >= 1 - kAtPoint) return inwardAt(K, xs, dir);
+  double a[3], b[3];
+  if (!inwardAt(K, s, a) || !inwardAt(K, xs, b)) return false;
+  // Inside a chord, the mean of its ends' directions leans with the turn at them: the
+  // chord's own is the one across it, the part of that mean off its line.
+  double d[3], ld = 0, sum[3], along = 0, l = 0;
+  for (int k = 0; k < 3; ++k) d[k] = double(coordOf(xs)[k]) - coordOf(s)[k], ld += d[k] * d[k];
+  ld = std::sqrt(ld);
+  if (!(ld > 0)) return false;
+  for (int k = 0; k < 3; ++k) sum[k] = a[k] + b[k], along += sum[k] * d[k] / ld;
+  for (int k = 0; k < 3; ++k) sum[k] -= along * d[k] / ld, l += sum[k] * sum[k];
+  l = std::sqrt(l);
+  if (!(l > 1e-6)) return false;
+  for (int k = 0; k < 3; ++k) dir[k] = sum[k] / l;
+  return true;
+}
+
+bool CommonEdgeStep::lyingOnALayer(int K, int x, float t, int J, int q) {
+  if (!anyFold_) return false;
+  if ((foldGroup_[static_cast<std::size_t>(K)] >= 0) == (foldGroup_[static_cast<std::size_t>(J)] >= 0)) return false;
+  double a[3], b[3];
+  if (!inwardAlong(K, x, t, a) || !inwardAt(J, q, b)) return false;
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] > kLyingOnCos;
+}
+
+bool CommonEdgeStep::onADroppedWayBack(int K, const float* q, float dq) {
+  if (!anyFold_ || !(dq > thin_)) return false;
+  for (const auto& way : dropped_[static_cast<std::size_t>(K)])
+    for (std::size_t i = 0; i + 1 < way.size(); ++i) {
+      float d = 0, t = 0;
+      DIST_PT_SEG(way[i].data(), way[i + 1].data(), q, d, t, 0.001f * unit_);
+      if (d < 0.5f * dq) return true;
+    }
+  return false;
+}
+
+// A surface that continues a layer of a fold beyond it (the sheet after a strip's folded
+// end, starting on the last layer's end) lies on the layers it passes, and their borders
+// run along each other within the tolerance; such a border is no common edge, though a
+// wall beside them meets both.  Taken over, the layers' nodes joined that sheet to the
+// layers folded back beneath it ("OVERLAPPING ELEMENT PAIRS").
+bool CommonEdgeStep::lyingOnAFoldsLayer(NodeAtEdge& a) { return a.d < a.W && lyingOnALayer(a.K, a.x, a.t, a.J, a.q); }
+
+// Where a wall's loop goes out along a fold, back and out again (the spike cut along the
+// fold), the way back and its turn are taken out and the loop runs on from the way out.
+// The neighbour that met the loop at that turn (the sheet running on from the fold) meets
+// none of the passes kept there: put on the way out, its corner stood on the first layer's
+// side, which takes no node of another pass, and the two were left beside each other.
+bool CommonEdgeStep::onAWayBackACutDropped(NodeAtEdge& a) {
+  return a.d < a.W && onADroppedWayBack(a.K, coord(a.n), a.d);
 }
 
 // Rule of the cuts along a fold: a layer's corner lies within tol of the cut's base.  The

@@ -202,6 +202,8 @@ class Soundness {
     const Elm& own = elms_[i];
     f.normal = normalOf(m_, own);
     f.part = part_[i];
+    const int id = modelId(surfaceOf(static_cast<int>(i)));
+    f.layerOfAFold = id != 0 && std::find(foldedIds_.begin(), foldedIds_.end(), id) != foldedIds_.end();
     if (across(g, own, f.inward)) {
       const auto p = ends(g).first;
       for (int c = 0; c < own.n; ++c) {

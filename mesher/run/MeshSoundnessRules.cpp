@@ -171,6 +171,11 @@ bool bordersOfOneElement(const FreeSide& f, const FreeSide& g) {
   return reachesTo(f, g) || reachesTo(g, f);
 }
 
+bool sheetOnAFoldsLayer(const FreeSide& f, const FreeSide& g) {
+  return (f.layerOfAFold || g.layerOfAFold) &&
+         f.inward[0] * g.inward[0] + f.inward[1] * g.inward[1] + f.inward[2] * g.inward[2] > kFaceOnFaceCos;
+}
+
 const NoGapRule* noGapRule(const FreeSide& f, const FreeSide& g) {
   for (const NoGapRule& r : kNoGapRules)
     if (r.holds(f, g)) return &r;

@@ -165,6 +165,9 @@ struct FreeSide {
   // The unit normal of its own element, turned as its connected part is, and that part.
   std::array<double, 3> normal{};
   int part = -1;
+  // Its surface is a piece of a surface of the model that folds back over itself between
+  // its pieces (surfaceFoldsBetweenPieces keeps a pair of them): a layer of a fold.
+  bool layerOfAFold = false;
 };
 
 // f's and g's elements lie in one connected part (turned alike) and face more than 90
@@ -185,6 +188,12 @@ bool rimOfSurfaceTakenOut(const FreeSide& f, const FreeSide& g);
 // side, which is checked by itself.
 bool bordersOfOneElement(const FreeSide& f, const FreeSide& g);
 
+// f's and g's elements run on from them the same way (within about 25 degrees), and one
+// of the two is a layer of a fold: the other sheet lies on that layer there (the surface
+// that continues a layer beyond the fold lies on the layers it passes), and their borders
+// along each other are the fold's overlap, not an opening between them.
+bool sheetOnAFoldsLayer(const FreeSide& f, const FreeSide& g);
+
 struct NoGapRule {
   const char* name;
   bool (*holds)(const FreeSide& f, const FreeSide& g);
@@ -194,6 +203,7 @@ inline constexpr NoGapRule kNoGapRules[] = {
     {"borders of a wedge", bordersOfAWedge},
     {"rim of a surface taken out", rimOfSurfaceTakenOut},
     {"borders of one element", bordersOfOneElement},
+    {"sheet on a fold's layer", sheetOnAFoldsLayer},
 };
 
 // The rule by which two free sides lying along each other are no gap; nullptr when they

@@ -127,7 +127,7 @@ TEST(MeshSoundnessRules, TwoFreeSidesAreTheRimsOfAStripTakenOutOrAGap) {
 // Free sides of two surfaces along x = 0 (f) and x = 0.28 (g), as where a fillet of
 // radius 0.2 lies between a strip taken out and a neighbour: f's own element reaches
 // inward (direction, farthest corner) across to g or not; the elements' normals and
-// connected parts.
+// connected parts; whether one is a layer of a fold of the model.
 TEST(MeshSoundnessRules, TwoFreeSidesAreTheBordersOfOneElementOrOfAWedgeOrAGap) {
   const std::array<double, 3> atF{0, 5, 0}, atG{0.28, 5, 0};
   const struct {
@@ -146,6 +146,10 @@ TEST(MeshSoundnessRules, TwoFreeSidesAreTheBordersOfOneElementOrOfAWedgeOrAGap) 
       {"one sheet, facing alike", {atF, {}, kBack, 2.0, kUp, 0}, {atG, {}, kOut, 2.0, kUp, 0}, nullptr},
       {"a strip taken out between them", {atF, {{3, kOut}}, kBack, 2.0}, {atG, {{3, kBack}}, kOut, 2.0},
        "rim of a surface taken out"},
+      {"a sheet on a fold's layer, both running on one way", {atF, {}, kOut, 2.0, kUp, 0, true},
+       {atG, {}, kOut, 2.0, kUp, 0, false}, "sheet on a fold's layer"},
+      {"a fold's layer and a sheet running away from each other", {atF, {}, kBack, 2.0, kUp, 0, true},
+       {atG, {}, kOut, 2.0, kUp, 0, false}, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
