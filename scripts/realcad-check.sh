@@ -10,9 +10,9 @@
 # 0), conforming, one orientation per connected part, every node on one of its
 # faces, as many free-edge loops as Open CASCADE finds free wires (its
 # faces sewn within a hundred-thousandth of the diagonal, 0.001 at least) and
-# the area within 2 % (of Open CASCADE's triangulation of the faces, or its
-# adaptive area integral where it cannot triangulate one: its plain integral goes
-# wrong on some faces; mesher/tests/support/ReferenceArea.h says more).
+# the area within 2 % (the area integral over Open CASCADE's triangulation of the
+# faces, or its adaptive area integral where it cannot triangulate one: its plain
+# integral goes wrong on some faces; mesher/tests/support/ReferenceArea.h says more).
 # A file the translator finds no surface in, or only hidden ones (blank status,
 # written to the part "BLANKPAR"), has nothing to mesh: it is named as such and
 # counted apart, not as a failure of the mesher. A surface too large for

@@ -14,6 +14,7 @@
 #include "base/Messages.h"
 #include "base/MesherState.h"
 #include "base/RunLosses.h"
+#include "base/SpanSpacing.h"
 
 namespace pellum {
 
@@ -271,6 +272,9 @@ class LinReader {
   // Returns false when reading has to stop.
   bool onSurf();
   int READ_BSPL(int& status);
+  // The surface's pieces spaced by their length (SpanSpacing.h): its knots and ranges
+  // in the table from knotsAt on, the maps kept for its (u, v) loops.
+  void spacePieces(int knotsAt, const std::vector<double> (&knots)[2], int nu, int nv, int pu, int pv);
   // Drops the surface being read; one of a meshed part is a surface the mesh lacks,
   // noted with the reason.
   void dropSurface(bool giveBack, const std::string& reason);
@@ -298,6 +302,7 @@ class LinReader {
   // The (u, v) origin of the surface being read (parameterOrigin of its knots):
   // taken off its knots, its parameter ranges and its (u, v) boundary points.
   double origin_[2] = {0.0, 0.0};
+  SpanMap spacing_[2];
 };
 
 void LinReader::onPart() {
@@ -502,7 +507,8 @@ int LinReader::READ_BSPL(int& status) {
   const int w = format_ == 2 ? 20 : 10;
   long long ncp = static_cast<long long>(k1 + 1) * (k2 + 1);
   long long counts[3] = {k1 + m1 + 2, k2 + m2 + 2, kind > 10 ? ncp : 0};
-  std::vector<double> values;
+  std::vector<double> values, knots[2];
+  const int knotsAt = s.NSPARR + 1;
   for (int c = 0; c < 3; ++c) {
     long long left = counts[c];
     values.clear();
@@ -526,7 +532,11 @@ int LinReader::READ_BSPL(int& status) {
       }
     }
     const double origin = c < 2 ? parameterOrigin(values.data(), static_cast<int>(values.size())) : 0.0;
-    if (c < 2) origin_[c] = origin;
+    if (c < 2) {
+      origin_[c] = origin;
+      knots[c].clear();
+      for (double x : values) knots[c].push_back(x - origin);
+    }
     for (double x : values) s.SPARR[++s.NSPARR] = static_cast<float>(x - origin);
   }
   if (kind > 10 && !sameSignWeights(s, s.NSPARR - ncp + 1, ncp)) {
@@ -556,7 +566,37 @@ int LinReader::READ_BSPL(int& status) {
       s.SPARR[++s.NSPARR] = static_cast<float>(x - origin_[r]);
     }
   }
+  spacePieces(knotsAt, knots, k1 + 1, k2 + 1, m1, m2);
   return status;
+}
+
+void LinReader::spacePieces(int knotsAt, const std::vector<double> (&knots)[2], int nu, int nv, int pu, int pv) {
+  SurfTab& s = m_.srf;
+  const int ranges = s.NSPARR - 3;  // U0 U1 V0 V1
+  int at = knotsAt;
+  for (int c = 0; c < 2; ++c) {
+    spacing_[c] = {};
+    const int along = c == 0 ? nu : nv, across = c == 0 ? nv : nu;
+    std::vector<std::vector<P3>> rows(static_cast<std::size_t>(across), std::vector<P3>(static_cast<std::size_t>(along)));
+    for (int j = 0; j < across; ++j)
+      for (int i = 0; i < along; ++i)
+        rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] =
+            s.CPT[s.NCPT - nu * nv + 1 + (c == 0 ? i + j * nu : j + i * nu)];
+    const std::vector<double>& k = knots[c];
+    SpanMap map = spacePiecesByLength(k, c == 0 ? pu : pv, rows);
+    // Spaced in floats the knots must keep their order and their repeats.
+    std::vector<float> spaced;
+    for (double x : k) spaced.push_back(static_cast<float>(map(x)));
+    for (std::size_t i = 1; !map.empty() && i < k.size(); ++i)
+      if ((k[i] == k[i - 1]) != (spaced[i] == spaced[i - 1]) || spaced[i] < spaced[i - 1]) map = {};
+    if (!map.empty()) {
+      for (std::size_t i = 0; i < k.size(); ++i) s.SPARR[at + static_cast<int>(i)] = spaced[i];
+      for (int r = 0; r < 2; ++r)
+        s.SPARR[ranges + 2 * c + r] = static_cast<float>(map(double(s.SPARR[ranges + 2 * c + r])));
+      spacing_[c] = std::move(map);
+    }
+    at += static_cast<int>(k.size());
+  }
 }
 
 bool LinReader::onSurf() {
@@ -617,6 +657,7 @@ bool LinReader::onSurf() {
   rec[9] = 0;
   rec[10] = pcf;
   origin_[0] = origin_[1] = 0.0;
+  spacing_[0] = spacing_[1] = {};
   // Why the surface is refused once its records are read through (its boundary lines
   // are its own, not model lines): the first fault found.
   std::string refused;
@@ -719,8 +760,10 @@ bool LinReader::onSurf() {
       float f = curve ? 1.0f : m_.nod.UNITF;
       l.BPT[l.NBPT] = {p[0] * f, p[1] * f, p[2] * f};
       double uv[3];
-      if (curve && (origin_[0] != 0.0 || origin_[1] != 0.0) && isPoint(uv))
-        l.BPT[l.NBPT] = {static_cast<float>(uv[0] - origin_[0]), static_cast<float>(uv[1] - origin_[1]), p[2]};
+      const bool spaced = !spacing_[0].empty() || !spacing_[1].empty();
+      if (curve && (origin_[0] != 0.0 || origin_[1] != 0.0 || spaced) && isPoint(uv))
+        l.BPT[l.NBPT] = {static_cast<float>(spacing_[0](uv[0] - origin_[0])),
+                         static_cast<float>(spacing_[1](uv[1] - origin_[1])), p[2]};
       const P3& q = l.BPT[l.NBPT];
       if (curve && type == 1 && (q[0] < range[0] || q[0] > range[1] || q[1] < range[2] || q[1] > range[3]))
         refuse("(U,V) CURVE " + std::to_string(b - n3d) + " OUTSIDE THE PARAMETER RANGE");

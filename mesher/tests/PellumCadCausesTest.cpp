@@ -7,6 +7,7 @@
 #include "PlaneLin.h"
 #include "RunProgram.h"
 #include "SheetParts.h"
+#include "SpanProfile.h"
 #include "TempDir.h"
 #include "meshcheck.h"
 
@@ -1230,4 +1231,24 @@ TEST(PellumCadCauses, BodyOnABlockRoundedOtherwiseMeshesWholeInTheSizeRange) {
   EXPECT_EQ(r.msg.find("NOT MESHED"), std::string::npos) << r.msg;
   EXPECT_TRUE(r.report.freeLoops.empty() && r.report.openFreeEdges == 0) << r.report.summary();
   EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+}
+
+// A Rhino part's profile runs a metre within one unit of v beside pieces of a few hundred
+// millimetres over hundreds of units, its tangent running on across the knots where they
+// meet; its loop crosses the fast piece on a slant.  The mesher's fronts folded across the
+// pieces ("FILLED ANEW", then overlapping pairs, or nodes off the surface) at every size;
+// pellum reads the pieces spaced by their length and meshes the face whole.
+TEST(PellumCadCauses, ProfileWithAPieceAThousandTimesFasterMeshesWhole) {
+  const spanprofile::Profile profile{1};
+  const double area = profile.area();
+  for (const char* size : {"30", "10", "5"}) {
+    SCOPED_TRACE(std::string("size ") + size);
+    const testsupport::TempDir dir("cad-causes-fast-piece");
+    sheetparts::writeShape(profile.face(), dir / "part.igs");
+    const Meshed r = meshPrepared(dir, size);
+    EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+    EXPECT_TRUE(r.report.sound()) << r.report.summary();
+    EXPECT_EQ(r.report.freeLoops.size(), 1u) << r.report.summary();
+    EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+  }
 }

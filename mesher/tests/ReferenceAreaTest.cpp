@@ -1,6 +1,7 @@
 // The real-CAD check's reference area on faces where Open CASCADE's plain area integral
 // goes wrong: measured against the area the face has by construction.
 #include "ReferenceArea.h"
+#include "SpanProfile.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -86,4 +87,24 @@ TEST(ReferenceArea, TakesTheTriangulationWhereThereIsOne) {
   const pellum::realcad::Reference r = pellum::realcad::referenceArea(face);
   EXPECT_EQ(r.triangulated, 1);
   EXPECT_NEAR(r.area, 100.0 * kPi / 2 * 50.0, 1e-3 * 100.0 * kPi / 2 * 50.0);
+}
+
+// A profile whose one piece runs far faster than the others, trimmed by a loop across
+// that piece (SpanProfile.h).  A face Open CASCADE triangulates counts with |Su x Sv| over
+// its (u, v) triangles, cut along the knot lines: it meets the profile's area where the
+// fixed rule is 7.4 % short and the flat triangles are off by their sag (0.03 % here; on
+// a Rhino part whose profile runs a metre within one unit of v they stood 7.8 % over).
+// Where the fixed rule is too far off (36 % short) the adaptive integral meets it.
+TEST(ReferenceArea, MeetsTheAreaOfAProfileWithAFastPiece) {
+  const struct {
+    double fast;
+    int triangulated;
+  } cases[] = {{50, 1}, {1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fast);
+    const spanprofile::Profile profile{c.fast};
+    const pellum::realcad::Reference r = pellum::realcad::referenceArea(profile.face());
+    EXPECT_EQ(r.triangulated, c.triangulated);
+    EXPECT_NEAR(r.area, profile.area(), 1e-5 * profile.area());
+  }
 }

@@ -239,7 +239,10 @@ class SurfaceDistance {
   // grid's lines stand evenly along the surface rather than its parameters: a surface
   // whose knot spans differ much in length (a tank's 36 m wall and its 0.9 m bottom, a
   // quarter of the range each) is otherwise sampled metres apart on its long spans, and
-  // the searches from the nearest samples stop at the kink beside them.
+  // the searches from the nearest samples stop at the kink beside them.  The length is
+  // measured in steps of each knot span's own: a Rhino profile running a metre within
+  // one unit of v fell within one step, its grid lines crowded on the slow side of the
+  // knot, and nodes on the face were found 5 mm off it.
   struct Grid {
     Handle(Geom_Surface) surface;
     double u0, u1, v0, v1;
@@ -249,23 +252,31 @@ class SurfaceDistance {
   static constexpr int kGrid = 200;
 
   // kGrid + 1 parameters from a to b evenly spaced in length along the iso-lines across
-  // [c0, c1] (the length along each direction averaged over a few lines).
+  // [c0, c1] (the length along each direction averaged over a few lines), measured in
+  // steps of each knot span's own: a span one unit long may hold a metre of the surface.
   static std::vector<double> evenlyAlong(const Handle(Geom_Surface)& s, bool alongU, double a, double b, double c0,
                                          double c1) {
-    constexpr int kFine = 4000, kLines = 5;
-    std::vector<double> length(kFine + 1, 0.0);
+    constexpr int kFine = 4000, kLines = 5, kPerSpan = 64;
+    std::vector<double> fine{a};
+    std::vector<double> ends{a};
+    const auto knots = pellum::realcad::knotLines(s);
+    for (double k : knots[alongU ? 0 : 1])
+      if (k > ends.back() && k < b) ends.push_back(k);
+    ends.push_back(b);
+    for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+      const int n = std::max(kPerSpan, static_cast<int>(std::ceil(kFine * (ends[k + 1] - ends[k]) / (b - a))));
+      for (int i = 1; i <= n; ++i) fine.push_back(ends[k] + (ends[k + 1] - ends[k]) * i / n);
+    }
+    std::vector<double> length(fine.size(), 0.0);
     for (int l = 0; l < kLines; ++l) {
       const double c = c0 + (c1 - c0) * (l + 0.5) / kLines;
-      auto at = [&](int i) {
-        const double t = a + (b - a) * i / kFine;
-        return alongU ? s->Value(t, c) : s->Value(c, t);
-      };
+      auto at = [&](std::size_t i) { return alongU ? s->Value(fine[i], c) : s->Value(c, fine[i]); };
       gp_Pnt prev = at(0);
       double sum = 0;
-      for (int i = 1; i <= kFine; ++i) {
+      for (std::size_t i = 1; i < fine.size(); ++i) {
         const gp_Pnt q = at(i);
         sum += prev.Distance(q);
-        length[static_cast<std::size_t>(i)] += sum;
+        length[i] += sum;
         prev = q;
       }
     }
@@ -278,10 +289,11 @@ class SurfaceDistance {
       }
       const double want = total * k / kGrid;
       const auto it = std::lower_bound(length.begin(), length.end(), want);
-      const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(it - length.begin()), kFine);
-      double t = double(i);
-      if (i > 0 && length[i] > length[i - 1]) t = (i - 1) + (want - length[i - 1]) / (length[i] - length[i - 1]);
-      out.push_back(a + (b - a) * t / kFine);
+      const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(it - length.begin()), fine.size() - 1);
+      double t = fine[i];
+      if (i > 0 && length[i] > length[i - 1])
+        t = fine[i - 1] + (fine[i] - fine[i - 1]) * (want - length[i - 1]) / (length[i] - length[i - 1]);
+      out.push_back(t);
     }
     return out;
   }
