@@ -12,9 +12,10 @@
 //   drevanto_headless <part.igs|.stp|.vda|.lin|.nas|.zvi> [element size in mm]
 //
 // Messages the document would show in a box go to standard error; every piece
-// of geometry the open or the mesh lost is named on a line "lost: ...", and
-// the mesher's reasons for the surfaces it gave up on lines "mesher: ...". A
-// step that fails is named with its reason.
+// of geometry the open or the mesh lost is named on a line "lost: ...", what
+// the open read otherwise than the file says, losing nothing, on a line
+// "note: ...", and the mesher's reasons for the surfaces it gave up on lines
+// "mesher: ...". A step that fails is named with its reason.
 // Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
 // (the step is named); 2 a wrong command line; 3 every step succeeded but
 // geometry was lost on the way.
@@ -198,7 +199,10 @@ int main(int argc, char** argv)
 
     std::printf("== open %s\n", part.string().c_str());
     ui.lastMessage.clear();
-    if (doc.OpenModel(part) != 0) return fail("open");
+    const int opened = doc.OpenModel(part);
+    // What the open read otherwise than the file says, losing nothing.
+    for (const std::string& note : doc.GetGeometryNotes()) std::printf("note: %s\n", note.c_str());
+    if (opened != 0) return fail("open");
     // A part of unknown size is not solved at a size guessed for it.
     if (ui.unitsUnreadable)
         return fail("open", "the IGES file does not say in which unit of length the part is drawn (its unit "

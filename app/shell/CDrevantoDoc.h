@@ -30,6 +30,7 @@ class QZVProcessEntity;
 class ReportData;
 class SurfaceModel;
 struct SmoothingPreviewSettings;
+struct LinReadReport;
 struct MesherMessages;
 
 // The project document of the desktop program: it owns the current part model
@@ -728,6 +729,9 @@ public:
     // Losses of geometry between the opened file and the mesh.
     // What the last open and mesh read lost of the part's geometry, one line each; empty when nothing was lost.
     const std::vector<std::string>& GetGeometryLosses() const { return m_geometryLosses; }
+    // What the last open read otherwise than the part's geometry file says, losing
+    // nothing (a record without geometry passed over), in the reader's words.
+    const std::vector<std::string>& GetGeometryNotes() const { return m_geometryNotes; }
     // The part of the meshed area under which a mesh counts as short of its geometry.
     static constexpr double kMeshAreaShortfall = 0.03;
 
@@ -736,6 +740,10 @@ private:
     // else the hidden surfaces of the LIN file read without one.
     void NoteTranslatorLosses(const std::string& console);
     void NoteHiddenSurfaces(const std::filesystem::path& lin);
+    // What the read of the LIN file lost (one line of the losses each) and its notes.
+    void NoteLinReading(const LinReadReport& read);
+    // The notes of the open in one information box; nothing when none.
+    void ShowGeometryNotes();
     // True when every surface the open found is hidden, so nothing is left to read.
     bool AllSurfacesHidden() const;
     // After a mesh read: the mesher's skipped surfaces ("velt.msg") and the meshed
@@ -751,6 +759,7 @@ private:
     void ShowGeometryLosses(std::size_t first, int style);
 
     std::vector<std::string> m_geometryLosses;
+    std::vector<std::string> m_geometryNotes;
     // The mesher's reasons for the surfaces it could not mesh, shown under
     // the line counting them (at m_notMeshedLine of the losses); headless
     // names them on lines of their own.

@@ -7,6 +7,7 @@
 
 #include "BSplineSurface.h"
 #include "DocMessages.h"
+#include "LinGeometry.h"
 #include "MesherMessages.h"
 #include "PartModel.h"
 #include "SurfaceModel.h"
@@ -135,6 +136,21 @@ void CDrevantoDoc::NoteHiddenSurfaces(const fs::path& lin)
                                        ? Format(kMsgAllSurfacesHidden)
                                        : Format(kMsgSurfacesHidden, m_hiddenSurfaces, m_surfacesFound));
     m_openLosses = m_geometryLosses.size();
+}
+
+void CDrevantoDoc::NoteLinReading(const LinReadReport& read)
+{
+    for (const std::string& loss : read.losses) m_geometryLosses.push_back(ShellString(kMsgLinRecordLost.id) + " " + loss);
+    m_openLosses = m_geometryLosses.size();
+    m_geometryNotes = read.notes;
+}
+
+void CDrevantoDoc::ShowGeometryNotes()
+{
+    if (!m_ui || m_geometryNotes.empty()) return;
+    std::string text = ShellString(kMsgLinNotes.id);
+    for (const std::string& note : m_geometryNotes) text += "\n" + note;
+    m_ui->MessageBox(text, DocumentUi::kInformation);
 }
 
 bool CDrevantoDoc::AllSurfacesHidden() const { return m_hiddenSurfaces > 0 && m_hiddenSurfaces == m_surfacesFound; }

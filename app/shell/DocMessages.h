@@ -63,6 +63,10 @@ inline constexpr DocMessage kMsgMeshAreaShort{63309};
 inline constexpr DocMessage kMsgResultsNotPrepared{63310};
 inline constexpr DocMessage kMsgNoOpenBoundary{63311};
 inline constexpr DocMessage kMsgLoopsClosedOverGaps{63312};
+// What the reader of the LIN file did not take (its words follow), and the heading of
+// what it read otherwise than the file says, losing nothing.
+inline constexpr DocMessage kMsgLinRecordLost{63313};
+inline constexpr DocMessage kMsgLinNotes{63314};
 // A failed binder pre-run, and that the binder results of the last run stay.
 inline constexpr DocMessage kMsgBinderRunFailed{63315};
 inline constexpr DocMessage kMsgBinderResultsKept{63316};

@@ -127,6 +127,7 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     path = absoluteError ? givenPath : path.lexically_normal();
     ClearStatusText();
     m_geometryLosses.clear();
+    m_geometryNotes.clear();
     m_mesherReasonLines.clear();
     m_notMeshedLine = static_cast<std::size_t>(-1);
     m_openLosses = 0;
@@ -302,12 +303,20 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         NoteHiddenSurfaces(m_linPath);
     auto geometry = std::make_unique<SurfaceModel>();
     std::string error;
-    if (read_lin_file(m_linPath, 1, m_geometryUnits, geometry.get(), &error) != 0) {
+    LinReadReport read;
+    if (read_lin_file(m_linPath, 1, m_geometryUnits, geometry.get(), &error, &read) != 0) {
         // Hidden surfaces belong to the blank outline, which is not read: say so.
-        if (!AllSurfacesHidden()) return fail(&kMsgGeometryUnreadable);
-        ShowGeometryLosses(0, DocumentUi::kError);
+        if (AllSurfacesHidden()) {
+            ShowGeometryLosses(0, DocumentUi::kError);
+            return fail(nullptr);
+        }
+        // Why, in the reader's words, with the surfaces it refused.
+        std::string text = ShellString(kMsgGeometryUnreadable.id) + "\n" + error;
+        for (const std::string& loss : read.losses) text += "\n" + loss;
+        if (m_ui) m_ui->MessageBox(text, DocumentUi::kError);
         return fail(nullptr);
     }
+    NoteLinReading(read);
     // Prepared geometry goes back into the LIN file, so the next open reads it as it is.
     if ((kind == kInputIges || kind == kInputVda) && ProcessSurfaceBoundaries(geometry.get(), 4) == 0 &&
         write_lin_file(m_linPath, m_geometryUnits, 1, geometry.get()) != 0)
@@ -329,6 +338,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     InvalidateResults();
     ClearStatusText();
     ShowGeometryLosses(0, DocumentUi::kWarning);
+    ShowGeometryNotes();
     return 0;
 }
 

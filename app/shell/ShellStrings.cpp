@@ -126,6 +126,8 @@ constexpr Entry kStrings[] = {
             "(ein Körper, ein Zylinder oder Kegel mit Deckel). Öffnen Sie das Teil an seinem Rand, etwa indem "
             "Sie die Deckfläche entfernen."},
     {63312, "%d Randkurve(n) der Datei waren offen und wurden mit einer Geraden über die Lücke geschlossen."},
+    {63313, "Aus der Geometriedatei nicht übernommen:"},
+    {63314, "Hinweise zur Geometriedatei (es fehlt keine Geometrie):"},
     {63315, "Fehler bei der Vorberechnung des Niederhalters!"},
     {63316, "Die bisherigen Ergebnisse des Niederhalters bleiben erhalten."},
     {63317, "Der Niederhalter konnte nicht geschrieben werden: "},

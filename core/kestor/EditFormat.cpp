@@ -1,6 +1,7 @@
 #include "EditFormat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -164,6 +165,11 @@ std::string fmtRounded(double value, int d, int significant) {
     if (d > 0) shown += '.' + digits.substr(static_cast<std::size_t>(point));
     if (value < 0 && shown.find_first_not_of("0.") != std::string::npos) shown.insert(0, 1, '-');
     return shown;
+}
+
+std::string inCapitals(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 }  // namespace kestor

@@ -37,4 +37,7 @@ std::string fmtX(int n);
 // a little above. NaN and infinities are written as words.
 std::string fmtRounded(double value, int d, int significant);
 
+// The text in capitals, as the console programs write their messages.
+std::string inCapitals(std::string text);
+
 }  // namespace kestor

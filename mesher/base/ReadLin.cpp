@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "BSplineRules.h"
 #include "EditFormat.h"
+#include "LinHeader.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
 #include "base/RunLosses.h"
@@ -136,8 +139,7 @@ class LinReader {
       settleUnknown(false);
       return false;
     }
-    // A byte-order mark before the first record is read as nothing.
-    if (recNo_ == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    if (recNo_ == 0) kestor::dropByteOrderMark(line);
     ++recNo_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::memset(rec_, ' ', kRec);
@@ -387,20 +389,13 @@ void LinReader::dropSurface(bool giveBack, const std::string& reason) {
 
 namespace {
 
-// The weights of a rational surface: all of one sign, none zero.  All negative is the
-// same surface as all positive (numerator and denominator change sign together), and
-// is stored so; mixed signs or a zero weight would let the denominator vanish.
+// The weights of a rational surface: all of one sign, none zero (kestor::weightSigns);
+// all negative are stored negated, the same surface.
 bool sameSignWeights(SurfTab& s, long long first, long long n) {
-  long long negative = 0;
-  for (long long k = 0; k < n; ++k) {
-    const float w = s.SPARR[first + k];
-    if (w == 0.0f) return false;
-    negative += w < 0.0f;
-  }
-  if (negative != 0 && negative != n) return false;
-  if (negative == n)
+  const int signs = kestor::weightSigns(&s.SPARR[first], static_cast<std::size_t>(n));
+  if (signs < 0)
     for (long long k = 0; k < n; ++k) s.SPARR[first + k] = -s.SPARR[first + k];
-  return true;
+  return signs != 0;
 }
 
 }  // namespace
@@ -422,28 +417,6 @@ bool sameDefinition(const SurfTab& s, int a, int b) {
   for (long long k = 0; k < ncp; ++k)
     if (s.CPT[s.SURF[a][6] + k] != s.CPT[s.SURF[b][6] + k]) return false;
   return true;
-}
-
-// Why the knots of one direction are no knot vector for the degree, or empty: they
-// must not fall (by more than a writer's rounding, a hundred-thousandth of their range),
-// no value may stand more often than the degree + 1, and the span the surface is defined
-// on (from knot degree + 1 to knot count - degree) must have a length.
-std::string knotVectorFault(const std::vector<double>& knots, int degree) {
-  const std::size_t n = knots.size();
-  if (n == 0) return {};
-  const auto [low, high] = std::minmax_element(knots.begin(), knots.end());
-  const double rounding = 1e-5 * (*high - *low);
-  int times = 1;
-  for (std::size_t i = 1; i < n; ++i) {
-    if (knots[i] < knots[i - 1] - rounding)
-      return "NOT IN ORDER (KNOT " + std::to_string(i + 1) + " BELOW THE ONE BEFORE)";
-    times = knots[i] == knots[i - 1] ? times + 1 : 1;
-    if (times > degree + 1)
-      return "NOT A KNOT VECTOR (A KNOT " + std::to_string(times) + " TIMES AT DEGREE " + std::to_string(degree) + ")";
-  }
-  if (n >= static_cast<std::size_t>(2 * degree + 2) && !(knots[degree] < knots[n - 1 - degree]))
-    return "SPANNING NO PARAMETER RANGE";
-  return {};
 }
 
 }  // namespace
@@ -524,9 +497,9 @@ int LinReader::READ_BSPL(int& status) {
       left -= inRec;
     }
     if (c < 2) {
-      const std::string fault = knotVectorFault(values, c == 0 ? m1 : m2);
+      const std::string fault = kestor::knotVectorFault(values.data(), values.size(), c == 0 ? m1 : m2);
       if (!fault.empty()) {
-        bsplReason_ = std::string(c == 0 ? "U" : "V") + " KNOTS " + fault;
+        bsplReason_ = std::string(c == 0 ? "U" : "V") + " KNOTS " + kestor::inCapitals(fault);
         msg(" " + bsplReason_ + " ON SURFACE" + kestor::fmtI(nSurfRec_, 6));
         return fail(1);
       }
@@ -818,17 +791,14 @@ void LinReader::run() {
   // Header record.
   if (!next()) {
     format_ = 0;
-  } else if (std::memcmp(rec_, "VELT DATA", 9) == 0 || std::memcmp(rec_, "QRN DATA", 8) == 0) {
-    format_ = std::memcmp(rec_ + 11, "LARGE", 5) == 0 ? 2 : 1;
-  } else if (float p[3]; std::memcmp(rec_ + 11, "LARGE", 5) == 0 && !isPoint(p) && !keywordIs("PART") &&
-                         !keywordIs("LINE") && !keywordIs("SURF")) {
-    // A header whose first words are misspelt still says which format follows: read
-    // in the small format, the large format's fields would give other numbers.
-    format_ = 2;
-    READ_NOTE(m_, "RECORD 1 '" + recordText() + "' READ AS THE HEADER OF THE LARGE FORMAT");
   } else {
-    format_ = 0;
-    pushBack();
+    float p[3];
+    const kestor::LinHeader header = kestor::linHeaderOf(
+        std::string_view(rec_, kRec), isPoint(p) || keywordIs("PART") || keywordIs("LINE") || keywordIs("SURF"));
+    format_ = header == kestor::LinHeader::Small ? 1 : header == kestor::LinHeader::None ? 0 : 2;
+    if (header == kestor::LinHeader::LargeMisspelt)
+      READ_NOTE(m_, "RECORD 1 '" + recordText() + "' READ AS THE HEADER OF THE LARGE FORMAT");
+    if (header == kestor::LinHeader::None) pushBack();
   }
   float p[3];
   while (!stopped_ && next()) {

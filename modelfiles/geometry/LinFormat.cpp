@@ -1,6 +1,8 @@
 #include "LinFormat.h"
 
+#include "BSplineRules.h"
 #include "EditFormat.h"
+#include "LinHeader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -32,6 +34,7 @@ public:
             c = std::fgetc(m_file);
         }
         if (!out.empty() && out.back() == '\r') out.pop_back();
+        if (m_record == 1) kestor::dropByteOrderMark(out);
         if (out.size() > size_t(kMaxRecordLength))
             throw ParseError(m_record,
                              "record longer than " + std::to_string(kMaxRecordLength) + " characters");
@@ -127,12 +130,19 @@ public:
 
     Document Run() {
         Document doc;
+        m_doc = &doc;
         std::string rec;
         bool have = m_in.Next(rec);
         if (!have) throw ParseError(0, "the file is empty");
-        if (rec.compare(0, 9, "VELT DATA") == 0 || rec.compare(0, 8, "QRN DATA") == 0) {
-            doc.format = field(rec, 11, 5) == "LARGE" ? 2 : 1;
-            have = m_in.Next(rec);
+        Xyz first;
+        const std::string kw = keyword(rec);
+        const kestor::LinHeader header = kestor::linHeaderOf(
+            rec, read_point(rec, m_width, &first) || kw == "PART" || kw == "LINE" || kw == "SURF");
+        if (header != kestor::LinHeader::None) {
+            doc.format = header == kestor::LinHeader::Small ? 1 : 2;
+            if (header == kestor::LinHeader::LargeMisspelt)
+                doc.notes.push_back(describe_record(1) + " '" + rec + "' read as the header of the large format");
+            have = Next(rec);
         }
         m_width = doc.format == 2 ? 20 : 10;
         std::string part;
@@ -150,7 +160,7 @@ public:
                     CountPoint();
                     doc.lines[size_t(current)].line.points.push_back(p);
                 }
-                have = m_in.Next(rec);
+                have = Next(rec);
                 continue;
             }
             const std::string kw = keyword(rec);
@@ -159,7 +169,7 @@ public:
                 part = part_name(rec);
                 if (std::find(doc.parts.begin(), doc.parts.end(), part) == doc.parts.end())
                     doc.parts.push_back(part);
-                have = m_in.Next(rec);
+                have = Next(rec);
             } else if (kw == "LINE") {
                 close_line();
                 if (++m_lineCount > kMaxLines)
@@ -169,12 +179,13 @@ public:
                 line.part = part;
                 doc.lines.push_back(std::move(line));
                 current = long(doc.lines.size()) - 1;
-                have = m_in.Next(rec);
+                have = Next(rec);
             } else if (kw == "SURF") {
                 close_line();
                 have = ReadSurface(rec, part, doc);
             } else {
-                have = m_in.Next(rec);
+                PassOver(rec);
+                have = Next(rec);
             }
         }
         close_line();
@@ -182,13 +193,37 @@ public:
     }
 
 private:
+    // The next record; false at the end of the file. A record passed over before it is
+    // settled by it: a point record after it is read otherwise than the record meant
+    // (the points of a damaged SURF record become points of no line, those of a damaged
+    // LINE record run on in the line before), and the record counts as lost; a keyword
+    // record or the end of the file after it leaves the reading as it would be without
+    // it (a misspelt header, a comment), and the record, which holds no geometry, is noted.
+    bool Next(std::string& rec) {
+        const bool have = m_in.Next(rec);
+        if (!m_passedOver.empty()) {
+            Xyz p;
+            const bool point = have && rec.find_first_not_of(" \t") != std::string::npos && read_point(rec, m_width, &p);
+            if (point)
+                m_doc->losses.push_back(m_passedOver + ": the points after it are read otherwise than it meant");
+            else
+                m_doc->notes.push_back(m_passedOver + "; no geometry in it");
+            m_passedOver.clear();
+        }
+        return have;
+    }
+    // A record that is no point and no PART, LINE or SURF record.
+    void PassOver(const std::string& rec) {
+        m_passedOver = describe_record(m_in.Record()) + " not known, passed over: '" + rec + "'";
+    }
+
     void CountPoint() {
         if (++m_points > kMaxPoints)
             throw ParseError(m_in.Record(), "more than " + std::to_string(kMaxPoints) + " points");
     }
 
     void NextRequired(std::string& rec, const std::string& what) {
-        if (!m_in.Next(rec))
+        if (!Next(rec))
             throw ParseError(m_in.Record(), "unexpected end of file in " + what);
     }
 
@@ -208,7 +243,8 @@ private:
         return values;
     }
 
-    void ReadBSpline(Surface& s, const std::string& what) {
+    // Reads the B-spline records of s; why the surface is refused into refused.
+    void ReadBSpline(Surface& s, const std::string& what, std::string& refused) {
         std::string rec;
         NextRequired(rec, what);
         int* ints[5] = {&s.k1, &s.k2, &s.m1, &s.m2, &s.kind};
@@ -228,16 +264,21 @@ private:
                                                 " control points in " + what);
         s.knotsU = ReadReals(size_t(s.k1) + s.m1 + 2, what);
         s.knotsV = ReadReals(size_t(s.k2) + s.m2 + 2, what);
-        for (const auto* knots : {&s.knotsU, &s.knotsV})
-            for (size_t i = 1; i < knots->size(); ++i)
-                if ((*knots)[i] < (*knots)[i - 1])
-                    throw ParseError(m_in.Record(), "descending knots in " + what);
-        if ((s.knotsU.front() == s.knotsU.back()) || (s.knotsV.front() == s.knotsV.back()))
-            throw ParseError(m_in.Record(), "empty knot range in " + what);
+        // A surface whose data are no B-spline is refused; its records are read on to
+        // its end, so that the rest of the file is read as it stands.
+        const std::string faultU = kestor::knotVectorFault(s.knotsU.data(), s.knotsU.size(), s.m1);
+        const std::string faultV = kestor::knotVectorFault(s.knotsV.data(), s.knotsV.size(), s.m2);
+        if (!faultU.empty())
+            refused = "u knots " + faultU;
+        else if (!faultV.empty())
+            refused = "v knots " + faultV;
         if (s.kind > 10) {
             s.weights = ReadReals(size_t(count), what);
-            for (double w : s.weights)
-                if (!(w > 0.0)) throw ParseError(m_in.Record(), "weight not above 0 in " + what);
+            const int signs = kestor::weightSigns(s.weights.data(), s.weights.size());
+            if (signs < 0)
+                for (double& w : s.weights) w = -w;
+            else if (signs == 0 && refused.empty())
+                refused = "weights zero or of both signs";
         }
         for (long long i = 0; i < count; ++i) {
             NextRequired(rec, what);
@@ -271,12 +312,20 @@ private:
                 throw ParseError(m_in.Record(), "unreadable surface header in " + what);
         if (s.boundaryCount < 0 || s.boundaryCount > kMaxBoundaryLines)
             throw ParseError(m_in.Record(), "boundary-line count out of range in " + what);
-        if (s.type == 1) ReadBSpline(s, what);
+        std::string refused;
+        if (s.type == 1) ReadBSpline(s, what, refused);
         int skipped = 0;
-        bool have = m_in.Next(rec);
+        bool passedOver = false;
+        bool have = Next(rec);
         while (have) {
             Xyz p;
             if (read_point(rec, m_width, &p)) {
+                // The points of a damaged first LINE record belong to no line: lost with
+                // it (named as it is settled), and the surface is left out.
+                if (s.boundary.empty() && passedOver) {
+                    have = Next(rec);
+                    continue;
+                }
                 if (s.boundary.empty())
                     throw ParseError(m_in.Record(), "point before the first boundary line of " + what);
                 CountPoint();
@@ -294,21 +343,34 @@ private:
                     break;
                 } else if (++skipped > 50) {
                     throw ParseError(m_in.Record(), "unreadable records in " + what);
+                } else {
+                    PassOver(rec);
+                    passedOver = true;
                 }
             }
-            have = m_in.Next(rec);
+            have = Next(rec);
         }
         const bool complete = !s.boundary.empty() && int(s.boundary.size()) >= s.boundaryCount;
-        if (!have && !complete && s.boundaryCount > 0)
+        // A file that ends inside a surface was cut short, unless the line missing is
+        // one whose LINE record was passed over (named as lost).
+        if (!have && !complete && s.boundaryCount > 0 && !passedOver)
             throw ParseError(m_in.Record(), "unexpected end of file in " + what);
-        if (complete)
-            doc.surfaces.push_back(std::move(s));
+        if (!refused.empty())
+            doc.losses.push_back(what + " not read: " + refused);
+        else if (!complete)
+            doc.losses.push_back(what + " left out: " +
+                                 (s.boundaryCount == 0 ? std::string("it gives no boundary line")
+                                                       : std::to_string(s.boundary.size()) + " of its " +
+                                                             std::to_string(s.boundaryCount) +
+                                                             " boundary lines in the file"));
         else
-            ++doc.droppedSurfaces;
+            doc.surfaces.push_back(std::move(s));
         return have;
     }
 
     RecordReader m_in;
+    Document* m_doc = nullptr;
+    std::string m_passedOver;  // the record passed over, until the next is read
     size_t m_width = 10;
     long m_points = 0;
     int m_lineCount = 0;

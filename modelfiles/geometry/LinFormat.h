@@ -48,7 +48,12 @@ struct Document {
     std::vector<std::string> parts;  // in order of first appearance
     std::vector<FreeLine> lines;     // model lines in file order
     std::vector<Surface> surfaces;   // complete surfaces in file order
-    int droppedSurfaces = 0;         // surfaces left out for missing boundary lines
+    // What the file says that the document does not hold, one line each: records that
+    // meant geometry and were passed over, surfaces refused or left out.
+    std::vector<std::string> losses;
+    // What was read otherwise than the file says, losing nothing: a record without
+    // geometry passed over, a misspelt header taken for what it says.
+    std::vector<std::string> notes;
 };
 
 // A reading failure with the 1-based record number.

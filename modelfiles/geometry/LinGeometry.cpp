@@ -168,7 +168,8 @@ double lin_unit_factor(int unitState) {
 }
 
 int read_lin_file(std::FILE* file, int readFreeItems, int unitState, SurfaceModel* model,
-                  std::string* error) {
+                  std::string* error, LinReadReport* report) {
+    if (report) *report = {};
     if (!file || !model) {
         set_error(error, "no file or no surface model");
         return 1;
@@ -181,6 +182,10 @@ int read_lin_file(std::FILE* file, int readFreeItems, int unitState, SurfaceMode
     try {
         const lin::Document doc = lin::Parse(file);
         fill_model(doc, readFreeItems, factor, model);
+        if (report) {
+            report->losses = doc.losses;
+            report->notes = doc.notes;
+        }
         if (!model->firstSurface && !model->firstCurve && !model->firstPoint) {
             set_error(error, "the file holds no geometry");
             return 3;
@@ -198,13 +203,13 @@ int read_lin_file(std::FILE* file, int readFreeItems, int unitState, SurfaceMode
 }
 
 int read_lin_file(const std::filesystem::path& path, int readFreeItems, int unitState,
-                  SurfaceModel* model, std::string* error) {
+                  SurfaceModel* model, std::string* error, LinReadReport* report) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         set_error(error, "cannot open " + path.string());
         return 1;
     }
-    const int status = read_lin_file(file, readFreeItems, unitState, model, error);
+    const int status = read_lin_file(file, readFreeItems, unitState, model, error, report);
     std::fclose(file);
     if (status != 0 && error) *error = path.string() + ": " + *error;
     return status;

@@ -8,18 +8,28 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class SurfaceModel;
+
+// What a read of a LIN file took otherwise than the file says, one line each in the
+// reader's words: losses (records meant as geometry passed over, surfaces refused or
+// left out) and notes (read otherwise, losing nothing).
+struct LinReadReport {
+    std::vector<std::string> losses;
+    std::vector<std::string> notes;
+};
 
 // Reads an open LIN file into the (empty) surface model: B-spline surfaces with
 // their trim loops and, when readFreeItems is 1, the free curves and points.
 // Afterwards the trim loops of every surface are refined and the bounds set.
 // 0 when it succeeded; non-zero on error (the model is then left empty), with a
-// description in *error when given.
+// description in *error when given. What it read otherwise than the file says goes
+// into *report when given.
 int read_lin_file(std::FILE* file, int readFreeItems, int unitState, SurfaceModel* model,
-                  std::string* error = nullptr);
+                  std::string* error = nullptr, LinReadReport* report = nullptr);
 int read_lin_file(const std::filesystem::path& path, int readFreeItems, int unitState,
-                  SurfaceModel* model, std::string* error = nullptr);
+                  SurfaceModel* model, std::string* error = nullptr, LinReadReport* report = nullptr);
 
 // Writes the surface model as LIN geometry in the units of the unit state: the
 // header, the part "GEOMET", the free points and curves when freeItems is 1, and

@@ -303,3 +303,111 @@ TEST(LinGeometry, FailedWriteLeavesTheOldFile) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "keep.lin.tmp"));
 }
+
+namespace {
+
+// One record of values in the large format.
+std::string Row(std::initializer_list<double> values)
+{
+    std::string r;
+    for (double v : values) r += "     " + lin::FormatReal(v);
+    return r + "\n";
+}
+
+// The records of a rational quarter cylinder (radius 50, 80 long, weights 1, 1/sqrt 2, 1).
+struct Cylinder {
+    std::string knots = Row({0, 0, 0}) + Row({1, 1, 1}) + Row({0, 0, 80}) + Row({80});
+    std::string weights = Row({1, 0.707106769, 1}) + Row({1, 0.707106769, 1});
+    std::string points = Row({50, 0, 0}) + Row({50, 50, 0}) + Row({0, 50, 0}) + Row({50, 0, 80}) +
+                         Row({50, 50, 80}) + Row({0, 50, 80});
+};
+
+// Two surfaces: the cylinder trimmed by its outline (its data records in the order
+// given) and a bilinear plate beside it, and a free point.
+std::string TwoSurfaces(const std::string& cylinderData)
+{
+    std::string t = "VELT DATA (LARGE FORMAT)\nPART P1\nSURF      1\n    1    1    2     0\n    2    1    2    1   11\n";
+    t += cylinderData + Row({0, 1}) + Row({0, 80});
+    t += "LINE      1\n" + Row({50, 0, 0}) + Row({0, 50, 0}) + Row({0, 50, 80}) + Row({50, 0, 80}) + Row({50, 0, 0});
+    t += "LINE      2\n" + Row({0, 0, 0}) + Row({1, 0, 0}) + Row({1, 80, 0}) + Row({0, 80, 0}) + Row({0, 0, 0});
+    t += "SURF      2\n    1    0    1     0\n    1    1    1    1    1\n";
+    t += Row({0, 0, 1}) + Row({1}) + Row({0, 0, 1}) + Row({1});
+    t += Row({100, 0, 0}) + Row({200, 0, 0}) + Row({100, 100, 0}) + Row({200, 100, 0});
+    t += Row({0, 1}) + Row({0, 1});
+    t += "LINE      3\n" + Row({100, 0, 0}) + Row({200, 0, 0}) + Row({200, 100, 0}) + Row({100, 100, 0}) +
+         Row({100, 0, 0});
+    return t + "LINE      4\n" + Row({0, 0, -10});
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+// What the reader passes over or reads otherwise than the file says: a record with no
+// geometry in it, a byte-order mark, a misspelt header and weights all negative lose
+// nothing (the model is the undamaged file's); a record passed over before points, and
+// a surface whose knots or weights are no B-spline's, are named as losses, and the rest
+// of the file is read.
+TEST(LinGeometry, DamagedRecordsAreNamedAndLossesCounted)
+{
+    const auto dir = ScratchDir("lin-damaged");
+    const Cylinder c;
+    const std::string data = c.knots + c.weights + c.points, good = TwoSurfaces(data);
+    WriteText(dir / "good.lin", good);
+    SurfaceModel reference;
+    ASSERT_EQ(read_lin_file(dir / "good.lin", 1, 2, &reference), 0);
+    ASSERT_EQ(reference.surfaceCount, 2);
+    const std::string negative = Row({-1, -0.707106769, -1}) + Row({-1, -0.707106769, -1});
+    struct Case {
+        const char* name;
+        std::string text;
+        bool same;         // the model is the undamaged file's
+        int surfaces;
+        const char* loss;  // the first loss, or a part of it ("" none)
+        const char* note;  // the first note, or a part of it ("" none)
+    };
+    const std::vector<Case> cases = {
+        {"byte-order mark", "\xEF\xBB\xBF" + good, true, 2, "", ""},
+        {"misspelt header", Replaced(good, "VELT DATA", "VELT DAAT"), true, 2, "",
+         "record 1 'VELT DAAT (LARGE FORMAT)' read as the header of the large format"},
+        {"comment before a surface", Replaced(good, "SURF      2", "COMMENT\nSURF      2"), true, 2, "",
+         "record 32 not known, passed over: 'COMMENT'; no geometry in it"},
+        {"comment at the end", good + "END\n", true, 2, "", "not known, passed over: 'END'; no geometry in it"},
+        {"weights all negative", TwoSurfaces(c.knots + negative + c.points), true, 2, "", ""},
+        {"knots falling by a writer's rounding", Replaced(good, Row({1, 1, 1}), Row({1, 1, 0.99999999})), false, 2, "",
+         ""},
+        {"damaged LINE record", Replaced(good, "LINE      2", "LNIE      2"), false, 1,
+         "record 26 not known, passed over: 'LNIE      2': the points after it are read otherwise", ""},
+        {"knot and control-point records swapped", TwoSurfaces(c.points + c.weights + c.knots), false, 1,
+         "surface 1 (record 3) not read: u knots not in order (knot 2 below the one before)", ""},
+        {"weights of both signs", TwoSurfaces(c.knots + Row({-1, 0.707106769, 1}) + Row({1, 0.707106769, 1}) + c.points),
+         false, 1, "surface 1 (record 3) not read: weights zero or of both signs", ""},
+        {"a knot too often", Replaced(good, Row({1, 1, 1}), Row({0, 1, 1})), false, 1,
+         "surface 1 (record 3) not read: u knots not a knot vector (a knot 4 times at degree 2)", ""},
+    };
+    for (const Case& k : cases) {
+        WriteText(dir / "damaged.lin", k.text);
+        SurfaceModel model;
+        std::string error;
+        LinReadReport read;
+        ASSERT_EQ(read_lin_file(dir / "damaged.lin", 1, 2, &model, &error, &read), 0) << k.name << ": " << error;
+        EXPECT_EQ(model.surfaceCount, k.surfaces) << k.name;
+        if (k.same) expect_same_models(reference, model);
+        const std::string loss = read.losses.empty() ? std::string() : read.losses.front();
+        const std::string note = read.notes.empty() ? std::string() : read.notes.front();
+        if (*k.loss)
+            EXPECT_NE(loss.find(k.loss), std::string::npos) << k.name << ": " << loss;
+        else
+            EXPECT_EQ(loss, "") << k.name;
+        if (*k.note)
+            EXPECT_NE(note.find(k.note), std::string::npos) << k.name << ": " << note;
+        else
+            EXPECT_EQ(note, "") << k.name;
+    }
+}
