@@ -49,6 +49,7 @@ void resetCounts(Mesher& m) {
   m.meshWritten = false;
   m.lostSurfaces.clear();
   m.readLosses.clear();
+  m.translationLosses.clear();
   m.readNotes.clear();
   m.recentMessages.clear();
   m.messagesWritten = 0;

@@ -226,6 +226,8 @@ struct Mesher {
   // surfaces not meshed, and the records of the LIN file the reader could not use.
   std::vector<LostSurface> lostSurfaces;
   std::vector<std::string> readLosses;
+  // What the translation of an IGES or VDA-FS input (-i, -d) left out, in its words.
+  std::vector<std::string> translationLosses;
   // What the run read otherwise than the LIN file says, losing nothing (RunLosses.h).
   std::vector<std::string> readNotes;
   // The last message lines (at most kRecentMessages) and the count of all written, so

@@ -51,6 +51,8 @@ void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason) {
 
 void READ_LOST(Mesher& m, std::string_view reason) { m.readLosses.emplace_back(reason); }
 
+void TRANSLATION_LOST(Mesher& m, std::string_view text) { m.translationLosses.emplace_back(text); }
+
 void READ_NOTE(Mesher& m, std::string_view text) {
   MSGOUT(m, "NOTE: " + std::string(text));
   m.readNotes.emplace_back(text);
@@ -74,7 +76,9 @@ std::string lastSaidAbout(const Mesher& m, int ns, long since) {
 
 int surfacesLost(const Mesher& m) { return static_cast<int>(m.lostSurfaces.size()); }
 
-bool anythingLost(const Mesher& m) { return !m.lostSurfaces.empty() || !m.readLosses.empty(); }
+bool anythingLost(const Mesher& m) {
+  return !m.lostSurfaces.empty() || !m.readLosses.empty() || !m.translationLosses.empty();
+}
 
 void REPORT_LOSSES(Mesher& m) {
   // Once to each: the message file echoes its lines to the console while the echo is on.
@@ -92,6 +96,10 @@ void REPORT_LOSSES(Mesher& m) {
   if (!m.readLosses.empty()) {
     both(" LIN RECORDS NOT USED:" + ldInt(static_cast<long>(m.readLosses.size())));
     for (const std::string& r : m.readLosses) both(" " + r);
+  }
+  if (!m.translationLosses.empty()) {
+    both(" NOT TRANSLATED FROM THE INPUT:" + ldInt(static_cast<long>(m.translationLosses.size())));
+    for (const std::string& r : m.translationLosses) both(" " + r);
   }
   if (!m.readNotes.empty()) {
     both(" NOTES ON THE LIN FILE:" + ldInt(static_cast<long>(m.readNotes.size())));

@@ -33,6 +33,10 @@ void SURF_RECORD_LOST(Mesher& m, int record, std::string_view reason);
 // a line cut short, reading stopped by a full table.
 void READ_LOST(Mesher& m, std::string_view reason);
 
+// What the translation of the run's IGES or VDA-FS input left out, in the translator's
+// words: a loss of the run as a record not used is.
+void TRANSLATION_LOST(Mesher& m, std::string_view text);
+
 // What the run reads otherwise than the LIN file says, where nothing is lost by it: a
 // record with no geometry in it passed over, a surface number given to two surfaces.
 // Written at once as "NOTE: <text>", listed at the end under " NOTES ON THE LIN FILE:<n>";
@@ -51,7 +55,8 @@ bool anythingLost(const Mesher& m);
 // The summary at the end of a run, to the message file and the console:
 // the lines still held (SAY_LOST), " SURFACES NOT MESHED:<n>" and a line for each
 // surface, then
-// " LIN RECORDS NOT USED:<n>" and a line for each of those, then the notes.
+// " LIN RECORDS NOT USED:<n>" and a line for each of those, " NOT TRANSLATED FROM THE
+// INPUT:<n>" and a line for each of those, then the notes.
 void REPORT_LOSSES(Mesher& m);
 
 }  // namespace pellum

@@ -14,6 +14,7 @@
 #include "PoleChart.h"
 #include "SmoothNode.h"
 #include "quality/ImproveMesh.h"
+#include "base/RunLosses.h"
 #include "run/MesherHost.h"
 
 namespace pellum {
@@ -120,24 +121,43 @@ void bindTranslator(Mesher& m, translators::IgesEnv& env)
     env.msgout = [&m](std::string_view t) { MSGOUT(m, t); };
 }
 
+// What the translation left out counts as the run's loss, named in the summary.
+void noteTranslationLosses(Mesher& m, const translators::IgesSummary& summary)
+{
+    for (const translators::SummaryLine& line : translators::summaryLines(summary)) {
+        if (line.lost)
+            TRANSLATION_LOST(m, line.text);
+        else
+            MSGOUT(m, " " + line.text);
+    }
+}
+
 }  // namespace
 
 int PellumParts::translateIges(Mesher& m, const std::string& input)
 {
     translators::IgesEnv env;
     bindTranslator(m, env);
+    translators::IgesSummary summary;
+    env.summary = &summary;
     int ifail = 0, ierr = 0;
     translators::IGESTRAN(ifail, ierr, input, "velt.lin", env);
-    return translators::igesStatus(ifail, ierr);
+    const int status = translators::igesStatus(ifail, ierr);
+    if (status == 0) noteTranslationLosses(m, summary);
+    return status;
 }
 
 int PellumParts::translateVda(Mesher& m, const std::string& input)
 {
     translators::VdaEnv env;
     bindTranslator(m, env);
+    translators::IgesSummary summary;
+    env.summary = &summary;
     int ifail = 0, ierr = 0;
     translators::VDATRAN(ifail, ierr, input, "velt.lin", env);
-    return ierr != 0 ? ierr : (ifail != 0 ? 9 : 0);
+    const int status = ierr != 0 ? ierr : (ifail != 0 ? 9 : 0);
+    if (status == 0) noteTranslationLosses(m, summary);
+    return status;
 }
 
 }  // namespace pellum

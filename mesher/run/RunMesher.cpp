@@ -241,7 +241,8 @@ bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
     conLine(m, " NUMBER OF SURFACES READ:" + ldInt(m.srf.NSURF));
     conLine(m, " SURFACE DATA IS WRITTEN ON FILE: velt.lin");
     conLine(m, " CHECK MESSAGES WRITTEN ON FILE: trans.msg");
-    conLine(m, iges ? " IGES FILE READ SUCESSFULLY" : " VDA FILE READ SUCESSFULLY");
+    conLine(m, std::string(iges ? " IGES FILE READ" : " VDA FILE READ") +
+                   (m.translationLosses.empty() ? " SUCESSFULLY" : ", BUT NOT ALL OF IT TRANSLATED"));
   }
 
   if (c.MODE == -1) {
@@ -289,6 +290,7 @@ bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
     }
     // Success only when every selected surface is in the mesh.
     conLine(m, surfacesLost(m) > 0 ? " MESH GENERATED, BUT NOT ALL SURFACES MESHED"
+               : !m.translationLosses.empty() && m.readLosses.empty() ? " MESH GENERATED, BUT NOT ALL OF THE INPUT TRANSLATED"
                : anythingLost(m)   ? " MESH GENERATED, BUT NOT ALL OF THE LIN FILE USED"
                                    : " MESH GENERATED SUCCESSFULLY");
     conLine(m, "   NUMBER OF ELEMENTS:" + ldInt(c.NELEM));

@@ -17,6 +17,7 @@
 
 #include "AtomicFile.h"
 
+#include <cstdio>
 #include <algorithm>
 #include <cstring>
 #include <system_error>
@@ -1011,6 +1012,33 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
                                  s.loopsClosedOverGaps};
   std::fclose(s.igs);
   s.igs = nullptr;
+}
+
+std::vector<SummaryLine> summaryLines(const IgesSummary& s) {
+  std::vector<SummaryLine> lines;
+  auto add = [&lines](bool lost, const char* format, auto... values) {
+    char text[320];
+    std::snprintf(text, sizeof text, format, values...);
+    lines.push_back({text, lost});
+  };
+  if (s.skippedSurfaces > 0)
+    add(true, "%d surface(s) could not be translated and were left out (see trans.msg)", s.skippedSurfaces);
+  if (s.entitiesLeftOut > 0)
+    add(true, "%d other entit%s left out (see trans.msg)", s.entitiesLeftOut,
+        s.entitiesLeftOut == 1 ? "y was" : "ies were");
+  if (s.loopsLost > 0) add(true, "%d surface(s) written without some of their loops (see trans.msg)", s.loopsLost);
+  if (s.faces > s.surfaces) add(true, "only %d surface(s) written for the %d faces of the file", s.surfaces, s.faces);
+  if (s.hidden > 0)
+    add(true, "%d hidden surface(s) written into the blank outline BLANKPAR, which is not meshed", s.hidden);
+  if (s.loopsClosed > 0)
+    add(true, "%d loop(s) open in the file written closed by a straight line across the gap (see trans.msg)",
+        s.loopsClosed);
+  if (s.matricesNotRotations > 0)
+    add(false,
+        "%d transformation matrix(es) of the file not a rotation as their form says: what they place was placed "
+        "as written, scaled or distorted as they are (see trans.msg)",
+        s.matricesNotRotations);
+  return lines;
 }
 
 }  // namespace translators

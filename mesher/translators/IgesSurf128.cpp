@@ -8,9 +8,14 @@
 #include "IgesTransform.h"
 #include "LinOutput.h"
 
+#include "BSplineRules.h"
+#include "EditFormat.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace translators {
 
@@ -19,6 +24,16 @@ namespace {
 constexpr int MAXDEGSRF = 49;
 constexpr long MAXCTLSRF = 500000;
 constexpr int MAXKNOTSUM = 2000;
+
+// Names the fault of the knots of direction c (0: S, 1: T) of the surface on P record
+// prec, which is skipped; false when there is none.
+bool knotsRefused(IgesState& s, int c, const std::string& fault, int prec) {
+  if (fault.empty()) return false;
+  s.log(Rec() << "DATA ERROR IN KNOT SEQUENCE ON " << "PARAMETER RECORD" << prec);
+  s.log(Rec() << (c == 0 ? "S" : "T") << " KNOTS " << kestor::inCapitals(fault));
+  s.log(Rec() << "P RECORD " << prec << " SKIPPED ");
+  return true;
+}
 
 void readingError(IgesState& s, int prec, const IgesLine& line) {
   s.log(Rec() << "READING ERROR ON P RECORD" << prec);
@@ -511,13 +526,6 @@ void READT128(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int 
         fail(SURF_DATA);
         return;
       }
-      const long k = at - 10;  // 1-based position among the reals
-      if ((k > 1 && k <= nS && v < reals.back()) || (k > nS + 1 && k <= nS + nT && v < reals.back())) {
-        s.log(Rec() << "DATA ERROR IN KNOT SEQUENCE ON " << "PARAMETER RECORD" << startPrec);
-        if (k <= nS) s.log(Rec() << "P RECORD " << startPrec << " SKIPPED ");
-        fail(SURF_DATA);
-        return;
-      }
       reals.push_back(v);
       if (at == iP + 14) complete = true;
     }
@@ -535,6 +543,27 @@ void READT128(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int 
       return;
     }
   }
+
+  // Knots that are no knot vector (control points in their place, say) and weights
+  // that let the denominator vanish refuse the surface; weights all negative are the
+  // same surface as the weights negated. Knots out of order are refused before the
+  // ends are mended, the rest of the knot vector's rules after.
+  for (int c = 0; c < 2; ++c) {
+    const std::vector<double> knots(reals.begin() + (c == 0 ? 0 : nS), reals.begin() + (c == 0 ? nS : nS + nT));
+    if (!knotsRefused(s, c, kestor::knotOrderFault(knots.data(), knots.size()), startPrec)) continue;
+    istat = SURF_DATA;
+    return;
+  }
+  float* const w = reals.data() + nS + nT;
+  const int signs = ints[8] == 1 ? 1 : kestor::weightSigns(w, static_cast<std::size_t>(nC));
+  if (signs == 0) {
+    s.log(Rec() << "WEIGHTS ZERO OR OF BOTH SIGNS ON PARAMETER RECORD" << startPrec);
+    s.log(Rec() << "P RECORD " << startPrec << " SKIPPED ");
+    istat = SURF_DATA;
+    return;
+  }
+  if (signs < 0)
+    for (long i = 0; i < nC; ++i) w[i] = -w[i];
 
   b.K1 = ints[2];
   b.K2 = ints[3];
@@ -580,6 +609,14 @@ void READT128(IgesState& s, int& prec, IgesLine& line, int pass, int idrec, int 
   swapDirections(b);
   if (!clampedU || !clampedV)
     s.log(Rec() << "UNCLAMPED KNOTS REPLACED: THE SURFACE MAY DEVIATE AT ITS EDGES ON P RECORD" << startPrec);
+  for (int c = 0; c < 2; ++c) {
+    const std::vector<float>& K = c == 0 ? b.S : b.T;
+    const std::vector<double> knots(K.begin() + 1, K.begin() + 1 + (c == 0 ? b.K1 + b.M1 + 2 : b.K2 + b.M2 + 2));
+    if (!knotsRefused(s, c, kestor::knotVectorFault(knots.data(), knots.size(), c == 0 ? b.M1 : b.M2), startPrec))
+      continue;
+    istat = SURF_DATA;
+    return;
+  }
   nS = b.K1 + b.M1 + 2;
   nT = b.K2 + b.M2 + 2;
   nC = static_cast<long>(b.K1 + 1) * (b.K2 + 1);

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace translators {
 
@@ -19,6 +21,15 @@ struct IgesSummary {
   int loopsClosed = 0;           // loops open in the file, written closed straight across their gaps
   int leftOut() const { return skippedSurfaces + entitiesLeftOut + loopsLost; }
 };
+
+// What a summary names for the user, one line each as the translator program prints
+// them (the desktop program reads them there), and whether the line is geometry lost: a
+// matrix applied as written places what it places, nothing is left out.
+struct SummaryLine {
+  std::string text;
+  bool lost = true;
+};
+std::vector<SummaryLine> summaryLines(const IgesSummary& s);
 
 // Where the translation keeps its work files and "trans.msg", and the
 // mesher's message writer for banners and one-line errors.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <regex>
@@ -215,6 +217,30 @@ void planeWithHole(const fs::path& file) {
   b.write(file);
 }
 
+// The parameter data of a rational 128 standing alone: a quarter cylinder of radius 50,
+// 80 long (degree 2 around, 1 along), its weights 1, 1/sqrt 2, 1 times weightSign; with
+// swapped, its control points stand where its knots belong (and its knots after its
+// weights), as a writer that put the groups in the wrong order gives them.
+std::string cylinder128(double weightSign, bool swapped = false) {
+  const double w = weightSign * std::sqrt(0.5), one = weightSign;
+  char weights[128];
+  std::snprintf(weights, sizeof weights, "%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", one, w, one, one, w, one);
+  const std::string knots = "0.,0.,0.,1.,1.,1.,0.,0.,1.,1.";
+  const std::string points = "50.,0.,0.,50.,50.,0.,0.,50.,0.,50.,0.,80.,50.,50.,80.,0.,50.,80.";
+  const std::string data = swapped ? points + "," + weights + "," + knots : knots + "," + weights + "," + points;
+  return "2,1,2,1,0,0,0,0,0," + data + ",0.,1.,0.,1.";
+}
+
+// The cylinder with its weights all negative: the same surface (the reference file
+// gives it with the weights positive, as Open CASCADE takes it).
+void cylinderNegativeWeights(const fs::path& file) {
+  igestest::IgesBuilder b, reference;
+  b.add(128, cylinder128(-1));
+  b.write(file);
+  reference.add(128, cylinder128(1));
+  reference.write(file.parent_path() / "reference.igs");
+}
+
 struct LossCase {
   const char* name;
   void (*write)(const fs::path&);
@@ -233,6 +259,7 @@ const LossCase kCases[] = {
     {"plane_with_hole_of_child_plane", planeWithHole, 0},
     {"trimmed_planes_placed_by_two_instances", plateInstances, 0},
     {"bounded_plane_turned_by_its_matrix", turnedPlane, 0},
+    {"rational_surface_weights_all_negative", cylinderNegativeWeights, 0},
 };
 
 void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
@@ -276,3 +303,56 @@ TEST_P(IgesLossMesh, EveryFaceWrittenAndMeshedWithTheArea) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, IgesLossMesh, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
+
+// A surface whose data are no B-spline's is refused by name beside a whole one (a
+// 100 x 100 plate): control points in the knots' place, falling or standing too often,
+// and weights of both signs. The translator program names it as left out, with its
+// reason in "trans.msg"; the mesher's own translation (pellum -i) leaves it out the same
+// way, and the mesh has the plate's area, Open CASCADE's of the plate alone.
+TEST(IgesLossMesh, SurfaceThatIsNoBSplineIsRefusedByName) {
+  const std::string plate = "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
+                            "200.,0.,0.,300.,0.,0.,200.,100.,0.,300.,100.,0.,0.,1.,0.,1.";
+  struct Case {
+    const char* name;
+    std::string params;
+    const char* reason;  // in "trans.msg"
+  };
+  const Case cases[] = {
+      {"cylinder, control points where the knots belong", cylinder128(1, true),
+       "S KNOTS NOT IN ORDER (KNOT 2 BELOW THE ONE BEFORE)"},
+      // Read as knots, the plate's first control points rise: 0, 0, 0, 100.
+      {"plate, control points where the knots belong",
+       "1,1,1,1,0,0,1,0,0,0.,0.,0.,100.,0.,0.,0.,100.,0.,100.,100.,0.,1.,1.,1.,1.,0.,0.,1.,1.,0.,0.,1.,1.,0.,1.,0.,1.",
+       "S KNOTS NOT A KNOT VECTOR (A KNOT 3 TIMES AT DEGREE 1)"},
+      {"cylinder, weights of both signs", "2,1,2,1,0,0,0,0,0,0.,0.,0.,1.,1.,1.,0.,0.,1.,1.,-1.,.70710678,1.,1.,"
+                                          ".70710678,1.,50.,0.,0.,50.,50.,0.,0.,50.,0.,50.,0.,80.,50.,50.,80.,0.,"
+                                          "50.,80.,0.,1.,0.,1.",
+       "WEIGHTS ZERO OR OF BOTH SIGNS ON PARAMETER RECORD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testsupport::TempDir dir("iges-no-bspline");
+    igestest::IgesBuilder b, reference;
+    b.add(128, plate);
+    b.add(128, c.params);
+    b.write(dir / "part.igs");
+    reference.add(128, plate);
+    reference.write(dir / "reference.igs");
+    const igescompare::OcctReading occt = igescompare::readWithOcct(dir / "reference.igs");
+    ASSERT_EQ(occt.faces, 1);
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    const auto velquor = runProgram({programPath("VELQUOR").string(), "-i", (dir / "part.igs").string()}, in);
+    ASSERT_TRUE(velquor.ok()) << velquor.describe() << velquor.out;
+    EXPECT_EQ(consoleCount(velquor.out, "(\\d+) surface\\(s\\) and \\d+ line\\(s\\) written"), 1) << velquor.out;
+    EXPECT_EQ(consoleCount(velquor.out, "(\\d+) entit(?:y|ies) left out in all"), 1) << velquor.out;
+    const std::string trans = igestest::slurp(dir / "trans.msg");
+    EXPECT_NE(trans.find(c.reason), std::string::npos) << trans;
+    const auto pellum = runProgram({programPath("pellum").string(), "-q", "-i", "part.igs", "-u", "5"}, in);
+    EXPECT_EQ(pellum.exitCode, 3) << pellum.describe() << pellum.out;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+    EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, occt.area, 0.01 * occt.area);
+  }
+}

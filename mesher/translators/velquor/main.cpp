@@ -101,26 +101,7 @@ int translate(const std::filesystem::path& input, bool vda, const Translate& run
     std::printf("VELQUOR failed: %s: no surface or curve could be translated (see trans.msg)\n", input.c_str());
     return 1;
   }
-  if (summary.skippedSurfaces > 0)
-    std::printf("%d surface(s) could not be translated and were left out (see trans.msg)\n",
-                summary.skippedSurfaces);
-  if (summary.entitiesLeftOut > 0)
-    std::printf("%d other entit%s left out (see trans.msg)\n", summary.entitiesLeftOut,
-                summary.entitiesLeftOut == 1 ? "y was" : "ies were");
-  if (summary.loopsLost > 0)
-    std::printf("%d surface(s) written without some of their loops (see trans.msg)\n", summary.loopsLost);
-  if (summary.faces > summary.surfaces)
-    std::printf("only %d surface(s) written for the %d faces of the file\n", summary.surfaces, summary.faces);
-  if (summary.hidden > 0)
-    std::printf("%d hidden surface(s) written into the blank outline BLANKPAR, which is not meshed\n",
-                summary.hidden);
-  if (summary.loopsClosed > 0)
-    std::printf("%d loop(s) open in the file written closed by a straight line across the gap (see trans.msg)\n",
-                summary.loopsClosed);
-  if (summary.matricesNotRotations > 0)
-    std::printf("%d transformation matrix(es) of the file not a rotation as their form says: what they place "
-                "was placed as written, scaled or distorted as they are (see trans.msg)\n",
-                summary.matricesNotRotations);
+  for (const translators::SummaryLine& line : translators::summaryLines(summary)) std::puts(line.text.c_str());
   std::printf("%d entit%s left out in all\n", summary.leftOut(), summary.leftOut() == 1 ? "y" : "ies");
   std::printf("%d surface(s) and %d line(s) written\n", summary.surfaces, summary.lines);
   progress(100);

@@ -1,0 +1,155 @@
+// Damaged geometry through the headless document, as the user meets it: what the
+// readers pass over or take otherwise than the file says and lose nothing by ends with
+// exit 0 and is named on "note:" lines; what they lose is named on "lost:" lines and
+// ends with exit 3. The part is a rational quarter cylinder (radius 50, 80 long) whose
+// mesh is measured against Open CASCADE's area of the same surface.
+#include "IgesTestUtil.h"
+#include "RunProgram.h"
+#include "TempDir.h"
+#include "meshcheck.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Face.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kRadius = 50, kLength = 80;
+
+// Open CASCADE's area of the quarter cylinder (weights 1, 1/sqrt 2, 1 around).
+double CylinderArea()
+{
+    const double w = std::sqrt(0.5), xy[3][2] = {{kRadius, 0}, {kRadius, kRadius}, {0, kRadius}};
+    TColgp_Array2OfPnt poles(1, 3, 1, 2);
+    TColStd_Array2OfReal weights(1, 3, 1, 2);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            poles.SetValue(i, j, gp_Pnt(xy[i - 1][0], xy[i - 1][1], j == 1 ? 0 : kLength));
+            weights.SetValue(i, j, i == 2 ? w : 1.0);
+        }
+    TColStd_Array1OfReal uk(1, 2), vk(1, 2);
+    TColStd_Array1OfInteger um(1, 2), vm(1, 2);
+    uk(1) = vk(1) = 0, uk(2) = vk(2) = 1;
+    um(1) = um(2) = 3, vm(1) = vm(2) = 2;
+    Handle(Geom_BSplineSurface) surface = new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, 2, 1);
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(BRepBuilderAPI_MakeFace(surface, 1e-7).Face(), props);
+    return props.Mass();
+}
+
+// One LIN record of values in the large format.
+std::string Row(std::initializer_list<double> values)
+{
+    std::string r;
+    char field[32];
+    for (double v : values) {
+        std::snprintf(field, sizeof field, "%20.9E", v);
+        r += field;
+    }
+    return r + "\n";
+}
+
+// The cylinder in a LIN file as a user's tool leaves it: a byte-order mark, the header's
+// first word misspelt, the weights all negative, a comment before the surface; and,
+// when a plate is asked for, a 100 x 100 plate beside it whose boundary line's LINE
+// record is damaged.
+std::string CylinderLin(bool damagedPlate)
+{
+    const double w = -std::sqrt(0.5);
+    std::string t = "\xEF\xBB\xBFVLET DATA (LARGE FORMAT)\nPART P1\nmade by hand\nSURF      1\n    1    0    1     0\n"
+                    "    2    1    2    1   11\n";
+    t += Row({0, 0, 0}) + Row({1, 1, 1}) + Row({0, 0, 1}) + Row({1}) + Row({-1, w, -1}) + Row({-1, w, -1});
+    t += Row({kRadius, 0, 0}) + Row({kRadius, kRadius, 0}) + Row({0, kRadius, 0}) + Row({kRadius, 0, kLength}) +
+         Row({kRadius, kRadius, kLength}) + Row({0, kRadius, kLength}) + Row({0, 1}) + Row({0, 1});
+    t += "LINE      1\n" + Row({kRadius, 0, 0}) + Row({0, kRadius, 0}) + Row({0, kRadius, kLength}) +
+         Row({kRadius, 0, kLength}) + Row({kRadius, 0, 0});
+    if (damagedPlate) {
+        t += "SURF      2\n    1    0    1     0\n    1    1    1    1    1\n";
+        t += Row({0, 0, 1}) + Row({1}) + Row({0, 0, 1}) + Row({1});
+        t += Row({100, -100, 0}) + Row({200, -100, 0}) + Row({100, 0, 0}) + Row({200, 0, 0}) + Row({0, 1}) + Row({0, 1});
+        t += "LNIE      2\n" + Row({100, -100, 0}) + Row({200, -100, 0}) + Row({200, 0, 0}) + Row({100, 0, 0}) +
+             Row({100, -100, 0});
+    }
+    return t;
+}
+
+// The cylinder as an IGES rational surface (128) with its weights all negative, and the
+// same beside a plate with the cylinder's control points where its knots belong.
+void CylinderIges(const fs::path& file, bool swapped)
+{
+    const double w = -std::sqrt(0.5);
+    char weights[96];
+    std::snprintf(weights, sizeof weights, "-1.,%.12g,-1.,-1.,%.12g,-1.", w, w);
+    const std::string knots = "0.,0.,0.,1.,1.,1.,0.,0.,1.,1.";
+    const std::string points = "50.,0.,0.,50.,50.,0.,0.,50.,0.,50.,0.,80.,50.,50.,80.,0.,50.,80.";
+    igestest::IgesBuilder b;
+    b.add(128, "2,1,2,1,0,0,0,0,0," + (swapped ? points + "," + weights + "," + knots : knots + "," + weights + "," + points) +
+                   ",0.,1.,0.,1.");
+    if (swapped)
+        b.add(128, "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
+                   "100.,-100.,0.,200.,-100.,0.,100.,0.,0.,200.,0.,0.,0.,1.,0.,1.");
+    b.write(file);
+}
+
+}  // namespace
+
+TEST(HeadlessDamagedInput, NotesEndWellAndLossesAreNamed)
+{
+    const double cylinder = CylinderArea(), plate = 10000;
+    struct Case {
+        const char* name;
+        const char* file;
+        int exitCode;
+        std::vector<std::string> said;  // lines of the run's output, or parts of them
+        double area;                    // of the part's mesh
+    };
+    const Case cases[] = {
+        {"LIN file read otherwise, losing nothing", "cylinder.lin", 0,
+         {"note: record 1 'VLET DATA (LARGE FORMAT)' read as the header of the large format",
+          "note: record 3 not known, passed over: 'made by hand'; no geometry in it"},
+         cylinder},
+        {"LIN file with a damaged LINE record", "plate.lin", 3,
+         {"lost: Aus der Geometriedatei nicht übernommen: record 40 not known, passed over: 'LNIE      2'",
+          "lost: Aus der Geometriedatei nicht übernommen: surface 2 (record 27) left out: 0 of its 1 boundary lines"},
+         cylinder},
+        {"IGES surface with its weights all negative", "cylinder.igs", 0, {}, cylinder},
+        {"IGES surface with control points where its knots belong", "swapped.igs", 3,
+         {"lost: 1 Fläche(n) der Datei konnten nicht übersetzt werden."}, plate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir("headless-damaged");
+        std::ofstream(dir / "cylinder.lin", std::ios::binary) << CylinderLin(false);
+        std::ofstream(dir / "plate.lin", std::ios::binary) << CylinderLin(true);
+        CylinderIges(dir / "cylinder.igs", false);
+        CylinderIges(dir / "swapped.igs", true);
+        testsupport::RunOptions in;
+        in.workDir = dir.path();
+        in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
+        const auto run = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), c.file}, in);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.describe() << run.out << run.err;
+        for (const std::string& line : c.said) EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+        if (c.exitCode == 0) EXPECT_EQ(run.out.find("lost:"), std::string::npos) << run.out;
+        pellum::testing::MeshData mesh;
+        std::string error;
+        const fs::path results = dir / (fs::path(c.file).stem().string() + "_res.nas");
+        ASSERT_TRUE(pellum::testing::readNastran(results, mesh, error)) << error << run.out;
+        EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, c.area, 0.005 * c.area);
+    }
+}
