@@ -481,9 +481,9 @@ namespace {
 // `next` is given the surface or piece and the surface being cut (nullptr while the
 // surfaces to cut are looked for).
 // A cut whose pieces have no area is not made. The pieces keep the surface's id and take
-// its place in the model. Returns the number of surfaces cut.
-template <typename NextLine>
-int cut_along_lines(SurfaceModel* model, int maxPieces, NextLine next) {
+// its place in the model, each given to `settle` first. Returns the number of surfaces cut.
+template <typename NextLine, typename Settle>
+int cut_along_lines(SurfaceModel* model, int maxPieces, NextLine next, Settle settle) {
     if (!model) return 0;
     std::vector<BSplineSurface*> candidates;
     for (BSplineSurface* s = model->firstSurface; s; s = s->next)
@@ -535,6 +535,7 @@ int cut_along_lines(SurfaceModel* model, int maxPieces, NextLine next) {
             for (auto& piece : made)
                 if (piece.get() == s) {
                     BSplineSurface* p = piece.release();
+                    settle(p);
                     surface_list_insert_before(&model->firstSurface, whole, p);
                     p->id = whole->id;
                     ++model->surfaceCount;
@@ -569,10 +570,13 @@ double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * 
 }  // namespace
 
 int SurfaceSubdivider::CutAtKinks(SurfaceModel* model) {
-    return cut_along_lines(model, kMaxKinkPieces, [](const BSplineSurface* s, const BSplineSurface*) {
-        const auto [mode, knot] = sharpest_kink(s);
-        return std::pair<int, double>{mode, double(knot)};
-    });
+    return cut_along_lines(
+        model, kMaxKinkPieces,
+        [](const BSplineSurface* s, const BSplineSurface*) {
+            const auto [mode, knot] = sharpest_kink(s);
+            return std::pair<int, double>{mode, double(knot)};
+        },
+        [](BSplineSurface*) {});
 }
 
 bool SurfaceSubdivider::NormalTurnsOver(const double before[3], const double after[3]) {
@@ -662,19 +666,35 @@ int SurfaceSubdivider::CutAtFolds(SurfaceModel* model) {
     };
     const BSplineSurface* foundOn = nullptr;
     std::vector<std::pair<int, double>> lines;
-    return cut_along_lines(model, kMaxKinkPieces, [&](const BSplineSurface* s, const BSplineSurface* whole) {
-        if (!whole) {
-            const auto any = all_lines(s);
-            return any.empty() ? std::pair<int, double>{0, 0.0} : any.front();
-        }
-        if (whole != foundOn) lines = all_lines(whole), foundOn = whole;
-        // A piece is the surface with its own outer loop: the lines across that loop's box.
-        const ParameterBox b = outer_loop_box(s);
-        for (const auto& [mode, at] : lines) {
-            const double lo = mode == 1 ? b.u0 : b.v0, hi = mode == 1 ? b.u1 : b.v1;
-            const double margin = 1e-6 * (hi - lo);
-            if (at > lo + margin && at < hi - margin) return std::pair<int, double>{mode, at};
-        }
-        return std::pair<int, double>{0, 0.0};
-    });
+    return cut_along_lines(
+        model, kMaxKinkPieces,
+        [&](const BSplineSurface* s, const BSplineSurface* whole) {
+            if (!whole) {
+                const auto any = all_lines(s);
+                return any.empty() ? std::pair<int, double>{0, 0.0} : any.front();
+            }
+            if (whole != foundOn) lines = all_lines(whole), foundOn = whole;
+            // A piece is the surface with its own outer loop: the lines across that loop's box.
+            const ParameterBox b = outer_loop_box(s);
+            for (const auto& [mode, at] : lines) {
+                const double lo = mode == 1 ? b.u0 : b.v0, hi = mode == 1 ? b.u1 : b.v1;
+                const double margin = 1e-6 * (hi - lo);
+                if (at > lo + margin && at < hi - margin) return std::pair<int, double>{mode, at};
+            }
+            return std::pair<int, double>{0, 0.0};
+        },
+        [&](BSplineSurface* piece) {
+            for (const auto& [mode, at] : lines) KeepToItsLayer(piece, mode);
+        });
+}
+
+void SurfaceSubdivider::KeepToItsLayer(BSplineSurface* piece, int mode) {
+    // Closed in that parameter, the surface wraps its range round at the seam: it stays whole.
+    const int k = piece->typeCode % 10;
+    if (mode == 1 ? (k == 2 || k == 4) : (k == 3 || k == 4)) return;
+    const ParameterBox b = outer_loop_box(piece);
+    double& lo = mode == 1 ? piece->umin : piece->vmin;
+    double& hi = mode == 1 ? piece->umax : piece->vmax;
+    const double from = mode == 1 ? b.u0 : b.v0, to = mode == 1 ? b.u1 : b.v1;
+    if (to > from) lo = std::max(lo, from), hi = std::min(hi, to);
 }

@@ -64,9 +64,17 @@ public:
     // surface doubles back over itself: the mesher lays its elements out in (u, v), and
     // one that spans such a line bridges the fold, off the surface. Each piece then runs
     // one way, and the pieces lie on each other where the surface does. The lines are
-    // found on the whole surface; pieces, ids and places as CutAtKinks. Returns the
-    // number of surfaces cut.
+    // found on the whole surface; pieces, ids and places as CutAtKinks, each piece's
+    // parameter range narrowed to its own layer (KeepToItsLayer). Returns the number of
+    // surfaces cut.
     static int CutAtFolds(SurfaceModel* model);
+    // Narrows the range of u (mode 1) or v (mode 2) of a piece cut along fold lines of that
+    // parameter to its outer loop's: beyond its fold lines the surface runs back over the
+    // piece itself. The mesher takes a surface's normal from steps towards the middle of
+    // its range; with the whole surface's range, a layer's steps near the fold crossed it
+    // onto the next layer, where the normal turns over, and the layer's rows failed. A
+    // range that wraps round (the surface closed in that parameter) stays.
+    static void KeepToItsLayer(BSplineSurface* piece, int mode);
     // The iso lines of u (mode 1) or v (mode 2) along which the surface folds, ascending:
     // on at least two of kFoldCrossLines lines crossing them inside the outer loop, the
     // normal turns over (NormalTurnsOver) from one of kFoldSamples samples across the

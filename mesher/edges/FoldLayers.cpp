@@ -35,13 +35,16 @@ bool CommonEdgeStep::sameSurface(int a, int b) {
   constexpr int kGrid = 5;
   std::vector<float> at;
   float box[4] = {};
+  int shape[4] = {};
   for (int pass = 0; pass < 2; ++pass) {
     const int ns = pass == 0 ? na : nb;
     LOAD_SURF(m_, ns);
     const CurSurf& c = m_.cur;
-    const float own[4] = {c.U0, c.U1, c.V0, c.V1};
-    if (pass == 0) std::copy(own, own + 4, box);
-    else if (!std::equal(own, own + 4, box)) return false;
+    // The net's whole range: a piece cut along the surface's folds keeps to its own layer's.
+    const float own[4] = {c.UKNOT[1], c.UKNOT[c.K1 + c.M1 + 2], c.VKNOT[1], c.VKNOT[c.K2 + c.M2 + 2]};
+    const int degrees[4] = {c.K1, c.K2, c.M1, c.M2};
+    if (pass == 0) std::copy(own, own + 4, box), std::copy(degrees, degrees + 4, shape);
+    else if (!std::equal(own, own + 4, box) || !std::equal(degrees, degrees + 4, shape)) return false;
     for (int i = 0; i < kGrid; ++i)
       for (int j = 0; j < kGrid; ++j) {
         float p[3];

@@ -316,7 +316,7 @@ std::array<double, 3> foldRow(int k, double u) {
 }
 
 // The layer of that strip from v0 to v1 (a piece of surface 2 of the model, as the
-// preparation cuts it along its folds).
+// preparation cuts it along its folds: the net's, its range of v its own).
 LinSurface twiceFoldedLayer(double v0, double v1) {
   LinSurface s;
   s.id = 2;
@@ -324,7 +324,8 @@ LinSurface twiceFoldedLayer(double v0, double v1) {
   s.k2 = 3;
   s.uknots = {0, 0, 1, 1};
   s.vknots = {0, 0, 1, 2, 3, 3};
-  s.v1 = 3;
+  s.v0 = v0;
+  s.v1 = v1;
   for (int k = 0; k < 4; ++k) s.cps.insert(s.cps.end(), {foldRow(k, 0), foldRow(k, 1)});
   layerLoop(s, v0, v1, 10, [](double u, double v) {
     const int k = std::min(2, static_cast<int>(v));

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,13 @@ TEST(FoldCut, CutsAFoldedStripIntoLayers) {
     for (const BSplineSurface* s = model->firstSurface; s && s->id == 1; s = s->next, ++pieces) {
         sum += fixtures::occ_trimmed_area(s);
         for (const int mode : {1, 2}) EXPECT_TRUE(SurfaceSubdivider::FoldLines(s, mode).empty()) << "piece " << pieces;
+        // Each layer keeps to its own range of v, between its fold lines; u runs across.
+        float v0 = 1e30f, v1 = -1e30f;
+        for (const ModelPoint* p = s->firstLoop->first; p; p = p->next) v0 = std::min(v0, p->v), v1 = std::max(v1, p->v);
+        EXPECT_EQ(s->vmin, v0) << "piece " << pieces;
+        EXPECT_EQ(s->vmax, v1) << "piece " << pieces;
+        EXPECT_EQ(s->umin, 0.0);
+        EXPECT_EQ(s->umax, 1.0);
     }
     EXPECT_EQ(pieces, 3);
     EXPECT_NEAR(sum, whole, 0.002 * whole);
@@ -136,4 +144,28 @@ TEST(FoldCut, FoldedStripMeshesOnceCut) {
     EXPECT_EQ(report.nonManifold, 0) << report.summary();
     EXPECT_EQ(report.freeLoops.size(), 1u) << report.summary();
     EXPECT_NEAR(report.area, whole, 0.005 * whole) << report.summary();
+}
+
+// The strip's layers, each with its own range of v, mesh by the surface mesher's rows at
+// every size. With the whole strip's range each, the mesher took a layer's normal near the
+// fold from a step across it onto the next layer, where the normal turns over; the rows
+// failed and the layer was filled anew (at 0.3, 0.5 and 1 at one size, 0.3 and 0.5 in the
+// range here; the first layer of a real part's strip was given up so).
+TEST(FoldCut, FoldedStripsLayersMeshByTheirRows) {
+    const testsupport::TempDir dir("folded-rows");
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    auto model = std::make_unique<SurfaceModel>();
+    surface_model_append_surface(fixtures::folded_strip(), model.get());
+    model->UpdateBounds();
+    ASSERT_EQ(SurfaceSubdivider::CutAtFolds(model.get()), 1);
+    ASSERT_EQ(write_lin_file(dir / "strip.lin", 2, 1, model.get()), 0);
+    for (const auto& sizes : std::vector<std::vector<std::string>>{
+             {"-u", "0.3"}, {"-u", "0.5"}, {"-u", "1"}, {"-v", "0.03,0.3,0.05"}, {"-v", "0.05,0.5,0.05"}}) {
+        SCOPED_TRACE(sizes[0] + " " + sizes[1]);
+        const auto run = testsupport::runProgram(
+            {testsupport::programPath("pellum").string(), "-q", "-l", "strip.lin", sizes[0], sizes[1]}, in);
+        EXPECT_TRUE(run.ok()) << run.describe() << run.out;
+        EXPECT_EQ(run.out.find("FILLED ANEW"), std::string::npos) << run.out;
+    }
 }
