@@ -6,6 +6,8 @@
 #include "ModelPoint.h"
 #include "SurfaceModel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -13,6 +15,30 @@ namespace {
 void unlink_point(ModelPoint* p, ModelCurve* loop) {
     surface_model_remove_point(p, &loop->first, &loop->last);
     --loop->pointCount;
+}
+
+// The extent of the loop's points in u and in v.
+struct ParameterExtent {
+    double u = 0.0, v = 0.0;
+};
+
+ParameterExtent parameter_extent(const ModelCurve* loop) {
+    if (!loop->first) return {};
+    double umin = loop->first->u, umax = umin, vmin = loop->first->v, vmax = vmin;
+    for (const ModelPoint* p = loop->first; p; p = p->next) {
+        umin = std::min(umin, double(p->u)), umax = std::max(umax, double(p->u));
+        vmin = std::min(vmin, double(p->v)), vmax = std::max(vmax, double(p->v));
+    }
+    return {umax - umin, vmax - vmin};
+}
+
+// Two neighbouring points of a loop that lie at one place in space but apart in
+// (u, v), by more than a thousandth of the loop's extent in u or in v, bound a side
+// of the loop that the surface collapses into a point (the apex of a cone whose loop
+// runs along the apex from u = 2 to u = 0): a side of the parameter domain, not a
+// point given twice.
+bool collapsed_side(const ModelPoint* a, const ModelPoint* b, const ParameterExtent& extent) {
+    return std::fabs(double(a->u) - b->u) > 1e-3 * extent.u || std::fabs(double(a->v) - b->v) > 1e-3 * extent.v;
 }
 
 }  // namespace
@@ -56,6 +82,7 @@ void LoopEdges::DeleteEdges() {
 
 void LoopEdges::FindCorners() {
     if (!loop_) return;
+    const ParameterExtent extent = parameter_extent(loop_);
     int walked = 0;
     ModelPoint* n = loop_->first;
     while (n && n->next) {
@@ -69,14 +96,19 @@ void LoopEdges::FindCorners() {
         }
         double cosine = 0.0;
         const int code = cos_between_segments3d(n, x, p, n, &cosine);
-        if (code == 1) {
+        // A point given twice goes; the two ends of a collapsed side stay, each a corner
+        // of the domain, where the loop's turn in space is not defined (cosine -1).
+        // Dropping one of them, the loop in (u, v) cut across the domain from the
+        // other to the next point, and the surface lost the part beyond the cut.
+        if (code == 1 && !collapsed_side(n, x, extent)) {
             unlink_point(x, loop_);
             continue;
         }
-        if (code == 2) {
+        if (code == 2 && !collapsed_side(p, n, extent)) {
             unlink_point(p, loop_);
             continue;
         }
+        if (code != 0) cosine = -1.0;
         if (cosine < 0.965925826) {
             corners_.push_back(n);
             cosines_.push_back(cosine);

@@ -10,7 +10,10 @@ class ModelPoint;
 class SurfaceBoundary;
 
 // One trim loop cut into boundary edges at its corners (turns above 15 degrees).
-// Building it removes points of the loop that lie within 0.0001 of a neighbour.
+// Building it removes points of the loop that lie within 0.0001 of a neighbour and
+// at its place in (u, v); a neighbour at one place in space but apart in (u, v)
+// ends a side the surface collapses into a point (a cone's apex), and both are
+// corners.
 // Owns its edges; the points stay the loop's.
 class LoopEdges {
 public:

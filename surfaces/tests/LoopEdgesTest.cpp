@@ -1,6 +1,7 @@
 // Loop corners, boundary edges and the boundary record of a surface.
 #include "BSplineSurface.h"
 #include "BoundaryEdge.h"
+#include "LoopCheck.h"
 #include "LoopEdges.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
@@ -67,6 +68,29 @@ TEST(LoopEdges, DoubledPointsGoAndShortEdgesAreDropped) {
     LoopEdges notched(notch->firstLoop, notch.get(), nullptr);
     EXPECT_EQ(notched.Corners().size(), 8u);
     EXPECT_EQ(notched.EdgeCount(), 5);
+}
+
+// Half a cone's wall whose loop starts at its apex twice: (2, L) and (0, L) lie at one
+// place in space, 2 apart in u, the side of the (u, v) domain the surface collapses into
+// the apex. Both points stay, each a corner; dropping (0, L) cut the loop across the
+// domain from (2, L) to (0, 0), and half the wall was left out of the loop.
+TEST(LoopEdges, ACollapsedSideKeepsBothItsEnds) {
+    const double r = 60, h = 150, slant = std::hypot(r, h);
+    std::unique_ptr<BSplineSurface> cone(fixtures::half_cone(r, h, 0));
+    ModelCurve* loop = cone->firstLoop;
+    const int points = loop->pointCount;
+    ModelPoint* apexAt2 = nth(loop, 1);
+    ModelPoint* apexAt0 = nth(loop, 2);
+    LoopEdges edges(loop, cone.get(), nullptr);
+    EXPECT_EQ(loop->pointCount, points);
+    EXPECT_EQ(nth(loop, 2), apexAt0);
+    EXPECT_NEAR(loopcheck::parameterArea(cone.get()), 2 * slant, 1e-3);
+    // The apex twice and the rim's two ends; the side of no length is dropped as short.
+    ASSERT_EQ(edges.Corners().size(), 4u);
+    EXPECT_EQ(edges.Corners()[0], apexAt2);
+    EXPECT_EQ(edges.Corners()[1], apexAt0);
+    EXPECT_EQ(edges.EdgeCount(), 3);
+    EXPECT_NEAR(edges.TotalLength(), 2 * slant + 32 * 2 * r * std::sin(M_PI / 64), 1e-2);
 }
 
 TEST(LoopEdges, SplittingEdgesAtTheirPoints) {

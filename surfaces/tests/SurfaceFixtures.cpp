@@ -114,6 +114,22 @@ BSplineSurface* dome(double r, double a) {
     return make_surface(2, 2, kCircleKnots, {0, 0, 0, 1, 1, 1}, poles);
 }
 
+BSplineSurface* half_cone(double r, double h, int half) {
+    const double slant = std::hypot(r, h);
+    const auto c = circle();
+    std::vector<Pole> poles;
+    for (const double z : {0.0, h})
+        for (int i = 0; i < 5; ++i) {
+            const auto& q = c[std::size_t(4 * half + i)];
+            const double radius = z == 0.0 ? r : 0.0;
+            poles.push_back({radius * q[0], radius * q[1], z, q[2]});
+        }
+    BSplineSurface* s = make_surface(2, 1, {0, 0, 0, 1, 1, 2, 2, 2}, {0, 0, slant, slant}, poles);
+    std::vector<std::array<double, 2>> loop = {{2, slant}, {0, slant}};
+    for (int k = 0; k <= 32; ++k) loop.push_back({2.0 * k / 32, 0});
+    return with_loop(s, loop);
+}
+
 BSplineSurface* bump() {
     std::vector<Pole> poles;
     for (int j = 0; j < 4; ++j)

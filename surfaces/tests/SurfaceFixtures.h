@@ -41,6 +41,13 @@ BSplineSurface* cylinder_wall(double r, double h);
 // Spherical cap of radius r and opening half-angle a (radians) about +z, u around,
 // v from the pole (v = 0) to the rim.
 BSplineSurface* dome(double r, double a);
+// Half of a cone's wall (half 0 from the angle 0 to 180 degrees, half 1 on round), rim
+// of radius r at z = 0, apex at z = h: u around in two rational quarters over [0, 2], v
+// along its side from the rim (0) to the apex (its slant length L). Trimmed as CAD
+// systems write it: the loop starts at the apex twice, (2, L) then (0, L), a side of
+// no length in space, runs down the side at u = 0, along the rim in 32 pieces and up
+// at u = 2.
+BSplineSurface* half_cone(double r, double h, int half);
 // Bicubic patch with a raised middle over [0, 10]^2, parameters [0, 1]^2.
 BSplineSurface* bump();
 // A quarter of a cylinder of radius 4 and height 3: u the height over [o, o + 6.5],

@@ -6,13 +6,17 @@
 #include "ShellTestSupport.h"
 
 #include "LinGeometry.h"
+#include "OccSurface.h"
 #include "PartModel.h"
+#include "QZVElement.h"
+#include "QZVFEModel.h"
 #include "RunProgram.h"
 #include "SurfaceFixtures.h"
 #include "SurfaceModel.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -394,6 +398,36 @@ TEST_F(DocGeometryLoss, FoldIsNoLoss)
         << doc->LastMesherMessages();
     EXPECT_TRUE(doc->GetGeometryLosses().empty()) << doc->GetGeometryLosses().front();
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+}
+
+// A cone's wall in two halves whose trim loops start at the apex twice, as CAD systems
+// write it: (2, L) and then (0, L), one place in space, a side of the (u, v) domain.
+// Through the document's mesh step at its automatic sizes, as drevanto_headless meshes
+// it, the cone is whole and its area Open CASCADE's (BRepGProp on the same surfaces,
+// whose loops run round their whole parameter domains). The subdivision's boundary records dropped the second apex point, each half's
+// loop cut across its domain from (2, L) to (0, 0), and the mesh held a third of the cone.
+TEST_F(DocGeometryLoss, ConeWhoseLoopsStartAtTheApexTwiceIsMeshedWhole)
+{
+    doc->m_mesherPath = testsupport::programPath("pellum");
+    SurfaceModel cone;
+    double reference = 0.0;
+    for (int half : {0, 1}) {
+        BSplineSurface* s = fixtures::half_cone(60, 150, half);
+        reference += fixtures::occ_area(s);
+        surface_model_append_surface(s, &cone);
+    }
+    cone.UpdateBounds();
+    // The wall's area, pi r L.
+    ASSERT_NEAR(reference, M_PI * 60 * std::hypot(60.0, 150.0), 1.0);
+    ASSERT_EQ(write_lin_file(project / "cone.lin", 2, 1, &cone), 0);
+    ASSERT_EQ(doc->OpenModel(project / "cone.lin"), 0);
+    PartModel& model = *doc->m_partModel;
+    ASSERT_EQ(doc->MeshPart(static_cast<float>(model.m_elementSize), static_cast<float>(model.m_maxElementSize), false),
+              0);
+    EXPECT_TRUE(doc->GetGeometryLosses().empty()) << doc->GetGeometryLosses().front();
+    double area = 0.0;
+    for (const QZVElement* e : model.GetFePart()->GetElements()) area += e->GetArea();
+    EXPECT_NEAR(area * 25.4 * 25.4, reference, 0.01 * reference);
 }
 
 TEST_F(DocGeometryLoss, ExampleCupMeshedWithoutLoss)
