@@ -37,7 +37,8 @@ struct LoopAtHand {
 // needle of three is taken into its neighbour's element).
 bool smallLoop(LoopAtHand& l);
 // Fewer than ten nodes with four corners, standing alone: one patch (a loop that leads
-// a group has holes inside, which a patch would cover).
+// a group has holes inside, which a patch would cover; a hole's own loop runs the
+// other way round, and a patch on it meshes the hole, turned against the surface).
 bool smallPatch(LoopAtHand& l);
 // The row steps are at hand: rows along its sides.
 bool rowsAtHand(LoopAtHand& l);

@@ -150,6 +150,66 @@ TEST(MeshSurf, FrontsThatStopChangingAreLeftToTheFill)
     EXPECT_EQ(rows.calls, 40);
 }
 
+// A hole shaped as a star of four points, its loop eight nodes, four of them the
+// notches where the region around it has corners (class below 5): the loop a hole
+// leaves the route in its first pass, of four corners and fewer than ten nodes.
+namespace {
+std::vector<Corner2> starHole(float cu, float cv, float tip, float notch)
+{
+    std::vector<Corner2> star;
+    for (int i = 0; i < 8; ++i) {  // clockwise, as a hole runs
+        const float r = i % 2 ? notch : tip, a = -static_cast<float>(M_PI) / 4 * i;
+        star.push_back({cu + r * std::cos(a), cv + r * std::sin(a)});
+    }
+    return star;
+}
+}  // namespace
+
+// A hole of four corners stays a hole: the rows serve it, not the patch mesher.
+// A patch on the hole's loop meshes the hole itself, its elements turned against
+// the surface (a hole runs the other way round), which is why the small-patch step
+// takes loops standing alone only.
+TEST(MeshSurf, HoleOfFourCornersIsServedByTheRowsNotAPatch)
+{
+    Surface s;
+    s.loop({{0, 0}, {60, 0}, {60, 60}, {0, 60}}, {3, 3, 3, 3});
+    s.loop(starHole(30, 30, 9, 3), std::vector<int>(8, 1));
+    IdleRows rows;
+    EXPECT_EQ(s.mesh(1, &rows), 1);
+    // Both loops go to the rows in every pass: 20 passes of two loops.
+    EXPECT_EQ(rows.calls, 40);
+    EXPECT_EQ(s.h.elemCount(), 0);
+
+    // The same loop handed to the patch mesher.
+    TestHost h(planeXY());
+    auto a = std::make_unique<LoopArrays>();
+    int end = prepareLoop(h, *a, 1, buildLoop(h, *a, 1, starHole(30, 30, 9, 3), std::vector<int>(8, 1)), 10);
+    int corners = 0;
+    for (int p = 1; p < end; ++p) corners += a->cls[p] < 5;
+    ASSERT_EQ(end - 1, 8);
+    ASSERT_EQ(corners, 4);
+    h.startSurface();
+    float sizes[4] = {10, 10, 10, 10};
+    int giveup = 0, err = 0;
+    patch::PATCH_MESH(h, 1, 1, end, *a, sizes, 1, 1, 1, h.nodeOffset(), giveup, err);
+    EXPECT_EQ(err, 0);
+    ASSERT_GT(h.elemCount(), 0);
+    double turnedAgainst = 0.0;
+    for (int e = 1; e <= h.elemCount(); ++e) {
+        const int* w = h.elm(e);
+        const int nn = h.elmNodeCount(e);
+        double area = 0.0;
+        for (int i = 0; i < nn; ++i) {
+            float u1, v1, u2, v2;
+            h.getNodeUV(w[2 + i], u1, v1);
+            h.getNodeUV(w[2 + (i + 1) % nn], u2, v2);
+            area += 0.5 * (double(u1) * v2 - double(u2) * v1);
+        }
+        if (area < 0) turnedAgainst -= area;
+    }
+    EXPECT_GT(turnedAgainst, 0.0);
+}
+
 // Rows that give the surface up at once, leaving the front loop as the
 // open region; the fill behind them covers it or not.
 class GivingUpRows : public surf::FrontSteps {

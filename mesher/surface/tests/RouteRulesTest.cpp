@@ -37,6 +37,7 @@ TEST(RouteRules, EachFrontLoopIsServedByItsRule)
         {"nine nodes, four corners, alone", loopOf(9, 4, 0, true), "small patch"},
         {"nine nodes, four corners, alone, no rows", loopOf(9, 4, 0, false), "small patch"},
         {"nine nodes, four corners, leading a group", loopOf(9, 4, -1, true), "rows"},
+        {"a hole of eight nodes, four corners", loopOf(8, 4, 1, true), "rows"},
         {"nine nodes, five corners", loopOf(9, 5, 0, true), "rows"},
         {"ten nodes, four corners", loopOf(10, 4, 0, true), "rows"},
         {"ten nodes, no rows", loopOf(10, 4, 0, false), nullptr},
