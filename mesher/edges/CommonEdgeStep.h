@@ -204,9 +204,6 @@ class CommonEdgeStep {
   // Rules that refuse a neighbour's node for edge x, in the order they are asked; the
   // first that refuses decides, and a node none refuses is placed within its tolerance.
   // Each states what it refuses, and the cause tests that fail without it:
-  //   it lies nearer another edge of x's loop than x, by half a unit or more
-  //   (EdgeNodes.NeighboursNodeNearerAnotherEdgeOfTheLoopStaysOffTheEdge);
-  bool nearerAnotherEdge(NodeAtEdge& a);
   //   it stands off x's surface along its normal further than the tolerance on the curve
   //   (EdgeNodes.CornerOfALowWallOffThePlatesSurfaceIsNotTaken);
   bool offTheSurface(NodeAtEdge& a);
@@ -246,7 +243,7 @@ class CommonEdgeStep {
     const char* name;
     bool (CommonEdgeStep::*refuses)(NodeAtEdge&);
   };
-  static const NodeRule kRefusedNodes[11];
+  static const NodeRule kRefusedNodes[10];
   // Where a node none refuses goes on x: rules asked in order, the first that decides
   // setting the placement.  A node no rule places is not matched.
   struct Placement {

@@ -124,21 +124,7 @@ void CommonEdgeStep::beyondChordSags(NodeAtEdge& a) {
 
 // ---- refused nodes ----
 
-// A node within 10 of x that another edge of x's own loop passes nearer, by half a unit
-// or more, belongs to that edge: at an acute corner of the loop a neighbour's node on
-// the one side lies within the tolerance of the other.
-bool CommonEdgeStep::nearerAnotherEdge(NodeAtEdge& a) {
-  if (!(a.d < 10)) return false;
-  for (int o = a.chainHead; o != kNil; o = E(o).next) {
-    if (o == a.x) continue;
-    float to = 0;
-    if (pt_edge_dist(coord(a.n), o, to) < a.d - 0.5f) return true;
-  }
-  return false;
-}
-
-const CommonEdgeStep::NodeRule CommonEdgeStep::kRefusedNodes[11] = {
-    {"nearer another edge", &CommonEdgeStep::nearerAnotherEdge},
+const CommonEdgeStep::NodeRule CommonEdgeStep::kRefusedNodes[10] = {
     {"lying on a fold's layer", &CommonEdgeStep::lyingOnAFoldsLayer},
     {"on a way back a cut along a fold dropped", &CommonEdgeStep::onAWayBackACutDropped},
     {"on another layer of a fold", &CommonEdgeStep::onAnotherLayerOfAFold},

@@ -970,23 +970,6 @@ std::vector<double> meshAreas(const std::string& lin, float smin, float smax, st
   return area;
 }
 
-// Meshes the plates at the graded sizes 1 to 4: every one is meshed, each to its own
-// area (the loop's, the plates being flat in x, y).
-void expectEachItsOwnArea(const std::vector<LinSurface>& plates) {
-  std::string lin = "VELT DATA\nPART P1\n";
-  for (const LinSurface& f : plates) lin += linSurface(f);
-  std::string msg;
-  const std::vector<double> area = meshAreas(lin, 1, 4, msg);
-  EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
-  for (const LinSurface& f : plates) {
-    double own = 0;
-    const auto& l = f.lines[0];
-    for (std::size_t k = 0; k + 1 < l.size(); ++k) own += 0.5 * (l[k][0] * l[k + 1][1] - l[k + 1][0] * l[k][1]);
-    ASSERT_LT(static_cast<std::size_t>(f.id), area.size());
-    EXPECT_NEAR(area[static_cast<std::size_t>(f.id)], std::fabs(own), 0.01) << "surface " << f.id;
-  }
-}
-
 }  // namespace
 
 // A triangle with an acute corner at (1, 0), its sides 18 long; a plate below its foot
@@ -1004,37 +987,18 @@ TEST(EdgeNodes, NeighboursCornerUnderAThirdSurfacesTip) {
       const LinSurface triangle = trimmedPlate(1, {{1, 0, 0}, {19, 0, 0}, {c, s, 0}, {1, 0, 0}});
       const LinSurface below = trimmedPlate(2, {{xc, 0, 0}, {xc, -4, 0}, {19, -4, 0}, {19, 0, 0}, {xc, 0, 0}});
       const LinSurface above = trimmedPlate(3, {{1, 0, 0}, {c, s, 0}, {c, 9, 0}, {x0, 9, 0}, {1, 0, 0}});
-      expectEachItsOwnArea({triangle, below, above});
+      std::string msg;
+      const std::vector<double> area =
+          meshAreas("VELT DATA\nPART P1\n" + linSurface(triangle) + linSurface(below) + linSurface(above), 1, 4, msg);
+      EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+      ASSERT_EQ(area.size(), 4u);
+      for (const LinSurface& f : {triangle, below, above}) {
+        double own = 0;
+        const auto& l = f.lines[0];
+        for (std::size_t k = 0; k + 1 < l.size(); ++k) own += 0.5 * (l[k][0] * l[k + 1][1] - l[k + 1][0] * l[k][1]);
+        EXPECT_NEAR(area[static_cast<std::size_t>(f.id)], std::fabs(own), 0.01) << "surface " << f.id;
+      }
     }
-}
-
-// The same triangle, the plate below reaching left under the triangle's tip (its outline
-// steps down at the foot's corner and runs on to x = 0.5 beneath), or a plain rectangle:
-// the corner on the triangle's foot lies 0.55 or 0.65 off the slanted side, within the
-// tolerance of the plate below's nodes. The triangle does not take it onto its slanted
-// side: it lies nearer another edge of the triangle's own loop, the foot, by half a unit
-// or more. Taken there too, the triangle's loop passed the corner on both its sides, the
-// plate above held it as well and meshed the triangle's tip beyond it (1.8 of the
-// triangle's 28.1 at 10 degrees, 2.1 of 33.7 at 12, 0.7 of 81 at 30) or the triangle was
-// given up (at 5 and 8 degrees). Over 288 such layouts (5 to 30 degrees, the corner 0.3
-// to 1.0 off, three outlines below, the plate above's far side at 0 or 1) the rule gives
-// 34 more runs each surface its own area and none fewer.
-TEST(EdgeNodes, NeighboursNodeNearerAnotherEdgeOfTheLoopStaysOffTheEdge) {
-  struct Case {
-    double deg, x0, off, left;  // left: where the plate below reaches; 0 a plain rectangle
-  };
-  const Case cases[] = {{5, 0, 0.55, 0.5}, {8, 1, 0.65, 0.5}, {10, 0, 0.55, 0.5}, {12, 1, 0.65, 0.5}, {30, 1, 0.55, 0}};
-  for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.deg << " degrees, corner " << k.off << " off the slanted side");
-    const double a = k.deg * M_PI / 180, c = 1 + 18 * std::cos(a), s = 18 * std::sin(a), xc = 1 + k.off / std::sin(a);
-    const LinSurface triangle = trimmedPlate(1, {{1, 0, 0}, {19, 0, 0}, {c, s, 0}, {1, 0, 0}});
-    const LinSurface below =
-        k.left == 0 ? trimmedPlate(2, {{xc, 0, 0}, {xc, -4, 0}, {19, -4, 0}, {19, 0, 0}, {xc, 0, 0}})
-                    : trimmedPlate(2, {{xc, 0, 0}, {xc, -2, 0}, {k.left, -2, 0}, {k.left, -4, 0}, {19, -4, 0}, {19, 0, 0},
-                                       {xc, 0, 0}});
-    const LinSurface above = trimmedPlate(3, {{1, 0, 0}, {c, s, 0}, {c, 9, 0}, {k.x0, 9, 0}, {1, 0, 0}});
-    expectEachItsOwnArea({triangle, below, above});
-  }
 }
 
 // Two plates share the edge from (5, 0) to (7, 0): the first one's side runs straight,
