@@ -27,7 +27,7 @@ function(drevanto_add_test name)
   if(NOT DREVANTO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "SERIAL" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   drevanto_warnings(${name})
   # The tests' own code is most of the build and does little work when it runs:
@@ -51,19 +51,10 @@ function(drevanto_add_test name)
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  # SERIAL: the tests look at the whole screen, which the display tests running
-  # beside them would cover with their own windows; they run alone.
-  set(properties "")
   if(T_LABELS)
-    list(APPEND properties LABELS "${T_LABELS}")
-  endif()
-  if(T_SERIAL)
-    list(APPEND properties RUN_SERIAL TRUE)
-  endif()
-  if(properties)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
-      PROPERTIES ${properties})
+      PROPERTIES LABELS "${T_LABELS}")
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
