@@ -205,10 +205,8 @@ void CDrevantoApp::OnFileOpen()
         frame->EnableCommands(0);
     } else if (doc->m_geometryEdited) {
         const QString text = ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->m_linPath.string()));
-        if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES) {
-            doc->WriteGeometryFile(doc->m_linPath);
-            doc->m_geometryEdited = 0;
-        }
+        if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES)
+            SaveGeometry();
     }
     QString path;
     if (!commandLineFile_.isEmpty()) {
@@ -284,10 +282,11 @@ void CDrevantoApp::OnFileSave()
 
 int CDrevantoApp::SaveGeometry()
 {
-    if (CDrevantoDoc* doc = Doc(); doc && doc->m_partModel && !doc->m_linPath.empty()) {
-        if (doc->WriteGeometryFile(doc->m_linPath) == 0)
-            doc->m_geometryEdited = 0;
-    }
+    // The document refuses to write over the file the geometry was read from
+    // when the model lacks some of it; the user may then save under another name.
+    if (CDrevantoDoc* doc = Doc(); doc && doc->m_partModel && !doc->m_linPath.empty())
+        if (doc->SaveGeometry() == CDrevantoDoc::kGeometrySaveAs)
+            OnFileSaveAs();
     return 0;
 }
 
@@ -300,16 +299,24 @@ void CDrevantoApp::OnFileSaveAs()
     QString path;
     if (!PromptFileName(path, kStrSaveTitle, 4100, false, mesh ? '3' : '5'))
         return;
+    if (!mesh) {
+        int saved;
+        {
+            ui::WaitCursor wait;
+            saved = doc->SaveGeometryAs(path.toStdString());
+        }
+        SetDocumentTitle(QString::fromStdString(doc->m_stem));
+        // The file the geometry was read from, chosen again: another name, or none.
+        if (saved == CDrevantoDoc::kGeometrySaveAs)
+            OnFileSaveAs();
+        return;
+    }
     if (doc->SetProjectFileNames(path.toStdString()) != 0)
         return;
     SetDocumentTitle(QString::fromStdString(doc->m_stem));
     ui::WaitCursor wait;
-    if (mesh) {
-        doc->WriteDecks();
-        doc->MarkFormingResultsNotCurrent();
-    } else if (doc->WriteGeometryFile(doc->m_linPath) == 0) {
-        doc->m_geometryEdited = 0;
-    }
+    doc->WriteDecks();
+    doc->MarkFormingResultsNotCurrent();
 }
 
 void CDrevantoApp::SetDocumentTitle(const QString& name)

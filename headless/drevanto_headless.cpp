@@ -256,7 +256,7 @@ int main(int argc, char** argv)
             tellMesherReasons();
             return Fail("the mesher", said.reasons.empty()
                                           ? "no mesh was made, and the mesher gave no reason (its messages: " +
-                                                (doc.m_folder / "velt.msg").string() + ")"
+                                                doc.MesherMessageFile().string() + ")"
                                           : "no mesh was made (the lines \"mesher:\" say why)");
         }
         doc.InstallNewMesh(minimum, maximum, false);

@@ -38,15 +38,16 @@ for f in "$build"/bin/*; do
 done
 # A copy, not a link: the program finds its folder by its own path.
 cp "$build/bin/drevanto_headless" "$bin/"
-# The mesher runs in the part's folder.
+# The mesher runs in the work folder of its run (in the part's folder for
+# older builds), where it leaves its mesh and messages; they are kept beside the part.
 cat >"$bin/pellum" <<EOF
 #!/usr/bin/env bash
-printf '%s\n' "\$*" >mesher.cmd
+printf '%s\n' "\$*" >"$run/mesher.cmd"
 rc=0
 "$build/bin/pellum" "\$@" || rc=\$?
-cp -f velt.dat mesher.dat 2>/dev/null
-cp -f velt.msg mesher.msg 2>/dev/null
-echo "\$rc" >mesher.rc
+cp -f velt.dat "$run/mesher.dat" 2>/dev/null
+cp -f velt.msg "$run/mesher.msg" 2>/dev/null
+echo "\$rc" >"$run/mesher.rc"
 exit "\$rc"
 EOF
 printf '#!/bin/sh\necho "the forming solver is not run when only the mesh is measured" >&2\nexit 1\n' >"$bin/kolvex"

@@ -29,6 +29,7 @@ class QZVMaterial;
 class QZVProcessEntity;
 class ReportData;
 class SurfaceModel;
+class WorkFolder;
 struct SmoothingPreviewSettings;
 struct LinReadReport;
 struct MesherMessages;
@@ -388,23 +389,43 @@ public:
 
     // Geometry translator runs, the LIN hand-over to the mesher, clean-up.
     int TranslateGeometry(const std::filesystem::path& path, int inputKind);
+    // Writes the geometry into the file as it is told (message 62826 when that
+    // fails); Save and Save As go through SaveGeometry and SaveGeometryAs.
     int WriteGeometryFile(const std::filesystem::path& path);
+
+    // Saving the geometry model. Results besides 0 (written) and 1 (not
+    // written, the message shown):
+    static constexpr int kGeometryKept = 3;    // refused, or not let overwrite a file: nothing written
+    static constexpr int kGeometrySaveAs = 4;  // refused, and the user asked to save under another name
+    // File Save, and the Yes of the save question on open and close: the
+    // geometry into the project's LIN file. The file the geometry was read from
+    // is never written over when the model lacks some of what it holds (a
+    // surface refused, the blank outline): the user is told what it would lose
+    // and may save under another name. A file on disk that this document
+    // neither read nor wrote (the user's LIN file beside a CAD part translated
+    // anew) is written over only when the user says so.
+    int SaveGeometry();
+    // Save As: the project's names from the path the user chose (and confirmed
+    // where it exists), then the geometry into its LIN file, under the same
+    // refusal as SaveGeometry.
+    int SaveGeometryAs(const std::filesystem::path& path);
     // The geometry for the mesher, written by the mesh step before the mesher
     // starts: the part's geometry as it stands, edits included (the pieces the
     // mesh step cut, when it cut them), free points and curves written, to
     // MesherGeometryPath. 0 written or no geometry to write; 1 the file could
     // not be written (message shown, no older file left under its name).
     int SaveEditedGeometry();
-    // "velt.lin" in the model folder, or "velt-mesh.lin" where "velt.lin" is the
-    // part's own file.
+    // "velt.lin" in the work folder of the mesher's run (empty before a mesh step made one).
     std::filesystem::path MesherGeometryPath() const;
-    // The mesher's "velt.dat" in the model folder becomes the part mesh (read in
-    // the geometry's units, elements facing up); 0 done, 1 failed (message shown).
+    // The mesher's message file "velt.msg" of the last mesher run (empty when none ran).
+    std::filesystem::path MesherMessageFile() const;
+    // The mesher's "velt.dat" of its run becomes the part mesh (read in the
+    // geometry's units, elements facing up); 0 done, 1 failed (message shown).
     int ReadMesherOutput();
     void PrepareMeshedModel();
-    void DeleteTranslatorScratchFiles(const std::filesystem::path& path);
-    // The mesher's work files go; its message file stays when asked (the
-    // reasons a box left to it).
+    // The work folder of the last mesher run goes with its work files; it stays
+    // while its message file is asked to stay (the reasons a box left to it),
+    // until the next mesher run or open.
     void DeleteMesherScratchFiles(bool keepMessages = false);
 
     // Meshing the part (DocMesh.cpp). MeshPart cuts a copy of the part's
@@ -592,6 +613,50 @@ private:
     // The fingerprint of the deck as this document read or last wrote it
     // (empty: the deck on disk, if any, is not the document's).
     std::string m_ownDeckPrint;
+    // Where the part's geometry was read from: the named states of a geometry open.
+    enum class GeometryOrigin {
+        None,              // no geometry model (a mesh or a deck)
+        LinFile,           // the LIN file opened
+        Twin,              // the LIN file beside the CAD file opened, its translation as the file stands
+        TranslationApart,  // a translation of the open's own, read from its work folder: the LIN file
+                           // beside the CAD file is the user's (not written by this program for this
+                           // file, or changed since) and stays as it is
+    };
+    struct GeometryFile {
+        GeometryOrigin origin = GeometryOrigin::None;
+        std::filesystem::path read;               // the LIN file read
+        std::vector<std::string> lacks;           // what of it the model lacks, one line each
+        std::filesystem::path cad;                // the CAD file opened
+        std::string cadPrint;                     // the fingerprint of its content as translated
+        std::vector<std::string> translatorLost;  // the translator's lines naming what it left out
+        bool savedGeometry = false;               // the twin holds geometry the user saved over the translation
+    };
+    GeometryFile m_geometryFile;
+    // The fingerprint of the project's LIN file as this document read or last
+    // wrote it (empty: the file on disk, if any, is not the document's).
+    std::string m_ownLinPrint;
+    // The CAD file's geometry as LIN for the open (DocTranslate.cpp): the LIN
+    // file beside it while its stamp holds for the file as it stands, else a
+    // translation, put beside it where no file of the user's stands there (a
+    // STEP file converted to IGES in the work folder first); the source says
+    // which. kind becomes IGES for a STEP file converted. 0, or 1 with the
+    // message shown.
+    int TranslateForOpen(const std::filesystem::path& cad, int& kind, GeometryFile& source,
+                         std::unique_ptr<WorkFolder>& work,
+                         const std::function<void(const std::filesystem::path&)>& takeIgesUnits);
+    // Writes the LIN file's translation stamp for the CAD file of the source,
+    // after the file was written (translated, the open's prepared geometry, a Save).
+    void StampTwinFor(const GeometryFile& source, const std::filesystem::path& twin);
+    int SaveGeometryTo(const std::filesystem::path& target, bool chosenByUser);
+    // Whether the target may be written by Save: it does not exist, it is the
+    // file opened or read, this document wrote it last, or the user says so.
+    bool MayWriteGeometry(const std::filesystem::path& target);
+    // The folder of the last mesher run (the part's or the binder's), its
+    // input and work files in it; null when none stands.
+    std::unique_ptr<WorkFolder> m_mesherWork;
+    // A new work folder for a mesher run, the last one's gone; null with the
+    // message shown when it cannot be made.
+    WorkFolder* NewMesherWork();
     struct ProjectState;
     ProjectState SaveProjectState() const;
     void RestoreProjectState(const ProjectState& state);
@@ -739,6 +804,11 @@ private:
     // The losses the translator's console names (a translation of the open), or
     // else the hidden surfaces of the LIN file read without one.
     void NoteTranslatorLosses(const std::string& console);
+    // The translator's console lines that NoteTranslatorLosses counts, as printed.
+    static std::vector<std::string> TranslatorCountLines(const std::string& console);
+    // What the model lacks of the LIN file it was read from, one line each: the
+    // records and surfaces the reader did not take, and what the model leaves out.
+    static std::vector<std::string> WhatTheModelLacks(const LinReadReport& read);
     void NoteHiddenSurfaces(const std::filesystem::path& lin);
     // What the read of the LIN file lost (one line of the losses each) and its notes.
     void NoteLinReading(const LinReadReport& read);

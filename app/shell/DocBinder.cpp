@@ -26,8 +26,7 @@
 #include "SolverSummary.h"
 #include "SurfaceModel.h"
 #include "UnitFactors.h"
-
-#include <stdlib.h>
+#include "WorkFolder.h"
 
 #include <cstdio>
 #include <exception>
@@ -126,19 +125,30 @@ int CDrevantoDoc::MeshBinder()
     DeleteBinderRunFiles();
     DocBinderServices services(GetProgramPaths().programFolder, m_childRunner);
     const std::string mesher = m_mesherPath.string();
+    // The mesher meshes the binder's LIN file from a work folder of its run,
+    // where it leaves its mesh and messages.
+    WorkFolder* work = NewMesherWork();
+    if (!work) return 1;
     int code = 1;
     fs::path geometry;
     if (model.m_binderSurface) {
-        geometry = LinFilePath(m_deckPath.string());
-        code = RunBinderMesher(services, model.m_binderSurface.get(), m_deckPath.string(), mesher);
+        geometry = work->Link(LinFilePath(m_deckPath.string()));
+        if (!geometry.empty())
+            code = RunBinderMesher(services, model.m_binderSurface.get(),
+                                   (work->Path() / m_deckPath.filename()).string(), mesher);
     } else if (model.m_binderGeometry) {
-        geometry = m_binderLinPath;
+        geometry = work->Link(m_binderLinPath);
         double size = 0.0, second = 0.0;
         model.m_binderGeometry->SuggestElementSize(&size, &second);
         const double u = m_geometryUnits == 1 ? 1.0 : kestor::kInchesPerMillimetre;
-        code = RunMesher(services, m_binderLinPath.string(), size / u, 10.0 * size / u, mesher);
+        if (!geometry.empty()) code = RunMesher(services, geometry.string(), size / u, 10.0 * size / u, mesher);
     }
-    if (code != 0) m_binderFailure = BinderMeshFailureText(code, geometry);
+    if (code != 0) {
+        m_binderFailure = geometry.empty() ? FormatDocMessage(kMsgBinderFileUnwritable, work->Error().c_str())
+                                           : BinderMeshFailureText(code, geometry);
+        // The reason names the mesher's message file: it stays for the user to read.
+        DeleteMesherScratchFiles(true);
+    }
     return code;
 }
 
@@ -156,8 +166,9 @@ std::string CDrevantoDoc::BinderMeshFailureText(int code, const fs::path& geomet
 int CDrevantoDoc::ReadBinderMesh()
 {
     m_binderFailure.clear();
-    const std::string path = MesherMeshFilePath(m_deckPath.string());
-    if (!std::ifstream(path)) return kBinderMeshUnopenable;
+    // The mesh the mesher's last run left in its work folder.
+    const std::string path = m_mesherWork ? (m_mesherWork->Path() / "velt.dat").string() : std::string();
+    if (path.empty() || !std::ifstream(path)) return kBinderMeshUnopenable;
     return ReadBinderNastranMesh(path);
 }
 
@@ -186,7 +197,7 @@ int CDrevantoDoc::ReadBinderFePart()
 {
     PartModel& model = *m_partModel;
     model.m_feBinder.reset(QZVFEModel::Create());
-    const std::string path = MesherMeshFilePath(m_deckPath.string());
+    const std::string path = m_mesherWork ? (m_mesherWork->Path() / "velt.dat").string() : std::string();
     const int read = ReadPartNastran(model.m_feBinder.get(), path);
     if (read != 0) m_binderFailure = FormatDocMessage(kMsgBinderMeshUnreadable, path.c_str());
     return read;
@@ -389,9 +400,9 @@ int CDrevantoDoc::RunBinderSolver(const fs::path& scratchFolder)
     // The run writes its deck, result, summary and log into a folder of its
     // own beside the project's files, so a failed or cancelled run leaves the
     // project's binder files as they were.
-    std::string folder = (m_folder / ("." + m_stem + "-binder-run-XXXXXX")).string();
-    if (::mkdtemp(folder.data()) == nullptr) return fail(1, std::string());
-    const fs::path work = folder;
+    const WorkFolder run(m_folder, m_stem, "binder-run");
+    if (!run.Made()) return fail(1, run.Error());
+    const fs::path& work = run.Path();
     const fs::path result = work / m_runFiles[kBinderZvo].filename();
     DocBinderServices services(GetProgramPaths().programFolder, m_childRunner);
     SetStatusText(ShellString(kMsgPressEsc.id), 0);
@@ -425,7 +436,5 @@ int CDrevantoDoc::RunBinderSolver(const fs::path& scratchFolder)
     }
     // The binder result remembers the binder deck it was solved from.
     if (code == 0) resultstamp::Write(m_runFiles[kBinderZvi], m_runFiles[kBinderZvo]);
-    std::error_code ec;
-    fs::remove_all(work, ec);
     return code == 0 ? 0 : fail(code, reason);
 }

@@ -63,29 +63,36 @@ struct TranslatorCounts {
     int hidden = 0;               // surfaces written into the blank outline
 };
 
+// Takes one console line into the counts; false when it is none of the lines counted.
+bool TakeConsoleLine(const std::string& line, TranslatorCounts& c)
+{
+    int a = 0, b = 0;
+    if (Counts(line, "%d surface(s) and %d line(s) written", &a, &b))
+        c.written = a, c.lines = b;
+    else if (Counts(line, "only %d surface(s) written for the %d faces of the file", &a, &b))
+        c.faces = b;
+    else if (Counts(line, "%d surface(s) could not be translated", &a))
+        c.skipped = a;
+    else if (Counts(line, "%d surface(s) written without some of their loops", &a))
+        c.loopsLost = a;
+    else if (Counts(line, "%d loop(s) open in the file written closed", &a))
+        c.loopsClosed = a;
+    else if (Counts(line, "%d entit%*[a-z] left out in all", &a))
+        c.leftOut = a;
+    else if (Counts(line, "%d statement(s) could not be translated", &a))
+        c.statements = a;
+    else if (Counts(line, "%d hidden surface(s) written into the blank outline", &a))
+        c.hidden = a;
+    else
+        return false;
+    return true;
+}
+
 TranslatorCounts ReadTranslatorConsole(const std::string& console)
 {
     TranslatorCounts c;
     std::istringstream in(console);
-    for (std::string line; std::getline(in, line);) {
-        int a = 0, b = 0;
-        if (Counts(line, "%d surface(s) and %d line(s) written", &a, &b))
-            c.written = a, c.lines = b;
-        else if (Counts(line, "only %d surface(s) written for the %d faces of the file", &a, &b))
-            c.faces = b;
-        else if (Counts(line, "%d surface(s) could not be translated", &a))
-            c.skipped = a;
-        else if (Counts(line, "%d surface(s) written without some of their loops", &a))
-            c.loopsLost = a;
-        else if (Counts(line, "%d loop(s) open in the file written closed", &a))
-            c.loopsClosed = a;
-        else if (Counts(line, "%d entit%*[a-z] left out in all", &a))
-            c.leftOut = a;
-        else if (Counts(line, "%d statement(s) could not be translated", &a))
-            c.statements = a;
-        else if (Counts(line, "%d hidden surface(s) written into the blank outline", &a))
-            c.hidden = a;
-    }
+    for (std::string line; std::getline(in, line);) TakeConsoleLine(line, c);
     return c;
 }
 
@@ -106,6 +113,27 @@ void CountLinSurfaces(const fs::path& lin, int& surfaces, int& hidden)
 }
 
 }  // namespace
+
+std::vector<std::string> CDrevantoDoc::TranslatorCountLines(const std::string& console)
+{
+    std::vector<std::string> lines;
+    TranslatorCounts ignored;
+    std::istringstream in(console);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (TakeConsoleLine(line, ignored)) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> CDrevantoDoc::WhatTheModelLacks(const LinReadReport& read)
+{
+    std::vector<std::string> lacks;
+    for (const std::string& loss : read.losses) lacks.push_back(ShellString(kMsgLinRecordLost.id) + " " + loss);
+    if (read.surfacesNotTaken > 0 || read.linesNotTaken > 0)
+        lacks.push_back(Format(kMsgNotTakenFromFile, read.surfacesNotTaken, read.linesNotTaken));
+    return lacks;
+}
 
 void CDrevantoDoc::NoteTranslatorLosses(const std::string& console)
 {
@@ -142,7 +170,7 @@ void CDrevantoDoc::NoteLinReading(const LinReadReport& read)
 {
     for (const std::string& loss : read.losses) m_geometryLosses.push_back(ShellString(kMsgLinRecordLost.id) + " " + loss);
     m_openLosses = m_geometryLosses.size();
-    m_geometryNotes = read.notes;
+    m_geometryNotes.insert(m_geometryNotes.end(), read.notes.begin(), read.notes.end());
 }
 
 void CDrevantoDoc::ShowGeometryNotes()
@@ -167,7 +195,7 @@ void CDrevantoDoc::NoteMesherLosses(double meshArea)
         // faces the mesh lacks, a face the part gives twice counted once.
         m_notMeshedLine = m_geometryLosses.size();
         m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, FacesNotMeshed(said)));
-        m_mesherReasonLines = MesherReasonLines(said, m_folder / "velt.msg");
+        m_mesherReasonLines = MesherReasonLines(said, MesherMessageFile());
         m_keepMesherMessageFile = MesherReasonsLeftToFile(said);
     }
     // The surfaces as translated: the mesh step cuts large ones into pieces for

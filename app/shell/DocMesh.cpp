@@ -13,6 +13,7 @@
 #include "PartModel.h"
 #include "SurfaceSubdivider.h"
 #include "UnitFactors.h"
+#include "WorkFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,7 +69,10 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
     m_meshedGeometry.reset();
     m_mesherReadModel = false;
     m_lastMesherCommand.clear();
-    fs::path input = m_linPath;
+    // The mesher's run works in a folder of its own: its input and work files.
+    WorkFolder* work = NewMesherWork();
+    if (!work) return 1;
+    fs::path input;
     if (model.m_geometry) {
         try {
             auto pieces = std::make_unique<SurfaceModel>(*model.m_geometry);
@@ -95,20 +99,19 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
         }
         m_mesherReadModel = true;
         input = MesherGeometryPath();
+    } else {
+        input = work->Link(m_linPath);
     }
     model.m_maxElementSize = maxSize;
     model.m_elementSize = minSize;
     m_lastMesherCommand =
         BuildMesherCommand(m_mesherPath, input, minSize, maxSize, m_geometryUnits, model.m_meshParameters);
     model.m_hasMeshParameters = true;
-    std::error_code ec;
-    fs::remove(m_folder / "velt.dat", ec);
-
     // A mesher that cannot be started is named; reading its (missing) mesh then fails.
     ChildRunner::Result run;
     if (m_childRunner && !m_lastMesherCommand.empty()) {
         SetStatusTextId(kMsgPressEsc.id, 0);
-        run = m_childRunner->RunChild(m_lastMesherCommand, ChildRunner::Kind::Meshing, m_folder);
+        run = m_childRunner->RunChild(m_lastMesherCommand, ChildRunner::Kind::Meshing, m_mesherWork->Path());
         m_lastMesherPercent = run.percent;
     }
     if (!run.started) {
@@ -123,10 +126,12 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
         ClearStatusText();
         // The mesher writes no mesh when it meshed nothing: that is what failed,
         // not the reading of a file.
-        if (!IsNonEmptyFile(m_folder / "velt.dat")) {
+        if (!IsNonEmptyFile(m_mesherWork->Path() / "velt.dat")) {
             KeepMesherMessages();
+            // The box names the message file: it stays for the user to read.
+            DeleteMesherScratchFiles(true);
             if (GetUi())
-                GetUi()->MessageBox(MeshNotMadeText(m_lastMesherMessages, run.exitCode, m_folder / "velt.msg"),
+                GetUi()->MessageBox(MeshNotMadeText(m_lastMesherMessages, run.exitCode, MesherMessageFile()),
                                     DocumentUi::kError);
             return 1;
         }

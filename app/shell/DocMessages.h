@@ -81,6 +81,15 @@ inline constexpr DocMessage kMsgMesherNoReason{63322};
 inline constexpr DocMessage kMsgMoreMesherReasons{63323};
 // A deck on disk that the document did not write: may it be replaced ("%s" the deck)?
 inline constexpr DocMessage kMsgForeignDeck{63330};
+// Save refused over the file the geometry was read from, which the model does not
+// hold whole ("%s" the file): the heading, the count of what the model did not
+// take, and the offer to save under another name.
+inline constexpr DocMessage kMsgSaveWouldLose{63331};
+inline constexpr DocMessage kMsgNotTakenFromFile{63332};
+inline constexpr DocMessage kMsgSaveUnderOtherName{63333};
+// The LIN file beside a CAD part ("%s") that the open did not read, the part translated anew.
+inline constexpr DocMessage kMsgTwinNotTranslation{63334};
+inline constexpr DocMessage kMsgTwinSavedEarlier{63335};
 // Why a curved binder was not made, meshed or read: one reason each, shown
 // below the binder panel's own message.
 inline constexpr DocMessage kMsgBinderPicksCoincide{63340};

@@ -26,6 +26,7 @@
 #include "StepToIges.h"
 #include "SurfaceBoundaryProcessor.h"
 #include "SurfaceModel.h"
+#include "WorkFolder.h"
 
 #include <cstdio>
 #include <exception>
@@ -274,37 +275,26 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     else
         m_geometryUnits = 2;
 
-    bool translated = false;
-    if (kind != kInputLin && !IsReadable(m_linPath)) {
-        fs::path input = path;
-        if (kind == kInputStep) {
-            input = fs::path(path).replace_extension(".igs");
-            std::string error;
-            if (convert_step_to_iges(path, input, &error) != 0) return fail(&kMsgConversionFailed);
-            kind = kInputIges;
-            takeIgesUnits(input);
-        }
-        m_translatorOutput.clear();
-        if (TranslateGeometry(input, kind) != 0) {
-            DeleteTranslatorScratchFiles(input);
-            return fail(nullptr);
-        }
-        translated = true;
+    // The geometry as a LIN file: the file opened, or the CAD file's translation.
+    GeometryFile source;
+    std::unique_ptr<WorkFolder> translation;  // holds a translation read from a folder of its own
+    if (kind == kInputLin) {
+        source.origin = GeometryOrigin::LinFile;
+        source.read = m_linPath;
+    } else if (TranslateForOpen(path, kind, source, translation, takeIgesUnits) != 0) {
+        return fail(nullptr);
     }
 
-    const int surfaces = CheckLinFile(m_linPath);
+    const int surfaces = CheckLinFile(source.read);
     if (surfaces == 0) return fail(&kMsgNoSurfaces);
     if (surfaces == 3) return fail(&kMsgConversionFailed);
 
-    // What the translation lost, or the hidden surfaces of a LIN file translated before.
-    if (translated)
-        NoteTranslatorLosses(m_translatorOutput);
-    else
-        NoteHiddenSurfaces(m_linPath);
+    // The hidden surfaces of a LIN file opened as such (a translation's stand in its console).
+    if (source.origin == GeometryOrigin::LinFile) NoteHiddenSurfaces(source.read);
     auto geometry = std::make_unique<SurfaceModel>();
     std::string error;
     LinReadReport read;
-    if (read_lin_file(m_linPath, 1, m_geometryUnits, geometry.get(), &error, &read) != 0) {
+    if (read_lin_file(source.read, 1, m_geometryUnits, geometry.get(), &error, &read) != 0) {
         // Hidden surfaces belong to the blank outline, which is not read: say so.
         if (AllSurfacesHidden()) {
             ShowGeometryLosses(0, DocumentUi::kError);
@@ -317,14 +307,25 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         return fail(nullptr);
     }
     NoteLinReading(read);
-    // Prepared geometry goes back into the LIN file, so the next open reads it as it is.
-    if ((kind == kInputIges || kind == kInputVda) && ProcessSurfaceBoundaries(geometry.get(), 4) == 0 &&
-        write_lin_file(m_linPath, m_geometryUnits, 1, geometry.get()) != 0)
-        return fail(&kMsgGeometryUnwritable);
+    source.lacks = WhatTheModelLacks(read);
+    // Prepared geometry goes back into the CAD file's translation beside it, so
+    // the next open reads it as it is; never over a file the model does not
+    // hold whole, which would lose what the model lacks for every later open.
+    const bool writeBack = source.origin == GeometryOrigin::Twin && source.lacks.empty();
+    if ((kind == kInputIges || kind == kInputVda) && ProcessSurfaceBoundaries(geometry.get(), 4) == 0 && writeBack) {
+        if (write_lin_file(source.read, m_geometryUnits, 1, geometry.get()) != 0)
+            return fail(&kMsgGeometryUnwritable);
+        StampTwinFor(source, source.read);
+    }
 
     auto model = std::make_unique<PartModel>();
     model->m_geometry = geometry.release();
     InstallModel(std::move(model));
+    // What the project's LIN file is to this model: read by it (the file opened,
+    // the CAD file's translation beside it) or the user's (a translation apart).
+    m_geometryFile = source;
+    m_ownLinPrint = source.origin == GeometryOrigin::TranslationApart ? std::string()
+                                                                       : resultstamp::Fingerprint(m_linPath);
     m_state[kGeometryLoaded] = 1;
     NoteGeometryArea();
     const SurfaceModel& geometryModel = *m_partModel->m_geometry;
@@ -398,6 +399,8 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
     const float thickness = m_materialThickness;
     const std::string name = m_materialName;
     InstallModel(std::move(model));
+    m_geometryFile = GeometryFile();
+    m_ownLinPrint.clear();
     m_resultOutdated = outdated;
     m_materialThickness = thickness;
     m_materialName = name;

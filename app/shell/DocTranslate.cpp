@@ -1,6 +1,6 @@
-// Geometry translator runs, the geometry written for Save and Save As and
-// handed over to the mesher, the mesher's output taken in as the part mesh,
-// and the clean-up of work files.
+// Geometry translator runs and the CAD file's translation kept beside it, the
+// geometry handed over to the mesher, the mesher's output taken in as the part
+// mesh, and the work folders of these runs.
 #include "CDrevantoDoc.h"
 
 #include "BasicMesh.h"
@@ -16,7 +16,11 @@
 #include "QZVNastranMeshReader.h"
 #include "QZVProcessEntityList.h"
 #include "ResultData.h"
+#include "ResultStamp.h"
+#include "StepToIges.h"
 #include "SurfaceModel.h"
+#include "TranslationStamp.h"
+#include "WorkFolder.h"
 
 #include <fstream>
 #include <memory>
@@ -29,26 +33,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Deletes a regular file; nothing for a missing file, a folder or a kept path.
-void DeleteIfFile(const fs::path& path, const std::vector<fs::path>& keep)
+bool IsRegularFile(const fs::path& path)
 {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return;
-    for (const fs::path& k : keep)
-        if (!k.empty() && fs::equivalent(path, k, ec)) return;
-    fs::remove(path, ec);
+    return fs::is_regular_file(path, ec);
 }
 
-// One file under two names, also where the second does not exist (yet).
-bool SameFile(const fs::path& a, const fs::path& b)
+std::string Joined(const std::vector<std::string>& lines)
 {
-    if (a.empty() || b.empty()) return false;
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;
-    const fs::path ca = fs::weakly_canonical(a, ec);
-    if (ec) return false;
-    const fs::path cb = fs::weakly_canonical(b, ec);
-    return !ec && ca == cb;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
 }
 
 }  // namespace
@@ -62,6 +57,77 @@ int CDrevantoDoc::TranslateGeometry(const fs::path& path, int inputKind)
     return result == 0 ? 0 : 1;
 }
 
+int CDrevantoDoc::TranslateForOpen(const fs::path& cad, int& kind, GeometryFile& source,
+                                   std::unique_ptr<WorkFolder>& work,
+                                   const std::function<void(const fs::path&)>& takeIgesUnits)
+{
+    source.cad = cad;
+    source.cadPrint = resultstamp::Fingerprint(cad);
+    const fs::path twin = m_linPath;
+    const std::optional<translationstamp::Stamp> stamp = translationstamp::Read(twin);
+    // The translation an earlier open left beside the part, of the file as it stands.
+    if (stamp && translationstamp::TranslatedFrom(*stamp, cad, source.cadPrint)) {
+        source.origin = GeometryOrigin::Twin;
+        source.read = twin;
+        source.translatorLost = stamp->lost;
+        source.savedGeometry = stamp->holds == translationstamp::Stamp::Holds::SavedGeometry;
+        NoteTranslatorLosses(Joined(source.translatorLost));
+        return 0;
+    }
+    // Translated anew in a folder of the open's own: a STEP file's IGES
+    // conversion and the translator's work files never meet the user's files.
+    work = std::make_unique<WorkFolder>(m_folder, m_stem, "translation");
+    auto fail = [this, &work](const std::string& reason) {
+        if (m_ui) m_ui->MessageBox(ShellString(kMsgConversionFailed.id) + (reason.empty() ? "" : "\n" + reason),
+                                   DocumentUi::kError);
+        work.reset();
+        return 1;
+    };
+    if (!work->Made()) return fail(work->Error());
+    fs::path input;
+    if (kind == kInputStep) {
+        input = work->Path() / (m_stem + ".igs");
+        std::string error;
+        if (convert_step_to_iges(cad, input, &error) != 0) return fail(error);
+        kind = kInputIges;
+        takeIgesUnits(input);
+    } else {
+        input = work->Link(cad);
+        if (input.empty()) return fail(work->Error());
+    }
+    m_translatorOutput.clear();
+    if (TranslateGeometry(input, kind) != 0) {
+        work.reset();
+        return 1;
+    }
+    const fs::path made = fs::path(input).replace_extension(".lin");
+    source.translatorLost = TranslatorCountLines(m_translatorOutput);
+    NoteTranslatorLosses(m_translatorOutput);
+    source.read = made;
+    source.origin = GeometryOrigin::TranslationApart;
+    if (!IsRegularFile(made)) return 0;  // the LIN check names the failed conversion
+    // The translation goes beside the part where no file of the user's stands:
+    // nothing there, or this program's translation of another file or of the
+    // file as it was. A file the user wrote or changed there stays.
+    std::error_code ec;
+    const bool free = !fs::exists(fs::symlink_status(twin, ec));
+    const bool ours = stamp && stamp->holds == translationstamp::Stamp::Holds::Translation;
+    if (free || ours) {
+        fs::rename(made, twin, ec);
+        if (!ec) {
+            source.origin = GeometryOrigin::Twin;
+            source.read = twin;
+            StampTwinFor(source, twin);
+            return 0;
+        }
+        source.read = made;
+    } else {
+        m_geometryNotes.push_back(FormatDocMessage(stamp ? kMsgTwinSavedEarlier : kMsgTwinNotTranslation,
+                                                   twin.string().c_str()));
+    }
+    return 0;
+}
+
 int CDrevantoDoc::WriteGeometryFile(const fs::path& path)
 {
     if (!m_partModel || !m_partModel->m_geometry ||
@@ -72,14 +138,37 @@ int CDrevantoDoc::WriteGeometryFile(const fs::path& path)
     return 0;
 }
 
+void CDrevantoDoc::StampTwinFor(const GeometryFile& source, const fs::path& twin)
+{
+    translationstamp::Stamp stamp;
+    stamp.holds = source.savedGeometry ? translationstamp::Stamp::Holds::SavedGeometry
+                                       : translationstamp::Stamp::Holds::Translation;
+    stamp.source = source.cad.filename().string();
+    stamp.sourcePrint = source.cadPrint;
+    stamp.lost = source.translatorLost;
+    translationstamp::Write(twin, stamp);
+}
+
+WorkFolder* CDrevantoDoc::NewMesherWork()
+{
+    DeleteMesherScratchFiles();
+    auto work = std::make_unique<WorkFolder>(m_folder, m_stem.empty() ? std::string("part") : m_stem, "mesh");
+    if (!work->Made()) {
+        if (m_ui) m_ui->MessageBox(ShellString(kMsgGeometryUnwritable.id) + "\n" + work->Error(), DocumentUi::kError);
+        return nullptr;
+    }
+    m_mesherWork = std::move(work);
+    return m_mesherWork.get();
+}
+
 fs::path CDrevantoDoc::MesherGeometryPath() const
 {
-    // The work file "velt.lin", unless that is the part's own file (a model
-    // opened as "velt.lin", or "velt.igs" translated), which the pieces would
-    // replace: the next open would read them and the next mesh cut them again.
-    if (SameFile(m_workLinPath, m_linPath) || SameFile(m_workLinPath, m_openedPath))
-        return m_folder / "velt-mesh.lin";
-    return m_workLinPath;
+    return m_mesherWork ? m_mesherWork->Path() / "velt.lin" : fs::path();
+}
+
+fs::path CDrevantoDoc::MesherMessageFile() const
+{
+    return m_mesherWork ? m_mesherWork->Path() / "velt.msg" : fs::path();
 }
 
 int CDrevantoDoc::SaveEditedGeometry()
@@ -88,12 +177,11 @@ int CDrevantoDoc::SaveEditedGeometry()
                                    : m_partModel    ? m_partModel->m_geometry
                                                     : nullptr;
     if (!geometry) return 0;
-    const fs::path path = MesherGeometryPath();
-    if (write_lin_file(path, m_geometryUnits, 1, geometry) != 0) {
-        // The writer left an older file as it was; it goes, as it holds some
-        // other geometry than the part's.
-        DeleteIfFile(path, {});
+    // The hand-over starts the mesher's run: its work folder is made here.
+    if (!m_mesherWork && !NewMesherWork()) return 1;
+    if (write_lin_file(MesherGeometryPath(), m_geometryUnits, 1, geometry) != 0) {
         ShowDocMessage(*this, kMsgGeometryUnwritable);
+        DeleteMesherScratchFiles();
         return 1;
     }
     return 0;
@@ -101,7 +189,7 @@ int CDrevantoDoc::SaveEditedGeometry()
 
 void CDrevantoDoc::KeepMesherMessages()
 {
-    std::ifstream messages(m_folder / "velt.msg", std::ios::binary);
+    std::ifstream messages(MesherMessageFile(), std::ios::binary);
     std::ostringstream text;
     text << messages.rdbuf();
     m_lastMesherMessages = messages ? text.str() : std::string();
@@ -112,7 +200,8 @@ int CDrevantoDoc::ReadMesherOutput()
     if (!m_partModel) return 1;
     KeepMesherMessages();
     try {
-        std::unique_ptr<DisplayMesh> read = ReadMeshFile(m_folder / "velt.dat", m_geometryUnits);
+        if (!m_mesherWork) return 1;
+        std::unique_ptr<DisplayMesh> read = ReadMeshFile(m_mesherWork->Path() / "velt.dat", m_geometryUnits);
         if (!read) return 1;
         DisplayMesh& mesh = *read;
         mesh.OrientConsistently();
@@ -184,24 +273,12 @@ void CDrevantoDoc::StoreMeshCounts()
 
 void CDrevantoDoc::DeleteMesherScratchFiles(bool keepMessages)
 {
-    if (m_folder.empty()) return;
-    // A file of one of these names that the user opened as the model, or that
-    // is the project's own geometry, is not a work file.
-    const std::vector<fs::path> keep = {m_openedPath, m_linPath};
-    for (const char* name : {"velt.lin", "velt-mesh.lin", "velt.dat", "repair.nas", "qzvvelt.log", "trans.msg"})
-        DeleteIfFile(m_folder / name, keep);
-    if (!keepMessages) DeleteIfFile(m_folder / "velt.msg", keep);
-}
-
-void CDrevantoDoc::DeleteTranslatorScratchFiles(const fs::path& path)
-{
-    const std::vector<fs::path> keep = {m_openedPath, path};
-    std::error_code ec;
-    for (fs::directory_iterator it(fs::current_path(ec), ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind("iges.sc", 0) == 0) DeleteIfFile(it->path(), keep);
-    const fs::path folder = path.parent_path();
-    DeleteIfFile(folder / "velt.lin", keep);
-    // The input's LIN twin ("x.lin" also beside "x.iges").
-    DeleteIfFile(fs::path(path).replace_extension(".lin"), keep);
-    for (const char* name : {"qzvvelt.txt", "trans.msg", "velt.msg"}) DeleteIfFile(folder / name, keep);
+    if (!m_mesherWork) return;
+    // The folder stays while its message file is named to the user, also after the program ends.
+    if (keepMessages) {
+        m_mesherWork->Keep();
+        return;
+    }
+    m_mesherWork->Remove();
+    m_mesherWork.reset();
 }

@@ -136,6 +136,14 @@ constexpr Entry kStrings[] = {
     {63322, "Der Vernetzer nennt keinen Grund; seine Meldungen stehen in %s."},
     {63323, "... und %d weitere; alle stehen in %s."},
     {63330, "Die Datei %s wurde nicht von diesem Projekt geschrieben.\nSoll sie überschrieben werden?"},
+    {63331, "Die Datei %s wurde beim Öffnen nicht vollständig übernommen. Gespeichert fehlte ihr:"},
+    {63332, "%d Fläche(n) und %d Kurve(n) der Datei, die nicht in das Modell übernommen wurden (die "
+            "ausgeblendete Platinenkontur BLANKPAR oder keine B-Spline-Fläche)."},
+    {63333, "Die Datei wird nicht überschrieben. Wollen Sie die Geometrie unter einem anderen Namen speichern?"},
+    {63334, "Die Datei %s neben dem Teil ist keine unveränderte Übersetzung dieses Teils durch das Programm "
+            "und wurde nicht gelesen: das Teil wurde neu übersetzt. Die Datei bleibt unverändert."},
+    {63335, "Die Datei %s hält die gespeicherte Geometrie einer früheren Fassung des Teils und wurde nicht "
+            "gelesen: das Teil wurde neu übersetzt. Die Datei bleibt unverändert."},
     {63340, "Grund: Die beiden gewählten Punkte liegen in der Draufsicht übereinander; durch sie lässt sich "
             "kein Schnitt legen. Wählen Sie zwei Punkte, die in der Draufsicht auseinanderliegen."},
     {63341, "Grund: Der Schnitt durch die gewählten Punkte trifft keine Kante des Teilnetzes: die Punkte liegen "

@@ -4,6 +4,7 @@
 // ends with exit 3. The part is a rational quarter cylinder (radius 50, 80 long) whose
 // mesh is measured against Open CASCADE's area of the same surface.
 #include "IgesTestUtil.h"
+#include "LinRecords.h"
 #include "RunProgram.h"
 #include "TempDir.h"
 #include "meshcheck.h"
@@ -53,18 +54,6 @@ double CylinderArea()
     return props.Mass();
 }
 
-// One LIN record of values in the large format.
-std::string Row(std::initializer_list<double> values)
-{
-    std::string r;
-    char field[32];
-    for (double v : values) {
-        std::snprintf(field, sizeof field, "%20.9E", v);
-        r += field;
-    }
-    return r + "\n";
-}
-
 // The cylinder in a LIN file as a user's tool leaves it: a byte-order mark, the header's
 // first word misspelt, the weights all negative, a comment before the surface; and,
 // when a plate is asked for, a 100 x 100 plate beside it whose boundary line's LINE
@@ -74,17 +63,20 @@ std::string CylinderLin(bool damagedPlate)
     const double w = -std::sqrt(0.5);
     std::string t = "\xEF\xBB\xBFVLET DATA (LARGE FORMAT)\nPART P1\nmade by hand\nSURF      1\n    1    0    1     0\n"
                     "    2    1    2    1   11\n";
-    t += Row({0, 0, 0}) + Row({1, 1, 1}) + Row({0, 0, 1}) + Row({1}) + Row({-1, w, -1}) + Row({-1, w, -1});
-    t += Row({kRadius, 0, 0}) + Row({kRadius, kRadius, 0}) + Row({0, kRadius, 0}) + Row({kRadius, 0, kLength}) +
-         Row({kRadius, kRadius, kLength}) + Row({0, kRadius, kLength}) + Row({0, 1}) + Row({0, 1});
-    t += "LINE      1\n" + Row({kRadius, 0, 0}) + Row({0, kRadius, 0}) + Row({0, kRadius, kLength}) +
-         Row({kRadius, 0, kLength}) + Row({kRadius, 0, 0});
+    t += LinRow({0, 0, 0}) + LinRow({1, 1, 1}) + LinRow({0, 0, 1}) + LinRow({1}) + LinRow({-1, w, -1}) +
+         LinRow({-1, w, -1});
+    t += LinRow({kRadius, 0, 0}) + LinRow({kRadius, kRadius, 0}) + LinRow({0, kRadius, 0}) +
+         LinRow({kRadius, 0, kLength}) + LinRow({kRadius, kRadius, kLength}) + LinRow({0, kRadius, kLength}) +
+         LinRow({0, 1}) + LinRow({0, 1});
+    t += "LINE      1\n" + LinRow({kRadius, 0, 0}) + LinRow({0, kRadius, 0}) + LinRow({0, kRadius, kLength}) +
+         LinRow({kRadius, 0, kLength}) + LinRow({kRadius, 0, 0});
     if (damagedPlate) {
         t += "SURF      2\n    1    0    1     0\n    1    1    1    1    1\n";
-        t += Row({0, 0, 1}) + Row({1}) + Row({0, 0, 1}) + Row({1});
-        t += Row({100, -100, 0}) + Row({200, -100, 0}) + Row({100, 0, 0}) + Row({200, 0, 0}) + Row({0, 1}) + Row({0, 1});
-        t += "LNIE      2\n" + Row({100, -100, 0}) + Row({200, -100, 0}) + Row({200, 0, 0}) + Row({100, 0, 0}) +
-             Row({100, -100, 0});
+        t += LinRow({0, 0, 1}) + LinRow({1}) + LinRow({0, 0, 1}) + LinRow({1});
+        t += LinRow({100, -100, 0}) + LinRow({200, -100, 0}) + LinRow({100, 0, 0}) + LinRow({200, 0, 0}) +
+             LinRow({0, 1}) + LinRow({0, 1});
+        t += "LNIE      2\n" + LinRow({100, -100, 0}) + LinRow({200, -100, 0}) + LinRow({200, 0, 0}) +
+             LinRow({100, 0, 0}) + LinRow({100, -100, 0});
     }
     return t;
 }

@@ -64,7 +64,8 @@ std::string InFolder(std::string command, const fs::path& folder)
 {
     const std::string path = folder.string();
     for (std::size_t at; (at = command.find(path)) != std::string::npos;) command.replace(at, path.size(), "<folder>");
-    return command;
+    // Each run of the mesher has a work folder of its own.
+    return std::regex_replace(command, std::regex(R"(/\.[^/ ]*-mesh-[A-Za-z0-9]{6}/)"), "/<work>/");
 }
 
 // The element sizes of a mesher command line ("-v smallest,largest,chord"),
@@ -289,4 +290,5 @@ TEST(HeadlessDesktopMesh, FullDiskStopsTheMeshStep)
     EXPECT_EQ(run.out.find("mesher command"), std::string::npos) << run.out;
     EXPECT_EQ(ReadText(dir / "cup.lin"), own);
     for (const char* work : {"velt.lin", "velt.dat", "velt.msg"}) EXPECT_FALSE(fs::exists(dir / work)) << work;
+    EXPECT_TRUE(WorkFoldersIn(dir.path()).empty());
 }

@@ -374,9 +374,10 @@ INSTANTIATE_TEST_SUITE_P(ExampleParts, MainJob, ::testing::Values("square_cup.ig
                              return fs::path(info.param).stem().string();
                          });
 
-// A STEP part goes through Open CASCADE into IGES beside it, then the same way;
-// a second open reads the LIN file the first one left. The file name's quote,
-// blanks and semicolon reach every child program as they are.
+// A STEP part goes through Open CASCADE into IGES in the open's work folder,
+// then the same way; a second open reads the LIN file the first one left beside
+// the part. The file name's quote, blanks and semicolon reach every child
+// program as they are.
 TEST(MainJobStep, StepPartThroughIges)
 {
     testsupport::TempDir top("main-job-step");
@@ -394,12 +395,12 @@ TEST(MainJobStep, StepPartThroughIges)
     in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", top.path().string()}};
     const auto first = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), name + ".stp"}, in);
     ASSERT_TRUE(first.ok()) << first.describe() << first.out;
-    EXPECT_TRUE(fs::exists(dir / (name + ".igs")));
+    EXPECT_FALSE(fs::exists(dir / (name + ".igs")));
     EXPECT_TRUE(fs::exists(dir / (name + ".lin")));
     EXPECT_TRUE(fs::exists(dir / (name + "_blank.igs")));
-    const fs::file_time_type converted = fs::last_write_time(dir / (name + ".igs"));
+    const fs::file_time_type translated = fs::last_write_time(dir / (name + ".lin"));
     const auto second = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), name + ".stp"}, in);
     ASSERT_TRUE(second.ok()) << second.describe() << second.out;
-    EXPECT_EQ(fs::last_write_time(dir / (name + ".igs")), converted);
+    EXPECT_EQ(fs::last_write_time(dir / (name + ".lin")), translated);
     EXPECT_EQ(Field(second.out, "blank size:"), Field(first.out, "blank size:"));
 }

@@ -109,34 +109,40 @@ BSplineSurface* build_surface(const lin::Surface& in, double factor) {
     return s;
 }
 
-void fill_model(const lin::Document& doc, int readFreeItems, double factor, SurfaceModel* model) {
-    if (readFreeItems == 1) {
-        for (const lin::FreeLine& line : doc.lines) {
-            if (line.part == kBlankPart || line.line.points.empty()) continue;
-            if (line.line.points.size() == 1) {
-                auto* p = new ModelPoint;
-                p->x = scaled(line.line.points[0][0], factor);
-                p->y = scaled(line.line.points[0][1], factor);
-                p->z = scaled(line.line.points[0][2], factor);
-                surface_model_append_point(p, model);
-                continue;
-            }
-            auto* curve = new ModelCurve;
-            surface_model_append_curve(curve, model);
-            int id = 0;
-            for (const auto& q : line.line.points) {
-                auto* p = new ModelPoint;
-                p->id = id++;
-                p->x = scaled(q[0], factor);
-                p->y = scaled(q[1], factor);
-                p->z = scaled(q[2], factor);
-                model_curve_append_point(p, curve);
-                ++curve->pointCount;
-            }
+void fill_model(const lin::Document& doc, int readFreeItems, double factor, SurfaceModel* model,
+                LinReadReport& report) {
+    for (const lin::FreeLine& line : doc.lines) {
+        if (readFreeItems != 1 || line.part == kBlankPart) {
+            ++report.linesNotTaken;
+            continue;
+        }
+        if (line.line.points.empty()) continue;
+        if (line.line.points.size() == 1) {
+            auto* p = new ModelPoint;
+            p->x = scaled(line.line.points[0][0], factor);
+            p->y = scaled(line.line.points[0][1], factor);
+            p->z = scaled(line.line.points[0][2], factor);
+            surface_model_append_point(p, model);
+            continue;
+        }
+        auto* curve = new ModelCurve;
+        surface_model_append_curve(curve, model);
+        int id = 0;
+        for (const auto& q : line.line.points) {
+            auto* p = new ModelPoint;
+            p->id = id++;
+            p->x = scaled(q[0], factor);
+            p->y = scaled(q[1], factor);
+            p->z = scaled(q[2], factor);
+            model_curve_append_point(p, curve);
+            ++curve->pointCount;
         }
     }
     for (const lin::Surface& in : doc.surfaces) {
-        if (in.part == kBlankPart || in.type != 1) continue;
+        if (in.part == kBlankPart || in.type != 1) {
+            ++report.surfacesNotTaken;
+            continue;
+        }
         surface_model_append_surface(build_surface(in, factor), model);
     }
     model->UpdateBounds();
@@ -169,6 +175,7 @@ double lin_unit_factor(int unitState) {
 
 int read_lin_file(std::FILE* file, int readFreeItems, int unitState, SurfaceModel* model,
                   std::string* error, LinReadReport* report) {
+    LinReadReport read;
     if (report) *report = {};
     if (!file || !model) {
         set_error(error, "no file or no surface model");
@@ -181,8 +188,9 @@ int read_lin_file(std::FILE* file, int readFreeItems, int unitState, SurfaceMode
     }
     try {
         const lin::Document doc = lin::Parse(file);
-        fill_model(doc, readFreeItems, factor, model);
+        fill_model(doc, readFreeItems, factor, model, read);
         if (report) {
+            *report = read;
             report->losses = doc.losses;
             report->notes = doc.notes;
         }

@@ -18,6 +18,12 @@ class SurfaceModel;
 struct LinReadReport {
     std::vector<std::string> losses;
     std::vector<std::string> notes;
+    // What the file holds that the model does not take, though it was read: the
+    // blank outline's surfaces and lines (part "BLANKPAR"), surfaces of another
+    // type than a B-spline surface, and the free lines and points when they were
+    // not asked for. A model written back over its file would lose them.
+    int surfacesNotTaken = 0;
+    int linesNotTaken = 0;
 };
 
 // Reads an open LIN file into the (empty) surface model: B-spline surfaces with

@@ -4,6 +4,8 @@
 #include "ShellApplication.h"
 #include "MonitoredChildRunner.h"
 #include "ShellTestSupport.h"
+#include "DocTestAccess.h"
+#include "VdaPlates.h"
 
 #include "LinGeometry.h"
 #include "OccSurface.h"
@@ -95,22 +97,6 @@ void HideSurfaces(std::vector<std::string>& lines, int count)
         }
 }
 
-// A flat VDA-FS plate of one bilinear patch, x0 <= x <= x0 + width, 0 <= y <= 40;
-// turned, u runs along y and v along x.
-std::string VdaPlate(const std::string& name, double x0, double width, bool turned = false)
-{
-    char text[256];
-    if (turned)
-        std::snprintf(text, sizeof text,
-                      "%-8s = SURF / 1, 1, 0., 1., 0., 1., 2, 2,\n %g, 0., %g, 0., 0., 40., 0., 0., 0., 0., 0., 0.\n",
-                      name.c_str(), x0, width);
-    else
-        std::snprintf(text, sizeof text,
-                      "%-8s = SURF / 1, 1, 0., 1., 0., 1., 2, 2,\n %g, %g, 0., 0., 0., 0., 40., 0., 0., 0., 0., 0.\n",
-                      name.c_str(), x0, width);
-    return text;
-}
-
 // The LIN text with the control nets of its surfaces first to last (from 1)
 // larger than the mesher's tables, so that the mesher cannot read them.
 std::string SurfacesUnreadable(const std::string& text, int first, int last)
@@ -132,9 +118,6 @@ bool MeshCover(const std::string& line, double& percent, double& meshed, double&
                        &meshed, &geometry) == 3;
 }
 
-// A VDA-FS surface of order 22, which the translator refuses.
-const char* const kRefusedVdaSurface = "S0       = SURF / 1, 1, 0., 1., 0., 1., 22, 1, 1.\n";
-
 class DocGeometryLoss : public ::testing::Test {
 protected:
     void SetUp() override
@@ -148,8 +131,8 @@ protected:
         doc->m_units = 2;
     }
 
-    // Meshes the project's LIN file (or the given one) in the model folder, and reads
-    // the mesh; the mesher's exit status.
+    // Meshes the project's LIN file (or the given one) as the mesh step runs the
+    // mesher, and reads the mesh; the mesher's exit status.
     int Mesh(const fs::path& lin = {})
     {
         const int exitCode = RunMesher(lin);
@@ -157,14 +140,16 @@ protected:
         return exitCode;
     }
 
-    // The mesher's run alone; its exit status.
+    // The mesher's run alone, in a work folder of the document's run on a copy
+    // of the LIN file there; its exit status.
     int RunMesher(const fs::path& lin = {})
     {
+        const fs::path work = DocTestAccess::NewMesherWork(*doc);
+        fs::copy_file(lin.empty() ? doc->m_linPath : lin, work / "velt.lin");
         testsupport::RunOptions options;
-        options.workDir = doc->m_folder;
+        options.workDir = work;
         const testsupport::RunResult r = testsupport::runProgram(
-            {testsupport::programPath("pellum"), "-q", "-l", (lin.empty() ? doc->m_linPath : lin).string(),
-             "-u", "5", "-s", "2"},
+            {testsupport::programPath("pellum"), "-q", "-l", (work / "velt.lin").string(), "-u", "5", "-s", "2"},
             options);
         EXPECT_TRUE(r.started) << r.describe();
         return r.exitCode;
@@ -244,6 +229,7 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     // The mesher cannot read the second plate (its control net is larger than its tables).
     WriteText(doc->m_folder / "short.lin", SecondSurfaceUnreadable(ReadText(doc->m_linPath)));
     EXPECT_EQ(Mesh(doc->m_folder / "short.lin"), 3);
+    const fs::path messageFile = doc->MesherMessageFile();
     // The geometry's area is its surfaces' area within their loops, 8800 mm².
     const std::vector<std::string>& losses = doc->GetGeometryLosses();
     ASSERT_EQ(losses.size(), 3u);
@@ -256,7 +242,8 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[1] +
                                   "\nSURF RECORD 2 NOT READ: B-SPLINE RECORDS NOT READABLE\n" + losses[2]);
-    EXPECT_FALSE(fs::exists(doc->m_folder / "velt.msg"));
+    EXPECT_FALSE(fs::exists(messageFile));
+    EXPECT_FALSE(fs::exists(messageFile.parent_path()));
 
     // In inches the areas keep three digits: 6.2 of the 13.5 in² (not "6 von 14").
     doc->m_units = 1;
@@ -271,7 +258,7 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
 }
 
 // More reasons than a box lists: the first dozen under the count, a line for
-// the rest, which stay in the mesher's message file beside the part until the
+// the rest, which stay in the mesher's message file in its run's folder until the
 // next mesh.
 TEST_F(DocGeometryLoss, MesherReasonsBeyondTheBoxStayInTheMessageFile)
 {
@@ -288,7 +275,7 @@ TEST_F(DocGeometryLoss, MesherReasonsBeyondTheBoxStayInTheMessageFile)
     ASSERT_EQ(box.size(), 16u) << ui.messages[0];
     EXPECT_EQ(box[1], "14 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
     EXPECT_EQ(box[2], "SURF RECORD 2 NOT READ: B-SPLINE RECORDS NOT READABLE");
-    const fs::path messages = doc->m_folder / "velt.msg";
+    const fs::path messages = doc->MesherMessageFile();
     EXPECT_EQ(box[14], "... und 2 weitere; alle stehen in " + messages.string() + ".");
     EXPECT_EQ(box[15].rfind("Das Netz bedeckt nur", 0), 0u) << box[15];
     ASSERT_TRUE(fs::exists(messages));
@@ -364,7 +351,7 @@ TEST_F(DocGeometryLoss, FaceGivenTwiceNotMeshedCountsOnce)
                               "NEITHER COPY MESHED";
     const std::string copy3 = "SURFACE 3 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH "
                               "SURFACE 1, NEITHER COPY MESHED";
-    WriteText(doc->m_folder / "velt.msg",
+    WriteText(doc->MesherMessageFile(),
               "SURFACE     1:     3 OVERLAPPING ELEMENT PAIRS\nSKIP SURFACE     1 NOT MESHED\n"
               " SURFACES NOT MESHED:           2\n"
               " SURFACE     1 NOT MESHED: 3 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE     3, NEITHER "

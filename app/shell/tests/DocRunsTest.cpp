@@ -139,8 +139,16 @@ TEST_F(DocRuns, BadInputKeepsTheModelItsNamesAndTheFiles)
     }
     for (const char* kept : {"plate.nas", "notes.xyz", "crash.mod", "door.igs", "it's a; part.igs"})
         EXPECT_TRUE(fs::exists(project / kept)) << kept;
-    // The file name reached the translator as it is.
-    EXPECT_EQ(ReadText(f.dir.path() / "args.txt"), "-i\n" + odd.string() + "\n");
+    // The file reached the translator under its own name, in the translation's
+    // work folder, which went with the failed translation.
+    std::istringstream args(ReadText(f.dir.path() / "args.txt"));
+    std::string option, input;
+    std::getline(args, option);
+    std::getline(args, input);
+    EXPECT_EQ(option, "-i");
+    EXPECT_EQ(fs::path(input).filename(), odd.filename());
+    EXPECT_EQ(fs::path(input).parent_path().parent_path(), project);
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
 
     fs::remove(f.Bin("VELQUOR"));
     ui.messages.clear();
@@ -149,7 +157,8 @@ TEST_F(DocRuns, BadInputKeepsTheModelItsNamesAndTheFiles)
     EXPECT_TRUE(fs::exists(project / "door.igs"));
 }
 
-// Work-file names that the user opened as the model stay after the open.
+// Files under the names of the program's work files stay after an open: the
+// one opened as the model, and one the program did not write.
 TEST_F(DocRuns, OpenedFilesWithWorkFileNamesStay)
 {
     for (const char* name : {"repair.nas", "velt.lin"}) {
@@ -164,10 +173,10 @@ TEST_F(DocRuns, OpenedFilesWithWorkFileNamesStay)
             ASSERT_EQ(doc->OpenModel(project / "cup.igs"), 0);
             fs::rename(project / "cup.lin", path);
         }
-        WriteText(project / "velt.msg", "left by a mesher run\n");
+        WriteText(project / "velt.msg", "the user's notes\n");
         EXPECT_EQ(doc->OpenModel(path), 0) << name;
         EXPECT_TRUE(fs::exists(path)) << name;
-        EXPECT_FALSE(fs::exists(project / "velt.msg")) << name;
+        EXPECT_EQ(ReadText(project / "velt.msg"), "the user's notes\n") << name;
     }
 }
 
@@ -801,20 +810,22 @@ TEST_F(DocRuns, SpringbackResultsOnTheWorkingPart)
 
 namespace {
 
-// Esc during the translation: its half-written LIN file goes, so that the next
-// open translates again; the input and the model stay.
+// Esc during the translation: its half-written LIN file goes with its work
+// folder, so that the next open translates again; the input and the model stay.
 TEST_F(DocRuns, CancelledTranslationLeavesNoLinFile)
 {
     WriteText(project / "door.igs", "an IGES part\n");
-    WriteScript(f.Bin("VELQUOR"), "echo 'SURF 1' > \"" + (project / "door.lin").string() +
+    const fs::path started = f.dir.path() / "started";
+    WriteScript(f.Bin("VELQUOR"), "echo 'SURF 1' > \"${2%.igs}.lin\"\ntouch \"" + started.string() +
                                       "\"\necho '  10 % WORK COMPLETE'\nsleep 20\n");
-    runtest::WhenRunning cancel([&] { return fs::exists(project / "door.lin"); },
+    runtest::WhenRunning cancel([&] { return fs::exists(started); },
                                 [](proc::EscapeCancel& run) { run.RequestCancel(); });
     const PartModel* model = doc->m_partModel.get();
     EXPECT_EQ(doc->OpenModel(project / "door.igs"), 1);
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text.toStdString(), "Übersetzung wurde abgebrochen!");
     EXPECT_FALSE(fs::exists(project / "door.lin"));
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
     EXPECT_TRUE(fs::exists(project / "door.igs"));
     EXPECT_EQ(doc->m_partModel.get(), model);
     EXPECT_EQ(doc->m_deckPath, project / "plate.zvi");
@@ -962,11 +973,10 @@ TEST_F(DocRuns, MesherThatMadeNoMeshIsNamedWithItsReasons)
     doc->m_mesherPath = f.Bin("pellum");
     doc->m_geometryUnits = 2;
     const std::string heading = "Die Vernetzung ist fehlgeschlagen: der Vernetzer hat kein Netz erzeugt.";
-    const std::string messageFile = (doc->m_folder / "velt.msg").string();
     const struct {
         const char* what;
         std::string script;
-        std::string shown;
+        std::string shown;  // "@" for the message file
     } cases[] = {
         {"reasons named",
          "printf ' SURFACE     3 TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT\\n"
@@ -975,16 +985,25 @@ TEST_F(DocRuns, MesherThatMadeNoMeshIsNamedWithItsReasons)
                    "\nSURFACES NOT MESHED: 1"},
         {"no reason, an exit code",
          "echo '   100 % WORK COMPLETE' > velt.msg\nexit 3\n",
-         heading + "\nDer Vernetzer endete mit dem Code 3.\nDer Vernetzer nennt keinen Grund; seine Meldungen stehen in " +
-             messageFile + "."},
+         heading + "\nDer Vernetzer endete mit dem Code 3."
+                   "\nDer Vernetzer nennt keinen Grund; seine Meldungen stehen in @."},
     };
+    fs::path lastFolder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteScript(doc->m_mesherPath, c.script);
         ui.messages.clear();
         EXPECT_EQ(doc->MeshPart(0.1f, 0.1f, false), 1);
+        // The messages stay in the run's work folder; the next run's folder replaces it.
+        const fs::path messageFile = doc->MesherMessageFile();
+        EXPECT_EQ(messageFile.parent_path().parent_path(), project);
+        if (!lastFolder.empty()) EXPECT_FALSE(fs::exists(lastFolder));
+        lastFolder = messageFile.parent_path();
+        std::string shown = c.shown;
+        if (const std::size_t at = shown.find('@'); at != std::string::npos)
+            shown.replace(at, 1, messageFile.string());
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0], c.shown);
+        EXPECT_EQ(ui.messages[0], shown);
         std::ifstream kept(messageFile);
         EXPECT_EQ(doc->LastMesherMessages(), std::string(std::istreambuf_iterator<char>(kept), {}));
     }
@@ -1002,7 +1021,7 @@ TEST_F(DocRuns, MeshStepCutsWhereASurfaceBendsAtAKnotLine)
     doc->MeshPart(1.0f, 1.0f, false);
     SurfaceModel written;
     std::string error;
-    ASSERT_EQ(read_lin_file(doc->m_folder / "velt.lin", 1, 2, &written, &error), 0) << error;
+    ASSERT_EQ(read_lin_file(doc->MesherGeometryPath(), 1, 2, &written, &error), 0) << error;
     EXPECT_EQ(written.surfaceCount, 2);
 }
 
@@ -1031,17 +1050,18 @@ TEST_F(DocRuns, MeshStepCutsForTheNodeTableAtTheLargestSize)
         doc->MeshPart(c.minSize, c.maxSize, false);
         SurfaceModel written;
         std::string error;
-        ASSERT_EQ(read_lin_file(doc->m_folder / "velt.lin", 1, 2, &written, &error), 0) << error;
+        ASSERT_EQ(read_lin_file(doc->MesherGeometryPath(), 1, 2, &written, &error), 0) << error;
         EXPECT_EQ(written.surfaceCount > 1, c.cut) << written.surfaceCount;
         EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, 1);
     }
 }
 
 // The mesher meshes the geometry the mesh step writes, the part's edits
-// included, never a "velt.lin" an earlier step left (a mesh that made no mesh
-// leaves it). A geometry that cannot be written (a full disk) stops the mesh
-// with its message before any mesher starts, leaves no "velt.lin" behind for a
-// mesher to take, and keeps the part's mesh and its unsaved edits.
+// included, never a "velt.lin" that stands in the model folder (the user's, or
+// an earlier step's). A geometry that cannot be written (a full disk) stops the
+// mesh with its message before any mesher starts, leaves no work folder behind,
+// and keeps the part's mesh and its unsaved edits; a "velt.lin" of the folder
+// stays as it is.
 TEST_F(DocRuns, MesherMeshesOnlyTheGeometryTheMeshStepWrote)
 {
     const DisplayMesh* mesh = doc->m_partModel->m_mesh;
@@ -1072,7 +1092,8 @@ TEST_F(DocRuns, MesherMeshesOnlyTheGeometryTheMeshStepWrote)
         EXPECT_EQ(doc->MeshPart(1.0f, 1.0f, false), 1);
     }
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Fehler beim Schreiben der Geometrie!"});
-    EXPECT_FALSE(fs::exists(velt));
+    EXPECT_EQ(ReadText(velt), stale);
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
     EXPECT_FALSE(fs::exists(meshed));
     EXPECT_TRUE(doc->LastMesherCommand().empty());
     EXPECT_EQ(doc->m_partModel->m_mesh, mesh);
@@ -1082,8 +1103,8 @@ TEST_F(DocRuns, MesherMeshesOnlyTheGeometryTheMeshStepWrote)
 
 // A model whose own LIN file is "velt.lin" (opened as such, or an IGES file
 // "velt.igs" translated) keeps its file: the mesh step writes the pieces for
-// the mesher beside it. They had replaced the part's faces in its own file,
-// and the next open read and cut the pieces again.
+// the mesher into its run's work folder. They had replaced the part's faces in
+// its own file, and the next open read and cut the pieces again.
 TEST_F(DocRuns, ModelOpenedAsTheMeshersWorkFileKeepsIt)
 {
     SurfaceModel plate;

@@ -5,6 +5,7 @@
 #include "CDrevantoDoc.h"
 
 #include <array>
+#include <filesystem>
 
 struct DocTestAccess {
     static void Set(CDrevantoDoc& doc, CDrevantoDoc::StateFlag flag, bool on) { doc.m_state[flag] = on; }
@@ -13,6 +14,12 @@ struct DocTestAccess {
     static std::array<bool, CDrevantoDoc::kOutdatedCount>& Outdated(CDrevantoDoc& doc) { return doc.m_resultOutdated; }
     // Loaded results that the solver laid onto the curved binder.
     static void SetResultsOnBinder(CDrevantoDoc& doc, bool on) { doc.m_resultsOnBinder = on; }
+    // A new work folder of a mesher run, as the mesh step makes one; its path.
+    static std::filesystem::path NewMesherWork(CDrevantoDoc& doc)
+    {
+        doc.NewMesherWork();
+        return doc.MesherMessageFile().parent_path();
+    }
     // Every flag of both sets.
     static void SetAll(CDrevantoDoc& doc, bool on)
     {

@@ -81,3 +81,13 @@ inline void WriteText(const std::filesystem::path& path, const std::string& text
 {
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// The work folders the document's runs left in a folder (".<stem>-<purpose>-XXXXXX").
+inline std::vector<std::filesystem::path> WorkFoldersIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && it->path().filename().string().rfind('.', 0) == 0) found.push_back(it->path());
+    return found;
+}

@@ -32,6 +32,7 @@
 #include <chrono>
 #include <csignal>
 #include <map>
+#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -85,12 +86,13 @@ int& ShadedCommands()
     return count;
 }
 
+// The mesher's arguments, its run's work folder named "<work>".
 std::string Arguments(const std::vector<std::string>& argv)
 {
     std::string line;
     for (std::size_t i = 1; i < argv.size(); ++i)
         line += (i > 1 ? " " : "") + argv[i];
-    return line;
+    return std::regex_replace(line, std::regex(R"(/\.[^/ ]*-mesh-[A-Za-z0-9]{6}/)"), "/<work>/");
 }
 
 TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
@@ -114,7 +116,7 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
     ASSERT_TRUE(doc->m_partModel->m_mesh) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_EQ(doc->LastMesherCommand().front(), doc->m_mesherPath.string());
     EXPECT_EQ(Arguments(doc->LastMesherCommand()),
-              "-q -l " + (project / "velt.lin").string() + " -v 2,20,0.05 -s 2");
+              "-q -l " + (project / "<work>" / "velt.lin").string() + " -v 2,20,0.05 -s 2");
     EXPECT_EQ(doc->LastMesherPercent(), 100);
 
     PartModel& model = *doc->m_partModel;
@@ -142,12 +144,14 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
     EXPECT_EQ(form->m_meshing, 0);
     for (const char* name : {"velt.lin", "velt.dat", "velt.msg"})
         EXPECT_FALSE(fs::exists(project / name)) << name;
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
 
     // Equal sizes: one uniform size; a size edit enables "Netz" again.
     form->SetDlgItemText(1223, "2");
     EXPECT_TRUE(form->IsDlgItemEnabled(1271));
     form->OnMesh();
-    EXPECT_EQ(Arguments(doc->LastMesherCommand()), "-q -l " + (project / "velt.lin").string() + " -u 2 -s 2");
+    EXPECT_EQ(Arguments(doc->LastMesherCommand()),
+              "-q -l " + (project / "<work>" / "velt.lin").string() + " -u 2 -s 2");
     EXPECT_EQ(model.m_meshParameters.uniform, 1);
     EXPECT_GT(model.m_mesh->GetElementCount(), mesh.GetElementCount() / 2);
 
@@ -278,17 +282,16 @@ TEST_F(MeshPanel, EscEndsASlowMesherAndLeavesNoRunFiles)
 {
     const fs::path pidFile = f.dir.path() / "mesher.pid";
     doc->m_mesherPath = f.Bin("pellum");
-    WriteText(doc->m_mesherPath, "#!/bin/sh\necho $$ > \"" + pidFile.string() +
-                                     "\"\necho 'mesh' > velt.msg\necho 'partial' > velt.dat\n"
-                                     "echo '   Meshing surface 1 of 9'\nexec sleep 30\n");
+    WriteText(doc->m_mesherPath, "#!/bin/sh\necho 'mesh' > velt.msg\necho 'partial' > velt.dat\necho $$ > \"" +
+                                     pidFile.string() + "\"\necho '   Meshing surface 1 of 9'\nexec sleep 30\n");
     fs::permissions(doc->m_mesherPath, fs::perms::owner_all);
     auto form = MakeMeshPanel();
     form->SetDlgItemText(1222, "2");
     form->SetDlgItemText(1223, "20");
 
     QObject receiver;
-    // Esc once the mesher has written its run files.
-    runtest::WhenRunning esc([&] { return fs::exists(project / "velt.dat"); }, [&receiver](proc::EscapeCancel&) {
+    // Esc once the mesher has written its run files (its process id last).
+    runtest::WhenRunning esc([&] { return fs::exists(pidFile); }, [&receiver](proc::EscapeCancel&) {
         QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
     const auto t0 = std::chrono::steady_clock::now();
@@ -302,6 +305,7 @@ TEST_F(MeshPanel, EscEndsASlowMesherAndLeavesNoRunFiles)
     EXPECT_EQ(errno, ESRCH);
     for (const char* name : {"velt.lin", "velt.dat", "velt.msg"})
         EXPECT_FALSE(fs::exists(project / name)) << name;
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
     EXPECT_TRUE(fs::exists(project / "cup.igs"));
     EXPECT_TRUE(form->IsDlgItemEnabled(1271));
     EXPECT_EQ(form->m_meshing, 0);

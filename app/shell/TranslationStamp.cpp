@@ -1,0 +1,77 @@
+#include "TranslationStamp.h"
+
+#include "AtomicFile.h"
+#include "ResultStamp.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace translationstamp {
+
+namespace {
+
+// One line each: "lin <print>", "holds translation|saved", "source <name>",
+// "sourceprint <print>", and "lost <console line>" for each line naming a loss.
+constexpr const char* kTranslation = "translation";
+constexpr const char* kSaved = "saved";
+
+}  // namespace
+
+bool Write(const fs::path& lin, const Stamp& stamp)
+{
+    const std::string print = resultstamp::Fingerprint(lin);
+    if (print.empty() || stamp.source.empty() || stamp.sourcePrint.empty()) {
+        Remove(lin);
+        return false;
+    }
+    std::string text = "lin " + print + "\nholds " +
+                       (stamp.holds == Stamp::Holds::Translation ? kTranslation : kSaved) + "\nsource " +
+                       stamp.source + "\nsourceprint " + stamp.sourcePrint + "\n";
+    for (const std::string& line : stamp.lost)
+        if (line.find('\n') == std::string::npos) text += "lost " + line + "\n";
+    if (kestor::writeFileAtomically(resultstamp::StampOf(lin), text)) return true;
+    Remove(lin);
+    return false;
+}
+
+std::optional<Stamp> Read(const fs::path& lin)
+{
+    std::ifstream in(resultstamp::StampOf(lin), std::ios::binary);
+    if (!in) return std::nullopt;
+    Stamp stamp;
+    std::string linPrint, holds;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        const std::string key = line.substr(0, blank), value = line.substr(blank + 1);
+        if (key == "lin") linPrint = value;
+        else if (key == "holds") holds = value;
+        else if (key == "source") stamp.source = value;
+        else if (key == "sourceprint") stamp.sourcePrint = value;
+        else if (key == "lost") stamp.lost.push_back(value);
+    }
+    if (holds == kTranslation)
+        stamp.holds = Stamp::Holds::Translation;
+    else if (holds == kSaved)
+        stamp.holds = Stamp::Holds::SavedGeometry;
+    else
+        return std::nullopt;
+    if (linPrint.empty() || stamp.source.empty() || stamp.sourcePrint.empty()) return std::nullopt;
+    if (resultstamp::Fingerprint(lin) != linPrint) return std::nullopt;
+    return stamp;
+}
+
+bool TranslatedFrom(const Stamp& stamp, const fs::path& source, const std::string& sourcePrint)
+{
+    return !sourcePrint.empty() && stamp.source == source.filename().string() && stamp.sourcePrint == sourcePrint;
+}
+
+void Remove(const fs::path& lin)
+{
+    std::error_code ec;
+    fs::remove(resultstamp::StampOf(lin), ec);
+}
+
+}  // namespace translationstamp
