@@ -177,11 +177,11 @@ bool CDrevantoDoc::MayWriteDeck()
     const std::string onDisk = resultstamp::Fingerprint(m_deckPath);
     if (!m_ownDeckPrint.empty() && onDisk == m_ownDeckPrint) return true;
     // A deck this project wrote for this part (the same job run again, after a
-    // failed or cancelled solve, its results deleted, or saved unsolved): the
-    // deck's own stamp names the model it was written from, whatever became of
-    // its results. A project saved before decks had a stamp: its result's stamp.
-    if (!m_deckModel.empty() && (resultstamp::DeckModel(m_deckPath) == m_deckModel ||
-                                 resultstamp::ModelOf(m_deckPath, m_runFiles[kZvo]) == m_deckModel)) {
+    // failed or cancelled solve, its results deleted, or saved unsolved, also
+    // in a folder moved or copied since): the deck's own stamp names the model
+    // it was written from, whatever became of its results. A project saved
+    // before decks had a stamp: its result's stamp.
+    if (resultstamp::IsDeckOf(m_deckPath, m_deckModel, m_runFiles[kZvo])) {
         m_ownDeckPrint = onDisk;
         return true;
     }
