@@ -202,7 +202,8 @@ int CDrevantoDoc::WriteDecks()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 1;
     }
-    if (!MayWriteDeck()) return kDeckKept;
+    m_deckKept = !MayWriteDeck();
+    if (m_deckKept) return kDeckKept;
     // The deck as it stands and whether its results were taken as current.
     const std::string deckBefore = resultstamp::Fingerprint(m_deckPath);
     const bool resultsHeld = !m_resultOutdated[kFormingResultsOutdated];
@@ -336,8 +337,11 @@ int CDrevantoDoc::RunForming(const std::function<int()>& solve)
 
 int CDrevantoDoc::UpdateFormingResults()
 {
-    if (!FormingResultsCurrent())
-        if (const int run = RunForming()) return run;
+    if (!FormingResultsCurrent()) {
+        // The solve says only that it failed; a deck kept is told apart.
+        m_deckKept = false;
+        if (const int run = RunForming()) return m_deckKept ? kDeckKept : run;
+    }
     return LoadResults();
 }
 

@@ -22,6 +22,9 @@ namespace {
 
 const fs::path kExampleDeck = fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi";
 constexpr const char* kQuestion = "wurde nicht von diesem Projekt geschrieben";
+constexpr const char* kDeckKept = " beside the part was not written by this project from this part (another program's "
+                                  "or another part's deck, or changed since it was written); it is kept and not "
+                                  "overwritten. Move or rename it to solve the part here.";
 
 // A NASTRAN mesh of nx by ny quadrilaterals over 0 <= x <= 50, -20 <= y <= 20,
 // at the height z(y).
@@ -116,7 +119,8 @@ TEST(HeadlessRerun, AnotherProgramsOrPartsDeckStays)
         const std::string deck = ReadText(dir / "plate.zvi");
         const auto run = Headless(dir.path(), "plate.nas");
         EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.describe() << run.out;
-        EXPECT_NE(run.err.find("the solver run failed: Die Datei " + (dir / "plate.zvi").string() + " " + kQuestion),
+        EXPECT_NE(run.err.find("drevanto_headless: the solver run failed: the deck " + (dir / "plate.zvi").string() +
+                               kDeckKept + "\n"),
                   std::string::npos)
             << c.what << ": " << run.err;
         EXPECT_EQ(ReadText(dir / "plate.zvi"), deck) << c.what;
