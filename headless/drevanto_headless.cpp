@@ -11,11 +11,12 @@
 //
 //   drevanto_headless <part.igs|.stp|.vda|.lin|.nas|.zvi> [element size in mm]
 //
-// Messages the document would show in a box go to standard error; every piece
-// of geometry the open or the mesh lost is named on a line "lost: ...", what
-// the open read otherwise than the file says, losing nothing, on a line
-// "note: ...", and the mesher's reasons for the surfaces it gave up on lines
-// "mesher: ...". A step that fails is named with its reason.
+// Messages the document would show in a box go to standard error, and so do
+// its yes/no questions, each answered no; every piece of geometry the open or
+// the mesh lost is named on a line "lost: ...", what the open read otherwise
+// than the file says, losing nothing, on a line "note: ...", and the mesher's
+// reasons for the surfaces it gave up on lines "mesher: ...". A step that
+// fails is named with its reason.
 // Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
 // (the step is named); 2 a wrong command line; 3 every step succeeded but
 // geometry was lost on the way.
@@ -64,8 +65,15 @@ class ConsoleUi : public DocumentUi {
 public:
     void SetPromptText(int, const std::string&) override {}
     void UpdateAllViews(long) override {}
-    int MessageBox(const std::string& text, int) override
+    int MessageBox(const std::string& text, int style) override
     {
+        // No one here to ask: a question is answered no, and is no step's reason.
+        if (style & kYesNo) {
+            std::string line = text;
+            std::replace(line.begin(), line.end(), '\n', ' ');
+            std::fprintf(stderr, "question, answered no: %s\n", line.c_str());
+            return kNo;
+        }
         std::fprintf(stderr, "message: %s\n", text.c_str());
         if (text == ShellString(kMsgUnitsUnreadable.id)) unitsUnreadable = true;
         lastMessage = text;
@@ -310,7 +318,13 @@ int main(int argc, char** argv)
         std::printf("== solve %s\n", doc.m_deckPath.string().c_str());
     }
     ui.lastMessage.clear();
-    if (doc.UpdateFormingResults() != 0) {
+    const int updated = doc.UpdateFormingResults();
+    if (updated == CDrevantoDoc::kDeckKept)
+        return fail("the solver run", "the deck " + doc.m_deckPath.string() +
+                                          " beside the part was not written by this project from this part (another "
+                                          "program's or another part's deck, or changed since it was written); it is "
+                                          "kept and not overwritten. Move or rename it to solve the part here.");
+    if (updated != 0) {
         // A mesh with holes where surfaces were lost often cannot be solved.
         const std::string why = ui.lastMessage.empty() ? std::string("the solver gave no reason") : ui.lastMessage;
         return fail("the solver run", lost() ? why + " (the mesh lacks geometry: the lines \"lost:\")" : why);

@@ -522,7 +522,7 @@ public:
     // code (kNoMaterial without a material).
     int RunForming(const std::function<int()>& solve = {});
     // The forming results brought up to date and read: RunForming when they
-    // are not current, then LoadResults. 0 the results are current and loaded.
+    // are not current, then LoadResults. 0 the results are current and loaded; kDeckKept as WriteDecks.
     int UpdateFormingResults();
     // WriteDecks' code when the deck on disk was not written by this document
     // and the user did not let it be replaced (without a user: never).
@@ -657,6 +657,7 @@ private:
     // A new work folder for a mesher run, the last one's gone; null with the
     // message shown when it cannot be made.
     WorkFolder* NewMesherWork();
+    bool m_deckKept = false;  // the last WriteDecks kept the deck on disk (kDeckKept)
     struct ProjectState;
     ProjectState SaveProjectState() const;
     void RestoreProjectState(const ProjectState& state);

@@ -177,11 +177,11 @@ bool CDrevantoDoc::MayWriteDeck()
     const std::string onDisk = resultstamp::Fingerprint(m_deckPath);
     if (!m_ownDeckPrint.empty() && onDisk == m_ownDeckPrint) return true;
     // A deck this project wrote for this part (the same job run again, after a
-    // failed or cancelled solve, its results deleted, or saved unsolved): the
-    // deck's own stamp names the model it was written from, whatever became of
-    // its results. A project saved before decks had a stamp: its result's stamp.
-    if (!m_deckModel.empty() && (resultstamp::DeckModel(m_deckPath) == m_deckModel ||
-                                 resultstamp::ModelOf(m_deckPath, m_runFiles[kZvo]) == m_deckModel)) {
+    // failed or cancelled solve, its results deleted, or saved unsolved, also
+    // in a folder moved or copied since): the deck's own stamp names the model
+    // it was written from, whatever became of its results. A project saved
+    // before decks had a stamp: its result's stamp.
+    if (resultstamp::IsDeckOf(m_deckPath, m_deckModel, m_runFiles[kZvo])) {
         m_ownDeckPrint = onDisk;
         return true;
     }
@@ -202,7 +202,8 @@ int CDrevantoDoc::WriteDecks()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 1;
     }
-    if (!MayWriteDeck()) return kDeckKept;
+    m_deckKept = !MayWriteDeck();
+    if (m_deckKept) return kDeckKept;
     // The deck as it stands and whether its results were taken as current.
     const std::string deckBefore = resultstamp::Fingerprint(m_deckPath);
     const bool resultsHeld = !m_resultOutdated[kFormingResultsOutdated];
@@ -336,8 +337,11 @@ int CDrevantoDoc::RunForming(const std::function<int()>& solve)
 
 int CDrevantoDoc::UpdateFormingResults()
 {
-    if (!FormingResultsCurrent())
-        if (const int run = RunForming()) return run;
+    if (!FormingResultsCurrent()) {
+        // The solve says only that it failed; a deck kept is told apart.
+        m_deckKept = false;
+        if (const int run = RunForming()) return m_deckKept ? kDeckKept : run;
+    }
     return LoadResults();
 }
 

@@ -38,10 +38,12 @@ fs::path StampOf(const fs::path& file) { return fs::path(file.string() + ".stamp
 
 namespace {
 
-// The stamp's lines by their first word: "deck", "result" and "model" (a
-// deck's own stamp has no "result").
+// The stamp's lines by their first word: "deck", "result", and the model's
+// absolute path "model", its path from the stamp's folder "modelname" and its
+// fingerprint "modelprint" (a deck's own stamp has no "result"; stamps written
+// before have only "model").
 struct Stamp {
-    std::string deck, result, model;
+    std::string deck, result, model, modelName, modelPrint;
 };
 
 Stamp ReadStamp(const fs::path& file)
@@ -56,8 +58,50 @@ Stamp ReadStamp(const fs::path& file)
         if (key == "deck") stamp.deck = value;
         else if (key == "result") stamp.result = value;
         else if (key == "model") stamp.model = value;
+        else if (key == "modelname") stamp.modelName = value;
+        else if (key == "modelprint") stamp.modelPrint = value;
     }
     return stamp;
+}
+
+fs::path Normal(const fs::path& file)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    return (ec ? file : absolute).lexically_normal();
+}
+
+// The stamp's lines naming the model, for the stamp of the file given.
+std::string ModelLines(const fs::path& file, const fs::path& model)
+{
+    const fs::path absolute = Normal(model);
+    std::string lines = "model " + absolute.string() + "\n";
+    const fs::path relative = absolute.lexically_relative(Normal(file).parent_path());
+    if (!relative.empty()) lines += "modelname " + relative.string() + "\n";
+    if (const std::string print = Fingerprint(absolute); !print.empty()) lines += "modelprint " + print + "\n";
+    return lines;
+}
+
+// The model a stamp names, as ModelOf says; the stamp holds for the deck.
+fs::path NamedModel(const Stamp& stamp, const fs::path& file)
+{
+    if (!stamp.modelName.empty()) {
+        const fs::path beside = (Normal(file).parent_path() / stamp.modelName).lexically_normal();
+        std::error_code ec;
+        if (fs::is_regular_file(beside, ec)) return beside;
+    }
+    return fs::path(stamp.model);
+}
+
+// Whether the stamp of the file given, which holds for the deck, names the model.
+bool NamesModel(const Stamp& stamp, const fs::path& file, const fs::path& model)
+{
+    if (stamp.model.empty()) return false;
+    const fs::path wanted = Normal(model);
+    const bool samePlace = fs::path(stamp.model).lexically_normal() == wanted;
+    if (stamp.modelName.empty()) return samePlace;
+    if ((Normal(file).parent_path() / stamp.modelName).lexically_normal() != wanted) return false;
+    return samePlace || (!stamp.modelPrint.empty() && Fingerprint(wanted) == stamp.modelPrint);
 }
 
 }  // namespace
@@ -71,7 +115,7 @@ bool Write(const fs::path& deck, const fs::path& result, const fs::path& model)
         return false;
     }
     std::string text = "deck " + deckPrint + "\nresult " + resultPrint + "\n";
-    if (!model.empty()) text += "model " + model.string() + "\n";
+    if (!model.empty()) text += ModelLines(result, model);
     if (kestor::writeFileAtomically(StampOf(result), text)) return true;
     Remove(result);
     return false;
@@ -90,7 +134,7 @@ fs::path ModelOf(const fs::path& deck, const fs::path& result)
 {
     const Stamp stamp = ReadStamp(result);
     if (stamp.deck.empty() || stamp.model.empty() || Fingerprint(deck) != stamp.deck) return fs::path();
-    return fs::path(stamp.model);
+    return NamedModel(stamp, result);
 }
 
 bool MarkDeck(const fs::path& deck, const fs::path& model)
@@ -100,7 +144,7 @@ bool MarkDeck(const fs::path& deck, const fs::path& model)
         Remove(deck);
         return false;
     }
-    if (kestor::writeFileAtomically(StampOf(deck), "deck " + deckPrint + "\nmodel " + model.string() + "\n"))
+    if (kestor::writeFileAtomically(StampOf(deck), "deck " + deckPrint + "\n" + ModelLines(deck, model)))
         return true;
     Remove(deck);
     return false;
@@ -110,7 +154,18 @@ fs::path DeckModel(const fs::path& deck)
 {
     const Stamp stamp = ReadStamp(deck);
     if (stamp.deck.empty() || stamp.model.empty() || Fingerprint(deck) != stamp.deck) return fs::path();
-    return fs::path(stamp.model);
+    return NamedModel(stamp, deck);
+}
+
+bool IsDeckOf(const fs::path& deck, const fs::path& model, const fs::path& result)
+{
+    if (model.empty()) return false;
+    const std::string deckPrint = Fingerprint(deck);
+    if (deckPrint.empty()) return false;
+    const Stamp own = ReadStamp(deck);
+    if (own.deck == deckPrint && NamesModel(own, deck, model)) return true;
+    const Stamp solved = ReadStamp(result);
+    return solved.deck == deckPrint && NamesModel(solved, result, model);
 }
 
 void Remove(const fs::path& file)

@@ -6,6 +6,15 @@
 // not. The document that writes a deck writes the deck's own stamp with it:
 // the deck's fingerprint and the model file it was written from, which tells
 // the project's own deck from another's whatever became of its results.
+//
+// A stamp names its model three ways: by its path from the stamp's folder, by
+// its absolute path and by the fingerprint of its content. A project moved or
+// copied with its model still knows its deck (the relative path and the
+// content agree); a model written anew in its place (a CAD file exported again
+// under its name) too (the relative and the absolute path agree); another
+// part's deck copied beside a part of the same name does not (only the
+// relative path agrees). Stamps written before naming only the absolute path
+// match by it alone.
 #pragma once
 
 #include <filesystem>
@@ -20,7 +29,7 @@ std::string Fingerprint(const std::filesystem::path& file);
 // The stamp of a result or a deck: its path with ".stamp" added.
 std::filesystem::path StampOf(const std::filesystem::path& file);
 
-// Writes the stamp of the result solved from the deck (atomically), with the
+// Writes the stamp of the result solved from the deck (atomically), naming the
 // model file the deck was made from when given; false when either file cannot
 // be read or the stamp cannot be written (the old stamp gone).
 bool Write(const std::filesystem::path& deck, const std::filesystem::path& result,
@@ -33,7 +42,8 @@ enum class Verdict { Holds, Differs, Unknown };
 Verdict Check(const std::filesystem::path& deck, const std::filesystem::path& result);
 
 // The model file the deck on disk was made from, as the result's stamp names
-// it (what told a project's own deck before decks had a stamp of their own);
+// it (what told a project's own deck before decks had a stamp of their own):
+// the file at its relative path where one is there, else its absolute path;
 // empty when the stamp names none or was written for another deck.
 std::filesystem::path ModelOf(const std::filesystem::path& deck, const std::filesystem::path& result);
 
@@ -43,8 +53,15 @@ std::filesystem::path ModelOf(const std::filesystem::path& deck, const std::file
 bool MarkDeck(const std::filesystem::path& deck, const std::filesystem::path& model);
 
 // The model file the deck on disk was written from, as the deck's own stamp
-// names it; empty without a stamp or with one written for another content.
+// names it (as ModelOf); empty without a stamp or with one written for another
+// content.
 std::filesystem::path DeckModel(const std::filesystem::path& deck);
+
+// Whether the deck on disk was written from the model (an absolute path): its
+// own stamp, or for a project saved before decks had a stamp the result's,
+// holds for the deck's content and names this model file (see above).
+bool IsDeckOf(const std::filesystem::path& deck, const std::filesystem::path& model,
+              const std::filesystem::path& result);
 
 // Removes the stamp of a result or a deck where it exists.
 void Remove(const std::filesystem::path& file);

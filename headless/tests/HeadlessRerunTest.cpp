@@ -1,9 +1,11 @@
 // drevanto_headless run on a part once more: the deck it wrote for the part is
 // the project's own whatever became of its results (a failed solve, results
-// deleted) and is written again; a deck another program or another part wrote
-// beside the part stays as it is, and the run says why it stopped.
+// deleted) and wherever the project went (moved, copied, its model written
+// anew in its place), and is written again; a deck another program or another
+// part wrote beside the part stays as it is, and the run says why it stopped.
 #include "ShellTestSupport.h"
 
+#include "ResultStamp.h"
 #include "RunProgram.h"
 #include "TempDir.h"
 
@@ -20,6 +22,9 @@ namespace {
 
 const fs::path kExampleDeck = fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi";
 constexpr const char* kQuestion = "wurde nicht von diesem Projekt geschrieben";
+constexpr const char* kDeckKept = " beside the part was not written by this project from this part (another program's "
+                                  "or another part's deck, or changed since it was written); it is kept and not "
+                                  "overwritten. Move or rename it to solve the part here.";
 
 // A NASTRAN mesh of nx by ny quadrilaterals over 0 <= x <= 50, -20 <= y <= 20,
 // at the height z(y).
@@ -114,10 +119,77 @@ TEST(HeadlessRerun, AnotherProgramsOrPartsDeckStays)
         const std::string deck = ReadText(dir / "plate.zvi");
         const auto run = Headless(dir.path(), "plate.nas");
         EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.describe() << run.out;
-        EXPECT_NE(run.err.find("the solver run failed: Die Datei " + (dir / "plate.zvi").string() + " " + kQuestion),
+        EXPECT_NE(run.err.find("drevanto_headless: the solver run failed: the deck " + (dir / "plate.zvi").string() +
+                               kDeckKept + "\n"),
                   std::string::npos)
             << c.what << ": " << run.err;
         EXPECT_EQ(ReadText(dir / "plate.zvi"), deck) << c.what;
         EXPECT_FALSE(fs::exists(dir / "plate.zvo")) << c.what;
+    }
+}
+
+// The project's folder moved, or copied to another name, with its part: the run
+// there takes the deck for its own and solves. So does the part written anew in
+// its place (a model exported again under its name).
+TEST(HeadlessRerun, AMovedOrCopiedProjectKeepsItsDeck)
+{
+    testsupport::TempDir root("headless-moved");
+    fs::create_directories(root / "project");
+    WriteText(root / "project" / "plate.nas", Plate());
+    const auto solved = Headless(root / "project", "plate.nas");
+    ASSERT_EQ(solved.exitCode, 0) << solved.describe() << solved.out;
+    fs::copy(root / "project", root / "copy", fs::copy_options::recursive);
+    fs::rename(root / "project", root / "moved");
+
+    const struct {
+        const char* what;
+        const char* folder;
+        std::string model;  // the part written anew before the run, when given
+    } cases[] = {
+        {"moved", "moved", {}},
+        {"copied", "copy", {}},
+        {"moved and solved there, its part then written anew", "moved", Mesh(5, 5, [](double) { return 0.0; })},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = root / c.folder;
+        if (!c.model.empty()) WriteText(dir / "plate.nas", c.model);
+        const std::string deck = ReadText(dir / "plate.zvi");
+        const auto run = Headless(dir, "plate.nas");
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.describe() << run.out;
+        EXPECT_EQ(run.err.find(kQuestion), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_TRUE(fs::exists(dir / "plate.zvo")) << c.what;
+        if (!c.model.empty()) {
+            EXPECT_NE(ReadText(dir / "plate.zvi"), deck) << c.what;
+        }
+    }
+}
+
+// Stamps written before named the model by its absolute path alone: the deck's
+// own stamp, or a result's stamp where the deck has none. Where the project
+// stands, they still tell its deck.
+TEST(HeadlessRerun, StampsWrittenBeforeStillTellTheDeck)
+{
+    testsupport::TempDir root("headless-stamps-before");
+    fs::create_directories(root / "project");
+    WriteText(root / "project" / "plate.nas", Plate());
+    const auto solved = Headless(root / "project", "plate.nas");
+    ASSERT_EQ(solved.exitCode, 0) << solved.describe() << solved.out;
+
+    for (const bool byResult : {false, true}) {
+        const char* what = byResult ? "the result's stamp" : "the deck's stamp";
+        const fs::path dir = root / (byResult ? "by-result" : "by-deck");
+        fs::copy(root / "project", dir, fs::copy_options::recursive);
+        fs::remove(dir / "plate.zvi.stamp");
+        fs::remove(dir / "plate.zvo.stamp");
+        const std::string deckLine = "deck " + resultstamp::Fingerprint(dir / "plate.zvi") + "\n";
+        const std::string modelLine = "model " + (dir / "plate.nas").string() + "\n";
+        if (byResult)
+            WriteText(dir / "plate.zvo.stamp",
+                      deckLine + "result " + resultstamp::Fingerprint(dir / "plate.zvo") + "\n" + modelLine);
+        else
+            WriteText(dir / "plate.zvi.stamp", deckLine + modelLine);
+        const auto run = Headless(dir, "plate.nas");
+        EXPECT_EQ(run.exitCode, 0) << what << ": " << run.describe() << run.out;
+        EXPECT_EQ(run.err.find(kQuestion), std::string::npos) << what << ": " << run.err;
     }
 }

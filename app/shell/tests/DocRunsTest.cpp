@@ -393,8 +393,8 @@ TEST_F(DocRuns, UnnamedMaterialKeepsItsResultsThroughReopenAndSave)
 }
 
 // A deck of the same name that this project did not write (another part's
-// beside the one opened) is replaced only when the user says so; the headless
-// program's answer, OK, keeps it.
+// beside the one opened) is replaced only when the user says so; any other
+// answer keeps it.
 TEST_F(DocRuns, ForeignDeckIsReplacedOnlyWhenTheUserSaysSo)
 {
     fs::copy_file(kExamples / "square_cup.zvi", project / "plate.zvi");
@@ -490,7 +490,8 @@ TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
          [&](CDrevantoDoc& d, const fs::path& folder) {
              const fs::path other = folder / "other";
              fs::create_directories(other);
-             WriteText(other / "plate.nas", kPlate);
+             // Another part of the same name: its file holds another content.
+             WriteText(other / "plate.nas", std::string("$ another part of the same name\n") + kPlate);
              ASSERT_EQ(d.OpenModel(other / "plate.nas"), 0);
              QZVMaterial* thicker = QZVMaterial::Create();
              thicker->m_thickness = 0.04;

@@ -1,0 +1,148 @@
+// Which deck a stamp tells for the project's own: a project moved or copied
+// with its model, or its model written anew in its place, keeps its deck;
+// another part's deck beside a model of the same name, or a deck changed since
+// it was written, does not. Stamps written before name the model by its
+// absolute path alone, and still tell the deck where it was written.
+#include "ResultStamp.h"
+#include "ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kModel = "$ the part\nBEGIN BULK\nENDDATA\n";
+const char* const kOtherModel = "$ another part of the same name\nBEGIN BULK\nENDDATA\n";
+
+// A project in the folder: the model "part.nas" and the deck "part.zvi" written from it.
+void WriteProject(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    WriteText(folder / "part.nas", kModel);
+    WriteText(folder / "part.zvi", "the deck\n");
+}
+
+}  // namespace
+
+TEST(ResultStamp, TellsTheProjectsOwnDeckWhereverTheProjectWent)
+{
+    const struct {
+        const char* what;
+        // What became of the project written in root / "project": the folder
+        // where the part is opened again.
+        std::function<fs::path(const fs::path& root)> after;
+        bool own;
+        const char* model = "part.nas";  // the model opened there
+    } cases[] = {
+        {"as written", [](const fs::path& root) { return root / "project"; }, true},
+        {"the folder moved",
+         [](const fs::path& root) {
+             fs::rename(root / "project", root / "moved");
+             return root / "moved";
+         },
+         true},
+        {"the folder copied",
+         [](const fs::path& root) {
+             fs::copy(root / "project", root / "copy", fs::copy_options::recursive);
+             return root / "copy";
+         },
+         true},
+        {"its model written anew in its place",
+         [](const fs::path& root) {
+             WriteText(root / "project" / "part.nas", kOtherModel);
+             return root / "project";
+         },
+         true},
+        {"the folder moved and its model written anew",
+         [](const fs::path& root) {
+             fs::rename(root / "project", root / "moved");
+             WriteText(root / "moved" / "part.nas", kOtherModel);
+             return root / "moved";
+         },
+         false},
+        {"the deck changed since",
+         [](const fs::path& root) {
+             WriteText(root / "project" / "part.zvi", "the deck, changed\n");
+             return root / "project";
+         },
+         false},
+        {"deck and stamp copied beside another part of the same name",
+         [](const fs::path& root) {
+             fs::create_directories(root / "other");
+             WriteText(root / "other" / "part.nas", kOtherModel);
+             for (const char* file : {"part.zvi", "part.zvi.stamp"})
+                 fs::copy_file(root / "project" / file, root / "other" / file);
+             return root / "other";
+         },
+         false},
+        {"another model opened beside it",
+         [](const fs::path& root) {
+             WriteText(root / "project" / "plate.nas", kModel);
+             return root / "project";
+         },
+         false, "plate.nas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir root("result-stamp");
+        WriteProject(root / "project");
+        ASSERT_TRUE(resultstamp::MarkDeck(root / "project" / "part.zvi", root / "project" / "part.nas"));
+        const fs::path folder = c.after(root.path());
+        const fs::path deck = folder / "part.zvi";
+        EXPECT_EQ(resultstamp::IsDeckOf(deck, folder / c.model, folder / "part.zvo"), c.own);
+        // The deck opened names the model where the project is now.
+        if (c.own) {
+            EXPECT_EQ(resultstamp::DeckModel(deck), folder / "part.nas");
+        }
+    }
+}
+
+// A project known by its result's stamp (saved before decks had a stamp of
+// their own), or by stamps that name the model only by its absolute path.
+TEST(ResultStamp, TheResultsStampAndStampsWrittenBeforeTellTheDeck)
+{
+    const struct {
+        const char* what;
+        bool byResult;  // the result's stamp tells, the deck has none
+        bool before;    // the stamp names the model by its absolute path alone
+        bool moved;     // the folder moved since
+        bool own;
+    } cases[] = {
+        {"the deck's stamp written before", false, true, false, true},
+        {"the deck's stamp written before, the folder moved", false, true, true, false},
+        {"the result's stamp written before", true, true, false, true},
+        {"the result's stamp written before, the folder moved", true, true, true, false},
+        {"the result's stamp, the folder moved", true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir root("result-stamp");
+        fs::path folder = root / "project";
+        WriteProject(folder);
+        WriteText(folder / "part.zvo", "the result\n");
+        const std::string deckLine = "deck " + resultstamp::Fingerprint(folder / "part.zvi") + "\n";
+        const std::string modelLine = "model " + (folder / "part.nas").string() + "\n";
+        if (!c.byResult && c.before) WriteText(folder / "part.zvi.stamp", deckLine + modelLine);
+        if (c.byResult && c.before)
+            WriteText(folder / "part.zvo.stamp",
+                      deckLine + "result " + resultstamp::Fingerprint(folder / "part.zvo") + "\n" + modelLine);
+        if (c.byResult && !c.before) {
+            ASSERT_TRUE(resultstamp::Write(folder / "part.zvi", folder / "part.zvo", folder / "part.nas"));
+        }
+        if (c.moved) {
+            fs::rename(folder, root / "moved");
+            folder = root / "moved";
+        }
+        const fs::path deck = folder / "part.zvi", result = folder / "part.zvo";
+        EXPECT_EQ(resultstamp::IsDeckOf(deck, folder / "part.nas", result), c.own);
+        if (c.own) {
+            EXPECT_EQ(c.byResult ? resultstamp::ModelOf(deck, result) : resultstamp::DeckModel(deck),
+                      folder / "part.nas");
+        }
+    }
+}
