@@ -630,18 +630,19 @@ private:
         std::string cadPrint;                     // the fingerprint of its content as translated
         std::vector<std::string> translatorLost;  // the translator's lines naming what it left out
         bool savedGeometry = false;               // the twin holds geometry the user saved over the translation
+        std::string note;                         // names the LIN file beside that was not read
     };
     GeometryFile m_geometryFile;
     // The fingerprint of the project's LIN file as this document read or last
     // wrote it (empty: the file on disk, if any, is not the document's).
     std::string m_ownLinPrint;
-    // The CAD file's geometry as LIN for the open (DocTranslate.cpp): the LIN
-    // file beside it while its stamp holds for the file as it stands, else a
+    // A CAD file's geometry as LIN (DocTranslate.cpp): the LIN file of its stem
+    // beside it while its stamp holds for the file as it stands, else a
     // translation, put beside it where no file of the user's stands there (a
     // STEP file converted to IGES in the work folder first); the source says
-    // which. kind becomes IGES for a STEP file converted. 0, or 1 with the
-    // message shown.
-    int TranslateForOpen(const std::filesystem::path& cad, int& kind, GeometryFile& source,
+    // which, with the translator's loss lines. kind becomes IGES for a STEP file
+    // converted. 0, or 1 with the message shown.
+    int TranslateBeside(const std::filesystem::path& cad, int& kind, GeometryFile& source,
                          std::unique_ptr<WorkFolder>& work,
                          const std::function<void(const std::filesystem::path&)>& takeIgesUnits);
     // Writes the LIN file's translation stamp for the CAD file of the source,

@@ -245,14 +245,18 @@ int CDrevantoDoc::ImportBinder(const std::string& file, int kind)
         return LoadBinderFromLin(file);
     }
     case 4: {
-        if (TranslateGeometry(file, kInputIges) != 0) return 1;
-        const std::string lin = file.substr(0, file.find('.', file.rfind('/') + 1)) + ".lin";
-        if (!std::ifstream(lin)) return 1;
-        m_binderLinPath = lin;
+        // Translated as a part is: the binder file's LIN file beside it is read
+        // while it is that file's translation, and a file of the user's there stays.
+        int translatedKind = kInputIges;
+        GeometryFile source;
+        std::unique_ptr<WorkFolder> work;
+        if (TranslateBeside(file, translatedKind, source, work, [](const fs::path&) {}) != 0) return 1;
+        if (!std::ifstream(source.read)) return 1;
+        m_binderLinPath = source.read;
         const int saved = m_geometryUnits;
         const int unit = iges_file_units(file);
         m_geometryUnits = unit == 1 ? 1 : 2;
-        const int loaded = LoadBinderFromLin(lin);
+        const int loaded = LoadBinderFromLin(source.read.string());
         m_geometryUnits = saved;
         return loaded;
     }

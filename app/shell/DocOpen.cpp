@@ -281,8 +281,13 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     if (kind == kInputLin) {
         source.origin = GeometryOrigin::LinFile;
         source.read = m_linPath;
-    } else if (TranslateForOpen(path, kind, source, translation, takeIgesUnits) != 0) {
-        return fail(nullptr);
+    } else {
+        if (TranslateBeside(path, kind, source, translation, takeIgesUnits) != 0) return fail(nullptr);
+        // What the translation left out, named on every open; the user's file beside that was not read.
+        std::string lost;
+        for (const std::string& line : source.translatorLost) lost += line + "\n";
+        NoteTranslatorLosses(lost);
+        if (!source.note.empty()) m_geometryNotes.push_back(source.note);
     }
 
     const int surfaces = CheckLinFile(source.read);

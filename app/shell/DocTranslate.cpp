@@ -39,13 +39,6 @@ bool IsRegularFile(const fs::path& path)
     return fs::is_regular_file(path, ec);
 }
 
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
 }  // namespace
 
 int CDrevantoDoc::TranslateGeometry(const fs::path& path, int inputKind)
@@ -57,13 +50,14 @@ int CDrevantoDoc::TranslateGeometry(const fs::path& path, int inputKind)
     return result == 0 ? 0 : 1;
 }
 
-int CDrevantoDoc::TranslateForOpen(const fs::path& cad, int& kind, GeometryFile& source,
-                                   std::unique_ptr<WorkFolder>& work,
-                                   const std::function<void(const fs::path&)>& takeIgesUnits)
+int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& source,
+                                  std::unique_ptr<WorkFolder>& work,
+                                  const std::function<void(const fs::path&)>& takeIgesUnits)
 {
     source.cad = cad;
     source.cadPrint = resultstamp::Fingerprint(cad);
-    const fs::path twin = m_linPath;
+    const fs::path twin = fs::path(cad).replace_extension(".lin");
+    const std::string stem = cad.stem().string();
     const std::optional<translationstamp::Stamp> stamp = translationstamp::Read(twin);
     // The translation an earlier open left beside the part, of the file as it stands.
     if (stamp && translationstamp::TranslatedFrom(*stamp, cad, source.cadPrint)) {
@@ -71,12 +65,11 @@ int CDrevantoDoc::TranslateForOpen(const fs::path& cad, int& kind, GeometryFile&
         source.read = twin;
         source.translatorLost = stamp->lost;
         source.savedGeometry = stamp->holds == translationstamp::Stamp::Holds::SavedGeometry;
-        NoteTranslatorLosses(Joined(source.translatorLost));
         return 0;
     }
     // Translated anew in a folder of the open's own: a STEP file's IGES
     // conversion and the translator's work files never meet the user's files.
-    work = std::make_unique<WorkFolder>(m_folder, m_stem, "translation");
+    work = std::make_unique<WorkFolder>(cad.parent_path(), stem, "translation");
     auto fail = [this, &work](const std::string& reason) {
         if (m_ui) m_ui->MessageBox(ShellString(kMsgConversionFailed.id) + (reason.empty() ? "" : "\n" + reason),
                                    DocumentUi::kError);
@@ -86,7 +79,7 @@ int CDrevantoDoc::TranslateForOpen(const fs::path& cad, int& kind, GeometryFile&
     if (!work->Made()) return fail(work->Error());
     fs::path input;
     if (kind == kInputStep) {
-        input = work->Path() / (m_stem + ".igs");
+        input = work->Path() / (stem + ".igs");
         std::string error;
         if (convert_step_to_iges(cad, input, &error) != 0) return fail(error);
         kind = kInputIges;
@@ -102,7 +95,6 @@ int CDrevantoDoc::TranslateForOpen(const fs::path& cad, int& kind, GeometryFile&
     }
     const fs::path made = fs::path(input).replace_extension(".lin");
     source.translatorLost = TranslatorCountLines(m_translatorOutput);
-    NoteTranslatorLosses(m_translatorOutput);
     source.read = made;
     source.origin = GeometryOrigin::TranslationApart;
     if (!IsRegularFile(made)) return 0;  // the LIN check names the failed conversion
@@ -122,8 +114,9 @@ int CDrevantoDoc::TranslateForOpen(const fs::path& cad, int& kind, GeometryFile&
         }
         source.read = made;
     } else {
-        m_geometryNotes.push_back(FormatDocMessage(stamp ? kMsgTwinSavedEarlier : kMsgTwinNotTranslation,
-                                                   twin.string().c_str()));
+        const bool savedForThisFile = stamp && stamp->source == cad.filename().string();
+        source.note = FormatDocMessage(savedForThisFile ? kMsgTwinSavedEarlier : kMsgTwinNotTranslation,
+                                       twin.string().c_str());
     }
     return 0;
 }

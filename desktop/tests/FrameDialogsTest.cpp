@@ -7,15 +7,21 @@
 #include "CUnitsDialog.h"
 #include "DisplaySettings.h"
 #include "LightingOptions.h"
+#include "LinRecords.h"
+#include "LinGeometry.h"
 #include "FrameIds.h"
+#include "PartModel.h"
 #include "ProgramPaths.h"
 #include "Registry.h"
 #include "SkinButton.h"
+#include "SurfaceModel.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 using namespace frameid;
 
@@ -133,3 +139,81 @@ TEST_F(FrameFixture, MaterialDatabaseCommandTakesTheFolderOfItsDialog)
 }
 
 }  // namespace
+
+namespace {
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+// A LIN file whose second surface the reader refuses opens with that loss
+// named. File Save, and Yes to the save question when the window closes, never
+// write it over: the box says what the file would lose, and its Yes saves the
+// part under another name.
+TEST_F(FrameFixture, SaveNeverWritesOverTheFileReadShortOfASurface)
+{
+    ASSERT_TRUE(Start());
+    CDrevantoDoc& doc = *app->Doc();
+    const std::filesystem::path part = dir.path() / "part.lin", copy = dir.path() / "copy.lin";
+    std::ofstream(part, std::ios::binary) << PlatesLin(3, 2);
+    const std::string text = FileText(part);
+    const QString refusal = QString::fromStdString("Die Datei " + part.string() +
+                                                   " wurde beim Öffnen nicht vollständig übernommen.");
+    auto open = [&] {
+        bool shown = false;
+        WhenShown<CUnitsDialog>(shown, [](CUnitsDialog& d) {
+            Click(d, 1003);  // millimetre
+            d.SendCommand(ui::IDOK);
+        });
+        dialogs.AnswerFile(QString::fromStdString(part.string()));
+        boxes.Clear();
+        Frame().SendCommand(kFileOpen);
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(doc.m_partModel && doc.m_partModel->m_geometry);
+        EXPECT_EQ(doc.m_partModel->m_geometry->surfaceCount, 2);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Last().text.startsWith(QString::fromUtf8("Achtung, dem Teil fehlt Geometrie:\nAus der "
+                                                                   "Geometriedatei nicht übernommen: surface 2 ")))
+            << boxes.Last().text.toStdString();
+    };
+    open();
+
+    // Save: refused, and No keeps it at that.
+    boxes.Clear();
+    boxes.Answer(ui::IDNO);
+    Frame().SendCommand(kFileSave);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(refusal)) << boxes.Last().text.toStdString();
+    EXPECT_EQ(FileText(part), text);
+
+    // Yes: the part under another name, which Save then writes without a word.
+    boxes.Clear();
+    boxes.Answer(ui::IDYES);
+    dialogs.AnswerFile(QString::fromStdString(copy.string()));
+    Frame().SendCommand(kFileSave);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(FileText(part), text);
+    SurfaceModel saved;
+    ASSERT_EQ(read_lin_file(copy, 1, 2, &saved), 0);
+    EXPECT_EQ(saved.surfaceCount, 2);
+    EXPECT_EQ(doc.m_linPath, copy);
+    Frame().SendCommand(kFileSave);
+    EXPECT_EQ(boxes.Count(), 1);
+
+    // Closing with edits: Yes to the save question, No to the refusal.
+    open();
+    doc.m_geometryEdited = 1;
+    boxes.Clear();
+    boxes.Answer(ui::IDYES);
+    boxes.Answer(ui::IDNO);
+    Frame().close();
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().text.startsWith(refusal)) << boxes.Last().text.toStdString();
+    EXPECT_EQ(FileText(part), text);
+}

@@ -267,6 +267,8 @@ TEST_F(DocBinderRuns, BinderExportedInEachKindComesBackAsTheBinder)
     fs::create_directories(out);
     for (const auto& c : cases) ASSERT_EQ(doc->ExportBinder((out / c.file).string(), c.exportKind), 0) << c.file;
     EXPECT_TRUE(ui.messages.empty()) << Messages(ui);
+    // A LIN file of the user's beside the binder's IGES file stays as it is.
+    WriteText(out / "out.lin", "the user's own file\n");
 
     // Open CASCADE reads the IGES file as the binder's surfaces, in inches.
     const OccRead occ = ReadWithOpenCascade(out / "out.igs");
@@ -289,6 +291,9 @@ TEST_F(DocBinderRuns, BinderExportedInEachKindComesBackAsTheBinder)
             EXPECT_EQ(doc->m_geometryUnits, 1);
         }
     }
+
+    EXPECT_EQ(ReadText(out / "out.lin"), "the user's own file\n");
+    EXPECT_TRUE(WorkFoldersIn(out).empty());
 
     // The LIN file is read in the unit the units dialog gives.
     doc->m_geometryUnits = 2;

@@ -38,24 +38,6 @@ namespace userfiles {
 const fs::path kExamples = fs::path(DREVANTO_SOURCE_DIR) / "examples";
 const std::string kUsers = "the user's own file\n";
 
-// Flat plates of 100 x 50 mm side by side in a LIN file; the plate numbered
-// refused (from 1) has its u knots out of order, which the reader refuses.
-std::string PlatesLin(int count, int refused = 0)
-{
-    std::string t = "VELT DATA (LARGE FORMAT)\nPART P1\n";
-    for (int i = 1; i <= count; ++i) {
-        const double x0 = 120.0 * (i - 1), x1 = x0 + 100.0;
-        t += "SURF" + std::string(6 - std::to_string(i).size(), ' ') + std::to_string(i) + "\n";
-        t += "    1    0    1     0\n    1    1    1    1    1\n";
-        t += (i == refused ? LinRow({0, 1, 0}) : LinRow({0, 0, 1})) + LinRow({1}) + LinRow({0, 0, 1}) + LinRow({1});
-        t += LinRow({x0, 0, 0}) + LinRow({x1, 0, 0}) + LinRow({x0, 50, 0}) + LinRow({x1, 50, 0});
-        t += LinRow({0, 1}) + LinRow({0, 1});
-        t += "LINE" + std::string(6 - std::to_string(i).size(), ' ') + std::to_string(i) + "\n" + LinRow({x0, 0, 0}) +
-             LinRow({x1, 0, 0}) + LinRow({x1, 50, 0}) + LinRow({x0, 50, 0}) + LinRow({x0, 0, 0});
-    }
-    return t;
-}
-
 // An example part as STEP, through Open CASCADE.
 void WriteStep(const fs::path& iges, const fs::path& step)
 {
