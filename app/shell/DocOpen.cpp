@@ -23,7 +23,6 @@
 #include "QZVZvoReader.h"
 #include "ResultStamp.h"
 #include "Registry.h"
-#include "StepToIges.h"
 #include "SurfaceBoundaryProcessor.h"
 #include "SurfaceModel.h"
 #include "WorkFolder.h"
