@@ -628,7 +628,7 @@ private:
         std::vector<std::string> lacks;           // what of it the model lacks, one line each
         std::filesystem::path cad;                // the CAD file opened
         std::string cadPrint;                     // the fingerprint of its content as translated
-        std::vector<std::string> translatorLost;  // the translator's lines naming what it left out
+        std::vector<std::string> translatorCounts;  // the translator's lines counting what it wrote and left out
         bool savedGeometry = false;               // the twin holds geometry the user saved over the translation
         std::string note;                         // names the LIN file beside that was not read
     };
@@ -640,7 +640,7 @@ private:
     // beside it while its stamp holds for the file as it stands, else a
     // translation, put beside it where no file of the user's stands there (a
     // STEP file converted to IGES in the work folder first); the source says
-    // which, with the translator's loss lines. kind becomes IGES for a STEP file
+    // which, with the translator's count lines. kind becomes IGES for a STEP file
     // converted. 0, or 1 with the message shown.
     int TranslateBeside(const std::filesystem::path& cad, int& kind, GeometryFile& source,
                          std::unique_ptr<WorkFolder>& work,

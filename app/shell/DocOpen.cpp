@@ -284,7 +284,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         if (TranslateBeside(path, kind, source, translation, takeIgesUnits) != 0) return fail(nullptr);
         // What the translation left out, named on every open; the user's file beside that was not read.
         std::string lost;
-        for (const std::string& line : source.translatorLost) lost += line + "\n";
+        for (const std::string& line : source.translatorCounts) lost += line + "\n";
         NoteTranslatorLosses(lost);
         if (!source.note.empty()) m_geometryNotes.push_back(source.note);
     }

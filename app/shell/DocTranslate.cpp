@@ -63,7 +63,7 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
     if (stamp && translationstamp::TranslatedFrom(*stamp, cad, source.cadPrint)) {
         source.origin = GeometryOrigin::Twin;
         source.read = twin;
-        source.translatorLost = stamp->lost;
+        source.translatorCounts = stamp->counts;
         source.savedGeometry = stamp->holds == translationstamp::Stamp::Holds::SavedGeometry;
         return 0;
     }
@@ -94,7 +94,7 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
         return 1;
     }
     const fs::path made = fs::path(input).replace_extension(".lin");
-    source.translatorLost = TranslatorCountLines(m_translatorOutput);
+    source.translatorCounts = TranslatorCountLines(m_translatorOutput);
     source.read = made;
     source.origin = GeometryOrigin::TranslationApart;
     if (!IsRegularFile(made)) return 0;  // the LIN check names the failed conversion
@@ -138,7 +138,7 @@ void CDrevantoDoc::StampTwinFor(const GeometryFile& source, const fs::path& twin
                                        : translationstamp::Stamp::Holds::Translation;
     stamp.source = source.cad.filename().string();
     stamp.sourcePrint = source.cadPrint;
-    stamp.lost = source.translatorLost;
+    stamp.counts = source.translatorCounts;
     translationstamp::Write(twin, stamp);
 }
 

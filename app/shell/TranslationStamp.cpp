@@ -13,7 +13,7 @@ namespace translationstamp {
 namespace {
 
 // One line each: "lin <print>", "holds translation|saved", "source <name>",
-// "sourceprint <print>", and "lost <console line>" for each line naming a loss.
+// "sourceprint <print>", and "count <console line>" for each line of the translator's counts.
 constexpr const char* kTranslation = "translation";
 constexpr const char* kSaved = "saved";
 
@@ -29,8 +29,8 @@ bool Write(const fs::path& lin, const Stamp& stamp)
     std::string text = "lin " + print + "\nholds " +
                        (stamp.holds == Stamp::Holds::Translation ? kTranslation : kSaved) + "\nsource " +
                        stamp.source + "\nsourceprint " + stamp.sourcePrint + "\n";
-    for (const std::string& line : stamp.lost)
-        if (line.find('\n') == std::string::npos) text += "lost " + line + "\n";
+    for (const std::string& line : stamp.counts)
+        if (line.find('\n') == std::string::npos) text += "count " + line + "\n";
     if (kestor::writeFileAtomically(resultstamp::StampOf(lin), text)) return true;
     Remove(lin);
     return false;
@@ -50,7 +50,7 @@ std::optional<Stamp> Read(const fs::path& lin)
         else if (key == "holds") holds = value;
         else if (key == "source") stamp.source = value;
         else if (key == "sourceprint") stamp.sourcePrint = value;
-        else if (key == "lost") stamp.lost.push_back(value);
+        else if (key == "count") stamp.counts.push_back(value);
     }
     if (holds == kTranslation)
         stamp.holds = Stamp::Holds::Translation;

@@ -4,7 +4,7 @@
 // without translating again. The document that writes such a LIN file writes a
 // stamp with it ("door.lin.stamp"): the fingerprint of the LIN file as written,
 // the CAD file's name and the fingerprint of its content, the translator's
-// lines naming what the translation left out, and whether the LIN file holds the
+// lines counting what it wrote and left out, and whether the LIN file holds the
 // translation or the user's geometry saved over it. The LIN file is read for the
 // CAD file only while the stamp holds for both as they stand; a CAD file changed
 // under its name is translated anew, and a LIN file the program did not write
@@ -26,8 +26,9 @@ struct Stamp {
     // The CAD file's name (in the LIN file's folder) and its content's fingerprint.
     std::string source;
     std::string sourcePrint;
-    // The translator's console lines naming what it left out, as it printed them.
-    std::vector<std::string> lost;
+    // The translator's console lines that count what it wrote and left out, as
+    // it printed them: what the translation lost is named from them on every open.
+    std::vector<std::string> counts;
 };
 
 // Writes the stamp of the LIN file as it now stands (atomically); false when the
