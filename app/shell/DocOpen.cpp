@@ -312,15 +312,12 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     }
     NoteLinReading(read);
     source.lacks = WhatTheModelLacks(read);
-    // Prepared geometry goes back into the CAD file's translation beside it, so
-    // the next open reads it as it is; never over a file the model does not
-    // hold whole, which would lose what the model lacks for every later open.
-    const bool writeBack = source.origin == GeometryOrigin::Twin && source.lacks.empty();
-    if ((kind == kInputIges || kind == kInputVda) && ProcessSurfaceBoundaries(geometry.get(), 4) == 0 && writeBack) {
-        if (write_lin_file(source.read, m_geometryUnits, 1, geometry.get()) != 0)
-            return fail(&kMsgGeometryUnwritable);
-        StampTwinFor(source, source.read);
-    }
+    // A CAD file's translation is prepared for meshing at every open, the same
+    // way, and stays beside the part as the translator wrote it: prepared
+    // geometry prepared once more at the next open came out otherwise, and the
+    // same file gave another mesh. Geometry the user saved is taken as saved.
+    if (source.origin != GeometryOrigin::LinFile && !source.savedGeometry)
+        ProcessSurfaceBoundaries(geometry.get(), 4);
 
     auto model = std::make_unique<PartModel>();
     model->m_geometry = geometry.release();

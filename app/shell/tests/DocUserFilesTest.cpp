@@ -14,6 +14,7 @@
 #include "LinGeometry.h"
 #include "PartModel.h"
 #include "RunProgram.h"
+#include "SurfaceFixtures.h"
 #include "SurfaceModel.h"
 
 #include <IFSelect_ReturnStatus.hxx>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -37,6 +39,37 @@ namespace userfiles {
 
 const fs::path kExamples = fs::path(DREVANTO_SOURCE_DIR) / "examples";
 const std::string kUsers = "the user's own file\n";
+
+// A piece 65 mm wide, bent over 130 mm to a height of 15 mm, whose u runs far
+// from zero as CAD systems write it (1437351.88 to 1437358.38 in a real part;
+// the model's floats step by 0.125 there), trimmed by a slanted pentagon given
+// in 3-D and in (u, v).
+std::string FarPieceLin()
+{
+    const double o = 1437351.88;
+    std::string t = "VELT DATA (LARGE FORMAT)\nPART P1\nSURF      1\n    1    1    2     0\n    1    2    1    2    1\n";
+    t += LinRow({o, o, o + 6.5}) + LinRow({o + 6.5}) + LinRow({0, 0, 0}) + LinRow({13, 13, 13});
+    t += LinRow({0, 0, 0}) + LinRow({65, 0, 0}) + LinRow({0, 65, 30}) + LinRow({65, 65, 30}) + LinRow({0, 130, 0}) +
+         LinRow({65, 130, 0});
+    t += LinRow({o, o + 6.5}) + LinRow({0, 13});
+    const double corners[6][2] = {{0.5, 0.5}, {6.0, 1.5}, {5.5, 9.0}, {3.0, 12.5}, {0.7, 8.0}, {0.5, 0.5}};
+    std::vector<std::array<double, 2>> loop;
+    for (int side = 0; side < 5; ++side)
+        for (int k = 0; k < 8; ++k) {
+            const double step = k / 8.0;
+            loop.push_back({corners[side][0] + step * (corners[side + 1][0] - corners[side][0]),
+                            corners[side][1] + step * (corners[side + 1][1] - corners[side][1])});
+        }
+    loop.push_back(loop.front());
+    t += "LINE      1\n";
+    for (const auto& p : loop) {
+        const double s = p[1] / 13.0;
+        t += LinRow({10.0 * p[0], 130.0 * s, 60.0 * s * (1.0 - s)});
+    }
+    t += "LINE      2\n";
+    for (const auto& p : loop) t += LinRow({o + p[0], p[1], 0});
+    return t;
+}
 
 // An example part as STEP, through Open CASCADE.
 void WriteStep(const fs::path& iges, const fs::path& step)
@@ -271,6 +304,32 @@ TEST_F(DocTranslationKept, ASurfaceTheReaderRefusesIsNamedOnEveryOpen)
     ui.answer = DocumentUi::kNo;
     EXPECT_EQ(doc->SaveGeometry(), CDrevantoDoc::kGeometryKept);
     EXPECT_EQ(ReadText(project / "door.lin"), translation);
+}
+
+// Every open of a part gives it the same geometry: its translation, kept beside
+// it as the translator wrote it, prepared for meshing the same way each time.
+// The prepared geometry was written back over the translation and prepared once
+// more at the next open: a real part whose parameters lie far from zero had
+// four times its loop points by its second open, and meshed otherwise.
+TEST_F(DocTranslationKept, EveryOpenGivesThePartTheSameGeometry)
+{
+    fs::copy_file(kExamples / "square_cup.igs", project / "piece.igs");
+    WriteText(f.dir.path() / "translation.lin", FarPieceLin());
+    const std::string translation = ReadText(f.dir.path() / "translation.lin");
+    WriteText(f.Bin("VELQUOR"), "#!/bin/sh\necho run >> \"" + runs.string() + "\"\ncp \"" +
+                                    (f.dir.path() / "translation.lin").string() +
+                                    "\" \"${2%.igs}.lin\"\necho '1 surface(s) and 0 line(s) written'\n");
+    std::string first;
+    for (int open = 1; open <= 3; ++open) {
+        SCOPED_TRACE(open);
+        ASSERT_EQ(doc->OpenModel(project / "piece.igs"), 0) << LastMessage();
+        ASSERT_EQ(write_lin_file(f.dir.path() / "opened.lin", 2, 1, doc->m_partModel->m_geometry), 0);
+        const std::string opened = ReadText(f.dir.path() / "opened.lin");
+        if (open == 1) first = opened;
+        EXPECT_EQ(opened, first);
+        EXPECT_EQ(ReadText(project / "piece.lin"), translation);
+    }
+    EXPECT_EQ(TranslatorRuns(), 1);
 }
 
 // Geometry saved over a part's translation is what the next open of the part
