@@ -193,3 +193,36 @@ TEST(HeadlessRerun, StampsWrittenBeforeStillTellTheDeck)
         EXPECT_EQ(run.err.find(kQuestion), std::string::npos) << what << ": " << run.err;
     }
 }
+
+// An IGES part solved, its folder then moved with the user's files in it: the
+// run there reads the translation the first left (no note of a file not read),
+// takes the deck for its own, solves to the same blank, and leaves every file
+// of the user's as it was.
+TEST(HeadlessRerun, AMovedCadProjectKeepsItsTranslationDeckAndTheUsersFiles)
+{
+    testsupport::TempDir root("headless-moved-cad");
+    fs::create_directories(root / "project");
+    fs::copy_file(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.igs", root / "project" / "cup.igs");
+    for (const char* name : {"velt.lin", "velt-mesh.lin", "velt.msg", "trans.msg", "cup.igs.txt"})
+        WriteText(root / "project" / name, "the user's own file\n");
+    const auto solved = Headless(root / "project", "cup.igs");
+    ASSERT_EQ(solved.exitCode, 0) << solved.describe() << solved.out;
+    auto blank = [](const std::string& out) {
+        const std::size_t at = out.find("blank size:");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    ASSERT_FALSE(blank(solved.out).empty()) << solved.out;
+
+    fs::rename(root / "project", root / "moved");
+    const fs::path dir = root / "moved";
+    const std::string translation = ReadText(dir / "cup.lin");
+    const auto run = Headless(dir, "cup.igs");
+    EXPECT_EQ(run.exitCode, 0) << run.describe() << run.out;
+    EXPECT_EQ(run.err.find("question"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("note:"), std::string::npos) << run.out;
+    EXPECT_EQ(blank(run.out), blank(solved.out));
+    EXPECT_EQ(ReadText(dir / "cup.lin"), translation);
+    for (const char* name : {"velt.lin", "velt-mesh.lin", "velt.msg", "trans.msg", "cup.igs.txt"})
+        EXPECT_EQ(ReadText(dir / name), "the user's own file\n") << name;
+    EXPECT_TRUE(WorkFoldersIn(dir).empty());
+}

@@ -164,7 +164,7 @@ TEST_P(DocUserFiles, SequencesKeepTheUsersFilesAndNameEachLoss)
     const fs::path part = project / c.part;
     std::vector<fs::path> users;
     for (const auto& e : fs::directory_iterator(project)) users.push_back(e.path());
-    const std::map<fs::path, std::string> before = UserFiles(users);
+    std::map<fs::path, std::string> before = UserFiles(users);
     auto expectKept = [&](const char* step) {
         EXPECT_EQ(UserFiles(users), before) << step;
         EXPECT_TRUE(WorkFoldersIn(project).empty()) << step;
@@ -210,6 +210,11 @@ TEST_P(DocUserFiles, SequencesKeepTheUsersFilesAndNameEachLoss)
         }
     } else {
         EXPECT_EQ(saved, 0) << LastMessage();
+        // A LIN file opened and read whole is the file Save writes: the part as read.
+        if (!c.translated) {
+            EXPECT_EQ(SurfacesIn(part), surfaces);
+            before[part] = ReadText(part);
+        }
     }
     expectKept("save");
 
@@ -247,6 +252,8 @@ TEST_P(DocUserFiles, SequencesKeepTheUsersFilesAndNameEachLoss)
 }
 
 const Case kCases[] = {
+    {"LinReadWhole", "part.lin", [](const fs::path& d) { WriteText(d / "part.lin", PlatesLin(3)); }, nullptr, false,
+     false, false, nullptr},
     {"LinWithARefusedSurface", "part.lin", [](const fs::path& d) { WriteText(d / "part.lin", PlatesLin(3, 2)); },
      nullptr, false, false, true, kReaderLoss},
     {"IgesBesideTheUsersLin", "cup.igs",
