@@ -441,8 +441,9 @@ const ProgramCase kProgramCases[] = {
      },
      55, " Wrong material data: material 1 has the hardening exponent n -1; it must be above 0\n", -1},
     {"HydroformingControlAtItsLargest",
-     [] { return replace_line(plateOfThreeSteps(), "9 4 2 1 0 0 0 0 0 0", "9 4 2 1 0 0 0 0 0 2147483647"); }, 2715,
-     " Error: a result value cannot be written in its field:\n the blank size, ", -1},
+     [] { return replace_line(plateOfThreeSteps(), "9 4 2 1 0 0 0 0 0 0", "9 4 2 1 0 0 0 0 0 2147483647"); }, 2716,
+     " The developed blank is wrong: its size comes out at -7.539e+09 sq. in., as 4 of its elements lie turned over "
+     "in it; the result is not written\n", -1},
     {"NoElements",
      [] {
        std::string d = replace_line(plateOfThreeSteps(), "9 4 2 1 0 0 0 0 0 0", "9 0 2 1 0 0 0 0 0 0");
