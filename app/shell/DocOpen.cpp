@@ -434,11 +434,15 @@ int CDrevantoDoc::ReadProjectDeck(const fs::path& path, PartModel& model)
         ShowDocMessage(*this, kMsgCannotOpenFile);
         return 1;
     }
+    // The reader names the record that broke off or is wrong, with its line.
+    const auto malformed = [this](const std::string& reason) {
+        if (GetUi())
+            GetUi()->MessageBox(ShellString(kMsgDeckMalformed.id) + (reason.empty() ? "" : "\n" + reason),
+                                DocumentUi::kError);
+        return 1;
+    };
     try {
-        if (model.LoadDeck(path) != 0) {
-            ShowDocMessage(*this, kMsgDeckMalformed);
-            return 1;
-        }
+        if (model.LoadDeck(path) != 0) return malformed(model.GetLastError());
         m_state[kDeckConditions] = 0;
         m_checkCounts = MeshCheckCounts();
         QZVMaterial* first = model.GetMaterial(0);
@@ -451,9 +455,8 @@ int CDrevantoDoc::ReadProjectDeck(const fs::path& path, PartModel& model)
     } catch (const std::bad_alloc&) {
         ShowDocMessage(*this, kMsgNoMemory);
         return 1;
-    } catch (const std::exception&) {
-        ShowDocMessage(*this, kMsgDeckMalformed);
-        return 1;
+    } catch (const std::exception& e) {
+        return malformed(e.what());
     }
     return 0;
 }
