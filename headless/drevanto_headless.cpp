@@ -347,10 +347,10 @@ int main(int argc, char** argv)
     // The blank's figures of the report (area 0 where the summary gave none).
     const ReportData::Shown figures = doc.EnsureReportData().InUnits(doc.m_units);
     // The weight as the reports give it: "N/A" without one (a material without density).
-    char weight[64] = "N/A";
-    if (figures.weight > 0.0) std::snprintf(weight, sizeof weight, "%.3f %s", figures.weight, doc.m_units == 2 ? "kg" : "lb");
+    const std::string shownWeight = ReportData::WeightText(doc.EnsureReportData().m_blankWeight, doc.m_units, 3);
+    const std::string weight = shownWeight.empty() ? "N/A" : shownWeight + (doc.m_units == 2 ? " kg" : " lb");
     std::printf("blank size: %.2f x %.2f %s, area %.1f %s2, weight %s\n", hi[0] - lo[0], hi[1] - lo[1], unit,
-                std::max(figures.area, 0.0), unit, weight);
+                std::max(figures.area, 0.0), unit, weight.c_str());
     std::printf("blank box: %.12g %.12g %.12g %.12g %.12g %.12g\n", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
 
     // The raw outline of the blank (no smoothing), as drawn in the draw direction.
