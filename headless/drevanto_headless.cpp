@@ -324,6 +324,10 @@ int main(int argc, char** argv)
                                           " beside the part was not written by this project from this part (another "
                                           "program's or another part's deck, or changed since it was written); it is "
                                           "kept and not overwritten. Move or rename it to solve the part here.");
+    if (updated == CDrevantoDoc::kPartInPieces)
+        return fail("the solve", "the part is made of separate pieces that share no node (the message names them); "
+                                 "its blank is developed as one sheet, and the blanks of separate pieces can lie over "
+                                 "each other. Develop each piece on its own.");
     if (updated != 0) {
         // A mesh with holes where surfaces were lost often cannot be solved.
         const std::string why = ui.lastMessage.empty() ? std::string("the solver gave no reason") : ui.lastMessage;
