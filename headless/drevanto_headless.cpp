@@ -324,6 +324,10 @@ int main(int argc, char** argv)
                                           " beside the part was not written by this project from this part (another "
                                           "program's or another part's deck, or changed since it was written); it is "
                                           "kept and not overwritten. Move or rename it to solve the part here.");
+    if (updated == CDrevantoDoc::kPartInPieces)
+        return fail("the solve", "the part is made of separate pieces that share no node (the message names them); "
+                                 "its blank is developed as one sheet, and the blanks of separate pieces can lie over "
+                                 "each other. Develop each piece on its own.");
     if (updated != 0) {
         // A mesh with holes where surfaces were lost often cannot be solved.
         const std::string why = ui.lastMessage.empty() ? std::string("the solver gave no reason") : ui.lastMessage;
@@ -347,10 +351,10 @@ int main(int argc, char** argv)
     // The blank's figures of the report (area 0 where the summary gave none).
     const ReportData::Shown figures = doc.EnsureReportData().InUnits(doc.m_units);
     // The weight as the reports give it: "N/A" without one (a material without density).
-    char weight[64] = "N/A";
-    if (figures.weight > 0.0) std::snprintf(weight, sizeof weight, "%.3f %s", figures.weight, doc.m_units == 2 ? "kg" : "lb");
+    const std::string shownWeight = ReportData::WeightText(doc.EnsureReportData().m_blankWeight, doc.m_units, 3);
+    const std::string weight = shownWeight.empty() ? "N/A" : shownWeight + (doc.m_units == 2 ? " kg" : " lb");
     std::printf("blank size: %.2f x %.2f %s, area %.1f %s2, weight %s\n", hi[0] - lo[0], hi[1] - lo[1], unit,
-                std::max(figures.area, 0.0), unit, weight);
+                std::max(figures.area, 0.0), unit, weight.c_str());
     std::printf("blank box: %.12g %.12g %.12g %.12g %.12g %.12g\n", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
 
     // The raw outline of the blank (no smoothing), as drawn in the draw direction.

@@ -522,11 +522,15 @@ public:
     // code (kNoMaterial without a material).
     int RunForming(const std::function<int()>& solve = {});
     // The forming results brought up to date and read: RunForming when they
-    // are not current, then LoadResults. 0 the results are current and loaded; kDeckKept as WriteDecks.
+    // are not current, then LoadResults. 0 the results are current and loaded; kDeckKept as WriteDecks;
+    // kPartInPieces as RunSolver.
     int UpdateFormingResults();
     // WriteDecks' code when the deck on disk was not written by this document
     // and the user did not let it be replaced (without a user: never).
     static constexpr int kDeckKept = 3;
+    // RunSolver's code for a part of separate pieces (PartPieces), which it
+    // does not develop: the message named the pieces.
+    static constexpr int kPartInPieces = 4;
     // Writes the decks; the results on disk stay when they were solved from a
     // deck of the same content as the one written (resultstamp), else they go.
     int WriteDecks();

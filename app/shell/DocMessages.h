@@ -104,6 +104,12 @@ inline constexpr DocMessage kMsgBinderMeshUnreadable{63348};
 inline constexpr DocMessage kMsgBinderRepairFailed{63349};
 // Results whose blank the solver laid onto the curved binder.
 inline constexpr DocMessage kMsgResultsOnBinder{63350};
+// A part of separate pieces, not developed: the heading with their count, one
+// line for each piece, the count of pieces not named, and what to do.
+inline constexpr DocMessage kMsgPartInPieces{63370};
+inline constexpr DocMessage kMsgPartPiece{63371};
+inline constexpr DocMessage kMsgMorePieces{63372};
+inline constexpr DocMessage kMsgDevelopEachPiece{63373};
 
 // The message's text with its printf fields filled in.
 template <typename... Args>

@@ -12,6 +12,7 @@
 #include "KernelAdapters.h"
 #include "LinGeometry.h"
 #include "PartModel.h"
+#include "PartPieces.h"
 #include "QZVFEModel.h"
 #include "QZVFileErrorReport.h"
 #include "QZVMaterial.h"
@@ -396,6 +397,10 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
         }
         const fs::path& zvo = m_runFiles[kZvo];
         outdated[kFormingResultsOutdated] = !(IsRegularFile(zvo) && ResultMatchesDeck(m_deckPath, zvo));
+        // Results of a part of separate pieces (solved before such parts were
+        // refused) have blanks that may lie over each other: not current, so
+        // the result commands go to the solve, which names the pieces.
+        if (PartPieces(*model->GetFePart()).size() > 1) outdated[kFormingResultsOutdated] = true;
     }
     const float thickness = m_materialThickness;
     const std::string name = m_materialName;

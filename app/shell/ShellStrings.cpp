@@ -161,6 +161,13 @@ constexpr Entry kStrings[] = {
     {63348, "Grund: Das Netz des Niederhalters in %s ließ sich nicht lesen."},
     {63349, "Grund: Die Prüfung und Reparatur des Niederhalternetzes ist fehlgeschlagen (Code %d)."},
     {63350, "Berechnet mit gekrümmtem Niederhalter: die Platine liegt auf dem Niederhalter."},
+    {63370, "Das Teil besteht aus %d getrennten Stücken, die keinen Knoten gemeinsam haben, und wird nicht "
+            "berechnet: die Platine wird für ein zusammenhängendes Blech abgewickelt, und die Platinen getrennter "
+            "Stücke können übereinander zu liegen kommen."},
+    {63371, "Stück %d: %d Elemente, %.*f %s, x %.*f bis %.*f, y %.*f bis %.*f, z %.*f bis %.*f %s"},
+    {63372, "... und %d weitere Stücke."},
+    {63373, "Berechnen Sie jedes Stück für sich: löschen Sie die Flächen der anderen Stücke (Geometrie, Flächen "
+            "löschen) und vernetzen Sie das Teil neu, oder öffnen Sie jedes Stück aus einer Datei für sich."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -206,6 +206,57 @@ TEST_F(DocRuns, ResultOfAnotherDeckIsOutdatedAndKept)
     EXPECT_TRUE(fs::exists(project / "plate.zvi"));
 }
 
+// A part of separate pieces (the plate and a second plate above it, sharing
+// no node, as the mesher leaves two plates of one file) is not developed: the
+// solver is not started, the deck is not written, and the message names each piece.
+// Results solved for such a part before, opened with their deck, are not
+// current, so the result commands go to that refusal instead of showing blanks
+// on top of each other; the plate's alone are.
+TEST_F(DocRuns, PartOfSeparatePiecesIsNotSolved)
+{
+    const fs::path started = f.dir.path() / "started";
+    WriteScript(f.Bin("kolvex"), "echo run > \"" + started.string() + "\"\n");
+    auto solvedEarlier = [&](const char* what) {
+        ASSERT_EQ(doc->WriteDecks(), 0) << what;
+        WriteText(project / "plate.zvo", "result\n");
+        ASSERT_TRUE(resultstamp::Write(project / "plate.zvi", project / "plate.zvo", project / "plate.nas")) << what;
+        ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0) << what;
+    };
+    solvedEarlier("one plate");
+    EXPECT_TRUE(doc->FormingResultsCurrent());
+
+    ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0);
+    QZVFEModel& part = *doc->m_partModel->GetFePart();
+    const int above[4] = {part.GetNodeCount() + 1, part.GetNodeCount() + 2, part.GetNodeCount() + 3,
+                          part.GetNodeCount() + 4};
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{10.0, 0.0}, std::pair{10.0, 10.0}, std::pair{0.0, 10.0}})
+        part.CreateNode(part.GetNodeCount() + 1, x / 25.4, y / 25.4, 5.0 / 25.4);
+    part.CreateElement(1, part.GetElementCount() + 1, above);
+    QZVMaterial* steel = QZVMaterial::Create();
+    steel->m_thickness = 0.03;
+    doc->m_partModel->m_materials.push_back(steel);
+    part.SetMaterial(steel);
+    const std::string deck = ReadText(project / "plate.zvi");
+    ui.messages.clear();
+    EXPECT_EQ(doc->UpdateFormingResults(), CDrevantoDoc::kPartInPieces);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string said = ui.messages.front();
+    EXPECT_EQ(said.rfind("Das Teil besteht aus 2 getrennten Stücken", 0), 0u) << said;
+    for (const char* piece : {"Stück 1: 4 Elemente, 400 mm², x 0.00 bis 20.00, y 0.00 bis 20.00, z 0.00 bis 0.00 mm",
+                              "Stück 2: 1 Elemente, 100 mm², x 0.00 bis 10.00, y 0.00 bis 10.00, z 5.00 bis 5.00 mm"})
+        EXPECT_NE(said.find(piece), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(started));
+    EXPECT_EQ(ReadText(project / "plate.zvi"), deck);
+    EXPECT_FALSE(doc->FormingResultsCurrent());
+
+    solvedEarlier("two plates");
+    EXPECT_FALSE(doc->FormingResultsCurrent());
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), CDrevantoDoc::kPartInPieces);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{said});
+    EXPECT_FALSE(fs::exists(started));
+}
+
 TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
 {
     const std::string zvo = (project / "plate.zvo").string();
