@@ -58,14 +58,18 @@ protected:
 
 }  // namespace
 
-TEST(FileKinds, Endings) {
+// The extension after the file name's last dot, in any case: a name that only
+// ends in the letters ("platenas"), a folder's dot and a hidden file's are none.
+TEST(FileKinds, Extensions) {
     const struct {
         const char* path;
         int kind;
     } cases[] = {
-        {"part.IGS", 11}, {"part.Igs", 0}, {"part.iges", 11}, {"a/b.Step", 18}, {"a.StEp", 0}, {"run.zvi", 16},
-        {"geometrylin", 12}, {"x.vdafs", 13}, {"x.VDA", 13}, {"m.nas", 14}, {"r.ZVO", 15}, {"s.spi", 17},
-        {"k.MOD", 20}, {"c.Stp", 18}, {"d.Dxf", 19}, {"d.dXf", 0}, {"in", 0}, {"", 0}, {"lin", 12},
+        {"part.IGS", 11}, {"part.Igs", 11}, {"part.iges", 11}, {"a/b.Step", 18}, {"a.StEp", 18}, {"run.zvi", 16},
+        {"x.vdafs", 13}, {"x.VDA", 13}, {"m.nas", 14}, {"m.Nas", 14}, {"m.bdf", 14}, {"m.BDF", 14},
+        {"r.ZVO", 15}, {"s.spi", 17}, {"k.MOD", 20}, {"c.Stp", 18}, {"d.dXf", 19}, {"part.v2.lin", 12},
+        {"geometrylin", 0}, {"platenas", 0}, {"lin", 0}, {".lin", 0}, {"dir/.igs", 0}, {"in", 0}, {"", 0},
+        {"part.", 0}, {"folder.igs/part", 0}, {"part.igs.bak", 0}, {"part.dat", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(file_kind_from_extension(c.path), c.kind) << c.path;
 }

@@ -5,6 +5,7 @@
 #include "ShellApplication.h"
 #include "MonitoredChildRunner.h"
 #include "ShellTestSupport.h"
+#include "LinRecords.h"
 
 #include "PartModelTestLines.h"
 
@@ -155,6 +156,27 @@ TEST_F(DocRuns, BadInputKeepsTheModelItsNamesAndTheFiles)
     EXPECT_EQ(doc->OpenModel(project / "door.igs"), 1);
     EXPECT_TRUE(Shown(ui, "Kann Geometrieübersetzer nicht finden!"));
     EXPECT_TRUE(fs::exists(project / "door.igs"));
+}
+
+// The kind of a file is its extension, in any case: a NASTRAN mesh as ".Nas" or
+// ".bdf", a LIN file as ".LIN", read under its own name (the name made from the
+// stem, "PART.lin", missed it); a name that only ends in the letters is refused.
+TEST_F(DocRuns, ExtensionsInAnyCaseOpenUnderTheirOwnNames)
+{
+    WriteText(project / "part.Nas", kPlate);
+    WriteText(project / "part.bdf", kPlate);
+    WriteText(project / "PART.LIN", PlatesLin(2));
+    WriteText(project / "platenas", kPlate);
+    for (const char* name : {"part.Nas", "part.bdf", "PART.LIN"}) {
+        ui.messages.clear();
+        EXPECT_EQ(doc->OpenModel(project / name), 0) << name << ": " << (ui.messages.empty() ? "" : ui.messages.back());
+    }
+    EXPECT_EQ(doc->m_linPath, project / "PART.LIN");
+    ASSERT_NE(doc->m_partModel->m_geometry, nullptr);
+    EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, 2);
+    ui.messages.clear();
+    EXPECT_EQ(doc->OpenModel(project / "platenas"), 1);
+    EXPECT_TRUE(Shown(ui, "Unbekannter Dateityp!"));
 }
 
 // Files under the names of the program's work files stay after an open: the
