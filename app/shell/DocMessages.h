@@ -90,6 +90,8 @@ inline constexpr DocMessage kMsgSaveUnderOtherName{63333};
 // The LIN file beside a CAD part ("%s") that the open did not read, the part translated anew.
 inline constexpr DocMessage kMsgTwinNotTranslation{63334};
 inline constexpr DocMessage kMsgTwinSavedEarlier{63335};
+// An IGES file whose unit flag ("%d") and unit name ("%s") disagree on inches.
+inline constexpr DocMessage kMsgIgesUnitsDisagree{63388};
 // Why a curved binder was not made, meshed or read: one reason each, shown
 // below the binder panel's own message.
 inline constexpr DocMessage kMsgBinderPicksCoincide{63340};

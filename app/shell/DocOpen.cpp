@@ -259,9 +259,14 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         if (m_ui) m_ui->RunUnitsDialog(index);
         return index == 0 ? 1 : 2;
     };
-    // The IGES file's own unit; the user gives it when the file does not.
+    // The IGES file's own unit; the user gives it when the file does not. A
+    // flag and a name that disagree on inches are read as the one that is not
+    // the default (IgesUnitsRead), and the note says so.
     auto takeIgesUnits = [&](const fs::path& iges) {
-        m_geometryUnits = iges_file_units(iges);
+        const IgesUnitsRead read = iges_read_units(iges);
+        m_geometryUnits = read.units;
+        if (read.flagAgainstName)
+            m_geometryNotes.push_back(FormatDocMessage(kMsgIgesUnitsDisagree, read.flag, read.name.c_str()));
         if (m_geometryUnits != 1 && m_geometryUnits != 2) {
             ShowDocMessage(*this, kMsgUnitsUnreadable);
             m_geometryUnits = askUnits();

@@ -161,6 +161,10 @@ constexpr Entry kStrings[] = {
     {63348, "Grund: Das Netz des Niederhalters in %s ließ sich nicht lesen."},
     {63349, "Grund: Die Prüfung und Reparatur des Niederhalternetzes ist fehlgeschlagen (Code %d)."},
     {63350, "Berechnet mit gekrümmtem Niederhalter: die Platine liegt auf dem Niederhalter."},
+    {63388, "Die IGES-Datei nennt zwei Einheiten: die Einheitenkennung %d und den Einheitennamen \"%s\", und nur "
+            "eines davon sagt Zoll. Zoll (Kennung 1, Name \"INCH\") lässt ein Programm stehen, das keine Einheit "
+            "setzt; das Teil wird daher in der anderen Einheit gelesen, in Millimetern. Ist es in Zoll gezeichnet, "
+            "schreiben Sie die Datei mit Zoll als Einheit neu."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -145,6 +145,34 @@ TEST_F(IgesFiles, UnitFlagAndName) {
     EXPECT_EQ(units_of(""), 0);
 }
 
+// A flag and a name that disagree on inches: the one that is not the default
+// (flag 1, "INCH") is the unit the writer set, so the file is not in inches,
+// and the disagreement is said. Units the document takes alike disagree in nothing.
+TEST_F(IgesFiles, UnitFlagAgainstName) {
+    const struct {
+        std::string flag, name;
+        int units;
+        bool against;
+        int flagRead;
+        const char* nameRead;
+    } cases[] = {
+        {"1", hollerith("MM"), 2, true, 1, "MM"},     {"1", hollerith(" mm "), 2, true, 1, "mm"},
+        {"2", hollerith("INCH"), 2, true, 2, "INCH"}, {"6", hollerith("IN"), 2, true, 6, "IN"},
+        {"1", hollerith("INCH"), 1, false, 1, "INCH"}, {"1", hollerith("YD"), 1, false, 1, "YD"},
+        {"1", "", 1, false, 1, ""},                   {"6", hollerith("MM"), 2, false, 6, "MM"},
+        {"3", hollerith("INCH"), 1, false, 0, "INCH"}, {"0", hollerith("MM"), 2, false, 0, "MM"},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir / ("against" + std::to_string(++count) + ".igs");
+        std::ofstream(path, std::ios::binary) << iges_text(globals(hollerith("box"), c.flag, c.name));
+        const IgesUnitsRead read = iges_read_units(path);
+        EXPECT_EQ(read.units, c.units) << c.flag << " " << c.name;
+        EXPECT_EQ(read.flagAgainstName, c.against) << c.flag << " " << c.name;
+        EXPECT_EQ(read.flag, c.flagRead) << c.flag << " " << c.name;
+        EXPECT_EQ(read.name, c.nameRead) << c.flag << " " << c.name;
+    }
+}
+
 TEST_F(IgesFiles, HollerithLengthsAndBrokenCounts) {
     // Product ids of every length up to 2000 characters: the flag is found while it
     // lies inside the 2047 characters kept of the section, and nothing is read past.

@@ -179,6 +179,48 @@ TEST_F(DocRuns, ExtensionsInAnyCaseOpenUnderTheirOwnNames)
     EXPECT_TRUE(Shown(ui, "Unbekannter Dateityp!"));
 }
 
+// An IGES file whose unit flag says inches while its unit name says "MM" (or
+// the other way round) is read in millimetres: inches are what a writer that
+// sets no unit leaves standing. The open says so in a note; a file whose flag
+// and name agree says nothing.
+TEST_F(DocRuns, IgesUnitFlagAgainstItsNameIsReadInTheNamedUnit)
+{
+    WriteScript(f.Bin("VELQUOR"), "exec \"" + testsupport::programPath("VELQUOR").string() + "\" \"$@\"\n");
+    const std::string cup = ReadText(kExamples / "round_cup.igs");
+    const std::size_t unit = cup.find(",2,2HMM,"), record = cup.rfind('\n', unit) + 1;
+    ASSERT_NE(unit, std::string::npos);
+    // The global record with the flag and name given, its data columns kept at 72.
+    auto withUnit = [&](const std::string& given) {
+        std::string data = cup.substr(record, 72);
+        data.replace(unit - record, 8, given);
+        data.erase(data.find_last_not_of(' ') + 1);
+        data.resize(72, ' ');
+        return std::string(cup).replace(record, 72, data);
+    };
+    const struct {
+        const char* name;
+        std::string unit;
+        int geometryUnits;
+        bool noted;
+    } cases[] = {{"agree.igs", ",2,2HMM,", 2, false},
+                 {"inchflag.igs", ",1,2HMM,", 2, true},
+                 {"inchname.igs", ",2,4HINCH,", 2, true},
+                 {"inches.igs", ",1,4HINCH,", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(project / c.name, withUnit(c.unit));
+        ASSERT_EQ(doc->OpenModel(project / c.name), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+        EXPECT_EQ(doc->m_geometryUnits, c.geometryUnits);
+        ASSERT_EQ(doc->GetGeometryNotes().size(), c.noted ? 1u : 0u);
+        if (c.noted)
+            EXPECT_EQ(doc->GetGeometryNotes()[0].rfind("Die IGES-Datei nennt zwei Einheiten: die Einheitenkennung " +
+                                                       c.unit.substr(1, 1) + " und den Einheitennamen \"",
+                                                       0),
+                      0u)
+                << doc->GetGeometryNotes()[0];
+    }
+}
+
 // Files under the names of the program's work files stay after an open: the
 // one opened as the model, and one the program did not write.
 TEST_F(DocRuns, OpenedFilesWithWorkFileNamesStay)
