@@ -1,5 +1,7 @@
 #include "IgesUnits.h"
 
+#include "LinHeader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -16,8 +18,11 @@ constexpr std::size_t kSectionColumn = 72;  // column 73, 0-based
 // false when the file ends before a record after the section.
 bool read_global_section(std::istream& in, std::string& joined) {
     bool inGlobal = false;
+    bool first = true;
     std::string line;
     while (std::getline(in, line)) {
+        if (first) kestor::dropByteOrderMark(line);
+        first = false;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // A line without line ends holds several 80-column records.
         std::size_t start = 0;

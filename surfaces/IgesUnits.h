@@ -37,7 +37,8 @@ struct IgesUnitsRead {
     bool flagAgainstName = false;
 };
 
-// The unit of the IGES file (or of its text).
+// The unit of the IGES file (or of its text); a byte-order mark before the
+// first record is read as nothing.
 IgesUnitsRead iges_read_units(const std::filesystem::path& path);
 IgesUnitsRead iges_read_units(std::istream& in);
 // iges_read_units(...).units.

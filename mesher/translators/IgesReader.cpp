@@ -188,7 +188,7 @@ void IgesReader::closeFiles() {
 
 void IgesReader::run(kestor::AtomicFile& lin) {
   IFAIL_ = 0;
-  if (s_.igs != nullptr) std::rewind(s_.igs);
+  rewindIges(s_.igs);
   if (!openFiles(lin)) {
     s_.MSGOUT(" CANNOT CREATE THE LIN FILE OR THE WORK FILES");
     IERR_ = IGES_NO_OUTPUT;

@@ -1,6 +1,7 @@
 // The VDA-FS translation driver: the input records, the field readers, the
 // statement scanner that indexes the statements, and the order of the steps.
 #include "VdaState.h"
+#include "LinHeader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -597,6 +598,8 @@ void VDATRAN(int& IFAIL, int& IERR, const std::filesystem::path& vdaFile,
   }
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(std::move(l));
+  // A byte-order mark is read as nothing: kept, it lengthened the first name.
+  if (!lines.empty()) kestor::dropByteOrderMark(lines.front());
   LinStore store;
   store.limits = env.limits;
   VDAREAD(IFAIL, IERR, lines, store, linFile, env);

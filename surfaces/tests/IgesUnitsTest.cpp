@@ -132,7 +132,9 @@ TEST_F(IgesFiles, UnitFlagAndName) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(units_of(iges_text(globals(product, c.flag, c.name))), c.expected) << c.flag << " " << c.name;
-    // CRLF line ends, and records without any line end.
+    // CRLF line ends, records without any line end, a byte-order mark before them.
+    EXPECT_EQ(units_of("\xEF\xBB\xBF" + iges_text(globals(product, "1", ""))), 1);
+    EXPECT_EQ(units_of("\xEF\xBB\xBF" + iges_text(globals(product, "2", ""), "")), 2);
     EXPECT_EQ(units_of(iges_text(globals(product, "1", ""), "\r\n")), 1);
     EXPECT_EQ(units_of(iges_text(globals(product, "1", ""), "")), 1);
     // ';' as the parameter delimiter from the second parameter on.

@@ -136,3 +136,34 @@ TEST(Velquor, CountsHiddenSurfacesOnTheConsoleAndInTransMsg) {
               std::string::npos);
   }
 }
+
+// A byte-order mark before the first record is read as nothing, in records with
+// line ends and without, and in a VDA-FS file whose first name fills its eight
+// characters: the translation is the one of the file without it.
+TEST(Velquor, ByteOrderMarkIsReadAsNothing) {
+  igestest::ScratchDir dir("velquor-mark");
+  const std::string cup = igestest::slurp(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/round_cup.igs");
+  std::string packed;
+  for (char c : cup)
+    if (c != '\n') packed += c;
+  const std::string sheet = "SURFACE1 = SURF / 1, 1, 0., 1., 0., 1., 2, 2,\n"
+                            " 0., 100., 0., 0., 0., 0., 100., 0., 0., 0., 0., 0.\n";
+  const struct {
+    const char* name;
+    const char* option;
+    std::string text;
+  } cases[] = {{"igs", "-i", cup}, {"igs", "-i", packed}, {"vda", "-d", sheet}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string lin[2];
+    for (int marked = 0; marked < 2; ++marked) {
+      const auto part = dir / ((marked ? "marked." : "plain.") + std::string(c.name));
+      std::ofstream(part, std::ios::binary) << (marked ? "\xEF\xBB\xBF" : "") << c.text;
+      const Exit e = velquor({c.option, part.string()});
+      EXPECT_EQ(e.status, 0) << e.out;
+      lin[marked] = igestest::slurp(std::filesystem::path(part).replace_extension(".lin"));
+    }
+    EXPECT_FALSE(lin[0].empty());
+    EXPECT_EQ(lin[1], lin[0]);
+  }
+}
