@@ -133,7 +133,13 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     m_openLosses = 0;
     m_hiddenSurfaces = m_surfacesFound = 0;
     if (!IsRegularFile(path)) {
-        ShowDocMessage(*this, kMsgFileMissing);
+        // Named, and why it is none: the old box named neither the path nor a folder.
+        std::error_code ec;
+        const fs::file_type type = fs::status(path, ec).type();
+        const DocMessage& why = type == fs::file_type::not_found || type == fs::file_type::none ? kMsgNoSuchFile
+                                : type == fs::file_type::directory                              ? kMsgIsFolder
+                                                                                                : kMsgNotAFile;
+        if (m_ui) m_ui->MessageBox(FormatDocMessage(why, path.string().c_str()), DocumentUi::kError);
         return 1;
     }
     const int kind = InputKindOf(path);

@@ -113,21 +113,29 @@ TEST_F(DocRuns, BadInputKeepsTheModelItsNamesAndTheFiles)
     WriteText(project / "notes.xyz", "x");
     WriteText(project / "crash.mod", "*KEYWORD\n");
     WriteText(project / "door.igs", "not read by the translator\n");
-    // The translator ends normally and writes nothing; it keeps its arguments.
-    WriteScript(f.Bin("VELQUOR"), "printf '%s\\n' \"$@\" > \"" + (f.dir.path() / "args.txt").string() + "\"\n");
+    // The translator keeps its arguments and writes nothing: on the door it
+    // says why and fails, on the other part it ends normally without a word.
+    WriteScript(f.Bin("VELQUOR"), "printf '%s\\n' \"$@\" > \"" + (f.dir.path() / "args.txt").string() +
+                                      "\"\ncase \"$2\" in *door.igs) echo \"VELQUOR failed: $2: the LIN file or a "
+                                      "work file cannot be created\"; exit 1;; esac\n");
     const fs::path odd = project / "it's a; part.igs";
     WriteText(odd, "not read either\n");
+    fs::create_directory(project / "folder.igs");
 
+    // Each refusal names the file and why: the box named neither.
     const struct {
         fs::path path;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {project / "gone.igs", "Diese Datei existiert nicht! \nStellen Sie sicher, dass der Pfadname in "
-                               "Anführungszeichen ist und die Laufwerksbezeichnung enthält."},
+        {project / "gone.igs", "Die Datei " + (project / "gone.igs").string() + " existiert nicht."},
+        {project / "folder.igs",
+         (project / "folder.igs").string() + " ist ein Ordner und keine Datei: öffnen Sie eine Datei darin."},
         {project / "notes.xyz", "Unbekannter Dateityp!"},
         {project / "crash.mod", "Unbekannter Dateityp!"},
-        {project / "door.igs", "Geometriekonvertierung nicht erfolgreich!"},
-        {odd, "Geometriekonvertierung nicht erfolgreich!"},
+        {project / "door.igs", "Geometriekonvertierung nicht erfolgreich!\nDer Übersetzer meldet: the LIN file or a "
+                               "work file cannot be created"},
+        {odd, "Geometriekonvertierung nicht erfolgreich!\nDer Übersetzer hat keine Geometriedatei geschrieben und "
+              "nennt keinen Grund."},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
