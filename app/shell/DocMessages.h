@@ -100,8 +100,12 @@ inline constexpr DocMessage kMsgFolderUnwritableMesh{63384};
 // Why the translation wrote no geometry: the translator's reason ("%s"), or none given.
 inline constexpr DocMessage kMsgTranslatorSays{63385};
 inline constexpr DocMessage kMsgTranslatorNoReason{63386};
+// The entities the translator left out beyond those named in a box ("%d" of them).
+inline constexpr DocMessage kMsgMoreLeftOut{63387};
 // An IGES file whose unit flag ("%d") and unit name ("%s") disagree on inches.
 inline constexpr DocMessage kMsgIgesUnitsDisagree{63388};
+// The heading of the mesher's notes on the geometry it read, losing nothing.
+inline constexpr DocMessage kMsgMesherNotes{63389};
 // Why a curved binder was not made, meshed or read: one reason each, shown
 // below the binder panel's own message.
 inline constexpr DocMessage kMsgBinderPicksCoincide{63340};

@@ -129,6 +129,8 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     m_geometryLosses.clear();
     m_geometryNotes.clear();
     m_mesherReasonLines.clear();
+    m_translatorReasonLines.clear();
+    m_mesherNotes.clear();
     m_notMeshedLine = static_cast<std::size_t>(-1);
     m_openLosses = 0;
     m_hiddenSurfaces = m_surfacesFound = 0;

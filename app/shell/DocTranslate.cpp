@@ -245,8 +245,10 @@ int CDrevantoDoc::ReadMesherOutput()
     m_state[kMeshPresent] = 1;
     PrepareMeshedModel();
     UpdateMeshDisplay();
-    // Before the part is solved, the user learns what its mesh lacks.
+    // Before the part is solved, the user learns what its mesh lacks, and what
+    // the mesher read otherwise than it was given.
     ShowGeometryLosses(m_openLosses, DocumentUi::kWarning);
+    ShowMesherNotes();
     return 0;
 }
 

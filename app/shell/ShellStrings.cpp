@@ -168,10 +168,12 @@ constexpr Entry kStrings[] = {
             "vernetzt. Kopieren Sie das Teil in einen Ordner, in den Sie schreiben dürfen."},
     {63385, "Der Übersetzer meldet: %s"},
     {63386, "Der Übersetzer hat keine Geometriedatei geschrieben und nennt keinen Grund."},
+    {63387, "... und %d weitere ausgelassene Element(e)."},
     {63388, "Die IGES-Datei nennt zwei Einheiten: die Einheitenkennung %d und den Einheitennamen \"%s\", und nur "
             "eines davon sagt Zoll. Zoll (Kennung 1, Name \"INCH\") lässt ein Programm stehen, das keine Einheit "
             "setzt; das Teil wird daher in der anderen Einheit gelesen, in Millimetern. Ist es in Zoll gezeichnet, "
             "schreiben Sie die Datei mit Zoll als Einheit neu."},
+    {63389, "Hinweise des Vernetzers zur Geometrie (es fehlt keine Geometrie):"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -69,6 +69,7 @@ void VdaState::console(std::string_view text) const {
 }
 
 void VdaState::log(std::string_view text) const {
+  leftOutNames.take(text);
   if (msg == nullptr) return;
   std::fwrite(text.data(), 1, text.size(), msg);
   std::fputc('\n', msg);
@@ -582,9 +583,13 @@ void VDAREAD(int& IFAIL, int& IERR, const std::vector<std::string>& lines, LinSt
   }
   if (env.summary != nullptr) {
     IgesSummary& sum = *env.summary;
-    sum = IgesSummary{counts.surfaces, counts.lines, skipped};
+    sum = IgesSummary();
+    sum.surfaces = counts.surfaces;
+    sum.lines = counts.lines;
+    sum.skippedSurfaces = skipped;
     sum.entitiesLeftOut = s.lost;
     sum.loopsLost = s.loopsLost;
+    sum.named = s.leftOutNames.names();
   }
 }
 

@@ -79,9 +79,12 @@ TEST(Velquor, FailuresExitNonZero) {
     EXPECT_NE(e.status, 0);
     EXPECT_NE(e.out.find(c.text), std::string::npos) << e.out;
   }
-  // Its lost surface is counted on the console too.
+  // Its lost surface is counted on the console too, and named with why: the
+  // reason stood only in trans.msg, which the desktop program's work folder takes.
   const Exit lost = velquor({"-i", (dir / "empty.igs").string()});
   EXPECT_NE(lost.out.find("1 entity left out in all"), std::string::npos) << lost.out;
+  EXPECT_NE(lost.out.find("LEFT OUT: ENTITY OF TYPE 128, D RECORD 1: "), std::string::npos) << lost.out;
+  EXPECT_NE(lost.out.find("KNOT INTERVAL OF TYPE 128 TOO SMALL"), std::string::npos) << lost.out;
   // A failed translation writes no LIN file, keeps an older one and leaves no temporary file.
   EXPECT_FALSE(std::filesystem::exists(dir / "binary.lin"));
   EXPECT_FALSE(std::filesystem::exists(dir / "invalid.lin"));
