@@ -13,10 +13,11 @@
 //
 // Messages the document would show in a box go to standard error, and so do
 // its yes/no questions, each answered no; every piece of geometry the open or
-// the mesh lost is named on a line "lost: ...", what the open read otherwise
-// than the file says, losing nothing, on a line "note: ...", and the mesher's
-// reasons for the surfaces it gave up on lines "mesher: ...". A step that
-// fails is named with its reason.
+// the mesh lost is named on a line "lost: ...", what the open or the mesher
+// read otherwise than the file says, losing nothing, on a line "note: ...",
+// each entity the translator left out on a line "translator: ..." and the
+// mesher's reasons for the surfaces it gave up on lines "mesher: ...". A step
+// that fails is named with its reason.
 // Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
 // (the step is named); 2 a wrong command line; 3 every step succeeded but
 // geometry was lost on the way.
@@ -199,6 +200,8 @@ int main(int argc, char** argv)
         if (lossesShown) return;
         lossesShown = true;
         for (const std::string& loss : doc.GetGeometryLosses()) std::printf("lost: %s\n", loss.c_str());
+        // What the translator left out, each by name with why (trans.msg goes with its work folder).
+        for (const std::string& name : doc.GetTranslatorReasons()) std::printf("translator: %s\n", name.c_str());
     };
     auto fail = [&](const char* step, const std::string& reason = std::string()) {
         showLosses();
@@ -245,6 +248,8 @@ int main(int argc, char** argv)
         // The mesher's own reasons for what it gave up, and the size to give
         // where the automatic sizes filled its tables.
         const MesherMessages said = ReadMesherMessages(doc.LastMesherMessages());
+        // What the mesher read otherwise than it was given, losing nothing.
+        for (const std::string& note : said.notes) std::printf("note: %s\n", note.c_str());
         auto tellMesherReasons = [&] {
             for (const std::string& reason : said.reasons) std::printf("mesher: %s\n", reason.c_str());
             if (automatic && said.tableFull) {

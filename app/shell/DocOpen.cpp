@@ -130,11 +130,19 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     m_geometryLosses.clear();
     m_geometryNotes.clear();
     m_mesherReasonLines.clear();
+    m_translatorReasonLines.clear();
+    m_mesherNotes.clear();
     m_notMeshedLine = static_cast<std::size_t>(-1);
     m_openLosses = 0;
     m_hiddenSurfaces = m_surfacesFound = 0;
     if (!IsRegularFile(path)) {
-        ShowDocMessage(*this, kMsgFileMissing);
+        // Named, and why it is none: the old box named neither the path nor a folder.
+        std::error_code ec;
+        const fs::file_type type = fs::status(path, ec).type();
+        const DocMessage& why = type == fs::file_type::not_found || type == fs::file_type::none ? kMsgNoSuchFile
+                                : type == fs::file_type::directory                              ? kMsgIsFolder
+                                                                                                : kMsgNotAFile;
+        if (m_ui) m_ui->MessageBox(FormatDocMessage(why, path.string().c_str()), DocumentUi::kError);
         return 1;
     }
     const int kind = InputKindOf(path);
@@ -260,9 +268,14 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         if (m_ui) m_ui->RunUnitsDialog(index);
         return index == 0 ? 1 : 2;
     };
-    // The IGES file's own unit; the user gives it when the file does not.
+    // The IGES file's own unit; the user gives it when the file does not. A
+    // flag and a name that disagree on inches are read as the one that is not
+    // the default (IgesUnitsRead), and the note says so.
     auto takeIgesUnits = [&](const fs::path& iges) {
-        m_geometryUnits = iges_file_units(iges);
+        const IgesUnitsRead read = iges_read_units(iges);
+        m_geometryUnits = read.units;
+        if (read.flagAgainstName)
+            m_geometryNotes.push_back(FormatDocMessage(kMsgIgesUnitsDisagree, read.flag, read.name.c_str()));
         if (m_geometryUnits != 1 && m_geometryUnits != 2) {
             ShowDocMessage(*this, kMsgUnitsUnreadable);
             m_geometryUnits = askUnits();

@@ -5,6 +5,7 @@
 #include "ShellApplication.h"
 #include "MonitoredChildRunner.h"
 #include "ShellTestSupport.h"
+#include "LinRecords.h"
 
 #include "PartModelTestLines.h"
 
@@ -112,21 +113,29 @@ TEST_F(DocRuns, BadInputKeepsTheModelItsNamesAndTheFiles)
     WriteText(project / "notes.xyz", "x");
     WriteText(project / "crash.mod", "*KEYWORD\n");
     WriteText(project / "door.igs", "not read by the translator\n");
-    // The translator ends normally and writes nothing; it keeps its arguments.
-    WriteScript(f.Bin("VELQUOR"), "printf '%s\\n' \"$@\" > \"" + (f.dir.path() / "args.txt").string() + "\"\n");
+    // The translator keeps its arguments and writes nothing: on the door it
+    // says why and fails, on the other part it ends normally without a word.
+    WriteScript(f.Bin("VELQUOR"), "printf '%s\\n' \"$@\" > \"" + (f.dir.path() / "args.txt").string() +
+                                      "\"\ncase \"$2\" in *door.igs) echo \"VELQUOR failed: $2: the LIN file or a "
+                                      "work file cannot be created\"; exit 1;; esac\n");
     const fs::path odd = project / "it's a; part.igs";
     WriteText(odd, "not read either\n");
+    fs::create_directory(project / "folder.igs");
 
+    // Each refusal names the file and why: the box named neither.
     const struct {
         fs::path path;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {project / "gone.igs", "Diese Datei existiert nicht! \nStellen Sie sicher, dass der Pfadname in "
-                               "Anführungszeichen ist und die Laufwerksbezeichnung enthält."},
+        {project / "gone.igs", "Die Datei " + (project / "gone.igs").string() + " existiert nicht."},
+        {project / "folder.igs",
+         (project / "folder.igs").string() + " ist ein Ordner und keine Datei: öffnen Sie eine Datei darin."},
         {project / "notes.xyz", "Unbekannter Dateityp!"},
         {project / "crash.mod", "Unbekannter Dateityp!"},
-        {project / "door.igs", "Geometriekonvertierung nicht erfolgreich!"},
-        {odd, "Geometriekonvertierung nicht erfolgreich!"},
+        {project / "door.igs", "Geometriekonvertierung nicht erfolgreich!\nDer Übersetzer meldet: the LIN file or a "
+                               "work file cannot be created"},
+        {odd, "Geometriekonvertierung nicht erfolgreich!\nDer Übersetzer hat keine Geometriedatei geschrieben und "
+              "nennt keinen Grund."},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
@@ -155,6 +164,69 @@ TEST_F(DocRuns, BadInputKeepsTheModelItsNamesAndTheFiles)
     EXPECT_EQ(doc->OpenModel(project / "door.igs"), 1);
     EXPECT_TRUE(Shown(ui, "Kann Geometrieübersetzer nicht finden!"));
     EXPECT_TRUE(fs::exists(project / "door.igs"));
+}
+
+// The kind of a file is its extension, in any case: a NASTRAN mesh as ".Nas" or
+// ".bdf", a LIN file as ".LIN", read under its own name (the name made from the
+// stem, "PART.lin", missed it); a name that only ends in the letters is refused.
+TEST_F(DocRuns, ExtensionsInAnyCaseOpenUnderTheirOwnNames)
+{
+    WriteText(project / "part.Nas", kPlate);
+    WriteText(project / "part.bdf", kPlate);
+    WriteText(project / "PART.LIN", PlatesLin(2));
+    WriteText(project / "platenas", kPlate);
+    for (const char* name : {"part.Nas", "part.bdf", "PART.LIN"}) {
+        ui.messages.clear();
+        EXPECT_EQ(doc->OpenModel(project / name), 0) << name << ": " << (ui.messages.empty() ? "" : ui.messages.back());
+    }
+    EXPECT_EQ(doc->m_linPath, project / "PART.LIN");
+    ASSERT_NE(doc->m_partModel->m_geometry, nullptr);
+    EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, 2);
+    ui.messages.clear();
+    EXPECT_EQ(doc->OpenModel(project / "platenas"), 1);
+    EXPECT_TRUE(Shown(ui, "Unbekannter Dateityp!"));
+}
+
+// An IGES file whose unit flag says inches while its unit name says "MM" (or
+// the other way round) is read in millimetres: inches are what a writer that
+// sets no unit leaves standing. The open says so in a note; a file whose flag
+// and name agree says nothing.
+TEST_F(DocRuns, IgesUnitFlagAgainstItsNameIsReadInTheNamedUnit)
+{
+    WriteScript(f.Bin("VELQUOR"), "exec \"" + testsupport::programPath("VELQUOR").string() + "\" \"$@\"\n");
+    const std::string cup = ReadText(kExamples / "round_cup.igs");
+    const std::size_t unit = cup.find(",2,2HMM,"), record = cup.rfind('\n', unit) + 1;
+    ASSERT_NE(unit, std::string::npos);
+    // The global record with the flag and name given, its data columns kept at 72.
+    auto withUnit = [&](const std::string& given) {
+        std::string data = cup.substr(record, 72);
+        data.replace(unit - record, 8, given);
+        data.erase(data.find_last_not_of(' ') + 1);
+        data.resize(72, ' ');
+        return std::string(cup).replace(record, 72, data);
+    };
+    const struct {
+        const char* name;
+        std::string unit;
+        int geometryUnits;
+        bool noted;
+    } cases[] = {{"agree.igs", ",2,2HMM,", 2, false},
+                 {"inchflag.igs", ",1,2HMM,", 2, true},
+                 {"inchname.igs", ",2,4HINCH,", 2, true},
+                 {"inches.igs", ",1,4HINCH,", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(project / c.name, withUnit(c.unit));
+        ASSERT_EQ(doc->OpenModel(project / c.name), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+        EXPECT_EQ(doc->m_geometryUnits, c.geometryUnits);
+        ASSERT_EQ(doc->GetGeometryNotes().size(), c.noted ? 1u : 0u);
+        if (c.noted)
+            EXPECT_EQ(doc->GetGeometryNotes()[0].rfind("Die IGES-Datei nennt zwei Einheiten: die Einheitenkennung " +
+                                                       c.unit.substr(1, 1) + " und den Einheitennamen \"",
+                                                       0),
+                      0u)
+                << doc->GetGeometryNotes()[0];
+    }
 }
 
 // Files under the names of the program's work files stay after an open: the
