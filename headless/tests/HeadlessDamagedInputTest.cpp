@@ -55,13 +55,13 @@ double CylinderArea()
 }
 
 // The cylinder in a LIN file as a user's tool leaves it: a byte-order mark, the header's
-// first word misspelt, the weights all negative, a comment before the surface; and,
+// first word misspelt, the weights all negative, a comment before the PART record; and,
 // when a plate is asked for, a 100 x 100 plate beside it whose boundary line's LINE
 // record is damaged.
 std::string CylinderLin(bool damagedPlate)
 {
     const double w = -std::sqrt(0.5);
-    std::string t = "\xEF\xBB\xBFVLET DATA (LARGE FORMAT)\nPART P1\nmade by hand\nSURF      1\n    1    0    1     0\n"
+    std::string t = "\xEF\xBB\xBFVLET DATA (LARGE FORMAT)\nmade by hand\nPART P1\nSURF      1\n    1    0    1     0\n"
                     "    2    1    2    1   11\n";
     t += LinRow({0, 0, 0}) + LinRow({1, 1, 1}) + LinRow({0, 0, 1}) + LinRow({1}) + LinRow({-1, w, -1}) +
          LinRow({-1, w, -1});
@@ -114,7 +114,7 @@ TEST(HeadlessDamagedInput, NotesEndWellAndLossesAreNamed)
     const Case cases[] = {
         {"LIN file read otherwise, losing nothing", "cylinder.lin", 0,
          {"note: record 1 'VLET DATA (LARGE FORMAT)' read as the header of the large format",
-          "note: record 3 not known, passed over: 'made by hand'; no geometry in it"},
+          "note: record 2 not known, passed over: 'made by hand'; no geometry in it"},
          cylinder},
         {"LIN file with a damaged LINE record", "plate.lin", 3,
          {"lost: Aus der Geometriedatei nicht übernommen: record 40 not known, passed over: 'LNIE      2'",

@@ -36,10 +36,6 @@ constexpr int kMaxCeNodes = 100000;    // common-edge boundary nodes
 constexpr int kMaxBdyUV = 15000;       // (u,v) boundary points of the surface being meshed
 constexpr int kMaxBdyLoops = 300;      // (u,v) boundary loops of the surface being meshed
 constexpr int kMaxBdyPts = 900000;     // boundary points the common-edge step collects
-// The largest coordinate, control point, knot or (u,v) value the LIN reader takes
-// (mm or parameter units): beyond it the sizes and counts derived from the geometry
-// leave the range of the mesher's integers.
-constexpr float kMaxCoordinate = 1.0e7f;
 
 using P3 = std::array<float, 3>;
 

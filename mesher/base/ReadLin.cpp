@@ -11,9 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "BSplinePatch.h"
 #include "BSplineRules.h"
+#include "BoundaryCheck.h"
 #include "EditFormat.h"
+#include "LinFields.h"
 #include "LinHeader.h"
+#include "PassedOverRecords.h"
 #include "base/Messages.h"
 #include "base/MesherState.h"
 #include "base/RunLosses.h"
@@ -22,55 +26,14 @@
 namespace pellum {
 
 bool readRealField(const char* s, int w, double& out) {
-  char buf[64];
-  int n = 0;
-  for (int i = 0; i < w; ++i) {
-    char c = s[i];
-    if (c == ' ' || c == '\t') continue;
-    if (n >= 60) return false;
-    buf[n++] = c;
-  }
-  if (n == 0) {
-    out = 0;
-    return true;
-  }
-  // Grammar: [sign] digits [. digits] [exponent]; exponent = (E|D) [sign] digits, or a
-  // sign followed by digits.
-  char norm[72];
-  int k = 0, i = 0;
-  if (buf[i] == '+' || buf[i] == '-') norm[k++] = buf[i++];
-  int digits = 0;
-  while (i < n && buf[i] >= '0' && buf[i] <= '9') norm[k++] = buf[i++], ++digits;
-  if (i < n && buf[i] == '.') {
-    norm[k++] = buf[i++];
-    while (i < n && buf[i] >= '0' && buf[i] <= '9') norm[k++] = buf[i++], ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < n) {
-    char c = buf[i];
-    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
-      ++i;
-    } else if (c != '+' && c != '-') {
-      return false;
-    }
-    norm[k++] = 'E';
-    if (i < n && (buf[i] == '+' || buf[i] == '-')) norm[k++] = buf[i++];
-    int ed = 0;
-    while (i < n && buf[i] >= '0' && buf[i] <= '9') norm[k++] = buf[i++], ++ed;
-    if (ed == 0 || i < n) return false;
-  }
-  norm[k] = '\0';
-  errno = 0;
-  double d = std::strtod(norm, nullptr);
-  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
-  out = d;
-  return true;
+  return kestor::readLinReal(std::string_view(s, static_cast<std::size_t>(w)), out);
 }
 
 bool readRealField(const char* s, int w, float& out) {
   double d;
   if (!readRealField(s, w, d)) return false;
-  out = static_cast<float>(d);
+  // Beyond a float a value is out of range all the same (kestor::linValueInRange).
+  out = static_cast<float>(std::clamp(d, -double(FLT_MAX), double(FLT_MAX)));
   return true;
 }
 
@@ -109,9 +72,9 @@ namespace {
 
 constexpr int kRec = 80;
 
-bool inRange(const float* p, int n) {
+bool inRange(const double* p, int n) {
   for (int k = 0; k < n; ++k)
-    if (!(std::fabs(p[k]) <= kMaxCoordinate)) return false;
+    if (!kestor::linValueInRange(p[k])) return false;
   return true;
 }
 
@@ -121,33 +84,34 @@ class LinReader {
   void run();
 
  private:
-  // One record, blank padded to 80 characters.  False at the end of the file.
+  // One record, blank padded to 80 characters.  False at the end of the file.  A record
+  // read closes the run of records passed over before it, unless it is passed over too.
   bool next() {
     if (havePending_) {
       havePending_ = false;
       return true;
     }
     std::string line;
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(f_)) != EOF) {
-      any = true;
-      if (c == '\n') break;
-      if (line.size() < 4096) line.push_back(static_cast<char>(c));
-    }
-    if (!any) {
-      settleUnknown(false);
+    std::size_t length = 0;
+    if (!f_ || !kestor::readLinRecord(f_, line, 4096, length)) {
+      passedOver_.settle(kestor::LinNext::End);
       return false;
     }
     if (recNo_ == 0) kestor::dropByteOrderMark(line);
     ++recNo_;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     std::memset(rec_, ' ', kRec);
     std::memcpy(rec_, line.data(), line.size() < kRec ? line.size() : kRec);
     rec_[kRec] = '\0';
-    if (!unknown_.empty()) {
-      float p[3];
-      settleUnknown(isPoint(p) && std::strspn(rec_, " ") != static_cast<std::size_t>(kRec));
+    if (passedOver_.pending()) {
+      double p[3];
+      if (isPoint(p))
+        passedOver_.settle(kestor::LinNext::Point);
+      else if (keywordIs("PART"))
+        passedOver_.settle(kestor::LinNext::Part);
+      else if (keywordIs("LINE"))
+        passedOver_.settle(kestor::LinNext::Line);
+      else if (keywordIs("SURF"))
+        passedOver_.settle(kestor::LinNext::Surf);
     }
     return true;
   }
@@ -201,25 +165,15 @@ class LinReader {
     msg(text);
     noteStop(text);
   }
-  // A record that is no point and no PART, LINE or SURF record is passed over. What
-  // it meant is known only from the record after it: a point record there is read
-  // otherwise than it would have been (the points of a damaged SURF record become
-  // stray points, those of a damaged LINE record run on in the line before), and the
-  // record is a loss; a keyword record or the end of the file after it leaves the
-  // reading as it would be without it (a misspelt header, a comment), and the record,
-  // which holds no geometry, is named only.
-  void unknownRecord() {
-    settleUnknown(false);
-    unknown_ = "RECORD " + std::to_string(recNo_) + " NOT KNOWN, PASSED OVER: '" + recordText() + "'";
-  }
-  void settleUnknown(bool beforeGeometry) {
-    if (unknown_.empty()) return;
-    std::string text;
-    text.swap(unknown_);
-    if (beforeGeometry)
-      lossMsg(text);
-    else
-      READ_NOTE(m_, text + "; NO GEOMETRY IN IT");
+  // A record that is no point and no PART, LINE or SURF record is passed over; its run
+  // is judged after the file (kestor::PassedOverRecords), by what was read around it.
+  void unknownRecord(const kestor::LinLineBefore& line) {
+    std::string part;
+    if (part_ > 0 && part_ <= m_.lin.NPART) {
+      part.assign(m_.lin.PARTNM[part_].data(), 8);
+      part.erase(part.find_last_not_of(' ') + 1);
+    }
+    passedOver_.add(recNo_, recordText(), line, part);
   }
   // Point records outside any model line or surface met since the last note.
   void noteStrayPoints() {
@@ -268,6 +222,14 @@ class LinReader {
 
   void onPart();
   void onLine();
+  // What only the whole file shows (kestor::BoundaryCheck, kestor::PassedOverRecords): the
+  // surfaces whose boundary lies off them, taken out again; the loops of the others left
+  // open; the verdict on each run of records passed over.
+  void judgeTheWhole();
+  // Takes the surface of SURF record `record` out of the table, named with the reason.
+  void removeSurface(int record, const std::string& reason);
+  // The surface of SURF record `record` in the table, 0 when there is none.
+  int surfaceOfRecord(int record) const;
   // Surface numbers that two different surfaces of this file carry (the pieces into
   // which the preparation cuts a surface keep its number and its definition).
   void noteSharedNumbers();
@@ -297,7 +259,10 @@ class LinReader {
   int recNo_ = 0;                          // records read so far
   int strayPoints_ = 0, strayFirst_ = 0;   // point records outside any line or surface
   std::string bsplReason_;                 // why READ_BSPL refused the surface
-  std::string unknown_;                    // the message of a record passed over, until the next is read
+  kestor::PassedOverRecords passedOver_;   // the records passed over, judged after the file
+  kestor::BoundaryCheck boundaries_;       // the boundaries of the surfaces of the mesh, judged after the file
+  kestor::BSplinePatch patch_;             // the surface being read, as the file gives it
+  std::vector<std::vector<kestor::Xyz3>> rawLines_;  // and its boundary lines
   std::vector<int> surfRecord_;            // the SURF record count of each surface read by this call
   // Store counters at the start of the surface being read.
   int s0spari_ = 0, s0sparr_ = 0, s0cpt_ = 0, s0bpt_ = 0, s0bline_ = 0;
@@ -371,6 +336,51 @@ void LinReader::onLine() {
   lineStart_ = l.NPT;
   countItem();
   state_ = 2;
+}
+
+void LinReader::judgeTheWhole() {
+  passedOver_.settle(kestor::LinNext::End);
+  boundaries_.finish();
+  for (const auto& off : boundaries_.offSurfaces()) {
+    const std::string why = kestor::inCapitals(kestor::BoundaryCheck::whyOff(off));
+    msg("BOUNDARY OF SURFACE" + kestor::fmtI(off.record, 6) + " " + why);
+    removeSurface(off.record, "BOUNDARY " + why);
+  }
+  for (const auto& loop : boundaries_.openLoops()) {
+    const int ns = surfaceOfRecord(loop.record);
+    // A loop whose last points a run of records passed over may have held is told with them.
+    if (ns == 0 || passedOver_.endsLine(loop.record, loop.line)) continue;
+    lossMsg(kestor::inCapitals(kestor::BoundaryCheck::whyOpen(loop, "surface " + std::to_string(ns))));
+  }
+  for (const auto& v : passedOver_.judge([&](int record, int line) { return boundaries_.openGap(record, line); })) {
+    const std::string text = kestor::PassedOverRecords::describe(v, true);
+    if (v.lost)
+      lossMsg(text);
+    else
+      READ_NOTE(m_, text);
+  }
+}
+
+int LinReader::surfaceOfRecord(int record) const {
+  for (std::size_t i = 0; i < surfRecord_.size(); ++i)
+    if (surfRecord_[i] == record) return nsurf0_ + static_cast<int>(i) + 1;
+  return 0;
+}
+
+void LinReader::removeSurface(int record, const std::string& reason) {
+  SurfTab& s = m_.srf;
+  const int ns = surfaceOfRecord(record);
+  if (ns == 0) return;
+  SURF_RECORD_LOST(m_, record, reason);
+  // Its store entries stay, unused: the surfaces after it point into the store by index.
+  for (int k = ns; k < s.NSURF; ++k) {
+    s.SURF[k] = s.SURF[k + 1];
+    s.SURF[k][1] -= 1;
+  }
+  s.SURF[s.NSURF] = {};
+  s.NSURF -= 1;
+  s.NSEQ -= 1;
+  surfRecord_.erase(surfRecord_.begin() + (ns - nsurf0_ - 1));
 }
 
 void LinReader::dropSurface(bool giveBack, const std::string& reason) {
@@ -483,6 +493,15 @@ int LinReader::READ_BSPL(int& status) {
   long long counts[3] = {k1 + m1 + 2, k2 + m2 + 2, kind > 10 ? ncp : 0};
   std::vector<double> values, knots[2];
   const int knotsAt = s.NSPARR + 1;
+  // The surface as the file gives it, for the check of its boundary against it.
+  patch_ = {};
+  patch_.degreeU = m1, patch_.degreeV = m2, patch_.countU = k1 + 1, patch_.countV = k2 + 1;
+  auto outOfRange = [&]() {
+    msg("COORDINATE OUT OF RANGE ON SURFACE" + kestor::fmtI(nSurfRec_, 6));
+    status = 1;
+    bsplReason_ = "COORDINATE OUT OF RANGE";
+    return status;
+  };
   for (int c = 0; c < 3; ++c) {
     long long left = counts[c];
     values.clear();
@@ -492,7 +511,8 @@ int LinReader::READ_BSPL(int& status) {
       if (s.NSPARR + static_cast<long long>(values.size()) + inRec > s.MAXSPARR) return fail(2);
       for (int k = 0; k < inRec; ++k) {
         double x;
-        if (!readRealField(rec_ + k * w, w, x) || !(std::fabs(x) <= kMaxCoordinate)) return fail(1);
+        if (!readRealField(rec_ + k * w, w, x)) return fail(1);
+        if (!kestor::linValueInRange(x)) return outOfRange();
         values.push_back(x);
       }
       left -= inRec;
@@ -504,6 +524,7 @@ int LinReader::READ_BSPL(int& status) {
         msg(" " + bsplReason_ + " ON SURFACE" + kestor::fmtI(nSurfRec_, 6));
         return fail(1);
       }
+      (c == 0 ? patch_.knotsU : patch_.knotsV) = values;
     }
     const double origin = c < 2 ? parameterOrigin(values.data(), static_cast<int>(values.size())) : 0.0;
     if (c < 2) {
@@ -513,30 +534,36 @@ int LinReader::READ_BSPL(int& status) {
     }
     for (double x : values) s.SPARR[++s.NSPARR] = static_cast<float>(x - origin);
   }
-  if (kind > 10 && !sameSignWeights(s, s.NSPARR - ncp + 1, ncp)) {
-    msg(" WEIGHTS OF B-SPLINE SURFACE" + kestor::fmtI(nSurfRec_, 6) + " ARE ZERO OR OF BOTH SIGNS");
-    fail(1);
-    bsplReason_ = "WEIGHTS ZERO OR OF BOTH SIGNS";
-    return status;
+  if (kind > 10) {
+    if (!sameSignWeights(s, s.NSPARR - ncp + 1, ncp)) {
+      msg(" WEIGHTS OF B-SPLINE SURFACE" + kestor::fmtI(nSurfRec_, 6) + " ARE ZERO OR OF BOTH SIGNS");
+      fail(1);
+      bsplReason_ = "WEIGHTS ZERO OR OF BOTH SIGNS";
+      return status;
+    }
+    const double sign = values.front() < 0 ? -1.0 : 1.0;  // all of one sign
+    for (double x : values) patch_.weights.push_back(sign * x);
   }
   s.SURF[ns][6] = s.NCPT + 1;
   if (s.NCPT + ncp > s.MAXCPT) return fail(2);
   for (long long i = 0; i < ncp; ++i) {
     if (!next()) return status;
-    float p[3];
-    for (int k = 0; k < 3; ++k)
-      if (!readRealField(rec_ + k * w, w, p[k])) return fail(1);
-    if (!inRange(p, 3)) return fail(1);
+    double p[3];
+    if (!isPoint(p)) return fail(1);
+    if (!inRange(p, 3)) return outOfRange();
+    patch_.points.push_back({p[0], p[1], p[2]});
     s.NCPT += 1;
     const float f = m_.nod.UNITF;
-    s.CPT[s.NCPT] = {p[0] * f, p[1] * f, p[2] * f};
+    s.CPT[s.NCPT] = {static_cast<float>(p[0]) * f, static_cast<float>(p[1]) * f, static_cast<float>(p[2]) * f};
   }
   if (s.NSPARR + 4 > s.MAXSPARR) return fail(2);
   for (int r = 0; r < 2; ++r) {
     if (!next()) return status;
     for (int k = 0; k < 2; ++k) {
       double x;
-      if (!readRealField(rec_ + k * w, w, x) || !(std::fabs(x) <= kMaxCoordinate)) return fail(1);
+      if (!readRealField(rec_ + k * w, w, x)) return fail(1);
+      if (!kestor::linValueInRange(x)) return outOfRange();
+      (r == 0 ? (k == 0 ? patch_.u0 : patch_.u1) : (k == 0 ? patch_.v0 : patch_.v1)) = x;
       s.SPARR[++s.NSPARR] = static_cast<float>(x - origin_[r]);
     }
   }
@@ -700,6 +727,10 @@ bool LinReader::onSurf() {
         dropSurface(true, "MORE THAN " + std::to_string(kMaxLinePoints) + " POINTS ON A BOUNDARY LINE");
       } else if (!refused.empty()) {
         dropSurface(true, refused);
+      } else if (type == 1 && part_ > 0 && part_ <= l.NPART && l.PARTMESH[part_] > 0) {
+        // A surface of the mesh: its boundary is measured against it, and judged
+        // with the whole file's.
+        boundaries_.add(nSurfRec_, patch_, pcf, rawLines_);
       }
     } else {
       if (stored == 0) {
@@ -711,7 +742,8 @@ bool LinReader::onSurf() {
       }
     }
   };
-  float p[3];
+  rawLines_.clear();
+  double p[3];
   int before = 0;  // point records before the first boundary line
   while (next()) {
     if (isPoint(p)) {
@@ -723,18 +755,19 @@ bool LinReader::onSurf() {
         outOfRange = true;
         continue;
       }
+      if (b <= nbl) rawLines_.back().push_back({p[0], p[1], p[2]});
       const bool curve = pcf > 0 && b > n3d;
-      float f = curve ? 1.0f : m_.nod.UNITF;
-      std::vector<P3> points{{p[0] * f, p[1] * f, p[2] * f}};
-      double uv[3];
+      const float f = curve ? 1.0f : m_.nod.UNITF;
+      const float z = static_cast<float>(p[2]);
+      std::vector<P3> points{{static_cast<float>(p[0]) * f, static_cast<float>(p[1]) * f, z * f}};
       const bool spaced = !spacing_[0].empty() || !spacing_[1].empty();
-      if (curve && (origin_[0] != 0.0 || origin_[1] != 0.0 || spaced) && isPoint(uv)) {
+      if (curve && (origin_[0] != 0.0 || origin_[1] != 0.0 || spaced)) {
         // A spaced curve's side is split where it crosses a piece end (spaceSide).
-        const std::array<double, 2> at{uv[0] - origin_[0], uv[1] - origin_[1]};
+        const std::array<double, 2> at{p[0] - origin_[0], p[1] - origin_[1]};
         const auto side = spaceSide(spacing_[0], spacing_[1], l.NBPT > lineFirst ? sideFrom_ : at, at);
         sideFrom_ = at;
         points.clear();
-        for (const auto& q : side) points.push_back({static_cast<float>(q[0]), static_cast<float>(q[1]), p[2]});
+        for (const auto& q : side) points.push_back({static_cast<float>(q[0]), static_cast<float>(q[1]), z});
       }
       for (const P3& q : points) {
         if (l.NBPT + 1 > l.MAXBPT) {
@@ -764,6 +797,7 @@ bool LinReader::onSurf() {
         l.NBLINE += 1;
         stored += 1;
         lineFirst = l.NBPT;
+        rawLines_.emplace_back();
         continue;
       }
       // A LINE beyond the declared count ends the surface and starts a model line.
@@ -784,7 +818,9 @@ bool LinReader::onSurf() {
       noteStop("ERROR IN READING INPUT DATA FILE");
       return false;
     }
-    unknownRecord();
+    kestor::LinLineBefore line;
+    if (b > 0) line = {kestor::LinLineBefore::BoundaryLine, nSurfRec_, b};
+    unknownRecord(line);
   }
   finish();
   state_ = 0;
@@ -808,7 +844,7 @@ void LinReader::run() {
       READ_NOTE(m_, "RECORD 1 '" + recordText() + "' READ AS THE HEADER OF THE LARGE FORMAT");
     if (header == kestor::LinHeader::None) pushBack();
   }
-  float p[3];
+  double p[3];
   while (!stopped_ && next()) {
     if (isPoint(p)) {
       lastWasNewPart_ = false;
@@ -819,7 +855,8 @@ void LinReader::run() {
         continue;
       }
       if (!inRange(p, 3)) {
-        msg("COORDINATE OUT OF RANGE ON LINE " + kestor::fmtI(nLineRec_, 5));
+        lossMsg("COORDINATE OUT OF RANGE ON LINE " + kestor::fmtI(nLineRec_, 5) + ": POINT AT RECORD " +
+                std::to_string(recNo_) + " LEFT OUT");
         continue;
       }
       if (m.lin.NPT + 1 > m.lin.MAXPT) {
@@ -830,7 +867,8 @@ void LinReader::run() {
       }
       m.lin.NPT += 1;
       const float f = m.nod.UNITF;
-      m.lin.PTS[m.lin.NPT] = {p[0] * f, p[1] * f, p[2] * f};
+      m.lin.PTS[m.lin.NPT] = {static_cast<float>(p[0]) * f, static_cast<float>(p[1]) * f,
+                              static_cast<float>(p[2]) * f};
       state_ = 4;
       continue;
     }
@@ -845,12 +883,14 @@ void LinReader::run() {
     } else if (keywordIs("SURF")) {
       if (!onSurf()) stopped_ = true;
     } else {
-      // Any other record is passed over, and named; a line being read stays open.
-      unknownRecord();
+      // Any other record is passed over; a line being read stays open.
+      kestor::LinLineBefore line;
+      if (state_ == 2 || state_ == 4) line.kind = kestor::LinLineBefore::ModelLine;
+      unknownRecord(line);
     }
   }
-  settleUnknown(false);
   noteStrayPoints();
+  judgeTheWhole();
   noteSharedNumbers();
   if (!stopped_) {
     if (lastWasNewPart_) {

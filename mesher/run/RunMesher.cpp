@@ -14,7 +14,6 @@
 #include "run/MeshDriver.h"
 #include "run/MeshSoundness.h"
 #include "run/MeshDriverSteps.h"
-#include "run/OpenLoops.h"
 #include "base/Messages.h"
 #include "base/RunLosses.h"
 #include "base/MesherState.h"
@@ -277,7 +276,6 @@ bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
     return false;
   }
   banner(m, "*      AUTOMATIC MESH GENERATION SOFTWARE         *");
-  NOTE_OPEN_LOOPS(m);
   int mstat = 0;
   if (c.MODE != 2) {
     if (o.alt) {

@@ -63,6 +63,7 @@ TEST(BSpline, PatchPointsRunsAndSeams) {
 
 TEST(BSpline, BoxGridAndNormal) {
   LinSurface s = plate(1, 0, 10, 0, 10, 0, true);
+  s.lines[0] = {{2, 1, 0}, {9, 1, 0}, {9, 6, 0}, {2, 6, 0}, {2, 1, 0}};
   s.lines[1] = {{0.2, 0.1, 0}, {0.9, 0.1, 0}, {0.9, 0.6, 0}, {0.2, 0.6, 0}, {0.2, 0.1, 0}};
   LinSurface odd = s;
   odd.lines.insert(odd.lines.begin(), odd.lines[0]);

@@ -1,6 +1,7 @@
 // The LIN reader: records, formats, parts, surfaces, limits and their messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "MesherFixture.h"
@@ -15,6 +16,12 @@ using namespace pellum;
 using namespace pellum::test;
 
 namespace {
+
+// The text with its line ends written as a carriage return alone.
+std::string carriageReturns(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  return text;
+}
 
 std::string twoLines() {
   return "PART P1\nLINE\n" + linPoint(1, 2, 3) + linPoint(4, 5, 6) + "LINE\n" + linPoint(7, 8, 9);
@@ -286,8 +293,7 @@ TEST(ReadLin, ProgramOnBadGeometry) {
     int rc;
   };
   const Case cases[] = {
-      {"control point 1e28", "PART P1\n" + good + hugeControl,
-       " ERROR IN READING B-SPLINE SURFACE     2", 3},
+      {"control point 1e28", "PART P1\n" + good + hugeControl, "COORDINATE OUT OF RANGE ON SURFACE     2", 3},
       {"boundary point 1e28", "PART P1\n" + good + hugeBoundary,
        "COORDINATE OUT OF RANGE ON SURFACE     2", 3},
       {"not a number", "PART P1\n" + replaced(second, corner, "       nan       nan       0.0\n") + good,
@@ -295,9 +301,8 @@ TEST(ReadLin, ProgramOnBadGeometry) {
       {"count over the tables", "PART P1\n" + good +
            replaced(second, "    1    1    1    1    1\n", "99999    1    1    1    1\n"),
        " ERROR IN READING B-SPLINE SURFACE     2", 3},
-      {"only a surface of 1e28", "PART P1\n" + hugeControl, " ERROR IN READING B-SPLINE SURFACE     1",
-       1},
-      {"over-long number", overLong, " ERROR IN READING B-SPLINE SURFACE     1", 1},
+      {"only a surface of 1e28", "PART P1\n" + hugeControl, "COORDINATE OUT OF RANGE ON SURFACE     1", 1},
+      {"over-long number", overLong, "COORDINATE OUT OF RANGE ON SURFACE     1", 1},
       {"whole part at 1e28",
        "PART P1\n" + linSurface(plate(1, 0, 1e28, 0, 1e28, 0, false)), "SURFACE     1", 1},
   };
@@ -370,8 +375,13 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
   const std::string secondKnots = firstKnots;
   const std::string secondPoles =
       linPoint(100, 0, 0) + linPoint(200, 0, 0) + linPoint(100, 100, 0) + linPoint(200, 100, 0);
-  // The file ends with the second surface's boundary line: without its closing point.
-  const std::string openLine = good.substr(0, good.size() - linPoint(100, 0, 0).size());
+  // A plate apart whose outline and (u,v) curve both end half a side short of their start.
+  LinSurface openPlate = plate(3, 400, 500, 0, 100, 0, true);
+  openPlate.lines[0].back() = {400, 50, 0};
+  openPlate.lines[1].back() = {0, 0.5, 0};
+  // The first surface's hole ends with these records, the second surface follows.
+  const std::string holeEnd = linPoint(0.35, 0.15, 0) + linPoint(0.15, 0.15, 0);
+  const std::string stars = std::string(30, '*') + "\n";
   struct Case {
     std::string name, text, message;
     int rc;
@@ -384,11 +394,33 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
       {"byte-order mark", "\xEF\xBB\xBF" + good, "", 0, 19600},
       {"misspelt header", replaced(good, "VELT DATA\n", "VELT DAAT\n"),
        "NOTE: RECORD 1 NOT KNOWN, PASSED OVER: 'VELT DAAT'; NO GEOMETRY IN IT", 0, 19600},
-      {"comment before a surface", replaced(good, "SURF      2\n", "A COMMENT\nSURF      2\n"),
-       "NOT KNOWN, PASSED OVER: 'A COMMENT'; NO GEOMETRY IN IT", 0, 19600},
-      // A record passed over before points: they are read otherwise than it meant.
+      {"line ends of a carriage return alone", carriageReturns(good), "", 0, 19600},
+      // A record passed over before points: they are read otherwise than it meant. Before a
+      // surface: it may have been the PART record of what follows. At a loop's end: the
+      // loop is left open, short of the points it may have held.
       {"record before points", replaced(good, "PART P1\n", "PART P1\nLNIE\n" + linPoint(1, 2, 3)),
-       "RECORD 3 NOT KNOWN, PASSED OVER: 'LNIE'\n", 3, 19600},
+       "RECORD 3 NOT KNOWN, PASSED OVER: 'LNIE': THE POINTS AFTER IT ARE READ OTHERWISE THAN IT MEANT", 3, 19600},
+      {"comment before a surface", replaced(good, "SURF      2\n", "A COMMENT\nSURF      2\n"),
+       "RECORD 42 NOT KNOWN, PASSED OVER: 'A COMMENT': IT MAY HAVE NAMED THE PART OF WHAT FOLLOWS, WHICH IS READ INTO "
+       "PART P1",
+       3, 19600},
+      {"PART record damaged after the blank outline's",
+       "VELT DATA\nPART P1\n" + first + "PART BLANKPAR\n" + linSurface(plate(3, 300, 400, 0, 100, 0, false)) +
+           "PRAT P1\n" + second,
+       "RECORD 62 NOT KNOWN, PASSED OVER: 'PRAT P1': IT MAY HAVE NAMED THE PART OF WHAT FOLLOWS, WHICH IS READ INTO "
+       "PART BLANKPAR",
+       3, 9600},
+      {"the hole's last two points overwritten", replaced(good, holeEnd + "SURF", stars + stars + "SURF"),
+       "RECORDS 40 TO 41 NOT KNOWN, PASSED OVER: '********************' AND 1 MORE: THE LOOP BEFORE THEM IS LEFT OPEN, "
+       "ITS ENDS 28.28 APART: THEY MAY HAVE HELD ITS LAST POINTS",
+       3, 19800},
+      // A knot record and a control point in each other's places, the knots still a knot
+      // vector (0, 0, 1, 100): another surface, off its boundary.
+      {"knot record and control point swapped",
+       replaced(good, firstKnots + weights + firstPoles,
+                linValues({0, 0, 1}) + linPoint(100, 0, 0) + linValues({0, 0, 1, 1}) + weights + linPoint(0, 0, 0) +
+                    linValues({1}) + linPoint(0, 100, 0) + linPoint(100, 100, 0)),
+       "BOUNDARY OF SURFACE     1 LIES UP TO 70.36 OFF IT (BOUNDARY LINE 1, POINT 2)", 3, 10000},
       // Knots that are no knot vector: the records of the control points in their place.
       {"knots and control points swapped", replaced(good, firstKnots + weights + firstPoles, firstPoles + weights + firstKnots),
        " U KNOTS NOT A KNOT VECTOR (A KNOT 3 TIMES AT DEGREE 1) ON SURFACE     1", 3, 10000},
@@ -399,8 +431,9 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
       {"weights all negative", replaced(good, weights, linValues({-1, -1, -1, -1})), "", 0, 19600},
       {"surface number given twice", replaced(good, "SURF      2\n", "SURF      1\n"),
        "NOTE: SURFACE NUMBER 1 GIVEN TWICE, ON SURF RECORDS 1 AND 2 OF TWO DIFFERENT SURFACES", 0, 19600},
-      {"open boundary line", openLine,
-       "NOTE: BOUNDARY LINE 1 OF SURFACE 2 OPEN, ITS ENDS 100 APART ON THE SURFACE: THE MESH JOINS THEM", 0, 19600},
+      {"open (u,v) curve", "VELT DATA\nPART P1\n" + second + linSurface(openPlate),
+       "(U,V) CURVE 1 OF SURFACE 2 OPEN, ITS ENDS 50 APART ON THE SURFACE: THE LOOP IS CLOSED STRAIGHT ACROSS THE GAP",
+       3, 20000},
       {"type 0", replaced(good, secondHead, "    0    0    1     0\n", secondAt), "SURFACE TYPE 0 NOT KNOWN", 3, 9600},
       {"type 2", replaced(good, secondHead, "    2    0    1     0\n", secondAt), "SURFACE TYPE 2 NOT KNOWN", 3, 9600},
       {"type -1", replaced(good, secondHead, "   -1    0    1     0\n", secondAt), "SURFACE TYPE -1 NOT KNOWN", 3, 9600},

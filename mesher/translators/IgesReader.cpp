@@ -967,6 +967,7 @@ void IgesReader::listPass(int pass) {
 
 void IgesReader::report() {
   IgesState& s = s_;
+  judgeClosedGaps(s);
   s.MSGOUT(fmt("%7d INDEPENDEND RECORDS PROCESSED", s.NREC));
   const int nlines = std::max(s.LINEID - s.NBDYLN, 0);
   s.log("        ");

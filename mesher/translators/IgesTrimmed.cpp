@@ -10,6 +10,8 @@
 #include "IgesTransform.h"
 #include "LinOutput.h"
 
+#include "BoundaryCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -961,12 +963,20 @@ void refineOnCurves(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
   out.replace(s, P, b, true);
 }
 
-// Loops the file leaves open are written closed, straight across their gaps.
-// A gap wider than the tolerance to which the boundaries keep to their curves
-// is named, and its loop counted once: there the surface's outline differs
-// from the file's. P holds the surface points of the slots.
-void nameGaps(IgesState& s, const BndSet& b, const std::vector<float>& P, float tol, int prec) {
-  int counted = 0;
+// Loops the file leaves open are written closed, straight across their gaps. Each gap
+// is kept for the judgement after the translation, when the part's size is known, and
+// the surface's boundary points grow the box of the part. P holds the surface points of
+// the slots.
+void keepGaps(IgesState& s, const BndSet& b, const std::vector<float>& P, int prec) {
+  // The blank outline is no part of the mesh: its boundaries are not judged.
+  if (s.LASTPART == "BLANKPAR") return;
+  for (int i = 1; i <= b.last(); ++i)
+    for (int c = 0; c < 3; ++c) {
+      const double x = P[static_cast<size_t>(3 * (i - 1) + c)];
+      s.boundaryBox[2 * c] = s.hasBoundaryBox ? std::min(s.boundaryBox[2 * c], x) : x;
+      s.boundaryBox[2 * c + 1] = s.hasBoundaryBox ? std::max(s.boundaryBox[2 * c + 1], x) : x;
+      if (c == 2) s.hasBoundaryBox = true;
+    }
   for (const LoopGap& g : b.gaps) {
     float width = g.width;
     const float* at = g.at;
@@ -977,22 +987,34 @@ void nameGaps(IgesState& s, const BndSet& b, const std::vector<float>& P, float 
       width = std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]));
       at = p;
     }
-    if (!(width > tol)) continue;
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "LOOP %d OF P RECORD %d IS OPEN IN THE FILE: A GAP OF %.6g AT (%.6g, %.6g, %.6g) IS CLOSED BY A "
-                  "STRAIGHT LINE",
-                  g.loop, prec, static_cast<double>(width), static_cast<double>(at[0]), static_cast<double>(at[1]),
-                  static_cast<double>(at[2]));
-    s.log(text);
-    if (g.loop != counted) {
-      ++s.loopsClosedOverGaps;
-      counted = g.loop;
-    }
+    if (!(width > 0)) continue;
+    s.closedGaps.push_back({g.loop, prec, width, {at[0], at[1], at[2]}});
   }
 }
 
 }  // namespace
+
+void judgeClosedGaps(IgesState& s) {
+  double size = 0;
+  for (int c = 0; c < 3; ++c) size += std::pow(s.boundaryBox[2 * c + 1] - s.boundaryBox[2 * c], 2);
+  const double tolerance = kestor::boundaryTolerance(std::sqrt(size));
+  int counted = 0, countedPrec = 0;
+  for (const IgesState::ClosedGap& g : s.closedGaps) {
+    if (!(g.width > tolerance)) continue;
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "LOOP %d OF P RECORD %d IS OPEN IN THE FILE: A GAP OF %.6g AT (%.6g, %.6g, %.6g) IS CLOSED BY A "
+                  "STRAIGHT LINE (BEYOND %.4g, A HUNDREDTH OF THE PART'S SIZE)",
+                  g.loop, g.prec, static_cast<double>(g.width), static_cast<double>(g.at[0]),
+                  static_cast<double>(g.at[1]), static_cast<double>(g.at[2]), tolerance);
+    s.log(text);
+    if (g.loop != counted || g.prec != countedPrec) {
+      ++s.loopsClosedOverGaps;
+      counted = g.loop;
+      countedPrec = g.prec;
+    }
+  }
+}
 
 void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec) {
   const float tol = levelTolerance(s.SAMPLEVEL);
@@ -1005,7 +1027,7 @@ void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec) {
     surfaceDataError(s, prec, 14411);
     return;
   }
-  nameGaps(s, b, P, tol, prec);
+  keepGaps(s, b, P, prec);
   if (s.BNDSPACE != 2) FILTERLNS2(s, P, b, 0.000005f);
   if (s.BNDSPACE == 0) refineOnCurves(s, P, b, tol);
   if (s.BNDSPACE == 2) keepChordsOnEdge(s, P, b);

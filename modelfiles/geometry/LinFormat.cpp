@@ -1,14 +1,19 @@
 #include "LinFormat.h"
 
 #include "BSplineRules.h"
+#include "BoundaryCheck.h"
 #include "EditFormat.h"
 #include "LinHeader.h"
+#include "LinFields.h"
+#include "PassedOverRecords.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace lin {
 
@@ -16,26 +21,21 @@ namespace {
 
 std::string describe_record(int record) { return "record " + std::to_string(record); }
 
-// Reads records line by line; CRLF and LF both end a record.
+// Reads records line by line; a line feed, a carriage return and a line feed, or a
+// carriage return alone end a record.
 class RecordReader {
 public:
     explicit RecordReader(std::FILE* file) : m_file(file) {}
     // False at the end of the file.
     bool Next(std::string& out) {
-        out.clear();
-        int c = std::fgetc(m_file);
-        if (c == EOF) return false;
-        ++m_record;
-        while (c != EOF && c != '\n') {
-            out.push_back(char(c));
-            if (out.size() > size_t(kMaxRecordLength) + 1)
-                throw ParseError(m_record, "record longer than " + std::to_string(kMaxRecordLength) +
-                                               " characters");
-            c = std::fgetc(m_file);
+        std::size_t length = 0;
+        if (!kestor::readLinRecord(m_file, out, size_t(kMaxRecordLength) + 4, length)) {
+            if (std::ferror(m_file)) throw ParseError(m_record, "read error");
+            return false;
         }
-        if (!out.empty() && out.back() == '\r') out.pop_back();
-        if (m_record == 1) kestor::dropByteOrderMark(out);
-        if (out.size() > size_t(kMaxRecordLength))
+        ++m_record;
+        if (m_record == 1 && kestor::dropByteOrderMark(out)) length -= 3;
+        if (length > size_t(kMaxRecordLength))
             throw ParseError(m_record,
                              "record longer than " + std::to_string(kMaxRecordLength) + " characters");
         if (std::ferror(m_file)) throw ParseError(m_record, "read error");
@@ -53,27 +53,8 @@ std::string field(const std::string& rec, size_t start, size_t width) {
     return rec.substr(start, width);
 }
 
-// A fixed-field real: blanks are ignored, an empty field is 0, D stands for E.
-bool parse_real(const std::string& text, double* value) {
-    std::string s;
-    for (char c : text) {
-        if (c == ' ' || c == '\t') continue;
-        s.push_back(c == 'D' || c == 'd' ? 'E' : c);
-    }
-    if (s.empty()) {
-        *value = 0.0;
-        return true;
-    }
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    if (*b == '+') ++b;
-    if (b == e || !(std::isdigit((unsigned char)*b) || *b == '.' || *b == '-')) return false;
-    double v = 0.0;
-    auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
+// A fixed-field real, as every LIN reader reads one.
+bool parse_real(const std::string& text, double* value) { return kestor::readLinReal(text, *value); }
 
 // A fixed-field integer: blanks ignored, empty is 0.
 bool parse_int(const std::string& text, int* value) {
@@ -130,7 +111,6 @@ public:
 
     Document Run() {
         Document doc;
-        m_doc = &doc;
         std::string rec;
         bool have = m_in.Next(rec);
         if (!have) throw ParseError(0, "the file is empty");
@@ -145,7 +125,6 @@ public:
             have = Next(rec);
         }
         m_width = doc.format == 2 ? 20 : 10;
-        std::string part;
         long current = -1;  // index of the model line being filled
         auto close_line = [&] {
             if (current >= 0 && doc.lines[size_t(current)].line.points.empty())
@@ -158,7 +137,13 @@ public:
                 // Points before the first LINE record belong to no line and are ignored.
                 if (current >= 0) {
                     CountPoint();
-                    doc.lines[size_t(current)].line.points.push_back(p);
+                    // A point out of range is left out of its line, as the mesher leaves it out.
+                    if (InRange(p))
+                        doc.lines[size_t(current)].line.points.push_back(p);
+                    else
+                        doc.losses.push_back(describe_record(m_in.Record()) + ": a point of line " +
+                                             std::to_string(doc.lines[size_t(current)].line.id) +
+                                             " left out: coordinate out of range");
                 }
                 have = Next(rec);
                 continue;
@@ -166,9 +151,9 @@ public:
             const std::string kw = keyword(rec);
             if (kw == "PART") {
                 close_line();
-                part = part_name(rec);
-                if (std::find(doc.parts.begin(), doc.parts.end(), part) == doc.parts.end())
-                    doc.parts.push_back(part);
+                m_part = part_name(rec);
+                if (std::find(doc.parts.begin(), doc.parts.end(), m_part) == doc.parts.end())
+                    doc.parts.push_back(m_part);
                 have = Next(rec);
             } else if (kw == "LINE") {
                 close_line();
@@ -176,45 +161,52 @@ public:
                     throw ParseError(m_in.Record(), "more than " + std::to_string(kMaxLines) + " lines");
                 FreeLine line;
                 line.line.id = id_after_keyword(rec, m_in.Record());
-                line.part = part;
+                line.part = m_part;
                 doc.lines.push_back(std::move(line));
                 current = long(doc.lines.size()) - 1;
                 have = Next(rec);
             } else if (kw == "SURF") {
                 close_line();
-                have = ReadSurface(rec, part, doc);
+                have = ReadSurface(rec, doc);
             } else {
-                PassOver(rec);
+                PassOver(rec, current >= 0 ? kestor::LinLineBefore{kestor::LinLineBefore::ModelLine}
+                                           : kestor::LinLineBefore{});
                 have = Next(rec);
             }
         }
         close_line();
+        JudgeTheWhole(doc);
         return doc;
     }
 
 private:
-    // The next record; false at the end of the file. A record passed over before it is
-    // settled by it: a point record after it is read otherwise than the record meant
-    // (the points of a damaged SURF record become points of no line, those of a damaged
-    // LINE record run on in the line before), and the record counts as lost; a keyword
-    // record or the end of the file after it leaves the reading as it would be without
-    // it (a misspelt header, a comment), and the record, which holds no geometry, is noted.
+    static bool InRange(const Xyz& p) {
+        return kestor::linValueInRange(p[0]) && kestor::linValueInRange(p[1]) && kestor::linValueInRange(p[2]);
+    }
+
+    // The next record; false at the end of the file. It closes a run of records passed
+    // over before it, unless it is passed over as well.
     bool Next(std::string& rec) {
         const bool have = m_in.Next(rec);
-        if (!m_passedOver.empty()) {
+        if (m_passedOver.pending()) {
             Xyz p;
-            const bool point = have && rec.find_first_not_of(" \t") != std::string::npos && read_point(rec, m_width, &p);
-            if (point)
-                m_doc->losses.push_back(m_passedOver + ": the points after it are read otherwise than it meant");
-            else
-                m_doc->notes.push_back(m_passedOver + "; no geometry in it");
-            m_passedOver.clear();
+            const std::string kw = have ? keyword(rec) : std::string();
+            if (!have)
+                m_passedOver.settle(kestor::LinNext::End);
+            else if (read_point(rec, m_width, &p))
+                m_passedOver.settle(kestor::LinNext::Point);
+            else if (kw == "PART")
+                m_passedOver.settle(kestor::LinNext::Part);
+            else if (kw == "LINE")
+                m_passedOver.settle(kestor::LinNext::Line);
+            else if (kw == "SURF")
+                m_passedOver.settle(kestor::LinNext::Surf);
         }
         return have;
     }
     // A record that is no point and no PART, LINE or SURF record.
-    void PassOver(const std::string& rec) {
-        m_passedOver = describe_record(m_in.Record()) + " not known, passed over: '" + rec + "'";
+    void PassOver(const std::string& rec, const kestor::LinLineBefore& line) {
+        m_passedOver.add(m_in.Record(), rec, line, m_part);
     }
 
     void CountPoint() {
@@ -227,7 +219,8 @@ private:
             throw ParseError(m_in.Record(), "unexpected end of file in " + what);
     }
 
-    std::vector<double> ReadReals(size_t count, const std::string& what) {
+    // Values of B-spline records; one out of range refuses the surface (into refused).
+    std::vector<double> ReadReals(size_t count, const std::string& what, std::string& refused) {
         std::vector<double> values;
         std::string rec;
         while (values.size() < count) {
@@ -237,6 +230,7 @@ private:
                 double v = 0;
                 if (!parse_real(field(rec, k * m_width, m_width), &v))
                     throw ParseError(m_in.Record(), "unreadable value in " + what);
+                if (!kestor::linValueInRange(v) && refused.empty()) refused = "coordinate out of range";
                 values.push_back(v);
             }
         }
@@ -262,18 +256,21 @@ private:
         if (count > kMaxControlPoints)
             throw ParseError(m_in.Record(), "more than " + std::to_string(kMaxControlPoints) +
                                                 " control points in " + what);
-        s.knotsU = ReadReals(size_t(s.k1) + s.m1 + 2, what);
-        s.knotsV = ReadReals(size_t(s.k2) + s.m2 + 2, what);
         // A surface whose data are no B-spline is refused; its records are read on to
         // its end, so that the rest of the file is read as it stands.
+        std::string outOfRange;
+        s.knotsU = ReadReals(size_t(s.k1) + s.m1 + 2, what, outOfRange);
+        s.knotsV = ReadReals(size_t(s.k2) + s.m2 + 2, what, outOfRange);
         const std::string faultU = kestor::knotVectorFault(s.knotsU.data(), s.knotsU.size(), s.m1);
         const std::string faultV = kestor::knotVectorFault(s.knotsV.data(), s.knotsV.size(), s.m2);
-        if (!faultU.empty())
+        if (!outOfRange.empty())
+            refused = outOfRange;
+        else if (!faultU.empty())
             refused = "u knots " + faultU;
         else if (!faultV.empty())
             refused = "v knots " + faultV;
         if (s.kind > 10) {
-            s.weights = ReadReals(size_t(count), what);
+            s.weights = ReadReals(size_t(count), what, outOfRange);
             const int signs = kestor::weightSigns(s.weights.data(), s.weights.size());
             if (signs < 0)
                 for (double& w : s.weights) w = -w;
@@ -285,10 +282,12 @@ private:
             Xyz p;
             if (!read_point(rec, m_width, &p))
                 throw ParseError(m_in.Record(), "unreadable control point in " + what);
+            if (!InRange(p) && outOfRange.empty()) outOfRange = "coordinate out of range";
             s.controlPoints.push_back(p);
         }
-        const auto u = ReadReals(2, what);
-        const auto v = ReadReals(2, what);
+        const auto u = ReadReals(2, what, outOfRange);
+        const auto v = ReadReals(2, what, outOfRange);
+        if (refused.empty()) refused = outOfRange;
         s.u0 = u[0];
         s.u1 = u[1];
         s.v0 = v[0];
@@ -297,12 +296,13 @@ private:
 
     // Reads one surface from its SURF record; returns whether rec holds the next
     // record still to be handled.
-    bool ReadSurface(std::string& rec, const std::string& part, Document& doc) {
+    bool ReadSurface(std::string& rec, Document& doc) {
         Surface s;
         s.id = id_after_keyword(rec, m_in.Record());
-        s.part = part;
+        s.part = m_part;
         if (++m_surfaceCount > kMaxSurfaces)
             throw ParseError(m_in.Record(), "more than " + std::to_string(kMaxSurfaces) + " surfaces");
+        const int surfRecord = m_surfaceCount;
         const std::string what = "surface " + std::to_string(s.id) + " (" + describe_record(m_in.Record()) + ")";
         NextRequired(rec, what);
         static const size_t starts[4] = {0, 5, 10, 15}, widths[4] = {5, 5, 5, 6};
@@ -329,6 +329,7 @@ private:
                 if (s.boundary.empty())
                     throw ParseError(m_in.Record(), "point before the first boundary line of " + what);
                 CountPoint();
+                if (!InRange(p) && refused.empty()) refused = "coordinate out of range";
                 s.boundary.back().points.push_back(p);
             } else {
                 const std::string kw = keyword(rec);
@@ -344,7 +345,10 @@ private:
                 } else if (++skipped > 50) {
                     throw ParseError(m_in.Record(), "unreadable records in " + what);
                 } else {
-                    PassOver(rec);
+                    kestor::LinLineBefore before;
+                    if (!s.boundary.empty())
+                        before = {kestor::LinLineBefore::BoundaryLine, surfRecord, int(s.boundary.size())};
+                    PassOver(rec, before);
                     passedOver = true;
                 }
             }
@@ -355,22 +359,68 @@ private:
         // one whose LINE record was passed over (named as lost).
         if (!have && !complete && s.boundaryCount > 0 && !passedOver)
             throw ParseError(m_in.Record(), "unexpected end of file in " + what);
-        if (!refused.empty())
+        if (!refused.empty()) {
             doc.losses.push_back(what + " not read: " + refused);
-        else if (!complete)
+        } else if (!complete) {
             doc.losses.push_back(what + " left out: " +
                                  (s.boundaryCount == 0 ? std::string("it gives no boundary line")
                                                        : std::to_string(s.boundary.size()) + " of its " +
                                                              std::to_string(s.boundaryCount) +
                                                              " boundary lines in the file"));
-        else
+        } else {
+            // The blank outline is not taken as geometry: its boundaries are not judged.
+            if (s.type == 1 && s.part != "BLANKPAR") Measure(s, surfRecord, what);
             doc.surfaces.push_back(std::move(s));
+            m_surfaceOfRecord.push_back({surfRecord, doc.surfaces.size() - 1});
+        }
         return have;
     }
 
+    // The surface's boundary measured against it, for the judgement of the whole file.
+    void Measure(const Surface& s, int surfRecord, const std::string& what) {
+        kestor::BSplinePatch patch;
+        patch.degreeU = s.m1;
+        patch.degreeV = s.m2;
+        patch.countU = s.k1 + 1;
+        patch.countV = s.k2 + 1;
+        patch.knotsU = s.knotsU;
+        patch.knotsV = s.knotsV;
+        if (s.kind > 10) patch.weights = s.weights;
+        patch.points.assign(s.controlPoints.begin(), s.controlPoints.end());
+        patch.u0 = s.u0, patch.u1 = s.u1, patch.v0 = s.v0, patch.v1 = s.v1;
+        std::vector<std::vector<kestor::Xyz3>> lines;
+        for (const Line& l : s.boundary) lines.emplace_back(l.points.begin(), l.points.end());
+        m_boundaries.add(surfRecord, patch, s.paramFlag, lines);
+        m_what[surfRecord] = what;
+    }
+
+    // What only the whole file shows: surfaces whose boundary lies off them and loops
+    // left open, both beyond the tolerance of the part's size, and the records passed over.
+    void JudgeTheWhole(Document& doc) {
+        m_passedOver.settle(kestor::LinNext::End);
+        m_boundaries.finish();
+        std::vector<size_t> refused;
+        for (const auto& off : m_boundaries.offSurfaces()) {
+            doc.losses.push_back(m_what[off.record] + " not read: its boundary " + kestor::BoundaryCheck::whyOff(off) +
+                                 ": it is another surface than the one its boundary was drawn on");
+            for (const auto& [record, index] : m_surfaceOfRecord)
+                if (record == off.record) refused.push_back(index);
+        }
+        for (const auto& loop : m_boundaries.openLoops())
+            if (!m_passedOver.endsLine(loop.record, loop.line))  // else told with the records
+                doc.losses.push_back(kestor::BoundaryCheck::whyOpen(loop, m_what[loop.record]));
+        for (const auto& v : m_passedOver.judge([&](int record, int line) { return m_boundaries.openGap(record, line); }))
+            (v.lost ? doc.losses : doc.notes).push_back(kestor::PassedOverRecords::describe(v, false));
+        std::sort(refused.rbegin(), refused.rend());
+        for (size_t index : refused) doc.surfaces.erase(doc.surfaces.begin() + long(index));
+    }
+
     RecordReader m_in;
-    Document* m_doc = nullptr;
-    std::string m_passedOver;  // the record passed over, until the next is read
+    std::string m_part;  // the part in force
+    kestor::PassedOverRecords m_passedOver;
+    kestor::BoundaryCheck m_boundaries;
+    std::map<int, std::string> m_what;                       // surfaces measured, by SURF record
+    std::vector<std::pair<int, size_t>> m_surfaceOfRecord;   // SURF record, index in the document
     size_t m_width = 10;
     long m_points = 0;
     int m_lineCount = 0;
@@ -380,7 +430,8 @@ private:
 
 }  // namespace
 
-int Surface::ThreeDLineCount() const {
+int Surface::ThreeDLineCount
+() const {
     if (paramFlag <= 0) return boundaryCount;
     return (boundaryCount + 1) / 2;
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -339,6 +340,13 @@ std::string TwoSurfaces(const std::string& cylinderData)
     return t + "LINE      4\n" + Row({0, 0, -10});
 }
 
+// The text with its line ends written as a carriage return alone.
+std::string CarriageReturns(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    return text;
+}
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
     const size_t at = text.find(from);
@@ -376,9 +384,17 @@ TEST(LinGeometry, DamagedRecordsAreNamedAndLossesCounted)
         {"byte-order mark", "\xEF\xBB\xBF" + good, true, 2, "", ""},
         {"misspelt header", Replaced(good, "VELT DATA", "VELT DAAT"), true, 2, "",
          "record 1 'VELT DAAT (LARGE FORMAT)' read as the header of the large format"},
-        {"comment before a surface", Replaced(good, "SURF      2", "COMMENT\nSURF      2"), true, 2, "",
-         "record 32 not known, passed over: 'COMMENT'; no geometry in it"},
-        {"comment at the end", good + "END\n", true, 2, "", "not known, passed over: 'END'; no geometry in it"},
+        {"comment before the PART record", Replaced(good, "PART P1", "COMMENT\nPART P1"), true, 2, "",
+         "record 2 not known, passed over: 'COMMENT'; no geometry in it"},
+        {"line ends of a carriage return alone", CarriageReturns(good), true, 2, "", ""},
+        // A record passed over where a PART record may have stood, or a point: what follows
+        // may belong to another part, the line before may lack its last point.
+        {"comment before a surface", Replaced(good, "SURF      2", "COMMENT\nSURF      2"), true, 2,
+         "record 32 not known, passed over: 'COMMENT': it may have named the part of what follows, which is read "
+         "into part P1",
+         ""},
+        {"comment after the last line's point", good + "END\n", true, 2,
+         "record 53 not known, passed over: 'END': the line before it may lack points it held", ""},
         {"weights all negative", TwoSurfaces(c.knots + negative + c.points), true, 2, "", ""},
         {"knots falling by a writer's rounding", Replaced(good, Row({1, 1, 1}), Row({1, 1, 0.99999999})), false, 2, "",
          ""},
@@ -399,7 +415,8 @@ TEST(LinGeometry, DamagedRecordsAreNamedAndLossesCounted)
         ASSERT_EQ(read_lin_file(dir / "damaged.lin", 1, 2, &model, &error, &read), 0) << k.name << ": " << error;
         EXPECT_EQ(model.surfaceCount, k.surfaces) << k.name;
         if (k.same) expect_same_models(reference, model);
-        const std::string loss = read.losses.empty() ? std::string() : read.losses.front();
+        std::string loss;
+        for (const std::string& l : read.losses) loss += l + "\n";
         const std::string note = read.notes.empty() ? std::string() : read.notes.front();
         if (*k.loss)
             EXPECT_NE(loss.find(k.loss), std::string::npos) << k.name << ": " << loss;

@@ -1,5 +1,6 @@
 // Files of the desktop and binder LIN writers read by the mesher's reader: the
-// same surfaces, ids, boundary lines and values as the desktop reader sees.
+// same surfaces, ids, boundary lines and values as the desktop reader sees; damaged
+// files given the same verdict by both.
 #include "BSplineSurface.h"
 #include "BinderModel.h"
 #include "GeomTestUtil.h"
@@ -10,10 +11,16 @@
 #include "SurfaceModel.h"
 #include "base/MesherState.h"
 #include "base/ReadLin.h"
+#include "base/RunLosses.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -88,4 +95,142 @@ TEST(MesherLinCompat, BinderFileReadsTheSame) {
     EXPECT_EQ(m->lin.NBLINE, 1);
     EXPECT_EQ(m->lin.NBPT, 4);
     EXPECT_EQ(m->srf.CPT[m->srf.SURF[1][6] + 3][2], 1.0f);
+}
+
+namespace {
+
+using Points = std::vector<std::array<double, 3>>;
+
+std::string point(const std::array<double, 3>& p) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%10.5f%10.5f%10.5f\n", p[0], p[1], p[2]);
+    return b;
+}
+
+std::string values(const std::vector<double>& v) {
+    std::string t;
+    for (size_t i = 0; i < v.size(); ++i) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%10.6f", v[i]);
+        t += b;
+        if (i % 3 == 2 || i + 1 == v.size()) t += "\n";
+    }
+    return t;
+}
+
+// A B-spline surface record by record in the small format, trimmed by its 3-D outline
+// and that outline's (u, v) curve.
+std::string surface(int id, int k1, int m1, int kind, const std::vector<double>& knotsU, const std::vector<double>& weights,
+                    const Points& net, const Points& outline, const Points& curve) {
+    char b[64];
+    std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", id, 1, 1, 2, 0, k1, 1, m1, 1, kind);
+    std::string t = b + values(knotsU) + values({0, 0, 1, 1});
+    if (kind > 10) t += values(weights);
+    for (const auto& p : net) t += point(p);
+    t += values({0, 1}) + values({0, 1}) + "LINE\n";
+    for (const auto& p : outline) t += point(p);
+    t += "LINE\n";
+    for (const auto& p : curve) t += point(p);
+    return t;
+}
+
+const Points kSquareCurve = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+
+// A flat plate 100 by 100 from x0 on.
+std::string plate(int id, double x0) {
+    return surface(id, 1, 1, 1, {0, 0, 1, 1}, {}, {{x0, 0, 0}, {x0 + 100, 0, 0}, {x0, 100, 0}, {x0 + 100, 100, 0}},
+                   {{x0, 0, 0}, {x0 + 100, 0, 0}, {x0 + 100, 100, 0}, {x0, 100, 0}, {x0, 0, 0}}, kSquareCurve);
+}
+
+// A rational quarter cylinder of radius 50, 100 long, its outline given along its arcs.
+std::string cylinder(int id, const std::vector<double>& weights) {
+    Points outline;
+    for (int i = 0; i <= 30; ++i) outline.push_back({50 * std::cos(M_PI / 60 * i), 50 * std::sin(M_PI / 60 * i), 0});
+    for (int i = 30; i >= 0; --i) outline.push_back({50 * std::cos(M_PI / 60 * i), 50 * std::sin(M_PI / 60 * i), 100});
+    outline.push_back(outline.front());
+    return surface(id, 2, 2, 11, {0, 0, 0, 1, 1, 1}, weights,
+                   {{50, 0, 0}, {50, 50, 0}, {0, 50, 0}, {50, 0, 100}, {50, 50, 100}, {0, 50, 100}}, outline,
+                   kSquareCurve);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The records `a` and `b` (1-based) of the text in each other's places.
+std::string swapped(const std::string& text, int a, int b) {
+    std::vector<std::string> records;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at) + 1;
+        records.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    std::swap(records[size_t(a - 1)], records[size_t(b - 1)]);
+    std::string out;
+    for (const std::string& r : records) out += r;
+    return out;
+}
+
+}  // namespace
+
+// The two LIN readers, the mesher's and the document's, on files damaged as a tester met
+// them: both call the same records a loss or a note, and keep the same surfaces.
+TEST(MesherLinCompat, DamagedFilesGetOneVerdict) {
+    const auto dir = geomtest::ScratchDir("compat-verdicts");
+    const double w = std::sqrt(0.5);
+    const std::string head = "VELT DATA\nPART P1\n";
+    const std::string good = head + plate(1, 0) + plate(2, 100);
+    const std::string stars = std::string(30, '*') + "\n";
+    // The first plate's (u, v) curve ends with these records.
+    const std::string curveEnd = point({0, 1, 0}) + point({0, 0, 0});
+    std::string crOnly = good;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    struct Case {
+        const char* name;
+        std::string text;
+        bool lost;
+        int notes;
+        int surfaces;  // of the parts meshed
+    };
+    const Case cases[] = {
+        {"whole", good, false, 0, 2},
+        {"line ends of a carriage return alone", crOnly, false, 0, 2},
+        {"a comment before the PART record", "VELT DATA\nCOMMENT\nPART P1\n" + plate(1, 0) + plate(2, 100), false, 1, 2},
+        {"a comment after the last loop", good + "COMMENT\n", false, 1, 2},
+        // The surfaces after the damaged record stay in the blank outline.
+        {"a damaged PART record after the blank outline's",
+         head + plate(1, 0) + "PART BLANKPAR\n" + plate(3, 200) + "PRAT P1\n" + plate(2, 100), true, 0, 1},
+        {"the last two points of a loop overwritten", replaced(good, curveEnd + "SURF", stars + stars + "SURF"), true, 0, 2},
+        {"a loop left open", replaced(replaced(good, curveEnd + "SURF", point({0, 1, 0}) + "SURF"),
+                                      point({0, 100, 0}) + point({0, 0, 0}) + "LINE", point({0, 100, 0}) + "LINE"),
+         true, 0, 2},
+        // The second plate's second u knot record and its second control point: knots that are
+        // still a knot vector (0, 0, 1, 200), another surface than its boundary's.
+        {"a knot record and a control point swapped", head + plate(1, 0) + swapped(plate(2, 100), 5, 9), true, 0, 1},
+        {"weights all negative", head + plate(1, 0) + cylinder(2, {-1, -w, -1, -1, -w, -1}), false, 0, 2},
+        {"weights all -1, not the surface's", head + plate(1, 0) + cylinder(2, {-1, -1, -1, -1, -1, -1}), true, 0, 1},
+        {"a control point overrun by a 35-digit number",
+         replaced(good, point({200, 0, 0}), "12345678901234567890123456789012345\n"), true, 0, 1},
+        {"a free line's point out of range", good + "LINE\n" + point({1, 2, 3}) + "   1.0E+30       0.0       0.0\n",
+         true, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        geomtest::WriteText(dir / "part.lin", c.text);
+        SurfaceModel desktop;
+        std::string error;
+        LinReadReport report;
+        ASSERT_EQ(read_lin_file(dir / "part.lin", 1, 2, &desktop, &error, &report), 0) << error;
+        const auto m = mesher_read(dir / "part.lin");
+        int meshed = 0;
+        for (int ns = 1; ns <= m->srf.NSURF; ++ns) meshed += m->lin.PARTMESH[m->srf.SURF[ns][2]] > 0;
+        EXPECT_EQ(!report.losses.empty(), c.lost) << ::testing::PrintToString(report.losses);
+        EXPECT_EQ(pellum::anythingLost(*m), c.lost) << ::testing::PrintToString(m->readLosses);
+        EXPECT_EQ(int(report.notes.size()), c.notes) << ::testing::PrintToString(report.notes);
+        EXPECT_EQ(int(m->readNotes.size()), c.notes) << ::testing::PrintToString(m->readNotes);
+        EXPECT_EQ(desktop.surfaceCount, c.surfaces);
+        EXPECT_EQ(meshed, c.surfaces);
+    }
 }

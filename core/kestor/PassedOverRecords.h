@@ -1,0 +1,73 @@
+// The records a LIN reader passes over (a record that is no point and no PART, LINE or
+// SURF record: damaged, overwritten, a comment), judged a run at a time: records passed
+// over one after the other are one run, judged as a whole by what stands around it. The
+// run is a loss wherever anything it may have carried is missing: points follow it (they
+// are read otherwise than it meant), the line it follows is a model line or a loop left
+// open (it may have held their last points), it is more than one record (together they
+// may have held a line of their own), or a PART, LINE or SURF record follows it (it may
+// have named the part of what follows). Only a single record after which the reading
+// goes on as it would without it, a PART record or the end of the file following it and
+// no line left short before it (a misspelt header, a comment), holds no geometry: a note.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestor {
+
+// The record after a run.
+enum class LinNext { Point, Part, Line, Surf, End };
+
+// What was being read when a run began.
+struct LinLineBefore {
+    enum Kind { None, ModelLine, BoundaryLine } kind = None;
+    int record = 0;  // a boundary line's surface: the count of its SURF record in the file
+    int line = 0;    // and its number among the surface's boundary lines
+};
+
+class PassedOverRecords {
+public:
+    struct Verdict {
+        bool lost = false;
+        int first = 0, last = 0;  // the records of the run
+        std::string text;         // the first record's text, as the file has it
+        std::string reason;       // in words, after the record's description
+    };
+
+    bool pending() const { return m_open; }
+    // A record passed over, its number in the file and its text; `part` is the part in
+    // force, `line` what was being read. The first record of a run keeps them.
+    void add(int record, std::string_view text, const LinLineBefore& line, std::string_view part);
+    // The run is closed by the record after it.
+    void settle(LinNext next);
+    // After the file, given the gap of each loop left open (0 for one that closes), the
+    // verdict of every run in file order.
+    template <class OpenGap>
+    std::vector<Verdict> judge(OpenGap openGap) const {
+        std::vector<Verdict> out;
+        for (const Run& r : m_runs) out.push_back(verdictOf(r, r.line.kind == LinLineBefore::BoundaryLine ? openGap(r.line.record, r.line.line) : 0.0));
+        return out;
+    }
+    // The boundary lines a run ends (it follows their last point read): their own gap
+    // is told with the run.
+    bool endsLine(int record, int line) const;
+
+    // "record 7 not known, passed over: '<text>'" with the reason, or "records 7 to 8 ...
+    // '<text>' and 1 more"; in capitals but for the record's text when `capitals`.
+    static std::string describe(const Verdict& v, bool capitals);
+
+private:
+    struct Run {
+        int first = 0, last = 0;
+        std::string text, part;
+        LinLineBefore line;
+        LinNext next = LinNext::End;
+    };
+    Verdict verdictOf(const Run& r, double gap) const;
+
+    std::vector<Run> m_runs;
+    bool m_open = false;
+};
+
+}  // namespace kestor
