@@ -11,8 +11,8 @@
 #include <vector>
 
 constexpr int kMeshNoId = INT_MIN;   // node, element or property without an id
-constexpr int kMeshCheckKinds = 19;
-constexpr int kMeshNoRepairKind = 19;
+constexpr int kMeshCheckKinds = 20;
+constexpr int kMeshNoRepairKind = 20;
 
 struct MeshNode {
     float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -75,7 +75,7 @@ struct MeshRecord {
     int firstSortedNode = 0, lastSortedNode = 0;
     int repairKind = kMeshNoRepairKind;
     float coincidenceTolerance = 0.0f;
-    int checkEnabled[kMeshCheckKinds] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int checkEnabled[kMeshCheckKinds] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     float triMinAngle = 15.0f, triMaxAngle = 150.0f, quadMinAngle = 15.0f, quadMaxAngle = 150.0f;
     float warpageAngle = 25.0f;
     float aspectRatioLimit = 5.0f;
@@ -117,7 +117,7 @@ inline bool NodeHasElements(const MeshRecord& record, int n)
     return record.Node(n) != nullptr && !record.Node(n)->elementList.empty();
 }
 
-// The entity class of check kind 0..18.
+// The entity class of check kind 0..19.
 MeshEntityClass CheckKindClass(int kind);
 
 // The current mesh record (null when none).

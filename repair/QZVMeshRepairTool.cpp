@@ -115,6 +115,8 @@ void QZVMeshRepairTool::Release()
     ownsRecord = false;
 }
 
+static_assert(kMeshCheckKinds == MeshCheckCounts::kKinds, "the tool hands every kind's count over");
+
 int QZVMeshRepairTool::SetCheckOptions(const MeshRepairSettings& s)
 {
     int enabled[kMeshCheckKinds];
@@ -132,6 +134,7 @@ int QZVMeshRepairTool::Check(const MeshRepairSettings& settings, MeshCheckCounts
     int found[kMeshCheckKinds];
     GetDefectCounts(found);
     counts.SetFromCheck(found, settings);
+    counts.SetElementsOnEachOther(CountElementsOnEachOther(*CurrentMeshRecord()), settings);
     return 0;
 }
 
@@ -143,6 +146,7 @@ int QZVMeshRepairTool::Repair(const MeshRepairSettings& settings, MeshCheckCount
     int found[kMeshCheckKinds];
     GetDefectCounts(found);
     counts.SetFromCheck(found, settings);
+    counts.SetElementsOnEachOther(CountElementsOnEachOther(*CurrentMeshRecord()), settings);
     int nodes = 0, elements = 0;
     double* xyz = nullptr;
     int *en = nullptr, *nids = nullptr, *eids = nullptr, *pids = nullptr;
