@@ -61,9 +61,9 @@ inline constexpr DocMessage kMsgSurfacesHidden{63307};
 inline constexpr DocMessage kMsgSurfacesNotMeshed{63308};
 inline constexpr DocMessage kMsgMeshAreaShort{63309};
 // Where the mesh check finds the mesher's mesh not joined.
-inline constexpr DocMessage kMsgMeshNodesNotJoined{63371};
-inline constexpr DocMessage kMsgMeshElementsOnEachOther{63372};
-inline constexpr DocMessage kMsgMeshJoinsNotChecked{63373};
+inline constexpr DocMessage kMsgMeshNodesNotJoined{63471};
+inline constexpr DocMessage kMsgMeshElementsOnEachOther{63472};
+inline constexpr DocMessage kMsgMeshJoinsNotChecked{63473};
 inline constexpr DocMessage kMsgResultsNotPrepared{63310};
 inline constexpr DocMessage kMsgNoOpenBoundary{63311};
 inline constexpr DocMessage kMsgLoopsClosedOverGaps{63312};

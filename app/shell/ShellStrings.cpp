@@ -161,11 +161,11 @@ constexpr Entry kStrings[] = {
     {63348, "Grund: Das Netz des Niederhalters in %s ließ sich nicht lesen."},
     {63349, "Grund: Die Prüfung und Reparatur des Niederhalternetzes ist fehlgeschlagen (Code %d)."},
     {63350, "Berechnet mit gekrümmtem Niederhalter: die Platine liegt auf dem Niederhalter."},
-    {63371, "Das Netz hängt an %d Knoten nicht zusammen: sie liegen auf der Seite eines Elements, ohne dessen "
+    {63471, "Das Netz hängt an %d Knoten nicht zusammen: sie liegen auf der Seite eines Elements, ohne dessen "
             "Knoten zu sein (Netzkontrolle: Hanging Node)."},
-    {63372, "An %d Kante(n) des Netzes liegen zwei ihrer mehr als zwei Elemente aufeinander: das Netz liegt dort "
+    {63472, "An %d Kante(n) des Netzes liegen zwei ihrer mehr als zwei Elemente aufeinander: das Netz liegt dort "
             "doppelt (Netzkontrolle: Bifurcation)."},
-    {63373, "Die Netzkontrolle des neuen Netzes ist fehlgeschlagen: ob es überall zusammenhängt, ist nicht geprüft."},
+    {63473, "Die Netzkontrolle des neuen Netzes ist fehlgeschlagen: ob es überall zusammenhängt, ist nicht geprüft."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
