@@ -5,6 +5,8 @@
 // the entry functions build, fetch and free.
 #pragma once
 
+#include "DroppedMeshPiece.h"
+
 #include <climits>
 #include <cstddef>
 #include <unordered_map>
@@ -83,6 +85,7 @@ struct MeshRecord {
     DefectList pending[3];  // by entity class
     DefectList touched[3];
     int defectCount[kMeshCheckKinds] = {};
+    std::vector<DroppedMeshPiece> droppedPieces;  // by the repair, in its order
 
     MeshRecord() = default;
     MeshRecord(const MeshRecord&) = delete;

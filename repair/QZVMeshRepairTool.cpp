@@ -142,7 +142,12 @@ int QZVMeshRepairTool::Repair(const MeshRepairSettings& settings, MeshCheckCount
 {
     if (!ownsRecord || SetCheckOptions(settings) != 0) return 1;
     if (PrepareMeshRecord() != 0 || RunMeshChecksOnCurrent() != 0) return 1;
+    // The pieces this repair deletes, handed on with the mesh it leaves.
+    dropped.clear();
+    CurrentMeshRecord()->droppedPieces.clear();
     if (RepairMeshRecordOnCurrent() != 0) return 1;
+    std::vector<DroppedMeshPiece> deleted;
+    deleted.swap(CurrentMeshRecord()->droppedPieces);
     int found[kMeshCheckKinds];
     GetDefectCounts(found);
     counts.SetFromCheck(found, settings);
@@ -159,6 +164,7 @@ int QZVMeshRepairTool::Repair(const MeshRepairSettings& settings, MeshCheckCount
     nodeIds = nids;
     elementIds = eids;
     propertyIds = pids;
+    dropped.swap(deleted);
     return 0;
 }
 

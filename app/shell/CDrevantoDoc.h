@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DroppedMeshPiece.h"
 #include "MeshCheckCounts.h"
 #include "MeshRepairSettings.h"
 #include "OutlinePreviewOptions.h"
@@ -827,6 +828,9 @@ private:
     // side (hanging nodes), edges of more than two elements two of which lie on
     // each other. A check that fails is named as such.
     void NoteMeshCheckFindings();
+    // After a mesh repair: each piece of the mesh the repair deleted, with its
+    // elements, area and box in the user's units, is a line of the losses.
+    void NoteDroppedPieces(const std::vector<DroppedMeshPiece>& dropped);
     // The area (mm²) of the surfaces that give a face of the part a second time
     // (SecondCopies: the copies left out beside the face meshed on another
     // surface, one copy of a face given twice that is not meshed), by the

@@ -64,6 +64,8 @@ inline constexpr DocMessage kMsgMeshAreaShort{63309};
 inline constexpr DocMessage kMsgMeshNodesNotJoined{63471};
 inline constexpr DocMessage kMsgMeshElementsOnEachOther{63472};
 inline constexpr DocMessage kMsgMeshJoinsNotChecked{63473};
+// A piece of the mesh that the mesh repair deleted.
+inline constexpr DocMessage kMsgMeshPieceDropped{63474};
 inline constexpr DocMessage kMsgResultsNotPrepared{63310};
 inline constexpr DocMessage kMsgNoOpenBoundary{63311};
 inline constexpr DocMessage kMsgLoopsClosedOverGaps{63312};

@@ -166,6 +166,9 @@ constexpr Entry kStrings[] = {
     {63472, "An %d Kante(n) des Netzes liegen zwei ihrer mehr als zwei Elemente aufeinander: das Netz liegt dort "
             "doppelt (Netzkontrolle: Bifurcation)."},
     {63473, "Die Netzkontrolle des neuen Netzes ist fehlgeschlagen: ob es überall zusammenhängt, ist nicht geprüft."},
+    {63474, "Die Netzreparatur hat ein Stück des Netzes gelöscht, das mit dem größten Stück keine Elementseite "
+            "teilt (Netzkontrolle: Multiple Mesh): %d Element(e), %.*f %s, x %.*f bis %.*f, y %.*f bis %.*f, "
+            "z %.*f bis %.*f %s."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

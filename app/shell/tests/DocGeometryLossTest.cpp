@@ -465,6 +465,57 @@ TEST_F(DocGeometryLoss, MeshNotJoinedIsNamedWithTheMeshChecksFindings)
     EXPECT_EQ(doc->m_checkCounts.GetCount(kMeshCheckHangingNodeKind), 0);
 }
 
+// A deck of two plates apart, 30 x 20 mm of six quads and 10 x 10 mm of one
+// beside it: the repair on load deletes the small plate (Multiple Mesh), and
+// that is named with its elements, area and box; a deck of the large plate
+// alone loses nothing. The repair's rule stays: the part keeps one plate. The
+// mesh panel's repair names a plate it deletes the same way.
+TEST_F(DocGeometryLoss, PlateTheRepairOnLoadDeletesIsNamed)
+{
+    const std::string large =
+        "GRID,1,,0.,0.,0.\nGRID,2,,10.,0.,0.\nGRID,3,,20.,0.,0.\nGRID,4,,30.,0.,0.\n"
+        "GRID,5,,0.,10.,0.\nGRID,6,,10.,10.,0.\nGRID,7,,20.,10.,0.\nGRID,8,,30.,10.,0.\n"
+        "GRID,9,,0.,20.,0.\nGRID,10,,10.,20.,0.\nGRID,11,,20.,20.,0.\nGRID,12,,30.,20.,0.\n"
+        "CQUAD4,1,1,1,2,6,5\nCQUAD4,2,1,2,3,7,6\nCQUAD4,3,1,3,4,8,7\n"
+        "CQUAD4,4,1,5,6,10,9\nCQUAD4,5,1,6,7,11,10\nCQUAD4,6,1,7,8,12,11\n";
+    const std::string small = "GRID,21,,50.,0.,5.\nGRID,22,,60.,0.,5.\nGRID,23,,60.,10.,5.\nGRID,24,,50.,10.,5.\n"
+                              "CQUAD4,21,1,21,22,23,24\n";
+    const std::string dropped = "Die Netzreparatur hat ein Stück des Netzes gelöscht, das mit dem größten Stück "
+                                "keine Elementseite teilt (Netzkontrolle: Multiple Mesh): 1 Element(e), 100 mm², "
+                                "x 50.00 bis 60.00, y 0.00 bis 10.00, z 5.00 bis 5.00 mm.";
+    const struct {
+        const char* file;
+        std::string deck;
+        std::vector<std::string> losses;
+    } cases[] = {
+        {"two.nas", "BEGIN BULK\n" + large + small + "ENDDATA\n", {dropped}},
+        {"one.nas", "BEGIN BULK\n" + large + "ENDDATA\n", {}},
+    };
+    ui.unitsChoice = 1;  // millimetre
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteText(project / c.file, c.deck);
+        ui.messages.clear();
+        ASSERT_EQ(doc->OpenModel(project / c.file), 0);
+        EXPECT_EQ(doc->GetGeometryLosses(), c.losses);
+        EXPECT_EQ(doc->m_partModel->m_mesh->GetElementCount(), 6);
+        if (c.losses.empty()) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + dropped);
+        }
+    }
+    // The mesh panel's repair of a mesh of both plates deletes the small one too, and names it.
+    ASSERT_TRUE(PutDeckMesh(*doc, project / "two.nas"));
+    ui.messages.clear();
+    ASSERT_EQ(doc->RepairMesh(), 0);
+    EXPECT_EQ(doc->m_partModel->m_mesh->GetElementCount(), 6);
+    EXPECT_EQ(doc->GetGeometryLosses(), std::vector<std::string>{dropped});
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + dropped);
+}
+
 // A cone's wall in two halves whose trim loops start at the apex twice, as CAD systems
 // write it: (2, L) and then (0, L), one place in space, a side of the (u, v) domain.
 // Through the document's mesh step at its automatic sizes, as drevanto_headless meshes
