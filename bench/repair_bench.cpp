@@ -1,7 +1,7 @@
 // Mesh checks and repair on gmsh plates of about 25,000, 50,000 and 100,000 triangles
 // with injected defects (a free node, a coincident pair, an element with a
 // repeated node, a duplicate element, a separate piece): the time of building
-// and preparing the mesh record and of the 19 checks, and the defect counts.
+// and preparing the mesh record and of the 20 checks, and the defect counts.
 // The times per element stay flat when the checks grow linearly.
 //   repair_bench [largest element count, default 100000]
 #include "MeshCheckCounts.h"
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "repair_bench: gmsh is missing\n");
         return 1;
     }
-    std::printf("%10s %10s %12s %12s %14s   counts of kinds 0..18\n", "elements", "nodes", "build [s]",
+    std::printf("%10s %10s %12s %12s %14s   counts of kinds 0..19\n", "elements", "nodes", "build [s]",
                 "check [s]", "check/elem [us]");
     for (int target : {largest / 4, largest / 2, largest}) {
         testsupport::TempDir dir("repair-bench");

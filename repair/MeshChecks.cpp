@@ -1,6 +1,9 @@
 #include "MeshChecks.h"
 
+#include "HangingNodes.h"
+
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +14,10 @@
 namespace {
 
 constexpr double kDegrees = 57.295776;
+
+// Two elements whose directions across their common edge lie within about 25
+// degrees of each other lie on each other.
+constexpr double kOnEachOtherCos = 0.9;
 
 void Cross(const double a[3], const double b[3], double c[3])
 {
@@ -221,6 +228,19 @@ int CheckMultipleMesh(MeshRecord& r)
         const MeshElement* m = r.Element(e);
         if (m != nullptr && m->meshRegion != 1 && AddDefect(r, 18, e) != 0) return 1;
     }
+    return 0;
+}
+
+int CheckHangingNodes(MeshRecord& r)
+{
+    std::vector<int> found;
+    try {
+        found = FindHangingNodes(r);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    for (int n : found)
+        if (AddDefect(r, 19, n) != 0) return 1;
     return 0;
 }
 
@@ -503,6 +523,45 @@ double FoldAngle(const MeshRecord& r, int index)
 
 bool IsFoldedEdge(const MeshRecord& r, int edge) { return FoldAngle(r, edge - 1) > r.foldedAngle; }
 
+bool ElementsLieOnEachOther(const MeshRecord& r, int edge)
+{
+    const MeshEdge* e = r.Edge(edge);
+    if (e == nullptr || e->elementList.size() <= 2) return false;
+    double along[3];
+    NodeVector(r, e->node1, e->node2, along);
+    const double length = Length(along);
+    if (!(length > 0.0)) return false;
+    for (double& v : along) v /= length;
+    // Per element the unit direction from the edge to its centre, across the edge.
+    std::vector<std::array<double, 3>> across;
+    for (int x : e->elementList) {
+        const MeshElement* m = r.Element(x);
+        if (m == nullptr) continue;
+        double w[3] = {0.0, 0.0, 0.0};
+        for (int k = 0; k < m->nodeCount; ++k) {
+            double d[3];
+            NodeVector(r, e->node1, m->nodeList[k], d);
+            for (int i = 0; i < 3; ++i) w[i] += d[i] / m->nodeCount;
+        }
+        const double t = Dot(w, along);
+        for (int i = 0; i < 3; ++i) w[i] -= t * along[i];
+        const double l = Length(w);
+        if (!(l > 0.0)) continue;
+        across.push_back({w[0] / l, w[1] / l, w[2] / l});
+    }
+    for (std::size_t i = 0; i < across.size(); ++i)
+        for (std::size_t j = i + 1; j < across.size(); ++j)
+            if (Dot(across[i].data(), across[j].data()) > kOnEachOtherCos) return true;
+    return false;
+}
+
+int CountElementsOnEachOther(const MeshRecord& r)
+{
+    int count = 0;
+    for (int ed = 1; ed <= r.edgeCount; ++ed) count += ElementsLieOnEachOther(r, ed) ? 1 : 0;
+    return count;
+}
+
 double AreaRatioAtNode(const MeshRecord& r, int index)
 {
     const MeshNode* p = r.Node(index + 1);
@@ -702,6 +761,7 @@ int RunCheckKind(MeshRecord& r, int kind)
     case 6: return CheckConnectivity(r);
     case 8: return 0;  // orientation is made consistent before every check
     case 18: return CheckMultipleMesh(r);
+    case 19: return CheckHangingNodes(r);
     default:
         for (int e = 1; e <= r.elementCount; ++e)
             if (r.Element(e) != nullptr && ElementDefect(r, kind, e) && AddDefect(r, kind, e) != 0) return 1;
@@ -735,7 +795,7 @@ int RecheckTouched(MeshRecord& r)
     if (RetestTouched(r, kNodeClass, {1, 2, 3}) != 0 || RetestTouched(r, kEdgeClass, {4, 7}) != 0 ||
         RetestTouched(r, kElementClass, {0, 9, 10, 11, 16, 17, 12, 13, 14, 15}) != 0)
         return 1;
-    for (int kind : {5, 6, 18})
+    for (int kind : {5, 6, 18, 19})
         if (r.checkEnabled[kind] && (ClearDefectKind(r, kind), RunCheckKind(r, kind) != 0)) return 1;
     PruneDefectLists(r);
     return 0;

@@ -1,4 +1,4 @@
-// The 19 mesh checks over a prepared mesh record and the geometric measures
+// The 20 mesh checks over a prepared mesh record and the geometric measures
 // they use. Defects go into the record's registry; a check fails (1) only when
 // memory runs out, or for the connectivity check on a mesh without elements.
 #pragma once
@@ -36,6 +36,12 @@ double WarpageAngle(const MeshRecord& record, int elementIndex);
 double JacobianRatio(const MeshRecord& record, int elementIndex);
 double FoldAngle(const MeshRecord& record, int edgeIndex);
 bool IsFoldedEdge(const MeshRecord& record, int edge);
+// An edge of more than two elements (a bifurcation) two of which run away from it
+// the same way, their directions across it within about 25 degrees: they lie on
+// each other there, where the sheets of a junction fan out apart.
+bool ElementsLieOnEachOther(const MeshRecord& record, int edge);
+// The bifurcations at which elements lie on each other.
+int CountElementsOnEachOther(const MeshRecord& record);
 double AreaRatioAtNode(const MeshRecord& record, int nodeIndex);
 double AreaRatioToNeighbours(const MeshRecord& record, int element);
 bool IsCoincidentNode(const MeshRecord& record, int nodeIndex, double tolerance);

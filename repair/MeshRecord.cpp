@@ -76,7 +76,8 @@ MeshEntityClass CheckKindClass(int kind)
     switch (kind) {
     case 1:
     case 2:
-    case 3: return kNodeClass;
+    case 3:
+    case 19: return kNodeClass;
     case 4:
     case 5:
     case 6:

@@ -5,14 +5,16 @@
 // the entry functions build, fetch and free.
 #pragma once
 
+#include "DroppedMeshPiece.h"
+
 #include <climits>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
 
 constexpr int kMeshNoId = INT_MIN;   // node, element or property without an id
-constexpr int kMeshCheckKinds = 19;
-constexpr int kMeshNoRepairKind = 19;
+constexpr int kMeshCheckKinds = 20;
+constexpr int kMeshNoRepairKind = 20;
 
 struct MeshNode {
     float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -75,7 +77,7 @@ struct MeshRecord {
     int firstSortedNode = 0, lastSortedNode = 0;
     int repairKind = kMeshNoRepairKind;
     float coincidenceTolerance = 0.0f;
-    int checkEnabled[kMeshCheckKinds] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int checkEnabled[kMeshCheckKinds] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     float triMinAngle = 15.0f, triMaxAngle = 150.0f, quadMinAngle = 15.0f, quadMaxAngle = 150.0f;
     float warpageAngle = 25.0f;
     float aspectRatioLimit = 5.0f;
@@ -83,6 +85,7 @@ struct MeshRecord {
     DefectList pending[3];  // by entity class
     DefectList touched[3];
     int defectCount[kMeshCheckKinds] = {};
+    std::vector<DroppedMeshPiece> droppedPieces;  // by the repair, in its order
 
     MeshRecord() = default;
     MeshRecord(const MeshRecord&) = delete;
@@ -117,7 +120,7 @@ inline bool NodeHasElements(const MeshRecord& record, int n)
     return record.Node(n) != nullptr && !record.Node(n)->elementList.empty();
 }
 
-// The entity class of check kind 0..18.
+// The entity class of check kind 0..19.
 MeshEntityClass CheckKindClass(int kind);
 
 // The current mesh record (null when none).

@@ -21,6 +21,26 @@ std::vector<int> DistinctNodes(const MeshElement& m)
     return nodes;
 }
 
+// The elements, area and box of a piece of live elements.
+DroppedMeshPiece DescribePiece(const MeshRecord& r, const std::vector<int>& piece)
+{
+    DroppedMeshPiece d;
+    std::fill(d.lo, d.lo + 3, DBL_MAX);
+    std::fill(d.hi, d.hi + 3, -DBL_MAX);
+    for (int x : piece) {
+        const MeshElement* m = r.Element(x);
+        if (m == nullptr) continue;
+        ++d.elements;
+        d.area += ElementArea(r, x - 1);
+        for (int k = 0; k < m->nodeCount; ++k)
+            if (const MeshNode* n = r.Node(m->nodeList[k])) {
+                const double p[3] = {n->x, n->y, n->z};
+                for (int c = 0; c < 3; ++c) d.lo[c] = std::min(d.lo[c], p[c]), d.hi[c] = std::max(d.hi[c], p[c]);
+            }
+    }
+    return d;
+}
+
 void ReplaceByTriangle(MeshRecord& r, int e)
 {
     const std::vector<int> n = DistinctNodes(*r.Element(e));
@@ -490,6 +510,7 @@ int RepairMultipleMesh(MeshRecord& r, int e)
         }
         if (MergeCloseFreeNodes(r, loop) > 2) return 0;
     }
+    r.droppedPieces.push_back(DescribePiece(r, piece));
     for (int x : piece) DeleteElement(r, x);
     return 0;
 }

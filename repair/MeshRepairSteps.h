@@ -20,6 +20,9 @@ int RepairQuadMinAngle(MeshRecord& record, int element);
 int RepairQuadMaxAngle(MeshRecord& record, int element);
 int RepairJacobianRatio(MeshRecord& record, int element);
 int RepairIllShaped(MeshRecord& record, int element);
+// Deletes the element's piece unless it is the larger share of the mesh or its
+// free loop merges onto the mesh close by; a piece deleted is described in
+// record.droppedPieces.
 int RepairMultipleMesh(MeshRecord& record, int element);
 int PairTriangleIntoQuad(MeshRecord& record, int element);
 

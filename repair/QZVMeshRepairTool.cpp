@@ -115,6 +115,8 @@ void QZVMeshRepairTool::Release()
     ownsRecord = false;
 }
 
+static_assert(kMeshCheckKinds == MeshCheckCounts::kKinds, "the tool hands every kind's count over");
+
 int QZVMeshRepairTool::SetCheckOptions(const MeshRepairSettings& s)
 {
     int enabled[kMeshCheckKinds];
@@ -132,6 +134,7 @@ int QZVMeshRepairTool::Check(const MeshRepairSettings& settings, MeshCheckCounts
     int found[kMeshCheckKinds];
     GetDefectCounts(found);
     counts.SetFromCheck(found, settings);
+    counts.SetElementsOnEachOther(CountElementsOnEachOther(*CurrentMeshRecord()), settings);
     return 0;
 }
 
@@ -139,10 +142,16 @@ int QZVMeshRepairTool::Repair(const MeshRepairSettings& settings, MeshCheckCount
 {
     if (!ownsRecord || SetCheckOptions(settings) != 0) return 1;
     if (PrepareMeshRecord() != 0 || RunMeshChecksOnCurrent() != 0) return 1;
+    // The pieces this repair deletes, handed on with the mesh it leaves.
+    dropped.clear();
+    CurrentMeshRecord()->droppedPieces.clear();
     if (RepairMeshRecordOnCurrent() != 0) return 1;
+    std::vector<DroppedMeshPiece> deleted;
+    deleted.swap(CurrentMeshRecord()->droppedPieces);
     int found[kMeshCheckKinds];
     GetDefectCounts(found);
     counts.SetFromCheck(found, settings);
+    counts.SetElementsOnEachOther(CountElementsOnEachOther(*CurrentMeshRecord()), settings);
     int nodes = 0, elements = 0;
     double* xyz = nullptr;
     int *en = nullptr, *nids = nullptr, *eids = nullptr, *pids = nullptr;
@@ -155,6 +164,7 @@ int QZVMeshRepairTool::Repair(const MeshRepairSettings& settings, MeshCheckCount
     nodeIds = nids;
     elementIds = eids;
     propertyIds = pids;
+    dropped.swap(deleted);
     return 0;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "DroppedMeshPiece.h"
+
+#include <vector>
+
 class QZVFEModel;
 class MeshRepairSettings;
 class MeshCheckCounts;
@@ -34,6 +38,9 @@ public:
     // repair, and the tool's arrays hold the repaired mesh. 1 when a step,
     // a check or the hand-back fails (the arrays then hold the mesh as it was).
     int Repair(const MeshRepairSettings& settings, MeshCheckCounts& counts);
+    // The pieces of the mesh the last Repair deleted (the Multiple Mesh kind),
+    // in the mesh's units: geometry of the part that the repaired mesh lacks.
+    const std::vector<DroppedMeshPiece>& DroppedPieces() const { return dropped; }
     // Hands the arrays to the caller, nodes and elements without an id
     // numbered on from the highest id; 1 when there is nothing to hand over.
     int DetachMesh(int& nodeCount, int& elementCount, double*& coordinates, int*& elementNodes, int*& nodeIds,
@@ -63,4 +70,5 @@ private:
     int highestNodeId;
     int highestElementId;
     bool ownsRecord = false;
+    std::vector<DroppedMeshPiece> dropped;
 };

@@ -50,9 +50,12 @@ V3 elemNormal(const MeshData& m, const std::vector<int>& e)
     return s;
 }
 
-// Coincident used nodes (closer than tol) and used nodes inside a free edge.
+using EdgeElements = std::map<std::pair<int, int>, std::vector<std::size_t>>;
+
+// Coincident used nodes (closer than tol) and used nodes inside a free edge that its
+// element does not hold (a flat element's own corner on its side is joined to it).
 void nodeChecks(const MeshData& m, const std::set<int>& used,
-                const std::vector<std::pair<int, int>>& freeEdges, MeshReport& r)
+                const std::vector<std::pair<int, int>>& freeEdges, const EdgeElements& byEdge, MeshReport& r)
 {
     double lo = 1e300, hi = -1e300;
     for (int id : used)
@@ -70,8 +73,9 @@ void nodeChecks(const MeshData& m, const std::set<int>& used,
         const V3 ab = sub(m.xyz[b], m.xyz[a]);
         const double l2 = dot(ab, ab);
         if (l2 <= 0) continue;
+        const std::vector<int>& own = m.elems[byEdge.at({a, b}).front()];
         for (int id : byX) {
-            if (id == a || id == b) continue;
+            if (std::find(own.begin(), own.end(), id) != own.end()) continue;
             const V3 ap = sub(m.xyz[id], m.xyz[a]);
             const double t = dot(ap, ab) / l2;
             if (t <= 1e-3 || t >= 1 - 1e-3) continue;
@@ -188,7 +192,7 @@ MeshReport checkMesh(const MeshData& m,
     }
     r.openFreeEdges = nfree - inLoops;
     // Elements folded onto an edge neighbour.
-    std::map<std::pair<int, int>, std::vector<std::size_t>> byEdge;
+    EdgeElements byEdge;
     for (std::size_t i = 0; i < m.elems.size(); ++i) {
         const auto& e = m.elems[i];
         for (std::size_t k = 0; k < e.size(); ++k) {
@@ -203,7 +207,7 @@ MeshReport checkMesh(const MeshData& m,
         if (dot(n1, n2) < -0.5) folded.insert(list[0]), folded.insert(list[1]);
     }
     r.folded = int(folded.size());
-    nodeChecks(m, used, freeEdges, r);
+    nodeChecks(m, used, freeEdges, byEdge, r);
     if (surfDist)
         for (int id : used) r.maxSurfDist = std::max(r.maxSurfDist, surfDist(m.xyz[id]));
     return r;

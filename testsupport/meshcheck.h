@@ -30,7 +30,7 @@ struct MeshReport {
     int folded = 0;               // elements folded back onto an edge neighbour (normals
                                   // more than 120 degrees apart): they overlap it
     int coincidentNodes = 0;      // used nodes lying on an other used node
-    int hangingNodes = 0;         // used nodes lying inside a free edge
+    int hangingNodes = 0;         // used nodes lying inside a free edge, not of its element
     double area = 0.0;            // 3-D area
     double maxSurfDist = 0.0;     // largest node distance from the surface
 

@@ -62,6 +62,12 @@ int DisplayMeshRepair::Repair(const MeshRepairSettings& settings, MeshCheckCount
     return m_tool ? m_tool->Repair(settings, counts) : 1;
 }
 
+const std::vector<DroppedMeshPiece>& DisplayMeshRepair::DroppedPieces() const
+{
+    static const std::vector<DroppedMeshPiece> none;
+    return m_tool ? m_tool->DroppedPieces() : none;
+}
+
 int DisplayMeshRepair::TakeRepairedMesh()
 {
     int nodes = 0;

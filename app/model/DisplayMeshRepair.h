@@ -1,6 +1,9 @@
 #pragma once
 
+#include "DroppedMeshPiece.h"
+
 #include <memory>
+#include <vector>
 
 class DisplayMesh;
 class MeshCheckCounts;
@@ -27,6 +30,8 @@ public:
     // Builds a new mesh from the tool's arrays: 0 done (the old mesh is
     // deleted and the new one held), 1 failed (the old mesh stays).
     int TakeRepairedMesh();
+    // The pieces of the mesh the repair deleted, in the mesh's units.
+    const std::vector<DroppedMeshPiece>& DroppedPieces() const;
 
     DisplayMesh* mesh = nullptr;
 

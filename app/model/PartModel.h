@@ -2,6 +2,7 @@
 
 #include "AnalysisControl.h"
 #include "DisplayRecords.h"
+#include "DroppedMeshPiece.h"
 #include "LocalFrame.h"
 #include "PtrVector.h"
 #include "QZVPoint3D.h"
@@ -185,9 +186,11 @@ public:
     // normals follow); false without either or when the node counts differ.
     bool UpdatePartFromMesh();
     // Checks and repairs m_mesh, which the repaired mesh replaces; the
-    // analysis control takes its node and element counts. 0 done, 1 failed
-    // (the mesh unchanged, the reason in GetLastError() when one was given).
-    int RepairMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts);
+    // analysis control takes its node and element counts, dropped the pieces
+    // of the mesh the repair deleted (inches). 0 done, 1 failed (the mesh
+    // unchanged, none dropped, the reason in GetLastError() when one was given).
+    int RepairMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts,
+                   std::vector<DroppedMeshPiece>& dropped);
     // Counts the defects of m_mesh without changing it; 0 done, 1 failed.
     int CheckMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts);
     // RepairMesh on m_binderMesh, its counts dropped and the control untouched.

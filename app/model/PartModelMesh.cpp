@@ -18,13 +18,16 @@
 namespace {
 
 // Repairs the mesh in the slot; on success the repaired mesh, oriented
-// consistently, takes the slot. 0 done, 1 failed (the slot unchanged).
-int RepairInSlot(DisplayMesh*& slot, const MeshRepairSettings& settings, MeshCheckCounts& counts)
+// consistently, takes the slot, and dropped holds the pieces the repair
+// deleted. 0 done, 1 failed (the slot unchanged).
+int RepairInSlot(DisplayMesh*& slot, const MeshRepairSettings& settings, MeshCheckCounts& counts,
+                 std::vector<DroppedMeshPiece>& dropped)
 {
     DisplayMeshRepair repair(slot);
     if (repair.Repair(settings, counts) != 0 || repair.TakeRepairedMesh() != 0) return 1;
     slot = repair.mesh;
     slot->OrientConsistently();
+    dropped = repair.DroppedPieces();
     return 0;
 }
 
@@ -61,12 +64,14 @@ bool PartModel::UpdatePartFromMesh()
     return m_mesh && m_fePart && CopyMeshNodesToModel(*m_mesh, *m_fePart);
 }
 
-int PartModel::RepairMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts)
+int PartModel::RepairMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts,
+                          std::vector<DroppedMeshPiece>& dropped)
 {
+    dropped.clear();
     if (!m_mesh) return 1;
     try {
         m_mesh->OrientConsistently();
-        if (RepairInSlot(m_mesh, settings, counts) != 0) return 1;
+        if (RepairInSlot(m_mesh, settings, counts, dropped) != 0) return 1;
         m_analysisControl.SetValue(1, m_mesh->GetNodeCount());
         m_analysisControl.SetValue(2, m_mesh->GetElementCount());
         return 0;
@@ -93,9 +98,10 @@ int PartModel::RepairBinderMesh(const MeshRepairSettings& settings)
     if (!m_binderMesh) return 1;
     try {
         MeshCheckCounts counts;
+        std::vector<DroppedMeshPiece> dropped;
         // The repair may put another mesh into the slot.
         DisplayMesh* slot = m_binderMesh.get();
-        const int failed = RepairInSlot(slot, settings, counts);
+        const int failed = RepairInSlot(slot, settings, counts, dropped);
         if (slot != m_binderMesh.get()) {
             m_binderMesh.release();
             m_binderMesh.reset(slot);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DroppedMeshPiece.h"
 #include "MeshCheckCounts.h"
 #include "MeshRepairSettings.h"
 #include "OutlinePreviewOptions.h"
@@ -830,6 +831,15 @@ private:
     // After a mesh read: the mesher's skipped surfaces ("velt.msg") and the meshed
     // area (square inches) against the geometry's; the lines of an earlier mesh go.
     void NoteMesherLosses(double meshArea);
+    // After a mesh read: the mesh check on the part's mesh as the mesher wrote
+    // it (its counts kept for the mesh panel's list); the places where the mesh
+    // is not joined are lines of the losses: nodes lying on another element's
+    // side (hanging nodes), edges of more than two elements two of which lie on
+    // each other. A check that fails is named as such.
+    void NoteMeshCheckFindings();
+    // After a mesh repair: each piece of the mesh the repair deleted, with its
+    // elements, area and box in the user's units, is a line of the losses.
+    void NoteDroppedPieces(const std::vector<DroppedMeshPiece>& dropped);
     // The area (mm²) of the surfaces that give a face of the part a second time
     // (SecondCopies: the copies left out beside the face meshed on another
     // surface, one copy of a face given twice that is not meshed), by the

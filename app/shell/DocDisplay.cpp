@@ -87,8 +87,11 @@ int CDrevantoDoc::FindHoles()
 int CDrevantoDoc::RepairMesh()
 {
     if (!m_partModel || !m_partModel->m_mesh) return 1;
+    const std::size_t first = m_geometryLosses.size();
     try {
-        if (m_partModel->RepairMesh(m_repairSettings, m_checkCounts) != 0) throw QZVExceptionInput("repair");
+        std::vector<DroppedMeshPiece> dropped;
+        if (m_partModel->RepairMesh(m_repairSettings, m_checkCounts, dropped) != 0) throw QZVExceptionInput("repair");
+        NoteDroppedPieces(dropped);
         FindHoles();
         UpdateMeshDisplay();
         TakeNewMesh();
@@ -96,6 +99,7 @@ int CDrevantoDoc::RepairMesh()
         ShowDocMessage(*this, kMsgRepairFailed);
         return 1;
     }
+    ShowGeometryLosses(first, DocumentUi::kWarning);
     m_state[kMeshCheckedOnLoad] = 1;
     return 0;
 }

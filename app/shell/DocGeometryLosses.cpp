@@ -1,11 +1,13 @@
-// What an open and a mesh read lost of the part's geometry: the translator's
-// console counts, the hidden surfaces of the blank outline, the mesher's
-// skipped surfaces and the meshed area against the geometry's. Each loss is one
-// line of the document's list, shown to the user before the part is meshed or
-// solved; the user may go on.
+// What an open, a mesh read and a mesh repair lost of the part's geometry: the
+// translator's console counts, the hidden surfaces of the blank outline, the
+// mesher's skipped surfaces, the meshed area against the geometry's, the places
+// the mesh check finds the mesh not joined and the pieces the mesh repair
+// deleted. Each loss is one line of the document's list, shown to the user
+// before the part is meshed or solved; the user may go on.
 #include "CDrevantoDoc.h"
 
 #include "BSplineSurface.h"
+#include "DisplayMeshRepair.h"
 #include "DocMessages.h"
 #include "LinGeometry.h"
 #include "MesherMessages.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -226,6 +229,44 @@ void CDrevantoDoc::NoteMesherLosses(double meshArea)
     const int digits = std::clamp(2 - static_cast<int>(std::floor(std::log10(geometry * unit))), 0, 6);
     m_geometryLosses.push_back(Format(kMsgMeshAreaShort, 100.0 * meshed / geometry, digits, meshed * unit, digits,
                                       geometry * unit, mm ? "mm²" : "in²"));
+}
+
+void CDrevantoDoc::NoteMeshCheckFindings()
+{
+    if (!m_partModel || !m_partModel->m_mesh) return;
+    // The check works on a copy of the mesh: the part keeps its elements as they are turned.
+    MeshCheckCounts found;
+    int failed = 1;
+    try {
+        failed = DisplayMeshRepair(m_partModel->m_mesh).Check(m_repairSettings, found);
+    } catch (const std::exception&) {
+    }
+    if (failed) {
+        m_checkCounts.Reset();
+        m_geometryLosses.push_back(Format(kMsgMeshJoinsNotChecked));
+        return;
+    }
+    m_checkCounts = found;
+    if (const int hanging = found.GetCount(kMeshCheckHangingNodeKind); hanging > 0)
+        m_geometryLosses.push_back(Format(kMsgMeshNodesNotJoined, hanging));
+    if (const int doubled = found.GetElementsOnEachOther(); doubled > 0)
+        m_geometryLosses.push_back(Format(kMsgMeshElementsOnEachOther, doubled));
+}
+
+void CDrevantoDoc::NoteDroppedPieces(const std::vector<DroppedMeshPiece>& dropped)
+{
+    const bool mm = m_units == 2;
+    const double length = mm ? 25.4 : 1.0;
+    // Three digits of the area at least; lengths to a hundredth of a millimetre, a thousandth of an inch.
+    const int decimals = mm ? 2 : 3;
+    for (const DroppedMeshPiece& p : dropped) {
+        const double area = p.area * length * length;
+        const int digits = area > 0.0 ? std::clamp(2 - static_cast<int>(std::floor(std::log10(area))), 0, 6) : 0;
+        m_geometryLosses.push_back(Format(kMsgMeshPieceDropped, p.elements, digits, area,
+                                          mm ? "mm²" : "in²", decimals, p.lo[0] * length, decimals,
+                                          p.hi[0] * length, decimals, p.lo[1] * length, decimals, p.hi[1] * length,
+                                          decimals, p.lo[2] * length, decimals, p.hi[2] * length, mm ? "mm" : "in"));
+    }
 }
 
 double CDrevantoDoc::CopiesLeftOutArea(const MesherMessages& said)

@@ -63,6 +63,12 @@ inline constexpr DocMessage kMsgAllSurfacesHidden{63306};
 inline constexpr DocMessage kMsgSurfacesHidden{63307};
 inline constexpr DocMessage kMsgSurfacesNotMeshed{63308};
 inline constexpr DocMessage kMsgMeshAreaShort{63309};
+// Where the mesh check finds the mesher's mesh not joined.
+inline constexpr DocMessage kMsgMeshNodesNotJoined{63360};
+inline constexpr DocMessage kMsgMeshElementsOnEachOther{63361};
+inline constexpr DocMessage kMsgMeshJoinsNotChecked{63362};
+// A piece of the mesh that the mesh repair deleted.
+inline constexpr DocMessage kMsgMeshPieceDropped{63363};
 inline constexpr DocMessage kMsgResultsNotPrepared{63310};
 inline constexpr DocMessage kMsgNoOpenBoundary{63311};
 inline constexpr DocMessage kMsgLoopsClosedOverGaps{63312};

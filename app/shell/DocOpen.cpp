@@ -432,6 +432,7 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
     StoreMeshCounts();
     m_state[kGeometryLoaded] = 0;
     ClearStatusText();
+    ShowGeometryLosses(0, DocumentUi::kWarning);
     return 0;
 }
 
@@ -504,10 +505,13 @@ int CDrevantoDoc::ReadNastranMesh(const fs::path& path, int unitState, PartModel
         delete model.m_mesh;
         model.m_mesh = mesh.release();
         if (m_repairOnLoad) {
-            if (model.RepairMesh(m_repairSettings, m_checkCounts) != 0) {
+            std::vector<DroppedMeshPiece> dropped;
+            if (model.RepairMesh(m_repairSettings, m_checkCounts, dropped) != 0) {
                 ShowDocMessage(*this, kMsgRepairFailed);
                 return 1;
             }
+            NoteDroppedPieces(dropped);
+            m_openLosses = m_geometryLosses.size();
         } else if (model.CheckMesh(m_repairSettings, m_checkCounts) != 0) {
             ShowDocMessage(*this, kMsgMeshCheckFailed);
             return 1;

@@ -237,6 +237,7 @@ int CDrevantoDoc::ReadMesherOutput()
         }
         delete m_partModel->m_mesh;
         m_partModel->m_mesh = shown;
+        NoteMeshCheckFindings();
         TakeNewMesh();
     } catch (const std::bad_alloc&) {
         ShowDocMessage(*this, kMsgNoMemory);

@@ -159,6 +159,14 @@ constexpr Entry kStrings[] = {
     {63348, "Grund: Das Netz des Niederhalters in %s ließ sich nicht lesen."},
     {63349, "Grund: Die Prüfung und Reparatur des Niederhalternetzes ist fehlgeschlagen (Code %d)."},
     {63350, "Berechnet mit gekrümmtem Niederhalter: die Platine liegt auf dem Niederhalter."},
+    {63360, "Das Netz hängt an %d Knoten nicht zusammen: sie liegen auf der Seite eines Elements, ohne dessen "
+            "Knoten zu sein (Netzkontrolle: Hanging Node)."},
+    {63361, "An %d Kante(n) des Netzes liegen zwei ihrer mehr als zwei Elemente aufeinander: das Netz liegt dort "
+            "doppelt (Netzkontrolle: Bifurcation)."},
+    {63362, "Die Netzkontrolle des neuen Netzes ist fehlgeschlagen: ob es überall zusammenhängt, ist nicht geprüft."},
+    {63363, "Die Netzreparatur hat ein Stück des Netzes gelöscht, das mit dem größten Stück keine Elementseite "
+            "teilt (Netzkontrolle: Multiple Mesh): %d Element(e), %.*f %s, x %.*f bis %.*f, y %.*f bis %.*f, "
+            "z %.*f bis %.*f %s."},
     {63370, "Das Teil besteht aus %d getrennten Stücken, die keinen Knoten gemeinsam haben, und wird nicht "
             "berechnet: die Platine wird für ein zusammenhängendes Blech abgewickelt, und die Platinen getrennter "
             "Stücke können übereinander zu liegen kommen."},

@@ -2,7 +2,8 @@
 // readers pass over or take otherwise than the file says and lose nothing by ends with
 // exit 0 and is named on "note:" lines; what they lose is named on "lost:" lines and
 // ends with exit 3. The part is a rational quarter cylinder (radius 50, 80 long) whose
-// mesh is measured against Open CASCADE's area of the same surface.
+// mesh is measured against Open CASCADE's area of the same surface. A deck whose
+// repair on load deletes a plate loses that plate.
 #include "IgesTestUtil.h"
 #include "LinRecords.h"
 #include "RunProgram.h"
@@ -148,4 +149,32 @@ TEST(HeadlessDamagedInput, NotesEndWellAndLossesAreNamed)
         ASSERT_TRUE(pellum::testing::readNastran(results, mesh, error)) << error << run.out;
         EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, c.area, 0.005 * c.area);
     }
+}
+
+// A deck of two plates apart: the repair on load keeps the large one and deletes the
+// small one, which is named on a "lost:" line, and the run ends with exit 3.
+TEST(HeadlessDamagedInput, PlateDeletedOnLoadIsNamed)
+{
+    testsupport::TempDir dir("headless-pieces");
+    std::ofstream(dir / "plates.nas", std::ios::binary)
+        << "BEGIN BULK\n"
+           "GRID,1,,0.,0.,0.\nGRID,2,,20.,0.,0.\nGRID,3,,40.,0.,0.\n"
+           "GRID,4,,0.,20.,0.\nGRID,5,,20.,20.,0.\nGRID,6,,40.,20.,0.\n"
+           "GRID,11,,60.,0.,0.\nGRID,12,,70.,0.,0.\nGRID,13,,70.,10.,0.\nGRID,14,,60.,10.,0.\n"
+           "CQUAD4,1,1,1,2,5,4\nCQUAD4,2,1,2,3,6,5\nCQUAD4,11,1,11,12,13,14\n"
+           "ENDDATA\n";
+    testsupport::RunOptions in;
+    in.workDir = dir.path();
+    in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
+    const auto run = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "plates.nas"}, in);
+    EXPECT_EQ(run.exitCode, 3) << run.describe() << run.out << run.err;
+    EXPECT_NE(run.out.find("\nlost: Die Netzreparatur hat ein Stück des Netzes gelöscht, das mit dem größten Stück keine "
+                           "Elementseite teilt (Netzkontrolle: Multiple Mesh): 1 Element(e), 100 mm², x 60.00 bis "
+                           "70.00, y 0.00 bis 10.00, z 0.00 bis 0.00 mm.\n"),
+              std::string::npos)
+        << run.out;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "plates_res.nas", mesh, error)) << error << run.out;
+    EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, 800.0, 0.005 * 800.0);
 }

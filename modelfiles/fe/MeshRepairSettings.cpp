@@ -68,6 +68,7 @@ bool MeshRepairSettings::IsCheckEnabled(int kind) const
     case 16: return m_jacobianRatioFlag;
     case 17: return m_checkIllShapedElement;
     case 18: return m_checkMultipleMeshes;
+    case 19: return m_checkConnectivitySplit;  // a hanging node: the mesh is not joined there
     default: return false;
     }
 }

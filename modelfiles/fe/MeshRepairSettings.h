@@ -2,8 +2,10 @@
 
 #include "QZVObject.h"
 
-// Which of the 19 mesh-check kinds are examined, and the ten thresholds. The
-// field order is also the line order of the mesh-repair settings file.
+// Which of the 20 mesh-check kinds are examined, and the ten thresholds. The
+// field order is also the line order of the mesh-repair settings file. The
+// hanging nodes (kind 19) are examined with the connectivity, whose flag they
+// share: the file keeps its lines.
 class MeshRepairSettings : public QZVObject {
 public:
     MeshRepairSettings() { SetDefaults(); }
@@ -26,7 +28,7 @@ public:
     int SetQuadMinAngle(double v);
     int SetQuadMaxAngle(double v);
 
-    // The enable flag of a check kind (0..18); false outside.
+    // The enable flag of a check kind (0..19); false outside.
     bool IsCheckEnabled(int kind) const;
 
     bool operator==(const MeshRepairSettings& o) const;

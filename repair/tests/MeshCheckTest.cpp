@@ -18,12 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <vector>
 
 using repair_test::CheckCounts;
 using repair_test::HandMesh;
@@ -131,8 +133,8 @@ TEST(MeshChecks, HandMadeMeshesShowTheirDefectsAndNoOthers)
             if (jacobian < 0.25) c.expected[16] = 1;
             FreeMeshRecord();
         }
-        const std::array<int, 19> counts = CheckCounts(nas, MeshRepairSettings());
-        for (int k = 0; k < 19; ++k) {
+        const std::array<int, kMeshCheckKinds> counts = CheckCounts(nas, MeshRepairSettings());
+        for (int k = 0; k < kMeshCheckKinds; ++k) {
             const auto it = c.expected.find(k);
             EXPECT_EQ(counts[static_cast<size_t>(k)], it == c.expected.end() ? 0 : it->second)
                 << "kind " << k << " " << MeshCheckKindName(k);
@@ -189,13 +191,13 @@ TEST(MeshChecks, ToolFromThePartCountsLikeTheArrays)
     Grid(m, 0, 0, 3, 3, [](int i, int j) { return i == 1 && j == 1; });
     Grid(m, 10, 0, 1, 1);
     const NastranMesh nas = ThroughNastran(m, dir.path(), "m");
-    const std::array<int, 19> fromArrays = CheckCounts(nas, MeshRepairSettings());
+    const std::array<int, kMeshCheckKinds> fromArrays = CheckCounts(nas, MeshRepairSettings());
     QZVFEModel part;
     QZVNastranReader(&part, 1).Read(dir / "m.nas");
     QZVMeshRepairTool tool(&part);
     MeshCheckCounts counts;
     ASSERT_EQ(tool.Check(MeshRepairSettings(), counts), 0);
-    for (int k = 0; k < 19; ++k) EXPECT_EQ(counts.GetCount(k), fromArrays[static_cast<size_t>(k)]) << k;
+    for (int k = 0; k < kMeshCheckKinds; ++k) EXPECT_EQ(counts.GetCount(k), fromArrays[static_cast<size_t>(k)]) << k;
     EXPECT_EQ(counts.GetCount(6), 4 + 4);  // the hole and the small piece's short boundary
     EXPECT_EQ(counts.GetCount(18), 1);
 }
@@ -273,16 +275,18 @@ TEST(MeshCheckCounts, KeepsOnlyEnabledKindsAndNoNegativeCounts)
 {
     MeshRepairSettings s;
     s.m_checkFreeNode = 0;
-    int found[19];
-    for (int k = 0; k < 19; ++k) found[k] = k - 2;
+    int found[kMeshCheckKinds];
+    for (int k = 0; k < kMeshCheckKinds; ++k) found[k] = k - 2;
     MeshCheckCounts counts;
     counts.SetFromCheck(found, s);
     EXPECT_EQ(counts.GetCount(0), 0);
     EXPECT_EQ(counts.GetCount(1), 0);
     EXPECT_EQ(counts.GetCount(3), 1);
     EXPECT_EQ(counts.GetCount(18), 16);
+    EXPECT_EQ(counts.GetCount(19), 17);
     EXPECT_STREQ(MeshCheckKindName(8), "Orientaion");
-    EXPECT_STREQ(MeshCheckKindName(19), "Undefined");
+    EXPECT_STREQ(MeshCheckKindName(19), "Hanging Node");
+    EXPECT_STREQ(MeshCheckKindName(20), "Undefined");
 }
 
 // Handing the mesh back: nodes and elements without an id are numbered on
@@ -368,16 +372,135 @@ TEST(MeshChecks, IncrementalRunAgreesWithAFullRun)
         ASSERT_EQ(MarkElementTouched(r, e), 0);
     }
     ASSERT_EQ(RecheckTouched(r), 0);
-    int incremental[19];
+    int incremental[kMeshCheckKinds];
     GetDefectCounts(incremental);
     tool.reset();
 
     m.nodes[moved - 1] = to;
-    const std::array<int, 19> full = CheckCounts(ThroughNastran(m, dir.path(), "moved"), MeshRepairSettings());
+    const std::array<int, kMeshCheckKinds> full = CheckCounts(ThroughNastran(m, dir.path(), "moved"), MeshRepairSettings());
     int total = 0;
-    for (int k = 0; k < 19; ++k) {
+    for (int k = 0; k < kMeshCheckKinds; ++k) {
         EXPECT_EQ(incremental[k], full[static_cast<size_t>(k)]) << "kind " << k;
         total += full[static_cast<size_t>(k)];
     }
     EXPECT_GT(total, 0);
+}
+
+namespace {
+
+// The nodes the check finds hanging (kind 19), by their number in the hand-made mesh.
+std::vector<int> HangingNodes(const HandMesh& m, const testsupport::TempDir& dir)
+{
+    std::unique_ptr<QZVMeshRepairTool> tool = repair_test::MakeTool(ThroughNastran(m, dir.path(), "m"));
+    MeshCheckCounts counts;
+    EXPECT_EQ(tool->Check(MeshRepairSettings(), counts), 0);
+    const MeshRecord& r = *CurrentMeshRecord();
+    std::vector<int> nodes;
+    for (int k = 0; k < counts.GetCount(19); ++k) nodes.push_back(NthDefect(r, 19, k));
+    std::sort(nodes.begin(), nodes.end());
+    return nodes;
+}
+
+// A quad 1 x 2 at the left of two unit quads: the middle node of the right-hand
+// column's left side at (1 + dx, 1), dx off the quad's side; with a triangle
+// through that node between the three when filled.
+HandMesh CoarseBesideFine(double dx, bool filled)
+{
+    HandMesh m;
+    const int a = m.Add(0, 0), b = m.Add(1, 0), c = m.Add(1, 2), d = m.Add(0, 2);
+    const int e = m.Add(2, 0), f = m.Add(2, 1), g = m.Add(2, 2), mid = m.Add(1 + dx, 1);
+    m.elements = {{a, b, c, d}, {b, e, f, mid}, {mid, f, g, c}};
+    if (filled) m.elements.push_back({b, mid, c});
+    return m;
+}
+
+}  // namespace
+
+// A node lying on a side of elements it is no node of: the mesh is not joined
+// there. Within a thousandth of the side's length it lies on the side; further
+// off the two sides are a gap (the connectivity's finding); an element between
+// them that holds the node joins the mesh, however flat.
+TEST(MeshChecks, HangingNodesLieOnASideOfElementsThatDoNotHoldThem)
+{
+    testsupport::TempDir dir("repair-check");
+    struct HangingCase {
+        const char* name;
+        HandMesh mesh;
+        std::vector<int> hanging;
+    };
+    // Two strips of quads one unit wide from a common fold line x = 0, the second
+    // lying on the first 0.0002 above it with its cross lines at 1.5 and 2.5 where
+    // the first has them at 1, 2 and 3: each cross line's ends lie on the other
+    // strip's borders.
+    HandMesh layers;
+    for (int i = 0; i <= 3; ++i) layers.Add(i, 0), layers.Add(i, 1);                       // nodes 1..8
+    for (double x : {1.5, 2.5}) layers.Add(x, 0, 0.0002), layers.Add(x, 1, 0.0002);       // nodes 9..12
+    for (int i = 0; i < 3; ++i) layers.elements.push_back({2 * i + 1, 2 * i + 3, 2 * i + 4, 2 * i + 2});
+    layers.elements.push_back({1, 2, 10, 9});
+    layers.elements.push_back({9, 10, 12, 11});
+    const HangingCase cases[] = {
+        {"a fine column beside a coarse one", CoarseBesideFine(0.0, false), {8}},
+        {"within a thousandth of the side", CoarseBesideFine(0.0015, false), {8}},
+        {"a gap beside the side", CoarseBesideFine(0.01, false), {}},
+        {"joined by a flat triangle", CoarseBesideFine(0.0015, true), {}},
+        {"the layers of a fold", layers, {3, 4, 5, 6, 9, 10, 11, 12}},
+        {"a conforming grid", [] {
+             HandMesh m;
+             Grid(m, 0, 0, 3, 2);
+             return m;
+         }(),
+         {}},
+    };
+    for (const HangingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HangingNodes(c.mesh, dir), c.hanging);
+    }
+    // The check is switched with the connectivity's.
+    MeshRepairSettings off;
+    off.m_checkConnectivitySplit = 0;
+    EXPECT_EQ(CheckCounts(ThroughNastran(CoarseBesideFine(0.0, false), dir.path(), "m"), off)[19], 0);
+}
+
+// Of the edges of more than two elements, those at which two of them lie on each
+// other (a sheet lying on another, both ending at a third's side) are told from
+// junctions whose sheets fan out apart (a wall standing on a plate, bodies meeting).
+TEST(MeshChecks, BifurcationsWhereElementsLieOnEachOther)
+{
+    testsupport::TempDir dir("repair-check");
+    struct Sheet {
+        double x, z;  // the far side's direction from the edge x = 0, y = 0..1
+    };
+    struct BifurcationCase {
+        const char* name;
+        std::vector<Sheet> sheets;
+        int onEachOther;
+    };
+    const BifurcationCase cases[] = {
+        {"a wall standing on a plate", {{1, 0}, {-1, 0}, {0, 1}}, 0},
+        {"two bodies meeting at an edge", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, 0},
+        {"a sheet lying on the plate", {{1, 0}, {-1, 0}, {0.7, 0}}, 1},
+        {"a sheet lying on the plate at 20 degrees", {{1, 0}, {-1, 0}, {0.94, 0.34}}, 1},
+        {"a sheet rising from the plate at 35 degrees", {{1, 0}, {-1, 0}, {0.82, 0.57}}, 0},
+    };
+    for (const BifurcationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandMesh m;
+        const int a = m.Add(0, 0), b = m.Add(0, 1);
+        for (const Sheet& s : c.sheets) {
+            const int p = m.Add(s.x, 0, s.z), q = m.Add(s.x, 1, s.z);
+            m.elements.push_back({a, p, q, b});
+        }
+        const NastranMesh nas = ThroughNastran(m, dir.path(), "m");
+        auto check = [&nas](const MeshRepairSettings& settings) {
+            MeshCheckCounts counts;
+            EXPECT_EQ(repair_test::MakeTool(nas)->Check(settings, counts), 0);
+            return counts;
+        };
+        const MeshCheckCounts counts = check(MeshRepairSettings());
+        EXPECT_EQ(counts.GetCount(5), 1);
+        EXPECT_EQ(counts.GetElementsOnEachOther(), c.onEachOther);
+        MeshRepairSettings off;
+        off.m_checkBifurcationEdge = 0;
+        EXPECT_EQ(check(off).GetElementsOnEachOther(), 0);
+    }
 }

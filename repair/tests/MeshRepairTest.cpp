@@ -147,7 +147,7 @@ TEST_F(PlateRepair, CleanMeshComesOutUnchanged)
     std::unique_ptr<QZVMeshRepairTool> tool = Tool(plate);
     MeshCheckCounts counts;
     ASSERT_EQ(tool->Repair(MeshRepairSettings(), counts), 0);
-    for (int k = 0; k < 19; ++k) EXPECT_EQ(counts.GetCount(k), 0) << MeshCheckKindName(k);
+    for (int k = 0; k < kMeshCheckKinds; ++k) EXPECT_EQ(counts.GetCount(k), 0) << MeshCheckKindName(k);
     const Mesh out = Detached(*tool);
     ASSERT_EQ(out.nodes, plate.nodes);
     ASSERT_EQ(out.xyz.size(), plate.xyz.size());
@@ -288,14 +288,14 @@ TEST_F(PlateRepair, InjectedDefectsAreRepaired)
     ASSERT_EQ(tool->Check(MeshRepairSettings(), before), 0);
     for (int k : {0, 1, 2, 5, 6, 7, 10, 18}) EXPECT_GT(before.GetCount(k), 0) << MeshCheckKindName(k);
     std::string found, left;
-    for (int k = 0; k < 19; ++k) found += " " + std::to_string(before.GetCount(k));
+    for (int k = 0; k < kMeshCheckKinds; ++k) found += " " + std::to_string(before.GetCount(k));
     tool.reset();
     FreeMeshRecord();
 
     tool = Tool(m);
     MeshCheckCounts after;
     ASSERT_EQ(tool->Repair(MeshRepairSettings(), after), 0);
-    for (int k = 0; k < 19; ++k) left += " " + std::to_string(after.GetCount(k));
+    for (int k = 0; k < kMeshCheckKinds; ++k) left += " " + std::to_string(after.GetCount(k));
     RecordProperty("before", found);
     RecordProperty("after", left);
     std::printf("defects before:%s\ndefects after: %s\n", found.c_str(), left.c_str());

@@ -58,13 +58,13 @@ std::unique_ptr<QZVMeshRepairTool> MakeTool(const NastranMesh& m)
     return std::make_unique<QZVMeshRepairTool>(n, e, xyz, en, nids, eids, pids);
 }
 
-std::array<int, 19> CheckCounts(const NastranMesh& mesh, const MeshRepairSettings& settings)
+std::array<int, kMeshCheckKinds> CheckCounts(const NastranMesh& mesh, const MeshRepairSettings& settings)
 {
-    std::array<int, 19> result{};
+    std::array<int, kMeshCheckKinds> result{};
     std::unique_ptr<QZVMeshRepairTool> tool = MakeTool(mesh);
     MeshCheckCounts counts;
     EXPECT_EQ(tool->Check(settings, counts), 0);
-    for (int k = 0; k < 19; ++k) result[static_cast<size_t>(k)] = counts.GetCount(k);
+    for (int k = 0; k < kMeshCheckKinds; ++k) result[static_cast<size_t>(k)] = counts.GetCount(k);
     return result;
 }
 

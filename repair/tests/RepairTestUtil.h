@@ -2,6 +2,7 @@
 // and read back, gmsh plates, and the mesh repair tool built on either.
 #pragma once
 
+#include "MeshRecord.h"
 #include "QZVNastranMeshReader.h"
 
 #include <array>
@@ -32,8 +33,8 @@ NastranMesh ThroughNastran(const HandMesh& mesh, const std::filesystem::path& di
 // A tool on copies of the mesh's tables.
 std::unique_ptr<QZVMeshRepairTool> MakeTool(const NastranMesh& mesh);
 
-// The 19 counts of a check; fails the test when the check fails.
-std::array<int, 19> CheckCounts(const NastranMesh& mesh, const MeshRepairSettings& settings);
+// The counts of a check by kind; fails the test when the check fails.
+std::array<int, kMeshCheckKinds> CheckCounts(const NastranMesh& mesh, const MeshRepairSettings& settings);
 
 // gmsh meshes the .geo text in dir (2-D, NASTRAN bulk data out); empty on failure.
 NastranMesh GmshMesh(const std::filesystem::path& dir, const std::string& geo, std::string& error);

@@ -23,8 +23,9 @@ TEST(PartModelMesh, CheckAndRepair)
     const MeshRepairSettings settings;
     PartModel model;
     MeshCheckCounts counts;
+    std::vector<DroppedMeshPiece> dropped;
     EXPECT_EQ(model.CheckMesh(settings, counts), 1);
-    EXPECT_EQ(model.RepairMesh(settings, counts), 1);
+    EXPECT_EQ(model.RepairMesh(settings, counts, dropped), 1);
     EXPECT_EQ(model.RepairBinderMesh(settings), 1);
 
     model.m_mesh = GridWithFreeNode();
@@ -33,7 +34,8 @@ TEST(PartModelMesh, CheckAndRepair)
     EXPECT_EQ(model.m_mesh->GetNodeCount(), 10);
 
     MeshCheckCounts left;
-    ASSERT_EQ(model.RepairMesh(settings, left), 0);
+    ASSERT_EQ(model.RepairMesh(settings, left, dropped), 0);
+    EXPECT_TRUE(dropped.empty());
     EXPECT_EQ(left.GetDefectKindCount(), 0);
     EXPECT_EQ(model.m_mesh->GetNodeCount(), 9);
     EXPECT_EQ(model.m_analysisControl.GetValue(1), 9);
@@ -51,7 +53,7 @@ TEST(PartModelMesh, CheckAndRepair)
     delete model.m_mesh;
     model.m_mesh = new DisplayMesh(1, 0, 1, 0, ids, nullptr, nullptr, xyz, nullptr, nullptr);
     EXPECT_EQ(model.CheckMesh(settings, counts), 1);
-    EXPECT_EQ(model.RepairMesh(settings, counts), 1);
+    EXPECT_EQ(model.RepairMesh(settings, counts, dropped), 1);
     EXPECT_FALSE(model.GetLastError().empty());
 }
 

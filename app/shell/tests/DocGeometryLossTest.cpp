@@ -8,6 +8,7 @@
 #include "VdaPlates.h"
 
 #include "LinGeometry.h"
+#include "MeshCheckCounts.h"
 #include "OccSurface.h"
 #include "PartModel.h"
 #include "QZVElement.h"
@@ -19,9 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -414,20 +418,145 @@ TEST_F(DocGeometryLoss, FaceGivenTwiceNotMeshedCountsOnce)
 
 // A strip whose net doubles back is meshed in its layers, which lie on each other
 // as the surface does: the mesher names the fold, and neither it nor the area
-// the layers cover is a loss.
-TEST_F(DocGeometryLoss, FoldIsNoLoss)
+// the layers cover is a loss. Folded flat, its layers a two-thousandth of a
+// millimetre apart, the layers' borders lie on each other, each with nodes of its
+// own: the mesh is not joined there, and the mesh check's hanging nodes say so.
+TEST_F(DocGeometryLoss, FoldIsNoLossButLayersLyingOnEachOtherUnjoinedAre)
 {
     doc->m_mesherPath = testsupport::programPath("pellum");
-    SurfaceModel strip;
-    surface_model_append_surface(fixtures::folded_strip(), &strip);
-    strip.UpdateBounds();
-    ASSERT_EQ(write_lin_file(project / "strip.lin", 2, 1, &strip), 0);
-    ASSERT_EQ(doc->OpenModel(project / "strip.lin"), 0);
-    ASSERT_EQ(doc->MeshPart(1.5f / 25.4f, 1.5f / 25.4f, false), 0);
-    EXPECT_NE(doc->LastMesherMessages().find("FOLDS BACK ONTO SURFACE"), std::string::npos)
-        << doc->LastMesherMessages();
+    // The net of fixtures::folded_strip, out to 30 and back, the way back `apart` above the way out.
+    auto strip = [](double apart) {
+        const std::array<std::array<double, 2>, 6> net = {
+            {{0, 0}, {6, 0}, {14, 0}, {30, 0}, {10, apart}, {16, 1.2 * apart}}};
+        std::vector<fixtures::Pole> poles;
+        for (const auto& [x, y] : net)
+            for (const double z : {0.0, 10.0}) poles.push_back({x, y, z, 1});
+        return fixtures::with_natural_loop(
+            fixtures::make_surface(1, 3, {0, 0, 1, 1}, {0, 0, 0, 0, 0.25, 0.5, 1, 1, 1, 1}, poles));
+    };
+    const struct {
+        const char* name;
+        BSplineSurface* surface;
+        bool joined;
+    } cases[] = {
+        {"its layers a few tenths apart", fixtures::folded_strip(), true},
+        {"folded flat", strip(0.0005), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfaceModel model;
+        surface_model_append_surface(c.surface, &model);
+        model.UpdateBounds();
+        ASSERT_EQ(write_lin_file(project / "strip.lin", 2, 1, &model), 0);
+        ASSERT_EQ(doc->OpenModel(project / "strip.lin"), 0);
+        ui.messages.clear();
+        ASSERT_EQ(doc->MeshPart(1.5f / 25.4f, 1.5f / 25.4f, false), 0);
+        EXPECT_NE(doc->LastMesherMessages().find("FOLDS BACK ONTO SURFACE"), std::string::npos)
+            << doc->LastMesherMessages();
+        const std::vector<std::string>& losses = doc->GetGeometryLosses();
+        if (c.joined) {
+            EXPECT_TRUE(losses.empty()) << losses.front();
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+            continue;
+        }
+        ASSERT_EQ(losses.size(), 1u);
+        int nodes = 0;
+        ASSERT_EQ(std::sscanf(losses[0].c_str(), "Das Netz hängt an %d Knoten nicht zusammen", &nodes), 1)
+            << losses[0];
+        EXPECT_EQ(nodes, doc->m_checkCounts.GetCount(kMeshCheckHangingNodeKind));
+        EXPECT_GT(nodes, 0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[0]);
+    }
+}
+
+// The mesh check runs on the mesh the mesher wrote: a quad beside two of half
+// its height (their common node lies on its side) and, on its other side, a
+// wall below it and a sheet lying on it, all three on that side.
+TEST_F(DocGeometryLoss, MeshNotJoinedIsNamedWithTheMeshChecksFindings)
+{
+    WriteText(project / "plate.vda", VdaPlate("S1", 0, 10));  // 400 mm², less than the mesh
+    ASSERT_EQ(doc->OpenModel(project / "plate.vda"), 0);
+    EXPECT_EQ(RunMesher(), 0);
+    WriteText(doc->MesherMessageFile().parent_path() / "velt.dat",
+              "BEGIN BULK\n"
+              "GRID,1,,0.,0.,0.\nGRID,2,,10.,0.,0.\nGRID,3,,10.,20.,0.\nGRID,4,,0.,20.,0.\n"
+              "GRID,5,,20.,0.,0.\nGRID,6,,20.,10.,0.\nGRID,7,,20.,20.,0.\nGRID,8,,10.,10.,0.\n"
+              "GRID,9,,6.,0.,0.\nGRID,10,,6.,20.,0.\nGRID,11,,0.,0.,-10.\nGRID,12,,0.,20.,-10.\n"
+              "CQUAD4,1,1,1,2,3,4\nCQUAD4,2,1,2,5,6,8\nCQUAD4,3,1,8,6,7,3\n"
+              "CQUAD4,4,1,1,9,10,4\nCQUAD4,5,1,11,1,4,12\n"
+              "ENDDATA\n");
+    ui.messages.clear();
+    ASSERT_EQ(doc->ReadMesherOutput(), 0);
+    // Node 8 on the quad's side, the sheet's corners 9 and 10 on its others.
+    const std::vector<std::string> losses = {
+        "Das Netz hängt an 3 Knoten nicht zusammen: sie liegen auf der Seite eines Elements, ohne dessen Knoten zu "
+        "sein (Netzkontrolle: Hanging Node).",
+        "An 1 Kante(n) des Netzes liegen zwei ihrer mehr als zwei Elemente aufeinander: das Netz liegt dort doppelt "
+        "(Netzkontrolle: Bifurcation)."};
+    EXPECT_EQ(doc->GetGeometryLosses(), losses);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[0] + "\n" + losses[1]);
+    // The mesh panel's list holds the check of this mesh.
+    EXPECT_EQ(doc->m_checkCounts.GetCount(kMeshCheckHangingNodeKind), 3);
+    EXPECT_EQ(doc->m_checkCounts.GetCount(5), 1);
+
+    // The mesh the mesher wrote, joined: nothing more is named.
+    EXPECT_EQ(RunMesher(), 0);
+    ASSERT_EQ(doc->ReadMesherOutput(), 0);
     EXPECT_TRUE(doc->GetGeometryLosses().empty()) << doc->GetGeometryLosses().front();
-    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_EQ(doc->m_checkCounts.GetCount(kMeshCheckHangingNodeKind), 0);
+}
+
+// A deck of two plates apart, 30 x 20 mm of six quads and 10 x 10 mm of one
+// beside it: the repair on load deletes the small plate (Multiple Mesh), and
+// that is named with its elements, area and box; a deck of the large plate
+// alone loses nothing. The repair's rule stays: the part keeps one plate. The
+// mesh panel's repair names a plate it deletes the same way.
+TEST_F(DocGeometryLoss, PlateTheRepairOnLoadDeletesIsNamed)
+{
+    const std::string large =
+        "GRID,1,,0.,0.,0.\nGRID,2,,10.,0.,0.\nGRID,3,,20.,0.,0.\nGRID,4,,30.,0.,0.\n"
+        "GRID,5,,0.,10.,0.\nGRID,6,,10.,10.,0.\nGRID,7,,20.,10.,0.\nGRID,8,,30.,10.,0.\n"
+        "GRID,9,,0.,20.,0.\nGRID,10,,10.,20.,0.\nGRID,11,,20.,20.,0.\nGRID,12,,30.,20.,0.\n"
+        "CQUAD4,1,1,1,2,6,5\nCQUAD4,2,1,2,3,7,6\nCQUAD4,3,1,3,4,8,7\n"
+        "CQUAD4,4,1,5,6,10,9\nCQUAD4,5,1,6,7,11,10\nCQUAD4,6,1,7,8,12,11\n";
+    const std::string small = "GRID,21,,50.,0.,5.\nGRID,22,,60.,0.,5.\nGRID,23,,60.,10.,5.\nGRID,24,,50.,10.,5.\n"
+                              "CQUAD4,21,1,21,22,23,24\n";
+    const std::string dropped = "Die Netzreparatur hat ein Stück des Netzes gelöscht, das mit dem größten Stück "
+                                "keine Elementseite teilt (Netzkontrolle: Multiple Mesh): 1 Element(e), 100 mm², "
+                                "x 50.00 bis 60.00, y 0.00 bis 10.00, z 5.00 bis 5.00 mm.";
+    const struct {
+        const char* file;
+        std::string deck;
+        std::vector<std::string> losses;
+    } cases[] = {
+        {"two.nas", "BEGIN BULK\n" + large + small + "ENDDATA\n", {dropped}},
+        {"one.nas", "BEGIN BULK\n" + large + "ENDDATA\n", {}},
+    };
+    ui.unitsChoice = 1;  // millimetre
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteText(project / c.file, c.deck);
+        ui.messages.clear();
+        ASSERT_EQ(doc->OpenModel(project / c.file), 0);
+        EXPECT_EQ(doc->GetGeometryLosses(), c.losses);
+        EXPECT_EQ(doc->m_partModel->m_mesh->GetElementCount(), 6);
+        if (c.losses.empty()) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + dropped);
+        }
+    }
+    // The mesh panel's repair of a mesh of both plates deletes the small one too, and names it.
+    ASSERT_TRUE(PutDeckMesh(*doc, project / "two.nas"));
+    ui.messages.clear();
+    ASSERT_EQ(doc->RepairMesh(), 0);
+    EXPECT_EQ(doc->m_partModel->m_mesh->GetElementCount(), 6);
+    EXPECT_EQ(doc->GetGeometryLosses(), std::vector<std::string>{dropped});
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + dropped);
 }
 
 // A cone's wall in two halves whose trim loops start at the apex twice, as CAD systems

@@ -9,7 +9,6 @@
 
 #include "PartModelTestLines.h"
 
-#include "BasicMesh.h"
 #include "ChildRunner.h"
 #include "DisplayMesh.h"
 #include "EscapeCancel.h"
@@ -20,7 +19,6 @@
 #include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
-#include "QZVNastranMeshReader.h"
 #include "QZVNode.h"
 #include "PlateSolid.h"
 #include "Polyline.h"
@@ -1012,12 +1010,7 @@ TEST_F(DocRuns, HolesFoundAndMeshRepaired)
     EXPECT_EQ(ui.prompts[0], "");
     // Opening repairs a NASTRAN mesh (the hole filled): the holed mesh goes in directly.
     WriteText(project / "holed.nas", HoledPlate());
-    int status = 0;
-    QZVNastranMeshReader reader(project / "holed.nas", 2, status);
-    ASSERT_EQ(status, 0);
-    std::unique_ptr<BasicMesh> basic(reader.CreateBasicMesh());
-    delete doc->m_partModel->m_mesh;
-    doc->m_partModel->m_mesh = new DisplayMesh(basic.get());
+    ASSERT_TRUE(PutDeckMesh(*doc, project / "holed.nas"));
     EXPECT_EQ(doc->FindHoles(), 1);
     EXPECT_EQ(ui.prompts[0], "Klicken Sie auf die Markierung um nicht zu füllende Ausschnitte zu deseletieren.");
     // The repair fills it; the finite-element part follows the repaired mesh.

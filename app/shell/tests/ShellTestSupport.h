@@ -1,14 +1,19 @@
 // A scripted frame and a private program folder for the document tests.
 #pragma once
 
+#include "BasicMesh.h"
 #include "CDrevantoDoc.h"
+#include "DisplayMesh.h"
 #include "DocumentUi.h"
+#include "PartModel.h"
 #include "ProgramPaths.h"
+#include "QZVNastranMeshReader.h"
 
 #include "TempDir.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,4 +95,17 @@ inline std::vector<std::filesystem::path> WorkFoldersIn(const std::filesystem::p
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_directory(ec) && it->path().filename().string().rfind('.', 0) == 0) found.push_back(it->path());
     return found;
+}
+
+// The mesh of a NASTRAN deck in millimetres put into the document's part as it
+// is, without the repair an open runs; false when the deck cannot be read.
+inline bool PutDeckMesh(CDrevantoDoc& doc, const std::filesystem::path& deck)
+{
+    int status = 0;
+    QZVNastranMeshReader reader(deck, 2, status);
+    std::unique_ptr<BasicMesh> basic(status == 0 ? reader.CreateBasicMesh() : nullptr);
+    if (!basic) return false;
+    delete doc.m_partModel->m_mesh;
+    doc.m_partModel->m_mesh = new DisplayMesh(basic.get());
+    return true;
 }

@@ -2,7 +2,9 @@
 //   realcad_check <file.igs>             prints the diagonal of the part's box
 //   realcad_check <file.igs> <velt.dat>  prints the mesh's soundness and its area
 //                                        against Open CASCADE's; exit 0 when the
-//                                        mesh is conforming, turned one way in
+//                                        mesh is conforming (no node inside a
+//                                        free edge, every free edge on a closed
+//                                        loop), turned one way in
 //                                        each connected part, has as many
 //                                        free-edge loops as the shape has free
 //                                        wires (a gap between surfaces is one
@@ -399,14 +401,18 @@ int main(int argc, char** argv) {
   const double dev = ref.area > 0 ? (m.area - ref.area) / ref.area : 0.0;
   const int partsOwn = m.nonManifold == 0 ? 0 : nonManifoldOnFaceBorders(mesh, borders, faces, 1e-3 * diagonal);
   const bool oneWay = m.nonManifold == partsOwn && m.misoriented == 0 && m.degenerate == 0;
+  // A node inside another element's free edge, or free edges that close no loop, leave the
+  // mesh not joined there (the borders of sheets lying on each other).
+  const bool joined = m.hangingNodes == 0 && m.openFreeEdges == 0;
   const bool loops = wires >= 0 && m.freeLoops.size() == static_cast<std::size_t>(wires);
   const bool onPart = onFaces.off() == 0;
-  const bool ok = oneWay && loops && onPart && ref.area > 0 && std::fabs(dev) <= 0.02;
+  const bool ok = oneWay && joined && loops && onPart && ref.area > 0 && std::fabs(dev) <= 0.02;
   std::printf("area %.1f against Open CASCADE's %.1f (%+.2f %%; its integral %.1f, %d of %d faces by its "
-              "triangulation, the others by its adaptive integral), %d faces; %s; %zu free-edge loops "
+              "triangulation, the others by its adaptive integral), %d faces; %s%s; %zu free-edge loops "
               "against %d free wires; %s; %s%s\n",
               m.area, ref.area, 100.0 * dev, ref.integral, ref.triangulated, ref.faces, ref.faces,
-              oneWay ? "one orientation" : "NOT CONFORMING OR NOT ONE ORIENTATION", m.freeLoops.size(), wires,
+              oneWay ? "one orientation" : "NOT CONFORMING OR NOT ONE ORIENTATION",
+              joined ? "" : ", NOT JOINED (NODES INSIDE FREE EDGES OR FREE EDGES ON NO LOOP)", m.freeLoops.size(), wires,
               onPart ? "every node on the faces"
                      : ("NODES OFF THE FACES " + std::to_string(onFaces.off()) + " (up to " +
                         std::to_string(m.maxSurfDist) + ")").c_str(),

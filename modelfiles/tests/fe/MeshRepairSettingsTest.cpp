@@ -26,10 +26,15 @@ TEST(MeshRepairSettings, SettersKeepTheirBoundsExclusive)
     EXPECT_EQ(s.SetCurvature(0.0), 1);
     EXPECT_EQ(s.SetJacobianRatio(1.0), 1);
     EXPECT_TRUE(s.IsCheckEnabled(18));
-    EXPECT_FALSE(s.IsCheckEnabled(19));
+    EXPECT_TRUE(s.IsCheckEnabled(19));
+    EXPECT_FALSE(s.IsCheckEnabled(20));
     EXPECT_FALSE(s.IsCheckEnabled(-1));
     s.m_checkOrientation = 0;
     EXPECT_FALSE(s.IsCheckEnabled(8));
+    // Hanging nodes are examined with the connectivity.
+    s.m_checkConnectivitySplit = 0;
+    EXPECT_FALSE(s.IsCheckEnabled(6));
+    EXPECT_FALSE(s.IsCheckEnabled(19));
     s.SetDefaults();
     EXPECT_TRUE(s == MeshRepairSettings());
 }
@@ -126,7 +131,7 @@ TEST(MeshCheckCounts, DefectListLines)
     EXPECT_EQ(counts.FormatEntry(1), "3 - Free Node");
     counts.Reset();
     EXPECT_EQ(counts.GetDefectKindCount(), 0);
-    const int clamp[][2] = {{-1, 19}, {0, 0}, {19, 19}, {20, 19}, {8, 8}};
+    const int clamp[][2] = {{-1, 20}, {0, 0}, {19, 19}, {20, 20}, {21, 20}, {8, 8}};
     for (const auto& c : clamp) EXPECT_EQ(ClampMeshCheckKind(c[0]), c[1]);
     EXPECT_STREQ(MeshCheckKindName(8), "Orientaion");
     EXPECT_STREQ(MeshCheckKindName(-1), "Undefined");
