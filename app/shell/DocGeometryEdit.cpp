@@ -213,8 +213,10 @@ void CDrevantoDoc::SetCandidate(int index)
 
 void CDrevantoDoc::ShowPickChoice(int count)
 {
-    if (SelectionSet* set = SetOf(m_partModel))
-        UiPickChoice(m_ui).Run(*set, count);
+    if (SelectionSet* set = SetOf(m_partModel)) {
+        UiPickChoice choice(m_ui);
+        set->RunCandidateChoice(choice, count);
+    }
 }
 
 void CDrevantoDoc::ToggleCandidate()
