@@ -1,5 +1,6 @@
 #include "CDrevantoApp.h"
 
+#include "BoxMessageSink.h"
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
 #include "DisplaySettings.h"
@@ -59,7 +60,8 @@ private:
 
 
 CDrevantoApp::CDrevantoApp(const QStringList& arguments, ProgramPaths paths)
-    : ui::App(QString::fromUtf8(kEditionTitle)), arguments_(arguments), paths_(std::move(paths))
+    : ui::App(QString::fromUtf8(kEditionTitle)), arguments_(arguments), paths_(std::move(paths)),
+      messageSink_(std::make_unique<BoxMessageSink>())
 {
     // Without the translation file Qt's texts stay English.
     qtTranslator_ = std::make_unique<QTranslator>();

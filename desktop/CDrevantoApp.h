@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+class BoxMessageSink;
 class CDrevantoDoc;
 class CMainFrame;
 class FramePanelHost;
@@ -76,6 +77,8 @@ private:
     int startFailure_ = 0;
     // Releasing Ctrl ends the view's pan, zoom or rotate mode.
     std::unique_ptr<QObject> keyFilter_;
+    // The core libraries' messages in boxes, installed while the application lives.
+    std::unique_ptr<BoxMessageSink> messageSink_;
     // The task panels' way to the frame, installed while the application lives.
     std::unique_ptr<FramePanelHost> panelHost_;
     // Qt's own texts (standard buttons, file, folder and print dialogs) in

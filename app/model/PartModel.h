@@ -314,6 +314,8 @@ public:
     void FindPickObjectsAt(double x, double y);
     // Matrices as OpenGL hands them out (column-major), with the viewport.
     void ProjectPickObjects(const ViewState& view);
+    // Window positions of the surface geometry's free points and curves and of
+    // every surface's trim loops and iso-lines, for the geometry tools' picks.
     void ProjectGeometryToScreen(const ViewState& view);
     void GetNodeStrains(std::vector<std::array<float, 2>>& strains) const;
     bool FindNodeByStrains(float minor, float major);

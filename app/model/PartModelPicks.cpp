@@ -202,8 +202,10 @@ void PartModel::ProjectPickObjects(const ViewState& view)
 void PartModel::ProjectGeometryToScreen(const ViewState& view)
 {
     if (!m_geometry) return;
+    // The iso-lines too: a click on one picks its surface, a polygon takes a surface whole with them.
     for (BSplineSurface* s = m_geometry->firstSurface; s; s = s->next)
-        for (ModelCurve* loop = s->firstLoop; loop; loop = loop->next) ProjectCurve(view, loop);
+        for (ModelCurve* list : {s->firstLoop, s->firstDisplay})
+            for (ModelCurve* curve = list; curve; curve = curve->next) ProjectCurve(view, curve);
     for (ModelCurve* c = m_geometry->firstCurve; c; c = c->next) ProjectCurve(view, c);
     for (ModelPoint* p = m_geometry->firstPoint; p; p = p->next) ProjectModelPoint(view, *p);
 }

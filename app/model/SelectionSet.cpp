@@ -334,9 +334,21 @@ int SelectionSet::PickAt(int x, int y, const SurfaceModel* model, PickChoiceProm
         ResetCandidate();
         ToggleCandidate();
     } else if (found > 1) {
-        prompt.Run(*this, found);
+        RunCandidateChoice(prompt, found);
     }
     return found;
+}
+
+void SelectionSet::RunCandidateChoice(PickChoicePrompt& prompt, int candidateCount)
+{
+    // A paint of the view between the prompt's steps marks the candidate drawn
+    // (state 0); the next paint, when the dialog takes the focus, would draw none.
+    struct Open {
+        explicit Open(CandidateChoice& c) : choice(c) { choice = CandidateChoice::Open; }
+        ~Open() { choice = CandidateChoice::Closed; }
+        CandidateChoice& choice;
+    } open(m_choice);
+    prompt.Run(*this, candidateCount);
 }
 
 int SelectionSet::PickTrimCurve(int x, int y, std::string& message)

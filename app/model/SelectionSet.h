@@ -52,7 +52,10 @@ public:
     int GetMode() const { return m_mode; }
     int GetPickKind() const { return m_pickKind; }
     void SetPickKind(int kind) { m_pickKind = kind; }
-    int GetChanged() const { return m_state; }
+    // The state word: 1 a selection changed, 2 a candidate is shown for
+    // confirmation, 3 and 4 the view's polygon, 0 when drawn. While the pick
+    // choice runs it stays 2, whatever each paint of the view sets.
+    int GetChanged() const { return m_choice == CandidateChoice::Open ? 2 : m_state; }
     void SetChanged(int state) { m_state = state; }
     void SetCursorPoint(int x, int y)
     {
@@ -90,6 +93,9 @@ public:
     // A click of pick kind 7, 8 or 10: one candidate is toggled at once,
     // several go to the prompt; their number.
     int PickAt(int x, int y, const SurfaceModel* model, PickChoicePrompt& prompt);
+    // The prompt's choice among candidateCount candidates; its current
+    // candidate stays highlighted for as long as it runs.
+    void RunCandidateChoice(PickChoicePrompt& prompt, int candidateCount);
 
     // A point on the first trim loop of the first selected surface, within 10
     // pixels of the click: a new loop point there, selected. 0, or 1 with
@@ -150,9 +156,13 @@ private:
     void PutNearestFirst(const std::vector<double>& distances);
     std::vector<QZVObject*>* SelectionOfKind(int kind);
 
+    // Whether the pick choice ("Auswahl") runs.
+    enum class CandidateChoice { Closed, Open };
+
     std::unique_ptr<PickBuffer> m_pickBuffer;
     int m_pickKind = -1;
     int m_state = 0;
+    CandidateChoice m_choice = CandidateChoice::Closed;
     int m_meshPickState = 0;
     std::vector<QZVObject*> m_points;
     std::vector<QZVObject*> m_lines;

@@ -331,8 +331,10 @@ public:
     // Toggles what lies inside a closed window polygon of (x, y) pairs.
     void SelectInPolygon(const std::vector<int>& polygon);
     // The Apply button: the chosen tool on the selection, after an undo copy
-    // of the geometry; the tool's message goes to the prompt bar.
-    void ApplyEditTool();
+    // of the geometry; the tool's message goes to the prompt bar. True when the
+    // tool changed the geometry: an empty selection or a refused tool leaves
+    // it, the undo copy, the edited flag and the element sizes as they were.
+    bool ApplyEditTool();
 
     // Process-condition editing and undo.
     void SetActiveEntity(QZVProcessEntity* entity, int pickMode);

@@ -213,8 +213,10 @@ void CDrevantoDoc::SetCandidate(int index)
 
 void CDrevantoDoc::ShowPickChoice(int count)
 {
-    if (SelectionSet* set = SetOf(m_partModel))
-        UiPickChoice(m_ui).Run(*set, count);
+    if (SelectionSet* set = SetOf(m_partModel)) {
+        UiPickChoice choice(m_ui);
+        set->RunCandidateChoice(choice, count);
+    }
 }
 
 void CDrevantoDoc::ToggleCandidate()
@@ -307,33 +309,33 @@ int CDrevantoDoc::PickSplitLine(int x, int y, std::string& message)
     return set ? set->PickSplitLine(x, y, m_viewState, message) : 1;
 }
 
-void CDrevantoDoc::ApplyEditTool()
+bool CDrevantoDoc::ApplyEditTool()
 {
     if (!m_partModel)
-        return;
+        return false;
     PartModel& m = *m_partModel;
-    if (m.m_geometry && m.m_selection) {
-        auto copy = std::make_unique<SurfaceModel>(*m.m_geometry);
-        GeometryEditSelectionAdapter selection(*m.m_selection);
-        const bool anything =
-            !selection.GetPoints().empty() || !selection.GetLines().empty() || !selection.GetSurfaces().empty();
-        std::string message;
-        ApplyGeometryEdit(*m.m_geometry, selection, message);
-        m_viewRefitRequest = 1;
-        SetStatusText(message, 0);
-        // A refused tool or an empty selection leaves the geometry and the last undo copy as they were.
-        if (anything && message.empty()) {
-            DeleteMeshBackup();
-            m_geometryBackup = std::move(copy);
-            m_undoKind = 1;
-            m_geometryEdited = 1;
-            EnableUndo();
-            NoteGeometryArea();
-        }
-        m.ComputeGeometryBoundingBox();
-    }
+    if (!m.m_geometry || !m.m_selection)
+        return false;
+    auto copy = std::make_unique<SurfaceModel>(*m.m_geometry);
+    GeometryEditSelectionAdapter selection(*m.m_selection);
+    const bool anything =
+        !selection.GetPoints().empty() || !selection.GetLines().empty() || !selection.GetSurfaces().empty();
+    std::string message;
+    ApplyGeometryEdit(*m.m_geometry, selection, message);
+    SetStatusText(message, 0);
+    if (!anything || !message.empty())
+        return false;
+    m_viewRefitRequest = 1;
+    DeleteMeshBackup();
+    m_geometryBackup = std::move(copy);
+    m_undoKind = 1;
+    m_geometryEdited = 1;
+    EnableUndo();
+    NoteGeometryArea();
+    m.ComputeGeometryBoundingBox();
     m.m_maxElementSize = -1.0;
     m.m_elementSize = -1.0;
+    return true;
 }
 
 bool CDrevantoDoc::UndoGeometryEdit()

@@ -1,10 +1,14 @@
 // The main window on a real X display (Xvfb): maximised, titled, menu 106's
 // top menus in order, the task pane collapsed and opened at 229 pixels by the
 // Material command; the menu and toolbar strip against a reference picture;
-// the colour reset and the legend-format command on the OpenGL view.
+// the colour reset and the legend-format command on the OpenGL view; the pick
+// choice's highlighted candidate.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
+#include "CPickChoiceDialog.h"
 #include "PartModel.h"
+#include "PlateSolid.h"
+#include "SkinButton.h"
 #include "CValueRangeDialog.h"
 #include "ExampleOnScreen.h"
 #include "FrameIds.h"
@@ -178,4 +182,64 @@ TEST(DrevantoScreenTest, TheColourBarsMenuShowsItsPromptWhileHovered)
     ASSERT_TRUE(opened);
     EXPECT_EQ(hovered, QStringLiteral("Ergebnisbereich"));
     EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), ui::LoadString(ui::AFX_IDS_IDLEMESSAGE));
+}
+
+// A click on the edge of a plate solid where two faces meet opens "Auswahl";
+// while it is open, the view shows its current candidate in red, also in the
+// pictures after the first (the dialog taking the focus draws the view again),
+// and after a step to the next candidate.
+TEST(DrevantoScreenTest, ThePickChoiceShowsItsCandidateWhileOpen)
+{
+    if (!frametest::kOnDisplay)
+        GTEST_SKIP() << "no X display (run under xvfb-run)";
+    frametest::ExampleOnScreen screen("drevanto-pick-choice", "square_cup.zvi", {".zvi"});
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    PartModel& model = *doc.m_partModel;
+    delete model.m_geometry;
+    model.m_geometry = new SurfaceModel;
+    fixtures::append_plate_solid(*model.m_geometry);
+    model.m_geometry->UpdateBounds();
+    model.ComputeGeometryBoundingBox();
+    frame.ShowPanel(2);
+    doc.SetEditTool(4);  // delete surfaces: a click picks surfaces
+    ASSERT_FALSE(screen.Picture().isNull());
+
+    // The middle of the edge between the face y = 0 and the top face, in the view's window.
+    double wx = 0.0, wy = 0.0, wz = 0.0;
+    ASSERT_TRUE(doc.m_viewState.Project(50.0, 0.0, 2.0, wx, wy, wz));
+    const QPoint at(static_cast<int>(wx), doc.m_viewState.viewport[3] - static_cast<int>(wy));
+    const auto redPixels = [](const QImage& picture) {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb c = picture.pixel(x, y);
+                n += qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+            }
+        return n;
+    };
+    int candidates = 0, first = 0, later = 0, stepped = 0;
+    QTimer::singleShot(0, [&] {
+        if (!uitest::RunUntil([] {
+                auto* dialog = dynamic_cast<CPickChoiceDialog*>(QApplication::activeModalWidget());
+                return dialog && dialog->isVisible();
+            }, kLimitMs))
+            return;
+        auto* dialog = dynamic_cast<CPickChoiceDialog*>(QApplication::activeModalWidget());
+        candidates = dialog->m_count;
+        first = redPixels(screen.Picture());
+        later = redPixels(screen.Picture());
+        dialog->GetDlgItemAs<SkinButton>(146)->click();
+        stepped = redPixels(screen.Picture());
+        dialog->EndDialog(ui::IDCANCEL);
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, at, screen.View().mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&screen.View(), &press);
+    ASSERT_GE(candidates, 2);
+    EXPECT_GT(first, 20);
+    EXPECT_GT(later, 20);
+    EXPECT_GT(stepped, 20);
+    frame.close();
 }

@@ -35,15 +35,27 @@ ControlSpec Label(int id, const char* text, int x, int y, int w = 80) { return L
 
 ControlSpec Field(int id, int x, int y, int w = 70) { return EditText(id, QRect(x, y, w, 22)); }
 
-// A value row: label, field and unit caption. A force row's caption has room
-// for the longest unit, "Tonne (metrisch)", its label and field less.
-void Row(std::vector<ControlSpec>& c, int labelId, const char* label, int editId, int unitId, int y,
-         bool forceUnit = false)
+// A value row: label, field and unit caption.
+void Row(std::vector<ControlSpec>& c, int labelId, const char* label, int editId, int unitId, int y)
 {
-    c.push_back(Label(labelId, label, 5, y, forceUnit ? 56 : 75));
-    c.push_back(forceUnit ? Field(editId, 62, y, 46) : Field(editId, 82, y));
+    c.push_back(Label(labelId, label, 5, y, 75));
+    c.push_back(Field(editId, 82, y));
     if (unitId)
-        c.push_back(forceUnit ? Label(unitId, "", 110, y, 94) : Label(unitId, "", 156, y, 50));
+        c.push_back(Label(unitId, "", 156, y, 50));
+}
+
+// A value row of the force pages, 48 high: the label on a line of its own;
+// below it the field, wide enough for the largest value either unit system
+// shows ("99999.999"), and the unit caption, with room for the longest unit
+// ("Tonne (metrisch)"). Label, field and caption side by side left the field
+// 46 pixels, which cut a value's leading digits.
+void ForceRow(std::vector<ControlSpec>& c, int labelId, const char* label, int editId, int unitId, int y)
+{
+    constexpr int kFieldWidth = 76;
+    c.push_back(Label(labelId, label, 5, y, 195));
+    c.push_back(Field(editId, 5, y + 22, kFieldWidth));
+    if (unitId)
+        c.push_back(Label(unitId, "", 9 + kFieldWidth, y + 22, 195 - 4 - kFieldWidth));
 }
 
 // A force slider with its three labels.
@@ -125,9 +137,9 @@ void RegisterTemplates()
         std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kDeleteAllPoints, 2, false),
                                       PushButton(2023, QString(), QRect(5 + 3 * 38, 5, 34, 34)),
                                       Box(2024, "Aktiv", 5, 45)};
-        Row(c, 2038, "Kraft", 2026, 2025, 72, true);
-        Row(c, 2039, "Randkraft", 2027, 2028, 100, true);
-        Slider3(c, 1315, 1332, 1333, 1334, 130);
+        ForceRow(c, 2038, "Kraft", 2026, 2025, 70);
+        ForceRow(c, 2039, "Randkraft", 2027, 2028, 118);
+        Slider3(c, 1315, 1332, 1333, 1334, 172);
         RegisterDialogTemplate({kBlankHolderPage, U("Niederhalter"), page, c});
     }
     {
@@ -158,21 +170,17 @@ void RegisterTemplates()
     {
         std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(kMovePoint, 2),
                                       Pick(kDeleteAllPoints, 3, false), Box(2071, "Aktiv", 5, 45)};
-        // "Rückhaltekraft" needs a wider label than Row gives: its field moves right.
-        c.push_back(Label(2076, "Rückhaltekraft", 5, 72, 82));
-        c.push_back(Field(2074, 88, 72, 64));
-        c.push_back(Label(2075, "", 156, 72, 50));
-        c.push_back(Label(2072, "Dehnung", 5, 100, 82));
-        c.push_back(Field(2073, 88, 100, 64));
-        Slider3(c, 1331, 1317, 1318, 1319, 130);
+        ForceRow(c, 2076, "Rückhaltekraft", 2074, 2075, 70);
+        ForceRow(c, 2072, "Dehnung", 2073, 0, 118);
+        Slider3(c, 1331, 1317, 1318, 1319, 172);
         RegisterDialogTemplate({kDrawBeadPageAdv, U("Ziehsicke"), page, c});
     }
     {
         std::vector<ControlSpec> c = {Pick(kAddPoint, 0), Pick(kDeletePoint, 1), Pick(2375, 2),
                                       Pick(kDeleteAllPoints, 3, false), Box(2061, "Aktiv", 5, 45)};
-        Row(c, 2062, "Druck", 2064, 2063, 72, true);
-        Row(c, 2066, "Kraft", 2065, 2067, 100, true);
-        Slider3(c, 1335, 1359, 1360, 1361, 130);
+        ForceRow(c, 2062, "Druck", 2064, 2063, 70);
+        ForceRow(c, 2066, "Kraft", 2065, 2067, 118);
+        Slider3(c, 1335, 1359, 1360, 1361, 172);
         RegisterDialogTemplate({kPressurePadPageAdv, U("Druck"), page, c});
     }
     {

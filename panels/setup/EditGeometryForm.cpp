@@ -118,16 +118,16 @@ void EditGeometryForm::OnApply()
     if (m_tool < 0) {
         ui::AfxMessageBox(IDS_CHOOSE_TOOL, ui::MB_ICONERROR);
     } else {
-        doc->m_geometryEdited = 1;
-        doc->ApplyEditTool();
-        doc->EnableUndo();
+        // The document marks the geometry edited and offers the undo only when the tool changed it.
+        const bool changed = doc->ApplyEditTool();
         CurrentPanelHost().ActivateView();
         CurrentPanelHost().ResetPicking();
         if (doc->m_partModel) {
-            doc->InvalidateResults();
+            if (changed)
+                doc->InvalidateResults();
             if (m_tool == 9 || m_tool == 10)
                 doc->SetPickKind(7);
-            if (doc->m_partModel->m_geometry)
+            if (changed && doc->m_partModel->m_geometry)
                 doc->m_partModel->MapGeometryPoints();
         }
     }

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "BSplineEval.h"
 #include "BSplineSurface.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
@@ -121,6 +122,27 @@ TEST(DocGeometryEdit, PointPicksOneAtOnceSeveralThroughTheChoice)
     EXPECT_EQ(x.ui.prompts[0], "unchanged");
 }
 
+// The plate's iso-lines (u and v at a third and two thirds: window x 133 and
+// 267, y 100 and 200) pick it as its trim loop does, each click toggling it;
+// between them lies nothing to pick.
+TEST(DocGeometryEdit, SurfacePickedOnItsIsoLinesAndTrimLoop)
+{
+    GeometryFixture x;
+    BSplineSurface* plate = x.doc.m_partModel->m_geometry->firstSurface;
+    build_display_curves(plate);
+    evaluate_loop_points(plate);
+    ASSERT_NE(plate->firstDisplay, nullptr);
+    x.doc.SetEditTool(4);
+    const struct {
+        int x, y;
+        int selected;
+    } clicks[] = {{133, 150, 1}, {200, 150, 1}, {200, 200, 0}, {120, 1, 1}, {300, 250, 1}, {267, 60, 0}};
+    for (const auto& c : clicks) {
+        x.doc.PickAt(c.x, c.y, 0, -1);
+        EXPECT_EQ(x.doc.GetSelectedSurfaceCount(), c.selected) << c.x << ", " << c.y;
+    }
+}
+
 TEST(DocGeometryEdit, SplitToolAsksForEdgePointsThenInnerOnes)
 {
     GeometryFixture x;
@@ -150,9 +172,15 @@ TEST(DocGeometryEdit, ApplyThenUndoBringsTheGeometryBack)
     m.m_elementSize = 2.0;
     m.m_maxElementSize = 20.0;
     x.doc.SetEditTool(4);
+    // Nothing selected: nothing is edited, the undo stays off and the sizes stay.
+    EXPECT_FALSE(x.doc.ApplyEditTool());
+    EXPECT_FALSE(x.ui.undo);
+    EXPECT_EQ(x.doc.m_geometryEdited, 0);
+    EXPECT_EQ(x.doc.m_undoKind, 0);
+    EXPECT_EQ(m.m_elementSize, 2.0);
     x.doc.PickAt(120, 1, 0, -1);
     ASSERT_EQ(x.doc.GetSelectedSurfaceCount(), 1);
-    x.doc.ApplyEditTool();
+    EXPECT_TRUE(x.doc.ApplyEditTool());
     EXPECT_EQ(m.m_geometry->surfaceCount, 0);
     EXPECT_EQ(x.doc.GetSelectedSurfaceCount(), 0);
     EXPECT_EQ(m.m_elementSize, -1.0);
@@ -169,7 +197,7 @@ TEST(DocGeometryEdit, ApplyThenUndoBringsTheGeometryBack)
     EXPECT_EQ(x.doc.GetSelectedSurfaceCount(), 1);
     // Apply with nothing selected keeps the geometry and takes no undo copy.
     x.doc.SetEditTool(0);
-    x.doc.ApplyEditTool();
+    EXPECT_FALSE(x.doc.ApplyEditTool());
     EXPECT_EQ(m.m_geometry->surfaceCount, 1);
     EXPECT_EQ(x.doc.m_geometryBackup, nullptr);
     // A later backup replaces the geometry's copy: the next undo leaves the geometry alone.

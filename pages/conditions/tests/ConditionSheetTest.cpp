@@ -4,12 +4,15 @@
 
 #include "CQZVBlankHolderPage.h"
 #include "CQZVBlankHolderSheet.h"
+#include "CQZVDrawBeadSheetAdv.h"
 #include "CQZVPressurePadSheetAdv.h"
 #include "ConditionResources.h"
 #include "ControlLayout.h"
 #include "QZVBlankHolder.h"
 #include "SkinFormViewWithSheet.h"
 #include "UiTabCtrl.h"
+
+#include <QLineEdit>
 
 using namespace conditions;
 
@@ -38,6 +41,23 @@ protected:
     CQZVBlankHolderPage& Page() { return dynamic_cast<CQZVBlankHolderPage&>(*sheet->GetActiveBCPage()); }
     std::unique_ptr<CQZVBlankHolderSheet> sheet;
 };
+
+// Whether a value field shows its whole text as drawn: moved from its first
+// character to its last (where a text set leaves the cursor), the field
+// scrolls none of it out of sight.
+bool ShowsWholeText(ui::Wnd& page, int id)
+{
+    auto* field = qobject_cast<QLineEdit*>(page.GetDlgItem(id));
+    if (!field)
+        return false;
+    field->setCursorPosition(0);
+    field->grab();  // the field places its text when it paints
+    const int first = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+    field->grab();
+    const int last = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    return last - first >= QFontMetrics(field->font()).horizontalAdvance(field->text()) - 1;
+}
 
 }  // namespace
 
@@ -179,6 +199,38 @@ TEST_F(ConditionSheet, NumberFieldsTakePlainDecimalsOnly)
     }
     page.ShowNumber(2.0f / 3.0f, 2026);
     EXPECT_EQ(page.GetDlgItemText(2026), "0.666");
+}
+
+// The value fields of the blank holder and the draw bead show every value
+// below 100,000 in either unit system whole: 336.56 lbf/in showed "36.560".
+TEST_F(ConditionSheet, ValueFieldsShowTheirLargestValueWhole)
+{
+    for (int units : {1, 2}) {
+        doc->m_units = units;
+        Make();
+        CQZVBlankHolderPage& holder = Page();
+        holder.UpdateUnitLabels();
+        Enter(holder, 2027, "336.56");
+        holder.ShowValues();
+        EXPECT_TRUE(ShowsWholeText(holder, 2027)) << holder.GetDlgItemText(2027).toStdString() << ", units " << units;
+        for (int id : {2026, 2027}) {
+            holder.ShowNumber(99999.99f, id);
+            EXPECT_EQ(holder.GetDlgItemText(id), "99999.992");
+            EXPECT_TRUE(ShowsWholeText(holder, id)) << "holder field " << id << ", units " << units;
+        }
+        sheet.reset();
+
+        CQZVDrawBeadSheetAdv beads(kPlaceholder, &Entities(), 15, host.get());
+        ASSERT_TRUE(beads.Create(host.get()));
+        CQZVBCPropertyPage& bead = *beads.GetActiveBCPage();
+        bead.UpdateUnitLabels();
+        for (int id : {2074, 2073}) {
+            bead.ShowNumber(99999.99f, id);
+            EXPECT_TRUE(ShowsWholeText(bead, id)) << "bead field " << id << ", units " << units;
+        }
+        for (const std::string& fault : layoutcheck::Faults(bead))
+            ADD_FAILURE() << "draw bead, units " << units << ": " << fault;
+    }
 }
 
 TEST_F(ConditionSheet, ForcePagesShowTheirTextsWholeInBothUnitSystems)

@@ -377,13 +377,29 @@ TEST_F(MeshPanel, GeometryPanelChoosesToolsAndApplies)
     EXPECT_EQ(doc->m_polygonSelection, 0);
     EXPECT_EQ(doc->GetSelectionState(), 0);
 
-    // "Alle Punkte löschen" preselects every point (the part has none free) and applies.
+    // "Alle Punkte löschen" preselects every point; the part has none free, so
+    // "Anwenden" edits nothing: the geometry counts as unedited, the results stay current.
     const int surfaces = doc->m_partModel->m_geometry->surfaceCount;
     form.OnTool(1);
     EXPECT_EQ(doc->GetSelectionMode(), 1);
     form.OnApply();
-    EXPECT_EQ(doc->m_geometryEdited, 1);
+    EXPECT_EQ(doc->m_geometryEdited, 0);
+    EXPECT_EQ(doc->m_undoKind, 0);
     EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, surfaces);
+    // Surfaces taken by a polygon and deleted are an edit. The view draws the
+    // whole part into its middle pixel: the polygon around it takes every surface.
+    form.OnTool(4);
+    ViewState& view = doc->m_viewState;
+    std::fill(std::begin(view.projection), std::end(view.projection), 0.0);
+    view.projection[15] = 1.0;
+    view.viewport[2] = 400;
+    view.viewport[3] = 300;
+    doc->SelectInPolygon({190, 140, 210, 140, 210, 160, 190, 160});
+    EXPECT_EQ(doc->GetSelectedSurfaceCount(), surfaces);
+    form.OnApply();
+    EXPECT_EQ(doc->m_geometryEdited, 1);
+    EXPECT_EQ(doc->m_undoKind, 1);
+    EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, 0);
     form.OnNext();
     form.OnBack();
     EXPECT_EQ(panels, (std::vector<int>{setup::kPanelMesh, setup::kPanelMaterial}));
