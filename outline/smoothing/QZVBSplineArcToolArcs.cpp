@@ -7,6 +7,7 @@
 #include "PlaneGeometry.h"
 #include "QZVBiarc.h"
 #include "SmoothingError.h"
+#include "StretchBandCheck.h"
 #include "WindowGrowth.h"
 
 #include <algorithm>
@@ -100,6 +101,15 @@ int QZVBSplineArcTool::ProcessPointList(QZVLineArcItems& items, const std::vecto
             LineArcTangentControl(stretchItems);
         if (checkArcRadii != 0)
             CheckArcRadii(minimumArcRadius, maximumArcRadius, stretchItems, &band);
+        // A point of the stretch that the items left outside the band (the
+        // biarcs test the band on their window's samples only): the stretch
+        // becomes the lines of the lines-only fit, which keep it.
+        if (!ItemsKeepBand(stretchItems, band)) {
+            stretchItems.clear();
+            std::vector<QZVPt2D> points;
+            InterpolateBSplineUnderTolerance(upper, lower, orientation, stretch, points);
+            PointsToLines(points, stretchItems);
+        }
     } catch (...) {
         handOver();
         throw;

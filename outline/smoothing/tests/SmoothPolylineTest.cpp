@@ -212,7 +212,7 @@ TEST(SmoothPolyline, BowedSidesKeepTheBandWhenTheirFlatArcsBecomeLines)
         else if (p.x == 0 && std::fabs(p.y - 50) <= half) p.x -= bow(p.y);
         else if (p.x == 100 && std::fabs(p.y - 50) <= half) p.x += bow(p.y);
     }
-    for (const double band : {0.1}) {
+    for (const double band : {0.1, 0.02}) {
         Chain c;
         ASSERT_EQ(Smooth(c, pts, 1, 1, band, -band, 1, 1, 1.0, 1000.0), 0);
         ASSERT_NE(c.p, nullptr);
