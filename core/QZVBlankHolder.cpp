@@ -36,10 +36,16 @@ void QZVBlankHolder::Reset()
     m_nodes.clear();
     m_force = 0.0;
     m_edgeForce = 0.0;
+    m_forceReference = 0.0;
 }
 
 void QZVBlankHolder::Update()
 {
+    const double r = GetReferenceLineForce();
+    if (m_forceReference > 0.0 && std::isfinite(r) && r > 0.0 && std::fabs(r - m_forceReference) > 1e-9 * r) {
+        SetEdgeForce(m_edgeForce * r / m_forceReference);
+        return;
+    }
     SetForce(m_force);
 }
 
@@ -51,6 +57,7 @@ void QZVBlankHolder::SetDefaults()
 void QZVBlankHolder::SetNodes(const std::vector<QZVNode*>& nodes)
 {
     m_nodes = nodes;
+    m_forceReference = GetReferenceLineForce();
 }
 
 double QZVBlankHolder::GetLineLength() const
@@ -66,6 +73,7 @@ double QZVBlankHolder::GetLineLength() const
 void QZVBlankHolder::SetForce(double force)
 {
     m_force = ValidOrZero(force);
+    m_forceReference = GetReferenceLineForce();
     const double length = GetLineLength();
     m_edgeForce = length > 0.00001 ? m_force / length : 0.0;
 }
@@ -73,6 +81,7 @@ void QZVBlankHolder::SetForce(double force)
 void QZVBlankHolder::SetEdgeForce(double edgeForce)
 {
     m_edgeForce = ValidOrZero(edgeForce);
+    m_forceReference = GetReferenceLineForce();
     m_force = m_edgeForce * GetLineLength();
 }
 

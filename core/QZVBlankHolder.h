@@ -18,13 +18,17 @@ public:
     // Valid with at least two nodes.
     bool IsValid() const override;
     void Reset() override;
-    // Recomputes the edge force from the force and the current node line.
+    // Recomputes the edge force from the force and the current node line. When
+    // the part's material or thickness changed since the force was set (the
+    // reference line force R is another), the holder keeps its level between
+    // 0.1 R and 0.6 R: the edge force and the force follow R.
     void Update() override;
     // Edge force 0.35 x the reference line force R.
     void SetDefaults() override;
     bool IsBlankHolder() const override { return true; }
 
-    // Replaces the node list (the nodes belong to the part).
+    // Replaces the node list (the nodes belong to the part); the force stands
+    // against the material the part has now.
     void SetNodes(const std::vector<QZVNode*>& nodes);
     const std::vector<QZVNode*>& GetNodes() const { return m_nodes; }
     // Length of the node line (sum of the distances of consecutive nodes).
@@ -48,4 +52,6 @@ public:
     std::vector<QZVNode*> m_nodes;
     double m_force = 0.0;
     double m_edgeForce = 0.0;
+    // The reference line force R that the force was set against; 0 not known.
+    double m_forceReference = 0.0;
 };

@@ -48,6 +48,13 @@ void QZVDrawBead::Reset()
     m_restrainingForce = 0.0;
 }
 
+void QZVDrawBead::Update()
+{
+    const QZVMaterial* material = GetPartMaterial();
+    if (material != nullptr && material->m_n > 0.0 && material->m_K > 0.0 && material->m_thickness > 0.0)
+        SetStrain(m_strain);
+}
+
 void QZVDrawBead::SetDefaults()
 {
     SetForcePercent(50.0);

@@ -22,6 +22,10 @@ public:
     // Valid with at least one line piece.
     bool IsValid() const override;
     void Reset() override;
+    // The force from the strain by the part material's law: after a change of
+    // material or thickness the bead keeps its strain. Without a material that
+    // has a law (n, K and the thickness above 0) the values stay as they are.
+    void Update() override;
     // Force level 50 (half-way between 0.3 R and R).
     void SetDefaults() override;
     bool IsDrawBead() const override { return true; }

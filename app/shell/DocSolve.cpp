@@ -3,6 +3,7 @@
 #include "CDrevantoDoc.h"
 
 #include "ChildCommandLines.h"
+#include "ConditionsAsChosen.h"
 #include "DisplayMesh.h"
 #include "DocFiles.h"
 #include "DocMessages.h"
@@ -293,6 +294,7 @@ int CDrevantoDoc::RunSolver()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 602;
     }
+    if (CheckConditionsAsChosen(*this) != 0) return 1;
     if (WriteDecks() != 0) return 1;
     PartModel& model = *m_partModel;
     if (!model.m_runInfo) model.CreateRunInfo();

@@ -189,6 +189,13 @@ constexpr Entry kStrings[] = {
             "setzt; das Teil wird daher in der anderen Einheit gelesen, in Millimetern. Ist es in Zoll gezeichnet, "
             "schreiben Sie die Datei mit Zoll als Einheit neu."},
     {63389, "Hinweise des Vernetzers zur Geometrie (es fehlt keine Geometrie):"},
+    {63500, "Die Berechnung wurde nicht gestartet: diese aktiven Prozessbedingungen kämen nicht in die Berechnung "
+            "und das Ergebnis gälte ohne sie:"},
+    {63501, "Niederhalter #%d ist aktiv, hat aber keine Linie am Rand des Teils."},
+    {63502, "Ziehsicke #%d ist aktiv, hat aber keine Linie auf dem Teil."},
+    {63503, "Druck #%d ist aktiv, aber seine Auswahl hat keine Elemente des Teils getroffen."},
+    {63504, "Legen Sie unter Prozessbedingungen die Linie fest bzw. wählen Sie die Elemente neu, oder schalten Sie "
+            "die Bedingung aus oder löschen Sie sie."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -161,6 +161,55 @@ TEST(ProcessEntities, DrawBeadForceAndStrainStayInStep)
     EXPECT_DOUBLE_EQ(bead.GetLinePoints()[0]->GetLocal2().GetY(), 0.5);
 }
 
+// After a change of thickness or material (the list's UpdateAll) a blank
+// holder keeps its level between 0.1 R and 0.6 R, so its force is the one a
+// holder laid at the new material would have; a new line alone keeps the
+// force. A draw bead keeps its strain, its force follows the material's law.
+TEST(ProcessEntities, ConditionsFollowAChangeOfMaterial)
+{
+    Part part;
+    QZVProcessEntityList list(part.model.get());
+    list.Append(new QZVBlankHolder(part.model.get()));
+    list.Append(new QZVDrawBead(part.model.get()));
+    auto* holder = static_cast<QZVBlankHolder*>(list.GetNth(4, 0));
+    auto* bead = static_cast<QZVDrawBead*>(list.GetNth(1, 0));
+    holder->SetNodes({part.model->GetNode(0), part.model->GetNode(1), part.model->GetNode(2)});  // 2 in long
+    struct Case {
+        const char* what;
+        double thickness, yield, K, n;
+        double level;  // the holder's slider level before the change
+    };
+    for (const Case& c : {Case{"thicker", 0.05, 30000.0, 80000.0, 0.2, 50.0},
+                          Case{"other material", 0.05, 22000.0, 70000.0, 0.25, 80.0},
+                          Case{"thinner", 0.03, 22000.0, 70000.0, 0.25, 0.0}}) {
+        holder->SetForcePercent(c.level);
+        bead->SetStrain(0.1);
+        part.steel.m_thickness = c.thickness;
+        part.steel.m_yieldStress = c.yield;
+        part.steel.m_K = c.K;
+        part.steel.m_n = c.n;
+        list.UpdateAll();
+        const double r = c.thickness * c.yield;
+        EXPECT_NEAR(holder->GetEdgeForce(), 0.1 * r + 0.5 * r * c.level / 100.0, 1e-9) << c.what;
+        EXPECT_NEAR(holder->GetForce(), 2.0 * holder->GetEdgeForce(), 1e-9) << c.what;
+        EXPECT_NEAR(holder->GetForcePercent(), c.level, 1e-9) << c.what;
+        EXPECT_NEAR(bead->GetStrain(), 0.1, 1e-12) << c.what;
+        EXPECT_NEAR(bead->GetRestrainingForce(), c.thickness * c.K * std::pow(0.1, c.n), 1e-9) << c.what;
+    }
+    // The same material, a shorter line: the force stands, the edge force follows.
+    holder->SetForce(900.0);
+    holder->SetNodes({part.model->GetNode(0), part.model->GetNode(1)});
+    list.UpdateAll();
+    EXPECT_DOUBLE_EQ(holder->GetForce(), 900.0);
+    EXPECT_DOUBLE_EQ(holder->GetEdgeForce(), 900.0);
+    // A part without material keeps the values as they are.
+    part.model->SetMaterial(nullptr);
+    list.UpdateAll();
+    EXPECT_DOUBLE_EQ(holder->GetForce(), 900.0);
+    EXPECT_NEAR(bead->GetStrain(), 0.1, 1e-12);
+    EXPECT_GT(bead->GetRestrainingForce(), 0.0);
+}
+
 TEST(ProcessEntities, PressurePadAreaForceAndLevels)
 {
     Part part;

@@ -11,6 +11,7 @@
 
 class BSplineCurve;
 class QZVBiarc;
+struct ArcLineBand;
 
 // Replaces stretches of the blank outline by lines and tangent-continuous arcs
 // inside an asymmetric tolerance band. The smoothing driver writes the
@@ -112,8 +113,11 @@ public:
     // "ERROR geometry combination in QZVBSplineArcTool::LineArcTangentControl."
     // for other pairs of different kinds.
     static void LineArcTangentControl(QZVLineArcItems& items);
-    // Arcs whose radius is not strictly between the limits become lines.
-    static void CheckArcRadii(double minimumRadius, double maximumRadius, QZVLineArcItems& items);
+    // Arcs whose radius is not strictly between the limits become lines: with
+    // a band, lines that keep the stretch's points in it (ArcReplacementPoints),
+    // without one the chord.
+    static void CheckArcRadii(double minimumRadius, double maximumRadius, QZVLineArcItems& items,
+                              const ArcLineBand* band = nullptr);
     static void PointsToLines(const std::vector<QZVPt2D>& points, QZVLineArcItems& items);
     // Thins the stretch by the band width, then joins the points by lines.
     void ThinnedPointsToLines(const std::vector<QZVPt2D>& stretch, QZVLineArcItems& items) const;

@@ -2,10 +2,12 @@
 // covered greedily by biarcs, tangent line/arc junctions and the radius check.
 #include "QZVBSplineArcTool.h"
 
+#include "ArcRadiusLines.h"
 #include "BSplineCurve.h"
 #include "PlaneGeometry.h"
 #include "QZVBiarc.h"
 #include "SmoothingError.h"
+#include "StretchBandCheck.h"
 #include "WindowGrowth.h"
 
 #include <algorithm>
@@ -82,6 +84,10 @@ int QZVBSplineArcTool::ProcessPointList(QZVLineArcItems& items, const std::vecto
         throw SmoothingError("Point parameter calculation error in QZVBSplineArcTool::ProcessPointList.");
     std::vector<FitSample> samples;
     GenCovertList(*curve, samples, parameters, first, last);
+    // The stretch's own points, which an arc's replacement lines keep in the band.
+    ArcLineBand band{orientation, upper, lower, {}};
+    for (const FitSample& s : samples)
+        if (s.data != 0) band.data.push_back(s);
     // The junction and radius steps see this stretch's items only; on a failure
     // the items made so far still go to the caller.
     QZVLineArcItems stretchItems;
@@ -94,7 +100,16 @@ int QZVBSplineArcTool::ProcessPointList(QZVLineArcItems& items, const std::vecto
         if (maintainTangency != 0)
             LineArcTangentControl(stretchItems);
         if (checkArcRadii != 0)
-            CheckArcRadii(minimumArcRadius, maximumArcRadius, stretchItems);
+            CheckArcRadii(minimumArcRadius, maximumArcRadius, stretchItems, &band);
+        // A point of the stretch that the items left outside the band (the
+        // biarcs test the band on their window's samples only): the stretch
+        // becomes the lines of the lines-only fit, which keep it.
+        if (!ItemsKeepBand(stretchItems, band)) {
+            stretchItems.clear();
+            std::vector<QZVPt2D> points;
+            InterpolateBSplineUnderTolerance(upper, lower, orientation, stretch, points);
+            PointsToLines(points, stretchItems);
+        }
     } catch (...) {
         handOver();
         throw;
@@ -441,12 +456,20 @@ void QZVBSplineArcTool::AppendJoiningBiarc(QZVCmpLineArcNode& left, QZVCmpLineAr
     AppendBiarc(biarc, items);
 }
 
-void QZVBSplineArcTool::CheckArcRadii(double minimumRadius, double maximumRadius, QZVLineArcItems& items)
+void QZVBSplineArcTool::CheckArcRadii(double minimumRadius, double maximumRadius, QZVLineArcItems& items,
+                                      const ArcLineBand* band)
 {
+    QZVLineArcItems checked;
+    checked.reserve(items.size());
     for (auto& item : items) {
         const QZVArcGeometry* arc = item->GetArc();
-        if (arc == nullptr || (arc->radius > minimumRadius && arc->radius < maximumRadius))
-            continue;
-        item = MakeLineItem(QZVPt2D(arc->x1, arc->y1), QZVPt2D(arc->x2, arc->y2));
+        const std::vector<QZVPt2D> points = arc == nullptr || (arc->radius > minimumRadius && arc->radius < maximumRadius)
+                                                ? std::vector<QZVPt2D>()
+                                                : ArcReplacementPoints(*arc, band);
+        if (points.empty())
+            checked.push_back(std::move(item));
+        else
+            PointsToLines(points, checked);
     }
+    items.swap(checked);
 }

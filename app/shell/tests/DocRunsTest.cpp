@@ -327,6 +327,71 @@ TEST_F(DocRuns, PartOfSeparatePiecesIsNotSolved)
     EXPECT_FALSE(fs::exists(started));
 }
 
+// What the user switched on is what is solved: an active blank holder or draw
+// bead without its line, or a pressure pad whose pick found no elements, would
+// be left out of the deck; the solve is refused and each one named. Switched
+// off, or with its line, it is no reason to refuse.
+TEST_F(DocRuns, ActiveConditionsWithoutTheirLineOrElementsAreNotSolvedWithout)
+{
+    const fs::path started = f.dir.path() / "started";
+    WriteScript(f.Bin("kolvex"), "echo run > \"" + started.string() + "\"\n");
+    const std::string heading = "Die Berechnung wurde nicht gestartet: diese aktiven Prozessbedingungen kämen nicht in "
+                                "die Berechnung und das Ergebnis gälte ohne sie:";
+    const std::string whatToDo = "Legen Sie unter Prozessbedingungen die Linie fest bzw. wählen Sie die Elemente neu, "
+                                 "oder schalten Sie die Bedingung aus oder löschen Sie sie.";
+    struct Entity {
+        int type;
+        bool active;
+        bool laid;  // the holder's line along the boundary
+    };
+    const struct {
+        const char* what;
+        std::vector<Entity> entities;
+        std::vector<std::string> named;  // empty: solved
+    } cases[] = {
+        {"holder without line", {{QZV_ENTITY_BLANK_HOLDER, true, false}},
+         {"Niederhalter #1 ist aktiv, hat aber keine Linie am Rand des Teils."}},
+        {"holder switched off", {{QZV_ENTITY_BLANK_HOLDER, false, false}}, {}},
+        {"holder with its line", {{QZV_ENTITY_BLANK_HOLDER, true, true}}, {}},
+        {"second holder without line, bead and pad",
+         {{QZV_ENTITY_BLANK_HOLDER, true, true}, {QZV_ENTITY_BLANK_HOLDER, true, false},
+          {QZV_ENTITY_DRAW_BEAD, true, false}, {QZV_ENTITY_PRESSURE_PAD, true, false},
+          {QZV_ENTITY_PRESSURE_PAD, false, false}},
+         {"Niederhalter #2 ist aktiv, hat aber keine Linie am Rand des Teils.",
+          "Ziehsicke #1 ist aktiv, hat aber keine Linie auf dem Teil.",
+          "Druck #1 ist aktiv, aber seine Auswahl hat keine Elemente des Teils getroffen."}},
+    };
+    for (const auto& c : cases) {
+        // Each case on the plate opened afresh.
+        ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0) << c.what;
+        QZVMaterial* steel = QZVMaterial::Create();
+        steel->m_thickness = 0.03;
+        doc->m_partModel->m_materials.push_back(steel);
+        doc->m_partModel->GetFePart()->SetMaterial(steel);
+        for (const Entity& e : c.entities) {
+            QZVProcessEntity* entity = CreateProcessEntity(e.type, doc->m_partModel->GetFePart());
+            doc->m_partModel->GetEntities()->Append(entity);
+            if (e.laid) doc->SetActiveBlankHolder(entity, 4);
+            entity->SetActive(e.active);
+            ASSERT_EQ(entity->IsValid(), e.laid) << c.what;
+        }
+        fs::remove(started);
+        fs::remove(project / "plate.zvi");
+        ui.messages.clear();
+        const int solved = doc->RunSolver();
+        if (c.named.empty()) {
+            EXPECT_TRUE(fs::exists(started)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(solved, 1) << c.what;
+        EXPECT_FALSE(fs::exists(started)) << c.what;
+        EXPECT_FALSE(fs::exists(project / "plate.zvi")) << c.what;
+        std::string said = heading;
+        for (const std::string& line : c.named) said += "\n" + line;
+        EXPECT_EQ(ui.messages, std::vector<std::string>{said + "\n" + whatToDo}) << c.what;
+    }
+}
+
 TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
 {
     const std::string zvo = (project / "plate.zvo").string();

@@ -1,6 +1,7 @@
 // Line and arc fitting of a stretch: arcs of the right radius on circles,
 // lines on straight runs, every stretch point within the band of the items,
 // the tangency and radius steps, and degenerate stretches.
+#include "ArcRadiusLines.h"
 #include "BSplineCurve.h"
 #include "PlaneGeometry.h"
 #include "QZVBSplineArcTool.h"
@@ -347,6 +348,40 @@ TEST(FittingToolArcs, RadiusCheckReplacesArcsOutsideTheLimits)
     items[0]->LineEnds(a, b);
     EXPECT_EQ(a.x, 2.0);
     EXPECT_EQ(b.y, 2.0);
+}
+
+// The lines that replace a flat arc keep the stretch's points within the band:
+// the chord when they lie on it, equal pieces of the arc when they lie on the
+// arc, lines through the points when no pieces keep them.
+TEST(FittingToolArcs, RadiusCheckLinesKeepTheBand)
+{
+    // An arc of radius 2000 from (0, 0) to (100, 0), bulging to -y (centre above),
+    // run from left to right: the outline's outer side is -y for a counterclockwise one.
+    const double r = 2000;
+    const QZVPt2D centre(50, std::sqrt(r * r - 50.0 * 50.0));
+    auto onArc = [&](double x) { return QZVPt2D(x, centre.y - std::sqrt(r * r - (x - 50) * (x - 50))); };
+    struct Case {
+        const char* what;
+        double shift;       // of the stretch's points from the arc along -y
+        std::size_t pieces; // lines that replace it
+    };
+    for (const Case& c : {Case{"points on the chord", -1.0, 1}, Case{"points on the arc", 0.0, 4},
+                          Case{"points off the arc", 0.15, 10}}) {
+        ArcLineBand band{1, 0.1, -0.1, {}};
+        for (int i = 1; i < 10; ++i) {
+            FitSample s;
+            s.data = 1;
+            s.curvePoint = c.shift < 0 ? QZVPt2D(10.0 * i, 0) : onArc(10.0 * i) + QZVVector2D(0, -c.shift);
+            band.data.push_back(s);
+        }
+        QZVLineArcItems items;
+        items.push_back(MakeArcItem(centre, {0, 0}, {100, 0}, r, 1));
+        QZVBSplineArcTool::CheckArcRadii(1.0, 1000.0, items, &band);
+        EXPECT_EQ(items.size(), c.pieces) << c.what;
+        ExpectConnected(items);
+        for (const FitSample& s : band.data)
+            EXPECT_LE(DistanceFromItems(s.curvePoint, items), 0.1) << c.what;
+    }
 }
 
 } // namespace

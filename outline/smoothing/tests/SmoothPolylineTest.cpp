@@ -198,6 +198,32 @@ TEST(SmoothPolylineSimple, BSplinesPassThroughTheirStretchPoints)
     EXPECT_LE(WorstVertexDistance(pts, *c.p), 1e-3);
 }
 
+TEST(SmoothPolyline, BowedSidesKeepTheBandWhenTheirFlatArcsBecomeLines)
+{
+    // A blank of a square cup: sides bowed outwards on circles of radius 1500,
+    // flatter than the largest arc (1000), so their arcs become lines. One
+    // chord over a whole side would lie 0.53 inside its middle points.
+    std::vector<QZVPt2D> pts = RoundedRectangle(100, 100, 10, 4.0);
+    const double radius = 1500, half = 40;
+    for (QZVPt2D& p : pts) {
+        const auto bow = [&](double along) { return (half * half - (along - 50) * (along - 50)) / (2 * radius); };
+        if (p.y == 0 && std::fabs(p.x - 50) <= half) p.y -= bow(p.x);
+        else if (p.y == 100 && std::fabs(p.x - 50) <= half) p.y += bow(p.x);
+        else if (p.x == 0 && std::fabs(p.y - 50) <= half) p.x -= bow(p.y);
+        else if (p.x == 100 && std::fabs(p.y - 50) <= half) p.x += bow(p.y);
+    }
+    for (const double band : {0.1, 0.02}) {
+        Chain c;
+        ASSERT_EQ(Smooth(c, pts, 1, 1, band, -band, 1, 1, 1.0, 1000.0), 0);
+        ASSERT_NE(c.p, nullptr);
+        ExpectClosedAndConnected(*c.p, 1e-6);
+        EXPECT_LE(WorstVertexDistance(pts, *c.p), band + kSlack) << "band " << band;
+        for (const auto& item : *c.p)
+            if (const QZVChainArcGeometry* a = item->GetChainArc())
+                EXPECT_LT(a->radius, 1000.0) << "band " << band;
+    }
+}
+
 TEST(SmoothPolylineSimple, CornersCutTheOutlineIntoOneBSplineEach)
 {
     // A square: four corners; with vertex 0 a corner four stretches, with

@@ -546,6 +546,38 @@ TEST_F(ConditionPanels, ReducedPanelSwitchesDrawBeadsAndPads)
     EXPECT_EQ(f.ActiveSheet(), f.m_pressurePadSheet.get());
 }
 
+// Draw beads and pressure switched on in the panel, with no line drawn and no
+// elements picked, would not be solved: the solve is refused and names them
+// (the holder the box laid along the boundary is solved). Switched off again,
+// the decks are written.
+TEST_F(ConditionPanels, ReducedPanelConditionsWithoutLineAreNotSolvedWithout)
+{
+    CFormingCondForm& f = Reduced();
+    Click(f, 1314);
+    Click(f, 1316);
+    Click(f, 1352);
+    ASSERT_TRUE(Entities().GetNth(QZV_ENTITY_BLANK_HOLDER, 0)->IsValid());
+    doc->m_deckPath = folders.dir.path() / "plate.zvi";
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string said = ui.messages.front();
+    EXPECT_EQ(said.rfind("Die Berechnung wurde nicht gestartet", 0), 0u) << said;
+    EXPECT_NE(said.find("\nZiehsicke #1 ist aktiv, hat aber keine Linie auf dem Teil.\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("\nDruck #1 ist aktiv, aber seine Auswahl hat keine Elemente des Teils getroffen.\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Niederhalter"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(doc->m_deckPath));
+
+    Click(f, 1316);
+    Click(f, 1352);
+    ui.messages.clear();
+    doc->RunSolver();  // no solver program here: the run itself fails
+    for (const std::string& m : ui.messages) EXPECT_EQ(m.find("Die Berechnung wurde nicht gestartet"), std::string::npos) << m;
+    EXPECT_TRUE(std::filesystem::exists(doc->m_deckPath));
+}
+
 TEST_F(ConditionPanels, ReducedPanelBlankHolderForce)
 {
     CFormingCondForm& f = Reduced();

@@ -373,6 +373,44 @@ TEST_F(MaterialPanel, AnotherThicknessDropsTheExecutedOffsetOfTheDeckRecord)
     EXPECT_EQ(model.m_meshParameters.offset, 0.015625);
 }
 
+// The blank holder laid along the plate's boundary at 1 mm keeps its level
+// when another thickness is typed afterwards: the deck written then carries
+// the force a holder laid at the new thickness has.
+TEST_F(MaterialPanel, TheBlankHolderForceFollowsTheThickness)
+{
+    PartModel& model = *doc->m_partModel;
+    auto form = MakeMaterialPanel();
+    ChooseDc04(*form);
+    QZVProcessEntityList& entities = *model.GetEntities();
+    ASSERT_TRUE(entities.AddNew(QZV_ENTITY_BLANK_HOLDER));
+    auto* holder = dynamic_cast<QZVBlankHolder*>(entities.FindLast(QZV_ENTITY_BLANK_HOLDER));
+    doc->SetActiveBlankHolder(holder, 4);
+    ASSERT_TRUE(holder->IsValid());
+    // The force a holder laid at the part's material now has (0.35 R along its line).
+    auto laidNow = [&] {
+        const QZVMaterial& m = *model.GetMaterial(0);
+        return 0.35 * m.m_thickness * m.m_yieldStress * holder->GetLineLength();
+    };
+    ASSERT_NEAR(holder->GetForce(), laidNow(), 1e-6);
+    // The deck as written, read back by a document of its own.
+    auto deckForce = [&](const char* what) {
+        EXPECT_EQ(doc->WriteDecks(), 0) << what;
+        RecordingUi readerUi;
+        CDrevantoDoc reader(f.Paths(), &readerUi);
+        EXPECT_EQ(reader.OpenModel(project / "plate.zvi"), 0) << what;
+        const QZVProcessEntity* read = reader.m_partModel->GetEntities()->GetNth(QZV_ENTITY_BLANK_HOLDER, 0);
+        return read ? dynamic_cast<const QZVBlankHolder&>(*read).GetForce() : -1.0;
+    };
+
+    QLineEdit* edit = FocusThickness(*form);
+    Type(edit, "1.2");
+    LeaveThickness(*form);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QString::fromUtf8("Prozessbedingungen geändert aufgrund anderer Materialwerte!"));
+    EXPECT_NEAR(holder->GetForce(), laidNow(), 1e-6);
+    EXPECT_NEAR(deckForce("1.2 mm"), laidNow(), 1e-3);
+}
+
 TEST_F(MaterialPanel, AnUnknownTitleCannotBeOpened)
 {
     const MaterialList* before = doc->m_partModel->m_materialList;

@@ -5,13 +5,16 @@
 // exported with the default smoothing (lines and arcs, +-0.1 mm). The outline
 // must come back closed in both formats: the DXF file chained by ezdxf, the
 // IGES composite chained member by member as Open CASCADE reads it, and the
-// trimmed plane it bounds a valid face with one closed wire.
+// trimmed plane it bounds a valid face with one closed wire; every vertex of
+// the blank's outline lies within the band of that wire as Open CASCADE reads
+// it (the largest distance printed).
 #include "ShellApplication.h"
 #include "ShellTestSupport.h"
 
 #include "IgesComposites.h"
 #include "MaterialRecord.h"
 #include "MonitoredChildRunner.h"
+#include "DisplayRecords.h"
 #include "PartModel.h"
 #include "Peers.h"
 #include "QZVFEModel.h"
@@ -19,7 +22,9 @@
 #include "QZVProcessEntityList.h"
 #include "RunProgram.h"
 
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -28,6 +33,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include <gtest/gtest.h>
@@ -161,6 +167,29 @@ TEST_P(BlankOutline, SmoothedOutlineIsClosedInDxfAndIges)
         GProp_GProps props;
         BRepGProp::SurfaceProperties(face, props);
         EXPECT_GT(props.Mass(), 0.0);
+        // The outline's vertices (inches, in the plane of the wire) against the wire (mm).
+        TopExp_Explorer corner(wire, TopAbs_VERTEX);
+        ASSERT_TRUE(corner.More());
+        const double z = BRep_Tool::Pnt(TopoDS::Vertex(corner.Current())).Z();
+        const PartModel& model = *doc->m_partModel;
+        ASSERT_NE(model.m_outlineDisplay, nullptr);
+        ASSERT_FALSE(model.m_outlineDisplay->loops.empty());
+        double worst = 0.0;
+        std::size_t outside = 0;
+        const auto& loop = model.m_outlineDisplay->loops.front();
+        for (const auto& v : loop) {
+            const gp_Pnt p(v.x * 25.4, v.y * 25.4, z);
+            BRepExtrema_DistShapeShape distance(BRepBuilderAPI_MakeVertex(p).Vertex(), wire);
+            ASSERT_TRUE(distance.IsDone());
+            worst = std::max(worst, distance.Value());
+            if (distance.Value() > band + 1e-6) {
+                ++outside;
+                ADD_FAILURE() << "vertex " << p.X() << ", " << p.Y() << " lies " << distance.Value()
+                              << " mm from the outline";
+            }
+        }
+        std::printf("%s: %zu outline vertices, the largest distance from the exported outline %.4f mm, %zu outside "
+                    "the band\n", part.c_str(), loop.size(), worst, outside);
     }
     EXPECT_EQ(faces, 1);
 }
