@@ -487,7 +487,6 @@ void CMaterialForm::OnUpdateThickness()
             doc->MarkMaterialChanged();
             doc->m_measuredThickness = -1.0f;
             CheckConditionsForMaterial();
-            doc->UpdateAllViews(99);
         }
     }
     if (doc->IsSet(CDrevantoDoc::kMaterialChanged))
