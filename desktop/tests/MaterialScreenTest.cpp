@@ -1,5 +1,6 @@
 // The material panel over the solved example cup on the X display (Xvfb): the
-// blank's figures in the status bar follow each material as it is chosen.
+// thickness typed is the one the next deck carries, and the blank's figures in
+// the status bar follow each material as it is chosen.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMaterialForm.h"
@@ -14,6 +15,9 @@
 #include "UiIdlePump.h"
 #include "UiTestEnvironment.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QOpenGLWidget>
 
 #include <gtest/gtest.h>
@@ -27,6 +31,74 @@ namespace {
 namespace fs = std::filesystem;
 using frametest::ExampleOnScreen;
 using frametest::kLimitMs;
+
+// One key into the focused edit, then the program's idle pass after it, as the
+// user's keys come.
+void Key(QLineEdit* edit, QChar key)
+{
+    const int code = key == u'.' ? Qt::Key_Period : key == u',' ? Qt::Key_Comma : Qt::Key_0 + (key.unicode() - u'0');
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, code, Qt::NoModifier, QString(key));
+        QApplication::sendEvent(edit, &event);
+    }
+    const int pass = ui::IdlePump::Instance().PassCount();
+    EXPECT_TRUE(uitest::RunUntil([pass] { return ui::IdlePump::Instance().PassCount() > pass; }, kLimitMs));
+}
+
+// Typed key by key into the panel of the solved cup with the program's idle
+// passes between the keys, then the edit left for the material list: no box
+// comes while the keys come, the edit then shows the thickness taken, and the
+// deck written for the next solve carries it; a box, if any, is the notice
+// that the process conditions followed the material.
+TEST(MaterialScreenTest, TheNextDeckCarriesTheThicknessTyped)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("material-thickness", "square_cup.zvi", frametest::kSolvedDeck);
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    struct Case {
+        int units;
+        const char* keys;
+        const char* shown;
+        double inches;
+    };
+    const Case cases[] = {{2, "2,5", "2.500", 2.5 / 25.4}, {1, "0.03937", "0.03937", 0.03937}, {1, "0.0315", "0.0315", 0.0315}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        // (The command shows the panel or, when it is shown, closes it; a unit
+        // system chosen opens it anew.)
+        if (frame.ShownPanel() != 1)
+            frame.SendCommand(frameid::kMaterial);
+        doc.SetUnitSystem(c.units);
+        auto* form = dynamic_cast<CMaterialForm*>(frame.PaneForm());
+        ASSERT_NE(form, nullptr);
+        auto* edit = form->GetDlgItemAs<QLineEdit>(1296);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(uitest::RunUntil([&] { return !edit->text().isEmpty(); }, kLimitMs));
+        const int boxes = screen.Boxes().Count();
+        frame.activateWindow();
+        QApplication::setActiveWindow(&frame);
+        edit->setFocus();
+        ASSERT_TRUE(uitest::RunUntil([edit] { return edit->hasFocus(); }, kLimitMs));
+        edit->selectAll();
+        for (const QChar key : QString::fromLatin1(c.keys))
+            Key(edit, key);
+        EXPECT_EQ(edit->text(), c.keys);
+        EXPECT_EQ(screen.Boxes().Count(), boxes);
+        form->GetDlgItem(1295)->setFocus();
+        EXPECT_TRUE(uitest::RunUntil([&] { return edit->text() == c.shown; }, kLimitMs)) << edit->text().toStdString();
+        for (int i = boxes; i < screen.Boxes().Count(); ++i)
+            EXPECT_TRUE(screen.Boxes().Boxes()[static_cast<std::size_t>(i)].text.startsWith("Prozessbedingungen"))
+                << screen.Boxes().Boxes()[static_cast<std::size_t>(i)].text.toStdString();
+        ASSERT_EQ(doc.WriteFormingDeck(), 0);
+        PartModel deck;
+        ASSERT_EQ(deck.LoadDeck(doc.m_deckPath), 0) << deck.GetLastError();
+        ASSERT_NE(deck.GetMaterial(0), nullptr);
+        EXPECT_NEAR(deck.GetMaterial(0)->m_thickness, c.inches, 1e-6);
+        EXPECT_NEAR(deck.GetMaterial(0)->m_thickness, QString(c.shown).toDouble() * (c.units == 1 ? 1.0 : 1.0 / 25.4), 1e-5);
+    }
+}
 
 // The starter database's DC04 under a title of its own, with its density or
 // with the density left at 0 (the 18th value, lb/in³).
@@ -92,7 +164,7 @@ TEST(MaterialScreenTest, TheBlanksWeightInTheStatusBarFollowsTheMaterialChosen)
     EXPECT_TRUE(shown.endsWith("N/A")) << shown.toStdString();
     shown = choose("DC04 mit Dichte");
     EXPECT_TRUE(shown.endsWith(weightText())) << shown.toStdString();
-    // (The cup's blank holder follows each material, which the panel tells.)
+    // (A box, if any, is the notice that the process conditions followed the material.)
     for (const auto& box : screen.Boxes().Boxes())
         EXPECT_TRUE(box.text.startsWith("Prozessbedingungen")) << box.text.toStdString();
 }
