@@ -15,9 +15,11 @@ void CDrevantoDoc::MarkMaterialChanged()
 {
     m_state[kMaterialChanged] = 1;
     // The blank's weight and the material's name in the report record follow the
-    // material at once: the status bar's blank figures read them.
+    // material at once, and the view shows them: the status bar's blank figures
+    // are set where the view draws the blank.
     if (m_reportData)
         FillReportData(*m_reportData);
+    UpdateAllViews(99);
 }
 
 void CDrevantoDoc::MarkOrientationChanged() { m_state[kOrientationChanged] = 1; }

@@ -47,18 +47,6 @@ constexpr const char* kMaterialServerLibrary = "libQuorsel.so";
 constexpr int kResultOutputCommands[] = {32925, 32926, 32921, 32923};
 
 double Factor(int units) { return units == 1 ? 1.0 : kestor::kMillimetresPerInch; }
-double Inverse(int units) { return units == 1 ? 1.0 : kestor::kInchesPerMillimetre; }
-
-// The sheet thicknesses the model takes, in inches (0.127 to 127 mm).
-constexpr double kLeastThickness = 0.005;
-constexpr double kMostThickness = 5.0;
-
-// Within [least, most] x factor, the ends included whatever the conversion's last bit.
-bool ThicknessInRange(double value, double factor)
-{
-    const double slack = 1e-9 * kMostThickness * factor;
-    return value >= kLeastThickness * factor - slack && value <= kMostThickness * factor + slack;
-}
 
 QString BoundText(double value)
 {
@@ -68,19 +56,6 @@ QString BoundText(double value)
 }
 
 QString Lower(const QString& s) { return s.toLower(); }
-
-// Digits with at most one '.'.
-bool IsPlainNumber(const QString& text)
-{
-    int dots = 0;
-    for (QChar c : text) {
-        if (c == u'.')
-            ++dots;
-        else if (!(c.isDigit() && c.unicode() < 128))
-            return false;
-    }
-    return dots <= 1;
-}
 
 std::string TrimRight(std::string s)
 {
@@ -100,6 +75,10 @@ CMaterialForm::CMaterialForm() : SkinFormView(238)
     OnCommand(1300, [this] { OnNext(); });
     OnControl(ui::CBN_SELCHANGE, 1295, [this] { OnSelChangeMaterial(); });
     OnControl(ui::EN_KILLFOCUS, 1296, [this] { OnThicknessDone(true); });
+    OnControl(ui::EN_CHANGE, 1296, [this] { OnThicknessChanged(); });
+    m_typingPause.setSingleShot(true);
+    m_typingPause.setInterval(kTypingPauseMs);
+    QObject::connect(&m_typingPause, &QTimer::timeout, this, [this] { OnTypingPaused(); });
     CDrevantoDoc* doc = Doc();
     if (!doc)
         return;
@@ -114,17 +93,20 @@ CMaterialForm::CMaterialForm() : SkinFormView(238)
         doc->m_materialName.clear();
         doc->m_materialThickness = 0.0f;
     }
-    if (m_thickness > 0.0f) {
-        char text[64];
-        std::snprintf(text, sizeof text, doc->m_units == 1 ? "%.4f" : "%.3f", m_thickness * Factor(doc->m_units));
-        m_thicknessText = m_writtenThicknessText = QString::fromLatin1(text);
-    }
+    m_thicknessText = ThicknessText(m_thickness, doc->m_units);
+    m_entry.Show(m_thicknessText);
     m_welded = doc->IsSet(CDrevantoDoc::kWeldedBlanks);
 }
 
 CMaterialForm::~CMaterialForm() { delete m_kernel; }
 
 CDrevantoDoc* CMaterialForm::Doc() const { return CurrentPanelHost().Document(); }
+
+int CMaterialForm::Units() const
+{
+    const CDrevantoDoc* doc = Doc();
+    return doc && doc->m_units == 1 ? 1 : 2;
+}
 
 QStringList CMaterialForm::ListedTitles() const
 {
@@ -151,12 +133,18 @@ void CMaterialForm::OnInitialUpdate()
     EnableDlgItem(1301, false);
     CDrevantoDoc* doc = Doc();
     EnableDlgItem(1307, doc && doc->m_partModel && doc->m_partModel->m_geometry && doc->m_geometryPanel);
+    // The thickness measured in the view, when the model takes it (the box
+    // comes once the panel stands).
     if (doc && doc->m_measuredThickness != -1.0f) {
-        char text[64];
-        std::snprintf(text, sizeof text, doc->m_units == 1 ? "%f" : "%6.2f",
-                      doc->m_measuredThickness * Factor(doc->m_units));
-        WriteThicknessText(QString::fromLatin1(text));
-        m_thickness = doc->m_measuredThickness;
+        if (ThicknessInRange(doc->m_measuredThickness)) {
+            m_thickness = doc->m_measuredThickness;
+            m_thicknessAccepted = 1;
+            ShowThickness();
+        } else {
+            m_postMessages = 1;
+            TellRange(Units());
+            m_postMessages = 0;
+        }
     }
     FillMaterialList();
     RemoveEmptyUserMaterials();
@@ -248,10 +236,7 @@ void CMaterialForm::DoDataExchange(ui::DataExchange& dx)
     CDrevantoDoc* doc = Doc();
     if (doc && doc->m_units != 1 && doc->m_units != 2)
         doc->m_units = 2;
-    const int units = doc ? doc->m_units : 2;
-    SetDlgItemText(1297, ui::LoadString(units == 1 ? IDS_IN : IDS_MM));
-    const double f = Factor(units);
-    float shown = static_cast<float>(m_thickness * f);
+    SetDlgItemText(1297, ui::LoadString(Units() == 1 ? IDS_IN : IDS_MM));
     ui::DDX_CBString(dx, 1295, m_comboText);
     ui::DDX_Text(dx, 1296, m_thicknessText);
     ui::DDX_Check(dx, 2145, m_welded);
@@ -259,99 +244,102 @@ void CMaterialForm::DoDataExchange(ui::DataExchange& dx)
     for (int i = 0; i < 8; ++i)
         ui::DDX_Control(dx, kIds[i], m_buttons[static_cast<std::size_t>(i)]);
     ui::DDX_Control(dx, 2102, m_weldIcon);
-    if (dx.m_bSaveAndValidate && !m_thicknessText.isEmpty()) {
-        if (!IsPlainNumber(m_thicknessText)) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%f", static_cast<double>(shown));
-            QString s = QString::fromLatin1(text);
-            s.truncate(s.indexOf(u'.') + 4);
-            WriteThicknessText(s);
-        } else {
-            const double value = std::atof(m_thicknessText.toLatin1().constData());
-            if (ThicknessInRange(value, f)) {
-                shown = static_cast<float>(value);
-                m_thicknessAccepted = 1;
-            } else if (!Editing()) {
-                // Refused: the thickness that stood before the typing stands
-                // again (a part of the text, the "20" of "200", was one).
-                Tell(ui::LoadString(IDS_THICKNESS_RANGE)
-                         .arg(BoundText(kLeastThickness * f), BoundText(kMostThickness * f)),
-                     ui::MB_ICONWARNING);
-                if (m_typing)
-                    shown = static_cast<float>(m_typingFrom * f);
-                char text[64] = "";
-                if (shown > 0.0f)
-                    std::snprintf(text, sizeof text, units == 1 ? "%.4f" : "%.3f", static_cast<double>(shown));
-                WriteThicknessText(QString::fromLatin1(text));
-                if (doc)
-                    doc->m_measuredThickness = -1.0f;
-            }
-            // A number still being typed (the "0" of "0.8") waits for its next keys.
-        }
-    }
+    // A thickness shown counts as accepted; a typed one is read when the typing ends.
     if (!dx.m_bSaveAndValidate && m_thickness > 0.0f)
         m_thicknessAccepted = 1;
-    m_thickness = static_cast<float>(shown * Inverse(units));
 }
 
-void CMaterialForm::OnIdleUpdateCmdUI()
+void CMaterialForm::OnIdleUpdateCmdUI() { RunIdle(TypingEnd::None); }
+
+void CMaterialForm::RunIdle(TypingEnd end)
 {
     // A box shown from here takes the focus from the edit and runs the event
     // loop: neither starts this pass again.
     if (m_inIdle)
         return;
     m_inIdle = 1;
-    RunIdleChecks();
+    RunIdleChecks(end);
     m_inIdle = 0;
 }
 
-void CMaterialForm::RunIdleChecks()
+void CMaterialForm::RunIdleChecks(TypingEnd end)
 {
-    // The thickness that stood when the typing began: a text refused at its end goes back to it.
-    if (!m_typing && Editing()) {
-        m_typing = 1;
-        m_typingFrom = m_thickness;
-    }
-    // A thickness typed into the empty edit is read once; from then on the handlers run.
-    if (!m_thicknessAccepted && !GetDlgItemText(1296).isEmpty())
-        UpdateData(true);
+    // Typing into an edit that has lost the focus has ended (the text was set
+    // without a key, or the focus went without a word).
+    const auto* edit = GetDlgItemAs<QLineEdit>(1296);
+    if (end == TypingEnd::None && m_entry.UserMayType() && !(edit && edit->hasFocus()))
+        end = TypingEnd::Ended;
+    if (end != TypingEnd::None)
+        ReadTypedThickness(end == TypingEnd::Ended);
     if (m_thicknessAccepted) {
         OnUpdateMaterialText();
         OnUpdateThickness();
     }
     EnableDlgItem(2145, m_current != nullptr);
-    // The notice waits while a thickness is being typed: a box would take the keys.
-    if (Editing())
+    // The notice waits while the user may still type: a box would take the keys.
+    if (m_entry.UserMayType())
         return;
-    // Typing that ended at the thickness it began with changed nothing to tell.
-    if (m_typing && std::fabs(m_thickness - m_typingFrom) < 0.001f)
-        m_conditionsNoticeDue = 0;
-    m_typing = 0;
     if (m_conditionsNoticeDue) {
         m_conditionsNoticeDue = 0;
         Tell(ui::LoadString(IDS_CONDITIONS_CHANGED), ui::MB_ICONINFORMATION);
     }
 }
 
-bool CMaterialForm::Editing() const
+void CMaterialForm::OnThicknessChanged()
 {
-    const auto* edit = GetDlgItemAs<QLineEdit>(1296);
-    if (m_thicknessDone || !edit || !edit->hasFocus())
-        return false;
-    return !edit->text().isEmpty() && edit->text() != m_writtenThicknessText;
+    if (m_entry.Changed(GetDlgItemText(1296), m_thickness, Units()))
+        m_typingPause.start();
+}
+
+void CMaterialForm::ReadTypedThickness(bool ended)
+{
+    using Kind = ThicknessVerdict::Kind;
+    if (ended)
+        m_typingPause.stop();
+    const QString typed = GetDlgItemText(1296);
+    const ThicknessVerdict v = m_entry.Read(typed, ended);
+    if (v.kind == Kind::Wait)
+        return;
+    if (v.kind == Kind::Take)
+        m_thickness = static_cast<float>(v.inches);
+    if (v.inches > 0.0)
+        m_thicknessAccepted = 1;
+    if (ended)
+        SetThicknessEditText(v.text);
+    if (!v.Refused())
+        return;
+    const int units = m_entry.Units();
+    const QString unit = ui::LoadString(units == 1 ? IDS_IN : IDS_MM);
+    const QString stands = v.inches > 0.0 ? "\n" + ui::LoadString(IDS_THICKNESS_STANDS).arg(v.text, unit) : QString();
+    if (v.kind == Kind::OutOfRange)
+        TellRange(units);
+    else if (v.kind == Kind::NoNumber) {
+        Tell(ui::LoadString(IDS_THICKNESS_NO_NUMBER).arg(typed.trimmed()) + stands, ui::MB_ICONWARNING);
+    } else {
+        Tell(ui::LoadString(IDS_THICKNESS_EMPTY) + stands, ui::MB_ICONWARNING);
+    }
+}
+
+void CMaterialForm::TellRange(int units)
+{
+    const double f = Factor(units);
+    Tell(ui::LoadString(IDS_THICKNESS_RANGE).arg(BoundText(kLeastThickness * f), BoundText(kMostThickness * f)),
+         ui::MB_ICONWARNING);
+    if (CDrevantoDoc* doc = Doc())
+        doc->m_measuredThickness = -1.0f;
 }
 
 void CMaterialForm::OnThicknessDone(bool focusLeft)
 {
     // (The edit loses the focus to a box of the panel's own as well.)
-    if (m_thicknessDone || m_inIdle)
+    if (m_inIdle)
         return;
-    m_thicknessDone = 1;
     m_postMessages = focusLeft;
-    OnIdleUpdateCmdUI();
+    RunIdle(TypingEnd::Ended);
     m_postMessages = 0;
-    m_thicknessDone = 0;
 }
+
+void CMaterialForm::OnTypingPaused() { RunIdle(TypingEnd::Paused); }
 
 bool CMaterialForm::PreTranslateKey(QKeyEvent* event)
 {
@@ -433,18 +421,17 @@ int CMaterialForm::LoadSelectedMaterial()
     return 0;
 }
 
-void CMaterialForm::ShowThickness(const char* mmFormat, const char* inchFormat)
-{
-    CDrevantoDoc* doc = Doc();
-    const int units = doc ? doc->m_units : 2;
-    char text[64];
-    std::snprintf(text, sizeof text, units == 1 ? inchFormat : mmFormat, m_thickness * Factor(units));
-    WriteThicknessText(QString::fromLatin1(text));
-}
+void CMaterialForm::ShowThickness() { WriteThicknessText(ThicknessText(m_thickness, Units())); }
 
 void CMaterialForm::WriteThicknessText(const QString& text)
 {
-    m_thicknessText = m_writtenThicknessText = text;
+    m_entry.Show(text);
+    SetThicknessEditText(text);
+}
+
+void CMaterialForm::SetThicknessEditText(const QString& text)
+{
+    m_thicknessText = text;
     SetDlgItemText(1296, text);
 }
 
@@ -455,9 +442,8 @@ void CMaterialForm::OnUpdateThickness()
         return;
     PartModel* model = doc->m_partModel.get();
     if (m_materialChanged) {
-        // A thickness the user is typing stands: neither the file's nor the
-        // document's thickness replaces it, and the edit is left as typed.
-        const bool typed = ThicknessTyped();
+        // A thickness the user typed stands: neither the file's nor the document's replaces it.
+        const bool typed = m_entry.TypedThicknessStands();
         const float typedThickness = m_thickness;
         if (m_comboText.toStdString() != doc->m_materialName) {
             m_chosenAnew = 1;
@@ -474,21 +460,23 @@ void CMaterialForm::OnUpdateThickness()
         }
         if (typed)
             m_thickness = typedThickness;
-        else
-            ShowThickness("%.3f", "%.4f");
+        // A thickness the user is typing is read when the typing ends: the edit is left as typed.
+        if (!m_entry.UserMayType())
+            ShowThickness();
         m_materialChanged = 0;
-        // (A thickness typed so far, such as the "0" of "0.8", may not be one yet.)
-        m_applyPending = !ThicknessInRange(m_thickness, 1.0);
+        m_applyPending = !ThicknessInRange(m_thickness);
         ApplyMaterial();
     } else if (m_applyPending) {
-        if (ThicknessInRange(m_thickness, 1.0)) {
+        if (ThicknessInRange(m_thickness)) {
             m_applyPending = 0;
             ApplyMaterial();
         }
     } else {
         doc->m_materialThickness = m_thickness;
         MaterialRecord* first = model && model->m_materialList ? model->m_materialList->head : nullptr;
-        if (first && std::fabs(first->thickness - m_thickness) >= 0.001f) {
+        // Any other thickness reaches the material, however little it differs:
+        // the thickness solved is the one shown.
+        if (first && !SameThickness(first->thickness, m_thickness)) {
             first->SetThickness(m_thickness);
             if (QZVMaterial* kernel = model->GetMaterial(0)) {
                 kernel->m_thickness = std::max(0.0f, m_thickness);
@@ -499,7 +487,6 @@ void CMaterialForm::OnUpdateThickness()
             doc->MarkMaterialChanged();
             doc->m_measuredThickness = -1.0f;
             CheckConditionsForMaterial();
-            doc->UpdateAllViews(99);
         }
     }
     if (doc->IsSet(CDrevantoDoc::kMaterialChanged))
@@ -515,7 +502,7 @@ void CMaterialForm::ApplyMaterial()
     // The mesh offset is bounded by the thickness: another thickness drops the executed offset.
     if (model && model->m_hasMeshParameters && std::fabs(doc->m_materialThickness - m_thickness) > 0.00001f)
         model->m_meshParameters.offset = 0.0;
-    if (!model || !m_current || !ThicknessInRange(m_thickness, 1.0))
+    if (!model || !m_current || !ThicknessInRange(m_thickness))
         return;
     m_current->SetThickness(m_thickness);
     if (m_kernel)

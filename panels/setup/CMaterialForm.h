@@ -6,8 +6,10 @@
 #include "SkinButton.h"
 #include "SkinFormView.h"
 #include "SkinGroupBox.h"
+#include "ThicknessEntry.h"
 
 #include <QString>
+#include <QTimer>
 
 class QKeyEvent;
 
@@ -39,6 +41,8 @@ public:
     // The thickness edit is left (focusLeft) or Enter is pressed: a typed
     // thickness is taken or refused, and what the change did is told.
     void OnThicknessDone(bool focusLeft);
+    // No key for a moment: a typed thickness is taken, the boxes wait.
+    void OnTypingPaused();
     // 0 loaded; 100 or 101 the file's read result; 1 no kernel material.
     int LoadSelectedMaterial();
     void ApplyMaterial();
@@ -66,20 +70,16 @@ public:
     SkinButton m_weldIcon;
     QString m_comboText;
     QString m_thicknessText;
-    // The thickness text the panel itself put into the edit last; any other
-    // text there is the user's.
-    QString m_writtenThicknessText;
-    // A material loaded while the typed thickness was still out of range: it
-    // is applied once the thickness is in range.
+    // What becomes of the text in the thickness edit.
+    setup::ThicknessEntry m_entry;
+    // No key for a moment in the thickness edit: the typed thickness is taken.
+    QTimer m_typingPause;
+    // A material loaded while its thickness was out of range: it is applied
+    // once the thickness is in range.
     unsigned char m_applyPending = 0;
-    // The thickness edit is being finished (left, or Enter pressed).
-    unsigned char m_thicknessDone = 0;
     // Boxes wait for the next pass of the event loop (the edit lost the focus).
     unsigned char m_postMessages = 0;
     unsigned char m_inIdle = 0;
-    // A thickness is being typed, and the thickness (inches) that stood when it began.
-    unsigned char m_typing = 0;
-    float m_typingFrom = 0.0f;
     // The process conditions were updated for other material values; the
     // notice waits until the thickness is no longer being typed.
     unsigned char m_conditionsNoticeDue = 0;
@@ -89,15 +89,22 @@ public:
     SkinGroupBox m_group;
 
 private:
+    enum class TypingEnd { None, Paused, Ended };
     CDrevantoDoc* Doc() const;
-    void ShowThickness(const char* mmFormat, const char* inchFormat);
+    int Units() const;
+    // The panel's thickness shown in the edit.
+    void ShowThickness();
     void WriteThicknessText(const QString& text);
-    // The user is typing a thickness: the edit has the focus and holds a text
-    // the panel did not write, and is not being finished.
-    bool Editing() const;
-    void RunIdleChecks();
+    void SetThicknessEditText(const QString& text);
+    // A key in the thickness edit.
+    void OnThicknessChanged();
+    void RunIdle(TypingEnd end);
+    void RunIdleChecks(TypingEnd end);
+    // The verdict on the typed text when the typing ends or pauses.
+    void ReadTypedThickness(bool ended);
     // A message box now, or at the event loop's next pass when the edit has
     // just lost the focus (to a click, or to another panel put in this one's place).
     void Tell(const QString& text, unsigned icon);
-    bool ThicknessTyped() const { return !m_thicknessText.isEmpty() && m_thicknessText != m_writtenThicknessText; }
+    // A thickness outside the model's range is refused (the measure forgotten).
+    void TellRange(int units);
 };

@@ -42,6 +42,9 @@ enum : int {
     IDS_MESHSIZE_KEY = 63182,
     IDS_MESHSIZE_VALUE = 63183,
     IDS_MATERIAL_DB_UNAVAILABLE = 63184,
+    IDS_THICKNESS_NO_NUMBER = 63400,
+    IDS_THICKNESS_EMPTY = 63401,
+    IDS_THICKNESS_STANDS = 63402,
 };
 
 // Panel numbers of the task pane and the frame commands the panels switch.

@@ -124,6 +124,35 @@ protected:
         ui::IdlePump::Instance().RunIdle();
     }
 
+    // DC04 at 1 mm with a blank holder along the plate's first row, solved.
+    void SolveWithBlankHolder()
+    {
+        PartModel& model = *doc->m_partModel;
+        ChooseDc04(*MakeMaterialPanel());
+        ASSERT_NE(model.GetMaterial(0), nullptr);
+        QZVProcessEntityList& entities = *model.GetEntities();
+        ASSERT_TRUE(entities.AddNew(4));
+        auto* holder = dynamic_cast<QZVBlankHolder*>(entities.FindLast(4));
+        ASSERT_NE(holder, nullptr);
+        const std::vector<QZVNode*>& nodes = model.GetFePart()->GetNodes();
+        holder->SetNodes({nodes[0], nodes[1], nodes[2]});
+        holder->SetForce(1000.0);
+        ASSERT_EQ(entities.CountValid(4), 1);
+        WriteText(project / "plate.sum", " The calculated blank  size  is: .....        0.62 sq. in.\n");
+        doc->MarkFormingResultsComputed();
+    }
+
+    // The first material of the deck the document writes for the next solve, read back.
+    QZVMaterial DeckMaterial()
+    {
+        EXPECT_EQ(doc->WriteFormingDeck(), 0);
+        PartModel back;
+        EXPECT_EQ(back.LoadDeck(doc->m_deckPath), 0) << back.GetLastError();
+        const QZVMaterial* first = back.GetMaterial(0);
+        EXPECT_NE(first, nullptr);
+        return first ? *first : QZVMaterial();
+    }
+
     runtest::MainWindow main;
     ShellFolders f;
     RecordingUi ui;
@@ -147,7 +176,7 @@ TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
     // The thickness typed stands over the file's (1.016 mm).
     EXPECT_NEAR(doc->m_materialThickness * 25.4, 1.0, 1e-5);
     EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 1.0, 1e-5);
-    EXPECT_EQ(form->GetDlgItemText(1296), "1");
+    EXPECT_EQ(form->GetDlgItemText(1296), "1.000");
     QZVMaterial* material = model.GetMaterial(0);
     ASSERT_NE(material, nullptr);
     EXPECT_NEAR(material->m_thickness * 25.4, 1.0, 1e-5);
@@ -157,7 +186,7 @@ TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
     EXPECT_EQ(doc->m_materialName, "DC04 deep drawing ");
     EXPECT_TRUE(form->IsDlgItemEnabled(2145));
 
-    // A typed thickness is committed at the next idle pass.
+    // A thickness set without a key is committed at the next idle pass.
     form->SetDlgItemText(1296, "1.5");
     form->OnIdleUpdateCmdUI();
     EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 1.5, 1e-4);
@@ -167,9 +196,10 @@ TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
 }
 
 // Typed key by key into the empty edit after the choice, with the idle passes
-// between the keys as the program runs them: the material is loaded once the
-// text is a thickness ("0.8", not its "0"), and neither that nor the file's
-// thickness overwrites the typing.
+// between the keys as the program runs them: nothing is read while the keys
+// come; a pause in the typing loads the material with the thickness typed
+// ("0.8", never its "0"), and neither that nor the file's thickness
+// overwrites the typing.
 TEST_F(MaterialPanel, AThicknessTypedKeyByKeyStands)
 {
     auto form = MakeMaterialPanel();
@@ -179,8 +209,11 @@ TEST_F(MaterialPanel, AThicknessTypedKeyByKeyStands)
     QLineEdit* edit = FocusThickness(*form);
     ASSERT_TRUE(edit->text().isEmpty());
     Type(edit, "0");
-    EXPECT_EQ(doc->m_materialName, "");
     Type(edit, ".8");
+    EXPECT_EQ(doc->m_materialName, "");
+    EXPECT_EQ(form->m_entry.State(), setup::ThicknessState::Typing);
+    EXPECT_TRUE(form->m_typingPause.isActive());
+    form->OnTypingPaused();
     EXPECT_EQ(edit->text(), "0.8");
     PartModel& model = *doc->m_partModel;
     ASSERT_TRUE(model.m_materialList && model.m_materialList->head);
@@ -209,24 +242,13 @@ TEST_F(MaterialPanel, AThicknessTypedKeyByKeyStands)
 
 // A solved part with a blank holder, its thickness typed anew through the idle
 // loop: nothing interrupts the typing, the thickness stands once the edit is
-// left, the notice of the process conditions changed with it comes once, as
+// left (and shows as read), the notice of the process conditions changed with it comes once, as
 // information, and the report's weight follows. A thickness outside the range
 // is refused when the edit is left, as on the first entry, and never reaches the model.
 TEST_F(MaterialPanel, AThicknessTypedAfterASolveIsTakenOnceTheEditIsLeft)
 {
     PartModel& model = *doc->m_partModel;
-    ChooseDc04(*MakeMaterialPanel());
-    ASSERT_NE(model.GetMaterial(0), nullptr);
-    QZVProcessEntityList& entities = *model.GetEntities();
-    ASSERT_TRUE(entities.AddNew(4));
-    auto* holder = dynamic_cast<QZVBlankHolder*>(entities.FindLast(4));
-    ASSERT_NE(holder, nullptr);
-    const std::vector<QZVNode*>& nodes = model.GetFePart()->GetNodes();
-    holder->SetNodes({nodes[0], nodes[1], nodes[2]});
-    holder->SetForce(1000.0);
-    ASSERT_EQ(entities.CountValid(4), 1);
-    WriteText(project / "plate.sum", " The calculated blank  size  is: .....        0.62 sq. in.\n");
-    doc->MarkFormingResultsComputed();
+    SolveWithBlankHolder();
     const float weight = doc->EnsureReportData().m_blankWeight;
     ASSERT_GT(weight, 0.0f);
     ASSERT_FALSE(doc->IsSet(CDrevantoDoc::kMaterialChanged));
@@ -248,6 +270,7 @@ TEST_F(MaterialPanel, AThicknessTypedAfterASolveIsTakenOnceTheEditIsLeft)
     EXPECT_NEAR(doc->m_materialThickness * 25.4, 1.2, 1e-5);
     EXPECT_TRUE(doc->IsSet(CDrevantoDoc::kMaterialChanged));
     EXPECT_NEAR(doc->GetReportData()->m_blankWeight, weight * 1.2f, weight * 1e-5f);
+    EXPECT_EQ(edit->text(), "1.200");
     ui::IdlePump::Instance().RunIdle();
     EXPECT_EQ(boxes.Count(), 1);
 
@@ -291,49 +314,123 @@ TEST_F(MaterialPanel, AThicknessTypedAfterASolveIsTakenOnceTheEditIsLeft)
     EXPECT_EQ(boxes.Count(), 1);
 }
 
-TEST_F(MaterialPanel, AThicknessOutOfRangeIsRefused)
+// The thickness typed key by key on a solved part, the edit then left, in
+// either unit: the deck written for the next solve carries the thickness the
+// edit shows (never a part of what was typed), and the blank's weight follows
+// it. The display unit changed there and back changes no input.
+TEST_F(MaterialPanel, TheDeckCarriesTheThicknessTheEditShows)
+{
+    SolveWithBlankHolder();
+    const double weightPerInch = doc->EnsureReportData().m_blankWeight / doc->m_materialThickness;
+    struct Case {
+        int units;
+        const char* typed;
+        const char* shown;
+        double inches;
+    };
+    const Case cases[] = {
+        {1, "0.0315", "0.0315", 0.0315},  {1, "0.03937", "0.03937", 0.03937}, {2, "2,5", "2.500", 2.5 / 25.4},
+        {2, "1,5", "1.500", 1.5 / 25.4}, {2, "1", "1.000", 1.0 / 25.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        doc->m_units = c.units;
+        auto form = MakeMaterialPanel();
+        ui::IdlePump::Instance().RunIdle();
+        boxes.Clear();
+        QLineEdit* edit = FocusThickness(*form);
+        Type(edit, c.typed);
+        EXPECT_EQ(edit->text(), c.typed);
+        EXPECT_EQ(boxes.Count(), 0);
+        LeaveThickness(*form);
+        EXPECT_EQ(edit->text(), c.shown);
+        // The blank holder follows the material, which is told once.
+        EXPECT_EQ(boxes.Count(), 1);
+        const double deck = DeckMaterial().m_thickness;
+        EXPECT_NEAR(deck, c.inches, 1e-6);
+        EXPECT_NEAR(deck, QString(c.shown).toDouble() * (c.units == 1 ? 1.0 : 1.0 / 25.4), 1e-5);
+        EXPECT_NEAR(doc->GetReportData()->m_blankWeight, weightPerInch * c.inches, weightPerInch * c.inches * 1e-5);
+        doc->MarkFormingResultsComputed();
+    }
+
+    // Millimetres to inches and back, the panel opened anew in each as the frame does.
+    const QZVMaterial before = DeckMaterial();
+    for (const int units : {1, 2}) {
+        doc->SetUnitSystem(units);
+        auto form = MakeMaterialPanel();
+        for (int pass = 0; pass < 3; ++pass)
+            ui::IdlePump::Instance().RunIdle();
+        EXPECT_EQ(form->GetDlgItemText(1296), units == 1 ? "0.03937" : "1.000");
+    }
+    EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kMaterialChanged));
+    const QZVMaterial after = DeckMaterial();
+    EXPECT_EQ(after.m_thickness, before.m_thickness);
+    EXPECT_EQ(after.m_fld0, before.m_fld0);
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(MaterialPanel, AThicknessOutOfRangeOrNoNumberIsRefused)
 {
     // A thickness measured in the view is what the panel starts with.
     doc->m_measuredThickness = 0.05f;
     auto form = MakeMaterialPanel();
-    EXPECT_EQ(form->GetDlgItemText(1296), "  1.27");
+    EXPECT_EQ(form->GetDlgItemText(1296), "1.270");
     EXPECT_FLOAT_EQ(form->m_thickness, 0.05f);
-    form->SetDlgItemText(1296, "2");
-    ASSERT_TRUE(form->UpdateData(true));
+    auto enter = [&form](const char* text) {
+        form->SetDlgItemText(1296, QString::fromUtf8(text));
+        form->OnIdleUpdateCmdUI();
+    };
+    enter("2");
     // Above and below the range (0.127 mm is 0.005 inch): the thickness that
     // stands is shown again.
     for (const char* text : {"200", "0.1", "0"}) {
         boxes.Clear();
-        form->SetDlgItemText(1296, text);
-        form->UpdateData(true);
+        doc->m_measuredThickness = 0.05f;
+        enter(text);
         ASSERT_EQ(boxes.Count(), 1) << text;
         EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein");
         EXPECT_EQ(form->GetDlgItemText(1296), "2.000") << text;
         EXPECT_NEAR(form->m_thickness * 25.4, 2.0, 1e-5);
         EXPECT_EQ(doc->m_measuredThickness, -1.0f);
     }
-    // Both ends are taken.
-    for (const char* text : {"127", "0.127"}) {
-        form->SetDlgItemText(1296, text);
-        form->UpdateData(true);
-        EXPECT_NEAR(form->m_thickness * 25.4, std::atof(text), 1e-4) << text;
+    // Both ends are taken, and the decimal comma is the point.
+    for (const char* text : {"127", "0.127", "1,5"}) {
+        enter(text);
+        EXPECT_NEAR(form->m_thickness * 25.4, std::atof(QString(text).replace(',', '.').toLatin1()), 1e-4) << text;
     }
-    form->SetDlgItemText(1296, "2");
-    form->UpdateData(true);
+    enter("2");
     boxes.Clear();
-    // Two points or a comma put the previous thickness back.
-    for (const char* text : {"1.2.3", "1,5"}) {
-        form->SetDlgItemText(1296, text);
-        form->UpdateData(true);
-        EXPECT_EQ(form->GetDlgItemText(1296), "2.000") << text;
+    // Two decimal signs, letters, nothing: the previous thickness back, with a word.
+    struct Refusal {
+        const char* text;
+        const char* box;
+    };
+    for (const Refusal& r : {Refusal{"1.2.3", "„1.2.3“ ist keine Dicke"}, Refusal{"2,5mm", "„2,5mm“ ist keine Dicke"},
+                             Refusal{"", "Keine Dicke eingegeben."}}) {
+        boxes.Clear();
+        enter(r.text);
+        EXPECT_EQ(form->GetDlgItemText(1296), "2.000") << r.text;
+        EXPECT_NEAR(form->m_thickness * 25.4, 2.0, 1e-5) << r.text;
+        ASSERT_EQ(boxes.Count(), 1) << r.text;
+        EXPECT_TRUE(boxes.Last().text.startsWith(QString::fromUtf8(r.box))) << boxes.Last().text.toStdString();
+        EXPECT_TRUE(boxes.Last().text.endsWith("Die Dicke bleibt 2.000 mm.")) << boxes.Last().text.toStdString();
     }
-    EXPECT_EQ(boxes.Count(), 0);
     // In inches the range is 0.005 to 5.
+    boxes.Clear();
     doc->m_units = 1;
-    form->SetDlgItemText(1296, "6");
-    form->UpdateData(true);
+    enter("6");
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.005 und 5 ein");
+    EXPECT_EQ(form->GetDlgItemText(1296), "0.07874");
+
+    // A measure outside the range is refused as the panel opens, the measure forgotten.
+    boxes.Clear();
+    doc->m_measuredThickness = 7.0f;
+    form = MakeMaterialPanel();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.005 und 5 ein");
+    EXPECT_EQ(doc->m_measuredThickness, -1.0f);
 }
 
 // The deck's mesh record, written and read back.

@@ -1,0 +1,168 @@
+// The rules of the thickness edit: what a text reads as, the text the panel
+// writes for a thickness, and the verdict on what the user typed when the
+// typing ends or pauses.
+#include "ThicknessEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+using namespace setup;
+
+namespace {
+
+constexpr double kMm = 1.0 / 25.4;  // inches
+
+TEST(ThicknessEntry, ATextReadsAsDigitsWithOneDecimalPointOrComma)
+{
+    using Kind = ThicknessReading::Kind;
+    struct Case {
+        const char* text;
+        Kind kind;
+        double value;
+    };
+    const Case cases[] = {
+        {"2,5", Kind::Number, 2.5},   {"1.5", Kind::Number, 1.5},     {" 0.8 ", Kind::Number, 0.8},
+        {".5", Kind::Number, 0.5},    {"5.", Kind::Number, 5.0},      {"0.03937", Kind::Number, 0.03937},
+        {"", Kind::Empty, 0},         {"  ", Kind::Empty, 0},         {"1.2.3", Kind::NoNumber, 0},
+        {"1,2.3", Kind::NoNumber, 0}, {"-1", Kind::NoNumber, 0},      {"1e-3", Kind::NoNumber, 0},
+        {".", Kind::NoNumber, 0},     {"2 5", Kind::NoNumber, 0},     {"0x1", Kind::NoNumber, 0},
+    };
+    for (const Case& c : cases) {
+        const ThicknessReading r = ReadThicknessText(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.kind, c.kind) << c.text;
+        EXPECT_DOUBLE_EQ(r.value, c.value) << c.text;
+    }
+    // Digits of other scripts are no digits of a thickness.
+    EXPECT_EQ(ReadThicknessText(QString::fromUtf8("١٫٥")).kind, Kind::NoNumber);
+}
+
+// The text shows the thickness to the resolution: read back, it is the
+// thickness held (3 decimals in mm, 4 in inches at least).
+TEST(ThicknessEntry, TheTextWrittenReadsBackAsTheThicknessHeld)
+{
+    struct Case {
+        double inches;
+        int units;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.0 * kMm, 2, "1.000"},   {1.0 * kMm, 1, "0.03937"},  {0.039370, 2, "1.000"},  {0.04, 2, "1.016"},
+        {0.0315, 1, "0.0315"},     {2.5 * kMm, 2, "2.500"},    {0.1234567, 1, "0.123457"},
+        {1.0005 * kMm, 2, "1.0005"}, {5.0, 1, "5.0000"},       {0.0, 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThicknessText(c.inches, c.units), QString::fromLatin1(c.text)) << c.inches << " in, units " << c.units;
+    for (const double inches : {0.005, 0.0315, 0.039, 0.0393701, 0.05, 0.12345678, 1.0 / 3.0, 4.9999})
+        for (const int units : {1, 2}) {
+            const double back = ThicknessText(inches, units).toDouble() * InchesPerUnit(units);
+            EXPECT_TRUE(SameThickness(back, inches)) << inches << " in, units " << units;
+        }
+}
+
+// Keys typed one by one, then the typing ended: nothing is read while the keys
+// come, and the end takes the whole text or refuses it with the thickness
+// from before back.
+TEST(ThicknessEntry, TheTypingIsReadWhenItEnds)
+{
+    using Kind = ThicknessVerdict::Kind;
+    struct Case {
+        const char* keys;
+        int units;
+        double from;  // inches
+        Kind kind;
+        double inches;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"2,5", 2, 1.0 * kMm, Kind::Take, 2.5 * kMm, "2.500"},
+        {"1,5", 2, 1.0 * kMm, Kind::Take, 1.5 * kMm, "1.500"},
+        {"0.0315", 1, 1.5 * kMm, Kind::Take, 0.0315, "0.0315"},
+        {"0.03937", 1, 0.039, Kind::Take, 0.03937, "0.03937"},
+        // The thickness that stands typed to its shown digits stays to its last digit.
+        {"0.03937", 1, 1.0 * kMm, Kind::Keep, 1.0 * kMm, "0.03937"},
+        {"1", 2, 1.0 * kMm, Kind::Keep, 1.0 * kMm, "1.000"},
+        {"0.8", 2, 0.0, Kind::Take, 0.8 * kMm, "0.800"},
+        {"1.2.3", 2, 1.0 * kMm, Kind::NoNumber, 1.0 * kMm, "1.000"},
+        {"1,2,", 2, 1.0 * kMm, Kind::NoNumber, 1.0 * kMm, "1.000"},
+        {"abc", 2, 0.0, Kind::NoNumber, 0.0, ""},
+        {"200", 2, 1.2 * kMm, Kind::OutOfRange, 1.2 * kMm, "1.200"},
+        {"0.1", 2, 1.2 * kMm, Kind::OutOfRange, 1.2 * kMm, "1.200"},
+        {"6", 1, 1.2 * kMm, Kind::OutOfRange, 1.2 * kMm, "0.047244"},
+        {"", 2, 1.2 * kMm, Kind::Empty, 1.2 * kMm, "1.200"},
+        // Nothing typed where nothing stood: nothing to refuse.
+        {"", 2, 0.0, Kind::Wait, 0.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ThicknessEntry entry;
+        const QString shown = ThicknessText(c.from, c.units);
+        entry.Show(shown);
+        EXPECT_FALSE(entry.Changed(shown, c.from, c.units));  // the panel's own text
+        EXPECT_EQ(entry.State(), ThicknessState::Shown);
+        // The edit emptied (the text selected and overtyped), then the keys.
+        QString text;
+        EXPECT_EQ(entry.Changed(text, c.from, c.units), !shown.isEmpty());
+        for (const char key : std::string(c.keys)) {
+            text += QChar::fromLatin1(key);
+            EXPECT_TRUE(entry.Changed(text, c.from, c.units));
+            EXPECT_EQ(entry.State(), ThicknessState::Typing);
+        }
+        const ThicknessVerdict v = entry.Read(text, true);
+        EXPECT_EQ(v.kind, c.kind);
+        EXPECT_NEAR(v.inches, c.inches, 1e-12);
+        EXPECT_EQ(v.text, QString::fromLatin1(c.text));
+        const ThicknessState after = c.kind == Kind::Take || c.kind == Kind::Keep ? ThicknessState::Taken
+                                     : v.Refused()                                ? ThicknessState::Refused
+                                                                                  : ThicknessState::Shown;
+        EXPECT_EQ(entry.State(), after);
+        EXPECT_FALSE(entry.UserMayType());
+        // The edit then shows the panel's text: no key, nothing more to read.
+        EXPECT_FALSE(entry.Changed(v.text, v.inches, c.units));
+        EXPECT_EQ(entry.Read(v.text, true).kind, Kind::Wait);
+    }
+}
+
+// A pause takes a text that is a thickness, leaves it as typed and lets the
+// user go on; a text that is none yet waits for the next keys.
+TEST(ThicknessEntry, APauseTakesAThicknessAndLetsTheUserGoOn)
+{
+    using Kind = ThicknessVerdict::Kind;
+    ThicknessEntry entry;
+    entry.Show("1.000");
+    ASSERT_TRUE(entry.Changed("2", kMm, 2));
+    ThicknessVerdict v = entry.Read("2", false);
+    EXPECT_EQ(v.kind, Kind::Take);
+    EXPECT_NEAR(v.inches, 2 * kMm, 1e-12);
+    EXPECT_TRUE(v.text.isEmpty());  // the edit stays as typed
+    EXPECT_EQ(entry.State(), ThicknessState::Paused);
+    EXPECT_TRUE(entry.UserMayType());
+    // The same text at the end changes nothing more.
+    ThicknessEntry ended = entry;
+    v = ended.Read("2", true);
+    EXPECT_EQ(v.kind, Kind::Keep);
+    EXPECT_EQ(v.text, "2.000");
+
+    // Going on from the thickness the pause took.
+    ASSERT_TRUE(entry.Changed("2,", 2 * kMm, 2));
+    EXPECT_EQ(entry.State(), ThicknessState::Typing);
+    ASSERT_TRUE(entry.Changed("2,5", 2 * kMm, 2));
+    v = entry.Read("2,5", true);
+    EXPECT_EQ(v.kind, Kind::Take);
+    EXPECT_NEAR(v.inches, 2.5 * kMm, 1e-12);
+
+    // "0" of "0.8", a point, letters: no thickness yet at a pause, refused only at the end.
+    for (const char* text : {"0", "0.", "x", "", "200"}) {
+        ThicknessEntry typing;
+        typing.Show("1.000");
+        ASSERT_TRUE(typing.Changed(text, kMm, 2)) << text;
+        EXPECT_EQ(typing.Read(text, false).kind, Kind::Wait) << text;
+        EXPECT_EQ(typing.State(), ThicknessState::Typing) << text;
+        const ThicknessVerdict end = typing.Read(text, true);
+        EXPECT_TRUE(end.Refused()) << text;
+        EXPECT_EQ(end.text, "1.000") << text;
+    }
+}
+
+}  // namespace
