@@ -167,6 +167,9 @@ public:
     ChildRunner* GetChildRunner() const { return m_childRunner; }
     DocumentUi* GetUi() const { return m_ui; }
     void SetPictureSource(PictureSource* pictures) { m_pictures = pictures; }
+    // The paths taken at construction, without the material-database folder:
+    // that one is the application's alone (PanelHost::MaterialFolder), which the
+    // start-up reads after the document exists and "Materialdatenbasis" changes.
     const ProgramPaths& GetProgramPaths() const { return m_paths; }
 
     // The framework's document part: path name, title and modified flag.

@@ -134,6 +134,7 @@ TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
     if (!model.m_materialList) model.m_materialList = new MaterialList;
     model.m_materialList->AddFront(record, 1);
     auto host = std::make_unique<RecordingPanelHost>([&doc] { return doc.get(); });
+    host->materialFolder = paths.materialDatabaseFolder;
 
     // The top view over the part's extent: window (0..600, 0..600) covers it.
     QZVFEModel& part = *model.GetFePart();
