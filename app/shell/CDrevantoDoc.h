@@ -344,6 +344,11 @@ public:
     void RefreshEntityHighlights();
     // A click at a window point on the active entity's line, by the pick mode.
     void EditEntityLineAt(int x, int y);
+    // A welded blank's region or material changed, or a welded blank was
+    // removed: every element takes the part material again and each active
+    // welded blank gives its own to its region, so a region shrunk or removed
+    // leaves no elements marked; the deck and the "Material Color" legend follow.
+    void WeldedBlanksChanged();
     QZVProcessEntity* GetBlankHolder();
     void SetBlankHoldersActive(bool active);
     void SetDrawBeadsActive(bool active);

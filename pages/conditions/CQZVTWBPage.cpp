@@ -257,7 +257,7 @@ void CQZVTWBPage::OnIdleUpdateCmdUI()
     blank->SetMaterial(m_material);
     if (Polyline* line = blank->GetPolyline())
         doc->m_partModel->MapEntityToMesh(line, blank);
-    doc->m_partModel->BuildMaterialColorLegend(UnitSystem());
+    doc->WeldedBlanksChanged();
     RedrawViews();
 }
 
@@ -266,8 +266,8 @@ void CQZVTWBPage::OnDeleteAll()
     OnDeleteAllPoints();
     if (!HasValidEntity() || !ClearEntityLine())
         return;
-    MarkMaterialsChanged();
-    if (CDrevantoDoc* doc = GetDocument(); doc && doc->m_partModel)
-        doc->m_partModel->BuildMaterialColorLegend(UnitSystem());
+    // The region goes with its marks: its elements take the part material again.
+    if (CDrevantoDoc* doc = GetDocument())
+        doc->WeldedBlanksChanged();
     RedrawViews();
 }
