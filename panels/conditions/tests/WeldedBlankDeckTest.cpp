@@ -149,6 +149,7 @@ TEST_F(WeldedBlankDeck, TwoMaterialCupSolvesAndRemovingTheRegionGivesTheSingleMa
 
     ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back())
                                    << (boxes.Count() ? boxes.Last().text.toStdString() : "");
+    ASSERT_EQ(doc->LoadResults(), 0);
     QZVZviReader deck;
     deck.Read(doc->m_deckPath);
     const QZVZviData& d = deck.GetData();
@@ -180,6 +181,31 @@ TEST_F(WeldedBlankDeck, TwoMaterialCupSolvesAndRemovingTheRegionGivesTheSingleMa
     // "Alle Punkte löschen": the region goes, its elements take the part material again.
     page.NotifyFromControl(page.GetDlgItem(kDeleteAllPoints), ui::BN_CLICKED);
     EXPECT_FALSE(blank->IsValid());
+    const std::string after = WrittenDeck();
+    for (const char* block : {"**********BLOCK II", "block IV - ", "block V - ", "block XXVIII", "block XXX - "})
+        EXPECT_EQ(Block(after, block), Block(before, block)) << block;
+}
+
+// "Löschen" on the page of a welded blank with its region and material: the
+// deck is again the one written before the welded blank was drawn.
+TEST_F(WeldedBlankDeck, DeletedWeldedBlankGivesTheSingleMaterialDeckBack)
+{
+    const std::string before = WrittenDeck();
+    DrawRegion(0.4);
+    auto* combo = Page().GetDlgItemAs<ui::ComboBox>(2058);
+    combo->SetCurSel(3);  // DC06, by mouse
+    Page().NotifyFromControl(combo, ui::CBN_SELCHANGE);
+    Idle(1);
+    ASSERT_NE(dynamic_cast<QZVWeldedBlank*>(Page().GetEntity())->GetMaterial(), nullptr);
+    ASSERT_NE(Block(WrittenDeck(), "block V - "), Block(before, "block V - "));
+    // "Löschen" needs a second welded blank; the first one's page active again.
+    form->NotifyFromControl(form->GetDlgItem(334), ui::BN_CLICKED);
+    form->m_sheet->SetActivePageIndex(0);
+    ASSERT_TRUE(Page().GetEntity()->IsValid());
+    form->NotifyFromControl(form->GetDlgItem(335), ui::BN_CLICKED);
+    ASSERT_EQ(doc->m_partModel->GetEntities()->Count(QZV_ENTITY_WELDED_BLANK), 1);
+    for (const QZVElement* e : doc->m_partModel->GetFePart()->GetElements())
+        ASSERT_EQ(e->GetMaterial(), doc->m_partModel->m_materials.front()) << e->GetLabel();
     const std::string after = WrittenDeck();
     for (const char* block : {"**********BLOCK II", "block IV - ", "block V - ", "block XXVIII", "block XXX - "})
         EXPECT_EQ(Block(after, block), Block(before, block)) << block;
