@@ -196,8 +196,10 @@ void PartModel::CollectMaterials()
     }
     if (!m_entities) return;
     for (int n = 0; n < m_entities->Count(QZV_ENTITY_WELDED_BLANK); ++n) {
-        auto* material = static_cast<QZVMaterial*>(m_entities->GetNth(QZV_ENTITY_WELDED_BLANK, n)->GetFirstItem());
-        if (!material) continue;
+        const QZVProcessEntity* blank = m_entities->GetNth(QZV_ENTITY_WELDED_BLANK, n);
+        auto* material = static_cast<QZVMaterial*>(blank->GetFirstItem());
+        // A blank without a region (none drawn yet, or its points deleted) gives no element a material.
+        if (!material || !blank->IsValid()) continue;
         m_materials.push_back(material);
         material->m_number = static_cast<int>(m_materials.size());
         m_spareMaterials.erase(std::remove(m_spareMaterials.begin(), m_spareMaterials.end(), material),

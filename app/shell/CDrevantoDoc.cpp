@@ -23,6 +23,8 @@ CDrevantoDoc::CDrevantoDoc(const ProgramPaths& paths, DocumentUi* ui, PictureSou
     ReadSmoothingPreview();
     ReadMeshRepairFile();
     ReadUnitsFile();
+    // A copy of the folder would go stale: the application's is the one.
+    m_paths.materialDatabaseFolder.clear();
     m_state[kSpringbackOutdated] = 1;
     m_state[kSectionPagesOutdated] = 1;
 }

@@ -168,6 +168,9 @@ public:
     ChildRunner* GetChildRunner() const { return m_childRunner; }
     DocumentUi* GetUi() const { return m_ui; }
     void SetPictureSource(PictureSource* pictures) { m_pictures = pictures; }
+    // The paths taken at construction, without the material-database folder:
+    // that one is the application's alone (PanelHost::MaterialFolder), which the
+    // start-up reads after the document exists and "Materialdatenbasis" changes.
     const ProgramPaths& GetProgramPaths() const { return m_paths; }
 
     // The framework's document part: path name, title and modified flag.
@@ -344,6 +347,11 @@ public:
     void RefreshEntityHighlights();
     // A click at a window point on the active entity's line, by the pick mode.
     void EditEntityLineAt(int x, int y);
+    // A welded blank's region or material changed, or a welded blank was
+    // removed: every element takes the part material again and each active
+    // welded blank gives its own to its region, so a region shrunk or removed
+    // leaves no elements marked; the deck and the "Material Color" legend follow.
+    void WeldedBlanksChanged();
     QZVProcessEntity* GetBlankHolder();
     void SetBlankHoldersActive(bool active);
     void SetDrawBeadsActive(bool active);

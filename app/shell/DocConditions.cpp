@@ -315,14 +315,21 @@ void CDrevantoDoc::EditEntityLineAt(int x, int y)
         edited->HighlightVertices();
         MapEntityLine(model, entity, *edited, padBoundary ? node : nullptr);
     }
-    if (type == QZV_ENTITY_WELDED_BLANK) {
-        m_state[kDeckConditions] = 1;
-        // Each welded blank brings its own material: the legend lists them.
-        const int materials = static_cast<int>(model.m_materials.size());
-        if (model.GetEntities()->Count(QZV_ENTITY_WELDED_BLANK) > materials - 1)
-            model.BuildMaterialColorLegend(m_units);
-    }
+    if (type == QZV_ENTITY_WELDED_BLANK)
+        WeldedBlanksChanged();
     ClearStatusText();
+}
+
+void CDrevantoDoc::WeldedBlanksChanged()
+{
+    m_state[kDeckConditions] = 1;
+    MarkConditionsChanged();
+    MarkMaterialChanged();
+    if (!m_partModel)
+        return;
+    m_partModel->ApplyMaterials();
+    // Each welded blank brings its own material: the legend lists them.
+    m_partModel->BuildMaterialColorLegend(m_units);
 }
 
 QZVProcessEntity* CDrevantoDoc::GetBlankHolder()
@@ -373,8 +380,11 @@ void CDrevantoDoc::DeleteEntity(QZVProcessEntity* entity)
     BackupConditions();
     if (entity == m_activeEntity)
         m_activeEntity = nullptr;
+    const bool welded = entity->IsWeldedBlank();
     m_partModel->RemoveEntityDisplay(entity);
     m_partModel->GetEntities()->Remove(entity);
+    if (welded)
+        WeldedBlanksChanged();
 }
 
 void CDrevantoDoc::RebuildPartFromMesh()

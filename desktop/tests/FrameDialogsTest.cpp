@@ -4,6 +4,10 @@
 #include "CDrevantoDoc.h"
 #include "CMaterialFolderDialog.h"
 #include "CPreferencesDialogAdv.h"
+#include "CQZVBCPropertySheet.h"
+#include "CQZVTWBPage.h"
+#include "CQZVTWBSheet.h"
+#include "CTWBForm.h"
 #include "CUnitsDialog.h"
 #include "DisplaySettings.h"
 #include "LightingOptions.h"
@@ -15,6 +19,7 @@
 #include "Registry.h"
 #include "SkinButton.h"
 #include "SurfaceModel.h"
+#include "UiControls.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -136,6 +141,43 @@ TEST_F(FrameFixture, MaterialDatabaseCommandTakesTheFolderOfItsDialog)
     std::string stored;
     ASSERT_TRUE(ReadRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, stored, 1024, RegistryRoot::CurrentUser));
     EXPECT_EQ(stored, chosen);
+}
+
+// The welded-blank page lists the folder the program found at start-up (the
+// database beside the program, read after the deck on the command line was
+// opened), and after "Materialdatenbasis" the folder chosen there.
+TEST_F(FrameFixture, WeldedBlankPageListsTheProgramsMaterialFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path starter = dir.path() / "bin" / "MaterialDB", chosen = dir.path() / "werkstoffe";
+    fs::create_directories(starter);
+    fs::create_directories(chosen);
+    for (const char* name : {"matprp.aa5182", "matprp.aa6016", "matprp.dc04", "matprp.dc06"})
+        fs::copy_file(fs::path(DREVANTO_SOURCE_DIR "/examples/materials") / name, starter / name);
+    fs::copy_file(starter / "matprp.dc06", chosen / "matprp.dc06");
+    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.zvi", dir.path() / "square_cup.zvi");
+    ASSERT_TRUE(Start({QString::fromStdString((dir.path() / "square_cup.zvi").string())}));
+    ASSERT_TRUE(app->Doc()->m_partModel);
+    const auto listed = [this] {
+        Frame().ShowPanel(0);
+        Frame().ShowPanel(10);
+        QApplication::processEvents();
+        auto* form = dynamic_cast<CTWBForm*>(Frame().PaneForm());
+        auto* page = form && form->m_sheet ? dynamic_cast<CQZVTWBPage*>(form->m_sheet->GetActiveBCPage()) : nullptr;
+        auto* combo = page ? page->GetDlgItemAs<ui::ComboBox>(2058) : nullptr;
+        std::vector<std::string> names;
+        for (int i = 0; combo && i < combo->GetCount(); ++i) names.push_back(combo->GetLBText(i).toStdString());
+        return names;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"AA5182-O", "AA6016-T4", "DC04", "DC06"}));
+    bool shown = false;
+    WhenShown<CMaterialFolderDialog>(shown, [&](CMaterialFolderDialog& d) {
+        d.SetDlgItemText(2374, QString::fromStdString(chosen.string()));
+        d.SendCommand(ui::IDOK);
+    });
+    Frame().SendCommand(kMaterialDatabase);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(listed(), std::vector<std::string>{"DC06"});
 }
 
 }  // namespace

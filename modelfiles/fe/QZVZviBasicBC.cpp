@@ -208,8 +208,9 @@ void QZVZviBasicBCWriter::Prepare()
     for (ZviBendLine& b : m_data.bendLines) b.element = deckNumber(b.element);
     m_written.clear();
     if (m_entities) {
-        int beadNumber = 0;
+        int beadNumber = 0, weldedNumber = 0;
         for (const QZVProcessEntity* e : m_entities->GetEntities()) {
+            if (e && e->IsWeldedBlank()) ++weldedNumber;
             if (!e || !Writes(*e)) continue;
             m_written.push_back(e);
             std::vector<int> beads;
@@ -240,6 +241,10 @@ void QZVZviBasicBCWriter::Prepare()
                     beads.push_back(static_cast<int>(m_data.beads.size()));
                 }
             } else if (const auto* w = dynamic_cast<const QZVWeldedBlank*>(e)) {
+                // Its region would be solved in the part material while the user meant another.
+                if (w->IsActive() && !w->GetMaterial())
+                    throw QZVExceptionInput(Format("welded blank %d has no material: choose one on its page "
+                                                   "in the welded-blanks panel", weldedNumber));
                 materialNumber = MaterialNumber(w->GetMaterial());
             } else if (const auto* s = dynamic_cast<const QZVSymmetry*>(e)) {
                 ZviDispTable t;

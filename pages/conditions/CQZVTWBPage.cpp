@@ -6,6 +6,7 @@
 #include "KernelAdapters.h"
 #include "MaterialList.h"
 #include "MaterialRecord.h"
+#include "PanelHost.h"
 #include "PartModel.h"
 #include "Polyline.h"
 #include "QZVMaterial.h"
@@ -75,7 +76,13 @@ void CQZVTWBPage::DoDataExchange(ui::DataExchange& dx)
 {
     CQZVBCPropertyPage::DoDataExchange(dx);
     ui::DDX_Check(dx, kStraightLine, m_straightLine);
-    ui::DDX_CBString(dx, kMaterial, m_materialName);
+    if (!dx.m_bSaveAndValidate && m_materialName.isEmpty()) {
+        // No material yet: none shown as chosen (an empty text would select the first entry).
+        if (auto* combo = GetDlgItemAs<ui::ComboBox>(kMaterial))
+            combo->SetCurSel(-1);
+    } else {
+        ui::DDX_CBString(dx, kMaterial, m_materialName);
+    }
     const QString previous = m_thicknessText;
     ui::DDX_Text(dx, kThickness, m_thicknessText);
     if (dx.m_bSaveAndValidate && !ParseThickness(m_thicknessText, previous, m_thickness, kThickness))
@@ -140,8 +147,8 @@ void CQZVTWBPage::FillMaterialList()
     if (combo)
         combo->ResetContent();
     m_materials = std::make_unique<std::map<std::string, std::string>>();
-    const CDrevantoDoc* doc = GetDocument();
-    m_folder = doc ? doc->GetProgramPaths().materialDatabaseFolder.string() : std::string();
+    // The application's folder, as the material panel reads it: the one "Materialdatenbasis" sets.
+    m_folder = CurrentPanelHost().MaterialFolder().string();
     std::error_code error;
     if (m_folder.empty() || !std::filesystem::is_directory(m_folder, error))
         return;
@@ -163,6 +170,9 @@ void CQZVTWBPage::FillMaterialList()
         }
         m_materials->emplace(title, extension);
     }
+    // Nothing shown as chosen until the welded blank has a material (ShowValues).
+    if (combo)
+        combo->SetCurSel(-1);
 }
 
 int CQZVTWBPage::ApplySelectedMaterial()
@@ -247,7 +257,7 @@ void CQZVTWBPage::OnIdleUpdateCmdUI()
     blank->SetMaterial(m_material);
     if (Polyline* line = blank->GetPolyline())
         doc->m_partModel->MapEntityToMesh(line, blank);
-    doc->m_partModel->BuildMaterialColorLegend(UnitSystem());
+    doc->WeldedBlanksChanged();
     RedrawViews();
 }
 
@@ -256,8 +266,8 @@ void CQZVTWBPage::OnDeleteAll()
     OnDeleteAllPoints();
     if (!HasValidEntity() || !ClearEntityLine())
         return;
-    MarkMaterialsChanged();
-    if (CDrevantoDoc* doc = GetDocument(); doc && doc->m_partModel)
-        doc->m_partModel->BuildMaterialColorLegend(UnitSystem());
+    // The region goes with its marks: its elements take the part material again.
+    if (CDrevantoDoc* doc = GetDocument())
+        doc->WeldedBlanksChanged();
     RedrawViews();
 }

@@ -113,9 +113,9 @@ void CTWBForm::OnDeleteWeldedBlank()
         return;
     // The sheet deletes the entity once, with its line and an undo copy.
     m_sheet->RemoveActivePage();
-    MarkChanged();
+    // Its region's elements take the part material again.
+    doc->WeldedBlanksChanged();
     EnableButtons();
-    doc->m_partModel->BuildMaterialColorLegend(doc->m_units);
     doc->UpdateAllViews(99);
 }
 

@@ -35,7 +35,6 @@ protected:
         ProgramPaths paths = folders.Paths();
         materialFolder = folders.dir.path() / "materials";
         std::filesystem::create_directories(materialFolder);
-        paths.materialDatabaseFolder = materialFolder;
         doc = std::make_unique<CDrevantoDoc>(paths, &ui);
         doc->m_partModel = std::make_unique<PartModel>();
         PartModel& m = *doc->m_partModel;
@@ -53,6 +52,7 @@ protected:
         m.m_materialList = new MaterialList;
         m.m_materialList->AddFront(record, 1);
         panelHost = std::make_unique<RecordingPanelHost>([this] { return doc.get(); });
+        panelHost->materialFolder = materialFolder;  // the application's folder
         ui::RegisterDialogTemplate(
             {kHostTemplate, "Host", QSize(230, 400), {ui::rc::Frame(kPlaceholder, QRect(5, 5, 215, 380))}});
         host = std::make_unique<SkinDialog>(kHostTemplate);

@@ -41,6 +41,7 @@
 #include "QZVZviReader.h"
 #include "RunProgram.h"
 #include "TestSteel.h"
+#include "TopViewOverPart.h"
 #include "UiIdlePump.h"
 #include "UiMessageBox.h"
 #include "UiTypes.h"
@@ -134,23 +135,11 @@ TEST(DeckAfterPanels, EveryKindEditedInThePanelsSolves)
     if (!model.m_materialList) model.m_materialList = new MaterialList;
     model.m_materialList->AddFront(record, 1);
     auto host = std::make_unique<RecordingPanelHost>([&doc] { return doc.get(); });
+    host->materialFolder = paths.materialDatabaseFolder;
 
-    // The top view over the part's extent: window (0..600, 0..600) covers it.
     QZVFEModel& part = *model.GetFePart();
-    double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
-    for (int n = 0; n < part.GetNodeCount(); ++n) {
-        const QZVNode* node = part.GetNode(n);
-        lo[0] = std::min(lo[0], node->GetX()), hi[0] = std::max(hi[0], node->GetX());
-        lo[1] = std::min(lo[1], node->GetY()), hi[1] = std::max(hi[1], node->GetY());
-    }
-    ViewState& v = doc->m_viewState;
-    const double sx = 2.0 / (hi[0] - lo[0]), sy = 2.0 / (hi[1] - lo[1]);
-    const double ortho[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, -0.1, 0, -1 - sx * lo[0], -1 - sy * lo[1], 0, 1};
-    std::copy(ortho, ortho + 16, v.projection);
-    std::fill(v.modelview, v.modelview + 16, 0.0);
-    for (int k = 0; k < 4; ++k) v.modelview[5 * k] = 1.0;
-    v.viewport[0] = v.viewport[1] = 0;
-    v.viewport[2] = v.viewport[3] = 600;
+    // The top view over the part's extent: window (0..600, 0..600) covers it.
+    LookFromTopOverPart(*doc);
     // Window point of a part position given in shares of the extent.
     auto at = [](double u, double w) { return std::pair{static_cast<int>(u * 600), static_cast<int>(w * 600)}; };
     auto pick = [&](double u, double w) {
