@@ -2,6 +2,7 @@
 // makes outdated, and the result commands ask here before they compute again.
 #include "CDrevantoDoc.h"
 
+#include "DisplaySettings.h"
 #include "PartModel.h"
 #include "ReportData.h"
 
@@ -15,8 +16,9 @@ void CDrevantoDoc::MarkMaterialChanged()
 {
     m_state[kMaterialChanged] = 1;
     // The blank's weight and the material's name in the report record follow the
-    // material at once: the status bar's blank figures read them.
-    if (m_reportData)
+    // material at once: the status bar's blank figures read them. Without
+    // results read there are no figures (and maybe no summary to read).
+    if (m_reportData && m_state[kFormingResultsLoaded])
         FillReportData(*m_reportData);
 }
 
@@ -75,7 +77,19 @@ void CDrevantoDoc::AfterFormingRun(bool succeeded)
     if (model)
         InvalidateResults();
     m_state[kSpringbackOutdated] = 1;
-    if (!succeeded || !model)
+    if (!succeeded) {
+        // The results read before are of another state (a changed material,
+        // conditions, mesh): their blank, contours and figures are shown no longer.
+        const int type = m_displaySettings->displayType;
+        const bool shown = (model && model->m_results) || (type >= 1 && type <= 3);
+        UnloadFormingResults();
+        if (shown) {
+            ClearStatusText();
+            ShowPart();
+        }
+        return;
+    }
+    if (!model)
         return;
     m_resultOutdated[kFormingDeckOutdated] = m_resultOutdated[kFormingResultsOutdated] = false;
     if (model->m_hasBinder)

@@ -1,3 +1,4 @@
+#include "DocTestAccess.h"
 #include "ShellTestSupport.h"
 
 #include "DisplaySettings.h"
@@ -94,10 +95,13 @@ TEST(DocReport, BlankReportCarriesTheBlankSizeInTheChosenUnits)
     }
 }
 
+// While results are read (the status bar shows the blank's figures) the record
+// follows the material at once; without results it waits for the next report.
 TEST(DocReport, TheRecordFollowsAMaterialChosenAfterTheReport)
 {
     ReportFixture x;
     x.doc.EnsureReportData();
+    DocTestAccess::Set(x.doc, CDrevantoDoc::kFormingResultsLoaded, true);
     ASSERT_NEAR(x.doc.GetReportData()->m_blankWeight, 16.0 * 0.284 * 0.03937, 1e-6);
     QZVMaterial& material = *x.doc.m_partModel->m_materials.front();
     material.m_density = 0.0975;  // aluminium, lb/in^3
@@ -105,6 +109,31 @@ TEST(DocReport, TheRecordFollowsAMaterialChosenAfterTheReport)
     x.doc.MarkMaterialChanged();
     EXPECT_NEAR(x.doc.GetReportData()->m_blankWeight, 16.0 * 0.0975 * 0.03937, 1e-6);
     EXPECT_EQ(x.doc.GetReportData()->m_materialName, "AA5182");
+
+    // A run cancelled since: its summary went with it, and no figure is shown.
+    DocTestAccess::Set(x.doc, CDrevantoDoc::kFormingResultsLoaded, false);
+    fs::remove(x.f.dir.path() / "door.sum");
+    x.doc.MarkMaterialChanged();
+    EXPECT_TRUE(x.ui.messages.empty()) << x.ui.messages.front();
+}
+
+// Saved as another project, the report names the new file, proposes a name of
+// its own and reads the new project's summary.
+TEST(DocReport, SavedAsAnotherProjectTheReportNamesIt)
+{
+    ReportFixture x;
+    const fs::path other = x.f.dir.path() / "other";
+    fs::create_directories(other);
+    WriteText(other / "door2.sum", " The calculated blank  size  is: .....        12.0000 sq. in.\r\n");
+    ASSERT_EQ(x.doc.NameProjectAs(other / "door2.zvi"), 0);
+    x.ui.savePath = (other / "r2").string();
+    ASSERT_EQ(x.doc.SaveReport(), 0);
+    EXPECT_EQ(x.ui.proposed, (other / "door2_report.html").string());
+    const std::string html = ReadText(other / "r2.html");
+    EXPECT_NE(html.find("door2.zvi"), std::string::npos) << html;
+    EXPECT_EQ(html.find("door.igs"), std::string::npos) << html;
+    EXPECT_NEAR(x.doc.GetReportData()->m_blankArea, 12.0, 1e-9);
+    EXPECT_TRUE(x.ui.messages.empty()) << x.ui.messages.front();
 }
 
 TEST(DocReport, MissingSummaryAndCancelledDialog)

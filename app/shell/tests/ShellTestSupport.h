@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ public:
     void UpdateAllViews(long hint) override { hints.push_back(hint); }
     int MessageBox(const std::string& text, int) override
     {
+        if (onMessage) onMessage(text);
         messages.push_back(text);
         return answer;
     }
@@ -45,6 +47,8 @@ public:
     std::string prompts[2];
     std::vector<long> hints;
     std::vector<std::string> messages;
+    // Called for each message before it is recorded (to look at the files then).
+    std::function<void(const std::string&)> onMessage;
     int answer = kOk;
     int unitsChoice = -1;
     std::string savePath, proposed, lastFilter;

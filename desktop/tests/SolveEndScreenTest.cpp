@@ -1,0 +1,194 @@
+// How a solve of the example cup ends, driven through the result commands of
+// drevanto on the X display: Esc during a long solve ends the solver before
+// the cancel is said and takes the run's files with it, and the view then shows
+// the part, not the blank of the sheet before; a solver refusal is one box with
+// its reason; the project saved under another name gives the report and the
+// exports that name.
+#include "CDrevantoDoc.h"
+#include "DisplaySettings.h"
+#include "ExampleOnScreen.h"
+#include "FrameIds.h"
+#include "PartModel.h"
+#include "QZVMaterial.h"
+#include "SkinBars.h"
+#include "WhenRunning.h"
+
+#include <QImage>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using frametest::ExampleOnScreen;
+using frametest::kLimitMs;
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether a solver runs on a deck of the folder (its command line names it).
+bool SolverRunsIn(const fs::path& folder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        std::string cmdline = ReadAll(it->path() / "cmdline");
+        for (char& c : cmdline)
+            if (c == '\0') c = ' ';
+        if (cmdline.find("kolvex") != std::string::npos && cmdline.find(folder.string()) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The solver's work files in the scratch folder.
+std::set<fs::path> WorkFiles(const fs::path& scratch)
+{
+    std::set<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(scratch, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("zz_", 0) == 0) files.insert(it->path());
+    return files;
+}
+
+// Mean difference of the channels of two pictures of one size.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull()) return 255.0;
+    double sum = 0.0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+}  // namespace
+
+// The blank of the solved cup shown, the sheet made thicker and the blank asked
+// for again: the solve (long: 900 steps) is cancelled with Esc once the solver
+// works. When the cancel is said the solver has ended and its work files, its
+// result, status and summary are gone; the view shows the part as the part
+// command shows it, and the status bar no blank's figures ("Platinenfläche").
+TEST(SolveEndScreenTest, EscEndsTheSolverAtOnceAndTheViewShowsThePart)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("solve-cancel", "square_cup.zvi", frametest::kSolvedDeck);
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    const fs::path folder = screen.Folder();
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_results != nullptr; }, kLimitMs));
+    frame.SendCommand(frameid::kPart);
+    const QImage part = screen.Picture();
+    frame.SendCommand(frameid::kBlank);
+    const QImage blank = screen.Picture();
+    ASSERT_GT(MeanDifference(part, blank), 1.0);
+    ASSERT_NE(frame.m_wndPromptBar->GetPaneText(0).indexOf(QStringLiteral("Platinenfläche")), -1)
+        << frame.m_wndPromptBar->GetPaneText(0).toStdString();
+    ASSERT_EQ(screen.Boxes().Count(), 0);
+
+    doc.m_partModel->GetMaterial(0)->m_thickness *= 1.5;
+    doc.MarkMaterialChanged();
+    doc.m_partModel->m_analysisControl.SetValue(26, 900);
+    const fs::path scratch = doc.GetProgramPaths().scratchFolder;
+    std::set<fs::path> runFiles;
+    runtest::WhenRunning esc([&] { return !WorkFiles(scratch).empty() && SolverRunsIn(folder); },
+                             [&](proc::EscapeCancel&) {
+                                 runFiles = WorkFiles(scratch);
+                                 QCoreApplication::postEvent(&screen.View(), new QKeyEvent(QEvent::KeyPress,
+                                                                                           Qt::Key_Escape,
+                                                                                           Qt::NoModifier));
+                             });
+    bool solverRanAtTheBox = true;
+    std::vector<std::string> leftAtTheBox;
+    screen.Boxes().onBox = [&](const ui::MessageBoxRecord&) {
+        solverRanAtTheBox = SolverRunsIn(folder);
+        for (const fs::path& file : runFiles)
+            if (fs::exists(file)) leftAtTheBox.push_back(file.string());
+        for (const char* ext : {".zvo", ".sum", ".jad", ".dbg"})
+            if (fs::exists(folder / (std::string("square_cup") + ext))) leftAtTheBox.push_back(ext);
+    };
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_TRUE(esc.Done());
+    ASSERT_EQ(screen.Boxes().Count(), 1);
+    EXPECT_EQ(screen.Boxes().Last().text.toStdString(), "Berechnung wurde abgebrochen!");
+    EXPECT_FALSE(solverRanAtTheBox);
+    EXPECT_TRUE(leftAtTheBox.empty()) << leftAtTheBox.front();
+    EXPECT_TRUE(fs::exists(folder / "square_cup.zvi"));
+
+    EXPECT_EQ(doc.m_partModel->m_results, nullptr);
+    EXPECT_EQ(doc.m_displaySettings->displayType, 0);
+    EXPECT_LT(MeanDifference(screen.Picture(), part), 1.0);
+    EXPECT_EQ(frame.m_wndPromptBar->GetPaneText(0).indexOf(QStringLiteral("Platinenfläche")), -1)
+        << frame.m_wndPromptBar->GetPaneText(0).toStdString();
+    EXPECT_EQ(screen.Boxes().Count(), 1);
+}
+
+// The solver refuses to run where a folder stands in its result file's place:
+// its console says "Error", its summary why. The user reads both in one box,
+// and the summary stays to be read again.
+TEST(SolveEndScreenTest, ASolverRefusalIsOneBoxWithItsReason)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("solve-refused", "square_cup.zvi", {".zvi"});
+    const fs::path folder = screen.Folder();
+    fs::create_directory(folder / "square_cup.zvo");
+    ASSERT_TRUE(screen.Start());
+    screen.Frame().SendCommand(frameid::kBlank);
+    ASSERT_EQ(screen.Boxes().Count(), 1);
+    const std::string box = screen.Boxes().Last().text.toStdString();
+    EXPECT_EQ(box.rfind("Fehler beim Berechnen des Teils!\nKolvex: Error: the result file cannot be written:", 0), 0u)
+        << box;
+    EXPECT_NE(box.find("square_cup.zvo: a folder of that name stands in its place"), std::string::npos) << box;
+    EXPECT_NE(ReadAll(folder / "square_cup.sum").find("a folder of that name stands in its place"), std::string::npos);
+    EXPECT_FALSE(SolverRunsIn(folder));
+    EXPECT_EQ(screen.Doc().m_partModel->m_results, nullptr);
+}
+
+// Saved as another project and solved there, the report names the new deck and
+// proposes a name of its own, and the exports propose the new name.
+TEST(SolveEndScreenTest, SavedAsAnotherProjectTheReportAndTheExportsTakeItsName)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("save-as-names", "square_cup.zvi", frametest::kSolvedDeck);
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    const fs::path other = screen.Folder() / "other";
+    fs::create_directories(other);
+    screen.Dialogs().AnswerFile(QString::fromStdString((other / "cup2.zvi").string()));
+    ASSERT_TRUE(frame.SendCommand(frameid::kFileSaveAs));
+    ASSERT_TRUE(fs::exists(other / "cup2.zvi"));
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_TRUE(uitest::RunUntil([&] { return screen.Doc().m_partModel->m_results != nullptr; }, kLimitMs));
+
+    screen.Dialogs().AnswerFile(QString::fromStdString((other / "cup2_report.html").string()));
+    frame.SendCommand(frameid::kSaveReport);
+    screen.Dialogs().AnswerCancel();
+    frame.SendCommand(frameid::kExportBlank);
+    screen.Dialogs().AnswerCancel();
+    frame.SendCommand(frameid::kExportResults);
+    const auto& requests = screen.Dialogs().FileRequests();
+    ASSERT_EQ(requests.size(), 4u);
+    const auto proposed = [&](std::size_t i) { return fs::path(requests[i].initialPath.toStdString()); };
+    EXPECT_EQ(proposed(1), other / "cup2_report.html");
+    EXPECT_EQ(proposed(2).filename(), "cup2_blank");
+    EXPECT_EQ(proposed(3).filename(), "cup2_res");
+    const std::string html = ReadAll(other / "cup2_report.html");
+    EXPECT_NE(html.find("cup2.zvi"), std::string::npos) << html;
+    EXPECT_EQ(html.find("square_cup"), std::string::npos) << html;
+    EXPECT_EQ(screen.Boxes().Count(), 0) << screen.Boxes().Last().text.toStdString();
+}
