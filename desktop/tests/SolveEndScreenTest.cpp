@@ -1,17 +1,22 @@
 // How a solve of the example cup ends, driven through the result commands of
-// drevanto on the X display: Esc during a long solve ends the solver before
-// the cancel is said and takes the run's files with it, and the view then shows
-// the part, not the blank of the sheet before; a solver refusal is one box with
-// its reason; the project saved under another name gives the report and the
+// drevanto on an X server of the program's own and looked at in dumps of the
+// whole screen: Esc during a long solve ends the solver before the cancel is
+// said and takes the run's files with it, and the view then shows the part,
+// not the blank of the sheet before; a solver refusal is one box with its
+// reason; the project saved under another name gives the report and the
 // exports that name.
 #include "CDrevantoDoc.h"
 #include "DisplaySettings.h"
 #include "ExampleOnScreen.h"
 #include "FrameIds.h"
 #include "PartModel.h"
+#include "Peers.h"
+#include "PrivateScreen.h"
 #include "QZVMaterial.h"
+#include "RunProgram.h"
 #include "SkinBars.h"
 #include "WhenRunning.h"
+#include "XwdImage.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -75,16 +80,51 @@ double MeanDifference(const QImage& a, const QImage& b)
     return sum / (3.0 * a.width() * a.height());
 }
 
+// The 3-D view as a dump of the whole screen shows it, once the screen shows
+// what the view drew last; a null picture and the reason when xwd gave none or
+// the screen never showed it.
+QImage ViewOnScreen(ExampleOnScreen& screen, std::string* error)
+{
+    const QImage own = screen.Picture();
+    QWidget& view = screen.View();
+    const qreal ratio = view.devicePixelRatioF();
+    const QRect where(view.mapToGlobal(QPoint(0, 0)) * ratio, view.size() * ratio);
+    QImage seen;
+    const bool shown = uitest::RunUntil([&] {
+        const QImage dump = xwdtest::DumpScreen(error);
+        if (dump.isNull()) return true;
+        seen = dump.copy(where);
+        return MeanDifference(seen, own) < 1.0;
+    }, kLimitMs);
+    if (seen.isNull() || !error->empty()) return {};
+    if (!shown) {
+        *error = "the screen does not show what the view drew";
+        return {};
+    }
+    return seen;
+}
+
+// Why the test has no screen of its own to dump; empty when it has one.
+std::string NoScreen(bool dumped)
+{
+    if (!xwdtest::PrivateScreenError().empty()) return xwdtest::PrivateScreenError();
+    if (dumped && testsupport::findOnPath("xwd").empty()) return "xwd (x11-apps) is missing";
+    return {};
+}
+
 }  // namespace
 
 // The blank of the solved cup shown, the sheet made thicker and the blank asked
 // for again: the solve (long: 900 steps) is cancelled with Esc once the solver
 // works. When the cancel is said the solver has ended and its work files, its
-// result, status and summary are gone; the view shows the part as the part
-// command shows it, and the status bar no blank's figures ("Platinenfläche").
+// result, status, summary and log are gone; the screen shows the part as the
+// part command shows it, and the status bar no blank's figures ("Platinenfläche").
 TEST(SolveEndScreenTest, EscEndsTheSolverAtOnceAndTheViewShowsThePart)
 {
-    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    if (const std::string why = NoScreen(true); !why.empty()) {
+        if (testsupport::underCi()) FAIL() << why << " (CI installs Xvfb and x11-apps)";
+        GTEST_SKIP() << why;
+    }
     ExampleOnScreen screen("solve-cancel", "square_cup.zvi", frametest::kSolvedDeck);
     ASSERT_TRUE(screen.Start());
     CMainFrame& frame = screen.Frame();
@@ -92,10 +132,13 @@ TEST(SolveEndScreenTest, EscEndsTheSolverAtOnceAndTheViewShowsThePart)
     const fs::path folder = screen.Folder();
     frame.SendCommand(frameid::kBlank);
     ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_results != nullptr; }, kLimitMs));
+    std::string error;
     frame.SendCommand(frameid::kPart);
-    const QImage part = screen.Picture();
+    const QImage part = ViewOnScreen(screen, &error);
+    ASSERT_FALSE(part.isNull()) << error;
     frame.SendCommand(frameid::kBlank);
-    const QImage blank = screen.Picture();
+    const QImage blank = ViewOnScreen(screen, &error);
+    ASSERT_FALSE(blank.isNull()) << error;
     ASSERT_GT(MeanDifference(part, blank), 1.0);
     ASSERT_NE(frame.m_wndPromptBar->GetPaneText(0).indexOf(QStringLiteral("Platinenfläche")), -1)
         << frame.m_wndPromptBar->GetPaneText(0).toStdString();
@@ -119,8 +162,8 @@ TEST(SolveEndScreenTest, EscEndsTheSolverAtOnceAndTheViewShowsThePart)
         solverRanAtTheBox = SolverRunsIn(folder);
         for (const fs::path& file : runFiles)
             if (fs::exists(file)) leftAtTheBox.push_back(file.string());
-        for (const char* ext : {".zvo", ".sum", ".jad", ".dbg"})
-            if (fs::exists(folder / (std::string("square_cup") + ext))) leftAtTheBox.push_back(ext);
+        for (const char* file : {"square_cup.zvo", "square_cup.sum", "square_cup.jad", "square_cup.dbg", "kolvex.log"})
+            if (fs::exists(folder / file)) leftAtTheBox.push_back(file);
     };
     frame.SendCommand(frameid::kBlank);
     ASSERT_TRUE(esc.Done());
@@ -132,7 +175,9 @@ TEST(SolveEndScreenTest, EscEndsTheSolverAtOnceAndTheViewShowsThePart)
 
     EXPECT_EQ(doc.m_partModel->m_results, nullptr);
     EXPECT_EQ(doc.m_displaySettings->displayType, 0);
-    EXPECT_LT(MeanDifference(screen.Picture(), part), 1.0);
+    const QImage after = ViewOnScreen(screen, &error);
+    ASSERT_FALSE(after.isNull()) << error;
+    EXPECT_LT(MeanDifference(after, part), 1.0);
     EXPECT_EQ(frame.m_wndPromptBar->GetPaneText(0).indexOf(QStringLiteral("Platinenfläche")), -1)
         << frame.m_wndPromptBar->GetPaneText(0).toStdString();
     EXPECT_EQ(screen.Boxes().Count(), 1);
@@ -143,7 +188,7 @@ TEST(SolveEndScreenTest, EscEndsTheSolverAtOnceAndTheViewShowsThePart)
 // and the summary stays to be read again.
 TEST(SolveEndScreenTest, ASolverRefusalIsOneBoxWithItsReason)
 {
-    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    if (const std::string why = NoScreen(false); !why.empty()) GTEST_SKIP() << why;
     ExampleOnScreen screen("solve-refused", "square_cup.zvi", {".zvi"});
     const fs::path folder = screen.Folder();
     fs::create_directory(folder / "square_cup.zvo");
@@ -163,7 +208,7 @@ TEST(SolveEndScreenTest, ASolverRefusalIsOneBoxWithItsReason)
 // proposes a name of its own, and the exports propose the new name.
 TEST(SolveEndScreenTest, SavedAsAnotherProjectTheReportAndTheExportsTakeItsName)
 {
-    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    if (const std::string why = NoScreen(false); !why.empty()) GTEST_SKIP() << why;
     ExampleOnScreen screen("save-as-names", "square_cup.zvi", frametest::kSolvedDeck);
     ASSERT_TRUE(screen.Start());
     CMainFrame& frame = screen.Frame();
