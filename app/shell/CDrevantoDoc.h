@@ -560,14 +560,17 @@ public:
     int RunSpringbackSolver();
     void DeleteRunFiles();
     void DeleteBinderRunFiles();
-    // What a solver run that did not end by itself leaves: its work files in the
-    // scratch folder, and its result, status, debug and log files; a cancelled
-    // run takes its summary too (a run that reported an error keeps it: its
-    // reason stands there). A springback run takes its own result only.
-    void DeleteSolverScratchFiles(ChildRun run, ChildRunner::Ending ending);
-    // The solver's work files in the scratch folder ("zz_", the run's name and
-    // time, no extension): a solver ended from outside could not remove them.
-    void DeleteSolverWorkFiles();
+    // What a solver run started at runStart that did not end by itself leaves:
+    // its work files in the scratch folder, and its result, status, debug and
+    // log files; a cancelled run takes its summary too (a run that reported an
+    // error keeps it: its reason stands there). A springback run takes its own
+    // result only.
+    void DeleteSolverScratchFiles(ChildRun run, ChildRunner::Ending ending, std::filesystem::file_time_type runStart);
+    // The work files of the project's solver run started at runStart in the
+    // scratch folder ("zz_<stem>_<hhmmss><n>", no extension), which a solver
+    // ended from outside could not remove; the files of other projects' runs
+    // and of runs before stay.
+    void DeleteSolverWorkFiles(std::filesystem::file_time_type runStart);
 
     // Results and the displayed result.
     int LoadResults();

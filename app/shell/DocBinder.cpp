@@ -393,9 +393,10 @@ int CDrevantoDoc::RunBinderSolver(const fs::path& scratchFolder)
     PartModel& model = *m_partModel;
     const bool hadResult = IsNonEmptyFile(m_runFiles[kBinderZvo]);
     DocBinderServices services(GetProgramPaths().programFolder, m_childRunner);
+    const fs::file_time_type started = fs::file_time_type::clock::now();
     const auto fail = [&](int code, const std::string& reason) {
         // A cancelled run's work files go before the cancel is said.
-        if (services.Cancelled()) DeleteSolverWorkFiles();
+        if (services.Cancelled()) DeleteSolverWorkFiles(started);
         if (m_ui) {
             std::string text = ShellString(services.Cancelled() ? kMsgSolvingCancelled.id
                                            : code == 2          ? kMsgSolverMissing.id

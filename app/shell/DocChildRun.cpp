@@ -15,13 +15,14 @@ int CDrevantoDoc::RunChildProgram(const std::vector<std::string>& argv, ChildRun
     SetStatusText(ShellString(kMsgPressEsc.id), 0);
     const ChildRunner::Kind kind = run == ChildRun::Translation ? ChildRunner::Kind::Translation
                                                                 : ChildRunner::Kind::Solving;
+    const std::filesystem::file_time_type started = std::filesystem::file_time_type::clock::now();
     ChildRunner::Result result = m_childRunner->RunChild(argv, kind);
     if (run == ChildRun::Translation) m_translatorOutput = std::move(result.output);
     ClearStatusText();
     if (!result.started) return -1;
     if (exitCode) *exitCode = result.exitCode;
     if (result.ending == ChildRunner::Ending::OutputEnded) return 0;
-    if (run != ChildRun::Translation) DeleteSolverScratchFiles(run, result.ending);
+    if (run != ChildRun::Translation) DeleteSolverScratchFiles(run, result.ending, started);
     UpdateAllViews(0);
     if (result.ending == ChildRunner::Ending::ErrorReported) return kRunErrorReported;
     ShowRunCancelled(kind);

@@ -7,6 +7,8 @@
 #include "ReportData.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 void CDrevantoDoc::InvalidateResults() { m_resultOutdated.fill(true); }
 
@@ -16,9 +18,10 @@ void CDrevantoDoc::MarkMaterialChanged()
 {
     m_state[kMaterialChanged] = 1;
     // The blank's weight and the material's name in the report record follow the
-    // material at once: the status bar's blank figures read them. Without
-    // results read there are no figures (and maybe no summary to read).
-    if (m_reportData && m_state[kFormingResultsLoaded])
+    // material at once: the status bar's blank figures read them. A run
+    // cancelled since took its summary and results: no figures to follow.
+    std::error_code ec;
+    if (m_reportData && (m_state[kFormingResultsLoaded] || std::filesystem::exists(m_runFiles[kSum], ec)))
         FillReportData(*m_reportData);
 }
 

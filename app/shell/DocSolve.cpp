@@ -19,6 +19,7 @@
 #include "SolverSummary.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <exception>
 #include <fstream>
@@ -251,17 +252,27 @@ int CDrevantoDoc::WriteDecks()
     return 0;
 }
 
-void CDrevantoDoc::DeleteSolverWorkFiles()
+void CDrevantoDoc::DeleteSolverWorkFiles(fs::file_time_type runStart)
 {
+    // The solver's base name is the deck's stem without trailing blanks. The
+    // timestamps of new files may lag the clock by a tick: a second's margin.
+    std::string stem = m_stem;
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    const std::string prefix = "zz_" + stem + "_";
+    const fs::file_time_type since = runStart - std::chrono::seconds(1);
     std::error_code ec;
     const fs::path scratch = GetProgramPaths().scratchFolder;
-    for (fs::directory_iterator it(scratch, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind("zz_", 0) == 0) DeleteIfExists(it->path());
+    for (fs::directory_iterator it(scratch, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code timeError;
+        const fs::file_time_type written = it->last_write_time(timeError);
+        if (it->path().filename().string().rfind(prefix, 0) == 0 && !timeError && written >= since)
+            DeleteIfExists(it->path());
+    }
 }
 
-void CDrevantoDoc::DeleteSolverScratchFiles(ChildRun run, ChildRunner::Ending ending)
+void CDrevantoDoc::DeleteSolverScratchFiles(ChildRun run, ChildRunner::Ending ending, fs::file_time_type runStart)
 {
-    DeleteSolverWorkFiles();
+    DeleteSolverWorkFiles(runStart);
     // A cancelled springback run takes only its own result with it; the
     // forming results stay.
     if (run == ChildRun::Springback) {

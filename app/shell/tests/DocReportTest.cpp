@@ -1,4 +1,3 @@
-#include "DocTestAccess.h"
 #include "ShellTestSupport.h"
 
 #include "DisplaySettings.h"
@@ -95,13 +94,13 @@ TEST(DocReport, BlankReportCarriesTheBlankSizeInTheChosenUnits)
     }
 }
 
-// While results are read (the status bar shows the blank's figures) the record
-// follows the material at once; without results it waits for the next report.
+// The record follows the material at once (the status bar's blank figures read
+// it); after a cancelled run, whose summary and results went, it waits for the
+// next report, and nothing is said.
 TEST(DocReport, TheRecordFollowsAMaterialChosenAfterTheReport)
 {
     ReportFixture x;
     x.doc.EnsureReportData();
-    DocTestAccess::Set(x.doc, CDrevantoDoc::kFormingResultsLoaded, true);
     ASSERT_NEAR(x.doc.GetReportData()->m_blankWeight, 16.0 * 0.284 * 0.03937, 1e-6);
     QZVMaterial& material = *x.doc.m_partModel->m_materials.front();
     material.m_density = 0.0975;  // aluminium, lb/in^3
@@ -110,10 +109,10 @@ TEST(DocReport, TheRecordFollowsAMaterialChosenAfterTheReport)
     EXPECT_NEAR(x.doc.GetReportData()->m_blankWeight, 16.0 * 0.0975 * 0.03937, 1e-6);
     EXPECT_EQ(x.doc.GetReportData()->m_materialName, "AA5182");
 
-    // A run cancelled since: its summary went with it, and no figure is shown.
-    DocTestAccess::Set(x.doc, CDrevantoDoc::kFormingResultsLoaded, false);
     fs::remove(x.f.dir.path() / "door.sum");
+    material.m_density = 0.284;
     x.doc.MarkMaterialChanged();
+    EXPECT_NEAR(x.doc.GetReportData()->m_blankWeight, 16.0 * 0.0975 * 0.03937, 1e-6);
     EXPECT_TRUE(x.ui.messages.empty()) << x.ui.messages.front();
 }
 

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -678,10 +679,16 @@ TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
 
 // Esc during the solver run: the solver is ended, then the run's own files go
 // (its work files as the solver names them, without an extension, and its
-// summary), and only then is the cancel said; the deck and the part stay.
+// summary), and only then is the cancel said; the deck and the part stay, and
+// so do the work files of another project's run and of a run before.
 TEST_F(DocRuns, CancelledSolveDeletesItsRunFilesBeforeItIsSaid)
 {
     const fs::path scratch = f.dir.path() / "Temp";
+    fs::create_directories(scratch);
+    const std::vector<fs::path> others = {scratch / "zz_door_1015302", scratch / "zz_plate2_1015302",
+                                          scratch / "zz_plate_0915302"};
+    for (const fs::path& other : others) WriteText(other, "another run\n");
+    fs::last_write_time(others.back(), fs::last_write_time(others.back()) - std::chrono::hours(1));
     const fs::path pid = f.dir.path() / "solver.pid";
     WriteScript(f.Bin("kolvex"), "echo $$ > \"" + pid.string() + "\"\nfor f in plate.zvo plate.jad plate.dbg plate.sum "
                                      "kolvex.log; do echo run > \"" + project.string() + "/$f\"; done\n"
@@ -694,7 +701,9 @@ TEST_F(DocRuns, CancelledSolveDeletesItsRunFilesBeforeItIsSaid)
     bool solverRanAtTheMessage = true;
     ui.onMessage = [&](const std::string&) {
         solverRanAtTheMessage = ::kill(std::stoi(ReadText(pid)), 0) == 0;
-        for (const auto& entry : fs::directory_iterator(scratch)) leftAtTheMessage.push_back(entry.path().string());
+        for (const auto& entry : fs::directory_iterator(scratch))
+            if (std::find(others.begin(), others.end(), entry.path()) == others.end())
+                leftAtTheMessage.push_back(entry.path().string());
         for (const char* file : {"plate.zvo", "plate.jad", "plate.dbg", "plate.sum", "kolvex.log"})
             if (fs::exists(project / file)) leftAtTheMessage.push_back(file);
     };
@@ -703,6 +712,7 @@ TEST_F(DocRuns, CancelledSolveDeletesItsRunFilesBeforeItIsSaid)
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_FALSE(solverRanAtTheMessage);
     EXPECT_TRUE(leftAtTheMessage.empty()) << leftAtTheMessage.front();
+    for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
     EXPECT_TRUE(fs::exists(project / "plate.zvi"));
     EXPECT_TRUE(fs::exists(project / "plate.nas"));
     EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFormingResultsLoaded));
