@@ -10,6 +10,7 @@
 #include "ExampleOnScreen.h"
 #include "FrameIds.h"
 #include "PartModel.h"
+#include "PictureDifference.h"
 #include "Peers.h"
 #include "PrivateScreen.h"
 #include "QZVMaterial.h"
@@ -23,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using frametest::ExampleOnScreen;
 using frametest::kLimitMs;
+using frametest::MeanDifference;
 
 std::string ReadAll(const fs::path& path)
 {
@@ -65,19 +66,6 @@ std::set<fs::path> WorkFiles(const fs::path& scratch)
     for (fs::directory_iterator it(scratch, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().filename().string().rfind("zz_", 0) == 0) files.insert(it->path());
     return files;
-}
-
-// Mean difference of the channels of two pictures of one size.
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull()) return 255.0;
-    double sum = 0.0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 // The 3-D view as a dump of the whole screen shows it, once the screen shows
