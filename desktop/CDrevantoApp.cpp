@@ -313,7 +313,7 @@ void CDrevantoApp::OnFileSaveAs()
             OnFileSaveAs();
         return;
     }
-    if (doc->SetProjectFileNames(path.toStdString()) != 0)
+    if (doc->NameProjectAs(path.toStdString()) != 0)
         return;
     SetDocumentTitle(QString::fromStdString(doc->m_stem));
     ui::WaitCursor wait;

@@ -85,6 +85,13 @@ int CDrevantoDoc::SetProjectFileNames(const fs::path& modelPath)
     return 0;
 }
 
+int CDrevantoDoc::NameProjectAs(const fs::path& path)
+{
+    if (const int named = SetProjectFileNames(path)) return named;
+    m_pathName = path.string();
+    return 0;
+}
+
 void CDrevantoDoc::ResetModelState()
 {
     const unsigned char geometryLoaded = m_state[kGeometryLoaded];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChildRunner.h"
 #include "DroppedMeshPiece.h"
 #include "MeshCheckCounts.h"
 #include "MeshRepairSettings.h"
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class ChildRunner;
 class DisplayMesh;
 class DisplaySettings;
 class DocumentUi;
@@ -140,6 +140,7 @@ public:
     void MarkFormingResultsComputed();
     // After the frame's forming run for the results: every result is outdated
     // until the run succeeded, then the forming (and binder) deck and results hold.
+    // A failed or cancelled run unloads the results read before and shows the part.
     void AfterFormingRun(bool succeeded);
     // After results were shown: the material database edit and the orientation change are taken in.
     void MarkChangesShown();
@@ -185,6 +186,9 @@ public:
     // Fills the project's path members from a model path; 1 (nothing changed)
     // when a derived name would be longer than kMaxPath.
     int SetProjectFileNames(const std::filesystem::path& modelPath);
+    // Save As: the project takes the new name (SetProjectFileNames) and so does
+    // the document, which the report and the exports' proposals name.
+    int NameProjectAs(const std::filesystem::path& path);
     // Resets the per-model state when a new part model is installed.
     void ResetModelState();
 
@@ -555,16 +559,35 @@ public:
     // told) and leaves the binder flags outdated.
     int RunBinderPreRun(const std::filesystem::path& scratchFolder);
     // A monitored child run: 0 the child ended by itself, its exit code (128 +
-    // signal after a crash) in exitCode; 1 it was cancelled or reported an
-    // error (a solver run's own files deleted); -1 it could not be started.
+    // signal after a crash) in exitCode; 1 the user cancelled it (a solver
+    // run's files deleted, then the cancel said); kRunErrorReported the
+    // solver's console reported an error (the child terminated, its work files
+    // deleted, its summary kept for the reason; nothing said yet); -1 it could
+    // not be started.
     int RunChildProgram(const std::vector<std::string>& argv, ChildRun run, int* exitCode = nullptr);
+    static constexpr int kRunErrorReported = 2;
+    // "... wurde abgebrochen!" of the run's kind.
+    void ShowRunCancelled(ChildRunner::Kind kind) const;
     int RunSpringbackSolver();
     void DeleteRunFiles();
     void DeleteBinderRunFiles();
-    void DeleteSolverScratchFiles(ChildRun run);
+    // What a solver run started at runStart that did not end by itself leaves:
+    // its work files in the scratch folder, and its result, status, debug and
+    // log files; a cancelled run takes its summary too (a run that reported an
+    // error keeps it: its reason stands there). A springback run takes its own
+    // result only.
+    void DeleteSolverScratchFiles(ChildRun run, ChildRunner::Ending ending, std::filesystem::file_time_type runStart);
+    // The work files of the project's solver run started at runStart in the
+    // scratch folder ("zz_<stem>_<hhmmss><n>", no extension), which a solver
+    // ended from outside could not remove; the files of other projects' runs
+    // and of runs before stay.
+    void DeleteSolverWorkFiles(std::filesystem::file_time_type runStart);
 
     // Results and the displayed result.
     int LoadResults();
+    // The forming results read into the part model go (the blank, the result
+    // tables, the result model); the files stay.
+    void UnloadFormingResults();
     int SetDisplayType(int type);
     void ShowPart();
     int ShowBlank();

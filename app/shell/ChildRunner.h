@@ -2,7 +2,9 @@
 // translator, the mesher, the solver and the springback program). The desktop
 // program installs the monitored runner of app/shell/run (progress in the status
 // bar, Esc cancels); tests install scripted ones. Without a runner no child
-// program starts and the callers report the program as missing.
+// program starts and the callers report the program as missing. The runner
+// shows no message of its own: a run that did not end by itself has ended when
+// RunChild returns, and its caller clears what it left before telling the user.
 #pragma once
 
 #include <filesystem>
@@ -13,12 +15,16 @@ class ChildRunner {
 public:
     // What the progress of the run looks like.
     enum class Kind { Meshing, Translation, Solving };
+    // How a started run ended: its output ended with the child; the user
+    // cancelled it (Esc, or the program asked to quit); the solver's console
+    // reported an error. In the last two the child was terminated.
+    enum class Ending { OutputEnded, Cancelled, ErrorReported };
     struct Result {
-        bool started = false;    // false: the program could not be started
-        bool cancelled = false;  // cancelled, or the solver reported an error on its console
-        int exitCode = 0;        // how the child ended (128 + signal after a crash)
-        std::string output;      // a translation's console, as far as it was read
-        int percent = 0;         // the last percentage of the progress shown
+        bool started = false;  // false: the program could not be started
+        Ending ending = Ending::OutputEnded;
+        int exitCode = 0;      // how the child ended (128 + signal after a crash)
+        std::string output;    // a translation's console, as far as it was read
+        int percent = 0;       // the last percentage of the progress shown
     };
 
     virtual ~ChildRunner() = default;

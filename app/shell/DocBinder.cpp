@@ -392,10 +392,16 @@ int CDrevantoDoc::RunBinderSolver(const fs::path& scratchFolder)
 {
     PartModel& model = *m_partModel;
     const bool hadResult = IsNonEmptyFile(m_runFiles[kBinderZvo]);
+    DocBinderServices services(GetProgramPaths().programFolder, m_childRunner);
+    const fs::file_time_type started = fs::file_time_type::clock::now();
     const auto fail = [&](int code, const std::string& reason) {
+        // A cancelled run's work files go before the cancel is said.
+        if (services.Cancelled()) DeleteSolverWorkFiles(started);
         if (m_ui) {
-            std::string text = ShellString(code == 2 ? kMsgSolverMissing.id : kMsgBinderRunFailed.id);
-            if (!reason.empty()) text += "\n" + reason;
+            std::string text = ShellString(services.Cancelled() ? kMsgSolvingCancelled.id
+                                           : code == 2          ? kMsgSolverMissing.id
+                                                                : kMsgBinderRunFailed.id);
+            if (!reason.empty() && !services.Cancelled()) text += "\n" + reason;
             if (hadResult) text += "\n" + ShellString(kMsgBinderResultsKept.id);
             m_ui->MessageBox(text, DocumentUi::kError);
         }
@@ -408,7 +414,6 @@ int CDrevantoDoc::RunBinderSolver(const fs::path& scratchFolder)
     if (!run.Made()) return fail(1, run.Error());
     const fs::path& work = run.Path();
     const fs::path result = work / m_runFiles[kBinderZvo].filename();
-    DocBinderServices services(GetProgramPaths().programFolder, m_childRunner);
     SetStatusText(ShellString(kMsgPressEsc.id), 0);
     int code = 1;
     try {

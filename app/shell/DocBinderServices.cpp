@@ -13,6 +13,7 @@ int DocBinderServices::Run(Program program, const std::vector<std::string>& argv
     const ChildRunner::Kind kind = program == Program::Solver ? ChildRunner::Kind::Solving : ChildRunner::Kind::Meshing;
     ChildRunner::Result run = m_runner->RunChild(argv, kind, folder);
     if (output) *output = std::move(run.output);
-    if (!run.started || run.cancelled || run.exitCode > 255) return -1;
+    if (run.started && run.ending == ChildRunner::Ending::Cancelled) m_cancelled = true;
+    if (!run.started || run.ending != ChildRunner::Ending::OutputEnded || run.exitCode > 255) return -1;
     return run.exitCode;
 }

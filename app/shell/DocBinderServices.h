@@ -23,8 +23,11 @@ public:
     // (or the solver reported an error on its console) or ended by a signal.
     int Run(Program program, const std::vector<std::string>& argv, const std::string& folder,
             std::string* output) override;
+    // A run the user cancelled (Esc): nothing of it is a failure to report.
+    bool Cancelled() const { return m_cancelled; }
 
 private:
     std::filesystem::path m_folder;
     ChildRunner* m_runner;
+    bool m_cancelled = false;
 };

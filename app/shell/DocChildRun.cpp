@@ -1,6 +1,7 @@
 // The document's child runs (translator, solver, springback program) through
 // the installed runner: Esc cancels, and a cancelled solver run leaves none of
-// its files.
+// its files. The runner has ended the child when it returns; what the run left
+// goes before the user is told.
 #include "CDrevantoDoc.h"
 
 #include "ChildRunner.h"
@@ -14,13 +15,25 @@ int CDrevantoDoc::RunChildProgram(const std::vector<std::string>& argv, ChildRun
     SetStatusText(ShellString(kMsgPressEsc.id), 0);
     const ChildRunner::Kind kind = run == ChildRun::Translation ? ChildRunner::Kind::Translation
                                                                 : ChildRunner::Kind::Solving;
+    const std::filesystem::file_time_type started = std::filesystem::file_time_type::clock::now();
     ChildRunner::Result result = m_childRunner->RunChild(argv, kind);
     if (run == ChildRun::Translation) m_translatorOutput = std::move(result.output);
     ClearStatusText();
     if (!result.started) return -1;
     if (exitCode) *exitCode = result.exitCode;
-    if (!result.cancelled) return 0;
-    if (run != ChildRun::Translation) DeleteSolverScratchFiles(run);
+    if (result.ending == ChildRunner::Ending::OutputEnded) return 0;
+    if (run != ChildRun::Translation) DeleteSolverScratchFiles(run, result.ending, started);
     UpdateAllViews(0);
+    if (result.ending == ChildRunner::Ending::ErrorReported) return kRunErrorReported;
+    ShowRunCancelled(kind);
     return 1;
+}
+
+void CDrevantoDoc::ShowRunCancelled(ChildRunner::Kind kind) const
+{
+    switch (kind) {
+    case ChildRunner::Kind::Meshing: ShowDocMessage(*this, kMsgMeshingCancelled); break;
+    case ChildRunner::Kind::Translation: ShowDocMessage(*this, kMsgTranslationCancelled); break;
+    case ChildRunner::Kind::Solving: ShowDocMessage(*this, kMsgSolvingCancelled); break;
+    }
 }

@@ -34,7 +34,7 @@ int CDrevantoDoc::SaveGeometry() { return SaveGeometryTo(m_linPath, false); }
 
 int CDrevantoDoc::SaveGeometryAs(const fs::path& path)
 {
-    if (SetProjectFileNames(path) != 0) {
+    if (NameProjectAs(path) != 0) {
         ShowDocMessage(*this, kMsgGeometryNotSaved);
         return 1;
     }

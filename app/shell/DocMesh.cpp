@@ -117,10 +117,11 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
     if (!run.started) {
         ClearStatusText();
         ShowDocMessage(*this, kMsgMesherMissing);
-    } else if (run.cancelled) {
+    } else if (run.ending != ChildRunner::Ending::OutputEnded) {
         UpdateAllViews(0);
         ClearStatusText();
         DeleteMesherScratchFiles();
+        ShowRunCancelled(ChildRunner::Kind::Meshing);
         return 1;
     } else {
         ClearStatusText();

@@ -34,6 +34,10 @@ inline constexpr DocMessage kMsgNoMaterial{62812};
 inline constexpr DocMessage kMsgDeckUnwritable{62823};
 inline constexpr DocMessage kMsgSolverMissing{62828};
 inline constexpr DocMessage kMsgSolveFailed{62842};
+// A child run the user cancelled, by its kind.
+inline constexpr DocMessage kMsgMeshingCancelled{62840};
+inline constexpr DocMessage kMsgTranslationCancelled{62841};
+inline constexpr DocMessage kMsgSolvingCancelled{62843};
 inline constexpr DocMessage kMsgCommandTooLong{63113};
 inline constexpr DocMessage kMsgSpringbackMissing{63071};
 inline constexpr DocMessage kMsgResultUnopenable{62827};

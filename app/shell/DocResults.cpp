@@ -156,6 +156,19 @@ int CDrevantoDoc::RedrawResult()
     return ShowResult(m_resultQuantity);
 }
 
+void CDrevantoDoc::UnloadFormingResults()
+{
+    if (PartModel* model = m_partModel.get()) {
+        delete model->m_feBlank;
+        model->m_feBlank = nullptr;
+        delete model->m_results;
+        model->m_results = nullptr;
+        model->DeleteResultModel();
+    }
+    m_state[kFormingResultsLoaded] = 0;
+    m_state[kSpringbackResultsLoaded] = 0;
+}
+
 void CDrevantoDoc::ShowPart()
 {
     m_displaySettings->displayType = 0;

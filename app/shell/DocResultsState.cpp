@@ -2,10 +2,13 @@
 // makes outdated, and the result commands ask here before they compute again.
 #include "CDrevantoDoc.h"
 
+#include "DisplaySettings.h"
 #include "PartModel.h"
 #include "ReportData.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 void CDrevantoDoc::InvalidateResults() { m_resultOutdated.fill(true); }
 
@@ -16,8 +19,10 @@ void CDrevantoDoc::MarkMaterialChanged()
     m_state[kMaterialChanged] = 1;
     // The blank's weight and the material's name in the report record follow the
     // material at once, and the view shows them: the status bar's blank figures
-    // are set where the view draws the blank.
-    if (m_reportData)
+    // are set where the view draws the blank. A run cancelled since took its
+    // summary and results: no figures to follow.
+    std::error_code ec;
+    if (m_reportData && (m_state[kFormingResultsLoaded] || std::filesystem::exists(m_runFiles[kSum], ec)))
         FillReportData(*m_reportData);
     UpdateAllViews(99);
 }
@@ -77,7 +82,19 @@ void CDrevantoDoc::AfterFormingRun(bool succeeded)
     if (model)
         InvalidateResults();
     m_state[kSpringbackOutdated] = 1;
-    if (!succeeded || !model)
+    if (!succeeded) {
+        // The results read before are of another state (a changed material,
+        // conditions, mesh): their blank, contours and figures are shown no longer.
+        const int type = m_displaySettings->displayType;
+        const bool shown = (model && model->m_results) || (type >= 1 && type <= 3);
+        UnloadFormingResults();
+        if (shown) {
+            ClearStatusText();
+            ShowPart();
+        }
+        return;
+    }
+    if (!model)
         return;
     m_resultOutdated[kFormingDeckOutdated] = m_resultOutdated[kFormingResultsOutdated] = false;
     if (model->m_hasBinder)

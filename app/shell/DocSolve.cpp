@@ -20,6 +20,7 @@
 #include "SolverSummary.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <exception>
 #include <fstream>
@@ -40,21 +41,21 @@ void DeleteIfExists(const fs::path& path)
 
 // Runs the solver or the springback program and judges the run by its result
 // file, by how it ended and by its summary: a run that crashed or stopped on an
-// error leaves no result behind. 0 the result stands, 1 failed (message shown,
-// with the solver's own reason from its summary when it gave one).
+// error leaves no result behind. 0 the result stands, 1 failed (said in one box,
+// with the solver's own reason from its summary when it gave one) or cancelled
+// (said by the run).
 int RunAndJudge(CDrevantoDoc& doc, const std::vector<std::string>& argv, CDrevantoDoc::ChildRun run,
                 const DocMessage& missing, const fs::path& result, const fs::path& summary)
 {
     int exitCode = -1;
     const int ended = doc.RunChildProgram(argv, run, &exitCode);
-    if (ended < 0) ShowDocMessage(doc, missing);
-    const std::string reason = summary.empty() ? std::string() : SolverFailureReason(summary);
-    if (ended != 0) {
-        // The progress monitor has said that the run failed or was cancelled; the reason follows.
-        if (ended > 0 && !reason.empty() && doc.GetUi()) doc.GetUi()->MessageBox(reason, DocumentUi::kError);
+    if (ended < 0) {
+        ShowDocMessage(doc, missing);
         return 1;
     }
-    if (exitCode == 0 && IsNonEmptyFile(result) && reason.empty()) return 0;
+    if (ended == 1) return 1;
+    const std::string reason = summary.empty() ? std::string() : SolverFailureReason(summary);
+    if (ended == 0 && exitCode == 0 && IsNonEmptyFile(result) && reason.empty()) return 0;
     if (reason.empty() || !doc.GetUi())
         ShowDocMessage(doc, kMsgSolveFailed);
     else
@@ -252,14 +253,27 @@ int CDrevantoDoc::WriteDecks()
     return 0;
 }
 
-void CDrevantoDoc::DeleteSolverScratchFiles(ChildRun run)
+void CDrevantoDoc::DeleteSolverWorkFiles(fs::file_time_type runStart)
 {
+    // The solver's base name is the deck's stem without trailing blanks. The
+    // timestamps of new files may lag the clock by a tick: a second's margin.
+    std::string stem = m_stem;
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    const std::string prefix = "zz_" + stem + "_";
+    const fs::file_time_type since = runStart - std::chrono::seconds(1);
     std::error_code ec;
     const fs::path scratch = GetProgramPaths().scratchFolder;
     for (fs::directory_iterator it(scratch, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind("zz_", 0) == 0 && name.find('.', 3) != std::string::npos) DeleteIfExists(it->path());
+        std::error_code timeError;
+        const fs::file_time_type written = it->last_write_time(timeError);
+        if (it->path().filename().string().rfind(prefix, 0) == 0 && !timeError && written >= since)
+            DeleteIfExists(it->path());
     }
+}
+
+void CDrevantoDoc::DeleteSolverScratchFiles(ChildRun run, ChildRunner::Ending ending, fs::file_time_type runStart)
+{
+    DeleteSolverWorkFiles(runStart);
     // A cancelled springback run takes only its own result with it; the
     // forming results stay.
     if (run == ChildRun::Springback) {
@@ -267,9 +281,13 @@ void CDrevantoDoc::DeleteSolverScratchFiles(ChildRun run)
         return;
     }
     DeleteIfExists(m_runFiles[kZvo]);
+    resultstamp::Remove(m_runFiles[kZvo]);
     DeleteIfExists(m_runFiles[kJad]);
     DeleteIfExists(m_folder / "kolvex.log");
     DeleteIfExists(m_folder / (m_stem + ".dbg"));
+    // The summary of a cancelled run, cut off or complete, is of no result:
+    // the report would read its blank size.
+    if (ending == ChildRunner::Ending::Cancelled) DeleteIfExists(m_runFiles[kSum]);
 }
 
 int CDrevantoDoc::RunSolver()

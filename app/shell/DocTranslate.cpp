@@ -258,13 +258,7 @@ void CDrevantoDoc::TakeNewMesh()
     PartModel& model = *m_partModel;
     RebuildPartFromMesh();
     if (QZVMaterial* material = model.GetMaterial(0)) model.GetFePart()->SetMaterial(material);
-    delete model.m_feBlank;
-    model.m_feBlank = nullptr;
-    delete model.m_results;
-    model.m_results = nullptr;
-    model.DeleteResultModel();
-    m_state[kFormingResultsLoaded] = 0;
-    m_state[kSpringbackResultsLoaded] = 0;
+    UnloadFormingResults();
     InvalidateResults();
 }
 

@@ -32,7 +32,10 @@ constexpr Entry kStrings[] = {
     {62830, "Diese Funktion kann nicht mit Polygonselektion beendet werden.\n Bitte wählen Sie Punktselektion um "
             "fortzufahren."},
     {62832, "Randbedingungen müssen auf dem Teil definiert werden!"},
+    {62840, "Netzgenerierung wurde abgebrochen!"},
+    {62841, "Übersetzung wurde abgebrochen!"},
     {62842, "Fehler beim Berechnen des Teils!"},
+    {62843, "Berechnung wurde abgebrochen!"},
     {62863, "Fehler beim Schließen von Ausschnitten!"},
     {62866, "Die Datei pellum.exe ist nicht im angegebenen Pfad."},
     {62868, "Kann die zugehörige .sum-Datei nicht öffnen."},

@@ -13,6 +13,7 @@
 #include "FrameIds.h"
 #include "PartModel.h"
 #include "Peers.h"
+#include "PictureDifference.h"
 #include "PrivateScreen.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
@@ -41,6 +42,7 @@
 namespace {
 
 using frametest::kLimitMs;
+using frametest::MeanDifference;
 
 // How long the screen may take to show what a window drew: a frame reaches
 // the screen a moment after the window drew it, later on a loaded machine.
@@ -79,20 +81,6 @@ Seen LookUntil(QWidget& w, const std::function<bool(const Seen&)>& shown)
         return done;
     }, kScreenLimitMs);
     return seen;
-}
-
-// Mean difference of the channels of two pictures of one size.
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 255.0;
-    double sum = 0.0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 int PixelsNear(const QImage& image, const std::vector<QColor>& colours, int tolerance)

@@ -207,9 +207,9 @@ TEST(MainJobTipping, PanelSolvesInItsDrawDirection)
     const auto refused = RunHeadless(dir.path(), {"tipped.zvi"});
     EXPECT_EQ(refused.exitCode, 1) << refused.describe();
     EXPECT_EQ(refused.out.find("draw direction:"), std::string::npos) << refused.out;
-    EXPECT_NE(refused.err.find("message: Fehler beim Berechnen des Teils!"), std::string::npos) << refused.err;
-    EXPECT_NE(refused.err.find("message: Kolvex: The part's normals point away from the draw direction (+z): seen "
-                               "from above, its 2304 elements face down"),
+    // One message: the failure and the solver's reason.
+    EXPECT_NE(refused.err.find("message: Fehler beim Berechnen des Teils!\nKolvex: The part's normals point away "
+                               "from the draw direction (+z): seen from above, its 2304 elements face down"),
               std::string::npos)
         << refused.err;
     EXPECT_NE(refused.err.find("(merror 100)"), std::string::npos) << refused.err;
@@ -230,9 +230,8 @@ TEST(MainJobRefusals, TurnedOverElementNamed)
     out.close();
     const auto refused = RunHeadless(dir.path(), {"turned.zvi"});
     EXPECT_EQ(refused.exitCode, 1) << refused.describe();
-    EXPECT_NE(refused.err.find("message: Fehler beim Berechnen des Teils!"), std::string::npos) << refused.err;
-    EXPECT_NE(refused.err.find("message: Kolvex: Wrong element data: element 200 is turned over against its "
-                               "neighbour 184: both run along their common side from node 213 to node 212; give its "
+    EXPECT_NE(refused.err.find("message: Fehler beim Berechnen des Teils!\nKolvex: Wrong element data: element 200 "
+                               "is turned over against its neighbour 184: both run along their common side from node 213 to node 212; give its "
                                "nodes in the other order (merror 53)"),
               std::string::npos)
         << refused.err;

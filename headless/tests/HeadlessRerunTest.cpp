@@ -86,7 +86,8 @@ TEST(HeadlessRerun, TheProjectsOwnDeckIsWrittenAgain)
     for (const char* run : {"first", "again"}) {
         const auto failed = Headless(dir.path(), "valley.nas");
         EXPECT_EQ(failed.exitCode, 1) << run << ": " << failed.describe() << failed.out;
-        EXPECT_NE(failed.err.find("the solver run failed: Kolvex: Cannot process this part with this tip angle"),
+        EXPECT_NE(failed.err.find("the solver run failed: Fehler beim Berechnen des Teils! Kolvex: Cannot process "
+                                  "this part with this tip angle"),
                   std::string::npos)
             << run << ": " << failed.err;
         EXPECT_EQ(failed.err.find(kQuestion), std::string::npos) << run << ": " << failed.err;

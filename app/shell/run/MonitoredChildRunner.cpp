@@ -31,7 +31,7 @@ ChildRunner::Result MonitoredChildRunner::RunChild(const std::vector<std::string
     wait.reset();
     Result result;
     result.started = run.started;
-    result.cancelled = run.monitorResult != 0;
+    result.ending = run.ending;
     result.exitCode = run.exit.Code();
     result.output = std::move(run.output);
     result.percent = run.percent;

@@ -28,7 +28,7 @@ public:
     bool Quiet() override { return reader_->Quiet(); }
     void Ended(int error) override { reader_->Ended(error); }
 
-    int Result() const { return reader_ ? reader_->Result() : 0; }
+    ChildRunner::Ending Ending() const { return reader_ ? reader_->Ending() : ChildRunner::Ending::OutputEnded; }
     int Percent() const { return monitor_ ? monitor_->CurrentPercent() : 0; }
 
 private:
@@ -48,7 +48,7 @@ MonitoredRun RunMonitoredChild(const std::vector<std::string>& arguments, Monito
     ChildRunEnd end = RunChildWithOutput(arguments, workDir, output);
     run.started = end.started;
     run.startError = std::move(end.startError);
-    run.monitorResult = output.Result();
+    run.ending = output.Ending();
     run.percent = output.Percent();
     run.exit = end.exit;
     return run;

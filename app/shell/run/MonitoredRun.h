@@ -1,7 +1,8 @@
 // One monitored child run as the document's translator, solver and springback runs
 // and the mesher run need it: the child started by the runner's one start
 // (RunChildWithOutput) with the progress monitor as the reader of its output; on a
-// cancel the child is terminated; the child has ended when it returns.
+// cancel or the solver's "Error" the child is terminated at once; the child has
+// ended when it returns, and nothing has been said to the user yet.
 #pragma once
 
 #include "ChildProcess.h"
@@ -14,7 +15,7 @@
 struct MonitoredRun {
     bool started = false;      // false: the program could not be started
     std::string startError;    // why not ("cannot start <program>: <reason>")
-    int monitorResult = 0;     // 0 output ended; 1 cancelled, or the solver reported "Error"
+    ChildRunner::Ending ending = ChildRunner::Ending::OutputEnded;
     proc::ExitStatus exit;     // how the child ended (terminated after a cancel)
     int percent = 0;           // the last percentage the monitor showed
     std::string output;        // a translation's console, as far as it was read

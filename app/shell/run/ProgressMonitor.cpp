@@ -4,10 +4,10 @@
 #include "ProgressTexts.h"
 #include "RunStrings.h"
 
-#include "UiMessageBox.h"
 #include "UiStringTable.h"
 #include "UiTypes.h"
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -15,6 +15,10 @@ namespace {
 // Waiting for output this long, the monitor looks for Esc: a quiet child can be
 // cancelled too.
 constexpr int kEscCheckMs = 100;
+// After the solver's "Error" its output is read on, without progress, until it
+// ends: the solver stops by itself and writes its summary, where the reason
+// stands, as it ends. One that has not ended this long after is ended.
+constexpr std::chrono::seconds kErrorEndWait{3};
 
 }  // namespace
 
@@ -54,20 +58,21 @@ void ProgressMonitor::Reader::Parse(const char* text)
 bool ProgressMonitor::Reader::Begin()
 {
     monitor_.StepIt();
-    return !monitor_.cancel_.Pump() || Cancelled();
+    return !monitor_.cancel_.Pump() || Stop(ChildRunner::Ending::Cancelled);
 }
 
 bool ProgressMonitor::Reader::Chunk(const char* chunk, std::size_t n)
 {
     if (monitor_.output_)
         monitor_.output_->append(chunk, n);
+    if (errorSeen_)
+        return Quiet();
     Parse(chunk);
     if (kind_ == MonitorKind::Solving) {
         const std::string seen = tail_ + chunk;
         if (seen.find("Error") != std::string::npos) {
-            ui::AfxMessageBox(IDS_SOLVING_FAILED, ui::MB_ICONERROR);
-            result_ = 1;
-            return false;
+            errorSeen_ = std::chrono::steady_clock::now();
+            return Quiet();
         }
         tail_ = seen.substr(seen.size() > 4 ? seen.size() - 4 : 0);
     }
@@ -76,27 +81,34 @@ bool ProgressMonitor::Reader::Chunk(const char* chunk, std::size_t n)
     return Quiet();
 }
 
-bool ProgressMonitor::Reader::Quiet() { return !monitor_.cancel_.Pump() || Cancelled(); }
+bool ProgressMonitor::Reader::Quiet()
+{
+    const bool cancelled = monitor_.cancel_.Pump();
+    if (!errorSeen_)
+        return !cancelled || Stop(ChildRunner::Ending::Cancelled);
+    // The error stands whatever follows: Esc only ends the wait for the solver's end.
+    if (cancelled || std::chrono::steady_clock::now() - *errorSeen_ >= kErrorEndWait)
+        return Stop(ChildRunner::Ending::ErrorReported);
+    return true;
+}
 
 void ProgressMonitor::Reader::Ended(int)
 {
+    if (errorSeen_) {
+        ending_ = ChildRunner::Ending::ErrorReported;
+        return;
+    }
     // A failed read ends the output too: nobody would read it again.
     Parse("finished");
     // Lines read together with the end show on the bar too.
     monitor_.SetText(ui::FormatId(IDS_PERCENT_DONE, monitor_.percent_));
     monitor_.SetPos(monitor_.percent_);
-    result_ = 0;
+    ending_ = ChildRunner::Ending::OutputEnded;
 }
 
-// Shows the variant's message; false (stop reading).
-bool ProgressMonitor::Reader::Cancelled()
+bool ProgressMonitor::Reader::Stop(ChildRunner::Ending ending)
 {
-    switch (kind_) {
-    case MonitorKind::Meshing: ui::AfxMessageBox(IDS_MESHING_CANCELLED, ui::MB_ICONERROR); break;
-    case MonitorKind::Translation: ui::AfxMessageBox(IDS_TRANSLATION_CANCELLED, ui::MB_ICONERROR); break;
-    case MonitorKind::Solving: ui::AfxMessageBox(IDS_SOLVING_CANCELLED, ui::MB_ICONERROR); break;
-    }
-    result_ = 1;
+    ending_ = ending;
     return false;
 }
 

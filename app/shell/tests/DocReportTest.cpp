@@ -94,6 +94,9 @@ TEST(DocReport, BlankReportCarriesTheBlankSizeInTheChosenUnits)
     }
 }
 
+// The record follows the material at once (the status bar's blank figures read
+// it); after a cancelled run, whose summary and results went, it waits for the
+// next report, and nothing is said.
 TEST(DocReport, TheRecordFollowsAMaterialChosenAfterTheReport)
 {
     ReportFixture x;
@@ -105,6 +108,31 @@ TEST(DocReport, TheRecordFollowsAMaterialChosenAfterTheReport)
     x.doc.MarkMaterialChanged();
     EXPECT_NEAR(x.doc.GetReportData()->m_blankWeight, 16.0 * 0.0975 * 0.03937, 1e-6);
     EXPECT_EQ(x.doc.GetReportData()->m_materialName, "AA5182");
+
+    fs::remove(x.f.dir.path() / "door.sum");
+    material.m_density = 0.284;
+    x.doc.MarkMaterialChanged();
+    EXPECT_NEAR(x.doc.GetReportData()->m_blankWeight, 16.0 * 0.0975 * 0.03937, 1e-6);
+    EXPECT_TRUE(x.ui.messages.empty()) << x.ui.messages.front();
+}
+
+// Saved as another project, the report names the new file, proposes a name of
+// its own and reads the new project's summary.
+TEST(DocReport, SavedAsAnotherProjectTheReportNamesIt)
+{
+    ReportFixture x;
+    const fs::path other = x.f.dir.path() / "other";
+    fs::create_directories(other);
+    WriteText(other / "door2.sum", " The calculated blank  size  is: .....        12.0000 sq. in.\r\n");
+    ASSERT_EQ(x.doc.NameProjectAs(other / "door2.zvi"), 0);
+    x.ui.savePath = (other / "r2").string();
+    ASSERT_EQ(x.doc.SaveReport(), 0);
+    EXPECT_EQ(x.ui.proposed, (other / "door2_report.html").string());
+    const std::string html = ReadText(other / "r2.html");
+    EXPECT_NE(html.find("door2.zvi"), std::string::npos) << html;
+    EXPECT_EQ(html.find("door.igs"), std::string::npos) << html;
+    EXPECT_NEAR(x.doc.GetReportData()->m_blankArea, 12.0, 1e-9);
+    EXPECT_TRUE(x.ui.messages.empty()) << x.ui.messages.front();
 }
 
 TEST(DocReport, MissingSummaryAndCancelledDialog)

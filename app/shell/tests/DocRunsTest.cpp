@@ -40,8 +40,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -413,6 +416,12 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
                          " Program Stopped with error in -outfrm-\\n merror= 2715\\n' > \"" + (project / "plate.sum").string() +
                          "\"\nexit 155\n",
          "Fehler beim Berechnen des Teils!\nKolvex: Error: a value cannot be written in its field: the blank size (merror 2715)"},
+        // "Error" on the console ends the run at once; its reason stands in the summary.
+        {"error line and its reason",
+         "printf ' Error: a value cannot be written in its field:\\n the blank size\\n"
+         " Program Stopped with error in -outfrm-\\n merror= 2715\\n' > \"" + (project / "plate.sum").string() +
+             "\"\necho ' Error: a value cannot be written in its field:'\nsleep 20\n",
+         "Fehler beim Berechnen des Teils!\nKolvex: Error: a value cannot be written in its field: the blank size (merror 2715)"},
     };
     for (const auto& c : cases) {
         fs::remove(f.Bin("kolvex"));
@@ -420,9 +429,9 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
         ui.messages.clear();
         boxes.Clear();
         EXPECT_EQ(doc->RunSolver(), 1) << c.what;
-        bool seen = Shown(ui, c.message);
-        for (const auto& box : boxes.Boxes()) seen = seen || box.text.toStdString() == c.message;
-        EXPECT_TRUE(seen) << c.what;
+        // One box says it all, the failure with the solver's reason.
+        EXPECT_EQ(ui.messages, std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(boxes.Count(), 0) << c.what;
         EXPECT_FALSE(fs::exists(zvo)) << c.what;
         EXPECT_TRUE(fs::exists(project / "plate.zvi")) << c.what;
         EXPECT_TRUE(fs::exists(project / "plate.nas")) << c.what;
@@ -731,25 +740,45 @@ TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
     }
 }
 
-// Esc during the solver run: the run's own files go, the deck and the part stay.
-TEST_F(DocRuns, CancelledSolveDeletesItsRunFiles)
+// Esc during the solver run: the solver is ended, then the run's own files go
+// (its work files as the solver names them, without an extension, and its
+// summary), and only then is the cancel said; the deck and the part stay, and
+// so do the work files of another project's run and of a run before.
+TEST_F(DocRuns, CancelledSolveDeletesItsRunFilesBeforeItIsSaid)
 {
     const fs::path scratch = f.dir.path() / "Temp";
-    WriteScript(f.Bin("kolvex"), "for f in plate.zvo plate.jad plate.dbg kolvex.log; do echo run > \"" +
-                                     project.string() + "/$f\"; done\necho run > \"" + scratch.string() +
-                                     "/zz_1.tmp\"\necho ' 5% complete'\nsleep 20\n");
-    WriteText(project / "plate.sum", "kept\n");
+    fs::create_directories(scratch);
+    const std::vector<fs::path> others = {scratch / "zz_door_1015302", scratch / "zz_plate2_1015302",
+                                          scratch / "zz_plate_0915302"};
+    for (const fs::path& other : others) WriteText(other, "another run\n");
+    fs::last_write_time(others.back(), fs::last_write_time(others.back()) - std::chrono::hours(1));
+    const fs::path pid = f.dir.path() / "solver.pid";
+    WriteScript(f.Bin("kolvex"), "echo $$ > \"" + pid.string() + "\"\nfor f in plate.zvo plate.jad plate.dbg plate.sum "
+                                     "kolvex.log; do echo run > \"" + project.string() + "/$f\"; done\n"
+                                     "for n in 2 3 12; do echo run > \"" + scratch.string() + "/zz_plate_101530$n\"; done\n"
+                                     "echo ' 5% complete'\nsleep 20\n");
     // Esc once the run has written its files.
-    runtest::WhenRunning cancel([&] { return fs::exists(scratch / "zz_1.tmp"); },
+    runtest::WhenRunning cancel([&] { return fs::exists(scratch / "zz_plate_10153012"); },
                                 [](proc::EscapeCancel& run) { run.RequestCancel(); });
+    std::vector<std::string> leftAtTheMessage;
+    bool solverRanAtTheMessage = true;
+    ui.onMessage = [&](const std::string&) {
+        solverRanAtTheMessage = ::kill(std::stoi(ReadText(pid)), 0) == 0;
+        for (const auto& entry : fs::directory_iterator(scratch))
+            if (std::find(others.begin(), others.end(), entry.path()) == others.end())
+                leftAtTheMessage.push_back(entry.path().string());
+        for (const char* file : {"plate.zvo", "plate.jad", "plate.dbg", "plate.sum", "kolvex.log"})
+            if (fs::exists(project / file)) leftAtTheMessage.push_back(file);
+    };
     EXPECT_EQ(doc->RunSolver(), 1);
-    ASSERT_GE(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text.toStdString(), "Berechnung wurde abgebrochen!");
-    for (const char* gone : {"plate.zvo", "plate.jad", "plate.dbg", "kolvex.log"})
-        EXPECT_FALSE(fs::exists(project / gone)) << gone;
-    EXPECT_FALSE(fs::exists(scratch / "zz_1.tmp"));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Berechnung wurde abgebrochen!"});
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_FALSE(solverRanAtTheMessage);
+    EXPECT_TRUE(leftAtTheMessage.empty()) << leftAtTheMessage.front();
+    for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
     EXPECT_TRUE(fs::exists(project / "plate.zvi"));
     EXPECT_TRUE(fs::exists(project / "plate.nas"));
+    EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFormingResultsLoaded));
 }
 
 // The springback program is not part of the build: its absence is said. A
@@ -1009,8 +1038,11 @@ TEST_F(DocRuns, CancelledTranslationLeavesNoLinFile)
                                 [](proc::EscapeCancel& run) { run.RequestCancel(); });
     const PartModel* model = doc->m_partModel.get();
     EXPECT_EQ(doc->OpenModel(project / "door.igs"), 1);
-    ASSERT_GE(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text.toStdString(), "Übersetzung wurde abgebrochen!");
+    // After the units box of the stand-in file, the cancel is said once, by the document.
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back(), "Übersetzung wurde abgebrochen!");
+    EXPECT_EQ(std::count(ui.messages.begin(), ui.messages.end(), ui.messages.back()), 1);
+    EXPECT_EQ(boxes.Count(), 0);
     EXPECT_FALSE(fs::exists(project / "door.lin"));
     EXPECT_TRUE(WorkFoldersIn(project).empty());
     EXPECT_TRUE(fs::exists(project / "door.igs"));
@@ -1132,7 +1164,7 @@ TEST_F(DocRuns, ChildRunsGoThroughTheDocumentsRunner)
     ASSERT_EQ(doc->WriteDecks(), 0);
     WriteText(project / "plate.zvo", "run\n");
     scripted.next.started = true;
-    scripted.next.cancelled = true;
+    scripted.next.ending = ChildRunner::Ending::Cancelled;
     EXPECT_EQ(doc->RunSolver(), 1);
     ASSERT_EQ(scripted.runs.size(), 1u);
     EXPECT_EQ(scripted.runs[0].first.at(0), doc->m_solverPath.string());

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@ public:
     void UpdateAllViews(long hint) override { hints.push_back(hint); }
     int MessageBox(const std::string& text, int) override
     {
+        if (onMessage) onMessage(text);
         messages.push_back(text);
         return answer;
     }
@@ -50,6 +52,8 @@ public:
     std::string prompts[2];
     std::vector<long> hints;
     std::vector<std::string> messages;
+    // Called for each message before it is recorded (to look at the files then).
+    std::function<void(const std::string&)> onMessage;
     int answer = kOk;
     int unitsChoice = -1;
     std::string savePath, proposed, lastFilter;

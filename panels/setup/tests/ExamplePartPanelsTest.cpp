@@ -298,8 +298,8 @@ TEST_F(MeshPanel, EscEndsASlowMesherAndLeavesNoRunFiles)
     form->OnMesh();
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 10.0);
 
-    ASSERT_GE(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text.toStdString(), "Netzgenerierung wurde abgebrochen!");
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back(), "Netzgenerierung wurde abgebrochen!");
     const pid_t pid = static_cast<pid_t>(std::stol(ReadText(pidFile)));
     EXPECT_EQ(kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);

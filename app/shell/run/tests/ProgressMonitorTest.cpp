@@ -125,62 +125,63 @@ TEST(ProgressMonitor, SilentChildEndsAtFinished)
     }
 }
 
-// "Error" stops the solver run even in a chunk with "100%", and also when a chunk
-// boundary cuts the word.
-TEST(ProgressMonitor, SolverErrorFailsTheRun)
+// "Error" fails the solver run even in a chunk with "100%", and also when a chunk
+// boundary cuts the word; the solver that stops on it is waited for (its summary
+// holds the reason), one that runs on is ended. Nothing is said in a box (the
+// document says it, with the solver's reason).
+TEST(ProgressMonitor, SolverErrorFailsTheRunOnceTheSolverHasEnded)
 {
-    const std::vector<std::vector<std::string>> outputs = {
-        {"line", " The current computation time is 0 seconds - 100% complete", "line", " Error"},
-        {"raw", std::string(69, '.') + "Err", "sleep", "200", "raw", "or\n", "sleep", "200"},
+    struct Case {
+        std::vector<std::string> output;
+        int exitCode;  // -1: ended by the monitor's caller
     };
-    for (const auto& output : outputs) {
+    const std::vector<Case> cases = {
+        {{"line", " The current computation time is 0 seconds - 100% complete", "line", " Error", "sleep", "300",
+          "line", " Kolvex was stopped: Please check the summary file", "exit", "21"},
+         21},
+        {{"raw", std::string(69, '.') + "Err", "sleep", "200", "raw", "or\n", "exit", "55"}, 55},
+        {{"line", " Error", "sleep", "30000"}, -1},
+    };
+    for (const Case& c : cases) {
         runtest::MainWindow main;
         ui::MessageBoxRecorder boxes;
         std::vector<std::string> argv = {STUB_CHILD};
-        argv.insert(argv.end(), output.begin(), output.end());
-        proc::ChildProcess child;
-        ASSERT_TRUE(child.Start(argv));
-        ProgressMonitor m("Progress", 50, 100, false, 0);
-        EXPECT_EQ(m.MonitorSolving(child), 1);
-        ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_EQ(boxes.Last().text, "Fehler beim Berechnen des Teils!");
-        EXPECT_EQ(boxes.Last().type & 0xF0u, ui::MB_ICONERROR);
-        child.Terminate();
+        argv.insert(argv.end(), c.output.begin(), c.output.end());
+        const MonitoredRun run = RunMonitoredChild(argv, MonitorKind::Solving);
+        EXPECT_EQ(run.ending, ChildRunner::Ending::ErrorReported);
+        if (c.exitCode >= 0) {
+            EXPECT_TRUE(run.exit.exited);
+            EXPECT_EQ(run.exit.code, c.exitCode);
+        } else {
+            EXPECT_EQ(run.exit.signal, SIGTERM);
+        }
+        EXPECT_EQ(boxes.Count(), 0);
     }
-}
-
-TEST(ProgressMonitor, CancelShowsTheMessageOfTheKind)
-{
-    struct Case {
-        MonitorKind kind;
-        const char* message;
-    };
-    for (const Case& c : {Case{MonitorKind::Meshing, "Netzgenerierung wurde abgebrochen!"},
-                          Case{MonitorKind::Translation, "Übersetzung wurde abgebrochen!"},
-                          Case{MonitorKind::Solving, "Berechnung wurde abgebrochen!"}}) {
-        runtest::MainWindow main;
-        ui::MessageBoxRecorder boxes;
-        proc::ChildProcess child;
-        ASSERT_TRUE(child.Start({STUB_CHILD, "repeat", "1000", "20", "    20 % WORK COMPLETE  10% complete"}));
-        ProgressMonitor m("Progress", 50, 100, false, 0);
-        m.Cancel().RequestCancel();
-        EXPECT_EQ(m.Monitor(child, c.kind), 1);
-        ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_EQ(boxes.Last().text.toStdString(), c.message);
-        child.Terminate();
-        EXPECT_EQ(child.Wait().signal, SIGTERM);
-    }
+    runtest::MainWindow main;
+    proc::ChildProcess child;
+    ASSERT_TRUE(child.Start({STUB_CHILD, "line", " Error", "exit", "1"}));
+    ProgressMonitor m("Progress", 50, 100, false, 0);
+    EXPECT_EQ(m.MonitorSolving(child), 1);
 }
 
 // Esc pressed during a run (a key event posted while the monitor pumps), for a
-// child that writes and for one that is quiet.
-TEST(ProgressMonitor, EscDuringTheRunCancelsAndTheChildIsTerminated)
+// child that writes and for one that is quiet, of each kind: the child is
+// ended at once, and no box stands while it runs (nor after: its caller clears
+// what the run left first, then says it).
+TEST(ProgressMonitor, EscDuringTheRunEndsTheChildWithoutABox)
 {
-    const std::vector<std::vector<std::string>> children = {
-        {STUB_CHILD, "repeat", "1000", "30", " The current computation time is 0 seconds - 35% complete"},
-        {STUB_CHILD, "line", "*** Now Starting step   1 of stage 1", "sleep", "30000"},
+    struct Case {
+        MonitorKind kind;
+        std::vector<std::string> argv;
     };
-    for (const auto& argv : children) {
+    const std::vector<Case> cases = {
+        {MonitorKind::Solving,
+         {STUB_CHILD, "repeat", "1000", "30", " The current computation time is 0 seconds - 35% complete"}},
+        {MonitorKind::Solving, {STUB_CHILD, "line", "*** Now Starting step   1 of stage 1", "sleep", "30000"}},
+        {MonitorKind::Meshing, {STUB_CHILD, "repeat", "1000", "20", "    20 % WORK COMPLETE "}},
+        {MonitorKind::Translation, {STUB_CHILD, "sleep", "30000"}},
+    };
+    for (const Case& c : cases) {
         runtest::MainWindow main;
         ui::MessageBoxRecorder boxes;
         QObject receiver;
@@ -189,14 +190,13 @@ TEST(ProgressMonitor, EscDuringTheRunCancelsAndTheChildIsTerminated)
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
         const auto t0 = std::chrono::steady_clock::now();
-        MonitoredRun run = RunMonitoredChild(argv, MonitorKind::Solving);
+        MonitoredRun run = RunMonitoredChild(c.argv, c.kind);
         EXPECT_TRUE(run.started);
-        EXPECT_EQ(run.monitorResult, 1);
+        EXPECT_EQ(run.ending, ChildRunner::Ending::Cancelled);
         EXPECT_FALSE(run.exit.exited);
         EXPECT_EQ(run.exit.signal, SIGTERM);
         EXPECT_LT(SecondsSince(t0), 5.0);
-        ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_EQ(boxes.Last().text, "Berechnung wurde abgebrochen!");
+        EXPECT_EQ(boxes.Count(), 0);
         EXPECT_EQ(main.Bar().GetPaneText(0), "Bereit");
     }
 }
@@ -213,7 +213,7 @@ TEST(MonitoredRun, ReportsAMissingProgramAndTheExitOfANormalRun)
     MonitoredRun normal = RunMonitoredChild({STUB_CHILD, "line", "Translating: 100 %", "exit", "3"},
                                             MonitorKind::Translation);
     EXPECT_TRUE(normal.started);
-    EXPECT_EQ(normal.monitorResult, 0);
+    EXPECT_EQ(normal.ending, ChildRunner::Ending::OutputEnded);
     EXPECT_TRUE(normal.exit.exited);
     EXPECT_EQ(normal.exit.code, 3);
     EXPECT_EQ(boxes.Count(), 0);

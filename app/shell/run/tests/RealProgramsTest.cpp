@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -193,7 +195,8 @@ TEST(RealPrograms, BinderRunsMesherAndSolverOnOddNames)
 }
 
 // The monitor with the real solver: a good deck ends at 100 %, a truncated one makes
-// the solver print "Error" and the run fails with its message.
+// the solver print "Error" and the run ends so, the solver ended, with no box of
+// its own (the document says it with the solver's reason).
 TEST(RealPrograms, MonitoredSolverRuns)
 {
     runtest::MainWindow main;
@@ -204,7 +207,7 @@ TEST(RealPrograms, MonitoredSolverRuns)
                                            dir.path().string()};
     MonitoredRun good = RunMonitoredChild(argv, MonitorKind::Solving, deck.parent_path());
     ASSERT_TRUE(good.started) << good.startError;
-    EXPECT_EQ(good.monitorResult, 0);
+    EXPECT_EQ(good.ending, ChildRunner::Ending::OutputEnded);
     EXPECT_EQ(good.exit.Code(), 0);
     EXPECT_GT(fs::file_size(fs::path(deck).replace_extension(".zvo")), 0u);
     EXPECT_TRUE(fs::exists(deck.parent_path() / "kolvex.log"));
@@ -218,13 +221,13 @@ TEST(RealPrograms, MonitoredSolverRuns)
     std::ofstream(deck, std::ios::binary) << text.substr(0, text.size() / 3);
     MonitoredRun bad = RunMonitoredChild(argv, MonitorKind::Solving);
     ASSERT_TRUE(bad.started);
-    EXPECT_EQ(bad.monitorResult, 1);
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Fehler beim Berechnen des Teils!");
+    EXPECT_EQ(bad.ending, ChildRunner::Ending::ErrorReported);
+    EXPECT_TRUE(bad.exit.exited || bad.exit.signal == SIGTERM);
     MonitoredChildRunner runner;
     DocBinderServices services(programPath("kolvex").parent_path(), &runner);
     EXPECT_EQ(RunSolverProgram(services, deck.string(), dir.path().string(), services.ProgramPath("kolvex")), 5);
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_FALSE(services.Cancelled());
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 }  // namespace

@@ -163,7 +163,8 @@ struct CodeCase {
 
 // The binder's mesher and solver runs through the document's runner as the
 // desktop installs it: their result codes follow the exit code; a solver that
-// reports "Error" on its console fails the run with the monitor's message.
+// reports "Error" on its console fails the run. The runs show no box: the
+// document says what failed, with the reason (RunBinderSolver).
 TEST(DocBinderServices, ResultCodesFollowTheExitCode)
 {
     runtest::MainWindow main;
@@ -190,8 +191,8 @@ TEST(DocBinderServices, ResultCodesFollowTheExitCode)
         EXPECT_EQ(RunSolverProgram(services, deck, dir.path().string(), services.ProgramPath("kolvex")), c.solver)
             << c.script;
     }
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Fehler beim Berechnen des Teils!");
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_FALSE(services.Cancelled());
 
     runtest::StubScript script("exit|0");
     EXPECT_EQ(RunMesher(services, (dir / "missing.lin").string(), 3, 3, services.ProgramPath("pellum")), 1);

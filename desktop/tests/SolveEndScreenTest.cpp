@@ -1,0 +1,227 @@
+// How a solve of the example cup ends, driven through the result commands of
+// drevanto on an X server of the program's own and looked at in dumps of the
+// whole screen: Esc during a long solve ends the solver before the cancel is
+// said and takes the run's files with it, and the view then shows the part,
+// not the blank of the sheet before; a solver refusal is one box with its
+// reason; the project saved under another name gives the report and the
+// exports that name.
+#include "CDrevantoDoc.h"
+#include "DisplaySettings.h"
+#include "ExampleOnScreen.h"
+#include "FrameIds.h"
+#include "PartModel.h"
+#include "PictureDifference.h"
+#include "Peers.h"
+#include "PrivateScreen.h"
+#include "QZVMaterial.h"
+#include "RunProgram.h"
+#include "SkinBars.h"
+#include "WhenRunning.h"
+#include "XwdImage.h"
+
+#include <QImage>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using frametest::ExampleOnScreen;
+using frametest::kLimitMs;
+using frametest::MeanDifference;
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether a solver runs on a deck of the folder (its command line names it).
+bool SolverRunsIn(const fs::path& folder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        std::string cmdline = ReadAll(it->path() / "cmdline");
+        for (char& c : cmdline)
+            if (c == '\0') c = ' ';
+        if (cmdline.find("kolvex") != std::string::npos && cmdline.find(folder.string()) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The solver's work files in the scratch folder.
+std::set<fs::path> WorkFiles(const fs::path& scratch)
+{
+    std::set<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(scratch, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("zz_", 0) == 0) files.insert(it->path());
+    return files;
+}
+
+// The 3-D view as a dump of the whole screen shows it, once the screen shows
+// what the view drew last; a null picture and the reason when xwd gave none or
+// the screen never showed it.
+QImage ViewOnScreen(ExampleOnScreen& screen, std::string* error)
+{
+    const QImage own = screen.Picture();
+    QWidget& view = screen.View();
+    const qreal ratio = view.devicePixelRatioF();
+    const QRect where(view.mapToGlobal(QPoint(0, 0)) * ratio, view.size() * ratio);
+    QImage seen;
+    const bool shown = uitest::RunUntil([&] {
+        const QImage dump = xwdtest::DumpScreen(error);
+        if (dump.isNull()) return true;
+        seen = dump.copy(where);
+        return MeanDifference(seen, own) < 1.0;
+    }, kLimitMs);
+    if (seen.isNull() || !error->empty()) return {};
+    if (!shown) {
+        *error = "the screen does not show what the view drew";
+        return {};
+    }
+    return seen;
+}
+
+// Why the test has no screen of its own to dump; empty when it has one.
+std::string NoScreen(bool dumped)
+{
+    if (!xwdtest::PrivateScreenError().empty()) return xwdtest::PrivateScreenError();
+    if (dumped && testsupport::findOnPath("xwd").empty()) return "xwd (x11-apps) is missing";
+    return {};
+}
+
+}  // namespace
+
+// The blank of the solved cup shown, the sheet made thicker and the blank asked
+// for again: the solve (long: 900 steps) is cancelled with Esc once the solver
+// works. When the cancel is said the solver has ended and its work files, its
+// result, status, summary and log are gone; the screen shows the part as the
+// part command shows it, and the status bar no blank's figures ("Platinenfläche").
+TEST(SolveEndScreenTest, EscEndsTheSolverAtOnceAndTheViewShowsThePart)
+{
+    if (const std::string why = NoScreen(true); !why.empty()) {
+        if (testsupport::underCi()) FAIL() << why << " (CI installs Xvfb and x11-apps)";
+        GTEST_SKIP() << why;
+    }
+    ExampleOnScreen screen("solve-cancel", "square_cup.zvi", frametest::kSolvedDeck);
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    const fs::path folder = screen.Folder();
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_results != nullptr; }, kLimitMs));
+    std::string error;
+    frame.SendCommand(frameid::kPart);
+    const QImage part = ViewOnScreen(screen, &error);
+    ASSERT_FALSE(part.isNull()) << error;
+    frame.SendCommand(frameid::kBlank);
+    const QImage blank = ViewOnScreen(screen, &error);
+    ASSERT_FALSE(blank.isNull()) << error;
+    ASSERT_GT(MeanDifference(part, blank), 1.0);
+    ASSERT_NE(frame.m_wndPromptBar->GetPaneText(0).indexOf(QStringLiteral("Platinenfläche")), -1)
+        << frame.m_wndPromptBar->GetPaneText(0).toStdString();
+    ASSERT_EQ(screen.Boxes().Count(), 0);
+
+    doc.m_partModel->GetMaterial(0)->m_thickness *= 1.5;
+    doc.MarkMaterialChanged();
+    doc.m_partModel->m_analysisControl.SetValue(26, 900);
+    const fs::path scratch = doc.GetProgramPaths().scratchFolder;
+    std::set<fs::path> runFiles;
+    runtest::WhenRunning esc([&] { return !WorkFiles(scratch).empty() && SolverRunsIn(folder); },
+                             [&](proc::EscapeCancel&) {
+                                 runFiles = WorkFiles(scratch);
+                                 QCoreApplication::postEvent(&screen.View(), new QKeyEvent(QEvent::KeyPress,
+                                                                                           Qt::Key_Escape,
+                                                                                           Qt::NoModifier));
+                             });
+    bool solverRanAtTheBox = true;
+    std::vector<std::string> leftAtTheBox;
+    screen.Boxes().onBox = [&](const ui::MessageBoxRecord&) {
+        solverRanAtTheBox = SolverRunsIn(folder);
+        for (const fs::path& file : runFiles)
+            if (fs::exists(file)) leftAtTheBox.push_back(file.string());
+        for (const char* file : {"square_cup.zvo", "square_cup.sum", "square_cup.jad", "square_cup.dbg", "kolvex.log"})
+            if (fs::exists(folder / file)) leftAtTheBox.push_back(file);
+    };
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_TRUE(esc.Done());
+    ASSERT_EQ(screen.Boxes().Count(), 1);
+    EXPECT_EQ(screen.Boxes().Last().text.toStdString(), "Berechnung wurde abgebrochen!");
+    EXPECT_FALSE(solverRanAtTheBox);
+    EXPECT_TRUE(leftAtTheBox.empty()) << leftAtTheBox.front();
+    EXPECT_TRUE(fs::exists(folder / "square_cup.zvi"));
+
+    EXPECT_EQ(doc.m_partModel->m_results, nullptr);
+    EXPECT_EQ(doc.m_displaySettings->displayType, 0);
+    const QImage after = ViewOnScreen(screen, &error);
+    ASSERT_FALSE(after.isNull()) << error;
+    EXPECT_LT(MeanDifference(after, part), 1.0);
+    EXPECT_EQ(frame.m_wndPromptBar->GetPaneText(0).indexOf(QStringLiteral("Platinenfläche")), -1)
+        << frame.m_wndPromptBar->GetPaneText(0).toStdString();
+    EXPECT_EQ(screen.Boxes().Count(), 1);
+}
+
+// The solver refuses to run where a folder stands in its result file's place:
+// its console says "Error", its summary why. The user reads both in one box,
+// and the summary stays to be read again.
+TEST(SolveEndScreenTest, ASolverRefusalIsOneBoxWithItsReason)
+{
+    if (const std::string why = NoScreen(false); !why.empty()) GTEST_SKIP() << why;
+    ExampleOnScreen screen("solve-refused", "square_cup.zvi", {".zvi"});
+    const fs::path folder = screen.Folder();
+    fs::create_directory(folder / "square_cup.zvo");
+    ASSERT_TRUE(screen.Start());
+    screen.Frame().SendCommand(frameid::kBlank);
+    ASSERT_EQ(screen.Boxes().Count(), 1);
+    const std::string box = screen.Boxes().Last().text.toStdString();
+    EXPECT_EQ(box.rfind("Fehler beim Berechnen des Teils!\nKolvex: Error: the result file cannot be written:", 0), 0u)
+        << box;
+    EXPECT_NE(box.find("square_cup.zvo: a folder of that name stands in its place"), std::string::npos) << box;
+    EXPECT_NE(ReadAll(folder / "square_cup.sum").find("a folder of that name stands in its place"), std::string::npos);
+    EXPECT_FALSE(SolverRunsIn(folder));
+    EXPECT_EQ(screen.Doc().m_partModel->m_results, nullptr);
+}
+
+// Saved as another project and solved there, the report names the new deck and
+// proposes a name of its own, and the exports propose the new name.
+TEST(SolveEndScreenTest, SavedAsAnotherProjectTheReportAndTheExportsTakeItsName)
+{
+    if (const std::string why = NoScreen(false); !why.empty()) GTEST_SKIP() << why;
+    ExampleOnScreen screen("save-as-names", "square_cup.zvi", frametest::kSolvedDeck);
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    const fs::path other = screen.Folder() / "other";
+    fs::create_directories(other);
+    screen.Dialogs().AnswerFile(QString::fromStdString((other / "cup2.zvi").string()));
+    ASSERT_TRUE(frame.SendCommand(frameid::kFileSaveAs));
+    ASSERT_TRUE(fs::exists(other / "cup2.zvi"));
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_TRUE(uitest::RunUntil([&] { return screen.Doc().m_partModel->m_results != nullptr; }, kLimitMs));
+
+    screen.Dialogs().AnswerFile(QString::fromStdString((other / "cup2_report.html").string()));
+    frame.SendCommand(frameid::kSaveReport);
+    screen.Dialogs().AnswerCancel();
+    frame.SendCommand(frameid::kExportBlank);
+    screen.Dialogs().AnswerCancel();
+    frame.SendCommand(frameid::kExportResults);
+    const auto& requests = screen.Dialogs().FileRequests();
+    ASSERT_EQ(requests.size(), 4u);
+    const auto proposed = [&](std::size_t i) { return fs::path(requests[i].initialPath.toStdString()); };
+    EXPECT_EQ(proposed(1), other / "cup2_report.html");
+    EXPECT_EQ(proposed(2).filename(), "cup2_blank");
+    EXPECT_EQ(proposed(3).filename(), "cup2_res");
+    const std::string html = ReadAll(other / "cup2_report.html");
+    EXPECT_NE(html.find("cup2.zvi"), std::string::npos) << html;
+    EXPECT_EQ(html.find("square_cup"), std::string::npos) << html;
+    EXPECT_EQ(screen.Boxes().Count(), 0) << screen.Boxes().Last().text.toStdString();
+}
