@@ -1,11 +1,14 @@
 #include "BlankFiles.h"
 
+#include "LinFormat.h"
 #include "ParvisMessages.h"
+#include "ProfileLoop.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 
 namespace parvis {
 
@@ -56,32 +59,6 @@ bool ToNumber(std::string text, double& value)
     return true;
 }
 
-enum class Column { Number, Empty, OutOfRange };
-
-// A 20-character column read leniently: blanks skipped, the longest leading
-// decimal number with an optional exponent; no number reads as 0.
-Column ReadColumn(const std::string& line, std::size_t start, double& value)
-{
-    value = 0;
-    std::string text;
-    for (std::size_t i = start; i < line.size() && i < start + 20; ++i)
-        if (line[i] != ' ') text += line[i];
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;
-    if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '-' || *first == '.'))
-        return Column::Empty;
-    if (*first == '-' && (first + 1 == last || !(std::isdigit(static_cast<unsigned char>(first[1])) || first[1] == '.')))
-        return Column::Empty;
-    const auto r = std::from_chars(first, last, value, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) return Column::OutOfRange;
-    if (r.ec != std::errc()) {
-        value = 0;
-        return Column::Empty;
-    }
-    return Column::Number;
-}
-
 }  // namespace
 
 std::string NumberText(double value)
@@ -128,29 +105,39 @@ std::string ReadBlankUnitDivisor(const std::filesystem::path& iges, double& divi
 
 std::string ReadBlankOutline(const std::filesystem::path& lin, double divisor, BlankOutline& outline)
 {
-    LineReader in(lin);
-    if (!in.Opened()) return msg::kNoLin;
-    std::string line;
-    while (in.Next(line)) {
-        if (line.empty()) return msg::kNoLin;
-        if (line.compare(0, 4, "SURF") == 0) outline.surface = true;
-        if (line.compare(0, 11, "LINE      1") != 0 || line.size() < 11) continue;
-        while (in.Next(line)) {
-            if (line.compare(0, 4, "LINE") == 0) {
-                // The last point repeats the first one: the outline closes onto point 1.
-                if (outline.points.size() >= 4) outline.points.pop_back();
-                outline.endedAtLine = true;
-                return "";
-            }
-            double x = 0, y = 0;
-            if (ReadColumn(line, 0, x) == Column::OutOfRange || ReadColumn(line, 20, y) == Column::OutOfRange)
-                return msg::kBadNumber;
-            if (outline.points.size() == kOutlineCapacity) return msg::kTooManyPoints;
-            outline.points.push_back({x / divisor, y / divisor});
-        }
-        break;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(lin.c_str(), "rb"), &std::fclose);
+    if (!file) return msg::kNoLin;
+    lin::Document doc;
+    try {
+        doc = lin::Parse(file.get());
+    } catch (const lin::ParseError& e) {
+        return msg::UnreadableOutline(e.what());
     }
-    return in.Failed() ? msg::kNoLin : "";
+    outline.notes = doc.notes;
+    if (!doc.losses.empty()) {
+        std::string why = doc.losses.front();
+        for (std::size_t k = 1; k < doc.losses.size(); ++k) why += "; " + doc.losses[k];
+        return msg::UnreadableOutline(why);
+    }
+    if (doc.surfaces.empty()) return msg::kNoSurface;
+    std::size_t points = 0;
+    for (const lin::Surface& surface : doc.surfaces) {
+        for (int k = 0; k < surface.ThreeDLineCount() && k < static_cast<int>(surface.boundary.size()); ++k) {
+            const lin::Line& line = surface.boundary[static_cast<std::size_t>(k)];
+            if (line.points.empty())
+                return msg::UnreadableOutline("boundary line " + std::to_string(line.id) + " of surface " +
+                                              std::to_string(surface.id) + " holds no point");
+            points += line.points.size();
+            if (points > kOutlineCapacity) return msg::kTooManyPoints;
+            BlankLoop loop;
+            for (const lin::Xyz& p : line.points) loop.push_back({p[0] / divisor, p[1] / divisor});
+            // A loop that repeats its first point at its end closes onto it.
+            if (loop.size() > 1 && std::hypot(loop.back()[0] - loop[0][0], loop.back()[1] - loop[0][1]) <= kProfileTolerance)
+                loop.pop_back();
+            outline.loops.push_back(std::move(loop));
+        }
+    }
+    return "";
 }
 
 }  // namespace parvis

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The texts of the CAD add-on's message boxes.
 namespace parvis::msg {
 
@@ -13,7 +15,11 @@ inline constexpr const char* kNoSurface = "Blank was not exported as surface out
 inline constexpr const char* kNotClosed = "The profile for the base feature is not closed";
 inline constexpr const char* kTooManyPoints =
     "The blank outline has more than 10000 points. The base feature was not built";
-inline constexpr const char* kBadNumber =
-    "The blank outline in the lin file holds a number out of range. The base feature was not built";
+
+// The LIN file could not be read whole, for the reason given.
+inline std::string UnreadableOutline(const std::string& why)
+{
+    return "The blank outline in the lin file cannot be read whole (" + why + "). The base feature was not built";
+}
 
 }  // namespace parvis::msg

@@ -85,22 +85,30 @@ bool ParvisRun::Run()
 
     parvis::BlankOutline outline;
     message = parvis::ReadBlankOutline(lin, divisor, outline);
-    if (message.empty() && !outline.endedAtLine && !outline.surface) message = parvis::msg::kNoSurface;
+    for (const std::string& note : outline.notes) m_hooks.note("the blank's lin file: " + note);
     if (!message.empty()) {
         End(message);
         return false;
     }
 
-    const auto& p = outline.points;
-    const int count = static_cast<int>(p.size());
-    for (int i = 0; i < count; ++i) {
-        const int j = i + 1 == count ? 0 : i + 1;
-        Step("AddLine", [&] { m_cad.AddLine(p[i][0], p[i][1], p[j][0], p[j][1]); });
+    // Every loop drawn line by line, its last line running back to its first
+    // point; the lines are counted on from loop to loop.
+    for (const parvis::BlankLoop& p : outline.loops) {
+        const std::size_t count = p.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t j = i + 1 == count ? 0 : i + 1;
+            Step("AddLine", [&] { m_cad.AddLine(p[i][0], p[i][1], p[j][0], p[j][1]); });
+        }
     }
     Step("GetProfileRelations", [&] { m_cad.GetProfileRelations(); });
-    for (int i = 1; i <= count; ++i) {
-        const int j = i == count ? 1 : i + 1;
-        Step("TieLineEndToLineStart", [&] { m_cad.TieLineEndToLineStart(i, j); });
+    int first = 1;
+    for (const parvis::BlankLoop& p : outline.loops) {
+        const int count = static_cast<int>(p.size());
+        for (int k = 0; k < count; ++k) {
+            const int i = first + k, j = first + (k + 1) % count;
+            Step("TieLineEndToLineStart", [&] { m_cad.TieLineEndToLineStart(i, j); });
+        }
+        first += count;
     }
     Step("CloseProfile", [&] {
         if (m_cad.CloseProfile() != 0) m_hooks.message(parvis::msg::kNotClosed);

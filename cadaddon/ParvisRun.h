@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-// One run of the CAD add-on: reads the thickness, the length unit and the blank
-// outline beside the active CAD document, starts the geometry translator on the
-// blank's IGES file and builds a sheet-metal document whose base feature is drawn
-// on the outline. From the CAD connection on, a failing step is skipped (and
-// noted); only the ending messages stop the run.
+// One run of the CAD add-on: reads the thickness, the length unit and the blank's
+// outlines and holes beside the active CAD document, starts the geometry
+// translator on the blank's IGES file and builds a sheet-metal document whose
+// base feature is drawn on every loop of the blank, each loop closed by its ties.
+// From the CAD connection on, a failing step is skipped (and noted); only the
+// ending messages stop the run.
 class ParvisRun {
 public:
     struct Hooks {

@@ -13,10 +13,11 @@
 //
 // Messages the document would show in a box go to standard error, and so do
 // its yes/no questions, each answered no; every piece of geometry the open or
-// the mesh lost is named on a line "lost: ...", what the open read otherwise
-// than the file says, losing nothing, on a line "note: ...", and the mesher's
-// reasons for the surfaces it gave up on lines "mesher: ...". A step that
-// fails is named with its reason.
+// the mesh lost is named on a line "lost: ...", what the open or the mesher
+// read otherwise than the file says, losing nothing, on a line "note: ...",
+// each entity the translator left out on a line "translator: ..." and the
+// mesher's reasons for the surfaces it gave up on lines "mesher: ...". A step
+// that fails is named with its reason.
 // Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
 // (the step is named); 2 a wrong command line; 3 every step succeeded but
 // geometry was lost on the way.
@@ -199,6 +200,8 @@ int main(int argc, char** argv)
         if (lossesShown) return;
         lossesShown = true;
         for (const std::string& loss : doc.GetGeometryLosses()) std::printf("lost: %s\n", loss.c_str());
+        // What the translator left out, each by name with why (trans.msg goes with its work folder).
+        for (const std::string& name : doc.GetTranslatorReasons()) std::printf("translator: %s\n", name.c_str());
     };
     auto fail = [&](const char* step, const std::string& reason = std::string()) {
         showLosses();
@@ -245,6 +248,8 @@ int main(int argc, char** argv)
         // The mesher's own reasons for what it gave up, and the size to give
         // where the automatic sizes filled its tables.
         const MesherMessages said = ReadMesherMessages(doc.LastMesherMessages());
+        // What the mesher read otherwise than it was given, losing nothing.
+        for (const std::string& note : said.notes) std::printf("note: %s\n", note.c_str());
         auto tellMesherReasons = [&] {
             for (const std::string& reason : said.reasons) std::printf("mesher: %s\n", reason.c_str());
             if (automatic && said.tableFull) {
@@ -324,6 +329,10 @@ int main(int argc, char** argv)
                                           " beside the part was not written by this project from this part (another "
                                           "program's or another part's deck, or changed since it was written); it is "
                                           "kept and not overwritten. Move or rename it to solve the part here.");
+    if (updated == CDrevantoDoc::kPartInPieces)
+        return fail("the solve", "the part is made of separate pieces that share no node (the message names them); "
+                                 "its blank is developed as one sheet, and the blanks of separate pieces can lie over "
+                                 "each other. Develop each piece on its own.");
     if (updated != 0) {
         // A mesh with holes where surfaces were lost often cannot be solved.
         const std::string why = ui.lastMessage.empty() ? std::string("the solver gave no reason") : ui.lastMessage;
@@ -347,10 +356,10 @@ int main(int argc, char** argv)
     // The blank's figures of the report (area 0 where the summary gave none).
     const ReportData::Shown figures = doc.EnsureReportData().InUnits(doc.m_units);
     // The weight as the reports give it: "N/A" without one (a material without density).
-    char weight[64] = "N/A";
-    if (figures.weight > 0.0) std::snprintf(weight, sizeof weight, "%.3f %s", figures.weight, doc.m_units == 2 ? "kg" : "lb");
+    const std::string shownWeight = ReportData::WeightText(doc.EnsureReportData().m_blankWeight, doc.m_units, 3);
+    const std::string weight = shownWeight.empty() ? "N/A" : shownWeight + (doc.m_units == 2 ? " kg" : " lb");
     std::printf("blank size: %.2f x %.2f %s, area %.1f %s2, weight %s\n", hi[0] - lo[0], hi[1] - lo[1], unit,
-                std::max(figures.area, 0.0), unit, weight);
+                std::max(figures.area, 0.0), unit, weight.c_str());
     std::printf("blank box: %.12g %.12g %.12g %.12g %.12g %.12g\n", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
 
     // The raw outline of the blank (no smoothing), as drawn in the draw direction.

@@ -5,24 +5,28 @@
 
 namespace {
 
-struct Ending {
-    const char* text;
+struct Extension {
+    const char* text;  // lower case, without the dot
     int kind;
 };
 
-// In matching order.
-constexpr Ending kEndings[] = {
-    {"igs", FILE_KIND_IGES},     {"IGS", FILE_KIND_IGES},     {"iges", FILE_KIND_IGES},
-    {"IGES", FILE_KIND_IGES},    {"lin", FILE_KIND_LIN},      {"LIN", FILE_KIND_LIN},
-    {"vda", FILE_KIND_VDAFS},    {"VDA", FILE_KIND_VDAFS},    {"vdafs", FILE_KIND_VDAFS},
-    {"VDAFS", FILE_KIND_VDAFS},  {"nas", FILE_KIND_NASTRAN},  {"NAS", FILE_KIND_NASTRAN},
-    {"zvo", FILE_KIND_RESULT},   {"ZVO", FILE_KIND_RESULT},   {"zvi", FILE_KIND_DECK},
-    {"ZVI", FILE_KIND_DECK},     {"spi", FILE_KIND_SPRINGBACK_DECK}, {"SPI", FILE_KIND_SPRINGBACK_DECK},
-    {"mod", FILE_KIND_MOD},      {"MOD", FILE_KIND_MOD},      {"Stp", FILE_KIND_STEP},
-    {"stp", FILE_KIND_STEP},     {"STP", FILE_KIND_STEP},     {"Step", FILE_KIND_STEP},
-    {"step", FILE_KIND_STEP},    {"STEP", FILE_KIND_STEP},    {"Dxf", FILE_KIND_DXF},
-    {"dxf", FILE_KIND_DXF},      {"DXF", FILE_KIND_DXF},
+constexpr Extension kExtensions[] = {
+    {"igs", FILE_KIND_IGES},      {"iges", FILE_KIND_IGES},    {"lin", FILE_KIND_LIN},
+    {"vda", FILE_KIND_VDAFS},     {"vdafs", FILE_KIND_VDAFS},  {"nas", FILE_KIND_NASTRAN},
+    {"bdf", FILE_KIND_NASTRAN},   {"zvo", FILE_KIND_RESULT},   {"zvi", FILE_KIND_DECK},
+    {"spi", FILE_KIND_SPRINGBACK_DECK}, {"mod", FILE_KIND_MOD}, {"stp", FILE_KIND_STEP},
+    {"step", FILE_KIND_STEP},     {"dxf", FILE_KIND_DXF},
 };
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
 
 int change_case(char* buffer, int n, bool upper) {
     if (buffer == nullptr || n <= 0) return 1;
@@ -37,8 +41,15 @@ int change_case(char* buffer, int n, bool upper) {
 }  // namespace
 
 int file_kind_from_extension(std::string_view path) {
-    for (const Ending& e : kEndings)
-        if (path.ends_with(e.text)) return e.kind;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    // The text after the name's last dot; a name that begins with its only dot
+    // (".lin", a hidden file) has none.
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0) return FILE_KIND_UNKNOWN;
+    const std::string_view extension = name.substr(dot + 1);
+    for (const Extension& e : kExtensions)
+        if (sameIgnoringCase(extension, e.text)) return e.kind;
     return FILE_KIND_UNKNOWN;
 }
 

@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-// Model file kinds by name ending (exact case, no dot needed).
+// Model file kinds by the file name's extension, in any case ("part.IGS",
+// "mesh.Nas"); a NASTRAN bulk-data file may also end in ".bdf".
 enum FileKind : int {
     FILE_KIND_UNKNOWN = 0,
     FILE_KIND_IGES = 11,
@@ -17,7 +18,8 @@ enum FileKind : int {
     FILE_KIND_MOD = 20,
 };
 
-// The kind whose ending the path's last characters match; 0 for none.
+// The kind of the extension after the last dot of the path's file name; 0 for
+// none, for a name without an extension and for a hidden file's (".lin").
 int file_kind_from_extension(std::string_view path);
 // 1 when the path names an existing file that opens for reading; 0 otherwise,
 // also for a null path or a folder.

@@ -1,5 +1,7 @@
 #include "IgesUnits.h"
 
+#include "LinHeader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -16,8 +18,11 @@ constexpr std::size_t kSectionColumn = 72;  // column 73, 0-based
 // false when the file ends before a record after the section.
 bool read_global_section(std::istream& in, std::string& joined) {
     bool inGlobal = false;
+    bool first = true;
     std::string line;
     while (std::getline(in, line)) {
+        if (first) kestor::dropByteOrderMark(line);
+        first = false;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // A line without line ends holds several 80-column records.
         std::size_t start = 0;
@@ -66,15 +71,16 @@ int iges_unit_code(std::string_view name) {
     return 0;
 }
 
-int iges_file_units(const std::filesystem::path& path) {
+IgesUnitsRead iges_read_units(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    return iges_stream_units(in);
+    if (!in) return {};
+    return iges_read_units(in);
 }
 
-int iges_stream_units(std::istream& in) {
+IgesUnitsRead iges_read_units(std::istream& in) {
+    IgesUnitsRead read;
     IgesGlobalText g;
-    if (!read_global_section(in, g.text)) return 0;
+    if (!read_global_section(in, g.text)) return read;
 
     iges_next_global_field(g, IGES_FIELD_FIRST);
     for (int p = 2; p <= 6; ++p) iges_next_global_field(g, IGES_FIELD_TEXT);
@@ -84,12 +90,27 @@ int iges_stream_units(std::istream& in) {
     const std::string flag = iges_next_global_field(g, IGES_FIELD_INTEGER);
     long value = 0;
     if (!flag.empty() && parse_int(flag, &value) && value >= 1 && value <= 11 && value != 3)
-        return value == 1 ? 1 : 2;
-    const std::string name = iges_next_global_field(g, IGES_FIELD_TEXT);
-    const int code = name.empty() ? 0 : iges_unit_code(name);
-    if (code >= 1 && code <= 11) return code == 1 ? 1 : 2;
-    return 0;
+        read.flag = static_cast<int>(value);
+    std::string name = iges_next_global_field(g, IGES_FIELD_TEXT);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    read.name = name;
+    const int named = name.empty() ? 0 : iges_unit_code(name);
+    const auto inches = [](int code) { return code == 1 ? 1 : 2; };
+    if (read.flag != 0 && named != 0 && inches(read.flag) != inches(named)) {
+        read.flagAgainstName = true;
+        read.units = 2;
+    } else if (read.flag != 0) {
+        read.units = inches(read.flag);
+    } else if (named != 0) {
+        read.units = inches(named);
+    }
+    return read;
 }
+
+int iges_file_units(const std::filesystem::path& path) { return iges_read_units(path).units; }
+
+int iges_stream_units(std::istream& in) { return iges_read_units(in).units; }
 
 const char* iges_split_parameters(const char* text, char* piece, int width) {
     const std::size_t w = static_cast<std::size_t>(std::max(width, 1));

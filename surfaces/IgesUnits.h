@@ -20,10 +20,29 @@ using kestor::kIgesGlobalCapacity;
 // Parameter walk modes of iges_next_global_field.
 enum IgesFieldMode : int { IGES_FIELD_TEXT = 0, IGES_FIELD_INTEGER = 1, IGES_FIELD_REAL = 2, IGES_FIELD_FIRST = 3 };
 
-// 1 when the file is in inches, 2 when it names another valid unit, 0 when it
-// cannot be opened, has no readable global section or names no valid unit.
+// What the global section of an IGES file says of its unit of length.
+struct IgesUnitsRead {
+    // 1 inches, 2 another valid unit, 0 none readable (no global section, or
+    // neither the flag nor the name names a unit).
+    int units = 0;
+    // The unit flag where it is a valid one (1 to 11 but 3, which defers to
+    // the name), else 0; the unit name as written, blanks trimmed.
+    int flag = 0;
+    std::string name;
+    // The flag says inches and the name another unit, or the other way round.
+    // Flag 1 and "INCH" are the values a writer leaves standing when it sets
+    // no unit, so the one that departs from them is the unit the writer chose:
+    // the file is taken in that other unit (units 2), and the reader names the
+    // disagreement to the user.
+    bool flagAgainstName = false;
+};
+
+// The unit of the IGES file (or of its text); a byte-order mark before the
+// first record is read as nothing.
+IgesUnitsRead iges_read_units(const std::filesystem::path& path);
+IgesUnitsRead iges_read_units(std::istream& in);
+// iges_read_units(...).units.
 int iges_file_units(const std::filesystem::path& path);
-// The same for the text of an IGES file (0 for no readable global section or unit).
 int iges_stream_units(std::istream& in);
 // IGES unit flag of a unit name (1 inch, 2 mm, 4 ft, 5 mile, 6 m, 7 km, 8 mil,
 // 9 micron, 10 cm, 11 microinch), 0 when unrecognised.

@@ -145,7 +145,7 @@ bool SurfaceSubdivider::NeedsSplit(const SurfaceBoundary* record) const {
     const double area = record->Surface() ? record->Surface()->area : 0.0;
     if (std::sqrt(area) / length >= 0.08) return false;
     const double elements = std::trunc(length / elementSize_);
-    return elements > 1000.0;
+    return elements > kSlenderElements;
 }
 
 int SurfaceSubdivider::SplitAcrossLongAxis(SurfaceBoundary* record, SurfacePtrList& pieces) {
@@ -380,13 +380,36 @@ int SurfaceSubdivider::CutForNodeTable(SurfaceModel* model, double elementSize) 
     return cut;
 }
 
+int SurfaceSubdivider::SlenderPiecesAllowed(double loopLength, double elementSize) {
+    const double needed = std::ceil(loopLength / (kSlenderElements * elementSize));
+    // Also a length or a size that is no number, or none at all.
+    if (!(needed <= kMaxSlenderLengths)) return 1;
+    return int(std::max(2.0, kSlenderSpread * needed));
+}
+
 void SurfaceSubdivider::Run() {
     if (!model_ || !(elementSize_ > 0.0) || !std::isfinite(elementSize_)) return;
+    // Each surface's pieces are counted against what its outer loop allows: `from` the
+    // surface a record's piece was cut from, `made` and `allowed` by surface.
+    std::vector<std::size_t> from(records_.size());
+    std::vector<int> made(records_.size(), 1), allowed(records_.size(), 1);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        from[i] = i;
+        const LoopEdges* outer = records_[i] ? records_[i]->GetLoop(0) : nullptr;
+        allowed[i] = SlenderPiecesAllowed(outer ? outer->TotalLength() : 0.0, elementSize_);
+    }
     SurfacePtrList pieces;
     for (int i = 0; i < int(records_.size()); ++i) {
         SurfaceBoundary* record = records_[std::size_t(i)];
-        if (!record || !NeedsSplit(record) || SplitAcrossLongAxis(record, pieces) != 0 || pieces.GetCount() == 0)
+        const std::size_t whole = from[std::size_t(i)];
+        if (!record || made[whole] >= allowed[whole] || !NeedsSplit(record) ||
+            SplitAcrossLongAxis(record, pieces) != 0 || pieces.GetCount() == 0)
             continue;
+        if (made[whole] - 1 + pieces.GetCount() > allowed[whole]) {
+            while (BSplineSurface* piece = pieces.RemoveHead()) delete piece;
+            continue;
+        }
+        made[whole] += pieces.GetCount() - 1;
         BSplineSurface* split = record->Surface();
         const int32_t id = split->id;
         bool firstPiece = true;
@@ -398,6 +421,7 @@ void SurfaceSubdivider::Run() {
                 firstPiece = false;
             } else {
                 AddBoundary(piece);
+                from.push_back(whole);
             }
         }
         RemoveSurface(split);

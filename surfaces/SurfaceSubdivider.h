@@ -12,8 +12,9 @@ class SurfacePtrList;
 // Cuts the slender surfaces of a model for meshing: a surface whose outer
 // boundary is long against its area and would take more than 1000 elements of
 // the element size along it is cut across its long axis through the centroid of
-// its outer loop, again and again until no surface qualifies. Every piece keeps
-// the id of the surface it was cut from. The surfaces' areas must be computed.
+// its outer loop, again and again until no surface qualifies, each surface into
+// no more pieces than its outer loop allows (SlenderPiecesAllowed). Every piece
+// keeps the id of the surface it was cut from. The surfaces' areas must be computed.
 // Apart from that, the surfaces too large for the mesher's node table at the
 // element size are cut into pieces that fit (CutForNodeTable).
 class SurfaceSubdivider : public QZVObject {
@@ -26,6 +27,15 @@ public:
     // Subdivides the model; an element size that is not a positive number cuts nothing.
     void Run();
     bool NeedsSplit(const SurfaceBoundary* record) const;
+    // The pieces a surface whose outer loop is that long may be cut into at the element
+    // size: kSlenderSpread times the loop's length over kSlenderElements element sizes
+    // (the cuts through the centroid do not halve it evenly), at least two. A surface
+    // that would need more than kMaxSlenderLengths such lengths (a boundary of a million
+    // elements), or whose loop or size is no number, is not cut at all (1) and reaches the
+    // mesher whole, which names it: cut by halves, its pieces were still too long after any
+    // number of cuts and the cut ran without end (a control point at 1e34 mm, its loop
+    // 1e31 long at 1269 mm).
+    static int SlenderPiecesAllowed(double loopLength, double elementSize);
     // Cuts the record's surface; the pieces are left in the list. 0, or -1 / 1 on failure.
     int SplitAcrossLongAxis(SurfaceBoundary* record, SurfacePtrList& pieces);
     // Cuts every surface that needs more new nodes than the mesher's node table
@@ -92,6 +102,11 @@ public:
     // a cut piece may need.
     static constexpr double kNodeTable = 10000.0;
     static constexpr double kNodeTableShare = 0.6;
+    // Elements of the element size along an outer loop past which a slender surface is
+    // cut, the pieces allowed for each such length and the most such lengths cut.
+    static constexpr double kSlenderElements = 1000.0;
+    static constexpr double kSlenderSpread = 4.0;
+    static constexpr double kMaxSlenderLengths = 1024.0;
     // Turn of the iso lines across a knot line (degrees) past which the surface is cut there.
     static constexpr double kKinkTurn = 30.0;
     static constexpr int kMaxKinkPieces = 64;

@@ -72,7 +72,7 @@ PaneTexts BlankInfoTexts(const BlankFigures& f, int units)
     const double area = f.area * length * length;
     const double cutArea = f.cutArea * length * length;
     const double perimeter = f.perimeter * length;
-    const double weight = ReportData::ShownWeight(f.weight, units);
+    const std::string weight = ReportData::WeightText(f.weight, units, mm ? 3 : 4);
     const double a = f.shorterSide * length, b = f.longerSide * length;
     auto value = [mm](double x, const char* unit) {
         char text[96];
@@ -83,7 +83,8 @@ PaneTexts BlankInfoTexts(const BlankFigures& f, int units)
     // "N/A", as on the printed blank page, not a number.
     auto figure = [&value](double x, const char* unit) { return x > 0.0 ? value(x, unit) : ViewString(kStrNotAvailable); };
     PaneTexts out;
-    out.pane0 = FormatViewString(62937, {figure(area, u.area), figure(perimeter, u.length)}) + figure(weight, u.weight);
+    out.pane0 = FormatViewString(62937, {figure(area, u.area), figure(perimeter, u.length)}) +
+                (weight.empty() ? ViewString(kStrNotAvailable) : weight + u.weight);
     if (f.rectangleCut) {
         char sides[160];
         std::snprintf(sides, sizeof sides, mm ? "%.3fx%.3f=%.3f%s" : "%.4fx%.4f=%.4f%s", a, b, cutArea, u.area);

@@ -4,6 +4,7 @@
 
 #include "DisplayMesh.h"
 #include "DocumentUi.h"
+#include "FileKinds.h"
 #include "SceneRenderer.h"
 #include "PartModel.h"
 #include "QZVFLDData.h"
@@ -70,10 +71,13 @@ int CDrevantoDoc::SetProjectFileNames(const fs::path& modelPath)
         return 1;
     m_folder = folder;
     m_stem = stem;
-    m_deckPath = base + ".zvi";
+    // A LIN file or deck opened is the project's own under its own name, its
+    // extension in whatever case ("PART.LIN"): the name made from the stem missed it.
+    const int kind = file_kind_from_extension(modelPath.string());
+    m_deckPath = kind == FILE_KIND_DECK ? modelPath : fs::path(base + ".zvi");
     for (int i = 0; i < kRunFileCount; ++i)
         m_runFiles[static_cast<std::size_t>(i)] = base + kRunSuffixes[i];
-    m_linPath = base + ".lin";
+    m_linPath = kind == FILE_KIND_LIN ? modelPath : fs::path(base + ".lin");
     m_workLinPath = folder + ShellString(kStrWorkLin);
     m_binderLinPath = base + "-binder.lin";
     return 0;

@@ -522,11 +522,15 @@ public:
     // code (kNoMaterial without a material).
     int RunForming(const std::function<int()>& solve = {});
     // The forming results brought up to date and read: RunForming when they
-    // are not current, then LoadResults. 0 the results are current and loaded; kDeckKept as WriteDecks.
+    // are not current, then LoadResults. 0 the results are current and loaded; kDeckKept as WriteDecks;
+    // kPartInPieces as RunSolver.
     int UpdateFormingResults();
     // WriteDecks' code when the deck on disk was not written by this document
     // and the user did not let it be replaced (without a user: never).
     static constexpr int kDeckKept = 3;
+    // RunSolver's code for a part of separate pieces (PartPieces), which it
+    // does not develop: the message named the pieces.
+    static constexpr int kPartInPieces = 4;
     // Writes the decks; the results on disk stay when they were solved from a
     // deck of the same content as the one written (resultstamp), else they go.
     int WriteDecks();
@@ -799,6 +803,9 @@ public:
     // What the last open read otherwise than the part's geometry file says, losing
     // nothing (a record without geometry passed over), in the reader's words.
     const std::vector<std::string>& GetGeometryNotes() const { return m_geometryNotes; }
+    // Each entity the translation of the open left out, named with why in the
+    // translator's words (its "LEFT OUT:" lines); the losses count them.
+    const std::vector<std::string>& GetTranslatorReasons() const { return m_translatorReasonLines; }
     // The part of the meshed area under which a mesh counts as short of its geometry.
     static constexpr double kMeshAreaShortfall = 0.03;
 
@@ -816,6 +823,8 @@ private:
     void NoteLinReading(const LinReadReport& read);
     // The notes of the open in one information box; nothing when none.
     void ShowGeometryNotes();
+    // The mesher's notes of its last run in one information box; nothing when none.
+    void ShowMesherNotes();
     // True when every surface the open found is hidden, so nothing is left to read.
     bool AllSurfacesHidden() const;
     // After a mesh read: the mesher's skipped surfaces ("velt.msg") and the meshed
@@ -837,6 +846,13 @@ private:
     // names them on lines of their own.
     std::vector<std::string> m_mesherReasonLines;
     std::size_t m_notMeshedLine = static_cast<std::size_t>(-1);
+    // The translator's names of what it left out, shown under its counts (the
+    // losses' line at m_translatorReasonsAfter).
+    std::vector<std::string> m_translatorReasonLines;
+    std::size_t m_translatorReasonsAfter = static_cast<std::size_t>(-1);
+    // What the mesher's last run read otherwise than the geometry it was given
+    // says, losing nothing (a loop's ends joined), in its words.
+    std::vector<std::string> m_mesherNotes;
     // Some of those reasons stand only in the mesher's message file, which is
     // then kept beside the part.
     bool m_keepMesherMessageFile = false;

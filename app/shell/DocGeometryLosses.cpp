@@ -88,6 +88,12 @@ bool TakeConsoleLine(const std::string& line, TranslatorCounts& c)
     return true;
 }
 
+// The translator's line naming one entity it left out, with why (LeftOutNames).
+bool NamesLeftOut(const std::string& line) { return line.rfind("LEFT OUT: ", 0) == 0; }
+
+// Names beyond these are counted in the box; the console lists every one.
+constexpr std::size_t kLeftOutShown = 12;
+
 TranslatorCounts ReadTranslatorConsole(const std::string& console)
 {
     TranslatorCounts c;
@@ -121,7 +127,7 @@ std::vector<std::string> CDrevantoDoc::TranslatorCountLines(const std::string& c
     std::istringstream in(console);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (TakeConsoleLine(line, ignored)) lines.push_back(line);
+        if (TakeConsoleLine(line, ignored) || NamesLeftOut(line)) lines.push_back(line);
     }
     return lines;
 }
@@ -148,6 +154,12 @@ void CDrevantoDoc::NoteTranslatorLosses(const std::string& console)
     const int others = c.leftOut - c.skipped - c.loopsLost;
     if (others > 0) m_geometryLosses.push_back(Format(kMsgEntitiesLeftOut, others));
     if (c.statements > 0) m_geometryLosses.push_back(Format(kMsgStatementsLeftOut, c.statements));
+    // Each entity counted above by name, shown under the counts.
+    m_translatorReasonLines.clear();
+    std::istringstream in(console);
+    for (std::string line; std::getline(in, line);)
+        if (NamesLeftOut(line)) m_translatorReasonLines.push_back(line);
+    m_translatorReasonsAfter = m_geometryLosses.empty() ? static_cast<std::size_t>(-1) : m_geometryLosses.size() - 1;
     m_surfacesFound = c.written;
     m_hiddenSurfaces = c.hidden;
     if (m_hiddenSurfaces > 0)
@@ -190,6 +202,7 @@ void CDrevantoDoc::NoteMesherLosses(double meshArea)
     m_mesherReasonLines.clear();
     m_notMeshedLine = static_cast<std::size_t>(-1);
     m_keepMesherMessageFile = false;
+    m_mesherNotes = said.notes;
     if (said.notMeshed > 0) {
         // Which surfaces and why, in the mesher's words, under their count: the
         // faces the mesh lacks, a face the part gives twice counted once.
@@ -254,6 +267,20 @@ void CDrevantoDoc::ShowGeometryLosses(std::size_t first, int style)
         text += "\n" + m_geometryLosses[i];
         if (i == m_notMeshedLine)
             for (const std::string& reason : m_mesherReasonLines) text += "\n" + reason;
+        if (i == m_translatorReasonsAfter && !m_translatorReasonLines.empty()) {
+            const std::size_t shown = std::min(m_translatorReasonLines.size(), kLeftOutShown);
+            for (std::size_t k = 0; k < shown; ++k) text += "\n" + m_translatorReasonLines[k];
+            if (shown < m_translatorReasonLines.size())
+                text += "\n" + Format(kMsgMoreLeftOut, static_cast<int>(m_translatorReasonLines.size() - shown));
+        }
     }
     m_ui->MessageBox(text, style);
+}
+
+void CDrevantoDoc::ShowMesherNotes()
+{
+    if (!m_ui || m_mesherNotes.empty()) return;
+    std::string text = ShellString(kMsgMesherNotes.id);
+    for (const std::string& note : m_mesherNotes) text += "\n" + note;
+    m_ui->MessageBox(text, DocumentUi::kInformation);
 }

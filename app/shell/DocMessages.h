@@ -13,7 +13,10 @@ struct DocMessage {
     int id;
 };
 
-inline constexpr DocMessage kMsgFileMissing{62814};
+// The path opened is no file ("%s" the path): nothing there, a folder, something else.
+inline constexpr DocMessage kMsgNoSuchFile{63380};
+inline constexpr DocMessage kMsgIsFolder{63381};
+inline constexpr DocMessage kMsgNotAFile{63382};
 inline constexpr DocMessage kMsgUnknownFileType{62820};
 inline constexpr DocMessage kMsgUnitsUnreadable{62815};
 inline constexpr DocMessage kMsgNoSurfaces{62825};
@@ -90,6 +93,19 @@ inline constexpr DocMessage kMsgSaveUnderOtherName{63333};
 // The LIN file beside a CAD part ("%s") that the open did not read, the part translated anew.
 inline constexpr DocMessage kMsgTwinNotTranslation{63334};
 inline constexpr DocMessage kMsgTwinSavedEarlier{63335};
+// A work folder that cannot be made beside the part ("%s" the folder, "%s" why): for
+// the translation, for the mesh.
+inline constexpr DocMessage kMsgFolderUnwritableTranslation{63383};
+inline constexpr DocMessage kMsgFolderUnwritableMesh{63384};
+// Why the translation wrote no geometry: the translator's reason ("%s"), or none given.
+inline constexpr DocMessage kMsgTranslatorSays{63385};
+inline constexpr DocMessage kMsgTranslatorNoReason{63386};
+// The entities the translator left out beyond those named in a box ("%d" of them).
+inline constexpr DocMessage kMsgMoreLeftOut{63387};
+// An IGES file whose unit flag ("%d") and unit name ("%s") disagree on inches.
+inline constexpr DocMessage kMsgIgesUnitsDisagree{63388};
+// The heading of the mesher's notes on the geometry it read, losing nothing.
+inline constexpr DocMessage kMsgMesherNotes{63389};
 // Why a curved binder was not made, meshed or read: one reason each, shown
 // below the binder panel's own message.
 inline constexpr DocMessage kMsgBinderPicksCoincide{63340};
@@ -104,6 +120,12 @@ inline constexpr DocMessage kMsgBinderMeshUnreadable{63348};
 inline constexpr DocMessage kMsgBinderRepairFailed{63349};
 // Results whose blank the solver laid onto the curved binder.
 inline constexpr DocMessage kMsgResultsOnBinder{63350};
+// A part of separate pieces, not developed: the heading with their count, one
+// line for each piece, the count of pieces not named, and what to do.
+inline constexpr DocMessage kMsgPartInPieces{63370};
+inline constexpr DocMessage kMsgPartPiece{63371};
+inline constexpr DocMessage kMsgMorePieces{63372};
+inline constexpr DocMessage kMsgDevelopEachPiece{63373};
 
 // The message's text with its printf fields filled in.
 template <typename... Args>

@@ -12,6 +12,7 @@
 #include "KernelAdapters.h"
 #include "LinGeometry.h"
 #include "PartModel.h"
+#include "PartPieces.h"
 #include "QZVFEModel.h"
 #include "QZVFileErrorReport.h"
 #include "QZVMaterial.h"
@@ -129,11 +130,19 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     m_geometryLosses.clear();
     m_geometryNotes.clear();
     m_mesherReasonLines.clear();
+    m_translatorReasonLines.clear();
+    m_mesherNotes.clear();
     m_notMeshedLine = static_cast<std::size_t>(-1);
     m_openLosses = 0;
     m_hiddenSurfaces = m_surfacesFound = 0;
     if (!IsRegularFile(path)) {
-        ShowDocMessage(*this, kMsgFileMissing);
+        // Named, and why it is none: the old box named neither the path nor a folder.
+        std::error_code ec;
+        const fs::file_type type = fs::status(path, ec).type();
+        const DocMessage& why = type == fs::file_type::not_found || type == fs::file_type::none ? kMsgNoSuchFile
+                                : type == fs::file_type::directory                              ? kMsgIsFolder
+                                                                                                : kMsgNotAFile;
+        if (m_ui) m_ui->MessageBox(FormatDocMessage(why, path.string().c_str()), DocumentUi::kError);
         return 1;
     }
     const int kind = InputKindOf(path);
@@ -259,9 +268,14 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         if (m_ui) m_ui->RunUnitsDialog(index);
         return index == 0 ? 1 : 2;
     };
-    // The IGES file's own unit; the user gives it when the file does not.
+    // The IGES file's own unit; the user gives it when the file does not. A
+    // flag and a name that disagree on inches are read as the one that is not
+    // the default (IgesUnitsRead), and the note says so.
     auto takeIgesUnits = [&](const fs::path& iges) {
-        m_geometryUnits = iges_file_units(iges);
+        const IgesUnitsRead read = iges_read_units(iges);
+        m_geometryUnits = read.units;
+        if (read.flagAgainstName)
+            m_geometryNotes.push_back(FormatDocMessage(kMsgIgesUnitsDisagree, read.flag, read.name.c_str()));
         if (m_geometryUnits != 1 && m_geometryUnits != 2) {
             ShowDocMessage(*this, kMsgUnitsUnreadable);
             m_geometryUnits = askUnits();
@@ -396,6 +410,10 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
         }
         const fs::path& zvo = m_runFiles[kZvo];
         outdated[kFormingResultsOutdated] = !(IsRegularFile(zvo) && ResultMatchesDeck(m_deckPath, zvo));
+        // Results of a part of separate pieces (solved before such parts were
+        // refused) have blanks that may lie over each other: not current, so
+        // the result commands go to the solve, which names the pieces.
+        if (PartPieces(*model->GetFePart()).size() > 1) outdated[kFormingResultsOutdated] = true;
     }
     const float thickness = m_materialThickness;
     const std::string name = m_materialName;
@@ -434,11 +452,15 @@ int CDrevantoDoc::ReadProjectDeck(const fs::path& path, PartModel& model)
         ShowDocMessage(*this, kMsgCannotOpenFile);
         return 1;
     }
+    // The reader names the record that broke off or is wrong, with its line.
+    const auto malformed = [this](const std::string& reason) {
+        if (GetUi())
+            GetUi()->MessageBox(ShellString(kMsgDeckMalformed.id) + (reason.empty() ? "" : "\n" + reason),
+                                DocumentUi::kError);
+        return 1;
+    };
     try {
-        if (model.LoadDeck(path) != 0) {
-            ShowDocMessage(*this, kMsgDeckMalformed);
-            return 1;
-        }
+        if (model.LoadDeck(path) != 0) return malformed(model.GetLastError());
         m_state[kDeckConditions] = 0;
         m_checkCounts = MeshCheckCounts();
         QZVMaterial* first = model.GetMaterial(0);
@@ -451,9 +473,8 @@ int CDrevantoDoc::ReadProjectDeck(const fs::path& path, PartModel& model)
     } catch (const std::bad_alloc&) {
         ShowDocMessage(*this, kMsgNoMemory);
         return 1;
-    } catch (const std::exception&) {
-        ShowDocMessage(*this, kMsgDeckMalformed);
-        return 1;
+    } catch (const std::exception& e) {
+        return malformed(e.what());
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "DocFiles.h"
 #include "DocMessages.h"
 #include "PartModel.h"
+#include "PartPieces.h"
 #include "Polyline.h"
 #include "PolylineDeckAdapter.h"
 #include "QZVFEModel.h"
@@ -278,6 +279,15 @@ int CDrevantoDoc::RunSolver()
     if (tail != "zvi") {
         ShowDocMessage(*this, kMsgSolverStart);
         return 1;
+    }
+    // The solver develops one sheet: the blanks of separate pieces could come
+    // out on top of each other. Such a part is not solved; its pieces are named.
+    if (m_partModel) {
+        const std::vector<PartPiece> pieces = PartPieces(*m_partModel->GetFePart());
+        if (pieces.size() > 1) {
+            if (m_ui) m_ui->MessageBox(PartInPiecesMessage(pieces, m_units), DocumentUi::kError);
+            return kPartInPieces;
+        }
     }
     if (!m_partModel || !m_partModel->GetMaterial(0)) {
         ShowDocMessage(*this, kMsgNoMaterial);

@@ -39,6 +39,20 @@ bool IsRegularFile(const fs::path& path)
     return fs::is_regular_file(path, ec);
 }
 
+// Why the translator wrote no geometry, in its own words ("VELQUOR failed:
+// <input>: <reason>", the input being the link in the work folder, which goes).
+std::string TranslatorFailure(const std::string& console, const fs::path& input)
+{
+    const std::string failed = "VELQUOR failed: ", named = failed + input.string() + ": ";
+    std::istringstream in(console);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(named, 0) == 0) return FormatDocMessage(kMsgTranslatorSays, line.substr(named.size()).c_str());
+        if (line.rfind(failed, 0) == 0) return FormatDocMessage(kMsgTranslatorSays, line.substr(failed.size()).c_str());
+    }
+    return ShellString(kMsgTranslatorNoReason.id);
+}
+
 }  // namespace
 
 int CDrevantoDoc::TranslateGeometry(const fs::path& path, int inputKind)
@@ -76,7 +90,9 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
         work.reset();
         return 1;
     };
-    if (!work->Made()) return fail(work->Error());
+    if (!work->Made())
+        return fail(FormatDocMessage(kMsgFolderUnwritableTranslation, cad.parent_path().string().c_str(),
+                                     work->Reason().c_str()));
     fs::path input;
     if (kind == kInputStep) {
         input = work->Path() / (stem + ".igs");
@@ -97,7 +113,7 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
     source.translatorCounts = TranslatorCountLines(m_translatorOutput);
     source.read = made;
     source.origin = GeometryOrigin::TranslationApart;
-    if (!IsRegularFile(made)) return 0;  // the LIN check names the failed conversion
+    if (!IsRegularFile(made)) return fail(TranslatorFailure(m_translatorOutput, input));
     // The translation goes beside the part where no file of the user's stands:
     // nothing there, or this program's translation of another file or of the
     // file as it was. A file the user wrote or changed there stays.
@@ -147,7 +163,11 @@ WorkFolder* CDrevantoDoc::NewMesherWork()
     DeleteMesherScratchFiles();
     auto work = std::make_unique<WorkFolder>(m_folder, m_stem.empty() ? std::string("part") : m_stem, "mesh");
     if (!work->Made()) {
-        if (m_ui) m_ui->MessageBox(ShellString(kMsgGeometryUnwritable.id) + "\n" + work->Error(), DocumentUi::kError);
+        const std::string folder = m_folder.empty() ? std::string(".") : m_folder.string();
+        if (m_ui)
+            m_ui->MessageBox(ShellString(kMsgGeometryUnwritable.id) + "\n" +
+                                 FormatDocMessage(kMsgFolderUnwritableMesh, folder.c_str(), work->Reason().c_str()),
+                             DocumentUi::kError);
         return nullptr;
     }
     m_mesherWork = std::move(work);
@@ -225,8 +245,10 @@ int CDrevantoDoc::ReadMesherOutput()
     m_state[kMeshPresent] = 1;
     PrepareMeshedModel();
     UpdateMeshDisplay();
-    // Before the part is solved, the user learns what its mesh lacks.
+    // Before the part is solved, the user learns what its mesh lacks, and what
+    // the mesher read otherwise than it was given.
     ShowGeometryLosses(m_openLosses, DocumentUi::kWarning);
+    ShowMesherNotes();
     return 0;
 }
 

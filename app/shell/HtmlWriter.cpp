@@ -159,7 +159,13 @@ std::string HtmlWriter::FormatValue(float value, const std::string& unit)
     const int decimals = UnitDecimals(unit);
     if (decimals < 0)
         return "<I>" + Fixed(value, 3, 0) + " " + unit + " </I>";
-    return "<I>" + Fixed(value, 20, decimals) + " " + unit + " </I>";
+    return FormatFigure(Fixed(value, 20, decimals), unit);
+}
+
+std::string HtmlWriter::FormatFigure(const std::string& figure, const std::string& unit)
+{
+    const std::size_t width = 20;
+    return "<I>" + std::string(figure.size() < width ? width - figure.size() : 0, ' ') + figure + " " + unit + " </I>";
 }
 
 std::string HtmlWriter::FormatPair(float a, float b, const std::string& unit)
@@ -223,6 +229,14 @@ void HtmlWriter::WriteFigureCell(double value, const std::string& unit)
         WriteValueCell(static_cast<float>(value), unit);
     else
         WriteTextCell(ShellString(62961));
+}
+
+void HtmlWriter::WriteFigureCell(const std::string& figure, const std::string& unit)
+{
+    if (figure.empty())
+        WriteTextCell(ShellString(62961));
+    else
+        m_out << kCell << FormatFigure(figure, unit) << "</TD>\n";
 }
 
 void HtmlWriter::BeginTable()
@@ -389,7 +403,11 @@ void HtmlWriter::WriteBlankFigures(int units, const PartModel& model, const Repo
         const ReportData::Shown shown = data.InUnits(units);
         row(62953, shown.area, mm ? "mm<sup>2</sup>" : "in<sup>2</sup>");
         row(62954, shown.perimeter, mm ? "mm" : "in");
-        row(62955, shown.weight, mm ? "kg" : "lb");
+        const char* weightUnit = mm ? "kg" : "lb";
+        BeginRow();
+        WriteHeaderCell(ShellString(62955));
+        WriteFigureCell(ReportData::WeightText(data.m_blankWeight, units, UnitDecimals(weightUnit)), weightUnit);
+        EndRow();
         const ResultData* results = model.m_results;
         BeginRow();
         if (results && results->HasRectangleCut()) {

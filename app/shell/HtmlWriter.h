@@ -67,6 +67,8 @@ public:
     // A blank figure (area, perimeter or weight) by the unit rule, or "N/A"
     // when it is not above 0, as the printed report shows it.
     void WriteFigureCell(double value, const std::string& unit);
+    // A figure's text as ReportData gives it (the weight), or "N/A" when empty.
+    void WriteFigureCell(const std::string& figure, const std::string& unit);
     // The blank's figures in a table: area, perimeter, weight, then the
     // smallest rectangle (the rectangle cut shown) or the standard cut's area;
     // nothing for unit systems other than 1 (inch) and 2 (millimetre).
@@ -81,6 +83,8 @@ protected:
 
 private:
     static std::string FormatValue(float value, const std::string& unit);
+    // A figure's text right-aligned in 20 columns with its unit, in italics.
+    static std::string FormatFigure(const std::string& figure, const std::string& unit);
     static std::string FormatPair(float a, float b, const std::string& unit);
 };
 

@@ -122,8 +122,14 @@ MesherMessages ReadMesherMessages(const std::string& file)
         long unusedRecords = 0;
         for (std::string line; std::getline(in, line);) {
             const std::string text = Trimmed(line);
+            if (text.empty()) continue;
             // The mesher's notes of what it read otherwise than the file says lose nothing.
-            if (text.empty() || text.rfind("NOTE:", 0) == 0) continue;
+            if (text.rfind("NOTE:", 0) == 0) {
+                std::string note = text.substr(5);
+                note.erase(0, note.find_first_not_of(' '));
+                if (!note.empty()) AddOnce(m.notes, note);
+                continue;
+            }
             const bool record = unusedRecords > 0;
             if (record) --unusedRecords;
             // A line of the closing list is taken whatever its reason quotes (a

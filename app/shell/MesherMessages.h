@@ -36,6 +36,10 @@ struct MesherMessages {
     // RECORD r NOT READ: ..."), by their place among the file's surfaces: they
     // take no surface number, the surfaces after them are numbered on.
     std::vector<int> recordsNotRead;
+    // What the mesher read otherwise than the LIN file says, losing nothing
+    // ("NOTE: SURFACE NUMBER 3 GIVEN TWICE ...", a loop's ends joined), each once
+    // and without its word "NOTE:".
+    std::vector<std::string> notes;
 };
 
 // The place among the LIN file's surface records (from 1) of the mesher's

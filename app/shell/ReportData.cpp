@@ -5,6 +5,7 @@
 #include "EditFormat.h"
 #include "UnitFactors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -88,16 +89,19 @@ ReportData::Shown ReportData::InUnits(int units) const
     s.offset = m_offset * length;
     s.area = m_blankArea * length * length;
     s.perimeter = m_perimeter * length;
-    s.weight = ShownWeight(m_blankWeight, units);
     return s;
 }
 
-double ReportData::ShownWeight(double weight, int units)
+std::string ReportData::WeightText(double weight, int units, int decimals)
 {
-    const bool mm = units == 2;
     // Pound-force to newtons, then 1 / 9.81 kilogram a newton.
-    const double shown = mm ? weight * kestor::kNewtonsPerPoundForce * 0.1019367991845056 : weight;
-    // The weight was kept as a float: rounded on the digits a float carries, a
-    // half of the last decimal shown goes up whichever side of it the binary lies.
-    return std::strtod(kestor::fmtRounded(shown, mm ? 3 : 4, 7).c_str(), nullptr);
+    const double shown = units == 2 ? weight * kestor::kNewtonsPerPoundForce * 0.1019367991845056 : weight;
+    if (!(shown > 0.0)) return std::string();
+    if (!std::isfinite(shown)) return kestor::fmtRounded(shown, decimals, 7);
+    // A light blank is not "0.000" nor "0.0001": as many decimals as its first
+    // three digits need. The weight was kept as a float: rounded on the digits
+    // a float carries, a half of the last decimal shown goes up whichever side
+    // of it the binary lies.
+    const int needed = 2 - static_cast<int>(std::floor(std::log10(shown)));
+    return kestor::fmtRounded(shown, std::max(decimals, needed), 7);
 }

@@ -41,15 +41,19 @@ public:
     std::string GetLine(int i) const;
 
     // The figures as the HTML report and the printed report show them: unit
-    // system 2 in mm, mm² and kg, any other in inch, in² and lb.
+    // system 2 in mm, mm² and kg, any other in inch, in² and lb. The weight
+    // has its own text (WeightText).
     struct Shown {
-        double thickness = 0, offset = 0, area = 0, perimeter = 0, weight = 0;
+        double thickness = 0, offset = 0, area = 0, perimeter = 0;
     };
     Shown InUnits(int units) const;
     // The blank's weight (pound-force, as the report record holds it) as every
-    // read-out shows it: in kg for unit system 2, else in lb, rounded to the 3 or
-    // 4 decimals shown, half up on the digits it carries (0.1695 kg is 0.170).
-    static double ShownWeight(double weight, int units);
+    // read-out shows it, without its unit: in kg for unit system 2, else in lb,
+    // to the decimals the read-out shows or more, to three significant digits
+    // at least (0.0942 kg, 0.000139 kg for a blank of 0.14 g), rounded half up
+    // on the digits it carries (0.1695 kg is "0.170"). Empty where there is no
+    // weight (not above 0: a material without density).
+    static std::string WeightText(double weight, int units, int decimals);
 
     std::string m_fileName;
     std::time_t m_created;

@@ -17,8 +17,6 @@ constexpr Entry kStrings[] = {
     {62809, "ZVI Datei fehlerhaft!"},
     {62811, "ZVI passt nicht zu ZVO, Analyse wird automatisch neu ausgeführt."},
     {62812, "Bitte erst ein Material auswählen!"},
-    {62814, "Diese Datei existiert nicht! \nStellen Sie sicher, dass der Pfadname in Anführungszeichen ist und die "
-            "Laufwerksbezeichnung enthält."},
     {62815, "Fehler beim Lesen der Einheiten! \nKlicken Sie OK um die richtigen Einheiten zu wählen."},
     {62816, "Fehler beim Lesen der Geometrie!"},
     {62817, "Fehler beim Schreiben der Geometrie!"},
@@ -161,6 +159,28 @@ constexpr Entry kStrings[] = {
     {63348, "Grund: Das Netz des Niederhalters in %s ließ sich nicht lesen."},
     {63349, "Grund: Die Prüfung und Reparatur des Niederhalternetzes ist fehlgeschlagen (Code %d)."},
     {63350, "Berechnet mit gekrümmtem Niederhalter: die Platine liegt auf dem Niederhalter."},
+    {63370, "Das Teil besteht aus %d getrennten Stücken, die keinen Knoten gemeinsam haben, und wird nicht "
+            "berechnet: die Platine wird für ein zusammenhängendes Blech abgewickelt, und die Platinen getrennter "
+            "Stücke können übereinander zu liegen kommen."},
+    {63371, "Stück %d: %d Elemente, %.*f %s, x %.*f bis %.*f, y %.*f bis %.*f, z %.*f bis %.*f %s"},
+    {63372, "... und %d weitere Stücke."},
+    {63373, "Berechnen Sie jedes Stück für sich: löschen Sie die Flächen der anderen Stücke (Geometrie, Flächen "
+            "löschen) und vernetzen Sie das Teil neu, oder öffnen Sie jedes Stück aus einer Datei für sich."},
+    {63380, "Die Datei %s existiert nicht."},
+    {63381, "%s ist ein Ordner und keine Datei: öffnen Sie eine Datei darin."},
+    {63382, "%s ist keine gewöhnliche Datei und lässt sich nicht öffnen."},
+    {63383, "In den Ordner %s kann nicht geschrieben werden (%s): das Teil wird dort in einem Arbeitsordner "
+            "übersetzt. Kopieren Sie das Teil in einen Ordner, in den Sie schreiben dürfen."},
+    {63384, "In den Ordner %s kann nicht geschrieben werden (%s): das Teil wird dort in einem Arbeitsordner "
+            "vernetzt. Kopieren Sie das Teil in einen Ordner, in den Sie schreiben dürfen."},
+    {63385, "Der Übersetzer meldet: %s"},
+    {63386, "Der Übersetzer hat keine Geometriedatei geschrieben und nennt keinen Grund."},
+    {63387, "... und %d weitere ausgelassene Element(e)."},
+    {63388, "Die IGES-Datei nennt zwei Einheiten: die Einheitenkennung %d und den Einheitennamen \"%s\", und nur "
+            "eines davon sagt Zoll. Zoll (Kennung 1, Name \"INCH\") lässt ein Programm stehen, das keine Einheit "
+            "setzt; das Teil wird daher in der anderen Einheit gelesen, in Millimetern. Ist es in Zoll gezeichnet, "
+            "schreiben Sie die Datei mit Zoll als Einheit neu."},
+    {63389, "Hinweise des Vernetzers zur Geometrie (es fehlt keine Geometrie):"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

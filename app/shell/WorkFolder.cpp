@@ -16,7 +16,8 @@ WorkFolder::WorkFolder(const fs::path& parent, const std::string& stem, const st
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (::mkdtemp(name.data()) == nullptr) {
-        m_error = folder.string() + ": " + std::strerror(errno);
+        m_reason = std::strerror(errno);
+        m_error = folder.string() + ": " + m_reason;
         return;
     }
     m_path = name.data();
@@ -48,6 +49,7 @@ fs::path WorkFolder::Link(const fs::path& file)
     ec.clear();
     fs::copy_file(file, here, fs::copy_options::overwrite_existing, ec);
     if (!ec) return here;
-    m_error = file.string() + ": " + ec.message();
+    m_reason = ec.message();
+    m_error = file.string() + ": " + m_reason;
     return fs::path();
 }

@@ -21,8 +21,10 @@ public:
 
     bool Made() const { return !m_path.empty(); }
     const std::filesystem::path& Path() const { return m_path; }
-    // "<folder>: <reason>" when the folder could not be made.
+    // "<folder>: <reason>" when the folder could not be made; the system's
+    // reason alone ("Permission denied").
     const std::string& Error() const { return m_error; }
+    const std::string& Reason() const { return m_reason; }
     // The folder outlives this object: a file in it was named to the user (the
     // mesher's messages), who may still want to read it after the program ended.
     void Keep() { m_kept = true; }
@@ -36,6 +38,6 @@ public:
 
 private:
     std::filesystem::path m_path;
-    std::string m_error;
+    std::string m_error, m_reason;
     bool m_kept = false;
 };

@@ -2,23 +2,37 @@
 
 #include "IgesFile.h"
 #include "LinFormat.h"
+#include "QZVIgesBlankWriter.h"
 #include "QZVZviWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <stdexcept>
 
 namespace parvis_test {
 
-std::vector<std::array<double, 2>> Rectangle(double w, double h)
+Loop Rectangle(double w, double h, double x, double y)
 {
-    return {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
+    return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}};
+}
+
+Loop Circle(double cx, double cy, double r, int n)
+{
+    Loop loop;
+    for (int i = 0; i <= n; ++i) {
+        const double a = -2 * std::numbers::pi * (i % n) / n;
+        loop.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return loop;
 }
 
 Blank Plate()
 {
     Blank b;
-    b.points = Rectangle(100, 50);
+    b.loops = {Rectangle(100, 50)};
     return b;
 }
 
@@ -59,15 +73,54 @@ void WriteBlank(const std::filesystem::path& folder, const std::string& base, co
     if (f == nullptr) throw std::runtime_error("cannot write " + lin.string());
     lin::Writer w(f);
     w.Header();
-    if (blank.surf) w.SurfRecord(1);
-    w.LineRecord(1);
-    for (const auto& p : blank.points) w.Point(p[0], p[1], 0.0);
-    if (blank.secondLine) {
-        w.LineRecord(2);
-        w.Point(0, 0, 0);
+    w.Part("C000V000");
+    if (blank.surface) {
+        // The plane's corners: the loops' box (a unit square without a point).
+        double lo[2] = {0, 0}, hi[2] = {1, 1};
+        std::size_t points = 0;
+        for (const Loop& loop : blank.loops)
+            for (const auto& p : loop) {
+                for (int k = 0; k < 2; ++k) {
+                    lo[k] = points == 0 ? p[k] : std::min(lo[k], p[k]);
+                    hi[k] = points == 0 ? p[k] : std::max(hi[k], p[k]);
+                }
+                ++points;
+            }
+        w.SurfRecord(1);
+        w.Counts(1, 0, static_cast<int>(blank.loops.size()), 0);
+        w.BSplineHeader(1, 1, 1, 1, 1);
+        const double knots[4] = {0, 0, 1, 1};
+        w.Reals(knots, 4);
+        w.Reals(knots, 4);
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) w.Point(i ? hi[0] : lo[0], j ? hi[1] : lo[1], 0.0);
+        w.Pair(0, 1);
+        w.Pair(0, 1);
+    }
+    int id = 0;
+    for (const Loop& loop : blank.loops) {
+        w.LineRecord(++id);
+        for (const auto& p : loop) w.Point(p[0], p[1], 0.0);
     }
     const bool ok = w.Ok();
     if (std::fclose(f) != 0 || !ok) throw std::runtime_error("cannot write " + lin.string());
+}
+
+void WriteBlankIges(const std::filesystem::path& folder, const std::string& base, const std::vector<Loop>& loops,
+                    int formatCode)
+{
+    WriteText(folder / (base + ".zvi"), DeckText(0.0625));
+    // The blank model holds inches.
+    BlankIgesModel model;
+    for (const Loop& loop : loops) {
+        BlankPolyline polyline;
+        for (std::size_t i = 0; i + 1 < loop.size(); ++i) polyline.push_back({loop[i][0] / 25.4, loop[i][1] / 25.4, 0.0});
+        model.loops.push_back(std::move(polyline));
+    }
+    const int options[12] = {2, 6, formatCode, 58, 0, 0, 0, 1, 0, 0, 0, 0};
+    QZVIgesBlankWriter writer(options);
+    writer.SetModel(&model);
+    writer.Write(folder / (base + "_blank.igs"), "blank");
 }
 
 }  // namespace parvis_test

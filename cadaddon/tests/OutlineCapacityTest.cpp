@@ -43,10 +43,7 @@ TEST(ParvisProgram, OutlineStoreHoldsTenThousandPoints)
         part.Session();
         Blank b;
         const double radius = 40;
-        for (int i = 0; i <= points; ++i) {
-            const double a = 2 * std::numbers::pi * (i % points) / points;
-            b.points.push_back({radius * std::cos(a), radius * std::sin(a)});
-        }
+        b.loops = {parvis_test::Circle(0, 0, radius, points)};
         parvis_test::WriteBlank(part.Folder(), "plate", b);
         const testsupport::RunResult r = part.Run();
         if (points == 9999) {

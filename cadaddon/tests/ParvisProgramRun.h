@@ -15,17 +15,19 @@ namespace parvis_test {
 namespace fs = std::filesystem;
 
 // parvis copied into a program folder of its own: no geometry translator beside
-// it, so the LIN file of the fixture stays as written.
+// it, so the LIN file of the fixture stays as written; or with the translator,
+// which writes the LIN file from the blank's IGES file.
 struct Part {
     testsupport::TempDir dir{"parvis"};
     fs::path program = dir / "bin" / "parvis";
     fs::path sheet = dir / "part" / "plate_sheet.stp";
 
-    Part()
+    explicit Part(bool withTranslator = false)
     {
         fs::create_directories(dir / "bin");
         fs::create_directories(dir / "part");
         fs::copy_file(testsupport::programPath("parvis"), program);
+        if (withTranslator) fs::copy_file(testsupport::programPath("VELQUOR"), dir / "bin" / "VELQUOR");
     }
     fs::path Folder() const { return dir / "part"; }
     // A running CAD session whose active document is the part.

@@ -1,6 +1,7 @@
 // parvis with the Open CASCADE layer, run as a program: the plate it writes as
-// STEP, read back by Open CASCADE's own reader, and the runs that end with a
-// message and leave no STEP file.
+// STEP, read back by Open CASCADE's own reader (also of a blank with holes and
+// several outlines, translated by the geometry translator), and the runs that
+// end with a message and leave no STEP file.
 
 #include "BlankFixture.h"
 #include "ParvisProgramRun.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <numbers>
 
 using parvis_test::Blank;
 using parvis_test::Plate;
@@ -38,11 +41,60 @@ TEST(ParvisProgram, InchBlankTakesTheThicknessFromTheCadDocument)
     Blank b;
     b.thicknessInch.reset();
     b.igesUnit = 1;
-    b.points = parvis_test::Rectangle(3.937007874, 1.968503937);
+    b.loops = {parvis_test::Rectangle(3.937007874, 1.968503937)};
     parvis_test::WriteBlank(part.Folder(), "plate", b);
     const testsupport::RunResult r = part.Run();
     ASSERT_TRUE(r.ok()) << r.describe();
     EXPECT_TRUE(IsPlate(ProbeStep(part.sheet), 100, 50, 2, 1e-5));
+}
+
+// The blank as the program exports it (its IGES writer) and as the translator
+// writes its LIN file: the sheet carries every outline and every hole, one solid
+// an outline, of the blank's area times the thickness. An outline-only export
+// (its lines can be pieces of a loop) is refused.
+TEST(ParvisProgram, SheetCarriesTheBlanksHolesAndEveryOutline)
+{
+    using parvis_test::Circle;
+    using parvis_test::Rectangle;
+    auto polygonArea = [](double r, int n) { return 0.5 * n * r * r * std::sin(2 * std::numbers::pi / n); };
+    const std::vector<parvis_test::Loop> holed{Rectangle(100, 60), Circle(50, 30, 15, 64)};
+    struct Case {
+        const char* name;
+        std::vector<parvis_test::Loop> loops;
+        int format;
+        int solids;
+        double area;
+    };
+    const Case cases[] = {
+        {"plate with a hole", holed, 55, 1, 6000 - polygonArea(15, 64)},
+        {"plate with a hole, exported as surface and outline", holed, 56, 1, 6000 - polygonArea(15, 64)},
+        {"two plates", {Rectangle(100, 60), Rectangle(50, 40, 120, 0)}, 55, 2, 8000},
+        {"an island in a hole",
+         {Rectangle(100, 60), Circle(50, 30, 25, 64), Circle(50, 30, 10, 32)},
+         55,
+         2,
+         6000 - polygonArea(25, 64) + polygonArea(10, 32)},
+    };
+    for (const Case& c : cases) {
+        Part part(true);
+        part.Session();
+        parvis_test::WriteBlankIges(part.Folder(), "plate", c.loops, c.format);
+        const testsupport::RunResult r = part.Run();
+        ASSERT_TRUE(r.ok()) << c.name << ": " << r.describe();
+        EXPECT_EQ(r.out, "") << c.name;
+        const StepProbe p = ProbeStep(part.sheet);
+        EXPECT_TRUE(p.valid) << c.name;
+        EXPECT_EQ(p.solids, c.solids) << c.name;
+        EXPECT_NEAR(p.volume, c.area * 1.5875, c.area * 1.5875 * 1e-4) << c.name;
+        EXPECT_NEAR(p.dz, 1.5875, 1e-9) << c.name;
+    }
+    Part part(true);
+    part.Session();
+    parvis_test::WriteBlankIges(part.Folder(), "plate", holed, 54);
+    const testsupport::RunResult r = part.Run();
+    EXPECT_EQ(r.exitCode, 1) << r.describe();
+    EXPECT_EQ(r.out, std::string(parvis::msg::kNoSurface) + "\n");
+    EXPECT_FALSE(fs::exists(part.sheet));
 }
 
 TEST(ParvisProgram, EndingCasesGiveTheirMessageAndNoStepFile)
@@ -64,17 +116,17 @@ TEST(ParvisProgram, EndingCasesGiveTheirMessageAndNoStepFile)
          true, parvis::msg::kNoUnit, 1},
         {"no LIN file", [](const Part& p) { fs::remove(p.Folder() / "plate_blank.lin"); }, true, parvis::msg::kNoLin,
          1},
-        {"LIN without SURF and second LINE",
+        {"LIN of lines without a surface",
          [](const Part& p) {
              Blank b = Plate();
-             b.surf = b.secondLine = false;
+             b.surface = false;
              parvis_test::WriteBlank(p.Folder(), "plate", b);
          },
          true, parvis::msg::kNoSurface, 1},
         {"bow-tie outline",
          [](const Part& p) {
              Blank b;
-             b.points = {{0, 0}, {100, 50}, {100, 0}, {0, 50}, {0, 0}};
+             b.loops = {{{0, 0}, {100, 50}, {100, 0}, {0, 50}, {0, 0}}};
              parvis_test::WriteBlank(p.Folder(), "plate", b);
          },
          true, parvis::msg::kNotClosed, 1},
@@ -100,16 +152,17 @@ TEST(ParvisProgram, BadFilesGiveAMessage)
         const char* name;
         const char* file;
         std::string text;
-        const char* message;
+        std::string message;
     };
-    const std::string head = "VELT DATA (LARGE FORMAT) \nSURF      1 \nLINE      1 \n";
+    const std::string head = "VELT DATA (LARGE FORMAT) \nSURF      1 \n";
     const Case cases[] = {
         {"binary LIN", "plate_blank.lin", std::string("\x7f" "ELF\x01\x02\0\0\xff\xfe", 10), parvis::msg::kNoSurface},
-        {"LIN with an empty line before the outline", "plate_blank.lin", "VELT DATA\n\nSURF      1\n",
-         parvis::msg::kNoLin},
-        {"LIN number out of range", "plate_blank.lin", head + "     .1E+999\n", parvis::msg::kBadNumber},
-        {"LIN of text points", "plate_blank.lin", head + "abc def\nxyz\n-\n.\n", parvis::msg::kNotClosed},
-        {"LIN of one long line", "plate_blank.lin", head + std::string(1 << 20, '9') + "\n", parvis::msg::kNotClosed},
+        {"LIN with an empty line before the surface", "plate_blank.lin", "VELT DATA\n\nSURF      1\n",
+         parvis::msg::UnreadableOutline("record 3: unexpected end of file in surface 1 (record 3)")},
+        {"LIN of text points", "plate_blank.lin", head + "abc def\nxyz\n-\n.\n",
+         parvis::msg::UnreadableOutline("record 3: unreadable surface header in surface 1 (record 2)")},
+        {"LIN of one long line", "plate_blank.lin", head + std::string(1 << 20, '9') + "\n",
+         parvis::msg::UnreadableOutline("record 3: record longer than 255 characters")},
         {"deck with an empty line", "plate.zvi", "deck\n\nblock V\n", parvis::msg::kNoDeck},
         {"empty deck", "plate.zvi", "", ""},
         {"deck ending at block V", "plate.zvi", "deck\nblock V - Material Properties\n1 2 3\n", ""},
@@ -121,8 +174,8 @@ TEST(ParvisProgram, BadFilesGiveAMessage)
         parvis_test::WriteText(part.Folder() / c.file, c.text);
         const testsupport::RunResult r = part.Run();
         ASSERT_TRUE(r.started && !r.timedOut && r.signal == 0) << c.name << ": " << r.describe();
-        EXPECT_EQ(r.out, *c.message ? std::string(c.message) + "\n" : "") << c.name;
-        if (*c.message) {
+        EXPECT_EQ(r.out, c.message.empty() ? "" : c.message + "\n") << c.name;
+        if (!c.message.empty()) {
             EXPECT_EQ(r.exitCode, 1) << c.name;
             EXPECT_FALSE(fs::exists(part.sheet)) << c.name;
         } else {

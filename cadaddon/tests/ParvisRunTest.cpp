@@ -1,5 +1,5 @@
 // The add-on's run against the recording CAD layer: the calls in order, the
-// thickness taken from the deck, and the outline cases of the LIN reading.
+// thickness taken from the deck, and the loops of the LIN reading.
 
 #include "BlankFixture.h"
 #include "ParvisMessages.h"
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using parvis_test::Blank;
@@ -133,73 +134,87 @@ TEST(ParvisRun, ThicknessFromTheDeckLine)
     EXPECT_EQ(RunBlank(none, a).thickness, "2") << "no material block";
 }
 
-// Segments drawn from the first LINE record's points, in metres.
-TEST(ParvisRun, OutlineCases)
+// Every boundary line of the LIN file's surface is a loop: drawn line by line in
+// metres, the lines counted on from loop to loop, each loop tied in itself.
+TEST(ParvisRun, EveryLoopIsDrawnAndTiedInItself)
+{
+    Blank b;
+    b.loops = {parvis_test::Rectangle(100, 60), parvis_test::Circle(50, 30, 15, 6),
+               parvis_test::Rectangle(50, 40, 120, 0)};
+    const Outcome o = RunBlank(b);
+    EXPECT_TRUE(o.built);
+    EXPECT_TRUE(o.messages.empty());
+    ASSERT_EQ(o.lines.size(), 14u);
+    EXPECT_EQ(o.lines[4][0], 0.065);
+    EXPECT_EQ(o.lines[10][0], 0.12);
+    std::vector<std::string> ties;
+    for (const std::string& entry : o.log)
+        if (entry.rfind("TieLineEndToLineStart", 0) == 0) ties.push_back(entry.substr(22));
+    const std::vector<std::string> expected{"1 2", "2 3",  "3 4",   "4 1",   "5 6",   "6 7",   "7 8",
+                                            "8 9", "9 10", "10 5", "11 12", "12 13", "13 14", "14 11"};
+    EXPECT_EQ(ties, expected);
+
+    // Inches: 10.0 in the LIN file is 0.254 m.
+    Blank inch;
+    inch.igesUnit = 1;
+    inch.loops = {{{10, 0}, {10, 10}, {5, 10}, {10, 0}}};
+    const Outcome i = RunBlank(inch);
+    ASSERT_EQ(i.lines.size(), 3u);
+    EXPECT_NEAR(i.lines[0][0], 0.254, 1e-15);
+    EXPECT_NEAR(i.lines[1][3], 0.254, 1e-15);
+    EXPECT_NEAR(i.lines[2][0], 0.127, 1e-15);
+}
+
+// A LIN file that holds no surface or that the LIN reader cannot read whole ends
+// the run with its message: no line is drawn and no base feature built.
+TEST(ParvisRun, OutlinesTheSheetCannotCarryEndTheRun)
 {
     struct Case {
         const char* name;
-        Blank blank;
-        std::size_t segments;
-        const char* message;
+        std::function<void(const testsupport::TempDir&)> write;
+        std::string message;
     };
-    auto pts = [](int n) {
-        std::vector<std::array<double, 2>> p;
-        for (int i = 0; i < n; ++i) p.push_back({10.0 * i, i % 2 == 0 ? 0.0 : 5.0});
-        return p;
+    auto blank = [](std::vector<parvis_test::Loop> loops, bool surface) {
+        return [loops, surface](const testsupport::TempDir& dir) {
+            Blank b;
+            b.loops = loops;
+            b.surface = surface;
+            parvis_test::WriteBlank(dir.path(), "plate", b);
+        };
     };
-    auto blank = [](std::vector<std::array<double, 2>> p, bool surf, bool secondLine) {
-        Blank b;
-        b.points = std::move(p);
-        b.surf = surf;
-        b.secondLine = secondLine;
-        return b;
+    // The plate's LIN file with the record after the first that starts with "from" put in its place.
+    auto spoilt = [](const std::string& from, const std::string& to) {
+        return [from, to](const testsupport::TempDir& dir) {
+            parvis_test::WriteBlank(dir.path(), "plate", Plate());
+            std::ifstream in(dir / "plate_blank.lin");
+            std::stringstream s;
+            s << in.rdbuf();
+            std::string text = s.str();
+            const std::size_t start = text.find('\n', text.find(from)) + 1;
+            text.replace(start, text.find('\n', start) - start, to);
+            parvis_test::WriteText(dir / "plate_blank.lin", text);
+        };
     };
+    const parvis_test::Loop square = parvis_test::Rectangle(100, 50);
     const Case cases[] = {
-        {"five points, then LINE 2: the fifth dropped", blank(pts(5), true, true), 4, nullptr},
-        {"five points to the end of the file", blank(pts(5), true, false), 5, nullptr},
-        {"three points, then LINE 2: none dropped", blank(pts(3), true, true), 3, nullptr},
-        {"no SURF but LINE 2", blank(pts(5), false, true), 4, nullptr},
-        {"no SURF to the end of the file", blank(pts(5), false, false), 0, parvis::msg::kNoSurface},
-        {"one point", blank(pts(1), true, false), 1, nullptr},
-        {"no point", blank({}, true, false), 0, nullptr},
+        {"an outline-only export: lines, no surface", blank({square, parvis_test::Circle(50, 25, 10, 8)}, false),
+         parvis::msg::kNoSurface},
+        {"a boundary line without a point", blank({square, {}}, true),
+         parvis::msg::UnreadableOutline("boundary line 2 of surface 1 holds no point")},
+        {"a surface whose second boundary line is missing", spoilt("SURF", "    1    0    2     0"),
+         parvis::msg::UnreadableOutline("record 21: unexpected end of file in surface 1 (record 3)")},
+        {"a point that is no number", spoilt("LINE", "     .1E+999"),
+         parvis::msg::UnreadableOutline("record 17 not known, passed over: '     .1E+999': the points after it are "
+                                        "read otherwise than it meant")},
     };
     for (const Case& c : cases) {
-        const Outcome o = RunBlank(c.blank);
-        EXPECT_EQ(o.lines.size(), c.segments) << c.name;
-        if (c.message) {
-            EXPECT_EQ(o.messages, std::vector<std::string>{c.message}) << c.name;
-            EXPECT_EQ(o.log.back(), "Release") << c.name;
-            EXPECT_EQ(std::count(o.log.begin(), o.log.end(), "AddBaseFeature"), 0) << c.name;
-        } else {
-            EXPECT_TRUE(o.messages.empty()) << c.name;
-            EXPECT_EQ(std::count(o.log.begin(), o.log.end(), "CloseProfile"), 1) << c.name;
-            EXPECT_EQ(std::count(o.log.begin(), o.log.end(), "AddBaseFeature"), 1) << c.name;
-        }
-        if (!o.lines.empty()) {
-            // The last segment runs back to point 1.
-            EXPECT_EQ(o.lines.back()[2], 0.0) << c.name;
-            EXPECT_EQ(o.lines.back()[3], 0.0) << c.name;
-        }
+        testsupport::TempDir dir("parvis");
+        c.write(dir);
+        const Outcome o = RunOn(dir);
+        EXPECT_FALSE(o.built) << c.name;
+        EXPECT_EQ(o.messages, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_TRUE(o.lines.empty()) << c.name;
+        EXPECT_EQ(std::count(o.log.begin(), o.log.end(), "AddBaseFeature"), 0) << c.name;
+        EXPECT_EQ(o.log.back(), "Release") << c.name;
     }
-    // Inches: 10.0 in the LIN file is 0.254 m; a blank x column reads 0.
-    testsupport::TempDir dir("parvis");
-    Blank inch = blank({{10, 0}, {10, 10}, {5, 10}}, true, false);
-    inch.igesUnit = 1;
-    parvis_test::WriteBlank(dir.path(), "plate", inch);
-    std::string text;
-    {
-        std::ifstream in(dir / "plate_blank.lin");
-        std::stringstream s;
-        s << in.rdbuf();
-        text = s.str();
-    }
-    const std::size_t last = text.rfind('\n', text.size() - 2);
-    text.replace(last + 1, 20, std::string(20, ' '));
-    parvis_test::WriteText(dir / "plate_blank.lin", text);
-    const Outcome o = RunOn(dir);
-    ASSERT_EQ(o.lines.size(), 3u);
-    EXPECT_NEAR(o.lines[0][0], 0.254, 1e-15);
-    EXPECT_NEAR(o.lines[1][3], 0.254, 1e-15);
-    EXPECT_EQ(o.lines[2][0], 0.0);
-    EXPECT_NEAR(o.lines[2][1], 0.254, 1e-15);
 }

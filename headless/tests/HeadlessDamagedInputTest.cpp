@@ -121,8 +121,12 @@ TEST(HeadlessDamagedInput, NotesEndWellAndLossesAreNamed)
           "lost: Aus der Geometriedatei nicht übernommen: surface 2 (record 27) left out: 0 of its 1 boundary lines"},
          cylinder},
         {"IGES surface with its weights all negative", "cylinder.igs", 0, {}, cylinder},
+        // The surface counted is named, with the translator's reason from trans.msg.
         {"IGES surface with control points where its knots belong", "swapped.igs", 3,
-         {"lost: 1 Fläche(n) der Datei konnten nicht übersetzt werden."}, plate},
+         {"lost: 1 Fläche(n) der Datei konnten nicht übersetzt werden.",
+          "translator: LEFT OUT: ENTITY OF TYPE 128, D RECORD 1: DATA ERROR IN KNOT SEQUENCE ON PARAMETER RECORD 1; "
+          "S KNOTS NOT IN ORDER (KNOT 2 BELOW THE ONE BEFORE); P RECORD 1 SKIPPED\n"},
+         plate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

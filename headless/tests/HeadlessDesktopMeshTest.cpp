@@ -13,7 +13,9 @@
 #include "PartModel.h"
 #include "RunProgram.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -22,8 +24,10 @@
 #include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
 #include <Interface_Static.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
@@ -76,6 +80,22 @@ std::pair<double, double> CommandSizesInMillimetres(const std::string& command)
     if (!std::regex_search(command, sizes, std::regex(R"( -v ([0-9.e+-]+),([0-9.e+-]+),)"))) return {0.0, 0.0};
     const double unit = command.find(" -s 1") != std::string::npos ? 25.4 : 1.0;
     return {std::stod(sizes[1]) * unit, std::stod(sizes[2]) * unit};
+}
+
+// The shape written as an IGES file in millimetres into the folder, and the
+// headless program run on it at an element size of 5 mm.
+testsupport::RunResult HeadlessAtFiveMillimetres(const TopoDS_Shape& shape, const fs::path& dir, const std::string& name)
+{
+    IGESControl_Controller::Init();
+    Interface_Static::SetCVal("write.iges.unit", "MM");
+    IGESControl_Writer writer("MM", 1);
+    writer.AddShape(shape);
+    writer.ComputeModel();
+    EXPECT_TRUE(writer.Write((dir / name).c_str())) << name;
+    testsupport::RunOptions in;
+    in.workDir = dir;
+    in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.string()}};
+    return testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), name, "5"}, in);
 }
 
 }  // namespace
@@ -249,21 +269,46 @@ TEST(HeadlessDesktopMesh, ClosedPartsSayWhy)
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir("headless-closed");
-        IGESControl_Controller::Init();
-        Interface_Static::SetCVal("write.iges.unit", "MM");
-        IGESControl_Writer writer("MM", 1);
-        writer.AddShape(c.shape);
-        writer.ComputeModel();
-        ASSERT_TRUE(writer.Write((dir / "part.igs").c_str()));
-        testsupport::RunOptions in;
-        in.workDir = dir.path();
-        in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
-        const auto run =
-            testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "part.igs", "5"}, in);
+        const auto run = HeadlessAtFiveMillimetres(c.shape, dir.path(), "part.igs");
         EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.describe() << run.out;
         for (const std::string& words : c.said)
             EXPECT_NE(run.err.find(words), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.out.find("== solve"), std::string::npos) << c.what << ": " << run.out;
+    }
+}
+
+// Two plates of 100 x 60 mm in one file, one above the other or side by side,
+// mesh into two pieces that share no node: the solve is refused with the
+// pieces named, no deck is written and no blank (the two blanks lay on top of
+// each other: one outline over the other in the DXF, one face with two outer
+// loops in the IGES).
+TEST(HeadlessDesktopMesh, PartOfSeparatePiecesIsNotSolved)
+{
+    const struct {
+        const char* what;
+        gp_Pnt second;  // the second plate's corner
+        const char* secondPiece;
+    } cases[] = {
+        {"one above the other", gp_Pnt(0, 0, 50), "x 0.00 bis 100.00, y 0.00 bis 60.00, z 50.00 bis 50.00 mm"},
+        {"side by side", gp_Pnt(150, 0, 0), "x 150.00 bis 250.00, y 0.00 bis 60.00, z 0.00 bis 0.00 mm"},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir dir("headless-pieces");
+        BRep_Builder builder;
+        TopoDS_Compound plates;
+        builder.MakeCompound(plates);
+        for (const gp_Pnt& corner : {gp_Pnt(0, 0, 0), c.second})
+            builder.Add(plates, BRepBuilderAPI_MakeFace(gp_Pln(corner, gp::DZ()), 0, 100, 0, 60).Shape());
+        const auto run = HeadlessAtFiveMillimetres(plates, dir.path(), "plates.igs");
+        EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.describe() << run.out;
+        for (const std::string& words :
+             {std::string("the solve failed: the part is made of separate pieces that share no node"),
+              std::string("message: Das Teil besteht aus 2 getrennten Stücken"),
+              std::string(": 240 Elemente, 6000 mm², x 0.00 bis 100.00, y 0.00 bis 60.00, z 0.00 bis 0.00 mm\n"),
+              ": 240 Elemente, 6000 mm², " + std::string(c.secondPiece) + "\n"})
+            EXPECT_NE(run.err.find(words), std::string::npos) << c.what << ": " << run.err;
+        for (const char* file : {"plates.zvi", "plates.zvo", "plates_blank.igs", "plates_blank.dxf"})
+            EXPECT_FALSE(fs::exists(dir / file)) << c.what << ": " << file;
     }
 }
 

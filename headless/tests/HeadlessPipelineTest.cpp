@@ -179,7 +179,8 @@ TEST(MainJobTipping, PanelSolvesInItsDrawDirection)
     EXPECT_NEAR(std::min(a, b), arc, 0.01 * arc) << run.out;
     EXPECT_NEAR(std::max(a, b), width, 0.01 * width) << run.out;
 
-    // The bundled cup's deck turned upside down but for 30 degrees, without results.
+    // The bundled cup's deck turned upside down but for 30 degrees, without results: a
+    // deck keeps its own direction, and the solver refuses a part facing away from it.
     std::ifstream in(kExamples / "square_cup.zvi");
     std::ofstream out(dir / "tipped.zvi");
     std::string line;
@@ -207,9 +208,11 @@ TEST(MainJobTipping, PanelSolvesInItsDrawDirection)
     EXPECT_EQ(refused.exitCode, 1) << refused.describe();
     EXPECT_EQ(refused.out.find("draw direction:"), std::string::npos) << refused.out;
     EXPECT_NE(refused.err.find("message: Fehler beim Berechnen des Teils!"), std::string::npos) << refused.err;
-    EXPECT_NE(refused.err.find("message: Kolvex: Cannot process this part with this tip angle (merror 100)"),
+    EXPECT_NE(refused.err.find("message: Kolvex: The part's normals point away from the draw direction (+z): seen "
+                               "from above, its 2304 elements face down"),
               std::string::npos)
         << refused.err;
+    EXPECT_NE(refused.err.find("(merror 100)"), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("the solver run failed"), std::string::npos) << refused.err;
 }
 

@@ -305,6 +305,7 @@ class LinReader {
   // taken off its knots, its parameter ranges and its (u, v) boundary points.
   double origin_[2] = {0.0, 0.0};
   SpanMap spacing_[2];
+  std::array<double, 2> sideFrom_{};  // the last (u, v) point of the curve being read, as read
 };
 
 void LinReader::onPart() {
@@ -723,23 +724,30 @@ bool LinReader::onSurf() {
         continue;
       }
       const bool curve = pcf > 0 && b > n3d;
-      if (l.NBPT + 1 > l.MAXBPT) {
-        msg("NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT" + onSurface);
-        dropSurface(true, "BOUNDARY POINT TABLE FULL");
-        noteStop("NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT");
-        return false;
-      }
-      l.NBPT += 1;
       float f = curve ? 1.0f : m_.nod.UNITF;
-      l.BPT[l.NBPT] = {p[0] * f, p[1] * f, p[2] * f};
+      std::vector<P3> points{{p[0] * f, p[1] * f, p[2] * f}};
       double uv[3];
       const bool spaced = !spacing_[0].empty() || !spacing_[1].empty();
-      if (curve && (origin_[0] != 0.0 || origin_[1] != 0.0 || spaced) && isPoint(uv))
-        l.BPT[l.NBPT] = {static_cast<float>(spacing_[0](uv[0] - origin_[0])),
-                         static_cast<float>(spacing_[1](uv[1] - origin_[1])), p[2]};
-      const P3& q = l.BPT[l.NBPT];
-      if (curve && type == 1 && (q[0] < range[0] || q[0] > range[1] || q[1] < range[2] || q[1] > range[3]))
-        refuse("(U,V) CURVE " + std::to_string(b - n3d) + " OUTSIDE THE PARAMETER RANGE");
+      if (curve && (origin_[0] != 0.0 || origin_[1] != 0.0 || spaced) && isPoint(uv)) {
+        // A spaced curve's side is split where it crosses a piece end (spaceSide).
+        const std::array<double, 2> at{uv[0] - origin_[0], uv[1] - origin_[1]};
+        const auto side = spaceSide(spacing_[0], spacing_[1], l.NBPT > lineFirst ? sideFrom_ : at, at);
+        sideFrom_ = at;
+        points.clear();
+        for (const auto& q : side) points.push_back({static_cast<float>(q[0]), static_cast<float>(q[1]), p[2]});
+      }
+      for (const P3& q : points) {
+        if (l.NBPT + 1 > l.MAXBPT) {
+          msg("NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT" + onSurface);
+          dropSurface(true, "BOUNDARY POINT TABLE FULL");
+          noteStop("NUMBER OF POINTS ON BOUNDARY EXCEEDED LIMIT");
+          return false;
+        }
+        l.NBPT += 1;
+        l.BPT[l.NBPT] = q;
+        if (curve && type == 1 && (q[0] < range[0] || q[0] > range[1] || q[1] < range[2] || q[1] > range[3]))
+          refuse("(U,V) CURVE " + std::to_string(b - n3d) + " OUTSIDE THE PARAMETER RANGE");
+      }
       continue;
     }
     if (keywordIs("LINE")) {

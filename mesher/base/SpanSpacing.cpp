@@ -87,4 +87,40 @@ SpanMap spacePiecesByLength(const std::vector<double>& knots, int degree,
   return map;
 }
 
+std::vector<std::array<double, 2>> spaceSide(const SpanMap& u, const SpanMap& v, const std::array<double, 2>& from,
+                                             const std::array<double, 2>& to) {
+  // Where the side crosses a piece end: its place t along the side, the coordinate (0 u,
+  // 1 v) and the end, which the point takes exactly.
+  struct Crossing {
+    double t;
+    int c;
+    double end;
+  };
+  std::vector<Crossing> crossings;
+  const SpanMap* maps[2] = {&u, &v};
+  for (int c = 0; c < 2; ++c) {
+    const std::vector<double>& ends = maps[c]->from;
+    const double a = from[static_cast<std::size_t>(c)], b = to[static_cast<std::size_t>(c)];
+    for (std::size_t k = 1; k + 1 < ends.size(); ++k)
+      if ((a < ends[k] && ends[k] < b) || (b < ends[k] && ends[k] < a))
+        crossings.push_back({(ends[k] - a) / (b - a), c, ends[k]});
+  }
+  std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) { return x.t < y.t; });
+  std::vector<std::array<double, 2>> points;
+  for (std::size_t i = 0; i < crossings.size(); ++i) {
+    const Crossing& x = crossings[i];
+    std::array<double, 2> p{from[0] + x.t * (to[0] - from[0]), from[1] + x.t * (to[1] - from[1])};
+    p[static_cast<std::size_t>(x.c)] = x.end;
+    // A side through a corner of four pieces crosses both ends there, at one point.
+    if (i + 1 < crossings.size() && crossings[i + 1].t == x.t) {
+      p[static_cast<std::size_t>(crossings[i + 1].c)] = crossings[i + 1].end;
+      ++i;
+    }
+    points.push_back(p);
+  }
+  points.push_back(to);
+  for (auto& p : points) p = {u(p[0]), v(p[1])};
+  return points;
+}
+
 }  // namespace pellum

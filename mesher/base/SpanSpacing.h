@@ -8,7 +8,9 @@
 // trimmed profile at sizes from 30 to 5: its fast piece 150 times faster than its slowest
 // meshes whole, 500 times faster it does not at every size, 1500 times faster at most,
 // "FILLED ANEW" and then overlapping pairs).  So the reader spaces the pieces of such a
-// direction by their length, and the (u, v) of the surface's loops with them.
+// direction by their length, and the (u, v) of the surface's loops with them: a straight
+// side of a loop is split where it crosses a piece end, so that it stays the file's side
+// (spaceSide).
 #pragma once
 
 #include <array>
@@ -39,5 +41,14 @@ inline constexpr double kPieceSpeedRatio = 50.0;
 // length (a thousandth at least), and the range keeps its ends.
 SpanMap spacePiecesByLength(const std::vector<double>& knots, int degree,
                             const std::vector<std::vector<std::array<float, 3>>>& rows);
+
+// A straight side of a (u, v) loop, from `from` to `to` as read, spaced by the maps of u and
+// v: the points where it crosses a piece end of either map (in order from `from`), then
+// `to`, each spaced.  The maps scale each piece on its own, so a side mapped at its ends
+// only would run straight across a piece end in the spaced (u, v) and bend in space: the
+// loop would take in, or leave out, part of the surface.  A side that only touches a piece
+// end at one of its own ends is not split there.
+std::vector<std::array<double, 2>> spaceSide(const SpanMap& u, const SpanMap& v, const std::array<double, 2>& from,
+                                             const std::array<double, 2>& to);
 
 }  // namespace pellum

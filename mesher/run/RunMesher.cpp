@@ -1,9 +1,11 @@
 #include "run/RunMesher.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -153,6 +155,22 @@ void banner(Mesher& m, const char* title) {
   conLine(m, " ");
 }
 
+// Why the input file named on the command line cannot be read, in the
+// message file's words; empty when it is a file that opens for reading.
+std::string inputFault(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) return "NO SUCH FILE";
+  if (status.type() == fs::file_type::directory) return "IT IS A FOLDER, NOT A FILE";
+  if (ec) return "ITS FOLDER CANNOT BE READ (" + ec.message() + ")";
+  if (status.type() != fs::file_type::regular) return "IT IS NO ORDINARY FILE";
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) return std::string("IT CANNOT BE OPENED (") + std::strerror(errno) + ")";
+  std::fclose(f);
+  return {};
+}
+
 }  // namespace
 
 bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
@@ -165,14 +183,22 @@ bool RUN_MESHER(Mesher& m, const Options& o, MesherParts& parts) {
   fs::path msgPath = o.folder.empty() ? fs::path("velt.msg") : fs::path(o.folder) / "velt.msg";
   std::error_code ec;
   fs::remove(msgPath, ec);
+  // An older mesh beside the input never stands for this run's result.
+  fs::path datPath = o.folder.empty() ? fs::path("velt.dat") : fs::path(o.folder) / "velt.dat";
+  fs::remove(datPath, ec);
   m.msgFile = std::fopen(msgPath.c_str(), "w");
+  // A name nothing stands under, or a folder, is refused by name: read as an
+  // empty database it ended in "NO SURFACE IN DATABASE".
+  if (const std::string fault = o.kind != '\0' ? inputFault(o.file) : std::string(); !fault.empty()) {
+    MSGOUT(m, " INPUT FILE " + o.file + " NOT READ: " + fault);
+    if (m.msgFile) std::fclose(m.msgFile);
+    m.msgFile = nullptr;
+    return false;
+  }
   if (!m.msgFile) {
     conLine(m, " OPEN FILE velt.msg FAILED");
     return false;
   }
-  // An older mesh beside the input never stands for this run's result.
-  fs::path datPath = o.folder.empty() ? fs::path("velt.dat") : fs::path(o.folder) / "velt.dat";
-  fs::remove(datPath, ec);
 
   MeshCtl& c = m.ctl;
   c.MODE = 0;

@@ -125,8 +125,11 @@ TEST(RunDriver, Outcomes) {
     std::string msg;      // expected message-file line
   };
   const Case cases[] = {
-      {{"-l", (dir / "missing.lin").string(), "-u", "5"}, " NO SURFACE IN DATABASE",
-       " NO SURFACE SELECTED"},
+      // The input named, and why it is not read: not as an empty database.
+      {{"-l", (dir / "missing.lin").string(), "-u", "5"}, " INPUT FILE " + (dir / "missing.lin").string() +
+       " NOT READ: NO SUCH FILE", "NO SUCH FILE"},
+      {{"-i", dir.path().string() + "/", "-u", "5"}, " INPUT FILE " + dir.path().string() +
+       "/ NOT READ: IT IS A FOLDER, NOT A FILE", "IT IS A FOLDER"},
       {{"-u", "5"}, " NO SURFACE IN DATABASE", ""},
       {{"-d", (dir / "bad.vda").string(), "-u", "5"}, "INVALID VDA FILE", "INVALID VDA FILE"},
       {{"-q", "-l", lin, "-v", "50,40,0.05"}, " SIZEMIN > SIZEMAX",

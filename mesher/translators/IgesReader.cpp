@@ -188,7 +188,7 @@ void IgesReader::closeFiles() {
 
 void IgesReader::run(kestor::AtomicFile& lin) {
   IFAIL_ = 0;
-  if (s_.igs != nullptr) std::rewind(s_.igs);
+  rewindIges(s_.igs);
   if (!openFiles(lin)) {
     s_.MSGOUT(" CANNOT CREATE THE LIN FILE OR THE WORK FILES");
     IERR_ = IGES_NO_OUTPUT;
@@ -271,6 +271,7 @@ void IgesReader::pass1() {
 void IgesReader::leftOutWithoutData() {
   // Entities of the directory whose parameter data never came (deleted, or
   // the file ends before them).
+  s_.leftOutNames.beginEntity();
   for (int de = 1; de <= 2 * s_.nDirEntries; de += 2) {
     IdxRec idx{};
     if (!s_.sc5.read(de, &idx) || idx.prec < 1) continue;
@@ -548,6 +549,7 @@ void IgesReader::afterHandler(int istat, int ieof, const std::function<void()>& 
 
 void IgesReader::handle() {
   IgesState& s = s_;
+  s.leftOutNames.beginEntity();
   PROGRESS_REC(s, s.IPASS, s.NREC, s.IPREC);
   s.chainFault = false;
   int prec = s.IPREC;
@@ -1009,7 +1011,7 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
   if (env.summary != nullptr)
     *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors, s.entitiesLeftOut, s.loopsLost, s.facesInFile,
                                  s.hiddenSurfaces, static_cast<int>(s.matricesNotRotations.size()),
-                                 s.loopsClosedOverGaps};
+                                 s.loopsClosedOverGaps, s.leftOutNames.names()};
   std::fclose(s.igs);
   s.igs = nullptr;
 }

@@ -4,6 +4,8 @@
 #include "IgesTransform.h"
 #include "LinOutput.h"
 
+#include "LinHeader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -49,12 +51,21 @@ int readIgesLine(IgesState& s, IgesLine& line, int& lineCount) {
   }
 }
 
+void rewindIges(std::FILE* f) {
+  if (f == nullptr) return;
+  std::rewind(f);
+  std::string start(3, '\0');
+  start.resize(std::fread(start.data(), 1, start.size(), f));
+  if (!kestor::dropByteOrderMark(start)) std::rewind(f);
+}
+
 bool packedRecords(std::FILE* f) {
   if (f == nullptr) return false;
+  rewindIges(f);
   std::string first;
   for (int c = std::fgetc(f); c != EOF && c != '\n' && first.size() < 8 * 80; c = std::fgetc(f))
     first.push_back(static_cast<char>(c));
-  std::rewind(f);
+  rewindIges(f);
   if (!first.empty() && first.back() == '\r') first.pop_back();
   if (first.size() < 2 * 80) return false;
   for (size_t at = 72; at + 8 <= first.size(); at += 80)

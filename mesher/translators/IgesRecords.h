@@ -16,8 +16,12 @@ namespace translators {
 // ends (line ends between records are skipped).
 // Returns 0, -1 at the end of the file, 1 on a read error.
 int readTextLine(std::FILE* f, IgesLine& line, bool packed = false);
+// Goes to the start of the IGES file's first record: past a byte-order mark,
+// which is read as nothing.
+void rewindIges(std::FILE* f);
 // True when the file's first line holds several 80-column records (a
-// section letter in column 73 of each); the file is read again from its start.
+// section letter in column 73 of each); the file is read again from its
+// first record (rewindIges).
 bool packedRecords(std::FILE* f);
 
 // Reads the next line of the IGES file in its own record form (lineCount grows by the lines read): a

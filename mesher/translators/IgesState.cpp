@@ -81,6 +81,7 @@ void IgesState::console(std::string_view text) const {
 }
 
 void IgesState::log(std::string_view text) const {
+  leftOutNames.take(text);
   if (msg == nullptr) return;
   std::fputc(' ', msg);
   std::fwrite(text.data(), 1, text.size(), msg);

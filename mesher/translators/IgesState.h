@@ -4,6 +4,7 @@
 // routine of the IGES translator takes it explicitly.
 #pragma once
 
+#include "LeftOutNames.h"
 #include "WorkFile.h"
 
 #include <array>
@@ -241,6 +242,8 @@ struct IgesState {
 
   // Writes one list-directed record to "trans.msg".
   void log(std::string_view text) const;
+  // Each entity left out, named with its reasons from the records above.
+  mutable LeftOutNames leftOutNames{true};
   void log(const Rec& rec) const { log(rec.str()); }
 
   // Pass and current line; the last parameter line read from the IGES file.

@@ -19,6 +19,7 @@ struct IgesSummary {
   int hidden = 0;            // surfaces of blank status 01 written into the blank outline "BLANKPAR"
   int matricesNotRotations = 0;  // matrices of form 0 or 1 that are no rotation, applied as written
   int loopsClosed = 0;           // loops open in the file, written closed straight across their gaps
+  std::vector<std::string> named;  // each entity left out on one line, with why (LeftOutNames)
   int leftOut() const { return skippedSurfaces + entitiesLeftOut + loopsLost; }
 };
 

@@ -1,6 +1,7 @@
 // The VDA-FS translation driver: the input records, the field readers, the
 // statement scanner that indexes the statements, and the order of the steps.
 #include "VdaState.h"
+#include "LinHeader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,6 +69,7 @@ void VdaState::console(std::string_view text) const {
 }
 
 void VdaState::log(std::string_view text) const {
+  leftOutNames.take(text);
   if (msg == nullptr) return;
   std::fwrite(text.data(), 1, text.size(), msg);
   std::fputc('\n', msg);
@@ -581,9 +583,13 @@ void VDAREAD(int& IFAIL, int& IERR, const std::vector<std::string>& lines, LinSt
   }
   if (env.summary != nullptr) {
     IgesSummary& sum = *env.summary;
-    sum = IgesSummary{counts.surfaces, counts.lines, skipped};
+    sum = IgesSummary();
+    sum.surfaces = counts.surfaces;
+    sum.lines = counts.lines;
+    sum.skippedSurfaces = skipped;
     sum.entitiesLeftOut = s.lost;
     sum.loopsLost = s.loopsLost;
+    sum.named = s.leftOutNames.names();
   }
 }
 
@@ -597,6 +603,8 @@ void VDATRAN(int& IFAIL, int& IERR, const std::filesystem::path& vdaFile,
   }
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(std::move(l));
+  // A byte-order mark is read as nothing: kept, it lengthened the first name.
+  if (!lines.empty()) kestor::dropByteOrderMark(lines.front());
   LinStore store;
   store.limits = env.limits;
   VDAREAD(IFAIL, IERR, lines, store, linFile, env);

@@ -87,6 +87,8 @@ struct VdaState {
   void MSGOUT(std::string_view text) const;
   void console(std::string_view text) const;
   void log(std::string_view text) const;
+  // Each statement left out, named by its line (which says why).
+  mutable LeftOutNames leftOutNames{false};
 
   // The index.
   std::vector<IndexRec> indexRecs;

@@ -157,13 +157,28 @@ FreeReader::FreeReader(const TextSource& source, std::size_t begin, std::size_t 
 {
 }
 
+void FreeReader::FailAtEnd(const char* what, std::size_t recordLine, const std::string& otherwise) const
+{
+    const bool fileEnds = m_end >= m_source.Count();
+    if (recordLine != kNoLine && fileEnds)
+        m_source.Fail(recordLine, Format("%s: the record breaks off where the file ends: the deck is cut short", what));
+    if (recordLine != kNoLine)
+        m_source.Fail(recordLine, Format("%s: the record breaks off at the end of its block", what));
+    if (fileEnds && m_end > 0)
+        m_source.Fail(m_end - 1, Format("%s: the file ends after this line, inside its block: the deck is cut short",
+                                        what));
+    m_source.Fail(m_pos, otherwise);
+}
+
 Token FreeReader::Next(const char* what)
 {
     while (m_next >= m_pending.size()) {
-        if (m_pos >= m_end) m_source.Fail(m_pos, Format("%s: the block ends before all values were read", what));
+        if (m_pos >= m_end)
+            FailAtEnd(what, m_recordLine, Format("%s: the block ends before all values were read", what));
         m_pending.clear();
         m_next = 0;
         SplitFree(m_source.Line(m_pos), m_pos, m_pending);
+        if (m_recordLine == kNoLine && !m_pending.empty()) m_recordLine = m_pos;
         ++m_pos;
     }
     return m_pending[m_next++];
@@ -182,8 +197,8 @@ std::vector<Token> FreeReader::Read(std::size_t n, const char* what)
     std::vector<Token> tokens;
     while (tokens.size() < n) {
         if (m_pos >= m_end)
-            m_source.Fail(m_pos, Format("%s: expected %zu values, found %zu before the end of the block", what, n,
-                                        tokens.size()));
+            FailAtEnd(what, tokens.empty() ? kNoLine : tokens.front().line,
+                      Format("%s: expected %zu values, found %zu before the end of the block", what, n, tokens.size()));
         SplitFree(m_source.Line(m_pos), m_pos, tokens);
         ++m_pos;
     }
@@ -194,7 +209,7 @@ std::vector<Token> FreeReader::Read(std::size_t n, const char* what)
 void FreeReader::SkipRecord(const char* what)
 {
     Begin();
-    if (m_pos >= m_end) m_source.Fail(m_pos, Format("%s: the block ends early", what));
+    if (m_pos >= m_end) FailAtEnd(what, kNoLine, Format("%s: the block ends early", what));
     ++m_pos;
 }
 

@@ -72,7 +72,7 @@ public:
     // Token-wise reading for records whose length depends on a value read:
     // Begin starts a read at a new record, Next takes the next value (going on
     // to the next records as needed), and the next Begin or Read drops the rest.
-    void Begin() { m_pending.clear(); m_next = 0; }
+    void Begin() { m_pending.clear(); m_next = 0; m_recordLine = kNoLine; }
     Token Next(const char* what);
     // True when no record with a value is left in the range.
     bool OnlyBlankLeft() const;
@@ -86,8 +86,15 @@ private:
     const TextSource& m_source;
     std::size_t m_pos;
     std::size_t m_end;
+    static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+    // Fails where the range ends before a record is whole: at the record's first
+    // line when some of its values were read (recordLine), saying that the deck is
+    // cut short when the range runs to the end of the file; else with otherwise.
+    [[noreturn]] void FailAtEnd(const char* what, std::size_t recordLine, const std::string& otherwise) const;
+
     std::vector<Token> m_pending;
     std::size_t m_next = 0;
+    std::size_t m_recordLine = kNoLine;  // where the record begun since Begin() starts
 };
 
 // Builds records of at most a given width from values; a value that would

@@ -131,9 +131,23 @@ void QZVZviReader::ReadSource(const TextSource& src, bool controlOnly)
         return nullptr;
     };
     const int required[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 26};
+    int missing = 0;  // the first block missing
     for (int number : required) {
         if (controlOnly && number > 2) break;
-        if (!find(number)) src.Fail(src.Count(), "block " + ZviRoman(number) + " is missing");
+        if (!find(number)) {
+            missing = number;
+            break;
+        }
+    }
+    // Blocks missing only after the last one given: the file ends there. Where no
+    // separator closes that block, the deck is cut short inside it, and its blocks
+    // are read first, so that a record that breaks off is named with its line.
+    const bool endsEarly = missing != 0 && !blocks.empty() && missing > blocks.back().number;
+    const bool cutShort = endsEarly && blocks.back().end >= src.Count();
+    if (missing != 0 && !cutShort) {
+        src.Fail(src.Count(), "block " + ZviRoman(missing) + " is missing" +
+                                  (endsEarly ? ": the file ends after block " + ZviRoman(blocks.back().number)
+                                             : std::string()));
     }
 
     for (const BlockRange& b : blocks) {
@@ -162,6 +176,11 @@ void QZVZviReader::ReadSource(const TextSource& src, bool controlOnly)
         default: break;  // blocks the desktop side does not use (VII, X, XI, XIII, XIV, XVI, XIX-XXV, ...)
         }
         if (controlOnly) return;
+    }
+    if (cutShort) {
+        src.Fail(src.Count() > 0 ? src.Count() - 1 : 0,
+                 "the file ends after this line, inside block " + ZviRoman(blocks.back().number) +
+                     ": the deck is cut short (block " + ZviRoman(missing) + " and those after it are missing)");
     }
     Finish(src);
 }

@@ -5,6 +5,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
@@ -12,11 +13,12 @@
 #include <Message_PrinterOStream.hxx>
 #include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -46,6 +48,16 @@ bool WholeNumber(const std::string& text, double& value)
     if (first != last && *first == '+') ++first;
     const auto r = std::from_chars(first, last, value);
     return first != last && r.ec == std::errc() && r.ptr == last && std::isfinite(value);
+}
+
+// A closed polygon (metres) as a wire on the top plane in millimetres, its corners in their order.
+TopoDS_Wire MillimetreWire(const ProfilePolygon& corners)
+{
+    BRepBuilderAPI_MakePolygon wire;
+    for (const ProfilePoint& p : corners) wire.Add(gp_Pnt(p[0] * 1000.0, p[1] * 1000.0, 0.0));
+    wire.Close();
+    if (!wire.IsDone()) throw CadError("the profile gives no wire");
+    return wire.Wire();
 }
 
 std::string Trimmed(const std::string& s)
@@ -187,7 +199,7 @@ void OccCadSystem::TieLineEndToLineStart(int i, int j)
 int OccCadSystem::CloseProfile()
 {
     Need(m_profile, "profile");
-    m_closed = ClosedProfileLoop(m_profileLines, m_tieOf, m_polygon, m_closeProblem);
+    m_closed = ClosedProfileRegions(m_profileLines, m_tieOf, m_regions, m_closeProblem);
     if (m_closed) m_closeProblem.clear();
     return m_closed ? 0 : 1;
 }
@@ -205,20 +217,29 @@ void OccCadSystem::AddBaseFeature()
 {
     Need(m_sheet, "sheet-metal document");
     Need(m_profile, "profile");
-    if (!m_closed) throw CadError("the profile is not closed");
+    if (!m_closed) throw CadError("the profile is not closed" + (m_closeProblem.empty() ? "" : ": " + m_closeProblem));
     if (!m_thicknessMm) throw CadError("no material thickness");
-    std::vector<ProfilePoint> corners = m_polygon;
-    if (TwiceSignedArea(corners) < 0) std::reverse(corners.begin(), corners.end());
     try {
-        BRepBuilderAPI_MakePolygon wire;
-        for (const ProfilePoint& p : corners) wire.Add(gp_Pnt(p[0] * 1000.0, p[1] * 1000.0, 0.0));
-        wire.Close();
-        if (!wire.IsDone()) throw CadError("the profile gives no wire");
-        BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_True);
-        if (!face.IsDone()) throw CadError("the profile gives no face");
-        BRepPrimAPI_MakePrism prism(face.Face(), gp_Vec(0.0, 0.0, *m_thicknessMm));
-        if (!prism.IsDone()) throw CadError("the base feature could not be swept");
-        m_body = std::make_unique<Body>(Body{prism.Shape()});
+        std::vector<TopoDS_Shape> solids;
+        for (const ProfileRegion& region : m_regions) {
+            BRepBuilderAPI_MakeFace face(MillimetreWire(region.outline), Standard_True);
+            for (const ProfilePolygon& hole : region.holes)
+                if (face.IsDone()) face.Add(MillimetreWire(hole));
+            if (!face.IsDone()) throw CadError("the profile gives no face");
+            BRepPrimAPI_MakePrism prism(face.Face(), gp_Vec(0.0, 0.0, *m_thicknessMm));
+            if (!prism.IsDone()) throw CadError("the base feature could not be swept");
+            solids.push_back(prism.Shape());
+        }
+        if (solids.empty()) throw CadError("the profile bounds no region");
+        TopoDS_Shape shape = solids.front();
+        if (solids.size() > 1) {
+            BRep_Builder builder;
+            TopoDS_Compound all;
+            builder.MakeCompound(all);
+            for (const TopoDS_Shape& solid : solids) builder.Add(all, solid);
+            shape = all;
+        }
+        m_body = std::make_unique<Body>(Body{shape});
     } catch (const Standard_Failure& e) {
         throw CadError(std::string("the base feature failed: ") + e.GetMessageString());
     }

@@ -15,9 +15,10 @@
 // "Variable=<value in metres>" (the first is item 1). Without it no application
 // runs, and a started one holds a new, never saved part document.
 // A sheet-metal document draws its profile on the top plane (x, y in metres),
-// builds its base feature as the closed profile swept by the material thickness
-// (a formula in millimetres) along the plane's normal, and on release is written
-// as STEP in millimetres: "<part base name>_sheet.stp" beside the active part.
+// builds its base feature as the regions of the closed profile (each outline
+// with its holes) swept by the material thickness (a formula in millimetres)
+// along the plane's normal, one solid a region, and on release is written as
+// STEP in millimetres: "<part base name>_sheet.stp" beside the active part.
 class OccCadSystem : public CadSystem {
 public:
     static constexpr const char* kSessionVariable = "PARVIS_CAD_SESSION";
@@ -67,7 +68,7 @@ private:
     bool m_closed = false, m_profileFlag = false;
     std::vector<ProfileLine> m_profileLines;
     std::vector<int> m_tieOf;
-    std::vector<ProfilePoint> m_polygon;
+    std::vector<ProfileRegion> m_regions;
     std::optional<double> m_thicknessMm;
     std::unique_ptr<Body> m_body;
     std::filesystem::path m_sheetFile;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include "base/DeckRecords.h"
@@ -27,22 +28,6 @@ std::string deck_stem(const std::string& deckPath) {
 
 namespace {
 
-void consoleOpenFailure(Solver& s, int unit) {
-  s.con.empty();
-  s.con.free("error while attempting to open a file");
-  s.con.free("file # " + std::to_string(unit));
-  s.con.empty();
-  s.con.free("Kolvex was stopped: Please check the summary file");
-}
-
-void summaryOpenFailure(Solver& s, const std::string& what) {
-  s.sum.empty();
-  s.sum.free("error while attempting to open a file");
-  s.sum.free(what);
-  s.sum.empty();
-  stop_console(s);
-}
-
 // An existing file without any write permission is read-only, also for a
 // user who could write it anyway.
 bool isReadOnly(const std::string& path) {
@@ -54,24 +39,39 @@ bool isReadOnly(const std::string& path) {
 
 }  // namespace
 
+void open_failure(Solver& s, const std::string& what, const std::string& why) {
+  s.con.empty();
+  s.con.free("Error: " + what + " " + why);
+  s.con.empty();
+  if (!s.sum.isOpen()) {
+    s.con.free("Kolvex was stopped: there is no summary file");
+    return;
+  }
+  s.sum.empty();
+  s.sum.free("Error: " + what);
+  s.sum.free(why);
+  s.sum.empty();
+  stop_console(s);
+}
+
 void open_run_files(Solver& s, int& merror) {
   merror = 0;
   int status = s.sum.create(summary_path(s.deckPath));
   if (status != 0) {
     merror = status;
-    consoleOpenFailure(s, 9);
+    open_failure(s, "the summary file cannot be written:", s.sum.error());
     return;
   }
   status = s.jad.create(replace_ending(s.deckPath, "jad"));
   if (status != 0) {
     merror = status;
-    consoleOpenFailure(s, 13);
+    open_failure(s, "the status file cannot be written:", s.jad.error());
     return;
   }
   status = s.deck.open(trimRight(s.deckPath));
   if (status != 0) {
     merror = status;
-    summaryOpenFailure(s, "file # 10: input file was not found");
+    open_failure(s, "the deck cannot be read:", full_path(trimRight(s.deckPath)) + ": " + std::strerror(status));
     return;
   }
   std::string result = trimRight(s.resultPath);
@@ -87,13 +87,13 @@ void open_run_files(Solver& s, int& merror) {
   status = s.res.create(result);
   if (status != 0) {
     merror = status;
-    summaryOpenFailure(s, "file # 11");
+    open_failure(s, "the result file cannot be written:", s.res.error());
     return;
   }
   status = s.dbg.create(replace_ending(s.deckPath, "dbg"));
   if (status != 0) {
     merror = status;
-    summaryOpenFailure(s, "file # 12");
+    open_failure(s, "the debug file cannot be written:", s.dbg.error());
     return;
   }
 }

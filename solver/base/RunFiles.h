@@ -19,6 +19,9 @@ std::string replace_ending(const std::string& deckPath, const char* ending);
 std::string deck_stem(const std::string& deckPath);  // the deck path without its last four characters
 
 void open_run_files(Solver& s, int& merror);
+// A file the run cannot open: "Error: " what, then why (the file in full and the
+// reason), in the summary when it stands and on the console.
+void open_failure(Solver& s, const std::string& what, const std::string& why);
 void open_binder_files(Solver& s, int& merror, const std::string& deckPath);
 // Writes and closes the deck, the result and Step files and the debug file;
 // a failure is reported and sets merror.

@@ -29,21 +29,59 @@ void RunFile::attachNothing() {
   nothing_ = true;
 }
 
+std::string file_reason(int err) {
+  switch (err) {
+    case 0: return "it could not be opened";
+    case EACCES:
+    case EPERM: return "no permission to write there";
+    case EROFS: return "the disk is mounted read-only";
+    case ENOSPC: return "the disk is full";
+    case ENOENT: return "its folder does not exist";
+    case ENOTDIR: return "a file stands where its folder should be";
+    default: return std::strerror(err);
+  }
+}
+
+std::string full_path(const std::string& path) {
+  std::error_code ec;
+  const fs::path full = fs::absolute(path, ec).lexically_normal();
+  return ec ? path : full.string();
+}
+
 int RunFile::create(const std::string& path) {
   close();
   path_ = path;
   error_.clear();
+  const std::string folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".";
+  // The messages name the file and its folder in full, whatever the run was given.
+  const std::string shown = full_path(path);
+  const std::string shownFolder = fs::path(shown).has_parent_path() ? fs::path(shown).parent_path().string() : folder;
+  const auto refuse = [this, &shown](int err, const std::string& why) {
+    error_ = shown + ": " + why;
+    return err;
+  };
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return EISDIR;
-    if (!S_ISREG(info.st_mode)) return EINVAL;
-    if (::access(path.c_str(), W_OK) != 0) return errno != 0 ? errno : EACCES;
+    if (S_ISDIR(info.st_mode)) return refuse(EISDIR, "a folder of that name stands in its place");
+    if (!S_ISREG(info.st_mode)) return refuse(EINVAL, "it is no plain file (a device or a pipe)");
+    if (::access(path.c_str(), W_OK) != 0) {
+      const int err = errno != 0 ? errno : EACCES;
+      return refuse(err, "the file cannot be written over (" + file_reason(err) + ")");
+    }
     // An older file stays as it is until this run commits its own text over it,
     // so a run that fails before that (a full disk) loses nothing.
-    const std::string folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".";
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return errno != 0 ? errno : EACCES;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+      const int err = errno != 0 ? errno : EACCES;
+      return refuse(err, "its folder " + shownFolder + " cannot be written in (" + file_reason(err) + ")");
+    }
     open_ = true;
     return 0;
+  }
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return refuse(ENOENT, "its folder " + shownFolder + " does not exist");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    const int err = errno != 0 ? errno : EACCES;
+    return refuse(err, "its folder " + shownFolder + " cannot be written in (" + file_reason(err) + ")");
   }
   errno = 0;
   kestor::AtomicFile file(path);

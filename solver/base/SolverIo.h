@@ -27,7 +27,8 @@ class RunFile {
   void attachNothing();
   // Binds the file: a new one is created empty, an older one stays as it was
   // until the first commit. Returns 0 or the system's error number (a read-only
-  // file or folder, a folder or a device is not taken).
+  // file or folder, a folder or a device is not taken), with the file and the
+  // reason in error().
   int create(const std::string& path);
   bool isOpen() const { return open_ || console_ || nothing_; }
   const std::string& path() const { return path_; }
@@ -87,6 +88,12 @@ class DeckFile {
   bool open_ = false;
   std::string path_;
 };
+
+// Why a file cannot be made or written (the system's error number), in words
+// for the user.
+std::string file_reason(int err);
+// The path in full (from the working folder when it is relative).
+std::string full_path(const std::string& path);
 
 // A record as 80 characters: cut after column 80, padded with blanks.
 std::string record80(const std::string& text);

@@ -2,8 +2,10 @@
 // constraints, the prefront pass in the first step, elimination, reduction
 // and back-substitution and the gathering of the nodal increments.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "base/RunFiles.h"
 #include "frontal/Frontal.h"
@@ -78,11 +80,19 @@ void REW_FLAGS(Solver& s, FrontState& f, int& merror) {
 
 namespace {
 
-bool openGroup(FrontState& f, std::initializer_list<std::pair<int, long>> files, int firstCode, int& merror) {
+// A work file of the step that could not be opened: its name and the system's reason.
+struct OpenFault {
+  std::string path;
+  int err = 0;
+};
+
+bool openGroup(FrontState& f, std::initializer_list<std::pair<int, long>> files, int firstCode, int& merror,
+               OpenFault& fault) {
   bool ok = true;
   for (const auto& [number, bytes] : files) {
     if (f.file[number].isOpen() && f.file[number].recordBytes() == bytes) continue;  // kept from the last step
     if (!f.file[number].open(f.names[number], bytes)) {
+      fault = {f.names[number], errno};
       ok = false;
       merror = firstCode + (number <= 4 ? number - 2 : number <= 8 ? number - 5 : number <= 9 ? 0 : number - 10);
     }
@@ -90,16 +100,10 @@ bool openGroup(FrontState& f, std::initializer_list<std::pair<int, long>> files,
   return ok;
 }
 
-void openFailure(Solver& s, int merror, bool upper) {
-  s.sum.empty();
-  s.sum.line(upper ? "ERROR WHILE ATTEMPTING TO OPEN A FILE" : "ERROR while attempting to open a file");
-  s.sum.line((upper ? " FILE # " : " file # ") + std::to_string(merror));
-  s.sum.empty();
-  if (upper) {
-    s.con.free("KOLVEX WAS STOPPED: PLEASE CHECK THE SUMMARY FILE");
-  } else {
-    stop_console(s);
-  }
+void openFailure(Solver& s, const OpenFault& fault) {
+  open_failure(s, "a work file of the solver cannot be made:",
+               full_path(fault.path) + ": " + file_reason(fault.err) +
+                   "; the solver makes its work files in the folder it runs in, or in the one its option -sd names");
 }
 
 }  // namespace
@@ -122,11 +126,14 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
 
   auto fail = [&]() { f.closeAll(); };
   const long n18 = 18;
-  if (!openGroup(f, {{2, 8 * n18 * (n18 + 1) / 2}, {3, 8 * n18}}, 811, merror) ||
-      (f.rows = std::fopen(f.names[4].c_str(), "w+")) == nullptr) {
-    if (f.rows == nullptr && merror == 0) merror = 813;
-    if (f.rows == nullptr) merror = 813;
-    openFailure(s, merror, true);
+  OpenFault fault;
+  if (!openGroup(f, {{2, 8 * n18 * (n18 + 1) / 2}, {3, 8 * n18}}, 811, merror, fault)) {
+    openFailure(s, fault);
+    return fail();
+  }
+  if ((f.rows = std::fopen(f.names[4].c_str(), "w+")) == nullptr) {
+    merror = 813;
+    openFailure(s, {f.names[4], errno});
     return fail();
   }
 
@@ -172,8 +179,8 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
   if (f.nmpc > 0) {
     const long w = (f.mnode + 20) * f.ndofn;
     if (!openGroup(f, {{5, 8 * f.mnode + 176}, {6, 8 * w * (w + 1) / 2}, {7, 8 * w * f.nrhs}, {8, 8 * w * f.nrhs}}, 815,
-                   merror)) {
-      openFailure(s, merror, false);
+                   merror, fault)) {
+      openFailure(s, fault);
       return fail();
     }
     f.rowLength = 4 * f.maxterms + 4;
@@ -188,16 +195,16 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
   f.buflen = f.forcedBuffer > 0 ? f.forcedBuffer : front_buffer_length(f.mevab, f.mxfron, s.ram);
   if (istep == 1 && !f.file[9].open(f.names[9], 4L * f.mevab + 8)) {
     merror = 819;
-    openFailure(s, merror, true);
+    openFailure(s, {f.names[9], errno});
     return fail();
   }
   if (!f.file[9].isOpen()) {
     merror = 819;
-    openFailure(s, merror, true);
+    openFailure(s, {f.names[9], 0});
     return fail();
   }
-  if (!openGroup(f, {{10, 4096}, {11, 4096}, {12, 8L * f.mevab * f.nrhs}}, 820, merror)) {
-    openFailure(s, merror, true);
+  if (!openGroup(f, {{10, 4096}, {11, 4096}, {12, 8L * f.mevab * f.nrhs}}, 820, merror, fault)) {
+    openFailure(s, fault);
     return fail();
   }
   if (holdVectors && f.mevab * f.nrhs <= n18) {

@@ -345,9 +345,14 @@ bool twisted(const Solver& s, int e) {
   return false;
 }
 
-}  // namespace
+// Neighbours across sides held by two elements: same true where both run the
+// side the same way (one of the two is turned over against the other).
+struct Link {
+  int other, from, to;
+  bool same;
+};
 
-TurnedElements turned_elements(const Solver& s) {
+std::vector<std::vector<Link>> sideLinks(const Solver& s) {
   // Every side of every element, its nodes in ascending order and whether the
   // element runs along it that way.
   struct Side {
@@ -369,12 +374,6 @@ TurnedElements turned_elements(const Solver& s) {
   }
   std::sort(sides.begin(), sides.end());
 
-  // Neighbours across sides held by two elements: same true where both run the
-  // side the same way (one of the two is turned over against the other).
-  struct Link {
-    int other, from, to;
-    bool same;
-  };
   std::vector<std::vector<Link>> links(static_cast<std::size_t>(s.nelem) + 1);
   for (std::size_t i = 0; i < sides.size();) {
     std::size_t k = i;
@@ -389,6 +388,13 @@ TurnedElements turned_elements(const Solver& s) {
     }
     i = k;
   }
+  return links;
+}
+
+}  // namespace
+
+TurnedElements turned_elements(const Solver& s) {
+  const std::vector<std::vector<Link>> links = sideLinks(s);
 
   // Each part in turn from its first element: the side of each element, 0 as
   // the first element faces, 1 the other way.
@@ -433,6 +439,50 @@ TurnedElements turned_elements(const Solver& s) {
       }
       if (found.element != 0) break;
     }
+  }
+  return found;
+}
+
+FacingAway facing_away(const Solver& s) {
+  FacingAway found;
+  if (s.ctl[10] == 2) return found;  // unfolded round a tube: no draw direction to face
+  const std::vector<std::vector<Link>> links = sideLinks(s);
+  std::vector<char> reached(static_cast<std::size_t>(s.nelem) + 1, 0);
+  std::vector<int> queue;
+  for (int first = 1; first <= s.nelem; ++first) {
+    if (reached[static_cast<std::size_t>(first)] != 0 || s.nnodel(first) == 0 || twisted(s, first)) continue;
+    reached[static_cast<std::size_t>(first)] = 1;
+    queue.assign(1, first);
+    double area = 0.0, seen = 0.0;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const int e = queue[q];
+      // The element's area vector (Newell), round its perimeter in the order of its nodes.
+      const int nperim = element_type(s.ltype(e)).nperim;
+      double a[3] = {0.0, 0.0, 0.0};
+      for (int j = 1; j <= nperim; ++j) {
+        const int v = std::abs(s.lnods(j, e)), w = std::abs(s.lnods(j == nperim ? 1 : j + 1, e));
+        const double p[3] = {s.coord(1, v), s.coord(2, v), s.coord(3, v)};
+        const double r[3] = {s.coord(1, w), s.coord(2, w), s.coord(3, w)};
+        double c[3];
+        vcross(c, p, r);
+        for (int i = 0; i < 3; ++i) a[i] += 0.5 * c[i];
+      }
+      area += std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+      seen += a[2];
+      for (const Link& l : links[static_cast<std::size_t>(e)]) {
+        char& other = reached[static_cast<std::size_t>(l.other)];
+        if (other != 0) continue;
+        other = 1;
+        queue.push_back(l.other);
+      }
+    }
+    if (!(seen < -kFacingAwayShare * area)) continue;
+    ++found.parts;
+    if (found.element != 0) continue;
+    found.element = first;
+    found.elements = static_cast<int>(queue.size());
+    found.area = area;
+    found.seen = seen;
   }
   return found;
 }

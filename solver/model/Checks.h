@@ -49,4 +49,27 @@ struct TurnedElements {
 };
 TurnedElements turned_elements(const Solver& s);
 
+// Parts facing away from the draw direction. The deck holds the part in its
+// draw direction, +z: each element's nodes run counter-clockwise seen from
+// above, its normal pointing up. Seen along the draw direction, a part that
+// hangs together across shared sides covers the area its outline encloses:
+// positive where its elements face up, negative where they face down (an
+// undercut takes from it). A curved part whose normals point away from the draw
+// direction is developed from the mirror image of its place: a blank far too
+// large, or a negative one, with no other sign. A part whose area seen from
+// above is negative and more than kFacingAwayShare of its own area faces away;
+// one standing along the draw direction does not (a lamp shade's wall facing
+// down by a fiftieth of its area develops as it does facing up). Twisted
+// quadrilaterals are left to the element loop, and a part unfolded round a tube
+// (hydroforming) has no draw direction to face.
+constexpr double kFacingAwayShare = 0.1;
+struct FacingAway {
+  int parts = 0;         // parts facing away; 0 when none does
+  int element = 0;       // the first element (deck order) of the first of them
+  int elements = 0;      // the elements of that part
+  double area = 0.0;     // its area
+  double seen = 0.0;     // its area seen from above (negative)
+};
+FacingAway facing_away(const Solver& s);
+
 }  // namespace kolvex

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -25,6 +26,9 @@ namespace kolvex {
 // Codes of the checks on numbers that the deck gives.
 constexpr int kErrNodeData = 51;
 constexpr int kErrElementData = 53;
+// The code of the orientation estimate's refusal of a part none of whose elements
+// faces the draw direction closely enough (the tip angle).
+constexpr int kErrFacingAway = 100;
 constexpr int kErrDisplacementData = 56;
 constexpr int kErrPadData = 57;
 constexpr int kErrUdbMarkers = 183;
@@ -202,6 +206,43 @@ bool oneWayElements(Solver& s, int& merror) {
   return false;
 }
 
+std::string area(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+// A part whose normals point away from the draw direction comes out as a wrong
+// blank, or a negative one, with no other sign (another program's deck, say, whose
+// elements run the other way round): it is refused with its first element named.
+bool facingTheDrawDirection(Solver& s, int& merror) {
+  const FacingAway away = facing_away(s);
+  if (away.parts == 0) return true;
+  int elements = 0;
+  for (int e = 1; e <= s.nelem; ++e) elements += s.nnodel(e) > 0 ? 1 : 0;
+  const std::string seen = " (" + area(away.seen) + " of " + area(away.area) + " sq. in.)";
+  const std::string label = std::to_string(s.elmlab(away.element));
+  std::string text;
+  if (away.elements == elements) {
+    text = "The part's normals point away from the draw direction (+z): seen from above, its " +
+           std::to_string(away.elements) + (away.elements == 1 ? " element faces" : " elements face") + " down" +
+           seen + " and its blank would come out wrong";
+  } else if (away.elements == 1) {
+    text = "A part's normals point away from the draw direction (+z): seen from above, element " + label +
+           ", a part of its own, faces down" + seen + " and its blank would come out wrong";
+  } else {
+    text = "A part's normals point away from the draw direction (+z): seen from above, the " +
+           std::to_string(away.elements) + " elements joined to element " + label + " face down" + seen +
+           " and their blank would come out wrong";
+  }
+  if (away.parts > 1) text += " (" + std::to_string(away.parts) + " parts face away)";
+  text += "; give every element's nodes in the other order, or turn the part over";
+  s.con.free(text);
+  report_failure(s, {text}, " merror =", kErrFacingAway);
+  merror = kErrFacingAway;
+  return false;
+}
+
 bool readElements(Solver& s, int& merror, int echo) {
   if (!next_block(s, "the elements (block IV)")) {
     merror = s.merror;
@@ -283,7 +324,7 @@ bool readElements(Solver& s, int& merror, int echo) {
                   " element lines have the set number 0; the control line counts only the elements with a set");
     return false;
   }
-  if (!distinctElements(s, merror) || !oneWayElements(s, merror)) return false;
+  if (!distinctElements(s, merror) || !oneWayElements(s, merror) || !facingTheDrawDirection(s, merror)) return false;
   bool someArea = false;
   for (int i = 1; i <= s.nelem && !someArea; ++i) someArea = s.nnodel(i) > 0;
   if (!someArea) {

@@ -13,6 +13,7 @@
 #include "element/PointStrain.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
+#include "results/BlankCheck.h"
 #include "results/Results.h"
 
 namespace kolvex {
@@ -190,6 +191,8 @@ struct ElementStrains {
   double eps[9][3] = {};
   double work[9] = {};  // plastic work of each point
   double ape = 0.0, abe = 0.0, rot = 0.0;
+  double partVolume = 0.0, blankVolume = 0.0;  // at a full output
+  bool turned = false;                         // a point turned over in the blank
   std::string lines;
   ResultFields fields;
   ElementNotes notes;
@@ -200,6 +203,8 @@ void elementStrains(Solver& s, ElementWork& ew, int e, bool full, bool last, std
                     ElementStrains& r) {
   r.taken = false;
   r.points = r.merror = 0;
+  r.partVolume = r.blankVolume = 0.0;
+  r.turned = false;
   r.lines.clear();
   r.fields = ResultFields();
   PntWork pnt;
@@ -253,10 +258,13 @@ void elementStrains(Solver& s, ElementWork& ew, int e, bool full, bool last, std
       elmresult(s, curve, &r.lines, r.fields, e, imat, eps, t0, aref, i, g, acc, th, wd);
       r.work[i - 1] = wd * dv * t0;
       if (last) thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)] = th;
+      r.partVolume += dv * th;
     }
     int flatErr = 0;
     jacobm(s, ew, ew.elm.xflat, e, flatErr, 2, n);
     abe += ew.ea.djacb * w;
+    r.blankVolume += ew.ea.djacb * w * t0;
+    if (!(ew.ea.djacb > 0.0)) r.turned = true;
     if (s.ctl[11] == 1 && s.istep < s.nstep) {
       double c[3];
       anisocoef(s, imat, c);
@@ -305,6 +313,7 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
     r.notes.take(ew.notes);
   };
   double ap = 0.0, ab = 0.0, work = 0.0;
+  BlankTally tally;
   for (; first <= s.nelem; first += kRun) {
     const int count = std::min(kRun, s.nelem - first + 1);
     team.run(count, evaluate);
@@ -327,11 +336,25 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
       s.elang(e) += r.rot / g;
       ap += r.ape;
       ab += r.abe;
+      tally.partVolume += r.partVolume;
+      tally.blankVolume += r.blankVolume;
+      tally.turned += r.turned ? 1 : 0;
     }
   }
   if (firstFramed != 0) s.work.ea.frameAngleSource = laterSource;
   s.dbg.line(" the calculated part surface area  is" + fmtF(ap, 13, 4));
   s.dbg.line("                     blank   size  is" + fmtF(ab, 13, 4));
+  if (last && !s.noStepSolved) {
+    // A developed blank that is none is not reported as the result.
+    tally.size = ab;
+    const std::string why = unsound_blank(tally);
+    if (!why.empty()) {
+      s.con.free(why);
+      report_failure(s, {why}, " merror =", kErrUnsoundBlank);
+      merror = kErrUnsoundBlank;
+      return;
+    }
+  }
 
   if ((s.ctl[29] == 1 && s.istep > 0) || last) arearep(s, out, fields, ap, ab, work);
 

@@ -15,6 +15,7 @@
 #include "frontal/Interf.h"
 #include "model/Checks.h"
 #include "model/Input.h"
+#include "results/BlankCheck.h"
 #include "results/Results.h"
 #include "run/ControlLine.h"
 
@@ -353,7 +354,7 @@ void run(Solver& s, const RunArguments& args) {
       outfrm(s, merror);
     }
     if (merror != 0) s.sum.free("Program Stopped with error in -outfrm-");
-    if (merror == kErrWriteFile || merror == kErrResultField) {
+    if (merror == kErrWriteFile || merror == kErrResultField || merror == kErrUnsoundBlank) {
       return errorExit(s, merror);
     }
 

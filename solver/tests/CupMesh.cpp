@@ -106,4 +106,33 @@ CupShape cup_of_size(int nelem, bool round) {
   return shape;
 }
 
+DeckMesh revolved_mesh(const std::vector<std::array<double, 2>>& profile, int segments) {
+  DeckMesh mesh;
+  std::size_t first = 0;
+  if (!profile.empty() && profile[0][0] == 0.0) {
+    mesh.nodes.push_back({0.0, 0.0, profile[0][1]});
+    first = 1;
+  }
+  const auto node = [&](std::size_t station, int k) {
+    return static_cast<int>(first + (station - first) * static_cast<std::size_t>(segments)) + k % segments + 1;
+  };
+  for (std::size_t i = first; i < profile.size(); ++i) {
+    for (int k = 0; k < segments; ++k) {
+      const double a = 2.0 * std::numbers::pi * k / segments;
+      mesh.nodes.push_back({profile[i][0] * std::cos(a), profile[i][0] * std::sin(a), profile[i][1]});
+    }
+  }
+  for (int k = 0; first == 1 && k < segments; ++k) mesh.elements.push_back({1, node(1, k), node(1, k + 1)});
+  for (std::size_t i = first; i + 1 < profile.size(); ++i) {
+    for (int k = 0; k < segments; ++k)
+      mesh.elements.push_back({node(i, k), node(i + 1, k), node(i + 1, k + 1), node(i, k + 1)});
+  }
+  return mesh;
+}
+
+DeckMesh turned_over(DeckMesh mesh) {
+  for (auto& nodes : mesh.elements) std::reverse(nodes.begin(), nodes.end());
+  return mesh;
+}
+
 }  // namespace kolvex::test

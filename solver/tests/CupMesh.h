@@ -20,4 +20,11 @@ DeckMesh cup_mesh(const CupShape& shape);
 // The shape of about nelem elements (9 m² for the default proportions).
 CupShape cup_of_size(int nelem, bool round);
 
+// A profile (radius, height; inch) turned round the z axis in `segments` steps:
+// a loop of quadrilaterals between each two stations, a fan of triangles round
+// the axis where the profile starts on it. A profile running outwards faces up.
+DeckMesh revolved_mesh(const std::vector<std::array<double, 2>>& profile, int segments);
+// Every element's nodes in the other order: the mesh turned to face the other way.
+DeckMesh turned_over(DeckMesh mesh);
+
 }  // namespace kolvex::test

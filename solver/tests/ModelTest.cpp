@@ -330,7 +330,7 @@ DeckMesh band(int twist) {
   for (int i = 0; i < kStations; ++i) {
     const int a = 2 * i + 1, b = i + 1 < kStations ? a + 2 : (twist % 2 == 0 ? 1 : 2);
     const int c = i + 1 < kStations ? a + 3 : (twist % 2 == 0 ? 2 : 1);
-    m.elements.push_back({a, b, c, a + 1});
+    m.elements.push_back({a, a + 1, c, b});  // facing up where the band lies flat
   }
   return m;
 }
@@ -338,8 +338,9 @@ DeckMesh band(int twist) {
 // An element whose nodes are given in the other order faces the other way and is
 // developed as a mirror image of its place: the deck is refused, the element and
 // its neighbour named, before anything is solved. Sound decks, a fold whose normals
-// cancel (the punch force alone cannot be computed), two parts facing apart and a
-// twisted element (the element loop names it) are not refused for it.
+// cancel (the punch force alone cannot be computed), two parts facing apart (the
+// one facing down is refused as a part facing away) and a twisted element (the
+// element loop names it) are not refused for it.
 TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
   const auto turned = [](DeckMesh m, std::initializer_list<int> elements) {
     for (const int e : elements) {
@@ -380,10 +381,11 @@ TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
        "give its nodes in the other order (2 elements in all are turned over against their neighbours)\n"},
       {"cup, element 200 turned", turned(cup, {200}), 53, "element 200 is turned over against its neighbour "},
       {"cup, element 1 turned", turned(cup, {1}), 53, "element 1 is turned over against its neighbour "},
-      {"cup, all turned", turned(cup, {}), 0, ""},
       {"fold", fold, 0, "--->Estimated Punch Force: not computed: the normals of the elements at node 2 cancel out"},
       {"fold, its second element turned", turned(fold, {2}), 53, "element 2 is turned over against its neighbour 1"},
-      {"two parts facing apart", twoParts, 0, ""},
+      {"two parts facing apart", twoParts, 100,
+       "A part's normals point away from the draw direction (+z): seen from above, element 5, a part of its own, "
+       "faces down (-1 of 1 sq. in.)"},
       {"twisted element", twisted, 712, "Error: element 1 is twisted or degenerate in the part"},
       {"ring", band(0), 0, ""},
       {"one-sided band", band(1), 53,
@@ -392,15 +394,66 @@ TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) == "cup, all turned")
-      for (auto& nodes : c.mesh.elements) std::reverse(nodes.begin(), nodes.end());
-    c.mesh.extraSteps = c.merror == 53 ? -3 : 0;  // refused before any step
+    c.mesh.extraSteps = c.merror == 53 || c.merror == 100 ? -3 : 0;  // refused before any step
     const fs::path dir = test_folder("turned");
     EXPECT_EQ(run_deck(dir, "part", mesh_deck(c.mesh)), c.merror);
     const std::string summary = read_text(dir / "part.sum");
     EXPECT_TRUE(contains(summary, c.said)) << summary;
-    if (c.merror == 53) {
-      EXPECT_TRUE(contains(summary, " merror= 53\n")) << summary;
+    if (c.merror == 53 || c.merror == 100) {
+      EXPECT_TRUE(contains(summary, " merror= " + std::to_string(c.merror) + "\n")) << summary;
+    }
+  }
+}
+
+
+// A part whose normals point away from the draw direction (every element's nodes
+// in the other order, as another program's deck may give them) is developed from
+// the mirror image of its place: the turned-over cup came out 6 % too large, a
+// turned-over round cup 45 %, a dome as a blank of negative size. Such a deck is
+// refused before anything is solved, with its share facing down, whether or not
+// the undercut analysis is on. A wall standing along the draw direction that
+// faces down by a fiftieth of its area is no such part.
+TEST(FacingAway, PartsWhoseNormalsPointAwayAreRefused) {
+  const DeckMesh cup = cup_mesh(CupShape{});
+  DeckMesh plate;
+  plate.nodes = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+  plate.elements = {{1, 2, 3, 4}, {2, 5, 6, 3}};
+  std::vector<std::array<double, 2>> shade;
+  for (int i = 0; i <= 8; ++i) shade.push_back({1.0 + 0.02 * i / 8, i / 8.0});
+  const std::string cupDown = "The part's normals point away from the draw direction (+z): seen from above, its " +
+                              std::to_string(cup.elements.size()) + " elements face down (-";
+  struct Case {
+    const char* name;
+    DeckMesh mesh;
+    bool undercut;
+    int merror;
+    std::string said;
+  } cases[] = {
+      {"cup", cup, false, 0, ""},
+      {"cup turned over", turned_over(cup), false, 100, cupDown},
+      {"cup turned over, undercut analysis on", turned_over(cup), true, 100, cupDown},
+      {"flat plate turned over", turned_over(plate), false, 100,
+       "The part's normals point away from the draw direction (+z): seen from above, its 2 elements face down (-2 "
+       "of 2 sq. in.) and its blank would come out wrong; give every element's nodes in the other order, or turn "
+       "the part over\n"},
+      {"lamp shade facing down by a fiftieth of its area", turned_over(revolved_mesh(shade, 24)), false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string deck = mesh_deck(c.mesh);
+    if (c.undercut) deck = replace_line(deck, "22 0 0 0 0 1", "22 0 1 0 0 1");
+    const fs::path dir = test_folder("facing");
+    Solver s;
+    s.stopBeforeSteps = true;  // the deck read and checked, nothing solved
+    testing::internal::CaptureStdout();
+    const int merror = run_deck(dir, "part", deck, s);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(merror, c.merror);
+    const std::string summary = read_text(dir / "part.sum");
+    EXPECT_TRUE(contains(summary, c.said)) << summary;
+    EXPECT_TRUE(contains(console, c.said)) << console;
+    if (c.merror != 0) {
+      EXPECT_TRUE(contains(summary, " merror= 100\n")) << summary;
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "PlateDeck.h"
 #include "QZVZvoData.h"
 #include "frontal/Frontal.h"
+#include "results/BlankCheck.h"
 #include "results/ResultFields.h"
 #include "results/Results.h"
 
@@ -338,6 +339,67 @@ TEST(SolverResults, BadModelsEndWithTheirMessage) {
     QZVZvoData data(dir / "bad.zvo", 4, ids, 9, nodeIds, conn, 0, status);
     EXPECT_NE(status, 0);
   }
+}
+
+// The judgement of a developed blank: one whose part and blank hold the same
+// volume (to a hundredth; a sound run keeps it to rounding, a few points folded
+// where the sheet wrinkles to a ten-thousandth) is sound; a negative size, or a
+// volume not kept, is named with its figures.
+TEST(SolverResults, UnsoundBlanksAreNamedWithTheirFigures) {
+  const struct {
+    const char* name;
+    BlankTally tally;
+    const char* said;  // empty: sound
+  } cases[] = {
+      {"volume kept", {16.0, 0.624, 0.624, 0}, ""},
+      {"a few points folded", {63.67, 2.50675, 2.50698, 6}, ""},
+      {"turned-over cup",
+       {42.02, 1.323, 2.277, 316},
+       "The developed blank is wrong: 316 of its elements lie turned over in it, and it does not keep the sheet's "
+       "volume: the formed part holds 2.277 cu. in., the blank 1.323 (+72.1 %); the result is not written"},
+      {"negative size",
+       {-0.2387, -0.0093, 0.21, 40},
+       "The developed blank is wrong: its size comes out at -0.2387 sq. in., as 40 of its elements lie turned over "
+       "in it; the result is not written"},
+      {"no volume", {4.0, 0.156, std::nan(""), 0},
+       "The developed blank is wrong: it does not keep the sheet's volume: the formed part holds no number, the "
+       "blank 0.156; the result is not written"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(unsound_blank(c.tally), c.said) << c.name;
+}
+
+// A domed can standing on its dome, turned over: its wall stands along the draw
+// direction, so the part faces down by less than a tenth of its area and its deck
+// is taken; but its dome develops turned over, into a blank of negative size. The
+// run fails with that reason, and the older result file stays as it was. Upright,
+// the can develops.
+TEST(SolverResults, ABlankThatIsNoneIsNotReported) {
+  std::vector<std::array<double, 2>> profile;
+  const double rho = std::sqrt(2.0);
+  for (int i = 0; i <= 6; ++i) {
+    const double a = 0.25 * M_PI * i / 6;
+    profile.push_back({rho * std::sin(a), rho * (1.0 - std::cos(a))});
+  }
+  for (int i = 1; i <= 20; ++i) profile.push_back({1.0, profile[6][1] + 5.0 * i / 20});
+  const DeckMesh can = revolved_mesh(profile, 24);
+
+  const fs::path dir = test_folder("unsound_blank");
+  ASSERT_EQ(run_deck(dir, "can", mesh_deck(can)), 0) << read_text(dir / "can.sum");
+  EXPECT_GT(summaryValue(read_lines(dir / "can.sum"), "blank  size"), 30.0);
+  write_text(dir / "can.zvo", "older result\n");
+  testing::internal::CaptureStdout();
+  const int merror = run_deck(dir, "can", mesh_deck(turned_over(can)));
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(merror, kErrUnsoundBlank);
+  const std::string said = "The developed blank is wrong: its size comes out at -";
+  const auto sum = read_lines(dir / "can.sum");
+  EXPECT_NE(lineWith(sum, said), "") << read_text(dir / "can.sum");
+  EXPECT_NE(console.find(said), std::string::npos) << console;
+  EXPECT_EQ(lineWith(sum, "blank  size"), "");
+  const auto jad = read_lines(dir / "can.jad");
+  EXPECT_EQ(lineWith(jad, "1801"), "");
+  EXPECT_EQ(jad.back(), " 3 3001 Error");
+  EXPECT_EQ(read_text(dir / "can.zvo"), "older result\n");
 }
 
 TEST(SolverResults, SlidingNodesKeepTheirDisplacementAlongTheirDirection) {

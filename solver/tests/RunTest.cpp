@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "FileSizeLimit.h"
 #include "PlateDeck.h"
 #include "RunProgram.h"
+#include "run/Driver.h"
 #include "run/Entry.h"
 
 namespace fs = std::filesystem;
@@ -252,6 +254,68 @@ TEST(SolverRun, ReadOnlyResultFileStopsTheRun) {
   EXPECT_EQ(read_lines(dir / "plate.jad").back(), " 3 3001 Error");
 }
 
+// A run file that cannot be made (here a folder in its place; a read-only folder
+// goes the same way) stops the run naming the file in full and the reason: in the
+// summary's failure lines, which the desktop shows, and on the console; without a
+// summary, on the console alone.
+TEST(SolverRun, RunFileThatCannotBeMadeIsNamedWithItsReason) {
+  const struct {
+    const char* file;
+    const char* what;
+  } cases[] = {{"plate.sum", "the summary file"},
+               {"plate.jad", "the status file"},
+               {"plate.zvo", "the result file"},
+               {"plate.dbg", "the debug file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path dir = test_folder("unmade");
+    fs::create_directory(dir / c.file);
+    Solver s;
+    testing::internal::CaptureStdout();
+    const int merror = run_deck(dir, "plate", plate_deck(), s);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(merror, EISDIR);
+    const std::string why = (dir / c.file).string() + ": a folder of that name stands in its place";
+    EXPECT_TRUE(holds(console, " Error: " + std::string(c.what) + " cannot be written: " + why + "\n")) << console;
+    if (std::string(c.file) == "plate.sum") {
+      EXPECT_TRUE(holds(console, "Kolvex was stopped: there is no summary file")) << console;
+      continue;
+    }
+    const std::string summary = read_text(dir / "plate.sum");
+    EXPECT_TRUE(holds(summary, "\n Error: " + std::string(c.what) + " cannot be written:\n " + why + "\n\n merror= 21\n"))
+        << summary;
+  }
+}
+
+// The solver's work files go to its folder (the working folder, or the one the
+// option -sd names); one it cannot make them in is named with the reason.
+TEST(SolverRun, WorkFileThatCannotBeMadeIsNamedWithItsReason) {
+  const fs::path dir = test_folder("workfiles");
+  write_text(dir / "plate.zvi", plate_deck(PlateOptions{2, 0}));
+  RunArguments args;
+  args.deckPath = (dir / "plate.zvi").string();
+  args.baseName = "plate";
+  args.resultPath = (dir / "plate.zvo").string();
+  args.solverFolder = (dir / "none").string() + "/";
+  args.version = "8.2 for TORSANE";
+  int merror = 1;
+  {
+    Solver s;
+    testing::internal::CaptureStdout();
+    main(s, merror, args);
+    testing::internal::GetCapturedStdout();
+  }
+  EXPECT_GE(merror, 811);
+  EXPECT_LE(merror, 822);
+  const std::string summary = read_text(dir / "plate.sum");
+  EXPECT_TRUE(holds(summary, " Error: a work file of the solver cannot be made:\n " + (dir / "none").string() +
+                                 "/zz_plate_"))
+      << summary;
+  EXPECT_TRUE(holds(summary, ": its folder does not exist; the solver makes its work files in the folder it runs in, "
+                             "or in the one its option -sd names\n"))
+      << summary;
+}
+
 TEST(SolverRun, ResultThatCannotBeWrittenEndsTheRunAsAFailure) {
   fs::path dir = test_folder("full");
   PlateOptions o;
@@ -441,8 +505,9 @@ const ProgramCase kProgramCases[] = {
      },
      55, " Wrong material data: material 1 has the hardening exponent n -1; it must be above 0\n", -1},
     {"HydroformingControlAtItsLargest",
-     [] { return replace_line(plateOfThreeSteps(), "9 4 2 1 0 0 0 0 0 0", "9 4 2 1 0 0 0 0 0 2147483647"); }, 2715,
-     " Error: a result value cannot be written in its field:\n the blank size, ", -1},
+     [] { return replace_line(plateOfThreeSteps(), "9 4 2 1 0 0 0 0 0 0", "9 4 2 1 0 0 0 0 0 2147483647"); }, 2716,
+     " The developed blank is wrong: its size comes out at -7.539e+09 sq. in., as 4 of its elements lie turned over "
+     "in it; the result is not written\n", -1},
     {"NoElements",
      [] {
        std::string d = replace_line(plateOfThreeSteps(), "9 4 2 1 0 0 0 0 0 0", "9 0 2 1 0 0 0 0 0 0");

@@ -221,17 +221,38 @@ TEST(SolverIo, RunFileShowsOnlyCommittedText) {
   ASSERT_TRUE(file.close());
   EXPECT_EQ(test::read_text(path), "step 2\n");
 
-  // What create() refuses: a read-only file, a folder, a device, a missing folder.
+  // What create() refuses, with the file in full and the reason: a read-only file
+  // or folder, a folder, a device, a missing folder.
   test::write_text(dir / "ro.sum", "kept\n");
   fs::permissions(dir / "ro.sum", fs::perms::owner_read);
-  if (::access((dir / "ro.sum").c_str(), W_OK) != 0) {  // not so for the superuser
-    EXPECT_NE(file.create((dir / "ro.sum").string()), 0);
+  fs::create_directory(dir / "ro");
+  fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  const bool superuser = ::access((dir / "ro.sum").c_str(), W_OK) == 0;  // writes anyway
+  const struct {
+    fs::path path;
+    std::string said;
+    bool asSuperuser;
+  } refused[] = {
+      {dir / "ro.sum", (dir / "ro.sum").string() + ": the file cannot be written over (no permission to write there)",
+       false},
+      {dir / "ro" / "r.sum",
+       (dir / "ro" / "r.sum").string() + ": its folder " + (dir / "ro").string() +
+           " cannot be written in (no permission to write there)",
+       false},
+      {dir / "sub", (dir / "sub").string() + ": a folder of that name stands in its place", true},
+      {"/dev/null", "/dev/null: it is no plain file (a device or a pipe)", true},
+      {dir / "none" / "r.sum", (dir / "none" / "r.sum").string() + ": its folder " + (dir / "none").string() +
+                                   " does not exist", true},
+  };
+  fs::create_directory(dir / "sub");
+  for (const auto& c : refused) {
+    if (superuser && !c.asSuperuser) continue;
+    EXPECT_NE(file.create(c.path.string()), 0) << c.path;
+    EXPECT_EQ(file.error(), c.said);
+    EXPECT_FALSE(file.isOpen());
   }
   EXPECT_EQ(test::read_text(dir / "ro.sum"), "kept\n");
-  EXPECT_NE(file.create(dir.string()), 0);
-  EXPECT_NE(file.create("/dev/null"), 0);
-  EXPECT_NE(file.create((dir / "none" / "r.sum").string()), 0);
-  EXPECT_FALSE(file.isOpen());
+  fs::permissions(dir / "ro", fs::perms::owner_all);
 }
 
 }  // namespace

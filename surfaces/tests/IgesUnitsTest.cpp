@@ -58,14 +58,18 @@ protected:
 
 }  // namespace
 
-TEST(FileKinds, Endings) {
+// The extension after the file name's last dot, in any case: a name that only
+// ends in the letters ("platenas"), a folder's dot and a hidden file's are none.
+TEST(FileKinds, Extensions) {
     const struct {
         const char* path;
         int kind;
     } cases[] = {
-        {"part.IGS", 11}, {"part.Igs", 0}, {"part.iges", 11}, {"a/b.Step", 18}, {"a.StEp", 0}, {"run.zvi", 16},
-        {"geometrylin", 12}, {"x.vdafs", 13}, {"x.VDA", 13}, {"m.nas", 14}, {"r.ZVO", 15}, {"s.spi", 17},
-        {"k.MOD", 20}, {"c.Stp", 18}, {"d.Dxf", 19}, {"d.dXf", 0}, {"in", 0}, {"", 0}, {"lin", 12},
+        {"part.IGS", 11}, {"part.Igs", 11}, {"part.iges", 11}, {"a/b.Step", 18}, {"a.StEp", 18}, {"run.zvi", 16},
+        {"x.vdafs", 13}, {"x.VDA", 13}, {"m.nas", 14}, {"m.Nas", 14}, {"m.bdf", 14}, {"m.BDF", 14},
+        {"r.ZVO", 15}, {"s.spi", 17}, {"k.MOD", 20}, {"c.Stp", 18}, {"d.dXf", 19}, {"part.v2.lin", 12},
+        {"geometrylin", 0}, {"platenas", 0}, {"lin", 0}, {".lin", 0}, {"dir/.igs", 0}, {"in", 0}, {"", 0},
+        {"part.", 0}, {"folder.igs/part", 0}, {"part.igs.bak", 0}, {"part.dat", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(file_kind_from_extension(c.path), c.kind) << c.path;
 }
@@ -128,7 +132,9 @@ TEST_F(IgesFiles, UnitFlagAndName) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(units_of(iges_text(globals(product, c.flag, c.name))), c.expected) << c.flag << " " << c.name;
-    // CRLF line ends, and records without any line end.
+    // CRLF line ends, records without any line end, a byte-order mark before them.
+    EXPECT_EQ(units_of("\xEF\xBB\xBF" + iges_text(globals(product, "1", ""))), 1);
+    EXPECT_EQ(units_of("\xEF\xBB\xBF" + iges_text(globals(product, "2", ""), "")), 2);
     EXPECT_EQ(units_of(iges_text(globals(product, "1", ""), "\r\n")), 1);
     EXPECT_EQ(units_of(iges_text(globals(product, "1", ""), "")), 1);
     // ';' as the parameter delimiter from the second parameter on.
@@ -139,6 +145,34 @@ TEST_F(IgesFiles, UnitFlagAndName) {
     EXPECT_EQ(units_of(cut.substr(0, cut.find("G      1\n") + 9)), 0);
     EXPECT_EQ(units_of(std::string(72, ' ') + "S      1\n"), 0);
     EXPECT_EQ(units_of(""), 0);
+}
+
+// A flag and a name that disagree on inches: the one that is not the default
+// (flag 1, "INCH") is the unit the writer set, so the file is not in inches,
+// and the disagreement is said. Units the document takes alike disagree in nothing.
+TEST_F(IgesFiles, UnitFlagAgainstName) {
+    const struct {
+        std::string flag, name;
+        int units;
+        bool against;
+        int flagRead;
+        const char* nameRead;
+    } cases[] = {
+        {"1", hollerith("MM"), 2, true, 1, "MM"},     {"1", hollerith(" mm "), 2, true, 1, "mm"},
+        {"2", hollerith("INCH"), 2, true, 2, "INCH"}, {"6", hollerith("IN"), 2, true, 6, "IN"},
+        {"1", hollerith("INCH"), 1, false, 1, "INCH"}, {"1", hollerith("YD"), 1, false, 1, "YD"},
+        {"1", "", 1, false, 1, ""},                   {"6", hollerith("MM"), 2, false, 6, "MM"},
+        {"3", hollerith("INCH"), 1, false, 0, "INCH"}, {"0", hollerith("MM"), 2, false, 0, "MM"},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir / ("against" + std::to_string(++count) + ".igs");
+        std::ofstream(path, std::ios::binary) << iges_text(globals(hollerith("box"), c.flag, c.name));
+        const IgesUnitsRead read = iges_read_units(path);
+        EXPECT_EQ(read.units, c.units) << c.flag << " " << c.name;
+        EXPECT_EQ(read.flagAgainstName, c.against) << c.flag << " " << c.name;
+        EXPECT_EQ(read.flag, c.flagRead) << c.flag << " " << c.name;
+        EXPECT_EQ(read.name, c.nameRead) << c.flag << " " << c.name;
+    }
 }
 
 TEST_F(IgesFiles, HollerithLengthsAndBrokenCounts) {

@@ -223,3 +223,42 @@ TEST(SurfaceSubdivider, NodeTableCutOfAFaceFarFromZero) {
     EXPECT_EQ(report.freeLoops.size(), 1u) << report.summary();
     EXPECT_NEAR(report.area, area, 0.02 * area);
 }
+
+// The slender cut makes no more pieces of a surface than its outer loop allows at the
+// element size, whatever the input: a control point of 1.2e34 (a 35-digit number read
+// across a record's fields) gave a loop 1e31 long at 1269 mm, and the cut went on for
+// ever, each piece still too long; so would a strip of the largest coordinates read at a
+// small size. A surface that would need more than kMaxSlenderLengths loop lengths of 1000
+// elements is left whole, for the mesher to name with a size that fits; one within them is
+// cut until no piece qualifies.
+TEST(SurfaceSubdivider, SlenderCutIsBoundedByTheSurfaceAndTheElementSize) {
+    const double huge = 1.2345678901234567e34;
+    struct Case {
+        const char* what;
+        BSplineSurface* surface;
+        double size;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a control point at 1.2e34", fixtures::quad_plate({0, 0, 0}, {100, 0, 0}, {0, 10, 0}, {huge, 10, 0}), 1268.82,
+         false},
+        {"a strip 1e7 long at 1 mm", fixtures::with_loop(fixtures::plane(1e7, 10), {{0, 0}, {1e7, 0}, {1e7, 10}, {0, 10}}), 1.0, false},
+        {"a strip 2000 long at 1e-30 mm", fixtures::with_loop(fixtures::plane(2000, 8), {{0, 0}, {2000, 0}, {2000, 8}, {0, 8}}), 1e-30, false},
+        {"a strip 1e7 long at 200 mm", fixtures::with_loop(fixtures::plane(1e7, 10), {{0, 0}, {1e7, 0}, {1e7, 10}, {0, 10}}), 200.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto model = model_with(c.surface);
+        const double length = model->firstSurface->firstLoop->Length();
+        SurfaceSubdivider subdivider(model.get(), c.size);
+        ASSERT_TRUE(subdivider.NeedsSplit(subdivider.Records()[0]));
+        subdivider.Run();
+        EXPECT_LE(model->surfaceCount, SurfaceSubdivider::SlenderPiecesAllowed(length, c.size));
+        if (!c.cut) {
+            EXPECT_EQ(model->surfaceCount, 1);
+            continue;
+        }
+        EXPECT_GT(model->surfaceCount, 1);
+        for (const SurfaceBoundary* record : subdivider.Records()) EXPECT_FALSE(subdivider.NeedsSplit(record));
+    }
+}

@@ -166,7 +166,8 @@ void ReportPageLayout::DrawBlankFigures()
     const ReportData::Shown shown = data_.InUnits(doc_.m_units);
     rows.emplace_back(kStrBlankArea, positive(shown.area, areaText));
     rows.emplace_back(kStrBlankPerimeter, positive(shown.perimeter, LengthText()));
-    rows.emplace_back(kStrBlankWeight, positive(shown.weight, weightText));
+    const std::string weight = ReportData::WeightText(data_.m_blankWeight, doc_.m_units, 3);
+    rows.emplace_back(kStrBlankWeight, weight.empty() ? PrintString(kStrNotAvailable) : weight + " " + weightText);
     const ResultData* results = model_ ? model_->m_results : nullptr;
     if (results && results->HasRectangleCut()) {
         float shorter = 0.0f, longer = 0.0f;

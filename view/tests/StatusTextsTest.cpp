@@ -68,7 +68,9 @@ TEST(StatusTexts, BlankInformationInInchAndMillimetre)
 
 // The weight is kept as a float in pound-force: a half of the last decimal
 // shown goes up whichever side of it the float lies (0.1695 kg lies below it,
-// 0.1685 kg above), in the status bar as in the reports.
+// 0.1685 kg above), in the status bar as in the reports. A light blank shows
+// its first three digits, not 0 nor "N/A" (the text of a material without
+// density).
 TEST(StatusTexts, BlankWeightRoundsHalfUp)
 {
     const double kgPerLbf = 4.4482216152605 * 0.1019367991845056;
@@ -79,19 +81,19 @@ TEST(StatusTexts, BlankWeightRoundsHalfUp)
         double kg;
         const char* shown;
     };
-    for (const Case& c : {Case{0.1695, "0.170Kg"}, Case{0.1685, "0.169Kg"}, Case{0.12089, "0.121Kg"}}) {
+    for (const Case& c : {Case{0.1695, "0.170Kg"}, Case{0.1685, "0.169Kg"}, Case{0.12089, "0.121Kg"},
+                          Case{0.0942, "0.0942Kg"}, Case{0.000139, "0.000139Kg"}, Case{0.0004996, "0.000500Kg"},
+                          Case{1.5e-9, "0.00000000150Kg"}}) {
         f.weight = static_cast<float>(c.kg / kgPerLbf);
         const std::string pane = BlankInfoTexts(f, 2).pane0;
         EXPECT_EQ(pane.substr(pane.rfind('=') + 1), c.shown) << c.kg;
-        ReportData report;
-        report.m_blankWeight = static_cast<float>(f.weight);
-        char printed[32];
-        std::snprintf(printed, sizeof printed, "%.3fKg", report.InUnits(2).weight);
-        EXPECT_STREQ(printed, c.shown) << c.kg;
+        EXPECT_EQ(ReportData::WeightText(f.weight, 2, 3) + "Kg", c.shown) << c.kg;
     }
-    f.weight = static_cast<float>(0.12345);
-    const std::string pane = BlankInfoTexts(f, 1).pane0;
-    EXPECT_EQ(pane.substr(pane.rfind('=') + 1), "0.1235lb");
+    for (const auto& [lb, shown] : {std::pair{0.12345, "0.1235lb"}, std::pair{0.00002, "0.0000200lb"}}) {
+        f.weight = static_cast<float>(lb);
+        const std::string pane = BlankInfoTexts(f, 1).pane0;
+        EXPECT_EQ(pane.substr(pane.rfind('=') + 1), shown) << lb;
+    }
 }
 
 TEST(StatusTexts, ThicknessToolResult)

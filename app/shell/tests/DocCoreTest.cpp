@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -99,3 +101,26 @@ TEST(DocCore, StatusTextGoesToThePromptBar)
 }
 
 }  // namespace
+
+// A deck that breaks off is refused with the reader's words below the box's own:
+// the line and the record that broke off. The deck stays as it was.
+TEST(DocCore, DeckCutShortNamesTheRecordThatBrokeOff)
+{
+    ShellFolders f;
+    RecordingUi ui;
+    CDrevantoDoc doc(f.Paths(), &ui);
+    const std::string whole = ReadText(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi");
+    const std::size_t record = whole.find("\n650 1 1 0 1 ");
+    ASSERT_NE(record, std::string::npos);
+    const std::string cut = whole.substr(0, record + 8);  // "650 1 1" and no more
+    const long line = std::count(cut.begin(), cut.end(), '\n') + 1;
+    const fs::path deck = f.dir.path() / "cut.zvi";
+    WriteText(deck, cut);
+    EXPECT_EQ(doc.OpenModel(deck), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "ZVI Datei fehlerhaft!\nInput error: " + deck.string() + ", line " +
+                                  std::to_string(line) +
+                                  ": element: the record breaks off where the file ends: the deck is cut short");
+    EXPECT_EQ(doc.m_partModel, nullptr);
+    EXPECT_EQ(ReadText(deck), cut);
+}

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -172,13 +173,20 @@ TEST_F(DocGeometryLoss, EveryLossOfTheOpenIsNamedBeforeMeshing)
         std::string text;
         std::vector<std::string> losses;
         bool opens;
+        // The entities the translator names as left out, and the first of them
+        // (shown under the counts, a dozen at most).
+        std::size_t named = 0;
+        std::string firstNamed = {};
     };
     const Case cases[] = {
         {"intact cup", "intact.igs", SquareCup(), {}, true},
         {"cup cut short after its first surface", "cut.igs", SquareCup(CutAfterFirstSurface),
-         {"248 weitere Element(e) der Datei wurden bei der Übersetzung ausgelassen."}, true},
+         {"248 weitere Element(e) der Datei wurden bei der Übersetzung ausgelassen."}, true, 248,
+         "LEFT OUT: ENTITY OF TYPE 144, D RECORD 29 (NO PARAMETER DATA AT P RECORD 26)"},
         {"a face the translator leaves out", "face.igs", SquareCup(BreakFirstFace),
-         {"Nur 17 von 18 Flächen der Datei wurden übersetzt."}, true},
+         {"Nur 17 von 18 Flächen der Datei wurden übersetzt."}, true, 1,
+         "LEFT OUT: ENTITY OF TYPE 144, D RECORD 3: THE SURF IN 142 IS NOT THE SURF IN 144; DATA ERROR ON P "
+         "RECORD 3 TYPE 144; P SEQUENCE NUMBER : 3"},
         {"a face whose outline the file leaves open", "open.igs", SquareCup(OpenFirstOutline),
          {"1 Randkurve(n) der Datei waren offen und wurden mit einer Geraden über die Lücke geschlossen."}, true},
         {"VDA-FS file whose first surface is refused", "refused.vda",
@@ -196,18 +204,27 @@ TEST_F(DocGeometryLoss, EveryLossOfTheOpenIsNamedBeforeMeshing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteText(project / c.file, c.text);
-        // A second open reads the LIN file the first left beside the part.
-        for (int open = 0; open < (c.opens ? 1 : 2); ++open) {
+        // A second open reads the LIN file the first left beside the part, and
+        // names the same from its stamp.
+        for (int open = 0; open < 2; ++open) {
             ui.messages.clear();
             EXPECT_EQ(doc->OpenModel(project / c.file), c.opens ? 0 : 1);
             EXPECT_EQ(doc->GetGeometryLosses(), c.losses);
+            EXPECT_EQ(doc->GetTranslatorReasons().size(), c.named);
             // The user is told in one box, before anything is meshed; a failed open says nothing else.
             if (c.losses.empty()) {
                 EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
-            } else {
-                ASSERT_EQ(ui.messages.size(), 1u);
-                EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + c.losses[0]);
+                continue;
             }
+            ASSERT_EQ(ui.messages.size(), 1u);
+            const std::vector<std::string> box = Lines(ui.messages[0]);
+            const std::size_t shown = std::min<std::size_t>(c.named, 12);
+            ASSERT_EQ(box.size(), 2 + shown + (c.named > shown ? 1 : 0)) << ui.messages[0];
+            EXPECT_EQ(box[0], "Achtung, dem Teil fehlt Geometrie:");
+            EXPECT_EQ(box[1], c.losses[0]);
+            if (c.named > 0) EXPECT_EQ(box[2], c.firstNamed);
+            if (c.named > shown)
+                EXPECT_EQ(box.back(), "... und " + std::to_string(c.named - shown) + " weitere ausgelassene Element(e).");
         }
     }
 }
@@ -255,6 +272,32 @@ TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
     // A new mesh of the whole part takes the old mesh's lines away; the open's stay.
     EXPECT_EQ(Mesh(), 0);
     EXPECT_EQ(doc->GetGeometryLosses(), opened);
+}
+
+// What the mesher reads otherwise than it was given, losing nothing (a surface
+// number given twice), is passed on in a box of its own and is no loss; a mesh
+// without notes shows none.
+TEST_F(DocGeometryLoss, MesherNotesArePassedOn)
+{
+    WriteText(project / "plates.vda", VdaPlate("S1", 0, 100) + VdaPlate("S2", 100, 120));
+    ASSERT_EQ(doc->OpenModel(project / "plates.vda"), 0);
+    // The second surface's SURF record numbered as the first's.
+    std::string twice = ReadText(doc->m_linPath);
+    const std::size_t first = twice.find("\nSURF"), second = twice.find("\nSURF", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::size_t end = twice.find('\n', first + 1);
+    twice.replace(second, twice.find('\n', second + 1) - second, twice.substr(first, end - first));
+    WriteText(doc->m_folder / "twice.lin", twice);
+    ui.messages.clear();
+    EXPECT_EQ(Mesh(doc->m_folder / "twice.lin"), 0);
+    EXPECT_TRUE(doc->GetGeometryLosses().empty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Hinweise des Vernetzers zur Geometrie (es fehlt keine Geometrie):\nSURFACE NUMBER 1 "
+                              "GIVEN TWICE, ON SURF RECORDS 1 AND 2 OF TWO DIFFERENT SURFACES: THE MESH GIVES THE "
+                              "ELEMENTS OF BOTH THAT NUMBER");
+    ui.messages.clear();
+    EXPECT_EQ(Mesh(), 0);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
 }
 
 // More reasons than a box lists: the first dozen under the count, a line for

@@ -5,6 +5,7 @@
 #include "ShellApplication.h"
 #include "MonitoredChildRunner.h"
 #include "ShellTestSupport.h"
+#include "LinRecords.h"
 
 #include "PartModelTestLines.h"
 
@@ -112,21 +113,29 @@ TEST_F(DocRuns, BadInputKeepsTheModelItsNamesAndTheFiles)
     WriteText(project / "notes.xyz", "x");
     WriteText(project / "crash.mod", "*KEYWORD\n");
     WriteText(project / "door.igs", "not read by the translator\n");
-    // The translator ends normally and writes nothing; it keeps its arguments.
-    WriteScript(f.Bin("VELQUOR"), "printf '%s\\n' \"$@\" > \"" + (f.dir.path() / "args.txt").string() + "\"\n");
+    // The translator keeps its arguments and writes nothing: on the door it
+    // says why and fails, on the other part it ends normally without a word.
+    WriteScript(f.Bin("VELQUOR"), "printf '%s\\n' \"$@\" > \"" + (f.dir.path() / "args.txt").string() +
+                                      "\"\ncase \"$2\" in *door.igs) echo \"VELQUOR failed: $2: the LIN file or a "
+                                      "work file cannot be created\"; exit 1;; esac\n");
     const fs::path odd = project / "it's a; part.igs";
     WriteText(odd, "not read either\n");
+    fs::create_directory(project / "folder.igs");
 
+    // Each refusal names the file and why: the box named neither.
     const struct {
         fs::path path;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {project / "gone.igs", "Diese Datei existiert nicht! \nStellen Sie sicher, dass der Pfadname in "
-                               "Anführungszeichen ist und die Laufwerksbezeichnung enthält."},
+        {project / "gone.igs", "Die Datei " + (project / "gone.igs").string() + " existiert nicht."},
+        {project / "folder.igs",
+         (project / "folder.igs").string() + " ist ein Ordner und keine Datei: öffnen Sie eine Datei darin."},
         {project / "notes.xyz", "Unbekannter Dateityp!"},
         {project / "crash.mod", "Unbekannter Dateityp!"},
-        {project / "door.igs", "Geometriekonvertierung nicht erfolgreich!"},
-        {odd, "Geometriekonvertierung nicht erfolgreich!"},
+        {project / "door.igs", "Geometriekonvertierung nicht erfolgreich!\nDer Übersetzer meldet: the LIN file or a "
+                               "work file cannot be created"},
+        {odd, "Geometriekonvertierung nicht erfolgreich!\nDer Übersetzer hat keine Geometriedatei geschrieben und "
+              "nennt keinen Grund."},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
@@ -155,6 +164,69 @@ TEST_F(DocRuns, BadInputKeepsTheModelItsNamesAndTheFiles)
     EXPECT_EQ(doc->OpenModel(project / "door.igs"), 1);
     EXPECT_TRUE(Shown(ui, "Kann Geometrieübersetzer nicht finden!"));
     EXPECT_TRUE(fs::exists(project / "door.igs"));
+}
+
+// The kind of a file is its extension, in any case: a NASTRAN mesh as ".Nas" or
+// ".bdf", a LIN file as ".LIN", read under its own name (the name made from the
+// stem, "PART.lin", missed it); a name that only ends in the letters is refused.
+TEST_F(DocRuns, ExtensionsInAnyCaseOpenUnderTheirOwnNames)
+{
+    WriteText(project / "part.Nas", kPlate);
+    WriteText(project / "part.bdf", kPlate);
+    WriteText(project / "PART.LIN", PlatesLin(2));
+    WriteText(project / "platenas", kPlate);
+    for (const char* name : {"part.Nas", "part.bdf", "PART.LIN"}) {
+        ui.messages.clear();
+        EXPECT_EQ(doc->OpenModel(project / name), 0) << name << ": " << (ui.messages.empty() ? "" : ui.messages.back());
+    }
+    EXPECT_EQ(doc->m_linPath, project / "PART.LIN");
+    ASSERT_NE(doc->m_partModel->m_geometry, nullptr);
+    EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, 2);
+    ui.messages.clear();
+    EXPECT_EQ(doc->OpenModel(project / "platenas"), 1);
+    EXPECT_TRUE(Shown(ui, "Unbekannter Dateityp!"));
+}
+
+// An IGES file whose unit flag says inches while its unit name says "MM" (or
+// the other way round) is read in millimetres: inches are what a writer that
+// sets no unit leaves standing. The open says so in a note; a file whose flag
+// and name agree says nothing.
+TEST_F(DocRuns, IgesUnitFlagAgainstItsNameIsReadInTheNamedUnit)
+{
+    WriteScript(f.Bin("VELQUOR"), "exec \"" + testsupport::programPath("VELQUOR").string() + "\" \"$@\"\n");
+    const std::string cup = ReadText(kExamples / "round_cup.igs");
+    const std::size_t unit = cup.find(",2,2HMM,"), record = cup.rfind('\n', unit) + 1;
+    ASSERT_NE(unit, std::string::npos);
+    // The global record with the flag and name given, its data columns kept at 72.
+    auto withUnit = [&](const std::string& given) {
+        std::string data = cup.substr(record, 72);
+        data.replace(unit - record, 8, given);
+        data.erase(data.find_last_not_of(' ') + 1);
+        data.resize(72, ' ');
+        return std::string(cup).replace(record, 72, data);
+    };
+    const struct {
+        const char* name;
+        std::string unit;
+        int geometryUnits;
+        bool noted;
+    } cases[] = {{"agree.igs", ",2,2HMM,", 2, false},
+                 {"inchflag.igs", ",1,2HMM,", 2, true},
+                 {"inchname.igs", ",2,4HINCH,", 2, true},
+                 {"inches.igs", ",1,4HINCH,", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(project / c.name, withUnit(c.unit));
+        ASSERT_EQ(doc->OpenModel(project / c.name), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+        EXPECT_EQ(doc->m_geometryUnits, c.geometryUnits);
+        ASSERT_EQ(doc->GetGeometryNotes().size(), c.noted ? 1u : 0u);
+        if (c.noted)
+            EXPECT_EQ(doc->GetGeometryNotes()[0].rfind("Die IGES-Datei nennt zwei Einheiten: die Einheitenkennung " +
+                                                       c.unit.substr(1, 1) + " und den Einheitennamen \"",
+                                                       0),
+                      0u)
+                << doc->GetGeometryNotes()[0];
+    }
 }
 
 // Files under the names of the program's work files stay after an open: the
@@ -204,6 +276,57 @@ TEST_F(DocRuns, ResultOfAnotherDeckIsOutdatedAndKept)
     EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFormingResultsLoaded));
     EXPECT_TRUE(fs::exists(project / "plate.zvo"));
     EXPECT_TRUE(fs::exists(project / "plate.zvi"));
+}
+
+// A part of separate pieces (the plate and a second plate above it, sharing
+// no node, as the mesher leaves two plates of one file) is not developed: the
+// solver is not started, the deck is not written, and the message names each piece.
+// Results solved for such a part before, opened with their deck, are not
+// current, so the result commands go to that refusal instead of showing blanks
+// on top of each other; the plate's alone are.
+TEST_F(DocRuns, PartOfSeparatePiecesIsNotSolved)
+{
+    const fs::path started = f.dir.path() / "started";
+    WriteScript(f.Bin("kolvex"), "echo run > \"" + started.string() + "\"\n");
+    auto solvedEarlier = [&](const char* what) {
+        ASSERT_EQ(doc->WriteDecks(), 0) << what;
+        WriteText(project / "plate.zvo", "result\n");
+        ASSERT_TRUE(resultstamp::Write(project / "plate.zvi", project / "plate.zvo", project / "plate.nas")) << what;
+        ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0) << what;
+    };
+    solvedEarlier("one plate");
+    EXPECT_TRUE(doc->FormingResultsCurrent());
+
+    ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0);
+    QZVFEModel& part = *doc->m_partModel->GetFePart();
+    const int above[4] = {part.GetNodeCount() + 1, part.GetNodeCount() + 2, part.GetNodeCount() + 3,
+                          part.GetNodeCount() + 4};
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{10.0, 0.0}, std::pair{10.0, 10.0}, std::pair{0.0, 10.0}})
+        part.CreateNode(part.GetNodeCount() + 1, x / 25.4, y / 25.4, 5.0 / 25.4);
+    part.CreateElement(1, part.GetElementCount() + 1, above);
+    QZVMaterial* steel = QZVMaterial::Create();
+    steel->m_thickness = 0.03;
+    doc->m_partModel->m_materials.push_back(steel);
+    part.SetMaterial(steel);
+    const std::string deck = ReadText(project / "plate.zvi");
+    ui.messages.clear();
+    EXPECT_EQ(doc->UpdateFormingResults(), CDrevantoDoc::kPartInPieces);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string said = ui.messages.front();
+    EXPECT_EQ(said.rfind("Das Teil besteht aus 2 getrennten Stücken", 0), 0u) << said;
+    for (const char* piece : {"Stück 1: 4 Elemente, 400 mm², x 0.00 bis 20.00, y 0.00 bis 20.00, z 0.00 bis 0.00 mm",
+                              "Stück 2: 1 Elemente, 100 mm², x 0.00 bis 10.00, y 0.00 bis 10.00, z 5.00 bis 5.00 mm"})
+        EXPECT_NE(said.find(piece), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(started));
+    EXPECT_EQ(ReadText(project / "plate.zvi"), deck);
+    EXPECT_FALSE(doc->FormingResultsCurrent());
+
+    solvedEarlier("two plates");
+    EXPECT_FALSE(doc->FormingResultsCurrent());
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), CDrevantoDoc::kPartInPieces);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{said});
+    EXPECT_FALSE(fs::exists(started));
 }
 
 TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)

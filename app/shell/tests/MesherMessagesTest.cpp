@@ -19,6 +19,7 @@ TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
         std::vector<std::string> reasons;
         double fits;
         bool full;
+        std::vector<std::string> notes = {};  // each once, without the word "NOTE:"
     };
     const Case cases[] = {
         {"a whole mesh",
@@ -78,7 +79,8 @@ TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
           "SURFACE 9 NOT MESHED: 1 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE 29, NEITHER COPY "
           "MESHED"},
          12.5, true},
-        // What the mesher read otherwise than the file says, losing nothing, is no reason.
+        // What the mesher read otherwise than the file says, losing nothing, is no
+        // reason: it is a note, passed on once though the log and the list both say it.
         {"notes beside a record not used",
          "NOTE: SURFACE NUMBER 1 GIVEN TWICE, ON SURF RECORDS 1 AND 2 OF TWO DIFFERENT SURFACES: THE MESH GIVES THE "
          "ELEMENTS OF BOTH THAT NUMBER\n"
@@ -89,7 +91,10 @@ TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
          "ELEMENTS OF BOTH THAT NUMBER\n"
          " NOTE: (U,V) CURVE 1 OF SURFACE 1 OPEN, ITS ENDS 56 APART ON THE SURFACE: THE MESH JOINS THEM\n",
          {"LIN RECORDS NOT USED: 1", "RECORD 3 NOT KNOWN, PASSED OVER: 'LNIE'"},
-         0.0, false},
+         0.0, false,
+         {"SURFACE NUMBER 1 GIVEN TWICE, ON SURF RECORDS 1 AND 2 OF TWO DIFFERENT SURFACES: THE MESH GIVES THE "
+          "ELEMENTS OF BOTH THAT NUMBER",
+          "(U,V) CURVE 1 OF SURFACE 1 OPEN, ITS ENDS 56 APART ON THE SURFACE: THE MESH JOINS THEM"}},
         {"nothing lost and nothing unused", " SURFACES NOT MESHED:     0\n LIN RECORDS NOT USED:     0\n finished\n", {}, 0.0,
          false},
     };
@@ -98,6 +103,7 @@ TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
         EXPECT_EQ(m.reasons, c.reasons) << c.what;
         EXPECT_DOUBLE_EQ(m.fittingSize, c.fits) << c.what;
         EXPECT_EQ(m.tableFull, c.full) << c.what;
+        EXPECT_EQ(m.notes, c.notes) << c.what;
     }
 }
 

@@ -79,9 +79,12 @@ TEST(Velquor, FailuresExitNonZero) {
     EXPECT_NE(e.status, 0);
     EXPECT_NE(e.out.find(c.text), std::string::npos) << e.out;
   }
-  // Its lost surface is counted on the console too.
+  // Its lost surface is counted on the console too, and named with why: the
+  // reason stood only in trans.msg, which the desktop program's work folder takes.
   const Exit lost = velquor({"-i", (dir / "empty.igs").string()});
   EXPECT_NE(lost.out.find("1 entity left out in all"), std::string::npos) << lost.out;
+  EXPECT_NE(lost.out.find("LEFT OUT: ENTITY OF TYPE 128, D RECORD 1: "), std::string::npos) << lost.out;
+  EXPECT_NE(lost.out.find("KNOT INTERVAL OF TYPE 128 TOO SMALL"), std::string::npos) << lost.out;
   // A failed translation writes no LIN file, keeps an older one and leaves no temporary file.
   EXPECT_FALSE(std::filesystem::exists(dir / "binary.lin"));
   EXPECT_FALSE(std::filesystem::exists(dir / "invalid.lin"));
@@ -134,5 +137,36 @@ TEST(Velquor, CountsHiddenSurfacesOnTheConsoleAndInTransMsg) {
     EXPECT_EQ(e.out.find(line) != std::string::npos, c.hidden > 0) << e.out;
     EXPECT_NE(igestest::slurp(dir / "trans.msg").find(" Hidden surfaces    : " + std::to_string(c.hidden)),
               std::string::npos);
+  }
+}
+
+// A byte-order mark before the first record is read as nothing, in records with
+// line ends and without, and in a VDA-FS file whose first name fills its eight
+// characters: the translation is the one of the file without it.
+TEST(Velquor, ByteOrderMarkIsReadAsNothing) {
+  igestest::ScratchDir dir("velquor-mark");
+  const std::string cup = igestest::slurp(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/round_cup.igs");
+  std::string packed;
+  for (char c : cup)
+    if (c != '\n') packed += c;
+  const std::string sheet = "SURFACE1 = SURF / 1, 1, 0., 1., 0., 1., 2, 2,\n"
+                            " 0., 100., 0., 0., 0., 0., 100., 0., 0., 0., 0., 0.\n";
+  const struct {
+    const char* name;
+    const char* option;
+    std::string text;
+  } cases[] = {{"igs", "-i", cup}, {"igs", "-i", packed}, {"vda", "-d", sheet}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string lin[2];
+    for (int marked = 0; marked < 2; ++marked) {
+      const auto part = dir / ((marked ? "marked." : "plain.") + std::string(c.name));
+      std::ofstream(part, std::ios::binary) << (marked ? "\xEF\xBB\xBF" : "") << c.text;
+      const Exit e = velquor({c.option, part.string()});
+      EXPECT_EQ(e.status, 0) << e.out;
+      lin[marked] = igestest::slurp(std::filesystem::path(part).replace_extension(".lin"));
+    }
+    EXPECT_FALSE(lin[0].empty());
+    EXPECT_EQ(lin[1], lin[0]);
   }
 }

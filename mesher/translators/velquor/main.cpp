@@ -95,6 +95,8 @@ int translate(const std::filesystem::path& input, bool vda, const Translate& run
     std::fprintf(stdout, "VELQUOR failed: %s: %s\n", input.c_str(), vda ? vdaStatusText(status) : statusText(status));
     return 1;
   }
+  // Each entity left out by name, with why: the desktop program names them to the user.
+  for (const std::string& name : summary.named) std::puts(name.c_str());
   if (summary.surfaces == 0 && summary.lines == 0) {
     if (summary.leftOut() > 0)
       std::printf("%d entit%s left out in all\n", summary.leftOut(), summary.leftOut() == 1 ? "y" : "ies");

@@ -242,7 +242,36 @@ TEST(ZviDeck, BadInputNamesFileAndLine)
     {
         auto l = lines;
         l.resize(find("block IV"));
-        cases.push_back({"truncated", join(l), "block IV is missing"});
+        cases.push_back({"cut after a separator", join(l), "end of file: block IV is missing: the file ends after block III"});
+    }
+    {
+        // Cut inside an element record: the record and its line are named.
+        auto l = lines;
+        const std::size_t at = find("block IV") + 2;
+        l.resize(at + 1);
+        l[at] = l[at].substr(0, 6);
+        std::string text = join(l);
+        text.pop_back();  // no line end after the cut
+        cases.push_back({"cut inside a record", text,
+                         "line " + std::to_string(at + 1) +
+                             ": element: the record breaks off where the file ends: the deck is cut short"});
+    }
+    {
+        auto l = lines;
+        const std::size_t at = find("block III") + 2;
+        l.resize(at + 1);
+        cases.push_back({"cut between records", join(l),
+                         "line " + std::to_string(at + 1) +
+                             ": node: the file ends after this line, inside its block: the deck is cut short"});
+    }
+    {
+        // Cut after a whole block's last record: the blocks after it are missing.
+        auto l = lines;
+        l.resize(find("block V") - 1);
+        cases.push_back({"cut at the end of a block", join(l),
+                         "line " + std::to_string(find("block V") - 1) +
+                             ": the file ends after this line, inside block IV: the deck is cut short (block V and "
+                             "those after it are missing)"});
     }
     {
         auto l = lines;

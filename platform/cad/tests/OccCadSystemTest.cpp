@@ -17,17 +17,30 @@ void Session(const testsupport::TempDir& dir, const std::string& text)
     setenv(OccCadSystem::kSessionVariable, (dir / "session.ini").c_str(), 1);
 }
 
-void Profile(OccCadSystem& cad, const std::vector<ProfilePoint>& corners)
+// A profile of closed loops, the lines counted on from loop to loop.
+void Profile(OccCadSystem& cad, const std::vector<std::vector<ProfilePoint>>& loops)
 {
     cad.AddSheetMetalDocument("SolidEdge.SheetMetalDocument", "normal.psm");
     cad.GetFirstPlane();
     cad.AddProfileOnPlane();
     cad.GetProfileLines();
-    const int n = static_cast<int>(corners.size());
-    for (int i = 0; i < n; ++i)
-        cad.AddLine(corners[i][0], corners[i][1], corners[(i + 1) % n][0], corners[(i + 1) % n][1]);
+    for (const auto& corners : loops) {
+        const std::size_t n = corners.size();
+        for (std::size_t i = 0; i < n; ++i)
+            cad.AddLine(corners[i][0], corners[i][1], corners[(i + 1) % n][0], corners[(i + 1) % n][1]);
+    }
     cad.GetProfileRelations();
-    for (int i = 1; i <= n; ++i) cad.TieLineEndToLineStart(i, i == n ? 1 : i + 1);
+    int first = 1;
+    for (const auto& corners : loops) {
+        const int n = static_cast<int>(corners.size());
+        for (int k = 0; k < n; ++k) cad.TieLineEndToLineStart(first + k, first + (k + 1) % n);
+        first += n;
+    }
+}
+
+std::vector<ProfilePoint> Rectangle(double x, double y, double w, double h)
+{
+    return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
 }
 
 }  // namespace
@@ -44,7 +57,7 @@ TEST(OccCadSystem, PlateFromEitherTurnOfTheOutlineIsOneValidSolidInMillimetres)
         EXPECT_EQ(cad.ReadFirstVariableValue(), 0.001);
         std::vector<ProfilePoint> corners{{0, 0}, {0.1, 0}, {0.1, 0.05}, {0, 0.05}};
         if (clockwise) std::reverse(corners.begin(), corners.end());
-        Profile(cad, corners);
+        Profile(cad, {corners});
         EXPECT_EQ(cad.CloseProfile(), 0) << cad.CloseProblem();
         cad.SetMaterialThickness("MaterialThickness", "1.5875");
         cad.AddBaseFeature();
@@ -53,6 +66,29 @@ TEST(OccCadSystem, PlateFromEitherTurnOfTheOutlineIsOneValidSolidInMillimetres)
         EXPECT_EQ(cad.SheetFile(), dir / "plate_sheet.stp");
         EXPECT_TRUE(IsPlate(ProbeStep(dir / "plate_sheet.stp"), 100, 50, 1.5875, 1e-6));
     }
+    unsetenv(OccCadSystem::kSessionVariable);
+}
+
+// Each outline with the holes inside it is one solid: a plate 100 x 60 mm with a
+// square hole 20 mm wide, and a second plate 50 x 40 mm beside it.
+TEST(OccCadSystem, OutlinesWithTheirHolesAreOneSolidEach)
+{
+    testsupport::TempDir dir("occcad");
+    Session(dir, "ActiveDocument=" + (dir / "plate.par").string() + "\n");
+    OccCadSystem cad;
+    cad.AttachToCadApplication();
+    std::vector<ProfilePoint> hole = Rectangle(0.04, 0.02, 0.02, 0.02);
+    std::reverse(hole.begin(), hole.end());
+    Profile(cad, {Rectangle(0, 0, 0.1, 0.06), hole, Rectangle(0.12, 0, 0.05, 0.04)});
+    EXPECT_EQ(cad.CloseProfile(), 0) << cad.CloseProblem();
+    cad.SetMaterialThickness("MaterialThickness", "2");
+    cad.AddBaseFeature();
+    cad.Release();
+    const StepProbe p = ProbeStep(dir / "plate_sheet.stp");
+    EXPECT_TRUE(p.valid);
+    EXPECT_EQ(p.solids, 2);
+    EXPECT_NEAR(p.volume, (6000 - 400 + 2000) * 2.0, 1e-6);
+    EXPECT_NEAR(p.dx, 170, 1e-6);
     unsetenv(OccCadSystem::kSessionVariable);
 }
 
@@ -72,14 +108,19 @@ TEST(OccCadSystem, RefusedOperationsLeaveNoBody)
     Session(dir, "ActiveDocument=" + (dir / "p.par").string() + "\n");
     OccCadSystem bow;
     bow.AttachToCadApplication();
-    Profile(bow, {{0, 0}, {0.1, 0.1}, {0.1, 0}, {0, 0.1}});
+    Profile(bow, {{{0, 0}, {0.1, 0.1}, {0.1, 0}, {0, 0.1}}});
     EXPECT_EQ(bow.CloseProfile(), 1);
-    EXPECT_EQ(bow.CloseProblem(), "the profile crosses itself");
+    EXPECT_EQ(bow.CloseProblem(), "the loop from line 1 crosses itself");
     EXPECT_THROW(bow.SetMaterialThickness("MaterialThickness", "1.5 mm"), CadError);
     EXPECT_THROW(bow.SetMaterialThickness("MaterialThickness", "-2"), CadError);
     EXPECT_THROW(bow.SetMaterialThickness("Thickness", "2"), CadError);
     bow.SetMaterialThickness("MaterialThickness", "2");
-    EXPECT_THROW(bow.AddBaseFeature(), CadError);
+    try {
+        bow.AddBaseFeature();
+        ADD_FAILURE() << "a base feature on a profile crossing itself";
+    } catch (const CadError& e) {
+        EXPECT_STREQ(e.what(), "the profile is not closed: the loop from line 1 crosses itself");
+    }
     EXPECT_THROW(bow.TieLineEndToLineStart(4, 5), CadError);
     bow.Release();
     EXPECT_FALSE(std::filesystem::exists(dir / "p_sheet.stp"));

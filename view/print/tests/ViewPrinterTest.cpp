@@ -572,8 +572,9 @@ std::string CellAfter(const std::string& html, const std::string& label)
 // One record gives the report's values: a material chosen after the results
 // were loaded shows in both reports under the name the material panel shows,
 // and the blank's area and weight read the same on the screen (the blank
-// display's status bar), in the HTML report and in the printed one. The HTML
-// report's picture exists and its tag keeps the picture's aspect.
+// display's status bar), in the HTML report and in the printed one, a blank
+// of a few milligrams too (a weight, not "N/A"). The HTML report's picture
+// exists and its tag keeps the picture's aspect.
 TEST(ViewPrint, ReportsAgreeWithTheScreenAndKeepThePicturesAspect)
 {
     struct Case {
@@ -581,9 +582,11 @@ TEST(ViewPrint, ReportsAgreeWithTheScreenAndKeepThePicturesAspect)
         int viewWidth, viewHeight;
         int tagWidth, tagHeight;  // the blank report's box is 640 x 460
         const char* areaUnit;
-    } cases[] = {{2, 800, 452, 640, 362, "mm"}, {1, 400, 600, 307, 460, "in"}};
+        double squareInches;  // the summary's blank area
+    } cases[] = {{2, 800, 452, 640, 362, "mm", 400.0}, {1, 400, 600, 307, 460, "in", 400.0},
+                 {2, 800, 452, 640, 362, "mm", 0.01}, {1, 400, 600, 307, 460, "in", 0.01}};
     for (const Case& c : cases) {
-        const std::string what = "units " + std::to_string(c.units);
+        const std::string what = "units " + std::to_string(c.units) + ", " + std::to_string(c.squareInches) + " sq. in.";
         PrintedPlate p(4.0, 2.0, c.viewWidth, c.viewHeight);
         ASSERT_TRUE(p.view->Valid()) << p.view->Error();
         CDrevantoDoc& doc = *p.plate.doc;
@@ -591,7 +594,10 @@ TEST(ViewPrint, ReportsAgreeWithTheScreenAndKeepThePicturesAspect)
         const std::filesystem::path part = p.plate.dir.path() / "plate.igs";
         doc.SetProjectFileNames(part);
         doc.SetPathName(part.string());
-        WriteText(p.plate.dir.path() / "plate.sum", " The calculated blank  size  is: .....        400.0000 sq. in.\n");
+        char summary[96];
+        std::snprintf(summary, sizeof summary, " The calculated blank  size  is: .....        %.4f sq. in.\n",
+                      c.squareInches);
+        WriteText(p.plate.dir.path() / "plate.sum", summary);
         // The results were loaded with the deck's nameless material without a density ...
         PartModel& model = *doc.m_partModel;
         model.m_materials.front()->m_name = "";
@@ -627,16 +633,17 @@ TEST(ViewPrint, ReportsAgreeWithTheScreenAndKeepThePicturesAspect)
         // Material type: as the panel shows it.
         EXPECT_EQ(CellAfter(report, "Materialtyp:"), "DC04") << what;
         EXPECT_NE(pdfText.find("Materialtyp: DC04"), std::string::npos) << what << "\n" << pdfText;
-        // Area and weight: 400 sq. in. and 400 x 0.2836 x 0.03937 lb.
+        // Area and weight: the summary's area and area x 0.2836 x 0.03937 lb,
+        // the weight to three digits at least.
         const bool mm = c.units == 2;
-        const double area = mm ? 400.0 * 645.16 : 400.0;
-        const double weight = 400.0 * 0.2836 * 0.03937 * (mm ? 0.45359290943563974 : 1.0);
+        const double area = mm ? c.squareInches * 645.16 : c.squareInches;
+        const double weight = c.squareInches * 0.2836 * 0.03937 * (mm ? 0.45359290943563974 : 1.0);
         EXPECT_NEAR(NumberAfter(report, "Platinenfläche:"), area, 0.001) << what << "\n" << report;
         EXPECT_NEAR(NumberAfter(pdfText, "Platinenfläche:"), area, 0.001) << what << "\n" << pdfText;
         EXPECT_NEAR(NumberAfter(screen, "Platinenfläche="), area, 0.001) << what << "\n" << screen;
-        EXPECT_NEAR(NumberAfter(report, "Platinengewicht:"), weight, 0.001) << what << "\n" << report;
-        EXPECT_NEAR(NumberAfter(pdfText, "Platinengewicht:"), weight, 0.001) << what << "\n" << pdfText;
-        EXPECT_NEAR(NumberAfter(screen, "Platinengewicht="), weight, 0.001) << what << "\n" << screen;
+        EXPECT_NEAR(NumberAfter(report, "Platinengewicht:"), weight, 0.005 * weight) << what << "\n" << report;
+        EXPECT_NEAR(NumberAfter(pdfText, "Platinengewicht:"), weight, 0.005 * weight) << what << "\n" << pdfText;
+        EXPECT_NEAR(NumberAfter(screen, "Platinengewicht="), weight, 0.005 * weight) << what << "\n" << screen;
     }
 }
 

@@ -1,0 +1,94 @@
+// What the headless program refuses, it refuses by name and reason: a path that
+// is a folder or names nothing, and a part in a folder it may not write into,
+// where the translation and the mesh work in folders of their own beside the
+// part. Nothing is written there and the part stays as it was.
+#include "LinRecords.h"
+#include "ShellTestSupport.h"
+
+#include "RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExampleParts = fs::path(DREVANTO_SOURCE_DIR) / "examples";
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
+// drevanto_headless on the part, its registry in the folder given; where the
+// test runs with rights that pass over folder permissions (root), without them.
+testsupport::RunResult HeadlessOn(const fs::path& part, const fs::path& registry, bool asOwner)
+{
+    std::vector<std::string> argv;
+    if (!asOwner) argv = {kSetpriv, "--bounding-set=-dac_override,-dac_read_search"};
+    argv.push_back(testsupport::programPath("drevanto_headless").string());
+    argv.push_back(part.string());
+    testsupport::RunOptions in;
+    in.workDir = registry;
+    in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", registry.string()}};
+    return testsupport::runProgram(argv, in);
+}
+
+}  // namespace
+
+TEST(HeadlessRefusals, FolderOrNothingIsNamed)
+{
+    testsupport::TempDir dir("headless-refusals");
+    fs::create_directory(dir / "part.igs");
+    const struct {
+        fs::path path;
+        std::string said;
+    } cases[] = {
+        {dir / "part.igs", (dir / "part.igs").string() + " ist ein Ordner und keine Datei"},
+        {dir / "gone.igs", "Die Datei " + (dir / "gone.igs").string() + " existiert nicht."},
+    };
+    for (const auto& c : cases) {
+        const auto run = HeadlessOn(c.path, dir.path(), true);
+        EXPECT_EQ(run.exitCode, 1) << run.describe();
+        EXPECT_NE(run.err.find("drevanto_headless: open failed: " + c.said), std::string::npos) << run.err;
+    }
+}
+
+TEST(HeadlessRefusals, FolderThatCannotBeWrittenIsNamedWithWhy)
+{
+    testsupport::TempDir dir("headless-readonly");
+    const fs::path folder = dir / "parts";
+    fs::create_directory(folder);
+    fs::copy_file(kExampleParts / "round_cup.igs", folder / "cup.igs");
+    WriteText(folder / "plates.lin", PlatesLin(2));
+    ::chmod(folder.c_str(), 0555);
+    const bool asOwner = ::access(folder.c_str(), W_OK) != 0;
+    if (!asOwner && ::access(kSetpriv, X_OK) != 0) {
+        ::chmod(folder.c_str(), 0755);
+        GTEST_SKIP() << "the test's rights pass over folder permissions and " << kSetpriv << " is missing";
+    }
+    const struct {
+        const char* part;
+        std::string said;
+    } cases[] = {
+        {"cup.igs", "open failed: Geometriekonvertierung nicht erfolgreich! In den Ordner " + folder.string() +
+                        " kann nicht geschrieben werden (Permission denied): das Teil wird dort in einem "
+                        "Arbeitsordner übersetzt."},
+        {"plates.lin", "the mesh step failed: Fehler beim Schreiben der Geometrie! In den Ordner " + folder.string() +
+                           "/ kann nicht geschrieben werden (Permission denied): das Teil wird dort in einem "
+                           "Arbeitsordner vernetzt."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        const auto run = HeadlessOn(folder / c.part, dir.path(), asOwner);
+        EXPECT_EQ(run.exitCode, 1) << run.describe() << run.out;
+        EXPECT_NE(run.err.find("drevanto_headless: " + c.said), std::string::npos) << run.err;
+    }
+    ::chmod(folder.c_str(), 0755);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"cup.igs", "plates.lin"}));
+    EXPECT_EQ(ReadText(folder / "plates.lin"), PlatesLin(2));
+}
