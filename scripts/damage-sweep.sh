@@ -3,7 +3,7 @@
 # copy through the programs of two builds, to find an input that a mend for
 # another made go wrong. The companion of scripts/mesh-sweep.sh.
 #
-#   scripts/damage-sweep.sh [-j jobs] [-k folder] [-o "file ..."] [-r file]
+#   scripts/damage-sweep.sh [-j jobs] [-k folder] [-n copies] [-o "file ..."] [-r file]
 #                           [-s slice] [-t seconds] <build> [<reference build>]
 #   (the options may also follow the builds)
 #
@@ -53,6 +53,9 @@
 # only the copies a slice file names (lines "file copy", file from the source
 # root); with one build the verdicts are those against the undamaged file's run
 # (CI: testsupport/damage/ci-slice.txt). -o limits the files to those named.
+# -n copies: at most that many copies of a file (40 unless given; 0: all):
+# every harmless copy, then the damage in turn, the same copies on every run;
+# a slow file fewer: as many as its slowest undamaged run would fill 300 s with.
 # Exit 1 when a run got worse (one build: when a run is flagged); 2 on a wrong
 # command line, or when runs could not be made (a program missing: "not run:").
 set -uo pipefail
@@ -63,13 +66,13 @@ PYTHON="${DAMAGE_SWEEP_PYTHON:-/usr/bin/python3}"
 ARGS=() BUILDS=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    -j | -k | -o | -r | -s | -t) [ $# -ge 2 ] || { echo "$0: $1 needs a value" >&2; exit 2; }; ARGS+=("$1" "$2"); shift 2 ;;
+    -j | -k | -n | -o | -r | -s | -t) [ $# -ge 2 ] || { echo "$0: $1 needs a value" >&2; exit 2; }; ARGS+=("$1" "$2"); shift 2 ;;
     -*) echo "$0: unknown option $1" >&2; exit 2 ;;
     *) BUILDS+=("$1"); shift ;;
   esac
 done
 if [ ${#BUILDS[@]} -lt 1 ] || [ ${#BUILDS[@]} -gt 2 ]; then
-  echo "usage: $0 [-j jobs] [-k folder] [-o \"file ...\"] [-r file] [-s slice] [-t seconds] <build> [<reference build>]" >&2
+  echo "usage: $0 [-j jobs] [-k folder] [-n copies] [-o \"file ...\"] [-r file] [-s slice] [-t seconds] <build> [<reference build>]" >&2
   exit 2
 fi
 for b in "${BUILDS[@]}"; do

@@ -6,6 +6,7 @@
     mutants.py write <file> <name> <copy>  writes the copy of that name
 """
 
+import hashlib
 import os
 import sys
 
@@ -36,6 +37,28 @@ def mutants(path):
             names.add(m.name)
             out.append(m)
     return out
+
+
+def chosen(made, count):
+    """At most count of the copies, the same ones on every run: every harmless copy
+    first (each must read as the file reads), then the damaging ones a damage at a
+    time in turn (drop, drop2, ..., stars, cut, null, nudge, knots), each damage's
+    records in a fixed order scattered by the copy's name, so that a small count
+    still meets every damage and many kinds of record."""
+    if count is None or len(made) <= count:
+        return made
+    harmless = [m for m in made if m.harmless]
+    groups = {}
+    for m in made:
+        if not m.harmless:
+            groups.setdefault(m.name.split("-", 1)[0], []).append(m)
+    for members in groups.values():
+        members.sort(key=lambda m: hashlib.sha1(m.name.encode()).hexdigest())
+    damaging = []
+    for turn in range(max((len(g) for g in groups.values()), default=0)):
+        damaging += [g[turn] for g in groups.values() if turn < len(g)]
+    keep = {id(m) for m in (harmless + damaging)[:count]}
+    return [m for m in made if id(m) in keep]
 
 
 def main(argv):

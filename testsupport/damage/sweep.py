@@ -26,6 +26,12 @@ from programs import Run
 ROOT = programs.ROOT
 MAX_INPUT_BYTES = 1 << 20
 UNDAMAGED = "undamaged"
+# Copies of a file in the full sweep: on 8 cores its two builds' runs take about
+# 40 minutes at this count (-n changes it, -n 0 makes every copy).
+DEFAULT_COUNT = 40
+# A file's copies are as many as take about this long at the pace of its slowest
+# undamaged run (and at most -n).
+FILE_SECONDS = 300
 
 
 class Input:
@@ -124,6 +130,8 @@ def gather(args):
         names = {m for f, m in wanted if f == item.name} if wanted is not None else None
         try:
             made = mutants.mutants(item.path)
+            if names is None:
+                made = mutants.chosen(made, args.count)
         except (ValueError, IndexError, UnicodeError) as e:
             print(f"{item.name}: no copies made: {e}", file=sys.stderr)
             made = []
@@ -234,6 +242,8 @@ def main(argv):
     p.add_argument("-j", type=int, default=4, dest="jobs")
     p.add_argument("-k", dest="keep", help="keep the copies, the undamaged files' runs and the runs flagged "
                    "in this folder")
+    p.add_argument("-n", type=int, default=DEFAULT_COUNT, dest="count",
+                   help="at most this many copies of a file (0: all of them)")
     p.add_argument("-o", dest="only", default="", help="only the files of these names")
     p.add_argument("-r", dest="cache", help="keep the reference build's runs of the copies in this file")
     p.add_argument("-s", dest="slice", help="only the copies listed in this file (lines: file mutation)")
@@ -242,6 +252,8 @@ def main(argv):
     if len(args.builds) > 2:
         p.error("one build and at most one reference build")
     args.only = args.only.split()
+    if args.count is not None and args.count <= 0:
+        args.count = None
     new = os.path.abspath(args.builds[0])
     old = os.path.abspath(args.builds[1]) if len(args.builds) == 2 else None
     builds = [("new", new)] + ([("old", old)] if old else [])
@@ -310,8 +322,19 @@ def sweep(args, builds, started):
 
     counted = {"copies": 0, "cached": 0}
 
+    trimmed = []
+
     def copy_tasks(item):
         out = []
+        # A slow file gets fewer copies (the harmless ones first): each copy costs
+        # about the slowest run of the undamaged file.
+        slowest = max((results[(item.name, UNDAMAGED, program, tag)].seconds
+                       for program in programs.BY_FORMAT[item.ext] for tag, _ in builds), default=0)
+        allowed = max(1, int(FILE_SECONDS / slowest)) if slowest > 0 else len(item.copies)
+        if allowed < len(item.copies) and not args.slice:
+            trimmed.append(f"{item.name} ({allowed} of {len(item.copies)} copies: its undamaged run "
+                           f"took {slowest:.0f} s)")
+            item.copies = item.copies[:allowed]
         for name, harmless, path, sha in item.copies:
             for program in programs.BY_FORMAT[item.ext]:
                 for tag, build in builds:
@@ -376,10 +399,12 @@ def sweep(args, builds, started):
                           file=sys.stderr)
                 if left[item.name] == 0:
                     advance(item, stage)
-    return report(inputs, builds, results, counted["copies"], counted["cached"], started)
+    for line in trimmed:
+        print("copies cut to the time: " + line, file=sys.stderr)
+    return report(inputs, builds, results, counted["copies"], counted["cached"], started, trimmed)
 
 
-def report(inputs, builds, results, runs, cached, started):
+def report(inputs, builds, results, runs, cached, started, trimmed):
     two = len(builds) == 2
     counts = {f: 0 for f in verdicts.FLAGS}
     old_counts = {f: 0 for f in verdicts.FLAGS}
@@ -438,6 +463,8 @@ def report(inputs, builds, results, runs, cached, started):
     print(f"{len(inputs)} files, {copies} copies ({harmless} harmless), "
           f"{programs_runs * len(builds) + runs} runs ({cached} of the reference's from its file), "
           f"{minutes} min {seconds} s")
+    if trimmed:
+        print(f"{len(trimmed)} slow files had fewer copies: " + "; ".join(trimmed))
     if skipped:
         print(f"{skipped} copy runs not made: the undamaged file's run of that program hit its time limit")
     unstarted = [(k, r) for k, r in results.items() if r.end == "nostart"]
