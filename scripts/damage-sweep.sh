@@ -45,15 +45,17 @@
 #                over the copy where it left the undamaged file as it was
 #   WORSE        a flag the reference's run of the copy does not have, or the
 #                reference read the copy as it read the undamaged file and this
-#                build ends it worse ("better": the reference had a flag, the
-#                build has none)
+#                build reads it otherwise and ends it worse ("better": the
+#                reference had a flag, the build has none); on the undamaged
+#                file's line: it ends worse than in the reference (a copy the
+#                build reads as that undamaged file is then not flagged again)
 # Totals at the end: files, copies, runs, the flags by kind in each build.
 # -r keeps the reference build's runs of the copies in a file (by the copy's
 # content, program and sizes) and takes them from there the next time. -s runs
 # only the copies a slice file names (lines "file copy", file from the source
 # root); with one build the verdicts are those against the undamaged file's run
 # (CI: testsupport/damage/ci-slice.txt). -o limits the files to those named.
-# -n copies: at most that many copies of a file (40 unless given; 0: all):
+# -n copies: at most that many copies of a file (50 unless given; 0: all):
 # every harmless copy, then the damage in turn, the same copies on every run;
 # a slow file fewer: as many as its slowest undamaged run would fill 300 s with.
 # Exit 1 when a run got worse (one build: when a run is flagged); 2 on a wrong

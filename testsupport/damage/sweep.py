@@ -26,9 +26,9 @@ from programs import Run
 ROOT = programs.ROOT
 MAX_INPUT_BYTES = 1 << 20
 UNDAMAGED = "undamaged"
-# Copies of a file in the full sweep: on 8 cores its two builds' runs take about
+# Copies of a file in the full sweep: on 8 cores its two builds' runs take under
 # 40 minutes at this count (-n changes it, -n 0 makes every copy).
-DEFAULT_COUNT = 40
+DEFAULT_COUNT = 50
 # A file's copies are as many as take about this long at the pace of its slowest
 # undamaged run (and at most -n).
 FILE_SECONDS = 300
@@ -432,7 +432,7 @@ def report(inputs, builds, results, runs, cached, started, trimmed):
                     if two:
                         for f in own(old):
                             old_counts[f] += 1
-                        if flags and old.end != new.end:
+                        if verdicts.undamaged_worse(new, old):
                             flags.append("WORSE")
                     for f in flags:
                         counts[f] += 1

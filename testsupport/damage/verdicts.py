@@ -13,8 +13,9 @@ the same program and build, and against the reference build's run of the copy.
     CHANGED      the run wrote over the copy, where it left the undamaged file as it was
     WORSE        a flag the reference build's run of the copy does not have, or the
                  reference read the copy as it read the undamaged file and this
-                 build ends it worse (a loss named where the reference read it
-                 whole, refused where the reference read it)
+                 build neither does nor ends it as well (a loss named where the
+                 reference read it whole, refused where the reference read it);
+                 on the undamaged file's line: it ends worse than in the reference
 """
 
 AREA_TOLERANCE = 0.005
@@ -74,11 +75,26 @@ def read_as_undamaged(program, run, undamaged):
             and not measures_differ(program, run, undamaged))
 
 
+RANK = {"whole": 2, "loss": 1, "refused": 0}
+
+
+def undamaged_worse(new, old):
+    """Whether the undamaged file's run ends worse in the build than in the reference
+    (a hang or crash it had not, or a loss or refusal where the reference read it)."""
+    if "nostart" in (new.end, old.end):
+        return False
+    if new.end in ("hang", "crash") and new.end != old.end:
+        return True
+    return RANK[outcome(new)] < RANK[outcome(old)]
+
+
 def worse(program, new, new_undamaged, new_flags, old, old_undamaged, old_flags):
-    """Whether the copy fares worse in the build than in the reference build."""
+    """Whether the copy fares worse in the build than in the reference build. A copy
+    the build reads as it reads the undamaged file is not: where that is worse than
+    the reference, the undamaged file's line says so, once."""
     if "nostart" in (new.end, new_undamaged.end, old.end, old_undamaged.end):
         return False
     if any(f not in old_flags for f in new_flags):
         return True
-    rank = {"whole": 2, "loss": 1, "refused": 0}
-    return read_as_undamaged(program, old, old_undamaged) and rank[outcome(new)] < rank[outcome(old)]
+    return (read_as_undamaged(program, old, old_undamaged) and not read_as_undamaged(program, new, new_undamaged)
+            and RANK[outcome(new)] < RANK[outcome(old)])
