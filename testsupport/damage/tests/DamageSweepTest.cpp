@@ -149,13 +149,13 @@ TEST(DamageSweep, FlagsEachKindOfFault)
         fs::permissions(build / "bin" / c.program, fs::perms::owner_all);
         Write(dir / "slice.txt", c.file + " " + c.copy + "\n");
 
-        const testsupport::RunResult alone = Sweep({"-t", "3", "-s", (dir / "slice.txt").string(), build.string()});
+        const testsupport::RunResult alone = Sweep({"-t", "5", "-s", (dir / "slice.txt").string(), build.string()});
         EXPECT_EQ(alone.exitCode, 1) << alone.describe() << alone.out;
         EXPECT_EQ(FlagsOf(alone.out, c.copy, c.line), c.flag) << alone.out;
         EXPECT_EQ(FlagsOf(alone.out, "undamaged", c.line), "") << alone.out;
         if (k == 0) {
             const testsupport::RunResult against =
-                Sweep({"-t", "3", "-s", (dir / "slice.txt").string(), build.string(), kBuild.string()});
+                Sweep({"-t", "5", "-s", (dir / "slice.txt").string(), build.string(), kBuild.string()});
             EXPECT_EQ(against.exitCode, 1) << against.describe() << against.out;
             EXPECT_EQ(FlagsOf(against.out, c.copy, c.line), c.flag + " WORSE") << against.out;
         }
