@@ -58,6 +58,9 @@
 # -n copies: at most that many copies of a file (50 unless given; 0: all):
 # every harmless copy, then the damage in turn, the same copies on every run;
 # a slow file fewer: as many as its slowest undamaged run would fill 300 s with.
+# The whole sweep at 50: 74 files, about 18,400 runs of the two builds, half a
+# second of a core each: about 20 to 25 minutes with -j 8 (-r's file, once
+# filled, halves it); -n 10 takes a quarter of that.
 # Exit 1 when a run got worse (one build: when a run is flagged); 2 on a wrong
 # command line, or when runs could not be made (a program missing: "not run:").
 set -uo pipefail
