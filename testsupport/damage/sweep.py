@@ -1,0 +1,484 @@
+"""The damage sweep (scripts/damage-sweep.sh): damaged copies of every sample and
+real CAD file through the programs of a build, each run against the undamaged
+file's run of the same build and against the reference build's run of the copy.
+The rules of the verdicts are in verdicts.py, the programs' runs in programs.py,
+the copies in mutants.py.
+"""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+import lin
+import meshes
+import mutants
+import programs
+import verdicts
+from programs import Run
+
+ROOT = programs.ROOT
+MAX_INPUT_BYTES = 1 << 20
+UNDAMAGED = "undamaged"
+# Copies of a file in the full sweep: on 8 cores its two builds' runs take under
+# 40 minutes at this count (-n changes it, -n 0 makes every copy).
+DEFAULT_COUNT = 50
+# A file's copies are as many as take about this long at the pace of its slowest
+# undamaged run (and at most -n).
+FILE_SECONDS = 300
+
+
+class Input:
+    def __init__(self, name, path):
+        self.name, self.path = name, path
+        self.ext = os.path.splitext(path)[1].lower()
+        with open(path, "rb") as f:
+            self.data = f.read()
+        self.sha = hashlib.sha1(self.data).hexdigest()
+        self.copies = []  # (mutation, harmless, path, sha)
+        self.sizes = []
+
+
+def sample_inputs():
+    """The sample files of the source tree: examples/, the fuzz corpora, the tests' data."""
+    found = []
+    for folder, dirs, files in os.walk(ROOT):
+        rel = os.path.relpath(folder, ROOT)
+        dirs[:] = sorted(d for d in dirs if not d.startswith(".") and not (rel == "." and d.startswith("build")))
+        if not (rel.startswith("examples") or rel.startswith("fuzz/corpus") or rel.endswith("tests/data")):
+            continue
+        for f in sorted(files):
+            if mutants.format_of(f) is not None:
+                path = os.path.join(folder, f)
+                found.append((display_name(path), path))
+    return found
+
+
+def other_inputs():
+    out = []
+    realcad = os.environ.get("REALCAD_DIR", "/work/shared/realcad")
+    if os.path.isdir(realcad):
+        for f in sorted(os.listdir(realcad)):
+            if f.lower().endswith((".igs", ".iges")):
+                out.append((display_name(os.path.join(realcad, f)), os.path.join(realcad, f)))
+    occ = os.path.join(os.environ.get("OCC_DATA_DIR", "/usr/share/opencascade/data"), "step")
+    if os.path.isdir(occ):
+        for f in sorted(os.listdir(occ)):
+            if f.lower().endswith((".stp", ".step")):
+                out.append((display_name(os.path.join(occ, f)), os.path.join(occ, f)))
+    return out
+
+
+def display_name(file):
+    """A file's name in the sweep: its path from the source root (the fuzz corpora's
+    folder left out), or its folder's name and its own."""
+    path = file if os.path.isabs(file) else os.path.join(ROOT, file)
+    rel = os.path.relpath(os.path.abspath(path), ROOT)
+    if rel.startswith(".."):
+        return os.path.join(os.path.basename(os.path.dirname(path)), os.path.basename(path))
+    return rel.replace("fuzz/corpus/", "")
+
+
+def read_slice(path):
+    """(input path, mutation) of each line of a slice file."""
+    wanted = []
+    with open(path) as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                file, mutation = line.split()
+                wanted.append((file, mutation))
+    return wanted
+
+
+def gather(args):
+    """The inputs, their copies written into the work folder."""
+    chosen = {}
+    if args.slice:
+        wanted = read_slice(args.slice)
+        for file, _ in wanted:
+            path = file if os.path.isabs(file) else os.path.join(ROOT, file)
+            chosen.setdefault(file, path)
+        wanted = [(display_name(f), m) for f, m in wanted]
+        chosen = {display_name(f): p for f, p in chosen.items()}
+        pairs = list(chosen.items())
+    else:
+        wanted = None
+        pairs = sample_inputs() + other_inputs()
+    inputs, seen = [], {}
+    for name, path in pairs:
+        if args.only and name not in args.only and os.path.basename(name) not in args.only:
+            continue
+        if os.path.getsize(path) > MAX_INPUT_BYTES:
+            print(f"{name}: left out, larger than {MAX_INPUT_BYTES >> 20} MB", file=sys.stderr)
+            continue
+        item = Input(name, path)
+        if item.sha in seen:
+            continue  # the same file under another name
+        seen[item.sha] = name
+        inputs.append(item)
+    for k, item in enumerate(inputs):
+        folder = os.path.join(args.work, f"{k:03d}-{re.sub(r'[^A-Za-z0-9_.-]', '_', os.path.basename(item.name))}")
+        os.makedirs(folder, exist_ok=True)
+        item.folder = folder
+        names = {m for f, m in wanted if f == item.name} if wanted is not None else None
+        try:
+            made = mutants.mutants(item.path)
+            if names is None:
+                made = mutants.chosen(made, args.count)
+        except (ValueError, IndexError, UnicodeError) as e:
+            print(f"{item.name}: no copies made: {e}", file=sys.stderr)
+            made = []
+        for m in made:
+            if names is not None and m.name not in names:
+                continue
+            path = os.path.join(folder, "copy-" + m.name + item.ext)
+            with open(path, "wb") as f:
+                f.write(m.data)
+            item.copies.append((m.name, m.harmless, path, hashlib.sha1(m.data).hexdigest()))
+        if names is not None:
+            for missing in sorted(names - {c[0] for c in item.copies}):
+                print(f"{item.name}: the slice's copy {missing} is not made from this file", file=sys.stderr)
+    return inputs
+
+
+# A worker's undamaged meshes, read once.
+_MESHES = {}
+
+
+def do_run(task):
+    """One program of one build on one file (a worker's task): the Run as a dict. A run
+    the sweep could not make ends "nostart", with the reason."""
+    try:
+        return run_task(task)
+    except Exception as e:  # the sweep goes on; the run's line says what went wrong
+        r = Run()
+        r.end, r.why = "nostart", f"{type(e).__name__}: {e}"
+        if not task["keep"]:
+            shutil.rmtree(task["folder"], ignore_errors=True)
+        return r.to_dict()
+
+
+def run_task(task):
+    folder = task["folder"]
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    part = "part" + task["ext"]
+    shutil.copyfile(task["file"], os.path.join(folder, part))
+    r = programs.run(task["program"], task["build"], folder, part, task["sizes"], task["limit"])
+    reference = task.get("undamaged_mesh")
+    if r.mesh_file and task.get("keep_mesh"):
+        shutil.copyfile(r.mesh_file, task["keep_mesh"])
+    if task.get("keep_lin") and os.path.exists(os.path.join(folder, "part.lin")):
+        shutil.copyfile(os.path.join(folder, "part.lin"), task["keep_lin"])
+    if task.get("keep_cmd") and os.path.exists(os.path.join(folder, "mesher.cmd")):
+        shutil.copyfile(os.path.join(folder, "mesher.cmd"), task["keep_cmd"])
+    if reference and r.mesh_file and r.end == "exit" and verdicts.outcome(r) == "whole":
+        if reference not in _MESHES:
+            m = meshes.read(reference)
+            _MESHES[reference] = (m, verdicts.OFF_TOLERANCE * meshes.median_edge(m))
+        m, tolerance = _MESHES[reference]
+        try:
+            r.off, _ = meshes.nodes_off(meshes.read(r.mesh_file), m, tolerance)
+        except (ValueError, IndexError, KeyError):
+            r.off = 0
+    # Kept (-k): the undamaged file's runs and the runs flagged against them.
+    undamaged = task.get("undamaged")
+    flagged = undamaged is None or verdicts.own_flags(task["program"], r, Run.from_dict(undamaged), task["harmless"])
+    if not (task["keep"] and flagged):
+        shutil.rmtree(folder, ignore_errors=True)
+    return r.to_dict()
+
+
+def sizes_from(command):
+    """The element sizes of a mesher command line ("-v a,b,c" or "-u h")."""
+    m = re.search(r"(-[uv]) (\S+)", command)
+    return [m.group(1), m.group(2)] if m else []
+
+
+def lin_diagonal_size(path):
+    """A fiftieth of the diagonal of the points of a LIN file, or None."""
+    try:
+        with open(path, "r", encoding="latin-1") as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return None
+    kinds, width = lin.kinds(lines)
+    lo, hi = [float("inf")] * 3, [float("-inf")] * 3
+    for line, kind in zip(lines, kinds):
+        if kind not in ("ctrl-point", "point", "bpoint"):
+            continue
+        try:
+            xyz = [float(line[k * width:(k + 1) * width]) for k in range(3)]
+        except ValueError:
+            continue
+        lo = [min(a, b) for a, b in zip(lo, xyz)]
+        hi = [max(a, b) for a, b in zip(hi, xyz)]
+    if lo[0] == float("inf"):
+        return None
+    diagonal = sum((b - a) ** 2 for a, b in zip(lo, hi)) ** 0.5
+    return diagonal / 50 if diagonal > 0 else None
+
+
+def fmt(x):
+    return "-" if x is None else ("%.6g" % x)
+
+
+def cell(r):
+    if r is None:
+        return f"{'':>5} {'':>5} {'':>10} {'':>10}"
+    return f"{r.code():>5} {r.losses:>2}/{r.notes:<2} {fmt(r.mesh):>10} {fmt(r.blank):>10}"
+
+
+def main(argv):
+    p = argparse.ArgumentParser(prog="damage-sweep.sh", description=__doc__)
+    p.add_argument("builds", nargs="+", help="the build, and the reference build to compare with")
+    p.add_argument("-j", type=int, default=4, dest="jobs")
+    p.add_argument("-k", dest="keep", help="keep the copies, the undamaged files' runs and the runs flagged "
+                   "in this folder")
+    p.add_argument("-n", type=int, default=DEFAULT_COUNT, dest="count",
+                   help="at most this many copies of a file (0: all of them)")
+    p.add_argument("-o", dest="only", default="", help="only the files of these names")
+    p.add_argument("-r", dest="cache", help="keep the reference build's runs of the copies in this file")
+    p.add_argument("-s", dest="slice", help="only the copies listed in this file (lines: file mutation)")
+    p.add_argument("-t", type=float, default=120, dest="limit", help="time limit of a run in seconds")
+    args = p.parse_args(argv)
+    if len(args.builds) > 2:
+        p.error("one build and at most one reference build")
+    args.only = args.only.split()
+    if args.count is not None and args.count <= 0:
+        args.count = None
+    new = os.path.abspath(args.builds[0])
+    old = os.path.abspath(args.builds[1]) if len(args.builds) == 2 else None
+    builds = [("new", new)] + ([("old", old)] if old else [])
+    if args.keep:
+        args.work = os.path.abspath(args.keep)
+        os.makedirs(args.work, exist_ok=True)
+    else:
+        args.work = tempfile.mkdtemp(prefix="damage-sweep.")
+    started = time.monotonic()
+    try:
+        return sweep(args, builds, started)
+    finally:
+        if not args.keep:
+            shutil.rmtree(args.work, ignore_errors=True)
+
+
+def sweep(args, builds, started):
+    inputs = gather(args)
+    cache = {}
+    if args.cache and os.path.exists(args.cache):
+        with open(args.cache) as f:
+            for line in f:
+                entry = json.loads(line)
+                cache[entry["key"]] = Run.from_dict(entry["run"])
+
+    def task(item, program, tag, build, file, name, sizes, limit, **extra):
+        t = {"key": (item.name, name, program, tag), "program": program, "build": build, "file": file,
+             "ext": item.ext, "sizes": sizes, "limit": limit, "keep": bool(args.keep),
+             "folder": os.path.join(item.folder, f"{name}-{program}-{tag}")}
+        t.update(extra)
+        return t
+
+    def mesh_of(item, program, tag):
+        path = os.path.join(item.folder, f"undamaged-{program}-{tag}.dat")
+        return path if os.path.exists(path) else None
+
+    def key_of(item, sha, program):
+        return f"{program} {sha} {' '.join(item.sizes)}"
+
+    def undamaged_tasks(item, pellum):
+        """The undamaged file's runs: pellum's (at the sizes found), or the others'."""
+        out = []
+        for program in programs.BY_FORMAT[item.ext]:
+            if program.startswith("pellum") != pellum:
+                continue
+            for tag, build in builds:
+                extra = {"keep_mesh": os.path.join(item.folder, f"undamaged-{program}-{tag}.dat")}
+                if program == "velquor" and tag == "new":
+                    extra["keep_lin"] = os.path.join(item.folder, "undamaged.lin")
+                if program == "headless":
+                    extra["keep_cmd"] = os.path.join(item.folder, f"undamaged-headless-{tag}.cmd")
+                out.append(task(item, program, tag, build, item.path, UNDAMAGED, item.sizes, args.limit * 5, **extra))
+        return out
+
+    def find_sizes(item):
+        """The sizes drevanto_headless chose for the undamaged file, else a fiftieth of its diagonal."""
+        for tag, _ in builds:
+            cmd = os.path.join(item.folder, f"undamaged-headless-{tag}.cmd")
+            if not item.sizes and os.path.exists(cmd):
+                with open(cmd) as f:
+                    item.sizes = sizes_from(f.read())
+        if not item.sizes:
+            lin_file = item.path if item.ext == ".lin" else os.path.join(item.folder, "undamaged.lin")
+            size = lin_diagonal_size(lin_file)
+            item.sizes = ["-u", "%.4g" % (size if size else 10.0)]
+
+    counted = {"copies": 0, "cached": 0}
+
+    trimmed = []
+
+    def copy_tasks(item):
+        out = []
+        # A slow file gets fewer copies (the harmless ones first): each copy costs
+        # about the slowest run of the undamaged file.
+        slowest = max((results[(item.name, UNDAMAGED, program, tag)].seconds
+                       for program in programs.BY_FORMAT[item.ext] for tag, _ in builds), default=0)
+        allowed = max(1, int(FILE_SECONDS / slowest)) if slowest > 0 else len(item.copies)
+        if allowed < len(item.copies) and not args.slice:
+            trimmed.append(f"{item.name} ({allowed} of {len(item.copies)} copies: its undamaged run "
+                           f"took {slowest:.0f} s)")
+            item.copies = item.copies[:allowed]
+        for name, harmless, path, sha in item.copies:
+            for program in programs.BY_FORMAT[item.ext]:
+                for tag, build in builds:
+                    undamaged = results[(item.name, UNDAMAGED, program, tag)]
+                    if undamaged.end == "hang":
+                        continue  # each copy would hang as well: the undamaged file's line says it
+                    if tag == "old" and key_of(item, sha, program) in cache:
+                        results[(item.name, name, program, tag)] = cache[key_of(item, sha, program)]
+                        counted["cached"] += 1
+                        continue
+                    limit = min(1200.0, max(args.limit, 10 * undamaged.seconds))
+                    out.append(task(item, program, tag, build, path, name, item.sizes, limit,
+                                    undamaged_mesh=mesh_of(item, program, tag), harmless=harmless,
+                                    undamaged=undamaged.to_dict()))
+        counted["copies"] += len(out)
+        return out
+
+    keep_reference = None
+    if args.cache and len(builds) == 2:
+        shas = {}
+
+        def keep_reference(item, key):
+            if not shas.get(item.name):
+                shas[item.name] = {name: sha for name, _, _, sha in item.copies}
+            k = key_of(item, shas[item.name][key[1]], key[2])
+            with open(args.cache, "a") as f:
+                f.write(json.dumps({"key": k, "run": results[key].to_dict()}) + "\n")
+
+    # Each file's undamaged runs first (their sizes, meshes and times are what its
+    # copies are measured by), then its copies; the files go on side by side.
+    results = {}
+    with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
+        pending, left, done = {}, {}, 0
+
+        def submit(item, stage, tasks):
+            left[item.name] = len(tasks)
+            for t in tasks:
+                pending[pool.submit(do_run, t)] = (item, stage, t["key"])
+            if not tasks:
+                advance(item, stage)
+
+        def advance(item, stage):
+            if stage == "undamaged":
+                find_sizes(item)
+                submit(item, "pellum", undamaged_tasks(item, True))
+            elif stage == "pellum":
+                submit(item, "copies", copy_tasks(item))
+
+        for item in inputs:
+            submit(item, "undamaged", undamaged_tasks(item, False))
+        while pending:
+            finished, _ = concurrent.futures.wait(pending, return_when=concurrent.futures.FIRST_COMPLETED)
+            for f in finished:
+                item, stage, key = pending.pop(f)
+                results[key] = Run.from_dict(f.result())
+                if keep_reference and key[3] == "old" and key[1] != UNDAMAGED and results[key].end != "nostart":
+                    keep_reference(item, key)
+                left[item.name] -= 1
+                done += 1
+                if done % 500 == 0:
+                    print(f"{done} runs done, {len(pending)} waiting, {time.monotonic() - started:.0f} s",
+                          file=sys.stderr)
+                if left[item.name] == 0:
+                    advance(item, stage)
+    for line in trimmed:
+        print("copies cut to the time: " + line, file=sys.stderr)
+    return report(inputs, builds, results, counted["copies"], counted["cached"], started, trimmed)
+
+
+def report(inputs, builds, results, runs, cached, started, trimmed):
+    two = len(builds) == 2
+    counts = {f: 0 for f in verdicts.FLAGS}
+    old_counts = {f: 0 for f in verdicts.FLAGS}
+    better = 0
+    head = f"{'file':<40} {'copy':<26} {'program':<9} "
+    sub = "exit L/N       mesh      blank"
+    print(head + (f"reference: {sub:<30}  " if two else "") + f"build: {sub:<30}  flags")
+    copies = harmless = skipped = 0
+    for item in inputs:
+        copies += len(item.copies)
+        harmless += sum(1 for c in item.copies if c[1])
+        for name, is_harmless in [(UNDAMAGED, False)] + [(c[0], c[1]) for c in item.copies]:
+            for program in programs.BY_FORMAT[item.ext]:
+                new = results.get((item.name, name, program, "new"))
+                old = results.get((item.name, name, program, "old"))
+                if new is None:
+                    skipped += 1
+                    continue
+                flags = []
+                if name == UNDAMAGED:
+                    # The undamaged file's own run: only a hang or a crash is its fault.
+                    def own(r):
+                        return [f for f, e in (("HANG", "hang"), ("CRASH", "crash")) if r.end == e]
+                    flags = own(new)
+                    if two:
+                        for f in own(old):
+                            old_counts[f] += 1
+                        if verdicts.undamaged_worse(new, old):
+                            flags.append("WORSE")
+                    for f in flags:
+                        counts[f] += 1
+                else:
+                    nu = results[(item.name, UNDAMAGED, program, "new")]
+                    flags = verdicts.own_flags(program, new, nu, is_harmless)
+                    if two and old is None:
+                        skipped += 1
+                    elif two:
+                        ou = results[(item.name, UNDAMAGED, program, "old")]
+                        oflags = verdicts.own_flags(program, old, ou, is_harmless)
+                        for f in oflags:
+                            old_counts[f] += 1
+                        if verdicts.worse(program, new, nu, flags, old, ou, oflags):
+                            flags.append("WORSE")
+                        elif oflags and not flags:
+                            flags.append("better")
+                            better += 1
+                    for f in flags:
+                        if f in counts:
+                            counts[f] += 1
+                line = f"{item.name[-40:]:<40} {name[:26]:<26} {program:<9} "
+                if two:
+                    line += f"{cell(old):<41}  "
+                print(line + f"{cell(new):<30}  {' '.join(flags)}".rstrip())
+    programs_runs = sum(len(programs.BY_FORMAT[i.ext]) for i in inputs)
+    minutes, seconds = divmod(int(time.monotonic() - started), 60)
+    print(f"{len(inputs)} files, {copies} copies ({harmless} harmless), "
+          f"{programs_runs * len(builds) + runs} runs ({cached} of the reference's from its file), "
+          f"{minutes} min {seconds} s")
+    if trimmed:
+        print(f"{len(trimmed)} slow files had fewer copies: " + "; ".join(trimmed))
+    if skipped:
+        print(f"{skipped} copy runs not made: the undamaged file's run of that program hit its time limit")
+    unstarted = [(k, r) for k, r in results.items() if r.end == "nostart"]
+    for (file, name, program, tag), r in unstarted[:20]:
+        print(f"not run: {file} {name} {program} ({'reference' if tag == 'old' else 'build'}): {r.why}")
+    if unstarted:
+        print(f"{len(unstarted)} runs could not be made: the sweep is not complete")
+    print("flags in the build: " + ", ".join(f"{f} {counts[f]}" for f in verdicts.FLAGS if f != "WORSE"))
+    if two:
+        print("flags in the reference: " + ", ".join(f"{f} {old_counts[f]}" for f in verdicts.FLAGS if f != "WORSE"))
+        print(f"{counts['WORSE']} runs got worse than in the reference, {better} better")
+        return 2 if unstarted else 1 if counts["WORSE"] else 0
+    return 2 if unstarted else 1 if any(counts.values()) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

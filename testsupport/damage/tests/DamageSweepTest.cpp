@@ -1,0 +1,234 @@
+// The damage sweep (scripts/damage-sweep.sh): its slice of the example files
+// passes on this build; a build whose programs go wrong on a damaged copy is
+// flagged, each fault by its own kind; and the copies it calls harmless read in
+// Open CASCADE as the files they are made from.
+#include "RunProgram.h"
+#include "TempDir.h"
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TopExp_Explorer.hxx>
+#include <XSControl_Reader.hxx>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = DREVANTO_SOURCE_DIR;
+const fs::path kBuild = fs::path(DREVANTO_BIN_DIR).parent_path();
+
+testsupport::RunResult Sweep(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv = {"bash", (kSource / "scripts" / "damage-sweep.sh").string(), "-j", "2"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    testsupport::RunOptions options;
+    options.timeout = std::chrono::minutes(10);
+    return testsupport::runProgram(argv, options);
+}
+
+void Write(const fs::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+// The sweep's line of a copy and a program: its flags, or "missing".
+std::string FlagsOf(const std::string& out, const std::string& copy, const std::string& program)
+{
+    std::istringstream lines(out);
+    std::string line;
+    const std::regex row("^\\S+\\s+" + copy + "\\s+" + program + "\\s+(\\S+\\s+\\S+\\s+\\S+\\s+\\S+\\s*(\\S+\\s+\\S+\\s+\\S+\\s+\\S+)?)\\s*(.*)$");
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (std::regex_match(line, m, row)) return m[3].str();
+    }
+    return "missing";
+}
+
+}  // namespace
+
+// CI's slice: harmless and damaging copies of the small example files, each
+// judged against the undamaged file's run of this build: none is flagged.
+TEST(DamageSweep, CiSliceOfTheExamplesPasses)
+{
+    const fs::path slice = kSource / "testsupport" / "damage" / "ci-slice.txt";
+    const testsupport::RunResult run = Sweep({"-s", slice.string(), kBuild.string()});
+    ASSERT_TRUE(run.started) << run.describe();
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    // Every copy of the slice was made and run.
+    std::ifstream in(slice);
+    std::string line;
+    int copies = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string file, copy;
+        if (!(fields >> file >> copy)) continue;
+        ++copies;
+        EXPECT_NE(run.out.find(" " + copy + " "), std::string::npos) << copy << "\n" << run.out << run.err;
+    }
+    EXPECT_GE(copies, 8);
+    EXPECT_NE(run.out.find("flags in the build: SILENT 0, REFUSED 0, CALLED-LOSS 0, HANG 0, CRASH 0, CHANGED 0"),
+              std::string::npos)
+        << run.out;
+}
+
+// A build with one program gone wrong on a damaged copy, run alone and against
+// this build as its reference: the copy is flagged on that program's line, the
+// sweep exits 1, and against this build the run is "WORSE".
+TEST(DamageSweep, FlagsEachKindOfFault)
+{
+    testsupport::TempDir dir("damage-sweep");
+    // Two plates; the copy "drop-bLINE" loses the first one's boundary, and with it the plate.
+    const std::string plate = "    1    0    1     0\n    1    1    1    1    1\n  0.000000  0.000000  1.000000\n"
+                              "  1.000000\n  0.000000  0.000000  1.000000\n  1.000000\n";
+    auto row = [](double x, double y) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%10.5f%10.5f%10.5f\n", x, y, 0.0);
+        return std::string(text);
+    };
+    std::string lin = "VELT DATA\nPART P1\n";
+    for (int k = 0; k < 2; ++k) {
+        const double x = 20.0 * k;
+        lin += "SURF      " + std::to_string(k + 1) + "\n" + plate + row(x, 0) + row(x + 10, 0) + row(x, 10) +
+               row(x + 10, 10) + "  0.000000  1.000000\n  0.000000  1.000000\nLINE\n" + row(x, 0) + row(x + 10, 0) +
+               row(x + 10, 10) + row(x, 10) + row(x, 0);
+    }
+    Write(dir / "two-plates.lin", lin);
+    const std::string deck = (kSource / "fuzz" / "corpus" / "kolvex_deck_fuzzer" / "plate.zvi").string();
+    const std::string iges = (kSource / "fuzz" / "corpus" / "iges_reader_fuzzer" / "trimmed_plate.igs").string();
+
+    // Each fault shows only on the damaged copy: the undamaged file's run is sound.
+    struct Case {
+        const char* fault;
+        const char* program;  // the build's program that goes wrong
+        std::string script;   // its body; REAL is the program it stands for
+        std::string file, copy, line, flag;
+    };
+    const std::vector<Case> cases = {
+        {"a loss reported as success", "pellum",
+         "rc=0; \"$REAL\" \"$@\" || rc=$?\nsed -i '/NOT MESHED\\|NOT READ/d' velt.msg\n"
+         "[ \"$rc\" != 3 ] || rc=0\nexit $rc\n",
+         (dir / "two-plates.lin").string(), "drop-bLINE", "pellum-l", "SILENT"},
+        {"a harmless copy refused", "VELQUOR",
+         "grep -q $'\\r' \"$2\" && { echo \"VELQUOR failed: $2\"; exit 1; }\nexec \"$REAL\" \"$@\"\n", iges, "crlf",
+         "velquor", "REFUSED"},
+        {"a harmless copy called a loss", "VELQUOR",
+         "rc=0; \"$REAL\" \"$@\" || rc=$?\ngrep -q $'\\r' \"$2\" && echo '1 other entity was left out (see trans.msg)'\n"
+         "exit $rc\n",
+         iges, "crlf", "velquor", "CALLED-LOSS"},
+        {"a run without end", "kolvex", "grep -q $'\\r' \"$2\" && sleep 1000\nexec \"$REAL\" \"$@\"\n", deck, "crlf",
+         "kolvex", "HANG"},
+        {"a crash", "kolvex", "grep -q $'\\r' \"$2\" && kill -SEGV $$\nexec \"$REAL\" \"$@\"\n", deck, "crlf", "kolvex",
+         "CRASH"},
+        {"the user's file written over", "pellum",
+         "rc=0; \"$REAL\" \"$@\" || rc=$?\ngrep -q $'\\r' \"$3\" && echo >>\"$3\"\nexit $rc\n",
+         (dir / "two-plates.lin").string(), "crlf", "pellum-l", "CHANGED"},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.fault);
+        const fs::path build = dir / ("build" + std::to_string(k));
+        fs::create_directories(build / "bin");
+        for (const auto& entry : fs::directory_iterator(kBuild / "bin"))
+            if (entry.path().filename() != c.program) fs::create_symlink(entry.path(), build / "bin" / entry.path().filename());
+        Write(build / "bin" / c.program,
+              "#!/bin/bash\nREAL='" + (kBuild / "bin" / c.program).string() + "'\n" + c.script);
+        fs::permissions(build / "bin" / c.program, fs::perms::owner_all);
+        Write(dir / "slice.txt", c.file + " " + c.copy + "\n");
+
+        const testsupport::RunResult alone = Sweep({"-t", "5", "-s", (dir / "slice.txt").string(), build.string()});
+        EXPECT_EQ(alone.exitCode, 1) << alone.describe() << alone.out;
+        EXPECT_EQ(FlagsOf(alone.out, c.copy, c.line), c.flag) << alone.out;
+        EXPECT_EQ(FlagsOf(alone.out, "undamaged", c.line), "") << alone.out;
+        if (k == 0) {
+            const testsupport::RunResult against =
+                Sweep({"-t", "5", "-s", (dir / "slice.txt").string(), build.string(), kBuild.string()});
+            EXPECT_EQ(against.exitCode, 1) << against.describe() << against.out;
+            EXPECT_EQ(FlagsOf(against.out, c.copy, c.line), c.flag + " WORSE") << against.out;
+        }
+    }
+}
+
+namespace {
+
+struct Faces {
+    int count = 0;
+    double area = 0;
+};
+
+Faces Read(const fs::path& file)
+{
+    Faces f;
+    const bool step = file.extension() == ".step";
+    IGESControl_Reader iges;
+    STEPControl_Reader stepReader;
+    XSControl_Reader& reader = step ? static_cast<XSControl_Reader&>(stepReader) : iges;
+    if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) return f;
+    reader.TransferRoots();
+    for (int i = 1; i <= reader.NbShapes(); ++i)
+        for (TopExp_Explorer e(reader.Shape(i), TopAbs_FACE); e.More(); e.Next()) {
+            GProp_GProps props;
+            BRepGProp::SurfaceProperties(e.Current(), props);
+            ++f.count;
+            f.area += props.Mass();
+        }
+    return f;
+}
+
+// The example cup as Open CASCADE writes it in STEP.
+void WriteStepCup(const fs::path& file)
+{
+    IGESControl_Reader reader;
+    ASSERT_EQ(reader.ReadFile((kSource / "examples" / "square_cup.igs").c_str()), IFSelect_RetDone);
+    reader.TransferRoots();
+    STEPControl_Writer writer;
+    writer.Transfer(reader.OneShape(), STEPControl_AsIs);
+    ASSERT_EQ(writer.Write(file.c_str()), IFSelect_RetDone);
+}
+
+}  // namespace
+
+// The copies the sweep calls harmless hold the same faces and area for Open
+// CASCADE as the file: the example cup in IGES and in STEP.
+TEST(DamageSweep, HarmlessCopiesReadAsTheFileInOpenCascade)
+{
+    testsupport::TempDir dir("damage-copies");
+    ASSERT_NO_FATAL_FAILURE(WriteStepCup(dir / "cup.step"));
+    const fs::path mutants = kSource / "testsupport" / "damage" / "mutants.py";
+    for (const fs::path& file : {kSource / "examples" / "square_cup.igs", dir / "cup.step"}) {
+        SCOPED_TRACE(file.filename().string());
+        const Faces original = Read(file);
+        ASSERT_GT(original.count, 0);
+        const testsupport::RunResult list = testsupport::runProgram({"/usr/bin/python3", mutants.string(), "list", file.string()});
+        ASSERT_TRUE(list.ok()) << list.describe();
+        std::istringstream lines(list.out);
+        std::string name, kind;
+        long size = 0;
+        int harmless = 0;
+        while (lines >> name >> kind >> size) {
+            if (kind != "harmless") continue;
+            ++harmless;
+            const fs::path copy = dir / ("copy" + file.extension().string());
+            const testsupport::RunResult made = testsupport::runProgram(
+                {"/usr/bin/python3", mutants.string(), "write", file.string(), name, copy.string()});
+            ASSERT_TRUE(made.ok()) << made.describe();
+            const Faces read = Read(copy);
+            EXPECT_EQ(read.count, original.count) << name;
+            EXPECT_NEAR(read.area, original.area, 1e-9 * original.area) << name;
+        }
+        EXPECT_GE(harmless, 5);
+    }
+}
