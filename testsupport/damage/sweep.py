@@ -32,6 +32,9 @@ DEFAULT_COUNT = 50
 # A file's copies are as many as take about this long at the pace of its slowest
 # undamaged run (and at most -n).
 FILE_SECONDS = 300
+# Undamaged files whose reference result was wrong, with the end this build gives
+# them instead and why: their line says KNOWN, not WORSE, while the build ends so.
+KNOWN_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference-wrong.txt")
 
 
 class Input:
@@ -404,8 +407,24 @@ def sweep(args, builds, started):
     return report(inputs, builds, results, counted["copies"], counted["cached"], started, trimmed)
 
 
+def known_changes(path=KNOWN_FILE):
+    """{(file, program): (end, why)} from the list of reference results known wrong:
+    lines "file program end why", end one of whole, loss, refused."""
+    known = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.strip()
+                if line and not line.startswith("#"):
+                    file, program, end, why = line.split(None, 3)
+                    known[(file, program)] = (end, why)
+    return known
+
+
 def report(inputs, builds, results, runs, cached, started, trimmed):
     two = len(builds) == 2
+    known = known_changes()
+    known_lines = []
     counts = {f: 0 for f in verdicts.FLAGS}
     old_counts = {f: 0 for f in verdicts.FLAGS}
     better = 0
@@ -433,9 +452,15 @@ def report(inputs, builds, results, runs, cached, started, trimmed):
                         for f in own(old):
                             old_counts[f] += 1
                         if verdicts.undamaged_worse(new, old):
-                            flags.append("WORSE")
+                            entry = known.get((item.name, program))
+                            if entry and verdicts.outcome(new) == entry[0] and new.end == "exit":
+                                flags.append("KNOWN")
+                                known_lines.append(f"{item.name} {program}: {entry[1]}")
+                            else:
+                                flags.append("WORSE")
                     for f in flags:
-                        counts[f] += 1
+                        if f in counts:
+                            counts[f] += 1
                 else:
                     nu = results[(item.name, UNDAMAGED, program, "new")]
                     flags = verdicts.own_flags(program, new, nu, is_harmless)
@@ -476,6 +501,8 @@ def report(inputs, builds, results, runs, cached, started, trimmed):
     if two:
         print("flags in the reference: " + ", ".join(f"{f} {old_counts[f]}" for f in verdicts.FLAGS if f != "WORSE"))
         print(f"{counts['WORSE']} runs got worse than in the reference, {better} better")
+        for line in known_lines:
+            print("known, the reference was wrong: " + line)
         return 2 if unstarted else 1 if counts["WORSE"] else 0
     return 2 if unstarted else 1 if any(counts.values()) else 0
 
