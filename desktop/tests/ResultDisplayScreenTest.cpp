@@ -87,6 +87,7 @@ PartBox BoxOf(const QImage& shot)
 int Red(const uitest::Rgb& p) { return p.r > 200 && p.g < 60 && p.b < 60 ? 1 : 0; }
 int White(const uitest::Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235 ? 1 : 0; }
 int NotRed(const uitest::Rgb& p) { return p.g > 120 ? 1 : 0; }
+int Green(const uitest::Rgb& p) { return p.g > 150 && p.r < 100 && p.b < 100 ? 1 : 0; }
 
 // The values of a numeric colour bar, bottom to top; empty when a text is no number.
 std::vector<double> Numbers(const std::vector<std::string>& texts)
@@ -344,4 +345,68 @@ TEST(ResultDisplayScreenTest, BlankPreviewAtOneToOneShowsTheOutlineInsideThePage
     EXPECT_GT((ink.top - paper.top) * mmPerPixel, 5.0);
     EXPECT_GT((paper.bottom - ink.bottom) * mmPerPixel, 5.0);
     EXPECT_NEAR(blankPixels * mmPerPixel, blankWidthMm, 0.03 * blankWidthMm);
+}
+
+// The example deck with a curved binder made in the binder panel ("autom.
+// optimiert", "konvex", "Erzeugen") and solved: the blank lies on the binder,
+// and "Platine" and "Teil und Platine" draw it, filling the standard cut's
+// rectangle around it as the blank of a run without binder does.
+TEST(ResultDisplayScreenTest, TheBlankOfACurvedBinderRunIsDrawnInsideItsCut)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("binder-blank", "square_cup.zvi", {".zvi"});
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    frame.SendCommand(frameid::kCurvedBinder);
+    auto* panel = dynamic_cast<ui::Wnd*>(frame.PaneForm());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(uitest::RunUntil([&] { return panel->isVisible(); }, kLimitMs));
+    for (const int button : {2012, 2014, 2006}) panel->SendCommand(button);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_binderMesh != nullptr && frame.m_childProcess == 0; },
+                                 kLimitMs))
+        << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
+    ASSERT_EQ(doc.m_displaySettings->binderShown, 1);
+
+    frame.SendCommand(frameid::kThickness);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_results != nullptr; }, 4 * kLimitMs))
+        << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
+    ASSERT_TRUE(doc.ResultsOnBinder());
+    EXPECT_FALSE(screen.Picture().isNull());
+
+    // The blank's green lines spread over most of the box of the standard cut
+    // (red), and with the part over most of the view's width.
+    const auto boxOf = [](const QImage& shot, int (*keep)(const uitest::Rgb&)) {
+        PartBox box;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (keep(uitest::PixelAt(shot, x, y))) {
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                    ++box.pixels;
+                }
+        return box;
+    };
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_EQ(doc.m_displaySettings->displayType, kTypeBlank);
+    const QImage blank = screen.Picture();
+    ASSERT_FALSE(blank.isNull());
+    const PartBox cut = boxOf(blank, Red), drawn = boxOf(blank, Green);
+    ASSERT_GT(cut.pixels, 800);
+    EXPECT_GT(drawn.pixels, 5000);
+    EXPECT_TRUE(drawn.Inside(blank));
+    EXPECT_GE(drawn.left, cut.left);
+    EXPECT_LE(drawn.right, cut.right);
+    EXPECT_GT(drawn.right - drawn.left, 0.7 * (cut.right - cut.left));
+    EXPECT_GT(drawn.bottom - drawn.top, 0.7 * (cut.bottom - cut.top));
+
+    frame.SendCommand(frameid::kPartAndBlank);
+    ASSERT_EQ(doc.m_displaySettings->displayType, kTypePartAndBlank);
+    const QImage both = screen.Picture();
+    ASSERT_FALSE(both.isNull());
+    const PartBox under = boxOf(both, Green);
+    EXPECT_GT(under.pixels, 3000);
+    EXPECT_TRUE(under.Inside(both));
+    EXPECT_GT(under.right - under.left, both.width() / 3);
+    EXPECT_EQ(screen.Boxes().Count(), 0) << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
 }
