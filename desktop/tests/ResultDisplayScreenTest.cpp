@@ -102,6 +102,62 @@ std::vector<double> Numbers(const std::vector<std::string>& texts)
     return values;
 }
 
+// The white of a printed page in a preview's picture.
+PartBox PaperBox(const QImage& shot)
+{
+    PartBox paper;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const uitest::Rgb p = uitest::PixelAt(shot, x, y);
+            if (p.r != 255 || p.g != 255 || p.b != 255) continue;
+            paper.left = std::min(paper.left, x), paper.right = std::max(paper.right, x);
+            paper.top = std::min(paper.top, y), paper.bottom = std::max(paper.bottom, y);
+            ++paper.pixels;
+        }
+    return paper;
+}
+
+// The largest piece of ink that hangs together (dark pixels, 8 neighbours) on
+// the page's white, as the smaller of its width and height: a drawn loop is
+// one piece as large as the loop, a letter a small one, a line shown as dots
+// and dashes many small ones.
+int LargestInkPiece(const QImage& shot)
+{
+    const PartBox paper = PaperBox(shot);
+    if (paper.pixels == 0) return 0;
+    const int x0 = paper.left + 3, x1 = paper.right - 3, y0 = paper.top + 3, y1 = paper.bottom - 3;
+    const auto ink = [&](int x, int y) {
+        const uitest::Rgb p = uitest::PixelAt(shot, x, y);
+        return p.r + p.g + p.b <= 600;
+    };
+    std::vector<char> seen(static_cast<std::size_t>(shot.width()) * shot.height(), 0);
+    int largest = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (seen[static_cast<std::size_t>(y) * shot.width() + x] || !ink(x, y)) continue;
+            PartBox piece;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[static_cast<std::size_t>(y) * shot.width() + x] = 1;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                piece.left = std::min(piece.left, px), piece.right = std::max(piece.right, px);
+                piece.top = std::min(piece.top, py), piece.bottom = std::max(piece.bottom, py);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (nx < x0 || nx > x1 || ny < y0 || ny > y1) continue;
+                        char& mark = seen[static_cast<std::size_t>(ny) * shot.width() + nx];
+                        if (mark || !ink(nx, ny)) continue;
+                        mark = 1;
+                        todo.emplace_back(nx, ny);
+                    }
+            }
+            largest = std::max(largest, std::min(piece.right - piece.left, piece.bottom - piece.top) + 1);
+        }
+    return largest;
+}
+
 }  // namespace
 
 TEST(ResultDisplayScreenTest, AnImportedPartShowsItsSurfacesAndTheMeshFitsTheView)
@@ -409,4 +465,45 @@ TEST(ResultDisplayScreenTest, TheBlankOfACurvedBinderRunIsDrawnInsideItsCut)
     EXPECT_TRUE(under.Inside(both));
     EXPECT_GT(under.right - under.left, both.width() / 3);
     EXPECT_EQ(screen.Boxes().Count(), 0) << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
+}
+
+// The report's preview of the blank display at the zooms a user picks: the
+// blank's outline and its cut are whole lines on the page's picture, not
+// dots and dashes; a drawn loop stays one piece of ink.
+TEST(ResultDisplayScreenTest, ReportPreviewDrawsTheBlanksLinesWholeAtEveryZoom)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("report-preview", "square_cup.zvi", {".zvi", ".spi", ".zvo", ".sum", ".jad"});
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_feBlank != nullptr; }, kLimitMs));
+
+    std::vector<std::pair<double, QImage>> pages;
+    QTimer::singleShot(0, [&] {
+        QPrintPreviewDialog* dialog = nullptr;
+        uitest::RunUntil([&] {
+            dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible();
+        }, kLimitMs);
+        if (!dialog) return;
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            uitest::RunUntil([&] { return preview->pageCount() >= 1; }, kLimitMs);
+            for (const double zoom : {0.51, 0.62, 1.0}) {
+                preview->setZoomFactor(zoom);
+                preview->setCurrentPage(1);
+                QApplication::processEvents();
+                pages.emplace_back(zoom, preview->grab().toImage().convertToFormat(QImage::Format_RGB32));
+            }
+        }
+        dialog->reject();
+    });
+    frame.SendCommand(frameid::kReportPreview);
+    ASSERT_EQ(pages.size(), 3u) << "no print preview showed";
+    for (const auto& [zoom, page] : pages) {
+        const int paper = PaperBox(page).right - PaperBox(page).left;
+        ASSERT_GT(paper, 200) << zoom;
+        EXPECT_GT(LargestInkPiece(page), paper / 5) << "zoom " << zoom;
+    }
 }
